@@ -1,0 +1,260 @@
+#include "kernel/string.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+TEST(StringTest, NullAndEmptyAreOneState)
+{
+    String fromNull(static_cast<const char*>(nullptr));
+    EXPECT_TRUE(fromNull == String());
+    EXPECT_EQ(1, fromNull.IsNull());
+    EXPECT_TRUE(fromNull == static_cast<const char*>(nullptr));
+    EXPECT_TRUE(static_cast<const char*>(nullptr) == fromNull);
+    String s("x");
+    s += static_cast<const char*>(nullptr);
+    s += '\0';
+    EXPECT_STREQ("x", s);
+}
+
+TEST(StringTest, ComparisonIsUnsignedAndCaseSensitive)
+{
+    EXPECT_TRUE(String("a") > String("B"));
+    EXPECT_TRUE(String("\xE4") > "z");
+    EXPECT_TRUE("abc" < String("abd"));
+    EXPECT_TRUE(String("abc") <= "abc");
+    EXPECT_TRUE(String("abc") >= String("ab"));
+    EXPECT_TRUE(String("abc") != "ABC");
+}
+
+TEST(StringTest, NumericConstructors)
+{
+    EXPECT_STREQ("0", String(0));
+    EXPECT_STREQ("", String('x', 0));
+    EXPECT_STREQ("xxx", String('x', 3));
+    EXPECT_STREQ("-42", String(-42));
+    EXPECT_STREQ("4294967295", String(4294967295u));
+    EXPECT_STREQ("-32768", String(static_cast<short>(-32768)));
+    EXPECT_STREQ("65535", String(static_cast<unsigned short>(65535)));
+    EXPECT_STREQ("-9", String(-9L));
+    String s("n=");
+    s << -7 << ' ' << 8u << static_cast<short>(3);
+    EXPECT_STREQ("n=-7 83", s);
+}
+
+TEST(StringTest, CapacityGrowsInBlocks)
+{
+    String s;
+    EXPECT_EQ(8, s.GetSize());
+    s += "12345678";
+    EXPECT_EQ(16, s.GetSize());
+    s.Minimize();
+    EXPECT_EQ(16, s.GetSize());
+    s.Left(7);
+    s.Minimize();
+    EXPECT_EQ(8, s.GetSize());
+    s.SetSize(100);
+    EXPECT_EQ(104, s.GetSize());
+
+    EXPECT_EQ(8u, TStdStringRep::GetBlockSize(1));
+    EXPECT_EQ(16u, TStdStringRep::GetBlockSize(9));
+    EXPECT_EQ(24u, TStdStringRep::GetBlockSize(17));
+    unsigned oldMin = TStdStringRep::SetMinBlockSize(10);
+    EXPECT_EQ(18u, TStdStringRep::GetBlockSize(11));
+    EXPECT_EQ(10u, TStdStringRep::SetMinBlockSize(oldMin));
+    EXPECT_EQ(8u, TStdStringRep::SetBlockSizeInc(0));
+    EXPECT_EQ(8u, TStdStringRep::GetBlockSizeInc());
+}
+
+TEST(StringTest, CopyOnWriteLeavesTheOriginal)
+{
+    String a("abc");
+    String b(a);
+    EXPECT_EQ(2u, a.GetRefCount());
+    b += 'd';
+    EXPECT_STREQ("abc", a);
+    EXPECT_STREQ("abcd", b);
+    EXPECT_EQ(1u, a.GetRefCount());
+    EXPECT_EQ(1u, b.GetRefCount());
+
+    String c = a;
+    c.C_Str()[0] = 'X';
+    EXPECT_STREQ("abc", a);
+    EXPECT_STREQ("Xbc", c);
+}
+
+TEST(StringTest, WritableBufferRecomputesLength)
+{
+    String s;
+    s.SetSize(32);
+    std::snprintf(s.C_Str(), s.GetSize(), "%s", "hello");
+    EXPECT_EQ(5, s.Length());
+    EXPECT_EQ(5, s.Len());
+    s.CharRef(2) = '\0';
+    EXPECT_EQ(2, s.Len());
+}
+
+TEST(StringTest, IndexRules)
+{
+    String s("abcab");
+    EXPECT_EQ(5, s.Index(""));
+    EXPECT_EQ(5, s.Index(static_cast<const char*>(nullptr)));
+    EXPECT_EQ(-1, s.Index('a', 9));
+    EXPECT_EQ(3, s.Index('a', 1));
+    EXPECT_EQ(5, s.Index('\0', 0));
+    EXPECT_EQ(3, s.Index("ab", 1));
+    EXPECT_EQ(-1, s.Index("ba", 0));
+    EXPECT_EQ(3, s.Index(String("ab"), 2));
+}
+
+struct SubstringCase {
+    const char* op;
+    int pos;
+    unsigned n;
+    const char* expected;
+};
+
+TEST(StringTest, SubstringsClipTheirPositions)
+{
+    const SubstringCase cases[] = {
+        {"Mid", -3, 2, "de"},     {"Mid", 10, 2, ""},      {"Mid", 2, 99, "cdef"},
+        {"Mid", -7, 2, ""},       {"Delete", -1, 5, "abcde"}, {"Delete", 10, 2, "abcdef"},
+        {"Delete", 1, 2, "adef"}, {"Left", 0, 3, "abc"},   {"Left", 0, 9, "abcdef"},
+        {"Right", 0, 2, "ef"},    {"Right", 0, 6, "abcdef"}, {"Sub", -2, 5, "ef"},
+    };
+    for (const auto& c : cases) {
+        String s("abcdef");
+        std::string op = c.op;
+        String result;
+        if (op == "Mid")
+            result = s.Mid(c.pos, c.n);
+        else if (op == "Delete")
+            result = s.Delete(c.pos, c.n);
+        else if (op == "Left")
+            result = s.Left(c.n);
+        else if (op == "Right")
+            result = s.Right(c.n);
+        else {
+            result = s(c.pos, c.n);
+            EXPECT_STREQ("abcdef", s);
+        }
+        EXPECT_STREQ(c.expected, result) << op << " " << c.pos << " " << c.n;
+    }
+}
+
+TEST(StringTest, InsertAndReplace)
+{
+    String s("ace");
+    s.Insert(1, 'b').Insert(3, "d").Insert(99, "f").Insert(0, "");
+    EXPECT_STREQ("abcdef", s);
+
+    int done = -1;
+    String a("aaa");
+    a.Replace("a", "aa", -1, &done);
+    EXPECT_STREQ("aaaaaa", a);
+    EXPECT_EQ(3, done);
+
+    String b("x.y.z");
+    b.Replace(".", "--", 1, &done);
+    EXPECT_STREQ("x--y.z", b);
+    EXPECT_EQ(1, done);
+
+    String c("abc");
+    c.Replace("", "!", 5, &done);
+    EXPECT_STREQ("abc!", c);
+    EXPECT_EQ(1, done);
+
+    String d("abc");
+    d.Replace("b", "x", 0, &done);
+    EXPECT_STREQ("abc", d);
+    EXPECT_EQ(0, done);
+}
+
+TEST(StringTest, SelfOperationsAreSafe)
+{
+    String s("abc");
+    s += s;
+    EXPECT_STREQ("abcabc", s);
+    s.Insert(3, s);
+    EXPECT_STREQ("abcabcabcabc", s);
+    s.Assign(static_cast<const char*>(s) + 9);
+    EXPECT_STREQ("abc", s);
+    s = s;
+    EXPECT_STREQ("abc", s);
+}
+
+TEST(StringTest, TrimCaseReverseRepeat)
+{
+    struct { const char* text; TrimType type; char c; const char* expected; } trims[] = {
+        {" \t \t", TrimBoth, 0, ""},
+        {"a.b..", TrimTrailing, '.', "a.b"},
+        {"..a.b", TrimLeading, '.', "a.b"},
+        {"  x  ", TrimBoth, 0, "x"},
+        {"  x  ", static_cast<TrimType>(7), 0, "  x  "},
+    };
+    for (const auto& t : trims) {
+        String s(t.text);
+        EXPECT_STREQ(t.expected, s.Trim(t.type, t.c)) << t.text;
+    }
+
+    String m("Mixed\xC3\xA4" "Case");
+    EXPECT_STREQ("MIXED\xC3\xA4" "CASE", String(m).Upper());
+    EXPECT_STREQ("mixed\xC3\xA4" "case", String(m).Lower());
+    EXPECT_STREQ("cba", String("abc").Reverse());
+
+    String ab("ab");
+    EXPECT_STREQ("baba", String(ab) *= -2);
+    EXPECT_STREQ("", String(ab) *= 0);
+    EXPECT_STREQ("ababab", ab * 3);
+    EXPECT_STREQ("ab", ab);
+}
+
+TEST(StringTest, ExpandTabs)
+{
+    String s("a\tb");
+    EXPECT_STREQ("a   b", s.ExpandTabs(4, '\t', 0));
+    String t("abcd\tx");
+    EXPECT_STREQ("abcd    x", t.ExpandTabs(4, '\t', 0));
+    String u("ab\tc\td");
+    EXPECT_STREQ("ab      c       d", u.ExpandTabs(0, '\t', 0));
+    // Beyond the maximum column a tab is copied unchanged.
+    String v("a\tbcdefgh\tx");
+    EXPECT_STREQ("a   bcdefgh\tx", v.ExpandTabs(4, '\t', 6));
+    // A first tab past the maximum column leaves the text alone.
+    String w("abcdefgh\tx");
+    EXPECT_STREQ("abcdefgh\tx", w.ExpandTabs(4, '\t', 3));
+}
+
+TEST(StringTest, HashRotatesAndXors)
+{
+    EXPECT_EQ(0u, String().Hash());
+    // h = 1; h ^= 'a' (0x61) -> 0x60; rotate -> 0xC0.
+    EXPECT_EQ(0xC0u, String("a").Hash());
+    String longText('z', 40);
+    unsigned h = 40;
+    for (int i = 0; i < 40; ++i) {
+        h ^= 'z';
+        h = (h << 1) | (h >> 31);
+    }
+    EXPECT_EQ(h, longText.Hash());
+}
+
+TEST(StringTest, ConcatenationAndStreams)
+{
+    String a("ab");
+    EXPECT_STREQ("abcd", a + "cd");
+    EXPECT_STREQ("cdab", "cd" + a);
+    EXPECT_STREQ("abx", a + 'x');
+    EXPECT_STREQ("xab", 'x' + a);
+    EXPECT_STREQ("abab", a + a);
+    EXPECT_EQ('a', static_cast<char>(a));
+    EXPECT_EQ('\0', static_cast<char>(String()));
+    std::ostringstream os;
+    os << a << String("!");
+    EXPECT_EQ("ab!", os.str());
+}
+
+}  // namespace
