@@ -1,0 +1,604 @@
+// Path names and directories on POSIX file systems.
+#include "kernel/pathname.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <limits>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
+
+#if __has_include("kernel/regex.h")
+#include "kernel/regex.h"
+#define ZRVN_HAVE_REGEX 1
+#endif
+
+namespace {
+
+// Status codes of the message library used here.
+enum {
+    kGeneralFailure = 1,
+    kCantOpenOutput = 23,
+    kCantDelete = 40,
+    kCantRename = 41,
+    kCantSetTime = 42,
+    kCantGetTime = 43,
+    kCantChangeAttr = 44,
+    kPathTooLong = 50,
+    kNoFullPath = 51,
+    kFileNotFound = 52,
+    kNameRequired = 53,
+    kCantChangeDir = 57,
+    kCantGetDir = 58,
+};
+
+bool IsSep(char c) { return c == '/' || c == '\\'; }
+
+// Separators of a directory list: `;` as the stored lists write them, `:` as
+// POSIX variables such as PATH do.
+bool IsListSep(char c) { return c == ';' || c == ':'; }
+
+std::size_t TextLength(const char* s) { return s ? std::strlen(s) : 0; }
+
+// The current directory, or an empty text when it cannot be read.
+String CurrentDir()
+{
+    std::vector<char> buf(SCE_MAX_PATH + 1);
+    if (!getcwd(buf.data(), buf.size()))
+        return String();
+    return String(buf.data());
+}
+
+// Resolves ., .. and doubled separators of an absolute path in its text.
+String ResolveAbsolute(const char* abs, bool keepTrailingSep)
+{
+    std::vector<String> parts;
+    const char* p = abs;
+    while (*p) {
+        while (*p == '/')
+            ++p;
+        const char* start = p;
+        while (*p && *p != '/')
+            ++p;
+        String part(start, static_cast<unsigned>(p - start));
+        if (part.Len() == 0 || part == ".")
+            continue;
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    String out;
+    for (const String& part : parts)
+        out << "/" << part;
+    if (out.Len() == 0)
+        out = "/";
+    else if (keepTrailingSep)
+        out << "/";
+    return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction, assignment, comparison
+
+TPathname::TPathname(const char* text, int autoNormalize) : autoNormalize(autoNormalize)
+{
+    Path(text);
+}
+
+TPathname::TPathname(const TPathname& other)
+    : ESP(), path(other.path), autoNormalize(other.autoNormalize)
+{
+}
+
+TPathname& TPathname::operator=(const TPathname& other)
+{
+    if (this != &other) {
+        ESP::operator=(other);
+        path = other.path;
+        autoNormalize = other.autoNormalize;
+    }
+    return *this;
+}
+
+int TPathname::operator==(const TPathname& o) const { return std::strcmp(path, o.path) == 0; }
+int TPathname::operator!=(const TPathname& o) const { return std::strcmp(path, o.path) != 0; }
+int TPathname::operator<(const TPathname& o) const { return std::strcmp(path, o.path) < 0; }
+int TPathname::operator>(const TPathname& o) const { return std::strcmp(path, o.path) > 0; }
+int TPathname::operator<=(const TPathname& o) const { return std::strcmp(path, o.path) <= 0; }
+int TPathname::operator>=(const TPathname& o) const { return std::strcmp(path, o.path) >= 0; }
+
+// ---------------------------------------------------------------------------
+// Setting and building the text
+
+void TPathname::Store(const char* text, int normalize)
+{
+    // A copy first: `text` may point into this path's own buffer.
+    String copy(text);
+    path = copy;
+    if (normalize)
+        Normalize();
+}
+
+int TPathname::Path(const char* text)
+{
+    if (TextLength(text) > static_cast<std::size_t>(SCE_MAX_PATH))
+        return Fail(kPathTooLong);
+    Store(text, autoNormalize);
+    return 1;
+}
+
+void TPathname::Normalize()
+{
+    if (path.Len() == 0)
+        return;
+    char* p = path.C_Str();
+    for (; *p; ++p)
+        if (*p == '\\')
+            *p = '/';
+    path.Trim(TrimBoth, 0);
+}
+
+int TPathname::FileStart() const
+{
+    const char* text = path;
+    for (int i = path.Len() - 1; i >= 0; --i)
+        if (IsSep(text[i]))
+            return i + 1;
+    return 0;
+}
+
+int TPathname::ExtStart() const
+{
+    const char* text = path;
+    const int len = path.Len();
+    const int start = FileStart();
+    for (int i = len - 1; i >= start; --i)
+        if (text[i] == '.')
+            return i;
+    return len;
+}
+
+const char* TPathname::File() const { return static_cast<const char*>(path) + FileStart(); }
+
+const char* TPathname::Ext() const { return static_cast<const char*>(path) + ExtStart(); }
+
+int TPathname::File(const char* name)
+{
+    // A copy first: `name` may point into this path's own buffer.
+    String part(name);
+    path.Left(static_cast<unsigned>(FileStart()));
+    if (!name)
+        return 1;
+    if (path.Len() + part.Len() > SCE_MAX_PATH)
+        return Fail(kPathTooLong);
+    path += part;
+    return 1;
+}
+
+int TPathname::Ext(const char* ext)
+{
+    String part(ext);
+    path.Left(static_cast<unsigned>(ExtStart()));
+    if (!ext)
+        return 1;
+    if (path.Len() + part.Len() > SCE_MAX_PATH)
+        return Fail(kPathTooLong);
+    path += part;
+    return 1;
+}
+
+int TPathname::DefFile(const char* name) { return *File() ? 1 : File(name); }
+
+int TPathname::DefExt(const char* ext) { return *Ext() ? 1 : Ext(ext); }
+
+int TPathname::AddPathSep()
+{
+    const int len = path.Len();
+    if (len == 0 || IsSep(path.Char(len - 1)))
+        return 1;
+    if (len + 1 > SCE_MAX_PATH)
+        return Fail(kPathTooLong);
+    path += '/';
+    return 1;
+}
+
+void TPathname::TrimPrefix()
+{
+    const int len = path.Len();
+    if (len > 1 && IsSep(path.Char(len - 1)))
+        path.Left(static_cast<unsigned>(len - 1));
+}
+
+int TPathname::AddFile(const char* name)
+{
+    String part(name);
+    TrimPrefix();
+    const int sep = AddPathSep();
+    const int file = File(part);
+    return sep && file;
+}
+
+int TPathname::Fullpath()
+{
+    String abs;
+    if (path.Len() > 0 && path.Char(0) == '/') {
+        abs = path;
+    } else {
+        abs = CurrentDir();
+        if (abs.Len() == 0)
+            return Fail(kNoFullPath);
+        abs << "/" << path;
+    }
+    const int len = path.Len();
+    const bool trailing = len > 0 && path.Char(len - 1) == '/';
+    String full = ResolveAbsolute(abs, trailing);
+    if (full.Len() > SCE_MAX_PATH)
+        return Fail(kNoFullPath);
+    return Path(full);
+}
+
+int TPathname::GetDir()
+{
+    String dir = CurrentDir();
+    if (dir.Len() == 0)
+        return Fail(kCantGetDir);
+    return Path(dir);
+}
+
+int TPathname::IsRelative(int /*noDriveIsRelative*/) const
+{
+    return path.Len() == 0 || !IsSep(path.Char(0));
+}
+
+// ---------------------------------------------------------------------------
+// Operations on the file system
+
+int TPathname::Exists() const
+{
+    if (path.Len() == 0)
+        return 0;
+    struct stat st;
+    return stat(path, &st) == 0;
+}
+
+int TPathname::Delete()
+{
+    if (path.Len() == 0)
+        return 1;
+    if (unlink(path) == 0 || errno == ENOENT || errno == ENOTDIR)
+        return 1;
+    return Fail(kCantDelete, path);
+}
+
+int TPathname::Rename(const char* newName)
+{
+    String diag;
+    diag << path << " -> " << String::NullConvert(newName);
+    TPathname target(newName, autoNormalize);
+    if (target.Error() || target.Len() == 0 || path.Len() == 0)
+        return Fail(kCantRename, diag);
+
+    // The target is never replaced: a rename onto an existing file fails and
+    // leaves both files as they were.
+    int rc = renameat2(AT_FDCWD, path, AT_FDCWD, target.Path(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        // File systems without the no-replace flag: a hard link cannot replace
+        // a file either. Directories keep the failure.
+        struct stat st;
+        if (lstat(path, &st) == 0 && !S_ISDIR(st.st_mode) && link(path, target.Path()) == 0) {
+            if (unlink(path) == 0)
+                rc = 0;
+            else
+                unlink(target.Path());
+        }
+    }
+    if (rc != 0)
+        return Fail(kCantRename, diag);
+    return Path(target.Path());
+}
+
+int TPathname::IsReadOnly()
+{
+    struct stat st;
+    if (path.Len() == 0 || stat(path, &st) != 0)
+        return Fail(kFileNotFound, path);
+    // The mode bits decide: an access test would let root write anything.
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+int TPathname::ReadOnly(int on)
+{
+    struct stat st;
+    if (path.Len() == 0 || stat(path, &st) != 0)
+        return Fail(kCantChangeAttr, path);
+    mode_t mode = st.st_mode & 07777;
+    mode = on ? (mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
+    if (chmod(path, mode) != 0)
+        return Fail(kCantChangeAttr, path);
+    return 1;
+}
+
+LONG32 TPathname::ModTime()
+{
+    struct stat st;
+    if (path.Len() == 0 || stat(path, &st) != 0)
+        return Fail(kCantGetTime, path);
+    // Time stamps are 32 bits: a time that does not fit fails, never wraps.
+    if (st.st_mtime < std::numeric_limits<LONG32>::min() ||
+        st.st_mtime > std::numeric_limits<LONG32>::max())
+        return Fail(kCantGetTime, path);
+    return static_cast<LONG32>(st.st_mtime);
+}
+
+int TPathname::ModTime(LONG32 t)
+{
+    struct timespec times[2];
+    times[0].tv_sec = t;
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    if (path.Len() == 0 || utimensat(AT_FDCWD, path, times, 0) != 0)
+        return Fail(kCantSetTime, path);
+    return 1;
+}
+
+int TPathname::ChangeDir()
+{
+    if (!SceChangeDir(path))
+        return Fail(kCantChangeDir, path);
+    return 1;
+}
+
+int TPathname::ChangeFileDir()
+{
+    TPathname dir(path);
+    dir.File(nullptr);
+    dir.TrimPrefix();
+    return dir.ChangeDir();
+}
+
+// ---------------------------------------------------------------------------
+// Searching and matching
+
+int TPathname::SearchList(const char* list, const char* name)
+{
+    const char* p = list;
+    while (*p) {
+        // One element: up to the next separator, at most SCE_MAX_PATH bytes
+        // (a longer one goes on as a further element).
+        const char* start = p;
+        while (*p && !IsListSep(*p) && p - start < SCE_MAX_PATH)
+            ++p;
+        String element(start, static_cast<unsigned>(p - start));
+        if (IsListSep(*p))
+            ++p;
+        TPathname candidate(element);
+        if (!candidate.AddFile(name))
+            continue;
+        if (candidate.Exists())
+            return Path(candidate);
+    }
+    return Fail(kFileNotFound);
+}
+
+int TPathname::Search(const char* dirList, int noDriveIsRelative)
+{
+    if (path.Len() == 0)
+        return Fail(kNameRequired);
+    if (!IsRelative(noDriveIsRelative))
+        return Exists();
+
+    String name(path);
+    if (IsSep(name.Char(0)))
+        name.Delete(0, 1);
+
+    String list;
+    if (dirList && dirList[0] == '?') {
+        const char* value = std::getenv(dirList + 1);
+        if (!value)
+            return Fail(kFileNotFound);
+        list = value;
+    } else {
+        list = dirList;
+    }
+    if (list.Len() == 0)
+        return Fail(kFileNotFound);
+    return SearchList(list, name);
+}
+
+int TPathname::Search(const char* const* dirLists, int noDriveIsRelative)
+{
+    // An empty table is a failed search too, with its status.
+    if (!dirLists || !dirLists[0])
+        return Fail(kFileNotFound);
+    // The failures of the lists tried before the one that finds the file are
+    // not left behind as a stale status of a successful search.
+    const int clearAtEntry = !Error();
+    for (const char* const* list = dirLists; *list; ++list) {
+        if (Search(*list, noDriveIsRelative)) {
+            if (clearAtEntry)
+                ClearError();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int TPathname::Match(const char* pattern)
+{
+#ifndef ZRVN_HAVE_REGEX
+    (void)pattern;
+    return Fail(70);
+#else
+    TPathname subject(path, 1);
+    TPathname pat(pattern, 1);
+
+    TRegEx files;
+    if (!files.Compile(pat.File()))
+        return TheFailure(files);
+    if (!files.Match(subject.File(), 1))
+        return TheFailure(files);
+
+    subject.File(nullptr);
+    pat.File(nullptr);
+    if (pat.Len() == 0)
+        return 1;
+
+    TRegEx dirs;
+    if (!dirs.Compile(pat.Path()))
+        return TheFailure(dirs);
+    if (!dirs.Match(subject.Path(), 1))
+        return TheFailure(dirs);
+    return 1;
+#endif
+}
+
+// ---------------------------------------------------------------------------
+// Temporary files
+
+int TPathname::CreateTmp(const char* dir, const char* ext, int* fd)
+{
+    if (fd)
+        *fd = -1;
+    if (!ext)
+        ext = "._$$";
+    const char* where = std::getenv("TMP");
+    if (!where || !*where)
+        where = std::getenv("TMPDIR");
+    if (!where || !*where)
+        where = dir ? dir : "/tmp";
+
+    if (!Path(where) || !AddFile("x"))
+        return 0;
+
+    const unsigned pid = static_cast<unsigned>(getpid()) % 65536u;
+    unsigned counter = static_cast<unsigned>(std::time(nullptr)) % 65536u;
+    for (int tries = 0; tries < 65535; ++tries, counter = (counter + 1) % 65536u) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04x%x", pid, counter);
+        if (!File(name) || !Ext(ext))
+            return 0;
+        if (Exists())
+            continue;
+        const int h = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (h < 0) {
+            if (errno == EEXIST || Exists())
+                continue;  // another process took the name
+            return Fail(kCantOpenOutput, path);
+        }
+        if (!Fullpath()) {
+            close(h);
+            unlink(path);
+            return 0;
+        }
+        if (fd)
+            *fd = h;
+        else
+            close(h);
+        return 1;
+    }
+    return Fail(kGeneralFailure);
+}
+
+// ---------------------------------------------------------------------------
+// Free functions
+
+int SceGetDisk() { return SCE_ROOT_DISK; }
+
+void SceSetDisk(int /*drive*/) {}
+
+int SceChangeDir(const char* path)
+{
+    if (!path || !*path)
+        return 1;
+    return chdir(path) == 0;
+}
+
+namespace {
+
+// Makes `dir` after its missing parents. A parent that exists already (for
+// instance reached twice through a doubled separator) is fine; only the
+// directory the caller asked for fails when it exists.
+int MakeDir(const char* dir, bool requested, mode_t mode)
+{
+    TPathname parent(dir);
+    parent.File(nullptr);
+    parent.TrimPrefix();
+    if (parent.Len() > 1 || (parent.Len() == 1 && parent.Path()[0] != '/')) {
+        struct stat st;
+        if (stat(parent, &st) != 0) {
+            if (errno != ENOENT || !MakeDir(parent, false, mode))
+                return 0;
+        } else if (S_ISREG(st.st_mode)) {
+            return 0;
+        }
+    }
+    if (mkdir(dir, mode) == 0)
+        return 1;
+    if (!requested && errno == EEXIST) {
+        struct stat st;
+        return stat(dir, &st) == 0 && S_ISDIR(st.st_mode);
+    }
+    return 0;
+}
+
+int MakeDirs(const char* path, mode_t mode)
+{
+    if (!path || !*path)
+        return 1;
+    TPathname dir(path);
+    if (dir.Len() == 0)
+        return 1;
+    // A trailing separator names the same directory; without trimming it the
+    // directory would be made as its own parent and then reported as existing.
+    dir.TrimPrefix();
+    return MakeDir(dir, true, mode);
+}
+
+}  // namespace
+
+int SceRecursiveMakeDir(const char* path) { return MakeDirs(path, 0777); }
+
+int SceGetUserDir(TPathname& dir, int create)
+{
+    String base;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') {
+            const struct passwd* pw = getpwuid(geteuid());
+            home = pw ? pw->pw_dir : nullptr;
+        }
+        if (!home || home[0] != '/')
+            return dir.Fail(kCantGetDir);
+        base = home;
+        base << "/.config";
+    }
+    TPathname folder(base);
+    if (!folder.AddFile("zorvane"))
+        return dir.TheFailure(folder);
+    if (create) {
+        struct stat st;
+        if (stat(folder, &st) != 0) {
+            if (!MakeDirs(folder, 0700))
+                return dir.Fail(kCantGetDir, folder);
+        } else if (!S_ISDIR(st.st_mode)) {
+            return dir.Fail(kCantGetDir, folder);
+        }
+    }
+    dir = folder;
+    return 1;
+}
