@@ -1,0 +1,534 @@
+#include "kernel/vectors.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// ASCII white space and control characters (the C locale's isspace and
+// iscntrl), independent of the process locale: bytes above 127 are ordinary.
+bool IsBlank(unsigned char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+bool IsControl(unsigned char c)
+{
+    return c < 32 || c == 127;
+}
+
+int FoldLower(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+}
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool IsOctal(char c)
+{
+    return c >= '0' && c <= '7';
+}
+
+// The longest entry that Parse accepts.
+constexpr std::size_t kMaxEntry = 299;
+
+// Reads the escape after a backslash at `p` (which points past the
+// backslash) into `out`; advances p. False for a cut-off or bad escape.
+bool ReadEscape(const char*& p, char& out)
+{
+    char c = *p;
+    switch (c) {
+    case '\0': return false;
+    case 'a': out = 7; break;
+    case 'b': out = 8; break;
+    case 'd': out = 127; break;
+    case 'e': out = 27; break;
+    case 'f': out = 12; break;
+    case 'n': out = 10; break;
+    case 'r': out = 13; break;
+    case 't': out = 9; break;
+    case 'x': {
+        int hi = HexValue(p[1]);
+        int lo = hi < 0 ? -1 : HexValue(p[2]);
+        if (lo < 0)
+            return false;
+        out = static_cast<char>(hi * 16 + lo);
+        p += 3;
+        return true;
+    }
+    default:
+        if (IsOctal(c)) {
+            if (!IsOctal(p[1]) || !IsOctal(p[2]))
+                return false;
+            int v = (c - '0') * 64 + (p[1] - '0') * 8 + (p[2] - '0');
+            out = static_cast<char>(v & 0xFF);
+            p += 3;
+            return true;
+        }
+        out = c;  // any other character stands for itself (\" and \\ too)
+        break;
+    }
+    ++p;
+    return true;
+}
+
+// Reads one entry at `p` (white space already skipped) into `entry`.
+// A quoted entry runs to the same quote character; a bare one to white space
+// or the end. False, with p unchanged, when the entry cannot be read.
+bool ReadEntry(const char*& p, bool escapes, std::string& entry)
+{
+    entry.clear();
+    const char* q = p;
+    if (*q == '"' || *q == '\'') {
+        const char quote = *q++;
+        while (*q != quote) {
+            if (*q == '\0')
+                return false;  // missing closing quote
+            char c = *q;
+            if (c == '\\' && escapes) {
+                ++q;
+                if (!ReadEscape(q, c))
+                    return false;
+            } else {
+                ++q;
+            }
+            entry += c;
+        }
+        ++q;  // the closing quote
+    } else {
+        while (*q && !IsBlank(static_cast<unsigned char>(*q)))
+            entry += *q++;
+    }
+    if (entry.size() > kMaxEntry)
+        return false;
+    p = q;
+    return true;
+}
+
+bool NeedsQuotes(const char* s)
+{
+    if (*s == '\0' || *s == '"' || *s == '\'')
+        return true;
+    for (; *s; ++s) {
+        unsigned char c = static_cast<unsigned char>(*s);
+        if (IsBlank(c) || IsControl(c))
+            return true;
+    }
+    return false;
+}
+
+void AppendQuoted(std::string& out, const char* s, bool escapes)
+{
+    static const char hex[] = "0123456789abcdef";
+    char quote = '"';
+    // Without escapes a quote inside the entry cannot be written; use the
+    // other quote character when the entry holds only one kind.
+    if (!escapes && std::strchr(s, '"') && !std::strchr(s, '\''))
+        quote = '\'';
+    out += quote;
+    for (; *s; ++s) {
+        unsigned char c = static_cast<unsigned char>(*s);
+        if (!escapes) {
+            out += static_cast<char>(c);
+        } else if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (IsControl(c)) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += quote;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TAbsPointerVector
+
+TAbsPointerVector::TAbsPointerVector(int n)
+{
+    SetCapacity(n);
+}
+
+TAbsPointerVector::TAbsPointerVector()
+{
+    SetCapacity(0);
+}
+
+TAbsPointerVector::~TAbsPointerVector()
+{
+    // Derived vectors flush in their own destructors. Elements still held
+    // here cannot be deleted any more (DeleteObject is no longer reachable);
+    // they are dropped rather than aborting on a call of the pure operation.
+    delete[] storage;
+}
+
+void TAbsPointerVector::Reallocate(int newCapacity)
+{
+    void** grown = new void*[newCapacity];
+    std::copy(storage, storage + size, grown);
+    delete[] storage;
+    storage = grown;
+    capacity = newCapacity;
+}
+
+void TAbsPointerVector::SetCapacity(int n)
+{
+    if (n < 1)
+        n = 100;
+    if (n > capacity)
+        Reallocate(n);
+}
+
+void TAbsPointerVector::GrowForOne()
+{
+    if (size == capacity)
+        Reallocate(size + std::max(size, 1));
+}
+
+void TAbsPointerVector::AppendVoidPointer(void* p)
+{
+    GrowForOne();
+    storage[size++] = p;
+}
+
+void TAbsPointerVector::InsertVoidPointer(int index, void* p)
+{
+    if (index >= size) {
+        AppendVoidPointer(p);
+        return;
+    }
+    if (index < 0)
+        index = 0;
+    GrowForOne();
+    std::copy_backward(storage + index, storage + size, storage + size + 1);
+    storage[index] = p;
+    ++size;
+}
+
+void TAbsPointerVector::Delete(int index, DeleteType type)
+{
+    void* p = storage[index];
+    std::copy(storage + index + 1, storage + size, storage + index);
+    --size;
+    if (p && ShouldDelete(type))
+        DeleteObject(p);
+}
+
+void TAbsPointerVector::Flush(DeleteType type)
+{
+    for (int i = size - 1; i >= 0; --i)
+        Delete(i, type);
+}
+
+void TAbsPointerVector::Sort(int (*less)(const void*, const void*))
+{
+    std::sort(storage, storage + size,
+              [less](void* a, void* b) { return less(a, b) != 0; });
+}
+
+// ---------------------------------------------------------------------------
+// TArgv
+
+char* TArgv::CopyText(const char* s)
+{
+    if (!s)
+        return nullptr;
+    std::size_t n = std::strlen(s);
+    char* copy = new char[n + 1];
+    std::memcpy(copy, s, n + 1);
+    return copy;
+}
+
+void TArgv::Allocate(int slots)
+{
+    capacity = std::max(slots, 8);
+    argv = new char*[capacity]();
+}
+
+TArgv::TArgv() : expand(-33)
+{
+    Allocate(32);
+}
+
+TArgv::TArgv(int cap, int exp) : expand(exp)
+{
+    Allocate(cap);
+}
+
+TArgv::TArgv(char** strings, int count, int copy) : expand(0)
+{
+    if (!strings || count < 0)
+        count = 0;
+    ownsObjects = copy;
+    Allocate(count + 1);
+    for (int i = 0; i < count; ++i)
+        Add(strings[i], copy);
+}
+
+TArgv::~TArgv()
+{
+    // Derived classes are already gone here: this is TArgv's own Flush and
+    // DeleteAt, which free owned entries with delete[].
+    TArgv::Flush(DeleteIfOwner);
+    delete[] argv;
+}
+
+void TArgv::Release(char* s, DeleteType type) const
+{
+    if (s && ShouldDelete(type))
+        delete[] s;
+}
+
+int TArgv::Expand(int n)
+{
+    if (n == 0)
+        n = expand;
+    if (n == 0)
+        return 0;
+    long long slots = n > 0 ? n : (static_cast<long long>(capacity) * -static_cast<long long>(n)) / 100;
+    slots = std::max(slots, 8LL);
+    if (capacity + slots > INT_MAX)
+        return 0;
+    int grown = static_cast<int>(capacity + slots);
+    char** bigger = new char*[grown]();
+    std::copy(argv, argv + capacity, bigger);
+    delete[] argv;
+    argv = bigger;
+    capacity = grown;
+    flags |= FlagExpanded;
+    return 1;
+}
+
+int TArgv::Add(char* s, int copy)
+{
+    return AddAt(s, argc, copy);
+}
+
+int TArgv::AddAt(char* s, int index, int copy)
+{
+    if (!s || index < 0)
+        return 0;
+    index = std::min(index, argc);
+    if (index + 1 >= capacity && !Expand(0))
+        return 0;
+    char* stored = Store(s, copy);
+    if (index < argc) {
+        // Replacing an entry by itself must not free what is being stored.
+        if (argv[index] != stored)
+            Release(argv[index], DeleteIfOwner);
+        argv[index] = stored;
+        flags |= FlagReplacements;
+    } else {
+        argv[argc++] = stored;
+        argv[argc] = nullptr;
+        flags |= FlagAdds;
+    }
+    return 1;
+}
+
+int TArgv::InsertAt(char* s, int index, int copy)
+{
+    if (!s || index < 0)
+        return 0;
+    if (index >= argc)
+        return TArgv::Add(s, copy);  // not the virtual Add: sorted Adds call here
+    if (argc >= capacity - 1 && !Expand(0))
+        return 0;
+    std::copy_backward(argv + index, argv + argc + 1, argv + argc + 2);
+    argv[index] = Store(s, copy);
+    ++argc;
+    flags |= FlagAdds;
+    return 1;
+}
+
+int TArgv::DeleteAt(int index, DeleteType type)
+{
+    if (index < 0 || index >= argc)
+        return 0;
+    char* s = argv[index];
+    std::copy(argv + index + 1, argv + argc + 1, argv + index);
+    --argc;
+    Release(s, type);
+    flags |= FlagDeletes;
+    return 1;
+}
+
+void TArgv::Flush(DeleteType type)
+{
+    while (argc > 0)
+        DeleteAt(argc - 1, type);
+}
+
+int TArgv::Find(const char* s, int start) const
+{
+    if (!s)
+        return -1;
+    for (int i = std::max(start, 0); i < argc; ++i)
+        if (std::strcmp(argv[i], s) == 0)
+            return i;
+    return -1;
+}
+
+int TArgv::Argc()
+{
+    int n = 0;
+    while (n < capacity - 1 && argv[n])
+        ++n;
+    argc = n;
+    return argc;
+}
+
+int TArgv::Parse(const char* text)
+{
+    if (!text || !*text)
+        return 1;
+    const bool escapes = (flags & FlagNoEscapes) == 0;
+    const char* p = text;
+    std::string entry;
+    while (*p) {
+        while (IsBlank(static_cast<unsigned char>(*p)))
+            ++p;
+        if (!ReadEntry(p, escapes, entry))
+            return 0;
+        if (!Add(const_cast<char*>(entry.c_str()), 1))
+            return 0;
+    }
+    return 1;
+}
+
+int TArgv::Unparse(String& out)
+{
+    const bool escapes = (flags & FlagNoEscapes) == 0;
+    std::string text;
+    for (int i = 0; i < argc; ++i) {
+        if (i)
+            text += ' ';
+        if (NeedsQuotes(argv[i]))
+            AppendQuoted(text, argv[i], escapes);
+        else
+            text += argv[i];
+    }
+    out = text.c_str();
+    return 1;
+}
+
+int TArgv::Split(const char* text, char separator)
+{
+    if (!text)
+        return 0;
+    int pieces = 0;
+    std::string piece;
+    while (*text) {
+        const char* sep = std::strchr(text, separator);
+        if (!sep || separator == '\0') {
+            Add(const_cast<char*>(text), 1);
+            ++pieces;
+            break;
+        }
+        piece.assign(text, sep);
+        Add(const_cast<char*>(piece.c_str()), 1);
+        ++pieces;
+        text = sep + 1;
+    }
+    return pieces;
+}
+
+// ---------------------------------------------------------------------------
+// TSortedArgv
+
+TSortedArgv::TSortedArgv(int cap, int exp) : TArgv(cap, exp) {}
+
+int TSortedArgv::Compare(const char* a, const char* b) const
+{
+    const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
+    const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
+    for (std::size_t i = 0;; ++i) {
+        int d = FoldLower(x[i]) - FoldLower(y[i]);
+        if (d != 0)
+            return d;
+        if (x[i] == 0)
+            break;
+    }
+    int d = std::strcmp(a, b);  // unsigned bytes
+    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+}
+
+int TSortedArgv::LowerBound(const char* s) const
+{
+    // The entries are in order (every entry came through Add), so the first
+    // entry not less than s is found by bisection.
+    int lo = 0;
+    int hi = argc;
+    while (lo < hi) {
+        int mid = lo + (hi - lo) / 2;
+        if (Compare(argv[mid], s) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+int TSortedArgv::Add(char* s, int copy)
+{
+    if (!s)
+        return 0;
+    return InsertAt(s, LowerBound(s), copy);
+}
+
+// ---------------------------------------------------------------------------
+// TUniqueSortedArgv
+
+TUniqueSortedArgv::TUniqueSortedArgv(int cap, int exp) : TSortedArgv(cap, exp) {}
+
+int TUniqueSortedArgv::Add(char* s, int copy)
+{
+    if (!s)
+        return 0;
+    int index = LowerBound(s);
+    if (index < argc && Compare(argv[index], s) == 0)
+        return 0;
+    return InsertAt(s, index, copy);
+}
+
+// ---------------------------------------------------------------------------
+// TMRUArgv
+
+TMRUArgv::TMRUArgv(int cap, int exp) : TArgv(cap, exp) {}
+
+int TMRUArgv::Add(char* s, int copy)
+{
+    if (!s)
+        return 0;
+    int found = Find(s, 0);
+    if (found == 0)
+        return 1;
+    if (found > 0) {
+        if (argv[found] == s) {
+            // The caller handed us our own entry: move it, never free it.
+            DeleteAt(found, DeleteNever);
+            copy = 0;
+        } else {
+            DeleteAt(found, DeleteIfOwner);
+        }
+    }
+    if (expand == 0 && argc == capacity - 1)
+        DeleteAt(argc - 1, DeleteIfOwner);
+    return InsertAt(s, 0, copy);
+}
