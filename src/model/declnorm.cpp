@@ -1,0 +1,318 @@
+#include "model/declnorm.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsIdentChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+}
+
+// Copies text with each inner run of white space made one `separator`
+// (dropped when it is NUL). The text is already trimmed.
+String CollapseBlanks(const char* text, char separator)
+{
+    String out;
+    for (const char* p = text; *p;) {
+        if (IsSpace(*p)) {
+            while (IsSpace(*p))
+                ++p;
+            if (separator != '\0')
+                out += separator;
+        } else {
+            out += *p++;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- TMapEntryArgv
+
+TMapEntryArgv::~TMapEntryArgv()
+{
+    Flush(DeleteIfOwner);
+}
+
+TMapEntryArgv::TOKEN TMapEntryArgv::Lex(const char*& cursor, TTextRange& range)
+{
+    const char* p = cursor;
+    while (IsSpace(*p))
+        ++p;
+    const char* start = p;
+    TOKEN token;
+    switch (*p) {
+    case '\0':
+        token = TokEnd;
+        break;
+    case '(':
+        token = TokOpen;
+        ++p;
+        break;
+    case ')':
+        token = TokClose;
+        ++p;
+        break;
+    case ',':
+        token = TokComma;
+        ++p;
+        break;
+    case '"':
+        token = TokError;
+        for (++p; *p; ++p) {
+            if (*p == '"') {
+                ++p;
+                token = TokString;
+                break;
+            }
+            // An escaped character is taken along unexamined, so an escaped
+            // quote does not close the string.
+            if (*p == '\\' && p[1] != '\0')
+                ++p;
+        }
+        break;
+    default:
+        token = TokWord;
+        while (*p && *p != '(' && *p != ')' && *p != ',' && *p != '"')
+            ++p;
+        break;
+    }
+    range = TTextRange(start, p);
+    cursor = p;
+    return token;
+}
+
+void TMapEntryArgv::add(const TTextRange& range)
+{
+    String text(range);
+    text.Trim(TrimBoth, 0);
+    TArgv::Add(const_cast<char*>(static_cast<const char*>(text)), 1);
+}
+
+int TMapEntryArgv::Parse(const char* text, int withArgs)
+{
+    Flush(DeleteIfOwner);
+    if (text == nullptr)
+        return 1;
+    const char* cursor = text;
+    TTextRange range;
+    if (Lex(cursor, range) != TokWord)
+        return 0;
+    add(range);
+    if (!withArgs)
+        return 1;
+
+    TOKEN token = Lex(cursor, range);
+    if (token == TokEnd)
+        return IsOwl();  // 'EV_WM_PAINT' may stand without parentheses
+    if (token != TokOpen)
+        return 0;
+
+    bool afterComma = false;
+    int args = 0;
+    for (;;) {
+        token = Lex(cursor, range);
+        if (token == TokWord || token == TokString) {
+            add(range);
+            ++args;
+            afterComma = false;
+        } else if (token == TokComma) {
+            if (afterComma)
+                return 0;
+            afterComma = true;
+        } else if (token == TokClose) {
+            if (afterComma || (IsOwl() && args == 0))
+                return 0;
+            break;
+        } else {
+            return 0;
+        }
+    }
+    return Lex(cursor, range) == TokEnd ? 1 : 0;
+}
+
+String TMapEntryArgv::Format()
+{
+    int n = Argc();
+    String text;
+    if (n == 0)
+        return text;
+    text.SetSize(static_cast<unsigned>(20 * n));
+    text += (*this)[0];
+    if (n == 1 && IsOwl())
+        return text.Minimize();
+    text += "(";
+    for (int i = 1; i < n; ++i) {
+        if (i > 1)
+            text += ", ";
+        text += (*this)[i];
+    }
+    text += ")";
+    return text.Minimize();
+}
+
+int TMapEntryArgv::IsMfc() const
+{
+    const char* name = (*this)[0];
+    return name != nullptr && std::strncmp(name, "ON_", 3) == 0;
+}
+
+int TMapEntryArgv::IsOwl() const
+{
+    const char* name = (*this)[0];
+    return name != nullptr && std::strncmp(name, "EV_", 3) == 0;
+}
+
+// ------------------------------------------------------------ free functions
+
+int NormalizeIdentifier(char* text, char separator)
+{
+    if (text == nullptr)
+        return 0;
+    String trimmed(text);
+    trimmed.Trim(TrimBoth, 0);
+    String result = CollapseBlanks(trimmed, separator);
+    // Never longer than the given text, so the caller's buffer suffices.
+    std::memcpy(text, static_cast<const char*>(result), static_cast<size_t>(result.Len()) + 1);
+    return result != trimmed ? 1 : 0;
+}
+
+int NormalizeKeywords(char* text)
+{
+    if (text == nullptr)
+        return 0;
+    TArgv pieces;
+    pieces.Split(text, ';');
+    TSortedArgv keywords;
+    for (int i = 0; i < pieces.Argc(); ++i) {
+        String piece(pieces[i]);
+        piece.Trim(TrimBoth, 0);
+        String keyword = CollapseBlanks(piece, ' ');
+        if (keyword.IsNull() || keywords.Find(keyword, 0) >= 0)
+            continue;
+        keywords.Add(static_cast<const char*>(keyword));
+    }
+    String joined;
+    for (int i = 0; i < keywords.Argc(); ++i) {
+        if (i > 0)
+            joined += ';';
+        joined += keywords[i];
+    }
+    if (joined == text)
+        return 0;
+    std::memcpy(text, static_cast<const char*>(joined), static_cast<size_t>(joined.Len()) + 1);
+    return 1;
+}
+
+int GetSDDSMarkerIndex(const char* decl)
+{
+    if (decl == nullptr)
+        return -1;
+    for (int i = 0; decl[i]; ++i) {
+        char c = decl[i];
+        if (c == '=' || c == '[')
+            return -1;
+        if (c == '$' && (i == 0 || !IsIdentChar(decl[i - 1])))
+            return i;
+    }
+    return -1;
+}
+
+int SplitDataDecl(const char* decl, String& type, String& name, String& rest)
+{
+    type = "";
+    name = "";
+    rest = "";
+    if (decl == nullptr)
+        return 1;
+
+    int marker = GetSDDSMarkerIndex(decl);
+    if (marker >= 0) {
+        type.Assign(decl, static_cast<unsigned>(marker));
+        const char* p = decl + marker + 1;
+        const char* start = p;
+        while (IsIdentChar(*p))
+            ++p;
+        name.Assign(start, static_cast<unsigned>(p - start));
+        rest = p;
+        return 1;
+    }
+
+    // Without a marker the name is the last identifier that begins outside
+    // braces before the first '=' or '[' at depth 0.
+    bool stop = false;
+    int depth = 0;
+    const char* p = decl;
+    while (*p) {
+        type += name;
+        type += rest;
+        name = "";
+        rest = "";
+        if (IsIdentStart(*p)) {
+            const char* start = p;
+            while (IsIdentChar(*p))
+                ++p;
+            name.Assign(start, static_cast<unsigned>(p - start));
+        }
+        const char* start = p;
+        for (; *p; ++p) {
+            if (IsIdentStart(*p) && !stop && depth == 0)
+                break;
+            if (depth == 0 && (*p == '=' || *p == '['))
+                stop = true;
+            else if (*p == '{')
+                ++depth;
+            else if (*p == '}' && depth > 0)
+                --depth;
+        }
+        rest.Assign(start, static_cast<unsigned>(p - start));
+    }
+    return 1;
+}
+
+String GetNameFromDataDecl(const char* decl)
+{
+    String type, name, rest;
+    SplitDataDecl(decl, type, name, rest);
+    return name;
+}
+
+// ---------------------------------------------------- TNormalizedDeclaration
+
+void TNormalizedDeclaration::Reset()
+{
+    strDeclName = "";
+    strDeclPattern = "";
+}
+
+int TNormalizedDeclaration::Parse(const char*)
+{
+    Reset();
+    return 0;
+}
+
+String TNormalizedDeclaration::Unparse() const
+{
+    String namePart;
+    if (!strDeclName.IsNull())
+        namePart << " " << strDeclName;
+    String filled;
+    for (const char* p = strDeclPattern; *p; ++p) {
+        if (*p == '$')
+            filled += namePart;
+        else
+            filled += *p;
+    }
+    String out;
+    for (const char* p = filled; *p; ++p) {
+        out += *p;
+        if ((*p == '&' || *p == '*' || *p == ',') && p[1] != ' ')
+            out += ' ';
+    }
+    return out;
+}

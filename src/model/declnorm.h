@@ -1,0 +1,87 @@
+// Text services shared by the class model, the message database and the
+// property editors:
+//
+// - `TMapEntryArgv`: one message-map ('ON_COMMAND(ID_FILE_OPEN, OnFileOpen)')
+//   or response-table ('EV_WM_PAINT') entry as a word vector: the macro name,
+//   then its arguments, each trimmed; formatted back by `Format`.
+// - `NormalizeIdentifier`, `NormalizeKeywords`: in-place white-space
+//   normalisation of a typed name and of a class's keyword list. Both rewrite
+//   the caller's buffer and never lengthen it.
+// - Data declarations: a member-data row stores its declaration with a '$'
+//   before the declared name ('int $m_nCount'). `GetSDDSMarkerIndex` finds
+//   the marker, `SplitDataDecl` cuts a declaration into the text before the
+//   name, the name and the rest (with or without a marker).
+// - `TNormalizedDeclaration`: a name and a pattern in which '$' stands for it.
+//
+// Nothing here reports a status.
+#pragma once
+
+#include "kernel/string.h"
+#include "kernel/textrange.h"
+#include "kernel/vectors.h"
+
+class TMapEntryArgv : public TArgv {
+public:
+    // Token kinds of the entry scanner.
+    enum TOKEN {
+        TokError = 0,   // a quoted string not closed before the end
+        TokEnd = 1,
+        TokOpen = 2,    // '('
+        TokClose = 3,   // ')'
+        TokComma = 4,   // ','
+        TokWord = 5,    // a run up to '(', ')', ',', '"' or the end (blanks included)
+        TokString = 6   // a string in double quotes, both quotes included
+    };
+
+    TMapEntryArgv() : TArgv(8, -33) {}
+    // Parse(text, 1); the result is dropped.
+    explicit TMapEntryArgv(const char* text) : TArgv(8, -33) { Parse(text, 1); }
+    ~TMapEntryArgv() override;
+
+    using TArgv::Parse;
+    // 1 when text is a well-formed entry, else 0 (the entries read before the
+    // failure stay). With withArgs 0 only the macro name is read. A null text
+    // gives 1 and an empty vector.
+    int Parse(const char* text, int withArgs);
+    // "NAME(arg1, arg2)"; an "EV_" entry without arguments is its name alone.
+    String Format();
+
+    int IsMfc() const;
+    int IsOwl() const;
+
+private:
+    static TOKEN Lex(const char*& cursor, TTextRange& range);
+    void add(const TTextRange& range);
+};
+
+// Trims text and turns each inner run of white space into one separator
+// (removed when separator is NUL). 1 when the result differs from the
+// trimmed text.
+int NormalizeIdentifier(char* text, char separator);
+// Splits at ';', normalises each keyword's blanks, drops empty and duplicate
+// keywords, sorts them (case-insensitive, case as tie-break) and joins them
+// with ';'. 1 when the text changed.
+int NormalizeKeywords(char* text);
+// The index of the name marker '$', or -1.
+int GetSDDSMarkerIndex(const char* decl);
+// Fills the text before the name, the name and the rest; always 1.
+int SplitDataDecl(const char* decl, String& type, String& name, String& rest);
+String GetNameFromDataDecl(const char* decl);
+
+class TNormalizedDeclaration {
+public:
+    TNormalizedDeclaration() = default;
+    explicit TNormalizedDeclaration(const char* text) { Parse(text); }
+
+    int IsNull() const { return strDeclName.IsNull() && strDeclPattern.IsNull(); }
+    void Reset();
+    // Empties both texts and returns 0: decomposing a declaration text is not
+    // offered (nothing in the system builds one from a text).
+    int Parse(const char* text);
+    // The pattern with each '$' replaced by a blank and the name, and a blank
+    // after every '&', '*' or ',' that has none.
+    String Unparse() const;
+
+    String strDeclName;
+    String strDeclPattern;
+};

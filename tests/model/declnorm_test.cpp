@@ -1,0 +1,225 @@
+#include "model/declnorm.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Entries(const TMapEntryArgv& v)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < v.Argc(); ++i)
+        out.push_back(v[i]);
+    return out;
+}
+
+using Words = std::vector<std::string>;
+
+struct EntryCase {
+    const char* text;
+    int withArgs;
+    int result;
+    Words entries;     // what the vector holds afterwards
+    const char* format; // Format() after a successful parse (null: not checked)
+};
+
+TEST(MapEntryArgv, ParsesAndFormatsTheEntryGrammar)
+{
+    const EntryCase cases[] = {
+        {"ON_COMMAND(ID_FILE_OPEN, OnFileOpen)", 1, 1,
+         {"ON_COMMAND", "ID_FILE_OPEN", "OnFileOpen"}, "ON_COMMAND(ID_FILE_OPEN, OnFileOpen)"},
+        {"ON_COMMAND ( ID_A ,OnA ) ", 1, 1, {"ON_COMMAND", "ID_A", "OnA"}, "ON_COMMAND(ID_A, OnA)"},
+        {"EV_WM_PAINT", 1, 1, {"EV_WM_PAINT"}, "EV_WM_PAINT"},
+        {"ON_WM_PAINT", 1, 0, {"ON_WM_PAINT"}, nullptr},
+        {"EV_WM_PAINT()", 1, 0, {"EV_WM_PAINT"}, nullptr},
+        {"ON_WM_PAINT()", 1, 1, {"ON_WM_PAINT"}, "ON_WM_PAINT()"},
+        {"ON_X(a,,b)", 1, 0, {"ON_X", "a"}, nullptr},
+        {"ON_X(a,)", 1, 0, {"ON_X", "a"}, nullptr},
+        {"ON_X(MAKEWORD(1,2))", 1, 0, {"ON_X", "MAKEWORD"}, nullptr},
+        {"ON_X(a) b", 1, 0, {"ON_X", "a"}, nullptr},
+        {"ON_X(,a)", 1, 1, {"ON_X", "a"}, "ON_X(a)"},
+        {"ON_X(a", 1, 0, {"ON_X", "a"}, nullptr},
+        // A quoted argument keeps its comma, quotes and escapes.
+        {"ON_X(\"a, \\\"b\\\"\", c)", 1, 1, {"ON_X", "\"a, \\\"b\\\"\"", "c"},
+         "ON_X(\"a, \\\"b\\\"\", c)"},
+        {"ON_X(\"open)", 1, 0, {"ON_X"}, nullptr},
+        // Two arguments without a comma are both taken.
+        {"ON_X(\"s\" w)", 1, 1, {"ON_X", "\"s\"", "w"}, "ON_X(\"s\", w)"},
+        // Inner blanks of a word stay.
+        {"ON_X(ID A, B)", 1, 1, {"ON_X", "ID A", "B"}, "ON_X(ID A, B)"},
+        {"ON_X(garbage", 0, 1, {"ON_X"}, "ON_X()"},
+        {"", 1, 0, {}, nullptr},
+        {"   ", 1, 0, {}, nullptr},
+        {"\"ON_X\"(a)", 1, 0, {}, nullptr},
+        {"(a)", 1, 0, {}, nullptr},
+        {"EV_X(a)", 1, 1, {"EV_X", "a"}, "EV_X(a)"},
+    };
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        TMapEntryArgv v;
+        EXPECT_EQ(c.result, v.Parse(c.text, c.withArgs));
+        EXPECT_EQ(c.entries, Entries(v));
+        if (c.format) {
+            EXPECT_STREQ(c.format, v.Format());
+        }
+    }
+}
+
+TEST(MapEntryArgv, NullTextEmptiesAndReparseReplaces)
+{
+    TMapEntryArgv v("ON_COMMAND(ID_A, OnA)");
+    ASSERT_EQ(3, v.Argc());
+    EXPECT_EQ(1, v.Parse(nullptr, 1));
+    EXPECT_EQ(0, v.Argc());
+    EXPECT_STREQ("", v.Format());
+    EXPECT_EQ(0, v.IsMfc());
+    EXPECT_EQ(0, v.IsOwl());
+    EXPECT_EQ(1, v.Parse("EV_A", 1));
+    EXPECT_EQ((Words{"EV_A"}), Entries(v));
+}
+
+TEST(MapEntryArgv, FamilyIsTakenFromTheCaseSensitivePrefix)
+{
+    EXPECT_EQ(1, TMapEntryArgv("ON_X()").IsMfc());
+    EXPECT_EQ(0, TMapEntryArgv("ON_X()").IsOwl());
+    EXPECT_EQ(1, TMapEntryArgv("EV_X").IsOwl());
+    EXPECT_EQ(0, TMapEntryArgv("on_X()").IsMfc());
+    EXPECT_EQ(0, TMapEntryArgv("ev_X").IsOwl());
+}
+
+TEST(NormalizeIdentifier, CollapsesInnerBlanksInPlace)
+{
+    struct Case {
+        const char* in;
+        char separator;
+        const char* out;
+        int result;
+    } cases[] = {
+        {"  unsigned \t int  ", ' ', "unsigned int", 1},
+        {"  abc  ", ' ', "abc", 0},
+        {"a b", '\0', "ab", 1},
+        {"a  b", '_', "a_b", 1},
+        {"a b", ' ', "a b", 0},
+        {"a\tb", ' ', "a b", 1},
+        {"", ' ', "", 0},
+        {" \t ", ' ', "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        std::string buffer(c.in);
+        buffer.push_back('\0');
+        EXPECT_EQ(c.result, NormalizeIdentifier(buffer.data(), c.separator));
+        EXPECT_STREQ(c.out, buffer.c_str());
+    }
+}
+
+TEST(NormalizeKeywords, SortsDeduplicatesAndJoins)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+        int result;
+    } cases[] = {
+        {"  beta; Alpha ;;beta;  gamma  ray ", "Alpha;beta;gamma ray", 1},
+        {"b;a", "a;b", 1},
+        {"a;b", "a;b", 0},
+        {"A;a", "A;a", 0},
+        {"a;A", "A;a", 1},
+        {";;", "", 1},
+        {"", "", 0},
+        {"x;", "x", 1},
+        {"b;B;b", "B;b", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        std::string buffer(c.in);
+        buffer.push_back('\0');
+        EXPECT_EQ(c.result, NormalizeKeywords(buffer.data()));
+        EXPECT_STREQ(c.out, buffer.c_str());
+    }
+}
+
+TEST(DataDecl, MarkerIndex)
+{
+    struct Case {
+        const char* decl;
+        int index;
+    } cases[] = {
+        {"$x", 0},         {"int $x", 4},      {"int a$b", -1}, {"int x = $y", -1},
+        {"int x[$]", -1},  {"", -1},           {"int *$p", 5},  {"int _$x", -1},
+        {"int 9$x", -1},   {"char $m_sz[32]", 5}, {"int x", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.decl);
+        EXPECT_EQ(c.index, GetSDDSMarkerIndex(c.decl));
+    }
+    EXPECT_EQ(-1, GetSDDSMarkerIndex(nullptr));
+}
+
+TEST(DataDecl, SplitWithAndWithoutMarker)
+{
+    struct Case {
+        const char* decl;
+        const char* type;
+        const char* name;
+        const char* rest;
+    } cases[] = {
+        {"char $m_szName[32]", "char ", "m_szName", "[32]"},
+        {"int $m_nCount", "int ", "m_nCount", ""},
+        {"$x", "", "x", ""},
+        {"int $", "int ", "", ""},
+        {"int $a$b = 1", "int ", "a$b", " = 1"},
+        {"int x", "int ", "x", ""},
+        {"unsigned long m_n = 5", "unsigned long ", "m_n", " = 5"},
+        {"char *psz", "char *", "psz", ""},
+        {"struct {int x;} s", "struct {int x;} ", "s", ""},
+        {"char sz[N]", "char ", "sz", "[N]"},
+        {"int a = b", "int ", "a", " = b"},
+        {"", "", "", ""},
+        // No identifier at all: everything stays in the rest.
+        {"  *", "", "", "  *"},
+        {"x", "", "x", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.decl);
+        String type("junk"), name("junk"), rest("junk");
+        EXPECT_EQ(1, SplitDataDecl(c.decl, type, name, rest));
+        EXPECT_STREQ(c.type, type);
+        EXPECT_STREQ(c.name, name);
+        EXPECT_STREQ(c.rest, rest);
+        EXPECT_STREQ(c.name, GetNameFromDataDecl(c.decl));
+    }
+}
+
+TEST(NormalizedDeclaration, UnparseFillsPatternAndSpacesPunctuation)
+{
+    TNormalizedDeclaration d;
+    EXPECT_EQ(1, d.IsNull());
+    EXPECT_STREQ("", d.Unparse());
+
+    d.strDeclName = "p";
+    d.strDeclPattern = "int&$,int*$";
+    EXPECT_EQ(0, d.IsNull());
+    EXPECT_STREQ("int& p, int* p", d.Unparse());
+
+    d.strDeclName = "psz";
+    d.strDeclPattern = "char*$";
+    EXPECT_STREQ("char* psz", d.Unparse());
+
+    d.strDeclName = "";
+    d.strDeclPattern = "char* $";
+    EXPECT_STREQ("char* ", d.Unparse());
+    d.strDeclPattern = "int*";
+    EXPECT_STREQ("int* ", d.Unparse());
+
+    TNormalizedDeclaration copy(d);
+    EXPECT_STREQ("int*", copy.strDeclPattern);
+    EXPECT_EQ(0, copy.Parse("int x"));
+    EXPECT_EQ(1, copy.IsNull());
+    d.Reset();
+    EXPECT_EQ(1, d.IsNull());
+}
+
+}  // namespace
