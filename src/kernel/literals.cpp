@@ -1,0 +1,300 @@
+#include "kernel/literals.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The value of `c` as a digit (0-9, A-F either case), or -1.
+int DigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The radix that the prefix letter after a "0" selects, or 0.
+unsigned PrefixRadix(char c) {
+    switch (c) {
+    case 'b': case 'B': return 2;
+    case 'd': case 'D': return 10;
+    case 'o': case 'O': return 8;
+    case 'x': case 'X': return 16;
+    default: return 0;
+    }
+}
+
+// Reads radix prefix and digits at `p`; on success stores the value and
+// moves `p` past the last digit. Fails (p untouched) without a digit or when
+// the value does not fit in 32 bits.
+bool ParseDigits(const char*& p, std::uint32_t& value) {
+    const char* s = p;
+    unsigned radix = 10;
+    if (s[0] == '0' && PrefixRadix(s[1]) != 0) {
+        radix = PrefixRadix(s[1]);
+        s += 2;
+    }
+    std::uint64_t v = 0;
+    bool any = false;
+    for (int d; (d = DigitValue(*s)) >= 0 && static_cast<unsigned>(d) < radix; ++s) {
+        v = v * radix + static_cast<unsigned>(d);
+        if (v > UINT32_MAX) {
+            return false;
+        }
+        any = true;
+    }
+    if (!any) {
+        return false;
+    }
+    value = static_cast<std::uint32_t>(v);
+    p = s;
+    return true;
+}
+
+// Step 1 of the core: consumes a "+" or a "-"; false after a "-".
+bool ConsumeSign(const char*& text) {
+    if (*text == '+') {
+        ++text;
+        return true;
+    }
+    if (*text == '-') {
+        ++text;
+        return false;
+    }
+    return true;
+}
+
+// The unsigned core, checked against `max`. On failure `text` stays after
+// the sign it consumed.
+bool ParseUnsigned(const char*& text, std::uint32_t max, std::uint32_t& value) {
+    if (!ConsumeSign(text)) {
+        return false;
+    }
+    const char* p = text;
+    std::uint32_t v = 0;
+    if (!ParseDigits(p, v) || v > max) {
+        return false;
+    }
+    text = p;
+    value = v;
+    return true;
+}
+
+// The signed forms: one optional sign, then the core (which takes a second
+// "+" but fails on a second "-"), checked against `maxMagnitude`.
+bool ParseSigned(const char*& text, std::uint32_t maxMagnitude, std::int32_t& value) {
+    bool negative = false;
+    if (*text == '+' || *text == '-') {
+        negative = (*text == '-');
+        ++text;
+    }
+    std::uint32_t magnitude = 0;
+    if (!ParseUnsigned(text, maxMagnitude, magnitude)) {
+        return false;
+    }
+    value = negative ? -static_cast<std::int32_t>(magnitude) : static_cast<std::int32_t>(magnitude);
+    return true;
+}
+
+// ---- String tokens
+
+// Reads the escape after a backslash at `p` (p points after the backslash);
+// stores the character and moves `p` past the escape.
+bool ReadEscape(const char*& p, char& out) {
+    const char c = *p;
+    switch (c) {
+    case '\0': return false;  // a backslash at the end of the text
+    case 'a': out = 7; break;
+    case 'b': out = 8; break;
+    case 'e': out = 27; break;
+    case 'f': out = 12; break;
+    case 'n': out = 10; break;
+    case 'r': out = 13; break;
+    case 't': out = 9; break;
+    case 'd': out = 127; break;
+    case 'x': {
+        const int h = DigitValue(p[1]);
+        const int l = h >= 0 ? DigitValue(p[2]) : -1;
+        if (h < 0 || l < 0) return false;
+        out = static_cast<char>(h * 16 + l);
+        p += 3;
+        return true;
+    }
+    default:
+        if (c >= '0' && c <= '7') {
+            if (p[1] < '0' || p[1] > '7' || p[2] < '0' || p[2] > '7') return false;
+            // Cut to 8 bits: "\777" gives 0xFF.
+            out = static_cast<char>(((c - '0') * 64 + (p[1] - '0') * 8 + (p[2] - '0')) & 0xFF);
+            p += 3;
+            return true;
+        }
+        out = c;  // any other character stands for itself
+        break;
+    }
+    ++p;
+    return true;
+}
+
+// Collects the characters of one token into the buffer, remembering whether
+// any had to be left out.
+class TokenSink {
+public:
+    TokenSink(char* buffer, int size) : buffer(buffer), room(size - 1) {}
+    void Add(char c) {
+        if (count < room) {
+            buffer[count++] = c;
+        } else {
+            overflow = true;
+        }
+    }
+    bool Overflow() const { return overflow; }
+    void Finish(bool pad) {
+        if (pad) {
+            while (count < room) buffer[count++] = ' ';
+        }
+        buffer[count] = '\0';
+    }
+
+private:
+    char* buffer;
+    int room;
+    int count = 0;
+    bool overflow = false;
+};
+
+// A quoted token at `p` (on its opening quote); moves `p` past the closing
+// quote.
+bool ReadQuoted(const char*& p, TokenSink& sink, bool escapes) {
+    const char quote = *p++;
+    while (*p != quote) {
+        if (*p == '\0') {
+            return false;  // no closing quote
+        }
+        char c = *p;
+        if (escapes && c == '\\') {
+            ++p;
+            if (!ReadEscape(p, c)) return false;
+        } else {
+            ++p;
+        }
+        sink.Add(c);
+    }
+    ++p;
+    return true;
+}
+
+// A bare token at `p`; stops before its ending character.
+void ReadBare(const char*& p, TokenSink& sink, bool blanksInside, const char* delimiters) {
+    for (; *p != '\0'; ++p) {
+        if (!blanksInside && IsSpace(*p)) break;
+        if (delimiters != nullptr && std::strchr(delimiters, *p) != nullptr) break;
+        sink.Add(*p);
+    }
+}
+
+// ---- CRC
+
+constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
+    std::array<std::uint16_t, 256> table{};
+    for (unsigned i = 0; i < 256; ++i) {
+        unsigned crc = i;
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+        }
+        table[i] = static_cast<std::uint16_t>(crc);
+    }
+    return table;
+}
+
+constexpr std::array<std::uint16_t, 256> kCrcTable = MakeCrcTable();
+
+}  // namespace
+
+int SceParseNumber(const char*& text, ULONG32& value) {
+    std::uint32_t v = 0;
+    if (text == nullptr || !ParseUnsigned(text, UINT32_MAX, v)) return 0;
+    value = v;
+    return 1;
+}
+
+int SceParseNumber(const char*& text, unsigned short& value) {
+    std::uint32_t v = 0;
+    if (text == nullptr || !ParseUnsigned(text, 65535u, v)) return 0;
+    value = static_cast<unsigned short>(v);
+    return 1;
+}
+
+int SceParseNumber(const char*& text, LONG32& value) {
+    std::int32_t v = 0;
+    if (text == nullptr || !ParseSigned(text, 2147483647u, v)) return 0;
+    value = v;
+    return 1;
+}
+
+int SceParseNumber(const char*& text, short& value) {
+    std::int32_t v = 0;
+    if (text == nullptr || !ParseSigned(text, 32767u, v)) return 0;
+    value = static_cast<short>(v);
+    return 1;
+}
+
+int SceParseString(const char*& text, char* buffer, int size, short flags, const char* delimiters) {
+    if (buffer == nullptr || size < 1) {
+        return 0;
+    }
+    const char* p = text != nullptr ? text : "";
+    if (flags & SCE_PS_SKIPSPACE) {
+        while (IsSpace(*p)) ++p;
+    }
+    TokenSink sink(buffer, size);
+    if (*p == '"' || *p == '\'') {
+        if (!ReadQuoted(p, sink, (flags & SCE_PS_ESCAPES) != 0)) {
+            sink.Finish(false);
+            return 0;
+        }
+    } else {
+        ReadBare(p, sink, (flags & SCE_PS_BLANKS) != 0, delimiters);
+    }
+    const bool ok = !sink.Overflow() || (flags & SCE_PS_TRUNCATE);
+    sink.Finish(ok && (flags & SCE_PS_PAD));
+    if (!ok) {
+        return 0;
+    }
+    if (text != nullptr) {
+        text = p;
+    }
+    return 1;
+}
+
+int SceParseString(const char*& text, char* buffer, int size) {
+    return SceParseString(text, buffer, size, 0, nullptr);
+}
+
+int SceUpdateCRC16(int byte, int crc) {
+    return kCrcTable[static_cast<unsigned>(crc ^ byte) & 0xFF] ^ ((static_cast<unsigned>(crc) >> 8) & 0xFF);
+}
+
+int SceBlockCRC16(const char* data, int length, int crc) {
+    if (data == nullptr) {
+        return crc;
+    }
+    for (int i = 0; i < length; ++i) {
+        crc = SceUpdateCRC16(static_cast<unsigned char>(data[i]), crc);
+    }
+    return crc;
+}
+
+void StrBufCopy(char* buffer, const char* text, int size) {
+    if (buffer == nullptr || size < 1) {
+        return;
+    }
+    std::memset(buffer, 0, static_cast<std::size_t>(size));
+    if (text != nullptr) {
+        std::memcpy(buffer, text, strnlen(text, static_cast<std::size_t>(size - 1)));
+    }
+}
