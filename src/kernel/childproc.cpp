@@ -1,0 +1,345 @@
+// Child processes and the process-wide input helpers.
+#include "kernel/childproc.h"
+
+#include <dlfcn.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "kernel/vectors.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kStatusExec = 80;
+// Backslashes are ordinary characters in command lines (no escapes).
+constexpr int kArgvNoEscape = 16;
+constexpr std::size_t kMaxPath = 4095;
+
+std::atomic<int> ctrlMode{Prompt};
+std::atomic<int> shiftMode{Prompt};
+
+// A program file: an existing regular file that may be executed. Directories
+// and data files of the same name along the search are passed over.
+bool IsProgramFile(const std::string& path)
+{
+    struct stat st;
+    return path.size() <= kMaxPath && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+        && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string CurrentDir()
+{
+    std::string dir(kMaxPath + 1, '\0');
+    if (!::getcwd(dir.data(), dir.size()))
+        return std::string();
+    dir.resize(std::strlen(dir.c_str()));
+    return dir;
+}
+
+// The folder of the kernel library: the system directory, where the suite's
+// own programs sit beside it.
+std::string SystemDir()
+{
+    Dl_info info;
+    if (!::dladdr(reinterpret_cast<void*>(&SystemDir), &info) || !info.dli_fname)
+        return std::string();
+    std::string file = info.dli_fname;
+    std::string::size_type slash = file.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    file.resize(slash);
+    if (!file.empty() && file[0] != '/') {
+        std::string cwd = CurrentDir();
+        if (cwd.empty())
+            return std::string();
+        file = cwd + "/" + file;
+    }
+    return file.empty() ? std::string("/") : file;
+}
+
+// `name` in `dir` (empty: the current directory) when it is a program file.
+bool FindIn(const std::string& dir, const std::string& name, std::string& hit)
+{
+    std::string folder = dir.empty() ? CurrentDir() : dir;
+    if (folder.empty())
+        return false;
+    std::string candidate = folder;
+    if (candidate.back() != '/')
+        candidate += '/';
+    candidate += name;
+    if (!IsProgramFile(candidate))
+        return false;
+    hit = candidate;
+    return true;
+}
+
+// The directories of PATH in order; an empty element is the current directory.
+bool FindOnPath(const std::string& name, std::string& hit)
+{
+    const char* path = std::getenv("PATH");
+    if (!path || !*path)
+        return false;
+    std::string list = path;
+    std::string::size_type start = 0;
+    for (;;) {
+        std::string::size_type end = list.find(':', start);
+        std::string dir = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (FindIn(dir, name, hit))
+            return true;
+        if (end == std::string::npos)
+            return false;
+        start = end + 1;
+    }
+}
+
+// Looks for one spelling of a program name. A name with a `/` is a path and is
+// not searched; a bare name is looked for in the system directory, then on PATH.
+bool FindProgram(const std::string& name, std::string& hit)
+{
+    if (name.empty() || name.size() > kMaxPath)
+        return false;
+    if (name.find('/') != std::string::npos) {
+        std::string path = name;
+        if (path[0] != '/') {
+            std::string cwd = CurrentDir();
+            if (cwd.empty())
+                return false;
+            path = cwd + "/" + path;
+        }
+        if (!IsProgramFile(path))
+            return false;
+        hit = path;
+        return true;
+    }
+    std::string systemDir = SystemDir();
+    if (!systemDir.empty() && FindIn(systemDir, name, hit))
+        return true;
+    return FindOnPath(name, hit);
+}
+
+bool EndsWithExe(const std::string& name)
+{
+    if (name.size() <= 4)
+        return false;
+    std::string ext = name.substr(name.size() - 4);
+    for (char& c : ext)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext == ".exe" && name[name.size() - 5] != '/';
+}
+
+// Reaps a program that was started but not waited for, so that it does not
+// stay behind as a zombie once it ends.
+void ReapInBackground(pid_t pid)
+{
+    if (::waitpid(pid, nullptr, WNOHANG) != 0)
+        return;  // already ended (now reaped) or not our child
+    std::thread([pid] {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
+}
+
+struct TEnumChildData {
+    HWND owner;
+    int enable;
+};
+
+int KeyDown(int virtualKey, const std::atomic<int>& mode)
+{
+    switch (mode.load()) {
+    case Yes:
+        return 1;
+    case No:
+        return 0;
+    default:
+        return platform::IsKeyDown(virtualKey);
+    }
+}
+
+int KeyDown(int virtualKey, const std::atomic<int>& mode, NYP& answer)
+{
+    if (answer == Yes || answer == No)
+        return answer == Yes ? 1 : 0;
+    answer = static_cast<NYP>(mode.load());
+    if (answer == Yes || answer == No)
+        return answer == Yes ? 1 : 0;
+    answer = platform::IsKeyDown(virtualKey) ? Yes : No;
+    return answer == Yes ? 1 : 0;
+}
+
+}  // namespace
+
+TChildProc::TChildProc()
+    : inputIdleTimeout(0xFFFFFFFFu), showState(1), exitCode(-1), process(0)
+{
+}
+
+TChildProc::~TChildProc()
+{
+    ReleaseProcess();
+}
+
+void TChildProc::ReleaseProcess()
+{
+    if (process > 0)
+        ReapInBackground(process);
+    process = 0;
+}
+
+void TChildProc::CommandLine(const char* text)
+{
+    commandLine = text;
+    commandLine.Trim(TrimBoth);
+}
+
+int TChildProc::ZrvnFindFile(String& name)
+{
+    // Paths use `/`; a `\` written in the Windows manner is taken as one.
+    String normal(name);
+    normal.Replace("\\", "/");
+    normal.Trim(TrimBoth);
+    std::string spelling(static_cast<const char*>(normal));
+    std::string hit;
+    bool found = FindProgram(spelling, hit);
+    // Callers written for Windows may still name a program with ".exe"; the
+    // program file here has no extension.
+    if (!found && EndsWithExe(spelling))
+        found = FindProgram(spelling.substr(0, spelling.size() - 4), hit);
+    if (!found)
+        return 0;
+    name = hit.c_str();
+    return 1;
+}
+
+int TChildProc::ZrvnFindFile(const char* name)
+{
+    String copy(name);
+    return ZrvnFindFile(copy);
+}
+
+int TChildProc::ZrvnFindFile(const String& name)
+{
+    String copy(name);
+    return ZrvnFindFile(copy);
+}
+
+int TChildProc::Exec()
+{
+    ReleaseProcess();
+
+    TArgv words;
+    words.SetFlags(kArgvNoEscape);
+    if (!words.Parse(commandLine))
+        return Fail(kStatusExec, String("can not parse command line: ") + commandLine);
+
+    // An unquoted program path with blanks was split into several words: join
+    // them one at a time until a program is found.
+    String name = words.Argc() > 0 ? words.Argv()[0] : "";
+    String path = name;
+    int found = name.Len() > 0 && ZrvnFindFile(path);
+    while (!found && words.Argc() > 1 && commandLine.Char(0) != '"') {
+        name += ' ';
+        name += words.Argv()[1];
+        words.DeleteAt(1, TObjectOwner::DeleteIfOwner);
+        path = name;
+        found = ZrvnFindFile(path);
+    }
+    if (!found)
+        return Fail(kStatusExec, String("can not find target application: ") + commandLine);
+
+    String joined;
+    if (!words.AddAt(const_cast<char*>(static_cast<const char*>(path)), 0, 1) || !words.Unparse(joined))
+        return Fail(kStatusExec, String("Error unparsing command line: ") + commandLine);
+    commandLine = joined;
+
+    // The program gets the argument vector itself: no shell ever sees the
+    // text. Descriptors other than the standard three are not inherited, and
+    // the signal mask and dispositions start at their defaults.
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    int rc = ::posix_spawn(&pid, words.Argv()[0], &actions, &attributes, words.Argv(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return Fail(kStatusExec, String(": ") + commandLine);
+
+    process = pid;
+    return 1;
+}
+
+int TChildProc::ExecWait(HWND owner)
+{
+    if (owner)
+        EnableChildren(owner, 0);
+    if (Exec()) {
+        int status = 0;
+        pid_t rc;
+        while ((rc = ::waitpid(process, &status, 0)) < 0 && errno == EINTR) {
+        }
+        if (rc == process) {
+            if (WIFEXITED(status))
+                exitCode = WEXITSTATUS(status);
+            else if (WIFSIGNALED(status))
+                exitCode = 128 + WTERMSIG(status);
+        }
+        process = 0;
+    }
+    if (owner)
+        EnableChildren(owner, 1);
+    return Error() ? 0 : 1;
+}
+
+void TChildProc::EnableChildren(HWND owner, int enable)
+{
+    TEnumChildData data{owner, enable};
+    platform::EnumChildWindows(owner, &TChildProc::EnumChildProc, reinterpret_cast<LPARAM>(&data));
+}
+
+int TChildProc::EnumChildProc(HWND window, LPARAM data)
+{
+    const TEnumChildData* d = reinterpret_cast<const TEnumChildData*>(data);
+    if (platform::GetParent(window) == d->owner)
+        platform::EnableWindow(window, d->enable);
+    return 1;
+}
+
+void CheckCtrlHold(NYP mode) { ctrlMode = mode; }
+void CheckShiftHold(NYP mode) { shiftMode = mode; }
+int CheckCtrlKey() { return KeyDown(platform::VK_CONTROL, ctrlMode); }
+int CheckShiftKey() { return KeyDown(platform::VK_SHIFT, shiftMode); }
+int CheckCtrlKey(NYP& answer) { return KeyDown(platform::VK_CONTROL, ctrlMode, answer); }
+int CheckShiftKey(NYP& answer) { return KeyDown(platform::VK_SHIFT, shiftMode, answer); }
+
+void PeekMessageLoop(HWND window)
+{
+    platform::PumpMessages(window);
+}
+
+void SceSleep(int seconds)
+{
+    // A negative count would be a pause without end on Windows; here it is none.
+    if (seconds > 0)
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+}

@@ -1,0 +1,106 @@
+// Starting other programs, and small process-wide input helpers.
+//
+// `TChildProc` starts a program from a command line: the help compiler, the
+// word processor, the suite's own programs, outside tools. The command line is
+// split into words and the program is started with `posix_spawn` and that
+// argument vector; no text ever passes through a shell, so every word reaches
+// the program exactly as written. A program named without a `/` is looked for
+// in the system directory (the folder of the kernel library) and then on
+// `PATH`. A program path that holds blanks may be written without quotes: the
+// words are joined one by one until a program is found.
+//
+// Failures follow the ESP protocol: status 80 "Can't execute child process",
+// with the reason and the command line as diagnostic.
+//
+// Beside it: the Ctrl and Shift key modes (forced yes/no, or ask the
+// keyboard), `PeekMessageLoop` to let pending window messages through during
+// long work, and `SceSleep`. Keys and messages come from the user interface
+// through the hooks of platform/window.h; headless, no key is down and no
+// message is pending.
+#pragma once
+
+#include <sys/types.h>
+
+#include "kernel/esp.h"
+#include "kernel/nyp.h"
+#include "kernel/string.h"
+#include "kernel/types.h"
+#include "platform/window.h"
+
+class TChildProc : public virtual ESP {
+public:
+    // Empty command line, no input-idle limit, show state 1, exit code -1.
+    TChildProc();
+    // A started program that was not waited for keeps running; it is reaped
+    // in the background when it ends.
+    virtual ~TChildProc();
+    TChildProc(const TChildProc&) = delete;
+    TChildProc& operator=(const TChildProc&) = delete;
+
+    // Stores the command line trimmed of white space at both ends.
+    void CommandLine(const char* text);
+    const char* CommandLine() const { return commandLine; }
+
+    // How long Exec may wait for the program to become ready for input.
+    // Kept for callers; a POSIX program has no such state, so Exec never waits.
+    void InputIdleTimeout(ULONG32 ms) { inputIdleTimeout = ms; }
+    ULONG32 InputIdleTimeout() const { return inputIdleTimeout; }
+
+    // The show state of the program's window. Kept for callers; not handed to
+    // the program (a POSIX program has no start-up window state).
+    void Show(unsigned short state) { showState = state; }
+    unsigned short Show() const { return showState; }
+
+    // -1 until ExecWait has waited for a program, then its exit code; a
+    // program ended by a signal gives 128 plus the signal number.
+    LONG32 ExitCode() const { return exitCode; }
+
+    // Starts the program of the command line without waiting for it. On
+    // success the command line becomes the resolved one (the full program path
+    // and the words joined again) and the result is 1; else status 80 and 0.
+    int Exec();
+    // Starts the program and waits until it ends, with the direct child
+    // windows of `owner` (when not null) disabled meanwhile and enabled again
+    // afterwards. 1 when no failure is recorded afterwards, else 0.
+    int ExecWait(HWND owner);
+
+    // Finds a program file. On success `name` becomes the full path found and
+    // the result is 1; else 0 and `name` is unchanged. Records no status.
+    static int ZrvnFindFile(String& name);
+    // The same search on a copy of the name; only the answer is returned.
+    static int ZrvnFindFile(const char* name);
+    static int ZrvnFindFile(const String& name);
+
+private:
+    // Per window of the enumeration in ExecWait; acts only on direct children
+    // of the owner named in `data`. Always 1 (the enumeration goes on).
+    static int EnumChildProc(HWND window, LPARAM data);
+    static void EnableChildren(HWND owner, int enable);
+    // Forgets the program last started; one still running is reaped in the
+    // background so that it leaves no zombie.
+    void ReleaseProcess();
+
+    ULONG32 inputIdleTimeout;
+    String commandLine;
+    unsigned short showState;
+    LONG32 exitCode;
+    pid_t process;  // the program last started by Exec, 0 when none
+};
+
+// Forces the answer of the Ctrl (Shift) key tests: Yes or No, or Prompt to
+// ask the keyboard. Both modes are Prompt at start.
+void CheckCtrlHold(NYP mode);
+void CheckShiftHold(NYP mode);
+// 1 when the Ctrl (Shift) key counts as held: by the mode, or by the keyboard.
+int CheckCtrlKey();
+int CheckShiftKey();
+// The same through a caller-held answer: Yes or No answer at once; Prompt
+// takes the mode, or samples the key once, and remembers the result.
+int CheckCtrlKey(NYP& answer);
+int CheckShiftKey(NYP& answer);
+
+// Dispatches the messages pending for `window` (null: for the thread).
+void PeekMessageLoop(HWND window = nullptr);
+
+// Suspends the calling thread for `seconds` seconds; 0 or less returns at once.
+void SceSleep(int seconds);
