@@ -1,0 +1,416 @@
+// Line readers: one file, a file in an include chain, and source texts with
+// `@` include lines.
+#include "kernel/linereader.h"
+
+#include <cctype>
+#include <cstring>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include "kernel/pathname.h"
+
+namespace {
+
+enum {
+    kOpenFile = 20,
+    kOpenInclude = 21,
+    kOpenInput = 22,
+    kCircularInclude = 24,
+    kReadError = 26,
+    kSeekError = 28,
+    kEndOfFile = 30,
+};
+
+// True when both names reach the same file (device and inode).
+bool SameFile(const char* a, const char* b)
+{
+    struct stat sa, sb;
+    return a && b && *a && *b && stat(a, &sa) == 0 && stat(b, &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TFileReader
+
+TFileReader::~TFileReader()
+{
+    if (stream)
+        Close();
+}
+
+int TFileReader::SetName(const char* newName)
+{
+    if (stream)
+        return Fail();
+    if (!newName || !*newName) {
+        name = "";
+        return 1;
+    }
+    TPathname path(newName);
+    if (path.Error() || !path.Fullpath())
+        return TheFailure(path);
+    name = path.Path();
+    return 1;
+}
+
+int TFileReader::OpenInputStream()
+{
+    // "e": the descriptor is not inherited by child processes.
+    stream = std::fopen(name, "rbe");
+    if (stream) {
+        // A directory opens for reading on POSIX but cannot be read as a file.
+        struct stat st;
+        if (fstat(fileno(stream), &st) == 0 && !S_ISDIR(st.st_mode))
+            return 1;
+        std::fclose(stream);
+        stream = nullptr;
+    }
+    return Fail(kOpenFile, name);
+}
+
+int TFileReader::Open()
+{
+    if (stream) {
+        std::fclose(stream);
+        stream = nullptr;
+    }
+    lineNum = 0;
+    savedPos = 0;
+    return OpenInputStream();
+}
+
+int TFileReader::Open(const char* fileName, const char* searchPath)
+{
+    if (stream)
+        return Fail();
+    TPathname path(fileName);
+    if (path.Error())
+        return TheFailure(path);
+    if (searchPath && !path.Search(searchPath, 0))
+        return TheFailure(path);
+    if (!SetName(path))
+        return 0;
+    return Open();
+}
+
+int TFileReader::Open(const char* fileName, const char* const* searchTable)
+{
+    TPathname path(fileName);
+    // Not found along the table: the name is used as it stands.
+    if (searchTable)
+        path.Search(searchTable, 0);
+    return Open(path.Path(), static_cast<const char*>(nullptr));
+}
+
+int TFileReader::GetLine(char* buffer, int size, char delimiter)
+{
+    if (!stream || !buffer || size < 1)
+        return Fail();
+    const int delim = static_cast<unsigned char>(delimiter);
+    int n = 0;
+    bool readAny = false;
+    bool sawDelimiter = false;
+    int c = EOF;
+    while (n < size - 1 && (c = getc_unlocked(stream)) != EOF) {
+        readAny = true;
+        if (c == delim) {
+            sawDelimiter = true;
+            break;
+        }
+        buffer[n++] = static_cast<char>(c);
+    }
+    // A line longer than the buffer is handed out in pieces, one per call;
+    // a delimiter right after a full buffer belongs to this piece.
+    if (!sawDelimiter && c != EOF) {
+        c = getc_unlocked(stream);
+        if (c != EOF) {
+            readAny = true;
+            if (c != delim)
+                ungetc(c, stream);
+        }
+    }
+    buffer[n] = '\0';
+
+    if (!readAny || std::ferror(stream)) {
+        const bool atEnd = !std::ferror(stream);
+        MarkLocation(nullptr);
+        return Fail(atEnd ? kEndOfFile : kReadError);
+    }
+    if (n > 0 && buffer[n - 1] == '\r')
+        buffer[n - 1] = '\0';
+    ++lineNum;
+    return 1;
+}
+
+int TFileReader::Close()
+{
+    if (!stream)
+        return Fail();
+    const off_t pos = ftello(stream);
+    savedPos = pos > 0 ? pos : 0;
+    std::fclose(stream);
+    stream = nullptr;
+    return 1;
+}
+
+int TFileReader::Reopen()
+{
+    if (stream)
+        Close();
+    if (!OpenInputStream())
+        return Fail();  // the diagnostic with the file name stays
+    if (savedPos != 0) {
+        if (fseeko(stream, static_cast<off_t>(savedPos), SEEK_SET) != 0) {
+            Close();
+            return Fail(kSeekError, name);
+        }
+        savedPos = 0;
+    }
+    return 1;
+}
+
+void TFileReader::MarkLocation(ESP* target)
+{
+    if (!stream && !target)
+        return;
+    ESP* to = target ? target : this;
+    String text;
+    text << name << "(" << static_cast<unsigned long>(lineNum) << ")";
+    const char* inner = to->LocMsg();
+    if (inner && *inner)
+        text << ": " << inner;
+    to->LocMsg(text);
+}
+
+// ---------------------------------------------------------------------------
+// TReader
+
+TReader::TReader() { SetName(nullptr); }
+
+TReader::TReader(const char* name, TReader* parentReader)
+{
+    if (!SetName(name))
+        return;
+    if (name)
+        Open(name, static_cast<const char*>(nullptr));
+    if (parentReader)
+        SetParent(parentReader);
+}
+
+TReader::~TReader() { delete letter; }
+
+int TReader::SetName(const char* name)
+{
+    if (HasLetter() && letter->IsOpen())
+        return Fail();
+    if (!HasLetter()) {
+        letter = new TFileReader;
+        if (letter->Error())
+            return TheFailure(*letter);
+    }
+    if (!letter->SetName(name))
+        return TheFailure(*letter);
+    return 1;
+}
+
+int TReader::Open()
+{
+    if (!HasLetter())
+        return Fail();
+    if (!letter->Open())
+        return TheFailure(*letter);
+    return 1;
+}
+
+int TReader::Open(const char* name, const char* searchPath)
+{
+    if (!HasLetter() || letter->IsOpen())
+        return Fail();
+    if (!letter->Open(name, searchPath))
+        return TheFailure(*letter);
+    return 1;
+}
+
+int TReader::Open(const char* name, const char* const* searchTable)
+{
+    if (!HasLetter())
+        return Fail();
+    if (!letter->Open(name, searchTable))
+        return TheFailure(*letter);
+    return 1;
+}
+
+int TReader::Reopen()
+{
+    if (!HasLetter())
+        return Fail();
+    if (!letter->Reopen())
+        return TheFailure(*letter);
+    return 1;
+}
+
+int TReader::Close()
+{
+    if (!IsOpen())
+        return Fail();
+    if (!letter->Close())
+        return TheFailure(*letter);
+    return 1;
+}
+
+int TReader::GetLine(char* buffer, int size, char delimiter)
+{
+    if (!IsOpen())
+        return Fail();
+    if (!letter->GetLine(buffer, size, delimiter))
+        return TheFailure(*letter);
+    return 1;
+}
+
+ULONG32 TReader::GetLineNum() const { return HasLetter() ? letter->GetLineNum() : 0; }
+
+const char* TReader::GetName() const { return HasLetter() ? letter->GetName() : ""; }
+
+int TReader::IsOpen() const { return HasLetter() && letter->IsOpen(); }
+
+void TReader::MarkLocation(ESP* target)
+{
+    if (HasLetter())
+        letter->MarkLocation(target ? target : this);
+}
+
+void TReader::SetParent(TReader* parentReader)
+{
+    parent = parentReader;
+    nestLevel = parent ? static_cast<unsigned short>(parent->nestLevel + 1) : 0;
+}
+
+int TReader::IsCircular()
+{
+    const char* self = GetName();
+    for (TReader* up = parent; up; up = up->parent) {
+        // The same full name, or another name of the same file: two names
+        // reach one file through a symbolic or hard link.
+        if (std::strcmp(up->GetName(), self) == 0 || SameFile(up->GetName(), self))
+            return 1;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// TSourceReader
+
+TSourceReader::TSourceReader(const char* name, const char* const* table) : searchTable(table)
+{
+    if (name)
+        Open(name);
+}
+
+TSourceReader::~TSourceReader() { Close(); }
+
+int TSourceReader::Open(const char* name)
+{
+    if (primary)
+        return Fail();
+    TReader* reader = new TReader();
+    if (!reader->Open(name, searchTable)) {
+        // A primary file that cannot be opened leaves the source reader closed.
+        TheFailure(*reader);
+        delete reader;
+        return 0;
+    }
+    primary = current = reader;
+    return 1;
+}
+
+int TSourceReader::Close()
+{
+    int result = 1;
+    for (TReader* reader = current; reader;) {
+        TReader* up = reader->GetParent();
+        if (result && reader->Error())
+            result = TheFailure(*reader);
+        delete reader;
+        reader = up;
+    }
+    primary = current = nullptr;
+    return result;
+}
+
+const char* TSourceReader::GetFilename() const { return current ? current->GetName() : nullptr; }
+
+ULONG32 TSourceReader::GetLineNum() const { return current ? current->GetLineNum() : 0; }
+
+char* TSourceReader::ParseInclude(const char* line)
+{
+    const char* p = line;
+    while (*p && std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    if (*p != '@')
+        return nullptr;
+    ++p;
+    const std::size_t len = std::strlen(p);
+    char* fileName = new char[len + 1];
+    std::memcpy(fileName, p, len + 1);
+    return fileName;
+}
+
+int TSourceReader::ReturnToParent()
+{
+    TReader* up = current->GetParent();
+    delete current;
+    current = up;
+    return current->Reopen();
+}
+
+int TSourceReader::OpenInclude(const char* fileName)
+{
+    TReader* child = new TReader(nullptr, current);
+    if (!child->Open(fileName, searchTable)) {
+        TheFailure(*child);
+        current->MarkLocation(this);
+        delete child;
+        if (Status() == kOpenFile || Status() == kOpenInput)
+            Fail(kOpenInclude);
+        return 0;
+    }
+    current->Close();  // keeps one file open however deep the chain
+    current = child;
+    if (!circularCheckOff && child->IsCircular()) {
+        DiagMsg(child->GetName());
+        current = child->GetParent();
+        delete child;
+        current->MarkLocation(this);
+        return Fail(kCircularInclude);
+    }
+    return 1;
+}
+
+int TSourceReader::GetLine(char* buffer, int size, char delimiter)
+{
+    if (!current)
+        return Fail();
+    for (;;) {
+        if (!current->GetLine(buffer, size, delimiter)) {
+            if (current->Status() == kEndOfFile && current->GetParent() && ReturnToParent())
+                continue;
+            // A read failure carries its location already; add it only when
+            // missing (a failed reopen), so the location is not written twice.
+            const char* loc = current->LocMsg();
+            if (!loc || !*loc)
+                current->MarkLocation(nullptr);
+            return TheFailure(*current);
+        }
+        if (!includeFlag)
+            return 1;
+        char* fileName = ParseInclude(buffer);
+        if (!fileName)
+            return 1;
+        const int opened = OpenInclude(fileName);
+        delete[] fileName;
+        if (!opened)
+            return 0;
+    }
+}

@@ -1,0 +1,176 @@
+// Line readers.
+//
+// Every text file that the suite reads line by line goes through these:
+// - `TAbsReader`: the abstract line-reader interface;
+// - `TFileReader`: the reader of one disk file; it can be closed and reopened at
+//   the same place and writes "name(line)" into a failure's location text;
+// - `TReader`: the reader the rest of the suite creates; it forwards to a
+//   `TFileReader` (its letter), links to the reader that included it and
+//   detects circular inclusion;
+// - `TSourceReader`: reads source texts in which a line whose first non-blank
+//   character is `@` includes another file, returning the included lines in
+//   place of the include line.
+//
+// Lines end with LF; a CR before the LF is dropped, so CRLF files read as plain
+// lines. All readers carry `ESP`: an operation returns non-zero on success or 0
+// with the reason recorded. `GetLine` returning 0 with status 30 ("End of file
+// on input") is the normal end. A reader is used by one thread.
+#pragma once
+
+#include <cstdio>
+
+#include "kernel/esp.h"
+#include "kernel/string.h"
+#include "kernel/types.h"
+
+class TAbsReader : public virtual ESP {
+public:
+    TAbsReader() = default;
+    TAbsReader(const TAbsReader& other) : ESP(other) {}
+    TAbsReader& operator=(const TAbsReader& other)
+    {
+        ESP::operator=(other);
+        return *this;
+    }
+
+    virtual int Close() = 0;
+    // Reads one line of at most size - 1 characters up to `delimiter` (which is
+    // consumed, not stored) into `buffer`, zero-terminated.
+    virtual int GetLine(char* buffer, int size, char delimiter = '\n') = 0;
+    // Lines read since the last `Open`.
+    virtual ULONG32 GetLineNum() const = 0;
+    virtual const char* GetName() const = 0;
+    virtual int IsOpen() const = 0;
+    // Puts "name(line)" before the location text of `target` (this reader's
+    // own status when null).
+    virtual void MarkLocation(ESP* target) = 0;
+    // Opens the named file from its first line.
+    virtual int Open() = 0;
+    // Looks for `name` along one directory list (when not null), then opens it.
+    virtual int Open(const char* name, const char* searchPath) = 0;
+    // Looks for `name` along a table of lists; when not found, opens the name
+    // as given.
+    virtual int Open(const char* name, const char* const* searchTable) = 0;
+    // Opens the file again and goes on after the last line read.
+    virtual int Reopen() = 0;
+    // Sets the file name (made absolute); refused while open.
+    virtual int SetName(const char* name) = 0;
+};
+
+class TFileReader : public TAbsReader {
+public:
+    TFileReader() = default;
+    TFileReader(const TFileReader&) = delete;
+    TFileReader& operator=(const TFileReader&) = delete;
+    ~TFileReader() override;
+
+    int Close() override;
+    int GetLine(char* buffer, int size, char delimiter = '\n') override;
+    ULONG32 GetLineNum() const override { return lineNum; }
+    const char* GetName() const override { return name; }
+    int IsOpen() const override { return stream != nullptr; }
+    void MarkLocation(ESP* target) override;
+    int Open() override;
+    int Open(const char* name, const char* searchPath) override;
+    int Open(const char* name, const char* const* searchTable) override;
+    int Reopen() override;
+    int SetName(const char* name) override;
+
+private:
+    int OpenInputStream();
+
+    String name;
+    std::FILE* stream = nullptr;
+    ULONG32 lineNum = 0;
+    // Read position taken at the last `Close`; 0 when there is none. Kept in
+    // the file offset type so that files beyond 2 GB reopen at the right place.
+    long long savedPos = 0;
+};
+
+class TReader : public TAbsReader {
+public:
+    TReader();
+    // Names (and, for a name, opens) the file and links the reader to `parent`.
+    TReader(const char* name, TReader* parent);
+    TReader(const TReader&) = delete;
+    TReader& operator=(const TReader&) = delete;
+    ~TReader() override;
+
+    int Close() override;
+    int GetLine(char* buffer, int size, char delimiter = '\n') override;
+    ULONG32 GetLineNum() const override;
+    const char* GetName() const override;
+    int IsOpen() const override;
+    void MarkLocation(ESP* target) override;
+    int Open() override;
+    int Open(const char* name, const char* searchPath) override;
+    int Open(const char* name, const char* const* searchTable) override;
+    int Reopen() override;
+    int SetName(const char* name) override;
+
+    TReader* GetParent() const { return parent; }
+    // Links to the including reader; the nest level follows it.
+    void SetParent(TReader* parent);
+    unsigned short GetNestLevel() const { return nestLevel; }
+    // 1 when an ancestor reads the same file: the same full name, or the same
+    // device and inode (a symbolic or hard link to it).
+    int IsCircular();
+
+private:
+    bool HasLetter() const { return letter != nullptr; }
+
+    TReader* parent = nullptr;
+    unsigned short nestLevel = 0;
+    TAbsReader* letter = nullptr;
+};
+
+class TSourceReader : public virtual ESP {
+public:
+    // `searchTable` (not owned, may be null) is a null-terminated array of
+    // directory lists in which included files and the primary file are looked
+    // for. When `name` is not null the file is opened.
+    TSourceReader(const char* name = nullptr, const char* const* searchTable = nullptr);
+    TSourceReader(const TSourceReader&) = delete;
+    TSourceReader& operator=(const TSourceReader&) = delete;
+    ~TSourceReader() override;
+
+    int Open(const char* name);
+    // Closes every reader of the chain; the first failure found among them is
+    // taken over (result 0).
+    int Close();
+    // The next line of the primary file or of the file it includes.
+    int GetLine(char* buffer, int size, char delimiter = '\n');
+    // The current (innermost) file's name; null without a reader.
+    const char* GetFilename() const;
+    // The current file's line number; 0 without a reader.
+    ULONG32 GetLineNum() const;
+    int IsOpen() const { return primary != nullptr; }
+    TReader* GetPrimaryReader() const { return primary; }
+    TReader* GetCurrentReader() const { return current; }
+    void SetSearchTable(const char* const* table) { searchTable = table; }
+
+    // While 0, no line is taken as an include line (1 after construction).
+    void SetIncludes(int on) { includeFlag = on; }
+    int GetIncludes() const { return includeFlag; }
+    // While 0 (after construction) every opened include is checked for
+    // circularity.
+    void SetCircularCheckOff(int off) { circularCheckOff = off; }
+    int GetCircularCheckOff() const { return circularCheckOff; }
+
+protected:
+    // The name of the file that `line` includes, in a new array that the
+    // caller frees with delete[]; null for an ordinary line.
+    virtual char* ParseInclude(const char* line);
+
+private:
+    // Ends the current reader after its last line and goes back to its parent.
+    int ReturnToParent();
+    // Opens the file named on an include line as the new current reader.
+    int OpenInclude(const char* fileName);
+
+    int includeFlag = 1;
+    int circularCheckOff = 0;
+    TReader* primary = nullptr;
+    TReader* current = nullptr;
+    const char* const* searchTable = nullptr;
+};

@@ -1,0 +1,355 @@
+// Tests of the line readers: single files, include chains and source texts.
+#include "kernel/linereader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class LineReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/zrvn_linereader_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root = fs::canonical(tmpl);
+        oldCwd = fs::current_path();
+        fs::current_path(root);
+    }
+    void TearDown() override
+    {
+        fs::current_path(oldCwd);
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    std::string At(const std::string& rel) const { return (root / rel).string(); }
+    void Write(const std::string& rel, const std::string& text) const
+    {
+        fs::create_directories((root / rel).parent_path());
+        std::ofstream(At(rel), std::ios::binary) << text;
+    }
+
+    // Every line until GetLine fails; the failing status is left in `reader`.
+    template <class Reader>
+    static std::vector<std::string> ReadAll(Reader& reader, int size = 256)
+    {
+        std::vector<std::string> lines;
+        std::vector<char> buf(static_cast<std::size_t>(size));
+        while (reader.GetLine(buf.data(), size, '\n'))
+            lines.emplace_back(buf.data());
+        return lines;
+    }
+
+    fs::path root, oldCwd;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(LineReaderTest, LineEndsAndLastLine)
+{
+    struct Case {
+        const char* text;
+        Lines lines;
+    } cases[] = {
+        {"a\nb\n", {"a", "b"}},
+        {"a\nb", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\r\nb", {"a\r", "b"}},  // only one carriage return is dropped
+        {"\n\n", {"", ""}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        Write("f.txt", c.text);
+        TFileReader reader;
+        ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1) << c.text;
+        EXPECT_EQ(ReadAll(reader), c.lines) << c.text;
+        EXPECT_EQ(reader.Status(), 30) << c.text;
+        EXPECT_EQ(reader.GetLineNum(), c.lines.size()) << c.text;
+        const std::string where = At("f.txt") + "(" + std::to_string(c.lines.size()) + ")";
+        EXPECT_STREQ(reader.LocMsg(), where.c_str()) << c.text;
+    }
+}
+
+TEST_F(LineReaderTest, CloseAndReopenGoOn)
+{
+    Write("f.txt", "one\ntwo\nthree\nfour\n");
+    TFileReader reader;
+    ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1);
+    EXPECT_STREQ(reader.GetName(), At("f.txt").c_str());
+    char buf[64];
+    ASSERT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 1);
+    ASSERT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 1);
+    ASSERT_EQ(reader.Close(), 1);
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 0);
+    EXPECT_EQ(reader.Status(), 1);
+    EXPECT_EQ(reader.Close(), 0);
+    reader.ClearError();
+
+    ASSERT_EQ(reader.Reopen(), 1);
+    ASSERT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 1);
+    EXPECT_STREQ(buf, "three");
+    EXPECT_EQ(reader.GetLineNum(), 3u);
+
+    // Open starts afresh.
+    ASSERT_EQ(reader.Open(), 1);
+    ASSERT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 1);
+    EXPECT_STREQ(buf, "one");
+    EXPECT_EQ(reader.GetLineNum(), 1u);
+
+    // A file gone in between cannot be reopened.
+    ASSERT_EQ(reader.Close(), 1);
+    fs::remove(At("f.txt"));
+    EXPECT_EQ(reader.Reopen(), 0);
+    EXPECT_EQ(reader.Status(), 1);
+    EXPECT_STREQ(reader.DiagMsg(), At("f.txt").c_str());
+}
+
+TEST_F(LineReaderTest, NamesAndOpening)
+{
+    Write("f.txt", "x\n");
+    Write("dir/g.txt", "g\n");
+    TFileReader reader;
+    ASSERT_EQ(reader.SetName("f.txt"), 1);
+    EXPECT_STREQ(reader.GetName(), At("f.txt").c_str());
+    ASSERT_EQ(reader.Open(), 1);
+    EXPECT_EQ(reader.SetName("other.txt"), 0);
+    EXPECT_EQ(reader.Status(), 1);
+    EXPECT_STREQ(reader.GetName(), At("f.txt").c_str());
+    EXPECT_EQ(reader.Open("dir/g.txt", static_cast<const char*>(nullptr)), 0);
+    ASSERT_EQ(reader.Close(), 1);
+    reader.ClearError();
+    ASSERT_EQ(reader.SetName(""), 1);
+    EXPECT_STREQ(reader.GetName(), "");
+
+    // Along one list: not found is the search's failure.
+    TFileReader listed;
+    EXPECT_EQ(listed.Open("g.txt", At("nowhere").c_str()), 0);
+    EXPECT_EQ(listed.Status(), 52);
+    ASSERT_EQ(listed.Open("g.txt", At("dir").c_str()), 1);
+    EXPECT_STREQ(listed.GetName(), At("dir/g.txt").c_str());
+
+    // Along a table: not found opens the name as given.
+    std::string nowhere = At("nowhere");
+    const char* table[] = {nowhere.c_str(), nullptr};
+    TFileReader tabled;
+    ASSERT_EQ(tabled.Open("f.txt", table), 1);
+    EXPECT_STREQ(tabled.GetName(), At("f.txt").c_str());
+
+    TFileReader missing;
+    EXPECT_EQ(missing.Open("none.txt", table), 0);
+    EXPECT_EQ(missing.Status(), 20);
+    EXPECT_STREQ(missing.DiagMsg(), At("none.txt").c_str());
+
+    TFileReader directory;
+    EXPECT_EQ(directory.Open("dir", static_cast<const char*>(nullptr)), 0);
+    EXPECT_EQ(directory.Status(), 20);
+}
+
+TEST_F(LineReaderTest, LongLinesComeInPieces)
+{
+    Write("f.txt", "abcdefgh\nxyz\n");
+    TFileReader reader;
+    ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1);
+    EXPECT_EQ(ReadAll(reader, 5), (Lines{"abcd", "efgh", "xyz"}));
+    EXPECT_EQ(reader.Status(), 30);
+}
+
+TEST_F(LineReaderTest, MarkLocationChainsOuterFirst)
+{
+    Write("f.txt", "a\nb\n");
+    TFileReader reader;
+    ESP target;
+    reader.MarkLocation(nullptr);  // closed: nothing to mark
+    EXPECT_EQ(reader.LocMsg(), nullptr);
+    ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1);
+    char buf[16];
+    reader.GetLine(buf, sizeof buf, '\n');
+    target.LocMsg("inner.dx(3)");
+    reader.MarkLocation(&target);
+    EXPECT_EQ(std::string(target.LocMsg()), At("f.txt") + "(1): inner.dx(3)");
+}
+
+TEST_F(LineReaderTest, ReaderForwardsAndTakesFailuresOver)
+{
+    Write("f.txt", "a\nb");
+    TReader reader("f.txt", nullptr);
+    ASSERT_TRUE(reader.IsOpen());
+    EXPECT_EQ(reader.GetNestLevel(), 0);
+    EXPECT_EQ(ReadAll(reader), (Lines{"a", "b"}));
+    EXPECT_EQ(reader.Status(), 30);
+    EXPECT_EQ(std::string(reader.LocMsg()), At("f.txt") + "(2)");
+    EXPECT_EQ(reader.GetLineNum(), 2u);
+    ASSERT_EQ(reader.Close(), 1);
+    EXPECT_EQ(reader.Close(), 0);
+
+    TReader missing("none.txt", nullptr);
+    EXPECT_FALSE(missing.IsOpen());
+    EXPECT_EQ(missing.Status(), 20);
+    char buf[8];
+    missing.ClearError();
+    EXPECT_EQ(missing.GetLine(buf, sizeof buf, '\n'), 0);
+    EXPECT_EQ(missing.Status(), 1);
+}
+
+TEST_F(LineReaderTest, CircularChains)
+{
+    Write("a.txt", "");
+    Write("b.txt", "");
+    fs::create_symlink(At("a.txt"), At("link.txt"));
+
+    TReader top("a.txt", nullptr);
+    TReader sameAgain("a.txt", &top);
+    EXPECT_EQ(sameAgain.IsCircular(), 1);
+    EXPECT_EQ(sameAgain.GetNestLevel(), 1);
+
+    TReader other("b.txt", &top);
+    EXPECT_EQ(other.IsCircular(), 0);
+    TReader deeper("a.txt", &other);
+    EXPECT_EQ(deeper.GetNestLevel(), 2);
+    EXPECT_EQ(deeper.IsCircular(), 1);
+    TReader viaLink("link.txt", &other);
+    EXPECT_EQ(viaLink.IsCircular(), 1);
+
+    EXPECT_EQ(top.IsCircular(), 0);
+    other.SetParent(nullptr);
+    EXPECT_EQ(other.GetNestLevel(), 0);
+    EXPECT_EQ(deeper.IsCircular(), 0);
+}
+
+TEST_F(LineReaderTest, SourceReaderNestedIncludes)
+{
+    Write("main.src", "one\n  \t@inc1.txt\nthree\n");
+    Write("inc/inc1.txt", "i1\r\n@ inc2.txt\r\ni3");
+    Write("inc/inc2.txt", "x\ny\n");
+    std::string inc = At("inc");
+    const char* table[] = {inc.c_str(), nullptr};
+
+    TSourceReader reader("main.src", table);
+    ASSERT_TRUE(reader.IsOpen());
+    char buf[64];
+    std::vector<std::string> lines;
+    std::vector<int> levels;
+    while (reader.GetLine(buf, sizeof buf, '\n')) {
+        lines.emplace_back(buf);
+        levels.push_back(reader.GetCurrentReader()->GetNestLevel());
+        if (lines.back() == "x") {
+            EXPECT_EQ(std::string(reader.GetFilename()), At("inc/inc2.txt"));
+            EXPECT_EQ(reader.GetLineNum(), 1u);
+            // Only the innermost file is open.
+            EXPECT_FALSE(reader.GetCurrentReader()->GetParent()->IsOpen());
+            EXPECT_FALSE(reader.GetPrimaryReader()->IsOpen());
+        }
+    }
+    EXPECT_EQ(lines, (Lines{"one", "i1", "x", "y", "i3", "three"}));
+    EXPECT_EQ(levels, (std::vector<int>{0, 1, 2, 2, 1, 0}));
+    EXPECT_EQ(reader.Status(), 30);
+    // The end of the primary file is marked once.
+    EXPECT_EQ(std::string(reader.LocMsg()), At("main.src") + "(3)");
+    EXPECT_EQ(reader.GetCurrentReader(), reader.GetPrimaryReader());
+    EXPECT_EQ(reader.Close(), 1);
+    EXPECT_FALSE(reader.IsOpen());
+    EXPECT_EQ(reader.GetFilename(), nullptr);
+    EXPECT_EQ(reader.GetLineNum(), 0u);
+}
+
+TEST_F(LineReaderTest, SourceReaderMissingInclude)
+{
+    Write("main.src", "one\n@missing.txt\nthree\n");
+    TSourceReader reader("main.src", nullptr);
+    char buf[64];
+    ASSERT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 1);
+    EXPECT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 0);
+    EXPECT_EQ(reader.Status(), 21);
+    EXPECT_EQ(std::string(reader.DiagMsg()), At("missing.txt"));
+    EXPECT_EQ(std::string(reader.LocMsg()), At("main.src") + "(2)");
+    EXPECT_EQ(reader.Close(), 1);
+}
+
+TEST_F(LineReaderTest, SourceReaderCircularIncludes)
+{
+    struct Case {
+        const char* name;
+        const char* mainText;
+        const char* sideText;
+        const char* included;  // the file reported
+        const char* where;     // the including file and line
+    } cases[] = {
+        {"self", "a\n@main.src\n", "", "main.src", "main.src(2)"},
+        {"further down", "a\n@side.txt\n", "s\n@main.src\n", "main.src", "side.txt(2)"},
+        {"through a link", "a\n@link.src\n", "", "link.src", "main.src(2)"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(At("link.src"));
+        Write("main.src", c.mainText);
+        Write("side.txt", c.sideText);
+        fs::create_symlink(At("main.src"), At("link.src"));
+        TSourceReader reader("main.src", nullptr);
+        ReadAll(reader);
+        EXPECT_EQ(reader.Status(), 24) << c.name;
+        EXPECT_EQ(std::string(reader.DiagMsg()), At(c.included)) << c.name;
+        EXPECT_EQ(std::string(reader.LocMsg()), At(c.where)) << c.name;
+        // Reading does not go on after the failure.
+        char buf[16];
+        reader.ClearError();
+        EXPECT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 0) << c.name;
+        EXPECT_EQ(reader.Status(), 1) << c.name;
+    }
+}
+
+TEST_F(LineReaderTest, SourceReaderSameFileSideBySide)
+{
+    Write("main.src", "@part.txt\n@part.txt\nend\n");
+    Write("part.txt", "p\n");
+    TSourceReader reader("main.src", nullptr);
+    EXPECT_EQ(ReadAll(reader), (Lines{"p", "p", "end"}));
+    EXPECT_EQ(reader.Status(), 30);
+}
+
+TEST_F(LineReaderTest, SourceReaderIncludesOffAndOpenFailure)
+{
+    Write("main.src", "@part.txt\n");
+    TSourceReader plain;
+    plain.SetIncludes(0);
+    ASSERT_EQ(plain.Open("main.src"), 1);
+    EXPECT_EQ(ReadAll(plain), (Lines{"@part.txt"}));
+
+    TSourceReader missing("none.src", nullptr);
+    EXPECT_EQ(missing.Status(), 20);
+    EXPECT_FALSE(missing.IsOpen());
+    EXPECT_EQ(missing.GetPrimaryReader(), nullptr);
+}
+
+// A subclass may define its own include syntax.
+class HashIncludeReader : public TSourceReader {
+public:
+    using TSourceReader::TSourceReader;
+
+protected:
+    char* ParseInclude(const char* line) override
+    {
+        if (std::strncmp(line, "#include ", 9) != 0)
+            return nullptr;
+        char* name = new char[std::strlen(line + 9) + 1];
+        std::strcpy(name, line + 9);
+        return name;
+    }
+};
+
+TEST_F(LineReaderTest, SourceReaderOwnIncludeSyntax)
+{
+    Write("main.src", "@kept\n#include part.txt\nend");
+    Write("part.txt", "p");
+    HashIncludeReader reader("main.src", nullptr);
+    EXPECT_EQ(ReadAll(reader), (Lines{"@kept", "p", "end"}));
+}
+
+}  // namespace
