@@ -15,7 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
-#if __has_include("kernel/regex.h")
+// The pattern match needs the regex unit (header and source) in the tree.
+#if __has_include("kernel/regex.h") && __has_include("kernel/regex.cpp")
 #include "kernel/regex.h"
 #define ZRVN_HAVE_REGEX 1
 #endif
