@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev
   libgmock-dev
   libgd-dev
+  libgif-dev
   python3
   zlib1g
 )

@@ -1,0 +1,29 @@
+// Holder of one drawing-library (libgd) image, the base of the chart painters.
+//
+// The derived painter creates `image`, allocates its colours, chooses `font`
+// and draws; this class owns the image (it is destroyed with the holder) and
+// writes it as a GIF89a file. The font is libgd's and is not owned.
+#pragma once
+
+#include <gd.h>
+
+class TChartImage {
+public:
+    TChartImage() = default;
+    TChartImage(const TChartImage&) = delete;
+    TChartImage& operator=(const TChartImage&) = delete;
+    virtual ~TChartImage();
+
+    // Writes the image as a GIF file at `path`: 1 on success; 0 when there is
+    // no image, or the file cannot be written or does not close cleanly. The
+    // file is written beside its target under a temporary name and then
+    // renamed over it, so a failed write leaves an earlier file as it was.
+    int WriteGif(const char* path);
+
+    gdImagePtr Image() const { return image; }
+
+protected:
+    gdImagePtr image = nullptr;  // owned
+    gdFontPtr font = nullptr;    // not owned
+    int lineColour = 0;          // colour index of lines
+};

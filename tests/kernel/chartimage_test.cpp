@@ -1,0 +1,223 @@
+#include "kernel/chartimage.h"
+
+#include <gdfonts.h>
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#if __has_include(<gif_lib.h>)
+#include <gif_lib.h>
+#define ZRVN_HAVE_GIFLIB 1
+#endif
+
+namespace {
+
+constexpr int kWidth = 37;
+constexpr int kHeight = 23;
+
+// A small painter: white ground, a red frame, a blue diagonal and a label.
+class TTestChart : public TChartImage {
+public:
+    int red = 0;
+    int blue = 0;
+
+    void Draw() {
+        image = gdImageCreate(kWidth, kHeight);
+        gdImageColorAllocate(image, 255, 255, 255);  // the first colour is the ground
+        red = gdImageColorAllocate(image, 200, 0, 0);
+        blue = gdImageColorAllocate(image, 0, 0, 220);
+        lineColour = red;
+        font = gdFontGetSmall();
+        gdImageRectangle(image, 0, 0, kWidth - 1, kHeight - 1, lineColour);
+        gdImageLine(image, 2, 2, 20, 20, blue);
+        unsigned char label[] = "Ab";
+        gdImageString(image, font, 22, 4, label, blue);
+    }
+};
+
+class ChartImageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base != nullptr && *base ? base : "/tmp") + "/chartimage-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        ASSERT_NE(mkdtemp(name.data()), nullptr);
+        dir = name.data();
+    }
+
+    void TearDown() override {
+        for (const std::string& entry : Entries()) {
+            const std::string full = dir + "/" + entry;
+            if (rmdir(full.c_str()) != 0) unlink(full.c_str());
+        }
+        rmdir(dir.c_str());
+    }
+
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (dirent* e = readdir(d)) {
+                const std::string n = e->d_name;
+                if (n != "." && n != "..") names.push_back(n);
+            }
+            closedir(d);
+        }
+        return names;
+    }
+
+    static std::string ReadAll(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string dir;
+};
+
+TEST_F(ChartImageTest, StartsWithoutImageFontOrColour) {
+    TTestChart chart;
+    EXPECT_EQ(chart.Image(), nullptr);
+}
+
+TEST_F(ChartImageTest, WritesGif89aWithTheDrawnSize) {
+    TTestChart chart;
+    chart.Draw();
+    const std::string path = dir + "/chart.gif";
+    ASSERT_EQ(chart.WriteGif(path.c_str()), 1);
+
+    const std::string bytes = ReadAll(path);
+    ASSERT_GE(bytes.size(), 13u);
+    EXPECT_EQ(bytes.substr(0, 6), "GIF89a");
+    const auto byte = [&](int i) { return static_cast<unsigned char>(bytes[i]); };
+    EXPECT_EQ(byte(6) | (byte(7) << 8), kWidth);   // logical screen width, little-endian
+    EXPECT_EQ(byte(8) | (byte(9) << 8), kHeight);  // logical screen height
+    EXPECT_EQ(byte(bytes.size() - 1), 0x3B);       // the trailer
+    // Only the target is left in the folder: no temporary file.
+    EXPECT_EQ(Entries(), std::vector<std::string>{"chart.gif"});
+}
+
+#ifdef ZRVN_HAVE_GIFLIB
+// giflib, an independent decoder, reads the file back pixel by pixel. It is
+// loaded at run time so that the test needs no link flags of its own.
+TEST_F(ChartImageTest, IndependentDecoderReadsTheDrawing) {
+    void* lib = dlopen("libgif.so.7", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) lib = dlopen("libgif.so", RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << "giflib not found (scripts/setup.sh installs libgif-dev)";
+    auto open = reinterpret_cast<decltype(&DGifOpenFileName)>(dlsym(lib, "DGifOpenFileName"));
+    auto slurp = reinterpret_cast<decltype(&DGifSlurp)>(dlsym(lib, "DGifSlurp"));
+    auto closeGif = reinterpret_cast<decltype(&DGifCloseFile)>(dlsym(lib, "DGifCloseFile"));
+    ASSERT_TRUE(open && slurp && closeGif);
+
+    TTestChart chart;
+    chart.Draw();
+    const std::string path = dir + "/decoded.gif";
+    ASSERT_EQ(chart.WriteGif(path.c_str()), 1);
+
+    int error = 0;
+    GifFileType* gif = open(path.c_str(), &error);
+    ASSERT_NE(gif, nullptr) << "giflib error " << error;
+    ASSERT_EQ(slurp(gif), GIF_OK) << "giflib error " << gif->Error;
+    EXPECT_EQ(gif->SWidth, kWidth);
+    EXPECT_EQ(gif->SHeight, kHeight);
+    ASSERT_GE(gif->ImageCount, 1);
+    const SavedImage& frame = gif->SavedImages[0];
+    ASSERT_EQ(frame.ImageDesc.Width, kWidth);
+    ASSERT_EQ(frame.ImageDesc.Height, kHeight);
+    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+    ASSERT_NE(map, nullptr);
+
+    gdImagePtr drawn = chart.Image();
+    int mismatches = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int index = frame.RasterBits[y * kWidth + x];
+            ASSERT_LT(index, map->ColorCount);
+            const GifColorType& rgb = map->Colors[index];
+            const int expected = gdImageGetPixel(drawn, x, y);
+            if (rgb.Red != gdImageRed(drawn, expected) || rgb.Green != gdImageGreen(drawn, expected) ||
+                rgb.Blue != gdImageBlue(drawn, expected)) {
+                ++mismatches;
+            }
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    // Spot checks that the drawing is really there: frame corner and diagonal.
+    const GifColorType& corner = map->Colors[frame.RasterBits[0]];
+    EXPECT_EQ(corner.Red, 200);
+    const GifColorType& diagonal = map->Colors[frame.RasterBits[10 * kWidth + 10]];
+    EXPECT_EQ(diagonal.Blue, 220);
+
+    closeGif(gif, &error);
+    dlclose(lib);
+}
+#else
+TEST_F(ChartImageTest, IndependentDecoderReadsTheDrawing) {
+    FAIL() << "gif_lib.h is missing: run scripts/setup.sh (libgif-dev)";
+}
+#endif
+
+TEST_F(ChartImageTest, ReplacesAnEarlierFile) {
+    const std::string path = dir + "/chart.gif";
+    { std::ofstream(path) << "old contents"; }
+    TTestChart chart;
+    chart.Draw();
+    ASSERT_EQ(chart.WriteGif(path.c_str()), 1);
+    EXPECT_EQ(ReadAll(path).substr(0, 6), "GIF89a");
+    EXPECT_EQ(Entries().size(), 1u);
+}
+
+TEST_F(ChartImageTest, NewFileGetsTheModeOfAPlainCreate) {
+    const mode_t old = umask(022);
+    TTestChart chart;
+    chart.Draw();
+    const std::string path = dir + "/mode.gif";
+    const int result = chart.WriteGif(path.c_str());
+    umask(old);
+    ASSERT_EQ(result, 1);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(ChartImageTest, FailuresReturnZeroAndKeepEarlierFiles) {
+    TTestChart chart;
+    const std::string path = dir + "/chart.gif";
+    { std::ofstream(path) << "old contents"; }
+
+    // No image drawn yet: nothing is written.
+    EXPECT_EQ(chart.WriteGif(path.c_str()), 0);
+    EXPECT_EQ(ReadAll(path), "old contents");
+
+    chart.Draw();
+    EXPECT_EQ(chart.WriteGif(nullptr), 0);
+    EXPECT_EQ(chart.WriteGif(""), 0);
+    EXPECT_EQ(chart.WriteGif((dir + "/missing/chart.gif").c_str()), 0);
+
+    // The target is a folder: the file is written but cannot take its place.
+    const std::string folder = dir + "/sub";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    EXPECT_EQ(chart.WriteGif(folder.c_str()), 0);
+    struct stat st {};
+    ASSERT_EQ(stat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+
+    // Nothing but the two earlier entries is left behind.
+    std::vector<std::string> entries = Entries();
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"chart.gif", "sub"}));
+    EXPECT_EQ(ReadAll(path), "old contents");
+}
+
+}  // namespace
