@@ -1,0 +1,186 @@
+#include "model/dxtoken.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "kernel/literals.h"
+
+namespace {
+
+constexpr int kKeywordCount = tokLastKeyword - tokFirstKeyword + 1;
+
+// The keyword texts in id order, from id 6. The ids are part of the DX format:
+// never reorder or insert here.
+const char* const kKeywords[kKeywordCount] = {
+    "Access", "ArchiveStatus", "Basic", "BaseClass", "Borland", "BuildTag",             // 6-11
+    "CallType", "Class", "ClassType", "ClassWiz", "Code", "Comment", "Const",           // 12-18
+    "Create", "CreateTime", "Creator", "Current", "Custom", "Custom1", "Custom2",       // 19-25
+    "DDX", "DXLevel", "Data", "Declare", "Default", "Define", "Delete", "Description",  // 26-33
+    "Dev", "Dispatch", "DynCreate", "Dynamic", "EndClass", "EndData", "EndFunction",    // 34-40
+    "Error", "Event", "Exception", "Exclusive", "Explicit", "ExternC", "Field",         // 41-47
+    "FnGroup", "FnType", "Friend", "Function", "Zorvane", "Global", "GlobalData",       // 48-54
+    "H0", "H1", "H2", "H3", "HeaderFile", "History", "Hold",                            // 55-61
+    "Ignore", "Include", "InitializerOverride", "InitializerParm", "Inline",            // 62-66
+    "ItemDescription", "Keywords", "Locked", "LockOwner", "LockStatus", "MFC",          // 67-72
+    "Message", "Microsoft", "Modifier", "ModifyTime", "MsgMap", "Name", "New", "No",    // 73-80
+    "NoClassWiz", "NoMessage", "None", "NoResponseTable", "Normal", "NoStdAfx", "Old",  // 81-87
+    "OWL", "Owner",                                                                      // 88-89
+    "Parm", "Private", "Prod", "Protected", "Public", "PureVirtual", "Replace",         // 90-96
+    "ResponseTable", "ReturnType", "S0", "S1", "SampleCode", "Serial", "SourceFile",    // 97-103
+    "SourceInclude", "Stage", "Static", "StaticInitializer", "StdAfx", "Struct", "Sys", // 104-110
+    "TemplateParm", "Test", "Union", "Update", "UpdateTimestamp", "Virtual", "Yes",     // 111-117
+};
+
+struct KeywordEntry {
+    const char* text;
+    TOKENTYPE id;
+};
+
+// The keywords sorted byte-wise for binary search; built once per process.
+const std::vector<KeywordEntry>& SortedKeywords()
+{
+    static const std::vector<KeywordEntry> table = [] {
+        std::vector<KeywordEntry> t;
+        t.reserve(kKeywordCount);
+        for (int i = 0; i < kKeywordCount; ++i)
+            t.push_back({kKeywords[i], static_cast<TOKENTYPE>(tokFirstKeyword + i)});
+        std::sort(t.begin(), t.end(), [](const KeywordEntry& a, const KeywordEntry& b) {
+            return std::strcmp(a.text, b.text) < 0;
+        });
+        return t;
+    }();
+    return table;
+}
+
+// Blanks, letters and digits of the C locale, whatever the process locale.
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAlnum(char c) { return IsAlpha(c) || IsDigit(c); }
+
+}  // namespace
+
+void TDXToken::Reset()
+{
+    type = tokError;
+    text = "";
+    number = 0;
+}
+
+void TDXDirective::Init(const char* text)
+{
+    if (!text)
+        text = "";
+    if (*text == '+')
+        ++text;
+    line = text;
+    position = 0;
+}
+
+const char* TDXDirective::MapToken(TOKENTYPE type)
+{
+    if (type < tokFirstKeyword || type > tokLastKeyword)
+        return nullptr;
+    return kKeywords[type - tokFirstKeyword];
+}
+
+TOKENTYPE TDXDirective::LookupKeyword(const char* word)
+{
+    if (!word)
+        return tokString;
+    const std::vector<KeywordEntry>& table = SortedKeywords();
+    auto it = std::lower_bound(table.begin(), table.end(), word,
+                               [](const KeywordEntry& e, const char* w) { return std::strcmp(e.text, w) < 0; });
+    if (it != table.end() && std::strcmp(it->text, word) == 0)
+        return it->id;
+    return tokString;
+}
+
+TOKENTYPE TDXDirective::GetToken(TDXToken& token, int lookup)
+{
+    buffer.clear();
+    token.number = 0;
+    while (position < line.size() && IsSpace(line[position]))
+        ++position;
+
+    TOKENTYPE type;
+    if (position >= line.size()) {
+        type = tokEOL;
+    } else {
+        char c = line[position];
+        if (c == '"' || c == '\'') {
+            type = ReadQuoted(token);
+        } else if (c == ',' || c == ':') {
+            buffer = c;
+            ++position;
+            type = c == ',' ? tokComma : tokColon;
+        } else if (IsAlpha(c)) {
+            type = ReadWord(token, lookup);
+        } else if (IsDigit(c)) {
+            type = ReadNumber(token);
+        } else {
+            type = tokError;  // nothing is consumed
+        }
+    }
+    token.type = type;
+    token.text = buffer.c_str();
+    return type;
+}
+
+TOKENTYPE TDXDirective::ReadQuoted(TDXToken&)
+{
+    // The content is never longer than the rest of the line.
+    std::vector<char> content(line.size() - position + 1);
+    const char* cursor = line.c_str() + position;
+    if (!SceParseString(cursor, content.data(), static_cast<int>(content.size()), SCE_PS_ESCAPES, nullptr))
+        return tokError;  // the position stays at the quote
+    position = static_cast<size_t>(cursor - line.c_str());
+    buffer = content.data();
+    return tokString;
+}
+
+TOKENTYPE TDXDirective::ReadWord(TDXToken&, int lookup)
+{
+    size_t end = position;
+    while (end < line.size() && IsAlnum(line[end]))
+        ++end;
+    buffer.assign(line, position, end - position);
+    position = end;
+    if (lookup) {
+        TOKENTYPE id = LookupKeyword(buffer.c_str());
+        if (id != tokString)
+            return id;
+    }
+    // Not a keyword: the word runs on to the end of the line or the next ","
+    // or ":", with every run of blanks written as one blank.
+    while (position < line.size() && line[position] != ',' && line[position] != ':') {
+        char c = line[position];
+        if (c == ' ' || c == '\t') {
+            while (position < line.size() && IsSpace(line[position]))
+                ++position;
+            buffer += ' ';
+        } else {
+            buffer += c;
+            ++position;
+        }
+    }
+    return tokString;
+}
+
+TOKENTYPE TDXDirective::ReadNumber(TDXToken& token)
+{
+    const char* start = line.c_str() + position;
+    const char* cursor = start;
+    unsigned short value = 0;
+    if (!SceParseNumber(cursor, value))
+        return tokError;  // beyond 16 bits, or a prefix without digits
+    buffer.assign(start, static_cast<size_t>(cursor - start));
+    position += static_cast<size_t>(cursor - start);
+    token.number = value;
+    return tokNumber;
+}
