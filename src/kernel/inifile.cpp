@@ -1,0 +1,225 @@
+#include "kernel/inifile.h"
+
+#include <string>
+#include <vector>
+
+#include "kernel/literals.h"
+#include "platform/profileapi.h"
+
+namespace {
+
+// A chain longer than this is taken to loop back on itself.
+constexpr int kMaxChain = 64;
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+char Fold(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b)
+        if (Fold(*a) != Fold(*b))
+            return false;
+    return *a == *b;
+}
+
+bool ListHolds(const TArgv& list, const char* name)
+{
+    for (int i = 0; i < list.Argc(); ++i)
+        if (SameIgnoringCase(list[i], name))
+            return true;
+    return false;
+}
+
+String HistorySection(const char* name)
+{
+    String section("@");
+    section += name;
+    return section;
+}
+
+}  // namespace
+
+const char TIniFile::szNull[] = "";
+
+TIniFile::TIniFile(const char* name, int autoNormalize)
+    : TPathname(name ? name : "win.ini", autoNormalize)
+{
+}
+
+TIniFile::~TIniFile() = default;
+
+String TIniFile::ProfilePath(int createFolder) const
+{
+    const char* path = Path();
+    bool bare = *path != '\0';
+    for (const char* p = path; *p; ++p)
+        if (*p == '/' || *p == '\\')
+            bare = false;
+    if (!bare)
+        return String(path);
+    // A bare name lives in the per-user folder that stands for the Windows
+    // directory. When that folder cannot be had the path is empty, so reads
+    // find nothing and writes fail rather than landing in the current folder.
+    TPathname folder;
+    if (!SceGetUserDir(folder, createFolder) || !folder.AddFile(path))
+        return String();
+    return String(folder.Path());
+}
+
+int TIniFile::GetString(const char* section, const char* key, char* buffer, int size, const char* def)
+{
+    if (!buffer || size < 1)
+        return 0;
+    if (!section || !key)
+        return ProfileGetString(section, key, def, buffer, size, ProfilePath());
+
+    // Presence is asked for directly, so that a stored value is never taken
+    // for a default text: a key is missing only when no line holds it.
+    std::string value;
+    bool found = false;
+    int depth = 0;
+    for (const TIniFile* file = this; file && !found && depth < kMaxChain; file = file->parent, ++depth)
+        found = ProfileReadValue(file->ProfilePath(), section, key, value);
+    if (!found)
+        value = def ? def : "";
+
+    size_t n = value.size();
+    if (n > static_cast<size_t>(size - 1))
+        n = static_cast<size_t>(size - 1);
+    value.copy(buffer, n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+template <class T>
+int TIniFile::ReadNumber(const char* section, const char* key, T& value, T def)
+{
+    char text[1025];
+    if (GetString(section, key, text, sizeof text, szNull) == 0) {
+        value = def;
+        return 1;
+    }
+    const char* cursor = text;
+    T number;
+    if (!SceParseNumber(cursor, number))
+        return Fail(StatusInvalidValue, text);
+    value = number;
+    return 1;
+}
+
+int TIniFile::GetNumber(const char* section, const char* key, short& value, short def)
+{
+    return ReadNumber(section, key, value, def);
+}
+
+int TIniFile::GetNumber(const char* section, const char* key, unsigned short& value, unsigned short def)
+{
+    return ReadNumber(section, key, value, def);
+}
+
+int TIniFile::GetNumber(const char* section, const char* key, LONG32& value, LONG32 def)
+{
+    return ReadNumber(section, key, value, def);
+}
+
+int TIniFile::GetNumber(const char* section, const char* key, ULONG32& value, ULONG32 def)
+{
+    return ReadNumber(section, key, value, def);
+}
+
+int TIniFile::GetHistory(const char* name, TArgv& list)
+{
+    String section = HistorySection(name);
+    const int limit = list.GetExpand() != 0 ? 32767 : list.GetSize() - 1;
+    char entry[256];
+    for (int i = 0; i < limit; ++i) {
+        if (GetString(section, String(i), entry, sizeof entry, szNull) == 0)
+            break;
+        // The plain append keeps the stored order even in a list whose own
+        // Add reorders (a most-recently-used list puts each new entry first).
+        if (!list.TArgv::Add(entry, 1))
+            break;
+    }
+    return 1;
+}
+
+int TIniFile::GetSectionKeywords(const char* section, TArgv* list, int allowDuplicates)
+{
+    if (!list)
+        return 0;
+    std::vector<std::string> names;
+    int depth = 0;
+    for (const TIniFile* file = this; file && depth < kMaxChain; file = file->parent, ++depth) {
+        ProfileKeyNames(file->ProfilePath(), section, names);
+        for (const std::string& name : names) {
+            if (!allowDuplicates && ListHolds(*list, name.c_str()))
+                continue;
+            list->Add(const_cast<char*>(name.c_str()), 1);
+        }
+    }
+    return 1;
+}
+
+int TIniFile::WriteString(const char* section, const char* key, const char* value)
+{
+    if (!section && !key && !value)
+        return 1;  // every change is on disk already: nothing to flush
+
+    std::string text;
+    if (value) {
+        const char* begin = value;
+        const char* end = value + std::char_traits<char>::length(value);
+        while (begin < end && IsBlank(*begin))
+            ++begin;
+        while (end > begin && IsBlank(end[-1]))
+            --end;
+        text.assign(begin, end);
+        // The reader strips one pair of enclosing quotes: a value that begins
+        // with a quote is protected by a pair of its own.
+        if (!text.empty() && (text[0] == '"' || text[0] == '\''))
+            text = "\"" + text + "\"";
+    }
+
+    String path = ProfilePath(value != nullptr);
+    if (!ProfileWriteString(section, key, value ? text.c_str() : nullptr, path))
+        return Fail(StatusWriteError, path.Len() ? static_cast<const char*>(path) : Path());
+    return 1;
+}
+
+int TIniFile::WriteNumber(const char* section, const char* key, short value)
+{
+    return WriteString(section, key, String(value));
+}
+
+int TIniFile::WriteNumber(const char* section, const char* key, unsigned short value)
+{
+    return WriteString(section, key, String(value));
+}
+
+int TIniFile::WriteNumber(const char* section, const char* key, LONG32 value)
+{
+    return WriteString(section, key, String(value));
+}
+
+int TIniFile::WriteNumber(const char* section, const char* key, ULONG32 value)
+{
+    return WriteString(section, key, String(value));
+}
+
+int TIniFile::WriteHistory(const char* name, TArgv& list)
+{
+    String section = HistorySection(name);
+    if (!WriteString(section, nullptr, nullptr))
+        return 0;
+    for (int i = 0; i < list.Argc(); ++i)
+        if (!WriteString(section, String(i), list[i]))
+            return 0;
+    return 1;
+}

@@ -1,0 +1,492 @@
+#include "platform/profileapi.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// ---- Text helpers (ASCII only, independent of the locale)
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string Trimmed(const std::string& s, size_t from = 0, size_t to = std::string::npos)
+{
+    if (to > s.size())
+        to = s.size();
+    while (from < to && IsBlank(s[from]))
+        ++from;
+    while (to > from && IsBlank(s[to - 1]))
+        --to;
+    return s.substr(from, to - from);
+}
+
+char Fold(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Fold(a[i]) != Fold(b[i]))
+            return false;
+    return true;
+}
+
+bool HasLineBreak(const std::string& s)
+{
+    return s.find_first_of("\r\n") != std::string::npos;
+}
+
+// ---- The parsed file
+
+struct Line {
+    enum Kind { Other, Section, Key } kind = Other;
+    std::string text;   // the line as read (without its line end)
+    std::string name;   // section or key name, trimmed
+    bool hasValue = false;
+    std::string value;  // raw text after '=' (key lines)
+};
+
+using Document = std::vector<Line>;
+
+Line ParseLine(const std::string& text)
+{
+    Line line;
+    line.text = text;
+    size_t i = 0;
+    while (i < text.size() && IsBlank(text[i]))
+        ++i;
+    if (i == text.size() || text[i] == ';' || text[i] == '#')
+        return line;  // blank or comment
+    if (text[i] == '[') {
+        size_t close = text.rfind(']');
+        if (close != std::string::npos && close > i) {
+            line.kind = Line::Section;
+            line.name = Trimmed(text, i + 1, close);
+        }
+        return line;  // a '[' without ']' is kept but means nothing
+    }
+    line.kind = Line::Key;
+    size_t eq = text.find('=', i);
+    if (eq == std::string::npos) {
+        line.name = Trimmed(text, i);
+    } else {
+        line.name = Trimmed(text, i, eq);
+        line.hasValue = true;
+        line.value = text.substr(eq + 1);
+    }
+    return line;
+}
+
+Document Parse(const std::string& content)
+{
+    Document doc;
+    size_t pos = 0;
+    // A UTF-8 byte-order mark written by some editors is not part of the text.
+    if (content.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        pos = 3;
+    while (pos < content.size()) {
+        size_t end = content.find('\n', pos);
+        size_t next = end == std::string::npos ? content.size() : end + 1;
+        if (end == std::string::npos)
+            end = content.size();
+        if (end > pos && content[end - 1] == '\r')
+            --end;
+        doc.push_back(ParseLine(content.substr(pos, end - pos)));
+        pos = next;
+    }
+    return doc;
+}
+
+std::string Serialize(const Document& doc)
+{
+    std::string out;
+    for (const Line& line : doc) {
+        out += line.text;
+        out += '\n';
+    }
+    return out;
+}
+
+// Calls f(index) for every key line in the sections named `section`, in file
+// order; f returns false to stop.
+template <class F>
+void ForEachKeyLine(const Document& doc, const std::string& section, F f)
+{
+    bool inSection = false;
+    for (size_t i = 0; i < doc.size(); ++i) {
+        if (doc[i].kind == Line::Section)
+            inSection = SameName(doc[i].name, section);
+        else if (inSection && doc[i].kind == Line::Key && !f(i))
+            return;
+    }
+}
+
+// The value as the Windows functions return it: trimmed, one pair of
+// enclosing quotes removed.
+std::string CookedValue(const std::string& raw)
+{
+    std::string v = Trimmed(raw);
+    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0])
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+// ---- File access
+
+// Reads the whole file. A missing file is empty text and success.
+bool ReadFile(const char* file, std::string& content)
+{
+    content.clear();
+    int fd = ::open(file, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    char chunk[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int saved = errno;
+            ::close(fd);
+            errno = saved;
+            return false;
+        }
+        if (n == 0)
+            break;
+        content.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteAll(int fd, const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Opens a new temporary file beside `target` (exclusively; the mode is 0666
+// less the umask) and returns its descriptor, or -1.
+int CreateTempBeside(const std::string& target, std::string& tmpPath)
+{
+    size_t slash = target.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    static unsigned counter = 0;
+    unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u ^ static_cast<unsigned>(::time(nullptr));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned n = seed + __atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED) * 40503u;
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", n);
+        tmpPath = dir + "." + base + suffix;
+        int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void SyncFolderOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);  // best effort: makes the rename itself durable
+        ::close(fd);
+    }
+}
+
+// Replaces the file with `content` atomically (temporary file, fsync, rename).
+bool ReplaceFile(const char* file, const std::string& content)
+{
+    std::string target = file;
+    struct stat st;
+    bool exists = false;
+    if (::lstat(file, &st) == 0 && S_ISLNK(st.st_mode)) {
+        // Write through a symbolic link rather than replacing the link itself.
+        char* real = ::realpath(file, nullptr);
+        if (real) {
+            target = real;
+            std::free(real);
+        }
+    }
+    if (::stat(target.c_str(), &st) == 0)
+        exists = true;
+
+    std::string tmp;
+    int fd = CreateTempBeside(target, tmp);
+    if (fd < 0)
+        return false;
+    bool ok = WriteAll(fd, content);
+    if (ok && exists) {
+        // The new file keeps the old one's permissions and, where allowed, owner.
+        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+        if (ok && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
+            (void)!::fchown(fd, st.st_uid, st.st_gid);
+    }
+    if (ok)
+        ok = ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        errno = saved;
+        return false;
+    }
+    SyncFolderOf(target);
+    return true;
+}
+
+// ---- Changes
+
+bool ValidSectionName(const std::string& name)
+{
+    return !name.empty() && !HasLineBreak(name) && name.find(']') == std::string::npos;
+}
+
+bool ValidKeyName(const std::string& name)
+{
+    return !name.empty() && !HasLineBreak(name) && name.find('=') == std::string::npos &&
+           name[0] != '[' && name[0] != ';' && name[0] != '#';
+}
+
+// Removes every section named `section` with its lines. True when any was there.
+bool RemoveSection(Document& doc, const std::string& section)
+{
+    Document kept;
+    bool removing = false, changed = false;
+    for (Line& line : doc) {
+        if (line.kind == Line::Section)
+            removing = SameName(line.name, section);
+        if (removing)
+            changed = true;
+        else
+            kept.push_back(std::move(line));
+    }
+    doc.swap(kept);
+    return changed;
+}
+
+// Removes every occurrence of the key (from `first` on) in the sections.
+bool RemoveKey(Document& doc, const std::string& section, const std::string& key, size_t first = 0)
+{
+    std::vector<size_t> hits;
+    ForEachKeyLine(doc, section, [&](size_t i) {
+        if (i >= first && SameName(doc[i].name, key))
+            hits.push_back(i);
+        return true;
+    });
+    for (size_t n = hits.size(); n-- > 0;)
+        doc.erase(doc.begin() + static_cast<std::ptrdiff_t>(hits[n]));
+    return !hits.empty();
+}
+
+// Sets the key; true when the text of the file changed.
+bool SetKey(Document& doc, const std::string& section, const std::string& key, const std::string& value)
+{
+    size_t found = doc.size();
+    ForEachKeyLine(doc, section, [&](size_t i) {
+        if (!SameName(doc[i].name, key))
+            return true;
+        found = i;
+        return false;
+    });
+    if (found < doc.size()) {
+        // Keep the spelling of the stored key; drop later duplicates so that
+        // the file holds the key once.
+        Line& line = doc[found];
+        std::string text = line.name + "=" + value;
+        bool changed = text != line.text;
+        line = ParseLine(text);
+        return RemoveKey(doc, section, key, found + 1) || changed;
+    }
+
+    // Append the key after the last non-blank line of the first such section.
+    size_t header = doc.size();
+    for (size_t i = 0; i < doc.size(); ++i)
+        if (doc[i].kind == Line::Section && SameName(doc[i].name, section)) {
+            header = i;
+            break;
+        }
+    Line entry = ParseLine(key + "=" + value);
+    if (header == doc.size()) {
+        if (!doc.empty() && !Trimmed(doc.back().text).empty())
+            doc.push_back(ParseLine(""));
+        doc.push_back(ParseLine("[" + section + "]"));
+        doc.push_back(entry);
+        return true;
+    }
+    size_t end = header + 1;
+    while (end < doc.size() && doc[end].kind != Line::Section)
+        ++end;
+    size_t at = end;
+    while (at > header + 1 && Trimmed(doc[at - 1].text).empty())
+        --at;
+    doc.insert(doc.begin() + static_cast<std::ptrdiff_t>(at), entry);
+    return true;
+}
+
+// Copies a NUL-separated list ("a\0b\0\0") into the buffer as Windows does.
+int CopyList(const std::vector<std::string>& names, char* buffer, int size)
+{
+    std::string list;
+    for (const std::string& n : names) {
+        list += n;
+        list += '\0';
+    }
+    if (size < 2) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    if (list.size() + 1 <= static_cast<size_t>(size)) {
+        std::memcpy(buffer, list.data(), list.size());
+        buffer[list.size()] = '\0';
+        if (list.empty())
+            buffer[1] = '\0';
+        return static_cast<int>(list.size());
+    }
+    std::memcpy(buffer, list.data(), static_cast<size_t>(size - 2));
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    return size - 2;
+}
+
+}  // namespace
+
+bool ProfileReadValue(const char* file, const char* section, const char* key, std::string& value)
+{
+    value.clear();
+    std::string content;
+    if (!file || !section || !key || !ReadFile(file, content))
+        return false;
+    Document doc = Parse(content);
+    std::string sect = Trimmed(section), name = Trimmed(key);
+    bool found = false;
+    ForEachKeyLine(doc, sect, [&](size_t i) {
+        if (!SameName(doc[i].name, name))
+            return true;
+        // The first occurrence decides, also when it has no '='.
+        found = doc[i].hasValue;
+        if (found)
+            value = CookedValue(doc[i].value);
+        return false;
+    });
+    return found;
+}
+
+bool ProfileKeyNames(const char* file, const char* section, std::vector<std::string>& names)
+{
+    names.clear();
+    std::string content;
+    if (!file || !section || !ReadFile(file, content))
+        return false;
+    Document doc = Parse(content);
+    std::string sect = Trimmed(section);
+    bool present = false;
+    for (const Line& line : doc)
+        if (line.kind == Line::Section && SameName(line.name, sect))
+            present = true;
+    ForEachKeyLine(doc, sect, [&](size_t i) {
+        names.push_back(doc[i].name);
+        return true;
+    });
+    return present;
+}
+
+bool ProfileSectionNames(const char* file, std::vector<std::string>& names)
+{
+    names.clear();
+    std::string content;
+    if (!file || !ReadFile(file, content))
+        return false;
+    for (const Line& line : Parse(content))
+        if (line.kind == Line::Section)
+            names.push_back(line.name);
+    return true;
+}
+
+int ProfileGetString(const char* section, const char* key, const char* def,
+                     char* buffer, int size, const char* file)
+{
+    if (!buffer || size < 1)
+        return 0;
+    std::vector<std::string> names;
+    if (!section) {
+        ProfileSectionNames(file, names);
+        return CopyList(names, buffer, size);
+    }
+    if (!key) {
+        ProfileKeyNames(file, section, names);
+        return CopyList(names, buffer, size);
+    }
+    std::string value;
+    if (!ProfileReadValue(file, section, key, value))
+        value = def ? def : "";
+    size_t n = value.size() < static_cast<size_t>(size - 1) ? value.size() : static_cast<size_t>(size - 1);
+    std::memcpy(buffer, value.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+int ProfileWriteString(const char* section, const char* key, const char* value, const char* file)
+{
+    if (!section && !key && !value)
+        return 1;  // nothing is buffered: every change is on disk already
+    if (!section || !file || !*file) {
+        errno = EINVAL;
+        return 0;
+    }
+    std::string sect = Trimmed(section);
+    std::string name = key ? Trimmed(key) : std::string();
+    if (key && value && (!ValidSectionName(sect) || !ValidKeyName(name) || HasLineBreak(value))) {
+        errno = EINVAL;
+        return 0;
+    }
+
+    std::string content;
+    if (!ReadFile(file, content))
+        return 0;  // never replace a file that could not be read
+    Document doc = Parse(content);
+    bool changed;
+    if (!key)
+        changed = RemoveSection(doc, sect);
+    else if (!value)
+        changed = RemoveKey(doc, sect, name);
+    else
+        changed = SetKey(doc, sect, name, value);
+    if (!changed)
+        return 1;
+    return ReplaceFile(file, Serialize(doc)) ? 1 : 0;
+}

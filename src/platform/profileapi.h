@@ -1,0 +1,70 @@
+// Private-profile (INI file) access: the suite's own reader and writer with
+// the behaviour of the Windows private-profile functions.
+//
+// File format: lines of section headers ("[name]") and, under each, key lines
+// ("key=value"). Lines whose first non-blank character is ';' or '#' are
+// comments; blank lines and comments are kept when a file is rewritten. Files
+// may use LF or CRLF line ends and may begin with a UTF-8 byte-order mark;
+// written files use LF. Keys before the first section belong to no section
+// and are never read.
+//
+// Reading: section and key names match without regard to (ASCII) case and are
+// trimmed of white space. A value is trimmed of white space at both ends, and
+// one pair of enclosing double or single quotes is removed. A key line without
+// '=' is listed among the key names but reads as missing. When a section or a
+// key occurs more than once, the first occurrence in file order wins.
+//
+// Writing: a write creates the file, the section and the key as needed and
+// replaces the value of an existing key (keeping the key's spelling); a null
+// value removes the key, a null key removes the whole section. Removing what
+// is not there changes nothing and writes nothing. Every change replaces the
+// file atomically: the new text goes to a temporary file in the same folder,
+// which is flushed to disk (fsync) and renamed over the file, so a failed or
+// interrupted write leaves the old file whole. A symbolic link is written
+// through to its target. Names and values that the format cannot hold (a line
+// break anywhere, '=' in a key, ']' in a section name, an empty name, a key
+// that would read as a comment or a section header) are refused.
+//
+// File names are used as given (relative to the current directory). Placing
+// bare names in the per-user folder is the caller's business (the kernel's
+// `TIniFile` does so). Nothing is cached: every call reads the file. Calls on
+// different files may run on different threads; concurrent writers of one
+// file are not serialised (the last rename wins, and no file is ever torn).
+#pragma once
+
+#include <string>
+#include <vector>
+
+// ---- Calls in the shape of the Windows functions
+
+// GetPrivateProfileString: with a section and a key, the value (or `def`, null
+// meaning empty, when the key is missing) cut to size - 1 characters and
+// terminated; the result is the count of characters stored. With a null key,
+// the section's key names, and with a null section, the file's section names,
+// each followed by a NUL and the list by a further NUL; a list that does not
+// fit is cut after size - 2 characters, ends in two NULs and the result is
+// size - 2. A null buffer or a size below 1 gives 0.
+int ProfileGetString(const char* section, const char* key, const char* def,
+                     char* buffer, int size, const char* file);
+
+// WritePrivateProfileString: writes (or with a null value removes) the key, or
+// with a null key removes the section. A null section, key and value has no
+// buffered changes to write and succeeds. 1 on success; 0 on failure, with
+// errno telling why (EINVAL for a name or value the format cannot hold).
+int ProfileWriteString(const char* section, const char* key, const char* value, const char* file);
+
+// ---- Calls that report presence separately
+
+// True when the key is present with a value ("key=..."); `value` then holds
+// it trimmed and with one pair of enclosing quotes removed. A missing file,
+// section or key (or a key line without '=') gives false and an empty value,
+// so a stored value is never confused with a default text.
+bool ProfileReadValue(const char* file, const char* section, const char* key, std::string& value);
+
+// The key names of a section in file order (every occurrence, trimmed; empty
+// when the file or section is missing). False when the section is missing.
+bool ProfileKeyNames(const char* file, const char* section, std::vector<std::string>& names);
+
+// The section names of the file in file order (trimmed). False when the file
+// cannot be read.
+bool ProfileSectionNames(const char* file, std::vector<std::string>& names);
