@@ -15,11 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-// The pattern match needs the regex unit (header and source) in the tree.
-#if __has_include("kernel/regex.h") && __has_include("kernel/regex.cpp")
 #include "kernel/regex.h"
-#define ZRVN_HAVE_REGEX 1
-#endif
 
 namespace {
 
@@ -438,10 +434,6 @@ int TPathname::Search(const char* const* dirLists, int noDriveIsRelative)
 
 int TPathname::Match(const char* pattern)
 {
-#ifndef ZRVN_HAVE_REGEX
-    (void)pattern;
-    return Fail(70);
-#else
     TPathname subject(path, 1);
     TPathname pat(pattern, 1);
 
@@ -462,7 +454,6 @@ int TPathname::Match(const char* pattern)
     if (!dirs.Match(subject.Path(), 1))
         return TheFailure(dirs);
     return 1;
-#endif
 }
 
 // ---------------------------------------------------------------------------

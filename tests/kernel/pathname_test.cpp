@@ -560,3 +560,34 @@ TEST_F(PathnameTest, UserDirectory)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PathnameMatch, WildcardsOnFileAndDirectoryParts)
+{
+    struct Case {
+        const char* path;
+        const char* pattern;
+        int result;
+        int status;
+    } cases[] = {
+        {"/src/a.cpp", "*.CPP", 1, 0},  // case-insensitive
+        {"/src/a.cpp", "*.h", 0, 60},
+        {"/x/a.hpp", "*.h", 0, 60},     // the whole name must match
+        {"/x/abc.h", "a?c.h", 1, 0},    // no directory in the pattern: any directory
+        {"/x/ac.h", "a?c.h", 0, 60},
+        {"/src/a.h", "/src/*.h", 1, 0},
+        {"/other/a.h", "/src/*.h", 0, 60},
+        {"/deep/src/a.h", "/*/src/*.h", 1, 0},
+        {"\\src\\a.h", "\\SRC\\A.H", 1, 0},  // both sides are normalised
+        {"/src/a.h", "a^b", 0, 70},
+    };
+    for (const Case& c : cases) {
+        TPathname p(c.path, 0);
+        EXPECT_EQ(p.Match(c.pattern), c.result) << c.path << " ~ " << c.pattern;
+        EXPECT_EQ(p.Status(), c.status) << c.path << " ~ " << c.pattern;
+        EXPECT_STREQ(p, c.path);  // the path itself is not changed
+    }
+}
+
+}  // namespace
