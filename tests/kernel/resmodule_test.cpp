@@ -1,0 +1,120 @@
+// Resource modules: loading, exports, string tables and the current-module
+// stack, against the test libraries of tests/testlibs.
+#include "platform/resmodule.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string TestLib(const char* name)
+{
+    return std::string(ZRVN_TEST_LIB_DIR) + "/lib" + name + ".so";
+}
+
+// Loads a test library for the lifetime of the object.
+class TLoaded {
+public:
+    explicit TLoaded(const char* name) : module(platform::LoadLibrary(TestLib(name).c_str())) {}
+    ~TLoaded() { platform::FreeLibrary(module); }
+    TLoaded(const TLoaded&) = delete;
+    TLoaded& operator=(const TLoaded&) = delete;
+    HINSTANCE module;
+};
+
+TEST(ResourceModule, LoadFailureReportsTheSystemCode)
+{
+    unsigned code = 0;
+    std::string text;
+    EXPECT_EQ(platform::LoadLibrary("/no/such/libnothing.so", &code, &text), nullptr);
+    EXPECT_EQ(code, static_cast<unsigned>(ENOENT));
+    EXPECT_NE(text.find("libnothing.so"), std::string::npos) << text;
+
+    code = 0;
+    EXPECT_EQ(platform::LoadLibrary("", &code), nullptr) << "never the program itself";
+    EXPECT_EQ(code, static_cast<unsigned>(ENOENT));
+    EXPECT_EQ(platform::LoadLibrary(nullptr), nullptr);
+    EXPECT_EQ(platform::FreeLibrary(nullptr), 0);
+}
+
+TEST(ResourceModule, ModuleFileName)
+{
+    TLoaded lib("zrvntest_msgtexts");
+    ASSERT_NE(lib.module, nullptr);
+    char name[4096];
+    std::string expected = TestLib("zrvntest_msgtexts");
+    EXPECT_EQ(platform::GetModuleFileName(lib.module, name, sizeof name), static_cast<int>(expected.size()));
+    EXPECT_EQ(std::string(name), expected);
+    EXPECT_EQ(platform::GetModuleFileName(lib.module, name, 10), 0) << "does not fit";
+    EXPECT_EQ(platform::GetModuleFileName(nullptr, name, sizeof name), 0);
+}
+
+TEST(ResourceModule, ExportsByNameAndOrdinal)
+{
+    TLoaded ordinal("zrvntest_ordinal");
+    ASSERT_NE(ordinal.module, nullptr);
+    EXPECT_EQ(platform::OrdinalExportName(100), "ZrvnOrdinal100");
+    EXPECT_NE(platform::GetProcAddress(ordinal.module, 100u), nullptr);
+    EXPECT_EQ(platform::GetProcAddress(ordinal.module, 7u), nullptr);
+    EXPECT_EQ(platform::GetProcAddress(ordinal.module, "SubSystemInfo"), nullptr);
+    // Found through the module's dependencies by dlsym, but not its own.
+    EXPECT_EQ(platform::GetProcAddress(ordinal.module, "strlen"), nullptr);
+    EXPECT_EQ(platform::GetProcAddress(ordinal.module, static_cast<const char*>(nullptr)), nullptr);
+    EXPECT_EQ(platform::GetProcAddress(nullptr, "ZrvnOrdinal100"), nullptr);
+}
+
+TEST(ResourceModule, StringLookups)
+{
+    TLoaded lib("zrvntest_msgtexts");
+    ASSERT_NE(lib.module, nullptr);
+    EXPECT_NE(platform::GetStringTable(lib.module), nullptr);
+    EXPECT_STREQ(platform::FindString(lib.module, 1020), "Can't find file");
+    EXPECT_EQ(platform::FindString(lib.module, 1021), nullptr);
+    EXPECT_EQ(platform::FindString(lib.module, 5004), nullptr) << "an empty text is no string";
+
+    char buffer[16];
+    EXPECT_EQ(platform::LoadString(lib.module, 1024, buffer, sizeof buffer), 15);
+    EXPECT_STREQ(buffer, "Operation cance");
+    EXPECT_EQ(platform::LoadString(lib.module, 1020, buffer, 1), 0);
+    EXPECT_STREQ(buffer, "");
+    std::strcpy(buffer, "old");
+    EXPECT_EQ(platform::LoadString(lib.module, 9999, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "") << "a missing string leaves an empty buffer";
+    EXPECT_EQ(platform::LoadString(lib.module, 1020, nullptr, 10), 0);
+
+    TLoaded noStrings("zrvntest_noinfo");
+    EXPECT_EQ(platform::GetStringTable(noStrings.module), nullptr);
+    EXPECT_EQ(platform::FindString(noStrings.module, 1020), nullptr);
+}
+
+TEST(ResourceModule, CurrentModuleStack)
+{
+    TLoaded texts("zrvntest_msgtexts");
+    TLoaded none("zrvntest_noinfo");
+    HINSTANCE before = platform::SetResourceModule(texts.module);
+    EXPECT_EQ(platform::GetResourceModule(), texts.module);
+    EXPECT_STREQ(platform::FindString(nullptr, 1020), "Can't find file");
+    {
+        TResourceModuleScope scope(none.module);
+        EXPECT_EQ(platform::GetResourceModule(), none.module);
+        EXPECT_EQ(platform::FindString(nullptr, 1020), nullptr);
+        platform::PushResourceModule(texts.module);
+        EXPECT_STREQ(platform::FindString(nullptr, 1020), "Can't find file");
+        platform::PopResourceModule();
+        EXPECT_EQ(platform::GetResourceModule(), none.module);
+        // The process's module may change under a pushed one.
+        EXPECT_EQ(platform::SetResourceModule(nullptr), texts.module);
+        EXPECT_EQ(platform::GetResourceModule(), none.module);
+        platform::SetResourceModule(texts.module);
+    }
+    EXPECT_EQ(platform::GetResourceModule(), texts.module);
+    platform::PopResourceModule();  // nothing pushed: the process's module stays
+    EXPECT_EQ(platform::GetResourceModule(), texts.module);
+    platform::SetResourceModule(before);
+    EXPECT_EQ(platform::GetResourceModule(), before);
+}
+
+}  // namespace

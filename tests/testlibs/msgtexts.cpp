@@ -1,0 +1,62 @@
+// A message-text library for tests: answers the handshake as "ESP Subsystem"
+// the way the real resource libraries do (from its own string table), hands out
+// a help-file object, and holds the message texts the tests print.
+#include "kernel/helpfile.h"
+#include "kernel/subsystem.h"
+#include "platform/resmodule.h"
+#include "testlib.h"
+
+namespace {
+
+const TResStringEntry strings[] = {
+    {IDS_SUBSYSTEM_NAME, "ESP Subsystem"},
+    {IDS_SUBSYSTEM_DESCRIPTION, "Message texts for tests"},
+    {IDS_SUBSYSTEM_NOTICE, "Built for the test suite only"},
+    {IDS_SUBSYSTEM_VERSION, "1.0.7"},
+    {10, "Can't load library file"},
+    {11, "Can't find procedure address"},
+    {1000, "Subsystem error; SubSystemInfo() function not exported"},
+    {1001, "Subsystem error; bad info"},
+    {1002, "Subsystem error; wrong subsystem name"},
+    {1003, "Subsystem error; called API is not exported"},
+    {1004, "Subsystem error; request denied"},
+    {1020, "Can't find file"},
+    {1024, "Operation canceled by user"},
+    {1802, "Non-zero return code from VCS"},
+    // Texts that exercise the printing rules.
+    {5001, "Still working..."},
+    {5002, "  \tPadded text. \n"},
+    {5003, "Value %s%n of %d"},
+    {5004, ""},
+    // Strings above a string base of 20000.
+    {20007, "Seventh string above the base"},
+    {0, nullptr},
+};
+
+ULONG32 whatsThis[] = {1001, 5001, 1002, 5002, 0};
+
+class TTestHelpfile : public THelpfile {
+public:
+    const char* GetHelpfileName() override { return "msgtexts.hlp"; }
+    ULONG32* GetWhatsThisMap(ULONG32 dialogId) override { return dialogId == 300 ? whatsThis : nullptr; }
+    ULONG32 MapContext(int type, int id) override { return type == 1 && id == 42 ? 4200 : 0; }
+};
+
+THelpfile* helpfile = nullptr;
+
+__attribute__((destructor)) void DeleteHelpfile()
+{
+    delete helpfile;
+    helpfile = nullptr;
+}
+
+}  // namespace
+
+ZRVN_STRING_TABLE(strings)
+
+TESTLIB_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
+{
+    if (helpfile == nullptr)
+        helpfile = new TTestHelpfile;
+    return SceFillSubSystemInfo(strings, info, helpfile);
+}
