@@ -1,0 +1,406 @@
+#include "kernel/regtext.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "kernel/literals.h"
+
+namespace {
+
+// Points $TMP at a private directory for the test.
+class RegTextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("TMP");
+        hadTmp = old != nullptr;
+        if (old)
+            oldTmp = old;
+        char pattern[] = "/tmp/zrvn-regtext-XXXXXX";
+        ASSERT_NE(nullptr, ::mkdtemp(pattern));
+        dir = pattern;
+        ::setenv("TMP", dir.c_str(), 1);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(0, ::rmdir(dir.c_str())) << "temporary files left behind";
+        if (hadTmp)
+            ::setenv("TMP", oldTmp.c_str(), 1);
+        else
+            ::unsetenv("TMP");
+    }
+
+    static TRegisteredText Register(TRegisteredTextTable& t, std::initializer_list<const char*> lines)
+    {
+        EXPECT_EQ(1, t.RegBegin());
+        for (const char* l : lines)
+            EXPECT_EQ(1, t.RegAddLine(l));
+        return t.RegEnd();
+    }
+
+    // Every line of the text, read with a large buffer.
+    static std::vector<std::string> ReadLines(TRegisteredTextTable& t, TRegisteredText text)
+    {
+        std::vector<std::string> lines;
+        EXPECT_EQ(1, t.TxtOpen(text));
+        char buffer[1000];
+        while (t.TxtGetLine(buffer, sizeof buffer))
+            lines.push_back(buffer);
+        EXPECT_EQ(kRegTextEndOfFile, t.Status());
+        t.TxtClose();
+        return lines;
+    }
+
+    // The text's bytes, copied chunk by chunk.
+    static std::string ReadChunks(TRegisteredTextTable& t, TRegisteredText text)
+    {
+        std::string bytes;
+        EXPECT_EQ(1, t.TxtOpen(text));
+        while (!t.TxtIsLastChunk()) {
+            if (!t.TxtLoadNextChunk())
+                break;
+            bytes.append(t.TxtGetChunkPtr(), static_cast<size_t>(t.TxtGetChunkLen()));
+        }
+        t.TxtClose();
+        return bytes;
+    }
+
+    std::string dir;
+    std::string oldTmp;
+    bool hadTmp = false;
+};
+
+std::string FileBytes(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(RegTextTest, FileLayoutOffsetsSizesAndReadingBack)
+{
+    TRegisteredTextTable t;
+    EXPECT_STREQ("", t.GetPath());
+    TRegisteredText first = Register(t, {"a", "b"});
+    ASSERT_EQ(1, first.IsRegistered());
+    EXPECT_EQ(5, first.GetOffset());
+    EXPECT_EQ(6, first.GetSize());
+    EXPECT_EQ(SceBlockCRC16(" a\n b\n", 6, 0), first.GetCRC());
+
+    // The store lives in $TMP, private to the user.
+    std::string path = t.GetPath();
+    EXPECT_EQ(dir + "/", path.substr(0, dir.size() + 1));
+    EXPECT_EQ("._$$", path.substr(path.size() - 4));
+    struct stat st;
+    ASSERT_EQ(0, ::stat(path.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 0777u);
+
+    TRegisteredText second = Register(t, {"trailing \t ", " lead"});
+    EXPECT_EQ(12, second.GetOffset());  // after the first text's zero byte
+    EXPECT_EQ(std::string("14410 a\n b\n\0 trailing\n  lead\n\0", 30), FileBytes(path.c_str()));
+
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), ReadLines(t, first));
+    EXPECT_EQ((std::vector<std::string>{"trailing", " lead"}), ReadLines(t, second));
+
+    ASSERT_EQ(1, t.Flush());
+    EXPECT_EQ(-1, ::access(path.c_str(), F_OK));
+    EXPECT_STREQ("", t.GetPath());
+    EXPECT_EQ(0, t.TxtOpen(first));  // old handles are dead
+    EXPECT_EQ(kRegTextPrecondition, t.Status());
+
+    // The next registration starts a new file.
+    TRegisteredText again = Register(t, {"x"});
+    EXPECT_EQ(5, again.GetOffset());
+}
+
+TEST_F(RegTextTest, NullTextsAndWrongStates)
+{
+    TRegisteredTextTable t;
+    EXPECT_EQ(0, t.RegAddLine("x"));
+    EXPECT_EQ(kRegTextPrecondition, t.Status());
+    EXPECT_EQ(0, t.RegAddChunk("x", 1));
+    EXPECT_EQ(1, t.RegEnd().IsNull());
+
+    ASSERT_EQ(1, t.RegBegin());
+    EXPECT_EQ(0, t.RegBegin());
+    EXPECT_EQ(kRegTextPrecondition, t.Status());
+    TRegisteredText empty = t.RegEnd();
+    EXPECT_EQ(1, empty.IsNull());
+    EXPECT_EQ(1, !empty);
+    EXPECT_EQ(0, t.TxtOpen(empty));
+    EXPECT_EQ(kRegTextPrecondition, t.Status());
+
+    TRegisteredText a = Register(t, {"a"});
+    ASSERT_EQ(1, t.TxtOpen(a));
+    EXPECT_EQ(0, t.TxtOpen(a));  // already open
+    EXPECT_EQ(1, t.TxtClose());
+    char buffer[8];
+    EXPECT_EQ(0, t.TxtGetLine(buffer, sizeof buffer));
+    EXPECT_EQ(kRegTextPrecondition, t.Status());
+    EXPECT_EQ(0, t.TxtLoadNextChunk());
+    EXPECT_EQ(nullptr, t.TxtGetChunkPtr());
+    EXPECT_EQ(0, t.TxtGetChunkLen());
+
+    // A cancelled registration leaves its bytes unused; the next one follows.
+    ASSERT_EQ(1, t.RegBegin());
+    t.RegAddLine("dropped");
+    t.RegCancel();
+    TRegisteredText b = Register(t, {"b"});
+    EXPECT_EQ((std::vector<std::string>{"b"}), ReadLines(t, b));
+    t.Flush();
+}
+
+TEST_F(RegTextTest, EquivalenceUsesSizeAndCrcOnly)
+{
+    TRegisteredTextTable t;
+    TRegisteredText one = Register(t, {"same", "lines"});
+    TRegisteredText two = Register(t, {"same", "lines  "});
+    TRegisteredText other = Register(t, {"same", "linez"});
+    EXPECT_NE(one.GetOffset(), two.GetOffset());
+    EXPECT_EQ(1, one.IsEquivalent(two));
+    EXPECT_EQ(0, one.IsEquivalent(other));
+    EXPECT_EQ(0, one.IsEquivalent(TRegisteredText()));
+    EXPECT_EQ(0, TRegisteredText().IsEquivalent(one));
+    EXPECT_EQ(1, TRegisteredText().IsEquivalent(TRegisteredText()));
+    t.Flush();
+}
+
+TEST_F(RegTextTest, LinesLongerThanTheBufferContinue)
+{
+    TRegisteredTextTable t;
+    TRegisteredText five = Register(t, {"abcde", "z"});
+    TRegisteredText six = Register(t, {"abcdef"});
+    char buffer[4];
+    struct Step {
+        int result;
+        const char* text;
+        int status;
+    };
+    ASSERT_EQ(1, t.TxtOpen(five));
+    for (Step s : {Step{0, "abc", 4}, Step{1, "de", 0}, Step{1, "z", 0}, Step{0, "", 30}}) {
+        EXPECT_EQ(s.result, t.TxtGetLine(buffer, sizeof buffer));
+        if (s.result == 1 || s.status == 4) {
+            EXPECT_STREQ(s.text, buffer);
+        }
+        EXPECT_EQ(s.status, t.Status());
+    }
+    t.TxtClose();
+    ASSERT_EQ(1, t.TxtOpen(six));
+    for (Step s : {Step{0, "abc", 4}, Step{0, "def", 4}, Step{1, "", 0}, Step{0, "", 30}}) {
+        EXPECT_EQ(s.result, t.TxtGetLine(buffer, sizeof buffer));
+        if (s.result == 1 || s.status == 4) {
+            EXPECT_STREQ(s.text, buffer);
+        }
+        EXPECT_EQ(s.status, t.Status());
+    }
+    t.TxtClose();
+    t.Flush();
+}
+
+TEST_F(RegTextTest, TextsAcrossChunkBoundaries)
+{
+    TRegisteredTextTable t;
+    t.TxtSetChunkSize(512);
+    // Lines of 64 bytes stored: a text of 8 lines ends exactly at a chunk
+    // boundary, so its end falls at the start of the next chunk.
+    std::string line(62, 'q');
+    for (int lines : {8, 9, 40}) {
+        SCOPED_TRACE(lines);
+        ASSERT_EQ(1, t.RegBegin());
+        std::string expected;
+        for (int i = 0; i < lines; ++i) {
+            std::string l = line.substr(0, 58) + std::to_string(1000 + i);
+            ASSERT_EQ(1, t.RegAddLine(l.c_str()));
+            expected += " " + l + "\n";
+        }
+        TRegisteredText text = t.RegEnd();
+        TRegisteredText follower = Register(t, {"next"});  // must not leak into the text
+        ASSERT_EQ(static_cast<int>(expected.size()), text.GetSize());
+        std::vector<std::string> read = ReadLines(t, text);
+        ASSERT_EQ(static_cast<size_t>(lines), read.size());
+        EXPECT_EQ(line.substr(0, 58) + std::to_string(1000 + lines - 1), read.back());
+        EXPECT_EQ(expected, ReadChunks(t, text));
+        EXPECT_EQ((std::vector<std::string>{"next"}), ReadLines(t, follower));
+    }
+    t.Flush();
+}
+
+TEST_F(RegTextTest, ChunkWithoutFinalLineFeedStaysApart)
+{
+    TRegisteredTextTable t;
+    ASSERT_EQ(1, t.RegBegin());
+    ASSERT_EQ(1, t.RegAddChunk(" one\n two", 9));
+    TRegisteredText open = t.RegEnd();
+    // A binary chunk holding a line feed and a zero byte inside.
+    const char binary[] = {'\n', '\0', 'x', '\xff', '\n'};
+    ASSERT_EQ(1, t.RegBegin());
+    ASSERT_EQ(1, t.RegAddChunk(binary, 5));
+    TRegisteredText bin = t.RegEnd();
+    TRegisteredText next = Register(t, {"next"});
+
+    EXPECT_EQ(std::string(" one\n two", 9), ReadChunks(t, open));
+    EXPECT_EQ(std::string(binary, 5), ReadChunks(t, bin));
+
+    char buffer[64];
+    ASSERT_EQ(1, t.TxtOpen(open));
+    EXPECT_EQ(1, t.TxtGetLine(buffer, sizeof buffer));
+    EXPECT_STREQ("one", buffer);
+    EXPECT_EQ(0, t.TxtGetLine(buffer, sizeof buffer));  // the text ends inside the line
+    EXPECT_STREQ("two", buffer);
+    EXPECT_EQ(kRegTextOverflow, t.Status());
+    EXPECT_EQ(0, t.TxtGetLine(buffer, sizeof buffer));
+    EXPECT_EQ(kRegTextEndOfFile, t.Status());
+    t.TxtClose();
+    EXPECT_EQ((std::vector<std::string>{"next"}), ReadLines(t, next));
+    t.Flush();
+}
+
+TEST_F(RegTextTest, RegisteringAndReadingAlternate)
+{
+    TRegisteredTextTable t;
+    t.TxtSetChunkSize(512);
+    TRegisteredText first = Register(t, {"first"});
+    ASSERT_EQ(1, t.TxtOpen(first));
+    ASSERT_EQ(1, t.RegBegin());
+    char buffer[64];
+    ASSERT_EQ(1, t.TxtGetLine(buffer, sizeof buffer));
+    EXPECT_STREQ("first", buffer);
+    ASSERT_EQ(1, t.RegAddLine("second"));
+    t.TxtClose();
+    TRegisteredText second = t.RegEnd();
+    EXPECT_EQ(13, second.GetOffset());
+    EXPECT_EQ((std::vector<std::string>{"second"}), ReadLines(t, second));
+    t.Flush();
+}
+
+TEST_F(RegTextTest, ChunkSizeIsClampedAndFixedWhileOpen)
+{
+    TRegisteredTextTable t;
+    EXPECT_EQ(1024, t.TxtGetChunkSize());
+    struct Case {
+        int asked;
+        int size;
+    } cases[] = {{100, 512}, {100000, 32768}, {0, 1024}, {4096, 4096}, {-1, 4096}};
+    for (Case c : cases) {
+        t.TxtSetChunkSize(c.asked);
+        EXPECT_EQ(c.size, t.TxtGetChunkSize()) << c.asked;
+    }
+    TRegisteredText a = Register(t, {"a"});
+    ASSERT_EQ(1, t.TxtOpen(a));
+    t.TxtSetChunkSize(512);
+    EXPECT_EQ(4096, t.TxtGetChunkSize());
+    t.TxtClose();
+    t.Flush();
+}
+
+TEST_F(RegTextTest, CreationFailureIsReported)
+{
+    ::setenv("TMP", (dir + "/missing").c_str(), 1);
+    TRegisteredTextTable t;
+    EXPECT_EQ(0, t.RegBegin());
+    EXPECT_NE(0, t.Status());
+    EXPECT_STREQ("", t.GetPath());
+    EXPECT_EQ(0, t.RegAddLine("x"));
+    ::setenv("TMP", dir.c_str(), 1);
+    t.ClearError();
+    TRegisteredText a = Register(t, {"a"});
+    EXPECT_EQ(5, a.GetOffset());
+    t.Flush();
+}
+
+// ------------------------------------------------------------------ names
+
+TEST(RegisteredNameTable, InternsCaseSensitively)
+{
+    TRegisteredNameTable names(100);  // clamped to the allocator's minimum
+    EXPECT_EQ(nullptr, names.FindName("a"));
+    char text[] = "CWnd";
+    TRegisteredName a = names.RegisterName(text);
+    ASSERT_NE(nullptr, a);
+    EXPECT_NE(static_cast<const char*>(text), a);
+    text[0] = 'X';
+    EXPECT_STREQ("CWnd", a);
+    EXPECT_EQ(a, names.RegisterName("CWnd"));
+    EXPECT_EQ(a, names.FindName("CWnd"));
+    TRegisteredName lower = names.RegisterName("cwnd");
+    EXPECT_NE(a, lower);
+    EXPECT_EQ(nullptr, names.FindName("CWND"));
+    // Many names across pages keep their texts.
+    std::vector<TRegisteredName> all;
+    for (int i = 0; i < 500; ++i)
+        all.push_back(names.RegisterName(("name" + std::to_string(i)).c_str()));
+    for (int i = 0; i < 500; ++i)
+        EXPECT_EQ(all[i], names.FindName(("name" + std::to_string(i)).c_str()));
+    names.UnregisterAll();
+    EXPECT_EQ(nullptr, names.FindName("CWnd"));
+    EXPECT_NE(nullptr, names.RegisterName("CWnd"));
+}
+
+// ------------------------------------------------------------------ atoms
+
+TEST(StringAtomTable, CountsReuseAndRefresh)
+{
+    TStringAtomTable atoms;
+    TStringAtom a = atoms.AddAtomA("alpha");
+    EXPECT_EQ(a, atoms.AddAtomA("alpha"));
+    EXPECT_EQ(2, atoms.GetAtomCount(a));
+    TStringAtom b = atoms.AddAtomA("beta");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(b, atoms.FindAtomA("beta"));
+    EXPECT_EQ(kInvalidAtom, atoms.FindAtomA("Beta"));
+
+    EXPECT_EQ(1, atoms.DeleteAtom(a));
+    EXPECT_EQ(1, atoms.IsValidAtom(a));
+    EXPECT_STREQ("alpha", atoms.GetAtomValue(a));
+    EXPECT_EQ(1, atoms.DeleteAtom(a));
+    EXPECT_EQ(0, atoms.IsValidAtom(a));
+    EXPECT_EQ(kInvalidAtom, atoms.FindAtomA("alpha"));
+    EXPECT_EQ(a, atoms.AddAtomA("gamma"));  // the free entry is reused
+
+    // Refreshing to the same text keeps it alive; to another moves the atom.
+    TStringAtom slot = b;
+    atoms.RefreshAtom(slot, "beta");
+    EXPECT_EQ(b, slot);
+    EXPECT_EQ(1, atoms.GetAtomCount(b));
+    atoms.RefreshAtom(slot, "delta");
+    EXPECT_STREQ("delta", atoms.GetSafeAtomValue(slot));
+    EXPECT_EQ(0, atoms.IsValidAtom(b));
+    TStringAtom none = kInvalidAtom;
+    atoms.RefreshAtom(none, "epsilon");
+    EXPECT_STREQ("epsilon", atoms.GetAtomValue(none));
+}
+
+TEST(StringAtomTable, BadAtomsAreRefused)
+{
+    TStringAtomTable atoms;
+    TStringAtom a = atoms.AddAtomA("a");
+    EXPECT_STREQ("", atoms.GetSafeAtomValue(kInvalidAtom));
+    EXPECT_EQ(0, atoms.IsValidAtom(kInvalidAtom));
+    EXPECT_EQ(0, atoms.IsValidAtom(static_cast<TStringAtom>(a + 5)));
+    EXPECT_EQ(nullptr, atoms.GetAtomValue(static_cast<TStringAtom>(a + 5)));
+
+    for (TStringAtom bad : {kInvalidAtom, static_cast<TStringAtom>(a + 5), static_cast<TStringAtom>(40000)}) {
+        atoms.ClearError();
+        EXPECT_EQ(0, atoms.DeleteAtom(bad));
+        EXPECT_EQ(kRegTextPrecondition, atoms.Status());
+    }
+    // A freed atom is refused too, so its count never goes below zero.
+    ASSERT_EQ(1, atoms.DeleteAtom(a));
+    atoms.ClearError();
+    EXPECT_EQ(0, atoms.DeleteAtom(a));
+    EXPECT_EQ(kRegTextPrecondition, atoms.Status());
+    atoms.DeleteSafeAtom(a);
+    TStringAtom b = atoms.AddAtomA("b");
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(1, atoms.GetAtomCount(b));
+    EXPECT_EQ(kInvalidAtom, atoms.AddAtomA(nullptr));
+}
+
+}  // namespace
