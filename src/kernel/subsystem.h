@@ -338,7 +338,8 @@ public:
 };
 
 // The user-name library. A zero answer is the library's "no" (status 1004),
-// told apart from a missing entry (status 1003) by the recorded status.
+// which callers distinguish from a missing entry (status 1003) by the
+// recorded status.
 class TUsernameSubSystem : public TSubSystem {
 public:
     TUsernameSubSystem() = default;
