@@ -1,0 +1,323 @@
+#include "kernel/profile.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/vectors.h"
+#include "model/dxtoken.h"
+
+namespace {
+
+// Status numbers of the map (message texts of the message library).
+constexpr int kUnknownEnumIndex = 700;  // "*Unknown enum index"
+constexpr int kBadEnumMapString = 701;  // "*Bad enum map string in string table"
+constexpr int kInvalidEnumValue = 702;  // "*Invalid enum value for this map"
+constexpr int kInvalidKeyword = 1300;   // "Invalid profile keyword value"
+
+// Every name and list text is read into 256 characters.
+constexpr int kNameSize = 256;
+
+// Copies `text` into `buffer`, cut to size - 1 characters and terminated.
+void CopyCut(const char* text, char* buffer, int size)
+{
+    if (buffer == nullptr || size <= 0)
+        return;
+    std::size_t n = std::strlen(text);
+    if (n > static_cast<std::size_t>(size - 1))
+        n = static_cast<std::size_t>(size - 1);
+    std::memcpy(buffer, text, n);
+    buffer[n] = '\0';
+}
+
+}  // namespace
+
+// ---- TProfileMapSubSystem
+
+// The entries of one enumeration list; entry i names value i.
+class TProfileMapSubSystem::TEnumList : public TArgv {};
+
+TProfileMapSubSystem::TProfileMapSubSystem(int keyRange, int sectionRange, int enumRange,
+                                           const char* libraryPath, const char* subsystemName)
+    : TProfileMap(keyRange, sectionRange, enumRange), TResourceSubSystem(libraryPath, subsystemName)
+{
+}
+
+int TProfileMapSubSystem::LoadName(unsigned int id, char* buffer, int size) const
+{
+    if (buffer == nullptr || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    return LoadStringA(id, buffer, size) > 0 ? 1 : 0;
+}
+
+int TProfileMapSubSystem::LookupKey(int keyIndex, char* buffer, int size)
+{
+    // A negative id gives a negative index; it must not wrap to a string of
+    // another range.
+    if (keyIndex < 0 || keyIndex >= keyRange)
+        return 0;
+    return LoadName(static_cast<unsigned>(keyIndex), buffer, size);
+}
+
+int TProfileMapSubSystem::LookupSection(int sectionIndex, char* buffer, int size)
+{
+    // An index beyond the section names would read an enumeration list.
+    if (sectionIndex < 0 || sectionIndex >= sectionRange)
+        return 0;
+    return LoadName(static_cast<unsigned>(keyRange + sectionIndex), buffer, size);
+}
+
+int TProfileMapSubSystem::LoadEnumList(int list, TEnumList& entries)
+{
+    char text[kNameSize];
+    if (list < 0 || !LoadName(static_cast<unsigned>(keyRange + sectionRange + list), text, sizeof text)) {
+        Fail(kUnknownEnumIndex);
+        DiagMsg(std::to_string(list).c_str());
+        return 0;
+    }
+    // Semicolons separate the names and a blank inside a name is kept as an
+    // underscore, so that the argument parser splits at the semicolons only.
+    bool underscores = false;
+    for (char* p = text; *p; ++p) {
+        if (*p == ';') {
+            *p = ' ';
+        } else if (*p == ' ') {
+            *p = '_';
+            underscores = true;
+        } else if (*p == '_') {
+            underscores = true;
+        }
+    }
+    if (!entries.Parse(text))
+        return Fail(kBadEnumMapString);
+    if (underscores) {
+        for (int i = 0; i < entries.Argc(); ++i)
+            for (char* p = entries[i]; *p; ++p)
+                if (*p == '_')
+                    *p = ' ';
+    }
+    return 1;
+}
+
+int TProfileMapSubSystem::NameOf(int list, const TEnumList& entries, int value, char* buffer, int size)
+{
+    if (value < 0 || value >= entries.Argc()) {
+        Fail(kInvalidEnumValue);
+        DiagMsg(("nEnumIndex=" + std::to_string(list) + "; nEnumValue=" + std::to_string(value)).c_str());
+        return 0;
+    }
+    CopyCut(entries[value], buffer, size);
+    return 1;
+}
+
+int TProfileMapSubSystem::ValueOf(const TEnumList& entries, const char* name, int& value)
+{
+    for (int i = 0; i < entries.Argc(); ++i) {
+        if (strcasecmp(entries[i], name) == 0) {
+            value = i;
+            return 1;
+        }
+    }
+    Fail(kInvalidKeyword);
+    DiagMsg(name);
+    return 0;
+}
+
+int TProfileMapSubSystem::MapEnum(int list, int value, char* buffer, int size)
+{
+    TEnumList entries;
+    if (!LoadEnumList(list, entries))
+        return 0;
+    return NameOf(list, entries, value, buffer, size);
+}
+
+int TProfileMapSubSystem::MapEnum(int list, const char* name, int& value)
+{
+    TEnumList entries;
+    if (LoadEnumList(list, entries))
+        ValueOf(entries, name ? name : "", value);
+    return Error() ? 0 : 1;
+}
+
+int TProfileMapSubSystem::MapEnum(int list, int* values, int count, char* buffer, int size)
+{
+    TEnumList entries;
+    if (!LoadEnumList(list, entries))
+        return 0;
+    std::string joined;
+    for (int i = 0; i < count; ++i) {
+        char name[kNameSize];
+        if (!NameOf(list, entries, values[i], name, sizeof name))
+            return 0;
+        if (i > 0)
+            joined += ',';
+        joined += name;
+    }
+    CopyCut(joined.c_str(), buffer, size);
+    return 1;
+}
+
+int TProfileMapSubSystem::MapEnum(int list, const char* text, int* values, int& count)
+{
+    const int room = count;
+    count = 0;
+    TEnumList entries;
+    if (!LoadEnumList(list, entries))
+        return 0;
+    // The set is read with the token rules of the DX format. Words are never
+    // taken as DX keywords here: a list may well name a value "None" or "Yes".
+    TDXDirective directive(text);
+    TDXToken token;
+    while (count < room) {
+        switch (directive.GetToken(token, 0)) {
+        case tokEOL:
+            return 1;
+        case tokComma:
+            break;
+        case tokNumber:
+            values[count++] = token.Number();
+            break;
+        case tokString: {
+            int value = 0;
+            if (!ValueOf(entries, token.Str(), value))
+                return 0;
+            values[count++] = value;
+            break;
+        }
+        default:
+            Fail(kInvalidKeyword);
+            DiagMsg(text ? text : "");
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// ---- TProfile
+
+int TProfile::MapFailure()
+{
+    TheFailure(*map);
+    LocMsg(Path());
+    return 0;
+}
+
+int TProfile::MapId(int id, Names& names)
+{
+    if (map == nullptr)
+        return 0;
+    if (!map->MapSection(id, names.section, sizeof names.section) ||
+        !map->MapKey(id, names.key, sizeof names.key))
+        return MapFailure();
+    return 1;
+}
+
+int TProfile::GetString(int id, char* buffer, int size, const char* def)
+{
+    Names names;
+    if (!MapId(id, names)) {
+        // The caller's buffer never keeps stale text.
+        if (buffer != nullptr && size > 0)
+            buffer[0] = '\0';
+        return 0;
+    }
+    return TIniFile::GetString(names.section, names.key, buffer, size, def);
+}
+
+int TProfile::WriteString(int id, const char* value)
+{
+    Names names;
+    if (!MapId(id, names))
+        return 0;
+    return TIniFile::WriteString(names.section, names.key, value);
+}
+
+int TProfile::GetENUMString(int id, int list, int& value)
+{
+    char text[kNameSize];
+    if (GetString(id, text, sizeof text) == 0)
+        return 0;
+    return MapEnum(list, text, value);
+}
+
+int TProfile::WriteENUMString(int id, int list, int value)
+{
+    char name[kNameSize];
+    if (!MapEnum(list, value, name, sizeof name))
+        return 0;
+    return WriteString(id, name);
+}
+
+int TProfile::MapEnum(int list, const char* text, int* values, int& count)
+{
+    if (map == nullptr)
+        return 0;
+    return map->MapEnum(list, text, values, count) ? 1 : MapFailure();
+}
+
+int TProfile::MapEnum(int list, const char* name, int& value)
+{
+    if (map == nullptr)
+        return 0;
+    return map->MapEnum(list, name, value) ? 1 : MapFailure();
+}
+
+int TProfile::MapEnum(int list, int* values, int count, char* buffer, int size)
+{
+    if (map == nullptr)
+        return 0;
+    return map->MapEnum(list, values, count, buffer, size) ? 1 : MapFailure();
+}
+
+int TProfile::MapEnum(int list, int value, char* buffer, int size)
+{
+    if (map == nullptr)
+        return 0;
+    return map->MapEnum(list, value, buffer, size) ? 1 : MapFailure();
+}
+
+int TProfile::LookupSection(int sectionIndex, char* buffer, int size)
+{
+    if (map == nullptr)
+        return 0;
+    return map->LookupSection(sectionIndex, buffer, size) ? 1 : MapFailure();
+}
+
+// ---- TAbsOptions
+
+int TAbsOptions::SaveEnumSet(TProfile* profile, int id, int list, int* flags, int count)
+{
+    std::vector<int> values;
+    for (int i = 0; i < count; ++i)
+        if (flags[i])
+            values.push_back(i + 1);
+    if (values.empty())
+        values.push_back(0);
+    char text[kNameSize];
+    if (!profile->MapEnum(list, values.data(), static_cast<int>(values.size()), text, sizeof text))
+        return 0;
+    return profile->WriteString(id, text);
+}
+
+int TAbsOptions::LoadEnumSet(TProfile* profile, int id, int list, int* flags, int count)
+{
+    char text[kNameSize];
+    if (profile->GetString(id, text, sizeof text) == 0)
+        return profile->Error() ? 0 : 1;
+    std::vector<int> values(count > 0 ? count : 0);
+    int stored = count > 0 ? count : 0;
+    if (!profile->MapEnum(list, text, values.data(), stored))
+        return 0;
+    if (stored > 0) {
+        for (int i = 0; i < count; ++i)
+            flags[i] = 0;
+        for (int i = 0; i < stored; ++i)
+            if (values[i] >= 1 && values[i] <= count)
+                flags[values[i] - 1] = 1;
+    }
+    return 1;
+}

@@ -1,0 +1,209 @@
+// Profiles: option files addressed by numeric item ids, and the base of every
+// options class.
+//
+// The suite never names an option by its INI section and key in code. An
+// option is a profile item id, section * 500 + key with the key in 0..499
+// (item 13064 is key 64 of section 26). A `TProfile` is an INI file
+// (`TIniFile`, with its chain of fallback files) that turns each id into a
+// section name and a key name through a `TProfileMap`, and stores an
+// enumerated option as the name of its value and a set of flags as the names
+// of its members joined by commas.
+//
+// The one map of the process is a `TProfileMapSubSystem` over the string table
+// of the profile-map library (liboptnames.so in the system directory): string
+// k (0..499) names key k, string 500 + s names section s, and string 1000 + n
+// holds enumeration list n, the names of values 0, 1, 2, ... separated by
+// semicolons ("Never;Only_if needed;Always": inside a name a blank and an
+// underscore both stand for a blank). The system object creates the map,
+// hands it to every profile it opens (`SetMap`) and deletes it after them;
+// profiles never own it.
+//
+// Failures follow the ESP protocol. The map records 700 (no such enumeration
+// list), 701 (a list text that cannot be read), 702 (a value beyond the list)
+// and 1300 (a name the list does not hold) in its own status. A profile
+// operation that fails in the map takes the map's failure over (so the map is
+// clear again), sets its own path as the location and returns 0. An id whose
+// section or key has no name fails without a status: the result is 0 and the
+// profile is left with a clear status whose location is its path.
+#pragma once
+
+#include <type_traits>
+
+#include "kernel/inifile.h"
+#include "kernel/subsystem.h"
+
+// The names of a numbering of profile items. Every operation returns 1 on
+// success and 0 on failure (with a status recorded, except for a missing
+// section or key name).
+class TProfileMap : public virtual ESP {
+public:
+    TProfileMap(int keyRange, int sectionRange, int enumRange)
+        : keyRange(keyRange), sectionRange(sectionRange), enumRange(enumRange) {}
+    TProfileMap(const TProfileMap&) = default;
+    TProfileMap& operator=(const TProfileMap&) = default;
+
+    // Names or numbers of a set, separated by commas, to values. `count`
+    // holds the room of `values` on entry and the number stored on return.
+    virtual int MapEnum(int list, const char* text, int* values, int& count) = 0;
+    // One name (compared without regard to case) to its value.
+    virtual int MapEnum(int list, const char* name, int& value) = 0;
+    // Values of a set to their names joined by commas (no blanks).
+    virtual int MapEnum(int list, int* values, int count, char* buffer, int size) = 0;
+    // One value to its name.
+    virtual int MapEnum(int list, int value, char* buffer, int size) = 0;
+
+    // The key name of item `id` (key index id % keyRange).
+    int MapKey(int id, char* buffer, int size) { return LookupKey(id % keyRange, buffer, size); }
+    // The section name of item `id` (section index id / keyRange).
+    int MapSection(int id, char* buffer, int size) { return LookupSection(id / keyRange, buffer, size); }
+
+    int KeyRange() const { return keyRange; }
+    int SectionRange() const { return sectionRange; }
+    int EnumRange() const { return enumRange; }
+
+protected:
+    friend class TProfile;
+
+    // The name of key `keyIndex` / section `sectionIndex`; 0, recording
+    // nothing, when it has none.
+    virtual int LookupKey(int keyIndex, char* buffer, int size) = 0;
+    virtual int LookupSection(int sectionIndex, char* buffer, int size) = 0;
+
+    int keyRange;
+    int sectionRange;
+    int enumRange;  // kept for the numbering; the look-ups do not use it
+};
+
+// The map over the string table of a resource library (the profile-map
+// library). Nothing is cached: every call reads the strings anew. Failures of
+// `Fail(int)` carry the library's file name as location.
+class TProfileMapSubSystem : public TProfileMap, public TResourceSubSystem {
+public:
+    // Loads `libraryPath` as a subsystem library; `subsystemName` null skips
+    // the name check (the handshake still runs). A failure stays recorded.
+    TProfileMapSubSystem(int keyRange, int sectionRange, int enumRange, const char* libraryPath,
+                         const char* subsystemName);
+    TProfileMapSubSystem(const TProfileMapSubSystem&) = delete;
+    TProfileMapSubSystem& operator=(const TProfileMapSubSystem&) = delete;
+
+    using TSubSystem::Fail;
+
+    int MapEnum(int list, const char* text, int* values, int& count) override;
+    int MapEnum(int list, const char* name, int& value) override;
+    int MapEnum(int list, int* values, int count, char* buffer, int size) override;
+    int MapEnum(int list, int value, char* buffer, int size) override;
+
+protected:
+    int LookupKey(int keyIndex, char* buffer, int size) override;
+    int LookupSection(int sectionIndex, char* buffer, int size) override;
+
+private:
+    class TEnumList;
+    int LoadEnumList(int list, TEnumList& entries);
+    int NameOf(int list, const TEnumList& entries, int value, char* buffer, int size);
+    int ValueOf(const TEnumList& entries, const char* name, int& value);
+    int LoadName(unsigned int id, char* buffer, int size) const;
+};
+
+// An INI file whose options are addressed by item id through a map.
+class TProfile : public TIniFile {
+public:
+    TProfile(const char* name = nullptr, int autoNormalize = 1) : TIniFile(name, autoNormalize) {}
+    ~TProfile() override = default;
+
+    // Sets the map (not owned) and returns the previous one.
+    TProfileMap* SetMap(TProfileMap* newMap)
+    {
+        TProfileMap* old = map;
+        map = newMap;
+        return old;
+    }
+    TProfileMap* GetMap() const { return map; }
+
+    // The access by section and key names stays available.
+    using TIniFile::GetNumber;
+    using TIniFile::GetString;
+    using TIniFile::WriteNumber;
+    using TIniFile::WriteString;
+
+    // The item's value (with the fallback to the parent files); 0 when the id
+    // has no names.
+    int GetString(int id, char* buffer, int size, const char* def = nullptr);
+    template <class T>
+    int GetNumber(int id, T& value, std::type_identity_t<T> def)
+    {
+        Names names;
+        if (!MapId(id, names))
+            return 0;
+        return TIniFile::GetNumber(names.section, names.key, value, def);
+    }
+    int WriteString(int id, const char* value);
+    template <class T>
+    int WriteNumber(int id, T value)
+    {
+        Names names;
+        if (!MapId(id, names))
+            return 0;
+        return TIniFile::WriteNumber(names.section, names.key, value);
+    }
+
+    // Reads the item's text and maps it to its value in enumeration list
+    // `list`. An empty or missing text returns 0 and leaves `value` as it was.
+    int GetENUMString(int id, int list, int& value);
+    // Writes the name of `value` in list `list` as the item's text.
+    int WriteENUMString(int id, int list, int value);
+
+    // The map's operations; a failure is taken over. 0 without a map.
+    int MapEnum(int list, const char* text, int* values, int& count);
+    int MapEnum(int list, const char* name, int& value);
+    int MapEnum(int list, int* values, int count, char* buffer, int size);
+    int MapEnum(int list, int value, char* buffer, int size);
+    // The INI name of profile section `sectionIndex`.
+    int LookupSection(int sectionIndex, char* buffer, int size);
+
+private:
+    // The section and key names of an id, each at most 255 characters.
+    struct Names {
+        char section[256];
+        char key[256];
+    };
+    int MapId(int id, Names& names);
+    // Takes the map's failure (possibly none) over and sets the path as
+    // location; returns 0.
+    int MapFailure();
+
+    TProfileMap* map = nullptr;
+};
+
+// The base of every options class: an options object resets itself to its
+// defaults, loads itself from a profile and saves itself to one, by item id.
+class TAbsOptions {
+public:
+    TAbsOptions() = default;
+    TAbsOptions(const TAbsOptions&) = default;
+    TAbsOptions& operator=(const TAbsOptions&) = default;
+    virtual ~TAbsOptions() = default;
+
+    virtual int Load(TProfile* profile) = 0;
+    virtual void Reset() = 0;
+    virtual int Save(TProfile* profile) = 0;
+
+    // The item id of key `item` in the options' section.
+    int MakePI(int item) const { return item + section * 500; }
+
+    // Writes `count` flags as a set: the values i + 1 of the flags that are
+    // set (0 when none is), by their names in list `list`.
+    int SaveEnumSet(TProfile* profile, int id, int list, int* flags, int count);
+    // Reads such a set back; a missing or empty item leaves the flags as they
+    // were.
+    int LoadEnumSet(TProfile* profile, int id, int list, int* flags, int count);
+
+    // The item key under which every options class keeps `saveSettings`.
+    static constexpr int SaveSettingsKey = 64;
+
+    // Non-zero when confirming the options' sheet saves them (the sheet's
+    // save-settings box, stored as item MakePI(SaveSettingsKey)).
+    int saveSettings = 1;
+    // The options' profile section; -1 until the derived class sets it.
+    int section = -1;
+};

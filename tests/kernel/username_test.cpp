@@ -1,0 +1,71 @@
+// The user-name library through its kernel wrapper.
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "kernel/subsystem.h"
+
+namespace {
+
+const std::string kLibrary = std::string(ZRVN_SYSTEM_DIR) + "/libzrvnuser.so";
+
+std::string EffectiveLogin()
+{
+    passwd* pw = getpwuid(geteuid());
+    return pw ? pw->pw_name : "";
+}
+
+TEST(UsernameLibrary, CurrentUserIsTheEffectiveUidNotTheEnvironment)
+{
+    TUsernameSubSystem users(kLibrary.c_str(), SUBSYSTEM_NAME_USERNAME);
+    ASSERT_EQ(users.Error(), 0) << users.Status();
+    std::string saved = getenv("USER") ? getenv("USER") : "";
+    setenv("USER", "somebody-else", 1);
+    setenv("LOGNAME", "somebody-else", 1);
+    char buffer[40] = "";
+    EXPECT_EQ(users.GetCurrentUser(buffer), 1);
+    setenv("USER", saved.c_str(), 1);
+    EXPECT_EQ(std::string(buffer), EffectiveLogin());
+    EXPECT_EQ(users.NormalizeUser(buffer), 1);
+    EXPECT_EQ(std::string(buffer), EffectiveLogin());
+}
+
+TEST(UsernameLibrary, ComparisonsAndValidity)
+{
+    TUsernameSubSystem users(kLibrary.c_str(), SUBSYSTEM_NAME_USERNAME);
+    ASSERT_EQ(users.Error(), 0);
+    const std::string me = EffectiveLogin();
+    char padded[40] = "  ";
+    snprintf(padded, sizeof padded, "  %s ", me.c_str());
+    EXPECT_EQ(users.NormalizeOwner(padded), 1);
+    EXPECT_EQ(std::string(padded), me);
+    EXPECT_EQ(users.IsSameUser(me.c_str(), (" " + me).c_str()), 1);
+    EXPECT_EQ(users.IsValidUser(me.c_str()), 1);
+    EXPECT_EQ(users.IsUserAnOwner(me.c_str(), me.c_str()), 1);
+
+    // A "no" is status 1004 with the entry name; the object says which.
+    EXPECT_EQ(users.IsValidUser("no-such-user-zrvn"), 0);
+    EXPECT_EQ(users.Status(), 1004);
+    EXPECT_STREQ(users.DiagMsg(), "UsrIsValidUser");
+    users.ClearError();
+    EXPECT_EQ(users.IsSameUser("alice", "bob"), 0);
+    EXPECT_EQ(users.Status(), 1004);
+    users.ClearError();
+
+    TUserInfo info{};
+    info.size = sizeof info;
+    snprintf(info.userId, sizeof info.userId, "%s", me.c_str());
+    EXPECT_EQ(users.GetUserInfo(&info), 1);
+}
+
+TEST(UsernameLibrary, WrongExpectedNameFailsTheLoad)
+{
+    TUsernameSubSystem users(kLibrary.c_str(), "VCS Subsystem");
+    EXPECT_EQ(users.Status(), 1002);
+    EXPECT_EQ(users.HInstance(), nullptr);
+}
+
+}  // namespace
