@@ -1,11 +1,13 @@
 #include "kernel/textblock.h"
 
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -278,6 +280,37 @@ TEST_F(TextBlockTest, FailureToSpillIsReportedAndKeepsTheText)
     ::setenv("TMP", dir.c_str(), 1);
     EXPECT_EQ(1, b.AddLine("fits now"));
     EXPECT_EQ(expected + "fits now\n", Contents(b));
+}
+
+TEST_F(TextBlockTest, FailedWriteOnDiskIsReportedAndCutOff)
+{
+    // A file size limit makes the writes beyond it fail (EFBIG).
+    struct rlimit old;
+    ASSERT_EQ(0, ::getrlimit(RLIMIT_FSIZE, &old));
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = old;
+    limit.rlim_cur = 100000;
+    ASSERT_EQ(0, ::setrlimit(RLIMIT_FSIZE, &limit));
+
+    TTextBlock b;
+    std::string expected;
+    std::string line(999, 'w');
+    int result = 1;
+    for (int i = 0; i < 200 && result; ++i) {
+        result = b.AddLine(line.c_str());
+        if (result)
+            expected += line + "\n";
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(0, Access::InMemory(b));
+    EXPECT_EQ(100000u / 1000u * 1000u, expected.size());
+    EXPECT_EQ(static_cast<LONG32>(expected.size()), b.Length());
+    // The half-written line is not left in the file.
+    EXPECT_EQ(expected, FileContents(Access::TempPath(b)));
+    EXPECT_EQ(expected, Contents(b));
 }
 
 // ------------------------------------------------------------ TTextMergeUtil
