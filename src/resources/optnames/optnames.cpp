@@ -28,7 +28,7 @@ const TResStringEntry* Table()
         AddRange(t, optnames::kEnumBase, optnames::kEnumLists, optnames::kEnumListCount);
         t.push_back({IDS_SUBSYSTEM_NAME, "Profile Map Subsystem"});
         t.push_back({IDS_SUBSYSTEM_DESCRIPTION, "Zorvane profile item names"});
-        t.push_back({IDS_SUBSYSTEM_NOTICE, "Part of the Zorvane suite"});
+        t.push_back({IDS_SUBSYSTEM_NOTICE, "Zorvane suite library"});
         t.push_back({IDS_SUBSYSTEM_VERSION, "1.0"});
         t.push_back({0, nullptr});
         return t;

@@ -162,7 +162,7 @@ ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
         return 0;
     StoreCut(SUBSYSTEM_NAME_USERNAME, info->name, sizeof info->name);
     StoreCut("Zorvane user names from the password database", info->description, sizeof info->description);
-    StoreCut("Part of the Zorvane suite", info->notice, sizeof info->notice);
+    StoreCut("Zorvane suite library", info->notice, sizeof info->notice);
     StoreCut("1.0", info->version, sizeof info->version);
     return SUBSYSTEMINFO_ID;
 }
