@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kKeywordCount = tokLastKeyword - tokFirstKeyword + 1;
 
-// The keyword texts in id order, from id 6. The ids are part of the DX format:
+// The keyword texts in id order, from id 6. The ids belong to the DX format:
 // never reorder or insert here.
 const char* const kKeywords[kKeywordCount] = {
     "Access", "ArchiveStatus", "Basic", "BaseClass", "Borland", "BuildTag",             // 6-11

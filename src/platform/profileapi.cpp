@@ -95,7 +95,7 @@ Document Parse(const std::string& content)
 {
     Document doc;
     size_t pos = 0;
-    // A UTF-8 byte-order mark written by some editors is not part of the text.
+    // A UTF-8 byte-order mark written by some editors does not belong to the text.
     if (content.compare(0, 3, "\xEF\xBB\xBF") == 0)
         pos = 3;
     while (pos < content.size()) {

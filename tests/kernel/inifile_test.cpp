@@ -124,6 +124,13 @@ TEST_F(IniFileTest, ParentChainFallsBackOnlyForMissingKeys)
     // Without the chain the file answers alone.
     user.DefIniFile(nullptr);
     EXPECT_EQ(Get(user, "Options", "Shape", "none"), "none");
+
+    // A chain that loops back on itself ends instead of hanging.
+    defaults.DefIniFile(&system);
+    EXPECT_EQ(Get(system, "Options", "Missing", "dflt"), "dflt");
+    TArgv keys;
+    EXPECT_EQ(system.GetSectionKeywords("Options", &keys), 1);
+    EXPECT_EQ(Entries(keys), (std::vector<std::string>{"shape", "Colour", "Width", "Empty"}));
 }
 
 TEST_F(IniFileTest, StoredValueEqualToTheOldSentinelIsNotMissing)
@@ -453,7 +460,7 @@ TEST_F(IniFileTest, FailedWritesAreReported)
 }
 
 // Runs `body` in a child process whose files may not grow beyond `limit`
-// bytes, so that any write of a larger file fails part-way as on a full disk.
+// bytes, so that any write of a larger file fails midway as on a full disk.
 // Returns the child's exit code.
 template <class F>
 int RunWithFileSizeLimit(rlim_t limit, F body)
@@ -473,7 +480,7 @@ int RunWithFileSizeLimit(rlim_t limit, F body)
 TEST_F(IniFileTest, WriteThatRunsOutOfSpaceLeavesTheOldFile)
 {
     // The file is larger than the child may write, so every rewrite fails
-    // part-way through, as on a full disk.
+    // midway, as on a full disk.
     std::string old = "[S]\nK=old value\nKeep=me\n[Big]\nV=" + std::string(5000, 'y') + "\n";
     std::string file = Path("full.ini");
     WriteAll(file, old);
