@@ -138,7 +138,7 @@ const TNameEntry kKeyNames[] = {
     {89, "CommentFile"},             // 8589
     {90, "ShortComment"},            // 8590
     {91, "CheckInComment"},          // 8591
-    {92, "CustomSpecifier"},         // 8592
+    {92, "CustomRevision"},          // 8592
     {93, "RevisionNumber"},          // 8593
     {94, "CheckOutRevision"},        // 8594
     {95, "VersionLabel"},            // 8595
