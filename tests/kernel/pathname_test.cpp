@@ -113,7 +113,7 @@ TEST(Pathname, LengthLimitKeepsOldText)
     EXPECT_EQ(q.Len(), SCE_MAX_PATH);
 }
 
-TEST(Pathname, FileAndExtensionParts)
+TEST(Pathname, FileAndExtension)
 {
     struct Case {
         const char* path;
@@ -134,7 +134,7 @@ TEST(Pathname, FileAndExtensionParts)
     }
 }
 
-TEST(Pathname, ReplacingParts)
+TEST(Pathname, ReplacingFileAndExtension)
 {
     TPathname p("/src/a.cpp");
     EXPECT_EQ(p.Ext(nullptr), 1);
@@ -563,7 +563,7 @@ TEST_F(PathnameTest, UserDirectory)
 
 namespace {
 
-TEST(PathnameMatch, WildcardsOnFileAndDirectoryParts)
+TEST(PathnameMatch, WildcardsOnFileAndDirectory)
 {
     struct Case {
         const char* path;
