@@ -1,0 +1,496 @@
+#include "kernel/addins.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "kernel/pathname.h"
+
+namespace {
+
+const char kDefaultExt[] = ".Zwz";
+
+// A refused or missing module reads like any module that cannot be loaded.
+int LoadFailure(ESP& status, int code, const char* path)
+{
+    String diagnostic("(system error = ");
+    diagnostic << code << " dec)";
+    return status.Fail(10, diagnostic, path);
+}
+
+// The real path of `path` (links and dots resolved), or empty.
+String RealPath(const char* path)
+{
+    char buffer[PATH_MAX];
+    if (path == nullptr || ::realpath(path, buffer) == nullptr)
+        return String();
+    return String(buffer);
+}
+
+int IsTrustedOwner(uid_t owner)
+{
+    return owner == 0 || owner == ::geteuid();
+}
+
+// The folder part of an absolute path ("/" for a file in the root).
+String FolderOf(const String& path)
+{
+    const char* text = path;
+    const char* slash = std::strrchr(text, '/');
+    if (slash == nullptr)
+        return String();
+    if (slash == text)
+        return String("/");
+    return String(text, static_cast<unsigned>(slash - text));
+}
+
+// The folder of the kernel library: the system directory.
+String KernelDir()
+{
+    Dl_info info{};
+    if (!::dladdr(reinterpret_cast<void*>(&KernelDir), &info) || info.dli_fname == nullptr)
+        return String();
+    return FolderOf(RealPath(info.dli_fname));
+}
+
+bool HasAddInExt(const char* name)
+{
+    const char* dot = std::strrchr(name, '.');
+    return dot && ::strcasecmp(dot, kDefaultExt) == 0;
+}
+
+}  // namespace
+
+int SceIsSafeDirectory(const char* directory)
+{
+    String real = RealPath(directory);
+    struct stat st {};
+    if (real.Len() == 0 || ::stat(real, &st) != 0 || !S_ISDIR(st.st_mode))
+        return 0;
+    if (!IsTrustedOwner(st.st_uid))
+        return 0;
+    // Others may add files to a sticky folder but not replace ours; the
+    // module file's own owner is checked separately.
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)
+        return 0;
+    return 1;
+}
+
+int SceCheckAddInModule(const char* path, const std::vector<String>& allowed, ESP& status)
+{
+    String real = RealPath(path);
+    if (real.Len() == 0)
+        return LoadFailure(status, errno ? errno : ENOENT, path);
+    struct stat st {};
+    if (::stat(real, &st) != 0)
+        return LoadFailure(status, errno, path);
+    if (!S_ISREG(st.st_mode) || !IsTrustedOwner(st.st_uid) || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return LoadFailure(status, EACCES, path);
+
+    String folder = FolderOf(real);
+    if (!SceIsSafeDirectory(folder))
+        return LoadFailure(status, EACCES, path);
+    for (const String& dir : allowed)
+        if (std::strcmp(dir, folder) == 0)
+            return 1;
+    return LoadFailure(status, EACCES, path);
+}
+
+// ---------------------------------------------------------------------------
+// TZrvnAddIn
+
+TZrvnAddIn::~TZrvnAddIn()
+{
+    library.Free();
+}
+
+void TZrvnAddIn::SetName(const char* newName)
+{
+    if (IsLoaded())
+        return;
+    TPathname full(newName);
+    full.Fullpath();
+    name = full.Path();
+}
+
+CZrvnAddIn* TZrvnAddIn::GetInterface()
+{
+    if (interface == nullptr) {
+        if (!IsLoaded()) {
+            if (!SceCheckAddInModule(name, allowed, *this))
+                return nullptr;
+            if (!library.Load(name)) {
+                TheFailure(library);
+                return nullptr;
+            }
+        }
+        ZRVNADDINGETINTERFACEPROC entry = nullptr;
+        if (!library.GetProcAddr(ZRVN_ADDIN_GET_INTERFACE, entry)) {
+            TheFailure(library);
+            return nullptr;
+        }
+        CZrvnAddIn* got = nullptr;
+        // A module that answers yes but hands out nothing is refused as well,
+        // so that no caller ever calls through a null interface.
+        if (entry(&got) == 0 || got == nullptr) {
+            Fail(1004, ZRVN_ADDIN_GET_INTERFACE, name);
+            return nullptr;
+        }
+        interface = got;
+        interfaceRefCount = 0;
+    }
+    releaseTime = 0;
+    ++interfaceRefCount;
+    return interface;
+}
+
+int TZrvnAddIn::ReleaseInterface(int freeLibrary)
+{
+    if (interfaceRefCount == 0)
+        return 1;
+    if (--interfaceRefCount > 0)
+        return 1;
+    ZRVNADDINRELEASEINTERFACEPROC entry = nullptr;
+    if (!library.GetProcAddr(ZRVN_ADDIN_RELEASE_INTERFACE, entry))
+        return TheFailure(library);
+    if (entry(interface) == 0)
+        return Fail(1004, ZRVN_ADDIN_RELEASE_INTERFACE, name);
+    interface = nullptr;
+    releaseTime = clock();
+    if (freeLibrary)
+        library.Free();
+    return 1;
+}
+
+int TZrvnAddIn::IsInactive() const
+{
+    return interfaceRefCount == 0 && releaseTime != 0 && inactiveInterval != -1 &&
+           clock() > releaseTime + inactiveInterval;
+}
+
+void TZrvnAddIn::OnIdleTime()
+{
+    if (IsLoaded() && IsInactive())
+        library.Free();
+}
+
+// ---------------------------------------------------------------------------
+// TZrvnWizardInfo
+
+CZrvnWizard* TZrvnWizardInfo::GetInterface()
+{
+    if (interface != nullptr) {
+        ++interfaceRefCount;
+        return interface;
+    }
+    CZrvnAddIn* addInInterface = addIn->GetInterface();
+    if (addInInterface == nullptr) {
+        TheFailure(*addIn);
+        return nullptr;
+    }
+    interface = addInInterface->GetWizard(wizardIndex);
+    if (interface == nullptr) {
+        // Give the add-in back, so that it is not pinned in memory.
+        addIn->ReleaseInterface(0);
+        addIn->ClearError();
+        String diagnostic("No interface for wizard: ");
+        diagnostic << static_cast<const char*>(name ? name : "");
+        Fail(1004, diagnostic, addIn->GetName());
+        return nullptr;
+    }
+    interfaceRefCount = 1;
+    return interface;
+}
+
+int TZrvnWizardInfo::ReleaseInterface(int freeLibrary)
+{
+    if (interfaceRefCount == 0)
+        return 1;
+    if (--interfaceRefCount == 0) {
+        addIn->ReleaseInterface(freeLibrary);
+        interface = nullptr;
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// TZrvnAddInList
+
+TZrvnAddInList::TZrvnAddInList()
+{
+    addIns.reserve(20);
+    categories.reserve(10);
+    images.reserve(40);
+    wizards.reserve(40);
+    categories.emplace_back("Objects");
+    categories.emplace_back("Members");
+    categories.emplace_back("Patterns");
+    AllowStandardDirectories(nullptr);
+}
+
+TZrvnAddInList::~TZrvnAddInList()
+{
+    Flush();
+}
+
+void TZrvnAddInList::Flush()
+{
+    for (TZrvnWizardInfo* wizard : wizards)
+        delete wizard;
+    for (TZrvnAddIn* addIn : addIns)
+        delete addIn;
+    // A pair may hold one icon twice (a wizard with a single icon).
+    std::set<HICON> icons;
+    for (const IMAGEPAIR& pair : images) {
+        icons.insert(pair.large);
+        icons.insert(pair.small);
+    }
+    for (HICON icon : icons)
+        platform::DestroyIcon(icon);
+    wizards.clear();
+    addIns.clear();
+    images.clear();
+    categories.clear();
+}
+
+int TZrvnAddInList::AllowDirectory(const char* directory)
+{
+    String real = RealPath(directory);
+    struct stat st {};
+    if (real.Len() == 0 || ::stat(real, &st) != 0 || !S_ISDIR(st.st_mode))
+        return 0;
+    for (const String& dir : allowed)
+        if (std::strcmp(dir, real) == 0)
+            return 1;
+    allowed.push_back(real);
+    for (TZrvnAddIn* addIn : addIns)
+        addIn->SetAllowedDirectories(allowed);
+    return 1;
+}
+
+void TZrvnAddInList::AllowStandardDirectories(const char* systemDir)
+{
+    String system = systemDir ? String(systemDir) : KernelDir();
+    if (system.Len() > 0) {
+        AllowDirectory(system);
+        TPathname addInDir(system);
+        addInDir.AddFile("AddIns");
+        AllowDirectory(addInDir);
+    }
+    TPathname userDir;
+    if (SceGetUserDir(userDir, 0))
+        AllowDirectory(userDir);
+}
+
+void TZrvnAddInList::SetClock(TTimeSource source)
+{
+    clock = source ? std::move(source) : TTimeSource(SceCurrentTime);
+    for (TZrvnAddIn* addIn : addIns)
+        addIn->SetClock(clock);
+}
+
+int TZrvnAddInList::LoadAddInDir(const char* directory, int freeLibrary)
+{
+    TPathname dir(directory);
+    DIR* stream = ::opendir(dir.Len() ? dir.Path() : ".");
+    if (stream == nullptr)
+        return 1;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(stream)) {
+        if (entry->d_name[0] == '.' || !HasAddInExt(entry->d_name))
+            continue;
+        names.emplace_back(entry->d_name);
+    }
+    ::closedir(stream);
+    // The system reports files in no particular order; name order makes the
+    // list the same on every start.
+    std::sort(names.begin(), names.end());
+
+    for (const std::string& file : names) {
+        TPathname path(dir);
+        path.AddFile(file.c_str());
+        struct stat st {};
+        if (::stat(path, &st) == 0 && S_ISDIR(st.st_mode))
+            continue;
+        if (!LoadAddIn(path, freeLibrary))
+            return 0;
+    }
+    return 1;
+}
+
+String TZrvnAddInList::ReadWizardText(CZrvnWizard* wizard, int (CZrvnWizard::*getter)(char*, int))
+{
+    int size = (wizard->*getter)(nullptr, 0);
+    if (size < 1)
+        return String();
+    std::string buffer(static_cast<std::size_t>(size), '\0');
+    (wizard->*getter)(buffer.data(), size);
+    buffer[static_cast<std::size_t>(size) - 1] = '\0';
+    return String(buffer.c_str());
+}
+
+int TZrvnAddInList::LoadAddIn(const char* path, int freeLibrary)
+{
+    auto* addIn = new TZrvnAddIn(path);
+    addIn->SetAllowedDirectories(allowed);
+    addIn->SetClock(clock);
+    CZrvnAddIn* addInInterface = addIn->GetInterface();
+    if (addInInterface == nullptr) {
+        TheFailure(*addIn);
+        delete addIn;
+        return 0;
+    }
+    addIn->SetInactiveInterval(addInInterface->GetInactiveInterval());
+    addIns.push_back(addIn);
+
+    const int count = addInInterface->GetNumWizards();
+    for (int index = 0; index < count; ++index) {
+        CZrvnWizard* wizard = addInInterface->GetWizard(index);
+        if (wizard == nullptr)
+            continue;
+        String name = ReadWizardText(wizard, &CZrvnWizard::GetName);
+        String category = ReadWizardText(wizard, &CZrvnWizard::GetCategory);
+        int categoryIndex = AddCategoryName(category);
+
+        IMAGEPAIR pair{LoadWizardIcon(addIn, wizard, 1), LoadWizardIcon(addIn, wizard, 0)};
+        if (pair.large == nullptr && pair.small == nullptr) {
+            pair.large = platform::LoadIcon(nullptr, DefaultLargeIcon);
+            pair.small = platform::LoadIcon(nullptr, DefaultSmallIcon);
+        } else if (pair.large == nullptr) {
+            pair.large = pair.small;
+        } else if (pair.small == nullptr) {
+            pair.small = pair.large;
+        }
+        int imageIndex = AddImagePair(pair);
+        wizards.push_back(new TZrvnWizardInfo(name, addIn, categoryIndex, index, imageIndex));
+    }
+    addIn->ReleaseInterface(freeLibrary);
+    return 1;
+}
+
+HICON TZrvnAddInList::LoadWizardIcon(TZrvnAddIn* addIn, CZrvnWizard* wizard, int large)
+{
+    HICON handle = wizard->GetImageIcon(large);
+    if (handle == nullptr)
+        return nullptr;
+    if (wizard->IsIconIndexHandle(handle)) {
+        HICON loaded = platform::LoadIcon(addIn->HInstance(), wizard->GetIconIndex(handle));
+        if (loaded == nullptr)
+            return nullptr;
+        HICON copy = platform::CopyIcon(loaded);
+        platform::DestroyIcon(loaded);
+        return copy;
+    }
+    // An icon that the wizard hands out stays the wizard's: the kernel keeps
+    // a copy and leaves the original to its module.
+    return platform::CopyIcon(handle);
+}
+
+int TZrvnAddInList::AddCategoryName(const char* name)
+{
+    const char* text = name ? name : "";
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        const char* have = categories[i];
+        if (std::strcmp(have ? have : "", text) == 0)
+            return static_cast<int>(i);
+    }
+    categories.emplace_back(text);
+    return static_cast<int>(categories.size()) - 1;
+}
+
+int TZrvnAddInList::AddImagePair(IMAGEPAIR& pair)
+{
+    for (std::size_t i = 0; i < images.size(); ++i)
+        if (images[i].large == pair.large && images[i].small == pair.small)
+            return static_cast<int>(i);
+    images.push_back(pair);
+    return static_cast<int>(images.size()) - 1;
+}
+
+TZrvnAddIn* TZrvnAddInList::GetAddIn(int i)
+{
+    return i >= 0 && i < GetNumAddIns() ? addIns[i] : nullptr;
+}
+
+const char* TZrvnAddInList::GetCategoryName(int i)
+{
+    return i >= 0 && i < GetNumCategories() ? static_cast<const char*>(categories[i]) : nullptr;
+}
+
+TZrvnWizardInfo* TZrvnAddInList::GetWizardInfo(int i)
+{
+    return i >= 0 && i < GetNumWizards() ? wizards[i] : nullptr;
+}
+
+HICON TZrvnAddInList::GetImageIcon(int i, int large)
+{
+    if (i < 0 || i >= GetNumImages())
+        return nullptr;
+    return large ? images[i].large : images[i].small;
+}
+
+int TZrvnAddInList::FindAddInIndex(const char* name)
+{
+    TPathname pattern(name);
+    pattern.DefExt(kDefaultExt);
+    for (int i = 0; i < GetNumAddIns(); ++i) {
+        TPathname path(addIns[i]->GetName());
+        if (path.Match(pattern))
+            return i;
+    }
+    return -1;
+}
+
+int TZrvnAddInList::FindWizardIndex(const char* name)
+{
+    String text(name ? name : "");
+    TZrvnAddIn* addIn = nullptr;
+    String wizardName(text);
+    int at = text.Index('@');
+    if (at >= 0) {
+        String addInName(text);
+        addInName.Left(static_cast<unsigned>(at));
+        int index = FindAddInIndex(addInName);
+        if (index < 0)
+            return -1;
+        addIn = addIns[index];
+        wizardName = text(at + 1, static_cast<unsigned>(text.Len() - at - 1));
+    }
+    for (int i = 0; i < GetNumWizards(); ++i) {
+        const char* have = wizards[i]->GetName();
+        if (std::strcmp(have ? have : "", wizardName) == 0 && (addIn == nullptr || wizards[i]->GetAddIn() == addIn))
+            return i;
+    }
+    return -1;
+}
+
+CZrvnWizard* TZrvnAddInList::GetWizardInterface(int i)
+{
+    TZrvnWizardInfo* wizard = GetWizardInfo(i);
+    return wizard ? wizard->GetInterface() : nullptr;
+}
+
+int TZrvnAddInList::ReleaseWizardInterface(int i)
+{
+    TZrvnWizardInfo* wizard = GetWizardInfo(i);
+    return wizard ? wizard->ReleaseInterface(0) : 0;
+}
+
+void TZrvnAddInList::OnIdleTime()
+{
+    LONG32 now = clock();
+    if (now - lastIdleTime <= 5)
+        return;
+    for (TZrvnAddIn* addIn : addIns)
+        addIn->OnIdleTime();
+    lastIdleTime = now;
+}

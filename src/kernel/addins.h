@@ -1,0 +1,220 @@
+// The add-in list: wizard add-in modules and their wizards.
+//
+// Wizard add-ins are shared libraries with the extension ".zwz" (see
+// kernel/addin_iface.h for what they export). The kernel keeps one list of
+// them per process. `LoadAddInDir` finds the modules of a folder, loads each
+// one to read its wizards (name, category, icons) and, with `freeLibrary`,
+// unloads it again. When a wizard is used, its module is loaded again on
+// demand and its interfaces are counted; a module whose interfaces were all
+// released is unloaded by the idle check once it has been idle for its
+// inactive interval (5 seconds unless the add-in gives another; -1 never).
+//
+// Where modules may come from: a module is code run inside the suite, so the
+// list loads one only from a folder it was told to trust (`AllowDirectory`;
+// the system object allows the system directory, its "AddIns" folder and the
+// per-user folder, see `AllowStandardDirectories`), and never from a folder
+// that other users can write or a file that they own or can write. A folder
+// is safe when it is owned by the user or by root and has no group or other
+// write bit, or has the sticky bit (then only owners can replace files, and
+// the module file itself must be the user's or root's). The test is made on
+// the real path (links resolved) before every load, also on a reload, so a
+// module cannot be swapped in later. A refused module fails as a module that
+// cannot be loaded: status 10 with "(system error = 13 dec)" (permission
+// denied) and the module path as location.
+//
+// Icons in the list are copies made by the kernel, independent of the
+// modules. Failures follow the ESP protocol and travel upwards by being taken
+// over: library -> add-in -> wizard info or list. All classes are used on the
+// user-interface thread only.
+#pragma once
+
+#include <vector>
+
+#include "kernel/addin_iface.h"
+#include "kernel/clock.h"
+#include "kernel/esp.h"
+#include "kernel/parsersupport.h"
+#include "kernel/string.h"
+#include "kernel/subsystem.h"
+
+// Checks that `path` is a module file the suite may load: a regular file
+// owned by the user or root without group or other write bits, in a folder
+// that is safe as described above, and in one
+// of the folders of `allowed` (real paths; an empty list allows nothing). On
+// refusal records status 10 in `status` and
+// returns 0.
+int SceCheckAddInModule(const char* path, const std::vector<String>& allowed, ESP& status);
+// 1 when `directory` (links resolved) is owned by the user or root and
+// cannot be written by others except under the sticky bit.
+int SceIsSafeDirectory(const char* directory);
+
+// One add-in module with its load state and interface count.
+class TZrvnAddIn : public virtual ESP {
+public:
+    TZrvnAddIn() = default;
+    explicit TZrvnAddIn(const char* name) { SetName(name); }
+    // Frees the module if it is loaded (its release entry is not called).
+    virtual ~TZrvnAddIn();
+    TZrvnAddIn(const TZrvnAddIn&) = delete;
+    TZrvnAddIn& operator=(const TZrvnAddIn&) = delete;
+
+    // The full path of the module file.
+    const char* GetName() const { return name; }
+    // Only while nothing is loaded: the full path of `name` becomes the name.
+    void SetName(const char* name);
+
+    int IsLoaded() const { return library.HInstance() != nullptr; }
+    HINSTANCE HInstance() const { return library.HInstance(); }
+
+    LONG32 GetInactiveInterval() const { return inactiveInterval; }
+    // -2 sets the default 5; any other value is stored (-1: never unload).
+    void SetInactiveInterval(LONG32 seconds) { inactiveInterval = seconds == -2 ? 5 : seconds; }
+    // When the interface was last released; 0 for never.
+    LONG32 GetReleaseTime() const { return releaseTime; }
+    LONG32 GetInterfaceRefCount() const { return interfaceRefCount; }
+
+    // Acquires the add-in interface, loading the module when needed; null on
+    // failure.
+    CZrvnAddIn* GetInterface();
+    // Releases one use; the last one calls the module's release entry and,
+    // with `freeLibrary`, frees the module.
+    int ReleaseInterface(int freeLibrary);
+    // 1 when released, no longer held, not "never", and idle for longer than
+    // the inactive interval.
+    int IsInactive() const;
+    // Frees the module when it is loaded and inactive.
+    void OnIdleTime();
+
+    // The folders (real paths) the module may be loaded from; nothing is
+    // loaded while this is empty.
+    void SetAllowedDirectories(const std::vector<String>& dirs) { allowed = dirs; }
+    void SetClock(TTimeSource source) { clock = source ? std::move(source) : TTimeSource(SceCurrentTime); }
+
+private:
+    String name;
+    TLibrary library;
+    LONG32 inactiveInterval = 5;
+    LONG32 releaseTime = 0;
+    LONG32 interfaceRefCount = 0;
+    CZrvnAddIn* interface = nullptr;
+    std::vector<String> allowed;
+    TTimeSource clock = SceCurrentTime;
+};
+
+// One wizard of an add-in.
+class TZrvnWizardInfo : public virtual ESP {
+public:
+    TZrvnWizardInfo(const char* name, TZrvnAddIn* addIn, int categoryIndex, int wizardIndex, int imageIndex)
+        : name(name), addIn(addIn), categoryIndex(categoryIndex), imageIndex(imageIndex), wizardIndex(wizardIndex)
+    {
+    }
+    virtual ~TZrvnWizardInfo() = default;
+    TZrvnWizardInfo(const TZrvnWizardInfo&) = delete;
+    TZrvnWizardInfo& operator=(const TZrvnWizardInfo&) = delete;
+
+    const char* GetName() const { return name; }
+    TZrvnAddIn* GetAddIn() const { return addIn; }
+    const char* GetAddInName() const { return addIn ? addIn->GetName() : nullptr; }
+    int GetCategoryIndex() const { return categoryIndex; }
+    int GetImageIndex() const { return imageIndex; }
+    int GetWizardIndex() const { return wizardIndex; }
+    LONG32 GetInterfaceRefCount() const { return interfaceRefCount; }
+
+    // The wizard's interface, acquiring its add-in's on first use; null on
+    // failure.
+    CZrvnWizard* GetInterface();
+    // Releases one use; the last one releases the add-in.
+    int ReleaseInterface(int freeLibrary);
+
+private:
+    TStr name;
+    TZrvnAddIn* addIn;
+    int categoryIndex;
+    int imageIndex;
+    int wizardIndex;
+    LONG32 interfaceRefCount = 0;
+    CZrvnWizard* interface = nullptr;
+};
+
+// All add-ins and wizards, the category names and the icon pairs.
+class TZrvnAddInList : public virtual ESP {
+public:
+    struct IMAGEPAIR {
+        HICON large;  // shown at 32 by 32 pixels
+        HICON small;  // shown at 16 by 16 pixels
+    };
+
+    // The icon resources of the process's resource module that stand in for
+    // a wizard without icons.
+    enum { DefaultLargeIcon = 60, DefaultSmallIcon = 61 };
+
+    // Empty, with the categories "Objects", "Members" and "Patterns";
+    // trusts the standard folders (`AllowStandardDirectories(nullptr)`).
+    TZrvnAddInList();
+    // Flush().
+    virtual ~TZrvnAddInList();
+    TZrvnAddInList(const TZrvnAddInList&) = delete;
+    TZrvnAddInList& operator=(const TZrvnAddInList&) = delete;
+
+    // Deletes every add-in, wizard info and icon and empties all vectors,
+    // the category names included.
+    void Flush();
+
+    // Trusts a folder for modules (links resolved; it must exist).
+    int AllowDirectory(const char* directory);
+    // Trusts the system directory (null: the folder of the kernel library),
+    // its "AddIns" folder and the per-user folder, those that exist.
+    void AllowStandardDirectories(const char* systemDir);
+    const std::vector<String>& GetAllowedDirectories() const { return allowed; }
+
+    // Loads every "*.zwz" module of the folder (name order, skipping hidden
+    // files and folders); stops with 0 at the first that fails.
+    int LoadAddInDir(const char* directory, int freeLibrary);
+    // Loads one module and reads its wizards; 0 with the failure taken over.
+    int LoadAddIn(const char* path, int freeLibrary);
+
+    // The index of the category `name` (case matters), appended when new.
+    int AddCategoryName(const char* name);
+
+    int GetNumAddIns() const { return static_cast<int>(addIns.size()); }
+    int GetNumCategories() const { return static_cast<int>(categories.size()); }
+    int GetNumImages() const { return static_cast<int>(images.size()); }
+    int GetNumWizards() const { return static_cast<int>(wizards.size()); }
+
+    // The element, or null outside the vector.
+    TZrvnAddIn* GetAddIn(int i);
+    const char* GetCategoryName(int i);
+    TZrvnWizardInfo* GetWizardInfo(int i);
+    HICON GetImageIcon(int i, int large);
+
+    // The first add-in whose path matches `name` (default extension ".Zwz")
+    // as a wildcard pattern, or -1.
+    int FindAddInIndex(const char* name);
+    // "wizard" or "addin@wizard": the first wizard of that name (case
+    // matters), of that add-in when one is named; -1 when none.
+    int FindWizardIndex(const char* name);
+
+    CZrvnWizard* GetWizardInterface(int i);
+    // Releases without freeing: the idle check unloads the module later.
+    int ReleaseWizardInterface(int i);
+
+    // More than 5 seconds after the last check: frees the inactive modules.
+    void OnIdleTime();
+
+    // The time source of the idle checks, handed to every add-in.
+    void SetClock(TTimeSource source);
+
+private:
+    int AddImagePair(IMAGEPAIR& pair);
+    static HICON LoadWizardIcon(TZrvnAddIn* addIn, CZrvnWizard* wizard, int large);
+    // Reads a wizard text by the two-call convention.
+    static String ReadWizardText(CZrvnWizard* wizard, int (CZrvnWizard::*getter)(char*, int));
+
+    std::vector<TZrvnAddIn*> addIns;
+    std::vector<TStr> categories;
+    std::vector<IMAGEPAIR> images;
+    std::vector<TZrvnWizardInfo*> wizards;
+    LONG32 lastIdleTime = 0;
+    std::vector<String> allowed;
+    TTimeSource clock = SceCurrentTime;
+};

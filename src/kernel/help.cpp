@@ -1,0 +1,168 @@
+#include "kernel/help.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "kernel/pathname.h"
+
+extern char** environ;
+
+// ---------------------------------------------------------------------------
+// THelpContextObject
+
+const char* THelpContextObject::GetHelpfileName()
+{
+    THelpfile* file = GetHelpfile();
+    return file ? file->GetHelpfileName() : nullptr;
+}
+
+ULONG32* THelpContextObject::GetWhatsThisMap()
+{
+    THelpfile* file = GetHelpfile();
+    return file ? file->GetWhatsThisMap(GetWhatsThisContextId()) : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// TWinHelp
+
+namespace {
+
+std::mutex hookLock;
+TWinHelp::TViewer currentViewer;
+std::function<void()> currentBeeper;
+
+TWinHelp::TViewer Viewer()
+{
+    std::lock_guard<std::mutex> guard(hookLock);
+    if (currentViewer)
+        return currentViewer;
+    return TWinHelp::OpenInBrowser;
+}
+
+void Beep()
+{
+    std::function<void()> beeper;
+    {
+        std::lock_guard<std::mutex> guard(hookLock);
+        beeper = currentBeeper;
+    }
+    if (beeper)
+        beeper();
+    else
+        std::fputs("\a", stderr);
+}
+
+// Bytes that may stand in a URL as they are; everything else is encoded, so
+// no byte of a file name can change how the browser reads the URL.
+bool IsUrlSafe(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::strchr("/-._~", c) != nullptr;
+}
+
+void AppendEncoded(String& url, const char* text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (IsUrlSafe(*p)) {
+            url += static_cast<char>(*p);
+        } else {
+            url += '%';
+            url += hex[*p >> 4];
+            url += hex[*p & 15];
+        }
+    }
+}
+
+}  // namespace
+
+TWinHelp::TWinHelp(HWND owner, const char* helpFile) : owner(owner), helpFile(helpFile ? helpFile : "") {}
+
+TWinHelp::~TWinHelp()
+{
+    if (owner != nullptr)
+        Quit();
+}
+
+int TWinHelp::PartialKey(const char* key)
+{
+    return WinHelpA(HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(key ? key : ""));
+}
+
+int TWinHelp::F1Context(ULONG32 id)
+{
+    if (!f1Pending)
+        return 0;
+    f1Pending = 0;
+    if (!Context(id))
+        Beep();
+    return 1;
+}
+
+int TWinHelp::WinHelpA(unsigned command, std::uintptr_t data)
+{
+    if (owner == nullptr || !platform::IsWindow(owner))
+        return 0;
+    String file(helpFile);
+    if (windowName.Len() > 0)
+        file << ">" << windowName;
+    return Viewer()(owner, file, command, data);
+}
+
+TWinHelp::TViewer TWinHelp::SetViewer(TViewer viewer)
+{
+    std::lock_guard<std::mutex> guard(hookLock);
+    TViewer old = currentViewer;
+    currentViewer = std::move(viewer);
+    return old;
+}
+
+std::function<void()> TWinHelp::SetBeeper(std::function<void()> beeper)
+{
+    std::lock_guard<std::mutex> guard(hookLock);
+    auto old = currentBeeper;
+    currentBeeper = std::move(beeper);
+    return old;
+}
+
+String TWinHelp::BrowserUrl(const char* file, unsigned command, std::uintptr_t data)
+{
+    // A browser has no secondary help windows: the window name is dropped.
+    String path(file ? file : "");
+    int window = path.Index(">");
+    if (window >= 0)
+        path.Left(window);
+    TPathname full(path);
+    full.Fullpath();
+
+    String url("file://");
+    AppendEncoded(url, full.Path());
+    if (command == HELP_CONTEXT) {
+        url << "#context-" << static_cast<unsigned long>(static_cast<ULONG32>(data));
+    }
+    return url;
+}
+
+int TWinHelp::OpenInBrowser(HWND, const char* file, unsigned command, std::uintptr_t data)
+{
+    if (command == HELP_QUIT || command == HELP_HELPONHELP)
+        return 1;
+    if (file == nullptr || *file == '\0' || *file == '>')
+        return 0;
+    String url = BrowserUrl(file, command, data);
+    char program[] = "xdg-open";
+    char* argv[] = {program, const_cast<char*>(url.C_Str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
+        return 0;
+    // The browser hand-off returns at once; reap it without holding the
+    // user-interface thread.
+    std::thread([pid] { int status = 0; waitpid(pid, &status, 0); }).detach();
+    return 1;
+}

@@ -1,0 +1,194 @@
+#include "kernel/history.h"
+
+#include <cstring>
+
+#include "kernel/literals.h"
+
+// ---------------------------------------------------------------------------
+// THistoryCache
+
+bool THistoryCache::ByteLess::operator()(const String& a, const String& b) const
+{
+    return std::strcmp(a, b) < 0;
+}
+
+THistoryCache::THistoryCache(TIniFile* iniFile) : iniFile(iniFile) {}
+
+THistoryCache::~THistoryCache()
+{
+    Flush(autoSave);
+}
+
+TArgv* THistoryCache::GetHistory(const char* name)
+{
+    Entry& entry = entries[String(name ? name : "")];
+    if (entry.list == nullptr) {
+        entry.list = new TMRUArgv(maxHistoryDepth + 1, 0);
+        // A missing or unreadable list is an empty list.
+        if (iniFile)
+            iniFile->GetHistory(name, *entry.list);
+        // What was just read is not a change.
+        entry.list->ClearFlags();
+    }
+    entry.lastUse = clock();
+    return entry.list;
+}
+
+int THistoryCache::SaveChanges()
+{
+    for (auto& [name, entry] : entries) {
+        if (entry.list == nullptr || !entry.list->IsDirty())
+            continue;
+        if (iniFile)
+            iniFile->WriteHistory(name, *entry.list);
+        entry.list->ClearFlags();
+    }
+    if (iniFile && iniFile->Error())
+        return TheFailure(*iniFile);
+    return 1;
+}
+
+int THistoryCache::Flush(int save)
+{
+    if (save)
+        SaveChanges();
+    for (auto& [name, entry] : entries)
+        delete entry.list;
+    entries.clear();
+    return Error() ? 0 : 1;
+}
+
+void THistoryCache::OnIdleTime()
+{
+    if (idleTimePeriod == 0)
+        return;
+    LONG32 now = clock();
+    if (now - lastIdleTime <= idleTimePeriod)
+        return;
+    if (autoSave)
+        SaveChanges();
+    if (autoDeleteTimeout != 0) {
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if (it->second.lastUse < now - autoDeleteTimeout) {
+                delete it->second.list;
+                entries.erase(it);
+                break;
+            }
+        }
+    }
+    lastIdleTime = now;
+}
+
+// ---------------------------------------------------------------------------
+// TAppWindowInfo
+
+const char TAppWindowInfo::szDefaultSectionName[] = "App Windows";
+
+String TAppWindowInfo::Format() const
+{
+    String text;
+    if (showState != 1)
+        text << showState << ";";
+    text << x << "," << y;
+    if (width != -1 || height != -1)
+        text << "," << width << "," << height;
+    if (extra.Len() > 0) {
+        text << ";";
+        if (std::strchr(extra, ' '))
+            text << "\"" << extra << "\"";
+        else
+            text << extra;
+    }
+    return text;
+}
+
+namespace {
+
+void SkipBlanks(const char*& p)
+{
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+        ++p;
+}
+
+// A number with the white space around it.
+int ReadNumber(const char*& p, LONG32& value)
+{
+    SkipBlanks(p);
+    if (!SceParseNumber(p, value))
+        return 0;
+    SkipBlanks(p);
+    return 1;
+}
+
+}  // namespace
+
+int TAppWindowInfo::Parse(const char* text)
+{
+    const char* p = text ? text : "";
+    LONG32 show = 1, a = 0, b = 0, c = -1, d = -1;
+
+    if (!ReadNumber(p, a))
+        return 0;
+    if (*p == ';') {
+        show = a;
+        ++p;
+        if (!ReadNumber(p, a))
+            return 0;
+    }
+    if (*p != ',')
+        return 0;
+    ++p;
+    if (!ReadNumber(p, b))
+        return 0;
+    if (*p == ',') {
+        ++p;
+        if (!ReadNumber(p, c) || *p != ',')
+            return 0;
+        ++p;
+        if (!ReadNumber(p, d))
+            return 0;
+    }
+
+    int hasExtra = 0;
+    String newExtra;
+    if (*p == ';') {
+        ++p;
+        SkipBlanks(p);
+        hasExtra = 1;
+        if (*p == '"' || *p == '\'') {
+            char buffer[256];
+            if (!SceParseString(p, buffer, sizeof buffer))
+                return 0;
+            newExtra = buffer;
+        } else {
+            newExtra = p;
+            newExtra.Trim(TrimBoth);
+        }
+    }
+
+    showState = show;
+    x = a;
+    y = b;
+    width = c;
+    height = d;
+    if (hasExtra)
+        extra = newExtra;
+    return 1;
+}
+
+int TAppWindowInfo::Load(TIniFile* iniFile, const char* section)
+{
+    if (iniFile == nullptr)
+        return 0;
+    char buffer[256];
+    if (iniFile->GetString(section ? section : szDefaultSectionName, *this, buffer, sizeof buffer) <= 0)
+        return 0;
+    return Parse(buffer);
+}
+
+int TAppWindowInfo::Save(TIniFile* iniFile, const char* section)
+{
+    if (iniFile == nullptr)
+        return 0;
+    return iniFile->WriteString(section ? section : szDefaultSectionName, *this, Format());
+}
