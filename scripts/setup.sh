@@ -15,6 +15,7 @@ PACKAGES=(
   libgif-dev
   python3
   zlib1g
+  tzdata
 )
 
 missing=()
