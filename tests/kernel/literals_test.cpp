@@ -32,6 +32,11 @@ struct NumberCase {
     int consumed;     // cursor offset after the call, success or failure
 };
 
+// Names the case in test listings instead of a dump of its bytes.
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << WidthName(c.width) << " \"" << c.text << "\"";
+}
+
 const NumberCase kNumberCases[] = {
     // Radix prefixes, signs and where the number ends.
     {I32, "42", true, 42, 2},
