@@ -1,0 +1,200 @@
+// Output files, output columns and file copies.
+//
+// - `TOutputFile`: the stream into which the generators write a file. The text
+//   goes to a temporary file beside the target (same name, extension "._$$",
+//   or ".~$$" when the target's own extension is "._$$"), created exclusively
+//   with mode 0600 and given the mode of the old target (or the normal mode of
+//   a new file) before it is committed. `Close(0)` replaces the target
+//   atomically with rename(2); a discarded output, a cancelled `Open` or a
+//   write error leaves the old target exactly as it was. Before an existing
+//   file is overwritten or a missing directory is created, the user can be
+//   asked (`NYP`).
+// - `TStreamTabber`: the output column of a stream, derived at every query
+//   from the stream position, so text written straight into the stream counts
+//   too; tab stops, filling and empty-line counting.
+// - `TFileUtility`: copy, delete, rename and move of files, failures as
+//   statuses.
+//
+// Failures follow the ESP protocol (all but `TStreamTabber`, which records
+// nothing). Objects are used by one thread.
+#pragma once
+
+#include <ios>
+#include <ostream>
+#include <streambuf>
+
+#include "kernel/esp.h"
+#include "kernel/nyp.h"
+#include "kernel/pathname.h"
+#include "kernel/types.h"
+
+class TSystem;
+
+// The stream buffer of an output file: writes through a descriptor that it
+// does not own, counting the bytes so that the stream can tell its position.
+class TFdOutBuf : public std::streambuf {
+public:
+    TFdOutBuf();
+    TFdOutBuf(const TFdOutBuf&) = delete;
+    TFdOutBuf& operator=(const TFdOutBuf&) = delete;
+    ~TFdOutBuf() override;
+
+    // Starts writing to `fd` from position 0 (-1 detaches).
+    void Attach(int fd);
+    // 1 when every byte so far reached the descriptor.
+    int Ok() const { return ok; }
+
+protected:
+    int_type overflow(int_type c) override;
+    int sync() override;
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which) override;
+
+private:
+    int FlushBuffer();
+
+    static constexpr int kBufferSize = 8192;
+    char* buffer;
+    int fd = -1;
+    long long written = 0;
+    int ok = 1;
+};
+
+class TOutputFile : public TPathname {
+public:
+    enum {
+        kCantOpenOutput = 23,          // "Can't open output file"
+        kWriteError = 27,              // "Write error on file"
+        kAlreadyExists = 1022,         // "Output file already exists"
+        kOverwriteWarning = 1023,      // "Operation will overwrite an existing file"
+        kNoDirectory = 1025,           // "Output directory does not exist"
+        kCantCreateDirectory = 1026,   // "Can't create directory"
+        kCreateDirectoryWarning = 1027 // "Operation will create a new directory"
+    };
+
+    // The target path (normalised); closed, no time stamp, text mode.
+    explicit TOutputFile(const char* path);
+    TOutputFile(const TOutputFile&) = delete;
+    TOutputFile& operator=(const TOutputFile&) = delete;
+    // Commits an open output (`Close(0)`).
+    ~TOutputFile() override;
+
+    // Checks the target and its directory (asking through the system's
+    // message dialog where `Prompt` says so), then opens the temporary file
+    // and sets the time stamp to the current time. An output that is already
+    // open is not opened again, but the checks and the time stamp run.
+    int Open(TSystem& system, NYP createDirectory, NYP overwrite);
+    // The same with the questions put to `dialog` directly (null: every
+    // question answered 0, as the system object answers without a dialog).
+    int Open(TESPDialog* dialog, NYP createDirectory, NYP overwrite);
+    // Ends the output: with `discard` the temporary file is deleted (result
+    // 0, no status); otherwise the target is replaced by the text written and
+    // given the time stamp. A write error (status 27) or a failure to give
+    // the time (42) or the name (41) deletes the temporary file and leaves the
+    // old target as it was. Not open: 1.
+    int Close(int discard);
+    int IsOpen() const { return isOpen; }
+
+    // The status shown before an existing file is overwritten (1023).
+    void SetOverwriteWarning(int status) { overwriteWarning = status; }
+    // No line-end translation exists here; the flag is kept for callers and
+    // takes effect (on the open mode) at the next `Open`.
+    void SetBinaryMode(int on);
+    std::ios_base::openmode GetOpenMode() const { return openMode; }
+
+    // An odd time is made even by adding one (file times of the original
+    // platform had a 2-second grain). 0 means none.
+    void TimeStamp(LONG32 t) { timeStamp = (t & 1) ? t + 1 : t; }
+    LONG32 TimeStamp() const { return timeStamp; }
+
+    // The file written while the output is open.
+    const char* GetTmpPath() const { return tmpPath.Path(); }
+
+private:
+    TFdOutBuf buf;  // declared before `out`, which writes into it
+
+public:
+    // Where callers write the text (usually through a `TStreamTabber`).
+    std::ostream out;
+
+private:
+    template <class Ask>
+    int OpenChecked(Ask ask, NYP createDirectory, NYP overwrite);
+    void MakeTmpPath();
+    int OpenTmpFile();
+    // Deletes the temporary file by the name this object created.
+    void RemoveTmp();
+
+    int fd = -1;
+    int isOpen = 0;
+    LONG32 timeStamp = 0;
+    int overwriteWarning = kOverwriteWarning;
+    std::ios_base::openmode openMode = std::ios_base::out | std::ios_base::trunc;
+    TPathname tmpPath;
+};
+
+class TStreamTabber {
+public:
+    // Marks the stream's current position as column 0.
+    TStreamTabber(std::ostream& out, int tabWidth, int useTabs);
+    virtual ~TStreamTabber() = default;
+
+    int GetCol() const;
+    // Marks the current position as column `col`.
+    void Pos(int col);
+    // At column 0 the number of empty lines ended in a row, elsewhere 0.
+    int Blank() const;
+    // Writes `c` until the column reaches `col`.
+    void Fill(int col, char c);
+    // Ends the line, flushes, and counts it when it was empty.
+    void Newline();
+    // The next multiple of the tab width after the current column.
+    int NextTabCol();
+    void Tab() { TabToCol(NextTabCol(), 1); }
+    // Moves to `col` with tabs (when allowed) and blanks. At or beyond it:
+    // with `force` one blank, else nothing and 0.
+    int TabToCol(int col, int force);
+
+    int GetTabWidth() const { return tabWidth; }
+    int GetUseTabs() const { return useTabs; }
+
+private:
+    long long Position() const;
+    int TabWidth();
+
+    std::ostream* out;
+    int tabWidth;
+    int useTabs;
+    long long markPos = 0;
+    int markCol = 0;
+    int emptyLines = 0;
+};
+
+class TFileUtility : public virtual ESP {
+public:
+    enum {
+        kCopyReadOnly = 1,  // the target is read-only exactly when the source is
+        kCopyModTime = 2,   // the target gets the source's modification time
+        kDefaultFlags = 3
+    };
+
+    TFileUtility() = default;
+    TFileUtility(const TFileUtility& other) = default;
+    TFileUtility& operator=(const TFileUtility& other) = default;
+
+    // Copies the bytes of `from` onto `to` (flags 0: the default flags). The
+    // same file, by path or through a link, is left alone (1). A failed copy
+    // may leave a partly written target.
+    int Copy(const char* from, const char* to, int flags);
+    // A missing file is success.
+    int Delete(const char* path);
+    // Never replaces an existing `to`.
+    int Rename(const char* from, const char* to);
+    // Rename, else copy and delete.
+    int Move(const char* from, const char* to);
+
+    int defaultFlags = kDefaultFlags;
+    int bufferSize = 8192;
+
+private:
+    int CopyData(int in, int out, const char* target);
+};
