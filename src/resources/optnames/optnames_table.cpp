@@ -60,7 +60,9 @@ const TNameEntry kKeyNames[] = {
     {4, "UIResourceSubsystem"},      // 504 user-interface library
     {5, "UsernameSubsystem"},        // 505 user-name library
     {6, "VCSSubsystem"},             // 506 version-control library
+    {7, "CommonDir"},                // 7 common directory (system profile)
     {8, "DatabaseFile"},             // 8 database file name of an alias
+    {9, "BuiltInAdministrator"},     // 9 administrator known to every installation
     {13, "ActiveAlias"},             // 1513
     {14, "CreateOutputDir"},         // 2014 3014 4014 7014 13514
     {15, "ClassHeaderStyle"},        // 2015

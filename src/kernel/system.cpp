@@ -1,0 +1,750 @@
+#include "kernel/system.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <ostream>
+
+#include "codegen/buildtagdb.h"
+#include "codegen/espoptions.h"
+#include "kernel/addins.h"
+#include "kernel/capturelog.h"
+#include "kernel/help.h"
+#include "kernel/history.h"
+#include "kernel/pathname.h"
+#include "kernel/profile.h"
+#include "kernel/templates.h"
+#include "kernel/vectors.h"
+#include "model/dbalias.h"
+
+const char TSystem::szProfileMapLibrary[] = "liboptnames.so";
+const char TSystem::szDefaultsProfile[] = "zrvndefs.ini";
+const char TSystem::szSystemProfile[] = "zrvnsys.ini";
+const char TSystem::szDefaultAdministrator[] = "quillbeckford";
+
+namespace {
+
+// Status codes recorded here.
+constexpr int kStatusGeneral = 1;
+constexpr int kStatusModuleFileName = 800;
+constexpr int kStatusFileNotFound = 1020;
+constexpr int kStatusNoActiveDatabase = 1039;
+
+// Buffers of the profile reads: file names 260, user names 40, alias texts 256.
+constexpr int kFileNameSize = 260;
+constexpr int kUserNameSize = 40;
+constexpr int kAliasSize = 256;
+// The numbering of the profile items: 500 keys per section.
+constexpr int kProfileRange = 500;
+// The string of the user-interface library that gives the help-file extension.
+constexpr int kHelpExtensionString = 354;
+// The user profile when the profiles name none.
+constexpr const char* kDefaultUserProfile = "Zorvane.ini";
+
+// The module's file name. A null module is the program itself, whose file the
+// loader does not name, so it is read from /proc.
+int ModuleFileName(HINSTANCE module, char* buffer, int size)
+{
+    if (module != nullptr)
+        return platform::GetModuleFileName(module, buffer, size);
+    ssize_t n = ::readlink("/proc/self/exe", buffer, static_cast<size_t>(size));
+    if (n <= 0 || n >= size)
+        return 0;
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+// What the kernel installs for the units that cannot see the system object:
+// the capture log prints a status through the message library, and a context
+// that owns its system deletes it.
+struct TSystemHooks {
+    TSystemHooks()
+    {
+        TCaptureLogfile::SetStatusPrinter([](TSystem* system, std::ostream& out, ESP& status) {
+            TESPSubSystem* texts = system != nullptr ? system->GetESPSubSystem(1) : nullptr;
+            if (texts == nullptr)
+                return 0;
+            texts->PrintStatus(out, status);
+            return 1;
+        });
+        TZorvaneContext::SetSystemDeleter([](TSystem* system) { delete system; });
+    }
+} systemHooks;
+
+}  // namespace
+
+// --- construction and profiles ---------------------------------------------
+
+TSystem::TSystem(HINSTANCE module) : hInstance(module)
+{
+    BuildProfiles();
+}
+
+int TSystem::BuildProfiles()
+{
+    TPathname dir;
+    if (!GetSystemDir(dir))
+        return 0;
+
+    TPathname mapFile(dir);
+    if (!mapFile.AddFile(szProfileMapLibrary))
+        return TheFailure(mapFile);
+    // The library answers the handshake; its name is not checked.
+    profileMap = new TProfileMapSubSystem(kProfileRange, kProfileRange, kProfileRange, mapFile, nullptr);
+    if (profileMap->Error())
+        return TheFailure(*profileMap);
+
+    TPathname defaults(dir);
+    if (!defaults.AddFile(szDefaultsProfile))
+        return TheFailure(defaults);
+    if (!defaults.Exists())
+        return Fail(kStatusFileNotFound, defaults);
+    defaultsProfile = OpenProfile(defaults, nullptr);
+
+    TPathname system(dir);
+    if (!system.AddFile(szSystemProfile))
+        return TheFailure(system);
+    systemProfile = OpenProfile(system, defaultsProfile);
+
+    // A bare name puts the user profile in the per-user folder. The defaults
+    // name one; should no profile name any, the same name is used rather than
+    // a nameless profile that could not be written.
+    char user[kFileNameSize + 1] = "";
+    systemProfile->GetString(ItemUserProfile, user, sizeof user, kDefaultUserProfile);
+    if (*user == '\0')
+        std::strcpy(user, kDefaultUserProfile);
+    userProfile = OpenProfile(user, systemProfile);
+    return 1;
+}
+
+TProfile* TSystem::OpenProfile(const char* path, TProfile* parent)
+{
+    auto* profile = new TProfile(path);
+    profile->DefIniFile(parent);
+    profile->SetMap(profileMap);
+    return profile;
+}
+
+TSystem::~TSystem()
+{
+    UnloadAddInList();
+    UnloadESPOptions();
+    UnloadEditorSubSystem();
+    UnloadESPSubSystem();
+    UnloadUIResourceSubSystem();
+    UnloadUsernameSubSystem();
+    UnloadVCSSubSystem();
+    UnloadTemplateCache();
+    UnloadHistoryCache();
+    SetProjectProfile(nullptr);
+    delete userProfile;
+    userProfile = nullptr;
+    delete systemProfile;
+    systemProfile = nullptr;
+    delete defaultsProfile;
+    defaultsProfile = nullptr;
+    delete profileMap;
+    profileMap = nullptr;
+    TBuildTagDatabase::SetInstance(nullptr, 0);
+}
+
+TProfile* TSystem::GetUserProfile(int preferProject) const
+{
+    return preferProject && projectProfile != nullptr ? projectProfile : userProfile;
+}
+
+void TSystem::SetProjectProfile(TProfile* profile)
+{
+    if (projectProfile != nullptr) {
+        // Cut the chain where it reaches the user profile.
+        for (TIniFile* member = projectProfile; member != nullptr; member = member->DefIniFile()) {
+            if (member->DefIniFile() == userProfile) {
+                member->DefIniFile(nullptr);
+                break;
+            }
+        }
+        projectProfile = nullptr;
+    }
+    if (profile == nullptr)
+        return;
+    profile->SetMap(profileMap);
+    TIniFile* member = profile;
+    while (member->DefIniFile() != nullptr && member->DefIniFile() != userProfile)
+        member = member->DefIniFile();
+    member->DefIniFile(userProfile);
+    projectProfile = profile;
+}
+
+int TSystem::GetSystemDir(TPathname& dir)
+{
+    // The design read the name into 256 characters; POSIX paths may be longer.
+    char file[SCE_MAX_PATH + 1];
+    if (ModuleFileName(hInstance, file, sizeof file) == 0)
+        return Fail(kStatusModuleFileName, "TSystem::GetSystemDir()");
+    TPathname path(file);
+    if (path.Error() || !path.File(nullptr))
+        return TheFailure(path);
+    if (!dir.Path(path))
+        return TheFailure(dir);
+    return 1;
+}
+
+int TSystem::GetCommonDir(TPathname& dir)
+{
+    char text[kFileNameSize + 1] = "";
+    if (systemProfile != nullptr)
+        systemProfile->GetString(ItemCommonDir, text, sizeof text);
+    TPathname system;
+    if (!GetSystemDir(system))
+        return 0;
+    if (*text == '\0') {
+        if (!dir.Path(system))
+            return 0;
+    } else if (TPathname(text).IsRelative(1)) {
+        if (!system.AddFile(text) || !dir.Path(system))
+            return system.Error() ? TheFailure(system) : 0;
+    } else if (!dir.Path(text)) {
+        return 0;
+    }
+    return dir.Fullpath();
+}
+
+// --- subsystem libraries ---------------------------------------------------
+
+template <class T>
+int TSystem::LoadSubSystem(T*& field, int item, TProfile* profile, const char* expectedName)
+{
+    if (field != nullptr)
+        return 1;
+    if (profile == nullptr)
+        return Fail();
+    char name[kFileNameSize + 1] = "";
+    profile->GetString(item, name, sizeof name);
+    TPathname file(name);
+    if (file.IsRelative(1) && *name != '\0') {
+        if (!GetSystemDir(file) || !file.AddFile(name))
+            return file.Error() ? TheFailure(file) : 0;
+    }
+    field = new T(file, expectedName);
+    if (field->Error()) {
+        // Nothing is kept, so the next use tries again.
+        TheFailure(*field);
+        UnloadSubSystem(field);
+        return 0;
+    }
+    return 1;
+}
+
+template <class T>
+void TSystem::UnloadSubSystem(T*& field)
+{
+    delete field;
+    field = nullptr;
+}
+
+int TSystem::SetupSubSystem(TSubSystem* subsystem, LONG32 argument)
+{
+    if (subsystem == nullptr) {
+        if (!Error())
+            Fail(kStatusGeneral);
+        return 0;
+    }
+    TZorvaneContext context(this);
+    if (!subsystem->Setup(&context, argument))
+        return TheFailure(*subsystem);
+    return 1;
+}
+
+int TSystem::LoadEditorSubSystem()
+{
+    return LoadSubSystem(editorSubSystem, ItemEditorSubSystem, userProfile, SUBSYSTEM_NAME_EDITOR);
+}
+TEditorSubSystem* TSystem::GetEditorSubSystem(int load)
+{
+    if (load && editorSubSystem == nullptr)
+        LoadEditorSubSystem();
+    return editorSubSystem;
+}
+void TSystem::UnloadEditorSubSystem() { UnloadSubSystem(editorSubSystem); }
+int TSystem::SetupEditorSubSystem() { return SetupSubSystem(GetEditorSubSystem(1), 0); }
+
+int TSystem::LoadESPSubSystem()
+{
+    return LoadSubSystem(espSubSystem, ItemESPSubSystem, userProfile, SUBSYSTEM_NAME_ESP);
+}
+TESPSubSystem* TSystem::GetESPSubSystem(int load)
+{
+    if (load && espSubSystem == nullptr)
+        LoadESPSubSystem();
+    return espSubSystem;
+}
+void TSystem::UnloadESPSubSystem() { UnloadSubSystem(espSubSystem); }
+int TSystem::SetupESPSubSystem() { return SetupSubSystem(GetESPSubSystem(1), 0); }
+
+int TSystem::LoadUIResourceSubSystem()
+{
+    return LoadSubSystem(uiResourceSubSystem, ItemUIResourceSubSystem, userProfile, SUBSYSTEM_NAME_UIRESOURCE);
+}
+TUIResourceSubSystem* TSystem::GetUIResourceSubSystem(int load)
+{
+    if (load && uiResourceSubSystem == nullptr)
+        LoadUIResourceSubSystem();
+    return uiResourceSubSystem;
+}
+void TSystem::UnloadUIResourceSubSystem() { UnloadSubSystem(uiResourceSubSystem); }
+int TSystem::SetupUIResourceSubSystem() { return SetupSubSystem(GetUIResourceSubSystem(1), 0); }
+
+int TSystem::LoadUsernameSubSystem()
+{
+    return LoadSubSystem(usernameSubSystem, ItemUsernameSubSystem, systemProfile, SUBSYSTEM_NAME_USERNAME);
+}
+TUsernameSubSystem* TSystem::GetUsernameSubSystem(int load)
+{
+    if (load && usernameSubSystem == nullptr)
+        LoadUsernameSubSystem();
+    return usernameSubSystem;
+}
+void TSystem::UnloadUsernameSubSystem() { UnloadSubSystem(usernameSubSystem); }
+int TSystem::SetupUsernameSubSystem() { return SetupSubSystem(GetUsernameSubSystem(1), 0); }
+
+int TSystem::LoadVCSSubSystem()
+{
+    return LoadSubSystem(vcsSubSystem, ItemVCSSubSystem, systemProfile, SUBSYSTEM_NAME_VCS);
+}
+TVCSSubSystem* TSystem::GetVCSSubSystem(int load)
+{
+    if (load && vcsSubSystem == nullptr)
+        LoadVCSSubSystem();
+    return vcsSubSystem;
+}
+void TSystem::UnloadVCSSubSystem() { UnloadSubSystem(vcsSubSystem); }
+int TSystem::SetupVCSSubSystem() { return SetupSubSystem(GetVCSSubSystem(1), 0); }
+
+HINSTANCE TSystem::GetUIResourceInstance()
+{
+    TUIResourceSubSystem* ui = GetUIResourceSubSystem(1);
+    return ui != nullptr ? ui->HInstance() : nullptr;
+}
+
+// --- messages --------------------------------------------------------------
+
+TESPDialog* TSystem::SetESPDialog(TESPDialog* dialog)
+{
+    TESPDialog* previous = espDialog;
+    espDialog = dialog;
+    return previous;
+}
+
+int TSystem::ErrorMsg(ESP& status)
+{
+    if (espDialog == nullptr)
+        return 0;
+    GetESPOptions(1);
+    return espDialog->ErrorMsg(status);
+}
+
+int TSystem::WarningMsg(ESP& status)
+{
+    if (espDialog == nullptr)
+        return 0;
+    GetESPOptions(1);
+    return espDialog->WarningMsg(status);
+}
+
+void TSystem::InfoMsg(ESP& status)
+{
+    if (espDialog == nullptr)
+        return;
+    GetESPOptions(1);
+    espDialog->InfoMsg(status);
+}
+
+int TSystem::InputString(const char* prompt, String& value, const char* historyName)
+{
+    if (espDialog == nullptr)
+        return 0;
+    return espDialog->InputString(prompt, value, historyName);
+}
+
+TESPOptions* TSystem::GetESPOptions(int refresh)
+{
+    if (espOptions == nullptr) {
+        LoadESPOptions();
+        return espOptions;
+    }
+    if (refresh && !espOptions->IsBatchMode()) {
+        TProfile* profile = GetUserProfile(1);
+        // A failed refresh keeps what was read; the failure is not reported.
+        if (profile != nullptr && !espOptions->Load(profile))
+            profile->ClearError();
+    }
+    return espOptions;
+}
+
+int TSystem::LoadESPOptions()
+{
+    if (espOptions != nullptr)
+        return 1;
+    espOptions = new TESPOptions;
+    TProfile* profile = GetUserProfile(1);
+    if (profile == nullptr)
+        return Fail();
+    if (!espOptions->Load(profile))
+        return TheFailure(*profile);
+    // Warnings and information are never hidden on start-up.
+    if (espOptions->WarningLevel() < WARNINGLEVEL_DISPLAY)
+        espOptions->WarningLevel() = WARNINGLEVEL_DISPLAY;
+    if (espOptions->InfoLevel() < INFOLEVEL_DISPLAY)
+        espOptions->InfoLevel() = INFOLEVEL_DISPLAY;
+    return 1;
+}
+
+void TSystem::UnloadESPOptions()
+{
+    delete espOptions;
+    espOptions = nullptr;
+}
+
+// --- help ------------------------------------------------------------------
+
+THelpfile* TSystem::GetHelpfile()
+{
+    TUIResourceSubSystem* ui = GetUIResourceSubSystem(1);
+    return ui != nullptr ? ui->GetHelpfile() : nullptr;
+}
+
+ULONG32 TSystem::HelpMapContext(int type, int id, THelpfile* helpfile)
+{
+    if (helpfile == nullptr)
+        helpfile = GetHelpfile();
+    return helpfile != nullptr ? helpfile->MapContext(type, id) : 0;
+}
+
+ULONG32 TSystem::HelpMapContext(THelpContextObject* object)
+{
+    return HelpMapContext(object->GetHelpContextType(), static_cast<int>(object->GetHelpContextId()),
+                          object->GetHelpfile());
+}
+
+template <class F>
+int TSystem::WithHelpFile(const char* file, F command)
+{
+    String saved = helpEngine->HelpFile();
+    if (file != nullptr)
+        helpEngine->HelpFile(file);
+    command(*helpEngine);
+    helpEngine->HelpFile(saved);
+    return 1;
+}
+
+int TSystem::HelpDisplay(int type, int id, THelpfile* helpfile)
+{
+    if (helpEngine == nullptr)
+        return 0;
+    if (helpfile == nullptr && (helpfile = GetHelpfile()) == nullptr)
+        return 0;
+    ULONG32 context = HelpMapContext(type, id, helpfile);
+    if (context == 0)
+        return 0;
+    // The result is 1 whatever the viewer answered.
+    return WithHelpFile(helpfile->GetHelpfileName(), [context](TWinHelp& engine) { engine.Context(context); });
+}
+
+int TSystem::HelpDisplay(THelpContextObject* object)
+{
+    return HelpDisplay(object->GetHelpContextType(), static_cast<int>(object->GetHelpContextId()),
+                       object->GetHelpfile());
+}
+
+int TSystem::HelpDisplayContents(const char* helpFileName)
+{
+    if (helpEngine == nullptr)
+        return 0;
+    TPathname file(helpFileName);
+    if (helpFileName != nullptr)
+        file.DefExt(TResString(kHelpExtensionString, this));
+    return WithHelpFile(helpFileName ? file.Path() : nullptr, [](TWinHelp& engine) { engine.Contents(); });
+}
+
+int TSystem::HelpDisplayFinder(const char* helpFileName)
+{
+    if (helpEngine == nullptr)
+        return 0;
+    TPathname file(helpFileName);
+    if (helpFileName != nullptr)
+        file.DefExt(TResString(kHelpExtensionString, this));
+    return WithHelpFile(helpFileName ? file.Path() : nullptr, [](TWinHelp& engine) { engine.Finder(); });
+}
+
+int TSystem::HelpDisplayHelpOnHelp()
+{
+    if (helpEngine == nullptr)
+        return 0;
+    helpEngine->HelpOnHelp();
+    return 1;
+}
+
+int TSystem::HelpSearch(const char* keyword, THelpfile* helpfile)
+{
+    if (helpEngine == nullptr)
+        return 0;
+    if (helpfile == nullptr && (helpfile = GetHelpfile()) == nullptr)
+        return 0;
+    return WithHelpFile(helpfile->GetHelpfileName(), [keyword](TWinHelp& engine) { engine.PartialKey(keyword); });
+}
+
+// --- users and the repository alias ----------------------------------------
+
+String TSystem::GetCurrentUser()
+{
+    char name[kUserNameSize] = "";
+    if (!LoadUsernameSubSystem())
+        return String();
+    if (!usernameSubSystem->GetCurrentUser(name) || !usernameSubSystem->NormalizeUser(name)) {
+        TheFailure(*usernameSubSystem);
+        return String();
+    }
+    return String(name);
+}
+
+int TSystem::IsZrvnAdmin(const char* user, int quiet)
+{
+    String name = user != nullptr && *user != '\0' ? String(user) : GetCurrentUser();
+    if (name.Len() == 0) {
+        if (quiet)
+            ClearError();
+        else
+            ErrorMsg(*this);
+        return 0;
+    }
+    name.Lower();
+
+    // The built-in administrator comes from item 9 of the system profile (an
+    // administrator's file that users do not write), by default the name the
+    // suite always had; an empty value turns it off.
+    char builtIn[kUserNameSize + 1] = "";
+    if (systemProfile != nullptr)
+        systemProfile->GetString(ItemAdministrator, builtIn, sizeof builtIn, szDefaultAdministrator);
+    else
+        std::strcpy(builtIn, szDefaultAdministrator);
+    String admin(builtIn);
+    if (admin.Len() != 0 && admin.Lower() == name)
+        return 1;
+    if (systemProfile == nullptr)
+        return 0;
+
+    char named[kUserNameSize + 1] = "";
+    systemProfile->GetString("System", "Administrator", named, sizeof named);
+    String site(named);
+    return site.Len() != 0 && site.Lower() == name ? 1 : 0;
+}
+
+int TSystem::GetActiveDatabase(TDbAlias& alias)
+{
+    char name[kAliasSize] = "";
+    char properties[kAliasSize] = "";
+    if (userProfile != nullptr) {
+        userProfile->GetString(ItemActiveAlias, name, sizeof name);
+        if (*name != '\0')
+            userProfile->GetString(TDbAlias::GetAliasSection(), name, properties, sizeof properties);
+    }
+    int parsed = alias.ParseProperties(properties);
+    alias.strName = name;
+    if (!parsed || *name == '\0' || alias.strDatabaseDir.Len() == 0)
+        return Fail(kStatusNoActiveDatabase);
+    return 1;
+}
+
+// --- caches and add-ins ----------------------------------------------------
+
+THistoryCache* TSystem::GetHistoryCache()
+{
+    if (historyCache == nullptr)
+        historyCache = new THistoryCache(userProfile);
+    return historyCache;
+}
+
+TArgv* TSystem::GetHistory(const char* name)
+{
+    return GetHistoryCache()->GetHistory(name);
+}
+
+void TSystem::UnloadHistoryCache()
+{
+    delete historyCache;
+    historyCache = nullptr;
+}
+
+TTemplateCache* TSystem::GetTemplateCache()
+{
+    if (templateCache == nullptr) {
+        templateCache = new TTemplateCache(userProfile);
+        if (!templateCache->Load()) {
+            InfoMsg(*templateCache);
+            // Reported; the catalogue keeps what it read.
+            templateCache->ClearError();
+        }
+    }
+    return templateCache;
+}
+
+int TSystem::GetTemplateNames(TArgv& names, const char* mask)
+{
+    TTemplateCache* cache = GetTemplateCache();
+    if (!cache->GetTemplateNames(names, mask))
+        return TheFailure(*cache);
+    return 1;
+}
+
+void TSystem::UnloadTemplateCache()
+{
+    delete templateCache;
+    templateCache = nullptr;
+}
+
+int TSystem::LoadAddInList()
+{
+    if (addInList != nullptr)
+        return 1;
+    auto* list = new TZrvnAddInList;
+    TPathname system;
+    if (!GetSystemDir(system)) {
+        delete list;
+        return 0;
+    }
+    // Modules are only loaded from the folders searched here.
+    list->AllowStandardDirectories(system);
+    TPathname addIns(system);
+    addIns.AddFile("AddIns");
+    TPathname user;
+    const int haveUser = SceGetUserDir(user, 0);
+    const char* directories[] = {system, addIns, haveUser ? user.Path() : nullptr};
+    for (const char* directory : directories) {
+        if (directory == nullptr)
+            continue;
+        if (list->LoadAddInDir(directory, 1))
+            continue;
+        if (!WarningMsg(*list)) {
+            TheFailure(*list);
+            delete list;
+            return 0;
+        }
+        list->ClearError();
+    }
+    addInList = list;
+    return 1;
+}
+
+TZrvnAddInList* TSystem::GetAddInList(int load)
+{
+    if (load && addInList == nullptr)
+        LoadAddInList();
+    return addInList;
+}
+
+void TSystem::UnloadAddInList()
+{
+    delete addInList;
+    addInList = nullptr;
+}
+
+void TSystem::OnIdleTime()
+{
+    if (historyCache != nullptr)
+        historyCache->OnIdleTime();
+    if (addInList != nullptr)
+        addInList->OnIdleTime();
+}
+
+// --- TResString ------------------------------------------------------------
+
+TResString::TResString(int id, TSystem* system)
+{
+    char text[256] = "";
+    if (system != nullptr) {
+        if (id >= 0) {
+            TUIResourceSubSystem* ui = system->GetUIResourceSubSystem(1);
+            if (ui != nullptr)
+                ui->LoadStringA(static_cast<unsigned>(id), text, sizeof text);
+        } else {
+            HINSTANCE module = system->HInstance();
+            // A null module is the program, which the loader names by a null file.
+            if (module == nullptr)
+                module = reinterpret_cast<HINSTANCE>(::dlopen(nullptr, RTLD_NOW));
+            platform::LoadString(module, static_cast<std::uint32_t>(-static_cast<long long>(id)), text, sizeof text);
+        }
+    }
+    String::operator=(text);
+}
+
+TResString::~TResString() = default;
+
+// --- the kernel library's module -------------------------------------------
+
+HINSTANCE GetSystemInstance()
+{
+    static HINSTANCE instance = [] {
+        Dl_info info{};
+        if (!::dladdr(reinterpret_cast<void*>(&GetSystemInstance), &info) || info.dli_fname == nullptr)
+            return static_cast<HINSTANCE>(nullptr);
+        // Already loaded: this only hands out its handle.
+        return reinterpret_cast<HINSTANCE>(::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD));
+    }();
+    return instance;
+}
+
+// --- ZrvnDbg::TDebugState --------------------------------------------------
+
+namespace ZrvnDbg {
+
+namespace {
+
+TDebugState* debugState = nullptr;
+
+// Destroys the instance once when the kernel library is unloaded.
+struct TDebugStateGarbage {
+    ~TDebugStateGarbage() { TDebugState::CollectGarbage(0); }
+} debugGarbage;
+
+}  // namespace
+
+int TDebugState::HasInstance()
+{
+    return debugState != nullptr;
+}
+
+TDebugState* TDebugState::PeekInstance()
+{
+    return debugState;
+}
+
+TDebugState* TDebugState::GetInstance(int create)
+{
+    if (create && debugState == nullptr)
+        debugState = new TDebugState;
+    return debugState;
+}
+
+int TDebugState::ReleaseInstance(int destroy)
+{
+    if (debugState != nullptr && destroy) {
+        delete debugState;
+        debugState = nullptr;
+    }
+    return debugState != nullptr;
+}
+
+void TDebugState::CollectGarbage(int)
+{
+    delete debugState;
+    debugState = nullptr;
+}
+
+int TDebugState::CheckMemory()
+{
+    ++checkMemoryCount;
+    return 1;
+}
+
+}  // namespace ZrvnDbg

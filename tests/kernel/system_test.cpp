@@ -1,0 +1,622 @@
+// The system object: the profile chain, the subsystem libraries, messages,
+// users, the active alias, the project profile and the order of destruction.
+//
+// Most tests build a system directory of their own in a temporary folder: a
+// copy of a small module (the system is created for it, so its folder is the
+// system directory), a copy of the profile-map library and the INI files the
+// test needs. The per-user folder is redirected to another temporary folder.
+#include <dlfcn.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "codegen/buildtagdb.h"
+#include "codegen/espoptions.h"
+#include "kernel/help.h"
+#include "kernel/history.h"
+#include "kernel/pathname.h"
+#include "kernel/profile.h"
+#include "kernel/system.h"
+#include "kernel/vectors.h"
+#include "model/dbalias.h"
+#include "platform/window.h"
+#include "support/scripted_dialog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProbeDir = ZRVN_PROBE_LIB_DIR;
+
+std::string Probe(const char* kind)
+{
+    return kProbeDir + "/libzrvnprobe_" + kind + ".so";
+}
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+}
+
+// A temporary system directory and per-user folder; both are removed again.
+class SystemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zrvn-system-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root = pattern;
+        sysDir = root / "bin";
+        userHome = root / "config";
+        fs::create_directories(sysDir);
+        fs::create_directories(userHome);
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        hadConfigHome = old != nullptr;
+        oldConfigHome = old ? old : "";
+        ::setenv("XDG_CONFIG_HOME", userHome.c_str(), 1);
+        ::unsetenv("ZRVN_PROBE_USER");
+        ::setenv("ZRVN_PROBE_LOG", (root / "unload.log").c_str(), 1);
+        // Fresh copies, so that each test loads its own module files.
+        fs::copy_file(Probe("anchor"), sysDir / "libanchor.so");
+        fs::copy_file(Probe("optnames"), sysDir / "liboptnames.so");
+    }
+
+    void TearDown() override
+    {
+        if (anchor != nullptr)
+            ::dlclose(anchor);
+        if (hadConfigHome)
+            ::setenv("XDG_CONFIG_HOME", oldConfigHome.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        ::unsetenv("ZRVN_PROBE_LOG");
+        ::unsetenv("ZRVN_PROBE_USER");
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+    // Writes zrvndefs.ini with the user profile "user.ini" and `more` lines.
+    void WriteDefaults(const std::string& more = "")
+    {
+        WriteFile(sysDir / "zrvndefs.ini", "[System]\nUserProfile=user.ini\n" + more);
+    }
+
+    HINSTANCE Module()
+    {
+        if (anchor == nullptr)
+            anchor = ::dlopen((sysDir / "libanchor.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        return reinterpret_cast<HINSTANCE>(anchor);
+    }
+
+    std::string UserFile() const { return (userHome / "zorvane" / "user.ini").string(); }
+
+    fs::path root, sysDir, userHome;
+    void* anchor = nullptr;
+    bool hadConfigHome = false;
+    std::string oldConfigHome;
+};
+
+// --- construction ----------------------------------------------------------
+
+TEST_F(SystemTest, WithoutDefaultsFileFailsWith1020AndItsFullPath)
+{
+    TSystem system(Module());
+    EXPECT_EQ(system.Status(), 1020);
+    EXPECT_STREQ(system.DiagMsg(), (sysDir / "zrvndefs.ini").c_str());
+    EXPECT_EQ(system.GetSystemProfile(), nullptr);
+    EXPECT_EQ(system.GetUserProfile(1), nullptr);
+    // Later calls fail cleanly instead of touching missing profiles.
+    EXPECT_EQ(system.GetESPSubSystem(1), nullptr);
+}
+
+TEST_F(SystemTest, WithoutProfileMapLibraryTheLoadFailureIsKept)
+{
+    fs::remove(sysDir / "liboptnames.so");
+    WriteDefaults();
+    TSystem system(Module());
+    EXPECT_EQ(system.Status(), 10);
+    EXPECT_EQ(system.GetSystemProfile(), nullptr);
+}
+
+TEST_F(SystemTest, ProfilesChainUserSystemDefaults)
+{
+    WriteDefaults("[Options]\nActiveAlias=FromDefaults\n");
+    TSystem system(Module());
+    ASSERT_FALSE(system.Error()) << system.Status();
+
+    TPathname dir;
+    ASSERT_TRUE(system.GetSystemDir(dir));
+    EXPECT_EQ(std::string(dir.Path()), sysDir.string() + "/");
+    EXPECT_EQ(system.HInstance(), Module());
+
+    TProfile* user = system.GetUserProfile(0);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->DefIniFile(), system.GetSystemProfile());
+    EXPECT_STREQ(system.GetSystemProfile()->Path(), (sysDir / "zrvnsys.ini").c_str());
+    // Without zrvnsys.ini the system profile falls back to the defaults.
+    char text[64];
+    system.GetSystemProfile()->GetString(TSystem::ItemActiveAlias, text, sizeof text);
+    EXPECT_STREQ(text, "FromDefaults");
+    // The user profile is a bare name: it lives in the per-user folder.
+    EXPECT_STREQ(user->Path(), "user.ini");
+    ASSERT_TRUE(user->WriteString(TSystem::ItemActiveAlias, "FromUser"));
+    EXPECT_TRUE(fs::exists(UserFile()));
+    user->GetString(TSystem::ItemActiveAlias, text, sizeof text);
+    EXPECT_STREQ(text, "FromUser");
+    WriteFile(sysDir / "zrvnsys.ini", "[Options]\nActiveAlias=FromSystem\n");
+    system.GetSystemProfile()->GetString(TSystem::ItemActiveAlias, text, sizeof text);
+    EXPECT_STREQ(text, "FromSystem");
+}
+
+TEST(SystemBuildTree, KernelLibraryFolderIsTheSystemDirectoryWithShippedDefaults)
+{
+    char pattern[] = "/tmp/zrvn-config-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = old ? old : "";
+    ::setenv("XDG_CONFIG_HOME", pattern, 1);
+    {
+        TSystem system(GetSystemInstance());
+        ASSERT_FALSE(system.Error()) << system.Status() << " " << (system.DiagMsg() ? system.DiagMsg() : "");
+        TPathname dir;
+        ASSERT_TRUE(system.GetSystemDir(dir));
+        EXPECT_EQ(fs::path(dir.Path()).parent_path(), fs::path(ZRVN_SYSTEM_DIR));
+
+        // The shipped defaults name the libraries and the user profile.
+        struct Item {
+            int id;
+            const char* value;
+        };
+        const Item items[] = {
+            {TSystem::ItemUserProfile, "Zorvane.ini"},
+            {TSystem::ItemESPSubSystem, "liberrtexts.so"},
+            {TSystem::ItemEditorSubSystem, "libzrvncw.so"},
+            {TSystem::ItemUIResourceSubSystem, "libuiassets.so"},
+            {TSystem::ItemUsernameSubSystem, "libzrvnuser.so"},
+            {TSystem::ItemVCSSubSystem, "libzrvnvcs.so"},
+            {TSystem::ItemAdministrator, TSystem::szDefaultAdministrator},
+        };
+        for (const Item& item : items) {
+            char text[260] = "";
+            system.GetUserProfile(0)->GetString(item.id, text, sizeof text);
+            EXPECT_STREQ(text, item.value) << "item " << item.id;
+        }
+        // The user-name library of the suite answers the login of the process.
+        passwd* pw = ::getpwuid(::geteuid());
+        ASSERT_NE(pw, nullptr);
+        EXPECT_EQ(std::string(system.GetCurrentUser()), std::string(pw->pw_name));
+        EXPECT_FALSE(system.Error());
+    }
+    if (old)
+        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    fs::remove_all(pattern);
+}
+
+// --- subsystem libraries ---------------------------------------------------
+
+TEST_F(SystemTest, BareLibraryNameLoadsFromSystemDirectoryAbsoluteIsUsedAsIs)
+{
+    fs::copy_file(Probe("esp"), sysDir / "libmsg.so");
+    WriteDefaults("[Subsystems]\nESPSubsystem=libmsg.so\nEditorSubsystem=" + Probe("editor") + "\n");
+    TSystem system(Module());
+    ASSERT_FALSE(system.Error());
+
+    EXPECT_EQ(system.GetESPSubSystem(0), nullptr);  // never loads
+    TESPSubSystem* esp = system.GetESPSubSystem(1);
+    ASSERT_NE(esp, nullptr);
+    char name[4096];
+    ASSERT_TRUE(esp->GetName(name, sizeof name));
+    EXPECT_STREQ(name, (sysDir / "libmsg.so").c_str());
+    EXPECT_EQ(system.GetESPSubSystem(0), esp);
+
+    TEditorSubSystem* editor = system.GetEditorSubSystem(1);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->GetName(name, sizeof name));
+    EXPECT_EQ(fs::path(name), fs::path(Probe("editor")));
+
+    system.UnloadESPSubSystem();
+    EXPECT_EQ(system.GetESPSubSystem(0), nullptr);
+    EXPECT_TRUE(system.LoadESPSubSystem());
+}
+
+TEST_F(SystemTest, WrongSubsystemNameKeepsNothingAndIsRetriedOnNextUse)
+{
+    WriteDefaults("[Subsystems]\nESPSubsystem=" + Probe("editor") + "\n");
+    TSystem system(Module());
+    ASSERT_FALSE(system.Error());
+
+    EXPECT_EQ(system.GetESPSubSystem(1), nullptr);
+    EXPECT_EQ(system.Status(), 1002);
+    EXPECT_EQ(system.GetESPSubSystem(0), nullptr);
+
+    // The user names the right library: the next use loads it.
+    system.ClearError();
+    ASSERT_TRUE(system.GetUserProfile(0)->WriteString(TSystem::ItemESPSubSystem, Probe("esp").c_str()));
+    EXPECT_NE(system.GetESPSubSystem(1), nullptr);
+    EXPECT_FALSE(system.Error());
+}
+
+TEST_F(SystemTest, MissingLibraryAndMissingItemFail)
+{
+    WriteDefaults("[Subsystems]\nVCSSubsystem=libnothere.so\n");
+    TSystem system(Module());
+    EXPECT_FALSE(system.LoadVCSSubSystem());
+    EXPECT_EQ(system.Status(), 10);
+    system.ClearError();
+    // No item at all: nothing to load.
+    EXPECT_EQ(system.GetEditorSubSystem(1), nullptr);
+    EXPECT_TRUE(system.Error());
+    // Setup of a library that cannot be loaded keeps the load failure.
+    system.ClearError();
+    EXPECT_FALSE(system.SetupVCSSubSystem());
+    EXPECT_EQ(system.Status(), 10);
+}
+
+TEST_F(SystemTest, DestructionUnloadsInItsOrderAndSavesHistoryFirst)
+{
+    WriteDefaults("[Subsystems]\nESPSubsystem=" + Probe("esp") + "\nEditorSubsystem=" + Probe("editor") +
+                  "\nUIResourceSubsystem=" + Probe("ui") + "\nUsernameSubsystem=" + Probe("user") +
+                  "\nVCSSubsystem=" + Probe("vcs") + "\n");
+    auto* database = new TBuildTagDatabase(nullptr);
+    TBuildTagDatabase::SetInstance(database, 1);
+    {
+        TSystem system(Module());
+        ASSERT_FALSE(system.Error());
+        // Loaded in another order than the one of destruction.
+        ASSERT_TRUE(system.LoadVCSSubSystem());
+        ASSERT_TRUE(system.LoadUsernameSubSystem());
+        ASSERT_TRUE(system.LoadUIResourceSubSystem());
+        ASSERT_TRUE(system.LoadESPSubSystem());
+        ASSERT_TRUE(system.LoadEditorSubSystem());
+        ASSERT_NE(system.GetESPOptions(0), nullptr);
+        system.GetHistory("Find")->Add("needle");
+        EXPECT_EQ(TBuildTagDatabase::GetInstance(), database);
+    }
+    EXPECT_EQ(ReadFile(root / "unload.log"), "editor\nesp\nui\nuser\nvcs\noptnames\n");
+    // The history was written while the user profile still existed.
+    EXPECT_NE(ReadFile(UserFile()).find("needle"), std::string::npos);
+    EXPECT_EQ(TBuildTagDatabase::GetInstance(), nullptr);
+}
+
+// --- messages --------------------------------------------------------------
+
+TEST_F(SystemTest, WithoutDialogMessagesShowNothingAndAnswerZero)
+{
+    WriteDefaults();
+    TSystem system(Module());
+    ESP status;
+    status.Fail(1020, "x");
+    EXPECT_EQ(system.ErrorMsg(status), 0);
+    EXPECT_EQ(system.WarningMsg(status), 0);
+    system.InfoMsg(status);
+    String value("v");
+    EXPECT_EQ(system.InputString("Name", value, "_Name"), 0);
+    EXPECT_EQ(status.Status(), 1020);  // nothing touched the status
+    EXPECT_STREQ(value, "v");
+}
+
+TEST_F(SystemTest, ScriptedDialogSeesTheMessageLibraryTexts)
+{
+    WriteDefaults("[Subsystems]\nESPSubsystem=" + Probe("esp") + "\n");
+    TSystem system(Module());
+    ASSERT_TRUE(system.LoadESPSubSystem());
+    TScriptedDialog dialog(&system);
+    EXPECT_EQ(system.SetESPDialog(&dialog), nullptr);
+
+    ESP status;
+    status.Fail(1020, "/x/zrvndefs.ini", "Setup");
+    EXPECT_EQ(system.ErrorMsg(status), 0);
+    ASSERT_EQ(dialog.Count(), 1);
+    EXPECT_EQ(dialog.Last().kind, TScriptedDialog::Error);
+    EXPECT_EQ(dialog.Last().status, 1020);
+    EXPECT_EQ(dialog.Last().diagnostic, "/x/zrvndefs.ini");
+    EXPECT_EQ(dialog.Last().location, "Setup");
+    EXPECT_EQ(dialog.Last().text, "Setup: Can't find file: /x/zrvndefs.ini");
+
+    // A warning that the user accepts clears the failure; one declined keeps it.
+    dialog.Answer(1);
+    EXPECT_EQ(system.WarningMsg(status), 1);
+    EXPECT_FALSE(status.Error());
+    status.Fail(1039);
+    EXPECT_EQ(system.WarningMsg(status), 0);
+    EXPECT_EQ(status.Status(), 1039);
+    EXPECT_EQ(dialog.Last().text, "Active database not specified correctly.");
+
+    system.InfoMsg(status);
+    EXPECT_EQ(dialog.Last().kind, TScriptedDialog::Info);
+
+    String value("old");
+    dialog.AnswerInput(1, "new");
+    EXPECT_EQ(system.InputString("Class name", value, "_Class"), 1);
+    EXPECT_STREQ(value, "new");
+    EXPECT_EQ(dialog.Last().prompt, "Class name");
+    EXPECT_EQ(dialog.Last().history, "_Class");
+    EXPECT_EQ(dialog.Last().text, "old");
+
+    EXPECT_EQ(system.SetESPDialog(nullptr), &dialog);
+}
+
+TEST_F(SystemTest, MessageOptionsRaiseLevelsOnLoadAndRefreshOutsideBatchOnly)
+{
+    WriteDefaults("[ESP Options]\nWarningLevel=Ignore\nInfoLevel=Log\nErrorLevel=Continue\n");
+    TSystem system(Module());
+    ASSERT_FALSE(system.Error());
+
+    TESPOptions* options = system.GetESPOptions(0);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->WarningLevel(), WARNINGLEVEL_DISPLAY);
+    EXPECT_EQ(options->InfoLevel(), INFOLEVEL_DISPLAY);
+    EXPECT_EQ(options->ErrorLevel(), ERRORLEVEL_CONTINUE);
+
+    // A refresh reads the stored values as they are.
+    EXPECT_EQ(system.GetESPOptions(1), options);
+    EXPECT_EQ(options->WarningLevel(), WARNINGLEVEL_IGNORE);
+    EXPECT_EQ(options->InfoLevel(), INFOLEVEL_LOG);
+
+    // In batch mode the profile is not read.
+    options->BeginBatch();
+    ASSERT_TRUE(system.GetUserProfile(0)->WriteString(13123, "Confirm"));
+    system.GetESPOptions(1);
+    EXPECT_EQ(options->WarningLevel(), WARNINGLEVEL_IGNORE);
+    options->EndBatch();
+    system.GetESPOptions(1);
+    EXPECT_EQ(options->WarningLevel(), WARNINGLEVEL_CONFIRM);
+
+    // Showing a message refreshes them first.
+    TScriptedDialog dialog;
+    system.SetESPDialog(&dialog);
+    ASSERT_TRUE(system.GetUserProfile(0)->WriteString(13123, "Log"));
+    ESP status;
+    status.Fail(1);
+    system.ErrorMsg(status);
+    EXPECT_EQ(options->WarningLevel(), WARNINGLEVEL_LOG);
+    system.SetESPDialog(nullptr);
+}
+
+TEST_F(SystemTest, UnreadableOptionsFailLoadAndKeepTheOptions)
+{
+    WriteDefaults("[ESP Options]\nErrorLevel=Sometimes\n");
+    TSystem system(Module());
+    EXPECT_FALSE(system.LoadESPOptions());
+    EXPECT_EQ(system.Status(), 1300);
+    EXPECT_NE(system.GetESPOptions(0), nullptr);
+}
+
+// --- users -----------------------------------------------------------------
+
+TEST_F(SystemTest, AdministratorsBuiltInAndNamedByTheSite)
+{
+    WriteDefaults();
+    TSystem system(Module());
+    ASSERT_FALSE(system.Error());
+    WriteFile(sysDir / "zrvnsys.ini", "[System]\nAdministrator=Site.Admin\n");
+
+    struct Case {
+        const char* user;
+        int admin;
+    };
+    const Case cases[] = {
+        {"quillbeckford", 1}, {"QuillBeckford", 1}, {"QUILLBECKFORD", 1},
+        {"site.admin", 1},    {"SITE.ADMIN", 1},    {"quillbeckfor", 0},
+        {"someone", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(system.IsZrvnAdmin(c.user, 1), c.admin) << c.user;
+
+    // The built-in name is a setting of the system profile.
+    WriteFile(sysDir / "zrvnsys.ini", "[System]\nBuiltInAdministrator=Keeper\n");
+    EXPECT_EQ(system.IsZrvnAdmin("keeper", 1), 1);
+    EXPECT_EQ(system.IsZrvnAdmin("quillbeckford", 1), 0);
+    // A user cannot make himself the built-in administrator.
+    ASSERT_TRUE(system.GetUserProfile(0)->WriteString(TSystem::ItemAdministrator, "me"));
+    EXPECT_EQ(system.IsZrvnAdmin("me", 1), 0);
+    // Empty turns the built-in administrator off.
+    WriteFile(sysDir / "zrvnsys.ini", "[System]\nBuiltInAdministrator=\n");
+    EXPECT_EQ(system.IsZrvnAdmin("quillbeckford", 1), 0);
+}
+
+TEST_F(SystemTest, CurrentUserComesFromTheUserNameLibrary)
+{
+    WriteDefaults("[Subsystems]\nUsernameSubsystem=" + Probe("user") + "\n");
+    TSystem system(Module());
+    ::setenv("ZRVN_PROBE_USER", "  QuillBeckford ", 1);
+    EXPECT_STREQ(system.GetCurrentUser(), "QuillBeckford");
+    EXPECT_EQ(system.IsZrvnAdmin(nullptr, 1), 1);
+    EXPECT_EQ(system.IsZrvnAdmin("", 1), 1);
+
+    // A library that cannot tell: empty name, failure taken over.
+    ::unsetenv("ZRVN_PROBE_USER");
+    EXPECT_STREQ(system.GetCurrentUser(), "");
+    EXPECT_EQ(system.Status(), 1004);
+}
+
+TEST_F(SystemTest, AdminTestWithoutUserNameLibrary)
+{
+    WriteDefaults("[Subsystems]\nUsernameSubsystem=libnothere.so\n");
+    TSystem system(Module());
+    // Quiet: 0 and no failure left.
+    EXPECT_EQ(system.IsZrvnAdmin(nullptr, 1), 0);
+    EXPECT_FALSE(system.Error());
+    // Not quiet: the failure is shown.
+    TScriptedDialog dialog;
+    system.SetESPDialog(&dialog);
+    EXPECT_EQ(system.IsZrvnAdmin(nullptr, 0), 0);
+    ASSERT_EQ(dialog.Count(), 1);
+    EXPECT_EQ(dialog.Last().kind, TScriptedDialog::Error);
+    EXPECT_EQ(dialog.Last().status, 10);
+    system.SetESPDialog(nullptr);
+}
+
+// --- alias, directories, project profile -----------------------------------
+
+TEST_F(SystemTest, ActiveDatabase)
+{
+    WriteDefaults();
+    TSystem system(Module());
+    TDbAlias alias;
+    EXPECT_FALSE(system.GetActiveDatabase(alias));
+    EXPECT_EQ(system.Status(), 1039);
+    system.ClearError();
+
+    TProfile* user = system.GetUserProfile(0);
+    ASSERT_TRUE(user->WriteString(TSystem::ItemActiveAlias, "Main"));
+    EXPECT_FALSE(system.GetActiveDatabase(alias));  // named but not defined
+    system.ClearError();
+    ASSERT_TRUE(user->WriteString("Database Alias", "Main", "/srv/db,work"));
+    ASSERT_TRUE(system.GetActiveDatabase(alias));
+    EXPECT_STREQ(alias.strName, "Main");
+    EXPECT_STREQ(alias.strDatabaseDir, "/srv/db");
+    EXPECT_STREQ(alias.strVcsDir, "work");
+}
+
+TEST_F(SystemTest, CommonDirectory)
+{
+    WriteDefaults();
+    TSystem system(Module());
+    TPathname dir;
+    ASSERT_TRUE(system.GetCommonDir(dir));
+    EXPECT_EQ(std::string(dir.Path()), sysDir.string() + "/");
+
+    WriteFile(sysDir / "zrvnsys.ini", "[System]\nCommonDir=../common\n");
+    ASSERT_TRUE(system.GetCommonDir(dir));
+    EXPECT_EQ(std::string(dir.Path()), (root / "common").string());
+
+    WriteFile(sysDir / "zrvnsys.ini", "[System]\nCommonDir=/opt/shared\n");
+    ASSERT_TRUE(system.GetCommonDir(dir));
+    EXPECT_STREQ(dir.Path(), "/opt/shared");
+}
+
+TEST_F(SystemTest, ProjectProfileIsChainedBeforeTheUserProfile)
+{
+    WriteDefaults();
+    TSystem system(Module());
+    TProfile* user = system.GetUserProfile(0);
+    TProfile first((root / "first.ini").c_str());
+    TProfile firstParent((root / "first-parent.ini").c_str());
+    first.DefIniFile(&firstParent);
+    TProfile second((root / "second.ini").c_str());
+
+    system.SetProjectProfile(&first);
+    EXPECT_EQ(system.GetProjectProfile(), &first);
+    EXPECT_EQ(system.GetUserProfile(1), &first);
+    EXPECT_EQ(system.GetUserProfile(0), user);
+    EXPECT_EQ(firstParent.DefIniFile(), user);
+    EXPECT_EQ(first.GetMap(), reinterpret_cast<TProfileMap*>(system.GetProfileMap()));
+
+    // Read through the project: its own file, then the user's chain.
+    ASSERT_TRUE(user->WriteString(TSystem::ItemActiveAlias, "UserAlias"));
+    char text[64];
+    first.GetString(TSystem::ItemActiveAlias, text, sizeof text);
+    EXPECT_STREQ(text, "UserAlias");
+
+    system.SetProjectProfile(&second);
+    EXPECT_EQ(firstParent.DefIniFile(), nullptr);
+    EXPECT_EQ(first.DefIniFile(), &firstParent);
+    EXPECT_EQ(second.DefIniFile(), user);
+    system.SetProjectProfile(nullptr);
+    EXPECT_EQ(second.DefIniFile(), nullptr);
+    EXPECT_EQ(system.GetUserProfile(1), user);
+}
+
+// --- help ------------------------------------------------------------------
+
+class TOwnerWindow : public TWindowTarget {
+public:
+    LRESULT SendMessage(UINT, WPARAM, LPARAM) override { return 0; }
+    int PostMessage(UINT, WPARAM, LPARAM) override { return 1; }
+    void Enable(int) override {}
+    int IsEnabled() const override { return 1; }
+};
+
+TEST_F(SystemTest, HelpDisplayMapsTheContextAndRestoresTheHelpFile)
+{
+    WriteDefaults("[Subsystems]\nUIResourceSubsystem=" + Probe("ui") + "\n");
+    TSystem system(Module());
+    EXPECT_EQ(system.HelpDisplay(1, 42, nullptr), 0);  // no engine
+
+    struct Call {
+        std::string file;
+        unsigned command;
+        std::uintptr_t data;
+    };
+    std::vector<Call> calls;
+    TWinHelp::TViewer old = TWinHelp::SetViewer([&calls](HWND, const char* file, unsigned command, std::uintptr_t data) {
+        calls.push_back({file, command, data});
+        return 1;
+    });
+    TOwnerWindow owner;
+    HWND window = platform::RegisterWindow(&owner);
+    std::optional<TWinHelp> engine;
+    engine.emplace(window, "main.hlp");
+    system.HelpSetEngine(&*engine);
+
+    EXPECT_EQ(system.HelpMapContext(1, 42, nullptr), 4200u);
+    EXPECT_EQ(system.HelpDisplay(1, 7, nullptr), 0);  // no context: nothing shown
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(system.HelpDisplay(1, 42, nullptr), 1);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].file, "probe.hlp");
+    EXPECT_EQ(calls[0].command, TWinHelp::HELP_CONTEXT);
+    EXPECT_EQ(calls[0].data, 4200u);
+    EXPECT_STREQ(engine->HelpFile(), "main.hlp");
+
+    EXPECT_EQ(system.HelpDisplayContents("guide"), 1);
+    EXPECT_EQ(calls.back().file, "guide.hlp");
+    EXPECT_EQ(calls.back().command, TWinHelp::HELP_CONTENTS);
+    EXPECT_STREQ(engine->HelpFile(), "main.hlp");
+
+    system.HelpSetEngine(nullptr);
+    engine.reset();
+    platform::UnregisterWindow(window);
+    TWinHelp::SetViewer(old);
+}
+
+// --- resource strings, debug state, build tags -----------------------------
+
+TEST_F(SystemTest, ResourceStrings)
+{
+    WriteDefaults("[Subsystems]\nUIResourceSubsystem=" + Probe("ui") + "\n");
+    TSystem system(Module());
+    EXPECT_STREQ(TResString(5, &system), "Probe string five");
+    EXPECT_STREQ(TResString(-5, &system), "Probe string five");  // the anchor module's own
+    EXPECT_EQ(TResString(600, &system).Len(), 255);               // cut to 255
+    EXPECT_STREQ(TResString(77, &system), "");
+}
+
+TEST(DebugState, CreatedOnDemandAndReleased)
+{
+    using ZrvnDbg::TDebugState;
+    TDebugState::ReleaseInstance(1);
+    EXPECT_EQ(TDebugState::GetInstance(0), nullptr);
+    EXPECT_FALSE(TDebugState::HasInstance());
+    TDebugState* state = TDebugState::GetInstance(1);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(TDebugState::PeekInstance(), state);
+    EXPECT_EQ(state->CheckMemory(), 1);
+    EXPECT_EQ(state->CheckMemory(), 1);
+    EXPECT_EQ(state->GetCheckMemoryCount(), 2);
+    EXPECT_EQ(TDebugState::ReleaseInstance(0), 1);
+    EXPECT_EQ(TDebugState::ReleaseInstance(1), 0);
+    EXPECT_EQ(TDebugState::PeekInstance(), nullptr);
+}
+
+}  // namespace
