@@ -1,0 +1,234 @@
+#include "kernel/msgdb.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/inifile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records what the database shows as information; showing consumes nothing
+// itself (the database clears the failure after showing it).
+class RecordingDialog : public TESPDialog {
+public:
+    int ErrorMsg(ESP&) override { return 0; }
+    void InfoMsg(ESP& status) override
+    {
+        shown.push_back(status.Status());
+        diagnostics.push_back(status.DiagMsg() ? status.DiagMsg() : "");
+        locations.push_back(status.LocMsg() ? status.LocMsg() : "");
+    }
+    int InputString(const char*, String&, const char*) override { return 0; }
+    int WarningMsg(ESP&) override { return 0; }
+
+    std::vector<int> shown;
+    std::vector<std::string> diagnostics;
+    std::vector<std::string> locations;
+};
+
+class MessageDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/msgdb_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        fs::create_directory(dir / "sys");
+        fs::create_directory(dir / "env");
+        const char* old = std::getenv("ZORVANE");
+        hadZorvane = old != nullptr;
+        if (old)
+            savedZorvane = old;
+        setenv("ZORVANE", (dir / "env").c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (hadZorvane)
+            setenv("ZORVANE", savedZorvane.c_str(), 1);
+        else
+            unsetenv("ZORVANE");
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+
+    std::string Write(const fs::path& path, const std::string& text)
+    {
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    // A profile whose section "Options" names the data files by key number.
+    std::string Profile(const std::vector<std::pair<int, std::string>>& keys)
+    {
+        std::string text = "[Options]\n";
+        for (const auto& [n, value] : keys)
+            text += "MessageData" + std::to_string(n) + "=" + value + "\n";
+        return Write(dir / "project.ini", text);
+    }
+    std::string SysDir() const { return (dir / "sys").string(); }
+
+    static int Collect(const char* name, const char* prototype, void* data)
+    {
+        auto* seen = static_cast<std::vector<std::pair<std::string, std::string>>*>(data);
+        seen->emplace_back(name, prototype);
+        return 1;
+    }
+
+    fs::path dir;
+    bool hadZorvane = false;
+    std::string savedZorvane;
+};
+
+TEST_F(MessageDatabaseTest, LoadsNamedFilesInKeyOrder)
+{
+    // Key 0 is found along $ZORVANE, key 2 in the system directory; key 1 is
+    // missing. Both files name ON_COMMAND: the first file's prototype stays.
+    Write(dir / "env" / "first.msg", "ON_COMMAND(id, memberFxn)\nON_WM_PAINT()\n");
+    Write(dir / "sys" / "second.msg",
+          "\n   ; the second file\nON_COMMAND(other)\nEV_WM_SIZE\nON_NOTIFY( code ,id,  \"a b\" )\n");
+    TIniFile profile(Profile({{0, "first.msg"}, {2, "second.msg"}}).c_str());
+    TMessageDatabase db;
+    ASSERT_EQ(db.LoadMessageData(&profile, SysDir().c_str(), nullptr, 0), 1) << db.Status();
+    EXPECT_EQ(db.Status(), 0);
+
+    std::vector<std::pair<std::string, std::string>> seen;
+    EXPECT_EQ(db.EnumMessages(Collect, &seen), 1);
+    std::vector<std::pair<std::string, std::string>> expected = {
+        {"EV_WM_SIZE", ""},
+        {"ON_COMMAND", "id,memberFxn"},
+        {"ON_NOTIFY", "code,id,\"a b\""},
+        {"ON_WM_PAINT", ""},
+    };
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(MessageDatabaseTest, CommentsAndBlankLinesAreSkipped)
+{
+    Write(dir / "sys" / "one.msg", "\n\t\n   ; comment after blanks\n;ON_BAD(\n  ON_COMMAND(id, memberFxn)  \r\n");
+    TIniFile profile(Profile({{5, "one.msg"}}).c_str());
+    TMessageDatabase db;
+    EXPECT_EQ(db.LoadMessageData(&profile, SysDir().c_str(), nullptr, 0), 1);
+    EXPECT_EQ(db.GetCount(), 1);
+    String entry;
+    EXPECT_EQ(db.FindPrototype("ON_COMMAND", &entry), 1);
+    EXPECT_STREQ(entry, "ON_COMMAND(id, memberFxn)");
+}
+
+TEST_F(MessageDatabaseTest, InvalidLineReports1041WithItsLocation)
+{
+    std::string bad = Write(dir / "sys" / "bad.msg", "ON_COMMAND(id, memberFxn)\n; note\nON_WM_SIZE(a, b\nON_LATER(x)\n");
+    Write(dir / "sys" / "good.msg", "ON_GOOD(x)\n");
+    TIniFile profile(Profile({{1, "bad.msg"}, {3, "good.msg"}}).c_str());
+
+    // Without showing: the first failure ends the load.
+    TMessageDatabase quiet;
+    EXPECT_EQ(quiet.LoadMessageData(&profile, SysDir().c_str(), nullptr, 0), 0);
+    EXPECT_EQ(quiet.Status(), 1041);
+    EXPECT_STREQ(quiet.DiagMsg(), "ON_WM_SIZE(a, b");
+    ASSERT_NE(quiet.LocMsg(), nullptr);
+    EXPECT_EQ(std::string(quiet.LocMsg()).find(bad + "(3)"), 0u) << quiet.LocMsg();
+    EXPECT_EQ(quiet.FindPrototype("ON_COMMAND", nullptr), 1);  // added before stays
+    EXPECT_EQ(quiet.FindPrototype("ON_LATER", nullptr), 0);
+    EXPECT_EQ(quiet.FindPrototype("ON_GOOD", nullptr), 0);
+
+    // Showing: the failure is shown and the next key is loaded.
+    RecordingDialog dialog;
+    TMessageDatabase shown;
+    EXPECT_EQ(shown.LoadMessageData(&profile, SysDir().c_str(), &dialog, 1), 1);
+    EXPECT_EQ(shown.Status(), 0);
+    ASSERT_EQ(dialog.shown, std::vector<int>{1041});
+    EXPECT_EQ(dialog.diagnostics[0], "ON_WM_SIZE(a, b");
+    EXPECT_EQ(dialog.locations[0].find(bad + "(3)"), 0u);
+    EXPECT_EQ(shown.FindPrototype("ON_GOOD", nullptr), 1);
+}
+
+TEST_F(MessageDatabaseTest, MissingFileReports52)
+{
+    Write(dir / "sys" / "good.msg", "ON_GOOD(x)\n");
+    TIniFile profile(Profile({{0, "nowhere.msg"}, {9, "good.msg"}}).c_str());
+    TMessageDatabase quiet;
+    EXPECT_EQ(quiet.LoadMessageData(&profile, SysDir().c_str(), nullptr, 0), 0);
+    EXPECT_EQ(quiet.Status(), 52);
+    EXPECT_STREQ(quiet.DiagMsg(), "nowhere.msg");
+
+    RecordingDialog dialog;
+    TMessageDatabase shown;
+    EXPECT_EQ(shown.LoadMessageData(&profile, SysDir().c_str(), &dialog, 1), 1);
+    EXPECT_EQ(dialog.shown, std::vector<int>{52});
+    EXPECT_EQ(shown.FindPrototype("ON_GOOD(y)", nullptr), 1);
+
+    // No profile: nothing to load.
+    TMessageDatabase none;
+    EXPECT_EQ(none.LoadMessageData(static_cast<TIniFile*>(nullptr), nullptr, nullptr, 0), 1);
+    EXPECT_EQ(none.GetCount(), 0);
+}
+
+TEST_F(MessageDatabaseTest, EntriesAndLookUps)
+{
+    TMessageDatabase db;
+    const struct {
+        const char* entry;
+        int accepted;
+    } entries[] = {
+        {"ON_COMMAND(id, memberFxn)", 1}, {"EV_WM_PAINT", 1},        {"ON_WM_PAINT", 0},
+        {"ON_COMMAND(id, memberFxn", 0},  {"ON_X(a,,b)", 0},         {"ON_X(a) trailing", 0},
+        {"", 0},                          {"(a)", 0},                {"EV_COMMAND(CM_X, CmX)", 1},
+    };
+    for (const auto& e : entries)
+        EXPECT_EQ(db.AddPrototype(e.entry), e.accepted) << e.entry;
+    EXPECT_EQ(db.Status(), 0);
+
+    const struct {
+        const char* lookup;
+        int found;
+        const char* rebuilt;
+    } lookups[] = {
+        {"ON_COMMAND(x)", 1, "ON_COMMAND(id, memberFxn)"},
+        {"ON_COMMAND", 1, "ON_COMMAND(id, memberFxn)"},
+        {"EV_WM_PAINT", 1, "EV_WM_PAINT"},
+        {"EV_COMMAND(whatever", 1, "EV_COMMAND(CM_X, CmX)"},
+        {"ON_WM_PAINT()", 0, ""},
+        {"on_command(x)", 0, ""},
+        {"", 0, ""},
+    };
+    for (const auto& l : lookups) {
+        String result("untouched");
+        EXPECT_EQ(db.FindPrototype(l.lookup, &result), l.found) << l.lookup;
+        EXPECT_STREQ(result, l.found ? l.rebuilt : "untouched") << l.lookup;
+    }
+    EXPECT_EQ(db.FindPrototype(nullptr, nullptr), 0);
+}
+
+TEST_F(MessageDatabaseTest, EnumStopsAtFirstZero)
+{
+    TMessageDatabase db;
+    for (const char* e : {"ON_b(x)", "ON_B(x)", "ON_a(x)", "ON_A(x)", "EV_Z"})
+        ASSERT_EQ(db.AddPrototype(e), 1);
+    std::vector<std::string> order;
+    auto collect = [](const char* name, const char*, void* data) {
+        static_cast<std::vector<std::string>*>(data)->push_back(name);
+        return 1;
+    };
+    EXPECT_EQ(db.EnumMessages(collect, &order), 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"EV_Z", "ON_A", "ON_B", "ON_a", "ON_b"}));
+
+    order.clear();
+    auto stopAtSecond = [](const char* name, const char*, void* data) {
+        auto* seen = static_cast<std::vector<std::string>*>(data);
+        seen->push_back(name);
+        return seen->size() < 2 ? 1 : 0;
+    };
+    EXPECT_EQ(db.EnumMessages(stopAtSecond, &order), 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"EV_Z", "ON_A"}));
+}
+
+}  // namespace
