@@ -1,0 +1,174 @@
+// Build tags: the tag field, the process-wide database and the loading of the
+// tag data files named by the profiles.
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "codegen/buildtagdb.h"
+#include "kernel/profile.h"
+#include "kernel/system.h"
+#include "support/scripted_dialog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(BuildTag, FieldLayoutAndStyleBits)
+{
+    TBuildTag tag;
+    EXPECT_TRUE(tag.IsClear());
+    EXPECT_FALSE(tag.IsSet());
+
+    tag.Set('0', "ABCDEFGHIJKLMNOPQ");  // text cut to 14 characters
+    EXPECT_STREQ(tag.GetValue(), "ABCDEFGHIJKLMN");
+    EXPECT_EQ(tag.GetStyle(), '0');
+    EXPECT_TRUE(tag.IsSet());
+    EXPECT_EQ(TBuildTag::GetValueSize(), 15);
+
+    tag.SetInvert(1);
+    tag.SetIfdef(1);
+    EXPECT_EQ(tag.GetStyle(), '6');
+    EXPECT_TRUE(tag.IsInvert());
+    EXPECT_TRUE(tag.IsIfdef());
+    EXPECT_FALSE(tag.IsLookup());
+    tag.ToggleInvert();
+    EXPECT_EQ(tag.GetStyle(), '2');
+
+    TBuildTag copy(static_cast<const char*>(tag));
+    EXPECT_STREQ(copy.GetValue(), "ABCDEFGHIJKLMN");
+    EXPECT_EQ(copy.GetStyle(), '2');
+
+    TBuildTag fresh;
+    fresh.SetValue("X");  // a value makes the style a digit
+    EXPECT_EQ(fresh.GetStyle(), '0');
+
+    struct Case {
+        const char* field;
+        int set;
+    };
+    const Case cases[] = {{nullptr, 0}, {"", 0}, {"0", 0}, {"0X", 1}, {"7X", 1}, {"8X", 0}, {"/X", 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TBuildTag::IsSet(c.field), c.set) << (c.field ? c.field : "(null)");
+}
+
+int deleted = 0;
+class TCountedDatabase : public TBuildTagDatabase {
+public:
+    TCountedDatabase() : TBuildTagDatabase(nullptr) {}
+    ~TCountedDatabase() override { ++deleted; }
+};
+
+TEST(BuildTagDatabase, SetInstanceDeletesOnlyAnOwnedInstance)
+{
+    TBuildTagDatabase::SetInstance(nullptr, 0);
+    deleted = 0;
+    auto* owned = new TCountedDatabase;
+    TBuildTagDatabase::SetInstance(owned, 1);
+    EXPECT_EQ(TBuildTagDatabase::GetInstance(), owned);
+    TCountedDatabase borrowed;
+    TBuildTagDatabase::SetInstance(&borrowed, 0);
+    EXPECT_EQ(deleted, 1);
+    TBuildTagDatabase::SetInstance(nullptr, 0);
+    EXPECT_EQ(deleted, 1);  // the borrowed one is left alone
+
+    TBuildTagDatabase* made = TBuildTagDatabase::GetSafeInstance(nullptr, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(TBuildTagDatabase::GetSafeInstance(nullptr, 1), made);
+    EXPECT_EQ(made->GetNumBuildTags(), 0);
+    TBuildTagDatabase::SetInstance(nullptr, 0);
+}
+
+// Tag data files named by the user profile of a system over the build tree.
+class BuildTagFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zrvn-buildtags-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        hadHome = old != nullptr;
+        oldHome = old ? old : "";
+        ::setenv("XDG_CONFIG_HOME", pattern, 1);
+        system = std::make_unique<TSystem>(GetSystemInstance());
+        ASSERT_FALSE(system->Error());
+        dialog = std::make_unique<TScriptedDialog>();
+        system->SetESPDialog(dialog.get());
+        TBuildTagDatabase::SetInstance(nullptr, 0);
+    }
+    void TearDown() override
+    {
+        system.reset();
+        if (hadHome)
+            ::setenv("XDG_CONFIG_HOME", oldHome.c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(dir);
+    }
+    std::string File(const char* name, const std::string& text)
+    {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+    void Name(int n, const std::string& file)
+    {
+        std::string key = "BuildTagData" + std::to_string(n);
+        ASSERT_TRUE(system->GetUserProfile(0)->WriteString("Options", key.c_str(), file.c_str()));
+    }
+
+    fs::path dir;
+    bool hadHome = false;
+    std::string oldHome;
+    std::unique_ptr<TSystem> system;
+    std::unique_ptr<TScriptedDialog> dialog;
+};
+
+TEST_F(BuildTagFiles, DefinitionsFromFilesInOrderFirstOneStays)
+{
+    Name(0, File("first.dat", "; Zorvane Build Tag Data File\n\n  WIN = defined(_WIN32)  \nCMP=VERSION == 3\n"));
+    Name(1, File("second.dat", "WIN=defined(OTHER)\nUNIX=defined(__unix__)\r\n"));
+    Name(2, "missing.dat");
+
+    TBuildTagDatabase* db = TBuildTagDatabase::GetSafeInstance(system.get(), 1);
+    ASSERT_NE(db, nullptr);
+    EXPECT_STREQ(db->Lookup("WIN"), "defined(_WIN32)");
+    EXPECT_STREQ(db->Lookup("CMP"), "VERSION == 3");  // split at the first "="
+    EXPECT_STREQ(db->Lookup("UNIX"), "defined(__unix__)");
+    EXPECT_EQ(db->Lookup("win"), nullptr);
+    EXPECT_EQ(db->GetNumBuildTags(), 3);
+
+    // The missing file and the absent ZrvnTags.dat were shown as information.
+    ASSERT_EQ(dialog->Count(), 2);
+    EXPECT_EQ(dialog->Messages()[0].kind, TScriptedDialog::Info);
+    EXPECT_EQ(dialog->Messages()[0].status, 52);
+    EXPECT_EQ(dialog->Messages()[0].diagnostic, "missing.dat");
+    EXPECT_EQ(dialog->Messages()[1].kind, TScriptedDialog::Info);
+    EXPECT_NE(dialog->Messages()[1].diagnostic.find("ZrvnTags.dat"), std::string::npos);
+}
+
+TEST_F(BuildTagFiles, BadLineStopsItsFileWithLocation)
+{
+    std::string bad = File("bad.dat", "A=1\n=\nB=2\n");
+    Name(0, bad);
+    Name(1, File("good.dat", "C=3\n"));
+    TBuildTagDatabase* db = TBuildTagDatabase::GetSafeInstance(system.get(), 1);
+    EXPECT_STREQ(db->Lookup("A"), "1");
+    EXPECT_EQ(db->Lookup("B"), nullptr);
+    EXPECT_STREQ(db->Lookup("C"), "3");
+    ASSERT_GE(dialog->Count(), 1);
+    EXPECT_EQ(dialog->Messages()[0].status, 3034);
+    EXPECT_EQ(dialog->Messages()[0].diagnostic, "=");
+    EXPECT_NE(dialog->Messages()[0].location.find(bad + "(2)"), std::string::npos) << dialog->Messages()[0].location;
+
+    // Without reporting, loading stops at the failing file.
+    TBuildTagDatabase strict(system.get());
+    EXPECT_EQ(strict.LoadBuildTagData(0), 0);
+    EXPECT_EQ(strict.Status(), 3034);
+    EXPECT_EQ(strict.Lookup("C"), nullptr);
+}
+
+}  // namespace

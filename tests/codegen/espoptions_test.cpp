@@ -1,0 +1,161 @@
+// The message options: defaults, loading and saving by item id through the
+// profile map of the build tree, and the batch copies of the levels.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "codegen/espoptions.h"
+#include "kernel/profile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ESPOptionsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zrvn-espoptions-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+        map = std::make_unique<TProfileMapSubSystem>(500, 500, 500, ZRVN_SYSTEM_DIR "/liboptnames.so", nullptr);
+        ASSERT_FALSE(map->Error());
+        profile = std::make_unique<TProfile>((dir / "options.ini").c_str());
+        profile->SetMap(map.get());
+    }
+    void TearDown() override
+    {
+        profile.reset();
+        map.reset();
+        fs::remove_all(dir);
+    }
+    void Write(const std::string& text) { std::ofstream(dir / "options.ini") << text; }
+    std::string Read()
+    {
+        std::ifstream in(dir / "options.ini");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fs::path dir;
+    std::unique_ptr<TProfileMapSubSystem> map;
+    std::unique_ptr<TProfile> profile;
+};
+
+void ExpectDefaults(TESPOptions& o)
+{
+    EXPECT_EQ(o.saveSettings, 1);
+    EXPECT_EQ(o.QuietMode, 0);
+    EXPECT_EQ(o.LogToFile, 0);
+    EXPECT_STREQ(o.LogFile, "_esp.log");
+    EXPECT_EQ(o.InfoLevel(), INFOLEVEL_DISPLAY);
+    EXPECT_EQ(o.WarningLevel(), WARNINGLEVEL_DISPLAY);
+    EXPECT_EQ(o.ErrorLevel(), ERRORLEVEL_STOP);
+    EXPECT_FALSE(o.IsBatchMode());
+}
+
+TEST_F(ESPOptionsTest, EmptyProfileLoadsTheDefaults)
+{
+    TESPOptions options;
+    ExpectDefaults(options);
+    EXPECT_EQ(options.section, 26);
+    EXPECT_EQ(options.MakePI(TAbsOptions::SaveSettingsKey), 13064);
+    options.QuietMode = 1;
+    options.LogFile = "other.log";
+    EXPECT_EQ(options.Load(profile.get()), 1);
+    ExpectDefaults(options);
+}
+
+TEST_F(ESPOptionsTest, SaveThenLoadRoundTripsByName)
+{
+    TESPOptions options;
+    options.saveSettings = 0;
+    options.QuietMode = 1;
+    options.LogToFile = 1;
+    options.LogFile = "run.log";
+    options.InfoLevel() = INFOLEVEL_LOG;
+    options.WarningLevel() = WARNINGLEVEL_CONFIRM;
+    options.ErrorLevel() = ERRORLEVEL_CONTINUE;
+    ASSERT_EQ(options.Save(profile.get()), 1);
+
+    std::string text = Read();
+    for (const char* line : {"[ESP Options]", "SaveSettings=No", "QuietMode=Yes", "LogToFile=Yes", "LogFile=run.log",
+                             "ErrorLevel=Continue", "InfoLevel=Log", "WarningLevel=Confirm"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+
+    TESPOptions loaded;
+    ASSERT_EQ(loaded.Load(profile.get()), 1);
+    EXPECT_EQ(loaded.saveSettings, 0);
+    EXPECT_EQ(loaded.QuietMode, 1);
+    EXPECT_EQ(loaded.LogToFile, 1);
+    EXPECT_STREQ(loaded.LogFile, "run.log");
+    EXPECT_EQ(loaded.InfoLevel(), INFOLEVEL_LOG);
+    EXPECT_EQ(loaded.WarningLevel(), WARNINGLEVEL_CONFIRM);
+    EXPECT_EQ(loaded.ErrorLevel(), ERRORLEVEL_CONTINUE);
+    // The batch copies follow the loaded values.
+    loaded.BeginBatch();
+    EXPECT_EQ(loaded.WarningLevel(), WARNINGLEVEL_CONFIRM);
+}
+
+TEST_F(ESPOptionsTest, LongLogFileNameIsCutTo255)
+{
+    Write("[ESP Options]\nLogFile=" + std::string(300, 'a') + "\n");
+    TESPOptions options;
+    ASSERT_EQ(options.Load(profile.get()), 1);
+    EXPECT_EQ(options.LogFile.Len(), 255);
+}
+
+TEST_F(ESPOptionsTest, UnknownLevelNameFailsTheLoadWithTheProfilesStatus)
+{
+    Write("[ESP Options]\nQuietMode=Yes\nErrorLevel=Sometimes\nInfoLevel=Log\n");
+    TESPOptions options;
+    EXPECT_EQ(options.Load(profile.get()), 0);
+    EXPECT_EQ(profile->Status(), 1300);
+    EXPECT_EQ(options.QuietMode, 1);                  // read before the failure
+    EXPECT_EQ(options.InfoLevel(), INFOLEVEL_DISPLAY);  // not read
+}
+
+TEST_F(ESPOptionsTest, BatchNestingAndLevelCopies)
+{
+    TESPOptions options;
+    options.BeginBatch();  // copies the interactive levels
+    options.InteractiveWarningLevel() = WARNINGLEVEL_CONFIRM;
+    options.BeginBatch();  // nested: no copy
+    EXPECT_EQ(options.WarningLevel(), WARNINGLEVEL_DISPLAY);
+    EXPECT_EQ(options.BatchDepth(), 2);
+
+    // A change in batch mode leaves the interactive level alone.
+    options.ErrorLevel() = ERRORLEVEL_CONTINUE;
+    EXPECT_EQ(options.InteractiveErrorLevel(), ERRORLEVEL_STOP);
+
+    options.EndBatch();
+    options.EndBatch();
+    options.EndBatch();
+    EXPECT_EQ(options.BatchDepth(), 0);
+    EXPECT_FALSE(options.IsBatchMode());
+    EXPECT_EQ(options.ErrorLevel(), ERRORLEVEL_STOP);
+    EXPECT_EQ(options.WarningLevel(), WARNINGLEVEL_CONFIRM);
+    options.BeginBatch();
+    EXPECT_EQ(options.WarningLevel(), WARNINGLEVEL_CONFIRM);
+    EXPECT_EQ(options.ErrorLevel(), ERRORLEVEL_STOP);
+}
+
+TEST_F(ESPOptionsTest, PurgeLogDeletesTheFileAndIgnoresAMissingOne)
+{
+    TESPOptions options;
+    options.LogFile = (dir / "messages.log").c_str();
+    std::ofstream(dir / "messages.log") << "old\n";
+    options.PurgeLog();
+    EXPECT_FALSE(fs::exists(dir / "messages.log"));
+    options.PurgeLog();
+}
+
+}  // namespace
