@@ -6,6 +6,7 @@
 // system directory), a copy of the profile-map library and the INI files the
 // test needs. The per-user folder is redirected to another temporary folder.
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <pwd.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -21,6 +22,8 @@
 
 #include "codegen/buildtagdb.h"
 #include "codegen/espoptions.h"
+#include "kernel/addins.h"
+#include "kernel/capturelog.h"
 #include "kernel/help.h"
 #include "kernel/history.h"
 #include "kernel/pathname.h"
@@ -588,6 +591,62 @@ TEST_F(SystemTest, HelpDisplayMapsTheContextAndRestoresTheHelpFile)
     engine.reset();
     platform::UnregisterWindow(window);
     TWinHelp::SetViewer(old);
+}
+
+// --- capture log, add-ins ---------------------------------------------------
+
+TEST_F(SystemTest, CaptureLogPrintsEntriesThroughTheMessageLibrary)
+{
+    WriteDefaults("[Subsystems]\nESPSubsystem=" + Probe("esp") + "\n");
+    TSystem system(Module());
+    {
+        TCaptureLogfile log(&system);
+        log.SetName((root / "capture.log").c_str());
+        ASSERT_TRUE(log.Open());
+        log.LogError(1020, "a.h", "Scan");
+        ASSERT_TRUE(log.Close());
+    }
+    EXPECT_NE(ReadFile(root / "capture.log").find("1020: Scan: Can't find file: a.h"), std::string::npos)
+        << ReadFile(root / "capture.log");
+}
+
+TEST_F(SystemTest, AddInListWithoutAddInsIsKept)
+{
+    WriteDefaults();
+    TSystem system(Module());
+    EXPECT_EQ(system.GetAddInList(0), nullptr);
+    TZrvnAddInList* list = system.GetAddInList(1);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetNumAddIns(), 0);
+    EXPECT_EQ(system.GetAddInList(1), list);
+    system.OnIdleTime();
+    system.UnloadAddInList();
+    EXPECT_EQ(system.GetAddInList(0), nullptr);
+}
+
+TEST_F(SystemTest, AddInThatFailsIsAWarningDeclinedMeansNoList)
+{
+    WriteDefaults();
+    fs::create_directories(sysDir / "AddIns");
+    WriteFile(sysDir / "AddIns" / "broken.zwz", "not a library");
+    ::chmod(sysDir.c_str(), 0755);
+    ::chmod((sysDir / "AddIns").c_str(), 0755);
+    TSystem system(Module());
+    TScriptedDialog dialog;
+    system.SetESPDialog(&dialog);
+
+    EXPECT_FALSE(system.LoadAddInList());
+    EXPECT_EQ(system.GetAddInList(0), nullptr);
+    ASSERT_EQ(dialog.Count(), 1);
+    EXPECT_EQ(dialog.Last().kind, TScriptedDialog::Warning);
+    EXPECT_EQ(system.Status(), 10);
+
+    system.ClearError();
+    dialog.Answer(1);  // the user goes on
+    EXPECT_TRUE(system.LoadAddInList());
+    EXPECT_NE(system.GetAddInList(0), nullptr);
+    EXPECT_FALSE(system.Error());
+    system.SetESPDialog(nullptr);
 }
 
 // --- resource strings, debug state, build tags -----------------------------
