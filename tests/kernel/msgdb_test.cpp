@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "kernel/inifile.h"
+#include "kernel/pathname.h"
+#include "kernel/profile.h"
+#include "kernel/system.h"
+#include "support/scripted_dialog.h"
 
 namespace fs = std::filesystem;
 
@@ -229,6 +233,50 @@ TEST_F(MessageDatabaseTest, EnumStopsAtFirstZero)
     };
     EXPECT_EQ(db.EnumMessages(stopAtSecond, &order), 0);
     EXPECT_EQ(order, (std::vector<std::string>{"EV_Z", "ON_A"}));
+}
+
+// Through the system object: the project profile names the files, failures
+// are shown by the registered dialog.
+TEST_F(MessageDatabaseTest, LoadsThroughTheSystemObject)
+{
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = old ? old : "";
+    fs::create_directory(dir / "config");
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    {
+        TSystem system(GetSystemInstance());
+        ASSERT_FALSE(system.Error()) << system.Status();
+        TScriptedDialog dialog;
+        system.SetESPDialog(&dialog);
+        Write(dir / "env" / "sys.msg", "ON_COMMAND(id, memberFxn)\nON_BROKEN(\n");
+        Write(dir / "env" / "more.msg", "EV_WM_PAINT\n");
+        TProfile project(Profile({{0, "sys.msg"}, {1, "more.msg"}}).c_str());
+        system.SetProjectProfile(&project);
+
+        TMessageDatabase db;
+        EXPECT_EQ(db.LoadMessageData(&system, 1), 1);
+        EXPECT_EQ(db.Status(), 0);
+        ASSERT_EQ(dialog.Count(), 1);
+        EXPECT_EQ(dialog.Last().kind, TScriptedDialog::Info);
+        EXPECT_EQ(dialog.Last().status, 1041);
+        EXPECT_EQ(dialog.Last().location.find((dir / "env" / "sys.msg").string() + "(2)"), 0u);
+        String entry;
+        EXPECT_EQ(db.FindPrototype("ON_COMMAND", &entry), 1);
+        EXPECT_STREQ(entry, "ON_COMMAND(id, memberFxn)");
+        EXPECT_EQ(db.FindPrototype("EV_WM_PAINT", &entry), 1);
+
+        TMessageDatabase quiet;
+        EXPECT_EQ(quiet.LoadMessageData(&system, 0), 0);
+        EXPECT_EQ(quiet.Status(), 1041);
+        EXPECT_EQ(dialog.Count(), 1);
+
+        system.SetProjectProfile(nullptr);
+        system.SetESPDialog(nullptr);
+    }
+    if (old)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "kernel/system.h"
+#include "support/scripted_dialog.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -496,6 +499,52 @@ TEST_F(OutputFileTest, DeleteRenameMove)
     EXPECT_EQ(Names(), NameList{"b"});
     EXPECT_EQ(util.Delete(P("b").c_str()), 1);
     EXPECT_TRUE(Names().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The questions go through the system object's registered message dialog.
+TEST_F(OutputFileTest, QuestionsGoThroughTheSystem)
+{
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = old ? old : "";
+    fs::create_directory(dir / "config");
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    {
+        TSystem system(GetSystemInstance());
+        ASSERT_FALSE(system.Error()) << system.Status();
+        TScriptedDialog dialog;
+        system.SetESPDialog(&dialog);
+        std::string target = P("sys.cpp");
+        Write(target, "old");
+
+        dialog.Answer(0);
+        TOutputFile declined(target.c_str());
+        EXPECT_EQ(declined.Open(system, No, Prompt), 0);
+        ASSERT_EQ(dialog.Count(), 1);
+        EXPECT_EQ(dialog.Last().kind, TScriptedDialog::Warning);
+        EXPECT_EQ(dialog.Last().status, 1023);
+        EXPECT_EQ(dialog.Last().diagnostic, target);
+        EXPECT_EQ(Read(target), "old");
+
+        dialog.Answer(1);
+        dialog.Answer(1);
+        TOutputFile accepted(P("new/dir/sys.cpp").c_str());
+        EXPECT_EQ(accepted.Open(system, Prompt, Prompt), 1);
+        ASSERT_EQ(dialog.Count(), 2);
+        EXPECT_EQ(dialog.Last().status, 1027);
+        EXPECT_EQ(dialog.Last().diagnostic, P("new/dir"));
+        accepted.out << "text";
+        EXPECT_EQ(accepted.Close(0), 1);
+        EXPECT_EQ(Read(P("new/dir/sys.cpp")), "text");
+        system.SetESPDialog(nullptr);
+    }
+    if (old)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace
