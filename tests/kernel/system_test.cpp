@@ -168,6 +168,16 @@ TEST_F(SystemTest, ProfilesChainUserSystemDefaults)
     EXPECT_STREQ(text, "FromSystem");
 }
 
+TEST_F(SystemTest, UnnamedUserProfileIsTheDefaultNameInThePerUserFolder)
+{
+    WriteFile(sysDir / "zrvndefs.ini", "[System]\nUserProfile=\n");
+    TSystem system(Module());
+    ASSERT_FALSE(system.Error());
+    EXPECT_STREQ(system.GetUserProfile(0)->Path(), "Zorvane.ini");
+    ASSERT_TRUE(system.GetUserProfile(0)->WriteString(TSystem::ItemActiveAlias, "A"));
+    EXPECT_TRUE(fs::exists(userHome / "zorvane" / "Zorvane.ini"));
+}
+
 TEST(SystemBuildTree, KernelLibraryFolderIsTheSystemDirectoryWithShippedDefaults)
 {
     char pattern[] = "/tmp/zrvn-config-XXXXXX";
