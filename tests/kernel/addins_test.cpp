@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/resmodule.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -19,28 +20,17 @@ namespace {
 const std::string kBuilt = ZRVN_TEST_ADDIN_DIR;
 
 // A private folder (mode 0700) to arrange modules in, removed afterwards.
-class AddInFolder {
+class AddInFolder : public TScratchDir {
 public:
-    AddInFolder()
-    {
-        char pattern[] = "/tmp/zrvn-addins-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~AddInFolder()
-    {
-        std::error_code ignored;
-        fs::permissions(path, fs::perms::owner_all, ignored);
-        fs::remove_all(path, ignored);
-    }
+    AddInFolder() : TScratchDir("zrvn-addins") {}
     // Copies a built module in under `name`.
     std::string Add(const char* module, const std::string& name, const std::string& sub = "")
     {
-        std::string target = path + (sub.empty() ? "" : "/" + sub) + "/" + name;
+        std::string target = Path() + (sub.empty() ? "" : "/" + sub) + "/" + name;
         fs::copy_file(kBuilt + "/" + module, target, fs::copy_options::overwrite_existing);
         chmod(target.c_str(), 0755);
         return target;
     }
-    std::string path;
 };
 
 // True while the module file is mapped in the process.
@@ -62,9 +52,9 @@ class AddInListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(folder.path.empty());
+        ASSERT_FALSE(folder.Path().empty());
         list.SetClock([this] { return now; });
-        ASSERT_TRUE(list.AllowDirectory(folder.path.c_str()));
+        ASSERT_TRUE(list.AllowDirectory(folder.Path().c_str()));
         // The default wizard icons come from the process's resource module.
         icons = platform::LoadLibrary((kBuilt + "/uiicons.so").c_str());
         ASSERT_NE(icons, nullptr);
@@ -98,8 +88,8 @@ TEST_F(AddInListTest, NewListHasTheThreeCategoriesAndFlushLeavesNone)
 
 TEST_F(AddInListTest, FolderWithoutModulesLoadsNothing)
 {
-    EXPECT_EQ(list.LoadAddInDir(folder.path.c_str(), 1), 1);
-    EXPECT_EQ(list.LoadAddInDir((folder.path + "/missing").c_str(), 1), 1);
+    EXPECT_EQ(list.LoadAddInDir(folder.Path().c_str(), 1), 1);
+    EXPECT_EQ(list.LoadAddInDir((folder.Path() + "/missing").c_str(), 1), 1);
     EXPECT_EQ(list.GetNumAddIns(), 0);
     EXPECT_FALSE(list.Error());
 }
@@ -109,10 +99,10 @@ TEST_F(AddInListTest, LoadsGoodModulesSkippingHiddenFilesAndFolders)
     std::string good = folder.Add("good.zwz", "a_good.zwz");
     std::string never = folder.Add("never.zwz", "b_never.ZWZ");
     folder.Add("good.zwz", ".hidden.zwz");
-    fs::create_directory(folder.path + "/sub.zwz");
+    fs::create_directory(folder.Path() + "/sub.zwz");
     folder.Add("good.zwz", "notes.txt");
 
-    ASSERT_EQ(list.LoadAddInDir(folder.path.c_str(), 1), 1) << list.Status() << " " << list.DiagMsg();
+    ASSERT_EQ(list.LoadAddInDir(folder.Path().c_str(), 1), 1) << list.Status() << " " << list.DiagMsg();
     ASSERT_EQ(list.GetNumAddIns(), 2);
     EXPECT_EQ(std::string(list.GetAddIn(0)->GetName()), good);
     EXPECT_EQ(std::string(list.GetAddIn(1)->GetName()), never);
@@ -178,7 +168,7 @@ TEST_F(AddInListTest, SecondModuleFailingStopsTheFolder)
     std::string deny = folder.Add("deny.zwz", "b_deny.zwz");
     folder.Add("never.zwz", "c_never.zwz");
 
-    EXPECT_EQ(list.LoadAddInDir(folder.path.c_str(), 1), 0);
+    EXPECT_EQ(list.LoadAddInDir(folder.Path().c_str(), 1), 0);
     ASSERT_EQ(list.GetNumAddIns(), 1);
     EXPECT_EQ(std::string(list.GetAddIn(0)->GetName()), good);
     EXPECT_EQ(list.Status(), 1004);
@@ -200,7 +190,7 @@ TEST_F(AddInListTest, FindsAddInsAndWizardsByName)
 {
     folder.Add("good.zwz", "a_good.zwz");
     folder.Add("never.zwz", "b_never.zwz");
-    ASSERT_EQ(list.LoadAddInDir(folder.path.c_str(), 1), 1);
+    ASSERT_EQ(list.LoadAddInDir(folder.Path().c_str(), 1), 1);
 
     EXPECT_EQ(list.FindAddInIndex("b_never"), 1);        // default extension
     EXPECT_EQ(list.FindAddInIndex("A_GOOD.zwz"), 0);     // file part ignores case
@@ -219,7 +209,7 @@ TEST_F(AddInListTest, IdleModuleIsUnloadedAfterItsIntervalUnderTheClock)
 {
     std::string good = folder.Add("good.zwz", "a_good.zwz");
     std::string never = folder.Add("never.zwz", "b_never.zwz");
-    ASSERT_EQ(list.LoadAddInDir(folder.path.c_str(), 1), 1);
+    ASSERT_EQ(list.LoadAddInDir(folder.Path().c_str(), 1), 1);
     TZrvnAddIn* goodAddIn = list.GetAddIn(0);
     TZrvnAddIn* neverAddIn = list.GetAddIn(1);
 
@@ -322,7 +312,7 @@ class AddInFolderSafetyTest : public AddInListTest {
 protected:
     void ExpectRefused(const std::string& module)
     {
-        EXPECT_EQ(list.LoadAddInDir(folder.path.c_str(), 1), 0);
+        EXPECT_EQ(list.LoadAddInDir(folder.Path().c_str(), 1), 0);
         EXPECT_EQ(list.GetNumAddIns(), 0);
         EXPECT_EQ(list.Status(), 10);
         EXPECT_STREQ(list.DiagMsg(), "(system error = 13 dec)");
@@ -337,23 +327,23 @@ TEST_F(AddInFolderSafetyTest, FolderWritableByOthersIsRefused)
     std::string good = folder.Add("good.zwz", "good.zwz");
     for (mode_t mode : {0777, 0775, 0757}) {
         SCOPED_TRACE(mode);
-        ASSERT_EQ(chmod(folder.path.c_str(), mode), 0);
-        EXPECT_FALSE(SceIsSafeDirectory(folder.path.c_str()));
+        ASSERT_EQ(chmod(folder.Path().c_str(), mode), 0);
+        EXPECT_FALSE(SceIsSafeDirectory(folder.Path().c_str()));
         ExpectRefused(good);
     }
     // The same folder closed again is accepted.
-    ASSERT_EQ(chmod(folder.path.c_str(), 0755), 0);
-    EXPECT_TRUE(SceIsSafeDirectory(folder.path.c_str()));
-    EXPECT_EQ(list.LoadAddInDir(folder.path.c_str(), 1), 1);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    EXPECT_TRUE(SceIsSafeDirectory(folder.Path().c_str()));
+    EXPECT_EQ(list.LoadAddInDir(folder.Path().c_str(), 1), 1);
     EXPECT_EQ(list.GetNumAddIns(), 1);
 }
 
 TEST_F(AddInFolderSafetyTest, StickyFolderIsAcceptedForTheUsersOwnModules)
 {
     folder.Add("good.zwz", "good.zwz");
-    ASSERT_EQ(chmod(folder.path.c_str(), 01777), 0);
-    EXPECT_TRUE(SceIsSafeDirectory(folder.path.c_str()));
-    EXPECT_EQ(list.LoadAddInDir(folder.path.c_str(), 1), 1);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 01777), 0);
+    EXPECT_TRUE(SceIsSafeDirectory(folder.Path().c_str()));
+    EXPECT_EQ(list.LoadAddInDir(folder.Path().c_str(), 1), 1);
     EXPECT_EQ(list.GetNumAddIns(), 1);
 }
 
@@ -369,9 +359,9 @@ TEST_F(AddInFolderSafetyTest, FolderOwnedByAnotherUserIsRefused)
     std::string good = folder.Add("good.zwz", "good.zwz");
     if (geteuid() != 0)
         GTEST_SKIP() << "only root can give a folder away";
-    ASSERT_EQ(chown(folder.path.c_str(), 12345, 12345), 0);
+    ASSERT_EQ(chown(folder.Path().c_str(), 12345, 12345), 0);
     ExpectRefused(good);
-    ASSERT_EQ(chown(folder.path.c_str(), 0, 0), 0);
+    ASSERT_EQ(chown(folder.Path().c_str(), 0, 0), 0);
     ASSERT_EQ(chown(good.c_str(), 12345, 12345), 0);
     ExpectRefused(good);
 }
@@ -390,8 +380,8 @@ TEST_F(AddInFolderSafetyTest, LinkIntoAnUnsafeFolderIsRefused)
 {
     AddInFolder open;
     std::string target = open.Add("good.zwz", "good.zwz");
-    ASSERT_EQ(chmod(open.path.c_str(), 0777), 0);
-    std::string link = folder.path + "/linked.zwz";
+    ASSERT_EQ(chmod(open.Path().c_str(), 0777), 0);
+    std::string link = folder.Path() + "/linked.zwz";
     ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
     ExpectRefused(link);
 }
@@ -399,8 +389,8 @@ TEST_F(AddInFolderSafetyTest, LinkIntoAnUnsafeFolderIsRefused)
 TEST_F(AddInFolderSafetyTest, ReloadChecksTheFolderAgain)
 {
     folder.Add("good.zwz", "good.zwz");
-    ASSERT_EQ(list.LoadAddInDir(folder.path.c_str(), 1), 1);
-    ASSERT_EQ(chmod(folder.path.c_str(), 0777), 0);
+    ASSERT_EQ(list.LoadAddInDir(folder.Path().c_str(), 1), 1);
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
     EXPECT_EQ(list.GetWizardInterface(0), nullptr);
     EXPECT_EQ(list.GetWizardInfo(0)->Status(), 10);
     EXPECT_FALSE(list.GetAddIn(0)->IsLoaded());
@@ -408,8 +398,9 @@ TEST_F(AddInFolderSafetyTest, ReloadChecksTheFolderAgain)
 
 TEST(AddInListDirectories, StandardFoldersAreTrusted)
 {
-    char pattern[] = "/tmp/zrvn-sysdir-XXXXXX";
-    std::string system = mkdtemp(pattern);
+    TScratchDir scratch("zrvn-sysdir");
+    const std::string& system = scratch.Path();
+    ASSERT_FALSE(system.empty());
     fs::create_directory(system + "/AddIns");
     TZrvnAddInList list;
     list.AllowStandardDirectories(system.c_str());
@@ -419,7 +410,6 @@ TEST(AddInListDirectories, StandardFoldersAreTrusted)
         found += text == system || text == system + "/AddIns";
     }
     EXPECT_EQ(found, 2);
-    fs::remove_all(system);
 }
 
 }  // namespace

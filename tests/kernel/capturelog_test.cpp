@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kernel/textrange.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 using Log = TCaptureLogfile;
@@ -39,18 +40,10 @@ class CaptureLogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zrvn-capturelog-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
-        path = dir + "/capture.log";
         previous = Log::SetStatusPrinter(nullptr);
+        ASSERT_FALSE(dir.empty());
     }
-    void TearDown() override
-    {
-        Log::SetStatusPrinter(previous);
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void TearDown() override { Log::SetStatusPrinter(previous); }
     std::string Contents() const
     {
         std::ifstream in(path);
@@ -73,9 +66,10 @@ protected:
         ASSERT_EQ(log.Open(), 1);
     }
 
-    std::string dir;
-    std::string path;
-    Log::StatusPrinter previous;
+    TScratchDir scratch{"zrvn-capturelog"};
+    const std::string& dir = scratch.Path();
+    const std::string path = scratch.At("capture.log");
+    Log::StatusPrinter previous = nullptr;
 };
 
 TEST_F(CaptureLogTest, NewLogDefaults)

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "support/scratch.h"
 
 #if __has_include(<gif_lib.h>)
 #include <gif_lib.h>
@@ -49,41 +50,17 @@ public:
 
 class ChartImageTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base != nullptr && *base ? base : "/tmp") + "/chartimage-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        ASSERT_NE(mkdtemp(name.data()), nullptr);
-        dir = name.data();
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
-    void TearDown() override {
-        for (const std::string& entry : Entries()) {
-            const std::string full = dir + "/" + entry;
-            if (rmdir(full.c_str()) != 0) unlink(full.c_str());
-        }
-        rmdir(dir.c_str());
-    }
-
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        if (DIR* d = opendir(dir.c_str())) {
-            while (dirent* e = readdir(d)) {
-                const std::string n = e->d_name;
-                if (n != "." && n != "..") names.push_back(n);
-            }
-            closedir(d);
-        }
-        return names;
-    }
+    std::vector<std::string> Entries() const { return scratch.Files(); }
 
     static std::string ReadAll(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-    std::string dir;
+    TScratchDir scratch{"zrvn-chartimage"};
+    const std::string& dir = scratch.Path();
 };
 
 TEST_F(ChartImageTest, StartsWithoutImageFontOrColour) {

@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/scratch.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -27,23 +29,7 @@ namespace {
 // argument it receives on a line of its own to the file named by $ARGS_OUT.
 class ChildProcTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/zrvn-childproc-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
-        argsOut = dir + "/args.out";
-        ::setenv("ARGS_OUT", argsOut.c_str(), 1);
-        const char* path = std::getenv("PATH");
-        savedPath = path ? path : "";
-    }
-    void TearDown() override
-    {
-        ::setenv("PATH", savedPath.c_str(), 1);
-        ::unsetenv("ARGS_OUT");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     // Writes an executable script at dir/relative and returns its path.
     std::string Program(const std::string& relative, const std::string& body, bool executable = true)
@@ -67,9 +53,11 @@ protected:
         return args;
     }
 
-    std::string dir;
-    std::string argsOut;
-    std::string savedPath;
+    TScratchDir scratch{"zrvn-childproc"};
+    const std::string& dir = scratch.Path();
+    const std::string argsOut = scratch.At("args.out");
+    TEnvOverride argsOutVar{"ARGS_OUT", argsOut};
+    TEnvOverride path{"PATH"};
 };
 
 TEST_F(ChildProcTest, NewObjectDefaultsAndTrimmedCommandLine)
@@ -194,7 +182,7 @@ TEST_F(ChildProcTest, ProgramsAreFoundOnPathSkippingNonPrograms)
     Program("first/data", "exit 0", false);             // not executable
     std::string tool = EchoArgs("second/tool");
     Program("second/data", "exit 0");
-    ::setenv("PATH", (first + ":" + second).c_str(), 1);
+    path.Set(first + ":" + second);
 
     String name("tool");
     EXPECT_EQ(TChildProc::ZrvnFindFile(name), 1);
@@ -218,11 +206,12 @@ TEST_F(ChildProcTest, ProgramsAreFoundOnPathSkippingNonPrograms)
     // A path is not searched on PATH; a relative one counts from the current directory.
     EXPECT_EQ(TChildProc::ZrvnFindFile((second + "/tool").c_str()), 1);
     EXPECT_EQ(TChildProc::ZrvnFindFile("second/tool"), 0);
-    fs::path cwd = fs::current_path();
-    fs::current_path(dir);
     String relative("second/tool");
-    EXPECT_EQ(TChildProc::ZrvnFindFile(relative), 1);
-    fs::current_path(cwd);
+    {
+        TCwdOverride here(dir);
+        ASSERT_TRUE(here.Changed());
+        EXPECT_EQ(TChildProc::ZrvnFindFile(relative), 1);
+    }
     EXPECT_EQ(fs::path(static_cast<const char*>(relative)).is_absolute(), true);
 
     TChildProc proc;

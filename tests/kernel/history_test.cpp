@@ -1,28 +1,18 @@
 #include "kernel/history.h"
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
-namespace fs = std::filesystem;
+#include "support/scratch.h"
 
 namespace {
 
 // An INI file in a private temporary folder, removed afterwards.
 class TempIni {
 public:
-    TempIni()
-    {
-        char pattern[] = "/tmp/zrvn-history-XXXXXX";
-        dir = mkdtemp(pattern);
-        path = dir + "/user.ini";
-    }
-    ~TempIni() { fs::remove_all(dir); }
-    std::string dir;
-    std::string path;
+    TScratchDir dir{"zrvn-history"};
+    std::string path = dir.At("user.ini");
 };
 
 // The stored list `name`, read by a fresh INI object.
@@ -40,7 +30,7 @@ std::string Stored(const std::string& path, const char* name)
 class HistoryCacheTest : public ::testing::Test {
 protected:
     HistoryCacheTest() : ini(temp.path.c_str()) {}
-    void SetUp() override { ASSERT_FALSE(temp.dir.empty()); }
+    void SetUp() override { ASSERT_FALSE(temp.dir.Path().empty()); }
 
     TempIni temp;
     TIniFile ini;
@@ -170,7 +160,7 @@ TEST_F(HistoryCacheTest, FlushWritesOnlyWhenAsked)
 
 TEST_F(HistoryCacheTest, WriteFailureIsTakenOver)
 {
-    TIniFile broken((temp.dir + "/missing/folder/user.ini").c_str());
+    TIniFile broken(temp.dir.At("missing/folder/user.ini").c_str());
     THistoryCache cache(&broken);
     cache.GetHistory("Find")->Add("x");
     cache.GetHistory("Replace")->Add("y");

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <dirent.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/profileapi.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -44,42 +44,11 @@ std::vector<std::string> Entries(const TArgv& list)
     return out;
 }
 
-std::vector<std::string> FolderEntries(const std::string& dir)
-{
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                names.emplace_back(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
-
 // A private folder for each test; the per-user folder is pointed into it.
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/zrvn_inifile_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        hadXdg = old != nullptr;
-        if (old)
-            oldXdg = old;
-        setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
-    }
-
-    void TearDown() override
-    {
-        if (hadXdg)
-            setenv("XDG_CONFIG_HOME", oldXdg.c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
+    void TearDown() override { ASSERT_TRUE(scratch.Remove()); }
 
     std::string Path(const char* name) const { return dir + "/" + name; }
 
@@ -91,9 +60,9 @@ protected:
         return std::string(buf.data());
     }
 
-    std::string dir;
-    std::string oldXdg;
-    bool hadXdg = false;
+    TScratchDir scratch{"zrvn_inifile"};
+    const std::string& dir = scratch.Path();
+    TEnvOverride xdg{"XDG_CONFIG_HOME", scratch.At("config")};
 };
 
 // ---------------------------------------------------------------------------
@@ -499,7 +468,7 @@ TEST_F(IniFileTest, WriteThatRunsOutOfSpaceLeavesTheOldFile)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadAll(file), old);
     // No temporary file is left behind.
-    EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"full.ini"});
+    EXPECT_EQ(scratch.Files(), std::vector<std::string>{"full.ini"});
 }
 
 TEST_F(IniFileTest, WritingKeepsModeAndFollowsLinks)
@@ -662,9 +631,9 @@ TEST_F(IniFileTest, ConfigParserReadsWhatWeWrite)
 
 TEST(ProfileApiTest, WindowsShapedCalls)
 {
-    char tmpl[] = "/tmp/zrvn_profile_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    std::string file = std::string(tmpl) + "/p.ini";
+    TScratchDir scratch("zrvn_profile");
+    ASSERT_FALSE(scratch.Path().empty());
+    std::string file = scratch.At("p.ini");
 
     EXPECT_EQ(ProfileWriteString("S", "Q", "\"quoted\"", file.c_str()), 1);  // stored as given
     char buf[32];
@@ -692,8 +661,6 @@ TEST(ProfileApiTest, WindowsShapedCalls)
     EXPECT_FALSE(ProfileKeyNames(file.c_str(), "T", names));
     EXPECT_TRUE(names.empty());
 
-    std::remove(file.c_str());
-    rmdir(tmpl);
 }
 
 }  // namespace

@@ -9,30 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 class LineReaderTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/zrvn_linereader_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = fs::canonical(tmpl);
-        oldCwd = fs::current_path();
-        fs::current_path(root);
-    }
-    void TearDown() override
-    {
-        fs::current_path(oldCwd);
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    std::string At(const std::string& rel) const { return (root / rel).string(); }
+    // The scratch folder is also the current directory while the test runs.
+    void SetUp() override { ASSERT_TRUE(cwd.Changed()); }
+    std::string At(const std::string& rel) const { return scratch.At(rel); }
     void Write(const std::string& rel, const std::string& text) const
     {
-        fs::create_directories((root / rel).parent_path());
+        fs::create_directories(fs::path(At(rel)).parent_path());
         std::ofstream(At(rel), std::ios::binary) << text;
     }
 
@@ -47,7 +37,8 @@ protected:
         return lines;
     }
 
-    fs::path root, oldCwd;
+    TScratchDir scratch{"zrvn_linereader"};
+    TCwdOverride cwd{scratch.Path()};
 };
 
 using Lines = std::vector<std::string>;

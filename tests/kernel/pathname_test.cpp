@@ -13,55 +13,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/scratch.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// Restores an environment variable when it goes out of scope.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name) : name(name)
-    {
-        const char* v = std::getenv(name);
-        had = v != nullptr;
-        if (had)
-            old = v;
-    }
-    ~EnvGuard()
-    {
-        if (had)
-            setenv(name.c_str(), old.c_str(), 1);
-        else
-            unsetenv(name.c_str());
-    }
-    void Set(const char* value) { setenv(name.c_str(), value, 1); }
-    void Unset() { unsetenv(name.c_str()); }
-
-private:
-    std::string name, old;
-    bool had = false;
-};
 
 // A fresh temporary directory that is also the current directory while the
 // test runs; both are undone afterwards.
 class PathnameTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/zrvn_pathname_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = fs::canonical(tmpl);
-        oldCwd = fs::current_path();
-        fs::current_path(root);
-    }
-    void TearDown() override
-    {
-        fs::current_path(oldCwd);
-        std::error_code ec;
-        fs::permissions(root, fs::perms::owner_all, ec);
-        fs::remove_all(root, ec);
-    }
-    std::string At(const std::string& rel) const { return (root / rel).string(); }
+    void SetUp() override { ASSERT_TRUE(cwd.Changed()); }
+    std::string At(const std::string& rel) const { return scratch.At(rel); }
     void Write(const std::string& rel, const std::string& text) const
     {
         std::ofstream(At(rel), std::ios::binary) << text;
@@ -72,7 +35,9 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
-    fs::path root, oldCwd;
+    TScratchDir scratch{"zrvn_pathname"};
+    TCwdOverride cwd{scratch.Path()};
+    const fs::path root{scratch.Path()};
 };
 
 TEST(Pathname, NormalisingTurnsBackslashesAndTrimsBlanks)
@@ -247,7 +212,7 @@ TEST_F(PathnameTest, SearchAlongLists)
     Write("d2/g.h", "");
     Write("g.h", "");
 
-    EnvGuard unset("ZRVN_TEST_UNSET_LIST");
+    TEnvOverride unset("ZRVN_TEST_UNSET_LIST");
     unset.Unset();
     TPathname missingVar("g.h");
     EXPECT_EQ(missingVar.Search("?ZRVN_TEST_UNSET_LIST", 0), 0);
@@ -260,7 +225,7 @@ TEST_F(PathnameTest, SearchAlongLists)
     EXPECT_EQ(std::string(nested), At("d2/sub/f.h"));
 
     // A list taken from a variable, separated as PATH is.
-    EnvGuard var("ZRVN_TEST_LIST");
+    TEnvOverride var("ZRVN_TEST_LIST");
     var.Set((At("d1") + ":" + At("d2")).c_str());
     TPathname fromVar("g.h");
     ASSERT_EQ(fromVar.Search("?ZRVN_TEST_LIST", 0), 1);
@@ -296,7 +261,7 @@ TEST_F(PathnameTest, SearchAlongTable)
 {
     fs::create_directories(At("d2"));
     Write("d2/t.h", "");
-    EnvGuard unset("ZRVN_TEST_UNSET_LIST");
+    TEnvOverride unset("ZRVN_TEST_UNSET_LIST");
     unset.Unset();
     std::string d2 = At("d2");
     const char* table[] = {"?ZRVN_TEST_UNSET_LIST", d2.c_str(), nullptr};
@@ -391,7 +356,7 @@ TEST_F(PathnameTest, ExistsDeleteAndAttributes)
 
 TEST_F(PathnameTest, CreateTmpGivesDistinctPrivateFiles)
 {
-    EnvGuard tmp("TMP");
+    TEnvOverride tmp("TMP");
     tmp.Set(root.c_str());
 
     TPathname first, second;
@@ -424,7 +389,7 @@ TEST_F(PathnameTest, CreateTmpGivesDistinctPrivateFiles)
 
 TEST_F(PathnameTest, CreateTmpDirectoryOrder)
 {
-    EnvGuard tmp("TMP"), tmpdir("TMPDIR");
+    TEnvOverride tmp("TMP"), tmpdir("TMPDIR");
     fs::create_directories(At("t1"));
     fs::create_directories(At("t2"));
     fs::create_directories(At("t3"));
@@ -447,7 +412,7 @@ TEST_F(PathnameTest, CreateTmpDirectoryOrder)
 
 TEST_F(PathnameTest, CreateTmpFromTwoProcesses)
 {
-    EnvGuard tmp("TMP");
+    TEnvOverride tmp("TMP");
     tmp.Set(root.c_str());
     constexpr int kEach = 40;
     int fds[2];
@@ -540,7 +505,7 @@ TEST_F(PathnameTest, ChangingDirectories)
 
 TEST_F(PathnameTest, UserDirectory)
 {
-    EnvGuard xdg("XDG_CONFIG_HOME"), home("HOME");
+    TEnvOverride xdg("XDG_CONFIG_HOME"), home("HOME");
     xdg.Set(At("cfg").c_str());
     TPathname dir;
     ASSERT_EQ(SceGetUserDir(dir), 1);

@@ -11,26 +11,13 @@
 #include <fstream>
 #include <string>
 
+#include "support/scratch.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kOptnames = std::string(ZRVN_SYSTEM_DIR) + "/liboptnames.so";
-
-// A temporary folder, removed with its files.
-class TempDir {
-public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/zrvn-profile-XXXXXX";
-        path = mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string File(const char* name) const { return (fs::path(path) / name).string(); }
-
-private:
-    std::string path;
-};
 
 std::string ReadAll(const std::string& file)
 {
@@ -40,12 +27,12 @@ std::string ReadAll(const std::string& file)
 
 class ProfileTest : public ::testing::Test {
 protected:
-    ProfileTest() : map(500, 500, 500, ZRVN_PROFILEMAP_TESTLIB, nullptr), profile(dir.File("p.ini").c_str())
+    ProfileTest() : map(500, 500, 500, ZRVN_PROFILEMAP_TESTLIB, nullptr), profile(dir.At("p.ini").c_str())
     {
         profile.SetMap(&map);
     }
 
-    TempDir dir;
+    TScratchDir dir{"zrvn-profile"};
     TProfileMapSubSystem map;
     TProfile profile;
 };
@@ -63,7 +50,7 @@ TEST_F(ProfileTest, MapLoadsWithoutFailureAndNamesItems)
     EXPECT_STREQ(key, "SaveSettings");
 
     ASSERT_EQ(profile.WriteString(kMainAlpha, "value"), 1);
-    EXPECT_NE(ReadAll(dir.File("p.ini")).find("[Main]\nAlpha=value"), std::string::npos);
+    EXPECT_NE(ReadAll(dir.At("p.ini")).find("[Main]\nAlpha=value"), std::string::npos);
     char buffer[64];
     EXPECT_EQ(profile.GetString(kMainAlpha, buffer, sizeof buffer), 5);
     EXPECT_STREQ(buffer, "value");
@@ -93,14 +80,14 @@ TEST_F(ProfileTest, ItemWithoutSectionOrKeyNameFailsWithoutStatus)
         EXPECT_STREQ(buffer, "") << id;
         EXPECT_EQ(profile.WriteString(id, "x"), 0) << id;
         EXPECT_EQ(profile.Status(), 0) << id;
-        EXPECT_FALSE(fs::exists(dir.File("p.ini"))) << id;
+        EXPECT_FALSE(fs::exists(dir.At("p.ini"))) << id;
     }
-    EXPECT_STREQ(profile.LocMsg(), dir.File("p.ini").c_str());
+    EXPECT_STREQ(profile.LocMsg(), dir.At("p.ini").c_str());
 }
 
 TEST_F(ProfileTest, WithoutMapEveryIdOperationAnswersZero)
 {
-    TProfile bare(dir.File("bare.ini").c_str());
+    TProfile bare(dir.At("bare.ini").c_str());
     char buffer[16];
     int value = 5;
     EXPECT_EQ(bare.WriteString(kMainAlpha, "x"), 0);
@@ -148,7 +135,7 @@ TEST_F(ProfileTest, EnumerationMappingTable)
                 if (c.diag) {
                     EXPECT_STREQ(profile.DiagMsg(), c.diag);
                 }
-                EXPECT_STREQ(profile.LocMsg(), dir.File("p.ini").c_str());
+                EXPECT_STREQ(profile.LocMsg(), dir.At("p.ini").c_str());
                 EXPECT_EQ(map.Error(), 0);  // taken over, the map is clear
                 profile.ClearError();
             }
@@ -348,13 +335,13 @@ TEST(OptnamesLibrary, NamesTheSuiteSections)
 // project profile -> user profile -> zrvnsys.ini -> zrvndefs.ini
 TEST(ProfileChain, LookupFallsBackAlongTheFourFiles)
 {
-    TempDir dir;
+    TScratchDir dir{"zrvn-profile"};
     TProfileMapSubSystem map(500, 500, 500, kOptnames.c_str(), nullptr);
     ASSERT_EQ(map.Error(), 0);
-    TProfile defaults(dir.File("zrvndefs.ini").c_str());
-    TProfile system(dir.File("zrvnsys.ini").c_str());
-    TProfile user(dir.File("user.ini").c_str());
-    TProfile project(dir.File("project.zcp").c_str());
+    TProfile defaults(dir.At("zrvndefs.ini").c_str());
+    TProfile system(dir.At("zrvnsys.ini").c_str());
+    TProfile user(dir.At("user.ini").c_str());
+    TProfile project(dir.At("project.zcp").c_str());
     for (TProfile* p : {&defaults, &system, &user, &project})
         p->SetMap(&map);
     system.DefIniFile(&defaults);
@@ -376,7 +363,7 @@ TEST(ProfileChain, LookupFallsBackAlongTheFourFiles)
     ASSERT_EQ(project.WriteString(7083, "Replace"), 1);
     ASSERT_EQ(user.WriteString(7063, ""), 1);  // present but empty hides the defaults
 
-    EXPECT_NE(ReadAll(dir.File("zrvndefs.ini")).find("[Export Options]"), std::string::npos);
+    EXPECT_NE(ReadAll(dir.At("zrvndefs.ini")).find("[Export Options]"), std::string::npos);
 
     struct Case {
         TProfile* from;
@@ -405,7 +392,7 @@ TEST(ProfileChain, LookupFallsBackAlongTheFourFiles)
     EXPECT_EQ(project.GetString(7033, text, sizeof text, "dflt"), 4);  // nowhere: the default
     EXPECT_STREQ(text, "dflt");
     // Writes go to the file itself only.
-    EXPECT_EQ(ReadAll(dir.File("project.zcp")).find("ExportByName"), std::string::npos);
+    EXPECT_EQ(ReadAll(dir.At("project.zcp")).find("ExportByName"), std::string::npos);
 }
 
 }  // namespace

@@ -12,30 +12,17 @@
 #include <vector>
 
 #include "kernel/literals.h"
+#include "support/scratch.h"
 
 namespace {
 
 // Points $TMP at a private directory for the test.
 class RegTextTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* old = std::getenv("TMP");
-        hadTmp = old != nullptr;
-        if (old)
-            oldTmp = old;
-        char pattern[] = "/tmp/zrvn-regtext-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(pattern));
-        dir = pattern;
-        ::setenv("TMP", dir.c_str(), 1);
-    }
+    void SetUp() override { ASSERT_FALSE(scratch.Path().empty()); }
     void TearDown() override
     {
-        EXPECT_EQ(0, ::rmdir(dir.c_str())) << "temporary files left behind";
-        if (hadTmp)
-            ::setenv("TMP", oldTmp.c_str(), 1);
-        else
-            ::unsetenv("TMP");
+        EXPECT_EQ(std::vector<std::string>{}, scratch.Files()) << "temporary files left behind";
     }
 
     static TRegisteredText Register(TRegisteredTextTable& t, std::initializer_list<const char*> lines)
@@ -73,9 +60,9 @@ protected:
         return bytes;
     }
 
-    std::string dir;
-    std::string oldTmp;
-    bool hadTmp = false;
+    TScratchDir scratch{"zrvn-regtext"};
+    const std::string& dir = scratch.Path();
+    TEnvOverride tmp{"TMP", dir};
 };
 
 std::string FileBytes(const char* path)
@@ -302,13 +289,13 @@ TEST_F(RegTextTest, ChunkSizeIsClampedAndFixedWhileOpen)
 
 TEST_F(RegTextTest, CreationFailureIsReported)
 {
-    ::setenv("TMP", (dir + "/missing").c_str(), 1);
+    tmp.Set(dir + "/missing");
     TRegisteredTextTable t;
     EXPECT_EQ(0, t.RegBegin());
     EXPECT_NE(0, t.Status());
     EXPECT_STREQ("", t.GetPath());
     EXPECT_EQ(0, t.RegAddLine("x"));
-    ::setenv("TMP", dir.c_str(), 1);
+    tmp.Set(dir);
     t.ClearError();
     TRegisteredText a = Register(t, {"a"});
     EXPECT_EQ(5, a.GetOffset());

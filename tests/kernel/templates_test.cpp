@@ -1,15 +1,12 @@
 #include "kernel/templates.h"
 
-#include <stdlib.h>
-
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
-namespace fs = std::filesystem;
+#include "support/scratch.h"
 
 namespace {
 
@@ -37,9 +34,7 @@ class TemplateCacheTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zrvn-templates-XXXXXX";
-        dir = mkdtemp(pattern);
-        path = dir + "/user.ini";
+        ASSERT_FALSE(dir.Path().empty());
         Write("[Templates]\n"
               "Class header = Templates\\class.h, *.h\n"
               "Class source=  Templates/class.cpp,*.cpp\n"
@@ -48,11 +43,10 @@ protected:
         profile.Path(path.c_str());
         profile.SetMap(&map);
     }
-    void TearDown() override { fs::remove_all(dir); }
     void Write(const char* text) { std::ofstream(path) << text; }
 
-    std::string dir;
-    std::string path;
+    TScratchDir dir{"zrvn-templates"};
+    std::string path = dir.At("user.ini");
     TemplateMap map;
     TProfile profile;
 };

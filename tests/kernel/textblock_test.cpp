@@ -1,6 +1,5 @@
 #include "kernel/textblock.h"
 
-#include <dirent.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/scratch.h"
 
 // Reaches the private state that the tests observe.
 class TTextBlockTestAccess {
@@ -32,43 +33,16 @@ using Access = TTextBlockTestAccess;
 // no temporary file was left behind.
 class TextBlockTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* old = std::getenv("TMP");
-        hadTmp = old != nullptr;
-        if (old)
-            oldTmp = old;
-        char pattern[] = "/tmp/zrvn-textblock-XXXXXX";
-        ASSERT_NE(nullptr, ::mkdtemp(pattern));
-        dir = pattern;
-        ::setenv("TMP", dir.c_str(), 1);
-    }
+    void SetUp() override { ASSERT_FALSE(scratch.Path().empty()); }
     void TearDown() override
     {
         EXPECT_EQ(std::vector<std::string>{}, Files()) << "temporary files left behind";
-        for (const std::string& f : Files())
-            ::unlink((dir + "/" + f).c_str());
-        ::rmdir(dir.c_str());
-        if (hadTmp)
-            ::setenv("TMP", oldTmp.c_str(), 1);
-        else
-            ::unsetenv("TMP");
     }
-    std::vector<std::string> Files() const
-    {
-        std::vector<std::string> names;
-        if (DIR* d = ::opendir(dir.c_str())) {
-            while (dirent* e = ::readdir(d))
-                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-                    names.push_back(e->d_name);
-            ::closedir(d);
-        }
-        return names;
-    }
+    std::vector<std::string> Files() const { return scratch.Files(); }
 
-    std::string dir;
-    std::string oldTmp;
-    bool hadTmp = false;
+    TScratchDir scratch{"zrvn-textblock"};
+    const std::string& dir = scratch.Path();
+    TEnvOverride tmp{"TMP", dir};
 };
 
 std::string Contents(const TTextBlock& b)
@@ -270,14 +244,14 @@ TEST_F(TextBlockTest, MemoryRoundTripThroughDisk)
 
 TEST_F(TextBlockTest, FailureToSpillIsReportedAndKeepsTheText)
 {
-    ::setenv("TMP", (dir + "/missing").c_str(), 1);
+    tmp.Set(dir + "/missing");
     TTextBlock b(1024);
     std::string expected = Fill(b, 1024, 16);
     EXPECT_EQ(0, b.AddLine("does not fit"));
     EXPECT_EQ(1024, b.Length());
     EXPECT_EQ(1, Access::InMemory(b));
     EXPECT_EQ(expected, Contents(b));
-    ::setenv("TMP", dir.c_str(), 1);
+    tmp.Set(dir);
     EXPECT_EQ(1, b.AddLine("fits now"));
     EXPECT_EQ(expected + "fits now\n", Contents(b));
 }
@@ -392,7 +366,7 @@ TEST_F(TextBlockTest, MergeReadsTextBlocksAndRewindsTheUpdate)
 TEST_F(TextBlockTest, MergeReportsAFailedWrite)
 {
     // The output cannot move to disk when it outgrows its limit.
-    ::setenv("TMP", (dir + "/missing").c_str(), 1);
+    tmp.Set(dir + "/missing");
     std::string master;
     for (int i = 0; i < 200; ++i)
         master += "master line\n";
@@ -409,7 +383,7 @@ TEST_F(TextBlockTest, MergeReportsAFailedWrite)
     std::istringstream u2(master);
     TTextBlock out2(1024);
     EXPECT_EQ(0, merge.Merge(m2, u2, out2));
-    ::setenv("TMP", dir.c_str(), 1);
+    tmp.Set(dir);
 }
 
 }  // namespace

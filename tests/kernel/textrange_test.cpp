@@ -14,33 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch.h"
+
 namespace {
 
-// A file in a private directory, removed with the directory.
-class TempDir {
+// Files in a private directory, removed with the directory.
+class TempDir : public TScratchDir {
 public:
-    TempDir()
-    {
-        char pattern[] = "/tmp/zrvn-textrange-XXXXXX";
-        dir = ::mkdtemp(pattern) ? pattern : "";
-    }
-    ~TempDir()
-    {
-        for (const std::string& f : files)
-            std::remove(f.c_str());
-        ::rmdir(dir.c_str());
-    }
+    TempDir() : TScratchDir("zrvn-textrange") {}
     std::string Write(const char* name, const std::string& bytes)
     {
-        std::string path = dir + "/" + name;
+        std::string path = At(name);
         std::ofstream(path, std::ios::binary) << bytes;
-        files.push_back(path);
         return path;
     }
-    std::string dir;
-
-private:
-    std::vector<std::string> files;
 };
 
 TEST(TextRange, BasicsAndFindBOL)
@@ -215,10 +202,10 @@ TEST(TextFileRange, LoadAcceptsCrLfAndFailsCleanly)
     EXPECT_EQ(1, line);
     EXPECT_EQ(1, column);
 
-    EXPECT_EQ(0, f.Load((tmp.dir + "/missing.txt").c_str()));
+    EXPECT_EQ(0, f.Load((tmp.Path() + "/missing.txt").c_str()));
     EXPECT_EQ(1, f.IsNull());
     EXPECT_STREQ("", f.GetFileName());
-    EXPECT_EQ(0, f.Load(tmp.dir.c_str()));  // a directory is no text file
+    EXPECT_EQ(0, f.Load(tmp.Path().c_str()));  // a directory is no text file
 }
 
 // ----- comparison with expand(1) on a real source file with tabs

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kernel/fmtbuf.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -26,41 +27,20 @@ class TimestampTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zrvn-timestamp-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        configHome = pattern;
-        SaveEnv("XDG_CONFIG_HOME", savedXdg, hadXdg);
-        SaveEnv("TZ", savedTz, hadTz);
-        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+        ASSERT_FALSE(configHome.empty());
         UseZone("UTC");
     }
 
     void TearDown() override
     {
-        RestoreEnv("XDG_CONFIG_HOME", savedXdg, hadXdg);
-        RestoreEnv("TZ", savedTz, hadTz);
+        // The zone in force must be read again once TZ has its old value.
+        tz.Restore();
         tzset();
-        std::error_code ec;
-        fs::remove_all(configHome, ec);
     }
 
-    static void SaveEnv(const char* name, std::string& value, bool& had)
+    void UseZone(const char* zone)
     {
-        const char* v = std::getenv(name);
-        had = v != nullptr;
-        value = v ? v : "";
-    }
-    static void RestoreEnv(const char* name, const std::string& value, bool had)
-    {
-        if (had)
-            setenv(name, value.c_str(), 1);
-        else
-            unsetenv(name);
-    }
-
-    static void UseZone(const char* zone)
-    {
-        setenv("TZ", zone, 1);
+        tz.Set(zone);
         tzset();
     }
 
@@ -129,9 +109,10 @@ protected:
         return lines;
     }
 
-    std::string configHome;
-    std::string savedXdg, savedTz;
-    bool hadXdg = false, hadTz = false;
+    TScratchDir scratch{"zrvn-timestamp"};
+    const std::string& configHome = scratch.Path();
+    TEnvOverride xdg{"XDG_CONFIG_HOME", configHome};
+    TEnvOverride tz{"TZ"};
 };
 
 TEST_F(TimestampTest, IntlDefaultsWithoutWinIni)

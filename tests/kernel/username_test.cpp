@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kernel/subsystem.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -22,12 +23,12 @@ TEST(UsernameLibrary, CurrentUserIsTheEffectiveUidNotTheEnvironment)
 {
     TUsernameSubSystem users(kLibrary.c_str(), SUBSYSTEM_NAME_USERNAME);
     ASSERT_EQ(users.Error(), 0) << users.Status();
-    std::string saved = getenv("USER") ? getenv("USER") : "";
-    setenv("USER", "somebody-else", 1);
-    setenv("LOGNAME", "somebody-else", 1);
+    TEnvOverride user("USER", "somebody-else");
+    TEnvOverride logname("LOGNAME", "somebody-else");
     char buffer[40] = "";
     EXPECT_EQ(users.GetCurrentUser(buffer), 1);
-    setenv("USER", saved.c_str(), 1);
+    user.Restore();
+    logname.Restore();
     EXPECT_EQ(std::string(buffer), EffectiveLogin());
     EXPECT_EQ(users.NormalizeUser(buffer), 1);
     EXPECT_EQ(std::string(buffer), EffectiveLogin());

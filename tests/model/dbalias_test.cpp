@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/inifile.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -33,18 +34,11 @@ std::string ReadAll(const std::string& path)
 
 class DbAliasTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/zrvn_dbalias_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override
-    {
-        std::string cmd = "rm -rf '" + dir + "'";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
-    }
-    std::string dir;
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
+    void TearDown() override { ASSERT_TRUE(scratch.Remove()); }
+
+    TScratchDir scratch{"zrvn_dbalias"};
+    const std::string& dir = scratch.Path();
 };
 
 }  // namespace
