@@ -115,7 +115,10 @@ int TTextBlock::Append(const char* data, size_t n)
         return stream->good() ? 1 : 0;
     }
     // On disk the bytes go straight to the descriptor, so that a failed
-    // write is seen at once; a partly written line is cut off again.
+    // write is seen at once; a partly written line is cut off again. The
+    // reading stream's state is cleared as in memory, so that a reader that
+    // ran to the end goes on with the new lines.
+    stream->clear();
     if (WriteAllAt(fd, data, n, length))
         return 1;
     if (::ftruncate(fd, length) != 0) {

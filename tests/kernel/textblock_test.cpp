@@ -225,6 +225,28 @@ TEST_F(TextBlockTest, ReadingRestartsAtTheFirstLine)
     EXPECT_EQ("first", line);
 }
 
+TEST_F(TextBlockTest, AddLineClearsTheStateOfAReaderAtTheEnd)
+{
+    // A reader that ran to the end goes on with the lines added since, in
+    // memory and on disk alike.
+    for (int onDisk : {0, 1}) {
+        SCOPED_TRACE(onDisk);
+        TTextBlock b;
+        b.AddLine("first");
+        if (onDisk) {
+            ASSERT_EQ(1, Access::ForceToDisk(b));
+        }
+        std::istream& in = b.GetInputStream();
+        std::string line;
+        ASSERT_TRUE(std::getline(in, line));
+        EXPECT_FALSE(std::getline(in, line));
+        ASSERT_EQ(1, b.AddLine("second"));
+        EXPECT_TRUE(in.good());
+        ASSERT_TRUE(std::getline(in, line));
+        EXPECT_EQ("second", line);
+    }
+}
+
 TEST_F(TextBlockTest, MemoryRoundTripThroughDisk)
 {
     TTextBlock b;
