@@ -260,6 +260,7 @@ void TZrvnAddInList::Flush()
     addIns.clear();
     images.clear();
     categories.clear();
+    defaultPair = IMAGEPAIR{nullptr, nullptr};
 }
 
 int TZrvnAddInList::AllowDirectory(const char* directory)
@@ -363,8 +364,11 @@ int TZrvnAddInList::LoadAddIn(const char* path, int freeLibrary)
 
         IMAGEPAIR pair{LoadWizardIcon(addIn, wizard, 1), LoadWizardIcon(addIn, wizard, 0)};
         if (pair.large == nullptr && pair.small == nullptr) {
-            pair.large = platform::LoadIcon(nullptr, DefaultLargeIcon);
-            pair.small = platform::LoadIcon(nullptr, DefaultSmallIcon);
+            if (defaultPair.large == nullptr && defaultPair.small == nullptr) {
+                defaultPair.large = platform::LoadIcon(nullptr, DefaultLargeIcon);
+                defaultPair.small = platform::LoadIcon(nullptr, DefaultSmallIcon);
+            }
+            pair = defaultPair;
         } else if (pair.large == nullptr) {
             pair.large = pair.small;
         } else if (pair.small == nullptr) {

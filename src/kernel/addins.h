@@ -214,6 +214,10 @@ private:
     std::vector<TStr> categories;
     std::vector<IMAGEPAIR> images;
     std::vector<TZrvnWizardInfo*> wizards;
+    // The resource icons 60 and 61, loaded once and shared by every wizard
+    // without icons (a resource icon is one shared handle, so its pair is
+    // found again by AddImagePair); held in `images`, null until needed.
+    IMAGEPAIR defaultPair{nullptr, nullptr};
     LONG32 lastIdleTime = 0;
     std::vector<String> allowed;
     TTimeSource clock = SceCurrentTime;

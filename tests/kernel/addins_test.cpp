@@ -162,6 +162,27 @@ TEST_F(AddInListTest, IconsAreCopiedWithTheirFallbacks)
     EXPECT_EQ(list.GetImageIcon(-1, 0), nullptr);
 }
 
+TEST_F(AddInListTest, WizardsWithoutIconsShareOneDefaultPair)
+{
+    // Beta of the first module and Alpha of the second both have no icons:
+    // one pair of the resource icons 60 and 61 serves both.
+    ASSERT_EQ(list.LoadAddIn(folder.Add("good.zwz", "good.zwz").c_str(), 1), 1);
+    ASSERT_EQ(list.LoadAddIn(folder.Add("never.zwz", "never.zwz").c_str(), 1), 1);
+    ASSERT_EQ(list.GetNumWizards(), 4);
+    EXPECT_EQ(list.GetNumImages(), 3);
+    int beta = list.GetWizardInfo(1)->GetImageIndex();
+    EXPECT_EQ(list.GetWizardInfo(3)->GetImageIndex(), beta);
+    EXPECT_EQ(Pixel(list.GetImageIcon(beta, 1)), 60u);
+    EXPECT_EQ(Pixel(list.GetImageIcon(beta, 0)), 61u);
+
+    // After a flush the default pair is loaded afresh.
+    list.Flush();
+    ASSERT_EQ(list.LoadAddIn(folder.Add("never.zwz", "never2.zwz").c_str(), 1), 1);
+    ASSERT_EQ(list.GetNumImages(), 1);
+    EXPECT_EQ(Pixel(list.GetImageIcon(0, 1)), 60u);
+    EXPECT_EQ(Pixel(list.GetImageIcon(0, 0)), 61u);
+}
+
 TEST_F(AddInListTest, SecondModuleFailingStopsTheFolder)
 {
     std::string good = folder.Add("good.zwz", "a_good.zwz");
