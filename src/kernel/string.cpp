@@ -4,7 +4,9 @@
 #include <cctype>
 #include <climits>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <ostream>
 
 // ---------------------------------------------------------------------------
@@ -462,18 +464,23 @@ TStdStringRep& TStdStringRep::operator*=(int n)
 {
     if (n == 0)
         return Assign("");
-    if (n < 0) {
-        Reverse();
-        n = -n;
-    }
-    if (n == 1)
-        return *this;
     unsigned len = static_cast<unsigned>(Len());
-    Grow(len * static_cast<unsigned>(n) + 1);
-    for (int i = 1; i < n; ++i)
-        std::memcpy(buffer + len * i, buffer, len);
-    buffer[len * n] = '\0';
-    length = static_cast<LONG32>(len * n);
+    // A result longer than a length can count is refused like a failed
+    // allocation; the size would otherwise wrap and the copies overrun.
+    unsigned long long times = n < 0 ? 0ull - static_cast<unsigned long long>(static_cast<long long>(n))
+                                     : static_cast<unsigned long long>(n);
+    if (len != 0 && len * times >= static_cast<unsigned long long>(INT32_MAX))
+        throw std::bad_alloc();
+    if (n < 0)
+        Reverse();
+    if (times == 1 || len == 0)
+        return *this;
+    unsigned total = static_cast<unsigned>(len * times);
+    Grow(total + 1);
+    for (unsigned at = len; at < total; at += len)
+        std::memcpy(buffer + at, buffer, len);
+    buffer[total] = '\0';
+    length = static_cast<LONG32>(total);
     return *this;
 }
 

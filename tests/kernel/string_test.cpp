@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <new>
 #include <sstream>
 #include <string>
 
@@ -210,6 +212,17 @@ TEST(StringTest, TrimCaseReverseRepeat)
     EXPECT_STREQ("", String(ab) *= 0);
     EXPECT_STREQ("ababab", ab * 3);
     EXPECT_STREQ("ab", ab);
+}
+
+// A repetition whose result cannot be held is refused like any allocation
+// that fails, instead of wrapping the size and writing past the buffer.
+TEST(StringTest, RepetitionTooLargeIsRefused)
+{
+    String s("abcd");
+    EXPECT_THROW(s *= 1073741824, std::bad_alloc);
+    EXPECT_THROW(s *= INT_MIN, std::bad_alloc);
+    EXPECT_STREQ("", String() *= INT_MIN);
+    EXPECT_STREQ("x", String("x") *= -1);
 }
 
 TEST(StringTest, ExpandTabs)
