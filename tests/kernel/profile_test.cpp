@@ -312,7 +312,15 @@ TEST(OptnamesLibrary, NamesTheSuiteSections)
     struct Case {
         int section;
         const char* name;
-    } cases[] = {{3, "Options"}, {25, "Capture Options"}, {26, "ESP Options"}, {4, "C++ Options"}};
+    } cases[] = {{3, "Options"},
+                 {25, "Capture Options"},
+                 {26, "ESP Options"},
+                 {4, "C++ Options"},
+                 {24, "Open Filter"},  // the open-class filter; the INI merger keeps it by this name
+                 {11, "Add Filter"},
+                 {12, "Deselect Filter"},
+                 {13, "Select Filter"},
+                 {36, "Fleet Intake Desktop Options"}};
     for (const Case& c : cases) {
         char buffer[256];
         EXPECT_EQ(profile.LookupSection(c.section, buffer, sizeof buffer), 1) << c.section;
@@ -330,6 +338,29 @@ TEST(OptnamesLibrary, NamesTheSuiteSections)
     for (int list = 0; list <= 24; ++list) {
         EXPECT_EQ(profile.MapEnum(list, 0, buffer, sizeof buffer), 1) << list;
     }
+    // Each list names exactly the values of its enumeration (a set list: the
+    // empty set and one entry per flag), so the last value has a name and the
+    // next one fails.
+    struct ListCase {
+        int list;
+        int last;
+    } lists[] = {
+        {0, 1},  {1, 2},  {2, 1},  {3, 6},  {4, 2},  {5, 8},  {6, 8},  {7, 5},  {8, 3},
+        {9, 4},  {10, 2}, {11, 4}, {12, 3}, {13, 3}, {14, 2}, {15, 3}, {16, 2}, {17, 1},
+        {18, 2}, {19, 3}, {20, 3}, {21, 2}, {22, 3}, {23, 2}, {24, 3},
+    };
+    for (const ListCase& c : lists) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(profile.MapEnum(c.list, c.last, buffer, sizeof buffer), 1);
+        EXPECT_EQ(profile.MapEnum(c.list, c.last + 1, buffer, sizeof buffer), 0);
+        EXPECT_EQ(profile.Status(), 702);
+        profile.ClearError();
+    }
+    // The words of the actions are those of the DX format.
+    EXPECT_EQ(profile.MapEnum(9, 4, buffer, sizeof buffer), 1);
+    EXPECT_STREQ(buffer, "Error");
+    EXPECT_EQ(profile.MapEnum(10, 0, buffer, sizeof buffer), 1);
+    EXPECT_STREQ(buffer, "Create");
 }
 
 // project profile -> user profile -> zrvnsys.ini -> zrvndefs.ini

@@ -35,11 +35,15 @@ const TNameEntry kSectionNames[] = {
     {8, "RTF Options"},              // TRTFOptions
     {9, "Project View"},             // list view settings of a project window
     {10, "Class List"},              // stored class-reference list
+    {11, "Add Filter"},              // TClassAddFilter (add-classes dialog)
+    {12, "Deselect Filter"},         // TClassDeselectFilter
+    {13, "Select Filter"},           // TClassSelectFilter
     {14, "Export Options"},          // TExportOptions
     {15, "Helpfiles"},               // THelpConfigOptions: description = file
     {16, "Turnover Options"},        // TTurnoverOptions
     {17, "VCS Options"},             // TVCSOptions
     {21, "External Editor Options"}, // TEditorOptions
+    {24, "Open Filter"},             // TClassOpenFilter (open-class dialog)
     {25, "Capture Options"},         // TCaptureOptions
     {26, "ESP Options"},             // TESPOptions
     {27, "File List Options"},       // TFileListOptions
@@ -48,6 +52,7 @@ const TNameEntry kSectionNames[] = {
     {30, "Class Composer Desktop"},  // saved class windows of the composer
     {31, "Class Foundry Desktop"},   // saved project windows of the foundry
     {33, "Intake Files"},            // file list of a fleet intake project
+    {36, "Fleet Intake Desktop Options"}, // TFIDesktopOptions: 18130 18131 18172
     {37, "Fleet Intake Options"},    // TFICaptureOptions
     {38, "Fleet Intake Desktop"},    // window placements of the intake program
     {39, "HTML Options"},            // THTMLOptions
@@ -178,8 +183,8 @@ const TNameEntry kKeyNames[] = {
     {127, "IncludeHeaderFiles"},     // 13627
     {128, "IncludeSourceFiles"},     // 13628
     {129, "PathFormat"},             // 13629
-    {130, "RestoreDesktop"},         // 14130 14630
-    {131, "SaveDesktop"},            // 14131 14631
+    {130, "RestoreDesktop"},         // 14130 14630 18130
+    {131, "SaveDesktop"},            // 14131 14631 18131
     {132, "TreeExpansion"},          // 14132
     {133, "RestoreSelections"},      // 14633
     {134, "MarkReadOnly"},           // 2134
@@ -220,7 +225,7 @@ const TNameEntry kKeyNames[] = {
     {169, "VoidParmList"},           // 2169
     {170, "AdvancedInspectorMenus"}, // 14170
     {171, "SyncExternalEdits"},      // 14171
-    {172, "BypassCommandOptions"},   // 14172 14672
+    {172, "BypassCommandOptions"},   // 14172 14672 18172
     {173, "ProcessAllOpenClasses"},  // 14173
     {174, "MissingClassTemplate"},   // 19674
     {175, "FooterTemplate"},         // 19675
