@@ -471,18 +471,13 @@ int TSortedArgv::Compare(const char* a, const char* b) const
 
 int TSortedArgv::LowerBound(const char* s) const
 {
-    // The entries are in order (every entry came through Add), so the first
-    // entry not less than s is found by bisection.
-    int lo = 0;
-    int hi = argc;
-    while (lo < hi) {
-        int mid = lo + (hi - lo) / 2;
-        if (Compare(argv[mid], s) < 0)
-            lo = mid + 1;
-        else
-            hi = mid;
-    }
-    return lo;
+    // A scan from the front rather than a bisection: AddAt and InsertAt may
+    // have put entries out of order, and the first entry not less than s is
+    // what decides the place even then.
+    int i = 0;
+    while (i < argc && Compare(argv[i], s) < 0)
+        ++i;
+    return i;
 }
 
 int TSortedArgv::Add(char* s, int copy)

@@ -622,6 +622,27 @@ TEST(SortedArgv, AddKeepsOrderAndDuplicates)
     EXPECT_EQ(0, t.Add(static_cast<char*>(nullptr), 1));
 }
 
+// Add inserts before the first entry that is not less than the text, scanning
+// from the front, also when entries were put out of order through AddAt.
+TEST(SortedArgv, AddFindsFirstNotLessFromTheFront)
+{
+    TSortedArgv s(8, 8);
+    for (const char* e : {"a", "z", "b", "c", "d"})
+        s.AddAt(const_cast<char*>(e), s.Argc(), 1);
+    EXPECT_EQ(1, s.Add("y"));
+    EXPECT_EQ((Entries{"a", "y", "z", "b", "c", "d"}), EntriesOf(s));
+
+    TUniqueSortedArgv u(8, 8);
+    for (const char* e : {"a", "z", "b", "c"})
+        u.AddAt(const_cast<char*>(e), u.Argc(), 1);
+    EXPECT_EQ(1, u.Add("y"));  // the first entry not less than y is z
+    EXPECT_EQ((Entries{"a", "y", "z", "b", "c"}), EntriesOf(u));
+    EXPECT_EQ(0, u.Add("z"));  // equal to the entry found: refused
+    EXPECT_EQ(0, u.Add("a"));
+    EXPECT_EQ(1, u.Add("Z"));  // before z, by the tie-break
+    EXPECT_EQ((Entries{"a", "y", "Z", "z", "b", "c"}), EntriesOf(u));
+}
+
 TEST(SortedArgv, UniqueRefusesEqualTexts)
 {
     TUniqueSortedArgv u;
