@@ -242,13 +242,17 @@ bool ReplaceFile(const char* file, const std::string& content)
     int fd = CreateTempBeside(target, tmp);
     if (fd < 0)
         return false;
-    bool ok = WriteAll(fd, content);
-    if (ok && exists) {
-        // The new file keeps the old one's permissions and, where allowed, owner.
+    bool ok = true;
+    if (exists) {
+        // The new file keeps the old one's permissions and, where allowed,
+        // owner. They are set before any text is written, so the text of a
+        // private file is never readable through a more open temporary file.
         ok = ::fchmod(fd, st.st_mode & 07777) == 0;
         if (ok && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
             (void)!::fchown(fd, st.st_uid, st.st_gid);
     }
+    if (ok)
+        ok = WriteAll(fd, content);
     if (ok)
         ok = ::fsync(fd) == 0;
     int saved = errno;
