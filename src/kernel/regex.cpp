@@ -52,15 +52,18 @@ void WalkTree(TRegExNode* root, int level, Visit visit)
     }
 }
 
-// The first assignment named `name` in root's subtree, in tree order.
-TRegExAssign* FindAssignIn(TRegExNode* root, const char* name)
+// The first assignment named `name` in root's subtree, in tree order; with
+// `triedOnly`, the first one tried since the last reset. Several assignments
+// may share a name (one in each alternative): a variable then stands for the
+// one that the match reached.
+TRegExAssign* FindAssignIn(TRegExNode* root, const char* name, int triedOnly = 0)
 {
     TRegExAssign* found = nullptr;
     if (!name)
         return nullptr;
     WalkTree(root, 0, [&](TRegExNode* node, int) {
         auto* assign = dynamic_cast<TRegExAssign*>(node);
-        if (assign && std::strcmp(assign->Name(), name) == 0)
+        if (assign && std::strcmp(assign->Name(), name) == 0 && (!triedOnly || assign->Start()))
             found = assign;
         return found ? kWalkStop : kWalkOn;
     });
@@ -110,6 +113,8 @@ int TRegExRun::Run(TRegExNode* node, const char*& pos, std::uint64_t& stepsLeft)
 
 int TRegExNode::CaseSensitive() const { return owner ? owner->IsCaseSensitive() : 0; }
 
+TRegExNode* TRegExNode::OwnerRoot() const { return owner ? owner->root : nullptr; }
+
 void TRegExNode::Display(std::ostream& out, int level)
 {
     WalkTree(this, level, [&out](TRegExNode* node, int depth) {
@@ -127,8 +132,8 @@ void TRegExNode::Display(std::ostream& out, int level)
 
 int TRegExNode::FindVariable(const char* name, char* buffer, unsigned short size)
 {
-    TRegExAssign* found = FindAssignIn(this, name);
-    if (!found || !found->Start())
+    TRegExAssign* found = FindAssignIn(this, name, 1);
+    if (!found)
         return 0;
     if (!buffer)
         return 1;
@@ -312,12 +317,24 @@ int TRegExReference::Step(TRegExRun& run)
         return kNoMatch;
     }
     state = run.position;
-    // The tree does not change once compiled: look the assignment up once.
+    // The tree does not change once compiled: look the assignments up once.
     if (!resolved) {
-        assign = owner ? owner->FindAssign(name) : nullptr;
+        WalkTree(OwnerRoot(), 0, [this](TRegExNode* node, int) {
+            auto* found = dynamic_cast<TRegExAssign*>(node);
+            if (found && std::strcmp(found->Name(), name) == 0)
+                assigns.push_back(found);
+            return kWalkOn;
+        });
         resolved = 1;
     }
-    if (!assign || !assign->Start() || assign->Length() == 0)
+    TRegExAssign* assign = nullptr;
+    for (TRegExAssign* candidate : assigns) {
+        if (candidate->Start()) {
+            assign = candidate;
+            break;
+        }
+    }
+    if (!assign || assign->Length() == 0)
         return kNoMatch;
     const std::size_t n = assign->Length();
     if (!TextEquals(run.position, assign->Start(), n, CaseSensitive()))

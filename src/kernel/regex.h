@@ -100,6 +100,8 @@ protected:
     // This node's own part of `Reset`.
     virtual void ResetOwn() { state = nullptr; }
     int CaseSensitive() const;
+    // The root of the owner's compiled tree, or null.
+    TRegExNode* OwnerRoot() const;
 
     const char* state = nullptr;
     TRegEx* owner;
@@ -194,7 +196,8 @@ public:
 
 private:
     String name;
-    TRegExAssign* assign = nullptr;
+    // The assignments of that name in tree order; the first one tried is used.
+    std::vector<TRegExAssign*> assigns;
     int resolved = 0;
 };
 

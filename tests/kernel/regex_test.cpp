@@ -184,6 +184,10 @@ TEST(RegEx, VariablesCaptureAndReMatch)
         {"(*)[:x]-[=x]", "foo-bar", 1, 0},
         {"(a[#0-3])[:v]b[=v]", "b", 0, 0},   // an empty capture never matches
         {"[=nothing]", "a", 0, 0},
+        // Of two assignments with one name, the first one tried is meant: the
+        // left one here was never reached, the right one captured a.
+        {"(c(d)[:x]|(a)[:x])[=x]", "aa", 1, 1},
+        {"(c(d)[:x]|(a)[:x])[=x]", "ab", 1, 0},
     });
 
     TRegEx re("(abc)[:x]*");
@@ -207,6 +211,12 @@ TEST(RegEx, VariablesCaptureAndReMatch)
     TRegEx alt("a|(b)[:v]");
     ASSERT_TRUE(alt.Match("a", 1));
     EXPECT_FALSE(alt.FindVariable("v", nullptr, 0));
+
+    // The search passes over an assignment of the name that was not tried.
+    TRegEx twice("c(d)[:x]|(ab)[:x]");
+    ASSERT_TRUE(twice.Match("ab", 1));
+    ASSERT_TRUE(twice.FindVariable("x", buffer, sizeof buffer));
+    EXPECT_STREQ(buffer, "ab");
 
     TRegEx none;
     EXPECT_FALSE(none.FindVariable("x", buffer, sizeof buffer));
