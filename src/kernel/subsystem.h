@@ -230,6 +230,9 @@ public:
     // As ESP, then sets the location to the library's full file name when it
     // can be read.
     int Fail(int status) override;
+    // Status 1 exactly as in ESP: the location is left alone (ESP's own
+    // version would reach the override above).
+    int Fail() override { return ESP::Fail(1); }
 
     // Loads the file and checks the name; on failure frees it again.
     int Load(const char* fileName, const char* expectedName);

@@ -260,6 +260,12 @@ TEST(Library, FailOfASubsystemSetsItsFileName)
     EXPECT_EQ(Text(sub.LocMsg()), tools);
     sub.Fail(44, "diag", "place");
     EXPECT_EQ(Text(sub.LocMsg()), "place");
+
+    // The general failure behaves as in ESP: status 1, the location untouched.
+    sub.ClearError();
+    EXPECT_EQ(sub.Fail(), 0);
+    EXPECT_EQ(sub.Status(), 1);
+    EXPECT_EQ(sub.LocMsg(), nullptr);
 }
 
 // ---------------------------------------------------------------------------
