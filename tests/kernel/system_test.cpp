@@ -597,6 +597,24 @@ TEST_F(SystemTest, HelpDisplayMapsTheContextAndRestoresTheHelpFile)
     EXPECT_EQ(calls.back().command, TWinHelp::HELP_CONTENTS);
     EXPECT_STREQ(engine->HelpFile(), "main.hlp");
 
+    // A file with an extension keeps it; without a file the engine's own is used.
+    EXPECT_EQ(system.HelpDisplayFinder("guide.htm"), 1);
+    EXPECT_EQ(calls.back().file, "guide.htm");
+    EXPECT_EQ(calls.back().command, TWinHelp::HELP_FINDER);
+    EXPECT_EQ(calls.back().data, 0u);
+    EXPECT_EQ(system.HelpDisplayFinder(nullptr), 1);
+    EXPECT_EQ(calls.back().file, "main.hlp");
+    EXPECT_EQ(system.HelpDisplayHelpOnHelp(), 1);
+    EXPECT_EQ(calls.back().command, TWinHelp::HELP_HELPONHELP);
+    EXPECT_EQ(calls.back().data, 0u);
+
+    // A search runs on the user-interface library's help file, then the engine's
+    // file is restored.
+    EXPECT_EQ(system.HelpSearch("classes", nullptr), 1);
+    EXPECT_EQ(calls.back().file, "probe.hlp");
+    EXPECT_EQ(calls.back().command, TWinHelp::HELP_PARTIALKEY);
+    EXPECT_STREQ(engine->HelpFile(), "main.hlp");
+
     system.HelpSetEngine(nullptr);
     engine.reset();
     platform::UnregisterWindow(window);
