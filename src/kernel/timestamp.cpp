@@ -31,8 +31,7 @@ bool StartsWithNoCase(const char* text, const char* prefix)
 
 void CopyField(char* field, int size, const char* value)
 {
-    std::strncpy(field, value, static_cast<std::size_t>(size - 1));
-    field[size - 1] = '\0';
+    StrBufCopy(field, value, size);
 }
 
 // The local time of a time stamp; false when the runtime cannot represent it.

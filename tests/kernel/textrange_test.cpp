@@ -58,7 +58,10 @@ TEST(TextRange, BasicsAndFindBOL)
 
 TEST(TextRange, GetColExpandsTabs)
 {
-    const char* text = "ab\tX\n\tY\n";
+    // The text sits at the start of a larger buffer so that a position past
+    // the range's end is still a valid pointer.
+    char buffer[128] = "ab\tX\n\tY\n";
+    const char* text = buffer;
     TTextRange r(text, text + std::strlen(text));
     EXPECT_EQ(4, r.GetCol(text + 3, 4));   // after a, b and a tab
     EXPECT_EQ(4, r.GetCol(text + 3, 0));   // width 0 acts as 4
