@@ -1,5 +1,7 @@
 #include "kernel/addins.h"
 
+#include "kernel/ascii.h"
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <limits.h>
@@ -65,7 +67,7 @@ String KernelDir()
 bool HasAddInExt(const char* name)
 {
     const char* dot = std::strrchr(name, '.');
-    return dot && ::strcasecmp(dot, kDefaultExt) == 0;
+    return dot && SceAsciiCompareNoCase(dot, kDefaultExt) == 0;
 }
 
 }  // namespace

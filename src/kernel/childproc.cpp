@@ -1,6 +1,8 @@
 // Child processes and the process-wide input helpers.
 #include "kernel/childproc.h"
 
+#include "kernel/ascii.h"
+
 #include <dlfcn.h>
 #include <signal.h>
 #include <spawn.h>
@@ -133,10 +135,8 @@ bool EndsWithExe(const std::string& name)
 {
     if (name.size() <= 4)
         return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return ext == ".exe" && name[name.size() - 5] != '/';
+    return SceAsciiCompareNoCase(name.c_str() + name.size() - 4, ".exe") == 0 &&
+           name[name.size() - 5] != '/';
 }
 
 // Reaps a program that was started but not waited for, so that it does not

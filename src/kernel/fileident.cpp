@@ -1,5 +1,7 @@
 #include "kernel/fileident.h"
 
+#include "kernel/ascii.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -29,17 +31,6 @@ constexpr int kStampDigits = 8;
 // Another program may hold the file for a moment: a few attempts, apart.
 constexpr int kAttempts = 5;
 constexpr useconds_t kAttemptPause = 500 * 1000;
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 void FormatStamp(LONG32 stamp, char* digits)
 {
@@ -202,7 +193,7 @@ void TFileIdentInfo::ParseLine(const char* line)
     LONG32 offset = static_cast<LONG32>(p - line);
     ULONG32 value = 0;
     for (int i = 0; i < kStampDigits; ++i) {
-        int digit = HexValue(p[i]);
+        int digit = SceHexValue(p[i]);
         if (digit < 0)
             return;
         value = (value << 4) | static_cast<ULONG32>(digit);

@@ -1,5 +1,7 @@
 #include "kernel/inifile.h"
 
+#include "kernel/ascii.h"
+
 #include <string>
 #include <vector>
 
@@ -16,23 +18,11 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-char Fold(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringCase(const char* a, const char* b)
-{
-    for (; *a && *b; ++a, ++b)
-        if (Fold(*a) != Fold(*b))
-            return false;
-    return *a == *b;
-}
 
 bool ListHolds(const TArgv& list, const char* name)
 {
     for (int i = 0; i < list.Argc(); ++i)
-        if (SameIgnoringCase(list[i], name))
+        if (SceAsciiCompareNoCase(list[i], name) == 0)
             return true;
     return false;
 }

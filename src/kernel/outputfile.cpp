@@ -1,5 +1,7 @@
 #include "kernel/outputfile.h"
 
+#include "kernel/ascii.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -173,7 +175,7 @@ void TOutputFile::MakeTmpPath()
 {
     tmpPath.Path(Path());
     const char* ext = tmpPath.Ext();
-    tmpPath.Ext(strcasecmp(ext, "._$$") == 0 ? ".~$$" : "._$$");
+    tmpPath.Ext(SceAsciiCompareNoCase(ext, "._$$") == 0 ? ".~$$" : "._$$");
 }
 
 int TOutputFile::Open(TSystem& system, NYP createDirectory, NYP overwrite)

@@ -1,6 +1,7 @@
 #include "kernel/profile.h"
 
-#include <strings.h>
+#include "kernel/ascii.h"
+
 
 #include <cstdio>
 #include <cstring>
@@ -117,7 +118,7 @@ int TProfileMapSubSystem::NameOf(int list, const TEnumList& entries, int value, 
 int TProfileMapSubSystem::ValueOf(const TEnumList& entries, const char* name, int& value)
 {
     for (int i = 0; i < entries.Argc(); ++i) {
-        if (strcasecmp(entries[i], name) == 0) {
+        if (SceAsciiCompareNoCase(entries[i], name) == 0) {
             value = i;
             return 1;
         }

@@ -1,5 +1,7 @@
 #include "kernel/regex.h"
 
+#include "kernel/ascii.h"
+
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -7,9 +9,6 @@
 
 namespace {
 
-int IsAsciiLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-int IsAsciiAlnum(int c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
-int FoldAscii(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 
 // Compares n characters of text with pattern (which has at least n), as
 // strncmp does, folding ASCII letters unless caseSensitive.
@@ -20,7 +19,7 @@ int TextEquals(const char* text, const char* pattern, std::size_t n, int caseSen
     for (std::size_t i = 0; i < n; ++i) {
         const int a = static_cast<unsigned char>(text[i]);
         const int b = static_cast<unsigned char>(pattern[i]);
-        if (FoldAscii(a) != FoldAscii(b))
+        if (SceAsciiLower(a) != SceAsciiLower(b))
             return 0;
         if (a == 0)
             return 1;
@@ -260,7 +259,7 @@ void TRegExCharSet::Add(unsigned char c)
 void TRegExCharSet::AddFolded(unsigned char c)
 {
     Add(c);
-    if (!CaseSensitive() && IsAsciiLetter(c))
+    if (!CaseSensitive() && SceAsciiIsAlpha(c))
         Add(static_cast<unsigned char>(c ^ 0x20));
 }
 
@@ -787,7 +786,7 @@ int TRegExLexer::LexSet()
         // Ranges add letters and digits only, comparing as signed 8-bit values.
         const signed char last = static_cast<signed char>(current);
         for (int c = first + 1; c <= last; ++c)
-            if (IsAsciiAlnum(c))
+            if (SceAsciiIsAlnum(c))
                 pendingSet->AddFolded(static_cast<unsigned char>(c));
         ReadChar();
     }

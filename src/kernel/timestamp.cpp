@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernel/ascii.h"
 #include "kernel/fmtbuf.h"
 #include "kernel/inifile.h"
 #include "kernel/literals.h"
@@ -18,13 +19,11 @@ const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 const char* const kLongMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
 
-int FoldAscii(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
-
 // True when text begins with prefix, ASCII case folded.
 bool StartsWithNoCase(const char* text, const char* prefix)
 {
     for (; *prefix; ++text, ++prefix)
-        if (FoldAscii(static_cast<unsigned char>(*text)) != FoldAscii(static_cast<unsigned char>(*prefix)))
+        if (SceAsciiLower(static_cast<unsigned char>(*text)) != SceAsciiLower(static_cast<unsigned char>(*prefix)))
             return false;
     return true;
 }
@@ -267,7 +266,7 @@ void TimeParser::Year()
 void FormatDate(TFmtBuf& out, const struct tm& local, const char* pattern)
 {
     for (const char* p = pattern; *p;) {
-        const char c = static_cast<char>(FoldAscii(static_cast<unsigned char>(*p)));
+        const char c = static_cast<char>(SceAsciiLower(static_cast<unsigned char>(*p)));
         if (*p == '\'' || *p == '"') {
             const char quote = *p++;
             while (*p && *p != quote)
@@ -281,7 +280,7 @@ void FormatDate(TFmtBuf& out, const struct tm& local, const char* pattern)
             continue;
         }
         int run = 0;
-        while (FoldAscii(static_cast<unsigned char>(*p)) == c) {
+        while (SceAsciiLower(static_cast<unsigned char>(*p)) == c) {
             ++run;
             ++p;
         }

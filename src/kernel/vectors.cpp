@@ -1,5 +1,7 @@
 #include "kernel/vectors.h"
 
+#include "kernel/ascii.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -19,21 +21,6 @@ bool IsControl(unsigned char c)
     return c < 32 || c == 127;
 }
 
-int FoldLower(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool IsOctal(char c)
 {
@@ -59,8 +46,8 @@ bool ReadEscape(const char*& p, char& out)
     case 'r': out = 13; break;
     case 't': out = 9; break;
     case 'x': {
-        int hi = HexValue(p[1]);
-        int lo = hi < 0 ? -1 : HexValue(p[2]);
+        int hi = SceHexValue(p[1]);
+        int lo = hi < 0 ? -1 : SceHexValue(p[2]);
         if (lo < 0)
             return false;
         out = static_cast<char>(hi * 16 + lo);
@@ -456,15 +443,8 @@ TSortedArgv::TSortedArgv(int cap, int exp) : TArgv(cap, exp) {}
 
 int TSortedArgv::Compare(const char* a, const char* b) const
 {
-    const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
-    const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
-    for (std::size_t i = 0;; ++i) {
-        int d = FoldLower(x[i]) - FoldLower(y[i]);
-        if (d != 0)
-            return d;
-        if (x[i] == 0)
-            break;
-    }
+    if (int folded = SceAsciiCompareNoCase(a, b))
+        return folded;
     int d = std::strcmp(a, b);  // unsigned bytes
     return d < 0 ? -1 : (d > 0 ? 1 : 0);
 }
