@@ -1,8 +1,5 @@
 // Build tags: the tag field, the process-wide database and the loading of the
 // tag data files named by the profiles.
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -12,8 +9,7 @@
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "support/scripted_dialog.h"
-
-namespace fs = std::filesystem;
+#include "support/system_fixture.h"
 
 namespace {
 
@@ -87,32 +83,15 @@ class BuildTagFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zrvn-buildtags-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        hadHome = old != nullptr;
-        oldHome = old ? old : "";
-        ::setenv("XDG_CONFIG_HOME", pattern, 1);
-        system = std::make_unique<TSystem>(GetSystemInstance());
-        ASSERT_FALSE(system->Error());
-        dialog = std::make_unique<TScriptedDialog>();
-        system->SetESPDialog(dialog.get());
+        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        system = &sys.System();
+        dialog = &sys.Dialog();
         TBuildTagDatabase::SetInstance(nullptr, 0);
-    }
-    void TearDown() override
-    {
-        system.reset();
-        if (hadHome)
-            ::setenv("XDG_CONFIG_HOME", oldHome.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-        fs::remove_all(dir);
     }
     std::string File(const char* name, const std::string& text)
     {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
+        std::ofstream(sys.At(name)) << text;
+        return sys.At(name);
     }
     void Name(int n, const std::string& file)
     {
@@ -120,11 +99,9 @@ protected:
         ASSERT_TRUE(system->GetUserProfile(0)->WriteString("Options", key.c_str(), file.c_str()));
     }
 
-    fs::path dir;
-    bool hadHome = false;
-    std::string oldHome;
-    std::unique_ptr<TSystem> system;
-    std::unique_ptr<TScriptedDialog> dialog;
+    TSystemFixture sys{"zrvn-buildtags"};
+    TSystem* system = nullptr;
+    TScriptedDialog* dialog = nullptr;
 };
 
 TEST_F(BuildTagFiles, DefinitionsFromFilesInOrderFirstOneStays)
@@ -133,7 +110,7 @@ TEST_F(BuildTagFiles, DefinitionsFromFilesInOrderFirstOneStays)
     Name(1, File("second.dat", "WIN=defined(OTHER)\nUNIX=defined(__unix__)\r\n"));
     Name(2, "missing.dat");
 
-    TBuildTagDatabase* db = TBuildTagDatabase::GetSafeInstance(system.get(), 1);
+    TBuildTagDatabase* db = TBuildTagDatabase::GetSafeInstance(system, 1);
     ASSERT_NE(db, nullptr);
     EXPECT_STREQ(db->Lookup("WIN"), "defined(_WIN32)");
     EXPECT_STREQ(db->Lookup("CMP"), "VERSION == 3");  // split at the first "="
@@ -155,7 +132,7 @@ TEST_F(BuildTagFiles, BadLineStopsItsFileWithLocation)
     std::string bad = File("bad.dat", "A=1\n=\nB=2\n");
     Name(0, bad);
     Name(1, File("good.dat", "C=3\n"));
-    TBuildTagDatabase* db = TBuildTagDatabase::GetSafeInstance(system.get(), 1);
+    TBuildTagDatabase* db = TBuildTagDatabase::GetSafeInstance(system, 1);
     EXPECT_STREQ(db->Lookup("A"), "1");
     EXPECT_EQ(db->Lookup("B"), nullptr);
     EXPECT_STREQ(db->Lookup("C"), "3");
@@ -165,7 +142,7 @@ TEST_F(BuildTagFiles, BadLineStopsItsFileWithLocation)
     EXPECT_NE(dialog->Messages()[0].location.find(bad + "(2)"), std::string::npos) << dialog->Messages()[0].location;
 
     // Without reporting, loading stops at the failing file.
-    TBuildTagDatabase strict(system.get());
+    TBuildTagDatabase strict(system);
     EXPECT_EQ(strict.LoadBuildTagData(0), 0);
     EXPECT_EQ(strict.Status(), 3034);
     EXPECT_EQ(strict.Lookup("C"), nullptr);

@@ -1,8 +1,5 @@
 // The message options: defaults, loading and saving by item id through the
 // profile map of the build tree, and the batch copies of the levels.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +10,7 @@
 
 #include "codegen/espoptions.h"
 #include "kernel/profile.h"
+#include "support/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -22,9 +20,7 @@ class ESPOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zrvn-espoptions-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         map = std::make_unique<TProfileMapSubSystem>(500, 500, 500, ZRVN_SYSTEM_DIR "/liboptnames.so", nullptr);
         ASSERT_FALSE(map->Error());
         profile = std::make_unique<TProfile>((dir / "options.ini").c_str());
@@ -34,7 +30,6 @@ protected:
     {
         profile.reset();
         map.reset();
-        fs::remove_all(dir);
     }
     void Write(const std::string& text) { std::ofstream(dir / "options.ini") << text; }
     std::string Read()
@@ -45,7 +40,8 @@ protected:
         return s.str();
     }
 
-    fs::path dir;
+    TScratchDir scratch{"zrvn-espoptions"};
+    const fs::path dir = scratch.Path();
     std::unique_ptr<TProfileMapSubSystem> map;
     std::unique_ptr<TProfile> profile;
 };

@@ -1,6 +1,5 @@
 #include "kernel/fileident.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,24 +9,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "support/scratch.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 class FileIdentTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/fileident_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     std::string Write(const std::string& name, const std::string& text)
     {
@@ -48,7 +38,8 @@ protected:
         ASSERT_TRUE(p.ModTime(t));
     }
 
-    fs::path dir;
+    TScratchDir scratch{"fileident"};
+    const fs::path dir = scratch.Path();
 };
 
 const char kExample[] = "//:Header:42, \"Geometry::TPoint\", 0001e240\nclass TPoint;\n";

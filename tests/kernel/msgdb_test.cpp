@@ -1,10 +1,8 @@
 #include "kernel/msgdb.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -14,7 +12,9 @@
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
+#include "support/scratch.h"
 #include "support/scripted_dialog.h"
+#include "support/system_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -43,26 +43,9 @@ class MessageDatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/msgdb_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(dir.empty());
         fs::create_directory(dir / "sys");
         fs::create_directory(dir / "env");
-        const char* old = std::getenv("ZORVANE");
-        hadZorvane = old != nullptr;
-        if (old)
-            savedZorvane = old;
-        setenv("ZORVANE", (dir / "env").c_str(), 1);
-    }
-    void TearDown() override
-    {
-        if (hadZorvane)
-            setenv("ZORVANE", savedZorvane.c_str(), 1);
-        else
-            unsetenv("ZORVANE");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 
     std::string Write(const fs::path& path, const std::string& text)
@@ -87,9 +70,9 @@ protected:
         return 1;
     }
 
-    fs::path dir;
-    bool hadZorvane = false;
-    std::string savedZorvane;
+    TScratchDir scratch{"msgdb"};
+    const fs::path dir = scratch.Path();
+    TEnvOverride zorvane{"ZORVANE", (dir / "env").string()};
 };
 
 TEST_F(MessageDatabaseTest, LoadsNamedFilesInKeyOrder)
@@ -239,44 +222,33 @@ TEST_F(MessageDatabaseTest, EnumStopsAtFirstZero)
 // are shown by the registered dialog.
 TEST_F(MessageDatabaseTest, LoadsThroughTheSystemObject)
 {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    std::string saved = old ? old : "";
-    fs::create_directory(dir / "config");
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    {
-        TSystem system(GetSystemInstance());
-        ASSERT_FALSE(system.Error()) << system.Status();
-        TScriptedDialog dialog;
-        system.SetESPDialog(&dialog);
-        Write(dir / "env" / "sys.msg", "ON_COMMAND(id, memberFxn)\nON_BROKEN(\n");
-        Write(dir / "env" / "more.msg", "EV_WM_PAINT\n");
-        TProfile project(Profile({{0, "sys.msg"}, {1, "more.msg"}}).c_str());
-        system.SetProjectProfile(&project);
+    TSystemFixture sys;
+    ASSERT_TRUE(sys.Ready()) << sys.Why();
+    TSystem& system = sys.System();
+    TScriptedDialog& dialog = sys.Dialog();
+    Write(dir / "env" / "sys.msg", "ON_COMMAND(id, memberFxn)\nON_BROKEN(\n");
+    Write(dir / "env" / "more.msg", "EV_WM_PAINT\n");
+    TProfile project(Profile({{0, "sys.msg"}, {1, "more.msg"}}).c_str());
+    system.SetProjectProfile(&project);
 
-        TMessageDatabase db;
-        EXPECT_EQ(db.LoadMessageData(&system, 1), 1);
-        EXPECT_EQ(db.Status(), 0);
-        ASSERT_EQ(dialog.Count(), 1);
-        EXPECT_EQ(dialog.Last().kind, TScriptedDialog::Info);
-        EXPECT_EQ(dialog.Last().status, 1041);
-        EXPECT_EQ(dialog.Last().location.find((dir / "env" / "sys.msg").string() + "(2)"), 0u);
-        String entry;
-        EXPECT_EQ(db.FindPrototype("ON_COMMAND", &entry), 1);
-        EXPECT_STREQ(entry, "ON_COMMAND(id, memberFxn)");
-        EXPECT_EQ(db.FindPrototype("EV_WM_PAINT", &entry), 1);
+    TMessageDatabase db;
+    EXPECT_EQ(db.LoadMessageData(&system, 1), 1);
+    EXPECT_EQ(db.Status(), 0);
+    ASSERT_EQ(dialog.Count(), 1);
+    EXPECT_EQ(dialog.Last().kind, TScriptedDialog::Info);
+    EXPECT_EQ(dialog.Last().status, 1041);
+    EXPECT_EQ(dialog.Last().location.find((dir / "env" / "sys.msg").string() + "(2)"), 0u);
+    String entry;
+    EXPECT_EQ(db.FindPrototype("ON_COMMAND", &entry), 1);
+    EXPECT_STREQ(entry, "ON_COMMAND(id, memberFxn)");
+    EXPECT_EQ(db.FindPrototype("EV_WM_PAINT", &entry), 1);
 
-        TMessageDatabase quiet;
-        EXPECT_EQ(quiet.LoadMessageData(&system, 0), 0);
-        EXPECT_EQ(quiet.Status(), 1041);
-        EXPECT_EQ(dialog.Count(), 1);
+    TMessageDatabase quiet;
+    EXPECT_EQ(quiet.LoadMessageData(&system, 0), 0);
+    EXPECT_EQ(quiet.Status(), 1041);
+    EXPECT_EQ(dialog.Count(), 1);
 
-        system.SetProjectProfile(nullptr);
-        system.SetESPDialog(nullptr);
-    }
-    if (old)
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
+    system.SetProjectProfile(nullptr);
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #include "kernel/outputfile.h"
 
-#include <algorithm>
 #include <csignal>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,7 +15,9 @@
 #include <unistd.h>
 
 #include "kernel/system.h"
+#include "support/scratch.h"
 #include "support/scripted_dialog.h"
+#include "support/system_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -52,19 +52,7 @@ using NameList = std::vector<std::string>;
 
 class OutputFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/outputfile_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir, ec);
-    }
+    void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
     std::string P(const std::string& name) const { return (dir / name).string(); }
     static void Write(const std::string& path, const std::string& text)
@@ -84,16 +72,10 @@ protected:
         return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
     }
     // Every name in the folder, to show that no temporary file is left.
-    std::vector<std::string> Names() const
-    {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir))
-            names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> Names() const { return scratch.Files(); }
 
-    fs::path dir;
+    TScratchDir scratch{"outputfile"};
+    const fs::path dir = scratch.Path();
 };
 
 TEST_F(OutputFileTest, CommitReplacesTargetAndKeepsItsMode)
@@ -508,43 +490,32 @@ namespace {
 // The questions go through the system object's registered message dialog.
 TEST_F(OutputFileTest, QuestionsGoThroughTheSystem)
 {
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    std::string saved = old ? old : "";
-    fs::create_directory(dir / "config");
-    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
-    {
-        TSystem system(GetSystemInstance());
-        ASSERT_FALSE(system.Error()) << system.Status();
-        TScriptedDialog dialog;
-        system.SetESPDialog(&dialog);
-        std::string target = P("sys.cpp");
-        Write(target, "old");
+    TSystemFixture sys;
+    ASSERT_TRUE(sys.Ready()) << sys.Why();
+    TSystem& system = sys.System();
+    TScriptedDialog& dialog = sys.Dialog();
+    std::string target = P("sys.cpp");
+    Write(target, "old");
 
-        dialog.Answer(0);
-        TOutputFile declined(target.c_str());
-        EXPECT_EQ(declined.Open(system, No, Prompt), 0);
-        ASSERT_EQ(dialog.Count(), 1);
-        EXPECT_EQ(dialog.Last().kind, TScriptedDialog::Warning);
-        EXPECT_EQ(dialog.Last().status, 1023);
-        EXPECT_EQ(dialog.Last().diagnostic, target);
-        EXPECT_EQ(Read(target), "old");
+    dialog.Answer(0);
+    TOutputFile declined(target.c_str());
+    EXPECT_EQ(declined.Open(system, No, Prompt), 0);
+    ASSERT_EQ(dialog.Count(), 1);
+    EXPECT_EQ(dialog.Last().kind, TScriptedDialog::Warning);
+    EXPECT_EQ(dialog.Last().status, 1023);
+    EXPECT_EQ(dialog.Last().diagnostic, target);
+    EXPECT_EQ(Read(target), "old");
 
-        dialog.Answer(1);
-        dialog.Answer(1);
-        TOutputFile accepted(P("new/dir/sys.cpp").c_str());
-        EXPECT_EQ(accepted.Open(system, Prompt, Prompt), 1);
-        ASSERT_EQ(dialog.Count(), 2);
-        EXPECT_EQ(dialog.Last().status, 1027);
-        EXPECT_EQ(dialog.Last().diagnostic, P("new/dir"));
-        accepted.out << "text";
-        EXPECT_EQ(accepted.Close(0), 1);
-        EXPECT_EQ(Read(P("new/dir/sys.cpp")), "text");
-        system.SetESPDialog(nullptr);
-    }
-    if (old)
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
+    dialog.Answer(1);
+    dialog.Answer(1);
+    TOutputFile accepted(P("new/dir/sys.cpp").c_str());
+    EXPECT_EQ(accepted.Open(system, Prompt, Prompt), 1);
+    ASSERT_EQ(dialog.Count(), 2);
+    EXPECT_EQ(dialog.Last().status, 1027);
+    EXPECT_EQ(dialog.Last().diagnostic, P("new/dir"));
+    accepted.out << "text";
+    EXPECT_EQ(accepted.Close(0), 1);
+    EXPECT_EQ(Read(P("new/dir/sys.cpp")), "text");
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <pwd.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -32,7 +31,9 @@
 #include "kernel/vectors.h"
 #include "model/dbalias.h"
 #include "platform/window.h"
+#include "support/scratch.h"
 #include "support/scripted_dialog.h"
+#include "support/system_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -63,19 +64,10 @@ class SystemTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zrvn-system-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root = pattern;
-        sysDir = root / "bin";
-        userHome = root / "config";
+        ASSERT_FALSE(root.empty());
         fs::create_directories(sysDir);
         fs::create_directories(userHome);
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        hadConfigHome = old != nullptr;
-        oldConfigHome = old ? old : "";
-        ::setenv("XDG_CONFIG_HOME", userHome.c_str(), 1);
-        ::unsetenv("ZRVN_PROBE_USER");
-        ::setenv("ZRVN_PROBE_LOG", (root / "unload.log").c_str(), 1);
+        probeUser.Unset();
         // Fresh copies, so that each test loads its own module files.
         fs::copy_file(Probe("anchor"), sysDir / "libanchor.so");
         fs::copy_file(Probe("optnames"), sysDir / "liboptnames.so");
@@ -85,14 +77,6 @@ protected:
     {
         if (anchor != nullptr)
             ::dlclose(anchor);
-        if (hadConfigHome)
-            ::setenv("XDG_CONFIG_HOME", oldConfigHome.c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-        ::unsetenv("ZRVN_PROBE_LOG");
-        ::unsetenv("ZRVN_PROBE_USER");
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
     }
 
     // Writes zrvndefs.ini with the user profile "user.ini" and `more` lines.
@@ -110,10 +94,14 @@ protected:
 
     std::string UserFile() const { return (userHome / "zorvane" / "user.ini").string(); }
 
-    fs::path root, sysDir, userHome;
+    TScratchDir scratch{"zrvn-system"};
+    const fs::path root = scratch.Path();
+    const fs::path sysDir = root / "bin";
+    const fs::path userHome = root / "config";
+    TEnvOverride configHome{"XDG_CONFIG_HOME", userHome.string()};
+    TEnvOverride probeUser{"ZRVN_PROBE_USER"};
+    TEnvOverride probeLog{"ZRVN_PROBE_LOG", (root / "unload.log").string()};
     void* anchor = nullptr;
-    bool hadConfigHome = false;
-    std::string oldConfigHome;
 };
 
 // --- construction ----------------------------------------------------------
@@ -180,48 +168,37 @@ TEST_F(SystemTest, UnnamedUserProfileIsTheDefaultNameInThePerUserFolder)
 
 TEST(SystemBuildTree, KernelLibraryFolderIsTheSystemDirectoryWithShippedDefaults)
 {
-    char pattern[] = "/tmp/zrvn-config-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    std::string saved = old ? old : "";
-    ::setenv("XDG_CONFIG_HOME", pattern, 1);
-    {
-        TSystem system(GetSystemInstance());
-        ASSERT_FALSE(system.Error()) << system.Status() << " " << (system.DiagMsg() ? system.DiagMsg() : "");
-        TPathname dir;
-        ASSERT_TRUE(system.GetSystemDir(dir));
-        EXPECT_EQ(fs::path(dir.Path()).parent_path(), fs::path(ZRVN_SYSTEM_DIR));
+    TSystemFixture sys("zrvn-config");
+    ASSERT_TRUE(sys.Ready()) << sys.Why();
+    TSystem& system = sys.System();
+    TPathname dir;
+    ASSERT_TRUE(system.GetSystemDir(dir));
+    EXPECT_EQ(fs::path(dir.Path()).parent_path(), fs::path(ZRVN_SYSTEM_DIR));
 
-        // The shipped defaults name the libraries and the user profile.
-        struct Item {
-            int id;
-            const char* value;
-        };
-        const Item items[] = {
-            {TSystem::ItemUserProfile, "Zorvane.ini"},
-            {TSystem::ItemESPSubSystem, "liberrtexts.so"},
-            {TSystem::ItemEditorSubSystem, "libzrvncw.so"},
-            {TSystem::ItemUIResourceSubSystem, "libuiassets.so"},
-            {TSystem::ItemUsernameSubSystem, "libzrvnuser.so"},
-            {TSystem::ItemVCSSubSystem, "libzrvnvcs.so"},
-            {TSystem::ItemAdministrator, TSystem::szDefaultAdministrator},
-        };
-        for (const Item& item : items) {
-            char text[260] = "";
-            system.GetUserProfile(0)->GetString(item.id, text, sizeof text);
-            EXPECT_STREQ(text, item.value) << "item " << item.id;
-        }
-        // The user-name library of the suite answers the login of the process.
-        passwd* pw = ::getpwuid(::geteuid());
-        ASSERT_NE(pw, nullptr);
-        EXPECT_EQ(std::string(system.GetCurrentUser()), std::string(pw->pw_name));
-        EXPECT_FALSE(system.Error());
+    // The shipped defaults name the libraries and the user profile.
+    struct Item {
+        int id;
+        const char* value;
+    };
+    const Item items[] = {
+        {TSystem::ItemUserProfile, "Zorvane.ini"},
+        {TSystem::ItemESPSubSystem, "liberrtexts.so"},
+        {TSystem::ItemEditorSubSystem, "libzrvncw.so"},
+        {TSystem::ItemUIResourceSubSystem, "libuiassets.so"},
+        {TSystem::ItemUsernameSubSystem, "libzrvnuser.so"},
+        {TSystem::ItemVCSSubSystem, "libzrvnvcs.so"},
+        {TSystem::ItemAdministrator, TSystem::szDefaultAdministrator},
+    };
+    for (const Item& item : items) {
+        char text[260] = "";
+        system.GetUserProfile(0)->GetString(item.id, text, sizeof text);
+        EXPECT_STREQ(text, item.value) << "item " << item.id;
     }
-    if (old)
-        ::setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
-    fs::remove_all(pattern);
+    // The user-name library of the suite answers the login of the process.
+    passwd* pw = ::getpwuid(::geteuid());
+    ASSERT_NE(pw, nullptr);
+    EXPECT_EQ(std::string(system.GetCurrentUser()), std::string(pw->pw_name));
+    EXPECT_FALSE(system.Error());
 }
 
 // --- subsystem libraries ---------------------------------------------------
@@ -451,13 +428,13 @@ TEST_F(SystemTest, CurrentUserComesFromTheUserNameLibrary)
 {
     WriteDefaults("[Subsystems]\nUsernameSubsystem=" + Probe("user") + "\n");
     TSystem system(Module());
-    ::setenv("ZRVN_PROBE_USER", "  QuillBeckford ", 1);
+    probeUser.Set("  QuillBeckford ");
     EXPECT_STREQ(system.GetCurrentUser(), "QuillBeckford");
     EXPECT_EQ(system.IsZrvnAdmin(nullptr, 1), 1);
     EXPECT_EQ(system.IsZrvnAdmin("", 1), 1);
 
     // A library that cannot tell: empty name, failure taken over.
-    ::unsetenv("ZRVN_PROBE_USER");
+    probeUser.Unset();
     EXPECT_STREQ(system.GetCurrentUser(), "");
     EXPECT_EQ(system.Status(), 1004);
 }

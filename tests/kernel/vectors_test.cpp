@@ -503,22 +503,34 @@ TEST(ArgvUnparse, Table)
     }
 }
 
+namespace {
+
+// Up to `maxCount` entries of up to `maxLength` characters each, drawn from
+// `alphabet`: the inputs of the round-trip properties below.
+Entries RandomEntries(std::mt19937& rng, const std::string& alphabet, int maxCount, int maxLength)
+{
+    std::uniform_int_distribution<int> count(0, maxCount);
+    std::uniform_int_distribution<int> length(0, maxLength);
+    std::uniform_int_distribution<int> pick(0, static_cast<int>(alphabet.size()) - 1);
+    Entries entries(count(rng));
+    for (auto& e : entries) {
+        int n = length(rng);
+        for (int i = 0; i < n; ++i)
+            e += alphabet[pick(rng)];
+    }
+    return entries;
+}
+
+}  // namespace
+
 // Unparse then Parse gives back the same entries, for random lists of
 // entries built from characters that need quoting or escaping.
 TEST(ArgvUnparse, RoundTripProperty)
 {
     const std::string alphabet = "aZ0_ \t\n\r\v\f\"'\\x\x01\x7f\xe4";
     std::mt19937 rng(20240611u);
-    std::uniform_int_distribution<int> count(0, 8);
-    std::uniform_int_distribution<int> length(0, 12);
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(alphabet.size()) - 1);
     for (int iteration = 0; iteration < 3000; ++iteration) {
-        Entries entries(count(rng));
-        for (auto& e : entries) {
-            int n = length(rng);
-            for (int i = 0; i < n; ++i)
-                e += alphabet[pick(rng)];
-        }
+        Entries entries = RandomEntries(rng, alphabet, 8, 12);
         TArgv source;
         AddAll(source, entries);
         std::string text = UnparseOf(source);
@@ -534,16 +546,8 @@ TEST(ArgvUnparse, RoundTripPropertyWithoutEscapes)
 {
     const std::string alphabet = "ab \t\"\\/.";
     std::mt19937 rng(7u);
-    std::uniform_int_distribution<int> count(0, 6);
-    std::uniform_int_distribution<int> length(0, 10);
-    std::uniform_int_distribution<int> pick(0, static_cast<int>(alphabet.size()) - 1);
     for (int iteration = 0; iteration < 2000; ++iteration) {
-        Entries entries(count(rng));
-        for (auto& e : entries) {
-            int n = length(rng);
-            for (int i = 0; i < n; ++i)
-                e += alphabet[pick(rng)];
-        }
+        Entries entries = RandomEntries(rng, alphabet, 6, 10);
         TArgv source;
         source.SetFlags(TArgv::FlagNoEscapes);
         AddAll(source, entries);
