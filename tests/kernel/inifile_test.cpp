@@ -60,6 +60,25 @@ protected:
         return std::string(buf.data());
     }
 
+    // Two files, the child reading what it lacks from the parent.
+    struct TChain {
+        TChain(const std::string& parentPath, const std::string& childPath)
+            : parent(parentPath.c_str()), child(childPath.c_str())
+        {
+            child.DefIniFile(&parent);
+        }
+        TIniFile parent;
+        TIniFile child;
+    };
+    // Writes both files in the folder and chains them.
+    TChain Chain(const char* parentName, const std::string& parentText, const char* childName,
+                 const std::string& childText)
+    {
+        WriteAll(Path(parentName), parentText);
+        WriteAll(Path(childName), childText);
+        return TChain(Path(parentName), Path(childName));
+    }
+
     TScratchDir scratch{"zrvn_inifile"};
     const std::string& dir = scratch.Path();
     TEnvOverride xdg{"XDG_CONFIG_HOME", scratch.At("config")};
@@ -107,11 +126,7 @@ TEST_F(IniFileTest, StoredValueEqualToTheOldSentinelIsNotMissing)
     // A value that happens to spell the text once used as the "missing"
     // marker of parent reads is an ordinary value: presence is asked for
     // directly, so the parent must not be consulted.
-    WriteAll(Path("parent.ini"), "[S]\nK=parent value\n");
-    WriteAll(Path("child.ini"), "[S]\nK=Zorvane-Magic-NULL\n");
-    TIniFile parent(Path("parent.ini").c_str());
-    TIniFile child(Path("child.ini").c_str());
-    child.DefIniFile(&parent);
+    auto [parent, child] = Chain("parent.ini", "[S]\nK=parent value\n", "child.ini", "[S]\nK=Zorvane-Magic-NULL\n");
     EXPECT_EQ(Get(child, "S", "K"), "Zorvane-Magic-NULL");
     EXPECT_EQ(Get(child, "S", "K", nullptr, 5), "Zorv");
 
@@ -121,11 +136,7 @@ TEST_F(IniFileTest, StoredValueEqualToTheOldSentinelIsNotMissing)
 
 TEST_F(IniFileTest, ResultIsCutToTheBuffer)
 {
-    WriteAll(Path("parent.ini"), "[S]\nK=abcdefgh\n");
-    WriteAll(Path("child.ini"), "[S]\nOwn=abcdefgh\n");
-    TIniFile parent(Path("parent.ini").c_str());
-    TIniFile child(Path("child.ini").c_str());
-    child.DefIniFile(&parent);
+    auto [parent, child] = Chain("parent.ini", "[S]\nK=abcdefgh\n", "child.ini", "[S]\nOwn=abcdefgh\n");
 
     EXPECT_EQ(Get(child, "S", "K", nullptr, 5), "abcd");    // found in the parent
     EXPECT_EQ(Get(child, "S", "Own", nullptr, 5), "abcd");  // found here
@@ -531,11 +542,7 @@ TEST_F(IniFileTest, HistoriesReplaceAndKeepStoredOrder)
 
 TEST_F(IniFileTest, HistoryEntriesComeThroughTheParent)
 {
-    WriteAll(Path("p.ini"), "[@List]\n0=p0\n1=p1\n2=p2\n");
-    WriteAll(Path("c.ini"), "[@List]\n0=c0\n");
-    TIniFile parent(Path("p.ini").c_str());
-    TIniFile child(Path("c.ini").c_str());
-    child.DefIniFile(&parent);
+    auto [parent, child] = Chain("p.ini", "[@List]\n0=p0\n1=p1\n2=p2\n", "c.ini", "[@List]\n0=c0\n");
     TArgv list;
     child.GetHistory("List", list);
     EXPECT_EQ(Entries(list), (std::vector<std::string>{"c0", "p1", "p2"}));
@@ -543,11 +550,7 @@ TEST_F(IniFileTest, HistoryEntriesComeThroughTheParent)
 
 TEST_F(IniFileTest, SectionKeywordsMergeTheChain)
 {
-    WriteAll(Path("defaults.ini"), "[Sec]\nalpha=1\nBeta=2\n");
-    WriteAll(Path("user.ini"), "[SEC]\nAlpha=3\n");
-    TIniFile defaults(Path("defaults.ini").c_str());
-    TIniFile user(Path("user.ini").c_str());
-    user.DefIniFile(&defaults);
+    auto [defaults, user] = Chain("defaults.ini", "[Sec]\nalpha=1\nBeta=2\n", "user.ini", "[SEC]\nAlpha=3\n");
 
     TArgv unique;
     EXPECT_EQ(user.GetSectionKeywords("Sec", &unique, 0), 1);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -164,30 +165,26 @@ TEST_F(RegTextTest, LinesLongerThanTheBufferContinue)
     TRegisteredTextTable t;
     TRegisteredText five = Register(t, {"abcde", "z"});
     TRegisteredText six = Register(t, {"abcdef"});
-    char buffer[4];
     struct Step {
         int result;
         const char* text;
         int status;
     };
-    ASSERT_EQ(1, t.TxtOpen(five));
-    for (Step s : {Step{0, "abc", 4}, Step{1, "de", 0}, Step{1, "z", 0}, Step{0, "", 30}}) {
-        EXPECT_EQ(s.result, t.TxtGetLine(buffer, sizeof buffer));
-        if (s.result == 1 || s.status == 4) {
-            EXPECT_STREQ(s.text, buffer);
+    // Reads the text line by line into a buffer of four characters.
+    auto expectLines = [&t](const TRegisteredText& text, std::initializer_list<Step> steps) {
+        char buffer[4];
+        ASSERT_EQ(1, t.TxtOpen(text));
+        for (Step s : steps) {
+            EXPECT_EQ(s.result, t.TxtGetLine(buffer, sizeof buffer));
+            if (s.result == 1 || s.status == 4) {
+                EXPECT_STREQ(s.text, buffer);
+            }
+            EXPECT_EQ(s.status, t.Status());
         }
-        EXPECT_EQ(s.status, t.Status());
-    }
-    t.TxtClose();
-    ASSERT_EQ(1, t.TxtOpen(six));
-    for (Step s : {Step{0, "abc", 4}, Step{0, "def", 4}, Step{1, "", 0}, Step{0, "", 30}}) {
-        EXPECT_EQ(s.result, t.TxtGetLine(buffer, sizeof buffer));
-        if (s.result == 1 || s.status == 4) {
-            EXPECT_STREQ(s.text, buffer);
-        }
-        EXPECT_EQ(s.status, t.Status());
-    }
-    t.TxtClose();
+        t.TxtClose();
+    };
+    ASSERT_NO_FATAL_FAILURE(expectLines(five, {Step{0, "abc", 4}, Step{1, "de", 0}, Step{1, "z", 0}, Step{0, "", 30}}));
+    ASSERT_NO_FATAL_FAILURE(expectLines(six, {Step{0, "abc", 4}, Step{0, "def", 4}, Step{1, "", 0}, Step{0, "", 30}}));
     t.Flush();
 }
 

@@ -505,20 +505,32 @@ TEST(ArgvUnparse, Table)
 
 namespace {
 
-// Up to `maxCount` entries of up to `maxLength` characters each, drawn from
-// `alphabet`: the inputs of the round-trip properties below.
-Entries RandomEntries(std::mt19937& rng, const std::string& alphabet, int maxCount, int maxLength)
+// Unparse then Parse, both with `flags`, gives back the same entries, for
+// `iterations` random lists of up to `maxCount` entries of up to `maxLength`
+// characters each, drawn from `alphabet`.
+void ExpectRoundTrips(const std::string& alphabet, unsigned seed, int iterations, int maxCount, int maxLength,
+                      int flags)
 {
+    std::mt19937 rng(seed);
     std::uniform_int_distribution<int> count(0, maxCount);
     std::uniform_int_distribution<int> length(0, maxLength);
     std::uniform_int_distribution<int> pick(0, static_cast<int>(alphabet.size()) - 1);
-    Entries entries(count(rng));
-    for (auto& e : entries) {
-        int n = length(rng);
-        for (int i = 0; i < n; ++i)
-            e += alphabet[pick(rng)];
+    for (int iteration = 0; iteration < iterations; ++iteration) {
+        Entries entries(count(rng));
+        for (auto& e : entries) {
+            int n = length(rng);
+            for (int i = 0; i < n; ++i)
+                e += alphabet[pick(rng)];
+        }
+        TArgv source;
+        source.SetFlags(flags);
+        AddAll(source, entries);
+        std::string text = UnparseOf(source);
+        TArgv back;
+        back.SetFlags(flags);
+        ASSERT_EQ(1, back.Parse(text.c_str())) << "iteration " << iteration << ": " << text;
+        ASSERT_EQ(entries, EntriesOf(back)) << "iteration " << iteration << ": " << text;
     }
-    return entries;
 }
 
 }  // namespace
@@ -527,36 +539,14 @@ Entries RandomEntries(std::mt19937& rng, const std::string& alphabet, int maxCou
 // entries built from characters that need quoting or escaping.
 TEST(ArgvUnparse, RoundTripProperty)
 {
-    const std::string alphabet = "aZ0_ \t\n\r\v\f\"'\\x\x01\x7f\xe4";
-    std::mt19937 rng(20240611u);
-    for (int iteration = 0; iteration < 3000; ++iteration) {
-        Entries entries = RandomEntries(rng, alphabet, 8, 12);
-        TArgv source;
-        AddAll(source, entries);
-        std::string text = UnparseOf(source);
-        TArgv back;
-        ASSERT_EQ(1, back.Parse(text.c_str())) << "iteration " << iteration << ": " << text;
-        ASSERT_EQ(entries, EntriesOf(back)) << "iteration " << iteration << ": " << text;
-    }
+    ExpectRoundTrips("aZ0_ \t\n\r\v\f\"'\\x\x01\x7f\xe4", 20240611u, 3000, 8, 12, 0);
 }
 
 // Without escapes, every entry that does not hold both quote characters
 // survives the round trip (command lines of child processes).
 TEST(ArgvUnparse, RoundTripPropertyWithoutEscapes)
 {
-    const std::string alphabet = "ab \t\"\\/.";
-    std::mt19937 rng(7u);
-    for (int iteration = 0; iteration < 2000; ++iteration) {
-        Entries entries = RandomEntries(rng, alphabet, 6, 10);
-        TArgv source;
-        source.SetFlags(TArgv::FlagNoEscapes);
-        AddAll(source, entries);
-        std::string text = UnparseOf(source);
-        TArgv back;
-        back.SetFlags(TArgv::FlagNoEscapes);
-        ASSERT_EQ(1, back.Parse(text.c_str())) << "iteration " << iteration << ": " << text;
-        ASSERT_EQ(entries, EntriesOf(back)) << "iteration " << iteration << ": " << text;
-    }
+    ExpectRoundTrips("ab \t\"\\/.", 7u, 2000, 6, 10, TArgv::FlagNoEscapes);
 }
 
 // ---------------------------------------------------------------------------
