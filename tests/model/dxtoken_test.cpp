@@ -64,6 +64,20 @@ std::vector<Tok> Tokens(const char* line, int lookup = 1)
     return out;
 }
 
+// The first token of `line` has `type` and `text`, and nothing follows it: a
+// good token ends the line, and an error consumes nothing, so the same error
+// comes again. Answers the first token.
+TDXToken ExpectOneToken(const char* line, TOKENTYPE type, const char* text)
+{
+    TDXDirective d(line);
+    TDXToken t;
+    EXPECT_EQ(d.GetToken(t), type);
+    EXPECT_STREQ(t.Str(), text);
+    TDXToken first = t;
+    EXPECT_EQ(d.GetToken(t), type == tokError ? tokError : tokEOL);
+    return first;
+}
+
 }  // namespace
 
 TEST(DXTokenTest, KeywordTableHasEveryIdOnce)
@@ -176,16 +190,9 @@ TEST(DXTokenTest, Numbers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        TDXDirective d(c.line);
-        TDXToken t;
-        EXPECT_EQ(d.GetToken(t), c.type);
-        EXPECT_STREQ(t.Str(), c.text);
+        TDXToken t = ExpectOneToken(c.line, c.type, c.text);
         if (c.type == tokNumber) {
             EXPECT_EQ(t.Number(), c.value);
-            EXPECT_EQ(d.GetToken(t), tokEOL);
-        } else {
-            // An error consumes nothing: the same error comes again.
-            EXPECT_EQ(d.GetToken(t), tokError);
         }
     }
 
@@ -219,12 +226,7 @@ TEST(DXTokenTest, QuotedStrings)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        TDXDirective d(c.line);
-        TDXToken t;
-        EXPECT_EQ(d.GetToken(t), c.type);
-        EXPECT_STREQ(t.Str(), c.text);
-        // After a string the line is done; after an error the position stays.
-        EXPECT_EQ(d.GetToken(t), c.type == tokString ? tokEOL : tokError);
+        ExpectOneToken(c.line, c.type, c.text);
     }
 }
 
