@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   g++
   cmake
+  clang-format
   make
   pkg-config
   googletest

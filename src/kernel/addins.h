@@ -106,8 +106,7 @@ class TZrvnWizardInfo : public virtual ESP {
 public:
     TZrvnWizardInfo(const char* name, TZrvnAddIn* addIn, int categoryIndex, int wizardIndex, int imageIndex)
         : name(name), addIn(addIn), categoryIndex(categoryIndex), imageIndex(imageIndex), wizardIndex(wizardIndex)
-    {
-    }
+    {}
     virtual ~TZrvnWizardInfo() = default;
     TZrvnWizardInfo(const TZrvnWizardInfo&) = delete;
     TZrvnWizardInfo& operator=(const TZrvnWizardInfo&) = delete;

@@ -15,8 +15,7 @@ namespace {
 constexpr int kStatusOpenOutput = 23;  // "Can't open output file"
 constexpr int kStatusCloseError = 29;  // "Close error on file"
 constexpr int kTraceBufferSize = 4096;
-constexpr const char* kNoMessageLibrary =
-    "<message text not available - unable to load error message subsystem!>";
+constexpr const char* kNoMessageLibrary = "<message text not available - unable to load error message subsystem!>";
 
 TCaptureLogfile::StatusPrinter& Printer()
 {
@@ -24,8 +23,14 @@ TCaptureLogfile::StatusPrinter& Printer()
     return printer;
 }
 
-bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 void TrimBothEnds(std::string& s)
 {
@@ -123,8 +128,7 @@ const char* TCaptureLogfile::SeverityName(int severity)
 
 TCaptureLogfile::TCaptureLogfile(TSystem* sys)
     : system(sys), isOpen(0), traceEnabled(1), stats{0, 0, 0, 0}, labelWidth(25), indentWidth(4)
-{
-}
+{}
 
 TCaptureLogfile::~TCaptureLogfile() = default;
 

@@ -103,11 +103,20 @@ public:
     // The same for failure `number` with a diagnostic and a location text.
     void LogItem(SEVERITY_CODE severity, int number, const char* diagnostic, const char* location);
     void LogError(ESP& status) { LogItem(SEV_ERROR, status); }
-    void LogError(int number, const char* diagnostic, const char* location) { LogItem(SEV_ERROR, number, diagnostic, location); }
+    void LogError(int number, const char* diagnostic, const char* location)
+    {
+        LogItem(SEV_ERROR, number, diagnostic, location);
+    }
     void LogWarning(ESP& status) { LogItem(SEV_WARNING, status); }
-    void LogWarning(int number, const char* diagnostic, const char* location) { LogItem(SEV_WARNING, number, diagnostic, location); }
+    void LogWarning(int number, const char* diagnostic, const char* location)
+    {
+        LogItem(SEV_WARNING, number, diagnostic, location);
+    }
     void LogInfo(ESP& status) { LogItem(SEV_INFO, status); }
-    void LogInfo(int number, const char* diagnostic, const char* location) { LogItem(SEV_INFO, number, diagnostic, location); }
+    void LogInfo(int number, const char* diagnostic, const char* location)
+    {
+        LogItem(SEV_INFO, number, diagnostic, location);
+    }
 
     // LogLabel of "File: " and the file name.
     void BeginFileSection(const char* file);

@@ -14,7 +14,8 @@ namespace {
 // Creates a new file beside `path` under a name of its own, with the mode
 // that a plain create would give (0666 less the umask). Returns the
 // descriptor or -1; `name` receives the name used.
-int CreateSibling(const std::string& path, std::string& name) {
+int CreateSibling(const std::string& path, std::string& name)
+{
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[48];
@@ -33,7 +34,8 @@ int CreateSibling(const std::string& path, std::string& name) {
 // "GIF89a" throughout, and since GIF89a only adds to the 87a stream, raising
 // the version is all it takes. Encoding in memory also tells us when gd
 // failed, which its file writer does not.
-bool WriteImage(gdImagePtr image, FILE* file) {
+bool WriteImage(gdImagePtr image, FILE* file)
+{
     int size = 0;
     auto* data = static_cast<unsigned char*>(gdImageGifPtr(image, &size));
     if (data == nullptr) {
@@ -42,20 +44,23 @@ bool WriteImage(gdImagePtr image, FILE* file) {
     if (size >= 6 && std::memcmp(data, "GIF87a", 6) == 0) {
         std::memcpy(data + 3, "89a", 3);
     }
-    const bool ok = size > 0 && std::fwrite(data, 1, static_cast<std::size_t>(size), file) == static_cast<std::size_t>(size);
+    const bool ok =
+        size > 0 && std::fwrite(data, 1, static_cast<std::size_t>(size), file) == static_cast<std::size_t>(size);
     gdFree(data);
     return ok;
 }
 
 }  // namespace
 
-TChartImage::~TChartImage() {
+TChartImage::~TChartImage()
+{
     if (image != nullptr) {
         gdImageDestroy(image);
     }
 }
 
-int TChartImage::WriteGif(const char* path) {
+int TChartImage::WriteGif(const char* path)
+{
     // Without an image the GIF writer would dereference null; nothing is
     // written and an existing file stays.
     if (image == nullptr || path == nullptr || path[0] == '\0') {

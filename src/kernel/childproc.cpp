@@ -37,8 +37,8 @@ std::atomic<int> shiftMode{Prompt};
 bool IsProgramFile(const std::string& path)
 {
     struct stat st;
-    return path.size() <= kMaxPath && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
-        && ::access(path.c_str(), X_OK) == 0;
+    return path.size() <= kMaxPath && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
 }
 
 std::string CurrentDir()
@@ -135,8 +135,7 @@ bool EndsWithExe(const std::string& name)
 {
     if (name.size() <= 4)
         return false;
-    return SceAsciiCompareNoCase(name.c_str() + name.size() - 4, ".exe") == 0 &&
-           name[name.size() - 5] != '/';
+    return SceAsciiCompareNoCase(name.c_str() + name.size() - 4, ".exe") == 0 && name[name.size() - 5] != '/';
 }
 
 // Reaps a program that was started but not waited for, so that it does not
@@ -146,8 +145,7 @@ void ReapInBackground(pid_t pid)
     if (::waitpid(pid, nullptr, WNOHANG) != 0)
         return;  // already ended (now reaped) or not our child
     std::thread([pid] {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
     }).detach();
 }
 
@@ -181,10 +179,7 @@ int KeyDown(int virtualKey, const std::atomic<int>& mode, NYP& answer)
 
 }  // namespace
 
-TChildProc::TChildProc()
-    : inputIdleTimeout(0xFFFFFFFFu), showState(1), exitCode(-1), process(0)
-{
-}
+TChildProc::TChildProc() : inputIdleTimeout(0xFFFFFFFFu), showState(1), exitCode(-1), process(0) {}
 
 TChildProc::~TChildProc()
 {
@@ -296,8 +291,7 @@ int TChildProc::ExecWait(HWND owner)
     if (Exec()) {
         int status = 0;
         pid_t rc;
-        while ((rc = ::waitpid(process, &status, 0)) < 0 && errno == EINTR) {
-        }
+        while ((rc = ::waitpid(process, &status, 0)) < 0 && errno == EINTR) {}
         if (rc == process) {
             if (WIFEXITED(status))
                 exitCode = WEXITSTATUS(status);
@@ -325,12 +319,30 @@ int TChildProc::EnumChildProc(HWND window, LPARAM data)
     return 1;
 }
 
-void CheckCtrlHold(NYP mode) { ctrlMode = mode; }
-void CheckShiftHold(NYP mode) { shiftMode = mode; }
-int CheckCtrlKey() { return KeyDown(platform::VK_CONTROL, ctrlMode); }
-int CheckShiftKey() { return KeyDown(platform::VK_SHIFT, shiftMode); }
-int CheckCtrlKey(NYP& answer) { return KeyDown(platform::VK_CONTROL, ctrlMode, answer); }
-int CheckShiftKey(NYP& answer) { return KeyDown(platform::VK_SHIFT, shiftMode, answer); }
+void CheckCtrlHold(NYP mode)
+{
+    ctrlMode = mode;
+}
+void CheckShiftHold(NYP mode)
+{
+    shiftMode = mode;
+}
+int CheckCtrlKey()
+{
+    return KeyDown(platform::VK_CONTROL, ctrlMode);
+}
+int CheckShiftKey()
+{
+    return KeyDown(platform::VK_SHIFT, shiftMode);
+}
+int CheckCtrlKey(NYP& answer)
+{
+    return KeyDown(platform::VK_CONTROL, ctrlMode, answer);
+}
+int CheckShiftKey(NYP& answer)
+{
+    return KeyDown(platform::VK_SHIFT, shiftMode, answer);
+}
 
 void PeekMessageLoop(HWND window)
 {

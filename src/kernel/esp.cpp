@@ -50,8 +50,14 @@ TAbsESP* TStdESPRep::CloneESP() const
     return copy;
 }
 
-void TStdESPRep::DiagMsg(const char* text) { ReplaceText(diagnostic, text); }
-void TStdESPRep::LocMsg(const char* text) { ReplaceText(location, text); }
+void TStdESPRep::DiagMsg(const char* text)
+{
+    ReplaceText(diagnostic, text);
+}
+void TStdESPRep::LocMsg(const char* text)
+{
+    ReplaceText(location, text);
+}
 
 int TStdESPRep::Fail(int s)
 {
@@ -116,10 +122,22 @@ TAbsESP* ESP::CloneESP() const
     return new ESP(*this);
 }
 
-void ESP::DiagMsg(const char* text) { Record().DiagMsg(text); }
-void ESP::LocMsg(const char* text) { Record().LocMsg(text); }
-int ESP::Fail(int status) { return Record().Fail(status); }
-int ESP::Fail(int status, const char* diagnostic) { return Record().Fail(status, diagnostic); }
+void ESP::DiagMsg(const char* text)
+{
+    Record().DiagMsg(text);
+}
+void ESP::LocMsg(const char* text)
+{
+    Record().LocMsg(text);
+}
+int ESP::Fail(int status)
+{
+    return Record().Fail(status);
+}
+int ESP::Fail(int status, const char* diagnostic)
+{
+    return Record().Fail(status, diagnostic);
+}
 
 int ESP::Fail(int status, const char* diagnostic, const char* location)
 {
@@ -161,7 +179,6 @@ void SceCheckFailure(SCE_CHECK_TYPE type, const char* file, ULONG32 line, const 
                        : type == SCE_CHECK      ? "Check Failure"
                                                 : "Logic Failure";
     char message[4200];
-    std::snprintf(message, sizeof message, "%s at %s(%lu)", kind, file ? file : "",
-                  static_cast<unsigned long>(line));
+    std::snprintf(message, sizeof message, "%s at %s(%lu)", kind, file ? file : "", static_cast<unsigned long>(line));
     checkFailureHandler(message);
 }

@@ -83,8 +83,8 @@ int OpenExclusive(const char* path)
 
 }  // namespace
 
-String SceFormatIdentLine(const char* kind, ULONG32 classId, const char* className, LONG32 stamp,
-                          int blockComment, int commentColumn, int useTabs, int tabWidth)
+String SceFormatIdentLine(const char* kind, ULONG32 classId, const char* className, LONG32 stamp, int blockComment,
+    int commentColumn, int useTabs, int tabWidth)
 {
     char digits[kStampDigits + 1];
     FormatStamp(stamp, digits);

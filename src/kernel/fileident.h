@@ -27,20 +27,13 @@
 // blanks up to `commentColumn` (at least one) and "*/"; `useTabs` fills that
 // gap with tabs of width `tabWidth` where it can. `kind` is "Header", "Source"
 // or "Fracture".
-String SceFormatIdentLine(const char* kind, ULONG32 classId, const char* className, LONG32 stamp,
-                          int blockComment, int commentColumn = 0, int useTabs = 0, int tabWidth = 8);
+String SceFormatIdentLine(const char* kind, ULONG32 classId, const char* className, LONG32 stamp, int blockComment,
+    int commentColumn = 0, int useTabs = 0, int tabWidth = 8);
 
 class TFileIdentInfo : public virtual ESP {
 public:
     // The kinds of file `GetType` reports.
-    enum {
-        kNothingRead = 0,
-        kNotIdentified = 1,
-        kMalformed = 2,
-        kHeader = 3,
-        kSource = 4,
-        kFracture = 5
-    };
+    enum { kNothingRead = 0, kNotIdentified = 1, kMalformed = 2, kHeader = 3, kSource = 4, kFracture = 5 };
 
     TFileIdentInfo() = default;
     // Constructs and reads the file; the type and the status tell the outcome.

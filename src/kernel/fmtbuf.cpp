@@ -17,11 +17,13 @@ constexpr std::size_t kFirstGrowth = 64;
 
 // ---------------------------------------------------------------- TFmtStreamBuf
 
-TFmtStreamBuf::TFmtStreamBuf() : fixed(false) {
+TFmtStreamBuf::TFmtStreamBuf() : fixed(false)
+{
     setp(nullptr, nullptr);
 }
 
-TFmtStreamBuf::TFmtStreamBuf(char* buffer, int size) : fixed(true) {
+TFmtStreamBuf::TFmtStreamBuf(char* buffer, int size) : fixed(true)
+{
     if (buffer != nullptr && size > 0) {
         setp(buffer, buffer + size);
     } else {
@@ -29,11 +31,13 @@ TFmtStreamBuf::TFmtStreamBuf(char* buffer, int size) : fixed(true) {
     }
 }
 
-void TFmtStreamBuf::Restart() {
+void TFmtStreamBuf::Restart()
+{
     setp(pbase(), epptr());
 }
 
-TFmtStreamBuf::int_type TFmtStreamBuf::overflow(int_type c) {
+TFmtStreamBuf::int_type TFmtStreamBuf::overflow(int_type c)
+{
     if (traits_type::eq_int_type(c, traits_type::eof())) {
         return traits_type::not_eof(c);
     }
@@ -53,8 +57,8 @@ TFmtStreamBuf::int_type TFmtStreamBuf::overflow(int_type c) {
 
 // Positions run over what has been written: tellp() gives the count, and
 // seekp() may move back over written text to overwrite it.
-TFmtStreamBuf::pos_type TFmtStreamBuf::seekoff(off_type off, std::ios_base::seekdir dir,
-                                               std::ios_base::openmode which) {
+TFmtStreamBuf::pos_type TFmtStreamBuf::seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode which)
+{
     if (!(which & std::ios_base::out)) {
         return pos_type(off_type(-1));
     }
@@ -65,7 +69,8 @@ TFmtStreamBuf::pos_type TFmtStreamBuf::seekoff(off_type off, std::ios_base::seek
     return seekpos(pos_type(base + off), which);
 }
 
-TFmtStreamBuf::pos_type TFmtStreamBuf::seekpos(pos_type pos, std::ios_base::openmode which) {
+TFmtStreamBuf::pos_type TFmtStreamBuf::seekpos(pos_type pos, std::ios_base::openmode which)
+{
     const off_type target = off_type(pos);
     if (!(which & std::ios_base::out) || target < 0 || target > Count()) {
         return pos_type(off_type(-1));
@@ -77,17 +82,20 @@ TFmtStreamBuf::pos_type TFmtStreamBuf::seekpos(pos_type pos, std::ios_base::open
 
 // ---------------------------------------------------------------- TFmtBuf
 
-TFmtBuf::TFmtBuf() : std::ostream(nullptr) {
+TFmtBuf::TFmtBuf() : std::ostream(nullptr)
+{
     rdbuf(&buf);
 }
 
-TFmtBuf::TFmtBuf(char* buffer, int size) : std::ostream(nullptr), buf(buffer, size) {
+TFmtBuf::TFmtBuf(char* buffer, int size) : std::ostream(nullptr), buf(buffer, size)
+{
     rdbuf(&buf);
 }
 
 TFmtBuf::~TFmtBuf() = default;
 
-int TFmtBuf::Printf(const char* format, ...) {
+int TFmtBuf::Printf(const char* format, ...)
+{
     va_list args;
     va_start(args, format);
     const int n = VPrintf(format, args);
@@ -95,7 +103,8 @@ int TFmtBuf::Printf(const char* format, ...) {
     return n;
 }
 
-int TFmtBuf::VPrintf(const char* format, va_list args) {
+int TFmtBuf::VPrintf(const char* format, va_list args)
+{
     if (format == nullptr) {
         return 0;
     }
@@ -117,7 +126,8 @@ int TFmtBuf::VPrintf(const char* format, va_list args) {
     return n;
 }
 
-int TFmtBuf::OrderedPrintf(const char* format, va_list args) {
+int TFmtBuf::OrderedPrintf(const char* format, va_list args)
+{
     const char* close = std::strchr(format + 1, '}');
     if (close == nullptr) {
         return 0;
@@ -174,13 +184,15 @@ int TFmtBuf::OrderedPrintf(const char* format, va_list args) {
     return 0;
 }
 
-void TFmtBuf::Put(const char* s, int n) {
+void TFmtBuf::Put(const char* s, int n)
+{
     if (n > 0) {
         write(s, n);
     }
 }
 
-const char* TFmtBuf::Str() {
+const char* TFmtBuf::Str()
+{
     put('\0');
     const char* begin = buf.Begin();
     const std::size_t length = begin != nullptr ? strnlen(begin, static_cast<std::size_t>(buf.Count())) : 0;

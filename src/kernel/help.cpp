@@ -163,6 +163,9 @@ int TWinHelp::OpenInBrowser(HWND, const char* file, unsigned command, std::uintp
         return 0;
     // The browser hand-off returns at once; reap it without holding the
     // user-interface thread.
-    std::thread([pid] { int status = 0; waitpid(pid, &status, 0); }).detach();
+    std::thread([pid] {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
     return 1;
 }

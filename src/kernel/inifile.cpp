@@ -38,10 +38,7 @@ String HistorySection(const char* name)
 
 const char TIniFile::szNull[] = "";
 
-TIniFile::TIniFile(const char* name, int autoNormalize)
-    : TPathname(name ? name : "win.ini", autoNormalize)
-{
-}
+TIniFile::TIniFile(const char* name, int autoNormalize) : TPathname(name ? name : "win.ini", autoNormalize) {}
 
 TIniFile::~TIniFile() = default;
 
@@ -88,8 +85,7 @@ int TIniFile::GetString(const char* section, const char* key, char* buffer, int 
     return static_cast<int>(n);
 }
 
-template <class T>
-int TIniFile::ReadNumber(const char* section, const char* key, T& value, T def)
+template <class T> int TIniFile::ReadNumber(const char* section, const char* key, T& value, T def)
 {
     char text[1025];
     if (GetString(section, key, text, sizeof text, szNull) == 0) {

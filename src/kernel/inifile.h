@@ -29,8 +29,8 @@ class TIniFile : public TPathname {
 public:
     // Status codes recorded by TIniFile.
     enum {
-        StatusWriteError = 27,        // "Write error on file"
-        StatusInvalidValue = 1300     // "Invalid profile keyword value"
+        StatusWriteError = 27,     // "Write error on file"
+        StatusInvalidValue = 1300  // "Invalid profile keyword value"
     };
 
     // An empty text: the default of number reads.
@@ -91,8 +91,7 @@ public:
     int WriteHistory(const char* name, TArgv& list);
 
 private:
-    template <class T>
-    int ReadNumber(const char* section, const char* key, T& value, T def);
+    template <class T> int ReadNumber(const char* section, const char* key, T& value, T def);
 
     TIniFile* parent = nullptr;
 };

@@ -25,8 +25,8 @@ enum {
 bool SameFile(const char* a, const char* b)
 {
     struct stat sa, sb;
-    return a && b && *a && *b && stat(a, &sa) == 0 && stat(b, &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return a && b && *a && *b && stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
 }
 
 }  // namespace
@@ -187,7 +187,10 @@ void TFileReader::MarkLocation(ESP* target)
 // ---------------------------------------------------------------------------
 // TReader
 
-TReader::TReader() { SetName(nullptr); }
+TReader::TReader()
+{
+    SetName(nullptr);
+}
 
 TReader::TReader(const char* name, TReader* parentReader)
 {
@@ -199,7 +202,10 @@ TReader::TReader(const char* name, TReader* parentReader)
         SetParent(parentReader);
 }
 
-TReader::~TReader() { delete letter; }
+TReader::~TReader()
+{
+    delete letter;
+}
 
 int TReader::SetName(const char* name)
 {
@@ -269,11 +275,20 @@ int TReader::GetLine(char* buffer, int size, char delimiter)
     return 1;
 }
 
-ULONG32 TReader::GetLineNum() const { return HasLetter() ? letter->GetLineNum() : 0; }
+ULONG32 TReader::GetLineNum() const
+{
+    return HasLetter() ? letter->GetLineNum() : 0;
+}
 
-const char* TReader::GetName() const { return HasLetter() ? letter->GetName() : ""; }
+const char* TReader::GetName() const
+{
+    return HasLetter() ? letter->GetName() : "";
+}
 
-int TReader::IsOpen() const { return HasLetter() && letter->IsOpen(); }
+int TReader::IsOpen() const
+{
+    return HasLetter() && letter->IsOpen();
+}
 
 void TReader::MarkLocation(ESP* target)
 {
@@ -308,7 +323,10 @@ TSourceReader::TSourceReader(const char* name, const char* const* table) : searc
         Open(name);
 }
 
-TSourceReader::~TSourceReader() { Close(); }
+TSourceReader::~TSourceReader()
+{
+    Close();
+}
 
 int TSourceReader::Open(const char* name)
 {
@@ -339,9 +357,15 @@ int TSourceReader::Close()
     return result;
 }
 
-const char* TSourceReader::GetFilename() const { return current ? current->GetName() : nullptr; }
+const char* TSourceReader::GetFilename() const
+{
+    return current ? current->GetName() : nullptr;
+}
 
-ULONG32 TSourceReader::GetLineNum() const { return current ? current->GetLineNum() : 0; }
+ULONG32 TSourceReader::GetLineNum() const
+{
+    return current ? current->GetLineNum() : 0;
+}
 
 char* TSourceReader::ParseInclude(const char* line)
 {

@@ -6,33 +6,49 @@
 
 namespace {
 
-bool IsSpace(char c) {
+bool IsSpace(char c)
+{
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
 // The value of `c` as a digit (0-9, A-F either case), or -1.
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+int DigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 
 // The radix that the prefix letter after a "0" selects, or 0.
-unsigned PrefixRadix(char c) {
+unsigned PrefixRadix(char c)
+{
     switch (c) {
-    case 'b': case 'B': return 2;
-    case 'd': case 'D': return 10;
-    case 'o': case 'O': return 8;
-    case 'x': case 'X': return 16;
-    default: return 0;
+    case 'b':
+    case 'B':
+        return 2;
+    case 'd':
+    case 'D':
+        return 10;
+    case 'o':
+    case 'O':
+        return 8;
+    case 'x':
+    case 'X':
+        return 16;
+    default:
+        return 0;
     }
 }
 
 // Reads radix prefix and digits at `p`; on success stores the value and
 // moves `p` past the last digit. Fails (p untouched) without a digit or when
 // the value does not fit in 32 bits.
-bool ParseDigits(const char*& p, std::uint32_t& value) {
+bool ParseDigits(const char*& p, std::uint32_t& value)
+{
     const char* s = p;
     unsigned radix = 10;
     if (s[0] == '0' && PrefixRadix(s[1]) != 0) {
@@ -57,7 +73,8 @@ bool ParseDigits(const char*& p, std::uint32_t& value) {
 }
 
 // Step 1 of the core: consumes a "+" or a "-"; false after a "-".
-bool ConsumeSign(const char*& text) {
+bool ConsumeSign(const char*& text)
+{
     if (*text == '+') {
         ++text;
         return true;
@@ -71,7 +88,8 @@ bool ConsumeSign(const char*& text) {
 
 // The unsigned core, checked against `max`. On failure `text` stays after
 // the sign it consumed.
-bool ParseUnsigned(const char*& text, std::uint32_t max, std::uint32_t& value) {
+bool ParseUnsigned(const char*& text, std::uint32_t max, std::uint32_t& value)
+{
     if (!ConsumeSign(text)) {
         return false;
     }
@@ -87,7 +105,8 @@ bool ParseUnsigned(const char*& text, std::uint32_t max, std::uint32_t& value) {
 
 // The signed forms: one optional sign, then the core (which takes a second
 // "+" but fails on a second "-"), checked against `maxMagnitude`.
-bool ParseSigned(const char*& text, std::uint32_t maxMagnitude, std::int32_t& value) {
+bool ParseSigned(const char*& text, std::uint32_t maxMagnitude, std::int32_t& value)
+{
     bool negative = false;
     if (*text == '+' || *text == '-') {
         negative = (*text == '-');
@@ -105,29 +124,49 @@ bool ParseSigned(const char*& text, std::uint32_t maxMagnitude, std::int32_t& va
 
 // Reads the escape after a backslash at `p` (p points after the backslash);
 // stores the character and moves `p` past the escape.
-bool ReadEscape(const char*& p, char& out) {
+bool ReadEscape(const char*& p, char& out)
+{
     const char c = *p;
     switch (c) {
-    case '\0': return false;  // a backslash at the end of the text
-    case 'a': out = 7; break;
-    case 'b': out = 8; break;
-    case 'e': out = 27; break;
-    case 'f': out = 12; break;
-    case 'n': out = 10; break;
-    case 'r': out = 13; break;
-    case 't': out = 9; break;
-    case 'd': out = 127; break;
+    case '\0':
+        return false;  // a backslash at the end of the text
+    case 'a':
+        out = 7;
+        break;
+    case 'b':
+        out = 8;
+        break;
+    case 'e':
+        out = 27;
+        break;
+    case 'f':
+        out = 12;
+        break;
+    case 'n':
+        out = 10;
+        break;
+    case 'r':
+        out = 13;
+        break;
+    case 't':
+        out = 9;
+        break;
+    case 'd':
+        out = 127;
+        break;
     case 'x': {
         const int h = DigitValue(p[1]);
         const int l = h >= 0 ? DigitValue(p[2]) : -1;
-        if (h < 0 || l < 0) return false;
+        if (h < 0 || l < 0)
+            return false;
         out = static_cast<char>(h * 16 + l);
         p += 3;
         return true;
     }
     default:
         if (c >= '0' && c <= '7') {
-            if (p[1] < '0' || p[1] > '7' || p[2] < '0' || p[2] > '7') return false;
+            if (p[1] < '0' || p[1] > '7' || p[2] < '0' || p[2] > '7')
+                return false;
             // Cut to 8 bits: "\777" gives 0xFF.
             out = static_cast<char>(((c - '0') * 64 + (p[1] - '0') * 8 + (p[2] - '0')) & 0xFF);
             p += 3;
@@ -145,7 +184,8 @@ bool ReadEscape(const char*& p, char& out) {
 class TokenSink {
 public:
     TokenSink(char* buffer, int size) : buffer(buffer), room(size - 1) {}
-    void Add(char c) {
+    void Add(char c)
+    {
         if (count < room) {
             buffer[count++] = c;
         } else {
@@ -153,9 +193,11 @@ public:
         }
     }
     bool Overflow() const { return overflow; }
-    void Finish(bool pad) {
+    void Finish(bool pad)
+    {
         if (pad) {
-            while (count < room) buffer[count++] = ' ';
+            while (count < room)
+                buffer[count++] = ' ';
         }
         buffer[count] = '\0';
     }
@@ -169,7 +211,8 @@ private:
 
 // A quoted token at `p` (on its opening quote); moves `p` past the closing
 // quote.
-bool ReadQuoted(const char*& p, TokenSink& sink, bool escapes) {
+bool ReadQuoted(const char*& p, TokenSink& sink, bool escapes)
+{
     const char quote = *p++;
     while (*p != quote) {
         if (*p == '\0') {
@@ -178,7 +221,8 @@ bool ReadQuoted(const char*& p, TokenSink& sink, bool escapes) {
         char c = *p;
         if (escapes && c == '\\') {
             ++p;
-            if (!ReadEscape(p, c)) return false;
+            if (!ReadEscape(p, c))
+                return false;
         } else {
             ++p;
         }
@@ -189,17 +233,21 @@ bool ReadQuoted(const char*& p, TokenSink& sink, bool escapes) {
 }
 
 // A bare token at `p`; stops before its ending character.
-void ReadBare(const char*& p, TokenSink& sink, bool blanksInside, const char* delimiters) {
+void ReadBare(const char*& p, TokenSink& sink, bool blanksInside, const char* delimiters)
+{
     for (; *p != '\0'; ++p) {
-        if (!blanksInside && IsSpace(*p)) break;
-        if (delimiters != nullptr && std::strchr(delimiters, *p) != nullptr) break;
+        if (!blanksInside && IsSpace(*p))
+            break;
+        if (delimiters != nullptr && std::strchr(delimiters, *p) != nullptr)
+            break;
         sink.Add(*p);
     }
 }
 
 // ---- CRC
 
-constexpr std::array<std::uint16_t, 256> MakeCrcTable() {
+constexpr std::array<std::uint16_t, 256> MakeCrcTable()
+{
     std::array<std::uint16_t, 256> table{};
     for (unsigned i = 0; i < 256; ++i) {
         unsigned crc = i;
@@ -215,41 +263,51 @@ constexpr std::array<std::uint16_t, 256> kCrcTable = MakeCrcTable();
 
 }  // namespace
 
-int SceParseNumber(const char*& text, ULONG32& value) {
+int SceParseNumber(const char*& text, ULONG32& value)
+{
     std::uint32_t v = 0;
-    if (text == nullptr || !ParseUnsigned(text, UINT32_MAX, v)) return 0;
+    if (text == nullptr || !ParseUnsigned(text, UINT32_MAX, v))
+        return 0;
     value = v;
     return 1;
 }
 
-int SceParseNumber(const char*& text, unsigned short& value) {
+int SceParseNumber(const char*& text, unsigned short& value)
+{
     std::uint32_t v = 0;
-    if (text == nullptr || !ParseUnsigned(text, 65535u, v)) return 0;
+    if (text == nullptr || !ParseUnsigned(text, 65535u, v))
+        return 0;
     value = static_cast<unsigned short>(v);
     return 1;
 }
 
-int SceParseNumber(const char*& text, LONG32& value) {
+int SceParseNumber(const char*& text, LONG32& value)
+{
     std::int32_t v = 0;
-    if (text == nullptr || !ParseSigned(text, 2147483647u, v)) return 0;
+    if (text == nullptr || !ParseSigned(text, 2147483647u, v))
+        return 0;
     value = v;
     return 1;
 }
 
-int SceParseNumber(const char*& text, short& value) {
+int SceParseNumber(const char*& text, short& value)
+{
     std::int32_t v = 0;
-    if (text == nullptr || !ParseSigned(text, 32767u, v)) return 0;
+    if (text == nullptr || !ParseSigned(text, 32767u, v))
+        return 0;
     value = static_cast<short>(v);
     return 1;
 }
 
-int SceParseString(const char*& text, char* buffer, int size, short flags, const char* delimiters) {
+int SceParseString(const char*& text, char* buffer, int size, short flags, const char* delimiters)
+{
     if (buffer == nullptr || size < 1) {
         return 0;
     }
     const char* p = text != nullptr ? text : "";
     if (flags & SCE_PS_SKIPSPACE) {
-        while (IsSpace(*p)) ++p;
+        while (IsSpace(*p))
+            ++p;
     }
     TokenSink sink(buffer, size);
     if (*p == '"' || *p == '\'') {
@@ -271,15 +329,18 @@ int SceParseString(const char*& text, char* buffer, int size, short flags, const
     return 1;
 }
 
-int SceParseString(const char*& text, char* buffer, int size) {
+int SceParseString(const char*& text, char* buffer, int size)
+{
     return SceParseString(text, buffer, size, 0, nullptr);
 }
 
-int SceUpdateCRC16(int byte, int crc) {
+int SceUpdateCRC16(int byte, int crc)
+{
     return kCrcTable[static_cast<unsigned>(crc ^ byte) & 0xFF] ^ ((static_cast<unsigned>(crc) >> 8) & 0xFF);
 }
 
-int SceBlockCRC16(const char* data, int length, int crc) {
+int SceBlockCRC16(const char* data, int length, int crc)
+{
     if (data == nullptr) {
         return crc;
     }
@@ -289,7 +350,8 @@ int SceBlockCRC16(const char* data, int length, int crc) {
     return crc;
 }
 
-void StrBufCopy(char* buffer, const char* text, int size) {
+void StrBufCopy(char* buffer, const char* text, int size)
+{
     if (buffer == nullptr || size < 1) {
         return;
     }

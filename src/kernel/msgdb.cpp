@@ -25,10 +25,7 @@ bool TMessageDatabase::ByBytes::operator()(const char* a, const char* b) const
     return std::strcmp(a, b) < 0;
 }
 
-TMessageDatabase::TMessageDatabase()
-    : names(new TRegisteredNameTable(kNamePageSize)), prototypes(new PrototypeMap)
-{
-}
+TMessageDatabase::TMessageDatabase() : names(new TRegisteredNameTable(kNamePageSize)), prototypes(new PrototypeMap) {}
 
 TMessageDatabase::~TMessageDatabase()
 {

@@ -69,8 +69,7 @@ private:
     };
     using PrototypeMap = std::map<const char*, const char*, ByBytes>;
 
-    template <class Show>
-    int LoadFiles(TIniFile* profile, const char* systemDir, Show show, int showErrors);
+    template <class Show> int LoadFiles(TIniFile* profile, const char* systemDir, Show show, int showErrors);
     int Add(const char* name, const char* prototype);
     const char* Find(const char* name);
     int LoadFile(const char* path);

@@ -71,8 +71,7 @@ int RemoveStaleTmp(const char* name)
         return errno == ELOOP && unlink(name) == 0;
     int freed = 0;
     struct stat held, named;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && lstat(name, &named) == 0 &&
-        SameFile(held, named))
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && lstat(name, &named) == 0 && SameFile(held, named))
         freed = unlink(name) == 0;
     close(fd);
     return freed;
@@ -154,9 +153,7 @@ TFdOutBuf::pos_type TFdOutBuf::seekoff(off_type off, std::ios_base::seekdir dir,
 
 // ---- TOutputFile
 
-TOutputFile::TOutputFile(const char* path) : TPathname(path), out(&buf)
-{
-}
+TOutputFile::TOutputFile(const char* path) : TPathname(path), out(&buf) {}
 
 TOutputFile::~TOutputFile()
 {
@@ -185,12 +182,11 @@ int TOutputFile::Open(TSystem& system, NYP createDirectory, NYP overwrite)
 
 int TOutputFile::Open(TESPDialog* dialog, NYP createDirectory, NYP overwrite)
 {
-    return OpenChecked([dialog](ESP& status) { return dialog ? dialog->WarningMsg(status) : 0; },
-                       createDirectory, overwrite);
+    return OpenChecked(
+        [dialog](ESP& status) { return dialog ? dialog->WarningMsg(status) : 0; }, createDirectory, overwrite);
 }
 
-template <class Ask>
-int TOutputFile::OpenChecked(Ask ask, NYP createDirectory, NYP overwrite)
+template <class Ask> int TOutputFile::OpenChecked(Ask ask, NYP createDirectory, NYP overwrite)
 {
     // 1. An existing target.
     if (Exists()) {
@@ -330,8 +326,7 @@ int TOutputFile::Close(int discard)
 
 // ---- TStreamTabber
 
-TStreamTabber::TStreamTabber(std::ostream& stream, int width, int tabs)
-    : out(&stream), tabWidth(width), useTabs(tabs)
+TStreamTabber::TStreamTabber(std::ostream& stream, int width, int tabs) : out(&stream), tabWidth(width), useTabs(tabs)
 {
     markPos = Position();
 }

@@ -62,13 +62,13 @@ private:
 class TOutputFile : public TPathname {
 public:
     enum {
-        kCantOpenOutput = 23,          // "Can't open output file"
-        kWriteError = 27,              // "Write error on file"
-        kAlreadyExists = 1022,         // "Output file already exists"
-        kOverwriteWarning = 1023,      // "Operation will overwrite an existing file"
-        kNoDirectory = 1025,           // "Output directory does not exist"
-        kCantCreateDirectory = 1026,   // "Can't create directory"
-        kCreateDirectoryWarning = 1027 // "Operation will create a new directory"
+        kCantOpenOutput = 23,           // "Can't open output file"
+        kWriteError = 27,               // "Write error on file"
+        kAlreadyExists = 1022,          // "Output file already exists"
+        kOverwriteWarning = 1023,       // "Operation will overwrite an existing file"
+        kNoDirectory = 1025,            // "Output directory does not exist"
+        kCantCreateDirectory = 1026,    // "Can't create directory"
+        kCreateDirectoryWarning = 1027  // "Operation will create a new directory"
     };
 
     // The target path (normalised); closed, no time stamp, text mode.
@@ -117,8 +117,7 @@ public:
     std::ostream out;
 
 private:
-    template <class Ask>
-    int OpenChecked(Ask ask, NYP createDirectory, NYP overwrite);
+    template <class Ask> int OpenChecked(Ask ask, NYP createDirectory, NYP overwrite);
     void MakeTmpPath();
     int OpenTmpFile();
     // Deletes the temporary file by the name this object created.

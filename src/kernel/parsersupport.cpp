@@ -196,8 +196,7 @@ bool TAbsStringTable::ByBytes::operator()(const char* a, const char* b) const
     return std::strcmp(a, b) < 0;
 }
 
-TAbsStringTable::TAbsStringTable(const TAbsStringTable& other)
-    : mappingType(other.mappingType)
+TAbsStringTable::TAbsStringTable(const TAbsStringTable& other) : mappingType(other.mappingType)
 {
     if (other.forwardMap)
         forwardMap = new ForwardMap(*other.forwardMap);

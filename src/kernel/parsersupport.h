@@ -22,8 +22,8 @@ class TStackAllocator {
 public:
     struct TStackPage {
         TStackPage* next;
-        int size;   // data bytes that follow the header
-        int used;   // bytes handed out
+        int size;  // data bytes that follow the header
+        int used;  // bytes handed out
         char* Data() { return reinterpret_cast<char*>(this + 1); }
     };
 
@@ -85,9 +85,21 @@ public:
     TStr& operator+=(char c) { return Append(c); }
     TStr& operator+=(const char* s) { return Append(s); }
     TStr& operator+=(const TTextRange& range) { return Append(range); }
-    TStr& operator=(const TStr& other) { Set(other.text); return *this; }
-    TStr& operator=(const char* s) { Set(s); return *this; }
-    TStr& operator=(const TTextRange& range) { Free(); return Append(range); }
+    TStr& operator=(const TStr& other)
+    {
+        Set(other.text);
+        return *this;
+    }
+    TStr& operator=(const char* s)
+    {
+        Set(s);
+        return *this;
+    }
+    TStr& operator=(const TTextRange& range)
+    {
+        Free();
+        return Append(range);
+    }
 
     int IsNull() const { return text == nullptr; }
     // The null string counts as empty.
@@ -189,7 +201,11 @@ public:
     TRingNodeIterator(TRingNode* node) : start(node), current(node) {}
 
     void Init(TRingNode* node) { start = current = node; }
-    TRingNodeIterator& operator=(TRingNode* node) { Init(node); return *this; }
+    TRingNodeIterator& operator=(TRingNode* node)
+    {
+        Init(node);
+        return *this;
+    }
 
     // Stepping an iterator at its end leaves it at its end.
     TRingNodeIterator& operator++();

@@ -36,13 +36,22 @@ enum {
     kCantGetDir = 58,
 };
 
-bool IsSep(char c) { return c == '/' || c == '\\'; }
+bool IsSep(char c)
+{
+    return c == '/' || c == '\\';
+}
 
 // Separators of a directory list: `;` as the stored lists write them, `:` as
 // POSIX variables such as PATH do.
-bool IsListSep(char c) { return c == ';' || c == ':'; }
+bool IsListSep(char c)
+{
+    return c == ';' || c == ':';
+}
 
-std::size_t TextLength(const char* s) { return s ? std::strlen(s) : 0; }
+std::size_t TextLength(const char* s)
+{
+    return s ? std::strlen(s) : 0;
+}
 
 // The current directory, or an empty text when it cannot be read.
 String CurrentDir()
@@ -94,10 +103,7 @@ TPathname::TPathname(const char* text, int autoNormalize) : autoNormalize(autoNo
     Path(text);
 }
 
-TPathname::TPathname(const TPathname& other)
-    : ESP(), path(other.path), autoNormalize(other.autoNormalize)
-{
-}
+TPathname::TPathname(const TPathname& other) : ESP(), path(other.path), autoNormalize(other.autoNormalize) {}
 
 TPathname& TPathname::operator=(const TPathname& other)
 {
@@ -109,12 +115,30 @@ TPathname& TPathname::operator=(const TPathname& other)
     return *this;
 }
 
-int TPathname::operator==(const TPathname& o) const { return std::strcmp(path, o.path) == 0; }
-int TPathname::operator!=(const TPathname& o) const { return std::strcmp(path, o.path) != 0; }
-int TPathname::operator<(const TPathname& o) const { return std::strcmp(path, o.path) < 0; }
-int TPathname::operator>(const TPathname& o) const { return std::strcmp(path, o.path) > 0; }
-int TPathname::operator<=(const TPathname& o) const { return std::strcmp(path, o.path) <= 0; }
-int TPathname::operator>=(const TPathname& o) const { return std::strcmp(path, o.path) >= 0; }
+int TPathname::operator==(const TPathname& o) const
+{
+    return std::strcmp(path, o.path) == 0;
+}
+int TPathname::operator!=(const TPathname& o) const
+{
+    return std::strcmp(path, o.path) != 0;
+}
+int TPathname::operator<(const TPathname& o) const
+{
+    return std::strcmp(path, o.path) < 0;
+}
+int TPathname::operator>(const TPathname& o) const
+{
+    return std::strcmp(path, o.path) > 0;
+}
+int TPathname::operator<=(const TPathname& o) const
+{
+    return std::strcmp(path, o.path) <= 0;
+}
+int TPathname::operator>=(const TPathname& o) const
+{
+    return std::strcmp(path, o.path) >= 0;
+}
 
 // ---------------------------------------------------------------------------
 // Setting and building the text
@@ -167,9 +191,15 @@ int TPathname::ExtStart() const
     return len;
 }
 
-const char* TPathname::File() const { return static_cast<const char*>(path) + FileStart(); }
+const char* TPathname::File() const
+{
+    return static_cast<const char*>(path) + FileStart();
+}
 
-const char* TPathname::Ext() const { return static_cast<const char*>(path) + ExtStart(); }
+const char* TPathname::Ext() const
+{
+    return static_cast<const char*>(path) + ExtStart();
+}
 
 int TPathname::File(const char* name)
 {
@@ -196,9 +226,15 @@ int TPathname::Ext(const char* ext)
     return 1;
 }
 
-int TPathname::DefFile(const char* name) { return *File() ? 1 : File(name); }
+int TPathname::DefFile(const char* name)
+{
+    return *File() ? 1 : File(name);
+}
 
-int TPathname::DefExt(const char* ext) { return *Ext() ? 1 : Ext(ext); }
+int TPathname::DefExt(const char* ext)
+{
+    return *Ext() ? 1 : Ext(ext);
+}
 
 int TPathname::AddPathSep()
 {
@@ -333,8 +369,7 @@ LONG32 TPathname::ModTime()
     if (path.Len() == 0 || stat(path, &st) != 0)
         return Fail(kCantGetTime, path);
     // Time stamps are 32 bits: a time that does not fit fails, never wraps.
-    if (st.st_mtime < std::numeric_limits<LONG32>::min() ||
-        st.st_mtime > std::numeric_limits<LONG32>::max())
+    if (st.st_mtime < std::numeric_limits<LONG32>::min() || st.st_mtime > std::numeric_limits<LONG32>::max())
         return Fail(kCantGetTime, path);
     return static_cast<LONG32>(st.st_mtime);
 }
@@ -506,7 +541,10 @@ int TPathname::CreateTmp(const char* dir, const char* ext, int* fd)
 // ---------------------------------------------------------------------------
 // Free functions
 
-int SceGetDisk() { return SCE_ROOT_DISK; }
+int SceGetDisk()
+{
+    return SCE_ROOT_DISK;
+}
 
 void SceSetDisk(int /*drive*/) {}
 
@@ -560,7 +598,10 @@ int MakeDirs(const char* path, mode_t mode)
 
 }  // namespace
 
-int SceRecursiveMakeDir(const char* path) { return MakeDirs(path, 0777); }
+int SceRecursiveMakeDir(const char* path)
+{
+    return MakeDirs(path, 0777);
+}
 
 int SceGetUserDir(TPathname& dir, int create)
 {

@@ -41,11 +41,10 @@ void CopyCut(const char* text, char* buffer, int size)
 // The entries of one enumeration list; entry i names value i.
 class TProfileMapSubSystem::TEnumList : public TArgv {};
 
-TProfileMapSubSystem::TProfileMapSubSystem(int keyRange, int sectionRange, int enumRange,
-                                           const char* libraryPath, const char* subsystemName)
+TProfileMapSubSystem::TProfileMapSubSystem(
+    int keyRange, int sectionRange, int enumRange, const char* libraryPath, const char* subsystemName)
     : TProfileMap(keyRange, sectionRange, enumRange), TResourceSubSystem(libraryPath, subsystemName)
-{
-}
+{}
 
 int TProfileMapSubSystem::LoadName(unsigned int id, char* buffer, int size) const
 {
@@ -211,8 +210,7 @@ int TProfile::MapId(int id, Names& names)
 {
     if (map == nullptr)
         return 0;
-    if (!map->MapSection(id, names.section, sizeof names.section) ||
-        !map->MapKey(id, names.key, sizeof names.key))
+    if (!map->MapSection(id, names.section, sizeof names.section) || !map->MapKey(id, names.key, sizeof names.key))
         return MapFailure();
     return 1;
 }

@@ -38,7 +38,8 @@
 class TProfileMap : public virtual ESP {
 public:
     TProfileMap(int keyRange, int sectionRange, int enumRange)
-        : keyRange(keyRange), sectionRange(sectionRange), enumRange(enumRange) {}
+        : keyRange(keyRange), sectionRange(sectionRange), enumRange(enumRange)
+    {}
     TProfileMap(const TProfileMap&) = default;
     TProfileMap& operator=(const TProfileMap&) = default;
 
@@ -81,8 +82,8 @@ class TProfileMapSubSystem : public TProfileMap, public TResourceSubSystem {
 public:
     // Loads `libraryPath` as a subsystem library; `subsystemName` null skips
     // the name check (the handshake still runs). A failure stays recorded.
-    TProfileMapSubSystem(int keyRange, int sectionRange, int enumRange, const char* libraryPath,
-                         const char* subsystemName);
+    TProfileMapSubSystem(
+        int keyRange, int sectionRange, int enumRange, const char* libraryPath, const char* subsystemName);
     TProfileMapSubSystem(const TProfileMapSubSystem&) = delete;
     TProfileMapSubSystem& operator=(const TProfileMapSubSystem&) = delete;
 
@@ -129,8 +130,7 @@ public:
     // The item's value (with the fallback to the parent files); 0 when the id
     // has no names.
     int GetString(int id, char* buffer, int size, const char* def = nullptr);
-    template <class T>
-    int GetNumber(int id, T& value, std::type_identity_t<T> def)
+    template <class T> int GetNumber(int id, T& value, std::type_identity_t<T> def)
     {
         Names names;
         if (!MapId(id, names))
@@ -138,8 +138,7 @@ public:
         return TIniFile::GetNumber(names.section, names.key, value, def);
     }
     int WriteString(int id, const char* value);
-    template <class T>
-    int WriteNumber(int id, T value)
+    template <class T> int WriteNumber(int id, T value)
     {
         Names names;
         if (!MapId(id, names))

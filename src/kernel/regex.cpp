@@ -31,8 +31,7 @@ enum WalkAnswer { kWalkStop, kWalkOn, kWalkSkipChildren };
 
 // Visits node and its subtree in tree order (a node, then its children left
 // to right) without recursion; visit(node, level) answers a WalkAnswer.
-template <typename Visit>
-void WalkTree(TRegExNode* root, int level, Visit visit)
+template <typename Visit> void WalkTree(TRegExNode* root, int level, Visit visit)
 {
     if (!root)
         return;
@@ -69,7 +68,7 @@ TRegExAssign* FindAssignIn(TRegExNode* root, const char* name, int triedOnly = 0
     return found;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // The run of a match
@@ -110,9 +109,15 @@ int TRegExRun::Run(TRegExNode* node, const char*& pos, std::uint64_t& stepsLeft)
 // ---------------------------------------------------------------------------
 // Nodes
 
-int TRegExNode::CaseSensitive() const { return owner ? owner->IsCaseSensitive() : 0; }
+int TRegExNode::CaseSensitive() const
+{
+    return owner ? owner->IsCaseSensitive() : 0;
+}
 
-TRegExNode* TRegExNode::OwnerRoot() const { return owner ? owner->root : nullptr; }
+TRegExNode* TRegExNode::OwnerRoot() const
+{
+    return owner ? owner->root : nullptr;
+}
 
 void TRegExNode::Display(std::ostream& out, int level)
 {
@@ -189,7 +194,10 @@ void TRegExNode::DestroyTree(TRegExNode* root)
     }
 }
 
-TRegExUnaryNode::~TRegExUnaryNode() { DestroyTree(child); }
+TRegExUnaryNode::~TRegExUnaryNode()
+{
+    DestroyTree(child);
+}
 
 TRegExNode* TRegExUnaryNode::ReleaseChild(int)
 {
@@ -560,15 +568,29 @@ struct TreeDeleter {
 };
 using NodePtr = std::unique_ptr<TRegExNode, TreeDeleter>;
 
-} // namespace
+}  // namespace
 
 // Splits an expression into tokens.
 class TRegExLexer {
 public:
     enum {
-        kOpen = 0, kClose = 1, kBar = 2, kEnd = 3, kCaret = 4, kAmpersand = 5, kTilde = 6,
-        kQuestion = 7, kStar = 8, kLiteral = 9, kSet = 10, kAssign = 11, kReference = 12,
-        kDirective = 13, kCounts = 14, kNone = 15, kError = 16,
+        kOpen = 0,
+        kClose = 1,
+        kBar = 2,
+        kEnd = 3,
+        kCaret = 4,
+        kAmpersand = 5,
+        kTilde = 6,
+        kQuestion = 7,
+        kStar = 8,
+        kLiteral = 9,
+        kSet = 10,
+        kAssign = 11,
+        kReference = 12,
+        kDirective = 13,
+        kCounts = 14,
+        kNone = 15,
+        kError = 16,
     };
 
     TRegExLexer(TRegEx* owner, const char* text) : owner(owner), expression(text)
@@ -665,17 +687,36 @@ int TRegExLexer::Lex()
         return token = kError;
     if (!escaped) {
         switch (current) {
-        case '\0': return token = kEnd;
-        case '&': token = kAmpersand; break;
-        case '(': token = kOpen; break;
-        case ')': token = kClose; break;
-        case '*': token = kStar; break;
-        case '?': token = kQuestion; break;
-        case '^': token = kCaret; break;
-        case '|': token = kBar; break;
-        case '~': token = kTilde; break;
-        case '[': return LexBracket();
-        default: return LexLiteral();
+        case '\0':
+            return token = kEnd;
+        case '&':
+            token = kAmpersand;
+            break;
+        case '(':
+            token = kOpen;
+            break;
+        case ')':
+            token = kClose;
+            break;
+        case '*':
+            token = kStar;
+            break;
+        case '?':
+            token = kQuestion;
+            break;
+        case '^':
+            token = kCaret;
+            break;
+        case '|':
+            token = kBar;
+            break;
+        case '~':
+            token = kTilde;
+            break;
+        case '[':
+            return LexBracket();
+        default:
+            return LexLiteral();
         }
         ReadChar();
         return token;
@@ -703,11 +744,16 @@ int TRegExLexer::LexBracket()
     ReadChar();
     if (!escaped) {
         switch (current) {
-        case '#': return LexCounts();
-        case ':': return LexName(kAssign);
-        case '=': return LexName(kReference);
-        case '@': return LexName(kDirective);
-        default: break;
+        case '#':
+            return LexCounts();
+        case ':':
+            return LexName(kAssign);
+        case '=':
+            return LexName(kReference);
+        case '@':
+            return LexName(kDirective);
+        default:
+            break;
         }
     }
     return LexSet();
@@ -958,12 +1004,23 @@ NodePtr TRegExParser::Primary()
             return Error();
         break;
     }
-    case TRegExLexer::kAmpersand: node.reset(new TRegExEnd(owner)); break;
-    case TRegExLexer::kQuestion: node.reset(new TRegExAnyChar(owner)); break;
-    case TRegExLexer::kLiteral: node.reset(new TRegExConstant(owner, lexer->text)); break;
-    case TRegExLexer::kSet: node.reset(lexer->TakeSet()); break;
-    case TRegExLexer::kReference: node.reset(new TRegExReference(owner, lexer->text)); break;
-    default: return Error();
+    case TRegExLexer::kAmpersand:
+        node.reset(new TRegExEnd(owner));
+        break;
+    case TRegExLexer::kQuestion:
+        node.reset(new TRegExAnyChar(owner));
+        break;
+    case TRegExLexer::kLiteral:
+        node.reset(new TRegExConstant(owner, lexer->text));
+        break;
+    case TRegExLexer::kSet:
+        node.reset(lexer->TakeSet());
+        break;
+    case TRegExLexer::kReference:
+        node.reset(new TRegExReference(owner, lexer->text));
+        break;
+    default:
+        return Error();
     }
     Next();
     return node;
@@ -972,9 +1029,15 @@ NodePtr TRegExParser::Primary()
 // ---------------------------------------------------------------------------
 // TRegEx
 
-TRegEx::TRegEx(const char* expression) { Compile(expression); }
+TRegEx::TRegEx(const char* expression)
+{
+    Compile(expression);
+}
 
-TRegEx::~TRegEx() { Reset(); }
+TRegEx::~TRegEx()
+{
+    Reset();
+}
 
 int TRegEx::Compile(const char* text)
 {

@@ -127,8 +127,8 @@ protected:
 
 class TRegExBinaryNode : public TRegExNode {
 public:
-    TRegExBinaryNode(TRegEx* owner, TRegExNode* left, TRegExNode* right)
-        : TRegExNode(owner), left(left), right(right) {}
+    TRegExBinaryNode(TRegEx* owner, TRegExNode* left, TRegExNode* right) : TRegExNode(owner), left(left), right(right)
+    {}
     ~TRegExBinaryNode() override;
     int ChildCount() const override { return 2; }
     TRegExNode* Child(int i) const override { return i == 0 ? left : right; }
@@ -213,7 +213,8 @@ public:
 class TRegExCounted : public TRegExUnaryNode {
 public:
     TRegExCounted(TRegEx* owner, TRegExNode* child, unsigned short minimum, unsigned short maximum)
-        : TRegExUnaryNode(owner, child), minimum(minimum), maximum(maximum) {}
+        : TRegExUnaryNode(owner, child), minimum(minimum), maximum(maximum)
+    {}
     const char* KindName() const override { return "Counted"; }
     String Text() const override;
     int Step(TRegExRun& run) override;
@@ -230,8 +231,7 @@ private:
 // `x[:name]`: x, remembering the text it matched under `name`.
 class TRegExAssign : public TRegExUnaryNode {
 public:
-    TRegExAssign(TRegEx* owner, const char* name, TRegExNode* child)
-        : TRegExUnaryNode(owner, child), name(name) {}
+    TRegExAssign(TRegEx* owner, const char* name, TRegExNode* child) : TRegExUnaryNode(owner, child), name(name) {}
     // The name keeps the original spelling of the kind.
     const char* KindName() const override { return "Variable Assignent"; }
     String Text() const override { return name; }

@@ -47,7 +47,12 @@ private:
     TRegisteredText(LONG32 o, int s, int c) : offset(o), size(s), crc(c) {}
     void SetSize(int s) { size = s; }
     void SetCRC(int c) { crc = c; }
-    void Reset() { offset = 0; size = 0; crc = 0; }
+    void Reset()
+    {
+        offset = 0;
+        size = 0;
+        crc = 0;
+    }
 
     LONG32 offset = 0;
     int size = 0;

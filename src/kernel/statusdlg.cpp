@@ -25,8 +25,7 @@ int TStatusDialog::IsOpen()
 
 TStatusDialogUser::TStatusDialogUser(TStatusDialog* dialog, int owns)
     : statusDialog(dialog), canceled(0), ownsDialog(owns)
-{
-}
+{}
 
 TStatusDialogUser::~TStatusDialogUser()
 {

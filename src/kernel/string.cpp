@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <ostream>
@@ -90,8 +90,7 @@ TStdStringRep::TStdStringRep(const char* s, unsigned cap, unsigned count) : TRef
     Init(s, s ? static_cast<unsigned>(std::strlen(s)) : 0, cap);
 }
 
-TStdStringRep::TStdStringRep(const char* s, unsigned n, unsigned cap, unsigned count)
-    : TRefCountedObject(count)
+TStdStringRep::TStdStringRep(const char* s, unsigned n, unsigned cap, unsigned count) : TRefCountedObject(count)
 {
     unsigned len = s ? static_cast<unsigned>(strnlen(s, n)) : 0;
     Init(s, len, cap);
@@ -385,9 +384,7 @@ TStdStringRep& TStdStringRep::Reverse()
 
 TStdStringRep& TStdStringRep::Trim(TrimType type, char c)
 {
-    auto matches = [c](char ch) {
-        return c == '\0' ? std::isspace(static_cast<unsigned char>(ch)) != 0 : ch == c;
-    };
+    auto matches = [c](char ch) { return c == '\0' ? std::isspace(static_cast<unsigned char>(ch)) != 0 : ch == c; };
     if (type != TrimLeading && type != TrimTrailing && type != TrimBoth)
         return *this;
     unsigned len = static_cast<unsigned>(Len());
@@ -425,8 +422,7 @@ TStdStringRep& TStdStringRep::operator+=(char c)
 }
 
 namespace {
-template <typename T>
-void FormatNumber(char (&text)[20], const char* format, T v)
+template <typename T> void FormatNumber(char (&text)[20], const char* format, T v)
 {
     std::snprintf(text, sizeof text, format, v);
 }
@@ -467,8 +463,8 @@ TStdStringRep& TStdStringRep::operator*=(int n)
     unsigned len = static_cast<unsigned>(Len());
     // A result longer than a length can count is refused like a failed
     // allocation; the size would otherwise wrap and the copies overrun.
-    unsigned long long times = n < 0 ? 0ull - static_cast<unsigned long long>(static_cast<long long>(n))
-                                     : static_cast<unsigned long long>(n);
+    unsigned long long times =
+        n < 0 ? 0ull - static_cast<unsigned long long>(static_cast<long long>(n)) : static_cast<unsigned long long>(n);
     if (len != 0 && len * times >= static_cast<unsigned long long>(INT32_MAX))
         throw std::bad_alloc();
     if (n < 0)
@@ -509,8 +505,7 @@ String::String(const char* s) : rep(new TStdStringRep(s, 0u, 0u)) {}
 
 String::String(const char* s, unsigned n) : rep(new TStdStringRep(s, n, 0u, 0u)) {}
 
-String::String(char c, int n)
-    : rep(new TStdStringRep(n > 0 ? static_cast<unsigned>(n) + 1 : 0u, 0u))
+String::String(char c, int n) : rep(new TStdStringRep(n > 0 ? static_cast<unsigned>(n) + 1 : 0u, 0u))
 {
     if (n > 0 && c != '\0') {
         char* p = rep->C_Str();
@@ -519,10 +514,22 @@ String::String(char c, int n)
     }
 }
 
-String::String(int v) : String() { *rep << v; }
-String::String(unsigned v) : String() { *rep << v; }
-String::String(long v) : String() { *rep << v; }
-String::String(unsigned long v) : String() { *rep << v; }
+String::String(int v) : String()
+{
+    *rep << v;
+}
+String::String(unsigned v) : String()
+{
+    *rep << v;
+}
+String::String(long v) : String()
+{
+    *rep << v;
+}
+String::String(unsigned long v) : String()
+{
+    *rep << v;
+}
 
 TStdStringRep& String::Own()
 {
@@ -537,8 +544,16 @@ String& String::Assign(const String& other)
     return *this;
 }
 
-String& String::CharToOemA() { Own().CharToOemA(); return *this; }
-String& String::Assign(char c) { Own().Assign(c); return *this; }
+String& String::CharToOemA()
+{
+    Own().CharToOemA();
+    return *this;
+}
+String& String::Assign(char c)
+{
+    Own().Assign(c);
+    return *this;
+}
 
 String& String::Assign(const char* s)
 {
@@ -554,9 +569,19 @@ String& String::Assign(const char* s, unsigned n)
     return *this;
 }
 
-char* String::C_Str() { return Own().C_Str(); }
-char& String::CharRef(int i) { return Own().CharRef(i); }
-String& String::Delete(int pos, unsigned n) { Own().Delete(pos, n); return *this; }
+char* String::C_Str()
+{
+    return Own().C_Str();
+}
+char& String::CharRef(int i)
+{
+    return Own().CharRef(i);
+}
+String& String::Delete(int pos, unsigned n)
+{
+    Own().Delete(pos, n);
+    return *this;
+}
 
 String& String::ExpandTabs(int width, char tab, int maxColumn)
 {
@@ -564,7 +589,11 @@ String& String::ExpandTabs(int width, char tab, int maxColumn)
     return *this;
 }
 
-String& String::Insert(unsigned pos, char c) { Own().Insert(pos, c); return *this; }
+String& String::Insert(unsigned pos, char c)
+{
+    Own().Insert(pos, c);
+    return *this;
+}
 
 String& String::Insert(unsigned pos, const char* s)
 {
@@ -578,11 +607,31 @@ String& String::Insert(unsigned pos, const String& s)
     return *this;
 }
 
-String& String::Left(unsigned n) { Own().Left(n); return *this; }
-String& String::Lower() { Own().Lower(); return *this; }
-String& String::Mid(int pos, unsigned n) { Own().Mid(pos, n); return *this; }
-String& String::Minimize() { Own().Minimize(); return *this; }
-String& String::OemToCharA() { Own().OemToCharA(); return *this; }
+String& String::Left(unsigned n)
+{
+    Own().Left(n);
+    return *this;
+}
+String& String::Lower()
+{
+    Own().Lower();
+    return *this;
+}
+String& String::Mid(int pos, unsigned n)
+{
+    Own().Mid(pos, n);
+    return *this;
+}
+String& String::Minimize()
+{
+    Own().Minimize();
+    return *this;
+}
+String& String::OemToCharA()
+{
+    Own().OemToCharA();
+    return *this;
+}
 
 String& String::Replace(const String& from, const String& to, int count, int* done)
 {
@@ -590,11 +639,31 @@ String& String::Replace(const String& from, const String& to, int count, int* do
     return *this;
 }
 
-String& String::Reverse() { Own().Reverse(); return *this; }
-String& String::Right(unsigned n) { Own().Right(n); return *this; }
-String& String::SetSize(unsigned n) { Own().SetSize(n); return *this; }
-String& String::Trim(TrimType type, char c) { Own().Trim(type, c); return *this; }
-String& String::Upper() { Own().Upper(); return *this; }
+String& String::Reverse()
+{
+    Own().Reverse();
+    return *this;
+}
+String& String::Right(unsigned n)
+{
+    Own().Right(n);
+    return *this;
+}
+String& String::SetSize(unsigned n)
+{
+    Own().SetSize(n);
+    return *this;
+}
+String& String::Trim(TrimType type, char c)
+{
+    Own().Trim(type, c);
+    return *this;
+}
+String& String::Upper()
+{
+    Own().Upper();
+    return *this;
+}
 
 String String::operator()(int pos, unsigned n) const
 {
@@ -602,7 +671,11 @@ String String::operator()(int pos, unsigned n) const
     return String(static_cast<const char*>(*rep) + pos, n);
 }
 
-String& String::operator*=(int n) { Own() *= n; return *this; }
+String& String::operator*=(int n)
+{
+    Own() *= n;
+    return *this;
+}
 
 String& String::operator+=(const String& s)
 {
@@ -616,11 +689,31 @@ String& String::operator+=(const char* s)
     return *this;
 }
 
-String& String::operator+=(char c) { Own() += c; return *this; }
-String& String::operator<<(int v) { Own() << v; return *this; }
-String& String::operator<<(unsigned v) { Own() << v; return *this; }
-String& String::operator<<(long v) { Own() << v; return *this; }
-String& String::operator<<(unsigned long v) { Own() << v; return *this; }
+String& String::operator+=(char c)
+{
+    Own() += c;
+    return *this;
+}
+String& String::operator<<(int v)
+{
+    Own() << v;
+    return *this;
+}
+String& String::operator<<(unsigned v)
+{
+    Own() << v;
+    return *this;
+}
+String& String::operator<<(long v)
+{
+    Own() << v;
+    return *this;
+}
+String& String::operator<<(unsigned long v)
+{
+    Own() << v;
+    return *this;
+}
 
 // ---------------------------------------------------------------------------
 // Free operators
@@ -633,33 +726,127 @@ int Compare(const char* a, const char* b)
 }  // namespace
 
 // strcmp compares as unsigned bytes, which is the order the suite sorts in.
-int operator==(const String& a, const String& b) { return Compare(a, b) == 0; }
-int operator==(const char* a, const String& b) { return Compare(a, b) == 0; }
-int operator==(const String& a, const char* b) { return Compare(a, b) == 0; }
-int operator!=(const String& a, const String& b) { return Compare(a, b) != 0; }
-int operator!=(const char* a, const String& b) { return Compare(a, b) != 0; }
-int operator!=(const String& a, const char* b) { return Compare(a, b) != 0; }
-int operator<(const String& a, const String& b) { return Compare(a, b) < 0; }
-int operator<(const char* a, const String& b) { return Compare(a, b) < 0; }
-int operator<(const String& a, const char* b) { return Compare(a, b) < 0; }
-int operator<=(const String& a, const String& b) { return Compare(a, b) <= 0; }
-int operator<=(const char* a, const String& b) { return Compare(a, b) <= 0; }
-int operator<=(const String& a, const char* b) { return Compare(a, b) <= 0; }
-int operator>(const String& a, const String& b) { return Compare(a, b) > 0; }
-int operator>(const char* a, const String& b) { return Compare(a, b) > 0; }
-int operator>(const String& a, const char* b) { return Compare(a, b) > 0; }
-int operator>=(const String& a, const String& b) { return Compare(a, b) >= 0; }
-int operator>=(const char* a, const String& b) { return Compare(a, b) >= 0; }
-int operator>=(const String& a, const char* b) { return Compare(a, b) >= 0; }
+int operator==(const String& a, const String& b)
+{
+    return Compare(a, b) == 0;
+}
+int operator==(const char* a, const String& b)
+{
+    return Compare(a, b) == 0;
+}
+int operator==(const String& a, const char* b)
+{
+    return Compare(a, b) == 0;
+}
+int operator!=(const String& a, const String& b)
+{
+    return Compare(a, b) != 0;
+}
+int operator!=(const char* a, const String& b)
+{
+    return Compare(a, b) != 0;
+}
+int operator!=(const String& a, const char* b)
+{
+    return Compare(a, b) != 0;
+}
+int operator<(const String& a, const String& b)
+{
+    return Compare(a, b) < 0;
+}
+int operator<(const char* a, const String& b)
+{
+    return Compare(a, b) < 0;
+}
+int operator<(const String& a, const char* b)
+{
+    return Compare(a, b) < 0;
+}
+int operator<=(const String& a, const String& b)
+{
+    return Compare(a, b) <= 0;
+}
+int operator<=(const char* a, const String& b)
+{
+    return Compare(a, b) <= 0;
+}
+int operator<=(const String& a, const char* b)
+{
+    return Compare(a, b) <= 0;
+}
+int operator>(const String& a, const String& b)
+{
+    return Compare(a, b) > 0;
+}
+int operator>(const char* a, const String& b)
+{
+    return Compare(a, b) > 0;
+}
+int operator>(const String& a, const char* b)
+{
+    return Compare(a, b) > 0;
+}
+int operator>=(const String& a, const String& b)
+{
+    return Compare(a, b) >= 0;
+}
+int operator>=(const char* a, const String& b)
+{
+    return Compare(a, b) >= 0;
+}
+int operator>=(const String& a, const char* b)
+{
+    return Compare(a, b) >= 0;
+}
 
-String operator+(const String& a, const String& b) { String r(a); r += b; return r; }
-String operator+(const char* a, const String& b) { String r(a); r += b; return r; }
-String operator+(char* a, const String& b) { String r(a); r += b; return r; }
-String operator+(const String& a, const char* b) { String r(a); r += b; return r; }
-String operator+(const String& a, char* b) { String r(a); r += b; return r; }
-String operator+(const String& a, char c) { String r(a); r += c; return r; }
-String operator+(char c, const String& b) { String r(c, 1); r += b; return r; }
-String operator*(const String& a, int n) { String r(a); r *= n; return r; }
+String operator+(const String& a, const String& b)
+{
+    String r(a);
+    r += b;
+    return r;
+}
+String operator+(const char* a, const String& b)
+{
+    String r(a);
+    r += b;
+    return r;
+}
+String operator+(char* a, const String& b)
+{
+    String r(a);
+    r += b;
+    return r;
+}
+String operator+(const String& a, const char* b)
+{
+    String r(a);
+    r += b;
+    return r;
+}
+String operator+(const String& a, char* b)
+{
+    String r(a);
+    r += b;
+    return r;
+}
+String operator+(const String& a, char c)
+{
+    String r(a);
+    r += c;
+    return r;
+}
+String operator+(char c, const String& b)
+{
+    String r(c, 1);
+    r += b;
+    return r;
+}
+String operator*(const String& a, int n)
+{
+    String r(a);
+    r *= n;
+    return r;
+}
 
 std::ostream& operator<<(std::ostream& os, const String& s)
 {

@@ -146,8 +146,16 @@ public:
     ~TStdStringRepPtr() { SetTo(nullptr); }
 
     void SetTo(const TStdStringRep* r);
-    TStdStringRepPtr& operator=(const TStdStringRepPtr& other) { SetTo(other.rep); return *this; }
-    TStdStringRepPtr& operator=(TStdStringRep* r) { SetTo(r); return *this; }
+    TStdStringRepPtr& operator=(const TStdStringRepPtr& other)
+    {
+        SetTo(other.rep);
+        return *this;
+    }
+    TStdStringRepPtr& operator=(TStdStringRep* r)
+    {
+        SetTo(r);
+        return *this;
+    }
     bool operator==(const TStdStringRepPtr& other) const { return rep == other.rep; }
     bool operator!=(const TStdStringRepPtr& other) const { return rep != other.rep; }
     bool operator==(const TStdStringRep* r) const { return rep == r; }

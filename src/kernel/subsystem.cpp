@@ -29,8 +29,7 @@ TZorvaneContext::TSystemDeleter systemDeleter = nullptr;
 
 // A text field of a record filled by a library, read only within its array:
 // a library that fills the whole array leaves no terminator.
-template <size_t N>
-String FieldText(const char (&field)[N])
+template <size_t N> String FieldText(const char (&field)[N])
 {
     return String(field, static_cast<unsigned>(strnlen(field, N)));
 }
@@ -191,7 +190,8 @@ int TSubSystem::Setup(TZorvaneContext* context, LONG32 argument)
         String text = FieldText(info.description);
         if (text.IsNull())
             text = FieldText(info.name);
-        text << "\r\n" << FieldText(info.version) << "\r\n\r\n"
+        text << "\r\n"
+             << FieldText(info.version) << "\r\n\r\n"
              << "This subsystem does not have a setup dialog.  You may be able to setup this subsystem "
                 "by modifying its configuration file and/or its resources.";
         ShowMessage("Subsystem Setup", text);
@@ -302,8 +302,7 @@ int TEditorSubSystem::GetEdInfo(_EDINFO* info)
 // ---------------------------------------------------------------------------
 // TUsernameSubSystem
 
-template <class Proc, class... Args>
-int TUsernameSubSystem::CallAPI(const char* name, Args... args)
+template <class Proc, class... Args> int TUsernameSubSystem::CallAPI(const char* name, Args... args)
 {
     Proc entry;
     if (!GetEntryPoint(name, entry))
@@ -359,20 +358,20 @@ int TUsernameSubSystem::NormalizeUser(char* name)
 // ---------------------------------------------------------------------------
 // TVCSSubSystem
 
-int TVCSSubSystem::CheckIn(TZorvaneContext* context, const char* path, const char* text, unsigned short flags,
-                           _VCSRESULT* result)
+int TVCSSubSystem::CheckIn(
+    TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result)
 {
     return CallAPI("VcsCheckIn", context, path, text, flags, result);
 }
 
-int TVCSSubSystem::CheckOut(TZorvaneContext* context, const char* path, const char* text, unsigned short flags,
-                            _VCSRESULT* result)
+int TVCSSubSystem::CheckOut(
+    TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result)
 {
     return CallAPI("VcsCheckOut", context, path, text, flags, result);
 }
 
-int TVCSSubSystem::Maintenance(TZorvaneContext* context, const char* path, const char* text,
-                               unsigned short flags, _VCSRESULT* result)
+int TVCSSubSystem::Maintenance(
+    TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result)
 {
     return CallAPI("VcsMaintenance", context, path, text, flags, result);
 }
@@ -386,7 +385,7 @@ int TVCSSubSystem::GetInfo(TZorvaneContext* context, _VCSINFO* info)
 }
 
 int TVCSSubSystem::CallAPI(const char* name, TZorvaneContext* context, const char* path, const char* text,
-                           unsigned short flags, _VCSRESULT* result)
+    unsigned short flags, _VCSRESULT* result)
 {
     VCSPROC entry;
     if (!GetEntryPoint(name, entry))

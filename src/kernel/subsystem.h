@@ -76,11 +76,11 @@ using SUBSYSTEMSETUPPROC = int (*)(TZorvaneContext* context, LONG32 argument);
 // every call. Texts are NUL-terminated within their arrays.
 struct _SUBSYSTEMINFO {
     ULONG32 size;
-    char name[32];          // compared with the expected name, case matters
-    char description[80];   // one line, shown by the setup message
-    char notice[80];        // the library's notice (not read by the kernel)
-    char version[12];       // shown by the setup message
-    THelpfile* helpfile;    // owned by the library, or null
+    char name[32];             // compared with the expected name, case matters
+    char description[80];      // one line, shown by the setup message
+    char notice[80];           // the library's notice (not read by the kernel)
+    char version[12];          // shown by the setup message
+    THelpfile* helpfile;       // owned by the library, or null
     SUBSYSTEMSETUPPROC setup;  // null when the library has no setup dialog
 };
 static_assert(offsetof(_SUBSYSTEMINFO, name) == 4 && offsetof(_SUBSYSTEMINFO, description) == 36 &&
@@ -95,8 +95,8 @@ using SUBSYSTEMINFOPROC = LONG32 (*)(_SUBSYSTEMINFO* info);
 // zeroes the rest.
 struct _EDINFO {
     ULONG32 size;
-    ULONG32 reserved;     // the library's own; not read by the suite
-    LONG32 maxMultiFiles; // the most files one "EdEditMultiFile" call takes
+    ULONG32 reserved;      // the library's own; not read by the suite
+    LONG32 maxMultiFiles;  // the most files one "EdEditMultiFile" call takes
 };
 static_assert(sizeof(_EDINFO) == 12);
 
@@ -114,8 +114,8 @@ static_assert(sizeof(TUserInfo) == 224);
 // Filled by the version-control entries; `size` is 136.
 struct _VCSRESULT {
     ULONG32 size;
-    LONG32 returnCode;            // 0 success, else the tool's failure code
-    unsigned char library[128];   // the library's own
+    LONG32 returnCode;           // 0 success, else the tool's failure code
+    unsigned char library[128];  // the library's own
 };
 static_assert(sizeof(_VCSRESULT) == 136);
 
@@ -135,8 +135,8 @@ using USRTEXTPROC = int (*)(char* buffer);
 using USRUSERINFOPROC = int (*)(TUserInfo* info);
 using USRCHECKPROC = int (*)(const char* name);
 using USRCOMPAREPROC = int (*)(const char* a, const char* b);
-using VCSPROC = int (*)(TZorvaneContext* context, const char* path, const char* text,
-                        unsigned short flags, _VCSRESULT* result);
+using VCSPROC = int (*)(
+    TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result);
 using VCSGETINFOPROC = int (*)(TZorvaneContext* context, _VCSINFO* info);
 
 // For a resource library's identification entry: fills `name`, `description`,
@@ -146,7 +146,11 @@ using VCSGETINFOPROC = int (*)(TZorvaneContext* context, _VCSINFO* info);
 // the table, else SUBSYSTEMINFO_ID.
 inline LONG32 SceFillSubSystemInfo(const TResStringEntry* table, _SUBSYSTEMINFO* info, THelpfile* helpfile)
 {
-    struct Field { ULONG32 id; char* buffer; unsigned size; };
+    struct Field {
+        ULONG32 id;
+        char* buffer;
+        unsigned size;
+    };
     const Field fields[] = {
         {IDS_SUBSYSTEM_NAME, info->name, sizeof info->name},
         {IDS_SUBSYSTEM_DESCRIPTION, info->description, sizeof info->description},
@@ -205,8 +209,7 @@ public:
     // `entry`. Missing: status 11 with the library's file name as location and
     // the name, or "@" and the ordinal, as diagnostic.
     int GetProcAddr(const char* nameOrOrdinal, FARPROC& entry);
-    template <class F>
-    int GetProcAddr(const char* nameOrOrdinal, F*& entry)
+    template <class F> int GetProcAddr(const char* nameOrOrdinal, F*& entry)
     {
         FARPROC found = nullptr;
         int ok = GetProcAddr(nameOrOrdinal, found);
@@ -252,8 +255,7 @@ public:
 protected:
     // Looks an entry up by name; missing: status 1003 with the name as
     // diagnostic (the location is the library's file name).
-    template <class F>
-    int GetEntryPoint(const char* name, F*& entry)
+    template <class F> int GetEntryPoint(const char* name, F*& entry)
     {
         if (GetProcAddr(name, entry))
             return 1;
@@ -361,8 +363,7 @@ public:
     int NormalizeUser(char* name);
 
 private:
-    template <class Proc, class... Args>
-    int CallAPI(const char* name, Args... args);
+    template <class Proc, class... Args> int CallAPI(const char* name, Args... args);
 };
 
 // The version-control library.
@@ -374,17 +375,16 @@ public:
     // Each calls its entry ("VcsCheckIn", "VcsCheckOut", "VcsMaintenance");
     // `result` may be null. Missing entry 1003, zero answer 1004, a non-zero
     // `returnCode` 1802 with the code as diagnostic and the entry as location.
-    int CheckIn(TZorvaneContext* context, const char* path, const char* text, unsigned short flags,
-                _VCSRESULT* result);
-    int CheckOut(TZorvaneContext* context, const char* path, const char* text, unsigned short flags,
-                 _VCSRESULT* result);
-    int Maintenance(TZorvaneContext* context, const char* path, const char* text, unsigned short flags,
-                    _VCSRESULT* result);
+    int CheckIn(TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result);
+    int CheckOut(
+        TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result);
+    int Maintenance(
+        TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result);
     using TSubSystem::GetInfo;
     // "VcsGetInfo": missing 1003, zero answer 1004, else 1.
     int GetInfo(TZorvaneContext* context, _VCSINFO* info);
 
 private:
-    int CallAPI(const char* name, TZorvaneContext* context, const char* path, const char* text,
-                unsigned short flags, _VCSRESULT* result);
+    int CallAPI(const char* name, TZorvaneContext* context, const char* path, const char* text, unsigned short flags,
+        _VCSRESULT* result);
 };

@@ -212,8 +212,7 @@ int TSystem::GetCommonDir(TPathname& dir)
 
 // --- subsystem libraries ---------------------------------------------------
 
-template <class T>
-int TSystem::LoadSubSystem(T*& field, int item, TProfile* profile, const char* expectedName)
+template <class T> int TSystem::LoadSubSystem(T*& field, int item, TProfile* profile, const char* expectedName)
 {
     if (field != nullptr)
         return 1;
@@ -236,8 +235,7 @@ int TSystem::LoadSubSystem(T*& field, int item, TProfile* profile, const char* e
     return 1;
 }
 
-template <class T>
-void TSystem::UnloadSubSystem(T*& field)
+template <class T> void TSystem::UnloadSubSystem(T*& field)
 {
     delete field;
     field = nullptr;
@@ -266,8 +264,14 @@ TEditorSubSystem* TSystem::GetEditorSubSystem(int load)
         LoadEditorSubSystem();
     return editorSubSystem;
 }
-void TSystem::UnloadEditorSubSystem() { UnloadSubSystem(editorSubSystem); }
-int TSystem::SetupEditorSubSystem() { return SetupSubSystem(GetEditorSubSystem(1), 0); }
+void TSystem::UnloadEditorSubSystem()
+{
+    UnloadSubSystem(editorSubSystem);
+}
+int TSystem::SetupEditorSubSystem()
+{
+    return SetupSubSystem(GetEditorSubSystem(1), 0);
+}
 
 int TSystem::LoadESPSubSystem()
 {
@@ -279,8 +283,14 @@ TESPSubSystem* TSystem::GetESPSubSystem(int load)
         LoadESPSubSystem();
     return espSubSystem;
 }
-void TSystem::UnloadESPSubSystem() { UnloadSubSystem(espSubSystem); }
-int TSystem::SetupESPSubSystem() { return SetupSubSystem(GetESPSubSystem(1), 0); }
+void TSystem::UnloadESPSubSystem()
+{
+    UnloadSubSystem(espSubSystem);
+}
+int TSystem::SetupESPSubSystem()
+{
+    return SetupSubSystem(GetESPSubSystem(1), 0);
+}
 
 int TSystem::LoadUIResourceSubSystem()
 {
@@ -292,8 +302,14 @@ TUIResourceSubSystem* TSystem::GetUIResourceSubSystem(int load)
         LoadUIResourceSubSystem();
     return uiResourceSubSystem;
 }
-void TSystem::UnloadUIResourceSubSystem() { UnloadSubSystem(uiResourceSubSystem); }
-int TSystem::SetupUIResourceSubSystem() { return SetupSubSystem(GetUIResourceSubSystem(1), 0); }
+void TSystem::UnloadUIResourceSubSystem()
+{
+    UnloadSubSystem(uiResourceSubSystem);
+}
+int TSystem::SetupUIResourceSubSystem()
+{
+    return SetupSubSystem(GetUIResourceSubSystem(1), 0);
+}
 
 int TSystem::LoadUsernameSubSystem()
 {
@@ -305,8 +321,14 @@ TUsernameSubSystem* TSystem::GetUsernameSubSystem(int load)
         LoadUsernameSubSystem();
     return usernameSubSystem;
 }
-void TSystem::UnloadUsernameSubSystem() { UnloadSubSystem(usernameSubSystem); }
-int TSystem::SetupUsernameSubSystem() { return SetupSubSystem(GetUsernameSubSystem(1), 0); }
+void TSystem::UnloadUsernameSubSystem()
+{
+    UnloadSubSystem(usernameSubSystem);
+}
+int TSystem::SetupUsernameSubSystem()
+{
+    return SetupSubSystem(GetUsernameSubSystem(1), 0);
+}
 
 int TSystem::LoadVCSSubSystem()
 {
@@ -318,8 +340,14 @@ TVCSSubSystem* TSystem::GetVCSSubSystem(int load)
         LoadVCSSubSystem();
     return vcsSubSystem;
 }
-void TSystem::UnloadVCSSubSystem() { UnloadSubSystem(vcsSubSystem); }
-int TSystem::SetupVCSSubSystem() { return SetupSubSystem(GetVCSSubSystem(1), 0); }
+void TSystem::UnloadVCSSubSystem()
+{
+    UnloadSubSystem(vcsSubSystem);
+}
+int TSystem::SetupVCSSubSystem()
+{
+    return SetupSubSystem(GetVCSSubSystem(1), 0);
+}
 
 HINSTANCE TSystem::GetUIResourceInstance()
 {
@@ -423,12 +451,11 @@ ULONG32 TSystem::HelpMapContext(int type, int id, THelpfile* helpfile)
 
 ULONG32 TSystem::HelpMapContext(THelpContextObject* object)
 {
-    return HelpMapContext(object->GetHelpContextType(), static_cast<int>(object->GetHelpContextId()),
-                          object->GetHelpfile());
+    return HelpMapContext(
+        object->GetHelpContextType(), static_cast<int>(object->GetHelpContextId()), object->GetHelpfile());
 }
 
-template <class F>
-int TSystem::WithHelpFile(const char* file, F command)
+template <class F> int TSystem::WithHelpFile(const char* file, F command)
 {
     String saved = helpEngine->HelpFile();
     if (file != nullptr)
@@ -453,8 +480,8 @@ int TSystem::HelpDisplay(int type, int id, THelpfile* helpfile)
 
 int TSystem::HelpDisplay(THelpContextObject* object)
 {
-    return HelpDisplay(object->GetHelpContextType(), static_cast<int>(object->GetHelpContextId()),
-                       object->GetHelpfile());
+    return HelpDisplay(
+        object->GetHelpContextType(), static_cast<int>(object->GetHelpContextId()), object->GetHelpfile());
 }
 
 int TSystem::HelpDisplayContents(const char* helpFileName)

@@ -50,15 +50,15 @@ class TSystem : public virtual ESP {
 public:
     // Numeric profile items that the system object reads.
     enum {
-        ItemUserProfile = 0,           // file of the user profile (system profile)
-        ItemCommonDir = 7,             // common directory (system profile)
-        ItemAdministrator = 9,         // built-in administrator name (system profile)
-        ItemESPSubSystem = 501,        // message library (user profile)
-        ItemEditorSubSystem = 502,     // editor bridge (user profile)
-        ItemUIResourceSubSystem = 504, // user-interface library (user profile)
-        ItemUsernameSubSystem = 505,   // user-name library (system profile)
-        ItemVCSSubSystem = 506,        // version-control library (system profile)
-        ItemActiveAlias = 1513         // active repository alias (user profile)
+        ItemUserProfile = 0,            // file of the user profile (system profile)
+        ItemCommonDir = 7,              // common directory (system profile)
+        ItemAdministrator = 9,          // built-in administrator name (system profile)
+        ItemESPSubSystem = 501,         // message library (user profile)
+        ItemEditorSubSystem = 502,      // editor bridge (user profile)
+        ItemUIResourceSubSystem = 504,  // user-interface library (user profile)
+        ItemUsernameSubSystem = 505,    // user-name library (system profile)
+        ItemVCSSubSystem = 506,         // version-control library (system profile)
+        ItemActiveAlias = 1513          // active repository alias (user profile)
     };
 
     // The files that the system directory holds.
@@ -193,14 +193,11 @@ public:
 private:
     int BuildProfiles();
     TProfile* OpenProfile(const char* path, TProfile* parent);
-    template <class T>
-    int LoadSubSystem(T*& field, int item, TProfile* profile, const char* expectedName);
-    template <class T>
-    void UnloadSubSystem(T*& field);
+    template <class T> int LoadSubSystem(T*& field, int item, TProfile* profile, const char* expectedName);
+    template <class T> void UnloadSubSystem(T*& field);
     int SetupSubSystem(TSubSystem* subsystem, LONG32 argument);
     // Saves the engine's help file, runs `command` on `file`, restores it.
-    template <class F>
-    int WithHelpFile(const char* file, F command);
+    template <class F> int WithHelpFile(const char* file, F command);
 
     HINSTANCE hInstance = nullptr;
     TProfile* defaultsProfile = nullptr;

@@ -40,8 +40,7 @@ int TTemplateCache::Load()
     return 1;
 }
 
-int TTemplateCache::ReadTemplateInfo(const char* section, const char* key, TPathname* path,
-                                     String* filePattern)
+int TTemplateCache::ReadTemplateInfo(const char* section, const char* key, TPathname* path, String* filePattern)
 {
     char value[256];
     if (profile == nullptr || profile->GetString(section, key, value, sizeof value) <= 0) {

@@ -23,9 +23,9 @@
 #include "kernel/vectors.h"
 
 struct TTemplateInfo {
-    String name;          // the profile key
-    TPathname path;       // the template file, normalised
-    String filePattern;   // the files the template applies to; may be empty
+    String name;         // the profile key
+    TPathname path;      // the template file, normalised
+    String filePattern;  // the files the template applies to; may be empty
 
     TTemplateInfo() = default;
     explicit TTemplateInfo(const char* name) : name(name) {}

@@ -72,9 +72,9 @@ private:
     // Frees the stream and the file; the block is empty in memory.
     void Release();
 
-    unsigned bufCapacity = 0;               // 0 while on disk
-    std::unique_ptr<TPathname> tmpPath;     // the temporary file while on disk
-    int fd = -1;                            // its descriptor (closed by fileBuf)
+    unsigned bufCapacity = 0;            // 0 while on disk
+    std::unique_ptr<TPathname> tmpPath;  // the temporary file while on disk
+    int fd = -1;                         // its descriptor (closed by fileBuf)
     std::unique_ptr<std::streambuf> fileBuf;
     // A string stream holding the text while in memory; a reading stream on
     // the file while on disk.

@@ -46,7 +46,11 @@ public:
     void AssertValid() const {}
 
 protected:
-    void SetRange(const char* b, const char* e) { first = b; last = e; }
+    void SetRange(const char* b, const char* e)
+    {
+        first = b;
+        last = e;
+    }
 
 private:
     const char* first = nullptr;

@@ -14,10 +14,9 @@ namespace {
 
 const char* const kShortDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const kLongDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kLongMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
+const char* const kShortMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kLongMonths[] = {"January", "February", "March", "April", "May", "June", "July", "August",
+    "September", "October", "November", "December"};
 
 // True when text begins with prefix, ASCII case folded.
 bool StartsWithNoCase(const char* text, const char* prefix)
@@ -321,12 +320,15 @@ void FormatTime(TFmtBuf& out, const struct tm& local, const TIntlInfo& intl)
         out << ' ' << marker;
 }
 
-} // namespace
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // TIntlInfo
 
-TIntlInfo::TIntlInfo() { Refresh(); }
+TIntlInfo::TIntlInfo()
+{
+    Refresh();
+}
 
 void TIntlInfo::SetDefaults()
 {
@@ -373,9 +375,15 @@ void TIntlInfo::Refresh()
 // ---------------------------------------------------------------------------
 // TTimestamp
 
-TTimestamp::TTimestamp() : time(0) { Set(); }
+TTimestamp::TTimestamp() : time(0)
+{
+    Set();
+}
 
-TTimestamp::TTimestamp(struct tm* t) : time(0) { Set(t, 0); }
+TTimestamp::TTimestamp(struct tm* t) : time(0)
+{
+    Set(t, 0);
+}
 
 int TTimestamp::Set()
 {
@@ -460,8 +468,7 @@ namespace {
 
 // Runs a formatter into a caller's buffer of `size` bytes: the text is cut to
 // size - 1 characters and terminated.
-template <typename Write>
-void FormatInto(char* buffer, int size, Write write)
+template <typename Write> void FormatInto(char* buffer, int size, Write write)
 {
     if (!buffer || size < 1)
         return;
@@ -474,7 +481,7 @@ void FormatInto(char* buffer, int size, Write write)
     buffer[n < 0 ? 0 : n] = '\0';
 }
 
-} // namespace
+}  // namespace
 
 void TTimestamp::Format(char* buffer, int size, const TIntlInfo& intl, short flags) const
 {

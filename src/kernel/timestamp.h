@@ -35,14 +35,14 @@ public:
     // Sets every field to its default.
     void SetDefaults();
 
-    int iCountry;       // read and kept, used by nothing here
-    int iTime;          // 0: 12-hour clock; otherwise 24-hour clock
-    char sTime[2];      // time separator
-    char s1159[6];      // marker of times before noon
-    char s2359[6];      // marker of times after noon
-    int iTLZero;        // non-zero: hours with a leading zero
-    int iDate;          // 0: month/day/year, 1: day/month/year, 2: year/month/day
-    char sDate[2];      // date separator
+    int iCountry;   // read and kept, used by nothing here
+    int iTime;      // 0: 12-hour clock; otherwise 24-hour clock
+    char sTime[2];  // time separator
+    char s1159[6];  // marker of times before noon
+    char s2359[6];  // marker of times after noon
+    int iTLZero;    // non-zero: hours with a leading zero
+    int iDate;      // 0: month/day/year, 1: day/month/year, 2: year/month/day
+    char sDate[2];  // date separator
     char sShortDate[20];
     char sLongDate[40];
 };

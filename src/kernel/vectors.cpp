@@ -36,15 +36,32 @@ bool ReadEscape(const char*& p, char& out)
 {
     char c = *p;
     switch (c) {
-    case '\0': return false;
-    case 'a': out = 7; break;
-    case 'b': out = 8; break;
-    case 'd': out = 127; break;
-    case 'e': out = 27; break;
-    case 'f': out = 12; break;
-    case 'n': out = 10; break;
-    case 'r': out = 13; break;
-    case 't': out = 9; break;
+    case '\0':
+        return false;
+    case 'a':
+        out = 7;
+        break;
+    case 'b':
+        out = 8;
+        break;
+    case 'd':
+        out = 127;
+        break;
+    case 'e':
+        out = 27;
+        break;
+    case 'f':
+        out = 12;
+        break;
+    case 'n':
+        out = 10;
+        break;
+    case 'r':
+        out = 13;
+        break;
+    case 't':
+        out = 9;
+        break;
     case 'x': {
         int hi = SceHexValue(p[1]);
         int lo = hi < 0 ? -1 : SceHexValue(p[2]);
@@ -225,8 +242,7 @@ void TAbsPointerVector::Flush(DeleteType type)
 
 void TAbsPointerVector::Sort(int (*less)(const void*, const void*))
 {
-    std::sort(storage, storage + size,
-              [less](void* a, void* b) { return less(a, b) != 0; });
+    std::sort(storage, storage + size, [less](void* a, void* b) { return less(a, b) != 0; });
 }
 
 // ---------------------------------------------------------------------------

@@ -24,13 +24,13 @@ class TMapEntryArgv : public TArgv {
 public:
     // Token kinds of the entry scanner.
     enum TOKEN {
-        TokError = 0,   // a quoted string not closed before the end
+        TokError = 0,  // a quoted string not closed before the end
         TokEnd = 1,
-        TokOpen = 2,    // '('
-        TokClose = 3,   // ')'
-        TokComma = 4,   // ','
-        TokWord = 5,    // a run up to '(', ')', ',', '"' or the end (blanks included)
-        TokString = 6   // a string in double quotes, both quotes included
+        TokOpen = 2,   // '('
+        TokClose = 3,  // ')'
+        TokComma = 4,  // ','
+        TokWord = 5,   // a run up to '(', ')', ',', '"' or the end (blanks included)
+        TokString = 6  // a string in double quotes, both quotes included
     };
 
     TMapEntryArgv() : TArgv(8, -33) {}

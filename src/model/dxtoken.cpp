@@ -14,23 +14,23 @@ constexpr int kKeywordCount = tokLastKeyword - tokFirstKeyword + 1;
 // The keyword texts in id order, from id 6. The ids belong to the DX format:
 // never reorder or insert here.
 const char* const kKeywords[kKeywordCount] = {
-    "Access", "ArchiveStatus", "Basic", "BaseClass", "Borland", "BuildTag",             // 6-11
-    "CallType", "Class", "ClassType", "ClassWiz", "Code", "Comment", "Const",           // 12-18
-    "Create", "CreateTime", "Creator", "Current", "Custom", "Custom1", "Custom2",       // 19-25
-    "DDX", "DXLevel", "Data", "Declare", "Default", "Define", "Delete", "Description",  // 26-33
-    "Dev", "Dispatch", "DynCreate", "Dynamic", "EndClass", "EndData", "EndFunction",    // 34-40
-    "Error", "Event", "Exception", "Exclusive", "Explicit", "ExternC", "Field",         // 41-47
-    "FnGroup", "FnType", "Friend", "Function", "Zorvane", "Global", "GlobalData",       // 48-54
-    "H0", "H1", "H2", "H3", "HeaderFile", "History", "Hold",                            // 55-61
-    "Ignore", "Include", "InitializerOverride", "InitializerParm", "Inline",            // 62-66
-    "ItemDescription", "Keywords", "Locked", "LockOwner", "LockStatus", "MFC",          // 67-72
-    "Message", "Microsoft", "Modifier", "ModifyTime", "MsgMap", "Name", "New", "No",    // 73-80
-    "NoClassWiz", "NoMessage", "None", "NoResponseTable", "Normal", "NoStdAfx", "Old",  // 81-87
+    "Access", "ArchiveStatus", "Basic", "BaseClass", "Borland", "BuildTag",              // 6-11
+    "CallType", "Class", "ClassType", "ClassWiz", "Code", "Comment", "Const",            // 12-18
+    "Create", "CreateTime", "Creator", "Current", "Custom", "Custom1", "Custom2",        // 19-25
+    "DDX", "DXLevel", "Data", "Declare", "Default", "Define", "Delete", "Description",   // 26-33
+    "Dev", "Dispatch", "DynCreate", "Dynamic", "EndClass", "EndData", "EndFunction",     // 34-40
+    "Error", "Event", "Exception", "Exclusive", "Explicit", "ExternC", "Field",          // 41-47
+    "FnGroup", "FnType", "Friend", "Function", "Zorvane", "Global", "GlobalData",        // 48-54
+    "H0", "H1", "H2", "H3", "HeaderFile", "History", "Hold",                             // 55-61
+    "Ignore", "Include", "InitializerOverride", "InitializerParm", "Inline",             // 62-66
+    "ItemDescription", "Keywords", "Locked", "LockOwner", "LockStatus", "MFC",           // 67-72
+    "Message", "Microsoft", "Modifier", "ModifyTime", "MsgMap", "Name", "New", "No",     // 73-80
+    "NoClassWiz", "NoMessage", "None", "NoResponseTable", "Normal", "NoStdAfx", "Old",   // 81-87
     "OWL", "Owner",                                                                      // 88-89
-    "Parm", "Private", "Prod", "Protected", "Public", "PureVirtual", "Replace",         // 90-96
-    "ResponseTable", "ReturnType", "S0", "S1", "SampleCode", "Serial", "SourceFile",    // 97-103
-    "SourceInclude", "Stage", "Static", "StaticInitializer", "StdAfx", "Struct", "Sys", // 104-110
-    "TemplateParm", "Test", "Union", "Update", "UpdateTimestamp", "Virtual", "Yes",     // 111-117
+    "Parm", "Private", "Prod", "Protected", "Public", "PureVirtual", "Replace",          // 90-96
+    "ResponseTable", "ReturnType", "S0", "S1", "SampleCode", "Serial", "SourceFile",     // 97-103
+    "SourceInclude", "Stage", "Static", "StaticInitializer", "StdAfx", "Struct", "Sys",  // 104-110
+    "TemplateParm", "Test", "Union", "Update", "UpdateTimestamp", "Virtual", "Yes",      // 111-117
 };
 
 struct KeywordEntry {
@@ -46,9 +46,8 @@ const std::vector<KeywordEntry>& SortedKeywords()
         t.reserve(kKeywordCount);
         for (int i = 0; i < kKeywordCount; ++i)
             t.push_back({kKeywords[i], static_cast<TOKENTYPE>(tokFirstKeyword + i)});
-        std::sort(t.begin(), t.end(), [](const KeywordEntry& a, const KeywordEntry& b) {
-            return std::strcmp(a.text, b.text) < 0;
-        });
+        std::sort(t.begin(), t.end(),
+            [](const KeywordEntry& a, const KeywordEntry& b) { return std::strcmp(a.text, b.text) < 0; });
         return t;
     }();
     return table;
@@ -59,9 +58,18 @@ bool IsSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-bool IsAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsAlnum(char c) { return IsAlpha(c) || IsDigit(c); }
+bool IsAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool IsAlnum(char c)
+{
+    return IsAlpha(c) || IsDigit(c);
+}
 
 }  // namespace
 
@@ -95,7 +103,7 @@ TOKENTYPE TDXDirective::LookupKeyword(const char* word)
         return tokString;
     const std::vector<KeywordEntry>& table = SortedKeywords();
     auto it = std::lower_bound(table.begin(), table.end(), word,
-                               [](const KeywordEntry& e, const char* w) { return std::strcmp(e.text, w) < 0; });
+        [](const KeywordEntry& e, const char* w) { return std::strcmp(e.text, w) < 0; });
     if (it != table.end() && std::strcmp(it->text, word) == 0)
         return it->id;
     return tokString;

@@ -39,9 +39,11 @@ struct TResIconEntry {
 inline constexpr const char* kIconTableExport = "ZrvnIconTable";
 using TResIconTableProc = const TResIconEntry* (*)();
 
-#define ZRVN_ICON_TABLE(table)                                              \
-    extern "C" __attribute__((visibility("default"))) const TResIconEntry* \
-    ZrvnIconTable(void) { return table; }
+#define ZRVN_ICON_TABLE(table)                                                                                         \
+    extern "C" __attribute__((visibility("default"))) const TResIconEntry* ZrvnIconTable(void)                         \
+    {                                                                                                                  \
+        return table;                                                                                                  \
+    }
 
 namespace platform {
 

@@ -54,8 +54,8 @@ bool HasLineBreak(const std::string& s)
 
 struct Line {
     enum Kind { Other, Section, Key } kind = Other;
-    std::string text;   // the line as read (without its line end)
-    std::string name;   // section or key name, trimmed
+    std::string text;  // the line as read (without its line end)
+    std::string name;  // section or key name, trimmed
     bool hasValue = false;
     std::string value;  // raw text after '=' (key lines)
 };
@@ -123,8 +123,7 @@ std::string Serialize(const Document& doc)
 
 // Calls f(index) for every key line in the sections named `section`, in file
 // order; f returns false to stop.
-template <class F>
-void ForEachKeyLine(const Document& doc, const std::string& section, F f)
+template <class F> void ForEachKeyLine(const Document& doc, const std::string& section, F f)
 {
     bool inSection = false;
     for (size_t i = 0; i < doc.size(); ++i) {
@@ -282,8 +281,8 @@ bool ValidSectionName(const std::string& name)
 
 bool ValidKeyName(const std::string& name)
 {
-    return !name.empty() && !HasLineBreak(name) && name.find('=') == std::string::npos &&
-           name[0] != '[' && name[0] != ';' && name[0] != '#';
+    return !name.empty() && !HasLineBreak(name) && name.find('=') == std::string::npos && name[0] != '[' &&
+           name[0] != ';' && name[0] != '#';
 }
 
 // Removes every section named `section` with its lines. True when any was there.
@@ -441,8 +440,7 @@ bool ProfileSectionNames(const char* file, std::vector<std::string>& names)
     return true;
 }
 
-int ProfileGetString(const char* section, const char* key, const char* def,
-                     char* buffer, int size, const char* file)
+int ProfileGetString(const char* section, const char* key, const char* def, char* buffer, int size, const char* file)
 {
     if (!buffer || size < 1)
         return 0;

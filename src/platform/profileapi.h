@@ -44,8 +44,7 @@
 // each followed by a NUL and the list by a further NUL; a list that does not
 // fit is cut after size - 2 characters, ends in two NULs and the result is
 // size - 2. A null buffer or a size below 1 gives 0.
-int ProfileGetString(const char* section, const char* key, const char* def,
-                     char* buffer, int size, const char* file);
+int ProfileGetString(const char* section, const char* key, const char* def, char* buffer, int size, const char* file);
 
 // WritePrivateProfileString: writes (or with a null value removes) the key, or
 // with a null key removes the section. A null section, key and value has no

@@ -14,7 +14,10 @@
 
 namespace {
 
-void* Handle(HINSTANCE module) { return reinterpret_cast<void*>(module); }
+void* Handle(HINSTANCE module)
+{
+    return reinterpret_cast<void*>(module);
+}
 
 const link_map* LinkMap(HINSTANCE module)
 {

@@ -52,9 +52,11 @@ struct TResStringEntry {
 inline constexpr const char* kStringTableExport = "ZrvnStringTable";
 using TResStringTableProc = const TResStringEntry* (*)();
 
-#define ZRVN_STRING_TABLE(table)                                              \
-    extern "C" __attribute__((visibility("default"))) const TResStringEntry* \
-    ZrvnStringTable(void) { return table; }
+#define ZRVN_STRING_TABLE(table)                                                                                       \
+    extern "C" __attribute__((visibility("default"))) const TResStringEntry* ZrvnStringTable(void)                     \
+    {                                                                                                                  \
+        return table;                                                                                                  \
+    }
 
 namespace platform {
 
@@ -63,8 +65,7 @@ namespace platform {
 // `*errorCode` when given: why the file cannot be opened (ENOENT, EACCES...),
 // or ENOEXEC for a file that opens but does not load.
 // `*errorText`, when given, receives the loader's own description.
-HINSTANCE LoadLibrary(const char* fileName, unsigned* errorCode = nullptr,
-                      std::string* errorText = nullptr);
+HINSTANCE LoadLibrary(const char* fileName, unsigned* errorCode = nullptr, std::string* errorText = nullptr);
 // Frees a module loaded by `LoadLibrary`; 1 on success, 0 for null or failure.
 int FreeLibrary(HINSTANCE module);
 // Writes the module's full file name into `buffer` (at most `size` bytes

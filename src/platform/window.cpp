@@ -27,8 +27,14 @@ TWindowRegistry& Registry()
     return registry;
 }
 
-std::uintptr_t Key(HWND window) { return reinterpret_cast<std::uintptr_t>(window); }
-HWND Handle(std::uintptr_t key) { return reinterpret_cast<HWND>(key); }
+std::uintptr_t Key(HWND window)
+{
+    return reinterpret_cast<std::uintptr_t>(window);
+}
+HWND Handle(std::uintptr_t key)
+{
+    return reinterpret_cast<HWND>(key);
+}
 
 // The target of a live window, or null. The target is used after the lock is
 // released: a window is only unregistered on the user-interface thread, the

@@ -60,8 +60,7 @@ class TestWizard : public CZrvnWizard {
 public:
     TestWizard(const char* name, const char* category, HICON large, HICON small)
         : name(name), category(category), large(large), small(small)
-    {
-    }
+    {}
 
     int CanRun(CZrvnAddInContext*) override { return 1; }
     int GetCategory(char* buffer, int size) override { return CopyText(category, buffer, size); }
@@ -86,20 +85,32 @@ public:
         : alpha("Alpha", "Members", CZrvnWizard::MakeIndexHandle(7), CZrvnWizard::MakeIndexHandle(8)),
           beta("Beta", "Gadgets", nullptr, nullptr),
           gamma("Gamma", "Gadgets", nullptr, platform::CreateIcon(1, 1, kOwnIcon))
+    {}
+    ~TestAddIn()
     {
+        platform::DestroyIcon(gamma.GetImageIcon(0));
     }
-    ~TestAddIn() { platform::DestroyIcon(gamma.GetImageIcon(0)); }
-    LONG32 GetInactiveInterval() override { return -2; }
-    int GetNumWizards() override { return 4; }
+    LONG32 GetInactiveInterval() override
+    {
+        return -2;
+    }
+    int GetNumWizards() override
+    {
+        return 4;
+    }
     CZrvnWizard* GetWizard(int index) override
     {
         if (dropWizards)
             return nullptr;
         switch (index) {
-        case 0: return &alpha;
-        case 1: return &beta;
-        case 3: return &gamma;
-        default: return nullptr;
+        case 0:
+            return &alpha;
+        case 1:
+            return &beta;
+        case 3:
+            return &gamma;
+        default:
+            return nullptr;
         }
     }
 
@@ -107,9 +118,18 @@ private:
     TestWizard alpha, beta, gamma;
 #else
     TestAddIn() : alpha("Alpha", "Gadgets", nullptr, nullptr) {}
-    LONG32 GetInactiveInterval() override { return -1; }
-    int GetNumWizards() override { return 1; }
-    CZrvnWizard* GetWizard(int index) override { return index == 0 && !dropWizards ? &alpha : nullptr; }
+    LONG32 GetInactiveInterval() override
+    {
+        return -1;
+    }
+    int GetNumWizards() override
+    {
+        return 1;
+    }
+    CZrvnWizard* GetWizard(int index) override
+    {
+        return index == 0 && !dropWizards ? &alpha : nullptr;
+    }
 
 private:
     TestWizard alpha;

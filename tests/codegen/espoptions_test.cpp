@@ -84,7 +84,7 @@ TEST_F(ESPOptionsTest, SaveThenLoadRoundTripsByName)
 
     std::string text = Read();
     for (const char* line : {"[ESP Options]", "SaveSettings=No", "QuietMode=Yes", "LogToFile=Yes", "LogFile=run.log",
-                             "ErrorLevel=Continue", "InfoLevel=Log", "WarningLevel=Confirm"})
+             "ErrorLevel=Continue", "InfoLevel=Log", "WarningLevel=Confirm"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 
     TESPOptions loaded;
@@ -115,7 +115,7 @@ TEST_F(ESPOptionsTest, UnknownLevelNameFailsTheLoadWithTheProfilesStatus)
     TESPOptions options;
     EXPECT_EQ(options.Load(profile.get()), 0);
     EXPECT_EQ(profile->Status(), 1300);
-    EXPECT_EQ(options.QuietMode, 1);                  // read before the failure
+    EXPECT_EQ(options.QuietMode, 1);                    // read before the failure
     EXPECT_EQ(options.InfoLevel(), INFOLEVEL_DISPLAY);  // not read
 }
 

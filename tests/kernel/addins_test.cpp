@@ -213,8 +213,8 @@ TEST_F(AddInListTest, FindsAddInsAndWizardsByName)
     folder.Add("never.zwz", "b_never.zwz");
     ASSERT_EQ(list.LoadAddInDir(folder.Path().c_str(), 1), 1);
 
-    EXPECT_EQ(list.FindAddInIndex("b_never"), 1);        // default extension
-    EXPECT_EQ(list.FindAddInIndex("A_GOOD.zwz"), 0);     // file part ignores case
+    EXPECT_EQ(list.FindAddInIndex("b_never"), 1);     // default extension
+    EXPECT_EQ(list.FindAddInIndex("A_GOOD.zwz"), 0);  // file part ignores case
     EXPECT_EQ(list.FindAddInIndex("*never*"), 1);
     EXPECT_EQ(list.FindAddInIndex("other"), -1);
 

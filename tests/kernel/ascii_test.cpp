@@ -6,12 +6,16 @@ namespace {
 
 TEST(AsciiTest, CompareFoldsOnlyAsciiLetters)
 {
-    struct { const char* a; const char* b; int sign; } cases[] = {
+    struct {
+        const char* a;
+        const char* b;
+        int sign;
+    } cases[] = {
         {"abc", "ABC", 0},
         {"Zorvane.INI", "zorvane.ini", 0},
-        {"a", "B", -1},               // folded: 'a' < 'b'
-        {"[", "a", -1},               // '[' (0x5B) stays below 'a'; folding 'A'..'Z' only
-        {"\xC3\x84", "\xC3\xA4", -1}, // UTF-8 bytes are never folded
+        {"a", "B", -1},                // folded: 'a' < 'b'
+        {"[", "a", -1},                // '[' (0x5B) stays below 'a'; folding 'A'..'Z' only
+        {"\xC3\x84", "\xC3\xA4", -1},  // UTF-8 bytes are never folded
         {"ab", "abc", -1},
         {nullptr, "", 0},
         {"x", nullptr, 1},

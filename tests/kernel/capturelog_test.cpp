@@ -128,9 +128,8 @@ TEST_F(CaptureLogTest, EntriesWithTheMessageLibrary)
     log.LogError(4101, "xyz", "/src/a.cpp(12)");
     log.LogWarning(3001, nullptr, nullptr);
     log.Close();
-    EXPECT_EQ(Contents(),
-              "Error 4101: /src/a.cpp(12): Undeclared identifier: xyz\n"
-              "Warning 3001: Missing semicolon.\n");
+    EXPECT_EQ(Contents(), "Error 4101: /src/a.cpp(12): Undeclared identifier: xyz\n"
+                          "Warning 3001: Missing semicolon.\n");
 }
 
 TEST_F(CaptureLogTest, ReopeningAppendsAndClearsTheCounters)
@@ -205,13 +204,13 @@ TEST_F(CaptureLogTest, DetailColumnsAlignUnderOneLabel)
     log.LogDetailColumn("a", "Members", 0);
     log.LogDetailColumn("b", "Members", 0);
     log.LogDetailColumn("c", nullptr, 0);
-    log.LogDetailColumn("d", nullptr, 1);     // shown on request
-    log.LogDetailColumn("", "Bases", 0);      // empty text: nothing, label unchanged
+    log.LogDetailColumn("d", nullptr, 1);  // shown on request
+    log.LogDetailColumn("", "Bases", 0);   // empty text: nothing, label unchanged
     log.LogDetailColumn(nullptr, "Bases", 0);
-    log.LogDetailColumn("e", "  Bases  ", 0); // a new label is shown, trimmed
-    log.LogLabel("label");                   // resets the label
+    log.LogDetailColumn("e", "  Bases  ", 0);  // a new label is shown, trimmed
+    log.LogLabel("label");                     // resets the label
     log.LogDetailColumn("f", "Bases", 0);
-    log.LogError(1, nullptr, nullptr);       // so does an entry
+    log.LogError(1, nullptr, nullptr);  // so does an entry
     log.LogDetailColumn("g", "Bases", 0);
     log.ResetDetailColumns("Bases", -1, 8);  // label kept, narrower column
     log.LogDetailColumn("h", "Bases", 0);
@@ -258,12 +257,12 @@ TEST_F(CaptureLogTest, TraceLines)
     log.TraceMsgf("hidden");
     log.Close();
     EXPECT_EQ(Contents(), std::string(77, '-') + "\n"
-                              " name: text\n"
-                              " null: <null-pointer>\n"
-                              " count: -42\n"
-                              " range: range\n"
-                              "-Trace: message\n"
-                              "x=7;\n");
+                                                 " name: text\n"
+                                                 " null: <null-pointer>\n"
+                                                 " count: -42\n"
+                                                 " range: range\n"
+                                                 "-Trace: message\n"
+                                                 "x=7;\n");
 }
 
 TEST_F(CaptureLogTest, OverlongFormattedTraceIsCutNotOverrun)

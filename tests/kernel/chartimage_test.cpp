@@ -34,7 +34,8 @@ public:
     int red = 0;
     int blue = 0;
 
-    void Draw() {
+    void Draw()
+    {
         image = gdImageCreate(kWidth, kHeight);
         gdImageColorAllocate(image, 255, 255, 255);  // the first colour is the ground
         red = gdImageColorAllocate(image, 200, 0, 0);
@@ -54,7 +55,8 @@ protected:
 
     std::vector<std::string> Entries() const { return scratch.Files(); }
 
-    static std::string ReadAll(const std::string& path) {
+    static std::string ReadAll(const std::string& path)
+    {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
@@ -63,12 +65,14 @@ protected:
     const std::string& dir = scratch.Path();
 };
 
-TEST_F(ChartImageTest, StartsWithoutImageFontOrColour) {
+TEST_F(ChartImageTest, StartsWithoutImageFontOrColour)
+{
     TTestChart chart;
     EXPECT_EQ(chart.Image(), nullptr);
 }
 
-TEST_F(ChartImageTest, WritesGif89aWithTheDrawnSize) {
+TEST_F(ChartImageTest, WritesGif89aWithTheDrawnSize)
+{
     TTestChart chart;
     chart.Draw();
     const std::string path = dir + "/chart.gif";
@@ -88,9 +92,11 @@ TEST_F(ChartImageTest, WritesGif89aWithTheDrawnSize) {
 #ifdef ZRVN_HAVE_GIFLIB
 // giflib, an independent decoder, reads the file back pixel by pixel. It is
 // loaded at run time so that the test needs no link flags of its own.
-TEST_F(ChartImageTest, IndependentDecoderReadsTheDrawing) {
+TEST_F(ChartImageTest, IndependentDecoderReadsTheDrawing)
+{
     void* lib = dlopen("libgif.so.7", RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr) lib = dlopen("libgif.so", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr)
+        lib = dlopen("libgif.so", RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << "giflib not found (scripts/setup.sh installs libgif-dev)";
     auto open = reinterpret_cast<decltype(&DGifOpenFileName)>(dlsym(lib, "DGifOpenFileName"));
     auto slurp = reinterpret_cast<decltype(&DGifSlurp)>(dlsym(lib, "DGifSlurp"));
@@ -140,14 +146,18 @@ TEST_F(ChartImageTest, IndependentDecoderReadsTheDrawing) {
     dlclose(lib);
 }
 #else
-TEST_F(ChartImageTest, IndependentDecoderReadsTheDrawing) {
+TEST_F(ChartImageTest, IndependentDecoderReadsTheDrawing)
+{
     FAIL() << "gif_lib.h is missing: run scripts/setup.sh (libgif-dev)";
 }
 #endif
 
-TEST_F(ChartImageTest, ReplacesAnEarlierFile) {
+TEST_F(ChartImageTest, ReplacesAnEarlierFile)
+{
     const std::string path = dir + "/chart.gif";
-    { std::ofstream(path) << "old contents"; }
+    {
+        std::ofstream(path) << "old contents";
+    }
     TTestChart chart;
     chart.Draw();
     ASSERT_EQ(chart.WriteGif(path.c_str()), 1);
@@ -155,7 +165,8 @@ TEST_F(ChartImageTest, ReplacesAnEarlierFile) {
     EXPECT_EQ(Entries().size(), 1u);
 }
 
-TEST_F(ChartImageTest, NewFileGetsTheModeOfAPlainCreate) {
+TEST_F(ChartImageTest, NewFileGetsTheModeOfAPlainCreate)
+{
     const mode_t old = umask(022);
     TTestChart chart;
     chart.Draw();
@@ -168,10 +179,13 @@ TEST_F(ChartImageTest, NewFileGetsTheModeOfAPlainCreate) {
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
-TEST_F(ChartImageTest, FailuresReturnZeroAndKeepEarlierFiles) {
+TEST_F(ChartImageTest, FailuresReturnZeroAndKeepEarlierFiles)
+{
     TTestChart chart;
     const std::string path = dir + "/chart.gif";
-    { std::ofstream(path) << "old contents"; }
+    {
+        std::ofstream(path) << "old contents";
+    }
 
     // No image drawn yet: nothing is written.
     EXPECT_EQ(chart.WriteGif(path.c_str()), 0);

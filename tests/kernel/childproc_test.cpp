@@ -151,7 +151,8 @@ TEST_F(ChildProcTest, CommandLineInDoubleQuotesIsNeverExtended)
 TEST_F(ChildProcTest, FailuresAreStatus80WithTheirDiagnostic)
 {
     std::string garbage = dir + "/garbage";
-    std::ofstream(garbage) << "\x7f" "ELF not really\n";
+    std::ofstream(garbage) << "\x7f"
+                              "ELF not really\n";
     ::chmod(garbage.c_str(), 0755);
     const struct {
         std::string line;
@@ -178,8 +179,8 @@ TEST_F(ChildProcTest, ProgramsAreFoundOnPathSkippingNonPrograms)
 {
     std::string first = dir + "/first";
     std::string second = dir + "/second";
-    fs::create_directories(first + "/tool");            // a directory of that name
-    Program("first/data", "exit 0", false);             // not executable
+    fs::create_directories(first + "/tool");  // a directory of that name
+    Program("first/data", "exit 0", false);   // not executable
     std::string tool = EchoArgs("second/tool");
     Program("second/data", "exit 0");
     path.Set(first + ":" + second);

@@ -96,7 +96,10 @@ TEST(ESPTest, VirtualBaseGivesOneStatus)
 }
 
 std::string lastCheckMessage;
-void CaptureCheck(const char* message) { lastCheckMessage = message; }
+void CaptureCheck(const char* message)
+{
+    lastCheckMessage = message;
+}
 
 TEST(ESPTest, CheckFailureMessages)
 {

@@ -114,12 +114,15 @@ TEST_F(FileIdentTest, WrittenLinesReadBack)
         int column;
         int tabs;
     } cases[] = {
-        {"Header", 3, 0, 0, 0},   {"Source", 4, 0, 0, 0},   {"Fracture", 5, 0, 0, 0},
-        {"Header", 3, 1, 60, 0},  {"Source", 4, 1, 60, 1},  {"Fracture", 5, 1, 10, 0},
+        {"Header", 3, 0, 0, 0},
+        {"Source", 4, 0, 0, 0},
+        {"Fracture", 5, 0, 0, 0},
+        {"Header", 3, 1, 60, 0},
+        {"Source", 4, 1, 60, 1},
+        {"Fracture", 5, 1, 10, 0},
     };
     for (const auto& c : cases) {
-        String line = SceFormatIdentLine(c.kind, 4000000000u, "Outer::Inner", 0x5f5e1000, c.block, c.column,
-                                         c.tabs, 4);
+        String line = SceFormatIdentLine(c.kind, 4000000000u, "Outer::Inner", 0x5f5e1000, c.block, c.column, c.tabs, 4);
         SCOPED_TRACE(line.C_Str());
         std::string text(line.C_Str());
         if (c.block) {
@@ -223,12 +226,12 @@ TEST_F(FileIdentTest, UpdateTimestampWithoutStampFails)
 TEST_F(FileIdentTest, UpdateTimestampNeverOverwritesChangedText)
 {
     const char* rewrites[] = {
-        "//:Header:42, \"Geometry::TPoinX\", 0001e240\nclass TPoint;\n",  // another class
-        "//:Header:43, \"Geometry::TPoint\", 0001e240\nclass TPoint;\n",  // another id
-        "//:Header:42, \"Geometry::TPoint\", 0001e242\nclass TPoint;\n",  // regenerated
-        "//:Header:42,  \"Geometry::TPoint\", 0001e240\nclass TPoint;\n", // stamp moved
+        "//:Header:42, \"Geometry::TPoinX\", 0001e240\nclass TPoint;\n",   // another class
+        "//:Header:43, \"Geometry::TPoint\", 0001e240\nclass TPoint;\n",   // another id
+        "//:Header:42, \"Geometry::TPoint\", 0001e242\nclass TPoint;\n",   // regenerated
+        "//:Header:42,  \"Geometry::TPoint\", 0001e240\nclass TPoint;\n",  // stamp moved
         "// user text replaced the line, 12345678 abcdef\nclass TPoint;\n",
-        "/*:Source:42, \"Geometry::TPoint\", 0001e240 */\n",                // another kind
+        "/*:Source:42, \"Geometry::TPoint\", 0001e240 */\n",  // another kind
         "",
     };
     for (const char* rewrite : rewrites) {
@@ -261,8 +264,8 @@ TEST_F(FileIdentTest, ForeignSourceTreeHasNoIdentifiedFiles)
     int files = 0;
     TFileIdentInfo info;
     std::error_code ec;
-    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
-         it != end; it.increment(ec)) {
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end; it != end;
+         it.increment(ec)) {
         if (ec)
             break;
         std::error_code sec;

@@ -8,7 +8,8 @@
 
 namespace {
 
-TEST(FmtBufTest, PlainFormatAppendsAndCountsCharacters) {
+TEST(FmtBufTest, PlainFormatAppendsAndCountsCharacters)
+{
     TFmtBuf out;
     out << "n=";
     EXPECT_EQ(out.Printf("%d/%s", 42, "abc"), 6);
@@ -16,7 +17,8 @@ TEST(FmtBufTest, PlainFormatAppendsAndCountsCharacters) {
     EXPECT_STREQ(out.Str(), "n=42/abc ff");
 }
 
-TEST(FmtBufTest, StrEmptiesTheStreamAndKeepsTheTextUntilTheNext) {
+TEST(FmtBufTest, StrEmptiesTheStreamAndKeepsTheTextUntilTheNext)
+{
     TFmtBuf out;
     out.Printf("{%d;%s}%1=%0", 7, "x");
     const char* first = out.Str();
@@ -26,7 +28,8 @@ TEST(FmtBufTest, StrEmptiesTheStreamAndKeepsTheTextUntilTheNext) {
     EXPECT_STREQ(out.Str(), "again");
 }
 
-TEST(FmtBufTest, GrowingBufferHoldsLongTexts) {
+TEST(FmtBufTest, GrowingBufferHoldsLongTexts)
+{
     TFmtBuf out;
     std::string expected;
     for (int i = 0; i < 5000; ++i) {
@@ -60,35 +63,40 @@ const OrderedCase kOrderedCases[] = {
 
 class FmtBufOrdered : public ::testing::TestWithParam<OrderedCase> {};
 
-TEST_P(FmtBufOrdered, WritesTemplateWithPieces) {
+TEST_P(FmtBufOrdered, WritesTemplateWithPieces)
+{
     const OrderedCase& c = GetParam();
     TFmtBuf out;
     EXPECT_EQ(out.Printf(c.format, "list", 3), 0);
     EXPECT_STREQ(out.Str(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FmtBufOrdered, ::testing::ValuesIn(kOrderedCases),
-                         [](const ::testing::TestParamInfo<OrderedCase>& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n) {
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, FmtBufOrdered, ::testing::ValuesIn(kOrderedCases), [](const ::testing::TestParamInfo<OrderedCase>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n) {
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        }
+        return n;
+    });
 
-TEST(FmtBufTest, OrderedFormatKeepsNinePiecesOnly) {
+TEST(FmtBufTest, OrderedFormatKeepsNinePiecesOnly)
+{
     TFmtBuf out;
     out.Printf("{%d;%d;%d;%d;%d;%d;%d;%d;%d;%d}%9%8%7%6%5%4%3%2%1%0", 0, 1, 2, 3, 4, 5, 6, 7, 8, 9);
     EXPECT_STREQ(out.Str(), "876543210");
 }
 
-TEST(FmtBufTest, OrderedFormatKeepsEmptyPiecesInTheirPlace) {
+TEST(FmtBufTest, OrderedFormatKeepsEmptyPiecesInTheirPlace)
+{
     TFmtBuf out;
     out.Printf("{%s;%s;%s}%2/%1/%0", "", "b", "c");
     EXPECT_STREQ(out.Str(), "c/b/");
 }
 
-TEST(FmtBufTest, PlainFormatLongerThanScratchIsCutNotOverrun) {
+TEST(FmtBufTest, PlainFormatLongerThanScratchIsCutNotOverrun)
+{
     TFmtBuf out;
     out.PrintfSize(8);
     EXPECT_EQ(out.PrintfSize(), 8);
@@ -101,13 +109,15 @@ TEST(FmtBufTest, PlainFormatLongerThanScratchIsCutNotOverrun) {
     EXPECT_EQ(std::string(out.Str()), "<" + longText + ">");
 }
 
-TEST(FmtBufTest, DataPassedThroughPercentSIsNotInterpreted) {
+TEST(FmtBufTest, DataPassedThroughPercentSIsNotInterpreted)
+{
     TFmtBuf out;
     out.Printf("%s", "%s%n%d{%0}");
     EXPECT_STREQ(out.Str(), "%s%n%d{%0}");
 }
 
-TEST(FmtBufTest, FixedBufferReceivesTextInPlace) {
+TEST(FmtBufTest, FixedBufferReceivesTextInPlace)
+{
     char buffer[16];
     std::memset(buffer, 'X', sizeof buffer);
     TFmtBuf out(buffer, sizeof buffer);
@@ -116,7 +126,8 @@ TEST(FmtBufTest, FixedBufferReceivesTextInPlace) {
     EXPECT_STREQ(buffer, "09:05");
 }
 
-TEST(FmtBufTest, FixedBufferDropsOverflowAndStrRecovers) {
+TEST(FmtBufTest, FixedBufferDropsOverflowAndStrRecovers)
+{
     char buffer[6];
     std::memset(buffer, 'X', sizeof buffer);
     TFmtBuf out(buffer, sizeof buffer);
@@ -131,7 +142,8 @@ TEST(FmtBufTest, FixedBufferDropsOverflowAndStrRecovers) {
     EXPECT_EQ(std::memcmp(buffer, "xy\0", 3), 0);
 }
 
-TEST(FmtBufTest, NullOrEmptyFixedBufferWritesNothing) {
+TEST(FmtBufTest, NullOrEmptyFixedBufferWritesNothing)
+{
     TFmtBuf none(nullptr, 10);
     none << "text";
     EXPECT_STREQ(none.Str(), "");
@@ -142,7 +154,8 @@ TEST(FmtBufTest, NullOrEmptyFixedBufferWritesNothing) {
     EXPECT_EQ(one[0], 'X');
 }
 
-TEST(FmtBufTest, TellAndSeekRunOverWrittenText) {
+TEST(FmtBufTest, TellAndSeekRunOverWrittenText)
+{
     TFmtBuf out;
     out << "hello world";
     EXPECT_EQ(static_cast<int>(out.tellp()), 11);

@@ -121,7 +121,7 @@ TEST_F(WinHelpTest, F1ContextOnlyAfterARequest)
 TEST(WinHelpBrowser, UrlEncodesThePathAndNamesTheContext)
 {
     EXPECT_STREQ(TWinHelp::BrowserUrl("/docs/a b#c%.html>proc", TWinHelp::HELP_CONTEXT, 42),
-                 "file:///docs/a%20b%23c%25.html#context-42");
+        "file:///docs/a%20b%23c%25.html#context-42");
     EXPECT_STREQ(TWinHelp::BrowserUrl("/docs/suite.html", TWinHelp::HELP_CONTENTS, 0), "file:///docs/suite.html");
     // A name that looks like an option cannot reach the browser as one.
     String url = TWinHelp::BrowserUrl("-x.html", TWinHelp::HELP_FINDER, 0);

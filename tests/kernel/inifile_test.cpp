@@ -71,8 +71,8 @@ protected:
         TIniFile child;
     };
     // Writes both files in the folder and chains them.
-    TChain Chain(const char* parentName, const std::string& parentText, const char* childName,
-                 const std::string& childText)
+    TChain Chain(
+        const char* parentName, const std::string& parentText, const char* childName, const std::string& childText)
     {
         WriteAll(Path(parentName), parentText);
         WriteAll(Path(childName), childText);
@@ -89,8 +89,7 @@ protected:
 
 TEST_F(IniFileTest, ParentChainFallsBackOnlyForMissingKeys)
 {
-    WriteAll(Path("defaults.ini"),
-             "[Options]\nColour=blue\nWidth=80\nEmpty=from defaults\nShape=square\n");
+    WriteAll(Path("defaults.ini"), "[Options]\nColour=blue\nWidth=80\nEmpty=from defaults\nShape=square\n");
     WriteAll(Path("system.ini"), "[options]\nshape=round\n");
     WriteAll(Path("user.ini"), "[Options]\nEmpty=\nColour = red \n");
 
@@ -101,10 +100,10 @@ TEST_F(IniFileTest, ParentChainFallsBackOnlyForMissingKeys)
     user.DefIniFile(&system);
     EXPECT_EQ(user.DefIniFile(), &system);
 
-    EXPECT_EQ(Get(user, "Options", "Colour"), "red");     // this file
+    EXPECT_EQ(Get(user, "Options", "Colour"), "red");      // this file
     EXPECT_EQ(Get(user, "Options", "Empty", "dflt"), "");  // present but empty hides the parent
-    EXPECT_EQ(Get(user, "Options", "Shape"), "round");    // from the parent
-    EXPECT_EQ(Get(user, "OPTIONS", "WIDTH"), "80");       // from the grandparent
+    EXPECT_EQ(Get(user, "Options", "Shape"), "round");     // from the parent
+    EXPECT_EQ(Get(user, "OPTIONS", "WIDTH"), "80");        // from the grandparent
     EXPECT_EQ(Get(user, "Options", "Missing", "dflt"), "dflt");
     EXPECT_EQ(Get(user, "Options", "Missing"), "");
     EXPECT_EQ(Get(user, "NoSection", "Colour", "d"), "d");
@@ -138,8 +137,8 @@ TEST_F(IniFileTest, ResultIsCutToTheBuffer)
 {
     auto [parent, child] = Chain("parent.ini", "[S]\nK=abcdefgh\n", "child.ini", "[S]\nOwn=abcdefgh\n");
 
-    EXPECT_EQ(Get(child, "S", "K", nullptr, 5), "abcd");    // found in the parent
-    EXPECT_EQ(Get(child, "S", "Own", nullptr, 5), "abcd");  // found here
+    EXPECT_EQ(Get(child, "S", "K", nullptr, 5), "abcd");     // found in the parent
+    EXPECT_EQ(Get(child, "S", "Own", nullptr, 5), "abcd");   // found here
     EXPECT_EQ(Get(child, "S", "None", "xyz123", 4), "xyz");  // the default is cut too
     EXPECT_EQ(Get(child, "S", "K", nullptr, 1), "");
     char untouched = 'u';
@@ -149,27 +148,26 @@ TEST_F(IniFileTest, ResultIsCutToTheBuffer)
 
 TEST_F(IniFileTest, HandWrittenFilesReadLikeWindowsProfiles)
 {
-    std::string text =
-        "\xEF\xBB\xBF; a comment before any section\r\n"
-        "orphan=ignored\r\n"
-        "  [  Mixed Case  ]  \r\n"
-        "\r\n"
-        "# another comment\r\n"
-        "   KeyOne   =   value with  inner  blanks   \r\n"
-        "DQ=\"  kept blanks  \"\r\n"
-        "SQ='single'\r\n"
-        "Half=\"only one\r\n"
-        "Odd='mixed\"\r\n"
-        "Twice=\"\"x\"\"\r\n"
-        "Inline=a ; not a comment\r\n"
-        "Equals=a=b=c\r\n"
-        "NoEquals\r\n"
-        "Dup=first\r\n"
-        "dup=second\r\n"
-        "[Other]\r\n"
-        "KeyOne=other section\r\n"
-        "[mixed case]\r\n"
-        "Later=from the repeated section\r\n";
+    std::string text = "\xEF\xBB\xBF; a comment before any section\r\n"
+                       "orphan=ignored\r\n"
+                       "  [  Mixed Case  ]  \r\n"
+                       "\r\n"
+                       "# another comment\r\n"
+                       "   KeyOne   =   value with  inner  blanks   \r\n"
+                       "DQ=\"  kept blanks  \"\r\n"
+                       "SQ='single'\r\n"
+                       "Half=\"only one\r\n"
+                       "Odd='mixed\"\r\n"
+                       "Twice=\"\"x\"\"\r\n"
+                       "Inline=a ; not a comment\r\n"
+                       "Equals=a=b=c\r\n"
+                       "NoEquals\r\n"
+                       "Dup=first\r\n"
+                       "dup=second\r\n"
+                       "[Other]\r\n"
+                       "KeyOne=other section\r\n"
+                       "[mixed case]\r\n"
+                       "Later=from the repeated section\r\n";
     WriteAll(Path("hand.ini"), text);
     TIniFile ini(Path("hand.ini").c_str());
 
@@ -200,8 +198,8 @@ TEST_F(IniFileTest, HandWrittenFilesReadLikeWindowsProfiles)
 
     TArgv keys;
     EXPECT_EQ(ini.GetSectionKeywords("mixed CASE", &keys, 1), 1);
-    EXPECT_EQ(Entries(keys), (std::vector<std::string>{"KeyOne", "DQ", "SQ", "Half", "Odd", "Twice", "Inline",
-                                                       "Equals", "NoEquals", "Dup", "dup", "Later"}));
+    EXPECT_EQ(Entries(keys), (std::vector<std::string>{"KeyOne", "DQ", "SQ", "Half", "Odd", "Twice", "Inline", "Equals",
+                                 "NoEquals", "Dup", "dup", "Later"}));
 }
 
 TEST_F(IniFileTest, MissingOrUnreadableFilesReadAsEmpty)
@@ -243,16 +241,15 @@ TEST_F(IniFileTest, NullKeyOrSectionListsNames)
 
 TEST_F(IniFileTest, GetNumberParsesPrefixesAndReportsBadValues)
 {
-    WriteAll(Path("n.ini"),
-             "[N]\nhex=0x1F\napples=12 apples\nword=apples\nempty=\nneg=-5\nbin=0B101\noct=0o17\n"
-             "big=70000\nminus1=-1\nquoted=\"42\"\n");
+    WriteAll(Path("n.ini"), "[N]\nhex=0x1F\napples=12 apples\nword=apples\nempty=\nneg=-5\nbin=0B101\noct=0o17\n"
+                            "big=70000\nminus1=-1\nquoted=\"42\"\n");
     TIniFile ini(Path("n.ini").c_str());
 
     struct IntCase {
         const char* key;
         LONG32 want;
-    } ok[] = {{"hex", 31}, {"apples", 12}, {"empty", 9}, {"missing", 9}, {"neg", -5},
-              {"bin", 5},  {"oct", 15},    {"big", 70000}, {"quoted", 42}};
+    } ok[] = {{"hex", 31}, {"apples", 12}, {"empty", 9}, {"missing", 9}, {"neg", -5}, {"bin", 5}, {"oct", 15},
+        {"big", 70000}, {"quoted", 42}};
     for (const IntCase& c : ok) {
         SCOPED_TRACE(c.key);
         LONG32 v = -1;
@@ -295,8 +292,7 @@ TEST_F(IniFileTest, WriteNumberRoundTrips)
     EXPECT_EQ(ini.WriteNumber("N", "ushort", static_cast<unsigned short>(65535)), 1);
     EXPECT_EQ(ini.WriteNumber("N", "long", LONG32(-2147483647)), 1);
     EXPECT_EQ(ini.WriteNumber("N", "ulong", ULONG32(4294967295u)), 1);
-    EXPECT_EQ(ReadAll(Path("w.ini")),
-              "[N]\nshort=-32767\nushort=65535\nlong=-2147483647\nulong=4294967295\n");
+    EXPECT_EQ(ReadAll(Path("w.ini")), "[N]\nshort=-32767\nushort=65535\nlong=-2147483647\nulong=4294967295\n");
     short s = 0;
     unsigned short us = 0;
     LONG32 l = 0;
@@ -343,16 +339,16 @@ TEST_F(IniFileTest, WriteStringTrimsAndProtectsQuotes)
 
 TEST_F(IniFileTest, WritesEditInPlaceAndRemove)
 {
-    WriteAll(Path("e.ini"),
-             "; header comment\r\n[First]\r\nA=1\r\nB=2\r\n\r\n[Second]\r\nC=3\r\n; trailing comment\r\n");
+    WriteAll(
+        Path("e.ini"), "; header comment\r\n[First]\r\nA=1\r\nB=2\r\n\r\n[Second]\r\nC=3\r\n; trailing comment\r\n");
     TIniFile ini(Path("e.ini").c_str());
-    EXPECT_EQ(ini.WriteString("first", "a", "one"), 1);  // keeps the stored spelling
-    EXPECT_EQ(ini.WriteString("FIRST", "New", "n"), 1);  // appended to the section
+    EXPECT_EQ(ini.WriteString("first", "a", "one"), 1);     // keeps the stored spelling
+    EXPECT_EQ(ini.WriteString("FIRST", "New", "n"), 1);     // appended to the section
     EXPECT_EQ(ini.WriteString("Second", "B", nullptr), 1);  // removing nothing is fine
     EXPECT_EQ(ini.WriteString("First", "B", nullptr), 1);
-    EXPECT_EQ(ini.WriteString("Third", "D", "4"), 1);     // new section at the end
+    EXPECT_EQ(ini.WriteString("Third", "D", "4"), 1);  // new section at the end
     EXPECT_EQ(ReadAll(Path("e.ini")),
-              "; header comment\n[First]\nA=one\nNew=n\n\n[Second]\nC=3\n; trailing comment\n\n[Third]\nD=4\n");
+        "; header comment\n[First]\nA=one\nNew=n\n\n[Second]\nC=3\n; trailing comment\n\n[Third]\nD=4\n");
 
     EXPECT_EQ(ini.WriteString("second", nullptr, "ignored"), 1);  // null key: the whole section
     EXPECT_EQ(ini.WriteString("Nowhere", nullptr, nullptr), 1);
@@ -410,9 +406,9 @@ TEST_F(IniFileTest, FailedWritesAreReported)
         const char* key;
         const char* value;
     } cases[] = {
-        {Path("plain/x.ini"), "S", "K", "v"},    // below a regular file
-        {Path("missing/x.ini"), "S", "K", "v"},  // folder does not exist
-        {dir, "S", "K", "v"},                    // the file is a folder
+        {Path("plain/x.ini"), "S", "K", "v"},        // below a regular file
+        {Path("missing/x.ini"), "S", "K", "v"},      // folder does not exist
+        {dir, "S", "K", "v"},                        // the file is a folder
         {Path("good.ini"), "S", "K", "two\nlines"},  // the format cannot hold it
         {Path("good.ini"), "S", "K=", "v"},
         {Path("good.ini"), "S]", "K", "v"},
@@ -442,8 +438,7 @@ TEST_F(IniFileTest, FailedWritesAreReported)
 // Runs `body` in a child process whose files may not grow beyond `limit`
 // bytes, so that any write of a larger file fails midway as on a full disk.
 // Returns the child's exit code.
-template <class F>
-int RunWithFileSizeLimit(rlim_t limit, F body)
+template <class F> int RunWithFileSizeLimit(rlim_t limit, F body)
 {
     pid_t pid = fork();
     if (pid == 0) {
@@ -576,15 +571,14 @@ TEST_F(IniFileTest, SectionKeywordsMergeTheChain)
 std::string ReadWithConfigParser(const std::string& file)
 {
     std::string script = "/tmp/zrvn_inifile_cp_" + std::to_string(getpid()) + ".py";
-    WriteAll(script,
-             "import configparser, sys\n"
-             "cp = configparser.ConfigParser(interpolation=None)\n"
-             "cp.optionxform = str\n"
-             "with open(sys.argv[1], encoding='utf-8') as f:\n"
-             "    cp.read_file(f)\n"
-             "for s in cp.sections():\n"
-             "    for k, v in cp.items(s, raw=True):\n"
-             "        print(s + '|' + k + '|' + v)\n");
+    WriteAll(script, "import configparser, sys\n"
+                     "cp = configparser.ConfigParser(interpolation=None)\n"
+                     "cp.optionxform = str\n"
+                     "with open(sys.argv[1], encoding='utf-8') as f:\n"
+                     "    cp.read_file(f)\n"
+                     "for s in cp.sections():\n"
+                     "    for k, v in cp.items(s, raw=True):\n"
+                     "        print(s + '|' + k + '|' + v)\n");
     std::string cmd = "python3 '" + script + "' '" + file + "' 2>&1";
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
@@ -616,16 +610,15 @@ TEST_F(IniFileTest, ConfigParserReadsWhatWeWrite)
     history.Add("two words");
     ASSERT_EQ(ini.WriteHistory("Files", history), 1);
 
-    std::string want =
-        "Database Alias|Main|/srv/db , work\n"
-        "Database Alias|Second|/data/db2,,\"a \\\"quoted\\\" c:\\\\dir\"\n"
-        "options|Percent|100% sure; #1 = best\n"
-        "options|Empty|\n"
-        "options|Quoted|\"'x'\"\n"
-        "options|Utf8|caf\xC3\xA9\n"
-        "Numbers|Neg|-12\n"
-        "@Files|0|/path/one\n"
-        "@Files|1|two words\n";
+    std::string want = "Database Alias|Main|/srv/db , work\n"
+                       "Database Alias|Second|/data/db2,,\"a \\\"quoted\\\" c:\\\\dir\"\n"
+                       "options|Percent|100% sure; #1 = best\n"
+                       "options|Empty|\n"
+                       "options|Quoted|\"'x'\"\n"
+                       "options|Utf8|caf\xC3\xA9\n"
+                       "Numbers|Neg|-12\n"
+                       "@Files|0|/path/one\n"
+                       "@Files|1|two words\n";
     EXPECT_EQ(ReadWithConfigParser(Path("cp.ini")), want);
 }
 
@@ -663,7 +656,6 @@ TEST(ProfileApiTest, WindowsShapedCalls)
     EXPECT_EQ(names, std::vector<std::string>{"S"});
     EXPECT_FALSE(ProfileKeyNames(file.c_str(), "T", names));
     EXPECT_TRUE(names.empty());
-
 }
 
 }  // namespace

@@ -27,8 +27,7 @@ protected:
     }
 
     // Every line until GetLine fails; the failing status is left in `reader`.
-    template <class Reader>
-    static std::vector<std::string> ReadAll(Reader& reader, int size = 256)
+    template <class Reader> static std::vector<std::string> ReadAll(Reader& reader, int size = 256)
     {
         std::vector<std::string> lines;
         std::vector<char> buf(static_cast<std::size_t>(size));

@@ -14,12 +14,17 @@ namespace {
 
 enum Width { U32, U16, I32, I16 };
 
-const char* WidthName(Width w) {
+const char* WidthName(Width w)
+{
     switch (w) {
-    case U32: return "ULONG32";
-    case U16: return "unsigned short";
-    case I32: return "LONG32";
-    case I16: return "short";
+    case U32:
+        return "ULONG32";
+    case U16:
+        return "unsigned short";
+    case I32:
+        return "LONG32";
+    case I16:
+        return "short";
     }
     return "?";
 }
@@ -33,7 +38,8 @@ struct NumberCase {
 };
 
 // Names the case in test listings instead of a dump of its bytes.
-void PrintTo(const NumberCase& c, std::ostream* os) {
+void PrintTo(const NumberCase& c, std::ostream* os)
+{
     *os << WidthName(c.width) << " \"" << c.text << "\"";
 }
 
@@ -93,8 +99,8 @@ const NumberCase kNumberCases[] = {
 
 // Runs one parse into the width's type; the value starts as a sentinel so a
 // failure that writes the output shows.
-template <typename T>
-void Check(const NumberCase& c) {
+template <typename T> void Check(const NumberCase& c)
+{
     const T sentinel = static_cast<T>(77);
     T value = sentinel;
     const char* cursor = c.text;
@@ -110,20 +116,30 @@ void Check(const NumberCase& c) {
 
 class ParseNumberTable : public ::testing::TestWithParam<NumberCase> {};
 
-TEST_P(ParseNumberTable, ValueAndCursor) {
+TEST_P(ParseNumberTable, ValueAndCursor)
+{
     const NumberCase& c = GetParam();
     SCOPED_TRACE(std::string(WidthName(c.width)) + " \"" + c.text + "\"");
     switch (c.width) {
-    case U32: Check<ULONG32>(c); break;
-    case U16: Check<unsigned short>(c); break;
-    case I32: Check<LONG32>(c); break;
-    case I16: Check<short>(c); break;
+    case U32:
+        Check<ULONG32>(c);
+        break;
+    case U16:
+        Check<unsigned short>(c);
+        break;
+    case I32:
+        Check<LONG32>(c);
+        break;
+    case I16:
+        Check<short>(c);
+        break;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ParseNumberTable, ::testing::ValuesIn(kNumberCases));
 
-TEST(ParseNumberTest, NullCursorFails) {
+TEST(ParseNumberTest, NullCursorFails)
+{
     const char* cursor = nullptr;
     LONG32 value = 5;
     EXPECT_EQ(SceParseNumber(cursor, value), 0);
@@ -131,7 +147,8 @@ TEST(ParseNumberTest, NullCursorFails) {
     EXPECT_EQ(cursor, nullptr);
 }
 
-TEST(ParseNumberTest, ReadsSuccessiveNumbersOfAList) {
+TEST(ParseNumberTest, ReadsSuccessiveNumbersOfAList)
+{
     const char* cursor = "10,0x20,-3";
     LONG32 a = 0, b = 0, c = 0;
     ASSERT_EQ(SceParseNumber(cursor, a), 1);
@@ -203,7 +220,8 @@ const StringCase kStringCases[] = {
 
 class ParseStringTable : public ::testing::TestWithParam<StringCase> {};
 
-TEST_P(ParseStringTable, TokenAndCursor) {
+TEST_P(ParseStringTable, TokenAndCursor)
+{
     const StringCase& c = GetParam();
     // A guard after the buffer catches a write past `size`.
     std::vector<char> buffer(c.size + 1, '#');
@@ -217,16 +235,18 @@ TEST_P(ParseStringTable, TokenAndCursor) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ParseStringTable, ::testing::ValuesIn(kStringCases),
-                         [](const ::testing::TestParamInfo<StringCase>& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n) {
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             }
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseStringTable, ::testing::ValuesIn(kStringCases), [](const ::testing::TestParamInfo<StringCase>& info) {
+        std::string n = info.param.name;
+        for (char& ch : n) {
+            if (!isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        }
+        return n;
+    });
 
-TEST(ParseStringTest, ShortFormTakesNoFlags) {
+TEST(ParseStringTest, ShortFormTakesNoFlags)
+{
     const char* cursor = "  \"a\\tb\" c";
     char buffer[16];
     ASSERT_EQ(SceParseString(cursor, buffer, sizeof buffer), 1);
@@ -237,7 +257,8 @@ TEST(ParseStringTest, ShortFormTakesNoFlags) {
     EXPECT_STREQ(cursor, " c");
 }
 
-TEST(ParseStringTest, BadBufferFailsWithoutWriting) {
+TEST(ParseStringTest, BadBufferFailsWithoutWriting)
+{
     const char* text = "abc";
     const char* cursor = text;
     char buffer[4] = {'x', 'x', 'x', 'x'};
@@ -248,7 +269,8 @@ TEST(ParseStringTest, BadBufferFailsWithoutWriting) {
     EXPECT_EQ(std::memcmp(buffer, "xxxx", 4), 0);
 }
 
-TEST(ParseStringTest, NullCursorIsAnEmptyToken) {
+TEST(ParseStringTest, NullCursorIsAnEmptyToken)
+{
     const char* cursor = nullptr;
     char buffer[4] = {'x', 'x', 'x', 'x'};
     EXPECT_EQ(SceParseString(cursor, buffer, 4, 8, nullptr), 1);
@@ -258,10 +280,12 @@ TEST(ParseStringTest, NullCursorIsAnEmptyToken) {
 
 // ---------------------------------------------------------------- CRC-16
 
-std::uint16_t Reflect(std::uint16_t v, int bits) {
+std::uint16_t Reflect(std::uint16_t v, int bits)
+{
     std::uint16_t r = 0;
     for (int i = 0; i < bits; ++i) {
-        if (v & (1u << i)) r |= static_cast<std::uint16_t>(1u << (bits - 1 - i));
+        if (v & (1u << i))
+            r |= static_cast<std::uint16_t>(1u << (bits - 1 - i));
     }
     return r;
 }
@@ -269,19 +293,21 @@ std::uint16_t Reflect(std::uint16_t v, int bits) {
 // CRC-16/ARC computed the other way round: most significant bit first with
 // the plain polynomial 0x8005, reflecting each input byte, the start value
 // and the result explicitly, bit by bit without a table.
-int ReferenceCrc16(const std::vector<unsigned char>& data, int start) {
+int ReferenceCrc16(const std::vector<unsigned char>& data, int start)
+{
     std::uint16_t crc = Reflect(static_cast<std::uint16_t>(start), 16);
     for (unsigned char byte : data) {
         crc ^= static_cast<std::uint16_t>(Reflect(byte, 8) << 8);
         for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 0x8000) ? static_cast<std::uint16_t>((crc << 1) ^ 0x8005)
-                                 : static_cast<std::uint16_t>(crc << 1);
+            crc =
+                (crc & 0x8000) ? static_cast<std::uint16_t>((crc << 1) ^ 0x8005) : static_cast<std::uint16_t>(crc << 1);
         }
     }
     return Reflect(crc, 16);
 }
 
-TEST(Crc16Test, CheckValueAndEmptyBlocks) {
+TEST(Crc16Test, CheckValueAndEmptyBlocks)
+{
     EXPECT_EQ(SceBlockCRC16("123456789", 9, 0), 0xBB3D);
     EXPECT_EQ(SceBlockCRC16("123456789", 0, 0x1234), 0x1234);
     EXPECT_EQ(SceBlockCRC16("123456789", -4, 0x4321), 0x4321);
@@ -292,14 +318,16 @@ TEST(Crc16Test, CheckValueAndEmptyBlocks) {
     EXPECT_EQ(SceBlockCRC16("123456789", 9, 0xFFFF), 0x4B37);  // CRC-16/MODBUS check value
 }
 
-TEST(Crc16Test, AgreesWithBitwiseReferenceOverRandomBuffers) {
+TEST(Crc16Test, AgreesWithBitwiseReferenceOverRandomBuffers)
+{
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> lengthOf(0, 700);
     std::uniform_int_distribution<int> byteOf(0, 255);
     std::uniform_int_distribution<int> startOf(0, 0xFFFF);
     for (int round = 0; round < 600; ++round) {
         std::vector<unsigned char> data(round < 8 ? round : lengthOf(random));
-        for (unsigned char& b : data) b = static_cast<unsigned char>(byteOf(random));
+        for (unsigned char& b : data)
+            b = static_cast<unsigned char>(byteOf(random));
         const int start = round % 3 == 0 ? 0 : startOf(random);
         const char* bytes = reinterpret_cast<const char*>(data.data());
         const int length = static_cast<int>(data.size());
@@ -311,12 +339,14 @@ TEST(Crc16Test, AgreesWithBitwiseReferenceOverRandomBuffers) {
         const int split = length / 3;
         ASSERT_EQ(SceBlockCRC16(bytes + split, length - split, SceBlockCRC16(bytes, split, start)), block);
         int crc = start;
-        for (unsigned char b : data) crc = SceUpdateCRC16(b, crc);
+        for (unsigned char b : data)
+            crc = SceUpdateCRC16(b, crc);
         ASSERT_EQ(crc, block);
     }
 }
 
-TEST(Crc16Test, UpdateTakesTheLowEightBitsOfTheByte) {
+TEST(Crc16Test, UpdateTakesTheLowEightBitsOfTheByte)
+{
     EXPECT_EQ(SceUpdateCRC16(0x1A5, 0x1234), SceUpdateCRC16(0xA5, 0x1234));
     EXPECT_EQ(SceUpdateCRC16(-1, 0), SceUpdateCRC16(0xFF, 0));
     const char high = static_cast<char>(0xE9);
@@ -325,7 +355,8 @@ TEST(Crc16Test, UpdateTakesTheLowEightBitsOfTheByte) {
 
 // ---------------------------------------------------------------- StrBufCopy
 
-TEST(StrBufCopyTest, CutsTerminatesAndZeroesTheField) {
+TEST(StrBufCopyTest, CutsTerminatesAndZeroesTheField)
+{
     char field[8];
     std::memset(field, '#', sizeof field);
     StrBufCopy(field, "abcdefghij", 5);
@@ -344,7 +375,8 @@ TEST(StrBufCopyTest, CutsTerminatesAndZeroesTheField) {
     EXPECT_EQ(std::memcmp(field, "\0#######", 8), 0);
 }
 
-TEST(StrBufCopyTest, EmptyOrNegativeSizeTouchesNothing) {
+TEST(StrBufCopyTest, EmptyOrNegativeSizeTouchesNothing)
+{
     char field[4] = {'#', '#', '#', '#'};
     StrBufCopy(field, "abc", 0);
     StrBufCopy(field, "abc", -2);

@@ -81,7 +81,7 @@ TEST_F(MessageDatabaseTest, LoadsNamedFilesInKeyOrder)
     // missing. Both files name ON_COMMAND: the first file's prototype stays.
     Write(dir / "env" / "first.msg", "ON_COMMAND(id, memberFxn)\nON_WM_PAINT()\n");
     Write(dir / "sys" / "second.msg",
-          "\n   ; the second file\nON_COMMAND(other)\nEV_WM_SIZE\nON_NOTIFY( code ,id,  \"a b\" )\n");
+        "\n   ; the second file\nON_COMMAND(other)\nEV_WM_SIZE\nON_NOTIFY( code ,id,  \"a b\" )\n");
     TIniFile profile(Profile({{0, "first.msg"}, {2, "second.msg"}}).c_str());
     TMessageDatabase db;
     ASSERT_EQ(db.LoadMessageData(&profile, SysDir().c_str(), nullptr, 0), 1) << db.Status();
@@ -112,7 +112,8 @@ TEST_F(MessageDatabaseTest, CommentsAndBlankLinesAreSkipped)
 
 TEST_F(MessageDatabaseTest, InvalidLineReports1041WithItsLocation)
 {
-    std::string bad = Write(dir / "sys" / "bad.msg", "ON_COMMAND(id, memberFxn)\n; note\nON_WM_SIZE(a, b\nON_LATER(x)\n");
+    std::string bad =
+        Write(dir / "sys" / "bad.msg", "ON_COMMAND(id, memberFxn)\n; note\nON_WM_SIZE(a, b\nON_LATER(x)\n");
     Write(dir / "sys" / "good.msg", "ON_GOOD(x)\n");
     TIniFile profile(Profile({{1, "bad.msg"}, {3, "good.msg"}}).c_str());
 
@@ -166,9 +167,15 @@ TEST_F(MessageDatabaseTest, EntriesAndLookUps)
         const char* entry;
         int accepted;
     } entries[] = {
-        {"ON_COMMAND(id, memberFxn)", 1}, {"EV_WM_PAINT", 1},        {"ON_WM_PAINT", 0},
-        {"ON_COMMAND(id, memberFxn", 0},  {"ON_X(a,,b)", 0},         {"ON_X(a) trailing", 0},
-        {"", 0},                          {"(a)", 0},                {"EV_COMMAND(CM_X, CmX)", 1},
+        {"ON_COMMAND(id, memberFxn)", 1},
+        {"EV_WM_PAINT", 1},
+        {"ON_WM_PAINT", 0},
+        {"ON_COMMAND(id, memberFxn", 0},
+        {"ON_X(a,,b)", 0},
+        {"ON_X(a) trailing", 0},
+        {"", 0},
+        {"(a)", 0},
+        {"EV_COMMAND(CM_X, CmX)", 1},
     };
     for (const auto& e : entries)
         EXPECT_EQ(db.AddPrototype(e.entry), e.accepted) << e.entry;

@@ -135,7 +135,11 @@ TEST(Pathname, AddFileAndTrimPrefix)
         const char* dir;
         const char* result;
     } cases[] = {
-        {"", "a.h"}, {"/", "/a.h"}, {"/dir/", "/dir/a.h"}, {"/dir", "/dir/a.h"}, {"dir//", "dir/a.h"},
+        {"", "a.h"},
+        {"/", "/a.h"},
+        {"/dir/", "/dir/a.h"},
+        {"/dir", "/dir/a.h"},
+        {"dir//", "dir/a.h"},
     };
     for (const Case& c : cases) {
         TPathname p(c.dir);
@@ -538,8 +542,8 @@ TEST(PathnameMatch, WildcardsOnFileAndDirectory)
     } cases[] = {
         {"/src/a.cpp", "*.CPP", 1, 0},  // case-insensitive
         {"/src/a.cpp", "*.h", 0, 60},
-        {"/x/a.hpp", "*.h", 0, 60},     // the whole name must match
-        {"/x/abc.h", "a?c.h", 1, 0},    // no directory in the pattern: any directory
+        {"/x/a.hpp", "*.h", 0, 60},   // the whole name must match
+        {"/x/abc.h", "a?c.h", 1, 0},  // no directory in the pattern: any directory
         {"/x/ac.h", "a?c.h", 0, 60},
         {"/src/a.h", "/src/*.h", 1, 0},
         {"/other/a.h", "/src/*.h", 0, 60},

@@ -105,21 +105,17 @@ TEST_F(ProfileTest, EnumerationMappingTable)
 {
     struct Case {
         int list;
-        int value;             // value to name (-100: skip)
-        const char* name;      // expected name, or the name to map back
-        int nameToValue;       // expected value of name, -1 when it fails
-        int status;            // status of the failing direction, 0 none
+        int value;         // value to name (-100: skip)
+        const char* name;  // expected name, or the name to map back
+        int nameToValue;   // expected value of name, -1 when it fails
+        int status;        // status of the failing direction, 0 none
         const char* diag;
     } cases[] = {
-        {0, 1, "Yes", 1, 0, nullptr},
-        {0, -100, "yes", 1, 0, nullptr},                // case is ignored
-        {0, -100, "Maybe", -1, 1300, "Maybe"},
-        {2, 1, "Only if needed", 1, 0, nullptr},        // '_' and ' ' both a blank
-        {2, -100, "only IF needed", 1, 0, nullptr},
-        {4, 3, nullptr, -1, 702, "nEnumIndex=4; nEnumValue=3"},
-        {4, -1, nullptr, -1, 702, "nEnumIndex=4; nEnumValue=-1"},
-        {9, 0, nullptr, -1, 700, "9"},                  // no such list
-        {6, 0, nullptr, -1, 701, nullptr},              // list text that cannot be parsed
+        {0, 1, "Yes", 1, 0, nullptr}, {0, -100, "yes", 1, 0, nullptr},                   // case is ignored
+        {0, -100, "Maybe", -1, 1300, "Maybe"}, {2, 1, "Only if needed", 1, 0, nullptr},  // '_' and ' ' both a blank
+        {2, -100, "only IF needed", 1, 0, nullptr}, {4, 3, nullptr, -1, 702, "nEnumIndex=4; nEnumValue=3"},
+        {4, -1, nullptr, -1, 702, "nEnumIndex=4; nEnumValue=-1"}, {9, 0, nullptr, -1, 700, "9"},  // no such list
+        {6, 0, nullptr, -1, 701, nullptr},  // list text that cannot be parsed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "list " << c.list << " value " << c.value);
@@ -205,14 +201,11 @@ TEST_F(ProfileTest, SetsOfNamesAndNumbers)
         int values[4];
         int status;
     } cases[] = {
-        {"B,C", 4, 1, 2, {2, 3}, 0},
-        {"none", 4, 1, 1, {0}, 0},
-        {"A, 7 ,\"C\"", 4, 1, 3, {1, 7, 3}, 0},   // numbers pass unchanged, quotes allowed
-        {"A,B,C", 2, 1, 2, {1, 2}, 0},            // a full array ends the reading
-        {"", 4, 1, 0, {}, 0},
-        {"A,Z", 4, 0, -1, {}, 1300},
-        {"A:B", 4, 0, -1, {}, 1300},
-        {"70000", 4, 0, -1, {}, 1300},             // beyond 16 bits
+        {"B,C", 4, 1, 2, {2, 3}, 0}, {"none", 4, 1, 1, {0}, 0},
+        {"A, 7 ,\"C\"", 4, 1, 3, {1, 7, 3}, 0},  // numbers pass unchanged, quotes allowed
+        {"A,B,C", 2, 1, 2, {1, 2}, 0},           // a full array ends the reading
+        {"", 4, 1, 0, {}, 0}, {"A,Z", 4, 0, -1, {}, 1300}, {"A:B", 4, 0, -1, {}, 1300},
+        {"70000", 4, 0, -1, {}, 1300},  // beyond 16 bits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -312,15 +305,9 @@ TEST(OptnamesLibrary, NamesTheSuiteSections)
     struct Case {
         int section;
         const char* name;
-    } cases[] = {{3, "Options"},
-                 {25, "Capture Options"},
-                 {26, "ESP Options"},
-                 {4, "C++ Options"},
-                 {24, "Open Filter"},  // the open-class filter; the INI merger keeps it by this name
-                 {11, "Add Filter"},
-                 {12, "Deselect Filter"},
-                 {13, "Select Filter"},
-                 {36, "Fleet Intake Desktop Options"}};
+    } cases[] = {{3, "Options"}, {25, "Capture Options"}, {26, "ESP Options"}, {4, "C++ Options"},
+        {24, "Open Filter"},  // the open-class filter; the INI merger keeps it by this name
+        {11, "Add Filter"}, {12, "Deselect Filter"}, {13, "Select Filter"}, {36, "Fleet Intake Desktop Options"}};
     for (const Case& c : cases) {
         char buffer[256];
         EXPECT_EQ(profile.LookupSection(c.section, buffer, sizeof buffer), 1) << c.section;
@@ -345,9 +332,31 @@ TEST(OptnamesLibrary, NamesTheSuiteSections)
         int list;
         int last;
     } lists[] = {
-        {0, 1},  {1, 2},  {2, 1},  {3, 6},  {4, 2},  {5, 8},  {6, 8},  {7, 5},  {8, 3},
-        {9, 4},  {10, 2}, {11, 4}, {12, 3}, {13, 3}, {14, 2}, {15, 3}, {16, 2}, {17, 1},
-        {18, 2}, {19, 3}, {20, 3}, {21, 2}, {22, 3}, {23, 2}, {24, 3},
+        {0, 1},
+        {1, 2},
+        {2, 1},
+        {3, 6},
+        {4, 2},
+        {5, 8},
+        {6, 8},
+        {7, 5},
+        {8, 3},
+        {9, 4},
+        {10, 2},
+        {11, 4},
+        {12, 3},
+        {13, 3},
+        {14, 2},
+        {15, 3},
+        {16, 2},
+        {17, 1},
+        {18, 2},
+        {19, 3},
+        {20, 3},
+        {21, 2},
+        {22, 3},
+        {23, 2},
+        {24, 3},
     };
     for (const ListCase& c : lists) {
         SCOPED_TRACE(c.list);
@@ -401,18 +410,17 @@ TEST(ProfileChain, LookupFallsBackAlongTheFourFiles)
         int id;
         int expected;
     } cases[] = {
-        {&project, 7083, 0},  // project's own value (Replace)
-        {&project, 7084, 0},  // user (No)
-        {&project, 7064, 1},  // zrvnsys.ini (Yes)
-        {&project, 7085, 2},  // zrvndefs.ini (Error)
-        {&user, 7083, 2},     // without the project: user (Delete)
-        {&system, 7083, 1},   // Update
-        {&defaults, 7083, 3}, // Ignore
+        {&project, 7083, 0},   // project's own value (Replace)
+        {&project, 7084, 0},   // user (No)
+        {&project, 7064, 1},   // zrvnsys.ini (Yes)
+        {&project, 7085, 2},   // zrvndefs.ini (Error)
+        {&user, 7083, 2},      // without the project: user (Delete)
+        {&system, 7083, 1},    // Update
+        {&defaults, 7083, 3},  // Ignore
     };
     for (const Case& c : cases) {
         int value = -1;
-        EXPECT_EQ(c.from->GetENUMString(c.id, c.id == 7085 ? 10 : (c.id == 7083 ? 9 : 0), value), 1)
-            << c.id;
+        EXPECT_EQ(c.from->GetENUMString(c.id, c.id == 7085 ? 10 : (c.id == 7083 ? 9 : 0), value), 1) << c.id;
         EXPECT_EQ(value, c.expected) << c.from->Path() << " " << c.id;
     }
     char text[64] = "x";

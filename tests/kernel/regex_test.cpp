@@ -61,7 +61,7 @@ TEST(RegEx, WildcardsAndLiterals)
 TEST(RegEx, CaseSensitivityAndDirectives)
 {
     ExpectCases({{"ABC", "abc", 1, 1}, {"[@case]ABC", "abc", 1, 0}, {"[@case]ABC", "ABC", 1, 1},
-                 {"[@case]a[@nocase]B", "ab", 1, 1}});
+        {"[@case]a[@nocase]B", "ab", 1, 1}});
     ExpectCases({{"ABC", "abc", 1, 0}, {"[A-C]x", "bX", 1, 0}, {"[A-C]x", "Bx", 1, 1}}, 1);
 
     // Constants read the flag when matching; sets when they are built.
@@ -114,8 +114,8 @@ TEST(RegEx, CountedRepetition)
         {"a[#3-1]", "aaaa", 1, 0},
         {"a[#2-]", "aa", 1, 1},
         {"a[#2-]", "aaa", 1, 0},
-        {"a[#>2]", "aa", 1, 1},    // '>' is read and has no effect
-        {"a[#1]b", "ab", 1, 1},    // 1..1 builds no node
+        {"a[#>2]", "aa", 1, 1},  // '>' is read and has no effect
+        {"a[#1]b", "ab", 1, 1},  // 1..1 builds no node
         {"a[#2-4]x", "aaaax", 1, 1},
         {"a[#2-4]x", "aaaaax", 1, 0},
         // A count that a token does not give keeps the previous one.
@@ -141,7 +141,7 @@ TEST(RegEx, CharacterSets)
         {"[~0-9]", "", 0, 0},
         {"[]", "a", 0, 0},
         {"[]", "", 0, 0},
-        {"[a-]", "-", 1, 0},   // the '-' before ']' is dropped
+        {"[a-]", "-", 1, 0},  // the '-' before ']' is dropped
         {"[a-]", "a", 1, 1},
         {"[`]]", "]", 1, 1},
         {"[~]", "\x01", 1, 1},
@@ -168,8 +168,8 @@ TEST(RegEx, ComplementAndEnd)
 
 TEST(RegEx, EscapesAndCaret)
 {
-    ExpectCases({{"`^", "^", 1, 1}, {"a`*b", "a*b", 1, 1}, {"a`*b", "axb", 1, 0}, {"``", "`", 1, 1},
-                 {"`[x`]", "[x]", 1, 1}});
+    ExpectCases(
+        {{"`^", "^", 1, 1}, {"a`*b", "a*b", 1, 1}, {"a`*b", "axb", 1, 0}, {"``", "`", 1, 1}, {"`[x`]", "[x]", 1, 1}});
     TRegEx re;
     EXPECT_FALSE(re.Compile("^"));
     EXPECT_FALSE(re.Compile("a^"));
@@ -182,7 +182,7 @@ TEST(RegEx, VariablesCaptureAndReMatch)
         {"(abc)[:x]-[=x]", "abc-abd", 1, 0},
         {"(*)[:x]-[=x]", "foo-foo", 1, 1},
         {"(*)[:x]-[=x]", "foo-bar", 1, 0},
-        {"(a[#0-3])[:v]b[=v]", "b", 0, 0},   // an empty capture never matches
+        {"(a[#0-3])[:v]b[=v]", "b", 0, 0},  // an empty capture never matches
         {"[=nothing]", "a", 0, 0},
         // Of two assignments with one name, the first one tried is meant: the
         // left one here was never reached, the right one captured a.
@@ -245,9 +245,8 @@ TEST(RegEx, SyntaxErrorsReportTheColumn)
     }
 
     // Every form that the grammar does not allow where it stands.
-    for (const char* bad : {"[#2]", "[:x]", "*[#2]", "a[#2][#3]", "a|", "|a", "()", "a(|b)", "",
-                            "[abc", "[#2", "[:x", "[=x", "a[#x]", "~", "a)b", "[@case]",
-                            "ab`", "a[@foo]b"}) {
+    for (const char* bad : {"[#2]", "[:x]", "*[#2]", "a[#2][#3]", "a|", "|a", "()", "a(|b)", "", "[abc", "[#2", "[:x",
+             "[=x", "a[#x]", "~", "a)b", "[@case]", "ab`", "a[@foo]b"}) {
         TRegEx re;
         EXPECT_EQ(re.Compile(bad), 0) << bad;
         EXPECT_EQ(re.Status(), TRegEx::kStatusSyntax) << bad;
@@ -297,18 +296,17 @@ TEST(RegEx, DisplayWritesTheTree)
     TRegEx more("(x [ab])[:v]*(~y)[#2-3]");
     std::ostringstream tree;
     more.Display(tree);
-    EXPECT_EQ(tree.str(),
-              "0:\tAND\n"
-              "1:\t\tVariable Assignent: v\n"
-              "2:\t\t\tAND\n"
-              "3:\t\t\t\tConstant: \"x \"\n"
-              "3:\t\t\t\tChar Set: ABab\n"
-              "1:\t\tAND\n"
-              "2:\t\t\tCounted: Min=0, Max=65535\n"
-              "3:\t\t\t\tAny Character\n"
-              "2:\t\t\tCounted: Min=2, Max=3\n"
-              "3:\t\t\t\tNOT\n"
-              "4:\t\t\t\t\tConstant: \"y\"\n");
+    EXPECT_EQ(tree.str(), "0:\tAND\n"
+                          "1:\t\tVariable Assignent: v\n"
+                          "2:\t\t\tAND\n"
+                          "3:\t\t\t\tConstant: \"x \"\n"
+                          "3:\t\t\t\tChar Set: ABab\n"
+                          "1:\t\tAND\n"
+                          "2:\t\t\tCounted: Min=0, Max=65535\n"
+                          "3:\t\t\t\tAny Character\n"
+                          "2:\t\t\tCounted: Min=2, Max=3\n"
+                          "3:\t\t\t\tNOT\n"
+                          "4:\t\t\t\t\tConstant: \"y\"\n");
 }
 
 TEST(RegEx, CharSetTextNamesOddMembers)
@@ -344,10 +342,8 @@ TEST(RegEx, WildcardsAgreeWithFnmatchOverARealTree)
     if (names.size() < 100)
         GTEST_SKIP() << "no system tree to compare with";
 
-    const char* patterns[] = {"*",     "*.h",    "*.H",      "?",       "??*",      "*_*",
-                              "std*",  "*.h*",   "*t*i*",    "*.?",     "*-*-*",    "s?s*",
-                              "*.gz",  "a*",     "*e",       "??????",  "*.*.*",    "lib*.h",
-                              "*config*", "X*.h", "*.hpp",   "*?.h",    "c*t*.h",   "*o?t*"};
+    const char* patterns[] = {"*", "*.h", "*.H", "?", "??*", "*_*", "std*", "*.h*", "*t*i*", "*.?", "*-*-*", "s?s*",
+        "*.gz", "a*", "*e", "??????", "*.*.*", "lib*.h", "*config*", "X*.h", "*.hpp", "*?.h", "c*t*.h", "*o?t*"};
     for (const char* pattern : patterns) {
         TRegEx re;
         ASSERT_TRUE(re.Compile(pattern)) << pattern;
@@ -387,7 +383,8 @@ TEST(RegEx, PathologicalPatternsFinishQuickly)
     TRegEx manyNots(complements.c_str());
     EXPECT_TRUE(manyNots.IsCompiled());
 
-    const std::string tooDeep = std::string(TRegEx::kMaxNesting + 1, '(') + "a" + std::string(TRegEx::kMaxNesting + 1, ')');
+    const std::string tooDeep =
+        std::string(TRegEx::kMaxNesting + 1, '(') + "a" + std::string(TRegEx::kMaxNesting + 1, ')');
     TRegEx deep;
     EXPECT_FALSE(deep.Compile(tooDeep.c_str()));
     const std::string deepOk = std::string(TRegEx::kMaxNesting, '(') + "a" + std::string(TRegEx::kMaxNesting, ')');
@@ -409,4 +406,4 @@ TEST(RegEx, StepLimitGivesUpWithADiagnostic)
     EXPECT_TRUE(re.Match("aaaab", 1));
 }
 
-} // namespace
+}  // namespace

@@ -37,7 +37,9 @@ public:
 // A worker that exposes the protected operations to the tests.
 class TWorker : public TStatusDialogUser, public TNotifier {
 public:
-    using TStatusDialogUser::TStatusDialogUser;
+    using TNotifier::NotifierCanNotify;
+    using TNotifier::PostNotification;
+    using TNotifier::SendNotification;
     using TStatusDialogUser::IsCanceled;
     using TStatusDialogUser::StatBegin;
     using TStatusDialogUser::StatCancel;
@@ -45,9 +47,7 @@ public:
     using TStatusDialogUser::StatIsCanceled;
     using TStatusDialogUser::StatIsOpen;
     using TStatusDialogUser::StatStatus;
-    using TNotifier::NotifierCanNotify;
-    using TNotifier::PostNotification;
-    using TNotifier::SendNotification;
+    using TStatusDialogUser::TStatusDialogUser;
 };
 
 class TTestWindow : public TWindowTarget {
@@ -197,7 +197,7 @@ TEST(StatusDialogUser, StatusCallsLetPendingMessagesThroughFirst)
     worker.StatStatus("x", 1);
     EXPECT_EQ(pump.count, 1);
     EXPECT_EQ(pump.lastWindow, nullptr);  // the whole thread
-    worker.StatIsCanceled();  // pumps, and the dialog's IsCanceled pumps too
+    worker.StatIsCanceled();              // pumps, and the dialog's IsCanceled pumps too
     EXPECT_EQ(pump.count, 3);
     worker.IsCanceled();
     EXPECT_EQ(pump.count, 5);

@@ -122,10 +122,18 @@ struct SubstringCase {
 TEST(StringTest, SubstringsClipTheirPositions)
 {
     const SubstringCase cases[] = {
-        {"Mid", -3, 2, "de"},     {"Mid", 10, 2, ""},      {"Mid", 2, 99, "cdef"},
-        {"Mid", -7, 2, ""},       {"Delete", -1, 5, "abcde"}, {"Delete", 10, 2, "abcdef"},
-        {"Delete", 1, 2, "adef"}, {"Left", 0, 3, "abc"},   {"Left", 0, 9, "abcdef"},
-        {"Right", 0, 2, "ef"},    {"Right", 0, 6, "abcdef"}, {"Sub", -2, 5, "ef"},
+        {"Mid", -3, 2, "de"},
+        {"Mid", 10, 2, ""},
+        {"Mid", 2, 99, "cdef"},
+        {"Mid", -7, 2, ""},
+        {"Delete", -1, 5, "abcde"},
+        {"Delete", 10, 2, "abcdef"},
+        {"Delete", 1, 2, "adef"},
+        {"Left", 0, 3, "abc"},
+        {"Left", 0, 9, "abcdef"},
+        {"Right", 0, 2, "ef"},
+        {"Right", 0, 6, "abcdef"},
+        {"Sub", -2, 5, "ef"},
     };
     for (const auto& c : cases) {
         String s("abcdef");
@@ -190,7 +198,12 @@ TEST(StringTest, SelfOperationsAreSafe)
 
 TEST(StringTest, TrimCaseReverseRepeat)
 {
-    struct { const char* text; TrimType type; char c; const char* expected; } trims[] = {
+    struct {
+        const char* text;
+        TrimType type;
+        char c;
+        const char* expected;
+    } trims[] = {
         {" \t \t", TrimBoth, 0, ""},
         {"a.b..", TrimTrailing, '.', "a.b"},
         {"..a.b", TrimLeading, '.', "a.b"},
@@ -202,9 +215,14 @@ TEST(StringTest, TrimCaseReverseRepeat)
         EXPECT_STREQ(t.expected, s.Trim(t.type, t.c)) << t.text;
     }
 
-    String m("Mixed\xC3\xA4" "Case");
-    EXPECT_STREQ("MIXED\xC3\xA4" "CASE", String(m).Upper());
-    EXPECT_STREQ("mixed\xC3\xA4" "case", String(m).Lower());
+    String m("Mixed\xC3\xA4"
+             "Case");
+    EXPECT_STREQ("MIXED\xC3\xA4"
+                 "CASE",
+        String(m).Upper());
+    EXPECT_STREQ("mixed\xC3\xA4"
+                 "case",
+        String(m).Lower());
     EXPECT_STREQ("cba", String("abc").Reverse());
 
     String ab("ab");

@@ -351,7 +351,10 @@ TEST(ZorvaneContext, DeletesItsSystemOnlyWhenItOwnsIt)
         EXPECT_EQ(context.GetSystem(), system);
         EXPECT_EQ(context.OwnsObjects(), 0);
     }
-    { TZorvaneContext context(nullptr); context.OwnsObjects(1); }
+    {
+        TZorvaneContext context(nullptr);
+        context.OwnsObjects(1);
+    }
     EXPECT_TRUE(deletedSystems.empty());
     {
         TZorvaneContext context(system);
@@ -433,15 +436,14 @@ TEST_F(EntryWrappers, UsernameAnswers)
     const Case cases[] = {
         {"same user", [](TUsernameSubSystem& u) { return u.IsSameUser("Ann", "ANN"); }, 1, 0, nullptr},
         {"not the same user", [](TUsernameSubSystem& u) { return u.IsSameUser("Ann", "Bob"); }, 0, 1004,
-         "UsrIsSameUser"},
+            "UsrIsSameUser"},
         {"same owner", [](TUsernameSubSystem& u) { return u.IsSameOwner("dev", "DEV"); }, 1, 0, nullptr},
         {"user of owner", [](TUsernameSubSystem& u) { return u.IsUserAnOwner("ann", "staff"); }, 1, 0, nullptr},
         {"not of owner", [](TUsernameSubSystem& u) { return u.IsUserAnOwner("staff", "ann"); }, 0, 1004,
-         "UsrIsUserAnOwner"},
-        {"valid user missing", [](TUsernameSubSystem& u) { return u.IsValidUser("ann"); }, 0, 1003,
-         "UsrIsValidUser"},
+            "UsrIsUserAnOwner"},
+        {"valid user missing", [](TUsernameSubSystem& u) { return u.IsValidUser("ann"); }, 0, 1003, "UsrIsValidUser"},
         {"valid owner missing", [](TUsernameSubSystem& u) { return u.IsValidOwner("staff"); }, 0, 1003,
-         "UsrIsValidOwner"},
+            "UsrIsValidOwner"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -6,8 +6,8 @@
 // system directory), a copy of the profile-map library and the INI files the
 // test needs. The per-user folder is redirected to another temporary folder.
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -405,8 +405,12 @@ TEST_F(SystemTest, AdministratorsBuiltInAndNamedByTheSite)
         int admin;
     };
     const Case cases[] = {
-        {"quillbeckford", 1}, {"QuillBeckford", 1}, {"QUILLBECKFORD", 1},
-        {"site.admin", 1},    {"SITE.ADMIN", 1},    {"quillbeckfor", 0},
+        {"quillbeckford", 1},
+        {"QuillBeckford", 1},
+        {"QUILLBECKFORD", 1},
+        {"site.admin", 1},
+        {"SITE.ADMIN", 1},
+        {"quillbeckfor", 0},
         {"someone", 0},
     };
     for (const Case& c : cases)
@@ -549,10 +553,11 @@ TEST_F(SystemTest, HelpDisplayMapsTheContextAndRestoresTheHelpFile)
         std::uintptr_t data;
     };
     std::vector<Call> calls;
-    TWinHelp::TViewer old = TWinHelp::SetViewer([&calls](HWND, const char* file, unsigned command, std::uintptr_t data) {
-        calls.push_back({file, command, data});
-        return 1;
-    });
+    TWinHelp::TViewer old =
+        TWinHelp::SetViewer([&calls](HWND, const char* file, unsigned command, std::uintptr_t data) {
+            calls.push_back({file, command, data});
+            return 1;
+        });
     TOwnerWindow owner;
     HWND window = platform::RegisterWindow(&owner);
     std::optional<TWinHelp> engine;
@@ -662,7 +667,7 @@ TEST_F(SystemTest, ResourceStrings)
     TSystem system(Module());
     EXPECT_STREQ(TResString(5, &system), "Probe string five");
     EXPECT_STREQ(TResString(-5, &system), "Probe string five");  // the anchor module's own
-    EXPECT_EQ(TResString(600, &system).Len(), 255);               // cut to 255
+    EXPECT_EQ(TResString(600, &system).Len(), 255);              // cut to 255
     EXPECT_STREQ(TResString(77, &system), "");
 }
 

@@ -34,10 +34,7 @@ using Access = TTextBlockTestAccess;
 class TextBlockTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_FALSE(scratch.Path().empty()); }
-    void TearDown() override
-    {
-        EXPECT_EQ(std::vector<std::string>{}, Files()) << "temporary files left behind";
-    }
+    void TearDown() override { EXPECT_EQ(std::vector<std::string>{}, Files()) << "temporary files left behind"; }
     std::vector<std::string> Files() const { return scratch.Files(); }
 
     TScratchDir scratch{"zrvn-textblock"};
@@ -218,8 +215,7 @@ TEST_F(TextBlockTest, ReadingRestartsAtTheFirstLine)
     b.AddLine("second");
     std::string line;
     std::istream& in = b.GetInputStream();
-    while (std::getline(in, line)) {
-    }
+    while (std::getline(in, line)) {}
     EXPECT_TRUE(b.GetInputStream().good());
     std::getline(b.GetInputStream(), line);
     EXPECT_EQ("first", line);
@@ -332,19 +328,15 @@ TEST_F(TextBlockTest, MergeInsertsTheUpdateAtTheMarker)
 {
     const std::string update = Lines({"U1", "U2"});
     const MergeCase cases[] = {
-        {"after", Lines({"A", "   //MARK here", "B"}), "//MARK", 0,
-         Lines({"A", "   //MARK here", "U1", "U2", "B"}), 1},
-        {"before", Lines({"A", "   //MARK here", "B"}), "//MARK", 1,
-         Lines({"A", "U1", "U2", "   //MARK here", "B"}), 1},
+        {"after", Lines({"A", "   //MARK here", "B"}), "//MARK", 0, Lines({"A", "   //MARK here", "U1", "U2", "B"}), 1},
+        {"before", Lines({"A", "   //MARK here", "B"}), "//MARK", 1, Lines({"A", "U1", "U2", "   //MARK here", "B"}),
+            1},
         {"no marker", Lines({"A", "M", "B"}), "//MARK", 0, Lines({"A", "M", "B", "U1", "U2"}), 0},
         {"second marker is ordinary", Lines({"//MARK", "x", "//MARK"}), "//MARK", 0,
-         Lines({"//MARK", "U1", "U2", "x", "//MARK"}), 1},
-        {"case matters", Lines({"A", "//mark", "B"}), "//MARK", 0,
-         Lines({"A", "//mark", "B", "U1", "U2"}), 0},
-        {"marker not first", Lines({"A", "x //MARK", "B"}), "//MARK", 0,
-         Lines({"A", "x //MARK", "B", "U1", "U2"}), 0},
-        {"empty marker takes the first line", Lines({"A", "B"}), "", 0,
-         Lines({"A", "U1", "U2", "B"}), 1},
+            Lines({"//MARK", "U1", "U2", "x", "//MARK"}), 1},
+        {"case matters", Lines({"A", "//mark", "B"}), "//MARK", 0, Lines({"A", "//mark", "B", "U1", "U2"}), 0},
+        {"marker not first", Lines({"A", "x //MARK", "B"}), "//MARK", 0, Lines({"A", "x //MARK", "B", "U1", "U2"}), 0},
+        {"empty marker takes the first line", Lines({"A", "B"}), "", 0, Lines({"A", "U1", "U2", "B"}), 1},
         {"empty master", "", "//MARK", 0, update, 0},
         {"master without final feed", "A\n//MARK", "//MARK", 1, Lines({"A", "U1", "U2", "//MARK"}), 1},
         {"CRLF master", "A\r\n//MARK\r\nB\r\n", "//MARK", 0, Lines({"A", "//MARK", "U1", "U2", "B"}), 1},

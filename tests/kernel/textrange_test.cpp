@@ -47,9 +47,9 @@ TEST(TextRange, BasicsAndFindBOL)
     EXPECT_STREQ("", String(TTextRange()));
 
     EXPECT_EQ(text, r.FindBOL(text));
-    EXPECT_EQ(text, r.FindBOL(text + 2));       // the line feed belongs to line 1
+    EXPECT_EQ(text, r.FindBOL(text + 2));  // the line feed belongs to line 1
     EXPECT_EQ(text + 3, r.FindBOL(text + 3));
-    EXPECT_EQ(text + 3, r.FindBOL(text + 6));   // the end is on the last line
+    EXPECT_EQ(text + 3, r.FindBOL(text + 6));  // the end is on the last line
     EXPECT_EQ(nullptr, r.FindBOL(text + 7));
     EXPECT_EQ(nullptr, TTextRange(text + 1, text + 6).FindBOL(text));
     // A sub-range does not look before its own begin.
@@ -63,13 +63,13 @@ TEST(TextRange, GetColExpandsTabs)
     char buffer[128] = "ab\tX\n\tY\n";
     const char* text = buffer;
     TTextRange r(text, text + std::strlen(text));
-    EXPECT_EQ(4, r.GetCol(text + 3, 4));   // after a, b and a tab
-    EXPECT_EQ(4, r.GetCol(text + 3, 0));   // width 0 acts as 4
+    EXPECT_EQ(4, r.GetCol(text + 3, 4));  // after a, b and a tab
+    EXPECT_EQ(4, r.GetCol(text + 3, 0));  // width 0 acts as 4
     EXPECT_EQ(8, r.GetCol(text + 3, 8));
     EXPECT_EQ(3, r.GetCol(text + 3, 3));
-    EXPECT_EQ(0, r.GetCol(text + 5, 4));   // start of line 2
+    EXPECT_EQ(0, r.GetCol(text + 5, 4));  // start of line 2
     EXPECT_EQ(4, r.GetCol(text + 6, 4));
-    EXPECT_EQ(0, r.GetCol(text + 100, 4)); // outside
+    EXPECT_EQ(0, r.GetCol(text + 100, 4));  // outside
 }
 
 TEST(CompoundTextRange, CombinesAdjacentRangesUntilATextIsOwned)

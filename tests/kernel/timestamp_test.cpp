@@ -194,9 +194,9 @@ TEST_F(TimestampTest, ParseWithDefaultSettings)
         ASSERT_TRUE(ts.Parse("10/5", intl, 0));
         EXPECT_EQ(ts.time, LocalTime(today.tm_year + 1900, 10, 5, 0, 0, 0));
 
-        for (const char* bad : {"10/5/41", "13/5/98", "10 / 5", "0", "13", "9:60", "9:30:60", "10/32/98",
-                                "10/0/98", "10/5/1969", "10/5/2041", "10/5/100", "10/5/98 x", "x",
-                                "10/5/98 13:00", "-1/5/98", "", "   ", "9:", "12/25/98 12/25/98"}) {
+        for (const char* bad : {"10/5/41", "13/5/98", "10 / 5", "0", "13", "9:60", "9:30:60", "10/32/98", "10/0/98",
+                 "10/5/1969", "10/5/2041", "10/5/100", "10/5/98 x", "x", "10/5/98 13:00", "-1/5/98", "", "   ",
+                 "9:", "12/25/98 12/25/98"}) {
             TTimestamp unchanged(777);
             EXPECT_EQ(unchanged.Parse(bad, intl, 0), 0) << zone << " '" << bad << "'";
             EXPECT_EQ(unchanged.time, 777) << bad;
@@ -292,11 +292,8 @@ TEST_F(TimestampTest, FormatFlagsAndPatterns)
         const char* expected;
     };
     const PatternCase patterns[] = {
-        {"d dd ddd dddd ddddd", "25 25 Fri Friday Friday"},
-        {"M MM MMM MMMM", "12 12 Dec December"},
-        {"y yy yyy yyyy", "1998 98 1998 1998"},
-        {"'day' d \"of\" mmm", "day 25 of Dec"},
-        {"dd-mm 'open", "25-12 open"},
+        {"d dd ddd dddd ddddd", "25 25 Fri Friday Friday"}, {"M MM MMM MMMM", "12 12 Dec December"},
+        {"y yy yyy yyyy", "1998 98 1998 1998"}, {"'day' d \"of\" mmm", "day 25 of Dec"}, {"dd-mm 'open", "25-12 open"},
         {"DddMmYy", "Fri1298"},  // runs fold case: Ddd is one run of three
     };
     for (const PatternCase& p : patterns) {
@@ -379,8 +376,8 @@ TEST_F(TimestampTest, AgreesWithGnuDate)
     if (RunDate({"@0"}, "%s") != std::vector<std::string>{"0"})
         GTEST_SKIP() << "GNU date is not available";
 
-    std::vector<LONG32> instants = {0, 1, 86399, 68169600, 946684799, 946684800, 951782400, 1000000000,
-                                    2147483647, 2147483647 - 86400 * 365};
+    std::vector<LONG32> instants = {
+        0, 1, 86399, 68169600, 946684799, 946684800, 951782400, 1000000000, 2147483647, 2147483647 - 86400 * 365};
     // Berlin's changes in 2024 (01:00 UTC on 31 March and 27 October) and 1998.
     for (LONG32 change : {1711846800, 1729990800, 890960400, 909277200})
         for (int offset : {-7200, -3601, -3600, -1, 0, 1, 1800, 3599, 3600, 7200})
@@ -455,11 +452,10 @@ TEST_F(TimestampTest, AgreesWithGnuDate)
             EXPECT_TRUE(skipped.time == 1711846800 + 1800 || skipped.time == 1711846800 - 1800) << skipped.time;
             TTimestamp summer(0);
             ASSERT_TRUE(summer.Parse("2024-07-01 12:00:00", iso, 0));
-            EXPECT_EQ(std::vector<std::string>{std::to_string(summer.time)},
-                      RunDate({"2024-07-01 12:00:00"}, "%s"));
+            EXPECT_EQ(std::vector<std::string>{std::to_string(summer.time)}, RunDate({"2024-07-01 12:00:00"}, "%s"));
             EXPECT_EQ(summer.time, 1719828000);  // 10:00 UTC: summer time applies
         }
     }
 }
 
-} // namespace
+}  // namespace

@@ -36,7 +36,8 @@ std::string UnparseOf(TArgv& v)
 class TIntVector : public TAbsPointerVector {
 public:
     explicit TIntVector(int capacity, std::vector<int>* deleted = nullptr)
-        : TAbsPointerVector(capacity), deleted(deleted) {}
+        : TAbsPointerVector(capacity), deleted(deleted)
+    {}
     TIntVector() = default;
     ~TIntVector() override { Flush(DeleteIfOwner); }
 
@@ -78,11 +79,18 @@ TEST(ObjectOwner, ShouldDeleteFollowsTypeAndOwningFlag)
 {
     TObjectOwner owner;
     EXPECT_EQ(1, owner.OwnsObjects());
-    struct Case { int owns; TObjectOwner::DeleteType type; int expected; };
+    struct Case {
+        int owns;
+        TObjectOwner::DeleteType type;
+        int expected;
+    };
     const Case cases[] = {
-        {1, TObjectOwner::DeleteNever, 0},  {1, TObjectOwner::DeleteAlways, 1},
-        {1, TObjectOwner::DeleteIfOwner, 1}, {0, TObjectOwner::DeleteNever, 0},
-        {0, TObjectOwner::DeleteAlways, 1},  {0, TObjectOwner::DeleteIfOwner, 0},
+        {1, TObjectOwner::DeleteNever, 0},
+        {1, TObjectOwner::DeleteAlways, 1},
+        {1, TObjectOwner::DeleteIfOwner, 1},
+        {0, TObjectOwner::DeleteNever, 0},
+        {0, TObjectOwner::DeleteAlways, 1},
+        {0, TObjectOwner::DeleteIfOwner, 0},
     };
     for (const auto& c : cases) {
         owner.OwnsObjects(c.owns);
@@ -102,9 +110,9 @@ TEST(PointerVector, InsertPositionsAndDoublingGrowth)
     EXPECT_EQ(2, v.GetCapacity());
     v.Append(3);
     EXPECT_EQ(4, v.GetCapacity());
-    v.Insert(-5, 0);   // negative: front
-    v.Insert(99, 9);   // beyond: append
-    v.Insert(2, 5);    // before index 2
+    v.Insert(-5, 0);  // negative: front
+    v.Insert(99, 9);  // beyond: append
+    v.Insert(2, 5);   // before index 2
     EXPECT_EQ((std::vector<int>{0, 1, 5, 2, 3, 9}), v.Values());
     EXPECT_EQ(8, v.GetCapacity());
     EXPECT_TRUE(v.IsValidIndex(5));
@@ -205,15 +213,20 @@ TEST(Argv, DefaultGrowsByAThird)
 
 TEST(Argv, ExpandRule)
 {
-    struct Case { int capacity; int expand; int n; int result; int size; };
+    struct Case {
+        int capacity;
+        int expand;
+        int n;
+        int result;
+        int size;
+    };
     const Case cases[] = {
-        {3, 0, 0, 0, 8},      // capacity raised to 8; expand 0 never grows
-        {8, 0, 5, 1, 16},     // an explicit n still grows, at least 8 slots
-        {8, 20, 0, 1, 28},    // positive rule
-        {8, 3, 0, 1, 16},     // at least 8
-        {100, -50, 0, 1, 150},
-        {10, -10, 0, 1, 18},  // 1 slot by percent, raised to 8
-        {40, 0, -50, 1, 60},  // negative n is a percentage
+        {3, 0, 0, 0, 8},                             // capacity raised to 8; expand 0 never grows
+        {8, 0, 5, 1, 16},                            // an explicit n still grows, at least 8 slots
+        {8, 20, 0, 1, 28},                           // positive rule
+        {8, 3, 0, 1, 16},                            // at least 8
+        {100, -50, 0, 1, 150}, {10, -10, 0, 1, 18},  // 1 slot by percent, raised to 8
+        {40, 0, -50, 1, 60},                         // negative n is a percentage
     };
     for (const auto& c : cases) {
         TArgv v(c.capacity, c.expand);
@@ -414,8 +427,7 @@ TEST(ArgvParse, Table)
         {"299 characters", e299, 1, {e299}},
         {"300 characters", "ok " + e299 + "e", 0, {"ok"}},
         {"300 quoted", "\"" + e299 + "e\"", 0, {}},
-        {"escapes count once", "\"" + std::string(298, 'e') + "\\t\"", 1,
-         {std::string(298, 'e') + "\t"}},
+        {"escapes count once", "\"" + std::string(298, 'e') + "\\t\"", 1, {std::string(298, 'e') + "\t"}},
         {"utf-8 passes", "\xc3\xa4 \"\xc3\xb6 x\"", 1, {"\xc3\xa4", "\xc3\xb6 x"}},
     };
     for (const auto& c : cases) {
@@ -508,8 +520,8 @@ namespace {
 // Unparse then Parse, both with `flags`, gives back the same entries, for
 // `iterations` random lists of up to `maxCount` entries of up to `maxLength`
 // characters each, drawn from `alphabet`.
-void ExpectRoundTrips(const std::string& alphabet, unsigned seed, int iterations, int maxCount, int maxLength,
-                      int flags)
+void ExpectRoundTrips(
+    const std::string& alphabet, unsigned seed, int iterations, int maxCount, int maxLength, int flags)
 {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> count(0, maxCount);
@@ -554,7 +566,12 @@ TEST(ArgvUnparse, RoundTripPropertyWithoutEscapes)
 
 TEST(ArgvSplit, Table)
 {
-    struct Case { const char* text; char sep; int count; Entries entries; };
+    struct Case {
+        const char* text;
+        char sep;
+        int count;
+        Entries entries;
+    };
     const Case cases[] = {
         {"a,,b", ',', 3, {"a", "", "b"}},
         {"a,", ',', 1, {"a"}},
@@ -587,12 +604,19 @@ TEST(ArgvSplit, CountsPiecesWhateverAddAnswers)
 TEST(SortedArgv, CompareFoldsToLowerThenUpperFirst)
 {
     TSortedArgv s;
-    struct Case { const char* a; const char* b; int sign; };
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
     const Case cases[] = {
-        {"abc", "ABD", -1}, {"ABC", "abc", -1}, {"abc", "ABC", 1}, {"abc", "abc", 0},
-        {"_", "A", -1},        // folded to lower case: '_' is below 'a'
-        {"ab", "ABC", -1},     // a prefix first
-        {"z", "\xe4", -1},     // unsigned bytes
+        {"abc", "ABD", -1},
+        {"ABC", "abc", -1},
+        {"abc", "ABC", 1},
+        {"abc", "abc", 0},
+        {"_", "A", -1},     // folded to lower case: '_' is below 'a'
+        {"ab", "ABC", -1},  // a prefix first
+        {"z", "\xe4", -1},  // unsigned bytes
         {"", "a", -1},
     };
     auto sign = [](int v) { return (v > 0) - (v < 0); };
@@ -610,8 +634,7 @@ TEST(SortedArgv, AddKeepsOrderAndDuplicates)
 
     TSortedArgv t(8, 8);
     AddAll(t, {"abc", "_x", "Abc", "b", "ABC", "abc", "a", "Zeta", "zeta", "\xe4"});
-    EXPECT_EQ((Entries{"_x", "a", "ABC", "Abc", "abc", "abc", "b", "Zeta", "zeta", "\xe4"}),
-              EntriesOf(t));
+    EXPECT_EQ((Entries{"_x", "a", "ABC", "Abc", "abc", "abc", "b", "Zeta", "zeta", "\xe4"}), EntriesOf(t));
     EXPECT_EQ(16, t.GetSize());
     EXPECT_EQ(0, t.Add(static_cast<char*>(nullptr), 1));
 }

@@ -21,15 +21,15 @@ struct EntryCase {
     const char* text;
     int withArgs;
     int result;
-    Words entries;     // what the vector holds afterwards
-    const char* format; // Format() after a successful parse (null: not checked)
+    Words entries;       // what the vector holds afterwards
+    const char* format;  // Format() after a successful parse (null: not checked)
 };
 
 TEST(MapEntryArgv, ParsesAndFormatsTheEntryGrammar)
 {
     const EntryCase cases[] = {
-        {"ON_COMMAND(ID_FILE_OPEN, OnFileOpen)", 1, 1,
-         {"ON_COMMAND", "ID_FILE_OPEN", "OnFileOpen"}, "ON_COMMAND(ID_FILE_OPEN, OnFileOpen)"},
+        {"ON_COMMAND(ID_FILE_OPEN, OnFileOpen)", 1, 1, {"ON_COMMAND", "ID_FILE_OPEN", "OnFileOpen"},
+            "ON_COMMAND(ID_FILE_OPEN, OnFileOpen)"},
         {"ON_COMMAND ( ID_A ,OnA ) ", 1, 1, {"ON_COMMAND", "ID_A", "OnA"}, "ON_COMMAND(ID_A, OnA)"},
         {"EV_WM_PAINT", 1, 1, {"EV_WM_PAINT"}, "EV_WM_PAINT"},
         {"ON_WM_PAINT", 1, 0, {"ON_WM_PAINT"}, nullptr},
@@ -42,8 +42,7 @@ TEST(MapEntryArgv, ParsesAndFormatsTheEntryGrammar)
         {"ON_X(,a)", 1, 1, {"ON_X", "a"}, "ON_X(a)"},
         {"ON_X(a", 1, 0, {"ON_X", "a"}, nullptr},
         // A quoted argument keeps its comma, quotes and escapes.
-        {"ON_X(\"a, \\\"b\\\"\", c)", 1, 1, {"ON_X", "\"a, \\\"b\\\"\"", "c"},
-         "ON_X(\"a, \\\"b\\\"\", c)"},
+        {"ON_X(\"a, \\\"b\\\"\", c)", 1, 1, {"ON_X", "\"a, \\\"b\\\"\"", "c"}, "ON_X(\"a, \\\"b\\\"\", c)"},
         {"ON_X(\"open)", 1, 0, {"ON_X"}, nullptr},
         // Two arguments without a comma are both taken.
         {"ON_X(\"s\" w)", 1, 1, {"ON_X", "\"s\"", "w"}, "ON_X(\"s\", w)"},
@@ -147,9 +146,17 @@ TEST(DataDecl, MarkerIndex)
         const char* decl;
         int index;
     } cases[] = {
-        {"$x", 0},         {"int $x", 4},      {"int a$b", -1}, {"int x = $y", -1},
-        {"int x[$]", -1},  {"", -1},           {"int *$p", 5},  {"int _$x", -1},
-        {"int 9$x", -1},   {"char $m_sz[32]", 5}, {"int x", -1},
+        {"$x", 0},
+        {"int $x", 4},
+        {"int a$b", -1},
+        {"int x = $y", -1},
+        {"int x[$]", -1},
+        {"", -1},
+        {"int *$p", 5},
+        {"int _$x", -1},
+        {"int 9$x", -1},
+        {"char $m_sz[32]", 5},
+        {"int x", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.decl);

@@ -12,9 +12,9 @@ class TZorvaneContext;
 struct TLastCall {
     char entry[40];
     TZorvaneContext* context;
-    char first[256];       // first text argument, "(null)" for none
-    char second[256];      // second text argument, "(null)" for none
-    LONG32 number;         // flag, argument, path count or record size
+    char first[256];   // first text argument, "(null)" for none
+    char second[256];  // second text argument, "(null)" for none
+    LONG32 number;     // flag, argument, path count or record size
     unsigned short flags;
 };
 using TESTLASTCALLPROC = const TLastCall* (*)();

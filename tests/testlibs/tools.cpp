@@ -122,8 +122,8 @@ TESTLIB_EXPORT int UsrGetUserInfo(TUserInfo* info)
 }
 
 // Version control: the text of a check-in is the return code to give.
-TESTLIB_EXPORT int VcsCheckIn(TZorvaneContext* context, const char* path, const char* text, unsigned short flags,
-                              _VCSRESULT* result)
+TESTLIB_EXPORT int VcsCheckIn(
+    TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result)
 {
     Record("VcsCheckIn", context, path, text, static_cast<LONG32>(result->size));
     last.flags = flags;
@@ -131,8 +131,8 @@ TESTLIB_EXPORT int VcsCheckIn(TZorvaneContext* context, const char* path, const 
     return 1;
 }
 
-TESTLIB_EXPORT int VcsCheckOut(TZorvaneContext* context, const char* path, const char* text, unsigned short flags,
-                               _VCSRESULT* result)
+TESTLIB_EXPORT int VcsCheckOut(
+    TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result)
 {
     Record("VcsCheckOut", context, path, text, static_cast<LONG32>(result->size));
     last.flags = flags;

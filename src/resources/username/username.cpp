@@ -68,8 +68,7 @@ struct TPasswd {
     }
 
 private:
-    template <class F>
-    bool Lookup(F call)
+    template <class F> bool Lookup(F call)
     {
         long hint = sysconf(_SC_GETPW_R_SIZE_MAX);
         storage.assign(hint > 0 ? static_cast<std::size_t>(hint) : 16384, '\0');
