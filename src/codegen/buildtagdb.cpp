@@ -15,10 +15,16 @@ namespace {
 TBuildTagDatabase* theBuildTagDatabase = nullptr;
 int ownsTheBuildTagDatabase = 0;
 
-// The instance is deleted when the kernel library is unloaded, if no system
-// object cleared it before.
+void ClearTheBuildTagDatabase()
+{
+    TBuildTagDatabase::SetInstance(nullptr, 0);
+}
+
+// Every system object clears the instance when it ends; the instance is also
+// deleted when the library is unloaded, if no system object cleared it before.
 struct TBuildTagDatabaseGarbage {
-    ~TBuildTagDatabaseGarbage() { TBuildTagDatabase::SetInstance(nullptr, 0); }
+    TBuildTagDatabaseGarbage() { TSystem::AddShutdownHook(&ClearTheBuildTagDatabase); }
+    ~TBuildTagDatabaseGarbage() { ClearTheBuildTagDatabase(); }
 } garbage;
 
 constexpr const char* kOptionsSection = "Options";

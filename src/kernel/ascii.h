@@ -1,28 +1,68 @@
-// ASCII character helpers of the kernel.
+// ASCII character classes and case mapping of the kernel.
 //
 // Texts are bytes and UTF-8 must pass through untouched, so case folding and
-// character classes are ASCII only and never depend on the C locale.
+// character classes are ASCII only and never depend on the C locale. Every
+// parser of the suite uses these instead of <cctype>: a byte above 127 is
+// never a letter, digit or blank.
 #pragma once
+
+inline int SceAsciiIsUpper(int c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+inline int SceAsciiIsLower(int c)
+{
+    return c >= 'a' && c <= 'z';
+}
 
 inline int SceAsciiLower(int c)
 {
-    return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+    return SceAsciiIsUpper(c) ? c - 'A' + 'a' : c;
+}
+
+inline int SceAsciiUpper(int c)
+{
+    return SceAsciiIsLower(c) ? c - 'a' + 'A' : c;
 }
 
 inline int SceAsciiIsAlpha(int c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    return SceAsciiIsUpper(c) || SceAsciiIsLower(c);
+}
+
+inline int SceAsciiIsDigit(int c)
+{
+    return c >= '0' && c <= '9';
 }
 
 inline int SceAsciiIsAlnum(int c)
 {
-    return SceAsciiIsAlpha(c) || (c >= '0' && c <= '9');
+    return SceAsciiIsAlpha(c) || SceAsciiIsDigit(c);
+}
+
+// Blank, tab, line feed, vertical tab, form feed and carriage return: the
+// white space of the C locale.
+inline int SceAsciiIsSpace(int c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The first character of a C identifier, and any later one.
+inline int SceAsciiIsIdentStart(int c)
+{
+    return SceAsciiIsAlpha(c) || c == '_';
+}
+
+inline int SceAsciiIsIdentChar(int c)
+{
+    return SceAsciiIsAlnum(c) || c == '_';
 }
 
 // The value of a hexadecimal digit, or -1.
 inline int SceHexValue(int c)
 {
-    if (c >= '0' && c <= '9')
+    if (SceAsciiIsDigit(c))
         return c - '0';
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;

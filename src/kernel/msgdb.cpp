@@ -4,11 +4,11 @@
 
 #include "kernel/inifile.h"
 #include "kernel/linereader.h"
+#include "kernel/mapentry.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/regtext.h"
 #include "kernel/system.h"
-#include "model/declnorm.h"
 
 namespace {
 

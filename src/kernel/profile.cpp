@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/dxtoken.h"
 #include "kernel/vectors.h"
-#include "model/dxtoken.h"
 
 namespace {
 

@@ -3,20 +3,21 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
+#include <vector>
 
-#include "codegen/buildtagdb.h"
-#include "codegen/espoptions.h"
 #include "kernel/addins.h"
 #include "kernel/capturelog.h"
+#include "kernel/dbalias.h"
+#include "kernel/espoptions.h"
 #include "kernel/help.h"
 #include "kernel/history.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/templates.h"
 #include "kernel/vectors.h"
-#include "model/dbalias.h"
 
 const char TSystem::szProfileMapLibrary[] = "liboptnames.so";
 const char TSystem::szDefaultsProfile[] = "zrvndefs.ini";
@@ -146,7 +147,23 @@ TSystem::~TSystem()
     defaultsProfile = nullptr;
     delete profileMap;
     profileMap = nullptr;
-    TBuildTagDatabase::SetInstance(nullptr, 0);
+    for (ShutdownHook hook : ShutdownHooks())
+        hook();
+}
+
+std::vector<TSystem::ShutdownHook>& TSystem::ShutdownHooks()
+{
+    // Built on first use: hooks are added by static initialisers of other
+    // translation units, whose order is not known.
+    static std::vector<ShutdownHook> hooks;
+    return hooks;
+}
+
+void TSystem::AddShutdownHook(ShutdownHook hook)
+{
+    std::vector<ShutdownHook>& hooks = ShutdownHooks();
+    if (hook != nullptr && std::find(hooks.begin(), hooks.end(), hook) == hooks.end())
+        hooks.push_back(hook);
 }
 
 TProfile* TSystem::GetUserProfile(int preferProject) const

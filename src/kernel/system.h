@@ -28,6 +28,8 @@
 // name in the defaults, lives there.
 #pragma once
 
+#include <vector>
+
 #include "kernel/esp.h"
 #include "kernel/string.h"
 #include "kernel/subsystem.h"
@@ -78,8 +80,15 @@ public:
     // message library, user-interface library, user-name library,
     // version-control library, template catalogue, history cache; detaches
     // the project profile; deletes the user, system and defaults profiles,
-    // then the profile map; last clears the build-tag database singleton.
+    // then the profile map; last runs the shutdown hooks.
     virtual ~TSystem();
+
+    // Work that a higher layer leaves for the end of every system object's
+    // life, so that the kernel need not know it (the code generator drops its
+    // build-tag database there). Hooks run last in the destructor, in the order
+    // they were added; a hook added twice runs once.
+    using ShutdownHook = void (*)();
+    static void AddShutdownHook(ShutdownHook hook);
 
     HINSTANCE HInstance() const { return hInstance; }
     TProfile* GetSystemProfile() const { return systemProfile; }
@@ -191,6 +200,7 @@ public:
     void OnIdleTime();
 
 private:
+    static std::vector<ShutdownHook>& ShutdownHooks();
     int BuildProfiles();
     TProfile* OpenProfile(const char* path, TProfile* parent);
     template <class T> int LoadSubSystem(T*& field, int item, TProfile* profile, const char* expectedName);

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/export.h"
 #include "platform/resmodule.h"
 
 struct TIcon {
@@ -40,7 +41,7 @@ inline constexpr const char* kIconTableExport = "ZrvnIconTable";
 using TResIconTableProc = const TResIconEntry* (*)();
 
 #define ZRVN_ICON_TABLE(table)                                                                                         \
-    extern "C" __attribute__((visibility("default"))) const TResIconEntry* ZrvnIconTable(void)                         \
+    ZRVN_EXPORT const TResIconEntry* ZrvnIconTable(void)                                                               \
     {                                                                                                                  \
         return table;                                                                                                  \
     }

@@ -24,6 +24,7 @@
 // locked all the same, so a look-up from another thread is safe.
 #pragma once
 
+#include "platform/export.h"
 #include <cstdint>
 #include <string>
 
@@ -53,7 +54,7 @@ inline constexpr const char* kStringTableExport = "ZrvnStringTable";
 using TResStringTableProc = const TResStringEntry* (*)();
 
 #define ZRVN_STRING_TABLE(table)                                                                                       \
-    extern "C" __attribute__((visibility("default"))) const TResStringEntry* ZrvnStringTable(void)                     \
+    ZRVN_EXPORT const TResStringEntry* ZrvnStringTable(void)                                                           \
     {                                                                                                                  \
         return table;                                                                                                  \
     }

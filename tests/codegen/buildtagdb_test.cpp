@@ -148,4 +148,16 @@ TEST_F(BuildTagFiles, BadLineStopsItsFileWithLocation)
     EXPECT_EQ(strict.Lookup("C"), nullptr);
 }
 
+TEST(BuildTagDatabase, EverySystemObjectDropsTheInstanceWhenItEnds)
+{
+    auto* database = new TBuildTagDatabase(nullptr);
+    {
+        TSystemFixture sys;
+        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        TBuildTagDatabase::SetInstance(database, 1);
+        EXPECT_EQ(TBuildTagDatabase::GetInstance(), database);
+    }
+    EXPECT_EQ(TBuildTagDatabase::GetInstance(), nullptr);
+}
+
 }  // namespace

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBuilt = ZRVN_TEST_ADDIN_DIR;
+const std::string kBuilt = ZRVN_TEST_MODULE_DIR;
 
 // A private folder (mode 0700) to arrange modules in, removed afterwards.
 class AddInFolder : public TScratchDir {

@@ -37,6 +37,18 @@ TEST(AsciiTest, HexDigitsAndClasses)
     EXPECT_FALSE(SceAsciiIsAlpha('\xE4'));
     EXPECT_TRUE(SceAsciiIsAlnum('7'));
     EXPECT_EQ('\xC4', SceAsciiLower('\xC4'));
+    EXPECT_EQ('A', SceAsciiUpper('a'));
+    EXPECT_EQ('\xE4', SceAsciiUpper('\xE4'));
+    // The blanks of the C locale and nothing else: no byte above 127, even
+    // where a locale would call 0xA0 a space.
+    for (int c = 0; c < 256; ++c) {
+        bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+        EXPECT_EQ(blank, SceAsciiIsSpace(c) != 0) << c;
+    }
+    EXPECT_TRUE(SceAsciiIsIdentStart('_'));
+    EXPECT_FALSE(SceAsciiIsIdentStart('1'));
+    EXPECT_TRUE(SceAsciiIsIdentChar('1'));
+    EXPECT_FALSE(SceAsciiIsIdentChar('$'));
 }
 
 }  // namespace

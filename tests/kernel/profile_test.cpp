@@ -27,7 +27,8 @@ std::string ReadAll(const std::string& file)
 
 class ProfileTest : public ::testing::Test {
 protected:
-    ProfileTest() : map(500, 500, 500, ZRVN_PROFILEMAP_TESTLIB, nullptr), profile(dir.At("p.ini").c_str())
+    ProfileTest()
+        : map(500, 500, 500, ZRVN_TEST_MODULE_DIR "/libprofilemaptest.so", nullptr), profile(dir.At("p.ini").c_str())
     {
         profile.SetMap(&map);
     }

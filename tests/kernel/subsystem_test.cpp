@@ -17,13 +17,13 @@
 #include <gtest/gtest.h>
 
 #include "kernel/string.h"
-#include "testlibs/testlib.h"
+#include "modules/testlib.h"
 
 namespace {
 
 std::string TestLib(const char* name)
 {
-    return std::string(ZRVN_TEST_LIB_DIR) + "/lib" + name + ".so";
+    return std::string(ZRVN_TEST_MODULE_DIR) + "/lib" + name + ".so";
 }
 
 const std::string msgtexts = TestLib("zrvntest_msgtexts");

@@ -19,17 +19,16 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/buildtagdb.h"
-#include "codegen/espoptions.h"
 #include "kernel/addins.h"
 #include "kernel/capturelog.h"
+#include "kernel/dbalias.h"
+#include "kernel/espoptions.h"
 #include "kernel/help.h"
 #include "kernel/history.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "kernel/vectors.h"
-#include "model/dbalias.h"
 #include "platform/window.h"
 #include "support/scratch.h"
 #include "support/scripted_dialog.h"
@@ -39,7 +38,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kProbeDir = ZRVN_PROBE_LIB_DIR;
+const std::string kProbeDir = ZRVN_TEST_MODULE_DIR;
 
 std::string Probe(const char* kind)
 {
@@ -261,13 +260,21 @@ TEST_F(SystemTest, MissingLibraryAndMissingItemFail)
     EXPECT_EQ(system.Status(), 10);
 }
 
+int shutdownHookCalls = 0;
+
+void CountShutdownHook()
+{
+    ++shutdownHookCalls;
+}
+
 TEST_F(SystemTest, DestructionUnloadsInItsOrderAndSavesHistoryFirst)
 {
     WriteDefaults("[Subsystems]\nESPSubsystem=" + Probe("esp") + "\nEditorSubsystem=" + Probe("editor") +
                   "\nUIResourceSubsystem=" + Probe("ui") + "\nUsernameSubsystem=" + Probe("user") +
                   "\nVCSSubsystem=" + Probe("vcs") + "\n");
-    auto* database = new TBuildTagDatabase(nullptr);
-    TBuildTagDatabase::SetInstance(database, 1);
+    shutdownHookCalls = 0;
+    TSystem::AddShutdownHook(&CountShutdownHook);
+    TSystem::AddShutdownHook(&CountShutdownHook);
     {
         TSystem system(Module());
         ASSERT_FALSE(system.Error());
@@ -279,12 +286,13 @@ TEST_F(SystemTest, DestructionUnloadsInItsOrderAndSavesHistoryFirst)
         ASSERT_TRUE(system.LoadEditorSubSystem());
         ASSERT_NE(system.GetESPOptions(0), nullptr);
         system.GetHistory("Find")->Add("needle");
-        EXPECT_EQ(TBuildTagDatabase::GetInstance(), database);
+        EXPECT_EQ(shutdownHookCalls, 0);
     }
     EXPECT_EQ(ReadFile(root / "unload.log"), "editor\nesp\nui\nuser\nvcs\noptnames\n");
     // The history was written while the user profile still existed.
     EXPECT_NE(ReadFile(UserFile()).find("needle"), std::string::npos);
-    EXPECT_EQ(TBuildTagDatabase::GetInstance(), nullptr);
+    // A hook added twice runs once, at the very end.
+    EXPECT_EQ(shutdownHookCalls, 1);
 }
 
 // --- messages --------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kernel/subsystem.h"
+#include "platform/export.h"
 #include "platform/resmodule.h"
 #include "resources/optnames/optnames_table.h"
 
@@ -38,12 +39,12 @@ const TResStringEntry* Table()
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) const TResStringEntry* ZrvnStringTable(void)
+ZRVN_EXPORT const TResStringEntry* ZrvnStringTable(void)
 {
     return Table();
 }
 
-extern "C" __attribute__((visibility("default"))) LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
+ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
 {
     return SceFillSubSystemInfo(Table(), info, nullptr);
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "kernel/subsystem.h"
+#include "platform/export.h"
 
 namespace {
 
@@ -153,7 +154,6 @@ void StoreCut(const std::string& text, char* buffer, std::size_t size)
 
 }  // namespace
 
-#define ZRVN_EXPORT extern "C" __attribute__((visibility("default")))
 
 ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
 {

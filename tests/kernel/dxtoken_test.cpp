@@ -1,4 +1,4 @@
-#include "model/dxtoken.h"
+#include "kernel/dxtoken.h"
 
 #include <cstring>
 #include <set>

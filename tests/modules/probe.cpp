@@ -9,9 +9,9 @@
 
 #include "kernel/helpfile.h"
 #include "kernel/subsystem.h"
+#include "platform/export.h"
 #include "platform/resmodule.h"
 
-#define PROBE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
@@ -65,14 +65,14 @@ __attribute__((destructor)) void LogUnload()
 
 ZRVN_STRING_TABLE(strings)
 
-PROBE_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
+ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
 {
     return SceFillSubSystemInfo(strings, info, &helpfile);
 }
 
 // The user-name entries: the current user is $ZRVN_PROBE_USER (none when
 // unset), normalised by trimming blanks.
-PROBE_EXPORT int UsrGetCurrentUser(char* buffer)
+ZRVN_EXPORT int UsrGetCurrentUser(char* buffer)
 {
     const char* user = std::getenv("ZRVN_PROBE_USER");
     if (user == nullptr)
@@ -81,7 +81,7 @@ PROBE_EXPORT int UsrGetCurrentUser(char* buffer)
     return 1;
 }
 
-PROBE_EXPORT int UsrNormalizeUser(char* name)
+ZRVN_EXPORT int UsrNormalizeUser(char* name)
 {
     char* start = name;
     while (*start == ' ')

@@ -12,7 +12,7 @@ namespace {
 
 std::string TestLib(const char* name)
 {
-    return std::string(ZRVN_TEST_LIB_DIR) + "/lib" + name + ".so";
+    return std::string(ZRVN_TEST_MODULE_DIR) + "/lib" + name + ".so";
 }
 
 // Loads a test library for the lifetime of the object.

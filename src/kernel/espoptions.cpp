@@ -1,4 +1,4 @@
-#include "codegen/espoptions.h"
+#include "kernel/espoptions.h"
 
 #include "kernel/pathname.h"
 

@@ -1,5 +1,6 @@
 // A profile-map library with small, known lists for the profile tests.
 #include "kernel/subsystem.h"
+#include "platform/export.h"
 #include "platform/resmodule.h"
 
 namespace {
@@ -25,7 +26,7 @@ const TResStringEntry kTable[] = {
 
 ZRVN_STRING_TABLE(kTable)
 
-extern "C" __attribute__((visibility("default"))) LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
+ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
 {
     return SceFillSubSystemInfo(kTable, info, nullptr);
 }

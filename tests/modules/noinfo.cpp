@@ -1,7 +1,7 @@
 // A library without the identification entry, by name or by ordinal.
 #include "testlib.h"
 
-TESTLIB_EXPORT int NotTheHandshake(void)
+ZRVN_EXPORT int NotTheHandshake(void)
 {
     return 1;
 }

@@ -1,4 +1,4 @@
-#include "model/dbalias.h"
+#include "kernel/dbalias.h"
 
 #include <cstdio>
 

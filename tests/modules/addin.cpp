@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "kernel/addin_iface.h"
+#include "platform/export.h"
 
-#define ZRVN_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 

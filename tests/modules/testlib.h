@@ -3,8 +3,8 @@
 #pragma once
 
 #include "kernel/types.h"
+#include "platform/export.h"
 
-#define TESTLIB_EXPORT extern "C" __attribute__((visibility("default")))
 
 class TZorvaneContext;
 

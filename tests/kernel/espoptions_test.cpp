@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/espoptions.h"
+#include "kernel/espoptions.h"
 #include "kernel/profile.h"
 #include "support/scratch.h"
 

@@ -38,12 +38,12 @@ int TestSetup(TZorvaneContext* context, LONG32 argument)
 
 }  // namespace
 
-TESTLIB_EXPORT const TLastCall* TestLastCall(void)
+ZRVN_EXPORT const TLastCall* TestLastCall(void)
 {
     return &last;
 }
 
-TESTLIB_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
+ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
 {
     Copy(info->name, sizeof info->name, "Test Subsystem");
     Copy(info->description, sizeof info->description, "Entries for tests");
@@ -53,13 +53,13 @@ TESTLIB_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
 }
 
 // Editor bridge.
-TESTLIB_EXPORT int EdEditFile(TZorvaneContext* context, const char* path, int flag)
+ZRVN_EXPORT int EdEditFile(TZorvaneContext* context, const char* path, int flag)
 {
     Record("EdEditFile", context, path, nullptr, flag);
     return path != nullptr && *path != '\0';
 }
 
-TESTLIB_EXPORT int EdEditMultiFile(TZorvaneContext* context, const char** paths)
+ZRVN_EXPORT int EdEditMultiFile(TZorvaneContext* context, const char** paths)
 {
     int n = 0;
     while (paths[n] != nullptr)
@@ -68,7 +68,7 @@ TESTLIB_EXPORT int EdEditMultiFile(TZorvaneContext* context, const char** paths)
     return n > 0;
 }
 
-TESTLIB_EXPORT int EdGetInfo(_EDINFO* info)
+ZRVN_EXPORT int EdGetInfo(_EDINFO* info)
 {
     Record("EdGetInfo", nullptr, nullptr, nullptr, static_cast<LONG32>(info->size));
     info->maxMultiFiles = 8;
@@ -76,43 +76,43 @@ TESTLIB_EXPORT int EdGetInfo(_EDINFO* info)
 }
 
 // User names: names are the same user when they match ignoring case.
-TESTLIB_EXPORT int UsrGetCurrentUser(char* buffer)
+ZRVN_EXPORT int UsrGetCurrentUser(char* buffer)
 {
     Copy(buffer, 40, "Tester");
     return 1;
 }
 
-TESTLIB_EXPORT int UsrNormalizeUser(char* name)
+ZRVN_EXPORT int UsrNormalizeUser(char* name)
 {
     for (char* p = name; *p; ++p)
         *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
     return 1;
 }
 
-TESTLIB_EXPORT int UsrNormalizeOwner(char* name)
+ZRVN_EXPORT int UsrNormalizeOwner(char* name)
 {
     return UsrNormalizeUser(name);
 }
 
-TESTLIB_EXPORT int UsrIsSameUser(const char* a, const char* b)
+ZRVN_EXPORT int UsrIsSameUser(const char* a, const char* b)
 {
     Record("UsrIsSameUser", nullptr, a, b, 2);
     return strcasecmp(a, b) == 0;
 }
 
-TESTLIB_EXPORT int UsrIsSameOwner(const char* a, const char* b)
+ZRVN_EXPORT int UsrIsSameOwner(const char* a, const char* b)
 {
     Record("UsrIsSameOwner", nullptr, a, b, 2);
     return strcasecmp(a, b) == 0;
 }
 
-TESTLIB_EXPORT int UsrIsUserAnOwner(const char* user, const char* owner)
+ZRVN_EXPORT int UsrIsUserAnOwner(const char* user, const char* owner)
 {
     Record("UsrIsUserAnOwner", nullptr, user, owner, 2);
     return std::strcmp(owner, "staff") == 0;
 }
 
-TESTLIB_EXPORT int UsrGetUserInfo(TUserInfo* info)
+ZRVN_EXPORT int UsrGetUserInfo(TUserInfo* info)
 {
     Record("UsrGetUserInfo", nullptr, info->userId, nullptr, static_cast<LONG32>(info->size));
     if (info->size != sizeof(TUserInfo))
@@ -122,7 +122,7 @@ TESTLIB_EXPORT int UsrGetUserInfo(TUserInfo* info)
 }
 
 // Version control: the text of a check-in is the return code to give.
-TESTLIB_EXPORT int VcsCheckIn(
+ZRVN_EXPORT int VcsCheckIn(
     TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result)
 {
     Record("VcsCheckIn", context, path, text, static_cast<LONG32>(result->size));
@@ -131,7 +131,7 @@ TESTLIB_EXPORT int VcsCheckIn(
     return 1;
 }
 
-TESTLIB_EXPORT int VcsCheckOut(
+ZRVN_EXPORT int VcsCheckOut(
     TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result)
 {
     Record("VcsCheckOut", context, path, text, static_cast<LONG32>(result->size));
@@ -140,7 +140,7 @@ TESTLIB_EXPORT int VcsCheckOut(
     return 0;
 }
 
-TESTLIB_EXPORT int VcsGetInfo(TZorvaneContext* context, _VCSINFO* info)
+ZRVN_EXPORT int VcsGetInfo(TZorvaneContext* context, _VCSINFO* info)
 {
     Record("VcsGetInfo", context, nullptr, nullptr, static_cast<LONG32>(info->size));
     return 1;

@@ -2,7 +2,7 @@
 #include "kernel/subsystem.h"
 #include "testlib.h"
 
-TESTLIB_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
+ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
 {
     const char name[] = "ESP Subsystem";
     for (unsigned i = 0; i < sizeof name; ++i)

@@ -3,7 +3,7 @@
 #include "kernel/subsystem.h"
 #include "testlib.h"
 
-TESTLIB_EXPORT LONG32 ZrvnOrdinal100(_SUBSYSTEMINFO* info)
+ZRVN_EXPORT LONG32 ZrvnOrdinal100(_SUBSYSTEMINFO* info)
 {
     const char name[] = "Ordinal Subsystem";
     const char version[] = "2.5";

@@ -54,7 +54,7 @@ __attribute__((destructor)) void DeleteHelpfile()
 
 ZRVN_STRING_TABLE(strings)
 
-TESTLIB_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
+ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
 {
     if (helpfile == nullptr)
         helpfile = new TTestHelpfile;
