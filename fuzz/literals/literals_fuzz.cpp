@@ -133,8 +133,12 @@ void CheckString(const std::string& input, int size, short flags, const char* de
         return;
     }
     FUZZ_CHECK(cursor >= text && cursor <= text + input.size(), "the cursor stays inside the text");
-    if (flags & SCE_PS_PAD)
-        FUZZ_CHECK(std::strlen(buffer) == static_cast<std::size_t>(size - 1), "a padded token fills the buffer");
+    // A padded token fills the buffer ("\000" may put a zero inside it).
+    if (flags & SCE_PS_PAD) {
+        FUZZ_CHECK(buffer[size - 1] == '\0', "a padded token is terminated at the end of the buffer");
+        if (!(flags & SCE_PS_ESCAPES))
+            FUZZ_CHECK(std::strlen(buffer) == static_cast<std::size_t>(size - 1), "a padded token fills the buffer");
+    }
     const char* start = text;
     if (flags & SCE_PS_SKIPSPACE)
         while (*start && std::strchr(" \t\n\v\f\r", *start))
