@@ -1,6 +1,7 @@
 // The message library (liberrtexts.so) as the kernel uses it: its texts, its
 // identification, its help map and the message help that the build writes
 // beside it, loaded through the kernel's own loader from the system directory.
+#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -381,6 +382,19 @@ TEST_F(MessageLibrary, IdentifiesItselfAndKeepsOneMapObject)
     EXPECT_EQ(byOrdinal(&again), SUBSYSTEMINFO_ID);
     EXPECT_STREQ(again.version, info.version);
     EXPECT_EQ(again.helpfile, info.helpfile);
+}
+
+TEST(MessageLibraryLifetime, NothingKeepsItLoadedOnceTheKernelFreesIt)
+{
+    {
+        TESPSubSystem texts(kLibrary.c_str(), SUBSYSTEM_NAME_ESP);
+        ASSERT_EQ(texts.Error(), 0);
+        ASSERT_NE(texts.GetHelpfile(), nullptr);  // the map object exists now
+    }
+    void* still = ::dlopen(kLibrary.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    EXPECT_EQ(still, nullptr);
+    if (still != nullptr)
+        ::dlclose(still);
 }
 
 TEST(ResourceLibraryIdentification, MissingStringGivesItsIdAndMakesNoMap)
