@@ -56,8 +56,8 @@ private:
 };
 
 // Start and Wait in one.
-TProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                          const std::string& input = "");
+TProgramResult RunProgram(
+    const std::string& program, const std::vector<std::string>& args, const std::string& input = "");
 
 // The path of a program of the system directory (build/bin).
 std::string SystemProgram(const char* name);

@@ -257,9 +257,14 @@ TEST_F(ZrvnssTest, GetFetchesNumberedAndLabelledVersions)
         int code;
         const char* content;
     } cases[] = {
-        {"-V1", 0, "v1\n"}, {"-V2", 0, "v2\n"},        {"-V3", 0, "v3\n"},
-        {"-V4", 1, ""},     {"-VLrelease", 0, "v2\n"}, {"-VLnone", 1, ""},
-        {"-V0", 100, ""},   {"-Vx", 100, ""},
+        {"-V1", 0, "v1\n"},
+        {"-V2", 0, "v2\n"},
+        {"-V3", 0, "v3\n"},
+        {"-V4", 1, ""},
+        {"-VLrelease", 0, "v2\n"},
+        {"-VLnone", 1, ""},
+        {"-V0", 100, ""},
+        {"-Vx", 100, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
@@ -367,7 +372,7 @@ TEST_F(ZrvnssTest, ArgumentsReachGitWholeAndTheCallersGitSettingsDoNot)
     fs::permissions(scratch.At("home/hooks/pre-commit"), fs::perms::owner_all);
     fs::permissions(scratch.At("home/hooks/commit-msg"), fs::perms::owner_all);
     WriteText(scratch.At("home/.gitconfig"),
-              "[core]\n\thooksPath = " + scratch.At("home/hooks") + "\n[commit]\n\tgpgsign = true\n");
+        "[core]\n\thooksPath = " + scratch.At("home/hooks") + "\n[commit]\n\tgpgsign = true\n");
 
     const std::string marker = work + "/x";
     const std::string odd = "a b;$(touch x)*.dx";

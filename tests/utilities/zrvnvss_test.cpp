@@ -117,7 +117,7 @@ TEST_F(ZrvnvssTest, EachCommandSelectsTheProjectThenRunsItsToolCommand)
         // A successful run at level 0 ends without waiting for a key.
         EXPECT_EQ(r.output.find("Hit any key"), std::string::npos) << r.output;
         EXPECT_EQ(Calls(),
-                  (std::vector<TCall>{SelectProject("main"), {c.toolCommand, "_001a.dx", "-C\"two words\"", "-Yalice"}}));
+            (std::vector<TCall>{SelectProject("main"), {c.toolCommand, "_001a.dx", "-C\"two words\"", "-Yalice"}}));
     }
 }
 
@@ -137,9 +137,8 @@ TEST_F(ZrvnvssTest, FailedProjectSelectionIsTheResultExceptForCheckIn)
     std::ofstream(scratch.At("_001a.dx")) << "new\n";
     TProgramResult r = Run({"checkin", "_001a.dx"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(Calls(), (std::vector<TCall>{SelectProject("main"),
-                                           {"checkout", "_001a.dx", "-Yalice"},
-                                           {"checkin", "_001a.dx", "-Yalice"}}));
+    EXPECT_EQ(Calls(), (std::vector<TCall>{SelectProject("main"), {"checkout", "_001a.dx", "-Yalice"},
+                           {"checkin", "_001a.dx", "-Yalice"}}));
 }
 
 TEST_F(ZrvnvssTest, SingleQuotesBecomeDoubleQuotesAndOnlyThirtyArgumentsPass)
@@ -161,7 +160,7 @@ TEST_F(ZrvnvssTest, SingleQuotesBecomeDoubleQuotesAndOnlyThirtyArgumentsPass)
     // Level 1 echoes the arguments as changed, the program's name included.
     EXPECT_NE(r.output.find("\n\nCommand-line parameters:\n    argv[0] = " + SystemProgram("zrvnvss") +
                             "\n    argv[1] = add\n    argv[2] = it\"s\n    argv[3] = -C\"a comment\"\n"),
-              std::string::npos)
+        std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("About to execute"), std::string::npos);
     EXPECT_EQ(r.output.find("Hit any key"), std::string::npos);
@@ -191,8 +190,7 @@ TEST_F(ZrvnvssTest, ErrorsOfTheUtilityEndWithCode99AfterAKey)
         debug.Set("3");
         TProgramResult r = Run(c.args);
         EXPECT_EQ(r.exitCode, 99);
-        EXPECT_NE(r.output.find(std::string("Error: ") + c.error + "\nHit any key to continue...\n"),
-                  std::string::npos)
+        EXPECT_NE(r.output.find(std::string("Error: ") + c.error + "\nHit any key to continue...\n"), std::string::npos)
             << r.output;
         EXPECT_TRUE(Calls().empty());
     }
@@ -222,7 +220,7 @@ TEST_F(ZrvnvssTest, DebugLevelTwoPrintsEachCommandLineAndWaitsBeforeRunningIt)
     EXPECT_NE(r.output.find("   av[2] = \"$/Zorvane Databases/main\"\n   av[3] = -Yalice\n"
                             "Hit any key to continue...\nReturn code = 0\n" +
                             second),
-              std::string::npos)
+        std::string::npos)
         << r.output;
 }
 
@@ -254,9 +252,8 @@ TEST_F(ZrvnvssTest, CheckInPutsTheNewContentOverTheCheckedOutFile)
     std::ofstream(scratch.At("_001a.dx")) << "new content\n";
     TProgramResult r = Run({"checkin", "_001a.dx", "-C'why'"});
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(Calls(), (std::vector<TCall>{SelectProject("main"),
-                                           {"checkout", "_001a.dx", "-Yalice"},
-                                           {"checkin", "_001a.dx", "-C\"why\"", "-Yalice"}}));
+    EXPECT_EQ(Calls(), (std::vector<TCall>{SelectProject("main"), {"checkout", "_001a.dx", "-Yalice"},
+                           {"checkin", "_001a.dx", "-C\"why\"", "-Yalice"}}));
     EXPECT_EQ(ReadText(scratch.At("checkin.saw")), "new content\n");
     EXPECT_EQ(ReadText(scratch.At("_001a.dx")), "new content\n");
     EXPECT_FALSE(fs::exists(scratch.At(kTmpName)));

@@ -232,12 +232,12 @@ int TSsArchive::ResolveVersion(const std::string& item, const TSsVersion& versio
     if (int rc = Contains(revision, item, contained))
         return rc;
     if (!contained)
-        return SsReport(SS_EXIT_REFUSED, version.kind == TSsVersion::Newest ? item + " is not in " + project : notFound);
+        return SsReport(
+            SS_EXIT_REFUSED, version.kind == TSsVersion::Newest ? item + " is not in " + project : notFound);
     return SS_EXIT_OK;
 }
 
-int TSsArchive::WriteLocal(const std::string& revision, const std::string& item, const std::string& file,
-                           bool writable)
+int TSsArchive::WriteLocal(const std::string& revision, const std::string& item, const std::string& file, bool writable)
 {
     if (IsWritableCopy(file))
         return SsReport(SS_EXIT_REFUSED, "a writable copy of " + file + " already exists");
@@ -269,8 +269,7 @@ int TSsArchive::Commit(const std::string& item, const std::string& subject, cons
         text += "\n" + comment + "\n";
     if (!WriteFile(message, text, true))
         return SsReport(SS_EXIT_FAILED, "can't write the commit message of " + item);
-    const int committed = git->Run({"commit", "-q", "--no-verify", "--cleanup=whitespace", "-F",
-                                    message, "--", item});
+    const int committed = git->Run({"commit", "-q", "--no-verify", "--cleanup=whitespace", "-F", message, "--", item});
     ::unlink(message.c_str());
     if (!committed)
         return SsReport(SS_EXIT_FAILED, "can't commit " + item + " to " + project);
@@ -345,7 +344,8 @@ int TSsArchive::Add(const std::string& file, const std::string& comment)
 int TSsArchive::Get(const std::string& file, const TSsVersion& version)
 {
     std::string item, revision;
-    if (int rc = ItemName(file, item); rc || (rc = OpenProject(false)) || (rc = ResolveVersion(item, version, revision)))
+    if (int rc = ItemName(file, item);
+        rc || (rc = OpenProject(false)) || (rc = ResolveVersion(item, version, revision)))
         return rc;
     return WriteLocal(revision, item, file, false);
 }
@@ -376,8 +376,8 @@ int TSsArchive::CheckIn(const std::string& file, const std::string& comment)
         return SsReport(SS_EXIT_REFUSED, item + " is not checked out");
     if (holder != user)
         return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + holder);
-    if (int rc = Stage(file, item); rc || (rc = Commit(item, "Checked in " + item, comment)) ||
-                                    (rc = ReleaseMark(item)))
+    if (int rc = Stage(file, item);
+        rc || (rc = Commit(item, "Checked in " + item, comment)) || (rc = ReleaseMark(item)))
         return rc;
     TPathname local(file.c_str());
     local.ReadOnly(1);

@@ -16,8 +16,12 @@ struct TCommandWord {
 };
 
 const TCommandWord kCommands[] = {
-    {"cp", ESsCommand::SelectProject}, {"add", ESsCommand::Add},         {"get", ESsCommand::Get},
-    {"checkout", ESsCommand::CheckOut}, {"checkin", ESsCommand::CheckIn}, {"destroy", ESsCommand::Destroy},
+    {"cp", ESsCommand::SelectProject},
+    {"add", ESsCommand::Add},
+    {"get", ESsCommand::Get},
+    {"checkout", ESsCommand::CheckOut},
+    {"checkin", ESsCommand::CheckIn},
+    {"destroy", ESsCommand::Destroy},
     {"history", ESsCommand::History},
 };
 
@@ -128,8 +132,8 @@ int TSsCommandLine::CheckArguments(const std::string& word) const
 {
     const bool single = command == ESsCommand::SelectProject || command == ESsCommand::History;
     if (arguments.empty())
-        return SsReport(SS_EXIT_FAILED, word + ": no " + (command == ESsCommand::SelectProject ? "project" : "file") +
-                                            " given");
+        return SsReport(
+            SS_EXIT_FAILED, word + ": no " + (command == ESsCommand::SelectProject ? "project" : "file") + " given");
     if (single && arguments.size() > 1)
         return SsReport(SS_EXIT_FAILED, word + ": one argument only");
     return SS_EXIT_OK;
@@ -149,8 +153,7 @@ int TSsCommandLine::ResolveComment(std::istream& in, std::ostream& out)
     }
     if (commentGiven || !interactive)
         return SS_EXIT_OK;
-    out << "Comment for " << arguments[0] << (arguments.size() > 1 ? " and the other files" : "") << ": "
-        << std::flush;
+    out << "Comment for " << arguments[0] << (arguments.size() > 1 ? " and the other files" : "") << ": " << std::flush;
     if (!std::getline(in, comment))
         comment.clear();
     return SS_EXIT_OK;
