@@ -13,7 +13,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 3 ] && jobs=3
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZRVN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j "$jobs" >/dev/null
+cmake --build build-fuzz -j "$jobs" --target zrvn_fuzz_targets >/dev/null
 
 readers=("$@")
 if [ ${#readers[@]} -eq 0 ]; then
