@@ -1,17 +1,25 @@
 #include "support/preprocessor.h"
 
 #include <fstream>
-#include <sstream>
 
 #include "kernel/childproc.h"
 
 void TPreprocessorCheck::Define(const std::string& name, const std::string& value)
 {
-    defines.push_back("#define " + name + " " + value);
+    Undefine(name);
+    lines.push_back("#define " + name + " " + value);
+}
+
+void TPreprocessorCheck::Undefine(const std::string& name)
+{
+    lines.push_back("#undef " + name);
 }
 
 void TPreprocessorCheck::Expect(const std::string& condition, long long value, const std::string& label)
 {
+    // Each failing condition leaves its index in the output.
+    lines.push_back("#if (" + condition + ") != (" + std::to_string(value) + ")\nzrvn_bad " +
+                    std::to_string(checks.size()) + "\n#endif");
     checks.push_back({condition, value, label});
 }
 
@@ -26,12 +34,8 @@ bool TPreprocessorCheck::Run(std::string& report)
     const std::string output = scratch.At("conditions.i");
     {
         std::ofstream file(input);
-        for (const std::string& line : defines)
+        for (const std::string& line : lines)
             file << line << '\n';
-        // Each failing condition leaves its index in the output.
-        for (size_t i = 0; i < checks.size(); ++i)
-            file << "#if (" << checks[i].condition << ") != (" << checks[i].value << ")\nzrvn_bad " << i
-                 << "\n#endif\n";
         file << "zrvn_done\n";
     }
 
