@@ -65,7 +65,7 @@ int TAbsEngine::RunClasses(TClassRefList* list)
         if (NotifierCanNotify()) {
             NotifyRecord record{Status(), ClassRecord().cid, dwNotifyData, 1};
             SendNotification(ZRVN_NOTIFY_CLASS_DONE, static_cast<WPARAM>(static_cast<LPARAM>(nClassIndex)),
-                             reinterpret_cast<LPARAM>(&record));
+                reinterpret_cast<LPARAM>(&record));
             if (!record.bContinue)
                 break;
         }

@@ -31,7 +31,10 @@ class TAbsOptions;
 class TClassRefList;
 class TZorvaneDatabase;
 
-class TAbsEngine : public TStatusDialogUser, public virtual TDatabaseUser, public virtual TNotifier, public virtual ESP {
+class TAbsEngine : public TStatusDialogUser,
+                   public virtual TDatabaseUser,
+                   public virtual TNotifier,
+                   public virtual ESP {
 public:
     // Owner flags of the constructor.
     enum { OwnsOptions = 1, OwnsStatusDialog = 2 };
@@ -39,10 +42,10 @@ public:
     // The record sent with each notification; it lives on `Run`'s stack for
     // the duration of the synchronous send.
     struct NotifyRecord {
-        LONG32 nStatus;       // the engine's status after the class, 0 when treated
-        ULONG32 cid;          // the class just treated
-        ULONG32 dwNotifyData; // the value of `SetNotifyData`
-        LONG32 bContinue;     // 1 when sent; the receiver clears it to stop the run
+        LONG32 nStatus;        // the engine's status after the class, 0 when treated
+        ULONG32 cid;           // the class just treated
+        ULONG32 dwNotifyData;  // the value of `SetNotifyData`
+        LONG32 bContinue;      // 1 when sent; the receiver clears it to stop the run
     };
 
     TAbsEngine(TZorvaneDatabase* database, TAbsOptions* options, TStatusDialog* statusDialog, short flags);

@@ -213,7 +213,7 @@ int TClassFilterBase::Open(ESP& esp, TIntlInfo* intl)
             return 0;
     }
     if (bRegEx && (!CompileExpr(esp, strCreatorPattern, creatorExpr) || !CompileExpr(esp, strNamePattern, nameExpr) ||
-                   !CompileExpr(esp, strOwnerPattern, ownerExpr)))
+                      !CompileExpr(esp, strOwnerPattern, ownerExpr)))
         return 0;
 
     TIntlInfo defaults;

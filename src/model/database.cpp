@@ -191,7 +191,7 @@ int TZorvaneDatabase::LoadDataList(ULONG32 cid, ULONG32 firstIid, TDataRecordVec
     for (ULONG32 iid = firstIid; iid != 0; iid = row.iidNext) {
         if (!visited.insert(iid).second)
             return Fail(ESP_LOGIC_FAILURE, String("data list loops at item ") + String(static_cast<unsigned>(iid)),
-                        table->GetTableName());
+                table->GetTableName());
         if (!table->Seek(cid, iid) || !table->GetRecord())
             return TheFailure(*table);
         if (sorted)

@@ -36,7 +36,8 @@ TEST(AbstractRepository, ChunkSizesAreClamped)
 {
     struct Case {
         LONG32 requested, size;
-    } cases[] = {{0, 8192}, {1, 1024}, {-1, 1024}, {1023, 1024}, {1024, 1024}, {4000, 4000}, {65535, 65535}, {70000, 65535}};
+    } cases[] = {
+        {0, 8192}, {1, 1024}, {-1, 1024}, {1023, 1024}, {1024, 1024}, {4000, 4000}, {65535, 65535}, {70000, 65535}};
     for (const Case& c : cases)
         EXPECT_EQ(TZorvaneDatabase::ClampChunkSize(c.requested), c.size) << c.requested;
 }

@@ -276,7 +276,8 @@ TEST_F(DatabaseUser, VerifyLockStatusOverEveryOwnerAndMask)
                     EXPECT_EQ(sys.Dialog().Count(), warned ? 1 : 0);
                     if (refused) {
                         EXPECT_EQ(user.Status(), s.status);
-                        EXPECT_EQ(std::string(user.DiagMsg()), "Lock owner=" + std::string(user.ClassRecord().szLockOwner));
+                        EXPECT_EQ(
+                            std::string(user.DiagMsg()), "Lock owner=" + std::string(user.ClassRecord().szLockOwner));
                         EXPECT_STREQ(user.LocMsg(), "Cls");
                     } else if (warned) {
                         EXPECT_EQ(sys.Dialog().Last().status, s.status);

@@ -475,8 +475,7 @@ int TMemoryTextTable::TxtAppendChunk(const char* piece)
 // The database
 
 TMemoryDatabase::TMemoryDatabase(TSystem* system)
-    : TZorvaneDatabase(system),
-      classTable(std::make_unique<TMemoryTable<TClassRecord>>(this, 0, "Class")),
+    : TZorvaneDatabase(system), classTable(std::make_unique<TMemoryTable<TClassRecord>>(this, 0, "Class")),
       dataTable(std::make_unique<TMemoryTable<TDataRecord>>(this, 1, "Data")),
       memberTable(std::make_unique<TMemoryTable<TMemberRecord>>(this, 2, "Member")),
       textTable(std::make_unique<TMemoryTextTable>(this, 3, "Text"))

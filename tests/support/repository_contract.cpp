@@ -201,12 +201,13 @@ TEST_P(RepositoryContract, TablesAreNamed)
 
 TEST_P(RepositoryContract, EmptyTables)
 {
-    for (TZorvaneDatabaseTable* table : {db->GetClassTable(), db->GetDataTable(), db->GetMemberTable(), db->GetTextTable()}) {
+    for (TZorvaneDatabaseTable* table :
+        {db->GetClassTable(), db->GetDataTable(), db->GetMemberTable(), db->GetTextTable()}) {
         SCOPED_TRACE(table->GetTableName());
         EXPECT_TRUE(table->IsBof());
         EXPECT_TRUE(table->IsEof());
         for (auto move : {&TZorvaneDatabaseTable::MoveFirst, &TZorvaneDatabaseTable::MoveLast,
-                          &TZorvaneDatabaseTable::MoveNext, &TZorvaneDatabaseTable::MovePrevious}) {
+                 &TZorvaneDatabaseTable::MoveNext, &TZorvaneDatabaseTable::MovePrevious}) {
             EXPECT_EQ((table->*move)(), 0);
             EXPECT_EQ(table->Status(), ESP_END_OF_TABLE);
             table->ClearError();
@@ -514,7 +515,8 @@ TEST_P(RepositoryContract, ChunkSizesAndCounts)
     struct Case {
         ULONG32 iid;
         LONG32 requested, size, count;
-    } cases[] = {{1, 0, 8192, 1}, {2, 0, 8192, 2}, {2, 100, 1024, 9}, {2, -5, 1024, 9}, {2, 70000, 65535, 1}, {3, 0, 8192, 0}};
+    } cases[] = {
+        {1, 0, 8192, 1}, {2, 0, 8192, 2}, {2, 100, 1024, 9}, {2, -5, 1024, 9}, {2, 70000, 65535, 1}, {3, 0, 8192, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.iid) + " " + std::to_string(c.requested));
         ASSERT_EQ(texts.Seek(1, c.iid), 1);
@@ -676,9 +678,9 @@ TEST_P(RepositoryContract, LoadClassMembersInNameOrder)
 {
     ASSERT_EQ(AddClassRow(*db, 1, "W"), 1);
     ASSERT_TRUE(AddMemberRow(*db, 1, 1, "Zoom") && AddMemberRow(*db, 1, 2, "*") && AddMemberRow(*db, 1, 3, "~") &&
-                AddMemberRow(*db, 1, 4, "operator==") && AddMemberRow(*db, 1, 5, "Apply") && AddMemberRow(*db, 1, 6, "*") &&
-                AddMemberRow(*db, 2, 1, "OtherClass") && AddMemberRow(*db, 1, 7, "Helper", 1) &&
-                AddMemberRow(*db, 1, 8, "operator<<", 1));
+                AddMemberRow(*db, 1, 4, "operator==") && AddMemberRow(*db, 1, 5, "Apply") &&
+                AddMemberRow(*db, 1, 6, "*") && AddMemberRow(*db, 2, 1, "OtherClass") &&
+                AddMemberRow(*db, 1, 7, "Helper", 1) && AddMemberRow(*db, 1, 8, "operator<<", 1));
 
     TMemberRecordVector all;
     ASSERT_EQ(db->LoadClassMembers(1, all, -1, -1), 1);
@@ -726,8 +728,8 @@ TEST_P(RepositoryContract, LoadDataListFollowsTheChain)
 {
     ASSERT_EQ(AddClassRow(*db, 1, "W"), 1);
     // The chain 4 -> 2 -> 9; row 3 belongs to no list.
-    ASSERT_TRUE(AddDataRow(*db, 1, 2, "beta", 9) && AddDataRow(*db, 1, 4, "gamma", 2) && AddDataRow(*db, 1, 9, "alpha", 0) &&
-                AddDataRow(*db, 1, 3, "stray", 0));
+    ASSERT_TRUE(AddDataRow(*db, 1, 2, "beta", 9) && AddDataRow(*db, 1, 4, "gamma", 2) &&
+                AddDataRow(*db, 1, 9, "alpha", 0) && AddDataRow(*db, 1, 3, "stray", 0));
     TDataRecordVector listed, sorted, none;
     ASSERT_EQ(db->LoadDataList(1, 4, listed, 0), 1);
     ASSERT_EQ(listed.GetSize(), 3);

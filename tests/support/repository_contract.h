@@ -90,6 +90,6 @@ std::string RepositoryContractName(const ::testing::TestParamInfo<TRepositoryFac
 // tests in every program that instantiates them.
 int ZrvnRepositoryContractLinked();
 
-#define ZRVN_INSTANTIATE_REPOSITORY_CONTRACT(prefix, factory)                                            \
-    INSTANTIATE_TEST_SUITE_P(prefix, RepositoryContract, ::testing::Values(factory), RepositoryContractName); \
+#define ZRVN_INSTANTIATE_REPOSITORY_CONTRACT(prefix, factory)                                                          \
+    INSTANTIATE_TEST_SUITE_P(prefix, RepositoryContract, ::testing::Values(factory), RepositoryContractName);          \
     [[maybe_unused]] static const int prefix##RepositoryContractLinked = ZrvnRepositoryContractLinked()
