@@ -303,6 +303,55 @@ TEST_F(LineReaderTest, SourceReaderCircularIncludes)
     }
 }
 
+// A line longer than the buffer comes in pieces: a later piece that begins
+// with "@" is text, not an include, and an include line whose name does not
+// fit is refused rather than opening the file that its cut name names.
+TEST_F(LineReaderTest, SourceReaderIncludesOnlyWholeLines)
+{
+    Write("s.t", "SECRET\n");
+    Write("long-n", "WRONG\n");
+    Write("main.src", "abcd@s.txt\n@long-name.txt\nend\n");
+    TSourceReader reader("main.src", nullptr);
+    std::vector<std::string> pieces;
+    char buf[8];
+    for (;;) {
+        if (reader.GetLine(buf, 5, '\n')) {
+            pieces.emplace_back(buf);
+            continue;
+        }
+        if (reader.Status() != 21)
+            break;
+        EXPECT_EQ(std::string(reader.DiagMsg()), "lon");
+        pieces.emplace_back("<21>");
+        reader.ClearError();
+    }
+    EXPECT_EQ(reader.Status(), 30);
+    EXPECT_EQ(pieces, (Lines{"abcd", "@s.t", "xt", "<21>", "end"}));
+
+    // An include line that fills the buffer exactly is whole.
+    Write("main.src", "@s.t\n");
+    TSourceReader whole("main.src", nullptr);
+    EXPECT_EQ(ReadAll(whole, 5), (Lines{"SECR", "ET"}));
+}
+
+// Only the carriage return of a line end is dropped, not one that ends a
+// piece of a long line.
+TEST_F(LineReaderTest, CarriageReturnInsideALongLineStays)
+{
+    Write("f.txt", "a\rbc\r\nx\r");
+    TFileReader reader;
+    ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1);
+    char buf[3];
+    std::vector<std::string> pieces;
+    std::vector<int> inside;
+    while (reader.GetLine(buf, sizeof buf, '\n')) {
+        pieces.emplace_back(buf);
+        inside.push_back(reader.IsInsideLine());
+    }
+    EXPECT_EQ(pieces, (Lines{"a\r", "bc", "", "x"}));
+    EXPECT_EQ(inside, (std::vector<int>{1, 1, 0, 0}));
+}
+
 TEST_F(LineReaderTest, SourceReaderSameFileSideBySide)
 {
     Write("main.src", "@part.txt\n@part.txt\nend\n");
