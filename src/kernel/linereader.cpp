@@ -113,7 +113,7 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
     int n = 0;
     bool readAny = false;
     bool sawDelimiter = false;
-    int c = EOF;
+    int c = 0;  // nothing read yet: not the end (a buffer of one byte reads nothing here)
     while (n < size - 1 && (c = getc_unlocked(stream)) != EOF) {
         readAny = true;
         if (c == delim) {
@@ -135,6 +135,11 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
         ended = c == EOF || c == delim;
     }
     buffer[n] = '\0';
+    if (readAny && n == 0 && !ended) {
+        // A buffer of one byte with a character next takes nothing: refused,
+        // rather than answering an empty piece for ever.
+        return Fail(ESP_PRECONDITION_FAILURE);
+    }
     insideLine = ended ? 0 : 1;
 
     if (!readAny || std::ferror(stream)) {

@@ -35,7 +35,9 @@ public:
 
     virtual int Close() = 0;
     // Reads one line of at most size - 1 characters up to `delimiter` (which is
-    // consumed, not stored) into `buffer`, zero-terminated.
+    // consumed, not stored) into `buffer`, zero-terminated. A buffer of one
+    // byte reads an empty line; with a character next it is refused with
+    // status 100 and nothing is consumed.
     virtual int GetLine(char* buffer, int size, char delimiter = '\n') = 0;
     // 1 when the last GetLine filled the buffer before the line ended: the
     // next one goes on with the same line.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/status.h"
 #include "support/scratch.h"
 
 namespace fs = std::filesystem;
@@ -350,6 +351,27 @@ TEST_F(LineReaderTest, CarriageReturnInsideALongLineStays)
     }
     EXPECT_EQ(pieces, (Lines{"a\r", "bc", "", "x"}));
     EXPECT_EQ(inside, (std::vector<int>{1, 1, 0, 0}));
+}
+
+// A buffer of one byte reported the end of the file at once, whatever the
+// file held.
+TEST_F(LineReaderTest, OneByteBufferReadsEmptyLinesOnly)
+{
+    Write("f.txt", "\nab\n");
+    TFileReader reader;
+    ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1);
+    char one[1];
+    EXPECT_EQ(reader.GetLine(one, 1, '\n'), 1);
+    EXPECT_STREQ(one, "");
+    EXPECT_EQ(reader.GetLine(one, 1, '\n'), 0);
+    EXPECT_EQ(reader.Status(), ESP_PRECONDITION_FAILURE);
+    reader.ClearError();
+    char buf[8];
+    EXPECT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 1);
+    EXPECT_STREQ(buf, "ab");
+    EXPECT_EQ(reader.GetLineNum(), 2u);
+    EXPECT_EQ(reader.GetLine(one, 1, '\n'), 0);
+    EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
 }
 
 TEST_F(LineReaderTest, SourceReaderSameFileSideBySide)
