@@ -38,8 +38,8 @@ void TDocumentFont::Reset()
 
 void TDocumentFont::Unparse(TFmtBuf& out) const
 {
-    out.Printf("%s,%s,%d,0x%06x", FaceName.c_str(), Family.c_str(), static_cast<int>(PointSize),
-        static_cast<unsigned>(Color));
+    out.Printf(
+        "%s,%s,%d,0x%06x", FaceName.c_str(), Family.c_str(), static_cast<int>(PointSize), static_cast<unsigned>(Color));
 }
 
 int TDocumentFont::Parse(const char* text)

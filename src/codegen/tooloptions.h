@@ -170,14 +170,14 @@ public:
     void Reset() override;
     int Save(TProfile* profile) override;
 
-    String OutputFile;                         // the list file (history "_FileList")
-    PATHFMT PathFormat = PATHFMT_FULL_PATH;    // how the listed files are written
-    NYP CreateOutputDir = Prompt;              // create the output directory
-    NYP OverwriteOutput = Prompt;              // overwrite the output file
-    LONG32 IncludeComments = 0;                // comments in the generated file
-    LONG32 IncludeDxFiles = 0;                 // list the DX file names
-    LONG32 IncludeHeaderFiles = 0;             // list the header file names
-    LONG32 IncludeSourceFiles = 0;             // list the source file names
+    String OutputFile;                       // the list file (history "_FileList")
+    PATHFMT PathFormat = PATHFMT_FULL_PATH;  // how the listed files are written
+    NYP CreateOutputDir = Prompt;            // create the output directory
+    NYP OverwriteOutput = Prompt;            // overwrite the output file
+    LONG32 IncludeComments = 0;              // comments in the generated file
+    LONG32 IncludeDxFiles = 0;               // list the DX file names
+    LONG32 IncludeHeaderFiles = 0;           // list the header file names
+    LONG32 IncludeSourceFiles = 0;           // list the source file names
 
 private:
     std::vector<TOptionItem> Items();

@@ -37,9 +37,8 @@ TEST(DocumentFont, ParseTable)
         {"Arial , swiss", 1, "Arial,swiss,9,0x0000ff"},  // two parts: size and colour kept
         {"Arial,roman,14", 1, "Arial,roman,14,0x0000ff"},
         {" Times New Roman ,roman, 11 ,0x102030", 1, "Times New Roman,roman,11,0x102030"},
-        {"Arial,swiss,10,255", 1, "Arial,swiss,10,0x0000ff"},
-        {"Arial,swiss,0x10", 1, "Arial,swiss,16,0x0000ff"},
-        {"Arial", 0, "Courier,modern,9,0x0000ff"},             // one part: nothing changes
+        {"Arial,swiss,10,255", 1, "Arial,swiss,10,0x0000ff"}, {"Arial,swiss,0x10", 1, "Arial,swiss,16,0x0000ff"},
+        {"Arial", 0, "Courier,modern,9,0x0000ff"},  // one part: nothing changes
         {"", 0, "Courier,modern,9,0x0000ff"},
         {"a,b,1,2,3", 0, "Courier,modern,9,0x0000ff"},         // five parts: nothing changes
         {"Arial,swiss,12pt", 0, "Arial,swiss,9,0x0000ff"},     // face and family already set

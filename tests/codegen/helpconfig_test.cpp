@@ -27,7 +27,7 @@ TEST_F(HelpConfigTest, EntriesAreKeptByDescription)
     EXPECT_EQ(options.section, 15);
     options.AddHelpfile("Qt", "/usr/share/doc/qt/index.html");
     options.AddHelpfile("STL", "stl.html");
-    options.AddHelpfile("Qt", "qt6.html");  // the same description: replaced
+    options.AddHelpfile("Qt", "qt6.html");    // the same description: replaced
     options.AddHelpfile("qt", "other.html");  // case matters
     ASSERT_EQ(options.GetNumHelpfiles(), 3);
     EXPECT_EQ(options.FindDesc("Qt"), 0);

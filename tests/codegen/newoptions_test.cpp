@@ -17,8 +17,8 @@ std::string Dump(const TNewOptions& o)
     std::ostringstream s;
     s << o.saveSettings << ' ' << o.EditAfterGenerating << ' ' << o.CloseAfterGenerating << ' ' << o.GeneratorFlag
       << ' ' << o.AutoSelectTemplate << ' ' << o.MinimizeAfterGenerating << ' ' << o.AlwaysOnTop << ' '
-      << o.CreateOutputDir << ' ' << o.OverwriteExisting << " [" << o.TemplatePath << "] [" << o.GeneratorText
-      << "] [" << o.OutputDir << "]";
+      << o.CreateOutputDir << ' ' << o.OverwriteExisting << " [" << o.TemplatePath << "] [" << o.GeneratorText << "] ["
+      << o.OutputDir << "]";
     return s.str();
 }
 

@@ -102,8 +102,8 @@ std::string DumpFileList(TAbsOptions& base)
     auto& o = As<TFileListOptions>(base);
     std::ostringstream s;
     s << o.saveSettings << " [" << o.OutputFile << "] " << o.PathFormat << ' ' << o.CreateOutputDir << ' '
-      << o.OverwriteOutput << ' ' << o.IncludeComments << ' ' << o.IncludeDxFiles << ' ' << o.IncludeHeaderFiles
-      << ' ' << o.IncludeSourceFiles;
+      << o.OverwriteOutput << ' ' << o.IncludeComments << ' ' << o.IncludeDxFiles << ' ' << o.IncludeHeaderFiles << ' '
+      << o.IncludeSourceFiles;
     return s.str();
 }
 
