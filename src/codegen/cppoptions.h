@@ -40,10 +40,10 @@ struct TClassRecord;
 
 // The kinds of generated file.
 enum GENFILETYPE : LONG32 {
-    GENFILE_HEADER = 0,        // the class header file
-    GENFILE_SOURCE = 1,        // the class source file
-    GENFILE_FNFRACTURE = 2,    // the fracture file of a member function
-    GENFILE_DATAFRACTURE = 3   // the fracture file of a data item
+    GENFILE_HEADER = 0,       // the class header file
+    GENFILE_SOURCE = 1,       // the class source file
+    GENFILE_FNFRACTURE = 2,   // the fracture file of a member function
+    GENFILE_DATAFRACTURE = 3  // the fracture file of a data item
 };
 
 // The comment kinds of the three comment-kind sets, by index.
@@ -142,25 +142,25 @@ public:
     int GetUseNamespaceMacro() const { return UseNamespaceMacro; }
     void SetUseNamespaceMacro(int on) { UseNamespaceMacro = on; }
 
-    char HeaderExt[5];             // default header extension
-    char SourceExt[5];             // default source extension; also of every fracture file
-    char DefaultCallType[64];      // call type of functions that carry none
-    String LegalTemplate;          // the legal text template
-    String Namespace;              // namespace round every generated item; empty: none
-    String StdInclude;             // the standard include of the header; empty: none
-    CONDSTYLE StdIncludeStyle;     // its inclusion symbol style
-    LONG32 StdIncludeSystemDelims; // it is written with the system delimiters
-    CONDSTYLE ClassHeaderStyle;    // the header's own include guard
-    PATHFMT ClassHeaderPathFormat; // the class header's reference in source files
+    char HeaderExt[5];              // default header extension
+    char SourceExt[5];              // default source extension; also of every fracture file
+    char DefaultCallType[64];       // call type of functions that carry none
+    String LegalTemplate;           // the legal text template
+    String Namespace;               // namespace round every generated item; empty: none
+    String StdInclude;              // the standard include of the header; empty: none
+    CONDSTYLE StdIncludeStyle;      // its inclusion symbol style
+    LONG32 StdIncludeSystemDelims;  // it is written with the system delimiters
+    CONDSTYLE ClassHeaderStyle;     // the header's own include guard
+    PATHFMT ClassHeaderPathFormat;  // the class header's reference in source files
     LONG32 ClassHeaderSystemDelims;
-    NYP CreateOutputDir;           // create a missing output directory
-    NYP OverwriteModified;         // replace a file that is not an unmodified generated file
+    NYP CreateOutputDir;    // create a missing output directory
+    NYP OverwriteModified;  // replace a file that is not an unmodified generated file
     LONG32 GenHeader;
     LONG32 GenSource;
-    LONG32 GenFracture;            // one source file per function and static or global datum
-    String FractureDir;            // directory of the fracture files
-    INCDELIM SystemDelims;         // delimiters of system includes
-    INCDELIM NormalDelims;         // delimiters of normal includes
+    LONG32 GenFracture;     // one source file per function and static or global datum
+    String FractureDir;     // directory of the fracture files
+    INCDELIM SystemDelims;  // delimiters of system includes
+    INCDELIM NormalDelims;  // delimiters of normal includes
     LONG32 HeaderComments[CMT_COUNT];
     LONG32 SourceComments[CMT_COUNT];
     LONG32 FractureComments[CMT_COUNT];
@@ -168,25 +168,25 @@ public:
     LONG32 IndentSize;
     LONG32 UseTabs;
     LONG32 LineCommentColumn;
-    LONG32 DividerWidth;           // also the column of a C-style marker's "*/"
-    CONDSTYLE DefaultIncludeStyle; // what style 1 (default) stands for
+    LONG32 DividerWidth;            // also the column of a C-style marker's "*/"
+    CONDSTYLE DefaultIncludeStyle;  // what style 1 (default) stands for
     LONG32 DefineClassSymbols;
-    LONG32 ModifiedOnly;           // generate modified classes only
+    LONG32 ModifiedOnly;  // generate modified classes only
     LONG32 InheritedTypedef;
     LONG32 ClassDefMacro;
     LONG32 UseLineDrawingChars;
     LONG32 VoidParmList;
-    LONG32 MarkReadOnly;           // mark generated files read-only
+    LONG32 MarkReadOnly;  // mark generated files read-only
     String DefaultClassModifier;
     char LineDrawingChars[LineDrawingCharCount];  // no terminator
     LONG32 GenMemCheck;
     String MemCheckTemplate;
     LONG32 OutOfLineInlines;
     LONG32 CStyleComments;
-    LONG32 UnixFormat;             // slashes in generated paths
+    LONG32 UnixFormat;  // slashes in generated paths
     LONG32 LowerCaseFileNames;
     LONG32 LowerCaseIncludes;
-    LONG32 UseNamespaceMacro;      // open namespaces through ZRVN_BEGIN_NAMESPACE
+    LONG32 UseNamespaceMacro;  // open namespaces through ZRVN_BEGIN_NAMESPACE
 
 private:
     std::vector<TOptionItem> Items();
