@@ -19,9 +19,9 @@ class TZorvaneContext;
 
 // What a host gives the bridge. The bridge copies the record.
 struct TEdHost {
-    ULONG32 size;           // sizeof(TEdHost)
-    LONG32 maxMultiFiles;   // the most files one `editFiles` call opens (at least 1)
-    void* data;             // handed back to `editFiles`
+    ULONG32 size;          // sizeof(TEdHost)
+    LONG32 maxMultiFiles;  // the most files one `editFiles` call opens (at least 1)
+    void* data;            // handed back to `editFiles`
     // Opens `count` files; non-zero when all were opened.
     int (*editFiles)(void* data, TZorvaneContext* context, const char* const* paths, int count);
 };
