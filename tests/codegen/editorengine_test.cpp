@@ -10,8 +10,8 @@
 #include "kernel/status.h"
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
-#include "model/classref.h"
 #include "model/classrecord.h"
+#include "model/classref.h"
 #include "support/generator_fixture.h"
 
 namespace {
@@ -68,8 +68,8 @@ TEST_F(EditorEngine, SourceBeforeHeaderAndEveryFileOnce)
     AddClass(1, "A", "a.h", "shared.cpp");
     AddClass(2, "geo::B", "inc/b.h", "shared.cpp");
     EXPECT_EQ(Run(), 1) << status;
-    EXPECT_EQ(Log(), "EdGetInfo 12\nEdEditMultiFile " + Full("shared.cpp") + "|" + Full("a.h") + "|" +
-                         Full("inc/b.h") + "\n");
+    EXPECT_EQ(Log(),
+        "EdGetInfo 12\nEdEditMultiFile " + Full("shared.cpp") + "|" + Full("a.h") + "|" + Full("inc/b.h") + "\n");
     EXPECT_EQ(gen.Dialog().Count(), 0);
 }
 
@@ -79,8 +79,8 @@ TEST_F(EditorEngine, PastTheBridgesLimitEachFileHasItsOwnCall)
     AddClass(1, "A", "a.h", "a.cpp");
     AddClass(2, "B", "b.h", "b.cpp");
     EXPECT_EQ(Run(), 1) << status;
-    EXPECT_EQ(Log(), "EdGetInfo 12\nEdEditFile " + Full("a.cpp") + " 0\nEdEditFile " + Full("a.h") +
-                         " 0\nEdEditFile " + Full("b.cpp") + " 0\nEdEditFile " + Full("b.h") + " 0\n");
+    EXPECT_EQ(Log(), "EdGetInfo 12\nEdEditFile " + Full("a.cpp") + " 0\nEdEditFile " + Full("a.h") + " 0\nEdEditFile " +
+                         Full("b.cpp") + " 0\nEdEditFile " + Full("b.h") + " 0\n");
 
     // The first call that fails ends the opening with the bridge's failure.
     setup(2, 2);

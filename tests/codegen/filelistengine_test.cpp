@@ -9,8 +9,8 @@
 #include "kernel/status.h"
 #include "kernel/statusdlg.h"
 #include "kernel/system.h"
-#include "model/classref.h"
 #include "model/classrecord.h"
+#include "model/classref.h"
 #include "support/generator_fixture.h"
 
 namespace {
@@ -41,7 +41,8 @@ protected:
         ASSERT_TRUE(gen.MakeActiveAlias());
         ASSERT_NE(gen.AddClass(0x1a, "geo::TPoint", "inc\\TPoint.h", "*.cpp").cid, 0u);
         // A name that reaches the comment column.
-        ASSERT_NE(gen.AddClass(0x2b, "TLongClassNameForTheColumn", "", "src/TLongClassNameForTheColumn_abcde.cpp").cid, 0u);
+        ASSERT_NE(
+            gen.AddClass(0x2b, "TLongClassNameForTheColumn", "", "src/TLongClassNameForTheColumn_abcde.cpp").cid, 0u);
         list.Add("+geo::TPoint@26");
         list.Add("+TLongClassNameForTheColumn@43");
         options.OutputFile = "lists/all";
@@ -78,12 +79,14 @@ TEST_F(FileListEngine, WithCommentsInEachPathFormat)
         PATHFMT format;
         std::string lines;
     } cases[] = {
-        {PATHFMT_AS_GIVEN, Dx("_001a.dx") + " ; geo::TPoint\n"
-                                            "inc/TPoint.h\t\t\t\t; geo::TPoint\n"
-                                            "geo_TPoint.cpp\t\t\t\t; geo::TPoint\n" +
-                               Dx("_002b.dx") + " ; TLongClassNameForTheColumn\n"
-                                                "src/TLongClassNameForTheColumn_abcde.h\t; TLongClassNameForTheColumn\n"
-                                                "src/TLongClassNameForTheColumn_abcde.cpp ; TLongClassNameForTheColumn\n"},
+        {PATHFMT_AS_GIVEN, Dx("_001a.dx") +
+                               " ; geo::TPoint\n"
+                               "inc/TPoint.h\t\t\t\t; geo::TPoint\n"
+                               "geo_TPoint.cpp\t\t\t\t; geo::TPoint\n" +
+                               Dx("_002b.dx") +
+                               " ; TLongClassNameForTheColumn\n"
+                               "src/TLongClassNameForTheColumn_abcde.h\t; TLongClassNameForTheColumn\n"
+                               "src/TLongClassNameForTheColumn_abcde.cpp ; TLongClassNameForTheColumn\n"},
         {PATHFMT_FULL_PATH, Dx("_001a.dx") + " ; geo::TPoint\n" + gen.At("inc/TPoint.h") + " ; geo::TPoint\n" +
                                 gen.At("geo_TPoint.cpp") + " ; geo::TPoint\n" + Dx("_002b.dx") +
                                 " ; TLongClassNameForTheColumn\n" + gen.At("src/TLongClassNameForTheColumn_abcde.h") +
@@ -109,7 +112,8 @@ TEST_F(FileListEngine, WithoutCommentsOnlyTheNames)
     options.PathFormat = PATHFMT_FILE_NAME;
     options.IncludeDxFiles = 0;
     ASSERT_EQ(Run(), 1) << status;
-    EXPECT_EQ(List(), "TPoint.h\ngeo_TPoint.cpp\nTLongClassNameForTheColumn_abcde.h\nTLongClassNameForTheColumn_abcde.cpp\n");
+    EXPECT_EQ(
+        List(), "TPoint.h\ngeo_TPoint.cpp\nTLongClassNameForTheColumn_abcde.h\nTLongClassNameForTheColumn_abcde.cpp\n");
 
     // Blanks instead of tabs, and the C++ options' own column.
     ASSERT_TRUE(gen.SetUserSetting("C++ Options", "UseTabs", "No"));
