@@ -19,7 +19,8 @@ int TCppEngine::GenClassDef()
     if (cls.IsFunctionGroup())
         return 1;
     GenDirective("Class", 0);
-    String modifier(cls.szModifier[0] != '\0' ? cls.szModifier : static_cast<const char*>(Options->DefaultClassModifier));
+    String modifier(
+        cls.szModifier[0] != '\0' ? cls.szModifier : static_cast<const char*>(Options->DefaultClassModifier));
     modifier.Trim(TrimBoth, ' ');
     SyncOut() << cls.ClassTypeKey() << ' ';
     if (!modifier.IsNull())

@@ -23,7 +23,7 @@ std::vector<std::string> NamespaceComponents(const char* text)
 {
     std::vector<std::string> parts;
     std::string part;
-    for (const char* p = text != nullptr ? text : ""; ; ++p) {
+    for (const char* p = text != nullptr ? text : "";; ++p) {
         if (*p == ':' || *p == '\0') {
             if (!part.empty())
                 parts.push_back(part);

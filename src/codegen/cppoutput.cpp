@@ -173,7 +173,8 @@ int TCppEngine::GenBoxComment(const char* text, int level)
     const int n = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
     const std::string line(static_cast<std::size_t>(n + 4), Drawing(kBoxHorizontal));
     const std::string top = Drawing(kBoxTopLeft) + line + Drawing(kBoxTopRight);
-    const std::string middle = Drawing(kBoxVertical) + std::string("  ") + (text ? text : "") + "  " + Drawing(kBoxVertical);
+    const std::string middle =
+        Drawing(kBoxVertical) + std::string("  ") + (text ? text : "") + "  " + Drawing(kBoxVertical);
     const std::string bottom = Drawing(kBoxBottomLeft) + line + Drawing(kBoxBottomRight);
     return GenComment(top.c_str(), level) && GenComment(middle.c_str(), level) && GenComment(bottom.c_str(), level);
 }

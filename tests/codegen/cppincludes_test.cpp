@@ -139,8 +139,8 @@ TEST_F(CppIncludes, StandardAndClassIncludes)
 
     // In the source: the class's own header, never guarded, as the path
     // format says.
-    EXPECT_EQ(Write([](TCppEngine& e) { e.GenStdInclude(); }, GENFILE_SOURCE),
-        "//:ClassInc\n#include \"geo_TShape.h\"\n\n");
+    EXPECT_EQ(
+        Write([](TCppEngine& e) { e.GenStdInclude(); }, GENFILE_SOURCE), "//:ClassInc\n#include \"geo_TShape.h\"\n\n");
     options.ClassHeaderPathFormat = PATHFMT_FULL_PATH;
     options.ClassHeaderSystemDelims = 1;
     EXPECT_EQ(Write([](TCppEngine& e) { e.GenStdInclude(); }, GENFILE_SOURCE),
@@ -173,8 +173,7 @@ TEST_F(CppIncludes, AnExplicitMemCheckReferenceIsDroppedAfterAWarning)
     AddInclude({82, "b.h", COND_NONE, 0, 0, nullptr, 0});
     options.GenMemCheck = 1;
     gen.Dialog().Answer(1);
-    EXPECT_EQ(Write([](TCppEngine& e) { e.GenIncludeList(80); }),
-        "//:Include\n#include \"a.h\"\n#include \"b.h\"\n\n");
+    EXPECT_EQ(Write([](TCppEngine& e) { e.GenIncludeList(80); }), "//:Include\n#include \"a.h\"\n#include \"b.h\"\n\n");
     ASSERT_EQ(gen.Dialog().Count(), 1);
     EXPECT_EQ(gen.Dialog().Last().status, ESP_MEMCHECK_REFERENCE);
     EXPECT_EQ(gen.Dialog().Last().location, "geo::TShape");
@@ -215,13 +214,12 @@ TEST_F(CppIncludes, SpecialSymbolsNameTheClassAndItsBases)
     cls.iidBaseList = 90;
     cls.iidTemplateParmList = 92;
     ASSERT_TRUE(gen.UpdateClass(cls));
-    EXPECT_EQ(Write([](TCppEngine& e) { e.GenSpecialSymbols(1); }),
-        "\n//:Special\n"
-        "#define _ThisClass\tTShape<T, N>\n"
-        "#define _Base\t\tTFigure\n"
-        "#define _Base0\t\tTFigure\n"
-        "#define _Base1\t\tTDrawable\n"
-        "#define _NumBaseClass\t2\n\n");
+    EXPECT_EQ(Write([](TCppEngine& e) { e.GenSpecialSymbols(1); }), "\n//:Special\n"
+                                                                    "#define _ThisClass\tTShape<T, N>\n"
+                                                                    "#define _Base\t\tTFigure\n"
+                                                                    "#define _Base0\t\tTFigure\n"
+                                                                    "#define _Base1\t\tTDrawable\n"
+                                                                    "#define _NumBaseClass\t2\n\n");
     EXPECT_EQ(Write([](TCppEngine& e) { e.GenSpecialSymbols(0); }),
         "\n//:Special\n#undef _ThisClass\n#undef _Base\n#undef _Base0\n#undef _Base1\n#undef _NumBaseClass\n\n");
 

@@ -61,10 +61,9 @@ protected:
 
 TEST_F(CppOutput, BoxCommentsFrameTheirText)
 {
-    EXPECT_EQ(Write([](TCppEngine& e) { e.GenBoxComment("Foo", 1); }),
-        "    // +-------+\n"
-        "    // |  Foo  |\n"
-        "    // +-------+\n");
+    EXPECT_EQ(Write([](TCppEngine& e) { e.GenBoxComment("Foo", 1); }), "    // +-------+\n"
+                                                                       "    // |  Foo  |\n"
+                                                                       "    // +-------+\n");
     options.UseLineDrawingChars = 1;
     std::memcpy(options.LineDrawingChars, "=1234h!5678s[]", 14);
     EXPECT_EQ(Write([](TCppEngine& e) { e.GenBoxComment("", 0); }), "// 1hhhh2\n// !    !\n// 3hhhh4\n");
@@ -79,15 +78,15 @@ TEST_F(CppOutput, SectionCommentsFillTheDividerWidth)
     // Structuring comments on: the middle line is exactly 78 columns.
     EXPECT_EQ(Write([&](TCppEngine& e) { e.GenSectionComment(title.c_str()); }),
         "\n"
-        "//:>" + left20 + "+" + bar + "+\n" +
-        "//:>" + std::string(20, '-') + "|    " + title + "    |" + std::string(20, '-') + "\n" +
-        "//:>" + left20 + "+" + bar + "+\n");
+        "//:>" +
+            left20 + "+" + bar + "+\n" + "//:>" + std::string(20, '-') + "|    " + title + "    |" +
+            std::string(20, '-') + "\n" + "//:>" + left20 + "+" + bar + "+\n");
     // Off: no marker; two more fill characters.
     EXPECT_EQ(Write([&](TCppEngine& e) { e.GenSectionComment(title.c_str()); }, kNoStructure),
         "\n"
-        "// " + std::string(21, ' ') + "+" + bar + "+\n" +
-        "// " + std::string(21, '-') + "|    " + title + "    |" + std::string(21, '-') + "\n" +
-        "// " + std::string(21, ' ') + "+" + bar + "+\n");
+        "// " +
+            std::string(21, ' ') + "+" + bar + "+\n" + "// " + std::string(21, '-') + "|    " + title + "    |" +
+            std::string(21, '-') + "\n" + "// " + std::string(21, ' ') + "+" + bar + "+\n");
     EXPECT_EQ(Write([&](TCppEngine& e) { e.GenSectionComment(title.c_str()); }, kNoBoxes), "");
 
     // A title too long for the width still gets one fill character a side
@@ -129,16 +128,16 @@ TEST_F(CppOutput, CommentBlocksAreFramedWithoutOuterEmptyLines)
     // The description: leading and trailing empty lines dropped, inner ones
     // kept, the last line without a line end written, a frame line above and
     // below, the divider after.
-    EXPECT_EQ(Write([](TCppEngine& e) { e.GenDescription(); }),
-        "//:Description\n"
-        "//\n"
-        "// A shape of the geometry library.\n"
-        "//\n"
-        "//\n"
-        "// Its outline is drawn\n"
-        "// in one colour\n"
-        "//\n"
-        "//:" + std::string(75, '-') + "\n");
+    EXPECT_EQ(Write([](TCppEngine& e) { e.GenDescription(); }), "//:Description\n"
+                                                                "//\n"
+                                                                "// A shape of the geometry library.\n"
+                                                                "//\n"
+                                                                "//\n"
+                                                                "// Its outline is drawn\n"
+                                                                "// in one colour\n"
+                                                                "//\n"
+                                                                "//:" +
+                                                                    std::string(75, '-') + "\n");
 
     // An empty text: a conditional blank line in place of the block.
     ASSERT_TRUE(shape::AddText(gen.Db(), shape::kClassId, 200, ""));
@@ -147,22 +146,20 @@ TEST_F(CppOutput, CommentBlocksAreFramedWithoutOuterEmptyLines)
     cls = *gen.Db().GetClassRecord();
     cls.iidDescription = 200;
     ASSERT_TRUE(gen.UpdateClass(cls));
-    EXPECT_EQ(Write([](TCppEngine& e) { e.GenDescription(); }),
-        "//:Description\n\n//:" + std::string(75, '-') + "\n");
+    EXPECT_EQ(Write([](TCppEngine& e) { e.GenDescription(); }), "//:Description\n\n//:" + std::string(75, '-') + "\n");
 }
 
 TEST_F(CppOutput, CustomCodeKeepsPreprocessorLinesAtColumnZero)
 {
     ASSERT_TRUE(shape::AddText(gen.Db(), shape::kClassId, 201, "#if X\nint a;\n\n#endif"));
-    EXPECT_EQ(Write([](TCppEngine& e) { e.GenCustomCode(201, 1); }),
-        "\n"
-        "    //:Custom\n"
-        "#if X\n"
-        "    int a;\n"
-        "    \n"
-        "#endif\n"
-        "    //:End Custom\n"
-        "\n");
+    EXPECT_EQ(Write([](TCppEngine& e) { e.GenCustomCode(201, 1); }), "\n"
+                                                                     "    //:Custom\n"
+                                                                     "#if X\n"
+                                                                     "    int a;\n"
+                                                                     "    \n"
+                                                                     "#endif\n"
+                                                                     "    //:End Custom\n"
+                                                                     "\n");
     // Without structuring comments: the code and the blank lines only.
     EXPECT_EQ(Write([](TCppEngine& e) { e.GenCustomCode(201, 0); }, kNoStructure), "\n#if X\nint a;\n\n#endif\n\n");
     // Without blank lines.

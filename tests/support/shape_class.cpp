@@ -37,7 +37,8 @@ TClassRecord AddShapeClass(TZorvaneDatabase& db, LONG32 modifyTime)
 {
     TClassRecord failed;
     const bool rows =
-        AddText(db, kClassId, kDescription, "\n\nA shape of the geometry library.\n\n\nIts outline is drawn\nin one colour") &&
+        AddText(db, kClassId, kDescription,
+            "\n\nA shape of the geometry library.\n\n\nIts outline is drawn\nin one colour") &&
         AddText(db, kClassId, kHistory, "12/14/26 ann  Created.\n12/15/26 bob  Outline added.\n") &&
         AddText(db, kClassId, kGdiComment, "The drawing calls of the platform.\n") &&
         AddText(db, kClassId, kCustomH0, "// Shapes are drawn by the geometry library.\n") &&
