@@ -24,7 +24,9 @@
 #include "kernel/system.h"
 #include "model/classrecord.h"
 #include "model/classref.h"
+#include "model/itemrecords.h"
 #include "support/generator_fixture.h"
+#include "support/repository_rows.h"
 #include "support/shape_class.h"
 
 namespace {
@@ -440,6 +442,90 @@ TEST_F(CppEngineTest, TheFilesOfAClassFollowItsNames)
             EXPECT_FALSE(gen.ReadFile(file).empty()) << file;
     }
     EXPECT_TRUE(gen.ReadFile("x.h").empty());
+}
+
+// ---- Fracture files and the warnings about functions
+
+class CppFunctions : public CppEngineTest {
+protected:
+    void AddFunction(ULONG32 iid, const char* name, std::function<void(TMemberRecord&)> set)
+    {
+        TMemberRecord& row = *gen.Db().GetMemberRecord();
+        row.SetDefaults(shape::kClassId, iid, name);
+        set(row);
+        ASSERT_TRUE(gen.Db().GetMemberTable()->AddRecord()) << name;
+    }
+    void AddMemberDatum(ULONG32 iid, const char* name, int isStatic, ULONG32 next)
+    {
+        auto& row = static_cast<TMemberDataRecord&>(*gen.Db().GetDataRecord());
+        row.Clear();
+        row.cid = shape::kClassId;
+        row.iid = iid;
+        row.Name(name);
+        row.Static(isStatic);
+        row.iidNext = next;
+        ASSERT_TRUE(gen.Db().GetDataTable()->AddRecord()) << name;
+    }
+};
+
+TEST_F(CppFunctions, OneFractureFilePerStaticOrGlobalDatumAndOutOfLineFunction)
+{
+    AddMemberDatum(31, "static int $a", 1, 32);
+    AddMemberDatum(32, "static int $b", 1, 33);
+    AddMemberDatum(33, "int $c", 0, 0);
+    cls.iidMemberDataList = 31;
+    ASSERT_TRUE(gen.UpdateClass(cls));
+    AddFunction(1, "Draw", [](TMemberRecord&) {});
+    AddFunction(2, "Move", [](TMemberRecord&) {});
+    AddFunction(3, "Area", [](TMemberRecord& f) { f.Inline(1); });
+    AddFunction(4, "Hidden", [](TMemberRecord& f) { f.Define(0); });
+    options.GenHeader = options.GenSource = 0;
+    options.GenFracture = 1;
+    ASSERT_EQ(Run(), 1) << status;
+    const std::vector<std::string> expected = {
+        "g02a001e.cpp", "g02a001f.cpp", "g02a0020.cpp", "002a0001.cpp", "002a0002.cpp"};
+    for (const std::string& file : expected)
+        EXPECT_FALSE(gen.ReadFile("geo_TShape/" + file).empty()) << file;
+    for (const char* absent : {"g02a0021.cpp", "002a0003.cpp", "002a0004.cpp"})
+        EXPECT_TRUE(gen.ReadFile(std::string("geo_TShape/") + absent).empty()) << absent;
+
+    // Moved out of line, the inline function gets its file too.
+    options.OutOfLineInlines = 1;
+    options.ModifiedOnly = 0;
+    ASSERT_EQ(Run(), 1) << status;
+    EXPECT_FALSE(gen.ReadFile("geo_TShape/002a0003.cpp").empty());
+}
+
+TEST_F(CppFunctions, AStaticGlobalFunctionInItsOwnFileIsAskedAbout)
+{
+    AddFunction(5, "helper", [](TMemberRecord& f) {
+        f.Global(1);
+        f.Static();
+    });
+    options.GenHeader = options.GenSource = 0;
+    options.GenFracture = 1;
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(status, ESP_STATIC_IN_FRACTURED_FILE);
+    ASSERT_EQ(gen.Dialog().Count(), 1);
+    EXPECT_EQ(gen.Dialog().Last().diagnostic, "helper");
+    EXPECT_EQ(gen.Dialog().Last().location, "geo::TShape");
+    EXPECT_TRUE(gen.ReadFile("geo_TShape/002a0005.cpp").empty());
+
+    gen.Dialog().Answer(1);
+    EXPECT_EQ(Run(), 1) << status;
+    EXPECT_FALSE(gen.ReadFile("geo_TShape/002a0005.cpp").empty());
+}
+
+TEST_F(CppFunctions, TwoDestructorsAreAskedAbout)
+{
+    AddFunction(6, "~", [](TMemberRecord&) {});
+    AddFunction(7, "~", [](TMemberRecord& f) { f.Define(0); });
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(status, ESP_MULTIPLE_DESTRUCTORS);
+    EXPECT_EQ(gen.Dialog().Last().diagnostic, "geo::TShape");
+    EXPECT_TRUE(gen.ReadFile(shape::kHeader).empty());
+    gen.Dialog().Answer(1);
+    EXPECT_EQ(Run(), 1) << status;
 }
 
 // ---- The headers compile
