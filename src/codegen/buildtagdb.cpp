@@ -142,7 +142,7 @@ int TBuildTagDatabase::GetBuildTagFileList(TArgv& list)
             list.Add(file.Path());
         } else {
             ESP status;
-            status.Fail(52, name);
+            status.Fail(ESP_FILE_NOT_FOUND, name);
             system->InfoMsg(status);
         }
     }
@@ -183,13 +183,13 @@ int TBuildTagDatabase::LoadFile(const char* file)
         String name = equals ? Trimmed(text, static_cast<int>(equals - text)) : String();
         String expression = equals ? Trimmed(equals + 1, static_cast<int>(std::strlen(equals + 1))) : String();
         if (equals == nullptr || name.Len() == 0 || expression.Len() == 0) {
-            Fail(StatusBadData, line);
+            Fail(ESP_BAD_TAG_DATA, line);
             reader.MarkLocation(this);
             return 0;
         }
         Add(name, expression);
     }
-    if (reader.Status() != 30)
+    if (reader.Status() != ESP_END_OF_FILE)
         return TheFailure(reader);
     return 1;
 }

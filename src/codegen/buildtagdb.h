@@ -21,9 +21,6 @@ class TSystem;
 
 class TBuildTagDatabase : public virtual ESP {
 public:
-    // Status codes.
-    enum { StatusBadData = 3034, StatusLookupFailed = 3036 };
-
     // Empty definitions over `system` (not owned; may be null).
     explicit TBuildTagDatabase(TSystem* system);
     TBuildTagDatabase(const TBuildTagDatabase&) = default;
@@ -55,7 +52,8 @@ protected:
     // The files named by the keys "BuildTagData0" .. "BuildTagData9" of the
     // section "Options" (project profile, else user profile) found along the
     // search path, then "ZrvnTags.dat" of the common directory. A listed file
-    // that is not found is shown as information (status 52) and skipped.
+    // that is not found is shown as information (status ESP_FILE_NOT_FOUND) and
+    // skipped.
     int GetBuildTagFileList(TArgv& list);
     // Searches `file` along the search path: $ZORVANE, the system directory,
     // the common directory, the per-user folder, $PATH and the current

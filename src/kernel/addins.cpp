@@ -26,7 +26,7 @@ int LoadFailure(ESP& status, int code, const char* path)
 {
     String diagnostic("(system error = ");
     diagnostic << code << " dec)";
-    return status.Fail(10, diagnostic, path);
+    return status.Fail(ESP_CANT_LOAD_LIBRARY, diagnostic, path);
 }
 
 // The real path of `path` (links and dots resolved), or empty.
@@ -144,7 +144,7 @@ CZrvnAddIn* TZrvnAddIn::GetInterface()
         // A module that answers yes but hands out nothing is refused as well,
         // so that no caller ever calls through a null interface.
         if (entry(&got) == 0 || got == nullptr) {
-            Fail(1004, ZRVN_ADDIN_GET_INTERFACE, name);
+            Fail(ESP_SUBSYSTEM_DENIED, ZRVN_ADDIN_GET_INTERFACE, name);
             return nullptr;
         }
         interface = got;
@@ -165,7 +165,7 @@ int TZrvnAddIn::ReleaseInterface(int freeLibrary)
     if (!library.GetProcAddr(ZRVN_ADDIN_RELEASE_INTERFACE, entry))
         return TheFailure(library);
     if (entry(interface) == 0)
-        return Fail(1004, ZRVN_ADDIN_RELEASE_INTERFACE, name);
+        return Fail(ESP_SUBSYSTEM_DENIED, ZRVN_ADDIN_RELEASE_INTERFACE, name);
     interface = nullptr;
     releaseTime = clock();
     if (freeLibrary)
@@ -206,7 +206,7 @@ CZrvnWizard* TZrvnWizardInfo::GetInterface()
         addIn->ClearError();
         String diagnostic("No interface for wizard: ");
         diagnostic << static_cast<const char*>(name ? name : "");
-        Fail(1004, diagnostic, addIn->GetName());
+        Fail(ESP_SUBSYSTEM_DENIED, diagnostic, addIn->GetName());
         return nullptr;
     }
     interfaceRefCount = 1;

@@ -10,17 +10,17 @@
 // inactive interval (5 seconds unless the add-in gives another; -1 never).
 //
 // Where modules may come from: a module is code run inside the suite, so the
-// list loads one only from a folder it was told to trust (`AllowDirectory`;
-// the system object allows the system directory, its "AddIns" folder and the
+// list loads one only from a folder it was told to trust (`AllowDirectory`; the
+// system object allows the system directory, its "AddIns" folder and the
 // per-user folder, see `AllowStandardDirectories`), and never from a folder
-// that other users can write or a file that they own or can write. A folder
-// is safe when it is owned by the user or by root and has no group or other
-// write bit, or has the sticky bit (then only owners can replace files, and
-// the module file itself must be the user's or root's). The test is made on
-// the real path (links resolved) before every load, also on a reload, so a
-// module cannot be swapped in later. A refused module fails as a module that
-// cannot be loaded: status 10 with "(system error = 13 dec)" (permission
-// denied) and the module path as location.
+// that other users can write or a file that they own or can write. A folder is
+// safe when it is owned by the user or by root and has no group or other write
+// bit, or has the sticky bit (then only owners can replace files, and the
+// module file itself must be the user's or root's). The test is made on the
+// real path (links resolved) before every load, also on a reload, so a module
+// cannot be swapped in later. A refused module fails as a module that cannot be
+// loaded: status ESP_CANT_LOAD_LIBRARY with "(system error = 13 dec)"
+// (permission denied) and the module path as location.
 //
 // Icons in the list are copies made by the kernel, independent of the
 // modules. Failures follow the ESP protocol and travel upwards by being taken
@@ -41,7 +41,7 @@
 // owned by the user or root without group or other write bits, in a folder
 // that is safe as described above, and in one
 // of the folders of `allowed` (real paths; an empty list allows nothing). On
-// refusal records status 10 in `status` and
+// refusal records status ESP_CANT_LOAD_LIBRARY in `status` and
 // returns 0.
 int SceCheckAddInModule(const char* path, const std::vector<String>& allowed, ESP& status);
 // 1 when `directory` (links resolved) is owned by the user or root and

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr int kStatusOpenOutput = 23;  // "Can't open output file"
-constexpr int kStatusCloseError = 29;  // "Close error on file"
 constexpr int kTraceBufferSize = 4096;
 constexpr const char* kNoMessageLibrary = "<message text not available - unable to load error message subsystem!>";
 
@@ -147,7 +145,7 @@ int TCaptureLogfile::Open()
     }
     stream.open(name.Path(), std::ios::out | std::ios::app);
     if (!stream.is_open())
-        return Fail(kStatusOpenOutput, name.Path());
+        return Fail(ESP_CANT_OPEN_OUTPUT, name.Path());
     isOpen = 1;
     ResetStats();
     return 1;
@@ -161,7 +159,7 @@ int TCaptureLogfile::Close()
     stream.close();
     if (stream.fail()) {
         stream.clear();
-        return Fail(kStatusCloseError, name.Path());
+        return Fail(ESP_CLOSE_ERROR, name.Path());
     }
     return 1;
 }

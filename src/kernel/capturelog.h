@@ -78,10 +78,11 @@ public:
     const char* GetName() const { return name.Path(); }
 
     // Opens the file for appending (created when missing) and clears the
-    // counters. A log that is open is closed and opened again. Status 23.
+    // counters. A log that is open is closed and opened again. Status
+    // ESP_CANT_OPEN_OUTPUT.
     int Open();
-    // Closes the file when open. Status 29 when the stream shows an error
-    // (a write or the close failed). 1 also when not open.
+    // Closes the file when open. Status ESP_CLOSE_ERROR when the stream shows
+    // an error (a write or the close failed). 1 also when not open.
     int Close();
     // Closes when open, then deletes the file and clears the counters; on
     // failure the path's status (40) is taken over.

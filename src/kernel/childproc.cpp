@@ -24,7 +24,6 @@ extern char** environ;
 
 namespace {
 
-constexpr int kStatusExec = 80;
 // Backslashes are ordinary characters in command lines (no escapes).
 constexpr int kArgvNoEscape = 16;
 constexpr std::size_t kMaxPath = 4095;
@@ -237,7 +236,7 @@ int TChildProc::Exec()
     TArgv words;
     words.SetFlags(kArgvNoEscape);
     if (!words.Parse(commandLine))
-        return Fail(kStatusExec, String("can not parse command line: ") + commandLine);
+        return Fail(ESP_CANT_EXECUTE_CHILD, String("can not parse command line: ") + commandLine);
 
     // An unquoted program path with blanks was split into several words: join
     // them one at a time until a program is found.
@@ -252,11 +251,11 @@ int TChildProc::Exec()
         found = ZrvnFindFile(path);
     }
     if (!found)
-        return Fail(kStatusExec, String("can not find target application: ") + commandLine);
+        return Fail(ESP_CANT_EXECUTE_CHILD, String("can not find target application: ") + commandLine);
 
     String joined;
     if (!words.AddAt(const_cast<char*>(static_cast<const char*>(path)), 0, 1) || !words.Unparse(joined))
-        return Fail(kStatusExec, String("Error unparsing command line: ") + commandLine);
+        return Fail(ESP_CANT_EXECUTE_CHILD, String("Error unparsing command line: ") + commandLine);
     commandLine = joined;
 
     // The program gets the argument vector itself: no shell ever sees the
@@ -278,7 +277,7 @@ int TChildProc::Exec()
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
-        return Fail(kStatusExec, String(": ") + commandLine);
+        return Fail(ESP_CANT_EXECUTE_CHILD, String(": ") + commandLine);
 
     process = pid;
     return 1;

@@ -16,12 +16,6 @@
 
 namespace {
 
-enum {
-    kGeneralFailure = 1,
-    kCantOpenFile = 20,
-    kCantSetTime = 42,
-};
-
 // The identification line is read with one read of at most this many bytes.
 constexpr int kMaxLine = 255;
 // Room for the class name: 63 characters and the terminating zero.
@@ -140,7 +134,7 @@ int TFileIdentInfo::Open(const char* fileName)
     // reader. Only a regular file can hold an identification line.
     int fd = open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return Fail(kCantOpenFile, path);
+        return Fail(ESP_CANT_OPEN_FILE, path);
     char line[kMaxLine + 1] = "";
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
@@ -237,7 +231,7 @@ int TFileIdentInfo::EmbedTimestamp(LONG32 stamp, int setModTime)
 {
     int fd = OpenExclusive(path);
     if (fd < 0)
-        return Fail(kCantOpenFile, path);
+        return Fail(ESP_CANT_OPEN_FILE, path);
 
     // The line is read and parsed again under the lock: when the file was
     // rewritten since `Open` (another class, another stamp, the line moved or
@@ -250,7 +244,7 @@ int TFileIdentInfo::EmbedTimestamp(LONG32 stamp, int setModTime)
         std::strcmp(now.className, className) != 0 || now.timestamp != timestamp ||
         now.timestampOffset != timestampOffset) {
         close(fd);
-        return Fail(kGeneralFailure);
+        return Fail(ESP_GENERAL_FAILURE);
     }
 
     if (stamp != 0) {
@@ -262,7 +256,7 @@ int TFileIdentInfo::EmbedTimestamp(LONG32 stamp, int setModTime)
         } while (put < 0 && errno == EINTR);
         if (put != kStampDigits) {
             close(fd);
-            return Fail(kGeneralFailure);
+            return Fail(ESP_GENERAL_FAILURE);
         }
     }
     int result = 1;
@@ -274,7 +268,7 @@ int TFileIdentInfo::EmbedTimestamp(LONG32 stamp, int setModTime)
         times[0].tv_nsec = 0;
         times[1] = times[0];
         if (futimens(fd, times) != 0)
-            result = Fail(kCantSetTime, path);
+            result = Fail(ESP_CANT_SET_TIMESTAMP, path);
     }
     close(fd);
     return result;

@@ -95,7 +95,7 @@ template <class T> int TIniFile::ReadNumber(const char* section, const char* key
     const char* cursor = text;
     T number;
     if (!SceParseNumber(cursor, number))
-        return Fail(StatusInvalidValue, text);
+        return Fail(ESP_INVALID_PROFILE_VALUE, text);
     value = number;
     return 1;
 }
@@ -175,7 +175,7 @@ int TIniFile::WriteString(const char* section, const char* key, const char* valu
 
     String path = ProfilePath(value != nullptr);
     if (!ProfileWriteString(section, key, value ? text.c_str() : nullptr, path))
-        return Fail(StatusWriteError, path.Len() ? static_cast<const char*>(path) : Path());
+        return Fail(ESP_WRITE_ERROR, path.Len() ? static_cast<const char*>(path) : Path());
     return 1;
 }
 

@@ -26,11 +26,6 @@ class TSystem;
 
 class TMessageDatabase : public virtual ESP {
 public:
-    enum {
-        kFileNotFound = 52,       // "File not found"
-        kInvalidPrototype = 1041  // "Invalid message prototype"
-    };
-
     // Called for each message in ascending byte order of the names; a result
     // of 0 ends the walk.
     using EnumCallback = int (*)(const char* name, const char* prototype, void* data);

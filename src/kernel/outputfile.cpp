@@ -18,18 +18,6 @@
 
 namespace {
 
-enum {
-    kCantOpenInput = 22,
-    kCantOpenOutput = 23,
-    kReadError = 26,
-    kWriteError = 27,
-    kCloseError = 29,
-    kCantRename = 41,
-    kCantSetTime = 42,
-    kCantChangeAttr = 44,
-    kFileNotFound = 52,
-};
-
 // Another program may hold the temporary file for a moment: a few attempts.
 constexpr int kAttempts = 5;
 constexpr useconds_t kAttemptPause = 500 * 1000;
@@ -191,7 +179,7 @@ template <class Ask> int TOutputFile::OpenChecked(Ask ask, NYP createDirectory, 
     // 1. An existing target.
     if (Exists()) {
         if (overwrite == No)
-            return Fail(kAlreadyExists, Path());
+            return Fail(ESP_OUTPUT_EXISTS, Path());
         if (overwrite == Prompt) {
             Fail(overwriteWarning, Path());
             if (!ask(*this))
@@ -206,22 +194,22 @@ template <class Ask> int TOutputFile::OpenChecked(Ask ask, NYP createDirectory, 
     dir.TrimPrefix();
     if (dir.Len() != 0 && !dir.Exists()) {
         if (createDirectory == No)
-            return Fail(kNoDirectory, dir);
+            return Fail(ESP_NO_OUTPUT_DIRECTORY, dir);
         if (createDirectory == Prompt) {
-            Fail(kCreateDirectoryWarning, dir);
+            Fail(ESP_WILL_CREATE_DIRECTORY, dir);
             if (!ask(*this))
                 return 0;
             ClearError();
         }
         if (!SceRecursiveMakeDir(dir))
-            return Fail(kCantCreateDirectory, dir);
+            return Fail(ESP_CANT_CREATE_DIRECTORY, dir);
     }
 
     // 3. - 4. The temporary file.
     if (!isOpen) {
         MakeTmpPath();
         if (!OpenTmpFile())
-            return Fail(kCantOpenOutput, Path());
+            return Fail(ESP_CANT_OPEN_OUTPUT, Path());
     }
 
     // 5. The time at which the file was opened.
@@ -287,7 +275,7 @@ int TOutputFile::Close(int discard)
         return 0;
     }
 
-    int status = writeError ? kWriteError : 0;
+    int status = writeError ? ESP_WRITE_ERROR : 0;
     String diagnostic(Path());
     // The new file keeps the mode of the file it replaces, or gets the mode of
     // a new file; the temporary file was private (0600) while it was written.
@@ -295,7 +283,7 @@ int TOutputFile::Close(int discard)
         struct stat old;
         mode_t mode = (stat(Path(), &old) == 0 && S_ISREG(old.st_mode)) ? (old.st_mode & 07777) : NewFileMode();
         if (fchmod(fd, mode) != 0)
-            status = kCantChangeAttr;
+            status = ESP_CANT_CHANGE_ATTRIBUTES;
     }
     // 7. The time is given before the file takes the target's name, so a
     // failure leaves the old target in place.
@@ -305,15 +293,15 @@ int TOutputFile::Close(int discard)
         times[0].tv_nsec = 0;
         times[1] = times[0];
         if (futimens(fd, times) != 0)
-            status = kCantSetTime;
+            status = ESP_CANT_SET_TIMESTAMP;
     }
     if (close(fd) != 0 && status == 0)
-        status = kWriteError;
+        status = ESP_WRITE_ERROR;
     fd = -1;
     // 6. rename(2) replaces the target in one step: a reader sees either the
     // old file or the new one, never a missing or half-written one.
     if (status == 0 && rename(tmpPath, Path()) != 0) {
-        status = kCantRename;
+        status = ESP_CANT_RENAME_FILE;
         diagnostic = String(tmpPath.Path());
         diagnostic << " -> " << Path();
     }
@@ -418,7 +406,7 @@ int TFileUtility::Copy(const char* from, const char* to, int flags)
     if (!source.Fullpath())
         return TheFailure(source);
     if (!source.Exists())
-        return Fail(kFileNotFound, source);
+        return Fail(ESP_FILE_NOT_FOUND, source);
     TPathname target(to);
     if (!target.Fullpath())
         return TheFailure(target);
@@ -430,7 +418,7 @@ int TFileUtility::Copy(const char* from, const char* to, int flags)
     if (in < 0 || fstat(in, &sst) != 0) {
         if (in >= 0)
             close(in);
-        return Fail(kCantOpenInput, source);
+        return Fail(ESP_CANT_OPEN_INPUT, source);
     }
     // The same file under another name (a symbolic or hard link, or a path
     // through a linked folder) is left alone: truncating the target would
@@ -444,7 +432,7 @@ int TFileUtility::Copy(const char* from, const char* to, int flags)
         // Read-only is the mode's write bits; root could write anyway.
         if ((tst.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
             close(in);
-            return Fail(kCantOpenOutput, target);
+            return Fail(ESP_CANT_OPEN_OUTPUT, target);
         }
     }
     // Opened without truncating, so the file can be compared once more
@@ -454,7 +442,7 @@ int TFileUtility::Copy(const char* from, const char* to, int flags)
         if (outFd >= 0)
             close(outFd);
         close(in);
-        return Fail(kCantOpenOutput, target);
+        return Fail(ESP_CANT_OPEN_OUTPUT, target);
     }
     if (SameFile(sst, tst)) {
         close(outFd);
@@ -462,11 +450,11 @@ int TFileUtility::Copy(const char* from, const char* to, int flags)
         return 1;
     }
     int ok = ftruncate(outFd, 0) == 0;
-    int status = ok ? CopyData(in, outFd, target) : kCloseError;
+    int status = ok ? CopyData(in, outFd, target) : ESP_CLOSE_ERROR;
     close(in);
     if (close(outFd) != 0 && status == 0)
-        status = kCloseError;
-    if (status == kReadError)
+        status = ESP_CLOSE_ERROR;
+    if (status == ESP_READ_ERROR)
         return Fail(status, source);
     if (status != 0)
         return Fail(status, target);
@@ -497,12 +485,12 @@ int TFileUtility::CopyData(int in, int outFd, const char*)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return kReadError;
+            return ESP_READ_ERROR;
         }
         if (got == 0)
             return 0;
         if (!WriteAll(outFd, block.data(), static_cast<std::size_t>(got)))
-            return kCloseError;
+            return ESP_CLOSE_ERROR;
     }
 }
 

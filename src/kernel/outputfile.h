@@ -61,16 +61,6 @@ private:
 
 class TOutputFile : public TPathname {
 public:
-    enum {
-        kCantOpenOutput = 23,           // "Can't open output file"
-        kWriteError = 27,               // "Write error on file"
-        kAlreadyExists = 1022,          // "Output file already exists"
-        kOverwriteWarning = 1023,       // "Operation will overwrite an existing file"
-        kNoDirectory = 1025,            // "Output directory does not exist"
-        kCantCreateDirectory = 1026,    // "Can't create directory"
-        kCreateDirectoryWarning = 1027  // "Operation will create a new directory"
-    };
-
     // The target path (normalised); closed, no time stamp, text mode.
     explicit TOutputFile(const char* path);
     TOutputFile(const TOutputFile&) = delete;
@@ -86,11 +76,11 @@ public:
     // The same with the questions put to `dialog` directly (null: every
     // question answered 0, as the system object answers without a dialog).
     int Open(TESPDialog* dialog, NYP createDirectory, NYP overwrite);
-    // Ends the output: with `discard` the temporary file is deleted (result
-    // 0, no status); otherwise the target is replaced by the text written and
-    // given the time stamp. A write error (status 27) or a failure to give
-    // the time (42) or the name (41) deletes the temporary file and leaves the
-    // old target as it was. Not open: 1.
+    // Ends the output: with `discard` the temporary file is deleted (result 0,
+    // no status); otherwise the target is replaced by the text written and
+    // given the time stamp. A write error (status ESP_WRITE_ERROR) or a failure
+    // to give the time (42) or the name (41) deletes the temporary file and
+    // leaves the old target as it was. Not open: 1.
     int Close(int discard);
     int IsOpen() const { return isOpen; }
 
@@ -126,7 +116,7 @@ private:
     int fd = -1;
     int isOpen = 0;
     LONG32 timeStamp = 0;
-    int overwriteWarning = kOverwriteWarning;
+    int overwriteWarning = ESP_WILL_OVERWRITE_FILE;
     std::ios_base::openmode openMode = std::ios_base::out | std::ios_base::trunc;
     TPathname tmpPath;
 };

@@ -13,12 +13,6 @@
 
 namespace {
 
-// Status numbers of the map (message texts of the message library).
-constexpr int kUnknownEnumIndex = 700;  // "*Unknown enum index"
-constexpr int kBadEnumMapString = 701;  // "*Bad enum map string in string table"
-constexpr int kInvalidEnumValue = 702;  // "*Invalid enum value for this map"
-constexpr int kInvalidKeyword = 1300;   // "Invalid profile keyword value"
-
 // Every name and list text is read into 256 characters.
 constexpr int kNameSize = 256;
 
@@ -75,7 +69,7 @@ int TProfileMapSubSystem::LoadEnumList(int list, TEnumList& entries)
 {
     char text[kNameSize];
     if (list < 0 || !LoadName(static_cast<unsigned>(keyRange + sectionRange + list), text, sizeof text)) {
-        Fail(kUnknownEnumIndex);
+        Fail(ESP_UNKNOWN_ENUM_INDEX);
         DiagMsg(std::to_string(list).c_str());
         return 0;
     }
@@ -93,7 +87,7 @@ int TProfileMapSubSystem::LoadEnumList(int list, TEnumList& entries)
         }
     }
     if (!entries.Parse(text))
-        return Fail(kBadEnumMapString);
+        return Fail(ESP_BAD_ENUM_MAP_STRING);
     if (underscores) {
         for (int i = 0; i < entries.Argc(); ++i)
             for (char* p = entries[i]; *p; ++p)
@@ -106,7 +100,7 @@ int TProfileMapSubSystem::LoadEnumList(int list, TEnumList& entries)
 int TProfileMapSubSystem::NameOf(int list, const TEnumList& entries, int value, char* buffer, int size)
 {
     if (value < 0 || value >= entries.Argc()) {
-        Fail(kInvalidEnumValue);
+        Fail(ESP_INVALID_ENUM_VALUE);
         DiagMsg(("nEnumIndex=" + std::to_string(list) + "; nEnumValue=" + std::to_string(value)).c_str());
         return 0;
     }
@@ -122,7 +116,7 @@ int TProfileMapSubSystem::ValueOf(const TEnumList& entries, const char* name, in
             return 1;
         }
     }
-    Fail(kInvalidKeyword);
+    Fail(ESP_INVALID_PROFILE_VALUE);
     DiagMsg(name);
     return 0;
 }
@@ -189,7 +183,7 @@ int TProfileMapSubSystem::MapEnum(int list, const char* text, int* values, int& 
             break;
         }
         default:
-            Fail(kInvalidKeyword);
+            Fail(ESP_INVALID_PROFILE_VALUE);
             DiagMsg(text ? text : "");
             return 0;
         }

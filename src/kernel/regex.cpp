@@ -1049,7 +1049,7 @@ int TRegEx::Compile(const char* text)
     if (!tree) {
         String where("Near column ");
         where << parser.errorColumn;
-        return Fail(kStatusSyntax, text, where);
+        return Fail(ESP_REGEX_SYNTAX, text, where);
     }
     root = tree;
     expression = text;
@@ -1096,7 +1096,7 @@ int TRegEx::Match(const char* text, int whole)
     subject = text ? text : "";
     matchPosition = subject;
     if (!root)
-        return Fail(kStatusNoMatch);
+        return Fail(ESP_REGEX_NO_MATCH);
     root->Reset();
     stepsLeft = stepLimit;
     const char* position = matchPosition;
@@ -1115,7 +1115,7 @@ int TRegEx::Match(const char* text, int whole)
     }
     if (exhausted) {
         // The pattern takes too long on this text: it counts as no match.
-        return Fail(kStatusNoMatch, "matching abandoned: the pattern is too complex for the text");
+        return Fail(ESP_REGEX_NO_MATCH, "matching abandoned: the pattern is too complex for the text");
     }
-    return Fail(kStatusNoMatch);
+    return Fail(ESP_REGEX_NO_MATCH);
 }

@@ -282,10 +282,6 @@ private:
 
 class TRegEx : public virtual ESP {
 public:
-    enum {
-        kStatusNoMatch = 60,  // "No match for regular expression"
-        kStatusSyntax = 70,   // "Regular expression syntax error"
-    };
     // Parentheses nest at most this deep.
     static constexpr int kMaxNesting = 200;
     // The default number of node steps one `Match` may take.
@@ -299,7 +295,7 @@ public:
     ~TRegEx() override;
 
     // 1 when compiled (or when expression is null: nothing is compiled then),
-    // 0 with status 70 on a syntax error.
+    // 0 with status ESP_REGEX_SYNTAX on a syntax error.
     virtual int Compile(const char* expression);
     virtual void Display(std::ostream& out);
     // The text captured by the assignment `name` in the last match. A null
@@ -309,7 +305,7 @@ public:
     // 0 when nothing is compiled, no such assignment, or it was not tried.
     virtual int FindVariable(const char* name, char* buffer, unsigned short size);
     // 1 when the expression matches a prefix of text (the whole text when
-    // `whole` is set); 0 with status 60 otherwise.
+    // `whole` is set); 0 with status ESP_REGEX_NO_MATCH otherwise.
     virtual int Match(const char* text, int whole);
     // Drops the compiled tree, the subject, the expression and the match position.
     virtual void Reset();

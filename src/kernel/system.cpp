@@ -26,12 +26,6 @@ const char TSystem::szDefaultAdministrator[] = "quillbeckford";
 
 namespace {
 
-// Status codes recorded here.
-constexpr int kStatusGeneral = 1;
-constexpr int kStatusModuleFileName = 800;
-constexpr int kStatusFileNotFound = 1020;
-constexpr int kStatusNoActiveDatabase = 1039;
-
 // Buffers of the profile reads: file names 260, user names 40, alias texts 256.
 constexpr int kFileNameSize = 260;
 constexpr int kUserNameSize = 40;
@@ -100,7 +94,7 @@ int TSystem::BuildProfiles()
     if (!defaults.AddFile(szDefaultsProfile))
         return TheFailure(defaults);
     if (!defaults.Exists())
-        return Fail(kStatusFileNotFound, defaults);
+        return Fail(ESP_CANT_FIND_FILE, defaults);
     defaultsProfile = OpenProfile(defaults, nullptr);
 
     TPathname system(dir);
@@ -198,7 +192,7 @@ int TSystem::GetSystemDir(TPathname& dir)
     // The design read the name into 256 characters; POSIX paths may be longer.
     char file[SCE_MAX_PATH + 1];
     if (ModuleFileName(hInstance, file, sizeof file) == 0)
-        return Fail(kStatusModuleFileName, "TSystem::GetSystemDir()");
+        return Fail(ESP_MODULE_FILE_NAME, "TSystem::GetSystemDir()");
     TPathname path(file);
     if (path.Error() || !path.File(nullptr))
         return TheFailure(path);
@@ -262,7 +256,7 @@ int TSystem::SetupSubSystem(TSubSystem* subsystem, LONG32 argument)
 {
     if (subsystem == nullptr) {
         if (!Error())
-            Fail(kStatusGeneral);
+            Fail(ESP_GENERAL_FAILURE);
         return 0;
     }
     TZorvaneContext context(this);
@@ -596,7 +590,7 @@ int TSystem::GetActiveDatabase(TDbAlias& alias)
     int parsed = alias.ParseProperties(properties);
     alias.strName = name;
     if (!parsed || *name == '\0' || alias.strDatabaseDir.Len() == 0)
-        return Fail(kStatusNoActiveDatabase);
+        return Fail(ESP_NO_ACTIVE_DATABASE);
     return 1;
 }
 

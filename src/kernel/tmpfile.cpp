@@ -21,7 +21,7 @@ int SceCreateTmpReadWrite(TPathname& path)
     close(fd);
     if (rw < 0) {
         path.Delete();
-        path.Fail(20, path.Path());  // "Can't open file"
+        path.Fail(ESP_CANT_OPEN_FILE, path.Path());  // "Can't open file"
         return -1;
     }
     return rw;

@@ -83,7 +83,7 @@ TEST_F(BuildTagFiles, DefinitionsFromFilesInOrderFirstOneStays)
     // The missing file and the absent ZrvnTags.dat were shown as information.
     ASSERT_EQ(dialog->Count(), 2);
     EXPECT_EQ(dialog->Messages()[0].kind, TScriptedDialog::Info);
-    EXPECT_EQ(dialog->Messages()[0].status, 52);
+    EXPECT_EQ(dialog->Messages()[0].status, ESP_FILE_NOT_FOUND);
     EXPECT_EQ(dialog->Messages()[0].diagnostic, "missing.dat");
     EXPECT_EQ(dialog->Messages()[1].kind, TScriptedDialog::Info);
     EXPECT_NE(dialog->Messages()[1].diagnostic.find("ZrvnTags.dat"), std::string::npos);
@@ -99,14 +99,14 @@ TEST_F(BuildTagFiles, BadLineStopsItsFileWithLocation)
     EXPECT_EQ(db->Lookup("B"), nullptr);
     EXPECT_STREQ(db->Lookup("C"), "3");
     ASSERT_GE(dialog->Count(), 1);
-    EXPECT_EQ(dialog->Messages()[0].status, 3034);
+    EXPECT_EQ(dialog->Messages()[0].status, ESP_BAD_TAG_DATA);
     EXPECT_EQ(dialog->Messages()[0].diagnostic, "=");
     EXPECT_NE(dialog->Messages()[0].location.find(bad + "(2)"), std::string::npos) << dialog->Messages()[0].location;
 
     // Without reporting, loading stops at the failing file.
     TBuildTagDatabase strict(system);
     EXPECT_EQ(strict.LoadBuildTagData(0), 0);
-    EXPECT_EQ(strict.Status(), 3034);
+    EXPECT_EQ(strict.Status(), ESP_BAD_TAG_DATA);
     EXPECT_EQ(strict.Lookup("C"), nullptr);
 }
 

@@ -137,7 +137,7 @@ TEST_F(ChildProcTest, CommandLineInDoubleQuotesIsNeverExtended)
     TChildProc proc;
     proc.CommandLine(line.c_str());
     EXPECT_EQ(proc.ExecWait(nullptr), 0);
-    EXPECT_EQ(proc.Status(), 80);
+    EXPECT_EQ(proc.Status(), ESP_CANT_EXECUTE_CHILD);
     EXPECT_EQ(std::string(proc.DiagMsg()), "can not find target application: " + line);
     EXPECT_EQ(proc.ExitCode(), -1);
 
@@ -170,7 +170,7 @@ TEST_F(ChildProcTest, FailuresAreStatus80WithTheirDiagnostic)
         TChildProc proc;
         proc.CommandLine(c.line.c_str());
         EXPECT_EQ(proc.Exec(), 0);
-        EXPECT_EQ(proc.Status(), 80);
+        EXPECT_EQ(proc.Status(), ESP_CANT_EXECUTE_CHILD);
         EXPECT_EQ(std::string(proc.DiagMsg()), c.diagnostic);
     }
 }

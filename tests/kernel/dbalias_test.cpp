@@ -163,7 +163,7 @@ TEST_F(DbAliasTest, FailedSaveIsReported)
     std::string file = dir + "/missing/aliases.ini";
     TIniFile ini(file.c_str());
     EXPECT_EQ(Alias("A", "/db", "", "").Save(&ini), 0);
-    EXPECT_EQ(ini.Status(), 27);
+    EXPECT_EQ(ini.Status(), ESP_WRITE_ERROR);
 }
 
 TEST(DbAlias, GetVcsDir)

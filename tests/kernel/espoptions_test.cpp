@@ -114,7 +114,7 @@ TEST_F(ESPOptionsTest, UnknownLevelNameFailsTheLoadWithTheProfilesStatus)
     Write("[ESP Options]\nQuietMode=Yes\nErrorLevel=Sometimes\nInfoLevel=Log\n");
     TESPOptions options;
     EXPECT_EQ(options.Load(profile.get()), 0);
-    EXPECT_EQ(profile->Status(), 1300);
+    EXPECT_EQ(profile->Status(), ESP_INVALID_PROFILE_VALUE);
     EXPECT_EQ(options.QuietMode, 1);                    // read before the failure
     EXPECT_EQ(options.InfoLevel(), INFOLEVEL_DISPLAY);  // not read
 }
