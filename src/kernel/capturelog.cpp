@@ -2,12 +2,12 @@
 // reading single lines back.
 #include "kernel/capturelog.h"
 
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "kernel/ascii.h"
 #include "kernel/textrange.h"
 
 namespace {
@@ -21,24 +21,12 @@ TCaptureLogfile::StatusPrinter& Printer()
     return printer;
 }
 
-bool IsSpace(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 void TrimBothEnds(std::string& s)
 {
-    std::string::size_type b = 0;
-    while (b < s.size() && IsSpace(s[b]))
-        ++b;
-    std::string::size_type e = s.size();
-    while (e > b && IsSpace(s[e - 1]))
-        --e;
-    s = s.substr(b, e - b);
+    const char* begin = s.data();
+    const char* end = begin + s.size();
+    SceAsciiTrim(begin, end);
+    s = std::string(begin, end);
 }
 
 bool StartsWith(const std::string& s, const char* prefix)
@@ -51,7 +39,7 @@ int TakeNumber(std::string& s)
 {
     std::string::size_type n = 0;
     long value = 0;
-    while (n < s.size() && IsDigit(s[n])) {
+    while (n < s.size() && SceAsciiIsDigit(s[n])) {
         if (value < 1000000000L)
             value = value * 10 + (s[n] - '0');
         ++n;

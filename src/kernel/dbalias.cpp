@@ -2,16 +2,12 @@
 
 #include <cstdio>
 
+#include "kernel/ascii.h"
 #include "kernel/inifile.h"
 #include "kernel/literals.h"
 #include "kernel/pathname.h"
 
 namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // The text from `text` to the next ',' (or the end), trimmed; `text` is left
 // at the ',' or the end.
@@ -21,10 +17,7 @@ String Field(const char*& text)
     while (*text && *text != ',')
         ++text;
     const char* end = text;
-    while (start < end && IsBlank(*start))
-        ++start;
-    while (end > start && IsBlank(end[-1]))
-        --end;
+    SceAsciiTrim(start, end);
     return String(start, static_cast<unsigned>(end - start));
 }
 
@@ -108,13 +101,13 @@ int TDbAlias::ParseProperties(const char* text)
     strComment = "";
     if (!text)
         return 1;
-    while (IsBlank(*text))
+    while (SceAsciiIsSpace(*text))
         ++text;
     strDatabaseDir = Field(text);
     if (*text != ',')
         return 1;
     ++text;
-    while (IsBlank(*text))
+    while (SceAsciiIsSpace(*text))
         ++text;
     strVcsDir = Field(text);
     if (*text != ',')

@@ -2,7 +2,6 @@
 
 #include "kernel/ascii.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -120,7 +119,7 @@ int TFileIdentInfo::CheckFor(const char* literal, const char*& p)
 
 void TFileIdentInfo::SkipWhite(const char*& p)
 {
-    while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p)))
+    while (*p != '\0' && SceAsciiIsSpace(*p))
         ++p;
 }
 

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/ascii.h"
+
 namespace {
 
 // The ordered format keeps its pieces in a vector of fixed capacity 10 that
@@ -172,7 +174,7 @@ int TFmtBuf::OrderedPrintf(const char* format, va_list args)
         if (*t == '\0') {
             break;  // a "%" that ends the template writes nothing
         }
-        if (*t >= '0' && *t <= '9') {
+        if (SceAsciiIsDigit(*t)) {
             const std::size_t index = static_cast<std::size_t>(*t - '0');
             if (index < pieces.size()) {
                 Put(pieces[index].data(), static_cast<int>(pieces[index].size()));

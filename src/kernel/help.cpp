@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "kernel/ascii.h"
 #include "kernel/pathname.h"
 
 extern char** environ;
@@ -62,8 +63,7 @@ void Beep()
 // no byte of a file name can change how the browser reads the URL.
 bool IsUrlSafe(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::strchr("/-._~", c) != nullptr;
+    return SceAsciiIsAlnum(c) || std::strchr("/-._~", c) != nullptr;
 }
 
 void AppendEncoded(String& url, const char* text)

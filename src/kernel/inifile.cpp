@@ -13,11 +13,6 @@ namespace {
 // A chain longer than this is taken to loop back on itself.
 constexpr int kMaxChain = 64;
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 
 bool ListHolds(const TArgv& list, const char* name)
 {
@@ -162,10 +157,7 @@ int TIniFile::WriteString(const char* section, const char* key, const char* valu
     if (value) {
         const char* begin = value;
         const char* end = value + std::char_traits<char>::length(value);
-        while (begin < end && IsBlank(*begin))
-            ++begin;
-        while (end > begin && IsBlank(end[-1]))
-            --end;
+        SceAsciiTrim(begin, end);
         text.assign(begin, end);
         // The reader strips one pair of enclosing quotes: a value that begins
         // with a quote is protected by a pair of its own.

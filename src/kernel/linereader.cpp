@@ -2,11 +2,11 @@
 // `@` include lines.
 #include "kernel/linereader.h"
 
-#include <cctype>
 #include <cstring>
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "kernel/ascii.h"
 #include "kernel/pathname.h"
 
 namespace {
@@ -360,7 +360,7 @@ ULONG32 TSourceReader::GetLineNum() const
 char* TSourceReader::ParseInclude(const char* line)
 {
     const char* p = line;
-    while (*p && std::isspace(static_cast<unsigned char>(*p)))
+    while (*p && SceAsciiIsSpace(*p))
         ++p;
     if (*p != '@')
         return nullptr;

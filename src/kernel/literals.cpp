@@ -4,24 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernel/ascii.h"
+
 namespace {
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The value of `c` as a digit (0-9, A-F either case), or -1.
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The radix that the prefix letter after a "0" selects, or 0.
 unsigned PrefixRadix(char c)
@@ -57,7 +42,7 @@ bool ParseDigits(const char*& p, std::uint32_t& value)
     }
     std::uint64_t v = 0;
     bool any = false;
-    for (int d; (d = DigitValue(*s)) >= 0 && static_cast<unsigned>(d) < radix; ++s) {
+    for (int d; (d = SceHexValue(*s)) >= 0 && static_cast<unsigned>(d) < radix; ++s) {
         v = v * radix + static_cast<unsigned>(d);
         if (v > UINT32_MAX) {
             return false;
@@ -155,8 +140,8 @@ bool ReadEscape(const char*& p, char& out)
         out = 127;
         break;
     case 'x': {
-        const int h = DigitValue(p[1]);
-        const int l = h >= 0 ? DigitValue(p[2]) : -1;
+        const int h = SceHexValue(p[1]);
+        const int l = h >= 0 ? SceHexValue(p[2]) : -1;
         if (h < 0 || l < 0)
             return false;
         out = static_cast<char>(h * 16 + l);
@@ -236,7 +221,7 @@ bool ReadQuoted(const char*& p, TokenSink& sink, bool escapes)
 void ReadBare(const char*& p, TokenSink& sink, bool blanksInside, const char* delimiters)
 {
     for (; *p != '\0'; ++p) {
-        if (!blanksInside && IsSpace(*p))
+        if (!blanksInside && SceAsciiIsSpace(*p))
             break;
         if (delimiters != nullptr && std::strchr(delimiters, *p) != nullptr)
             break;
@@ -306,7 +291,7 @@ int SceParseString(const char*& text, char* buffer, int size, short flags, const
     }
     const char* p = text != nullptr ? text : "";
     if (flags & SCE_PS_SKIPSPACE) {
-        while (IsSpace(*p))
+        while (SceAsciiIsSpace(*p))
             ++p;
     }
     TokenSink sink(buffer, size);

@@ -1,7 +1,6 @@
 // Path names and directories on POSIX file systems.
 #include "kernel/pathname.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>

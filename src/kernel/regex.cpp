@@ -268,7 +268,7 @@ void TRegExCharSet::AddFolded(unsigned char c)
 {
     Add(c);
     if (!CaseSensitive() && SceAsciiIsAlpha(c))
-        Add(static_cast<unsigned char>(c ^ 0x20));
+        Add(static_cast<unsigned char>(SceAsciiIsUpper(c) ? SceAsciiLower(c) : SceAsciiUpper(c)));
 }
 
 void TRegExCharSet::Complement()
@@ -770,7 +770,7 @@ int TRegExLexer::LexCounts()
     auto readNumber = [this](unsigned short& n) {
         int any = 0;
         n = 0;
-        while (current >= '0' && current <= '9') {
+        while (SceAsciiIsDigit(current)) {
             n = static_cast<unsigned short>(n * 10 + (current - '0'));
             any = 1;
             ReadChar();

@@ -2,14 +2,11 @@
 
 #include <cstring>
 
+#include "kernel/ascii.h"
+
 namespace {
 
 const char kNotDefined[] = "Template name not defined in .INI file";
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 }  // namespace
 
@@ -49,14 +46,14 @@ int TTemplateCache::ReadTemplateInfo(const char* section, const char* key, TPath
         return Fail(ESP_TEMPLATE_NOT_DEFINED, key);
     }
     const char* p = value;
-    while (IsBlank(*p))
+    while (SceAsciiIsSpace(*p))
         ++p;
     const char* comma = std::strchr(p, ',');
     String file = comma ? String(p, static_cast<unsigned>(comma - p)) : String(p);
     String pattern;
     if (comma) {
         const char* q = comma + 1;
-        while (IsBlank(*q))
+        while (SceAsciiIsSpace(*q))
             ++q;
         pattern = q;
     }

@@ -1,6 +1,5 @@
 #include "kernel/timestamp.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 
@@ -88,7 +87,7 @@ void TimeParser::Clear()
 
 void TimeParser::SkipSpace()
 {
-    while (*cursor && std::isspace(static_cast<unsigned char>(*cursor)))
+    while (*cursor && SceAsciiIsSpace(*cursor))
         ++cursor;
 }
 
@@ -506,10 +505,7 @@ int TTimestampRange::Parse(const char* text, const TIntlInfo& intl)
             return 0;
     } else {
         auto trimmed = [](const char* begin, const char* end) {
-            while (begin < end && std::isspace(static_cast<unsigned char>(*begin)))
-                ++begin;
-            while (end > begin && std::isspace(static_cast<unsigned char>(end[-1])))
-                --end;
+            SceAsciiTrim(begin, end);
             return String(begin, static_cast<unsigned>(end - begin));
         };
         const String left = trimmed(text, dots);

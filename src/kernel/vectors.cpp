@@ -9,24 +9,6 @@
 
 namespace {
 
-// ASCII white space and control characters (the C locale's isspace and
-// iscntrl), independent of the process locale: bytes above 127 are ordinary.
-bool IsBlank(unsigned char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool IsControl(unsigned char c)
-{
-    return c < 32 || c == 127;
-}
-
-
-bool IsOctal(char c)
-{
-    return c >= '0' && c <= '7';
-}
-
 // The longest entry that Parse accepts.
 constexpr std::size_t kMaxEntry = 299;
 
@@ -72,8 +54,8 @@ bool ReadEscape(const char*& p, char& out)
         return true;
     }
     default:
-        if (IsOctal(c)) {
-            if (!IsOctal(p[1]) || !IsOctal(p[2]))
+        if (SceAsciiIsOctal(c)) {
+            if (!SceAsciiIsOctal(p[1]) || !SceAsciiIsOctal(p[2]))
                 return false;
             int v = (c - '0') * 64 + (p[1] - '0') * 8 + (p[2] - '0');
             out = static_cast<char>(v & 0xFF);
@@ -111,7 +93,7 @@ bool ReadEntry(const char*& p, bool escapes, std::string& entry)
         }
         ++q;  // the closing quote
     } else {
-        while (*q && !IsBlank(static_cast<unsigned char>(*q)))
+        while (*q && !SceAsciiIsSpace(*q))
             entry += *q++;
     }
     if (entry.size() > kMaxEntry)
@@ -126,7 +108,7 @@ bool NeedsQuotes(const char* s)
         return true;
     for (; *s; ++s) {
         unsigned char c = static_cast<unsigned char>(*s);
-        if (IsBlank(c) || IsControl(c))
+        if (SceAsciiIsSpace(c) || SceAsciiIsControl(c))
             return true;
     }
     return false;
@@ -148,7 +130,7 @@ void AppendQuoted(std::string& out, const char* s, bool escapes)
         } else if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (IsControl(c)) {
+        } else if (SceAsciiIsControl(c)) {
             out += "\\x";
             out += hex[c >> 4];
             out += hex[c & 15];
@@ -405,7 +387,7 @@ int TArgv::Parse(const char* text)
     const char* p = text;
     std::string entry;
     while (*p) {
-        while (IsBlank(static_cast<unsigned char>(*p)))
+        while (SceAsciiIsSpace(*p))
             ++p;
         if (!ReadEntry(p, escapes, entry))
             return 0;

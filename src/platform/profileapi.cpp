@@ -10,29 +10,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/ascii.h"
+
 namespace {
 
-// ---- Text helpers (ASCII only, independent of the locale)
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// ---- Text helpers
 
 std::string Trimmed(const std::string& s, size_t from = 0, size_t to = std::string::npos)
 {
     if (to > s.size())
         to = s.size();
-    while (from < to && IsBlank(s[from]))
-        ++from;
-    while (to > from && IsBlank(s[to - 1]))
-        --to;
-    return s.substr(from, to - from);
-}
-
-char Fold(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (from > to)
+        from = to;
+    const char* begin = s.data() + from;
+    const char* end = s.data() + to;
+    SceAsciiTrim(begin, end);
+    return std::string(begin, end);
 }
 
 bool SameName(const std::string& a, const std::string& b)
@@ -40,7 +33,7 @@ bool SameName(const std::string& a, const std::string& b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i]))
+        if (SceAsciiLower(a[i]) != SceAsciiLower(b[i]))
             return false;
     return true;
 }
@@ -67,7 +60,7 @@ Line ParseLine(const std::string& text)
     Line line;
     line.text = text;
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
+    while (i < text.size() && SceAsciiIsSpace(text[i]))
         ++i;
     if (i == text.size() || text[i] == ';' || text[i] == '#')
         return line;  // blank or comment
