@@ -107,63 +107,6 @@ bool ParseSigned(const char*& text, std::uint32_t maxMagnitude, std::int32_t& va
 
 // ---- String tokens
 
-// Reads the escape after a backslash at `p` (p points after the backslash);
-// stores the character and moves `p` past the escape.
-bool ReadEscape(const char*& p, char& out)
-{
-    const char c = *p;
-    switch (c) {
-    case '\0':
-        return false;  // a backslash at the end of the text
-    case 'a':
-        out = 7;
-        break;
-    case 'b':
-        out = 8;
-        break;
-    case 'e':
-        out = 27;
-        break;
-    case 'f':
-        out = 12;
-        break;
-    case 'n':
-        out = 10;
-        break;
-    case 'r':
-        out = 13;
-        break;
-    case 't':
-        out = 9;
-        break;
-    case 'd':
-        out = 127;
-        break;
-    case 'x': {
-        const int h = SceHexValue(p[1]);
-        const int l = h >= 0 ? SceHexValue(p[2]) : -1;
-        if (h < 0 || l < 0)
-            return false;
-        out = static_cast<char>(h * 16 + l);
-        p += 3;
-        return true;
-    }
-    default:
-        if (c >= '0' && c <= '7') {
-            if (p[1] < '0' || p[1] > '7' || p[2] < '0' || p[2] > '7')
-                return false;
-            // Cut to 8 bits: "\777" gives 0xFF.
-            out = static_cast<char>(((c - '0') * 64 + (p[1] - '0') * 8 + (p[2] - '0')) & 0xFF);
-            p += 3;
-            return true;
-        }
-        out = c;  // any other character stands for itself
-        break;
-    }
-    ++p;
-    return true;
-}
-
 // Collects the characters of one token into the buffer, remembering whether
 // any had to be left out.
 class TokenSink {
@@ -206,7 +149,7 @@ bool ReadQuoted(const char*& p, TokenSink& sink, bool escapes)
         char c = *p;
         if (escapes && c == '\\') {
             ++p;
-            if (!ReadEscape(p, c))
+            if (!SceReadEscape(p, c))
                 return false;
         } else {
             ++p;
@@ -317,6 +260,82 @@ int SceParseString(const char*& text, char* buffer, int size, short flags, const
 int SceParseString(const char*& text, char* buffer, int size)
 {
     return SceParseString(text, buffer, size, 0, nullptr);
+}
+
+int SceReadEscape(const char*& p, char& out)
+{
+    const char c = *p;
+    switch (c) {
+    case '\0':
+        return 0;  // a backslash at the end of the text
+    case 'a':
+        out = 7;
+        break;
+    case 'b':
+        out = 8;
+        break;
+    case 'e':
+        out = 27;
+        break;
+    case 'f':
+        out = 12;
+        break;
+    case 'n':
+        out = 10;
+        break;
+    case 'r':
+        out = 13;
+        break;
+    case 't':
+        out = 9;
+        break;
+    case 'd':
+        out = 127;
+        break;
+    case 'x': {
+        const int h = SceHexValue(p[1]);
+        const int l = h >= 0 ? SceHexValue(p[2]) : -1;
+        if (h < 0 || l < 0)
+            return 0;
+        out = static_cast<char>(h * 16 + l);
+        p += 3;
+        return 1;
+    }
+    default:
+        if (SceAsciiIsOctal(c)) {
+            if (!SceAsciiIsOctal(p[1]) || !SceAsciiIsOctal(p[2]))
+                return 0;
+            // Cut to 8 bits: "\777" gives 0xFF.
+            out = static_cast<char>(((c - '0') * 64 + (p[1] - '0') * 8 + (p[2] - '0')) & 0xFF);
+            p += 3;
+            return 1;
+        }
+        out = c;  // any other character stands for itself
+        break;
+    }
+    ++p;
+    return 1;
+}
+
+std::string SceQuoteString(const char* text)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out(1, '"');
+    for (const char* p = text ? text : ""; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (SceAsciiIsControl(c)) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+    return out;
 }
 
 int SceUpdateCRC16(int byte, int crc)

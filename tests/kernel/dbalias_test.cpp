@@ -71,7 +71,7 @@ TEST(DbAlias, FormatProperties)
         {"/srv/db", "work", "", "/srv/db,work"},
         {"/srv/db", "", "note", "/srv/db,,\"note\""},
         {"/srv/db", "work", "say \"hi\" in C:\\dir", "/srv/db,work,\"say \\\"hi\\\" in C:\\\\dir\""},
-        {"/srv/db", "work", "two\nlines\tand\x01", "/srv/db,work,\"two\\nlines\\tand\\x01\""},
+        {"/srv/db", "work", "two\nlines\tand\x01", "/srv/db,work,\"two\\x0alines\\x09and\\x01\""},
         {"", "", "", ""},
     };
     for (const Case& c : cases) {
