@@ -7,6 +7,7 @@
 
 #include "kernel/literals.h"
 #include "platform/profileapi.h"
+#include "platform/textcopy.h"
 
 namespace {
 
@@ -72,12 +73,7 @@ int TIniFile::GetString(const char* section, const char* key, char* buffer, int 
     if (!found)
         value = def ? def : "";
 
-    size_t n = value.size();
-    if (n > static_cast<size_t>(size - 1))
-        n = static_cast<size_t>(size - 1);
-    value.copy(buffer, n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    return SceCopyCut(buffer, size, value.data(), value.size());
 }
 
 template <class T> int TIniFile::ReadNumber(const char* section, const char* key, T& value, T def)

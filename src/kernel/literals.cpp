@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kernel/ascii.h"
+#include "platform/textcopy.h"
 
 namespace {
 
@@ -360,7 +361,5 @@ void StrBufCopy(char* buffer, const char* text, int size)
         return;
     }
     std::memset(buffer, 0, static_cast<std::size_t>(size));
-    if (text != nullptr) {
-        std::memcpy(buffer, text, strnlen(text, static_cast<std::size_t>(size - 1)));
-    }
+    SceCopyCut(buffer, size, text);
 }

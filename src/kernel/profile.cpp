@@ -10,23 +10,12 @@
 
 #include "kernel/dxtoken.h"
 #include "kernel/vectors.h"
+#include "platform/textcopy.h"
 
 namespace {
 
 // Every name and list text is read into 256 characters.
 constexpr int kNameSize = 256;
-
-// Copies `text` into `buffer`, cut to size - 1 characters and terminated.
-void CopyCut(const char* text, char* buffer, int size)
-{
-    if (buffer == nullptr || size <= 0)
-        return;
-    std::size_t n = std::strlen(text);
-    if (n > static_cast<std::size_t>(size - 1))
-        n = static_cast<std::size_t>(size - 1);
-    std::memcpy(buffer, text, n);
-    buffer[n] = '\0';
-}
 
 }  // namespace
 
@@ -104,7 +93,7 @@ int TProfileMapSubSystem::NameOf(int list, const TEnumList& entries, int value, 
         DiagMsg(("nEnumIndex=" + std::to_string(list) + "; nEnumValue=" + std::to_string(value)).c_str());
         return 0;
     }
-    CopyCut(entries[value], buffer, size);
+    SceCopyCut(buffer, size, entries[value]);
     return 1;
 }
 
@@ -151,7 +140,7 @@ int TProfileMapSubSystem::MapEnum(int list, int* values, int count, char* buffer
             joined += ',';
         joined += name;
     }
-    CopyCut(joined.c_str(), buffer, size);
+    SceCopyCut(buffer, size, joined.data(), joined.size());
     return 1;
 }
 

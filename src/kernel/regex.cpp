@@ -7,6 +7,8 @@
 #include <ostream>
 #include <utility>
 
+#include "platform/textcopy.h"
+
 namespace {
 
 
@@ -147,10 +149,7 @@ int TRegExNode::FindVariable(const char* name, char* buffer, unsigned short size
         return 1;
     }
     std::memset(buffer, 0, size);
-    std::size_t n = found->Length();
-    if (n > static_cast<std::size_t>(size - 1))
-        n = size - 1;
-    std::memcpy(buffer, found->Start(), n);
+    SceCopyCut(buffer, static_cast<int>(size), found->Start(), found->Length());
     return 1;
 }
 

@@ -47,6 +47,7 @@
 #include "kernel/helpfile.h"
 #include "kernel/types.h"
 #include "platform/resmodule.h"
+#include "platform/textcopy.h"
 
 class TSystem;
 class TZorvaneContext;
@@ -166,10 +167,7 @@ inline LONG32 SceFillSubSystemInfo(const TResStringEntry* table, _SUBSYSTEMINFO*
                 text = entry->text;
         if (text == nullptr)
             return static_cast<LONG32>(field.id);
-        unsigned n = 0;
-        for (; n + 1 < field.size && text[n]; ++n)
-            field.buffer[n] = text[n];
-        field.buffer[n] = '\0';
+        SceCopyCut(field.buffer, static_cast<int>(field.size), text);
     }
     info->helpfile = helpfile;
     return SUBSYSTEMINFO_ID;

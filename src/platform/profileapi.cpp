@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/ascii.h"
+#include "platform/textcopy.h"
 
 namespace {
 
@@ -449,10 +450,7 @@ int ProfileGetString(const char* section, const char* key, const char* def, char
     std::string value;
     if (!ProfileReadValue(file, section, key, value))
         value = def ? def : "";
-    size_t n = value.size() < static_cast<size_t>(size - 1) ? value.size() : static_cast<size_t>(size - 1);
-    std::memcpy(buffer, value.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    return SceCopyCut(buffer, size, value.data(), value.size());
 }
 
 int ProfileWriteString(const char* section, const char* key, const char* value, const char* file)
