@@ -16,12 +16,8 @@ TEST(TextCopyTest, CutsTerminatesAndCounts)
         const char* stored;
         int count;
     } cases[] = {
-        {"abc", 8, "abc", 3},
-        {"abc", 4, "abc", 3},
-        {"abcd", 4, "abc", 3},  // one byte short: cut, still terminated
-        {"abc", 1, "", 0},
-        {"", 4, "", 0},
-        {nullptr, 4, "", 0},  // a null text stores the empty text
+        {"abc", 8, "abc", 3}, {"abc", 4, "abc", 3}, {"abcd", 4, "abc", 3},  // one byte short: cut, still terminated
+        {"abc", 1, "", 0}, {"", 4, "", 0}, {nullptr, 4, "", 0},             // a null text stores the empty text
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(null)");
