@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "kernel/regex.h"
+#include "platform/atomicfile.h"
 
 namespace {
 
@@ -488,36 +489,29 @@ int TPathname::CreateTmp(const char* dir, const char* ext, int* fd)
     if (!where || !*where)
         where = dir ? dir : "/tmp";
 
-    if (!Path(where) || !AddFile("x"))
+    // The longest name of the sequence must fit, so that no name tried can
+    // make the path too long.
+    if (!Path(where) || !AddFile("ffffffff") || !Ext(ext))
         return 0;
-
-    const unsigned pid = static_cast<unsigned>(getpid()) % 65536u;
-    unsigned counter = static_cast<unsigned>(std::time(nullptr)) % 65536u;
-    for (int tries = 0; tries < 65535; ++tries, counter = (counter + 1) % 65536u) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%04x%x", pid, counter);
-        if (!File(name) || !Ext(ext))
-            return 0;
-        if (Exists())
-            continue;
-        const int h = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (h < 0) {
-            if (errno == EEXIST || Exists())
-                continue;  // another process took the name
-            return Fail(ESP_CANT_OPEN_OUTPUT, path);
-        }
-        if (!Fullpath()) {
-            close(h);
-            unlink(path);
-            return 0;
-        }
-        if (fd)
-            *fd = h;
-        else
-            close(h);
-        return 1;
+    File(nullptr);
+    std::string made;
+    const int h = SceCreateTempFile(Path(), ext, made);
+    if (h < 0) {
+        if (errno == EEXIST)
+            return Fail(ESP_GENERAL_FAILURE);  // every name of the sequence is taken
+        Path(made.c_str());
+        return Fail(ESP_CANT_OPEN_OUTPUT, path);
     }
-    return Fail(ESP_GENERAL_FAILURE);
+    if (!Path(made.c_str()) || !Fullpath()) {
+        close(h);
+        unlink(made.c_str());
+        return 0;
+    }
+    if (fd)
+        *fd = h;
+    else
+        close(h);
+    return 1;
 }
 
 // ---------------------------------------------------------------------------

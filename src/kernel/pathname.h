@@ -136,11 +136,11 @@ public:
     // syntax).
     int Match(const char* pattern);
 
-    // Creates a new, empty, unique file (exclusively, mode 0600) in $TMP, else
-    // $TMPDIR, else `dir`, else /tmp, named from the process id and a counter,
-    // with extension `ext` (null: "._$$"); the text becomes its absolute path.
-    // When `fd` is not null the open descriptor is handed to the caller (who
-    // closes it), so the file need not be opened again by name.
+    // Creates a new, empty, unique file (`SceCreateTempFile`: exclusively,
+    // mode 0600) in $TMP, else $TMPDIR, else `dir`, else /tmp, with extension
+    // `ext` (null: "._$$"); the text becomes its absolute path. When `fd` is
+    // not null the descriptor, open for reading and writing, is handed to the
+    // caller (who closes it), so the file need not be opened again by name.
     int CreateTmp(const char* dir, const char* ext, int* fd = nullptr);
 
 private:

@@ -8,7 +8,6 @@
 
 #include "kernel/literals.h"
 #include "kernel/string.h"
-#include "kernel/tmpfile.h"
 
 namespace {
 
@@ -30,8 +29,7 @@ int TRegisteredText::IsEquivalent(const TRegisteredText& other) const
 
 int TRegisteredTextTable::CreateTextFile()
 {
-    fd = SceCreateTmpReadWrite(path);
-    if (fd < 0) {
+    if (!path.CreateTmp(nullptr, nullptr, &fd)) {
         TheFailure(path);
         path.Path("");
         return 0;

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <vector>
 
-#include "kernel/tmpfile.h"
 
 const unsigned TTextBlock::uInitStrBufSize = 1024;
 const unsigned TTextBlock::uCopyBufSize = 16384;
@@ -163,8 +162,8 @@ int TTextBlock::ForceToDisk()
     if (!InMemory())
         return stream->bad() ? 0 : 1;
     auto path = std::make_unique<TPathname>(nullptr, 1);
-    int newFd = SceCreateTmpReadWrite(*path);
-    if (newFd < 0)
+    int newFd = -1;
+    if (!path->CreateTmp(nullptr, nullptr, &newFd))
         return 0;
     std::string text = static_cast<std::stringstream*>(stream.get())->str();
     if (!WriteAllAt(newFd, text.data(), static_cast<size_t>(length), 0)) {

@@ -115,6 +115,23 @@ TEST_F(OutputFileTest, CommitReplacesTargetAndKeepsItsMode)
     close(oldFd);
 }
 
+// Generated files are often reached through a link into a shared tree: the
+// output replaces the file the link names and the link stays.
+TEST_F(OutputFileTest, LinkedTargetIsWrittenThrough)
+{
+    ASSERT_TRUE(fs::create_directory(dir / "src"));
+    Write(P("src/a.h"), "old\n");
+    fs::create_symlink("src/a.h", dir / "a.h");
+    TOutputFile out(P("a.h").c_str());
+    ASSERT_EQ(out.Open(nullptr, No, Yes), 1);
+    EXPECT_STREQ(out.GetTmpPath(), P("src/a._$$").c_str());
+    out.out << "new\n";
+    ASSERT_EQ(out.Close(0), 1);
+    EXPECT_TRUE(fs::is_symlink(dir / "a.h"));
+    EXPECT_EQ(Read(P("src/a.h")), "new\n");
+    EXPECT_EQ(Names(), (NameList{"a.h", "src"}));
+}
+
 TEST_F(OutputFileTest, TemporaryNameAndTimeStamp)
 {
     TOutputFile same(P("x._$$").c_str());
