@@ -3,7 +3,6 @@
 #include "kernel/ascii.h"
 
 #include <dirent.h>
-#include <dlfcn.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "kernel/pathname.h"
+#include "kernel/system.h"
 
 namespace {
 
@@ -55,13 +55,11 @@ String FolderOf(const String& path)
     return String(text, static_cast<unsigned>(slash - text));
 }
 
-// The folder of the kernel library: the system directory.
-String KernelDir()
+// The system directory as a real path, as the folder checks compare it.
+String SystemDirectory()
 {
-    Dl_info info{};
-    if (!::dladdr(reinterpret_cast<void*>(&KernelDir), &info) || info.dli_fname == nullptr)
-        return String();
-    return FolderOf(RealPath(info.dli_fname));
+    TPathname dir;
+    return SceGetSystemDir(dir) ? RealPath(dir) : String();
 }
 
 bool HasAddInExt(const char* name)
@@ -282,7 +280,7 @@ int TZrvnAddInList::AllowDirectory(const char* directory)
 
 void TZrvnAddInList::AllowStandardDirectories(const char* systemDir)
 {
-    String system = systemDir ? String(systemDir) : KernelDir();
+    String system = systemDir ? String(systemDir) : SystemDirectory();
     if (system.Len() > 0) {
         AllowDirectory(system);
         TPathname addInDir(system);

@@ -3,7 +3,6 @@
 
 #include "kernel/ascii.h"
 
-#include <dlfcn.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -18,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "kernel/pathname.h"
+#include "kernel/system.h"
 #include "kernel/vectors.h"
 
 extern char** environ;
@@ -49,25 +50,12 @@ std::string CurrentDir()
     return dir;
 }
 
-// The folder of the kernel library: the system directory, where the suite's
-// own programs sit beside it.
+// The system directory, where the suite's own programs sit beside the kernel
+// library.
 std::string SystemDir()
 {
-    Dl_info info;
-    if (!::dladdr(reinterpret_cast<void*>(&SystemDir), &info) || !info.dli_fname)
-        return std::string();
-    std::string file = info.dli_fname;
-    std::string::size_type slash = file.rfind('/');
-    if (slash == std::string::npos)
-        return std::string();
-    file.resize(slash);
-    if (!file.empty() && file[0] != '/') {
-        std::string cwd = CurrentDir();
-        if (cwd.empty())
-            return std::string();
-        file = cwd + "/" + file;
-    }
-    return file.empty() ? std::string("/") : file;
+    TPathname dir;
+    return SceGetSystemDir(dir) ? std::string(dir.Path()) : std::string();
 }
 
 // `name` in `dir` (empty: the current directory) when it is a program file.

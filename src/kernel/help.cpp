@@ -97,10 +97,8 @@ TPathname HelpFilePath(const char* file)
         name.Left(window);  // a browser has no secondary help windows
     TPathname path(name);
     if (path.Len() > 0 && std::strchr(path, '/') == nullptr) {
-        char kernel[SCE_MAX_PATH + 1];
         TPathname dir;
-        if (platform::GetModuleFileName(GetSystemInstance(), kernel, sizeof kernel) && dir.Path(kernel) &&
-            dir.File(nullptr) && dir.AddFile(path))
+        if (SceGetSystemDir(dir) && dir.AddFile(path))
             path = dir;
     }
     if (path.Len() > 0)

@@ -50,6 +50,19 @@ int ModuleFileName(HINSTANCE module, char* buffer, int size)
     return static_cast<int>(n);
 }
 
+// The folder of the module's file into `dir`; failures are recorded there.
+int ModuleDir(HINSTANCE module, TPathname& dir, const char* caller)
+{
+    // The design read the name into 256 characters; POSIX paths may be longer.
+    char file[SCE_MAX_PATH + 1];
+    if (ModuleFileName(module, file, sizeof file) == 0)
+        return dir.Fail(ESP_MODULE_FILE_NAME, caller);
+    TPathname path(file);
+    if (path.Error() || !path.File(nullptr))
+        return dir.TheFailure(path);
+    return dir.Path(path);
+}
+
 // What the kernel installs for the units that cannot see the system object:
 // the capture log prints a status through the message library, and a context
 // that owns its system deletes it.
@@ -189,14 +202,7 @@ void TSystem::SetProjectProfile(TProfile* profile)
 
 int TSystem::GetSystemDir(TPathname& dir)
 {
-    // The design read the name into 256 characters; POSIX paths may be longer.
-    char file[SCE_MAX_PATH + 1];
-    if (ModuleFileName(hInstance, file, sizeof file) == 0)
-        return Fail(ESP_MODULE_FILE_NAME, "TSystem::GetSystemDir()");
-    TPathname path(file);
-    if (path.Error() || !path.File(nullptr))
-        return TheFailure(path);
-    if (!dir.Path(path))
+    if (!ModuleDir(hInstance, dir, "TSystem::GetSystemDir()"))
         return TheFailure(dir);
     return 1;
 }
@@ -730,6 +736,11 @@ HINSTANCE GetSystemInstance()
         return reinterpret_cast<HINSTANCE>(::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD));
     }();
     return instance;
+}
+
+int SceGetSystemDir(TPathname& dir)
+{
+    return ModuleDir(GetSystemInstance(), dir, "SceGetSystemDir()");
 }
 
 // --- ZrvnDbg::TDebugState --------------------------------------------------

@@ -240,9 +240,15 @@ public:
     virtual ~TResString();
 };
 
-// The module of the kernel library itself. The child-process helpers and the
-// programs find the system directory through it.
+// The module of the kernel library itself.
 HINSTANCE GetSystemInstance();
+
+// The system directory: the folder of the kernel library, beside which every
+// program, library, plug-in and default INI file of the suite sits. The one
+// way the kernel finds it (the system object's own `GetSystemDir` asks the
+// same of its module). Status ESP_MODULE_FILE_NAME on `dir` when the
+// library's file name cannot be read.
+int SceGetSystemDir(TPathname& dir);
 
 namespace ZrvnDbg {
 

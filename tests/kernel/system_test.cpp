@@ -173,6 +173,11 @@ TEST(SystemBuildTree, KernelLibraryFolderIsTheSystemDirectoryWithShippedDefaults
     TPathname dir;
     ASSERT_TRUE(system.GetSystemDir(dir));
     EXPECT_EQ(fs::path(dir.Path()).parent_path(), fs::path(ZRVN_SYSTEM_DIR));
+    // The kernel's own way to the folder agrees, whatever module the system
+    // object was given.
+    TPathname kernelDir;
+    ASSERT_TRUE(SceGetSystemDir(kernelDir));
+    EXPECT_STREQ(kernelDir.Path(), dir.Path());
 
     // The shipped defaults name the libraries and the user profile.
     struct Item {
