@@ -144,6 +144,24 @@ TEST_F(ESPOptionsTest, BatchNestingAndLevelCopies)
     EXPECT_EQ(options.ErrorLevel(), ERRORLEVEL_STOP);
 }
 
+TEST_F(ESPOptionsTest, ResetClosesEveryBatch)
+{
+    TESPOptions options;
+    options.BeginBatch();
+    options.BeginBatch();
+    options.ErrorLevel() = ERRORLEVEL_CONTINUE;
+    options.Reset();
+    EXPECT_EQ(options.BatchDepth(), 0);
+    EXPECT_FALSE(options.IsBatchMode());
+    EXPECT_EQ(options.ErrorLevel(), ERRORLEVEL_STOP);
+    // The next batch is the outermost again and copies the levels anew.
+    options.InteractiveWarningLevel() = WARNINGLEVEL_LOG;
+    options.BeginBatch();
+    EXPECT_EQ(options.WarningLevel(), WARNINGLEVEL_LOG);
+    options.EndBatch();
+    EXPECT_FALSE(options.IsBatchMode());
+}
+
 TEST_F(ESPOptionsTest, PurgeLogDeletesTheFileAndIgnoresAMissingOne)
 {
     TESPOptions options;
