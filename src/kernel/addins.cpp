@@ -85,6 +85,19 @@ int SceIsSafeDirectory(const char* directory)
     return 1;
 }
 
+int SceAllowDirectory(std::vector<String>& allowed, const char* directory)
+{
+    String real = RealPath(directory);
+    struct stat st {};
+    if (real.Len() == 0 || ::stat(real, &st) != 0 || !S_ISDIR(st.st_mode))
+        return 0;
+    for (const String& dir : allowed)
+        if (std::strcmp(dir, real) == 0)
+            return 1;
+    allowed.push_back(real);
+    return 1;
+}
+
 int SceCheckAddInModule(const char* path, const std::vector<String>& allowed, ESP& status)
 {
     String real = RealPath(path);
@@ -265,14 +278,8 @@ void TZrvnAddInList::Flush()
 
 int TZrvnAddInList::AllowDirectory(const char* directory)
 {
-    String real = RealPath(directory);
-    struct stat st {};
-    if (real.Len() == 0 || ::stat(real, &st) != 0 || !S_ISDIR(st.st_mode))
+    if (!SceAllowDirectory(allowed, directory))
         return 0;
-    for (const String& dir : allowed)
-        if (std::strcmp(dir, real) == 0)
-            return 1;
-    allowed.push_back(real);
     for (TZrvnAddIn* addIn : addIns)
         addIn->SetAllowedDirectories(allowed);
     return 1;

@@ -12,7 +12,9 @@
 // Where modules may come from: a module is code run inside the suite, so the
 // list loads one only from a folder it was told to trust (`AllowDirectory`; the
 // system object allows the system directory, its "AddIns" folder and the
-// per-user folder, see `AllowStandardDirectories`), and never from a folder
+// per-user folder, see `AllowStandardDirectories`). An add-in used on its own,
+// outside a list, trusts the folders its caller names with its own
+// `AllowDirectory`. Neither ever loads a module from a folder
 // that other users can write or a file that they own or can write. A folder is
 // safe when it is owned by the user or by root and has no group or other write
 // bit, or has the sticky bit (then only owners can replace files, and the
@@ -37,6 +39,10 @@
 #include "kernel/string.h"
 #include "kernel/subsystem.h"
 
+// Adds the real path of `directory` (links resolved) to `allowed` unless it is
+// there; 0 when it is no existing folder. Whether the folder is safe is tested
+// at each load, not here.
+int SceAllowDirectory(std::vector<String>& allowed, const char* directory);
 // Checks that `path` is a module file the suite may load: a regular file
 // owned by the user or root without group or other write bits, in a folder
 // that is safe as described above, and in one
@@ -86,8 +92,12 @@ public:
     void OnIdleTime();
 
     // The folders (real paths) the module may be loaded from; nothing is
-    // loaded while this is empty.
+    // loaded while this is empty. The list sets them for its add-ins; an
+    // add-in used on its own trusts the folders its caller allows (links
+    // resolved; 0 when `directory` is no existing folder). The ownership and
+    // write-bit rules hold for them as for the list's folders.
     void SetAllowedDirectories(const std::vector<String>& dirs) { allowed = dirs; }
+    int AllowDirectory(const char* directory) { return SceAllowDirectory(allowed, directory); }
     void SetClock(TTimeSource source) { clock = source ? std::move(source) : TTimeSource(SceCurrentTime); }
 
 private:

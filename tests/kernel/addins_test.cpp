@@ -417,6 +417,40 @@ TEST_F(AddInFolderSafetyTest, ReloadChecksTheFolderAgain)
     EXPECT_FALSE(list.GetAddIn(0)->IsLoaded());
 }
 
+// An add-in used outside a list loads from the folder its caller trusts, and
+// only under the same rules as the list's folders.
+TEST(AddInOnItsOwn, LoadsFromTheFolderItsCallerTrusts)
+{
+    AddInFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string good = folder.Add("good.zwz", "good.zwz");
+    TZrvnAddIn addIn(good.c_str());
+
+    // Trusting nothing loads nothing.
+    EXPECT_EQ(addIn.GetInterface(), nullptr);
+    EXPECT_EQ(addIn.Status(), ESP_CANT_LOAD_LIBRARY);
+    EXPECT_STREQ(addIn.DiagMsg(), "(system error = 13 dec)");
+    EXPECT_FALSE(addIn.IsLoaded());
+    addIn.ClearError();
+
+    EXPECT_EQ(addIn.AllowDirectory((folder.Path() + "/missing").c_str()), 0);
+    ASSERT_EQ(addIn.AllowDirectory((folder.Path() + "/.").c_str()), 1);  // named by any path
+
+    // A trusted folder that others can write is still refused.
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
+    EXPECT_EQ(addIn.GetInterface(), nullptr);
+    EXPECT_EQ(addIn.Status(), ESP_CANT_LOAD_LIBRARY);
+    EXPECT_FALSE(addIn.IsLoaded());
+    addIn.ClearError();
+
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    ASSERT_NE(addIn.GetInterface(), nullptr) << addIn.Status();
+    EXPECT_TRUE(addIn.IsLoaded());
+    EXPECT_EQ(addIn.GetInterfaceRefCount(), 1);
+    EXPECT_EQ(addIn.ReleaseInterface(1), 1);
+    EXPECT_FALSE(addIn.IsLoaded());
+}
+
 TEST(AddInListDirectories, StandardFoldersAreTrusted)
 {
     TScratchDir scratch("zrvn-sysdir");
