@@ -17,6 +17,7 @@ PACKAGES=(
   python3
   zlib1g
   tzdata
+  git
 )
 
 missing=()

@@ -173,3 +173,8 @@ int SceRecursiveMakeDir(const char* path);
 // missing. Status ESP_CANT_GET_DIRECTORY on `dir` when it cannot be determined
 // or created.
 int SceGetUserDir(TPathname& dir, int create = 1);
+// The per-user folder of data the suite keeps for the user (such as the
+// version-control archive): $XDG_DATA_HOME/zorvane (an absolute
+// XDG_DATA_HOME only), else ~/.local/share/zorvane; otherwise as
+// `SceGetUserDir`.
+int SceGetUserDataDir(TPathname& dir, int create = 1);
