@@ -149,7 +149,7 @@ TEST_F(ChildProcTest, CommandLineInDoubleQuotesIsNeverExtended)
     EXPECT_EQ(ArgsReceived(), std::vector<std::string>{"arg"});
 }
 
-TEST_F(ChildProcTest, FailuresAreStatus80WithTheirDiagnostic)
+TEST_F(ChildProcTest, FailuresAreCantExecuteChildWithTheirDiagnostic)
 {
     std::string garbage = dir + "/garbage";
     std::ofstream(garbage) << "\x7f"

@@ -92,7 +92,7 @@ TEST(ESPTest, VirtualBaseGivesOneStatus)
 {
     Copier c;
     static_cast<Reader&>(c).Fail(ESP_CANT_DELETE_FILE, "a");
-    EXPECT_EQ(40, static_cast<Writer&>(c).Status());
+    EXPECT_EQ(ESP_CANT_DELETE_FILE, static_cast<Writer&>(c).Status());
 }
 
 std::string lastCheckMessage;

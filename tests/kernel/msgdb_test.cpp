@@ -110,7 +110,7 @@ TEST_F(MessageDatabaseTest, CommentsAndBlankLinesAreSkipped)
     EXPECT_STREQ(entry, "ON_COMMAND(id, memberFxn)");
 }
 
-TEST_F(MessageDatabaseTest, InvalidLineReports1041WithItsLocation)
+TEST_F(MessageDatabaseTest, InvalidLineReportsAnInvalidPrototypeWithItsLocation)
 {
     std::string bad =
         Write(dir / "sys" / "bad.msg", "ON_COMMAND(id, memberFxn)\n; note\nON_WM_SIZE(a, b\nON_LATER(x)\n");
@@ -139,7 +139,7 @@ TEST_F(MessageDatabaseTest, InvalidLineReports1041WithItsLocation)
     EXPECT_EQ(shown.FindPrototype("ON_GOOD", nullptr), 1);
 }
 
-TEST_F(MessageDatabaseTest, MissingFileReports52)
+TEST_F(MessageDatabaseTest, MissingFileReportsFileNotFound)
 {
     Write(dir / "sys" / "good.msg", "ON_GOOD(x)\n");
     TIniFile profile(Profile({{0, "nowhere.msg"}, {9, "good.msg"}}).c_str());

@@ -291,7 +291,7 @@ TEST_F(RegTextTest, CreationFailureIsReported)
     tmp.Set(dir + "/missing");
     TRegisteredTextTable t;
     EXPECT_EQ(0, t.RegBegin());
-    EXPECT_NE(0, t.Status());
+    EXPECT_NE(ESP_NO_ERROR, t.Status());
     EXPECT_STREQ("", t.GetPath());
     EXPECT_EQ(0, t.RegAddLine("x"));
     tmp.Set(dir);

@@ -111,7 +111,7 @@ TEST(StatusDialogUser, WithoutDialogCancelIsOwnFlagClearedByBegin)
     EXPECT_EQ(worker.StatIsCanceled(), 0);
 }
 
-TEST(StatusDialogUser, CancelBecomesStatus1024)
+TEST(StatusDialogUser, CancelBecomesTheCanceledStatus)
 {
     TRecordingDialog dialog;
     TWorker worker(&dialog, 0);

@@ -137,7 +137,7 @@ TEST(SubSystemHandshake, FailedLoadFreesTheLibraryHeldBefore)
     EXPECT_FALSE(IsLoaded(noinfo));
 }
 
-TEST(SubSystemHandshake, SystemLibraryWithoutTheEntryGives1000)
+TEST(SubSystemHandshake, SystemLibraryWithoutTheEntryGivesNoInfoExport)
 {
     // Whatever path the loader finds the system's zlib under.
     void* zlib = dlopen("libz.so.1", RTLD_LAZY);
@@ -185,7 +185,7 @@ TEST(SubSystemHandshake, RecordFromAResourceLibrary)
     EXPECT_EQ(info.setup, nullptr);
 }
 
-TEST(SubSystemHandshake, NothingLoadedGives1000WithoutLocation)
+TEST(SubSystemHandshake, NothingLoadedGivesNoInfoExportWithoutLocation)
 {
     TSubSystem sub;
     EXPECT_EQ(sub.VerifyName(nullptr), 0);

@@ -105,7 +105,7 @@ protected:
 
 // --- construction ----------------------------------------------------------
 
-TEST_F(SystemTest, WithoutDefaultsFileFailsWith1020AndItsFullPath)
+TEST_F(SystemTest, WithoutDefaultsFileFailsWithCantFindFileAndItsFullPath)
 {
     TSystem system(Module());
     EXPECT_EQ(system.Status(), ESP_CANT_FIND_FILE);
