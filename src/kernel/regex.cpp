@@ -461,58 +461,83 @@ void TRegExAnd::ResetOwn()
     repeats = 0;
 }
 
+// Every way of x followed by every way of y: for each way the left part
+// matches, the right part is tried from where it ended, and a further call
+// asks the right part for its next way before the left part's.
 int TRegExAnd::Step(TRegExRun& run)
 {
-    enum { kEnter, kRightNext, kLeftNext, kRightFirst };
     switch (step) {
     case kEnter:
-        if (state) {
-            // A further call: the right part's next way first.
-            step = kRightNext;
-            run.callee = right;
-            return kCall;
-        }
-        state = run.position;
-        break;
+        return Enter(run);
     case kRightNext:
-        if (run.result)
-            return kMatch;
-        right->Reset();
-        break;
+        return AfterRightNext(run);
     case kLeftNext:
-        if (!run.result) {
-            run.position = state;
-            return kNoMatch;
-        }
-        step = kRightFirst;
-        run.callee = right;
-        return kCall;
-    default:  // kRightFirst
-        if (run.result)
-            return kMatch;
-        right->Reset();
-        // A left part that keeps ending at the same place (an end test, an
-        // empty complement) is not retried without end.
-        ++repeats;
-        if (run.position == previousLeftEnd) {
-            if (repeats > 2) {
-                run.position = state;
-                return kNoMatch;
-            }
-        } else {
-            previousLeftEnd = run.position;
-            repeats = 0;
-        }
-        step = kLeftNext;
-        run.callee = left;
-        return kCall;
+        return AfterLeftNext(run);
+    default:
+        return AfterRightFirst(run);
     }
-    // The left part's next way, remembering where it ended before.
+}
+
+int TRegExAnd::Call(TRegExRun& run, TRegExNode* node, int next)
+{
+    step = next;
+    run.callee = node;
+    return kCall;
+}
+
+int TRegExAnd::NoMatch(TRegExRun& run)
+{
+    run.position = state;
+    return kNoMatch;
+}
+
+// The left part's next way, remembering where it ended before.
+int TRegExAnd::CallLeftNext(TRegExRun& run)
+{
     previousLeftEnd = run.position;
     repeats = 0;
-    step = kLeftNext;
-    run.callee = left;
-    return kCall;
+    return Call(run, left, kLeftNext);
+}
+
+int TRegExAnd::Enter(TRegExRun& run)
+{
+    if (state)
+        return Call(run, right, kRightNext);  // a further call
+    state = run.position;
+    return CallLeftNext(run);
+}
+
+int TRegExAnd::AfterRightNext(TRegExRun& run)
+{
+    if (run.result)
+        return kMatch;
+    right->Reset();
+    return CallLeftNext(run);
+}
+
+int TRegExAnd::AfterLeftNext(TRegExRun& run)
+{
+    if (!run.result)
+        return NoMatch(run);
+    return Call(run, right, kRightFirst);
+}
+
+int TRegExAnd::AfterRightFirst(TRegExRun& run)
+{
+    if (run.result)
+        return kMatch;
+    right->Reset();
+    // A left part that keeps ending at the same place (an end test, an empty
+    // complement) is not retried without end.
+    ++repeats;
+    if (run.position == previousLeftEnd) {
+        if (repeats > 2)
+            return NoMatch(run);
+    } else {
+        previousLeftEnd = run.position;
+        repeats = 0;
+    }
+    return Call(run, left, kLeftNext);
 }
 
 void TRegExOr::ResetOwn()

@@ -261,6 +261,19 @@ protected:
     void ResetOwn() override;
 
 private:
+    // Where the step goes on: the first entry, or back from the right part's
+    // next way, the left part's next way, or the right part's first way.
+    enum { kEnter, kRightNext, kLeftNext, kRightFirst };
+    int Enter(TRegExRun& run);
+    int AfterRightNext(TRegExRun& run);
+    int AfterLeftNext(TRegExRun& run);
+    int AfterRightFirst(TRegExRun& run);
+    // Asks for `node` to run, going on at `next` afterwards.
+    int Call(TRegExRun& run, TRegExNode* node, int next);
+    int CallLeftNext(TRegExRun& run);
+    // Gives up: the position goes back to where this node began.
+    int NoMatch(TRegExRun& run);
+
     const char* previousLeftEnd = nullptr;
     int repeats = 0;
 };
