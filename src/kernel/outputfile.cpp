@@ -36,6 +36,37 @@ std::string TmpNameFor(const std::string& target)
     return target.substr(0, dot) + ext;
 }
 
+enum TargetOpen { kTargetOpened, kTargetIsSource, kTargetRefused };
+
+// Opens the target of a copy for writing into `fd`. The same file under
+// another name (a symbolic or hard link, or a path through a linked folder)
+// is left alone: truncating it would destroy the source. The target is opened
+// without truncating it, so that it can be compared once more (closing the
+// gap between the test and the open). Read-only is the mode's write bits, as
+// root could write anyway.
+TargetOpen OpenTarget(const char* target, const struct stat& source, int& fd)
+{
+    struct stat st;
+    if (stat(target, &st) == 0) {
+        if (SameFile(source, st))
+            return kTargetIsSource;
+        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return kTargetRefused;
+    }
+    fd = open(target, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return kTargetRefused;
+    struct stat opened;
+    const TargetOpen result = fstat(fd, &opened) != 0    ? kTargetRefused
+                              : SameFile(source, opened) ? kTargetIsSource
+                                                         : kTargetOpened;
+    if (result != kTargetOpened) {
+        close(fd);
+        fd = -1;
+    }
+    return result;
+}
+
 int WriteAll(int fd, const char* data, std::size_t count)
 {
     while (count > 0) {
@@ -339,7 +370,6 @@ int TFileUtility::Copy(const char* from, const char* to, int flags)
 {
     if (flags == 0)
         flags = defaultFlags;
-
     TPathname source(from);
     if (!source.Fullpath())
         return TheFailure(source);
@@ -350,7 +380,14 @@ int TFileUtility::Copy(const char* from, const char* to, int flags)
         return TheFailure(target);
     if (std::strcmp(source, target) == 0)
         return 1;
+    int sameFile = 0;
+    if (!CopyContents(source, target, sameFile))
+        return 0;
+    return sameFile ? 1 : CopyAttributes(source, target, flags);
+}
 
+int TFileUtility::CopyContents(const char* source, const char* target, int& sameFile)
+{
     int in = open(source, O_RDONLY | O_NOCTTY | O_CLOEXEC);
     struct stat sst;
     if (in < 0 || fstat(in, &sst) != 0) {
@@ -358,37 +395,14 @@ int TFileUtility::Copy(const char* from, const char* to, int flags)
             close(in);
         return Fail(ESP_CANT_OPEN_INPUT, source);
     }
-    // The same file under another name (a symbolic or hard link, or a path
-    // through a linked folder) is left alone: truncating the target would
-    // destroy the source.
-    struct stat tst;
-    if (stat(target, &tst) == 0) {
-        if (SameFile(sst, tst)) {
-            close(in);
-            return 1;
-        }
-        // Read-only is the mode's write bits; root could write anyway.
-        if ((tst.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-            close(in);
-            return Fail(ESP_CANT_OPEN_OUTPUT, target);
-        }
-    }
-    // Opened without truncating, so the file can be compared once more
-    // (closing the gap between the test above and the open).
-    int outFd = open(target, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
-    if (outFd < 0 || fstat(outFd, &tst) != 0) {
-        if (outFd >= 0)
-            close(outFd);
+    int outFd = -1;
+    const TargetOpen opened = OpenTarget(target, sst, outFd);
+    if (opened != kTargetOpened) {
         close(in);
-        return Fail(ESP_CANT_OPEN_OUTPUT, target);
+        sameFile = opened == kTargetIsSource;
+        return sameFile ? 1 : Fail(ESP_CANT_OPEN_OUTPUT, target);
     }
-    if (SameFile(sst, tst)) {
-        close(outFd);
-        close(in);
-        return 1;
-    }
-    int ok = ftruncate(outFd, 0) == 0;
-    int status = ok ? CopyData(in, outFd, target) : ESP_CLOSE_ERROR;
+    int status = ftruncate(outFd, 0) == 0 ? CopyData(in, outFd, target) : ESP_CLOSE_ERROR;
     close(in);
     if (close(outFd) != 0 && status == 0)
         status = ESP_CLOSE_ERROR;
@@ -396,7 +410,11 @@ int TFileUtility::Copy(const char* from, const char* to, int flags)
         return Fail(status, source);
     if (status != 0)
         return Fail(status, target);
+    return 1;
+}
 
+int TFileUtility::CopyAttributes(TPathname& source, TPathname& target, int flags)
+{
     if (flags & kCopyModTime) {
         LONG32 t = source.ModTime();
         if (source.Error())
@@ -414,7 +432,8 @@ int TFileUtility::Copy(const char* from, const char* to, int flags)
     return 1;
 }
 
-// The status of the copy loop: 0, 26 (read) or 29 (write).
+// The status of the copy loop: 0, ESP_READ_ERROR or ESP_CLOSE_ERROR (a write
+// that failed shows as the close error of the target).
 int TFileUtility::CopyData(int in, int outFd, const char*)
 {
     std::vector<char> block(static_cast<std::size_t>(bufferSize > 0 ? bufferSize : 8192));

@@ -192,5 +192,10 @@ public:
     int bufferSize = 8192;
 
 private:
+    // The bytes of the copy; `sameFile` set when the target turned out to be
+    // the source under another name (nothing is done then).
+    int CopyContents(const char* source, const char* target, int& sameFile);
+    // The modification time and the read-only state, as the flags say.
+    int CopyAttributes(TPathname& source, TPathname& target, int flags);
     int CopyData(int in, int out, const char* target);
 };
