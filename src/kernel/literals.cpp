@@ -58,7 +58,7 @@ bool ParseDigits(const char*& p, std::uint32_t& value)
     return true;
 }
 
-// Step 1 of the core: consumes a "+" or a "-"; false after a "-".
+// Consumes a "+" or a "-"; false after a "-", which no unsigned form takes.
 bool ConsumeSign(const char*& text)
 {
     if (*text == '+') {

@@ -66,7 +66,8 @@ int TMessageDatabase::LoadMessageData(TIniFile* profile, const char* systemDir, 
 template <class Show>
 int TMessageDatabase::LoadFiles(TIniFile* profile, const char* systemDir, Show show, int showErrors)
 {
-    // 1. The search lists.
+    // Message files are looked for where the suite's own files are, then on
+    // PATH and in the current directory.
     TPathname userDir;
     int haveUserDir = SceGetUserDir(userDir, 0);
     const char* lists[6];
