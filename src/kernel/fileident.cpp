@@ -144,6 +144,37 @@ int TFileIdentInfo::Open(const char* fileName)
     return 1;
 }
 
+// The kind that the opening of an identification line names, with `p` moved
+// past it; 0 for a line that is no identification line.
+int TFileIdentInfo::ReadKind(const char*& p)
+{
+    if (!CheckFor("//:", p) && !CheckFor("/*:", p))
+        return 0;
+    if (CheckFor("Header:", p))
+        return kHeader;
+    if (CheckFor("Source:", p))
+        return kSource;
+    if (CheckFor("Fracture:", p))
+        return kFracture;
+    return 0;
+}
+
+// Exactly eight hexadecimal digits of either case, most significant first.
+int TFileIdentInfo::ReadStamp(const char* p, LONG32& stamp)
+{
+    ULONG32 value = 0;
+    for (int i = 0; i < kStampDigits; ++i) {
+        int digit = SceHexValue(p[i]);
+        if (digit < 0)
+            return 0;
+        value = (value << 4) | static_cast<ULONG32>(digit);
+    }
+    stamp = static_cast<LONG32>(value);
+    return 1;
+}
+
+// A line that begins like an identification line but breaks off is
+// malformed; one that ends after the class name is valid without a stamp.
 void TFileIdentInfo::ParseLine(const char* line)
 {
     type = kNotIdentified;
@@ -151,48 +182,30 @@ void TFileIdentInfo::ParseLine(const char* line)
     timestampOffset = 0;
 
     const char* p = line;
-    if (!CheckFor("//:", p) && !CheckFor("/*:", p))
+    const int kind = ReadKind(p);
+    if (kind == 0)
         return;
-    int kind;
-    if (CheckFor("Header:", p))
-        kind = kHeader;
-    else if (CheckFor("Source:", p))
-        kind = kSource;
-    else if (CheckFor("Fracture:", p))
-        kind = kFracture;
-    else
-        return;
-
     type = kMalformed;
     SkipWhite(p);
     ULONG32 id = 0;
     if (!SceParseNumber(p, id))
         return;
     classId = id;
-    if (*p != ',')
+    if (*p++ != ',')
         return;
-    ++p;
-
     char name[kNameBuffer];
     if (!SceParseString(p, name, kNameBuffer, SCE_PS_SKIPSPACE, ","))
         return;
     className = name;
-    if (*p != ',') {
-        type = kind;
-        return;
-    }
-    ++p;
-    SkipWhite(p);
-    LONG32 offset = static_cast<LONG32>(p - line);
-    ULONG32 value = 0;
-    for (int i = 0; i < kStampDigits; ++i) {
-        int digit = SceHexValue(p[i]);
-        if (digit < 0)
+    if (*p == ',') {
+        ++p;
+        SkipWhite(p);
+        LONG32 stamp = 0;
+        if (!ReadStamp(p, stamp))
             return;
-        value = (value << 4) | static_cast<ULONG32>(digit);
+        timestamp = stamp;
+        timestampOffset = static_cast<LONG32>(p - line);
     }
-    timestamp = static_cast<LONG32>(value);
-    timestampOffset = offset;
     type = kind;
 }
 

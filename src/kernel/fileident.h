@@ -74,6 +74,8 @@ private:
     // Parses one identification line into the fields (the type of a readable
     // file is set in every case).
     void ParseLine(const char* line);
+    static int ReadKind(const char*& p);
+    static int ReadStamp(const char* p, LONG32& stamp);
     int EmbedTimestamp(LONG32 stamp, int setModTime);
 
     TPathname path;
