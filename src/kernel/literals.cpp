@@ -265,55 +265,43 @@ int SceParseString(const char*& text, char* buffer, int size)
 
 int SceReadEscape(const char*& p, char& out)
 {
+    // The letters that name one control character, each followed by it.
+    static const char kNamed[] = "a\a"
+                                 "b\b"
+                                 "d\x7f"
+                                 "e\x1b"
+                                 "f\f"
+                                 "n\n"
+                                 "r\r"
+                                 "t\t";
     const char c = *p;
-    switch (c) {
-    case '\0':
+    if (c == '\0')
         return 0;  // a backslash at the end of the text
-    case 'a':
-        out = 7;
-        break;
-    case 'b':
-        out = 8;
-        break;
-    case 'e':
-        out = 27;
-        break;
-    case 'f':
-        out = 12;
-        break;
-    case 'n':
-        out = 10;
-        break;
-    case 'r':
-        out = 13;
-        break;
-    case 't':
-        out = 9;
-        break;
-    case 'd':
-        out = 127;
-        break;
-    case 'x': {
+    for (const char* named = kNamed; *named; named += 2) {
+        if (*named == c) {
+            out = named[1];
+            ++p;
+            return 1;
+        }
+    }
+    if (c == 'x') {
         const int h = SceHexValue(p[1]);
         const int l = h >= 0 ? SceHexValue(p[2]) : -1;
-        if (h < 0 || l < 0)
+        if (l < 0)
             return 0;
         out = static_cast<char>(h * 16 + l);
         p += 3;
         return 1;
     }
-    default:
-        if (SceAsciiIsOctal(c)) {
-            if (!SceAsciiIsOctal(p[1]) || !SceAsciiIsOctal(p[2]))
-                return 0;
-            // Cut to 8 bits: "\777" gives 0xFF.
-            out = static_cast<char>(((c - '0') * 64 + (p[1] - '0') * 8 + (p[2] - '0')) & 0xFF);
-            p += 3;
-            return 1;
-        }
-        out = c;  // any other character stands for itself
-        break;
+    if (SceAsciiIsOctal(c)) {
+        if (!SceAsciiIsOctal(p[1]) || !SceAsciiIsOctal(p[2]))
+            return 0;
+        // Cut to 8 bits: "\777" gives 0xFF.
+        out = static_cast<char>(((c - '0') * 64 + (p[1] - '0') * 8 + (p[2] - '0')) & 0xFF);
+        p += 3;
+        return 1;
     }
+    out = c;  // any other character stands for itself
     ++p;
     return 1;
 }
