@@ -106,6 +106,33 @@ void SyncFolder(const std::string& folder)
     }
 }
 
+// The temporary file was private while it was written; now it takes the
+// mode (and, where allowed, the owner) of the file it replaces, or the mode a
+// new file would get.
+bool GiveMode(int fd, const std::string& target)
+{
+    struct stat old;
+    mode_t mode = NewFileMode();
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        mode = old.st_mode & 07777;
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
+            (void)!::fchown(fd, old.st_uid, old.st_gid);
+    }
+    return ::fchmod(fd, mode) == 0;
+}
+
+// Access and modification time; 0 gives none.
+bool GiveTime(int fd, std::int64_t time)
+{
+    if (time == 0)
+        return true;
+    struct timespec times[2];
+    times[0].tv_sec = static_cast<time_t>(time);
+    times[0].tv_nsec = 0;
+    times[1] = times[0];
+    return ::futimens(fd, times) == 0;
+}
+
 }  // namespace
 
 int SceCreateTempFile(const std::string& dir, const char* ext, std::string& path)
@@ -201,31 +228,10 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time)
         errno = EBADF;
         return kWrite;
     }
-    // The data must be on disk before the old file goes.
-    Failure failure = ::fsync(fd) == 0 ? kNone : kWrite;
-    // The temporary file was private while it was written; now it takes the
-    // mode of the file it replaces, or the mode a new file would get.
-    if (failure == kNone) {
-        struct stat old;
-        mode_t mode = NewFileMode();
-        if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-            mode = old.st_mode & 07777;
-            if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
-                (void)!::fchown(fd, old.st_uid, old.st_gid);
-        }
-        if (::fchmod(fd, mode) != 0)
-            failure = kMode;
-    }
-    // The time is given before the file takes the target's name, so a
-    // failure leaves the old target in place.
-    if (failure == kNone && time != 0) {
-        struct timespec times[2];
-        times[0].tv_sec = static_cast<time_t>(time);
-        times[0].tv_nsec = 0;
-        times[1] = times[0];
-        if (::futimens(fd, times) != 0)
-            failure = kTime;
-    }
+    // The data must be on disk before the old file goes; the time is given
+    // before the file takes the target's name, so a failure leaves the old
+    // target in place.
+    Failure failure = ::fsync(fd) != 0 ? kWrite : !GiveMode(fd, target) ? kMode : !GiveTime(fd, time) ? kTime : kNone;
     int saved = errno;
     if (::close(fd) != 0 && failure == kNone) {
         failure = kWrite;
