@@ -231,7 +231,13 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time)
     // The data must be on disk before the old file goes; the time is given
     // before the file takes the target's name, so a failure leaves the old
     // target in place.
-    Failure failure = ::fsync(fd) != 0 ? kWrite : !GiveMode(fd, target) ? kMode : !GiveTime(fd, time) ? kTime : kNone;
+    Failure failure = kNone;
+    if (::fsync(fd) != 0)
+        failure = kWrite;
+    else if (!GiveMode(fd, target))
+        failure = kMode;
+    else if (!GiveTime(fd, time))
+        failure = kTime;
     int saved = errno;
     if (::close(fd) != 0 && failure == kNone) {
         failure = kWrite;
