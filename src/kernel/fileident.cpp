@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "kernel/literals.h"
+#include "platform/fileio.h"
 
 namespace {
 
@@ -262,11 +263,7 @@ int TFileIdentInfo::EmbedTimestamp(LONG32 stamp, int setModTime)
     if (stamp != 0) {
         char digits[kStampDigits + 1];
         FormatStamp(stamp, digits);
-        ssize_t put;
-        do {
-            put = pwrite(fd, digits, kStampDigits, timestampOffset);
-        } while (put < 0 && errno == EINTR);
-        if (put != kStampDigits) {
+        if (!SceWriteAllAt(fd, digits, kStampDigits, timestampOffset)) {
             close(fd);
             return Fail(ESP_GENERAL_FAILURE);
         }

@@ -15,6 +15,7 @@
 
 #include "kernel/string.h"
 #include "kernel/system.h"
+#include "platform/fileio.h"
 
 namespace {
 
@@ -67,21 +68,6 @@ TargetOpen OpenTarget(const char* target, const struct stat& source, int& fd)
     return result;
 }
 
-int WriteAll(int fd, const char* data, std::size_t count)
-{
-    while (count > 0) {
-        ssize_t put = write(fd, data, count);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return 0;
-        }
-        data += put;
-        count -= static_cast<std::size_t>(put);
-    }
-    return 1;
-}
-
 }  // namespace
 
 // ---- TFdOutBuf
@@ -109,7 +95,7 @@ int TFdOutBuf::FlushBuffer()
     std::size_t count = static_cast<std::size_t>(pptr() - pbase());
     if (count == 0)
         return ok ? 0 : -1;
-    if (fd < 0 || !WriteAll(fd, pbase(), count))
+    if (fd < 0 || !SceWriteAll(fd, pbase(), count))
         ok = 0;
     // A failed block is dropped: the output is spoilt and will be discarded.
     written += static_cast<long long>(count);
@@ -446,7 +432,7 @@ int TFileUtility::CopyData(int in, int outFd, const char*)
         }
         if (got == 0)
             return 0;
-        if (!WriteAll(outFd, block.data(), static_cast<std::size_t>(got)))
+        if (!SceWriteAll(outFd, block.data(), static_cast<std::size_t>(got)))
             return ESP_CLOSE_ERROR;
     }
 }

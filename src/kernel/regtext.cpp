@@ -8,6 +8,7 @@
 
 #include "kernel/literals.h"
 #include "kernel/string.h"
+#include "platform/fileio.h"
 
 namespace {
 
@@ -92,18 +93,9 @@ int TRegisteredTextTable::Read()
 
 int TRegisteredTextTable::Write(const char* data, int count)
 {
-    const char* p = data;
-    size_t left = static_cast<size_t>(count);
-    while (left > 0) {
-        ssize_t done = ::write(fd, p, left);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0) {
-            regFailed = 1;
-            return Fail(ESP_WRITE_ERROR, path.Path());
-        }
-        p += done;
-        left -= static_cast<size_t>(done);
+    if (!SceWriteAll(fd, data, static_cast<size_t>(count))) {
+        regFailed = 1;
+        return Fail(ESP_WRITE_ERROR, path.Path());
     }
     regSize += count;
     regCRC = SceBlockCRC16(data, count, regCRC);

@@ -1,5 +1,7 @@
 #include "platform/atomicfile.h"
 
+#include "platform/fileio.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -208,18 +210,7 @@ bool TAtomicFile::Write(const void* data, std::size_t size)
         errno = EBADF;
         return false;
     }
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t put = ::write(fd, bytes, size);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
+    return SceWriteAll(fd, data, size);
 }
 
 TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time)
