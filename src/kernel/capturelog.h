@@ -16,10 +16,11 @@
 //                             b                   to the label width
 //   -Trace: <text>                                trace message
 //
-// Failures follow the ESP protocol: Open (23), Close (29) and Delete (40)
-// record theirs; writing reports nothing, and a stream that failed simply
-// stops writing. Every writing operation except the trace operations and
-// Stream() does nothing while the log is not open. One log, one thread.
+// Failures follow the ESP protocol: Open (ESP_CANT_OPEN_OUTPUT), Close
+// (ESP_CLOSE_ERROR) and Delete (ESP_CANT_DELETE_FILE) record theirs; writing
+// reports nothing, and a stream that failed simply stops writing. Every
+// writing operation except the trace operations and Stream() does nothing
+// while the log is not open. One log, one thread.
 #pragma once
 
 #include <fstream>
@@ -85,7 +86,7 @@ public:
     // an error (a write or the close failed). 1 also when not open.
     int Close();
     // Closes when open, then deletes the file and clears the counters; on
-    // failure the path's status (40) is taken over.
+    // failure the path's status (ESP_CANT_DELETE_FILE) is taken over.
     int Delete();
     int IsOpen() const { return isOpen; }
 

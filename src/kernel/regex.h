@@ -12,9 +12,10 @@
 // from its first character, by backtracking: the expression must match a
 // prefix of the text, or the whole text when `whole` is set.
 //
-// Failures (through the ESP base): 70 "Regular expression syntax error" from
-// `Compile`, with the expression as diagnostic text and "Near column N" as
-// location; 60 "No match for regular expression" from `Match`.
+// Failures (through the ESP base): ESP_REGEX_SYNTAX "Regular expression syntax
+// error" from `Compile`, with the expression as diagnostic text and "Near
+// column N" as location; ESP_REGEX_NO_MATCH "No match for regular expression"
+// from `Match`.
 //
 // Patterns are typed by users, so nothing here recurses without limit: the
 // tree is matched, reset, searched, shown and destroyed with explicit stacks,

@@ -10,8 +10,8 @@
 //
 // Failures follow the ESP protocol: status ESP_TEMPLATE_NOT_DEFINED "Template
 // name not defined in .INI file" for an unknown name or an entry without a
-// value, the statuses of the profile and of the pattern match (70 for a
-// malformed pattern) taken over unchanged.
+// value, the statuses of the profile and of the pattern match
+// (ESP_REGEX_SYNTAX for a malformed pattern) taken over unchanged.
 #pragma once
 
 #include <vector>
