@@ -161,9 +161,13 @@ TEST_F(ESPOptionsTest, PurgeLogDeletesTheFileAndIgnoresAMissingOne)
     TESPOptions options;
     options.LogFile = (dir / "messages.log").c_str();
     std::ofstream(dir / "messages.log") << "old\n";
+    std::ofstream(dir / "other.log") << "kept\n";
     options.PurgeLog();
     EXPECT_FALSE(fs::exists(dir / "messages.log"));
+    // A missing log: nothing happens, and no other file is touched.
     options.PurgeLog();
+    EXPECT_FALSE(fs::exists(dir / "messages.log"));
+    EXPECT_TRUE(fs::exists(dir / "other.log"));
 }
 
 }  // namespace
