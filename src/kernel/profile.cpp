@@ -10,29 +10,12 @@
 
 #include "kernel/dxtoken.h"
 #include "kernel/vectors.h"
+#include "platform/textcopy.h"
 
 namespace {
 
-// Status numbers of the map (message texts of the message library).
-constexpr int kUnknownEnumIndex = 700;  // "*Unknown enum index"
-constexpr int kBadEnumMapString = 701;  // "*Bad enum map string in string table"
-constexpr int kInvalidEnumValue = 702;  // "*Invalid enum value for this map"
-constexpr int kInvalidKeyword = 1300;   // "Invalid profile keyword value"
-
 // Every name and list text is read into 256 characters.
 constexpr int kNameSize = 256;
-
-// Copies `text` into `buffer`, cut to size - 1 characters and terminated.
-void CopyCut(const char* text, char* buffer, int size)
-{
-    if (buffer == nullptr || size <= 0)
-        return;
-    std::size_t n = std::strlen(text);
-    if (n > static_cast<std::size_t>(size - 1))
-        n = static_cast<std::size_t>(size - 1);
-    std::memcpy(buffer, text, n);
-    buffer[n] = '\0';
-}
 
 }  // namespace
 
@@ -75,7 +58,7 @@ int TProfileMapSubSystem::LoadEnumList(int list, TEnumList& entries)
 {
     char text[kNameSize];
     if (list < 0 || !LoadName(static_cast<unsigned>(keyRange + sectionRange + list), text, sizeof text)) {
-        Fail(kUnknownEnumIndex);
+        Fail(ESP_UNKNOWN_ENUM_INDEX);
         DiagMsg(std::to_string(list).c_str());
         return 0;
     }
@@ -93,7 +76,7 @@ int TProfileMapSubSystem::LoadEnumList(int list, TEnumList& entries)
         }
     }
     if (!entries.Parse(text))
-        return Fail(kBadEnumMapString);
+        return Fail(ESP_BAD_ENUM_MAP_STRING);
     if (underscores) {
         for (int i = 0; i < entries.Argc(); ++i)
             for (char* p = entries[i]; *p; ++p)
@@ -106,11 +89,11 @@ int TProfileMapSubSystem::LoadEnumList(int list, TEnumList& entries)
 int TProfileMapSubSystem::NameOf(int list, const TEnumList& entries, int value, char* buffer, int size)
 {
     if (value < 0 || value >= entries.Argc()) {
-        Fail(kInvalidEnumValue);
+        Fail(ESP_INVALID_ENUM_VALUE);
         DiagMsg(("nEnumIndex=" + std::to_string(list) + "; nEnumValue=" + std::to_string(value)).c_str());
         return 0;
     }
-    CopyCut(entries[value], buffer, size);
+    SceCopyCut(buffer, size, entries[value]);
     return 1;
 }
 
@@ -122,7 +105,7 @@ int TProfileMapSubSystem::ValueOf(const TEnumList& entries, const char* name, in
             return 1;
         }
     }
-    Fail(kInvalidKeyword);
+    Fail(ESP_INVALID_PROFILE_VALUE);
     DiagMsg(name);
     return 0;
 }
@@ -157,7 +140,7 @@ int TProfileMapSubSystem::MapEnum(int list, int* values, int count, char* buffer
             joined += ',';
         joined += name;
     }
-    CopyCut(joined.c_str(), buffer, size);
+    SceCopyCut(buffer, size, joined.data(), joined.size());
     return 1;
 }
 
@@ -189,7 +172,7 @@ int TProfileMapSubSystem::MapEnum(int list, const char* text, int* values, int& 
             break;
         }
         default:
-            Fail(kInvalidKeyword);
+            Fail(ESP_INVALID_PROFILE_VALUE);
             DiagMsg(text ? text : "");
             return 0;
         }
@@ -332,7 +315,7 @@ int LoadItem(TAbsOptions& options, TProfile* profile, int id, const TOptionItem&
             int count = profile->GetString(id, text, sizeof text, def);
             if (count == 0 && profile->Error())
                 return 0;
-            CopyCut(text, field, room);
+            SceCopyCut(field, room, text);
             return 1;
         }
         int count = profile->GetString(id, text, sizeof text);

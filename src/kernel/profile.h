@@ -18,9 +18,10 @@
 // hands it to every profile it opens (`SetMap`) and deletes it after them;
 // profiles never own it.
 //
-// Failures follow the ESP protocol. The map records 700 (no such enumeration
-// list), 701 (a list text that cannot be read), 702 (a value beyond the list)
-// and 1300 (a name the list does not hold) in its own status. A profile
+// Failures follow the ESP protocol. The map records ESP_UNKNOWN_ENUM_INDEX (no
+// such enumeration list), ESP_BAD_ENUM_MAP_STRING (a list text that cannot be
+// read), ESP_INVALID_ENUM_VALUE (a value beyond the list) and
+// ESP_INVALID_PROFILE_VALUE (a name the list does not hold) in its own status. A profile
 // operation that fails in the map takes the map's failure over (so the map is
 // clear again), sets its own path as the location and returns 0. An id whose
 // section or key has no name fails without a status: the result is 0 and the
