@@ -150,6 +150,14 @@ TEST_F(FileListEngine, TheExtensionIsAddedOnlyToANameWithoutOne)
     EXPECT_TRUE(List().empty());
 }
 
+TEST_F(FileListEngine, AListWithoutANameIsRefused)
+{
+    options.OutputFile = "";
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(status, ESP_INVALID_INPUT);
+    EXPECT_TRUE(gen.ReadFile(".fl").empty());
+}
+
 TEST_F(FileListEngine, NothingToListWritesNoFile)
 {
     options.IncludeDxFiles = options.IncludeHeaderFiles = options.IncludeSourceFiles = 0;
