@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include "kernel/pathname.h"
+#include "kernel/status.h"
 
 namespace {
 
@@ -15,7 +16,6 @@ enum {
     kOpenFile = 20,
     kOpenInclude = 21,
     kOpenInput = 22,
-    kCircularInclude = 24,
     kReadError = 26,
     kSeekError = 28,
     kEndOfFile = 30,
@@ -400,15 +400,16 @@ int TSourceReader::OpenInclude(const char* fileName)
             Fail(kOpenInclude);
         return 0;
     }
-    current->Close();  // keeps one file open however deep the chain
-    current = child;
+    // Tested while the including file is still open: refused, the include
+    // line is skipped and the including file reads on after it.
     if (!circularCheckOff && child->IsCircular()) {
         DiagMsg(child->GetName());
-        current = child->GetParent();
         delete child;
         current->MarkLocation(this);
-        return Fail(kCircularInclude);
+        return Fail(ESP_CIRCULAR_INCLUDE);
     }
+    current->Close();  // keeps one file open however deep the chain
+    current = child;
     return 1;
 }
 

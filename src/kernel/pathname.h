@@ -84,15 +84,16 @@ public:
     // `TrimPrefix`, `AddPathSep`, then `File(name)`; 1 when both were added.
     int AddFile(const char* name);
 
-    // Makes the text absolute: the current directory is put before a relative
-    // path and the components ., .. and doubled separators are resolved in the
-    // text (symbolic links are not followed, the file need not exist).
-    // Status 51 on failure.
+    // Makes the text absolute: the text is normalised, the current directory
+    // is put before a relative path, and the components ., .. and doubled
+    // separators are resolved in the text (symbolic links are not followed,
+    // the file need not exist). Status 51 on failure.
     int Fullpath();
     // Sets the text to the current directory; status 58 when unreadable.
     int GetDir();
-    // A path is relative unless it begins with a separator. With one root and
-    // no drives the flag changes nothing: a rooted path is fully absolute.
+    // A path is relative unless its normalised text begins with a separator.
+    // With one root and no drives the flag changes nothing: a rooted path is
+    // fully absolute.
     int IsRelative(int noDriveIsRelative) const;
 
     // 0 for the empty path; 1 when the file or directory exists.
@@ -119,7 +120,8 @@ public:
     // Finds the file along a directory list: elements are separated by `;`
     // or `:`, an empty element is the current directory, and a list that
     // begins with `?` is taken from the environment variable named by the rest.
-    // An absolute path is only tested for existence. Status 52 / 53.
+    // The name is read normalised; an absolute one is only tested for
+    // existence. Status 52 / 53.
     int Search(const char* dirList, int noDriveIsRelative);
     // Searches each list of a null-terminated array until one succeeds.
     int Search(const char* const* dirLists, int noDriveIsRelative);
