@@ -8,23 +8,56 @@ public:
         : TZorvaneDatabaseTable(database), faulty(database), inner(inner)
     {}
 
-    int AddRecord() override { return Pass("AddRecord", [&] { return inner->AddRecord(); }); }
-    int DeleteRecord() override { return Pass("DeleteRecord", [&] { return inner->DeleteRecord(); }); }
+    int AddRecord() override
+    {
+        return Pass("AddRecord", [&] { return inner->AddRecord(); });
+    }
+    int DeleteRecord() override
+    {
+        return Pass("DeleteRecord", [&] { return inner->DeleteRecord(); });
+    }
     ULONG32 GetClassId() const override { return inner->GetClassId(); }
     ULONG32 GetItemId() const override { return inner->GetItemId(); }
-    int GetRecord() override { return Pass("GetRecord", [&] { return inner->GetRecord(); }); }
+    int GetRecord() override
+    {
+        return Pass("GetRecord", [&] { return inner->GetRecord(); });
+    }
     const char* GetTableName() const override { return inner->GetTableName(); }
     int IsBof() override { return inner->IsBof(); }
     int IsEof() override { return inner->IsEof(); }
     int IsLocked() const override { return inner->IsLocked(); }
-    int LockRecord() override { return Pass("LockRecord", [&] { return inner->LockRecord(); }); }
-    int MoveFirst() override { return Pass("MoveFirst", [&] { return inner->MoveFirst(); }); }
-    int MoveLast() override { return Pass("MoveLast", [&] { return inner->MoveLast(); }); }
-    int MoveNext() override { return Pass("MoveNext", [&] { return inner->MoveNext(); }); }
-    int MovePrevious() override { return Pass("MovePrevious", [&] { return inner->MovePrevious(); }); }
-    int Seek(ULONG32 cid, ULONG32 iid) override { return Pass("Seek", [&] { return inner->Seek(cid, iid); }); }
-    int UnlockRecord() override { return Pass("UnlockRecord", [&] { return inner->UnlockRecord(); }); }
-    int UpdateRecord() override { return Pass("UpdateRecord", [&] { return inner->UpdateRecord(); }); }
+    int LockRecord() override
+    {
+        return Pass("LockRecord", [&] { return inner->LockRecord(); });
+    }
+    int MoveFirst() override
+    {
+        return Pass("MoveFirst", [&] { return inner->MoveFirst(); });
+    }
+    int MoveLast() override
+    {
+        return Pass("MoveLast", [&] { return inner->MoveLast(); });
+    }
+    int MoveNext() override
+    {
+        return Pass("MoveNext", [&] { return inner->MoveNext(); });
+    }
+    int MovePrevious() override
+    {
+        return Pass("MovePrevious", [&] { return inner->MovePrevious(); });
+    }
+    int Seek(ULONG32 cid, ULONG32 iid) override
+    {
+        return Pass("Seek", [&] { return inner->Seek(cid, iid); });
+    }
+    int UnlockRecord() override
+    {
+        return Pass("UnlockRecord", [&] { return inner->UnlockRecord(); });
+    }
+    int UpdateRecord() override
+    {
+        return Pass("UpdateRecord", [&] { return inner->UpdateRecord(); });
+    }
 
 private:
     template <class F> int Pass(const char* operation, F call)

@@ -64,6 +64,10 @@ int ZrvnRepositoryContractLinked()
     return 1;
 }
 
+// Suites of other units run over the same factories (the update engine's),
+// so a program may link the contract without running it.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RepositoryContract);
+
 // ---------------------------------------------------------------------------
 // The fixture
 
