@@ -7,10 +7,8 @@ PACKAGES=(
   g++
   cmake
   clang-format
-  # The fuzz tree (scripts/fuzz.sh): clang with its libFuzzer and sanitizer
-  # runtimes, which the compiler package does not pull in.
   clang
-  libclang-rt-dev
+  libclang-rt-14-dev
   make
   pkg-config
   googletest
