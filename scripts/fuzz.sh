@@ -12,8 +12,13 @@ shift || true
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 3 ] && jobs=3
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZRVN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-fuzz -j "$jobs" >/dev/null
+mkdir -p build-fuzz
+if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZRVN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+  cmake --build build-fuzz -j "$jobs" --target zrvn_fuzz_targets; } >build-fuzz/build.log 2>&1; then
+  tail -n 40 build-fuzz/build.log
+  echo "fuzz: the fuzz tree does not build (build-fuzz/build.log)"
+  exit 1
+fi
 
 readers=("$@")
 if [ ${#readers[@]} -eq 0 ]; then

@@ -101,7 +101,7 @@ public:
     // The INI value: "[show;]x,y[,width,height][;extra]", the extra text in
     // quotes when it holds any white space or begins with a quote (single
     // quotes when it holds a double quote), so that Parse reads it back
-    // unchanged; a text holding white space and both quotes cannot be.
+    // unchanged; such a text holding both kinds of quote cannot be.
     String Format() const;
     // Reads an INI value; 1 on success, 0 on a syntax error (nothing changes).
     int Parse(const char* text);

@@ -292,7 +292,10 @@ int TPathname::Fullpath()
     String full = ResolveAbsolute(abs, trailing);
     if (full.Len() > SCE_MAX_PATH)
         return Fail(kNoFullPath);
-    return Path(full);
+    // Not normalised again: trimming now would turn a last component that
+    // ends in blanks (".  ", "a ") into another one.
+    Store(full, 0);
+    return 1;
 }
 
 int TPathname::GetDir()

@@ -490,5 +490,9 @@ int ProfileWriteString(const char* section, const char* key, const char* value, 
         changed = SetKey(doc, sect, name, value);
     if (!changed)
         return 1;
-    return ReplaceFile(file, Serialize(doc)) ? 1 : 0;
+    // The byte-order mark that the reader skipped is written back: without it
+    // the bytes after it would be read differently (another mark there would
+    // then be skipped, and the line behind it become a section).
+    const bool bom = content.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    return ReplaceFile(file, (bom ? "\xEF\xBB\xBF" : "") + Serialize(doc)) ? 1 : 0;
 }

@@ -233,12 +233,17 @@ TEST_F(PathnameTest, FullpathNormalisesBeforeResolving)
         {"a\\b\\..\\c", At("a/c")},
         {"  /x//y/./  ", "/x/y/"},
         {"\t\\", "/"},
+        // Blanks inside stay: a last component ".  " or "a " names that file.
+        {"x/.  /./.", At("x/.  ")},
+        {"a /.  /..", At("a ")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        TPathname raw(c.text, 0);
-        ASSERT_EQ(raw.Fullpath(), 1);
-        EXPECT_EQ(std::string(raw), c.expected);
+        for (int normalise : {0, 1}) {
+            TPathname raw(c.text, normalise);
+            ASSERT_EQ(raw.Fullpath(), 1);
+            EXPECT_EQ(std::string(raw), c.expected);
+        }
     }
     TPathname dotAdded(root.string().c_str());
     dotAdded.AddFile(".  ");

@@ -548,6 +548,17 @@ TEST_F(DXReaderTest, ReceiverFailureIsLocated)
         EXPECT_EQ(r.location, At(2));
         EXPECT_EQ(receiver.CallsBeforeEnd(), (Calls{"Parm(\"a\",\"\",\"\")", "Parm(\"b\",\"\",\"\")"}));
     }
+    {
+        // A receiver that refuses without saying why gets the general
+        // failure, so that the import ends instead of reading the line again.
+        TRecordingReceiver receiver(0);
+        receiver.FailAt("Name", ESP_NO_ERROR);
+        Result r = Import("+Name:'a'\n+Name:'b'\n", receiver);
+        EXPECT_EQ(r.ok, 0);
+        EXPECT_EQ(r.status, ESP_GENERAL_FAILURE);
+        EXPECT_EQ(r.location, At(1));
+        EXPECT_EQ(receiver.Calls(), (Calls{"Name(\"a\")", "EndOfUpdate()"}));
+    }
 }
 
 // The end of the file inside a class: the result is the receiver's end of
