@@ -115,6 +115,17 @@ int TUpdateEngine::AbandonClass()
     return 0;
 }
 
+void TUpdateEngine::DropOpenClass()
+{
+    // A derived engine that enters a class while the last one is still open
+    // has given that one up: what it wrote is not stored with this one. Its
+    // row was released when this class's row was loaded.
+    if (GetState() != StateIdle) {
+        RollbackClassStore();
+        SetState(StateIdle);
+    }
+}
+
 int TUpdateEngine::Confirm(int status)
 {
     Fail(status, ClassRecord().QualifiedName());
@@ -257,6 +268,7 @@ int TUpdateEngine::ProcessNewClass(ULONG32 classId, const char* name, NOEXISTACT
 
 int TUpdateEngine::CreateNewClass(ULONG32 classId, const char* name)
 {
+    DropOpenClass();
     char user[kUserSize] = "";
     if (!GetCurrentUser(user) || !BeginClassStore())
         return 0;
@@ -304,6 +316,7 @@ int TUpdateEngine::CreateNewClass(ULONG32 classId, const char* name)
 
 int TUpdateEngine::ProcessOldClass(EXISTACTION exist, int touch)
 {
+    DropOpenClass();
     nClassAction = nItemAction = exist;
     UpdateCurrentAction();
     TClassRecord& row = ClassRecord();
@@ -317,9 +330,9 @@ int TUpdateEngine::ProcessOldClass(EXISTACTION exist, int touch)
             return AbandonClass();
         for (ULONG32* id : {&row.iidDescription, &row.iidHistory, &row.iidBaseList, &row.iidHeaderIncludesList,
                  &row.iidSourceIncludesList, &row.iidMemberDataList, &row.iidGlobalDataList, &row.iidFriendList,
-                 &row.iidAccessSpecList, &row.iidTemplateParmList, &row.iidCustomH0, &row.iidCustomH1,
-                 &row.iidCustomH2, &row.iidCustomH3, &row.iidCustomS0, &row.iidCustomS1, &row.iidCustomPrivate,
-                 &row.iidCustomProtected, &row.iidCustomPublic, &row.iidSampleCode})
+                 &row.iidAccessSpecList, &row.iidTemplateParmList, &row.iidCustomH0, &row.iidCustomH1, &row.iidCustomH2,
+                 &row.iidCustomH3, &row.iidCustomS0, &row.iidCustomS1, &row.iidCustomPrivate, &row.iidCustomProtected,
+                 &row.iidCustomPublic, &row.iidSampleCode})
             *id = 0;
         row.iidNextMember = row.iidNextData = row.iidNextText = 1;
         break;

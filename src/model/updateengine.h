@@ -35,7 +35,13 @@
 // kept tail. Rows are never left unreachable from their class: a row goes
 // with everything that hangs off it.
 //
-// The engine runs on the user-interface thread of its program; warnings are
+// Derived engines that enter a class themselves (`ProcessOldClass`,
+// `CreateNewClass`) end it on every path with `EndClass` (stored) or
+// `EndOfUpdate` (rolled back); entering the next class rolls back one left
+// open.
+//
+// The repository (not owned) outlives the engine. The engine runs on the
+// user-interface thread of its program; warnings are
 // asked through the repository's system object (`TSystem::WarningMsg`), so
 // without a message dialog every warning counts as declined. Failures are
 // recorded in the engine's one status (ESP is a virtual base shared with the
@@ -152,7 +158,8 @@ protected:
     friend class TListUpdateTool;
 
     // The class level, for derived engines. The class row is current and
-    // locked when `ProcessOldClass` is called.
+    // locked when `ProcessOldClass` is called (as `TDatabaseUser::LoadClass`
+    // with a lock leaves it).
     int ProcessOldClass(EXISTACTION exist, int touch);
     int ProcessNewClass(ULONG32 classId, const char* name, NOEXISTACTION noExist);
     int CreateNewClass(ULONG32 classId, const char* name);
@@ -199,23 +206,23 @@ protected:
     int IsClassStoreOpen() const { return bStoreOpen; }
 
     // The engine's state (item ids; 0 none).
-    ULONG32 iidBaseTail = 0;            // base-class list
-    ULONG32 iidBaseParmTail = 0;        // parameters of the current base-class row
-    ULONG32 iidDataParmTail = 0;        // parameters of the current data item
-    ULONG32 iidOverrideTail = 0;        // the function's initializer overrides
-    ULONG32 iidOverrideParmTail = 0;    // parameters of the current override
-    ULONG32 iidMemberDataTail = 0;      // member data
-    ULONG32 iidGlobalDataTail = 0;      // global data
-    ULONG32 iidHeaderIncludeTail = 0;   // header includes
-    ULONG32 iidSourceIncludeTail = 0;   // source includes
-    ULONG32 iidFriendTail = 0;          // friends
-    ULONG32 iidParmTail = 0;            // the function's parameters
-    ULONG32 iidExceptionTail = 0;       // the function's exceptions
-    ULONG32 iidTemplateParmTail = 0;    // template parameters
-    ULONG32 iidMessageTail = 0;         // the function's messages
-    ULONG32 iidLastData = 0;            // the data row appended last
-    ULONG32 iidCurrentBase = 0;         // the row that `InitializerParm` extends
-    int nCurrentAction = EXIST_REPLACE; // decides whether arriving operations apply
+    ULONG32 iidBaseTail = 0;             // base-class list
+    ULONG32 iidBaseParmTail = 0;         // parameters of the current base-class row
+    ULONG32 iidDataParmTail = 0;         // parameters of the current data item
+    ULONG32 iidOverrideTail = 0;         // the function's initializer overrides
+    ULONG32 iidOverrideParmTail = 0;     // parameters of the current override
+    ULONG32 iidMemberDataTail = 0;       // member data
+    ULONG32 iidGlobalDataTail = 0;       // global data
+    ULONG32 iidHeaderIncludeTail = 0;    // header includes
+    ULONG32 iidSourceIncludeTail = 0;    // source includes
+    ULONG32 iidFriendTail = 0;           // friends
+    ULONG32 iidParmTail = 0;             // the function's parameters
+    ULONG32 iidExceptionTail = 0;        // the function's exceptions
+    ULONG32 iidTemplateParmTail = 0;     // template parameters
+    ULONG32 iidMessageTail = 0;          // the function's messages
+    ULONG32 iidLastData = 0;             // the data row appended last
+    ULONG32 iidCurrentBase = 0;          // the row that `InitializerParm` extends
+    int nCurrentAction = EXIST_REPLACE;  // decides whether arriving operations apply
     int nClassAction = EXIST_REPLACE;
     int nItemAction = EXIST_REPLACE;
     TClassRefList* pClassRefList = nullptr;
@@ -242,6 +249,8 @@ private:
     // Leaves the class: rolls back what it wrote, releases its row and goes
     // idle; answers 0 so that a failing path can return it.
     int AbandonClass();
+    // Rolls back a class that a derived engine left open.
+    void DropOpenClass();
     // Releases the class row, keeping the engine's status.
     void ReleaseClassRow();
     // Asks the user about `status` (a warning recorded with the class's

@@ -546,7 +546,9 @@ int TUpdateEngine::InitializerParm(const char* text, const char* lineComment, co
             return 0;
     }
     TDataRecord owner = DataRecord();
-    ULONG32& tail = state == StateClass ? iidBaseParmTail : state == StateFunction ? iidOverrideParmTail : iidDataParmTail;
+    ULONG32& tail = state == StateClass      ? iidBaseParmTail
+                    : state == StateFunction ? iidOverrideParmTail
+                                             : iidDataParmTail;
     const ULONG32 oldHead = owner.iidParmList;
 
     if (text == nullptr || (state == StateData && tail == 0)) {

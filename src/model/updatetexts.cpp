@@ -138,8 +138,7 @@ int TUpdateEngine::CustomPrivate(TTextBlock& text)
 
 int TUpdateEngine::CustomProtected(TTextBlock& text)
 {
-    return TAbsUpdateEngine::CustomProtected(text) &&
-           UpdateText(StateClass, ClassRecord().iidCustomProtected, 0, text);
+    return TAbsUpdateEngine::CustomProtected(text) && UpdateText(StateClass, ClassRecord().iidCustomProtected, 0, text);
 }
 
 int TUpdateEngine::CustomPublic(TTextBlock& text)

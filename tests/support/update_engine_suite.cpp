@@ -6,14 +6,17 @@
 #include <functional>
 #include <set>
 
+#include "kernel/dbalias.h"
 #include "kernel/fileident.h"
 #include "kernel/linereader.h"
+#include "kernel/pathname.h"
+#include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "kernel/textblock.h"
 #include "model/classref.h"
-#include "support/faulty_repository.h"
 #include "model/dxreader.h"
+#include "support/faulty_repository.h"
 #include "support/repository_rows.h"
 
 // ---------------------------------------------------------------------------
@@ -174,9 +177,9 @@ void UpdateEngine::ExpectWhole(ULONG32 cid)
     };
     if (HasClass(cid)) {
         TClassRecord c = ClassRow(cid);
-        for (ULONG32 id : {c.iidDescription, c.iidHistory, c.iidCustomH0, c.iidCustomH1, c.iidCustomH2, c.iidCustomH3,
-                 c.iidCustomS0, c.iidCustomS1, c.iidCustomPrivate, c.iidCustomProtected, c.iidCustomPublic,
-                 c.iidSampleCode})
+        for (ULONG32 id :
+            {c.iidDescription, c.iidHistory, c.iidCustomH0, c.iidCustomH1, c.iidCustomH2, c.iidCustomH3, c.iidCustomS0,
+                c.iidCustomS1, c.iidCustomPrivate, c.iidCustomProtected, c.iidCustomPublic, c.iidSampleCode})
             text(id);
         for (ULONG32 head : {c.iidBaseList, c.iidHeaderIncludesList, c.iidSourceIncludesList, c.iidMemberDataList,
                  c.iidGlobalDataList, c.iidFriendList, c.iidAccessSpecList, c.iidTemplateParmList})
@@ -299,6 +302,7 @@ public:
     using TUpdateEngine::DeleteDataItemFromList;
     using TUpdateEngine::DeleteTextItem;
     using TUpdateEngine::NextDataID;
+    using TUpdateEngine::ProcessOldClass;
     using TUpdateEngine::TUpdateEngine;
 };
 
@@ -381,7 +385,8 @@ TEST_P(UpdateEngine, AnExplicitIdOfAMissingClassIsThatId)
     // A failed add tries nothing else and leaves nothing behind.
     TFaultyDatabase faulty(*db);
     faulty.FailWith(ESP_KEY_VIOLATION);
-    faulty.SetHook([](const std::string& table, const std::string& op) { return !(table == "Class" && op == "AddRecord"); });
+    faulty.SetHook(
+        [](const std::string& table, const std::string& op) { return !(table == "Class" && op == "AddRecord"); });
     TUpdateEngine over(&faulty);
     const std::string before = DumpRows(*view);
     EXPECT_EQ(over.Class(43, EXIST_REPLACE, NOEXIST_CREATE, nullptr), 0);
@@ -519,7 +524,8 @@ TEST_P(UpdateEngine, ExistActionsOnAStoredClass)
 
     // Ignore: nothing is touched, not even the time.
     const std::string ignored = DumpRows(*view);
-    ASSERT_EQ(Import("+Class:'Shapes::CShape',Ignore\n+Modifier:'no'\n+Function\n+Name:'X'\n+EndFunction\n+EndClass\n").ok,
+    ASSERT_EQ(
+        Import("+Class:'Shapes::CShape',Ignore\n+Modifier:'no'\n+Function\n+Name:'X'\n+EndFunction\n+EndClass\n").ok,
         1);
     EXPECT_EQ(DumpRows(*view), ignored);
 
@@ -650,6 +656,96 @@ TEST_P(UpdateEngine, TheClassReferenceListFollowsTheClassesWritten)
 }
 
 // ---------------------------------------------------------------------------
+// Class-level settings
+
+TEST_P(UpdateEngine, SettingsOfTheStreamOverwriteTheDefaults)
+{
+    ASSERT_EQ(Import("+Class:0\n+Name:'*Helpers'\n+Creator:'zed'\n+Owner:'yan'\n+CreateTime:'10'\n+ModifyTime:'20'\n"
+                     "+Stage:Test\n+LockStatus:Hold\n+LockOwner:'zed'\n+Keywords:'b a'\n+Modifier:'extern'\n"
+                     "+ArchiveStatus:Current\n+MFC:Serial,Message,StdAfx,ClassWiz\n+EndClass\n")
+                  .ok,
+        1);
+    TClassRecord c = ClassRow(1);
+    EXPECT_EQ(c.ClassType(), CLASSTYPE_FNGROUP);
+    EXPECT_EQ(std::string(c.QualifiedName()), "Helpers");
+    EXPECT_STREQ(c.szCreator, "zed");
+    EXPECT_STREQ(c.szOwner, "yan");
+    EXPECT_EQ(c.tsCreateTime, 0x10);
+    EXPECT_EQ(c.tsModifyTime, 0x20);
+    EXPECT_EQ(c.Stage(), STAGE_TEST);
+    EXPECT_EQ(c.Lock(), LOCK_HOLD);
+    EXPECT_STREQ(c.szModifier, "extern");
+    EXPECT_EQ(c.HasArchive(), 1);
+    EXPECT_EQ(c.Versioned(), 1);
+    EXPECT_EQ(c.MfcType(), MFC_SERIAL);
+    EXPECT_EQ(c.MfcUsesMessageMap() + c.MfcUsesStdAfx() + c.MfcClassWiz(), 3);
+
+    // Entering a class for a change stamps it now and marks it unversioned.
+    ASSERT_EQ(AddClassRow(*view, 2, "Plain"), 1);
+    const LONG32 before = ClassRow(2).tsModifyTime;
+    ASSERT_EQ(Import("+Class:'Plain',Update\n+OWL:ResponseTable,2\n+EndClass\n").ok, 1);
+    TClassRecord plain = ClassRow(2);
+    EXPECT_GE(plain.tsModifyTime, before);
+    EXPECT_EQ(plain.Versioned(), 0);
+    EXPECT_EQ(plain.OwlUsesResponseTable(), 1);
+    EXPECT_EQ(plain.OwlResponseArgs(), 2);
+}
+
+TEST_P(UpdateEngine, ItemSettingsGoWhereTheyBelong)
+{
+    ASSERT_EQ(Import("+Class:'K'\n+Function\n+Name:'OnPaint'\n+MFC:MsgMap\n+Access:Public\n+FnType:Virtual\n+Const\n"
+                     "+CallType:'__stdcall'\n+Explicit\n+Global\n+ExternC\n+Declare:No\n+Define:No\n+EndFunction\n"
+                     "+Data\n+Name:'int $m'\n+MFC:DDX\n+Access:Protected\n+ExternC\n+Comment:'line'\n+EndData\n"
+                     "+EndClass\n")
+                  .ok,
+        1);
+    TMemberRecord f = MemberRow(1, 1);
+    EXPECT_EQ(f.MfcType(), MFCMEMBER_MSGMAP);
+    EXPECT_EQ(f.Access(), ACCESS_PUBLIC);
+    EXPECT_EQ(f.FnType(), FN_VIRTUAL);
+    EXPECT_EQ(f.Const() && f.Explicit() && f.Global() && f.ExternC(), 1);
+    EXPECT_EQ(f.Declare() + f.Define(), 0);
+    EXPECT_STREQ(f.szCallType, "__stdcall");
+    TMemberDataRecord d;
+    static_cast<TDataRecord&>(d) = DataRow(1, ClassRow(1).iidMemberDataList);
+    EXPECT_EQ(d.MfcType(), MFCDATA_DDX);
+    EXPECT_EQ(d.Access(), ACCESS_PROTECTED);
+    EXPECT_EQ(d.ExternC(), 1);
+    EXPECT_STREQ(d.szLineComment, "line");
+
+    // What belongs to a function or data item is refused in the class, and
+    // the ClassWizard option belongs to the class alone.
+    const std::vector<std::string> refused = {"+Class:'K',Update\n+Access:Public\n+EndClass\n",
+        "+Class:'K',Update\n+ExternC\n+EndClass\n",
+        "+Class:'K',Update\n+Function:1,Update\n+MFC:ClassWiz\n+EndFunction\n+EndClass\n",
+        "+Class:'K',Update\n+Data\n+Inline\n+EndData\n+EndClass\n"};
+    for (const std::string& text : refused) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(Import(text).status, ESP_WRONG_UPDATE_STATE);
+    }
+    ExpectWhole(1);
+}
+
+TEST_P(UpdateEngine, EnteringAClassDropsItsQuickDoc)
+{
+    TDbAlias alias = TRepositoryFactory::AliasOf(Folder());
+    alias.strVcsDir = "shared";
+    TProfile* user = sys.System().GetUserProfile(0);
+    ASSERT_TRUE(alias.Save(user));
+    ASSERT_TRUE(user->WriteString(TSystem::ItemActiveAlias, alias.strName));
+    ASSERT_EQ(::mkdir((Folder() + "/shared").c_str(), 0700), 0);
+    const std::string help = Folder() + "/shared/_0001.hlp";
+    const std::string other = Folder() + "/shared/_0002.hlp";
+    std::ofstream(help) << "old";
+    std::ofstream(other) << "old";
+    ASSERT_EQ(AddClassRow(*view, 1, "Doc"), 1);
+    ASSERT_EQ(Import("+Class:'Doc',Update\n+Modifier:'new'\n+EndClass\n").ok, 1);
+    EXPECT_FALSE(TPathname(help.c_str()).Exists());
+    EXPECT_TRUE(TPathname(other.c_str()).Exists());
+    EXPECT_FALSE(sys.System().Error());
+}
+
+// ---------------------------------------------------------------------------
 // Member functions and data items
 
 TEST_P(UpdateEngine, UnderReplaceEveryItemIsNew)
@@ -745,8 +841,7 @@ TEST_P(UpdateEngine, DataItemActionsUnderUpdate)
                      "+EndData\n+GlobalData\n+Name:'int $g2'\n+EndData\n+EndClass\n")
                   .ok,
         1);
-    EXPECT_EQ(
-        ListNames(1, ClassRow(1).iidMemberDataList), (std::vector<std::string>{"long $m_l", "int $b", "int $c"}));
+    EXPECT_EQ(ListNames(1, ClassRow(1).iidMemberDataList), (std::vector<std::string>{"long $m_l", "int $b", "int $c"}));
     EXPECT_EQ(ListNames(1, ClassRow(1).iidGlobalDataList), (std::vector<std::string>{"int $g_n", "int $g2"}));
 
     // Delete unlinks the row from its list.
@@ -759,7 +854,8 @@ TEST_P(UpdateEngine, DataItemActionsUnderUpdate)
 
     // A global item looked for in the member-data list is not there.
     const ULONG32 global = ClassRow(1).iidGlobalDataList;
-    Result r = Import("+Class:'Shapes::CShape',Update\n+Data:" + std::to_string(global) + ",Delete\n+EndData\n+EndClass\n");
+    Result r =
+        Import("+Class:'Shapes::CShape',Update\n+Data:" + std::to_string(global) + ",Delete\n+EndData\n+EndClass\n");
     EXPECT_EQ(r.status, ESP_INTERNAL_ERROR);
     EXPECT_EQ(r.diagnostic, "TUpdateEngine::DeleteDataItemFromList()");
     ExpectWhole(1);
@@ -958,7 +1054,8 @@ TEST_P(UpdateEngine, AFailureInTheMiddleOfAClassLeavesItAsItWas)
 
     // A new class that fails is not there at all.
     TFaultyDatabase faulty(*db);
-    faulty.SetHook([](const std::string& table, const std::string& op) { return !(table == "Text" && op == "UpdateRecord"); });
+    faulty.SetHook(
+        [](const std::string& table, const std::string& op) { return !(table == "Text" && op == "UpdateRecord"); });
     TUpdateEngine over(&faulty);
     Result r = Import("+Class:0\n+Name:'Half'\n+Include:'a.h'\n+Description\n text\n+EndClass\n", nullptr, &over);
     EXPECT_EQ(r.ok, 0);
@@ -1006,6 +1103,27 @@ TEST_P(UpdateEngine, ACancelOrAnEndInsideAClassStoresNothingOfIt)
     EXPECT_TRUE(RowIsFree(1));
 }
 
+TEST_P(UpdateEngine, ADerivedEngineThatLeavesAClassOpenStoresNothingOfIt)
+{
+    ASSERT_TRUE(AddClassRow(*view, 1, "Left") && AddClassRow(*view, 2, "Next"));
+    const std::string left = DumpRows(*view, 1);
+    TOpenEngine derived(db.get());
+    ASSERT_EQ(derived.LoadClass(1, 1), 1);
+    ASSERT_EQ(derived.ProcessOldClass(EXIST_UPDATE, 0), 1);
+    ASSERT_EQ(derived.Include("a.h", 0, 0, COND_NONE, nullptr, nullptr), 1);
+    // The next class is entered without an end of the first.
+    ASSERT_EQ(derived.LoadClass(2, 1), 1);
+    ASSERT_EQ(derived.ProcessOldClass(EXIST_UPDATE, 0), 1);
+    ASSERT_EQ(derived.Include("b.h", 0, 0, COND_NONE, nullptr, nullptr), 1);
+    ASSERT_EQ(derived.EndClass(nullptr), 1);
+    EXPECT_EQ(DumpRows(*view, 1), left);
+    EXPECT_EQ(ListNames(2, ClassRow(2).iidHeaderIncludesList), std::vector<std::string>{"b.h"});
+    EXPECT_TRUE(RowIsFree(1));
+    EXPECT_TRUE(RowIsFree(2));
+    ExpectWhole(1);
+    ExpectWhole(2);
+}
+
 // ---------------------------------------------------------------------------
 // Generated files named for a time-stamp update
 
@@ -1018,9 +1136,9 @@ TEST_P(UpdateEngine, FilesThatCannotBeRefreshedAreReportedAndTheClassIsStored)
     std::ofstream(other) << "//:Header:99, \"Other\", 00000010\n";
     const std::string own = sys.At("own.h");
     std::ofstream(own) << "//:Header:1, \"Stamped\", 00000010\n";
-    Result r = Import("+Class:'Stamped'\n+UpdateTimestamp:'" + plain + "'\n+UpdateTimestamp:'" + missing +
-                      "'\n+UpdateTimestamp:'" + other + "'\n+UpdateTimestamp:'" + own +
-                      "'\n+Modifier:'stored'\n+EndClass\n");
+    Result r =
+        Import("+Class:'Stamped'\n+UpdateTimestamp:'" + plain + "'\n+UpdateTimestamp:'" + missing +
+               "'\n+UpdateTimestamp:'" + other + "'\n+UpdateTimestamp:'" + own + "'\n+Modifier:'stored'\n+EndClass\n");
     ASSERT_EQ(r.ok, 1) << r.status;
     EXPECT_STREQ(ClassRow(1).szModifier, "stored");
     ASSERT_EQ(sys.Dialog().Count(), 3);
