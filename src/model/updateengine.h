@@ -27,7 +27,8 @@
 //
 // Only class rows are locked, from `Class` to the end of the class. Finding a
 // class by name reads the rows without locking them and locks only the one it
-// takes; choosing a new class id locks nothing either.
+// takes; choosing a new class id reads the last row without locking it, so a
+// class that another user holds keeps no other class from being imported.
 //
 // Lists of data rows hang off the class row, member rows and data rows as
 // chains (`iidNext`); a list operation rebuilds its list from the stream
@@ -41,11 +42,11 @@
 // open.
 //
 // The repository (not owned) outlives the engine. The engine runs on the
-// user-interface thread of its program; warnings are
-// asked through the repository's system object (`TSystem::WarningMsg`), so
-// without a message dialog every warning counts as declined. Failures are
-// recorded in the engine's one status (ESP is a virtual base shared with the
-// protocol and the repository access) and end the operation with 0.
+// user-interface thread of its program; warnings are asked through the
+// repository's system object (`TSystem::WarningMsg`), so without a message
+// dialog every warning counts as declined. Failures are recorded in the
+// engine's one status (ESP is a virtual base shared with the protocol and the
+// repository access) and end the operation with 0.
 #pragma once
 
 #include <string>
