@@ -27,7 +27,13 @@
 // and its status is clear, so it can be used again.
 //
 // `EndOfUpdate` reaches the receiver once: at the end of `Run`, or, for an
-// importer that never ran, when the importer is destroyed.
+// importer that never ran, when the importer is destroyed. A receiver that
+// answers 0 without recording why gets the general failure (1).
+//
+// Build tags reach a receiver as build-tag fields (the style character and
+// the value, made by the process's `TBuildTagConverter` with no name and
+// without a user) unless its style asks for texts; an empty text is no tag
+// and reaches every receiver as "". Lines hold at most 32767 characters.
 //
 // Progress is shown on the status dialog (title "Importing", line 1 the
 // class, line 2 the member or the text being read), whose Cancel the import
