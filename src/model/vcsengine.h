@@ -2,11 +2,37 @@
 //
 // A class is put under version control as its DX archive file ("_" and the
 // class id in hexadecimal, ".dx", in the shared work folder of the active
-// alias), which the version-control library archives and fetches. The
-// options select the tool: `TCheckInOptions`, `TCheckOutOptions` or
-// `TDestroyOptions`, each a `TVCSOptions` with its operation set (section 17
-// of the profiles). `TVCSStatusDialog` relays the progress of an engine that
-// runs inside a check-in or check-out to one line of the outer dialog.
+// alias), which the version-control library (profile item 506) archives and
+// fetches. The options select the tool: `TCheckInOptions`,
+// `TCheckOutOptions` or `TDestroyOptions`, each a `TVCSOptions` with its
+// operation set (section 17 of the profiles).
+//
+// `TVCSEngine` is the batch engine of the three tools, a `TAbsEngine` and a
+// `TUpdateEngine`:
+//   - check-in exports the class to its archive file in versioning mode,
+//     hands the file to "VcsCheckIn", reads back the modification history
+//     that the tool may have written below the History directive, deletes the
+//     file and marks the class archived and current, keeping its
+//     modification time (4 seconds later when a current class was checked in
+//     again, which is asked about first, 1800);
+//   - check-out fetches the archive file through "VcsCheckOut" and imports
+//     it, replacing the class, then deletes the file; a class never checked in
+//     is passed over (1806, shown as information), a class changed since its
+//     check-in is asked about (1801);
+//   - destroy deletes, as the options say, the class's quick documentation,
+//     its generated source and header files (only files whose
+//     identification line names this class; others are left and shown,
+//     2100), its version information ("VcsMaintenance", asked about first,
+//     1804) and the class itself (asked about, 1805), which leaves the class
+//     list; the run goes on with the next class.
+// While a run goes on, ZRVNVCS_DBALIAS (the active alias) and ZRVNVCS_USER
+// (the current user) are in the process environment for the version-control
+// tool; the end of the run removes them and unloads the library (a run that
+// stops at a failure leaves that to the engine's destructor). A failure of the library is 1802 (with the tool's return code),
+// 1003 or 1004. A step that fails leaves the archive file where it is.
+//
+// `TVCSStatusDialog` relays the progress of an engine that runs inside a
+// check-in or check-out to one line of the outer dialog.
 #pragma once
 
 #include <vector>
@@ -15,6 +41,14 @@
 #include "kernel/statusdlg.h"
 #include "kernel/string.h"
 #include "kernel/types.h"
+#include "model/absengine.h"
+#include "model/enums.h"
+#include "model/updateengine.h"
+
+class TGeneratedFileNames;
+class TPathname;
+class TTextBlock;
+class TVCSSubSystem;
 
 class TVCSOptions : public TAbsOptions {
 public:
@@ -114,4 +148,51 @@ public:
 private:
     TStatusDialog* wrapped;
     int line;
+};
+
+class TVCSEngine : public TAbsEngine, public TUpdateEngine {
+public:
+    // The options are not owned unless `flags` says so (`TAbsEngine`).
+    TVCSEngine(TZorvaneDatabase* database, TVCSOptions* options, TStatusDialog* dialog, short flags);
+    // Removes the variables and unloads the library when a run did not.
+    ~TVCSEngine() override;
+
+protected:
+    int AfterProcessing() override;
+    int BeforeProcessing() override;
+    void InitStatusDialog() override;
+    int ProcessClass() override;
+
+    int PerformCheckIn();
+    int PerformCheckOut();
+    int PerformDestroy();
+    // The class's archive file; 0 with the system's failure taken over.
+    int GetDxFilename(TPathname& path);
+    // Deletes the archive file (a missing one is deleted); when it cannot be,
+    // the user may go on and leave it (1), or stop (0).
+    int DeleteDxFile(TPathname& path);
+    // Deletes the class's generated file of that kind, when it is one.
+    int DeleteSource(TGeneratedFileNames* names, GENFILETYPE type, int stringId);
+    // 1 when `vcs` is null or holds no failure; else its failure is taken over.
+    int DiagnoseVcsError(TVCSSubSystem* vcs);
+
+private:
+    int LoadVCS();
+    int UnloadVCS();
+    void DeleteQuickDoc();
+    // The text block of the file's History directive, or null (owned by the
+    // caller).
+    TTextBlock* ExtractHistory(const char* dxPath);
+    // The class row locked again for the update engine, after a nested engine
+    // or a stored step released it.
+    int RelockClass();
+    // Rolls back a class entered with `ProcessOldClass`; answers 0.
+    int AbandonUpdate();
+    void SetEnvironment(const char* alias, const char* user);
+    // Removes the variables this engine set.
+    void ClearEnvironment();
+
+    TVCSOptions* vcsOptions;
+    TVCSSubSystem* vcs = nullptr;
+    int environmentSet = 0;
 };
