@@ -490,6 +490,7 @@ TEST_F(VCSEngine, DestroyTheVersionInformation)
     ASSERT_EQ(Run(in), 1) << status;
     TDestroyOptions options;
     options.DeleteVersionInfo = 1;
+    options.DeleteSource = 1;    // no generated files: nothing to delete, no failure
     EXPECT_EQ(Run(options), 0);  // declined
     EXPECT_EQ(status, ESP_WILL_DESTROY_VERSIONS);
     EXPECT_EQ(Stored(26).HasArchive(), 1);
