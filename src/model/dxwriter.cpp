@@ -382,6 +382,12 @@ int TExportEngine::EmitText(ULONG32 textId)
         char* line = buffer.C_Str();
         *line = '\0';
         const int got = TxtGetLine(line, static_cast<unsigned>(buffer.GetSize()));
+        // A line that fills the buffer does not fit a DX line with its blank:
+        // written in pieces, it would read back as other lines or directives.
+        if (std::strlen(line) >= static_cast<std::size_t>(buffer.GetSize()) - 1) {
+            Fail(ESP_OVERFLOW, "a text line too long for a DX line", ClassRecord().QualifiedName());
+            break;
+        }
         // The last line of a text without a final line end comes with the
         // end of the text.
         if (got || (Status() == ESP_END_OF_TEXT && *line != '\0'))

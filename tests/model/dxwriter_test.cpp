@@ -620,6 +620,27 @@ TEST_F(DXWriterFailure, AStoppedRunLeavesTheOldFileAsItWas)
         EXPECT_EQ(name.find("$$"), std::string::npos) << name;
 }
 
+TEST_F(DXWriter, ATextLineTooLongForADXLineFailsTheClass)
+{
+    AddExample();
+    // 32766 characters fit a DX line with their blank; one more does not.
+    ASSERT_TRUE(AddTextRow(db, 26, 3, std::string(32766, 'x') + "\n"));
+    ChangeClass(26, [](TClassRecord& cls) { cls.iidSampleCode = 3; });
+    TExportOptions options;
+    options.OutputFile = "long.dx";
+    ASSERT_EQ(Run(options, {"Ns::CShape@26"}), 1) << status;
+    EXPECT_NE(ReadText(sys.At("long.dx")).find("+SampleCode\n " + std::string(32766, 'x') + "\n"), std::string::npos);
+    ESP failure;
+    EXPECT_EQ(ImportDxFile(sys.System(), db, sys.At("long.dx"), failure), 1) << failure.Status();  // reads back
+
+    ASSERT_TRUE(AddTextRow(db, 26, 4, "short\n" + std::string(40000, 'y') + "\n"));
+    ChangeClass(26, [](TClassRecord& cls) { cls.iidSampleCode = 4; });
+    options.OutputFile = "longer.dx";
+    EXPECT_EQ(Run(options, {"Ns::CShape@26"}), 0);
+    EXPECT_EQ(status, ESP_OVERFLOW);
+    EXPECT_FALSE(fs::exists(sys.At("longer.dx")));
+}
+
 TEST_F(DXWriter, PerClassFilesStayInsideTheCurrentFolder)
 {
     fs::create_directories(sys.At("work/sub"));
