@@ -345,6 +345,20 @@ TEST_F(VCSEngine, FirstCheckInArchivesTheClassAndReadsTheHistoryBack)
     EXPECT_EQ(dialog.Texts(2), (std::vector<std::string>{"#24", "#26", "Updating History..."}));
 }
 
+TEST_F(VCSEngine, ARunOverEveryEntryChecksInAnEntryNotSelected)
+{
+    TCheckInOptions options;
+    list.Add(const_cast<char*>("-Ns::CShape@26"), 1);
+    {
+        TVCSEngine engine(&db, &options, nullptr, 0);
+        engine.UseSelection(0);
+        ASSERT_EQ(engine.Run(&list), 1) << engine.Status();
+    }
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_NE(ReadText(sys.At("double/store/_001a.dx")).find("+Class:26,"), std::string::npos);
+    EXPECT_EQ(Stored(26).Versioned(), 1);
+}
+
 TEST_F(VCSEngine, CheckingInACurrentClassAsksAndMakesItFourSecondsYounger)
 {
     Set(26, [](TClassRecord& cls) {
