@@ -19,7 +19,7 @@ namespace {
 struct Token {
     TOKENTYPE type;
     std::string text;
-    unsigned short number;
+    ULONG32 number;
 };
 
 std::vector<Token> ReadAll(const char* line, int lookup)
@@ -50,7 +50,7 @@ std::vector<Token> ReadAll(const char* line, int lookup)
             break;
         case tokNumber: {
             const char* cursor = token.Str();
-            unsigned short value = 0;
+            ULONG32 value = 0;
             FUZZ_CHECK(SceParseNumber(cursor, value) && *cursor == '\0' && value == token.Number(),
                 "a number's value is the reading of its text");
             break;
