@@ -22,15 +22,15 @@
 class TParmDecl {
 public:
     enum TOKEN_TYPE {
-        TOKEN_IDENT = 0,      // identifier or keyword
-        TOKEN_NAME = 1,       // the parameter's name
-        TOKEN_VALUE = 2,      // the default value, the text after '='
-        TOKEN_OPENCMT = 3,    // "/*"
-        TOKEN_CLOSECMT = 4,   // "*/"
-        TOKEN_EQUALS = 5,     // '='
-        TOKEN_CHAR = 6,       // any other single character
-        TOKEN_END = 7,        // end of the text or ';'
-        TOKEN_FULL = 8        // the token table is full
+        TOKEN_IDENT = 0,     // identifier or keyword
+        TOKEN_NAME = 1,      // the parameter's name
+        TOKEN_VALUE = 2,     // the default value, the text after '='
+        TOKEN_OPENCMT = 3,   // "/*"
+        TOKEN_CLOSECMT = 4,  // "*/"
+        TOKEN_EQUALS = 5,    // '='
+        TOKEN_CHAR = 6,      // any other single character
+        TOKEN_END = 7,       // end of the text or ';'
+        TOKEN_FULL = 8       // the token table is full
     };
     // For a single-character token `start` is the character itself.
     struct TOKEN {

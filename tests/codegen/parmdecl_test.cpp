@@ -39,14 +39,14 @@ TEST(TParmDecl, FormsOfDeclarations)
         // Function pointers, with the name given (the splitter takes the last
         // identifier, here a parameter type).
         {"void (*handler)(int, char*)", "handler", 1, "handler", "void (* handler)(int, char*)",
-         "void (* handler)(int, char*)", "void (* $)(int, char*)"},
+            "void (* handler)(int, char*)", "void (* $)(int, char*)"},
         {"int (*pfn)(void) = nullptr", "pfn", 1, "pfn", "int (* pfn)(void)=nullptr", "int (* pfn)(void)",
-         "int (* $)(void)"},
+            "int (* $)(void)"},
         // Templates with commas: every comma gets one blank after it.
         {"std::map<int,long> m", nullptr, 1, "m", "std:: map<int, long> m", "std:: map<int, long> m",
-         "std:: map<int, long> $"},
+            "std:: map<int, long> $"},
         {"TPair< A , B > p = TPair<A, B>()", nullptr, 1, "p", "TPair<A, B> p=TPair<A, B>()", "TPair<A, B> p",
-         "TPair<A, B> $"},
+            "TPair<A, B> $"},
         // Without a name the type form ends with the marker.
         {"int", "x", 1, "x", "int", "int", "int $"},
         {"", nullptr, 1, "", "", "", "$"},
@@ -61,11 +61,11 @@ TEST(TParmDecl, FormsOfDeclarations)
         {"int x /* count */", nullptr, 1, "x", "int x/* count*/", "int x/* count*/", "int $"},
         {"int x /* = 5 */", nullptr, 1, "x", "int x/* =5 */", "int x/* =5 */", "int $"},
         {"_Ptr p, /* is_array = */ false_type", "p", 1, "p", "_Ptr p, /* is_array=*/ false_type",
-         "_Ptr p, /* is_array=*/ false_type", "_Ptr $, false_type"},
+            "_Ptr p, /* is_array=*/ false_type", "_Ptr $, false_type"},
         // Numbers keep their suffixes together.
         {"char buf[0x10]", nullptr, 1, "buf", "char buf[0x10]", "char buf[0x10]", "char $[0x10]"},
         {"std::bitset<8u> bits", nullptr, 1, "bits", "std:: bitset<8u> bits", "std:: bitset<8u> bits",
-         "std:: bitset<8u> $"},
+            "std:: bitset<8u> $"},
         // Two declarations in one text are refused; the forms come from what
         // was read before the ';'.
         {"int x; int y", nullptr, 0, "y", "int x", "int x", "int x $"},
@@ -85,10 +85,8 @@ TEST(TParmDecl, FormsOfDeclarations)
 TEST(TParmDecl, TokenTypesOfADefault)
 {
     TParmDecl parm("const char *name = 0");
-    const TParmDecl::TOKEN_TYPE expected[] = {TParmDecl::TOKEN_IDENT,  TParmDecl::TOKEN_IDENT,
-                                              TParmDecl::TOKEN_CHAR,   TParmDecl::TOKEN_NAME,
-                                              TParmDecl::TOKEN_EQUALS, TParmDecl::TOKEN_VALUE,
-                                              TParmDecl::TOKEN_END};
+    const TParmDecl::TOKEN_TYPE expected[] = {TParmDecl::TOKEN_IDENT, TParmDecl::TOKEN_IDENT, TParmDecl::TOKEN_CHAR,
+        TParmDecl::TOKEN_NAME, TParmDecl::TOKEN_EQUALS, TParmDecl::TOKEN_VALUE, TParmDecl::TOKEN_END};
     ASSERT_EQ(7, parm.GetTokenCount());
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(expected[i], parm.GetTokenAt(i).type) << i;
