@@ -18,6 +18,7 @@ PACKAGES=(
   zlib1g
   tzdata
   git
+  universal-ctags
 )
 
 missing=()
