@@ -4,6 +4,24 @@
 
 #include "kernel/outputfile.h"
 
+namespace {
+
+const char* AccessWord(int state)
+{
+    switch (state) {
+    case PROT_PRIVATE:
+        return "private";
+    case PROT_PROTECTED:
+        return "protected";
+    case PROT_PUBLIC:
+        return "public";
+    default:
+        return nullptr;
+    }
+}
+
+}  // namespace
+
 int TProtectionContext::EnterObjectContext(CLASSTYPE type)
 {
     switch (type) {
@@ -20,7 +38,7 @@ int TProtectionContext::EnterObjectContext(CLASSTYPE type)
     }
     current = objectDefault;
     forced = 0;
-    lastWritten = PROT_UNKNOWN;
+    lastWritten = PROT_UNDETERMINED;
     return 1;
 }
 
@@ -33,23 +51,23 @@ int TProtectionContext::LeaveObjectContext()
 
 int TProtectionContext::SetCurrentProtectionState(PROTSTATE state)
 {
-    current = state == PROT_DEFAULT ? objectDefault : state;
+    current = state == PROT_OBJECT_DEFAULT ? objectDefault : state;
     return 1;
-}
-
-void TProtectionContext::SyncProtContext(int indentSize)
-{
-    if (!Due())
-        return;
-    forced = 0;
-    if (IsLabel(current))
-        GenProtection(current, indentSize);
-    lastWritten = current;
 }
 
 int TProtectionContext::SyncWillOutput() const
 {
-    return Due() && IsLabel(current) ? 1 : 0;
+    return (forced || current != lastWritten) && AccessWord(current) != nullptr;
+}
+
+void TProtectionContext::SyncProtContext(int indentSize)
+{
+    if (!forced && current == lastWritten)
+        return;
+    forced = 0;
+    if (AccessWord(current) != nullptr)
+        GenProtection(current, indentSize);
+    lastWritten = current;
 }
 
 void TProtectionContext::GenAccessName(ACCESS access)
@@ -59,9 +77,9 @@ void TProtectionContext::GenAccessName(ACCESS access)
 
 void TProtectionContext::GenAccessName(PROTSTATE state)
 {
-    static const char* const words[] = {"private", "protected", "public"};
-    if (tabber != nullptr && IsLabel(state))
-        tabber->Stream() << words[state];
+    const char* word = AccessWord(state);
+    if (tabber != nullptr && word != nullptr)
+        tabber->Stream() << word;
 }
 
 int TProtectionContext::GenProtection(PROTSTATE state, int indentSize)
@@ -69,8 +87,7 @@ int TProtectionContext::GenProtection(PROTSTATE state, int indentSize)
     if (tabber == nullptr)
         return 0;
     tabber->Newline();
-    const int column = indentSize / 2 > 1 ? indentSize / 2 : 1;
-    tabber->TabToCol(column, 0);
+    tabber->TabToCol(indentSize / 2 > 1 ? indentSize / 2 : 1, 0);
     GenAccessName(state);
     tabber->Stream() << ':';
     tabber->Newline();
@@ -79,5 +96,5 @@ int TProtectionContext::GenProtection(PROTSTATE state, int indentSize)
 
 ACCESS TProtectionContext::TranslateAccess(PROTSTATE state)
 {
-    return IsLabel(state) ? static_cast<ACCESS>(state) : ACCESS_PRIVATE;
+    return state == PROT_PROTECTED || state == PROT_PUBLIC ? static_cast<ACCESS>(state) : ACCESS_PRIVATE;
 }

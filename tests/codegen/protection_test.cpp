@@ -50,7 +50,7 @@ TEST_F(ProtectionFixture, LabelOnlyWhenTheSectionChangesOrIsForced)
     context.SyncProtContext(4);
     context.SetCurrentProtectionState(PROT_PROTECTED);
     context.SyncProtContext(4);
-    context.SetCurrentProtectionState(PROT_DEFAULT);
+    context.SetCurrentProtectionState(PROT_OBJECT_DEFAULT);
     EXPECT_EQ(PROT_PRIVATE, context.GetCurrentProtectionState());
     context.SyncProtContext(4);
     EXPECT_EQ("\n  public:\n\n  protected:\n\n  private:\n", Take());
@@ -72,7 +72,7 @@ TEST_F(ProtectionFixture, NoLabelsOutsideABodyOrInAFunctionGroup)
     context.SyncProtContext(4);
     context.EnterObjectContext(CLASSTYPE_FNGROUP);
     context.SyncProtContext(4);
-    context.SetCurrentProtectionState(PROT_DEFAULT);
+    context.SetCurrentProtectionState(PROT_OBJECT_DEFAULT);
     context.SyncProtContext(4);
     context.EnterObjectContext(CLASSTYPE_CLASS);
     context.LeaveObjectContext();
@@ -134,7 +134,7 @@ TEST(TProtectionContext, AccessNamesAndTranslation)
     EXPECT_EQ(ACCESS_PROTECTED, TProtectionContext::TranslateAccess(PROT_PROTECTED));
     EXPECT_EQ(ACCESS_PUBLIC, TProtectionContext::TranslateAccess(PROT_PUBLIC));
     EXPECT_EQ(ACCESS_PRIVATE, TProtectionContext::TranslateAccess(PROT_NONE));
-    EXPECT_EQ(ACCESS_PRIVATE, TProtectionContext::TranslateAccess(PROT_UNKNOWN));
+    EXPECT_EQ(ACCESS_PRIVATE, TProtectionContext::TranslateAccess(PROT_UNDETERMINED));
 }
 
 }  // namespace
