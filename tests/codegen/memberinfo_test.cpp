@@ -47,8 +47,7 @@ TEST(TMemberItemInfo, FunctionCriteria)
         bool pure, pureWithCode, handler, hidden, global;
     } cases[] = {
         {"protected", [](TMemberItemInfo& i) { i.SetAccess(ACCESS_PROTECTED); }, true, true, true, false, false},
-        {"handler kind", [](TMemberItemInfo& i) { i.SetMFCType(MFCMEMBER_MSGMAP); }, false, false, true, false,
-         false},
+        {"handler kind", [](TMemberItemInfo& i) { i.SetMFCType(MFCMEMBER_MSGMAP); }, false, false, true, false, false},
         // A pure virtual function is not virtual.
         {"virtual", [](TMemberItemInfo& i) { i.SetVirtual(true); }, false, false, false, true, false},
         {"not virtual", [](TMemberItemInfo& i) { i.SetVirtual(false); }, true, true, true, false, true},
@@ -58,11 +57,10 @@ TEST(TMemberItemInfo, FunctionCriteria)
         {"has entries", [](TMemberItemInfo& i) { i.SetHasMsg(true); }, false, false, true, false, false},
         {"declared or defined", [](TMemberItemInfo& i) { i.SetNoDeclDefn(false); }, true, true, true, false, true},
         {"pure without code", [](TMemberItemInfo& i) { i.SetPureNoCode(true); }, true, false, false, false, false},
-        {"not pure without code", [](TMemberItemInfo& i) { i.SetPureNoCode(false); }, false, true, true, true,
-         true},
+        {"not pure without code", [](TMemberItemInfo& i) { i.SetPureNoCode(false); }, false, true, true, true, true},
         {"pure", [](TMemberItemInfo& i) { i.SetPure(true); }, true, true, false, false, false},
         {"two criteria", [](TMemberItemInfo& i) { i.SetAccess(ACCESS_PUBLIC), i.SetStatic(false); }, false, false,
-         false, true, false},
+            false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
