@@ -81,7 +81,8 @@ int TCppEngine::GenFunction(TMemberRecord& fn, int definition, int indent)
     }
     out << fn.GetReturnType(!global && !definition && cls.MfcUsesMessageMap() ? 3 : 1);
     if (!fn.Inline()) {
-        const char* callType = fn.szCallType[0] != '\0' ? fn.szCallType : static_cast<const char*>(Options->DefaultCallType);
+        const char* callType =
+            fn.szCallType[0] != '\0' ? fn.szCallType : static_cast<const char*>(Options->DefaultCallType);
         if (*callType != '\0')
             out << callType << ' ';
     }

@@ -258,8 +258,8 @@ int TCppEngine::GenClassWizMsgFns()
     Protection.SetCurrentProtectionState(static_cast<PROTSTATE>(VerifyFnSectionAccess(info, ACCESS_PROTECTED)));
     String begin("//{{AFX_MSG(");
     begin << ClassRecord().ClassName() << ')';
-    return GenClassWizBlock("Generated message map functions", 1, begin, "//}}AFX_MSG",
-        ClassRecord().MfcUsesMessageMap(), nullptr, &info);
+    return GenClassWizBlock(
+        "Generated message map functions", 1, begin, "//}}AFX_MSG", ClassRecord().MfcUsesMessageMap(), nullptr, &info);
 }
 
 // Dispatch and event members are declared in blocks of their own, written
@@ -280,8 +280,8 @@ bool TCppEngine::GenClassWizDispatchSection()
     Protection.SetCurrentProtectionState(static_cast<PROTSTATE>(fnAccess != none ? fnAccess : dataAccess));
     String begin("//{{AFX_DISPATCH(");
     begin << ClassRecord().ClassName() << ')';
-    return GenClassWizBlock("Generated OLE dispatch map functions", 1, begin, "//}}AFX_DISPATCH", 1, &data,
-               &functions) != 0;
+    return GenClassWizBlock(
+               "Generated OLE dispatch map functions", 1, begin, "//}}AFX_DISPATCH", 1, &data, &functions) != 0;
 }
 
 bool TCppEngine::GenClassWizEventSection()
@@ -296,8 +296,8 @@ bool TCppEngine::GenClassWizEventSection()
     Protection.SetCurrentProtectionState(static_cast<PROTSTATE>(access));
     String begin("//{{AFX_EVENT(");
     begin << ClassRecord().ClassName() << ')';
-    return GenClassWizBlock("Generated OLE event map functions", 1, begin, "//}}AFX_EVENT", 1, nullptr,
-               &functions) != 0;
+    return GenClassWizBlock("Generated OLE event map functions", 1, begin, "//}}AFX_EVENT", 1, nullptr, &functions) !=
+           0;
 }
 
 int TCppEngine::GenClassWizInsertMarker()

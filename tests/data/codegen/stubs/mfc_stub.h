@@ -19,8 +19,8 @@ protected:
 };
 class CString {};
 
-#define DECLARE_DYNAMIC(c) \
-public:                    \
+#define DECLARE_DYNAMIC(c)                                                                                             \
+public:                                                                                                                \
     static int c##_Runtime;
 #define DECLARE_DYNCREATE(c) DECLARE_DYNAMIC(c)
 #define DECLARE_SERIAL(c) DECLARE_DYNAMIC(c)
@@ -32,11 +32,16 @@ struct AFX_MSGMAP_ENTRY {
     int message;
     void (*handler)();
 };
-#define DECLARE_MESSAGE_MAP()                           \
-protected:                                              \
+#define DECLARE_MESSAGE_MAP()                                                                                          \
+protected:                                                                                                             \
     static const AFX_MSGMAP_ENTRY _messageEntries[];
 #define BEGIN_MESSAGE_MAP(c, b) const AFX_MSGMAP_ENTRY c::_messageEntries[] = {
-#define END_MESSAGE_MAP() {0, nullptr}};
+#define END_MESSAGE_MAP()                                                                                              \
+    {                                                                                                                  \
+        0, nullptr                                                                                                     \
+    }                                                                                                                  \
+    }                                                                                                                  \
+    ;
 #define ON_WM_PAINT() {15, nullptr},
 #define ON_WM_SIZE() {5, nullptr},
 #define ON_COMMAND(id, f) {273, nullptr},

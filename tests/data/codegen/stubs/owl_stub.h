@@ -17,6 +17,16 @@ struct TResponseTableEntry {
 #define DEFINE_RESPONSE_TABLE1(c, b1) const TResponseTableEntry c::__entries[] = {
 #define DEFINE_RESPONSE_TABLE2(c, b1, b2) const TResponseTableEntry c::__entries[] = {
 #define DEFINE_RESPONSE_TABLE3(c, b1, b2, b3) const TResponseTableEntry c::__entries[] = {
-#define END_RESPONSE_TABLE {0}}
-#define EV_WM_PAINT {15}
-#define EV_COMMAND(id, f) {273}
+#define END_RESPONSE_TABLE                                                                                             \
+    {                                                                                                                  \
+        0                                                                                                              \
+    }                                                                                                                  \
+    }
+#define EV_WM_PAINT                                                                                                    \
+    {                                                                                                                  \
+        15                                                                                                             \
+    }
+#define EV_COMMAND(id, f)                                                                                              \
+    {                                                                                                                  \
+        273                                                                                                            \
+    }
