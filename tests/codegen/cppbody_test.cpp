@@ -66,28 +66,27 @@ TEST_F(CppBodyTest, BasesFriendsTypedefAndModifier)
     options.InheritedTypedef = 1;
     options.DefaultClassModifier = "  EXPORT ";
     TClassBuilder b(3, "geo::TView");
-    b.Class().iidBaseList = b.List(DAT_BASECLASS, {TRow("TWindow").Public().LineComment("the frame"),
-                                                      TRow("TObserver").Protected().VirtualBase(),
-                                                      TRow("TPrintable").Private().Tag("0PRINTING")});
+    b.Class().iidBaseList = b.List(
+        DAT_BASECLASS, {TRow("TWindow").Public().LineComment("the frame"), TRow("TObserver").Protected().VirtualBase(),
+                           TRow("TPrintable").Private().Tag("0PRINTING")});
     b.Class().iidFriendList = b.List(DAT_FRIEND, {TRow("class TDoc"), TRow("class TPrinter").Tag("0PRINTING")});
     options.HeaderComments[CMT_LINE_COMMENTS] = 1;
     options.LineCommentColumn = 24;
-    EXPECT_EQ(Declaration(b),
-        "ZRVN_BEGIN_NAMESPACE(geo)\n"
-        "class EXPORT TView:\n"
-        "    public TWindow,     // the frame\n"
-        "    virtual protected TObserver,\n"
-        "#if PRINTING\n"
-        "    private TPrintable\n"
-        "#endif  // PRINTING\n"
-        "{\n"
-        "    typedef TWindow _Inherited;\n"
-        "    friend class TDoc;\n"
-        "#if PRINTING\n"
-        "    friend class TPrinter;\n"
-        "#endif  // PRINTING\n"
-        "};\n"
-        "ZRVN_END_NAMESPACE()\n");
+    EXPECT_EQ(Declaration(b), "ZRVN_BEGIN_NAMESPACE(geo)\n"
+                              "class EXPORT TView:\n"
+                              "    public TWindow,     // the frame\n"
+                              "    virtual protected TObserver,\n"
+                              "#if PRINTING\n"
+                              "    private TPrintable\n"
+                              "#endif  // PRINTING\n"
+                              "{\n"
+                              "    typedef TWindow _Inherited;\n"
+                              "    friend class TDoc;\n"
+                              "#if PRINTING\n"
+                              "    friend class TPrinter;\n"
+                              "#endif  // PRINTING\n"
+                              "};\n"
+                              "ZRVN_END_NAMESPACE()\n");
 
     // The class's own modifier wins; an empty one leaves one blank.
     TClassBuilder own(4, "TOwn");
@@ -111,11 +110,10 @@ TEST_F(CppBodyTest, AccessSectionsAndDefaults)
     undeclared.Declare(0);
     // Sections in the order public, protected, private; in each the custom
     // code, then data, then functions.
-    EXPECT_EQ(Declaration(b),
-        "class TSections\n{\n\n"
-        "  public:\n    int m_public;\n    void Run();\n\n"
-        "  protected:\n    enum { kLimit = 3 };\n    void Hidden();\n\n"
-        "  private:\n    int m_private;\n};\n");
+    EXPECT_EQ(Declaration(b), "class TSections\n{\n\n"
+                              "  public:\n    int m_public;\n    void Run();\n\n"
+                              "  protected:\n    enum { kLimit = 3 };\n    void Hidden();\n\n"
+                              "  private:\n    int m_private;\n};\n");
 
     // A struct labels even its default section; a class all private too.
     TClassBuilder s(7, "TPoint");

@@ -53,8 +53,8 @@ TEST_F(CppParmListTest, CommasAndConditionalRows)
         const char* text;
     };
     const std::vector<Case> cases = {
-        {"three untagged rows: a stored final comma of the last goes",
-            {TRow("int a"), TRow("int b,"), TRow("int c,")}, "(\n    int a,\n    int b,\n    int c)\n"},
+        {"three untagged rows: a stored final comma of the last goes", {TRow("int a"), TRow("int b,"), TRow("int c,")},
+            "(\n    int a,\n    int b,\n    int c)\n"},
         {"a, b [tag X], c", {TRow("int a"), TRow("int b").Tag("0X"), TRow("int c")},
             "(\n    int a,\n#if X\n    int b,\n#endif  // X\n    int c)\n"},
         // Before a last tagged row, a keeps its stored text; the close text
@@ -84,8 +84,8 @@ TEST_F(CppParmListTest, DefaultValuesOnlyInDeclarations)
     const ULONG32 list = b.List(DAT_PARAMETER,
         {TRow("int n = 0,"), TRow("const char* s=\"a=b\""), TRow("bool b /* = true */"), TRow("long m = 5")});
     Store();
-    EXPECT_EQ(Write(list, 1),
-        "(\n    int n = 0,\n    const char* s=\"a=b\",\n    bool b /* = true */,\n    long m = 5)\n");
+    EXPECT_EQ(
+        Write(list, 1), "(\n    int n = 0,\n    const char* s=\"a=b\",\n    bool b /* = true */,\n    long m = 5)\n");
     // The cut keeps the comma; a default inside a comment is no default, and
     // cutting it would leave the comment open.
     EXPECT_EQ(Write(list, 0), "(\n    int n,\n    const char* s,\n    bool b /* = true */,\n    long m)\n");
@@ -124,11 +124,10 @@ TEST_F(CppParmListTest, LineCommentsAndDescriptions)
     switches[CMT_LINE_COMMENTS] = 1;
     switches[CMT_DATA_DESCRIPTIONS] = 1;
     options.LineCommentColumn = 20;
-    EXPECT_EQ(Write(list, 1, ");", 0, "(", "owner"),
-        "(                   // owner\n"
-        "    // The count.\n"
-        "    int a,          // first\n"
-        "    int b);         // second\n");
+    EXPECT_EQ(Write(list, 1, ");", 0, "(", "owner"), "(                   // owner\n"
+                                                     "    // The count.\n"
+                                                     "    int a,          // first\n"
+                                                     "    int b);         // second\n");
 }
 
 TEST_F(CppParmListTest, StarFormOfExceptionLists)

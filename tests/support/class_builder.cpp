@@ -118,6 +118,8 @@ TMemberRecord& TClassBuilder::Function(const char* name, const char* returnType)
 {
     TMemberRecord& fn = functions.emplace_back();
     fn.SetDefaults(cls.cid, NextId(), name);
+    if (returnType == nullptr)
+        returnType = fn.CatIsConstructor() || fn.CatIsDestructor() ? "" : "void";
     fn.ReturnType(returnType);
     return fn;
 }

@@ -58,6 +58,7 @@ public:
     TClassBuilder(ULONG32 cid, const char* qualifiedName);
 
     TClassRecord& Class() { return cls; }
+    const TClassRecord& Class() const { return cls; }
     ULONG32 Cid() const { return cls.cid; }
 
     // A text item; its id.
@@ -65,10 +66,11 @@ public:
     // A chain of data rows of `kind`; the id of the first (0 for none).
     ULONG32 List(DATTYPE kind, const std::vector<TRow>& rows);
     // A member function made by `SetDefaults` (private, normal, declared
-    // and defined) with the return type given; it stays valid until Store.
-    TMemberRecord& Function(const char* name, const char* returnType = "void");
+    // and defined) with the return type given (null: none for constructors
+    // and destructors, else "void"); it stays valid until Store.
+    TMemberRecord& Function(const char* name, const char* returnType = nullptr);
     // A global function (public).
-    TMemberRecord& Global(const char* name, const char* returnType = "void");
+    TMemberRecord& Global(const char* name, const char* returnType = nullptr);
 
     // Adds every row, then the class row. False when the repository refused
     // one (its status tells why).
