@@ -191,8 +191,8 @@ TEST_F(CppFunctionTest, InitializerListsAndOverrides)
     options.DefineClassSymbols = 1;
     TClassBuilder b(6, "TDerived");
     const ULONG32 noArgs = 0;
-    b.Class().iidBaseList = b.List(DAT_BASECLASS, {TRow("TFirst").Public().Args(b.List(DAT_PARAMETER, {TRow("1")})),
-                                                      TRow("TSecond").Public().Args(noArgs)});
+    b.Class().iidBaseList = b.List(DAT_BASECLASS,
+        {TRow("TFirst").Public().Args(b.List(DAT_PARAMETER, {TRow("1")})), TRow("TSecond").Public().Args(noArgs)});
     b.Class().iidMemberDataList =
         b.List(DAT_MEMBERDATA, {TRow("int $m_count").Private().Args(b.List(DAT_PARAMETER, {TRow("0")})),
                                    TRow("int $s_total").Private().Static().Args(b.List(DAT_PARAMETER, {TRow("5")})),
@@ -210,16 +210,15 @@ TEST_F(CppFunctionTest, InitializerListsAndOverrides)
     const std::string source = Source(b);
     // Bases first (the second under the override's name), then the members
     // by access; statics and members without arguments are left out.
-    EXPECT_HAS(source,
-        "TDerived::TDerived(\n    int id):\n"
-        "    // Base class initialization\n"
-        "    TFirst(\n        1),\n"
-        "    _Base1(\n        id,\n        2),\n"
-        "    // Protected data initialization\n"
-        "    m_id(\n        id),\n"
-        "    // Private data initialization\n"
-        "    m_count(\n        0)\n"
-        "{\n}\n");
+    EXPECT_HAS(source, "TDerived::TDerived(\n    int id):\n"
+                       "    // Base class initialization\n"
+                       "    TFirst(\n        1),\n"
+                       "    _Base1(\n        id,\n        2),\n"
+                       "    // Protected data initialization\n"
+                       "    m_id(\n        id),\n"
+                       "    // Private data initialization\n"
+                       "    m_count(\n        0)\n"
+                       "{\n}\n");
     EXPECT_LACKS(source, "m_scale(");
     // Every constructor has the same initializers of the class's defaults.
     EXPECT_HAS(source, "TDerived::TDerived():\n    // Base class initialization\n    TFirst(\n        1),\n");
@@ -242,9 +241,10 @@ TEST_F(CppFunctionTest, UnusedOverridesWarnOncePerOverride)
     TMemberRecord& ctor = b.Function("*");
     ctor.Public();
     // Without DefineClassSymbols "_Base" names nothing; neither does m_gone.
-    ctor.iidInitializerOverrideList = b.List(DAT_PARAMETER,
-        {TRow("_Base").Args(b.List(DAT_PARAMETER, {TRow("1")})), TRow("m_gone").Args(b.List(DAT_PARAMETER, {TRow("2")})),
-            TRow("TBase").Args(b.List(DAT_PARAMETER, {TRow("3")}))});
+    ctor.iidInitializerOverrideList =
+        b.List(DAT_PARAMETER, {TRow("_Base").Args(b.List(DAT_PARAMETER, {TRow("1")})),
+                                  TRow("m_gone").Args(b.List(DAT_PARAMETER, {TRow("2")})),
+                                  TRow("TBase").Args(b.List(DAT_PARAMETER, {TRow("3")}))});
     ASSERT_TRUE(b.Store(gen.Db()));
 
     // Stop at the first: the class fails with 1502.
