@@ -240,6 +240,11 @@ int TCppEngine::GenClassWizVirtFns()
         info.SetGlobal(false);
         info.SetMFCType(MFCMEMBER_VIRTUAL);
         info.SetAccess(access);
+        // A section without overrides keeps the current one: switching
+        // would label the end marker with a section that holds nothing.
+        const ACCESS none = static_cast<ACCESS>(-1);
+        if (VerifyFnSectionAccess(info, none) == none)
+            continue;
         Protection.SetCurrentProtectionState(static_cast<PROTSTATE>(access));
         if (!GenMemberFnDecls(info))
             return 0;

@@ -75,9 +75,9 @@ TEST_F(CppDataTest, GlobalDataPrefixes)
 TEST_F(CppDataTest, StaticMembersGetTheirValueInTheDefinition)
 {
     TClassBuilder b(2, "geo::TCounter");
-    b.Class().iidMemberDataList = b.List(DAT_MEMBERDATA,
-        {TRow("int $s_count = 5").Public().Static(), TRow("char $s_name[8] = \"x\"").Private().Static(),
-            TRow("int $m_n").Private()});
+    b.Class().iidMemberDataList =
+        b.List(DAT_MEMBERDATA, {TRow("int $s_count = 5").Public().Static(),
+                                   TRow("char $s_name[8] = \"x\"").Private().Static(), TRow("int $m_n").Private()});
     ASSERT_EQ(Generate(b), 0);
     const std::string header = File(b, GENFILE_HEADER);
     EXPECT_HAS(header, "    static int s_count;\n");

@@ -9,6 +9,7 @@ public:
 };
 class TWindow : public TEventHandler {};
 class TFrameWindow : public TWindow {};
+class TClipboardViewer {};
 struct TResponseTableEntry {
     int id;
 };
