@@ -83,3 +83,18 @@ inline int SceAsciiCompareNoCase(const char* a, const char* b)
             return d;
     }
 }
+
+// The one order of every sorted name list of the suite (string vectors,
+// record vectors, class lists, tree items): ASCII letters folded first; on a
+// tie the unsigned bytes decide, so upper case sorts before lower case ("ABC"
+// before "abc", 'a' before 'B' before 'b'). A null text counts as empty.
+// Answers -1, 0 or 1.
+inline int SceCompareNames(const char* a, const char* b)
+{
+    if (int folded = SceAsciiCompareNoCase(a, b))
+        return folded < 0 ? -1 : 1;
+    const unsigned char* x = reinterpret_cast<const unsigned char*>(a ? a : "");
+    const unsigned char* y = reinterpret_cast<const unsigned char*>(b ? b : "");
+    for (; *x != 0 && *x == *y; ++x, ++y) {}
+    return *x == *y ? 0 : (*x < *y ? -1 : 1);
+}

@@ -459,10 +459,7 @@ TSortedArgv::TSortedArgv(int cap, int exp) : TArgv(cap, exp) {}
 
 int TSortedArgv::Compare(const char* a, const char* b) const
 {
-    if (int folded = SceAsciiCompareNoCase(a, b))
-        return folded;
-    int d = std::strcmp(a, b);  // unsigned bytes
-    return d < 0 ? -1 : (d > 0 ? 1 : 0);
+    return SceCompareNames(a, b);
 }
 
 int TSortedArgv::LowerBound(const char* s) const

@@ -51,4 +51,28 @@ TEST(AsciiTest, HexDigitsAndClasses)
     EXPECT_FALSE(SceAsciiIsIdentChar('$'));
 }
 
+TEST(AsciiTest, NameOrderFoldsThenPutsUpperCaseFirst)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int result;
+    } cases[] = {
+        {"a", "B", -1},
+        {"B", "b", -1},
+        {"ABC", "abc", -1},
+        {"abc", "abc", 0},
+        {"ab", "ABC", -1},
+        {"Zeta", "alpha", 1},
+        {nullptr, "", 0},
+        {"", "a", -1},
+        {"a_", "aZ", -1},
+        {"\xE4", "z", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.result, SceCompareNames(c.a, c.b)) << (c.a ? c.a : "(null)") << " vs " << c.b;
+        EXPECT_EQ(-c.result, SceCompareNames(c.b, c.a)) << c.b << " vs " << (c.a ? c.a : "(null)");
+    }
+}
+
 }  // namespace

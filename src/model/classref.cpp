@@ -1,0 +1,174 @@
+#include "model/classref.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "kernel/ascii.h"
+#include "kernel/fmtbuf.h"
+#include "kernel/literals.h"
+#include "kernel/profile.h"
+
+namespace {
+
+// The name ends at a '@', TAB or ';' that a decimal digit follows.
+int EndsName(const char* p)
+{
+    return (*p == '@' || *p == '\t' || *p == ';') && SceAsciiIsDigit(static_cast<unsigned char>(p[1]));
+}
+
+// The entry's text without its selection mark.
+const char* WithoutMark(const char* entry)
+{
+    return (*entry == '+' || *entry == '-') ? entry + 1 : entry;
+}
+
+// The longest value of a stored entry, as profile reads give it.
+constexpr int kEntrySize = 256;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TClassRef
+
+TClassRef::TClassRef(const char* text)
+{
+    if (text != nullptr)
+        Parse(text);
+}
+
+int TClassRef::Parse(const char* text)
+{
+    strClassName = "";
+    cid = 0;
+    nPosX = nPosY = -1;
+    const char* p = text ? text : "";
+    while (*p == ' ')
+        ++p;
+    bSelected = 0;
+    if (*p == '+' || *p == '-')
+        bSelected = *p++ == '+';
+
+    const char* name = p;
+    while (*p != '\0' && !EndsName(p))
+        ++p;
+    strClassName = String(name, static_cast<unsigned>(p - name));
+
+    if (*p == '@' || *p == '\t') {
+        ++p;
+        ULONG32 id = 0;
+        if (!SceParseNumber(p, id))
+            return 0;
+        cid = id;
+    }
+    if (*p == ';') {
+        ++p;
+        LONG32 x = 0, y = 0;
+        if (!SceParseNumber(p, x) || *p != ',')
+            return 0;
+        ++p;
+        if (!SceParseNumber(p, y))
+            return 0;
+        nPosX = x;
+        nPosY = y;
+    }
+    return *p == '\0';
+}
+
+void TClassRef::Unparse(String& out, char separator, int withMark) const
+{
+    out = "";
+    if (withMark)
+        out += bSelected ? '+' : '-';
+    out += strClassName;
+    if (cid != 0) {
+        out += separator;
+        out << static_cast<unsigned>(cid);
+    }
+    if (nPosX != -1 && nPosY != -1) {
+        out += ';';
+        out << nPosX;
+        out += ',';
+        out << nPosY;
+    }
+}
+
+void TClassRef::Unparse(TFmtBuf& out, char separator, int withMark) const
+{
+    String text;
+    Unparse(text, separator, withMark);
+    out << static_cast<const char*>(text);
+}
+
+// ---------------------------------------------------------------------------
+// TClassRefList
+
+TClassRefList::TClassRefList(int capacity, int expand) : TArgv(capacity, expand) {}
+
+int TClassRefList::Find(const char* name) const
+{
+    for (int i = 0; i < Argc(); ++i) {
+        TClassRef ref;
+        ref.Parse(argv[i]);
+        if (std::strcmp(ref.strClassName, name ? name : "") == 0)
+            return i;
+    }
+    return -1;
+}
+
+int TClassRefList::Find(ULONG32 classId) const
+{
+    for (int i = 0; i < Argc(); ++i) {
+        TClassRef ref;
+        ref.Parse(argv[i]);
+        if (ref.cid == classId)
+            return i;
+    }
+    return -1;
+}
+
+int TClassRefList::Save(TProfile* profile)
+{
+    char section[kEntrySize];
+    if (profile == nullptr || !profile->LookupSection(nSection, section, sizeof section))
+        return 0;
+    if (!profile->WriteString(section, nullptr, nullptr) ||
+        !profile->WriteNumber(nSection * 500 + nCountItem, static_cast<LONG32>(Argc()))) {
+        if (!profile->Error())
+            profile->Fail(TIniFile::StatusWriteError, profile->Path());
+        return 0;
+    }
+    for (int i = 0; i < Argc(); ++i) {
+        String entry(argv[i]);
+        entry.Replace("\t", "@", 1);
+        String key(i);
+        profile->WriteString(section, key, entry);
+    }
+    return profile->Error() ? 0 : 1;
+}
+
+int TClassRefList::Load(TProfile* profile)
+{
+    Flush(DeleteIfOwner);
+    if (profile == nullptr)
+        return 0;
+    LONG32 count = 0;
+    if (!profile->GetNumber(nSection * 500 + nCountItem, count, 0))
+        return 0;
+    char section[kEntrySize];
+    if (!profile->LookupSection(nSection, section, sizeof section))
+        return 0;
+    for (LONG32 i = 0; i < count; ++i) {
+        char entry[kEntrySize] = "";
+        profile->GetString(section, String(static_cast<int>(i)), entry, sizeof entry);
+        if (*entry != '\0')
+            Add(entry);
+    }
+    return 1;
+}
+
+void TClassRefList::Sort()
+{
+    std::stable_sort(argv, argv + argc, [](const char* a, const char* b) {
+        return SceCompareNames(WithoutMark(a), WithoutMark(b)) < 0;
+    });
+}
