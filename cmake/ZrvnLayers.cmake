@@ -6,19 +6,22 @@
 # file and fails the build. Includes start at src/ as everywhere
 # ("kernel/pathname.h"), so the same text works in every layer.
 #
-#   zrvn_area(<area> [USES <areas>...] [LIBRARY <name>] [LIBS <libraries>...])
+#   zrvn_area(<area> [USES <areas>...] [LIBRARY <name> | PROGRAM <name>] [LIBS <libraries>...])
 #
 # USES names the areas directly below; their own layers come along. Without
 # LIBRARY the area is an object library whose objects go into libzrvnsys.so
 # (see src/CMakeLists.txt); with LIBRARY it is a shared library of that name
 # of its own that links LIBS (libzrvnsys.so for the areas above the model).
+# With PROGRAM the sources of the calling folder make a program of that name
+# in the system directory; an area of programs keeps one subfolder per
+# program, each calling zrvn_area with the area's name and its own program.
 
 define_property(GLOBAL PROPERTY ZRVN_SYSTEM_AREAS
   BRIEF_DOCS "Areas assembled into libzrvnsys.so"
   FULL_DOCS "The object libraries of the areas that libzrvnsys.so is made of, lowest first.")
 
 function(zrvn_area area)
-  cmake_parse_arguments(ARG "" "LIBRARY" "USES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LIBRARY;PROGRAM" "USES;LIBS" ${ARGN})
 
   set(layers ${area})
   foreach(lower ${ARG_USES})
@@ -42,6 +45,9 @@ function(zrvn_area area)
   if(ARG_LIBRARY)
     set(target ${ARG_LIBRARY})
     add_library(${target} SHARED ${sources})
+  elseif(ARG_PROGRAM)
+    set(target ${ARG_PROGRAM})
+    add_executable(${target} ${sources})
   else()
     set(target zrvn_${area})
     add_library(${target} OBJECT ${sources})
@@ -50,7 +56,7 @@ function(zrvn_area area)
   target_include_directories(${target} PRIVATE ${root})
   # An object library takes the usage requirements of the areas below it; a
   # library of its own gets them through LIBS, never their objects again.
-  if(NOT ARG_LIBRARY)
+  if(NOT ARG_LIBRARY AND NOT ARG_PROGRAM)
     foreach(lower ${ARG_USES})
       target_link_libraries(${target} PUBLIC zrvn_${lower})
     endforeach()

@@ -19,6 +19,7 @@ PACKAGES=(
   python3
   zlib1g
   tzdata
+  git
 )
 
 missing=()

@@ -259,25 +259,9 @@ int TChildProc::Exec()
         return Fail(kStatusExec, String("Error unparsing command line: ") + commandLine);
     commandLine = joined;
 
-    // The program gets the argument vector itself: no shell ever sees the
-    // text. Descriptors other than the standard three are not inherited, and
-    // the signal mask and dispositions start at their defaults.
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    posix_spawnattr_init(&attributes);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // The program gets the argument vector itself: no shell ever sees the text.
     pid_t pid = 0;
-    int rc = ::posix_spawn(&pid, words.Argv()[0], &actions, &attributes, words.Argv(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
+    if (SceSpawnProcess(words.Argv()[0], words.Argv(), nullptr, TSpawnStdio(), pid) != 0)
         return Fail(kStatusExec, String(": ") + commandLine);
 
     process = pid;
@@ -289,20 +273,57 @@ int TChildProc::ExecWait(HWND owner)
     if (owner)
         EnableChildren(owner, 0);
     if (Exec()) {
-        int status = 0;
-        pid_t rc;
-        while ((rc = ::waitpid(process, &status, 0)) < 0 && errno == EINTR) {}
-        if (rc == process) {
-            if (WIFEXITED(status))
-                exitCode = WEXITSTATUS(status);
-            else if (WIFSIGNALED(status))
-                exitCode = 128 + WTERMSIG(status);
-        }
+        int code = SceWaitProcess(process);
+        if (code >= 0)
+            exitCode = code;
         process = 0;
     }
     if (owner)
         EnableChildren(owner, 1);
     return Error() ? 0 : 1;
+}
+
+int SceSpawnProcess(
+    const char* path, const char* const* argv, const char* const* envp, const TSpawnStdio& stdio, pid_t& pid)
+{
+    // Descriptors other than the standard three are not inherited, and the
+    // signal mask and dispositions start at their defaults.
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    posix_spawn_file_actions_init(&actions);
+    const int wanted[] = {stdio.input, stdio.output, stdio.error};
+    for (int fd = 0; fd < 3; ++fd)
+        if (wanted[fd] >= 0 && wanted[fd] != fd)
+            posix_spawn_file_actions_adddup2(&actions, wanted[fd], fd);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // posix_spawn promises not to change the vectors; its prototype only
+    // predates const.
+    int rc = ::posix_spawn(&pid, path, &actions, &attributes, const_cast<char* const*>(argv),
+        const_cast<char* const*>(envp ? envp : environ));
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc;
+}
+
+int SceWaitProcess(pid_t pid)
+{
+    int status = 0;
+    pid_t rc;
+    while ((rc = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {}
+    if (rc != pid)
+        return -1;
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
 }
 
 void TChildProc::EnableChildren(HWND owner, int enable)

@@ -87,6 +87,28 @@ private:
     pid_t process;  // the program last started by Exec, 0 when none
 };
 
+// The standard descriptors that a spawned program gets: -1 inherits the
+// caller's own.
+struct TSpawnStdio {
+    int input = -1;
+    int output = -1;
+    int error = -1;
+};
+
+// The one spawner of the suite, for callers that hold an argument vector
+// rather than a command line (TChildProc's command lines come through it
+// too). Starts the program file `path` (not searched: see
+// `TChildProc::ZrvnFindFile`) with `argv` (ending with a null pointer; argv[0]
+// is the name the program sees) and the environment `envp` (null: this
+// process's own), its standard descriptors as `stdio` says. It inherits no
+// other descriptor, and its signal mask and dispositions start at their
+// defaults. 0 and the process id in `pid`, or the error number.
+int SceSpawnProcess(
+    const char* path, const char* const* argv, const char* const* envp, const TSpawnStdio& stdio, pid_t& pid);
+// Waits for a program that SceSpawnProcess started: its exit code, or 128
+// plus the number of the signal that ended it; -1 when it cannot be waited for.
+int SceWaitProcess(pid_t pid);
+
 // Forces the answer of the Ctrl (Shift) key tests: Yes or No, or Prompt to
 // ask the keyboard. Both modes are Prompt at start.
 void CheckCtrlHold(NYP mode);

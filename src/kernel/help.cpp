@@ -9,7 +9,10 @@
 #include <mutex>
 #include <thread>
 
+#include "kernel/ascii.h"
 #include "kernel/pathname.h"
+#include "kernel/system.h"
+#include "platform/resmodule.h"
 
 extern char** environ;
 
@@ -80,6 +83,52 @@ void AppendEncoded(String& url, const char* text)
     }
 }
 
+bool IsHtmlFile(const TPathname& path)
+{
+    return SceAsciiCompareNoCase(path.Ext(), ".html") == 0 || SceAsciiCompareNoCase(path.Ext(), ".htm") == 0;
+}
+
+// The help file of a file argument, as a full path. A bare name is looked for
+// where the suite keeps what it loads, not in whatever directory is current.
+TPathname HelpFilePath(const char* file)
+{
+    String name(file ? file : "");
+    int window = name.Index(">");
+    if (window >= 0)
+        name.Left(window);  // a browser has no secondary help windows
+    TPathname path(name);
+    if (path.Len() > 0 && std::strchr(path, '/') == nullptr) {
+        char kernel[SCE_MAX_PATH + 1];
+        TPathname dir;
+        if (platform::GetModuleFileName(GetSystemInstance(), kernel, sizeof kernel) && dir.Path(kernel) &&
+            dir.File(nullptr) && dir.AddFile(path))
+            path = dir;
+    }
+    if (path.Len() > 0)
+        path.Fullpath();
+    return path;
+}
+
+// The page to open; `fragment` tells whether the context goes into the URL's
+// fragment because the help file is a single page.
+String PageOf(const char* file, unsigned command, std::uintptr_t data, bool& fragment)
+{
+    TPathname path = HelpFilePath(file);
+    fragment = false;
+    if (path.Len() == 0)
+        return String();
+    if (IsHtmlFile(path)) {
+        fragment = command == TWinHelp::HELP_CONTEXT;
+        return String(path.Path());
+    }
+    TPathname page(SceHelpHtmlFolder(path.Path()).c_str());
+    if (command == TWinHelp::HELP_CONTEXT)
+        page.AddFile(SceHelpContextPage(static_cast<ULONG32>(data)).c_str());
+    else
+        page.AddFile(kHelpContentsPage);
+    return String(page.Path());
+}
+
 }  // namespace
 
 TWinHelp::TWinHelp(HWND owner, const char* helpFile) : owner(owner), helpFile(helpFile ? helpFile : "") {}
@@ -131,21 +180,20 @@ std::function<void()> TWinHelp::SetBeeper(std::function<void()> beeper)
     return old;
 }
 
+String TWinHelp::HtmlPage(const char* file, unsigned command, std::uintptr_t data)
+{
+    bool fragment = false;
+    return PageOf(file, command, data, fragment);
+}
+
 String TWinHelp::BrowserUrl(const char* file, unsigned command, std::uintptr_t data)
 {
-    // A browser has no secondary help windows: the window name is dropped.
-    String path(file ? file : "");
-    int window = path.Index(">");
-    if (window >= 0)
-        path.Left(window);
-    TPathname full(path);
-    full.Fullpath();
-
+    bool fragment = false;
+    String page = PageOf(file, command, data, fragment);
     String url("file://");
-    AppendEncoded(url, full.Path());
-    if (command == HELP_CONTEXT) {
+    AppendEncoded(url, page);
+    if (fragment)
         url << "#context-" << static_cast<unsigned long>(static_cast<ULONG32>(data));
-    }
     return url;
 }
 

@@ -10,9 +10,14 @@
 // one call, `WinHelpA`, which hands it to the help viewer. The default viewer
 // opens the help file as HTML in the user's browser: `xdg-open` started with
 // posix_spawn and an argument vector (never a shell), given a file:// URL
-// with every unsafe byte percent-encoded, a context as the fragment
-// "#context-<number>". Tests and the user interface install their own viewer
-// (`SetViewer`), so nothing is opened by accident.
+// with every unsafe byte percent-encoded. Which page it opens (`HtmlPage`):
+// a help file named without a directory lies in the system directory (the
+// folder of the kernel library), as the libraries that name it do; an HTML
+// file opens itself, a context as the fragment "#context-<number>"; any other
+// help file ("ZrvnMsg.hlp") opens from its HTML folder (kernel/helpfile.h):
+// the page of the context, or the contents page for every other command.
+// Tests and the user interface install their own viewer (`SetViewer`), so
+// nothing is opened by accident.
 //
 // Every command returns the viewer's result, 0 when there is no owner window
 // or it no longer exists. Used on the user-interface thread.
@@ -99,6 +104,9 @@ public:
     static int OpenInBrowser(HWND owner, const char* file, unsigned command, std::uintptr_t data);
     // The URL that the browser viewer opens for a file argument and command.
     static String BrowserUrl(const char* file, unsigned command, std::uintptr_t data);
+    // The full path of the page behind that URL (no fragment); empty when the
+    // file argument names no file.
+    static String HtmlPage(const char* file, unsigned command, std::uintptr_t data);
 
 protected:
     // The single call into the help engine.

@@ -603,10 +603,14 @@ int SceRecursiveMakeDir(const char* path)
     return MakeDirs(path, 0777);
 }
 
-int SceGetUserDir(TPathname& dir, int create)
+namespace {
+
+// `$<variable>/zorvane` (an absolute value only), else `~/<fallback>/zorvane`;
+// created with mode 0700 when `create` is set and it is missing.
+int GetUserFolder(TPathname& dir, const char* variable, const char* fallback, int create)
 {
     String base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* xdg = std::getenv(variable);
     if (xdg && xdg[0] == '/') {
         base = xdg;
     } else {
@@ -618,7 +622,7 @@ int SceGetUserDir(TPathname& dir, int create)
         if (!home || home[0] != '/')
             return dir.Fail(kCantGetDir);
         base = home;
-        base << "/.config";
+        base << "/" << fallback;
     }
     TPathname folder(base);
     if (!folder.AddFile("zorvane"))
@@ -634,4 +638,16 @@ int SceGetUserDir(TPathname& dir, int create)
     }
     dir = folder;
     return 1;
+}
+
+}  // namespace
+
+int SceGetUserDir(TPathname& dir, int create)
+{
+    return GetUserFolder(dir, "XDG_CONFIG_HOME", ".config", create);
+}
+
+int SceGetUserDataDir(TPathname& dir, int create)
+{
+    return GetUserFolder(dir, "XDG_DATA_HOME", ".local/share", create);
 }

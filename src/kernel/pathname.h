@@ -165,3 +165,8 @@ int SceRecursiveMakeDir(const char* path);
 // ~/.config/zorvane. When `create` is set it is created with mode 0700 when
 // missing. Status 58 on `dir` when it cannot be determined or created.
 int SceGetUserDir(TPathname& dir, int create = 1);
+// The per-user folder of data the suite keeps for the user (such as the
+// version-control archive): $XDG_DATA_HOME/zorvane (an absolute
+// XDG_DATA_HOME only), else ~/.local/share/zorvane; otherwise as
+// `SceGetUserDir`.
+int SceGetUserDataDir(TPathname& dir, int create = 1);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -254,6 +255,48 @@ TEST_F(ChildProcTest, ExecReturnsWithoutWaiting)
     for (int i = 0; i < 100 && !fs::exists(done); ++i)
         ::usleep(20000);
     EXPECT_TRUE(fs::exists(done));
+}
+
+TEST_F(ChildProcTest, SpawnByVectorPassesArgumentsEnvironmentAndDescriptorsAsGiven)
+{
+    // Words with quotes and blanks arrive as given: there is no command line.
+    std::string tool =
+        Program("vector", "for a in \"$@\"; do printf '%s\\n' \"$a\"; done\n"
+                          "printf '%s\\n' \"$ONLY\" \"$ARGS_OUT\"\nread line; echo \"in:$line\" >&2\nexit 3");
+    const std::vector<const char*> argv = {"vector", "\"quoted words\"", "it's", "$HOME", "", nullptr};
+    const std::vector<const char*> envp = {"ONLY=this", nullptr};
+    std::FILE* input = std::tmpfile();
+    std::FILE* output = std::tmpfile();
+    std::FILE* errors = std::tmpfile();
+    ASSERT_TRUE(input && output && errors);
+    std::fputs("typed\n", input);
+    std::fflush(input);
+    std::rewind(input);
+    TSpawnStdio stdio;
+    stdio.input = fileno(input);
+    stdio.output = fileno(output);
+    stdio.error = fileno(errors);
+    pid_t pid = 0;
+    ASSERT_EQ(SceSpawnProcess(tool.c_str(), argv.data(), envp.data(), stdio, pid), 0);
+    EXPECT_EQ(SceWaitProcess(pid), 3);
+    auto text = [](std::FILE* file) {
+        std::rewind(file);
+        std::string all;
+        for (int c; (c = std::fgetc(file)) != EOF;)
+            all += static_cast<char>(c);
+        std::fclose(file);
+        return all;
+    };
+    EXPECT_EQ(text(output), "\"quoted words\"\nit's\n$HOME\n\nthis\n\n");
+    EXPECT_EQ(text(errors), "in:typed\n");
+    std::fclose(input);
+
+    // A program that is no program is an error number; a signal is 128 + it.
+    EXPECT_NE(SceSpawnProcess((dir + "/none").c_str(), argv.data(), nullptr, TSpawnStdio(), pid), 0);
+    std::string killed = Program("killself", "kill -9 $$");
+    const std::vector<const char*> bare = {"killself", nullptr};
+    ASSERT_EQ(SceSpawnProcess(killed.c_str(), bare.data(), nullptr, TSpawnStdio(), pid), 0);
+    EXPECT_EQ(SceWaitProcess(pid), 128 + 9);
 }
 
 class TChildWindow : public TWindowTarget {

@@ -1,5 +1,6 @@
 #include "kernel/help.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,42 @@ TEST(WinHelpBrowser, UrlEncodesThePathAndNamesTheContext)
     // Nothing to open: answered without starting anything.
     EXPECT_EQ(TWinHelp::OpenInBrowser(nullptr, "x.html", TWinHelp::HELP_QUIT, 0), 1);
     EXPECT_EQ(TWinHelp::OpenInBrowser(nullptr, "", TWinHelp::HELP_CONTENTS, 0), 0);
+}
+
+// A compiled help file opens from its HTML folder; a bare name lies in the
+// system directory, where the libraries that name it lie too.
+TEST(WinHelpBrowser, HelpFilesOpenFromTheirHtmlForm)
+{
+    const std::string sys = ZRVN_SYSTEM_DIR;
+    const std::string cwd = std::filesystem::current_path().string();
+    const struct {
+        const char* file;
+        unsigned command;
+        std::uintptr_t data;
+        std::string page;
+        std::string url;
+    } cases[] = {
+        {"/docs/ZrvnMsg.hlp", TWinHelp::HELP_CONTEXT, 1020, "/docs/ZrvnMsg/context-1020.html",
+            "file:///docs/ZrvnMsg/context-1020.html"},
+        {"/docs/ZrvnMsg.hlp>proc", TWinHelp::HELP_CONTENTS, 0, "/docs/ZrvnMsg/index.html", ""},
+        {"/docs/ZrvnMsg.hlp", TWinHelp::HELP_FINDER, 0, "/docs/ZrvnMsg/index.html", ""},
+        {"/docs/ZrvnMsg.hlp", TWinHelp::HELP_PARTIALKEY, 0, "/docs/ZrvnMsg/index.html", ""},
+        {"/docs/guide", TWinHelp::HELP_CONTEXT, 7, "/docs/guide/context-7.html", ""},
+        {"/docs/v1.2/guide", TWinHelp::HELP_CONTENTS, 0, "/docs/v1.2/guide/index.html", ""},
+        {"/docs/Page.HTM", TWinHelp::HELP_CONTEXT, 5, "/docs/Page.HTM", "file:///docs/Page.HTM#context-5"},
+        {"ZrvnMsg.hlp", TWinHelp::HELP_CONTEXT, 3, sys + "/ZrvnMsg/context-3.html", ""},
+        {"suite.html", TWinHelp::HELP_CONTENTS, 0, sys + "/suite.html", ""},
+        {"docs/x.hlp", TWinHelp::HELP_CONTENTS, 0, cwd + "/docs/x/index.html", ""},
+        {"", TWinHelp::HELP_CONTENTS, 0, "", ""},
+        {nullptr, TWinHelp::HELP_CONTEXT, 1, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file ? c.file : "(null)");
+        EXPECT_EQ(std::string(TWinHelp::HtmlPage(c.file, c.command, c.data)), c.page);
+        if (!c.url.empty()) {
+            EXPECT_EQ(std::string(TWinHelp::BrowserUrl(c.file, c.command, c.data)), c.url);
+        }
+    }
 }
 
 // ---- Help context objects

@@ -528,6 +528,25 @@ TEST_F(PathnameTest, UserDirectory)
     EXPECT_FALSE(fs::exists(At("home")));
 }
 
+TEST_F(PathnameTest, UserDataDirectory)
+{
+    TEnvOverride xdg("XDG_DATA_HOME"), config("XDG_CONFIG_HOME", At("cfg")), home("HOME", At("home"));
+    xdg.Set(At("data").c_str());
+    TPathname dir;
+    ASSERT_EQ(SceGetUserDataDir(dir), 1);
+    EXPECT_EQ(std::string(dir), At("data/zorvane"));
+    struct stat st;
+    ASSERT_EQ(stat(dir, &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_FALSE(fs::exists(At("cfg")));  // the config folder is another one
+
+    xdg.Set("relative");
+    TPathname fallback;
+    ASSERT_EQ(SceGetUserDataDir(fallback, 0), 1);
+    EXPECT_EQ(std::string(fallback), At("home/.local/share/zorvane"));
+    EXPECT_FALSE(fs::exists(At("home")));
+}
+
 }  // namespace
 
 namespace {

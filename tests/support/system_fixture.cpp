@@ -11,6 +11,10 @@ TSystemFixture::TSystemFixture(const char* prefix) : scratch(prefix), configHome
     ::mkdir(ConfigHome().c_str(), 0700);
     configHome.Set(ConfigHome());
     system = std::make_unique<TSystem>(GetSystemInstance());
+    // As a program starts: the message library first, then the dialog that
+    // shows messages with its texts.
+    if (!system->Error())
+        system->LoadESPSubSystem();
     dialog = std::make_unique<TScriptedDialog>(system.get());
     system->SetESPDialog(dialog.get());
 }
@@ -36,6 +40,8 @@ std::string TSystemFixture::Why() const
         return "no scratch folder";
     if (!system->Error())
         return "";
+    const char* location = system->LocMsg();
     const char* diagnostic = system->DiagMsg();
-    return "status " + std::to_string(system->Status()) + (diagnostic ? std::string(": ") + diagnostic : "");
+    return "status " + std::to_string(system->Status()) + (location ? std::string(" at ") + location : "") +
+           (diagnostic ? std::string(": ") + diagnostic : "");
 }

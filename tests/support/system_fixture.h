@@ -4,8 +4,10 @@
 //
 // The fixture makes, in this order, a scratch folder, points XDG_CONFIG_HOME
 // at its "config" folder (so that nothing the test writes to the user profile
-// reaches the real one), creates the `TSystem` for `GetSystemInstance()` and
-// registers a `TScriptedDialog` that formats with the system's message texts.
+// reaches the real one), creates the `TSystem` for `GetSystemInstance()`,
+// loads the message library (liberrtexts.so of the system directory) as a
+// program does at start-up, and registers a `TScriptedDialog` that formats
+// with its texts.
 // The destructor undoes it all in the reverse order: the dialog is
 // unregistered, the system deleted, the variable restored and the folder
 // removed.
@@ -38,7 +40,8 @@ public:
     TSystemFixture(const TSystemFixture&) = delete;
     TSystemFixture& operator=(const TSystemFixture&) = delete;
 
-    // The folder was made and the system was created without a failure.
+    // The folder was made, the system was created and the message library
+    // loaded without a failure.
     bool Ready() const;
     // Why it is not ready, for the failure message of the test.
     std::string Why() const;

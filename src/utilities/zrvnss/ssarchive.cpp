@@ -1,0 +1,434 @@
+#include "utilities/zrvnss/ssarchive.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "kernel/outputfile.h"
+#include "kernel/pathname.h"
+#include "utilities/zrvnss/ssexit.h"
+
+namespace {
+
+constexpr char kStateFolder[] = ".zrvnss";
+constexpr char kMarkFolder[] = "zrvnss-marks";
+constexpr char kMessageFile[] = "zrvnss-message";
+
+bool IsDirectory(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Makes the folder and its missing parents; an existing folder is fine.
+bool EnsureFolder(const std::string& path)
+{
+    return IsDirectory(path) || (SceRecursiveMakeDir(path.c_str()) && IsDirectory(path));
+}
+
+bool ReadFile(const std::string& path, std::string& content)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// Replaces the file atomically (the kernel's output file): a failure leaves
+// the old file as it was.
+bool WriteFile(const std::string& path, const std::string& content, bool writable)
+{
+    TOutputFile output(path.c_str());
+    output.SetBinaryMode(1);
+    if (!output.Open(nullptr, No, Yes))
+        return false;
+    output.out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!output.Close(0))
+        return false;
+    TPathname written(path.c_str());
+    return written.ReadOnly(writable ? 0 : 1) != 0;
+}
+
+// A copy that may hold work of its own: a regular file with a write bit.
+bool IsWritableCopy(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) != 0;
+}
+
+std::string Trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+bool SsIsValidName(const std::string& name)
+{
+    if (name.empty() || name[0] == '.' || name.size() > 255)
+        return false;
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '/')
+            return false;
+    return true;
+}
+
+bool SsProjectFolder(const std::string& project, std::string& folder)
+{
+    if (project.size() < 3 || project.compare(0, 2, "$/") != 0)
+        return false;
+    std::string path = project.substr(2);
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type slash = path.find('/', start);
+        if (!SsIsValidName(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start)))
+            return false;
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    folder = path;
+    return true;
+}
+
+TSsArchive::TSsArchive(const std::string& user) : user(user) {}
+
+TSsArchive::~TSsArchive()
+{
+    if (lockFd >= 0)
+        ::close(lockFd);
+}
+
+int TSsArchive::Open()
+{
+    TPathname path;
+    const char* setting = std::getenv("ZRVNSS_ROOT");
+    if (setting && *setting) {
+        path.Path(setting);
+        if (!path.Fullpath())
+            return SsReport(SS_EXIT_FAILED, std::string("invalid archive root: ") + setting);
+    } else if (!SceGetUserDataDir(path, 1) || !path.AddFile("vcs")) {
+        return SsReport(SS_EXIT_FAILED, "can't find the per-user data folder");
+    }
+    path.TrimPrefix();
+    root = path.Path();
+    const std::string state = root + "/" + kStateFolder;
+    if (!EnsureFolder(root) || !EnsureFolder(state + "/users"))
+        return SsReport(SS_EXIT_FAILED, "can't create the archive " + root);
+
+    lockFd = ::open((state + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (lockFd < 0)
+        return SsReport(SS_EXIT_FAILED, "can't open the archive lock in " + state);
+    int rc;
+    while ((rc = ::flock(lockFd, LOCK_EX)) != 0 && errno == EINTR) {}
+    if (rc != 0)
+        return SsReport(SS_EXIT_FAILED, "can't lock the archive " + root);
+    return SS_EXIT_OK;
+}
+
+int TSsArchive::SelectProject(const std::string& name)
+{
+    std::string folder;
+    if (!SsProjectFolder(name, folder))
+        return SsReport(SS_EXIT_FAILED, "invalid project: " + name);
+    if (!WriteFile(root + "/" + kStateFolder + "/users/" + user, name + "\n", true))
+        return SsReport(SS_EXIT_FAILED, "can't record the current project of " + user);
+    return SS_EXIT_OK;
+}
+
+int TSsArchive::OpenProject(bool create)
+{
+    std::string name, folder;
+    if (!ReadFile(root + "/" + kStateFolder + "/users/" + user, name))
+        return SsReport(SS_EXIT_FAILED, "no current project for " + user + " (select one with cp)");
+    name = Trimmed(name);
+    if (!SsProjectFolder(name, folder))
+        return SsReport(SS_EXIT_FAILED, "invalid current project: " + name);
+    project = name;
+    repository = root + "/" + folder;
+    git = std::make_unique<TGitRunner>(repository, user);
+    if (IsDirectory(repository + "/.git"))
+        return SS_EXIT_OK;
+    if (!create)
+        return SsReport(SS_EXIT_REFUSED, "project " + project + " has no files");
+    if (!EnsureFolder(repository) || !git->Run({"init", "-q", "-b", "main"}))
+        return SsReport(SS_EXIT_FAILED, "can't create the repository of " + project);
+    return SS_EXIT_OK;
+}
+
+int TSsArchive::ItemName(const std::string& file, std::string& item)
+{
+    TPathname path(file.c_str());
+    item = path.File();
+    if (!SsIsValidName(item))
+        return SsReport(SS_EXIT_FAILED, "invalid file name: " + file);
+    return SS_EXIT_OK;
+}
+
+bool TSsArchive::HasCommits()
+{
+    return git->Run({"rev-parse", "-q", "--verify", "HEAD^{commit}"});
+}
+
+int TSsArchive::Contains(const std::string& revision, const std::string& item, bool& contained)
+{
+    contained = false;
+    if (revision == "HEAD" && !HasCommits())
+        return SS_EXIT_OK;
+    if (!git->Run({"ls-tree", "--name-only", revision, "--", item}))
+        return SsReport(SS_EXIT_FAILED, "can't read the repository of " + project);
+    contained = !git->Output().empty();
+    return SS_EXIT_OK;
+}
+
+int TSsArchive::ResolveVersion(const std::string& item, const TSsVersion& version, std::string& revision)
+{
+    const std::string notFound = item + " has no such version in " + project;
+    switch (version.kind) {
+    case TSsVersion::Newest:
+        revision = "HEAD";
+        break;
+    case TSsVersion::Label:
+        if (!git->Run({"rev-parse", "-q", "--verify", "refs/tags/" + version.label + "^{commit}"}))
+            return SsReport(SS_EXIT_REFUSED, notFound);
+        revision = Trimmed(git->Output());
+        break;
+    case TSsVersion::Number: {
+        if (!HasCommits())
+            return SsReport(SS_EXIT_REFUSED, notFound);
+        if (!git->Run({"rev-list", "--reverse", "HEAD", "--", item}))
+            return SsReport(SS_EXIT_FAILED, "can't read the history of " + item);
+        const std::string& list = git->Output();
+        std::string::size_type start = 0;
+        for (int n = 1; start < list.size(); ++n) {
+            std::string::size_type end = list.find('\n', start);
+            if (end == std::string::npos)
+                end = list.size();
+            if (n == version.number) {
+                revision = list.substr(start, end - start);
+                break;
+            }
+            start = end + 1;
+        }
+        if (revision.empty())
+            return SsReport(SS_EXIT_REFUSED, notFound);
+        break;
+    }
+    }
+    bool contained = false;
+    if (int rc = Contains(revision, item, contained))
+        return rc;
+    if (!contained)
+        return SsReport(
+            SS_EXIT_REFUSED, version.kind == TSsVersion::Newest ? item + " is not in " + project : notFound);
+    return SS_EXIT_OK;
+}
+
+int TSsArchive::WriteLocal(const std::string& revision, const std::string& item, const std::string& file, bool writable)
+{
+    if (IsWritableCopy(file))
+        return SsReport(SS_EXIT_REFUSED, "a writable copy of " + file + " already exists");
+    if (!git->Run({"cat-file", "blob", revision + ":" + item}))
+        return SsReport(SS_EXIT_FAILED, "can't read " + item + " from " + project);
+    if (!WriteFile(file, git->Output(), writable))
+        return SsReport(SS_EXIT_FAILED, "can't write " + file);
+    return SS_EXIT_OK;
+}
+
+int TSsArchive::Stage(const std::string& file, const std::string& item)
+{
+    std::string content;
+    if (!ReadFile(file, content))
+        return SsReport(SS_EXIT_FAILED, "can't read " + file);
+    if (!WriteFile(repository + "/" + item, content, true) || !git->Run({"add", "--", item}))
+        return SsReport(SS_EXIT_FAILED, "can't store " + item + " in " + project);
+    return SS_EXIT_OK;
+}
+
+int TSsArchive::Commit(const std::string& item, const std::string& subject, const std::string& comment)
+{
+    // Nothing staged (a check-in of unchanged content) makes no version.
+    if (git->Run({"diff", "--cached", "--quiet", "--", item}))
+        return SS_EXIT_OK;
+    const std::string message = repository + "/.git/" + kMessageFile;
+    std::string text = subject + "\n";
+    if (!comment.empty())
+        text += "\n" + comment + "\n";
+    if (!WriteFile(message, text, true))
+        return SsReport(SS_EXIT_FAILED, "can't write the commit message of " + item);
+    const int committed = git->Run({"commit", "-q", "--no-verify", "--cleanup=whitespace", "-F", message, "--", item});
+    ::unlink(message.c_str());
+    if (!committed)
+        return SsReport(SS_EXIT_FAILED, "can't commit " + item + " to " + project);
+    return SS_EXIT_OK;
+}
+
+std::string TSsArchive::MarkPath(const std::string& item) const
+{
+    return repository + "/.git/" + kMarkFolder + "/" + item;
+}
+
+std::string TSsArchive::MarkHolder(const std::string& item) const
+{
+    std::string holder;
+    if (!ReadFile(MarkPath(item), holder))
+        return std::string();
+    holder = Trimmed(holder);
+    // A mark that lost its text (a crash while it was written) still marks.
+    return holder.empty() ? std::string("?") : holder;
+}
+
+int TSsArchive::TakeMark(const std::string& item, bool& taken)
+{
+    taken = false;
+    const std::string holder = MarkHolder(item);
+    if (holder == user)
+        return SS_EXIT_OK;
+    if (!holder.empty())
+        return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + holder);
+    if (!EnsureFolder(repository + "/.git/" + kMarkFolder))
+        return SsReport(SS_EXIT_FAILED, "can't create the checkout marks of " + project);
+    const std::string path = MarkPath(item);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + MarkHolder(item));
+        return SsReport(SS_EXIT_FAILED, "can't mark " + item + " as checked out");
+    }
+    const std::string text = user + "\n";
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    if (!written) {
+        ::unlink(path.c_str());
+        return SsReport(SS_EXIT_FAILED, "can't mark " + item + " as checked out");
+    }
+    taken = true;
+    return SS_EXIT_OK;
+}
+
+int TSsArchive::ReleaseMark(const std::string& item)
+{
+    if (::unlink(MarkPath(item).c_str()) != 0 && errno != ENOENT)
+        return SsReport(SS_EXIT_FAILED, "can't release the checkout of " + item);
+    return SS_EXIT_OK;
+}
+
+int TSsArchive::Add(const std::string& file, const std::string& comment)
+{
+    std::string item;
+    bool contained = false;
+    if (int rc = ItemName(file, item); rc || (rc = OpenProject(true)) || (rc = Contains("HEAD", item, contained)))
+        return rc;
+    if (contained)
+        return SsReport(SS_EXIT_REFUSED, item + " already exists in " + project);
+    if (int rc = Stage(file, item); rc || (rc = Commit(item, "Added " + item, comment)))
+        return rc;
+    TPathname local(file.c_str());
+    local.ReadOnly(1);
+    return SS_EXIT_OK;
+}
+
+int TSsArchive::Get(const std::string& file, const TSsVersion& version)
+{
+    std::string item, revision;
+    if (int rc = ItemName(file, item);
+        rc || (rc = OpenProject(false)) || (rc = ResolveVersion(item, version, revision)))
+        return rc;
+    return WriteLocal(revision, item, file, false);
+}
+
+int TSsArchive::CheckOut(const std::string& file)
+{
+    std::string item, revision;
+    if (int rc = ItemName(file, item); rc || (rc = OpenProject(false)) || (rc = ResolveVersion(item, {}, revision)))
+        return rc;
+    bool taken = false;
+    if (int rc = TakeMark(item, taken))
+        return rc;
+    if (int rc = WriteLocal(revision, item, file, true)) {
+        if (taken)
+            ReleaseMark(item);
+        return rc;
+    }
+    return SS_EXIT_OK;
+}
+
+int TSsArchive::CheckIn(const std::string& file, const std::string& comment)
+{
+    std::string item;
+    if (int rc = ItemName(file, item); rc || (rc = OpenProject(false)))
+        return rc;
+    const std::string holder = MarkHolder(item);
+    if (holder.empty())
+        return SsReport(SS_EXIT_REFUSED, item + " is not checked out");
+    if (holder != user)
+        return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + holder);
+    if (int rc = Stage(file, item);
+        rc || (rc = Commit(item, "Checked in " + item, comment)) || (rc = ReleaseMark(item)))
+        return rc;
+    TPathname local(file.c_str());
+    local.ReadOnly(1);
+    return SS_EXIT_OK;
+}
+
+int TSsArchive::Destroy(const std::string& file)
+{
+    std::string item, revision;
+    if (int rc = ItemName(file, item); rc || (rc = OpenProject(false)) || (rc = ResolveVersion(item, {}, revision)))
+        return rc;
+    const std::string holder = MarkHolder(item);
+    if (!holder.empty() && holder != user)
+        return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + holder);
+    if (!git->Run({"rm", "-q", "--", item}))
+        return SsReport(SS_EXIT_FAILED, "can't remove " + item + " from " + project);
+    if (int rc = Commit(item, "Destroyed " + item, std::string()))
+        return rc;
+    return ReleaseMark(item);
+}
+
+int TSsArchive::History(const std::string& file, std::ostream& out)
+{
+    std::string item;
+    if (int rc = ItemName(file, item); rc || (rc = OpenProject(false)))
+        return rc;
+    if (!HasCommits())
+        return SsReport(SS_EXIT_REFUSED, item + " is not in " + project);
+    // Fields and commits are separated by NULs, which no name or comment holds.
+    if (!git->Run({"log", "-z", "--date=iso", "--format=%an%x00%ad%x00%s%x00%b", "HEAD", "--", item}))
+        return SsReport(SS_EXIT_FAILED, "can't read the history of " + item);
+    std::vector<std::string> fields;
+    const std::string& text = git->Output();
+    for (std::string::size_type start = 0; start < text.size();) {
+        std::string::size_type end = text.find('\0', start);
+        if (end == std::string::npos)
+            end = text.size();
+        fields.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    const std::size_t versions = fields.size() / 4;
+    if (versions == 0)
+        return SsReport(SS_EXIT_REFUSED, item + " is not in " + project);
+
+    out << "History of " << project << "/" << item << "\n";
+    for (std::size_t i = 0; i < versions; ++i) {
+        const std::string* f = &fields[i * 4];
+        out << "\nVersion " << versions - i << "\nUser: " << f[0] << "\nDate: " << f[1] << "\n" << f[2] << "\n";
+        const std::string comment = Trimmed(f[3]);
+        if (!comment.empty())
+            out << "Comment: " << comment << "\n";
+    }
+    return SS_EXIT_OK;
+}

@@ -1,0 +1,96 @@
+// The archive of zrvnss: one Git repository per SourceSafe-style project.
+//
+// Layout below the archive root:
+//   .zrvnss/lock              every command holds it (flock) for its whole run,
+//                             so commands on one archive never interleave
+//   .zrvnss/users/<user>      the user's current project ("$/a/b"), set by cp
+//   a/b/                      project "$/a/b": a Git repository whose work
+//                             tree holds the newest version of each file
+//   a/b/.git/zrvnss-marks/<file>
+//                             the checkout mark of a file: the user's name.
+//                             Created exclusively, so that of two users who
+//                             race for it only one can win, even without the
+//                             lock.
+// The root is ZRVNSS_ROOT when set (a relative path is taken from the current
+// folder), else $XDG_DATA_HOME/zorvane/vcs; it is created when missing. A
+// project's repository is created by the first add to it.
+//
+// Every change is one commit authored by the user: "Added <file>",
+// "Checked in <file>", "Destroyed <file>", and the comment below. The
+// versions of a file are the commits that touch it, oldest first.
+//
+// Local copies: get writes a read-only copy, checkout a writable one, and
+// checkin and add leave the user's file read-only, as a file that is not
+// checked out is; get and checkout refuse to overwrite a writable copy, which
+// may hold work not yet checked in.
+//
+// Operations answer an exit code of ssexit.h and report their failures.
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "utilities/zrvnss/gitrunner.h"
+#include "utilities/zrvnss/sscommand.h"
+
+class TSsArchive {
+public:
+    explicit TSsArchive(const std::string& user);
+    ~TSsArchive();
+    TSsArchive(const TSsArchive&) = delete;
+    TSsArchive& operator=(const TSsArchive&) = delete;
+
+    // Finds the root, creates what is missing of it and takes the lock.
+    int Open();
+
+    // cp: remembers `project` as the user's current project.
+    int SelectProject(const std::string& project);
+    // The other commands work in the current project; `file` is a local path.
+    int Add(const std::string& file, const std::string& comment);
+    int Get(const std::string& file, const TSsVersion& version);
+    int CheckOut(const std::string& file);
+    int CheckIn(const std::string& file, const std::string& comment);
+    int Destroy(const std::string& file);
+    int History(const std::string& file, std::ostream& out);
+
+private:
+    // Loads the current project; with `create` its repository is made when
+    // missing, else a missing one is refused.
+    int OpenProject(bool create);
+    // The file's name in the project, from the local path; reports a name
+    // that cannot be one.
+    int ItemName(const std::string& file, std::string& item);
+
+    bool HasCommits();
+    // Whether `item` is in the commit `revision`.
+    int Contains(const std::string& revision, const std::string& item, bool& contained);
+    // The commit that holds `version` of `item`; refused when there is none.
+    int ResolveVersion(const std::string& item, const TSsVersion& version, std::string& revision);
+    // Writes `item` of `revision` to the local path.
+    int WriteLocal(const std::string& revision, const std::string& item, const std::string& file, bool writable);
+    // Puts the local file's content into the work tree and stages it.
+    int Stage(const std::string& file, const std::string& item);
+    // Commits what is staged for `item`; nothing staged is no commit.
+    int Commit(const std::string& item, const std::string& subject, const std::string& comment);
+
+    std::string MarkPath(const std::string& item) const;
+    // The holder of the mark, or empty when the file is not checked out.
+    std::string MarkHolder(const std::string& item) const;
+    int TakeMark(const std::string& item, bool& taken);
+    int ReleaseMark(const std::string& item);
+
+    std::string user;
+    std::string root;
+    std::string project;     // "$/a/b"
+    std::string repository;  // root/a/b
+    std::unique_ptr<TGitRunner> git;
+    int lockFd = -1;
+};
+
+// Checks a project path "$/a/b" and gives its folder below the root ("a/b").
+// Each component must be a name: not empty, not beginning with a dot, no
+// control characters.
+bool SsProjectFolder(const std::string& project, std::string& folder);
+// A name of a file or project component as above.
+bool SsIsValidName(const std::string& name);

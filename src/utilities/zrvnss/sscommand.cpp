@@ -1,0 +1,160 @@
+#include "utilities/zrvnss/sscommand.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "kernel/ascii.h"
+#include "utilities/zrvnss/ssexit.h"
+
+namespace {
+
+struct TCommandWord {
+    const char* word;
+    ESsCommand command;
+};
+
+const TCommandWord kCommands[] = {
+    {"cp", ESsCommand::SelectProject},
+    {"add", ESsCommand::Add},
+    {"get", ESsCommand::Get},
+    {"checkout", ESsCommand::CheckOut},
+    {"checkin", ESsCommand::CheckIn},
+    {"destroy", ESsCommand::Destroy},
+    {"history", ESsCommand::History},
+};
+
+std::string WithoutQuotes(const char* arg)
+{
+    std::string text;
+    for (; *arg; ++arg)
+        if (*arg != '"')
+            text += *arg;
+    return text;
+}
+
+bool IsUserNameChar(unsigned char c)
+{
+    return SceAsciiIsAlnum(c) || c >= 0x80 || std::strchr("_-.@$ ", c) != nullptr;
+}
+
+bool TakesComment(ESsCommand command)
+{
+    return command == ESsCommand::Add || command == ESsCommand::CheckIn;
+}
+
+}  // namespace
+
+bool SsIsValidUserName(const std::string& name)
+{
+    if (name.empty() || name.size() > 128)
+        return false;
+    for (char c : name)
+        if (!IsUserNameChar(static_cast<unsigned char>(c)))
+            return false;
+    const char first = name.front(), last = name.back();
+    return first != ' ' && first != '.' && last != ' ' && last != '.';
+}
+
+int TSsCommandLine::Parse(int argc, const char* const* argv)
+{
+    if (argc < 2)
+        return SsReport(SS_EXIT_FAILED, "no command given");
+    const std::string word = WithoutQuotes(argv[1]);
+    const TCommandWord* found = nullptr;
+    for (const TCommandWord& candidate : kCommands)
+        if (SceAsciiCompareNoCase(word.c_str(), candidate.word) == 0)
+            found = &candidate;
+    if (!found)
+        return SsReport(SS_EXIT_FAILED, "unknown command: " + word);
+    command = found->command;
+
+    for (int i = 2; i < argc; ++i) {
+        std::string arg = WithoutQuotes(argv[i]);
+        if (arg.size() > 1 && arg[0] == '-') {
+            if (int rc = ParseOption(arg))
+                return rc;
+        } else {
+            arguments.push_back(arg);
+        }
+    }
+    if (user.empty())
+        return SsReport(SS_EXIT_FAILED, "no user given (-Y<user>)");
+    if (commentGiven && !TakesComment(command))
+        return SsReport(SS_EXIT_FAILED, "-C does not apply to " + word);
+    if (versionGiven && command != ESsCommand::Get)
+        return SsReport(SS_EXIT_FAILED, "-V does not apply to " + word);
+    return CheckArguments(word);
+}
+
+int TSsCommandLine::ParseOption(const std::string& option)
+{
+    const std::string value = option.substr(2);
+    switch (SceAsciiUpper(option[1])) {
+    case 'Y':
+        if (!SsIsValidUserName(value))
+            return SsReport(SS_EXIT_FAILED, "invalid user name: " + value);
+        user = value;
+        return SS_EXIT_OK;
+    case 'C':
+        commentGiven = true;
+        commentFromFile = !value.empty() && value[0] == '@';
+        comment = value == "-" ? std::string() : commentFromFile ? value.substr(1) : value;
+        return SS_EXIT_OK;
+    case 'I':
+        if (value != "-" && value != "-Y" && value != "-y" && value != "-N" && value != "-n")
+            break;
+        interactive = false;
+        return SS_EXIT_OK;
+    case 'V':
+        versionGiven = true;
+        if (value.size() > 1 && SceAsciiUpper(value[0]) == 'L') {
+            version.kind = TSsVersion::Label;
+            version.label = value.substr(1);
+            return SS_EXIT_OK;
+        }
+        version.kind = TSsVersion::Number;
+        version.number = 0;
+        for (char c : value) {
+            if (!SceAsciiIsDigit(c) || version.number > 100000000)
+                return SsReport(SS_EXIT_FAILED, "invalid version: " + option);
+            version.number = version.number * 10 + (c - '0');
+        }
+        if (version.number < 1)
+            return SsReport(SS_EXIT_FAILED, "invalid version: " + option);
+        return SS_EXIT_OK;
+    }
+    return SsReport(SS_EXIT_FAILED, "invalid option: " + option);
+}
+
+int TSsCommandLine::CheckArguments(const std::string& word) const
+{
+    const bool single = command == ESsCommand::SelectProject || command == ESsCommand::History;
+    if (arguments.empty())
+        return SsReport(
+            SS_EXIT_FAILED, word + ": no " + (command == ESsCommand::SelectProject ? "project" : "file") + " given");
+    if (single && arguments.size() > 1)
+        return SsReport(SS_EXIT_FAILED, word + ": one argument only");
+    return SS_EXIT_OK;
+}
+
+int TSsCommandLine::ResolveComment(std::istream& in, std::ostream& out)
+{
+    if (!TakesComment(command))
+        return SS_EXIT_OK;
+    if (commentFromFile) {
+        std::ifstream file(comment, std::ios::binary);
+        if (!file)
+            return SsReport(SS_EXIT_FAILED, "can't read the comment file " + comment);
+        comment.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        commentFromFile = false;
+        return SS_EXIT_OK;
+    }
+    if (commentGiven || !interactive)
+        return SS_EXIT_OK;
+    out << "Comment for " << arguments[0] << (arguments.size() > 1 ? " and the other files" : "") << ": " << std::flush;
+    if (!std::getline(in, comment))
+        comment.clear();
+    return SS_EXIT_OK;
+}

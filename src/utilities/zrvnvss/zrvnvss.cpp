@@ -1,0 +1,244 @@
+// zrvnvss: the SourceSafe command utility. Performs one version-control
+// command on one file of a repository alias's archive by running the
+// SourceSafe-style tool, for the version-control library.
+//
+//   zrvnvss <command> <argument> [<argument> ...]
+//
+// The commands are the exact (case-sensitive) words "add", "checkin",
+// "checkout" and "destroy". Before each, the alias's project
+// "$/Zorvane Databases/<alias>" is selected with the tool's "cp"; then the
+// tool runs "add", "checkout" then "checkin", "get" or "destroy" with the
+// arguments after the command (at most 30) and the user option "-Y<user>".
+//
+// Environment: ZRVNVCS_DBALIAS and ZRVNVCS_USER (set by the version-control
+// engine; missing or empty is an error), ZRVNVSS_EXE (the tool; by default
+// `zrvnss` from the system directory, a name without "/" is looked for there
+// and then on PATH) and ZRVNVSS_DEBUG (the debug level, a decimal number).
+//
+// Exit code: the tool's return code of the last command run, 99 after an
+// error of the utility itself, 98 whenever the debug level is above 2. All
+// output goes to standard output. The key waits read one byte of standard
+// input (one key press on a terminal) and end at once when the input is at
+// its end or closed, so that an unattended run never hangs.
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "kernel/ascii.h"
+#include "kernel/childproc.h"
+#include "kernel/string.h"
+
+namespace {
+
+constexpr int kUtilityError = 99;
+constexpr int kDebugExitCode = 98;
+constexpr std::size_t kMaxPassedArguments = 30;
+constexpr char kTmpName[] = "~ZrvnVSS.dx.tmp";
+constexpr char kDefaultTool[] = "zrvnss";
+constexpr char kProjectRoot[] = "$/Zorvane Databases";
+
+int debugLevel = 0;
+
+// ZRVNVSS_DEBUG read as the C runtime's atoi would: leading blanks, a sign,
+// the digits up to the first other character; anything else is level 0.
+int ReadDebugLevel()
+{
+    const char* text = std::getenv("ZRVNVSS_DEBUG");
+    if (!text)
+        return 0;
+    while (SceAsciiIsSpace(*text))
+        ++text;
+    const bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    int value = 0;
+    for (; SceAsciiIsDigit(*text) && value < 100000; ++text)
+        value = value * 10 + (*text - '0');
+    return negative ? -value : value;
+}
+
+// Waits for one key press. A terminal is read without line buffering or
+// echo, so that any key counts; any other input gives up one byte. At the end
+// of the input, or without one, there is nothing to wait for.
+void WaitForKey()
+{
+    std::cout.flush();
+    termios saved;
+    const bool terminal = ::isatty(STDIN_FILENO) && ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios raw = saved;
+        raw.c_lflag &= ~(ICANON | ECHO);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    }
+    char key;
+    while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {}
+    if (terminal)
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+void HitAnyKey()
+{
+    std::cout << "Hit any key to continue..." << std::endl;
+    WaitForKey();
+}
+
+void PrintError(const std::string& text)
+{
+    std::cout << "Error: " << text << std::endl;
+}
+
+// An error that ends the program at once, after a key press.
+[[noreturn]] void Fatal(const std::string& text)
+{
+    PrintError(text);
+    HitAnyKey();
+    std::exit(kUtilityError);
+}
+
+// The value of a variable the version-control engine sets. Empty counts as
+// not set: the engine clears a variable by setting it empty, which removed it
+// on the platform the utility was made for.
+std::string RequireEnv(const char* name)
+{
+    const char* value = std::getenv(name);
+    if (!value || !*value)
+        Fatal(std::string(name) + " not set!");
+    return value;
+}
+
+std::string ToolName()
+{
+    const char* tool = std::getenv("ZRVNVSS_EXE");
+    return tool && *tool ? tool : kDefaultTool;
+}
+
+// Runs the tool with `command`, at most 30 of `args` and the user option, and
+// answers its return code.
+int RunTool(const char* command, const std::vector<std::string>& args)
+{
+    const std::string user = RequireEnv("ZRVNVCS_USER");
+    std::vector<std::string> av;
+    av.push_back(ToolName());
+    av.push_back(command);
+    av.insert(av.end(), args.begin(), args.begin() + std::min(args.size(), kMaxPassedArguments));
+    av.push_back("-Y" + user);
+
+    if (debugLevel > 1) {
+        std::cout << "About to execute command:\n";
+        for (std::size_t i = 0; i < av.size(); ++i)
+            std::cout << "   av[" << i << "] = " << av[i] << '\n';
+        HitAnyKey();
+    }
+
+    String path(av[0].c_str());
+    std::vector<const char*> argv;
+    for (const std::string& arg : av)
+        argv.push_back(arg.c_str());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    std::cout.flush();
+    if (!TChildProc::ZrvnFindFile(path) || SceSpawnProcess(path, argv.data(), nullptr, TSpawnStdio(), pid) != 0) {
+        PrintError("Can't execute " + av[0]);
+        return kUtilityError;
+    }
+    int rc = SceWaitProcess(pid);
+    if (rc < 0)
+        rc = kUtilityError;
+    if (debugLevel > 1)
+        std::cout << "Return code = " << rc << std::endl;
+    return rc;
+}
+
+// Selects the alias's project. The path is given its own double-quote
+// characters, as the tool's command line wants a path with blanks quoted; it
+// travels as one argument all the same.
+int SelectProject()
+{
+    const std::string alias = RequireEnv("ZRVNVCS_DBALIAS");
+    return RunTool("cp", {std::string("\"") + kProjectRoot + "/" + alias + "\""});
+}
+
+int SelectAndRun(const char* command, const std::vector<std::string>& args)
+{
+    const int rc = SelectProject();
+    return rc != 0 ? rc : RunTool(command, args);
+}
+
+// Checks the file in: the tool's "checkout" of the file marks it for this
+// user and fetches the archived version, so the new content waits under a
+// temporary name meanwhile and then replaces what the checkout fetched.
+int CheckIn(const std::vector<std::string>& args)
+{
+    const std::string& file = args[0];
+    SelectProject();  // a failure here does not stop a check-in
+
+    ::unlink(kTmpName);
+    if (::rename(file.c_str(), kTmpName) != 0) {
+        PrintError(std::string("Can't rename file to ") + kTmpName);
+        return kUtilityError;
+    }
+    const int rc = RunTool("checkout", {file});
+    if (rc != 0) {
+        // The new content goes back under the file's own name: left under the
+        // temporary name, the next check-in would delete it.
+        if (::rename(kTmpName, file.c_str()) != 0) {
+            PrintError(std::string("Can't rename ") + kTmpName);
+            return kUtilityError;
+        }
+        return rc;
+    }
+    ::unlink(file.c_str());
+    if (::rename(kTmpName, file.c_str()) != 0) {
+        PrintError(std::string("Can't rename ") + kTmpName);
+        return kUtilityError;
+    }
+    return RunTool("checkin", args);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    debugLevel = ReadDebugLevel();
+    std::cout << "Zorvane/MS-Visual SourceSafe Integration Utility\n"
+              << "Part of the Zorvane suite; runs the SourceSafe-style archive tool.\n\n";
+    if (debugLevel > 0)
+        std::cout << "\nCommand-line parameters:\n";
+    for (int i = 0; i < argc; ++i) {
+        std::replace(argv[i], argv[i] + std::strlen(argv[i]), '\'', '"');
+        if (debugLevel > 0)
+            std::cout << "    argv[" << i << "] = " << argv[i] << '\n';
+    }
+    if (argc < 3)
+        Fatal("Insufficient command line arguments!");
+
+    const std::string command = argv[1];
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    int result;
+    if (command == "add")
+        result = SelectAndRun("add", args);
+    else if (command == "checkin")
+        result = CheckIn(args);
+    else if (command == "checkout")
+        result = SelectAndRun("get", args);
+    else if (command == "destroy")
+        result = SelectAndRun("destroy", args);
+    else
+        Fatal("Unknown command");
+
+    if (debugLevel > 2)
+        result = kDebugExitCode;
+    if (debugLevel > 1 || result != 0)
+        HitAnyKey();
+    return result;
+}

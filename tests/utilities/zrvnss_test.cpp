@@ -1,0 +1,459 @@
+// The SourceSafe-style archive tool against real Git repositories in a
+// scratch archive: add, get, checkout, checkin, destroy and history, the
+// checkout marks of two users (also racing), versions, local copies, the
+// command line, and Git's isolation from the caller's environment. The last
+// tests run the SourceSafe command utility over the tool.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kernel/childproc.h"
+#include "kernel/string.h"
+#include "support/program_run.h"
+#include "support/scratch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kProject[] = "$/Zorvane Databases/main";
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    const fs::path folder = fs::path(path).parent_path();
+    if (!folder.empty())
+        fs::create_directories(folder);
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+bool IsWritable(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) != 0;
+}
+
+std::string MakeFolder(const std::string& path)
+{
+    fs::create_directories(path);
+    return path;
+}
+
+std::string GitPath()
+{
+    String git("git");
+    TChildProc::ZrvnFindFile(git);
+    return static_cast<const char*>(git);
+}
+
+// A scratch archive (ZRVNSS_ROOT) and work folder (the current directory),
+// with HOME in the scratch folder and a Git identity in the environment that
+// the tool must not use.
+class ZrvnssTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(scratch.Path().empty());
+        ASSERT_TRUE(cwd.Changed());
+        ASSERT_FALSE(GitPath().empty() || GitPath() == "git") << "git is needed (scripts/setup.sh)";
+    }
+
+    TProgramResult Ss(const std::vector<std::string>& args, const std::string& input = "")
+    {
+        TProgramResult result = RunProgram(SystemProgram("zrvnss"), args, input);
+        EXPECT_FALSE(result.timedOut) << result.errors;
+        return result;
+    }
+    // Runs the tool and expects `code`.
+    void Expect(int code, const std::vector<std::string>& args, const std::string& input = "")
+    {
+        TProgramResult r = Ss(args, input);
+        EXPECT_EQ(r.exitCode, code) << "zrvnss " << ::testing::PrintToString(args) << "\n" << r.errors;
+    }
+    // Selects the project for `user` and adds `file` with `content`.
+    void AddFile(const std::string& file, const std::string& content, const std::string& user = "alice")
+    {
+        Expect(0, {"cp", kProject, "-Y" + user});
+        WriteText(file, content);
+        Expect(0, {"add", file, "-C-", "-Y" + user});
+    }
+
+    // Git's answer in a repository of the archive (the test's own run).
+    std::string Git(const std::vector<std::string>& args, const std::string& repository = "")
+    {
+        std::vector<std::string> full = {"-C", repository.empty() ? Repo() : repository};
+        full.insert(full.end(), args.begin(), args.end());
+        TProgramResult r = RunProgram(GitPath(), full);
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+        return r.output;
+    }
+    std::string Repo(const std::string& alias = "main") const
+    {
+        return scratch.At("archive/Zorvane Databases/" + alias);
+    }
+    std::string Mark(const std::string& item) const { return Repo() + "/.git/zrvnss-marks/" + item; }
+
+    TScratchDir scratch{"zrvn-ss"};
+    TEnvOverride root{"ZRVNSS_ROOT", scratch.At("archive")};
+    TEnvOverride home{"HOME", MakeFolder(scratch.At("home"))};
+    TEnvOverride configHome{"XDG_CONFIG_HOME", nullptr};
+    TEnvOverride dataHome{"XDG_DATA_HOME", nullptr};
+    TEnvOverride authorName{"GIT_AUTHOR_NAME", "Intruder"};
+    TEnvOverride authorEmail{"GIT_AUTHOR_EMAIL", "intruder@example.org"};
+    TEnvOverride committerName{"GIT_COMMITTER_NAME", "Intruder"};
+    TEnvOverride committerEmail{"GIT_COMMITTER_EMAIL", "intruder@example.org"};
+    const std::string work = MakeFolder(scratch.At("work"));
+    TCwdOverride cwd{work};
+};
+
+TEST_F(ZrvnssTest, AddAndGetThroughAGitRepositoryAuthoredByTheUser)
+{
+    Expect(0, {"cp", "\"$/Zorvane Databases/main\"", "-Yalice"});
+    WriteText("_001a.dx", "first\n");
+    Expect(0, {"add", "_001a.dx", "-C\"the first one\"", "-Yalice"});
+
+    EXPECT_EQ(Git({"log", "--format=%an|%ae|%cn|%ce|%s|%b"}), "alice||alice||Added _001a.dx|the first one\n\n");
+    EXPECT_EQ(Git({"show", "HEAD:_001a.dx"}), "first\n");
+    EXPECT_FALSE(IsWritable("_001a.dx"));  // not checked out: a read-only copy
+
+    // get writes the newest version into another folder, read-only.
+    WriteText("elsewhere/keep", "");
+    Expect(0, {"get", "elsewhere/_001a.dx", "-Yalice"});
+    EXPECT_EQ(ReadText("elsewhere/_001a.dx"), "first\n");
+    EXPECT_FALSE(IsWritable("elsewhere/_001a.dx"));
+
+    // A second add of the same name is refused; a missing file is not in the project.
+    Expect(1, {"add", "_001a.dx", "-C-", "-Yalice"});
+    Expect(1, {"get", "_0002.dx", "-Yalice"});
+    EXPECT_EQ(Git({"rev-list", "--count", "HEAD"}), "1\n");
+}
+
+TEST_F(ZrvnssTest, CheckOutMarkKeepsOtherUsersOutUntilCheckIn)
+{
+    AddFile("_001a.dx", "v1\n");
+    Expect(0, {"cp", kProject, "-Ybob"});
+    for (const char* folder : {"a", "a2", "b"})
+        MakeFolder(folder);
+
+    Expect(0, {"checkout", "a/_001a.dx", "-Yalice"});
+    EXPECT_EQ(ReadText("a/_001a.dx"), "v1\n");
+    EXPECT_TRUE(IsWritable("a/_001a.dx"));
+    EXPECT_EQ(ReadText(Mark("_001a.dx")), "alice\n");
+    Expect(0, {"checkout", "a2/_001a.dx", "-Yalice"});  // the holder may fetch it again
+
+    // Bob is refused while Alice holds the mark, and gets no copy.
+    TProgramResult r = Ss({"checkout", "b/_001a.dx", "-Ybob"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.errors.find("_001a.dx is checked out by alice"), std::string::npos) << r.errors;
+    EXPECT_FALSE(fs::exists("b/_001a.dx"));
+    WriteText("b/_001a.dx", "bob's\n");
+    Expect(1, {"checkin", "b/_001a.dx", "-C-", "-Ybob"});
+    Expect(1, {"destroy", "_001a.dx", "-Ybob"});
+
+    // Alice's check-in is a commit of hers and releases the mark.
+    WriteText("a/_001a.dx", "v2\n");
+    Expect(0, {"checkin", "a/_001a.dx", "-C\"second\"", "-Yalice"});
+    EXPECT_EQ(Git({"log", "-1", "--format=%an|%cn|%s|%b"}), "alice|alice|Checked in _001a.dx|second\n\n");
+    EXPECT_EQ(Git({"show", "HEAD:_001a.dx"}), "v2\n");
+    EXPECT_FALSE(fs::exists(Mark("_001a.dx")));
+    EXPECT_FALSE(IsWritable("a/_001a.dx"));
+    Expect(1, {"checkin", "a/_001a.dx", "-C-", "-Yalice"});  // no longer checked out
+
+    // Now Bob may have it.
+    fs::remove("b/_001a.dx");
+    Expect(0, {"checkout", "b/_001a.dx", "-Ybob"});
+    EXPECT_EQ(ReadText("b/_001a.dx"), "v2\n");
+
+    // A check-in without changes makes no version but releases the mark.
+    Expect(0, {"checkin", "b/_001a.dx", "-C-", "-Ybob"});
+    EXPECT_EQ(Git({"rev-list", "--count", "HEAD"}), "2\n");
+    EXPECT_FALSE(fs::exists(Mark("_001a.dx")));
+}
+
+TEST_F(ZrvnssTest, TwoUsersRacingForTheMarkNeverBothWin)
+{
+    AddFile("_001a.dx", "v1\n");
+    Expect(0, {"cp", kProject, "-Ybob"});
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        const std::string dir = "race" + std::to_string(round);
+        fs::create_directories(dir + "/a");
+        fs::create_directories(dir + "/b");
+        TProgramRun alice, bob;
+        ASSERT_TRUE(alice.Start(SystemProgram("zrvnss"), {"checkout", dir + "/a/_001a.dx", "-Yalice"}));
+        ASSERT_TRUE(bob.Start(SystemProgram("zrvnss"), {"checkout", dir + "/b/_001a.dx", "-Ybob"}));
+        const TProgramResult a = alice.Wait(), b = bob.Wait();
+        ASSERT_FALSE(a.timedOut || b.timedOut);
+        const std::string holder = ReadText(Mark("_001a.dx"));
+        ASSERT_TRUE(holder == "alice\n" || holder == "bob\n") << holder;
+        const bool aliceWon = holder == "alice\n";
+        EXPECT_EQ((aliceWon ? a : b).exitCode, 0) << (aliceWon ? a : b).errors;
+        EXPECT_EQ((aliceWon ? b : a).exitCode, 1);
+        EXPECT_FALSE(fs::exists(dir + (aliceWon ? "/b" : "/a") + "/_001a.dx"));
+        const std::string winner = aliceWon ? "alice" : "bob";
+        Expect(0, {"checkin", dir + (aliceWon ? "/a" : "/b") + "/_001a.dx", "-C-", "-Y" + winner});
+    }
+}
+
+TEST_F(ZrvnssTest, DestroyRemovesTheFileInACommitAndHistoryComesFromTheLog)
+{
+    AddFile("_001a.dx", "v1\n");
+    Expect(0, {"checkout", "_001a.dx", "-Yalice"});
+    WriteText("_001a.dx", "v2\n");
+    Expect(0, {"checkin", "_001a.dx", "-C\"line one\nline two\"", "-Yalice"});
+
+    Expect(0, {"destroy", "_001a.dx", "-Yalice"});
+    EXPECT_EQ(Git({"log", "-1", "--format=%an|%s"}), "alice|Destroyed _001a.dx\n");
+    EXPECT_EQ(Git({"ls-tree", "--name-only", "HEAD"}), "");
+    EXPECT_EQ(ReadText("_001a.dx"), "v2\n");  // the local copy is the user's
+    fs::remove("_001a.dx");
+    Expect(1, {"get", "_001a.dx", "-Yalice"});
+    Expect(1, {"destroy", "_001a.dx", "-Yalice"});
+
+    TProgramResult r = Ss({"history", "_001a.dx", "-Yalice"});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    const std::string date = "Date: ";
+    std::string text = r.output;
+    // Dates vary; blank them out.
+    for (std::string::size_type at = text.find(date); at != std::string::npos; at = text.find(date, at + 1))
+        text.erase(at + date.size(), text.find('\n', at) - at - date.size());
+    EXPECT_EQ(text, "History of $/Zorvane Databases/main/_001a.dx\n"
+                    "\nVersion 3\nUser: alice\nDate: \nDestroyed _001a.dx\n"
+                    "\nVersion 2\nUser: alice\nDate: \nChecked in _001a.dx\nComment: line one\nline two\n"
+                    "\nVersion 1\nUser: alice\nDate: \nAdded _001a.dx\n");
+    Expect(1, {"history", "_0002.dx", "-Yalice"});
+
+    // The name may be added again after it was destroyed.
+    WriteText("_001a.dx", "again\n");
+    Expect(0, {"add", "_001a.dx", "-C-", "-Yalice"});
+}
+
+TEST_F(ZrvnssTest, GetFetchesNumberedAndLabelledVersions)
+{
+    AddFile("_001a.dx", "v1\n");
+    for (const char* content : {"v2\n", "v3\n"}) {
+        Expect(0, {"checkout", "_001a.dx", "-Yalice"});
+        WriteText("_001a.dx", content);
+        Expect(0, {"checkin", "_001a.dx", "-C-", "-Yalice"});
+    }
+    Git({"tag", "release", "HEAD~1"});
+
+    struct Case {
+        const char* option;
+        int code;
+        const char* content;
+    } cases[] = {
+        {"-V1", 0, "v1\n"},
+        {"-V2", 0, "v2\n"},
+        {"-V3", 0, "v3\n"},
+        {"-V4", 1, ""},
+        {"-VLrelease", 0, "v2\n"},
+        {"-VLnone", 1, ""},
+        {"-V0", 100, ""},
+        {"-Vx", 100, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        fs::remove_all("v");
+        WriteText("v/keep", "");
+        Expect(c.code, {"get", "v/_001a.dx", c.option, "-Yalice"});
+        EXPECT_EQ(ReadText("v/_001a.dx"), c.content);
+    }
+}
+
+TEST_F(ZrvnssTest, LocalCopiesWithWorkOfTheirOwnAreNotOverwritten)
+{
+    AddFile("_001a.dx", "archived\n");
+    // A read-only copy is replaced; a writable one may hold work and is kept.
+    Expect(0, {"get", "_001a.dx", "-Yalice"});
+    fs::permissions("_001a.dx", fs::perms::owner_write, fs::perm_options::add);
+    WriteText("_001a.dx", "work\n");
+    Expect(1, {"get", "_001a.dx", "-Yalice"});
+    Expect(1, {"checkout", "_001a.dx", "-Yalice"});
+    EXPECT_EQ(ReadText("_001a.dx"), "work\n");
+    // The refused checkout took no mark.
+    EXPECT_FALSE(fs::exists(Mark("_001a.dx")));
+}
+
+TEST_F(ZrvnssTest, BadCommandLinesFailWithoutTouchingTheArchive)
+{
+    AddFile("_001a.dx", "v1\n");
+    const std::string head = Git({"rev-parse", "HEAD"});
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{}, "no command given"},
+        {{"label", "_001a.dx", "-Yalice"}, "unknown command: label"},
+        {{"get", "_001a.dx"}, "no user given"},
+        {{"get", "_001a.dx", "-Y../x"}, "invalid user name: ../x"},
+        {{"get", "_001a.dx", "-Yal/ice"}, "invalid user name"},
+        {{"get", "_001a.dx", "-Yal<ice>"}, "invalid user name"},
+        {{"get", "_001a.dx", "-Yalice,secret"}, "invalid user name"},
+        {{"get", "_001a.dx", "-Q", "-Yalice"}, "invalid option: -Q"},
+        {{"get", "_001a.dx", "-Cwhy", "-Yalice"}, "-C does not apply to get"},
+        {{"destroy", "_001a.dx", "-V1", "-Yalice"}, "-V does not apply to destroy"},
+        {{"checkin", "-Yalice"}, "checkin: no file given"},
+        {{"history", "a", "b", "-Yalice"}, "history: one argument only"},
+        {{"cp", "Zorvane Databases/main", "-Yalice"}, "invalid project"},
+        {{"cp", "$/Zorvane Databases/../main", "-Yalice"}, "invalid project"},
+        {{"cp", "$/Zorvane Databases/.git", "-Yalice"}, "invalid project"},
+        {{"cp", "$/", "-Yalice"}, "invalid project"},
+        {{"get", "sub/.git", "-Yalice"}, "invalid file name"},
+        {{"get", "_001a.dx", "-Ycarol"}, "no current project for carol"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        TProgramResult r = Ss(c.args);
+        EXPECT_EQ(r.exitCode, 100);
+        EXPECT_NE(r.errors.find(c.error), std::string::npos) << r.errors;
+    }
+    EXPECT_EQ(Git({"rev-parse", "HEAD"}), head);
+    EXPECT_EQ(ReadText(scratch.At("archive/.zrvnss/users/alice")), std::string(kProject) + "\n");
+
+    // Command words and option letters are not case-sensitive; files and
+    // projects are.
+    fs::remove("_001a.dx");
+    Expect(0, {"GET", "_001a.dx", "-yalice"});
+    Expect(1, {"get", "_001A.dx", "-Yalice"});
+}
+
+TEST_F(ZrvnssTest, CommentsComeFromTheOptionAFileOrTheInput)
+{
+    Expect(0, {"cp", kProject, "-Yalice"});
+    WriteText("comment.txt", "from a file\n");
+    struct Case {
+        const char* file;
+        std::vector<std::string> options;
+        const char* input;
+        const char* comment;
+    } cases[] = {
+        {"a.dx", {"-C@comment.txt"}, "", "from a file"},
+        {"b.dx", {}, "typed\nnot this\n", "typed"},
+        {"c.dx", {}, "", ""},  // the input at its end: no comment, no hang
+        {"d.dx", {"-I-"}, "not read\n", ""},
+        {"e.dx", {"-C-"}, "not read\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WriteText(c.file, "x\n");
+        std::vector<std::string> args = {"add", c.file, "-Yalice"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        Expect(0, args, c.input);
+        EXPECT_EQ(Git({"log", "-1", "--format=%b"}), std::string(c.comment) + (*c.comment ? "\n\n" : "\n"));
+    }
+    Expect(100, {"add", "f.dx", "-C@missing.txt", "-Yalice"});
+}
+
+TEST_F(ZrvnssTest, ArgumentsReachGitWholeAndTheCallersGitSettingsDoNot)
+{
+    // A repository that GIT_DIR and GIT_WORK_TREE point at, and a global
+    // configuration whose hooks would refuse every commit and whose signing
+    // cannot work: none of them may touch the archive.
+    const std::string other = MakeFolder(scratch.At("other"));
+    Git({"init", "-q"}, other);
+    TEnvOverride gitDir{"GIT_DIR", other + "/.git"}, workTree{"GIT_WORK_TREE", other};
+    WriteText(scratch.At("home/hooks/pre-commit"), "#!/bin/sh\nexit 1\n");
+    WriteText(scratch.At("home/hooks/commit-msg"), "#!/bin/sh\nexit 1\n");
+    fs::permissions(scratch.At("home/hooks/pre-commit"), fs::perms::owner_all);
+    fs::permissions(scratch.At("home/hooks/commit-msg"), fs::perms::owner_all);
+    WriteText(scratch.At("home/.gitconfig"),
+        "[core]\n\thooksPath = " + scratch.At("home/hooks") + "\n[commit]\n\tgpgsign = true\n");
+
+    const std::string marker = work + "/x";
+    const std::string odd = "a b;$(touch x)*.dx";
+    Expect(0, {"cp", "$/Zorvane Databases/my alias", "-Yalice"});
+    WriteText(odd, "odd\n");
+    Expect(0, {"add", odd, "-C-", "-Yalice"});
+    WriteText("*.dx", "star\n");
+    Expect(0, {"add", "*.dx", "-C-", "-Yalice"});
+    EXPECT_FALSE(fs::exists(marker));
+
+    {
+        TEnvOverride noDir{"GIT_DIR", nullptr}, noTree{"GIT_WORK_TREE", nullptr};
+        const std::string repo = Repo("my alias");
+        EXPECT_EQ(Git({"show", "HEAD~1:" + odd}, repo), "odd\n");
+        EXPECT_EQ(Git({"show", "HEAD:*.dx"}, repo), "star\n");
+        // The pattern-like name named only itself: "a b;..." is unchanged.
+        EXPECT_EQ(Git({"log", "--format=%s", "--", ":(literal)" + odd}, repo), "Added " + odd + "\n");
+        EXPECT_EQ(Git({"rev-list", "--all"}, other), "");
+    }
+}
+
+// The SourceSafe command utility over the tool, as the version-control
+// library runs it: the project path with its blanks is one argument.
+class ZrvnvssOverZrvnssTest : public ZrvnssTest {
+protected:
+    TProgramResult Vss(const std::vector<std::string>& args, const std::string& user)
+    {
+        TEnvOverride asUser{"ZRVNVCS_USER", user};
+        TProgramResult r = RunProgram(SystemProgram("zrvnvss"), args);
+        EXPECT_FALSE(r.timedOut);
+        return r;
+    }
+
+    TEnvOverride exe{"ZRVNVSS_EXE", nullptr};  // the tool of the system directory
+    TEnvOverride alias{"ZRVNVCS_DBALIAS", "team db"};
+    TEnvOverride debug{"ZRVNVSS_DEBUG", nullptr};
+};
+
+TEST_F(ZrvnvssOverZrvnssTest, CheckInAndOutOfAnAliasWithBlanks)
+{
+    WriteText("_001a.dx", "v1\n");
+    TProgramResult r = Vss({"add", "_001a.dx", "-C'first'"}, "alice");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string repo = Repo("team db");
+    EXPECT_EQ(Git({"log", "--format=%an|%s|%b"}, repo), "alice|Added _001a.dx|first\n\n");
+
+    fs::permissions("_001a.dx", fs::perms::owner_write, fs::perm_options::add);
+    WriteText("_001a.dx", "v2\n");
+    r = Vss({"checkin", "_001a.dx", "-C'second'"}, "alice");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Git({"show", "HEAD:_001a.dx"}, repo), "v2\n");
+    EXPECT_EQ(Git({"log", "-1", "--format=%an|%s|%b"}, repo), "alice|Checked in _001a.dx|second\n\n");
+    EXPECT_FALSE(fs::exists(repo + "/.git/zrvnss-marks/_001a.dx"));
+    EXPECT_FALSE(fs::exists("~ZrvnVSS.dx.tmp"));
+
+    fs::remove("_001a.dx");
+    r = Vss({"checkout", "_001a.dx"}, "bob");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(ReadText("_001a.dx"), "v2\n");
+
+    fs::remove("_001a.dx");
+    r = Vss({"destroy", "_001a.dx"}, "bob");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Git({"log", "-1", "--format=%an|%s"}, repo), "bob|Destroyed _001a.dx\n");
+}
+
+TEST_F(ZrvnvssOverZrvnssTest, RefusedCheckInKeepsTheNewContent)
+{
+    WriteText("_001a.dx", "v1\n");
+    ASSERT_EQ(Vss({"add", "_001a.dx"}, "alice").exitCode, 0);
+    // Bob holds the file; Alice's check-in is refused by the tool's checkout.
+    Expect(0, {"cp", "$/Zorvane Databases/team db", "-Ybob"});
+    Expect(0, {"checkout", MakeFolder("bob") + "/_001a.dx", "-Ybob"});
+
+    fs::permissions("_001a.dx", fs::perms::owner_write, fs::perm_options::add);
+    WriteText("_001a.dx", "alice's work\n");
+    TProgramResult r = Vss({"checkin", "_001a.dx", "-C'mine'"}, "alice");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_EQ(ReadText("_001a.dx"), "alice's work\n");
+    EXPECT_FALSE(fs::exists("~ZrvnVSS.dx.tmp"));
+    EXPECT_EQ(Git({"show", "HEAD:_001a.dx"}, Repo("team db")), "v1\n");
+}
+
+}  // namespace

@@ -1,0 +1,298 @@
+// The SourceSafe command utility, run as a child process against a stand-in
+// tool (ZRVNVSS_EXE) that logs each command line it is given and answers the
+// return code the test asks for: the commands it runs, the arguments it
+// passes on, the debug output, the key waits, the errors and exit codes, and
+// the check-in's temporary file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/program_run.h"
+#include "support/scratch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using TCall = std::vector<std::string>;
+
+const char kBanner[] = "Zorvane/MS-Visual SourceSafe Integration Utility\n";
+const char kTmpName[] = "~ZrvnVSS.dx.tmp";
+
+// The stand-in tool: one line per argument and "=" after each call in
+// $FAKE_LOG; a checkout writes "archived" into the file when
+// $FAKE_CHECKOUT_WRITES is set; a checkin copies the file it was given to
+// $FAKE_CHECKIN_SAW; the return code of command c is $FAKE_RC_c (default 0).
+const char kFakeTool[] = R"(#!/bin/sh
+for a in "$@"; do printf '%s\n' "$a"; done >> "$FAKE_LOG"
+echo "=" >> "$FAKE_LOG"
+case "$1" in
+  checkout) [ -n "$FAKE_CHECKOUT_WRITES" ] && printf 'archived\n' > "$2" ;;
+  checkin) cat "$2" > "$FAKE_CHECKIN_SAW" ;;
+esac
+eval "exit \${FAKE_RC_$1:-0}"
+)";
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ZrvnvssTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(scratch.Path().empty());
+        ASSERT_TRUE(cwd.Changed());
+        std::ofstream(tool) << kFakeTool;
+        ::chmod(tool.c_str(), 0755);
+    }
+
+    TProgramResult Run(const std::vector<std::string>& args, const std::string& input = "")
+    {
+        TProgramResult result = RunProgram(SystemProgram("zrvnvss"), args, input);
+        EXPECT_FALSE(result.timedOut) << result.output;
+        return result;
+    }
+
+    // The calls the tool received, in order.
+    std::vector<TCall> Calls() const
+    {
+        std::vector<TCall> calls;
+        std::ifstream in(scratch.At("calls.log"));
+        TCall call;
+        for (std::string line; std::getline(in, line);) {
+            if (line == "=") {
+                calls.push_back(call);
+                call.clear();
+            } else {
+                call.push_back(line);
+            }
+        }
+        return calls;
+    }
+
+    static TCall SelectProject(const std::string& alias, const std::string& user = "alice")
+    {
+        return {"cp", "\"$/Zorvane Databases/" + alias + "\"", "-Y" + user};
+    }
+
+    TScratchDir scratch{"zrvn-vss"};
+    const std::string tool = scratch.At("fakess");
+    TEnvOverride exe{"ZRVNVSS_EXE", tool};
+    TEnvOverride alias{"ZRVNVCS_DBALIAS", "main"};
+    TEnvOverride user{"ZRVNVCS_USER", "alice"};
+    TEnvOverride debug{"ZRVNVSS_DEBUG", nullptr};
+    TEnvOverride log{"FAKE_LOG", scratch.At("calls.log")};
+    TEnvOverride saw{"FAKE_CHECKIN_SAW", scratch.At("checkin.saw")};
+    TEnvOverride writes{"FAKE_CHECKOUT_WRITES", nullptr};
+    TEnvOverride cpCode{"FAKE_RC_cp", nullptr};
+    TEnvOverride checkoutCode{"FAKE_RC_checkout", nullptr};
+    TCwdOverride cwd{scratch.Path()};
+};
+
+TEST_F(ZrvnvssTest, EachCommandSelectsTheProjectThenRunsItsToolCommand)
+{
+    struct Case {
+        const char* command;
+        const char* toolCommand;
+    } cases[] = {{"add", "add"}, {"checkout", "get"}, {"destroy", "destroy"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        fs::remove(scratch.At("calls.log"));
+        TProgramResult r = Run({c.command, "_001a.dx", "-C\"two words\""});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.output.rfind(kBanner, 0), 0u) << r.output;
+        // A successful run at level 0 ends without waiting for a key.
+        EXPECT_EQ(r.output.find("Hit any key"), std::string::npos) << r.output;
+        EXPECT_EQ(Calls(),
+            (std::vector<TCall>{SelectProject("main"), {c.toolCommand, "_001a.dx", "-C\"two words\"", "-Yalice"}}));
+    }
+}
+
+TEST_F(ZrvnvssTest, FailedProjectSelectionIsTheResultExceptForCheckIn)
+{
+    cpCode.Set("3");
+    for (const char* command : {"add", "checkout", "destroy"}) {
+        SCOPED_TRACE(command);
+        fs::remove(scratch.At("calls.log"));
+        TProgramResult r = Run({command, "_001a.dx"});
+        EXPECT_EQ(r.exitCode, 3);
+        EXPECT_NE(r.output.find("Hit any key to continue..."), std::string::npos);
+        EXPECT_EQ(Calls(), (std::vector<TCall>{SelectProject("main")}));
+    }
+
+    fs::remove(scratch.At("calls.log"));
+    std::ofstream(scratch.At("_001a.dx")) << "new\n";
+    TProgramResult r = Run({"checkin", "_001a.dx"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Calls(), (std::vector<TCall>{SelectProject("main"), {"checkout", "_001a.dx", "-Yalice"},
+                           {"checkin", "_001a.dx", "-Yalice"}}));
+}
+
+TEST_F(ZrvnvssTest, SingleQuotesBecomeDoubleQuotesAndOnlyThirtyArgumentsPass)
+{
+    std::vector<std::string> args = {"add", "it's", "-C'a comment'"};
+    for (int i = 3; i <= 35; ++i)
+        args.push_back("f" + std::to_string(i));
+    debug.Set("1");
+    TProgramResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+
+    TCall expected = {"add", "it\"s", "-C\"a comment\""};
+    for (int i = 3; i <= 30; ++i)
+        expected.push_back("f" + std::to_string(i));
+    expected.push_back("-Yalice");
+    ASSERT_EQ(Calls().size(), 2u);
+    EXPECT_EQ(Calls()[1], expected);
+
+    // Level 1 echoes the arguments as changed, the program's name included.
+    EXPECT_NE(r.output.find("\n\nCommand-line parameters:\n    argv[0] = " + SystemProgram("zrvnvss") +
+                            "\n    argv[1] = add\n    argv[2] = it\"s\n    argv[3] = -C\"a comment\"\n"),
+        std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("About to execute"), std::string::npos);
+    EXPECT_EQ(r.output.find("Hit any key"), std::string::npos);
+}
+
+TEST_F(ZrvnvssTest, ErrorsOfTheUtilityEndWithCode99AfterAKey)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* unsetVariable;
+        const char* error;
+    } cases[] = {
+        {{}, nullptr, "Insufficient command line arguments!"},
+        {{"add"}, nullptr, "Insufficient command line arguments!"},
+        {{"Checkin", "_001a.dx"}, nullptr, "Unknown command"},  // command words are case-sensitive
+        {{"get", "_001a.dx"}, nullptr, "Unknown command"},
+        {{"add", "_001a.dx"}, "ZRVNVCS_DBALIAS", "ZRVNVCS_DBALIAS not set!"},
+        {{"checkin", "_001a.dx"}, "ZRVNVCS_USER", "ZRVNVCS_USER not set!"},
+    };
+    std::ofstream(scratch.At("_001a.dx")) << "new\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        fs::remove(scratch.At("calls.log"));
+        // The engine clears a variable by setting it empty: that is not set.
+        TEnvOverride cleared(c.unsetVariable ? c.unsetVariable : "ZRVN_UNUSED", "");
+        // A debug level of 3 does not turn these into 98: they end at once.
+        debug.Set("3");
+        TProgramResult r = Run(c.args);
+        EXPECT_EQ(r.exitCode, 99);
+        EXPECT_NE(r.output.find(std::string("Error: ") + c.error + "\nHit any key to continue...\n"), std::string::npos)
+            << r.output;
+        EXPECT_TRUE(Calls().empty());
+    }
+    // Nothing was renamed by the check-in that stopped.
+    EXPECT_EQ(ReadText(scratch.At("_001a.dx")), "new\n");
+    EXPECT_FALSE(fs::exists(scratch.At(kTmpName)));
+}
+
+TEST_F(ZrvnvssTest, DebugLevelTwoPrintsEachCommandLineAndWaitsBeforeRunningIt)
+{
+    debug.Set("2");
+    TProgramRun run;
+    ASSERT_TRUE(run.StartPiped(SystemProgram("zrvnvss"), {"destroy", "_001a.dx"}));
+    // The project selection waits for a key: the tool is not run meanwhile.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(run.Running());
+    EXPECT_TRUE(Calls().empty());
+    // One key per wait: before each of the two commands and at the end.
+    ASSERT_TRUE(run.Feed("abc"));
+    TProgramResult r = run.Wait();
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(Calls().size(), 2u);
+    const std::string second = "About to execute command:\n   av[0] = " + tool +
+                               "\n   av[1] = destroy\n   av[2] = _001a.dx\n   av[3] = -Yalice\n"
+                               "Hit any key to continue...\nReturn code = 0\nHit any key to continue...\n";
+    EXPECT_NE(r.output.find("   av[2] = \"$/Zorvane Databases/main\"\n   av[3] = -Yalice\n"
+                            "Hit any key to continue...\nReturn code = 0\n" +
+                            second),
+        std::string::npos)
+        << r.output;
+}
+
+TEST_F(ZrvnvssTest, KeyWaitsEndAtTheEndOfTheInput)
+{
+    // With the input at its end every wait returns at once: level 3 waits
+    // before each command and at the end, and ends with 98 though all went well.
+    debug.Set("3");
+    TProgramResult r = Run({"add", "_001a.dx"});
+    EXPECT_EQ(r.exitCode, 98);
+    EXPECT_EQ(Calls().size(), 2u);
+
+    // A tool's failure is the exit code, and the user is asked for a key.
+    debug.Unset();
+    checkoutCode.Set("7");
+    std::ofstream(scratch.At("_001a.dx")) << "new\n";
+    TProgramRun piped;
+    ASSERT_TRUE(piped.StartPiped(SystemProgram("zrvnvss"), {"checkin", "_001a.dx"}));
+    piped.CloseInput();
+    r = piped.Wait();
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 7);
+    EXPECT_NE(r.output.find("Hit any key to continue..."), std::string::npos);
+}
+
+TEST_F(ZrvnvssTest, CheckInPutsTheNewContentOverTheCheckedOutFile)
+{
+    writes.Set("1");
+    std::ofstream(scratch.At("_001a.dx")) << "new content\n";
+    TProgramResult r = Run({"checkin", "_001a.dx", "-C'why'"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Calls(), (std::vector<TCall>{SelectProject("main"), {"checkout", "_001a.dx", "-Yalice"},
+                           {"checkin", "_001a.dx", "-C\"why\"", "-Yalice"}}));
+    EXPECT_EQ(ReadText(scratch.At("checkin.saw")), "new content\n");
+    EXPECT_EQ(ReadText(scratch.At("_001a.dx")), "new content\n");
+    EXPECT_FALSE(fs::exists(scratch.At(kTmpName)));
+}
+
+TEST_F(ZrvnvssTest, FailedCheckOutOfACheckInKeepsTheNewContentUnderTheFilesName)
+{
+    // The tool writes the archived version and then fails.
+    writes.Set("1");
+    checkoutCode.Set("1");
+    std::ofstream(scratch.At("_001a.dx")) << "new content\n";
+    TProgramResult r = Run({"checkin", "_001a.dx"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(Calls().size(), 2u);  // no checkin after the failed checkout
+    EXPECT_EQ(ReadText(scratch.At("_001a.dx")), "new content\n");
+    EXPECT_FALSE(fs::exists(scratch.At(kTmpName)));
+
+    // So the next check-in, which clears the temporary name first, loses nothing.
+    checkoutCode.Unset();
+    r = Run({"checkin", "_001a.dx"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ReadText(scratch.At("checkin.saw")), "new content\n");
+}
+
+TEST_F(ZrvnvssTest, CheckInOfAMissingFileCannotRenameIt)
+{
+    std::ofstream(scratch.At(kTmpName)) << "left over\n";
+    TProgramResult r = Run({"checkin", "missing.dx"});
+    EXPECT_EQ(r.exitCode, 99);
+    EXPECT_NE(r.output.find("Error: Can't rename file to ~ZrvnVSS.dx.tmp\n"), std::string::npos) << r.output;
+    EXPECT_EQ(Calls(), (std::vector<TCall>{SelectProject("main")}));
+}
+
+TEST_F(ZrvnvssTest, AToolThatCannotRunIsAnErrorOfTheUtility)
+{
+    exe.Set(scratch.At("no-such-tool"));
+    TProgramResult r = Run({"add", "_001a.dx"});
+    EXPECT_EQ(r.exitCode, 99);
+    EXPECT_NE(r.output.find("Error: Can't execute " + scratch.At("no-such-tool")), std::string::npos) << r.output;
+}
+
+}  // namespace
