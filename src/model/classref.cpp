@@ -168,7 +168,6 @@ int TClassRefList::Load(TProfile* profile)
 
 void TClassRefList::Sort()
 {
-    std::stable_sort(argv, argv + argc, [](const char* a, const char* b) {
-        return SceCompareNames(WithoutMark(a), WithoutMark(b)) < 0;
-    });
+    std::stable_sort(argv, argv + argc,
+        [](const char* a, const char* b) { return SceCompareNames(WithoutMark(a), WithoutMark(b)) < 0; });
 }

@@ -311,10 +311,7 @@ struct TTextRecord {
     TTextRecord(const TTextRecord&) = default;
     TTextRecord& operator=(const TTextRecord&) = default;
 
-    void Clear()
-    {
-        cid = iid = dwFlags = dwReserved = 0;
-    }
+    void Clear() { cid = iid = dwFlags = dwReserved = 0; }
 
     // The text is binary.
     int Binary() const { return (dwFlags & 1u) ? 1 : 0; }

@@ -44,46 +44,52 @@ TEST(ClassRecord, FlagWordCodings)
         ULONG32 mask;  // the bits the setter owns
         std::function<bool(const TClassRecord&)> reads;
     } cases[] = {
-        {"lock none", [](auto& r) { r.NotLocked(); }, 0x0, 0x3u, [](auto& r) { return r.IsNotLocked() && !r.IsLocked(); }},
+        {"lock none", [](auto& r) { r.NotLocked(); }, 0x0, 0x3u,
+            [](auto& r) { return r.IsNotLocked() && !r.IsLocked(); }},
         {"lock locked", [](auto& r) { r.Locked(); }, 0x1, 0x3u,
-         [](auto& r) { return r.Lock() == LOCK_LOCKED && r.IsLocked() && !r.IsExclusive(); }},
+            [](auto& r) { return r.Lock() == LOCK_LOCKED && r.IsLocked() && !r.IsExclusive(); }},
         {"lock hold stores 2", [](auto& r) { r.Lock(LOCK_HOLD); }, 0x2, 0x3u,
-         [](auto& r) { return r.Lock() == LOCK_HOLD && !r.IsLocked() && !r.IsNotLocked() && !r.IsExclusive(); }},
+            [](auto& r) { return r.Lock() == LOCK_HOLD && !r.IsLocked() && !r.IsNotLocked() && !r.IsExclusive(); }},
         {"lock exclusive stores 3", [](auto& r) { r.Exclusive(); }, 0x3, 0x3u,
-         [](auto& r) { return r.Lock() == LOCK_EXCLUSIVE && r.IsExclusive() && !r.IsLocked(); }},
+            [](auto& r) { return r.Lock() == LOCK_EXCLUSIVE && r.IsExclusive() && !r.IsLocked(); }},
         {"lock out of range", [](auto& r) { r.Lock(static_cast<LOCKSTATE>(4)); }, 0x0, 0x3u,
-         [](auto& r) { return r.IsNotLocked(); }},
+            [](auto& r) { return r.IsNotLocked(); }},
         {"stage development", [](auto& r) { r.Development(); }, 0x4, 0x1Cu, [](auto& r) { return r.IsDevelopment(); }},
         {"stage test", [](auto& r) { r.Test(); }, 0x8, 0x1Cu, [](auto& r) { return r.IsTest(); }},
         {"stage production", [](auto& r) { r.Production(); }, 0xC, 0x1Cu, [](auto& r) { return r.IsProduction(); }},
         {"stage old", [](auto& r) { r.Old(); }, 0x10, 0x1Cu, [](auto& r) { return r.IsOld() && r.IsStage(STAGE_OLD); }},
-        {"stage 7 reads new", [](auto& r) { r.Stage(static_cast<STAGE>(7)); }, 0x0, 0x1Cu, [](auto& r) { return r.IsNew(); }},
+        {"stage 7 reads new", [](auto& r) { r.Stage(static_cast<STAGE>(7)); }, 0x0, 0x1Cu,
+            [](auto& r) { return r.IsNew(); }},
         {"archive", [](auto& r) { r.HasArchive(1); }, 0x20, 0x20u, [](auto& r) { return r.HasArchive() == 1; }},
         {"versioned", [](auto& r) { r.Versioned(1); }, 0x40, 0x40u, [](auto& r) { return r.Versioned() == 1; }},
         {"struct", [](auto& r) { r.ClassType(CLASSTYPE_STRUCT); }, 0x100, 0xF00u, [](auto& r) { return r.IsStruct(); }},
         {"union", [](auto& r) { r.ClassType(CLASSTYPE_UNION); }, 0x200, 0xF00u, [](auto& r) { return r.IsUnion(); }},
         {"function group", [](auto& r) { r.ClassType(CLASSTYPE_FNGROUP); }, 0x300, 0xF00u,
-         [](auto& r) { return r.IsFunctionGroup(); }},
+            [](auto& r) { return r.IsFunctionGroup(); }},
         {"class type 9 reads class", [](auto& r) { r.ClassType(static_cast<CLASSTYPE>(9)); }, 0x0, 0xF00u,
-         [](auto& r) { return r.IsClass(); }},
+            [](auto& r) { return r.IsClass(); }},
         {"mfc dynamic", [](auto& r) { r.MfcType(MFC_DYNAMIC); }, 0x1000, 0x3000u,
-         [](auto& r) { return r.MfcType() == MFC_DYNAMIC; }},
+            [](auto& r) { return r.MfcType() == MFC_DYNAMIC; }},
         {"mfc serial", [](auto& r) { r.MfcType(MFC_SERIAL); }, 0x3000, 0x3000u,
-         [](auto& r) { return r.MfcType() == MFC_SERIAL; }},
+            [](auto& r) { return r.MfcType() == MFC_SERIAL; }},
         {"message map", [](auto& r) { r.MfcUsesMessageMap(1); }, 0x4000, 0x4000u,
-         [](auto& r) { return r.MfcUsesMessageMap() == 1; }},
-        {"stdafx", [](auto& r) { r.MfcUsesStdAfx(1); }, 0x8000, 0x8000u, [](auto& r) { return r.MfcUsesStdAfx() == 1; }},
+            [](auto& r) { return r.MfcUsesMessageMap() == 1; }},
+        {"stdafx", [](auto& r) { r.MfcUsesStdAfx(1); }, 0x8000, 0x8000u,
+            [](auto& r) { return r.MfcUsesStdAfx() == 1; }},
         {"response table", [](auto& r) { r.OwlUsesResponseTable(1); }, 0x10000, 0xF1F000u,
-         [](auto& r) { return r.OwlUsesResponseTable() == 1 && r.OwlResponseArgs() == 1; }},
+            [](auto& r) { return r.OwlUsesResponseTable() == 1 && r.OwlResponseArgs() == 1; }},
         {"owl args 0 stores 1", [](auto& r) { r.OwlResponseArgs(0); }, 0x20000, 0x60000u,
-         [](auto& r) { return r.OwlResponseArgs() == 0; }},
+            [](auto& r) { return r.OwlResponseArgs() == 0; }},
         {"owl args 1 stores 0", [](auto& r) { r.OwlResponseArgs(1); }, 0x0, 0x60000u,
-         [](auto& r) { return r.OwlResponseArgs() == 1; }},
-        {"owl args 2", [](auto& r) { r.OwlResponseArgs(2); }, 0x40000, 0x60000u, [](auto& r) { return r.OwlResponseArgs() == 2; }},
-        {"owl args 3", [](auto& r) { r.OwlResponseArgs(3); }, 0x60000, 0x60000u, [](auto& r) { return r.OwlResponseArgs() == 3; }},
+            [](auto& r) { return r.OwlResponseArgs() == 1; }},
+        {"owl args 2", [](auto& r) { r.OwlResponseArgs(2); }, 0x40000, 0x60000u,
+            [](auto& r) { return r.OwlResponseArgs() == 2; }},
+        {"owl args 3", [](auto& r) { r.OwlResponseArgs(3); }, 0x60000, 0x60000u,
+            [](auto& r) { return r.OwlResponseArgs() == 3; }},
         {"owl args 4 reads 1", [](auto& r) { r.OwlResponseArgs(4); }, 0x0, 0x60000u,
-         [](auto& r) { return r.OwlResponseArgs() == 1; }},
-        {"classwizard", [](auto& r) { r.MfcClassWiz(1); }, 0x100000, 0x100000u, [](auto& r) { return r.MfcClassWiz() == 1; }},
+            [](auto& r) { return r.OwlResponseArgs() == 1; }},
+        {"classwizard", [](auto& r) { r.MfcClassWiz(1); }, 0x100000, 0x100000u,
+            [](auto& r) { return r.MfcClassWiz() == 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -144,8 +150,8 @@ TEST(ClassRecord, MfcAndOwlExcludeEachOther)
     r.MfcUsesMessageMap(0);
     r.MfcClassWiz(0);
     EXPECT_EQ(r.OwlUsesResponseTable(), 1);
-    for (auto set : {+[](TClassRecord& x) { x.MfcType(MFC_DYNCREATE); }, +[](TClassRecord& x) { x.MfcUsesMessageMap(1); },
-                     +[](TClassRecord& x) { x.MfcClassWiz(1); }}) {
+    for (auto set : {+[](TClassRecord& x) { x.MfcType(MFC_DYNCREATE); },
+             +[](TClassRecord& x) { x.MfcUsesMessageMap(1); }, +[](TClassRecord& x) { x.MfcClassWiz(1); }}) {
         TClassRecord owl;
         owl.OwlUsesResponseTable(1);
         set(owl);
@@ -230,7 +236,8 @@ TEST(ClassRecord, TextSettersKeepToTheirWidth)
         const char* (*get)(const TClassRecord&);
         std::size_t most;
     } fields[] = {
-        {"build tag", &TClassRecord::BuildTag, [](const TClassRecord& r) { return static_cast<const char*>(r.szBuildTag); }, 15},
+        {"build tag", &TClassRecord::BuildTag,
+            [](const TClassRecord& r) { return static_cast<const char*>(r.szBuildTag); }, 15},
         {"modifier", &TClassRecord::Modifier, [](const TClassRecord& r) { return r.szModifier; }, 63},
         {"source", &TClassRecord::PrimaryFile, [](const TClassRecord& r) { return r.szSourceFile; }, 127},
         {"header", &TClassRecord::HeaderFile, [](const TClassRecord& r) { return r.szHeaderFile; }, 127},

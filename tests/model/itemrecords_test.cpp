@@ -33,26 +33,26 @@ TEST(DataRecord, FlagCodings)
         {"data public stores 1", [](auto& r) { static_cast<TDataRecordWithAccess&>(r).Public(); }, 0x1, 0x7},
         {"data protected stores 2", [](auto& r) { static_cast<TDataRecordWithAccess&>(r).Protected(); }, 0x2, 0x7},
         {"data private stores 4", [](auto& r) { static_cast<TDataRecordWithAccess&>(r).Private(); }, 0x4, 0x7},
-        {"data access out of range", [](auto& r) { static_cast<TDataRecordWithAccess&>(r).Access(static_cast<ACCESS>(5)); },
-         0x0, 0x7},
+        {"data access out of range",
+            [](auto& r) { static_cast<TDataRecordWithAccess&>(r).Access(static_cast<ACCESS>(5)); }, 0x0, 0x7},
         {"virtual base", [](auto& r) { static_cast<TBaseClassRecord&>(r).Virtual(1); }, 0x8, 0x8},
         {"static data", [](auto& r) { static_cast<TMemberDataRecord&>(r).Static(1); }, 0x8, 0x8},
         {"extern C data", [](auto& r) { static_cast<TMemberDataRecord&>(r).ExternC(1); }, 0x10, 0x10},
         {"mfc field", [](auto& r) { static_cast<TMemberDataRecord&>(r).MfcType(MFCDATA_FIELD); }, 0x200, 0x300},
         {"mfc dispatch", [](auto& r) { static_cast<TMemberDataRecord&>(r).MfcType(MFCDATA_DISPATCH); }, 0x300, 0x300},
-        {"mfc data 4 stores basic", [](auto& r) { static_cast<TMemberDataRecord&>(r).MfcType(static_cast<MFC_DATA_TYPE>(4)); },
-         0x0, 0x300},
+        {"mfc data 4 stores basic",
+            [](auto& r) { static_cast<TMemberDataRecord&>(r).MfcType(static_cast<MFC_DATA_TYPE>(4)); }, 0x0, 0x300},
         {"cond microsoft", [](auto& r) { static_cast<TIncludeFileRecord&>(r).Microsoft(); }, 0x4, 0xF},
         {"cond custom 2", [](auto& r) { static_cast<TIncludeFileRecord&>(r).Custom2(); }, 0x6, 0xF},
         {"cond default", [](auto& r) { static_cast<TIncludeFileRecord&>(r).Conditional(COND_DEFAULT); }, 0x1, 0xF},
-        {"cond out of range", [](auto& r) { static_cast<TIncludeFileRecord&>(r).Conditional(static_cast<CONDSTYLE>(9)); },
-         0x0, 0xF},
+        {"cond out of range",
+            [](auto& r) { static_cast<TIncludeFileRecord&>(r).Conditional(static_cast<CONDSTYLE>(9)); }, 0x0, 0xF},
         {"system include", [](auto& r) { static_cast<TIncludeFileRecord&>(r).System(1); }, 0x10, 0x10},
         {"no delimiters", [](auto& r) { static_cast<TIncludeFileRecord&>(r).NoDelimiters(1); }, 0x20, 0x20},
-        {"delim style system", [](auto& r) { static_cast<TIncludeFileRecord&>(r).IncDelimStyle(DELIMSTYLE_SYSTEM); }, 0x10,
-         0x30},
+        {"delim style system", [](auto& r) { static_cast<TIncludeFileRecord&>(r).IncDelimStyle(DELIMSTYLE_SYSTEM); },
+            0x10, 0x30},
         {"delim style none", [](auto& r) { static_cast<TIncludeFileRecord&>(r).IncDelimStyle(DELIMSTYLE_NONE); }, 0x20,
-         0x30},
+            0x30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,43 +119,138 @@ TEST(Records, StoredCodesThatReadAsANeighbour)
         int expected;
     } cases[] = {
         // Data kind 6 to 15: access specifier.
-        {"data kind 6", 0x6000, [](ULONG32 f) { TDataRecord r; r.dwFlags = f; return int(r.Type()); }, DAT_ACCESSSPEC},
-        {"data kind 15", 0xF000, [](ULONG32 f) { TDataRecord r; r.dwFlags = f; return int(r.Type()); }, DAT_ACCESSSPEC},
+        {"data kind 6", 0x6000,
+            [](ULONG32 f) {
+                TDataRecord r;
+                r.dwFlags = f;
+                return int(r.Type());
+            },
+            DAT_ACCESSSPEC},
+        {"data kind 15", 0xF000,
+            [](ULONG32 f) {
+                TDataRecord r;
+                r.dwFlags = f;
+                return int(r.Type());
+            },
+            DAT_ACCESSSPEC},
         // Data access: only 1 and 2 are not private.
         {"data access 0", 0x0,
-         [](ULONG32 f) { TDataRecordWithAccess r; r.dwFlags = f; return int(r.Access()); }, ACCESS_PRIVATE},
+            [](ULONG32 f) {
+                TDataRecordWithAccess r;
+                r.dwFlags = f;
+                return int(r.Access());
+            },
+            ACCESS_PRIVATE},
         {"data access 3", 0x3,
-         [](ULONG32 f) { TDataRecordWithAccess r; r.dwFlags = f; return int(r.Access()); }, ACCESS_PRIVATE},
+            [](ULONG32 f) {
+                TDataRecordWithAccess r;
+                r.dwFlags = f;
+                return int(r.Access());
+            },
+            ACCESS_PRIVATE},
         {"data access 4", 0x4,
-         [](ULONG32 f) { TDataRecordWithAccess r; r.dwFlags = f; return int(r.Access()); }, ACCESS_PRIVATE},
+            [](ULONG32 f) {
+                TDataRecordWithAccess r;
+                r.dwFlags = f;
+                return int(r.Access());
+            },
+            ACCESS_PRIVATE},
         {"data access 1", 0x1,
-         [](ULONG32 f) { TDataRecordWithAccess r; r.dwFlags = f; return int(r.Access()); }, ACCESS_PUBLIC},
+            [](ULONG32 f) {
+                TDataRecordWithAccess r;
+                r.dwFlags = f;
+                return int(r.Access());
+            },
+            ACCESS_PUBLIC},
         // Member access: only 2 and 4 are not private.
-        {"member access 0", 0x0, [](ULONG32 f) { TMemberRecord r; r.dwFlags = f; return int(r.Access()); },
-         ACCESS_PRIVATE},
-        {"member access 6", 0x6, [](ULONG32 f) { TMemberRecord r; r.dwFlags = f; return int(r.Access()); },
-         ACCESS_PRIVATE},
-        {"member access 4", 0x4, [](ULONG32 f) { TMemberRecord r; r.dwFlags = f; return int(r.Access()); },
-         ACCESS_PUBLIC},
-        {"member access 1", 0x1, [](ULONG32 f) { TMemberRecord r; r.dwFlags = f; return int(r.Access()); },
-         ACCESS_PRIVATE},
+        {"member access 0", 0x0,
+            [](ULONG32 f) {
+                TMemberRecord r;
+                r.dwFlags = f;
+                return int(r.Access());
+            },
+            ACCESS_PRIVATE},
+        {"member access 6", 0x6,
+            [](ULONG32 f) {
+                TMemberRecord r;
+                r.dwFlags = f;
+                return int(r.Access());
+            },
+            ACCESS_PRIVATE},
+        {"member access 4", 0x4,
+            [](ULONG32 f) {
+                TMemberRecord r;
+                r.dwFlags = f;
+                return int(r.Access());
+            },
+            ACCESS_PUBLIC},
+        {"member access 1", 0x1,
+            [](ULONG32 f) {
+                TMemberRecord r;
+                r.dwFlags = f;
+                return int(r.Access());
+            },
+            ACCESS_PRIVATE},
         // Function type: one bit alone, anything else normal.
-        {"fn type none", 0x0, [](ULONG32 f) { TMemberRecord r; r.dwFlags = f; return int(r.FnType()); }, FN_NORMAL},
-        {"fn type virtual+static", 0x50, [](ULONG32 f) { TMemberRecord r; r.dwFlags = f; return int(r.FnType()); },
-         FN_NORMAL},
-        {"fn type normal+virtual", 0x18, [](ULONG32 f) { TMemberRecord r; r.dwFlags = f; return int(r.FnType()); },
-         FN_NORMAL},
+        {"fn type none", 0x0,
+            [](ULONG32 f) {
+                TMemberRecord r;
+                r.dwFlags = f;
+                return int(r.FnType());
+            },
+            FN_NORMAL},
+        {"fn type virtual+static", 0x50,
+            [](ULONG32 f) {
+                TMemberRecord r;
+                r.dwFlags = f;
+                return int(r.FnType());
+            },
+            FN_NORMAL},
+        {"fn type normal+virtual", 0x18,
+            [](ULONG32 f) {
+                TMemberRecord r;
+                r.dwFlags = f;
+                return int(r.FnType());
+            },
+            FN_NORMAL},
         // MFC member kinds 5 to 7: basic.
-        {"mfc member 5", 0x50000, [](ULONG32 f) { TMemberRecord r; r.dwFlags = f; return int(r.MfcType()); },
-         MFCMEMBER_BASIC},
-        {"mfc member 7", 0x70000, [](ULONG32 f) { TMemberRecord r; r.dwFlags = f; return int(r.MfcType()); },
-         MFCMEMBER_BASIC},
+        {"mfc member 5", 0x50000,
+            [](ULONG32 f) {
+                TMemberRecord r;
+                r.dwFlags = f;
+                return int(r.MfcType());
+            },
+            MFCMEMBER_BASIC},
+        {"mfc member 7", 0x70000,
+            [](ULONG32 f) {
+                TMemberRecord r;
+                r.dwFlags = f;
+                return int(r.MfcType());
+            },
+            MFCMEMBER_BASIC},
         // Conditional styles 7 to 15: none.
-        {"cond 7", 0x7, [](ULONG32 f) { TIncludeFileRecord r; r.dwFlags = f; return int(r.Conditional()); }, COND_NONE},
-        {"cond 15", 0xF, [](ULONG32 f) { TIncludeFileRecord r; r.dwFlags = f; return int(r.Conditional()); }, COND_NONE},
+        {"cond 7", 0x7,
+            [](ULONG32 f) {
+                TIncludeFileRecord r;
+                r.dwFlags = f;
+                return int(r.Conditional());
+            },
+            COND_NONE},
+        {"cond 15", 0xF,
+            [](ULONG32 f) {
+                TIncludeFileRecord r;
+                r.dwFlags = f;
+                return int(r.Conditional());
+            },
+            COND_NONE},
         // Both delimiter bits: none wins.
         {"delims system+none", 0x30,
-         [](ULONG32 f) { TIncludeFileRecord r; r.dwFlags = f; return int(r.IncDelimStyle()); }, DELIMSTYLE_NONE},
+            [](ULONG32 f) {
+                TIncludeFileRecord r;
+                r.dwFlags = f;
+                return int(r.IncDelimStyle());
+            },
+            DELIMSTYLE_NONE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -446,7 +541,7 @@ TEST(RecordVectors, HundredsOfRowsKeepTheNameOrder)
         data.Insert(d);
     }
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const auto& a, const auto& b) { return SceCompareNames(a.first.c_str(), b.first.c_str()) < 0; });
+        [](const auto& a, const auto& b) { return SceCompareNames(a.first.c_str(), b.first.c_str()) < 0; });
     ASSERT_EQ(members.GetSize(), 600);
     ASSERT_EQ(data.GetSize(), 600);
     for (int i = 0; i < 600; ++i) {

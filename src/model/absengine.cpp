@@ -1,0 +1,96 @@
+#include "model/absengine.h"
+
+#include "kernel/espoptions.h"
+#include "kernel/profile.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "model/classref.h"
+
+TAbsEngine::TAbsEngine(TZorvaneDatabase* database, TAbsOptions* options, TStatusDialog* statusDialog, short flags)
+    : TStatusDialogUser(statusDialog, (flags & OwnsStatusDialog) ? 1 : 0), pOptions(options), nFlags(flags)
+{
+    SetDatabase(database);
+}
+
+TAbsEngine::~TAbsEngine()
+{
+    if (nFlags & OwnsOptions)
+        delete pOptions;
+}
+
+int TAbsEngine::IsCanceled()
+{
+    if (!TStatusDialogUser::IsCanceled())
+        return 0;
+    if (TESPOptions* options = System().GetESPOptions(1))
+        options->ErrorLevel() = ERRORLEVEL_STOP;
+    return 1;
+}
+
+int TAbsEngine::Run(TClassRefList* list)
+{
+    // Every tool keeps the class it treats locked on the Class table of the
+    // program's one repository object: a locked row means a tool is running.
+    if (!bNestedRun && GetClassTable()->IsLocked())
+        return Fail(ESP_TOOL_RUNNING);
+    if (!Ready())
+        return 1;
+    StatBegin(bCanCancel);
+    InitStatusDialog();
+    if (BeforeProcessing())
+        RunClasses(list);
+    StatEnd();
+    return Error() ? 0 : 1;
+}
+
+int TAbsEngine::RunClasses(TClassRefList* list)
+{
+    TSystem& system = System();
+    if (!system.LoadESPOptions()) {
+        if (!system.WarningMsg(system))
+            return TheFailure(system);
+        system.ClearError();
+    }
+    TESPOptions* options = system.GetESPOptions(0);
+    options->BeginBatch();
+    InitClassIteration(list);
+    while (!IsCanceled()) {
+        if (!LoadNextClass(bUseSelection))
+            break;
+        int ok = VerifyLockStatus() && ProcessClass();
+        TZorvaneDatabaseTable& table = ClassTable();
+        if (!table.UnlockRecord())
+            table.ClearError();
+
+        if (NotifierCanNotify()) {
+            NotifyRecord record{Status(), ClassRecord().cid, dwNotifyData, 1};
+            SendNotification(ZRVN_NOTIFY_CLASS_DONE, static_cast<WPARAM>(static_cast<LPARAM>(nClassIndex)),
+                reinterpret_cast<LPARAM>(&record));
+            if (!record.bContinue)
+                break;
+        }
+        if (!ok && !GoOnAfterFailure())
+            break;
+    }
+    options->EndBatch();
+    if (!Error())
+        AfterProcessing();
+    return Error() ? 0 : 1;
+}
+
+int TAbsEngine::GoOnAfterFailure()
+{
+    TESPOptions* options = System().GetESPOptions(0);
+    if (options == nullptr || options->ErrorLevel() == ERRORLEVEL_STOP)
+        return 0;
+    if (Status() == ESP_CANCELED) {
+        ClearError();
+        return 1;
+    }
+    System().ErrorMsg(*this);
+    // The user may cancel the run from the message itself.
+    if (Status() == ESP_CANCELED)
+        return 0;
+    ClearError();
+    return 1;
+}

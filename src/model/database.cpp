@@ -1,0 +1,220 @@
+#include "model/database.h"
+
+#include <chrono>
+#include <cstdio>
+#include <istream>
+#include <set>
+#include <thread>
+
+#include "kernel/dbalias.h"
+#include "kernel/pathname.h"
+#include "kernel/profile.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "model/classrecord.h"
+#include "model/itemrecords.h"
+
+namespace {
+
+// The waiter of `LockRecordWait`; empty means sleeping.
+TZorvaneDatabaseTable::TLockWaitSleep& LockWaitSleep()
+{
+    static TZorvaneDatabaseTable::TLockWaitSleep sleep;
+    return sleep;
+}
+
+void WaitBeforeRetry(int milliseconds)
+{
+    if (LockWaitSleep())
+        LockWaitSleep()(milliseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+constexpr int kLockRetryDelay = 1000;
+// Profile item of the database file name of an alias (system profile).
+constexpr int kItemDatabaseFile = 8;
+constexpr const char* kDefaultDatabaseFile = "Zorvane.db";
+// The largest piece `TxtAppendStream` hands to one append.
+constexpr int kAppendPiece = 8191;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// TZorvaneDatabaseTable
+
+TZorvaneDatabaseTable::TLockWaitSleep TZorvaneDatabaseTable::SetLockWaitSleep(TLockWaitSleep sleep)
+{
+    TLockWaitSleep previous = LockWaitSleep();
+    LockWaitSleep() = std::move(sleep);
+    return previous;
+}
+
+int TZorvaneDatabaseTable::LockRecordWait(int retries)
+{
+    if (IsLocked() || LockRecord())
+        return 1;
+    while (Status() == ESP_LOCKING_VIOLATION && retries > 0) {
+        ClearError();
+        WaitBeforeRetry(kLockRetryDelay);
+        if (LockRecord())
+            return 1;
+        --retries;
+    }
+    return 0;
+}
+
+int TZorvaneDatabaseTable::Store(int isNew)
+{
+    if (isNew)
+        return AddRecord();
+    if (UpdateRecord())
+        return 1;
+    if (Status() != ESP_RECORD_NOT_FOUND)
+        return 0;
+    ClearError();
+    return AddRecord();
+}
+
+// ---------------------------------------------------------------------------
+// TZorvaneDatabase
+
+LONG32 TZorvaneDatabase::ClampChunkSize(LONG32 chunkSize)
+{
+    if (chunkSize == 0)
+        return 8192;
+    if (chunkSize < 1024)
+        return 1024;
+    return chunkSize > 65535 ? 65535 : chunkSize;
+}
+
+int TZorvaneDatabase::Move(TDbAlias& alias)
+{
+    return Copy(alias) && Delete();
+}
+
+int TZorvaneDatabase::TxtAppendStream(std::istream& in)
+{
+    char piece[kAppendPiece + 1];
+    while (in) {
+        in.read(piece, kAppendPiece);
+        std::streamsize n = in.gcount();
+        if (n <= 0)
+            break;
+        piece[n] = '\0';
+        if (!TxtAppendChunk(piece))
+            return 0;
+    }
+    return 1;
+}
+
+int TZorvaneDatabase::GetFnCounts(ULONG32 cid, FNCOUNTS* counts)
+{
+    *counts = FNCOUNTS{};
+    if (cid == 0)
+        return 1;
+    TZorvaneDatabaseTable* table = GetMemberTable();
+    if (!table->Seek(cid, 0)) {
+        if (table->Status() != ESP_RECORD_NOT_FOUND)
+            return TheFailure(*table);
+        table->ClearError();
+        return 1;
+    }
+    const TMemberRecord& row = *GetMemberRecord();
+    for (;;) {
+        if (!table->GetRecord())
+            return table->Status() == ESP_END_OF_TABLE ? (table->ClearError(), 1) : TheFailure(*table);
+        if (row.cid != cid)
+            return 1;
+        switch (row.Category()) {
+        case FNCAT_CONSTRUCTOR:
+            ++counts->lConstructors;
+            break;
+        case FNCAT_DESTRUCTOR:
+            ++counts->lDestructors;
+            break;
+        case FNCAT_OPERATOR:
+            ++(row.Global() ? counts->lGlobalOperators : counts->lOperators);
+            break;
+        default:
+            ++(row.Global() ? counts->lGlobals : counts->lMembers);
+            break;
+        }
+        if (!table->MoveNext())
+            return table->Status() == ESP_END_OF_TABLE ? (table->ClearError(), 1) : TheFailure(*table);
+    }
+}
+
+int TZorvaneDatabase::LoadClassMembers(ULONG32 cid, TMemberRecordVector& rows, int category, int maxCount)
+{
+    if (cid == 0)
+        cid = GetClassRecord()->cid;
+    TZorvaneDatabaseTable* table = GetMemberTable();
+    if (!table->Seek(cid, 0)) {
+        if (table->Status() != ESP_RECORD_NOT_FOUND)
+            return TheFailure(*table);
+        table->ClearError();
+        return 1;
+    }
+    const TMemberRecord& row = *GetMemberRecord();
+    for (;;) {
+        if (!table->GetRecord())
+            return TheFailure(*table);
+        if (row.cid != cid)
+            return 1;
+        if (category == -1 || category == row.Category()) {
+            if (maxCount != -1) {
+                if (maxCount == 0)
+                    return 1;
+                --maxCount;
+            }
+            rows.Insert(row);
+        }
+        if (!table->MoveNext()) {
+            if (table->Status() != ESP_END_OF_TABLE)
+                return TheFailure(*table);
+            table->ClearError();
+            return 1;
+        }
+    }
+}
+
+int TZorvaneDatabase::LoadDataList(ULONG32 cid, ULONG32 firstIid, TDataRecordVector& rows, int sorted)
+{
+    if (cid == 0)
+        cid = GetClassRecord()->cid;
+    TZorvaneDatabaseTable* table = GetDataTable();
+    const TDataRecord& row = *GetDataRecord();
+    // A damaged chain that leads back to one of its rows would be followed
+    // for ever: stop at the first row met twice.
+    std::set<ULONG32> visited;
+    for (ULONG32 iid = firstIid; iid != 0; iid = row.iidNext) {
+        if (!visited.insert(iid).second)
+            return Fail(ESP_LOGIC_FAILURE, String("data list loops at item ") + String(static_cast<unsigned>(iid)),
+                table->GetTableName());
+        if (!table->Seek(cid, iid) || !table->GetRecord())
+            return TheFailure(*table);
+        if (sorted)
+            rows.Insert(row);
+        else
+            rows.Append(row);
+    }
+    return 1;
+}
+
+int TZorvaneDatabase::GetNameFromAlias(TDbAlias& alias, String& path)
+{
+    char file[SCE_MAX_PATH + 1] = "";
+    TProfile* profile = system ? system->GetSystemProfile() : nullptr;
+    if (profile != nullptr)
+        profile->GetString(kItemDatabaseFile, file, sizeof file);
+    if (*file == '\0')
+        std::snprintf(file, sizeof file, "%s", kDefaultDatabaseFile);
+    TPathname name(alias.strDatabaseDir);
+    if (!name.AddFile(file) || !name.Fullpath()) {
+        path = "";
+        return TheFailure(name);
+    }
+    path = name.Path();
+    return 1;
+}

@@ -1,0 +1,236 @@
+// The abstract repository: `TZorvaneDatabase`, one repository (one database
+// file) with its four tables, and `TZorvaneDatabaseTable`, one table with a
+// current row and a record buffer.
+//
+// Everything that reads or writes the repository goes through these two
+// classes (engines, views and dialogs through the `TDatabaseUser` mix-in);
+// the repositories that implement them (the SQLite repository of the
+// programs, the in-memory one of the tests) live above the model. Every
+// operation that can fail returns 1 on success and 0 on failure with the
+// reason in the object's ESP; the database's own operations that work through
+// a table take the table's failure over.
+//
+// The contract, beyond each operation's comment:
+//   - Tables and keys: Class is keyed by `cid`, Data, Member and Text by
+//     (`cid`, `iid`); rows are visited in ascending key order, so a scan from
+//     (cid, 0) visits a class's rows in item-id order.
+//   - Each table has one record buffer (reached through the database's
+//     record getters); `GetRecord` copies the current row into it, `AddRecord`
+//     and `UpdateRecord` write it.
+//   - Edit locks: a row is held from `LockRecord` until `UpdateRecord`,
+//     `UnlockRecord`, `TxtClose`, a move or a seek of the same table. Another
+//     handle's lock (another user, another connection, another process) gives
+//     2303 to `LockRecord`, `UpdateRecord` and `DeleteRecord`; a handle that
+//     is closed for good (or a process that dies) releases its locks.
+//   - Text items: the text of a Text row is read in chunks and by lines
+//     (`TxtOpen` .. `TxtClose`), and written by appending to the current row:
+//     the first `TxtAppendChunk` of an edit of the row replaces its text, the
+//     following ones add to it, and `UpdateRecord` writes the collected text
+//     with the row (`UnlockRecord`, a move or a seek drop it). So loading a
+//     text row and appending a whole new text replaces the old one, which is
+//     what the update engine relies on.
+//   - `TxtGetLine` delivers the last line of a text that has no line end in
+//     the buffer together with the end-of-text failure (0, status 2304):
+//     callers read until 0 and then use a non-empty buffer as the last line.
+//
+// Statuses: 2300 no such row, 2301 end of table, 2302 duplicate key, 2303
+// locking violation, 2304 end of text, 2305 no text open, 2306 bad chunk
+// index, 2307 text still open, 1022 `Create` over an existing file, 100
+// `AttachToAlias` while open.
+//
+// All calls come from the user-interface thread of the program that owns the
+// database object.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+
+#include "kernel/esp.h"
+#include "kernel/string.h"
+#include "kernel/types.h"
+
+struct TClassRecord;
+struct TDataRecord;
+struct TMemberRecord;
+struct TTextRecord;
+class TDataRecordVector;
+class TDbAlias;
+class TMemberRecordVector;
+class TSystem;
+class TZorvaneDatabase;
+
+class TZorvaneDatabaseTable : public virtual ESP {
+public:
+    explicit TZorvaneDatabaseTable(TZorvaneDatabase* database) : database(database) {}
+    TZorvaneDatabaseTable(const TZorvaneDatabaseTable&) = delete;
+    TZorvaneDatabaseTable& operator=(const TZorvaneDatabaseTable&) = delete;
+    ~TZorvaneDatabaseTable() override = default;
+
+    // Adds the record buffer as a new row, which becomes current and is not
+    // locked; a key that exists gives 2302.
+    virtual int AddRecord() = 0;
+    // Deletes the current row; the row that followed it becomes current (or
+    // the position is past the end), which is no failure.
+    virtual int DeleteRecord() = 0;
+    // The class id of the record buffer.
+    virtual ULONG32 GetClassId() const = 0;
+    // The item id of the record buffer (the class id for the Class table).
+    virtual ULONG32 GetItemId() const = 0;
+    // Clears the record buffer and copies the current row into it; 2301 when
+    // there is no current row.
+    virtual int GetRecord() = 0;
+    // "Class", "Data", "Member" or "Text".
+    virtual const char* GetTableName() const = 0;
+    // The position is before the first row.
+    virtual int IsBof() = 0;
+    // The position is after the last row.
+    virtual int IsEof() = 0;
+    // The current row is locked by this table.
+    virtual int IsLocked() const = 0;
+    // Takes the edit lock of the current row (success when held already);
+    // another handle's lock gives 2303.
+    virtual int LockRecord() = 0;
+    // Moves in key order; 2301 on an empty table and past either end. Moves
+    // do not read the row.
+    virtual int MoveFirst() = 0;
+    virtual int MoveLast() = 0;
+    virtual int MoveNext() = 0;
+    virtual int MovePrevious() = 0;
+    // Positions on the row with the key; for the tables keyed by two ids
+    // `iid` 0 stands for the class's first row, and the Class table ignores
+    // `iid`. No such row: 2300.
+    virtual int Seek(ULONG32 cid, ULONG32 iid) = 0;
+    // Releases the lock without writing (success when none is held).
+    virtual int UnlockRecord() = 0;
+    // Writes the record buffer over the row with the buffer's key (seeking
+    // and locking it first when the current row is not locked) and releases
+    // the lock; no such row: 2300.
+    virtual int UpdateRecord() = 0;
+
+    // Takes the lock, waiting one second between attempts as long as the row
+    // is locked by another handle (2303) and retries remain: with 5 retries a
+    // lock is tried six times over about five seconds, with 0 or less once.
+    // Any other failure ends at once.
+    int LockRecordWait(int retries);
+    // A new row (`AddRecord`) or an update; an update of a row that another
+    // user deleted (2300) adds it again.
+    int Store(int isNew);
+
+    TZorvaneDatabase* GetDatabase() const { return database; }
+    TZorvaneDatabase* GetZorvaneDatabase() const { return database; }
+
+    // How `LockRecordWait` waits between attempts: sleeping, unless another
+    // waiter is installed (tests install a clock of their own). Returns the
+    // previous waiter; an empty function restores sleeping.
+    using TLockWaitSleep = std::function<void(int milliseconds)>;
+    static TLockWaitSleep SetLockWaitSleep(TLockWaitSleep sleep);
+
+private:
+    TZorvaneDatabase* database;
+};
+
+class TZorvaneDatabase : public virtual ESP {
+public:
+    // Member functions of a class by category (`GetFnCounts`).
+    struct FNCOUNTS {
+        LONG32 lConstructors;
+        LONG32 lDestructors;
+        LONG32 lMembers;
+        LONG32 lOperators;
+        LONG32 lGlobals;
+        LONG32 lGlobalOperators;
+    };
+
+    explicit TZorvaneDatabase(TSystem* system) : system(system) {}
+    TZorvaneDatabase(const TZorvaneDatabase&) = delete;
+    TZorvaneDatabase& operator=(const TZorvaneDatabase&) = delete;
+    ~TZorvaneDatabase() override = default;
+
+    TSystem* GetSystem() const { return system; }
+
+    // Binds the object to the alias's database file (the alias's database
+    // folder and the file name of profile item 8); 100 while open.
+    virtual int AttachToAlias(TDbAlias& alias) = 0;
+    // Undoes one `Open`; the last closes the tables and the file. Closing a
+    // closed database succeeds.
+    virtual int Close() = 0;
+    // Copies the database file to the file of another alias.
+    virtual int Copy(TDbAlias& alias) = 0;
+    // Creates the file with its four empty tables and leaves it closed; 1022
+    // with the file name when it exists; a half-made file is removed again.
+    virtual int Create() = 0;
+    // Closes the database and deletes its file.
+    virtual int Delete() = 0;
+    // 1 when the database is open or its file exists.
+    virtual int Exists() = 0;
+    // Closes at once whatever the open count.
+    virtual int ForceClose() = 0;
+    virtual TClassRecord* GetClassRecord() = 0;
+    virtual TZorvaneDatabaseTable* GetClassTable() = 0;
+    virtual TDataRecord* GetDataRecord() = 0;
+    virtual TZorvaneDatabaseTable* GetDataTable() = 0;
+    // Counts the class's Member rows by category, a normal function or
+    // operator counting as global when its global bit is set; all 0 for cid 0
+    // or a class without members.
+    virtual int GetFnCounts(ULONG32 cid, FNCOUNTS* counts);
+    virtual TMemberRecord* GetMemberRecord() = 0;
+    virtual TZorvaneDatabaseTable* GetMemberTable() = 0;
+    // The path of the database file.
+    virtual const char* GetName() const = 0;
+    virtual TTextRecord* GetTextRecord() = 0;
+    virtual TZorvaneDatabaseTable* GetTextTable() = 0;
+    // Idle time for the storage engine.
+    virtual int Idle() { return 1; }
+    virtual int IsOpen() const = 0;
+    // Inserts copies of the class's Member rows in name order: every row
+    // (category -1) or those of one `FNCATEGORY`, at most `maxCount` (-1: no
+    // limit). cid 0 is the class in the Class record buffer. A class without
+    // members is no failure.
+    virtual int LoadClassMembers(ULONG32 cid, TMemberRecordVector& rows, int category, int maxCount);
+    // Follows a data list from its first item through `iidNext`, adding a
+    // copy of each row in name order (`sorted`) or in list order. cid 0 is
+    // the class in the Class record buffer; a missing row is a failure.
+    virtual int LoadDataList(ULONG32 cid, ULONG32 firstIid, TDataRecordVector& rows, int sorted);
+    // `Copy`, then `Delete`.
+    virtual int Move(TDbAlias& alias);
+    // Opens the file and its four tables; when open already, only the open
+    // count rises. A failed open leaves everything closed.
+    virtual int Open(int exclusive, int readOnly, const char* connect) = 0;
+
+    // Text items of the current Text row (see the contract above).
+    // Appends to the current row's text, locking the row; 2307 while a text
+    // is open for reading.
+    virtual int TxtAppendChunk(const char* text) = 0;
+    // Ends reading and releases the row's lock.
+    virtual int TxtClose() = 0;
+    // The open text's number of chunks, 0 when none is open.
+    virtual LONG32 TxtGetChunkCount() = 0;
+    // The chunk loaded last, null when none.
+    virtual const char* TxtGetChunkPtr() = 0;
+    virtual LONG32 TxtGetChunkSize() = 0;
+    // The next line without its '\n', at most size - 1 characters (a longer
+    // line continues at the next call); 2304 at the end (with a last line
+    // that has no line end in the buffer), 2305 when no text is open.
+    virtual int TxtGetLine(char* buffer, unsigned size) = 0;
+    // Loads chunk `index`; 2306 outside 0 .. count - 1, 2305 when no text is open.
+    virtual int TxtLoadChunk(LONG32 index) = 0;
+    // Opens the current Text row for reading in chunks of `chunkSize` (0:
+    // 8192; clamped to 1024 .. 65535); an open text is closed first.
+    virtual int TxtOpen(LONG32 chunkSize) = 0;
+
+    // Appends a stream in pieces of at most 8191 characters until it ends or
+    // gives nothing; 0 at the first failed append.
+    int TxtAppendStream(std::istream& in);
+
+    // The chunk size that `TxtOpen(chunkSize)` uses.
+    static LONG32 ClampChunkSize(LONG32 chunkSize);
+
+protected:
+    // The database file of an alias: the alias's database folder and the
+    // file name of system-profile item 8 ("Zorvane.db" when it is empty), as
+    // a full path. 0, with the failure taken over, when it cannot be formed.
+    int GetNameFromAlias(TDbAlias& alias, String& path);
+
+private:
+    TSystem* system;
+};

@@ -1,0 +1,444 @@
+#include "model/dbuser.h"
+
+#include <cstring>
+
+#include "kernel/literals.h"
+#include "kernel/status.h"
+#include "kernel/subsystem.h"
+#include "kernel/system.h"
+#include "model/buildtag.h"
+#include "model/classref.h"
+
+namespace {
+
+// Retries of the class row's lock: one attempt and five more a second apart.
+constexpr int kClassLockRetries = 5;
+// Room of a user name, terminator included.
+constexpr int kUserSize = 40;
+
+// The first character of an entry after its leading blanks.
+char FirstNonBlank(const char* entry)
+{
+    while (*entry == ' ')
+        ++entry;
+    return *entry;
+}
+
+}  // namespace
+
+TBuildTagConverter* TDatabaseUser::GetBuildTagDatabase() const
+{
+    return TBuildTagConverter::GetSafeInstance(GetSystem(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// Rows
+
+int TDatabaseUser::LoadClass(ULONG32 cid, int lock)
+{
+    TZorvaneDatabaseTable& table = ClassTable();
+    if (!table.Seek(cid, 0))
+        return TheFailure(table);
+    if (lock && !table.LockRecordWait(kClassLockRetries))
+        return TheFailure(table);
+    if (!table.GetRecord()) {
+        TheFailure(table);
+        return lock ? ReleaseClassRow() : 0;
+    }
+    return 1;
+}
+
+int TDatabaseUser::LoadItem(TZorvaneDatabaseTable* table, ULONG32 cid, ULONG32 iid)
+{
+    if (cid == 0)
+        cid = ClassRecord().cid;
+    if (!table->Seek(cid, iid) || !table->GetRecord())
+        return TheFailure(*table);
+    return 1;
+}
+
+int TDatabaseUser::LoadData(ULONG32 iid, ULONG32 cid)
+{
+    return LoadItem(GetDataTable(), cid, iid);
+}
+
+int TDatabaseUser::LoadFunction(ULONG32 iid, ULONG32 cid)
+{
+    return LoadItem(GetMemberTable(), cid, iid);
+}
+
+int TDatabaseUser::LoadText(ULONG32 iid, ULONG32 cid)
+{
+    return LoadItem(GetTextTable(), cid, iid);
+}
+
+int TDatabaseUser::ReleaseClassRow()
+{
+    TZorvaneDatabaseTable& table = ClassTable();
+    if (!table.UnlockRecord())
+        table.ClearError();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Class iteration
+
+void TDatabaseUser::InitClassIteration(TClassRefList* list)
+{
+    if (list != nullptr)
+        pClassList = list;
+    nClassIndex = -1;
+    nUpdatedIndex = -1;
+}
+
+int TDatabaseUser::LoadNextClass(int selectedOnly)
+{
+    if (pClassList == nullptr)
+        return 0;
+    for (;;) {
+        ++nClassIndex;
+        nUpdatedIndex = -1;
+        if (nClassIndex >= pClassList->Argc()) {
+            nClassIndex = pClassList->Argc() - 1;
+            return 0;
+        }
+        // A copy: rewriting the entry frees the list's text.
+        String entry((*pClassList)[nClassIndex]);
+        TClassRef ref;
+        if (!ref.Parse(entry))
+            return Fail(ESP_CLASS_REF_SYNTAX, entry);
+        if (selectedOnly && !ref.bSelected)
+            continue;
+        if (!LoadClass(ref.cid, 1))
+            return 0;
+
+        String name = ClassRecord().QualifiedName();
+        int rewrite = ref.strClassName.IsNull();
+        if (!rewrite && std::strcmp(ref.strClassName, name) != 0) {
+            Fail(ESP_CLASS_NAME_CHANGED, ref.strClassName + "->" + name);
+            if (!System().WarningMsg(*this))
+                return ReleaseClassRow();
+            ClearError();
+            rewrite = 1;
+        }
+        if (rewrite)
+            RewriteEntry(entry);
+        return 1;
+    }
+}
+
+void TDatabaseUser::RewriteEntry(const char* entry)
+{
+    TClassRef ref(entry);
+    ref.strClassName = ClassRecord().QualifiedName();
+    char first = FirstNonBlank(entry);
+    String text;
+    ref.Unparse(text, std::strchr(entry, '\t') ? '\t' : '@', first == '+' || first == '-');
+    pClassList->AddAt(const_cast<char*>(static_cast<const char*>(text)), nClassIndex, 1);
+    nUpdatedIndex = nClassIndex;
+}
+
+// ---------------------------------------------------------------------------
+// Lock check
+
+int TDatabaseUser::LockStateBit(int& bit, int& status)
+{
+    const TClassRecord& cls = ClassRecord();
+    LOCKSTATE state = cls.Lock();
+    if (state == LOCK_NONE) {
+        bit = LockNone;
+        status = ESP_INTERNAL_ERROR;
+        return 1;
+    }
+    TSystem& system = System();
+    String user = system.GetCurrentUser();
+    if (user.IsNull())
+        return TheFailure(system);
+
+    int own = 0;
+    TUsernameSubSystem* names = system.GetUsernameSubSystem(0);
+    if (names != nullptr) {
+        char owner[kUserSize];
+        StrBufCopy(owner, cls.szLockOwner, sizeof owner);
+        own = names->NormalizeUser(owner) && names->IsSameUser(owner, user);
+        // A "no" of the library is an answer here, not a failure.
+        names->ClearError();
+    }
+    if (state == LOCK_EXCLUSIVE) {
+        bit = own ? LockOwnExclusive : LockOtherExclusive;
+        status = ESP_CLASS_LOCKED_EXCLUSIVELY;
+    } else {
+        bit = own ? LockOwnEdit : LockOtherEdit;
+        status = ESP_CLASS_LOCKED;
+    }
+    return 1;
+}
+
+int TDatabaseUser::VerifyLockStatus()
+{
+    if (nLockFlags == 0)
+        return 1;
+    if (bInClassComposer)
+        nLockFlags |= LockOwnEdit;
+
+    int warned = LockNone;
+    for (;;) {
+        int bit = 0, status = 0;
+        if (!LockStateBit(bit, status))
+            return 0;
+        const TClassRecord& cls = ClassRecord();
+        if (!(bit & nLockFlags))
+            return Fail(status, String("Lock owner=") + cls.szLockOwner, cls.QualifiedName());
+        if (!(bit & nLockWarnFlags) || bit == warned)
+            return 1;
+
+        // Other users may take the row while the user answers: it is
+        // released now, and afterwards locked and read again, so that the
+        // next pass checks what the row holds then, not what it held before.
+        warned = bit;
+        Fail(status, cls.szLockOwner, cls.QualifiedName());
+        ULONG32 cid = cls.cid;
+        TZorvaneDatabaseTable& table = ClassTable();
+        int wasLocked = table.IsLocked();
+        if (!table.UnlockRecord())
+            return TheFailure(table);
+        if (!System().WarningMsg(*this))
+            return 0;
+        ClearError();
+        if (!LoadClass(cid, wasLocked))
+            return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Text items
+
+int TDatabaseUser::TxtOpen(LONG32 chunkSize)
+{
+    return pDatabase->TxtOpen(chunkSize) ? 1 : TheFailure(*pDatabase);
+}
+
+int TDatabaseUser::TxtClose()
+{
+    return pDatabase->TxtClose() ? 1 : TheFailure(*pDatabase);
+}
+
+int TDatabaseUser::TxtGetLine(char* buffer, unsigned size)
+{
+    return pDatabase->TxtGetLine(buffer, size) ? 1 : TheFailure(*pDatabase);
+}
+
+int TDatabaseUser::TxtLoadChunk(LONG32 index)
+{
+    return pDatabase->TxtLoadChunk(index) ? 1 : TheFailure(*pDatabase);
+}
+
+int TDatabaseUser::TxtAppendChunk(const char* text)
+{
+    return pDatabase->TxtAppendChunk(text) ? 1 : TheFailure(*pDatabase);
+}
+
+int TDatabaseUser::TxtAppendStream(std::istream& in)
+{
+    return pDatabase->TxtAppendStream(in) ? 1 : TheFailure(*pDatabase);
+}
+
+namespace {
+
+// The running-text layout of a structured text item.
+class TRunningText {
+public:
+    explicit TRunningText(String& out) : out(out) {}
+
+    // A line that is not a dot command, its trailing white space gone.
+    void Add(String line)
+    {
+        line.Trim(TrimLeading, ' ');
+        if (line.IsNull()) {
+            paragraphPending = 1;
+            return;
+        }
+        if (paragraphPending) {
+            out += "\r\n\r\n";
+            paragraphPending = 0;
+            open = 0;
+        }
+        line.ExpandTabs(4, '\t', 0);
+        if (line.Char(0) == ' ' && open) {
+            out += "\r\n";
+            open = 0;
+        }
+        if (open) {
+            int n = out.Len();
+            out += (n > 0 && out.Char(n - 1) == '.') ? "  " : " ";
+        }
+        out += line;
+        open = 1;
+    }
+    // "." alone ends the line.
+    void EndLine()
+    {
+        out += "\r\n";
+        open = 0;
+    }
+    void Finish()
+    {
+        if (open || paragraphPending)
+            out += "\r\n";
+    }
+
+private:
+    String& out;
+    int open = 0;
+    int paragraphPending = 0;
+};
+
+constexpr int kFormatMaxRoom = 65536;
+constexpr int kFormatSlack = 2000;
+constexpr int kFormatReserve = 200;
+constexpr unsigned kLineRoom = 512;
+
+}  // namespace
+
+int TDatabaseUser::FormatTextItem(ULONG32 iid, String& out, ULONG32 cid)
+{
+    out = "";
+    if (iid == 0)
+        return 1;
+    if (!LoadText(iid, cid) || !TxtOpen(0))
+        return 0;
+
+    long long room = static_cast<long long>(TxtGetChunkCount()) * TxtGetChunkSize() + kFormatSlack;
+    if (room > kFormatMaxRoom)
+        room = kFormatMaxRoom;
+    out.SetSize(static_cast<unsigned>(room));
+
+    const int structured = TextRecord().Structured();
+    TRunningText running(out);
+    String buffer;
+    buffer.SetSize(kLineRoom);
+    int skipped = 0;
+    for (;;) {
+        char* raw = buffer.C_Str();
+        *raw = '\0';
+        int got = TxtGetLine(raw, static_cast<unsigned>(buffer.GetSize()));
+        // The last line of a text without a final line end comes with the
+        // end of the text: it is a line all the same.
+        if (!got && (Status() != ESP_END_OF_TEXT || *raw == '\0'))
+            break;
+        String line(raw);
+        line.Trim(TrimTrailing, 0);
+        if (out.Len() >= room - kFormatReserve) {
+            ++skipped;
+        } else if (!structured) {
+            line.ExpandTabs(4, '\t', 0);
+            out += line;
+            out += "\r\n";
+        } else if (std::strcmp(line, ".") == 0) {
+            running.EndLine();
+        } else if (line.Char(0) == '.') {
+            Fail(ESP_BAD_DOT_COMMAND, line, ClassRecord().QualifiedName());
+            if (!System().WarningMsg(*this))
+                break;
+            ClearError();
+        } else {
+            running.Add(line);
+        }
+        if (!got)
+            break;
+    }
+    if (Status() == ESP_END_OF_TEXT)
+        ClearError();
+    // Closing must not hide why reading stopped.
+    ESP failure;
+    failure.TheFailure(*this);
+    TxtClose();
+    if (failure.Error()) {
+        TheFailure(failure);
+        return 0;
+    }
+    if (Error())
+        return 0;
+
+    if (structured)
+        running.Finish();
+    if (skipped > 0) {
+        out += "    .\r\n";
+        out += "    . ";
+        out << skipped;
+        out += " lines\r\n";
+        out += "    .\r\n";
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Edit rights
+
+int CheckClassOwnership(TSystem* system, TClassRecord* cls, const char* user, unsigned short flags)
+{
+    if (!system->LoadUsernameSubSystem())
+        return 0;
+    TUsernameSubSystem* names = system->GetUsernameSubSystem(0);
+    char name[kUserSize] = "";
+    if (user != nullptr && *user != '\0')
+        StrBufCopy(name, user, sizeof name);
+    else if (!names->GetCurrentUser(name))
+        return system->TheFailure(*names);
+    if (!names->NormalizeUser(name))
+        return system->TheFailure(*names);
+    if (flags == 0)
+        return 1;
+
+    names->ClearError();
+    if (flags & 1) {
+        char creator[kUserSize];
+        StrBufCopy(creator, cls->szCreator, sizeof creator);
+        if (names->NormalizeUser(creator) && names->IsSameUser(creator, name))
+            return 1;
+    }
+    if ((flags & 2) && names->Status() != ESP_SUBSYSTEM_NOT_EXPORTED) {
+        char owner[kUserSize];
+        StrBufCopy(owner, cls->szOwner, sizeof owner);
+        if (names->NormalizeOwner(owner) && names->IsUserAnOwner(name, owner))
+            return 1;
+        if (system->IsZrvnAdmin(name, 1))
+            return 1;
+    }
+    // A "no" of the library (or no question asked) is the refusal; any
+    // other failure of the library is passed on as it is.
+    if (names->Status() == ESP_SUBSYSTEM_DENIED || !names->Error()) {
+        names->ClearError();
+        return system->Fail(ESP_NEW_CLASS_NOT_OWNER, name, cls->QualifiedName());
+    }
+    return system->TheFailure(*names);
+}
+
+int CheckClassEditRights(TSystem* system, TClassRecord* cls, int* readOnly, const char* user, unsigned short flags)
+{
+    const int alreadyReadOnly = readOnly != nullptr && *readOnly;
+    switch (cls->Stage()) {
+    case STAGE_NEW:
+        return cls->cid == 0 ? 1 : CheckClassOwnership(system, cls, user, flags);
+    case STAGE_TEST:
+        if ((flags & 0x8000) || alreadyReadOnly)
+            return 1;
+        system->Fail(ESP_EDITING_TEST_STAGE, nullptr, cls->QualifiedName());
+        if (!system->WarningMsg(*system))
+            return 0;
+        system->ClearError();
+        return 1;
+    case STAGE_PRODUCTION:
+    case STAGE_OLD:
+        if (alreadyReadOnly)
+            return 1;
+        system->Fail(ESP_READ_ONLY_STAGE, nullptr, cls->QualifiedName());
+        if (readOnly == nullptr || !system->WarningMsg(*system))
+            return 0;
+        system->ClearError();
+        *readOnly = 1;
+        return 1;
+    default:
+        return 1;
+    }
+}

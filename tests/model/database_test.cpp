@@ -1,0 +1,77 @@
+// The abstract repository's own operations, and the contract tests run over
+// the in-memory repository of the tests.
+#include "model/database.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "model/itemrecords.h"
+#include "support/memory_repository.h"
+#include "support/repository_contract.h"
+#include "support/system_fixture.h"
+
+namespace {
+
+class TMemoryFactory : public TRepositoryFactory {
+public:
+    TMemoryFactory() : TRepositoryFactory("Memory") {}
+    std::unique_ptr<TZorvaneDatabase> NewDatabase(TSystem* system) override
+    {
+        return std::make_unique<TMemoryDatabase>(system);
+    }
+};
+
+TMemoryFactory memoryFactory;
+
+}  // namespace
+
+ZRVN_INSTANTIATE_REPOSITORY_CONTRACT(Memory, &memoryFactory);
+
+namespace {
+
+TEST(AbstractRepository, ChunkSizesAreClamped)
+{
+    struct Case {
+        LONG32 requested, size;
+    } cases[] = {
+        {0, 8192}, {1, 1024}, {-1, 1024}, {1023, 1024}, {1024, 1024}, {4000, 4000}, {65535, 65535}, {70000, 65535}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TZorvaneDatabase::ClampChunkSize(c.requested), c.size) << c.requested;
+}
+
+TEST(AbstractRepository, FileNameOfAnAlias)
+{
+    TSystemFixture sys;
+    ASSERT_TRUE(sys.Ready()) << sys.Why();
+    TMemoryDatabase db(&sys.System());
+    TDbAlias alias = TRepositoryFactory::AliasOf(sys.At("aliased"));
+    ASSERT_EQ(db.AttachToAlias(alias), 1);
+    EXPECT_EQ(std::string(db.GetName()), sys.At("aliased/Zorvane.db"));
+}
+
+TEST(AbstractRepository, ADataListThatLoopsIsRefused)
+{
+    TSystemFixture sys;
+    ASSERT_TRUE(sys.Ready()) << sys.Why();
+    TMemoryDatabase db(&sys.System());
+    ASSERT_TRUE(db.AttachToName(sys.At("loop").c_str()) && db.Create() && db.Open(0, 0, nullptr));
+    // 1 -> 2 -> 3 -> 2: a damaged chain.
+    for (auto [iid, next] : {std::pair<ULONG32, ULONG32>{1, 2}, {2, 3}, {3, 2}}) {
+        TDataRecord& row = *db.GetDataRecord();
+        row._Clear();
+        row.cid = 1;
+        row.iid = iid;
+        row.iidNext = next;
+        ASSERT_EQ(db.GetDataTable()->AddRecord(), 1);
+    }
+    TDataRecordVector rows;
+    EXPECT_EQ(db.LoadDataList(1, 1, rows, 0), 0);
+    EXPECT_EQ(db.Status(), ESP_LOGIC_FAILURE);
+    EXPECT_EQ(rows.GetSize(), 3);
+    db.Delete();
+}
+
+}  // namespace
