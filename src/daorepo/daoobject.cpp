@@ -11,6 +11,10 @@ int TZorvaneDaoObject::TheException(const CdbException& e)
     diagnostic << code;
     diagnostic += "] ";
     diagnostic += e.Description();
-    int status = code == DAOERR_RECORD_LOCKED ? ESP_LOCKING_VIOLATION : ESP_DATABASE_ERROR;
+    int status = ESP_DATABASE_ERROR;
+    if (code == DAOERR_RECORD_LOCKED)
+        status = ESP_LOCKING_VIOLATION;
+    else if (code == DAOERR_DUPLICATE_KEY)
+        status = ESP_KEY_VIOLATION;
     return Fail(status, diagnostic);
 }
