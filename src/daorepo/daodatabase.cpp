@@ -281,3 +281,33 @@ LONG32 TZorvaneDaoDatabase::TxtGetChunkSize()
 {
     return textTable->TxtGetChunkSize();
 }
+
+int TZorvaneDaoDatabase::BeginTrans()
+{
+    try {
+        db.BeginTrans();
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    return 1;
+}
+
+int TZorvaneDaoDatabase::CommitTrans()
+{
+    try {
+        db.CommitTrans();
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    return 1;
+}
+
+int TZorvaneDaoDatabase::Rollback()
+{
+    try {
+        db.Rollback();
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    return 1;
+}

@@ -18,6 +18,8 @@
 //   written by another process; `Delete` closes the database and removes
 //   the file with its side files, and fails (1033) while any handle of any
 //   process still has it open, this one included when it was opened twice.
+// - Storing a class is one transaction (`BeginTrans` .. `CommitTrans`); the
+//   last `Close` rolls back a transaction left open.
 // - Failures are the tables' (2300, 2301, 2303, 1033) and the kernel's
 //   (paths), taken over into the database's status.
 //
@@ -70,6 +72,12 @@ public:
     int TxtGetLine(char* buffer, unsigned size) override;
     int TxtLoadChunk(LONG32 index) override;
     int TxtOpen(LONG32 chunkSize) override;
+    // SQLite transactions of the open database: the outermost takes the
+    // database's write lock at once (waiting a while for another writer),
+    // inner ones are savepoints. 1033 when the database is not open.
+    int BeginTrans() override;
+    int CommitTrans() override;
+    int Rollback() override;
 
 private:
     // Closes the tables from `last` down to the first, in reverse order.

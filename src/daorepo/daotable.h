@@ -105,8 +105,8 @@ public:
     const char* GetTableName() const override { return "Class"; }
     TClassRecord* GetClassRecord() { return &record; }
 
-    static const CreateFieldDef CreateFieldDefs[];
-    static const DAORSETBINDING aBindings[];
+    static const CreateFieldDef CreateFieldDefs[36];
+    static const DAORSETBINDING aBindings[36];
 
 protected:
     void ClearRecord() override { record.Clear(); }
@@ -126,8 +126,8 @@ public:
     const char* GetTableName() const override { return "Data"; }
     TDataRecord* GetDataRecord() { return &record; }
 
-    static const CreateFieldDef CreateFieldDefs[];
-    static const DAORSETBINDING aBindings[];
+    static const CreateFieldDef CreateFieldDefs[10];
+    static const DAORSETBINDING aBindings[10];
 
 protected:
     void ClearRecord() override { record._Clear(); }
@@ -147,8 +147,8 @@ public:
     const char* GetTableName() const override { return "Member"; }
     TMemberRecord* GetMemberRecord() { return &record; }
 
-    static const CreateFieldDef CreateFieldDefs[];
-    static const DAORSETBINDING aBindings[];
+    static const CreateFieldDef CreateFieldDefs[15];
+    static const DAORSETBINDING aBindings[15];
 
 protected:
     void ClearRecord() override { record.Clear(); }

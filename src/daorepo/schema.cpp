@@ -27,7 +27,7 @@ constexpr LONG32 kMemo = dbMemo;
 
 // ---- Class: one row per class; key cid.
 
-const TZorvaneDaoTable::CreateFieldDef TZorvaneDaoClassTable::CreateFieldDefs[] = {
+const TZorvaneDaoTable::CreateFieldDef TZorvaneDaoClassTable::CreateFieldDefs[36] = {
     {"cid", kLong, -1},
     {"szBuildTag", kText, 15},
     {"szName", kText, 63},
@@ -66,7 +66,7 @@ const TZorvaneDaoTable::CreateFieldDef TZorvaneDaoClassTable::CreateFieldDefs[] 
     {"dwFlags", kLong, -1},
 };
 
-const DAORSETBINDING TZorvaneDaoClassTable::aBindings[] = {
+const DAORSETBINDING TZorvaneDaoClassTable::aBindings[36] = {
     ZRVN_LONG(TClassRecord, 0, cid),
     ZRVN_TEXT(TClassRecord, 1, szBuildTag),
     ZRVN_TEXT(TClassRecord, 2, szName),
@@ -107,7 +107,7 @@ const DAORSETBINDING TZorvaneDaoClassTable::aBindings[] = {
 
 // ---- Data: one row per item of a class's lists; key cid, iid.
 
-const TZorvaneDaoTable::CreateFieldDef TZorvaneDaoDataTable::CreateFieldDefs[] = {
+const TZorvaneDaoTable::CreateFieldDef TZorvaneDaoDataTable::CreateFieldDefs[10] = {
     {"cid", kLong, -1},
     {"iid", kLong, -1},
     {"szBuildTag", kText, 15},
@@ -120,7 +120,7 @@ const TZorvaneDaoTable::CreateFieldDef TZorvaneDaoDataTable::CreateFieldDefs[] =
     {"iidExtra", kLong, -1},
 };
 
-const DAORSETBINDING TZorvaneDaoDataTable::aBindings[] = {
+const DAORSETBINDING TZorvaneDaoDataTable::aBindings[10] = {
     ZRVN_LONG(TDataRecord, 0, cid),
     ZRVN_LONG(TDataRecord, 1, iid),
     ZRVN_TEXT(TDataRecord, 2, szBuildTag),
@@ -135,7 +135,7 @@ const DAORSETBINDING TZorvaneDaoDataTable::aBindings[] = {
 
 // ---- Member: one row per member or global function; key cid, iid.
 
-const TZorvaneDaoTable::CreateFieldDef TZorvaneDaoMemberTable::CreateFieldDefs[] = {
+const TZorvaneDaoTable::CreateFieldDef TZorvaneDaoMemberTable::CreateFieldDefs[15] = {
     {"cid", kLong, -1},
     {"iid", kLong, -1},
     {"szBuildTag", kText, 15},
@@ -153,7 +153,7 @@ const TZorvaneDaoTable::CreateFieldDef TZorvaneDaoMemberTable::CreateFieldDefs[]
     {"iidExtra", kLong, -1},
 };
 
-const DAORSETBINDING TZorvaneDaoMemberTable::aBindings[] = {
+const DAORSETBINDING TZorvaneDaoMemberTable::aBindings[15] = {
     ZRVN_LONG(TMemberRecord, 0, cid),
     ZRVN_LONG(TMemberRecord, 1, iid),
     ZRVN_TEXT(TMemberRecord, 2, szBuildTag),
@@ -174,14 +174,14 @@ const DAORSETBINDING TZorvaneDaoMemberTable::aBindings[] = {
 // ---- Text: one row per text item; key cid, iid. The Memo column holds the
 // text and is never bound: it is read and written in pieces.
 
-const TZorvaneDaoTable::CreateFieldDef TZorvaneDaoTextTable::CreateFieldDefs[] = {
+const TZorvaneDaoTable::CreateFieldDef TZorvaneDaoTextTable::CreateFieldDefs[4] = {
     {"cid", kLong, -1},
     {"iid", kLong, -1},
     {"dwFlags", kLong, -1},
     {"Text", kMemo, -1},
 };
 
-const DAORSETBINDING TZorvaneDaoTextTable::aBindings[] = {
+const DAORSETBINDING TZorvaneDaoTextTable::aBindings[3] = {
     ZRVN_LONG(TTextRecord, 0, cid),
     ZRVN_LONG(TTextRecord, 1, iid),
     ZRVN_LONG(TTextRecord, 2, dwFlags),

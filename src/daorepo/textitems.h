@@ -56,8 +56,8 @@ public:
     int TxtGetLine(char* buffer, unsigned size);
     int TxtAppendChunk(const char* text);
 
-    static const CreateFieldDef CreateFieldDefs[];
-    static const DAORSETBINDING aBindings[];
+    static const CreateFieldDef CreateFieldDefs[4];
+    static const DAORSETBINDING aBindings[3];
 
 protected:
     void ClearRecord() override { record.Clear(); }

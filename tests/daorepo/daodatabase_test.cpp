@@ -290,3 +290,38 @@ TEST_F(DaoDatabaseTest, DataListsFollowTheirChainNotTheKeyOrder)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DaoDatabaseTest, AClassStoredInATransactionIsAllOrNothing)
+{
+    TZorvaneDaoDatabase reader(&sys.System());
+    ASSERT_TRUE(reader.AttachToAlias(alias) && reader.Open(0, 0, nullptr));
+
+    ASSERT_TRUE(db->BeginTrans());
+    AddClass(1, "Kept");
+    AddMember(1, 1, "Kept");
+    // Others see nothing of it before the commit, and are not blocked.
+    EXPECT_FALSE(reader.GetClassTable()->Seek(1, 0));
+    EXPECT_EQ(reader.GetClassTable()->Status(), ESP_RECORD_NOT_FOUND);
+    ASSERT_TRUE(db->BeginTrans());
+    AddClass(2, "Undone");
+    ASSERT_TRUE(db->Rollback());
+    ASSERT_TRUE(db->CommitTrans());
+    EXPECT_TRUE(reader.GetClassTable()->Seek(1, 0));
+    EXPECT_FALSE(reader.GetClassTable()->Seek(2, 0));
+
+    // A transaction left open is rolled back by the last Close.
+    ASSERT_TRUE(db->BeginTrans());
+    AddClass(3, "Lost");
+    ASSERT_TRUE(db->Close());
+    ASSERT_TRUE(db->Open(0, 0, nullptr));
+    EXPECT_FALSE(db->GetClassTable()->Seek(3, 0));
+
+    EXPECT_FALSE(db->CommitTrans());
+    EXPECT_EQ(db->Status(), ESP_DATABASE_ERROR);
+    db->Close();
+    EXPECT_FALSE(db->BeginTrans());
+}
+
+}  // namespace

@@ -9,6 +9,15 @@
 //                               each, for ever; answers "churning" after the
 //                               first commit (the test kills it)
 //   close                       close the database
+// and on the repository (TZorvaneDaoDatabase), answering "ok" or
+// "error <status>":
+//   repo <folder>               attach to the alias of the folder and open
+//   repo-lock <cid>             seek the class row and lock it
+//   repo-unlock-after <ms>      wait, then release the class row
+//   repo-store <members>        store classes for ever, one transaction
+//                               each: the class row, <members> Member rows
+//                               and a Text row; answers "storing" after the
+//                               first (the test kills it)
 //   exit                        end
 #include <cstdio>
 #include <iostream>
@@ -16,6 +25,14 @@
 #include <sstream>
 #include <string>
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "daorepo/daodatabase.h"
+#include "kernel/dbalias.h"
+#include "model/classrecord.h"
+#include "model/itemrecords.h"
 #include "platform/dao/daoerror.h"
 #include "platform/dao/dbengine.h"
 #include "platform/dao/recordset.h"
@@ -46,6 +63,56 @@ void Churn(CdbDatabase& db, const std::string& table)
     }
 }
 
+std::string Answer(int ok, ESP& esp)
+{
+    return ok ? "ok" : "error " + std::to_string(esp.Status());
+}
+
+// One class stored as the update engine stores it: in one transaction.
+int StoreClass(TZorvaneDaoDatabase& repo, ULONG32 cid, int members)
+{
+    if (!repo.BeginTrans())
+        return 0;
+    repo.GetClassRecord()->SetDefaults(cid, "Stored?", "helper");
+    int ok = repo.GetClassTable()->AddRecord();
+    for (int i = 1; ok && i <= members; ++i) {
+        repo.GetMemberRecord()->SetDefaults(cid, static_cast<ULONG32>(i), "Member");
+        ok = repo.GetMemberTable()->AddRecord();
+    }
+    if (ok) {
+        TTextRecord* text = repo.GetTextRecord();
+        text->Clear();
+        text->cid = cid;
+        text->iid = 1;
+        ok = repo.GetTextTable()->AddRecord() && repo.TxtAppendChunk("the description\n") &&
+             repo.GetTextTable()->UpdateRecord();
+    }
+    if (!ok) {
+        repo.Rollback();
+        return 0;
+    }
+    return repo.CommitTrans();
+}
+
+void Store(TZorvaneDaoDatabase& repo, int members)
+{
+    ULONG32 cid = 1;
+    TZorvaneDatabaseTable* classes = repo.GetClassTable();
+    if (classes->MoveLast() && classes->GetRecord())
+        cid = repo.GetClassRecord()->cid + 1;
+    classes->ClearError();
+    for (bool told = false;; ++cid) {
+        if (!StoreClass(repo, cid, members)) {
+            std::cout << "error " << repo.Status() << std::endl;
+            return;
+        }
+        if (!told) {
+            std::cout << "storing" << std::endl;
+            told = true;
+        }
+    }
+}
+
 }  // namespace
 
 int main()
@@ -53,6 +120,7 @@ int main()
     CdbDBEngine engine;
     CdbDatabase db;
     std::map<std::string, CdbRecordset> tables;
+    std::unique_ptr<TZorvaneDaoDatabase> repo;
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream words(line);
@@ -82,6 +150,25 @@ int main()
                 tables.at(arg).CancelUpdate();
             } else if (command == "churn") {
                 Churn(db, arg);
+            } else if (command == "repo") {
+                TDbAlias alias;
+                alias.strDatabaseDir = arg.c_str();
+                repo = std::make_unique<TZorvaneDaoDatabase>(nullptr);
+                std::cout << Answer(repo->AttachToAlias(alias) && repo->Open(0, 0, nullptr), *repo) << std::endl;
+                continue;
+            } else if (command == "repo-lock") {
+                ULONG32 cid = static_cast<ULONG32>(std::stoul(arg));
+                TZorvaneDatabaseTable* t = repo->GetClassTable();
+                std::cout << Answer(t->Seek(cid, 0) && t->LockRecord(), *t) << std::endl;
+                continue;
+            } else if (command == "repo-unlock-after") {
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(arg)));
+                TZorvaneDatabaseTable* t = repo->GetClassTable();
+                std::cout << Answer(t->UnlockRecord(), *t) << std::endl;
+                continue;
+            } else if (command == "repo-store") {
+                Store(*repo, std::stoi(arg));
+                continue;
             } else {
                 std::cout << "error unknown" << std::endl;
                 continue;
