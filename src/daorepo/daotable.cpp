@@ -225,6 +225,13 @@ int TZorvaneDaoTable::UnlockRecord()
         CdbBookmark bookmark = recordset.GetBookmark();
         recordset.SetBookmark(bookmark);
     } catch (const CdbException& e) {
+        // The row is gone (deleted by another user after a read): the edit
+        // ends all the same, and with it the lock.
+        try {
+            if (recordset.GetEditMode() != 0)
+                recordset.CancelUpdate();
+        } catch (const CdbException&) {}
+        locked = 0;
         return TheException(e);
     }
     locked = 0;

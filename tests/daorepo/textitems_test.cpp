@@ -194,6 +194,23 @@ TEST_F(TextItemsTest, ATextThatCannotBeReadIsAFailureNotAnEmptyText)
     EXPECT_FALSE(db->TxtOpen(0));
     EXPECT_EQ(db->Status(), ESP_DATABASE_ERROR);
     EXPECT_NE(std::string(db->DiagMsg()).find("[DBERR=3167]"), std::string::npos) << db->DiagMsg();
+
+    // Deleted while it is being read: the chunk read before stays, the next
+    // one fails, and closing ends the row's locked mark all the same.
+    AddText(1, 2, std::string(3000, 'y'));
+    Open(2, 1024);
+    ASSERT_TRUE(db->TxtLoadChunk(0));
+    {
+        TZorvaneDaoDatabase other(&sys.System());
+        ASSERT_TRUE(other.AttachToAlias(alias) && other.Open(0, 0, nullptr));
+        ASSERT_TRUE(other.GetTextTable()->Seek(1, 2));
+        ASSERT_TRUE(other.GetTextTable()->DeleteRecord());
+    }
+    EXPECT_EQ(std::string(db->TxtGetChunkPtr()), std::string(1024, 'y'));
+    EXPECT_FALSE(db->TxtLoadChunk(1));
+    EXPECT_EQ(db->Status(), ESP_DATABASE_ERROR);
+    EXPECT_TRUE(db->TxtClose());
+    EXPECT_FALSE(t->IsLocked());
 }
 
 }  // namespace
