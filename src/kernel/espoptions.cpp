@@ -6,17 +6,6 @@ namespace {
 
 constexpr const char* kDefaultLogFile = "_esp.log";
 
-// A flag or level stored as a word of an enumeration list. A missing item
-// keeps the value; only a failure recorded in the profile stops the load.
-int ReadEnum(TProfile* profile, int id, int list, LONG32& value)
-{
-    int v = value;
-    if (!profile->GetENUMString(id, list, v) && profile->Error())
-        return 0;
-    value = v;
-    return 1;
-}
-
 }  // namespace
 
 TESPOptions::TESPOptions()
@@ -43,24 +32,7 @@ void TESPOptions::Reset()
 int TESPOptions::Load(TProfile* profile)
 {
     Reset();
-    if (profile == nullptr)
-        return 0;
-    LONG32 save = saveSettings;
-    if (!ReadEnum(profile, MakePI(SaveSettingsKey), ListFlag, save))
-        return 0;
-    saveSettings = save;
-    if (!ReadEnum(profile, MakePI(KeyQuietMode), ListFlag, QuietMode) ||
-        !ReadEnum(profile, MakePI(KeyLogToFile), ListFlag, LogToFile))
-        return 0;
-    // A text item is read into 256 bytes, so at most 255 characters.
-    char buffer[256];
-    profile->GetString(MakePI(KeyLogFile), buffer, sizeof buffer, LogFile);
-    if (profile->Error())
-        return 0;
-    LogFile = buffer;
-    if (!ReadEnum(profile, MakePI(KeyErrorLevel), ListErrorLevel, errorLevel) ||
-        !ReadEnum(profile, MakePI(KeyInfoLevel), ListInfoLevel, infoLevel) ||
-        !ReadEnum(profile, MakePI(KeyWarningLevel), ListWarningLevel, warningLevel))
+    if (!LoadItems(profile, Items()))
         return 0;
     CopyLevelsToBatch();
     return 1;
@@ -68,17 +40,22 @@ int TESPOptions::Load(TProfile* profile)
 
 int TESPOptions::Save(TProfile* profile)
 {
-    if (profile == nullptr)
-        return 0;
-    int ok = profile->WriteENUMString(MakePI(SaveSettingsKey), ListFlag, saveSettings) &&
-             profile->WriteENUMString(MakePI(KeyQuietMode), ListFlag, QuietMode) &&
-             profile->WriteENUMString(MakePI(KeyLogToFile), ListFlag, LogToFile) &&
-             profile->WriteString(MakePI(KeyLogFile), LogFile) &&
-             profile->WriteENUMString(MakePI(KeyErrorLevel), ListErrorLevel, errorLevel) &&
-             profile->WriteENUMString(MakePI(KeyInfoLevel), ListInfoLevel, infoLevel) &&
-             profile->WriteENUMString(MakePI(KeyWarningLevel), ListWarningLevel, warningLevel);
+    int ok = SaveItems(profile, Items());
     CopyLevelsToBatch();
     return ok;
+}
+
+std::vector<TOptionItem> TESPOptions::Items()
+{
+    return {
+        TOptionItem::EnumItem(SaveSettingsKey, ListFlag, saveSettings),
+        TOptionItem::EnumItem(KeyQuietMode, ListFlag, QuietMode),
+        TOptionItem::EnumItem(KeyLogToFile, ListFlag, LogToFile),
+        TOptionItem::TextItem(KeyLogFile, LogFile),
+        TOptionItem::EnumItem(KeyErrorLevel, ListErrorLevel, errorLevel),
+        TOptionItem::EnumItem(KeyInfoLevel, ListInfoLevel, infoLevel),
+        TOptionItem::EnumItem(KeyWarningLevel, ListWarningLevel, warningLevel),
+    };
 }
 
 void TESPOptions::BeginBatch()

@@ -13,6 +13,8 @@
 // during a batch (an engine's cancel sets it to 0) lasts until then.
 #pragma once
 
+#include <vector>
+
 #include "kernel/profile.h"
 #include "kernel/string.h"
 #include "kernel/types.h"
@@ -84,6 +86,8 @@ public:
     String LogFile;        // "_esp.log"
 
 private:
+    // The stored items in the order they are read and written.
+    std::vector<TOptionItem> Items();
     void CopyLevelsToBatch();
 
     int batchDepth = 0;

@@ -155,6 +155,8 @@ public:
 
     int GetTabWidth() const { return tabWidth; }
     int GetUseTabs() const { return useTabs; }
+    // The stream whose column this is, for writers that compose whole lines.
+    std::ostream& Stream() const { return *out; }
 
 private:
     long long Position() const;

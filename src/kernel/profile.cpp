@@ -288,6 +288,69 @@ int TProfile::LookupSection(int sectionIndex, char* buffer, int size)
 
 // ---- TAbsOptions
 
+int TAbsOptions::LoadItems(TProfile* profile, const std::vector<TOptionItem>& items)
+{
+    if (profile == nullptr)
+        return 0;
+    int result = 1;
+    for (const TOptionItem& item : items) {
+        const int id = MakePI(item.Key());
+        int read = 0;
+        switch (item.GetKind()) {
+        case TOptionItem::Enum: {
+            int value = item.GetValue();
+            read = profile->GetENUMString(id, item.List(), value);
+            if (read)
+                item.SetValue(value);
+            break;
+        }
+        case TOptionItem::Text: {
+            char text[kNameSize];
+            // An empty value reads as a count of 0, like a missing one.
+            read = profile->GetString(id, text, sizeof text, item.TextField()) > 0 || !profile->Error();
+            if (read)
+                item.TextField() = text;
+            break;
+        }
+        case TOptionItem::Number: {
+            LONG32 value = item.GetValue();
+            read = profile->GetNumber(id, value, value);
+            if (read)
+                item.SetValue(value);
+            break;
+        }
+        }
+        if (!read && profile->Error())
+            return 0;
+        result = item.GetKind() == TOptionItem::Number ? read : 1;
+    }
+    return result;
+}
+
+int TAbsOptions::SaveItems(TProfile* profile, const std::vector<TOptionItem>& items)
+{
+    if (profile == nullptr)
+        return 0;
+    for (const TOptionItem& item : items) {
+        const int id = MakePI(item.Key());
+        int written = 0;
+        switch (item.GetKind()) {
+        case TOptionItem::Enum:
+            written = profile->WriteENUMString(id, item.List(), item.GetValue());
+            break;
+        case TOptionItem::Text:
+            written = profile->WriteString(id, item.TextField());
+            break;
+        case TOptionItem::Number:
+            written = profile->WriteNumber(id, item.GetValue());
+            break;
+        }
+        if (!written)
+            return 0;
+    }
+    return 1;
+}
+
 int TAbsOptions::SaveEnumSet(TProfile* profile, int id, int list, int* flags, int count)
 {
     std::vector<int> values;

@@ -28,9 +28,12 @@
 #pragma once
 
 #include <type_traits>
+#include <vector>
 
 #include "kernel/inifile.h"
+#include "kernel/string.h"
 #include "kernel/subsystem.h"
+#include "kernel/types.h"
 
 // The names of a numbering of profile items. Every operation returns 1 on
 // success and 0 on failure (with a status recorded, except for a missing
@@ -174,6 +177,53 @@ private:
     TProfileMap* map = nullptr;
 };
 
+// One stored field of an options class, as `TAbsOptions::LoadItems` and
+// `SaveItems` read and write it: the item key in the class's section, how the
+// field is stored, and the field itself. An enumerated field (a flag, a
+// No/Yes/Prompt setting, a level) is stored as one word of enumeration list
+// `list`; a text as the profile string as it is; a number in decimal.
+class TOptionItem {
+public:
+    enum Kind { Enum, Text, Number };
+
+    // A field of any integer or enumeration type.
+    template <class T> static TOptionItem EnumItem(int key, int list, T& field)
+    {
+        return TOptionItem(key, Enum, list, &field, &Get<T>, &Set<T>);
+    }
+    template <class T> static TOptionItem NumberItem(int key, T& field)
+    {
+        return TOptionItem(key, Number, -1, &field, &Get<T>, &Set<T>);
+    }
+    static TOptionItem TextItem(int key, String& field) { return TOptionItem(key, Text, -1, &field, nullptr, nullptr); }
+
+    int Key() const { return key; }
+    Kind GetKind() const { return kind; }
+    int List() const { return list; }
+    LONG32 GetValue() const { return get(field); }
+    void SetValue(LONG32 value) const { set(field, value); }
+    String& TextField() const { return *static_cast<String*>(field); }
+
+private:
+    using Getter = LONG32 (*)(const void*);
+    using Setter = void (*)(void*, LONG32);
+    TOptionItem(int key, Kind kind, int list, void* field, Getter get, Setter set)
+        : key(key), kind(kind), list(list), field(field), get(get), set(set)
+    {}
+    template <class T> static LONG32 Get(const void* field)
+    {
+        return static_cast<LONG32>(*static_cast<const T*>(field));
+    }
+    template <class T> static void Set(void* field, LONG32 value) { *static_cast<T*>(field) = static_cast<T>(value); }
+
+    int key;
+    Kind kind;
+    int list;
+    void* field;
+    Getter get;
+    Setter set;
+};
+
 // The base of every options class: an options object resets itself to its
 // defaults, loads itself from a profile and saves itself to one, by item id.
 class TAbsOptions {
@@ -196,6 +246,18 @@ public:
     // Reads such a set back; a missing or empty item leaves the flags as they
     // were.
     int LoadEnumSet(TProfile* profile, int id, int list, int* flags, int count);
+
+    // Reads the items in the order given (the caller resets first). An item
+    // that is found sets its field; a missing one keeps the field's value, and
+    // a number is read with that value as its default. A read that leaves a
+    // failure in the profile answers 0 at once, the following fields keeping
+    // their values. A text is read into 256 bytes, so at most 255 characters.
+    // Answers the result of the last read when the last item is a number (0
+    // when its id has no names), else 1.
+    int LoadItems(TProfile* profile, const std::vector<TOptionItem>& items);
+    // Writes the items in the order given; the first failed write answers 0
+    // and leaves the following items unwritten.
+    int SaveItems(TProfile* profile, const std::vector<TOptionItem>& items);
 
     // The item key under which every options class keeps `saveSettings`.
     static constexpr int SaveSettingsKey = 64;

@@ -52,9 +52,9 @@ TBuildTagConverter::Factory theConverterFactory = nullptr;
 
 }  // namespace
 
-TBuildTagConverter* TBuildTagConverter::GetSafeInstance(TSystem* system, int continueOnError)
+TBuildTagConverter* TBuildTagConverter::GetSafeInstance(TSystem* system, int reportAndContinue)
 {
-    return theConverterFactory != nullptr ? theConverterFactory(system, continueOnError) : nullptr;
+    return theConverterFactory != nullptr ? theConverterFactory(system, reportAndContinue) : nullptr;
 }
 
 void TBuildTagConverter::SetFactory(Factory factory)

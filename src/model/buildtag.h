@@ -75,17 +75,21 @@ class TBuildTagConverter : public virtual ESP {
 public:
     ~TBuildTagConverter() override = default;
 
-    // Turns an expression text into a field (a long or non-trivial expression
-    // becomes a look-up tag entered under `name`, or a default name when
-    // `name` is null); 0 with the status recorded on failure.
-    virtual int CreateBuildTag(TBuildTag& tag, const String& text, const char* name, int flag) = 0;
-    // The expression text of a field; 0 with the status recorded on failure.
-    virtual int Format(const TBuildTag& tag, String& text, int flag) = 0;
+    // Turns a condition into a field. A condition too long for the field
+    // becomes a look-up tag: the name of the definition with the same
+    // expression, or of a new one appended to the data file `file` (null:
+    // one is chosen). With `withoutUser` no dialog is shown (the DX reader
+    // passes a null file and 1). 0 with the status recorded on failure.
+    virtual int CreateBuildTag(TBuildTag& tag, const String& expression, const char* file, int withoutUser) = 0;
+    // The condition of a field (a look-up tag's definition when `lookup` is
+    // set, else its name); 0 with the status recorded on failure.
+    virtual int Format(const TBuildTag& tag, String& expression, int lookup) = 0;
 
     // The instance of the process, made on first use by the registered
-    // factory (loaded from the tag data files when `system` is given); null
-    // when no factory is registered or it cannot be made.
-    static TBuildTagConverter* GetSafeInstance(TSystem* system, int continueOnError);
-    using Factory = TBuildTagConverter* (*)(TSystem* system, int continueOnError);
+    // factory (loaded from the tag data files when `system` is given; a file
+    // that fails is reported and skipped with `reportAndContinue`); null when
+    // no factory is registered or it cannot be made.
+    static TBuildTagConverter* GetSafeInstance(TSystem* system, int reportAndContinue);
+    using Factory = TBuildTagConverter* (*)(TSystem* system, int reportAndContinue);
     static void SetFactory(Factory factory);
 };

@@ -108,6 +108,14 @@ int TZorvaneDatabase::TxtAppendStream(std::istream& in)
     return 1;
 }
 
+int TZorvaneDatabase::EndOfScan(TZorvaneDatabaseTable& table)
+{
+    if (table.Status() != ESP_END_OF_TABLE)
+        return TheFailure(table);
+    table.ClearError();
+    return 1;
+}
+
 int TZorvaneDatabase::GetFnCounts(ULONG32 cid, FNCOUNTS* counts)
 {
     *counts = FNCOUNTS{};
@@ -123,7 +131,7 @@ int TZorvaneDatabase::GetFnCounts(ULONG32 cid, FNCOUNTS* counts)
     const TMemberRecord& row = *GetMemberRecord();
     for (;;) {
         if (!table->GetRecord())
-            return table->Status() == ESP_END_OF_TABLE ? (table->ClearError(), 1) : TheFailure(*table);
+            return EndOfScan(*table);
         if (row.cid != cid)
             return 1;
         switch (row.Category()) {
@@ -141,7 +149,7 @@ int TZorvaneDatabase::GetFnCounts(ULONG32 cid, FNCOUNTS* counts)
             break;
         }
         if (!table->MoveNext())
-            return table->Status() == ESP_END_OF_TABLE ? (table->ClearError(), 1) : TheFailure(*table);
+            return EndOfScan(*table);
     }
 }
 
@@ -170,12 +178,8 @@ int TZorvaneDatabase::LoadClassMembers(ULONG32 cid, TMemberRecordVector& rows, i
             }
             rows.Insert(row);
         }
-        if (!table->MoveNext()) {
-            if (table->Status() != ESP_END_OF_TABLE)
-                return TheFailure(*table);
-            table->ClearError();
-            return 1;
-        }
+        if (!table->MoveNext())
+            return EndOfScan(*table);
     }
 }
 

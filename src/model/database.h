@@ -236,6 +236,9 @@ public:
     static LONG32 ClampChunkSize(LONG32 chunkSize);
 
 protected:
+    // The end of a scan of `table`: 1 when it ran off the end (the status is
+    // cleared), else 0 with the table's failure taken over.
+    int EndOfScan(TZorvaneDatabaseTable& table);
     // The database file of an alias: the alias's database folder and the
     // file name of system-profile item 8 ("Zorvane.db" when it is empty), as
     // a full path. 0, with the failure taken over, when it cannot be formed.

@@ -2,15 +2,13 @@
 // profile map of the build tree, and the batch copies of the levels.
 #include <filesystem>
 #include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "kernel/espoptions.h"
 #include "kernel/profile.h"
-#include "support/scratch.h"
+#include "support/profile_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -20,30 +18,15 @@ class ESPOptionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_FALSE(dir.empty());
-        map = std::make_unique<TProfileMapSubSystem>(500, 500, 500, ZRVN_SYSTEM_DIR "/liboptnames.so", nullptr);
-        ASSERT_FALSE(map->Error());
-        profile = std::make_unique<TProfile>((dir / "options.ini").c_str());
-        profile->SetMap(map.get());
+        ASSERT_TRUE(fx.Ready()) << fx.Why();
+        profile = &fx.Profile();
     }
-    void TearDown() override
-    {
-        profile.reset();
-        map.reset();
-    }
-    void Write(const std::string& text) { std::ofstream(dir / "options.ini") << text; }
-    std::string Read()
-    {
-        std::ifstream in(dir / "options.ini");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void Write(const std::string& text) { fx.Write(text); }
+    std::string Read() { return fx.Read(); }
 
-    TScratchDir scratch{"zrvn-espoptions"};
-    const fs::path dir = scratch.Path();
-    std::unique_ptr<TProfileMapSubSystem> map;
-    std::unique_ptr<TProfile> profile;
+    TProfileFixture fx{"zrvn-espoptions"};
+    TProfile* profile = nullptr;
+    const fs::path dir = fx.Scratch().Path();
 };
 
 void ExpectDefaults(TESPOptions& o)
@@ -66,7 +49,7 @@ TEST_F(ESPOptionsTest, EmptyProfileLoadsTheDefaults)
     EXPECT_EQ(options.MakePI(TAbsOptions::SaveSettingsKey), 13064);
     options.QuietMode = 1;
     options.LogFile = "other.log";
-    EXPECT_EQ(options.Load(profile.get()), 1);
+    EXPECT_EQ(options.Load(profile), 1);
     ExpectDefaults(options);
 }
 
@@ -80,7 +63,7 @@ TEST_F(ESPOptionsTest, SaveThenLoadRoundTripsByName)
     options.InfoLevel() = INFOLEVEL_LOG;
     options.WarningLevel() = WARNINGLEVEL_CONFIRM;
     options.ErrorLevel() = ERRORLEVEL_CONTINUE;
-    ASSERT_EQ(options.Save(profile.get()), 1);
+    ASSERT_EQ(options.Save(profile), 1);
 
     std::string text = Read();
     for (const char* line : {"[ESP Options]", "SaveSettings=No", "QuietMode=Yes", "LogToFile=Yes", "LogFile=run.log",
@@ -88,7 +71,7 @@ TEST_F(ESPOptionsTest, SaveThenLoadRoundTripsByName)
         EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
 
     TESPOptions loaded;
-    ASSERT_EQ(loaded.Load(profile.get()), 1);
+    ASSERT_EQ(loaded.Load(profile), 1);
     EXPECT_EQ(loaded.saveSettings, 0);
     EXPECT_EQ(loaded.QuietMode, 1);
     EXPECT_EQ(loaded.LogToFile, 1);
@@ -101,11 +84,22 @@ TEST_F(ESPOptionsTest, SaveThenLoadRoundTripsByName)
     EXPECT_EQ(loaded.WarningLevel(), WARNINGLEVEL_CONFIRM);
 }
 
+TEST_F(ESPOptionsTest, ItemsAreReadAndWrittenInTheirOrder)
+{
+    const std::vector<int> order{64, 124, 121, 122, 119, 120, 123};
+    TESPOptions options;
+    ASSERT_EQ(options.Load(profile), 1);
+    EXPECT_EQ(fx.Keys(), order);
+    fx.ClearKeys();
+    ASSERT_EQ(options.Save(profile), 1);
+    EXPECT_EQ(fx.Keys(), order);
+}
+
 TEST_F(ESPOptionsTest, LongLogFileNameIsCutTo255)
 {
     Write("[ESP Options]\nLogFile=" + std::string(300, 'a') + "\n");
     TESPOptions options;
-    ASSERT_EQ(options.Load(profile.get()), 1);
+    ASSERT_EQ(options.Load(profile), 1);
     EXPECT_EQ(options.LogFile.Len(), 255);
 }
 
@@ -113,7 +107,7 @@ TEST_F(ESPOptionsTest, UnknownLevelNameFailsTheLoadWithTheProfilesStatus)
 {
     Write("[ESP Options]\nQuietMode=Yes\nErrorLevel=Sometimes\nInfoLevel=Log\n");
     TESPOptions options;
-    EXPECT_EQ(options.Load(profile.get()), 0);
+    EXPECT_EQ(options.Load(profile), 0);
     EXPECT_EQ(profile->Status(), 1300);
     EXPECT_EQ(options.QuietMode, 1);                    // read before the failure
     EXPECT_EQ(options.InfoLevel(), INFOLEVEL_DISPLAY);  // not read

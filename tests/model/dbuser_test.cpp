@@ -463,6 +463,7 @@ TEST_F(DatabaseUser, OwnershipByCreatorOwnerAndAdministrator)
         {"administrator", kOther, kOther, "quillbeckford", 2, 1},
         {"administrator as creator only", kOther, kOther, "quillbeckford", 1, 0},
         {"named user", "bo", kOther, "bo", 1, 1},
+        {"no known flag is no pass", me.c_str(), me.c_str(), nullptr, 4, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

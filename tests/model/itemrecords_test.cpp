@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kernel/ascii.h"
+#include "model/classrecord.h"
 
 namespace {
 
@@ -243,6 +244,35 @@ TEST(Records, StoredCodesThatReadAsANeighbour)
                 return int(r.Conditional());
             },
             COND_NONE},
+        // The class record swaps two pairs of codes.
+        {"class lock code 2", 0x2,
+            [](ULONG32 f) {
+                TClassRecord r;
+                r.dwFlags = f;
+                return int(r.Lock());
+            },
+            LOCK_HOLD},
+        {"class lock code 3", 0x3,
+            [](ULONG32 f) {
+                TClassRecord r;
+                r.dwFlags = f;
+                return int(r.Lock());
+            },
+            LOCK_EXCLUSIVE},
+        {"owl code 0", 0x0,
+            [](ULONG32 f) {
+                TClassRecord r;
+                r.dwFlags = f;
+                return r.OwlResponseArgs();
+            },
+            1},
+        {"owl code 1", 0x20000,
+            [](ULONG32 f) {
+                TClassRecord r;
+                r.dwFlags = f;
+                return r.OwlResponseArgs();
+            },
+            0},
         // Both delimiter bits: none wins.
         {"delims system+none", 0x30,
             [](ULONG32 f) {

@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+
+#include "kernel/inifile.h"
+#include "kernel/profile.h"
 #include "kernel/system.h"
 
 TSystemFixture::TSystemFixture(const char* prefix) : scratch(prefix), configHome("XDG_CONFIG_HOME")
@@ -21,6 +25,7 @@ TSystemFixture::TSystemFixture(const char* prefix) : scratch(prefix), configHome
 
 TSystemFixture::~TSystemFixture()
 {
+    RestoreSystemSettings();
     if (system != nullptr)
         system->SetESPDialog(nullptr);
     dialog.reset();
@@ -44,4 +49,25 @@ std::string TSystemFixture::Why() const
     const char* diagnostic = system->DiagMsg();
     return "status " + std::to_string(system->Status()) + (location ? std::string(" at ") + location : "") +
            (diagnostic ? std::string(": ") + diagnostic : "");
+}
+
+void TSystemFixture::OverrideSystemSettings(const std::string& text)
+{
+    RestoreSystemSettings();
+    TProfile* profile = system != nullptr ? system->GetSystemProfile() : nullptr;
+    if (profile == nullptr)
+        return;
+    const std::string file = At("system-settings.ini");
+    std::ofstream(file, std::ios::trunc) << text;
+    systemSettings = std::make_unique<TIniFile>(file.c_str());
+    systemSettings->DefIniFile(profile->DefIniFile());
+    profile->DefIniFile(systemSettings.get());
+}
+
+void TSystemFixture::RestoreSystemSettings()
+{
+    if (systemSettings == nullptr)
+        return;
+    system->GetSystemProfile()->DefIniFile(systemSettings->DefIniFile());
+    systemSettings.reset();
 }

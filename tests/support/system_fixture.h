@@ -31,6 +31,7 @@
 #include "support/scratch.h"
 #include "support/scripted_dialog.h"
 
+class TIniFile;
 class TSystem;
 
 class TSystemFixture {
@@ -56,9 +57,19 @@ public:
     std::string At(const std::string& relative) const { return scratch.At(relative); }
     std::string ConfigHome() const { return scratch.At("config"); }
 
+    // Puts the INI text `text` between the system profile and the defaults,
+    // so that a test can change a setting of the system profile (the
+    // libraries of items 505 and 506, say) without writing into the build's
+    // system directory. Another call replaces the text; `RestoreSystemSettings`
+    // and the destructor take it away. Only settings that the build's
+    // system directory leaves to the defaults can be changed this way.
+    void OverrideSystemSettings(const std::string& text);
+    void RestoreSystemSettings();
+
 private:
     TScratchDir scratch;
     TEnvOverride configHome;
     std::unique_ptr<TSystem> system;
     std::unique_ptr<TScriptedDialog> dialog;
+    std::unique_ptr<TIniFile> systemSettings;
 };

@@ -1,0 +1,104 @@
+// The generator dictionary: named text values and the expansion of $(...)
+// references in texts.
+//
+// `TGenDictionary` is the variable store of the template generator, of the
+// build-tag expressions (names evaluate to their values), of the include-guard
+// symbols and of the capture's file names. It maps case-sensitive names to
+// values and expands a text in passes until a pass substitutes nothing:
+//
+//   $(name)          the value of `name` (a dictionary variable, else the
+//                    environment variable; "?name" asks the environment only)
+//   $(+name) $(-name) the value in upper or lower case (ASCII)
+//   $(name[s])       the value from character s (negative: from the end)
+//   $(name[s:n])     at most n characters of it
+//   $(name["fmt"])   each line of the value put in place of "%s" in fmt
+//   $x               the variable of the one-character name x ("$$" is "$")
+//   $\ at the end    dropped; sets the continuation flag (`GetContinue`)
+//
+// A backslash takes the next character as it is for one pass (and is
+// dropped); a backtick protects the next character for the whole expansion
+// and is removed after the last pass. `AddLiteral` stores a value so that it
+// comes out exactly as given.
+//
+// Failures follow the ESP protocol: 1401 for a name that is neither a
+// variable nor an environment variable, 1402 for a malformed reference and
+// for an expansion that does not settle (a variable that refers to itself,
+// directly or through others), with the name as diagnostic. A failing `Expand`
+// leaves the text as after its last complete pass. One thread per object.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "kernel/esp.h"
+#include "kernel/string.h"
+#include "kernel/types.h"
+
+class TProfile;
+
+class TGenDictionary : public virtual ESP {
+public:
+    // An expansion that still substitutes after this many passes, or whose
+    // text grows beyond `kMaxExpansion` bytes, does not settle: a variable
+    // refers to itself.
+    static constexpr int kMaxPasses = 64;
+    static constexpr int kMaxExpansion = 16 * 1024 * 1024;
+
+    TGenDictionary() = default;
+    TGenDictionary(const TGenDictionary&) = default;
+    TGenDictionary& operator=(const TGenDictionary&) = default;
+    ~TGenDictionary() override = default;
+
+    // Inserts the variable, or replaces the value of an existing one. The
+    // value is expanded when referenced. A null name or value counts as empty.
+    void Add(const char* name, const char* value);
+    // Adds the value protected, so that expansion gives it back exactly.
+    void AddLiteral(const char* name, const char* value);
+    // Removes every variable.
+    void Flush();
+
+    // The value of `name` into `value` (callers pass an empty string): the
+    // variable, else the environment variable with its backslashes doubled; a
+    // name beginning with "?" skips the variables. Backticks of the name are
+    // ignored. 0 with status 1401 (the name as diagnostic) when neither exists.
+    int Lookup(const char* name, String& value);
+
+    // Expands `text` in place; 1, or 0 with status 1401 or 1402.
+    int Expand(String& text);
+    // `result` becomes `text` expanded.
+    int Expand(const char* text, String& result);
+    // Expands a path whose backslashes and backticks are its own (they are
+    // protected first); on failure the path is unchanged.
+    int ExpandFilename(String& path);
+    // Set by the last `Expand` when its text ended in the continuation mark.
+    int GetContinue() const { return continued; }
+
+    // The include-guard symbol patterns "_IncSymbol...".
+    void AddDefaultInclusionSymbolVariables();
+    // "_fullpath", "_path", "_drive", "_dir", "_primary", "_ext" and "_file"
+    // of `path` (made absolute), as literals. 0 when the path cannot be made
+    // absolute (the failure is taken over).
+    int AddFileVariables(const char* path);
+    // The date and time variables of `time` (seconds since 1970 UTC; 0 is
+    // now) in local time.
+    void AddTimeVariables(LONG32 time);
+    // Every key of the profile section (with the profile's fallback files) as
+    // a variable, its value read as a string token (quotes and escapes
+    // decoded). The section by item id fails when the profile map has no name
+    // for it (the profile's failure is taken over).
+    int AddProfileVariables(TProfile& profile, int sectionId);
+    int AddProfileVariables(TProfile& profile, const char* section);
+
+private:
+    // One pass over `text` into `out`; `substituted` counts the references
+    // replaced, `lastName` is the name of the last one. 0 on failure.
+    int ExpandPass(const std::string& text, std::string& out, int& substituted, std::string& lastName);
+    // The reference after "$(" at `pos` (moved past the ")"); its value goes
+    // to `out`.
+    int ExpandReference(const std::string& text, size_t& pos, std::string& out, std::string& name);
+    static void ApplyFmtSpec(const std::string& format, std::string& value);
+
+    // Ordered by byte-wise comparison of the names.
+    std::map<std::string, std::string> variables;
+    int continued = 0;
+};
