@@ -27,6 +27,12 @@ struct RecordsetState {
     std::string paramTuple;             // (?1,?2) or ?1
     std::string keyEquals;              // "cid"=?1 AND "iid"=?2
     std::string ascending, descending;  // ORDER BY lists
+    // The statements of the moves, seeks and row checks, made once; those of
+    // reads and writes by the columns they name.
+    std::string sqlFirst, sqlLast, sqlNext, sqlPrevious, sqlAny, sqlExists, sqlRowId, sqlDelete;
+    std::map<std::string, std::string> sqlSeek;
+    std::map<std::vector<int>, std::string> sqlRead;
+    std::map<std::pair<int, std::vector<int>>, std::string> sqlWrite;
 
     Position position = BeforeFirst;
     Key key;
@@ -78,19 +84,19 @@ struct RecordsetState {
     }
     bool IsEmpty()
     {
-        Statement stmt(Conn(), "SELECT 1" + From() + " LIMIT 1");
+        Statement stmt(Conn(), sqlAny);
         return !stmt.Step();
     }
     bool RowExists(const Key& k)
     {
-        Statement stmt(Conn(), "SELECT 1" + From() + " WHERE " + keyEquals);
+        Statement stmt(Conn(), sqlExists);
         BindKey(stmt, k);
         return stmt.Step();
     }
     // The rowid of a row, for reading long values in pieces; 0 when gone.
     sqlite3_int64 RowId(const Key& k)
     {
-        Statement stmt(Conn(), "SELECT rowid" + From() + " WHERE " + keyEquals);
+        Statement stmt(Conn(), sqlRowId);
         BindKey(stmt, k);
         return stmt.Step() ? sqlite3_column_int64(stmt.Get(), 0) : 0;
     }
@@ -123,6 +129,12 @@ struct RecordsetState {
         if (position != OnRow)
             Throw(DAOERR_NO_CURRENT_RECORD);
     }
+
+    // The statement that reads these columns of a row by its key.
+    const std::string& ReadSql(const std::vector<int>& columns);
+    // The statement that adds a row with these columns, or updates them in a
+    // row by its key (the key's parameters after the values').
+    const std::string& WriteSql(EditMode mode, const std::vector<int>& columns);
 };
 
 namespace {
@@ -139,6 +151,44 @@ std::string Join(const std::vector<std::string>& parts, const char* separator)
 }
 
 }  // namespace
+
+const std::string& RecordsetState::ReadSql(const std::vector<int>& columns)
+{
+    std::string& sql = sqlRead[columns];
+    if (sql.empty()) {
+        std::vector<std::string> names;
+        for (int c : columns)
+            names.push_back(Quote(Field(c).name));
+        sql = "SELECT " + Join(names, ",") + From() + " WHERE " + keyEquals;
+    }
+    return sql;
+}
+
+const std::string& RecordsetState::WriteSql(EditMode mode, const std::vector<int>& columns)
+{
+    std::string& sql = sqlWrite[{mode, columns}];
+    if (!sql.empty())
+        return sql;
+    std::vector<std::string> names, params;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        names.push_back(Quote(Field(columns[i]).name));
+        params.push_back("?" + std::to_string(i + 1));
+    }
+    if (mode == Adding) {
+        sql = "INSERT INTO " + Quote(Table());
+        sql += columns.empty() ? " DEFAULT VALUES" : " (" + Join(names, ",") + ") VALUES (" + Join(params, ",") + ")";
+        return sql;
+    }
+    std::vector<std::string> sets, where;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        sets.push_back(names[i] + "=" + params[i]);
+    for (int i = 0; i < KeyCount(); ++i) {
+        where.push_back(Quote(Field(keyFields[static_cast<std::size_t>(i)]).name) + "=?" +
+                        std::to_string(columns.size() + static_cast<std::size_t>(i) + 1));
+    }
+    sql = "UPDATE " + Quote(Table()) + " SET " + Join(sets, ",") + " WHERE " + Join(where, " AND ");
+    return sql;
+}
 
 CdbRecordset OpenTable(std::shared_ptr<Connection> connection, const CdbTableDef& def)
 {
@@ -172,6 +222,20 @@ CdbRecordset OpenTable(std::shared_ptr<Connection> connection, const CdbTableDef
     state->keyEquals = Join(equals, " AND ");
     state->ascending = " ORDER BY " + Join(asc, ",") + " LIMIT 1";
     state->descending = " ORDER BY " + Join(desc, ",") + " LIMIT 1";
+    RecordsetState& st = *state;
+    std::string keysFrom = "SELECT " + st.keyList + st.From();
+    st.sqlFirst = keysFrom + st.ascending;
+    st.sqlLast = keysFrom + st.descending;
+    st.sqlNext = keysFrom + " WHERE " + st.keyTuple + ">" + st.paramTuple + st.ascending;
+    st.sqlPrevious = keysFrom + " WHERE " + st.keyTuple + "<" + st.paramTuple + st.descending;
+    st.sqlAny = "SELECT 1" + st.From() + " LIMIT 1";
+    st.sqlExists = "SELECT 1" + st.From() + " WHERE " + st.keyEquals;
+    st.sqlRowId = "SELECT rowid" + st.From() + " WHERE " + st.keyEquals;
+    st.sqlDelete = "DELETE" + st.From() + " WHERE " + st.keyEquals;
+    st.sqlSeek["="] = keysFrom + " WHERE " + st.keyEquals;
+    for (const char* op : {">=", ">", "<=", "<"})
+        st.sqlSeek[op] =
+            keysFrom + " WHERE " + st.keyTuple + op + st.paramTuple + (op[0] == '<' ? st.descending : st.ascending);
 
     CdbRecordset recordset(std::move(state));
     if (!recordset.GetEOF())
@@ -259,20 +323,15 @@ void CdbRecordset::SetIndex(const char* name)
 void CdbRecordset::Seek(const char* comparison, int keyCount, std::uint32_t key1, std::uint32_t key2)
 {
     RecordsetState& s = State();
-    std::string op = comparison ? comparison : "";
-    if (keyCount != s.KeyCount() || (op != "=" && op != ">=" && op != ">" && op != "<=" && op != "<"))
+    auto sql = s.sqlSeek.find(comparison ? comparison : "");
+    if (keyCount != s.KeyCount() || sql == s.sqlSeek.end())
         dao::Throw(DAOERR_INVALID_ARGUMENT);
     s.EndEdit();
     dao::Key sought;
     sought.value[0] = key1;
     sought.value[1] = keyCount > 1 ? key2 : 0;
-    std::string sql = "SELECT " + s.keyList + s.From();
-    if (op == "=")
-        sql += " WHERE " + s.keyEquals;
-    else
-        sql += " WHERE " + s.keyTuple + op + s.paramTuple + (op[0] == '<' ? s.descending : s.ascending);
     dao::Key found;
-    s.noMatch = !s.FirstKey(sql, &sought, found);
+    s.noMatch = !s.FirstKey(sql->second, &sought, found);
     if (s.noMatch) {
         s.position = RecordsetState::NoCurrent;
     } else {
@@ -291,7 +350,7 @@ void CdbRecordset::MoveFirst()
     RecordsetState& s = State();
     s.EndEdit();
     dao::Key found;
-    if (!s.FirstKey("SELECT " + s.keyList + s.From() + s.ascending, nullptr, found)) {
+    if (!s.FirstKey(s.sqlFirst, nullptr, found)) {
         s.position = RecordsetState::BeforeFirst;
         dao::Throw(DAOERR_NO_CURRENT_RECORD);
     }
@@ -304,7 +363,7 @@ void CdbRecordset::MoveLast(int)
     RecordsetState& s = State();
     s.EndEdit();
     dao::Key found;
-    if (!s.FirstKey("SELECT " + s.keyList + s.From() + s.descending, nullptr, found)) {
+    if (!s.FirstKey(s.sqlLast, nullptr, found)) {
         s.position = RecordsetState::AfterLast;
         dao::Throw(DAOERR_NO_CURRENT_RECORD);
     }
@@ -319,7 +378,7 @@ void CdbRecordset::MoveNext()
     dao::Key found;
     switch (s.position) {
     case RecordsetState::BeforeFirst:
-        if (s.FirstKey("SELECT " + s.keyList + s.From() + s.ascending, nullptr, found)) {
+        if (s.FirstKey(s.sqlFirst, nullptr, found)) {
             s.position = RecordsetState::OnRow;
             s.key = found;
         } else {
@@ -327,8 +386,7 @@ void CdbRecordset::MoveNext()
         }
         return;
     case RecordsetState::OnRow:
-        if (s.FirstKey("SELECT " + s.keyList + s.From() + " WHERE " + s.keyTuple + ">" + s.paramTuple + s.ascending,
-                &s.key, found))
+        if (s.FirstKey(s.sqlNext, &s.key, found))
             s.key = found;
         else
             s.position = RecordsetState::AfterLast;
@@ -345,7 +403,7 @@ void CdbRecordset::MovePrevious()
     dao::Key found;
     switch (s.position) {
     case RecordsetState::AfterLast:
-        if (s.FirstKey("SELECT " + s.keyList + s.From() + s.descending, nullptr, found)) {
+        if (s.FirstKey(s.sqlLast, nullptr, found)) {
             s.position = RecordsetState::OnRow;
             s.key = found;
         } else {
@@ -353,8 +411,7 @@ void CdbRecordset::MovePrevious()
         }
         return;
     case RecordsetState::OnRow:
-        if (s.FirstKey("SELECT " + s.keyList + s.From() + " WHERE " + s.keyTuple + "<" + s.paramTuple + s.descending,
-                &s.key, found))
+        if (s.FirstKey(s.sqlPrevious, &s.key, found))
             s.key = found;
         else
             s.position = RecordsetState::BeforeFirst;
@@ -386,19 +443,19 @@ long CdbRecordset::GetRowsEx(
     RecordsetState& s = State();
     if (rows != 1 || count <= 0 || !bindings || !rowBuffer)
         dao::Throw(DAOERR_INVALID_ARGUMENT);
-    std::vector<std::string> columns;
+    std::vector<int> columns;
     for (long i = 0; i < count; ++i) {
         const DAORSETBINDING& b = bindings[i];
-        const CdbFieldDef& field = s.Field(b.index);
+        s.Field(b.index);
         bool fits = static_cast<std::uint64_t>(b.offset) + b.size <= static_cast<std::uint64_t>(rowSize);
         bool typeOk = (b.type == dbBindI4 && b.size == 4) || (b.type == dbBindLPSTRING && b.size > 0);
         if (!fits || !typeOk)
             dao::Throw(DAOERR_INVALID_ARGUMENT);
-        columns.push_back(dao::Quote(field.name));
+        columns.push_back(b.index);
     }
     if (s.position != RecordsetState::OnRow)
         return 0;
-    dao::Statement stmt(s.Conn(), "SELECT " + dao::Join(columns, ",") + s.From() + " WHERE " + s.keyEquals);
+    dao::Statement stmt(s.Conn(), s.ReadSql(columns));
     s.BindKey(stmt, s.key);
     if (!stmt.Step())
         return 0;
@@ -467,9 +524,6 @@ void CdbRecordset::Update(int, bool)
             written.value[i] = v.GetLong();
     }
 
-    std::vector<std::string> names;
-    for (int c : columns)
-        names.push_back(dao::Quote(s.Field(c).name));
     auto bindValues = [&](dao::Statement& stmt) {
         int n = 1;
         for (int c : columns) {
@@ -486,16 +540,7 @@ void CdbRecordset::Update(int, bool)
     };
 
     if (s.editMode == RecordsetState::Adding) {
-        std::string sql = "INSERT INTO " + dao::Quote(s.Table());
-        if (columns.empty()) {
-            sql += " DEFAULT VALUES";
-        } else {
-            std::vector<std::string> params;
-            for (std::size_t i = 0; i < columns.size(); ++i)
-                params.push_back("?" + std::to_string(i + 1));
-            sql += " (" + dao::Join(names, ",") + ") VALUES (" + dao::Join(params, ",") + ")";
-        }
-        dao::Statement stmt(conn, sql);
+        dao::Statement stmt(conn, s.WriteSql(RecordsetState::Adding, columns));
         bindValues(stmt);
         stmt.Step(s.Table());
     } else {
@@ -516,18 +561,7 @@ void CdbRecordset::Update(int, bool)
             }
         } release{s, lockedHere};
         if (!columns.empty()) {
-            std::vector<std::string> sets;
-            for (std::size_t i = 0; i < names.size(); ++i)
-                sets.push_back(names[i] + "=?" + std::to_string(i + 1));
-            std::string sql = "UPDATE " + dao::Quote(s.Table()) + " SET " + dao::Join(sets, ",") + " WHERE ";
-            // The key's parameters follow the values'.
-            std::vector<std::string> where;
-            for (int i = 0; i < s.KeyCount(); ++i) {
-                where.push_back(dao::Quote(s.Field(s.keyFields[static_cast<std::size_t>(i)]).name) + "=?" +
-                                std::to_string(columns.size() + static_cast<std::size_t>(i) + 1));
-            }
-            sql += dao::Join(where, " AND ");
-            dao::Statement stmt(conn, sql);
+            dao::Statement stmt(conn, s.WriteSql(RecordsetState::Editing, columns));
             int n = bindValues(stmt);
             for (int i = 0; i < s.KeyCount(); ++i)
                 stmt.Bind(n + i, s.editKey.value[i]);
@@ -577,7 +611,7 @@ void CdbRecordset::Delete()
         std::int64_t offset;
         ~Release() { s.connection->UnlockRow(&s, offset); }
     } release{s, offset};
-    dao::Statement stmt(conn, "DELETE" + s.From() + " WHERE " + s.keyEquals);
+    dao::Statement stmt(conn, s.sqlDelete);
     s.BindKey(stmt, s.key);
     stmt.Step(s.Table());
     if (sqlite3_changes(conn.Handle()) == 0)
