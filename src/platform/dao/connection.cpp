@@ -91,7 +91,11 @@ void Connection::LockRow(const void* owner, std::int64_t offset)
             Throw(DAOERR_RECORD_LOCKED);
         return;
     }
-    if (!locks || !locks->TryLock(offset))
+    // Without its lock file the database was opened read-only where no lock
+    // file can be made: no row can be edited there.
+    if (!locks)
+        throw CdbException(SQLITE_READONLY, "attempt to write a readonly database");
+    if (!locks->TryLock(offset))
         Throw(DAOERR_RECORD_LOCKED);
     heldRows.emplace(offset, owner);
 }
