@@ -14,6 +14,8 @@ PACKAGES=(
   libgmock-dev
   libgd-dev
   libgif-dev
+  libsqlite3-dev
+  sqlite3
   python3
   zlib1g
   tzdata

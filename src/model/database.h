@@ -218,6 +218,16 @@ public:
     // 8192; clamped to 1024 .. 65535); an open text is closed first.
     virtual int TxtOpen(LONG32 chunkSize) = 0;
 
+    // Transactions: a class is stored in one, begun before its first write
+    // and committed after its last, and rolled back on a failure or a
+    // cancel, so that no class is ever stored half-written (nor left so by a
+    // process that dies in the middle). They nest; a rollback undoes the
+    // innermost. Row locks are no part of them. A repository without
+    // transactions keeps the defaults, which answer 1.
+    virtual int BeginTrans() { return 1; }
+    virtual int CommitTrans() { return 1; }
+    virtual int Rollback() { return 1; }
+
     // Appends a stream in pieces of at most 8191 characters until it ends or
     // gives nothing; 0 at the first failed append.
     int TxtAppendStream(std::istream& in);
