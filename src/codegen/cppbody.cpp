@@ -5,12 +5,18 @@
 // and the ClassWizard blocks; and the loops over the data items and
 // functions that the file layouts call in their sections.
 //
+// The separators of a list of bases stay valid whichever of its tagged
+// bases are left out (codegen/taggedlist.h).
+//
 // Labels of the access sections come from the protection context, written
 // lazily by the first write of a section (`SyncOut`), so a section in which
 // nothing is written has no label. The lines before the access context is
 // entered (typedef, MFC and OWL macros, friends) fall under the class key's
 // default access and carry no label.
+#include <vector>
+
 #include "codegen/cppengine.h"
+#include "codegen/taggedlist.h"
 #include "kernel/status.h"
 
 int TCppEngine::GenClassDef()
@@ -54,34 +60,40 @@ int TCppEngine::GenClassDef()
     return GenEndBlock(1);
 }
 
-int TCppEngine::GenTemplateParmList()
+int TCppEngine::GenTemplateParmList(int definition)
 {
     const ULONG32 first = ClassRecord().iidTemplateParmList;
     if (first != 0) {
         // Parameter descriptions come once in a run: on the class's own
         // template line, not again before each function definition.
-        if (GenParmList("template<", first, 1, 1, ">", nullptr, 0, 0, TemplateParmsDescribed ? 0 : 1))
+        if (GenParmList("template<", first, 1, definition ? 0 : 1, ">", nullptr, 0, 0, TemplateParmsDescribed ? 0 : 1))
             GenBlankLine();
         TemplateParmsDescribed = 1;
     }
     return 1;
 }
 
-int TCppEngine::GenBaseClassList(ULONG32 item)
+int TCppEngine::GenBaseClassList(ULONG32 firstBaseItem)
 {
-    while (item != 0 && !Error()) {
-        if (!LoadData(item))
-            return 0;
-        const TBaseClassRecord base = BaseClassRecord();
-        item = base.iidNext;
+    TDataRecordVector bases;
+    if (!Database().LoadDataList(0, firstBaseItem, bases, 0))
+        return TheFailure(Database());
+    std::vector<const char*> tags;
+    for (int i = 0; i < bases.GetSize(); ++i)
+        tags.push_back(bases[i].szBuildTag);
+    const std::vector<TListSeparator> separators = PlanListSeparators(tags);
+    for (int i = 0; i < bases.GetSize() && !Error(); ++i) {
+        const TBaseClassRecord& base = bases.GetBaseClassRecord(i);
         if (!BeginTag(base.szBuildTag))
             return 0;
         GenIndent(1);
+        if (separators[i] == SEP_BEFORE)
+            OutputFile.out << ", ";
         if (base.Virtual())
             OutputFile.out << "virtual ";
         Protection.GenAccessName(base.Access());
         OutputFile.out << ' ' << base.szName;
-        if (item != 0)
+        if (separators[i] == SEP_AFTER)
             OutputFile.out << ',';
         GenLineComment(base.szLineComment);
         EndTag(base.szBuildTag);

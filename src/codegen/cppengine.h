@@ -183,7 +183,9 @@ public:
     int GenClassDef();
     // The template line of a template class (parameter descriptions only
     // the first time in a run); always 1, a failure stays in the status.
-    int GenTemplateParmList();
+    // Before a definition outside the class (`definition` 1) the defaults
+    // are left out: C++ allows them only once.
+    int GenTemplateParmList(int definition = 0);
     // One line per base class, from the first base row on.
     int GenBaseClassList(ULONG32 firstBaseItem);
     int GenInheritedTypedef();

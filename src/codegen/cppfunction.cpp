@@ -7,9 +7,11 @@
 // from the function's row. A declared ClassWizard handler is written on one
 // line without an item heading, the way ClassWizard keeps it.
 #include <cstring>
+#include <vector>
 
 #include "codegen/cppengine.h"
 #include "codegen/cppforms.h"
+#include "codegen/taggedlist.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 
@@ -57,7 +59,7 @@ int TCppEngine::GenFunction(TMemberRecord& fn, int definition, int indent)
                         (form & CppForm::NoDescription) ? 0 : fn.iidComment, indent))
         return 0;
     if (form & CppForm::Template)
-        GenTemplateParmList();
+        GenTemplateParmList(definition);
 
     GenIndent(indent);
     std::ostream& out = OutputFile.out;
@@ -218,8 +220,7 @@ int TCppEngine::GenInitializerList(TDataRecordVector& entries)
     static const char* const titles[] = {"Base class initialization", "Public data initialization",
         "Protected data initialization", "Private data initialization"};
     auto group = [&entries](int i) {
-        const TDataRecord& entry = entries[i];
-        if (entry.IsBaseClass())
+        if (entries[i].IsBaseClass())
             return 0;
         switch (entries.GetMemberDataRecord(i).Access()) {
         case ACCESS_PUBLIC:
@@ -230,23 +231,34 @@ int TCppEngine::GenInitializerList(TDataRecordVector& entries)
             return 3;
         }
     };
-    int remaining = entries.GetSize();
-    for (int g = 0; g < 4 && !Error(); ++g) {
-        bool first = true;
-        for (int i = 0; i < entries.GetSize() && !Error(); ++i) {
-            if (group(i) != g)
-                continue;
-            if (first) {
-                GenBlankLine();
-                GenSectionCommentLine(titles[g], 1);
-                first = false;
-            }
-            const TDataRecord& entry = entries[i];
-            String prefix(entry.szName);
-            prefix << '(';
-            GenIndent(1);
-            GenParmList(prefix, entry.iidParmList, 2, 1, --remaining > 0 ? ")," : ")", entry.szLineComment, 0, 0, 1);
+    std::vector<int> order;
+    for (int g = 0; g < 4; ++g) {
+        for (int i = 0; i < entries.GetSize(); ++i) {
+            if (group(i) == g)
+                order.push_back(i);
         }
+    }
+    // An entry of a tagged base or member stands in the tag's conditional,
+    // with separators that stay valid whether it is there or not.
+    std::vector<const char*> tags;
+    for (int i : order)
+        tags.push_back(entries[i].szBuildTag);
+    const std::vector<TListSeparator> separators = PlanListSeparators(tags);
+    for (size_t k = 0; k < order.size() && !Error(); ++k) {
+        const TDataRecord& entry = entries[order[k]];
+        const int g = group(order[k]);
+        if (k == 0 || group(order[k - 1]) != g) {
+            GenBlankLine();
+            GenSectionCommentLine(titles[g], 1);
+        }
+        if (!BeginTag(entry.szBuildTag))
+            return 0;
+        String prefix(separators[k] == SEP_BEFORE ? ", " : "");
+        prefix << entry.szName << '(';
+        GenIndent(1);
+        GenParmList(
+            prefix, entry.iidParmList, 2, 1, separators[k] == SEP_AFTER ? ")," : ")", entry.szLineComment, 0, 0, 1);
+        EndTag(entry.szBuildTag);
     }
     return !Error();
 }

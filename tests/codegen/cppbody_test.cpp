@@ -61,6 +61,8 @@ TEST_F(CppBodyTest, EmptyClassAndFunctionGroup)
     EXPECT_NE(text.find("void Helper();\n"), std::string::npos) << text;
 }
 
+// A tagged base after the last untagged one carries its separator inside
+// its conditional, so the list is whole with the tag on or off.
 TEST_F(CppBodyTest, BasesFriendsTypedefAndModifier)
 {
     options.InheritedTypedef = 1;
@@ -75,9 +77,9 @@ TEST_F(CppBodyTest, BasesFriendsTypedefAndModifier)
     EXPECT_EQ(Declaration(b), "ZRVN_BEGIN_NAMESPACE(geo)\n"
                               "class EXPORT TView:\n"
                               "    public TWindow,     // the frame\n"
-                              "    virtual protected TObserver,\n"
+                              "    virtual protected TObserver\n"
                               "#if PRINTING\n"
-                              "    private TPrintable\n"
+                              "    , private TPrintable\n"
                               "#endif  // PRINTING\n"
                               "{\n"
                               "    typedef TWindow _Inherited;\n"
@@ -141,8 +143,8 @@ TEST_F(CppBodyTest, ClassDefMacroAndTemplates)
     const std::string text = Declaration(t);
     EXPECT_EQ(text.find("_CLASSDEF"), std::string::npos) << text;
     EXPECT_NE(text.find("template<\n    class K,\n    class V = int>\nclass TMap\n{"), std::string::npos) << text;
-    EXPECT_NE(text.find("template<\n    class K,\n    class V = int>\nint TMap<K, V>::Size()\n{"), std::string::npos)
-        << text;
+    // Defaults of template parameters come only once, on the class.
+    EXPECT_NE(text.find("template<\n    class K,\n    class V>\nint TMap<K, V>::Size()\n{"), std::string::npos) << text;
 }
 
 TEST_F(CppBodyTest, BlankLinesBeforeLabelsAndItems)

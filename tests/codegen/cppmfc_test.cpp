@@ -43,8 +43,8 @@ protected:
     // framework's stub header.
     std::string Compile(const TClassBuilder& b, const char* stub, const std::vector<std::string>& defines = {})
     {
-        std::vector<std::string> args = {"-std=c++14", "-Wall", "-Werror", "-include", stub, "-I" + CppStubDir(),
-            "-I" + gen.Work()};
+        std::vector<std::string> args = {
+            "-std=c++14", "-Wall", "-Werror", "-include", stub, "-I" + CppStubDir(), "-I" + gen.Work()};
         for (const std::string& d : defines)
             args.push_back("-D" + d);
         gen.WriteFile("unit.cpp", "#include \"" + Path(b, GENFILE_HEADER) + "\"\n");
@@ -61,8 +61,8 @@ protected:
         b.Class().iidBaseList = b.List(DAT_BASECLASS, {TRow("CObject").Public()});
         TMemberRecord& paint = b.Function("OnFileOpen");
         paint.Protected();
-        paint.iidMessageList = b.List(
-            DAT_PARAMETER, {TRow("ON_WM_PAINT()"), TRow("ON_COMMAND(ID_FILE_OPEN, *)"), TRow("EV_WM_PAINT")});
+        paint.iidMessageList =
+            b.List(DAT_PARAMETER, {TRow("ON_WM_PAINT()"), TRow("ON_COMMAND(ID_FILE_OPEN, *)"), TRow("EV_WM_PAINT")});
         return b;
     }
 
@@ -76,16 +76,15 @@ TEST_F(CppMfcTest, SerialClassWithAMessageMap)
     ASSERT_EQ(Generate(SerialDocument()), 0);
     EXPECT_HAS(File(doc, GENFILE_HEADER), "class TDoc:\n    public CObject\n{\n"
                                           "    DECLARE_SERIAL(TDoc)\n    DECLARE_MESSAGE_MAP()\n\n  protected:\n");
-    EXPECT_HAS(File(doc, GENFILE_SOURCE),
-        "#include \"TDoc.h\"\n"
-        "#if !defined(TDoc_SCHEMA)\n"
-        "#define TDoc_SCHEMA     0\n"
-        "#endif\n"
-        "IMPLEMENT_SERIAL(TDoc, CObject, TDoc_SCHEMA)\n"
-        "BEGIN_MESSAGE_MAP(TDoc, CObject)\n"
-        "    ON_WM_PAINT()\n"
-        "    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)\n"
-        "END_MESSAGE_MAP()\n");
+    EXPECT_HAS(File(doc, GENFILE_SOURCE), "#include \"TDoc.h\"\n"
+                                          "#if !defined(TDoc_SCHEMA)\n"
+                                          "#define TDoc_SCHEMA     0\n"
+                                          "#endif\n"
+                                          "IMPLEMENT_SERIAL(TDoc, CObject, TDoc_SCHEMA)\n"
+                                          "BEGIN_MESSAGE_MAP(TDoc, CObject)\n"
+                                          "    ON_WM_PAINT()\n"
+                                          "    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)\n"
+                                          "END_MESSAGE_MAP()\n");
 }
 
 TEST_F(CppMfcTest, SerialClassWithEveryComment)
@@ -118,7 +117,8 @@ TEST_F(CppMfcTest, OtherKindsAndPlainClasses)
         const char* source;
     } cases[] = {
         {"TDyn", MFC_DYNAMIC, 0, "{\n    DECLARE_DYNAMIC(TDyn)\n};\n", "\nIMPLEMENT_DYNAMIC(TDyn, CWnd)\n"},
-        {"TCreate", MFC_DYNCREATE, 0, "{\n    DECLARE_DYNCREATE(TCreate)\n};\n", "\nIMPLEMENT_DYNCREATE(TCreate, CWnd)\n"},
+        {"TCreate", MFC_DYNCREATE, 0, "{\n    DECLARE_DYNCREATE(TCreate)\n};\n",
+            "\nIMPLEMENT_DYNCREATE(TCreate, CWnd)\n"},
         {"TMapped", MFC_BASIC, 1, "{\n    DECLARE_MESSAGE_MAP()\n};\n",
             "\nBEGIN_MESSAGE_MAP(TMapped, CWnd)\nEND_MESSAGE_MAP()\n"},
         {"TBasic", MFC_BASIC, 0, "CWnd\n{\n};\n", "#include \"TBasic.h\"\n"},
@@ -150,8 +150,8 @@ TClassBuilder& Dialog(TClassBuilder& b, bool withDataExchange)
     b.Class().MfcClassWiz(1);
     b.Class().MfcUsesMessageMap(1);
     b.Class().iidBaseList = b.List(DAT_BASECLASS, {TRow("CDialog").Public()});
-    b.Class().iidMemberDataList = b.List(
-        DAT_MEMBERDATA, {TRow("CString $m_name").Public().Mfc(MFCDATA_DDX), TRow("int $m_plain").Private()});
+    b.Class().iidMemberDataList =
+        b.List(DAT_MEMBERDATA, {TRow("CString $m_name").Public().Mfc(MFCDATA_DDX), TRow("int $m_plain").Private()});
     TMemberRecord& run = b.Function("Run");
     run.Public();
     run.iidMessageList = b.List(DAT_PARAMETER, {TRow("ON_COMMAND(ID_FILE_OPEN, *)")});
@@ -186,23 +186,22 @@ TEST_F(CppMfcTest, ClassWizardBlocks)
     // without headings, handlers on one line; the markers end their lines
     // with blank lines switched off too. A section of the override block
     // without items writes no label.
-    EXPECT_HAS(header,
-        "\n  public:\n"
-        "//:>Dialog Data\n"
-        "    //{{AFX_DATA(TDlg)\n"
-        "    CString m_name;\n"
-        "    //}}AFX_DATA\n"
-        "    //:>ClassWizard generated virtual function overrides\n"
-        "    //{{AFX_VIRTUAL(TDlg)\n"
-        "\n  protected:\n"
-        "    virtual void DoDataExchange(CDataExchange* pDX);\n"
-        "    //}}AFX_VIRTUAL\n"
-        "    //:>Generated message map functions\n"
-        "    //{{AFX_MSG(TDlg)\n"
-        "    afx_msg void OnPaint();\n"
-        "    afx_msg void OnSize(UINT nType,int cx,int cy);\n"
-        "    //}}AFX_MSG\n"
-        "};\n");
+    EXPECT_HAS(header, "\n  public:\n"
+                       "//:>Dialog Data\n"
+                       "    //{{AFX_DATA(TDlg)\n"
+                       "    CString m_name;\n"
+                       "    //}}AFX_DATA\n"
+                       "    //:>ClassWizard generated virtual function overrides\n"
+                       "    //{{AFX_VIRTUAL(TDlg)\n"
+                       "\n  protected:\n"
+                       "    virtual void DoDataExchange(CDataExchange* pDX);\n"
+                       "    //}}AFX_VIRTUAL\n"
+                       "    //:>Generated message map functions\n"
+                       "    //{{AFX_MSG(TDlg)\n"
+                       "    afx_msg void OnPaint();\n"
+                       "    afx_msg void OnSize(UINT nType,int cx,int cy);\n"
+                       "    //}}AFX_MSG\n"
+                       "};\n");
     // A function with map entries is a handler too.
     EXPECT_HAS(header, "    afx_msg void Run();\n");
     EXPECT_HAS(header, "    int m_plain;\n");
@@ -210,14 +209,13 @@ TEST_F(CppMfcTest, ClassWizardBlocks)
     EXPECT_HAS(header, "//{{AFX_INSERT_LOCATION}}\n//:>Microsoft Developer Studio will insert additional declarations "
                        "immediately before the previous line.\n");
     // Handler entries between the markers, the others after them.
-    EXPECT_HAS(File(b, GENFILE_SOURCE),
-        "BEGIN_MESSAGE_MAP(TDlg, CDialog)\n"
-        "    //{{AFX_MSG_MAP(TDlg)\n"
-        "    ON_WM_PAINT()\n"
-        "    ON_WM_SIZE()\n"
-        "    //}}AFX_MSG_MAP\n"
-        "    ON_COMMAND(ID_FILE_OPEN, Run)\n"
-        "END_MESSAGE_MAP()\n");
+    EXPECT_HAS(File(b, GENFILE_SOURCE), "BEGIN_MESSAGE_MAP(TDlg, CDialog)\n"
+                                        "    //{{AFX_MSG_MAP(TDlg)\n"
+                                        "    ON_WM_PAINT()\n"
+                                        "    ON_WM_SIZE()\n"
+                                        "    //}}AFX_MSG_MAP\n"
+                                        "    ON_COMMAND(ID_FILE_OPEN, Run)\n"
+                                        "END_MESSAGE_MAP()\n");
 }
 
 TEST_F(CppMfcTest, ClassWizardMarkersFollowTheirConditions)
@@ -243,7 +241,8 @@ TEST_F(CppMfcTest, WithoutStructuringCommentsAClassWizardClassIsPlain)
     ASSERT_EQ(Generate(Dialog(b, true)), 0);
     const std::string header = File(b, GENFILE_HEADER);
     EXPECT_LACKS(header, "AFX_");
-    EXPECT_HAS(header, "    // OnSize()\n    afx_msg void OnSize(\n        UINT nType,\n        int cx,\n        int cy);\n");
+    EXPECT_HAS(
+        header, "    // OnSize()\n    afx_msg void OnSize(\n        UINT nType,\n        int cx,\n        int cy);\n");
 }
 
 TEST_F(CppMfcTest, ClassWizardFilesCompile)
