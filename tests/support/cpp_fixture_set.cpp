@@ -28,10 +28,10 @@ TClassBuilder ShapeBase(ULONG32 cid, const std::string& s)
     const std::string name = "TShapeBase" + s;
     TClassBuilder b(cid, name.c_str());
     b.Class().iidDescription = b.Text("The base of every shape.\n");
-    b.Class().iidMemberDataList = b.List(DAT_MEMBERDATA,
-        {TRow("int $s_count = 0").Public().Static(), TRow("int $m_id").Protected().Args(Args(b, {"0"})),
-            TRow("double $m_scale").Private().Args(Args(b, {"1.0"})).LineComment("drawing scale"),
-            TRow("int $m_trace").Private().Tag(kTrace).Args(Args(b, {"0"}))});
+    b.Class().iidMemberDataList = b.List(
+        DAT_MEMBERDATA, {TRow("int $s_count = 0").Public().Static(), TRow("int $m_id").Protected().Args(Args(b, {"0"})),
+                            TRow("double $m_scale").Private().Args(Args(b, {"1.0"})).LineComment("drawing scale"),
+                            TRow("int $m_trace").Private().Tag(kTrace).Args(Args(b, {"0"}))});
 
     TMemberRecord& ctor = Member(b, "*", nullptr, ACCESS_PUBLIC, nullptr);
     ctor.Explicit(1);
@@ -62,8 +62,8 @@ TClassBuilder Circle(ULONG32 cid, const std::string& s)
     b.Class().iidMemberDataList = b.List(DAT_MEMBERDATA, {TRow("double $m_radius").Private()});
     TMemberRecord& ctor = Member(b, "*", nullptr, ACCESS_PUBLIC, nullptr);
     ctor.iidParmList = b.List(DAT_PARAMETER, {TRow("int id"), TRow("double radius = 1.0")});
-    ctor.iidInitializerOverrideList = b.List(DAT_PARAMETER,
-        {TRow(base.c_str()).Args(Args(b, {"id"})), TRow("m_radius").Args(Args(b, {"radius"}))});
+    ctor.iidInitializerOverrideList =
+        b.List(DAT_PARAMETER, {TRow(base.c_str()).Args(Args(b, {"id"})), TRow("m_radius").Args(Args(b, {"radius"}))});
     Member(b, "~", nullptr, ACCESS_PUBLIC, nullptr).Virtual();
     TMemberRecord& area = Member(b, "Area", "double", ACCESS_PUBLIC, "return m_radius * m_radius * 3.0;\n");
     area.Virtual();
@@ -95,9 +95,9 @@ TClassBuilder Stack(ULONG32 cid, const std::string& s)
 {
     TClassBuilder b(cid, ("TStack" + s).c_str());
     b.Class().iidTemplateParmList = b.List(DAT_PARAMETER, {TRow("class T"), TRow("int N = 8")});
-    b.Class().iidMemberDataList = b.List(DAT_MEMBERDATA,
-        {TRow("int $s_made").Public().Static(), TRow("T $m_items[N]").Private(),
-            TRow("int $m_top").Private().Args(Args(b, {"0"}))});
+    b.Class().iidMemberDataList =
+        b.List(DAT_MEMBERDATA, {TRow("int $s_made").Public().Static(), TRow("T $m_items[N]").Private(),
+                                   TRow("int $m_top").Private().Args(Args(b, {"0"}))});
     Member(b, "*", nullptr, ACCESS_PUBLIC, nullptr);
     Member(b, "Push", "void", ACCESS_PUBLIC, "m_items[m_top++] = item;\n").iidParmList =
         b.List(DAT_PARAMETER, {TRow("const T& item")});
@@ -117,13 +117,12 @@ TClassBuilder Utils(ULONG32 cid, const std::string& s)
     TClassBuilder b(cid, ("ShapeUtils" + s).c_str());
     b.Class().ClassType(CLASSTYPE_FNGROUP);
     b.Class().iidHeaderIncludesList = b.List(DAT_INCLUDEFILE, {TRow((point + ".h").c_str())});
-    b.Class().iidGlobalDataList = b.List(DAT_MEMBERDATA,
-        {TRow("int $g_shapes"), TRow("const int $g_limit = 64"), TRow("int $s_calls").Static(),
-            TRow("long $g_traced").Tag(kTrace)});
-    TMemberRecord& distance =
-        b.Global("Distance", "double");
-    distance.iidParmList = b.List(DAT_PARAMETER, {TRow(("const " + point + "& a").c_str()),
-                                                     TRow(("const " + point + "& b").c_str())});
+    b.Class().iidGlobalDataList =
+        b.List(DAT_MEMBERDATA, {TRow("int $g_shapes"), TRow("const int $g_limit = 64"), TRow("int $s_calls").Static(),
+                                   TRow("long $g_traced").Tag(kTrace)});
+    TMemberRecord& distance = b.Global("Distance", "double");
+    distance.iidParmList =
+        b.List(DAT_PARAMETER, {TRow(("const " + point + "& a").c_str()), TRow(("const " + point + "& b").c_str())});
     distance.iidCode = b.Text("return Helper(a.x - b.x) + Helper(a.y - b.y);\n");
     TMemberRecord& clamp = b.Global("Clamp", "int");
     clamp.Inline(1);

@@ -58,13 +58,18 @@ TCppOptions PlainCppOptions()
 
 int RunCppGenerator(TGeneratorFixture& gen, TCppOptions& options, const std::vector<TClassRecord>& classes)
 {
+    return RunCppGenerator(gen.Db(), options, classes);
+}
+
+int RunCppGenerator(TZorvaneDatabase& db, TCppOptions& options, const std::vector<TClassRecord>& classes)
+{
     TClassRefList list;
     for (const TClassRecord& cls : classes) {
         String entry("+");
         entry << cls.QualifiedName() << '@' << static_cast<unsigned long>(cls.cid);
         list.Add(entry);
     }
-    TCppEngine engine(&gen.Db(), &options, nullptr, 0);
+    TCppEngine engine(&db, &options, nullptr, 0);
     engine.SetClock([] { return LONG32(1000000000); });
     engine.Run(&list);
     return engine.Status();
