@@ -14,8 +14,8 @@
 #include <iterator>
 #include <regex>
 #include <set>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "codegen/buildtagdb.h"
 #include "codegen/cppengine.h"
@@ -73,8 +73,7 @@ TEST(CppSharedRepository, AGenerationNeverMixesTwoVersionsOfAClass)
 
     // Either side waits for the other's lock; the generator retries soon,
     // and leaves the writer room between its runs.
-    TZorvaneDatabaseTable::SetLockWaitSleep(
-        [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+    TZorvaneDatabaseTable::SetLockWaitSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
     TCppOptions options = PlainCppOptions();
     std::set<int> seen;
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
