@@ -147,6 +147,17 @@ TEST_F(CppBodyTest, ClassDefMacroAndTemplates)
     EXPECT_NE(text.find("template<\n    class K,\n    class V>\nint TMap<K, V>::Size()\n{"), std::string::npos) << text;
 }
 
+TEST_F(CppBodyTest, TemplateParametersAreDescribedOnceOnTheClass)
+{
+    options.HeaderComments[CMT_DATA_DESCRIPTIONS] = 1;
+    TClassBuilder t(13, "TBox");
+    t.Class().iidTemplateParmList = t.List(DAT_PARAMETER, {TRow("class T").Comment(t.Text("The boxed type.\n"))});
+    t.Function("Get", "T").Public();
+    const std::string text = Declaration(t);
+    EXPECT_NE(text.find("template<\n    // The boxed type.\n    class T>\nclass TBox\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("template<\n    class T>\nT TBox<T>::Get()\n"), std::string::npos) << text;
+}
+
 TEST_F(CppBodyTest, BlankLinesBeforeLabelsAndItems)
 {
     options.HeaderComments[CMT_BLANK_LINES] = 1;

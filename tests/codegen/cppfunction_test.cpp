@@ -75,6 +75,7 @@ TEST_F(CppFunctionTest, ClosingTextsAndKeywords)
     dtor.Virtual();
     TMemberRecord& later = b.Function("Later");
     later.Define(0);
+    b.Global("Helper").Const(1);  // ignored for a global function
     std::snprintf(options.DefaultCallType, sizeof options.DefaultCallType, "CALLBACK");
     ASSERT_EQ(Generate(b), 0);
 
@@ -85,6 +86,7 @@ TEST_F(CppFunctionTest, ClosingTextsAndKeywords)
     EXPECT_HAS(header, "    explicit CALLBACK TShape(\n        int n);\n");
     EXPECT_HAS(header, "    virtual CALLBACK ~TShape();\n");
     EXPECT_HAS(header, "    void CALLBACK Later();\n");
+    EXPECT_HAS(header, "\nvoid CALLBACK Helper();\n");
 
     const std::string source = Source(b);
     // A pure virtual without code has no definition; with code it has one,
@@ -95,6 +97,7 @@ TEST_F(CppFunctionTest, ClosingTextsAndKeywords)
     EXPECT_HAS(source, "CALLBACK TShape::TShape(\n    int n)\n{\n}\n");
     EXPECT_HAS(source, "CALLBACK TShape::~TShape()\n{\n}\n");
     EXPECT_LACKS(source, "Later");
+    EXPECT_HAS(source, "\nvoid CALLBACK Helper()\n{\n}\n");
     EXPECT_LACKS(source, "static");
     EXPECT_LACKS(source, "virtual");
     EXPECT_LACKS(source, "explicit");

@@ -256,6 +256,44 @@ TEST_F(CppMfcTest, ClassWizardFilesCompile)
     EXPECT_EQ(Compile(b, "mfc_stub.h"), "");
 }
 
+// Members and data of the dispatch and event kinds have blocks of their own,
+// written only when there are such items; without a declaration their
+// definitions would not compile.
+TEST_F(CppMfcTest, DispatchAndEventMembersAreDeclared)
+{
+    options.HeaderComments[CMT_STRUCTURING] = 1;
+    TClassBuilder b(24, "TCtrl");
+    Dialog(b, true);
+    b.Class().iidMemberDataList = b.List(DAT_MEMBERDATA, {TRow("short $m_color").Public().Mfc(MFCDATA_DISPATCH)});
+    TMemberRecord& method = b.Function("Refresh");
+    method.Public();
+    method.MfcType(MFCMEMBER_DISPATCH);
+    TMemberRecord& event = b.Function("FireClick");
+    event.Protected();
+    event.MfcType(MFCMEMBER_EVENT);
+    ASSERT_EQ(Generate(b), 0);
+    const std::string header = File(b, GENFILE_HEADER);
+    EXPECT_HAS(header, "\n  public:\n"
+                       "    //:>Generated OLE dispatch map functions\n"
+                       "    //{{AFX_DISPATCH(TCtrl)\n"
+                       "    short m_color;\n"
+                       "    void Refresh();\n"
+                       "    //}}AFX_DISPATCH\n"
+                       "\n  protected:\n"
+                       "    //:>Generated OLE event map functions\n"
+                       "    //{{AFX_EVENT(TCtrl)\n"
+                       "    void FireClick();\n"
+                       "    //}}AFX_EVENT\n"
+                       "};\n");
+    EXPECT_HAS(File(b, GENFILE_SOURCE), "void TCtrl::FireClick()\n");
+
+    // A class without such items has neither block.
+    TClassBuilder plain(25, "TPlainDlg");
+    ASSERT_EQ(Generate(Dialog(plain, true)), 0);
+    EXPECT_LACKS(File(plain, GENFILE_HEADER), "AFX_DISPATCH");
+    EXPECT_LACKS(File(plain, GENFILE_HEADER), "AFX_EVENT");
+}
+
 // An OWL window with two bases, an OWL entry and an MFC entry that OWL
 // skips. The functions come in the repository's order (by name), and their
 // entries with them.
