@@ -2,18 +2,16 @@
 // reading single lines back.
 #include "kernel/capturelog.h"
 
-#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "kernel/ascii.h"
 #include "kernel/textrange.h"
 
 namespace {
 
-constexpr int kStatusOpenOutput = 23;  // "Can't open output file"
-constexpr int kStatusCloseError = 29;  // "Close error on file"
 constexpr int kTraceBufferSize = 4096;
 constexpr const char* kNoMessageLibrary = "<message text not available - unable to load error message subsystem!>";
 
@@ -23,24 +21,12 @@ TCaptureLogfile::StatusPrinter& Printer()
     return printer;
 }
 
-bool IsSpace(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 void TrimBothEnds(std::string& s)
 {
-    std::string::size_type b = 0;
-    while (b < s.size() && IsSpace(s[b]))
-        ++b;
-    std::string::size_type e = s.size();
-    while (e > b && IsSpace(s[e - 1]))
-        --e;
-    s = s.substr(b, e - b);
+    const char* begin = s.data();
+    const char* end = begin + s.size();
+    SceAsciiTrim(begin, end);
+    s = std::string(begin, end);
 }
 
 bool StartsWith(const std::string& s, const char* prefix)
@@ -53,7 +39,7 @@ int TakeNumber(std::string& s)
 {
     std::string::size_type n = 0;
     long value = 0;
-    while (n < s.size() && IsDigit(s[n])) {
+    while (n < s.size() && SceAsciiIsDigit(s[n])) {
         if (value < 1000000000L)
             value = value * 10 + (s[n] - '0');
         ++n;
@@ -147,7 +133,7 @@ int TCaptureLogfile::Open()
     }
     stream.open(name.Path(), std::ios::out | std::ios::app);
     if (!stream.is_open())
-        return Fail(kStatusOpenOutput, name.Path());
+        return Fail(ESP_CANT_OPEN_OUTPUT, name.Path());
     isOpen = 1;
     ResetStats();
     return 1;
@@ -161,7 +147,7 @@ int TCaptureLogfile::Close()
     stream.close();
     if (stream.fail()) {
         stream.clear();
-        return Fail(kStatusCloseError, name.Path());
+        return Fail(ESP_CLOSE_ERROR, name.Path());
     }
     return 1;
 }

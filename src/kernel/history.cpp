@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "kernel/ascii.h"
 #include "kernel/literals.h"
 
 // ---------------------------------------------------------------------------
@@ -106,7 +107,7 @@ namespace {
 
 void SkipBlanks(const char*& p)
 {
-    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+    while (SceAsciiIsSpace(*p))
         ++p;
 }
 

@@ -2,24 +2,14 @@
 // `@` include lines.
 #include "kernel/linereader.h"
 
-#include <cctype>
 #include <cstring>
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "kernel/ascii.h"
 #include "kernel/pathname.h"
 
 namespace {
-
-enum {
-    kOpenFile = 20,
-    kOpenInclude = 21,
-    kOpenInput = 22,
-    kCircularInclude = 24,
-    kReadError = 26,
-    kSeekError = 28,
-    kEndOfFile = 30,
-};
 
 // True when both names reach the same file (device and inode).
 bool SameFile(const char* a, const char* b)
@@ -67,7 +57,7 @@ int TFileReader::OpenInputStream()
         std::fclose(stream);
         stream = nullptr;
     }
-    return Fail(kOpenFile, name);
+    return Fail(ESP_CANT_OPEN_FILE, name);
 }
 
 int TFileReader::Open()
@@ -136,7 +126,7 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
     if (!readAny || std::ferror(stream)) {
         const bool atEnd = !std::ferror(stream);
         MarkLocation(nullptr);
-        return Fail(atEnd ? kEndOfFile : kReadError);
+        return Fail(atEnd ? ESP_END_OF_FILE : ESP_READ_ERROR);
     }
     if (n > 0 && buffer[n - 1] == '\r')
         buffer[n - 1] = '\0';
@@ -164,7 +154,7 @@ int TFileReader::Reopen()
     if (savedPos != 0) {
         if (fseeko(stream, static_cast<off_t>(savedPos), SEEK_SET) != 0) {
             Close();
-            return Fail(kSeekError, name);
+            return Fail(ESP_SEEK_ERROR, name);
         }
         savedPos = 0;
     }
@@ -370,7 +360,7 @@ ULONG32 TSourceReader::GetLineNum() const
 char* TSourceReader::ParseInclude(const char* line)
 {
     const char* p = line;
-    while (*p && std::isspace(static_cast<unsigned char>(*p)))
+    while (*p && SceAsciiIsSpace(*p))
         ++p;
     if (*p != '@')
         return nullptr;
@@ -396,8 +386,8 @@ int TSourceReader::OpenInclude(const char* fileName)
         TheFailure(*child);
         current->MarkLocation(this);
         delete child;
-        if (Status() == kOpenFile || Status() == kOpenInput)
-            Fail(kOpenInclude);
+        if (Status() == ESP_CANT_OPEN_FILE || Status() == ESP_CANT_OPEN_INPUT)
+            Fail(ESP_CANT_OPEN_INCLUDE);
         return 0;
     }
     current->Close();  // keeps one file open however deep the chain
@@ -407,7 +397,7 @@ int TSourceReader::OpenInclude(const char* fileName)
         current = child->GetParent();
         delete child;
         current->MarkLocation(this);
-        return Fail(kCircularInclude);
+        return Fail(ESP_CIRCULAR_INCLUDE);
     }
     return 1;
 }
@@ -418,7 +408,7 @@ int TSourceReader::GetLine(char* buffer, int size, char delimiter)
         return Fail();
     for (;;) {
         if (!current->GetLine(buffer, size, delimiter)) {
-            if (current->Status() == kEndOfFile && current->GetParent() && ReturnToParent())
+            if (current->Status() == ESP_END_OF_FILE && current->GetParent() && ReturnToParent())
                 continue;
             // A read failure carries its location already; add it only when
             // missing (a failed reopen), so the location is not written twice.

@@ -13,8 +13,8 @@
 //
 // Lines end with LF; a CR before the LF is dropped, so CRLF files read as plain
 // lines. All readers carry `ESP`: an operation returns non-zero on success or 0
-// with the reason recorded. `GetLine` returning 0 with status 30 ("End of file
-// on input") is the normal end. A reader is used by one thread.
+// with the reason recorded. `GetLine` returning 0 with status ESP_END_OF_FILE
+// ("End of file on input") is the normal end. A reader is used by one thread.
 #pragma once
 
 #include <cstdio>

@@ -61,7 +61,7 @@ TEST_F(LineReaderTest, LineEndsAndLastLine)
         TFileReader reader;
         ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1) << c.text;
         EXPECT_EQ(ReadAll(reader), c.lines) << c.text;
-        EXPECT_EQ(reader.Status(), 30) << c.text;
+        EXPECT_EQ(reader.Status(), ESP_END_OF_FILE) << c.text;
         EXPECT_EQ(reader.GetLineNum(), c.lines.size()) << c.text;
         const std::string where = At("f.txt") + "(" + std::to_string(c.lines.size()) + ")";
         EXPECT_STREQ(reader.LocMsg(), where.c_str()) << c.text;
@@ -80,7 +80,7 @@ TEST_F(LineReaderTest, CloseAndReopenGoOn)
     ASSERT_EQ(reader.Close(), 1);
     EXPECT_FALSE(reader.IsOpen());
     EXPECT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 0);
-    EXPECT_EQ(reader.Status(), 1);
+    EXPECT_EQ(reader.Status(), ESP_GENERAL_FAILURE);
     EXPECT_EQ(reader.Close(), 0);
     reader.ClearError();
 
@@ -99,7 +99,7 @@ TEST_F(LineReaderTest, CloseAndReopenGoOn)
     ASSERT_EQ(reader.Close(), 1);
     fs::remove(At("f.txt"));
     EXPECT_EQ(reader.Reopen(), 0);
-    EXPECT_EQ(reader.Status(), 1);
+    EXPECT_EQ(reader.Status(), ESP_GENERAL_FAILURE);
     EXPECT_STREQ(reader.DiagMsg(), At("f.txt").c_str());
 }
 
@@ -112,7 +112,7 @@ TEST_F(LineReaderTest, NamesAndOpening)
     EXPECT_STREQ(reader.GetName(), At("f.txt").c_str());
     ASSERT_EQ(reader.Open(), 1);
     EXPECT_EQ(reader.SetName("other.txt"), 0);
-    EXPECT_EQ(reader.Status(), 1);
+    EXPECT_EQ(reader.Status(), ESP_GENERAL_FAILURE);
     EXPECT_STREQ(reader.GetName(), At("f.txt").c_str());
     EXPECT_EQ(reader.Open("dir/g.txt", static_cast<const char*>(nullptr)), 0);
     ASSERT_EQ(reader.Close(), 1);
@@ -123,7 +123,7 @@ TEST_F(LineReaderTest, NamesAndOpening)
     // Along one list: not found is the search's failure.
     TFileReader listed;
     EXPECT_EQ(listed.Open("g.txt", At("nowhere").c_str()), 0);
-    EXPECT_EQ(listed.Status(), 52);
+    EXPECT_EQ(listed.Status(), ESP_FILE_NOT_FOUND);
     ASSERT_EQ(listed.Open("g.txt", At("dir").c_str()), 1);
     EXPECT_STREQ(listed.GetName(), At("dir/g.txt").c_str());
 
@@ -136,12 +136,12 @@ TEST_F(LineReaderTest, NamesAndOpening)
 
     TFileReader missing;
     EXPECT_EQ(missing.Open("none.txt", table), 0);
-    EXPECT_EQ(missing.Status(), 20);
+    EXPECT_EQ(missing.Status(), ESP_CANT_OPEN_FILE);
     EXPECT_STREQ(missing.DiagMsg(), At("none.txt").c_str());
 
     TFileReader directory;
     EXPECT_EQ(directory.Open("dir", static_cast<const char*>(nullptr)), 0);
-    EXPECT_EQ(directory.Status(), 20);
+    EXPECT_EQ(directory.Status(), ESP_CANT_OPEN_FILE);
 }
 
 TEST_F(LineReaderTest, LongLinesComeInPieces)
@@ -150,7 +150,7 @@ TEST_F(LineReaderTest, LongLinesComeInPieces)
     TFileReader reader;
     ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1);
     EXPECT_EQ(ReadAll(reader, 5), (Lines{"abcd", "efgh", "xyz"}));
-    EXPECT_EQ(reader.Status(), 30);
+    EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
 }
 
 TEST_F(LineReaderTest, MarkLocationChainsOuterFirst)
@@ -175,7 +175,7 @@ TEST_F(LineReaderTest, ReaderForwardsAndTakesFailuresOver)
     ASSERT_TRUE(reader.IsOpen());
     EXPECT_EQ(reader.GetNestLevel(), 0);
     EXPECT_EQ(ReadAll(reader), (Lines{"a", "b"}));
-    EXPECT_EQ(reader.Status(), 30);
+    EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
     EXPECT_EQ(std::string(reader.LocMsg()), At("f.txt") + "(2)");
     EXPECT_EQ(reader.GetLineNum(), 2u);
     ASSERT_EQ(reader.Close(), 1);
@@ -183,11 +183,11 @@ TEST_F(LineReaderTest, ReaderForwardsAndTakesFailuresOver)
 
     TReader missing("none.txt", nullptr);
     EXPECT_FALSE(missing.IsOpen());
-    EXPECT_EQ(missing.Status(), 20);
+    EXPECT_EQ(missing.Status(), ESP_CANT_OPEN_FILE);
     char buf[8];
     missing.ClearError();
     EXPECT_EQ(missing.GetLine(buf, sizeof buf, '\n'), 0);
-    EXPECT_EQ(missing.Status(), 1);
+    EXPECT_EQ(missing.Status(), ESP_GENERAL_FAILURE);
 }
 
 TEST_F(LineReaderTest, CircularChains)
@@ -241,7 +241,7 @@ TEST_F(LineReaderTest, SourceReaderNestedIncludes)
     }
     EXPECT_EQ(lines, (Lines{"one", "i1", "x", "y", "i3", "three"}));
     EXPECT_EQ(levels, (std::vector<int>{0, 1, 2, 2, 1, 0}));
-    EXPECT_EQ(reader.Status(), 30);
+    EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
     // The end of the primary file is marked once.
     EXPECT_EQ(std::string(reader.LocMsg()), At("main.src") + "(3)");
     EXPECT_EQ(reader.GetCurrentReader(), reader.GetPrimaryReader());
@@ -258,7 +258,7 @@ TEST_F(LineReaderTest, SourceReaderMissingInclude)
     char buf[64];
     ASSERT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 1);
     EXPECT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 0);
-    EXPECT_EQ(reader.Status(), 21);
+    EXPECT_EQ(reader.Status(), ESP_CANT_OPEN_INCLUDE);
     EXPECT_EQ(std::string(reader.DiagMsg()), At("missing.txt"));
     EXPECT_EQ(std::string(reader.LocMsg()), At("main.src") + "(2)");
     EXPECT_EQ(reader.Close(), 1);
@@ -284,14 +284,14 @@ TEST_F(LineReaderTest, SourceReaderCircularIncludes)
         fs::create_symlink(At("main.src"), At("link.src"));
         TSourceReader reader("main.src", nullptr);
         ReadAll(reader);
-        EXPECT_EQ(reader.Status(), 24) << c.name;
+        EXPECT_EQ(reader.Status(), ESP_CIRCULAR_INCLUDE) << c.name;
         EXPECT_EQ(std::string(reader.DiagMsg()), At(c.included)) << c.name;
         EXPECT_EQ(std::string(reader.LocMsg()), At(c.where)) << c.name;
         // Reading does not go on after the failure.
         char buf[16];
         reader.ClearError();
         EXPECT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 0) << c.name;
-        EXPECT_EQ(reader.Status(), 1) << c.name;
+        EXPECT_EQ(reader.Status(), ESP_GENERAL_FAILURE) << c.name;
     }
 }
 
@@ -301,7 +301,7 @@ TEST_F(LineReaderTest, SourceReaderSameFileSideBySide)
     Write("part.txt", "p\n");
     TSourceReader reader("main.src", nullptr);
     EXPECT_EQ(ReadAll(reader), (Lines{"p", "p", "end"}));
-    EXPECT_EQ(reader.Status(), 30);
+    EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
 }
 
 TEST_F(LineReaderTest, SourceReaderIncludesOffAndOpenFailure)
@@ -313,7 +313,7 @@ TEST_F(LineReaderTest, SourceReaderIncludesOffAndOpenFailure)
     EXPECT_EQ(ReadAll(plain), (Lines{"@part.txt"}));
 
     TSourceReader missing("none.src", nullptr);
-    EXPECT_EQ(missing.Status(), 20);
+    EXPECT_EQ(missing.Status(), ESP_CANT_OPEN_FILE);
     EXPECT_FALSE(missing.IsOpen());
     EXPECT_EQ(missing.GetPrimaryReader(), nullptr);
 }

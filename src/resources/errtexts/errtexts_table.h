@@ -351,20 +351,31 @@ inline constexpr TMessageGroup kMessageGroups[] = {
     {3500, 3599, "Parsing hints"},
 };
 
+constexpr bool InGroup(int status, const TMessageGroup& group)
+{
+    return status >= group.first && status <= group.last;
+}
+
 // The group of a status code, or null.
 constexpr const TMessageGroup* GroupOf(int status)
 {
     for (const TMessageGroup& group : kMessageGroups)
-        if (status >= group.first && status <= group.last)
+        if (InGroup(status, group))
             return &group;
     return nullptr;
 }
 
+// Checked without comparing addresses, which g++ does not take as a constant
+// expression when the sanitizers are on.
 constexpr bool AllGrouped()
 {
-    for (const TMessageText& message : kMessageTexts)
-        if (GroupOf(message.status) == nullptr)
+    for (const TMessageText& message : kMessageTexts) {
+        bool grouped = false;
+        for (const TMessageGroup& group : kMessageGroups)
+            grouped = grouped || InGroup(message.status, group);
+        if (!grouped)
             return false;
+    }
     return true;
 }
 
