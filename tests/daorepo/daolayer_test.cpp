@@ -447,6 +447,39 @@ TEST_F(DaoLayerTest, TwoHandlesOfOneProcessConflictOverARowLock)
     mine.CancelUpdate();
 }
 
+TEST_F(DaoLayerTest, AReadAfterALockOrAWriteSeesTheRowAsItIsThen)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    Add(rs, 1, 1, "first");
+    DAORSETBINDING bind = {2, dbBindLPSTRING, 0, 8};
+    char name[8] = "";
+    auto rename = [](CdbDatabase& on, const char* to) {
+        CdbRecordset other = on.OpenRecordset("Item");
+        other.Seek("=", 2, 1, 1);
+        other.Edit();
+        other.GetField(2).SetValue(to);
+        other.Update();
+    };
+
+    // Written by another handle between the seek and the lock: the row read
+    // under the lock is the written one.
+    CdbDBEngine otherEngine;
+    CdbDatabase other = otherEngine.GetWorkspace(0).OpenDatabase(file.c_str());
+    rs.Seek("=", 2, 1, 1);
+    rename(other, "second");
+    rs.Edit();
+    ASSERT_EQ(rs.GetRowsEx(name, sizeof name, &bind, 1, nullptr, 0, 1), 1);
+    EXPECT_STREQ(name, "second");
+    rs.CancelUpdate();
+
+    // Written through the same handle between the seek and the read.
+    rs.Seek("=", 2, 1, 1);
+    rename(db, "third");
+    ASSERT_EQ(rs.GetRowsEx(name, sizeof name, &bind, 1, nullptr, 0, 1), 1);
+    EXPECT_STREQ(name, "third");
+    EXPECT_EQ(rs.GetField(2).GetValue().GetText(), "third");
+}
+
 TEST_F(DaoLayerTest, DeleteRefusesAnOpenDatabaseAndRemovesEverySideFile)
 {
     CdbRecordset rs = db.OpenRecordset("Item");

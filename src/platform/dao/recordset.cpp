@@ -48,6 +48,17 @@ struct RecordsetState {
 
     CdbBookmark lastModified;
 
+    // The row that the last move or seek found, read by the same statement
+    // (as DAO reads a row when it moves onto it): it serves the read that
+    // follows at once, and only that one. Any other call of the recordset
+    // drops it, and so does a write of the connection; so a row is never
+    // served from before a lock was taken or a write was made.
+    std::vector<int> rowColumns;  // the columns the moves read after the key
+    std::vector<CdbVariant> row;
+    bool rowCached = false;
+    sqlite3_int64 rowChanges = 0;
+    void DropRow() { rowCached = false; }
+
     Connection& Conn() const
     {
         connection->Handle();
@@ -74,12 +85,37 @@ struct RecordsetState {
     // The first key of a query over the key, if any.
     bool FirstKey(const std::string& sql, const Key* bound, Key& found)
     {
+        DropRow();
         Statement stmt(Conn(), sql);
         if (bound)
             BindKey(stmt, *bound);
         if (!stmt.Step())
             return false;
         found = ReadKey(stmt);
+        row.assign(def.Fields().size(), CdbVariant());
+        for (std::size_t i = 0; i < rowColumns.size(); ++i) {
+            int column = KeyCount() + static_cast<int>(i);
+            if (stmt.ColumnIsNull(column))
+                continue;
+            std::size_t field = static_cast<std::size_t>(rowColumns[i]);
+            if (def.Fields()[field].type == dbLong)
+                row[field] = CdbVariant(stmt.ColumnLong(column));
+            else
+                row[field] = CdbVariant(stmt.ColumnBytes(column));
+        }
+        rowCached = true;
+        rowChanges = sqlite3_total_changes64(connection->Handle());
+        return true;
+    }
+    // The row found by the last move, when it may serve a read of `columns`.
+    bool RowServes(const std::vector<int>& columns) const
+    {
+        if (!rowCached || position != OnRow || sqlite3_total_changes64(connection->Handle()) != rowChanges)
+            return false;
+        for (int c : columns) {
+            if (def.Fields()[static_cast<std::size_t>(c)].type == dbMemo)
+                return false;
+        }
         return true;
     }
     bool IsEmpty()
@@ -138,6 +174,21 @@ struct RecordsetState {
 };
 
 namespace {
+
+// Copies a value into its field of a row buffer; no value leaves the field
+// as it was, a text too long for it is cut to fit.
+void PutField(char* row, const DAORSETBINDING& b, const CdbVariant& value)
+{
+    if (value.GetKind() == CdbVariant::Long) {
+        std::uint32_t number = value.GetLong();
+        std::memcpy(row + b.offset, &number, sizeof number);
+    } else if (value.GetKind() == CdbVariant::Text) {
+        const std::string& bytes = value.GetText();
+        std::size_t n = bytes.size() < b.size - 1 ? bytes.size() : b.size - 1;
+        std::memcpy(row + b.offset, bytes.data(), n);
+        row[b.offset + n] = '\0';
+    }
+}
 
 std::string Join(const std::vector<std::string>& parts, const char* separator)
 {
@@ -223,7 +274,16 @@ CdbRecordset OpenTable(std::shared_ptr<Connection> connection, const CdbTableDef
     state->ascending = " ORDER BY " + Join(asc, ",") + " LIMIT 1";
     state->descending = " ORDER BY " + Join(desc, ",") + " LIMIT 1";
     RecordsetState& st = *state;
-    std::string keysFrom = "SELECT " + st.keyList + st.From();
+    // Moves and seeks read the row they find with its key: every column but
+    // the long texts.
+    std::string keysFrom = "SELECT " + st.keyList;
+    for (std::size_t i = 0; i < def.Fields().size(); ++i) {
+        if (def.Fields()[i].type != dbMemo) {
+            st.rowColumns.push_back(static_cast<int>(i));
+            keysFrom += "," + Quote(def.Fields()[i].name);
+        }
+    }
+    keysFrom += st.From();
     st.sqlFirst = keysFrom + st.ascending;
     st.sqlLast = keysFrom + st.descending;
     st.sqlNext = keysFrom + " WHERE " + st.keyTuple + ">" + st.paramTuple + st.ascending;
@@ -283,6 +343,7 @@ void CdbRecordset::Close()
 {
     if (!state)
         return;
+    state->DropRow();
     state->EndEdit();
     state.reset();
 }
@@ -316,6 +377,8 @@ bool CdbRecordset::GetLockEdits() const
 void CdbRecordset::SetIndex(const char* name)
 {
     RecordsetState& s = State();
+    s.DropRow();
+    s.DropRow();
     if (!name || s.def.Indexes()[0].GetName() != name)
         dao::Throw(DAOERR_ITEM_NOT_FOUND, name ? name : "");
 }
@@ -446,34 +509,35 @@ long CdbRecordset::GetRowsEx(
     std::vector<int> columns;
     for (long i = 0; i < count; ++i) {
         const DAORSETBINDING& b = bindings[i];
-        s.Field(b.index);
         bool fits = static_cast<std::uint64_t>(b.offset) + b.size <= static_cast<std::uint64_t>(rowSize);
-        bool typeOk = (b.type == dbBindI4 && b.size == 4) || (b.type == dbBindLPSTRING && b.size > 0);
+        bool isLong = s.Field(b.index).type == dbLong;
+        bool typeOk =
+            (b.type == dbBindI4 && b.size == 4 && isLong) || (b.type == dbBindLPSTRING && b.size > 0 && !isLong);
         if (!fits || !typeOk)
             dao::Throw(DAOERR_INVALID_ARGUMENT);
         columns.push_back(b.index);
     }
     if (s.position != RecordsetState::OnRow)
         return 0;
+    char* row = static_cast<char*>(rowBuffer);
+    if (s.RowServes(columns)) {
+        s.DropRow();
+        for (long i = 0; i < count; ++i)
+            dao::PutField(row, bindings[i], s.row[static_cast<std::size_t>(bindings[i].index)]);
+        return 1;
+    }
     dao::Statement stmt(s.Conn(), s.ReadSql(columns));
     s.BindKey(stmt, s.key);
     if (!stmt.Step())
         return 0;
-    char* row = static_cast<char*>(rowBuffer);
     for (long i = 0; i < count; ++i) {
-        const DAORSETBINDING& b = bindings[i];
         int column = static_cast<int>(i);
         if (stmt.ColumnIsNull(column))
             continue;
-        if (b.type == dbBindI4) {
-            std::uint32_t value = stmt.ColumnLong(column);
-            std::memcpy(row + b.offset, &value, sizeof value);
-        } else {
-            std::string bytes = stmt.ColumnBytes(column);
-            std::size_t n = bytes.size() < b.size - 1 ? bytes.size() : b.size - 1;
-            std::memcpy(row + b.offset, bytes.data(), n);
-            row[b.offset + n] = '\0';
-        }
+        if (bindings[i].type == dbBindI4)
+            dao::PutField(row, bindings[i], CdbVariant(stmt.ColumnLong(column)));
+        else
+            dao::PutField(row, bindings[i], CdbVariant(stmt.ColumnBytes(column)));
     }
     return 1;
 }
@@ -481,6 +545,7 @@ long CdbRecordset::GetRowsEx(
 void CdbRecordset::Edit()
 {
     RecordsetState& s = State();
+    s.DropRow();
     s.RequireRow();
     bool sameRow = s.editMode == RecordsetState::Editing && s.editLocked && s.editKey == s.key;
     s.EndEdit(sameRow);
@@ -499,6 +564,7 @@ void CdbRecordset::Edit()
 void CdbRecordset::AddNew()
 {
     RecordsetState& s = State();
+    s.DropRow();
     s.Conn();
     s.EndEdit();
     s.StartEdit(RecordsetState::Adding);
@@ -507,6 +573,7 @@ void CdbRecordset::AddNew()
 void CdbRecordset::Update(int, bool)
 {
     RecordsetState& s = State();
+    s.DropRow();
     dao::Connection& conn = s.Conn();
     if (s.editMode == RecordsetState::NoEdit)
         dao::Throw(DAOERR_UPDATE_WITHOUT_EDIT);
@@ -586,6 +653,7 @@ void CdbRecordset::Update(int, bool)
 void CdbRecordset::CancelUpdate()
 {
     RecordsetState& s = State();
+    s.DropRow();
     if (s.editMode == RecordsetState::NoEdit)
         dao::Throw(DAOERR_UPDATE_WITHOUT_EDIT);
     s.EndEdit();
@@ -599,6 +667,7 @@ int CdbRecordset::GetEditMode() const
 void CdbRecordset::Delete()
 {
     RecordsetState& s = State();
+    s.DropRow();
     dao::Connection& conn = s.Conn();
     s.RequireRow();
     std::int64_t offset = s.LockOffset(s.key);
@@ -632,6 +701,7 @@ CdbBookmark CdbRecordset::GetBookmark() const
 void CdbRecordset::SetBookmark(const CdbBookmark& bookmark)
 {
     RecordsetState& s = State();
+    s.DropRow();
     s.EndEdit();
     if (!bookmark.valid)
         dao::Throw(DAOERR_INVALID_ARGUMENT);
@@ -667,6 +737,8 @@ CdbVariant CdbField::GetValue() const
     if (s.editMode != RecordsetState::NoEdit && (s.dirty[i] || s.editMode == RecordsetState::Adding))
         return s.buffer[i];
     s.RequireRow();
+    if (s.editMode == RecordsetState::NoEdit && s.RowServes({index}))
+        return s.row[i];
     dao::Statement stmt(s.Conn(), "SELECT " + dao::Quote(field.name) + s.From() + " WHERE " + s.keyEquals);
     s.BindKey(stmt, s.key);
     if (!stmt.Step())
@@ -737,6 +809,7 @@ private:
 std::int64_t CdbField::FieldSize() const
 {
     RecordsetState& s = *state;
+    s.DropRow();
     const CdbFieldDef& field = s.Field(index);
     s.RequireRow();
     BlobReader reader(s, field.name);
@@ -749,6 +822,7 @@ std::int64_t CdbField::FieldSize() const
 std::string CdbField::GetChunk(std::int64_t offset, std::int64_t length) const
 {
     RecordsetState& s = *state;
+    s.DropRow();
     const CdbFieldDef& field = s.Field(index);
     s.RequireRow();
     if (offset < 0 || length < 0)
@@ -776,6 +850,7 @@ std::string CdbField::GetChunk(std::int64_t offset, std::int64_t length) const
 void CdbField::AppendChunk(const std::string& bytes)
 {
     RecordsetState& s = *state;
+    s.DropRow();
     const CdbFieldDef& field = s.Field(index);
     if (s.editMode == RecordsetState::NoEdit)
         dao::Throw(DAOERR_UPDATE_WITHOUT_EDIT);

@@ -2,10 +2,13 @@
 //
 // A `CdbRecordset` is a cursor over one table in primary key order (a key of
 // one or two Long columns), with the states before the first row (BOF) and
-// past the last row (EOF); an empty table is both. The cursor stands on a key,
-// not on a copy of the row: every read asks the database, so rows written by
-// other handles and processes are seen at once, and a row deleted under the
-// cursor reads as no row while moves still go on from its key.
+// past the last row (EOF); an empty table is both. The cursor stands on a key:
+// rows written by other handles and processes are seen by the next move or
+// read, and a row deleted under the cursor reads as no row while moves still
+// go on from its key. A move or seek reads the row it finds with it, as DAO
+// does, and the read that follows at once is served from that; any other
+// call in between (an edit and its lock among them) or a write of the handle
+// drops it, so a row read under a lock is always read after the lock.
 //
 // Editing follows DAO. `Edit` starts an edit of the current row and, with
 // pessimistic locking (`SetLockEdits(true)`, the default), takes the row's
