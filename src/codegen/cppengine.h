@@ -186,7 +186,8 @@ public:
     // Before a definition outside the class (`definition` 1) the defaults
     // are left out: C++ allows them only once.
     int GenTemplateParmList(int definition = 0);
-    // One line per base class, from the first base row on.
+    // One line per base class, from the first base row on; the separators
+    // stay valid whichever tagged bases are left out.
     int GenBaseClassList(ULONG32 firstBaseItem);
     int GenInheritedTypedef();
     int GenFriends();
@@ -247,6 +248,8 @@ public:
     int GenClassWizVirtFns();
     int GenClassWizMsgFns();
     int GenClassWizInsertMarker();
+    // The dispatch and the event members (with the dispatch data) of a
+    // ClassWizard class in blocks of their own; nothing without such items.
     bool GenClassWizDispatchSection();
     bool GenClassWizEventSection();
     int GenOwlDeclarations();
