@@ -7,6 +7,8 @@ PACKAGES=(
   g++
   cmake
   clang-format
+  clang
+  libclang-rt-14-dev
   make
   pkg-config
   googletest

@@ -2,6 +2,7 @@
 // reading single lines back.
 #include "kernel/capturelog.h"
 
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -34,18 +35,22 @@ bool StartsWith(const std::string& s, const char* prefix)
     return s.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-// The decimal digits at the start of s, removed from it; 0 when there are none.
-int TakeNumber(std::string& s)
+// The decimal digits at the start of s, removed from it, into `value` (0 when
+// there are none). False for a number beyond an int: such a line is no entry
+// that was written, and a wrapped number would name another status or line.
+bool TakeNumber(std::string& s, int& value)
 {
     std::string::size_type n = 0;
-    long value = 0;
+    long long v = 0;
     while (n < s.size() && SceAsciiIsDigit(s[n])) {
-        if (value < 1000000000L)
-            value = value * 10 + (s[n] - '0');
+        v = v * 10 + (s[n] - '0');
+        if (v > INT_MAX)
+            return false;
         ++n;
     }
     s.erase(0, n);
-    return static_cast<int>(value);
+    value = static_cast<int>(v);
+    return true;
 }
 
 // Removes a leading `c` and the white space around what follows.
@@ -56,11 +61,13 @@ void DropLeading(std::string& s, char c)
     TrimBothEnds(s);
 }
 
-// The rest of an entry line after its severity name: number, file, line, text.
-void ParseEntryRest(std::string rest, TCaptureLogfile::LOG_ENTRY_ATTR& attr)
+// The rest of an entry line after its severity name: number, file, line,
+// text. False when a number is out of range.
+bool ParseEntryRest(std::string rest, TCaptureLogfile::LOG_ENTRY_ATTR& attr)
 {
     TrimBothEnds(rest);
-    attr.number = TakeNumber(rest);
+    if (!TakeNumber(rest, attr.number))
+        return false;
     TrimBothEnds(rest);
     DropLeading(rest, ':');
 
@@ -81,10 +88,12 @@ void ParseEntryRest(std::string rest, TCaptureLogfile::LOG_ENTRY_ATTR& attr)
         rest.clear();
     }
     attr.file = file.c_str();
-    attr.line = TakeNumber(rest);
+    if (!TakeNumber(rest, attr.line))
+        return false;
     DropLeading(rest, ')');
     DropLeading(rest, ':');
     attr.text = rest.c_str();
+    return true;
 }
 
 }  // namespace
@@ -356,8 +365,7 @@ int TCaptureLogfile::ParseLogEntry(const char* line, LOG_ENTRY_ATTR& attr)
                 entry.isItem = 1;
                 entry.hasSeverity = 1;
                 entry.severity = item.severity;
-                ParseEntryRest(s.substr(std::strlen(item.prefix)), entry);
-                matched = true;
+                matched = ParseEntryRest(s.substr(std::strlen(item.prefix)), entry);
                 break;
             }
         }

@@ -143,7 +143,8 @@ public:
     // printf-style; the text is cut at 4095 characters; no end of line is added.
     void TraceMsgf(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    // Reads one line of a log into `attr` (other lines leave it unchanged).
+    // Reads one line of a log into `attr` (other lines leave it unchanged, and
+    // so does an entry whose status or line number is beyond 2147483647).
     // Always returns 1.
     static int ParseLogEntry(const char* line, LOG_ENTRY_ATTR& attr);
 

@@ -167,9 +167,9 @@ TOKENTYPE TDXDirective::ReadNumber(TDXToken& token)
 {
     const char* start = line.c_str() + position;
     const char* cursor = start;
-    unsigned short value = 0;
+    ULONG32 value = 0;
     if (!SceParseNumber(cursor, value))
-        return tokError;  // beyond 16 bits, or a prefix without digits
+        return tokError;  // beyond 32 bits, or a prefix without digits
     buffer.assign(start, static_cast<size_t>(cursor - start));
     position += static_cast<size_t>(cursor - start);
     token.number = value;

@@ -2,7 +2,7 @@
 //
 // `TDXDirective` holds one directive line and hands out its tokens one by one
 // (`GetToken`): end of line, ":", ",", strings (quoted with C escapes, or bare
-// words), unsigned 16-bit numbers and the 112 keywords of the format, whose
+// words), unsigned 32-bit numbers and the 112 keywords of the format, whose
 // ids (6 to 117) are fixed because DX files and their readers depend on them.
 // The tokenizer never fails: what cannot be read is an error token and the
 // caller decides what that means. The same tokenizer reads other short
@@ -12,17 +12,19 @@
 #include <string>
 
 #include "kernel/string.h"
+#include "kernel/types.h"
 
 // Token types. The values are fixed: 0 to 5 are the lexical classes, 6 to 117
 // the keyword ids.
 enum TOKENTYPE {
     tokError = 0,   // a character that cannot begin a token, a malformed
-                    // quoted string, or a number beyond 16 bits
+                    // quoted string, or a number beyond 32 bits
     tokEOL = 1,     // end of the line
     tokColon = 2,   // ":"
     tokComma = 3,   // ","
     tokString = 4,  // a quoted string, or a bare word that is not a keyword
-    tokNumber = 5,  // an unsigned 16-bit number
+    tokNumber = 5,  // an unsigned 32-bit number (class and item ids are 32
+                    // bits wide, so the 16-bit limit of old is gone)
 
     kwAccess = 6,
     kwArchiveStatus,
@@ -155,14 +157,14 @@ public:
 
     TOKENTYPE Type() const { return type; }
     const char* Str() const { return text; }
-    unsigned short Number() const { return number; }
+    ULONG32 Number() const { return number; }
 
 private:
     friend class TDXDirective;
 
     TOKENTYPE type = tokError;
     String text;
-    unsigned short number = 0;
+    ULONG32 number = 0;
 };
 
 // One directive line and a read position in it.

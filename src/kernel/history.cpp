@@ -1,6 +1,7 @@
 #include "kernel/history.h"
 
 #include <cstring>
+#include <vector>
 
 #include "kernel/ascii.h"
 #include "kernel/literals.h"
@@ -95,10 +96,18 @@ String TAppWindowInfo::Format() const
         text << "," << width << "," << height;
     if (extra.Len() > 0) {
         text << ";";
-        if (std::strchr(extra, ' '))
-            text << "\"" << extra << "\"";
-        else
+        // Parse trims every kind of blank from a bare text and reads a text
+        // that begins with a quote as quoted: such texts are quoted, with the
+        // quote character they do not hold.
+        bool quote = extra[0] == '"' || extra[0] == '\'';
+        for (const char* p = extra; *p && !quote; ++p)
+            quote = SceAsciiIsSpace(static_cast<unsigned char>(*p)) != 0;
+        if (quote) {
+            const char mark = std::strchr(extra, '"') && !std::strchr(extra, '\'') ? '\'' : '"';
+            text << mark << extra << mark;
+        } else {
             text << extra;
+        }
     }
     return text;
 }
@@ -157,10 +166,11 @@ int TAppWindowInfo::Parse(const char* text)
         SkipBlanks(p);
         hasExtra = 1;
         if (*p == '"' || *p == '\'') {
-            char buffer[256];
-            if (!SceParseString(p, buffer, sizeof buffer))
+            // The quoted text is never longer than the rest of the value.
+            std::vector<char> buffer(std::strlen(p) + 1);
+            if (!SceParseString(p, buffer.data(), static_cast<int>(buffer.size())))
                 return 0;
-            newExtra = buffer;
+            newExtra = buffer.data();
         } else {
             newExtra = p;
             newExtra.Trim(TrimBoth);

@@ -99,7 +99,9 @@ public:
     static const char* GetDefaultSectionName() { return szDefaultSectionName; }
 
     // The INI value: "[show;]x,y[,width,height][;extra]", the extra text in
-    // double quotes when it holds a blank.
+    // quotes when it holds any white space or begins with a quote (single
+    // quotes when it holds a double quote), so that Parse reads it back
+    // unchanged; such a text holding both kinds of quote cannot be.
     String Format() const;
     // Reads an INI value; 1 on success, 0 on a syntax error (nothing changes).
     int Parse(const char* text);

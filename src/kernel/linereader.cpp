@@ -8,6 +8,7 @@
 
 #include "kernel/ascii.h"
 #include "kernel/pathname.h"
+#include "kernel/status.h"
 
 namespace {
 
@@ -390,15 +391,16 @@ int TSourceReader::OpenInclude(const char* fileName)
             Fail(ESP_CANT_OPEN_INCLUDE);
         return 0;
     }
-    current->Close();  // keeps one file open however deep the chain
-    current = child;
+    // Tested while the including file is still open: refused, the include
+    // line is skipped and the including file reads on after it.
     if (!circularCheckOff && child->IsCircular()) {
         DiagMsg(child->GetName());
-        current = child->GetParent();
         delete child;
         current->MarkLocation(this);
         return Fail(ESP_CIRCULAR_INCLUDE);
     }
+    current->Close();  // keeps one file open however deep the chain
+    current = child;
     return 1;
 }
 

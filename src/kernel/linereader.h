@@ -138,7 +138,9 @@ public:
     // Closes every reader of the chain; the first failure found among them is
     // taken over (result 0).
     int Close();
-    // The next line of the primary file or of the file it includes.
+    // The next line of the primary file or of the file it includes. An
+    // include of a file that is already being read fails with status 24; the
+    // next call goes on after that include line.
     int GetLine(char* buffer, int size, char delimiter = '\n');
     // The current (innermost) file's name; null without a reader.
     const char* GetFilename() const;

@@ -45,6 +45,16 @@ String CurrentDir()
     return String(buf.data());
 }
 
+// The text as `Normalize` leaves it. Every function that reads the parts of
+// a path (absolute or not, its components) reads this form: a text stored
+// without normalising may hold `\` separators and blanks at its ends.
+String NormalizedText(const char* text)
+{
+    TPathname normal(text, 0);
+    normal.Normalize();
+    return String(normal.Path());
+}
+
 // Resolves ., .. and doubled separators of an absolute path in its text.
 String ResolveAbsolute(const char* abs, bool keepTrailingSep)
 {
@@ -248,21 +258,27 @@ int TPathname::AddFile(const char* name)
 
 int TPathname::Fullpath()
 {
+    // Normalised first, then resolved: a `\` is a separator for `.` and `..`
+    // as well, and blanks trimmed later would uncover a last `.` component.
+    const String normal = NormalizedText(path);
     String abs;
-    if (path.Len() > 0 && path.Char(0) == '/') {
-        abs = path;
+    if (normal.Len() > 0 && normal.Char(0) == '/') {
+        abs = normal;
     } else {
         abs = CurrentDir();
         if (abs.Len() == 0)
             return Fail(ESP_NO_FULL_PATH);
-        abs << "/" << path;
+        abs << "/" << normal;
     }
-    const int len = path.Len();
-    const bool trailing = len > 0 && path.Char(len - 1) == '/';
+    const int len = normal.Len();
+    const bool trailing = len > 0 && normal.Char(len - 1) == '/';
     String full = ResolveAbsolute(abs, trailing);
     if (full.Len() > SCE_MAX_PATH)
         return Fail(ESP_NO_FULL_PATH);
-    return Path(full);
+    // Not normalised again: trimming now would turn a last component that
+    // ends in blanks (".  ", "a ") into another one.
+    Store(full, 0);
+    return 1;
 }
 
 int TPathname::GetDir()
@@ -275,7 +291,9 @@ int TPathname::GetDir()
 
 int TPathname::IsRelative(int /*noDriveIsRelative*/) const
 {
-    return path.Len() == 0 || !IsSep(path.Char(0));
+    // The same reading as Fullpath's: blanks before the first separator go.
+    const String normal = NormalizedText(path);
+    return normal.Len() == 0 || normal.Char(0) != '/';
 }
 
 // ---------------------------------------------------------------------------
@@ -412,11 +430,10 @@ int TPathname::Search(const char* dirList, int noDriveIsRelative)
     if (path.Len() == 0)
         return Fail(ESP_FILENAME_REQUIRED);
     if (!IsRelative(noDriveIsRelative))
-        return Exists();
+        return TPathname(NormalizedText(path)).Exists();
 
-    String name(path);
-    if (IsSep(name.Char(0)))
-        name.Delete(0, 1);
+    // Each element gets the name with `/` separators, as Fullpath reads it.
+    const String name = NormalizedText(path);
 
     String list;
     if (dirList && dirList[0] == '?') {

@@ -84,16 +84,17 @@ public:
     // `TrimPrefix`, `AddPathSep`, then `File(name)`; 1 when both were added.
     int AddFile(const char* name);
 
-    // Makes the text absolute: the current directory is put before a relative
-    // path and the components ., .. and doubled separators are resolved in the
-    // text (symbolic links are not followed, the file need not exist).
-    // Status ESP_NO_FULL_PATH on failure.
+    // Makes the text absolute: the text is normalised, the current directory
+    // is put before a relative path, and the components ., .. and doubled
+    // separators are resolved in the text (symbolic links are not followed,
+    // the file need not exist). Status ESP_NO_FULL_PATH on failure.
     int Fullpath();
     // Sets the text to the current directory; status ESP_CANT_GET_DIRECTORY
     // when unreadable.
     int GetDir();
-    // A path is relative unless it begins with a separator. With one root and
-    // no drives the flag changes nothing: a rooted path is fully absolute.
+    // A path is relative unless its normalised text begins with a separator.
+    // With one root and no drives the flag changes nothing: a rooted path is
+    // fully absolute.
     int IsRelative(int noDriveIsRelative) const;
 
     // 0 for the empty path; 1 when the file or directory exists.
@@ -121,11 +122,11 @@ public:
     // Makes the directory part current; this object's status is not touched.
     int ChangeFileDir();
 
-    // Finds the file along a directory list: elements are separated by `;` or
-    // `:`, an empty element is the current directory, and a list that begins
-    // with `?` is taken from the environment variable named by the rest. An
-    // absolute path is only tested for existence. Status ESP_FILE_NOT_FOUND /
-    // ESP_FILENAME_REQUIRED.
+    // Finds the file along a directory list: elements are separated by `;`
+    // or `:`, an empty element is the current directory, and a list that
+    // begins with `?` is taken from the environment variable named by the rest.
+    // The name is read normalised; an absolute one is only tested for
+    // existence. Status ESP_FILE_NOT_FOUND / ESP_FILENAME_REQUIRED.
     int Search(const char* dirList, int noDriveIsRelative);
     // Searches each list of a null-terminated array until one succeeds.
     int Search(const char* const* dirLists, int noDriveIsRelative);

@@ -3,6 +3,7 @@
 #include "kernel/ascii.h"
 
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -162,7 +163,14 @@ int TProfileMapSubSystem::MapEnum(int list, const char* text, int* values, int& 
         case tokComma:
             break;
         case tokNumber:
-            values[count++] = token.Number();
+            // The DX tokens read 32-bit ids; the numbers of a set stay
+            // within the 16 bits they always had.
+            if (token.Number() > USHRT_MAX) {
+                Fail(ESP_INVALID_PROFILE_VALUE);
+                DiagMsg(text ? text : "");
+                return 0;
+            }
+            values[count++] = static_cast<int>(token.Number());
             break;
         case tokString: {
             int value = 0;

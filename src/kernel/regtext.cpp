@@ -198,6 +198,7 @@ int TRegisteredTextTable::TxtOpen(TRegisteredText text)
     chunkLen = 0;
     readIndex = 0;
     lastChunk = 0;
+    lineGoesOn = 0;
     reading = 1;
     return 1;
 }
@@ -224,29 +225,43 @@ int TRegisteredTextTable::TxtGetLine(char* buffer, unsigned size)
         return Fail(ESP_PRECONDITION_FAILURE);
     if (readIndex >= chunkLen && !TxtLoadNextChunk())
         return 0;
-    if (Status() == ESP_OVERFLOW)
-        ClearError();  // the previous call stopped inside this line
-    else if (chunkBuf[readIndex] == ' ')
+    // The leading blank belongs to a line's start only, not to the piece after
+    // a full buffer (the caller may have cleared the status in between).
+    if (lineGoesOn) {
+        // The status that the previous call stopped with is answered now.
+        if (Status() == ESP_OVERFLOW || Status() == ESP_PRECONDITION_FAILURE)
+            ClearError();
+    } else if (chunkBuf[readIndex] == ' ') {
         ++readIndex;
+    }
+    lineGoesOn = 0;
     unsigned used = 0;
     for (;;) {
         if (readIndex >= chunkLen) {
             if (lastChunk || !TxtLoadNextChunk()) {
                 buffer[used] = '\0';
+                lineGoesOn = 1;
                 return Fail(ESP_OVERFLOW);
             }
             continue;
         }
-        // A full buffer stops the line before its line feed is seen.
-        if (used + 1 >= size) {
-            buffer[used] = '\0';
-            return Fail(ESP_OVERFLOW);
-        }
+        // The line feed is taken before the room is checked: a line that
+        // fills the buffer exactly is whole, and an empty line is read even
+        // into a buffer of one byte.
         char c = chunkBuf[readIndex];
         if (c == '\n') {
             ++readIndex;
             buffer[used] = '\0';
             return 1;
+        }
+        if (used + 1 >= size) {
+            buffer[used] = '\0';
+            lineGoesOn = 1;
+            // A buffer that takes no character at all would answer the same
+            // piece for ever: refused, the position unchanged.
+            if (used == 0)
+                return Fail(ESP_PRECONDITION_FAILURE);
+            return Fail(ESP_OVERFLOW);
         }
         buffer[used++] = c;
         ++readIndex;

@@ -81,8 +81,12 @@ public:
     // Reading: one text at a time, from TxtOpen to TxtClose.
     int TxtOpen(TRegisteredText text);
     // The next line without its leading blank and line feed. 1 for a whole
-    // line; status ESP_OVERFLOW when the buffer filled up first (the next call
-    // goes on with the same line); status ESP_END_OF_FILE after the last line.
+    // line (one of exactly size - 1 characters included); status ESP_OVERFLOW
+    // when the buffer filled up first (the next call goes on with the same
+    // line); status ESP_END_OF_FILE after the last line. A buffer of one byte
+    // reads empty lines and the end of a line; with a character next it can
+    // take nothing and is refused with status ESP_PRECONDITION_FAILURE, the
+    // position unchanged.
     int TxtGetLine(char* buffer, unsigned size);
     int TxtLoadNextChunk();
     const char* TxtGetChunkPtr() const { return reading ? chunkBuf : nullptr; }
@@ -124,6 +128,7 @@ private:
     int readIndex = 0;
     LONG32 chunkOffset = 0;
     int lastChunk = 0;
+    int lineGoesOn = 0;  // the last TxtGetLine stopped inside a line
     LONG32 textEnd = 0;  // offset after the open text's last byte
     LONG32 lastPos = -1;
     int lastReadCount = -1;

@@ -280,4 +280,8 @@ enum ESP_STATUS : int {
     ESP_HINT_MULTIPLE_DECLARATIONS = 3506,
     ESP_HINT_NESTED_INITIALIZERS = 3507,
     ESP_HINT_MISMATCHED_BRACES = 3508,
+
+    // A DX file of a later version than the reader knows; the diagnostic is
+    // the file's level. The message library holds no text for it.
+    ESP_DX_LEVEL_TOO_HIGH = 9999,
 };

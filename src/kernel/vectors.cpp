@@ -394,18 +394,28 @@ int TMRUArgv::Add(char* s, int copy)
 {
     if (!s)
         return 0;
-    int found = Find(s, 0);
-    if (found == 0)
-        return 1;
-    if (found > 0) {
-        if (argv[found] == s) {
-            // The caller handed us our own entry: move it, never free it.
-            DeleteAt(found, DeleteNever);
-            copy = 0;
-        } else {
-            DeleteAt(found, DeleteIfOwner);
+    // The caller may hand us one of our own entries, uncopied (a history list
+    // offers its texts for reuse). It is found by address, not by text: a list
+    // read from a settings file can hold the same text twice, and an equal
+    // entry before it is another allocation.
+    int own = -1;
+    for (int i = 0; i < argc; ++i) {
+        if (argv[i] == s) {
+            own = i;
+            break;
         }
     }
+    if (own == 0 || (own < 0 && Find(s, 0) == 0))
+        return 1;
+    if (own > 0) {
+        // Moved, never freed nor copied: the caller still holds it.
+        DeleteAt(own, DeleteNever);
+        copy = 0;
+    }
+    // Every other entry of the same text goes, so none is left behind that
+    // shares the moved one's storage and none stays a duplicate.
+    for (int found = Find(s, 0); found >= 0; found = Find(s, found))
+        DeleteAt(found, DeleteIfOwner);
     if (expand == 0 && argc == capacity - 1)
         DeleteAt(argc - 1, DeleteIfOwner);
     return InsertAt(s, 0, copy);

@@ -239,6 +239,8 @@ public:
 
     using TArgv::Add;
     // Moves an equal entry (or adds s) to the front. When s already is the
-    // first entry nothing changes, the result is 1 and s is not stored.
+    // first entry nothing changes, the result is 1 and s is not stored. One of
+    // the vector's own entries handed back is moved itself (never copied or
+    // freed), and every other entry equal to s is removed.
     int Add(char* s, int copy) override;
 };

@@ -379,6 +379,10 @@ int ProfileWriteString(const char* section, const char* key, const char* value, 
         changed = SetKey(doc, sect, name, value);
     if (!changed)
         return 1;
-    const std::string text = Serialize(doc);
+    // The byte-order mark that the reader skipped is written back: without it
+    // the bytes after it would be read differently (another mark there would
+    // then be skipped, and the line behind it become a section).
+    const bool bom = content.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    const std::string text = (bom ? "\xEF\xBB\xBF" : "") + Serialize(doc);
     return TAtomicFile::Replace(file, text.data(), text.size()) ? 1 : 0;
 }

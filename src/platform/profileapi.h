@@ -4,8 +4,8 @@
 // File format: lines of section headers ("[name]") and, under each, key lines
 // ("key=value"). Lines whose first non-blank character is ';' or '#' are
 // comments; blank lines and comments are kept when a file is rewritten. Files
-// may use LF or CRLF line ends and may begin with a UTF-8 byte-order mark;
-// written files use LF. Keys before the first section belong to no section
+// may use LF or CRLF line ends and may begin with a UTF-8 byte-order mark,
+// which a rewrite keeps; written files use LF. Keys before the first section belong to no section
 // and are never read.
 //
 // Reading: section and key names match without regard to (ASCII) case and are

@@ -394,6 +394,7 @@ TEST_F(CaptureLogTest, ParseLogEntryTable)
         {"Info 5: f.cpp :9: text", 0, 1, 0, 0, 1, 2, 5, 9, "f.cpp", "text"},
         {"Error : (x", 0, 1, 0, 0, 1, 0, 0, 0, "", "x"},
         {"Error x", 0, 1, 0, 0, 1, 0, 0, 0, "x", ""},
+        {"Error 2147483647: f.cpp(2147483647): x", 0, 1, 0, 0, 1, 0, 2147483647, 2147483647, "f.cpp", "x"},
         {"File:   /a b/c.cpp  ", 1, 0, 0, 0, 0, 0, 0, -1, "/a b/c.cpp", ""},
         {"  two blanks", 0, 0, 1, 0, 0, 0, 0, -1, "", " two blanks"},
         {"\t tab", 0, 0, 0, 1, 0, 0, 0, -1, "", " tab"},
@@ -405,7 +406,11 @@ TEST_F(CaptureLogTest, ParseLogEntryTable)
     Log::LOG_ENTRY_ATTR attr;
     attr.number = 77;
     attr.file = "kept";
-    for (const char* other : {"", "-Trace: x", "Trace 3: x", "Errors 1: x", "File:x", "error 1: x"}) {
+    // Numbers beyond an int would wrap into another status or line: refused.
+    for (const char* other :
+        {"", "-Trace: x", "Trace 3: x", "Errors 1: x", "File:x", "error 1: x", "Error 4294967297: f.cpp(3): x",
+            "Warning 2147483648: x", "Info 1: f.cpp(4294967298): x", "Error 99999999999999999999: x"}) {
+        SCOPED_TRACE(other);
         EXPECT_EQ(Log::ParseLogEntry(other, attr), 1);
         EXPECT_EQ(attr.number, 77);
         EXPECT_STREQ(attr.file, "kept");

@@ -288,8 +288,13 @@ TEST(DXTokenTest, Numbers)
         {"0o17", tokNumber, "0o17", 15},
         {"0d09", tokNumber, "0d09", 9},
         {"65535", tokNumber, "65535", 65535},
-        {"65536", tokError, "", 0},
-        {"70000", tokError, "", 0},
+        // Class and item ids are 32 bits: numbers beyond 16 bits read whole.
+        {"65536", tokNumber, "65536", 65536},
+        {"70000", tokNumber, "70000", 70000},
+        {"4294967295", tokNumber, "4294967295", 4294967295u},
+        {"0xFFFFFFFF", tokNumber, "0xFFFFFFFF", 4294967295u},
+        {"4294967296", tokError, "", 0},
+        {"0x100000000", tokError, "", 0},
         {"0x", tokError, "", 0},
     };
     for (const Case& c : cases) {

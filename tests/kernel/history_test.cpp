@@ -80,6 +80,25 @@ TEST_F(HistoryCacheTest, ReadsStoredListNewestFirstAndKeepsItsDepth)
     EXPECT_EQ(other->Argc(), 10);
 }
 
+// A settings file that names one text twice: using the later one put one
+// pointer into two slots, and saving or dropping the list freed it twice.
+TEST_F(HistoryCacheTest, StoredDuplicateUsedAgainIsKeptOnce)
+{
+    for (const char* key : {"0", "1", "2"})
+        ASSERT_TRUE(ini.WriteString("@Find", key, key[0] == '0' ? "b" : "a"));
+    {
+        THistoryCache cache(&ini);
+        TArgv* list = cache.GetHistory("Find");
+        ASSERT_EQ(list->Argc(), 3);
+        char* third = (*list)[2];
+        EXPECT_EQ(list->Add(third, 0), 1);
+        EXPECT_EQ((*list)[0], third);
+        EXPECT_EQ(list->Argc(), 2);
+        EXPECT_EQ(cache.SaveChanges(), 1);
+    }
+    EXPECT_EQ(Stored(temp.path, "Find"), "a,b");
+}
+
 TEST_F(HistoryCacheTest, IdleSavesAtMostOncePerPeriodUnderTheClock)
 {
     THistoryCache cache(&ini);
@@ -185,6 +204,9 @@ TEST(AppWindowInfoTest, FormatTable)
         {1, -5, 7, -1, 200, "", "-5,7,-1,200"},
         {1, 1, 2, -1, -1, "note", "1,2;note"},
         {2, 1, 2, 30, 40, "two words", "2;1,2,30,40;\"two words\""},
+        {1, 1, 2, -1, -1, "\tpadded\t", "1,2;\"\tpadded\t\""},
+        {1, 1, 2, -1, -1, "say \"hi\"", "1,2;'say \"hi\"'"},
+        {1, 1, 2, -1, -1, "'x", "1,2;\"'x\""},
     };
     for (const Case& c : cases) {
         TAppWindowInfo info("Main");
@@ -197,6 +219,29 @@ TEST(AppWindowInfoTest, FormatTable)
         EXPECT_STREQ(info.Format(), c.expected);
     }
     EXPECT_STREQ(TAppWindowInfo::GetDefaultSectionName(), "App Windows");
+}
+
+// Blanks of every kind at the ends of the extra text, and texts that begin
+// with a quote, were lost or broke the whole value on the way back.
+TEST(AppWindowInfoTest, ExtraTextReadsBackUnchanged)
+{
+    for (const char* extra :
+        {"\tnote", "note\t", " both ", "\r\nline\v", "a\fb", "\"quoted\"", "'single'", "it's", "plain"}) {
+        SCOPED_TRACE(extra);
+        TAppWindowInfo written("Main");
+        written.x = 5;
+        written.extra = extra;
+        TAppWindowInfo read("Main");
+        ASSERT_EQ(read.Parse(written.Format()), 1);
+        EXPECT_STREQ(read.extra, extra);
+        EXPECT_EQ(read.x, 5);
+    }
+    // The extra text is not bound to the size of a fixed buffer.
+    TAppWindowInfo longText("Main");
+    longText.extra = String(std::string(400, 'x').c_str()) + " end";
+    TAppWindowInfo read("Main");
+    ASSERT_EQ(read.Parse(longText.Format()), 1);
+    EXPECT_STREQ(read.extra, longText.extra);
 }
 
 TEST(AppWindowInfoTest, ParseTable)

@@ -375,6 +375,23 @@ TEST_F(IniFileTest, DuplicateKeysCollapseOnWrite)
     EXPECT_EQ(ReadAll(Path("d.ini")), "");
 }
 
+// A rewrite dropped the byte-order mark that the reader skips: a second mark
+// behind it was then skipped instead, and the line it hid became a section
+// that took over the keys of the section of the same name.
+TEST_F(IniFileTest, RewriteKeepsTheByteOrderMark)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    WriteAll(Path("b.ini"), bom + bom + "[A]\nk=hidden\n[a]\nk=shown\n");
+    TIniFile ini(Path("b.ini").c_str());
+    char value[32];
+    ini.GetString("A", "k", value, sizeof value);
+    EXPECT_STREQ(value, "shown");
+    EXPECT_EQ(ini.WriteString("a", "new", "n"), 1);
+    EXPECT_EQ(ReadAll(Path("b.ini")), bom + bom + "[A]\nk=hidden\n[a]\nk=shown\nnew=n\n");
+    ini.GetString("A", "k", value, sizeof value);
+    EXPECT_STREQ(value, "shown");
+}
+
 TEST_F(IniFileTest, BareNamesLiveInTheUserFolder)
 {
     TIniFile ini("bare.ini");

@@ -272,10 +272,11 @@ TEST_F(LineReaderTest, SourceReaderCircularIncludes)
         const char* sideText;
         const char* included;  // the file reported
         const char* where;     // the including file and line
+        Lines before, after;   // read before the failure, and after it
     } cases[] = {
-        {"self", "a\n@main.src\n", "", "main.src", "main.src(2)"},
-        {"further down", "a\n@side.txt\n", "s\n@main.src\n", "main.src", "side.txt(2)"},
-        {"through a link", "a\n@link.src\n", "", "link.src", "main.src(2)"},
+        {"self", "a\n@main.src\nb\n", "", "main.src", "main.src(2)", {"a"}, {"b"}},
+        {"further down", "a\n@side.txt\nz\n", "s\n@main.src\nt\n", "main.src", "side.txt(2)", {"a", "s"}, {"t", "z"}},
+        {"through a link", "a\n@link.src\n@link.src\nb", "", "link.src", "main.src(2)", {"a"}, {"b"}},
     };
     for (const Case& c : cases) {
         fs::remove(At("link.src"));
@@ -283,15 +284,22 @@ TEST_F(LineReaderTest, SourceReaderCircularIncludes)
         Write("side.txt", c.sideText);
         fs::create_symlink(At("main.src"), At("link.src"));
         TSourceReader reader("main.src", nullptr);
-        ReadAll(reader);
+        EXPECT_EQ(ReadAll(reader), c.before) << c.name;
         EXPECT_EQ(reader.Status(), ESP_CIRCULAR_INCLUDE) << c.name;
         EXPECT_EQ(std::string(reader.DiagMsg()), At(c.included)) << c.name;
         EXPECT_EQ(std::string(reader.LocMsg()), At(c.where)) << c.name;
-        // Reading does not go on after the failure.
-        char buf[16];
+        // The including file reads on after the refused include line (every
+        // further circular include is refused the same way).
         reader.ClearError();
-        EXPECT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 0) << c.name;
-        EXPECT_EQ(reader.Status(), ESP_GENERAL_FAILURE) << c.name;
+        Lines rest;
+        char buf[16];
+        while (reader.GetLine(buf, sizeof buf, '\n') || reader.Status() == ESP_CIRCULAR_INCLUDE) {
+            if (reader.Status() != ESP_CIRCULAR_INCLUDE)
+                rest.emplace_back(buf);
+            reader.ClearError();
+        }
+        EXPECT_EQ(rest, c.after) << c.name;
+        EXPECT_EQ(reader.Status(), ESP_END_OF_FILE) << c.name;
     }
 }
 

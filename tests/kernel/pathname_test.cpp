@@ -208,6 +208,54 @@ TEST_F(PathnameTest, FullpathResolvesInText)
     EXPECT_EQ(std::string(cwd), root.string());
 }
 
+// Texts stored without normalising, or built from parts that were never
+// normalised, are normalised before they are resolved: `\` separates `.`
+// and `..` too, a rooted text is not put under the current folder, and
+// blanks trimmed afterwards cannot uncover a last `.`.
+TEST_F(PathnameTest, FullpathNormalisesBeforeResolving)
+{
+    TPathname added("/srv/data/in");
+    ASSERT_EQ(added.AddFile("..\\..\\etc\\.\\passwd"), 1);
+    ASSERT_EQ(added.Fullpath(), 1);
+    EXPECT_STREQ(added, "/srv/etc/passwd");
+
+    TPathname stored("\\src\\..\\x.cpp", 0);
+    EXPECT_EQ(stored.IsRelative(0), 0);
+    ASSERT_EQ(stored.Fullpath(), 1);
+    EXPECT_STREQ(stored, "/x.cpp");
+
+    const struct {
+        const char* text;
+        std::string expected;
+    } cases[] = {
+        {".  ", root.string()},
+        {"  sub\\.\\  ", At("sub") + "/"},
+        {"a\\b\\..\\c", At("a/c")},
+        {"  /x//y/./  ", "/x/y/"},
+        {"\t\\", "/"},
+        // Blanks inside stay: a last component ".  " or "a " names that file.
+        {"x/.  /./.", At("x/.  ")},
+        {"a /.  /..", At("a ")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (int normalise : {0, 1}) {
+            TPathname raw(c.text, normalise);
+            ASSERT_EQ(raw.Fullpath(), 1);
+            EXPECT_EQ(std::string(raw), c.expected);
+        }
+    }
+    TPathname dotAdded(root.string().c_str());
+    dotAdded.AddFile(".  ");
+    ASSERT_EQ(dotAdded.Fullpath(), 1);
+    EXPECT_EQ(std::string(dotAdded), root.string());
+
+    // IsRelative reads the text as Fullpath does.
+    EXPECT_EQ(TPathname("  /x", 0).IsRelative(0), 0);
+    EXPECT_EQ(TPathname("\\x", 0).IsRelative(0), 0);
+    EXPECT_EQ(TPathname(" x/y", 0).IsRelative(0), 1);
+}
+
 TEST_F(PathnameTest, SearchAlongLists)
 {
     fs::create_directories(At("d1"));
@@ -227,6 +275,13 @@ TEST_F(PathnameTest, SearchAlongLists)
     TPathname nested("sub/f.h");
     ASSERT_EQ(nested.Search((At("d1") + ";" + At("d2")).c_str(), 0), 1);
     EXPECT_EQ(std::string(nested), At("d2/sub/f.h"));
+
+    // A name stored with `\` separators is searched for in its normal form.
+    TPathname raw("sub\\f.h ", 0);
+    ASSERT_EQ(raw.Search((At("d1") + ";" + At("d2")).c_str(), 0), 1);
+    EXPECT_EQ(std::string(raw), At("d2/sub/f.h"));
+    TPathname rawAbsolute((" " + At("g.h")).c_str(), 0);
+    EXPECT_EQ(rawAbsolute.Search("", 0), 1);
 
     // A list taken from a variable, separated as PATH is.
     TEnvOverride var("ZRVN_TEST_LIST");

@@ -185,8 +185,49 @@ TEST_F(RegTextTest, LinesLongerThanTheBufferContinue)
     };
     ASSERT_NO_FATAL_FAILURE(expectLines(
         five, {Step{0, "abc", ESP_OVERFLOW}, Step{1, "de", 0}, Step{1, "z", 0}, Step{0, "", ESP_END_OF_FILE}}));
-    ASSERT_NO_FATAL_FAILURE(expectLines(six,
-        {Step{0, "abc", ESP_OVERFLOW}, Step{0, "def", ESP_OVERFLOW}, Step{1, "", 0}, Step{0, "", ESP_END_OF_FILE}}));
+    // A piece that fills the buffer just before the line feed ends the line.
+    ASSERT_NO_FATAL_FAILURE(
+        expectLines(six, {Step{0, "abc", ESP_OVERFLOW}, Step{1, "def", 0}, Step{0, "", ESP_END_OF_FILE}}));
+    t.Flush();
+}
+
+// A buffer of one byte answered status 4 for ever, without consuming
+// anything, even on an empty line.
+TEST_F(RegTextTest, OneByteBufferMovesOn)
+{
+    TRegisteredTextTable t;
+    TRegisteredText text = Register(t, {"", "x", ""});
+    ASSERT_EQ(1, t.TxtOpen(text));
+    char one[1];
+    EXPECT_EQ(1, t.TxtGetLine(one, 1));  // the empty line
+    EXPECT_STREQ("", one);
+    // "x" cannot be taken into one byte: refused, and not consumed.
+    EXPECT_EQ(0, t.TxtGetLine(one, 1));
+    EXPECT_EQ(ESP_PRECONDITION_FAILURE, t.Status());
+    t.ClearError();
+    char two[2];
+    EXPECT_EQ(1, t.TxtGetLine(two, 2));
+    EXPECT_STREQ("x", two);
+    EXPECT_EQ(1, t.TxtGetLine(one, 1));
+    EXPECT_STREQ("", one);
+    EXPECT_EQ(0, t.TxtGetLine(one, 1));
+    EXPECT_EQ(ESP_END_OF_FILE, t.Status());
+    t.TxtClose();
+
+    // A line read in pieces keeps its blanks also when the caller clears the
+    // status between the pieces.
+    TRegisteredText blanks = Register(t, {"ab  cd"});
+    ASSERT_EQ(1, t.TxtOpen(blanks));
+    std::string line;
+    char buffer[3];
+    int result;
+    while ((result = t.TxtGetLine(buffer, sizeof buffer)) == 0 && t.Status() == ESP_OVERFLOW) {
+        line += buffer;
+        t.ClearError();
+    }
+    EXPECT_EQ(1, result);
+    EXPECT_EQ("ab  cd", line + buffer);
+    t.TxtClose();
     t.Flush();
 }
 

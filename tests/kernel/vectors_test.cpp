@@ -739,6 +739,37 @@ TEST(MRUArgv, OwnEntryHandedBackIsMovedNotFreed)
     EXPECT_EQ((Entries{"b", "a", "c"}), EntriesOf(m));
 }
 
+// A list read from a settings file may hold a text twice. Handing back the
+// later copy, uncopied, while the equal one stands before it must store it
+// once: two slots of one pointer were freed twice.
+TEST(MRUArgv, OwnEntryBehindAnEqualOneIsStoredOnce)
+{
+    TMRUArgv m;
+    for (const char* s : {"b", "a", "a"})
+        m.TArgv::Add(const_cast<char*>(s), 1);
+    char* third = m[2];
+    EXPECT_EQ(1, m.Add(third, 0));
+    EXPECT_EQ(third, m[0]);
+    EXPECT_EQ((Entries{"a", "b"}), EntriesOf(m));
+
+    // The same with the equal entry first: the handed-back one is kept, the
+    // other goes.
+    TMRUArgv first;
+    for (const char* s : {"a", "b", "a"})
+        first.TArgv::Add(const_cast<char*>(s), 1);
+    char* last = first[2];
+    EXPECT_EQ(1, first.Add(last, 0));
+    EXPECT_EQ(last, first[0]);
+    EXPECT_EQ((Entries{"a", "b"}), EntriesOf(first));
+
+    // A copied text removes every equal entry.
+    TMRUArgv copies;
+    for (const char* s : {"c", "x", "c", "x"})
+        copies.TArgv::Add(const_cast<char*>(s), 1);
+    EXPECT_EQ(1, copies.Add("x"));
+    EXPECT_EQ((Entries{"x", "c", "c"}), EntriesOf(copies));
+}
+
 TEST(MRUArgv, GrowingVectorKeepsEverything)
 {
     TMRUArgv m(8, 8);

@@ -1,0 +1,122 @@
+// What every fuzz target shares: a check that stops the run with a message,
+// a cursor over the fuzzer's bytes, and a private scratch folder for the
+// readers that take files.
+//
+// A target checks what its reader promises (values unchanged on failure,
+// buffers bounded and terminated, round trips), not only that nothing
+// crashes: a broken promise aborts, and libFuzzer keeps the input.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <unistd.h>
+
+#define FUZZ_CHECK(cond, what)                                                                                         \
+    do {                                                                                                               \
+        if (!(cond)) {                                                                                                 \
+            std::fprintf(stderr, "%s:%d: broken promise: %s (%s)\n", __FILE__, __LINE__, what, #cond);                 \
+            std::abort();                                                                                              \
+        }                                                                                                              \
+    } while (0)
+
+// Takes the fuzzer's bytes apart: single bytes for choices, then texts.
+class TFuzzInput {
+public:
+    TFuzzInput(const std::uint8_t* data, std::size_t size) : data(data), size(size) {}
+
+    std::size_t Left() const { return size - pos; }
+    // The next byte, 0 when none is left.
+    std::uint8_t Byte() { return pos < size ? data[pos++] : 0; }
+    // A text up to the next byte `end` (consumed, not stored) or to the end of
+    // the input; embedded zeros become `zero` so the text stays a C string.
+    std::string Text(char end = '\0', char zero = ' ')
+    {
+        std::string text;
+        while (pos < size && data[pos] != static_cast<std::uint8_t>(end)) {
+            char c = static_cast<char>(data[pos++]);
+            text += c == '\0' ? zero : c;
+        }
+        if (pos < size)
+            ++pos;
+        return text;
+    }
+    // The rest of the input as a C string (zeros replaced).
+    std::string Rest(char zero = ' ')
+    {
+        std::string text;
+        while (pos < size) {
+            char c = static_cast<char>(data[pos++]);
+            text += c == '\0' ? zero : c;
+        }
+        return text;
+    }
+
+private:
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t pos = 0;
+};
+
+// One scratch folder per fuzzing process, in memory where the machine has
+// /dev/shm (a reader's files are written on every run), removed at exit.
+class TFuzzScratch {
+public:
+    static const std::string& Dir()
+    {
+        static TFuzzScratch scratch;
+        return scratch.dir;
+    }
+    // Writes `content` to the file `name` of the scratch folder; its path.
+    static std::string Write(const std::string& name, const std::string& content)
+    {
+        std::string path = Dir() + "/" + name;
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f) {
+            std::perror(path.c_str());
+            std::abort();
+        }
+        std::fwrite(content.data(), 1, content.size(), f);
+        std::fclose(f);
+        return path;
+    }
+    // Reads the whole file; empty when it cannot be read.
+    static std::string Read(const std::string& path)
+    {
+        std::string content;
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f)
+            return content;
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            content.append(buffer, n);
+        std::fclose(f);
+        return content;
+    }
+
+private:
+    TFuzzScratch()
+    {
+        const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+        std::string pattern = std::string(base) + "/zrvnfuzz.XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        dir = pattern;
+    }
+    ~TFuzzScratch()
+    {
+        nftw(
+            dir.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return std::remove(p); }, 16,
+            FTW_DEPTH | FTW_PHYS);
+    }
+
+    std::string dir;
+};

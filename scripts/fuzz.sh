@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the fuzz tree (build-fuzz/, clang with the address and undefined-
+# behaviour sanitizers) and runs each libFuzzer target of fuzz/ for the given
+# seconds (default 10), one after the other. Targets may be named after the
+# seconds to run only those. New inputs go to build-fuzz/corpus/<reader>, the
+# seed corpus in the tree is only read. A target that finds a fault leaves its
+# input in build-fuzz/artifacts/ and the script fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-10}
+shift || true
+jobs=$(nproc 2>/dev/null || echo 2)
+[ "$jobs" -gt 3 ] && jobs=3
+
+mkdir -p build-fuzz
+if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZRVN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+  cmake --build build-fuzz -j "$jobs" --target zrvn_fuzz_targets; } >build-fuzz/build.log 2>&1; then
+  tail -n 40 build-fuzz/build.log
+  echo "fuzz: the fuzz tree does not build (build-fuzz/build.log)"
+  exit 1
+fi
+
+readers=("$@")
+if [ ${#readers[@]} -eq 0 ]; then
+  for dir in fuzz/*/; do
+    reader=$(basename "$dir")
+    [ -f "fuzz/$reader/${reader}_fuzz.cpp" ] && readers+=("$reader")
+  done
+fi
+
+mkdir -p build-fuzz/artifacts
+failed=()
+for reader in "${readers[@]}"; do
+  corpus=build-fuzz/corpus/$reader
+  mkdir -p "$corpus"
+  args=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$reader-")
+  [ -f "fuzz/$reader/$reader.dict" ] && args+=(-dict="fuzz/$reader/$reader.dict")
+  echo "fuzz: $reader for ${seconds}s"
+  if ! build-fuzz/fuzz/"${reader}"_fuzz "${args[@]}" "$corpus" "fuzz/$reader/corpus" \
+    >"build-fuzz/$reader.log" 2>&1; then
+    failed+=("$reader")
+    tail -n 40 "build-fuzz/$reader.log"
+  fi
+  grep -E '^stat::number_of_executed_units' "build-fuzz/$reader.log" | sed "s/^/fuzz: $reader /" || true
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz: faults found by ${failed[*]} (inputs in build-fuzz/artifacts/)"
+  exit 1
+fi
+echo "fuzz: ${#readers[@]} targets ran ${seconds}s each, nothing found"

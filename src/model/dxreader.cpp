@@ -1,0 +1,766 @@
+#include "model/dxreader.h"
+
+#include "kernel/linereader.h"
+#include "kernel/status.h"
+#include "kernel/textblock.h"
+#include "model/buildtag.h"
+#include "model/dxformat.h"
+
+namespace {
+
+// Strings of the user-interface resources shown on the status dialog.
+constexpr int IDS_IMPORTING = 2;      // "Importing"
+constexpr int IDS_CLASS_LABEL = 16;   // "Class:"
+constexpr int IDS_MEMBER_LABEL = 18;  // "Member:"
+
+// Status lines: 1 the class, 2 the member or the text being read.
+constexpr int kClassLine = 1;
+constexpr int kMemberLine = 2;
+
+using TAbs = TAbsUpdateEngine;
+
+int IsTextDirective(TOKENTYPE keyword)
+{
+    switch (keyword) {
+    case kwCode:
+    case kwCustom:
+    case kwDescription:
+    case kwHistory:
+    case kwItemDescription:
+    case kwSampleCode:
+    case kwStaticInitializer:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+TImportEngine::TImportEngine(
+    TSystem* system, TReader* reader, TAbsUpdateEngine* receiver, TStatusDialog* dialog, int ownsDialog)
+    : TStatusDialogUser(dialog, ownsDialog), reader(reader), receiver(receiver), system(system)
+{}
+
+TImportEngine::~TImportEngine()
+{
+    EndUpdate();
+}
+
+int TImportEngine::EndUpdate()
+{
+    if (updateEnded || !receiver)
+        return 1;
+    updateEnded = 1;
+    return receiver->EndOfUpdate();
+}
+
+int TImportEngine::Run()
+{
+    if (!reader || !receiver)
+        return Fail(ESP_PRECONDITION_FAILURE);
+    StatBegin(1);
+    StatStatus(IDS_IMPORTING, 0);
+    StatStatus(IDS_CLASS_LABEL, -kClassLine);
+    StatStatus(IDS_MEMBER_LABEL, -kMemberLine);
+    line.SetSize(LineRoom);
+    const int result = PerformImport();
+    line = "";
+    line.Minimize();
+    StatEnd();
+    return result;
+}
+
+int TImportEngine::PerformImport()
+{
+    if (!reader->Error())
+        GetLine();
+    while (!reader->Error()) {
+        if (IsCanceled())
+            break;
+        if (receiver->Error() || Error())
+            break;
+        int done;
+        switch (line.Char(0)) {
+        case '+':
+            done = ParseDirective();
+            break;
+        case ';':
+            GetLine();  // a comment
+            done = 1;
+            break;
+        default:
+            done = SyntaxError();
+            break;
+        }
+        // The loop stops only at a recorded failure: a receiver that answers
+        // 0 without one gets the general failure, so that the import ends
+        // here instead of reading the same line for ever.
+        if (!done && !reader->Error() && !Error() && !receiver->Error())
+            receiver->Fail();
+    }
+    return FinishImport();
+}
+
+int TImportEngine::FinishImport()
+{
+    if (Error()) {
+        // Cancel, DX level, build-tag conversion: no location.
+    } else if (receiver->Error()) {
+        reader->MarkLocation(receiver);
+        TheFailure(*receiver);
+    } else if (reader->Status() == ESP_END_OF_FILE) {
+        reader->ClearError();
+        if (EndUpdate())
+            return 1;
+        if (!receiver->Error())
+            receiver->Fail();
+        reader->MarkLocation(receiver);
+        return TheFailure(*receiver);
+    } else {
+        // Syntax errors were located when they were found, read errors by
+        // the reader itself.
+        TheFailure(*reader);
+    }
+    EndUpdate();
+    receiver->ClearError();
+    return 0;
+}
+
+int TImportEngine::GetLine()
+{
+    return reader->GetLine(line.C_Str(), line.GetSize());
+}
+
+TOKENTYPE TImportEngine::GetToken()
+{
+    return directive.GetToken(token, 1);
+}
+
+int TImportEngine::SyntaxError()
+{
+    reader->Fail(ESP_DX_SYNTAX, nullptr, nullptr);
+    reader->MarkLocation(nullptr);
+    return 0;
+}
+
+int TImportEngine::UnknownDirective(const char* word)
+{
+    reader->Fail(ESP_DX_UNKNOWN_DIRECTIVE, word, nullptr);
+    reader->MarkLocation(nullptr);
+    return 0;
+}
+
+int TImportEngine::ParseDirective()
+{
+    directive.Init(line);
+    TDXToken keyword;
+    directive.GetToken(keyword, 1);
+    if (GetToken() == tokColon)
+        GetToken();
+    if (IsTextDirective(keyword.Type()))
+        return TextDirective(keyword.Type());
+    // A receiver's failure ends the directive on its line, which is then the
+    // line of the failure's location.
+    return OneLineDirective(keyword) && GetLine();
+}
+
+int TImportEngine::OneLineDirective(const TDXToken& keyword)
+{
+    switch (keyword.Type()) {
+    case kwAccess:
+        return p_Access();
+    case kwArchiveStatus:
+        return p_ArchiveStatus();
+    case kwBaseClass:
+        return p_BaseClass();
+    case kwBuildTag:
+        return p_BuildTag();
+    case kwCallType:
+        return p_Phrase(&TAbs::CallType);
+    case kwClass:
+        return p_Class();
+    case kwClassType:
+        return p_ClassType();
+    case kwComment:
+        return p_Phrase(&TAbs::Comment);
+    case kwConst:
+        return p_Bool(&TAbs::Const);
+    case kwCreateTime:
+        return p_Time(&TAbs::CreateTime);
+    case kwCreator:
+        return p_Phrase(&TAbs::Creator);
+    case kwDXLevel:
+        return p_DXLevel();
+    case kwData:
+        return p_dataitem(0);
+    case kwDeclare:
+        return p_Bool(&TAbs::Declare);
+    case kwDefine:
+        return p_Bool(&TAbs::Define);
+    case kwEndClass:
+        return p_EndClass();
+    case kwEndData:
+        return receiver->EndData(nullptr);
+    case kwEndFunction:
+        return receiver->EndFunction(nullptr);
+    case kwException:
+        return p_Row(&TAbs::Exception);
+    case kwExplicit:
+        return p_Bool(&TAbs::Explicit);
+    case kwExternC:
+        return p_Bool(&TAbs::ExternC);
+    case kwFnType:
+        return p_FnType();
+    case kwFriend:
+        return p_Row(&TAbs::Friend);
+    case kwFunction:
+        return p_Function();
+    case kwGlobal:
+        return p_Bool(&TAbs::Global);
+    case kwGlobalData:
+        return p_dataitem(1);
+    case kwHeaderFile:
+        return p_Phrase(&TAbs::HeaderFile);
+    case kwInclude:
+        return p_Include(&TAbs::Include);
+    case kwInitializerOverride:
+        return p_Row(&TAbs::InitializerOverride);
+    case kwInitializerParm:
+        return p_Row(&TAbs::InitializerParm);
+    case kwInline:
+        return p_Bool(&TAbs::Inline);
+    case kwKeywords:
+        return p_Phrase(&TAbs::Keywords);
+    case kwLockOwner:
+        return p_Phrase(&TAbs::LockOwner);
+    case kwLockStatus:
+        return p_LockStatus();
+    case kwMFC:
+        return p_MFC();
+    case kwMessage:
+        return p_Row(&TAbs::Message);
+    case kwModifier:
+        return p_Phrase(&TAbs::Modifier);
+    case kwModifyTime:
+        return p_Time(&TAbs::ModifyTime);
+    case kwName:
+        return p_Name();
+    case kwOWL:
+        return p_OWL();
+    case kwOwner:
+        return p_Phrase(&TAbs::Owner);
+    case kwParm:
+        return p_Row(&TAbs::Parm);
+    case kwReturnType:
+        return p_Phrase(&TAbs::ReturnType);
+    case kwSourceFile:
+        return p_Phrase(&TAbs::SourceFile);
+    case kwSourceInclude:
+        return p_Include(&TAbs::SourceInclude);
+    case kwStage:
+        return p_Stage();
+    case kwStatic:
+        return p_Bool(&TAbs::Static);
+    case kwTemplateParm:
+        return p_Row(&TAbs::TemplateParm);
+    case kwUpdateTimestamp:
+        return p_Phrase(&TAbs::UpdateTimestamp);
+    default:
+        // A value word, a string, a number, nothing or an error token.
+        return UnknownDirective(keyword.Str());
+    }
+}
+
+int TImportEngine::TextDirective(TOKENTYPE keyword)
+{
+    switch (keyword) {
+    case kwCode:
+        return p_Text(&TAbs::Code);
+    case kwCustom:
+        return p_Custom();
+    case kwDescription:
+        return p_Description();
+    case kwHistory:
+        return p_History();
+    case kwItemDescription:
+        return p_Text(&TAbs::ItemDescription);
+    case kwSampleCode:
+        return p_Text(&TAbs::SampleCode);
+    case kwStaticInitializer:
+        return p_Text(&TAbs::StaticInitializer);
+    default:
+        return SyntaxError();
+    }
+}
+
+// ---- Argument parsers
+
+int TImportEngine::p_eol()
+{
+    return token.Type() == tokEOL ? 1 : SyntaxError();
+}
+
+int TImportEngine::p_word(const TDXWordTable& table, int& value)
+{
+    if (!table.Value(token.Type(), value))
+        return SyntaxError();
+    GetToken();
+    return 1;
+}
+
+int TImportEngine::p_acc(ACCESS& access)
+{
+    int value = 0;
+    if (!p_word(TExportHelper::AccessWords, value))
+        return 0;
+    access = static_cast<ACCESS>(value);
+    return 1;
+}
+
+int TImportEngine::p_bool(int& value)
+{
+    // Neither word means yes, and nothing is consumed.
+    if (TExportHelper::BoolWords.Value(token.Type(), value))
+        GetToken();
+    else
+        value = 1;
+    return p_eol();
+}
+
+int TImportEngine::p_the_phrase(String& text)
+{
+    if (token.Type() != tokString)
+        return SyntaxError();
+    text = token.Str();
+    GetToken();
+    return p_eol();
+}
+
+int TImportEngine::p_the_tag(String& tag)
+{
+    String text;
+    if (!p_the_phrase(text))
+        return 0;
+    // An empty text is no tag; a receiver that takes texts gets the text.
+    if ((receiver->GetStyle() & TAbs::StyleBuildTagText) || text.IsNull()) {
+        tag = text;
+        return 1;
+    }
+    TBuildTagConverter* converter = TBuildTagConverter::GetSafeInstance(system, 1);
+    if (!converter)
+        return Fail(ESP_INTERNAL_ERROR, text);
+    TBuildTag field;
+    if (!converter->CreateBuildTag(field, text, nullptr, 1)) {
+        TheFailure(*converter);
+        if (!Error())
+            Fail(ESP_GENERAL_FAILURE, text);
+        return 0;
+    }
+    tag = static_cast<const char*>(field);
+    return 1;
+}
+
+int TImportEngine::p_timestamp(LONG32& time)
+{
+    String text;
+    if (!p_the_phrase(text))
+        return 0;
+    if (!TExportHelper::ReadTimestamp(text, time))
+        return SyntaxError();
+    return 1;
+}
+
+int TImportEngine::p_existactions(EXISTACTION& exist, NOEXISTACTION& noExist)
+{
+    if (token.Type() != tokComma)
+        return 1;
+    GetToken();
+    int value = 0;
+    if (!p_word(TExportHelper::ExistActionWords, value))
+        return 0;
+    exist = static_cast<EXISTACTION>(value);
+    if (token.Type() != tokComma)
+        return 1;
+    GetToken();
+    if (!p_word(TExportHelper::NoExistActionWords, value))
+        return 0;
+    noExist = static_cast<NOEXISTACTION>(value);
+    return 1;
+}
+
+int TImportEngine::p_linecomment_and_buildtag(String& comment, String& tag)
+{
+    comment = "";
+    tag = "";
+    if (token.Type() == tokComma) {
+        GetToken();
+        if (token.Type() != tokString)
+            return SyntaxError();
+        comment = token.Str();
+        GetToken();
+        if (token.Type() == tokComma) {
+            GetToken();
+            return p_the_tag(tag);
+        }
+    }
+    return p_eol();
+}
+
+int TImportEngine::p_inc(String& name, int& system, int& noDelimiters, CONDSTYLE& style, String& comment, String& tag)
+{
+    system = 0;
+    noDelimiters = 0;
+    style = COND_NONE;
+    comment = "";
+    tag = "";
+    if (token.Type() != tokString)
+        return SyntaxError();
+    name = token.Str();
+    GetToken();
+    // The tail: "," with "Sys", "No" or nothing, then "," with the style
+    // and the comment and tag; each part may be left off from the end.
+    if (token.Type() != tokComma)
+        return p_eol();
+    GetToken();
+    int delimiters = DELIMSTYLE_LOCAL;
+    if (TExportHelper::IncludeDelimiterWords.Value(token.Type(), delimiters))
+        GetToken();
+    system = delimiters == DELIMSTYLE_SYSTEM ? 1 : 0;
+    noDelimiters = delimiters == DELIMSTYLE_NONE ? 1 : 0;
+    if (token.Type() != tokComma)
+        return p_eol();
+    GetToken();
+    int value = COND_NONE;
+    if (!p_word(TExportHelper::CondStyleWords, value))
+        return 0;
+    style = static_cast<CONDSTYLE>(value);
+    return p_linecomment_and_buildtag(comment, tag);
+}
+
+int TImportEngine::p_itemid(ULONG32& id)
+{
+    id = 0;
+    if (token.Type() == tokNumber) {
+        id = token.Number();
+        GetToken();
+    }
+    return 1;
+}
+
+int TImportEngine::p_dataitem(int global)
+{
+    ULONG32 id = 0;
+    EXISTACTION exist = EXIST_REPLACE;
+    NOEXISTACTION noExist = NOEXIST_CREATE;
+    if (!p_itemid(id) || !p_existactions(exist, noExist) || !p_eol())
+        return 0;
+    return receiver->Data(id, global, exist, noExist);
+}
+
+int TImportEngine::p_MFCOption()
+{
+    TAbs::MFC_OPTION_TYPE option = TAbs::MfcKind;
+    ULONG32 value = 0;
+    if (!TExportHelper::MfcOption(token.Type(), option, value))
+        return SyntaxError();
+    if (!receiver->MFC(option, value))
+        return 0;
+    GetToken();
+    return 1;
+}
+
+int TImportEngine::p_text(TTextBlock& block)
+{
+    if (!p_eol())
+        return 0;
+    // Every following line that begins with a blank is one line of the text;
+    // the first other line ends the block and stays the current line.
+    while (GetLine() && line.Char(0) == ' ') {
+        if (!block.AddLine(line.c_str() + 1))
+            return Fail(ESP_WRITE_ERROR);
+    }
+    return reader->Error() ? 0 : 1;
+}
+
+// ---- Directive handlers
+
+int TImportEngine::p_Row(RowCall call)
+{
+    if (token.Type() == tokEOL)
+        return (receiver->*call)(nullptr, nullptr, nullptr);
+    if (token.Type() != tokString)
+        return SyntaxError();
+    String text = token.Str();
+    GetToken();
+    String comment, tag;
+    if (!p_linecomment_and_buildtag(comment, tag))
+        return 0;
+    return (receiver->*call)(text, comment, tag);
+}
+
+int TImportEngine::p_Include(IncludeCall call)
+{
+    if (token.Type() == tokEOL)
+        return (receiver->*call)(nullptr, 0, 0, COND_NONE, nullptr, nullptr);
+    String name, comment, tag;
+    int isSystem = 0, noDelimiters = 0;
+    CONDSTYLE style = COND_NONE;
+    if (!p_inc(name, isSystem, noDelimiters, style, comment, tag))
+        return 0;
+    return (receiver->*call)(name, isSystem, noDelimiters, style, comment, tag);
+}
+
+int TImportEngine::p_Text(TextCall call)
+{
+    TTextBlock block;
+    if (!p_text(block))
+        return 0;
+    return (receiver->*call)(block);
+}
+
+int TImportEngine::p_Phrase(PhraseCall call)
+{
+    String text;
+    if (!p_the_phrase(text))
+        return 0;
+    return (receiver->*call)(text);
+}
+
+int TImportEngine::p_Bool(BoolCall call)
+{
+    int value = 1;
+    if (!p_bool(value))
+        return 0;
+    return (receiver->*call)(value);
+}
+
+int TImportEngine::p_Time(TimeCall call)
+{
+    LONG32 time = 0;
+    if (!p_timestamp(time) || !p_eol())
+        return 0;
+    return (receiver->*call)(time);
+}
+
+int TImportEngine::p_Access()
+{
+    ACCESS access = ACCESS_PRIVATE;
+    if (!p_acc(access) || !p_eol())
+        return 0;
+    return receiver->Access(access);
+}
+
+int TImportEngine::p_ArchiveStatus()
+{
+    int value = TExportHelper::ArchiveNone;
+    if (!p_word(TExportHelper::ArchiveStatusWords, value) || !p_eol())
+        return 0;
+    return receiver->ArchiveStatus(value & 1 ? 1 : 0, value & 2 ? 1 : 0);
+}
+
+int TImportEngine::p_ClassType()
+{
+    int value = CLASSTYPE_CLASS;
+    if (!p_word(TExportHelper::ClassTypeWords, value) || !p_eol())
+        return 0;
+    return receiver->ClassType(static_cast<CLASSTYPE>(value));
+}
+
+int TImportEngine::p_FnType()
+{
+    int value = FN_NORMAL;
+    if (!p_word(TExportHelper::FnTypeWords, value) || !p_eol())
+        return 0;
+    return receiver->FnType(static_cast<FNTYPE>(value));
+}
+
+int TImportEngine::p_LockStatus()
+{
+    int value = LOCK_NONE;
+    if (!p_word(TExportHelper::LockStateWords, value) || !p_eol())
+        return 0;
+    return receiver->LockStatus(static_cast<LOCKSTATE>(value));
+}
+
+int TImportEngine::p_Stage()
+{
+    int value = STAGE_NEW;
+    if (!p_word(TExportHelper::StageWords, value) || !p_eol())
+        return 0;
+    return receiver->Stage(static_cast<STAGE>(value));
+}
+
+int TImportEngine::p_BaseClass()
+{
+    if (token.Type() == tokEOL)
+        return receiver->BaseClass(0, nullptr, ACCESS_PRIVATE, nullptr, nullptr);
+    int isVirtual = 0;
+    if (token.Type() == kwVirtual) {
+        isVirtual = 1;
+        GetToken();
+    }
+    if (token.Type() != tokString)
+        return SyntaxError();
+    String name = token.Str();
+    if (GetToken() != tokComma)
+        return SyntaxError();
+    GetToken();
+    ACCESS access = ACCESS_PRIVATE;
+    String comment, tag;
+    if (!p_acc(access) || !p_linecomment_and_buildtag(comment, tag))
+        return 0;
+    return receiver->BaseClass(isVirtual, name, access, comment, tag);
+}
+
+int TImportEngine::p_BuildTag()
+{
+    String tag;
+    if (!p_the_tag(tag))
+        return 0;
+    return receiver->BuildTag(tag);
+}
+
+int TImportEngine::p_Class()
+{
+    String name, status;
+    if (token.Type() == tokString) {
+        name = token.Str();
+        status = name;
+    } else if (token.Type() == tokNumber) {
+        const ULONG32 id = token.Number();
+        name << "@" << id;
+        if (id)
+            status << "Class ID = " << id;
+        else
+            status = "New class...";
+    } else {
+        return SyntaxError();
+    }
+    GetToken();
+    StatStatus(status.c_str(), kClassLine);
+    EXISTACTION exist = EXIST_REPLACE;
+    NOEXISTACTION noExist = NOEXIST_CREATE;
+    if (!p_existactions(exist, noExist) || !p_eol())
+        return 0;
+    return receiver->Class(name, exist, noExist);
+}
+
+int TImportEngine::p_Custom()
+{
+    int section = TExportHelper::SectionH0;
+    if (!p_word(TExportHelper::CustomSectionWords, section))
+        return 0;
+    StatStatus("Custom Code", kMemberLine);
+    TTextBlock block;
+    if (!p_text(block))
+        return 0;
+    switch (section) {
+    case TExportHelper::SectionH0:
+        return receiver->CustomH0(block);
+    case TExportHelper::SectionH1:
+        return receiver->CustomH1(block);
+    case TExportHelper::SectionH2:
+        return receiver->CustomH2(block);
+    case TExportHelper::SectionH3:
+        return receiver->CustomH3(block);
+    case TExportHelper::SectionS0:
+        return receiver->CustomS0(block);
+    case TExportHelper::SectionS1:
+        return receiver->CustomS1(block);
+    case TExportHelper::SectionPrivate:
+        return receiver->CustomPrivate(block);
+    case TExportHelper::SectionProtected:
+        return receiver->CustomProtected(block);
+    default:
+        return receiver->CustomPublic(block);
+    }
+}
+
+int TImportEngine::p_Description()
+{
+    if (receiver->GetState() == TAbs::StateClass)
+        StatStatus("Description", kMemberLine);
+    return p_Text(&TAbs::Description);
+}
+
+int TImportEngine::p_DXLevel()
+{
+    if (token.Type() != tokNumber)
+        return SyntaxError();
+    const ULONG32 level = token.Number();
+    GetToken();
+    if (!p_eol())
+        return 0;
+    if (level > MaxDXLevel) {
+        String diagnostic;
+        diagnostic << level;
+        return Fail(ESP_DX_LEVEL_TOO_HIGH, diagnostic);
+    }
+    return 1;
+}
+
+int TImportEngine::p_EndClass()
+{
+    const int result = receiver->EndClass(nullptr);
+    StatStatus(nullptr, kClassLine);
+    return result;
+}
+
+int TImportEngine::p_Function()
+{
+    ULONG32 id = 0;
+    EXISTACTION exist = EXIST_REPLACE;
+    NOEXISTACTION noExist = NOEXIST_CREATE;
+    if (!p_itemid(id) || !p_existactions(exist, noExist) || !p_eol())
+        return 0;
+    return receiver->Function(id, exist, noExist);
+}
+
+int TImportEngine::p_History()
+{
+    StatStatus("Modification History", kMemberLine);
+    // Whatever follows the keyword is ignored (check-in writes its comment
+    // there): the rest of the line is dropped and the current token read
+    // again, so that the block's end-of-line check sees the end.
+    directive.Init(nullptr);
+    GetToken();
+    return p_Text(&TAbs::History);
+}
+
+int TImportEngine::p_MFC()
+{
+    if (!p_MFCOption())
+        return 0;
+    while (token.Type() == tokComma) {
+        GetToken();
+        if (!p_MFCOption())
+            return 0;
+    }
+    return p_eol();
+}
+
+int TImportEngine::p_Name()
+{
+    String text;
+    if (!p_the_phrase(text))
+        return 0;
+    StatStatus(text.c_str(), receiver->GetState() == TAbs::StateClass ? kClassLine : kMemberLine);
+    return receiver->Name(text);
+}
+
+int TImportEngine::p_OWL()
+{
+    int table = 0;
+    if (!p_word(TExportHelper::OwlWords, table))
+        return 0;
+    if (token.Type() != tokComma)
+        return SyntaxError();
+    if (GetToken() != tokNumber || token.Number() > 3)
+        return SyntaxError();
+    const int args = static_cast<int>(token.Number());
+    GetToken();
+    if (!p_eol())
+        return 0;
+    return receiver->OWL(table, args);
+}

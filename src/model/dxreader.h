@@ -1,0 +1,155 @@
+// The DX reader: applies a DX file to any receiver of the update protocol.
+//
+// `TImportEngine` reads the lines of a DX file through a line reader and
+// turns every directive into one call of a `TAbsUpdateEngine` (what each
+// directive drives is in model/dxformat.h and the handlers below). It knows
+// nothing of what the receiver does with the calls: the same reader feeds the
+// repository, the HTML class web and the class composer.
+//
+// The caller owns the reader (given open), the receiver and the importer. It
+// calls `Run` once; on 0 it takes the importer's failure over (`TheFailure`)
+// and reports it; then it destroys the importer before the receiver.
+//
+// The import stops at the first failure of any kind, and what the receiver
+// completed before it keeps its effect. The failure ends in the importer's
+// status:
+//   - 1200 syntax error and 1201 unknown directive (diagnostic: the first
+//     word), located "file(line)" by the reader: the path of the file the
+//     reader reads, an included one too, and the line's number;
+//   - the receiver's failure, located at the directive that failed (for a
+//     text directive, at the line that ended its text block);
+//   - the reader's own failures, located as the reader recorded them;
+//   - 1024 when the user cancelled through the status dialog, 9999 for a
+//     DX level above 2 (diagnostic: the level), and the build-tag
+//     converter's failure, all without a location.
+// The end of the file is no failure: the result is then the receiver's
+// `EndOfUpdate`. After a failed import the receiver has had `EndOfUpdate`
+// and its status is clear, so it can be used again.
+//
+// `EndOfUpdate` reaches the receiver once: at the end of `Run`, or, for an
+// importer that never ran, when the importer is destroyed. A receiver that
+// answers 0 without recording why gets the general failure (1).
+//
+// Build tags reach a receiver as build-tag fields (the style character and
+// the value, made by the process's `TBuildTagConverter` with no name and
+// without a user) unless its style asks for texts; an empty text is no tag
+// and reaches every receiver as "". Lines hold at most 32767 characters.
+//
+// Progress is shown on the status dialog (title "Importing", line 1 the
+// class, line 2 the member or the text being read), whose Cancel the import
+// checks before each line. One thread; the status calls let window messages
+// through.
+#pragma once
+
+#include "kernel/dxtoken.h"
+#include "kernel/statusdlg.h"
+#include "kernel/string.h"
+#include "kernel/types.h"
+#include "model/updateprotocol.h"
+
+class TDXWordTable;
+class TReader;
+class TSystem;
+class TTextBlock;
+
+class TImportEngine : public TStatusDialogUser {
+public:
+    // Binds the dialog as a `TStatusDialogUser` (an owned dialog is deleted
+    // with the importer). `system` (may be null) is the one through which the
+    // build-tag converter is reached; the reader and the receiver are not
+    // owned.
+    TImportEngine(TSystem* system, TReader* reader, TAbsUpdateEngine* receiver, TStatusDialog* dialog, int ownsDialog);
+    // Ends the update of a receiver that `Run` never ended.
+    ~TImportEngine() override;
+    TImportEngine(const TImportEngine&) = delete;
+    TImportEngine& operator=(const TImportEngine&) = delete;
+
+    // Imports the whole file: 1 on success, 0 with the failure in the
+    // importer's status.
+    int Run();
+
+    // The room of the current line: a line holds at most 32767 characters.
+    enum { LineRoom = 32761 };
+    // The highest DX level the reader knows.
+    enum { MaxDXLevel = 2 };
+
+private:
+    // The steps of `Run`.
+    int PerformImport();
+    // Ends the import after the loop stopped: takes the failure over from
+    // where it is, ends the update, and gives the result.
+    int FinishImport();
+    int EndUpdate();
+
+    // The next line into the current line; 0 at the end of the file or on a
+    // failure (both in the reader's status).
+    int GetLine();
+    // The next token of the directive into the current token.
+    TOKENTYPE GetToken();
+    int ParseDirective();
+    // Records 1200 in the reader, located at the current line; 0.
+    int SyntaxError();
+    // Records 1201 in the reader, with the word and the location; 0.
+    int UnknownDirective(const char* word);
+
+    // Argument parsers: each works on the current token and moves it on;
+    // every refusal is a syntax error.
+    int p_eol();
+    int p_acc(ACCESS& access);
+    int p_word(const TDXWordTable& table, int& value);
+    int p_bool(int& value);
+    int p_the_phrase(String& text);
+    int p_the_tag(String& tag);
+    int p_timestamp(LONG32& time);
+    int p_existactions(EXISTACTION& exist, NOEXISTACTION& noExist);
+    int p_linecomment_and_buildtag(String& comment, String& tag);
+    int p_inc(String& name, int& system, int& noDelimiters, CONDSTYLE& style, String& comment, String& tag);
+    int p_dataitem(int global);
+    int p_itemid(ULONG32& id);
+    int p_MFCOption();
+    int p_text(TTextBlock& block);
+
+    // Directive handlers by argument shape.
+    using RowCall = int (TAbsUpdateEngine::*)(const char*, const char*, const char*);
+    using IncludeCall = int (TAbsUpdateEngine::*)(const char*, int, int, CONDSTYLE, const char*, const char*);
+    using TextCall = int (TAbsUpdateEngine::*)(TTextBlock&);
+    using PhraseCall = int (TAbsUpdateEngine::*)(const char*);
+    using BoolCall = int (TAbsUpdateEngine::*)(int);
+    using TimeCall = int (TAbsUpdateEngine::*)(LONG32);
+    int p_Row(RowCall call);
+    int p_Include(IncludeCall call);
+    int p_Text(TextCall call);
+    int p_Phrase(PhraseCall call);
+    int p_Bool(BoolCall call);
+    int p_Time(TimeCall call);
+    int p_Access();
+    int p_ArchiveStatus();
+    int p_BaseClass();
+    int p_BuildTag();
+    int p_Class();
+    int p_ClassType();
+    int p_Custom();
+    int p_Description();
+    int p_DXLevel();
+    int p_EndClass();
+    int p_FnType();
+    int p_Function();
+    int p_History();
+    int p_LockStatus();
+    int p_MFC();
+    int p_Name();
+    int p_OWL();
+    int p_Stage();
+
+    // One-line directives: the handler; text directives read their block.
+    int OneLineDirective(const TDXToken& keyword);
+    int TextDirective(TOKENTYPE keyword);
+
+    TDXDirective directive;
+    TDXToken token;
+    TReader* reader;
+    TAbsUpdateEngine* receiver;
+    String line;
+    TSystem* system;
+    int updateEnded = 0;
+};
