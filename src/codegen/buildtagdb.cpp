@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codegen/buildtagexpr.h"
+#include "kernel/ascii.h"
 #include "kernel/linereader.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
@@ -59,13 +60,9 @@ constexpr int kLineSize = 4095;
 
 String Trimmed(const char* text, int length)
 {
-    while (length > 0 && (*text == ' ' || *text == '\t' || *text == '\r')) {
-        ++text;
-        --length;
-    }
-    while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\t' || text[length - 1] == '\r'))
-        --length;
-    return String(text, static_cast<unsigned>(length));
+    const char* end = text + length;
+    SceAsciiTrim(text, end);
+    return String(text, static_cast<unsigned>(end - text));
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ protected:
     // The files named by the keys "BuildTagData0" .. "BuildTagData9" of the
     // section "Options" (project profile, else user profile) found along the
     // search path, then "ZrvnTags.dat" of the common directory. A listed file
-    // that is not found is shown as information (status 52) and skipped.
+    // that is not found is shown as information (status ESP_FILE_NOT_FOUND) and
+    // skipped.
     int GetBuildTagFileList(TArgv& list);
     // Searches `file` along the search path: $ZORVANE, the system directory,
     // the common directory, the per-user folder, $PATH and the current

@@ -3,7 +3,6 @@
 #include "kernel/ascii.h"
 
 #include <dirent.h>
-#include <dlfcn.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <string>
 
 #include "kernel/pathname.h"
+#include "kernel/system.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ int LoadFailure(ESP& status, int code, const char* path)
 {
     String diagnostic("(system error = ");
     diagnostic << code << " dec)";
-    return status.Fail(10, diagnostic, path);
+    return status.Fail(ESP_CANT_LOAD_LIBRARY, diagnostic, path);
 }
 
 // The real path of `path` (links and dots resolved), or empty.
@@ -55,13 +55,11 @@ String FolderOf(const String& path)
     return String(text, static_cast<unsigned>(slash - text));
 }
 
-// The folder of the kernel library: the system directory.
-String KernelDir()
+// The system directory as a real path, as the folder checks compare it.
+String SystemDirectory()
 {
-    Dl_info info{};
-    if (!::dladdr(reinterpret_cast<void*>(&KernelDir), &info) || info.dli_fname == nullptr)
-        return String();
-    return FolderOf(RealPath(info.dli_fname));
+    TPathname dir;
+    return SceGetSystemDir(dir) ? RealPath(dir) : String();
 }
 
 bool HasAddInExt(const char* name)
@@ -84,6 +82,19 @@ int SceIsSafeDirectory(const char* directory)
     // module file's own owner is checked separately.
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (st.st_mode & S_ISVTX) == 0)
         return 0;
+    return 1;
+}
+
+int SceAllowDirectory(std::vector<String>& allowed, const char* directory)
+{
+    String real = RealPath(directory);
+    struct stat st {};
+    if (real.Len() == 0 || ::stat(real, &st) != 0 || !S_ISDIR(st.st_mode))
+        return 0;
+    for (const String& dir : allowed)
+        if (std::strcmp(dir, real) == 0)
+            return 1;
+    allowed.push_back(real);
     return 1;
 }
 
@@ -144,7 +155,7 @@ CZrvnAddIn* TZrvnAddIn::GetInterface()
         // A module that answers yes but hands out nothing is refused as well,
         // so that no caller ever calls through a null interface.
         if (entry(&got) == 0 || got == nullptr) {
-            Fail(1004, ZRVN_ADDIN_GET_INTERFACE, name);
+            Fail(ESP_SUBSYSTEM_DENIED, ZRVN_ADDIN_GET_INTERFACE, name);
             return nullptr;
         }
         interface = got;
@@ -165,7 +176,7 @@ int TZrvnAddIn::ReleaseInterface(int freeLibrary)
     if (!library.GetProcAddr(ZRVN_ADDIN_RELEASE_INTERFACE, entry))
         return TheFailure(library);
     if (entry(interface) == 0)
-        return Fail(1004, ZRVN_ADDIN_RELEASE_INTERFACE, name);
+        return Fail(ESP_SUBSYSTEM_DENIED, ZRVN_ADDIN_RELEASE_INTERFACE, name);
     interface = nullptr;
     releaseTime = clock();
     if (freeLibrary)
@@ -206,7 +217,7 @@ CZrvnWizard* TZrvnWizardInfo::GetInterface()
         addIn->ClearError();
         String diagnostic("No interface for wizard: ");
         diagnostic << static_cast<const char*>(name ? name : "");
-        Fail(1004, diagnostic, addIn->GetName());
+        Fail(ESP_SUBSYSTEM_DENIED, diagnostic, addIn->GetName());
         return nullptr;
     }
     interfaceRefCount = 1;
@@ -267,14 +278,8 @@ void TZrvnAddInList::Flush()
 
 int TZrvnAddInList::AllowDirectory(const char* directory)
 {
-    String real = RealPath(directory);
-    struct stat st {};
-    if (real.Len() == 0 || ::stat(real, &st) != 0 || !S_ISDIR(st.st_mode))
+    if (!SceAllowDirectory(allowed, directory))
         return 0;
-    for (const String& dir : allowed)
-        if (std::strcmp(dir, real) == 0)
-            return 1;
-    allowed.push_back(real);
     for (TZrvnAddIn* addIn : addIns)
         addIn->SetAllowedDirectories(allowed);
     return 1;
@@ -282,7 +287,7 @@ int TZrvnAddInList::AllowDirectory(const char* directory)
 
 void TZrvnAddInList::AllowStandardDirectories(const char* systemDir)
 {
-    String system = systemDir ? String(systemDir) : KernelDir();
+    String system = systemDir ? String(systemDir) : SystemDirectory();
     if (system.Len() > 0) {
         AllowDirectory(system);
         TPathname addInDir(system);

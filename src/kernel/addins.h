@@ -10,17 +10,19 @@
 // inactive interval (5 seconds unless the add-in gives another; -1 never).
 //
 // Where modules may come from: a module is code run inside the suite, so the
-// list loads one only from a folder it was told to trust (`AllowDirectory`;
-// the system object allows the system directory, its "AddIns" folder and the
-// per-user folder, see `AllowStandardDirectories`), and never from a folder
-// that other users can write or a file that they own or can write. A folder
-// is safe when it is owned by the user or by root and has no group or other
-// write bit, or has the sticky bit (then only owners can replace files, and
-// the module file itself must be the user's or root's). The test is made on
-// the real path (links resolved) before every load, also on a reload, so a
-// module cannot be swapped in later. A refused module fails as a module that
-// cannot be loaded: status 10 with "(system error = 13 dec)" (permission
-// denied) and the module path as location.
+// list loads one only from a folder it was told to trust (`AllowDirectory`; the
+// system object allows the system directory, its "AddIns" folder and the
+// per-user folder, see `AllowStandardDirectories`). An add-in used on its own,
+// outside a list, trusts the folders its caller names with its own
+// `AllowDirectory`. Neither ever loads a module from a folder
+// that other users can write or a file that they own or can write. A folder is
+// safe when it is owned by the user or by root and has no group or other write
+// bit, or has the sticky bit (then only owners can replace files, and the
+// module file itself must be the user's or root's). The test is made on the
+// real path (links resolved) before every load, also on a reload, so a module
+// cannot be swapped in later. A refused module fails as a module that cannot be
+// loaded: status ESP_CANT_LOAD_LIBRARY with "(system error = 13 dec)"
+// (permission denied) and the module path as location.
 //
 // Icons in the list are copies made by the kernel, independent of the
 // modules. Failures follow the ESP protocol and travel upwards by being taken
@@ -37,11 +39,15 @@
 #include "kernel/string.h"
 #include "kernel/subsystem.h"
 
+// Adds the real path of `directory` (links resolved) to `allowed` unless it is
+// there; 0 when it is no existing folder. Whether the folder is safe is tested
+// at each load, not here.
+int SceAllowDirectory(std::vector<String>& allowed, const char* directory);
 // Checks that `path` is a module file the suite may load: a regular file
 // owned by the user or root without group or other write bits, in a folder
 // that is safe as described above, and in one
 // of the folders of `allowed` (real paths; an empty list allows nothing). On
-// refusal records status 10 in `status` and
+// refusal records status ESP_CANT_LOAD_LIBRARY in `status` and
 // returns 0.
 int SceCheckAddInModule(const char* path, const std::vector<String>& allowed, ESP& status);
 // 1 when `directory` (links resolved) is owned by the user or root and
@@ -86,8 +92,12 @@ public:
     void OnIdleTime();
 
     // The folders (real paths) the module may be loaded from; nothing is
-    // loaded while this is empty.
+    // loaded while this is empty. The list sets them for its add-ins; an
+    // add-in used on its own trusts the folders its caller allows (links
+    // resolved; 0 when `directory` is no existing folder). The ownership and
+    // write-bit rules hold for them as for the list's folders.
     void SetAllowedDirectories(const std::vector<String>& dirs) { allowed = dirs; }
+    int AllowDirectory(const char* directory) { return SceAllowDirectory(allowed, directory); }
     void SetClock(TTimeSource source) { clock = source ? std::move(source) : TTimeSource(SceCurrentTime); }
 
 private:

@@ -2,19 +2,17 @@
 // reading single lines back.
 #include "kernel/capturelog.h"
 
-#include <cctype>
 #include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "kernel/ascii.h"
 #include "kernel/textrange.h"
 
 namespace {
 
-constexpr int kStatusOpenOutput = 23;  // "Can't open output file"
-constexpr int kStatusCloseError = 29;  // "Close error on file"
 constexpr int kTraceBufferSize = 4096;
 constexpr const char* kNoMessageLibrary = "<message text not available - unable to load error message subsystem!>";
 
@@ -24,24 +22,12 @@ TCaptureLogfile::StatusPrinter& Printer()
     return printer;
 }
 
-bool IsSpace(char c)
-{
-    return std::isspace(static_cast<unsigned char>(c)) != 0;
-}
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 void TrimBothEnds(std::string& s)
 {
-    std::string::size_type b = 0;
-    while (b < s.size() && IsSpace(s[b]))
-        ++b;
-    std::string::size_type e = s.size();
-    while (e > b && IsSpace(s[e - 1]))
-        --e;
-    s = s.substr(b, e - b);
+    const char* begin = s.data();
+    const char* end = begin + s.size();
+    SceAsciiTrim(begin, end);
+    s = std::string(begin, end);
 }
 
 bool StartsWith(const std::string& s, const char* prefix)
@@ -56,7 +42,7 @@ bool TakeNumber(std::string& s, int& value)
 {
     std::string::size_type n = 0;
     long long v = 0;
-    while (n < s.size() && IsDigit(s[n])) {
+    while (n < s.size() && SceAsciiIsDigit(s[n])) {
         v = v * 10 + (s[n] - '0');
         if (v > INT_MAX)
             return false;
@@ -156,7 +142,7 @@ int TCaptureLogfile::Open()
     }
     stream.open(name.Path(), std::ios::out | std::ios::app);
     if (!stream.is_open())
-        return Fail(kStatusOpenOutput, name.Path());
+        return Fail(ESP_CANT_OPEN_OUTPUT, name.Path());
     isOpen = 1;
     ResetStats();
     return 1;
@@ -170,7 +156,7 @@ int TCaptureLogfile::Close()
     stream.close();
     if (stream.fail()) {
         stream.clear();
-        return Fail(kStatusCloseError, name.Path());
+        return Fail(ESP_CLOSE_ERROR, name.Path());
     }
     return 1;
 }

@@ -16,10 +16,11 @@
 //                             b                   to the label width
 //   -Trace: <text>                                trace message
 //
-// Failures follow the ESP protocol: Open (23), Close (29) and Delete (40)
-// record theirs; writing reports nothing, and a stream that failed simply
-// stops writing. Every writing operation except the trace operations and
-// Stream() does nothing while the log is not open. One log, one thread.
+// Failures follow the ESP protocol: Open (ESP_CANT_OPEN_OUTPUT), Close
+// (ESP_CLOSE_ERROR) and Delete (ESP_CANT_DELETE_FILE) record theirs; writing
+// reports nothing, and a stream that failed simply stops writing. Every
+// writing operation except the trace operations and Stream() does nothing
+// while the log is not open. One log, one thread.
 #pragma once
 
 #include <fstream>
@@ -78,13 +79,14 @@ public:
     const char* GetName() const { return name.Path(); }
 
     // Opens the file for appending (created when missing) and clears the
-    // counters. A log that is open is closed and opened again. Status 23.
+    // counters. A log that is open is closed and opened again. Status
+    // ESP_CANT_OPEN_OUTPUT.
     int Open();
-    // Closes the file when open. Status 29 when the stream shows an error
-    // (a write or the close failed). 1 also when not open.
+    // Closes the file when open. Status ESP_CLOSE_ERROR when the stream shows
+    // an error (a write or the close failed). 1 also when not open.
     int Close();
     // Closes when open, then deletes the file and clears the counters; on
-    // failure the path's status (40) is taken over.
+    // failure the path's status (ESP_CANT_DELETE_FILE) is taken over.
     int Delete();
     int IsOpen() const { return isOpen; }
 

@@ -15,9 +15,8 @@ public:
     virtual ~TChartImage();
 
     // Writes the image as a GIF file at `path`: 1 on success; 0 when there is
-    // no image, or the file cannot be written or does not close cleanly. The
-    // file is written beside its target under a temporary name and then
-    // renamed over it, so a failed write leaves an earlier file as it was.
+    // no image or the file cannot be written. The file replaces an earlier
+    // one atomically (`TAtomicFile`), so a failed write leaves it as it was.
     int WriteGif(const char* path);
 
     gdImagePtr Image() const { return image; }

@@ -3,7 +3,6 @@
 
 #include "kernel/ascii.h"
 
-#include <dlfcn.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -18,13 +17,14 @@
 #include <string>
 #include <thread>
 
+#include "kernel/pathname.h"
+#include "kernel/system.h"
 #include "kernel/vectors.h"
 
 extern char** environ;
 
 namespace {
 
-constexpr int kStatusExec = 80;
 // Backslashes are ordinary characters in command lines (no escapes).
 constexpr int kArgvNoEscape = 16;
 constexpr std::size_t kMaxPath = 4095;
@@ -50,25 +50,12 @@ std::string CurrentDir()
     return dir;
 }
 
-// The folder of the kernel library: the system directory, where the suite's
-// own programs sit beside it.
+// The system directory, where the suite's own programs sit beside the kernel
+// library.
 std::string SystemDir()
 {
-    Dl_info info;
-    if (!::dladdr(reinterpret_cast<void*>(&SystemDir), &info) || !info.dli_fname)
-        return std::string();
-    std::string file = info.dli_fname;
-    std::string::size_type slash = file.rfind('/');
-    if (slash == std::string::npos)
-        return std::string();
-    file.resize(slash);
-    if (!file.empty() && file[0] != '/') {
-        std::string cwd = CurrentDir();
-        if (cwd.empty())
-            return std::string();
-        file = cwd + "/" + file;
-    }
-    return file.empty() ? std::string("/") : file;
+    TPathname dir;
+    return SceGetSystemDir(dir) ? std::string(dir.Path()) : std::string();
 }
 
 // `name` in `dir` (empty: the current directory) when it is a program file.
@@ -237,7 +224,7 @@ int TChildProc::Exec()
     TArgv words;
     words.SetFlags(kArgvNoEscape);
     if (!words.Parse(commandLine))
-        return Fail(kStatusExec, String("can not parse command line: ") + commandLine);
+        return Fail(ESP_CANT_EXECUTE_CHILD, String("can not parse command line: ") + commandLine);
 
     // An unquoted program path with blanks was split into several words: join
     // them one at a time until a program is found.
@@ -252,17 +239,17 @@ int TChildProc::Exec()
         found = ZrvnFindFile(path);
     }
     if (!found)
-        return Fail(kStatusExec, String("can not find target application: ") + commandLine);
+        return Fail(ESP_CANT_EXECUTE_CHILD, String("can not find target application: ") + commandLine);
 
     String joined;
     if (!words.AddAt(const_cast<char*>(static_cast<const char*>(path)), 0, 1) || !words.Unparse(joined))
-        return Fail(kStatusExec, String("Error unparsing command line: ") + commandLine);
+        return Fail(ESP_CANT_EXECUTE_CHILD, String("Error unparsing command line: ") + commandLine);
     commandLine = joined;
 
     // The program gets the argument vector itself: no shell ever sees the text.
     pid_t pid = 0;
     if (SceSpawnProcess(words.Argv()[0], words.Argv(), nullptr, TSpawnStdio(), pid) != 0)
-        return Fail(kStatusExec, String(": ") + commandLine);
+        return Fail(ESP_CANT_EXECUTE_CHILD, String(": ") + commandLine);
 
     process = pid;
     return 1;

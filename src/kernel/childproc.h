@@ -9,8 +9,8 @@
 // `PATH`. A program path that holds blanks may be written without quotes: the
 // words are joined one by one until a program is found.
 //
-// Failures follow the ESP protocol: status 80 "Can't execute child process",
-// with the reason and the command line as diagnostic.
+// Failures follow the ESP protocol: status ESP_CANT_EXECUTE_CHILD "Can't
+// execute child process", with the reason and the command line as diagnostic.
 //
 // Beside it: the Ctrl and Shift key modes (forced yes/no, or ask the
 // keyboard), `PeekMessageLoop` to let pending window messages through during
@@ -55,9 +55,10 @@ public:
     // program ended by a signal gives 128 plus the signal number.
     LONG32 ExitCode() const { return exitCode; }
 
-    // Starts the program of the command line without waiting for it. On
-    // success the command line becomes the resolved one (the full program path
-    // and the words joined again) and the result is 1; else status 80 and 0.
+    // Starts the program of the command line without waiting for it. On success
+    // the command line becomes the resolved one (the full program path and the
+    // words joined again) and the result is 1; else status
+    // ESP_CANT_EXECUTE_CHILD and 0.
     int Exec();
     // Starts the program and waits until it ends, with the direct child
     // windows of `owner` (when not null) disabled meanwhile and enabled again

@@ -1,17 +1,11 @@
 #include "kernel/dbalias.h"
 
-#include <cstdio>
-
+#include "kernel/ascii.h"
 #include "kernel/inifile.h"
 #include "kernel/literals.h"
 #include "kernel/pathname.h"
 
 namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 // The text from `text` to the next ',' (or the end), trimmed; `text` is left
 // at the ',' or the end.
@@ -21,49 +15,8 @@ String Field(const char*& text)
     while (*text && *text != ',')
         ++text;
     const char* end = text;
-    while (start < end && IsBlank(*start))
-        ++start;
-    while (end > start && IsBlank(end[-1]))
-        --end;
+    SceAsciiTrim(start, end);
     return String(start, static_cast<unsigned>(end - start));
-}
-
-// The comment in double quotes with the escapes that SceParseString reads.
-// Besides the backslash and the quote, control characters are escaped too,
-// so that a comment never breaks the INI line that holds it.
-String QuoteComment(const char* text)
-{
-    String out("\"");
-    for (const char* p = text; *p; ++p) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '"':
-            out += "\\\"";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            if (c < 0x20 || c == 0x7f) {
-                char hex[8];
-                std::snprintf(hex, sizeof hex, "\\x%02x", c);
-                out += hex;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-    }
-    out += '"';
-    return out;
 }
 
 }  // namespace
@@ -96,7 +49,9 @@ String TDbAlias::FormatProperties() const
     }
     if (strComment.Len()) {
         out += ',';
-        out += QuoteComment(strComment);
+        // Control characters are escaped too, so that a comment never breaks
+        // the INI line that holds it.
+        out += SceQuoteString(strComment).c_str();
     }
     return out;
 }
@@ -108,13 +63,13 @@ int TDbAlias::ParseProperties(const char* text)
     strComment = "";
     if (!text)
         return 1;
-    while (IsBlank(*text))
+    while (SceAsciiIsSpace(*text))
         ++text;
     strDatabaseDir = Field(text);
     if (*text != ',')
         return 1;
     ++text;
-    while (IsBlank(*text))
+    while (SceAsciiIsSpace(*text))
         ++text;
     strVcsDir = Field(text);
     if (*text != ',')

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kernel/ascii.h"
 #include "kernel/literals.h"
 
 namespace {
@@ -53,24 +54,6 @@ const std::vector<KeywordEntry>& SortedKeywords()
     return table;
 }
 
-// Blanks, letters and digits of the C locale, whatever the process locale.
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-bool IsAlpha(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-bool IsAlnum(char c)
-{
-    return IsAlpha(c) || IsDigit(c);
-}
-
 }  // namespace
 
 void TDXToken::Reset()
@@ -113,7 +96,7 @@ TOKENTYPE TDXDirective::GetToken(TDXToken& token, int lookup)
 {
     buffer.clear();
     token.number = 0;
-    while (position < line.size() && IsSpace(line[position]))
+    while (position < line.size() && SceAsciiIsSpace(line[position]))
         ++position;
 
     TOKENTYPE type;
@@ -127,9 +110,9 @@ TOKENTYPE TDXDirective::GetToken(TDXToken& token, int lookup)
             buffer = c;
             ++position;
             type = c == ',' ? tokComma : tokColon;
-        } else if (IsAlpha(c)) {
+        } else if (SceAsciiIsAlpha(c)) {
             type = ReadWord(token, lookup);
-        } else if (IsDigit(c)) {
+        } else if (SceAsciiIsDigit(c)) {
             type = ReadNumber(token);
         } else {
             type = tokError;  // nothing is consumed
@@ -155,7 +138,7 @@ TOKENTYPE TDXDirective::ReadQuoted(TDXToken&)
 TOKENTYPE TDXDirective::ReadWord(TDXToken&, int lookup)
 {
     size_t end = position;
-    while (end < line.size() && IsAlnum(line[end]))
+    while (end < line.size() && SceAsciiIsAlnum(line[end]))
         ++end;
     buffer.assign(line, position, end - position);
     position = end;
@@ -168,8 +151,8 @@ TOKENTYPE TDXDirective::ReadWord(TDXToken&, int lookup)
     // or ":", with every run of blanks written as one blank.
     while (position < line.size() && line[position] != ',' && line[position] != ':') {
         char c = line[position];
-        if (c == ' ' || c == '\t') {
-            while (position < line.size() && IsSpace(line[position]))
+        if (SceAsciiIsBlank(c)) {
+            while (position < line.size() && SceAsciiIsSpace(line[position]))
                 ++position;
             buffer += ' ';
         } else {

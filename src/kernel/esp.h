@@ -11,9 +11,11 @@
 //
 // The status record is created lazily: an object that never fails allocates
 // nothing, and a null record means success. Status codes are the ids of the
-// message texts; 0 is success, 1 the general failure of `Fail()`.
+// message texts, named in kernel/status.h; `ESP_NO_ERROR` (0) is success,
+// `ESP_GENERAL_FAILURE` the failure of `Fail()`.
 #pragma once
 
+#include "kernel/status.h"
 #include "kernel/types.h"
 
 class String;
@@ -62,7 +64,7 @@ public:
     const char* DiagMsg() const override { return diagnostic; }
     int Error() const override { return status != 0; }
     int Fail(int status, const char* diagnostic, const char* location) override;
-    int Fail() override { return Fail(1); }
+    int Fail() override { return Fail(ESP_GENERAL_FAILURE); }
     int Fail(int status) override;
     int Fail(int status, const char* diagnostic) override;
     void LocMsg(const char* text) override;
@@ -90,7 +92,7 @@ public:
     const char* DiagMsg() const override { return rep ? rep->DiagMsg() : nullptr; }
     int Error() const override { return rep ? rep->Error() : 0; }
     int Fail(int status, const char* diagnostic, const char* location) override;
-    int Fail() override { return Fail(1); }
+    int Fail() override { return Fail(ESP_GENERAL_FAILURE); }
     int Fail(int status) override;
     int Fail(int status, const char* diagnostic) override;
     void LocMsg(const char* text) override;

@@ -25,8 +25,10 @@ void TESPOptions::Reset()
     infoLevel = batchInfoLevel = INFOLEVEL_DISPLAY;
     warningLevel = batchWarningLevel = WARNINGLEVEL_DISPLAY;
     errorLevel = batchErrorLevel = ERRORLEVEL_STOP;
-    // The batch depth is run-time state, not an option: a reload while an
-    // engine runs must not close its batch.
+    // Back to the state of a new object, no batch open. The system object
+    // reloads the options only outside a batch, so no running engine loses
+    // its batch through a reload.
+    batchDepth = 0;
 }
 
 int TESPOptions::Load(TProfile* profile)

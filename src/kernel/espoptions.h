@@ -56,6 +56,8 @@ public:
     // leaves a failure in `profile` answers 0 at once (the failure stays
     // there). Ends by copying the interactive levels into the batch copies.
     int Load(TProfile* profile) override;
+    // The defaults of a new object: every option and level, and no batch
+    // open.
     void Reset() override;
     // Writes the items in the same order; the first failed write answers 0.
     int Save(TProfile* profile) override;

@@ -2,7 +2,6 @@
 
 #include "kernel/ascii.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,14 +12,9 @@
 #include <unistd.h>
 
 #include "kernel/literals.h"
+#include "platform/fileio.h"
 
 namespace {
-
-enum {
-    kGeneralFailure = 1,
-    kCantOpenFile = 20,
-    kCantSetTime = 42,
-};
 
 // The identification line is read with one read of at most this many bytes.
 constexpr int kMaxLine = 255;
@@ -126,7 +120,7 @@ int TFileIdentInfo::CheckFor(const char* literal, const char*& p)
 
 void TFileIdentInfo::SkipWhite(const char*& p)
 {
-    while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p)))
+    while (*p != '\0' && SceAsciiIsSpace(*p))
         ++p;
 }
 
@@ -140,7 +134,7 @@ int TFileIdentInfo::Open(const char* fileName)
     // reader. Only a regular file can hold an identification line.
     int fd = open(path, O_RDONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return Fail(kCantOpenFile, path);
+        return Fail(ESP_CANT_OPEN_FILE, path);
     char line[kMaxLine + 1] = "";
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
@@ -151,6 +145,37 @@ int TFileIdentInfo::Open(const char* fileName)
     return 1;
 }
 
+// The kind that the opening of an identification line names, with `p` moved
+// past it; 0 for a line that is no identification line.
+int TFileIdentInfo::ReadKind(const char*& p)
+{
+    if (!CheckFor("//:", p) && !CheckFor("/*:", p))
+        return 0;
+    if (CheckFor("Header:", p))
+        return kHeader;
+    if (CheckFor("Source:", p))
+        return kSource;
+    if (CheckFor("Fracture:", p))
+        return kFracture;
+    return 0;
+}
+
+// Exactly eight hexadecimal digits of either case, most significant first.
+int TFileIdentInfo::ReadStamp(const char* p, LONG32& stamp)
+{
+    ULONG32 value = 0;
+    for (int i = 0; i < kStampDigits; ++i) {
+        int digit = SceHexValue(p[i]);
+        if (digit < 0)
+            return 0;
+        value = (value << 4) | static_cast<ULONG32>(digit);
+    }
+    stamp = static_cast<LONG32>(value);
+    return 1;
+}
+
+// A line that begins like an identification line but breaks off is
+// malformed; one that ends after the class name is valid without a stamp.
 void TFileIdentInfo::ParseLine(const char* line)
 {
     type = kNotIdentified;
@@ -158,48 +183,30 @@ void TFileIdentInfo::ParseLine(const char* line)
     timestampOffset = 0;
 
     const char* p = line;
-    if (!CheckFor("//:", p) && !CheckFor("/*:", p))
+    const int kind = ReadKind(p);
+    if (kind == 0)
         return;
-    int kind;
-    if (CheckFor("Header:", p))
-        kind = kHeader;
-    else if (CheckFor("Source:", p))
-        kind = kSource;
-    else if (CheckFor("Fracture:", p))
-        kind = kFracture;
-    else
-        return;
-
     type = kMalformed;
     SkipWhite(p);
     ULONG32 id = 0;
     if (!SceParseNumber(p, id))
         return;
     classId = id;
-    if (*p != ',')
+    if (*p++ != ',')
         return;
-    ++p;
-
     char name[kNameBuffer];
     if (!SceParseString(p, name, kNameBuffer, SCE_PS_SKIPSPACE, ","))
         return;
     className = name;
-    if (*p != ',') {
-        type = kind;
-        return;
-    }
-    ++p;
-    SkipWhite(p);
-    LONG32 offset = static_cast<LONG32>(p - line);
-    ULONG32 value = 0;
-    for (int i = 0; i < kStampDigits; ++i) {
-        int digit = SceHexValue(p[i]);
-        if (digit < 0)
+    if (*p == ',') {
+        ++p;
+        SkipWhite(p);
+        LONG32 stamp = 0;
+        if (!ReadStamp(p, stamp))
             return;
-        value = (value << 4) | static_cast<ULONG32>(digit);
+        timestamp = stamp;
+        timestampOffset = static_cast<LONG32>(p - line);
     }
-    timestamp = static_cast<LONG32>(value);
-    timestampOffset = offset;
     type = kind;
 }
 
@@ -237,7 +244,7 @@ int TFileIdentInfo::EmbedTimestamp(LONG32 stamp, int setModTime)
 {
     int fd = OpenExclusive(path);
     if (fd < 0)
-        return Fail(kCantOpenFile, path);
+        return Fail(ESP_CANT_OPEN_FILE, path);
 
     // The line is read and parsed again under the lock: when the file was
     // rewritten since `Open` (another class, another stamp, the line moved or
@@ -250,19 +257,15 @@ int TFileIdentInfo::EmbedTimestamp(LONG32 stamp, int setModTime)
         std::strcmp(now.className, className) != 0 || now.timestamp != timestamp ||
         now.timestampOffset != timestampOffset) {
         close(fd);
-        return Fail(kGeneralFailure);
+        return Fail(ESP_GENERAL_FAILURE);
     }
 
     if (stamp != 0) {
         char digits[kStampDigits + 1];
         FormatStamp(stamp, digits);
-        ssize_t put;
-        do {
-            put = pwrite(fd, digits, kStampDigits, timestampOffset);
-        } while (put < 0 && errno == EINTR);
-        if (put != kStampDigits) {
+        if (!SceWriteAllAt(fd, digits, kStampDigits, timestampOffset)) {
             close(fd);
-            return Fail(kGeneralFailure);
+            return Fail(ESP_GENERAL_FAILURE);
         }
     }
     int result = 1;
@@ -274,7 +277,7 @@ int TFileIdentInfo::EmbedTimestamp(LONG32 stamp, int setModTime)
         times[0].tv_nsec = 0;
         times[1] = times[0];
         if (futimens(fd, times) != 0)
-            result = Fail(kCantSetTime, path);
+            result = Fail(ESP_CANT_SET_TIMESTAMP, path);
     }
     close(fd);
     return result;

@@ -41,8 +41,8 @@ public:
     ~TFileIdentInfo() override = default;
 
     // Reads the file's identification line: 1 when the file could be read
-    // (whatever it holds), 0 with status 20 when it cannot be opened (the
-    // type, class id and name then keep their previous values).
+    // (whatever it holds), 0 with status ESP_CANT_OPEN_FILE when it cannot be
+    // opened (the type, class id and name then keep their previous values).
     int Open(const char* path);
 
     int IsInfoValid() const { return type >= kHeader && type <= kFracture; }
@@ -55,7 +55,8 @@ public:
     LONG32 GetTimestampOffset() const { return timestampOffset; }
     const char* GetPath() const { return path.Path(); }
 
-    // The file's modification time; 0 with status 43 on failure.
+    // The file's modification time; 0 with status ESP_CANT_GET_TIMESTAMP on
+    // failure.
     LONG32 GetModTime();
     // 1 when the file's time is more than 2 seconds after the embedded stamp,
     // when the line has no stamp, or when the time cannot be read (no status
@@ -73,6 +74,8 @@ private:
     // Parses one identification line into the fields (the type of a readable
     // file is set in every case).
     void ParseLine(const char* line);
+    static int ReadKind(const char*& p);
+    static int ReadStamp(const char* p, LONG32& stamp);
     int EmbedTimestamp(LONG32 stamp, int setModTime);
 
     TPathname path;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/ascii.h"
+
 namespace {
 
 // The ordered format keeps its pieces in a vector of fixed capacity 10 that
@@ -111,21 +113,32 @@ int TFmtBuf::VPrintf(const char* format, va_list args)
     if (format[0] == '{') {
         return OrderedPrintf(format, args);
     }
-    // Bounded: a text longer than the scratch buffer is cut, never written
-    // past its end.
-    std::vector<char> scratch(printfSize > 0 ? printfSize : 1);
-    const int size = static_cast<int>(scratch.size());
-    int n = std::vsnprintf(scratch.data(), scratch.size(), format, args);
-    if (n < 0) {
+    std::string text;
+    if (!FormatBounded(format, args, text)) {
         return 0;
     }
-    if (n >= size) {
-        n = size - 1;
-    }
-    Put(scratch.data(), n);
-    return n;
+    Put(text.data(), static_cast<int>(text.size()));
+    return static_cast<int>(text.size());
 }
 
+// Bounded: a text longer than the scratch buffer (`printfSize`) is cut,
+// never written past its end.
+bool TFmtBuf::FormatBounded(const char* format, va_list args, std::string& text) const
+{
+    std::vector<char> scratch(printfSize > 0 ? printfSize : 1);
+    int n = std::vsnprintf(scratch.data(), scratch.size(), format, args);
+    if (n < 0) {
+        return false;
+    }
+    if (n >= static_cast<int>(scratch.size())) {
+        n = static_cast<int>(scratch.size()) - 1;
+    }
+    text.assign(scratch.data(), static_cast<std::size_t>(n));
+    return true;
+}
+
+// "{list}template": the list is formatted with the arguments into pieces
+// ended by ";", and the template writes piece i for each "%i".
 int TFmtBuf::OrderedPrintf(const char* format, va_list args)
 {
     const char* close = std::strchr(format + 1, '}');
@@ -136,43 +149,47 @@ int TFmtBuf::OrderedPrintf(const char* format, va_list args)
     if (!list.empty() && list.back() != ';') {
         list += ';';
     }
-
-    std::vector<char> scratch(printfSize > 0 ? printfSize : 1);
-    int n = std::vsnprintf(scratch.data(), scratch.size(), list.c_str(), args);
-    if (n < 0) {
+    std::string formatted;
+    if (!FormatBounded(list.c_str(), args, formatted)) {
         return 0;
     }
-    if (n >= static_cast<int>(scratch.size())) {
-        n = static_cast<int>(scratch.size()) - 1;
-    }
+    WriteTemplate(close + 1, SplitPieces(formatted));
+    return 0;
+}
 
-    // Every ";" ends a piece; a text after the last ";" (only when the
-    // scratch buffer cut the list) is a piece of its own.
+// Every ";" ends a piece; a text after the last ";" (only when the scratch
+// buffer cut the list) is a piece of its own. Pieces beyond the ninth are
+// dropped.
+std::vector<std::string> TFmtBuf::SplitPieces(const std::string& formatted)
+{
     std::vector<std::string> pieces;
-    int start = 0;
-    for (int i = 0; i <= n; ++i) {
-        const bool end = (i == n);
-        if (end && i == start) {
-            break;
+    std::size_t start = 0;
+    while (start < formatted.size() && pieces.size() < kMaxPieces) {
+        std::size_t end = formatted.find(';', start);
+        if (end == std::string::npos) {
+            end = formatted.size();
         }
-        if (end || scratch[i] == ';') {
-            if (pieces.size() < kMaxPieces) {
-                pieces.emplace_back(scratch.data() + start, i - start);
-            }
-            start = i + 1;
-        }
+        pieces.push_back(formatted.substr(start, end - start));
+        start = end + 1;
     }
+    return pieces;
+}
 
-    for (const char* t = close + 1; *t != '\0'; ++t) {
+// Copies the template, "%" and a digit writing that piece (nothing when there
+// is no such piece) and "%" before any other character writing that
+// character; a "%" that ends the template writes nothing.
+void TFmtBuf::WriteTemplate(const char* t, const std::vector<std::string>& pieces)
+{
+    for (; *t != '\0'; ++t) {
         if (*t != '%') {
             Put(t, 1);
             continue;
         }
         ++t;
         if (*t == '\0') {
-            break;  // a "%" that ends the template writes nothing
+            break;
         }
-        if (*t >= '0' && *t <= '9') {
+        if (SceAsciiIsDigit(*t)) {
             const std::size_t index = static_cast<std::size_t>(*t - '0');
             if (index < pieces.size()) {
                 Put(pieces[index].data(), static_cast<int>(pieces[index].size()));
@@ -181,7 +198,6 @@ int TFmtBuf::OrderedPrintf(const char* format, va_list args)
             Put(t, 1);
         }
     }
-    return 0;
 }
 
 void TFmtBuf::Put(const char* s, int n)

@@ -30,6 +30,7 @@
 #include <cstdarg>
 #include <ostream>
 #include <streambuf>
+#include <string>
 #include <vector>
 
 #include "kernel/string.h"
@@ -89,6 +90,9 @@ private:
     // Appends `n` characters of `s` to the stream.
     void Put(const char* s, int n);
     int OrderedPrintf(const char* format, va_list args);
+    bool FormatBounded(const char* format, va_list args, std::string& text) const;
+    static std::vector<std::string> SplitPieces(const std::string& formatted);
+    void WriteTemplate(const char* t, const std::vector<std::string>& pieces);
 
     TFmtStreamBuf buf;
     String text;

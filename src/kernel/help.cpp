@@ -1,20 +1,15 @@
 #include "kernel/help.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
 #include "kernel/ascii.h"
+#include "kernel/childproc.h"
 #include "kernel/pathname.h"
 #include "kernel/system.h"
 #include "platform/resmodule.h"
-
-extern char** environ;
 
 // ---------------------------------------------------------------------------
 // THelpContextObject
@@ -65,8 +60,7 @@ void Beep()
 // no byte of a file name can change how the browser reads the URL.
 bool IsUrlSafe(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           std::strchr("/-._~", c) != nullptr;
+    return SceAsciiIsAlnum(c) || std::strchr("/-._~", c) != nullptr;
 }
 
 void AppendEncoded(String& url, const char* text)
@@ -98,10 +92,8 @@ TPathname HelpFilePath(const char* file)
         name.Left(window);  // a browser has no secondary help windows
     TPathname path(name);
     if (path.Len() > 0 && std::strchr(path, '/') == nullptr) {
-        char kernel[SCE_MAX_PATH + 1];
         TPathname dir;
-        if (platform::GetModuleFileName(GetSystemInstance(), kernel, sizeof kernel) && dir.Path(kernel) &&
-            dir.File(nullptr) && dir.AddFile(path))
+        if (SceGetSystemDir(dir) && dir.AddFile(path))
             path = dir;
     }
     if (path.Len() > 0)
@@ -204,16 +196,15 @@ int TWinHelp::OpenInBrowser(HWND, const char* file, unsigned command, std::uintp
     if (file == nullptr || *file == '\0' || *file == '>')
         return 0;
     String url = BrowserUrl(file, command, data);
-    char program[] = "xdg-open";
-    char* argv[] = {program, const_cast<char*>(url.C_Str()), nullptr};
+    String program("xdg-open");
+    if (!TChildProc::ZrvnFindFile(program))
+        return 0;
+    const char* argv[] = {"xdg-open", url.C_Str(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0)
+    if (SceSpawnProcess(program, argv, nullptr, TSpawnStdio(), pid) != 0)
         return 0;
     // The browser hand-off returns at once; reap it without holding the
     // user-interface thread.
-    std::thread([pid] {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
+    std::thread([pid] { SceWaitProcess(pid); }).detach();
     return 1;
 }

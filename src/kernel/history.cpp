@@ -116,7 +116,7 @@ namespace {
 
 void SkipBlanks(const char*& p)
 {
-    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n')
+    while (SceAsciiIsSpace(*p))
         ++p;
 }
 

@@ -7,16 +7,12 @@
 
 #include "kernel/literals.h"
 #include "platform/profileapi.h"
+#include "platform/textcopy.h"
 
 namespace {
 
 // A chain longer than this is taken to loop back on itself.
 constexpr int kMaxChain = 64;
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 
 bool ListHolds(const TArgv& list, const char* name)
@@ -77,12 +73,7 @@ int TIniFile::GetString(const char* section, const char* key, char* buffer, int 
     if (!found)
         value = def ? def : "";
 
-    size_t n = value.size();
-    if (n > static_cast<size_t>(size - 1))
-        n = static_cast<size_t>(size - 1);
-    value.copy(buffer, n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    return SceCopyCut(buffer, size, value.data(), value.size());
 }
 
 template <class T> int TIniFile::ReadNumber(const char* section, const char* key, T& value, T def)
@@ -95,7 +86,7 @@ template <class T> int TIniFile::ReadNumber(const char* section, const char* key
     const char* cursor = text;
     T number;
     if (!SceParseNumber(cursor, number))
-        return Fail(StatusInvalidValue, text);
+        return Fail(ESP_INVALID_PROFILE_VALUE, text);
     value = number;
     return 1;
 }
@@ -162,10 +153,7 @@ int TIniFile::WriteString(const char* section, const char* key, const char* valu
     if (value) {
         const char* begin = value;
         const char* end = value + std::char_traits<char>::length(value);
-        while (begin < end && IsBlank(*begin))
-            ++begin;
-        while (end > begin && IsBlank(end[-1]))
-            --end;
+        SceAsciiTrim(begin, end);
         text.assign(begin, end);
         // The reader strips one pair of enclosing quotes: a value that begins
         // with a quote is protected by a pair of its own.
@@ -175,7 +163,7 @@ int TIniFile::WriteString(const char* section, const char* key, const char* valu
 
     String path = ProfilePath(value != nullptr);
     if (!ProfileWriteString(section, key, value ? text.c_str() : nullptr, path))
-        return Fail(StatusWriteError, path.Len() ? static_cast<const char*>(path) : Path());
+        return Fail(ESP_WRITE_ERROR, path.Len() ? static_cast<const char*>(path) : Path());
     return 1;
 }
 

@@ -13,9 +13,10 @@
 // in the per-user folder (`SceGetUserDir`), which a write creates when needed.
 //
 // Failures follow the ESP protocol: number reads that cannot be parsed record
-// status 1300 with the value text, writes that fail record status 27 with the
-// file's path; both return 0. Reads of strings, histories and key names never
-// fail: a missing file or section reads as empty (or the default).
+// status ESP_INVALID_PROFILE_VALUE with the value text, writes that fail record
+// status ESP_WRITE_ERROR with the file's path; both return 0. Reads of strings,
+// histories and key names never fail: a missing file or section reads as empty
+// (or the default).
 //
 // The design's `long`/`unsigned long` number forms are 32 bits wide, the same
 // types as `int`/`unsigned` here (LONG32/ULONG32), so they have one overload.
@@ -27,12 +28,6 @@
 
 class TIniFile : public TPathname {
 public:
-    // Status codes recorded by TIniFile.
-    enum {
-        StatusWriteError = 27,     // "Write error on file"
-        StatusInvalidValue = 1300  // "Invalid profile keyword value"
-    };
-
     // An empty text: the default of number reads.
     static const char szNull[];
 
@@ -58,8 +53,8 @@ public:
 
     // Reads a number (optional sign; 0b, 0o, 0d, 0x prefixes; text after the
     // number ignored). An empty or missing value stores `def` and succeeds;
-    // text that is no number in the type's range records status 1300 and
-    // leaves `value` unchanged.
+    // text that is no number in the type's range records status
+    // ESP_INVALID_PROFILE_VALUE and leaves `value` unchanged.
     int GetNumber(const char* section, const char* key, short& value, short def);
     int GetNumber(const char* section, const char* key, unsigned short& value, unsigned short def);
     int GetNumber(const char* section, const char* key, LONG32& value, LONG32 def);
@@ -78,7 +73,8 @@ public:
     // Writes the value (trimmed; a value that begins with a quote is enclosed
     // in double quotes so that it reads back unchanged). A null value removes
     // the key, a null key the whole section; all three null has nothing to
-    // flush. 1 on success; a failed write or removal records status 27.
+    // flush. 1 on success; a failed write or removal records status
+    // ESP_WRITE_ERROR.
     int WriteString(const char* section, const char* key, const char* value);
 
     // WriteString of the decimal text of the value.

@@ -2,24 +2,15 @@
 // `@` include lines.
 #include "kernel/linereader.h"
 
-#include <cctype>
 #include <cstring>
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include "kernel/ascii.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 
 namespace {
-
-enum {
-    kOpenFile = 20,
-    kOpenInclude = 21,
-    kOpenInput = 22,
-    kReadError = 26,
-    kSeekError = 28,
-    kEndOfFile = 30,
-};
 
 // True when both names reach the same file (device and inode).
 bool SameFile(const char* a, const char* b)
@@ -67,7 +58,7 @@ int TFileReader::OpenInputStream()
         std::fclose(stream);
         stream = nullptr;
     }
-    return Fail(kOpenFile, name);
+    return Fail(ESP_CANT_OPEN_FILE, name);
 }
 
 int TFileReader::Open()
@@ -78,6 +69,7 @@ int TFileReader::Open()
     }
     lineNum = 0;
     savedPos = 0;
+    insideLine = 0;
     return OpenInputStream();
 }
 
@@ -112,7 +104,7 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
     int n = 0;
     bool readAny = false;
     bool sawDelimiter = false;
-    int c = EOF;
+    int c = 0;  // nothing read yet: not the end (a buffer of one byte reads nothing here)
     while (n < size - 1 && (c = getc_unlocked(stream)) != EOF) {
         readAny = true;
         if (c == delim) {
@@ -123,22 +115,31 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
     }
     // A line longer than the buffer is handed out in pieces, one per call;
     // a delimiter right after a full buffer belongs to this piece.
-    if (!sawDelimiter && c != EOF) {
+    bool ended = sawDelimiter || c == EOF;
+    if (!ended) {
         c = getc_unlocked(stream);
         if (c != EOF) {
             readAny = true;
             if (c != delim)
                 ungetc(c, stream);
         }
+        ended = c == EOF || c == delim;
     }
     buffer[n] = '\0';
+    if (readAny && n == 0 && !ended) {
+        // A buffer of one byte with a character next takes nothing: refused,
+        // rather than answering an empty piece for ever.
+        return Fail(ESP_PRECONDITION_FAILURE);
+    }
+    insideLine = ended ? 0 : 1;
 
     if (!readAny || std::ferror(stream)) {
         const bool atEnd = !std::ferror(stream);
         MarkLocation(nullptr);
-        return Fail(atEnd ? kEndOfFile : kReadError);
+        return Fail(atEnd ? ESP_END_OF_FILE : ESP_READ_ERROR);
     }
-    if (n > 0 && buffer[n - 1] == '\r')
+    // The carriage return of a CR LF; one inside a long line stays.
+    if (ended && n > 0 && buffer[n - 1] == '\r')
         buffer[n - 1] = '\0';
     ++lineNum;
     return 1;
@@ -164,7 +165,7 @@ int TFileReader::Reopen()
     if (savedPos != 0) {
         if (fseeko(stream, static_cast<off_t>(savedPos), SEEK_SET) != 0) {
             Close();
-            return Fail(kSeekError, name);
+            return Fail(ESP_SEEK_ERROR, name);
         }
         savedPos = 0;
     }
@@ -275,6 +276,11 @@ int TReader::GetLine(char* buffer, int size, char delimiter)
     return 1;
 }
 
+int TReader::IsInsideLine() const
+{
+    return HasLetter() ? letter->IsInsideLine() : 0;
+}
+
 ULONG32 TReader::GetLineNum() const
 {
     return HasLetter() ? letter->GetLineNum() : 0;
@@ -370,7 +376,7 @@ ULONG32 TSourceReader::GetLineNum() const
 char* TSourceReader::ParseInclude(const char* line)
 {
     const char* p = line;
-    while (*p && std::isspace(static_cast<unsigned char>(*p)))
+    while (*p && SceAsciiIsSpace(*p))
         ++p;
     if (*p != '@')
         return nullptr;
@@ -396,8 +402,8 @@ int TSourceReader::OpenInclude(const char* fileName)
         TheFailure(*child);
         current->MarkLocation(this);
         delete child;
-        if (Status() == kOpenFile || Status() == kOpenInput)
-            Fail(kOpenInclude);
+        if (Status() == ESP_CANT_OPEN_FILE || Status() == ESP_CANT_OPEN_INPUT)
+            Fail(ESP_CANT_OPEN_INCLUDE);
         return 0;
     }
     // Tested while the including file is still open: refused, the include
@@ -418,8 +424,10 @@ int TSourceReader::GetLine(char* buffer, int size, char delimiter)
     if (!current)
         return Fail();
     for (;;) {
+        // A piece after the first of a long line is text, never an include.
+        const int continued = current->IsInsideLine();
         if (!current->GetLine(buffer, size, delimiter)) {
-            if (current->Status() == kEndOfFile && current->GetParent() && ReturnToParent())
+            if (current->Status() == ESP_END_OF_FILE && current->GetParent() && ReturnToParent())
                 continue;
             // A read failure carries its location already; add it only when
             // missing (a failed reopen), so the location is not written twice.
@@ -428,11 +436,20 @@ int TSourceReader::GetLine(char* buffer, int size, char delimiter)
                 current->MarkLocation(nullptr);
             return TheFailure(*current);
         }
-        if (!includeFlag)
+        if (!includeFlag || continued)
             return 1;
         char* fileName = ParseInclude(buffer);
         if (!fileName)
             return 1;
+        if (current->IsInsideLine()) {
+            // The name goes on beyond the buffer: opening what was read would
+            // open another file. The rest of the line is passed over.
+            Fail(ESP_CANT_OPEN_INCLUDE, fileName);
+            delete[] fileName;
+            current->MarkLocation(this);
+            while (current->IsInsideLine() && current->GetLine(buffer, size, delimiter)) {}
+            return 0;
+        }
         const int opened = OpenInclude(fileName);
         delete[] fileName;
         if (!opened)

@@ -4,24 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernel/ascii.h"
+#include "platform/textcopy.h"
+
 namespace {
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The value of `c` as a digit (0-9, A-F either case), or -1.
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The radix that the prefix letter after a "0" selects, or 0.
 unsigned PrefixRadix(char c)
@@ -57,7 +43,7 @@ bool ParseDigits(const char*& p, std::uint32_t& value)
     }
     std::uint64_t v = 0;
     bool any = false;
-    for (int d; (d = DigitValue(*s)) >= 0 && static_cast<unsigned>(d) < radix; ++s) {
+    for (int d; (d = SceHexValue(*s)) >= 0 && static_cast<unsigned>(d) < radix; ++s) {
         v = v * radix + static_cast<unsigned>(d);
         if (v > UINT32_MAX) {
             return false;
@@ -72,7 +58,7 @@ bool ParseDigits(const char*& p, std::uint32_t& value)
     return true;
 }
 
-// Step 1 of the core: consumes a "+" or a "-"; false after a "-".
+// Consumes a "+" or a "-"; false after a "-", which no unsigned form takes.
 bool ConsumeSign(const char*& text)
 {
     if (*text == '+') {
@@ -122,63 +108,6 @@ bool ParseSigned(const char*& text, std::uint32_t maxMagnitude, std::int32_t& va
 
 // ---- String tokens
 
-// Reads the escape after a backslash at `p` (p points after the backslash);
-// stores the character and moves `p` past the escape.
-bool ReadEscape(const char*& p, char& out)
-{
-    const char c = *p;
-    switch (c) {
-    case '\0':
-        return false;  // a backslash at the end of the text
-    case 'a':
-        out = 7;
-        break;
-    case 'b':
-        out = 8;
-        break;
-    case 'e':
-        out = 27;
-        break;
-    case 'f':
-        out = 12;
-        break;
-    case 'n':
-        out = 10;
-        break;
-    case 'r':
-        out = 13;
-        break;
-    case 't':
-        out = 9;
-        break;
-    case 'd':
-        out = 127;
-        break;
-    case 'x': {
-        const int h = DigitValue(p[1]);
-        const int l = h >= 0 ? DigitValue(p[2]) : -1;
-        if (h < 0 || l < 0)
-            return false;
-        out = static_cast<char>(h * 16 + l);
-        p += 3;
-        return true;
-    }
-    default:
-        if (c >= '0' && c <= '7') {
-            if (p[1] < '0' || p[1] > '7' || p[2] < '0' || p[2] > '7')
-                return false;
-            // Cut to 8 bits: "\777" gives 0xFF.
-            out = static_cast<char>(((c - '0') * 64 + (p[1] - '0') * 8 + (p[2] - '0')) & 0xFF);
-            p += 3;
-            return true;
-        }
-        out = c;  // any other character stands for itself
-        break;
-    }
-    ++p;
-    return true;
-}
-
 // Collects the characters of one token into the buffer, remembering whether
 // any had to be left out.
 class TokenSink {
@@ -221,7 +150,7 @@ bool ReadQuoted(const char*& p, TokenSink& sink, bool escapes)
         char c = *p;
         if (escapes && c == '\\') {
             ++p;
-            if (!ReadEscape(p, c))
+            if (!SceReadEscape(p, c))
                 return false;
         } else {
             ++p;
@@ -236,7 +165,7 @@ bool ReadQuoted(const char*& p, TokenSink& sink, bool escapes)
 void ReadBare(const char*& p, TokenSink& sink, bool blanksInside, const char* delimiters)
 {
     for (; *p != '\0'; ++p) {
-        if (!blanksInside && IsSpace(*p))
+        if (!blanksInside && SceAsciiIsSpace(*p))
             break;
         if (delimiters != nullptr && std::strchr(delimiters, *p) != nullptr)
             break;
@@ -306,7 +235,7 @@ int SceParseString(const char*& text, char* buffer, int size, short flags, const
     }
     const char* p = text != nullptr ? text : "";
     if (flags & SCE_PS_SKIPSPACE) {
-        while (IsSpace(*p))
+        while (SceAsciiIsSpace(*p))
             ++p;
     }
     TokenSink sink(buffer, size);
@@ -334,6 +263,70 @@ int SceParseString(const char*& text, char* buffer, int size)
     return SceParseString(text, buffer, size, 0, nullptr);
 }
 
+int SceReadEscape(const char*& p, char& out)
+{
+    // The letters that name one control character, each followed by it.
+    static const char kNamed[] = "a\a"
+                                 "b\b"
+                                 "d\x7f"
+                                 "e\x1b"
+                                 "f\f"
+                                 "n\n"
+                                 "r\r"
+                                 "t\t";
+    const char c = *p;
+    if (c == '\0')
+        return 0;  // a backslash at the end of the text
+    for (const char* named = kNamed; *named; named += 2) {
+        if (*named == c) {
+            out = named[1];
+            ++p;
+            return 1;
+        }
+    }
+    if (c == 'x') {
+        const int h = SceHexValue(p[1]);
+        const int l = h >= 0 ? SceHexValue(p[2]) : -1;
+        if (l < 0)
+            return 0;
+        out = static_cast<char>(h * 16 + l);
+        p += 3;
+        return 1;
+    }
+    if (SceAsciiIsOctal(c)) {
+        if (!SceAsciiIsOctal(p[1]) || !SceAsciiIsOctal(p[2]))
+            return 0;
+        // Cut to 8 bits: "\777" gives 0xFF.
+        out = static_cast<char>(((c - '0') * 64 + (p[1] - '0') * 8 + (p[2] - '0')) & 0xFF);
+        p += 3;
+        return 1;
+    }
+    out = c;  // any other character stands for itself
+    ++p;
+    return 1;
+}
+
+std::string SceQuoteString(const char* text)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out(1, '"');
+    for (const char* p = text ? text : ""; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (SceAsciiIsControl(c)) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+    return out;
+}
+
 int SceUpdateCRC16(int byte, int crc)
 {
     return kCrcTable[static_cast<unsigned>(crc ^ byte) & 0xFF] ^ ((static_cast<unsigned>(crc) >> 8) & 0xFF);
@@ -356,7 +349,5 @@ void StrBufCopy(char* buffer, const char* text, int size)
         return;
     }
     std::memset(buffer, 0, static_cast<std::size_t>(size));
-    if (text != nullptr) {
-        std::memcpy(buffer, text, strnlen(text, static_cast<std::size_t>(size - 1)));
-    }
+    SceCopyCut(buffer, size, text);
 }

@@ -7,6 +7,8 @@
 // null cursor counts as the empty text.
 #pragma once
 
+#include <string>
+
 #include "kernel/types.h"
 
 // ---- Numbers
@@ -52,6 +54,19 @@ enum : short {
 // empty. No text left is an empty token and a success.
 int SceParseString(const char*& text, char* buffer, int size, short flags, const char* delimiters);
 int SceParseString(const char*& text, char* buffer, int size);
+
+// ---- C escapes: the one reader and its writer
+
+// Reads the escape after a backslash (`text` points past the backslash) as
+// SceParseString understands it, stores the character in `out` and moves
+// `text` past the escape. 0, with `text` untouched, at the end of the text or
+// on a bad octal or hexadecimal digit.
+int SceReadEscape(const char*& text, char& out);
+// The text in double quotes, with a backslash before every double quote and
+// backslash and every control character written as \x and two lower-case hex
+// digits, so that the quoted text stays on one line and SceParseString with
+// SCE_PS_ESCAPES reads it back unchanged. A null text quotes as "".
+std::string SceQuoteString(const char* text);
 
 // ---- CRC-16/ARC (polynomial 0x8005 reflected, no final xor; the check
 // value of "123456789" from 0 is 0xBB3D). Bytes are the low 8 bits.

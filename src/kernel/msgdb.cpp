@@ -66,7 +66,8 @@ int TMessageDatabase::LoadMessageData(TIniFile* profile, const char* systemDir, 
 template <class Show>
 int TMessageDatabase::LoadFiles(TIniFile* profile, const char* systemDir, Show show, int showErrors)
 {
-    // 1. The search lists.
+    // Message files are looked for where the suite's own files are, then on
+    // PATH and in the current directory.
     TPathname userDir;
     int haveUserDir = SceGetUserDir(userDir, 0);
     const char* lists[6];
@@ -92,7 +93,7 @@ int TMessageDatabase::LoadFiles(TIniFile* profile, const char* systemDir, Show s
         TPathname file(value);
         int ok = file.Search(lists, 0);
         if (!ok)
-            Fail(kFileNotFound, value);
+            Fail(ESP_FILE_NOT_FOUND, value);
         else
             ok = LoadFile(file);
         if (!ok) {
@@ -118,7 +119,7 @@ int TMessageDatabase::LoadFile(const char* path)
         if (!reader.GetLine(line, kLineSize, '\n')) {
             // The end of the file is the normal end; any other reader failure
             // is taken over.
-            if (reader.Status() == 30)
+            if (reader.Status() == ESP_END_OF_FILE)
                 break;
             return TheFailure(reader);
         }
@@ -127,7 +128,7 @@ int TMessageDatabase::LoadFile(const char* path)
         if (trimmed.Len() == 0 || trimmed.Char(0) == ';')
             continue;
         if (!AddPrototype(trimmed)) {
-            Fail(kInvalidPrototype, trimmed);
+            Fail(ESP_INVALID_MESSAGE_PROTOTYPE, trimmed);
             reader.MarkLocation(this);
             return 0;
         }

@@ -10,9 +10,9 @@
 // The prototypes come from plain-text message data files named by the keys
 // "MessageData0" .. "MessageData9" of section "Options" of the profile: one
 // entry per line; empty lines and lines beginning with ";" are comments.
-// Failures follow the ESP protocol: 52 (a named file not found), 1041 (a line
-// that is no valid entry, with the file and line as location) and the line
-// reader's statuses. Used by one thread.
+// Failures follow the ESP protocol: ESP_FILE_NOT_FOUND (a named file not
+// found), ESP_INVALID_MESSAGE_PROTOTYPE (a line that is no valid entry, with
+// the file and line as location) and the line reader's statuses. Used by one thread.
 #pragma once
 
 #include <map>
@@ -26,11 +26,6 @@ class TSystem;
 
 class TMessageDatabase : public virtual ESP {
 public:
-    enum {
-        kFileNotFound = 52,       // "File not found"
-        kInvalidPrototype = 1041  // "Invalid message prototype"
-    };
-
     // Called for each message in ascending byte order of the names; a result
     // of 0 ends the walk.
     using EnumCallback = int (*)(const char* name, const char* prototype, void* data);

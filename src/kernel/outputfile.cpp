@@ -15,81 +15,57 @@
 
 #include "kernel/string.h"
 #include "kernel/system.h"
+#include "platform/fileio.h"
 
 namespace {
-
-enum {
-    kCantOpenInput = 22,
-    kCantOpenOutput = 23,
-    kReadError = 26,
-    kWriteError = 27,
-    kCloseError = 29,
-    kCantRename = 41,
-    kCantSetTime = 42,
-    kCantChangeAttr = 44,
-    kFileNotFound = 52,
-};
-
-// Another program may hold the temporary file for a moment: a few attempts.
-constexpr int kAttempts = 5;
-constexpr useconds_t kAttemptPause = 500 * 1000;
-
-// The mode a new file gets: 0666 less the process's umask. The umask is read
-// from /proc, because reading it with umask(2) would change it for a moment
-// under every other thread.
-mode_t NewFileMode()
-{
-    mode_t mask = 022;
-    if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f) != nullptr) {
-            unsigned value;
-            if (std::sscanf(line, "Umask: %o", &value) == 1) {
-                mask = static_cast<mode_t>(value);
-                break;
-            }
-        }
-        std::fclose(f);
-    }
-    return 0666 & ~mask;
-}
 
 bool SameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Removes a temporary file left behind by a program that ended without
-// closing its output: one that nobody holds locked. A temporary file in use is
-// locked by its writer and stays. 1 when the name is free now.
-int RemoveStaleTmp(const char* name)
+// The temporary file of an output: the target's name with the extension
+// "._$$", or ".~$$" when the target's own extension is "._$$" (compared
+// without regard to case).
+std::string TmpNameFor(const std::string& target)
 {
-    int fd = open(name, O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        // A symbolic link under the temporary name is never followed: the
-        // link itself is removed.
-        return errno == ELOOP && unlink(name) == 0;
-    int freed = 0;
-    struct stat held, named;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && lstat(name, &named) == 0 && SameFile(held, named))
-        freed = unlink(name) == 0;
-    close(fd);
-    return freed;
+    const std::string::size_type slash = target.rfind('/');
+    std::string::size_type dot = target.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        dot = target.size();
+    const char* ext = SceAsciiCompareNoCase(target.c_str() + dot, "._$$") == 0 ? ".~$$" : "._$$";
+    return target.substr(0, dot) + ext;
 }
 
-int WriteAll(int fd, const char* data, std::size_t count)
+enum TargetOpen { kTargetOpened, kTargetIsSource, kTargetRefused };
+
+// Opens the target of a copy for writing into `fd`. The same file under
+// another name (a symbolic or hard link, or a path through a linked folder)
+// is left alone: truncating it would destroy the source. The target is opened
+// without truncating it, so that it can be compared once more (closing the
+// gap between the test and the open). Read-only is the mode's write bits, as
+// root could write anyway.
+TargetOpen OpenTarget(const char* target, const struct stat& source, int& fd)
 {
-    while (count > 0) {
-        ssize_t put = write(fd, data, count);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return 0;
-        }
-        data += put;
-        count -= static_cast<std::size_t>(put);
+    struct stat st;
+    if (stat(target, &st) == 0) {
+        if (SameFile(source, st))
+            return kTargetIsSource;
+        if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return kTargetRefused;
     }
-    return 1;
+    fd = open(target, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return kTargetRefused;
+    struct stat opened;
+    const TargetOpen result = fstat(fd, &opened) != 0    ? kTargetRefused
+                              : SameFile(source, opened) ? kTargetIsSource
+                                                         : kTargetOpened;
+    if (result != kTargetOpened) {
+        close(fd);
+        fd = -1;
+    }
+    return result;
 }
 
 }  // namespace
@@ -119,7 +95,7 @@ int TFdOutBuf::FlushBuffer()
     std::size_t count = static_cast<std::size_t>(pptr() - pbase());
     if (count == 0)
         return ok ? 0 : -1;
-    if (fd < 0 || !WriteAll(fd, pbase(), count))
+    if (fd < 0 || !SceWriteAll(fd, pbase(), count))
         ok = 0;
     // A failed block is dropped: the output is spoilt and will be discarded.
     written += static_cast<long long>(count);
@@ -168,13 +144,6 @@ void TOutputFile::SetBinaryMode(int on)
         openMode &= ~std::ios_base::binary;
 }
 
-void TOutputFile::MakeTmpPath()
-{
-    tmpPath.Path(Path());
-    const char* ext = tmpPath.Ext();
-    tmpPath.Ext(SceAsciiCompareNoCase(ext, "._$$") == 0 ? ".~$$" : "._$$");
-}
-
 int TOutputFile::Open(TSystem& system, NYP createDirectory, NYP overwrite)
 {
     return OpenChecked([&system](ESP& status) { return system.WarningMsg(status); }, createDirectory, overwrite);
@@ -186,78 +155,63 @@ int TOutputFile::Open(TESPDialog* dialog, NYP createDirectory, NYP overwrite)
         [dialog](ESP& status) { return dialog ? dialog->WarningMsg(status) : 0; }, createDirectory, overwrite);
 }
 
-template <class Ask> int TOutputFile::OpenChecked(Ask ask, NYP createDirectory, NYP overwrite)
+int TOutputFile::OpenChecked(const TAsk& ask, NYP createDirectory, NYP overwrite)
 {
-    // 1. An existing target.
-    if (Exists()) {
-        if (overwrite == No)
-            return Fail(kAlreadyExists, Path());
-        if (overwrite == Prompt) {
-            Fail(overwriteWarning, Path());
-            if (!ask(*this))
-                return 0;
-            ClearError();
-        }
-    }
+    if (!CheckTarget(ask, overwrite) || !CheckDirectory(ask, createDirectory))
+        return 0;
+    if (!isOpen && !OpenTmpFile())
+        return Fail(ESP_CANT_OPEN_OUTPUT, Path());
+    // The time at which the file was opened: generators embed it in the
+    // file's identification line, and the file gets it when it is closed.
+    TimeStamp(static_cast<LONG32>(std::time(nullptr)));
+    return 1;
+}
 
-    // 2. A missing directory.
+// The warning stays recorded when the user declines, so the caller can tell
+// why nothing was written.
+int TOutputFile::Confirm(const TAsk& ask, int warning, const char* diagnostic)
+{
+    Fail(warning, diagnostic);
+    if (!ask(*this))
+        return 0;
+    ClearError();
+    return 1;
+}
+
+int TOutputFile::CheckTarget(const TAsk& ask, NYP overwrite)
+{
+    if (overwrite == Yes || !Exists())
+        return 1;
+    if (overwrite == No)
+        return Fail(ESP_OUTPUT_EXISTS, Path());
+    return Confirm(ask, overwriteWarning, Path());
+}
+
+int TOutputFile::CheckDirectory(const TAsk& ask, NYP createDirectory)
+{
     TPathname dir(Path());
     dir.File(nullptr);
     dir.TrimPrefix();
-    if (dir.Len() != 0 && !dir.Exists()) {
-        if (createDirectory == No)
-            return Fail(kNoDirectory, dir);
-        if (createDirectory == Prompt) {
-            Fail(kCreateDirectoryWarning, dir);
-            if (!ask(*this))
-                return 0;
-            ClearError();
-        }
-        if (!SceRecursiveMakeDir(dir))
-            return Fail(kCantCreateDirectory, dir);
-    }
-
-    // 3. - 4. The temporary file.
-    if (!isOpen) {
-        MakeTmpPath();
-        if (!OpenTmpFile())
-            return Fail(kCantOpenOutput, Path());
-    }
-
-    // 5. The time at which the file was opened.
-    TimeStamp(static_cast<LONG32>(std::time(nullptr)));
+    if (dir.Len() == 0 || dir.Exists())
+        return 1;
+    if (createDirectory == No)
+        return Fail(ESP_NO_OUTPUT_DIRECTORY, dir);
+    if (createDirectory == Prompt && !Confirm(ask, ESP_WILL_CREATE_DIRECTORY, dir))
+        return 0;
+    if (!SceRecursiveMakeDir(dir))
+        return Fail(ESP_CANT_CREATE_DIRECTORY, dir);
     return 1;
 }
 
 int TOutputFile::OpenTmpFile()
 {
-    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
-        out.clear();
-        // Created exclusively and never through a link: nobody else writes
-        // this file, and nobody can point the name at another file.
-        int newFd = open(tmpPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
-        if (newFd >= 0) {
-            // The lock tells other programs that the temporary file is in use.
-            flock(newFd, LOCK_EX | LOCK_NB);
-            fd = newFd;
-            buf.Attach(fd);
-            isOpen = 1;
-            return 1;
-        }
-        if (errno != EEXIST)
-            return 0;
-        // Only a temporary file that another writer holds is worth waiting
-        // for; one left behind by a program that ended is removed.
-        if (!RemoveStaleTmp(tmpPath) && attempt < kAttempts)
-            usleep(kAttemptPause);
-    }
-    return 0;
-}
-
-void TOutputFile::RemoveTmp()
-{
-    if (tmpPath.Len() != 0)
-        unlink(tmpPath);
+    out.clear();
+    if (!file.Open(Path(), &TmpNameFor))
+        return 0;
+    tmpPath.Path(file.TmpPath().c_str());
+    buf.Attach(file.Fd());
+    isOpen = 1;
+    return 1;
 }
 
 int TOutputFile::Close(int discard)
@@ -265,63 +219,52 @@ int TOutputFile::Close(int discard)
     if (!isOpen)
         return 1;
     isOpen = 0;
-
-    // 2. Any error state of the stream, or a failed flush, is a write error;
-    // the data must also have reached the disk before the old file goes.
-    int writeError = !out.good();
-    out.flush();
-    if (!out.good() || !buf.Ok())
-        writeError = 1;
-    if (!discard && !writeError && fsync(fd) != 0)
-        writeError = 1;
-    buf.Attach(-1);
-    out.clear();
-
-    // 4. Discarded: only the temporary file goes. The old target stays as it
-    // was (the original deleted it too, losing a file the user never meant
-    // to give up).
+    const int spoilt = FlushStream();
+    // A discarded output only loses its temporary file. The old target stays
+    // as it was (the original deleted it too, losing a file the user never
+    // meant to give up).
     if (discard) {
-        close(fd);
-        fd = -1;
-        RemoveTmp();
+        file.Discard();
         return 0;
     }
+    if (spoilt) {
+        file.Discard();
+        return Fail(ESP_WRITE_ERROR, Path());
+    }
+    return Commit();
+}
 
-    int status = writeError ? kWriteError : 0;
-    String diagnostic(Path());
-    // The new file keeps the mode of the file it replaces, or gets the mode of
-    // a new file; the temporary file was private (0600) while it was written.
-    if (status == 0) {
-        struct stat old;
-        mode_t mode = (stat(Path(), &old) == 0 && S_ISREG(old.st_mode)) ? (old.st_mode & 07777) : NewFileMode();
-        if (fchmod(fd, mode) != 0)
-            status = kCantChangeAttr;
-    }
-    // 7. The time is given before the file takes the target's name, so a
-    // failure leaves the old target in place.
-    if (status == 0 && timeStamp != 0) {
-        struct timespec times[2];
-        times[0].tv_sec = timeStamp;
-        times[0].tv_nsec = 0;
-        times[1] = times[0];
-        if (futimens(fd, times) != 0)
-            status = kCantSetTime;
-    }
-    if (close(fd) != 0 && status == 0)
-        status = kWriteError;
-    fd = -1;
-    // 6. rename(2) replaces the target in one step: a reader sees either the
-    // old file or the new one, never a missing or half-written one.
-    if (status == 0 && rename(tmpPath, Path()) != 0) {
-        status = kCantRename;
-        diagnostic = String(tmpPath.Path());
+// Any error state of the stream, or a failed flush, spoils the output. 1 when
+// spoilt; the stream is detached from the file either way.
+int TOutputFile::FlushStream()
+{
+    int spoilt = !out.good();
+    out.flush();
+    if (!out.good() || !buf.Ok())
+        spoilt = 1;
+    buf.Attach(-1);
+    out.clear();
+    return spoilt;
+}
+
+int TOutputFile::Commit()
+{
+    switch (file.Commit(timeStamp)) {
+    case TAtomicFile::kNone:
+        return 1;
+    case TAtomicFile::kMode:
+        return Fail(ESP_CANT_CHANGE_ATTRIBUTES, Path());
+    case TAtomicFile::kTime:
+        return Fail(ESP_CANT_SET_TIMESTAMP, Path());
+    case TAtomicFile::kRename: {
+        String diagnostic(tmpPath.Path());
         diagnostic << " -> " << Path();
+        return Fail(ESP_CANT_RENAME_FILE, diagnostic);
     }
-    if (status != 0) {
-        RemoveTmp();
-        return Fail(status, diagnostic);
+    case TAtomicFile::kWrite:
+    default:
+        return Fail(ESP_WRITE_ERROR, Path());
     }
-    return 1;
 }
 
 // ---- TStreamTabber
@@ -413,64 +356,51 @@ int TFileUtility::Copy(const char* from, const char* to, int flags)
 {
     if (flags == 0)
         flags = defaultFlags;
-
     TPathname source(from);
     if (!source.Fullpath())
         return TheFailure(source);
     if (!source.Exists())
-        return Fail(kFileNotFound, source);
+        return Fail(ESP_FILE_NOT_FOUND, source);
     TPathname target(to);
     if (!target.Fullpath())
         return TheFailure(target);
     if (std::strcmp(source, target) == 0)
         return 1;
+    int sameFile = 0;
+    if (!CopyContents(source, target, sameFile))
+        return 0;
+    return sameFile ? 1 : CopyAttributes(source, target, flags);
+}
 
+int TFileUtility::CopyContents(const char* source, const char* target, int& sameFile)
+{
     int in = open(source, O_RDONLY | O_NOCTTY | O_CLOEXEC);
     struct stat sst;
     if (in < 0 || fstat(in, &sst) != 0) {
         if (in >= 0)
             close(in);
-        return Fail(kCantOpenInput, source);
+        return Fail(ESP_CANT_OPEN_INPUT, source);
     }
-    // The same file under another name (a symbolic or hard link, or a path
-    // through a linked folder) is left alone: truncating the target would
-    // destroy the source.
-    struct stat tst;
-    if (stat(target, &tst) == 0) {
-        if (SameFile(sst, tst)) {
-            close(in);
-            return 1;
-        }
-        // Read-only is the mode's write bits; root could write anyway.
-        if ((tst.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-            close(in);
-            return Fail(kCantOpenOutput, target);
-        }
-    }
-    // Opened without truncating, so the file can be compared once more
-    // (closing the gap between the test above and the open).
-    int outFd = open(target, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
-    if (outFd < 0 || fstat(outFd, &tst) != 0) {
-        if (outFd >= 0)
-            close(outFd);
+    int outFd = -1;
+    const TargetOpen opened = OpenTarget(target, sst, outFd);
+    if (opened != kTargetOpened) {
         close(in);
-        return Fail(kCantOpenOutput, target);
+        sameFile = opened == kTargetIsSource;
+        return sameFile ? 1 : Fail(ESP_CANT_OPEN_OUTPUT, target);
     }
-    if (SameFile(sst, tst)) {
-        close(outFd);
-        close(in);
-        return 1;
-    }
-    int ok = ftruncate(outFd, 0) == 0;
-    int status = ok ? CopyData(in, outFd, target) : kCloseError;
+    int status = ftruncate(outFd, 0) == 0 ? CopyData(in, outFd, target) : ESP_CLOSE_ERROR;
     close(in);
     if (close(outFd) != 0 && status == 0)
-        status = kCloseError;
-    if (status == kReadError)
+        status = ESP_CLOSE_ERROR;
+    if (status == ESP_READ_ERROR)
         return Fail(status, source);
     if (status != 0)
         return Fail(status, target);
+    return 1;
+}
 
+int TFileUtility::CopyAttributes(TPathname& source, TPathname& target, int flags)
+{
     if (flags & kCopyModTime) {
         LONG32 t = source.ModTime();
         if (source.Error())
@@ -488,7 +418,8 @@ int TFileUtility::Copy(const char* from, const char* to, int flags)
     return 1;
 }
 
-// The status of the copy loop: 0, 26 (read) or 29 (write).
+// The status of the copy loop: 0, ESP_READ_ERROR or ESP_CLOSE_ERROR (a write
+// that failed shows as the close error of the target).
 int TFileUtility::CopyData(int in, int outFd, const char*)
 {
     std::vector<char> block(static_cast<std::size_t>(bufferSize > 0 ? bufferSize : 8192));
@@ -497,12 +428,12 @@ int TFileUtility::CopyData(int in, int outFd, const char*)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            return kReadError;
+            return ESP_READ_ERROR;
         }
         if (got == 0)
             return 0;
-        if (!WriteAll(outFd, block.data(), static_cast<std::size_t>(got)))
-            return kCloseError;
+        if (!SceWriteAll(outFd, block.data(), static_cast<std::size_t>(got)))
+            return ESP_CLOSE_ERROR;
     }
 }
 

@@ -1,14 +1,13 @@
 // Output files, output columns and file copies.
 //
-// - `TOutputFile`: the stream into which the generators write a file. The text
-//   goes to a temporary file beside the target (same name, extension "._$$",
-//   or ".~$$" when the target's own extension is "._$$"), created exclusively
-//   with mode 0600 and given the mode of the old target (or the normal mode of
-//   a new file) before it is committed. `Close(0)` replaces the target
-//   atomically with rename(2); a discarded output, a cancelled `Open` or a
-//   write error leaves the old target exactly as it was. Before an existing
-//   file is overwritten or a missing directory is created, the user can be
-//   asked (`NYP`).
+// - `TOutputFile`: the stream into which the generators write a file, through
+//   the platform's atomic writer (`TAtomicFile`). The text goes to a
+//   temporary file beside the target (same name, extension "._$$", or ".~$$"
+//   when the target's own extension is "._$$"); `Close(0)` replaces the
+//   target atomically, a discarded output, a cancelled `Open` or a write
+//   error leaves the old target exactly as it was. A target that is a
+//   symbolic link is written through. Before an existing file is overwritten
+//   or a missing directory is created, the user can be asked (`NYP`).
 // - `TStreamTabber`: the output column of a stream, derived at every query
 //   from the stream position, so text written straight into the stream counts
 //   too; tab stops, filling and empty-line counting.
@@ -19,6 +18,7 @@
 // nothing). Objects are used by one thread.
 #pragma once
 
+#include <functional>
 #include <ios>
 #include <ostream>
 #include <streambuf>
@@ -27,6 +27,7 @@
 #include "kernel/nyp.h"
 #include "kernel/pathname.h"
 #include "kernel/types.h"
+#include "platform/atomicfile.h"
 
 class TSystem;
 
@@ -61,16 +62,6 @@ private:
 
 class TOutputFile : public TPathname {
 public:
-    enum {
-        kCantOpenOutput = 23,           // "Can't open output file"
-        kWriteError = 27,               // "Write error on file"
-        kAlreadyExists = 1022,          // "Output file already exists"
-        kOverwriteWarning = 1023,       // "Operation will overwrite an existing file"
-        kNoDirectory = 1025,            // "Output directory does not exist"
-        kCantCreateDirectory = 1026,    // "Can't create directory"
-        kCreateDirectoryWarning = 1027  // "Operation will create a new directory"
-    };
-
     // The target path (normalised); closed, no time stamp, text mode.
     explicit TOutputFile(const char* path);
     TOutputFile(const TOutputFile&) = delete;
@@ -86,15 +77,17 @@ public:
     // The same with the questions put to `dialog` directly (null: every
     // question answered 0, as the system object answers without a dialog).
     int Open(TESPDialog* dialog, NYP createDirectory, NYP overwrite);
-    // Ends the output: with `discard` the temporary file is deleted (result
-    // 0, no status); otherwise the target is replaced by the text written and
-    // given the time stamp. A write error (status 27) or a failure to give
-    // the time (42) or the name (41) deletes the temporary file and leaves the
-    // old target as it was. Not open: 1.
+    // Ends the output: with `discard` the temporary file is deleted (result 0,
+    // no status); otherwise the target is replaced by the text written and
+    // given the time stamp. A write error (ESP_WRITE_ERROR) or a failure to
+    // give the mode (ESP_CANT_CHANGE_ATTRIBUTES), the time
+    // (ESP_CANT_SET_TIMESTAMP) or the name (ESP_CANT_RENAME_FILE) deletes the
+    // temporary file and leaves the old target as it was. Not open: 1.
     int Close(int discard);
     int IsOpen() const { return isOpen; }
 
-    // The status shown before an existing file is overwritten (1023).
+    // The status shown before an existing file is overwritten
+    // (ESP_WILL_OVERWRITE_FILE unless set).
     void SetOverwriteWarning(int status) { overwriteWarning = status; }
     // No line-end translation exists here; the flag is kept for callers and
     // takes effect (on the open mode) at the next `Open`.
@@ -117,16 +110,20 @@ public:
     std::ostream out;
 
 private:
-    template <class Ask> int OpenChecked(Ask ask, NYP createDirectory, NYP overwrite);
-    void MakeTmpPath();
+    // Puts a warning to the user: 1 when the user goes on.
+    using TAsk = std::function<int(ESP& warning)>;
+    int OpenChecked(const TAsk& ask, NYP createDirectory, NYP overwrite);
+    int Confirm(const TAsk& ask, int warning, const char* diagnostic);
+    int CheckTarget(const TAsk& ask, NYP overwrite);
+    int CheckDirectory(const TAsk& ask, NYP createDirectory);
     int OpenTmpFile();
-    // Deletes the temporary file by the name this object created.
-    void RemoveTmp();
+    int FlushStream();
+    int Commit();
 
-    int fd = -1;
+    TAtomicFile file;
     int isOpen = 0;
     LONG32 timeStamp = 0;
-    int overwriteWarning = kOverwriteWarning;
+    int overwriteWarning = ESP_WILL_OVERWRITE_FILE;
     std::ios_base::openmode openMode = std::ios_base::out | std::ios_base::trunc;
     TPathname tmpPath;
 };
@@ -197,5 +194,10 @@ public:
     int bufferSize = 8192;
 
 private:
+    // The bytes of the copy; `sameFile` set when the target turned out to be
+    // the source under another name (nothing is done then).
+    int CopyContents(const char* source, const char* target, int& sameFile);
+    // The modification time and the read-only state, as the flags say.
+    int CopyAttributes(TPathname& source, TPathname& target, int flags);
     int CopyData(int in, int out, const char* target);
 };

@@ -1,7 +1,6 @@
 // Path names and directories on POSIX file systems.
 #include "kernel/pathname.h"
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,25 +15,9 @@
 #include <vector>
 
 #include "kernel/regex.h"
+#include "platform/atomicfile.h"
 
 namespace {
-
-// Status codes of the message library used here.
-enum {
-    kGeneralFailure = 1,
-    kCantOpenOutput = 23,
-    kCantDelete = 40,
-    kCantRename = 41,
-    kCantSetTime = 42,
-    kCantGetTime = 43,
-    kCantChangeAttr = 44,
-    kPathTooLong = 50,
-    kNoFullPath = 51,
-    kFileNotFound = 52,
-    kNameRequired = 53,
-    kCantChangeDir = 57,
-    kCantGetDir = 58,
-};
 
 bool IsSep(char c)
 {
@@ -165,7 +148,7 @@ void TPathname::Store(const char* text, int normalize)
 int TPathname::Path(const char* text)
 {
     if (TextLength(text) > static_cast<std::size_t>(SCE_MAX_PATH))
-        return Fail(kPathTooLong);
+        return Fail(ESP_PATH_TOO_LONG);
     Store(text, autoNormalize);
     return 1;
 }
@@ -219,7 +202,7 @@ int TPathname::File(const char* name)
     if (!name)
         return 1;
     if (path.Len() + part.Len() > SCE_MAX_PATH)
-        return Fail(kPathTooLong);
+        return Fail(ESP_PATH_TOO_LONG);
     path += part;
     return 1;
 }
@@ -231,7 +214,7 @@ int TPathname::Ext(const char* ext)
     if (!ext)
         return 1;
     if (path.Len() + part.Len() > SCE_MAX_PATH)
-        return Fail(kPathTooLong);
+        return Fail(ESP_PATH_TOO_LONG);
     path += part;
     return 1;
 }
@@ -252,7 +235,7 @@ int TPathname::AddPathSep()
     if (len == 0 || IsSep(path.Char(len - 1)))
         return 1;
     if (len + 1 > SCE_MAX_PATH)
-        return Fail(kPathTooLong);
+        return Fail(ESP_PATH_TOO_LONG);
     path += '/';
     return 1;
 }
@@ -284,14 +267,14 @@ int TPathname::Fullpath()
     } else {
         abs = CurrentDir();
         if (abs.Len() == 0)
-            return Fail(kNoFullPath);
+            return Fail(ESP_NO_FULL_PATH);
         abs << "/" << normal;
     }
     const int len = normal.Len();
     const bool trailing = len > 0 && normal.Char(len - 1) == '/';
     String full = ResolveAbsolute(abs, trailing);
     if (full.Len() > SCE_MAX_PATH)
-        return Fail(kNoFullPath);
+        return Fail(ESP_NO_FULL_PATH);
     // Not normalised again: trimming now would turn a last component that
     // ends in blanks (".  ", "a ") into another one.
     Store(full, 0);
@@ -302,7 +285,7 @@ int TPathname::GetDir()
 {
     String dir = CurrentDir();
     if (dir.Len() == 0)
-        return Fail(kCantGetDir);
+        return Fail(ESP_CANT_GET_DIRECTORY);
     return Path(dir);
 }
 
@@ -330,7 +313,7 @@ int TPathname::Delete()
         return 1;
     if (unlink(path) == 0 || errno == ENOENT || errno == ENOTDIR)
         return 1;
-    return Fail(kCantDelete, path);
+    return Fail(ESP_CANT_DELETE_FILE, path);
 }
 
 int TPathname::Rename(const char* newName)
@@ -339,7 +322,7 @@ int TPathname::Rename(const char* newName)
     diag << path << " -> " << String::NullConvert(newName);
     TPathname target(newName, autoNormalize);
     if (target.Error() || target.Len() == 0 || path.Len() == 0)
-        return Fail(kCantRename, diag);
+        return Fail(ESP_CANT_RENAME_FILE, diag);
 
     // The target is never replaced: a rename onto an existing file fails and
     // leaves both files as they were.
@@ -356,7 +339,7 @@ int TPathname::Rename(const char* newName)
         }
     }
     if (rc != 0)
-        return Fail(kCantRename, diag);
+        return Fail(ESP_CANT_RENAME_FILE, diag);
     return Path(target.Path());
 }
 
@@ -364,7 +347,7 @@ int TPathname::IsReadOnly()
 {
     struct stat st;
     if (path.Len() == 0 || stat(path, &st) != 0)
-        return Fail(kFileNotFound, path);
+        return Fail(ESP_FILE_NOT_FOUND, path);
     // The mode bits decide: an access test would let root write anything.
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
@@ -373,11 +356,11 @@ int TPathname::ReadOnly(int on)
 {
     struct stat st;
     if (path.Len() == 0 || stat(path, &st) != 0)
-        return Fail(kCantChangeAttr, path);
+        return Fail(ESP_CANT_CHANGE_ATTRIBUTES, path);
     mode_t mode = st.st_mode & 07777;
     mode = on ? (mode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
     if (chmod(path, mode) != 0)
-        return Fail(kCantChangeAttr, path);
+        return Fail(ESP_CANT_CHANGE_ATTRIBUTES, path);
     return 1;
 }
 
@@ -385,10 +368,10 @@ LONG32 TPathname::ModTime()
 {
     struct stat st;
     if (path.Len() == 0 || stat(path, &st) != 0)
-        return Fail(kCantGetTime, path);
+        return Fail(ESP_CANT_GET_TIMESTAMP, path);
     // Time stamps are 32 bits: a time that does not fit fails, never wraps.
     if (st.st_mtime < std::numeric_limits<LONG32>::min() || st.st_mtime > std::numeric_limits<LONG32>::max())
-        return Fail(kCantGetTime, path);
+        return Fail(ESP_CANT_GET_TIMESTAMP, path);
     return static_cast<LONG32>(st.st_mtime);
 }
 
@@ -399,14 +382,14 @@ int TPathname::ModTime(LONG32 t)
     times[0].tv_nsec = 0;
     times[1] = times[0];
     if (path.Len() == 0 || utimensat(AT_FDCWD, path, times, 0) != 0)
-        return Fail(kCantSetTime, path);
+        return Fail(ESP_CANT_SET_TIMESTAMP, path);
     return 1;
 }
 
 int TPathname::ChangeDir()
 {
     if (!SceChangeDir(path))
-        return Fail(kCantChangeDir, path);
+        return Fail(ESP_CANT_CHANGE_DIRECTORY, path);
     return 1;
 }
 
@@ -439,13 +422,13 @@ int TPathname::SearchList(const char* list, const char* name)
         if (candidate.Exists())
             return Path(candidate);
     }
-    return Fail(kFileNotFound);
+    return Fail(ESP_FILE_NOT_FOUND);
 }
 
 int TPathname::Search(const char* dirList, int noDriveIsRelative)
 {
     if (path.Len() == 0)
-        return Fail(kNameRequired);
+        return Fail(ESP_FILENAME_REQUIRED);
     if (!IsRelative(noDriveIsRelative))
         return TPathname(NormalizedText(path)).Exists();
 
@@ -456,13 +439,13 @@ int TPathname::Search(const char* dirList, int noDriveIsRelative)
     if (dirList && dirList[0] == '?') {
         const char* value = std::getenv(dirList + 1);
         if (!value)
-            return Fail(kFileNotFound);
+            return Fail(ESP_FILE_NOT_FOUND);
         list = value;
     } else {
         list = dirList;
     }
     if (list.Len() == 0)
-        return Fail(kFileNotFound);
+        return Fail(ESP_FILE_NOT_FOUND);
     return SearchList(list, name);
 }
 
@@ -470,7 +453,7 @@ int TPathname::Search(const char* const* dirLists, int noDriveIsRelative)
 {
     // An empty table is a failed search too, with its status.
     if (!dirLists || !dirLists[0])
-        return Fail(kFileNotFound);
+        return Fail(ESP_FILE_NOT_FOUND);
     // The failures of the lists tried before the one that finds the file are
     // not left behind as a stale status of a successful search.
     const int clearAtEntry = !Error();
@@ -523,36 +506,29 @@ int TPathname::CreateTmp(const char* dir, const char* ext, int* fd)
     if (!where || !*where)
         where = dir ? dir : "/tmp";
 
-    if (!Path(where) || !AddFile("x"))
+    // The longest name of the sequence must fit, so that no name tried can
+    // make the path too long.
+    if (!Path(where) || !AddFile("ffffffff") || !Ext(ext))
         return 0;
-
-    const unsigned pid = static_cast<unsigned>(getpid()) % 65536u;
-    unsigned counter = static_cast<unsigned>(std::time(nullptr)) % 65536u;
-    for (int tries = 0; tries < 65535; ++tries, counter = (counter + 1) % 65536u) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%04x%x", pid, counter);
-        if (!File(name) || !Ext(ext))
-            return 0;
-        if (Exists())
-            continue;
-        const int h = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (h < 0) {
-            if (errno == EEXIST || Exists())
-                continue;  // another process took the name
-            return Fail(kCantOpenOutput, path);
-        }
-        if (!Fullpath()) {
-            close(h);
-            unlink(path);
-            return 0;
-        }
-        if (fd)
-            *fd = h;
-        else
-            close(h);
-        return 1;
+    File(nullptr);
+    std::string made;
+    const int h = SceCreateTempFile(Path(), ext, made);
+    if (h < 0) {
+        if (errno == EEXIST)
+            return Fail(ESP_GENERAL_FAILURE);  // every name of the sequence is taken
+        Path(made.c_str());
+        return Fail(ESP_CANT_OPEN_OUTPUT, path);
     }
-    return Fail(kGeneralFailure);
+    if (!Path(made.c_str()) || !Fullpath()) {
+        close(h);
+        unlink(made.c_str());
+        return 0;
+    }
+    if (fd)
+        *fd = h;
+    else
+        close(h);
+    return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -637,7 +613,7 @@ int GetUserFolder(TPathname& dir, const char* variable, const char* fallback, in
             home = pw ? pw->pw_dir : nullptr;
         }
         if (!home || home[0] != '/')
-            return dir.Fail(kCantGetDir);
+            return dir.Fail(ESP_CANT_GET_DIRECTORY);
         base = home;
         base << "/" << fallback;
     }
@@ -648,9 +624,9 @@ int GetUserFolder(TPathname& dir, const char* variable, const char* fallback, in
         struct stat st;
         if (stat(folder, &st) != 0) {
             if (!MakeDirs(folder, 0700))
-                return dir.Fail(kCantGetDir, folder);
+                return dir.Fail(ESP_CANT_GET_DIRECTORY, folder);
         } else if (!S_ISDIR(st.st_mode)) {
-            return dir.Fail(kCantGetDir, folder);
+            return dir.Fail(ESP_CANT_GET_DIRECTORY, folder);
         }
     }
     dir = folder;

@@ -12,8 +12,8 @@
 // was stored without normalising. There are no drive letters: `:` is an
 // ordinary character and drive parts are always empty. A path text holds at
 // most `SCE_MAX_PATH` (4095) bytes; every operation that would make it longer
-// fails with status 50 and leaves the text as it was (except `File`/`Ext`,
-// which have already cut the old part off).
+// fails with status ESP_PATH_TOO_LONG and leaves the text as it was (except
+// `File`/`Ext`, which have already cut the old part off).
 //
 // Failures follow the ESP protocol: a failing operation records its status
 // (and for most the path as diagnostic text) in the object and returns 0.
@@ -57,8 +57,8 @@ public:
     void AutoNormalize(int on) { autoNormalize = on; }
     int AutoNormalize() const { return autoNormalize; }
 
-    // Replaces the text (normalised when the flag is set); status 50 when too
-    // long, the old text staying.
+    // Replaces the text (normalised when the flag is set); status
+    // ESP_PATH_TOO_LONG when too long, the old text staying.
     int Path(const char* text);
     // `\` becomes `/`, white space is trimmed from both ends. Doubled
     // separators and the components . and .. stay.
@@ -87,9 +87,10 @@ public:
     // Makes the text absolute: the text is normalised, the current directory
     // is put before a relative path, and the components ., .. and doubled
     // separators are resolved in the text (symbolic links are not followed,
-    // the file need not exist). Status 51 on failure.
+    // the file need not exist). Status ESP_NO_FULL_PATH on failure.
     int Fullpath();
-    // Sets the text to the current directory; status 58 when unreadable.
+    // Sets the text to the current directory; status ESP_CANT_GET_DIRECTORY
+    // when unreadable.
     int GetDir();
     // A path is relative unless its normalised text begins with a separator.
     // With one root and no drives the flag changes nothing: a rooted path is
@@ -98,44 +99,49 @@ public:
 
     // 0 for the empty path; 1 when the file or directory exists.
     int Exists() const;
-    // Deletes the file; a missing file is success. Status 40.
+    // Deletes the file; a missing file is success. Status ESP_CANT_DELETE_FILE.
     int Delete();
     // Renames the file without ever replacing an existing target; on success
-    // the text becomes the new name. Status 41, diagnostic "old -> new".
+    // the text becomes the new name. Status ESP_CANT_RENAME_FILE, diagnostic
+    // "old -> new".
     int Rename(const char* newName);
-    // 1 when the file's mode has no write bit. Missing file: status 52.
+    // 1 when the file's mode has no write bit. Missing file: status
+    // ESP_FILE_NOT_FOUND.
     int IsReadOnly();
-    // Clears every write bit (on) or sets the owner's write bit (off). Status 44.
+    // Clears every write bit (on) or sets the owner's write bit (off). Status
+    // ESP_CANT_CHANGE_ATTRIBUTES.
     int ReadOnly(int on);
-    // The modification time in seconds since 1970 (UTC). Status 43, result 0,
-    // also when the time does not fit 32 bits.
+    // The modification time in seconds since 1970 (UTC). Status
+    // ESP_CANT_GET_TIMESTAMP, result 0, also when the time does not fit 32
+    // bits.
     LONG32 ModTime();
-    // Sets access and modification time. Status 42.
+    // Sets access and modification time. Status ESP_CANT_SET_TIMESTAMP.
     int ModTime(LONG32 t);
-    // Makes the text the current directory. Status 57.
+    // Makes the text the current directory. Status ESP_CANT_CHANGE_DIRECTORY.
     int ChangeDir();
     // Makes the directory part current; this object's status is not touched.
     int ChangeFileDir();
 
-    // Finds the file along a directory list: elements are separated by `;`
-    // or `:`, an empty element is the current directory, and a list that
-    // begins with `?` is taken from the environment variable named by the rest.
-    // The name is read normalised; an absolute one is only tested for
-    // existence. Status 52 / 53.
+    // Finds the file along a directory list: elements are separated by `;` or
+    // `:`, an empty element is the current directory, and a list that begins
+    // with `?` is taken from the environment variable named by the rest. The
+    // name is read normalised; an absolute one is only tested for existence.
+    // Status ESP_FILE_NOT_FOUND / ESP_FILENAME_REQUIRED.
     int Search(const char* dirList, int noDriveIsRelative);
     // Searches each list of a null-terminated array until one succeeds.
     int Search(const char* const* dirLists, int noDriveIsRelative);
 
     // Wildcard match (`*`, `?`, case-insensitive) of the file part against the
     // pattern's file part, then of the directory parts when the pattern has
-    // one. Status 60 (no match) or 70 (pattern syntax).
+    // one. Status ESP_REGEX_NO_MATCH (no match) or ESP_REGEX_SYNTAX (pattern
+    // syntax).
     int Match(const char* pattern);
 
-    // Creates a new, empty, unique file (exclusively, mode 0600) in $TMP, else
-    // $TMPDIR, else `dir`, else /tmp, named from the process id and a counter,
-    // with extension `ext` (null: "._$$"); the text becomes its absolute path.
-    // When `fd` is not null the open descriptor is handed to the caller (who
-    // closes it), so the file need not be opened again by name.
+    // Creates a new, empty, unique file (`SceCreateTempFile`: exclusively,
+    // mode 0600) in $TMP, else $TMPDIR, else `dir`, else /tmp, with extension
+    // `ext` (null: "._$$"); the text becomes its absolute path. When `fd` is
+    // not null the descriptor, open for reading and writing, is handed to the
+    // caller (who closes it), so the file need not be opened again by name.
     int CreateTmp(const char* dir, const char* ext, int* fd = nullptr);
 
 private:
@@ -165,7 +171,8 @@ int SceRecursiveMakeDir(const char* path);
 // The per-user folder that stands for the Windows directory:
 // $XDG_CONFIG_HOME/zorvane (an absolute XDG_CONFIG_HOME only), else
 // ~/.config/zorvane. When `create` is set it is created with mode 0700 when
-// missing. Status 58 on `dir` when it cannot be determined or created.
+// missing. Status ESP_CANT_GET_DIRECTORY on `dir` when it cannot be determined
+// or created.
 int SceGetUserDir(TPathname& dir, int create = 1);
 // The per-user folder of data the suite keeps for the user (such as the
 // version-control archive): $XDG_DATA_HOME/zorvane (an absolute

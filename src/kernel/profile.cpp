@@ -11,29 +11,12 @@
 
 #include "kernel/dxtoken.h"
 #include "kernel/vectors.h"
+#include "platform/textcopy.h"
 
 namespace {
 
-// Status numbers of the map (message texts of the message library).
-constexpr int kUnknownEnumIndex = 700;  // "*Unknown enum index"
-constexpr int kBadEnumMapString = 701;  // "*Bad enum map string in string table"
-constexpr int kInvalidEnumValue = 702;  // "*Invalid enum value for this map"
-constexpr int kInvalidKeyword = 1300;   // "Invalid profile keyword value"
-
 // Every name and list text is read into 256 characters.
 constexpr int kNameSize = 256;
-
-// Copies `text` into `buffer`, cut to size - 1 characters and terminated.
-void CopyCut(const char* text, char* buffer, int size)
-{
-    if (buffer == nullptr || size <= 0)
-        return;
-    std::size_t n = std::strlen(text);
-    if (n > static_cast<std::size_t>(size - 1))
-        n = static_cast<std::size_t>(size - 1);
-    std::memcpy(buffer, text, n);
-    buffer[n] = '\0';
-}
 
 }  // namespace
 
@@ -76,7 +59,7 @@ int TProfileMapSubSystem::LoadEnumList(int list, TEnumList& entries)
 {
     char text[kNameSize];
     if (list < 0 || !LoadName(static_cast<unsigned>(keyRange + sectionRange + list), text, sizeof text)) {
-        Fail(kUnknownEnumIndex);
+        Fail(ESP_UNKNOWN_ENUM_INDEX);
         DiagMsg(std::to_string(list).c_str());
         return 0;
     }
@@ -94,7 +77,7 @@ int TProfileMapSubSystem::LoadEnumList(int list, TEnumList& entries)
         }
     }
     if (!entries.Parse(text))
-        return Fail(kBadEnumMapString);
+        return Fail(ESP_BAD_ENUM_MAP_STRING);
     if (underscores) {
         for (int i = 0; i < entries.Argc(); ++i)
             for (char* p = entries[i]; *p; ++p)
@@ -107,11 +90,11 @@ int TProfileMapSubSystem::LoadEnumList(int list, TEnumList& entries)
 int TProfileMapSubSystem::NameOf(int list, const TEnumList& entries, int value, char* buffer, int size)
 {
     if (value < 0 || value >= entries.Argc()) {
-        Fail(kInvalidEnumValue);
+        Fail(ESP_INVALID_ENUM_VALUE);
         DiagMsg(("nEnumIndex=" + std::to_string(list) + "; nEnumValue=" + std::to_string(value)).c_str());
         return 0;
     }
-    CopyCut(entries[value], buffer, size);
+    SceCopyCut(buffer, size, entries[value]);
     return 1;
 }
 
@@ -123,7 +106,7 @@ int TProfileMapSubSystem::ValueOf(const TEnumList& entries, const char* name, in
             return 1;
         }
     }
-    Fail(kInvalidKeyword);
+    Fail(ESP_INVALID_PROFILE_VALUE);
     DiagMsg(name);
     return 0;
 }
@@ -158,7 +141,7 @@ int TProfileMapSubSystem::MapEnum(int list, int* values, int count, char* buffer
             joined += ',';
         joined += name;
     }
-    CopyCut(joined.c_str(), buffer, size);
+    SceCopyCut(buffer, size, joined.data(), joined.size());
     return 1;
 }
 
@@ -197,7 +180,7 @@ int TProfileMapSubSystem::MapEnum(int list, const char* text, int* values, int& 
             break;
         }
         default:
-            Fail(kInvalidKeyword);
+            Fail(ESP_INVALID_PROFILE_VALUE);
             DiagMsg(text ? text : "");
             return 0;
         }
@@ -296,37 +279,100 @@ int TProfile::LookupSection(int sectionIndex, char* buffer, int size)
 
 // ---- TAbsOptions
 
+namespace {
+
+// Reads one item into its field: 1 when the field was set or the item is
+// missing without a failure, 0 otherwise.
+int LoadItem(TAbsOptions& options, TProfile* profile, int id, const TOptionItem& item)
+{
+    switch (item.GetKind()) {
+    case TOptionItem::Enum: {
+        int value = item.GetValue();
+        int read = profile->GetENUMString(id, item.List(), value);
+        if (read)
+            item.SetValue(value);
+        return read;
+    }
+    case TOptionItem::Text: {
+        char text[kNameSize];
+        const char* def = item.Has(TOptionItem::AbsentIsEmpty) ? "" : static_cast<const char*>(item.TextField());
+        // An empty value reads as a count of 0, like a missing one.
+        int read = profile->GetString(id, text, sizeof text, def) > 0 || !profile->Error();
+        if (read) {
+            if (item.EmptyWord() != nullptr && std::strcmp(text, item.EmptyWord()) == 0)
+                text[0] = '\0';
+            item.TextField() = text;
+        }
+        return read;
+    }
+    case TOptionItem::Number: {
+        LONG32 value = item.GetValue();
+        int read = profile->GetNumber(id, value, value);
+        if (read)
+            item.SetValue(value);
+        return read;
+    }
+    case TOptionItem::Set:
+        return options.LoadEnumSet(profile, id, item.List(), item.SetField(), item.SetCount());
+    case TOptionItem::Chars: {
+        char text[kNameSize];
+        char* field = item.CharsField();
+        const int room = item.CharsSize();
+        if (item.IsTerminated()) {
+            String def(item.Has(TOptionItem::AbsentIsEmpty) ? "" : field);
+            int count = profile->GetString(id, text, sizeof text, def);
+            if (count == 0 && profile->Error())
+                return 0;
+            SceCopyCut(field, room, text);
+            return 1;
+        }
+        int count = profile->GetString(id, text, sizeof text);
+        if (count == 0)
+            return !profile->Error();
+        std::memcpy(field, text, static_cast<std::size_t>(count < room ? count : room));
+        return 1;
+    }
+    }
+    return 0;
+}
+
+int SaveItem(TAbsOptions& options, TProfile* profile, int id, const TOptionItem& item)
+{
+    switch (item.GetKind()) {
+    case TOptionItem::Enum:
+        return profile->WriteENUMString(id, item.List(), item.GetValue());
+    case TOptionItem::Text: {
+        const String& text = item.TextField();
+        if (text.IsNull() && item.EmptyWord() != nullptr)
+            return profile->WriteString(id, item.EmptyWord());
+        return profile->WriteString(id, text);
+    }
+    case TOptionItem::Number:
+        return profile->WriteNumber(id, item.GetValue());
+    case TOptionItem::Set:
+        return options.SaveEnumSet(profile, id, item.List(), item.SetField(), item.SetCount());
+    case TOptionItem::Chars:
+        return profile->WriteString(id, String(item.CharsField(), static_cast<unsigned>(item.CharsSize())));
+    }
+    return 0;
+}
+
+}  // namespace
+
 int TAbsOptions::LoadItems(TProfile* profile, const std::vector<TOptionItem>& items)
 {
     if (profile == nullptr)
         return 0;
     int result = 1;
     for (const TOptionItem& item : items) {
-        const int id = MakePI(item.Key());
-        int read = 0;
-        switch (item.GetKind()) {
-        case TOptionItem::Enum: {
-            int value = item.GetValue();
-            read = profile->GetENUMString(id, item.List(), value);
-            if (read)
-                item.SetValue(value);
-            break;
-        }
-        case TOptionItem::Text: {
-            char text[kNameSize];
-            // An empty value reads as a count of 0, like a missing one.
-            read = profile->GetString(id, text, sizeof text, item.TextField()) > 0 || !profile->Error();
-            if (read)
-                item.TextField() = text;
-            break;
-        }
-        case TOptionItem::Number: {
-            LONG32 value = item.GetValue();
-            read = profile->GetNumber(id, value, value);
-            if (read)
-                item.SetValue(value);
-            break;
-        }
+        const int hadFailure = profile->Error();
+        const int read = LoadItem(*this, profile, MakePI(item.Key()), item);
+        if (item.Has(TOptionItem::IgnoreResult)) {
+            // A failure of an item whose result does not count must not make
+            // the next missing item look like a failed one.
+            if (!read && !hadFailure)
+                profile->ClearError();
+            continue;
         }
         if (!read && profile->Error())
             return 0;
@@ -340,20 +386,9 @@ int TAbsOptions::SaveItems(TProfile* profile, const std::vector<TOptionItem>& it
     if (profile == nullptr)
         return 0;
     for (const TOptionItem& item : items) {
-        const int id = MakePI(item.Key());
-        int written = 0;
-        switch (item.GetKind()) {
-        case TOptionItem::Enum:
-            written = profile->WriteENUMString(id, item.List(), item.GetValue());
-            break;
-        case TOptionItem::Text:
-            written = profile->WriteString(id, item.TextField());
-            break;
-        case TOptionItem::Number:
-            written = profile->WriteNumber(id, item.GetValue());
-            break;
-        }
-        if (!written)
+        if (item.Has(TOptionItem::LoadOnly))
+            continue;
+        if (!SaveItem(*this, profile, MakePI(item.Key()), item) && !item.Has(TOptionItem::IgnoreResult))
             return 0;
     }
     return 1;

@@ -18,9 +18,10 @@
 // hands it to every profile it opens (`SetMap`) and deletes it after them;
 // profiles never own it.
 //
-// Failures follow the ESP protocol. The map records 700 (no such enumeration
-// list), 701 (a list text that cannot be read), 702 (a value beyond the list)
-// and 1300 (a name the list does not hold) in its own status. A profile
+// Failures follow the ESP protocol. The map records ESP_UNKNOWN_ENUM_INDEX (no
+// such enumeration list), ESP_BAD_ENUM_MAP_STRING (a list text that cannot be
+// read), ESP_INVALID_ENUM_VALUE (a value beyond the list) and
+// ESP_INVALID_PROFILE_VALUE (a name the list does not hold) in its own status. A profile
 // operation that fails in the map takes the map's failure over (so the map is
 // clear again), sets its own path as the location and returns 0. An id whose
 // section or key has no name fails without a status: the result is 0 and the
@@ -181,28 +182,96 @@ private:
 // `SaveItems` read and write it: the item key in the class's section, how the
 // field is stored, and the field itself. An enumerated field (a flag, a
 // No/Yes/Prompt setting, a level) is stored as one word of enumeration list
-// `list`; a text as the profile string as it is; a number in decimal.
+// `list`; a text as the profile string as it is; a number in decimal; a set
+// of flags as the words of list `list` of the flags that are set
+// (`SaveEnumSet`/`LoadEnumSet`); a character field as a text cut to its room.
+//
+// Most classes follow the general pattern: a missing item keeps the field's
+// value. The few items that differ say so with rules:
+//     TOptionItem::TextItem(35, StdInclude).EmptyAs("*none")
+//     TOptionItem::CharsItem(20, HeaderExt, sizeof HeaderExt).With(TOptionItem::IgnoreResult)
 class TOptionItem {
 public:
-    enum Kind { Enum, Text, Number };
+    enum Kind { Enum, Text, Number, Set, Chars };
+
+    // Rules by which an item departs from the general pattern.
+    enum Rule : unsigned {
+        // A text missing from the whole profile chain (or empty) reads as the
+        // empty text instead of keeping the field's value.
+        AbsentIsEmpty = 1,
+        // The results of reading and writing the item are not looked at.
+        IgnoreResult = 2,
+        // The item is read but never written.
+        LoadOnly = 4
+    };
 
     // A field of any integer or enumeration type.
     template <class T> static TOptionItem EnumItem(int key, int list, T& field)
     {
-        return TOptionItem(key, Enum, list, &field, &Get<T>, &Set<T>);
+        return TOptionItem(key, Enum, list, &field, &GetAs<T>, &SetAs<T>);
     }
     template <class T> static TOptionItem NumberItem(int key, T& field)
     {
-        return TOptionItem(key, Number, -1, &field, &Get<T>, &Set<T>);
+        return TOptionItem(key, Number, -1, &field, &GetAs<T>, &SetAs<T>);
     }
     static TOptionItem TextItem(int key, String& field) { return TOptionItem(key, Text, -1, &field, nullptr, nullptr); }
+    // `count` flags (each 0 or 1) stored as a set of words of list `list`.
+    static TOptionItem SetItem(int key, int list, LONG32* flags, int count)
+    {
+        TOptionItem item(key, Set, list, flags, nullptr, nullptr);
+        item.size = count;
+        return item;
+    }
+    // A NUL-terminated text in a buffer of `size` bytes (at most size - 1
+    // characters); a missing item reads as empty.
+    static TOptionItem CharsItem(int key, char* buffer, int size)
+    {
+        TOptionItem item(key, Chars, -1, buffer, nullptr, nullptr);
+        item.size = size;
+        item.rules = AbsentIsEmpty;
+        return item;
+    }
+    // `size` characters without a terminator: a read copies the characters
+    // of the text (cut to `size`) over the first positions and leaves the
+    // rest as it was; a missing or empty item changes nothing.
+    static TOptionItem FixedCharsItem(int key, char* field, int size)
+    {
+        TOptionItem item(key, Chars, -1, field, nullptr, nullptr);
+        item.size = -size;
+        return item;
+    }
+
+    // The item with further rules.
+    TOptionItem With(unsigned moreRules) const
+    {
+        TOptionItem item(*this);
+        item.rules |= moreRules;
+        return item;
+    }
+    // A text item that is stored as `word` when it is empty, and reads `word`
+    // back as the empty text.
+    TOptionItem EmptyAs(const char* word) const
+    {
+        TOptionItem item(*this);
+        item.emptyWord = word;
+        return item;
+    }
 
     int Key() const { return key; }
     Kind GetKind() const { return kind; }
     int List() const { return list; }
+    int Has(Rule rule) const { return (rules & rule) != 0; }
+    const char* EmptyWord() const { return emptyWord; }
     LONG32 GetValue() const { return get(field); }
     void SetValue(LONG32 value) const { set(field, value); }
     String& TextField() const { return *static_cast<String*>(field); }
+    LONG32* SetField() const { return static_cast<LONG32*>(field); }
+    int SetCount() const { return size; }
+    char* CharsField() const { return static_cast<char*>(field); }
+    // The room of a character field; `IsTerminated` tells whether it keeps
+    // a terminator in that room.
+    int CharsSize() const { return size < 0 ? -size : size; }
+    int IsTerminated() const { return size > 0; }
 
 private:
     using Getter = LONG32 (*)(const void*);
@@ -210,11 +279,11 @@ private:
     TOptionItem(int key, Kind kind, int list, void* field, Getter get, Setter set)
         : key(key), kind(kind), list(list), field(field), get(get), set(set)
     {}
-    template <class T> static LONG32 Get(const void* field)
+    template <class T> static LONG32 GetAs(const void* field)
     {
         return static_cast<LONG32>(*static_cast<const T*>(field));
     }
-    template <class T> static void Set(void* field, LONG32 value) { *static_cast<T*>(field) = static_cast<T>(value); }
+    template <class T> static void SetAs(void* field, LONG32 value) { *static_cast<T*>(field) = static_cast<T>(value); }
 
     int key;
     Kind kind;
@@ -222,6 +291,9 @@ private:
     void* field;
     Getter get;
     Setter set;
+    int size = 0;  // flags of a set; room of a character field (negative: no terminator)
+    unsigned rules = 0;
+    const char* emptyWord = nullptr;
 };
 
 // The base of every options class: an options object resets itself to its
@@ -248,15 +320,17 @@ public:
     int LoadEnumSet(TProfile* profile, int id, int list, int* flags, int count);
 
     // Reads the items in the order given (the caller resets first). An item
-    // that is found sets its field; a missing one keeps the field's value, and
-    // a number is read with that value as its default. A read that leaves a
-    // failure in the profile answers 0 at once, the following fields keeping
-    // their values. A text is read into 256 bytes, so at most 255 characters.
-    // Answers the result of the last read when the last item is a number (0
-    // when its id has no names), else 1.
+    // that is found sets its field; a missing one keeps the field's value
+    // (unless its rules say otherwise), and a number is read with that value
+    // as its default. A read that leaves a failure in the profile answers 0
+    // at once, the following fields keeping their values (an item with
+    // `IgnoreResult` never stops the load). A text is read into 256 bytes, so
+    // at most 255 characters. Answers the result of the last read when the
+    // last item is a number (0 when its id has no names), else 1.
     int LoadItems(TProfile* profile, const std::vector<TOptionItem>& items);
-    // Writes the items in the order given; the first failed write answers 0
-    // and leaves the following items unwritten.
+    // Writes the items in the order given, leaving out `LoadOnly` items; the
+    // first failed write of an item without `IgnoreResult` answers 0 and
+    // leaves the following items unwritten.
     int SaveItems(TProfile* profile, const std::vector<TOptionItem>& items);
 
     // The item key under which every options class keeps `saveSettings`.

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <utility>
 
+#include "platform/textcopy.h"
+
 namespace {
 
 
@@ -147,10 +149,7 @@ int TRegExNode::FindVariable(const char* name, char* buffer, unsigned short size
         return 1;
     }
     std::memset(buffer, 0, size);
-    std::size_t n = found->Length();
-    if (n > static_cast<std::size_t>(size - 1))
-        n = size - 1;
-    std::memcpy(buffer, found->Start(), n);
+    SceCopyCut(buffer, static_cast<int>(size), found->Start(), found->Length());
     return 1;
 }
 
@@ -268,7 +267,7 @@ void TRegExCharSet::AddFolded(unsigned char c)
 {
     Add(c);
     if (!CaseSensitive() && SceAsciiIsAlpha(c))
-        Add(static_cast<unsigned char>(c ^ 0x20));
+        Add(static_cast<unsigned char>(SceAsciiIsUpper(c) ? SceAsciiLower(c) : SceAsciiUpper(c)));
 }
 
 void TRegExCharSet::Complement()
@@ -462,58 +461,83 @@ void TRegExAnd::ResetOwn()
     repeats = 0;
 }
 
+// Every way of x followed by every way of y: for each way the left part
+// matches, the right part is tried from where it ended, and a further call
+// asks the right part for its next way before the left part's.
 int TRegExAnd::Step(TRegExRun& run)
 {
-    enum { kEnter, kRightNext, kLeftNext, kRightFirst };
     switch (step) {
     case kEnter:
-        if (state) {
-            // A further call: the right part's next way first.
-            step = kRightNext;
-            run.callee = right;
-            return kCall;
-        }
-        state = run.position;
-        break;
+        return Enter(run);
     case kRightNext:
-        if (run.result)
-            return kMatch;
-        right->Reset();
-        break;
+        return AfterRightNext(run);
     case kLeftNext:
-        if (!run.result) {
-            run.position = state;
-            return kNoMatch;
-        }
-        step = kRightFirst;
-        run.callee = right;
-        return kCall;
-    default:  // kRightFirst
-        if (run.result)
-            return kMatch;
-        right->Reset();
-        // A left part that keeps ending at the same place (an end test, an
-        // empty complement) is not retried without end.
-        ++repeats;
-        if (run.position == previousLeftEnd) {
-            if (repeats > 2) {
-                run.position = state;
-                return kNoMatch;
-            }
-        } else {
-            previousLeftEnd = run.position;
-            repeats = 0;
-        }
-        step = kLeftNext;
-        run.callee = left;
-        return kCall;
+        return AfterLeftNext(run);
+    default:
+        return AfterRightFirst(run);
     }
-    // The left part's next way, remembering where it ended before.
+}
+
+int TRegExAnd::Call(TRegExRun& run, TRegExNode* node, int next)
+{
+    step = next;
+    run.callee = node;
+    return kCall;
+}
+
+int TRegExAnd::NoMatch(TRegExRun& run)
+{
+    run.position = state;
+    return kNoMatch;
+}
+
+// The left part's next way, remembering where it ended before.
+int TRegExAnd::CallLeftNext(TRegExRun& run)
+{
     previousLeftEnd = run.position;
     repeats = 0;
-    step = kLeftNext;
-    run.callee = left;
-    return kCall;
+    return Call(run, left, kLeftNext);
+}
+
+int TRegExAnd::Enter(TRegExRun& run)
+{
+    if (state)
+        return Call(run, right, kRightNext);  // a further call
+    state = run.position;
+    return CallLeftNext(run);
+}
+
+int TRegExAnd::AfterRightNext(TRegExRun& run)
+{
+    if (run.result)
+        return kMatch;
+    right->Reset();
+    return CallLeftNext(run);
+}
+
+int TRegExAnd::AfterLeftNext(TRegExRun& run)
+{
+    if (!run.result)
+        return NoMatch(run);
+    return Call(run, right, kRightFirst);
+}
+
+int TRegExAnd::AfterRightFirst(TRegExRun& run)
+{
+    if (run.result)
+        return kMatch;
+    right->Reset();
+    // A left part that keeps ending at the same place (an end test, an empty
+    // complement) is not retried without end.
+    ++repeats;
+    if (run.position == previousLeftEnd) {
+        if (repeats > 2)
+            return NoMatch(run);
+    } else {
+        previousLeftEnd = run.position;
+        repeats = 0;
+    }
+    return Call(run, left, kLeftNext);
 }
 
 void TRegExOr::ResetOwn()
@@ -770,7 +794,7 @@ int TRegExLexer::LexCounts()
     auto readNumber = [this](unsigned short& n) {
         int any = 0;
         n = 0;
-        while (current >= '0' && current <= '9') {
+        while (SceAsciiIsDigit(current)) {
             n = static_cast<unsigned short>(n * 10 + (current - '0'));
             any = 1;
             ReadChar();
@@ -1049,7 +1073,7 @@ int TRegEx::Compile(const char* text)
     if (!tree) {
         String where("Near column ");
         where << parser.errorColumn;
-        return Fail(kStatusSyntax, text, where);
+        return Fail(ESP_REGEX_SYNTAX, text, where);
     }
     root = tree;
     expression = text;
@@ -1096,7 +1120,7 @@ int TRegEx::Match(const char* text, int whole)
     subject = text ? text : "";
     matchPosition = subject;
     if (!root)
-        return Fail(kStatusNoMatch);
+        return Fail(ESP_REGEX_NO_MATCH);
     root->Reset();
     stepsLeft = stepLimit;
     const char* position = matchPosition;
@@ -1115,7 +1139,7 @@ int TRegEx::Match(const char* text, int whole)
     }
     if (exhausted) {
         // The pattern takes too long on this text: it counts as no match.
-        return Fail(kStatusNoMatch, "matching abandoned: the pattern is too complex for the text");
+        return Fail(ESP_REGEX_NO_MATCH, "matching abandoned: the pattern is too complex for the text");
     }
-    return Fail(kStatusNoMatch);
+    return Fail(ESP_REGEX_NO_MATCH);
 }

@@ -12,9 +12,10 @@
 // from its first character, by backtracking: the expression must match a
 // prefix of the text, or the whole text when `whole` is set.
 //
-// Failures (through the ESP base): 70 "Regular expression syntax error" from
-// `Compile`, with the expression as diagnostic text and "Near column N" as
-// location; 60 "No match for regular expression" from `Match`.
+// Failures (through the ESP base): ESP_REGEX_SYNTAX "Regular expression syntax
+// error" from `Compile`, with the expression as diagnostic text and "Near
+// column N" as location; ESP_REGEX_NO_MATCH "No match for regular expression"
+// from `Match`.
 //
 // Patterns are typed by users, so nothing here recurses without limit: the
 // tree is matched, reset, searched, shown and destroyed with explicit stacks,
@@ -261,6 +262,19 @@ protected:
     void ResetOwn() override;
 
 private:
+    // Where the step goes on: the first entry, or back from the right part's
+    // next way, the left part's next way, or the right part's first way.
+    enum { kEnter, kRightNext, kLeftNext, kRightFirst };
+    int Enter(TRegExRun& run);
+    int AfterRightNext(TRegExRun& run);
+    int AfterLeftNext(TRegExRun& run);
+    int AfterRightFirst(TRegExRun& run);
+    // Asks for `node` to run, going on at `next` afterwards.
+    int Call(TRegExRun& run, TRegExNode* node, int next);
+    int CallLeftNext(TRegExRun& run);
+    // Gives up: the position goes back to where this node began.
+    int NoMatch(TRegExRun& run);
+
     const char* previousLeftEnd = nullptr;
     int repeats = 0;
 };
@@ -282,10 +296,6 @@ private:
 
 class TRegEx : public virtual ESP {
 public:
-    enum {
-        kStatusNoMatch = 60,  // "No match for regular expression"
-        kStatusSyntax = 70,   // "Regular expression syntax error"
-    };
     // Parentheses nest at most this deep.
     static constexpr int kMaxNesting = 200;
     // The default number of node steps one `Match` may take.
@@ -299,7 +309,7 @@ public:
     ~TRegEx() override;
 
     // 1 when compiled (or when expression is null: nothing is compiled then),
-    // 0 with status 70 on a syntax error.
+    // 0 with status ESP_REGEX_SYNTAX on a syntax error.
     virtual int Compile(const char* expression);
     virtual void Display(std::ostream& out);
     // The text captured by the assignment `name` in the last match. A null
@@ -309,7 +319,7 @@ public:
     // 0 when nothing is compiled, no such assignment, or it was not tried.
     virtual int FindVariable(const char* name, char* buffer, unsigned short size);
     // 1 when the expression matches a prefix of text (the whole text when
-    // `whole` is set); 0 with status 60 otherwise.
+    // `whole` is set); 0 with status ESP_REGEX_NO_MATCH otherwise.
     virtual int Match(const char* text, int whole);
     // Drops the compiled tree, the subject, the expression and the match position.
     virtual void Reset();

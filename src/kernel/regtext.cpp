@@ -8,7 +8,7 @@
 
 #include "kernel/literals.h"
 #include "kernel/string.h"
-#include "kernel/tmpfile.h"
+#include "platform/fileio.h"
 
 namespace {
 
@@ -30,8 +30,7 @@ int TRegisteredText::IsEquivalent(const TRegisteredText& other) const
 
 int TRegisteredTextTable::CreateTextFile()
 {
-    fd = SceCreateTmpReadWrite(path);
-    if (fd < 0) {
+    if (!path.CreateTmp(nullptr, nullptr, &fd)) {
         TheFailure(path);
         path.Path("");
         return 0;
@@ -45,7 +44,7 @@ int TRegisteredTextTable::OpenTextFile()
         return CreateTextFile();
     // The descriptor of the file is kept from its creation until Flush.
     if (fd < 0)
-        return Fail(kRegTextCantOpen, path.Path());
+        return Fail(ESP_CANT_OPEN_FILE, path.Path());
     return 1;
 }
 
@@ -68,7 +67,7 @@ int TRegisteredTextTable::Seek(LONG32 pos)
     off_t got = (pos < 0) ? ::lseek(fd, 0, SEEK_END) : ::lseek(fd, pos, SEEK_SET);
     if (got < 0 || got > INT32_MAX) {
         lastPos = -1;
-        return Fail(kRegTextSeekError, path.Path());
+        return Fail(ESP_SEEK_ERROR, path.Path());
     }
     lastPos = static_cast<LONG32>(got);
     return 1;
@@ -86,26 +85,17 @@ int TRegisteredTextTable::Read()
     while (got < 0 && errno == EINTR);
     lastReadCount = static_cast<int>(got);
     if (got < 0)
-        return Fail(kRegTextReadError, path.Path());
+        return Fail(ESP_READ_ERROR, path.Path());
     if (got == 0)
-        return Fail(kRegTextEndOfFile, path.Path());
+        return Fail(ESP_END_OF_FILE, path.Path());
     return 1;
 }
 
 int TRegisteredTextTable::Write(const char* data, int count)
 {
-    const char* p = data;
-    size_t left = static_cast<size_t>(count);
-    while (left > 0) {
-        ssize_t done = ::write(fd, p, left);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0) {
-            regFailed = 1;
-            return Fail(kRegTextWriteError, path.Path());
-        }
-        p += done;
-        left -= static_cast<size_t>(done);
+    if (!SceWriteAll(fd, data, static_cast<size_t>(count))) {
+        regFailed = 1;
+        return Fail(ESP_WRITE_ERROR, path.Path());
     }
     regSize += count;
     regCRC = SceBlockCRC16(data, count, regCRC);
@@ -129,7 +119,7 @@ void TRegisteredTextTable::FreeChunkBuffer()
 int TRegisteredTextTable::RegBegin()
 {
     if (InRegistration())
-        return Fail(kRegTextPrecondition);
+        return Fail(ESP_PRECONDITION_FAILURE);
     if (!OpenTextFile())
         return 0;
     if (!Seek(-1))
@@ -148,7 +138,7 @@ int TRegisteredTextTable::RegBegin()
 int TRegisteredTextTable::RegAddLine(const char* line)
 {
     if (!InRegistration())
-        return Fail(kRegTextPrecondition);
+        return Fail(ESP_PRECONDITION_FAILURE);
     String text(line);
     text.Trim(TrimTrailing, 0);
     text.Insert(0, ' ');
@@ -159,11 +149,11 @@ int TRegisteredTextTable::RegAddLine(const char* line)
 int TRegisteredTextTable::RegAddChunk(const char* data, int length)
 {
     if (!InRegistration())
-        return Fail(kRegTextPrecondition);
+        return Fail(ESP_PRECONDITION_FAILURE);
     if (length <= 0)
         return 1;
     if (data == nullptr)
-        return Fail(kRegTextPrecondition);
+        return Fail(ESP_PRECONDITION_FAILURE);
     return Write(data, length);
 }
 
@@ -200,7 +190,7 @@ void TRegisteredTextTable::RegCancel()
 int TRegisteredTextTable::TxtOpen(TRegisteredText text)
 {
     if (reading || text.IsNull() || fd < 0)
-        return Fail(kRegTextPrecondition);
+        return Fail(ESP_PRECONDITION_FAILURE);
     ClearError();
     AllocChunkBuffer();
     chunkOffset = text.offset;
@@ -216,9 +206,9 @@ int TRegisteredTextTable::TxtOpen(TRegisteredText text)
 int TRegisteredTextTable::TxtLoadNextChunk()
 {
     if (!reading)
-        return Fail(kRegTextPrecondition);
+        return Fail(ESP_PRECONDITION_FAILURE);
     if (lastChunk)
-        return Fail(kRegTextEndOfFile);
+        return Fail(ESP_END_OF_FILE);
     chunkOffset += chunkLen;
     chunkLen = 0;
     readIndex = 0;
@@ -232,14 +222,14 @@ int TRegisteredTextTable::TxtLoadNextChunk()
 int TRegisteredTextTable::TxtGetLine(char* buffer, unsigned size)
 {
     if (!reading || buffer == nullptr || size == 0)
-        return Fail(kRegTextPrecondition);
+        return Fail(ESP_PRECONDITION_FAILURE);
     if (readIndex >= chunkLen && !TxtLoadNextChunk())
         return 0;
     // The leading blank belongs to a line's start only, not to the piece after
     // a full buffer (the caller may have cleared the status in between).
     if (lineGoesOn) {
         // The status that the previous call stopped with is answered now.
-        if (Status() == kRegTextOverflow || Status() == kRegTextPrecondition)
+        if (Status() == ESP_OVERFLOW || Status() == ESP_PRECONDITION_FAILURE)
             ClearError();
     } else if (chunkBuf[readIndex] == ' ') {
         ++readIndex;
@@ -251,7 +241,7 @@ int TRegisteredTextTable::TxtGetLine(char* buffer, unsigned size)
             if (lastChunk || !TxtLoadNextChunk()) {
                 buffer[used] = '\0';
                 lineGoesOn = 1;
-                return Fail(kRegTextOverflow);
+                return Fail(ESP_OVERFLOW);
             }
             continue;
         }
@@ -270,8 +260,8 @@ int TRegisteredTextTable::TxtGetLine(char* buffer, unsigned size)
             // A buffer that takes no character at all would answer the same
             // piece for ever: refused, the position unchanged.
             if (used == 0)
-                return Fail(kRegTextPrecondition);
-            return Fail(kRegTextOverflow);
+                return Fail(ESP_PRECONDITION_FAILURE);
+            return Fail(ESP_OVERFLOW);
         }
         buffer[used++] = c;
         ++readIndex;
@@ -419,7 +409,7 @@ int TStringAtomTable::IsValidAtom(TStringAtom atom) const
 int TStringAtomTable::DeleteAtom(TStringAtom atom)
 {
     if (!IsValidAtom(atom))
-        return Fail(kRegTextPrecondition);
+        return Fail(ESP_PRECONDITION_FAILURE);
     Entry& e = entries[atom];
     if (--e.count == 0) {
         std::free(e.text);

@@ -59,17 +59,6 @@ private:
     int crc = 0;
 };
 
-// Status codes of the text store.
-enum {
-    kRegTextOverflow = 4,       // "*Overflow": the line goes on
-    kRegTextCantOpen = 20,      // "Can't open file"
-    kRegTextReadError = 26,     // "Read error on file"
-    kRegTextWriteError = 27,    // "Write error on file"
-    kRegTextSeekError = 28,     // "Seek error on file"
-    kRegTextEndOfFile = 30,     // "End of file on input"
-    kRegTextPrecondition = 100  // a call in the wrong state
-};
-
 class TRegisteredTextTable : public virtual ESP {
 public:
     TRegisteredTextTable() = default;
@@ -92,11 +81,12 @@ public:
     // Reading: one text at a time, from TxtOpen to TxtClose.
     int TxtOpen(TRegisteredText text);
     // The next line without its leading blank and line feed. 1 for a whole
-    // line (one of exactly size - 1 characters included); status 4 when the
-    // buffer filled up first (the next call goes on with the same line);
-    // status 30 after the last line. A buffer of one byte reads empty lines
-    // and the end of a line; with a character next it can take nothing and is
-    // refused with status 100, the position unchanged.
+    // line (one of exactly size - 1 characters included); status
+    // ESP_OVERFLOW when the buffer filled up first (the next call goes on with
+    // the same line); status ESP_END_OF_FILE after the last line. A buffer of
+    // one byte reads empty lines and the end of a line; with a character next
+    // it can take nothing and is refused with ESP_PRECONDITION_FAILURE, the
+    // position unchanged.
     int TxtGetLine(char* buffer, unsigned size);
     int TxtLoadNextChunk();
     const char* TxtGetChunkPtr() const { return reading ? chunkBuf : nullptr; }
@@ -183,9 +173,10 @@ private:
 using TStringAtom = std::uint16_t;
 constexpr TStringAtom kInvalidAtom = 0xFFFF;
 
-// Reference-counted strings by 16-bit atom. Entries are reused once their
-// count falls to 0, so an atom value may later name another text. A call
-// with an atom that is not in use is refused (status 100, nothing changed).
+// Reference-counted strings by 16-bit atom. Entries are reused once their count
+// falls to 0, so an atom value may later name another text. A call with an atom
+// that is not in use is refused (status ESP_PRECONDITION_FAILURE, nothing
+// changed).
 class TStringAtomTable : public virtual ESP {
 public:
     TStringAtomTable() = default;
@@ -199,7 +190,7 @@ public:
     // The first atom in use holding text, or 0xFFFF.
     TStringAtom FindAtomA(const char* text) const;
     // Lowers the count, freeing the entry at 0. 1 on success; a bad atom is
-    // refused with status 100 and 0.
+    // refused with status ESP_PRECONDITION_FAILURE and 0.
     int DeleteAtom(TStringAtom atom);
     // DeleteAtom of a valid atom; a bad one is ignored quietly.
     void DeleteSafeAtom(TStringAtom atom);

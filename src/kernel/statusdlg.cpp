@@ -3,10 +3,6 @@
 
 #include "kernel/childproc.h"
 
-namespace {
-constexpr int kStatusCanceled = 1024;  // "Operation canceled by user"
-}
-
 void TStatusDialog::CancelRequested()
 {
     cancelRequested = 1;
@@ -94,7 +90,7 @@ int TStatusDialogUser::IsCanceled()
 {
     if (!StatIsCanceled())
         return 0;
-    Fail(kStatusCanceled);
+    Fail(ESP_CANCELED);
     return 1;
 }
 

@@ -8,7 +8,7 @@
 // - `TStatusDialog`: the abstract progress dialog.
 // - `TStatusDialogUser`: the worker's side: drives one bound dialog (or none),
 //   lets pending window messages through while it works, and turns a cancel
-//   into status 1024 "Operation canceled by user" in its `ESP`.
+//   into status ESP_CANCELED "Operation canceled by user" in its `ESP`.
 // - `TNotifier`: sends or posts messages to one notify window; a window that
 //   has gone in the meantime is skipped and the answer is 0.
 //
@@ -88,7 +88,8 @@ protected:
     // Shows a user-interface string: only the low 16 bits of the id are passed.
     void StatStatus(int stringId, int line);
 
-    // When a cancel was requested: records status 1024 and returns 1; else 0.
+    // When a cancel was requested: records status ESP_CANCELED and returns 1;
+    // else 0.
     virtual int IsCanceled();
 
 private:

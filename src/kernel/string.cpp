@@ -1,13 +1,14 @@
 #include "kernel/string.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <ostream>
+
+#include "kernel/ascii.h"
 
 // ---------------------------------------------------------------------------
 // TRefCountedObject
@@ -312,16 +313,14 @@ TStdStringRep& TStdStringRep::Mid(int pos, unsigned n)
 TStdStringRep& TStdStringRep::Lower()
 {
     for (char* p = buffer; *p; ++p)
-        if (*p >= 'A' && *p <= 'Z')
-            *p = static_cast<char>(*p - 'A' + 'a');
+        *p = static_cast<char>(SceAsciiLower(*p));
     return *this;
 }
 
 TStdStringRep& TStdStringRep::Upper()
 {
     for (char* p = buffer; *p; ++p)
-        if (*p >= 'a' && *p <= 'z')
-            *p = static_cast<char>(*p - 'a' + 'A');
+        *p = static_cast<char>(SceAsciiUpper(*p));
     return *this;
 }
 
@@ -384,7 +383,7 @@ TStdStringRep& TStdStringRep::Reverse()
 
 TStdStringRep& TStdStringRep::Trim(TrimType type, char c)
 {
-    auto matches = [c](char ch) { return c == '\0' ? std::isspace(static_cast<unsigned char>(ch)) != 0 : ch == c; };
+    auto matches = [c](char ch) { return c == '\0' ? SceAsciiIsSpace(ch) != 0 : ch == c; };
     if (type != TrimLeading && type != TrimTrailing && type != TrimBoth)
         return *this;
     unsigned len = static_cast<unsigned>(Len());

@@ -97,6 +97,14 @@ public:
     TStdStringRep& operator+=(const TStdStringRep& s) { return Append(s.buffer); }
     TStdStringRep& operator+=(const char* s) { return Append(s); }
     TStdStringRep& operator+=(char c);
+    // The numbers append their decimal text, as `<<` does (without these an
+    // int would convert to char and append one character).
+    TStdStringRep& operator+=(int v) { return *this << v; }
+    TStdStringRep& operator+=(unsigned v) { return *this << v; }
+    TStdStringRep& operator+=(long v) { return *this << v; }
+    TStdStringRep& operator+=(unsigned long v) { return *this << v; }
+    TStdStringRep& operator+=(short v) { return *this << v; }
+    TStdStringRep& operator+=(unsigned short v) { return *this << v; }
     TStdStringRep& operator<<(const TStdStringRep& s) { return Append(s.buffer); }
     TStdStringRep& operator<<(const char* s) { return Append(s); }
     TStdStringRep& operator<<(char c) { return *this += c; }

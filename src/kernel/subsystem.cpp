@@ -65,7 +65,7 @@ int TLibrary::Load(const char* fileName)
         return 1;
     String diagnostic("(system error = ");
     diagnostic << code << " dec)";
-    return Fail(10, diagnostic, fileName);
+    return Fail(ESP_CANT_LOAD_LIBRARY, diagnostic, fileName);
 }
 
 void TLibrary::Free()
@@ -105,7 +105,7 @@ int TLibrary::GetProcAddr(const char* nameOrOrdinal, FARPROC& entry)
     } else {
         DiagMsg(nameOrOrdinal);
     }
-    return ESP::Fail(11);
+    return ESP::Fail(ESP_CANT_FIND_PROCEDURE);
 }
 
 // ---------------------------------------------------------------------------
@@ -149,14 +149,14 @@ int TSubSystem::GetInfo(_SUBSYSTEMINFO& info)
     if (!GetProcAddr(SUBSYSTEMINFO_EXPORT, entry)) {
         ClearError();
         if (!GetProcAddr(SceOrdinal(SUBSYSTEMINFO_ORDINAL), entry))
-            return Fail(1000);  // the diagnostic stays "@100"
+            return Fail(ESP_SUBSYSTEM_NO_INFO_EXPORT);  // the diagnostic stays "@100"
     }
     LONG32 answer = entry(&info);
     if (answer == SUBSYSTEMINFO_ID)
         return 1;
     String diagnostic("SubSystemInfo() returned ");
     diagnostic << static_cast<int>(answer) << " (dec)";
-    return ESP::Fail(1001, diagnostic);
+    return ESP::Fail(ESP_SUBSYSTEM_BAD_INFO, diagnostic);
 }
 
 int TSubSystem::VerifyName(const char* expectedName)
@@ -170,7 +170,7 @@ int TSubSystem::VerifyName(const char* expectedName)
         return 1;
     String diagnostic(name);
     diagnostic << " != " << expectedName;
-    return ESP::Fail(1002, diagnostic);
+    return ESP::Fail(ESP_SUBSYSTEM_WRONG_NAME, diagnostic);
 }
 
 THelpfile* TSubSystem::GetHelpfile()
@@ -199,14 +199,14 @@ int TSubSystem::Setup(TZorvaneContext* context, LONG32 argument)
     }
     if (info.setup(context, argument))
         return 1;
-    return Fail(1024);
+    return Fail(ESP_CANCELED);
 }
 
 int TSubSystem::CheckResult(int answer, const char* name)
 {
     if (answer != 0)
         return 1;
-    return ESP::Fail(1004, name);
+    return ESP::Fail(ESP_SUBSYSTEM_DENIED, name);
 }
 
 // ---------------------------------------------------------------------------
@@ -399,9 +399,9 @@ int TVCSSubSystem::CallAPI(const char* name, TZorvaneContext* context, const cha
     int answer = entry(context, path, text, flags, result);
     LONG32 returnCode = result->returnCode;
     if (answer == 0)
-        return ESP::Fail(1004, name);
+        return ESP::Fail(ESP_SUBSYSTEM_DENIED, name);
     if (returnCode != 0) {
-        ESP::Fail(1802, String(static_cast<int>(returnCode)));
+        ESP::Fail(ESP_VCS_RETURN_CODE, String(static_cast<int>(returnCode)));
         LocMsg(name);
     }
     return Error() ? 0 : 1;

@@ -23,11 +23,13 @@
 // are looked up by name at every call and the identification record is asked
 // anew for every operation that needs it: nothing is cached.
 //
-// Statuses: 10 the library cannot be loaded, 11 an export is missing, 1000
-// the library has no identification entry, 1001 its answer is wrong, 1002 it
-// is another subsystem, 1003 a called entry is missing, 1004 an entry answered
-// 0 ("no"), 1024 its setup was cancelled, 1802 a version-control entry returned
-// a non-zero code.
+// Statuses: ESP_CANT_LOAD_LIBRARY the library cannot be loaded,
+// ESP_CANT_FIND_PROCEDURE an export is missing, ESP_SUBSYSTEM_NO_INFO_EXPORT
+// the library has no identification entry, ESP_SUBSYSTEM_BAD_INFO its answer
+// is wrong, ESP_SUBSYSTEM_WRONG_NAME it is another subsystem,
+// ESP_SUBSYSTEM_NOT_EXPORTED a called entry is missing, ESP_SUBSYSTEM_DENIED an
+// entry answered 0 ("no"), ESP_CANCELED its setup was cancelled,
+// ESP_VCS_RETURN_CODE a version-control entry returned a non-zero code.
 //
 // The records exchanged with the libraries keep their fields and order with
 // fixed-width integers; pointers are native, so on a 64-bit host
@@ -45,6 +47,7 @@
 #include "kernel/helpfile.h"
 #include "kernel/types.h"
 #include "platform/resmodule.h"
+#include "platform/textcopy.h"
 
 class TSystem;
 class TZorvaneContext;
@@ -164,10 +167,7 @@ inline LONG32 SceFillSubSystemInfo(const TResStringEntry* table, _SUBSYSTEMINFO*
                 text = entry->text;
         if (text == nullptr)
             return static_cast<LONG32>(field.id);
-        unsigned n = 0;
-        for (; n + 1 < field.size && text[n]; ++n)
-            field.buffer[n] = text[n];
-        field.buffer[n] = '\0';
+        SceCopyCut(field.buffer, static_cast<int>(field.size), text);
     }
     info->helpfile = helpfile;
     return SUBSYSTEMINFO_ID;
@@ -198,16 +198,17 @@ public:
     TLibrary(const TLibrary&) = delete;
     TLibrary& operator=(const TLibrary&) = delete;
 
-    // Frees what is loaded, then loads `fileName`. Failure: status 10, the
-    // location `fileName` as passed, the diagnostic "(system error = N dec)".
+    // Frees what is loaded, then loads `fileName`. Failure:
+    // ESP_CANT_LOAD_LIBRARY, the location `fileName` as passed, the diagnostic
+    // "(system error = N dec)".
     int Load(const char* fileName);
     void Free();
     // The loaded library's full file name; 0 when nothing is loaded.
     int GetName(char* buffer, int size) const;
     // Looks an export up by name, or by ordinal when `nameOrOrdinal` has its
     // high 16 bits zero (`SceOrdinal`). Stores the result, possibly null, in
-    // `entry`. Missing: status 11 with the library's file name as location and
-    // the name, or "@" and the ordinal, as diagnostic.
+    // `entry`. Missing: ESP_CANT_FIND_PROCEDURE with the library's file name as
+    // location and the name, or "@" and the ordinal, as diagnostic.
     int GetProcAddr(const char* nameOrOrdinal, FARPROC& entry);
     template <class F> int GetProcAddr(const char* nameOrOrdinal, F*& entry)
     {
@@ -233,9 +234,9 @@ public:
     // As ESP, then sets the location to the library's full file name when it
     // can be read.
     int Fail(int status) override;
-    // Status 1 exactly as in ESP: the location is left alone (ESP's own
+    // The general failure exactly as in ESP: the location is left alone (ESP's own
     // version would reach the override above).
-    int Fail() override { return ESP::Fail(1); }
+    int Fail() override { return ESP::Fail(ESP_GENERAL_FAILURE); }
 
     // Loads the file and checks the name; on failure frees it again.
     int Load(const char* fileName, const char* expectedName);
@@ -253,16 +254,16 @@ public:
     static void PrepareInfo(_SUBSYSTEMINFO& info);
 
 protected:
-    // Looks an entry up by name; missing: status 1003 with the name as
-    // diagnostic (the location is the library's file name).
+    // Looks an entry up by name; missing: ESP_SUBSYSTEM_NOT_EXPORTED with the
+    // name as diagnostic (the location is the library's file name).
     template <class F> int GetEntryPoint(const char* name, F*& entry)
     {
         if (GetProcAddr(name, entry))
             return 1;
-        return ESP::Fail(1003, name);
+        return ESP::Fail(ESP_SUBSYSTEM_NOT_EXPORTED, name);
     }
     // A non-zero answer gives 1, leaving the status as it was; zero records
-    // status 1004 with the entry name as diagnostic.
+    // ESP_SUBSYSTEM_DENIED with the entry name as diagnostic.
     int CheckResult(int answer, const char* name);
 };
 
@@ -328,8 +329,9 @@ private:
 };
 
 // The editor bridge. Each operation calls its entry ("EdEditFile",
-// "EdEditMemory", "EdEditMultiFile", "EdGetInfo"): missing gives 1003, a zero
-// answer 1004, both with the entry name as diagnostic.
+// "EdEditMemory", "EdEditMultiFile", "EdGetInfo"): missing gives
+// ESP_SUBSYSTEM_NOT_EXPORTED, a zero answer ESP_SUBSYSTEM_DENIED, both with the
+// entry name as diagnostic.
 class TEditorSubSystem : public TSubSystem {
 public:
     TEditorSubSystem() = default;
@@ -342,9 +344,9 @@ public:
     int GetEdInfo(_EDINFO* info);
 };
 
-// The user-name library. A zero answer is the library's "no" (status 1004),
-// which callers distinguish from a missing entry (status 1003) by the
-// recorded status.
+// The user-name library. A zero answer is the library's "no"
+// (ESP_SUBSYSTEM_DENIED), which callers distinguish from a missing entry
+// (ESP_SUBSYSTEM_NOT_EXPORTED) by the recorded status.
 class TUsernameSubSystem : public TSubSystem {
 public:
     TUsernameSubSystem() = default;
@@ -373,15 +375,17 @@ public:
     TVCSSubSystem(const char* fileName, const char* expectedName) : TSubSystem(fileName, expectedName) {}
 
     // Each calls its entry ("VcsCheckIn", "VcsCheckOut", "VcsMaintenance");
-    // `result` may be null. Missing entry 1003, zero answer 1004, a non-zero
-    // `returnCode` 1802 with the code as diagnostic and the entry as location.
+    // `result` may be null. Missing entry ESP_SUBSYSTEM_NOT_EXPORTED, zero
+    // answer ESP_SUBSYSTEM_DENIED, a non-zero `returnCode` ESP_VCS_RETURN_CODE
+    // with the code as diagnostic and the entry as location.
     int CheckIn(TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result);
     int CheckOut(
         TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result);
     int Maintenance(
         TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result);
     using TSubSystem::GetInfo;
-    // "VcsGetInfo": missing 1003, zero answer 1004, else 1.
+    // "VcsGetInfo": missing ESP_SUBSYSTEM_NOT_EXPORTED, zero answer
+    // ESP_SUBSYSTEM_DENIED, else 1.
     int GetInfo(TZorvaneContext* context, _VCSINFO* info);
 
 private:

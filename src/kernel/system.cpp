@@ -26,12 +26,6 @@ const char TSystem::szDefaultAdministrator[] = "quillbeckford";
 
 namespace {
 
-// Status codes recorded here.
-constexpr int kStatusGeneral = 1;
-constexpr int kStatusModuleFileName = 800;
-constexpr int kStatusFileNotFound = 1020;
-constexpr int kStatusNoActiveDatabase = 1039;
-
 // Buffers of the profile reads: file names 260, user names 40, alias texts 256.
 constexpr int kFileNameSize = 260;
 constexpr int kUserNameSize = 40;
@@ -54,6 +48,19 @@ int ModuleFileName(HINSTANCE module, char* buffer, int size)
         return 0;
     buffer[n] = '\0';
     return static_cast<int>(n);
+}
+
+// The folder of the module's file into `dir`; failures are recorded there.
+int ModuleDir(HINSTANCE module, TPathname& dir, const char* caller)
+{
+    // The design read the name into 256 characters; POSIX paths may be longer.
+    char file[SCE_MAX_PATH + 1];
+    if (ModuleFileName(module, file, sizeof file) == 0)
+        return dir.Fail(ESP_MODULE_FILE_NAME, caller);
+    TPathname path(file);
+    if (path.Error() || !path.File(nullptr))
+        return dir.TheFailure(path);
+    return dir.Path(path);
 }
 
 // What the kernel installs for the units that cannot see the system object:
@@ -100,7 +107,7 @@ int TSystem::BuildProfiles()
     if (!defaults.AddFile(szDefaultsProfile))
         return TheFailure(defaults);
     if (!defaults.Exists())
-        return Fail(kStatusFileNotFound, defaults);
+        return Fail(ESP_CANT_FIND_FILE, defaults);
     defaultsProfile = OpenProfile(defaults, nullptr);
 
     TPathname system(dir);
@@ -195,14 +202,7 @@ void TSystem::SetProjectProfile(TProfile* profile)
 
 int TSystem::GetSystemDir(TPathname& dir)
 {
-    // The design read the name into 256 characters; POSIX paths may be longer.
-    char file[SCE_MAX_PATH + 1];
-    if (ModuleFileName(hInstance, file, sizeof file) == 0)
-        return Fail(kStatusModuleFileName, "TSystem::GetSystemDir()");
-    TPathname path(file);
-    if (path.Error() || !path.File(nullptr))
-        return TheFailure(path);
-    if (!dir.Path(path))
+    if (!ModuleDir(hInstance, dir, "TSystem::GetSystemDir()"))
         return TheFailure(dir);
     return 1;
 }
@@ -262,7 +262,7 @@ int TSystem::SetupSubSystem(TSubSystem* subsystem, LONG32 argument)
 {
     if (subsystem == nullptr) {
         if (!Error())
-            Fail(kStatusGeneral);
+            Fail(ESP_GENERAL_FAILURE);
         return 0;
     }
     TZorvaneContext context(this);
@@ -596,7 +596,7 @@ int TSystem::GetActiveDatabase(TDbAlias& alias)
     int parsed = alias.ParseProperties(properties);
     alias.strName = name;
     if (!parsed || *name == '\0' || alias.strDatabaseDir.Len() == 0)
-        return Fail(kStatusNoActiveDatabase);
+        return Fail(ESP_NO_ACTIVE_DATABASE);
     return 1;
 }
 
@@ -736,6 +736,11 @@ HINSTANCE GetSystemInstance()
         return reinterpret_cast<HINSTANCE>(::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD));
     }();
     return instance;
+}
+
+int SceGetSystemDir(TPathname& dir)
+{
+    return ModuleDir(GetSystemInstance(), dir, "SceGetSystemDir()");
 }
 
 // --- ZrvnDbg::TDebugState --------------------------------------------------

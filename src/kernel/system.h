@@ -72,7 +72,7 @@ public:
 
     // Builds the profile chain for the system directory of `module` (the
     // folder of its file; a null module is the program itself). Without
-    // "zrvndefs.ini" there: status 1020 with its full path.
+    // "zrvndefs.ini" there: status ESP_CANT_FIND_FILE with its full path.
     explicit TSystem(HINSTANCE module);
     TSystem(const TSystem&) = delete;
     TSystem& operator=(const TSystem&) = delete;
@@ -101,8 +101,8 @@ public:
     // deleted) and attaches `profile` (may be null) in front of it.
     void SetProjectProfile(TProfile* profile);
 
-    // The folder of the module's file. Status 800 when the file name cannot
-    // be read.
+    // The folder of the module's file. Status ESP_MODULE_FILE_NAME when the
+    // file name cannot be read.
     int GetSystemDir(TPathname& dir);
     // Item 7 of the system profile, relative to the system directory, as a
     // full path; the system directory when the item is empty.
@@ -180,8 +180,8 @@ public:
     // the built-in one named by item 9 of the system profile, or the one named
     // by key "Administrator" of section "System" there; letter case ignored.
     int IsZrvnAdmin(const char* user, int quiet);
-    // The alias named by item 1513 of the user profile. Status 1039 when it
-    // is not specified correctly.
+    // The alias named by item 1513 of the user profile. Status
+    // ESP_NO_ACTIVE_DATABASE when it is not specified correctly.
     int GetActiveDatabase(TDbAlias& alias);
 
     THistoryCache* GetHistoryCache();
@@ -240,9 +240,15 @@ public:
     virtual ~TResString();
 };
 
-// The module of the kernel library itself. The child-process helpers and the
-// programs find the system directory through it.
+// The module of the kernel library itself.
 HINSTANCE GetSystemInstance();
+
+// The system directory: the folder of the kernel library, beside which every
+// program, library, plug-in and default INI file of the suite sits. The one
+// way the kernel finds it (the system object's own `GetSystemDir` asks the
+// same of its module). Status ESP_MODULE_FILE_NAME on `dir` when the
+// library's file name cannot be read.
+int SceGetSystemDir(TPathname& dir);
 
 namespace ZrvnDbg {
 

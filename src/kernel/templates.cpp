@@ -2,14 +2,11 @@
 
 #include <cstring>
 
+#include "kernel/ascii.h"
+
 namespace {
 
 const char kNotDefined[] = "Template name not defined in .INI file";
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 }  // namespace
 
@@ -17,7 +14,7 @@ int TTemplateCache::GetTemplateSection(String& section)
 {
     char buffer[256];
     if (profile == nullptr)
-        return Fail(StatusNotDefined, "(no profile)");
+        return Fail(ESP_TEMPLATE_NOT_DEFINED, "(no profile)");
     if (!profile->LookupSection(TemplateSection, buffer, sizeof buffer))
         return TheFailure(*profile);
     section = buffer;
@@ -46,17 +43,17 @@ int TTemplateCache::ReadTemplateInfo(const char* section, const char* key, TPath
     if (profile == nullptr || profile->GetString(section, key, value, sizeof value) <= 0) {
         if (profile)
             profile->ClearError();
-        return Fail(StatusNotDefined, key);
+        return Fail(ESP_TEMPLATE_NOT_DEFINED, key);
     }
     const char* p = value;
-    while (IsBlank(*p))
+    while (SceAsciiIsSpace(*p))
         ++p;
     const char* comma = std::strchr(p, ',');
     String file = comma ? String(p, static_cast<unsigned>(comma - p)) : String(p);
     String pattern;
     if (comma) {
         const char* q = comma + 1;
-        while (IsBlank(*q))
+        while (SceAsciiIsSpace(*q))
             ++q;
         pattern = q;
     }
@@ -75,7 +72,7 @@ int TTemplateCache::GetTemplateInfo(TTemplateInfo& info)
             return 1;
         }
     }
-    return Fail(StatusNotDefined, info.name);
+    return Fail(ESP_TEMPLATE_NOT_DEFINED, info.name);
 }
 
 int TTemplateCache::GetTemplateNames(TArgv& names, const char* fileName)
@@ -94,7 +91,7 @@ int TTemplateCache::GetTemplateNames(TArgv& names, const char* fileName)
             names.Add(name, copy);
             continue;
         }
-        if (file.Status() == 60) {
+        if (file.Status() == ESP_REGEX_NO_MATCH) {
             file.ClearError();
             continue;
         }

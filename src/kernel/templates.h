@@ -8,10 +8,10 @@
 // file name by `TPathname::Match` (the file part and, when the pattern has
 // one, the directory part, without regard to case).
 //
-// Failures follow the ESP protocol: status 1400 "Template name not defined in
-// .INI file" for an unknown name or an entry without a value, the statuses of
-// the profile and of the pattern match (70 for a malformed pattern) taken
-// over unchanged.
+// Failures follow the ESP protocol: status ESP_TEMPLATE_NOT_DEFINED "Template
+// name not defined in .INI file" for an unknown name or an entry without a
+// value, the statuses of the profile and of the pattern match
+// (ESP_REGEX_SYNTAX for a malformed pattern) taken over unchanged.
 #pragma once
 
 #include <vector>
@@ -33,7 +33,6 @@ struct TTemplateInfo {
 
 class TTemplateCache : public virtual ESP {
 public:
-    enum { StatusNotDefined = 1400 };
     // The section number of the catalogue in the profile map.
     enum { TemplateSection = 5 };
 
@@ -51,7 +50,8 @@ public:
     void Flush() { templates.clear(); }
 
     // Copies the first template whose name equals `info.name` (case matters)
-    // into `info`; status 1400 with the name when there is none.
+    // into `info`; status ESP_TEMPLATE_NOT_DEFINED with the name when there is
+    // none.
     int GetTemplateInfo(TTemplateInfo& info);
     // Appends the names of the templates offered for `fileName` (all of them
     // for an empty name; for a named file those whose non-empty pattern

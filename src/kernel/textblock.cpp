@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "kernel/tmpfile.h"
+#include "platform/fileio.h"
 
 const unsigned TTextBlock::uInitStrBufSize = 1024;
 const unsigned TTextBlock::uCopyBufSize = 16384;
@@ -18,22 +18,6 @@ const LONG32 TTextBlock::lMaxMaxRAM = 65536;
 LONG32 TTextBlock::lDefaultMaxRAM = 65536;
 
 namespace {
-
-// Writes all n bytes at offset; 1 on success.
-int WriteAllAt(int fd, const char* data, size_t n, off_t offset)
-{
-    while (n > 0) {
-        ssize_t done = ::pwrite(fd, data, n, offset);
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return 0;
-        data += done;
-        n -= static_cast<size_t>(done);
-        offset += done;
-    }
-    return 1;
-}
 
 std::unique_ptr<std::iostream> NewMemoryStream()
 {
@@ -119,7 +103,7 @@ int TTextBlock::Append(const char* data, size_t n)
     // reading stream's state is cleared as in memory, so that a reader that
     // ran to the end goes on with the new lines.
     stream->clear();
-    if (WriteAllAt(fd, data, n, length))
+    if (SceWriteAllAt(fd, data, n, length))
         return 1;
     if (::ftruncate(fd, length) != 0) {
         // The file now holds bytes beyond the text; nothing more can be
@@ -163,11 +147,11 @@ int TTextBlock::ForceToDisk()
     if (!InMemory())
         return stream->bad() ? 0 : 1;
     auto path = std::make_unique<TPathname>(nullptr, 1);
-    int newFd = SceCreateTmpReadWrite(*path);
-    if (newFd < 0)
+    int newFd = -1;
+    if (!path->CreateTmp(nullptr, nullptr, &newFd))
         return 0;
     std::string text = static_cast<std::stringstream*>(stream.get())->str();
-    if (!WriteAllAt(newFd, text.data(), static_cast<size_t>(length), 0)) {
+    if (!SceWriteAllAt(newFd, text.data(), static_cast<size_t>(length), 0)) {
         ::close(newFd);
         path->Delete();
         return 0;

@@ -1,6 +1,5 @@
 #include "kernel/timestamp.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 
@@ -88,7 +87,7 @@ void TimeParser::Clear()
 
 void TimeParser::SkipSpace()
 {
-    while (*cursor && std::isspace(static_cast<unsigned char>(*cursor)))
+    while (*cursor && SceAsciiIsSpace(*cursor))
         ++cursor;
 }
 
@@ -261,46 +260,66 @@ void TimeParser::Year()
     tmFields.tm_year = year - 1900;
 }
 
+// A quoted part of a date pattern stands as it is, without its quotes (a
+// missing closing quote ends it at the end of the pattern). Returns the
+// position after it.
+const char* CopyQuoted(TFmtBuf& out, const char* p)
+{
+    const char quote = *p++;
+    while (*p && *p != quote)
+        out << *p++;
+    return *p ? p + 1 : p;
+}
+
+// The length of the run of `letter` (either case) at `p`, which moves past it.
+int TakeRun(const char*& p, char letter)
+{
+    int run = 0;
+    for (; SceAsciiLower(static_cast<unsigned char>(*p)) == letter; ++p)
+        ++run;
+    return run;
+}
+
+// The day and the month share one scheme: one letter the number, two the
+// number with a leading zero, three the short name, more the long name.
+void FormatNumberOrName(TFmtBuf& out, int run, int number, const char* shortName, const char* longName)
+{
+    if (run == 1)
+        out.Printf("%d", number);
+    else if (run == 2)
+        out.Printf("%02d", number);
+    else
+        out << (run == 3 ? shortName : longName);
+}
+
+// Two letters give the year's last two digits, any other run the whole year.
+void FormatYear(TFmtBuf& out, int run, int year)
+{
+    out.Printf(run == 2 ? "%02d" : "%d", run == 2 ? year % 100 : year);
+}
+
 // Writes the date pattern with its d, m and y runs replaced.
 void FormatDate(TFmtBuf& out, const struct tm& local, const char* pattern)
 {
     for (const char* p = pattern; *p;) {
-        const char c = static_cast<char>(SceAsciiLower(static_cast<unsigned char>(*p)));
-        if (*p == '\'' || *p == '"') {
-            const char quote = *p++;
-            while (*p && *p != quote)
-                out << *p++;
-            if (*p)
-                ++p;
-            continue;
-        }
-        if (c != 'd' && c != 'm' && c != 'y') {
+        switch (SceAsciiLower(static_cast<unsigned char>(*p))) {
+        case '\'':
+        case '"':
+            p = CopyQuoted(out, p);
+            break;
+        case 'd':
+            FormatNumberOrName(
+                out, TakeRun(p, 'd'), local.tm_mday, kShortDays[local.tm_wday], kLongDays[local.tm_wday]);
+            break;
+        case 'm':
+            FormatNumberOrName(
+                out, TakeRun(p, 'm'), local.tm_mon + 1, kShortMonths[local.tm_mon], kLongMonths[local.tm_mon]);
+            break;
+        case 'y':
+            FormatYear(out, TakeRun(p, 'y'), local.tm_year + 1900);
+            break;
+        default:
             out << *p++;
-            continue;
-        }
-        int run = 0;
-        while (SceAsciiLower(static_cast<unsigned char>(*p)) == c) {
-            ++run;
-            ++p;
-        }
-        if (c == 'd') {
-            if (run == 1)
-                out.Printf("%d", local.tm_mday);
-            else if (run == 2)
-                out.Printf("%02d", local.tm_mday);
-            else
-                out << (run == 3 ? kShortDays : kLongDays)[local.tm_wday];
-        } else if (c == 'm') {
-            if (run == 1)
-                out.Printf("%d", local.tm_mon + 1);
-            else if (run == 2)
-                out.Printf("%02d", local.tm_mon + 1);
-            else
-                out << (run == 3 ? kShortMonths : kLongMonths)[local.tm_mon];
-        } else if (run == 2) {
-            out.Printf("%02d", (local.tm_year + 1900) % 100);
-        } else {
-            out.Printf("%d", local.tm_year + 1900);
         }
     }
 }
@@ -506,10 +525,7 @@ int TTimestampRange::Parse(const char* text, const TIntlInfo& intl)
             return 0;
     } else {
         auto trimmed = [](const char* begin, const char* end) {
-            while (begin < end && std::isspace(static_cast<unsigned char>(*begin)))
-                ++begin;
-            while (end > begin && std::isspace(static_cast<unsigned char>(end[-1])))
-                --end;
+            SceAsciiTrim(begin, end);
             return String(begin, static_cast<unsigned>(end - begin));
         };
         const String left = trimmed(text, dots);

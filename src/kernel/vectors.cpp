@@ -1,123 +1,25 @@
 #include "kernel/vectors.h"
 
-#include "kernel/ascii.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
 
+#include "kernel/ascii.h"
+#include "kernel/literals.h"
+
 namespace {
-
-// ASCII white space and control characters (the C locale's isspace and
-// iscntrl), independent of the process locale: bytes above 127 are ordinary.
-bool IsBlank(unsigned char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-bool IsControl(unsigned char c)
-{
-    return c < 32 || c == 127;
-}
-
-
-bool IsOctal(char c)
-{
-    return c >= '0' && c <= '7';
-}
 
 // The longest entry that Parse accepts.
 constexpr std::size_t kMaxEntry = 299;
 
-// Reads the escape after a backslash at `p` (which points past the
-// backslash) into `out`; advances p. False for a cut-off or bad escape.
-bool ReadEscape(const char*& p, char& out)
+// Reads one entry at `p` (white space already skipped) into `entry`: a
+// quoted entry runs to the same quote character, a bare one to white space or
+// the end. False, with p unchanged, when the entry cannot be read or is longer
+// than kMaxEntry.
+bool ReadEntry(const char*& p, bool escapes, char (&entry)[kMaxEntry + 1])
 {
-    char c = *p;
-    switch (c) {
-    case '\0':
-        return false;
-    case 'a':
-        out = 7;
-        break;
-    case 'b':
-        out = 8;
-        break;
-    case 'd':
-        out = 127;
-        break;
-    case 'e':
-        out = 27;
-        break;
-    case 'f':
-        out = 12;
-        break;
-    case 'n':
-        out = 10;
-        break;
-    case 'r':
-        out = 13;
-        break;
-    case 't':
-        out = 9;
-        break;
-    case 'x': {
-        int hi = SceHexValue(p[1]);
-        int lo = hi < 0 ? -1 : SceHexValue(p[2]);
-        if (lo < 0)
-            return false;
-        out = static_cast<char>(hi * 16 + lo);
-        p += 3;
-        return true;
-    }
-    default:
-        if (IsOctal(c)) {
-            if (!IsOctal(p[1]) || !IsOctal(p[2]))
-                return false;
-            int v = (c - '0') * 64 + (p[1] - '0') * 8 + (p[2] - '0');
-            out = static_cast<char>(v & 0xFF);
-            p += 3;
-            return true;
-        }
-        out = c;  // any other character stands for itself (\" and \\ too)
-        break;
-    }
-    ++p;
-    return true;
-}
-
-// Reads one entry at `p` (white space already skipped) into `entry`.
-// A quoted entry runs to the same quote character; a bare one to white space
-// or the end. False, with p unchanged, when the entry cannot be read.
-bool ReadEntry(const char*& p, bool escapes, std::string& entry)
-{
-    entry.clear();
-    const char* q = p;
-    if (*q == '"' || *q == '\'') {
-        const char quote = *q++;
-        while (*q != quote) {
-            if (*q == '\0')
-                return false;  // missing closing quote
-            char c = *q;
-            if (c == '\\' && escapes) {
-                ++q;
-                if (!ReadEscape(q, c))
-                    return false;
-            } else {
-                ++q;
-            }
-            entry += c;
-        }
-        ++q;  // the closing quote
-    } else {
-        while (*q && !IsBlank(static_cast<unsigned char>(*q)))
-            entry += *q++;
-    }
-    if (entry.size() > kMaxEntry)
-        return false;
-    p = q;
-    return true;
+    return SceParseString(p, entry, kMaxEntry + 1, escapes ? SCE_PS_ESCAPES : 0, nullptr) != 0;
 }
 
 bool NeedsQuotes(const char* s)
@@ -126,36 +28,24 @@ bool NeedsQuotes(const char* s)
         return true;
     for (; *s; ++s) {
         unsigned char c = static_cast<unsigned char>(*s);
-        if (IsBlank(c) || IsControl(c))
+        if (SceAsciiIsSpace(c) || SceAsciiIsControl(c))
             return true;
     }
     return false;
 }
 
+// Inside quotes without escapes every character is written as it is, so a
+// quote inside the entry cannot be written; the other quote character is used
+// when the entry holds only one kind.
 void AppendQuoted(std::string& out, const char* s, bool escapes)
 {
-    static const char hex[] = "0123456789abcdef";
-    char quote = '"';
-    // Without escapes a quote inside the entry cannot be written; use the
-    // other quote character when the entry holds only one kind.
-    if (!escapes && std::strchr(s, '"') && !std::strchr(s, '\''))
-        quote = '\'';
-    out += quote;
-    for (; *s; ++s) {
-        unsigned char c = static_cast<unsigned char>(*s);
-        if (!escapes) {
-            out += static_cast<char>(c);
-        } else if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (IsControl(c)) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
+    if (escapes) {
+        out += SceQuoteString(s);
+        return;
     }
+    const char quote = std::strchr(s, '"') && !std::strchr(s, '\'') ? '\'' : '"';
+    out += quote;
+    out += s;
     out += quote;
 }
 
@@ -403,13 +293,13 @@ int TArgv::Parse(const char* text)
         return 1;
     const bool escapes = (flags & FlagNoEscapes) == 0;
     const char* p = text;
-    std::string entry;
+    char entry[kMaxEntry + 1];
     while (*p) {
-        while (IsBlank(static_cast<unsigned char>(*p)))
+        while (SceAsciiIsSpace(*p))
             ++p;
         if (!ReadEntry(p, escapes, entry))
             return 0;
-        if (!Add(const_cast<char*>(entry.c_str()), 1))
+        if (!Add(entry, 1))
             return 0;
     }
     return 1;

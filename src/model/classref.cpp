@@ -134,7 +134,7 @@ int TClassRefList::Save(TProfile* profile)
     if (!profile->WriteString(section, nullptr, nullptr) ||
         !profile->WriteNumber(nSection * 500 + nCountItem, static_cast<LONG32>(Argc()))) {
         if (!profile->Error())
-            profile->Fail(TIniFile::StatusWriteError, profile->Path());
+            profile->Fail(ESP_WRITE_ERROR, profile->Path());
         return 0;
     }
     for (int i = 0; i < Argc(); ++i) {

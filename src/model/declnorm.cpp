@@ -6,16 +6,8 @@
 
 namespace {
 
-bool IsSpace(char c)
-{
-    return SceAsciiIsSpace(c);
-}
-bool IsIdentStart(char c)
-{
-    return SceAsciiIsIdentStart(c);
-}
 // A '$' continues a name: it is the name marker of a data declaration.
-bool IsIdentChar(char c)
+bool IsNameChar(char c)
 {
     return SceAsciiIsIdentChar(c) || c == '$';
 }
@@ -26,8 +18,8 @@ String CollapseBlanks(const char* text, char separator)
 {
     String out;
     for (const char* p = text; *p;) {
-        if (IsSpace(*p)) {
-            while (IsSpace(*p))
+        if (SceAsciiIsSpace(*p)) {
+            while (SceAsciiIsSpace(*p))
                 ++p;
             if (separator != '\0')
                 out += separator;
@@ -89,7 +81,7 @@ int GetSDDSMarkerIndex(const char* decl)
         char c = decl[i];
         if (c == '=' || c == '[')
             return -1;
-        if (c == '$' && (i == 0 || !IsIdentChar(decl[i - 1])))
+        if (c == '$' && (i == 0 || !IsNameChar(decl[i - 1])))
             return i;
     }
     return -1;
@@ -108,7 +100,7 @@ int SplitDataDecl(const char* decl, String& type, String& name, String& rest)
         type.Assign(decl, static_cast<unsigned>(marker));
         const char* p = decl + marker + 1;
         const char* start = p;
-        while (IsIdentChar(*p))
+        while (IsNameChar(*p))
             ++p;
         name.Assign(start, static_cast<unsigned>(p - start));
         rest = p;
@@ -125,15 +117,15 @@ int SplitDataDecl(const char* decl, String& type, String& name, String& rest)
         type += rest;
         name = "";
         rest = "";
-        if (IsIdentStart(*p)) {
+        if (SceAsciiIsIdentStart(*p)) {
             const char* start = p;
-            while (IsIdentChar(*p))
+            while (IsNameChar(*p))
                 ++p;
             name.Assign(start, static_cast<unsigned>(p - start));
         }
         const char* start = p;
         for (; *p; ++p) {
-            if (IsIdentStart(*p) && !stop && depth == 0)
+            if (SceAsciiIsIdentStart(*p) && !stop && depth == 0)
                 break;
             if (depth == 0 && (*p == '=' || *p == '['))
                 stop = true;

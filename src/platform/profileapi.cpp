@@ -1,38 +1,30 @@
 #include "platform/profileapi.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/ascii.h"
+#include "platform/atomicfile.h"
+#include "platform/textcopy.h"
 
 namespace {
 
-// ---- Text helpers (ASCII only, independent of the locale)
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// ---- Text helpers
 
 std::string Trimmed(const std::string& s, size_t from = 0, size_t to = std::string::npos)
 {
     if (to > s.size())
         to = s.size();
-    while (from < to && IsBlank(s[from]))
-        ++from;
-    while (to > from && IsBlank(s[to - 1]))
-        --to;
-    return s.substr(from, to - from);
-}
-
-char Fold(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (from > to)
+        from = to;
+    const char* begin = s.data() + from;
+    const char* end = s.data() + to;
+    SceAsciiTrim(begin, end);
+    return std::string(begin, end);
 }
 
 bool SameName(const std::string& a, const std::string& b)
@@ -40,7 +32,7 @@ bool SameName(const std::string& a, const std::string& b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i]))
+        if (SceAsciiLower(a[i]) != SceAsciiLower(b[i]))
             return false;
     return true;
 }
@@ -67,7 +59,7 @@ Line ParseLine(const std::string& text)
     Line line;
     line.text = text;
     size_t i = 0;
-    while (i < text.size() && IsBlank(text[i]))
+    while (i < text.size() && SceAsciiIsSpace(text[i]))
         ++i;
     if (i == text.size() || text[i] == ';' || text[i] == '#')
         return line;  // blank or comment
@@ -169,106 +161,6 @@ bool ReadFile(const char* file, std::string& content)
         content.append(chunk, static_cast<size_t>(n));
     }
     ::close(fd);
-    return true;
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Opens a new temporary file beside `target` (exclusively; the mode is 0666
-// less the umask) and returns its descriptor, or -1.
-int CreateTempBeside(const std::string& target, std::string& tmpPath)
-{
-    size_t slash = target.rfind('/');
-    std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    static unsigned counter = 0;
-    unsigned seed = static_cast<unsigned>(::getpid()) * 2654435761u ^ static_cast<unsigned>(::time(nullptr));
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned n = seed + __atomic_add_fetch(&counter, 1, __ATOMIC_RELAXED) * 40503u;
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", n);
-        tmpPath = dir + "." + base + suffix;
-        int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-void SyncFolderOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);  // best effort: makes the rename itself durable
-        ::close(fd);
-    }
-}
-
-// Replaces the file with `content` atomically (temporary file, fsync, rename).
-bool ReplaceFile(const char* file, const std::string& content)
-{
-    std::string target = file;
-    struct stat st;
-    bool exists = false;
-    if (::lstat(file, &st) == 0 && S_ISLNK(st.st_mode)) {
-        // Write through a symbolic link rather than replacing the link itself.
-        char* real = ::realpath(file, nullptr);
-        if (real) {
-            target = real;
-            std::free(real);
-        }
-    }
-    if (::stat(target.c_str(), &st) == 0)
-        exists = true;
-
-    std::string tmp;
-    int fd = CreateTempBeside(target, tmp);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    if (exists) {
-        // The new file keeps the old one's permissions and, where allowed,
-        // owner. They are set before any text is written, so the text of a
-        // private file is never readable through a more open temporary file.
-        ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-        if (ok && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))
-            (void)!::fchown(fd, st.st_uid, st.st_gid);
-    }
-    if (ok)
-        ok = WriteAll(fd, content);
-    if (ok)
-        ok = ::fsync(fd) == 0;
-    int saved = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        saved = errno;
-    }
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        saved = errno;
-    }
-    if (!ok) {
-        ::unlink(tmp.c_str());
-        errno = saved;
-        return false;
-    }
-    SyncFolderOf(target);
     return true;
 }
 
@@ -456,10 +348,7 @@ int ProfileGetString(const char* section, const char* key, const char* def, char
     std::string value;
     if (!ProfileReadValue(file, section, key, value))
         value = def ? def : "";
-    size_t n = value.size() < static_cast<size_t>(size - 1) ? value.size() : static_cast<size_t>(size - 1);
-    std::memcpy(buffer, value.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    return SceCopyCut(buffer, size, value.data(), value.size());
 }
 
 int ProfileWriteString(const char* section, const char* key, const char* value, const char* file)
@@ -494,5 +383,6 @@ int ProfileWriteString(const char* section, const char* key, const char* value, 
     // the bytes after it would be read differently (another mark there would
     // then be skipped, and the line behind it become a section).
     const bool bom = content.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    return ReplaceFile(file, (bom ? "\xEF\xBB\xBF" : "") + Serialize(doc)) ? 1 : 0;
+    const std::string text = (bom ? "\xEF\xBB\xBF" : "") + Serialize(doc);
+    return TAtomicFile::Replace(file, text.data(), text.size()) ? 1 : 0;
 }

@@ -5,12 +5,13 @@
 #include <link.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <mutex>
 #include <vector>
+
+#include "platform/textcopy.h"
 
 namespace {
 
@@ -162,10 +163,7 @@ int LoadString(HINSTANCE module, std::uint32_t id, char* buffer, int size)
     const char* text = FindString(module, id);
     if (text == nullptr)
         return 0;
-    size_t n = std::min(std::strlen(text), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, text, n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    return SceCopyCut(buffer, size, text);
 }
 
 HINSTANCE GetResourceModule()

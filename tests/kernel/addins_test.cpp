@@ -192,7 +192,7 @@ TEST_F(AddInListTest, SecondModuleFailingStopsTheFolder)
     EXPECT_EQ(list.LoadAddInDir(folder.Path().c_str(), 1), 0);
     ASSERT_EQ(list.GetNumAddIns(), 1);
     EXPECT_EQ(std::string(list.GetAddIn(0)->GetName()), good);
-    EXPECT_EQ(list.Status(), 1004);
+    EXPECT_EQ(list.Status(), ESP_SUBSYSTEM_DENIED);
     EXPECT_STREQ(list.DiagMsg(), "ZrvnAddInGetInterface");
     EXPECT_EQ(std::string(list.LocMsg()), deny);
     EXPECT_FALSE(IsMapped(deny));  // the failed add-in was deleted and freed
@@ -202,7 +202,7 @@ TEST_F(AddInListTest, ModuleWithoutTheEntryIsNotAdded)
 {
     std::string path = folder.Add("noentry.zwz", "noentry.zwz");
     EXPECT_EQ(list.LoadAddIn(path.c_str(), 1), 0);
-    EXPECT_EQ(list.Status(), 11);
+    EXPECT_EQ(list.Status(), ESP_CANT_FIND_PROCEDURE);
     EXPECT_STREQ(list.DiagMsg(), "ZrvnAddInGetInterface");
     EXPECT_EQ(list.GetNumAddIns(), 0);
 }
@@ -292,7 +292,7 @@ TEST_F(AddInListTest, WizardMissingAtUseTimeFailsAndReleasesTheAddIn)
 
     TZrvnWizardInfo* alpha = list.GetWizardInfo(0);
     EXPECT_EQ(alpha->GetInterface(), nullptr);
-    EXPECT_EQ(alpha->Status(), 1004);
+    EXPECT_EQ(alpha->Status(), ESP_SUBSYSTEM_DENIED);
     EXPECT_STREQ(alpha->DiagMsg(), "No interface for wizard: Alpha");
     EXPECT_EQ(std::string(alpha->LocMsg()), good);
     EXPECT_EQ(addIn->GetInterfaceRefCount(), 0);  // not pinned in memory
@@ -335,7 +335,7 @@ protected:
     {
         EXPECT_EQ(list.LoadAddInDir(folder.Path().c_str(), 1), 0);
         EXPECT_EQ(list.GetNumAddIns(), 0);
-        EXPECT_EQ(list.Status(), 10);
+        EXPECT_EQ(list.Status(), ESP_CANT_LOAD_LIBRARY);
         EXPECT_STREQ(list.DiagMsg(), "(system error = 13 dec)");
         EXPECT_EQ(std::string(list.LocMsg()), module);
         EXPECT_FALSE(IsMapped(module));
@@ -392,7 +392,7 @@ TEST_F(AddInFolderSafetyTest, FolderNotTrustedIsRefused)
     AddInFolder other;
     std::string good = other.Add("good.zwz", "good.zwz");
     EXPECT_EQ(list.LoadAddIn(good.c_str(), 1), 0);
-    EXPECT_EQ(list.Status(), 10);
+    EXPECT_EQ(list.Status(), ESP_CANT_LOAD_LIBRARY);
     EXPECT_STREQ(list.DiagMsg(), "(system error = 13 dec)");
     EXPECT_EQ(list.GetNumAddIns(), 0);
 }
@@ -413,8 +413,42 @@ TEST_F(AddInFolderSafetyTest, ReloadChecksTheFolderAgain)
     ASSERT_EQ(list.LoadAddInDir(folder.Path().c_str(), 1), 1);
     ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
     EXPECT_EQ(list.GetWizardInterface(0), nullptr);
-    EXPECT_EQ(list.GetWizardInfo(0)->Status(), 10);
+    EXPECT_EQ(list.GetWizardInfo(0)->Status(), ESP_CANT_LOAD_LIBRARY);
     EXPECT_FALSE(list.GetAddIn(0)->IsLoaded());
+}
+
+// An add-in used outside a list loads from the folder its caller trusts, and
+// only under the same rules as the list's folders.
+TEST(AddInOnItsOwn, LoadsFromTheFolderItsCallerTrusts)
+{
+    AddInFolder folder;
+    ASSERT_FALSE(folder.Path().empty());
+    const std::string good = folder.Add("good.zwz", "good.zwz");
+    TZrvnAddIn addIn(good.c_str());
+
+    // Trusting nothing loads nothing.
+    EXPECT_EQ(addIn.GetInterface(), nullptr);
+    EXPECT_EQ(addIn.Status(), ESP_CANT_LOAD_LIBRARY);
+    EXPECT_STREQ(addIn.DiagMsg(), "(system error = 13 dec)");
+    EXPECT_FALSE(addIn.IsLoaded());
+    addIn.ClearError();
+
+    EXPECT_EQ(addIn.AllowDirectory((folder.Path() + "/missing").c_str()), 0);
+    ASSERT_EQ(addIn.AllowDirectory((folder.Path() + "/.").c_str()), 1);  // named by any path
+
+    // A trusted folder that others can write is still refused.
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0777), 0);
+    EXPECT_EQ(addIn.GetInterface(), nullptr);
+    EXPECT_EQ(addIn.Status(), ESP_CANT_LOAD_LIBRARY);
+    EXPECT_FALSE(addIn.IsLoaded());
+    addIn.ClearError();
+
+    ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
+    ASSERT_NE(addIn.GetInterface(), nullptr) << addIn.Status();
+    EXPECT_TRUE(addIn.IsLoaded());
+    EXPECT_EQ(addIn.GetInterfaceRefCount(), 1);
+    EXPECT_EQ(addIn.ReleaseInterface(1), 1);
+    EXPECT_FALSE(addIn.IsLoaded());
 }
 
 TEST(AddInListDirectories, StandardFoldersAreTrusted)

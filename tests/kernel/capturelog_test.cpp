@@ -25,7 +25,7 @@ const char* const kNotAvailable = "<message text not available - unable to load 
 // message text, then ": " and the diagnostic, or ".".
 int FakePrinter(TSystem*, std::ostream& out, ESP& status)
 {
-    const char* text = status.Status() == 4101 ? "Undeclared identifier" : "Missing semicolon";
+    const char* text = status.Status() == ESP_IGNORING_SYMBOL ? "Undeclared identifier" : "Missing semicolon";
     if (status.LocMsg() && *status.LocMsg())
         out << status.LocMsg() << ": ";
     out << text;
@@ -92,7 +92,7 @@ TEST_F(CaptureLogTest, EntriesWithoutMessageLibraryAndCounters)
     Log log;
     Open(log);
     ESP status;
-    status.Fail(4101, "xyz", "/src/a.cpp(12)");
+    status.Fail(ESP_IGNORING_SYMBOL, "xyz", "/src/a.cpp(12)");
     log.LogError(status);
     EXPECT_EQ(status.Error(), 0);  // the logged failure is consumed
     log.LogWarning(12, nullptr, nullptr);
@@ -108,7 +108,7 @@ TEST_F(CaptureLogTest, EntriesWithoutMessageLibraryAndCounters)
     EXPECT_EQ(stats.traces, 1);  // the unknown severity is not counted
     ASSERT_EQ(log.Close(), 1);
     EXPECT_EQ(Lines(), (std::vector<std::string>{
-                           std::string("Error 4101: ") + kNotAvailable,
+                           "Error " + std::to_string(ESP_IGNORING_SYMBOL) + ": " + kNotAvailable,
                            std::string("Warning 12: ") + kNotAvailable,
                            std::string("Info 7: ") + kNotAvailable,
                            std::string("Trace 3: ") + kNotAvailable,
@@ -125,11 +125,12 @@ TEST_F(CaptureLogTest, EntriesWithTheMessageLibrary)
     Log::SetStatusPrinter(&FakePrinter);
     Log log;
     Open(log);
-    log.LogError(4101, "xyz", "/src/a.cpp(12)");
-    log.LogWarning(3001, nullptr, nullptr);
+    log.LogError(ESP_IGNORING_SYMBOL, "xyz", "/src/a.cpp(12)");
+    log.LogWarning(ESP_PARSING_ERROR, nullptr, nullptr);
     log.Close();
-    EXPECT_EQ(Contents(), "Error 4101: /src/a.cpp(12): Undeclared identifier: xyz\n"
-                          "Warning 3001: Missing semicolon.\n");
+    EXPECT_EQ(Contents(), "Error " + std::to_string(ESP_IGNORING_SYMBOL) +
+                              ": /src/a.cpp(12): Undeclared identifier: xyz\n" + "Warning " +
+                              std::to_string(ESP_PARSING_ERROR) + ": Missing semicolon.\n");
 }
 
 TEST_F(CaptureLogTest, ReopeningAppendsAndClearsTheCounters)
@@ -156,7 +157,7 @@ TEST_F(CaptureLogTest, NothingIsWrittenOrCountedWhileClosed)
     Log log;
     log.SetName(path.c_str());
     ESP status;
-    status.Fail(4101, "xyz");
+    status.Fail(ESP_IGNORING_SYMBOL, "xyz");
     log.LogError(status);
     log.LogLabel("label");
     log.BeginFileSection("/src/a.cpp");
@@ -165,7 +166,7 @@ TEST_F(CaptureLogTest, NothingIsWrittenOrCountedWhileClosed)
     // Trace lines go to the closed stream and are lost.
     log.TraceMsg("lost");
     log.TraceDivider();
-    EXPECT_EQ(status.Status(), 4101);
+    EXPECT_EQ(status.Status(), ESP_IGNORING_SYMBOL);
     EXPECT_STREQ(status.DiagMsg(), "xyz");
     Log::LOG_STATS stats;
     log.GetStats(&stats);
@@ -281,7 +282,7 @@ TEST_F(CaptureLogTest, OpenCloseAndDeleteFailures)
     std::string missing = dir + "/no/such/dir/x.log";
     log.SetName(missing.c_str());
     EXPECT_EQ(log.Open(), 0);
-    EXPECT_EQ(log.Status(), 23);
+    EXPECT_EQ(log.Status(), ESP_CANT_OPEN_OUTPUT);
     EXPECT_STREQ(log.DiagMsg(), missing.c_str());
     EXPECT_EQ(log.IsOpen(), 0);
 
@@ -292,7 +293,7 @@ TEST_F(CaptureLogTest, OpenCloseAndDeleteFailures)
         ASSERT_EQ(full.Open(), 1);
         full.LogError(1, "x", nullptr);
         EXPECT_EQ(full.Close(), 0);
-        EXPECT_EQ(full.Status(), 29);
+        EXPECT_EQ(full.Status(), ESP_CLOSE_ERROR);
         EXPECT_STREQ(full.DiagMsg(), "/dev/full");
         EXPECT_EQ(full.IsOpen(), 0);
     }
@@ -302,7 +303,7 @@ TEST_F(CaptureLogTest, OpenCloseAndDeleteFailures)
     fs::create_directories(dir + "/folder/inner");
     folder.SetName((dir + "/folder").c_str());
     EXPECT_EQ(folder.Delete(), 0);
-    EXPECT_EQ(folder.Status(), 40);
+    EXPECT_EQ(folder.Status(), ESP_CANT_DELETE_FILE);
 }
 
 TEST_F(CaptureLogTest, DeleteClosesRemovesAndClearsTheCounters)
@@ -352,10 +353,10 @@ TEST_F(CaptureLogTest, WrittenLinesReadBack)
     Log log;
     Open(log);
     log.BeginFileSection("/src/a.cpp");
-    log.LogError(4101, "xyz", "/src/a.cpp(12)");
-    log.LogWarning(3001, nullptr, "/src/b.h(7)");
-    log.LogInfo(3001, nullptr, nullptr);
-    log.LogError(4101, nullptr, "/src/c.cpp");
+    log.LogError(ESP_IGNORING_SYMBOL, "xyz", "/src/a.cpp(12)");
+    log.LogWarning(ESP_PARSING_ERROR, nullptr, "/src/b.h(7)");
+    log.LogInfo(ESP_PARSING_ERROR, nullptr, nullptr);
+    log.LogError(ESP_IGNORING_SYMBOL, nullptr, "/src/c.cpp");
     log.LogDetail("detail");
     log.LogDetailColumn("a", "Members", 0);
     log.TraceItem("name", "value");
@@ -365,12 +366,12 @@ TEST_F(CaptureLogTest, WrittenLinesReadBack)
     const std::string column = "Members:" + std::string(17, ' ') + "a";
     const ParseCase expected[] = {
         {"File: /src/a.cpp", 1, 0, 0, 0, 0, 0, 0, -1, "/src/a.cpp", ""},
-        {"", 0, 1, 0, 0, 1, 0, 4101, 12, "/src/a.cpp", "Undeclared identifier: xyz"},
-        {"", 0, 1, 0, 0, 1, 1, 3001, 7, "/src/b.h", "Missing semicolon."},
+        {"", 0, 1, 0, 0, 1, 0, ESP_IGNORING_SYMBOL, 12, "/src/a.cpp", "Undeclared identifier: xyz"},
+        {"", 0, 1, 0, 0, 1, 1, ESP_PARSING_ERROR, 7, "/src/b.h", "Missing semicolon."},
         // Without a location the whole message is read as the file.
-        {"", 0, 1, 0, 0, 1, 2, 3001, 0, "Missing semicolon.", ""},
+        {"", 0, 1, 0, 0, 1, 2, ESP_PARSING_ERROR, 0, "Missing semicolon.", ""},
         // A location without a line: the file ends at " :" only when there is no "(".
-        {"", 0, 1, 0, 0, 1, 0, 4101, 0, "/src/c.cpp: Undeclared identifier.", ""},
+        {"", 0, 1, 0, 0, 1, 0, ESP_IGNORING_SYMBOL, 0, "/src/c.cpp: Undeclared identifier.", ""},
         {"", 0, 0, 1, 0, 0, 0, 0, -1, "", "detail"},
         {"", 0, 0, 1, 0, 0, 0, 0, -1, "", column.c_str()},
         {"", 0, 0, 1, 0, 0, 0, 0, -1, "", "name: value"},

@@ -31,6 +31,9 @@ constexpr int kHeight = 23;
 // A small painter: white ground, a red frame, a blue diagonal and a label.
 class TTestChart : public TChartImage {
 public:
+    gdFontPtr Font() const { return font; }
+    int LineColour() const { return lineColour; }
+
     int red = 0;
     int blue = 0;
 
@@ -69,6 +72,8 @@ TEST_F(ChartImageTest, StartsWithoutImageFontOrColour)
 {
     TTestChart chart;
     EXPECT_EQ(chart.Image(), nullptr);
+    EXPECT_EQ(chart.Font(), nullptr);
+    EXPECT_EQ(chart.LineColour(), 0);
 }
 
 TEST_F(ChartImageTest, WritesGif89aWithTheDrawnSize)

@@ -138,7 +138,7 @@ TEST_F(ChildProcTest, CommandLineInDoubleQuotesIsNeverExtended)
     TChildProc proc;
     proc.CommandLine(line.c_str());
     EXPECT_EQ(proc.ExecWait(nullptr), 0);
-    EXPECT_EQ(proc.Status(), 80);
+    EXPECT_EQ(proc.Status(), ESP_CANT_EXECUTE_CHILD);
     EXPECT_EQ(std::string(proc.DiagMsg()), "can not find target application: " + line);
     EXPECT_EQ(proc.ExitCode(), -1);
 
@@ -149,7 +149,7 @@ TEST_F(ChildProcTest, CommandLineInDoubleQuotesIsNeverExtended)
     EXPECT_EQ(ArgsReceived(), std::vector<std::string>{"arg"});
 }
 
-TEST_F(ChildProcTest, FailuresAreStatus80WithTheirDiagnostic)
+TEST_F(ChildProcTest, FailuresAreCantExecuteChildWithTheirDiagnostic)
 {
     std::string garbage = dir + "/garbage";
     std::ofstream(garbage) << "\x7f"
@@ -171,7 +171,7 @@ TEST_F(ChildProcTest, FailuresAreStatus80WithTheirDiagnostic)
         TChildProc proc;
         proc.CommandLine(c.line.c_str());
         EXPECT_EQ(proc.Exec(), 0);
-        EXPECT_EQ(proc.Status(), 80);
+        EXPECT_EQ(proc.Status(), ESP_CANT_EXECUTE_CHILD);
         EXPECT_EQ(std::string(proc.DiagMsg()), c.diagnostic);
     }
 }

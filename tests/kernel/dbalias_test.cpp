@@ -71,7 +71,7 @@ TEST(DbAlias, FormatProperties)
         {"/srv/db", "work", "", "/srv/db,work"},
         {"/srv/db", "", "note", "/srv/db,,\"note\""},
         {"/srv/db", "work", "say \"hi\" in C:\\dir", "/srv/db,work,\"say \\\"hi\\\" in C:\\\\dir\""},
-        {"/srv/db", "work", "two\nlines\tand\x01", "/srv/db,work,\"two\\nlines\\tand\\x01\""},
+        {"/srv/db", "work", "two\nlines\tand\x01", "/srv/db,work,\"two\\x0alines\\x09and\\x01\""},
         {"", "", "", ""},
     };
     for (const Case& c : cases) {
@@ -163,7 +163,7 @@ TEST_F(DbAliasTest, FailedSaveIsReported)
     std::string file = dir + "/missing/aliases.ini";
     TIniFile ini(file.c_str());
     EXPECT_EQ(Alias("A", "/db", "", "").Save(&ini), 0);
-    EXPECT_EQ(ini.Status(), 27);
+    EXPECT_EQ(ini.Status(), ESP_WRITE_ERROR);
 }
 
 TEST(DbAlias, GetVcsDir)

@@ -9,7 +9,7 @@ namespace {
 TEST(ESPTest, NewObjectIsClear)
 {
     ESP e;
-    EXPECT_EQ(0, e.Status());
+    EXPECT_EQ(ESP_NO_ERROR, e.Status());
     EXPECT_EQ(0, e.Error());
     EXPECT_EQ(nullptr, e.DiagMsg());
     EXPECT_EQ(nullptr, e.LocMsg());
@@ -19,16 +19,16 @@ TEST(ESPTest, NewObjectIsClear)
 TEST(ESPTest, FailKeepsOrReplacesTexts)
 {
     ESP e;
-    EXPECT_EQ(0, e.Fail(20, "x"));
-    EXPECT_EQ(0, e.Fail(21));
-    EXPECT_EQ(21, e.Status());
+    EXPECT_EQ(0, e.Fail(ESP_CANT_OPEN_FILE, "x"));
+    EXPECT_EQ(0, e.Fail(ESP_CANT_OPEN_INCLUDE));
+    EXPECT_EQ(ESP_CANT_OPEN_INCLUDE, e.Status());
     EXPECT_STREQ("x", e.DiagMsg());
     EXPECT_NE(0, !e);
 
-    e.Fail(22, "y", "lib");
+    e.Fail(ESP_CANT_OPEN_INPUT, "y", "lib");
     EXPECT_STREQ("y", e.DiagMsg());
     EXPECT_STREQ("lib", e.LocMsg());
-    e.Fail(23, nullptr);
+    e.Fail(ESP_CANT_OPEN_OUTPUT, nullptr);
     EXPECT_EQ(nullptr, e.DiagMsg());
     EXPECT_STREQ("lib", e.LocMsg());
     e.LocMsg(e.LocMsg());  // setting a text from itself
@@ -36,20 +36,20 @@ TEST(ESPTest, FailKeepsOrReplacesTexts)
 
     ESP general;
     general.Fail();
-    EXPECT_EQ(1, general.Status());
+    EXPECT_EQ(ESP_GENERAL_FAILURE, general.Status());
 
     ESP zero;
-    zero.Fail(0);
+    zero.Fail(ESP_NO_ERROR);
     EXPECT_EQ(0, zero.Error());
 }
 
 TEST(ESPTest, TheFailureMovesTheRecord)
 {
     ESP inner, outer;
-    inner.Fail(24, "file.txt", "reader");
-    outer.Fail(5);
+    inner.Fail(ESP_CIRCULAR_INCLUDE, "file.txt", "reader");
+    outer.Fail(ESP_GENERAL_FAILURE);
     EXPECT_EQ(0, outer.TheFailure(inner));
-    EXPECT_EQ(24, outer.Status());
+    EXPECT_EQ(ESP_CIRCULAR_INCLUDE, outer.Status());
     EXPECT_STREQ("file.txt", outer.DiagMsg());
     EXPECT_STREQ("reader", outer.LocMsg());
     EXPECT_EQ(0, inner.Error());
@@ -63,10 +63,10 @@ TEST(ESPTest, TheFailureMovesTheRecord)
 TEST(ESPTest, CopiesOwnTheirTexts)
 {
     ESP a;
-    a.Fail(30, "diag", "loc");
+    a.Fail(ESP_END_OF_FILE, "diag", "loc");
     ESP b(a);
     b.ClearError();
-    EXPECT_EQ(30, a.Status());
+    EXPECT_EQ(ESP_END_OF_FILE, a.Status());
     EXPECT_STREQ("diag", a.DiagMsg());
 
     ESP c;
@@ -74,11 +74,11 @@ TEST(ESPTest, CopiesOwnTheirTexts)
     a.DiagMsg("changed");
     EXPECT_STREQ("diag", c.DiagMsg());
     c = c;
-    EXPECT_EQ(30, c.Status());
+    EXPECT_EQ(ESP_END_OF_FILE, c.Status());
 
     TAbsESP* clone = a.CloneESP();
     a.ClearError();
-    EXPECT_EQ(30, clone->Status());
+    EXPECT_EQ(ESP_END_OF_FILE, clone->Status());
     EXPECT_STREQ("changed", clone->DiagMsg());
     delete clone;
 }
@@ -91,8 +91,8 @@ struct Copier : Reader, Writer {};
 TEST(ESPTest, VirtualBaseGivesOneStatus)
 {
     Copier c;
-    static_cast<Reader&>(c).Fail(40, "a");
-    EXPECT_EQ(40, static_cast<Writer&>(c).Status());
+    static_cast<Reader&>(c).Fail(ESP_CANT_DELETE_FILE, "a");
+    EXPECT_EQ(ESP_CANT_DELETE_FILE, static_cast<Writer&>(c).Status());
 }
 
 std::string lastCheckMessage;

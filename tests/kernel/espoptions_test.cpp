@@ -108,7 +108,7 @@ TEST_F(ESPOptionsTest, UnknownLevelNameFailsTheLoadWithTheProfilesStatus)
     Write("[ESP Options]\nQuietMode=Yes\nErrorLevel=Sometimes\nInfoLevel=Log\n");
     TESPOptions options;
     EXPECT_EQ(options.Load(profile), 0);
-    EXPECT_EQ(profile->Status(), 1300);
+    EXPECT_EQ(profile->Status(), ESP_INVALID_PROFILE_VALUE);
     EXPECT_EQ(options.QuietMode, 1);                    // read before the failure
     EXPECT_EQ(options.InfoLevel(), INFOLEVEL_DISPLAY);  // not read
 }
@@ -138,14 +138,36 @@ TEST_F(ESPOptionsTest, BatchNestingAndLevelCopies)
     EXPECT_EQ(options.ErrorLevel(), ERRORLEVEL_STOP);
 }
 
+TEST_F(ESPOptionsTest, ResetClosesEveryBatch)
+{
+    TESPOptions options;
+    options.BeginBatch();
+    options.BeginBatch();
+    options.ErrorLevel() = ERRORLEVEL_CONTINUE;
+    options.Reset();
+    EXPECT_EQ(options.BatchDepth(), 0);
+    EXPECT_FALSE(options.IsBatchMode());
+    EXPECT_EQ(options.ErrorLevel(), ERRORLEVEL_STOP);
+    // The next batch is the outermost again and copies the levels anew.
+    options.InteractiveWarningLevel() = WARNINGLEVEL_LOG;
+    options.BeginBatch();
+    EXPECT_EQ(options.WarningLevel(), WARNINGLEVEL_LOG);
+    options.EndBatch();
+    EXPECT_FALSE(options.IsBatchMode());
+}
+
 TEST_F(ESPOptionsTest, PurgeLogDeletesTheFileAndIgnoresAMissingOne)
 {
     TESPOptions options;
     options.LogFile = (dir / "messages.log").c_str();
     std::ofstream(dir / "messages.log") << "old\n";
+    std::ofstream(dir / "other.log") << "kept\n";
     options.PurgeLog();
     EXPECT_FALSE(fs::exists(dir / "messages.log"));
+    // A missing log: nothing happens, and no other file is touched.
     options.PurgeLog();
+    EXPECT_FALSE(fs::exists(dir / "messages.log"));
+    EXPECT_TRUE(fs::exists(dir / "other.log"));
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(FileIdentTest, ReadsEveryKindOfLine)
         std::string path = Write("f.h", std::string(c.line) + "\nsecond line\n");
         TFileIdentInfo info;
         EXPECT_EQ(info.Open(path.c_str()), 1);
-        EXPECT_EQ(info.Status(), 0);
+        EXPECT_EQ(info.Status(), ESP_NO_ERROR);
         EXPECT_EQ(info.GetType(), c.type);
         EXPECT_EQ(info.IsInfoValid(), c.type >= 3 ? 1 : 0);
         EXPECT_EQ(info.GetClassId(), c.classId);
@@ -151,7 +151,7 @@ TEST_F(FileIdentTest, MissingFileKeepsThePreviousRecord)
     TFileIdentInfo info(Write("ok.h", kExample).c_str());
     ASSERT_EQ(info.GetType(), 3);
     EXPECT_EQ(info.Open((dir / "missing.h").c_str()), 0);
-    EXPECT_EQ(info.Status(), 20);
+    EXPECT_EQ(info.Status(), ESP_CANT_OPEN_FILE);
     EXPECT_STREQ(info.DiagMsg(), (dir / "missing.h").c_str());
     EXPECT_EQ(info.GetType(), 3);
     EXPECT_EQ(info.GetClassId(), 42u);
@@ -185,7 +185,7 @@ TEST_F(FileIdentTest, IsModifiedAllowsTwoSeconds)
     TFileIdentInfo gone(path.c_str());
     fs::remove(path);
     EXPECT_EQ(gone.IsModified(), 1);
-    EXPECT_EQ(gone.Status(), 0);
+    EXPECT_EQ(gone.Status(), ESP_NO_ERROR);
 }
 
 TEST_F(FileIdentTest, UpdateTimestampRestampsLineAndFileTime)
@@ -217,7 +217,7 @@ TEST_F(FileIdentTest, UpdateTimestampWithoutStampFails)
     TFileIdentInfo info(path.c_str());
     ASSERT_EQ(info.GetType(), 4);
     EXPECT_EQ(info.UpdateTimestamp(), 0);
-    EXPECT_EQ(info.Status(), 1);
+    EXPECT_EQ(info.Status(), ESP_GENERAL_FAILURE);
     EXPECT_EQ(Read(path), text);
 }
 
@@ -243,7 +243,7 @@ TEST_F(FileIdentTest, UpdateTimestampNeverOverwritesChangedText)
         Write("r.h", rewrite);
         SetTime(path, 0x1e240 + 200);
         EXPECT_EQ(info.UpdateTimestamp(), 0);
-        EXPECT_EQ(info.Status(), 1);
+        EXPECT_EQ(info.Status(), ESP_GENERAL_FAILURE);
         EXPECT_EQ(Read(path), rewrite);
     }
     // A change below the line is the user's edit that the stamp is for.
@@ -274,7 +274,7 @@ TEST_F(FileIdentTest, ForeignSourceTreeHasNoIdentifiedFiles)
         ++files;
         int result = info.Open(it->path().c_str());
         if (result == 0) {
-            EXPECT_EQ(info.Status(), 20);
+            EXPECT_EQ(info.Status(), ESP_CANT_OPEN_FILE);
             info.ClearError();
             continue;
         }

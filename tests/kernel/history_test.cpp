@@ -184,7 +184,7 @@ TEST_F(HistoryCacheTest, WriteFailureIsTakenOver)
     cache.GetHistory("Find")->Add("x");
     cache.GetHistory("Replace")->Add("y");
     EXPECT_EQ(cache.SaveChanges(), 0);
-    EXPECT_EQ(cache.Status(), TIniFile::StatusWriteError);
+    EXPECT_EQ(cache.Status(), ESP_WRITE_ERROR);
     EXPECT_FALSE(broken.Error());
     EXPECT_EQ(cache.Flush(0), 0);
 }

@@ -261,14 +261,14 @@ TEST_F(IniFileTest, GetNumberParsesPrefixesAndReportsBadValues)
     LONG32 v = 77;
     EXPECT_EQ(ini.GetNumber("N", "word", v, 9), 0);
     EXPECT_EQ(v, 77);
-    EXPECT_EQ(ini.Status(), 1300);
+    EXPECT_EQ(ini.Status(), ESP_INVALID_PROFILE_VALUE);
     EXPECT_STREQ(ini.DiagMsg(), "apples");
     ini.ClearError();
 
     short s = 3;
     EXPECT_EQ(ini.GetNumber("N", "big", s, short(0)), 0);  // beyond 16 bits
     EXPECT_EQ(s, 3);
-    EXPECT_EQ(ini.Status(), 1300);
+    EXPECT_EQ(ini.Status(), ESP_INVALID_PROFILE_VALUE);
     ini.ClearError();
     EXPECT_EQ(ini.GetNumber("N", "neg", s, short(0)), 1);
     EXPECT_EQ(s, -5);
@@ -279,7 +279,7 @@ TEST_F(IniFileTest, GetNumberParsesPrefixesAndReportsBadValues)
     ULONG32 u = 8;
     EXPECT_EQ(ini.GetNumber("N", "minus1", u, 0u), 0);  // no sign for unsigned
     EXPECT_EQ(u, 8u);
-    EXPECT_EQ(ini.Status(), 1300);
+    EXPECT_EQ(ini.Status(), ESP_INVALID_PROFILE_VALUE);
     EXPECT_STREQ(ini.DiagMsg(), "-1");
 }
 
@@ -435,7 +435,7 @@ TEST_F(IniFileTest, FailedWritesAreReported)
         SCOPED_TRACE(c.file + " " + c.section + " " + c.key);
         TIniFile ini(c.file.c_str());
         EXPECT_EQ(ini.WriteString(c.section, c.key, c.value), 0);
-        EXPECT_EQ(ini.Status(), 27);
+        EXPECT_EQ(ini.Status(), ESP_WRITE_ERROR);
         EXPECT_EQ(std::string(ini.DiagMsg() ? ini.DiagMsg() : ""), c.file);
     }
     EXPECT_EQ(ReadAll(Path("good.ini")), "[S]\nK=v\n");
@@ -444,12 +444,12 @@ TEST_F(IniFileTest, FailedWritesAreReported)
     // A failed number or history write is a failure too.
     TIniFile bad(Path("missing/y.ini").c_str());
     EXPECT_EQ(bad.WriteNumber("S", "N", LONG32(1)), 0);
-    EXPECT_EQ(bad.Status(), 27);
+    EXPECT_EQ(bad.Status(), ESP_WRITE_ERROR);
     bad.ClearError();
     TArgv list;
     list.Add("a");
     EXPECT_EQ(bad.WriteHistory("H", list), 0);
-    EXPECT_EQ(bad.Status(), 27);
+    EXPECT_EQ(bad.Status(), ESP_WRITE_ERROR);
 }
 
 // Runs `body` in a child process whose files may not grow beyond `limit`
@@ -480,13 +480,13 @@ TEST_F(IniFileTest, WriteThatRunsOutOfSpaceLeavesTheOldFile)
         TIniFile ini(file.c_str());
         if (ini.WriteString("S", "K", "new value") != 0)
             return 1;  // the failure must be reported
-        if (ini.Status() != 27)
+        if (ini.Status() != ESP_WRITE_ERROR)
             return 2;
         // A removal that cannot be written is a failure too.
         ini.ClearError();
         if (ini.WriteString("S", "Keep", nullptr) != 0)
             return 3;
-        return ini.Status() == 27 ? 0 : 4;
+        return ini.Status() == ESP_WRITE_ERROR ? 0 : 4;
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ReadAll(file), old);

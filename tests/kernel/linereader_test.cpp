@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/status.h"
 #include "support/scratch.h"
 
 namespace fs = std::filesystem;
@@ -61,7 +62,7 @@ TEST_F(LineReaderTest, LineEndsAndLastLine)
         TFileReader reader;
         ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1) << c.text;
         EXPECT_EQ(ReadAll(reader), c.lines) << c.text;
-        EXPECT_EQ(reader.Status(), 30) << c.text;
+        EXPECT_EQ(reader.Status(), ESP_END_OF_FILE) << c.text;
         EXPECT_EQ(reader.GetLineNum(), c.lines.size()) << c.text;
         const std::string where = At("f.txt") + "(" + std::to_string(c.lines.size()) + ")";
         EXPECT_STREQ(reader.LocMsg(), where.c_str()) << c.text;
@@ -80,7 +81,7 @@ TEST_F(LineReaderTest, CloseAndReopenGoOn)
     ASSERT_EQ(reader.Close(), 1);
     EXPECT_FALSE(reader.IsOpen());
     EXPECT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 0);
-    EXPECT_EQ(reader.Status(), 1);
+    EXPECT_EQ(reader.Status(), ESP_GENERAL_FAILURE);
     EXPECT_EQ(reader.Close(), 0);
     reader.ClearError();
 
@@ -99,7 +100,7 @@ TEST_F(LineReaderTest, CloseAndReopenGoOn)
     ASSERT_EQ(reader.Close(), 1);
     fs::remove(At("f.txt"));
     EXPECT_EQ(reader.Reopen(), 0);
-    EXPECT_EQ(reader.Status(), 1);
+    EXPECT_EQ(reader.Status(), ESP_GENERAL_FAILURE);
     EXPECT_STREQ(reader.DiagMsg(), At("f.txt").c_str());
 }
 
@@ -112,7 +113,7 @@ TEST_F(LineReaderTest, NamesAndOpening)
     EXPECT_STREQ(reader.GetName(), At("f.txt").c_str());
     ASSERT_EQ(reader.Open(), 1);
     EXPECT_EQ(reader.SetName("other.txt"), 0);
-    EXPECT_EQ(reader.Status(), 1);
+    EXPECT_EQ(reader.Status(), ESP_GENERAL_FAILURE);
     EXPECT_STREQ(reader.GetName(), At("f.txt").c_str());
     EXPECT_EQ(reader.Open("dir/g.txt", static_cast<const char*>(nullptr)), 0);
     ASSERT_EQ(reader.Close(), 1);
@@ -123,7 +124,7 @@ TEST_F(LineReaderTest, NamesAndOpening)
     // Along one list: not found is the search's failure.
     TFileReader listed;
     EXPECT_EQ(listed.Open("g.txt", At("nowhere").c_str()), 0);
-    EXPECT_EQ(listed.Status(), 52);
+    EXPECT_EQ(listed.Status(), ESP_FILE_NOT_FOUND);
     ASSERT_EQ(listed.Open("g.txt", At("dir").c_str()), 1);
     EXPECT_STREQ(listed.GetName(), At("dir/g.txt").c_str());
 
@@ -136,12 +137,12 @@ TEST_F(LineReaderTest, NamesAndOpening)
 
     TFileReader missing;
     EXPECT_EQ(missing.Open("none.txt", table), 0);
-    EXPECT_EQ(missing.Status(), 20);
+    EXPECT_EQ(missing.Status(), ESP_CANT_OPEN_FILE);
     EXPECT_STREQ(missing.DiagMsg(), At("none.txt").c_str());
 
     TFileReader directory;
     EXPECT_EQ(directory.Open("dir", static_cast<const char*>(nullptr)), 0);
-    EXPECT_EQ(directory.Status(), 20);
+    EXPECT_EQ(directory.Status(), ESP_CANT_OPEN_FILE);
 }
 
 TEST_F(LineReaderTest, LongLinesComeInPieces)
@@ -150,7 +151,7 @@ TEST_F(LineReaderTest, LongLinesComeInPieces)
     TFileReader reader;
     ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1);
     EXPECT_EQ(ReadAll(reader, 5), (Lines{"abcd", "efgh", "xyz"}));
-    EXPECT_EQ(reader.Status(), 30);
+    EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
 }
 
 TEST_F(LineReaderTest, MarkLocationChainsOuterFirst)
@@ -175,7 +176,7 @@ TEST_F(LineReaderTest, ReaderForwardsAndTakesFailuresOver)
     ASSERT_TRUE(reader.IsOpen());
     EXPECT_EQ(reader.GetNestLevel(), 0);
     EXPECT_EQ(ReadAll(reader), (Lines{"a", "b"}));
-    EXPECT_EQ(reader.Status(), 30);
+    EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
     EXPECT_EQ(std::string(reader.LocMsg()), At("f.txt") + "(2)");
     EXPECT_EQ(reader.GetLineNum(), 2u);
     ASSERT_EQ(reader.Close(), 1);
@@ -183,11 +184,11 @@ TEST_F(LineReaderTest, ReaderForwardsAndTakesFailuresOver)
 
     TReader missing("none.txt", nullptr);
     EXPECT_FALSE(missing.IsOpen());
-    EXPECT_EQ(missing.Status(), 20);
+    EXPECT_EQ(missing.Status(), ESP_CANT_OPEN_FILE);
     char buf[8];
     missing.ClearError();
     EXPECT_EQ(missing.GetLine(buf, sizeof buf, '\n'), 0);
-    EXPECT_EQ(missing.Status(), 1);
+    EXPECT_EQ(missing.Status(), ESP_GENERAL_FAILURE);
 }
 
 TEST_F(LineReaderTest, CircularChains)
@@ -241,7 +242,7 @@ TEST_F(LineReaderTest, SourceReaderNestedIncludes)
     }
     EXPECT_EQ(lines, (Lines{"one", "i1", "x", "y", "i3", "three"}));
     EXPECT_EQ(levels, (std::vector<int>{0, 1, 2, 2, 1, 0}));
-    EXPECT_EQ(reader.Status(), 30);
+    EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
     // The end of the primary file is marked once.
     EXPECT_EQ(std::string(reader.LocMsg()), At("main.src") + "(3)");
     EXPECT_EQ(reader.GetCurrentReader(), reader.GetPrimaryReader());
@@ -258,7 +259,7 @@ TEST_F(LineReaderTest, SourceReaderMissingInclude)
     char buf[64];
     ASSERT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 1);
     EXPECT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 0);
-    EXPECT_EQ(reader.Status(), 21);
+    EXPECT_EQ(reader.Status(), ESP_CANT_OPEN_INCLUDE);
     EXPECT_EQ(std::string(reader.DiagMsg()), At("missing.txt"));
     EXPECT_EQ(std::string(reader.LocMsg()), At("main.src") + "(2)");
     EXPECT_EQ(reader.Close(), 1);
@@ -285,7 +286,7 @@ TEST_F(LineReaderTest, SourceReaderCircularIncludes)
         fs::create_symlink(At("main.src"), At("link.src"));
         TSourceReader reader("main.src", nullptr);
         EXPECT_EQ(ReadAll(reader), c.before) << c.name;
-        EXPECT_EQ(reader.Status(), 24) << c.name;
+        EXPECT_EQ(reader.Status(), ESP_CIRCULAR_INCLUDE) << c.name;
         EXPECT_EQ(std::string(reader.DiagMsg()), At(c.included)) << c.name;
         EXPECT_EQ(std::string(reader.LocMsg()), At(c.where)) << c.name;
         // The including file reads on after the refused include line (every
@@ -293,14 +294,84 @@ TEST_F(LineReaderTest, SourceReaderCircularIncludes)
         reader.ClearError();
         Lines rest;
         char buf[16];
-        while (reader.GetLine(buf, sizeof buf, '\n') || reader.Status() == 24) {
-            if (reader.Status() != 24)
+        while (reader.GetLine(buf, sizeof buf, '\n') || reader.Status() == ESP_CIRCULAR_INCLUDE) {
+            if (reader.Status() != ESP_CIRCULAR_INCLUDE)
                 rest.emplace_back(buf);
             reader.ClearError();
         }
         EXPECT_EQ(rest, c.after) << c.name;
-        EXPECT_EQ(reader.Status(), 30) << c.name;
+        EXPECT_EQ(reader.Status(), ESP_END_OF_FILE) << c.name;
     }
+}
+
+// A line longer than the buffer comes in pieces: a later piece that begins
+// with "@" is text, not an include, and an include line whose name does not
+// fit is refused rather than opening the file that its cut name names.
+TEST_F(LineReaderTest, SourceReaderIncludesOnlyWholeLines)
+{
+    Write("s.t", "SECRET\n");
+    Write("long-n", "WRONG\n");
+    Write("main.src", "abcd@s.txt\n@long-name.txt\nend\n");
+    TSourceReader reader("main.src", nullptr);
+    std::vector<std::string> pieces;
+    char buf[8];
+    for (;;) {
+        if (reader.GetLine(buf, 5, '\n')) {
+            pieces.emplace_back(buf);
+            continue;
+        }
+        if (reader.Status() != ESP_CANT_OPEN_INCLUDE)
+            break;
+        EXPECT_EQ(std::string(reader.DiagMsg()), "lon");
+        pieces.emplace_back("<refused>");
+        reader.ClearError();
+    }
+    EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
+    EXPECT_EQ(pieces, (Lines{"abcd", "@s.t", "xt", "<refused>", "end"}));
+
+    // An include line that fills the buffer exactly is whole.
+    Write("main.src", "@s.t\n");
+    TSourceReader whole("main.src", nullptr);
+    EXPECT_EQ(ReadAll(whole, 5), (Lines{"SECR", "ET"}));
+}
+
+// Only the carriage return of a line end is dropped, not one that ends a
+// piece of a long line.
+TEST_F(LineReaderTest, CarriageReturnInsideALongLineStays)
+{
+    Write("f.txt", "a\rbc\r\nx\r");
+    TFileReader reader;
+    ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1);
+    char buf[3];
+    std::vector<std::string> pieces;
+    std::vector<int> inside;
+    while (reader.GetLine(buf, sizeof buf, '\n')) {
+        pieces.emplace_back(buf);
+        inside.push_back(reader.IsInsideLine());
+    }
+    EXPECT_EQ(pieces, (Lines{"a\r", "bc", "", "x"}));
+    EXPECT_EQ(inside, (std::vector<int>{1, 1, 0, 0}));
+}
+
+// A buffer of one byte reported the end of the file at once, whatever the
+// file held.
+TEST_F(LineReaderTest, OneByteBufferReadsEmptyLinesOnly)
+{
+    Write("f.txt", "\nab\n");
+    TFileReader reader;
+    ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1);
+    char one[1];
+    EXPECT_EQ(reader.GetLine(one, 1, '\n'), 1);
+    EXPECT_STREQ(one, "");
+    EXPECT_EQ(reader.GetLine(one, 1, '\n'), 0);
+    EXPECT_EQ(reader.Status(), ESP_PRECONDITION_FAILURE);
+    reader.ClearError();
+    char buf[8];
+    EXPECT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 1);
+    EXPECT_STREQ(buf, "ab");
+    EXPECT_EQ(reader.GetLineNum(), 2u);
+    EXPECT_EQ(reader.GetLine(one, 1, '\n'), 0);
+    EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
 }
 
 TEST_F(LineReaderTest, SourceReaderSameFileSideBySide)
@@ -309,7 +380,7 @@ TEST_F(LineReaderTest, SourceReaderSameFileSideBySide)
     Write("part.txt", "p\n");
     TSourceReader reader("main.src", nullptr);
     EXPECT_EQ(ReadAll(reader), (Lines{"p", "p", "end"}));
-    EXPECT_EQ(reader.Status(), 30);
+    EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
 }
 
 TEST_F(LineReaderTest, SourceReaderIncludesOffAndOpenFailure)
@@ -321,7 +392,7 @@ TEST_F(LineReaderTest, SourceReaderIncludesOffAndOpenFailure)
     EXPECT_EQ(ReadAll(plain), (Lines{"@part.txt"}));
 
     TSourceReader missing("none.src", nullptr);
-    EXPECT_EQ(missing.Status(), 20);
+    EXPECT_EQ(missing.Status(), ESP_CANT_OPEN_FILE);
     EXPECT_FALSE(missing.IsOpen());
     EXPECT_EQ(missing.GetPrimaryReader(), nullptr);
 }

@@ -278,6 +278,62 @@ TEST(ParseStringTest, NullCursorIsAnEmptyToken)
     EXPECT_EQ(cursor, nullptr);
 }
 
+// ---------------------------------------------------------------- C escapes
+
+TEST(EscapeTest, ReaderTable)
+{
+    struct {
+        const char* text;  // after the backslash
+        int ok;
+        char value;
+        int consumed;
+    } cases[] = {
+        {"n!", 1, '\n', 1},
+        {"t", 1, '\t', 1},
+        {"d", 1, '\x7f', 1},
+        {"e", 1, '\x1b', 1},
+        {"a", 1, '\a', 1},
+        {"x4A!", 1, 'J', 3},
+        {"101", 1, 'A', 3},
+        {"777", 1, '\xff', 3},  // octal cut to 8 bits
+        {"\"", 1, '"', 1},
+        {"\\", 1, '\\', 1},
+        {"q", 1, 'q', 1},  // any other character is itself
+        {"", 0, 0, 0},
+        {"x4", 0, 0, 0},
+        {"xg1", 0, 0, 0},
+        {"18", 0, 0, 0},
+        {"12", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const char* cursor = c.text;
+        char out = '?';
+        EXPECT_EQ(SceReadEscape(cursor, out), c.ok);
+        EXPECT_EQ(cursor - c.text, c.consumed);
+        if (c.ok) {
+            EXPECT_EQ(out, c.value);
+        }
+    }
+}
+
+TEST(EscapeTest, QuotedTextReadsBackByteForByte)
+{
+    EXPECT_EQ(SceQuoteString(nullptr), "\"\"");
+    EXPECT_EQ(SceQuoteString("a\"b\\c\td\x7f'"), "\"a\\\"b\\\\c\\x09d\\x7f'\"");
+    // Every byte but NUL, so UTF-8 and the other high bytes pass as they are.
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+        all += static_cast<char>(c);
+    const std::string quoted = SceQuoteString(all.c_str());
+    EXPECT_EQ(quoted.find_first_of("\r\n"), std::string::npos);
+    const char* cursor = quoted.c_str();
+    std::vector<char> buffer(all.size() + 1);
+    ASSERT_EQ(SceParseString(cursor, buffer.data(), static_cast<int>(buffer.size()), SCE_PS_ESCAPES, nullptr), 1);
+    EXPECT_EQ(std::string(buffer.data()), all);
+    EXPECT_EQ(*cursor, '\0');
+}
+
 // ---------------------------------------------------------------- CRC-16
 
 std::uint16_t Reflect(std::uint16_t v, int bits)

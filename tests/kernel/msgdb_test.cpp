@@ -85,7 +85,7 @@ TEST_F(MessageDatabaseTest, LoadsNamedFilesInKeyOrder)
     TIniFile profile(Profile({{0, "first.msg"}, {2, "second.msg"}}).c_str());
     TMessageDatabase db;
     ASSERT_EQ(db.LoadMessageData(&profile, SysDir().c_str(), nullptr, 0), 1) << db.Status();
-    EXPECT_EQ(db.Status(), 0);
+    EXPECT_EQ(db.Status(), ESP_NO_ERROR);
 
     std::vector<std::pair<std::string, std::string>> seen;
     EXPECT_EQ(db.EnumMessages(Collect, &seen), 1);
@@ -110,7 +110,7 @@ TEST_F(MessageDatabaseTest, CommentsAndBlankLinesAreSkipped)
     EXPECT_STREQ(entry, "ON_COMMAND(id, memberFxn)");
 }
 
-TEST_F(MessageDatabaseTest, InvalidLineReports1041WithItsLocation)
+TEST_F(MessageDatabaseTest, InvalidLineReportsAnInvalidPrototypeWithItsLocation)
 {
     std::string bad =
         Write(dir / "sys" / "bad.msg", "ON_COMMAND(id, memberFxn)\n; note\nON_WM_SIZE(a, b\nON_LATER(x)\n");
@@ -120,7 +120,7 @@ TEST_F(MessageDatabaseTest, InvalidLineReports1041WithItsLocation)
     // Without showing: the first failure ends the load.
     TMessageDatabase quiet;
     EXPECT_EQ(quiet.LoadMessageData(&profile, SysDir().c_str(), nullptr, 0), 0);
-    EXPECT_EQ(quiet.Status(), 1041);
+    EXPECT_EQ(quiet.Status(), ESP_INVALID_MESSAGE_PROTOTYPE);
     EXPECT_STREQ(quiet.DiagMsg(), "ON_WM_SIZE(a, b");
     ASSERT_NE(quiet.LocMsg(), nullptr);
     EXPECT_EQ(std::string(quiet.LocMsg()).find(bad + "(3)"), 0u) << quiet.LocMsg();
@@ -132,26 +132,26 @@ TEST_F(MessageDatabaseTest, InvalidLineReports1041WithItsLocation)
     RecordingDialog dialog;
     TMessageDatabase shown;
     EXPECT_EQ(shown.LoadMessageData(&profile, SysDir().c_str(), &dialog, 1), 1);
-    EXPECT_EQ(shown.Status(), 0);
-    ASSERT_EQ(dialog.shown, std::vector<int>{1041});
+    EXPECT_EQ(shown.Status(), ESP_NO_ERROR);
+    ASSERT_EQ(dialog.shown, std::vector<int>{ESP_INVALID_MESSAGE_PROTOTYPE});
     EXPECT_EQ(dialog.diagnostics[0], "ON_WM_SIZE(a, b");
     EXPECT_EQ(dialog.locations[0].find(bad + "(3)"), 0u);
     EXPECT_EQ(shown.FindPrototype("ON_GOOD", nullptr), 1);
 }
 
-TEST_F(MessageDatabaseTest, MissingFileReports52)
+TEST_F(MessageDatabaseTest, MissingFileReportsFileNotFound)
 {
     Write(dir / "sys" / "good.msg", "ON_GOOD(x)\n");
     TIniFile profile(Profile({{0, "nowhere.msg"}, {9, "good.msg"}}).c_str());
     TMessageDatabase quiet;
     EXPECT_EQ(quiet.LoadMessageData(&profile, SysDir().c_str(), nullptr, 0), 0);
-    EXPECT_EQ(quiet.Status(), 52);
+    EXPECT_EQ(quiet.Status(), ESP_FILE_NOT_FOUND);
     EXPECT_STREQ(quiet.DiagMsg(), "nowhere.msg");
 
     RecordingDialog dialog;
     TMessageDatabase shown;
     EXPECT_EQ(shown.LoadMessageData(&profile, SysDir().c_str(), &dialog, 1), 1);
-    EXPECT_EQ(dialog.shown, std::vector<int>{52});
+    EXPECT_EQ(dialog.shown, std::vector<int>{ESP_FILE_NOT_FOUND});
     EXPECT_EQ(shown.FindPrototype("ON_GOOD(y)", nullptr), 1);
 
     // No profile: nothing to load.
@@ -179,7 +179,7 @@ TEST_F(MessageDatabaseTest, EntriesAndLookUps)
     };
     for (const auto& e : entries)
         EXPECT_EQ(db.AddPrototype(e.entry), e.accepted) << e.entry;
-    EXPECT_EQ(db.Status(), 0);
+    EXPECT_EQ(db.Status(), ESP_NO_ERROR);
 
     const struct {
         const char* lookup;
@@ -240,10 +240,10 @@ TEST_F(MessageDatabaseTest, LoadsThroughTheSystemObject)
 
     TMessageDatabase db;
     EXPECT_EQ(db.LoadMessageData(&system, 1), 1);
-    EXPECT_EQ(db.Status(), 0);
+    EXPECT_EQ(db.Status(), ESP_NO_ERROR);
     ASSERT_EQ(dialog.Count(), 1);
     EXPECT_EQ(dialog.Last().kind, TScriptedDialog::Info);
-    EXPECT_EQ(dialog.Last().status, 1041);
+    EXPECT_EQ(dialog.Last().status, ESP_INVALID_MESSAGE_PROTOTYPE);
     EXPECT_EQ(dialog.Last().location.find((dir / "env" / "sys.msg").string() + "(2)"), 0u);
     String entry;
     EXPECT_EQ(db.FindPrototype("ON_COMMAND", &entry), 1);
@@ -252,7 +252,7 @@ TEST_F(MessageDatabaseTest, LoadsThroughTheSystemObject)
 
     TMessageDatabase quiet;
     EXPECT_EQ(quiet.LoadMessageData(&system, 0), 0);
-    EXPECT_EQ(quiet.Status(), 1041);
+    EXPECT_EQ(quiet.Status(), ESP_INVALID_MESSAGE_PROTOTYPE);
     EXPECT_EQ(dialog.Count(), 1);
 
     system.SetProjectProfile(nullptr);

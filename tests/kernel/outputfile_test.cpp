@@ -115,6 +115,23 @@ TEST_F(OutputFileTest, CommitReplacesTargetAndKeepsItsMode)
     close(oldFd);
 }
 
+// Generated files are often reached through a link into a shared tree: the
+// output replaces the file the link names and the link stays.
+TEST_F(OutputFileTest, LinkedTargetIsWrittenThrough)
+{
+    ASSERT_TRUE(fs::create_directory(dir / "src"));
+    Write(P("src/a.h"), "old\n");
+    fs::create_symlink("src/a.h", dir / "a.h");
+    TOutputFile out(P("a.h").c_str());
+    ASSERT_EQ(out.Open(nullptr, No, Yes), 1);
+    EXPECT_STREQ(out.GetTmpPath(), P("src/a._$$").c_str());
+    out.out << "new\n";
+    ASSERT_EQ(out.Close(0), 1);
+    EXPECT_TRUE(fs::is_symlink(dir / "a.h"));
+    EXPECT_EQ(Read(P("src/a.h")), "new\n");
+    EXPECT_EQ(Names(), (NameList{"a.h", "src"}));
+}
+
 TEST_F(OutputFileTest, TemporaryNameAndTimeStamp)
 {
     TOutputFile same(P("x._$$").c_str());
@@ -141,10 +158,10 @@ TEST_F(OutputFileTest, OverwriteNoPromptYes)
         int status;
         std::vector<int> shown;
     } cases[] = {
-        {No, {}, 0, 0, 1022, {}},
-        {Prompt, {0}, 0, 0, 1023, {1023}},
-        {Prompt, {1}, 0, 1, 0, {1023}},
-        {Prompt, {0}, 1500, 0, 1500, {1500}},
+        {No, {}, 0, 0, ESP_OUTPUT_EXISTS, {}},
+        {Prompt, {0}, 0, 0, ESP_WILL_OVERWRITE_FILE, {ESP_WILL_OVERWRITE_FILE}},
+        {Prompt, {1}, 0, 1, 0, {ESP_WILL_OVERWRITE_FILE}},
+        {Prompt, {0}, ESP_WILL_OVERWRITE_MODIFIED, 0, ESP_WILL_OVERWRITE_MODIFIED, {ESP_WILL_OVERWRITE_MODIFIED}},
         {Yes, {}, 0, 1, 0, {}},
     };
     std::string target = P("t.h");
@@ -180,8 +197,8 @@ TEST_F(OutputFileTest, MissingDirectoryNoPromptYes)
         int result;
         int status;
     } cases[] = {
-        {No, {}, 0, 1025},
-        {Prompt, {0}, 0, 1027},
+        {No, {}, 0, ESP_NO_OUTPUT_DIRECTORY},
+        {Prompt, {0}, 0, ESP_WILL_CREATE_DIRECTORY},
         {Prompt, {1}, 1, 0},
         {Yes, {}, 1, 0},
     };
@@ -206,7 +223,7 @@ TEST_F(OutputFileTest, MissingDirectoryNoPromptYes)
     Write(P("file"), "x");
     TOutputFile out(P("file/sub/f.cpp").c_str());
     EXPECT_EQ(out.Open(nullptr, Yes, No), 0);
-    EXPECT_EQ(out.Status(), 1026);
+    EXPECT_EQ(out.Status(), ESP_CANT_CREATE_DIRECTORY);
 }
 
 TEST_F(OutputFileTest, DiscardKeepsTheOldTarget)
@@ -218,7 +235,7 @@ TEST_F(OutputFileTest, DiscardKeepsTheOldTarget)
     ASSERT_EQ(out.Open(nullptr, No, Yes), 1);
     out.out << "replacement";
     EXPECT_EQ(out.Close(1), 0);
-    EXPECT_EQ(out.Status(), 0);
+    EXPECT_EQ(out.Status(), ESP_NO_ERROR);
     EXPECT_EQ(Read(target), old);
     EXPECT_EQ(Names(), NameList{"d.cpp"});
 
@@ -241,7 +258,7 @@ TEST_F(OutputFileTest, WriteErrorKeepsTheOldTarget)
         out.out << "partial";
         out.out.setstate(std::ios::badbit);
         EXPECT_EQ(out.Close(0), 0);
-        EXPECT_EQ(out.Status(), 27);
+        EXPECT_EQ(out.Status(), ESP_WRITE_ERROR);
         EXPECT_STREQ(out.DiagMsg(), target.c_str());
         EXPECT_EQ(Read(target), "old\n");
         EXPECT_EQ(Names(), NameList{"w.cpp"});
@@ -264,7 +281,7 @@ TEST_F(OutputFileTest, WriteErrorKeepsTheOldTarget)
         std::signal(SIGXFSZ, previous);
         ASSERT_EQ(opened, 1);
         EXPECT_EQ(closed, 0);
-        EXPECT_EQ(out.Status(), 27);
+        EXPECT_EQ(out.Status(), ESP_WRITE_ERROR);
         EXPECT_EQ(Read(target), "old\n");
         EXPECT_EQ(Names(), NameList{"w.cpp"});
     }
@@ -308,13 +325,14 @@ TEST_F(OutputFileTest, TemporaryNameInUseOrLeftBehind)
     EXPECT_EQ(Read(target), "second");
     EXPECT_FALSE(fs::is_symlink(P("s._$$")));
 
-    // Held by another writer: the second one gives up with status 23.
+    // Held by another writer: the second one gives up with status
+    // ESP_CANT_OPEN_OUTPUT.
     TOutputFile first(target.c_str());
     ASSERT_EQ(first.Open(nullptr, No, Yes), 1);
     first.out << "first";
     TOutputFile second(target.c_str());
     EXPECT_EQ(second.Open(nullptr, No, Yes), 0);
-    EXPECT_EQ(second.Status(), 23);
+    EXPECT_EQ(second.Status(), ESP_CANT_OPEN_OUTPUT);
     EXPECT_EQ(first.Close(0), 1);
     EXPECT_EQ(Read(target), "first");
 }
@@ -431,15 +449,15 @@ TEST_F(OutputFileTest, CopyGivesReadOnlyAndTime)
 
     // A read-only target is refused, even where root could write it.
     EXPECT_EQ(util.Copy(from.c_str(), to.c_str(), 0), 0);
-    EXPECT_EQ(util.Status(), 23);
+    EXPECT_EQ(util.Status(), ESP_CANT_OPEN_OUTPUT);
     util.ClearError();
 
     EXPECT_EQ(util.Copy(P("none").c_str(), P("x").c_str(), 0), 0);
-    EXPECT_EQ(util.Status(), 52);
+    EXPECT_EQ(util.Status(), ESP_FILE_NOT_FOUND);
     EXPECT_STREQ(util.DiagMsg(), P("none").c_str());
 
     TFileUtility copy(util);
-    EXPECT_EQ(copy.Status(), 52);
+    EXPECT_EQ(copy.Status(), ESP_FILE_NOT_FOUND);
     EXPECT_EQ(copy.bufferSize, 8192);
 }
 
@@ -469,14 +487,14 @@ TEST_F(OutputFileTest, DeleteRenameMove)
     Write(P("a"), "A");
     Write(P("b"), "B");
     EXPECT_EQ(util.Rename(P("a").c_str(), P("b").c_str()), 0);
-    EXPECT_EQ(util.Status(), 41);
+    EXPECT_EQ(util.Status(), ESP_CANT_RENAME_FILE);
     EXPECT_EQ(Read(P("b")), "B");
     util.ClearError();
     EXPECT_EQ(util.Rename(P("a").c_str(), P("c").c_str()), 1);
     EXPECT_EQ(Read(P("c")), "A");
     // Move onto an existing file: the rename refuses, the copy replaces.
     EXPECT_EQ(util.Move(P("c").c_str(), P("b").c_str()), 1);
-    EXPECT_EQ(util.Status(), 0);
+    EXPECT_EQ(util.Status(), ESP_NO_ERROR);
     EXPECT_EQ(Read(P("b")), "A");
     EXPECT_EQ(Names(), NameList{"b"});
     EXPECT_EQ(util.Delete(P("b").c_str()), 1);
@@ -502,7 +520,7 @@ TEST_F(OutputFileTest, QuestionsGoThroughTheSystem)
     EXPECT_EQ(declined.Open(system, No, Prompt), 0);
     ASSERT_EQ(dialog.Count(), 1);
     EXPECT_EQ(dialog.Last().kind, TScriptedDialog::Warning);
-    EXPECT_EQ(dialog.Last().status, 1023);
+    EXPECT_EQ(dialog.Last().status, ESP_WILL_OVERWRITE_FILE);
     EXPECT_EQ(dialog.Last().diagnostic, target);
     EXPECT_EQ(Read(target), "old");
 
@@ -511,7 +529,7 @@ TEST_F(OutputFileTest, QuestionsGoThroughTheSystem)
     TOutputFile accepted(P("new/dir/sys.cpp").c_str());
     EXPECT_EQ(accepted.Open(system, Prompt, Prompt), 1);
     ASSERT_EQ(dialog.Count(), 2);
-    EXPECT_EQ(dialog.Last().status, 1027);
+    EXPECT_EQ(dialog.Last().status, ESP_WILL_CREATE_DIRECTORY);
     EXPECT_EQ(dialog.Last().diagnostic, P("new/dir"));
     accepted.out << "text";
     EXPECT_EQ(accepted.Close(0), 1);

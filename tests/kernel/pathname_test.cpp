@@ -68,13 +68,13 @@ TEST(Pathname, LengthLimitKeepsOldText)
     p.Path("/old");
     std::string tooLong(SCE_MAX_PATH + 1, 'a');
     EXPECT_EQ(p.Path(tooLong.c_str()), 0);
-    EXPECT_EQ(p.Status(), 50);
+    EXPECT_EQ(p.Status(), ESP_PATH_TOO_LONG);
     EXPECT_STREQ(p, "/old");
 
     // Appending past the limit fails in the same way.
     TPathname q(longest.c_str());
     EXPECT_EQ(q.AddPathSep(), 0);
-    EXPECT_EQ(q.Status(), 50);
+    EXPECT_EQ(q.Status(), ESP_PATH_TOO_LONG);
     EXPECT_EQ(q.Len(), SCE_MAX_PATH);
 }
 
@@ -125,7 +125,7 @@ TEST(Pathname, ReplacingFileAndExtension)
     std::string tooLong(SCE_MAX_PATH, 'x');
     TPathname q("/src/a.cpp");
     EXPECT_EQ(q.File(tooLong.c_str()), 0);
-    EXPECT_EQ(q.Status(), 50);
+    EXPECT_EQ(q.Status(), ESP_PATH_TOO_LONG);
     EXPECT_STREQ(q, "/src/");
 }
 
@@ -177,16 +177,16 @@ TEST(Pathname, RelativeAndComparison)
 TEST(Pathname, CopyDropsStatusAssignmentKeepsIt)
 {
     TPathname failed("/x", 0);
-    failed.Fail(50);
+    failed.Fail(ESP_PATH_TOO_LONG);
     TPathname copy(failed);
     EXPECT_STREQ(copy, "/x");
     EXPECT_EQ(copy.AutoNormalize(), 0);
-    EXPECT_EQ(copy.Status(), 0);
+    EXPECT_EQ(copy.Status(), ESP_NO_ERROR);
 
     TPathname assigned;
     assigned = failed;
     EXPECT_STREQ(assigned, "/x");
-    EXPECT_EQ(assigned.Status(), 50);
+    EXPECT_EQ(assigned.Status(), ESP_PATH_TOO_LONG);
 }
 
 TEST_F(PathnameTest, FullpathResolvesInText)
@@ -268,7 +268,7 @@ TEST_F(PathnameTest, SearchAlongLists)
     unset.Unset();
     TPathname missingVar("g.h");
     EXPECT_EQ(missingVar.Search("?ZRVN_TEST_UNSET_LIST", 0), 0);
-    EXPECT_EQ(missingVar.Status(), 52);
+    EXPECT_EQ(missingVar.Status(), ESP_FILE_NOT_FOUND);
     EXPECT_STREQ(missingVar, "g.h");
 
     // A relative name with a directory of its own is appended to each element.
@@ -307,13 +307,13 @@ TEST_F(PathnameTest, SearchAlongLists)
 
     TPathname notFound("none.h");
     EXPECT_EQ(notFound.Search((At("d1") + ";" + At("d2")).c_str(), 0), 0);
-    EXPECT_EQ(notFound.Status(), 52);
+    EXPECT_EQ(notFound.Status(), ESP_FILE_NOT_FOUND);
     TPathname emptyList("g.h");
     EXPECT_EQ(emptyList.Search("", 0), 0);
-    EXPECT_EQ(emptyList.Status(), 52);
+    EXPECT_EQ(emptyList.Status(), ESP_FILE_NOT_FOUND);
     TPathname empty;
     EXPECT_EQ(empty.Search(At("d2").c_str(), 0), 0);
-    EXPECT_EQ(empty.Status(), 53);
+    EXPECT_EQ(empty.Status(), ESP_FILENAME_REQUIRED);
 }
 
 TEST_F(PathnameTest, SearchAlongTable)
@@ -329,16 +329,16 @@ TEST_F(PathnameTest, SearchAlongTable)
     ASSERT_EQ(found.Search(table, 0), 1);
     EXPECT_EQ(std::string(found), At("d2/t.h"));
     // The failed first list leaves no stale status behind a success.
-    EXPECT_EQ(found.Status(), 0);
+    EXPECT_EQ(found.Status(), ESP_NO_ERROR);
 
     TPathname absent("u.h");
     EXPECT_EQ(absent.Search(table, 0), 0);
-    EXPECT_EQ(absent.Status(), 52);
+    EXPECT_EQ(absent.Status(), ESP_FILE_NOT_FOUND);
 
     const char* none[] = {nullptr};
     TPathname emptyTable("t.h");
     EXPECT_EQ(emptyTable.Search(none, 0), 0);
-    EXPECT_EQ(emptyTable.Status(), 52);
+    EXPECT_EQ(emptyTable.Status(), ESP_FILE_NOT_FOUND);
 }
 
 TEST_F(PathnameTest, RenameNeverReplaces)
@@ -348,7 +348,7 @@ TEST_F(PathnameTest, RenameNeverReplaces)
 
     TPathname a(At("a.txt").c_str());
     EXPECT_EQ(a.Rename(At("b.txt").c_str()), 0);
-    EXPECT_EQ(a.Status(), 41);
+    EXPECT_EQ(a.Status(), ESP_CANT_RENAME_FILE);
     EXPECT_EQ(std::string(a.DiagMsg()), At("a.txt") + " -> " + At("b.txt"));
     EXPECT_EQ(std::string(a), At("a.txt"));
     EXPECT_EQ(Read(At("a.txt")), "first");
@@ -357,7 +357,7 @@ TEST_F(PathnameTest, RenameNeverReplaces)
     TPathname c(At("a.txt").c_str());
     std::string noDir = At("nodir/c.txt");
     EXPECT_EQ(c.Rename(noDir.c_str()), 0);
-    EXPECT_EQ(c.Status(), 41);
+    EXPECT_EQ(c.Status(), ESP_CANT_RENAME_FILE);
     EXPECT_EQ(std::string(c.DiagMsg()), At("a.txt") + " -> " + noDir);
 
     TPathname d(At("a.txt").c_str());
@@ -393,11 +393,11 @@ TEST_F(PathnameTest, ExistsDeleteAndAttributes)
         int (*op)(TPathname&);
         int status;
     } onMissing[] = {
-        {[](TPathname& p) { return p.IsReadOnly(); }, 52},
-        {[](TPathname& p) { return p.ReadOnly(1); }, 44},
-        {[](TPathname& p) { return static_cast<int>(p.ModTime()); }, 43},
-        {[](TPathname& p) { return p.ModTime(5); }, 42},
-        {[](TPathname& p) { return p.ChangeDir(); }, 57},
+        {[](TPathname& p) { return p.IsReadOnly(); }, ESP_FILE_NOT_FOUND},
+        {[](TPathname& p) { return p.ReadOnly(1); }, ESP_CANT_CHANGE_ATTRIBUTES},
+        {[](TPathname& p) { return static_cast<int>(p.ModTime()); }, ESP_CANT_GET_TIMESTAMP},
+        {[](TPathname& p) { return p.ModTime(5); }, ESP_CANT_SET_TIMESTAMP},
+        {[](TPathname& p) { return p.ChangeDir(); }, ESP_CANT_CHANGE_DIRECTORY},
     };
     for (auto& c : onMissing) {
         TPathname missing(At("f.txt").c_str());
@@ -410,7 +410,7 @@ TEST_F(PathnameTest, ExistsDeleteAndAttributes)
     fs::create_directories(At("dir"));
     TPathname dir(At("dir").c_str());
     EXPECT_EQ(dir.Delete(), 0);
-    EXPECT_EQ(dir.Status(), 40);
+    EXPECT_EQ(dir.Status(), ESP_CANT_DELETE_FILE);
 }
 
 TEST_F(PathnameTest, CreateTmpGivesDistinctPrivateFiles)
@@ -466,7 +466,7 @@ TEST_F(PathnameTest, CreateTmpDirectoryOrder)
     tmp.Set(At("missing").c_str());
     TPathname r;
     EXPECT_EQ(r.CreateTmp(nullptr, nullptr), 0);
-    EXPECT_EQ(r.Status(), 23);
+    EXPECT_EQ(r.Status(), ESP_CANT_OPEN_OUTPUT);
 }
 
 TEST_F(PathnameTest, CreateTmpFromTwoProcesses)
@@ -615,12 +615,12 @@ TEST(PathnameMatch, WildcardsOnFileAndDirectory)
         int status;
     } cases[] = {
         {"/src/a.cpp", "*.CPP", 1, 0},  // case-insensitive
-        {"/src/a.cpp", "*.h", 0, 60},
-        {"/x/a.hpp", "*.h", 0, 60},   // the whole name must match
-        {"/x/abc.h", "a?c.h", 1, 0},  // no directory in the pattern: any directory
-        {"/x/ac.h", "a?c.h", 0, 60},
+        {"/src/a.cpp", "*.h", 0, ESP_REGEX_NO_MATCH},
+        {"/x/a.hpp", "*.h", 0, ESP_REGEX_NO_MATCH},  // the whole name must match
+        {"/x/abc.h", "a?c.h", 1, 0},                 // no directory in the pattern: any directory
+        {"/x/ac.h", "a?c.h", 0, ESP_REGEX_NO_MATCH},
         {"/src/a.h", "/src/*.h", 1, 0},
-        {"/other/a.h", "/src/*.h", 0, 60},
+        {"/other/a.h", "/src/*.h", 0, ESP_REGEX_NO_MATCH},
         {"/deep/src/a.h", "/*/src/*.h", 1, 0},
         {"\\src\\a.h", "\\SRC\\A.H", 1, 0},  // both sides are normalised
         {"/src/a.h", "a^b", 0, 70},

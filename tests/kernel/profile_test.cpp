@@ -80,7 +80,7 @@ TEST_F(ProfileTest, ItemWithoutSectionOrKeyNameFailsWithoutStatus)
         EXPECT_EQ(profile.GetString(id, buffer, sizeof buffer, "def"), 0) << id;
         EXPECT_STREQ(buffer, "") << id;
         EXPECT_EQ(profile.WriteString(id, "x"), 0) << id;
-        EXPECT_EQ(profile.Status(), 0) << id;
+        EXPECT_EQ(profile.Status(), ESP_NO_ERROR) << id;
         EXPECT_FALSE(fs::exists(dir.At("p.ini"))) << id;
     }
     EXPECT_STREQ(profile.LocMsg(), dir.At("p.ini").c_str());
@@ -112,11 +112,14 @@ TEST_F(ProfileTest, EnumerationMappingTable)
         int status;        // status of the failing direction, 0 none
         const char* diag;
     } cases[] = {
-        {0, 1, "Yes", 1, 0, nullptr}, {0, -100, "yes", 1, 0, nullptr},                   // case is ignored
-        {0, -100, "Maybe", -1, 1300, "Maybe"}, {2, 1, "Only if needed", 1, 0, nullptr},  // '_' and ' ' both a blank
-        {2, -100, "only IF needed", 1, 0, nullptr}, {4, 3, nullptr, -1, 702, "nEnumIndex=4; nEnumValue=3"},
-        {4, -1, nullptr, -1, 702, "nEnumIndex=4; nEnumValue=-1"}, {9, 0, nullptr, -1, 700, "9"},  // no such list
-        {6, 0, nullptr, -1, 701, nullptr},  // list text that cannot be parsed
+        {0, 1, "Yes", 1, 0, nullptr}, {0, -100, "yes", 1, 0, nullptr},  // case is ignored
+        {0, -100, "Maybe", -1, ESP_INVALID_PROFILE_VALUE, "Maybe"},
+        {2, 1, "Only if needed", 1, 0, nullptr},  // '_' and ' ' both a blank
+        {2, -100, "only IF needed", 1, 0, nullptr},
+        {4, 3, nullptr, -1, ESP_INVALID_ENUM_VALUE, "nEnumIndex=4; nEnumValue=3"},
+        {4, -1, nullptr, -1, ESP_INVALID_ENUM_VALUE, "nEnumIndex=4; nEnumValue=-1"},
+        {9, 0, nullptr, -1, ESP_UNKNOWN_ENUM_INDEX, "9"},       // no such list
+        {6, 0, nullptr, -1, ESP_BAD_ENUM_MAP_STRING, nullptr},  // list text that cannot be parsed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "list " << c.list << " value " << c.value);
@@ -158,7 +161,7 @@ TEST_F(ProfileTest, MapStatusCarriesTheLibraryAsLocation)
 {
     char buffer[16];
     EXPECT_EQ(map.MapEnum(4, 3, buffer, sizeof buffer), 0);
-    EXPECT_EQ(map.Status(), 702);
+    EXPECT_EQ(map.Status(), ESP_INVALID_ENUM_VALUE);
     ASSERT_NE(map.LocMsg(), nullptr);
     EXPECT_NE(std::string(map.LocMsg()).find("libprofilemaptest.so"), std::string::npos);
 }
@@ -168,7 +171,7 @@ TEST_F(ProfileTest, EnumStringsReadAndWrite)
     int value = 9;
     EXPECT_EQ(profile.GetENUMString(kMainAlpha, 2, value), 0);  // missing item
     EXPECT_EQ(value, 9);
-    EXPECT_EQ(profile.Status(), 0);
+    EXPECT_EQ(profile.Status(), ESP_NO_ERROR);
 
     ASSERT_EQ(profile.WriteENUMString(kMainAlpha, 2, 1), 1);
     char text[64];
@@ -179,7 +182,7 @@ TEST_F(ProfileTest, EnumStringsReadAndWrite)
 
     // A value beyond the list writes nothing.
     EXPECT_EQ(profile.WriteENUMString(kMainAlpha, 2, 5), 0);
-    EXPECT_EQ(profile.Status(), 702);
+    EXPECT_EQ(profile.Status(), ESP_INVALID_ENUM_VALUE);
     profile.ClearError();
     profile.GetString("Main", "Alpha", text, sizeof text);
     EXPECT_STREQ(text, "Only if needed");
@@ -187,7 +190,7 @@ TEST_F(ProfileTest, EnumStringsReadAndWrite)
     // A stored word unknown to the list.
     profile.WriteString("Main", "Alpha", "Sometimes");
     EXPECT_EQ(profile.GetENUMString(kMainAlpha, 2, value), 0);
-    EXPECT_EQ(profile.Status(), 1300);
+    EXPECT_EQ(profile.Status(), ESP_INVALID_PROFILE_VALUE);
     EXPECT_STREQ(profile.DiagMsg(), "Sometimes");
     EXPECT_EQ(value, 1);
 }
@@ -205,8 +208,9 @@ TEST_F(ProfileTest, SetsOfNamesAndNumbers)
         {"B,C", 4, 1, 2, {2, 3}, 0}, {"none", 4, 1, 1, {0}, 0},
         {"A, 7 ,\"C\"", 4, 1, 3, {1, 7, 3}, 0},  // numbers pass unchanged, quotes allowed
         {"A,B,C", 2, 1, 2, {1, 2}, 0},           // a full array ends the reading
-        {"", 4, 1, 0, {}, 0}, {"A,Z", 4, 0, -1, {}, 1300}, {"A:B", 4, 0, -1, {}, 1300},
-        {"70000", 4, 0, -1, {}, 1300},  // beyond 16 bits
+        {"", 4, 1, 0, {}, 0}, {"A,Z", 4, 0, -1, {}, ESP_INVALID_PROFILE_VALUE},
+        {"A:B", 4, 0, -1, {}, ESP_INVALID_PROFILE_VALUE},
+        {"70000", 4, 0, -1, {}, ESP_INVALID_PROFILE_VALUE},  // beyond 16 bits
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -218,7 +222,7 @@ TEST_F(ProfileTest, SetsOfNamesAndNumbers)
             ASSERT_EQ(count, c.count);
             for (int i = 0; i < count; ++i)
                 EXPECT_EQ(values[i], c.values[i]);
-        } else if (c.status == 1300 && std::strchr(c.text, 'Z') == nullptr) {
+        } else if (c.status == ESP_INVALID_PROFILE_VALUE && std::strchr(c.text, 'Z') == nullptr) {
             EXPECT_STREQ(profile.DiagMsg(), c.text);  // the whole text
         }
         profile.ClearError();
@@ -231,7 +235,7 @@ TEST_F(ProfileTest, SetsOfNamesAndNumbers)
     EXPECT_STREQ(buffer, "None");
     int bad[2] = {1, 9};
     EXPECT_EQ(profile.MapEnum(5, bad, 2, buffer, sizeof buffer), 0);
-    EXPECT_EQ(profile.Status(), 702);
+    EXPECT_EQ(profile.Status(), ESP_INVALID_ENUM_VALUE);
 }
 
 class TestOptions : public TAbsOptions {
@@ -276,7 +280,7 @@ TEST_F(ProfileTest, OptionBaseEnumSets)
     EXPECT_EQ(options.LoadEnumSet(&profile, kMainAlpha, 5, kept, 3), 1);
     profile.WriteString("Main", "Alpha", "A,Q");
     EXPECT_EQ(options.LoadEnumSet(&profile, kMainAlpha, 5, kept, 3), 0);
-    EXPECT_EQ(profile.Status(), 1300);
+    EXPECT_EQ(profile.Status(), ESP_INVALID_PROFILE_VALUE);
     EXPECT_EQ(kept[0], 1);
     EXPECT_EQ(kept[1], 0);
     EXPECT_EQ(kept[2], 1);
@@ -292,7 +296,7 @@ TEST_F(ProfileTest, LookupSectionByIndex)
     EXPECT_EQ(profile.LookupSection(26, buffer, sizeof buffer), 1);
     EXPECT_STREQ(buffer, "ESP Options");
     EXPECT_EQ(profile.LookupSection(3, buffer, sizeof buffer), 0);
-    EXPECT_EQ(profile.Status(), 0);
+    EXPECT_EQ(profile.Status(), ESP_NO_ERROR);
     EXPECT_EQ(profile.LookupSection(600, buffer, sizeof buffer), 0);  // beyond the sections
 }
 
@@ -363,7 +367,7 @@ TEST(OptnamesLibrary, NamesTheSuiteSections)
         SCOPED_TRACE(c.list);
         EXPECT_EQ(profile.MapEnum(c.list, c.last, buffer, sizeof buffer), 1);
         EXPECT_EQ(profile.MapEnum(c.list, c.last + 1, buffer, sizeof buffer), 0);
-        EXPECT_EQ(profile.Status(), 702);
+        EXPECT_EQ(profile.Status(), ESP_INVALID_ENUM_VALUE);
         profile.ClearError();
     }
     // The words of the actions are those of the DX format.

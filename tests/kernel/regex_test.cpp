@@ -33,7 +33,7 @@ void ExpectCases(const std::vector<MatchCase>& cases, int caseSensitive = 0)
         EXPECT_EQ(re.Match(c.text, c.whole), c.expected)
             << "pattern '" << c.pattern << "' text '" << c.text << "' whole " << c.whole;
         if (!c.expected) {
-            EXPECT_EQ(re.Status(), TRegEx::kStatusNoMatch);
+            EXPECT_EQ(re.Status(), ESP_REGEX_NO_MATCH);
         }
     }
 }
@@ -75,7 +75,7 @@ TEST(RegEx, CaseSensitivityAndDirectives)
 
     TRegEx bad;
     EXPECT_FALSE(bad.Compile("[@Case]abc"));
-    EXPECT_EQ(bad.Status(), TRegEx::kStatusSyntax);
+    EXPECT_EQ(bad.Status(), ESP_REGEX_SYNTAX);
 }
 
 TEST(RegEx, CaseDirectiveLeavesTheFlagSet)
@@ -236,7 +236,7 @@ TEST(RegEx, SyntaxErrorsReportTheColumn)
     for (const ErrorCase& c : cases) {
         TRegEx re;
         EXPECT_EQ(re.Compile(c.expression), 0) << c.expression;
-        EXPECT_EQ(re.Status(), TRegEx::kStatusSyntax);
+        EXPECT_EQ(re.Status(), ESP_REGEX_SYNTAX);
         ASSERT_NE(re.LocMsg(), nullptr);
         EXPECT_STREQ(re.LocMsg(), c.location) << c.expression;
         ASSERT_NE(re.DiagMsg(), nullptr);
@@ -249,7 +249,7 @@ TEST(RegEx, SyntaxErrorsReportTheColumn)
              "[=x", "a[#x]", "~", "a)b", "[@case]", "ab`", "a[@foo]b"}) {
         TRegEx re;
         EXPECT_EQ(re.Compile(bad), 0) << bad;
-        EXPECT_EQ(re.Status(), TRegEx::kStatusSyntax) << bad;
+        EXPECT_EQ(re.Status(), ESP_REGEX_SYNTAX) << bad;
         EXPECT_NE(re.LocMsg(), nullptr) << bad;
     }
 }
@@ -259,7 +259,7 @@ TEST(RegEx, CompileStateAndReset)
     TRegEx re;
     EXPECT_FALSE(re.IsCompiled());
     EXPECT_EQ(re.Match("a", 0), 0);
-    EXPECT_EQ(re.Status(), TRegEx::kStatusNoMatch);
+    EXPECT_EQ(re.Status(), ESP_REGEX_NO_MATCH);
 
     EXPECT_EQ(re.Compile(nullptr), 1);
     EXPECT_FALSE(re.IsCompiled());
@@ -366,7 +366,7 @@ TEST(RegEx, PathologicalPatternsFinishQuickly)
     TRegEx stars("*a*a*a*a*a*a*a*a*a*a*b");
     const std::string as(200, 'a');
     EXPECT_FALSE(stars.Match(as.c_str(), 1));
-    EXPECT_EQ(stars.Status(), TRegEx::kStatusNoMatch);
+    EXPECT_EQ(stars.Status(), ESP_REGEX_NO_MATCH);
 
     TRegEx nested("((a|a)[#0-40])[#0-40]b");
     EXPECT_FALSE(nested.Match(std::string(60, 'a').c_str(), 1));
@@ -400,7 +400,7 @@ TEST(RegEx, StepLimitGivesUpWithADiagnostic)
     TRegEx re("*a*a*a*a*b");
     re.SetStepLimit(1000);
     EXPECT_FALSE(re.Match(std::string(100, 'a').c_str(), 1));
-    EXPECT_EQ(re.Status(), TRegEx::kStatusNoMatch);
+    EXPECT_EQ(re.Status(), ESP_REGEX_NO_MATCH);
     ASSERT_NE(re.DiagMsg(), nullptr);
     // An easy text still matches under the same limit, and the tree is usable again.
     EXPECT_TRUE(re.Match("aaaab", 1));

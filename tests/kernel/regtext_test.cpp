@@ -42,7 +42,7 @@ protected:
         char buffer[1000];
         while (t.TxtGetLine(buffer, sizeof buffer))
             lines.push_back(buffer);
-        EXPECT_EQ(kRegTextEndOfFile, t.Status());
+        EXPECT_EQ(ESP_END_OF_FILE, t.Status());
         t.TxtClose();
         return lines;
     }
@@ -101,7 +101,7 @@ TEST_F(RegTextTest, FileLayoutOffsetsSizesAndReadingBack)
     EXPECT_EQ(-1, ::access(path.c_str(), F_OK));
     EXPECT_STREQ("", t.GetPath());
     EXPECT_EQ(0, t.TxtOpen(first));  // old handles are dead
-    EXPECT_EQ(kRegTextPrecondition, t.Status());
+    EXPECT_EQ(ESP_PRECONDITION_FAILURE, t.Status());
 
     // The next registration starts a new file.
     TRegisteredText again = Register(t, {"x"});
@@ -112,18 +112,18 @@ TEST_F(RegTextTest, NullTextsAndWrongStates)
 {
     TRegisteredTextTable t;
     EXPECT_EQ(0, t.RegAddLine("x"));
-    EXPECT_EQ(kRegTextPrecondition, t.Status());
+    EXPECT_EQ(ESP_PRECONDITION_FAILURE, t.Status());
     EXPECT_EQ(0, t.RegAddChunk("x", 1));
     EXPECT_EQ(1, t.RegEnd().IsNull());
 
     ASSERT_EQ(1, t.RegBegin());
     EXPECT_EQ(0, t.RegBegin());
-    EXPECT_EQ(kRegTextPrecondition, t.Status());
+    EXPECT_EQ(ESP_PRECONDITION_FAILURE, t.Status());
     TRegisteredText empty = t.RegEnd();
     EXPECT_EQ(1, empty.IsNull());
     EXPECT_EQ(1, !empty);
     EXPECT_EQ(0, t.TxtOpen(empty));
-    EXPECT_EQ(kRegTextPrecondition, t.Status());
+    EXPECT_EQ(ESP_PRECONDITION_FAILURE, t.Status());
 
     TRegisteredText a = Register(t, {"a"});
     ASSERT_EQ(1, t.TxtOpen(a));
@@ -131,7 +131,7 @@ TEST_F(RegTextTest, NullTextsAndWrongStates)
     EXPECT_EQ(1, t.TxtClose());
     char buffer[8];
     EXPECT_EQ(0, t.TxtGetLine(buffer, sizeof buffer));
-    EXPECT_EQ(kRegTextPrecondition, t.Status());
+    EXPECT_EQ(ESP_PRECONDITION_FAILURE, t.Status());
     EXPECT_EQ(0, t.TxtLoadNextChunk());
     EXPECT_EQ(nullptr, t.TxtGetChunkPtr());
     EXPECT_EQ(0, t.TxtGetChunkLen());
@@ -176,20 +176,22 @@ TEST_F(RegTextTest, LinesLongerThanTheBufferContinue)
         ASSERT_EQ(1, t.TxtOpen(text));
         for (Step s : steps) {
             EXPECT_EQ(s.result, t.TxtGetLine(buffer, sizeof buffer));
-            if (s.result == 1 || s.status == 4) {
+            if (s.result == 1 || s.status == ESP_OVERFLOW) {
                 EXPECT_STREQ(s.text, buffer);
             }
             EXPECT_EQ(s.status, t.Status());
         }
         t.TxtClose();
     };
-    ASSERT_NO_FATAL_FAILURE(expectLines(five, {Step{0, "abc", 4}, Step{1, "de", 0}, Step{1, "z", 0}, Step{0, "", 30}}));
+    ASSERT_NO_FATAL_FAILURE(expectLines(
+        five, {Step{0, "abc", ESP_OVERFLOW}, Step{1, "de", 0}, Step{1, "z", 0}, Step{0, "", ESP_END_OF_FILE}}));
     // A piece that fills the buffer just before the line feed ends the line.
-    ASSERT_NO_FATAL_FAILURE(expectLines(six, {Step{0, "abc", 4}, Step{1, "def", 0}, Step{0, "", 30}}));
+    ASSERT_NO_FATAL_FAILURE(
+        expectLines(six, {Step{0, "abc", ESP_OVERFLOW}, Step{1, "def", 0}, Step{0, "", ESP_END_OF_FILE}}));
     t.Flush();
 }
 
-// A buffer of one byte answered status 4 for ever, without consuming
+// A buffer of one byte answered ESP_OVERFLOW for ever, without consuming
 // anything, even on an empty line.
 TEST_F(RegTextTest, OneByteBufferMovesOn)
 {
@@ -201,7 +203,7 @@ TEST_F(RegTextTest, OneByteBufferMovesOn)
     EXPECT_STREQ("", one);
     // "x" cannot be taken into one byte: refused, and not consumed.
     EXPECT_EQ(0, t.TxtGetLine(one, 1));
-    EXPECT_EQ(kRegTextPrecondition, t.Status());
+    EXPECT_EQ(ESP_PRECONDITION_FAILURE, t.Status());
     t.ClearError();
     char two[2];
     EXPECT_EQ(1, t.TxtGetLine(two, 2));
@@ -209,7 +211,7 @@ TEST_F(RegTextTest, OneByteBufferMovesOn)
     EXPECT_EQ(1, t.TxtGetLine(one, 1));
     EXPECT_STREQ("", one);
     EXPECT_EQ(0, t.TxtGetLine(one, 1));
-    EXPECT_EQ(kRegTextEndOfFile, t.Status());
+    EXPECT_EQ(ESP_END_OF_FILE, t.Status());
     t.TxtClose();
 
     // A line read in pieces keeps its blanks also when the caller clears the
@@ -219,7 +221,7 @@ TEST_F(RegTextTest, OneByteBufferMovesOn)
     std::string line;
     char buffer[3];
     int result;
-    while ((result = t.TxtGetLine(buffer, sizeof buffer)) == 0 && t.Status() == kRegTextOverflow) {
+    while ((result = t.TxtGetLine(buffer, sizeof buffer)) == 0 && t.Status() == ESP_OVERFLOW) {
         line += buffer;
         t.ClearError();
     }
@@ -279,9 +281,9 @@ TEST_F(RegTextTest, ChunkWithoutFinalLineFeedStaysApart)
     EXPECT_STREQ("one", buffer);
     EXPECT_EQ(0, t.TxtGetLine(buffer, sizeof buffer));  // the text ends inside the line
     EXPECT_STREQ("two", buffer);
-    EXPECT_EQ(kRegTextOverflow, t.Status());
+    EXPECT_EQ(ESP_OVERFLOW, t.Status());
     EXPECT_EQ(0, t.TxtGetLine(buffer, sizeof buffer));
-    EXPECT_EQ(kRegTextEndOfFile, t.Status());
+    EXPECT_EQ(ESP_END_OF_FILE, t.Status());
     t.TxtClose();
     EXPECT_EQ((std::vector<std::string>{"next"}), ReadLines(t, next));
     t.Flush();
@@ -330,7 +332,7 @@ TEST_F(RegTextTest, CreationFailureIsReported)
     tmp.Set(dir + "/missing");
     TRegisteredTextTable t;
     EXPECT_EQ(0, t.RegBegin());
-    EXPECT_NE(0, t.Status());
+    EXPECT_NE(ESP_NO_ERROR, t.Status());
     EXPECT_STREQ("", t.GetPath());
     EXPECT_EQ(0, t.RegAddLine("x"));
     tmp.Set(dir);
@@ -414,13 +416,13 @@ TEST(StringAtomTable, BadAtomsAreRefused)
     for (TStringAtom bad : {kInvalidAtom, static_cast<TStringAtom>(a + 5), static_cast<TStringAtom>(40000)}) {
         atoms.ClearError();
         EXPECT_EQ(0, atoms.DeleteAtom(bad));
-        EXPECT_EQ(kRegTextPrecondition, atoms.Status());
+        EXPECT_EQ(ESP_PRECONDITION_FAILURE, atoms.Status());
     }
     // A freed atom is refused too, so its count never goes below zero.
     ASSERT_EQ(1, atoms.DeleteAtom(a));
     atoms.ClearError();
     EXPECT_EQ(0, atoms.DeleteAtom(a));
-    EXPECT_EQ(kRegTextPrecondition, atoms.Status());
+    EXPECT_EQ(ESP_PRECONDITION_FAILURE, atoms.Status());
     atoms.DeleteSafeAtom(a);
     TStringAtom b = atoms.AddAtomA("b");
     EXPECT_EQ(a, b);

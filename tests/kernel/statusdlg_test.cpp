@@ -111,7 +111,7 @@ TEST(StatusDialogUser, WithoutDialogCancelIsOwnFlagClearedByBegin)
     EXPECT_EQ(worker.StatIsCanceled(), 0);
 }
 
-TEST(StatusDialogUser, CancelBecomesStatus1024)
+TEST(StatusDialogUser, CancelBecomesTheCanceledStatus)
 {
     TRecordingDialog dialog;
     TWorker worker(&dialog, 0);
@@ -119,11 +119,11 @@ TEST(StatusDialogUser, CancelBecomesStatus1024)
     EXPECT_EQ(dialog.lastAllowCancel, 1);
     EXPECT_EQ(worker.StatIsOpen(), 1);
     EXPECT_EQ(worker.IsCanceled(), 0);
-    EXPECT_EQ(worker.Status(), 0);
+    EXPECT_EQ(worker.Status(), ESP_NO_ERROR);
 
     dialog.CancelRequested();  // the Cancel button
     EXPECT_EQ(worker.IsCanceled(), 1);
-    EXPECT_EQ(worker.Status(), 1024);
+    EXPECT_EQ(worker.Status(), ESP_CANCELED);
 
     // A cancelled dialog stays cancelled, also across a new Begin.
     worker.ClearError();
@@ -205,7 +205,7 @@ TEST(StatusDialogUser, StatusCallsLetPendingMessagesThroughFirst)
     // A Cancel button pressed while messages are pumped is seen at once.
     platform::SetMessagePumpHook([&dialog](HWND) { dialog.CancelRequested(); });
     EXPECT_EQ(worker.IsCanceled(), 1);
-    EXPECT_EQ(worker.Status(), 1024);
+    EXPECT_EQ(worker.Status(), ESP_CANCELED);
 }
 
 TEST(Notifier, SendsAndPostsToALiveWindowOnly)

@@ -1,5 +1,7 @@
 #include "kernel/string.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -286,6 +288,28 @@ TEST(StringTest, ConcatenationAndStreams)
     std::ostringstream os;
     os << a << String("!");
     EXPECT_EQ("ab!", os.str());
+}
+
+// The representation's += of a number appends its decimal text, like <<; a
+// char still appends the character itself.
+TEST(StringTest, RepresentationAppendsNumbersAsText)
+{
+    TStdStringRep rep("n=", 0u, 0u);
+    rep += 42;
+    rep += ',';
+    rep += -7L;
+    rep += ',';
+    rep += 4000000000u;
+    rep += ',';
+    rep += 18446744073709551615ul;
+    rep += ',';
+    rep += static_cast<short>(-32768);
+    rep += ',';
+    rep += static_cast<unsigned short>(65535);
+    rep += 'x';
+    const char* want = "n=42,-7,4000000000,18446744073709551615,-32768,65535x";
+    EXPECT_STREQ(want, static_cast<const char*>(rep));
+    EXPECT_EQ(static_cast<int>(std::strlen(want)), rep.Len());
 }
 
 }  // namespace

@@ -84,11 +84,13 @@ const THandshakeCase handshakeCases[] = {
     {"answers", &msgtexts, "ESP Subsystem", 0, nullptr, false},
     {"null expected name", &msgtexts, nullptr, 0, nullptr, false},
     {"ordinal only", &ordinal, "Ordinal Subsystem", 0, nullptr, false},
-    {"no entry", &noinfo, "ESP Subsystem", 1000, "@100", true},
-    {"no entry, no name check", &noinfo, nullptr, 1000, "@100", true},
-    {"answer -1", &badinfo, "ESP Subsystem", 1001, "SubSystemInfo() returned -1 (dec)", false},
-    {"name differs in case", &msgtexts, "esp subsystem", 1002, "ESP Subsystem != esp subsystem", false},
-    {"another subsystem", &tools, SUBSYSTEM_NAME_VCS, 1002, "Test Subsystem != VCS Subsystem", false},
+    {"no entry", &noinfo, "ESP Subsystem", ESP_SUBSYSTEM_NO_INFO_EXPORT, "@100", true},
+    {"no entry, no name check", &noinfo, nullptr, ESP_SUBSYSTEM_NO_INFO_EXPORT, "@100", true},
+    {"answer -1", &badinfo, "ESP Subsystem", ESP_SUBSYSTEM_BAD_INFO, "SubSystemInfo() returned -1 (dec)", false},
+    {"name differs in case", &msgtexts, "esp subsystem", ESP_SUBSYSTEM_WRONG_NAME, "ESP Subsystem != esp subsystem",
+        false},
+    {"another subsystem", &tools, SUBSYSTEM_NAME_VCS, ESP_SUBSYSTEM_WRONG_NAME, "Test Subsystem != VCS Subsystem",
+        false},
 };
 
 void ExpectOutcome(const THandshakeCase& c, TSubSystem& sub)
@@ -128,14 +130,14 @@ TEST(SubSystemHandshake, LoadGivesEachOutcome)
 TEST(SubSystemHandshake, FailedLoadFreesTheLibraryHeldBefore)
 {
     TSubSystem sub(msgtexts.c_str(), SUBSYSTEM_NAME_ESP);
-    ASSERT_EQ(sub.Status(), 0);
+    ASSERT_EQ(sub.Status(), ESP_NO_ERROR);
     EXPECT_EQ(sub.Load(noinfo.c_str(), nullptr), 0);
-    EXPECT_EQ(sub.Status(), 1000);
+    EXPECT_EQ(sub.Status(), ESP_SUBSYSTEM_NO_INFO_EXPORT);
     EXPECT_FALSE(IsLoaded(msgtexts));
     EXPECT_FALSE(IsLoaded(noinfo));
 }
 
-TEST(SubSystemHandshake, SystemLibraryWithoutTheEntryGives1000)
+TEST(SubSystemHandshake, SystemLibraryWithoutTheEntryGivesNoInfoExport)
 {
     // Whatever path the loader finds the system's zlib under.
     void* zlib = dlopen("libz.so.1", RTLD_LAZY);
@@ -147,20 +149,21 @@ TEST(SubSystemHandshake, SystemLibraryWithoutTheEntryGives1000)
     dlclose(zlib);
 
     TSubSystem sub(path.c_str(), SUBSYSTEM_NAME_ESP);
-    EXPECT_EQ(sub.Status(), 1000);
+    EXPECT_EQ(sub.Status(), ESP_SUBSYSTEM_NO_INFO_EXPORT);
     EXPECT_EQ(Text(sub.DiagMsg()), "@100");
     EXPECT_EQ(Text(sub.LocMsg()), path);
     EXPECT_EQ(sub.HInstance(), nullptr);
 }
 
-TEST(SubSystemHandshake, NameMissingRecordsStatus11ThenClearsIt)
+TEST(SubSystemHandshake, NameMissingRecordsCantFindProcedureThenClearsIt)
 {
-    // The look-up by name fails with status 11 before the ordinal is tried;
-    // that failure must not survive a successful ordinal look-up.
+    // The look-up by name fails with status ESP_CANT_FIND_PROCEDURE before the
+    // ordinal is tried; that failure must not survive a successful ordinal
+    // look-up.
     TSubSystem sub(ordinal.c_str(), nullptr);
     _SUBSYSTEMINFO info;
     TSubSystem::PrepareInfo(info);
-    sub.Fail(77, "earlier", "somewhere");
+    sub.Fail(ESP_INTERNAL_ERROR, "earlier", "somewhere");
     EXPECT_EQ(sub.GetInfo(info), 1);
     EXPECT_EQ(sub.Error(), 0);
     EXPECT_EQ(sub.DiagMsg(), nullptr);
@@ -182,11 +185,11 @@ TEST(SubSystemHandshake, RecordFromAResourceLibrary)
     EXPECT_EQ(info.setup, nullptr);
 }
 
-TEST(SubSystemHandshake, NothingLoadedGives1000WithoutLocation)
+TEST(SubSystemHandshake, NothingLoadedGivesNoInfoExportWithoutLocation)
 {
     TSubSystem sub;
     EXPECT_EQ(sub.VerifyName(nullptr), 0);
-    EXPECT_EQ(sub.Status(), 1000);
+    EXPECT_EQ(sub.Status(), ESP_SUBSYSTEM_NO_INFO_EXPORT);
     EXPECT_EQ(Text(sub.DiagMsg()), "@100");
     EXPECT_EQ(sub.LocMsg(), nullptr);
     EXPECT_EQ(sub.GetHelpfile(), nullptr);
@@ -198,7 +201,7 @@ TEST(SubSystemHandshake, NothingLoadedGives1000WithoutLocation)
 TEST(Library, LoadFailureKeepsTheNameAsPassed)
 {
     TLibrary lib("no/such/dir/libnothing.so");
-    EXPECT_EQ(lib.Status(), 10);
+    EXPECT_EQ(lib.Status(), ESP_CANT_LOAD_LIBRARY);
     EXPECT_EQ(Text(lib.LocMsg()), "no/such/dir/libnothing.so");
     EXPECT_EQ(Text(lib.DiagMsg()), "(system error = 2 dec)");
     EXPECT_EQ(lib.HInstance(), nullptr);
@@ -215,7 +218,7 @@ TEST(Library, NonLibraryFileFailsWithASystemCode)
     close(fd);
     TSubSystem sub(path, nullptr);
     unlink(path);
-    EXPECT_EQ(sub.Status(), 10);
+    EXPECT_EQ(sub.Status(), ESP_CANT_LOAD_LIBRARY);
     std::string diagnostic = Text(sub.DiagMsg());
     EXPECT_EQ(diagnostic.rfind("(system error = ", 0), 0u) << diagnostic;
     EXPECT_NE(diagnostic, "(system error = 0 dec)");
@@ -225,7 +228,7 @@ TEST(Library, NonLibraryFileFailsWithASystemCode)
 TEST(Library, GetProcAddrByOrdinalAndName)
 {
     TLibrary lib(noinfo.c_str());
-    ASSERT_EQ(lib.Status(), 0);
+    ASSERT_EQ(lib.Status(), ESP_NO_ERROR);
     char name[4096];
     ASSERT_GT(lib.GetName(name, sizeof name), 0);
     EXPECT_EQ(std::string(name), noinfo);
@@ -233,7 +236,7 @@ TEST(Library, GetProcAddrByOrdinalAndName)
     FARPROC entry = reinterpret_cast<FARPROC>(&IsLoaded);
     EXPECT_EQ(lib.GetProcAddr(SceOrdinal(7), entry), 0);
     EXPECT_EQ(entry, nullptr);
-    EXPECT_EQ(lib.Status(), 11);
+    EXPECT_EQ(lib.Status(), ESP_CANT_FIND_PROCEDURE);
     EXPECT_EQ(Text(lib.DiagMsg()), "@7");
     EXPECT_EQ(Text(lib.LocMsg()), noinfo);
 
@@ -245,7 +248,7 @@ TEST(Library, GetProcAddrByOrdinalAndName)
 
     // A symbol of a library it depends on is not its export.
     EXPECT_EQ(lib.GetProcAddr("malloc", entry), 0);
-    EXPECT_EQ(lib.Status(), 11);
+    EXPECT_EQ(lib.Status(), ESP_CANT_FIND_PROCEDURE);
     EXPECT_EQ(Text(lib.DiagMsg()), "malloc");
 }
 
@@ -254,17 +257,18 @@ TEST(Library, FailOfASubsystemSetsItsFileName)
     TSubSystem sub(noinfo.c_str(), nullptr);  // fails, holds nothing
     sub.ClearError();
     ASSERT_TRUE(sub.TLibrary::Load(tools.c_str()));
-    sub.Fail(42);
+    sub.Fail(ESP_CANT_SET_TIMESTAMP);
     EXPECT_EQ(Text(sub.LocMsg()), tools);
-    sub.Fail(43, "diag");  // the other forms leave the location alone
+    sub.Fail(ESP_CANT_GET_TIMESTAMP, "diag");  // the other forms leave the location alone
     EXPECT_EQ(Text(sub.LocMsg()), tools);
-    sub.Fail(44, "diag", "place");
+    sub.Fail(ESP_CANT_CHANGE_ATTRIBUTES, "diag", "place");
     EXPECT_EQ(Text(sub.LocMsg()), "place");
 
-    // The general failure behaves as in ESP: status 1, the location untouched.
+    // The general failure behaves as in ESP: status ESP_GENERAL_FAILURE, the
+    // location untouched.
     sub.ClearError();
     EXPECT_EQ(sub.Fail(), 0);
-    EXPECT_EQ(sub.Status(), 1);
+    EXPECT_EQ(sub.Status(), ESP_GENERAL_FAILURE);
     EXPECT_EQ(sub.LocMsg(), nullptr);
 }
 
@@ -307,7 +311,7 @@ TEST(SubSystemServices, SetupEntryAnswers)
 {
     TCapturedMessages captured;
     TSubSystem sub(tools.c_str(), "Test Subsystem");
-    ASSERT_EQ(sub.Status(), 0);
+    ASSERT_EQ(sub.Status(), ESP_NO_ERROR);
     TESTLASTCALLPROC lastCall = nullptr;
     ASSERT_TRUE(sub.GetProcAddr("TestLastCall", lastCall));
     TZorvaneContext context(nullptr);
@@ -319,7 +323,7 @@ TEST(SubSystemServices, SetupEntryAnswers)
     EXPECT_EQ(sub.Error(), 0);
 
     EXPECT_EQ(sub.Setup(&context, 0), 0);
-    EXPECT_EQ(sub.Status(), 1024);
+    EXPECT_EQ(sub.Status(), ESP_CANCELED);
     EXPECT_EQ(Text(sub.LocMsg()), tools);
     EXPECT_TRUE(captured.messages.empty());
 }
@@ -329,7 +333,7 @@ TEST(SubSystemServices, SetupOfAFailedObjectFails)
     TSubSystem sub(noinfo.c_str(), nullptr);
     TZorvaneContext context(nullptr);
     EXPECT_EQ(sub.Setup(&context, 1), 0);
-    EXPECT_EQ(sub.Status(), 1000);
+    EXPECT_EQ(sub.Status(), ESP_SUBSYSTEM_NO_INFO_EXPORT);
 }
 
 // ---------------------------------------------------------------------------
@@ -373,9 +377,9 @@ class EntryWrappers : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(editor.Status(), 0);
-        ASSERT_EQ(users.Status(), 0);
-        ASSERT_EQ(vcs.Status(), 0);
+        ASSERT_EQ(editor.Status(), ESP_NO_ERROR);
+        ASSERT_EQ(users.Status(), ESP_NO_ERROR);
+        ASSERT_EQ(vcs.Status(), ESP_NO_ERROR);
         ASSERT_TRUE(editor.GetProcAddr("TestLastCall", lastCall));
     }
 
@@ -409,17 +413,17 @@ TEST_F(EntryWrappers, EditorMissingEntryAndDenial)
 {
     char text[] = "x";
     EXPECT_EQ(editor.EditMemory(&context, text), 0);
-    EXPECT_EQ(editor.Status(), 1003);
+    EXPECT_EQ(editor.Status(), ESP_SUBSYSTEM_NOT_EXPORTED);
     EXPECT_EQ(Text(editor.DiagMsg()), "EdEditMemory");
     EXPECT_EQ(Text(editor.LocMsg()), tools);
 
     // A later success leaves the recorded status alone.
     EXPECT_EQ(editor.EditFile(&context, "/src/a.cpp", 0), 1);
-    EXPECT_EQ(editor.Status(), 1003);
+    EXPECT_EQ(editor.Status(), ESP_SUBSYSTEM_NOT_EXPORTED);
 
     editor.ClearError();
     EXPECT_EQ(editor.EditFile(&context, "", 0), 0);
-    EXPECT_EQ(editor.Status(), 1004);
+    EXPECT_EQ(editor.Status(), ESP_SUBSYSTEM_DENIED);
     EXPECT_EQ(Text(editor.DiagMsg()), "EdEditFile");
     EXPECT_EQ(editor.LocMsg(), nullptr);
 }
@@ -435,15 +439,16 @@ TEST_F(EntryWrappers, UsernameAnswers)
     };
     const Case cases[] = {
         {"same user", [](TUsernameSubSystem& u) { return u.IsSameUser("Ann", "ANN"); }, 1, 0, nullptr},
-        {"not the same user", [](TUsernameSubSystem& u) { return u.IsSameUser("Ann", "Bob"); }, 0, 1004,
+        {"not the same user", [](TUsernameSubSystem& u) { return u.IsSameUser("Ann", "Bob"); }, 0, ESP_SUBSYSTEM_DENIED,
             "UsrIsSameUser"},
         {"same owner", [](TUsernameSubSystem& u) { return u.IsSameOwner("dev", "DEV"); }, 1, 0, nullptr},
         {"user of owner", [](TUsernameSubSystem& u) { return u.IsUserAnOwner("ann", "staff"); }, 1, 0, nullptr},
-        {"not of owner", [](TUsernameSubSystem& u) { return u.IsUserAnOwner("staff", "ann"); }, 0, 1004,
+        {"not of owner", [](TUsernameSubSystem& u) { return u.IsUserAnOwner("staff", "ann"); }, 0, ESP_SUBSYSTEM_DENIED,
             "UsrIsUserAnOwner"},
-        {"valid user missing", [](TUsernameSubSystem& u) { return u.IsValidUser("ann"); }, 0, 1003, "UsrIsValidUser"},
-        {"valid owner missing", [](TUsernameSubSystem& u) { return u.IsValidOwner("staff"); }, 0, 1003,
-            "UsrIsValidOwner"},
+        {"valid user missing", [](TUsernameSubSystem& u) { return u.IsValidUser("ann"); }, 0,
+            ESP_SUBSYSTEM_NOT_EXPORTED, "UsrIsValidUser"},
+        {"valid owner missing", [](TUsernameSubSystem& u) { return u.IsValidOwner("staff"); }, 0,
+            ESP_SUBSYSTEM_NOT_EXPORTED, "UsrIsValidOwner"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -451,7 +456,7 @@ TEST_F(EntryWrappers, UsernameAnswers)
         EXPECT_EQ(c.call(users), c.result);
         EXPECT_EQ(users.Status(), c.status);
         EXPECT_EQ(Text(users.DiagMsg()), Text(c.diagnostic));
-        EXPECT_EQ(Text(users.LocMsg()), c.status == 1003 ? tools : std::string());
+        EXPECT_EQ(Text(users.LocMsg()), c.status == ESP_SUBSYSTEM_NOT_EXPORTED ? tools : std::string());
     }
     EXPECT_STREQ(lastCall()->first, "staff") << "arguments passed in order";
     EXPECT_STREQ(lastCall()->second, "ann");
@@ -479,7 +484,7 @@ TEST_F(EntryWrappers, UsernameCurrentUserAndInfo)
 TEST_F(EntryWrappers, VersionControlReturnCodes)
 {
     EXPECT_EQ(vcs.CheckIn(&context, "/work/_1A.dx", "3", 4, nullptr), 0);
-    EXPECT_EQ(vcs.Status(), 1802);
+    EXPECT_EQ(vcs.Status(), ESP_VCS_RETURN_CODE);
     EXPECT_EQ(Text(vcs.DiagMsg()), "3");
     EXPECT_EQ(Text(vcs.LocMsg()), "VcsCheckIn");
     EXPECT_EQ(lastCall()->number, 136) << "a temporary result record of 136 bytes";
@@ -491,7 +496,7 @@ TEST_F(EntryWrappers, VersionControlReturnCodes)
     EXPECT_EQ(vcs.CheckIn(&context, "/work/_1A.dx", "0", 0, nullptr), 0);
     ESP taken;
     taken.TheFailure(vcs);
-    EXPECT_EQ(taken.Status(), 1802);
+    EXPECT_EQ(taken.Status(), ESP_VCS_RETURN_CODE);
 
     EXPECT_EQ(vcs.CheckIn(&context, "/work/_1A.dx", nullptr, 4, nullptr), 1);
     EXPECT_STREQ(lastCall()->second, "(null)");
@@ -508,12 +513,12 @@ TEST_F(EntryWrappers, VersionControlDenialAndMissingEntry)
 {
     // A zero answer is a denial, whatever the return code says.
     EXPECT_EQ(vcs.CheckOut(&context, "/work/_1A.dx", nullptr, 0, nullptr), 0);
-    EXPECT_EQ(vcs.Status(), 1004);
+    EXPECT_EQ(vcs.Status(), ESP_SUBSYSTEM_DENIED);
     EXPECT_EQ(Text(vcs.DiagMsg()), "VcsCheckOut");
 
     vcs.ClearError();
     EXPECT_EQ(vcs.Maintenance(&context, "/work/_1A.dx", nullptr, 4, nullptr), 0);
-    EXPECT_EQ(vcs.Status(), 1003);
+    EXPECT_EQ(vcs.Status(), ESP_SUBSYSTEM_NOT_EXPORTED);
     EXPECT_EQ(Text(vcs.DiagMsg()), "VcsMaintenance");
     EXPECT_EQ(Text(vcs.LocMsg()), tools);
 
@@ -529,7 +534,7 @@ TEST_F(EntryWrappers, VersionControlDenialAndMissingEntry)
 
 class MessageTexts : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(messages.Status(), 0); }
+    void SetUp() override { ASSERT_EQ(messages.Status(), ESP_NO_ERROR); }
 
     std::string Print(int status, const char* diagnostic, const char* location)
     {
@@ -581,7 +586,7 @@ TEST_F(MessageTexts, PrintsAFailureOfAnotherSubsystem)
 TEST_F(MessageTexts, StringBaseOffsetsEveryId)
 {
     char buffer[64];
-    EXPECT_EQ(messages.LoadStringA(1020, buffer, sizeof buffer), 15);
+    EXPECT_EQ(messages.LoadStringA(ESP_CANT_FIND_FILE, buffer, sizeof buffer), 15);
     EXPECT_STREQ(buffer, "Can't find file");
     EXPECT_EQ(messages.LoadStringA(7, buffer, sizeof buffer), 0);
 
@@ -599,9 +604,9 @@ TEST(MessageTextsUnloaded, NothingLoadedPrintsUnknown)
 {
     TESPSubSystem none;
     char buffer[16] = "untouched";
-    EXPECT_EQ(none.LoadStringA(1020, buffer, sizeof buffer), 0);
+    EXPECT_EQ(none.LoadStringA(ESP_CANT_FIND_FILE, buffer, sizeof buffer), 0);
     ESP esp;
-    esp.Fail(1020, "a.txt");
+    esp.Fail(ESP_CANT_FIND_FILE, "a.txt");
     std::ostringstream out;
     none.PrintStatus(out, esp);
     EXPECT_EQ(out.str(), "unknown error status (1020 dec): a.txt");

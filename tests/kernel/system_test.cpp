@@ -105,10 +105,10 @@ protected:
 
 // --- construction ----------------------------------------------------------
 
-TEST_F(SystemTest, WithoutDefaultsFileFailsWith1020AndItsFullPath)
+TEST_F(SystemTest, WithoutDefaultsFileFailsWithCantFindFileAndItsFullPath)
 {
     TSystem system(Module());
-    EXPECT_EQ(system.Status(), 1020);
+    EXPECT_EQ(system.Status(), ESP_CANT_FIND_FILE);
     EXPECT_STREQ(system.DiagMsg(), (sysDir / "zrvndefs.ini").c_str());
     EXPECT_EQ(system.GetSystemProfile(), nullptr);
     EXPECT_EQ(system.GetUserProfile(1), nullptr);
@@ -121,7 +121,7 @@ TEST_F(SystemTest, WithoutProfileMapLibraryTheLoadFailureIsKept)
     fs::remove(sysDir / "liboptnames.so");
     WriteDefaults();
     TSystem system(Module());
-    EXPECT_EQ(system.Status(), 10);
+    EXPECT_EQ(system.Status(), ESP_CANT_LOAD_LIBRARY);
     EXPECT_EQ(system.GetSystemProfile(), nullptr);
 }
 
@@ -173,6 +173,11 @@ TEST(SystemBuildTree, KernelLibraryFolderIsTheSystemDirectoryWithShippedDefaults
     TPathname dir;
     ASSERT_TRUE(system.GetSystemDir(dir));
     EXPECT_EQ(fs::path(dir.Path()).parent_path(), fs::path(ZRVN_SYSTEM_DIR));
+    // The kernel's own way to the folder agrees, whatever module the system
+    // object was given.
+    TPathname kernelDir;
+    ASSERT_TRUE(SceGetSystemDir(kernelDir));
+    EXPECT_STREQ(kernelDir.Path(), dir.Path());
 
     // The shipped defaults name the libraries and the user profile.
     struct Item {
@@ -234,7 +239,7 @@ TEST_F(SystemTest, WrongSubsystemNameKeepsNothingAndIsRetriedOnNextUse)
     ASSERT_FALSE(system.Error());
 
     EXPECT_EQ(system.GetESPSubSystem(1), nullptr);
-    EXPECT_EQ(system.Status(), 1002);
+    EXPECT_EQ(system.Status(), ESP_SUBSYSTEM_WRONG_NAME);
     EXPECT_EQ(system.GetESPSubSystem(0), nullptr);
 
     // The user names the right library: the next use loads it.
@@ -249,7 +254,7 @@ TEST_F(SystemTest, MissingLibraryAndMissingItemFail)
     WriteDefaults("[Subsystems]\nVCSSubsystem=libnothere.so\n");
     TSystem system(Module());
     EXPECT_FALSE(system.LoadVCSSubSystem());
-    EXPECT_EQ(system.Status(), 10);
+    EXPECT_EQ(system.Status(), ESP_CANT_LOAD_LIBRARY);
     system.ClearError();
     // No item at all: nothing to load.
     EXPECT_EQ(system.GetEditorSubSystem(1), nullptr);
@@ -257,7 +262,7 @@ TEST_F(SystemTest, MissingLibraryAndMissingItemFail)
     // Setup of a library that cannot be loaded keeps the load failure.
     system.ClearError();
     EXPECT_FALSE(system.SetupVCSSubSystem());
-    EXPECT_EQ(system.Status(), 10);
+    EXPECT_EQ(system.Status(), ESP_CANT_LOAD_LIBRARY);
 }
 
 int shutdownHookCalls = 0;
@@ -302,13 +307,13 @@ TEST_F(SystemTest, WithoutDialogMessagesShowNothingAndAnswerZero)
     WriteDefaults();
     TSystem system(Module());
     ESP status;
-    status.Fail(1020, "x");
+    status.Fail(ESP_CANT_FIND_FILE, "x");
     EXPECT_EQ(system.ErrorMsg(status), 0);
     EXPECT_EQ(system.WarningMsg(status), 0);
     system.InfoMsg(status);
     String value("v");
     EXPECT_EQ(system.InputString("Name", value, "_Name"), 0);
-    EXPECT_EQ(status.Status(), 1020);  // nothing touched the status
+    EXPECT_EQ(status.Status(), ESP_CANT_FIND_FILE);  // nothing touched the status
     EXPECT_STREQ(value, "v");
 }
 
@@ -321,11 +326,11 @@ TEST_F(SystemTest, ScriptedDialogSeesTheMessageLibraryTexts)
     EXPECT_EQ(system.SetESPDialog(&dialog), nullptr);
 
     ESP status;
-    status.Fail(1020, "/x/zrvndefs.ini", "Setup");
+    status.Fail(ESP_CANT_FIND_FILE, "/x/zrvndefs.ini", "Setup");
     EXPECT_EQ(system.ErrorMsg(status), 0);
     ASSERT_EQ(dialog.Count(), 1);
     EXPECT_EQ(dialog.Last().kind, TScriptedDialog::Error);
-    EXPECT_EQ(dialog.Last().status, 1020);
+    EXPECT_EQ(dialog.Last().status, ESP_CANT_FIND_FILE);
     EXPECT_EQ(dialog.Last().diagnostic, "/x/zrvndefs.ini");
     EXPECT_EQ(dialog.Last().location, "Setup");
     EXPECT_EQ(dialog.Last().text, "Setup: Can't find file: /x/zrvndefs.ini");
@@ -334,9 +339,9 @@ TEST_F(SystemTest, ScriptedDialogSeesTheMessageLibraryTexts)
     dialog.Answer(1);
     EXPECT_EQ(system.WarningMsg(status), 1);
     EXPECT_FALSE(status.Error());
-    status.Fail(1039);
+    status.Fail(ESP_NO_ACTIVE_DATABASE);
     EXPECT_EQ(system.WarningMsg(status), 0);
-    EXPECT_EQ(status.Status(), 1039);
+    EXPECT_EQ(status.Status(), ESP_NO_ACTIVE_DATABASE);
     EXPECT_EQ(dialog.Last().text, "Active database not specified correctly.");
 
     system.InfoMsg(status);
@@ -384,7 +389,7 @@ TEST_F(SystemTest, MessageOptionsRaiseLevelsOnLoadAndRefreshOutsideBatchOnly)
     system.SetESPDialog(&dialog);
     ASSERT_TRUE(system.GetUserProfile(0)->WriteString(13123, "Log"));
     ESP status;
-    status.Fail(1);
+    status.Fail(ESP_GENERAL_FAILURE);
     system.ErrorMsg(status);
     EXPECT_EQ(options->WarningLevel(), WARNINGLEVEL_LOG);
     system.SetESPDialog(nullptr);
@@ -395,7 +400,7 @@ TEST_F(SystemTest, UnreadableOptionsFailLoadAndKeepTheOptions)
     WriteDefaults("[ESP Options]\nErrorLevel=Sometimes\n");
     TSystem system(Module());
     EXPECT_FALSE(system.LoadESPOptions());
-    EXPECT_EQ(system.Status(), 1300);
+    EXPECT_EQ(system.Status(), ESP_INVALID_PROFILE_VALUE);
     EXPECT_NE(system.GetESPOptions(0), nullptr);
 }
 
@@ -448,7 +453,7 @@ TEST_F(SystemTest, CurrentUserComesFromTheUserNameLibrary)
     // A library that cannot tell: empty name, failure taken over.
     probeUser.Unset();
     EXPECT_STREQ(system.GetCurrentUser(), "");
-    EXPECT_EQ(system.Status(), 1004);
+    EXPECT_EQ(system.Status(), ESP_SUBSYSTEM_DENIED);
 }
 
 TEST_F(SystemTest, AdminTestWithoutUserNameLibrary)
@@ -464,7 +469,7 @@ TEST_F(SystemTest, AdminTestWithoutUserNameLibrary)
     EXPECT_EQ(system.IsZrvnAdmin(nullptr, 0), 0);
     ASSERT_EQ(dialog.Count(), 1);
     EXPECT_EQ(dialog.Last().kind, TScriptedDialog::Error);
-    EXPECT_EQ(dialog.Last().status, 10);
+    EXPECT_EQ(dialog.Last().status, ESP_CANT_LOAD_LIBRARY);
     system.SetESPDialog(nullptr);
 }
 
@@ -476,7 +481,7 @@ TEST_F(SystemTest, ActiveDatabase)
     TSystem system(Module());
     TDbAlias alias;
     EXPECT_FALSE(system.GetActiveDatabase(alias));
-    EXPECT_EQ(system.Status(), 1039);
+    EXPECT_EQ(system.Status(), ESP_NO_ACTIVE_DATABASE);
     system.ClearError();
 
     TProfile* user = system.GetUserProfile(0);
@@ -657,7 +662,7 @@ TEST_F(SystemTest, AddInThatFailsIsAWarningDeclinedMeansNoList)
     EXPECT_EQ(system.GetAddInList(0), nullptr);
     ASSERT_EQ(dialog.Count(), 1);
     EXPECT_EQ(dialog.Last().kind, TScriptedDialog::Warning);
-    EXPECT_EQ(system.Status(), 10);
+    EXPECT_EQ(system.Status(), ESP_CANT_LOAD_LIBRARY);
 
     system.ClearError();
     dialog.Answer(1);  // the user goes on

@@ -81,7 +81,7 @@ TEST_F(TemplateCacheTest, LoadsEntriesInKeyOrder)
 
     TTemplateInfo missing("class header");  // case matters
     EXPECT_EQ(cache.GetTemplateInfo(missing), 0);
-    EXPECT_EQ(cache.Status(), 1400);
+    EXPECT_EQ(cache.Status(), ESP_TEMPLATE_NOT_DEFINED);
     EXPECT_STREQ(cache.DiagMsg(), "class header");
 }
 
@@ -117,7 +117,7 @@ TEST_F(TemplateCacheTest, MalformedPatternFailsWithNamesSoFar)
     ASSERT_EQ(cache.Load(), 1);
     TArgv names;
     EXPECT_EQ(cache.GetTemplateNames(names, "a.cpp"), 0);
-    EXPECT_EQ(cache.Status(), 70);
+    EXPECT_EQ(cache.Status(), ESP_REGEX_SYNTAX);
     EXPECT_EQ(Joined(names), "Good");
 }
 
@@ -157,7 +157,7 @@ TEST_F(TemplateCacheTest, EntryWithoutValueStopsTheLoad)
     Write("[Templates]\nFirst = f.tpl, *.h\nEmpty =\nLast = l.tpl\n");
     TTemplateCache cache(&profile);
     EXPECT_EQ(cache.Load(), 0);
-    EXPECT_EQ(cache.Status(), 1400);
+    EXPECT_EQ(cache.Status(), ESP_TEMPLATE_NOT_DEFINED);
     EXPECT_STREQ(cache.DiagMsg(), "Empty");
     EXPECT_EQ(cache.GetNumTemplates(), 1);  // the entries before it stay
 

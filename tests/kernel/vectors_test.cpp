@@ -171,20 +171,34 @@ TEST(PointerVector, SortUsesStrictLess)
 }
 
 // A derived vector that forgets to flush in its destructor: the base drops
-// the remaining elements instead of calling the pure DeleteObject (abort).
-TEST(PointerVector, BaseDestructorDoesNotCallPureDelete)
+// the remaining elements instead of calling DeleteObject, which by then is the
+// pure base entry (calling it would abort the program). A careful vector that
+// flushes in its own destructor deletes each element once.
+TEST(PointerVector, BaseDestructorDropsWhatTheDerivedOneLeft)
 {
-    static int slots[2];
+    static int deleted;
     struct Careless : TAbsPointerVector {
         Careless() : TAbsPointerVector(2) {}
         void Put(void* p) { AppendVoidPointer(p); }
-        void DeleteObject(void*) const override {}
+        void DeleteObject(void*) const override { ++deleted; }
     };
-    auto* v = new Careless;
-    v->Put(&slots[0]);
-    v->Put(&slots[1]);
-    delete static_cast<TAbsPointerVector*>(v);
-    SUCCEED();
+    struct Careful : Careless {
+        ~Careful() override { Flush(DeleteIfOwner); }
+    };
+    int slots[2] = {0, 0};
+
+    deleted = 0;
+    auto* careless = new Careless;
+    careless->Put(&slots[0]);
+    careless->Put(&slots[1]);
+    delete static_cast<TAbsPointerVector*>(careless);
+    EXPECT_EQ(deleted, 0);
+
+    auto* careful = new Careful;
+    careful->Put(&slots[0]);
+    careful->Put(&slots[1]);
+    delete static_cast<TAbsPointerVector*>(careful);
+    EXPECT_EQ(deleted, 2);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // the way the real resource libraries do (from its own string table), hands out
 // a help-file object, and holds the message texts the tests print.
 #include "kernel/helpfile.h"
+#include "kernel/status.h"
 #include "kernel/subsystem.h"
 #include "platform/resmodule.h"
 #include "testlib.h"
@@ -13,16 +14,16 @@ const TResStringEntry strings[] = {
     {IDS_SUBSYSTEM_DESCRIPTION, "Message texts for tests"},
     {IDS_SUBSYSTEM_NOTICE, "Built for the test suite only"},
     {IDS_SUBSYSTEM_VERSION, "1.0.7"},
-    {10, "Can't load library file"},
-    {11, "Can't find procedure address"},
-    {1000, "Subsystem error; SubSystemInfo() function not exported"},
-    {1001, "Subsystem error; bad info"},
-    {1002, "Subsystem error; wrong subsystem name"},
-    {1003, "Subsystem error; called API is not exported"},
-    {1004, "Subsystem error; request denied"},
-    {1020, "Can't find file"},
-    {1024, "Operation canceled by user"},
-    {1802, "Non-zero return code from VCS"},
+    {ESP_CANT_LOAD_LIBRARY, "Can't load library file"},
+    {ESP_CANT_FIND_PROCEDURE, "Can't find procedure address"},
+    {ESP_SUBSYSTEM_NO_INFO_EXPORT, "Subsystem error; SubSystemInfo() function not exported"},
+    {ESP_SUBSYSTEM_BAD_INFO, "Subsystem error; bad info"},
+    {ESP_SUBSYSTEM_WRONG_NAME, "Subsystem error; wrong subsystem name"},
+    {ESP_SUBSYSTEM_NOT_EXPORTED, "Subsystem error; called API is not exported"},
+    {ESP_SUBSYSTEM_DENIED, "Subsystem error; request denied"},
+    {ESP_CANT_FIND_FILE, "Can't find file"},
+    {ESP_CANCELED, "Operation canceled by user"},
+    {ESP_VCS_RETURN_CODE, "Non-zero return code from VCS"},
     // Texts that exercise the printing rules.
     {5001, "Still working..."},
     {5002, "  \tPadded text. \n"},

@@ -3,10 +3,10 @@
 // wrappers. Some entries are left out on purpose (EdEditMemory,
 // UsrIsValidUser, UsrIsValidOwner, VcsMaintenance) to show a missing entry.
 // `TestLastCall` tells the tests what the last entry received.
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/ascii.h"
 #include "kernel/subsystem.h"
 #include "testlib.h"
 
@@ -85,7 +85,7 @@ ZRVN_EXPORT int UsrGetCurrentUser(char* buffer)
 ZRVN_EXPORT int UsrNormalizeUser(char* name)
 {
     for (char* p = name; *p; ++p)
-        *p = static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+        *p = static_cast<char>(SceAsciiLower(*p));
     return 1;
 }
 

@@ -507,8 +507,8 @@ TEST(MessageLibraryInTheSystem, LoadedFromTheSystemDirectory)
     char name[4096];
     ASSERT_TRUE(texts->GetName(name, sizeof name));
     EXPECT_EQ(std::string(name), kLibrary);
-    EXPECT_EQ(texts->Status(), 0);
-    EXPECT_EQ(sys.System().Status(), 0);
+    EXPECT_EQ(texts->Status(), ESP_NO_ERROR);
+    EXPECT_EQ(sys.System().Status(), ESP_NO_ERROR);
 }
 
 TEST(MessageLibraryInTheSystem, KernelStatusesAreShownWithTheirTexts)

@@ -47,13 +47,14 @@ TEST(UsernameLibrary, ComparisonsAndValidity)
     EXPECT_EQ(users.IsValidUser(me.c_str()), 1);
     EXPECT_EQ(users.IsUserAnOwner(me.c_str(), me.c_str()), 1);
 
-    // A "no" is status 1004 with the entry name; the object says which.
+    // A "no" is status ESP_SUBSYSTEM_DENIED with the entry name; the object
+    // says which.
     EXPECT_EQ(users.IsValidUser("no-such-user-zrvn"), 0);
-    EXPECT_EQ(users.Status(), 1004);
+    EXPECT_EQ(users.Status(), ESP_SUBSYSTEM_DENIED);
     EXPECT_STREQ(users.DiagMsg(), "UsrIsValidUser");
     users.ClearError();
     EXPECT_EQ(users.IsSameUser("alice", "bob"), 0);
-    EXPECT_EQ(users.Status(), 1004);
+    EXPECT_EQ(users.Status(), ESP_SUBSYSTEM_DENIED);
     users.ClearError();
 
     TUserInfo info{};
@@ -65,7 +66,7 @@ TEST(UsernameLibrary, ComparisonsAndValidity)
 TEST(UsernameLibrary, WrongExpectedNameFailsTheLoad)
 {
     TUsernameSubSystem users(kLibrary.c_str(), "VCS Subsystem");
-    EXPECT_EQ(users.Status(), 1002);
+    EXPECT_EQ(users.Status(), ESP_SUBSYSTEM_WRONG_NAME);
     EXPECT_EQ(users.HInstance(), nullptr);
 }
 

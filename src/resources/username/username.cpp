@@ -24,6 +24,7 @@
 
 #include "kernel/subsystem.h"
 #include "platform/export.h"
+#include "platform/textcopy.h"
 
 namespace {
 
@@ -147,9 +148,7 @@ std::string GecosField(const char* gecos, int n)
 // Copies as much of `text` as fits (the descriptive fields may be cut).
 void StoreCut(const std::string& text, char* buffer, std::size_t size)
 {
-    std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
+    SceCopyCut(buffer, static_cast<int>(size), text.data(), text.size());
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
-#include "kernel/ascii.h"
+#include "platform/ascii.h"
+
+#include <cstring>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +52,42 @@ TEST(AsciiTest, HexDigitsAndClasses)
     EXPECT_FALSE(SceAsciiIsIdentStart('1'));
     EXPECT_TRUE(SceAsciiIsIdentChar('1'));
     EXPECT_FALSE(SceAsciiIsIdentChar('$'));
+}
+
+// Every class answers for a plain char as well: a byte above 127 arrives as a
+// negative value and must be no member, never an index out of a table.
+TEST(AsciiTest, ControlOctalAndBlankClasses)
+{
+    for (int c = 0; c < 256; ++c) {
+        EXPECT_EQ(c < 32 || c == 127, SceAsciiIsControl(c) != 0) << c;
+        EXPECT_EQ(c >= '0' && c <= '7', SceAsciiIsOctal(c) != 0) << c;
+        EXPECT_EQ(c == ' ' || c == '\t', SceAsciiIsBlank(c) != 0) << c;
+    }
+    for (int c = -128; c < 0; ++c) {
+        EXPECT_FALSE(SceAsciiIsControl(c) || SceAsciiIsSpace(c) || SceAsciiIsAlnum(c) || SceAsciiIsOctal(c)) << c;
+        EXPECT_EQ(c, SceAsciiLower(c));
+    }
+}
+
+TEST(AsciiTest, TrimNarrowsToTheTextBetweenWhiteSpace)
+{
+    struct {
+        const char* text;
+        const char* trimmed;
+    } cases[] = {
+        {"  a b \t\r\n", "a b"}, {"\v\fx", "x"}, {"   ", ""}, {"", ""},
+        {"\xA0"
+         "a\xA0",
+            "\xA0"
+            "a\xA0"},  // a no-break byte is text, not a blank
+    };
+    for (const auto& c : cases) {
+        const char* begin = c.text;
+        const char* end = c.text + std::strlen(c.text);
+        SceAsciiTrim(begin, end);
+        EXPECT_EQ(std::string(begin, end), c.trimmed) << c.text;
+        EXPECT_LE(begin, end);
+    }
 }
 
 TEST(AsciiTest, NameOrderFoldsThenPutsUpperCaseFirst)

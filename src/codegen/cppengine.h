@@ -1,0 +1,245 @@
+// The C++ generator: writes a class's header, source and fracture files.
+//
+// `TCppEngine` is the batch engine of the code generator (`TAbsEngine`, run
+// with `TCppOptions`). For each class of the list it loads the class's
+// functions and data lists and writes, as the options ask, the class header,
+// the class source and one fracture file per static or global data item and
+// per defined, out-of-line function. Every file goes through one cycle:
+//
+//   SetGenFileType   name the file (`TCppOptions::GetFileName`) and look at
+//                    what is there (`CheckOutputFile`): a generated file of
+//                    another class asks 1510; with `ModifiedOnly` a file newer
+//                    than the class is left alone; a read-only file asks 1038
+//                    (not when `MarkReadOnly` and the file is this class's own);
+//                    only an unmodified generated file may be replaced without
+//                    asking
+//   OpenOutputFile   open it through `TOutputFile` (atomic replace: the old
+//                    file stays until the new one is complete), asking 1034
+//                    or failing 1022 for any other existing file
+//   GenHeading       the identification line, the legal text, the class
+//                    description and the modification history
+//   body             the layout of the file kind (`GenerateHeader`,
+//                    `GenerateSource`, `GenerateFracture`)
+//   CloseOutputFile  commit the file (its modification time is the stamp of
+//                    its identification line), or abandon it after a failure
+//
+// The identification line (first line of every file) reads
+//     //:Header:42, "geo::TShape", 3b9aca00
+// with the kind, the class id, the qualified name and the time stamp of the
+// file in eight hexadecimal digits; `TFileIdentInfo` reads it back.
+//
+// Output is synchronised and lazy: every line goes through `SyncOut`, which
+// first writes a pending access label (`TProtectionContext`) and the pending
+// #if/#else/#endif lines of the build tags (`TBuildTagGenerator`), so that a
+// section or a tagged item in which nothing is written leaves no trace.
+// Writers of an item bracket its lines with `BeginTag`/`EndTag` of the
+// item's tag field. Section titles are pending too (`Section`): the first
+// item written in a section writes its title (`ForceSection`).
+//
+// Body generation plugs in at the operations of cppbody.cpp: `GenClassDef`
+// (the class declaration) and the item writers that the layouts call in
+// their sections. What they write goes through the same primitives.
+//
+// Failures follow the ESP protocol: the engine's status holds the reason, the
+// file being written is abandoned, files finished before stay. Warnings are
+// asked through the system's message dialog; a declined warning fails the
+// class with its status.
+#pragma once
+
+#include <memory>
+#include <ostream>
+
+#include "codegen/cppoptions.h"
+#include "codegen/includesym.h"
+#include "codegen/protection.h"
+#include "kernel/clock.h"
+#include "kernel/outputfile.h"
+#include "kernel/string.h"
+#include "model/absengine.h"
+
+class TCppEngine : public TAbsEngine {
+public:
+    TCppEngine(TZorvaneDatabase* database, TCppOptions* options, TStatusDialog* statusDialog, short flags);
+    // Abandons a file left open and releases the current class row.
+    ~TCppEngine() override;
+
+    // The clock of the files' time stamps (the C run-time clock by default).
+    void SetClock(TTimeSource source) { clock = std::move(source); }
+
+    int IsHeader() const { return GenFileType == GENFILE_HEADER; }
+    int IsSource() const { return GenFileType != GENFILE_HEADER; }
+    int IsPolymorphic() const { return bPolymorphic; }
+    int IsAbstract() const { return bAbstract; }
+    int HasVirtualDtor() const { return bVirtualDtor; }
+    GENFILETYPE GetGenFileType() const { return GenFileType; }
+    // The path of the file being written, or last written.
+    const char* GetOutputPath() const { return OutputFile.Path(); }
+
+protected:
+    void InitStatusDialog() override;
+    int ProcessClass() override;
+    int Ready() override;
+
+public:
+    // ---- The file cycle
+    // Names the file of `kind` (item: the function's or data item's id) and
+    // checks what is there: 1 to write it; 0 with a failure, or without one
+    // when the file is to be left alone.
+    int SetGenFileType(GENFILETYPE kind, ULONG32 item);
+    int CheckOutputFile();
+    int OpenOutputFile();
+    int CloseOutputFile();
+    int GenHeading();
+    // Writes the pending access label and build-tag lines; the stream every
+    // generator writes to.
+    std::ostream& SyncOut();
+
+    // The comment kinds of the file being written (the layouts set them
+    // from the header, source or fracture set of the options).
+    void SetCommentSwitches(const LONG32* switches);
+
+    // ---- The file layouts
+    int GenerateHeader();
+    int GenerateSource();
+    int GenerateFracture();
+    int GenFractureFile(TMemberDataRecord& item, int global);
+    int GenFractureFile(TMemberRecord& function);
+
+    // ---- Layout primitives
+    // Moves to the column of the indent level.
+    int GenIndent(int level);
+    // An empty line, when blank lines are switched on.
+    int GenBlankLine();
+    // A blank line unless the last line was empty; writes a pending title.
+    int GenCondBlankLine();
+    int GenBeginBlock();
+    int GenEndBlock(int semicolon);
+    // Makes `title` the pending section title (null or empty clears it).
+    int Section(const char* title);
+    // Writes a pending section title.
+    void ForceSection();
+
+    // ---- Comments and markers
+    // "//" (or "/*"), then ":" for a marker or a blank before a text, then
+    // the text; in C style "*/" at `closeColumn` (0: the divider width).
+    // The line stays open.
+    int GenRawComment(const char* text, int marker, int closeColumn);
+    int GenComment(const char* text, int level);
+    // Ends the current line with a line comment at the comment column.
+    int GenLineComment(const char* text);
+    // A marker line (structuring comments only).
+    int GenDirective(const char* word, int level);
+    // A divider marker, written whatever the switches say.
+    int GenDivider();
+    int GenBoxComment(const char* text, int level);
+    int GenSectionComment(const char* title);
+    int GenSectionCommentLine(const char* text, int level);
+    int GenItemComment(const char* key, const char* title, int describe, ULONG32 commentItem, int level);
+    int GenCommentBlock(ULONG32 textItem, int level, int quietWhenEmpty, int unframed);
+    // A text item as code lines ("#" lines stay at column 0).
+    int GenTextBlock(ULONG32 textItem, int level);
+    int GenCustomCode(ULONG32 textItem, int level);
+    int GenDescription();
+    int GenHistory();
+    int GenLegal();
+    // Expands a template of the template generator into the file.
+    int GenTemplate(const char* templateName);
+
+    // ---- Includes and preprocessor lines
+    int GenBeginConditional(CONDSTYLE style, const char* file, int define, int* blankOwed);
+    int GenEndConditional(CONDSTYLE style, const char* file);
+    int GenIfDefined(const char* symbol, int positive);
+    // "#define symbol value" (value null: none), or "#undef symbol".
+    int GenDefine(const char* symbol, const char* value, int define);
+    int GenCondDefine(const char* symbol, const char* value, int define);
+    int GenInclude(const TIncludeFileRecord& row, int first, int asListEntry);
+    int GenIncludeList(ULONG32 firstItem);
+    int GenStdInclude();
+    int GenStdAfx();
+    int GenSpecialSymbols(int define);
+    int GenBeginNamespace();
+    int GenEndNamespace();
+    int GenMemCheck();
+    int GenSourcePreamble();
+    bool HasSourceInclude(const char* name);
+    bool HasExplicitClassInc();
+
+    // ---- Build tags
+    static int IsBuildTag(const char* field);
+    // Opens the conditional of a tag field (its #if line follows with the
+    // next written line); nothing for a field that is not set.
+    int BeginTag(const char* field);
+    int EndTag(const char* field);
+
+    // ---- Class scope
+    // The qualifier of the class's members: "TShape::", "TList<T, U>::";
+    // empty for a function group.
+    String ScopePrefix();
+
+    // ---- Body generation (cppbody.cpp)
+    // The class declaration.
+    int GenClassDef();
+    // One data item: its declaration (`definition` 0) or definition, at
+    // the indent level; `global` for a global data item.
+    int GenDataItem(TMemberDataRecord& item, int global, int definition, int indent);
+    // One function in the declaration pass (`definition` 0) or the
+    // definition pass, at the indent level.
+    int GenFunction(TMemberRecord& function, int definition, int indent);
+    // Every global data item (`GenDataItem(item, 1, definition, 0)`).
+    int GenGlobalData(int definition);
+    // Every static member data item's definition.
+    int GenStaticMemberDataDefs();
+    // Every global function whose static flag equals `statics`.
+    int GenGlobalFunctions(int definition, int statics);
+    // The definitions of the member functions, in the header's pass or the
+    // source's.
+    int GenMemberFunctionDefs(int headerPass);
+    // The blocks of MFC, ClassWizard and OWL classes.
+    int GenMfcImplementations();
+    int GenOwlImplementations();
+    int GenClassWizInsertMarker();
+
+protected:
+    GENFILETYPE GenFileType = GENFILE_HEADER;
+    TIncludeSymbolUtility IncludeSymbols;
+    TProtectionContext Protection;
+    TCppOptions* Options;
+    TOutputFile OutputFile{nullptr};
+    std::unique_ptr<TStreamTabber> Tabber;
+    LONG32 CommentSwitches[CMT_COUNT] = {};
+    String SectionTitle;
+    String ScopeCache;
+    TMemberRecordVector* Members = nullptr;
+    TDataRecordVector* MemberData = nullptr;
+    TDataRecordVector* GlobalData = nullptr;
+    int bPolymorphic = 0;
+    int bAbstract = 0;
+    int bVirtualDtor = 0;
+    int OverwriteOk = 0;
+    int TemplateParmsDescribed = 0;
+
+private:
+    int Switch(COMMENTKIND kind) const { return CommentSwitches[kind] != 0; }
+    // SyncOut, then the line end.
+    void EndLine();
+    // The divider line ("//:" and fill characters to the divider width).
+    void GenDividerLine(int marker);
+    // The line-drawing character of a position.
+    char Drawing(int position) const;
+    int GetIncludeSymbol(CONDSTYLE style, const char* file, String& symbol);
+    // A text item read line by line: `line` is called for each line, also
+    // for a last line without a line end. 0 when the text cannot be loaded
+    // or read, the failure kept.
+    template <class F> int ReadTextItem(ULONG32 textItem, F line);
+    // Shows the engine's failure as a warning; 1 when the user goes on.
+    int Warn(int status, const char* diagnostic, const char* location);
+    void DeleteVectors();
+    int LoadClassItems();
+    // Step 8 of ProcessClass: the header and the check for a virtual destructor.
+    int GenHeaderStep();
+
+    TTimeSource clock = SceCurrentTime;
+    // The file replaced by the open output is read-only and is to be made
+    // writable (or read-only again by `MarkReadOnly`) once it is replaced.
+    int replacesReadOnly = 0;
+};

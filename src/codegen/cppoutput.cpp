@@ -1,0 +1,391 @@
+// The output primitives of the C++ generator: indentation, blank lines,
+// comments in both comment styles, round-trip markers, dividers, box and
+// section comments, comment and code blocks from text items, custom code,
+// the class description, history and legal text, and templates.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "codegen/cppengine.h"
+#include "codegen/newengine.h"
+#include "codegen/newoptions.h"
+#include "kernel/profile.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+
+namespace {
+
+// Lines of text items are read into this many characters.
+constexpr unsigned kTextLineSize = 32761;
+
+// Positions of the line-drawing set.
+enum {
+    kDividerFill = 0,
+    kBoxTopLeft = 1,
+    kBoxTopRight = 2,
+    kBoxBottomLeft = 3,
+    kBoxBottomRight = 4,
+    kBoxHorizontal = 5,
+    kBoxVertical = 6,
+    kSectionTopLeft = 7,
+    kSectionTopRight = 8,
+    kSectionBottomLeft = 9,
+    kSectionBottomRight = 10,
+    kSectionHorizontal = 11,
+    kSectionLeft = 12,
+    kSectionRight = 13
+};
+
+}  // namespace
+
+char TCppEngine::Drawing(int position) const
+{
+    char set[TCppOptions::LineDrawingCharCount];
+    Options->GetLineDrawingChars(set, TCppOptions::LineDrawingCharCount);
+    return set[position];
+}
+
+// ---- Layout primitives
+
+int TCppEngine::GenIndent(int level)
+{
+    SyncOut();
+    Tabber->TabToCol(level * Options->IndentSize, 0);
+    return 1;
+}
+
+int TCppEngine::GenBlankLine()
+{
+    if (Switch(CMT_BLANK_LINES))
+        EndLine();
+    return 1;
+}
+
+int TCppEngine::GenCondBlankLine()
+{
+    ForceSection();
+    if (!Tabber->Blank())
+        GenBlankLine();
+    return 1;
+}
+
+int TCppEngine::GenBeginBlock()
+{
+    SyncOut() << '{';
+    EndLine();
+    return 1;
+}
+
+int TCppEngine::GenEndBlock(int semicolon)
+{
+    SyncOut() << (semicolon ? "};" : "}");
+    EndLine();
+    return 1;
+}
+
+int TCppEngine::Section(const char* title)
+{
+    SectionTitle = title;
+    return 1;
+}
+
+void TCppEngine::ForceSection()
+{
+    if (SectionTitle.IsNull())
+        return;
+    const String title = SectionTitle;
+    SectionTitle = "";
+    GenSectionComment(title);
+}
+
+// ---- Comments and markers
+
+int TCppEngine::GenRawComment(const char* text, int marker, int closeColumn)
+{
+    std::ostream& out = OutputFile.out;
+    out << (Options->CStyleComments ? "/*" : "//");
+    if (marker)
+        out << ':';
+    else if (text != nullptr && *text != '\0')
+        out << ' ';
+    if (text != nullptr)
+        out << text;
+    if (Options->CStyleComments) {
+        Tabber->TabToCol(closeColumn != 0 ? closeColumn : Options->DividerWidth, 1);
+        out << "*/";
+    }
+    return 1;
+}
+
+int TCppEngine::GenComment(const char* text, int level)
+{
+    GenIndent(level);
+    GenRawComment(text, 0, 0);
+    EndLine();
+    return !IsCanceled();
+}
+
+int TCppEngine::GenLineComment(const char* text)
+{
+    if (Switch(CMT_LINE_COMMENTS) && text != nullptr && *text != '\0') {
+        SyncOut();
+        Tabber->TabToCol(Options->LineCommentColumn, 0);
+        GenRawComment(text, 0, Options->LineCommentColumn);
+    }
+    EndLine();
+    return 1;
+}
+
+int TCppEngine::GenDirective(const char* word, int level)
+{
+    ForceSection();
+    if (Switch(CMT_STRUCTURING)) {
+        GenIndent(level);
+        GenRawComment(word, 1, 0);
+        EndLine();
+    }
+    return 1;
+}
+
+void TCppEngine::GenDividerLine(int marker)
+{
+    std::ostream& out = SyncOut();
+    out << (Options->CStyleComments ? "/*" : "//");
+    if (marker)
+        out << ':';
+    Tabber->Fill(Options->DividerWidth, Drawing(kDividerFill));
+    if (Options->CStyleComments)
+        out << "*/";
+    EndLine();
+}
+
+int TCppEngine::GenDivider()
+{
+    ForceSection();
+    GenDividerLine(1);
+    return 1;
+}
+
+int TCppEngine::GenBoxComment(const char* text, int level)
+{
+    if (!Switch(CMT_BOX_SECTIONS))
+        return 1;
+    const int n = text != nullptr ? static_cast<int>(std::strlen(text)) : 0;
+    const std::string line(static_cast<std::size_t>(n + 4), Drawing(kBoxHorizontal));
+    const std::string top = Drawing(kBoxTopLeft) + line + Drawing(kBoxTopRight);
+    const std::string middle =
+        Drawing(kBoxVertical) + std::string("  ") + (text ? text : "") + "  " + Drawing(kBoxVertical);
+    const std::string bottom = Drawing(kBoxBottomLeft) + line + Drawing(kBoxBottomRight);
+    return GenComment(top.c_str(), level) && GenComment(middle.c_str(), level) && GenComment(bottom.c_str(), level);
+}
+
+int TCppEngine::GenSectionComment(const char* title)
+{
+    if (!Switch(CMT_BOX_SECTIONS))
+        return 1;
+    const std::string text(title != nullptr ? title : "");
+    const int t = static_cast<int>(text.size()) + 8;
+    int pad = Options->DividerWidth - t - 4 - (Switch(CMT_STRUCTURING) ? 2 : 0);
+    if (pad < 2)
+        pad = 2;
+    const int left = pad / 2;
+    const int right = pad - left - (Options->CStyleComments ? 1 : 0);
+    const char h = Drawing(kSectionHorizontal);
+    const std::string bar(static_cast<std::size_t>(t), h);
+    const std::string margin(static_cast<std::size_t>(left), ' ');
+    const std::string top = margin + Drawing(kSectionTopLeft) + bar + Drawing(kSectionTopRight);
+    const std::string middle = std::string(static_cast<std::size_t>(left), h) + Drawing(kSectionLeft) + "    " + text +
+                               "    " + Drawing(kSectionRight) + std::string(static_cast<std::size_t>(right), h);
+    const std::string bottom = margin + Drawing(kSectionBottomLeft) + bar + Drawing(kSectionBottomRight);
+    SyncOut();
+    GenCondBlankLine();
+    return GenSectionCommentLine(top.c_str(), 0) && GenSectionCommentLine(middle.c_str(), 0) &&
+           GenSectionCommentLine(bottom.c_str(), 0);
+}
+
+int TCppEngine::GenSectionCommentLine(const char* text, int level)
+{
+    GenIndent(level);
+    if (Switch(CMT_STRUCTURING)) {
+        const std::string line = std::string(">") + (text ? text : "");
+        GenRawComment(line.c_str(), 1, 0);
+    } else {
+        GenRawComment(text, 0, 0);
+    }
+    EndLine();
+    return 1;
+}
+
+int TCppEngine::GenItemComment(const char* key, const char* title, int describe, ULONG32 commentItem, int level)
+{
+    int blankOwed = 1;
+    if (Switch(CMT_STRUCTURING)) {
+        GenCondBlankLine();
+        GenDirective(key, level);
+        blankOwed = 0;
+    }
+    if (Switch(CMT_BOX_SECTIONS)) {
+        if (blankOwed)
+            GenCondBlankLine();
+        blankOwed = 0;
+        if (!GenBoxComment(title, level))
+            return 0;
+    }
+    if (describe) {
+        if (!Switch(CMT_BOX_SECTIONS)) {
+            if (blankOwed)
+                GenCondBlankLine();
+            blankOwed = 0;
+            GenIndent(level);
+            GenDividerLine(0);
+            if (!GenComment(title, level))
+                return 0;
+        }
+        if (commentItem != 0) {
+            if (Switch(CMT_STRUCTURING)) {
+                GenCondBlankLine();
+                GenDirective("Description", level);
+            }
+            return GenCommentBlock(commentItem, level, 1, 0);
+        }
+    }
+    return GenCondBlankLine();
+}
+
+// Reads a text item line by line. A last line without a line end comes with
+// the end-of-text status, and is a line all the same; any other failure of
+// the reading stays and fails the caller.
+template <class F> int TCppEngine::ReadTextItem(ULONG32 textItem, F line)
+{
+    if (!LoadText(textItem) || !TxtOpen(0))
+        return 0;
+    std::vector<char> buffer(kTextLineSize);
+    for (;;) {
+        buffer[0] = '\0';
+        if (!TxtGetLine(buffer.data(), kTextLineSize)) {
+            if (Status() == ESP_END_OF_TEXT) {
+                ClearError();
+                if (buffer[0] != '\0')
+                    line(buffer.data());
+            }
+            break;
+        }
+        if (!line(buffer.data()))
+            break;
+    }
+    if (Error()) {
+        ESP failure;
+        failure.TheFailure(*this);
+        TxtClose();
+        return TheFailure(failure);
+    }
+    TxtClose();
+    return !Error();
+}
+
+int TCppEngine::GenCommentBlock(ULONG32 textItem, int level, int quietWhenEmpty, int unframed)
+{
+    int written = 0;
+    int owed = unframed ? 0 : 1;
+    if (textItem != 0) {
+        auto line = [&](const char* text) {
+            if (*text == '\0') {
+                if (written)
+                    ++owed;
+                return 1;
+            }
+            for (; owed > 0; --owed)
+                GenComment(nullptr, level);
+            written = 1;
+            return GenComment(text, level);
+        };
+        if (!ReadTextItem(textItem, line))
+            return 0;
+    }
+    if (!unframed) {
+        if (written)
+            GenComment(nullptr, level);
+        else if (!quietWhenEmpty)
+            GenCondBlankLine();
+    }
+    return !Error();
+}
+
+int TCppEngine::GenTextBlock(ULONG32 textItem, int level)
+{
+    auto line = [&](const char* text) {
+        if (IsCanceled())
+            return 0;
+        // Preprocessor lines keep column 0.
+        if (*text != '#')
+            GenIndent(level);
+        SyncOut() << text;
+        EndLine();
+        return 1;
+    };
+    return ReadTextItem(textItem, line);
+}
+
+int TCppEngine::GenCustomCode(ULONG32 textItem, int level)
+{
+    if (textItem == 0)
+        return 1;
+    GenCondBlankLine();
+    GenDirective("Custom", level);
+    if (!GenTextBlock(textItem, level))
+        return 0;
+    GenDirective("End Custom", level);
+    return GenBlankLine();
+}
+
+int TCppEngine::GenDescription()
+{
+    const ULONG32 item = ClassRecord().iidDescription;
+    if (!Switch(CMT_CLASS_DESCRIPTION) || item == 0)
+        return 1;
+    GenDirective("Description", 0);
+    return GenCommentBlock(item, 0, 0, 0) && GenDivider();
+}
+
+int TCppEngine::GenHistory()
+{
+    const ULONG32 item = ClassRecord().iidHistory;
+    if (!Switch(CMT_HISTORY) || item == 0)
+        return 1;
+    GenDirective("History", 0);
+    return GenCommentBlock(item, 0, 0, 0) && GenDivider();
+}
+
+int TCppEngine::GenLegal()
+{
+    if (Options->LegalTemplate.IsNull())
+        return 1;
+    SyncOut() << (Options->CStyleComments ? "/*" : "//");
+    EndLine();
+    if (!GenTemplate(Options->LegalTemplate))
+        return 0;
+    SyncOut() << (Options->CStyleComments ? "*/" : "//");
+    EndLine();
+    return GenDivider();
+}
+
+int TCppEngine::GenTemplate(const char* templateName)
+{
+    if (templateName == nullptr || *templateName == '\0')
+        return 1;
+    TSystem& system = System();
+    TProfile* profile = system.GetUserProfile(1);
+    TNewOptions newOptions;
+    if (!newOptions.Load(profile))
+        return profile != nullptr ? TheFailure(*profile) : Fail();
+    TNewEngine generator(&system, &newOptions);
+    if (!generator.AddFileVariables(OutputFile.Path()))
+        return TheFailure(generator);
+    generator.AddTimeVariables(OutputFile.TimeStamp());
+    if (!generator.Generate(templateName, SyncOut()))
+        return TheFailure(generator);
+    // The template ends its last line.
+    SyncOut();
+    Tabber->Pos(0);
+    return !Error();
+}

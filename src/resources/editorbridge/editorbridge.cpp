@@ -1,0 +1,76 @@
+#include "resources/editorbridge/editorbridge.h"
+
+#include <cstring>
+
+#include "kernel/subsystem.h"
+#include "platform/export.h"
+
+namespace {
+
+TEdHost host;
+bool hasHost = false;
+
+void Copy(char* field, std::size_t size, const char* text)
+{
+    std::strncpy(field, text, size - 1);
+    field[size - 1] = '\0';
+}
+
+int EditFiles(TZorvaneContext* context, const char* const* paths, int count)
+{
+    if (!hasHost || paths == nullptr || count < 1)
+        return 0;
+    return host.editFiles(host.data, context, paths, count) != 0;
+}
+
+}  // namespace
+
+ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
+{
+    Copy(info->name, sizeof info->name, SUBSYSTEM_NAME_EDITOR);
+    Copy(info->description, sizeof info->description, "Zorvane editor bridge");
+    Copy(info->notice, sizeof info->notice, "Part of the Zorvane suite");
+    Copy(info->version, sizeof info->version, "1.0");
+    return SUBSYSTEMINFO_ID;
+}
+
+ZRVN_EXPORT int EdSetHost(const TEdHost* newHost)
+{
+    if (newHost == nullptr) {
+        hasHost = false;
+        return 1;
+    }
+    if (newHost->size != sizeof(TEdHost) || newHost->editFiles == nullptr || newHost->maxMultiFiles < 1)
+        return 0;
+    host = *newHost;
+    hasHost = true;
+    return 1;
+}
+
+ZRVN_EXPORT int EdGetInfo(_EDINFO* info)
+{
+    if (info == nullptr || info->size != sizeof(_EDINFO))
+        return 0;
+    info->maxMultiFiles = hasHost ? host.maxMultiFiles : EDBRIDGE_DEFAULT_MAX_MULTI_FILES;
+    return 1;
+}
+
+ZRVN_EXPORT int EdEditFile(TZorvaneContext* context, const char* path, int)
+{
+    if (path == nullptr || *path == '\0')
+        return 0;
+    return EditFiles(context, &path, 1);
+}
+
+ZRVN_EXPORT int EdEditMultiFile(TZorvaneContext* context, const char** paths)
+{
+    if (paths == nullptr)
+        return 0;
+    int count = 0;
+    while (paths[count] != nullptr)
+        ++count;
+    // More files than the host takes at once are not opened half-way.
+    if (hasHost && count > host.maxMultiFiles)
+        return 0;
+    return EditFiles(context, paths, count);
+}

@@ -1,0 +1,58 @@
+#include "platform/fileio.h"
+
+#include <cerrno>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support/scratch.h"
+
+namespace {
+
+// A pipe takes at most its capacity per write, so a block much larger than
+// that arrives only through repeated short writes.
+TEST(FileIoTest, LargeBlockThroughAPipeArrivesWhole)
+{
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string block(1 << 20, 'q');
+    std::string received;
+    std::thread reader([&] {
+        char chunk[4096];
+        ssize_t got;
+        while ((got = ::read(ends[0], chunk, sizeof chunk)) > 0)
+            received.append(chunk, static_cast<std::size_t>(got));
+    });
+    EXPECT_TRUE(SceWriteAll(ends[1], block.data(), block.size()));
+    ::close(ends[1]);
+    reader.join();
+    ::close(ends[0]);
+    EXPECT_EQ(received.size(), block.size());
+    EXPECT_EQ(received, block);
+}
+
+TEST(FileIoTest, WriteAtLeavesThePositionAndFailuresTellWhy)
+{
+    TScratchDir dir("zrvn-fileio");
+    ASSERT_FALSE(dir.Path().empty());
+    int fd = ::open(dir.At("f").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(SceWriteAll(fd, "abcdef", 6));
+    ASSERT_TRUE(SceWriteAllAt(fd, "XY", 2, 2));
+    EXPECT_EQ(::lseek(fd, 0, SEEK_CUR), 6);
+    char back[7] = {};
+    EXPECT_EQ(::pread(fd, back, 6, 0), 6);
+    EXPECT_STREQ(back, "abXYef");
+    ::close(fd);
+
+    errno = 0;
+    EXPECT_FALSE(SceWriteAll(-1, "x", 1));
+    EXPECT_EQ(errno, EBADF);
+    EXPECT_TRUE(SceWriteAll(-1, "x", 0));  // nothing to write
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#include "support/cpp_harness.h"
+
+#include "kernel/pathname.h"
+#include "support/generator_fixture.h"
+#include "support/shape_class.h"
+
+TCppHarness::TCppHarness(TGeneratorFixture& fixture, TCppOptions& options)
+    : gen(fixture), options(options), engine(std::make_unique<TCppEngine>(&fixture.Db(), &options, nullptr, 0))
+{
+    engine->SetClock([] { return LONG32(1000000000); });
+}
+
+TCppHarness::~TCppHarness() = default;
+
+bool TCppHarness::Open(const LONG32* switches, GENFILETYPE kind)
+{
+    static const LONG32 kAllOn[CMT_COUNT] = {1, 1, 1, 1, 1, 1, 1, 1};
+    engine->SetCommentSwitches(switches != nullptr ? switches : kAllOn);
+    // The file of an earlier writer has no identification line: it would
+    // count as changed by hand.
+    if (!engine->LoadClass(shape::kClassId, 0))
+        return false;
+    TPathname file;
+    if (!options.GetFileName(file, engine->ClassRecord(), kind, 0))
+        return false;
+    file.Delete();
+    path = gen.At(file.Path());
+    return engine->SetGenFileType(kind, 0) && engine->OpenOutputFile();
+}
+
+std::string TCppHarness::Why() const
+{
+    return "status " + std::to_string(engine->Status());
+}
+
+std::string TCppHarness::Close()
+{
+    if (!engine->CloseOutputFile())
+        return "";
+    return gen.ReadFile(path);
+}

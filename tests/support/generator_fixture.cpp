@@ -1,0 +1,96 @@
+#include "support/generator_fixture.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "kernel/dbalias.h"
+#include "kernel/profile.h"
+#include "kernel/system.h"
+#include "model/classrecord.h"
+#include "support/repository_rows.h"
+
+TGeneratorFixture::TGeneratorFixture(const char* prefix) : sys(prefix)
+{
+    if (!sys.Ready())
+        return;
+    ::mkdir(Work().c_str(), 0700);
+    cwd = std::make_unique<TCwdOverride>(Work());
+    db = std::make_unique<TMemoryDatabase>(&sys.System());
+    TZorvaneDatabaseTable::SetLockWaitSleep([](int) {});
+    ready = cwd->Changed() && db->AttachToName(sys.At("repo").c_str()) && db->Create() && db->Open(0, 0, nullptr);
+}
+
+TGeneratorFixture::~TGeneratorFixture()
+{
+    TZorvaneDatabaseTable::SetLockWaitSleep(nullptr);
+    if (db != nullptr)
+        db->Delete();
+    db.reset();
+    cwd.reset();
+}
+
+std::string TGeneratorFixture::Why() const
+{
+    if (!sys.Ready())
+        return sys.Why();
+    if (db == nullptr || cwd == nullptr || !cwd->Changed())
+        return "no working folder";
+    return "repository: status " + std::to_string(db->Status());
+}
+
+TClassRecord TGeneratorFixture::AddClass(ULONG32 cid, const char* name, const char* header, const char* source)
+{
+    TClassRecord cls;
+    if (!AddClassRow(*db, cid, name))
+        return cls;
+    cls = *db->GetClassRecord();
+    cls.HeaderFile(header);
+    cls.PrimaryFile(source);
+    cls.tsCreateTime = cls.tsModifyTime = kClassTime;
+    if (!UpdateClass(cls))
+        cls.cid = 0;
+    return cls;
+}
+
+bool TGeneratorFixture::UpdateClass(const TClassRecord& cls)
+{
+    TZorvaneDatabaseTable& table = *db->GetClassTable();
+    if (!table.Seek(cls.cid, 0))
+        return false;
+    *db->GetClassRecord() = cls;
+    return table.UpdateRecord() != 0;
+}
+
+bool TGeneratorFixture::MakeActiveAlias()
+{
+    TDbAlias alias;
+    alias.strName = "work";
+    alias.strDatabaseDir = sys.At("db").c_str();
+    alias.strVcsDir = "shared";
+    TProfile* user = sys.System().GetUserProfile(0);
+    return alias.Save(user) && user->WriteString(TSystem::ItemActiveAlias, "work");
+}
+
+void TGeneratorFixture::WriteFile(const std::string& relative, const std::string& text) const
+{
+    const std::filesystem::path path(At(relative));
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string TGeneratorFixture::ReadFile(const std::string& relative) const
+{
+    std::ifstream in(relative.size() > 0 && relative[0] == '/' ? relative : At(relative), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool TGeneratorFixture::SetUserSetting(const char* section, const char* key, const char* value)
+{
+    return sys.System().GetUserProfile(0)->WriteString(section, key, value) != 0;
+}
