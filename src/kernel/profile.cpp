@@ -166,7 +166,7 @@ int TProfileMapSubSystem::MapEnum(int list, const char* text, int* values, int& 
             // The DX tokens read 32-bit ids; the numbers of a set stay
             // within the 16 bits they always had.
             if (token.Number() > USHRT_MAX) {
-                Fail(kInvalidKeyword);
+                Fail(ESP_INVALID_PROFILE_VALUE);
                 DiagMsg(text ? text : "");
                 return 0;
             }
