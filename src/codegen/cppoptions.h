@@ -38,14 +38,6 @@
 class TPathname;
 struct TClassRecord;
 
-// The kinds of generated file.
-enum GENFILETYPE : LONG32 {
-    GENFILE_HEADER = 0,       // the class header file
-    GENFILE_SOURCE = 1,       // the class source file
-    GENFILE_FNFRACTURE = 2,   // the fracture file of a member function
-    GENFILE_DATAFRACTURE = 3  // the fracture file of a data item
-};
-
 // The comment kinds of the three comment-kind sets, by index.
 enum COMMENTKIND : int {
     CMT_CLASS_DESCRIPTION = 0,

@@ -21,34 +21,13 @@
 #include "kernel/system.h"
 #include "kernel/vectors.h"
 
-extern char** environ;
-
 namespace {
 
 // Backslashes are ordinary characters in command lines (no escapes).
 constexpr int kArgvNoEscape = 16;
-constexpr std::size_t kMaxPath = 4095;
 
 std::atomic<int> ctrlMode{Prompt};
 std::atomic<int> shiftMode{Prompt};
-
-// A program file: an existing regular file that may be executed. Directories
-// and data files of the same name along the search are passed over.
-bool IsProgramFile(const std::string& path)
-{
-    struct stat st;
-    return path.size() <= kMaxPath && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-           ::access(path.c_str(), X_OK) == 0;
-}
-
-std::string CurrentDir()
-{
-    std::string dir(kMaxPath + 1, '\0');
-    if (!::getcwd(dir.data(), dir.size()))
-        return std::string();
-    dir.resize(std::strlen(dir.c_str()));
-    return dir;
-}
 
 // The system directory, where the suite's own programs sit beside the kernel
 // library.
@@ -58,64 +37,29 @@ std::string SystemDir()
     return SceGetSystemDir(dir) ? std::string(dir.Path()) : std::string();
 }
 
-// `name` in `dir` (empty: the current directory) when it is a program file.
-bool FindIn(const std::string& dir, const std::string& name, std::string& hit)
-{
-    std::string folder = dir.empty() ? CurrentDir() : dir;
-    if (folder.empty())
-        return false;
-    std::string candidate = folder;
-    if (candidate.back() != '/')
-        candidate += '/';
-    candidate += name;
-    if (!IsProgramFile(candidate))
-        return false;
-    hit = candidate;
-    return true;
-}
-
-// The directories of PATH in order; an empty element is the current directory.
-bool FindOnPath(const std::string& name, std::string& hit)
-{
-    const char* path = std::getenv("PATH");
-    if (!path || !*path)
-        return false;
-    std::string list = path;
-    std::string::size_type start = 0;
-    for (;;) {
-        std::string::size_type end = list.find(':', start);
-        std::string dir = list.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (FindIn(dir, name, hit))
-            return true;
-        if (end == std::string::npos)
-            return false;
-        start = end + 1;
-    }
-}
-
 // Looks for one spelling of a program name. A name with a `/` is a path and is
 // not searched; a bare name is looked for in the system directory, then on PATH.
 bool FindProgram(const std::string& name, std::string& hit)
 {
-    if (name.empty() || name.size() > kMaxPath)
+    if (name.empty() || name.size() > platform::kMaxProgramPath)
         return false;
     if (name.find('/') != std::string::npos) {
         std::string path = name;
         if (path[0] != '/') {
-            std::string cwd = CurrentDir();
+            std::string cwd = platform::CurrentDir();
             if (cwd.empty())
                 return false;
             path = cwd + "/" + path;
         }
-        if (!IsProgramFile(path))
+        if (!platform::IsProgramFile(path))
             return false;
         hit = path;
         return true;
     }
     std::string systemDir = SystemDir();
-    if (!systemDir.empty() && FindIn(systemDir, name, hit))
+    if (!systemDir.empty() && platform::FindProgramIn(systemDir, name, hit))
         return true;
-    return FindOnPath(name, hit);
+    return platform::FindProgramOnPath(name, hit);
 }
 
 bool EndsWithExe(const std::string& name)
@@ -273,44 +217,12 @@ int TChildProc::ExecWait(HWND owner)
 int SceSpawnProcess(
     const char* path, const char* const* argv, const char* const* envp, const TSpawnStdio& stdio, pid_t& pid)
 {
-    // Descriptors other than the standard three are not inherited, and the
-    // signal mask and dispositions start at their defaults.
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_init(&actions);
-    const int wanted[] = {stdio.input, stdio.output, stdio.error};
-    for (int fd = 0; fd < 3; ++fd)
-        if (wanted[fd] >= 0 && wanted[fd] != fd)
-            posix_spawn_file_actions_adddup2(&actions, wanted[fd], fd);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    posix_spawnattr_init(&attributes);
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &all);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    // posix_spawn promises not to change the vectors; its prototype only
-    // predates const.
-    int rc = ::posix_spawn(&pid, path, &actions, &attributes, const_cast<char* const*>(argv),
-        const_cast<char* const*>(envp ? envp : environ));
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc;
+    return platform::SpawnProcess(path, argv, envp, stdio, pid);
 }
 
 int SceWaitProcess(pid_t pid)
 {
-    int status = 0;
-    pid_t rc;
-    while ((rc = ::waitpid(pid, &status, 0)) < 0 && errno == EINTR) {}
-    if (rc != pid)
-        return -1;
-    if (WIFEXITED(status))
-        return WEXITSTATUS(status);
-    if (WIFSIGNALED(status))
-        return 128 + WTERMSIG(status);
-    return -1;
+    return platform::WaitProcess(pid);
 }
 
 void TChildProc::EnableChildren(HWND owner, int enable)

@@ -25,6 +25,7 @@
 #include "kernel/nyp.h"
 #include "kernel/string.h"
 #include "kernel/types.h"
+#include "platform/spawn.h"
 #include "platform/window.h"
 
 class TChildProc : public virtual ESP {
@@ -90,15 +91,11 @@ private:
 
 // The standard descriptors that a spawned program gets: -1 inherits the
 // caller's own.
-struct TSpawnStdio {
-    int input = -1;
-    int output = -1;
-    int error = -1;
-};
+using TSpawnStdio = platform::TSpawnStdio;
 
-// The one spawner of the suite, for callers that hold an argument vector
-// rather than a command line (TChildProc's command lines come through it
-// too). Starts the program file `path` (not searched: see
+// The one spawner of the suite (platform/spawn.h), for callers that hold an
+// argument vector rather than a command line (TChildProc's command lines come
+// through it too). Starts the program file `path` (not searched: see
 // `TChildProc::ZrvnFindFile`) with `argv` (ending with a null pointer; argv[0]
 // is the name the program sees) and the environment `envp` (null: this
 // process's own), its standard descriptors as `stdio` says. It inherits no

@@ -122,11 +122,11 @@ public:
     // Makes the directory part current; this object's status is not touched.
     int ChangeFileDir();
 
-    // Finds the file along a directory list: elements are separated by `;` or
-    // `:`, an empty element is the current directory, and a list that begins
-    // with `?` is taken from the environment variable named by the rest. The
-    // name is read normalised; an absolute one is only tested for existence.
-    // Status ESP_FILE_NOT_FOUND / ESP_FILENAME_REQUIRED.
+    // Finds the file along a directory list: elements are separated by `;`
+    // or `:`, an empty element is the current directory, and a list that
+    // begins with `?` is taken from the environment variable named by the rest.
+    // The name is read normalised; an absolute one is only tested for
+    // existence. Status ESP_FILE_NOT_FOUND / ESP_FILENAME_REQUIRED.
     int Search(const char* dirList, int noDriveIsRelative);
     // Searches each list of a null-terminated array until one succeeds.
     int Search(const char* const* dirLists, int noDriveIsRelative);

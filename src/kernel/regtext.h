@@ -81,11 +81,11 @@ public:
     // Reading: one text at a time, from TxtOpen to TxtClose.
     int TxtOpen(TRegisteredText text);
     // The next line without its leading blank and line feed. 1 for a whole
-    // line (one of exactly size - 1 characters included); status
-    // ESP_OVERFLOW when the buffer filled up first (the next call goes on with
-    // the same line); status ESP_END_OF_FILE after the last line. A buffer of
-    // one byte reads empty lines and the end of a line; with a character next
-    // it can take nothing and is refused with ESP_PRECONDITION_FAILURE, the
+    // line (one of exactly size - 1 characters included); status ESP_OVERFLOW
+    // when the buffer filled up first (the next call goes on with the same
+    // line); status ESP_END_OF_FILE after the last line. A buffer of one byte
+    // reads empty lines and the end of a line; with a character next it can
+    // take nothing and is refused with status ESP_PRECONDITION_FAILURE, the
     // position unchanged.
     int TxtGetLine(char* buffer, unsigned size);
     int TxtLoadNextChunk();

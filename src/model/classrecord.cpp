@@ -309,16 +309,22 @@ int TClassRecord::GetDxFilename(TSystem* system, TPathname* out) const
     if (!system->GetActiveDatabase(alias))
         return 0;
 
+    TPathname path(alias.GetVcsDir());
+    if (!path.AddFile(name) || !path.Ext(GetDxExtension(system)))
+        return system->TheFailure(path);
+    *out = path;
+    return 1;
+}
+
+String TClassRecord::GetDxExtension(TSystem* system)
+{
+    if (system == nullptr)
+        return String(kDxExtension);
     // Loading the user-interface library must not leave a failure in the
     // system when it only costs the extension its resource text.
     int hadFailure = system->Error();
     TResString ext(kIdsDxExtension, system);
     if (!hadFailure && system->Error())
         system->ClearError();
-
-    TPathname path(alias.GetVcsDir());
-    if (!path.AddFile(name) || !path.Ext(ext.IsNull() ? kDxExtension : static_cast<const char*>(ext)))
-        return system->TheFailure(path);
-    *out = path;
-    return 1;
+    return ext.IsNull() ? String(kDxExtension) : String(ext);
 }

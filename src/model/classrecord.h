@@ -149,6 +149,9 @@ struct TClassRecord {
     // shared work folder of the active alias. 0, with the system's status
     // (1039) and `out` unchanged, when no alias is active.
     int GetDxFilename(TSystem* system, TPathname* out) const;
+    // The extension of DX files: user-interface string 352, ".dx" when the
+    // user-interface library does not give it. Records nothing.
+    static String GetDxExtension(TSystem* system);
 
     ULONG32 cid;
     TBuildTag szBuildTag;

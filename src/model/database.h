@@ -32,6 +32,15 @@
 //   - `TxtGetLine` delivers the last line of a text that has no line end in
 //     the buffer together with the end-of-text failure (0, status 2304):
 //     callers read until 0 and then use a non-empty buffer as the last line.
+//   - Transactions (`BeginTrans` .. `CommitTrans` or `Rollback`, nesting):
+//     a rollback puts back every row and text of the four tables as they were
+//     at the matching `BeginTrans`, a commit of the outermost makes the
+//     writes lasting; a commit or rollback without an open transaction
+//     fails; the last `Close` rolls back a transaction left open. Row locks
+//     are no part of them: a lock held before a rollback is held after it.
+//     Other users' writes never land inside another's transaction (they
+//     wait or fail). Callers never hold one while the user is asked
+//     anything, since it keeps every other writer out.
 //
 // Statuses: 2300 no such row, 2301 end of table, 2302 duplicate key, 2303
 // locking violation, 2304 end of text, 2305 no text open, 2306 bad chunk
@@ -217,6 +226,16 @@ public:
     // Opens the current Text row for reading in chunks of `chunkSize` (0:
     // 8192; clamped to 1024 .. 65535); an open text is closed first.
     virtual int TxtOpen(LONG32 chunkSize) = 0;
+
+    // Transactions: a class is stored in one, begun before its first write
+    // and committed after its last, and rolled back on a failure or a
+    // cancel, so that no class is ever stored half-written (nor left so by a
+    // process that dies in the middle). They nest; a rollback undoes the
+    // innermost. Row locks are no part of them. A repository without
+    // transactions keeps the defaults, which answer 1.
+    virtual int BeginTrans() { return 1; }
+    virtual int CommitTrans() { return 1; }
+    virtual int Rollback() { return 1; }
 
     // Appends a stream in pieces of at most 8191 characters until it ends or
     // gives nothing; 0 at the first failed append.

@@ -10,6 +10,8 @@
 // the OWL argument count).
 #pragma once
 
+#include "kernel/types.h"
+
 // The lock state of a class, as the class record's accessors give it.
 enum LOCKSTATE : int { LOCK_NONE = 0, LOCK_LOCKED = 1, LOCK_EXCLUSIVE = 2, LOCK_HOLD = 3 };
 
@@ -67,3 +69,11 @@ enum INCDELIMSTYLE : int { DELIMSTYLE_LOCAL = 0, DELIMSTYLE_SYSTEM = 1, DELIMSTY
 
 // The delimiter wanted around an include file's name.
 enum INCDELIM : int { INCDELIM_QUOTES = 0, INCDELIM_ANGLE = 1 };
+
+// The kinds of a class's generated files (model/genfiles.h names them).
+enum GENFILETYPE : LONG32 {
+    GENFILE_HEADER = 0,       // the class header file
+    GENFILE_SOURCE = 1,       // the class source file
+    GENFILE_FNFRACTURE = 2,   // the fracture file of a member function
+    GENFILE_DATAFRACTURE = 3  // the fracture file of a data item
+};

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "kernel/dbalias.h"
 #include "kernel/status.h"
@@ -25,6 +26,14 @@ template <class R> struct TMemoryRow {
 
 template <class R> using TMemoryRows = std::map<TMemoryKey, TMemoryRow<R>>;
 
+// The rows of the four tables as a transaction found them.
+struct TMemorySnapshot {
+    TMemoryRows<TClassRecord> classes;
+    TMemoryRows<TDataRecord> data;
+    TMemoryRows<TMemberRecord> members;
+    TMemoryRows<TTextRecord> texts;
+};
+
 struct TMemoryStore {
     TMemoryRows<TClassRecord> classes;
     TMemoryRows<TDataRecord> data;
@@ -32,6 +41,19 @@ struct TMemoryStore {
     TMemoryRows<TTextRecord> texts;
     // (table, row) -> the table object that holds the row's lock.
     std::map<std::pair<int, TMemoryKey>, const void*> locks;
+    // The handle whose transaction is open; no other handle writes meanwhile.
+    const TMemoryDatabase* writer = nullptr;
+    // One snapshot per open transaction of the writer, the innermost last.
+    std::vector<TMemorySnapshot> transactions;
+
+    TMemorySnapshot Snapshot() const { return {classes, data, members, texts}; }
+    void Restore(TMemorySnapshot& snapshot)
+    {
+        classes = std::move(snapshot.classes);
+        data = std::move(snapshot.data);
+        members = std::move(snapshot.members);
+        texts = std::move(snapshot.texts);
+    }
 
     template <class R> TMemoryRows<R>& Rows()
     {
@@ -124,6 +146,15 @@ protected:
     TMemoryStore* Store() const { return static_cast<TMemoryDatabase*>(GetDatabase())->Store(); }
     // Fails when the repository is not open.
     int NotOpen() { return Fail(ESP_DATABASE_ERROR, "repository not open", tableName); }
+    // 1 when this handle may write; another handle's open transaction keeps
+    // it out, as a file-based repository's write lock does.
+    int MayWrite()
+    {
+        const TMemoryDatabase* writer = Store()->writer;
+        if (writer != nullptr && writer != GetDatabase())
+            return Fail(ESP_DATABASE_ERROR, "another user is storing a class", tableName);
+        return 1;
+    }
     TMemoryRows<R>* Rows() const { return Store() ? &Store()->template Rows<R>() : nullptr; }
     int Empty() const { return Rows() == nullptr || Rows()->empty(); }
     // The current row, or null.
@@ -280,6 +311,8 @@ template <class R> int TMemoryTable<R>::AddRecord()
 {
     if (Rows() == nullptr)
         return NotOpen();
+    if (!MayWrite())
+        return 0;
     TMemoryKey key = KeyOf(record);
     if (Rows()->count(key))
         return Fail(ESP_KEY_VIOLATION, nullptr, tableName);
@@ -293,6 +326,8 @@ template <class R> int TMemoryTable<R>::DeleteRecord()
 {
     if (Rows() == nullptr)
         return NotOpen();
+    if (!MayWrite())
+        return 0;
     if (Current() == nullptr)
         return Fail(ESP_END_OF_TABLE);
     const void* holder = LockHolder(current);
@@ -312,6 +347,8 @@ template <class R> int TMemoryTable<R>::UpdateRecord()
 {
     if (Rows() == nullptr)
         return NotOpen();
+    if (!MayWrite())
+        return 0;
     TMemoryKey key = KeyOf(record);
     if (!(locked && lockedKey == key && pos == OnRow && current == key)) {
         ReleaseLock();
@@ -461,6 +498,10 @@ int TMemoryTextTable::TxtAppendChunk(const char* piece)
 {
     if (open)
         return Fail(ESP_TEXT_STILL_OPEN);
+    if (Rows() == nullptr)
+        return NotOpen();
+    if (!MayWrite())
+        return 0;
     if (!locked && !LockRecord())
         return 0;
     if (!appending) {
@@ -540,6 +581,9 @@ int TMemoryDatabase::Close()
         return 1;
     if (--openCount > 0)
         return 1;
+    while (store->writer == this && !store->transactions.empty())
+        Rollback();
+    ClearError();
     ReleaseTables();
     store.reset();
     return 1;
@@ -588,6 +632,11 @@ int TMemoryDatabase::Copy(TDbAlias& alias)
         return Fail(ESP_FILE_NOT_FOUND, name.c_str());
     auto copy = std::make_shared<TMemoryStore>(*it->second);
     copy->locks.clear();
+    // Only what is committed is copied.
+    if (!copy->transactions.empty())
+        copy->Restore(copy->transactions.front());
+    copy->transactions.clear();
+    copy->writer = nullptr;
     Registry()[static_cast<const char*>(target)] = copy;
     return 1;
 }
@@ -670,4 +719,36 @@ int TMemoryDatabase::TxtLoadChunk(LONG32 index)
 int TMemoryDatabase::TxtOpen(LONG32 chunkSize)
 {
     return textTable->TxtOpen(chunkSize) ? 1 : TheFailure(*textTable);
+}
+
+int TMemoryDatabase::BeginTrans()
+{
+    if (store == nullptr)
+        return Fail(ESP_DATABASE_ERROR, "repository not open");
+    if (store->writer != nullptr && store->writer != this)
+        return Fail(ESP_DATABASE_ERROR, "another user is storing a class");
+    store->transactions.push_back(store->Snapshot());
+    store->writer = this;
+    return 1;
+}
+
+int TMemoryDatabase::CommitTrans()
+{
+    if (store == nullptr || store->writer != this)
+        return Fail(ESP_DATABASE_ERROR, "no transaction");
+    store->transactions.pop_back();
+    if (store->transactions.empty())
+        store->writer = nullptr;
+    return 1;
+}
+
+int TMemoryDatabase::Rollback()
+{
+    if (store == nullptr || store->writer != this)
+        return Fail(ESP_DATABASE_ERROR, "no transaction");
+    store->Restore(store->transactions.back());
+    store->transactions.pop_back();
+    if (store->transactions.empty())
+        store->writer = nullptr;
+    return 1;
 }

@@ -60,6 +60,11 @@ public:
     int TxtGetLine(char* buffer, unsigned size) override;
     int TxtLoadChunk(LONG32 index) override;
     int TxtOpen(LONG32 chunkSize) override;
+    // Transactions by snapshot of the four tables; while one is open, other
+    // handles' writes fail (1033).
+    int BeginTrans() override;
+    int CommitTrans() override;
+    int Rollback() override;
 
     // The store of the open repository; null while closed.
     TMemoryStore* Store() const { return store.get(); }

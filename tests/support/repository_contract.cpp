@@ -64,6 +64,10 @@ int ZrvnRepositoryContractLinked()
     return 1;
 }
 
+// Suites of other units run over the same factories (the update engine's),
+// so a program may link the contract without running it.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RepositoryContract);
+
 // ---------------------------------------------------------------------------
 // The fixture
 
@@ -761,4 +765,138 @@ TEST_P(RepositoryContract, UsersSeeEachOthersWrites)
     EXPECT_EQ(ReadTextRow(*other, 8, 1), "written by one\n");
     // Each handle has its own record buffers.
     EXPECT_NE(other->GetClassRecord(), db->GetClassRecord());
+}
+
+// ---------------------------------------------------------------------------
+// Transactions
+
+namespace {
+
+// Rows of every kind, written through the repository's own operations.
+void WriteEveryKind(TZorvaneDatabase& db, ULONG32 cid, const char* tag)
+{
+    ASSERT_EQ(AddClassRow(db, cid, tag), 1);
+    ASSERT_EQ(AddDataRow(db, cid, 1, tag), 1);
+    ASSERT_EQ(AddMemberRow(db, cid, 1, tag), 1);
+    ASSERT_EQ(AddTextRow(db, cid, 1, std::string(tag) + " text\n"), 1);
+}
+
+// Changes rows of every kind that exist already: an update, a delete and a
+// text written anew.
+void ChangeEveryKind(TZorvaneDatabase& db, ULONG32 cid)
+{
+    TZorvaneDatabaseTable& classes = *db.GetClassTable();
+    ASSERT_EQ(classes.Seek(cid, 0), 1);
+    ASSERT_EQ(classes.GetRecord(), 1);
+    db.GetClassRecord()->Modifier("changed");
+    ASSERT_EQ(classes.UpdateRecord(), 1);
+    ASSERT_EQ(db.GetDataTable()->Seek(cid, 1), 1);
+    ASSERT_EQ(db.GetDataTable()->DeleteRecord(), 1);
+    TZorvaneDatabaseTable& texts = *db.GetTextTable();
+    ASSERT_EQ(texts.Seek(cid, 1), 1);
+    ASSERT_EQ(texts.GetRecord(), 1);
+    ASSERT_EQ(db.TxtAppendChunk("replaced\n"), 1);
+    ASSERT_EQ(texts.UpdateRecord(), 1);
+}
+
+}  // namespace
+
+TEST_P(RepositoryContract, RollbackPutsBackEveryTableAndCommitKeeps)
+{
+    WriteEveryKind(*db, 1, "before");
+    const std::string before = DumpRows(*db);
+
+    ASSERT_EQ(db->BeginTrans(), 1) << db->Status();
+    ChangeEveryKind(*db, 1);
+    WriteEveryKind(*db, 2, "inside");
+    ASSERT_NE(DumpRows(*db), before);
+    ASSERT_EQ(db->Rollback(), 1) << db->Status();
+    EXPECT_EQ(DumpRows(*db), before);
+
+    ASSERT_EQ(db->BeginTrans(), 1);
+    ChangeEveryKind(*db, 1);
+    WriteEveryKind(*db, 2, "kept");
+    const std::string after = DumpRows(*db);
+    ASSERT_EQ(db->CommitTrans(), 1) << db->Status();
+    EXPECT_EQ(DumpRows(*db), after);
+
+    // Committed is lasting: another user sees it, and a rollback without a
+    // transaction neither fails silently nor undoes anything.
+    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(DumpRows(*other), after);
+    EXPECT_EQ(ReadTextRow(*other, 1, 1), "replaced\n");
+    EXPECT_EQ(db->Rollback(), 0);
+    EXPECT_TRUE(db->Error());
+    db->ClearError();
+    EXPECT_EQ(db->CommitTrans(), 0);
+    EXPECT_TRUE(db->Error());
+    db->ClearError();
+    EXPECT_EQ(DumpRows(*db), after);
+}
+
+TEST_P(RepositoryContract, TransactionsNest)
+{
+    ASSERT_EQ(db->BeginTrans(), 1);
+    ASSERT_EQ(AddClassRow(*db, 1, "Outer"), 1);
+    ASSERT_EQ(db->BeginTrans(), 1);
+    ASSERT_EQ(AddClassRow(*db, 2, "Inner"), 1);
+    ASSERT_EQ(db->Rollback(), 1);  // the inner only
+    EXPECT_EQ(db->GetClassTable()->Seek(2, 0), 0);
+    db->GetClassTable()->ClearError();
+    ASSERT_EQ(db->GetClassTable()->Seek(1, 0), 1);
+    ASSERT_EQ(db->BeginTrans(), 1);
+    ASSERT_EQ(AddClassRow(*db, 3, "Inner kept"), 1);
+    ASSERT_EQ(db->CommitTrans(), 1);
+    ASSERT_EQ(db->CommitTrans(), 1);
+    EXPECT_EQ(db->CommitTrans(), 0);  // none left
+    db->ClearError();
+    EXPECT_EQ(db->GetClassTable()->Seek(1, 0), 1);
+    EXPECT_EQ(db->GetClassTable()->Seek(3, 0), 1);
+}
+
+TEST_P(RepositoryContract, RowLocksOutliveARollback)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "Held"), 1);
+    TZorvaneDatabaseTable& classes = *db->GetClassTable();
+    ASSERT_EQ(classes.Seek(1, 0), 1);
+    ASSERT_EQ(classes.LockRecord(), 1);
+
+    ASSERT_EQ(db->BeginTrans(), 1);
+    ASSERT_EQ(AddDataRow(*db, 1, 1, "written"), 1);
+    ASSERT_EQ(db->Rollback(), 1);
+    EXPECT_TRUE(classes.IsLocked());
+
+    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->GetClassTable()->Seek(1, 0), 1);
+    EXPECT_EQ(other->GetClassTable()->LockRecord(), 0);
+    EXPECT_EQ(other->GetClassTable()->Status(), ESP_LOCKING_VIOLATION);
+    other->GetClassTable()->ClearError();
+    EXPECT_EQ(other->GetDataTable()->Seek(1, 1), 0);  // nothing of the rollback shows
+    other->GetDataTable()->ClearError();
+
+    // The holder writes and releases the row as usual.
+    ASSERT_EQ(classes.GetRecord(), 1);
+    db->GetClassRecord()->Modifier("after");
+    ASSERT_EQ(classes.UpdateRecord(), 1);
+    EXPECT_EQ(other->GetClassTable()->LockRecord(), 1);
+}
+
+TEST_P(RepositoryContract, CloseRollsBackAnOpenTransaction)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "Kept"), 1);
+    ASSERT_EQ(db->BeginTrans(), 1);
+    ASSERT_EQ(AddClassRow(*db, 2, "Dropped"), 1);
+    ASSERT_EQ(AddTextRow(*db, 1, 1, "dropped"), 1);
+    ASSERT_EQ(db->ForceClose(), 1);
+
+    ASSERT_EQ(db->Open(0, 0, nullptr), 1);
+    EXPECT_EQ(db->GetClassTable()->Seek(1, 0), 1);
+    EXPECT_EQ(db->GetClassTable()->Seek(2, 0), 0);
+    db->GetClassTable()->ClearError();
+    EXPECT_EQ(db->GetTextTable()->Seek(1, 1), 0);
+    db->GetTextTable()->ClearError();
+    EXPECT_EQ(db->CommitTrans(), 0);  // nothing left open
+    db->ClearError();
 }

@@ -1,5 +1,6 @@
 #include "support/repository_rows.h"
 
+#include <sstream>
 #include <vector>
 
 #include "kernel/status.h"
@@ -61,4 +62,68 @@ std::string ReadTextRow(TZorvaneDatabase& db, ULONG32 cid, ULONG32 iid, unsigned
     db.ClearError();
     db.TxtClose();
     return text;
+}
+
+namespace {
+
+void DumpClass(std::ostream& out, const TClassRecord& r)
+{
+    out << "class " << r.cid << " '" << r.szName << "' tag '" << r.szBuildTag << "' mod '" << r.szModifier << "' src '"
+        << r.szSourceFile << "' hdr '" << r.szHeaderFile << "' kw '" << r.szKeywords << "' people '" << r.szCreator
+        << "' '" << r.szOwner << "' '" << r.szLockOwner << "' times " << r.tsCreateTime << ' ' << r.tsModifyTime
+        << " flags " << r.dwFlags << " ids";
+    for (ULONG32 id : {r.iidDescription, r.iidHistory, r.iidBaseList, r.iidHeaderIncludesList, r.iidSourceIncludesList,
+             r.iidMemberDataList, r.iidGlobalDataList, r.iidFriendList, r.iidAccessSpecList, r.iidTemplateParmList,
+             r.iidCustomH0, r.iidCustomH1, r.iidCustomH2, r.iidCustomH3, r.iidCustomS0, r.iidCustomS1,
+             r.iidCustomPrivate, r.iidCustomProtected, r.iidCustomPublic, r.iidSampleCode, r.iidNextMember,
+             r.iidNextData, r.iidNextText})
+        out << ' ' << id;
+    out << '\n';
+}
+
+void DumpData(std::ostream& out, const TDataRecord& r)
+{
+    out << "data " << r.cid << ':' << r.iid << " '" << r.szName << "' tag '" << r.szBuildTag << "' comment '"
+        << r.szLineComment << "' flags " << r.dwFlags << " next " << r.iidNext << " text " << r.iidComment << " parms "
+        << r.iidParmList << " extra " << r.iidExtra << '\n';
+}
+
+void DumpMember(std::ostream& out, const TMemberRecord& r)
+{
+    out << "member " << r.cid << ':' << r.iid << " '" << r.szName << "' tag '" << r.szBuildTag << "' returns '"
+        << r.szReturnType << "' call '" << r.szCallType << "' flags " << r.dwFlags << " ids " << r.iidComment << ' '
+        << r.iidCode << ' ' << r.iidSampleCode << ' ' << r.iidParmList << ' ' << r.iidExceptionList << ' '
+        << r.iidInitializerOverrideList << ' ' << r.iidMessageList << ' ' << r.iidExtra << '\n';
+}
+
+// Calls `each` for every row of `table` (of class `cid` unless 0).
+template <class F> void ScanRows(TZorvaneDatabaseTable& table, ULONG32 cid, F each)
+{
+    for (int ok = table.MoveFirst(); ok; ok = table.MoveNext()) {
+        if (!table.GetRecord())
+            break;
+        if (cid == 0 || table.GetClassId() == cid)
+            each();
+    }
+    table.ClearError();
+}
+
+}  // namespace
+
+std::string DumpRows(TZorvaneDatabase& db, ULONG32 cid)
+{
+    std::ostringstream out;
+    ScanRows(*db.GetClassTable(), cid, [&] { DumpClass(out, *db.GetClassRecord()); });
+    ScanRows(*db.GetDataTable(), cid, [&] { DumpData(out, *db.GetDataRecord()); });
+    ScanRows(*db.GetMemberTable(), cid, [&] { DumpMember(out, *db.GetMemberRecord()); });
+    std::vector<std::pair<ULONG32, ULONG32>> texts;
+    std::vector<ULONG32> flags;
+    ScanRows(*db.GetTextTable(), cid, [&] {
+        texts.push_back({db.GetTextRecord()->cid, db.GetTextRecord()->iid});
+        flags.push_back(db.GetTextRecord()->dwFlags);
+    });
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        out << "text " << texts[i].first << ':' << texts[i].second << " flags " << flags[i] << " '"
+            << ReadTextRow(db, texts[i].first, texts[i].second) << "'\n";
+    return out.str();
 }

@@ -21,3 +21,7 @@ int AddTextRow(TZorvaneDatabase& db, ULONG32 cid, ULONG32 iid, const std::string
 // The whole text of a Text row read line by line, the lines joined by '\n'
 // (a last line without a line end is kept); "<...>" on failure.
 std::string ReadTextRow(TZorvaneDatabase& db, ULONG32 cid, ULONG32 iid, unsigned lineSize = 4096);
+// Every row of the four tables (of one class, or of all with cid 0) as text,
+// one line per row with every field and a text row's text, in key order:
+// two dumps are equal exactly when the rows are.
+std::string DumpRows(TZorvaneDatabase& db, ULONG32 cid = 0);

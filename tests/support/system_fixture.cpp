@@ -2,8 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 
+#include "kernel/dbalias.h"
 #include "kernel/inifile.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
@@ -70,4 +72,19 @@ void TSystemFixture::RestoreSystemSettings()
         return;
     system->GetSystemProfile()->DefIniFile(systemSettings->DefIniFile());
     systemSettings.reset();
+}
+
+bool TSystemFixture::ActivateAlias(const std::string& name, const std::string& databaseDir, const std::string& vcsDir)
+{
+    TProfile* user = system != nullptr ? system->GetUserProfile(0) : nullptr;
+    if (user == nullptr)
+        return false;
+    TDbAlias alias;
+    alias.strName = name.c_str();
+    alias.strDatabaseDir = databaseDir.c_str();
+    alias.strVcsDir = vcsDir.c_str();
+    std::error_code ec;
+    std::filesystem::create_directories(databaseDir, ec);
+    std::filesystem::create_directories(std::string(static_cast<const char*>(alias.GetVcsDir())), ec);
+    return alias.Save(user) && user->WriteString(TSystem::ItemActiveAlias, name.c_str());
 }

@@ -66,6 +66,12 @@ public:
     void OverrideSystemSettings(const std::string& text);
     void RestoreSystemSettings();
 
+    // Makes the alias `name` the active one in the user profile: its
+    // database folder `databaseDir` and its shared work folder `vcsDir`
+    // (relative to the database folder unless absolute), both made when
+    // missing. True when the profile took it.
+    bool ActivateAlias(const std::string& name, const std::string& databaseDir, const std::string& vcsDir);
+
 private:
     TScratchDir scratch;
     TEnvOverride configHome;

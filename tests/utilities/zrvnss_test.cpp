@@ -14,10 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "kernel/childproc.h"
-#include "kernel/string.h"
 #include "support/program_run.h"
 #include "support/scratch.h"
+#include "support/scratch_archive.h"
 
 namespace fs = std::filesystem;
 
@@ -47,29 +46,17 @@ bool IsWritable(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && (st.st_mode & 0222) != 0;
 }
 
-std::string MakeFolder(const std::string& path)
-{
-    fs::create_directories(path);
-    return path;
-}
-
-std::string GitPath()
-{
-    String git("git");
-    TChildProc::ZrvnFindFile(git);
-    return static_cast<const char*>(git);
-}
 
 // A scratch archive (ZRVNSS_ROOT) and work folder (the current directory),
 // with HOME in the scratch folder and a Git identity in the environment that
 // the tool must not use.
-class ZrvnssTest : public ::testing::Test {
+class ZrvnssTest : public ::testing::Test, protected TScratchArchive {
 protected:
     void SetUp() override
     {
         ASSERT_FALSE(scratch.Path().empty());
         ASSERT_TRUE(cwd.Changed());
-        ASSERT_FALSE(GitPath().empty() || GitPath() == "git") << "git is needed (scripts/setup.sh)";
+        ASSERT_TRUE(Ready()) << "git is needed (scripts/setup.sh)";
     }
 
     TProgramResult Ss(const std::vector<std::string>& args, const std::string& input = "")
@@ -93,29 +80,13 @@ protected:
     }
 
     // Git's answer in a repository of the archive (the test's own run).
-    std::string Git(const std::vector<std::string>& args, const std::string& repository = "")
+    std::string Git(const std::vector<std::string>& args, const std::string& repository = "") const
     {
-        std::vector<std::string> full = {"-C", repository.empty() ? Repo() : repository};
-        full.insert(full.end(), args.begin(), args.end());
-        TProgramResult r = RunProgram(GitPath(), full);
-        EXPECT_EQ(r.exitCode, 0) << r.errors;
-        return r.output;
+        return TScratchArchive::Git(args, repository.empty() ? Repo() : repository);
     }
-    std::string Repo(const std::string& alias = "main") const
-    {
-        return scratch.At("archive/Zorvane Databases/" + alias);
-    }
+    std::string Repo(const std::string& alias = "main") const { return TScratchArchive::Repo(alias); }
     std::string Mark(const std::string& item) const { return Repo() + "/.git/zrvnss-marks/" + item; }
 
-    TScratchDir scratch{"zrvn-ss"};
-    TEnvOverride root{"ZRVNSS_ROOT", scratch.At("archive")};
-    TEnvOverride home{"HOME", MakeFolder(scratch.At("home"))};
-    TEnvOverride configHome{"XDG_CONFIG_HOME", nullptr};
-    TEnvOverride dataHome{"XDG_DATA_HOME", nullptr};
-    TEnvOverride authorName{"GIT_AUTHOR_NAME", "Intruder"};
-    TEnvOverride authorEmail{"GIT_AUTHOR_EMAIL", "intruder@example.org"};
-    TEnvOverride committerName{"GIT_COMMITTER_NAME", "Intruder"};
-    TEnvOverride committerEmail{"GIT_COMMITTER_EMAIL", "intruder@example.org"};
     const std::string work = MakeFolder(scratch.At("work"));
     TCwdOverride cwd{work};
 };

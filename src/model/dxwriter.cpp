@@ -1,0 +1,600 @@
+#include "model/dxwriter.h"
+
+#include <cstring>
+#include <string>
+
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "model/buildtag.h"
+#include "model/classrecord.h"
+#include "model/dxformat.h"
+#include "model/itemrecords.h"
+
+namespace {
+
+// Enumeration lists of the profile map.
+constexpr int kListFlag = 0;
+constexpr int kListNYP = 1;
+constexpr int kListExistAction = 9;
+constexpr int kListNoExistAction = 10;
+
+// User-interface strings of the status dialog.
+constexpr int kIdsExporting = 3;
+constexpr int kIdsClassLabel = 16;
+constexpr int kIdsMemberLabel = 18;
+
+constexpr int kDXLevel = 2;
+// The line buffer of texts: a DX line holds at most 32767 characters, the
+// blank in front of a text line included.
+constexpr unsigned kTextLineRoom = 32761;
+
+using Item = TOptionItem;
+using THelper = TExportHelper;
+
+const char* Word(const char* word, const char* fallback)
+{
+    return word != nullptr ? word : fallback;
+}
+
+String Decimal(ULONG32 value)
+{
+    String text;
+    text << static_cast<unsigned long>(value);
+    return text;
+}
+
+}  // namespace
+
+// ---- TExportOptions
+
+TExportOptions::TExportOptions()
+{
+    section = Section;
+    Reset();
+}
+
+TExportOptions::~TExportOptions() = default;
+
+void TExportOptions::Reset()
+{
+    saveSettings = 1;
+    ExportByName = 1;
+    IncludeCreation = 1;
+    IncludeOwner = 1;
+    IncludeStage = 1;
+    ExistAction = EXIST_REPLACE;
+    NoExistAction = NOEXIST_CREATE;
+    OutputFile = "";
+    CreateDirectory = Prompt;
+    Overwrite = Prompt;
+}
+
+std::vector<TOptionItem> TExportOptions::Items()
+{
+    return {
+        Item::EnumItem(SaveSettingsKey, kListFlag, saveSettings),
+        Item::EnumItem(KeyExportByName, kListFlag, ExportByName),
+        Item::EnumItem(KeyIncludeCreation, kListFlag, IncludeCreation),
+        Item::EnumItem(KeyIncludeOwner, kListFlag, IncludeOwner),
+        Item::EnumItem(KeyIncludeStage, kListFlag, IncludeStage),
+        Item::EnumItem(KeyExistAction, kListExistAction, ExistAction),
+        Item::EnumItem(KeyNoExistAction, kListNoExistAction, NoExistAction),
+        Item::TextItem(KeyOutputFile, OutputFile),
+        Item::EnumItem(KeyCreateDirectory, kListNYP, CreateDirectory),
+        Item::EnumItem(KeyOverwrite, kListNYP, Overwrite),
+    };
+}
+
+int TExportOptions::Load(TProfile* profile)
+{
+    Reset();
+    return LoadItems(profile, Items());
+}
+
+int TExportOptions::Save(TProfile* profile)
+{
+    return SaveItems(profile, Items());
+}
+
+// ---- TExportEngine: the run
+
+TExportEngine::TExportEngine(TZorvaneDatabase* database, TExportOptions* options, TStatusDialog* dialog, short flags)
+    : TAbsEngine(database, options, dialog, flags), exportOptions(options), outputFile(nullptr)
+{
+    SetLockStatusFlags(LockNone | LockOwnEdit | LockOtherEdit, LockOtherEdit);
+}
+
+TExportEngine::~TExportEngine()
+{
+    // A run that stopped before its end leaves the output open: what it
+    // wrote is not the whole export, and the old file stays as it was.
+    if (outputFile.IsOpen())
+        outputFile.Close(1);
+}
+
+void TExportEngine::Versioning(const char* text)
+{
+    versioningText = text;
+    bNestedRun = 1;
+}
+
+void TExportEngine::InitStatusDialog()
+{
+    StatStatus(kIdsExporting, 0);
+    StatStatus(kIdsClassLabel, -1);
+    StatStatus(kIdsMemberLabel, -2);
+}
+
+int TExportEngine::BeforeProcessing()
+{
+    if (exportOptions->OutputFile.Len() == 0)
+        return 1;
+    TPathname path(exportOptions->OutputFile);
+    if (!path.DefExt(TClassRecord::GetDxExtension(GetSystem())) || !outputFile.Path(path))
+        return TheFailure(path.Error() ? static_cast<ESP&>(path) : static_cast<ESP&>(outputFile));
+    return OpenOutputFile();
+}
+
+int TExportEngine::AfterProcessing()
+{
+    versioningText = nullptr;
+    if (outputFile.IsOpen())
+        CloseOutputFile();
+    return 1;
+}
+
+int TExportEngine::ProcessClass()
+{
+    int opened = 0;
+    if (!outputFile.IsOpen()) {
+        TPathname path;
+        if (!ClassOutputPath(path))
+            return 0;
+        if (!outputFile.Path(path))
+            return TheFailure(outputFile);
+        if (!OpenOutputFile())
+            return 0;
+        opened = 1;
+    }
+    Export();
+    if (opened)
+        CloseOutputFile();
+    return Error() ? 0 : 1;
+}
+
+int TExportEngine::ClassOutputPath(TPathname& path)
+{
+    const TClassRecord& cls = ClassRecord();
+    if (cls.szSourceFile[0] == '\0')
+        return Fail(ESP_NO_SOURCE_NAME, cls.QualifiedName());
+    // The source file's name comes from the repository, and so from any DX
+    // file ever imported: it may not lead the export out of the folder it
+    // runs in.
+    TPathname full(cls.szSourceFile);
+    TPathname here;
+    if (!full.Ext(TClassRecord::GetDxExtension(GetSystem())))
+        return TheFailure(full);
+    const int relative = full.IsRelative(1);
+    if (!full.Fullpath() || !here.GetDir())
+        return TheFailure(full.Error() ? static_cast<ESP&>(full) : static_cast<ESP&>(here));
+    std::string folder = here.Path();
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    if (!relative || std::strncmp(full.Path(), folder.c_str(), folder.size()) != 0) {
+        String diagnostic("outside the current folder: ");
+        diagnostic << cls.szSourceFile;
+        return Fail(ESP_CANT_OPEN_OUTPUT, diagnostic, cls.QualifiedName());
+    }
+    path = full;
+    return 1;
+}
+
+int TExportEngine::OpenOutputFile()
+{
+    if (IsCanceled())
+        return 0;
+    if (!outputFile.Open(System(), exportOptions->CreateDirectory, exportOptions->Overwrite))
+        return TheFailure(outputFile);
+    return 1;
+}
+
+int TExportEngine::CloseOutputFile()
+{
+    if (Error()) {
+        outputFile.Close(1);
+        return 0;
+    }
+    if (!outputFile.Close(0))
+        return TheFailure(outputFile);
+    return 1;
+}
+
+// ---- The class
+
+int TExportEngine::Export()
+{
+    classText.str(std::string());
+    classText.clear();
+    const TClassRecord& cls = ClassRecord();
+    StatStatus(static_cast<const char*>(cls.QualifiedName()), 1);
+    if (IsCanceled())
+        return 0;
+
+    const int ok =
+        EmitDXLevel() && EmitClassDirective() && EmitDirective(kwName, cls.QualifiedName(), 1, 1) &&
+        EmitDirective(kwClassType, Word(THelper::MapClassType(cls.ClassType()), "Class"), 0, 1) &&
+        EmitBuildTag(cls.szBuildTag) && EmitMFC() && EmitOWL() && EmitDirective(kwModifier, cls.szModifier, 1, 1) &&
+        EmitDirective(kwSourceFile, cls.szSourceFile, 1, 1) && EmitDirective(kwHeaderFile, cls.szHeaderFile, 1, 1) &&
+        EmitDirective(kwKeywords, cls.szKeywords, 1, 1) &&
+        EmitDirective(kwCreator, cls.szCreator, 1, exportOptions->IncludeCreation) &&
+        EmitDirective(kwOwner, cls.szOwner, 1, exportOptions->IncludeOwner) &&
+        (!exportOptions->IncludeCreation ||
+            (EmitTimestamp(kwCreateTime, cls.tsCreateTime) && EmitTimestamp(kwModifyTime, cls.tsModifyTime))) &&
+        EmitDirective(kwStage, THelper::MapStage(cls.Stage()), 0, exportOptions->IncludeStage) &&
+        EmitDirective(kwArchiveStatus, THelper::ArchiveStatusWords.Word(THelper::ArchiveCurrent), 0, IsVersioning()) &&
+        EmitBaseClassList() && EmitTextDirective(kwDescription, cls.iidDescription, nullptr) && EmitHistory() &&
+        EmitTextDirective(kwSampleCode, cls.iidSampleCode, nullptr) && EmitCustomSections() &&
+        EmitIncludeList(kwInclude, cls.iidHeaderIncludesList) &&
+        EmitIncludeList(kwSourceInclude, cls.iidSourceIncludesList) &&
+        EmitParmList(kwTemplateParm, cls.iidTemplateParmList) && EmitParmList(kwFriend, cls.iidFriendList) &&
+        EmitDataItemList(cls.iidMemberDataList, 0) && EmitDataItemList(cls.iidGlobalDataList, 1) &&
+        EmitFunctionList() && EmitKeyword(kwEndClass);
+    if (!ok || Error())
+        return 0;
+    // Only a whole class reaches the file.
+    const std::string text = classText.str();
+    outputFile.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    return 1;
+}
+
+int TExportEngine::EmitDirective(TOKENTYPE keyword, const char* argument, int quote, int emit)
+{
+    if (!emit)
+        return 1;
+    classText << '+' << TDXDirective::MapToken(keyword);
+    if (quote)
+        classText << ':' << static_cast<const char*>(THelper::QuoteString(argument));
+    else if (argument != nullptr && *argument != '\0')
+        classText << ':' << argument;
+    classText << '\n';
+    return 1;
+}
+
+int TExportEngine::EmitKeyword(TOKENTYPE keyword)
+{
+    return EmitDirective(keyword, nullptr, 0, 1);
+}
+
+int TExportEngine::EmitDXLevel()
+{
+    return EmitDirective(kwDXLevel, Decimal(kDXLevel), 0, 1);
+}
+
+int TExportEngine::EmitClassDirective()
+{
+    const TClassRecord& cls = ClassRecord();
+    String argument;
+    if (exportOptions->ExportByName) {
+        argument = THelper::QuoteString(cls.QualifiedName());
+    } else if (IsVersioning()) {
+        argument = Decimal(cls.cid);
+    } else {
+        String reference = cls.QualifiedName();
+        reference << "@" << static_cast<unsigned long>(cls.cid);
+        argument = THelper::QuoteString(reference);
+    }
+    // An action outside its enumeration is written as the default, so that
+    // the file stays readable.
+    argument << "," << Word(THelper::MapExistAction(exportOptions->ExistAction), "Replace") << ","
+             << Word(THelper::MapNoExistAction(exportOptions->NoExistAction), "Create");
+    return EmitDirective(kwClass, argument, 0, 1);
+}
+
+int TExportEngine::BuildTagText(const char* field, String& text)
+{
+    text = "";
+    if (!TBuildTag::IsSet(field))
+        return 1;
+    TBuildTagConverter* converter = GetBuildTagDatabase();
+    if (converter == nullptr)
+        return Fail(ESP_INTERNAL_ERROR, "no build-tag database");
+    if (!converter->Format(TBuildTag(field), text, 1)) {
+        TheFailure(*converter);
+        return Error() ? 0 : Fail(ESP_GENERAL_FAILURE, field + 1);
+    }
+    return 1;
+}
+
+int TExportEngine::EmitBuildTag(const char* field)
+{
+    String text;
+    return BuildTagText(field, text) && EmitDirective(kwBuildTag, text, 1, 1);
+}
+
+int TExportEngine::EmitMFC()
+{
+    const TClassRecord& cls = ClassRecord();
+    if (cls.MfcType() == MFC_BASIC && !cls.MfcUsesMessageMap() && !cls.MfcUsesStdAfx() && !cls.MfcClassWiz())
+        return 1;
+    using TAbs = TAbsUpdateEngine;
+    String argument(Word(THelper::MapMfcType(cls.MfcType()), "Basic"));
+    argument << "," << THelper::MapMfcOption(TAbs::MfcMessageMap, cls.MfcUsesMessageMap()) << ","
+             << THelper::MapMfcOption(TAbs::MfcStdAfx, cls.MfcUsesStdAfx()) << ","
+             << THelper::MapMfcOption(TAbs::MfcClassWizard, cls.MfcClassWiz());
+    return EmitDirective(kwMFC, argument, 0, 1);
+}
+
+int TExportEngine::EmitOWL()
+{
+    const TClassRecord& cls = ClassRecord();
+    if (!cls.OwlUsesResponseTable())
+        return 1;
+    String argument(THelper::OwlWords.Word(1));
+    argument << "," << cls.OwlResponseArgs();
+    return EmitDirective(kwOWL, argument, 0, 1);
+}
+
+int TExportEngine::EmitTimestamp(TOKENTYPE keyword, LONG32 time)
+{
+    return EmitDirective(keyword, THelper::MapTimestamp(time), 1, 1);
+}
+
+int TExportEngine::EmitHistory()
+{
+    const TClassRecord& cls = ClassRecord();
+    if (cls.iidHistory == 0 && !IsVersioning())
+        return 1;
+    return EmitDirective(kwHistory, versioningText, 0, 1) && EmitText(cls.iidHistory);
+}
+
+int TExportEngine::EmitCustomSections()
+{
+    const TClassRecord& cls = ClassRecord();
+    const ULONG32 ids[] = {cls.iidCustomH0, cls.iidCustomH1, cls.iidCustomH2, cls.iidCustomH3, cls.iidCustomS0,
+        cls.iidCustomS1, cls.iidCustomPrivate, cls.iidCustomProtected, cls.iidCustomPublic};
+    const THelper::CUSTOMSECTION sections[] = {THelper::SectionH0, THelper::SectionH1, THelper::SectionH2,
+        THelper::SectionH3, THelper::SectionS0, THelper::SectionS1, THelper::SectionPrivate, THelper::SectionProtected,
+        THelper::SectionPublic};
+    for (int i = 0; i < 9; ++i)
+        if (!EmitTextDirective(kwCustom, ids[i], THelper::CustomSectionWords.Word(sections[i])))
+            return 0;
+    return 1;
+}
+
+int TExportEngine::EmitTextDirective(TOKENTYPE keyword, ULONG32 textId, const char* argument)
+{
+    if (textId == 0)
+        return 1;
+    return EmitDirective(keyword, argument, 0, 1) && EmitText(textId);
+}
+
+int TExportEngine::EmitText(ULONG32 textId)
+{
+    if (IsCanceled())
+        return 0;
+    if (textId == 0)
+        return 1;
+    if (!LoadText(textId, 0) || !TxtOpen(0))
+        return 0;
+    String buffer;
+    buffer.SetSize(kTextLineRoom);
+    for (;;) {
+        char* line = buffer.C_Str();
+        *line = '\0';
+        const int got = TxtGetLine(line, static_cast<unsigned>(buffer.GetSize()));
+        // A line that fills the buffer does not fit a DX line with its blank:
+        // written in pieces, it would read back as other lines or directives.
+        if (std::strlen(line) >= static_cast<std::size_t>(buffer.GetSize()) - 1) {
+            Fail(ESP_OVERFLOW, "a text line too long for a DX line", ClassRecord().QualifiedName());
+            break;
+        }
+        // The last line of a text without a final line end comes with the
+        // end of the text.
+        if (got || (Status() == ESP_END_OF_TEXT && *line != '\0'))
+            classText << ' ' << line << '\n';
+        if (!got)
+            break;
+    }
+    if (Status() == ESP_END_OF_TEXT)
+        ClearError();
+    // Closing must not hide why reading stopped.
+    ESP failure;
+    failure.TheFailure(*this);
+    TxtClose();
+    if (failure.Error())
+        TheFailure(failure);
+    return Error() ? 0 : 1;
+}
+
+// ---- Lists of data rows
+
+int TExportEngine::LoadDataRecord(ULONG32& id)
+{
+    if (id == 0)
+        return 0;
+    if (!LoadData(id, 0))
+        return 0;
+    id = DataRecord().iidNext;
+    return 1;
+}
+
+int TExportEngine::EmitDataDirective(
+    TOKENTYPE keyword, const char* part, const char* lineComment, const char* buildTagField, ULONG32 commentTextId)
+{
+    String tag;
+    if (!BuildTagText(buildTagField, tag))
+        return 0;
+    String argument(part);
+    const int hasComment = lineComment != nullptr && *lineComment != '\0';
+    if (hasComment || tag.Len() > 0)
+        argument << "," << THelper::QuoteString(lineComment);
+    if (tag.Len() > 0)
+        argument << "," << THelper::QuoteString(tag);
+    return EmitDirective(keyword, argument, 0, 1) && EmitTextDirective(kwItemDescription, commentTextId, nullptr);
+}
+
+int TExportEngine::EmitBaseClassList()
+{
+    ULONG32 id = ClassRecord().iidBaseList;
+    while (id != 0)
+        if (!EmitBaseClass(id))
+            return 0;
+    return Error() ? 0 : 1;
+}
+
+int TExportEngine::EmitBaseClass(ULONG32& id)
+{
+    if (!LoadDataRecord(id))
+        return 0;
+    const TBaseClassRecord& row = BaseClassRecord();
+    String part;
+    if (row.Virtual())
+        part << TDXDirective::MapToken(kwVirtual) << " ";
+    part << THelper::QuoteString(row.szName) << "," << Word(THelper::MapAccess(row.Access()), "Private");
+    return EmitDataDirective(kwBaseClass, part, row.szLineComment, row.szBuildTag, row.iidComment) &&
+           EmitParmList(kwInitializerParm, row.iidParmList);
+}
+
+int TExportEngine::EmitIncludeList(TOKENTYPE keyword, ULONG32 headId)
+{
+    ULONG32 id = headId;
+    while (id != 0)
+        if (!EmitInclude(keyword, id))
+            return 0;
+    return Error() ? 0 : 1;
+}
+
+int TExportEngine::EmitInclude(TOKENTYPE keyword, ULONG32& id)
+{
+    if (!LoadDataRecord(id))
+        return 0;
+    const TIncludeFileRecord& row = IncludeFileRecord();
+    String part = THelper::QuoteString(row.szName);
+    part << ",";
+    if (row.NoDelimiters())
+        part << THelper::IncludeDelimiterWords.Word(DELIMSTYLE_NONE);
+    else if (row.System())
+        part << THelper::IncludeDelimiterWords.Word(DELIMSTYLE_SYSTEM);
+    part << "," << THelper::MapCondStyle(row.Conditional());
+    return EmitDataDirective(keyword, part, row.szLineComment, row.szBuildTag, row.iidComment);
+}
+
+int TExportEngine::EmitParmList(TOKENTYPE keyword, ULONG32 headId)
+{
+    // The owner of the list (a base class, a data item, an override) stays
+    // the current Data row for what its caller writes after the list.
+    const TDataRecord owner = DataRecord();
+    ULONG32 id = headId;
+    int ok = 1;
+    while (ok && id != 0)
+        ok = EmitNamedRow(keyword, id);
+    DataRecord() = owner;
+    return ok && !Error() ? 1 : 0;
+}
+
+int TExportEngine::EmitNamedRow(TOKENTYPE keyword, ULONG32& id)
+{
+    if (!LoadDataRecord(id))
+        return 0;
+    const TDataRecord& row = DataRecord();
+    return EmitDataDirective(
+        keyword, THelper::QuoteString(row.szName), row.szLineComment, row.szBuildTag, row.iidComment);
+}
+
+int TExportEngine::EmitDataItemList(ULONG32 headId, int global)
+{
+    ULONG32 id = headId;
+    while (id != 0)
+        if (!EmitDataItem(id, global))
+            return 0;
+    return Error() ? 0 : 1;
+}
+
+int TExportEngine::EmitDataItem(ULONG32& id, int global)
+{
+    if (!LoadDataRecord(id))
+        return 0;
+    const TMemberDataRecord& row = MemberDataRecord();
+    StatStatus(static_cast<const char*>(row.GetName()), 2);
+    if (IsCanceled())
+        return 0;
+    return EmitDirective(global ? kwGlobalData : kwData, Decimal(row.iid), 0, 1) && EmitBuildTag(row.szBuildTag) &&
+           EmitDirective(kwExternC, nullptr, 0, global && row.ExternC()) && EmitDirective(kwName, row.szName, 1, 1) &&
+           EmitDirective(kwMFC, THelper::MapMfcType(row.MfcType()), 0, row.MfcType() != MFCDATA_BASIC) &&
+           EmitDirective(kwAccess, Word(THelper::MapAccess(row.Access()), "Private"), 0, 1) &&
+           EmitDirective(kwStatic, THelper::MapBool(row.Static()), 0, 1) &&
+           EmitDirective(kwComment, row.szLineComment, 1, 1) && EmitParmList(kwInitializerParm, row.iidParmList) &&
+           EmitTextDirective(kwDescription, MemberDataRecord().iidComment, nullptr) &&
+           EmitTextDirective(kwStaticInitializer, MemberDataRecord().iidExtra, nullptr) && EmitKeyword(kwEndData);
+}
+
+// ---- Member functions
+
+int TExportEngine::EmitFunctionList()
+{
+    const ULONG32 cid = ClassRecord().cid;
+    TZorvaneDatabaseTable& table = MemberTable();
+    if (!table.Seek(cid, 0)) {
+        if (table.Status() != ESP_RECORD_NOT_FOUND)
+            return TheFailure(table);
+        table.ClearError();
+        return 1;
+    }
+    for (;;) {
+        if (!table.GetRecord())
+            return TheFailure(table);
+        if (MemberRecord().cid != cid)
+            return 1;
+        if (!EmitFunction())
+            return 0;
+        if (!table.MoveNext()) {
+            if (table.Status() != ESP_END_OF_TABLE)
+                return TheFailure(table);
+            table.ClearError();
+            return 1;
+        }
+    }
+}
+
+int TExportEngine::EmitFunction()
+{
+    const TMemberRecord& fn = MemberRecord();
+    StatStatus(static_cast<const char*>(fn.GetDesc()), 2);
+    if (IsCanceled())
+        return 0;
+    return EmitDirective(kwFunction, Decimal(fn.iid), 0, 1) && EmitBuildTag(fn.szBuildTag) &&
+           EmitDirective(kwName, fn.szName, 1, 1) && EmitDirective(kwGlobal, nullptr, 0, fn.Global()) &&
+           EmitDirective(kwExternC, nullptr, 0, fn.Global() && fn.ExternC()) &&
+           EmitDirective(kwReturnType, fn.szReturnType, 1, 1) && EmitDirective(kwCallType, fn.szCallType, 1, 1) &&
+           EmitDirective(kwAccess, Word(THelper::MapAccess(fn.Access()), "Private"), 0, 1) &&
+           EmitDirective(kwFnType, Word(THelper::MapFnType(fn.FnType()), "Normal"), 0, 1) &&
+           EmitDirective(kwConst, THelper::MapBool(fn.Const()), 0, 1) &&
+           EmitDirective(kwInline, THelper::MapBool(fn.Inline()), 0, 1) &&
+           EmitDirective(kwExplicit, nullptr, 0, fn.Explicit() && fn.CatIsConstructor()) &&
+           EmitDirective(kwMFC, THelper::MapMfcType(fn.MfcType()), 0, fn.MfcType() != MFCMEMBER_BASIC) &&
+           EmitDirective(kwDeclare, THelper::MapBool(fn.Declare()), 0, 1) &&
+           EmitDirective(kwDefine, THelper::MapBool(fn.Define()), 0, 1) &&
+           EmitTextDirective(kwDescription, fn.iidComment, nullptr) && EmitTextDirective(kwCode, fn.iidCode, nullptr) &&
+           EmitTextDirective(kwSampleCode, fn.iidSampleCode, nullptr) && EmitParmList(kwParm, fn.iidParmList) &&
+           EmitParmList(kwMessage, fn.iidMessageList) && EmitParmList(kwException, fn.iidExceptionList) &&
+           EmitInitializerOverrideList() && EmitKeyword(kwEndFunction);
+}
+
+int TExportEngine::EmitInitializerOverrideList()
+{
+    ULONG32 id = MemberRecord().iidInitializerOverrideList;
+    while (id != 0)
+        if (!EmitInitializerOverride(id))
+            return 0;
+    return Error() ? 0 : 1;
+}
+
+int TExportEngine::EmitInitializerOverride(ULONG32& id)
+{
+    if (!LoadDataRecord(id))
+        return 0;
+    const TDataRecord& row = DataRecord();
+    return EmitDataDirective(kwInitializerOverride, THelper::QuoteString(row.szName), row.szLineComment, row.szBuildTag,
+               row.iidComment) &&
+           EmitParmList(kwInitializerParm, DataRecord().iidParmList);
+}

@@ -1,0 +1,166 @@
+// The DX writer: classes of the repository written as DX text.
+//
+// `TExportEngine` is a batch engine (`TAbsEngine`): the run loop loads each
+// class of the list with its row locked, and `ProcessClass` writes it as DX
+// directives ("+" keyword ":" argument, texts as blocks of lines that begin
+// with a blank; model/dxformat.h holds the words). It serves the Export tool
+// of the class foundry, the HTML class web, and the check-in of the
+// version-control engine, which archives one class in versioning mode
+// (`Versioning`): the class named by its id, its archive status current, and
+// the History directive carrying the keyword through which the
+// version-control tool writes the modification history.
+//
+// Output: with an output file name in the options, every class goes into
+// that one file (".dx" added when it has no extension); without one, each
+// class goes into a file of its own, named after the class's source file
+// with the extension ".dx", which must lie inside the current folder (a
+// source name that is absolute or climbs out with ".." is refused, 23). Files
+// are written through `TOutputFile`: a target is replaced only when its whole
+// text was written. A class is written into memory first and reaches the
+// file only when all of it could be written, so a class that fails half-way
+// leaves nothing of itself in a file of many classes; in per-class mode its
+// file is discarded and an older file of that name stays as it was. An output
+// still open when the engine is destroyed (a run stopped by a failure or a
+// cancel) is discarded too.
+//
+// A class locked exclusively, by anyone, is not exported (lock masks: allowed
+// not locked, locked for editing by this user or by another; warned about
+// locked by another). Failures are recorded in the engine's status: the
+// output file's, the repository's, the build-tag converter's, 1500 for a
+// class without a source file in per-class mode, 1024 for a cancel.
+#pragma once
+
+#include <sstream>
+
+#include "kernel/dxtoken.h"
+#include "kernel/nyp.h"
+#include "kernel/outputfile.h"
+#include "kernel/profile.h"
+#include "kernel/string.h"
+#include "kernel/types.h"
+#include "model/absengine.h"
+#include "model/enums.h"
+#include "model/updateprotocol.h"
+
+// The options of the DX writer (profile section 14).
+class TExportOptions : public TAbsOptions {
+public:
+    enum {
+        Section = 14,
+        KeyCreateDirectory = 14,
+        KeyOverwrite = 33,
+        KeyOutputFile = 63,
+        KeyExistAction = 83,
+        KeyExportByName = 84,
+        KeyNoExistAction = 85,
+        KeyIncludeCreation = 135,
+        KeyIncludeOwner = 136,
+        KeyIncludeStage = 137
+    };
+
+    TExportOptions();
+    TExportOptions(const TExportOptions&) = default;
+    TExportOptions& operator=(const TExportOptions&) = default;
+    ~TExportOptions() override;
+
+    // Resets, then reads the items in their order; a read that leaves a
+    // failure in the profile answers 0 at once.
+    int Load(TProfile* profile) override;
+    void Reset() override;
+    // Stops at the first failed write.
+    int Save(TProfile* profile) override;
+
+    // Classes are named by their qualified name (else by name and id).
+    LONG32 ExportByName = 1;
+    // The creator and both time stamps are written.
+    LONG32 IncludeCreation = 1;
+    LONG32 IncludeOwner = 1;
+    LONG32 IncludeStage = 1;
+    // The actions written into every Class directive.
+    EXISTACTION ExistAction = EXIST_REPLACE;
+    NOEXISTACTION NoExistAction = NOEXIST_CREATE;
+    // One file for all classes; empty: one file per class.
+    String OutputFile;
+    // Passed to `TOutputFile::Open`.
+    NYP CreateDirectory = Prompt;
+    NYP Overwrite = Prompt;
+
+private:
+    std::vector<TOptionItem> Items();
+};
+
+class TExportEngine : public TAbsEngine {
+public:
+    // The options are not owned unless `flags` says so (`TAbsEngine`).
+    TExportEngine(TZorvaneDatabase* database, TExportOptions* options, TStatusDialog* dialog, short flags);
+    // Discards an output file still open.
+    ~TExportEngine() override;
+
+    // Versioning mode for the next run, with the argument of the History
+    // directive (the caller keeps the text alive during the run). The engine
+    // then runs nested in the caller's run, whose class stays locked.
+    void Versioning(const char* text);
+
+protected:
+    int AfterProcessing() override;
+    int BeforeProcessing() override;
+    void InitStatusDialog() override;
+    int ProcessClass() override;
+
+    int OpenOutputFile();
+    // Closes the output: discarded (0) when the engine holds a failure, else
+    // replacing its target.
+    int CloseOutputFile();
+    // Writes the current class into the open output.
+    int Export();
+
+private:
+    int IsVersioning() const { return versioningText != nullptr; }
+    // The per-class file of the current class, inside the current folder.
+    int ClassOutputPath(TPathname& path);
+
+    // The emitters write into the class's text; each answers 1, or 0 with the
+    // failure recorded.
+    int EmitDirective(TOKENTYPE keyword, const char* argument, int quote, int emit);
+    int EmitKeyword(TOKENTYPE keyword);
+    int EmitDXLevel();
+    int EmitClassDirective();
+    int EmitBuildTag(const char* field);
+    int EmitMFC();
+    int EmitOWL();
+    int EmitTimestamp(TOKENTYPE keyword, LONG32 time);
+    int EmitHistory();
+    int EmitCustomSections();
+    int EmitText(ULONG32 textId);
+    int EmitTextDirective(TOKENTYPE keyword, ULONG32 textId, const char* argument);
+    // A list row: the directive with the row's part, its line comment and
+    // build tag, then its item description.
+    int EmitDataDirective(
+        TOKENTYPE keyword, const char* part, const char* lineComment, const char* buildTagField, ULONG32 commentTextId);
+    int EmitBaseClassList();
+    int EmitBaseClass(ULONG32& id);
+    int EmitIncludeList(TOKENTYPE keyword, ULONG32 headId);
+    int EmitInclude(TOKENTYPE keyword, ULONG32& id);
+    // Rows named by their `szName` (parameters, messages, exceptions,
+    // template parameters, friends, initializer overrides). Parameter lists
+    // put the current Data row back afterwards.
+    int EmitParmList(TOKENTYPE keyword, ULONG32 headId);
+    int EmitNamedRow(TOKENTYPE keyword, ULONG32& id);
+    int EmitDataItemList(ULONG32 headId, int global);
+    int EmitDataItem(ULONG32& id, int global);
+    int EmitFunctionList();
+    int EmitFunction();
+    int EmitInitializerOverrideList();
+    int EmitInitializerOverride(ULONG32& id);
+    // Loads the row `id` as the current Data row and moves `id` to the next
+    // row of its list; 0 at the end (id 0) or on a failure.
+    int LoadDataRecord(ULONG32& id);
+    // The text of a build-tag field ("" for none).
+    int BuildTagText(const char* field, String& text);
+
+    TExportOptions* exportOptions;
+    TOutputFile outputFile;
+    const char* versioningText = nullptr;
+    // The class being written; it reaches the output when it is complete.
+    std::ostringstream classText;
+};

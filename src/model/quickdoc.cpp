@@ -1,0 +1,67 @@
+#include "model/quickdoc.h"
+
+#include "kernel/pathname.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "model/classrecord.h"
+#include "model/database.h"
+
+namespace {
+
+// The help-file extension of the user-interface library, and the one used
+// when the library gives none.
+constexpr int kIdsHelpExtension = 354;
+constexpr const char* kHelpExtension = ".hlp";
+
+const char* const kCompanionExtensions[] = {".fts", ".gid", ".ph"};
+
+}  // namespace
+
+TQuickDoc::TQuickDoc(TZorvaneDatabase* database, ULONG32 classId) : classId(classId)
+{
+    SetDatabase(database);
+}
+
+TQuickDoc::TQuickDoc() : classId(0) {}
+
+int TQuickDoc::GetBasePath(TPathname& path, TSystem* system)
+{
+    if (system == nullptr)
+        return Fail(ESP_NO_ACTIVE_DATABASE);
+    TClassRecord row;
+    row.cid = classId;
+    if (!row.GetDxFilename(system, &path))
+        return system->Error() ? TheFailure(*system) : Fail(ESP_NO_ACTIVE_DATABASE);
+    if (!path.Ext(nullptr))
+        return TheFailure(path);
+    return 1;
+}
+
+int TQuickDoc::GetHlpPath(TPathname& path, TSystem* system)
+{
+    if (!GetBasePath(path, system))
+        return 0;
+    // Loading the user-interface library must not leave a failure in the
+    // system when it only costs the extension its resource text.
+    int hadFailure = system->Error();
+    TResString ext(kIdsHelpExtension, system);
+    if (!hadFailure && system->Error())
+        system->ClearError();
+    if (!path.Ext(ext.IsNull() ? kHelpExtension : static_cast<const char*>(ext)))
+        return TheFailure(path);
+    return 1;
+}
+
+int TQuickDoc::DeleteDoc()
+{
+    TPathname path;
+    if (!GetHlpPath(path, GetDatabase() ? GetSystem() : nullptr))
+        return 0;
+    path.Delete();
+    for (const char* ext : kCompanionExtensions) {
+        TPathname companion(path);
+        if (companion.Ext(ext))
+            companion.Delete();
+    }
+    return 1;
+}

@@ -1,0 +1,44 @@
+// The quick documentation of a class: the help file of one class that the
+// documentation generator makes on demand and keeps beside the class's DX
+// archive file, in the shared work folder of the active repository alias.
+//
+// This unit holds what the class model needs of it: the paths of the files
+// and their deletion, which every tool that changes or removes a class calls
+// so that no stale help file is shown afterwards. Making the file belongs to
+// the documentation generator.
+//
+// `TQuickDoc` is a `TDatabaseUser` over the repository it is given (not
+// owned); the system object is always the repository's. Constructing it
+// opens and writes nothing. Failures are taken over into its own status.
+#pragma once
+
+#include "kernel/types.h"
+#include "model/dbuser.h"
+
+class TPathname;
+class TSystem;
+class TZorvaneDatabase;
+
+class TQuickDoc : public TDatabaseUser {
+public:
+    TQuickDoc(TZorvaneDatabase* database, ULONG32 classId);
+    TQuickDoc();
+    ~TQuickDoc() override = default;
+
+    ULONG32 GetClassId() const { return classId; }
+    void SetClassId(ULONG32 cid) { classId = cid; }
+
+    // The class's DX archive path without its extension; 0 with the system's
+    // failure taken over when there is no active alias.
+    int GetBasePath(TPathname& path, TSystem* system);
+    // The help file: the base path with the help-file extension.
+    int GetHlpPath(TPathname& path, TSystem* system);
+
+    // Deletes the help file and its companions (".fts", ".gid", ".ph") of the
+    // same base name; files that are missing or cannot be deleted are passed
+    // over. 0 only when the path cannot be built.
+    int DeleteDoc();
+
+private:
+    ULONG32 classId;
+};

@@ -1,0 +1,274 @@
+// The repository update engine: the receiver of the update protocol that
+// writes what it receives into the repository.
+//
+// Every road by which classes reach the repository goes through
+// `TUpdateEngine`: the DX reader drives it for an import, the class composer's
+// save drives it with the edited class, and the turnover and version-control
+// engines derive from it and call its class-level operations directly.
+//
+// It works on one class at a time. `Class` finds the class's row (by id, or
+// by qualified name), locks it, or creates it; the operations that follow
+// change the class row in memory and write member, data and text rows as they
+// arrive; `EndClass` stores the class row, releases its lock and notifies the
+// owner's window (message 1125, `ZRVN_NOTIFY_CLASS_STORED`: wParam the
+// current action, 3 for a class ignored or deleted; lParam the class id). A
+// class is treated under an exist action (Replace, Update, Delete, Ignore,
+// Error) and a no-exist action (Create, Ignore, Error); each member function
+// and data item carries its own pair.
+//
+// Storing a class is one repository transaction, begun after every question
+// to the user about the class (1117, 1118, 1202, lock warnings) and before
+// its first write, and committed by `EndClass` before anything else is shown.
+// A class that does not reach `EndClass` (the update ends inside it, the
+// producer stops at a failure or a cancel, the engine is destroyed) is rolled
+// back: it stays exactly as it was, or absent when it was new, and the class
+// reference list forgets what the class did to it. `EndOfUpdate` inside a
+// class therefore stores nothing and fails with 1108.
+//
+// Only class rows are locked, from `Class` to the end of the class. Finding a
+// class by name reads the rows without locking them and locks only the one it
+// takes; choosing a new class id reads the last row without locking it, so a
+// class that another user holds keeps no other class from being imported.
+//
+// Lists of data rows hang off the class row, member rows and data rows as
+// chains (`iidNext`); a list operation rebuilds its list from the stream
+// (the first row call of a list in its scope empties it), appending with a
+// kept tail. Rows are never left unreachable from their class: a row goes
+// with everything that hangs off it.
+//
+// Derived engines that enter a class themselves (`ProcessOldClass`,
+// `CreateNewClass`) end it on every path with `EndClass` (stored) or
+// `EndOfUpdate` (rolled back); entering the next class rolls back one left
+// open.
+//
+// The repository (not owned) outlives the engine. The engine runs on the
+// user-interface thread of its program; warnings are asked through the
+// repository's system object (`TSystem::WarningMsg`), so without a message
+// dialog every warning counts as declined. Failures are recorded in the
+// engine's one status (ESP is a virtual base shared with the protocol and the
+// repository access) and end the operation with 0.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kernel/statusdlg.h"
+#include "kernel/types.h"
+#include "kernel/vectors.h"
+#include "model/dbuser.h"
+#include "model/updateprotocol.h"
+
+class TClassRefList;
+class TListUpdateTool;
+class TTextBlock;
+class TZorvaneDatabaseTable;
+
+class TUpdateEngine : public virtual TAbsUpdateEngine, public virtual TDatabaseUser, public virtual TNotifier {
+public:
+    explicit TUpdateEngine(TZorvaneDatabase* database);
+    // A class still open is rolled back and its row released.
+    ~TUpdateEngine() override;
+    TUpdateEngine(const TUpdateEngine&) = delete;
+    TUpdateEngine& operator=(const TUpdateEngine&) = delete;
+
+    // The list of classes to keep up to date with the classes written (not
+    // owned; null: none).
+    void SetClassRefList(TClassRefList* list) { pClassRefList = list; }
+    TClassRefList* GetClassRefList() const { return pClassRefList; }
+    // When set, replacing an unversioned class and deleting a class ask the
+    // user first.
+    void OverwriteWarningRequested(int on) { bOverwriteWarningRequested = on; }
+    // The current user's normalised name into `buffer` (at least 40 bytes).
+    int GetCurrentUser(char* buffer);
+
+    // The protocol.
+    int Access(ACCESS access) override;
+    int ArchiveStatus(int hasArchive, int versioned) override;
+    int BaseClass(
+        int isVirtual, const char* name, ACCESS access, const char* lineComment, const char* buildTag) override;
+    int BuildTag(const char* tag) override;
+    int CallType(const char* text) override;
+    int Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION noExist, const char* name) override;
+    int Class(const char* reference, EXISTACTION exist, NOEXISTACTION noExist) override;
+    int ClassType(CLASSTYPE type) override;
+    int Code(TTextBlock& text) override;
+    int Comment(const char* text) override;
+    int Const(int on) override;
+    int CreateTime(LONG32 time) override;
+    int Creator(const char* user) override;
+    int CustomH0(TTextBlock& text) override;
+    int CustomH1(TTextBlock& text) override;
+    int CustomH2(TTextBlock& text) override;
+    int CustomH3(TTextBlock& text) override;
+    int CustomPrivate(TTextBlock& text) override;
+    int CustomProtected(TTextBlock& text) override;
+    int CustomPublic(TTextBlock& text) override;
+    int CustomS0(TTextBlock& text) override;
+    int CustomS1(TTextBlock& text) override;
+    int Data(ULONG32 itemId, int global, EXISTACTION exist, NOEXISTACTION noExist) override;
+    int Declare(int on) override;
+    int Define(int on) override;
+    int Description(TTextBlock& text) override;
+    int EndClass(TClassRecord* stored) override;
+    int EndData(TDataRecord* stored) override;
+    int EndFunction(TMemberRecord* stored) override;
+    int EndOfUpdate() override;
+    int Exception(const char* name, const char* lineComment, const char* buildTag) override;
+    int Explicit(int on) override;
+    int ExternC(int on) override;
+    int FnType(FNTYPE type) override;
+    int Friend(const char* name, const char* lineComment, const char* buildTag) override;
+    int Function(ULONG32 itemId, EXISTACTION exist, NOEXISTACTION noExist) override;
+    int Global(int on) override;
+    int HeaderFile(const char* name) override;
+    int History(TTextBlock& text) override;
+    int Include(const char* name, int system, int noDelimiters, CONDSTYLE style, const char* lineComment,
+        const char* buildTag) override;
+    int InitializerOverride(const char* name, const char* lineComment, const char* buildTag) override;
+    int InitializerParm(const char* text, const char* lineComment, const char* buildTag) override;
+    int Inline(int on) override;
+    int ItemDescription(TTextBlock& text) override;
+    int Keywords(const char* text) override;
+    int LockOwner(const char* user) override;
+    int LockStatus(LOCKSTATE state) override;
+    int Message(const char* name, const char* lineComment, const char* buildTag) override;
+    int MFC(MFC_OPTION_TYPE option, ULONG32 value) override;
+    int Modifier(const char* text) override;
+    int ModifyTime(LONG32 time) override;
+    int Name(const char* text) override;
+    int OWL(int usesTable, int args) override;
+    int Owner(const char* user) override;
+    int Parm(const char* text, const char* lineComment, const char* buildTag) override;
+    int ReturnType(const char* text) override;
+    int SampleCode(TTextBlock& text) override;
+    int SourceFile(const char* name) override;
+    int SourceInclude(const char* name, int system, int noDelimiters, CONDSTYLE style, const char* lineComment,
+        const char* buildTag) override;
+    int Stage(STAGE stage) override;
+    int Static(int on) override;
+    int StaticInitializer(TTextBlock& text) override;
+    int TemplateParm(const char* text, const char* lineComment, const char* buildTag) override;
+    int UpdateTimestamp(const char* fileName) override;
+
+    // Stores `text` as the text item that `field` (of the current class,
+    // member or data row) names, for the current state: an empty block
+    // deletes the text. 1100 while idle.
+    virtual int UpdateText(ULONG32& field, int structured, TTextBlock& text);
+
+protected:
+    friend class TListUpdateTool;
+
+    // The class level, for derived engines. The class row is current and
+    // locked when `ProcessOldClass` is called (as `TDatabaseUser::LoadClass`
+    // with a lock leaves it).
+    int ProcessOldClass(EXISTACTION exist, int touch);
+    int ProcessNewClass(ULONG32 classId, const char* name, NOEXISTACTION noExist);
+    int CreateNewClass(ULONG32 classId, const char* name);
+    void UpdateClassRefList();
+    // Deletes every Data, Member and Text row of the class.
+    int DeleteAuxTableInfo(ULONG32 classId);
+    int DeleteAuxTableInfo(ULONG32 classId, TZorvaneDatabaseTable& table);
+
+    // Member functions and data items.
+    int ProcessNewFunction(NOEXISTACTION noExist);
+    int ProcessOldFunction(EXISTACTION exist);
+    int CreateNewFunction();
+    int ProcessNewDataItem(NOEXISTACTION noExist, int global);
+    int ProcessOldDataItem(EXISTACTION exist, int global);
+    int CreateNewDataItem(int global);
+
+    // Lists of data rows.
+    // The next free data item id of the class; 0 when none is left.
+    ULONG32 NextDataID();
+    // Appends a copy of `row` to the list of `head`, the last row being
+    // `tail` when it is known (else 0: the list is walked).
+    int AddDataRecord(TDataRecord& row, ULONG32& head, ULONG32& tail);
+    // Deletes every row of the list, with what hangs off each; head 0 after.
+    int DeleteDataList(ULONG32& head);
+    // Unlinks the row (0: the current data row) from the list and deletes it
+    // with what hangs off it; 666 when it is not in the list.
+    int DeleteDataItemFromList(ULONG32& head, ULONG32 itemId);
+    // Deletes the row (0: the current data row), with `withAux` also its
+    // texts and parameter list.
+    int DeleteDataItem(ULONG32 itemId, int withAux);
+    // Deletes the texts and the parameter list of the row (0: the current
+    // data row) and clears their fields in it.
+    int DeleteAuxDataInfo(ULONG32 itemId);
+
+    // Text items.
+    int UpdateText(STATE state, ULONG32& field, int structured, TTextBlock& text);
+    // Deletes the text that `field` names; field 0 after.
+    int DeleteTextItem(ULONG32& field);
+    // Makes the row appended last the current data row when `ItemDescription`
+    // may describe it in this state.
+    int VerifyItemDescriptionState();
+
+    // 1 while the current class's store transaction is open.
+    int IsClassStoreOpen() const { return bStoreOpen; }
+
+    // The engine's state (item ids; 0 none).
+    ULONG32 iidBaseTail = 0;             // base-class list
+    ULONG32 iidBaseParmTail = 0;         // parameters of the current base-class row
+    ULONG32 iidDataParmTail = 0;         // parameters of the current data item
+    ULONG32 iidOverrideTail = 0;         // the function's initializer overrides
+    ULONG32 iidOverrideParmTail = 0;     // parameters of the current override
+    ULONG32 iidMemberDataTail = 0;       // member data
+    ULONG32 iidGlobalDataTail = 0;       // global data
+    ULONG32 iidHeaderIncludeTail = 0;    // header includes
+    ULONG32 iidSourceIncludeTail = 0;    // source includes
+    ULONG32 iidFriendTail = 0;           // friends
+    ULONG32 iidParmTail = 0;             // the function's parameters
+    ULONG32 iidExceptionTail = 0;        // the function's exceptions
+    ULONG32 iidTemplateParmTail = 0;     // template parameters
+    ULONG32 iidMessageTail = 0;          // the function's messages
+    ULONG32 iidLastData = 0;             // the data row appended last
+    ULONG32 iidCurrentBase = 0;          // the row that `InitializerParm` extends
+    int nCurrentAction = EXIST_REPLACE;  // decides whether arriving operations apply
+    int nClassAction = EXIST_REPLACE;
+    int nItemAction = EXIST_REPLACE;
+    TClassRefList* pClassRefList = nullptr;
+    TArgv fileList;  // generated files whose time stamp `EndClass` refreshes
+    int bOverwriteWarningRequested = 0;
+    int bOverwriteWarning = 0;
+
+private:
+    void UpdateCurrentAction();
+    // 1 when the operations now arriving are skipped.
+    int Ignoring() const { return nCurrentAction == EXIST_IGNORE; }
+    // Entering a class: the state and the tails of a fresh class.
+    int EnterClass();
+    // Opens a class found by name (the row current, unlocked).
+    int TakeFoundClass(const char* wanted, EXISTACTION exist);
+    // Reads the class table for a class of that stored name; 1 and the row
+    // locked and current when found, 1 and `found` 0 when not.
+    int FindClassByName(const char* storedName, int& found);
+
+    // The class store's transaction (see the header comment).
+    int BeginClassStore();
+    int CommitClassStore();
+    void RollbackClassStore();
+    // Leaves the class: rolls back what it wrote, releases its row and goes
+    // idle; answers 0 so that a failing path can return it.
+    int AbandonClass();
+    // Rolls back a class that a derived engine left open.
+    void DropOpenClass();
+    // Releases the class row, keeping the engine's status.
+    void ReleaseClassRow();
+    // Asks the user about `status` (a warning recorded with the class's
+    // qualified name as diagnostic); 1 when the user goes on.
+    int Confirm(int status);
+    // Refreshes the identification lines of the file list.
+    void RefreshTimestamps();
+
+    // Appends a row of a list that the stream rebuilds.
+    int AppendListRow(TDataRecord& row, const char* name, ULONG32& head, ULONG32& tail);
+    // Clears the list when this is the first row call of its scope.
+    int StartList(ULONG32& head, ULONG32 tail);
+    // The diagnostic "class@cid::item@iid" of the item failures.
+    String ItemDiagnostic(const char* itemName, ULONG32 itemId);
+
+    int bStoreOpen = 0;
+    // The class list as it was before the class changed it.
+    int bRefListSaved = 0;
+    std::vector<std::string> savedRefList;
+};

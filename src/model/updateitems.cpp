@@ -1,0 +1,728 @@
+// The item level of the update engine: member functions, data items, the
+// lists of data rows that hang off the class, member and data rows, the
+// allocation of their item ids, and the deletion of rows with what hangs off
+// them.
+#include <unordered_set>
+
+#include "kernel/status.h"
+#include "model/classrecord.h"
+#include "model/database.h"
+#include "model/itemrecords.h"
+#include "model/updateengine.h"
+
+namespace {
+
+constexpr ULONG32 kNoMoreIds = 0xFFFFFFFFu;
+
+}  // namespace
+
+String TUpdateEngine::ItemDiagnostic(const char* itemName, ULONG32 itemId)
+{
+    String text = ClassRecord().QualifiedName();
+    text << "@" << ClassRecord().cid << "::" << (itemName ? itemName : "") << "@" << itemId;
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// Member functions
+
+int TUpdateEngine::Function(ULONG32 itemId, EXISTACTION exist, NOEXISTACTION noExist)
+{
+    if (!TAbsUpdateEngine::Function(itemId, exist, noExist))
+        return 0;
+    SetState(StateFunction);
+    if (Ignoring())
+        return 1;
+    iidParmTail = iidExceptionTail = iidMessageTail = iidOverrideTail = 0;
+    iidDataParmTail = 0;
+    // Every function of a class that is not updated is a new one.
+    if (nClassAction != EXIST_UPDATE)
+        itemId = 0;
+    TMemberRecord& row = MemberRecord();
+    if (itemId != 0) {
+        TZorvaneDatabaseTable& table = MemberTable();
+        if (table.Seek(ClassRecord().cid, itemId)) {
+            if (!table.GetRecord())
+                return TheFailure(table);
+            return ProcessOldFunction(exist);
+        }
+        if (table.Status() != ESP_RECORD_NOT_FOUND)
+            return TheFailure(table);
+        table.ClearError();
+    }
+    // The row of a missing function names it for a failure.
+    row.SetDefaults(ClassRecord().cid, itemId, nullptr);
+    return ProcessNewFunction(noExist);
+}
+
+int TUpdateEngine::ProcessNewFunction(NOEXISTACTION noExist)
+{
+    switch (noExist) {
+    case NOEXIST_CREATE:
+        return CreateNewFunction() && ProcessOldFunction(EXIST_REPLACE);
+    case NOEXIST_IGNORE:
+        return ProcessOldFunction(EXIST_IGNORE);
+    default:
+        return Fail(ESP_FUNCTION_NOT_FOUND, ItemDiagnostic(MemberRecord().szName, MemberRecord().iid));
+    }
+}
+
+int TUpdateEngine::CreateNewFunction()
+{
+    TClassRecord& cls = ClassRecord();
+    if (cls.iidNextMember == kNoMoreIds)
+        return Fail(ESP_TOO_MANY_MEMBERS, cls.QualifiedName());
+    MemberRecord().SetDefaults(cls.cid, cls.iidNextMember, "<unnamed>");
+    if (!MemberTable().AddRecord())
+        return TheFailure(MemberTable());
+    ++cls.iidNextMember;
+    return 1;
+}
+
+int TUpdateEngine::ProcessOldFunction(EXISTACTION exist)
+{
+    nItemAction = exist;
+    UpdateCurrentAction();
+    TMemberRecord& row = MemberRecord();
+    switch (nCurrentAction) {
+    case EXIST_REPLACE:
+    case EXIST_DELETE: {
+        if (!DeleteTextItem(row.iidComment) || !DeleteTextItem(row.iidCode) || !DeleteTextItem(row.iidSampleCode) ||
+            !DeleteDataList(row.iidParmList) || !DeleteDataList(row.iidExceptionList) ||
+            !DeleteDataList(row.iidInitializerOverrideList) || !DeleteDataList(row.iidMessageList))
+            return 0;
+        const ULONG32 cid = row.cid, iid = row.iid;
+        row.SetDefaults(cid, iid, nullptr);
+        if (nCurrentAction == EXIST_DELETE) {
+            TClassRecord& cls = ClassRecord();
+            // The highest id is given back.
+            if (iid + 1 == cls.iidNextMember)
+                --cls.iidNextMember;
+            if (!MemberTable().Seek(cid, iid) || !MemberTable().DeleteRecord())
+                return TheFailure(MemberTable());
+            nItemAction = nCurrentAction = EXIST_IGNORE;
+        }
+        return 1;
+    }
+    case EXIST_UPDATE:
+    case EXIST_IGNORE:
+        return 1;
+    default:
+        return Fail(ESP_UNEXPECTED_FUNCTION, ItemDiagnostic(row.szName, row.iid));
+    }
+}
+
+int TUpdateEngine::EndFunction(TMemberRecord* stored)
+{
+    if (!TAbsUpdateEngine::EndFunction(stored))
+        return 0;
+    if (nCurrentAction == EXIST_REPLACE || nCurrentAction == EXIST_UPDATE) {
+        if (!MemberTable().Store(0))
+            return TheFailure(MemberTable());
+        if (stored != nullptr)
+            *stored = MemberRecord();
+    }
+    SetState(StateClass);
+    nCurrentAction = nClassAction;
+    return 1;
+}
+
+int TUpdateEngine::CallType(const char* text)
+{
+    if (!TAbsUpdateEngine::CallType(text))
+        return 0;
+    if (!Ignoring())
+        MemberRecord().CallType(text);
+    return 1;
+}
+
+int TUpdateEngine::Const(int on)
+{
+    if (!TAbsUpdateEngine::Const(on))
+        return 0;
+    if (!Ignoring())
+        MemberRecord().Const(on);
+    return 1;
+}
+
+int TUpdateEngine::Declare(int on)
+{
+    if (!TAbsUpdateEngine::Declare(on))
+        return 0;
+    if (!Ignoring())
+        MemberRecord().Declare(on);
+    return 1;
+}
+
+int TUpdateEngine::Define(int on)
+{
+    if (!TAbsUpdateEngine::Define(on))
+        return 0;
+    if (!Ignoring())
+        MemberRecord().Define(on);
+    return 1;
+}
+
+int TUpdateEngine::Explicit(int on)
+{
+    if (!TAbsUpdateEngine::Explicit(on))
+        return 0;
+    if (!Ignoring())
+        MemberRecord().Explicit(on);
+    return 1;
+}
+
+int TUpdateEngine::Global(int on)
+{
+    if (!TAbsUpdateEngine::Global(on))
+        return 0;
+    if (!Ignoring())
+        MemberRecord().Global(on);
+    return 1;
+}
+
+int TUpdateEngine::Inline(int on)
+{
+    if (!TAbsUpdateEngine::Inline(on))
+        return 0;
+    if (!Ignoring())
+        MemberRecord().Inline(on);
+    return 1;
+}
+
+int TUpdateEngine::FnType(FNTYPE type)
+{
+    if (!TAbsUpdateEngine::FnType(type))
+        return 0;
+    if (!Ignoring())
+        MemberRecord().FnType(type);
+    return 1;
+}
+
+int TUpdateEngine::ReturnType(const char* text)
+{
+    if (!TAbsUpdateEngine::ReturnType(text))
+        return 0;
+    if (!Ignoring())
+        MemberRecord().ReturnType(text);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Data items
+
+int TUpdateEngine::Data(ULONG32 itemId, int global, EXISTACTION exist, NOEXISTACTION noExist)
+{
+    if (!TAbsUpdateEngine::Data(itemId, global, exist, noExist))
+        return 0;
+    SetState(StateData);
+    if (Ignoring())
+        return 1;
+    iidDataParmTail = iidOverrideParmTail = 0;
+    if (nClassAction != EXIST_UPDATE)
+        itemId = 0;
+    if (itemId != 0) {
+        TZorvaneDatabaseTable& table = DataTable();
+        if (table.Seek(ClassRecord().cid, itemId)) {
+            if (!table.GetRecord())
+                return TheFailure(table);
+            return ProcessOldDataItem(exist, global);
+        }
+        if (table.Status() != ESP_RECORD_NOT_FOUND)
+            return TheFailure(table);
+        table.ClearError();
+    }
+    MemberDataRecord().Clear();
+    DataRecord().cid = ClassRecord().cid;
+    DataRecord().iid = itemId;
+    return ProcessNewDataItem(noExist, global);
+}
+
+int TUpdateEngine::ProcessNewDataItem(NOEXISTACTION noExist, int global)
+{
+    switch (noExist) {
+    case NOEXIST_CREATE:
+        return CreateNewDataItem(global) && ProcessOldDataItem(EXIST_REPLACE, global);
+    case NOEXIST_IGNORE:
+        return ProcessOldDataItem(EXIST_IGNORE, global);
+    default:
+        return Fail(ESP_DATA_NOT_FOUND, ItemDiagnostic(DataRecord().szName, DataRecord().iid));
+    }
+}
+
+int TUpdateEngine::CreateNewDataItem(int global)
+{
+    TMemberDataRecord row;
+    row.Private();
+    row.Static(0);
+    TClassRecord& cls = ClassRecord();
+    if (global)
+        return AddDataRecord(row, cls.iidGlobalDataList, iidGlobalDataTail);
+    return AddDataRecord(row, cls.iidMemberDataList, iidMemberDataTail);
+}
+
+int TUpdateEngine::ProcessOldDataItem(EXISTACTION exist, int global)
+{
+    nItemAction = exist;
+    UpdateCurrentAction();
+    TMemberDataRecord& row = MemberDataRecord();
+    switch (nCurrentAction) {
+    case EXIST_REPLACE:
+        row.Name(nullptr);
+        row.LineComment(nullptr);
+        row.Private();
+        row.Static(0);
+        return DeleteAuxDataInfo(0);
+    case EXIST_DELETE: {
+        TClassRecord& cls = ClassRecord();
+        if (!DeleteDataItemFromList(global ? cls.iidGlobalDataList : cls.iidMemberDataList, 0))
+            return 0;
+        // The tail may have been the row that went.
+        if (global)
+            iidGlobalDataTail = 0;
+        else
+            iidMemberDataTail = 0;
+        nItemAction = nCurrentAction = EXIST_IGNORE;
+        return 1;
+    }
+    case EXIST_UPDATE:
+    case EXIST_IGNORE:
+        return 1;
+    default:
+        return Fail(ESP_UNEXPECTED_DATA, ItemDiagnostic(row.szName, row.iid));
+    }
+}
+
+int TUpdateEngine::EndData(TDataRecord* stored)
+{
+    if (!TAbsUpdateEngine::EndData(stored))
+        return 0;
+    if (nCurrentAction == EXIST_REPLACE || nCurrentAction == EXIST_UPDATE) {
+        if (!DataTable().Store(0))
+            return TheFailure(DataTable());
+        if (stored != nullptr)
+            *stored = DataRecord();
+    }
+    SetState(StateClass);
+    nCurrentAction = nClassAction;
+    return 1;
+}
+
+int TUpdateEngine::Comment(const char* text)
+{
+    if (!TAbsUpdateEngine::Comment(text))
+        return 0;
+    if (!Ignoring())
+        DataRecord().LineComment(text);
+    return 1;
+}
+
+int TUpdateEngine::Static(int on)
+{
+    if (!TAbsUpdateEngine::Static(on))
+        return 0;
+    if (!Ignoring())
+        MemberDataRecord().Static(on);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Settings of the current function or data item
+
+int TUpdateEngine::Access(ACCESS access)
+{
+    const STATE state = GetState();
+    if (state == StateIdle)
+        return 1;  // nothing is open to take it
+    if (state == StateClass)
+        return Fail(ESP_WRONG_UPDATE_STATE);
+    if (Ignoring())
+        return 1;
+    if (state == StateFunction)
+        MemberRecord().Access(access);
+    else
+        MemberDataRecord().Access(access);
+    return 1;
+}
+
+int TUpdateEngine::ExternC(int on)
+{
+    const STATE state = GetState();
+    if (state == StateIdle)
+        return 1;  // nothing is open to take it
+    if (state == StateClass)
+        return Fail(ESP_WRONG_UPDATE_STATE);
+    if (Ignoring())
+        return 1;
+    if (state == StateFunction)
+        MemberRecord().ExternC(on);
+    else
+        MemberDataRecord().ExternC(on);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Lists rebuilt from the stream
+
+int TUpdateEngine::StartList(ULONG32& head, ULONG32 tail)
+{
+    // The first row call of a list in its scope finds the tail 0: the list
+    // is rebuilt from the stream, never merged.
+    return tail != 0 || DeleteDataList(head);
+}
+
+int TUpdateEngine::AppendListRow(TDataRecord& row, const char* name, ULONG32& head, ULONG32& tail)
+{
+    if (!StartList(head, tail))
+        return 0;
+    if (name == nullptr)
+        return 1;
+    return AddDataRecord(row, head, tail);
+}
+
+int TUpdateEngine::BaseClass(
+    int isVirtual, const char* name, ACCESS access, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::BaseClass(isVirtual, name, access, lineComment, buildTag))
+        return 0;
+    if (Ignoring())
+        return 1;
+    iidBaseParmTail = 0;
+    TClassRecord& cls = ClassRecord();
+    if (!StartList(cls.iidBaseList, iidBaseTail))
+        return 0;
+    if (iidBaseTail == 0)
+        iidCurrentBase = 0;  // the rows it could name are gone
+    if (name == nullptr)
+        return 1;
+    TBaseClassRecord row;
+    row.Virtual(isVirtual);
+    row.Name(name);
+    row.Access(access);
+    row.LineComment(lineComment);
+    row.BuildTag(buildTag);
+    if (!AddDataRecord(row, cls.iidBaseList, iidBaseTail))
+        return 0;
+    iidCurrentBase = iidBaseTail;
+    return !Error();
+}
+
+int TUpdateEngine::Include(
+    const char* name, int system, int noDelimiters, CONDSTYLE style, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::Include(name, system, noDelimiters, style, lineComment, buildTag))
+        return 0;
+    if (Ignoring())
+        return 1;
+    TIncludeFileRecord row;
+    row.Name(name);
+    row.System(system);
+    row.NoDelimiters(noDelimiters);
+    row.Conditional(style);
+    row.LineComment(lineComment);
+    row.BuildTag(buildTag);
+    return AppendListRow(row, name, ClassRecord().iidHeaderIncludesList, iidHeaderIncludeTail);
+}
+
+int TUpdateEngine::SourceInclude(
+    const char* name, int system, int noDelimiters, CONDSTYLE style, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::SourceInclude(name, system, noDelimiters, style, lineComment, buildTag))
+        return 0;
+    if (Ignoring())
+        return 1;
+    TIncludeFileRecord row;
+    row.Name(name);
+    row.System(system);
+    row.NoDelimiters(noDelimiters);
+    row.Conditional(style);
+    row.LineComment(lineComment);
+    row.BuildTag(buildTag);
+    return AppendListRow(row, name, ClassRecord().iidSourceIncludesList, iidSourceIncludeTail);
+}
+
+namespace {
+
+// A row of a list of names: its kind, the name, line comment and build tag.
+template <class R> R NamedRow(const char* name, const char* lineComment, const char* buildTag)
+{
+    R row;
+    row.Name(name);
+    row.LineComment(lineComment);
+    row.BuildTag(buildTag);
+    return row;
+}
+
+}  // namespace
+
+int TUpdateEngine::Friend(const char* name, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::Friend(name, lineComment, buildTag))
+        return 0;
+    if (Ignoring())
+        return 1;
+    TFriendRecord row = NamedRow<TFriendRecord>(name, lineComment, buildTag);
+    return AppendListRow(row, name, ClassRecord().iidFriendList, iidFriendTail);
+}
+
+int TUpdateEngine::TemplateParm(const char* text, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::TemplateParm(text, lineComment, buildTag))
+        return 0;
+    if (Ignoring())
+        return 1;
+    TParameterRecord row = NamedRow<TParameterRecord>(text, lineComment, buildTag);
+    return AppendListRow(row, text, ClassRecord().iidTemplateParmList, iidTemplateParmTail);
+}
+
+int TUpdateEngine::Parm(const char* text, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::Parm(text, lineComment, buildTag))
+        return 0;
+    if (Ignoring())
+        return 1;
+    TParameterRecord row = NamedRow<TParameterRecord>(text, lineComment, buildTag);
+    return AppendListRow(row, text, MemberRecord().iidParmList, iidParmTail);
+}
+
+int TUpdateEngine::Exception(const char* name, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::Exception(name, lineComment, buildTag))
+        return 0;
+    if (Ignoring())
+        return 1;
+    TParameterRecord row = NamedRow<TParameterRecord>(name, lineComment, buildTag);
+    return AppendListRow(row, name, MemberRecord().iidExceptionList, iidExceptionTail);
+}
+
+int TUpdateEngine::Message(const char* name, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::Message(name, lineComment, buildTag))
+        return 0;
+    if (Ignoring())
+        return 1;
+    TParameterRecord row = NamedRow<TParameterRecord>(name, lineComment, buildTag);
+    return AppendListRow(row, name, MemberRecord().iidMessageList, iidMessageTail);
+}
+
+int TUpdateEngine::InitializerOverride(const char* name, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::InitializerOverride(name, lineComment, buildTag))
+        return 0;
+    if (Ignoring())
+        return 1;
+    iidOverrideParmTail = 0;
+    TMemberRecord& member = MemberRecord();
+    if (!StartList(member.iidInitializerOverrideList, iidOverrideTail))
+        return 0;
+    if (iidOverrideTail == 0)
+        iidCurrentBase = 0;
+    if (name == nullptr)
+        return 1;
+    if (!member.CatIsConstructor())
+        return Fail(ESP_OVERRIDE_ON_NON_CONSTRUCTOR, member.szName);
+    TBaseClassRecord row = NamedRow<TBaseClassRecord>(name, lineComment, buildTag);
+    if (!AddDataRecord(row, member.iidInitializerOverrideList, iidOverrideTail))
+        return 0;
+    iidCurrentBase = iidOverrideTail;
+    return !Error();
+}
+
+int TUpdateEngine::InitializerParm(const char* text, const char* lineComment, const char* buildTag)
+{
+    const STATE state = GetState();
+    if (state == StateIdle)
+        return Fail(ESP_WRONG_UPDATE_STATE);
+    if (Ignoring())
+        return 1;
+
+    // The owner: the data item itself in data state (the current data row,
+    // with what arrived for it so far), else the base-class or override row
+    // appended last, read from the repository.
+    if (state != StateData) {
+        if (iidCurrentBase == 0)
+            return Fail(ESP_NO_BASE_FOR_INITIALIZER_PARM);
+        if (!LoadData(iidCurrentBase))
+            return 0;
+    }
+    TDataRecord owner = DataRecord();
+    ULONG32& tail = state == StateClass      ? iidBaseParmTail
+                    : state == StateFunction ? iidOverrideParmTail
+                                             : iidDataParmTail;
+    const ULONG32 oldHead = owner.iidParmList;
+
+    if (text == nullptr || (state == StateData && tail == 0)) {
+        const int emptied = DeleteDataList(owner.iidParmList);
+        DataRecord() = owner;
+        if (!emptied)
+            return 0;
+        tail = 0;
+        if (text == nullptr) {
+            if (state != StateData && owner.iidParmList != oldHead && !DataTable().Store(0))
+                return TheFailure(DataTable());
+            return 1;
+        }
+    }
+
+    TParameterRecord parm = NamedRow<TParameterRecord>(text, lineComment, buildTag);
+    const int added = AddDataRecord(parm, owner.iidParmList, tail);
+    DataRecord() = owner;
+    if (!added)
+        return 0;
+    if (state != StateData && owner.iidParmList != oldHead && !DataTable().Store(0))
+        return TheFailure(DataTable());
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Data rows and their ids
+
+ULONG32 TUpdateEngine::NextDataID()
+{
+    TClassRecord& cls = ClassRecord();
+    if (cls.iidNextData < kNoMoreIds)
+        return cls.iidNextData++;
+
+    // The counter ran out: the lowest id that the class does not use, found
+    // afresh at every allocation.
+    TZorvaneDatabaseTable& table = DataTable();
+    if (!table.Seek(cls.cid, 0)) {
+        if (table.Status() != ESP_RECORD_NOT_FOUND) {
+            table.ClearError();
+            return 0;
+        }
+        table.ClearError();
+        cls.iidNextData = 2;
+        return 1;
+    }
+    ULONG32 expected = 1;
+    for (;;) {
+        if (!table.GetRecord()) {
+            table.ClearError();
+            return 0;
+        }
+        if (table.GetClassId() != cls.cid || table.GetItemId() != expected)
+            return expected;
+        if (++expected == kNoMoreIds)
+            return 0;
+        if (!table.MoveNext()) {
+            const int end = table.Status() == ESP_END_OF_TABLE;
+            table.ClearError();
+            return end ? expected : 0;
+        }
+    }
+}
+
+int TUpdateEngine::AddDataRecord(TDataRecord& row, ULONG32& head, ULONG32& tail)
+{
+    TDataRecord added = row;
+    added.cid = ClassRecord().cid;
+    added.iid = NextDataID();
+    if (added.iid == 0)
+        return Fail(ESP_TOO_MANY_DATA, ClassRecord().QualifiedName());
+    added.iidNext = 0;
+    DataRecord() = added;
+    if (!DataTable().Store(0))
+        return TheFailure(DataTable());
+
+    if (head == 0) {
+        head = added.iid;
+    } else {
+        // The last row: the tail when it is known, else found by walking the
+        // list once (a list that runs in a circle is refused, not walked for
+        // ever).
+        ULONG32 last = tail;
+        if (last == 0) {
+            std::unordered_set<ULONG32> seen;
+            for (ULONG32 id = head; id != 0; id = DataRecord().iidNext) {
+                if (!seen.insert(id).second)
+                    return Fail(ESP_INTERNAL_ERROR, "TUpdateEngine::AddDataRecord()");
+                if (!LoadData(id))
+                    return 0;
+                last = id;
+            }
+        } else if (!LoadData(last)) {
+            return 0;
+        }
+        DataRecord().iidNext = added.iid;
+        if (!DataTable().Store(0))
+            return TheFailure(DataTable());
+        DataRecord() = added;
+    }
+    tail = added.iid;
+    iidLastData = added.iid;
+    row = added;
+    return 1;
+}
+
+int TUpdateEngine::DeleteDataList(ULONG32& head)
+{
+    while (head != 0)
+        if (!DeleteDataItemFromList(head, head))
+            return 0;
+    return 1;
+}
+
+int TUpdateEngine::DeleteDataItemFromList(ULONG32& head, ULONG32 itemId)
+{
+    if (itemId != 0 && !LoadData(itemId))
+        return 0;
+    const ULONG32 victim = DataRecord().iid;
+    const ULONG32 next = DataRecord().iidNext;
+    if (head == victim) {
+        head = next;
+    } else {
+        std::unordered_set<ULONG32> seen;
+        ULONG32 id = head;
+        for (; id != 0 && seen.insert(id).second; id = DataRecord().iidNext) {
+            if (!LoadData(id))
+                return 0;
+            if (DataRecord().iidNext == victim)
+                break;
+        }
+        if (id == 0 || DataRecord().iidNext != victim)
+            return Fail(ESP_INTERNAL_ERROR, "TUpdateEngine::DeleteDataItemFromList()");
+        DataRecord().iidNext = next;
+        if (!DataTable().Store(0))
+            return TheFailure(DataTable());
+    }
+    return DeleteDataItem(victim, 1);
+}
+
+int TUpdateEngine::DeleteDataItem(ULONG32 itemId, int withAux)
+{
+    if (itemId == 0)
+        itemId = DataRecord().iid;
+    if (withAux && !DeleteAuxDataInfo(itemId))
+        return 0;
+    TZorvaneDatabaseTable& table = DataTable();
+    if (!table.Seek(ClassRecord().cid, itemId) || !table.DeleteRecord())
+        return TheFailure(table);
+    return 1;
+}
+
+int TUpdateEngine::DeleteAuxDataInfo(ULONG32 itemId)
+{
+    if (GetState() == StateIdle)
+        return Fail(ESP_WRONG_UPDATE_STATE);
+    if (itemId != 0 && !LoadData(itemId))
+        return 0;
+    TDataRecord& row = DataRecord();
+    if (row.iidComment == 0 && row.iidParmList == 0 && row.iidExtra == 0)
+        return 1;
+    ULONG32 comment = row.iidComment;
+    ULONG32 parms = row.iidParmList;
+    ULONG32 extra = row.IsMemberData() ? row.iidExtra : 0;
+    const ULONG32 self = row.iid;
+    row.iidComment = row.iidParmList = row.iidExtra = 0;
+    // The row is written without them first: it never names what is gone.
+    if (!DataTable().Store(0))
+        return TheFailure(DataTable());
+    const int hadParms = parms != 0;
+    if (!DeleteTextItem(comment) || !DeleteTextItem(extra) || !DeleteDataList(parms))
+        return 0;
+    // Emptying the list used the data row; the row is made current again.
+    if (hadParms && !LoadData(self))
+        return 0;
+    return 1;
+}

@@ -1,0 +1,30 @@
+#include "support/dx_import.h"
+
+#include <fstream>
+
+#include "kernel/esp.h"
+#include "kernel/linereader.h"
+#include "model/dxreader.h"
+#include "model/updateengine.h"
+
+int ImportDxFile(TSystem& system, TZorvaneDatabase& db, const std::string& path, ESP& failure)
+{
+    TReader reader(path.c_str(), nullptr);
+    if (reader.Error())
+        return failure.TheFailure(reader);
+    TUpdateEngine receiver(&db);
+    int ok = 0;
+    {
+        TImportEngine importer(&system, &reader, &receiver, nullptr, 0);
+        ok = importer.Run();
+        if (!ok)
+            failure.TheFailure(importer);
+    }
+    return ok;
+}
+
+int ImportDxText(TSystem& system, TZorvaneDatabase& db, const std::string& text, const std::string& path, ESP& failure)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    return ImportDxFile(system, db, path, failure);
+}
