@@ -64,7 +64,7 @@ TEST_F(SharingTest, ARowHeldByAnotherProcessIsWaitedForUntilItIsReleased)
     EXPECT_TRUE(t->LockRecordWait(5)) << t->Status();
     auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(1500));
-    EXPECT_LT(waited, std::chrono::milliseconds(3500));
+    EXPECT_LT(waited, std::chrono::milliseconds(6000));  // before the last of the five waits
     std::string answer;
     EXPECT_TRUE(helper.ReadLine(answer) && answer == "ok") << answer;
 
