@@ -1051,6 +1051,9 @@ TEST_P(UpdateEngine, AFailureInTheMiddleOfAClassLeavesItAsItWas)
         EXPECT_TRUE(RowIsFree(1));
     }
     ExpectWhole(1);
+    // The import that went through stored the class with a new modification
+    // time, which may lie in a later second than the first one's.
+    const std::string stored = DumpRows(*view);
 
     // A new class that fails is not there at all.
     TFaultyDatabase faulty(*db);
@@ -1060,7 +1063,7 @@ TEST_P(UpdateEngine, AFailureInTheMiddleOfAClassLeavesItAsItWas)
     Result r = Import("+Class:0\n+Name:'Half'\n+Include:'a.h'\n+Description\n text\n+EndClass\n", nullptr, &over);
     EXPECT_EQ(r.ok, 0);
     EXPECT_EQ(ClassIds("Half"), std::vector<ULONG32>{});
-    EXPECT_EQ(DumpRows(*view), before);
+    EXPECT_EQ(DumpRows(*view), stored);
 }
 
 TEST_P(UpdateEngine, ACancelOrAnEndInsideAClassStoresNothingOfIt)
