@@ -121,7 +121,8 @@ TEST_F(SharingTest, AnImportKilledMidwayLeavesWholeClassesInAnIntactFile)
     for (int i = 0; i < 3000 && stored < 20; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(watch, "SELECT count(*) FROM Class WHERE szName LIKE 'Sample%'", -1, &stmt, nullptr) == SQLITE_OK &&
+        if (sqlite3_prepare_v2(watch, "SELECT count(*) FROM Class WHERE szName LIKE 'Sample%'", -1, &stmt, nullptr) ==
+                SQLITE_OK &&
             sqlite3_step(stmt) == SQLITE_ROW)
             stored = sqlite3_column_int(stmt, 0);
         sqlite3_finalize(stmt);
