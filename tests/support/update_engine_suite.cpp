@@ -1056,9 +1056,6 @@ TEST_P(UpdateEngine, AFailureInTheMiddleOfAClassLeavesItAsItWas)
         EXPECT_TRUE(RowIsFree(1));
     }
     ExpectWhole(1);
-    // The import that went through stored the class with a new modification
-    // time, which may lie in a later second than the first one's.
-    const std::string stored = DumpRows(*view);
 
     // The import that no failure stopped stored the class: the same rows,
     // with the time of that import.
@@ -1081,7 +1078,7 @@ TEST_P(UpdateEngine, AFailureInTheMiddleOfAClassLeavesItAsItWas)
     Result r = Import("+Class:0\n+Name:'Half'\n+Include:'a.h'\n+Description\n text\n+EndClass\n", nullptr, &over);
     EXPECT_EQ(r.ok, 0);
     EXPECT_EQ(ClassIds("Half"), std::vector<ULONG32>{});
-    EXPECT_EQ(DumpRows(*view), stored);
+    EXPECT_EQ(DumpRows(*view), before);
 }
 
 TEST_P(UpdateEngine, ACancelOrAnEndInsideAClassStoresNothingOfIt)
