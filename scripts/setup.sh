@@ -16,10 +16,13 @@ PACKAGES=(
   libgmock-dev
   libgd-dev
   libgif-dev
+  libsqlite3-dev
+  sqlite3
   python3
   zlib1g
   tzdata
   git
+  universal-ctags
 )
 
 missing=()

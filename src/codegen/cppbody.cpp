@@ -1,24 +1,42 @@
-// Where the body of the generated files plugs into the layouts: the class
-// declaration, the function and data item writers with the loops that the
-// layouts call in their sections, and the MFC, ClassWizard and OWL blocks.
+// The class declaration of the class header: the marker, the _CLASSDEF
+// macro, the template line, the class head with its bases, the type
+// definition of the first base, the MFC and OWL declaration blocks, the
+// friends, the access sections with their custom code, data and functions,
+// and the ClassWizard blocks; and the loops over the data items and
+// functions that the file layouts call in their sections.
 //
-// The layouts (cppengine.cpp) announce each section with its title and then
-// call the operation here; an operation that writes nothing leaves no trace
-// of its section. Every writer goes through the primitives of cppoutput.cpp,
-// brackets a tagged item with `BeginTag`/`EndTag` of its tag field, and
-// answers 0 with the engine's status on failure.
+// The separators of a list of bases stay valid whichever of its tagged
+// bases are left out (codegen/taggedlist.h).
 //
-// The class declaration is written in the form of a class without bases and
-// members; the functions, the data items and the MFC, ClassWizard and OWL
-// blocks write nothing yet: their generators fill these operations in.
+// Labels of the access sections come from the protection context, written
+// lazily by the first write of a section (`SyncOut`), so a section in which
+// nothing is written has no label. The lines before the access context is
+// entered (typedef, MFC and OWL macros, friends) fall under the class key's
+// default access and carry no label.
+#include <vector>
+
 #include "codegen/cppengine.h"
+#include "codegen/taggedlist.h"
+#include "kernel/status.h"
 
 int TCppEngine::GenClassDef()
 {
-    const TClassRecord& cls = ClassRecord();
+    const TClassRecord cls = ClassRecord();
     if (cls.IsFunctionGroup())
         return 1;
     GenDirective("Class", 0);
+    if (Options->ClassDefMacro && cls.iidTemplateParmList == 0) {
+        String macro("_");
+        macro << cls.ClassTypeKey() << "def(";
+        macro.Upper();
+        SyncOut() << macro << cls.ClassName() << ')';
+        EndLine();
+        GenBlankLine();
+    }
+    GenTemplateParmList();
+    if (Error())
+        return 0;
+
     String modifier(
         cls.szModifier[0] != '\0' ? cls.szModifier : static_cast<const char*>(Options->DefaultClassModifier));
     modifier.Trim(TrimBoth, ' ');
@@ -26,20 +44,177 @@ int TCppEngine::GenClassDef()
     if (!modifier.IsNull())
         OutputFile.out << modifier << ' ';
     OutputFile.out << cls.ClassName();
+    if (cls.iidBaseList != 0)
+        OutputFile.out << ':';
     EndLine();
+    if (!GenBaseClassList(cls.iidBaseList))
+        return 0;
     GenBeginBlock();
+    if (!GenInheritedTypedef() || !GenMfcDeclarations() || !GenOwlDeclarations() || !GenFriends())
+        return 0;
+    Protection.EnterObjectContext(cls.ClassType());
+    const int members = GenMemberItemDecls();
+    Protection.LeaveObjectContext();
+    if (!members)
+        return 0;
     return GenEndBlock(1);
 }
 
-int TCppEngine::GenDataItem(TMemberDataRecord&, int, int, int)
+int TCppEngine::GenTemplateParmList(int definition)
 {
+    const ULONG32 first = ClassRecord().iidTemplateParmList;
+    if (first != 0) {
+        // Parameter descriptions come once in a run: on the class's own
+        // template line, not again before each function definition.
+        if (GenParmList("template<", first, 1, definition ? 0 : 1, ">", nullptr, 0, 0, TemplateParmsDescribed ? 0 : 1))
+            GenBlankLine();
+        TemplateParmsDescribed = 1;
+    }
+    return 1;
+}
+
+int TCppEngine::GenBaseClassList(ULONG32 firstBaseItem)
+{
+    TDataRecordVector bases;
+    if (!Database().LoadDataList(0, firstBaseItem, bases, 0))
+        return TheFailure(Database());
+    std::vector<const char*> tags;
+    for (int i = 0; i < bases.GetSize(); ++i)
+        tags.push_back(bases[i].szBuildTag);
+    const std::vector<TListSeparator> separators = PlanListSeparators(tags);
+    for (int i = 0; i < bases.GetSize() && !Error(); ++i) {
+        const TBaseClassRecord& base = bases.GetBaseClassRecord(i);
+        if (!BeginTag(base.szBuildTag))
+            return 0;
+        GenIndent(1);
+        if (separators[i] == SEP_BEFORE)
+            OutputFile.out << ", ";
+        if (base.Virtual())
+            OutputFile.out << "virtual ";
+        Protection.GenAccessName(base.Access());
+        OutputFile.out << ' ' << base.szName;
+        if (separators[i] == SEP_AFTER)
+            OutputFile.out << ',';
+        GenLineComment(base.szLineComment);
+        EndTag(base.szBuildTag);
+    }
     return !Error();
 }
 
-int TCppEngine::GenFunction(TMemberRecord&, int, int)
+int TCppEngine::GenInheritedTypedef()
 {
+    const TClassRecord& cls = ClassRecord();
+    if (!Options->InheritedTypedef || cls.iidBaseList == 0)
+        return 1;
+    if (!LoadData(cls.iidBaseList))
+        return 0;
+    const String base(BaseClassRecord().szName);
+    GenIndent(1);
+    OutputFile.out << "typedef " << base << " _Inherited;";
+    EndLine();
+    return GenBlankLine();
+}
+
+int TCppEngine::GenFriends()
+{
+    TDataRecordVector friends;
+    if (!Database().LoadDataList(0, ClassRecord().iidFriendList, friends, 0))
+        return TheFailure(Database());
+    for (int i = 0; i < friends.GetSize() && !Error(); ++i) {
+        const TFriendRecord& row = friends.GetFriendRecord(i);
+        if (!BeginTag(row.szBuildTag))
+            return 0;
+        GenIndent(1);
+        OutputFile.out << "friend " << row.szName << ';';
+        GenLineComment(row.szLineComment);
+        if (i == friends.GetSize() - 1)
+            GenBlankLine();
+        EndTag(row.szBuildTag);
+    }
     return !Error();
 }
+
+int TCppEngine::GenMemberItemDecls()
+{
+    const TClassRecord cls = ClassRecord();
+    const int classWizard = IsClassWizClass();
+    TMemberItemInfo info;
+    info.SetGlobal(false);
+    if (classWizard) {
+        // The items that ClassWizard manages go into its blocks.
+        info.SetMFCType(MFCMEMBER_BASIC);
+        info.SetMFCType(MFCDATA_BASIC);
+    }
+    static const struct {
+        ACCESS access;
+        ULONG32 TClassRecord::*custom;
+    } sections[] = {
+        {ACCESS_PUBLIC, &TClassRecord::iidCustomPublic},
+        {ACCESS_PROTECTED, &TClassRecord::iidCustomProtected},
+        {ACCESS_PRIVATE, &TClassRecord::iidCustomPrivate},
+    };
+    for (const auto& section : sections) {
+        info.SetAccess(section.access);
+        Protection.SetCurrentProtectionState(static_cast<PROTSTATE>(section.access));
+        if (!GenCustomCode(cls.*section.custom, 1) || !GenMemberDataDecls(info) || !GenMemberFnDecls(info))
+            return 0;
+    }
+    if (!classWizard)
+        return 1;
+    return GenClassWizDlgData() && GenClassWizFieldData() && GenClassWizVirtFns() && GenClassWizMsgFns() &&
+           GenClassWizDispatchSection() && GenClassWizEventSection();
+}
+
+int TCppEngine::GenMemberDataDecls(const TMemberItemInfo& info)
+{
+    for (int i = 0; i < MemberData->GetSize() && !Error(); ++i) {
+        TMemberDataRecord& item = MemberData->GetMemberDataRecord(i);
+        if (info.IsMatch(item))
+            GenDataItem(item, 0, 0, 1);
+    }
+    return !Error();
+}
+
+int TCppEngine::GenMemberFnDecls(const TMemberItemInfo& info)
+{
+    for (int i = 0; i < Members->GetSize() && !Error(); ++i) {
+        TMemberRecord& function = (*Members)[i];
+        if (function.Declare() && info.IsMatch(function))
+            GenFunction(function, 0, 1);
+    }
+    return !Error();
+}
+
+ACCESS TCppEngine::VerifyDataSectionAccess(TMemberItemInfo& info, ACCESS access)
+{
+    for (int i = 0; i < MemberData->GetSize(); ++i) {
+        const TMemberDataRecord& item = MemberData->GetMemberDataRecord(i);
+        if (info.IsMatch(item))
+            access = item.Access();
+    }
+    return access;
+}
+
+ACCESS TCppEngine::VerifyFnSectionAccess(TMemberItemInfo& info, ACCESS access)
+{
+    for (int i = 0; i < Members->GetSize(); ++i) {
+        const TMemberRecord& function = (*Members)[i];
+        if (function.Declare() && info.IsMatch(function))
+            access = function.Access();
+    }
+    return access;
+}
+
+bool TCppEngine::HasFunction(const char* name)
+{
+    for (int i = 0; i < Members->GetSize() && !Error(); ++i) {
+        if ((*Members)[i].GetName("NoClass") == name)
+            return true;
+    }
+    return false;
+}
+
+// ---- The loops of the file layouts
 
 int TCppEngine::GenGlobalData(int definition)
 {
@@ -78,17 +253,15 @@ int TCppEngine::GenMemberFunctionDefs(int)
     return !Error();
 }
 
-int TCppEngine::GenMfcImplementations()
+// Where a marker or a one-line list must end its line, a conditional blank
+// line does so only while blank lines are switched on; with them off the
+// next item would follow on the marker's line, inside its comment.
+void TCppEngine::EndOpenLine()
 {
-    return !Error();
-}
-
-int TCppEngine::GenOwlImplementations()
-{
-    return !Error();
-}
-
-int TCppEngine::GenClassWizInsertMarker()
-{
-    return !Error();
+    if (Tabber->GetCol() == 0) {
+        GenCondBlankLine();
+        return;
+    }
+    ForceSection();
+    EndLine();
 }

@@ -38,7 +38,9 @@
 //
 // Body generation plugs in at the operations of cppbody.cpp: `GenClassDef`
 // (the class declaration) and the item writers that the layouts call in
-// their sections. What they write goes through the same primitives.
+// their sections, with the functions (cppfunction.cpp), parameter lists
+// (cppparmlist.cpp), data items (cppdata.cpp) and the MFC, ClassWizard and
+// OWL blocks (cppmfc.cpp). What they write goes through the same primitives.
 //
 // Failures follow the ESP protocol: the engine's status holds the reason, the
 // file being written is abandoned, files finished before stay. Warnings are
@@ -51,6 +53,7 @@
 
 #include "codegen/cppoptions.h"
 #include "codegen/includesym.h"
+#include "codegen/memberinfo.h"
 #include "codegen/protection.h"
 #include "kernel/clock.h"
 #include "kernel/outputfile.h"
@@ -176,15 +179,30 @@ public:
     // empty for a function group.
     String ScopePrefix();
 
-    // ---- Body generation (cppbody.cpp)
-    // The class declaration.
+    // ---- Body generation: the class declaration (cppbody.cpp)
     int GenClassDef();
-    // One data item: its declaration (`definition` 0) or definition, at
-    // the indent level; `global` for a global data item.
-    int GenDataItem(TMemberDataRecord& item, int global, int definition, int indent);
-    // One function in the declaration pass (`definition` 0) or the
-    // definition pass, at the indent level.
-    int GenFunction(TMemberRecord& function, int definition, int indent);
+    // The template line of a template class (parameter descriptions only
+    // the first time in a run); always 1, a failure stays in the status.
+    // Before a definition outside the class (`definition` 1) the defaults
+    // are left out: C++ allows them only once.
+    int GenTemplateParmList(int definition = 0);
+    // One line per base class, from the first base row on; the separators
+    // stay valid whichever tagged bases are left out.
+    int GenBaseClassList(ULONG32 firstBaseItem);
+    int GenInheritedTypedef();
+    int GenFriends();
+    // The access sections, then the ClassWizard blocks.
+    int GenMemberItemDecls();
+    // The member data (the declared functions) that match, in stored order.
+    int GenMemberDataDecls(const TMemberItemInfo& info);
+    int GenMemberFnDecls(const TMemberItemInfo& info);
+    // The access of the last matching data item (declared function), else
+    // `access`.
+    ACCESS VerifyDataSectionAccess(TMemberItemInfo& info, ACCESS access);
+    ACCESS VerifyFnSectionAccess(TMemberItemInfo& info, ACCESS access);
+    // Whether a function has this display name ("NoClass" stands for the
+    // class name of constructors and destructors).
+    bool HasFunction(const char* name);
     // Every global data item (`GenDataItem(item, 1, definition, 0)`).
     int GenGlobalData(int definition);
     // Every static member data item's definition.
@@ -194,10 +212,50 @@ public:
     // The definitions of the member functions, in the header's pass or the
     // source's.
     int GenMemberFunctionDefs(int headerPass);
-    // The blocks of MFC, ClassWizard and OWL classes.
+
+    // ---- Functions (cppfunction.cpp)
+    // One function in the declaration pass (`definition` 0) or the
+    // definition pass, at the indent level.
+    int GenFunction(TMemberRecord& function, int definition, int indent);
+    int GenFunctionBody(ULONG32 codeTextId);
+    // The exception specification, ended by `tail`.
+    int GenExceptionList(TMemberRecord& function, int indent, const char* tail);
+    // The bases and members of a constructor's initializer list, with the
+    // argument lists of their defaults or of the constructor's overrides.
+    int BuildInitializerList(TDataRecordVector& entries, TMemberRecord& ctor);
+    int GenInitializerList(TDataRecordVector& entries);
+
+    // ---- Parameter lists (cppparmlist.cpp)
+    // A list of rows between `prefix` and `close`, one per line (or on one
+    // line), with commas, conditional rows, line comments and descriptions;
+    // default values only in declarations.
+    int GenParmList(const char* prefix, ULONG32 firstRow, int indent, int declaration, const char* close,
+        const char* lineComment, int starForm, int oneLine, int describe);
+
+    // ---- Data items (cppdata.cpp)
+    // One data item: its declaration (`definition` 0) or definition, at
+    // the indent level; `global` for a global data item.
+    int GenDataItem(TMemberDataRecord& item, int global, int definition, int indent);
+
+    // ---- MFC, ClassWizard and OWL blocks (cppmfc.cpp)
+    int GenMfcDeclarations();
     int GenMfcImplementations();
-    int GenOwlImplementations();
+    // The map entries of the members: MFC entries (`mfc` 1) or OWL ones.
+    int GenMessages(int mfc);
+    int GenFnMessages(const TMemberItemInfo& criteria, int mfc);
+    int GenClassWizDlgData();
+    bool GenClassWizFieldData();
+    int GenClassWizVirtFns();
+    int GenClassWizMsgFns();
     int GenClassWizInsertMarker();
+    // The dispatch and the event members (with the dispatch data) of a
+    // ClassWizard class in blocks of their own; nothing without such items.
+    bool GenClassWizDispatchSection();
+    bool GenClassWizEventSection();
+    int GenOwlDeclarations();
+    int GenOwlImplementations();
+    int GenOwlBaseDefines();
+    int GenOwlDefineResponseTable();
 
 protected:
     GENFILETYPE GenFileType = GENFILE_HEADER;
@@ -220,6 +278,19 @@ protected:
 
 private:
     int Switch(COMMENTKIND kind) const { return CommentSwitches[kind] != 0; }
+    // `GenCondBlankLine`, except that a line with text on it is ended also
+    // while blank lines are switched off.
+    void EndOpenLine();
+    // A ClassWizard class in the file being written: its blocks carry the
+    // ClassWizard markers.
+    int IsClassWizClass() const;
+    // The first base class's name; a load failure is shown and gives "".
+    String GetMfcBaseClass();
+    // "DECLARE_..." (declare 1) or "IMPLEMENT_..." macro of the MFC kind.
+    String GetMfcTypeMacro(int declare) const;
+    // One ClassWizard block: its items, between the markers when `markers`.
+    int GenClassWizBlock(const char* caption, int captionLevel, const String& begin, const char* end, int markers,
+        const TMemberItemInfo* data, const TMemberItemInfo* functions);
     // SyncOut, then the line end.
     void EndLine();
     // The divider line ("//:" and fill characters to the divider width).

@@ -214,8 +214,10 @@ int TZorvaneDatabase::GetNameFromAlias(TDbAlias& alias, String& path)
         profile->GetString(kItemDatabaseFile, file, sizeof file);
     if (*file == '\0')
         std::snprintf(file, sizeof file, "%s", kDefaultDatabaseFile);
+    // A folder too long for a path fails the construction, which leaves the
+    // path empty: the file would be looked for in the current directory.
     TPathname name(alias.strDatabaseDir);
-    if (!name.AddFile(file) || !name.Fullpath()) {
+    if (name.Error() || !name.AddFile(file) || !name.Fullpath()) {
         path = "";
         return TheFailure(name);
     }

@@ -11,13 +11,10 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "codegen/buildtagdb.h"
 #include "codegen/cppengine.h"
-#include "kernel/childproc.h"
 #include "kernel/fileident.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
@@ -25,6 +22,7 @@
 #include "model/classrecord.h"
 #include "model/classref.h"
 #include "model/itemrecords.h"
+#include "support/cpp_compile.h"
 #include "support/generator_fixture.h"
 #include "support/repository_rows.h"
 #include "support/shape_class.h"
@@ -535,34 +533,14 @@ TEST_F(CppFunctions, TwoDestructorsAreAskedAbout)
 // passed.
 std::string CompileTwice(TGeneratorFixture& gen, const std::string& header, const std::vector<std::string>& defines)
 {
-    gen.WriteFile(
-        "inc/zrvn_stub.h", "#define ZRVN_BEGIN_NAMESPACE(name) namespace name {\n#define ZRVN_END_NAMESPACE() }\n");
     gen.WriteFile("inc/geo/point.h", "#pragma once\nstruct TPoint { int x, y; };\n");
     gen.WriteFile("inc/win/gdi.h", "#pragma once\nint DrawLine(int, int);\n");
     gen.WriteFile("unit.cpp", "#include \"zrvn_stub.h\"\n#include \"" + header + "\"\n#include \"" + header + "\"\n");
-    String compiler("g++");
-    if (!TChildProc::ZrvnFindFile(compiler))
-        return "g++ not found";
-    std::vector<std::string> args = {
-        "g++", "-std=c++20", "-fsyntax-only", "-Wall", "-Werror", "-I" + gen.Work(), "-I" + gen.At("inc")};
+    std::vector<std::string> options = {
+        "-std=c++20", "-Wall", "-Werror", "-I" + gen.Work(), "-I" + gen.At("inc"), "-I" + CppStubDir()};
     for (const std::string& d : defines)
-        args.push_back("-D" + d);
-    args.push_back(gen.At("unit.cpp"));
-    std::vector<const char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
-    argv.push_back(nullptr);
-    const std::string log = gen.At("g++.log");
-    const int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    TSpawnStdio stdio;
-    stdio.output = stdio.error = fd;
-    pid_t pid = 0;
-    const int spawned = SceSpawnProcess(compiler, argv.data(), nullptr, stdio, pid);
-    close(fd);
-    if (spawned != 0)
-        return "cannot start g++: " + std::to_string(spawned);
-    const int code = SceWaitProcess(pid);
-    return code == 0 ? "" : "exit " + std::to_string(code) + ":\n" + gen.ReadFile("g++.log");
+        options.push_back("-D" + d);
+    return CheckCppSyntax(gen.At("unit.cpp"), options);
 }
 
 TEST_F(CppEngineTest, EveryHeaderCompilesWhenIncludedTwice)

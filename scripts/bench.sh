@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (bench/) and runs each at the lowest priority: the
+# machine is shared, so each prints its work beside a baseline measured in
+# the same run, and the ratio is what to compare between runs.
+#   bash scripts/bench.sh [benchmark-name ...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j3 --target benchmarks
+names=("$@")
+if [ ${#names[@]} -eq 0 ]; then
+  for program in build/bench/*; do
+    [ -x "$program" ] && names+=("$(basename "$program")")
+  done
+fi
+for name in "${names[@]}"; do
+  echo "== $name"
+  case "$name" in
+  daorepo_bench)
+    # The repository's benchmark imports a DX file of real classes:
+    # $ZRVN_BENCH_DX, or one made here from the C++ standard library's
+    # headers with Universal Ctags.
+    work=$(mktemp -d)
+    dx=${ZRVN_BENCH_DX:-}
+    if [ -z "$dx" ]; then
+      dx=$work/headers.dx
+      python3 bench/ctags2dx.py -o "$dx" /usr/include/c++/*/
+    fi
+    status=0
+    nice -n 19 "build/bench/$name" "$dx" "$work/export.dx" || status=$?
+    rm -rf "$work"
+    [ $status -eq 0 ] || exit $status
+    ;;
+  *)
+    nice -n 19 "build/bench/$name"
+    ;;
+  esac
+done

@@ -1,0 +1,153 @@
+// Lists of rows in generated code: function parameters, exception types,
+// initializer and data arguments, template parameters.
+//
+// The commas are worked out on copies of the stored texts: a row gets one
+// when an untagged row follows somewhere after it, or when the next row has
+// the same tag (both then share one conditional block); the last row loses
+// a stored final comma. Rows in front of conditional rows of different tags
+// keep their stored texts, which must then carry their own separators.
+#include <cstring>
+#include <vector>
+
+#include "codegen/cppengine.h"
+
+namespace {
+
+bool SameTag(const TDataRecord& a, const TDataRecord& b)
+{
+    return TBuildTag::IsSet(a.szBuildTag) && TBuildTag::IsSet(b.szBuildTag) &&
+           std::strncmp(a.szBuildTag, b.szBuildTag, TBuildTag::FieldSize) == 0;
+}
+
+bool EndsWithComma(const String& text)
+{
+    return text.Len() > 0 && text.Char(text.Len() - 1) == ',';
+}
+
+// The index of the first '=' outside a comment, or -1. A default that stands
+// in a comment ("bool b /* = true */") is no default to cut: cutting there
+// would leave the comment open in the definition.
+int DefaultIndex(const char* text)
+{
+    bool comment = false;
+    for (int i = 0; text[i] != '\0'; ++i) {
+        if (!comment && text[i] == '/' && text[i + 1] == '*')
+            comment = true, ++i;
+        else if (comment && text[i] == '*' && text[i + 1] == '/')
+            comment = false, ++i;
+        else if (!comment && text[i] == '=')
+            return i;
+    }
+    return -1;
+}
+
+// A row's text in a definition: without its default value, the comma kept.
+String WithoutDefault(const String& text)
+{
+    const int index = DefaultIndex(text);
+    if (index < 0)
+        return text;
+    String cut(static_cast<const char*>(text), static_cast<unsigned>(index));
+    cut.Trim(TrimBoth, 0);
+    if (EndsWithComma(text))
+        cut += ',';
+    return cut;
+}
+
+// The texts of the rows after the comma pass.
+std::vector<String> CommaPass(const TDataRecordVector& rows, int starForm)
+{
+    const int n = rows.GetSize();
+    std::vector<String> texts(static_cast<size_t>(n));
+    bool untaggedAfter = false;
+    for (int i = n - 1; i >= 0; --i) {
+        const TDataRecord& row = rows[i];
+        const bool last = i == n - 1;
+        const bool needsComma = untaggedAfter || (!last && SameTag(row, rows[i + 1]));
+        String text(row.szName);
+        if (needsComma || last) {
+            if (starForm && text.Char(0) == '*') {
+                text.Delete(0, 1);
+                if (text == "none")
+                    text = "throw()";
+            }
+            if (needsComma && !EndsWithComma(text))
+                text += ',';
+            if (last && EndsWithComma(text))
+                text.Delete(text.Len() - 1, 1);
+        }
+        texts[static_cast<size_t>(i)] = text;
+        if (!TBuildTag::IsSet(row.szBuildTag))
+            untaggedAfter = true;
+    }
+    return texts;
+}
+
+}  // namespace
+
+int TCppEngine::GenParmList(const char* prefix, ULONG32 firstRow, int indent, int declaration, const char* close,
+    const char* lineComment, int starForm, int oneLine, int describe)
+{
+    const bool hasPrefix = prefix != nullptr && *prefix != '\0';
+    if (close == nullptr)
+        close = ")";
+    if (hasPrefix)
+        SyncOut() << prefix;
+    if (firstRow == 0) {
+        if (Options->VoidParmList)
+            SyncOut() << "void";
+        SyncOut() << close;
+        return GenLineComment(lineComment);
+    }
+    // "(" ends the owner's line and every row follows on a line of its own.
+    if (!oneLine && (hasPrefix || (lineComment != nullptr && *lineComment != '\0')))
+        GenLineComment(lineComment);
+
+    TDataRecordVector rows;
+    if (!Database().LoadDataList(0, firstRow, rows, 0))
+        return TheFailure(Database());
+    const std::vector<String> texts = CommaPass(rows, starForm);
+
+    const int n = rows.GetSize();
+    for (int i = 0; i < n; ++i) {
+        const TDataRecord& row = rows[i];
+        const bool last = i == n - 1;
+        if (!BeginTag(row.szBuildTag))
+            return 0;
+        if (!oneLine) {
+            if (Switch(CMT_DATA_DESCRIPTIONS) && describe && !GenCommentBlock(row.iidComment, indent, 1, 1))
+                return 0;
+            GenIndent(indent);
+        }
+        const String& text = texts[static_cast<size_t>(i)];
+        SyncOut() << (declaration ? text : WithoutDefault(text));
+        if (!last) {
+            if (!oneLine)
+                GenLineComment(row.szLineComment);
+            EndTag(row.szBuildTag);
+        } else if (TBuildTag::IsSet(row.szBuildTag)) {
+            // The close text stands on its own line after the "#endif".
+            if (!oneLine)
+                GenLineComment(row.szLineComment);
+            else
+                EndOpenLine();
+            EndTag(row.szBuildTag);
+            if (*close != '\0') {
+                if (!oneLine)
+                    GenIndent(indent);
+                else
+                    EndOpenLine();
+                SyncOut() << close;
+                EndLine();
+            }
+        } else {
+            SyncOut() << close;
+            if (!oneLine)
+                GenLineComment(row.szLineComment);
+            else
+                EndOpenLine();
+            EndTag(row.szBuildTag);
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,298 @@
+#include "codegen/parmdecl.h"
+
+#include <cstring>
+
+#include "kernel/ascii.h"
+#include "model/declnorm.h"
+
+namespace {
+
+// The text with every "/* ... */" made blanks: the splitter knows no comments
+// and would take a word of one for the name ("int x /* count */").
+String WithoutComments(const char* text)
+{
+    String out(text);
+    char* p = out.C_Str();
+    while ((p = std::strstr(p, "/*")) != nullptr) {
+        char* close = std::strstr(p + 2, "*/");
+        char* end = close ? close + 2 : p + std::strlen(p);
+        while (p < end)
+            *p++ = ' ';
+    }
+    return out;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------- parsing
+
+void TParmDecl::Reset()
+{
+    input = "";
+    name = "";
+    decl = "";
+    defn = "";
+    type = "";
+    declBuilt = defnBuilt = typeBuilt = false;
+    position = 0;
+    tokenCount = 0;
+    inComment = 0;
+}
+
+int TParmDecl::Parse(const char* text, const char* givenName)
+{
+    Reset();
+    input = text;
+    input.Trim(TrimBoth, 0);
+    while (input.Len() > 0 && input.Char(input.Len() - 1) == ';')
+        input.Left(static_cast<unsigned>(input.Len() - 1));
+    input.Trim(TrimBoth, 0);
+
+    if (givenName != nullptr && *givenName != '\0')
+        name = givenName;
+    else
+        name = GetNameFromDataDecl(WithoutComments(input));
+
+    TOKEN_TYPE last;
+    do
+        last = GetToken();
+    while (last != TOKEN_END && last != TOKEN_FULL);
+    if (last != TOKEN_END)
+        return 0;
+    SkipWhite();
+    return position >= input.Len() ? 1 : 0;
+}
+
+int TParmDecl::Record(TOKEN_TYPE tokenType, int start, int length)
+{
+    if (tokenCount >= MaxTokens)
+        return 0;
+    tokens[tokenCount++] = TOKEN{tokenType, start, length};
+    return 1;
+}
+
+TParmDecl::TOKEN_TYPE TParmDecl::GetToken()
+{
+    if (tokenCount >= MaxTokens)
+        return TOKEN_FULL;
+    SkipWhite();
+    const int start = position;
+    const int c = GetChar();
+
+    if (c == 0 || c == ';') {
+        Record(TOKEN_END, start, c == 0 ? 0 : 1);
+        return TOKEN_END;
+    }
+    if (IsIdentFirstChar(static_cast<char>(c))) {
+        while (IsIdentChar(static_cast<char>(Look())))
+            GetChar();
+        const int length = position - start;
+        const char* text = static_cast<const char*>(input) + start;
+        const bool isName =
+            text[0] == '$' || (name.Len() == length && std::strncmp(text, name, static_cast<size_t>(length)) == 0);
+        Record(isName ? TOKEN_NAME : TOKEN_IDENT, start, length);
+        return isName ? TOKEN_NAME : TOKEN_IDENT;
+    }
+    if (c == '/' && Look() == '*') {
+        GetChar();
+        inComment = 1;
+        Record(TOKEN_OPENCMT, start, 2);
+        return TOKEN_OPENCMT;
+    }
+    if (c == '*' && inComment && Look() == '/') {
+        GetChar();
+        inComment = 0;
+        Record(TOKEN_CLOSECMT, start, 2);
+        return TOKEN_CLOSECMT;
+    }
+    if (c == '=') {
+        Record(TOKEN_EQUALS, start, 1);
+        if (tokenCount >= MaxTokens)
+            return TOKEN_FULL;
+        ReadValue();
+        return TOKEN_VALUE;
+    }
+    Record(TOKEN_CHAR, c, 1);
+    return TOKEN_CHAR;
+}
+
+// The default value after '=': to the end of the text or the next ';', or,
+// inside a comment, to the comment's end (or to the last character of the
+// text when the comment is never closed).
+void TParmDecl::ReadValue()
+{
+    SkipWhite();
+    const char* text = input;
+    const int start = position;
+    int end;
+    if (inComment) {
+        const char* close = std::strstr(text + start, "*/");
+        end = close ? static_cast<int>(close - text) : input.Len() - 1;
+        if (end < start)
+            end = start;
+    } else {
+        end = start;
+        while (text[end] != '\0' && text[end] != ';')
+            ++end;
+    }
+    position = end;
+    Record(TOKEN_VALUE, start, end - start);
+}
+
+int TParmDecl::GetChar()
+{
+    if (position >= input.Len())
+        return 0;
+    return static_cast<unsigned char>(input.Char(position++));
+}
+
+int TParmDecl::Look() const
+{
+    return position < input.Len() ? static_cast<unsigned char>(input.Char(position)) : 0;
+}
+
+void TParmDecl::SkipWhite()
+{
+    while (position < input.Len() && SceAsciiIsSpace(static_cast<unsigned char>(input.Char(position))))
+        ++position;
+}
+
+bool TParmDecl::IsIdentChar(char c)
+{
+    return SceAsciiIsIdentChar(static_cast<unsigned char>(c)) || c == '$';
+}
+
+bool TParmDecl::IsIdentFirstChar(char c)
+{
+    return SceAsciiIsIdentStart(static_cast<unsigned char>(c)) || c == '$';
+}
+
+// --------------------------------------------------------------------- forms
+
+const char* TParmDecl::GetName() const
+{
+    const char* text = name;
+    return text[0] == '$' ? text + 1 : text;
+}
+
+const char* TParmDecl::GetDecl() const
+{
+    if (!declBuilt) {
+        Build(decl, TOKEN_END, 0);
+        declBuilt = true;
+    }
+    return decl;
+}
+
+const char* TParmDecl::GetDefn() const
+{
+    if (!defnBuilt) {
+        Build(defn, TOKEN_EQUALS, 0);
+        defnBuilt = true;
+    }
+    return defn;
+}
+
+const char* TParmDecl::GetType() const
+{
+    if (!typeBuilt) {
+        Build(type, TOKEN_EQUALS, 1);
+        typeBuilt = true;
+    }
+    return type;
+}
+
+String TParmDecl::GetTokenText(const TOKEN& token, int typeForm) const
+{
+    const char* text = static_cast<const char*>(input) + (token.type == TOKEN_CHAR ? 0 : token.start);
+    switch (token.type) {
+    case TOKEN_IDENT:
+    case TOKEN_VALUE:
+        return String(text, static_cast<unsigned>(token.length));
+    case TOKEN_NAME:
+        if (typeForm)
+            return "$";
+        // A bare marker names nothing; it stays, so that the form reads
+        // back the same.
+        if (text[0] == '$' && token.length > 1)
+            return String(text + 1, static_cast<unsigned>(token.length - 1));
+        return String(text, static_cast<unsigned>(token.length));
+    case TOKEN_OPENCMT:
+        return "/* ";
+    case TOKEN_CLOSECMT:
+        return "*/";
+    case TOKEN_EQUALS:
+        return "=";
+    case TOKEN_CHAR:
+        return token.start == ',' ? String(", ") : String(static_cast<char>(token.start), 1);
+    default:
+        return "";
+    }
+}
+
+void TParmDecl::Append(String& out, const char* text, int blankBefore)
+{
+    // An empty default ("int x =") leaves no blank either.
+    if (*text == '\0')
+        return;
+    if (blankBefore && !out.IsNull()) {
+        const char last = out.Char(out.Len() - 1);
+        if (last != ' ' && last != '(' && last != '<')
+            out += ' ';
+    }
+    out += text;
+}
+
+void TParmDecl::Build(String& out, TOKEN_TYPE stop, int typeForm) const
+{
+    out = "";
+    bool nameKept = false;
+    bool skipping = false;
+    bool commented = false;
+    TOKEN_TYPE previous = TOKEN_END;
+    for (int i = 0; i < tokenCount; ++i) {
+        const TOKEN& token = tokens[i];
+        if (typeForm && skipping) {
+            if (token.type == TOKEN_CLOSECMT)
+                skipping = false;
+            continue;
+        }
+        if (typeForm && token.type == TOKEN_OPENCMT) {
+            skipping = true;
+            continue;
+        }
+        if (token.type == TOKEN_END)
+            break;
+        // An '=' inside a comment ("/* is_array = */ false_type") is no
+        // default: cutting there would leave the comment open.
+        if (token.type == stop && !(token.type == TOKEN_EQUALS && commented))
+            break;
+        if (token.type == TOKEN_OPENCMT)
+            commented = true;
+        else if (token.type == TOKEN_CLOSECMT)
+            commented = false;
+        bool blank = token.type == TOKEN_IDENT || token.type == TOKEN_NAME || previous == TOKEN_CLOSECMT ||
+                     (token.type == TOKEN_CHAR && token.start == '(' && !nameKept);
+        // An identifier that follows a digit directly is the suffix of a
+        // number ("0x10", "8u"): a blank would change the number.
+        if ((token.type == TOKEN_IDENT || token.type == TOKEN_NAME) && token.start > 0 &&
+            SceAsciiIsDigit(static_cast<unsigned char>(input.Char(token.start - 1))))
+            blank = false;
+        Append(out, GetTokenText(token, typeForm), blank ? 1 : 0);
+        if (token.type == TOKEN_NAME)
+            nameKept = true;
+        previous = token.type;
+    }
+    if (typeForm && !nameKept)
+        Append(out, "$", 1);
+}
+
+int TParmDecl::operator==(const TParmDecl& other) const
+{
+    return std::strcmp(input, other.input) == 0 ? 1 : 0;
+}
+
+int TParmDecl::operator<(const TParmDecl& other) const
+{
+    return std::strcmp(input, other.input) < 0 ? 1 : 0;
+}

@@ -1,0 +1,93 @@
+// One C++ parameter declaration, parsed into its forms.
+//
+// `TParmDecl::Parse` reads the text of one declaration ("const char *name =
+// 0") into at most 128 tokens and answers 1 when the whole text was read. From
+// the tokens three forms are built on first request, each with the blanks of
+// one canonical spelling (a blank before every identifier, none after '(' or
+// '<', a blank after each comma):
+//   - the declaration form, everything ("const char* name=0");
+//   - the definition form, without the default value ("const char* name");
+//     an '=' inside a comment is no default, the comment stays whole;
+//   - the type form, without the default and the comments, with the name
+//     written as '$' ("const char* $"); two declarations of one type give the
+//     same type form, which is how overloads are told apart.
+// Spelling a form again and parsing it gives the same forms. A declaration
+// that was not read whole still answers forms, built from the tokens read.
+// The name is the one given to `Parse`, else the one the data-declaration
+// splitter finds (an identifier marked with '$' is always the name).
+#pragma once
+
+#include "kernel/string.h"
+
+class TParmDecl {
+public:
+    enum TOKEN_TYPE {
+        TOKEN_IDENT = 0,     // identifier or keyword
+        TOKEN_NAME = 1,      // the parameter's name
+        TOKEN_VALUE = 2,     // the default value, the text after '='
+        TOKEN_OPENCMT = 3,   // "/*"
+        TOKEN_CLOSECMT = 4,  // "*/"
+        TOKEN_EQUALS = 5,    // '='
+        TOKEN_CHAR = 6,      // any other single character
+        TOKEN_END = 7,       // end of the text or ';'
+        TOKEN_FULL = 8       // the token table is full
+    };
+    // For a single-character token `start` is the character itself.
+    struct TOKEN {
+        TOKEN_TYPE type;
+        int start;
+        int length;
+    };
+    enum { MaxTokens = 128 };
+
+    TParmDecl() = default;
+    explicit TParmDecl(const char* text) { Parse(text, nullptr); }
+    TParmDecl(const TParmDecl&) = default;
+    TParmDecl& operator=(const TParmDecl&) = default;
+    ~TParmDecl() = default;
+
+    // 1 when the whole text was read; a ';' inside the text or a 129th token
+    // gives 0. Trailing ';' and blanks are trimmed first.
+    int Parse(const char* text, const char* name);
+    void Reset();
+
+    const char* GetInput() const { return input; }
+    // The name without a leading '$'.
+    const char* GetName() const;
+    const char* GetDecl() const;
+    const char* GetDefn() const;
+    const char* GetType() const;
+
+    // Compare the (trimmed) input texts byte by byte.
+    int operator==(const TParmDecl& other) const;
+    int operator<(const TParmDecl& other) const;
+
+    int GetTokenCount() const { return tokenCount; }
+    const TOKEN& GetTokenAt(int i) const { return tokens[i]; }
+
+private:
+    TOKEN_TYPE GetToken();
+    int Record(TOKEN_TYPE type, int start, int length);
+    void ReadValue();
+    String GetTokenText(const TOKEN& token, int typeForm) const;
+    void Build(String& out, TOKEN_TYPE stop, int typeForm) const;
+    static void Append(String& out, const char* text, int blankBefore);
+    int GetChar();
+    int Look() const;
+    void SkipWhite();
+    static bool IsIdentChar(char c);
+    static bool IsIdentFirstChar(char c);
+
+    String input;
+    String name;
+    mutable String decl;
+    mutable String defn;
+    mutable String type;
+    mutable bool declBuilt = false;
+    mutable bool defnBuilt = false;
+    mutable bool typeBuilt = false;
+    int position = 0;
+    TOKEN tokens[MaxTokens] = {};
+    int tokenCount = 0;
+    int inComment = 0;
+};

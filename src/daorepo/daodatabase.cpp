@@ -1,0 +1,313 @@
+#include "daorepo/daodatabase.h"
+
+#include "kernel/dbalias.h"
+#include "kernel/pathname.h"
+#include "kernel/status.h"
+#include "platform/dao/daoerror.h"
+
+namespace {
+
+// The locale of a new database file, as the design gives it.
+const char kLocale[] = ";LANGID=0x0409;CP=1252;COUNTRY=0";
+
+}  // namespace
+
+TZorvaneDaoDatabase::TZorvaneDaoDatabase(TSystem* system, const char* defaultUser)
+    : TZorvaneDatabase(system), engine(false, true, nullptr, defaultUser, nullptr, dbUseJet),
+      workspace(engine.GetWorkspace(0)), classTable(new TZorvaneDaoClassTable(this)),
+      dataTable(new TZorvaneDaoDataTable(this)), memberTable(new TZorvaneDaoMemberTable(this)),
+      textTable(new TZorvaneDaoTextTable(this))
+{}
+
+TZorvaneDaoDatabase::~TZorvaneDaoDatabase()
+{
+    ForceClose();
+    delete classTable;
+    delete dataTable;
+    delete memberTable;
+    delete textTable;
+}
+
+int TZorvaneDaoDatabase::AttachToAlias(TDbAlias& alias)
+{
+    if (IsOpen())
+        return Fail(ESP_PRECONDITION_FAILURE);
+    return GetNameFromAlias(alias, name);
+}
+
+const char* TZorvaneDaoDatabase::GetName() const
+{
+    return name;
+}
+
+int TZorvaneDaoDatabase::Exists()
+{
+    if (IsOpen())
+        return 1;
+    TPathname path(name);
+    return path.Exists();
+}
+
+int TZorvaneDaoDatabase::IsOpen() const
+{
+    return openCount != 0;
+}
+
+int TZorvaneDaoDatabase::Create()
+{
+    ClearError();
+    if (Exists())
+        return Fail(ESP_OUTPUT_EXISTS, name);
+    try {
+        db = workspace.CreateDatabase(name, kLocale, -1);
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    // The four tables come in one transaction: a file is never left with
+    // some of them.
+    try {
+        db.BeginTrans();
+    } catch (const CdbException& e) {
+        TheException(e);
+    }
+    TZorvaneDaoTable* tables[] = {classTable, dataTable, memberTable, textTable};
+    for (TZorvaneDaoTable* table : tables) {
+        if (Error())
+            break;
+        if (!table->Create(db))
+            TheFailure(*table);
+    }
+    try {
+        if (Error())
+            db.Rollback();
+        else
+            db.CommitTrans();
+    } catch (const CdbException& e) {
+        if (!Error())
+            TheException(e);
+    }
+    try {
+        db.Close();
+    } catch (const CdbException& e) {
+        if (!Error())
+            TheException(e);
+    }
+    db = CdbDatabase();
+    if (!Error())
+        return 1;
+    // The half-made file goes; when it cannot, that is the failure to report.
+    ESP first;
+    first.TheFailure(*this);
+    if (!Delete())
+        return 0;
+    return TheFailure(first);
+}
+
+void TZorvaneDaoDatabase::CloseTables(int last)
+{
+    TZorvaneDaoTable* tables[] = {classTable, dataTable, memberTable, textTable};
+    for (int i = last; i >= 0; --i) {
+        if (!tables[i]->Close() && !Error())
+            TheFailure(*tables[i]);
+        tables[i]->ClearError();
+    }
+}
+
+int TZorvaneDaoDatabase::Open(int exclusive, int readOnly, const char* connect)
+{
+    if (openCount > 0) {
+        ++openCount;
+        return 1;
+    }
+    try {
+        db = workspace.OpenDatabase(name, exclusive != 0, readOnly != 0, connect);
+    } catch (const CdbException& e) {
+        db = CdbDatabase();
+        return TheException(e);
+    }
+    TZorvaneDaoTable* tables[] = {classTable, dataTable, memberTable, textTable};
+    for (int i = 0; i < 4; ++i) {
+        if (!tables[i]->Open(db)) {
+            TheFailure(*tables[i]);
+            CloseTables(i - 1);
+            // Closed as well, so that a failed open holds no file.
+            db.Close();
+            db = CdbDatabase();
+            return 0;
+        }
+    }
+    openCount = 1;
+    return 1;
+}
+
+int TZorvaneDaoDatabase::Close()
+{
+    ClearError();
+    if (openCount == 0)
+        return 1;
+    if (--openCount > 0)
+        return 1;
+    textTable->TxtClose();
+    textTable->ClearError();
+    CloseTables(3);
+    try {
+        db.Close();
+    } catch (const CdbException& e) {
+        if (!Error())
+            TheException(e);
+    }
+    db = CdbDatabase();
+    return Error() ? 0 : 1;
+}
+
+int TZorvaneDaoDatabase::ForceClose()
+{
+    if (openCount > 1)
+        openCount = 1;
+    return Close();
+}
+
+int TZorvaneDaoDatabase::Delete()
+{
+    if (!Close())
+        return 0;
+    try {
+        workspace.DeleteDatabase(name);
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    return 1;
+}
+
+int TZorvaneDaoDatabase::Copy(TDbAlias& other)
+{
+    String target;
+    if (!GetNameFromAlias(other, target))
+        return 0;
+    try {
+        workspace.CopyDatabase(name, target);
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    return 1;
+}
+
+TClassRecord* TZorvaneDaoDatabase::GetClassRecord()
+{
+    return classTable->GetClassRecord();
+}
+
+TZorvaneDatabaseTable* TZorvaneDaoDatabase::GetClassTable()
+{
+    return classTable;
+}
+
+TDataRecord* TZorvaneDaoDatabase::GetDataRecord()
+{
+    return dataTable->GetDataRecord();
+}
+
+TZorvaneDatabaseTable* TZorvaneDaoDatabase::GetDataTable()
+{
+    return dataTable;
+}
+
+TMemberRecord* TZorvaneDaoDatabase::GetMemberRecord()
+{
+    return memberTable->GetMemberRecord();
+}
+
+TZorvaneDatabaseTable* TZorvaneDaoDatabase::GetMemberTable()
+{
+    return memberTable;
+}
+
+TTextRecord* TZorvaneDaoDatabase::GetTextRecord()
+{
+    return textTable->GetTextRecord();
+}
+
+TZorvaneDatabaseTable* TZorvaneDaoDatabase::GetTextTable()
+{
+    return textTable;
+}
+
+int TZorvaneDaoDatabase::Idle()
+{
+    try {
+        engine.Idle(dbFreeLocks);
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    return 1;
+}
+
+int TZorvaneDaoDatabase::TxtOpen(LONG32 chunkSize)
+{
+    return textTable->TxtOpen(chunkSize) ? 1 : TheFailure(*textTable);
+}
+
+int TZorvaneDaoDatabase::TxtClose()
+{
+    return textTable->TxtClose() ? 1 : TheFailure(*textTable);
+}
+
+int TZorvaneDaoDatabase::TxtLoadChunk(LONG32 index)
+{
+    return textTable->TxtLoadChunk(index) ? 1 : TheFailure(*textTable);
+}
+
+int TZorvaneDaoDatabase::TxtGetLine(char* buffer, unsigned size)
+{
+    return textTable->TxtGetLine(buffer, size) ? 1 : TheFailure(*textTable);
+}
+
+int TZorvaneDaoDatabase::TxtAppendChunk(const char* text)
+{
+    return textTable->TxtAppendChunk(text) ? 1 : TheFailure(*textTable);
+}
+
+LONG32 TZorvaneDaoDatabase::TxtGetChunkCount()
+{
+    return textTable->TxtGetChunkCount();
+}
+
+const char* TZorvaneDaoDatabase::TxtGetChunkPtr()
+{
+    return textTable->TxtGetChunkPtr();
+}
+
+LONG32 TZorvaneDaoDatabase::TxtGetChunkSize()
+{
+    return textTable->TxtGetChunkSize();
+}
+
+int TZorvaneDaoDatabase::BeginTrans()
+{
+    try {
+        db.BeginTrans();
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    return 1;
+}
+
+int TZorvaneDaoDatabase::CommitTrans()
+{
+    try {
+        db.CommitTrans();
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    return 1;
+}
+
+int TZorvaneDaoDatabase::Rollback()
+{
+    try {
+        db.Rollback();
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    return 1;
+}

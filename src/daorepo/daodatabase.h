@@ -1,0 +1,95 @@
+// The repository on SQLite: `TZorvaneDaoDatabase`, the implementation of the
+// model's abstract repository that the suite links as libZrvnDao.so.
+//
+// It binds a database alias to one SQLite file, "<database folder>/<file>",
+// the file named by the system profile's item 8 ("DatabaseFile"), by default
+// "Zorvane.db"; creates, opens, closes, copies and deletes that file; owns
+// the four tables (daorepo/daotable.h, daorepo/textitems.h); and offers the
+// text-item operations. The list loaders and the function counts are the
+// abstract repository's own, over these tables.
+//
+// - Detached (no name) -> attached (`AttachToAlias`, refused with 100 while
+//   open) -> open (`Open`, nesting; `Close` undoes one, `ForceClose` all).
+// - `Create` makes the file with its four empty tables and leaves it closed;
+//   it never replaces a file (1022), and a failure leaves no file behind.
+// - `Open` opens an existing file and never makes one; a failure leaves the
+//   database and every table closed.
+// - `Copy` copies a consistent snapshot, also while the file is open here or
+//   written by another process; `Delete` closes the database and removes
+//   the file with its side files, and fails (1033) while any handle of any
+//   process still has it open, this one included when it was opened twice.
+// - Storing a class is one transaction (`BeginTrans` .. `CommitTrans`); the
+//   last `Close` rolls back a transaction left open.
+// - Failures are the tables' (2300, 2301, 2303, 1033) and the kernel's
+//   (paths), taken over into the database's status.
+//
+// Only the user-interface thread of the owning program calls in.
+#pragma once
+
+#include "daorepo/daoobject.h"
+#include "daorepo/daotable.h"
+#include "daorepo/textitems.h"
+#include "kernel/string.h"
+#include "model/database.h"
+#include "platform/dao/dbengine.h"
+
+class TDbAlias;
+class TSystem;
+
+class TZorvaneDaoDatabase : public TZorvaneDatabase, public TZorvaneDaoObject {
+public:
+    TZorvaneDaoDatabase(TSystem* system, const char* defaultUser = nullptr);
+    TZorvaneDaoDatabase(const TZorvaneDaoDatabase&) = delete;
+    TZorvaneDaoDatabase& operator=(const TZorvaneDaoDatabase&) = delete;
+    ~TZorvaneDaoDatabase() override;
+
+    // Fails with the path's status when the file's path cannot be formed
+    // (the name is then empty).
+    int AttachToAlias(TDbAlias& alias) override;
+    int Close() override;
+    int Copy(TDbAlias& other) override;
+    int Create() override;
+    int Delete() override;
+    int Exists() override;
+    int ForceClose() override;
+    TClassRecord* GetClassRecord() override;
+    TZorvaneDatabaseTable* GetClassTable() override;
+    TDataRecord* GetDataRecord() override;
+    TZorvaneDatabaseTable* GetDataTable() override;
+    TMemberRecord* GetMemberRecord() override;
+    TZorvaneDatabaseTable* GetMemberTable() override;
+    const char* GetName() const override;
+    TTextRecord* GetTextRecord() override;
+    TZorvaneDatabaseTable* GetTextTable() override;
+    int Idle() override;
+    int IsOpen() const override;
+    int Open(int exclusive, int readOnly, const char* connect) override;
+    int TxtAppendChunk(const char* text) override;
+    int TxtClose() override;
+    LONG32 TxtGetChunkCount() override;
+    const char* TxtGetChunkPtr() override;
+    LONG32 TxtGetChunkSize() override;
+    int TxtGetLine(char* buffer, unsigned size) override;
+    int TxtLoadChunk(LONG32 index) override;
+    int TxtOpen(LONG32 chunkSize) override;
+    // SQLite transactions of the open database: the outermost takes the
+    // database's write lock at once (waiting a while for another writer),
+    // inner ones are savepoints. 1033 when the database is not open.
+    int BeginTrans() override;
+    int CommitTrans() override;
+    int Rollback() override;
+
+private:
+    // Closes the tables from `last` down to the first, in reverse order.
+    void CloseTables(int last);
+
+    String name;
+    int openCount = 0;
+    CdbDBEngine engine;
+    CdbWorkspace& workspace;
+    CdbDatabase db;
+    TZorvaneDaoClassTable* classTable;
+    TZorvaneDaoDataTable* dataTable;
+    TZorvaneDaoMemberTable* memberTable;
+    TZorvaneDaoTextTable* textTable;
+};

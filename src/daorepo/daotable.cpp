@@ -1,0 +1,317 @@
+#include "daorepo/daotable.h"
+
+#include <cstring>
+
+#include "kernel/status.h"
+#include "platform/dao/daoerror.h"
+
+const char TZorvaneDaoTable::szPrimaryIndexName[] = "Primary";
+
+TZorvaneDaoTable::TZorvaneDaoTable(TZorvaneDatabase* database) : TZorvaneDatabaseTable(database) {}
+
+TZorvaneDaoTable::~TZorvaneDaoTable() = default;
+
+int TZorvaneDaoTable::Open(CdbDatabase& db)
+{
+    try {
+        if (openCount == 0) {
+            recordset = db.OpenRecordset(GetTableName(), dbOpenTable, -1, -1);
+            recordset.SetLockEdits(true);
+            recordset.SetIndex(szPrimaryIndexName);
+        }
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    ++openCount;
+    if (!MoveFirst()) {
+        if (Status() != ESP_END_OF_TABLE)
+            return 0;
+        ClearError();
+    }
+    return 1;
+}
+
+int TZorvaneDaoTable::Close()
+{
+    if (openCount == 0)
+        return 1;
+    if (--openCount == 0) {
+        recordset.Close();
+        locked = 0;
+    }
+    return 1;
+}
+
+int TZorvaneDaoTable::IsOpen()
+{
+    return openCount != 0;
+}
+
+int TZorvaneDaoTable::Create(CdbDatabase& db)
+{
+    const CreateFieldDef* defs = nullptr;
+    int count = 0, keyCount = 0;
+    GetCreateInfo(defs, count, keyCount);
+    try {
+        CreateTable(db, GetTableName(), defs, count, keyCount);
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    return 1;
+}
+
+void TZorvaneDaoTable::CreateTable(
+    CdbDatabase& db, const char* name, const CreateFieldDef* defs, int count, int keyCount)
+{
+    CdbTableDef table = db.CreateTableDef(name);
+    for (int i = 0; i < count; ++i)
+        table.AppendField(table.CreateField(defs[i].name, defs[i].type, defs[i].size));
+    if (keyCount > 0) {
+        CdbIndex index = table.CreateIndex(szPrimaryIndexName);
+        index.SetUnique(true);
+        index.SetPrimary(true);
+        for (int i = 0; i < keyCount; ++i)
+            index.AppendField(defs[i].name);
+        table.AppendIndex(index);
+    }
+    db.AppendTableDef(table);
+}
+
+int TZorvaneDaoTable::Seek(ULONG32 classId, ULONG32 itemId)
+{
+    const CreateFieldDef* defs = nullptr;
+    int count = 0, keyCount = 0;
+    GetCreateInfo(defs, count, keyCount);
+    try {
+        bool byClass = keyCount == 2 && itemId == 0;
+        if (keyCount == 1)
+            recordset.Seek("=", 1, classId);
+        else
+            recordset.Seek(byClass ? ">=" : "=", 2, classId, itemId);
+        locked = 0;
+        if (recordset.GetNoMatch())
+            return Fail(ESP_RECORD_NOT_FOUND);
+        if (byClass && recordset.GetField(0).GetValue().GetLong() != classId)
+            return Fail(ESP_RECORD_NOT_FOUND);
+    } catch (const CdbException& e) {
+        locked = 0;
+        return TheException(e);
+    }
+    return 1;
+}
+
+int TZorvaneDaoTable::GetRecord()
+{
+    const DAORSETBINDING* bindings = nullptr;
+    int count = 0, rowSize = 0;
+    void* row = nullptr;
+    GetBindingInfo(bindings, count, row, rowSize);
+    ClearRecord();
+    long read = 0;
+    try {
+        read = recordset.GetRowsEx(row, rowSize, bindings, count, nullptr, 0, 1);
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    if (read != 1)
+        return Fail(ESP_END_OF_TABLE);
+    return 1;
+}
+
+int TZorvaneDaoTable::DoMove(Direction direction)
+{
+    try {
+        bool bof = recordset.GetBOF(), eof = recordset.GetEOF();
+        // An empty table is before its first and past its last row at once;
+        // a step cannot leave the end it already stands at.
+        if ((bof && eof) || (direction == Next && eof) || (direction == Previous && bof))
+            return Fail(ESP_END_OF_TABLE);
+        // The layer ends the edit of any move, also of one that fails.
+        locked = 0;
+        switch (direction) {
+        case First:
+            recordset.MoveFirst();
+            break;
+        case Last:
+            recordset.MoveLast(-1);
+            break;
+        case Next:
+            recordset.MoveNext();
+            break;
+        case Previous:
+            recordset.MovePrevious();
+            break;
+        }
+        bool ranOff = (direction == First || direction == Previous) ? recordset.GetBOF() : recordset.GetEOF();
+        if (ranOff)
+            return Fail(ESP_END_OF_TABLE);
+    } catch (const CdbException& e) {
+        if (e.Code() == DAOERR_NO_CURRENT_RECORD)
+            return Fail(ESP_END_OF_TABLE);
+        return TheException(e);
+    }
+    return 1;
+}
+
+int TZorvaneDaoTable::MoveFirst()
+{
+    return DoMove(First);
+}
+
+int TZorvaneDaoTable::MoveLast()
+{
+    return DoMove(Last);
+}
+
+int TZorvaneDaoTable::MoveNext()
+{
+    return DoMove(Next);
+}
+
+int TZorvaneDaoTable::MovePrevious()
+{
+    return DoMove(Previous);
+}
+
+int TZorvaneDaoTable::RowException(const CdbException& e)
+{
+    if (e.Code() == DAOERR_NO_CURRENT_RECORD)
+        return Fail(ESP_END_OF_TABLE);
+    return TheException(e);
+}
+
+int TZorvaneDaoTable::IsBof()
+{
+    try {
+        return recordset.GetBOF() ? 1 : 0;
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+}
+
+int TZorvaneDaoTable::IsEof()
+{
+    try {
+        return recordset.GetEOF() ? 1 : 0;
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+}
+
+int TZorvaneDaoTable::IsLocked() const
+{
+    return locked;
+}
+
+int TZorvaneDaoTable::LockRecord()
+{
+    if (locked)
+        return 1;
+    try {
+        recordset.Edit();
+    } catch (const CdbException& e) {
+        return RowException(e);
+    }
+    locked = 1;
+    return 1;
+}
+
+int TZorvaneDaoTable::UnlockRecord()
+{
+    if (!locked)
+        return 1;
+    try {
+        // Setting the current row again ends the edit without writing it.
+        CdbBookmark bookmark = recordset.GetBookmark();
+        recordset.SetBookmark(bookmark);
+    } catch (const CdbException& e) {
+        // The row is gone (deleted by another user after a read): the edit
+        // ends all the same, and with it the lock.
+        try {
+            if (recordset.GetEditMode() != 0)
+                recordset.CancelUpdate();
+        } catch (const CdbException&) {}
+        locked = 0;
+        return TheException(e);
+    }
+    locked = 0;
+    return 1;
+}
+
+void TZorvaneDaoTable::PutRecord()
+{
+    const DAORSETBINDING* bindings = nullptr;
+    int count = 0, rowSize = 0;
+    void* row = nullptr;
+    GetBindingInfo(bindings, count, row, rowSize);
+    const char* bytes = static_cast<const char*>(row);
+    for (int i = 0; i < count; ++i) {
+        const DAORSETBINDING& b = bindings[i];
+        CdbField field = recordset.GetField(b.index);
+        if (b.type == dbBindI4) {
+            ULONG32 value;
+            std::memcpy(&value, bytes + b.offset, sizeof value);
+            field.SetValue(CdbVariant(value));
+        } else if (b.type == dbBindLPSTRING) {
+            const char* text = bytes + b.offset;
+            std::size_t length = strnlen(text, b.size - 1);
+            if (length == 0)
+                field.SetValue(CdbVariant());
+            else
+                field.SetValue(CdbVariant(std::string(text, length)));
+        }
+    }
+}
+
+int TZorvaneDaoTable::AddRecord()
+{
+    try {
+        recordset.AddNew();
+        PutRecord();
+        recordset.Update(1, false);
+        locked = 0;
+        recordset.SetBookmark(recordset.GetLastModified());
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    return 1;
+}
+
+int TZorvaneDaoTable::UpdateRecord()
+{
+    if (!locked) {
+        if (!Seek(GetClassId(), GetItemId()) || !LockRecord())
+            return 0;
+    }
+    try {
+        PutRecord();
+        recordset.Update(1, false);
+        locked = 0;
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    return 1;
+}
+
+int TZorvaneDaoTable::DeleteRecord()
+{
+    try {
+        recordset.Delete();
+        locked = 0;
+    } catch (const CdbException& e) {
+        return RowException(e);
+    }
+    // Onto the row that followed the deleted one; running off either end is
+    // the normal case for the first and the last row.
+    if (!MovePrevious()) {
+        if (Status() != ESP_END_OF_TABLE)
+            return 0;
+        ClearError();
+    }
+    if (!MoveNext()) {
+        if (Status() != ESP_END_OF_TABLE)
+            return 0;
+        ClearError();
+    }
+    return 1;
+}

@@ -1,0 +1,160 @@
+// The repository's tables over the DAO-like layer.
+//
+// `TZorvaneDaoTable` implements the abstract table of the model
+// (`TZorvaneDatabaseTable`) over one table-type recordset in primary key
+// order; its four classes, one per table of the schema (Class, Data, Member,
+// Text), add the row record that holds the current row and the table's
+// column list and bindings (daorepo/schema.cpp).
+//
+// - Reading copies the current row into the row record in one call (the
+//   record is the row, column for column); writing copies the record into
+//   the current row (`UpdateRecord`) or a new one (`AddRecord`), an empty
+//   text leaving its column without a value.
+// - `LockRecord` starts an edit of the current row, which holds the row's
+//   edit lock between processes and between handles until the row is
+//   written, released or left (any move or seek); a row held by another
+//   fails with 2303 "*Locking violation", so that `LockRecordWait` waits
+//   for it.
+// - Opens and closes nest; every `Open` moves to the first row.
+// - Failures: 2300 a seek found no row, 2301 a move or read ran off the
+//   table, 2303 a row held by another, 1033 "[DBERR=...]" any other failure
+//   of the layer. After a failure the table stays open where the layer left
+//   its cursor; the status stays until the caller clears it.
+//
+// Only the user-interface thread of the owning program calls in.
+#pragma once
+
+#include "daorepo/daoobject.h"
+#include "model/classrecord.h"
+#include "model/database.h"
+#include "model/itemrecords.h"
+#include "platform/dao/recordset.h"
+
+class TZorvaneDaoTable : public TZorvaneDatabaseTable, public TZorvaneDaoObject {
+public:
+    // One column of a table: name, DAO field type (4 Long, 10 Text, 12
+    // Memo), size (of a Text column; -1 for the type's default).
+    struct CreateFieldDef {
+        const char* name;
+        LONG32 type;
+        LONG32 size;
+    };
+
+    // "Primary": the name of every table's primary index.
+    static const char szPrimaryIndexName[];
+
+    explicit TZorvaneDaoTable(TZorvaneDatabase* database);
+    TZorvaneDaoTable(const TZorvaneDaoTable&) = delete;
+    TZorvaneDaoTable& operator=(const TZorvaneDaoTable&) = delete;
+    ~TZorvaneDaoTable() override;
+
+    int AddRecord() override;
+    int DeleteRecord() override;
+    int GetRecord() override;
+    int IsBof() override;
+    int IsEof() override;
+    int IsLocked() const override;
+    int LockRecord() override;
+    int MoveFirst() override;
+    int MoveLast() override;
+    int MoveNext() override;
+    int MovePrevious() override;
+    // By the whole key; on the Data, Member and Text tables an item id of 0
+    // finds the class's row with the smallest item id (2300 when the class
+    // has no row there). The Class table ignores the item id.
+    int Seek(ULONG32 classId, ULONG32 itemId) override;
+    int UnlockRecord() override;
+    int UpdateRecord() override;
+
+    virtual int Close();
+    virtual int Create(CdbDatabase& db);
+    virtual int IsOpen();
+    virtual int Open(CdbDatabase& db);
+
+protected:
+    virtual void ClearRecord() = 0;
+    virtual void GetBindingInfo(const DAORSETBINDING*& bindings, int& count, void*& rowBuffer, int& rowSize) = 0;
+    virtual void GetCreateInfo(const CreateFieldDef*& defs, int& count, int& keyCount) = 0;
+
+    void SetLocked(int on) { locked = on; }
+    CdbRecordset& Recordset() { return recordset; }
+
+private:
+    // Writes the row record into the edit of the current or a new row.
+    void PutRecord();
+    static void CreateTable(CdbDatabase& db, const char* name, const CreateFieldDef* defs, int count, int keyCount);
+    enum Direction { First, Last, Next, Previous };
+    // A move of the layer; running off the table, or the layer's "no
+    // current record", is 2301.
+    int DoMove(Direction direction);
+    // A failure of an operation on the current row: without one, the end of
+    // the table (2301), as for a read.
+    int RowException(const CdbException& e);
+
+    CdbRecordset recordset;
+    int locked = 0;
+    int openCount = 0;
+};
+
+class TZorvaneDaoClassTable : public TZorvaneDaoTable {
+public:
+    explicit TZorvaneDaoClassTable(TZorvaneDatabase* database) : TZorvaneDaoTable(database) {}
+
+    ULONG32 GetClassId() const override { return record.cid; }
+    ULONG32 GetItemId() const override { return 0; }
+    const char* GetTableName() const override { return "Class"; }
+    TClassRecord* GetClassRecord() { return &record; }
+
+    static const CreateFieldDef CreateFieldDefs[36];
+    static const DAORSETBINDING aBindings[36];
+
+protected:
+    void ClearRecord() override { record.Clear(); }
+    void GetBindingInfo(const DAORSETBINDING*& bindings, int& count, void*& rowBuffer, int& rowSize) override;
+    void GetCreateInfo(const CreateFieldDef*& defs, int& count, int& keyCount) override;
+
+private:
+    TClassRecord record;
+};
+
+class TZorvaneDaoDataTable : public TZorvaneDaoTable {
+public:
+    explicit TZorvaneDaoDataTable(TZorvaneDatabase* database) : TZorvaneDaoTable(database) {}
+
+    ULONG32 GetClassId() const override { return record.cid; }
+    ULONG32 GetItemId() const override { return record.iid; }
+    const char* GetTableName() const override { return "Data"; }
+    TDataRecord* GetDataRecord() { return &record; }
+
+    static const CreateFieldDef CreateFieldDefs[10];
+    static const DAORSETBINDING aBindings[10];
+
+protected:
+    void ClearRecord() override { record._Clear(); }
+    void GetBindingInfo(const DAORSETBINDING*& bindings, int& count, void*& rowBuffer, int& rowSize) override;
+    void GetCreateInfo(const CreateFieldDef*& defs, int& count, int& keyCount) override;
+
+private:
+    TDataRecord record;
+};
+
+class TZorvaneDaoMemberTable : public TZorvaneDaoTable {
+public:
+    explicit TZorvaneDaoMemberTable(TZorvaneDatabase* database) : TZorvaneDaoTable(database) {}
+
+    ULONG32 GetClassId() const override { return record.cid; }
+    ULONG32 GetItemId() const override { return record.iid; }
+    const char* GetTableName() const override { return "Member"; }
+    TMemberRecord* GetMemberRecord() { return &record; }
+
+    static const CreateFieldDef CreateFieldDefs[15];
+    static const DAORSETBINDING aBindings[15];
+
+protected:
+    void ClearRecord() override { record.Clear(); }
+    void GetBindingInfo(const DAORSETBINDING*& bindings, int& count, void*& rowBuffer, int& rowSize) override;
+    void GetCreateInfo(const CreateFieldDef*& defs, int& count, int& keyCount) override;
+
+private:
+    TMemberRecord record;
+};

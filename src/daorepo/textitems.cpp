@@ -1,0 +1,124 @@
+#include "daorepo/textitems.h"
+
+#include "kernel/status.h"
+#include "platform/dao/daoerror.h"
+
+TZorvaneDaoTextTable::~TZorvaneDaoTextTable()
+{
+    TxtClose();
+}
+
+int TZorvaneDaoTextTable::TxtOpen(LONG32 size)
+{
+    if (isOpen && !TxtClose())
+        return 0;
+    if (size == 0)
+        size = DefaultChunkSize;
+    else if (size < MinChunkSize)
+        size = MinChunkSize;
+    else if (size > MaxChunkSize)
+        size = MaxChunkSize;
+    std::int64_t bytes = 0;
+    try {
+        bytes = Recordset().GetField(MemoFieldIndex).FieldSize();
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    // Counted in 64 bits: a text near the 32-bit limit must not wrap.
+    std::int64_t count = (bytes + size - 1) / size;
+    if (count > 0x7FFFFFFF)
+        return Fail(ESP_DATABASE_ERROR, "text item too long");
+    isOpen = 1;
+    chunkSize = size;
+    chunkCount = static_cast<LONG32>(count);
+    currentChunk = -1;
+    chunk.clear();
+    chunkLoaded = false;
+    readPos = 0;
+    return 1;
+}
+
+int TZorvaneDaoTextTable::TxtClose()
+{
+    if (isOpen) {
+        if (!UnlockRecord())
+            ClearError();
+        chunk.clear();
+        chunk.shrink_to_fit();
+        chunkLoaded = false;
+        isOpen = 0;
+    }
+    return Error() ? 0 : 1;
+}
+
+int TZorvaneDaoTextTable::TxtLoadChunk(LONG32 index)
+{
+    if (!isOpen)
+        return Fail(ESP_TEXT_NOT_OPEN);
+    if (index < 0 || index >= chunkCount)
+        return Fail(ESP_INVALID_CHUNK);
+    try {
+        std::int64_t offset = static_cast<std::int64_t>(index) * chunkSize;
+        chunk = Recordset().GetField(MemoFieldIndex).GetChunk(offset, chunkSize);
+    } catch (const CdbException& e) {
+        chunk.clear();
+        chunkLoaded = false;
+        return TheException(e);
+    }
+    chunkLoaded = true;
+    currentChunk = index;
+    readPos = 0;
+    SetLocked(1);
+    return 1;
+}
+
+const char* TZorvaneDaoTextTable::TxtGetChunkPtr() const
+{
+    return isOpen && chunkLoaded ? chunk.c_str() : nullptr;
+}
+
+int TZorvaneDaoTextTable::LoadNextChunk()
+{
+    if (currentChunk + 1 >= chunkCount)
+        return Fail(ESP_END_OF_TEXT);
+    return TxtLoadChunk(currentChunk + 1);
+}
+
+int TZorvaneDaoTextTable::TxtGetLine(char* buffer, unsigned size)
+{
+    if (!isOpen)
+        return Fail(ESP_TEXT_NOT_OPEN);
+    if (!buffer || size == 0)
+        return Fail(ESP_PRECONDITION_FAILURE);
+    unsigned stored = 0;
+    if (!chunkLoaded && !LoadNextChunk()) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    while (size - stored > 1) {
+        // The end of the chunk is its length, not a zero byte: a text that
+        // holds one goes on after it.
+        if (readPos >= chunk.size() && !LoadNextChunk())
+            break;
+        char c = chunk[readPos++];
+        if (c == '\n')
+            break;
+        buffer[stored++] = c;
+    }
+    buffer[stored] = '\0';
+    return Error() ? 0 : 1;
+}
+
+int TZorvaneDaoTextTable::TxtAppendChunk(const char* text)
+{
+    if (isOpen)
+        return Fail(ESP_TEXT_STILL_OPEN);
+    if (!IsLocked() && !LockRecord())
+        return 0;
+    try {
+        Recordset().GetField(MemoFieldIndex).AppendChunk(text ? text : "");
+    } catch (const CdbException& e) {
+        return TheException(e);
+    }
+    return 1;
+}

@@ -1,0 +1,197 @@
+#include "platform/dao/connection.h"
+
+#include "platform/dao/daoerror.h"
+
+namespace dao {
+
+void ThrowSqlite(sqlite3* db, int rc, const std::string& table)
+{
+    int code = db ? sqlite3_extended_errcode(db) : rc;
+    if ((code & 0xFF) != (rc & 0xFF))
+        code = rc;
+    if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE)
+        Throw(DAOERR_DUPLICATE_KEY, table);
+    std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    throw CdbException(code & 0xFFFF, text);
+}
+
+std::string Quote(const std::string& identifier)
+{
+    std::string text("\"");
+    for (char c : identifier) {
+        if (c == '"')
+            text += '"';
+        text += c;
+    }
+    return text + '"';
+}
+
+Connection::Connection(sqlite3* db, std::string name, std::unique_ptr<CdbLockFile> locks)
+    : db(db), name(std::move(name)), locks(std::move(locks))
+{}
+
+sqlite3* Connection::Handle() const
+{
+    if (!db)
+        Throw(DAOERR_OBJECT_CLOSED);
+    return db;
+}
+
+void Connection::Close()
+{
+    if (!db)
+        return;
+    if (depth > 0)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    depth = 0;
+    for (auto& entry : statements)
+        sqlite3_finalize(entry.second);
+    statements.clear();
+    sqlite3_close_v2(db);
+    db = nullptr;
+    heldRows.clear();
+    if (locks)
+        locks->Close();
+}
+
+sqlite3_stmt* Connection::Prepare(const std::string& sql)
+{
+    sqlite3* handle = Handle();
+    auto found = statements.find(sql);
+    if (found != statements.end())
+        return found->second;
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v3(handle, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        ThrowSqlite(handle, rc);
+    statements.emplace(sql, stmt);
+    return stmt;
+}
+
+void Connection::Exec(const char* sql)
+{
+    sqlite3* handle = Handle();
+    int rc = sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        ThrowSqlite(handle, rc);
+}
+
+void Connection::ResetStatements()
+{
+    for (auto& entry : statements)
+        sqlite3_reset(entry.second);
+}
+
+void Connection::LockRow(const void* owner, std::int64_t offset)
+{
+    Handle();
+    auto held = heldRows.find(offset);
+    if (held != heldRows.end()) {
+        if (held->second != owner)
+            Throw(DAOERR_RECORD_LOCKED);
+        return;
+    }
+    // Without its lock file the database was opened read-only where no lock
+    // file can be made: no row can be edited there.
+    if (!locks)
+        throw CdbException(SQLITE_READONLY, "attempt to write a readonly database");
+    if (!locks->TryLock(offset))
+        Throw(DAOERR_RECORD_LOCKED);
+    heldRows.emplace(offset, owner);
+}
+
+void Connection::UnlockRow(const void* owner, std::int64_t offset)
+{
+    auto held = heldRows.find(offset);
+    if (held == heldRows.end() || held->second != owner)
+        return;
+    heldRows.erase(held);
+    if (locks)
+        locks->Unlock(offset);
+}
+
+bool Connection::HoldsRow(const void* owner, std::int64_t offset) const
+{
+    auto held = heldRows.find(offset);
+    return held != heldRows.end() && held->second == owner;
+}
+
+void Connection::BeginTrans()
+{
+    if (depth == 0)
+        Exec("BEGIN IMMEDIATE");
+    else
+        Exec(("SAVEPOINT t" + std::to_string(depth)).c_str());
+    ++depth;
+}
+
+void Connection::CommitTrans()
+{
+    if (depth == 0)
+        Throw(DAOERR_NO_TRANSACTION);
+    if (depth == 1) {
+        Exec("COMMIT");
+    } else {
+        Exec(("RELEASE t" + std::to_string(depth - 1)).c_str());
+    }
+    --depth;
+}
+
+void Connection::Rollback()
+{
+    if (depth == 0)
+        Throw(DAOERR_NO_TRANSACTION);
+    // The depth drops whatever SQLite answers: a transaction that SQLite has
+    // already rolled back itself (after a full disk, say) is over as well.
+    --depth;
+    if (depth == 0) {
+        if (sqlite3_get_autocommit(Handle()))
+            return;
+        Exec("ROLLBACK");
+    } else {
+        std::string name = "t" + std::to_string(depth);
+        Exec(("ROLLBACK TO " + name + "; RELEASE " + name).c_str());
+    }
+}
+
+void Statement::Bind(int index, std::uint32_t value)
+{
+    sqlite3_bind_int64(stmt, index, static_cast<sqlite3_int64>(value));
+}
+
+void Statement::BindNull(int index)
+{
+    sqlite3_bind_null(stmt, index);
+}
+
+void Statement::BindText(int index, const std::string& bytes)
+{
+    // Bound as text with its byte length: SQLite keeps the bytes as they are.
+    sqlite3_bind_text64(stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+bool Statement::Step(const std::string& table)
+{
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    ThrowSqlite(db, rc, table);
+}
+
+std::uint32_t Statement::ColumnLong(int index) const
+{
+    // Long columns hold unsigned 32-bit values; a value stored by another
+    // tool as a signed one reads as the same 32 bits.
+    return static_cast<std::uint32_t>(sqlite3_column_int64(stmt, index));
+}
+
+std::string Statement::ColumnBytes(int index) const
+{
+    const unsigned char* text = sqlite3_column_text(stmt, index);
+    int size = sqlite3_column_bytes(stmt, index);
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)) : std::string();
+}
+
+}  // namespace dao

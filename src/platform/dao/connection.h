@@ -1,0 +1,108 @@
+// The open SQLite connection behind a database handle of the DAO-like layer
+// (internal to the layer: callers use CdbDatabase and CdbRecordset).
+//
+// A connection owns the SQLite handle, a cache of prepared statements (the
+// SQL text of a statement only ever holds identifiers of the schema; every
+// value is bound), the side file of row locks with the open mark, and the
+// row locks its recordsets hold. Database handles and recordsets share it;
+// closing it makes them all report 3420 "object invalid".
+#pragma once
+
+#include <sqlite3.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/dao/rowlocks.h"
+
+namespace dao {
+
+// How long a statement waits for another connection's write transaction.
+constexpr int kBusyTimeoutMs = 10000;
+
+// Throws the SQLite error `rc` of `db` (its message as description); a
+// uniqueness violation becomes DAOERR_DUPLICATE_KEY of `table`.
+[[noreturn]] void ThrowSqlite(sqlite3* db, int rc, const std::string& table = std::string());
+
+// The text of an identifier in double quotes.
+std::string Quote(const std::string& identifier);
+
+class Connection {
+public:
+    // Takes the handle over (and the lock file, already marked).
+    Connection(sqlite3* db, std::string name, std::unique_ptr<CdbLockFile> locks);
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() { Close(); }
+
+    bool IsOpen() const { return db != nullptr; }
+    // The handle; 3420 once closed.
+    sqlite3* Handle() const;
+    const std::string& Name() const { return name; }
+    // Rolls back an open transaction, finalises the statements, closes the
+    // handle and releases every row lock and the open mark.
+    void Close();
+
+    // The cached statement of `sql`, reset and without bindings.
+    sqlite3_stmt* Prepare(const std::string& sql);
+    // Runs statements without results.
+    void Exec(const char* sql);
+    // Ends every running statement, so that no read transaction lingers.
+    void ResetStatements();
+
+    // Row locks by lock-file offset, owned by a recordset (`owner`). A row
+    // that another recordset or another handle holds throws 3260.
+    void LockRow(const void* owner, std::int64_t offset);
+    void UnlockRow(const void* owner, std::int64_t offset);
+    bool HoldsRow(const void* owner, std::int64_t offset) const;
+
+    // Transactions nest: the outermost is an immediate SQLite transaction
+    // (it takes the write lock at once, so it never fails half-way for a
+    // concurrent writer), inner ones are savepoints.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    int TransactionDepth() const { return depth; }
+
+private:
+    sqlite3* db;
+    std::string name;
+    std::unique_ptr<CdbLockFile> locks;
+    std::map<std::string, sqlite3_stmt*> statements;
+    std::map<std::int64_t, const void*> heldRows;
+    int depth = 0;
+};
+
+// A statement in use: reset (ending its read) when the scope ends.
+class Statement {
+public:
+    Statement(Connection& connection, const std::string& sql) : stmt(connection.Prepare(sql)), db(connection.Handle())
+    {}
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement()
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+
+    void Bind(int index, std::uint32_t value);
+    void BindNull(int index);
+    void BindText(int index, const std::string& bytes);
+    // True on a row, false when done; an error throws (with `table` named for
+    // a key violation).
+    bool Step(const std::string& table = std::string());
+
+    sqlite3_stmt* Get() const { return stmt; }
+    std::uint32_t ColumnLong(int index) const;
+    bool ColumnIsNull(int index) const { return sqlite3_column_type(stmt, index) == SQLITE_NULL; }
+    // The bytes of a column as stored (any type read as its text).
+    std::string ColumnBytes(int index) const;
+
+private:
+    sqlite3_stmt* stmt;
+    sqlite3* db;
+};
+
+}  // namespace dao

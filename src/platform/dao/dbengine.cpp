@@ -1,0 +1,262 @@
+#include "platform/dao/dbengine.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/dao/connection.h"
+#include "platform/dao/daoerror.h"
+
+namespace {
+
+// SQLite's own side files of a database.
+const char* const kSqliteSideFiles[] = {"-journal", "-wal", "-shm"};
+
+[[noreturn]] void ThrowErrno(const std::string& path, int error)
+{
+    if (error == ENOENT || error == ENOTDIR || error == EISDIR || error == ENAMETOOLONG)
+        dao::Throw(DAOERR_INVALID_PATH, path);
+    dao::Throw(DAOERR_DISK_ERROR, path + ": " + std::strerror(error));
+}
+
+void RequireName(const char* name)
+{
+    if (!name || !*name)
+        dao::Throw(DAOERR_INVALID_PATH, "");
+}
+
+// Removes a file; a missing one counts as removed.
+void Remove(const std::string& path)
+{
+    if (unlink(path.c_str()) != 0 && errno != ENOENT)
+        ThrowErrno(path, errno);
+}
+
+void RemoveSqliteSideFiles(const std::string& name)
+{
+    for (const char* suffix : kSqliteSideFiles)
+        Remove(name + suffix);
+}
+
+// Opens an existing database file.
+std::shared_ptr<dao::Connection> OpenConnection(const std::string& name, bool exclusive, bool readOnly, bool created)
+{
+    struct stat st;
+    if (stat(name.c_str(), &st) != 0) {
+        if (errno == ENOENT)
+            dao::Throw(DAOERR_FILE_NOT_FOUND, name);
+        ThrowErrno(name, errno);
+    }
+    if (!S_ISREG(st.st_mode))
+        dao::Throw(DAOERR_INVALID_PATH, name);
+
+    // The open mark first: while it is held, no deletion or replacement can
+    // take the file away between the checks and SQLite's open.
+    auto locks = std::make_unique<CdbLockFile>();
+    if (!locks->Open(name, true, st.st_mode & 0777)) {
+        // A read-only database on a read-only medium edits nothing, so it
+        // needs no row locks.
+        if (!readOnly || (errno != EACCES && errno != EROFS && errno != EPERM))
+            ThrowErrno(CdbLockFile::PathFor(name), errno);
+        locks.reset();
+    }
+    if (locks) {
+        if (!locks->EnterGate(false))
+            ThrowErrno(CdbLockFile::PathFor(name), errno);
+        bool marked = locks->TryMark(exclusive);
+        locks->LeaveGate();
+        if (!marked)
+            dao::Throw(DAOERR_FILE_OPEN_EXCLUSIVELY, name);
+    }
+
+    sqlite3* db = nullptr;
+    // A connection serves one thread (the owner's user-interface thread): no
+    // mutex around every call.
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX;
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db);
+        if (rc == SQLITE_CANTOPEN && access(name.c_str(), F_OK) != 0)
+            dao::Throw(DAOERR_FILE_NOT_FOUND, name);
+        throw CdbException(rc & 0xFFFF, text);
+    }
+    auto connection = std::make_shared<dao::Connection>(db, name, std::move(locks));
+    sqlite3_busy_timeout(db, dao::kBusyTimeoutMs);
+    // Synchronous commits: a stored class survives a crash of the system,
+    // not only of the process.
+    connection->Exec("PRAGMA synchronous=FULL");
+    if (created && !readOnly)
+        connection->Exec("PRAGMA journal_mode=WAL");
+    // Reading the schema tells a file that is no database at once.
+    dao::Statement check(*connection, "SELECT count(*) FROM sqlite_schema");
+    check.Step();
+    return connection;
+}
+
+}  // namespace
+
+// ---- CdbDBEngine
+
+CdbDBEngine::CdbDBEngine(bool, bool, const char*, const char*, const char*, int) : workspace(this) {}
+
+CdbWorkspace& CdbDBEngine::GetWorkspace(int index)
+{
+    if (index != 0)
+        dao::Throw(DAOERR_ITEM_NOT_FOUND, std::to_string(index));
+    return workspace;
+}
+
+void CdbDBEngine::Idle(int)
+{
+    std::vector<std::weak_ptr<dao::Connection>> live;
+    for (auto& weak : connections) {
+        auto connection = weak.lock();
+        if (!connection || !connection->IsOpen())
+            continue;
+        connection->ResetStatements();
+        sqlite3_db_release_memory(connection->Handle());
+        live.push_back(weak);
+    }
+    connections.swap(live);
+}
+
+void CdbDBEngine::Register(const std::shared_ptr<dao::Connection>& connection)
+{
+    connections.push_back(connection);
+}
+
+// ---- CdbWorkspace
+
+CdbDatabase CdbWorkspace::CreateDatabase(const char* name, const char* /*locale*/, int)
+{
+    RequireName(name);
+    int fd = open(name, O_CREAT | O_EXCL | O_RDWR | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            dao::Throw(DAOERR_DATABASE_EXISTS, name);
+        ThrowErrno(name, errno);
+    }
+    close(fd);
+    try {
+        auto connection = OpenConnection(name, false, false, true);
+        engine->Register(connection);
+        return CdbDatabase(connection);
+    } catch (const CdbException&) {
+        unlink(name);
+        for (const char* suffix : kSqliteSideFiles)
+            unlink((std::string(name) + suffix).c_str());
+        unlink(CdbLockFile::PathFor(name).c_str());
+        throw;
+    }
+}
+
+CdbDatabase CdbWorkspace::OpenDatabase(const char* name, bool exclusive, bool readOnly, const char*)
+{
+    RequireName(name);
+    auto connection = OpenConnection(name, exclusive, readOnly, false);
+    engine->Register(connection);
+    return CdbDatabase(connection);
+}
+
+void CdbWorkspace::CopyDatabase(const char* source, const char* target)
+{
+    RequireName(source);
+    RequireName(target);
+    auto from = OpenConnection(source, false, true, false);
+    struct stat sourceStat, targetStat;
+    if (stat(source, &sourceStat) != 0)
+        ThrowErrno(source, errno);
+    if (stat(target, &targetStat) == 0 && targetStat.st_dev == sourceStat.st_dev &&
+        targetStat.st_ino == sourceStat.st_ino)
+        return;
+
+    // The snapshot goes into a new file beside the target first, so that a
+    // failed copy leaves the target as it was.
+    std::string temp = std::string(target) + ".XXXXXX";
+    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        ThrowErrno(target, errno);
+    fchmod(fd, sourceStat.st_mode & 0777);
+    close(fd);
+    struct RemoveTemp {
+        std::string path;
+        bool keep = false;
+        ~RemoveTemp()
+        {
+            if (!keep) {
+                unlink(path.c_str());
+                for (const char* suffix : kSqliteSideFiles)
+                    unlink((path + suffix).c_str());
+            }
+        }
+    } removeTemp{temp};
+
+    sqlite3* to = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &to, SQLITE_OPEN_READWRITE, nullptr);
+    struct CloseDb {
+        sqlite3*& db;
+        ~CloseDb() { sqlite3_close_v2(db); }
+    } closeTo{to};
+    if (rc != SQLITE_OK)
+        dao::ThrowSqlite(to, rc);
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from->Handle(), "main");
+    if (!backup)
+        dao::ThrowSqlite(to, sqlite3_errcode(to));
+    // One step copies every page inside one read transaction of the source:
+    // a consistent snapshot, while writers of other processes go on.
+    int waited = 0;
+    do {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            waited += 20;
+        }
+    } while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < dao::kBusyTimeoutMs);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        dao::ThrowSqlite(to, rc);
+    rc = sqlite3_close(to);
+    if (rc != SQLITE_OK)
+        dao::ThrowSqlite(to, rc);
+    to = nullptr;
+
+    CdbLockFile guard;
+    if (!guard.Open(target, true, sourceStat.st_mode & 0777) || !guard.EnterGate(true))
+        ThrowErrno(CdbLockFile::PathFor(target), errno);
+    if (!guard.TryMark(true))
+        dao::Throw(DAOERR_FILE_IN_USE, target);
+    // Log files of an earlier database of that name would be replayed into
+    // the copy.
+    RemoveSqliteSideFiles(target);
+    if (rename(temp.c_str(), target) != 0)
+        ThrowErrno(target, errno);
+    removeTemp.keep = true;
+}
+
+void CdbWorkspace::DeleteDatabase(const char* name)
+{
+    RequireName(name);
+    std::string path = name;
+    CdbLockFile guard;
+    bool exists = access(name, F_OK) == 0;
+    if (guard.Open(path, exists)) {
+        if (!guard.EnterGate(true))
+            ThrowErrno(CdbLockFile::PathFor(path), errno);
+        if (!guard.TryMark(true))
+            dao::Throw(DAOERR_FILE_IN_USE, path);
+    } else if (errno != ENOENT) {
+        ThrowErrno(CdbLockFile::PathFor(path), errno);
+    }
+    Remove(path);
+    RemoveSqliteSideFiles(path);
+    // The lock file goes last, while its mark is still held: a handle that
+    // opens it now finds the database gone.
+    if (guard.IsOpen())
+        Remove(CdbLockFile::PathFor(path));
+}

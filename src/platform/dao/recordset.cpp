@@ -1,0 +1,865 @@
+#include "platform/dao/recordset.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/dao/connection.h"
+#include "platform/dao/daoerror.h"
+
+namespace dao {
+
+struct Key {
+    std::uint32_t value[2] = {0, 0};
+    bool operator==(const Key& other) const { return value[0] == other.value[0] && value[1] == other.value[1]; }
+};
+
+struct RecordsetState {
+    enum Position { BeforeFirst, OnRow, AfterLast, NoCurrent };
+    enum EditMode { NoEdit = 0, Editing = 1, Adding = 2 };
+
+    std::shared_ptr<Connection> connection;
+    CdbTableDef def;
+    std::vector<int> keyFields;  // column indexes of the key, in key order
+
+    // Statement texts over the key, made once.
+    std::string keyList;                // "cid","iid"
+    std::string keyTuple;               // ("cid","iid") or "cid"
+    std::string paramTuple;             // (?1,?2) or ?1
+    std::string keyEquals;              // "cid"=?1 AND "iid"=?2
+    std::string ascending, descending;  // ORDER BY lists
+    // The statements of the moves, seeks and row checks, made once; those of
+    // reads and writes by the columns they name.
+    std::string sqlFirst, sqlLast, sqlNext, sqlPrevious, sqlAny, sqlExists, sqlRowId, sqlDelete;
+    std::map<std::string, std::string> sqlSeek;
+    std::map<std::vector<int>, std::string> sqlRead;
+    std::map<std::pair<int, std::vector<int>>, std::string> sqlWrite;
+
+    Position position = BeforeFirst;
+    Key key;
+    bool noMatch = false;
+    bool lockEdits = true;
+
+    EditMode editMode = NoEdit;
+    Key editKey;
+    bool editLocked = false;
+    std::vector<CdbVariant> buffer;
+    std::vector<bool> dirty;
+    std::vector<bool> appended;
+
+    CdbBookmark lastModified;
+
+    // The row that the last move or seek found, read by the same statement
+    // (as DAO reads a row when it moves onto it): it serves the read that
+    // follows at once, and only that one. Any other call of the recordset
+    // drops it, and so does a write of the connection; so a row is never
+    // served from before a lock was taken or a write was made.
+    std::vector<int> rowColumns;  // the columns the moves read after the key
+    std::vector<CdbVariant> row;
+    bool rowCached = false;
+    sqlite3_int64 rowChanges = 0;
+    void DropRow() { rowCached = false; }
+
+    Connection& Conn() const
+    {
+        connection->Handle();
+        return *connection;
+    }
+    int KeyCount() const { return static_cast<int>(keyFields.size()); }
+    const std::string& Table() const { return def.GetName(); }
+    std::string From() const { return " FROM " + Quote(Table()); }
+    std::int64_t LockOffset(const Key& k) const { return CdbLockFile::RowOffset(Table(), k.value[0], k.value[1]); }
+
+    void BindKey(Statement& stmt, const Key& k) const
+    {
+        for (int i = 0; i < KeyCount(); ++i)
+            stmt.Bind(i + 1, k.value[i]);
+    }
+    Key ReadKey(const Statement& stmt) const
+    {
+        Key k;
+        for (int i = 0; i < KeyCount(); ++i)
+            k.value[i] = stmt.ColumnLong(i);
+        return k;
+    }
+
+    // The first key of a query over the key, if any.
+    bool FirstKey(const std::string& sql, const Key* bound, Key& found)
+    {
+        DropRow();
+        Statement stmt(Conn(), sql);
+        if (bound)
+            BindKey(stmt, *bound);
+        if (!stmt.Step())
+            return false;
+        found = ReadKey(stmt);
+        row.assign(def.Fields().size(), CdbVariant());
+        for (std::size_t i = 0; i < rowColumns.size(); ++i) {
+            int column = KeyCount() + static_cast<int>(i);
+            if (stmt.ColumnIsNull(column))
+                continue;
+            std::size_t field = static_cast<std::size_t>(rowColumns[i]);
+            if (def.Fields()[field].type == dbLong)
+                row[field] = CdbVariant(stmt.ColumnLong(column));
+            else
+                row[field] = CdbVariant(stmt.ColumnBytes(column));
+        }
+        rowCached = true;
+        rowChanges = sqlite3_total_changes64(connection->Handle());
+        return true;
+    }
+    // The row found by the last move, when it may serve a read of `columns`.
+    bool RowServes(const std::vector<int>& columns) const
+    {
+        if (!rowCached || position != OnRow || sqlite3_total_changes64(connection->Handle()) != rowChanges)
+            return false;
+        for (int c : columns) {
+            if (def.Fields()[static_cast<std::size_t>(c)].type == dbMemo)
+                return false;
+        }
+        return true;
+    }
+    bool IsEmpty()
+    {
+        Statement stmt(Conn(), sqlAny);
+        return !stmt.Step();
+    }
+    bool RowExists(const Key& k)
+    {
+        Statement stmt(Conn(), sqlExists);
+        BindKey(stmt, k);
+        return stmt.Step();
+    }
+    // The rowid of a row, for reading long values in pieces; 0 when gone.
+    sqlite3_int64 RowId(const Key& k)
+    {
+        Statement stmt(Conn(), sqlRowId);
+        BindKey(stmt, k);
+        return stmt.Step() ? sqlite3_column_int64(stmt.Get(), 0) : 0;
+    }
+
+    // Ends an edit without writing; the row lock is kept when `keepLock`.
+    void EndEdit(bool keepLock = false)
+    {
+        if (editMode == Editing && editLocked && !keepLock)
+            connection->UnlockRow(this, LockOffset(editKey));
+        editMode = NoEdit;
+        editLocked = false;
+    }
+    void StartEdit(EditMode mode)
+    {
+        editMode = mode;
+        std::size_t n = def.Fields().size();
+        buffer.assign(n, CdbVariant());
+        dirty.assign(n, false);
+        appended.assign(n, false);
+    }
+
+    const CdbFieldDef& Field(int index) const
+    {
+        if (index < 0 || index >= static_cast<int>(def.Fields().size()))
+            Throw(DAOERR_ITEM_NOT_FOUND, std::to_string(index));
+        return def.Fields()[static_cast<std::size_t>(index)];
+    }
+    void RequireRow() const
+    {
+        if (position != OnRow)
+            Throw(DAOERR_NO_CURRENT_RECORD);
+    }
+
+    // The statement that reads these columns of a row by its key.
+    const std::string& ReadSql(const std::vector<int>& columns);
+    // The statement that adds a row with these columns, or updates them in a
+    // row by its key (the key's parameters after the values').
+    const std::string& WriteSql(EditMode mode, const std::vector<int>& columns);
+};
+
+namespace {
+
+// Copies a value into its field of a row buffer; no value leaves the field
+// as it was, a text too long for it is cut to fit.
+void PutField(char* row, const DAORSETBINDING& b, const CdbVariant& value)
+{
+    if (value.GetKind() == CdbVariant::Long) {
+        std::uint32_t number = value.GetLong();
+        std::memcpy(row + b.offset, &number, sizeof number);
+    } else if (value.GetKind() == CdbVariant::Text) {
+        const std::string& bytes = value.GetText();
+        std::size_t n = bytes.size() < b.size - 1 ? bytes.size() : b.size - 1;
+        std::memcpy(row + b.offset, bytes.data(), n);
+        row[b.offset + n] = '\0';
+    }
+}
+
+std::string Join(const std::vector<std::string>& parts, const char* separator)
+{
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i)
+            text += separator;
+        text += parts[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+const std::string& RecordsetState::ReadSql(const std::vector<int>& columns)
+{
+    std::string& sql = sqlRead[columns];
+    if (sql.empty()) {
+        std::vector<std::string> names;
+        for (int c : columns)
+            names.push_back(Quote(Field(c).name));
+        sql = "SELECT " + Join(names, ",") + From() + " WHERE " + keyEquals;
+    }
+    return sql;
+}
+
+const std::string& RecordsetState::WriteSql(EditMode mode, const std::vector<int>& columns)
+{
+    std::string& sql = sqlWrite[{mode, columns}];
+    if (!sql.empty())
+        return sql;
+    std::vector<std::string> names, params;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        names.push_back(Quote(Field(columns[i]).name));
+        params.push_back("?" + std::to_string(i + 1));
+    }
+    if (mode == Adding) {
+        sql = "INSERT INTO " + Quote(Table());
+        sql += columns.empty() ? " DEFAULT VALUES" : " (" + Join(names, ",") + ") VALUES (" + Join(params, ",") + ")";
+        return sql;
+    }
+    std::vector<std::string> sets, where;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        sets.push_back(names[i] + "=" + params[i]);
+    for (int i = 0; i < KeyCount(); ++i) {
+        where.push_back(Quote(Field(keyFields[static_cast<std::size_t>(i)]).name) + "=?" +
+                        std::to_string(columns.size() + static_cast<std::size_t>(i) + 1));
+    }
+    sql = "UPDATE " + Quote(Table()) + " SET " + Join(sets, ",") + " WHERE " + Join(where, " AND ");
+    return sql;
+}
+
+CdbRecordset OpenTable(std::shared_ptr<Connection> connection, const CdbTableDef& def)
+{
+    auto state = std::make_unique<RecordsetState>();
+    state->connection = std::move(connection);
+    state->def = def;
+    if (def.Indexes().size() != 1)
+        Throw(DAOERR_NOT_SUPPORTED);
+    std::vector<std::string> keys, params, equals, asc, desc;
+    for (const std::string& column : def.Indexes()[0].Fields()) {
+        int index = -1;
+        for (std::size_t i = 0; i < def.Fields().size(); ++i) {
+            if (def.Fields()[i].name == column)
+                index = static_cast<int>(i);
+        }
+        if (index < 0 || def.Fields()[static_cast<std::size_t>(index)].type != dbLong)
+            Throw(DAOERR_NOT_SUPPORTED);
+        state->keyFields.push_back(index);
+        std::string n = std::to_string(keys.size() + 1);
+        keys.push_back(Quote(column));
+        params.push_back("?" + n);
+        equals.push_back(Quote(column) + "=?" + n);
+        asc.push_back(Quote(column));
+        desc.push_back(Quote(column) + " DESC");
+    }
+    if (keys.empty() || keys.size() > 2)
+        Throw(DAOERR_NOT_SUPPORTED);
+    state->keyList = Join(keys, ",");
+    state->keyTuple = keys.size() == 1 ? keys[0] : "(" + state->keyList + ")";
+    state->paramTuple = keys.size() == 1 ? params[0] : "(" + Join(params, ",") + ")";
+    state->keyEquals = Join(equals, " AND ");
+    state->ascending = " ORDER BY " + Join(asc, ",") + " LIMIT 1";
+    state->descending = " ORDER BY " + Join(desc, ",") + " LIMIT 1";
+    RecordsetState& st = *state;
+    // Moves and seeks read the row they find with its key: every column but
+    // the long texts.
+    std::string keysFrom = "SELECT " + st.keyList;
+    for (std::size_t i = 0; i < def.Fields().size(); ++i) {
+        if (def.Fields()[i].type != dbMemo) {
+            st.rowColumns.push_back(static_cast<int>(i));
+            keysFrom += "," + Quote(def.Fields()[i].name);
+        }
+    }
+    keysFrom += st.From();
+    st.sqlFirst = keysFrom + st.ascending;
+    st.sqlLast = keysFrom + st.descending;
+    st.sqlNext = keysFrom + " WHERE " + st.keyTuple + ">" + st.paramTuple + st.ascending;
+    st.sqlPrevious = keysFrom + " WHERE " + st.keyTuple + "<" + st.paramTuple + st.descending;
+    st.sqlAny = "SELECT 1" + st.From() + " LIMIT 1";
+    st.sqlExists = "SELECT 1" + st.From() + " WHERE " + st.keyEquals;
+    st.sqlRowId = "SELECT rowid" + st.From() + " WHERE " + st.keyEquals;
+    st.sqlDelete = "DELETE" + st.From() + " WHERE " + st.keyEquals;
+    st.sqlSeek["="] = keysFrom + " WHERE " + st.keyEquals;
+    for (const char* op : {">=", ">", "<=", "<"})
+        st.sqlSeek[op] =
+            keysFrom + " WHERE " + st.keyTuple + op + st.paramTuple + (op[0] == '<' ? st.descending : st.ascending);
+
+    CdbRecordset recordset(std::move(state));
+    if (!recordset.GetEOF())
+        recordset.MoveFirst();
+    return recordset;
+}
+
+}  // namespace dao
+
+using dao::RecordsetState;
+
+// ---- CdbRecordset
+
+CdbRecordset::CdbRecordset() = default;
+CdbRecordset::CdbRecordset(std::unique_ptr<RecordsetState> state) : state(std::move(state)) {}
+CdbRecordset::CdbRecordset(CdbRecordset&& other) noexcept = default;
+
+CdbRecordset& CdbRecordset::operator=(CdbRecordset&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        state = std::move(other.state);
+    }
+    return *this;
+}
+
+CdbRecordset::~CdbRecordset()
+{
+    Close();
+}
+
+RecordsetState& CdbRecordset::State() const
+{
+    if (!state)
+        dao::Throw(DAOERR_OBJECT_CLOSED);
+    return *state;
+}
+
+bool CdbRecordset::IsOpen() const
+{
+    return state && state->connection->IsOpen();
+}
+
+void CdbRecordset::Close()
+{
+    if (!state)
+        return;
+    state->DropRow();
+    state->EndEdit();
+    state.reset();
+}
+
+const std::string& CdbRecordset::GetName() const
+{
+    return State().Table();
+}
+
+int CdbRecordset::GetFieldCount() const
+{
+    return static_cast<int>(State().def.Fields().size());
+}
+
+CdbField CdbRecordset::GetField(int index) const
+{
+    State().Field(index);
+    return CdbField(state.get(), index);
+}
+
+void CdbRecordset::SetLockEdits(bool pessimistic)
+{
+    State().lockEdits = pessimistic;
+}
+
+bool CdbRecordset::GetLockEdits() const
+{
+    return State().lockEdits;
+}
+
+void CdbRecordset::SetIndex(const char* name)
+{
+    RecordsetState& s = State();
+    s.DropRow();
+    s.DropRow();
+    if (!name || s.def.Indexes()[0].GetName() != name)
+        dao::Throw(DAOERR_ITEM_NOT_FOUND, name ? name : "");
+}
+
+void CdbRecordset::Seek(const char* comparison, int keyCount, std::uint32_t key1, std::uint32_t key2)
+{
+    RecordsetState& s = State();
+    auto sql = s.sqlSeek.find(comparison ? comparison : "");
+    if (keyCount != s.KeyCount() || sql == s.sqlSeek.end())
+        dao::Throw(DAOERR_INVALID_ARGUMENT);
+    s.EndEdit();
+    dao::Key sought;
+    sought.value[0] = key1;
+    sought.value[1] = keyCount > 1 ? key2 : 0;
+    dao::Key found;
+    s.noMatch = !s.FirstKey(sql->second, &sought, found);
+    if (s.noMatch) {
+        s.position = RecordsetState::NoCurrent;
+    } else {
+        s.position = RecordsetState::OnRow;
+        s.key = found;
+    }
+}
+
+bool CdbRecordset::GetNoMatch() const
+{
+    return State().noMatch;
+}
+
+void CdbRecordset::MoveFirst()
+{
+    RecordsetState& s = State();
+    s.EndEdit();
+    dao::Key found;
+    if (!s.FirstKey(s.sqlFirst, nullptr, found)) {
+        s.position = RecordsetState::BeforeFirst;
+        dao::Throw(DAOERR_NO_CURRENT_RECORD);
+    }
+    s.position = RecordsetState::OnRow;
+    s.key = found;
+}
+
+void CdbRecordset::MoveLast(int)
+{
+    RecordsetState& s = State();
+    s.EndEdit();
+    dao::Key found;
+    if (!s.FirstKey(s.sqlLast, nullptr, found)) {
+        s.position = RecordsetState::AfterLast;
+        dao::Throw(DAOERR_NO_CURRENT_RECORD);
+    }
+    s.position = RecordsetState::OnRow;
+    s.key = found;
+}
+
+void CdbRecordset::MoveNext()
+{
+    RecordsetState& s = State();
+    s.EndEdit();
+    dao::Key found;
+    switch (s.position) {
+    case RecordsetState::BeforeFirst:
+        if (s.FirstKey(s.sqlFirst, nullptr, found)) {
+            s.position = RecordsetState::OnRow;
+            s.key = found;
+        } else {
+            s.position = RecordsetState::AfterLast;
+        }
+        return;
+    case RecordsetState::OnRow:
+        if (s.FirstKey(s.sqlNext, &s.key, found))
+            s.key = found;
+        else
+            s.position = RecordsetState::AfterLast;
+        return;
+    default:
+        dao::Throw(DAOERR_NO_CURRENT_RECORD);
+    }
+}
+
+void CdbRecordset::MovePrevious()
+{
+    RecordsetState& s = State();
+    s.EndEdit();
+    dao::Key found;
+    switch (s.position) {
+    case RecordsetState::AfterLast:
+        if (s.FirstKey(s.sqlLast, nullptr, found)) {
+            s.position = RecordsetState::OnRow;
+            s.key = found;
+        } else {
+            s.position = RecordsetState::BeforeFirst;
+        }
+        return;
+    case RecordsetState::OnRow:
+        if (s.FirstKey(s.sqlPrevious, &s.key, found))
+            s.key = found;
+        else
+            s.position = RecordsetState::BeforeFirst;
+        return;
+    default:
+        dao::Throw(DAOERR_NO_CURRENT_RECORD);
+    }
+}
+
+bool CdbRecordset::GetBOF() const
+{
+    RecordsetState& s = State();
+    if (s.position == RecordsetState::BeforeFirst)
+        return true;
+    return s.position == RecordsetState::AfterLast && s.IsEmpty();
+}
+
+bool CdbRecordset::GetEOF() const
+{
+    RecordsetState& s = State();
+    if (s.position == RecordsetState::AfterLast)
+        return true;
+    return s.position == RecordsetState::BeforeFirst && s.IsEmpty();
+}
+
+long CdbRecordset::GetRowsEx(
+    void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count, void*, long, long rows)
+{
+    RecordsetState& s = State();
+    if (rows != 1 || count <= 0 || !bindings || !rowBuffer)
+        dao::Throw(DAOERR_INVALID_ARGUMENT);
+    std::vector<int> columns;
+    for (long i = 0; i < count; ++i) {
+        const DAORSETBINDING& b = bindings[i];
+        bool fits = static_cast<std::uint64_t>(b.offset) + b.size <= static_cast<std::uint64_t>(rowSize);
+        bool isLong = s.Field(b.index).type == dbLong;
+        bool typeOk =
+            (b.type == dbBindI4 && b.size == 4 && isLong) || (b.type == dbBindLPSTRING && b.size > 0 && !isLong);
+        if (!fits || !typeOk)
+            dao::Throw(DAOERR_INVALID_ARGUMENT);
+        columns.push_back(b.index);
+    }
+    if (s.position != RecordsetState::OnRow)
+        return 0;
+    char* row = static_cast<char*>(rowBuffer);
+    if (s.RowServes(columns)) {
+        s.DropRow();
+        for (long i = 0; i < count; ++i)
+            dao::PutField(row, bindings[i], s.row[static_cast<std::size_t>(bindings[i].index)]);
+        return 1;
+    }
+    dao::Statement stmt(s.Conn(), s.ReadSql(columns));
+    s.BindKey(stmt, s.key);
+    if (!stmt.Step())
+        return 0;
+    for (long i = 0; i < count; ++i) {
+        int column = static_cast<int>(i);
+        if (stmt.ColumnIsNull(column))
+            continue;
+        if (bindings[i].type == dbBindI4)
+            dao::PutField(row, bindings[i], CdbVariant(stmt.ColumnLong(column)));
+        else
+            dao::PutField(row, bindings[i], CdbVariant(stmt.ColumnBytes(column)));
+    }
+    return 1;
+}
+
+void CdbRecordset::Edit()
+{
+    RecordsetState& s = State();
+    s.DropRow();
+    s.RequireRow();
+    bool sameRow = s.editMode == RecordsetState::Editing && s.editLocked && s.editKey == s.key;
+    s.EndEdit(sameRow);
+    if (!s.RowExists(s.key)) {
+        if (sameRow)
+            s.connection->UnlockRow(&s, s.LockOffset(s.key));
+        dao::Throw(DAOERR_RECORD_DELETED);
+    }
+    if (s.lockEdits && !sameRow)
+        s.connection->LockRow(&s, s.LockOffset(s.key));
+    s.StartEdit(RecordsetState::Editing);
+    s.editKey = s.key;
+    s.editLocked = s.lockEdits || sameRow;
+}
+
+void CdbRecordset::AddNew()
+{
+    RecordsetState& s = State();
+    s.DropRow();
+    s.Conn();
+    s.EndEdit();
+    s.StartEdit(RecordsetState::Adding);
+}
+
+void CdbRecordset::Update(int, bool)
+{
+    RecordsetState& s = State();
+    s.DropRow();
+    dao::Connection& conn = s.Conn();
+    if (s.editMode == RecordsetState::NoEdit)
+        dao::Throw(DAOERR_UPDATE_WITHOUT_EDIT);
+
+    std::vector<int> columns;
+    for (std::size_t i = 0; i < s.dirty.size(); ++i) {
+        if (s.dirty[i])
+            columns.push_back(static_cast<int>(i));
+    }
+    dao::Key written = s.editMode == RecordsetState::Editing ? s.editKey : dao::Key();
+    for (int i = 0; i < s.KeyCount(); ++i) {
+        const CdbVariant& v = s.buffer[static_cast<std::size_t>(s.keyFields[static_cast<std::size_t>(i)])];
+        if (s.dirty[static_cast<std::size_t>(s.keyFields[static_cast<std::size_t>(i)])] &&
+            v.GetKind() == CdbVariant::Long)
+            written.value[i] = v.GetLong();
+    }
+
+    auto bindValues = [&](dao::Statement& stmt) {
+        int n = 1;
+        for (int c : columns) {
+            const CdbVariant& v = s.buffer[static_cast<std::size_t>(c)];
+            if (v.GetKind() == CdbVariant::Long)
+                stmt.Bind(n, v.GetLong());
+            else if (v.GetKind() == CdbVariant::Text)
+                stmt.BindText(n, v.GetText());
+            else
+                stmt.BindNull(n);
+            ++n;
+        }
+        return n;
+    };
+
+    if (s.editMode == RecordsetState::Adding) {
+        dao::Statement stmt(conn, s.WriteSql(RecordsetState::Adding, columns));
+        bindValues(stmt);
+        stmt.Step(s.Table());
+    } else {
+        // A row edited without a lock of its own is locked for the write, so
+        // that it is never written under another's edit.
+        bool lockedHere = false;
+        if (!s.editLocked) {
+            conn.LockRow(&s, s.LockOffset(s.editKey));
+            lockedHere = true;
+        }
+        struct Release {
+            RecordsetState& s;
+            bool on;
+            ~Release()
+            {
+                if (on)
+                    s.connection->UnlockRow(&s, s.LockOffset(s.editKey));
+            }
+        } release{s, lockedHere};
+        if (!columns.empty()) {
+            dao::Statement stmt(conn, s.WriteSql(RecordsetState::Editing, columns));
+            int n = bindValues(stmt);
+            for (int i = 0; i < s.KeyCount(); ++i)
+                stmt.Bind(n + i, s.editKey.value[i]);
+            stmt.Step(s.Table());
+            if (sqlite3_changes(conn.Handle()) == 0) {
+                s.EndEdit();
+                dao::Throw(DAOERR_RECORD_DELETED);
+            }
+        } else if (!s.RowExists(s.editKey)) {
+            s.EndEdit();
+            dao::Throw(DAOERR_RECORD_DELETED);
+        }
+        if (s.position == RecordsetState::OnRow && s.key == s.editKey)
+            s.key = written;
+    }
+    s.lastModified.key[0] = written.value[0];
+    s.lastModified.key[1] = written.value[1];
+    s.lastModified.valid = true;
+    s.EndEdit();
+}
+
+void CdbRecordset::CancelUpdate()
+{
+    RecordsetState& s = State();
+    s.DropRow();
+    if (s.editMode == RecordsetState::NoEdit)
+        dao::Throw(DAOERR_UPDATE_WITHOUT_EDIT);
+    s.EndEdit();
+}
+
+int CdbRecordset::GetEditMode() const
+{
+    return State().editMode;
+}
+
+void CdbRecordset::Delete()
+{
+    RecordsetState& s = State();
+    s.DropRow();
+    dao::Connection& conn = s.Conn();
+    s.RequireRow();
+    std::int64_t offset = s.LockOffset(s.key);
+    bool held = s.editMode == RecordsetState::Editing && s.editLocked && s.editKey == s.key;
+    s.EndEdit(held);
+    if (!held)
+        conn.LockRow(&s, offset);
+    struct Release {
+        RecordsetState& s;
+        std::int64_t offset;
+        ~Release() { s.connection->UnlockRow(&s, offset); }
+    } release{s, offset};
+    dao::Statement stmt(conn, s.sqlDelete);
+    s.BindKey(stmt, s.key);
+    stmt.Step(s.Table());
+    if (sqlite3_changes(conn.Handle()) == 0)
+        dao::Throw(DAOERR_RECORD_DELETED);
+}
+
+CdbBookmark CdbRecordset::GetBookmark() const
+{
+    RecordsetState& s = State();
+    s.RequireRow();
+    CdbBookmark bookmark;
+    bookmark.key[0] = s.key.value[0];
+    bookmark.key[1] = s.key.value[1];
+    bookmark.valid = true;
+    return bookmark;
+}
+
+void CdbRecordset::SetBookmark(const CdbBookmark& bookmark)
+{
+    RecordsetState& s = State();
+    s.DropRow();
+    s.EndEdit();
+    if (!bookmark.valid)
+        dao::Throw(DAOERR_INVALID_ARGUMENT);
+    dao::Key k;
+    k.value[0] = bookmark.key[0];
+    k.value[1] = bookmark.key[1];
+    if (!s.RowExists(k))
+        dao::Throw(DAOERR_RECORD_DELETED);
+    s.position = RecordsetState::OnRow;
+    s.key = k;
+}
+
+CdbBookmark CdbRecordset::GetLastModified() const
+{
+    RecordsetState& s = State();
+    if (!s.lastModified.valid)
+        dao::Throw(DAOERR_NO_CURRENT_RECORD);
+    return s.lastModified;
+}
+
+// ---- CdbField
+
+const CdbFieldDef& CdbField::GetDef() const
+{
+    return state->Field(index);
+}
+
+CdbVariant CdbField::GetValue() const
+{
+    RecordsetState& s = *state;
+    const CdbFieldDef& field = s.Field(index);
+    std::size_t i = static_cast<std::size_t>(index);
+    if (s.editMode != RecordsetState::NoEdit && (s.dirty[i] || s.editMode == RecordsetState::Adding))
+        return s.buffer[i];
+    s.RequireRow();
+    if (s.editMode == RecordsetState::NoEdit && s.RowServes({index}))
+        return s.row[i];
+    dao::Statement stmt(s.Conn(), "SELECT " + dao::Quote(field.name) + s.From() + " WHERE " + s.keyEquals);
+    s.BindKey(stmt, s.key);
+    if (!stmt.Step())
+        dao::Throw(DAOERR_RECORD_DELETED);
+    if (stmt.ColumnIsNull(0))
+        return CdbVariant();
+    if (field.type == dbLong)
+        return CdbVariant(stmt.ColumnLong(0));
+    return CdbVariant(stmt.ColumnBytes(0));
+}
+
+void CdbField::SetValue(const CdbVariant& value)
+{
+    RecordsetState& s = *state;
+    const CdbFieldDef& field = s.Field(index);
+    if (s.editMode == RecordsetState::NoEdit)
+        dao::Throw(DAOERR_UPDATE_WITHOUT_EDIT);
+    CdbVariant stored = value;
+    if (field.type == dbLong) {
+        if (value.GetKind() == CdbVariant::Text)
+            dao::Throw(DAOERR_TYPE_CONVERSION, field.name);
+    } else {
+        if (value.GetKind() == CdbVariant::Long)
+            dao::Throw(DAOERR_TYPE_CONVERSION, field.name);
+        if (value.GetKind() == CdbVariant::Text && value.GetText().empty())
+            stored = CdbVariant();
+        if (field.type == dbText && field.size >= 0 && value.GetText().size() > static_cast<std::size_t>(field.size))
+            dao::Throw(DAOERR_FIELD_TOO_SMALL, field.name);
+    }
+    std::size_t i = static_cast<std::size_t>(index);
+    s.buffer[i] = stored;
+    s.dirty[i] = true;
+}
+
+namespace {
+
+// A long value of the current row opened for reading in pieces; null when
+// the value is no text (NULL, or a number another tool stored).
+class BlobReader {
+public:
+    BlobReader(RecordsetState& s, const std::string& column)
+    {
+        sqlite3_int64 rowid = s.RowId(s.key);
+        if (rowid == 0)
+            dao::Throw(DAOERR_RECORD_DELETED);
+        sqlite3* db = s.Conn().Handle();
+        if (sqlite3_blob_open(db, "main", s.Table().c_str(), column.c_str(), rowid, 0, &blob) != SQLITE_OK) {
+            if (blob)
+                sqlite3_blob_close(blob);
+            blob = nullptr;
+        }
+    }
+    BlobReader(const BlobReader&) = delete;
+    BlobReader& operator=(const BlobReader&) = delete;
+    ~BlobReader()
+    {
+        if (blob)
+            sqlite3_blob_close(blob);
+    }
+    sqlite3_blob* Get() const { return blob; }
+
+private:
+    sqlite3_blob* blob = nullptr;
+};
+
+}  // namespace
+
+std::int64_t CdbField::FieldSize() const
+{
+    RecordsetState& s = *state;
+    s.DropRow();
+    const CdbFieldDef& field = s.Field(index);
+    s.RequireRow();
+    BlobReader reader(s, field.name);
+    if (reader.Get())
+        return sqlite3_blob_bytes(reader.Get());
+    CdbVariant value = GetValue();
+    return value.GetKind() == CdbVariant::Text ? static_cast<std::int64_t>(value.GetText().size()) : 0;
+}
+
+std::string CdbField::GetChunk(std::int64_t offset, std::int64_t length) const
+{
+    RecordsetState& s = *state;
+    s.DropRow();
+    const CdbFieldDef& field = s.Field(index);
+    s.RequireRow();
+    if (offset < 0 || length < 0)
+        dao::Throw(DAOERR_INVALID_ARGUMENT);
+    BlobReader reader(s, field.name);
+    if (!reader.Get()) {
+        CdbVariant value = GetValue();
+        const std::string& text = value.GetText();
+        if (offset >= static_cast<std::int64_t>(text.size()))
+            return std::string();
+        return text.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
+    }
+    std::int64_t size = sqlite3_blob_bytes(reader.Get());
+    if (offset >= size)
+        return std::string();
+    if (length > size - offset)
+        length = size - offset;
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    int rc = sqlite3_blob_read(reader.Get(), bytes.data(), static_cast<int>(length), static_cast<int>(offset));
+    if (rc != SQLITE_OK)
+        dao::ThrowSqlite(s.Conn().Handle(), rc);
+    return bytes;
+}
+
+void CdbField::AppendChunk(const std::string& bytes)
+{
+    RecordsetState& s = *state;
+    s.DropRow();
+    const CdbFieldDef& field = s.Field(index);
+    if (s.editMode == RecordsetState::NoEdit)
+        dao::Throw(DAOERR_UPDATE_WITHOUT_EDIT);
+    if (field.type != dbMemo)
+        dao::Throw(DAOERR_NOT_SUPPORTED);
+    std::size_t i = static_cast<std::size_t>(index);
+    std::string text = s.appended[i] ? s.buffer[i].GetText() : std::string();
+    text += bytes;
+    s.buffer[i] = text.empty() ? CdbVariant() : CdbVariant(std::move(text));
+    s.dirty[i] = true;
+    s.appended[i] = true;
+}

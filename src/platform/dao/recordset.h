@@ -1,0 +1,174 @@
+// Table-type recordsets of the DAO-like layer over SQLite.
+//
+// A `CdbRecordset` is a cursor over one table in primary key order (a key of
+// one or two Long columns), with the states before the first row (BOF) and
+// past the last row (EOF); an empty table is both. The cursor stands on a key:
+// rows written by other handles and processes are seen by the next move or
+// read, and a row deleted under the cursor reads as no row while moves still
+// go on from its key. A move or seek reads the row it finds with it, as DAO
+// does, and the read that follows at once is served from that; any other
+// call in between (an edit and its lock among them) or a write of the handle
+// drops it, so a row read under a lock is always read after the lock.
+//
+// Editing follows DAO. `Edit` starts an edit of the current row and, with
+// pessimistic locking (`SetLockEdits(true)`, the default), takes the row's
+// edit lock (platform/dao/rowlocks.h) until the edit ends: 3260 when another
+// recordset, handle or process holds it. The lock is no transaction: readers
+// and writers of other rows go on. `AddNew` starts a new row. Values set
+// during the edit are written by `Update`; a move, a seek, a bookmark,
+// `CancelUpdate`, `AddNew`, `Edit` or `Close` ends it without writing. Only
+// the columns set are written. `Delete` takes the row's lock for the moment
+// of the deletion, so a row held by another is never deleted under it.
+//
+// Long text (Memo columns) is read in byte ranges (`GetChunk`) and written by
+// appending (`AppendChunk`): the first append of an edit replaces the text,
+// later ones add to it.
+//
+// Every failure throws `CdbException`; a recordset whose database was closed
+// throws 3420.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/dao/database.h"
+
+// Binding types of `GetRowsEx`: a 4-byte integer, and an inline
+// zero-terminated byte array (a Text column, `size` bytes with the zero).
+enum DAO_BIND_TYPE : int { dbBindI4 = 1, dbBindLPSTRING = 12 };
+
+// One column bound into a row buffer.
+struct DAORSETBINDING {
+    int index;             // the column's index
+    int type;              // DAO_BIND_TYPE
+    std::uint32_t offset;  // of the field in the row buffer
+    std::uint32_t size;    // of the field in bytes
+};
+
+// A column value: none (NULL), a Long or text bytes.
+class CdbVariant {
+public:
+    enum Kind { Null, Long, Text };
+
+    CdbVariant() = default;
+    CdbVariant(std::uint32_t value) : kind(Long), number(value) {}
+    CdbVariant(std::string bytes) : kind(Text), text(std::move(bytes)) {}
+    CdbVariant(const char* bytes) : kind(Text), text(bytes ? bytes : "") {}
+
+    Kind GetKind() const { return kind; }
+    bool IsNull() const { return kind == Null; }
+    std::uint32_t GetLong() const { return number; }
+    const std::string& GetText() const { return text; }
+
+private:
+    Kind kind = Null;
+    std::uint32_t number = 0;
+    std::string text;
+};
+
+// A row's place: its key.
+struct CdbBookmark {
+    std::uint32_t key[2] = {0, 0};
+    bool valid = false;
+};
+
+class CdbRecordset;
+
+namespace dao {
+class Connection;
+struct RecordsetState;
+// A recordset over the table `def` (as read back from the database).
+CdbRecordset OpenTable(std::shared_ptr<Connection> connection, const CdbTableDef& def);
+}  // namespace dao
+
+// A column of the recordset's current row (or of its edit).
+class CdbField {
+public:
+    CdbField(dao::RecordsetState* state, int index) : state(state), index(index) {}
+
+    const CdbFieldDef& GetDef() const;
+    // During an edit a value that was set; else the current row's (3021
+    // without one).
+    CdbVariant GetValue() const;
+    // Only during an edit (3020). A Long column takes a Long, a text column a
+    // text; the empty text is stored as NULL; a text longer than a Text
+    // column's size throws 3163.
+    void SetValue(const CdbVariant& value);
+
+    // Memo columns. The size in bytes of the current row's value.
+    std::int64_t FieldSize() const;
+    // `length` bytes from `offset` (fewer at the end).
+    std::string GetChunk(std::int64_t offset, std::int64_t length) const;
+    // During an edit: the first call replaces the value, later ones append.
+    void AppendChunk(const std::string& bytes);
+
+private:
+    dao::RecordsetState* state;
+    int index;
+};
+
+class CdbRecordset {
+public:
+    CdbRecordset();
+    explicit CdbRecordset(std::unique_ptr<dao::RecordsetState> state);
+    CdbRecordset(CdbRecordset&& other) noexcept;
+    CdbRecordset& operator=(CdbRecordset&& other) noexcept;
+    ~CdbRecordset();
+
+    bool IsOpen() const;
+    // Ends an edit and forgets the table; harmless when closed.
+    void Close();
+    const std::string& GetName() const;
+
+    int GetFieldCount() const;
+    CdbField GetField(int index) const;
+
+    void SetLockEdits(bool pessimistic);
+    bool GetLockEdits() const;
+    // The one index is the primary key; another name throws 3265.
+    void SetIndex(const char* name);
+
+    // Positions on the first row whose key compares as asked ("=", ">=",
+    // ">", "<=", "<"; the last two search downwards) with the given key of
+    // `keyCount` values (the table's key length). No such row: `GetNoMatch`
+    // and no current row.
+    void Seek(const char* comparison, int keyCount, std::uint32_t key1, std::uint32_t key2 = 0);
+    bool GetNoMatch() const;
+
+    // 3021 for a move from the end it leads away from (MoveNext past the last
+    // row, MovePrevious before the first), for MoveFirst/MoveLast on an empty
+    // table and for a move without a current row after a failed seek.
+    void MoveFirst();
+    void MoveLast(int options = -1);
+    void MoveNext();
+    void MovePrevious();
+    bool GetBOF() const;
+    bool GetEOF() const;
+
+    // Reads the current row into `rowBuffer` by the bindings and answers the
+    // rows read: 0 without a current row (or when it was deleted), else 1.
+    // The cursor does not move; only one row is read at a time. A NULL leaves
+    // its field as it was. A text too long for its field is cut to fit.
+    long GetRowsEx(void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count, void* varBuffer,
+        long varSize, long rows);
+
+    void Edit();
+    void AddNew();
+    // Writes the edit (`type` and `force` are accepted as DAO has them).
+    void Update(int type = 1, bool force = false);
+    void CancelUpdate();
+    // 0 no edit, 1 editing the current row, 2 adding a row.
+    int GetEditMode() const;
+    void Delete();
+
+    CdbBookmark GetBookmark() const;
+    void SetBookmark(const CdbBookmark& bookmark);
+    // The row written last by `Update`.
+    CdbBookmark GetLastModified() const;
+
+private:
+    dao::RecordsetState& State() const;
+
+    std::unique_ptr<dao::RecordsetState> state;
+};

@@ -1,0 +1,108 @@
+#include "platform/dao/rowlocks.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::uint64_t Mix(std::uint64_t x)
+{
+    // splitmix64's finaliser: every input bit reaches every output bit.
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+}  // namespace
+
+std::string CdbLockFile::PathFor(const std::string& database)
+{
+    return database + ".locks";
+}
+
+bool CdbLockFile::Open(const std::string& database, bool create, unsigned mode)
+{
+    Close();
+    const std::string path = PathFor(database);
+    const int flags = O_RDWR | O_CLOEXEC | O_NOCTTY;
+    if (create) {
+        do
+            fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0600);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            // The umask would narrow the mode of open(); the database's is wanted.
+            fchmod(fd, mode & 0666);
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    do
+        fd = open(path.c_str(), flags);
+    while (fd < 0 && errno == EINTR);
+    return fd >= 0;
+}
+
+void CdbLockFile::Close()
+{
+    if (fd >= 0)
+        close(fd);
+    fd = -1;
+}
+
+bool CdbLockFile::SetLock(std::int64_t offset, short type, bool wait)
+{
+    if (fd < 0)
+        return false;
+    struct flock lock = {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = offset;
+    lock.l_len = 1;
+    lock.l_pid = 0;  // required by open-file-description locks
+    for (;;) {
+        if (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &lock) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+bool CdbLockFile::TryMark(bool exclusive)
+{
+    return SetLock(0, exclusive ? F_WRLCK : F_RDLCK, false);
+}
+
+bool CdbLockFile::EnterGate(bool exclusive)
+{
+    return SetLock(1, exclusive ? F_WRLCK : F_RDLCK, true);
+}
+
+void CdbLockFile::LeaveGate()
+{
+    SetLock(1, F_UNLCK, false);
+}
+
+std::int64_t CdbLockFile::RowOffset(const std::string& table, std::uint32_t key1, std::uint32_t key2)
+{
+    std::uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a of the table name
+    for (unsigned char c : table)
+        h = (h ^ c) * 0x100000001B3ull;
+    std::uint64_t key = (static_cast<std::uint64_t>(key1) << 32) | key2;
+    std::uint64_t offset = Mix(Mix(h) ^ key) & ((1ull << 62) - 1);
+    return static_cast<std::int64_t>(offset < 2 ? offset + 2 : offset);
+}
+
+bool CdbLockFile::TryLock(std::int64_t offset)
+{
+    return SetLock(offset, F_WRLCK, false);
+}
+
+void CdbLockFile::Unlock(std::int64_t offset)
+{
+    SetLock(offset, F_UNLCK, false);
+}

@@ -1,0 +1,276 @@
+#include "codegen/parmdecl.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct FormCase {
+    const char* text;
+    const char* name;  // given to Parse; null lets the splitter find it
+    int result;
+    const char* parsedName;
+    const char* decl;
+    const char* defn;
+    const char* type;
+};
+
+TEST(TParmDecl, FormsOfDeclarations)
+{
+    const FormCase cases[] = {
+        // The three forms of one declaration, however it is spaced.
+        {"const char *name = 0", nullptr, 1, "name", "const char* name=0", "const char* name", "const char* $"},
+        {"  const   char*name=0 ;; ", nullptr, 1, "name", "const char* name=0", "const char* name", "const char* $"},
+        {"const char* name=0", nullptr, 1, "name", "const char* name=0", "const char* name", "const char* $"},
+        // Arrays: the bound stays with the name.
+        {"int a[10]", nullptr, 1, "a", "int a[10]", "int a[10]", "int $[10]"},
+        {"char sz[2][3] = {0}", nullptr, 1, "sz", "char sz[2][3]={0}", "char sz[2][3]", "char $[2][3]"},
+        // The marker names the parameter and is not written.
+        {"int $count", nullptr, 1, "count", "int count", "int count", "int $"},
+        {"unsigned long $n = 7", nullptr, 1, "n", "unsigned long n=7", "unsigned long n", "unsigned long $"},
+        // References.
+        {"const String & s", nullptr, 1, "s", "const String& s", "const String& s", "const String& $"},
+        {"T&& value", nullptr, 1, "value", "T&& value", "T&& value", "T&& $"},
+        // Function pointers, with the name given (the splitter takes the last
+        // identifier, here a parameter type).
+        {"void (*handler)(int, char*)", "handler", 1, "handler", "void (* handler)(int, char*)",
+            "void (* handler)(int, char*)", "void (* $)(int, char*)"},
+        {"int (*pfn)(void) = nullptr", "pfn", 1, "pfn", "int (* pfn)(void)=nullptr", "int (* pfn)(void)",
+            "int (* $)(void)"},
+        // Templates with commas: every comma gets one blank after it.
+        {"std::map<int,long> m", nullptr, 1, "m", "std:: map<int, long> m", "std:: map<int, long> m",
+            "std:: map<int, long> $"},
+        {"TPair< A , B > p = TPair<A, B>()", nullptr, 1, "p", "TPair<A, B> p=TPair<A, B>()", "TPair<A, B> p",
+            "TPair<A, B> $"},
+        // Without a name the type form ends with the marker.
+        {"int", "x", 1, "x", "int", "int", "int $"},
+        {"", nullptr, 1, "", "", "", "$"},
+        // A bare marker stays, an empty default leaves nothing after '='.
+        {"int $", nullptr, 1, "", "int $", "int $", "int $"},
+        {"int x =", nullptr, 1, "x", "int x=", "int x", "int $"},
+        // A default that runs to the end keeps its inner blanks.
+        {"int n = a + b", nullptr, 1, "n", "int n=a + b", "int n", "int $"},
+        // Comments: kept in the declaration and definition, left out of the
+        // type and of the search for the name; an '=' inside a comment is no
+        // default.
+        {"int x /* count */", nullptr, 1, "x", "int x/* count*/", "int x/* count*/", "int $"},
+        {"int x /* = 5 */", nullptr, 1, "x", "int x/* =5 */", "int x/* =5 */", "int $"},
+        {"_Ptr p, /* is_array = */ false_type", "p", 1, "p", "_Ptr p, /* is_array=*/ false_type",
+            "_Ptr p, /* is_array=*/ false_type", "_Ptr $, false_type"},
+        // Numbers keep their suffixes together.
+        {"char buf[0x10]", nullptr, 1, "buf", "char buf[0x10]", "char buf[0x10]", "char $[0x10]"},
+        {"std::bitset<8u> bits", nullptr, 1, "bits", "std:: bitset<8u> bits", "std:: bitset<8u> bits",
+            "std:: bitset<8u> $"},
+        // Two declarations in one text are refused; the forms come from what
+        // was read before the ';'.
+        {"int x; int y", nullptr, 0, "y", "int x", "int x", "int x $"},
+        {"int x = 1; int y", "x", 0, "x", "int x=1", "int x", "int $"},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        TParmDecl parm;
+        EXPECT_EQ(c.result, parm.Parse(c.text, c.name));
+        EXPECT_STREQ(c.parsedName, parm.GetName());
+        EXPECT_STREQ(c.decl, parm.GetDecl());
+        EXPECT_STREQ(c.defn, parm.GetDefn());
+        EXPECT_STREQ(c.type, parm.GetType());
+    }
+}
+
+TEST(TParmDecl, TokenTypesOfADefault)
+{
+    TParmDecl parm("const char *name = 0");
+    const TParmDecl::TOKEN_TYPE expected[] = {TParmDecl::TOKEN_IDENT, TParmDecl::TOKEN_IDENT, TParmDecl::TOKEN_CHAR,
+        TParmDecl::TOKEN_NAME, TParmDecl::TOKEN_EQUALS, TParmDecl::TOKEN_VALUE, TParmDecl::TOKEN_END};
+    ASSERT_EQ(7, parm.GetTokenCount());
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(expected[i], parm.GetTokenAt(i).type) << i;
+    EXPECT_EQ('*', parm.GetTokenAt(2).start);
+    EXPECT_EQ(19, parm.GetTokenAt(5).start);
+    EXPECT_EQ(1, parm.GetTokenAt(5).length);
+}
+
+TEST(TParmDecl, TokenTableLimit)
+{
+    // 200 single characters stop at 128 tokens, the end never reached.
+    TParmDecl many;
+    EXPECT_EQ(0, many.Parse(std::string(200, '*').c_str(), "x"));
+    EXPECT_EQ(TParmDecl::MaxTokens, many.GetTokenCount());
+    EXPECT_STREQ(std::string(128, '*').c_str(), many.GetDecl());
+
+    // 127 tokens and the end fit exactly.
+    TParmDecl exact;
+    EXPECT_EQ(1, exact.Parse(std::string(127, '*').c_str(), "x"));
+    EXPECT_EQ(128, exact.GetTokenCount());
+
+    // An '=' with room for one more token records only itself.
+    TParmDecl equals;
+    EXPECT_EQ(0, equals.Parse((std::string(127, '*') + "= 5").c_str(), "x"));
+    EXPECT_EQ(128, equals.GetTokenCount());
+    EXPECT_EQ(TParmDecl::TOKEN_EQUALS, equals.GetTokenAt(127).type);
+}
+
+TEST(TParmDecl, CopyCompareAndReset)
+{
+    TParmDecl a("int b");
+    TParmDecl b("int a");
+    TParmDecl copy(a);
+    EXPECT_TRUE(copy == a);
+    EXPECT_STREQ("int $", copy.GetType());
+    EXPECT_TRUE(b < a);
+    EXPECT_FALSE(a < b);
+    b = a;
+    EXPECT_STREQ("int b", b.GetDecl());
+    EXPECT_EQ(a.GetTokenCount(), b.GetTokenCount());
+    // A form asked for before an assignment is not kept from the old text.
+    TParmDecl c("long q");
+    EXPECT_STREQ("long q", c.GetDecl());
+    c = a;
+    EXPECT_STREQ("int b", c.GetDecl());
+    c.Reset();
+    EXPECT_STREQ("", c.GetInput());
+    EXPECT_STREQ("", c.GetDecl());
+    EXPECT_EQ(0, c.GetTokenCount());
+}
+
+// ------------------------------------------ every parameter of a real library
+
+// Drops line comments and preprocessor lines (with their continuations);
+// block comments stay, since parameters carry them.
+std::string StripLinesAndDirectives(const std::string& text)
+{
+    std::string out;
+    std::istringstream in(text);
+    std::string line;
+    bool continued = false;
+    while (std::getline(in, line)) {
+        const size_t first = line.find_first_not_of(" \t");
+        const bool directive = continued || (first != std::string::npos && line[first] == '#');
+        continued = directive && !line.empty() && line.back() == '\\';
+        if (directive)
+            continue;
+        const size_t slashes = line.find("//");
+        if (slashes != std::string::npos)
+            line.erase(slashes);
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+bool IsIdent(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The parameters of every "name(...)" whose closing parenthesis is followed
+// by ';', '{', ':' or a qualifier: the parameter texts between top-level
+// commas (commas inside <>, () and {} belong to the parameter).
+void CollectParameters(const std::string& text, std::vector<std::string>& parms)
+{
+    for (size_t i = 1; i < text.size(); ++i) {
+        if (text[i] != '(' || !IsIdent(text[i - 1]))
+            continue;
+        int depth = 0;
+        size_t end = i;
+        for (; end < text.size(); ++end) {
+            if (text[end] == '(')
+                ++depth;
+            else if (text[end] == ')' && --depth == 0)
+                break;
+        }
+        if (end >= text.size())
+            return;
+        const size_t after = text.find_first_not_of(" \t\n", end + 1);
+        if (after == std::string::npos)
+            return;
+        const char next = text[after];
+        const bool function = next == ';' || next == '{' || next == ':' || text.compare(after, 5, "const") == 0 ||
+                              text.compare(after, 8, "noexcept") == 0 || text.compare(after, 8, "override") == 0;
+        if (!function)
+            continue;
+        std::string current;
+        int nest = 0;
+        for (size_t k = i + 1; k < end; ++k) {
+            const char c = text[k];
+            if (c == '(' || c == '<' || c == '{' || c == '[')
+                ++nest;
+            else if ((c == ')' || c == '>' || c == '}' || c == ']') && nest > 0)
+                --nest;
+            if (c == ',' && nest == 0) {
+                parms.push_back(current);
+                current.clear();
+            } else {
+                current += c == '\n' ? ' ' : c;
+            }
+        }
+        if (current.find_first_not_of(" \t") != std::string::npos)
+            parms.push_back(current);
+    }
+}
+
+// The declaration form up to its default: the text before the first '='
+// that no comment holds, without the blank that a comment puts before it.
+std::string WithoutDefault(const std::string& decl)
+{
+    bool comment = false;
+    for (size_t i = 0; i < decl.size(); ++i) {
+        if (!comment && decl.compare(i, 2, "/*") == 0)
+            comment = true, ++i;
+        else if (comment && decl.compare(i, 2, "*/") == 0)
+            comment = false, ++i;
+        else if (!comment && decl[i] == '=')
+            return decl.substr(0, i > 0 && decl[i - 1] == ' ' ? i - 1 : i);
+    }
+    return decl;
+}
+
+TEST(TParmDecl, EveryParameterOfTheStandardLibraryHeaders)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path("/usr/include/c++") / std::to_string(__GNUC__);
+    if (!fs::is_directory(root / "bits"))
+        GTEST_SKIP() << "no libstdc++ headers at " << root;
+
+    std::vector<std::string> parms;
+    for (const fs::path& folder : {root, root / "bits"}) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (!entry.is_regular_file())
+                continue;
+            std::ifstream in(entry.path());
+            std::stringstream text;
+            text << in.rdbuf();
+            CollectParameters(StripLinesAndDirectives(text.str()), parms);
+        }
+    }
+    ASSERT_GT(parms.size(), 10000u);
+
+    size_t read = 0;
+    for (const std::string& text : parms) {
+        SCOPED_TRACE(text);
+        TParmDecl parm;
+        const int result = parm.Parse(text.c_str(), nullptr);
+        ASSERT_TRUE(result == 0 || result == 1);
+        if (result == 0)
+            continue;
+        ++read;
+        const std::string decl = parm.GetDecl();
+        ASSERT_EQ(WithoutDefault(decl), parm.GetDefn());
+
+        TParmDecl again;
+        ASSERT_EQ(1, again.Parse(decl.c_str(), nullptr));
+        ASSERT_STREQ(parm.GetName(), again.GetName());
+        ASSERT_EQ(decl, again.GetDecl());
+        ASSERT_STREQ(parm.GetDefn(), again.GetDefn());
+        ASSERT_STREQ(parm.GetType(), again.GetType());
+    }
+    // Refusals are the exception: a ';' or more than 128 tokens.
+    EXPECT_GT(read * 100, parms.size() * 99) << read << " of " << parms.size();
+}
+
+}  // namespace

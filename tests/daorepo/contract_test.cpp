@@ -1,0 +1,10 @@
+// The abstract repository's contract tests, run on the repository on SQLite.
+#include "sqlitefactory.h"
+
+namespace {
+
+TSqliteRepositoryFactory sqliteFactory;
+
+}  // namespace
+
+ZRVN_INSTANTIATE_REPOSITORY_CONTRACT(Sqlite, &sqliteFactory);

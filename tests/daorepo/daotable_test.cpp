@@ -1,0 +1,236 @@
+// The repository's tables: opening, moves and their ends, seeks, reads and
+// writes through the row records, deletion, and row locks between handles.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "repofixture.h"
+
+namespace {
+
+class DaoTableTest : public TRepoFixture {
+protected:
+    std::string Diag(const ESP& esp) { return esp.DiagMsg() ? esp.DiagMsg() : ""; }
+};
+
+TEST_F(DaoTableTest, AnEmptyTableOpensAndEveryMoveRunsOffIt)
+{
+    TZorvaneDatabaseTable* t = db->GetDataTable();
+    EXPECT_TRUE(t->IsBof());
+    EXPECT_TRUE(t->IsEof());
+    for (auto move : {&TZorvaneDatabaseTable::MoveFirst, &TZorvaneDatabaseTable::MoveLast,
+             &TZorvaneDatabaseTable::MoveNext, &TZorvaneDatabaseTable::MovePrevious}) {
+        EXPECT_FALSE((t->*move)());
+        EXPECT_EQ(t->Status(), ESP_END_OF_TABLE);
+        t->ClearError();
+    }
+    EXPECT_FALSE(t->GetRecord());
+    EXPECT_EQ(t->Status(), ESP_END_OF_TABLE);
+}
+
+TEST_F(DaoTableTest, OpensNestAndEveryOpenStartsAtTheFirstRow)
+{
+    AddClass(2, "B");
+    AddClass(1, "A");
+    auto* t = static_cast<TZorvaneDaoClassTable*>(db->GetClassTable());
+    ASSERT_TRUE(t->MoveLast());
+    CdbDBEngine engine;
+    CdbDatabase raw = engine.GetWorkspace(0).OpenDatabase(File().c_str());
+    ASSERT_TRUE(t->Open(raw));
+    ASSERT_TRUE(t->GetRecord());
+    EXPECT_EQ(db->GetClassRecord()->cid, 1u);
+    EXPECT_TRUE(t->Close());
+    EXPECT_TRUE(t->IsOpen());
+    raw.Close();
+    EXPECT_TRUE(db->Close());
+    EXPECT_FALSE(t->IsOpen());
+    EXPECT_TRUE(t->Close());  // a further Close is harmless
+}
+
+TEST_F(DaoTableTest, MovesVisitRowsInKeyOrderAndReportTheEnds)
+{
+    AddMember(2, 1, "c");
+    AddMember(1, 2, "b");
+    AddMember(1, 1, "a");
+    TZorvaneDatabaseTable* t = db->GetMemberTable();
+    std::string order;
+    for (int ok = t->MoveFirst(); ok; ok = t->MoveNext()) {
+        ASSERT_TRUE(t->GetRecord());
+        order += db->GetMemberRecord()->szName;
+    }
+    EXPECT_EQ(t->Status(), ESP_END_OF_TABLE);
+    EXPECT_TRUE(t->IsEof());
+    EXPECT_EQ(order, "abc");
+    t->ClearError();
+    order.clear();
+    for (int ok = t->MoveLast(); ok; ok = t->MovePrevious()) {
+        ASSERT_TRUE(t->GetRecord());
+        order += db->GetMemberRecord()->szName;
+    }
+    EXPECT_EQ(order, "cba");
+    EXPECT_TRUE(t->IsBof());
+    EXPECT_FALSE(t->MovePrevious());
+    EXPECT_EQ(t->Status(), ESP_END_OF_TABLE);
+}
+
+TEST_F(DaoTableTest, SeekByClassFindsTheSmallestItemOfThatClassOnly)
+{
+    AddClass(4, "C");
+    AddData(4, 7, "int $x", 0);
+    AddData(4, 3, "int $y", 0);
+    AddData(6, 1, "int $z", 0);
+    TZorvaneDatabaseTable* data = db->GetDataTable();
+    ASSERT_TRUE(data->Seek(4, 0));
+    ASSERT_TRUE(data->GetRecord());
+    EXPECT_EQ(db->GetDataRecord()->iid, 3u);
+    // Class 5 has no row, though class 6 has: not found.
+    EXPECT_FALSE(data->Seek(5, 0));
+    EXPECT_EQ(data->Status(), ESP_RECORD_NOT_FOUND);
+    data->ClearError();
+    EXPECT_FALSE(data->Seek(4, 5));
+    EXPECT_EQ(data->Status(), ESP_RECORD_NOT_FOUND);
+
+    TZorvaneDatabaseTable* classes = db->GetClassTable();
+    ASSERT_TRUE(classes->Seek(4, 99));  // the Class table ignores the item id
+    ASSERT_TRUE(classes->GetRecord());
+    EXPECT_STREQ(db->GetClassRecord()->szName, "C");
+}
+
+TEST_F(DaoTableTest, RowsTravelWholeThroughTheRecords)
+{
+    TClassRecord in;
+    in.SetDefaults(77, "Ns::Name", "creator");
+    std::string name63(63, 'n');
+    std::strcpy(in.szName, name63.c_str());
+    in.szBuildTag.Set('3', "TAG");
+    in.Modifier("__declspec(dllexport)");
+    in.PrimaryFile("a/source.cpp");
+    in.HeaderFile("a/header.h");
+    in.Keywords("alpha beta");
+    in.Owner("owner \xC3\xA4");  // UTF-8 passes as bytes
+    in.LockOwner("locker");
+    ULONG32* first = &in.iidDescription;
+    for (ULONG32* p = first; p <= &in.dwFlags; ++p)
+        *p = static_cast<ULONG32>(0xF0000000u + static_cast<ULONG32>(p - first));
+    in.tsCreateTime = -5;
+    *db->GetClassRecord() = in;
+    Add(db->GetClassTable());
+    db->GetClassRecord()->Clear();
+    ASSERT_TRUE(db->GetClassTable()->Seek(77, 0));
+    ASSERT_TRUE(db->GetClassTable()->GetRecord());
+    EXPECT_EQ(std::memcmp(db->GetClassRecord(), &in, sizeof in), 0);
+    EXPECT_EQ(std::string(db->GetClassRecord()->szName), name63);
+
+    TMemberRecord m;
+    m.SetDefaults(77, 5, "Draw");
+    m.ReturnType("void");
+    m.CallType("__stdcall");
+    m.iidExtra = 0xFFFFFFFFu;
+    *db->GetMemberRecord() = m;
+    Add(db->GetMemberTable());
+    db->GetMemberRecord()->Clear();
+    ASSERT_TRUE(db->GetMemberTable()->Seek(77, 5) && db->GetMemberTable()->GetRecord());
+    EXPECT_EQ(std::memcmp(db->GetMemberRecord(), &m, sizeof m), 0);
+}
+
+TEST_F(DaoTableTest, UpdatingWithoutALockSeeksAndLocksTheRowOfTheRecord)
+{
+    AddClass(1, "One");
+    AddClass(2, "Two");
+    TZorvaneDatabaseTable* t = db->GetClassTable();
+    ASSERT_TRUE(t->Seek(2, 0) && t->GetRecord());
+    ASSERT_TRUE(t->MoveFirst());  // elsewhere
+    db->GetClassRecord()->Keywords("changed");
+    ASSERT_TRUE(t->UpdateRecord());
+    EXPECT_FALSE(t->IsLocked());
+    ASSERT_TRUE(t->Seek(2, 0) && t->GetRecord());
+    EXPECT_STREQ(db->GetClassRecord()->szKeywords, "changed");
+    ASSERT_TRUE(t->Seek(1, 0) && t->GetRecord());
+    EXPECT_STREQ(db->GetClassRecord()->szKeywords, "");
+
+    // After LockRecord the current row is written, whatever the record says.
+    ASSERT_TRUE(t->LockRecord());
+    EXPECT_TRUE(t->IsLocked());
+    db->GetClassRecord()->Keywords("locked");
+    ASSERT_TRUE(t->UpdateRecord());
+    ASSERT_TRUE(t->Seek(1, 0) && t->GetRecord());
+    EXPECT_STREQ(db->GetClassRecord()->szKeywords, "locked");
+
+    // An empty text leaves the column without a value, and reads back empty.
+    db->GetClassRecord()->Keywords("");
+    ASSERT_TRUE(t->UpdateRecord());
+    ASSERT_TRUE(t->Seek(1, 0) && t->GetRecord());
+    EXPECT_STREQ(db->GetClassRecord()->szKeywords, "");
+
+    // The row of the record is gone: not found, as `Store` expects.
+    db->GetClassRecord()->cid = 3;
+    EXPECT_FALSE(t->UpdateRecord());
+    EXPECT_EQ(t->Status(), ESP_RECORD_NOT_FOUND);
+    t->ClearError();
+    EXPECT_TRUE(t->UnlockRecord());  // nothing locked: nothing to do
+}
+
+TEST_F(DaoTableTest, AddingAnExistingKeyIsAKeyViolation)
+{
+    AddData(1, 1, "int $a", 0);
+    EXPECT_FALSE(db->GetDataTable()->AddRecord());
+    EXPECT_EQ(db->GetDataTable()->Status(), ESP_KEY_VIOLATION);
+    EXPECT_NE(Diag(*db->GetDataTable()).find("[DBERR=3022]"), std::string::npos);
+}
+
+TEST_F(DaoTableTest, DeletingMovesToTheFollowingRow)
+{
+    AddData(1, 1, "int $a", 0);
+    AddData(1, 2, "int $b", 0);
+    AddData(1, 3, "int $c", 0);
+    TZorvaneDatabaseTable* t = db->GetDataTable();
+    ASSERT_TRUE(t->Seek(1, 2));
+    ASSERT_TRUE(t->DeleteRecord());
+    ASSERT_TRUE(t->GetRecord());
+    EXPECT_EQ(db->GetDataRecord()->iid, 3u);
+    ASSERT_TRUE(t->DeleteRecord());  // the last row: past the end, no failure
+    EXPECT_EQ(t->Status(), 0);
+    EXPECT_TRUE(t->IsEof());
+    ASSERT_TRUE(t->MoveFirst());
+    ASSERT_TRUE(t->DeleteRecord());  // the only row
+    EXPECT_EQ(t->Status(), 0);
+    EXPECT_TRUE(t->IsBof());
+    EXPECT_TRUE(t->IsEof());
+}
+
+TEST_F(DaoTableTest, ALockedRowIsALockingViolationForAnotherHandle)
+{
+    AddClass(1, "Held");
+    AddClass(2, "Free");
+    TZorvaneDaoDatabase other(&sys.System());
+    ASSERT_TRUE(other.AttachToAlias(alias) && other.Open(0, 0, nullptr));
+
+    TZorvaneDatabaseTable* mine = db->GetClassTable();
+    TZorvaneDatabaseTable* theirs = other.GetClassTable();
+    ASSERT_TRUE(mine->Seek(1, 0) && mine->LockRecord());
+    ASSERT_TRUE(theirs->Seek(1, 0));
+    EXPECT_FALSE(theirs->LockRecord());
+    EXPECT_EQ(theirs->Status(), ESP_LOCKING_VIOLATION);
+    EXPECT_NE(Diag(*theirs).find("[DBERR=3260]"), std::string::npos);
+    theirs->ClearError();
+    EXPECT_FALSE(theirs->DeleteRecord());
+    EXPECT_EQ(theirs->Status(), ESP_LOCKING_VIOLATION);
+    theirs->ClearError();
+    ASSERT_TRUE(theirs->Seek(2, 0) && theirs->LockRecord());
+    ASSERT_TRUE(theirs->UnlockRecord());
+
+    // The waiting lock tries again on a locking violation, and gives up
+    // with it when the row stays held.
+    ASSERT_TRUE(mine->UnlockRecord());
+    ASSERT_TRUE(theirs->Seek(1, 0) && theirs->LockRecord());
+    ASSERT_TRUE(mine->Seek(1, 0));
+    EXPECT_FALSE(mine->LockRecordWait(1));
+    EXPECT_EQ(mine->Status(), ESP_LOCKING_VIOLATION);
+    // A move ends the edit and its lock.
+    ASSERT_TRUE(theirs->MoveLast());
+    EXPECT_FALSE(theirs->IsLocked());
+    mine->ClearError();
+    EXPECT_TRUE(mine->LockRecord());
+}
+
+}  // namespace
