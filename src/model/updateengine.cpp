@@ -126,10 +126,13 @@ void TUpdateEngine::DropOpenClass()
     }
 }
 
-int TUpdateEngine::Confirm(int status)
+int TUpdateEngine::Confirm(int status, const char* diagnostic)
 {
-    Fail(status, ClassRecord().QualifiedName());
-    return System().WarningMsg(*this);
+    Fail(status, diagnostic);
+    if (!System().WarningMsg(*this))
+        return 0;
+    ClearError();
+    return 1;
 }
 
 int TUpdateEngine::GetCurrentUser(char* buffer)
@@ -179,8 +182,7 @@ int TUpdateEngine::Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION noExi
         if (std::strcmp(given.szName, ClassRecord().szName) != 0) {
             String diagnostic = ClassRecord().QualifiedName();
             diagnostic << "<-" << name;
-            Fail(ESP_DX_NAME_MISMATCH, diagnostic);
-            if (!System().WarningMsg(*this)) {
+            if (!Confirm(ESP_DX_NAME_MISMATCH, diagnostic)) {
                 ReleaseClassRow();
                 return 0;
             }
@@ -324,7 +326,7 @@ int TUpdateEngine::ProcessOldClass(EXISTACTION exist, int touch)
     case EXIST_REPLACE:
         if (!VerifyLockStatus())
             return AbandonClass();
-        if (bOverwriteWarning && !row.Versioned() && !Confirm(ESP_WILL_OVERWRITE_UNVERSIONED))
+        if (bOverwriteWarning && !row.Versioned() && !Confirm(ESP_WILL_OVERWRITE_UNVERSIONED, row.QualifiedName()))
             return AbandonClass();
         if (!BeginClassStore() || !DeleteAuxTableInfo(row.cid))
             return AbandonClass();
@@ -343,7 +345,7 @@ int TUpdateEngine::ProcessOldClass(EXISTACTION exist, int touch)
     case EXIST_DELETE:
         if (!VerifyLockStatus())
             return AbandonClass();
-        if (bOverwriteWarning && !Confirm(ESP_WILL_DESTROY_CLASS))
+        if (bOverwriteWarning && !Confirm(ESP_WILL_DESTROY_CLASS, row.QualifiedName()))
             return AbandonClass();
         if (!BeginClassStore())
             return AbandonClass();
