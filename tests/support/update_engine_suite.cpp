@@ -1102,7 +1102,9 @@ TEST_P(UpdateEngine, AFailureInTheMiddleOfAClassLeavesItAsItWas)
     }
     ExpectWhole(1);
 
-    // A new class that fails is not there at all.
+    // A new class that fails is not there at all. The replace that went
+    // through has stamped the class with its own time.
+    const std::string stored = DumpRows(*view);
     TFaultyDatabase faulty(*db);
     faulty.SetHook(
         [](const std::string& table, const std::string& op) { return !(table == "Text" && op == "UpdateRecord"); });
@@ -1110,7 +1112,7 @@ TEST_P(UpdateEngine, AFailureInTheMiddleOfAClassLeavesItAsItWas)
     Result r = Import("+Class:0\n+Name:'Half'\n+Include:'a.h'\n+Description\n text\n+EndClass\n", nullptr, &over);
     EXPECT_EQ(r.ok, 0);
     EXPECT_EQ(ClassIds("Half"), std::vector<ULONG32>{});
-    EXPECT_EQ(DumpRows(*view), before);
+    EXPECT_EQ(DumpRows(*view), stored);
 }
 
 TEST_P(UpdateEngine, ACancelOrAnEndInsideAClassStoresNothingOfIt)
