@@ -254,5 +254,10 @@ protected:
     int GetNameFromAlias(TDbAlias& alias, String& path);
 
 private:
+    // Reads the class's Member rows in item-id order into the Member record
+    // buffer and hands each to `visit`, which answers 0 to stop. A class
+    // without members is no failure; a failed read is.
+    int ScanClassMembers(ULONG32 cid, const std::function<int(const TMemberRecord&)>& visit);
+
     TSystem* system;
 };
