@@ -11,6 +11,7 @@
 
 #include "kernel/dbalias.h"
 #include "kernel/status.h"
+#include "support/repository_contract.h"
 
 // The rows of one table by key, and the row locks of every handle.
 struct TMemoryKey {
@@ -751,4 +752,23 @@ int TMemoryDatabase::Rollback()
     if (store->transactions.empty())
         store->writer = nullptr;
     return 1;
+}
+
+namespace {
+
+class TMemoryFactory : public TRepositoryFactory {
+public:
+    TMemoryFactory() : TRepositoryFactory("Memory") {}
+    std::unique_ptr<TZorvaneDatabase> NewDatabase(TSystem* system) override
+    {
+        return std::make_unique<TMemoryDatabase>(system);
+    }
+};
+
+}  // namespace
+
+TRepositoryFactory* MemoryRepositoryFactory()
+{
+    static TMemoryFactory factory;
+    return &factory;
 }
