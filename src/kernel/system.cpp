@@ -703,6 +703,15 @@ void TSystem::OnIdleTime()
 
 // --- TResString ------------------------------------------------------------
 
+String TSystem::UIStringOr(int id, const char* fallback)
+{
+    const int hadFailure = Error();
+    TResString text(id, this);
+    if (!hadFailure && Error())
+        ClearError();
+    return text.IsNull() ? String(fallback) : String(text);
+}
+
 TResString::TResString(int id, TSystem* system)
 {
     char text[256] = "";
