@@ -126,15 +126,6 @@ void TUpdateEngine::DropOpenClass()
     }
 }
 
-int TUpdateEngine::Confirm(int status, const char* diagnostic)
-{
-    Fail(status, diagnostic);
-    if (!System().WarningMsg(*this))
-        return 0;
-    ClearError();
-    return 1;
-}
-
 int TUpdateEngine::GetCurrentUser(char* buffer)
 {
     TSystem& system = System();
@@ -182,7 +173,7 @@ int TUpdateEngine::Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION noExi
         if (std::strcmp(given.szName, ClassRecord().szName) != 0) {
             String diagnostic = ClassRecord().QualifiedName();
             diagnostic << "<-" << name;
-            if (!Confirm(ESP_DX_NAME_MISMATCH, diagnostic)) {
+            if (!Warn(ESP_DX_NAME_MISMATCH, diagnostic)) {
                 ReleaseClassRow();
                 return 0;
             }
@@ -326,7 +317,7 @@ int TUpdateEngine::ProcessOldClass(EXISTACTION exist, int touch)
     case EXIST_REPLACE:
         if (!VerifyLockStatus())
             return AbandonClass();
-        if (bOverwriteWarning && !row.Versioned() && !Confirm(ESP_WILL_OVERWRITE_UNVERSIONED, row.QualifiedName()))
+        if (bOverwriteWarning && !row.Versioned() && !Warn(ESP_WILL_OVERWRITE_UNVERSIONED, row.QualifiedName()))
             return AbandonClass();
         if (!BeginClassStore() || !DeleteAuxTableInfo(row.cid))
             return AbandonClass();
@@ -345,7 +336,7 @@ int TUpdateEngine::ProcessOldClass(EXISTACTION exist, int touch)
     case EXIST_DELETE:
         if (!VerifyLockStatus())
             return AbandonClass();
-        if (bOverwriteWarning && !Confirm(ESP_WILL_DESTROY_CLASS, row.QualifiedName()))
+        if (bOverwriteWarning && !Warn(ESP_WILL_DESTROY_CLASS, row.QualifiedName()))
             return AbandonClass();
         if (!BeginClassStore())
             return AbandonClass();

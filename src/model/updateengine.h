@@ -254,9 +254,6 @@ private:
     void DropOpenClass();
     // Releases the class row, keeping the engine's status.
     void ReleaseClassRow();
-    // Records the warning `status` and asks the user about it; 1 with the
-    // failure cleared when the user goes on, 0 with it recorded when not.
-    int Confirm(int status, const char* diagnostic);
     // Refreshes the identification lines of the file list.
     void RefreshTimestamps();
 
