@@ -754,21 +754,8 @@ int TMemoryDatabase::Rollback()
     return 1;
 }
 
-namespace {
-
-class TMemoryFactory : public TRepositoryFactory {
-public:
-    TMemoryFactory() : TRepositoryFactory("Memory") {}
-    std::unique_ptr<TZorvaneDatabase> NewDatabase(TSystem* system) override
-    {
-        return std::make_unique<TMemoryDatabase>(system);
-    }
-};
-
-}  // namespace
-
 TRepositoryFactory* MemoryRepositoryFactory()
 {
-    static TMemoryFactory factory;
+    static TRepositoryFactoryOf<TMemoryDatabase> factory("Memory");
     return &factory;
 }
