@@ -15,5 +15,24 @@ if [ ${#names[@]} -eq 0 ]; then
 fi
 for name in "${names[@]}"; do
   echo "== $name"
-  nice -n 19 "build/bench/$name"
+  case "$name" in
+  daorepo_bench)
+    # The repository's benchmark imports a DX file of real classes:
+    # $ZRVN_BENCH_DX, or one made here from the C++ standard library's
+    # headers with Universal Ctags.
+    work=$(mktemp -d)
+    dx=${ZRVN_BENCH_DX:-}
+    if [ -z "$dx" ]; then
+      dx=$work/headers.dx
+      python3 bench/ctags2dx.py -o "$dx" /usr/include/c++/*/
+    fi
+    status=0
+    nice -n 19 "build/bench/$name" "$dx" "$work/export.dx" || status=$?
+    rm -rf "$work"
+    [ $status -eq 0 ] || exit $status
+    ;;
+  *)
+    nice -n 19 "build/bench/$name"
+    ;;
+  esac
 done

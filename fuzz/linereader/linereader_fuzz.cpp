@@ -2,12 +2,13 @@
 //
 // Three files are written from the input (a primary file and two it may
 // include); every include line names one of them, itself included, or a file
-// that is missing. Read with a buffer larger than any line, the source reader
-// gives the lines that expanding the includes gives (checked against an
-// expansion written out here): a missing include is status 21, a circular one
-// status 24, and after either the including file reads on; the end is status
-// 30. Read again with a small buffer, every piece stays inside the buffer, is
-// terminated and holds no line feed, and reading ends.
+// that is missing. Read with a buffer larger than any line, and again with a
+// small one, the source reader gives what expanding the includes gives
+// (checked against an expansion written out here): a line longer than the
+// buffer in pieces, only a whole line as an include (one that does not fit
+// is status 21), a missing include status 21, a circular one status 24, after
+// each of which the including file reads on; the end is status 30. Every
+// piece stays inside the buffer and is terminated.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -27,21 +28,33 @@ bool Blank(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The lines of a file as the reader splits them: at line feeds, without one
-// carriage return before the feed (or at the end), no line after a last feed.
+// The lines of a file as they stand, at line feeds (a carriage return before
+// a feed stays part of the line), no line after a last feed.
 std::vector<std::string> Split(const std::string& text)
 {
     std::vector<std::string> lines;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
-        std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
+        lines.push_back(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
         pos = end == std::string::npos ? text.size() : end + 1;
     }
     return lines;
+}
+
+// The pieces a line is read in with a buffer of `size`: size - 1 characters
+// each, the carriage return of the line's end dropped from the last one.
+std::vector<std::string> Pieces(const std::string& raw, int size)
+{
+    std::vector<std::string> pieces;
+    const std::size_t room = static_cast<std::size_t>(size - 1);
+    for (std::size_t pos = 0; pos < raw.size(); pos += room)
+        pieces.push_back(raw.substr(pos, room));
+    if (pieces.empty())
+        pieces.emplace_back();
+    if (!pieces.back().empty() && pieces.back().back() == '\r')
+        pieces.back().pop_back();
+    return pieces;
 }
 
 // The index of the file that a line includes, -1 for an ordinary line.
@@ -70,22 +83,56 @@ struct Event {
     bool operator==(const Event& o) const { return line == o.line && status == o.status; }
 };
 
-void Expand(const std::vector<std::string> files[3], int file, std::vector<int>& chain, std::vector<Event>& out)
+void Expand(
+    const std::vector<std::string> files[3], int file, int size, std::vector<int>& chain, std::vector<Event>& out)
 {
     chain.push_back(file);
-    for (const std::string& line : files[file]) {
-        const int inc = Included(line);
+    for (const std::string& raw : files[file]) {
+        const std::vector<std::string> pieces = Pieces(raw, size);
+        const int inc = Included(pieces[0]);
         if (inc < 0) {
-            out.push_back({line, 0});
-        } else if (inc == 3) {
+            for (const std::string& piece : pieces)
+                out.push_back({piece, 0});
+        } else if (inc == 3 || pieces.size() > 1) {
             out.push_back({"", ESP_CANT_OPEN_INCLUDE});
         } else if (std::find(chain.begin(), chain.end(), inc) != chain.end()) {
             out.push_back({"", ESP_CIRCULAR_INCLUDE});
         } else {
-            Expand(files, inc, chain, out);
+            Expand(files, inc, size, chain, out);
         }
     }
     chain.pop_back();
+}
+
+// Reads the whole expansion with a buffer of `size`, in a guarded area.
+std::vector<Event> ReadAll(const char* main, const char* const* table, int size, std::size_t limit)
+{
+    TSourceReader reader(main, table);
+    FUZZ_CHECK(reader.IsOpen(), "the primary file opens");
+    std::vector<Event> got;
+    std::vector<char> area(static_cast<std::size_t>(size) + 32, '\x7e');
+    char* buffer = area.data() + 16;
+    for (std::size_t calls = 0;; ++calls) {
+        FUZZ_CHECK(calls <= limit, "reading ends");
+        const int ok = reader.GetLine(buffer, size);
+        for (std::size_t i = 0; i < 16; ++i) {
+            FUZZ_CHECK(area[i] == '\x7e', "nothing is written before the buffer");
+            FUZZ_CHECK(area[16 + static_cast<std::size_t>(size) + i] == '\x7e', "nothing is written after the buffer");
+        }
+        if (ok) {
+            FUZZ_CHECK(std::memchr(buffer, '\0', static_cast<std::size_t>(size)), "a piece is terminated");
+            got.push_back({buffer, 0});
+            continue;
+        }
+        const int status = reader.Status();
+        if (status == ESP_END_OF_FILE)
+            break;
+        FUZZ_CHECK(
+            status == ESP_CANT_OPEN_INCLUDE || status == ESP_CIRCULAR_INCLUDE, "only a refused include stops a line");
+        got.push_back({"", status});
+        reader.ClearError();
+    }
+    return got;
 }
 
 // Include lines of the input name one of the four files, chosen by a byte.
@@ -110,7 +157,8 @@ std::string Sanitised(const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     TFuzzInput in(data, size);
-    const std::uint8_t small = 1 + in.Byte() % 16;
+    // A buffer takes at least one character.
+    const std::uint8_t small = 2 + in.Byte() % 15;
     std::vector<std::string> files[3];
     for (int n = 0; n < 3; ++n) {
         std::string text = Sanitised(in.Text('\x01'));
@@ -124,57 +172,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string dir = TFuzzScratch::Dir();
     const char* table[] = {dir.c_str(), nullptr};
 
-    std::vector<Event> expected, got;
-    std::vector<int> chain;
-    Expand(files, 0, chain, expected);
-
-    {
-        TSourceReader reader(main.c_str(), table);
-        FUZZ_CHECK(reader.IsOpen(), "the primary file opens");
-        std::vector<char> buffer(4096);
-        for (std::size_t calls = 0;; ++calls) {
-            FUZZ_CHECK(calls <= expected.size(), "reading ends");
-            if (reader.GetLine(buffer.data(), static_cast<int>(buffer.size()))) {
-                got.push_back({buffer.data(), 0});
-                continue;
-            }
-            const int status = reader.Status();
-            if (status == ESP_END_OF_FILE)
-                break;
-            FUZZ_CHECK(status == ESP_CANT_OPEN_INCLUDE || status == ESP_CIRCULAR_INCLUDE,
-                "only a refused include stops a line");
-            got.push_back({"", status});
-            reader.ClearError();
-        }
-    }
-    FUZZ_CHECK(got == expected, "the lines are the expanded files");
-
-    // Small pieces: bounded, terminated, no line feed, and an end.
-    TSourceReader pieces(main.c_str(), table);
-    std::vector<char> area(small + 32u, '\x7e');
-    char* buffer = area.data() + 16;
-    // No more calls than pieces of the expanded lines and of the files.
-    std::size_t limit = 16;
-    for (const Event& e : expected)
-        limit += e.line.size() + 2;
-    for (const auto& f : files)
-        for (const std::string& line : f)
-            limit += line.size() + 2;
-    for (std::size_t calls = 0;; ++calls) {
-        FUZZ_CHECK(calls <= limit, "reading in pieces ends");
-        const int ok = pieces.GetLine(buffer, small);
-        for (std::size_t i = 0; i < 16; ++i) {
-            FUZZ_CHECK(area[i] == '\x7e', "nothing is written before the buffer");
-            FUZZ_CHECK(area[16 + small + i] == '\x7e', "nothing is written after the buffer");
-        }
-        if (!ok && pieces.Status() == ESP_END_OF_FILE)
-            break;
-        if (!ok) {
-            pieces.ClearError();
-            continue;
-        }
-        FUZZ_CHECK(std::memchr(buffer, '\0', small) != nullptr, "a piece is terminated");
-        FUZZ_CHECK(!std::memchr(buffer, '\n', std::strlen(buffer)), "a piece holds no line feed");
+    for (int size : {8192, static_cast<int>(small)}) {
+        std::vector<Event> expected;
+        std::vector<int> chain;
+        Expand(files, 0, size, chain, expected);
+        const std::vector<Event> got = ReadAll(main.c_str(), table, size, expected.size());
+        FUZZ_CHECK(got == expected, "the lines are the expanded files");
     }
     return 0;
 }

@@ -69,6 +69,7 @@ int TFileReader::Open()
     }
     lineNum = 0;
     savedPos = 0;
+    insideLine = 0;
     return OpenInputStream();
 }
 
@@ -103,7 +104,7 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
     int n = 0;
     bool readAny = false;
     bool sawDelimiter = false;
-    int c = EOF;
+    int c = 0;  // nothing read yet: not the end (a buffer of one byte reads nothing here)
     while (n < size - 1 && (c = getc_unlocked(stream)) != EOF) {
         readAny = true;
         if (c == delim) {
@@ -114,22 +115,31 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
     }
     // A line longer than the buffer is handed out in pieces, one per call;
     // a delimiter right after a full buffer belongs to this piece.
-    if (!sawDelimiter && c != EOF) {
+    bool ended = sawDelimiter || c == EOF;
+    if (!ended) {
         c = getc_unlocked(stream);
         if (c != EOF) {
             readAny = true;
             if (c != delim)
                 ungetc(c, stream);
         }
+        ended = c == EOF || c == delim;
     }
     buffer[n] = '\0';
+    if (readAny && n == 0 && !ended) {
+        // A buffer of one byte with a character next takes nothing: refused,
+        // rather than answering an empty piece for ever.
+        return Fail(ESP_PRECONDITION_FAILURE);
+    }
+    insideLine = ended ? 0 : 1;
 
     if (!readAny || std::ferror(stream)) {
         const bool atEnd = !std::ferror(stream);
         MarkLocation(nullptr);
         return Fail(atEnd ? ESP_END_OF_FILE : ESP_READ_ERROR);
     }
-    if (n > 0 && buffer[n - 1] == '\r')
+    // The carriage return of a CR LF; one inside a long line stays.
+    if (ended && n > 0 && buffer[n - 1] == '\r')
         buffer[n - 1] = '\0';
     ++lineNum;
     return 1;
@@ -264,6 +274,11 @@ int TReader::GetLine(char* buffer, int size, char delimiter)
     if (!letter->GetLine(buffer, size, delimiter))
         return TheFailure(*letter);
     return 1;
+}
+
+int TReader::IsInsideLine() const
+{
+    return HasLetter() ? letter->IsInsideLine() : 0;
 }
 
 ULONG32 TReader::GetLineNum() const
@@ -409,6 +424,8 @@ int TSourceReader::GetLine(char* buffer, int size, char delimiter)
     if (!current)
         return Fail();
     for (;;) {
+        // A piece after the first of a long line is text, never an include.
+        const int continued = current->IsInsideLine();
         if (!current->GetLine(buffer, size, delimiter)) {
             if (current->Status() == ESP_END_OF_FILE && current->GetParent() && ReturnToParent())
                 continue;
@@ -419,11 +436,20 @@ int TSourceReader::GetLine(char* buffer, int size, char delimiter)
                 current->MarkLocation(nullptr);
             return TheFailure(*current);
         }
-        if (!includeFlag)
+        if (!includeFlag || continued)
             return 1;
         char* fileName = ParseInclude(buffer);
         if (!fileName)
             return 1;
+        if (current->IsInsideLine()) {
+            // The name goes on beyond the buffer: opening what was read would
+            // open another file. The rest of the line is passed over.
+            Fail(ESP_CANT_OPEN_INCLUDE, fileName);
+            delete[] fileName;
+            current->MarkLocation(this);
+            while (current->IsInsideLine() && current->GetLine(buffer, size, delimiter)) {}
+            return 0;
+        }
         const int opened = OpenInclude(fileName);
         delete[] fileName;
         if (!opened)

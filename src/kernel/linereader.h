@@ -35,8 +35,13 @@ public:
 
     virtual int Close() = 0;
     // Reads one line of at most size - 1 characters up to `delimiter` (which is
-    // consumed, not stored) into `buffer`, zero-terminated.
+    // consumed, not stored) into `buffer`, zero-terminated. A buffer of one
+    // byte reads an empty line; with a character next it is refused with
+    // ESP_PRECONDITION_FAILURE and nothing is consumed.
     virtual int GetLine(char* buffer, int size, char delimiter = '\n') = 0;
+    // 1 when the last GetLine filled the buffer before the line ended: the
+    // next one goes on with the same line.
+    virtual int IsInsideLine() const { return 0; }
     // Lines read since the last `Open`.
     virtual ULONG32 GetLineNum() const = 0;
     virtual const char* GetName() const = 0;
@@ -66,6 +71,7 @@ public:
 
     int Close() override;
     int GetLine(char* buffer, int size, char delimiter = '\n') override;
+    int IsInsideLine() const override { return insideLine; }
     ULONG32 GetLineNum() const override { return lineNum; }
     const char* GetName() const override { return name; }
     int IsOpen() const override { return stream != nullptr; }
@@ -82,6 +88,7 @@ private:
     String name;
     std::FILE* stream = nullptr;
     ULONG32 lineNum = 0;
+    int insideLine = 0;
     // Read position taken at the last `Close`; 0 when there is none. Kept in
     // the file offset type so that files beyond 2 GB reopen at the right place.
     long long savedPos = 0;
@@ -98,6 +105,7 @@ public:
 
     int Close() override;
     int GetLine(char* buffer, int size, char delimiter = '\n') override;
+    int IsInsideLine() const override;
     ULONG32 GetLineNum() const override;
     const char* GetName() const override;
     int IsOpen() const override;
@@ -139,8 +147,11 @@ public:
     // taken over (result 0).
     int Close();
     // The next line of the primary file or of the file it includes. An
-    // include of a file that is already being read fails with status 24; the
-    // next call goes on after that include line.
+    // include of a file that is already being read fails with
+    // ESP_CIRCULAR_INCLUDE; the next call goes on after that include line. A
+    // line longer than the buffer comes in pieces, and only a line's first
+    // piece can include: an include line that does not fit the buffer fails
+    // with ESP_CANT_OPEN_INCLUDE (its name would be cut) and is skipped.
     int GetLine(char* buffer, int size, char delimiter = '\n');
     // The current (innermost) file's name; null without a reader.
     const char* GetFilename() const;

@@ -289,6 +289,7 @@ int TUpdateEngine::CreateNewClass(ULONG32 classId, const char* name)
     }
     while (candidate != 0 && candidate != kNoMoreIds) {
         ClassRecord().SetDefaults(candidate, name, user);
+        ClassRecord().tsCreateTime = ClassRecord().tsModifyTime = clock();
         if (table.AddRecord()) {
             if (!table.LockRecordWait(kLockRetries)) {
                 TheFailure(table);
@@ -363,7 +364,7 @@ int TUpdateEngine::ProcessOldClass(EXISTACTION exist, int touch)
     if (exist == EXIST_REPLACE || exist == EXIST_UPDATE) {
         UpdateClassRefList();
         if (touch)
-            row.tsModifyTime = SceCurrentTime();
+            row.tsModifyTime = clock();
         row.Versioned(0);
     }
     return EnterClass();

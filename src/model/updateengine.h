@@ -50,8 +50,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "kernel/clock.h"
 #include "kernel/statusdlg.h"
 #include "kernel/types.h"
 #include "kernel/vectors.h"
@@ -80,6 +82,9 @@ public:
     void OverwriteWarningRequested(int on) { bOverwriteWarningRequested = on; }
     // The current user's normalised name into `buffer` (at least 40 bytes).
     int GetCurrentUser(char* buffer);
+    // The clock that stamps the classes the engine creates and changes (null:
+    // the C run-time clock), so that a test can make each stamp differ.
+    void SetClock(TTimeSource source) { clock = source ? std::move(source) : TTimeSource(SceCurrentTime); }
 
     // The protocol.
     int Access(ACCESS access) override;
@@ -271,6 +276,7 @@ private:
     // The diagnostic "class@cid::item@iid" of the item failures.
     String ItemDiagnostic(const char* itemName, ULONG32 itemId);
 
+    TTimeSource clock = SceCurrentTime;
     int bStoreOpen = 0;
     // The class list as it was before the class changed it.
     int bRefListSaved = 0;

@@ -1,19 +1,7 @@
 // The abstract repository's contract tests, run on the repository on SQLite.
-#include <memory>
-
-#include "daorepo/daodatabase.h"
-#include "support/repository_contract.h"
+#include "sqlitefactory.h"
 
 namespace {
-
-class TSqliteRepositoryFactory : public TRepositoryFactory {
-public:
-    TSqliteRepositoryFactory() : TRepositoryFactory("Sqlite") {}
-    std::unique_ptr<TZorvaneDatabase> NewDatabase(TSystem* system) override
-    {
-        return std::make_unique<TZorvaneDaoDatabase>(system);
-    }
-};
 
 TSqliteRepositoryFactory sqliteFactory;
 

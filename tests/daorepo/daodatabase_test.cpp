@@ -34,6 +34,16 @@ TEST_F(DaoDatabaseTest, TheFileIsZorvaneDbInTheAliasFolderAsAFullPath)
     EXPECT_FALSE(other.Exists());
 }
 
+TEST_F(DaoDatabaseTest, TheSystemProfileNamesAnotherFile)
+{
+    sys.OverrideSystemSettings("[System]\nDatabaseFile=Team.sqlite\n");
+    TZorvaneDaoDatabase other(&sys.System());
+    ASSERT_TRUE(other.AttachToAlias(alias));
+    EXPECT_EQ(std::string(other.GetName()), sys.At("Team.sqlite"));
+    ASSERT_TRUE(other.Create()) << Diag(other);
+    EXPECT_TRUE(TPathname(sys.At("Team.sqlite").c_str()).Exists());
+}
+
 TEST_F(DaoDatabaseTest, AttachingFailsWhileOpenAndWhenNoPathCanBeFormed)
 {
     EXPECT_FALSE(db->AttachToAlias(alias));

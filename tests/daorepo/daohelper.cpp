@@ -14,6 +14,8 @@
 //   repo <folder>               attach to the alias of the folder and open
 //   repo-lock <cid>             seek the class row and lock it
 //   repo-unlock-after <ms>      wait, then release the class row
+//   repo-import <file>          import the DX file (DX reader, update engine);
+//                               answers "importing" first, then the result
 //   repo-store <members>        store classes for ever, one transaction
 //                               each: the class row, <members> Member rows
 //                               and a Text row; answers "storing" after the
@@ -31,8 +33,12 @@
 
 #include "daorepo/daodatabase.h"
 #include "kernel/dbalias.h"
+#include "kernel/linereader.h"
+#include "kernel/system.h"
 #include "model/classrecord.h"
+#include "model/dxreader.h"
 #include "model/itemrecords.h"
+#include "model/updateengine.h"
 #include "platform/dao/daoerror.h"
 #include "platform/dao/dbengine.h"
 #include "platform/dao/recordset.h"
@@ -121,6 +127,9 @@ int main()
     CdbDatabase db;
     std::map<std::string, CdbRecordset> tables;
     std::unique_ptr<TZorvaneDaoDatabase> repo;
+    // The system object of the repository (the update engine asks it for the
+    // user); over the build's system directory and the caller's environment.
+    std::unique_ptr<TSystem> system;
     std::string line;
     while (std::getline(std::cin, line)) {
         std::istringstream words(line);
@@ -153,7 +162,8 @@ int main()
             } else if (command == "repo") {
                 TDbAlias alias;
                 alias.strDatabaseDir = arg.c_str();
-                repo = std::make_unique<TZorvaneDaoDatabase>(nullptr);
+                system = std::make_unique<TSystem>(GetSystemInstance());
+                repo = std::make_unique<TZorvaneDaoDatabase>(system->Error() ? nullptr : system.get());
                 std::cout << Answer(repo->AttachToAlias(alias) && repo->Open(0, 0, nullptr), *repo) << std::endl;
                 continue;
             } else if (command == "repo-lock") {
@@ -165,6 +175,13 @@ int main()
                 std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(arg)));
                 TZorvaneDatabaseTable* t = repo->GetClassTable();
                 std::cout << Answer(t->UnlockRecord(), *t) << std::endl;
+                continue;
+            } else if (command == "repo-import") {
+                std::cout << "importing" << std::endl;
+                TReader reader(arg.c_str(), nullptr);
+                TUpdateEngine engine(repo.get());
+                TImportEngine import(repo->GetSystem(), &reader, &engine, nullptr, 0);
+                std::cout << Answer(!reader.Error() && import.Run(), import) << std::endl;
                 continue;
             } else if (command == "repo-store") {
                 Store(*repo, std::stoi(arg));

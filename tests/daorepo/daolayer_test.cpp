@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -498,6 +500,21 @@ TEST_F(DaoLayerTest, DeleteRefusesAnOpenDatabaseAndRemovesEverySideFile)
     ws.DeleteDatabase(file.c_str());
     EXPECT_TRUE(scratch.IsEmpty());
     ws.DeleteDatabase(file.c_str());  // a missing file counts as deleted
+}
+
+TEST_F(DaoLayerTest, TheLockFileTakesThePermissionsOfTheDatabase)
+{
+    db.Close();
+    std::string locks = file + ".locks";
+    ASSERT_EQ(unlink(locks.c_str()), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0660), 0);
+    // Whatever the umask: a team that may write the database may lock rows.
+    mode_t old = umask(077);
+    db = engine.GetWorkspace(0).OpenDatabase(file.c_str());
+    umask(old);
+    struct stat st;
+    ASSERT_EQ(stat(locks.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
 }
 
 TEST_F(DaoLayerTest, CopyReplacesTheTargetWithTheCommittedStateOnly)

@@ -8,6 +8,11 @@
 #include <string>
 #include <thread>
 
+#include <sqlite3.h>
+
+#include <fstream>
+
+#include "dxsample.h"
 #include "repofixture.h"
 #include "support/helper_process.h"
 
@@ -59,7 +64,7 @@ TEST_F(SharingTest, ARowHeldByAnotherProcessIsWaitedForUntilItIsReleased)
     EXPECT_TRUE(t->LockRecordWait(5)) << t->Status();
     auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(1500));
-    EXPECT_LT(waited, std::chrono::milliseconds(3500));
+    EXPECT_LT(waited, std::chrono::milliseconds(6000));  // before the last of the five waits
     std::string answer;
     EXPECT_TRUE(helper.ReadLine(answer) && answer == "ok") << answer;
 
@@ -99,6 +104,50 @@ TEST_F(SharingTest, AStoreKilledMidwayLeavesWholeClassesInAnIntactFile)
     TZorvaneDatabase::FNCOUNTS counts;
     ASSERT_TRUE(db->GetFnCounts(2, &counts));
     EXPECT_EQ(counts.lMembers, members);
+}
+
+TEST_F(SharingTest, AnImportKilledMidwayLeavesWholeClassesInAnIntactFile)
+{
+    const int count = 3000;
+    std::string dx = sys.At("many.dx");
+    std::ofstream(dx, std::ios::binary) << SampleDx(count);
+    ASSERT_TRUE(helper.Ask("repo-import " + dx, "importing")) << helper.LastAnswer();
+
+    // Killed once some classes are stored, while it stores the others.
+    sqlite3* watch = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(File().c_str(), &watch, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_busy_timeout(watch, 1000);
+    int stored = 0;
+    for (int i = 0; i < 3000 && stored < 20; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(watch, "SELECT count(*) FROM Class WHERE szName LIKE 'Sample%'", -1, &stmt, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            stored = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(watch);
+    helper.Kill();
+    ASSERT_GE(stored, 20) << "the import stored too little in time";
+
+    EXPECT_EQ(Sqlite3Says(File(), "PRAGMA integrity_check;"), "ok");
+    int classes = std::stoi(Sqlite3Says(File(), "SELECT count(*) FROM Class WHERE szName LIKE 'Sample%';"));
+    EXPECT_GE(classes, 20);
+    EXPECT_LT(classes, count);
+    // Every class that is there is whole: its functions, its data rows (a
+    // base, two includes, two parameters per function, its data items) and
+    // its texts (the description and every function's code).
+    std::string rows = std::to_string(kSampleFunctions) + "," + std::to_string(3 + 2 * kSampleFunctions + kSampleData) +
+                       "," + std::to_string(1 + kSampleFunctions);
+    EXPECT_EQ(Sqlite3Says(File(), "SELECT count(*) FROM Class c WHERE szName LIKE 'Sample%' AND "
+                                  "(SELECT count(*) FROM Member m WHERE m.cid = c.cid) || ',' || "
+                                  "(SELECT count(*) FROM Data d WHERE d.cid = c.cid) || ',' || "
+                                  "(SELECT count(*) FROM Text t WHERE t.cid = c.cid) <> '" +
+                                      rows + "';"),
+        "0");
+    EXPECT_EQ(Sqlite3Says(File(), "SELECT count(*) FROM Member WHERE cid NOT IN (SELECT cid FROM Class);"), "0");
+    EXPECT_EQ(Sqlite3Says(File(), "SELECT count(*) FROM Data WHERE cid NOT IN (SELECT cid FROM Class);"), "0");
 }
 
 }  // namespace

@@ -1,20 +1,9 @@
 // The update engine and the list update tool, run over the repository on
 // SQLite.
-#include <memory>
-
-#include "daorepo/daodatabase.h"
+#include "sqlitefactory.h"
 #include "support/update_engine_suite.h"
 
 namespace {
-
-class TSqliteRepositoryFactory : public TRepositoryFactory {
-public:
-    TSqliteRepositoryFactory() : TRepositoryFactory("Sqlite") {}
-    std::unique_ptr<TZorvaneDatabase> NewDatabase(TSystem* system) override
-    {
-        return std::make_unique<TZorvaneDaoDatabase>(system);
-    }
-};
 
 TSqliteRepositoryFactory sqliteFactory;
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/status.h"
 #include "support/scratch.h"
 
 namespace fs = std::filesystem;
@@ -301,6 +302,76 @@ TEST_F(LineReaderTest, SourceReaderCircularIncludes)
         EXPECT_EQ(rest, c.after) << c.name;
         EXPECT_EQ(reader.Status(), ESP_END_OF_FILE) << c.name;
     }
+}
+
+// A line longer than the buffer comes in pieces: a later piece that begins
+// with "@" is text, not an include, and an include line whose name does not
+// fit is refused rather than opening the file that its cut name names.
+TEST_F(LineReaderTest, SourceReaderIncludesOnlyWholeLines)
+{
+    Write("s.t", "SECRET\n");
+    Write("long-n", "WRONG\n");
+    Write("main.src", "abcd@s.txt\n@long-name.txt\nend\n");
+    TSourceReader reader("main.src", nullptr);
+    std::vector<std::string> pieces;
+    char buf[8];
+    for (;;) {
+        if (reader.GetLine(buf, 5, '\n')) {
+            pieces.emplace_back(buf);
+            continue;
+        }
+        if (reader.Status() != ESP_CANT_OPEN_INCLUDE)
+            break;
+        EXPECT_EQ(std::string(reader.DiagMsg()), "lon");
+        pieces.emplace_back("<refused>");
+        reader.ClearError();
+    }
+    EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
+    EXPECT_EQ(pieces, (Lines{"abcd", "@s.t", "xt", "<refused>", "end"}));
+
+    // An include line that fills the buffer exactly is whole.
+    Write("main.src", "@s.t\n");
+    TSourceReader whole("main.src", nullptr);
+    EXPECT_EQ(ReadAll(whole, 5), (Lines{"SECR", "ET"}));
+}
+
+// Only the carriage return of a line end is dropped, not one that ends a
+// piece of a long line.
+TEST_F(LineReaderTest, CarriageReturnInsideALongLineStays)
+{
+    Write("f.txt", "a\rbc\r\nx\r");
+    TFileReader reader;
+    ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1);
+    char buf[3];
+    std::vector<std::string> pieces;
+    std::vector<int> inside;
+    while (reader.GetLine(buf, sizeof buf, '\n')) {
+        pieces.emplace_back(buf);
+        inside.push_back(reader.IsInsideLine());
+    }
+    EXPECT_EQ(pieces, (Lines{"a\r", "bc", "", "x"}));
+    EXPECT_EQ(inside, (std::vector<int>{1, 1, 0, 0}));
+}
+
+// A buffer of one byte reported the end of the file at once, whatever the
+// file held.
+TEST_F(LineReaderTest, OneByteBufferReadsEmptyLinesOnly)
+{
+    Write("f.txt", "\nab\n");
+    TFileReader reader;
+    ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1);
+    char one[1];
+    EXPECT_EQ(reader.GetLine(one, 1, '\n'), 1);
+    EXPECT_STREQ(one, "");
+    EXPECT_EQ(reader.GetLine(one, 1, '\n'), 0);
+    EXPECT_EQ(reader.Status(), ESP_PRECONDITION_FAILURE);
+    reader.ClearError();
+    char buf[8];
+    EXPECT_EQ(reader.GetLine(buf, sizeof buf, '\n'), 1);
+    EXPECT_STREQ(buf, "ab");
+    EXPECT_EQ(reader.GetLineNum(), 2u);
+    EXPECT_EQ(reader.GetLine(one, 1, '\n'), 0);
+    EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
 }
 
 TEST_F(LineReaderTest, SourceReaderSameFileSideBySide)

@@ -191,7 +191,7 @@ TEST_F(RegTextTest, LinesLongerThanTheBufferContinue)
     t.Flush();
 }
 
-// A buffer of one byte answered status 4 for ever, without consuming
+// A buffer of one byte answered ESP_OVERFLOW for ever, without consuming
 // anything, even on an empty line.
 TEST_F(RegTextTest, OneByteBufferMovesOn)
 {

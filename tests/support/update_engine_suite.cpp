@@ -1078,8 +1078,12 @@ TEST_P(UpdateEngine, ItemDescriptionsDescribeTheRowAddedLast)
 
 TEST_P(UpdateEngine, AFailureInTheMiddleOfAClassLeavesItAsItWas)
 {
+    // Every import stamps the class with a time of its own: a stamp of a
+    // failed import that reached the repository would show in the rows.
+    engine->SetClock(TickingClock());
     ASSERT_EQ(Import(RichClass()).ok, 1);
-    const std::string before = DumpRows(*view);
+    std::string before = DumpRows(*view);
+    const TClassRecord old = ClassRow(1);
 
     // The repository fails at the n-th write of a Data row, for every n up to
     // the last write of the class.
@@ -1091,6 +1095,7 @@ TEST_P(UpdateEngine, AFailureInTheMiddleOfAClassLeavesItAsItWas)
             return !(table == "Data" && (op == "AddRecord" || op == "UpdateRecord") && ++writes == failAt);
         });
         TUpdateEngine over(&faulty);
+        over.SetClock(TickingClock());
         Result r = Import(RichClass("Replace"), nullptr, &over);
         if (r.ok == 1) {
             ASSERT_GT(failAt, 20);  // every write of the class was failed once
@@ -1102,21 +1107,34 @@ TEST_P(UpdateEngine, AFailureInTheMiddleOfAClassLeavesItAsItWas)
     }
     ExpectWhole(1);
 
-    // A new class that fails is not there at all. The replace that went
-    // through has stamped the class with its own time.
-    const std::string stored = DumpRows(*view);
+    // The import that no failure stopped stored the class: the same rows,
+    // with the time of that import.
+    const TClassRecord stored = ClassRow(1);
+    EXPECT_GT(stored.tsModifyTime, old.tsModifyTime);
+    const auto times = [](const TClassRecord& c) {
+        return " times " + std::to_string(c.tsCreateTime) + " " + std::to_string(c.tsModifyTime) + " ";
+    };
+    const std::size_t at = before.find(times(old));
+    ASSERT_NE(at, std::string::npos);
+    before.replace(at, times(old).size(), times(stored));
+    EXPECT_EQ(DumpRows(*view), before);
+
+    // A new class that fails is not there at all.
     TFaultyDatabase faulty(*db);
     faulty.SetHook(
         [](const std::string& table, const std::string& op) { return !(table == "Text" && op == "UpdateRecord"); });
     TUpdateEngine over(&faulty);
+    over.SetClock(TickingClock());
     Result r = Import("+Class:0\n+Name:'Half'\n+Include:'a.h'\n+Description\n text\n+EndClass\n", nullptr, &over);
     EXPECT_EQ(r.ok, 0);
     EXPECT_EQ(ClassIds("Half"), std::vector<ULONG32>{});
-    EXPECT_EQ(DumpRows(*view), stored);
+    EXPECT_EQ(DumpRows(*view), before);
 }
 
 TEST_P(UpdateEngine, ACancelOrAnEndInsideAClassStoresNothingOfIt)
 {
+    // Each class entered gets a time of its own, which must not outlive it.
+    engine->SetClock(TickingClock());
     ASSERT_EQ(Import(RichClass()).ok, 1);
     const std::string before = DumpRows(*view);
 
@@ -1148,6 +1166,7 @@ TEST_P(UpdateEngine, ACancelOrAnEndInsideAClassStoresNothingOfIt)
     EXPECT_EQ(engine->EndOfUpdate(), 1);  // idle: harmless
     {
         TUpdateEngine doomed(db.get());
+        doomed.SetClock(TickingClock());
         ASSERT_EQ(doomed.Class(0, EXIST_REPLACE, NOEXIST_CREATE, nullptr), 1);
         ASSERT_EQ(doomed.Name("Doomed"), 1);
     }

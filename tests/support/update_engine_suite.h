@@ -65,11 +65,19 @@ protected:
     // Another user can take the class row's lock (the engine left it free).
     bool RowIsFree(ULONG32 cid);
 
+    // A clock for the engines that moves on a second at every reading, so
+    // that every class an engine enters gets a stamp of its own.
+    TTimeSource TickingClock()
+    {
+        return [this] { return ++clockSeconds; };
+    }
+
     TSystemFixture sys{"zrvn-update"};
     std::unique_ptr<TZorvaneDatabase> db;
     std::unique_ptr<TZorvaneDatabase> view;
     std::unique_ptr<TUpdateEngine> engine;
     int lockWaits = 0;
+    LONG32 clockSeconds = 1000000000;
 };
 
 std::string UpdateEngineName(const ::testing::TestParamInfo<TRepositoryFactory*>& info);

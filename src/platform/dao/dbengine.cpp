@@ -58,7 +58,7 @@ std::shared_ptr<dao::Connection> OpenConnection(const std::string& name, bool ex
     // The open mark first: while it is held, no deletion or replacement can
     // take the file away between the checks and SQLite's open.
     auto locks = std::make_unique<CdbLockFile>();
-    if (!locks->Open(name, true)) {
+    if (!locks->Open(name, true, st.st_mode & 0777)) {
         // A read-only database on a read-only medium edits nothing, so it
         // needs no row locks.
         if (!readOnly || (errno != EACCES && errno != EROFS && errno != EPERM))
@@ -227,7 +227,7 @@ void CdbWorkspace::CopyDatabase(const char* source, const char* target)
     to = nullptr;
 
     CdbLockFile guard;
-    if (!guard.Open(target, true) || !guard.EnterGate(true))
+    if (!guard.Open(target, true, sourceStat.st_mode & 0777) || !guard.EnterGate(true))
         ThrowErrno(CdbLockFile::PathFor(target), errno);
     if (!guard.TryMark(true))
         dao::Throw(DAOERR_FILE_IN_USE, target);

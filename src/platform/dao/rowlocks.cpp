@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,14 +24,25 @@ std::string CdbLockFile::PathFor(const std::string& database)
     return database + ".locks";
 }
 
-bool CdbLockFile::Open(const std::string& database, bool create)
+bool CdbLockFile::Open(const std::string& database, bool create, unsigned mode)
 {
     Close();
-    int flags = O_RDWR | O_CLOEXEC | O_NOCTTY;
-    if (create)
-        flags |= O_CREAT;
+    const std::string path = PathFor(database);
+    const int flags = O_RDWR | O_CLOEXEC | O_NOCTTY;
+    if (create) {
+        do
+            fd = open(path.c_str(), flags | O_CREAT | O_EXCL, 0600);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0) {
+            // The umask would narrow the mode of open(); the database's is wanted.
+            fchmod(fd, mode & 0666);
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
     do
-        fd = open(PathFor(database).c_str(), flags, 0666);
+        fd = open(path.c_str(), flags);
     while (fd < 0 && errno == EINTR);
     return fd >= 0;
 }

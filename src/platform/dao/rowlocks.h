@@ -42,8 +42,10 @@ public:
     static std::string PathFor(const std::string& database);
 
     // Opens the side file of `database` (creating it when `create` is set and
-    // it is missing). False with errno set when it cannot be opened.
-    bool Open(const std::string& database, bool create);
+    // it is missing, with the permissions `mode` of the database file, as
+    // SQLite makes its own side files, so that whoever may write the database
+    // may lock its rows). False with errno set when it cannot be opened.
+    bool Open(const std::string& database, bool create, unsigned mode = 0644);
     bool IsOpen() const { return fd >= 0; }
     // Closes the file: every lock of this handle is released.
     void Close();
