@@ -273,6 +273,25 @@ private:
         const char* buildTag, ULONG32& head, ULONG32& tail);
     // Clears the list when this is the first row call of its scope.
     int StartList(ULONG32& head, ULONG32 tail);
+    // A list of base-class or initializer-override rows: `StartBaseList`
+    // starts it as `StartList` does, the parameter tail of its rows going
+    // back to 0 (and the row that `InitializerParm` extends with the rows it
+    // could name); `AddBaseRow` appends a row and makes it the one that
+    // `InitializerParm` extends.
+    int StartBaseList(ULONG32& head, ULONG32& tail, ULONG32& parmTail);
+    int AddBaseRow(TDataRecord& row, ULONG32& head, ULONG32& tail);
+    // Reads the row of `itemId` of the current class from `table`: 1 with
+    // `found` 1 and the row current when it is there, 1 with `found` 0 when
+    // it is not (or `itemId` is 0), 0 on a failure of the table.
+    int FindItem(TZorvaneDatabaseTable& table, ULONG32 itemId, int& found);
+    // Ends a function or data item: the row, when the current action writes
+    // it, is stored from `current` (copied to `stored` when given), and the
+    // class state comes back.
+    template <class Row> int EndItem(TZorvaneDatabaseTable& table, const Row& current, Row* stored);
+    // Applies `set` to the row of the function or data item that is open
+    // (a setting with nothing open is dropped; in class state it fails with
+    // ESP_WRONG_UPDATE_STATE).
+    template <class Set> int SetItemSetting(Set set);
     // The diagnostic "class@cid::item@iid" of the item failures.
     String ItemDiagnostic(const char* itemName, ULONG32 itemId);
 

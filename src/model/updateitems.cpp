@@ -14,6 +14,14 @@ namespace {
 
 constexpr ULONG32 kNoMoreIds = 0xFFFFFFFFu;
 
+// Gives a row of a list of names its name, line comment and build tag.
+void SetNamedRow(TDataRecord& row, const char* name, const char* lineComment, const char* buildTag)
+{
+    row.Name(name);
+    row.LineComment(lineComment);
+    row.BuildTag(buildTag);
+}
+
 }  // namespace
 
 String TUpdateEngine::ItemDiagnostic(const char* itemName, ULONG32 itemId)
@@ -21,6 +29,52 @@ String TUpdateEngine::ItemDiagnostic(const char* itemName, ULONG32 itemId)
     String text = ClassRecord().QualifiedName();
     text << "@" << ClassRecord().cid << "::" << (itemName ? itemName : "") << "@" << itemId;
     return text;
+}
+
+int TUpdateEngine::FindItem(TZorvaneDatabaseTable& table, ULONG32 itemId, int& found)
+{
+    found = 0;
+    if (itemId == 0)
+        return 1;
+    if (table.Seek(ClassRecord().cid, itemId)) {
+        if (!table.GetRecord())
+            return TheFailure(table);
+        found = 1;
+        return 1;
+    }
+    if (table.Status() != ESP_RECORD_NOT_FOUND)
+        return TheFailure(table);
+    table.ClearError();
+    return 1;
+}
+
+template <class Row> int TUpdateEngine::EndItem(TZorvaneDatabaseTable& table, const Row& current, Row* stored)
+{
+    if (nCurrentAction == EXIST_REPLACE || nCurrentAction == EXIST_UPDATE) {
+        if (!table.Store(0))
+            return TheFailure(table);
+        if (stored != nullptr)
+            *stored = current;
+    }
+    SetState(StateClass);
+    nCurrentAction = nClassAction;
+    return 1;
+}
+
+template <class Set> int TUpdateEngine::SetItemSetting(Set set)
+{
+    const STATE state = GetState();
+    if (state == StateIdle)
+        return 1;  // nothing is open to take it
+    if (state == StateClass)
+        return Fail(ESP_WRONG_UPDATE_STATE);
+    if (Ignoring())
+        return 1;
+    if (state == StateFunction)
+        set(MemberRecord());
+    else
+        set(MemberDataRecord());
+    return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -38,20 +92,13 @@ int TUpdateEngine::Function(ULONG32 itemId, EXISTACTION exist, NOEXISTACTION noE
     // Every function of a class that is not updated is a new one.
     if (nClassAction != EXIST_UPDATE)
         itemId = 0;
-    TMemberRecord& row = MemberRecord();
-    if (itemId != 0) {
-        TZorvaneDatabaseTable& table = MemberTable();
-        if (table.Seek(ClassRecord().cid, itemId)) {
-            if (!table.GetRecord())
-                return TheFailure(table);
-            return ProcessOldFunction(exist);
-        }
-        if (table.Status() != ESP_RECORD_NOT_FOUND)
-            return TheFailure(table);
-        table.ClearError();
-    }
+    int found = 0;
+    if (!FindItem(MemberTable(), itemId, found))
+        return 0;
+    if (found)
+        return ProcessOldFunction(exist);
     // The row of a missing function names it for a failure.
-    row.SetDefaults(ClassRecord().cid, itemId, nullptr);
+    MemberRecord().SetDefaults(ClassRecord().cid, itemId, nullptr);
     return ProcessNewFunction(noExist);
 }
 
@@ -116,15 +163,7 @@ int TUpdateEngine::EndFunction(TMemberRecord* stored)
 {
     if (!TAbsUpdateEngine::EndFunction(stored))
         return 0;
-    if (nCurrentAction == EXIST_REPLACE || nCurrentAction == EXIST_UPDATE) {
-        if (!MemberTable().Store(0))
-            return TheFailure(MemberTable());
-        if (stored != nullptr)
-            *stored = MemberRecord();
-    }
-    SetState(StateClass);
-    nCurrentAction = nClassAction;
-    return 1;
+    return EndItem(MemberTable(), MemberRecord(), stored);
 }
 
 int TUpdateEngine::CallType(const char* text)
@@ -221,17 +260,11 @@ int TUpdateEngine::Data(ULONG32 itemId, int global, EXISTACTION exist, NOEXISTAC
     iidDataParmTail = iidOverrideParmTail = 0;
     if (nClassAction != EXIST_UPDATE)
         itemId = 0;
-    if (itemId != 0) {
-        TZorvaneDatabaseTable& table = DataTable();
-        if (table.Seek(ClassRecord().cid, itemId)) {
-            if (!table.GetRecord())
-                return TheFailure(table);
-            return ProcessOldDataItem(exist, global);
-        }
-        if (table.Status() != ESP_RECORD_NOT_FOUND)
-            return TheFailure(table);
-        table.ClearError();
-    }
+    int found = 0;
+    if (!FindItem(DataTable(), itemId, found))
+        return 0;
+    if (found)
+        return ProcessOldDataItem(exist, global);
     MemberDataRecord().Clear();
     DataRecord().cid = ClassRecord().cid;
     DataRecord().iid = itemId;
@@ -297,15 +330,7 @@ int TUpdateEngine::EndData(TDataRecord* stored)
 {
     if (!TAbsUpdateEngine::EndData(stored))
         return 0;
-    if (nCurrentAction == EXIST_REPLACE || nCurrentAction == EXIST_UPDATE) {
-        if (!DataTable().Store(0))
-            return TheFailure(DataTable());
-        if (stored != nullptr)
-            *stored = DataRecord();
-    }
-    SetState(StateClass);
-    nCurrentAction = nClassAction;
-    return 1;
+    return EndItem(DataTable(), DataRecord(), stored);
 }
 
 int TUpdateEngine::Comment(const char* text)
@@ -331,34 +356,12 @@ int TUpdateEngine::Static(int on)
 
 int TUpdateEngine::Access(ACCESS access)
 {
-    const STATE state = GetState();
-    if (state == StateIdle)
-        return 1;  // nothing is open to take it
-    if (state == StateClass)
-        return Fail(ESP_WRONG_UPDATE_STATE);
-    if (Ignoring())
-        return 1;
-    if (state == StateFunction)
-        MemberRecord().Access(access);
-    else
-        MemberDataRecord().Access(access);
-    return 1;
+    return SetItemSetting([access](auto& row) { row.Access(access); });
 }
 
 int TUpdateEngine::ExternC(int on)
 {
-    const STATE state = GetState();
-    if (state == StateIdle)
-        return 1;  // nothing is open to take it
-    if (state == StateClass)
-        return Fail(ESP_WRONG_UPDATE_STATE);
-    if (Ignoring())
-        return 1;
-    if (state == StateFunction)
-        MemberRecord().ExternC(on);
-    else
-        MemberDataRecord().ExternC(on);
-    return 1;
+    return SetItemSetting([on](auto& row) { row.ExternC(on); });
 }
 
 // ---------------------------------------------------------------------------
@@ -387,37 +390,35 @@ int TUpdateEngine::BaseClass(
         return 0;
     if (Ignoring())
         return 1;
-    iidBaseParmTail = 0;
     TClassRecord& cls = ClassRecord();
-    if (!StartList(cls.iidBaseList, iidBaseTail))
+    if (!StartBaseList(cls.iidBaseList, iidBaseTail, iidBaseParmTail))
         return 0;
-    if (iidBaseTail == 0)
-        iidCurrentBase = 0;  // the rows it could name are gone
     if (name == nullptr)
         return 1;
     TBaseClassRecord row;
     row.Virtual(isVirtual);
-    row.Name(name);
     row.Access(access);
-    row.LineComment(lineComment);
-    row.BuildTag(buildTag);
-    if (!AddDataRecord(row, cls.iidBaseList, iidBaseTail))
+    SetNamedRow(row, name, lineComment, buildTag);
+    return AddBaseRow(row, cls.iidBaseList, iidBaseTail);
+}
+
+int TUpdateEngine::StartBaseList(ULONG32& head, ULONG32& tail, ULONG32& parmTail)
+{
+    parmTail = 0;
+    if (!StartList(head, tail))
         return 0;
-    iidCurrentBase = iidBaseTail;
+    if (tail == 0)
+        iidCurrentBase = 0;  // the rows it could name are gone
+    return 1;
+}
+
+int TUpdateEngine::AddBaseRow(TDataRecord& row, ULONG32& head, ULONG32& tail)
+{
+    if (!AddDataRecord(row, head, tail))
+        return 0;
+    iidCurrentBase = tail;
     return !Error();
 }
-
-namespace {
-
-// Gives a row of a list of names its name, line comment and build tag.
-void SetNamedRow(TDataRecord& row, const char* name, const char* lineComment, const char* buildTag)
-{
-    row.Name(name);
-    row.LineComment(lineComment);
-    row.BuildTag(buildTag);
-}
-
-}  // namespace
 
 int TUpdateEngine::AppendNamedRow(
     TDataRecord& row, const char* name, const char* lineComment, const char* buildTag, ULONG32& head, ULONG32& tail)
@@ -502,22 +503,16 @@ int TUpdateEngine::InitializerOverride(const char* name, const char* lineComment
         return 0;
     if (Ignoring())
         return 1;
-    iidOverrideParmTail = 0;
     TMemberRecord& member = MemberRecord();
-    if (!StartList(member.iidInitializerOverrideList, iidOverrideTail))
+    if (!StartBaseList(member.iidInitializerOverrideList, iidOverrideTail, iidOverrideParmTail))
         return 0;
-    if (iidOverrideTail == 0)
-        iidCurrentBase = 0;
     if (name == nullptr)
         return 1;
     if (!member.CatIsConstructor())
         return Fail(ESP_OVERRIDE_ON_NON_CONSTRUCTOR, member.szName);
     TBaseClassRecord row;
     SetNamedRow(row, name, lineComment, buildTag);
-    if (!AddDataRecord(row, member.iidInitializerOverrideList, iidOverrideTail))
-        return 0;
-    iidCurrentBase = iidOverrideTail;
-    return !Error();
+    return AddBaseRow(row, member.iidInitializerOverrideList, iidOverrideTail);
 }
 
 int TUpdateEngine::InitializerParm(const char* text, const char* lineComment, const char* buildTag)
