@@ -58,18 +58,11 @@ int TZorvaneDaoDatabase::Create()
     ClearError();
     if (Exists())
         return Fail(ESP_OUTPUT_EXISTS, name);
-    try {
-        db = workspace.CreateDatabase(name, kLocale, -1);
-    } catch (const CdbException& e) {
-        return TheException(e);
-    }
+    if (!Attempt([&] { db = workspace.CreateDatabase(name, kLocale, -1); }))
+        return 0;
     // The four tables come in one transaction: a file is never left with
     // some of them.
-    try {
-        db.BeginTrans();
-    } catch (const CdbException& e) {
-        TheException(e);
-    }
+    Attempt([&] { db.BeginTrans(); });
     TZorvaneDaoTable* tables[] = {classTable, dataTable, memberTable, textTable};
     for (TZorvaneDaoTable* table : tables) {
         if (Error())
@@ -77,21 +70,13 @@ int TZorvaneDaoDatabase::Create()
         if (!table->Create(db))
             TheFailure(*table);
     }
-    try {
+    AttemptAfter([&] {
         if (Error())
             db.Rollback();
         else
             db.CommitTrans();
-    } catch (const CdbException& e) {
-        if (!Error())
-            TheException(e);
-    }
-    try {
-        db.Close();
-    } catch (const CdbException& e) {
-        if (!Error())
-            TheException(e);
-    }
+    });
+    AttemptAfter([&] { db.Close(); });
     db = CdbDatabase();
     if (!Error())
         return 1;
@@ -119,11 +104,9 @@ int TZorvaneDaoDatabase::Open(int exclusive, int readOnly, const char* connect)
         ++openCount;
         return 1;
     }
-    try {
-        db = workspace.OpenDatabase(name, exclusive != 0, readOnly != 0, connect);
-    } catch (const CdbException& e) {
+    if (!Attempt([&] { db = workspace.OpenDatabase(name, exclusive != 0, readOnly != 0, connect); })) {
         db = CdbDatabase();
-        return TheException(e);
+        return 0;
     }
     TZorvaneDaoTable* tables[] = {classTable, dataTable, memberTable, textTable};
     for (int i = 0; i < 4; ++i) {
@@ -150,12 +133,7 @@ int TZorvaneDaoDatabase::Close()
     textTable->TxtClose();
     textTable->ClearError();
     CloseTables(3);
-    try {
-        db.Close();
-    } catch (const CdbException& e) {
-        if (!Error())
-            TheException(e);
-    }
+    AttemptAfter([&] { db.Close(); });
     db = CdbDatabase();
     return Error() ? 0 : 1;
 }
@@ -171,12 +149,7 @@ int TZorvaneDaoDatabase::Delete()
 {
     if (!Close())
         return 0;
-    try {
-        workspace.DeleteDatabase(name);
-    } catch (const CdbException& e) {
-        return TheException(e);
-    }
-    return 1;
+    return Attempt([&] { workspace.DeleteDatabase(name); });
 }
 
 int TZorvaneDaoDatabase::Copy(TDbAlias& other)
@@ -184,12 +157,7 @@ int TZorvaneDaoDatabase::Copy(TDbAlias& other)
     String target;
     if (!GetNameFromAlias(other, target))
         return 0;
-    try {
-        workspace.CopyDatabase(name, target);
-    } catch (const CdbException& e) {
-        return TheException(e);
-    }
-    return 1;
+    return Attempt([&] { workspace.CopyDatabase(name, target); });
 }
 
 TClassRecord* TZorvaneDaoDatabase::GetClassRecord()
@@ -234,12 +202,7 @@ TZorvaneDatabaseTable* TZorvaneDaoDatabase::GetTextTable()
 
 int TZorvaneDaoDatabase::Idle()
 {
-    try {
-        engine.Idle(dbFreeLocks);
-    } catch (const CdbException& e) {
-        return TheException(e);
-    }
-    return 1;
+    return Attempt([&] { engine.Idle(dbFreeLocks); });
 }
 
 int TZorvaneDaoDatabase::TxtOpen(LONG32 chunkSize)
@@ -284,30 +247,15 @@ LONG32 TZorvaneDaoDatabase::TxtGetChunkSize()
 
 int TZorvaneDaoDatabase::BeginTrans()
 {
-    try {
-        db.BeginTrans();
-    } catch (const CdbException& e) {
-        return TheException(e);
-    }
-    return 1;
+    return Attempt([&] { db.BeginTrans(); });
 }
 
 int TZorvaneDaoDatabase::CommitTrans()
 {
-    try {
-        db.CommitTrans();
-    } catch (const CdbException& e) {
-        return TheException(e);
-    }
-    return 1;
+    return Attempt([&] { db.CommitTrans(); });
 }
 
 int TZorvaneDaoDatabase::Rollback()
 {
-    try {
-        db.Rollback();
-    } catch (const CdbException& e) {
-        return TheException(e);
-    }
-    return 1;
+    return Attempt([&] { db.Rollback(); });
 }

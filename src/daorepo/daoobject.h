@@ -14,8 +14,7 @@
 #pragma once
 
 #include "kernel/esp.h"
-
-class CdbException;
+#include "platform/dao/daoerror.h"
 
 class TZorvaneDaoObject : public virtual ESP {
 public:
@@ -25,4 +24,26 @@ public:
 
     // Records the failure; answers 0.
     int TheException(const CdbException& e);
+    // Runs `call`, a call of the layer: 1 when it returns, 0 with the failure
+    // recorded when it throws.
+    template <class Call> int Attempt(Call call)
+    {
+        try {
+            call();
+        } catch (const CdbException& e) {
+            return TheException(e);
+        }
+        return 1;
+    }
+    // The same for a call that tidies up, after a failure too: what it
+    // throws is recorded only when no failure is recorded yet.
+    template <class Call> void AttemptAfter(Call call)
+    {
+        try {
+            call();
+        } catch (const CdbException& e) {
+            if (!Error())
+                TheException(e);
+        }
+    }
 };

@@ -52,12 +52,7 @@ int TZorvaneDaoTable::Create(CdbDatabase& db)
     const CreateFieldDef* defs = nullptr;
     int count = 0, keyCount = 0;
     GetCreateInfo(defs, count, keyCount);
-    try {
-        CreateTable(db, GetTableName(), defs, count, keyCount);
-    } catch (const CdbException& e) {
-        return TheException(e);
-    }
-    return 1;
+    return Attempt([&] { CreateTable(db, GetTableName(), defs, count, keyCount); });
 }
 
 void TZorvaneDaoTable::CreateTable(
@@ -108,11 +103,8 @@ int TZorvaneDaoTable::GetRecord()
     GetBindingInfo(bindings, count, row, rowSize);
     ClearRecord();
     long read = 0;
-    try {
-        read = recordset.GetRowsEx(row, rowSize, bindings, count, nullptr, 0, 1);
-    } catch (const CdbException& e) {
-        return TheException(e);
-    }
+    if (!Attempt([&] { read = recordset.GetRowsEx(row, rowSize, bindings, count, nullptr, 0, 1); }))
+        return 0;
     if (read != 1)
         return Fail(ESP_END_OF_TABLE);
     return 1;
@@ -265,16 +257,13 @@ void TZorvaneDaoTable::PutRecord()
 
 int TZorvaneDaoTable::AddRecord()
 {
-    try {
+    return Attempt([&] {
         recordset.AddNew();
         PutRecord();
         recordset.Update(1, false);
         locked = 0;
         recordset.SetBookmark(recordset.GetLastModified());
-    } catch (const CdbException& e) {
-        return TheException(e);
-    }
-    return 1;
+    });
 }
 
 int TZorvaneDaoTable::UpdateRecord()
@@ -283,14 +272,11 @@ int TZorvaneDaoTable::UpdateRecord()
         if (!Seek(GetClassId(), GetItemId()) || !LockRecord())
             return 0;
     }
-    try {
+    return Attempt([&] {
         PutRecord();
         recordset.Update(1, false);
         locked = 0;
-    } catch (const CdbException& e) {
-        return TheException(e);
-    }
-    return 1;
+    });
 }
 
 int TZorvaneDaoTable::DeleteRecord()

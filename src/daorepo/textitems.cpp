@@ -19,11 +19,8 @@ int TZorvaneDaoTextTable::TxtOpen(LONG32 size)
     else if (size > MaxChunkSize)
         size = MaxChunkSize;
     std::int64_t bytes = 0;
-    try {
-        bytes = Recordset().GetField(MemoFieldIndex).FieldSize();
-    } catch (const CdbException& e) {
-        return TheException(e);
-    }
+    if (!Attempt([&] { bytes = Recordset().GetField(MemoFieldIndex).FieldSize(); }))
+        return 0;
     // Counted in 64 bits: a text near the 32-bit limit must not wrap.
     std::int64_t count = (bytes + size - 1) / size;
     if (count > 0x7FFFFFFF)
@@ -115,10 +112,5 @@ int TZorvaneDaoTextTable::TxtAppendChunk(const char* text)
         return Fail(ESP_TEXT_STILL_OPEN);
     if (!IsLocked() && !LockRecord())
         return 0;
-    try {
-        Recordset().GetField(MemoFieldIndex).AppendChunk(text ? text : "");
-    } catch (const CdbException& e) {
-        return TheException(e);
-    }
-    return 1;
+    return Attempt([&] { Recordset().GetField(MemoFieldIndex).AppendChunk(text ? text : ""); });
 }
