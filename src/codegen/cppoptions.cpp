@@ -156,17 +156,6 @@ std::vector<TOptionItem> TCppOptions::Items()
     };
 }
 
-int TCppOptions::Load(TProfile* profile)
-{
-    Reset();
-    return LoadItems(profile, Items());
-}
-
-int TCppOptions::Save(TProfile* profile)
-{
-    return SaveItems(profile, Items());
-}
-
 void TCppOptions::GetLineDrawingChars(char* out, int n) const
 {
     const char* set = UseLineDrawingChars ? LineDrawingChars : DefaultLineDrawingChars;
@@ -297,15 +286,4 @@ std::vector<TOptionItem> TClassFoundryOptions::Items()
         Item::EnumItem(KeyRestoreSelections, kListFlag, RestoreSelections),
         Item::EnumItem(KeyBypassCommandOptions, kListFlag, BypassCommandOptions),
     };
-}
-
-int TClassFoundryOptions::Load(TProfile* profile)
-{
-    Reset();
-    return LoadItems(profile, Items());
-}
-
-int TClassFoundryOptions::Save(TProfile* profile)
-{
-    return SaveItems(profile, Items());
 }

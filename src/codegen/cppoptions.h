@@ -51,7 +51,7 @@ enum COMMENTKIND : int {
     CMT_COUNT = 8
 };
 
-class TCppOptions : public TAbsOptions {
+class TCppOptions : public TItemOptions {
 public:
     enum {
         Section = 4,
@@ -113,10 +113,8 @@ public:
     TCppOptions& operator=(const TCppOptions&) = default;
     ~TCppOptions() override;
 
-    int Load(TProfile* profile) override;
     // Every field to its default, except `FractureDir`, which stays.
     void Reset() override;
-    int Save(TProfile* profile) override;
 
     // The path of one generated file of the class into `out`; `item` is the
     // function's or data item's id for the fracture kinds. With `UnixFormat`
@@ -181,14 +179,14 @@ public:
     LONG32 UseNamespaceMacro;  // open namespaces through ZRVN_BEGIN_NAMESPACE
 
 private:
-    std::vector<TOptionItem> Items();
+    std::vector<TOptionItem> Items() override;
     int RawGetFileName(TPathname& out, const TClassRecord& cls, GENFILETYPE kind, ULONG32 item) const;
     // The four-character prefixes of a class's fracture files (longer for
     // class ids above 65535); each buffer holds at least 10 bytes.
     static void GetFracturePrefix(ULONG32 classId, char* fnPrefix, char* dataPrefix);
 };
 
-class TClassFoundryOptions : public TAbsOptions {
+class TClassFoundryOptions : public TItemOptions {
 public:
     enum {
         Section = 29,
@@ -203,9 +201,7 @@ public:
     TClassFoundryOptions& operator=(const TClassFoundryOptions&) = default;
     ~TClassFoundryOptions() override;
 
-    int Load(TProfile* profile) override;
     void Reset() override;
-    int Save(TProfile* profile) override;
 
     LONG32 RestoreDesktop = 1;        // restore the desktop on entry
     LONG32 SaveDesktop = 1;           // save the desktop on exit
@@ -213,5 +209,5 @@ public:
     LONG32 BypassCommandOptions = 0;  // 1: command options bypassed (Shift shows them)
 
 private:
-    std::vector<TOptionItem> Items();
+    std::vector<TOptionItem> Items() override;
 };

@@ -42,14 +42,3 @@ std::vector<TOptionItem> TNewOptions::Items()
         Item::TextItem(KeyOutputDir, OutputDir),
     };
 }
-
-int TNewOptions::Load(TProfile* profile)
-{
-    Reset();
-    return LoadItems(profile, Items());
-}
-
-int TNewOptions::Save(TProfile* profile)
-{
-    return SaveItems(profile, Items());
-}

@@ -18,7 +18,7 @@
 #include "kernel/string.h"
 #include "kernel/types.h"
 
-class TNewOptions : public TAbsOptions {
+class TNewOptions : public TItemOptions {
 public:
     enum {
         Section = 6,
@@ -41,11 +41,7 @@ public:
     TNewOptions& operator=(const TNewOptions&) = default;
     ~TNewOptions() override;
 
-    // Reads the enumerations 3043, 3064, 3042, 3044, 3045, 3113, 3112, 3014,
-    // 3033, then the texts 3049, 3047, 3046; `Save` writes in that order.
-    int Load(TProfile* profile) override;
     void Reset() override;
-    int Save(TProfile* profile) override;
 
     LONG32 EditAfterGenerating = 1;      // General: "&Edit after generating"
     LONG32 CloseAfterGenerating = 0;     // General: "&Close after generating"
@@ -60,5 +56,7 @@ public:
     String OutputDir;                    // where a relative output file name is placed
 
 private:
-    std::vector<TOptionItem> Items();
+    // The enumerations 3043, 3064, 3042, 3044, 3045, 3113, 3112, 3014, 3033,
+    // then the texts 3049, 3047, 3046.
+    std::vector<TOptionItem> Items() override;
 };

@@ -60,17 +60,6 @@ std::vector<TOptionItem> TCaptureOptions::Items()
     };
 }
 
-int TCaptureOptions::Load(TProfile* profile)
-{
-    Reset();
-    return LoadItems(profile, Items());
-}
-
-int TCaptureOptions::Save(TProfile* profile)
-{
-    return SaveItems(profile, Items());
-}
-
 int TCaptureOptions::UseFleetIntakeTool(TSystem* system)
 {
     LONG32 value = 1;
@@ -125,17 +114,6 @@ std::vector<TOptionItem> TClassComposerOptions::Items()
     };
 }
 
-int TClassComposerOptions::Load(TProfile* profile)
-{
-    Reset();
-    return LoadItems(profile, Items());
-}
-
-int TClassComposerOptions::Save(TProfile* profile)
-{
-    return SaveItems(profile, Items());
-}
-
 // ---- TEditorOptions
 
 TEditorOptions::TEditorOptions()
@@ -166,17 +144,6 @@ std::vector<TOptionItem> TEditorOptions::Items()
         Item::EnumItem(KeyWarnMissing, kListFlag, WarnMissing),
         Item::NumberItem(KeyMaxFilesNoWarning, MaxFilesNoWarning),
     };
-}
-
-int TEditorOptions::Load(TProfile* profile)
-{
-    Reset();
-    return LoadItems(profile, Items());
-}
-
-int TEditorOptions::Save(TProfile* profile)
-{
-    return SaveItems(profile, Items());
 }
 
 // ---- TFileListOptions
@@ -215,15 +182,4 @@ std::vector<TOptionItem> TFileListOptions::Items()
         Item::EnumItem(KeyIncludeHeaderFiles, kListFlag, IncludeHeaderFiles),
         Item::EnumItem(KeyIncludeSourceFiles, kListFlag, IncludeSourceFiles),
     };
-}
-
-int TFileListOptions::Load(TProfile* profile)
-{
-    Reset();
-    return LoadItems(profile, Items());
-}
-
-int TFileListOptions::Save(TProfile* profile)
-{
-    return SaveItems(profile, Items());
 }

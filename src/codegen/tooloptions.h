@@ -2,7 +2,7 @@
 // that are not kept with an engine of their own: capture, the composer's own
 // settings, opening sources in the editor, and file lists.
 //
-// Each is a `TAbsOptions`: built with its defaults, loaded from a profile when
+// Each is a `TItemOptions`: built with its defaults, loaded from a profile when
 // its tool starts, edited on the tool's options sheet and saved back when the
 // user confirms the sheet with saving requested. Items are addressed by id
 // (section * 500 + key); the profile map names them. All fields are public:
@@ -30,7 +30,7 @@ enum PATHFMT : LONG32 {
 };
 
 // The capture tool's options (section 25).
-class TCaptureOptions : public TAbsOptions {
+class TCaptureOptions : public TItemOptions {
 public:
     enum {
         Section = 25,
@@ -50,9 +50,7 @@ public:
     TCaptureOptions& operator=(const TCaptureOptions&) = default;
     ~TCaptureOptions() override;
 
-    int Load(TProfile* profile) override;
     void Reset() override;
-    int Save(TProfile* profile) override;
 
     // Whether the capture engine uses the fleet intake tool: the number
     // "UseFleetIntakeTool" of the section "Capture Options" of the project
@@ -72,11 +70,11 @@ public:
     String CaptureFile;              // the capture (DX) file, "_capture.dx"
 
 private:
-    std::vector<TOptionItem> Items();
+    std::vector<TOptionItem> Items() override;
 };
 
 // The class composer program's own settings (section 28).
-class TClassComposerOptions : public TAbsOptions {
+class TClassComposerOptions : public TItemOptions {
 public:
     enum {
         Section = 28,
@@ -96,10 +94,7 @@ public:
     TClassComposerOptions& operator=(const TClassComposerOptions&) = default;
     ~TClassComposerOptions() override;
 
-    // The last item is a number: `Load` answers the result of its read.
-    int Load(TProfile* profile) override;
     void Reset() override;
-    int Save(TProfile* profile) override;
 
     LONG32 RestoreDesktop = 1;          // restore the desktop on entry
     LONG32 SaveDesktop = 1;             // save the desktop on exit
@@ -110,11 +105,11 @@ public:
     LONG32 TreeExpansion = ExpandNone;  // class tree expansion when a class opens
 
 private:
-    std::vector<TOptionItem> Items();
+    std::vector<TOptionItem> Items() override;
 };
 
 // The options of opening sources in the editor (section 21).
-class TEditorOptions : public TAbsOptions {
+class TEditorOptions : public TItemOptions {
 public:
     enum {
         Section = 21,
@@ -130,11 +125,7 @@ public:
     TEditorOptions& operator=(const TEditorOptions&) = default;
     ~TEditorOptions() override;
 
-    // Reads 10564, 10597, 10598, 10599, 10601, 10600 and answers the result of
-    // the last (a number); `Save` writes in the same order.
-    int Load(TProfile* profile) override;
     void Reset() override;
-    int Save(TProfile* profile) override;
 
     LONG32 HeaderFiles = 1;         // open the header files
     LONG32 SourceFiles = 1;         // open the source files
@@ -143,11 +134,11 @@ public:
     LONG32 MaxFilesNoWarning = 20;  // more files than this: ask first
 
 private:
-    std::vector<TOptionItem> Items();
+    std::vector<TOptionItem> Items() override;
 };
 
 // The options of file lists (section 27).
-class TFileListOptions : public TAbsOptions {
+class TFileListOptions : public TItemOptions {
 public:
     enum {
         Section = 27,
@@ -166,9 +157,7 @@ public:
     TFileListOptions& operator=(const TFileListOptions&) = default;
     ~TFileListOptions() override;
 
-    int Load(TProfile* profile) override;
     void Reset() override;
-    int Save(TProfile* profile) override;
 
     String OutputFile;                       // the list file (history "_FileList")
     PATHFMT PathFormat = PATHFMT_FULL_PATH;  // how the listed files are written
@@ -180,5 +169,5 @@ public:
     LONG32 IncludeSourceFiles = 0;           // list the source file names
 
 private:
-    std::vector<TOptionItem> Items();
+    std::vector<TOptionItem> Items() override;
 };

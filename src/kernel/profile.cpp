@@ -394,6 +394,17 @@ int TAbsOptions::SaveItems(TProfile* profile, const std::vector<TOptionItem>& it
     return 1;
 }
 
+int TItemOptions::Load(TProfile* profile)
+{
+    Reset();
+    return LoadItems(profile, Items());
+}
+
+int TItemOptions::Save(TProfile* profile)
+{
+    return SaveItems(profile, Items());
+}
+
 int TAbsOptions::SaveEnumSet(TProfile* profile, int id, int list, int* flags, int count)
 {
     std::vector<int> values;

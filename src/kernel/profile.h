@@ -351,3 +351,16 @@ public:
     // The options' profile section; -1 until the derived class sets it.
     int section = -1;
 };
+
+// The base of an options class whose stored fields are all named by its
+// items: `Load` resets, then reads the items (`LoadItems`, with what it
+// answers); `Save` writes them (`SaveItems`).
+class TItemOptions : public TAbsOptions {
+public:
+    int Load(TProfile* profile) override;
+    int Save(TProfile* profile) override;
+
+protected:
+    // The stored items, in the order they are read and written.
+    virtual std::vector<TOptionItem> Items() = 0;
+};

@@ -52,7 +52,7 @@ TClassFilterBase::TClassFilterBase(int filterSection)
     Reset();
 }
 
-TClassFilterBase::TClassFilterBase(const TClassFilterBase& other) : TAbsOptions(other)
+TClassFilterBase::TClassFilterBase(const TClassFilterBase& other) : TItemOptions(other)
 {
     CopySettings(other);
 }
@@ -61,7 +61,7 @@ TClassFilterBase& TClassFilterBase::operator=(const TClassFilterBase& other)
 {
     if (this != &other) {
         Close();
-        TAbsOptions::operator=(other);
+        TItemOptions::operator=(other);
         CopySettings(other);
     }
     return *this;
@@ -117,17 +117,6 @@ std::vector<TOptionItem> TClassFilterBase::Items()
         Item::EnumItem(KeyCaseSensitive, ListFlag, bCaseSensitive),
         Item::EnumItem(KeyExceptionsOnly, ListFlag, bExceptionsOnly),
     };
-}
-
-int TClassFilterBase::Load(TProfile* profile)
-{
-    Reset();
-    return LoadItems(profile, Items());
-}
-
-int TClassFilterBase::Save(TProfile* profile)
-{
-    return SaveItems(profile, Items());
 }
 
 // ---------------------------------------------------------------------------

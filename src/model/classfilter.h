@@ -33,7 +33,7 @@ class TRegEx;
 class TSystem;
 class TTimestampRange;
 
-class TClassFilterBase : public TAbsOptions {
+class TClassFilterBase : public TItemOptions {
 public:
     // Profile item keys of the settings.
     enum {
@@ -60,13 +60,8 @@ public:
     TClassFilterBase& operator=(const TClassFilterBase& other);
     ~TClassFilterBase() override;
 
-    // Resets, then reads the settings; a missing item keeps its default, an
-    // item that cannot be read answers 0 at once.
-    int Load(TProfile* profile) override;
     // Every stage but old, every version state and class type; no patterns.
     void Reset() override;
-    // Writes the settings; 0 at the first failed write.
-    int Save(TProfile* profile) override;
 
     // Compiles the filter for matching; `intl` null takes the user's settings.
     int Open(ESP& esp, TIntlInfo* intl);
@@ -91,7 +86,7 @@ public:
 
 private:
     // The stored settings, in the order they are read and written.
-    std::vector<TOptionItem> Items();
+    std::vector<TOptionItem> Items() override;
     int MatchAll(TSystem* system, TClassRecord* cls);
     int MatchPattern(TRegEx* expr, const String& pattern, const char* text) const;
     int MatchKeywords(const char* keywords) const;

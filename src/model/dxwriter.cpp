@@ -85,17 +85,6 @@ std::vector<TOptionItem> TExportOptions::Items()
     };
 }
 
-int TExportOptions::Load(TProfile* profile)
-{
-    Reset();
-    return LoadItems(profile, Items());
-}
-
-int TExportOptions::Save(TProfile* profile)
-{
-    return SaveItems(profile, Items());
-}
-
 // ---- TExportEngine: the run
 
 TExportEngine::TExportEngine(TZorvaneDatabase* database, TExportOptions* options, TStatusDialog* dialog, short flags)

@@ -43,7 +43,7 @@
 #include "model/updateprotocol.h"
 
 // The options of the DX writer (profile section 14).
-class TExportOptions : public TAbsOptions {
+class TExportOptions : public TItemOptions {
 public:
     enum {
         Section = 14,
@@ -63,12 +63,7 @@ public:
     TExportOptions& operator=(const TExportOptions&) = default;
     ~TExportOptions() override;
 
-    // Resets, then reads the items in their order; a read that leaves a
-    // failure in the profile answers 0 at once.
-    int Load(TProfile* profile) override;
     void Reset() override;
-    // Stops at the first failed write.
-    int Save(TProfile* profile) override;
 
     // Classes are named by their qualified name (else by name and id).
     LONG32 ExportByName = 1;
@@ -86,7 +81,7 @@ public:
     NYP Overwrite = Prompt;
 
 private:
-    std::vector<TOptionItem> Items();
+    std::vector<TOptionItem> Items() override;
 };
 
 class TExportEngine : public TAbsEngine {

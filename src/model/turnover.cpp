@@ -67,17 +67,6 @@ std::vector<TOptionItem> TTurnoverOptions::Items()
     };
 }
 
-int TTurnoverOptions::Load(TProfile* profile)
-{
-    Reset();
-    return LoadItems(profile, Items());
-}
-
-int TTurnoverOptions::Save(TProfile* profile)
-{
-    return SaveItems(profile, Items());
-}
-
 // ---- TTurnoverEngine
 
 TTurnoverEngine::TTurnoverEngine(

@@ -32,7 +32,7 @@
 #include "model/enums.h"
 #include "model/updateengine.h"
 
-class TTurnoverOptions : public TAbsOptions {
+class TTurnoverOptions : public TItemOptions {
 public:
     enum {
         Section = 16,
@@ -47,12 +47,7 @@ public:
     TTurnoverOptions& operator=(const TTurnoverOptions&) = default;
     ~TTurnoverOptions() override;
 
-    // Resets, then reads the items (all as enumeration words); a read that
-    // leaves a failure in the profile answers 0 at once.
-    int Load(TProfile* profile) override;
     void Reset() override;
-    // Stops at the first failed write.
-    int Save(TProfile* profile) override;
 
     STAGE TargetStage = STAGE_DEVELOPMENT;
     // Warn about a move outside the usual sequence of stages.
@@ -62,7 +57,8 @@ public:
     LONG32 VerifyVersionOnPromotion = 0;
 
 private:
-    std::vector<TOptionItem> Items();
+    // All stored as enumeration words.
+    std::vector<TOptionItem> Items() override;
 };
 
 class TTurnoverEngine : public TAbsEngine, public TUpdateEngine {
