@@ -142,6 +142,20 @@ using VCSPROC = int (*)(
     TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result);
 using VCSGETINFOPROC = int (*)(TZorvaneContext* context, _VCSINFO* info);
 
+// The flags of the version-control entries. "VcsCheckIn": the class's first
+// check-in; `text` a short comment, or the name of a comment file; the tool
+// asks for the comment (none of the three: no comment). "VcsCheckOut": `text`
+// a version number, a label, or a version specifier of the tool's own (none:
+// the newest version). "VcsMaintenance": destroy the archive.
+inline constexpr unsigned short VCS_CHECKIN_FIRST = 1;
+inline constexpr unsigned short VCS_CHECKIN_SHORT_COMMENT = 2;
+inline constexpr unsigned short VCS_CHECKIN_COMMENT_FILE = 4;
+inline constexpr unsigned short VCS_CHECKIN_TOOL_ASKS = 8;
+inline constexpr unsigned short VCS_CHECKOUT_NUMBER = 2;
+inline constexpr unsigned short VCS_CHECKOUT_LABEL = 4;
+inline constexpr unsigned short VCS_CHECKOUT_CUSTOM = 8;
+inline constexpr unsigned short VCS_MAINTENANCE_DESTROY = 4;
+
 // For a resource library's identification entry: fills `name`, `description`,
 // `notice` and `version` from the strings IDS_SUBSYSTEM_NAME .. _VERSION of its
 // string table (cut to their arrays) and sets `helpfile`; leaves `setup` null

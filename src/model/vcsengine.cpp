@@ -52,16 +52,6 @@ constexpr int kIdsDeletingClass = 31;
 constexpr int kIdsDeletingQuickDoc = 32;
 constexpr const char* kUpdatingHistory = "Updating History...";
 
-// The flags of the version-control library's entries.
-constexpr unsigned short kCheckInFirst = 1;
-constexpr unsigned short kTextShortComment = 2;
-constexpr unsigned short kTextCommentFile = 4;
-constexpr unsigned short kToolAsks = 8;
-constexpr unsigned short kRevisionNumber = 2;
-constexpr unsigned short kRevisionLabel = 4;
-constexpr unsigned short kRevisionCustom = 8;
-constexpr unsigned short kDestroyVersions = 4;
-
 // A check-in of a class that is current already makes it this much younger,
 // so that the new version differs from the archived one.
 constexpr LONG32 kRecheckInSeconds = 4;
@@ -334,19 +324,19 @@ int TVCSEngine::PerformCheckIn()
         return TheFailure(path);
 
     StatStatus(kIdsCheckingIn, kStepLine);
-    unsigned short flags = ClassRecord().HasArchive() ? 0 : kCheckInFirst;
+    unsigned short flags = ClassRecord().HasArchive() ? 0 : VCS_CHECKIN_FIRST;
     const char* text = nullptr;
     switch (vcsOptions->CheckInComment) {
     case TVCSOptions::CommentShort:
-        flags |= kTextShortComment;
+        flags |= VCS_CHECKIN_SHORT_COMMENT;
         text = vcsOptions->ShortComment;
         break;
     case TVCSOptions::CommentFromFile:
-        flags |= kTextCommentFile;
+        flags |= VCS_CHECKIN_COMMENT_FILE;
         text = vcsOptions->CommentFile;
         break;
     case TVCSOptions::CommentAsk:
-        flags |= kToolAsks;
+        flags |= VCS_CHECKIN_TOOL_ASKS;
         break;
     default:
         break;
@@ -422,15 +412,15 @@ int TVCSEngine::PerformCheckOut()
     const char* text = nullptr;
     switch (vcsOptions->CheckOutRevision) {
     case TVCSOptions::RevisionByNumber:
-        flags = kRevisionNumber;
+        flags = VCS_CHECKOUT_NUMBER;
         text = vcsOptions->RevisionNumber;
         break;
     case TVCSOptions::RevisionByLabel:
-        flags = kRevisionLabel;
+        flags = VCS_CHECKOUT_LABEL;
         text = vcsOptions->VersionLabel;
         break;
     case TVCSOptions::RevisionCustom:
-        flags = kRevisionCustom;
+        flags = VCS_CHECKOUT_CUSTOM;
         text = vcsOptions->CustomRevision;
         break;
     default:
@@ -492,7 +482,7 @@ int TVCSEngine::PerformDestroy()
             return 0;
         {
             TZorvaneContext context(&System());
-            vcs->Maintenance(&context, path, nullptr, kDestroyVersions, nullptr);
+            vcs->Maintenance(&context, path, nullptr, VCS_MAINTENANCE_DESTROY, nullptr);
         }
         if (!DiagnoseVcsError(vcs) || !RelockClass() || !ProcessOldClass(EXIST_UPDATE, 0))
             return 0;

@@ -46,18 +46,6 @@ namespace {
 
 constexpr const char* kUtility = "zrvnvss";
 
-// The check-in flags of the engine.
-constexpr unsigned short kFirstCheckIn = 1;
-constexpr unsigned short kShortComment = 2;
-constexpr unsigned short kCommentFile = 4;
-constexpr unsigned short kToolAsks = 8;
-// The check-out flags.
-constexpr unsigned short kRevisionNumber = 2;
-constexpr unsigned short kVersionLabel = 4;
-constexpr unsigned short kCustomVersion = 8;
-// The maintenance flag.
-constexpr unsigned short kDestroy = 4;
-
 std::string Text(const char* text)
 {
     return text ? text : "";
@@ -145,12 +133,12 @@ ZRVN_EXPORT int VcsCheckIn(
 {
     if (!HasFile(path))
         return 0;
-    std::vector<std::string> args{(flags & kFirstCheckIn) ? "add" : "checkin", path};
-    if (flags & kShortComment)
+    std::vector<std::string> args{(flags & VCS_CHECKIN_FIRST) ? "add" : "checkin", path};
+    if (flags & VCS_CHECKIN_SHORT_COMMENT)
         args.push_back("-C'" + Text(text) + "'");
-    else if (flags & kCommentFile)
+    else if (flags & VCS_CHECKIN_COMMENT_FILE)
         args.push_back("-C@" + Text(text));
-    else if (!(flags & kToolAsks))
+    else if (!(flags & VCS_CHECKIN_TOOL_ASKS))
         args.push_back("-C-");
     return RunUtility(args, path, result);
 }
@@ -161,11 +149,11 @@ ZRVN_EXPORT int VcsCheckOut(
     if (!HasFile(path))
         return 0;
     std::vector<std::string> args{"checkout", path};
-    if (flags & kRevisionNumber)
+    if (flags & VCS_CHECKOUT_NUMBER)
         args.push_back("-V" + Text(text));
-    else if (flags & kVersionLabel)
+    else if (flags & VCS_CHECKOUT_LABEL)
         args.push_back("-VL" + Text(text));
-    else if (flags & kCustomVersion)
+    else if (flags & VCS_CHECKOUT_CUSTOM)
         args.push_back("-V" + Text(text));
     return RunUtility(args, path, result);
 }
@@ -173,7 +161,7 @@ ZRVN_EXPORT int VcsCheckOut(
 ZRVN_EXPORT int VcsMaintenance(
     TZorvaneContext*, const char* path, const char*, unsigned short flags, _VCSRESULT* result)
 {
-    if (!HasFile(path) || !(flags & kDestroy))
+    if (!HasFile(path) || !(flags & VCS_MAINTENANCE_DESTROY))
         return 0;
     return RunUtility({"destroy", path}, path, result);
 }
