@@ -298,10 +298,6 @@ private:
     // The line-drawing character of a position.
     char Drawing(int position) const;
     int GetIncludeSymbol(CONDSTYLE style, const char* file, String& symbol);
-    // A text item read line by line: `line` is called for each line, also
-    // for a last line without a line end. 0 when the text cannot be loaded
-    // or read, the failure kept.
-    template <class F> int ReadTextItem(ULONG32 textItem, F line);
     void DeleteVectors();
     int LoadClassItems();
     // Step 8 of ProcessClass: the header and the check for a virtual destructor.

@@ -252,37 +252,6 @@ int TCppEngine::GenItemComment(const char* key, const char* title, int describe,
     return GenCondBlankLine();
 }
 
-// Reads a text item line by line. A last line without a line end comes with
-// the end-of-text status, and is a line all the same; any other failure of
-// the reading stays and fails the caller.
-template <class F> int TCppEngine::ReadTextItem(ULONG32 textItem, F line)
-{
-    if (!LoadText(textItem) || !TxtOpen(0))
-        return 0;
-    std::vector<char> buffer(kTextLineSize);
-    for (;;) {
-        buffer[0] = '\0';
-        if (!TxtGetLine(buffer.data(), kTextLineSize)) {
-            if (Status() == ESP_END_OF_TEXT) {
-                ClearError();
-                if (buffer[0] != '\0')
-                    line(buffer.data());
-            }
-            break;
-        }
-        if (!line(buffer.data()))
-            break;
-    }
-    if (Error()) {
-        ESP failure;
-        failure.TheFailure(*this);
-        TxtClose();
-        return TheFailure(failure);
-    }
-    TxtClose();
-    return !Error();
-}
-
 int TCppEngine::GenCommentBlock(ULONG32 textItem, int level, int quietWhenEmpty, int unframed)
 {
     int written = 0;
@@ -299,7 +268,7 @@ int TCppEngine::GenCommentBlock(ULONG32 textItem, int level, int quietWhenEmpty,
             written = 1;
             return GenComment(text, level);
         };
-        if (!ReadTextItem(textItem, line))
+        if (!ReadTextLines(textItem, 0, kTextLineSize, line))
             return 0;
     }
     if (!unframed) {
@@ -323,7 +292,7 @@ int TCppEngine::GenTextBlock(ULONG32 textItem, int level)
         EndLine();
         return 1;
     };
-    return ReadTextItem(textItem, line);
+    return ReadTextLines(textItem, 0, kTextLineSize, line);
 }
 
 int TCppEngine::GenCustomCode(ULONG32 textItem, int level)

@@ -1,6 +1,7 @@
 #include "model/dbuser.h"
 
 #include <cstring>
+#include <vector>
 
 #include "kernel/literals.h"
 #include "kernel/status.h"
@@ -235,6 +236,35 @@ int TDatabaseUser::TxtGetLine(char* buffer, unsigned size)
     return pDatabase->TxtGetLine(buffer, size) ? 1 : TheFailure(*pDatabase);
 }
 
+int TDatabaseUser::ReadTextLines(ULONG32 iid, ULONG32 cid, unsigned room, const std::function<int(char* line)>& line)
+{
+    if (!LoadText(iid, cid) || !TxtOpen(0))
+        return 0;
+    std::vector<char> buffer(room);
+    for (;;) {
+        buffer[0] = '\0';
+        const int got = TxtGetLine(buffer.data(), room);
+        if (!got) {
+            // The last line of a text without a final line end comes with
+            // the end of the text: it is a line all the same.
+            if (Status() != ESP_END_OF_TEXT)
+                break;
+            ClearError();
+            if (buffer[0] == '\0')
+                break;
+        }
+        if (!line(buffer.data()) || !got)
+            break;
+    }
+    // Closing must not hide why reading stopped.
+    ESP failure;
+    failure.TheFailure(*this);
+    TxtClose();
+    if (failure.Error())
+        TheFailure(failure);
+    return Error() ? 0 : 1;
+}
+
 int TDatabaseUser::TxtLoadChunk(LONG32 index)
 {
     return pDatabase->TxtLoadChunk(index) ? 1 : TheFailure(*pDatabase);
@@ -312,27 +342,20 @@ int TDatabaseUser::FormatTextItem(ULONG32 iid, String& out, ULONG32 cid)
     out = "";
     if (iid == 0)
         return 1;
-    if (!LoadText(iid, cid) || !TxtOpen(0))
-        return 0;
 
-    long long room = static_cast<long long>(TxtGetChunkCount()) * TxtGetChunkSize() + kFormatSlack;
-    if (room > kFormatMaxRoom)
-        room = kFormatMaxRoom;
-    out.SetSize(static_cast<unsigned>(room));
-
-    const int structured = TextRecord().Structured();
+    // The room of the text and its kind, known once it is open.
+    long long room = 0;
+    int structured = 0;
     TRunningText running(out);
-    String buffer;
-    buffer.SetSize(kLineRoom);
     int skipped = 0;
-    for (;;) {
-        char* raw = buffer.C_Str();
-        *raw = '\0';
-        int got = TxtGetLine(raw, static_cast<unsigned>(buffer.GetSize()));
-        // The last line of a text without a final line end comes with the
-        // end of the text: it is a line all the same.
-        if (!got && (Status() != ESP_END_OF_TEXT || *raw == '\0'))
-            break;
+    auto take = [&](char* raw) {
+        if (room == 0) {
+            room = static_cast<long long>(TxtGetChunkCount()) * TxtGetChunkSize() + kFormatSlack;
+            if (room > kFormatMaxRoom)
+                room = kFormatMaxRoom;
+            out.SetSize(static_cast<unsigned>(room));
+            structured = TextRecord().Structured();
+        }
         String line(raw);
         line.Trim(TrimTrailing, 0);
         if (out.Len() >= room - kFormatReserve) {
@@ -344,25 +367,13 @@ int TDatabaseUser::FormatTextItem(ULONG32 iid, String& out, ULONG32 cid)
         } else if (std::strcmp(line, ".") == 0) {
             running.EndLine();
         } else if (line.Char(0) == '.') {
-            if (!Warn(ESP_BAD_DOT_COMMAND, line, ClassRecord().QualifiedName()))
-                break;
+            return Warn(ESP_BAD_DOT_COMMAND, line, ClassRecord().QualifiedName());
         } else {
             running.Add(line);
         }
-        if (!got)
-            break;
-    }
-    if (Status() == ESP_END_OF_TEXT)
-        ClearError();
-    // Closing must not hide why reading stopped.
-    ESP failure;
-    failure.TheFailure(*this);
-    TxtClose();
-    if (failure.Error()) {
-        TheFailure(failure);
-        return 0;
-    }
-    if (Error())
+        return 1;
+    };
+    if (!ReadTextLines(iid, cid, kLineRoom, take))
         return 0;
 
     if (structured)

@@ -23,6 +23,7 @@
 // open a class for editing; they report through the system object.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 
 #include "kernel/esp.h"
@@ -145,6 +146,13 @@ public:
     LONG32 TxtGetChunkCount() { return pDatabase->TxtGetChunkCount(); }
     const char* TxtGetChunkPtr() { return pDatabase->TxtGetChunkPtr(); }
     LONG32 TxtGetChunkSize() { return pDatabase->TxtGetChunkSize(); }
+
+    // Reads the text item line by line into a buffer of `room` bytes (a
+    // longer line comes in pieces of room - 1 characters) and hands each
+    // line to `line`, also a last line without a line end; `line` answers 0
+    // to stop. The text is closed after, a failure of the reading staying
+    // ahead of one of the closing. 0 when a failure is recorded.
+    int ReadTextLines(ULONG32 iid, ULONG32 cid, unsigned room, const std::function<int(char* line)>& line);
 
     // The text item as documents print it, lines ended by "\r\n": a plain
     // text line by line with tabs expanded, a structured text as running

@@ -25,8 +25,9 @@ constexpr int kIdsMemberLabel = 18;
 
 constexpr int kDXLevel = 2;
 // The line buffer of texts: a DX line holds at most 32767 characters, the
-// blank in front of a text line included.
-constexpr unsigned kTextLineRoom = 32761;
+// blank in front of a text line included, so a text line 32766 and its
+// terminator one more; a line that fills the buffer is too long.
+constexpr unsigned kTextLineRoom = 32768;
 
 using Item = TOptionItem;
 using THelper = TExportHelper;
@@ -363,36 +364,14 @@ int TExportEngine::EmitText(ULONG32 textId)
         return 0;
     if (textId == 0)
         return 1;
-    if (!LoadText(textId, 0) || !TxtOpen(0))
-        return 0;
-    String buffer;
-    buffer.SetSize(kTextLineRoom);
-    for (;;) {
-        char* line = buffer.C_Str();
-        *line = '\0';
-        const int got = TxtGetLine(line, static_cast<unsigned>(buffer.GetSize()));
+    return ReadTextLines(textId, 0, kTextLineRoom, [&](char* line) {
         // A line that fills the buffer does not fit a DX line with its blank:
         // written in pieces, it would read back as other lines or directives.
-        if (std::strlen(line) >= static_cast<std::size_t>(buffer.GetSize()) - 1) {
-            Fail(ESP_OVERFLOW, "a text line too long for a DX line", ClassRecord().QualifiedName());
-            break;
-        }
-        // The last line of a text without a final line end comes with the
-        // end of the text.
-        if (got || (Status() == ESP_END_OF_TEXT && *line != '\0'))
-            classText << ' ' << line << '\n';
-        if (!got)
-            break;
-    }
-    if (Status() == ESP_END_OF_TEXT)
-        ClearError();
-    // Closing must not hide why reading stopped.
-    ESP failure;
-    failure.TheFailure(*this);
-    TxtClose();
-    if (failure.Error())
-        TheFailure(failure);
-    return Error() ? 0 : 1;
+        if (std::strlen(line) >= kTextLineRoom - 1)
+            return Fail(ESP_OVERFLOW, "a text line too long for a DX line", ClassRecord().QualifiedName());
+        classText << ' ' << line << '\n';
+        return 1;
+    });
 }
 
 // ---- Lists of data rows
