@@ -605,17 +605,19 @@ int TBuildTagExprCompiler::MatchEscape()
     }
 }
 
+int TBuildTagExprCompiler::MatchLiteralChar()
+{
+    if (current == '\\')
+        return MatchEscape();
+    Consume();
+    return 1;
+}
+
 int TBuildTagExprCompiler::MatchStringTail()
 {
     while (current != '"') {
-        if (current == '\0')
+        if (current == '\0' || !MatchLiteralChar())
             return 0;
-        if (current == '\\') {
-            if (!MatchEscape())
-                return 0;
-        } else {
-            Consume();
-        }
     }
     Consume();
     return 1;
@@ -623,15 +625,7 @@ int TBuildTagExprCompiler::MatchStringTail()
 
 int TBuildTagExprCompiler::MatchCharTail()
 {
-    if (current == '\0' || current == '\'')
-        return 0;
-    if (current == '\\') {
-        if (!MatchEscape())
-            return 0;
-    } else {
-        Consume();
-    }
-    if (current != '\'')
+    if (current == '\0' || current == '\'' || !MatchLiteralChar() || current != '\'')
         return 0;
     Consume();
     return 1;

@@ -163,6 +163,8 @@ private:
     int MatchOperator();
     int MatchStringTail();
     int MatchCharTail();
+    // One character of a string or character literal, an escape or not.
+    int MatchLiteralChar();
     int MatchEscape();
     void Next();
 
