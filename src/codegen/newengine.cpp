@@ -320,13 +320,26 @@ int TNewEngine::MetaCommand(const char* line)
     return SyntaxError(kUnknownDirective);
 }
 
-int TNewEngine::CmdVar(TNewLex& lex)
+int TNewEngine::NextName(TNewLex& lex, String& name)
 {
     if (lex.Next() != TOK_WORD)
         return SyntaxError(kIdentifierExpected);
-    const String name(lex.Str());
-    if (lex.Next() != TOK_STRING)
-        return SyntaxError(kStringExpected);
+    name = lex.Str();
+    return 1;
+}
+
+int TNewEngine::NextNameAndString(TNewLex& lex, String& name)
+{
+    if (!NextName(lex, name))
+        return 0;
+    return lex.Next() == TOK_STRING ? 1 : SyntaxError(kStringExpected);
+}
+
+int TNewEngine::CmdVar(TNewLex& lex)
+{
+    String name;
+    if (!NextNameAndString(lex, name))
+        return 0;
     if (conditions.GetCondition())
         dictionary->Add(name, lex.Str());
     return 1;
@@ -334,11 +347,9 @@ int TNewEngine::CmdVar(TNewLex& lex)
 
 int TNewEngine::CmdGetStr(TNewLex& lex)
 {
-    if (lex.Next() != TOK_WORD)
-        return SyntaxError(kIdentifierExpected);
-    const String name(lex.Str());
-    if (lex.Next() != TOK_STRING)
-        return SyntaxError(kStringExpected);
+    String name;
+    if (!NextNameAndString(lex, name))
+        return 0;
     // section,key[,default[,file]]: every comma separates, so a trailing one
     // counts as an empty part.
     const char* spec = lex.Str();
@@ -374,9 +385,9 @@ int TNewEngine::CmdGetStr(TNewLex& lex)
 
 int TNewEngine::CmdInput(TNewLex& lex)
 {
-    if (lex.Next() != TOK_WORD)
-        return SyntaxError(kIdentifierExpected);
-    const String name(lex.Str());
+    String name;
+    if (!NextName(lex, name))
+        return 0;
     String history;
     if (lex.Next() == TOK_WORD) {
         history = lex.Str();
@@ -414,36 +425,26 @@ int TNewEngine::CmdCondition(TNewLex& lex, int elif)
 
 int TNewEngine::CmdQuoteDirective(TNewLex& lex, int dx)
 {
-    if (lex.Next() != TOK_WORD)
-        return SyntaxError(kIdentifierExpected);
-    const String name(lex.Str());
+    String name;
+    if (!NextName(lex, name))
+        return 0;
     String target;
     const TOKENTYPE next = lex.Next();
     if (next == TOK_WORD)
         target = lex.Str();
     else if (next != TOK_EOL)
         return Fail(ESP_TEMPLATE_COMMAND_SYNTAX);
-    const char* targetName = target.IsNull() ? nullptr : target.c_str();
-    return dx ? CmdDxQuote(name, targetName) : CmdQuote(name, targetName);
+    return CmdQuote(name, target.IsNull() ? nullptr : target.c_str(), dx);
 }
 
-int TNewEngine::CmdQuote(const char* name, const char* target)
-{
-    String value;
-    if (!dictionary->Lookup(name, value))
-        return TheFailure(*dictionary);
-    dictionary->AddLiteral(target != nullptr ? target : name, value);
-    return 1;
-}
-
-int TNewEngine::CmdDxQuote(const char* name, const char* target)
+int TNewEngine::CmdQuote(const char* name, const char* target, int dx)
 {
     String value;
     if (!dictionary->Lookup(name, value))
         return TheFailure(*dictionary);
     std::string quoted;
     for (const char* p = value; *p != '\0'; ++p) {
-        if (*p == '\\' || *p == '"')
+        if (dx && (*p == '\\' || *p == '"'))
             quoted += '\\';
         quoted += *p;
     }

@@ -149,13 +149,20 @@ protected:
 private:
     // Cuts the line at its first "%%" outside quotes and trims its end.
     static void TrimMetaCommandComment(String& line);
+    // The variable name that opens a directive's arguments
+    // (ESP_TEMPLATE_COMMAND_SYNTAX "Identifier expected" when the next token
+    // is no word), and that name followed by a string ("String expected"),
+    // left as the current token.
+    int NextName(TNewLex& lex, String& name);
+    int NextNameAndString(TNewLex& lex, String& name);
     int CmdVar(TNewLex& lex);
     int CmdGetStr(TNewLex& lex);
     int CmdInput(TNewLex& lex);
     int CmdCondition(TNewLex& lex, int elif);
     int CmdQuoteDirective(TNewLex& lex, int dx);
-    int CmdQuote(const char* name, const char* target);
-    int CmdDxQuote(const char* name, const char* target);
+    // Defines `target` (null: `name` itself) as the literal value of
+    // `name`; with `dx` each backslash and double quote escaped as in DX.
+    int CmdQuote(const char* name, const char* target, int dx);
     // Expands, compiles and evaluates the condition text of %if or %elif.
     int EvaluateCondition(const char* text, int elif, int& value);
     // One template line.
