@@ -4,21 +4,16 @@
 
 #include <string>
 
-#include "codegen/buildtagdb.h"
-#include "codegen/cppengine.h"
-#include "kernel/pathname.h"
-#include "support/class_builder.h"
-#include "support/cpp_harness.h"
-#include "support/generator_fixture.h"
+#include "support/cpp_generator_test.h"
 
 namespace {
 
-class CppBodyTest : public ::testing::Test {
+class CppBodyTest : public TCppGeneratorTest {
 protected:
+    CppBodyTest() : TCppGeneratorTest("zrvn-cppbody") {}
     void SetUp() override
     {
-        ASSERT_TRUE(gen.Ready()) << gen.Why();
-        TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&gen.System()), 1);
+        TCppGeneratorTest::SetUp();
         options.GenSource = 0;
     }
 
@@ -28,12 +23,12 @@ protected:
     {
         if (!b.Store(gen.Db()))
             return "<not stored>";
-        if (const int status = RunCppGenerator(gen, options, {b.Class()}); status != 0)
+        if (const int status = Regenerate(b); status != 0)
             return "<status " + std::to_string(status) + ">";
-        TPathname file;
-        if (!options.GetFileName(file, b.Class(), GENFILE_HEADER, 0))
+        const std::string path = Path(b, GENFILE_HEADER);
+        if (path == "<no name>")
             return "<no file name>";
-        const std::string header = gen.ReadFile(file.Path());
+        const std::string header = gen.ReadFile(path);
         const size_t define = header.find("#define ");
         const size_t begin = header.find('\n', define) + 1;
         const size_t end = header.rfind("#endif  // ");
@@ -41,9 +36,6 @@ protected:
             return header;
         return header.substr(begin, end - begin);
     }
-
-    TGeneratorFixture gen{"zrvn-cppbody"};
-    TCppOptions options = PlainCppOptions();
 };
 
 TEST_F(CppBodyTest, EmptyClassAndFunctionGroup)

@@ -4,42 +4,14 @@
 
 #include <string>
 
-#include "codegen/buildtagdb.h"
-#include "codegen/cppengine.h"
-#include "kernel/pathname.h"
 #include "kernel/status.h"
-#include "support/class_builder.h"
-#include "support/cpp_harness.h"
-#include "support/generator_fixture.h"
+#include "support/cpp_generator_test.h"
 
 namespace {
 
-#define EXPECT_HAS(text, part) EXPECT_NE((text).find(part), std::string::npos) << (text)
-#define EXPECT_LACKS(text, part) EXPECT_EQ((text).find(part), std::string::npos) << (text)
-
-class CppDataTest : public ::testing::Test {
+class CppDataTest : public TCppGeneratorTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(gen.Ready()) << gen.Why();
-        TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&gen.System()), 1);
-    }
-    int Generate(TClassBuilder& b)
-    {
-        if (!b.Store(gen.Db()))
-            return -1;
-        return RunCppGenerator(gen, options, {b.Class()});
-    }
-    std::string File(const TClassBuilder& b, GENFILETYPE kind, ULONG32 item = 0)
-    {
-        TPathname file;
-        if (!options.GetFileName(file, b.Class(), kind, item))
-            return "<no name>";
-        return gen.ReadFile(file.Path());
-    }
-
-    TGeneratorFixture gen{"zrvn-cppdata"};
-    TCppOptions options = PlainCppOptions();
+    CppDataTest() : TCppGeneratorTest("zrvn-cppdata") {}
 };
 
 TEST_F(CppDataTest, GlobalDataPrefixes)

@@ -6,13 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "codegen/buildtagdb.h"
-#include "codegen/cppengine.h"
 #include "codegen/cppforms.h"
 #include "kernel/status.h"
-#include "support/class_builder.h"
-#include "support/cpp_harness.h"
-#include "support/generator_fixture.h"
+#include "support/cpp_generator_test.h"
 
 namespace {
 
@@ -80,21 +76,14 @@ std::vector<DataCase> DataCases()
     };
 }
 
-class CppFormsTest : public ::testing::Test {
+class CppFormsTest : public TCppGeneratorTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(gen.Ready()) << gen.Why();
-        TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&gen.System()), 1);
-    }
+    CppFormsTest() : TCppGeneratorTest("zrvn-cppforms") {}
 
     // The text between the class's closing brace and the guard's end, and
     // the class body: where the function's header lines stand.
     std::string Header(const std::string& name) { return gen.ReadFile(name + ".h"); }
     std::string Source(const std::string& name) { return gen.ReadFile(name + ".cpp"); }
-
-    TGeneratorFixture gen{"zrvn-cppforms"};
-    TCppOptions options = PlainCppOptions();
 };
 
 TEST_F(CppFormsTest, EveryFunctionFormGoesWhereTheTableSays)

@@ -6,48 +6,15 @@
 #include <cstdio>
 #include <string>
 
-#include "codegen/buildtagdb.h"
-#include "codegen/cppengine.h"
-#include "kernel/pathname.h"
 #include "kernel/status.h"
-#include "support/class_builder.h"
-#include "support/cpp_harness.h"
-#include "support/generator_fixture.h"
+#include "support/cpp_generator_test.h"
 
 namespace {
 
-class CppFunctionTest : public ::testing::Test {
+class CppFunctionTest : public TCppGeneratorTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(gen.Ready()) << gen.Why();
-        TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&gen.System()), 1);
-    }
-
-    // Stores and generates the class; the engine's status.
-    int Generate(TClassBuilder& b)
-    {
-        if (!b.Store(gen.Db()))
-            return -1;
-        return RunCppGenerator(gen, options, {b.Class()});
-    }
-    int Regenerate(const TClassBuilder& b) { return RunCppGenerator(gen, options, {b.Class()}); }
-    std::string File(const TClassBuilder& b, GENFILETYPE kind)
-    {
-        TPathname file;
-        if (!options.GetFileName(file, b.Class(), kind, 0))
-            return "<no name>";
-        return gen.ReadFile(file.Path());
-    }
-    std::string Header(const TClassBuilder& b) { return File(b, GENFILE_HEADER); }
-    std::string Source(const TClassBuilder& b) { return File(b, GENFILE_SOURCE); }
-
-    TGeneratorFixture gen{"zrvn-cppfn"};
-    TCppOptions options = PlainCppOptions();
+    CppFunctionTest() : TCppGeneratorTest("zrvn-cppfn") {}
 };
-
-#define EXPECT_HAS(text, part) EXPECT_NE((text).find(part), std::string::npos) << (text)
-#define EXPECT_LACKS(text, part) EXPECT_EQ((text).find(part), std::string::npos) << (text)
 
 TEST_F(CppFunctionTest, ClosingTextsAndKeywords)
 {

@@ -5,40 +5,15 @@
 
 #include <string>
 
-#include "codegen/buildtagdb.h"
-#include "codegen/cppengine.h"
-#include "kernel/pathname.h"
-#include "support/class_builder.h"
 #include "support/cpp_compile.h"
-#include "support/cpp_harness.h"
-#include "support/generator_fixture.h"
+#include "support/cpp_generator_test.h"
 
 namespace {
 
-#define EXPECT_HAS(text, part) EXPECT_NE((text).find(part), std::string::npos) << (text)
-#define EXPECT_LACKS(text, part) EXPECT_EQ((text).find(part), std::string::npos) << (text)
-
-class CppMfcTest : public ::testing::Test {
+class CppMfcTest : public TCppGeneratorTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(gen.Ready()) << gen.Why();
-        TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&gen.System()), 1);
-    }
-    int Generate(TClassBuilder& b)
-    {
-        if (!b.Store(gen.Db()))
-            return -1;
-        return RunCppGenerator(gen, options, {b.Class()});
-    }
-    std::string Path(const TClassBuilder& b, GENFILETYPE kind)
-    {
-        TPathname file;
-        if (!options.GetFileName(file, b.Class(), kind, 0))
-            return "<no name>";
-        return file.Path();
-    }
-    std::string File(const TClassBuilder& b, GENFILETYPE kind) { return gen.ReadFile(Path(b, kind)); }
+    CppMfcTest() : TCppGeneratorTest("zrvn-cppmfc") {}
+
     // The class's header and source compiled on their own, each after the
     // framework's stub header.
     std::string Compile(const TClassBuilder& b, const char* stub, const std::vector<std::string>& defines = {})
@@ -66,8 +41,6 @@ protected:
         return b;
     }
 
-    TGeneratorFixture gen{"zrvn-cppmfc"};
-    TCppOptions options = PlainCppOptions();
     TClassBuilder doc{1, "TDoc"};
 };
 
