@@ -14,6 +14,7 @@
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "support/file_text.h"
 #include "support/preprocessor.h"
 #include "support/scratch.h"
 #include "support/scripted_dialog.h"
@@ -130,14 +131,6 @@ TEST(BuildTagDatabase, EverySystemObjectDropsTheInstanceWhenItEnds)
     EXPECT_EQ(TBuildTagDatabase::GetInstance(), nullptr);
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A database whose dialogs are scripted, as a program's would be.
 class TScriptedTagDatabase : public TBuildTagDatabase {
 public:
@@ -212,7 +205,7 @@ TEST_F(BuildTagCreation, ShortConditionsStayInTheFieldLongOnesBecomeLookups)
     Check("!defined A_VERY_LONG_SYMBOL_NAME", '7', "%Tag1", "!defined(A_VERY_LONG_SYMBOL_NAME)");
     Check("VERSION >= 3000", '1', "%Tag0", "VERSION >= 3000");  // the same definition again
     Check("not a valid expression", '1', "%Tag2", "not a valid expression");
-    EXPECT_EQ(ReadFile(file), "; Zorvane Build Tag Data File\n\n%Tag0=VERSION >= 3000\n%Tag1=A_VERY_LONG_SYMBOL_NAME\n"
+    EXPECT_EQ(ReadText(file), "; Zorvane Build Tag Data File\n\n%Tag0=VERSION >= 3000\n%Tag1=A_VERY_LONG_SYMBOL_NAME\n"
                               "%Tag2=not a valid expression\n");
     EXPECT_STREQ(db.Lookup("%Tag1"), "A_VERY_LONG_SYMBOL_NAME");
     EXPECT_TRUE(db.calls.empty());  // no dialog without a user
@@ -264,7 +257,7 @@ TEST_F(BuildTagCreation, ChoosingAmongDefinitions)
     EXPECT_STREQ(tag.GetValue(), "CD");
     EXPECT_EQ(tag.GetStyle(), '1');
     EXPECT_EQ(db.calls, (std::vector<std::string>{"create defined(C) || defined(D)", "file"}));
-    EXPECT_EQ(ReadFile(file), "; Zorvane Build Tag Data File\n\nCD=defined(C) || defined(D)\n");
+    EXPECT_EQ(ReadText(file), "; Zorvane Build Tag Data File\n\nCD=defined(C) || defined(D)\n");
 
     db.createAnswer = 0;
     EXPECT_FALSE(db.CreateBuildTag(tag, "defined(E) || defined(F)", nullptr, 0));
@@ -331,7 +324,7 @@ TEST_F(BuildTagCreation, DataFilesAreWrittenOnlyWhenTheUserOwnsThem)
     // A new file begins with the header; an existing one is appended to.
     ASSERT_TRUE(db.TBuildTagDatabase::UICreateNewBuildTag(name = "T1", "defined(T1)", file.c_str()));
     ASSERT_TRUE(db.TBuildTagDatabase::UICreateNewBuildTag(name = "T2", "defined(T2)", file.c_str()));
-    EXPECT_EQ(ReadFile(file), "; Zorvane Build Tag Data File\n\nT1=defined(T1)\nT2=defined(T2)\n");
+    EXPECT_EQ(ReadText(file), "; Zorvane Build Tag Data File\n\nT1=defined(T1)\nT2=defined(T2)\n");
     struct stat info;
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & (S_IWGRP | S_IWOTH), 0u);
@@ -341,7 +334,7 @@ TEST_F(BuildTagCreation, DataFilesAreWrittenOnlyWhenTheUserOwnsThem)
     std::ofstream(dir.At("shared/team.dat")) << "OLD=1\n";
     TEnvOverride zorvane("ZORVANE", dir.At("shared"));
     ASSERT_TRUE(db.TBuildTagDatabase::UICreateNewBuildTag(name = "T3", "defined(T3)", "team.dat"));
-    EXPECT_EQ(ReadFile(dir.At("shared/team.dat")), "OLD=1\nT3=defined(T3)\n");
+    EXPECT_EQ(ReadText(dir.At("shared/team.dat")), "OLD=1\nT3=defined(T3)\n");
 
     // Others may write it: read only.
     ASSERT_EQ(::chmod(dir.At("shared/team.dat").c_str(), 0664), 0);
@@ -359,7 +352,7 @@ TEST_F(BuildTagCreation, DataFilesAreWrittenOnlyWhenTheUserOwnsThem)
         EXPECT_EQ(db.Status(), ESP_CANT_OPEN_FILE);
         db.ClearError();
     }
-    EXPECT_EQ(ReadFile(dir.At("shared/team.dat")), "OLD=1\nT3=defined(T3)\n");
+    EXPECT_EQ(ReadText(dir.At("shared/team.dat")), "OLD=1\nT3=defined(T3)\n");
 
     // Not a regular file.
     ::mkfifo(dir.At("pipe.dat").c_str(), 0600);
@@ -378,7 +371,7 @@ TEST_F(BuildTagCreation, DataFilesAreWrittenOnlyWhenTheUserOwnsThem)
     db.ClearError();
     EXPECT_FALSE(db.TBuildTagDatabase::UICreateNewBuildTag(name = "T9", "1\nEVIL=1", file.c_str()));
     EXPECT_EQ(db.Status(), ESP_BAD_TAG_DATA);
-    EXPECT_EQ(ReadFile(file), "; Zorvane Build Tag Data File\n\nT1=defined(T1)\nT2=defined(T2)\n");
+    EXPECT_EQ(ReadText(file), "; Zorvane Build Tag Data File\n\nT1=defined(T1)\nT2=defined(T2)\n");
 }
 
 // CreateBuildTag then Format gives a condition with the same meaning, as the
@@ -439,7 +432,7 @@ TEST_F(BuildTagFiles, TheConverterIsTheDatabase)
     ASSERT_TRUE(converter->CreateBuildTag(tag, "!(defined(_WIN32) || defined(_WIN64))", nullptr, 1));
     EXPECT_EQ(tag.GetStyle(), '1');
     EXPECT_STREQ(tag.GetValue(), "%Tag0");
-    EXPECT_EQ(ReadFile(sys.At("conv.dat")),
+    EXPECT_EQ(ReadText(sys.At("conv.dat")),
         "WIDE=defined(_WIN32) || defined(_WIN64)\n%Tag0=!defined(_WIN32) && !defined(_WIN64)\n");
     TBuildTagDatabase::SetInstance(nullptr, 0);
 }

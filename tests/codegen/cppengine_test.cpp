@@ -23,6 +23,7 @@
 #include "model/classref.h"
 #include "model/itemrecords.h"
 #include "support/cpp_compile.h"
+#include "support/file_text.h"
 #include "support/generator_fixture.h"
 #include "support/repository_rows.h"
 #include "support/shape_class.h"
@@ -341,15 +342,6 @@ TEST_F(CppEngineTest, ATextThatCannotBeReadFailsTheClass)
 
 // ---- Comment switches over whole files
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 TEST_F(CppEngineTest, WithoutStructuringCommentsOnlyTheIdentAndDividersAreMarkers)
 {
     options.LegalTemplate = "Test Legal";
@@ -361,7 +353,7 @@ TEST_F(CppEngineTest, WithoutStructuringCommentsOnlyTheIdentAndDividersAreMarker
     ASSERT_EQ(Run(), 1) << status;
     for (const char* file : {shape::kHeader, shape::kSource}) {
         SCOPED_TRACE(file);
-        const std::vector<std::string> lines = Lines(gen.ReadFile(file));
+        const std::vector<std::string> lines = TextLines(gen.ReadFile(file));
         ASSERT_FALSE(lines.empty());
         int dividers = 0;
         for (std::size_t i = 1; i < lines.size(); ++i) {
@@ -384,7 +376,7 @@ TEST_F(CppEngineTest, CStyleCommentsCloseAtTheDividerColumn)
     for (const char* file : {shape::kHeader, shape::kSource}) {
         SCOPED_TRACE(file);
         int comments = 0;
-        for (const std::string& raw : Lines(gen.ReadFile(file))) {
+        for (const std::string& raw : TextLines(gen.ReadFile(file))) {
             std::string line;
             for (char c : raw)
                 line += c == '\t' ? std::string(8 - line.size() % 8, ' ') : std::string(1, c);

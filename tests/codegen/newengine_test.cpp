@@ -17,19 +17,12 @@
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "support/file_text.h"
 #include "support/system_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // ---- lexer and scopes
 
@@ -366,7 +359,7 @@ TEST_F(NewEngineTest, GenerateFileWritesTheTargetWithItsFileVariables)
     options.CreateOutputDir = Yes;
     TNewEngine engine(system, &options);
     ASSERT_EQ(engine.GenerateFile("file.tpl", "gen.h"), 1) << engine.Status();
-    const std::string text = ReadFile(sys.At("out/gen.h"));
+    const std::string text = ReadText(sys.At("out/gen.h"));
     EXPECT_EQ(text.rfind("// gen.h in " + sys.At("out") + "/\n// 20", 0), 0u) << text;
 }
 
@@ -375,28 +368,28 @@ TEST_F(NewEngineTest, AFailedOrCancelledGenerateFileLeavesTheOldTargetByteForByt
     const std::string target = sys.At("keep.h");
     const std::string before("old\r\ncontent\0with nul\n", 22);
     std::ofstream(target, std::ios::binary) << before;
-    ASSERT_EQ(ReadFile(target), before);
+    ASSERT_EQ(ReadText(target), before);
     options.OverwriteExisting = Yes;
 
     Template("bad.tpl", "line one\nline two\n%endif\n");
     TNewEngine engine(system, &options);
     EXPECT_EQ(engine.GenerateFile("bad.tpl", target.c_str()), 0);
     EXPECT_STREQ(engine.DiagMsg(), "Unexpected %endif");
-    EXPECT_EQ(ReadFile(target), before);
+    EXPECT_EQ(ReadText(target), before);
 
     Template("ask.tpl", "line\n%input v \"Value\"\n$(v)\n");
     sys.Dialog().AnswerInput(0, "");
     engine.ClearError();
     EXPECT_EQ(engine.GenerateFile("ask.tpl", target.c_str()), 0);
     EXPECT_EQ(engine.Status(), ESP_CANCELED);
-    EXPECT_EQ(ReadFile(target), before);
+    EXPECT_EQ(ReadText(target), before);
 
     // Declining to overwrite.
     options.OverwriteExisting = Prompt;
     sys.Dialog().Answer(0);
     engine.ClearError();
     EXPECT_EQ(engine.GenerateFile("ask.tpl", target.c_str()), 0);
-    EXPECT_EQ(ReadFile(target), before);
+    EXPECT_EQ(ReadText(target), before);
     // No temporary file is left beside it.
     for (const auto& entry : fs::directory_iterator(sys.Path()))
         EXPECT_EQ(entry.path().string().find("._$$"), std::string::npos) << entry.path();

@@ -15,16 +15,9 @@
 #include "model/dxwriter.h"
 #include "model/updateengine.h"
 #include "repofixture.h"
+#include "support/file_text.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The text with the item ids of "+Data:" lines left out.
 std::string WithoutDataIds(const std::string& text)
@@ -112,7 +105,7 @@ TEST_F(DxRoundTripTest, SeveralHundredClassesExportAsTheyImport)
     Export(*second, b, exported);
     EXPECT_EQ(exported, count);
 
-    std::string textA = ReadFile(a), textB = ReadFile(b);
+    std::string textA = ReadText(a), textB = ReadText(b);
     ASSERT_FALSE(textA.empty());
     // Item ids are given in the order items arrive: the source file lists
     // the data items after the includes, the writer before the functions'
@@ -123,7 +116,7 @@ TEST_F(DxRoundTripTest, SeveralHundredClassesExportAsTheyImport)
     Import(*third, b);
     std::string c = sys.At("c.dx");
     Export(*third, c, exported);
-    EXPECT_TRUE(ReadFile(c) == textB) << "the writer's file did not export as it was";
+    EXPECT_TRUE(ReadText(c) == textB) << "the writer's file did not export as it was";
     // What the source gave is there, its texts byte for byte.
     EXPECT_NE(textA.find("+Class:\"Sample::C300\""), std::string::npos);
     EXPECT_NE(textA.find(" Class 7: a \"quoted\" word, \xC3\xA4 and \xE2\x82\xAC.\n"), std::string::npos);

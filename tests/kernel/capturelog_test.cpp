@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kernel/textrange.h"
+#include "support/file_text.h"
 #include "support/scratch.h"
 
 namespace fs = std::filesystem;
@@ -51,14 +52,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    std::vector<std::string> Lines() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream in(path);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
+    std::vector<std::string> Lines() const { return TextLines(ReadText(path)); }
     // Opens a log on the scratch file; the test closes it.
     void Open(Log& log)
     {

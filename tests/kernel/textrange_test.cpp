@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_text.h"
 #include "support/scratch.h"
 
 namespace {
@@ -278,16 +279,6 @@ bool RunExpand(const std::string& path, std::string& output)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::vector<std::string> SplitLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(line);
-    return lines;
-}
-
 TEST(TextFileRange, ColumnsMatchExpandOnARealHeader)
 {
     std::string path = FindHeaderWithTabs();
@@ -296,11 +287,11 @@ TEST(TextFileRange, ColumnsMatchExpandOnARealHeader)
     std::string expanded;
     if (!RunExpand(path, expanded))
         GTEST_SKIP() << "expand(1) is not available";
-    std::vector<std::string> expandedLines = SplitLines(expanded);
+    std::vector<std::string> expandedLines = TextLines(expanded);
 
     TTextFileRange f;
     ASSERT_EQ(1, f.Load(path.c_str()));
-    std::vector<std::string> lines = SplitLines(std::string(f.begin(), f.end()));
+    std::vector<std::string> lines = TextLines(std::string(f.begin(), f.end()));
     ASSERT_EQ(lines.size(), expandedLines.size()) << path;
 
     const char* p = f.begin();

@@ -17,6 +17,7 @@
 #include "kernel/system.h"
 #include "model/classref.h"
 #include "support/dx_import.h"
+#include "support/file_text.h"
 #include "support/memory_repository.h"
 #include "support/recording_status.h"
 #include "support/repository_rows.h"
@@ -26,19 +27,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
 
 // The example class of the DX format, as rows.
 const char kExample[] = "+DXLevel:2\n"

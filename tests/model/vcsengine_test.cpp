@@ -17,6 +17,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/classref.h"
+#include "support/file_text.h"
 #include "support/memory_repository.h"
 #include "support/profile_fixture.h"
 #include "support/recording_status.h"
@@ -183,19 +184,6 @@ TEST(VCSStatusDialog, EitherCancelCountsAndAClosedOuterDialogIsNotOpen)
 }
 
 // ---- The engine
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
 
 // One call of the recording library.
 struct Call {

@@ -20,6 +20,7 @@
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
 #include "platform/window.h"
+#include "support/file_text.h"
 #include "support/system_fixture.h"
 
 namespace {
@@ -286,14 +287,6 @@ std::string Load(const TResourceSubSystem& library, int id)
     return buffer;
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 bool IsFile(const std::string& path)
 {
     struct stat st;
@@ -455,7 +448,7 @@ TEST_F(MessageLibrary, EveryTopicLeadsToAPageWithItsText)
     THelpfile* map = texts.GetHelpfile();
     ASSERT_NE(map, nullptr);
     const std::string folder = kSystemDir + "/ZrvnMsg/";
-    std::string contents = ReadFile(folder + "index.html");
+    std::string contents = ReadText(folder + "index.html");
     ASSERT_FALSE(contents.empty()) << "no contents page in " << folder;
     EXPECT_EQ(
         std::string(TWinHelp::HtmlPage(map->GetHelpfileName(), TWinHelp::HELP_CONTENTS, 0)), folder + "index.html");
@@ -471,13 +464,13 @@ TEST_F(MessageLibrary, EveryTopicLeadsToAPageWithItsText)
         std::string page(TWinHelp::HtmlPage(map->GetHelpfileName(), TWinHelp::HELP_CONTEXT, topic));
         ASSERT_TRUE(IsFile(page)) << page;
         EXPECT_EQ(page.rfind(folder, 0), 0u) << page;
-        std::string html = ReadFile(page);
+        std::string html = ReadText(page);
         EXPECT_NE(html.find("<h1>Message " + std::to_string(e.status) + "</h1>"), std::string::npos);
         EXPECT_NE(html.find("<p class=\"message\">" + text + "</p>"), std::string::npos) << html;
         EXPECT_NE(contents.find("href=\"" + SceHelpContextPage(topic) + "\""), std::string::npos);
     }
     // The one text with mark-up characters is escaped.
-    EXPECT_NE(ReadFile(folder + SceHelpContextPage(map->MapContext(HELPMAP_MESSAGE, ESP_HINT_ANGLE_OPERATORS)))
+    EXPECT_NE(ReadText(folder + SceHelpContextPage(map->MapContext(HELPMAP_MESSAGE, ESP_HINT_ANGLE_OPERATORS)))
                   .find("'&lt;' and '&gt;'"),
         std::string::npos);
     // Codes without a topic have no page.
@@ -580,7 +573,7 @@ TEST(MessageLibraryInTheSystem, MessageHelpOpensThePageOfTheStatus)
         EXPECT_EQ(system.HelpDisplay(HELPMAP_MESSAGE, ESP_CANT_FIND_FILE, map), 1);
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_TRUE(IsFile(opened[0])) << opened[0];
-        EXPECT_NE(ReadFile(opened[0]).find("Can't find file"), std::string::npos);
+        EXPECT_NE(ReadText(opened[0]).find("Can't find file"), std::string::npos);
         // A code without a topic has no help to show.
         EXPECT_EQ(system.HelpDisplay(HELPMAP_MESSAGE, ESP_DUPLICATE_WEB_CLASS, map), 0);
         EXPECT_EQ(opened.size(), 1u);

@@ -6,13 +6,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kernel/status.h"
 #include "kernel/subsystem.h"
+#include "support/file_text.h"
 #include "support/scratch.h"
 #include "support/scratch_archive.h"
 
@@ -21,28 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kLibrary = std::string(ZRVN_SYSTEM_DIR) + "/libzrvnvcs.so";
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // Puts its standard input back when destroyed.
 class TStdinOverride {
@@ -78,7 +55,7 @@ protected:
         fs::create_directories(work);
     }
 
-    std::vector<std::string> Log() { return Lines(ReadText(log)); }
+    std::vector<std::string> Log() { return TextLines(ReadText(log)); }
     std::string LastCall()
     {
         std::vector<std::string> lines = Log();

@@ -1,11 +1,10 @@
 #include "support/dx_import.h"
 
-#include <fstream>
-
 #include "kernel/esp.h"
 #include "kernel/linereader.h"
 #include "model/dxreader.h"
 #include "model/updateengine.h"
+#include "support/file_text.h"
 
 int ImportDxFile(TSystem& system, TZorvaneDatabase& db, const std::string& path, ESP& failure)
 {
@@ -25,6 +24,6 @@ int ImportDxFile(TSystem& system, TZorvaneDatabase& db, const std::string& path,
 
 int ImportDxText(TSystem& system, TZorvaneDatabase& db, const std::string& text, const std::string& path, ESP& failure)
 {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    WriteText(path, text);
     return ImportDxFile(system, db, path, failure);
 }

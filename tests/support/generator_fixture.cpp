@@ -2,14 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "kernel/dbalias.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "model/classrecord.h"
+#include "support/file_text.h"
 #include "support/repository_rows.h"
 
 TGeneratorFixture::TGeneratorFixture(const char* prefix) : sys(prefix)
@@ -76,18 +74,12 @@ bool TGeneratorFixture::MakeActiveAlias()
 
 void TGeneratorFixture::WriteFile(const std::string& relative, const std::string& text) const
 {
-    const std::filesystem::path path(At(relative));
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    WriteText(At(relative), text);
 }
 
 std::string TGeneratorFixture::ReadFile(const std::string& relative) const
 {
-    std::ifstream in(relative.size() > 0 && relative[0] == '/' ? relative : At(relative), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadText(relative.size() > 0 && relative[0] == '/' ? relative : At(relative));
 }
 
 bool TGeneratorFixture::SetUserSetting(const char* section, const char* key, const char* value)

@@ -1,7 +1,8 @@
 #include "support/profile_fixture.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "support/file_text.h"
 
 class TProfileFixture::TRecordingMap : public TProfileMapSubSystem {
 public:
@@ -49,15 +50,12 @@ std::string TProfileFixture::Why() const
 
 void TProfileFixture::Write(const std::string& text) const
 {
-    std::ofstream(File(), std::ios::binary | std::ios::trunc) << text;
+    WriteText(File(), text);
 }
 
 std::string TProfileFixture::Read() const
 {
-    std::ifstream in(File(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return ReadText(File());
 }
 
 bool TProfileFixture::HasLine(const std::string& line) const

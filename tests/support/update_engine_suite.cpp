@@ -17,6 +17,7 @@
 #include "model/classref.h"
 #include "model/dxreader.h"
 #include "support/faulty_repository.h"
+#include "support/file_text.h"
 #include "support/repository_rows.h"
 
 // ---------------------------------------------------------------------------
@@ -73,7 +74,7 @@ UpdateEngine::Result UpdateEngine::Outcome(int ok, const ESP& esp)
 UpdateEngine::Result UpdateEngine::Import(const std::string& text, TStatusDialog* dialog, TAbsUpdateEngine* receiver)
 {
     const std::string path = sys.At("in.dx");
-    std::ofstream(path, std::ios::binary) << text;
+    WriteText(path, text);
     TReader reader(path.c_str(), nullptr);
     EXPECT_EQ(reader.Status(), 0);
     TImportEngine importer(&sys.System(), &reader, receiver ? receiver : engine.get(), dialog, 0);

@@ -8,12 +8,11 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/file_text.h"
 #include "support/program_run.h"
 #include "support/scratch.h"
 #include "support/scratch_archive.h"
@@ -23,22 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char kProject[] = "$/Zorvane Databases/main";
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text)
-{
-    const fs::path folder = fs::path(path).parent_path();
-    if (!folder.empty())
-        fs::create_directories(folder);
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 bool IsWritable(const std::string& path)
 {

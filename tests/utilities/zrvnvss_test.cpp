@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/file_text.h"
 #include "support/program_run.h"
 #include "support/scratch.h"
 
@@ -42,14 +43,6 @@ case "$1" in
 esac
 eval "exit \${FAKE_RC_$1:-0}"
 )";
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class ZrvnvssTest : public ::testing::Test {
 protected:

@@ -1,0 +1,14 @@
+// Whole files as text for tests: read, written, and split into lines.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The bytes of the file as they are; empty when it cannot be read.
+std::string ReadText(const std::string& path);
+// Replaces the file with the bytes of `text`, making its folder first when
+// it is missing; a failure shows only in what a later read finds.
+void WriteText(const std::string& path, const std::string& text);
+// The lines of `text` without their line feeds; a last line without one
+// counts, an empty text has none.
+std::vector<std::string> TextLines(const std::string& text);
