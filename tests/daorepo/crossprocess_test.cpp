@@ -8,38 +8,11 @@
 #include <string>
 #include <thread>
 
-#include "platform/dao/daoerror.h"
-#include "platform/dao/dbengine.h"
+#include "daotools.h"
 #include "platform/dao/recordset.h"
-#include "support/helper_process.h"
 #include "support/scratch.h"
 
 namespace {
-
-const std::string kHelper = ZRVN_TEST_BIN_DIR "/daorepo_helper";
-
-int ErrorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const CdbException& e) {
-        return e.Code();
-    }
-    return 0;
-}
-
-// What the sqlite3 command-line tool answers to one statement on a file.
-std::string Sqlite3Says(const std::string& file, const std::string& sql)
-{
-    THelperProcess tool;
-    if (!tool.Start(ZRVN_SQLITE3_PROGRAM, {file, sql}))
-        return "<not started>";
-    std::string line;
-    if (!tool.ReadLine(line, 30000))
-        line = "<no answer>";
-    tool.Wait();
-    return line;
-}
 
 class CrossProcessTest : public ::testing::Test {
 protected:
@@ -48,17 +21,7 @@ protected:
         ASSERT_FALSE(scratch.Path().empty());
         file = scratch.At("repo.db");
         db = engine.GetWorkspace(0).CreateDatabase(file.c_str(), "");
-        CdbTableDef def = db.CreateTableDef("Data");
-        def.AppendField(def.CreateField("cid", dbLong, -1));
-        def.AppendField(def.CreateField("iid", dbLong, -1));
-        def.AppendField(def.CreateField("szName", dbText, 63));
-        CdbIndex index = def.CreateIndex("Primary");
-        index.SetUnique(true);
-        index.SetPrimary(true);
-        index.AppendField("cid");
-        index.AppendField("iid");
-        def.AppendIndex(index);
-        db.AppendTableDef(def);
+        db.AppendTableDef(ItemTable(db, "Data"));
         rs = db.OpenRecordset("Data");
         for (std::uint32_t iid = 1; iid <= 2; ++iid) {
             rs.AddNew();
@@ -66,7 +29,7 @@ protected:
             rs.GetField(1).SetValue(iid);
             rs.Update();
         }
-        ASSERT_TRUE(helper.Start(kHelper, {}));
+        ASSERT_TRUE(helper.Start(kDaoHelper, {}));
         ASSERT_TRUE(helper.Ask("open " + file, "ok")) << helper.LastAnswer();
     }
 
@@ -147,7 +110,7 @@ TEST_F(CrossProcessTest, AWriterKilledMidwayLeavesAnIntactFileWithWholeTransacti
     db.Close();
     for (int round = 0; round < 3; ++round) {
         THelperProcess writer;
-        ASSERT_TRUE(writer.Start(kHelper, {}));
+        ASSERT_TRUE(writer.Start(kDaoHelper, {}));
         ASSERT_TRUE(writer.Ask("open " + file, "ok")) << writer.LastAnswer();
         ASSERT_TRUE(writer.Ask("churn Data", "churning", 30000)) << writer.LastAnswer();
         std::this_thread::sleep_for(std::chrono::milliseconds(30 + 40 * round));

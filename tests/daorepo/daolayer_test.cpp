@@ -11,23 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/dao/daoerror.h"
-#include "platform/dao/dbengine.h"
+#include "daotools.h"
 #include "platform/dao/recordset.h"
 #include "support/scratch.h"
 
 namespace {
-
-// The error number a call throws, 0 when it throws nothing.
-int ErrorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const CdbException& e) {
-        return e.Code();
-    }
-    return 0;
-}
 
 // The first column of the first row of a query, read by SQLite itself.
 std::string RawQuery(const std::string& file, const std::string& sql)
@@ -50,25 +38,6 @@ std::string RawQuery(const std::string& file, const std::string& sql)
     }
     sqlite3_close(db);
     return result;
-}
-
-// A table like the repository's: key (cid, iid), a Text column of 7
-// characters, a flag word and a Memo.
-CdbTableDef ItemTable(CdbDatabase& db, const char* name = "Item")
-{
-    CdbTableDef def = db.CreateTableDef(name);
-    def.AppendField(def.CreateField("cid", dbLong, -1));
-    def.AppendField(def.CreateField("iid", dbLong, -1));
-    def.AppendField(def.CreateField("szName", dbText, 7));
-    def.AppendField(def.CreateField("dwFlags", dbLong, -1));
-    def.AppendField(def.CreateField("Text", dbMemo, -1));
-    CdbIndex index = def.CreateIndex("Primary");
-    index.SetUnique(true);
-    index.SetPrimary(true);
-    index.AppendField("cid");
-    index.AppendField("iid");
-    def.AppendIndex(index);
-    return def;
 }
 
 class DaoLayerTest : public ::testing::Test {

@@ -12,25 +12,11 @@
 
 #include <fstream>
 
+#include "daotools.h"
 #include "dxsample.h"
 #include "repofixture.h"
-#include "support/helper_process.h"
 
 namespace {
-
-const std::string kHelper = ZRVN_TEST_BIN_DIR "/daorepo_helper";
-
-std::string Sqlite3Says(const std::string& file, const std::string& sql)
-{
-    THelperProcess tool;
-    if (!tool.Start(ZRVN_SQLITE3_PROGRAM, {file, sql}))
-        return "<not started>";
-    std::string line;
-    if (!tool.ReadLine(line, 30000))
-        line = "<no answer>";
-    tool.Wait();
-    return line;
-}
 
 class SharingTest : public TRepoFixture {
 protected:
@@ -38,7 +24,7 @@ protected:
     {
         TRepoFixture::SetUp();
         AddClass(1, "Shared");
-        ASSERT_TRUE(helper.Start(kHelper, {}));
+        ASSERT_TRUE(helper.Start(kDaoHelper, {}));
         ASSERT_TRUE(helper.Ask("repo " + sys.Path(), "ok")) << helper.LastAnswer();
     }
 
