@@ -1,10 +1,4 @@
 // The abstract repository's contract tests, run on the repository on SQLite.
 #include "sqlitefactory.h"
 
-namespace {
-
-TSqliteRepositoryFactory sqliteFactory;
-
-}  // namespace
-
-ZRVN_INSTANTIATE_REPOSITORY_CONTRACT(Sqlite, &sqliteFactory);
+ZRVN_INSTANTIATE_REPOSITORY_CONTRACT(Sqlite, SqliteRepositoryFactory());

@@ -3,16 +3,11 @@
 // for every test program of this area that instantiates them.
 #pragma once
 
-#include <memory>
-
 #include "daorepo/daodatabase.h"
 #include "support/repository_contract.h"
 
-class TSqliteRepositoryFactory : public TRepositoryFactory {
-public:
-    TSqliteRepositoryFactory() : TRepositoryFactory("Sqlite") {}
-    std::unique_ptr<TZorvaneDatabase> NewDatabase(TSystem* system) override
-    {
-        return std::make_unique<TZorvaneDaoDatabase>(system);
-    }
-};
+inline TRepositoryFactory* SqliteRepositoryFactory()
+{
+    static TRepositoryFactoryOf<TZorvaneDaoDatabase> factory("Sqlite");
+    return &factory;
+}

@@ -3,10 +3,4 @@
 #include "sqlitefactory.h"
 #include "support/update_engine_suite.h"
 
-namespace {
-
-TSqliteRepositoryFactory sqliteFactory;
-
-}  // namespace
-
-ZRVN_INSTANTIATE_UPDATE_ENGINE_TESTS(Sqlite, &sqliteFactory);
+ZRVN_INSTANTIATE_UPDATE_ENGINE_TESTS(Sqlite, SqliteRepositoryFactory());
