@@ -437,19 +437,39 @@ TEST_P(RepositoryContract, RowLocksConflictBetweenUsers)
     EXPECT_EQ(mine.LockRecord(), 1);
 }
 
-TEST_P(RepositoryContract, LockWaitTakesARowReleasedDuringTheWait)
+std::unique_ptr<TZorvaneDatabase> RepositoryContract::SecondUserHoldingClassOne()
 {
-    ASSERT_EQ(AddClassRow(*db, 1, "One"), 1);
+    if (AddClassRow(*db, 1, "One") != 1) {
+        ADD_FAILURE() << "class row 1 not added";
+        return nullptr;
+    }
     std::unique_ptr<TZorvaneDatabase> other = SecondUser();
-    ASSERT_NE(other, nullptr);
-    ASSERT_EQ(other->GetClassTable()->Seek(1, 0), 1);
-    ASSERT_EQ(other->GetClassTable()->LockRecord(), 1);
+    if (other != nullptr && (!other->GetClassTable()->Seek(1, 0) || !other->GetClassTable()->LockRecord())) {
+        ADD_FAILURE() << "class row 1 not locked by the second user";
+        return nullptr;
+    }
+    return other;
+}
 
-    // The other user lets go after one and a half seconds.
-    int waits = 0, clock = 0;
-    Factory().InstallLockWaitClock([&](int milliseconds) {
+void RepositoryContract::CountLockWaits(int& waits, int& clock, std::function<void()> then)
+{
+    waits = clock = 0;
+    Factory().InstallLockWaitClock([&waits, &clock, then](int milliseconds) {
         ++waits;
         clock += milliseconds;
+        if (then)
+            then();
+    });
+}
+
+TEST_P(RepositoryContract, LockWaitTakesARowReleasedDuringTheWait)
+{
+    std::unique_ptr<TZorvaneDatabase> other = SecondUserHoldingClassOne();
+    ASSERT_NE(other, nullptr);
+
+    // The other user lets go after one and a half seconds.
+    int waits, clock;
+    CountLockWaits(waits, clock, [&] {
         if (clock >= 1500)
             other->GetClassTable()->UnlockRecord();
     });
@@ -465,17 +485,11 @@ TEST_P(RepositoryContract, LockWaitTakesARowReleasedDuringTheWait)
 
 TEST_P(RepositoryContract, LockWaitGivesUpOnARowHeldThroughout)
 {
-    ASSERT_EQ(AddClassRow(*db, 1, "One"), 1);
-    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    std::unique_ptr<TZorvaneDatabase> other = SecondUserHoldingClassOne();
     ASSERT_NE(other, nullptr);
-    ASSERT_EQ(other->GetClassTable()->Seek(1, 0), 1);
-    ASSERT_EQ(other->GetClassTable()->LockRecord(), 1);
 
-    int waits = 0, clock = 0;
-    Factory().InstallLockWaitClock([&](int milliseconds) {
-        ++waits;
-        clock += milliseconds;
-    });
+    int waits, clock;
+    CountLockWaits(waits, clock);
     TZorvaneDatabaseTable& mine = *db->GetClassTable();
     ASSERT_EQ(mine.Seek(1, 0), 1);
     EXPECT_EQ(mine.LockRecordWait(5), 0);

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -78,6 +79,12 @@ protected:
     // Another user's handle on the repository, opened (null on failure, with
     // a test failure recorded).
     std::unique_ptr<TZorvaneDatabase> SecondUser();
+    // Adds the class row 1 and answers another user's handle that holds it
+    // locked (null on failure, with a test failure recorded).
+    std::unique_ptr<TZorvaneDatabase> SecondUserHoldingClassOne();
+    // Installs a lock-wait clock that counts the waits and the milliseconds
+    // waited (both from 0) and calls `then` after each wait.
+    void CountLockWaits(int& waits, int& clock, std::function<void()> then = {});
 
     TSystemFixture sys{"zrvn-contract"};
     std::unique_ptr<TZorvaneDatabase> db;
