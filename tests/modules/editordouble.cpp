@@ -9,10 +9,10 @@
 // open call (1 for the first) that fails, 0 for none; it also clears the log.
 // A test keeps the library loaded while it runs, so that the log survives the
 // engine's unloading of the subsystem.
-#include <cstring>
 #include <string>
 
 #include "kernel/subsystem.h"
+#include "platform/textcopy.h"
 #include "testlib.h"
 
 namespace {
@@ -44,8 +44,8 @@ ZRVN_EXPORT const char* TestEdLog(void)
 
 ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
 {
-    std::strcpy(info->name, SUBSYSTEM_NAME_EDITOR);
-    std::strcpy(info->version, "test");
+    SceCopyCut(info->name, sizeof info->name, SUBSYSTEM_NAME_EDITOR);
+    SceCopyCut(info->version, sizeof info->version, "test");
     return SUBSYSTEMINFO_ID;
 }
 

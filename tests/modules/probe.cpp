@@ -11,6 +11,7 @@
 #include "kernel/subsystem.h"
 #include "platform/export.h"
 #include "platform/resmodule.h"
+#include "platform/textcopy.h"
 
 
 namespace {
@@ -44,12 +45,6 @@ public:
 
 TProbeHelpfile helpfile;
 
-void Copy(char* buffer, const char* text)
-{
-    std::strncpy(buffer, text, 39);
-    buffer[39] = '\0';
-}
-
 __attribute__((destructor)) void LogUnload()
 {
     const char* log = std::getenv("ZRVN_PROBE_LOG");
@@ -77,7 +72,7 @@ ZRVN_EXPORT int UsrGetCurrentUser(char* buffer)
     const char* user = std::getenv("ZRVN_PROBE_USER");
     if (user == nullptr)
         return 0;
-    Copy(buffer, user);
+    SceCopyCut(buffer, 40, user);  // the caller's buffer holds 40 bytes
     return 1;
 }
 

@@ -8,6 +8,7 @@
 
 #include "kernel/ascii.h"
 #include "kernel/subsystem.h"
+#include "platform/textcopy.h"
 #include "testlib.h"
 
 namespace {
@@ -17,17 +18,11 @@ TLastCall last;
 void Record(const char* entry, TZorvaneContext* context, const char* first, const char* second, LONG32 number)
 {
     std::memset(&last, 0, sizeof last);
-    std::strncpy(last.entry, entry, sizeof last.entry - 1);
+    SceCopyCut(last.entry, sizeof last.entry, entry);
     last.context = context;
-    std::strncpy(last.first, first ? first : "(null)", sizeof last.first - 1);
-    std::strncpy(last.second, second ? second : "(null)", sizeof last.second - 1);
+    SceCopyCut(last.first, sizeof last.first, first ? first : "(null)");
+    SceCopyCut(last.second, sizeof last.second, second ? second : "(null)");
     last.number = number;
-}
-
-void Copy(char* field, unsigned size, const char* text)
-{
-    std::strncpy(field, text, size - 1);
-    field[size - 1] = '\0';
 }
 
 int TestSetup(TZorvaneContext* context, LONG32 argument)
@@ -45,9 +40,9 @@ ZRVN_EXPORT const TLastCall* TestLastCall(void)
 
 ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
 {
-    Copy(info->name, sizeof info->name, "Test Subsystem");
-    Copy(info->description, sizeof info->description, "Entries for tests");
-    Copy(info->version, sizeof info->version, "0.9");
+    SceCopyCut(info->name, sizeof info->name, "Test Subsystem");
+    SceCopyCut(info->description, sizeof info->description, "Entries for tests");
+    SceCopyCut(info->version, sizeof info->version, "0.9");
     info->setup = TestSetup;
     return SUBSYSTEMINFO_ID;
 }
@@ -78,7 +73,7 @@ ZRVN_EXPORT int EdGetInfo(_EDINFO* info)
 // User names: names are the same user when they match ignoring case.
 ZRVN_EXPORT int UsrGetCurrentUser(char* buffer)
 {
-    Copy(buffer, 40, "Tester");
+    SceCopyCut(buffer, 40, "Tester");
     return 1;
 }
 
@@ -117,7 +112,7 @@ ZRVN_EXPORT int UsrGetUserInfo(TUserInfo* info)
     Record("UsrGetUserInfo", nullptr, info->userId, nullptr, static_cast<LONG32>(info->size));
     if (info->size != sizeof(TUserInfo))
         return 0;
-    Copy(info->userName, sizeof info->userName, "Test User");
+    SceCopyCut(info->userName, sizeof info->userName, "Test User");
     return 1;
 }
 

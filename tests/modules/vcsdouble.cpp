@@ -14,13 +14,13 @@
 // expands its history keyword would (the file itself changes too). Check-out
 // copies the stored file back (return code 1 when there is none).
 // Maintenance removes the stored file.
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "kernel/subsystem.h"
+#include "platform/textcopy.h"
 #include "testlib.h"
 
 namespace {
@@ -96,9 +96,9 @@ int Finish(_VCSRESULT* result, int code)
 
 ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
 {
-    std::snprintf(info->name, sizeof info->name, "%s", SUBSYSTEM_NAME_VCS);
-    std::snprintf(info->description, sizeof info->description, "Version control for tests");
-    std::snprintf(info->version, sizeof info->version, "0.1");
+    SceCopyCut(info->name, sizeof info->name, SUBSYSTEM_NAME_VCS);
+    SceCopyCut(info->description, sizeof info->description, "Version control for tests");
+    SceCopyCut(info->version, sizeof info->version, "0.1");
     return SUBSYSTEMINFO_ID;
 }
 
