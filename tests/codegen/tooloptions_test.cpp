@@ -129,7 +129,8 @@ const OptionsCase kCases[] = {
         "1 [] 1 2 2 0 0 0 0", 27, {64, 63, 129, 14, 33, 125, 126, 127, 128}},
 };
 
-class ToolOptions : public ::testing::TestWithParam<OptionsCase> {
+// A test over a profile of its own.
+template <class Base> class WithProfile : public Base {
 protected:
     void SetUp() override
     {
@@ -140,6 +141,8 @@ protected:
     TProfileFixture fx{"zrvn-tooloptions"};
     TProfile* profile = nullptr;
 };
+
+using ToolOptions = WithProfile<::testing::TestWithParam<OptionsCase>>;
 
 TEST_P(ToolOptions, EmptyProfileLoadsTheDefaults)
 {
@@ -180,17 +183,7 @@ TEST_P(ToolOptions, ItemsAreReadAndWrittenInTheirOrder)
 INSTANTIATE_TEST_SUITE_P(OptionClasses, ToolOptions, ::testing::ValuesIn(kCases),
     [](const ::testing::TestParamInfo<OptionsCase>& info) { return std::string(info.param.name); });
 
-class ToolOptionsFile : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(fx.Ready()) << fx.Why();
-        profile = &fx.Profile();
-    }
-
-    TProfileFixture fx{"zrvn-tooloptions"};
-    TProfile* profile = nullptr;
-};
+using ToolOptionsFile = WithProfile<::testing::Test>;
 
 TEST_F(ToolOptionsFile, ItemsAreStoredAsTheWordsOfTheirLists)
 {
