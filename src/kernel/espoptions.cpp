@@ -33,8 +33,7 @@ void TESPOptions::Reset()
 
 int TESPOptions::Load(TProfile* profile)
 {
-    Reset();
-    if (!LoadItems(profile, Items()))
+    if (!TItemOptions::Load(profile))
         return 0;
     CopyLevelsToBatch();
     return 1;
@@ -42,7 +41,7 @@ int TESPOptions::Load(TProfile* profile)
 
 int TESPOptions::Save(TProfile* profile)
 {
-    int ok = SaveItems(profile, Items());
+    int ok = TItemOptions::Save(profile);
     CopyLevelsToBatch();
     return ok;
 }

@@ -31,7 +31,7 @@ enum WARNINGLEVEL : LONG32 {
     WARNINGLEVEL_CONFIRM = 3
 };
 
-class TESPOptions : public TAbsOptions {
+class TESPOptions : public TItemOptions {
 public:
     // Profile section and item keys (item = section * 500 + key).
     enum {
@@ -89,7 +89,7 @@ public:
 
 private:
     // The stored items in the order they are read and written.
-    std::vector<TOptionItem> Items();
+    std::vector<TOptionItem> Items() override;
     void CopyLevelsToBatch();
 
     int batchDepth = 0;

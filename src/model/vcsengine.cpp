@@ -113,8 +113,7 @@ std::vector<TOptionItem> TVCSOptions::Items()
 
 int TVCSOptions::Load(TProfile* profile)
 {
-    Reset();
-    if (!LoadItems(profile, Items()))
+    if (!TItemOptions::Load(profile))
         return 0;
     // The keyword starts empty rather than at its default: what is stored is
     // encoded, and the default would not decode to itself.

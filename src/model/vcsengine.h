@@ -50,7 +50,7 @@ class TPathname;
 class TTextBlock;
 class TVCSSubSystem;
 
-class TVCSOptions : public TAbsOptions {
+class TVCSOptions : public TItemOptions {
 public:
     enum {
         Section = 17,
@@ -110,7 +110,7 @@ public:
 
 private:
     // The stored items but the keyword, in the order of the profile.
-    std::vector<TOptionItem> Items();
+    std::vector<TOptionItem> Items() override;
 };
 
 class TCheckInOptions : public TVCSOptions {
