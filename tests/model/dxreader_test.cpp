@@ -637,6 +637,18 @@ TEST_F(DXReaderTest, LongestLine)
     EXPECT_TRUE(calls[1] == "Code{\"" + name + "\n\"}");
 }
 
+// A line longer than the longest is read in pieces; a fault found in a later
+// piece is located at the line, not beyond the end of the file.
+TEST_F(DXReaderTest, FaultInALineBeyondTheLongestIsLocatedAtTheLine)
+{
+    TRecordingReceiver receiver(0);
+    Result r = Import("+Class:'C'\n+Code\n " + std::string(40000, 'x') + "\n", receiver);
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.status, ESP_DX_SYNTAX);
+    EXPECT_EQ(r.location, At(3));
+    EXPECT_EQ(receiver.EndOfUpdateCount(), 1);
+}
+
 // A text block that cannot be kept fails the import instead of reaching the
 // receiver cut short.
 TEST_F(DXReaderTest, TextBlockThatCannotBeKeptFails)
