@@ -4,7 +4,9 @@
 # seconds (default 10), one after the other. Targets may be named after the
 # seconds to run only those. New inputs go to build-fuzz/corpus/<reader>, the
 # seed corpus in the tree is only read. A target that finds a fault leaves its
-# input in build-fuzz/artifacts/ and the script fails.
+# input in build-fuzz/artifacts/ and the script fails. The mutations start
+# from a fixed seed, so that a run over the same code tries the same inputs
+# (CI does not fail at random); ZRVN_FUZZ_SEED names another, 0 a random one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
@@ -33,7 +35,8 @@ failed=()
 for reader in "${readers[@]}"; do
   corpus=build-fuzz/corpus/$reader
   mkdir -p "$corpus"
-  args=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$reader-")
+  args=(-max_total_time="$seconds" -seed="${ZRVN_FUZZ_SEED:-1}" -print_final_stats=1
+    -artifact_prefix="build-fuzz/artifacts/$reader-")
   [ -f "fuzz/$reader/$reader.dict" ] && args+=(-dict="fuzz/$reader/$reader.dict")
   echo "fuzz: $reader for ${seconds}s"
   if ! build-fuzz/fuzz/"${reader}"_fuzz "${args[@]}" "$corpus" "fuzz/$reader/corpus" \

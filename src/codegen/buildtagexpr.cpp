@@ -597,9 +597,9 @@ int TBuildTagExprCompiler::MatchEscape()
             Consume();
         return 1;
     default:
-        if (!isoctal(current))
+        if (!SceAsciiIsOctal(static_cast<unsigned char>(current)))
             return 0;
-        for (int i = 0; i < 3 && isoctal(current); ++i)
+        for (int i = 0; i < 3 && SceAsciiIsOctal(static_cast<unsigned char>(current)); ++i)
             Consume();
         return 1;
     }

@@ -143,7 +143,6 @@ public:
     static int GetComplement(int code);
     static const char* GetTokenName(int code);
     static const char* GetTokenSymbol(int code);
-    static int isoctal(char c) { return c >= '0' && c <= '7'; }
 
 private:
     struct TokenDesc {

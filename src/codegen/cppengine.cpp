@@ -69,12 +69,6 @@ void TCppEngine::InitStatusDialog()
     StatStatus(kIdsMemberLabel, -3);
 }
 
-int TCppEngine::Warn(int status, const char* diagnostic, const char* location)
-{
-    Fail(status, diagnostic, location);
-    return System().WarningMsg(*this);
-}
-
 void TCppEngine::DeleteVectors()
 {
     delete Members;

@@ -302,8 +302,6 @@ private:
     // for a last line without a line end. 0 when the text cannot be loaded
     // or read, the failure kept.
     template <class F> int ReadTextItem(ULONG32 textItem, F line);
-    // Shows the engine's failure as a warning; 1 when the user goes on.
-    int Warn(int status, const char* diagnostic, const char* location);
     void DeleteVectors();
     int LoadClassItems();
     // Step 8 of ProcessClass: the header and the check for a virtual destructor.

@@ -125,8 +125,7 @@ int TCppEngine::GenInclude(const TIncludeFileRecord& row, int first, int asListE
 {
     if (Options->GenMemCheck && TPathname(row.szName).Match("memcheck.h")) {
         // The MemCheck block includes the file itself.
-        Fail(ESP_MEMCHECK_REFERENCE, nullptr, ClassRecord().QualifiedName());
-        return System().WarningMsg(*this);
+        return Warn(ESP_MEMCHECK_REFERENCE, nullptr, ClassRecord().QualifiedName());
     }
     String text = row.DelimitedName(Options->NormalDelims, Options->SystemDelims);
     Options->AdjustFileName(text, asListEntry);

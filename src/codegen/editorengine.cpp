@@ -54,12 +54,6 @@ int TEditorEngine::ProcessClass()
     return 1;
 }
 
-int TEditorEngine::Warn(int status, const char* diagnostic, const char* location)
-{
-    Fail(status, diagnostic, location);
-    return System().WarningMsg(*this);
-}
-
 int TEditorEngine::ProcessFile(GENFILETYPE kind)
 {
     TClassRecord& cls = ClassRecord();

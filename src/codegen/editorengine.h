@@ -39,8 +39,6 @@ protected:
 private:
     // Names, checks and collects the class's file of one kind.
     int ProcessFile(GENFILETYPE kind);
-    // Shows the engine's failure as a warning; 1 when the user goes on.
-    int Warn(int status, const char* diagnostic, const char* location);
     // Opens the collected files through the loaded editor bridge.
     int OpenFiles(TEditorSubSystem& editor);
 

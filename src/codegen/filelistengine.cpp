@@ -50,14 +50,8 @@ int TFileListEngine::BeforeProcessing()
     TSystem& system = System();
     if (listOptions->OutputFile.IsNull())
         return Fail(ESP_INVALID_INPUT, "list file name");
-    // Without the user-interface library the extension is still known; its
-    // failed load must not stay behind in the system.
-    const int hadFailure = system.Error();
-    TResString ext(kIdsFileListExtension, &system);
-    if (!hadFailure && system.Error())
-        system.ClearError();
     if (!outputFile.Path(listOptions->OutputFile) ||
-        !outputFile.DefExt(ext.IsNull() ? kFileListExtension : static_cast<const char*>(ext)))
+        !outputFile.DefExt(system.UIStringOr(kIdsFileListExtension, kFileListExtension)))
         return TheFailure(outputFile);
     if (!outputFile.Open(system, listOptions->CreateOutputDir, listOptions->OverwriteOutput))
         return TheFailure(outputFile);

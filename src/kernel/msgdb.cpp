@@ -38,7 +38,7 @@ int TMessageDatabase::LoadMessageData(TSystem* system, int showErrors)
     TIniFile* profile = nullptr;
     TPathname systemDir;
     if (system != nullptr) {
-        profile = system->GetProjectProfile() ? system->GetProjectProfile() : system->GetUserProfile(0);
+        profile = system->GetUserProfile(1);
         int hadFailure = system->Error();
         if (!system->GetSystemDir(systemDir)) {
             // No system directory: that list is left out, the load goes on.

@@ -36,6 +36,15 @@
 #include "kernel/subsystem.h"
 #include "kernel/types.h"
 
+// The numbering of the profile items: each section holds this many keys.
+constexpr int kProfileKeysPerSection = 500;
+
+// The profile item id of key `key` (0..499) of section `section`.
+constexpr int SceProfileItem(int section, int key)
+{
+    return section * kProfileKeysPerSection + key;
+}
+
 // The names of a numbering of profile items. Every operation returns 1 on
 // success and 0 on failure (with a status recorded, except for a missing
 // section or key name).
@@ -310,7 +319,7 @@ public:
     virtual int Save(TProfile* profile) = 0;
 
     // The item id of key `item` in the options' section.
-    int MakePI(int item) const { return item + section * 500; }
+    int MakePI(int item) const { return SceProfileItem(section, item); }
 
     // Writes `count` flags as a set: the values i + 1 of the flags that are
     // set (0 when none is), by their names in list `list`.

@@ -30,8 +30,6 @@ namespace {
 constexpr int kFileNameSize = 260;
 constexpr int kUserNameSize = 40;
 constexpr int kAliasSize = 256;
-// The numbering of the profile items: 500 keys per section.
-constexpr int kProfileRange = 500;
 // The string of the user-interface library that gives the help-file extension.
 constexpr int kHelpExtensionString = 354;
 // The user profile when the profiles name none.
@@ -99,7 +97,8 @@ int TSystem::BuildProfiles()
     if (!mapFile.AddFile(szProfileMapLibrary))
         return TheFailure(mapFile);
     // The library answers the handshake; its name is not checked.
-    profileMap = new TProfileMapSubSystem(kProfileRange, kProfileRange, kProfileRange, mapFile, nullptr);
+    profileMap = new TProfileMapSubSystem(
+        kProfileKeysPerSection, kProfileKeysPerSection, kProfileKeysPerSection, mapFile, nullptr);
     if (profileMap->Error())
         return TheFailure(*profileMap);
 
@@ -702,6 +701,15 @@ void TSystem::OnIdleTime()
 }
 
 // --- TResString ------------------------------------------------------------
+
+String TSystem::UIStringOr(int id, const char* fallback)
+{
+    const int hadFailure = Error();
+    TResString text(id, this);
+    if (!hadFailure && Error())
+        ClearError();
+    return text.IsNull() ? String(fallback) : String(text);
+}
 
 TResString::TResString(int id, TSystem* system)
 {

@@ -124,6 +124,11 @@ public:
 
     int LoadUIResourceSubSystem();
     TUIResourceSubSystem* GetUIResourceSubSystem(int load);
+    // String `id` of the user-interface library (as `TResString` loads it),
+    // or `fallback` when it cannot be had. A failed load of the library only
+    // costs the string: it leaves no failure in the system that was not
+    // there before.
+    String UIStringOr(int id, const char* fallback);
     void UnloadUIResourceSubSystem();
     int SetupUIResourceSubSystem();
 

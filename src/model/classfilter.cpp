@@ -14,31 +14,10 @@
 
 namespace {
 
-// A text setting is read into 256 bytes: at most 255 characters.
-constexpr int kTextSize = 256;
+using Item = TOptionItem;
+
 // The escape character of the pattern language.
 constexpr char kRegExEscape = '`';
-
-// A flag stored as a word of an enumeration list; a missing item keeps the
-// value, only a failure recorded in the profile stops the load.
-int ReadEnum(TProfile* profile, int id, int list, int& value)
-{
-    int v = value;
-    if (!profile->GetENUMString(id, list, v) && profile->Error())
-        return 0;
-    value = v;
-    return 1;
-}
-
-int ReadText(TProfile* profile, int id, String& value)
-{
-    char buffer[kTextSize];
-    profile->GetString(id, buffer, sizeof buffer, value);
-    if (profile->Error())
-        return 0;
-    value = buffer;
-    return 1;
-}
 
 // The keyword list in its normal form.
 std::string Normalized(const char* keywords)
@@ -122,41 +101,33 @@ void TClassFilterBase::Reset()
         type = 1;
 }
 
+std::vector<TOptionItem> TClassFilterBase::Items()
+{
+    return {
+        Item::EnumItem(SaveSettingsKey, ListFlag, saveSettings),
+        Item::TextItem(KeyCreateTimes, strCreateTimes),
+        Item::TextItem(KeyCreatorPattern, strCreatorPattern),
+        Item::TextItem(KeyKeywords, strKeywords),
+        Item::TextItem(KeyModifyTimes, strModifyTimes),
+        Item::TextItem(KeyNamePattern, strNamePattern),
+        Item::TextItem(KeyOwnerPattern, strOwnerPattern),
+        Item::SetItem(KeyStages, ListStages, bStages, 5),
+        Item::SetItem(KeyVersionStatus, ListVersionStatus, bVersionStatus, 3),
+        Item::EnumItem(KeyRegEx, ListFlag, bRegEx),
+        Item::EnumItem(KeyCaseSensitive, ListFlag, bCaseSensitive),
+        Item::EnumItem(KeyExceptionsOnly, ListFlag, bExceptionsOnly),
+    };
+}
+
 int TClassFilterBase::Load(TProfile* profile)
 {
     Reset();
-    if (profile == nullptr)
-        return 0;
-    return ReadEnum(profile, MakePI(SaveSettingsKey), ListFlag, saveSettings) &&
-           ReadText(profile, MakePI(KeyCreateTimes), strCreateTimes) &&
-           ReadText(profile, MakePI(KeyCreatorPattern), strCreatorPattern) &&
-           ReadText(profile, MakePI(KeyKeywords), strKeywords) &&
-           ReadText(profile, MakePI(KeyModifyTimes), strModifyTimes) &&
-           ReadText(profile, MakePI(KeyNamePattern), strNamePattern) &&
-           ReadText(profile, MakePI(KeyOwnerPattern), strOwnerPattern) &&
-           LoadEnumSet(profile, MakePI(KeyStages), ListStages, bStages, 5) &&
-           LoadEnumSet(profile, MakePI(KeyVersionStatus), ListVersionStatus, bVersionStatus, 3) &&
-           ReadEnum(profile, MakePI(KeyRegEx), ListFlag, bRegEx) &&
-           ReadEnum(profile, MakePI(KeyCaseSensitive), ListFlag, bCaseSensitive) &&
-           ReadEnum(profile, MakePI(KeyExceptionsOnly), ListFlag, bExceptionsOnly);
+    return LoadItems(profile, Items());
 }
 
 int TClassFilterBase::Save(TProfile* profile)
 {
-    if (profile == nullptr)
-        return 0;
-    return profile->WriteENUMString(MakePI(SaveSettingsKey), ListFlag, saveSettings) &&
-           profile->WriteString(MakePI(KeyCreateTimes), strCreateTimes) &&
-           profile->WriteString(MakePI(KeyCreatorPattern), strCreatorPattern) &&
-           profile->WriteString(MakePI(KeyKeywords), strKeywords) &&
-           profile->WriteString(MakePI(KeyModifyTimes), strModifyTimes) &&
-           profile->WriteString(MakePI(KeyNamePattern), strNamePattern) &&
-           profile->WriteString(MakePI(KeyOwnerPattern), strOwnerPattern) &&
-           SaveEnumSet(profile, MakePI(KeyStages), ListStages, bStages, 5) &&
-           SaveEnumSet(profile, MakePI(KeyVersionStatus), ListVersionStatus, bVersionStatus, 3) &&
-           profile->WriteENUMString(MakePI(KeyRegEx), ListFlag, bRegEx) &&
-           profile->WriteENUMString(MakePI(KeyCaseSensitive), ListFlag, bCaseSensitive) &&
-           profile->WriteENUMString(MakePI(KeyExceptionsOnly), ListFlag, bExceptionsOnly);
+    return SaveItems(profile, Items());
 }
 
 // ---------------------------------------------------------------------------

@@ -22,6 +22,8 @@
 // filter closed. `Match` reports nothing.
 #pragma once
 
+#include <vector>
+
 #include "kernel/profile.h"
 #include "kernel/string.h"
 #include "model/classrecord.h"
@@ -88,6 +90,8 @@ public:
     int bClassTypes[4];  // in `CLASSTYPE` order
 
 private:
+    // The stored settings, in the order they are read and written.
+    std::vector<TOptionItem> Items();
     int MatchAll(TSystem* system, TClassRecord* cls);
     int MatchPattern(TRegEx* expr, const String& pattern, const char* text) const;
     int MatchKeywords(const char* keywords) const;

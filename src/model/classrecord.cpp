@@ -318,13 +318,5 @@ int TClassRecord::GetDxFilename(TSystem* system, TPathname* out) const
 
 String TClassRecord::GetDxExtension(TSystem* system)
 {
-    if (system == nullptr)
-        return String(kDxExtension);
-    // Loading the user-interface library must not leave a failure in the
-    // system when it only costs the extension its resource text.
-    int hadFailure = system->Error();
-    TResString ext(kIdsDxExtension, system);
-    if (!hadFailure && system->Error())
-        system->ClearError();
-    return ext.IsNull() ? String(kDxExtension) : String(ext);
+    return system == nullptr ? String(kDxExtension) : system->UIStringOr(kIdsDxExtension, kDxExtension);
 }

@@ -132,7 +132,7 @@ int TClassRefList::Save(TProfile* profile)
     if (profile == nullptr || !profile->LookupSection(nSection, section, sizeof section))
         return 0;
     if (!profile->WriteString(section, nullptr, nullptr) ||
-        !profile->WriteNumber(nSection * 500 + nCountItem, static_cast<LONG32>(Argc()))) {
+        !profile->WriteNumber(SceProfileItem(nSection, nCountItem), static_cast<LONG32>(Argc()))) {
         if (!profile->Error())
             profile->Fail(ESP_WRITE_ERROR, profile->Path());
         return 0;
@@ -152,7 +152,7 @@ int TClassRefList::Load(TProfile* profile)
     if (profile == nullptr)
         return 0;
     LONG32 count = 0;
-    if (!profile->GetNumber(nSection * 500 + nCountItem, count, 0))
+    if (!profile->GetNumber(SceProfileItem(nSection, nCountItem), count, 0))
         return 0;
     char section[kEntrySize];
     if (!profile->LookupSection(nSection, section, sizeof section))

@@ -116,11 +116,8 @@ int TZorvaneDatabase::EndOfScan(TZorvaneDatabaseTable& table)
     return 1;
 }
 
-int TZorvaneDatabase::GetFnCounts(ULONG32 cid, FNCOUNTS* counts)
+int TZorvaneDatabase::ScanClassMembers(ULONG32 cid, const std::function<int(const TMemberRecord&)>& visit)
 {
-    *counts = FNCOUNTS{};
-    if (cid == 0)
-        return 1;
     TZorvaneDatabaseTable* table = GetMemberTable();
     if (!table->Seek(cid, 0)) {
         if (table->Status() != ESP_RECORD_NOT_FOUND)
@@ -131,9 +128,20 @@ int TZorvaneDatabase::GetFnCounts(ULONG32 cid, FNCOUNTS* counts)
     const TMemberRecord& row = *GetMemberRecord();
     for (;;) {
         if (!table->GetRecord())
-            return EndOfScan(*table);
-        if (row.cid != cid)
+            return TheFailure(*table);
+        if (row.cid != cid || !visit(row))
             return 1;
+        if (!table->MoveNext())
+            return EndOfScan(*table);
+    }
+}
+
+int TZorvaneDatabase::GetFnCounts(ULONG32 cid, FNCOUNTS* counts)
+{
+    *counts = FNCOUNTS{};
+    if (cid == 0)
+        return 1;
+    return ScanClassMembers(cid, [counts](const TMemberRecord& row) {
         switch (row.Category()) {
         case FNCAT_CONSTRUCTOR:
             ++counts->lConstructors;
@@ -148,39 +156,25 @@ int TZorvaneDatabase::GetFnCounts(ULONG32 cid, FNCOUNTS* counts)
             ++(row.Global() ? counts->lGlobals : counts->lMembers);
             break;
         }
-        if (!table->MoveNext())
-            return EndOfScan(*table);
-    }
+        return 1;
+    });
 }
 
 int TZorvaneDatabase::LoadClassMembers(ULONG32 cid, TMemberRecordVector& rows, int category, int maxCount)
 {
     if (cid == 0)
         cid = GetClassRecord()->cid;
-    TZorvaneDatabaseTable* table = GetMemberTable();
-    if (!table->Seek(cid, 0)) {
-        if (table->Status() != ESP_RECORD_NOT_FOUND)
-            return TheFailure(*table);
-        table->ClearError();
-        return 1;
-    }
-    const TMemberRecord& row = *GetMemberRecord();
-    for (;;) {
-        if (!table->GetRecord())
-            return TheFailure(*table);
-        if (row.cid != cid)
-            return 1;
+    return ScanClassMembers(cid, [&](const TMemberRecord& row) {
         if (category == -1 || category == row.Category()) {
             if (maxCount != -1) {
                 if (maxCount == 0)
-                    return 1;
+                    return 0;
                 --maxCount;
             }
             rows.Insert(row);
         }
-        if (!table->MoveNext())
-            return EndOfScan(*table);
-    }
+        return 1;
+    });
 }
 
 int TZorvaneDatabase::LoadDataList(ULONG32 cid, ULONG32 firstIid, TDataRecordVector& rows, int sorted)

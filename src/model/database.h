@@ -231,11 +231,11 @@ public:
     // and committed after its last, and rolled back on a failure or a
     // cancel, so that no class is ever stored half-written (nor left so by a
     // process that dies in the middle). They nest; a rollback undoes the
-    // innermost. Row locks are no part of them. A repository without
-    // transactions keeps the defaults, which answer 1.
-    virtual int BeginTrans() { return 1; }
-    virtual int CommitTrans() { return 1; }
-    virtual int Rollback() { return 1; }
+    // innermost. Row locks are no part of them. Every repository implements
+    // them: there is no default that would store a class in pieces.
+    virtual int BeginTrans() = 0;
+    virtual int CommitTrans() = 0;
+    virtual int Rollback() = 0;
 
     // Appends a stream in pieces of at most 8191 characters until it ends or
     // gives nothing; 0 at the first failed append.
@@ -254,5 +254,10 @@ protected:
     int GetNameFromAlias(TDbAlias& alias, String& path);
 
 private:
+    // Reads the class's Member rows in item-id order into the Member record
+    // buffer and hands each to `visit`, which answers 0 to stop. A class
+    // without members is no failure; a failed read is.
+    int ScanClassMembers(ULONG32 cid, const std::function<int(const TMemberRecord&)>& visit);
+
     TSystem* system;
 };

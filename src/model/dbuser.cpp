@@ -80,6 +80,15 @@ int TDatabaseUser::ReleaseClassRow()
     return 0;
 }
 
+int TDatabaseUser::Warn(int status, const char* diagnostic, const char* location)
+{
+    Fail(status, diagnostic, location);
+    if (!System().WarningMsg(*this))
+        return 0;
+    ClearError();
+    return 1;
+}
+
 // ---------------------------------------------------------------------------
 // Class iteration
 
@@ -115,10 +124,8 @@ int TDatabaseUser::LoadNextClass(int selectedOnly)
         String name = ClassRecord().QualifiedName();
         int rewrite = ref.strClassName.IsNull();
         if (!rewrite && std::strcmp(ref.strClassName, name) != 0) {
-            Fail(ESP_CLASS_NAME_CHANGED, ref.strClassName + "->" + name);
-            if (!System().WarningMsg(*this))
+            if (!Warn(ESP_CLASS_NAME_CHANGED, ref.strClassName + "->" + name))
                 return ReleaseClassRow();
-            ClearError();
             rewrite = 1;
         }
         if (rewrite)
@@ -337,10 +344,8 @@ int TDatabaseUser::FormatTextItem(ULONG32 iid, String& out, ULONG32 cid)
         } else if (std::strcmp(line, ".") == 0) {
             running.EndLine();
         } else if (line.Char(0) == '.') {
-            Fail(ESP_BAD_DOT_COMMAND, line, ClassRecord().QualifiedName());
-            if (!System().WarningMsg(*this))
+            if (!Warn(ESP_BAD_DOT_COMMAND, line, ClassRecord().QualifiedName()))
                 break;
-            ClearError();
         } else {
             running.Add(line);
         }

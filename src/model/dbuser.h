@@ -124,6 +124,11 @@ public:
     void SetClassIndex(int index) { nClassIndex = index; }
     int GetUpdatedIndex() const { return nUpdatedIndex; }
 
+    // Records the warning `status` with its diagnostic and location and asks
+    // the user about it through the system object: 1, the failure cleared,
+    // when the user goes on; 0, the failure kept, when not.
+    int Warn(int status, const char* diagnostic, const char* location = nullptr);
+
     // Checks the loaded class's lock state against the masks (see above).
     // While a warning is shown the row lock is released; afterwards the row
     // is locked and read again, and the check starts over on what it holds

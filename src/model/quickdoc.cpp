@@ -41,13 +41,7 @@ int TQuickDoc::GetHlpPath(TPathname& path, TSystem* system)
 {
     if (!GetBasePath(path, system))
         return 0;
-    // Loading the user-interface library must not leave a failure in the
-    // system when it only costs the extension its resource text.
-    int hadFailure = system->Error();
-    TResString ext(kIdsHelpExtension, system);
-    if (!hadFailure && system->Error())
-        system->ClearError();
-    if (!path.Ext(ext.IsNull() ? kHelpExtension : static_cast<const char*>(ext)))
+    if (!path.Ext(system->UIStringOr(kIdsHelpExtension, kHelpExtension)))
         return TheFailure(path);
     return 1;
 }

@@ -159,8 +159,7 @@ int TTurnoverEngine::CheckVersion(int check, int status)
 
 int TTurnoverEngine::Warning(int status)
 {
-    TSystem& system = System();
-    TProfile* profile = system.GetUserProfile(1);
+    TProfile* profile = System().GetUserProfile(1);
     char from[kStageNameSize] = "";
     char to[kStageNameSize] = "";
     if (profile == nullptr)
@@ -170,6 +169,5 @@ int TTurnoverEngine::Warning(int status)
         return TheFailure(*profile);
     String diagnostic(from);
     diagnostic << " -> " << to;
-    Fail(status, diagnostic, ClassRecord().QualifiedName());
-    return system.WarningMsg(*this);
+    return Warn(status, diagnostic, ClassRecord().QualifiedName());
 }

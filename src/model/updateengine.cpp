@@ -126,12 +126,6 @@ void TUpdateEngine::DropOpenClass()
     }
 }
 
-int TUpdateEngine::Confirm(int status)
-{
-    Fail(status, ClassRecord().QualifiedName());
-    return System().WarningMsg(*this);
-}
-
 int TUpdateEngine::GetCurrentUser(char* buffer)
 {
     TSystem& system = System();
@@ -179,8 +173,7 @@ int TUpdateEngine::Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION noExi
         if (std::strcmp(given.szName, ClassRecord().szName) != 0) {
             String diagnostic = ClassRecord().QualifiedName();
             diagnostic << "<-" << name;
-            Fail(ESP_DX_NAME_MISMATCH, diagnostic);
-            if (!System().WarningMsg(*this)) {
+            if (!Warn(ESP_DX_NAME_MISMATCH, diagnostic)) {
                 ReleaseClassRow();
                 return 0;
             }
@@ -325,7 +318,7 @@ int TUpdateEngine::ProcessOldClass(EXISTACTION exist, int touch)
     case EXIST_REPLACE:
         if (!VerifyLockStatus())
             return AbandonClass();
-        if (bOverwriteWarning && !row.Versioned() && !Confirm(ESP_WILL_OVERWRITE_UNVERSIONED))
+        if (bOverwriteWarning && !row.Versioned() && !Warn(ESP_WILL_OVERWRITE_UNVERSIONED, row.QualifiedName()))
             return AbandonClass();
         if (!BeginClassStore() || !DeleteAuxTableInfo(row.cid))
             return AbandonClass();
@@ -344,7 +337,7 @@ int TUpdateEngine::ProcessOldClass(EXISTACTION exist, int touch)
     case EXIST_DELETE:
         if (!VerifyLockStatus())
             return AbandonClass();
-        if (bOverwriteWarning && !Confirm(ESP_WILL_DESTROY_CLASS))
+        if (bOverwriteWarning && !Warn(ESP_WILL_DESTROY_CLASS, row.QualifiedName()))
             return AbandonClass();
         if (!BeginClassStore())
             return AbandonClass();

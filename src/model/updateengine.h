@@ -259,14 +259,18 @@ private:
     void DropOpenClass();
     // Releases the class row, keeping the engine's status.
     void ReleaseClassRow();
-    // Asks the user about `status` (a warning recorded with the class's
-    // qualified name as diagnostic); 1 when the user goes on.
-    int Confirm(int status);
     // Refreshes the identification lines of the file list.
     void RefreshTimestamps();
 
     // Appends a row of a list that the stream rebuilds.
     int AppendListRow(TDataRecord& row, const char* name, ULONG32& head, ULONG32& tail);
+    // Appends `row`, given the name, line comment and build tag, to a list of
+    // names, unless the operations now arriving are skipped.
+    int AppendNamedRow(TDataRecord& row, const char* name, const char* lineComment, const char* buildTag, ULONG32& head,
+        ULONG32& tail);
+    // Appends a header or source include row in the same way.
+    int AppendInclude(const char* name, int system, int noDelimiters, CONDSTYLE style, const char* lineComment,
+        const char* buildTag, ULONG32& head, ULONG32& tail);
     // Clears the list when this is the first row call of its scope.
     int StartList(ULONG32& head, ULONG32 tail);
     // The diagnostic "class@cid::item@iid" of the item failures.

@@ -407,21 +407,44 @@ int TUpdateEngine::BaseClass(
     return !Error();
 }
 
+namespace {
+
+// Gives a row of a list of names its name, line comment and build tag.
+void SetNamedRow(TDataRecord& row, const char* name, const char* lineComment, const char* buildTag)
+{
+    row.Name(name);
+    row.LineComment(lineComment);
+    row.BuildTag(buildTag);
+}
+
+}  // namespace
+
+int TUpdateEngine::AppendNamedRow(
+    TDataRecord& row, const char* name, const char* lineComment, const char* buildTag, ULONG32& head, ULONG32& tail)
+{
+    if (Ignoring())
+        return 1;
+    SetNamedRow(row, name, lineComment, buildTag);
+    return AppendListRow(row, name, head, tail);
+}
+
+int TUpdateEngine::AppendInclude(const char* name, int system, int noDelimiters, CONDSTYLE style,
+    const char* lineComment, const char* buildTag, ULONG32& head, ULONG32& tail)
+{
+    TIncludeFileRecord row;
+    row.System(system);
+    row.NoDelimiters(noDelimiters);
+    row.Conditional(style);
+    return AppendNamedRow(row, name, lineComment, buildTag, head, tail);
+}
+
 int TUpdateEngine::Include(
     const char* name, int system, int noDelimiters, CONDSTYLE style, const char* lineComment, const char* buildTag)
 {
     if (!TAbsUpdateEngine::Include(name, system, noDelimiters, style, lineComment, buildTag))
         return 0;
-    if (Ignoring())
-        return 1;
-    TIncludeFileRecord row;
-    row.Name(name);
-    row.System(system);
-    row.NoDelimiters(noDelimiters);
-    row.Conditional(style);
-    row.LineComment(lineComment);
-    row.BuildTag(buildTag);
-    return AppendListRow(row, name, ClassRecord().iidHeaderIncludesList, iidHeaderIncludeTail);
+    return AppendInclude(name, system, noDelimiters, style, lineComment, buildTag, ClassRecord().iidHeaderIncludesList,
+        iidHeaderIncludeTail);
 }
 
 int TUpdateEngine::SourceInclude(
@@ -429,80 +452,48 @@ int TUpdateEngine::SourceInclude(
 {
     if (!TAbsUpdateEngine::SourceInclude(name, system, noDelimiters, style, lineComment, buildTag))
         return 0;
-    if (Ignoring())
-        return 1;
-    TIncludeFileRecord row;
-    row.Name(name);
-    row.System(system);
-    row.NoDelimiters(noDelimiters);
-    row.Conditional(style);
-    row.LineComment(lineComment);
-    row.BuildTag(buildTag);
-    return AppendListRow(row, name, ClassRecord().iidSourceIncludesList, iidSourceIncludeTail);
+    return AppendInclude(name, system, noDelimiters, style, lineComment, buildTag, ClassRecord().iidSourceIncludesList,
+        iidSourceIncludeTail);
 }
-
-namespace {
-
-// A row of a list of names: its kind, the name, line comment and build tag.
-template <class R> R NamedRow(const char* name, const char* lineComment, const char* buildTag)
-{
-    R row;
-    row.Name(name);
-    row.LineComment(lineComment);
-    row.BuildTag(buildTag);
-    return row;
-}
-
-}  // namespace
 
 int TUpdateEngine::Friend(const char* name, const char* lineComment, const char* buildTag)
 {
     if (!TAbsUpdateEngine::Friend(name, lineComment, buildTag))
         return 0;
-    if (Ignoring())
-        return 1;
-    TFriendRecord row = NamedRow<TFriendRecord>(name, lineComment, buildTag);
-    return AppendListRow(row, name, ClassRecord().iidFriendList, iidFriendTail);
+    TFriendRecord row;
+    return AppendNamedRow(row, name, lineComment, buildTag, ClassRecord().iidFriendList, iidFriendTail);
 }
 
 int TUpdateEngine::TemplateParm(const char* text, const char* lineComment, const char* buildTag)
 {
     if (!TAbsUpdateEngine::TemplateParm(text, lineComment, buildTag))
         return 0;
-    if (Ignoring())
-        return 1;
-    TParameterRecord row = NamedRow<TParameterRecord>(text, lineComment, buildTag);
-    return AppendListRow(row, text, ClassRecord().iidTemplateParmList, iidTemplateParmTail);
+    TParameterRecord row;
+    return AppendNamedRow(row, text, lineComment, buildTag, ClassRecord().iidTemplateParmList, iidTemplateParmTail);
 }
 
 int TUpdateEngine::Parm(const char* text, const char* lineComment, const char* buildTag)
 {
     if (!TAbsUpdateEngine::Parm(text, lineComment, buildTag))
         return 0;
-    if (Ignoring())
-        return 1;
-    TParameterRecord row = NamedRow<TParameterRecord>(text, lineComment, buildTag);
-    return AppendListRow(row, text, MemberRecord().iidParmList, iidParmTail);
+    TParameterRecord row;
+    return AppendNamedRow(row, text, lineComment, buildTag, MemberRecord().iidParmList, iidParmTail);
 }
 
 int TUpdateEngine::Exception(const char* name, const char* lineComment, const char* buildTag)
 {
     if (!TAbsUpdateEngine::Exception(name, lineComment, buildTag))
         return 0;
-    if (Ignoring())
-        return 1;
-    TParameterRecord row = NamedRow<TParameterRecord>(name, lineComment, buildTag);
-    return AppendListRow(row, name, MemberRecord().iidExceptionList, iidExceptionTail);
+    TParameterRecord row;
+    return AppendNamedRow(row, name, lineComment, buildTag, MemberRecord().iidExceptionList, iidExceptionTail);
 }
 
 int TUpdateEngine::Message(const char* name, const char* lineComment, const char* buildTag)
 {
     if (!TAbsUpdateEngine::Message(name, lineComment, buildTag))
         return 0;
-    if (Ignoring())
-        return 1;
-    TParameterRecord row = NamedRow<TParameterRecord>(name, lineComment, buildTag);
-    return AppendListRow(row, name, MemberRecord().iidMessageList, iidMessageTail);
+    TParameterRecord row;
+    return AppendNamedRow(row, name, lineComment, buildTag, MemberRecord().iidMessageList, iidMessageTail);
 }
 
 int TUpdateEngine::InitializerOverride(const char* name, const char* lineComment, const char* buildTag)
@@ -521,7 +512,8 @@ int TUpdateEngine::InitializerOverride(const char* name, const char* lineComment
         return 1;
     if (!member.CatIsConstructor())
         return Fail(ESP_OVERRIDE_ON_NON_CONSTRUCTOR, member.szName);
-    TBaseClassRecord row = NamedRow<TBaseClassRecord>(name, lineComment, buildTag);
+    TBaseClassRecord row;
+    SetNamedRow(row, name, lineComment, buildTag);
     if (!AddDataRecord(row, member.iidInitializerOverrideList, iidOverrideTail))
         return 0;
     iidCurrentBase = iidOverrideTail;
@@ -564,7 +556,8 @@ int TUpdateEngine::InitializerParm(const char* text, const char* lineComment, co
         }
     }
 
-    TParameterRecord parm = NamedRow<TParameterRecord>(text, lineComment, buildTag);
+    TParameterRecord parm;
+    SetNamedRow(parm, text, lineComment, buildTag);
     const int added = AddDataRecord(parm, owner.iidParmList, tail);
     DataRecord() = owner;
     if (!added)

@@ -300,10 +300,8 @@ int TVCSEngine::PerformCheckIn()
     TClassRecord& cls = ClassRecord();
     LONG32 modifyTime = cls.tsModifyTime;
     if (cls.Versioned()) {
-        Fail(ESP_CHECKIN_UNMODIFIED, cls.QualifiedName());
-        if (!System().WarningMsg(*this))
+        if (!Warn(ESP_CHECKIN_UNMODIFIED, cls.QualifiedName()))
             return 0;
-        ClearError();
         modifyTime += kRecheckInSeconds;
     }
     TPathname path;
@@ -413,10 +411,8 @@ int TVCSEngine::PerformCheckOut()
         return 1;
     }
     if (!cls.Versioned()) {
-        Fail(ESP_CHECKOUT_OVERWRITES_MODIFIED, nullptr, cls.QualifiedName());
-        if (!System().WarningMsg(*this))
+        if (!Warn(ESP_CHECKOUT_OVERWRITES_MODIFIED, nullptr, cls.QualifiedName()))
             return 0;
-        ClearError();
     }
     TPathname path;
     if (!GetDxFilename(path))
@@ -489,10 +485,8 @@ int TVCSEngine::PerformDestroy()
         if (!LoadVCS())
             return 0;
         StatStatus(kIdsDeletingVersionInfo, kStepLine);
-        Fail(ESP_WILL_DESTROY_VERSIONS, name);
-        if (!System().WarningMsg(*this))
+        if (!Warn(ESP_WILL_DESTROY_VERSIONS, name))
             return 0;
-        ClearError();
         TPathname path;
         if (!GetDxFilename(path))
             return 0;
@@ -510,10 +504,8 @@ int TVCSEngine::PerformDestroy()
 
     if (vcsOptions->DeleteClass) {
         StatStatus(kIdsDeletingClass, kStepLine);
-        Fail(ESP_WILL_DESTROY_PERMANENTLY, name);
-        if (!System().WarningMsg(*this))
+        if (!Warn(ESP_WILL_DESTROY_PERMANENTLY, name))
             return 0;
-        ClearError();
         if (!RelockClass() || !ProcessOldClass(EXIST_DELETE, 1))
             return 0;
         if (!EndClass(nullptr))

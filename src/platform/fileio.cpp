@@ -4,39 +4,40 @@
 
 #include <unistd.h>
 
-bool SceWriteAll(int fd, const void* data, std::size_t size)
+namespace {
+
+// Writes all `size` bytes through `put(bytes, count, done)`, which writes up
+// to `count` bytes from `bytes`, `done` bytes having been written before;
+// retried on EINTR. False with errno.
+template <class Put> bool WriteLoop(const void* data, std::size_t size, Put put)
 {
     const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t put = ::write(fd, bytes, size);
-        if (put < 0 && errno == EINTR)
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t written = put(bytes + done, size - done, done);
+        if (written < 0 && errno == EINTR)
             continue;
-        if (put <= 0) {
-            if (put == 0)
+        if (written <= 0) {
+            if (written == 0)
                 errno = EIO;
             return false;
         }
-        bytes += put;
-        size -= static_cast<std::size_t>(put);
+        done += static_cast<std::size_t>(written);
     }
     return true;
 }
 
+}  // namespace
+
+bool SceWriteAll(int fd, const void* data, std::size_t size)
+{
+    return WriteLoop(
+        data, size, [fd](const char* bytes, std::size_t count, std::size_t) { return ::write(fd, bytes, count); });
+}
+
 bool SceWriteAllAt(int fd, const void* data, std::size_t size, off_t offset)
 {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t put = ::pwrite(fd, bytes, size, offset);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0) {
-            if (put == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes += put;
-        size -= static_cast<std::size_t>(put);
-        offset += put;
-    }
-    return true;
+    return WriteLoop(data, size, [fd, offset](const char* bytes, std::size_t count, std::size_t done) {
+        return ::pwrite(fd, bytes, count, offset + static_cast<off_t>(done));
+    });
 }

@@ -6,6 +6,8 @@
 #include <iomanip>
 #include <string>
 
+#include "kernel/ascii.h"
+
 namespace {
 
 TEST(FmtBufTest, PlainFormatAppendsAndCountsCharacters)
@@ -75,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, FmtBufOrdered, ::testing::ValuesIn(kOrderedCases), [](const ::testing::TestParamInfo<OrderedCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n) {
-            if (!isalnum(static_cast<unsigned char>(ch)))
+            if (!SceAsciiIsAlnum(static_cast<unsigned char>(ch)))
                 ch = '_';
         }
         return n;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/ascii.h"
+
 namespace {
 
 // ---------------------------------------------------------------- numbers
@@ -239,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ParseStringTable, ::testing::ValuesIn(kStringCases), [](const ::testing::TestParamInfo<StringCase>& info) {
         std::string n = info.param.name;
         for (char& ch : n) {
-            if (!isalnum(static_cast<unsigned char>(ch)))
+            if (!SceAsciiIsAlnum(static_cast<unsigned char>(ch)))
                 ch = '_';
         }
         return n;

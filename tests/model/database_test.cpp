@@ -13,22 +13,7 @@
 #include "support/repository_contract.h"
 #include "support/system_fixture.h"
 
-namespace {
-
-class TMemoryFactory : public TRepositoryFactory {
-public:
-    TMemoryFactory() : TRepositoryFactory("Memory") {}
-    std::unique_ptr<TZorvaneDatabase> NewDatabase(TSystem* system) override
-    {
-        return std::make_unique<TMemoryDatabase>(system);
-    }
-};
-
-TMemoryFactory memoryFactory;
-
-}  // namespace
-
-ZRVN_INSTANTIATE_REPOSITORY_CONTRACT(Memory, &memoryFactory);
+ZRVN_INSTANTIATE_REPOSITORY_CONTRACT(Memory, MemoryRepositoryFactory());
 
 namespace {
 

@@ -97,13 +97,13 @@ ZRVN_EXPORT int UsrNormalizeOwner(char* name)
 ZRVN_EXPORT int UsrIsSameUser(const char* a, const char* b)
 {
     Record("UsrIsSameUser", nullptr, a, b, 2);
-    return strcasecmp(a, b) == 0;
+    return SceAsciiCompareNoCase(a, b) == 0;
 }
 
 ZRVN_EXPORT int UsrIsSameOwner(const char* a, const char* b)
 {
     Record("UsrIsSameOwner", nullptr, a, b, 2);
-    return strcasecmp(a, b) == 0;
+    return SceAsciiCompareNoCase(a, b) == 0;
 }
 
 ZRVN_EXPORT int UsrIsUserAnOwner(const char* user, const char* owner)

@@ -300,28 +300,25 @@ bool IsFile(const std::string& path)
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-std::string HtmlEscape(const char* text)
+// The texts with mark-up characters as the help pages show them, escaped;
+// every other text appears there as it is.
+struct HtmlText {
+    int status;
+    const char* html;
+};
+const HtmlText kHtmlTexts[] = {
+    {ESP_HINT_ANGLE_OPERATORS,
+        "Parsing error; probably caused by '&lt;' and '&gt;' as operators in function or initializer parameters "
+        "(right-click for message help)"},
+};
+
+std::string PageText(const Expected& e)
 {
-    std::string out;
-    for (const char* p = text; *p; ++p) {
-        switch (*p) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += *p;
-        }
-    }
-    return out;
+    for (const HtmlText& h : kHtmlTexts)
+        if (h.status == e.status)
+            return h.html;
+    EXPECT_EQ(std::strpbrk(e.text, "&<>\""), nullptr) << "a text with mark-up needs its escaped form in kHtmlTexts";
+    return e.text;
 }
 
 class MessageLibrary : public ::testing::Test {
@@ -465,7 +462,7 @@ TEST_F(MessageLibrary, EveryTopicLeadsToAPageWithItsText)
 
     for (const Expected& e : kTexts) {
         SCOPED_TRACE("status " + std::to_string(e.status));
-        std::string text = HtmlEscape(e.text);
+        const std::string text = PageText(e);
         EXPECT_NE(contents.find(">" + std::to_string(e.status) + (e.hasTopic ? "</a> " : " ") + text + "</li>"),
             std::string::npos);
         ULONG32 topic = map->MapContext(HELPMAP_MESSAGE, e.status);

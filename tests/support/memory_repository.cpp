@@ -11,6 +11,7 @@
 
 #include "kernel/dbalias.h"
 #include "kernel/status.h"
+#include "support/repository_contract.h"
 
 // The rows of one table by key, and the row locks of every handle.
 struct TMemoryKey {
@@ -751,4 +752,10 @@ int TMemoryDatabase::Rollback()
     if (store->transactions.empty())
         store->writer = nullptr;
     return 1;
+}
+
+TRepositoryFactory* MemoryRepositoryFactory()
+{
+    static TRepositoryFactoryOf<TMemoryDatabase> factory("Memory");
+    return &factory;
 }

@@ -22,6 +22,7 @@
 #include "model/database.h"
 #include "model/itemrecords.h"
 
+class TRepositoryFactory;
 struct TMemoryStore;
 template <class R> class TMemoryTable;
 class TMemoryTextTable;
@@ -81,3 +82,7 @@ private:
     std::unique_ptr<TMemoryTable<TMemberRecord>> memberTable;
     std::unique_ptr<TMemoryTextTable> textTable;
 };
+
+// The factory of the in-memory repository, named "Memory", for the tests run
+// over every repository (support/repository_contract.h).
+TRepositoryFactory* MemoryRepositoryFactory();

@@ -10,6 +10,7 @@
 #include "kernel/system.h"
 #include "model/classrecord.h"
 #include "model/itemrecords.h"
+#include "support/faulty_repository.h"
 #include "support/repository_rows.h"
 
 // ---------------------------------------------------------------------------
@@ -726,6 +727,30 @@ TEST_P(RepositoryContract, LoadClassMembersInNameOrder)
     EXPECT_EQ(counts.lConstructors + counts.lMembers + counts.lGlobals, 0);
     ASSERT_EQ(db->GetFnCounts(3, &counts), 1);
     EXPECT_EQ(counts.lMembers, 0);
+}
+
+TEST_P(RepositoryContract, AFailedReadOfAMemberRowFailsTheMemberLoaders)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "W"), 1);
+    ASSERT_TRUE(AddMemberRow(*db, 1, 1, "A") && AddMemberRow(*db, 1, 2, "B") && AddMemberRow(*db, 1, 3, "C"));
+    // The second read fails, even with the status of the end of the table.
+    for (const int status : {ESP_END_OF_TABLE, ESP_DATABASE_ERROR}) {
+        SCOPED_TRACE(status);
+        TFaultyDatabase faulty(*db);
+        faulty.FailWith(status);
+        int reads = 0;
+        faulty.SetHook([&](const std::string& table, const std::string& op) {
+            return !(table == "Member" && op == "GetRecord" && ++reads == 2);
+        });
+        TZorvaneDatabase::FNCOUNTS counts;
+        EXPECT_EQ(faulty.GetFnCounts(1, &counts), 0);
+        EXPECT_EQ(faulty.Status(), status);
+        faulty.ClearError();
+        reads = 0;
+        TMemberRecordVector rows;
+        EXPECT_EQ(faulty.LoadClassMembers(1, rows, -1, -1), 0);
+        EXPECT_EQ(faulty.Status(), status);
+    }
 }
 
 TEST_P(RepositoryContract, LoadDataListFollowsTheChain)

@@ -2,17 +2,10 @@
 // once for every repository that implements it.
 //
 // A repository takes part by giving a `TRepositoryFactory` and instantiating
-// the suite in one of its test programs:
+// the suite in one of its test programs; a repository whose object is made
+// from the system object alone needs no factory class of its own:
 //
-//     class TMyFactory : public TRepositoryFactory {
-//     public:
-//         TMyFactory() : TRepositoryFactory("My") {}
-//         std::unique_ptr<TZorvaneDatabase> NewDatabase(TSystem* system) override
-//         {
-//             return std::make_unique<TMyDatabase>(system);
-//         }
-//     };
-//     TMyFactory myFactory;
+//     TRepositoryFactoryOf<TMyDatabase> myFactory("My");
 //     ZRVN_INSTANTIATE_REPOSITORY_CONTRACT(My, &myFactory);
 //
 // Each test runs over a system object with a private per-user folder
@@ -64,6 +57,13 @@ public:
 
 private:
     std::string name;
+};
+
+// The factory of a repository whose database object is `D(system)`.
+template <class D> class TRepositoryFactoryOf : public TRepositoryFactory {
+public:
+    explicit TRepositoryFactoryOf(const char* name) : TRepositoryFactory(name) {}
+    std::unique_ptr<TZorvaneDatabase> NewDatabase(TSystem* system) override { return std::make_unique<D>(system); }
 };
 
 // The fixture: a fresh repository in a scratch folder, open, as `db`.

@@ -58,7 +58,7 @@ int TScriptedDialog::WarningMsg(ESP& status)
 {
     messages.push_back(Record(Warning, status));
     int answer = NextAnswer().answer;
-    if (answer)
+    if (answer && !leaveFailure)
         status.ClearError();
     return answer;
 }

@@ -13,7 +13,9 @@
 // Answers: `WarningMsg` and `InputString` take the next scripted answer
 // (`Answer`, `AnswerInput`); with none left the user declines (0). A warning
 // answered non-zero clears the failure, as the real dialog does when the user
-// goes on. `ErrorMsg` answers 0 and `InfoMsg` nothing, as the contract says.
+// goes on (`LeaveFailureOnAccept` turns that off, to show that a caller does
+// not depend on it). `ErrorMsg` answers 0 and `InfoMsg` nothing, as the
+// contract says.
 #pragma once
 
 #include <deque>
@@ -47,6 +49,8 @@ public:
     // The next answer of InputString, and the text it enters.
     void AnswerInput(int answer, const char* text) { answers.push_back({answer, text ? text : "", true}); }
     int PendingAnswers() const { return static_cast<int>(answers.size()); }
+    // When set, an accepted warning leaves the failure recorded.
+    void LeaveFailureOnAccept(bool on) { leaveFailure = on; }
 
     const std::vector<Message>& Messages() const { return messages; }
     int Count() const { return static_cast<int>(messages.size()); }
@@ -70,4 +74,5 @@ private:
     TSystem* system;
     std::deque<ScriptedAnswer> answers;
     std::vector<Message> messages;
+    bool leaveFailure = false;
 };

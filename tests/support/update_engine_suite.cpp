@@ -632,6 +632,56 @@ TEST_P(UpdateEngine, OverwriteWarningsAskBeforeReplacingAndDeleting)
     EXPECT_TRUE(HasClass(2));
 }
 
+TEST_P(UpdateEngine, AcceptedWarningsGoOnWithTheClass)
+{
+    // The engine goes on whether or not the dialog clears the failure it
+    // showed.
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "the dialog leaves the failure" : "the dialog clears the failure");
+        sys.Dialog().LeaveFailureOnAccept(leave);
+        const ULONG32 base = leave ? 10 : 0;
+        const std::string suffix = leave ? "B" : "A";
+        ASSERT_TRUE(AddClassRow(*view, base + 1, ("Plain" + suffix).c_str()) &&
+                    AddClassRow(*view, base + 2, ("Doomed" + suffix).c_str()) &&
+                    AddClassRow(*view, base + 3, ("Alpha" + suffix).c_str()));
+
+        // 1117 under Replace: the class is replaced.
+        engine->OverwriteWarningRequested(1);
+        sys.Dialog().Clear();
+        sys.Dialog().Answer(1);
+        Result r = Import("+Class:'Plain" + suffix +
+                          "',Replace\n+Modifier:'replaced'\n+Function\n+Name:'F'\n"
+                          "+EndFunction\n+EndClass\n");
+        EXPECT_EQ(r.ok, 1) << r.status;
+        ASSERT_EQ(sys.Dialog().Count(), 1);
+        EXPECT_EQ(sys.Dialog().Last().status, ESP_WILL_OVERWRITE_UNVERSIONED);
+        EXPECT_STREQ(ClassRow(base + 1).szModifier, "replaced");
+        EXPECT_EQ(RowIds("Member", base + 1), std::vector<ULONG32>{1});
+        EXPECT_TRUE(RowIsFree(base + 1));
+        ExpectWhole(base + 1);
+
+        // 1118 under Delete: the class goes.
+        sys.Dialog().Clear();
+        sys.Dialog().Answer(1);
+        r = Import("+Class:'Doomed" + suffix + "',Delete\n+EndClass\n");
+        EXPECT_EQ(r.ok, 1) << r.status;
+        ASSERT_EQ(sys.Dialog().Count(), 1);
+        EXPECT_EQ(sys.Dialog().Last().status, ESP_WILL_DESTROY_CLASS);
+        EXPECT_FALSE(HasClass(base + 2));
+
+        // 1202 under Replace, then a new name: the class takes it.
+        engine->OverwriteWarningRequested(0);
+        sys.Dialog().Clear();
+        sys.Dialog().Answer(1);
+        r = Import("+Class:'Beta@" + std::to_string(base + 3) + "',Replace\n+Name:'Gamma" + suffix + "'\n+EndClass\n");
+        EXPECT_EQ(r.ok, 1) << r.status;
+        ASSERT_EQ(sys.Dialog().Count(), 1);
+        EXPECT_EQ(sys.Dialog().Last().status, ESP_DX_NAME_MISMATCH);
+        EXPECT_STREQ(ClassRow(base + 3).szName, ("Gamma" + suffix).c_str());
+        EXPECT_TRUE(RowIsFree(base + 3));
+    }
+}
+
 TEST_P(UpdateEngine, TheClassReferenceListFollowsTheClassesWritten)
 {
     TClassRefList list;

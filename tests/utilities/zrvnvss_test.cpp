@@ -29,13 +29,15 @@ const char kTmpName[] = "~ZrvnVSS.dx.tmp";
 
 // The stand-in tool: one line per argument and "=" after each call in
 // $FAKE_LOG; a checkout writes "archived" into the file when
-// $FAKE_CHECKOUT_WRITES is set; a checkin copies the file it was given to
+// $FAKE_CHECKOUT_WRITES is set, or makes it a folder when
+// $FAKE_CHECKOUT_FOLDER is set; a checkin copies the file it was given to
 // $FAKE_CHECKIN_SAW; the return code of command c is $FAKE_RC_c (default 0).
 const char kFakeTool[] = R"(#!/bin/sh
 for a in "$@"; do printf '%s\n' "$a"; done >> "$FAKE_LOG"
 echo "=" >> "$FAKE_LOG"
 case "$1" in
-  checkout) [ -n "$FAKE_CHECKOUT_WRITES" ] && printf 'archived\n' > "$2" ;;
+  checkout) [ -n "$FAKE_CHECKOUT_WRITES" ] && printf 'archived\n' > "$2"
+            [ -n "$FAKE_CHECKOUT_FOLDER" ] && mkdir -p "$2/in" ;;
   checkin) cat "$2" > "$FAKE_CHECKIN_SAW" ;;
 esac
 eval "exit \${FAKE_RC_$1:-0}"
@@ -97,6 +99,7 @@ protected:
     TEnvOverride log{"FAKE_LOG", scratch.At("calls.log")};
     TEnvOverride saw{"FAKE_CHECKIN_SAW", scratch.At("checkin.saw")};
     TEnvOverride writes{"FAKE_CHECKOUT_WRITES", nullptr};
+    TEnvOverride folder{"FAKE_CHECKOUT_FOLDER", nullptr};
     TEnvOverride cpCode{"FAKE_RC_cp", nullptr};
     TEnvOverride checkoutCode{"FAKE_RC_checkout", nullptr};
     TCwdOverride cwd{scratch.Path()};
@@ -271,7 +274,7 @@ TEST_F(ZrvnvssTest, FailedCheckOutOfACheckInKeepsTheNewContentUnderTheFilesName)
     EXPECT_EQ(ReadText(scratch.At("_001a.dx")), "new content\n");
     EXPECT_FALSE(fs::exists(scratch.At(kTmpName)));
 
-    // So the next check-in, which clears the temporary name first, loses nothing.
+    // So the next check-in, which finds no temporary, goes ahead.
     checkoutCode.Unset();
     r = Run({"checkin", "_001a.dx"});
     EXPECT_EQ(r.exitCode, 0);
@@ -280,11 +283,43 @@ TEST_F(ZrvnvssTest, FailedCheckOutOfACheckInKeepsTheNewContentUnderTheFilesName)
 
 TEST_F(ZrvnvssTest, CheckInOfAMissingFileCannotRenameIt)
 {
-    std::ofstream(scratch.At(kTmpName)) << "left over\n";
     TProgramResult r = Run({"checkin", "missing.dx"});
     EXPECT_EQ(r.exitCode, 99);
     EXPECT_NE(r.output.find("Error: Can't rename file to ~ZrvnVSS.dx.tmp\n"), std::string::npos) << r.output;
     EXPECT_EQ(Calls(), (std::vector<TCall>{SelectProject("main")}));
+}
+
+TEST_F(ZrvnvssTest, CheckInStopsAtATemporaryLeftOverAndKeepsIt)
+{
+    std::ofstream(scratch.At(kTmpName)) << "left over\n";
+    std::ofstream(scratch.At("_001a.dx")) << "new\n";
+    TProgramResult r = Run({"checkin", "_001a.dx"});
+    EXPECT_EQ(r.exitCode, 99);
+    EXPECT_NE(r.output.find("Error: ~ZrvnVSS.dx.tmp already exists!\nHit any key to continue...\n"), std::string::npos)
+        << r.output;
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(ReadText(scratch.At(kTmpName)), "left over\n");
+    EXPECT_EQ(ReadText(scratch.At("_001a.dx")), "new\n");
+}
+
+TEST_F(ZrvnvssTest, FailedRenameAfterTheCheckOutKeepsTheNewContentUnderTheTemporary)
+{
+    // The checkout leaves a folder under the file's name: the temporary
+    // cannot replace it.
+    folder.Set("1");
+    std::ofstream(scratch.At("_001a.dx")) << "new content\n";
+    TProgramResult r = Run({"checkin", "_001a.dx"});
+    EXPECT_EQ(r.exitCode, 99);
+    EXPECT_NE(r.output.find("Error: Can't rename ~ZrvnVSS.dx.tmp\n"), std::string::npos) << r.output;
+    EXPECT_EQ(Calls().size(), 2u);  // no checkin
+    EXPECT_EQ(ReadText(scratch.At(kTmpName)), "new content\n");
+
+    // The next check-in leaves that only copy alone.
+    folder.Unset();
+    fs::remove_all(scratch.At("_001a.dx"));
+    r = Run({"checkin", "_001a.dx"});
+    EXPECT_EQ(r.exitCode, 99);
+    EXPECT_EQ(ReadText(scratch.At(kTmpName)), "new content\n");
 }
 
 TEST_F(ZrvnvssTest, AToolThatCannotRunIsAnErrorOfTheUtility)

@@ -1,20 +1,13 @@
 #include "resources/editorbridge/editorbridge.h"
 
-#include <cstring>
-
 #include "kernel/subsystem.h"
 #include "platform/export.h"
+#include "platform/textcopy.h"
 
 namespace {
 
 TEdHost host;
 bool hasHost = false;
-
-void Copy(char* field, std::size_t size, const char* text)
-{
-    std::strncpy(field, text, size - 1);
-    field[size - 1] = '\0';
-}
 
 int EditFiles(TZorvaneContext* context, const char* const* paths, int count)
 {
@@ -27,10 +20,10 @@ int EditFiles(TZorvaneContext* context, const char* const* paths, int count)
 
 ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
 {
-    Copy(info->name, sizeof info->name, SUBSYSTEM_NAME_EDITOR);
-    Copy(info->description, sizeof info->description, "Zorvane editor bridge");
-    Copy(info->notice, sizeof info->notice, "Part of the Zorvane suite");
-    Copy(info->version, sizeof info->version, "1.0");
+    SceCopyCut(info->name, sizeof info->name, SUBSYSTEM_NAME_EDITOR);
+    SceCopyCut(info->description, sizeof info->description, "Zorvane editor bridge");
+    SceCopyCut(info->notice, sizeof info->notice, "Part of the Zorvane suite");
+    SceCopyCut(info->version, sizeof info->version, "1.0");
     return SUBSYSTEMINFO_ID;
 }
 

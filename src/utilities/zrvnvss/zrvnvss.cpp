@@ -20,6 +20,7 @@
 // output goes to standard output. The key waits read one byte of standard
 // input (one key press on a terminal) and end at once when the input is at
 // its end or closed, so that an unattended run never hangs.
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -176,13 +177,19 @@ int SelectAndRun(const char* command, const std::vector<std::string>& args)
 
 // Checks the file in: the tool's "checkout" of the file marks it for this
 // user and fetches the archived version, so the new content waits under a
-// temporary name meanwhile and then replaces what the checkout fetched.
+// temporary name meanwhile and then replaces what the checkout fetched. A
+// temporary that is already there may be the only copy of an earlier
+// check-in's content: the check-in stops rather than overwrite it.
 int CheckIn(const std::vector<std::string>& args)
 {
     const std::string& file = args[0];
+    struct stat left;
+    if (::lstat(kTmpName, &left) == 0) {
+        PrintError(std::string(kTmpName) + " already exists!");
+        return kUtilityError;
+    }
     SelectProject();  // a failure here does not stop a check-in
 
-    ::unlink(kTmpName);
     if (::rename(file.c_str(), kTmpName) != 0) {
         PrintError(std::string("Can't rename file to ") + kTmpName);
         return kUtilityError;
@@ -190,14 +197,15 @@ int CheckIn(const std::vector<std::string>& args)
     const int rc = RunTool("checkout", {file});
     if (rc != 0) {
         // The new content goes back under the file's own name: left under the
-        // temporary name, the next check-in would delete it.
+        // temporary name, it would stop the next check-in.
         if (::rename(kTmpName, file.c_str()) != 0) {
             PrintError(std::string("Can't rename ") + kTmpName);
             return kUtilityError;
         }
         return rc;
     }
-    ::unlink(file.c_str());
+    // The rename replaces what the checkout fetched at once; until it has
+    // succeeded the temporary keeps the new content.
     if (::rename(kTmpName, file.c_str()) != 0) {
         PrintError(std::string("Can't rename ") + kTmpName);
         return kUtilityError;
