@@ -23,10 +23,6 @@ constexpr int kIdsExporting = 3;
 constexpr int kIdsClassLabel = 16;
 constexpr int kIdsMemberLabel = 18;
 
-constexpr int kDXLevel = 2;
-// The line buffer of texts: a DX line holds at most 32767 characters, the
-// blank in front of a text line included.
-constexpr unsigned kTextLineRoom = 32761;
 
 using Item = TOptionItem;
 using THelper = TExportHelper;
@@ -267,7 +263,7 @@ int TExportEngine::EmitKeyword(TOKENTYPE keyword)
 
 int TExportEngine::EmitDXLevel()
 {
-    return EmitDirective(kwDXLevel, Decimal(kDXLevel), 0, 1);
+    return EmitDirective(kwDXLevel, Decimal(THelper::DXLevel), 0, 1);
 }
 
 int TExportEngine::EmitClassDirective()
@@ -377,7 +373,7 @@ int TExportEngine::EmitText(ULONG32 textId)
     if (!LoadText(textId, 0) || !TxtOpen(0))
         return 0;
     String buffer;
-    buffer.SetSize(kTextLineRoom);
+    buffer.SetSize(THelper::LineRoom);
     for (;;) {
         char* line = buffer.C_Str();
         *line = '\0';
