@@ -100,6 +100,8 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
 {
     if (!stream || !buffer || size < 1)
         return Fail();
+    // A piece after the first of a long line keeps the line's number.
+    const int continued = insideLine;
     const int delim = static_cast<unsigned char>(delimiter);
     int n = 0;
     bool readAny = false;
@@ -141,7 +143,8 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
     // The carriage return of a CR LF; one inside a long line stays.
     if (ended && n > 0 && buffer[n - 1] == '\r')
         buffer[n - 1] = '\0';
-    ++lineNum;
+    if (!continued)
+        ++lineNum;
     return 1;
 }
 

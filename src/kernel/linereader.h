@@ -42,7 +42,8 @@ public:
     // 1 when the last GetLine filled the buffer before the line ended: the
     // next one goes on with the same line.
     virtual int IsInsideLine() const { return 0; }
-    // Lines read since the last `Open`.
+    // Lines read since the last `Open`; the pieces of a line longer than the
+    // buffer are one line and all have its number.
     virtual ULONG32 GetLineNum() const = 0;
     virtual const char* GetName() const = 0;
     virtual int IsOpen() const = 0;

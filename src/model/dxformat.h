@@ -66,6 +66,14 @@ struct TDXMfcWord {
 
 class TExportHelper {
 public:
+    // The DX level that the writer writes and the highest one the reader
+    // knows.
+    enum { DXLevel = 2 };
+    // The room of a DX line: a line holds at most 32767 characters and its
+    // terminator. The reader reads lines into this room and the writer never
+    // writes a text line that does not fit it with its leading blank.
+    enum { LineRoom = 32768 };
+
     // The custom-code sections, in the order in which the writer writes them.
     enum CUSTOMSECTION : int {
         SectionH0 = 0,

@@ -63,7 +63,7 @@ int TImportEngine::Run()
     StatStatus(IDS_IMPORTING, 0);
     StatStatus(IDS_CLASS_LABEL, -kClassLine);
     StatStatus(IDS_MEMBER_LABEL, -kMemberLine);
-    line.SetSize(LineRoom);
+    line.SetSize(TExportHelper::LineRoom);
     const int result = PerformImport();
     line = "";
     line.Minimize();
@@ -129,7 +129,13 @@ int TImportEngine::FinishImport()
 
 int TImportEngine::GetLine()
 {
-    return reader->GetLine(line.C_Str(), line.GetSize());
+    if (!reader->GetLine(line.C_Str(), line.GetSize()))
+        return 0;
+    // A line longer than the room is none that the writer makes; its rest,
+    // read as lines of its own, would turn text into directives.
+    if (reader->IsInsideLine())
+        return SyntaxError();
+    return 1;
 }
 
 TOKENTYPE TImportEngine::GetToken()
@@ -692,7 +698,7 @@ int TImportEngine::p_DXLevel()
     GetToken();
     if (!p_eol())
         return 0;
-    if (level > MaxDXLevel) {
+    if (level > TExportHelper::DXLevel) {
         String diagnostic;
         diagnostic << level;
         return Fail(ESP_DX_LEVEL_TOO_HIGH, diagnostic);

@@ -68,10 +68,6 @@ public:
     // importer's status.
     int Run();
 
-    // The room of the current line: a line holds at most 32767 characters.
-    enum { LineRoom = 32761 };
-    // The highest DX level the reader knows.
-    enum { MaxDXLevel = 2 };
 
 private:
     // The steps of `Run`.

@@ -23,11 +23,6 @@ constexpr int kIdsExporting = 3;
 constexpr int kIdsClassLabel = 16;
 constexpr int kIdsMemberLabel = 18;
 
-constexpr int kDXLevel = 2;
-// The line buffer of texts: a DX line holds at most 32767 characters, the
-// blank in front of a text line included, so a text line 32766 and its
-// terminator one more; a line that fills the buffer is too long.
-constexpr unsigned kTextLineRoom = 32768;
 
 using Item = TOptionItem;
 using THelper = TExportHelper;
@@ -257,7 +252,7 @@ int TExportEngine::EmitKeyword(TOKENTYPE keyword)
 
 int TExportEngine::EmitDXLevel()
 {
-    return EmitDirective(kwDXLevel, Decimal(kDXLevel), 0, 1);
+    return EmitDirective(kwDXLevel, Decimal(THelper::DXLevel), 0, 1);
 }
 
 int TExportEngine::EmitClassDirective()
@@ -364,10 +359,10 @@ int TExportEngine::EmitText(ULONG32 textId)
         return 0;
     if (textId == 0)
         return 1;
-    return ReadTextLines(textId, 0, kTextLineRoom, [&](char* line) {
+    return ReadTextLines(textId, 0, THelper::LineRoom, [&](char* line) {
         // A line that fills the buffer does not fit a DX line with its blank:
         // written in pieces, it would read back as other lines or directives.
-        if (std::strlen(line) >= kTextLineRoom - 1)
+        if (std::strlen(line) >= THelper::LineRoom - 1)
             return Fail(ESP_OVERFLOW, "a text line too long for a DX line", ClassRecord().QualifiedName());
         classText << ' ' << line << '\n';
         return 1;

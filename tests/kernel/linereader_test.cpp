@@ -323,6 +323,7 @@ TEST_F(LineReaderTest, SourceReaderIncludesOnlyWholeLines)
         if (reader.Status() != ESP_CANT_OPEN_INCLUDE)
             break;
         EXPECT_EQ(std::string(reader.DiagMsg()), "lon");
+        EXPECT_EQ(std::string(reader.LocMsg()), At("main.src") + "(2)");
         pieces.emplace_back("<refused>");
         reader.ClearError();
     }
@@ -351,6 +352,40 @@ TEST_F(LineReaderTest, CarriageReturnInsideALongLineStays)
     }
     EXPECT_EQ(pieces, (Lines{"a\r", "bc", "", "x"}));
     EXPECT_EQ(inside, (std::vector<int>{1, 1, 0, 0}));
+}
+
+// The pieces of a line longer than the buffer are one line: they keep its
+// number, also across a close and reopen between them, and the end of the
+// file is located at the file's last line. Every piece counted as a line.
+TEST_F(LineReaderTest, PiecesOfALongLineKeepItsNumber)
+{
+    Write("f.txt", "abcdefg\nxy\nlong line\n");
+    TFileReader reader;
+    ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1);
+    char buf[4];
+    std::vector<std::string> pieces;
+    std::vector<ULONG32> numbers;
+    while (reader.GetLine(buf, sizeof buf, '\n')) {
+        pieces.emplace_back(buf);
+        numbers.push_back(reader.GetLineNum());
+        if (pieces.back() == "lon") {
+            ASSERT_EQ(reader.Close(), 1);
+            ASSERT_EQ(reader.Reopen(), 1);
+        }
+    }
+    EXPECT_EQ(pieces, (Lines{"abc", "def", "g", "xy", "lon", "g l", "ine"}));
+    EXPECT_EQ(numbers, (std::vector<ULONG32>{1, 1, 1, 2, 3, 3, 3}));
+    EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
+    EXPECT_EQ(std::string(reader.LocMsg()), At("f.txt") + "(3)");
+
+    // A failure found on a later piece is located at the line.
+    TReader chained("f.txt", nullptr);
+    ESP failure;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(chained.GetLine(buf, sizeof buf, '\n'), 1);
+    ASSERT_STREQ(buf, "g");
+    chained.MarkLocation(&failure);
+    EXPECT_EQ(std::string(failure.LocMsg()), At("f.txt") + "(1)");
 }
 
 // A buffer of one byte reported the end of the file at once, whatever the

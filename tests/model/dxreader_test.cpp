@@ -4,6 +4,7 @@
 //
 // Most tests feed a DX text to a recording receiver (tests/support) and
 // compare the calls it saw, one text per call.
+#include "model/dxformat.h"
 #include "model/dxreader.h"
 
 #include <gtest/gtest.h>
@@ -635,6 +636,38 @@ TEST_F(DXReaderTest, LongestLine)
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_TRUE(calls[0] == "Name(\"" + name + "\")");
     EXPECT_TRUE(calls[1] == "Code{\"" + name + "\n\"}");
+}
+
+// A line longer than the longest is read in pieces; a fault found in a later
+// piece is located at the line, not beyond the end of the file.
+TEST_F(DXReaderTest, FaultInALineBeyondTheLongestIsLocatedAtTheLine)
+{
+    TRecordingReceiver receiver(0);
+    Result r = Import("+Class:'C'\n+Code\n " + std::string(40000, 'x') + "\n", receiver);
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.status, ESP_DX_SYNTAX);
+    EXPECT_EQ(r.location, At(3));
+    EXPECT_EQ(receiver.EndOfUpdateCount(), 1);
+}
+
+// A line longer than the room of a DX line is a syntax error at that line:
+// read in pieces, a later piece would be taken for a directive of its own.
+TEST_F(DXReaderTest, ALineLongerThanTheRoomIsASyntaxErrorAtItsLine)
+{
+    const std::string longText = " " + std::string(TExportHelper::LineRoom - 2, 'x') + "+EndClass";
+    TRecordingReceiver receiver(0);
+    Result r = Import("+Class:'C'\n+Code\n" + longText + "\n+EndClass\n", receiver);
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.status, ESP_DX_SYNTAX);
+    EXPECT_EQ(r.location, At(3));
+    for (const std::string& call : receiver.Calls())
+        EXPECT_EQ(call.find("EndClass"), std::string::npos) << call;
+
+    // A text line that just fits is one line of the text.
+    TRecordingReceiver fits(0);
+    const std::string fitting = " " + std::string(TExportHelper::LineRoom - 2, 'y');
+    Result ok = Import("+Class:'C'\n+Code\n" + fitting + "\n+EndClass\n", fits);
+    EXPECT_EQ(ok.ok, 1) << ok.status;
 }
 
 // A text block that cannot be kept fails the import instead of reaching the
