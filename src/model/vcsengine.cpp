@@ -14,6 +14,7 @@
 #include "kernel/system.h"
 #include "kernel/textblock.h"
 #include "model/classref.h"
+#include "model/dxformat.h"
 #include "model/dxreader.h"
 #include "model/dxwriter.h"
 #include "model/genfiles.h"
@@ -55,10 +56,6 @@ constexpr const char* kUpdatingHistory = "Updating History...";
 // A check-in of a class that is current already makes it this much younger,
 // so that the new version differs from the archived one.
 constexpr LONG32 kRecheckInSeconds = 4;
-
-// The room of a line of an archive file: a DX line holds at most 32767
-// characters, so no line is ever read in pieces.
-constexpr int kArchiveLineRoom = 32768;
 
 // The status line of the steps, and the line a nested export or import
 // relays to it.
@@ -368,9 +365,11 @@ TTextBlock* TVCSEngine::ExtractHistory(const char* dxPath)
     TReader reader(dxPath, nullptr);
     if (reader.Error())
         return nullptr;
-    std::unique_ptr<char[]> line(new char[kArchiveLineRoom]);
+    // An archive file is a DX file: in the room of a DX line no line is ever
+    // read in pieces.
+    std::unique_ptr<char[]> line(new char[TExportHelper::LineRoom]);
     std::unique_ptr<TTextBlock> block;
-    while (reader.GetLine(line.get(), kArchiveLineRoom)) {
+    while (reader.GetLine(line.get(), TExportHelper::LineRoom)) {
         if (block) {
             if (line[0] != ' ')
                 break;
