@@ -9,14 +9,9 @@
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "kernel/uistrings.h"
 
 namespace {
-
-// User-interface strings of the status dialog.
-constexpr int kIdsGeneratingCode = 4;
-constexpr int kIdsClassLabel = 16;
-constexpr int kIdsFileLabel = 17;
-constexpr int kIdsMemberLabel = 18;
 
 // A generated file counts as changed by hand when its time is this much
 // later than the stamp of its identification line.
@@ -63,10 +58,10 @@ int TCppEngine::Ready()
 
 void TCppEngine::InitStatusDialog()
 {
-    StatStatus(kIdsGeneratingCode, 0);
-    StatStatus(kIdsClassLabel, -1);
-    StatStatus(kIdsFileLabel, -2);
-    StatStatus(kIdsMemberLabel, -3);
+    StatStatus(IDS_GENERATING_CODE, 0);
+    StatStatus(IDS_CLASS_LABEL, -1);
+    StatStatus(IDS_FILE_LABEL, -2);
+    StatStatus(IDS_MEMBER_LABEL, -3);
 }
 
 void TCppEngine::DeleteVectors()

@@ -3,15 +3,11 @@
 #include "kernel/linereader.h"
 #include "kernel/status.h"
 #include "kernel/textblock.h"
+#include "kernel/uistrings.h"
 #include "model/buildtag.h"
 #include "model/dxformat.h"
 
 namespace {
-
-// Strings of the user-interface resources shown on the status dialog.
-constexpr int IDS_IMPORTING = 2;      // "Importing"
-constexpr int IDS_CLASS_LABEL = 16;   // "Class:"
-constexpr int IDS_MEMBER_LABEL = 18;  // "Member:"
 
 // Status lines: 1 the class, 2 the member or the text being read.
 constexpr int kClassLine = 1;
