@@ -2,8 +2,6 @@
 // layouts of the header, source and fracture files.
 #include "codegen/cppengine.h"
 
-#include <cstdio>
-
 #include "codegen/buildtaggen.h"
 #include "kernel/fileident.h"
 #include "kernel/pathname.h"
@@ -270,12 +268,11 @@ void TCppEngine::EndLine()
 
 int TCppEngine::GenHeading()
 {
+    // The line that TFileIdentInfo reads back; a block comment closes at the
+    // divider width, as every other comment of the file.
     const TClassRecord& cls = ClassRecord();
-    char stamp[16];
-    std::snprintf(stamp, sizeof stamp, "%08x", static_cast<unsigned>(static_cast<ULONG32>(OutputFile.TimeStamp())));
-    String ident(KindWord(GenFileType));
-    ident << ':' << static_cast<unsigned long>(cls.cid) << ", \"" << cls.QualifiedName() << "\", " << stamp;
-    GenRawComment(ident, 1, 0);
+    OutputFile.out << SceFormatIdentLine(KindWord(GenFileType), cls.cid, cls.QualifiedName(), OutputFile.TimeStamp(),
+        Options->CStyleComments, Options->DividerWidth, Tabber->GetUseTabs(), Tabber->GetTabWidth());
     EndLine();
     return GenLegal() && GenDescription() && GenHistory() && GenBlankLine();
 }

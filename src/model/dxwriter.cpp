@@ -19,7 +19,6 @@ constexpr int kListNYP = 1;
 constexpr int kListExistAction = 9;
 constexpr int kListNoExistAction = 10;
 
-
 using Item = TOptionItem;
 using THelper = TExportHelper;
 
