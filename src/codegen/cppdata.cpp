@@ -18,11 +18,7 @@ namespace {
 bool BeginsWithExtern(const char* text)
 {
     static const char word[] = "extern ";
-    for (int i = 0; word[i] != '\0'; ++i) {
-        if (SceAsciiLower(static_cast<unsigned char>(text[i])) != word[i])
-            return false;
-    }
-    return true;
+    return SceAsciiCompareNoCaseN(text, word, sizeof word - 1) == 0;
 }
 
 }  // namespace

@@ -9,10 +9,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/atomicfile.h"
 #include "platform/dao/connection.h"
 #include "platform/dao/daoerror.h"
+#include "platform/fileio.h"
 
 namespace {
+
+// The extension of the snapshot that a copy writes beside its target, as the
+// atomic writer's temporary files have it.
+constexpr const char* kTempExtension = "._$$";
 
 // SQLite's own side files of a database.
 const char* const kSqliteSideFiles[] = {"-journal", "-wal", "-shm"};
@@ -172,14 +178,13 @@ void CdbWorkspace::CopyDatabase(const char* source, const char* target)
     struct stat sourceStat, targetStat;
     if (stat(source, &sourceStat) != 0)
         ThrowErrno(source, errno);
-    if (stat(target, &targetStat) == 0 && targetStat.st_dev == sourceStat.st_dev &&
-        targetStat.st_ino == sourceStat.st_ino)
+    if (stat(target, &targetStat) == 0 && SceSameFile(targetStat, sourceStat))
         return;
 
     // The snapshot goes into a new file beside the target first, so that a
     // failed copy leaves the target as it was.
-    std::string temp = std::string(target) + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    int fd = SceCreateTempFile(SceFolderOf(target), kTempExtension, temp);
     if (fd < 0)
         ThrowErrno(target, errno);
     fchmod(fd, sourceStat.st_mode & 0777);

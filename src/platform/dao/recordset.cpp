@@ -5,6 +5,7 @@
 
 #include "platform/dao/connection.h"
 #include "platform/dao/daoerror.h"
+#include "platform/textcopy.h"
 
 namespace dao {
 
@@ -184,9 +185,7 @@ void PutField(char* row, const DAORSETBINDING& b, const CdbVariant& value)
         std::memcpy(row + b.offset, &number, sizeof number);
     } else if (value.GetKind() == CdbVariant::Text) {
         const std::string& bytes = value.GetText();
-        std::size_t n = bytes.size() < b.size - 1 ? bytes.size() : b.size - 1;
-        std::memcpy(row + b.offset, bytes.data(), n);
-        row[b.offset + n] = '\0';
+        SceCopyCut(row + b.offset, static_cast<int>(b.size), bytes.data(), bytes.size());
     }
 }
 
