@@ -24,6 +24,7 @@
 #include "daorepo/daodatabase.h"
 #include "kernel/dbalias.h"
 #include "kernel/outputfile.h"
+#include "kernel/pathname.h"
 #include "kernel/system.h"
 #include "model/buildtagdb.h"
 #include "model/classref.h"
