@@ -270,43 +270,60 @@ int TVCSEngine::PerformCheckIn()
     if (!LoadVCS())
         return 0;
     StatStatus(IDS_EXPORTING_STEP, kStepLine);
-    TClassRecord& cls = ClassRecord();
-    LONG32 modifyTime = cls.tsModifyTime;
-    if (cls.Versioned()) {
-        if (!Warn(ESP_CHECKIN_UNMODIFIED, cls.QualifiedName()))
-            return 0;
-        modifyTime += kRecheckInSeconds;
-    }
+    LONG32 modifyTime = 0;
+    if (!CheckInModifyTime(modifyTime))
+        return 0;
     TPathname path;
     if (!GetDxFilename(path))
         return 0;
-
-    // The archive file: the class alone, named by its id, in versioning mode.
-    {
-        TExportOptions options;
-        options.ExportByName = 0;
-        options.ExistAction = EXIST_REPLACE;
-        options.NoExistAction = NOEXIST_CREATE;
-        options.OutputFile = path.Path();
-        options.CreateDirectory = Prompt;
-        options.Overwrite = Yes;
-        TClassRefList list;
-        list.Add(const_cast<char*>((*pClassList)[nClassIndex]), 1);
-        TStatusDialog* dialog = GetStatusDialog();
-        TExportEngine exporter(GetDatabase(), &options,
-            dialog != nullptr ? new TVCSStatusDialog(dialog, kExportRelayLine) : nullptr, OwnsStatusDialog);
-        // The entry is this run's, selected or not.
-        exporter.UseSelection(0);
-        exporter.Versioning(vcsOptions->ModsKeyword);
-        if (!exporter.Run(&list))
-            TheFailure(exporter);
-    }
+    ExportArchiveFile(path);
     if (Error() || !RelockClass())
         return 0;
     if (!path.ModTime(modifyTime))
         return TheFailure(path);
 
     StatStatus(IDS_CHECKING_IN_STEP, kStepLine);
+    if (!CheckInArchiveFile(path))
+        return 0;
+    return UpdateCheckedInClass(path, modifyTime);
+}
+
+int TVCSEngine::CheckInModifyTime(LONG32& modifyTime)
+{
+    TClassRecord& cls = ClassRecord();
+    modifyTime = cls.tsModifyTime;
+    if (cls.Versioned()) {
+        if (!Warn(ESP_CHECKIN_UNMODIFIED, cls.QualifiedName()))
+            return 0;
+        modifyTime += kRecheckInSeconds;
+    }
+    return 1;
+}
+
+void TVCSEngine::ExportArchiveFile(TPathname& path)
+{
+    // The archive file: the class alone, named by its id, in versioning mode.
+    TExportOptions options;
+    options.ExportByName = 0;
+    options.ExistAction = EXIST_REPLACE;
+    options.NoExistAction = NOEXIST_CREATE;
+    options.OutputFile = path.Path();
+    options.CreateDirectory = Prompt;
+    options.Overwrite = Yes;
+    TClassRefList list;
+    list.Add(const_cast<char*>((*pClassList)[nClassIndex]), 1);
+    TStatusDialog* dialog = GetStatusDialog();
+    TExportEngine exporter(GetDatabase(), &options,
+        dialog != nullptr ? new TVCSStatusDialog(dialog, kExportRelayLine) : nullptr, OwnsStatusDialog);
+    // The entry is this run's, selected or not.
+    exporter.UseSelection(0);
+    exporter.Versioning(vcsOptions->ModsKeyword);
+    if (!exporter.Run(&list))
+        TheFailure(exporter);
+}
+
+int TVCSEngine::CheckInArchiveFile(TPathname& path)
+{
     unsigned short flags = ClassRecord().HasArchive() ? 0 : VCS_CHECKIN_FIRST;
     const char* text = nullptr;
     switch (vcsOptions->CheckInComment) {
@@ -328,9 +345,11 @@ int TVCSEngine::PerformCheckIn()
         TZorvaneContext context(&System());
         vcs->CheckIn(&context, path, text, flags, nullptr);
     }
-    if (!DiagnoseVcsError(vcs))
-        return 0;
+    return DiagnoseVcsError(vcs);
+}
 
+int TVCSEngine::UpdateCheckedInClass(TPathname& path, LONG32 modifyTime)
+{
     std::unique_ptr<TTextBlock> history;
     if (vcsOptions->ModsKeyword.Len() > 0 && path.Exists()) {
         StatStatus(kUpdatingHistory, kStepLine);
