@@ -1,0 +1,2 @@
+#include "dao/dao.h"
+int besideValue() { return daoValue(); }

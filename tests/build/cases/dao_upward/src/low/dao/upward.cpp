@@ -1,0 +1,2 @@
+#include "repo/repo.h"
+int upwardValue() { return repoValue(); }

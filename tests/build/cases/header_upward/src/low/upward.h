@@ -1,0 +1,3 @@
+#pragma once
+#include "high/high.h"
+inline int upwardValue() { return highValue(); }

@@ -1,0 +1,2 @@
+#include "low/dao/dao.h"
+int seesDao() { return daoValue(); }

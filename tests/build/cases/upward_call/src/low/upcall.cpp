@@ -1,0 +1,3 @@
+// Declared here instead of included: the include root cannot see it.
+int highValue();
+int lowCallsUp() { return highValue(); }

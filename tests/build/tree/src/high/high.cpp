@@ -1,0 +1,3 @@
+#include "high/high.h"
+#include "low/low.h"
+int highValue() { return lowValue() + 10; }

@@ -1,0 +1,3 @@
+#pragma once
+int lowValue();
+inline int lowInline() { return 2; }
