@@ -1,2 +1,5 @@
 #include "low/low.h"
-int moduleValue() { return lowInline(); }
+int moduleValue()
+{
+    return lowInline();
+}

@@ -1,2 +1,5 @@
 #include "high/high.h"
-int moduleUpward() { return highValue(); }
+int moduleUpward()
+{
+    return highValue();
+}

@@ -1,3 +1,6 @@
 #include "high/high.h"
 #include "low/low.h"
-int highValue() { return lowValue() + 10; }
+int highValue()
+{
+    return lowValue() + 10;
+}

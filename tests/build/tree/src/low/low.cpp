@@ -1,2 +1,5 @@
 #include "low/low.h"
-int lowValue() { return 1; }
+int lowValue()
+{
+    return 1;
+}

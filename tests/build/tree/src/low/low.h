@@ -1,3 +1,6 @@
 #pragma once
 int lowValue();
-inline int lowInline() { return 2; }
+inline int lowInline()
+{
+    return 2;
+}

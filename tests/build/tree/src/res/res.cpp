@@ -1,2 +1,5 @@
 #include "low/low.h"
-int resValue() { return lowInline(); }
+int resValue()
+{
+    return lowInline();
+}

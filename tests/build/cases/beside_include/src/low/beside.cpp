@@ -1,2 +1,5 @@
 #include "dao/dao.h"
-int besideValue() { return daoValue(); }
+int besideValue()
+{
+    return daoValue();
+}

@@ -1,3 +1,6 @@
 #pragma once
 #include "high/high.h"
-inline int upwardValue() { return highValue(); }
+inline int upwardValue()
+{
+    return highValue();
+}

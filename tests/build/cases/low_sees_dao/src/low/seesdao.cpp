@@ -1,2 +1,5 @@
 #include "low/dao/dao.h"
-int seesDao() { return daoValue(); }
+int seesDao()
+{
+    return daoValue();
+}

@@ -1,2 +1,5 @@
 #include "../low/low.h"
-int relativeValue() { return lowValue(); }
+int relativeValue()
+{
+    return lowValue();
+}

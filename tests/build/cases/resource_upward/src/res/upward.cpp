@@ -1,2 +1,5 @@
 #include "high/high.h"
-int resUpward() { return highValue(); }
+int resUpward()
+{
+    return highValue();
+}

@@ -1,3 +1,6 @@
 // Declared here instead of included: the include root cannot see it.
 int highValue();
-int lowCallsUp() { return highValue(); }
+int lowCallsUp()
+{
+    return highValue();
+}

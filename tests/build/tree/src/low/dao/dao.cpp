@@ -1,3 +1,6 @@
 #include "low/dao/dao.h"
 #include "low/low.h"
-int daoValue() { return lowValue() + 1; }
+int daoValue()
+{
+    return lowValue() + 1;
+}

@@ -1,2 +1,5 @@
 #include "repo/repo.h"
-int upwardValue() { return repoValue(); }
+int upwardValue()
+{
+    return repoValue();
+}
