@@ -10,9 +10,11 @@ cmake_minimum_required(VERSION 3.25)
 
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${TREE}/ DESTINATION ${WORK}/tree)
-if(IS_DIRECTORY ${CASES}/${CASE})
-  file(COPY ${CASES}/${CASE}/ DESTINATION ${WORK}/tree)
-endif()
+# Copied file by file: file(COPY) would skip a file of the same time stamp.
+file(GLOB_RECURSE overlay RELATIVE ${CASES}/${CASE} ${CASES}/${CASE}/*)
+foreach(file ${overlay})
+  file(COPY_FILE ${CASES}/${CASE}/${file} ${WORK}/tree/${file})
+endforeach()
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -S ${WORK}/tree -B ${WORK}/build -G ${GENERATOR}
