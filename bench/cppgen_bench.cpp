@@ -27,7 +27,7 @@
 #include "kernel/outputfile.h"
 #include "kernel/system.h"
 #include "model/classref.h"
-#include "support/cpp_fixture_set.h"
+#include "support/codegen/cpp_fixture_set.h"
 
 namespace fs = std::filesystem;
 

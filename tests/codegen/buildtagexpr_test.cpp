@@ -9,7 +9,7 @@
 
 #include "codegen/dictionary.h"
 #include "kernel/status.h"
-#include "support/preprocessor.h"
+#include "support/model/preprocessor.h"
 
 namespace {
 
