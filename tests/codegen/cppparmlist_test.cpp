@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "codegen/buildtagdb.h"
 #include "codegen/cppengine.h"
+#include "model/buildtagdb.h"
 #include "support/codegen/cpp_harness.h"
 #include "support/codegen/generator_fixture.h"
 #include "support/model/class_builder.h"

@@ -17,10 +17,10 @@
 #include <string>
 #include <thread>
 
-#include "codegen/buildtagdb.h"
 #include "codegen/cppengine.h"
 #include "daorepo/daodatabase.h"
 #include "kernel/dbalias.h"
+#include "model/buildtagdb.h"
 #include "support/codegen/cpp_harness.h"
 #include "support/kernel/system_fixture.h"
 #include "support/model/class_builder.h"

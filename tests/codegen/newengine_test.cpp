@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/dictionary.h"
 #include "codegen/newengine.h"
 #include "codegen/newoptions.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "model/dictionary.h"
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
