@@ -19,8 +19,9 @@
 //                               int $d<version>x<n> and every parameter to
 //                               int p<version>x<n> in one transaction,
 //                               release the row, pause a little; answers
-//                               "writing" after the first version (the test
-//                               kills it)
+//                               "wrote <version>" after each version (a
+//                               class row held by another too long is
+//                               tried again; the test kills it)
 //   exit                        end
 #include <chrono>
 #include <iostream>
@@ -32,6 +33,7 @@
 #include "kernel/dbalias.h"
 #include "kernel/linereader.h"
 #include "kernel/pathname.h"
+#include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/classrecord.h"
 #include "model/dxreader.h"
@@ -126,13 +128,17 @@ void Write(TZorvaneDaoDatabase& repo, ULONG32 cid)
 {
     // A held class row is tried again soon, for about a second.
     TZorvaneDatabaseTable::SetLockWaitSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
-    for (int version = 1;; ++version) {
+    for (int version = 1;;) {
         if (!WriteVersion(repo, cid, version)) {
-            std::cout << "error " << repo.Status() << std::endl;
-            return;
+            if (repo.Status() != ESP_LOCKING_VIOLATION && repo.GetClassTable()->Status() != ESP_LOCKING_VIOLATION) {
+                std::cout << "error " << repo.Status() << std::endl;
+                return;
+            }
+            repo.ClearError();
+            repo.GetClassTable()->ClearError();
+            continue;
         }
-        if (version == 1)
-            std::cout << "writing" << std::endl;
+        std::cout << "wrote " << version++ << std::endl;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
