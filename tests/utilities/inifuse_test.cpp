@@ -22,17 +22,16 @@ namespace {
 
 using TArgs = std::vector<std::string>;
 
-const char kUsage[] =
-    "Inifuse.exe [Full path of UpdateWith.ini] [Full path of Existing.ini] [flags]\n"
-    "\n"
-    "All entries in the Existing.ini file will be kept. Any entry in the UpdateWith.ini\n"
-    "not found in the Existing.ini file will be added. After the two files are merged\n"
-    "the results are written to UpdateWith.ini\n"
-    "\n"
-    "Flags: \n"
-    "   -x (Merge ALL Sections that start with an @)\n"
-    "   -a (Merge ALL Sections)\n"
-    "   No Flags (Merge only predefined Sections)\n";
+const char kUsage[] = "Inifuse.exe [Full path of UpdateWith.ini] [Full path of Existing.ini] [flags]\n"
+                      "\n"
+                      "All entries in the Existing.ini file will be kept. Any entry in the UpdateWith.ini\n"
+                      "not found in the Existing.ini file will be added. After the two files are merged\n"
+                      "the results are written to UpdateWith.ini\n"
+                      "\n"
+                      "Flags: \n"
+                      "   -x (Merge ALL Sections that start with an @)\n"
+                      "   -a (Merge ALL Sections)\n"
+                      "   No Flags (Merge only predefined Sections)\n";
 
 // The sections every merge takes, in the order it takes them.
 const std::vector<std::string> kPredefined = {"Aux File Generator", "C++ Options", "Capture Options", "HTML Options",
@@ -119,8 +118,8 @@ protected:
 TEST_F(InifuseTest, WithoutTwoFileNamesTheUsageGoesToStandardErrorAndNothingChanges)
 {
     const std::string other = scratch.At("Other.ini");
-    const TArgs cases[] = {{}, {update}, {update, "-a"}, {"-x", "-a"}, {"", update}, {"  ", update},
-        {"\"\"", update}, {"-x", update, "-a"}};
+    const TArgs cases[] = {{}, {update}, {update, "-a"}, {"-x", "-a"}, {"", update}, {"  ", update}, {"\"\"", update},
+        {"-x", update, "-a"}};
     Put(update, "[Options]\nA=0\n");
     for (const TArgs& args : cases) {
         SCOPED_TRACE(args.size());
@@ -160,14 +159,15 @@ TEST_F(InifuseTest, MergesTheSectionsThatTheFlagSelects)
         // enclosing quotes gone, and a value that reads with a leading quote
         // protected by a pair of its own.
         {"values are trimmed, leading quotes kept", {},
-            "[System]\nS=\"'single'\"\nP='plain'\nD=\"double\"\nM=\"a\" b\n  T =  padded  \nE==x=y\n",
-            std::nullopt, "[System]\nS=\"'single'\"\nP=plain\nD=double\nM=\"\"a\" b\"\nT=padded\nE==x=y\n"},
+            "[System]\nS=\"'single'\"\nP='plain'\nD=\"double\"\nM=\"a\" b\n  T =  padded  \nE==x=y\n", std::nullopt,
+            "[System]\nS=\"'single'\"\nP=plain\nD=double\nM=\"\"a\" b\"\nT=padded\nE==x=y\n"},
         {"a missing Existing changes nothing", {"-a"}, std::nullopt, update0, update0},
         {"an empty Existing changes nothing", {"-a"}, "", "; note\n" + update0, "; note\n" + update0},
-        {"a missing UpdateWith is made", {}, sample, std::nullopt, "[Options]\nA=1\nB=2\n\n[CaptureDictionary]\n0=k,v\n"},
+        {"a missing UpdateWith is made", {}, sample, std::nullopt,
+            "[Options]\nA=1\nB=2\n\n[CaptureDictionary]\n0=k,v\n"},
         {"two missing files make nothing", {"-a"}, std::nullopt, std::nullopt, std::nullopt},
-        {"comments and other sections of UpdateWith stay", {},
-            "[Options]\nA=1\n", "; top\n[Zeta]\nA=9\n\n[Options]\n; keep\nA=0\n\n[Last]\nL=1\n",
+        {"comments and other sections of UpdateWith stay", {}, "[Options]\nA=1\n",
+            "; top\n[Zeta]\nA=9\n\n[Options]\n; keep\nA=0\n\n[Last]\nL=1\n",
             "; top\n[Zeta]\nA=9\n\n[Options]\n; keep\nA=1\n\n[Last]\nL=1\n"},
     };
     for (const Case& c : cases) {
@@ -190,14 +190,12 @@ TEST_F(InifuseTest, ThePredefinedSectionsAreTakenInTheirOrder)
 
 TEST_F(InifuseTest, AgreesWithConfigparser)
 {
-    const std::string existingText =
-        "[Options]\nWindowPos=10 20 640 480\nTheme = dark \nDefine=A=1\n"
-        "[C++ Options]\nHeaderExt=.h\nIncludePath=/usr/include:/opt/zorvane/include\n"
-        "[@Recent Files]\n0=/home/u/one.zpj\n1=/home/u/two words.zpj\n"
-        "[Mine]\nColor=red\n[@Another]\nx=1\n";
-    const std::string updateText =
-        "[Options]\nwindowpos=0 0 800 600\nNewOption=on\n[System]\nVersion=4.1\n"
-        "[@Recent Files]\n2=/home/u/three.zpj\n[Mine]\nColor=blue\nSize=3\n";
+    const std::string existingText = "[Options]\nWindowPos=10 20 640 480\nTheme = dark \nDefine=A=1\n"
+                                     "[C++ Options]\nHeaderExt=.h\nIncludePath=/usr/include:/opt/zorvane/include\n"
+                                     "[@Recent Files]\n0=/home/u/one.zpj\n1=/home/u/two words.zpj\n"
+                                     "[Mine]\nColor=red\n[@Another]\nx=1\n";
+    const std::string updateText = "[Options]\nwindowpos=0 0 800 600\nNewOption=on\n[System]\nVersion=4.1\n"
+                                   "[@Recent Files]\n2=/home/u/three.zpj\n[Mine]\nColor=blue\nSize=3\n";
     const std::string before = scratch.At("before.ini");
     for (const char* flag : {"", "-x", "-a"}) {
         SCOPED_TRACE(flag);
@@ -231,8 +229,8 @@ TEST_F(InifuseTest, CaptureDictionaryPairsAreMergedAndRenumbered)
             "[CaptureDictionary]\n0=a,1\n1=b,3\n2=c,4\n[After]\nk=v\n"},
         {"only pairs without a second part leave the section empty", "[CaptureDictionary]\n0=one\n",
             "[CaptureDictionary]\n0=two\n1=three\n", "[CaptureDictionary]\n"},
-        {"quotes and commas in the parts", "[CaptureDictionary]\n0='q',\"r\", s\n",
-            "[CaptureDictionary]\n5=p,q,r\n", "[CaptureDictionary]\n0=\"'q',\"r\", s\"\n1=p,q,r\n"},
+        {"quotes and commas in the parts", "[CaptureDictionary]\n0='q',\"r\", s\n", "[CaptureDictionary]\n5=p,q,r\n",
+            "[CaptureDictionary]\n0=\"'q',\"r\", s\"\n1=p,q,r\n"},
         {"Existing's pairs reach a missing UpdateWith", "[capturedictionary]\n9=k,v\n", std::nullopt,
             "[CaptureDictionary]\n0=k,v\n"},
     };

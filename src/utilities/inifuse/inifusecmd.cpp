@@ -37,17 +37,16 @@ void ReadArgument(TInifuseCommand& command, const char* arg)
 
 }  // namespace
 
-const char kInifuseUsage[] =
-    "Inifuse.exe [Full path of UpdateWith.ini] [Full path of Existing.ini] [flags]\n"
-    "\n"
-    "All entries in the Existing.ini file will be kept. Any entry in the UpdateWith.ini\n"
-    "not found in the Existing.ini file will be added. After the two files are merged\n"
-    "the results are written to UpdateWith.ini\n"
-    "\n"
-    "Flags: \n"
-    "   -x (Merge ALL Sections that start with an @)\n"
-    "   -a (Merge ALL Sections)\n"
-    "   No Flags (Merge only predefined Sections)\n";
+const char kInifuseUsage[] = "Inifuse.exe [Full path of UpdateWith.ini] [Full path of Existing.ini] [flags]\n"
+                             "\n"
+                             "All entries in the Existing.ini file will be kept. Any entry in the UpdateWith.ini\n"
+                             "not found in the Existing.ini file will be added. After the two files are merged\n"
+                             "the results are written to UpdateWith.ini\n"
+                             "\n"
+                             "Flags: \n"
+                             "   -x (Merge ALL Sections that start with an @)\n"
+                             "   -a (Merge ALL Sections)\n"
+                             "   No Flags (Merge only predefined Sections)\n";
 
 void TInifuseCommand::Read(int argc, const char* const* argv)
 {
