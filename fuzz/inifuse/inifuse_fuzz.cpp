@@ -163,8 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TSnapshot before = Snapshot(update);
     TIniFile updateWith(update.c_str());
     TIniFile existingFile(existing.c_str());
-    TProfileBatch batch;
-    FUZZ_CHECK(batch.Begin(update.c_str()), "the file to update is held");
+    TProfileBatch batch, reads;
+    FUZZ_CHECK(batch.Begin(update.c_str()) && reads.Begin(existing.c_str()), "the files are held");
     CIniMerger merger;
     if (!merger.Merge(updateWith, existingFile, flag)) {
         FUZZ_CHECK(merger.FailedErrno() != 0, "a failed merge tells why");

@@ -28,7 +28,8 @@
 // A `TProfileBatch` holds the writes to one file in memory: until its Commit
 // every write to that file changes only the held text, which the reads of the
 // file see, and Commit then replaces the file once, atomically; a batch that
-// ends without Commit leaves the file as it was.
+// ends without Commit leaves the file as it was. Holding a file that is only
+// read spares the reading and parsing of it at every call.
 //
 // File names are used as given (relative to the current directory). Placing
 // bare names in the per-user folder is the caller's business (the kernel's

@@ -340,6 +340,14 @@ TEST_F(InifuseTest, FileNamesWithBlanksAndFurtherNames)
     }
 }
 
+TEST_F(InifuseTest, OneFileAsBothOnlyRenumbersItsCaptureDictionary)
+{
+    Put(update, "[Options]\nA=1\n[CaptureDictionary]\n3=b,2\n1=a,1\n");
+    const TProgramResult r = Run({update, update, "-a"});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(Get(update), "[Options]\nA=1\n[CaptureDictionary]\n1=b,2\n0=a,1\n");
+}
+
 TEST_F(InifuseTest, BareNamesAreFilesOfThePerUserFolder)
 {
     TEnvOverride config("XDG_CONFIG_HOME", scratch.At("config"));

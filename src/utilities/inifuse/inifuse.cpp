@@ -22,7 +22,6 @@
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "kernel/inifile.h"
 #include "platform/profileapi.h"
@@ -52,7 +51,7 @@ public:
     int InitInstance(int argc, const char* const* argv);
 
 private:
-    int MergeInto(TIniFile& updateWith, TIniFile& existing, const char* flag);
+    int Merge(TIniFile& updateWith, TIniFile& existing, const char* flag);
 };
 
 int CInifuseApp::InitInstance(int argc, const char* const* argv)
@@ -65,28 +64,29 @@ int CInifuseApp::InitInstance(int argc, const char* const* argv)
     }
     TIniFile updateWith(command.files[0].c_str());
     TIniFile existing(command.files[1].c_str());
-    // A missing Existing reads as empty; one that is there must be read.
-    const String existingPath = existing.ProfilePath();
-    std::vector<std::string> sections;
-    if (!ProfileSectionNames(existingPath, sections))
-        return Failed(std::string("can't read ") + static_cast<const char*>(existingPath), errno);
-    return MergeInto(updateWith, existing, command.Flag());
+    return Merge(updateWith, existing, command.Flag());
 }
 
-int CInifuseApp::MergeInto(TIniFile& updateWith, TIniFile& existing, const char* flag)
+int CInifuseApp::Merge(TIniFile& updateWith, TIniFile& existing, const char* flag)
 {
-    const String path = updateWith.ProfilePath(1);
-    const std::string name = static_cast<const char*>(path);
-    TProfileBatch batch;
-    if (!batch.Begin(path))
+    // UpdateWith's writes are held until the merge has succeeded. Existing is
+    // held as well, so that its text is read once rather than at every key;
+    // when both name one file, the first hold serves both.
+    const String target = updateWith.ProfilePath(1);
+    const String source = existing.ProfilePath();
+    const std::string name = static_cast<const char*>(target);
+    TProfileBatch updates, reads;
+    if (!updates.Begin(target))
         return Failed("can't read " + name, errno);
+    if (!reads.Begin(source) && errno != EBUSY)
+        return Failed(std::string("can't read ") + static_cast<const char*>(source), errno);
 
     CIniMerger merger;
     if (!merger.Merge(updateWith, existing, flag))
         return Failed("can't write key \"" + merger.FailedKey() + "\" of section [" + merger.FailedSection() +
                           "] into " + name + ", which is left as it was",
             merger.FailedErrno());
-    if (!batch.Commit())
+    if (!updates.Commit())
         return Failed("can't write " + name + ", which is left as it was", errno);
     return kExitMerged;
 }
