@@ -13,20 +13,20 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/buildtagdb.h"
 #include "codegen/cppengine.h"
 #include "kernel/fileident.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "model/buildtagdb.h"
 #include "model/classrecord.h"
 #include "model/classref.h"
 #include "model/itemrecords.h"
-#include "support/cpp_compile.h"
-#include "support/file_text.h"
-#include "support/generator_fixture.h"
-#include "support/repository_rows.h"
-#include "support/shape_class.h"
+#include "support/codegen/cpp_compile.h"
+#include "support/codegen/generator_fixture.h"
+#include "support/codegen/shape_class.h"
+#include "support/model/repository_rows.h"
+#include "support/platform/file_text.h"
 
 namespace {
 

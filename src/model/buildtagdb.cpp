@@ -1,0 +1,429 @@
+#include "model/buildtagdb.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "kernel/ascii.h"
+#include "kernel/linereader.h"
+#include "kernel/pathname.h"
+#include "kernel/profile.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "kernel/vectors.h"
+#include "model/buildtagexpr.h"
+
+namespace {
+
+TBuildTagDatabase* theBuildTagDatabase = nullptr;
+int ownsTheBuildTagDatabase = 0;
+
+void ClearTheBuildTagDatabase()
+{
+    TBuildTagDatabase::SetInstance(nullptr, 0);
+}
+
+// Every system object clears the instance when it ends; the instance is also
+// deleted when the library is unloaded, if no system object cleared it before.
+struct TBuildTagDatabaseRegistrar {
+    TBuildTagDatabaseRegistrar() { TSystem::AddShutdownHook(&ClearTheBuildTagDatabase); }
+    ~TBuildTagDatabaseRegistrar() { ClearTheBuildTagDatabase(); }
+} registrar;
+
+constexpr const char* kOptionsSection = "Options";
+constexpr const char* kDataKey = "BuildTagData";
+constexpr const char* kDefaultDataFile = "ZrvnTags.dat";
+constexpr const char* kDataFileHeader = "; Zorvane Build Tag Data File\n\n";
+// A condition this long or longer is kept in a data file under a name.
+constexpr int kLookupLength = 15;
+// Lines of a data file are read with a buffer of 4094 characters.
+constexpr int kLineSize = 4095;
+
+String Trimmed(const char* text, int length)
+{
+    const char* end = text + length;
+    SceAsciiTrim(text, end);
+    return String(text, static_cast<unsigned>(end - text));
+}
+
+}  // namespace
+
+// --- TBuildTagDatabase -----------------------------------------------------
+
+TBuildTagDatabase::TBuildTagDatabase(TSystem* system) : system(system) {}
+
+TBuildTagDatabase::~TBuildTagDatabase()
+{
+    // A database deleted directly must not stay installed.
+    if (theBuildTagDatabase == this) {
+        theBuildTagDatabase = nullptr;
+        ownsTheBuildTagDatabase = 0;
+    }
+}
+
+TBuildTagDatabase* TBuildTagDatabase::GetInstance()
+{
+    return theBuildTagDatabase;
+}
+
+void TBuildTagDatabase::SetInstance(TBuildTagDatabase* database, int owned)
+{
+    TBuildTagDatabase* old = theBuildTagDatabase;
+    int oldOwned = ownsTheBuildTagDatabase;
+    theBuildTagDatabase = nullptr;
+    ownsTheBuildTagDatabase = 0;
+    if (old != nullptr && oldOwned && old != database)
+        delete old;
+    theBuildTagDatabase = database;
+    ownsTheBuildTagDatabase = database != nullptr ? owned : 0;
+}
+
+TBuildTagDatabase* TBuildTagDatabase::GetSafeInstance(TSystem* system, int reportAndContinue)
+{
+    if (theBuildTagDatabase == nullptr) {
+        SetInstance(new TBuildTagDatabase(system), 1);
+        if (system != nullptr)
+            theBuildTagDatabase->LoadBuildTagData(reportAndContinue);
+    }
+    return theBuildTagDatabase;
+}
+
+const char* TBuildTagDatabase::Find(const char* name) const
+{
+    if (name == nullptr)
+        return nullptr;
+    auto found = definitions.find(name);
+    return found == definitions.end() ? nullptr : found->second.c_str();
+}
+
+void TBuildTagDatabase::EnumBuildTags(int (*callback)(const char*, const char*, void*), void* data) const
+{
+    for (const auto& [name, expression] : definitions)
+        if (!callback(name.c_str(), expression.c_str(), data))
+            break;
+}
+
+int TBuildTagDatabase::Add(const char* name, const char* expression)
+{
+    definitions.emplace(name, expression);  // the first definition stays
+    return 1;
+}
+
+int TBuildTagDatabase::SearchFile(TPathname& file)
+{
+    std::vector<std::string> lists{"?ZORVANE"};
+    TPathname dir;
+    if (system != nullptr && system->GetSystemDir(dir))
+        lists.emplace_back(dir.Path());
+    dir.ClearError();
+    if (system != nullptr && system->GetCommonDir(dir))
+        lists.emplace_back(dir.Path());
+    dir.ClearError();
+    if (SceGetUserDir(dir, 0))
+        lists.emplace_back(dir.Path());
+    lists.emplace_back("?PATH");
+    lists.emplace_back(";");
+    std::vector<const char*> table;
+    for (const std::string& list : lists)
+        table.push_back(list.c_str());
+    table.push_back(nullptr);
+    return file.Search(table.data(), 0);
+}
+
+int TBuildTagDatabase::GetBuildTagFileList(TArgv& list)
+{
+    TProfile* profile = system != nullptr ? system->GetUserProfile(1) : nullptr;
+    for (int n = 0; profile != nullptr && n <= 9; ++n) {
+        char key[32];
+        std::snprintf(key, sizeof key, "%s%d", kDataKey, n);
+        char name[256];
+        if (profile->GetString(kOptionsSection, key, name, sizeof name) == 0)
+            continue;
+        TPathname file(name);
+        if (SearchFile(file)) {
+            list.Add(file.Path());
+        } else {
+            ESP status;
+            status.Fail(ESP_FILE_NOT_FOUND, name);
+            system->InfoMsg(status);
+        }
+    }
+    TPathname common;
+    if (system != nullptr && system->GetCommonDir(common) && common.AddFile(kDefaultDataFile))
+        list.Add(common.Path());
+    return 1;
+}
+
+int TBuildTagDatabase::LoadBuildTagData(int reportAndContinue)
+{
+    TArgv files;
+    GetBuildTagFileList(files);
+    for (int i = 0; files[i] != nullptr; ++i) {
+        if (LoadFile(files[i]))
+            continue;
+        if (!reportAndContinue)
+            return 0;
+        if (system != nullptr)
+            system->InfoMsg(*this);
+        ClearError();
+    }
+    return 1;
+}
+
+int TBuildTagDatabase::LoadFile(const char* file)
+{
+    TReader reader(file, nullptr);
+    if (reader.Error())
+        return TheFailure(reader);
+    std::vector<char> buffer(kLineSize);
+    while (reader.GetLine(buffer.data(), kLineSize)) {
+        String line = Trimmed(buffer.data(), static_cast<int>(std::strlen(buffer.data())));
+        if (line.Len() == 0 || line[0] == ';')
+            continue;
+        const char* text = line;
+        const char* equals = std::strchr(text, '=');
+        String name = equals ? Trimmed(text, static_cast<int>(equals - text)) : String();
+        String expression = equals ? Trimmed(equals + 1, static_cast<int>(std::strlen(equals + 1))) : String();
+        if (equals == nullptr || name.Len() == 0 || expression.Len() == 0) {
+            Fail(ESP_BAD_TAG_DATA, line);
+            reader.MarkLocation(this);
+            return 0;
+        }
+        Add(name, expression);
+    }
+    if (reader.Status() != ESP_END_OF_FILE)
+        return TheFailure(reader);
+    return 1;
+}
+
+// --- Definitions and conditions ----------------------------------------------
+
+int TBuildTagDatabase::AddBuildTag(const char* name, const char* expression, int optimise)
+{
+    TBuildTagExpr expr(expression);
+    if (optimise && !expr.Optimize())
+        return Fail(ESP_BAD_TAG_EXPRESSION, expr.GetExpr());
+    return Add(name, expr.Format(0));
+}
+
+int TBuildTagDatabase::FindExprTags(const char* expression, String& names) const
+{
+    TBuildTagExpr expr(expression);
+    expr.Optimize();
+    const String text = expr.Format(0);
+    names = "";
+    int count = 0;
+    for (const auto& [name, stored] : definitions) {
+        if (text != stored.c_str())
+            continue;
+        if (count++ > 0)
+            names += ';';
+        names += name.c_str();
+    }
+    return count;
+}
+
+String TBuildTagDatabase::GetDefaultTagName(const char* prefix) const
+{
+    for (unsigned n = 0;; ++n) {
+        String name = String::NullConvert(prefix);
+        name << "%Tag" << n;
+        if (Find(name) == nullptr)
+            return name;
+    }
+}
+
+namespace {
+
+// The first of the ";"-separated names that fits a tag field, trimmed.
+String FirstName(const char* names)
+{
+    String list = names;
+    int end = list.Index(';');
+    String first = end < 0 ? list : list(0, static_cast<unsigned>(end));
+    first.Trim(TrimBoth);
+    return first;
+}
+
+// The names of `names` that fit a tag field; the others could not be stored
+// in one whole and would no longer name their definition.
+int KeepFittingNames(String& names)
+{
+    String kept;
+    int count = 0;
+    const char* p = names;
+    while (*p != '\0') {
+        const char* end = std::strchr(p, ';');
+        String name(p, static_cast<unsigned>(end ? end - p : std::strlen(p)));
+        if (name.Len() < TBuildTag::GetValueSize()) {
+            if (count++ > 0)
+                kept += ';';
+            kept += name;
+        }
+        p = end ? end + 1 : p + std::strlen(p);
+    }
+    names = kept;
+    return count;
+}
+
+}  // namespace
+
+int TBuildTagDatabase::CreateBuildTag(TBuildTag& tag, const String& expression, const char* file, int withoutUser)
+{
+    // Step 1: the condition in its optimised form, a negation and a plain
+    // defined(X) test taken off into the style bits.
+    String text = expression;
+    int invert = 0;
+    int ifdef = 0;
+    TBuildTagExpr expr(expression);
+    if (expr.Optimize()) {
+        if (expr.IsInvert()) {
+            invert = 1;
+            expr.Invert(1);
+        }
+        String symbol;
+        if (expr.IsIfdef(&symbol)) {
+            ifdef = 1;
+            text = symbol;
+        } else {
+            text = expr.Format(0);
+        }
+    }
+
+    // Step 2: a long condition becomes a look-up tag.
+    int lookup = 0;
+    if (text.Len() >= kLookupLength) {
+        String names;
+        FindExprTags(text, names);
+        int count = KeepFittingNames(names);
+        String name;
+        int ok = 1;
+        if (count == 0)
+            ok = withoutUser ? TBuildTagDatabase::UICreateNewBuildTag(name, text, file)
+                             : UICreateNewBuildTag(name, text, file);
+        else if (count == 1)
+            name = names;
+        else
+            ok = withoutUser ? TBuildTagDatabase::UISelectBuildTag(name, names, text)
+                             : UISelectBuildTag(name, names, text);
+        if (!ok)
+            return 0;
+        if (name.Len() == 0 || name.Len() >= TBuildTag::GetValueSize())
+            return Fail(ESP_BAD_TAG_DATA, name);
+        text = name;
+        lookup = 1;
+    }
+
+    // Step 3.
+    tag.SetValue(text);
+    tag.SetIfdef(ifdef);
+    tag.SetInvert(invert);
+    tag.SetLookup(lookup);
+    return 1;
+}
+
+int TBuildTagDatabase::Format(const TBuildTag& tag, String& expression, int lookup)
+{
+    String text = tag.GetValue();
+    if (lookup && tag.IsLookup()) {
+        const char* found = Find(text);
+        if (found == nullptr)
+            return Fail(ESP_TAG_LOOKUP_FAILED, text);
+        text = found;
+    }
+    String condition = tag.IsIfdef() ? "defined(" + text + ")" : text;
+    if (tag.IsInvert())
+        condition = "!(" + condition + ")";
+    TBuildTagExpr expr(condition);
+    expr.Optimize();
+    expression = expr.Format(0);
+    return 1;
+}
+
+// --- The UI operations without a user --------------------------------------
+
+int TBuildTagDatabase::UIBrowseTags(String&)
+{
+    return Fail(ESP_CANCELED);
+}
+
+int TBuildTagDatabase::UISelectBuildTag(String& name, const char* names, const char*)
+{
+    name = FirstName(names);
+    return 1;
+}
+
+int TBuildTagDatabase::UISelectTagFile(String& file)
+{
+    TArgv files;
+    GetBuildTagFileList(files);
+    if (files[0] == nullptr)
+        return Fail(ESP_FILENAME_REQUIRED, kDefaultDataFile);
+    file = files[0];
+    return 1;
+}
+
+int TBuildTagDatabase::UICreateNewBuildTag(String& name, const char* expression, const char* file)
+{
+    if (expression == nullptr)
+        return Fail(ESP_CANCELED);
+    if (name.Len() == 0)
+        name = GetDefaultTagName(nullptr);
+    String chosen = String::NullConvert(file);
+    if (chosen.Len() == 0 && !UISelectTagFile(chosen))
+        return 0;
+
+    TPathname path(chosen);
+    int found = SearchFile(path);
+    if (!AppendDefinition(found ? path.Path() : static_cast<const char*>(chosen), found, name, expression))
+        return 0;
+    return Add(name, expression);
+}
+
+int TBuildTagDatabase::AppendDefinition(const char* path, int found, const String& name, const char* expression)
+{
+    // A line break or a "=" in the name would make the line read back as
+    // something else (or as further definitions).
+    if (name.Index('=') >= 0 || name.Index('\n') >= 0 || name.Index('\r') >= 0 || std::strchr(expression, '\n') ||
+        std::strchr(expression, '\r'))
+        return Fail(ESP_BAD_TAG_DATA, String(name) + "=" + expression);
+
+    // Appending (never replacing) keeps a line that another program appends
+    // at the same time. O_NONBLOCK: opening a FIFO found by that name must not
+    // hang; it is refused below.
+    int fd = -1;
+    int created = 0;
+    if (!found) {
+        fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        created = fd >= 0;
+    }
+    if (fd < 0 && (found || errno == EEXIST))
+        fd = ::open(path, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return Fail(ESP_CANT_OPEN_FILE, path);
+
+    // Only a file of the user's own that no one else may change is written;
+    // a shared or foreign file found along the search path is only read.
+    struct stat info;
+    if (!created && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+                        (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)) {
+        ::close(fd);
+        return Fail(ESP_CANT_OPEN_FILE, path);
+    }
+
+    std::string text = created ? kDataFileHeader : "";
+    text += name.c_str();
+    text += '=';
+    text += expression;
+    text += '\n';
+    ssize_t written = ::write(fd, text.data(), text.size());
+    int closed = ::close(fd);
+    if (written != static_cast<ssize_t>(text.size()) || closed != 0)
+        return Fail(ESP_WRITE_ERROR, path);
+    return 1;
+}

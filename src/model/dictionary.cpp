@@ -1,0 +1,353 @@
+#include "model/dictionary.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "kernel/ascii.h"
+#include "kernel/clock.h"
+#include "kernel/literals.h"
+#include "kernel/pathname.h"
+#include "kernel/profile.h"
+#include "kernel/status.h"
+#include "kernel/vectors.h"
+
+namespace {
+
+// A format selector holds at most 2047 characters.
+constexpr int kFormatSize = 2048;
+// Profile values and section names are read with 255 characters.
+constexpr int kProfileValueSize = 256;
+
+const char* const kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string TwoDigits(int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d", value);
+    return text;
+}
+
+}  // namespace
+
+void TGenDictionary::Add(const char* name, const char* value)
+{
+    variables[String::NullConvert(name)] = String::NullConvert(value);
+}
+
+void TGenDictionary::AddLiteral(const char* name, const char* value)
+{
+    std::string protectedValue;
+    for (const char* p = String::NullConvert(value); *p != '\0'; ++p) {
+        if (*p == '`' || *p == '\\' || *p == '$')
+            protectedValue += '`';
+        protectedValue += *p;
+    }
+    Add(name, protectedValue.c_str());
+}
+
+void TGenDictionary::Flush()
+{
+    variables.clear();
+}
+
+int TGenDictionary::Lookup(const char* name, String& value)
+{
+    std::string key = String::NullConvert(name);
+    bool environmentOnly = !key.empty() && key[0] == '?';
+    if (environmentOnly)
+        key.erase(0, 1);
+    key.erase(std::remove(key.begin(), key.end(), '`'), key.end());
+
+    if (!environmentOnly) {
+        auto found = variables.find(key);
+        if (found != variables.end()) {
+            value = found->second.c_str();
+            return 1;
+        }
+    }
+    const char* environment = key.empty() ? nullptr : std::getenv(key.c_str());
+    if (environment == nullptr)
+        return Fail(ESP_VARIABLE_NOT_DEFINED, key.c_str());
+    // The next pass takes each backslash of the value as an escape.
+    std::string doubled;
+    for (const char* p = environment; *p != '\0'; ++p) {
+        if (*p == '\\')
+            doubled += '\\';
+        doubled += *p;
+    }
+    value += doubled.c_str();
+    return 1;
+}
+
+int TGenDictionary::Expand(const char* text, String& result)
+{
+    result = text;
+    return Expand(result);
+}
+
+int TGenDictionary::ExpandFilename(String& path)
+{
+    String protectedPath;
+    for (const char* p = path; *p != '\0'; ++p) {
+        if (*p == '\\' || *p == '`')
+            protectedPath += '`';
+        protectedPath += *p;
+    }
+    if (!Expand(protectedPath))
+        return 0;
+    path = protectedPath;
+    return 1;
+}
+
+int TGenDictionary::Expand(String& text)
+{
+    continued = 0;
+    std::string current = text.c_str();
+    for (int passes = 0;; ++passes) {
+        std::string next;
+        int substituted = 0;
+        std::string lastName;
+        if (!ExpandPass(current, next, substituted, lastName)) {
+            text = current.c_str();
+            return 0;
+        }
+        if (substituted == 0) {
+            current.swap(next);
+            break;
+        }
+        // A value that refers to itself is substituted again in every pass;
+        // stop it rather than loop (or grow) without end.
+        if (passes + 1 >= kMaxPasses || next.size() > static_cast<size_t>(kMaxExpansion)) {
+            text = current.c_str();
+            return Fail(ESP_VARIABLE_SYNTAX, lastName.c_str());
+        }
+        current.swap(next);
+    }
+
+    // The final step: a backtick has protected its character long enough.
+    std::string result;
+    for (size_t i = 0; i < current.size(); ++i) {
+        if (current[i] == '`') {
+            if (++i >= current.size())
+                break;
+        }
+        result += current[i];
+    }
+    text = result.c_str();
+    return 1;
+}
+
+int TGenDictionary::ExpandPass(const std::string& text, std::string& out, int& substituted, std::string& lastName)
+{
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '\\') {
+            if (i + 1 < n)
+                out += text[i + 1];
+            i += 2;
+        } else if (c == '`') {
+            out += c;
+            if (i + 1 < n)
+                out += text[i + 1];
+            i += 2;
+        } else if (c != '$') {
+            out += c;
+            ++i;
+        } else if (i + 2 == n && text[i + 1] == '\\') {
+            continued = 1;
+            i += 2;
+        } else {
+            std::string name;
+            std::string value;
+            if (i + 1 < n && text[i + 1] == '(') {
+                size_t pos = i + 2;
+                if (!ExpandReference(text, pos, value, name))
+                    return 0;
+                i = pos;
+            } else {
+                // "$x" names the variable "x"; a "$" at the end names "".
+                if (i + 1 < n)
+                    name = text.substr(i + 1, 1);
+                i += 2;
+                String found;
+                if (!Lookup(name.c_str(), found))
+                    return 0;
+                value = found.c_str();
+            }
+            out += value;
+            ++substituted;
+            lastName = name;
+        }
+    }
+    return 1;
+}
+
+int TGenDictionary::ExpandReference(const std::string& text, size_t& pos, std::string& out, std::string& name)
+{
+    const size_t n = text.size();
+    int caseMark = 0;
+    if (pos < n && (text[pos] == '+' || text[pos] == '-'))
+        caseMark = text[pos++] == '+' ? 1 : -1;
+    const size_t nameStart = pos;
+    while (pos < n && text[pos] != '[' && text[pos] != ')')
+        ++pos;
+    name = text.substr(nameStart, pos - nameStart);
+
+    bool hasFormat = false;
+    std::string format;
+    LONG32 start = 0;
+    ULONG32 length = 0;
+    bool hasLength = false;
+    if (pos < n && text[pos] == '[') {
+        ++pos;
+        while (pos < n && SceAsciiIsSpace(static_cast<unsigned char>(text[pos])))
+            ++pos;
+        const char* cursor = text.c_str() + pos;
+        if (*cursor == '"') {
+            char buffer[kFormatSize];
+            if (!SceParseString(cursor, buffer, sizeof buffer, SCE_PS_ESCAPES, nullptr))
+                return Fail(ESP_VARIABLE_SYNTAX, name.c_str());
+            format = buffer;
+            hasFormat = true;
+        } else {
+            if (!SceParseNumber(cursor, start))
+                return Fail(ESP_VARIABLE_SYNTAX, name.c_str());
+            if (*cursor == ':') {
+                ++cursor;
+                if (!SceParseNumber(cursor, length))
+                    return Fail(ESP_VARIABLE_SYNTAX, name.c_str());
+                hasLength = true;
+            }
+        }
+        pos = static_cast<size_t>(cursor - text.c_str());
+        if (pos >= n || text[pos] != ']')
+            return Fail(ESP_VARIABLE_SYNTAX, name.c_str());
+        ++pos;
+    }
+    if (pos >= n || text[pos] != ')')
+        return Fail(ESP_VARIABLE_SYNTAX, name.c_str());
+    ++pos;
+
+    String value;
+    if (!Lookup(name.c_str(), value))
+        return 0;
+    if (!hasFormat) {
+        // Without a length the rest of the value is taken, however long it is.
+        unsigned count = hasLength ? length : static_cast<unsigned>(value.Len());
+        value = value(start, count);
+    }
+    if (caseMark > 0)
+        value.Upper();
+    else if (caseMark < 0)
+        value.Lower();
+    out = value.c_str();
+    if (hasFormat)
+        ApplyFmtSpec(format, out);
+    return 1;
+}
+
+void TGenDictionary::ApplyFmtSpec(const std::string& format, std::string& value)
+{
+    if (format.empty() || value.empty())
+        return;
+    std::string result;
+    size_t lineStart = 0;
+    while (lineStart < value.size()) {
+        size_t lineEnd = value.find('\n', lineStart);
+        size_t next = lineEnd == std::string::npos ? value.size() : lineEnd + 1;
+        if (lineEnd == std::string::npos)
+            lineEnd = value.size();
+        else if (lineEnd > lineStart && value[lineEnd - 1] == '\r')
+            --lineEnd;
+        const std::string line = value.substr(lineStart, lineEnd - lineStart);
+        for (size_t i = 0; i < format.size(); ++i) {
+            if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+                result += line;
+                ++i;
+            } else {
+                result += format[i];
+            }
+        }
+        lineStart = next;
+    }
+    value.swap(result);
+}
+
+void TGenDictionary::AddDefaultInclusionSymbolVariables()
+{
+    Add("_IncSymbolZorvane1", "$(+_primary)_INCLUDED");
+    Add("_IncSymbolZorvane2", "$(+_primary)_$(+_ext[1])_INCLUDED");
+    Add("_IncSymbolBorland", "__$(+_primary)_H");
+    Add("_IncSymbolMicrosoft", "_INC_$(+_primary)");
+    Add("_IncSymbolCustom1", "_$(+_primary)_INCLUDED");
+    Add("_IncSymbolCustom2", "$(+_primary)_H");
+}
+
+int TGenDictionary::AddFileVariables(const char* path)
+{
+    TPathname full(path);
+    if (!full.Fullpath())
+        return TheFailure(full);
+    full.Normalize();
+    const std::string fullText = full.Path();
+    const std::string file = full.File();
+    const std::string ext = full.Ext();
+    AddLiteral("_fullpath", fullText.c_str());
+    AddLiteral("_path", path);
+    AddLiteral("_drive", "");  // paths have no drives
+    AddLiteral("_dir", fullText.substr(0, fullText.size() - file.size()).c_str());
+    AddLiteral("_primary", file.substr(0, file.size() - ext.size()).c_str());
+    AddLiteral("_ext", ext.c_str());
+    AddLiteral("_file", file.c_str());
+    return 1;
+}
+
+void TGenDictionary::AddTimeVariables(LONG32 time)
+{
+    if (time == 0)
+        time = SceCurrentTime();
+    const std::time_t when = time;
+    std::tm local{};
+    localtime_r(&when, &local);
+    char text[32];
+    Add("_ss", TwoDigits(local.tm_sec).c_str());
+    Add("_mm", TwoDigits(local.tm_min).c_str());
+    Add("_hh", TwoDigits(local.tm_hour).c_str());
+    Add("_DD", TwoDigits(local.tm_mday).c_str());
+    Add("_MM", TwoDigits(local.tm_mon + 1).c_str());
+    Add("_YY", TwoDigits((local.tm_year + 1900) % 100).c_str());
+    std::snprintf(text, sizeof text, "%04d", local.tm_year + 1900);
+    Add("_YYYY", text);
+    Add("_hextime", SceFormatHex8(static_cast<ULONG32>(time)).c_str());
+    Add("_day", kDayNames[local.tm_wday % 7]);
+    Add("_month", kMonthNames[local.tm_mon % 12]);
+}
+
+int TGenDictionary::AddProfileVariables(TProfile& profile, int sectionId)
+{
+    char section[kProfileValueSize];
+    if (!profile.LookupSection(sectionId, section, sizeof section))
+        return TheFailure(profile);
+    return AddProfileVariables(profile, section);
+}
+
+int TGenDictionary::AddProfileVariables(TProfile& profile, const char* section)
+{
+    TArgv keys;
+    profile.GetSectionKeywords(section, keys);
+    for (int i = 0; keys[i] != nullptr; ++i) {
+        char raw[kProfileValueSize];
+        profile.GetString(section, keys[i], raw, sizeof raw);
+        char value[kProfileValueSize];
+        const char* cursor = raw;
+        const short flags = SCE_PS_SKIPSPACE | SCE_PS_BLANKS | SCE_PS_ESCAPES | SCE_PS_TRUNCATE;
+        // A value that is not a valid token (an open quote) is taken as read.
+        Add(keys[i], SceParseString(cursor, value, sizeof value, flags, nullptr) ? value : raw);
+    }
+    return 1;
+}
