@@ -92,8 +92,8 @@ std::vector<TOptionItem> TFICaptureOptions::SaveOrder()
     const std::vector<TOptionItem> items = Items();
     std::vector<TOptionItem> ordered;
     for (int key : kKeys)
-        ordered.push_back(*std::find_if(
-            items.begin(), items.end(), [key](const TOptionItem& item) { return item.Key() == key; }));
+        ordered.push_back(
+            *std::find_if(items.begin(), items.end(), [key](const TOptionItem& item) { return item.Key() == key; }));
     return ordered;
 }
 

@@ -36,18 +36,18 @@ public:
     };
     // How a header's guard is detected (list 22).
     enum GUARDSTYLE : int {
-        GUARD_STRUCTURE = 0,   // by the file's structure
-        GUARD_SYMBOL = 1,      // by the inclusion symbol style
-        GUARD_POSITION = 2,    // by position
-        GUARD_NONE = 3         // files have no guards
+        GUARD_STRUCTURE = 0,  // by the file's structure
+        GUARD_SYMBOL = 1,     // by the inclusion symbol style
+        GUARD_POSITION = 2,   // by position
+        GUARD_NONE = 3        // files have no guards
     };
     // How a generated file's name is derived (list 24). For the source file,
     // 0 means none.
     enum GENFILENAMESTYLE : int {
-        NAME_FROM_SOURCE = 0,    // from the source file's name (header)
-        NAME_FROM_CLASS = 1,     // from the class name
-        NAME_CAPTURED = 2,       // the captured file's name
-        NAME_EXPRESSION = 3      // the file name expression
+        NAME_FROM_SOURCE = 0,  // from the source file's name (header)
+        NAME_FROM_CLASS = 1,   // from the class name
+        NAME_CAPTURED = 2,     // the captured file's name
+        NAME_EXPRESSION = 3    // the file name expression
     };
 
     enum {
@@ -85,26 +85,26 @@ public:
     int Save(TProfile* profile) override;
 
     PROCESSINGSTYLE ProcessingStyle = PROCESS_IMPORT_TO_STAR_PROJECT;
-    LONG32 DeleteDxFile = 1;                   // delete the DX file after the import
+    LONG32 DeleteDxFile = 1;  // delete the DX file after the import
     INCSTYLE IncludeStyle = INC_BEST_MATCH;
     CONDSTYLE PredefinedStyle = COND_DEFAULT;  // the style of INC_PREDEFINED
     GUARDSTYLE GuardStyle = GUARD_STRUCTURE;
-    LONG32 KeepSystemIncludes = 1;             // do not convert system include references
+    LONG32 KeepSystemIncludes = 1;  // do not convert system include references
     LONG32 IndentSize = 4;
     LONG32 TabSize = 4;
-    LONG32 LookForClass = 0;                   // 0 always a new class, 1 look in the repository
+    LONG32 LookForClass = 0;  // 0 always a new class, 1 look in the repository
     EXISTACTION ExistAction = EXIST_REPLACE;
     NOEXISTACTION NoExistAction = NOEXIST_CREATE;
     LONG32 PreserveClassIds = 0;
     GENFILENAMESTYLE HeaderNameStyle = NAME_CAPTURED;
     GENFILENAMESTYLE SourceNameStyle = NAME_CAPTURED;
-    String HeaderNameExpr;                     // empty
-    String SourceNameExpr;                     // "*"
-    String Keywords;                           // DX keywords, at most 128 characters
-    String Owner;                              // DX owner, at most 40 characters
-    LONG32 DxLevel = 32767;                    // 0: the V2.0 DX format
-    LONG32 ExportSkeletons = 0;                // export skeleton classes
-    LONG32 CreateFunctionGroups = 0;           // function groups for header/source pairs
+    String HeaderNameExpr;            // empty
+    String SourceNameExpr;            // "*"
+    String Keywords;                  // DX keywords, at most 128 characters
+    String Owner;                     // DX owner, at most 40 characters
+    LONG32 DxLevel = 32767;           // 0: the V2.0 DX format
+    LONG32 ExportSkeletons = 0;       // export skeleton classes
+    LONG32 CreateFunctionGroups = 0;  // function groups for header/source pairs
 
 private:
     // In the order of reading: enumerations, texts, numbers.

@@ -103,7 +103,8 @@ const char* const kTokenNames[] = {
     "<owl-define-response-table>",
     "<owl-end-response-table>",
     "<exception-specification>",
-    "<cwiz-custom-code>",};
+    "<cwiz-custom-code>",
+};
 
 static_assert(sizeof kTokenNames / sizeof kTokenNames[0] == kLastCaptureToken - kFirstCaptureToken + 1);
 

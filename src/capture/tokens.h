@@ -110,7 +110,8 @@ enum CAPTURE_TOKEN : int {
     TK_OWL_DEFINE_RESPONSE_TABLE = 353,
     TK_OWL_END_RESPONSE_TABLE = 354,
     TK_EXCEPTION_SPECIFICATION = 355,
-    TK_CWIZ_CUSTOM_CODE = 356,};
+    TK_CWIZ_CUSTOM_CODE = 356,
+};
 
 constexpr int kFirstCaptureToken = TK_AUTO;
 constexpr int kLastCaptureToken = TK_CWIZ_CUSTOM_CODE;

@@ -30,13 +30,13 @@ TEST(CaptureDictKinds, EveryNameMapsToItsCodeAndBack)
         int code;
     } kinds[] = {{"Modifier", 302}, {"ModifierMacro", 317}, {"Ignore", 306}, {"IgnoreMacro", 318},
         {"IdentifierMacro", 316}, {"MacroUsage", 299}, {"StmtMacro", 300}, {"Type", 301}, {"TypeMacro", 319},
-        {"MfcBeginMap", 347}, {"MfcBeginPart", 346}, {"MfcDeclareMacro", 348}, {"MfcEndMap", 350},
-        {"MfcEndPart", 349}, {"MfcImplementMacro", 351}, {"OwlDeclareResponseTable", 352},
-        {"OwlDefineResponseTable", 353}, {"OwlEndResponseTable", 354}, {"Explicit", 320}, {"Friend", 321},
-        {"Inline", 322}, {"Static", 323}, {"Virtual", 324}, {"Extern", 263}, {"ExternC", 325}, {"Class", 259},
-        {"Struct", 280}, {"Union", 284}, {"Public", 274}, {"Protected", 273}, {"Private", 272}, {"Throw", 282},
-        {"ExceptionSpecification", 355}, {"BeginExternC", 328}, {"BeginNamespace", 329},
-        {"BeginStdNamespace", 330}, {"EndExternC", 331}, {"EndNamespace", 332}};
+        {"MfcBeginMap", 347}, {"MfcBeginPart", 346}, {"MfcDeclareMacro", 348}, {"MfcEndMap", 350}, {"MfcEndPart", 349},
+        {"MfcImplementMacro", 351}, {"OwlDeclareResponseTable", 352}, {"OwlDefineResponseTable", 353},
+        {"OwlEndResponseTable", 354}, {"Explicit", 320}, {"Friend", 321}, {"Inline", 322}, {"Static", 323},
+        {"Virtual", 324}, {"Extern", 263}, {"ExternC", 325}, {"Class", 259}, {"Struct", 280}, {"Union", 284},
+        {"Public", 274}, {"Protected", 273}, {"Private", 272}, {"Throw", 282}, {"ExceptionSpecification", 355},
+        {"BeginExternC", 328}, {"BeginNamespace", 329}, {"BeginStdNamespace", 330}, {"EndExternC", 331},
+        {"EndNamespace", 332}};
     ASSERT_EQ(TAbsCaptureDict::GetNumTokens(), 38);
     int index = 0;
     for (const auto& kind : kinds) {

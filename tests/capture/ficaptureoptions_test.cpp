@@ -19,9 +19,9 @@ std::string Dump(const TFICaptureOptions& o)
     s << o.saveSettings << ' ' << o.ProcessingStyle << ' ' << o.DeleteDxFile << ' ' << o.IncludeStyle << ' '
       << o.PredefinedStyle << ' ' << o.GuardStyle << ' ' << o.KeepSystemIncludes << ' ' << o.IndentSize << ' '
       << o.TabSize << ' ' << o.LookForClass << ' ' << o.ExistAction << ' ' << o.NoExistAction << ' '
-      << o.PreserveClassIds << ' ' << o.HeaderNameStyle << ' ' << o.SourceNameStyle << " [" << o.HeaderNameExpr
-      << "] [" << o.SourceNameExpr << "] [" << o.Keywords << "] [" << o.Owner << "] " << o.DxLevel << ' '
-      << o.ExportSkeletons << ' ' << o.CreateFunctionGroups;
+      << o.PreserveClassIds << ' ' << o.HeaderNameStyle << ' ' << o.SourceNameStyle << " [" << o.HeaderNameExpr << "] ["
+      << o.SourceNameExpr << "] [" << o.Keywords << "] [" << o.Owner << "] " << o.DxLevel << ' ' << o.ExportSkeletons
+      << ' ' << o.CreateFunctionGroups;
     return s.str();
 }
 
@@ -111,12 +111,12 @@ TEST_F(FICaptureOptions, ItemsAreReadAndWrittenInTheirOrders)
 {
     TFICaptureOptions options;
     options.Load(profile);
-    EXPECT_EQ(fx.Keys(), (std::vector<int>{64, 149, 106, 150, 151, 152, 162, 153, 83, 85, 154, 155, 156, 161, 164,
-                             157, 158, 76, 78, 29, 40, 159}));
+    EXPECT_EQ(fx.Keys(), (std::vector<int>{64, 149, 106, 150, 151, 152, 162, 153, 83, 85, 154, 155, 156, 161, 164, 157,
+                             158, 76, 78, 29, 40, 159}));
     fx.ClearKeys();
     ASSERT_EQ(options.Save(profile), 1);
-    EXPECT_EQ(fx.Keys(), (std::vector<int>{64, 149, 106, 150, 151, 152, 153, 83, 85, 154, 155, 156, 161, 162, 164,
-                             157, 158, 76, 78, 159, 29, 40}));
+    EXPECT_EQ(fx.Keys(), (std::vector<int>{64, 149, 106, 150, 151, 152, 153, 83, 85, 154, 155, 156, 161, 162, 164, 157,
+                             158, 76, 78, 159, 29, 40}));
 }
 
 TEST_F(FICaptureOptions, AWordOutsideItsListFailsTheLoad)
