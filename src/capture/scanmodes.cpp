@@ -146,14 +146,8 @@ int TCaptureScanner::ScanBraceBlock()
 {
     while (!AtEnd()) {
         const int c = Ch(pos);
-        if (StartsWith(pos, "/*") || StartsWith(pos, "//")) {
-            ScanComment();
+        if (SkipCommentOrLiteral(1))
             continue;
-        }
-        if (c == '"' || c == '\'') {
-            Advance(LiteralEnd(pos));
-            continue;
-        }
         if (c == '\n')
             ++newlines;
         else if (c == '{')
@@ -164,15 +158,12 @@ int TCaptureScanner::ScanBraceBlock()
             if (includeBrace)
                 Advance(pos + 1);
             value.range = Range(customMark, pos);
-            hasCustomMark = 0;
-            Pop();
+            LeaveMode(1);
             return ReturnExtracted(newlines > 0 ? multiLineToken : modeToken);
         }
         Advance(pos + 1);
     }
-    hasCustomMark = 0;
-    Pop();
-    return kContinue;
+    return LeaveMode(1);
 }
 
 int TCaptureScanner::ScanDelimitedName()
@@ -199,10 +190,8 @@ int TCaptureScanner::ScanInitializer()
 {
     while (!AtEnd()) {
         const int c = Ch(pos);
-        if (StartsWith(pos, "/*") || StartsWith(pos, "//")) {
-            ScanComment();
+        if (SkipCommentOrLiteral(0))
             continue;
-        }
         if (!hasInitializerStart && !IsSpace(static_cast<char>(c))) {
             initializerStart = pos;
             hasInitializerStart = 1;
@@ -242,10 +231,8 @@ int TCaptureScanner::ScanMacro()
 {
     while (!AtEnd()) {
         const int c = Ch(pos);
-        if (StartsWith(pos, "/*") || StartsWith(pos, "//")) {
-            ScanComment();
+        if (SkipCommentOrLiteral(0))
             continue;
-        }
         if (IsSpace(static_cast<char>(c))) {
             Advance(pos + 1);
         } else if (c == '(') {
@@ -268,8 +255,7 @@ int TCaptureScanner::ScanMacro()
     const int token = modeToken;
     if (token != 0)
         value.range = Range(customMark, pos);
-    hasCustomMark = 0;
-    Pop();
+    LeaveMode(1);
     return token != 0 ? ReturnExtracted(token) : kContinue;
 }
 
@@ -277,10 +263,8 @@ int TCaptureScanner::ScanParms()
 {
     while (!AtEnd()) {
         const int c = Ch(pos);
-        if (StartsWith(pos, "/*") || StartsWith(pos, "//")) {
-            ScanComment();
+        if (SkipCommentOrLiteral(0))
             continue;
-        }
         if (c == '#' || IsBlank(static_cast<char>(c))) {
             const int result = ScanParmDirective();
             if (result != kContinue)
@@ -363,14 +347,8 @@ int TCaptureScanner::ScanToDelimiter()
 {
     while (!AtEnd()) {
         const int c = Ch(pos);
-        if (StartsWith(pos, "/*") || StartsWith(pos, "//")) {
-            ScanComment();
+        if (SkipCommentOrLiteral(1))
             continue;
-        }
-        if (c == '"' || c == '\'') {
-            Advance(LiteralEnd(pos));
-            continue;
-        }
         if (c == delimiter && depth == 0) {
             if (inclusive)
                 Advance(pos + 1);
@@ -386,19 +364,15 @@ int TCaptureScanner::ScanToDelimiter()
             --depth;
         Advance(pos + 1);
     }
-    hasCustomMark = 0;
-    Pop();
-    return kContinue;
+    return LeaveMode(1);
 }
 
 int TCaptureScanner::ScanArrayBounds()
 {
     while (!AtEnd()) {
         const int c = Ch(pos);
-        if (StartsWith(pos, "/*") || StartsWith(pos, "//")) {
-            ScanComment();
+        if (SkipCommentOrLiteral(0))
             continue;
-        }
         if (c == '[') {
             ++depth;
         } else if (c == ']' && --depth == 0) {
@@ -420,33 +394,26 @@ int TCaptureScanner::ScanTemplateType()
 {
     while (!AtEnd()) {
         const int c = Ch(pos);
-        if (StartsWith(pos, "/*") || StartsWith(pos, "//")) {
-            ScanComment();
+        if (SkipCommentOrLiteral(0))
             continue;
-        }
         if (c == '<') {
             ++depth;
         } else if (c == '>' && --depth == 0) {
             value.str = CompressWhiteSpace(Text(customMark, pos + 1)).c_str();
-            hasCustomMark = 0;
-            condition = SC_INITIAL;
+            LeaveMode(0);
             return ReturnExtracted(TK_TEMPLATE_TYPE);
         }
         Advance(pos + 1);
     }
-    hasCustomMark = 0;
-    condition = SC_INITIAL;
-    return kContinue;
+    return LeaveMode(0);
 }
 
 int TCaptureScanner::ScanNestedClass()
 {
     while (!AtEnd()) {
         const int c = Ch(pos);
-        if (StartsWith(pos, "/*") || StartsWith(pos, "//")) {
-            ScanComment();
+        if (SkipCommentOrLiteral(0))
             continue;
-        }
         Advance(pos + 1);
         if (c == '{') {
             ++depth;
@@ -454,14 +421,11 @@ int TCaptureScanner::ScanNestedClass()
             --depth;
         } else if (c == ';' && depth == 0) {
             value.range = Range(customMark, pos);
-            hasCustomMark = 0;
-            condition = SC_INITIAL;
+            LeaveMode(0);
             return ReturnExtracted(TK_NESTED_CLASS);
         }
     }
-    hasCustomMark = 0;
-    condition = SC_INITIAL;
-    return kContinue;
+    return LeaveMode(0);
 }
 
 int TCaptureScanner::ScanStmtMacro()
@@ -480,14 +444,11 @@ int TCaptureScanner::ScanStmtMacro()
         Advance(pos + 1);
         if (ends) {
             value.range = Range(customMark, pos);
-            hasCustomMark = 0;
-            condition = SC_INITIAL;
+            LeaveMode(0);
             return ReturnExtracted(TK_STMT_MACRO);
         }
     }
-    hasCustomMark = 0;
-    condition = SC_INITIAL;
-    return kContinue;
+    return LeaveMode(0);
 }
 
 // ---- ClassWizard regions
@@ -524,18 +485,11 @@ int TCaptureScanner::ScanCommentsOnly()
             Pop();
             return ReturnExtracted(token);
         }
-        const int c = Ch(pos);
-        if (StartsWith(pos, "/*") || StartsWith(pos, "//"))
-            ScanComment();
-        else if (c == '"' || c == '\'')
-            Advance(LiteralEnd(pos));
-        else
+        if (!SkipCommentOrLiteral(1))
             Advance(pos + 1);
     }
     cwizToken = cwizEndReached = 0;
-    hasCustomMark = 0;
-    Pop();
-    return kContinue;
+    return LeaveMode(1);
 }
 
 // ---- Comments
@@ -575,8 +529,8 @@ void TCaptureScanner::CommentByCondition(const TCaptureComment& comment)
     switch (comment.startCondition) {
     case SC_ARRAY_BOUNDS:
         if (comment.lineComment) {
-            owner.Log(TCaptureScannerOwner::SevInfo, 3037, std::string(comment.range.begin(), comment.range.end()).c_str(),
-                LineAt(commentStart));
+            owner.Log(TCaptureScannerOwner::SevInfo, 3037,
+                std::string(comment.range.begin(), comment.range.end()).c_str(), LineAt(commentStart));
         } else {
             owner.Log(TCaptureScannerOwner::SevInfo, 3038, "", LineAt(commentStart));
             owner.LogDetail(std::string(comment.range.begin(), comment.range.end()).c_str());
@@ -590,7 +544,8 @@ void TCaptureScanner::CommentByCondition(const TCaptureComment& comment)
     case SC_EXTRACT_TO_DELIM:
     case SC_NESTED_CLASS:
     case SC_PREPROCESSOR_STMT:
-    case SC_TEMPLATE_TYPE: return;
+    case SC_TEMPLATE_TYPE:
+        return;
     case SC_EXTRACT_INITIALIZER:
         if (hasInitializerStart)
             return;
@@ -599,7 +554,8 @@ void TCaptureScanner::CommentByCondition(const TCaptureComment& comment)
         if (ParmWordComment(comment))
             return;
         break;
-    default: break;
+    default:
+        break;
     }
     owner.KeepComment(comment);
 }

@@ -321,25 +321,44 @@ int TCaptureScanner::NextToken()
 int TCaptureScanner::Dispatch()
 {
     switch (condition) {
-    case SC_ARRAY_BOUNDS: return ScanArrayBounds();
-    case SC_CAST_OPERATOR: return ScanCastOperator();
-    case SC_CUSTOM_CODE_COMMENT: return ScanIgnoreComment(1);
-    case SC_DEFINE: return ScanDefine();
-    case SC_EXTRACT_BRACE_BLOCK: return ScanBraceBlock();
-    case SC_EXTRACT_BUILD_TAG: return ScanBuildTag();
-    case SC_EXTRACT_COMMENTS_ONLY: return ScanCommentsOnly();
-    case SC_EXTRACT_DELIMITED_NAME: return ScanDelimitedName();
-    case SC_EXTRACT_INITIALIZER: return ScanInitializer();
-    case SC_EXTRACT_MACRO: return ScanMacro();
-    case SC_EXTRACT_PARMS: return ScanParms();
-    case SC_EXTRACT_TO_DELIM: return ScanToDelimiter();
-    case SC_IGNORE_COMMENT: return ScanIgnoreComment(0);
-    case SC_NESTED_CLASS: return ScanNestedClass();
-    case SC_OPERATOR: return ScanOperator();
-    case SC_PREPROCESSOR_STMT: return ScanPreprocessorStmt();
-    case SC_STMT_MACRO: return ScanStmtMacro();
-    case SC_TEMPLATE_TYPE: return ScanTemplateType();
-    default: return ScanInitial();
+    case SC_ARRAY_BOUNDS:
+        return ScanArrayBounds();
+    case SC_CAST_OPERATOR:
+        return ScanCastOperator();
+    case SC_CUSTOM_CODE_COMMENT:
+        return ScanIgnoreComment(1);
+    case SC_DEFINE:
+        return ScanDefine();
+    case SC_EXTRACT_BRACE_BLOCK:
+        return ScanBraceBlock();
+    case SC_EXTRACT_BUILD_TAG:
+        return ScanBuildTag();
+    case SC_EXTRACT_COMMENTS_ONLY:
+        return ScanCommentsOnly();
+    case SC_EXTRACT_DELIMITED_NAME:
+        return ScanDelimitedName();
+    case SC_EXTRACT_INITIALIZER:
+        return ScanInitializer();
+    case SC_EXTRACT_MACRO:
+        return ScanMacro();
+    case SC_EXTRACT_PARMS:
+        return ScanParms();
+    case SC_EXTRACT_TO_DELIM:
+        return ScanToDelimiter();
+    case SC_IGNORE_COMMENT:
+        return ScanIgnoreComment(0);
+    case SC_NESTED_CLASS:
+        return ScanNestedClass();
+    case SC_OPERATOR:
+        return ScanOperator();
+    case SC_PREPROCESSOR_STMT:
+        return ScanPreprocessorStmt();
+    case SC_STMT_MACRO:
+        return ScanStmtMacro();
+    case SC_TEMPLATE_TYPE:
+        return ScanTemplateType();
+    default:
+        return ScanInitial();
     }
 }
 
@@ -499,15 +518,23 @@ int TCaptureScanner::ScanDictionaryWord(const std::string& word, size_t end)
     if (kind != 0 && TAbsCaptureDict::CnvToken(kind) == nullptr)
         kind = 0;
     switch (kind) {
-    case 0: return ScanClassName(word, end);
+    case 0:
+        return ScanClassName(word, end);
     case TK_CLASS:
     case TK_STRUCT:
-    case TK_UNION: return ScanClassKey(kind, end);
+    case TK_UNION:
+        return ScanClassKey(kind, end);
     case TK_MACRO_USAGE:
     case TK_IDENTIFIER_MACRO:
-    case TK_MODIFIER_MACRO: StartMacro(kind, pos); break;
-    case TK_TYPE_MACRO: StartMacro(TK_TYPE, pos); break;
-    case TK_IGNORE_MACRO: StartMacro(0, pos); break;
+    case TK_MODIFIER_MACRO:
+        StartMacro(kind, pos);
+        break;
+    case TK_TYPE_MACRO:
+        StartMacro(TK_TYPE, pos);
+        break;
+    case TK_IGNORE_MACRO:
+        StartMacro(0, pos);
+        break;
     case TK_STMT_MACRO:
         customMark = pos;
         hasCustomMark = 1;
@@ -527,8 +554,11 @@ int TCaptureScanner::ScanDictionaryWord(const std::string& word, size_t end)
     case TK_FRIEND:
     case TK_INLINE:
     case TK_STATIC:
-    case TK_VIRTUAL: return ScanFlagWord(kind, end);
-    default: Advance(end); return Return(kind, word);
+    case TK_VIRTUAL:
+        return ScanFlagWord(kind, end);
+    default:
+        Advance(end);
+        return Return(kind, word);
     }
     Advance(end);
     return ScanMacro();
@@ -544,7 +574,7 @@ int TCaptureScanner::ScanClassName(const std::string& word, size_t end)
     int token = TK_CLASS_NAME;
     if (className == nullptr) {
         isClassName = word == lastIdentifier &&
-            (currentToken == TK_QUALIFIER || (previousToken == TK_QUALIFIER && currentToken == '~'));
+                      (currentToken == TK_QUALIFIER || (previousToken == TK_QUALIFIER && currentToken == '~'));
     } else if (word == className) {
         token = TK_CLASS_NAME_INSIDE;
         const size_t next = SkipBlanks(end);
@@ -642,15 +672,22 @@ int TCaptureScanner::ScanDirective()
     size_t wordEnd = 0;
     const int token = DirectiveToken(pos, wordEnd);
     switch (token) {
-    case 0: Advance(SkipBlanks(pos) + 1); return kContinue;
-    case TK_POUND_INCLUDE: Advance(wordEnd); return Return(token, Text(tokenStart, wordEnd));
+    case 0:
+        Advance(SkipBlanks(pos) + 1);
+        return kContinue;
+    case TK_POUND_INCLUDE:
+        Advance(wordEnd);
+        return Return(token, Text(tokenStart, wordEnd));
     case TK_POUND_IF:
     case TK_POUND_IFDEF:
     case TK_POUND_IFNDEF:
-    case TK_POUND_ELIF: return StartConditional(token, wordEnd);
+    case TK_POUND_ELIF:
+        return StartConditional(token, wordEnd);
     case TK_POUND_ELSE:
-    case TK_POUND_ENDIF: return ElseOrEndif(token, wordEnd);
-    default: break;
+    case TK_POUND_ENDIF:
+        return ElseOrEndif(token, wordEnd);
+    default:
+        break;
     }
     CodeSeen(tokenStart);
     customMark = tokenStart;
@@ -694,8 +731,7 @@ int TCaptureScanner::ScanIgnoreComment(int custom)
         tokenStart = pos;
         const TTextRange range = Range(customMark, pos);
         Advance(LineEnd(text, length, pos));
-        hasCustomMark = 0;
-        Pop();
+        LeaveMode(1);
         if (custom) {
             value.range = range;
             return ReturnExtracted(TK_CUSTOM_CODE_COMMENT);
@@ -706,53 +742,40 @@ int TCaptureScanner::ScanIgnoreComment(int custom)
         }
         return kContinue;
     }
-    hasCustomMark = 0;
-    Pop();
-    return kContinue;
+    return LeaveMode(1);
 }
 
 int TCaptureScanner::ScanDefine()
 {
-    while (!AtEnd()) {
-        const int c = Ch(pos);
-        if (StartsWith(pos, "/*") || StartsWith(pos, "//")) {
-            ScanComment();
-        } else if (c == '\\' && Ch(pos + 1) == '\n') {
-            Advance(pos + 2);
-        } else if (c == '\n') {
-            Advance(pos + 1);
-            value.range = Range(customMark, pos);
-            hasCustomMark = 0;
-            Pop();
-            return ReturnExtracted(TK_POUND_DEFINE);
-        } else {
-            Advance(pos + 1);
-        }
-    }
-    hasCustomMark = 0;
-    Pop();
-    return kContinue;
+    return ScanDirectiveLine(1);
 }
 
 int TCaptureScanner::ScanPreprocessorStmt()
 {
+    return ScanDirectiveLine(0);
+}
+
+// The rest of a `#define` (which a backslash continues) or of another
+// preprocessor line, returned as the directive's token with its range.
+int TCaptureScanner::ScanDirectiveLine(int continued)
+{
     while (!AtEnd()) {
+        if (SkipCommentOrLiteral(0))
+            continue;
         const int c = Ch(pos);
-        if (StartsWith(pos, "/*") || StartsWith(pos, "//")) {
-            ScanComment();
+        if (continued && c == '\\' && Ch(pos + 1) == '\n') {
+            Advance(pos + 2);
         } else if (c == '\n') {
             Advance(pos + 1);
             value.range = Range(customMark, pos);
-            hasCustomMark = 0;
-            Pop();
-            return ReturnExtracted(modeToken);
+            const int token = continued ? TK_POUND_DEFINE : modeToken;
+            LeaveMode(1);
+            return ReturnExtracted(token);
         } else {
             Advance(pos + 1);
         }
     }
-    hasCustomMark = 0;
-    Pop();
-    return kContinue;
+    return LeaveMode(1);
 }
 
 // ---- Conditionals
@@ -779,20 +802,19 @@ int TCaptureScanner::StartConditional(int token, size_t wordEnd)
 int TCaptureScanner::ScanBuildTag()
 {
     while (!AtEnd()) {
-        const int c = Ch(pos);
-        if (StartsWith(pos, "/*") || StartsWith(pos, "//")) {
-            ScanComment();
-        } else if (c == '\n') {
-            Flush();
-            const std::string condition = Trim(accumulated);
+        if (SkipCommentOrLiteral(0))
+            continue;
+        if (Ch(pos) != '\n') {
             Advance(pos + 1);
-            Pop();
-            owner.ConditionalExpression(conditionalToken, condition.c_str());
-            Record(conditionalToken, condition, LineAt(tokenStart));
-            return kContinue;
-        } else {
-            Advance(pos + 1);
+            continue;
         }
+        Flush();
+        const std::string expression = Trim(accumulated);
+        Advance(pos + 1);
+        Pop();
+        owner.ConditionalExpression(conditionalToken, expression.c_str());
+        Record(conditionalToken, expression, LineAt(tokenStart));
+        return kContinue;
     }
     Pop();
     return kContinue;
@@ -815,5 +837,31 @@ int TCaptureScanner::ElseOrEndif(int token, size_t wordEnd)
         accMark = pos;
     if (!owner.ElseOrEndif(token))
         return ReturnExtracted(TK_FAILURE);
+    return kContinue;
+}
+
+// ---- Pieces of every mode
+
+int TCaptureScanner::SkipCommentOrLiteral(int literals)
+{
+    if (StartsWith(pos, "/*") || StartsWith(pos, "//")) {
+        ScanComment();
+        return 1;
+    }
+    const int c = Ch(pos);
+    if (literals && (c == '"' || c == '\'')) {
+        Advance(LiteralEnd(pos));
+        return 1;
+    }
+    return 0;
+}
+
+int TCaptureScanner::LeaveMode(int pushed)
+{
+    hasCustomMark = 0;
+    if (pushed)
+        Pop();
+    else
+        condition = SC_INITIAL;
     return kContinue;
 }

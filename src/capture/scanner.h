@@ -73,9 +73,9 @@ struct TCaptureParmRecord {
 // What the scanner publishes with every token. Fields keep their contents
 // between tokens; each rule sets the ones it names.
 struct TCaptureTokenValue {
-    TStr text;          // the text recorded in the token history
-    TTextRange range;   // extracted tokens: the range in the scanned text
-    TStr str;           // computed text: operator names, bounds, template arguments, names
+    TStr text;                                   // the text recorded in the token history
+    TTextRange range;                            // extracted tokens: the range in the scanned text
+    TStr str;                                    // computed text: operator names, bounds, template arguments, names
     std::shared_ptr<TCaptureParmRecord> record;  // a parameter; null for none
 };
 
@@ -267,6 +267,7 @@ private:
     int ScanMarkerComment();
     int ScanIgnoreComment(int custom);
     int ScanDefine();
+    int ScanDirectiveLine(int continued);
     int ScanPreprocessorStmt();
     int ScanBuildTag();
     int ScanNestedClass();
@@ -291,6 +292,12 @@ private:
     int StartConditional(int token, size_t wordEnd);
     int ElseOrEndif(int token, size_t wordEnd);
     int EndParameter(char delimiter);
+    // A comment, or with `literals` a character or string literal, at the
+    // current position is read as a unit; 0 when none is there.
+    int SkipCommentOrLiteral(int literals);
+    // Ends the current mode (popped when it was pushed, else back to
+    // INITIAL) with no token.
+    int LeaveMode(int pushed);
     void ScanComment();
     void CommentByCondition(const TCaptureComment& comment);
     int ParmWordComment(const TCaptureComment& comment);
@@ -301,7 +308,7 @@ private:
 
     const char* text = nullptr;
     size_t length = 0;
-    size_t pos = 0;            // 0 .. length + 1; length is the synthetic newline
+    size_t pos = 0;  // 0 .. length + 1; length is the synthetic newline
     size_t tokenStart = 0;
     size_t lastTokenStart = 0;  // where the last returned token began
     int finalNewlineSeen = 0;
@@ -323,9 +330,9 @@ private:
     size_t commentStart = 0;
 
     // Mode state.
-    int depth = 0;           // braces, brackets or angles of the current mode
-    int parenDepth = 0;      // macros, initializers, parameters
-    int modeToken = 0;       // the token the current extraction returns
+    int depth = 0;       // braces, brackets or angles of the current mode
+    int parenDepth = 0;  // macros, initializers, parameters
+    int modeToken = 0;   // the token the current extraction returns
     int includeBrace = 0;
     int multiLineToken = 0;
     int inclusive = 0;

@@ -35,7 +35,7 @@ public:
     {
         const char kinds[] = {'E', 'W', 'I'};
         logs.push_back(kinds[severity] + std::to_string(code) + "(" + std::to_string(line) + ")" +
-            (text != nullptr && *text ? std::string(" ") + text : std::string()));
+                       (text != nullptr && *text ? std::string(" ") + text : std::string()));
     }
     void LogDetail(const char* text) override { details.push_back(text); }
     int TracingEnabled() override { return tracing; }
@@ -130,12 +130,15 @@ inline std::vector<std::string> ScanAll(
             switch (code) {
             case TK_ARRAY_BOUNDS:
             case TK_TEMPLATE_TYPE:
-            case TK_DELIMITED_NAME: line += " str=" + Str(value.str); break;
+            case TK_DELIMITED_NAME:
+                line += " str=" + Str(value.str);
+                break;
             case TK_FUNCTION_PARAMETER:
             case TK_TEMPLATE_PARAMETER:
-                line += value.record ? " record=" + std::string(value.record->name) +
-                        (value.record->buildTag.Len() ? " tag=" + std::string(value.record->buildTag) : "")
-                                     : std::string(" no record");
+                line += value.record
+                            ? " record=" + std::string(value.record->name) +
+                                  (value.record->buildTag.Len() ? " tag=" + std::string(value.record->buildTag) : "")
+                            : std::string(" no record");
                 break;
             default:
                 if (code != TK_FAILURE && code != TK_NO_BRACE)

@@ -58,15 +58,16 @@ const SnippetCase kSnippets[] = {
     {"ShortSignedInt", "short signed int", {"<modifier> \"short \"", "<signed> \"signed \"", "<int> \"int\""}},
     {"ExternC", "extern  \"C\" x", {"<extern-c> \"extern  \"C\"\"", "<identifier> \"x\""}},
     {"ExternCxx", "extern \"C++\"", {"<extern> \"extern\"", "'\"'", "<identifier> \"C\"", "'\"'"}},
-    {"UnsignedLongOnTwoLines", "unsigned\nlong x", {"<unsigned> \"unsigned\n\"", "<long> \"long\"", "<identifier> \"x\""}},
+    {"UnsignedLongOnTwoLines", "unsigned\nlong x",
+        {"<unsigned> \"unsigned\n\"", "<long> \"long\"", "<identifier> \"x\""}},
     {"SignedName", "signed x", {"<signed-int> \"signed\"", "<identifier> \"x\""}},
     {"OperatorShiftAssign", "operator <<=", {"<operator> \"<<=\" str=operator <<="}},
-    {"CastOperator", "operator const char*(",
-        {"<cast-operator> \"const char*\" str=operator const char*", "'('"}},
+    {"CastOperator", "operator const char*(", {"<cast-operator> \"const char*\" str=operator const char*", "'('"}},
     {"CastOperatorWithoutParenthesis", "operator int { x; } y",
         {"<custom-code> \"<Cast Operator>\"", "<identifier> \"y\""}},
     {"NameBeforeAngle", "vector <int>", {"<identifier> \"vector \"", "'<'", "<int> \"int\"", "'>'"}},
-    {"AssociateWith", "//:Associate with TShape", {"<associate-with> \"//:Associate with\"", "<identifier> \"TShape\""}},
+    {"AssociateWith", "//:Associate with TShape",
+        {"<associate-with> \"//:Associate with\"", "<identifier> \"TShape\""}},
     {"AssociateWithCapitalW", "//:Associate With TShape", {}},
     {"DictionaryKinds",
         "BOOL WINAPI ASSERT(x > 0) NOISE DECLARE_DYNAMIC(CFoo) CALLBACK HANDLE_T(int)"
@@ -76,13 +77,12 @@ const SnippetCase kSnippets[] = {
             "<stmt-macro> [STMT(a) { b; };]", "<struct> \"RECORD\"", "<identifier-macro> [IDM(q)]",
             "<identifier> \"ODD\""}},
     {"QualifiedConstructor", "X::X(", {"<identifier> \"X\"", "<qualifier> \"::\"", "<class-name> \"X\"", "'('"}},
-    {"QualifiedDestructor", "X::~X(",
-        {"<identifier> \"X\"", "<qualifier> \"::\"", "'~'", "<class-name> \"X\"", "'('"}},
+    {"QualifiedDestructor", "X::~X(", {"<identifier> \"X\"", "<qualifier> \"::\"", "'~'", "<class-name> \"X\"", "'('"}},
     {"OtherQualifiedName", "X::Y(", {"<identifier> \"X\"", "<qualifier> \"::\"", "<identifier> \"Y\"", "'('"}},
     {"ClassNameInside", "TFoo(int); TFoo::~TFoo; TFoo x;",
         {"<class-name-inside> \"TFoo\"", "'('", "<int> \"int\"", "')'", "';'", "<class-name-inside> \"TFoo\"",
-            "<qualifier> \"::\"", "'~'", "<identifier> \"TFoo\"", "';'", "<identifier> \"TFoo\"",
-            "<identifier> \"x\"", "';'"},
+            "<qualifier> \"::\"", "'~'", "<identifier> \"TFoo\"", "';'", "<identifier> \"TFoo\"", "<identifier> \"x\"",
+            "';'"},
         "TFoo"},
     {"NestedClass", "class Inner { int a; /* } */ }; int b;",
         {"<nested-class> [class Inner { int a; /* } */ };]", "<int> \"int\"", "<identifier> \"b\"", "';'"}, "Outer"},
@@ -90,8 +90,8 @@ const SnippetCase kSnippets[] = {
         {"<class> \"class\"", "<identifier> \"C\"", "'*'", "<identifier> \"f\"", "'('", "')'", "'{'",
             "<identifier> \"return\"", "';'", "'}'", "<int> \"int\"", "<identifier> \"b\"", "';'"},
         "Outer"},
-    {"TemplateNestedClass", "struct S<int> { }; x",
-        {"<nested-class> [struct S<int> { };]", "<identifier> \"x\""}, "Outer"},
+    {"TemplateNestedClass", "struct S<int> { }; x", {"<nested-class> [struct S<int> { };]", "<identifier> \"x\""},
+        "Outer"},
     {"ClassOutsideAClass", "class A { };", {"<class> \"class\"", "<identifier> \"A\"", "'{'", "'}'", "';'"}},
     {"IncludeNextIsAPreprocessorLine", "#include_next <a.h>\nint",
         {"<pound-error> [#include_next <a.h>\n]", "<int> \"int\""}},
@@ -105,8 +105,8 @@ const SnippetCase kSnippets[] = {
     {"UnknownDirectiveIsIgnored", "#region x\n", {"<identifier> \"region\"", "<identifier> \"x\""}},
     {"Custom", "//:Custom\nfoo();\n//:End Custom\nint", {"<custom-code-comment> [foo();\n]", "<int> \"int\""}},
     {"TemplateKeyword", "template <class T> template x",
-        {"<template> \"template \"", "'<'", "<class> \"class\"", "<identifier> \"T\"", "'>'",
-            "<template> \"template\"", "<identifier> \"x\""}},
+        {"<template> \"template \"", "'<'", "<class> \"class\"", "<identifier> \"T\"", "'>'", "<template> \"template\"",
+            "<identifier> \"x\""}},
     {"NamespaceMacros", "ZRVN_BEGIN_NAMESPACE(n) _CLASSDEF(T)",
         {"<begin-namespace> \"ZRVN_BEGIN_NAMESPACE\"", "'('", "<identifier> \"n\"", "')'", "<classdef> \"_CLASSDEF\"",
             "'('", "<identifier> \"T\"", "')'"}},
@@ -128,8 +128,7 @@ TEST(ScannerRules, FlagWordsSetTheOwnersFlagsAndSignedLogs3003)
     TFakeScannerOwner owner;
     SnippetCase c{"", "explicit friend\ninline static virtual INLINE signed x", {}};
     Scan(c, owner);
-    EXPECT_EQ(owner.flags,
-        (std::vector<int>{TK_EXPLICIT, TK_FRIEND, TK_INLINE, TK_STATIC, TK_VIRTUAL, TK_INLINE}));
+    EXPECT_EQ(owner.flags, (std::vector<int>{TK_EXPLICIT, TK_FRIEND, TK_INLINE, TK_STATIC, TK_VIRTUAL, TK_INLINE}));
     EXPECT_EQ(owner.logs, Lines{"I3003(2)"});
 }
 
@@ -178,10 +177,8 @@ const SnippetCase kExtractions[] = {
             "<function-body> [ if (c == '}') s = \"}\"; /* } */ // }\n x(); ]", "'}'"},
         "", BodyOnBrace()},
     {"EnumerationListWithItsBrace", "enum E { A, B } x;",
-        {"<enum> \"enum\"", "<identifier> \"E\"", "'{'", "<enumeration-list> [{ A, B }]", "<identifier> \"x\"",
-            "';'"},
-        "",
-        {{'{', [](TCaptureScanner& s) { s.ExtractBraceBlock(TK_ENUMERATION_LIST, TK_ENUMERATION_LIST, 1, 1); }}}},
+        {"<enum> \"enum\"", "<identifier> \"E\"", "'{'", "<enumeration-list> [{ A, B }]", "<identifier> \"x\"", "';'"},
+        "", {{'{', [](TCaptureScanner& s) { s.ExtractBraceBlock(TK_ENUMERATION_LIST, TK_ENUMERATION_LIST, 1, 1); }}}},
     {"InitializerInBraces", "int a = { 5 }, b = f(1, 2);",
         {"<int> \"int\"", "<identifier> \"a\"", "'='", "<initializer> [5]", "','", "<identifier> \"b\"", "'='",
             "<initializer> [f(1, 2)]", "';'"},
@@ -205,8 +202,8 @@ const SnippetCase kExtractions[] = {
             "<function-parameter> record=char c", "<function-parameter> record=int", "')'"},
         "", ParmsOnParen()},
     {"ConditionalWithACommentInParameters", "f(int a,\n#if DEBUG /* only */\n int b,\n#endif\n int c)",
-        {"<identifier> \"f\"", "'('", "<function-parameter> record=int a", "<function-parameter> record=int b tag=DEBUG",
-            "<function-parameter> record=int c", "')'"},
+        {"<identifier> \"f\"", "'('", "<function-parameter> record=int a",
+            "<function-parameter> record=int b tag=DEBUG", "<function-parameter> record=int c", "')'"},
         "", ParmsOnParen()},
     {"ConditionalAfterParameterText", "g(int a\n#ifdef X\n , int b\n#endif\n)",
         {"<identifier> \"g\"", "'('", "<function-parameter> record=int a", "<function-parameter> record=int b tag=X",
@@ -319,9 +316,9 @@ TEST(ScannerHistory, LogTokenHistoryWritesOneLinePerSourceLine)
     scanner.LogTokenHistory("(test)", 0);
     EXPECT_TRUE(owner.details.empty());
     scanner.LogTokenHistory("(test)", 1);
-    EXPECT_EQ(owner.details, (Lines{"\nToken History: (test)", "Line 1: <int> int, <identifier> x, ';'",
-                                 "Line 2: <long> long, <identifier> y, ';', <synthesized-final-newline>",
-                                 "Line 3: <eof>"}));
+    EXPECT_EQ(
+        owner.details, (Lines{"\nToken History: (test)", "Line 1: <int> int, <identifier> x, ';'",
+                           "Line 2: <long> long, <identifier> y, ';', <synthesized-final-newline>", "Line 3: <eof>"}));
     owner.details.clear();
     owner.tracing = 1;
     scanner.ClearHistory();
@@ -404,17 +401,38 @@ TEST(ScannerInput, CrlfFilesGiveTheSameTokens)
 void RandomAction(TCaptureScanner& scanner, unsigned choice)
 {
     switch (choice % 12) {
-    case 0: scanner.ExtractBraceBlock(TK_FUNCTION_BODY, TK_FUNCTION_BODY, 0, 0); break;
-    case 1: scanner.ExtractBraceBlock(TK_ENUMERATION_LIST, TK_ENUMERATION_LIST, 1, 1); break;
-    case 2: scanner.ExtractInitializer(TK_INITIALIZER); break;
-    case 3: scanner.ExtractParms(TK_FUNCTION_PARAMETER); break;
-    case 4: scanner.ExtractMacro(TK_MACRO_USAGE, 1); break;
-    case 5: scanner.ExtractToDelimiter(TK_TYPEDEF_EXPR, ';', 1); break;
-    case 6: scanner.ExtractDelimitedName('>', 0); break;
-    case 7: scanner.BeginArrayBounds(); break;
-    case 8: scanner.BeginTemplateType(); break;
-    case 9: scanner.ExpectChar('{'); break;
-    default: break;
+    case 0:
+        scanner.ExtractBraceBlock(TK_FUNCTION_BODY, TK_FUNCTION_BODY, 0, 0);
+        break;
+    case 1:
+        scanner.ExtractBraceBlock(TK_ENUMERATION_LIST, TK_ENUMERATION_LIST, 1, 1);
+        break;
+    case 2:
+        scanner.ExtractInitializer(TK_INITIALIZER);
+        break;
+    case 3:
+        scanner.ExtractParms(TK_FUNCTION_PARAMETER);
+        break;
+    case 4:
+        scanner.ExtractMacro(TK_MACRO_USAGE, 1);
+        break;
+    case 5:
+        scanner.ExtractToDelimiter(TK_TYPEDEF_EXPR, ';', 1);
+        break;
+    case 6:
+        scanner.ExtractDelimitedName('>', 0);
+        break;
+    case 7:
+        scanner.BeginArrayBounds();
+        break;
+    case 8:
+        scanner.BeginTemplateType();
+        break;
+    case 9:
+        scanner.ExpectChar('{');
+        break;
+    default:
+        break;
     }
 }
 
