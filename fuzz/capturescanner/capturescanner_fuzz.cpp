@@ -22,21 +22,42 @@ namespace {
 void StartMode(TCaptureScanner& scanner, std::uint8_t choice, std::size_t token)
 {
     switch (choice % 16) {
-    case 0: scanner.ExtractBraceBlock(TK_FUNCTION_BODY, TK_FUNCTION_BODY, 0, 0); break;
-    case 1: scanner.ExtractBraceBlock(TK_ENUMERATION_LIST, TK_ENUMERATION_LIST, 1, 1); break;
-    case 2: scanner.ExtractInitializer(TK_INITIALIZER); break;
-    case 3: scanner.ExtractParms(TK_FUNCTION_PARAMETER); break;
-    case 4: scanner.ExtractMacro(TK_MACRO_USAGE, choice & 16); break;
-    case 5: scanner.ExtractToDelimiter(TK_TYPEDEF_EXPR, ';', choice & 16); break;
-    case 6: scanner.ExtractDelimitedName('>', 0); break;
-    case 7: scanner.BeginArrayBounds(); break;
-    case 8: scanner.BeginTemplateType(); break;
-    case 9: scanner.ExpectChar('{'); break;
+    case 0:
+        scanner.ExtractBraceBlock(TK_FUNCTION_BODY, TK_FUNCTION_BODY, 0, 0);
+        break;
+    case 1:
+        scanner.ExtractBraceBlock(TK_ENUMERATION_LIST, TK_ENUMERATION_LIST, 1, 1);
+        break;
+    case 2:
+        scanner.ExtractInitializer(TK_INITIALIZER);
+        break;
+    case 3:
+        scanner.ExtractParms(TK_FUNCTION_PARAMETER);
+        break;
+    case 4:
+        scanner.ExtractMacro(TK_MACRO_USAGE, choice & 16);
+        break;
+    case 5:
+        scanner.ExtractToDelimiter(TK_TYPEDEF_EXPR, ';', choice & 16);
+        break;
+    case 6:
+        scanner.ExtractDelimitedName('>', 0);
+        break;
+    case 7:
+        scanner.BeginArrayBounds();
+        break;
+    case 8:
+        scanner.BeginTemplateType();
+        break;
+    case 9:
+        scanner.ExpectChar('{');
+        break;
     case 10:
         if (token < 8)
             scanner.Unput('}');
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

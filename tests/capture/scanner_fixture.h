@@ -43,6 +43,8 @@ public:
     int OfferComment(const TCaptureComment& comment) override
     {
         offered.push_back(Text(comment.range));
+        if (onOffer)
+            return onOffer(comment);
         return takeComments;
     }
     void KeepComment(const TCaptureComment& comment) override { kept.push_back(Text(comment.range)); }
@@ -82,6 +84,8 @@ public:
     int tracing = 0;
     int generated = 0;
     int takeComments = 0;
+    // When set, answers `OfferComment` in place of `takeComments`.
+    std::function<int(const TCaptureComment&)> onOffer;
 
     std::vector<int> flags;
     std::vector<std::string> logs;

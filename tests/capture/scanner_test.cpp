@@ -1,6 +1,7 @@
 // The capture scanner: the rules of INITIAL on snippets, the extraction modes
 // that the grammar starts, directives, the token history, the failures, CRLF
 // files and random input.
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "capture/capturedict.h"
 #include "capture/scanner.h"
 #include "kernel/textrange.h"
 #include "scanner_fixture.h"
@@ -167,6 +169,59 @@ TEST(ScannerRules, CommentsGoToTheOwnerAndWhatItDoesNotTakeIsKept)
     taking.takeComments = 1;
     Scan(c, taking);
     EXPECT_TRUE(taking.kept.empty());
+}
+
+// Every kind a dictionary can give a word, and what the word becomes.
+TEST(ScannerRules, EveryDictionaryKind)
+{
+    const std::vector<int> flags = {TK_EXPLICIT, TK_FRIEND, TK_INLINE, TK_STATIC, TK_VIRTUAL};
+    const std::vector<int> macros = {TK_MACRO_USAGE, TK_IDENTIFIER_MACRO, TK_MODIFIER_MACRO};
+    for (int i = 0; i < TAbsCaptureDict::GetNumTokens(); ++i) {
+        const int kind = TAbsCaptureDict::CnvToken(TAbsCaptureDict::GetTokenByInd(i));
+        TFakeScannerOwner owner;
+        owner.dictionary = {{"W", kind}};
+        TCaptureScanner scanner(owner);
+        const std::string input = "W(x) y";
+        scanner.SetInput(input.data(), input.size());
+        const Lines tokens = ScanAll(scanner);
+        const std::string name = CaptureTokenName(kind);
+        Lines expected;
+        if (std::find(flags.begin(), flags.end(), kind) != flags.end() || kind == TK_IGNORE)
+            expected = {"'('", "<identifier> \"x\"", "')'", "<identifier> \"y\""};
+        else if (std::find(macros.begin(), macros.end(), kind) != macros.end())
+            expected = {name + " [W(x)]", "<identifier> \"y\""};
+        else if (kind == TK_TYPE_MACRO)
+            expected = {"<type> [W(x)]", "<identifier> \"y\""};
+        else if (kind == TK_IGNORE_MACRO)
+            expected = {"<identifier> \"y\""};
+        else if (kind == TK_STMT_MACRO)
+            expected = {};  // no ';' ends it: the statement runs to the end of input
+        else
+            expected = {name + " \"W\"", "'('", "<identifier> \"x\"", "')'", "<identifier> \"y\""};
+        EXPECT_EQ(tokens, With0(expected)) << TAbsCaptureDict::GetTokenByInd(i);
+        EXPECT_EQ(owner.flags.size(), std::find(flags.begin(), flags.end(), kind) != flags.end() ? 1u : 0u);
+    }
+}
+
+TEST(ScannerRules, AClassWizardRegionIsOneToken)
+{
+    TFakeScannerOwner owner;
+    TCaptureScanner scanner(owner);
+    owner.onOffer = [&scanner](const TCaptureComment& comment) {
+        const std::string text = TFakeScannerOwner::Text(comment.range);
+        if (text.rfind("//{{AFX_", 0) == 0)
+            return scanner.BeginCWizCustomCode();
+        if (text.rfind("//}}AFX_", 0) == 0)
+            return scanner.EndCWizCustomCode();
+        return 0;
+    };
+    const std::string input = "//{{AFX_DATA(C)\nint a; // x\n//}}AFX_DATA\nint b;";
+    scanner.SetInput(input.data(), input.size());
+    EXPECT_EQ(ScanAll(scanner), With0({"<cwiz-custom-code> [//{{AFX_DATA(C)\nint a; // x\n//}}AFX_DATA]",
+                                    "<int> \"int\"", "<identifier> \"b\"", "';'"}));
+    // A comment inside the region is the region's.
+    EXPECT_TRUE(owner.kept.empty());
+    EXPECT_EQ(owner.offered.size(), 3u);
 }
 
 // ---- Extraction modes
