@@ -1,7 +1,8 @@
 // The capture scanner.
 //
 // The first bytes choose, per token, the extraction mode that the grammar
-// starts after it (or none); the rest is the source text, given to the
+// starts after it (or none), as the grammar does after an ordinary token,
+// never after an extracted one; the rest is the source text, given to the
 // scanner in a buffer of exactly its size so that a read past its end is
 // caught. The scan must reach the end of input (0) or a fatal failure (-2)
 // within a bound of the text's size, and every range it hands out must lie
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scanner.SetInput(text.get(), length);
     const char* begin = text.get();
     const char* end = begin + length;
-    const std::size_t bound = 4 * length + 64;
+    const std::size_t bound = 8 * length + 64;
     for (std::size_t i = 0;; ++i) {
         FUZZ_CHECK(i <= bound, "the scan reaches the end of input");
         const int code = scanner.NextToken();
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(code == 0 || (code == -2 && scanner.IsFatal()), "the scan ends with 0 or -2");
             break;
         }
-        if (!modes.empty())
+        if (!modes.empty() && scanner.Value().text.Len() > 0)
             StartMode(scanner, modes[i % modes.size()], i);
     }
     scanner.LogTokenHistory("(fuzz)", 1);

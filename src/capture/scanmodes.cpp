@@ -171,6 +171,7 @@ int TCaptureScanner::ScanDelimitedName()
     while (!AtEnd()) {
         const int c = Ch(pos);
         if (c == '\n') {
+            Advance(pos + 1);
             Pop();
             return ReturnExtracted(TK_FAILURE);
         }

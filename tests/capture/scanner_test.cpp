@@ -502,7 +502,7 @@ void ScanChecked(const std::string& input, std::mt19937& random)
     const char* begin = input.data();
     const char* end = begin + input.size();
     for (int i = 0;; ++i) {
-        ASSERT_LT(i, 100000) << "no end of input for: " << input;
+        ASSERT_LE(i, static_cast<int>(8 * input.size() + 64)) << "no end of input for: " << input;
         const int code = scanner.NextToken();
         const TTextRange& range = scanner.Value().range;
         if (!range.IsNull()) {
@@ -510,7 +510,9 @@ void ScanChecked(const std::string& input, std::mt19937& random)
         }
         if (code <= 0)
             break;
-        RandomAction(scanner, random());
+        // As the grammar does: a mode starts after an ordinary token.
+        if (scanner.Value().text.Len() > 0)
+            RandomAction(scanner, random());
     }
 }
 
