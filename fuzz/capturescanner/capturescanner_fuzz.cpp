@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/scanner_fixture.h"
+#include "scanner_fixture.h"
 #include "support/fuzzsupport.h"
 
 namespace {
