@@ -9,7 +9,7 @@
 
 #include "capture/ficaptureoptions.h"
 #include "kernel/status.h"
-#include "support/profile_fixture.h"
+#include "support/kernel/profile_fixture.h"
 
 namespace {
 

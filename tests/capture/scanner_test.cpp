@@ -13,7 +13,7 @@
 #include "capture/scanner.h"
 #include "kernel/textrange.h"
 #include "scanner_fixture.h"
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace {
 
