@@ -14,14 +14,16 @@ std::string S(const String& s)
     return s.c_str();
 }
 
+THTMLOptions WebOptions()
+{
+    THTMLOptions options;
+    options.webDirectory = "/srv/web";
+    return options;
+}
+
 class WebPageWriterTest : public ::testing::Test {
 protected:
-    WebPageWriterTest()
-    {
-        options.webDirectory = "/srv/web";
-    }
-
-    THTMLOptions options;
+    THTMLOptions options = WebOptions();
     TWebPageWriter writer{nullptr, nullptr, &options};
 };
 
