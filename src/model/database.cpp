@@ -1,7 +1,6 @@
 #include "model/database.h"
 
 #include <chrono>
-#include <cstdio>
 #include <istream>
 #include <set>
 #include <thread>
@@ -13,6 +12,7 @@
 #include "kernel/system.h"
 #include "model/classrecord.h"
 #include "model/itemrecords.h"
+#include "platform/textcopy.h"
 
 namespace {
 
@@ -207,7 +207,7 @@ int TZorvaneDatabase::GetNameFromAlias(TDbAlias& alias, String& path)
     if (profile != nullptr)
         profile->GetString(kItemDatabaseFile, file, sizeof file);
     if (*file == '\0')
-        std::snprintf(file, sizeof file, "%s", kDefaultDatabaseFile);
+        SceCopyCut(file, sizeof file, kDefaultDatabaseFile);
     // A folder too long for a path fails the construction, which leaves the
     // path empty: the file would be looked for in the current directory.
     TPathname name(alias.strDatabaseDir);

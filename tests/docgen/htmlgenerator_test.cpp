@@ -15,8 +15,8 @@
 #include "kernel/system.h"
 #include "kernel/textblock.h"
 #include "model/dictionary.h"
-#include "support/file_text.h"
-#include "support/system_fixture.h"
+#include "support/platform/file_text.h"
+#include "support/kernel/system_fixture.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "docgen/htmloptions.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
-#include "support/profile_fixture.h"
-#include "support/system_fixture.h"
+#include "support/kernel/profile_fixture.h"
+#include "support/kernel/system_fixture.h"
 
 namespace {
 
