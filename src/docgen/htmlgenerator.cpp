@@ -107,8 +107,8 @@ void AppendScriptString(String& out, const char* text)
             out += "\\n";
         } else if (c == '\r') {
             out += "\\r";
-        } else if (c == 0xE2 && static_cast<unsigned char>(p[1]) == 0x80
-                   && (static_cast<unsigned char>(p[2]) == 0xA8 || static_cast<unsigned char>(p[2]) == 0xA9)) {
+        } else if (c == 0xE2 && static_cast<unsigned char>(p[1]) == 0x80 &&
+                   (static_cast<unsigned char>(p[2]) == 0xA8 || static_cast<unsigned char>(p[2]) == 0xA9)) {
             // U+2028 and U+2029, line ends of JavaScript in UTF-8.
             out += static_cast<unsigned char>(p[2]) == 0xA8 ? "\\u2028" : "\\u2029";
             p += 2;
@@ -127,8 +127,7 @@ THTMLGenerator::THTMLGenerator(TSystem* system, TNewEngine* templateEngine, int 
         indentUnit += "&nbsp;";
 }
 
-THTMLGenerator::THTMLGenerator(TSystem* system, TNewEngine* templateEngine)
-    : THTMLGenerator(system, templateEngine, 4)
+THTMLGenerator::THTMLGenerator(TSystem* system, TNewEngine* templateEngine) : THTMLGenerator(system, templateEngine, 4)
 {}
 
 THTMLGenerator::~THTMLGenerator() = default;
@@ -268,14 +267,13 @@ String THTMLGenerator::ImageLink(const String& image, const String& alt, const S
 
 String THTMLGenerator::StyleSheetLink(const String& sheet, int topLevel)
 {
-    return String("\n<LINK REL=\"STYLESHEET\"  TYPE=\"text/css\" HREF=\"") + (topLevel ? "" : "../") + sheet
-           + "\">\n";
+    return String("\n<LINK REL=\"STYLESHEET\"  TYPE=\"text/css\" HREF=\"") + (topLevel ? "" : "../") + sheet + "\">\n";
 }
 
 String THTMLGenerator::PageHead(const String& title, const String& sheet, int topLevel)
 {
-    return "<HEAD>\n<TITLE> " + EscapeHTML(title) + " </TITLE>\n" + StatusScript(title)
-           + StyleSheetLink(sheet, topLevel) + "</HEAD>\n";
+    return "<HEAD>\n<TITLE> " + EscapeHTML(title) + " </TITLE>\n" + StatusScript(title) +
+           StyleSheetLink(sheet, topLevel) + "</HEAD>\n";
 }
 
 String THTMLGenerator::PageStart(const String& heading, const String& sheet, const String& bodyId,
@@ -348,8 +346,7 @@ int THTMLGenerator::ExpandTemplate(const char* templateName, TOutputFile& file)
 {
     if (templateEngine->AddFileVariables(file.Path()) && templateEngine->Generate(templateName, file.out))
         return 1;
-    file.out << "<H2> Error occurred while expanding template " << EscapeHTML(templateName)
-             << ".\n</BODY>\n</HTML>";
+    file.out << "<H2> Error occurred while expanding template " << EscapeHTML(templateName) << ".\n</BODY>\n</HTML>";
     const int goOn = system->WarningMsg(*templateEngine);
     // The failure is shown; what remains of it is this object's.
     templateEngine->ClearError();

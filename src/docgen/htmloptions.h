@@ -82,8 +82,8 @@ public:
     String missingClassTemplate;
     String spareText;  // stored and loaded; read by no page writer
     String frameSetTemplate;
-    String footerTemplate;   // expanded at the end of every page
-    String startPage;        // the start page's file name in the web directory
+    String footerTemplate;  // expanded at the end of every page
+    String startPage;       // the start page's file name in the web directory
     String webDirectory;
     String homePageTemplate;
     String styleSheetTemplate;

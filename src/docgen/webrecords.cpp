@@ -31,17 +31,17 @@ int TClassContainer::Reset()
     bases.clear();
     for (auto* list : {&privateData, &protectedData, &globalData, &publicData})
         list->clear();
-    for (auto* list : {&publicConstructors, &privateConstructors, &protectedConstructors, &publicDestructors,
-             &privateDestructors, &protectedDestructors, &globalFunctions, &privateFunctions, &protectedFunctions,
-             &publicFunctions})
+    for (auto* list :
+        {&publicConstructors, &privateConstructors, &protectedConstructors, &publicDestructors, &privateDestructors,
+            &protectedDestructors, &globalFunctions, &privateFunctions, &protectedFunctions, &publicFunctions})
         list->clear();
     for (auto* list : {&friends, &sourceIncludes, &headerIncludes, &templateParms})
         list->clear();
     for (String* text : {&headerFile, &creator, &keywords, &modifier, &owner, &sourceFile})
         *text = "";
     pageDir = TPathname();
-    for (TTextBlock* block : {&history, &customH0, &customH1, &customH2, &customH3, &customS0, &customS1,
-             &customPublic, &customProtected, &customPrivate})
+    for (TTextBlock* block : {&history, &customH0, &customH1, &customH2, &customH3, &customS0, &customS1, &customPublic,
+             &customProtected, &customPrivate})
         block->Flush();
     return 1;
 }

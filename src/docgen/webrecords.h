@@ -30,19 +30,19 @@ template <class T> using TOwnedList = std::vector<std::unique_ptr<T>>;
 
 // One entry of a list.
 struct TEntryContainer {
-    String text;  // escaped, except in the include lists: the file name as given
-    String comment;       // line comment (escaped)
-    String buildTag;      // build tag (escaped)
+    String text;             // escaped, except in the include lists: the file name as given
+    String comment;          // line comment (escaped)
+    String buildTag;         // build tag (escaped)
     TTextBlock description;  // the item description given for the entry
 };
 
 // One base class of a class.
 struct TBaseClassContainer {
     int isVirtual = 0;
-    String name;  // as given
-    int access = 0;  // of the derivation: 0 private, 1 protected, 2 public
-    String comment;   // escaped
-    String buildTag;  // escaped
+    String name;            // as given
+    int access = 0;         // of the derivation: 0 private, 1 protected, 2 public
+    String comment;         // escaped
+    String buildTag;        // escaped
     TEntryContainer entry;  // only its description is used: the base's item description
     TOwnedList<TEntryContainer> initializerParms;
 };
@@ -67,11 +67,11 @@ public:
     // The fields' first values again; the entries are deleted. Answers 1.
     int Reset();
 
-    int access = 0;   // 0 private, 1 protected, 2 public
+    int access = 0;  // 0 private, 1 protected, 2 public
     int externC = 1;
-    int global = 0;   // a global (non-member) function or data item
+    int global = 0;                       // a global (non-member) function or data item
     TOwnedList<TEntryContainer> entries;  // a data item's initializer parameters
-    String buildTag;  // escaped
+    String buildTag;                      // escaped
     // Set when the item ends: its name followed by its item id, or by a
     // running number of the class and "id" for an item without an id.
     String anchor;
@@ -104,8 +104,8 @@ public:
     TOwnedList<TInitializerContainer> initializerOverrides;
     TOwnedList<TEntryContainer> messages;  // message-map entries
     TOwnedList<TEntryContainer> parms;     // in declaration order
-    String callType;    // escaped
-    String returnType;  // escaped
+    String callType;                       // escaped
+    String returnType;                     // escaped
     TTextBlock code;
     int fnType = 0;  // 0 normal, 1 virtual, 2 pure virtual, 3 static
 };

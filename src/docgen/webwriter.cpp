@@ -78,16 +78,16 @@ String TWebPageWriter::IncludeRow(const String& name, const String& comment) con
 
 String TWebPageWriter::BuildTagRow(const String& tag) const
 {
-    return "<TR>\n<TD COLSPAN=2 ID=\"BuildTagTableCell\">" + Indent() + BuildTagText(tag, "BuildTag")
-           + "</TD>\n</TR>\n";
+    return "<TR>\n<TD COLSPAN=2 ID=\"BuildTagTableCell\">" + Indent() + BuildTagText(tag, "BuildTag") +
+           "</TD>\n</TR>\n";
 }
 
 String TWebPageWriter::BuildTagText(const String& tag, const String& id)
 {
     if (tag.IsNull())
         return String();
-    return OpenTag("EM", "BuildTagName") + "Build Tag: " + CloseTag("EM") + OpenTag("EM", id.IsNull() ? "BuildTag" : id)
-           + "#if " + tag + CloseTag("EM");
+    return OpenTag("EM", "BuildTagName") + "Build Tag: " + CloseTag("EM") +
+           OpenTag("EM", id.IsNull() ? "BuildTag" : id) + "#if " + tag + CloseTag("EM");
 }
 
 String TWebPageWriter::LineComment(const String& comment)

@@ -15,8 +15,8 @@
 #include "kernel/system.h"
 #include "kernel/textblock.h"
 #include "model/dictionary.h"
-#include "support/platform/file_text.h"
 #include "support/kernel/system_fixture.h"
+#include "support/platform/file_text.h"
 
 namespace {
 
@@ -73,15 +73,13 @@ INSTANTIATE_TEST_SUITE_P(Table, Naming,
         NameCase{"TemplateNormalForm", "TList<T>", "TList<1>"},
         NameCase{"TemplateNormalForm", "TFmt<\"a, b\">", "TFmt<1>"},
         NameCase{"TemplateNormalForm", "TFmt<\"a\\\", b\", N>", "TFmt<2>"},
-        NameCase{"TemplateNormalForm", "TFmt<\"a<b\", N>", "TFmt<2>"},
-        NameCase{"TemplateNormalForm", "<T>", "<T>"}, NameCase{"TemplateNormalForm", "TList<T", "TList<T"},
-        NameCase{"TemplateNormalForm", "A>B<C>", "A>B<C>"}, NameCase{"TemplateNormalForm", "CPoint", "CPoint"},
-        NameCase{"DisplayName", "TMap<2>", "TMap<>"}, NameCase{"DisplayName", "TMap<T>", "TMap<T>"},
-        NameCase{"DisplayName", "TMap<2", "TMap<2"}, NameCase{"DisplayName", "CPoint", "CPoint"},
-        NameCase{"EscapedDisplayName", "TMap<2>", "TMap&lt;&gt;"},
+        NameCase{"TemplateNormalForm", "TFmt<\"a<b\", N>", "TFmt<2>"}, NameCase{"TemplateNormalForm", "<T>", "<T>"},
+        NameCase{"TemplateNormalForm", "TList<T", "TList<T"}, NameCase{"TemplateNormalForm", "A>B<C>", "A>B<C>"},
+        NameCase{"TemplateNormalForm", "CPoint", "CPoint"}, NameCase{"DisplayName", "TMap<2>", "TMap<>"},
+        NameCase{"DisplayName", "TMap<T>", "TMap<T>"}, NameCase{"DisplayName", "TMap<2", "TMap<2"},
+        NameCase{"DisplayName", "CPoint", "CPoint"}, NameCase{"EscapedDisplayName", "TMap<2>", "TMap&lt;&gt;"},
         NameCase{"EscapedDisplayName", "A&B<T>", "A&amp;B&lt;T&gt;"},
-        NameCase{"StripTemplateArguments", "TMap<2>", "TMap"},
-        NameCase{"StripTemplateArguments", "CPoint", "CPoint"},
+        NameCase{"StripTemplateArguments", "TMap<2>", "TMap"}, NameCase{"StripTemplateArguments", "CPoint", "CPoint"},
         NameCase{"FileSafeName", "TList<2>", "TList~2~"}, NameCase{"FileSafeName", "CPoint3D0", "CPoint3D~"},
         NameCase{"FileSafeName", "a-b.c_D9", "a-b.c_D9"}, NameCase{"FileSafeName", "ns::C x/y", "ns~~C~x~y"},
         NameCase{"FileSafeName", "Gr\xc3\xbc\xc3\x9f", "Gr~~~~"}));
@@ -219,8 +217,7 @@ TEST(StatusScript, AnyNameStaysInsideItsStringAndScript)
         EXPECT_EQ(script.find("<!--", prefix.size()), std::string::npos) << script;
     }
     // The display form is what the status line shows.
-    EXPECT_EQ(S(THTMLGenerator::StatusScript("TMap<2>")),
-        prefix + "TMap\\x3C>" + suffix);
+    EXPECT_EQ(S(THTMLGenerator::StatusScript("TMap<2>")), prefix + "TMap\\x3C>" + suffix);
 }
 
 // ---- text blocks
@@ -236,13 +233,12 @@ TEST(HTMLTextBlocks, FormatParagraphsOfTheExample)
 {
     TTextBlock block = Block({"A <1>", ".", "", "B", "\tC"});
     ASSERT_EQ(THTMLGenerator::FormatParagraphs(block, "ClassDescription"), 1);
-    EXPECT_EQ(Text(block),
-        "</NOBR>\n<P ID=\"ClassDescription\">\n"
-        "A &lt;1&gt;\n"
-        "</P>\n<P ID=\"ClassDescription\">\n"
-        "B\n"
-        "<BR>\n\tC\n"
-        " </P>\n<NOBR>\n");
+    EXPECT_EQ(Text(block), "</NOBR>\n<P ID=\"ClassDescription\">\n"
+                           "A &lt;1&gt;\n"
+                           "</P>\n<P ID=\"ClassDescription\">\n"
+                           "B\n"
+                           "<BR>\n\tC\n"
+                           " </P>\n<NOBR>\n");
 }
 
 TEST(HTMLTextBlocks, ATabLedLineAfterABreakStartsTheParagraph)
@@ -333,8 +329,7 @@ TEST_F(HTMLTemplateTest, AMissingTemplateWritesTheErrorHeadingAndGoingOnKeepsThe
     const std::string page = Page([&](TOutputFile& f) { return generator->ExpandTemplate("No <Such>", f); }, result);
     EXPECT_EQ(result, 1);
     EXPECT_FALSE(generator->Error());
-    EXPECT_EQ(page,
-        "<HTML>\n<H2> Error occurred while expanding template No &lt;Such&gt;.\n</BODY>\n</HTML></HTML>");
+    EXPECT_EQ(page, "<HTML>\n<H2> Error occurred while expanding template No &lt;Such&gt;.\n</BODY>\n</HTML></HTML>");
     ASSERT_EQ(sys.Dialog().Count(), 1);
     EXPECT_EQ(sys.Dialog().Last().kind, TScriptedDialog::Warning);
     EXPECT_EQ(sys.Dialog().Last().status, ESP_TEMPLATE_NOT_DEFINED);
@@ -371,8 +366,8 @@ TEST_F(HTMLTemplateTest, PageHeaderLiteralsByPageKind)
     };
     for (const Case& c : cases) {
         int result = 0;
-        const std::string page = Page(
-            [&](TOutputFile& f) { return generator->WritePageHeader(f, c.kind, "1$(x)", "2$(x)"); }, result);
+        const std::string page =
+            Page([&](TOutputFile& f) { return generator->WritePageHeader(f, c.kind, "1$(x)", "2$(x)"); }, result);
         EXPECT_EQ(result, 1) << c.kind;
         EXPECT_EQ(page, std::string("<HTML>\n") + c.line + "\n</HTML>") << c.kind;
     }

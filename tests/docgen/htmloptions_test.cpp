@@ -22,8 +22,8 @@ std::string Dump(const THTMLOptions& o)
       << o.historyComments << o.optionsInEffect << o.publicMembers << o.privateMembers << o.protectedMembers
       << o.updateWeb << o.invokeBrowser << o.capturedSources << ' ' << o.indentSize << ' ' << o.nodeSize << " ["
       << o.aboutTemplate << "] [" << o.missingClassTemplate << "] [" << o.spareText << "] [" << o.frameSetTemplate
-      << "] [" << o.footerTemplate << "] [" << o.startPage << "] [" << o.webDirectory << "] ["
-      << o.homePageTemplate << "] [" << o.styleSheetTemplate << "]";
+      << "] [" << o.footerTemplate << "] [" << o.startPage << "] [" << o.webDirectory << "] [" << o.homePageTemplate
+      << "] [" << o.styleSheetTemplate << "]";
     return s.str();
 }
 

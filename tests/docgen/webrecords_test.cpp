@@ -173,8 +173,8 @@ TEST(WebRecords, ResetEmptiesTheClassForTheNext)
     EXPECT_EQ(cls.externC, 1);
     EXPECT_EQ(cls.global, 0);
     EXPECT_EQ(cls.classId, 0u);
-    for (const String* text : {&cls.name, &cls.anchor, &cls.buildTag, &cls.headerFile, &cls.sourceFile,
-             &cls.creator, &cls.keywords, &cls.modifier, &cls.owner})
+    for (const String* text : {&cls.name, &cls.anchor, &cls.buildTag, &cls.headerFile, &cls.sourceFile, &cls.creator,
+             &cls.keywords, &cls.modifier, &cls.owner})
         EXPECT_STREQ(text->c_str(), "");
     EXPECT_STREQ(cls.pageDir.Path(), "");
     EXPECT_EQ(cls.description.Length() + cls.history.Length() + cls.customPrivate.Length(), 0);

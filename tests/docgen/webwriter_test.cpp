@@ -89,8 +89,8 @@ TEST_F(WebPageWriterTest, IncludeRowsBuildTagsAndComments)
 {
     const std::string indent = "&nbsp;&nbsp;&nbsp;&nbsp;";
     EXPECT_EQ(S(writer.IncludeRow("stdafx.h", "for precompiled header directive")),
-        "<TR>\n<TD> stdafx.h</TD>\n<TD>" + indent
-            + "<EM ID = \"LineComment\"> for precompiled header directive</EM> </TD>\n</TR>\n");
+        "<TR>\n<TD> stdafx.h</TD>\n<TD>" + indent +
+            "<EM ID = \"LineComment\"> for precompiled header directive</EM> </TD>\n</TR>\n");
     EXPECT_EQ(S(writer.IncludeRow("a.h", "")), "<TR>\n<TD> a.h</TD>\n<TD>" + indent + "</TD>\n</TR>\n");
     EXPECT_EQ(S(TWebPageWriter::BuildTagText("WIN32", "")),
         "<EM ID = \"BuildTagName\"> Build Tag: </EM> <EM ID = \"BuildTag\"> #if WIN32</EM> ");
@@ -99,8 +99,8 @@ TEST_F(WebPageWriterTest, IncludeRowsBuildTagsAndComments)
     EXPECT_EQ(S(TWebPageWriter::BuildTagText("", "BuildTag")), "");
     EXPECT_EQ(S(TWebPageWriter::LineComment("")), "");
     EXPECT_EQ(S(writer.BuildTagRow("_DEBUG")),
-        "<TR>\n<TD COLSPAN=2 ID=\"BuildTagTableCell\">" + indent
-            + "<EM ID = \"BuildTagName\"> Build Tag: </EM> <EM ID = \"BuildTag\"> #if _DEBUG</EM> </TD>\n</TR>\n");
+        "<TR>\n<TD COLSPAN=2 ID=\"BuildTagTableCell\">" + indent +
+            "<EM ID = \"BuildTagName\"> Build Tag: </EM> <EM ID = \"BuildTag\"> #if _DEBUG</EM> </TD>\n</TR>\n");
 }
 
 TEST(WebMarkup, KeywordPieces)
