@@ -17,6 +17,7 @@ int TZorvaneDaoTable::Open(CdbDatabase& db)
         if (openCount == 0) {
             recordset = db.OpenRecordset(GetTableName(), dbOpenTable, -1, -1);
             recordset.SetLockEdits(true);
+            recordset.SetHoldLocksInTransaction(HoldsLocksInTransactions());
             recordset.SetIndex(szPrimaryIndexName);
         }
     } catch (const CdbException& e) {

@@ -38,6 +38,7 @@ struct RecordsetState {
     Key key;
     bool noMatch = false;
     bool lockEdits = true;
+    bool holdLocksInTransaction = false;
 
     EditMode editMode = NoEdit;
     Key editKey;
@@ -141,7 +142,7 @@ struct RecordsetState {
     void EndEdit(bool keepLock = false)
     {
         if (editMode == Editing && editLocked && !keepLock)
-            connection->UnlockRow(this, LockOffset(editKey));
+            connection->UnlockRow(this, LockOffset(editKey), holdLocksInTransaction);
         editMode = NoEdit;
         editLocked = false;
     }
@@ -369,6 +370,11 @@ void CdbRecordset::SetLockEdits(bool pessimistic)
     State().lockEdits = pessimistic;
 }
 
+void CdbRecordset::SetHoldLocksInTransaction(bool hold)
+{
+    State().holdLocksInTransaction = hold;
+}
+
 bool CdbRecordset::GetLockEdits() const
 {
     return State().lockEdits;
@@ -551,7 +557,7 @@ void CdbRecordset::Edit()
     s.EndEdit(sameRow);
     if (!s.RowExists(s.key)) {
         if (sameRow)
-            s.connection->UnlockRow(&s, s.LockOffset(s.key));
+            s.connection->UnlockRow(&s, s.LockOffset(s.key), s.holdLocksInTransaction);
         dao::Throw(DAOERR_RECORD_DELETED);
     }
     if (s.lockEdits && !sameRow)
@@ -624,7 +630,7 @@ void CdbRecordset::Update(int, bool)
             ~Release()
             {
                 if (on)
-                    s.connection->UnlockRow(&s, s.LockOffset(s.editKey));
+                    s.connection->UnlockRow(&s, s.LockOffset(s.editKey), s.holdLocksInTransaction);
             }
         } release{s, lockedHere};
         if (!columns.empty()) {
@@ -678,7 +684,7 @@ void CdbRecordset::Delete()
     struct Release {
         RecordsetState& s;
         std::int64_t offset;
-        ~Release() { s.connection->UnlockRow(&s, offset); }
+        ~Release() { s.connection->UnlockRow(&s, offset, s.holdLocksInTransaction); }
     } release{s, offset};
     dao::Statement stmt(conn, s.sqlDelete);
     s.BindKey(stmt, s.key);

@@ -77,6 +77,22 @@ bool CdbLockFile::TryMark(bool exclusive)
     return SetLock(0, exclusive ? F_WRLCK : F_RDLCK, false);
 }
 
+bool CdbLockFile::OthersMarked() const
+{
+    if (fd < 0)
+        return true;
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 1;
+    probe.l_pid = 0;
+    // Locks of this handle's own description never conflict with the probe.
+    if (fcntl(fd, F_OFD_GETLK, &probe) != 0)
+        return true;
+    return probe.l_type != F_UNLCK;
+}
+
 bool CdbLockFile::EnterGate(bool exclusive)
 {
     return SetLock(1, exclusive ? F_WRLCK : F_RDLCK, true);

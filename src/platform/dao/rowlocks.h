@@ -53,6 +53,9 @@ public:
     // Takes the open mark, shared or exclusive, without waiting; false on a
     // conflicting mark.
     bool TryMark(bool exclusive);
+    // True when another handle holds the open mark (it asks, taking
+    // nothing); also when the question cannot be answered.
+    bool OthersMarked() const;
     // Passes the gate, shared (an open) or exclusive (a deletion or
     // replacement), waiting for the other kind; and leaves it again.
     bool EnterGate(bool exclusive);
