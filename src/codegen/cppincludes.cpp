@@ -1,16 +1,14 @@
-// The preprocessor output of the C++ generator: include guards, include
-// lists, the standard and class includes, #define lines and the special
-// symbols, namespaces, the source preamble, build-tag conditionals and the
-// class scope.
+#include "codegen/cppincludes.h"
+
 #include <string>
 #include <vector>
 
 #include "codegen/buildtaggen.h"
-#include "codegen/cppengine.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/buildtag.h"
+#include "model/buildtagdb.h"
 
 namespace {
 
@@ -343,7 +341,7 @@ int TCppEngine::BeginTag(const char* field)
 {
     if (!IsBuildTag(field))
         return 1;
-    TBuildTagConverter* tags = GetBuildTagDatabase();
+    TBuildTagDatabase* tags = GetBuildTagDatabase();
     if (tags == nullptr)
         return Fail(ESP_INTERNAL_ERROR, "no build-tag database", "BeginTag()");
     String expression(static_cast<char>(0), 200);

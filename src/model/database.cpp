@@ -1,8 +1,11 @@
 #include "model/database.h"
 
 #include <chrono>
+<<<<<<< HEAD
 #include <cstdio>
 #include <cstring>
+=======
+>>>>>>> main
 #include <istream>
 #include <set>
 #include <thread>
@@ -14,6 +17,7 @@
 #include "kernel/system.h"
 #include "model/classrecord.h"
 #include "model/itemrecords.h"
+#include "platform/textcopy.h"
 
 namespace {
 
@@ -224,7 +228,7 @@ int TZorvaneDatabase::GetNameFromAlias(TDbAlias& alias, String& path)
     if (profile != nullptr)
         profile->GetString(kItemDatabaseFile, file, sizeof file);
     if (*file == '\0')
-        std::snprintf(file, sizeof file, "%s", kDefaultDatabaseFile);
+        SceCopyCut(file, sizeof file, kDefaultDatabaseFile);
     // A folder too long for a path fails the construction, which leaves the
     // path empty: the file would be looked for in the current directory.
     TPathname name(alias.strDatabaseDir);

@@ -31,7 +31,7 @@
 // answers 0 without recording why gets the general failure (1).
 //
 // Build tags reach a receiver as build-tag fields (the style character and
-// the value, made by the process's `TBuildTagConverter` with no name and
+// the value, made by the process's `TBuildTagDatabase` with no name and
 // without a user) unless its style asks for texts; an empty text is no tag
 // and reaches every receiver as "". Lines hold at most 32767 characters.
 //
@@ -139,6 +139,16 @@ private:
 
     // One-line directives: the handler; text directives read their block.
     int OneLineDirective(const TDXToken& keyword);
+    // The update call of a directive of that argument shape; null for a
+    // directive of another shape.
+    static PhraseCall PhraseHandler(TOKENTYPE keyword);
+    static BoolCall BoolHandler(TOKENTYPE keyword);
+    static RowCall RowHandler(TOKENTYPE keyword);
+    static TimeCall TimeHandler(TOKENTYPE keyword);
+    static IncludeCall IncludeHandler(TOKENTYPE keyword);
+    // The directives with a handler of their own; any other word is an
+    // unknown directive.
+    int SpecificDirective(const TDXToken& keyword);
     int TextDirective(TOKENTYPE keyword);
 
     TDXDirective directive;

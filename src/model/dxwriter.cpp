@@ -5,7 +5,9 @@
 
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "kernel/uistrings.h"
 #include "model/buildtag.h"
+#include "model/buildtagdb.h"
 #include "model/classrecord.h"
 #include "model/dxformat.h"
 #include "model/itemrecords.h"
@@ -17,12 +19,6 @@ constexpr int kListFlag = 0;
 constexpr int kListNYP = 1;
 constexpr int kListExistAction = 9;
 constexpr int kListNoExistAction = 10;
-
-// User-interface strings of the status dialog.
-constexpr int kIdsExporting = 3;
-constexpr int kIdsClassLabel = 16;
-constexpr int kIdsMemberLabel = 18;
-
 
 using Item = TOptionItem;
 using THelper = TExportHelper;
@@ -105,9 +101,9 @@ void TExportEngine::Versioning(const char* text)
 
 void TExportEngine::InitStatusDialog()
 {
-    StatStatus(kIdsExporting, 0);
-    StatStatus(kIdsClassLabel, -1);
-    StatStatus(kIdsMemberLabel, -2);
+    StatStatus(IDS_EXPORTING, 0);
+    StatStatus(IDS_CLASS_LABEL, -1);
+    StatStatus(IDS_MEMBER_LABEL, -2);
 }
 
 int TExportEngine::BeforeProcessing()
@@ -280,7 +276,7 @@ int TExportEngine::BuildTagText(const char* field, String& text)
     text = "";
     if (!TBuildTag::IsSet(field))
         return 1;
-    TBuildTagConverter* converter = GetBuildTagDatabase();
+    TBuildTagDatabase* converter = GetBuildTagDatabase();
     if (converter == nullptr)
         return Fail(ESP_INTERNAL_ERROR, "no build-tag database");
     if (!converter->Format(TBuildTag(field), text, 1)) {

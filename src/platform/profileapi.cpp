@@ -29,12 +29,7 @@ std::string Trimmed(const std::string& s, size_t from = 0, size_t to = std::stri
 
 bool SameName(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (SceAsciiLower(a[i]) != SceAsciiLower(b[i]))
-            return false;
-    return true;
+    return a.size() == b.size() && SceAsciiCompareNoCaseN(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
 bool HasLineBreak(const std::string& s)

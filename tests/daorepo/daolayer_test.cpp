@@ -510,8 +510,11 @@ TEST_F(DaoLayerTest, CopyReplacesTheTargetWithTheCommittedStateOnly)
     EXPECT_EQ(RawQuery(target, "SELECT group_concat(szName) FROM Item"), "kept");
     EXPECT_EQ(RawQuery(target, "SELECT count(*) FROM sqlite_schema WHERE name='Old'"), "0");
     EXPECT_EQ(RawQuery(target, "PRAGMA integrity_check"), "ok");
-    for (const std::string& name : scratch.Files())
+    // No snapshot is left beside the target, nor its side files.
+    for (const std::string& name : scratch.Files()) {
         EXPECT_TRUE(name.rfind("copy.db.", 0) != 0 || name == "copy.db.locks") << name;
+        EXPECT_EQ(name.find("._$$"), std::string::npos) << name;
+    }
     EXPECT_EQ(access((target + "-journal").c_str(), F_OK), -1);
 
     // A target in use is left alone.

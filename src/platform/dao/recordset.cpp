@@ -5,6 +5,7 @@
 
 #include "platform/dao/connection.h"
 #include "platform/dao/daoerror.h"
+#include "platform/textcopy.h"
 
 namespace dao {
 
@@ -169,6 +170,19 @@ struct RecordsetState {
 
     // The statement that reads these columns of a row by its key.
     const std::string& ReadSql(const std::vector<int>& columns);
+
+    // The steps of `CdbRecordset::Update`.
+    // The columns set during the edit.
+    std::vector<int> DirtyColumns() const;
+    // The key of the row the update writes: the edited row's, with the key
+    // values set during the edit.
+    Key WrittenKey() const;
+    // Binds the values of these columns to the first parameters; the number
+    // of the next parameter.
+    int BindValues(Statement& stmt, const std::vector<int>& columns) const;
+    // Writes the columns of the edited row (locked for the write when the
+    // edit holds no lock of its own); the current row follows a new key.
+    void WriteEdited(Connection& conn, const std::vector<int>& columns, const Key& written);
     // The statement that adds a row with these columns, or updates them in a
     // row by its key (the key's parameters after the values').
     const std::string& WriteSql(EditMode mode, const std::vector<int>& columns);
@@ -185,9 +199,7 @@ void PutField(char* row, const DAORSETBINDING& b, const CdbVariant& value)
         std::memcpy(row + b.offset, &number, sizeof number);
     } else if (value.GetKind() == CdbVariant::Text) {
         const std::string& bytes = value.GetText();
-        std::size_t n = bytes.size() < b.size - 1 ? bytes.size() : b.size - 1;
-        std::memcpy(row + b.offset, bytes.data(), n);
-        row[b.offset + n] = '\0';
+        SceCopyCut(row + b.offset, static_cast<int>(b.size), bytes.data(), bytes.size());
     }
 }
 
@@ -240,6 +252,79 @@ const std::string& RecordsetState::WriteSql(EditMode mode, const std::vector<int
     }
     sql = "UPDATE " + Quote(Table()) + " SET " + Join(sets, ",") + " WHERE " + Join(where, " AND ");
     return sql;
+}
+
+std::vector<int> RecordsetState::DirtyColumns() const
+{
+    std::vector<int> columns;
+    for (std::size_t i = 0; i < dirty.size(); ++i) {
+        if (dirty[i])
+            columns.push_back(static_cast<int>(i));
+    }
+    return columns;
+}
+
+Key RecordsetState::WrittenKey() const
+{
+    Key written = editMode == Editing ? editKey : Key();
+    for (int i = 0; i < KeyCount(); ++i) {
+        const CdbVariant& v = buffer[static_cast<std::size_t>(keyFields[static_cast<std::size_t>(i)])];
+        if (dirty[static_cast<std::size_t>(keyFields[static_cast<std::size_t>(i)])] && v.GetKind() == CdbVariant::Long)
+            written.value[i] = v.GetLong();
+    }
+    return written;
+}
+
+int RecordsetState::BindValues(Statement& stmt, const std::vector<int>& columns) const
+{
+    int n = 1;
+    for (int c : columns) {
+        const CdbVariant& v = buffer[static_cast<std::size_t>(c)];
+        if (v.GetKind() == CdbVariant::Long)
+            stmt.Bind(n, v.GetLong());
+        else if (v.GetKind() == CdbVariant::Text)
+            stmt.BindText(n, v.GetText());
+        else
+            stmt.BindNull(n);
+        ++n;
+    }
+    return n;
+}
+
+void RecordsetState::WriteEdited(Connection& conn, const std::vector<int>& columns, const Key& written)
+{
+    // A row edited without a lock of its own is locked for the write, so
+    // that it is never written under another's edit.
+    bool lockedHere = false;
+    if (!editLocked) {
+        conn.LockRow(this, LockOffset(editKey));
+        lockedHere = true;
+    }
+    struct Release {
+        RecordsetState& s;
+        bool on;
+        ~Release()
+        {
+            if (on)
+                s.connection->UnlockRow(&s, s.LockOffset(s.editKey), s.holdLocksInTransaction);
+        }
+    } release{*this, lockedHere};
+    if (!columns.empty()) {
+        Statement stmt(conn, WriteSql(Editing, columns));
+        int n = BindValues(stmt, columns);
+        for (int i = 0; i < KeyCount(); ++i)
+            stmt.Bind(n + i, editKey.value[i]);
+        stmt.Step(Table());
+        if (sqlite3_changes(conn.Handle()) == 0) {
+            EndEdit();
+            Throw(DAOERR_RECORD_DELETED);
+        }
+    } else if (!RowExists(editKey)) {
+        EndEdit();
+        Throw(DAOERR_RECORD_DELETED);
+    }
+    if (position == OnRow && key == editKey)
+        key = written;
 }
 
 CdbRecordset OpenTable(std::shared_ptr<Connection> connection, const CdbTableDef& def)
@@ -584,71 +669,14 @@ void CdbRecordset::Update(int, bool)
     if (s.editMode == RecordsetState::NoEdit)
         dao::Throw(DAOERR_UPDATE_WITHOUT_EDIT);
 
-    std::vector<int> columns;
-    for (std::size_t i = 0; i < s.dirty.size(); ++i) {
-        if (s.dirty[i])
-            columns.push_back(static_cast<int>(i));
-    }
-    dao::Key written = s.editMode == RecordsetState::Editing ? s.editKey : dao::Key();
-    for (int i = 0; i < s.KeyCount(); ++i) {
-        const CdbVariant& v = s.buffer[static_cast<std::size_t>(s.keyFields[static_cast<std::size_t>(i)])];
-        if (s.dirty[static_cast<std::size_t>(s.keyFields[static_cast<std::size_t>(i)])] &&
-            v.GetKind() == CdbVariant::Long)
-            written.value[i] = v.GetLong();
-    }
-
-    auto bindValues = [&](dao::Statement& stmt) {
-        int n = 1;
-        for (int c : columns) {
-            const CdbVariant& v = s.buffer[static_cast<std::size_t>(c)];
-            if (v.GetKind() == CdbVariant::Long)
-                stmt.Bind(n, v.GetLong());
-            else if (v.GetKind() == CdbVariant::Text)
-                stmt.BindText(n, v.GetText());
-            else
-                stmt.BindNull(n);
-            ++n;
-        }
-        return n;
-    };
-
+    const std::vector<int> columns = s.DirtyColumns();
+    const dao::Key written = s.WrittenKey();
     if (s.editMode == RecordsetState::Adding) {
         dao::Statement stmt(conn, s.WriteSql(RecordsetState::Adding, columns));
-        bindValues(stmt);
+        s.BindValues(stmt, columns);
         stmt.Step(s.Table());
     } else {
-        // A row edited without a lock of its own is locked for the write, so
-        // that it is never written under another's edit.
-        bool lockedHere = false;
-        if (!s.editLocked) {
-            conn.LockRow(&s, s.LockOffset(s.editKey));
-            lockedHere = true;
-        }
-        struct Release {
-            RecordsetState& s;
-            bool on;
-            ~Release()
-            {
-                if (on)
-                    s.connection->UnlockRow(&s, s.LockOffset(s.editKey), s.holdLocksInTransaction);
-            }
-        } release{s, lockedHere};
-        if (!columns.empty()) {
-            dao::Statement stmt(conn, s.WriteSql(RecordsetState::Editing, columns));
-            int n = bindValues(stmt);
-            for (int i = 0; i < s.KeyCount(); ++i)
-                stmt.Bind(n + i, s.editKey.value[i]);
-            stmt.Step(s.Table());
-            if (sqlite3_changes(conn.Handle()) == 0) {
-                s.EndEdit();
-                dao::Throw(DAOERR_RECORD_DELETED);
-            }
-        } else if (!s.RowExists(s.editKey)) {
-            s.EndEdit();
-            dao::Throw(DAOERR_RECORD_DELETED);
-        }
-        if (s.position == RecordsetState::OnRow && s.key == s.editKey)
-            s.key = written;
+        s.WriteEdited(conn, columns, written);
     }
     s.lastModified.key[0] = written.value[0];
     s.lastModified.key[1] = written.value[1];
