@@ -1,11 +1,7 @@
 #include "model/database.h"
 
 #include <chrono>
-<<<<<<< HEAD
-#include <cstdio>
 #include <cstring>
-=======
->>>>>>> main
 #include <istream>
 #include <set>
 #include <thread>
