@@ -95,6 +95,9 @@ private:
     // A failure of an operation on the current row: without one, the end of
     // the table (2301), as for a read.
     int RowException(const CdbException& e);
+    // Starts an edit of the current row without taking its lock: the write
+    // that ends the edit checks that no other user holds the row.
+    int EditUnlocked();
 
     CdbRecordset recordset;
     int locked = 0;

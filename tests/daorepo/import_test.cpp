@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "kernel/esp.h"
-#include "support/dx_import.h"
 #include "repofixture.h"
+#include "support/dx_import.h"
 
 namespace {
 

@@ -129,6 +129,21 @@ void Connection::ReleaseTransactionRows()
     }
 }
 
+void Connection::CheckRowFree(const void* owner, std::int64_t offset) const
+{
+    Handle();
+    auto held = heldRows.find(offset);
+    if (held != heldRows.end()) {
+        if (held->second != owner && held->second != kTransactionOwner)
+            Throw(DAOERR_RECORD_LOCKED);
+        return;
+    }
+    if (!locks)
+        throw CdbException(SQLITE_READONLY, "attempt to write a readonly database");
+    if (locks->OthersHold(offset))
+        Throw(DAOERR_RECORD_LOCKED);
+}
+
 bool Connection::SharedWithOthers() const
 {
     return !locks || locks->OthersMarked();

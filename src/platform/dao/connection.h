@@ -62,6 +62,9 @@ public:
     void LockRow(const void* owner, std::int64_t offset);
     void UnlockRow(const void* owner, std::int64_t offset, bool holdInTransaction = false);
     bool HoldsRow(const void* owner, std::int64_t offset) const;
+    // Throws 3260 when another recordset or another handle holds the row,
+    // taking nothing.
+    void CheckRowFree(const void* owner, std::int64_t offset) const;
     // True when another handle (of this or another process) has the
     // database open.
     bool SharedWithOthers() const;

@@ -65,10 +65,14 @@ public:
     static std::int64_t RowOffset(const std::string& table, std::uint32_t key1, std::uint32_t key2);
     // False when another handle holds the byte.
     bool TryLock(std::int64_t offset);
+    // True when another handle holds the byte (it asks, taking nothing); also
+    // when the question cannot be answered.
+    bool OthersHold(std::int64_t offset) const;
     void Unlock(std::int64_t offset);
 
 private:
     bool SetLock(std::int64_t offset, short type, bool wait);
+    bool OthersHoldByte(std::int64_t offset) const;
 
     int fd = -1;
 };
