@@ -191,12 +191,18 @@ void TUpdateEngine::DropOpenClass()
 
 int TUpdateEngine::GetCurrentUser(char* buffer)
 {
+    if (bBatching && !runUser.empty()) {
+        std::memcpy(buffer, runUser.c_str(), runUser.size() + 1);
+        return 1;
+    }
     TSystem& system = System();
     if (!system.LoadUsernameSubSystem())
         return TheFailure(system);
     TUsernameSubSystem* names = system.GetUsernameSubSystem(0);
     if (!names->GetCurrentUser(buffer) || !names->NormalizeUser(buffer))
         return TheFailure(*names);
+    if (bBatching)
+        runUser = buffer;
     return 1;
 }
 
@@ -565,12 +571,14 @@ void TUpdateEngine::RefreshTimestamps()
 int TUpdateEngine::BeginOfUpdate()
 {
     bBatching = 1;
+    runUser.clear();
     return 1;
 }
 
 int TUpdateEngine::EndOfUpdate()
 {
     bBatching = 0;
+    runUser.clear();
     const STATE state = GetState();
     if (state == StateIdle)
         return CommitBatch();

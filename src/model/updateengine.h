@@ -322,6 +322,9 @@ private:
     int bBatchOpen = 0;     // the outer transaction is open
     int nBatchClasses = 0;  // classes stored in it
     std::chrono::steady_clock::time_point batchStart;
+    // The current user, asked once per run between `BeginOfUpdate` and
+    // `EndOfUpdate` (the password file and the settings are read only once).
+    std::string runUser;
     // The class list as it was before the class changed it.
     int bRefListSaved = 0;
     std::vector<std::string> savedRefList;

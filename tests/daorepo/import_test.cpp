@@ -10,7 +10,7 @@
 
 #include "kernel/esp.h"
 #include "repofixture.h"
-#include "support/dx_import.h"
+#include "support/model/dx_import.h"
 
 namespace {
 
