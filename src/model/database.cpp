@@ -1,6 +1,7 @@
 #include "model/database.h"
 
 #include <chrono>
+#include <cstring>
 #include <istream>
 #include <set>
 #include <thread>
@@ -134,6 +135,22 @@ int TZorvaneDatabase::ScanClassMembers(ULONG32 cid, const std::function<int(cons
         if (!table->MoveNext())
             return EndOfScan(*table);
     }
+}
+
+int TZorvaneDatabase::FindClassIdsByName(const char* name, std::vector<ULONG32>& ids)
+{
+    ids.clear();
+    TZorvaneDatabaseTable* table = GetClassTable();
+    const TClassRecord& row = *GetClassRecord();
+    int ok = table->MoveFirst();
+    while (ok) {
+        if (!table->GetRecord())
+            return TheFailure(*table);
+        if (std::strcmp(row.szName, name) == 0)
+            ids.push_back(row.cid);
+        ok = table->MoveNext();
+    }
+    return EndOfScan(*table);
 }
 
 int TZorvaneDatabase::GetFnCounts(ULONG32 cid, FNCOUNTS* counts)

@@ -61,7 +61,9 @@ int TImportEngine::Run()
     StatStatus(IDS_CLASS_LABEL, -kClassLine);
     StatStatus(IDS_MEMBER_LABEL, -kMemberLine);
     line.SetSize(TExportHelper::LineRoom);
-    const int result = PerformImport();
+    // The import ends the update whatever happens (here or in the
+    // destructor), so the receiver may store runs of classes together.
+    const int result = receiver->BeginOfUpdate() ? PerformImport() : FinishImport();
     line = "";
     line.Minimize();
     StatEnd();

@@ -9,6 +9,12 @@
 //   repo-unlock-after <ms>      wait, then release the class row
 //   repo-import <file>          import the DX file (DX reader, update engine);
 //                               answers "importing" first, then the result
+//   repo-import-pause <file> <n>
+//                               import the DX file, stopping in the class
+//                               after the first <n>, once its first function
+//                               is stored: answers "paused <n>" and waits for
+//                               the next line, then goes on and answers the
+//                               result
 //   repo-store <members>        store classes for ever, one transaction
 //                               each: the class row, <members> Member rows
 //                               and a Text row; answers "storing" after the
@@ -143,13 +149,43 @@ void Write(TZorvaneDaoDatabase& repo, ULONG32 cid)
     }
 }
 
+// The update engine of an import that stops once, in the middle of a class,
+// until the test says go on: the test acts on the repository at a known
+// point of the import (reads, writes, kills the process).
+class TPausingEngine : public TUpdateEngine {
+public:
+    TPausingEngine(TZorvaneDatabase* database, int pauseAfter) : TUpdateEngine(database), pauseAfter(pauseAfter) {}
+
+    int EndClass(TClassRecord* stored) override
+    {
+        ++classes;
+        return TUpdateEngine::EndClass(stored);
+    }
+    int EndFunction(TMemberRecord* stored) override
+    {
+        const int ok = TUpdateEngine::EndFunction(stored);
+        if (ok && classes == pauseAfter && !paused) {
+            paused = true;
+            std::cout << "paused " << pauseAfter << std::endl;
+            std::string line;
+            std::getline(std::cin, line);
+        }
+        return ok;
+    }
+
+private:
+    int pauseAfter;
+    int classes = 0;
+    bool paused = false;
+};
+
 class TRepoHelper {
 public:
     TCommandTable Commands();
 
 private:
     std::string Open(const std::string& folder);
-    std::string Import(const std::string& file);
+    std::string Import(const std::string& file, int pauseAfter = -1);
 
     // The system object of the repository (the update engine asks it for
     // the user); over the build's system directory and the caller's
@@ -168,11 +204,12 @@ std::string TRepoHelper::Open(const std::string& folder)
     return OkOrError(ok, repo->Status());
 }
 
-std::string TRepoHelper::Import(const std::string& file)
+std::string TRepoHelper::Import(const std::string& file, int pauseAfter)
 {
-    std::cout << "importing" << std::endl;
+    if (pauseAfter < 0)
+        std::cout << "importing" << std::endl;
     TReader reader(file.c_str(), nullptr);
-    TUpdateEngine engine(repo.get());
+    TPausingEngine engine(repo.get(), pauseAfter);
     TImportEngine import(repo->GetSystem(), &reader, &engine, nullptr, 0);
     const bool ok = !reader.Error() && import.Run();
     return OkOrError(ok, import.Status());
@@ -203,6 +240,10 @@ TCommandTable TRepoHelper::Commands()
              return OkOrError(t->UnlockRecord(), t->Status());
          })},
         {"repo-import", onRepo([this, word](auto& words) { return Import(word(words)); })},
+        {"repo-import-pause", onRepo([this, word, number](auto& words) {
+             const std::string file = word(words);
+             return Import(file, static_cast<int>(number(words)));
+         })},
         {"repo-store", onRepo([this, number](auto& words) {
              Store(*repo, static_cast<int>(number(words)));
              return std::string();

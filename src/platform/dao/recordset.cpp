@@ -39,6 +39,7 @@ struct RecordsetState {
     Key key;
     bool noMatch = false;
     bool lockEdits = true;
+    bool holdLocksInTransaction = false;
 
     EditMode editMode = NoEdit;
     Key editKey;
@@ -142,7 +143,7 @@ struct RecordsetState {
     void EndEdit(bool keepLock = false)
     {
         if (editMode == Editing && editLocked && !keepLock)
-            connection->UnlockRow(this, LockOffset(editKey));
+            connection->UnlockRow(this, LockOffset(editKey), holdLocksInTransaction);
         editMode = NoEdit;
         editLocked = false;
     }
@@ -182,6 +183,7 @@ struct RecordsetState {
     // Writes the columns of the edited row (locked for the write when the
     // edit holds no lock of its own); the current row follows a new key.
     void WriteEdited(Connection& conn, const std::vector<int>& columns, const Key& written);
+    bool GuardWrite(Connection& conn, std::int64_t offset);
     // The statement that adds a row with these columns, or updates them in a
     // row by its key (the key's parameters after the values').
     const std::string& WriteSql(EditMode mode, const std::vector<int>& columns);
@@ -290,22 +292,33 @@ int RecordsetState::BindValues(Statement& stmt, const std::vector<int>& columns)
     return n;
 }
 
+// A row written without an edit lock of its own must not be under another's
+// edit: it is locked for the write, and true says so. Inside a transaction the
+// handle holds the database's write lock and no other handle sees the write
+// before the commit, so asking whether another holds the row is enough: who
+// takes the row after the question reads it as it was before the
+// transaction, just as after a lock taken and released at once. Rows that
+// stay locked until the transaction ends take the lock.
+bool RecordsetState::GuardWrite(Connection& conn, std::int64_t offset)
+{
+    if (conn.TransactionDepth() > 0 && !holdLocksInTransaction) {
+        conn.CheckRowFree(this, offset);
+        return false;
+    }
+    conn.LockRow(this, offset);
+    return true;
+}
+
 void RecordsetState::WriteEdited(Connection& conn, const std::vector<int>& columns, const Key& written)
 {
-    // A row edited without a lock of its own is locked for the write, so
-    // that it is never written under another's edit.
-    bool lockedHere = false;
-    if (!editLocked) {
-        conn.LockRow(this, LockOffset(editKey));
-        lockedHere = true;
-    }
+    bool lockedHere = !editLocked && GuardWrite(conn, LockOffset(editKey));
     struct Release {
         RecordsetState& s;
         bool on;
         ~Release()
         {
             if (on)
-                s.connection->UnlockRow(&s, s.LockOffset(s.editKey));
+                s.connection->UnlockRow(&s, s.LockOffset(s.editKey), s.holdLocksInTransaction);
         }
     } release{*this, lockedHere};
     if (!columns.empty()) {
@@ -452,6 +465,11 @@ CdbField CdbRecordset::GetField(int index) const
 void CdbRecordset::SetLockEdits(bool pessimistic)
 {
     State().lockEdits = pessimistic;
+}
+
+void CdbRecordset::SetHoldLocksInTransaction(bool hold)
+{
+    State().holdLocksInTransaction = hold;
 }
 
 bool CdbRecordset::GetLockEdits() const
@@ -636,7 +654,7 @@ void CdbRecordset::Edit()
     s.EndEdit(sameRow);
     if (!s.RowExists(s.key)) {
         if (sameRow)
-            s.connection->UnlockRow(&s, s.LockOffset(s.key));
+            s.connection->UnlockRow(&s, s.LockOffset(s.key), s.holdLocksInTransaction);
         dao::Throw(DAOERR_RECORD_DELETED);
     }
     if (s.lockEdits && !sameRow)
@@ -701,13 +719,17 @@ void CdbRecordset::Delete()
     std::int64_t offset = s.LockOffset(s.key);
     bool held = s.editMode == RecordsetState::Editing && s.editLocked && s.editKey == s.key;
     s.EndEdit(held);
-    if (!held)
-        conn.LockRow(&s, offset);
+    bool locked = held || s.GuardWrite(conn, offset);
     struct Release {
         RecordsetState& s;
         std::int64_t offset;
-        ~Release() { s.connection->UnlockRow(&s, offset); }
-    } release{s, offset};
+        bool on;
+        ~Release()
+        {
+            if (on)
+                s.connection->UnlockRow(&s, offset, s.holdLocksInTransaction);
+        }
+    } release{s, offset, locked};
     dao::Statement stmt(conn, s.sqlDelete);
     s.BindKey(stmt, s.key);
     stmt.Step(s.Table());

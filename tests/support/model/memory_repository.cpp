@@ -40,7 +40,9 @@ struct TMemoryStore {
     TMemoryRows<TDataRecord> data;
     TMemoryRows<TMemberRecord> members;
     TMemoryRows<TTextRecord> texts;
-    // (table, row) -> the table object that holds the row's lock.
+    // (table, row) -> the table object that holds the row's lock; a class
+    // row released inside a transaction is held by the handle (the database
+    // object) until its outermost transaction ends.
     std::map<std::pair<int, TMemoryKey>, const void*> locks;
     // The handle whose transaction is open; no other handle writes meanwhile.
     const TMemoryDatabase* writer = nullptr;
@@ -179,10 +181,20 @@ protected:
     }
     void ReleaseLock()
     {
-        if (locked && Store() != nullptr && LockHolder(lockedKey) == this)
-            Store()->locks.erase({index, lockedKey});
+        if (locked && Store() != nullptr && LockHolder(lockedKey) == this) {
+            if (Store()->writer == GetDatabase() && std::is_same_v<R, TClassRecord>)
+                Store()->locks[{index, lockedKey}] = GetDatabase();
+            else
+                Store()->locks.erase({index, lockedKey});
+        }
         locked = 0;
         EditEnded();
+    }
+    // 1 when another handle, or another table of this one, holds the row.
+    int HeldByOther(const TMemoryKey& key) const
+    {
+        const void* holder = LockHolder(key);
+        return holder != nullptr && holder != this && holder != GetDatabase();
     }
     // The edit of the locked row ends (its appended text is dropped).
     virtual void EditEnded() {}
@@ -299,8 +311,7 @@ template <class R> int TMemoryTable<R>::LockRecord()
     if (locked && lockedKey == current)
         return 1;
     ReleaseLock();
-    const void* holder = LockHolder(current);
-    if (holder != nullptr && holder != this)
+    if (HeldByOther(current))
         return Fail(ESP_LOCKING_VIOLATION, nullptr, tableName);
     Store()->locks[{index, current}] = this;
     locked = 1;
@@ -331,8 +342,7 @@ template <class R> int TMemoryTable<R>::DeleteRecord()
         return 0;
     if (Current() == nullptr)
         return Fail(ESP_END_OF_TABLE);
-    const void* holder = LockHolder(current);
-    if (holder != nullptr && holder != this)
+    if (HeldByOther(current))
         return Fail(ESP_LOCKING_VIOLATION, nullptr, tableName);
     ReleaseLock();
     Rows()->erase(current);
@@ -739,8 +749,14 @@ int TMemoryDatabase::CommitTrans()
         return Fail(ESP_DATABASE_ERROR, "no transaction");
     store->transactions.pop_back();
     if (store->transactions.empty())
-        store->writer = nullptr;
+        EndTransactions();
     return 1;
+}
+
+void TMemoryDatabase::EndTransactions()
+{
+    store->writer = nullptr;
+    std::erase_if(store->locks, [this](const auto& lock) { return lock.second == this; });
 }
 
 int TMemoryDatabase::Rollback()
@@ -750,7 +766,7 @@ int TMemoryDatabase::Rollback()
     store->Restore(store->transactions.back());
     store->transactions.pop_back();
     if (store->transactions.empty())
-        store->writer = nullptr;
+        EndTransactions();
     return 1;
 }
 

@@ -73,6 +73,9 @@ public:
 private:
     // Releases every lock and text of the handle's tables.
     void ReleaseTables();
+    // The outermost transaction ended: other handles may write again, and
+    // the rows released inside it are released.
+    void EndTransactions();
 
     std::string name;
     int openCount = 0;

@@ -922,6 +922,66 @@ TEST_P(RepositoryContract, RowLocksOutliveARollback)
     EXPECT_EQ(other->GetClassTable()->LockRecord(), 1);
 }
 
+TEST_P(RepositoryContract, RowsReleasedInATransactionStayLockedUntilItEnds)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "Committed"), 1);
+    ASSERT_EQ(AddClassRow(*db, 2, "RolledBack"), 1);
+    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    ASSERT_NE(other, nullptr);
+    TZorvaneDatabaseTable& mine = *db->GetClassTable();
+    TZorvaneDatabaseTable& theirs = *other->GetClassTable();
+    auto theyCanLock = [&](ULONG32 cid) {
+        EXPECT_EQ(theirs.Seek(cid, 0), 1);
+        int locked = theirs.LockRecord();
+        theirs.ClearError();
+        theirs.UnlockRecord();
+        return locked;
+    };
+
+    for (ULONG32 cid : {1u, 2u}) {
+        SCOPED_TRACE(cid);
+        ASSERT_EQ(mine.Seek(cid, 0), 1);
+        ASSERT_EQ(mine.LockRecord(), 1);
+        ASSERT_EQ(db->BeginTrans(), 1);
+        ASSERT_EQ(mine.GetRecord(), 1);
+        db->GetClassRecord()->Modifier("new");
+        // Writing the row ends the edit and releases the lock, but the row
+        // is not committed yet: another user must not take it meanwhile.
+        ASSERT_EQ(mine.UpdateRecord(), 1);
+        EXPECT_FALSE(mine.IsLocked());
+        EXPECT_EQ(theyCanLock(cid), 0);
+        // The holder's own handle takes it again.
+        ASSERT_EQ(mine.Seek(cid, 0), 1);
+        EXPECT_EQ(mine.LockRecord(), 1);
+        ASSERT_EQ(mine.UnlockRecord(), 1);
+        // An inner transaction's end is not the end.
+        ASSERT_EQ(db->BeginTrans(), 1);
+        ASSERT_EQ(db->CommitTrans(), 1);
+        EXPECT_EQ(theyCanLock(cid), 0);
+        ASSERT_EQ(cid == 1 ? db->CommitTrans() : db->Rollback(), 1);
+        EXPECT_EQ(theyCanLock(cid), 1);
+    }
+    ASSERT_EQ(theirs.Seek(1, 0), 1);
+    ASSERT_EQ(theirs.GetRecord(), 1);
+    EXPECT_STREQ(other->GetClassRecord()->szModifier, "new");
+    ASSERT_EQ(theirs.Seek(2, 0), 1);
+    ASSERT_EQ(theirs.GetRecord(), 1);
+    EXPECT_STREQ(other->GetClassRecord()->szModifier, "");
+}
+
+TEST_P(RepositoryContract, FindClassIdsByNameInClassIdOrder)
+{
+    ASSERT_EQ(AddClassRow(*db, 7, "Twice"), 1);
+    ASSERT_EQ(AddClassRow(*db, 3, "Once"), 1);
+    ASSERT_EQ(AddClassRow(*db, 2, "Twice"), 1);
+    ASSERT_EQ(AddClassRow(*db, 5, "twice"), 1);  // names compare exactly
+    std::vector<ULONG32> ids{99};
+    ASSERT_EQ(db->FindClassIdsByName("Twice", ids), 1);
+    EXPECT_EQ(ids, (std::vector<ULONG32>{2, 7}));
+    ASSERT_EQ(db->FindClassIdsByName("Missing", ids), 1);
+    EXPECT_TRUE(ids.empty());
+}
+
 TEST_P(RepositoryContract, CloseRollsBackAnOpenTransaction)
 {
     ASSERT_EQ(AddClassRow(*db, 1, "Kept"), 1);
