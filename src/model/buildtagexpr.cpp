@@ -143,8 +143,12 @@ const char* TBuildTagExprCompiler::GetTokenSymbol(int code)
 // ---- TBuildTagExprNode
 
 TBuildTagExprNode::TBuildTagExprNode(int code, const char* text, TBuildTagExprNode* child0, TBuildTagExprNode* child1)
-    : code(code), text(text != nullptr ? text : ""), child{child0, child1}
-{}
+    : code(code), height(1), text(text != nullptr ? text : ""), child{child0, child1}
+{
+    for (const TBuildTagExprNode* c : child)
+        if (c != nullptr && c->height >= height)
+            height = c->height + 1;
+}
 
 TBuildTagExprNode::~TBuildTagExprNode()
 {
@@ -679,6 +683,28 @@ TBuildTagExprNode* TBuildTagExprCompiler::p_Expression()
     return node;
 }
 
+namespace {
+
+// Counts one level of recursion of the parser for as long as it lives.
+struct NestingGuard {
+    int& n;
+    explicit NestingGuard(int& n) : n(++n) {}
+    ~NestingGuard() { --n; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+}  // namespace
+
+TBuildTagExprNode* TBuildTagExprCompiler::Bounded(TBuildTagExprNode* node)
+{
+    if (node != nullptr && node->GetHeight() > kMaxHeight) {
+        delete node;
+        return nullptr;
+    }
+    return node;
+}
+
 TBuildTagExprNode* TBuildTagExprCompiler::p_Term(int level)
 {
     if (level >= 12)
@@ -689,6 +715,12 @@ TBuildTagExprNode* TBuildTagExprCompiler::p_Term(int level)
     if (level == 1) {
         if (token != t_conditional)
             return left;
+        // 1?1:1?1:... recurses once per alternative.
+        NestingGuard depth(nesting);
+        if (nesting > kMaxNesting) {
+            delete left;
+            return nullptr;
+        }
         Next();
         TBuildTagExprNode* first = p_Term(1);
         if (first == nullptr || token != t_colon) {
@@ -703,8 +735,8 @@ TBuildTagExprNode* TBuildTagExprCompiler::p_Term(int level)
             delete first;
             return nullptr;
         }
-        return new TBuildTagExprNode(
-            t_conditional, nullptr, left, new TBuildTagExprNode(t_colon, nullptr, first, second));
+        return Bounded(new TBuildTagExprNode(
+            t_conditional, nullptr, left, new TBuildTagExprNode(t_colon, nullptr, first, second)));
     }
     while (IsOperator(token) && (token & 0x100) == 0 && PrecedenceOf(token) == level) {
         int op = token;
@@ -714,18 +746,16 @@ TBuildTagExprNode* TBuildTagExprCompiler::p_Term(int level)
             delete left;
             return nullptr;
         }
-        left = new TBuildTagExprNode(op, nullptr, left, right);
+        left = Bounded(new TBuildTagExprNode(op, nullptr, left, right));
+        if (left == nullptr)
+            return nullptr;
     }
     return left;
 }
 
 TBuildTagExprNode* TBuildTagExprCompiler::p_Atom()
 {
-    struct Depth {
-        int& n;
-        explicit Depth(int& n) : n(++n) {}
-        ~Depth() { --n; }
-    } depth(nesting);
+    NestingGuard depth(nesting);
     if (nesting > kMaxNesting)
         return nullptr;
 
@@ -775,7 +805,7 @@ TBuildTagExprNode* TBuildTagExprCompiler::p_PrefixOp()
         delete operand;
         return nullptr;
     }
-    return new TBuildTagExprNode(code, nullptr, operand);
+    return Bounded(new TBuildTagExprNode(code, nullptr, operand));
 }
 
 // ---- TBuildTagExpr

@@ -33,6 +33,39 @@ TEST(BuildTagExpr, TextsThatDoNotCompile)
     EXPECT_TRUE(TBuildTagExpr(nested.c_str()).Compile());
 }
 
+// Texts whose tree would be too high to walk without exhausting the stack
+// do not compile, however they nest; trees up to the bound work whole.
+TEST(BuildTagExpr, NoTextBuildsATreeTooHighToWalk)
+{
+    auto repeat = [](const std::string& unit, int n, const std::string& last) {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += unit;
+        return text + last;
+    };
+    const std::string tooHigh[] = {
+        repeat("1+", 15999, "1"),                                                // 16,000 terms
+        repeat("1?1:", 16000, "1"),                                              // alternatives in alternatives
+        repeat("a||", 5000, "b"),                                                //
+        repeat("-(", 200, "1") + std::string(200, ')') + repeat("*2", 900, ""),  // parentheses and a chain
+        repeat("(1?", 300, "1") + repeat(":1)", 300, ""),
+    };
+    for (const std::string& text : tooHigh) {
+        TBuildTagExpr expr(text.c_str());
+        EXPECT_FALSE(expr.Compile()) << text.substr(0, 40);
+        EXPECT_FALSE(expr.Optimize());
+    }
+    TGenDictionary dict;
+    const std::string fits = repeat("1+", Compiler::kMaxHeight / 2, "1");
+    TBuildTagExpr expr(fits.c_str());
+    ASSERT_TRUE(expr.Compile());
+    EXPECT_EQ(expr.Evaluate(dict).GetInt(), Compiler::kMaxHeight / 2 + 1);
+    TBuildTagExpr copy(expr);
+    copy.Invert(1);
+    EXPECT_EQ(copy.Evaluate(dict).GetInt(), 0);
+    EXPECT_STREQ(TBuildTagExpr(expr.Format()).Format(), expr.Format());
+}
+
 struct FormatCase {
     const char* text;
     const char* formatted;
