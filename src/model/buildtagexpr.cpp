@@ -388,6 +388,58 @@ int Is(const TBuildTagExprNode* node, std::initializer_list<int> codes)
     return 0;
 }
 
+// -(a*b): (-a)*b, and the same for / and %; -(a+b): (-a)+(-b), and the same
+// for -.
+TBuildTagExprNode* PushMinusDown(TBuildTagExprNode* node)
+{
+    TBuildTagExprNode* operand = node->TakeChild(0);
+    if (Is(operand, {t_multiply, t_divide, t_remainder})) {
+        node->SetChild(0, operand->TakeChild(0));
+        operand->SetChild(0, node);
+        return operand;
+    }
+    delete node;
+    operand->SetChild(0, Negated(operand->TakeChild(0)));
+    operand->SetChild(1, Negated(operand->TakeChild(1)));
+    return operand;
+}
+
+// ~(a|b): ~a & ~b; ~(a&b): ~a | ~b.
+TBuildTagExprNode* PushNotDown(TBuildTagExprNode* node)
+{
+    TBuildTagExprNode* operand = ReplaceByChild(node, 0);
+    operand->SetCode(Compiler::GetComplement(operand->GetCode()));
+    WrapOperands(operand, t_bitwise_not);
+    return operand;
+}
+
+// No name (nor `defined`) anywhere in the subtree: its value is known now.
+int IsConstant(const TBuildTagExprNode* node)
+{
+    if (node == nullptr)
+        return 1;
+    if (node->GetCode() == t_name || node->GetCode() == t_defined)
+        return 0;
+    return IsConstant(node->GetChild(0)) && IsConstant(node->GetChild(1));
+}
+
+// Pushing - or ~ into an operator is exact for 32-bit words, but not for
+// build-tag values: a step that reaches -2147483648 (~2147483647, or a sum
+// that wraps there) gives a string, and string operands work on their first
+// characters; either form may meet this where the other does not (~(-1|2147483647)
+// is 0, ~-1 & ~2147483647 is not). So the rule applies only where the value
+// is known now and the rewritten form gives the same.
+int KeepsValue(const TBuildTagExprNode* node, TBuildTagExprNode* (*rewrite)(TBuildTagExprNode*))
+{
+    if (!IsConstant(node))
+        return 0;
+    TGenDictionary none;
+    TBuildTagExprNode* rewritten = rewrite(node->Clone());
+    const int same = std::strcmp(rewritten->Evaluate(none).GetString(), node->Evaluate(none).GetString()) == 0;
+    delete rewritten;
+    return same;
+}
+
 // The value is always 0 or 1 (for numbers).
 int IsBoolean(const TBuildTagExprNode* node)
 {
@@ -413,29 +465,15 @@ TBuildTagExprNode* TBuildTagExprNode::ApplyRule(TBuildTagExprNode* node, int tru
         return node;
 
     case t_minus:
-        if (Is(operand, {t_multiply, t_divide, t_remainder})) {  // -(a*b): (-a)*b
-            node->child[0] = operand->TakeChild(0);
-            operand->child[0] = node;
-            return operand;
-        }
-        if (Is(operand, {t_add, t_subtract})) {  // -(a+b): (-a)+(-b)
-            node->TakeChild(0);
-            delete node;
-            operand->child[0] = Negated(operand->TakeChild(0));
-            operand->child[1] = Negated(operand->TakeChild(1));
-            return operand;
-        }
+        if (Is(operand, {t_multiply, t_divide, t_remainder, t_add, t_subtract}))
+            return KeepsValue(node, PushMinusDown) ? PushMinusDown(node) : nullptr;
         if (Is(operand, {t_minus}))  // --x: x
             return ReplaceByChild(ReplaceByChild(node, 0), 0);
         return nullptr;
 
     case t_bitwise_not:
-        if (Is(operand, {t_bitwise_or, t_bitwise_and})) {  // ~(a|b): ~a & ~b
-            operand = ReplaceByChild(node, 0);
-            operand->code = Compiler::GetComplement(operand->code);
-            WrapOperands(operand, t_bitwise_not);
-            return operand;
-        }
+        if (Is(operand, {t_bitwise_or, t_bitwise_and}))
+            return KeepsValue(node, PushNotDown) ? PushNotDown(node) : nullptr;
         if (Is(operand, {t_bitwise_not}))  // ~~x: x
             return ReplaceByChild(ReplaceByChild(node, 0), 0);
         return nullptr;

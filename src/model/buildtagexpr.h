@@ -17,7 +17,10 @@
 // the decrement "a--b"), nor right after a number that ends in an exponent
 // letter ("0xe - b", not the single malformed number "0xe-b").
 //
-// The optimiser keeps the value of every subexpression whose value counts;
+// The optimiser keeps the value of every subexpression whose value counts
+// (so it pushes - and ~ into an operator only over constants, where it can
+// see that the value stays: over names a step could reach -2147483648, which
+// is a string to the result type);
 // !!x becomes x only where just its truth counts (the whole condition, the
 // operands of !, && and ||, the condition of ?:).
 //
