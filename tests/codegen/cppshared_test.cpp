@@ -21,10 +21,10 @@
 #include "daorepo/daodatabase.h"
 #include "kernel/dbalias.h"
 #include "model/buildtagdb.h"
-#include "support/class_builder.h"
-#include "support/cpp_harness.h"
-#include "support/helper_process.h"
-#include "support/system_fixture.h"
+#include "support/codegen/cpp_harness.h"
+#include "support/kernel/system_fixture.h"
+#include "support/model/class_builder.h"
+#include "support/platform/program_run.h"
 
 namespace {
 
@@ -66,9 +66,9 @@ TEST(CppSharedRepository, AGenerationNeverMixesTwoVersionsOfAClass)
     }
     ASSERT_TRUE(b.Store(db)) << db.Status();
 
-    THelperProcess writer;
-    ASSERT_TRUE(writer.Start(ZRVN_TEST_BIN_DIR "/codegen_classwriter", {}));
-    ASSERT_TRUE(writer.Ask("open " + sys.At("db"), "ok")) << writer.LastAnswer();
+    TProgramRun writer;
+    ASSERT_TRUE(writer.StartInteractive(ZRVN_TEST_BIN_DIR "/daorepo_helper", {}));
+    ASSERT_TRUE(writer.Ask("repo " + sys.At("db"), "ok")) << writer.LastAnswer();
     ASSERT_TRUE(writer.Ask("write 7", "writing")) << writer.LastAnswer();
 
     // Either side waits for the other's lock; the generator retries soon,

@@ -12,9 +12,9 @@
 
 #include <fstream>
 
-#include "daotools.h"
 #include "dxsample.h"
 #include "repofixture.h"
+#include "support/platform/dao/daotools.h"
 
 namespace {
 
@@ -24,11 +24,11 @@ protected:
     {
         TRepoFixture::SetUp();
         AddClass(1, "Shared");
-        ASSERT_TRUE(helper.Start(kDaoHelper, {}));
+        ASSERT_TRUE(helper.StartInteractive(kRepoHelper, {}));
         ASSERT_TRUE(helper.Ask("repo " + sys.Path(), "ok")) << helper.LastAnswer();
     }
 
-    THelperProcess helper;
+    TProgramRun helper;
 };
 
 TEST_F(SharingTest, ARowHeldByAnotherProcessIsWaitedForUntilItIsReleased)

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/profileapi.h"
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/buildtagdb.h"
-#include "support/file_text.h"
-#include "support/preprocessor.h"
-#include "support/scratch.h"
-#include "support/scripted_dialog.h"
-#include "support/system_fixture.h"
+#include "support/kernel/scripted_dialog.h"
+#include "support/kernel/system_fixture.h"
+#include "support/model/preprocessor.h"
+#include "support/platform/file_text.h"
+#include "support/platform/scratch.h"
 
 namespace {
 

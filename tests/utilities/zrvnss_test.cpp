@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "support/file_text.h"
-#include "support/program_run.h"
-#include "support/scratch.h"
-#include "support/scratch_archive.h"
+#include "support/kernel/scratch_archive.h"
+#include "support/platform/file_text.h"
+#include "support/platform/program_run.h"
+#include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
 

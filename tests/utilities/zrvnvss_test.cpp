@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/file_text.h"
-#include "support/program_run.h"
-#include "support/scratch.h"
+#include "support/platform/file_text.h"
+#include "support/platform/program_run.h"
+#include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
 
