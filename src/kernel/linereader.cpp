@@ -95,6 +95,7 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
     int n = 0;
     bool readAny = false;
     bool sawDelimiter = false;
+    bool sawNul = false;
     int c = 0;  // nothing read yet: not the end (a buffer of one byte reads nothing here)
     while (n < size - 1 && (c = getc_unlocked(stream)) != EOF) {
         readAny = true;
@@ -102,6 +103,7 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
             sawDelimiter = true;
             break;
         }
+        sawNul = sawNul || c == '\0';
         buffer[n++] = static_cast<char>(c);
     }
     // A line longer than the buffer is handed out in pieces, one per call;
@@ -134,6 +136,12 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
         buffer[n - 1] = '\0';
     if (!continued)
         ++lineNum;
+    // Every caller takes a line as a C string: the rest of a line after a
+    // NUL byte would be lost without a word.
+    if (sawNul) {
+        MarkLocation(nullptr);
+        return Fail(ESP_INVALID_INPUT, "a NUL byte in a text line");
+    }
     return 1;
 }
 

@@ -12,7 +12,8 @@
 //   place of the include line.
 //
 // Lines end with LF; a CR before the LF is dropped, so CRLF files read as plain
-// lines. All readers carry `ESP`: an operation returns non-zero on success or 0
+// lines. A line (or piece) holding a NUL byte is refused with ESP_INVALID_INPUT
+// at its location, not cut short there. All readers carry `ESP`: an operation returns non-zero on success or 0
 // with the reason recorded. `GetLine` returning 0 with status ESP_END_OF_FILE
 // ("End of file on input") is the normal end. A reader is used by one thread.
 #pragma once

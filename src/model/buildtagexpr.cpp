@@ -143,8 +143,12 @@ const char* TBuildTagExprCompiler::GetTokenSymbol(int code)
 // ---- TBuildTagExprNode
 
 TBuildTagExprNode::TBuildTagExprNode(int code, const char* text, TBuildTagExprNode* child0, TBuildTagExprNode* child1)
-    : code(code), text(text != nullptr ? text : ""), child{child0, child1}
-{}
+    : code(code), height(1), text(text != nullptr ? text : ""), child{child0, child1}
+{
+    for (const TBuildTagExprNode* c : child)
+        if (c != nullptr && c->height >= height)
+            height = c->height + 1;
+}
 
 TBuildTagExprNode::~TBuildTagExprNode()
 {
@@ -384,6 +388,58 @@ int Is(const TBuildTagExprNode* node, std::initializer_list<int> codes)
     return 0;
 }
 
+// -(a*b): (-a)*b, and the same for / and %; -(a+b): (-a)+(-b), and the same
+// for -.
+TBuildTagExprNode* PushMinusDown(TBuildTagExprNode* node)
+{
+    TBuildTagExprNode* operand = node->TakeChild(0);
+    if (Is(operand, {t_multiply, t_divide, t_remainder})) {
+        node->SetChild(0, operand->TakeChild(0));
+        operand->SetChild(0, node);
+        return operand;
+    }
+    delete node;
+    operand->SetChild(0, Negated(operand->TakeChild(0)));
+    operand->SetChild(1, Negated(operand->TakeChild(1)));
+    return operand;
+}
+
+// ~(a|b): ~a & ~b; ~(a&b): ~a | ~b.
+TBuildTagExprNode* PushNotDown(TBuildTagExprNode* node)
+{
+    TBuildTagExprNode* operand = ReplaceByChild(node, 0);
+    operand->SetCode(Compiler::GetComplement(operand->GetCode()));
+    WrapOperands(operand, t_bitwise_not);
+    return operand;
+}
+
+// No name (nor `defined`) anywhere in the subtree: its value is known now.
+int IsConstant(const TBuildTagExprNode* node)
+{
+    if (node == nullptr)
+        return 1;
+    if (node->GetCode() == t_name || node->GetCode() == t_defined)
+        return 0;
+    return IsConstant(node->GetChild(0)) && IsConstant(node->GetChild(1));
+}
+
+// Pushing - or ~ into an operator is exact for 32-bit words, but not for
+// build-tag values: a step that reaches -2147483648 (~2147483647, or a sum
+// that wraps there) gives a string, and string operands work on their first
+// characters; either form may meet this where the other does not (~(-1|2147483647)
+// is 0, ~-1 & ~2147483647 is not). So the rule applies only where the value
+// is known now and the rewritten form gives the same.
+int KeepsValue(const TBuildTagExprNode* node, TBuildTagExprNode* (*rewrite)(TBuildTagExprNode*))
+{
+    if (!IsConstant(node))
+        return 0;
+    TGenDictionary none;
+    TBuildTagExprNode* rewritten = rewrite(node->Clone());
+    const int same = std::strcmp(rewritten->Evaluate(none).GetString(), node->Evaluate(none).GetString()) == 0;
+    delete rewritten;
+    return same;
+}
+
 // The value is always 0 or 1 (for numbers).
 int IsBoolean(const TBuildTagExprNode* node)
 {
@@ -409,29 +465,15 @@ TBuildTagExprNode* TBuildTagExprNode::ApplyRule(TBuildTagExprNode* node, int tru
         return node;
 
     case t_minus:
-        if (Is(operand, {t_multiply, t_divide, t_remainder})) {  // -(a*b): (-a)*b
-            node->child[0] = operand->TakeChild(0);
-            operand->child[0] = node;
-            return operand;
-        }
-        if (Is(operand, {t_add, t_subtract})) {  // -(a+b): (-a)+(-b)
-            node->TakeChild(0);
-            delete node;
-            operand->child[0] = Negated(operand->TakeChild(0));
-            operand->child[1] = Negated(operand->TakeChild(1));
-            return operand;
-        }
+        if (Is(operand, {t_multiply, t_divide, t_remainder, t_add, t_subtract}))
+            return KeepsValue(node, PushMinusDown) ? PushMinusDown(node) : nullptr;
         if (Is(operand, {t_minus}))  // --x: x
             return ReplaceByChild(ReplaceByChild(node, 0), 0);
         return nullptr;
 
     case t_bitwise_not:
-        if (Is(operand, {t_bitwise_or, t_bitwise_and})) {  // ~(a|b): ~a & ~b
-            operand = ReplaceByChild(node, 0);
-            operand->code = Compiler::GetComplement(operand->code);
-            WrapOperands(operand, t_bitwise_not);
-            return operand;
-        }
+        if (Is(operand, {t_bitwise_or, t_bitwise_and}))
+            return KeepsValue(node, PushNotDown) ? PushNotDown(node) : nullptr;
         if (Is(operand, {t_bitwise_not}))  // ~~x: x
             return ReplaceByChild(ReplaceByChild(node, 0), 0);
         return nullptr;
@@ -679,6 +721,28 @@ TBuildTagExprNode* TBuildTagExprCompiler::p_Expression()
     return node;
 }
 
+namespace {
+
+// Counts one level of recursion of the parser for as long as it lives.
+struct NestingGuard {
+    int& n;
+    explicit NestingGuard(int& n) : n(++n) {}
+    ~NestingGuard() { --n; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+}  // namespace
+
+TBuildTagExprNode* TBuildTagExprCompiler::Bounded(TBuildTagExprNode* node)
+{
+    if (node != nullptr && node->GetHeight() > kMaxHeight) {
+        delete node;
+        return nullptr;
+    }
+    return node;
+}
+
 TBuildTagExprNode* TBuildTagExprCompiler::p_Term(int level)
 {
     if (level >= 12)
@@ -689,6 +753,12 @@ TBuildTagExprNode* TBuildTagExprCompiler::p_Term(int level)
     if (level == 1) {
         if (token != t_conditional)
             return left;
+        // 1?1:1?1:... recurses once per alternative.
+        NestingGuard depth(nesting);
+        if (nesting > kMaxNesting) {
+            delete left;
+            return nullptr;
+        }
         Next();
         TBuildTagExprNode* first = p_Term(1);
         if (first == nullptr || token != t_colon) {
@@ -703,8 +773,8 @@ TBuildTagExprNode* TBuildTagExprCompiler::p_Term(int level)
             delete first;
             return nullptr;
         }
-        return new TBuildTagExprNode(
-            t_conditional, nullptr, left, new TBuildTagExprNode(t_colon, nullptr, first, second));
+        return Bounded(new TBuildTagExprNode(
+            t_conditional, nullptr, left, new TBuildTagExprNode(t_colon, nullptr, first, second)));
     }
     while (IsOperator(token) && (token & 0x100) == 0 && PrecedenceOf(token) == level) {
         int op = token;
@@ -714,18 +784,16 @@ TBuildTagExprNode* TBuildTagExprCompiler::p_Term(int level)
             delete left;
             return nullptr;
         }
-        left = new TBuildTagExprNode(op, nullptr, left, right);
+        left = Bounded(new TBuildTagExprNode(op, nullptr, left, right));
+        if (left == nullptr)
+            return nullptr;
     }
     return left;
 }
 
 TBuildTagExprNode* TBuildTagExprCompiler::p_Atom()
 {
-    struct Depth {
-        int& n;
-        explicit Depth(int& n) : n(++n) {}
-        ~Depth() { --n; }
-    } depth(nesting);
+    NestingGuard depth(nesting);
     if (nesting > kMaxNesting)
         return nullptr;
 
@@ -775,7 +843,7 @@ TBuildTagExprNode* TBuildTagExprCompiler::p_PrefixOp()
         delete operand;
         return nullptr;
     }
-    return new TBuildTagExprNode(code, nullptr, operand);
+    return Bounded(new TBuildTagExprNode(code, nullptr, operand));
 }
 
 // ---- TBuildTagExpr

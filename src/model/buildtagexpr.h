@@ -17,7 +17,10 @@
 // the decrement "a--b"), nor right after a number that ends in an exponent
 // letter ("0xe - b", not the single malformed number "0xe-b").
 //
-// The optimiser keeps the value of every subexpression whose value counts;
+// The optimiser keeps the value of every subexpression whose value counts
+// (so it pushes - and ~ into an operator only over constants, where it can
+// see that the value stays: over names a step could reach -2147483648, which
+// is a string to the result type);
 // !!x becomes x only where just its truth counts (the whole condition, the
 // operands of !, && and ||, the condition of ?:).
 //
@@ -49,6 +52,9 @@ public:
     // The token text of a name, number, character or string; empty otherwise.
     const char* GetText() const { return text.c_str(); }
     TBuildTagExprNode* GetChild(int i) const { return child[i]; }
+    // The number of levels of the subtree as it was built (one for a leaf);
+    // rewriting the children afterwards does not change it.
+    int GetHeight() const { return height; }
     void SetChild(int i, TBuildTagExprNode* node) { child[i] = node; }
     // Detaches child i and hands it to the caller.
     TBuildTagExprNode* TakeChild(int i);
@@ -71,6 +77,7 @@ private:
     static TBuildTagExprNode* ApplyRule(TBuildTagExprNode* node, int truthOnly);
 
     int code;
+    int height;
     std::string text;
     TBuildTagExprNode* child[2];
 };
@@ -115,9 +122,14 @@ public:
         t_error = 0x0FF,
     };
     enum { NUM_TOKEN_DESC = 33, NUM_LOOKUP = 28 };
-    // Parentheses and prefix operators nested deeper than this do not
-    // compile, so that no text can exhaust the stack.
-    enum { kMaxNesting = 256 };
+    // Parentheses, prefix operators and ?: alternatives nested deeper than
+    // kMaxNesting, or a tree higher than kMaxHeight (a long chain such as
+    // 1+1+...+1 is as high as it has terms), do not compile: every walk over
+    // a tree (evaluating, formatting, optimising, copying, deleting) recurses
+    // once per level, and no text may exhaust the stack. Inverting and the
+    // `defined` forms add at most two levels to a compiled tree, and the
+    // optimiser never makes it higher.
+    enum { kMaxNesting = 256, kMaxHeight = 1024 };
 
     TBuildTagExprCompiler() = default;
     explicit TBuildTagExprCompiler(const char* text) { Compile(text); }
@@ -173,6 +185,8 @@ private:
     TBuildTagExprNode* p_Term(int level);
     TBuildTagExprNode* p_PrefixOp();
     TBuildTagExprNode* p_Atom();
+    // `node`, or null (the node deleted) when it is higher than kMaxHeight.
+    static TBuildTagExprNode* Bounded(TBuildTagExprNode* node);
 
     String expr;
     int position = 0;

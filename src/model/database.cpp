@@ -196,23 +196,31 @@ int TZorvaneDatabase::LoadClassMembers(ULONG32 cid, TMemberRecordVector& rows, i
 
 int TZorvaneDatabase::LoadDataList(ULONG32 cid, ULONG32 firstIid, TDataRecordVector& rows, int sorted)
 {
+    return WalkDataList(cid, firstIid, [&](const TDataRecord& row) {
+        if (sorted)
+            rows.Insert(row);
+        else
+            rows.Append(row);
+        return 1;
+    });
+}
+
+int TZorvaneDatabase::WalkDataList(ULONG32 cid, ULONG32 firstIid, const std::function<int(const TDataRecord&)>& visit)
+{
     if (cid == 0)
         cid = GetClassRecord()->cid;
     TZorvaneDatabaseTable* table = GetDataTable();
     const TDataRecord& row = *GetDataRecord();
-    // A damaged chain that leads back to one of its rows would be followed
-    // for ever: stop at the first row met twice.
     std::set<ULONG32> visited;
-    for (ULONG32 iid = firstIid; iid != 0; iid = row.iidNext) {
+    for (ULONG32 iid = firstIid; iid != 0;) {
         if (!visited.insert(iid).second)
             return Fail(ESP_LOGIC_FAILURE, String("data list loops at item ") + String(static_cast<unsigned>(iid)),
                 table->GetTableName());
         if (!table->Seek(cid, iid) || !table->GetRecord())
             return TheFailure(*table);
-        if (sorted)
-            rows.Insert(row);
-        else
-            rows.Append(row);
+        iid = row.iidNext;
+        if (!visit(row))
+            return 1;
     }
     return 1;
 }

@@ -213,6 +213,14 @@ public:
     // copy of each row in name order (`sorted`) or in list order. cid 0 is
     // the class in the Class record buffer; a missing row is a failure.
     virtual int LoadDataList(ULONG32 cid, ULONG32 firstIid, TDataRecordVector& rows, int sorted);
+    // Follows a data list from its first item through `iidNext`, reading
+    // each row into the Data record buffer and handing it to `visit`, which
+    // answers 0 to stop (its failure, if any, is its own). `visit` may read
+    // other rows: the next id is taken before it runs. cid 0 is the class in
+    // the Class record buffer. A missing row fails; so does a chain that
+    // leads back to a row it passed, which would otherwise be followed for
+    // ever. Every reader of a data list walks it here.
+    int WalkDataList(ULONG32 cid, ULONG32 firstIid, const std::function<int(const TDataRecord&)>& visit);
     // `Copy`, then `Delete`.
     virtual int Move(TDbAlias& alias);
     // Opens the file and its four tables; when open already, only the open

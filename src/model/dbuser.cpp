@@ -64,6 +64,11 @@ int TDatabaseUser::LoadData(ULONG32 iid, ULONG32 cid)
     return LoadItem(GetDataTable(), cid, iid);
 }
 
+int TDatabaseUser::WalkDataList(ULONG32 headId, const std::function<int(const TDataRecord&)>& visit)
+{
+    return pDatabase->WalkDataList(0, headId, visit) ? 1 : TheFailure(*pDatabase);
+}
+
 int TDatabaseUser::LoadFunction(ULONG32 iid, ULONG32 cid)
 {
     return LoadItem(GetMemberTable(), cid, iid);

@@ -108,6 +108,9 @@ public:
     int LoadData(ULONG32 iid, ULONG32 cid = 0);
     int LoadFunction(ULONG32 iid, ULONG32 cid = 0);
     int LoadText(ULONG32 iid, ULONG32 cid = 0);
+    // Walks a data list of the loaded class (`TZorvaneDatabase::WalkDataList`);
+    // a failed walk is taken over.
+    int WalkDataList(ULONG32 headId, const std::function<int(const TDataRecord&)>& visit);
 
     // Starts a walk over `list` (null: the list of the previous walk).
     void InitClassIteration(TClassRefList* list);

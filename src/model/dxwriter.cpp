@@ -356,25 +356,28 @@ int TExportEngine::EmitText(ULONG32 textId)
     if (textId == 0)
         return 1;
     return ReadTextLines(textId, 0, THelper::LineRoom, [&](char* line) {
+        // The reader takes a carriage return before the line end as part of
+        // the line end (a file edited with CR LF line ends): a line that ends
+        // in one gets one more, so that it reads back whole.
+        const std::size_t length = std::strlen(line);
+        const int endsInCR = length > 0 && line[length - 1] == '\r';
         // A line that fills the buffer does not fit a DX line with its blank:
         // written in pieces, it would read back as other lines or directives.
-        if (std::strlen(line) >= THelper::LineRoom - 1)
+        if (length + endsInCR >= THelper::LineRoom - 1)
             return Fail(ESP_OVERFLOW, "a text line too long for a DX line", ClassRecord().QualifiedName());
-        classText << ' ' << line << '\n';
+        classText << ' ' << line << (endsInCR ? "\r\n" : "\n");
         return 1;
     });
 }
 
 // ---- Lists of data rows
 
-int TExportEngine::LoadDataRecord(ULONG32& id)
+int TExportEngine::EmitList(ULONG32 headId, const std::function<int()>& emitRow)
 {
-    if (id == 0)
+    int ok = 1;
+    if (!WalkDataList(headId, [&](const TDataRecord&) { return ok = emitRow(); }))
         return 0;
-    if (!LoadData(id, 0))
-        return 0;
-    id = DataRecord().iidNext;
-    return 1;
+    return ok && !Error() ? 1 : 0;
 }
 
 int TExportEngine::EmitDataDirective(
@@ -394,17 +397,11 @@ int TExportEngine::EmitDataDirective(
 
 int TExportEngine::EmitBaseClassList()
 {
-    ULONG32 id = ClassRecord().iidBaseList;
-    while (id != 0)
-        if (!EmitBaseClass(id))
-            return 0;
-    return Error() ? 0 : 1;
+    return EmitList(ClassRecord().iidBaseList, [&] { return EmitBaseClass(); });
 }
 
-int TExportEngine::EmitBaseClass(ULONG32& id)
+int TExportEngine::EmitBaseClass()
 {
-    if (!LoadDataRecord(id))
-        return 0;
     const TBaseClassRecord& row = BaseClassRecord();
     String part;
     if (row.Virtual())
@@ -416,17 +413,11 @@ int TExportEngine::EmitBaseClass(ULONG32& id)
 
 int TExportEngine::EmitIncludeList(TOKENTYPE keyword, ULONG32 headId)
 {
-    ULONG32 id = headId;
-    while (id != 0)
-        if (!EmitInclude(keyword, id))
-            return 0;
-    return Error() ? 0 : 1;
+    return EmitList(headId, [&] { return EmitInclude(keyword); });
 }
 
-int TExportEngine::EmitInclude(TOKENTYPE keyword, ULONG32& id)
+int TExportEngine::EmitInclude(TOKENTYPE keyword)
 {
-    if (!LoadDataRecord(id))
-        return 0;
     const TIncludeFileRecord& row = IncludeFileRecord();
     String part = THelper::QuoteString(row.szName);
     part << ",";
@@ -443,18 +434,13 @@ int TExportEngine::EmitParmList(TOKENTYPE keyword, ULONG32 headId)
     // The owner of the list (a base class, a data item, an override) stays
     // the current Data row for what its caller writes after the list.
     const TDataRecord owner = DataRecord();
-    ULONG32 id = headId;
-    int ok = 1;
-    while (ok && id != 0)
-        ok = EmitNamedRow(keyword, id);
+    const int ok = EmitList(headId, [&] { return EmitNamedRow(keyword); });
     DataRecord() = owner;
-    return ok && !Error() ? 1 : 0;
+    return ok;
 }
 
-int TExportEngine::EmitNamedRow(TOKENTYPE keyword, ULONG32& id)
+int TExportEngine::EmitNamedRow(TOKENTYPE keyword)
 {
-    if (!LoadDataRecord(id))
-        return 0;
     const TDataRecord& row = DataRecord();
     return EmitDataDirective(
         keyword, THelper::QuoteString(row.szName), row.szLineComment, row.szBuildTag, row.iidComment);
@@ -462,17 +448,11 @@ int TExportEngine::EmitNamedRow(TOKENTYPE keyword, ULONG32& id)
 
 int TExportEngine::EmitDataItemList(ULONG32 headId, int global)
 {
-    ULONG32 id = headId;
-    while (id != 0)
-        if (!EmitDataItem(id, global))
-            return 0;
-    return Error() ? 0 : 1;
+    return EmitList(headId, [&] { return EmitDataItem(global); });
 }
 
-int TExportEngine::EmitDataItem(ULONG32& id, int global)
+int TExportEngine::EmitDataItem(int global)
 {
-    if (!LoadDataRecord(id))
-        return 0;
     const TMemberDataRecord& row = MemberDataRecord();
     StatStatus(static_cast<const char*>(row.GetName()), 2);
     if (IsCanceled())
@@ -541,17 +521,11 @@ int TExportEngine::EmitFunction()
 
 int TExportEngine::EmitInitializerOverrideList()
 {
-    ULONG32 id = MemberRecord().iidInitializerOverrideList;
-    while (id != 0)
-        if (!EmitInitializerOverride(id))
-            return 0;
-    return Error() ? 0 : 1;
+    return EmitList(MemberRecord().iidInitializerOverrideList, [&] { return EmitInitializerOverride(); });
 }
 
-int TExportEngine::EmitInitializerOverride(ULONG32& id)
+int TExportEngine::EmitInitializerOverride()
 {
-    if (!LoadDataRecord(id))
-        return 0;
     const TDataRecord& row = DataRecord();
     return EmitDataDirective(kwInitializerOverride, THelper::QuoteString(row.szName), row.szLineComment, row.szBuildTag,
                row.iidComment) &&

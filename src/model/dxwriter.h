@@ -30,6 +30,7 @@
 // class without a source file in per-class mode, 1024 for a cancel.
 #pragma once
 
+#include <functional>
 #include <sstream>
 
 #include "kernel/dxtoken.h"
@@ -132,24 +133,24 @@ private:
     // build tag, then its item description.
     int EmitDataDirective(
         TOKENTYPE keyword, const char* part, const char* lineComment, const char* buildTagField, ULONG32 commentTextId);
+    // Writes each row of a data list with `emitRow`, the row being the
+    // current Data row; a list that loops fails instead of growing the text.
+    int EmitList(ULONG32 headId, const std::function<int()>& emitRow);
     int EmitBaseClassList();
-    int EmitBaseClass(ULONG32& id);
+    int EmitBaseClass();
     int EmitIncludeList(TOKENTYPE keyword, ULONG32 headId);
-    int EmitInclude(TOKENTYPE keyword, ULONG32& id);
+    int EmitInclude(TOKENTYPE keyword);
     // Rows named by their `szName` (parameters, messages, exceptions,
     // template parameters, friends, initializer overrides). Parameter lists
     // put the current Data row back afterwards.
     int EmitParmList(TOKENTYPE keyword, ULONG32 headId);
-    int EmitNamedRow(TOKENTYPE keyword, ULONG32& id);
+    int EmitNamedRow(TOKENTYPE keyword);
     int EmitDataItemList(ULONG32 headId, int global);
-    int EmitDataItem(ULONG32& id, int global);
+    int EmitDataItem(int global);
     int EmitFunctionList();
     int EmitFunction();
     int EmitInitializerOverrideList();
-    int EmitInitializerOverride(ULONG32& id);
-    // Loads the row `id` as the current Data row and moves `id` to the next
-    // row of its list; 0 at the end (id 0) or on a failure.
-    int LoadDataRecord(ULONG32& id);
+    int EmitInitializerOverride();
     // The text of a build-tag field ("" for none).
     int BuildTagText(const char* field, String& text);
 

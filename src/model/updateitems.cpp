@@ -2,7 +2,6 @@
 // lists of data rows that hang off the class, member and data rows, the
 // allocation of their item ids, and the deletion of rows with what hangs off
 // them.
-#include <unordered_set>
 
 #include "kernel/status.h"
 #include "model/classrecord.h"
@@ -617,18 +616,11 @@ int TUpdateEngine::AddDataRecord(TDataRecord& row, ULONG32& head, ULONG32& tail)
         head = added.iid;
     } else {
         // The last row: the tail when it is known, else found by walking the
-        // list once (a list that runs in a circle is refused, not walked for
-        // ever).
+        // list once; the walk leaves it in the Data record buffer.
         ULONG32 last = tail;
         if (last == 0) {
-            std::unordered_set<ULONG32> seen;
-            for (ULONG32 id = head; id != 0; id = DataRecord().iidNext) {
-                if (!seen.insert(id).second)
-                    return Fail(ESP_INTERNAL_ERROR, "TUpdateEngine::AddDataRecord()");
-                if (!LoadData(id))
-                    return 0;
-                last = id;
-            }
+            if (!WalkDataList(head, [&](const TDataRecord& item) { return (last = item.iid) != 0; }))
+                return 0;
         } else if (!LoadData(last)) {
             return 0;
         }
@@ -660,15 +652,17 @@ int TUpdateEngine::DeleteDataItemFromList(ULONG32& head, ULONG32 itemId)
     if (head == victim) {
         head = next;
     } else {
-        std::unordered_set<ULONG32> seen;
-        ULONG32 id = head;
-        for (; id != 0 && seen.insert(id).second; id = DataRecord().iidNext) {
-            if (!LoadData(id))
+        // The walk stops on the row before the victim, which stays in the
+        // Data record buffer.
+        ULONG32 before = 0;
+        if (!WalkDataList(head, [&](const TDataRecord& item) {
+                if (item.iidNext != victim)
+                    return 1;
+                before = item.iid;
                 return 0;
-            if (DataRecord().iidNext == victim)
-                break;
-        }
-        if (id == 0 || DataRecord().iidNext != victim)
+            }))
+            return 0;
+        if (before == 0)
             return Fail(ESP_INTERNAL_ERROR, "TUpdateEngine::DeleteDataItemFromList()");
         DataRecord().iidNext = next;
         if (!DataTable().Store(0))

@@ -33,6 +33,39 @@ TEST(BuildTagExpr, TextsThatDoNotCompile)
     EXPECT_TRUE(TBuildTagExpr(nested.c_str()).Compile());
 }
 
+// Texts whose tree would be too high to walk without exhausting the stack
+// do not compile, however they nest; trees up to the bound work whole.
+TEST(BuildTagExpr, NoTextBuildsATreeTooHighToWalk)
+{
+    auto repeat = [](const std::string& unit, int n, const std::string& last) {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += unit;
+        return text + last;
+    };
+    const std::string tooHigh[] = {
+        repeat("1+", 15999, "1"),                                                // 16,000 terms
+        repeat("1?1:", 16000, "1"),                                              // alternatives in alternatives
+        repeat("a||", 5000, "b"),                                                //
+        repeat("-(", 200, "1") + std::string(200, ')') + repeat("*2", 900, ""),  // parentheses and a chain
+        repeat("(1?", 300, "1") + repeat(":1)", 300, ""),
+    };
+    for (const std::string& text : tooHigh) {
+        TBuildTagExpr expr(text.c_str());
+        EXPECT_FALSE(expr.Compile()) << text.substr(0, 40);
+        EXPECT_FALSE(expr.Optimize());
+    }
+    TGenDictionary dict;
+    const std::string fits = repeat("1+", Compiler::kMaxHeight / 2, "1");
+    TBuildTagExpr expr(fits.c_str());
+    ASSERT_TRUE(expr.Compile());
+    EXPECT_EQ(expr.Evaluate(dict).GetInt(), Compiler::kMaxHeight / 2 + 1);
+    TBuildTagExpr copy(expr);
+    copy.Invert(1);
+    EXPECT_EQ(copy.Evaluate(dict).GetInt(), 0);
+    EXPECT_STREQ(TBuildTagExpr(expr.Format()).Format(), expr.Format());
+}
+
 struct FormatCase {
     const char* text;
     const char* formatted;
@@ -188,15 +221,20 @@ TEST(BuildTagExpr, OptimiserRules)
         {"+x", "x", 1},
         {"a + -b", "a-b", 1},
         {"a - -b", "a+b", 1},
-        {"-(a*b)", "-a*b", 1},
-        {"-(a/b)", "-a/b", 1},
-        {"-(a%b)", "-a%b", 1},
-        {"-(a+b)", "-a-b", 2},  // (-a)+(-b), then a + -b
-        {"-(a-b)", "-a+b", 2},
-        {"-(-a+b)", "a-b", 2},
+        {"-(2*3)", "-2*3", 1},
+        {"-(6/3)", "-6/3", 1},
+        {"-(7%3)", "-7%3", 1},
+        {"-(1+2)", "-1-2", 2},  // (-1)+(-2), then a + -b
+        {"-(1-2)", "-1+2", 2},
+        {"-(-1+2)", "1-2", 2},
         {"- -x", "x", 1},
-        {"~(a|b)", "~a&~b", 1},
-        {"~(a&b)", "~a|~b", 1},
+        {"~(1|2)", "~1&~2", 1},
+        {"~(1&2)", "~1|~2", 1},
+        // Pushed into an operator over names, - and ~ could change the value
+        // (see EdgeValuesKeepTheirValueOptimised): they stay.
+        {"-(a*b)", "-(a*b)", 0},
+        {"-(a+b)", "-(a+b)", 0},
+        {"~(a|b)", "~(a|b)", 0},
         {"~~x", "x", 1},
         {"!-x", "!x", 1},
         {"!(a==b)", "a!=b", 1},
@@ -224,6 +262,44 @@ TEST(BuildTagExpr, OptimiserRules)
         EXPECT_EQ(expr.GetChanges(), c.changes) << c.text;
         EXPECT_STREQ(expr.GetExpr(), TBuildTagExpr(c.text).GetExpr()) << "the source text stays";
     }
+}
+
+// Values at the edge of the 32-bit range: -2147483648 is a string to the
+// result type, so a rewrite that reaches it where the original did not (or
+// the other way round) would change the value. The optimised tag evaluates
+// as the original, with constants and with names.
+TEST(BuildTagExpr, EdgeValuesKeepTheirValueOptimised)
+{
+    TGenDictionary dict;
+    dict.Add("MAX", "2147483647");
+    dict.Add("ONE", "1");
+    dict.Add("M1", "-1");
+    dict.Add("HI1", "-2147483647");
+    dict.Add("HI2", "-2147483646");
+    const char* texts[] = {
+        "~(-1|2147483647)",
+        "~(M1|MAX)",
+        "~(-2147483647&-2147483646)",  // the & reaches -2147483648
+        "~(HI1&HI2)",
+        "-(1+2147483647)",  // the sum wraps to -2147483648
+        "-(ONE+MAX)",
+        "-(-1-2147483647)",
+        "-(2*1073741824)",
+        "-(ONE*1073741824*2)",
+        "~(1|2)",
+        "-(1+2)",
+        "!(~(M1|MAX))",
+        "~(~(1|MAX)|~(M1&2))",
+    };
+    for (const char* text : texts) {
+        TBuildTagExpr expr(text);
+        ASSERT_TRUE(expr.Compile()) << text;
+        TBuildTagExpr optimized(text);
+        ASSERT_TRUE(optimized.Optimize()) << text;
+        EXPECT_STREQ(optimized.Evaluate(dict).GetString(), expr.Evaluate(dict).GetString())
+            << text << " optimised to " << optimized.Format();
+    }
+    EXPECT_STREQ(TBuildTagExpr("~(-1|2147483647)").Evaluate(dict).GetString(), "0");
 }
 
 TEST(BuildTagExpr, InvertAndIfdefForms)

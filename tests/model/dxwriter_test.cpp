@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "model/buildtagexpr.h"
 #include "model/classref.h"
+#include "model/dxformat.h"
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/recording_status.h"
 #include "support/kernel/system_fixture.h"
@@ -541,6 +544,68 @@ TEST_F(DXWriter, RoundTripThroughTheReaderIsIdentical)
     empty.Delete();
 }
 
+// A build tag too deep to compile, whether its line fits a DX line (16,000
+// terms) or not (120 KB), ends the import with a result instead of
+// exhausting the stack: a condition that does not compile is kept as its
+// text, a line in pieces is a syntax error.
+TEST_F(DXWriter, ABuildTagTooDeepEndsTheImport)
+{
+    std::string terms;
+    for (int i = 0; i < 15999; ++i)
+        terms += "1+";
+    const std::string fits = terms + "1";
+    std::string huge;
+    while (huge.size() < 120 * 1024)
+        huge += "1?1:";
+    huge += "1";
+    for (const std::string& tag : {fits, huge}) {
+        const std::string text =
+            "+DXLevel:2\n+Class:\"CDeep\",Replace,Create\n+Name:\"CDeep\"\n+BuildTag:\"" + tag + "\"\n+EndClass\n";
+        ESP failure;
+        const int ok = ImportDxText(sys.System(), db, text, sys.At("deep.dx"), failure);
+        EXPECT_EQ(ok, failure.Status() == ESP_NO_ERROR ? 1 : 0);
+        EXPECT_EQ(ok, tag.size() < TExportHelper::LineRoom ? 1 : 0) << failure.Status();
+    }
+    EXPECT_FALSE(TBuildTagExpr(fits.c_str()).Compile());
+}
+
+// A text line that ends in a carriage return reads back with it; a NUL byte
+// in a DX line is refused where it stands instead of cutting the line.
+TEST_F(DXWriter, EveryByteOfATextLineReadsBack)
+{
+    AddExample();
+    ASSERT_TRUE(AddTextRow(db, 26, 3, " x\r\nplain\n\r\r\nlast\n"));
+    ChangeClass(26, [](TClassRecord& cls) { cls.iidSampleCode = 3; });
+    TExportOptions options;
+    options.OutputFile = "first.dx";
+    ASSERT_EQ(Run(options, {"Ns::CShape@26"}), 1) << status;
+    const std::string first = ReadText(sys.At("first.dx"));
+    const std::string block = "+SampleCode\n  x\r\r\n plain\n \r\r\r\n last\n";
+    EXPECT_NE(first.find(block), std::string::npos) << first;
+
+    TMemoryDatabase other(&sys.System());
+    ASSERT_TRUE(other.AttachToName(sys.At("other").c_str()) && other.Create() && other.Open(0, 0, nullptr));
+    ESP failure;
+    ASSERT_EQ(ImportDxFile(sys.System(), other, sys.At("first.dx"), failure), 1) << failure.Status();
+    {
+        TClassRefList list;
+        list.Add(const_cast<char*>("+Ns::CShape@1"), 1);
+        options.OutputFile = "second.dx";
+        TExportEngine engine(&other, &options, nullptr, 0);
+        ASSERT_EQ(engine.Run(&list), 1) << engine.Status();
+    }
+    // The text reads back whole (the function gets a new id there).
+    EXPECT_NE(ReadText(sys.At("second.dx")).find(block), std::string::npos);
+
+    const std::string nul =
+        std::string("+DXLevel:2\n+Class:\"CNul\",Replace,Create\n+Name:\"CN") + '\0' + "ul\"\n+EndClass\n";
+    EXPECT_EQ(ImportDxText(sys.System(), other, nul, sys.At("nul.dx"), failure), 0);
+    EXPECT_EQ(failure.Status(), ESP_INVALID_INPUT);
+    EXPECT_NE(std::string(failure.LocMsg() ? failure.LocMsg() : "").find("nul.dx(3)"), std::string::npos);
+    other.ForceClose();
+    other.Delete();
+}
+
 // Failures: a class whose description is gone fails half-way through.
 class DXWriterFailure : public DXWriter {
 protected:
@@ -626,6 +691,60 @@ TEST_F(DXWriter, ATextLineTooLongForADXLineFailsTheClass)
     EXPECT_EQ(Run(options, {"Ns::CShape@26"}), 0);
     EXPECT_EQ(status, ESP_OVERFLOW);
     EXPECT_FALSE(fs::exists(sys.At("longer.dx")));
+}
+
+// A damaged repository whose list leads back to one of its rows: every list
+// the writer walks ends with a status instead of growing the text for ever.
+TEST_F(DXWriter, AListThatLoopsFailsTheClass)
+{
+    struct Case {
+        const char* list;
+        std::function<void(TClassRecord&)> head;
+        std::function<void(TMemberRecord&)> member;
+        ULONG32 loopRow, loopTo;
+    };
+    const std::vector<Case> cases = {
+        {"base classes", nullptr, nullptr, 1, 1},
+        {"includes", nullptr, nullptr, 2, 2},
+        {"parameters", nullptr, nullptr, 3, 3},
+        {"source includes, two rows", [](TClassRecord& c) { c.iidSourceIncludesList = 5; }, nullptr, 6, 5},
+        {"member data", [](TClassRecord& c) { c.iidMemberDataList = 5; }, nullptr, 6, 5},
+        {"global data", [](TClassRecord& c) { c.iidGlobalDataList = 5; }, nullptr, 6, 5},
+        {"initializer parameters of a data item", [](TClassRecord& c) { c.iidMemberDataList = 7; }, nullptr, 6, 5},
+        {"initializer overrides", nullptr, [](TMemberRecord& f) { f.iidInitializerOverrideList = 5; }, 6, 5},
+    };
+    ULONG32 cid = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const std::string name = "CLoop" + std::to_string(cid);
+        AddExample(cid, name.c_str(), "loop.cpp");
+        ASSERT_TRUE(AddDataRow(db, cid, 5, "a", 6) && AddDataRow(db, cid, 6, "b", 0));
+        ASSERT_TRUE(AddDataRow(db, cid, 7, "m_x", 0));
+        TZorvaneDatabaseTable& data = *db.GetDataTable();
+        ASSERT_TRUE(data.Seek(cid, 7) && data.GetRecord());
+        db.GetDataRecord()->iidParmList = 5;
+        ASSERT_TRUE(data.UpdateRecord());
+        if (c.head)
+            ChangeClass(cid, c.head);
+        if (c.member) {
+            TZorvaneDatabaseTable& members = *db.GetMemberTable();
+            ASSERT_TRUE(members.Seek(cid, 3) && members.GetRecord());
+            c.member(*db.GetMemberRecord());
+            ASSERT_TRUE(members.UpdateRecord());
+        }
+        // The loop, written into the table as a damaged file would hold it.
+        ASSERT_TRUE(data.Seek(cid, c.loopRow) && data.GetRecord());
+        db.GetDataRecord()->iidNext = c.loopTo;
+        ASSERT_TRUE(data.UpdateRecord());
+
+        TExportOptions options;
+        options.OutputFile = "loop.dx";
+        EXPECT_EQ(Run(options, {name + "@" + std::to_string(cid)}), 0);
+        EXPECT_EQ(status, ESP_LOGIC_FAILURE);
+        EXPECT_NE(diagnostic.find("loops"), std::string::npos) << diagnostic;
+        EXPECT_FALSE(fs::exists(sys.At("loop.dx")));
+        ++cid;
+    }
 }
 
 TEST_F(DXWriter, PerClassFilesStayInsideTheCurrentFolder)

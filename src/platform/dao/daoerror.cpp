@@ -24,6 +24,8 @@ const char* Pattern(int code)
         return "Commit or rollback without a transaction.";
     case DAOERR_DISK_ERROR:
         return "Disk error: %.";
+    case DAOERR_DATABASE_DAMAGED:
+        return "The database file is damaged: %.";
     case DAOERR_INVALID_PATH:
         return "'%' is not a valid path.";
     case DAOERR_FILE_IN_USE:

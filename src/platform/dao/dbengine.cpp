@@ -50,6 +50,28 @@ void RemoveSqliteSideFiles(const std::string& name)
 }
 
 // Opens an existing database file.
+// Refuses a file whose pages do not hold together (`PRAGMA quick_check`:
+// the structure of every page, in one pass over the file), naming the file
+// and the first fault found.
+void CheckDamage(dao::Connection& connection)
+{
+    std::string verdict;
+    try {
+        dao::Statement check(connection, "PRAGMA quick_check(1)");
+        verdict = check.Step() ? check.ColumnBytes(0) : std::string("no answer");
+    } catch (const CdbException& e) {
+        // A page too damaged for the check itself to read.
+        if ((e.Code() & 0xFF) != SQLITE_CORRUPT)
+            throw;
+        verdict = e.Description();
+    }
+    for (char& c : verdict)
+        if (c == '\n')
+            c = ' ';
+    if (verdict != "ok")
+        dao::Throw(DAOERR_DATABASE_DAMAGED, "'" + connection.Name() + "' (" + verdict + ")");
+}
+
 std::shared_ptr<dao::Connection> OpenConnection(const std::string& name, bool exclusive, bool readOnly, bool created)
 {
     struct stat st;
@@ -99,9 +121,11 @@ std::shared_ptr<dao::Connection> OpenConnection(const std::string& name, bool ex
     connection->Exec("PRAGMA synchronous=FULL");
     if (created && !readOnly)
         connection->Exec("PRAGMA journal_mode=WAL");
-    // Reading the schema tells a file that is no database at once.
+    // Reading the schema tells a file that is no database at once; the
+    // quick check a damaged one, before a scan over it can go wrong.
     dao::Statement check(*connection, "SELECT count(*) FROM sqlite_schema");
     check.Step();
+    CheckDamage(*connection);
     return connection;
 }
 

@@ -12,6 +12,10 @@ namespace dao {
 struct Key {
     std::uint32_t value[2] = {0, 0};
     bool operator==(const Key& other) const { return value[0] == other.value[0] && value[1] == other.value[1]; }
+    bool operator<(const Key& other) const
+    {
+        return value[0] != other.value[0] ? value[0] < other.value[0] : value[1] < other.value[1];
+    }
 };
 
 struct RecordsetState {
@@ -213,6 +217,17 @@ std::string Join(const std::vector<std::string>& parts, const char* separator)
         text += parts[i];
     }
     return text;
+}
+
+// The key a move found, when it lies past `from` in the direction of the
+// move. A damaged file can answer a row that does not (a leaf page whose
+// cell count is wrong): taken as the next row, it would make a scan go
+// round for ever, so the move fails with the file named instead.
+Key Advanced(const RecordsetState& s, const Key& from, const Key& found, bool forward)
+{
+    if (forward ? from < found : found < from)
+        return found;
+    Throw(DAOERR_DATABASE_DAMAGED, "'" + s.connection->Name() + "', table '" + s.Table() + "'");
 }
 
 }  // namespace
@@ -553,7 +568,7 @@ void CdbRecordset::MoveNext()
         return;
     case RecordsetState::OnRow:
         if (s.FirstKey(s.sqlNext, &s.key, found))
-            s.key = found;
+            s.key = dao::Advanced(s, s.key, found, true);
         else
             s.position = RecordsetState::AfterLast;
         return;
@@ -578,7 +593,7 @@ void CdbRecordset::MovePrevious()
         return;
     case RecordsetState::OnRow:
         if (s.FirstKey(s.sqlPrevious, &s.key, found))
-            s.key = found;
+            s.key = dao::Advanced(s, s.key, found, false);
         else
             s.position = RecordsetState::BeforeFirst;
         return;

@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,47 @@ TEST_F(DaoLayerTest, CreateNeverReplacesAFileAndOpenNeverMakesOne)
     std::fputs("this is not a database, only some text of sufficient length to have a header.......", f);
     std::fclose(f);
     EXPECT_EQ(ErrorOf([&] { engine.GetWorkspace(0).OpenDatabase(junk.c_str()); }), SQLITE_NOTADB);
+}
+
+// One bit flipped in the cell count of a table's leaf page: a scan over it
+// could take a smaller key as the next row and never end. The open refuses
+// the file with a status that names it, whichever bit it is.
+TEST_F(DaoLayerTest, ADamagedFileIsRefusedAtTheOpen)
+{
+    {
+        CdbRecordset rs = db.OpenRecordset("Item");
+        for (std::uint32_t cid = 1; cid <= 8; ++cid)
+            Add(rs, cid, 0, "n");
+    }
+    db.Close();
+    const long page = std::stol(RawQuery(file, "SELECT rootpage FROM sqlite_schema WHERE name='Item'"));
+    const long pageSize = std::stol(RawQuery(file, "PRAGMA page_size"));
+    std::string bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // Byte 4 of a leaf page holds the low byte of its cell count.
+    const std::size_t cellCount = static_cast<std::size_t>((page - 1) * pageSize + 4);
+    ASSERT_LT(cellCount, bytes.size());
+    for (int bit = 0; bit < 4; ++bit) {
+        SCOPED_TRACE(bit);
+        std::string damaged = bytes;
+        damaged[cellCount] = static_cast<char>(damaged[cellCount] ^ (1 << bit));
+        const std::string copy = scratch.At("damaged" + std::to_string(bit) + ".db");
+        std::ofstream(copy, std::ios::binary) << damaged;
+        try {
+            engine.GetWorkspace(0).OpenDatabase(copy.c_str());
+            ADD_FAILURE() << "a damaged file opened";
+        } catch (const CdbException& e) {
+            EXPECT_EQ(e.Code(), DAOERR_DATABASE_DAMAGED);
+            EXPECT_NE(std::string(e.Description()).find(copy), std::string::npos) << e.Description();
+        }
+    }
+    // The file as it was opens.
+    db = engine.GetWorkspace(0).OpenDatabase(file.c_str());
+    CdbRecordset rs = db.OpenRecordset("Item");
+    EXPECT_EQ(Walk(rs, true).size(), 8u);
 }
 
 TEST_F(DaoLayerTest, CursorRunsInUnsignedKeyOrderWhateverTheInsertOrder)
