@@ -18,7 +18,7 @@
 struct TBitmap {
     int width = 0;
     int height = 0;
-    int bitCount = 0;                   // 4 or 8
+    int bitCount = 0;                    // 4 or 8
     std::vector<std::uint32_t> colours;  // 0x00RRGGBB
     std::vector<std::uint8_t> indexes;   // width * height, top row first
 };

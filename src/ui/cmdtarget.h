@@ -71,10 +71,10 @@ union AFX_PMSG {
 
 enum AfxSig : int {
     AfxSig_end = 0,
-    AfxSig_vv,      // void ()
-    AfxSig_vw,      // void (UINT id)
-    AfxSig_cmdui,   // void (CCmdUI*)
-    AfxSig_lwl,     // LRESULT (WPARAM, LPARAM)
+    AfxSig_vv,     // void ()
+    AfxSig_vw,     // void (UINT id)
+    AfxSig_cmdui,  // void (CCmdUI*)
+    AfxSig_lwl,    // LRESULT (WPARAM, LPARAM)
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -169,7 +169,12 @@ protected:                                                                      
         using TheBaseClass = baseClass;                                                                                \
         static const AFX_MSGMAP_ENTRY entries[] = {
 #define END_MESSAGE_MAP()                                                                                              \
-    {0, 0, 0, 0, AfxSig_end, {nullptr}}                                                                                \
+    {                                                                                                                  \
+        0, 0, 0, 0, AfxSig_end,                                                                                        \
+        {                                                                                                              \
+            nullptr                                                                                                    \
+        }                                                                                                              \
+    }                                                                                                                  \
     }                                                                                                                  \
     ;                                                                                                                  \
     static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, &entries[0]};                                     \
@@ -178,16 +183,16 @@ protected:                                                                      
 
 #define ON_COMMAND(id, memberFxn)                                                                                      \
     {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv,                                  \
-     {.vv = static_cast<void (CCmdTarget::*)()>(&ThisClass::memberFxn)}},
+        {.vv = static_cast<void (CCmdTarget::*)()>(&ThisClass::memberFxn)}},
 #define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                                        \
     {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_vw,                              \
-     {.vw = static_cast<void (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)}},
+        {.vw = static_cast<void (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)}},
 #define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                                            \
     {WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_cmdui,                     \
-     {.cmdui = static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)}},
+        {.cmdui = static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)}},
 #define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                                              \
     {WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_cmdui,                 \
-     {.cmdui = static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)}},
+        {.cmdui = static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)}},
 #define ON_MESSAGE(message, memberFxn)                                                                                 \
     {static_cast<UINT>(message), 0, 0, 0, AfxSig_lwl,                                                                  \
-     {.lwl = static_cast<LRESULT (CCmdTarget::*)(WPARAM, LPARAM)>(&ThisClass::memberFxn)}},
+        {.lwl = static_cast<LRESULT (CCmdTarget::*)(WPARAM, LPARAM)>(&ThisClass::memberFxn)}},

@@ -57,7 +57,11 @@ std::string Quote(const char* text)
 {
     std::string quoted = "\"";
     for (const char* p = text; *p; ++p)
-        quoted += *p == '\n' ? "\\n" : *p == '\t' ? "\\t" : *p == '\r' ? "\\r" : *p == '"' ? "\\\"" : std::string(1, *p);
+        quoted += *p == '\n'   ? "\\n"
+                  : *p == '\t' ? "\\t"
+                  : *p == '\r' ? "\\r"
+                  : *p == '"'  ? "\\\""
+                               : std::string(1, *p);
     return quoted + "\"";
 }
 
@@ -208,10 +212,10 @@ TEST_F(UiLibrary, WhatsThisGroupsOfThirtyDialogs)
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->GetWhatsThisMap(0), nullptr);
     EXPECT_EQ(map->GetWhatsThisMap(110), nullptr) << "a dialog without a group";
-    const std::pair<ULONG32, std::size_t> groups[] = {{116, 9}, {119, 14}, {120, 16}, {118, 28}, {117, 14},
-        {148, 7}, {134, 5}, {135, 5}, {136, 10}, {126, 15}, {111, 9}, {112, 19}, {113, 10}, {114, 10}, {115, 6},
-        {851, 7}, {852, 10}, {854, 8}, {129, 10}, {130, 9}, {128, 10}, {133, 6}, {131, 6}, {138, 15}, {142, 10},
-        {121, 19}, {145, 7}, {146, 8}, {147, 7}, {502, 6}};
+    const std::pair<ULONG32, std::size_t> groups[] = {{116, 9}, {119, 14}, {120, 16}, {118, 28}, {117, 14}, {148, 7},
+        {134, 5}, {135, 5}, {136, 10}, {126, 15}, {111, 9}, {112, 19}, {113, 10}, {114, 10}, {115, 6}, {851, 7},
+        {852, 10}, {854, 8}, {129, 10}, {130, 9}, {128, 10}, {133, 6}, {131, 6}, {138, 15}, {142, 10}, {121, 19},
+        {145, 7}, {146, 8}, {147, 7}, {502, 6}};
     std::set<ULONG32> saveTopics, helpTopics;
     int noTopic = 0;
     const ULONG32* previous = nullptr;
@@ -385,8 +389,8 @@ TEST_F(UiLibrary, AcceleratorsEqualTheReviewedListAndBindNoKeyTwice)
 // commands.
 TEST_F(UiLibrary, EveryCommandHasAStringButTheReviewedExceptions)
 {
-    std::set<UINT> exceptions = {9090, 9091, 9092, 9093, 9094, 9105, 9106, 9107, 9108, 9109, 9120, 9121, 9122, 9123,
-        9124, 10496, 10676};
+    std::set<UINT> exceptions = {
+        9090, 9091, 9092, 9093, 9094, 9105, 9106, 9107, 9108, 9109, 9120, 9121, 9122, 9123, 9124, 10496, 10676};
     std::set<UINT> commands;
     for (const std::string& line : Lines(kData + "uimenus.txt"))
         if (std::string::size_type at = line.find("item "); at != std::string::npos)

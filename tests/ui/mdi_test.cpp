@@ -133,7 +133,7 @@ TEST_F(Mdi, TheWindowMenuListsTheChildrenFrom65280)
     delete children[0];
     children.erase(children.begin());
     EXPECT_EQ(WindowList(OpenWindowMenu()),
-              (std::vector<std::pair<UINT, std::string>>{{65280, "&1 Second"}, {65281, "&2 Third"}}));
+        (std::vector<std::pair<UINT, std::string>>{{65280, "&1 Second"}, {65281, "&2 Third"}}));
 }
 
 TEST_F(Mdi, WindowCommandsNeedChildren)

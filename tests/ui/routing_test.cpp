@@ -23,17 +23,17 @@
 namespace {
 
 // Commands of menu 107, tool bar 200 and accelerator table 31.
-constexpr UINT kNewClass = 8960;    // handled by the application only
-constexpr UINT kOpenClass = 8961;   // the frame and the application
-constexpr UINT kSave = 8962;        // the child, the frame and the application
-constexpr UINT kCopy = 8981;        // the view, the child and the frame
-constexpr UINT kExit = 8192;        // nobody
-constexpr UINT kClassInfo = 8262;   // the frame; its update handler checks it and sets its text
-constexpr UINT kQuickDoc = 8263;    // the frame; its update handler disables it unless allowed
-constexpr UINT kNextInClass = 8972; // 8972-8975: a range of the child
-constexpr UINT kFoundry = 8204;     // F9: nobody
-constexpr UINT kExpand = 8992;      // the character '+': the child
-constexpr UINT kLinePane = 10;      // a status pane with an update handler
+constexpr UINT kNewClass = 8960;     // handled by the application only
+constexpr UINT kOpenClass = 8961;    // the frame and the application
+constexpr UINT kSave = 8962;         // the child, the frame and the application
+constexpr UINT kCopy = 8981;         // the view, the child and the frame
+constexpr UINT kExit = 8192;         // nobody
+constexpr UINT kClassInfo = 8262;    // the frame; its update handler checks it and sets its text
+constexpr UINT kQuickDoc = 8263;     // the frame; its update handler disables it unless allowed
+constexpr UINT kNextInClass = 8972;  // 8972-8975: a range of the child
+constexpr UINT kFoundry = 8204;      // F9: nobody
+constexpr UINT kExpand = 8992;       // the character '+': the child
+constexpr UINT kLinePane = 10;       // a status pane with an update handler
 
 std::vector<std::string> calls;
 
@@ -214,8 +214,8 @@ TEST_F(Routing, RangesDeliverTheirId)
 {
     for (UINT id = kNextInClass; id <= kNextInClass + 3; ++id)
         EXPECT_TRUE(Command(id));
-    EXPECT_EQ(calls, (std::vector<std::string>{"child move 8972", "child move 8973", "child move 8974",
-                         "child move 8975"}));
+    EXPECT_EQ(
+        calls, (std::vector<std::string>{"child move 8972", "child move 8973", "child move 8974", "child move 8975"}));
 }
 
 TEST_F(Routing, CommandsThatNobodyHandlesOrThatAreDisabledDoNothing)
@@ -289,13 +289,13 @@ TEST_F(Routing, AcceleratorsMakeCommandsOnTheSameRoute)
 {
     ASSERT_TRUE(frame->LoadAccelTable(31));
     view->SetFocus();
-    QTest::keyClick(view->edit, Qt::Key_C, Qt::ControlModifier);  // Ctrl+C: copy
-    QTest::keyClick(view->edit, Qt::Key_O, Qt::ControlModifier);  // Ctrl+O: open class
-    QTest::keyClick(view->edit, Qt::Key_N, Qt::ControlModifier);  // Ctrl+N: next in class
+    QTest::keyClick(view->edit, Qt::Key_C, Qt::ControlModifier);                      // Ctrl+C: copy
+    QTest::keyClick(view->edit, Qt::Key_O, Qt::ControlModifier);                      // Ctrl+O: open class
+    QTest::keyClick(view->edit, Qt::Key_N, Qt::ControlModifier);                      // Ctrl+N: next in class
     QTest::keyClick(view->edit, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);  // previous class
-    QTest::keyClick(view->edit, '+');                            // the character +
-    EXPECT_EQ(calls, (std::vector<std::string>{"view copy", "frame open", "child move 8972", "child move 8975",
-                         "child expand"}));
+    QTest::keyClick(view->edit, '+');                                                 // the character +
+    EXPECT_EQ(calls,
+        (std::vector<std::string>{"view copy", "frame open", "child move 8972", "child move 8975", "child expand"}));
     EXPECT_EQ(view->edit->text(), "") << "the accelerators took the keys";
 
     // Disabled or unhandled: nothing runs, and the key is gone all the same.
@@ -310,8 +310,8 @@ TEST_F(Routing, AcceleratorsMakeCommandsOnTheSameRoute)
 
 TEST_F(Routing, TheActiveChildsTableComesFirst)
 {
-    ASSERT_TRUE(frame->LoadAccelTable(30));   // Ctrl+O=8961 ...
-    ASSERT_TRUE(child->LoadAccelTable(31));   // ... and Ctrl+S=8962, which 30 lacks
+    ASSERT_TRUE(frame->LoadAccelTable(30));  // Ctrl+O=8961 ...
+    ASSERT_TRUE(child->LoadAccelTable(31));  // ... and Ctrl+S=8962, which 30 lacks
     view->SetFocus();
     QTest::keyClick(view->edit, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(calls, std::vector<std::string>{"child save"});
@@ -319,9 +319,8 @@ TEST_F(Routing, TheActiveChildsTableComesFirst)
 
 TEST(AcceleratorLookUp, MatchesKeysWithExactlyTheirModifiers)
 {
-    const TResAccel entries[] = {
-        {FVIRTKEY | FCONTROL, 'S', 1}, {FVIRTKEY | FCONTROL | FSHIFT, 'S', 2}, {FVIRTKEY | FALT, VK_RETURN, 3},
-        {0, '*', 4}, {FVIRTKEY | FCONTROL, VK_MULTIPLY, 5}};
+    const TResAccel entries[] = {{FVIRTKEY | FCONTROL, 'S', 1}, {FVIRTKEY | FCONTROL | FSHIFT, 'S', 2},
+        {FVIRTKEY | FALT, VK_RETURN, 3}, {0, '*', 4}, {FVIRTKEY | FCONTROL, VK_MULTIPLY, 5}};
     const TResAccelTable table = {1, entries, 5};
     EXPECT_EQ(FindAccelerator(&table, 'S', 0, true, false, false), 1u);
     EXPECT_EQ(FindAccelerator(&table, 'S', 0, true, true, false), 2u);

@@ -25,9 +25,8 @@
 namespace {
 
 // The 16 colours of a 4-bit image.
-constexpr std::uint32_t kPalette16[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080,
-                                          0x008080, 0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00,
-                                          0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+constexpr std::uint32_t kPalette16[16] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080,
+    0xC0C0C0, 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
 constexpr int kBlack = 0, kLightGrey = 7, kDarkGrey = 8, kWhite = 15;
 // Plate colours of the buttons, in turn.
 constexpr int kPlates[] = {4, 2, 1, 6, 5, 3, 12, 9};
@@ -35,16 +34,15 @@ constexpr int kPlates[] = {4, 2, 1, 6, 5, 3, 12, 9};
 // A 3 x 5 font: five rows of three bits for each character.
 std::uint16_t Glyph(char c)
 {
-    static const char* const kLetters[26] = {
-        "010101111101101", "110101110101110", "011100100100011", "110101101101110", "111100110100111",
-        "111100110100100", "011100101101011", "101101111101101", "111010010010111", "001001001101010",
-        "101101110101101", "100100100100111", "101111111101101", "110101101101101", "010101101101010",
-        "110101110100100", "010101101111011", "110101110101101", "011100010001110", "111010010010010",
-        "101101101101111", "101101101101010", "101101111111101", "101101010101101", "101101010010010",
-        "111001010100111"};
+    static const char* const kLetters[26] = {"010101111101101", "110101110101110", "011100100100011", "110101101101110",
+        "111100110100111", "111100110100100", "011100101101011", "101101111101101", "111010010010111",
+        "001001001101010", "101101110101101", "100100100100111", "101111111101101", "110101101101101",
+        "010101101101010", "110101110100100", "010101101111011", "110101110101101", "011100010001110",
+        "111010010010010", "101101101101111", "101101101101010", "101101111111101", "101101010101101",
+        "101101010010010", "111001010100111"};
     static const char* const kDigits[10] = {"111101101101111", "010110010010111", "110001010100111", "110001010001110",
-                                            "101101111001001", "111100110001110", "011100111101111", "111001010010010",
-                                            "111101111101111", "111101111001110"};
+        "101101111001001", "111100110001110", "011100111101111", "111001010010010", "111101111101111",
+        "111101111001110"};
     const char* bits = nullptr;
     if (std::isalpha(static_cast<unsigned char>(c)))
         bits = kLetters[std::toupper(static_cast<unsigned char>(c)) - 'A'];
@@ -64,8 +62,7 @@ struct TCanvas {
 
     TCanvas(int w, int h, int background = kLightGrey)
         : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, static_cast<std::uint8_t>(background))
-    {
-    }
+    {}
     void Set(int x, int y, int colour)
     {
         if (x >= 0 && y >= 0 && x < width && y < height)
@@ -95,7 +92,7 @@ struct TCanvas {
                 for (int col = 0; col < 3; ++col)
                     if (glyph >> (14 - (row * 3 + col)) & 1)
                         Fill(x + col * scale, y + row * scale, x + col * scale + scale - 1, y + row * scale + scale - 1,
-                             colour);
+                            colour);
             x += 4 * scale;
         }
     }
@@ -276,8 +273,8 @@ int main(int argc, char** argv)
     out << "\n}  // namespace\n\nconst TResBitmap kBitmaps[] = {\n";
     for (const TImage& image : images)
         out << "    {" << image.id << ", " << image.canvas.width << ", " << image.canvas.height << ", "
-            << image.bitCount << ", " << (image.bitCount == 4 ? 16 : 256) << ", kPalette" << image.bitCount
-            << ", kBits" << image.id << "},\n";
+            << image.bitCount << ", " << (image.bitCount == 4 ? 16 : 256) << ", kPalette" << image.bitCount << ", kBits"
+            << image.id << "},\n";
     out << "    {0, 0, 0, 0, 0, nullptr, nullptr},\n};\n\n}  // namespace uiassets\n";
     out.close();
     if (!out) {

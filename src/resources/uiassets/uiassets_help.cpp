@@ -43,7 +43,7 @@ struct TTopic {
 };
 
 void AddTable(std::map<ULONG32, TTopic>& topics, const THelpfileStaticImp::ContextTableEntry* table,
-              const std::string& kind, bool withString)
+    const std::string& kind, bool withString)
 {
     for (; table->id != 0; ++table) {
         if (table->topic == 0 || topics.count(table->topic))
@@ -63,8 +63,8 @@ void AddWhatsThis(std::map<ULONG32, TTopic>& topics)
         const ULONG32* pair = group + 2;
         for (; pair[0] != 0 || pair[1] != 0; pair += 2)
             if (pair[1] != uiassets::kNoWhatsThisTopic && !topics.count(pair[1]))
-                topics[pair[1]] = {"Control", "Dialog " + std::to_string(group[0]) + ", control " +
-                                                  std::to_string(pair[0])};
+                topics[pair[1]] = {
+                    "Control", "Dialog " + std::to_string(group[0]) + ", control " + std::to_string(pair[0])};
         group = pair + 2;
     }
 }

@@ -23,25 +23,28 @@ const std::uint32_t kToolBar212[] = {8229, 8230, 8231, 10004};  // fleet intake 
 const std::uint32_t kToolBar220[] = {8222, 8223, 8224, 8225};  // List View
 // clang-format on
 
-#define ZRVN_TOOLBAR(id, items) {id, kButtonWidth, kButtonHeight, items, std::size(items)}
+template <std::size_t N> constexpr TResToolBar ToolBar(std::uint32_t id, const std::uint32_t (&items)[N])
+{
+    return {id, kButtonWidth, kButtonHeight, items, static_cast<std::uint32_t>(N)};
+}
 
 }  // namespace
 
 const TResToolBar kToolBars[] = {
-    ZRVN_TOOLBAR(IDT_COMPOSER_STANDARD, kToolBar200),
-    ZRVN_TOOLBAR(IDT_COMPOSER_EDIT, kToolBar201),
-    ZRVN_TOOLBAR(IDT_COMPOSER_CLASSTREE, kToolBar202),
-    ZRVN_TOOLBAR(IDT_COMPOSER_TOOLS, kToolBar203),
-    ZRVN_TOOLBAR(IDT_COMPOSER_TEXTFORMAT, kToolBar204),
-    ZRVN_TOOLBAR(IDT_COMPOSER_TEXTTOOLS, kToolBar205),
-    ZRVN_TOOLBAR(IDT_FOUNDRY_STANDARD, kToolBar206),
-    ZRVN_TOOLBAR(IDT_FOUNDRY_PROJECT, kToolBar207),
-    ZRVN_TOOLBAR(IDT_FOUNDRY_TOOLS, kToolBar208),
-    ZRVN_TOOLBAR(IDT_INTAKE_STANDARD, kToolBar209),
-    ZRVN_TOOLBAR(IDT_INTAKE_PROJECT, kToolBar210),
-    ZRVN_TOOLBAR(IDT_INTAKE_TOOLS, kToolBar211),
-    ZRVN_TOOLBAR(IDT_INTAKE_SELECTION, kToolBar212),
-    ZRVN_TOOLBAR(IDT_LISTVIEW, kToolBar220),
+    ToolBar(IDT_COMPOSER_STANDARD, kToolBar200),
+    ToolBar(IDT_COMPOSER_EDIT, kToolBar201),
+    ToolBar(IDT_COMPOSER_CLASSTREE, kToolBar202),
+    ToolBar(IDT_COMPOSER_TOOLS, kToolBar203),
+    ToolBar(IDT_COMPOSER_TEXTFORMAT, kToolBar204),
+    ToolBar(IDT_COMPOSER_TEXTTOOLS, kToolBar205),
+    ToolBar(IDT_FOUNDRY_STANDARD, kToolBar206),
+    ToolBar(IDT_FOUNDRY_PROJECT, kToolBar207),
+    ToolBar(IDT_FOUNDRY_TOOLS, kToolBar208),
+    ToolBar(IDT_INTAKE_STANDARD, kToolBar209),
+    ToolBar(IDT_INTAKE_PROJECT, kToolBar210),
+    ToolBar(IDT_INTAKE_TOOLS, kToolBar211),
+    ToolBar(IDT_INTAKE_SELECTION, kToolBar212),
+    ToolBar(IDT_LISTVIEW, kToolBar220),
     {0, 0, 0, nullptr, 0},
 };
 
