@@ -99,7 +99,8 @@ struct TCanvas {
 };
 
 // Up to three letters naming a command: the initials of its tool tip's words,
-// or the first letters of a one-word tip.
+// or the first letters of a one-word tip (the key that some tips name after
+// them in parentheses left out).
 std::string Label(std::uint32_t command)
 {
     std::string tip;
@@ -109,6 +110,7 @@ std::string Label(std::uint32_t command)
     std::string::size_type newline = tip.find('\n');
     if (newline != std::string::npos)
         tip = tip.substr(newline + 1);
+    tip = tip.substr(0, tip.find(" ("));  // without the key in parentheses
     std::vector<std::string> words;
     std::string word;
     for (char c : tip + " ") {
