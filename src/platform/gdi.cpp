@@ -1,5 +1,7 @@
 #include "platform/gdi.h"
 
+#include <mutex>
+
 #include "platform/restables.h"
 
 namespace {
@@ -13,9 +15,59 @@ std::uint8_t IndexAt(const TResBitmap& resource, const std::uint8_t* row, int x)
     return x % 2 == 0 ? pair >> 4 : pair & 0x0F;
 }
 
+struct THookSlot {
+    std::mutex lock;
+    platform::TSysColorHook hook;
+};
+
+THookSlot& SysColorSlot()
+{
+    static THookSlot slot;
+    return slot;
+}
+
+std::uint32_t ClassicColour(int index)
+{
+    switch (index) {
+    case COLOR_MENU:
+    case COLOR_WINDOW:
+    case COLOR_HIGHLIGHTTEXT:
+    case COLOR_BTNHIGHLIGHT:
+        return 0xFFFFFF;
+    case COLOR_HIGHLIGHT:
+        return 0x000080;
+    case COLOR_BTNFACE:
+        return 0xC0C0C0;
+    case COLOR_BTNSHADOW:
+    case COLOR_GRAYTEXT:
+        return 0x808080;
+    default:
+        return 0x000000;
+    }
+}
+
 }  // namespace
 
 namespace platform {
+
+TSysColorHook SetSysColorHook(TSysColorHook hook)
+{
+    THookSlot& slot = SysColorSlot();
+    std::lock_guard guard(slot.lock);
+    std::swap(slot.hook, hook);
+    return hook;
+}
+
+std::uint32_t GetSysColor(int index)
+{
+    TSysColorHook hook;
+    {
+        THookSlot& slot = SysColorSlot();
+        std::lock_guard guard(slot.lock);
+        hook = slot.hook;
+    }
+    return hook ? hook(index) : ClassicColour(index);
+}
 
 HBITMAP LoadBitmap(HINSTANCE module, std::uint32_t id)
 {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,31 @@ struct TFont {
 };
 using HFONT = TFont*;
 
+// The system colours asked through `GetSysColor` (Windows' COLOR_ indexes).
+enum : int {
+    COLOR_MENU = 4,
+    COLOR_WINDOW = 5,
+    COLOR_WINDOWTEXT = 8,
+    COLOR_HIGHLIGHT = 13,
+    COLOR_HIGHLIGHTTEXT = 14,
+    COLOR_BTNFACE = 15,
+    COLOR_BTNSHADOW = 16,
+    COLOR_GRAYTEXT = 17,
+    COLOR_BTNTEXT = 18,
+    COLOR_BTNHIGHLIGHT = 20,
+};
+
 namespace platform {
+
+// The colour of a system colour index as 0x00RRGGBB (the order of the
+// bitmaps' colour tables, not Windows' 0x00BBGGRR). The user interface
+// installs the hook that answers from its palette; headless, the classic
+// Windows colours answer (black for an index it does not know).
+using TSysColorHook = std::function<std::uint32_t(int index)>;
+// Installs the hook; an empty one restores the headless answers. Returns the
+// previous hook.
+TSysColorHook SetSysColorHook(TSysColorHook hook);
+std::uint32_t GetSysColor(int index);
 
 // A new bitmap from bitmap resource `id` of `module` (null: the current
 // resource module); null when there is no such bitmap.

@@ -1,7 +1,11 @@
 #include "ui/winapp.h"
 
 #include <QApplication>
+#include <QPalette>
 #include <QTimer>
+
+#include "platform/gdi.h"
+#include "ui/gdiobjects.h"
 
 #include "ui/frame.h"
 
@@ -33,6 +37,36 @@ bool StartsBurst(QEvent::Type type)
         return true;
     default:
         return type >= QEvent::User && type <= QEvent::MaxUser;
+    }
+}
+
+// The system colours from the application's palette.
+std::uint32_t SystemColour(int index)
+{
+    QPalette palette = QApplication::palette();
+    switch (index) {
+    case COLOR_WINDOW:
+        return ColourRef(palette.color(QPalette::Base));
+    case COLOR_WINDOWTEXT:
+        return ColourRef(palette.color(QPalette::Text));
+    case COLOR_MENU:
+        return ColourRef(palette.color(QPalette::Window));
+    case COLOR_HIGHLIGHT:
+        return ColourRef(palette.color(QPalette::Highlight));
+    case COLOR_HIGHLIGHTTEXT:
+        return ColourRef(palette.color(QPalette::HighlightedText));
+    case COLOR_BTNFACE:
+        return ColourRef(palette.color(QPalette::Button));
+    case COLOR_BTNSHADOW:
+        return ColourRef(palette.color(QPalette::Dark));
+    case COLOR_GRAYTEXT:
+        return ColourRef(palette.color(QPalette::Disabled, QPalette::Text));
+    case COLOR_BTNTEXT:
+        return ColourRef(palette.color(QPalette::ButtonText));
+    case COLOR_BTNHIGHLIGHT:
+        return ColourRef(palette.color(QPalette::Light));
+    default:
+        return 0;
     }
 }
 
@@ -89,6 +123,7 @@ CWinApp::~CWinApp()
     idle.reset();
     platform::SetKeyStateHook({});
     platform::SetMessagePumpHook({});
+    platform::SetSysColorHook({});
     if (theApp == this)
         theApp = nullptr;
 }
@@ -106,6 +141,7 @@ void CWinApp::AttachEventLoop()
         return 0;
     });
     platform::SetMessagePumpHook([](HWND) { QCoreApplication::processEvents(); });
+    platform::SetSysColorHook(SystemColour);
     idle = std::make_unique<TIdleDriver>(this);
 }
 

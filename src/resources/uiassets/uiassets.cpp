@@ -10,6 +10,7 @@
 
 #include "kernel/subsystem.h"
 #include "platform/export.h"
+#include "platform/versionblock.h"
 #include "resources/uiassets/uiassets.h"
 #include "resources/uiassets/uiassets_tables.h"
 
@@ -39,6 +40,21 @@ THelpfile* MapObject()
     static THelpfile_UIASSETS map;
     return &map;
 }
+
+// The version block, read by the kernel's TVersionInfo without loading the
+// library: file and product version 4.1.2.0.
+constexpr TVersionString kVersionStrings[] = {
+    {"CompanyName", kResourceLibraryCompany},
+    {"FileDescription", "User Interface Resources (U.S.)"},
+    {"FileVersion", kResourceLibraryVersion},
+    {"InternalName", "uiassets"},
+    {"LegalCopyright", kResourceLibraryNotice},
+    {"OriginalFilename", "libuiassets.so"},
+    {"ProductName", "Zorvane"},
+    {"ProductVersion", kResourceLibraryVersion},
+};
+constexpr TVersionSpec kVersion = {{4, 1, 2, 0}, VFT_DLL, 0x0409, 0xFDE9, kVersionStrings, std::size(kVersionStrings)};
+ZRVN_VERSION_BLOCK(kVersion)
 
 }  // namespace
 
