@@ -4,8 +4,7 @@
 
 TBitmapManager::TBitmapManager(const int* table, int count, TSystem* system)
     : table(table), count(count > 0 ? count : 0), system(system), handles(static_cast<std::size_t>(this->count))
-{
-}
+{}
 
 TBitmapManager::~TBitmapManager()
 {

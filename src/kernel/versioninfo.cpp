@@ -69,8 +69,8 @@ String TVersionInfo::GetFileVersionString() const
 {
     char text[64];
     if (const VS_FIXEDFILEINFO* fixed = GetFixedVersionInfo()) {
-        std::snprintf(text, sizeof text, "%x.%02x.%x.%x", fixed->dwFileVersionMS >> 16,
-                      fixed->dwFileVersionMS & 0xFFFF, fixed->dwFileVersionLS >> 16, fixed->dwFileVersionLS & 0xFFFF);
+        std::snprintf(text, sizeof text, "%x.%02x.%x.%x", fixed->dwFileVersionMS >> 16, fixed->dwFileVersionMS & 0xFFFF,
+            fixed->dwFileVersionLS >> 16, fixed->dwFileVersionLS & 0xFFFF);
     } else {
         TPathname path(fileName);
         std::snprintf(text, sizeof text, "Z%08x", static_cast<unsigned>(path.ModTime()));

@@ -141,7 +141,8 @@ bool SameKey(const char* key, const char* text, std::size_t length)
 // The child of `parent` with key `key` (up to `keyLength` characters).
 bool FindChild(const TNode& parent, const char* key, std::size_t keyLength, TNode& child)
 {
-    for (const std::uint8_t* at = parent.children; at < parent.end; at = child.begin + Padded(child.end - child.begin)) {
+    for (const std::uint8_t* at = parent.children; at < parent.end;
+         at = child.begin + Padded(child.end - child.begin)) {
         if (!ReadNode(at, parent.end, child))
             return false;
         if (SameKey(child.key, key, keyLength))

@@ -145,8 +145,8 @@ constexpr void Write(TWriter& w, const TVersionSpec& spec)
     std::uint32_t ms = static_cast<std::uint32_t>(spec.version[0]) << 16 | spec.version[1];
     std::uint32_t ls = static_cast<std::uint32_t>(spec.version[2]) << 16 | spec.version[3];
     std::size_t root = w.Begin("VS_VERSION_INFO", sizeof(VS_FIXEDFILEINFO));
-    for (std::uint32_t d : {VS_FFI_SIGNATURE, VS_FFI_STRUCVERSION, ms, ls, ms, ls, 0x3Fu, 0u, 0u, spec.fileType, 0u,
-                            0u, 0u})
+    for (std::uint32_t d :
+        {VS_FFI_SIGNATURE, VS_FFI_STRUCVERSION, ms, ls, ms, ls, 0x3Fu, 0u, 0u, spec.fileType, 0u, 0u, 0u})
         w.Dword(d);
     std::size_t stringInfo = w.Begin("StringFileInfo", 0);
     char table[9] = {};
@@ -179,8 +179,7 @@ constexpr std::size_t Size(const TVersionSpec& spec)
     return counter.Size();
 }
 
-template <std::size_t N>
-constexpr std::array<std::uint8_t, N> Build(const TVersionSpec& spec)
+template <std::size_t N> constexpr std::array<std::uint8_t, N> Build(const TVersionSpec& spec)
 {
     std::array<std::uint8_t, N> block{};
     TWriter writer(block.data());
@@ -193,5 +192,5 @@ constexpr std::array<std::uint8_t, N> Build(const TVersionSpec& spec)
 // Places the version block of `spec` (a constexpr TVersionSpec) in the
 // version section of the library or program being built.
 #define ZRVN_VERSION_BLOCK(spec)                                                                                       \
-    __attribute__((section(".zrvn_version"), used)) constexpr auto zrvnVersionBlock =                                 \
+    __attribute__((section(".zrvn_version"), used)) constexpr auto zrvnVersionBlock =                                  \
         versionblock::Build<versionblock::Size(spec)>(spec);

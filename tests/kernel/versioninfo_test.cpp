@@ -23,7 +23,7 @@ TEST(VersionInfo, TheResourceLibrariesAreVersion4_01_2_0)
         const char* description;
     };
     const Case cases[] = {{"libuiassets.so", "User Interface Resources (U.S.)"},
-                          {"liberrtexts.so", "Error/Status Protocol Messages (U.S.)"}};
+        {"liberrtexts.so", "Error/Status Protocol Messages (U.S.)"}};
     for (const Case& c : cases) {
         TVersionInfo info;
         ASSERT_TRUE(info.Open((kSystemDir + "/" + c.file).c_str())) << info.Status();
@@ -80,8 +80,7 @@ TEST(VersionInfo, StringsAreAskedInTheFirstTranslationOr040904E4)
     for (const Case& c : cases) {
         std::string file = scratch.At(std::string(c.table) + ".so");
         ASSERT_TRUE(WriteElfWithSection(file, kVersionSection,
-                                        MakeVersionBlock(c.table, {{"CompanyName", c.table}}, c.translation,
-                                                         c.language, c.codePage)));
+            MakeVersionBlock(c.table, {{"CompanyName", c.table}}, c.translation, c.language, c.codePage)));
         TVersionInfo info;
         ASSERT_TRUE(info.Open(file.c_str())) << c.table;
         EXPECT_STREQ(info.GetString("Company Name"), c.table);

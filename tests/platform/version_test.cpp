@@ -59,7 +59,7 @@ TEST(VersionBlock, TheUserInterfaceLibraryIsVersion4_1_2_0)
     EXPECT_EQ(pair[0], 0x0409);
     EXPECT_EQ(pair[1], 0xFDE9) << "UTF-8";
     EXPECT_EQ(Query(block, "\\StringFileInfo\\0409FDE9\\FileDescription"),
-              std::string("User Interface Resources (U.S.)") + '\0');
+        std::string("User Interface Resources (U.S.)") + '\0');
     EXPECT_EQ(Query(block, "\\stringfileinfo\\0409fde9\\fileversion"), std::string("V4.01.02") + '\0')
         << "keys ignore case";
     EXPECT_EQ(Query(block, "\\StringFileInfo\\040904E4\\FileVersion"), "(none)");
@@ -100,8 +100,8 @@ TEST(VersionBlock, ABrokenBlockAnswersNothing)
     std::string file = scratch.At("long.so");
     ASSERT_TRUE(WriteElfWithSection(file, kVersionSection, longer));
     std::vector<std::uint8_t> buffer(platform::GetFileVersionInfoSize(file.c_str(), nullptr));
-    EXPECT_EQ(platform::GetFileVersionInfo(file.c_str(), 0, static_cast<std::uint32_t>(buffer.size()), buffer.data()),
-              0);
+    EXPECT_EQ(
+        platform::GetFileVersionInfo(file.c_str(), 0, static_cast<std::uint32_t>(buffer.size()), buffer.data()), 0);
     // A buffer smaller than the block is refused rather than cut.
     file = scratch.At("good.so");
     ASSERT_TRUE(WriteElfWithSection(file, kVersionSection, good));

@@ -47,12 +47,12 @@ bool WriteElfWithSection(const std::string& path, const std::string& name, const
 namespace {
 
 void WriteBlock(versionblock::TWriter& w, const std::string& table,
-                const std::vector<std::pair<std::string, std::string>>& strings, bool translation,
-                std::uint16_t language, std::uint16_t codePage)
+    const std::vector<std::pair<std::string, std::string>>& strings, bool translation, std::uint16_t language,
+    std::uint16_t codePage)
 {
     std::size_t root = w.Begin("VS_VERSION_INFO", sizeof(VS_FIXEDFILEINFO));
-    for (std::uint32_t d : {VS_FFI_SIGNATURE, VS_FFI_STRUCVERSION, 0x00010002u, 0x00030004u, 0x00010002u,
-                            0x00030004u, 0x3Fu, 0u, 0u, VFT_DLL, 0u, 0u, 0u})
+    for (std::uint32_t d : {VS_FFI_SIGNATURE, VS_FFI_STRUCVERSION, 0x00010002u, 0x00030004u, 0x00010002u, 0x00030004u,
+             0x3Fu, 0u, 0u, VFT_DLL, 0u, 0u, 0u})
         w.Dword(d);
     std::size_t info = w.Begin("StringFileInfo", 0);
     std::size_t tableNode = w.Begin(table.c_str(), 0);
@@ -78,8 +78,8 @@ void WriteBlock(versionblock::TWriter& w, const std::string& table,
 }  // namespace
 
 std::vector<std::uint8_t> MakeVersionBlock(const std::string& table,
-                                           const std::vector<std::pair<std::string, std::string>>& strings,
-                                           bool translation, std::uint16_t language, std::uint16_t codePage)
+    const std::vector<std::pair<std::string, std::string>>& strings, bool translation, std::uint16_t language,
+    std::uint16_t codePage)
 {
     versionblock::TWriter counter(nullptr);
     WriteBlock(counter, table, strings, translation, language, codePage);

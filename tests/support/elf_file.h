@@ -17,6 +17,5 @@ bool WriteElfWithSection(const std::string& path, const std::string& name, const
 // "040904E4") holds `strings`; with `translation` set, a translation table
 // naming `language` and `codePage` follows.
 std::vector<std::uint8_t> MakeVersionBlock(const std::string& table,
-                                           const std::vector<std::pair<std::string, std::string>>& strings,
-                                           bool translation, std::uint16_t language = 0x0409,
-                                           std::uint16_t codePage = 0x04E4);
+    const std::vector<std::pair<std::string, std::string>>& strings, bool translation, std::uint16_t language = 0x0409,
+    std::uint16_t codePage = 0x04E4);
