@@ -15,8 +15,8 @@ struct POINT {
 
 struct TDrop {
     std::vector<std::string> files;
-    POINT point;               // in the client coordinates of the window
-    bool inClient = true;      // the drop happened inside the client area
+    POINT point;           // in the client coordinates of the window
+    bool inClient = true;  // the drop happened inside the client area
 };
 using HDROP = TDrop*;
 

@@ -12,25 +12,6 @@
 
 namespace {
 
-// A button's state as its update handler sets it.
-class CToolCmdUI : public CCmdUI {
-public:
-    CToolCmdUI(QAction* button, UINT id) : CCmdUI(id), button(button) {}
-    void Enable(BOOL on) override
-    {
-        CCmdUI::Enable(on);
-        button->setEnabled(on != 0);
-    }
-    void SetCheck(int check) override
-    {
-        button->setCheckable(true);
-        button->setChecked(check != 0);
-    }
-
-private:
-    QAction* button;
-};
-
 // A pane's state: a disabled pane shows no text.
 class CStatusCmdUI : public CCmdUI {
 public:
@@ -175,7 +156,7 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
         return;
     for (QAction* button : bar->actions())
         if (UINT id = CMenu::ItemID(button)) {
-            CToolCmdUI ui(button, id);
+            CActionCmdUI ui(button, id);
             ui.DoUpdate(target, disableIfNoHandler);
         }
 }

@@ -290,9 +290,10 @@ void CMDIFrameWnd::MDICascade()
         area->cascadeSubWindows();
 }
 
-// Tall: one column per child, each the full height of the client area; the
-// last column takes what the division leaves.
-void CMDIFrameWnd::MDITileTall()
+// Tall: one column per child, each the full height of the client area; wide:
+// one row per child, each the full width. The last one takes what the
+// division leaves.
+void CMDIFrameWnd::Tile(bool tall)
 {
     QMdiArea* area = GetMdiArea();
     std::vector<CMDIChildWnd*> children = VisibleChildren(false);
@@ -300,30 +301,27 @@ void CMDIFrameWnd::MDITileTall()
         return;
     QRect client = area->viewport()->rect();
     int n = static_cast<int>(children.size());
-    int width = client.width() / n;
+    int whole = tall ? client.width() : client.height();
+    int step = whole / n;
     for (int i = 0; i < n; ++i) {
-        QMdiSubWindow* sub = children[i]->GetSubWindow();
+        QMdiSubWindow* sub = children[static_cast<std::size_t>(i)]->GetSubWindow();
         sub->showNormal();
-        int w = i == n - 1 ? client.width() - width * i : width;
-        sub->setGeometry(client.left() + width * i, client.top(), w, client.height());
+        int extent = i == n - 1 ? whole - step * i : step;
+        if (tall)
+            sub->setGeometry(client.left() + step * i, client.top(), extent, client.height());
+        else
+            sub->setGeometry(client.left(), client.top() + step * i, client.width(), extent);
     }
+}
+
+void CMDIFrameWnd::MDITileTall()
+{
+    Tile(true);
 }
 
 void CMDIFrameWnd::MDITileWide()
 {
-    QMdiArea* area = GetMdiArea();
-    std::vector<CMDIChildWnd*> children = VisibleChildren(false);
-    if (area == nullptr || children.empty())
-        return;
-    QRect client = area->viewport()->rect();
-    int n = static_cast<int>(children.size());
-    int height = client.height() / n;
-    for (int i = 0; i < n; ++i) {
-        QMdiSubWindow* sub = children[i]->GetSubWindow();
-        sub->showNormal();
-        int h = i == n - 1 ? client.height() - height * i : height;
-        sub->setGeometry(client.left(), client.top() + height * i, client.width(), h);
-    }
+    Tile(false);
 }
 
 // The minimised children in a row along the bottom, from the left.

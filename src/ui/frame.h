@@ -134,6 +134,7 @@ protected:
 
 private:
     void UpdateWindowList(QMenu* popup);
+    void Tile(bool tall);
     std::vector<CMDIChildWnd*> VisibleChildren(bool minimised) const;
 };
 

@@ -11,27 +11,24 @@ namespace {
 
 constexpr const char* kCommandProperty = "zrvnCommand";
 
-// Shows a menu item's state as its update handler sets it.
-class CMenuCmdUI : public CCmdUI {
-public:
-    CMenuCmdUI(QAction* item, UINT id) : CCmdUI(id), item(item) {}
-    void Enable(BOOL on) override
-    {
-        CCmdUI::Enable(on);
-        item->setEnabled(on != 0);
-    }
-    void SetCheck(int check) override
-    {
-        item->setCheckable(true);
-        item->setChecked(check != 0);
-    }
-    void SetText(const char* text) override { item->setText(QString::fromUtf8(text ? text : "")); }
-
-private:
-    QAction* item;
-};
-
 }  // namespace
+
+void CActionCmdUI::Enable(BOOL on)
+{
+    CCmdUI::Enable(on);
+    action->setEnabled(on != 0);
+}
+
+void CActionCmdUI::SetCheck(int check)
+{
+    action->setCheckable(true);
+    action->setChecked(check != 0);
+}
+
+void CActionCmdUI::SetText(const char* text)
+{
+    action->setText(QString::fromUtf8(text ? text : ""));
+}
 
 CMenu::~CMenu()
 {
@@ -232,7 +229,7 @@ void CMenu::UpdateItems(QMenu* popup, CCmdTarget* route)
         UINT id = ItemID(item);
         if (id == 0 || item->isSeparator() || item->menu() != nullptr)
             continue;
-        CMenuCmdUI ui(item, id);
+        CActionCmdUI ui(item, id);
         ui.DoUpdate(route, TRUE);
     }
 }

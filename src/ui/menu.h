@@ -38,6 +38,19 @@ enum : UINT {
     MF_SEPARATOR = 0x0800,
 };
 
+// The state of a command's menu item or tool-bar button (a Qt action) as
+// its update handler sets it.
+class CActionCmdUI : public CCmdUI {
+public:
+    CActionCmdUI(QAction* action, UINT id) : CCmdUI(id), action(action) {}
+    void Enable(BOOL on = TRUE) override;
+    void SetCheck(int check = 1) override;
+    void SetText(const char* text) override;
+
+private:
+    QAction* action;
+};
+
 class CMenu {
 public:
     CMenu() = default;

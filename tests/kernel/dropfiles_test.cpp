@@ -12,8 +12,8 @@ namespace {
 class TRecordingHandler : public TAbsDropFilesHandler {
 public:
     std::vector<std::string> calls;
-    std::string refuse;        // the file whose ProcessFile returns 0
-    int acceptDrop = 1;        // what BeforeProcessing returns
+    std::string refuse;  // the file whose ProcessFile returns 0
+    int acceptDrop = 1;  // what BeforeProcessing returns
     POINT point;
     int inClient = -1;
 
