@@ -19,13 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "codegen/buildtagdb.h"
 #include "codegen/cppengine.h"
 #include "codegen/cppoptions.h"
 #include "daorepo/daodatabase.h"
 #include "kernel/dbalias.h"
 #include "kernel/outputfile.h"
+#include "kernel/pathname.h"
 #include "kernel/system.h"
+#include "model/buildtagdb.h"
 #include "model/classref.h"
 #include "support/cpp_fixture_set.h"
 

@@ -22,6 +22,7 @@
 #include "daorepo/daodatabase.h"
 #include "kernel/dbalias.h"
 #include "kernel/linereader.h"
+#include "kernel/pathname.h"
 #include "kernel/system.h"
 #include "model/classref.h"
 #include "model/dxreader.h"

@@ -28,6 +28,7 @@
 #include "kernel/statusdlg.h"
 #include "kernel/textblock.h"
 #include "model/buildtag.h"
+#include "model/buildtagdb.h"
 #include "model/dxreader.h"
 #include "support/fuzzsupport.h"
 
@@ -36,8 +37,9 @@ namespace {
 // Texts are measured into this, so that reading them is never optimised away.
 volatile std::size_t theSink;
 
-class TFuzzConverter : public TBuildTagConverter {
+class TFuzzConverter : public TBuildTagDatabase {
 public:
+    TFuzzConverter() : TBuildTagDatabase(nullptr) {}
     int CreateBuildTag(TBuildTag& tag, const String& text, const char*, int) override
     {
         if (text.Char(0) == 'x')
@@ -175,7 +177,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // Long text blocks go to temporary files of the scratch folder.
     setenv("TMP", TFuzzScratch::Dir().c_str(), 1);
-    TBuildTagConverter::SetFactory([](TSystem*, int) -> TBuildTagConverter* { return &theConverter; });
+    TBuildTagDatabase::SetInstance(&theConverter, 0);
     return 0;
 }
 

@@ -21,7 +21,7 @@
 // generator synchronises, sets the tabber to null and calls `PopAll`.
 #pragma once
 
-#include "codegen/buildtagexpr.h"
+#include "model/buildtagexpr.h"
 
 class TStreamTabber;
 

@@ -11,6 +11,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/buildtag.h"
+#include "model/buildtagdb.h"
 
 namespace {
 
@@ -343,7 +344,7 @@ int TCppEngine::BeginTag(const char* field)
 {
     if (!IsBuildTag(field))
         return 1;
-    TBuildTagConverter* tags = GetBuildTagDatabase();
+    TBuildTagDatabase* tags = GetBuildTagDatabase();
     if (tags == nullptr)
         return Fail(ESP_INTERNAL_ERROR, "no build-tag database", "BeginTag()");
     String expression(static_cast<char>(0), 200);

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "codegen/dictionary.h"
 #include "kernel/ascii.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "model/dictionary.h"
 
 namespace {
 

@@ -4,9 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "codegen/buildtagexpr.h"
-#include "codegen/buildtagresult.h"
-#include "codegen/dictionary.h"
 #include "kernel/ascii.h"
 #include "kernel/linereader.h"
 #include "kernel/literals.h"
@@ -18,6 +15,9 @@
 #include "kernel/system.h"
 #include "kernel/templates.h"
 #include "kernel/vectors.h"
+#include "model/buildtagexpr.h"
+#include "model/buildtagresult.h"
+#include "model/dictionary.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 #include <string>
 
 #include "kernel/pathname.h"
-#include "kernel/system.h"
 
 namespace {
 

@@ -18,7 +18,6 @@
 #include <thread>
 
 #include "kernel/pathname.h"
-#include "kernel/system.h"
 #include "kernel/vectors.h"
 
 namespace {

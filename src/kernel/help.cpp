@@ -8,7 +8,6 @@
 #include "kernel/ascii.h"
 #include "kernel/childproc.h"
 #include "kernel/pathname.h"
-#include "kernel/system.h"
 #include "platform/resmodule.h"
 
 // ---------------------------------------------------------------------------

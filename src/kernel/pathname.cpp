@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <limits>
 #include <pwd.h>
@@ -633,6 +634,19 @@ int GetUserFolder(TPathname& dir, const char* variable, const char* fallback, in
     return 1;
 }
 
+// The module's file name. A null module is the program itself, whose file the
+// loader does not name, so it is read from /proc.
+int ModuleFileName(HINSTANCE module, char* buffer, int size)
+{
+    if (module != nullptr)
+        return platform::GetModuleFileName(module, buffer, size);
+    ssize_t n = ::readlink("/proc/self/exe", buffer, static_cast<size_t>(size));
+    if (n <= 0 || n >= size)
+        return 0;
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
 }  // namespace
 
 int SceGetUserDir(TPathname& dir, int create)
@@ -643,4 +657,33 @@ int SceGetUserDir(TPathname& dir, int create)
 int SceGetUserDataDir(TPathname& dir, int create)
 {
     return GetUserFolder(dir, "XDG_DATA_HOME", ".local/share", create);
+}
+
+int SceGetModuleDir(HINSTANCE module, TPathname& dir, const char* caller)
+{
+    // The design read the name into 256 characters; POSIX paths may be longer.
+    char file[SCE_MAX_PATH + 1];
+    if (ModuleFileName(module, file, sizeof file) == 0)
+        return dir.Fail(ESP_MODULE_FILE_NAME, caller);
+    TPathname path(file);
+    if (path.Error() || !path.File(nullptr))
+        return dir.TheFailure(path);
+    return dir.Path(path);
+}
+
+HINSTANCE GetSystemInstance()
+{
+    static HINSTANCE instance = [] {
+        Dl_info info{};
+        if (!::dladdr(reinterpret_cast<void*>(&GetSystemInstance), &info) || info.dli_fname == nullptr)
+            return static_cast<HINSTANCE>(nullptr);
+        // Already loaded: this only hands out its handle.
+        return reinterpret_cast<HINSTANCE>(::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD));
+    }();
+    return instance;
+}
+
+int SceGetSystemDir(TPathname& dir)
+{
+    return SceGetModuleDir(GetSystemInstance(), dir, "SceGetSystemDir()");
 }

@@ -5,7 +5,8 @@
 // builds paths from parts, finds files along directory lists (lists may come
 // from environment variables), matches paths against wildcard patterns, makes
 // unique temporary files and performs the file operations the suite needs on a
-// single path.
+// single path. Beside it are the finders of the suite's own folders: the
+// per-user folders and the system directory (the kernel library's folder).
 //
 // Paths are POSIX. The separator is `/`; normalising turns `\` into `/` and
 // trims white space, and both characters end the directory part of a text that
@@ -23,6 +24,7 @@
 #include "kernel/esp.h"
 #include "kernel/string.h"
 #include "kernel/types.h"
+#include "platform/resmodule.h"
 
 // Longest path text in bytes (the terminating zero not counted).
 constexpr int SCE_MAX_PATH = 4095;
@@ -179,3 +181,16 @@ int SceGetUserDir(TPathname& dir, int create = 1);
 // XDG_DATA_HOME only), else ~/.local/share/zorvane; otherwise as
 // `SceGetUserDir`.
 int SceGetUserDataDir(TPathname& dir, int create = 1);
+
+// The module of the kernel library itself.
+HINSTANCE GetSystemInstance();
+// The folder of the file of `module` (null: the program itself) into `dir`.
+// Status ESP_MODULE_FILE_NAME with `caller` on `dir` when the file name
+// cannot be read.
+int SceGetModuleDir(HINSTANCE module, TPathname& dir, const char* caller);
+// The system directory: the folder of the kernel library, beside which every
+// program, library, plug-in and default INI file of the suite sits. The one
+// way the kernel finds it (the system object's own `GetSystemDir` asks the
+// same of its module). Status ESP_MODULE_FILE_NAME on `dir` when the
+// library's file name cannot be read.
+int SceGetSystemDir(TPathname& dir);

@@ -35,32 +35,6 @@ constexpr int kHelpExtensionString = 354;
 // The user profile when the profiles name none.
 constexpr const char* kDefaultUserProfile = "Zorvane.ini";
 
-// The module's file name. A null module is the program itself, whose file the
-// loader does not name, so it is read from /proc.
-int ModuleFileName(HINSTANCE module, char* buffer, int size)
-{
-    if (module != nullptr)
-        return platform::GetModuleFileName(module, buffer, size);
-    ssize_t n = ::readlink("/proc/self/exe", buffer, static_cast<size_t>(size));
-    if (n <= 0 || n >= size)
-        return 0;
-    buffer[n] = '\0';
-    return static_cast<int>(n);
-}
-
-// The folder of the module's file into `dir`; failures are recorded there.
-int ModuleDir(HINSTANCE module, TPathname& dir, const char* caller)
-{
-    // The design read the name into 256 characters; POSIX paths may be longer.
-    char file[SCE_MAX_PATH + 1];
-    if (ModuleFileName(module, file, sizeof file) == 0)
-        return dir.Fail(ESP_MODULE_FILE_NAME, caller);
-    TPathname path(file);
-    if (path.Error() || !path.File(nullptr))
-        return dir.TheFailure(path);
-    return dir.Path(path);
-}
-
 // What the kernel installs for the units that cannot see the system object:
 // the capture log prints a status through the message library, and a context
 // that owns its system deletes it.
@@ -201,7 +175,7 @@ void TSystem::SetProjectProfile(TProfile* profile)
 
 int TSystem::GetSystemDir(TPathname& dir)
 {
-    if (!ModuleDir(hInstance, dir, "TSystem::GetSystemDir()"))
+    if (!SceGetModuleDir(hInstance, dir, "TSystem::GetSystemDir()"))
         return TheFailure(dir);
     return 1;
 }
@@ -731,25 +705,6 @@ TResString::TResString(int id, TSystem* system)
 }
 
 TResString::~TResString() = default;
-
-// --- the kernel library's module -------------------------------------------
-
-HINSTANCE GetSystemInstance()
-{
-    static HINSTANCE instance = [] {
-        Dl_info info{};
-        if (!::dladdr(reinterpret_cast<void*>(&GetSystemInstance), &info) || info.dli_fname == nullptr)
-            return static_cast<HINSTANCE>(nullptr);
-        // Already loaded: this only hands out its handle.
-        return reinterpret_cast<HINSTANCE>(::dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD));
-    }();
-    return instance;
-}
-
-int SceGetSystemDir(TPathname& dir)
-{
-    return ModuleDir(GetSystemInstance(), dir, "SceGetSystemDir()");
-}
 
 // --- ZrvnDbg::TDebugState --------------------------------------------------
 

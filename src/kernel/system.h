@@ -245,16 +245,6 @@ public:
     virtual ~TResString();
 };
 
-// The module of the kernel library itself.
-HINSTANCE GetSystemInstance();
-
-// The system directory: the folder of the kernel library, beside which every
-// program, library, plug-in and default INI file of the suite sits. The one
-// way the kernel finds it (the system object's own `GetSystemDir` asks the
-// same of its module). Status ESP_MODULE_FILE_NAME on `dir` when the
-// library's file name cannot be read.
-int SceGetSystemDir(TPathname& dir);
-
 namespace ZrvnDbg {
 
 // A process-wide debug counter. The instance is created on demand and

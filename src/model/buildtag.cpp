@@ -45,19 +45,3 @@ void TBuildTag::SetBit(int bit, int on)
     bits = on ? (bits | bit) : (bits & ~bit);
     field[0] = static_cast<char>('0' + bits);
 }
-
-namespace {
-
-TBuildTagConverter::Factory theConverterFactory = nullptr;
-
-}  // namespace
-
-TBuildTagConverter* TBuildTagConverter::GetSafeInstance(TSystem* system, int reportAndContinue)
-{
-    return theConverterFactory != nullptr ? theConverterFactory(system, reportAndContinue) : nullptr;
-}
-
-void TBuildTagConverter::SetFactory(Factory factory)
-{
-    theConverterFactory = factory;
-}

@@ -9,10 +9,8 @@
 //
 // Turning a field into its expression text and back needs the build-tag
 // database of the code generator, which the model reaches only through the
-// interface that the generator implements (codegen/buildtagdb.h).
+// interface that the generator implements (model/buildtagdb.h).
 #pragma once
-
-#include "kernel/esp.h"
 
 class TBuildTag {
 public:
@@ -62,34 +60,4 @@ private:
     void SetBit(int bit, int on);
 
     char field[FieldSize];
-};
-
-class String;
-class TSystem;
-
-// The conversion between build-tag fields and their expression texts, as the
-// DX reader and writer need it. The code generator's build-tag database
-// implements it and registers a factory for the one instance of the process;
-// the model never includes the generator.
-class TBuildTagConverter : public virtual ESP {
-public:
-    ~TBuildTagConverter() override = default;
-
-    // Turns a condition into a field. A condition too long for the field
-    // becomes a look-up tag: the name of the definition with the same
-    // expression, or of a new one appended to the data file `file` (null:
-    // one is chosen). With `withoutUser` no dialog is shown (the DX reader
-    // passes a null file and 1). 0 with the status recorded on failure.
-    virtual int CreateBuildTag(TBuildTag& tag, const String& expression, const char* file, int withoutUser) = 0;
-    // The condition of a field (a look-up tag's definition when `lookup` is
-    // set, else its name); 0 with the status recorded on failure.
-    virtual int Format(const TBuildTag& tag, String& expression, int lookup) = 0;
-
-    // The instance of the process, made on first use by the registered
-    // factory (loaded from the tag data files when `system` is given; a file
-    // that fails is reported and skipped with `reportAndContinue`); null when
-    // no factory is registered or it cannot be made.
-    static TBuildTagConverter* GetSafeInstance(TSystem* system, int reportAndContinue);
-    using Factory = TBuildTagConverter* (*)(TSystem* system, int reportAndContinue);
-    static void SetFactory(Factory factory);
 };

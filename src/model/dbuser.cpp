@@ -8,6 +8,7 @@
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
 #include "model/buildtag.h"
+#include "model/buildtagdb.h"
 #include "model/classref.h"
 
 namespace {
@@ -27,9 +28,9 @@ char FirstNonBlank(const char* entry)
 
 }  // namespace
 
-TBuildTagConverter* TDatabaseUser::GetBuildTagDatabase() const
+TBuildTagDatabase* TDatabaseUser::GetBuildTagDatabase() const
 {
-    return TBuildTagConverter::GetSafeInstance(GetSystem(), 1);
+    return TBuildTagDatabase::GetSafeInstance(GetSystem(), 1);
 }
 
 // ---------------------------------------------------------------------------

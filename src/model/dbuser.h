@@ -33,7 +33,7 @@
 #include "model/database.h"
 #include "model/itemrecords.h"
 
-class TBuildTagConverter;
+class TBuildTagDatabase;
 class TClassRefList;
 class TSystem;
 
@@ -87,8 +87,8 @@ public:
     TSystem* GetSystem() const { return pDatabase->GetSystem(); }
     TSystem& System() const { return *GetSystem(); }
 
-    // The build-tag conversion of the process, made on first use.
-    TBuildTagConverter* GetBuildTagDatabase() const;
+    // The build-tag database of the process, made on first use.
+    TBuildTagDatabase* GetBuildTagDatabase() const;
 
     void SetLockStatusFlags(int allowed, int warn)
     {

@@ -4,6 +4,7 @@
 #include "kernel/status.h"
 #include "kernel/textblock.h"
 #include "model/buildtag.h"
+#include "model/buildtagdb.h"
 #include "model/dxformat.h"
 
 namespace {
@@ -353,7 +354,7 @@ int TImportEngine::p_the_tag(String& tag)
         tag = text;
         return 1;
     }
-    TBuildTagConverter* converter = TBuildTagConverter::GetSafeInstance(system, 1);
+    TBuildTagDatabase* converter = TBuildTagDatabase::GetSafeInstance(system, 1);
     if (!converter)
         return Fail(ESP_INTERNAL_ERROR, text);
     TBuildTag field;

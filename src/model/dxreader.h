@@ -31,7 +31,7 @@
 // answers 0 without recording why gets the general failure (1).
 //
 // Build tags reach a receiver as build-tag fields (the style character and
-// the value, made by the process's `TBuildTagConverter` with no name and
+// the value, made by the process's `TBuildTagDatabase` with no name and
 // without a user) unless its style asks for texts; an empty text is no tag
 // and reaches every receiver as "". Lines hold at most 32767 characters.
 //

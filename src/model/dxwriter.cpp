@@ -6,6 +6,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/buildtag.h"
+#include "model/buildtagdb.h"
 #include "model/classrecord.h"
 #include "model/dxformat.h"
 #include "model/itemrecords.h"
@@ -280,7 +281,7 @@ int TExportEngine::BuildTagText(const char* field, String& text)
     text = "";
     if (!TBuildTag::IsSet(field))
         return 1;
-    TBuildTagConverter* converter = GetBuildTagDatabase();
+    TBuildTagDatabase* converter = GetBuildTagDatabase();
     if (converter == nullptr)
         return Fail(ESP_INTERNAL_ERROR, "no build-tag database");
     if (!converter->Format(TBuildTag(field), text, 1)) {

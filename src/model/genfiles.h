@@ -5,7 +5,7 @@
 // includes. Tools of the model that act on those files (the destroy of the
 // version-control engine deletes them) reach the names through this
 // interface: the code generator implements it over its options and registers
-// a factory, as the build-tag database does for `TBuildTagConverter`.
+// a factory.
 //
 // An object answers for the options it loaded; failures follow the ESP
 // protocol (a failed load leaves its failure in the profile, a failed name in

@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/buildtagdb.h"
 #include "codegen/cppengine.h"
 #include "kernel/fileident.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "model/buildtagdb.h"
 #include "model/classrecord.h"
 #include "model/classref.h"
 #include "model/itemrecords.h"

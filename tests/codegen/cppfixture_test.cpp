@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "codegen/buildtagdb.h"
 #include "codegen/cppengine.h"
 #include "kernel/childproc.h"
 #include "kernel/pathname.h"
+#include "model/buildtagdb.h"
 #include "support/cpp_compile.h"
 #include "support/cpp_fixture_set.h"
 #include "support/cpp_harness.h"

@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/buildtagdb.h"
 #include "codegen/cppengine.h"
 #include "kernel/status.h"
+#include "model/buildtagdb.h"
 #include "model/classrecord.h"
 #include "model/itemrecords.h"
 #include "support/cpp_harness.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "codegen/buildtagdb.h"
 #include "codegen/cppengine.h"
+#include "model/buildtagdb.h"
 #include "support/class_builder.h"
 #include "support/cpp_harness.h"
 #include "support/generator_fixture.h"

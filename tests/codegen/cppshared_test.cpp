@@ -17,10 +17,10 @@
 #include <string>
 #include <thread>
 
-#include "codegen/buildtagdb.h"
 #include "codegen/cppengine.h"
 #include "daorepo/daodatabase.h"
 #include "kernel/dbalias.h"
+#include "model/buildtagdb.h"
 #include "support/class_builder.h"
 #include "support/cpp_harness.h"
 #include "support/helper_process.h"

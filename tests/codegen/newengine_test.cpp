@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/dictionary.h"
 #include "codegen/newengine.h"
 #include "codegen/newoptions.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "model/dictionary.h"
 #include "support/file_text.h"
 #include "support/system_fixture.h"
 

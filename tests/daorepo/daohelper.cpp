@@ -34,6 +34,7 @@
 #include "daorepo/daodatabase.h"
 #include "kernel/dbalias.h"
 #include "kernel/linereader.h"
+#include "kernel/pathname.h"
 #include "kernel/system.h"
 #include "model/classrecord.h"
 #include "model/dxreader.h"

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "codegen/buildtagdb.h"
 #include "kernel/linereader.h"
 #include "kernel/status.h"
 #include "model/buildtag.h"
+#include "model/buildtagdb.h"
 #include "support/recording_receiver.h"
 #include "support/scratch.h"
 
@@ -48,10 +48,11 @@ public:
     std::vector<std::string> lines;
 };
 
-// A build-tag converter whose fields are easy to tell from their texts: the
+// A build-tag database whose fields are easy to tell from their texts: the
 // style "1" and the text; the text "bad" fails.
-class TTestConverter : public TBuildTagConverter {
+class TTestConverter : public TBuildTagDatabase {
 public:
+    TTestConverter() : TBuildTagDatabase(nullptr) {}
     int CreateBuildTag(TBuildTag& tag, const String& text, const char* name, int flag) override
     {
         seen.push_back(std::string(text.c_str()) + (name ? " named" : "") + " flag " + std::to_string(flag));
@@ -695,15 +696,10 @@ protected:
         DXReaderTest::SetUp();
         theTestConverter.seen.clear();
         theTestConverter.ClearError();
-        TBuildTagConverter::SetFactory([](TSystem*, int) -> TBuildTagConverter* { return &theTestConverter; });
+        TBuildTagDatabase::SetInstance(&theTestConverter, 0);
     }
-    // The code generator's database is the process's converter again.
-    void TearDown() override
-    {
-        TBuildTagConverter::SetFactory([](TSystem* system, int go) -> TBuildTagConverter* {
-            return TBuildTagDatabase::GetSafeInstance(system, go);
-        });
-    }
+    // The next conversion makes the process's own database again.
+    void TearDown() override { TBuildTagDatabase::SetInstance(nullptr, 0); }
 };
 
 // A receiver that wants fields gets the converted field of every tag, of the
@@ -745,7 +741,7 @@ TEST_F(DXReaderBuildTagTest, ConversionFailure)
     EXPECT_EQ(theTestConverter.Status(), 0);  // taken over
 }
 
-// With the code generator's build-tag database.
+// With the process's own build-tag database.
 TEST_F(DXReaderTest, BuildTagDatabaseConverts)
 {
     TRecordingReceiver receiver(0);

@@ -1,7 +1,7 @@
 #include "support/cpp_generator_test.h"
 
-#include "codegen/buildtagdb.h"
 #include "kernel/pathname.h"
+#include "model/buildtagdb.h"
 
 void TCppGeneratorTest::SetUp()
 {

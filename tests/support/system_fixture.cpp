@@ -7,6 +7,7 @@
 
 #include "kernel/dbalias.h"
 #include "kernel/inifile.h"
+#include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
 

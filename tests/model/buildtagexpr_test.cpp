@@ -1,14 +1,14 @@
 // Build-tag expressions: compiling, formatting, evaluating, optimising and
 // inverting, and a check of all of it against the real C preprocessor.
-#include "codegen/buildtagexpr.h"
+#include "model/buildtagexpr.h"
 
 #include <random>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "codegen/dictionary.h"
 #include "kernel/status.h"
+#include "model/dictionary.h"
 #include "support/preprocessor.h"
 
 namespace {

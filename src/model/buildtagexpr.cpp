@@ -1,10 +1,10 @@
-#include "codegen/buildtagexpr.h"
+#include "model/buildtagexpr.h"
 
 #include <cstring>
 #include <initializer_list>
 
-#include "codegen/dictionary.h"
 #include "kernel/ascii.h"
+#include "model/dictionary.h"
 
 using enum TBuildTagExprCompiler::Token;
 using Compiler = TBuildTagExprCompiler;

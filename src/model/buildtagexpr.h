@@ -30,8 +30,8 @@
 
 #include <string>
 
-#include "codegen/buildtagresult.h"
 #include "kernel/string.h"
+#include "model/buildtagresult.h"
 
 class TGenDictionary;
 

@@ -1,7 +1,7 @@
 // Values of build-tag expressions: the number-or-string rule and the C
 // operators on numbers and on strings, including every case that would trap
 // or overflow in plain int arithmetic.
-#include "codegen/buildtagresult.h"
+#include "model/buildtagresult.h"
 
 #include <functional>
 #include <string>

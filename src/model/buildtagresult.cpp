@@ -1,4 +1,4 @@
-#include "codegen/buildtagresult.h"
+#include "model/buildtagresult.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "codegen/buildtagdb.h"
+#include "model/buildtagdb.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,6 @@
 #include <cstring>
 #include <vector>
 
-#include "codegen/buildtagexpr.h"
 #include "kernel/ascii.h"
 #include "kernel/linereader.h"
 #include "kernel/pathname.h"
@@ -17,6 +16,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "kernel/vectors.h"
+#include "model/buildtagexpr.h"
 
 namespace {
 
@@ -28,25 +28,11 @@ void ClearTheBuildTagDatabase()
     TBuildTagDatabase::SetInstance(nullptr, 0);
 }
 
-TBuildTagConverter* MakeConverter(TSystem* system, int reportAndContinue)
-{
-    return TBuildTagDatabase::GetSafeInstance(system, reportAndContinue);
-}
-
-// The model reaches the database through its converter interface. Every
-// system object clears the instance when it ends; the instance is also
+// Every system object clears the instance when it ends; the instance is also
 // deleted when the library is unloaded, if no system object cleared it before.
 struct TBuildTagDatabaseRegistrar {
-    TBuildTagDatabaseRegistrar()
-    {
-        TBuildTagConverter::SetFactory(&MakeConverter);
-        TSystem::AddShutdownHook(&ClearTheBuildTagDatabase);
-    }
-    ~TBuildTagDatabaseRegistrar()
-    {
-        TBuildTagConverter::SetFactory(nullptr);
-        ClearTheBuildTagDatabase();
-    }
+    TBuildTagDatabaseRegistrar() { TSystem::AddShutdownHook(&ClearTheBuildTagDatabase); }
+    ~TBuildTagDatabaseRegistrar() { ClearTheBuildTagDatabase(); }
 } registrar;
 
 constexpr const char* kOptionsSection = "Options";

@@ -6,8 +6,8 @@
 // (`CreateBuildTag`: a condition of up to 14 characters, or a defined(X) test
 // of such a symbol, is kept in the field; a longer one is kept under a name in
 // a data file and the field holds the name) and fields back into conditions
-// (`Format`). The model's DX reader and writer reach both through the
-// `TBuildTagConverter` interface, whose factory this library registers.
+// (`Format`). The DX reader and writer and the code generator call both on
+// the process's instance.
 //
 // There is one database per process, reached through `GetSafeInstance` (which
 // creates and loads it on first use) and replaced or cleared through
@@ -39,7 +39,7 @@ class TArgv;
 class TPathname;
 class TSystem;
 
-class TBuildTagDatabase : public TBuildTagConverter {
+class TBuildTagDatabase : public virtual ESP {
 public:
     // Empty definitions over `system` (not owned; may be null).
     explicit TBuildTagDatabase(TSystem* system);
@@ -81,11 +81,11 @@ public:
     // one appended to `file` (null: chosen by `UISelectTagFile`). With
     // `withoutUser` no dialog is shown (the base UI operations are used).
     // 0 with the tag unchanged on failure or when the user cancels.
-    int CreateBuildTag(TBuildTag& tag, const String& expression, const char* file, int withoutUser) override;
+    virtual int CreateBuildTag(TBuildTag& tag, const String& expression, const char* file, int withoutUser);
     // The condition of `tag`: a look-up tag's definition when `lookup` is set
     // (3036 when its name is not defined), else its text; with the tag's
     // defined(...) and ! applied, optimised.
-    int Format(const TBuildTag& tag, String& expression, int lookup) override;
+    virtual int Format(const TBuildTag& tag, String& expression, int lookup);
 
     // The UI operations. Base versions: browsing is cancelled (1024); a new
     // definition gets a default name when `name` is empty and goes to `file`

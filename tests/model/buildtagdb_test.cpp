@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "codegen/buildtagdb.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "model/buildtagdb.h"
 #include "support/file_text.h"
 #include "support/preprocessor.h"
 #include "support/scratch.h"
@@ -410,14 +410,15 @@ TEST_F(BuildTagCreation, RoundTripKeepsTheMeaning)
     EXPECT_TRUE(cpp.Run(report)) << report;
 }
 
-// The model reaches the database through the converter interface.
-TEST_F(BuildTagFiles, TheConverterIsTheDatabase)
+// The DX reader and writer convert with the process's instance, loaded on
+// first use.
+TEST_F(BuildTagFiles, TheInstanceConverts)
 {
     Name(0, File("conv.dat", "WIDE=defined(_WIN32) || defined(_WIN64)\n"));
-    TBuildTagConverter* converter = TBuildTagConverter::GetSafeInstance(system, 1);
+    TBuildTagDatabase* converter = TBuildTagDatabase::GetSafeInstance(system, 1);
     ASSERT_NE(converter, nullptr);
-    EXPECT_EQ(converter, static_cast<TBuildTagConverter*>(TBuildTagDatabase::GetInstance()));
-    EXPECT_EQ(TBuildTagConverter::GetSafeInstance(system, 1), converter);
+    EXPECT_EQ(converter, TBuildTagDatabase::GetInstance());
+    EXPECT_EQ(TBuildTagDatabase::GetSafeInstance(system, 1), converter);
 
     TBuildTag tag;
     tag.Set('5', "WIDE");

@@ -1,6 +1,6 @@
 // The generator dictionary: variables, $(...) expansion with its selectors and
 // escapes, and the predefined file, time, include-guard and profile variables.
-#include "codegen/dictionary.h"
+#include "model/dictionary.h"
 
 #include <ctime>
 #include <string>

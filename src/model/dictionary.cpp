@@ -1,4 +1,4 @@
-#include "codegen/dictionary.h"
+#include "model/dictionary.h"
 
 #include <algorithm>
 #include <cstdio>
