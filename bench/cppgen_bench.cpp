@@ -28,7 +28,7 @@
 #include "kernel/system.h"
 #include "model/buildtagdb.h"
 #include "model/classref.h"
-#include "support/cpp_fixture_set.h"
+#include "support/codegen/cpp_fixture_set.h"
 
 namespace fs = std::filesystem;
 

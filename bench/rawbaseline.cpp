@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "daorepo/daotable.h"
@@ -158,5 +159,45 @@ bool RawInsert(const std::string& schemaFrom, const std::string& file, const TRe
     ok = ok && raw.Exec("COMMIT");
     if (!ok)
         error = raw.Error();
+    return ok;
+}
+
+bool RawSelect(const std::string& file, const std::string& output, std::string& error)
+{
+    TRawDb raw;
+    if (sqlite3_open_v2(file.c_str(), &raw.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        error = raw.Error();
+        return false;
+    }
+    std::FILE* out = std::fopen(output.c_str(), "w");
+    if (!out) {
+        error = "cannot write " + output;
+        return false;
+    }
+    bool ok = true;
+    for (const char* sql : {"SELECT * FROM \"Class\" ORDER BY cid", "SELECT * FROM \"Data\" ORDER BY cid, iid",
+             "SELECT * FROM \"Member\" ORDER BY cid, iid", "SELECT * FROM \"Text\" ORDER BY cid, iid"}) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(raw.db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            ok = false;
+            break;
+        }
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int i = 0; i < columns; ++i) {
+                const unsigned char* text = sqlite3_column_text(stmt, i);
+                if (text)
+                    std::fwrite(text, 1, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)), out);
+                std::fputc(i + 1 < columns ? '\t' : '\n', out);
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    if (!ok)
+        error = raw.Error();
+    if (std::fclose(out) != 0 && ok) {
+        error = "cannot write " + output;
+        ok = false;
+    }
     return ok;
 }

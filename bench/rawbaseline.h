@@ -28,3 +28,8 @@ bool ReadAllRows(TZorvaneDatabase& db, TRepositoryRows& rows);
 // Creates `file` with the tables of the repository file `schemaFrom` and
 // inserts the rows in one transaction; the SQLite error text on failure.
 bool RawInsert(const std::string& schemaFrom, const std::string& file, const TRepositoryRows& rows, std::string& error);
+
+// Reads every row of the four tables of the SQLite file `file` by plain
+// SELECTs in key order and writes each row as a line of its values to
+// `output`; the SQLite or file error text on failure.
+bool RawSelect(const std::string& file, const std::string& output, std::string& error);

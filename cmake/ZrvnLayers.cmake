@@ -1,67 +1,271 @@
 # The layers of the tree, enforced by the build.
 #
-# Each area of src/ builds as a target of its own. Its sources see, through a
-# private include root of symbolic links, only its own folder and the folders
-# of the layers it may use; an include that goes up a layer is then a missing
-# file and fails the build. Includes start at src/ as everywhere
-# ("kernel/pathname.h"), so the same text works in every layer.
+# Each area of src/ is a folder with its own CMakeLists.txt, named by its path
+# under src/ ("kernel", "platform/dao", "resources/errtexts"). Every target of
+# an area sees src/ through an include root of its own, made of symbolic
+# links to its area's folder and to the folders of the layers it may use; an
+# include that goes up a layer is then a missing file and fails the build.
+# Includes start at src/ ("kernel/pathname.h"), so the same text works in
+# every layer. A folder that holds the folder of another area shows it only
+# to the roots that use that area.
 #
-#   zrvn_area(<area> [USES <areas>...] [LIBRARY <name> | PROGRAM <name>] [LIBS <libraries>...])
+# Three checks close the ways around the roots, all part of the normal build:
+# - every source and header is scanned for includes that climb out of the
+#   root ("../model/enums.h", absolute paths, or a path found next to the
+#   including file instead of through the root);
+# - every header of an area is compiled alone, through the area's root, so a
+#   header that no source includes is held to the same rule;
+# - the objects of the object-library areas are checked with nm: a symbol
+#   that an area uses must not be defined only by an area above it, which an
+#   upward call through a local declaration would otherwise slip through a
+#   link that puts both into one library.
 #
-# USES names the areas directly below; their own layers come along. Without
-# LIBRARY the area is an object library whose objects go into libzrvnsys.so
-# (see src/CMakeLists.txt); with LIBRARY it is a shared library of that name
-# of its own that links LIBS (libzrvnsys.so for the areas above the model).
-# With PROGRAM the sources of the calling folder make a program of that name
-# in the system directory; an area of programs keeps one subfolder per
-# program, each calling zrvn_area with the area's name and its own program.
+#   zrvn_area(<area> [USES <areas>...]
+#             [LIBRARY <name> | PROGRAM <name> | OBJECTS <name>]
+#             [SOURCES <files>...] [LIBS <libraries>...])
+#
+# USES names the areas directly below; their own layers come along. SOURCES
+# defaults to the .cpp files of the area's folder. Without LIBRARY, PROGRAM or
+# OBJECTS the area is an object library zrvn_<area> whose objects go into the
+# system library (zrvn_system_library); with OBJECTS it is an object library
+# of that name that the libraries above link by name in their LIBS. LIBRARY
+# makes a shared library of that name linking LIBS, with every symbol
+# resolved at link time; PROGRAM a program in the system directory. One area
+# may make several targets (one call each, with its SOURCES); each target has
+# its own root.
+#
+#   zrvn_target_layers(<target> USES <areas>...)
+#
+# gives a target made outside zrvn_area (a test module, a fuzz target) a root
+# of those layers, and scans its sources for includes that climb out of it.
 
 define_property(GLOBAL PROPERTY ZRVN_SYSTEM_AREAS
-  BRIEF_DOCS "Areas assembled into libzrvnsys.so"
-  FULL_DOCS "The object libraries of the areas that libzrvnsys.so is made of, lowest first.")
+  BRIEF_DOCS "Areas assembled into the system library"
+  FULL_DOCS "The object libraries of the areas that the system library is made of, lowest first.")
+define_property(GLOBAL PROPERTY ZRVN_OBJECT_AREAS
+  BRIEF_DOCS "Areas built as object libraries"
+  FULL_DOCS "Every area whose objects the layer symbol check reads, lowest first.")
 
-function(zrvn_area area)
-  cmake_parse_arguments(ARG "" "LIBRARY;PROGRAM" "USES;LIBS" ${ARGN})
+set(ZRVN_LAYERS_SCRIPTS ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "The folder of the layer checks")
 
-  set(layers ${area})
-  foreach(lower ${ARG_USES})
+# Links one layer into a root. A layer whose folder holds the folder of an
+# area that the root does not use becomes a folder of links to its entries
+# without that one.
+function(_zrvn_link_layer root layer layers)
+  set(folder ${PROJECT_SOURCE_DIR}/src/${layer})
+  if(NOT IS_DIRECTORY ${folder})
+    message(FATAL_ERROR "zrvn: the layer '${layer}' has no folder src/${layer}")
+  endif()
+  file(GLOB nestedLists RELATIVE ${folder} CONFIGURE_DEPENDS ${folder}/*/CMakeLists.txt)
+  set(hidden)
+  foreach(list ${nestedLists})
+    get_filename_component(nested ${list} DIRECTORY)
+    if(NOT ${layer}/${nested} IN_LIST layers)
+      list(APPEND hidden ${nested})
+    endif()
+  endforeach()
+  get_filename_component(parent ${root}/${layer} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT hidden)
+    file(CREATE_LINK ${folder} ${root}/${layer} SYMBOLIC)
+    return()
+  endif()
+  file(MAKE_DIRECTORY ${root}/${layer})
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${folder} CONFIGURE_DEPENDS ${folder}/*)
+  foreach(entry ${entries})
+    if(NOT entry IN_LIST hidden)
+      file(CREATE_LINK ${folder}/${entry} ${root}/${layer}/${entry} SYMBOLIC)
+    endif()
+  endforeach()
+endfunction()
+
+# The layers of an area and of the areas it uses, the area first.
+function(_zrvn_layers_of out)
+  set(layers)
+  foreach(lower ${ARGN})
     get_property(lowerLayers GLOBAL PROPERTY ZRVN_LAYERS_${lower})
     if(NOT lowerLayers)
-      message(FATAL_ERROR "zrvn_area(${area}): area '${lower}' is not defined yet; define the lower layers first")
+      message(FATAL_ERROR "zrvn: area '${lower}' is not defined yet; define the lower layers first")
     endif()
     list(APPEND layers ${lowerLayers})
   endforeach()
   list(REMOVE_DUPLICATES layers)
-  set_property(GLOBAL PROPERTY ZRVN_LAYERS_${area} ${layers})
+  set(${out} ${layers} PARENT_SCOPE)
+endfunction()
 
-  set(root ${CMAKE_BINARY_DIR}/layers/${area})
+# The include root of one target, in the build tree's layers/<target>.
+function(_zrvn_make_root target layers)
+  set(root ${CMAKE_BINARY_DIR}/layers/${target})
   file(REMOVE_RECURSE ${root})
   file(MAKE_DIRECTORY ${root})
+  list(SORT layers)
+  set(linked)
   foreach(layer ${layers})
-    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${layer} ${root}/${layer} SYMBOLIC)
+    # A layer inside one already linked whole came along with it.
+    set(covered FALSE)
+    foreach(done ${linked})
+      string(FIND "${layer}/" "${done}/" at)
+      if(at EQUAL 0)
+        set(covered TRUE)
+      endif()
+    endforeach()
+    if(NOT covered)
+      _zrvn_link_layer(${root} ${layer} "${layers}")
+      list(APPEND linked ${layer})
+    endif()
   endforeach()
+  target_include_directories(${target} PRIVATE ${root})
+endfunction()
 
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+# Scans files for includes that climb out of the root, at build time, before
+# the target compiles. STRICT (the sources of src/) also refuses a file found
+# next to the including one, since there every include starts at src/.
+function(_zrvn_check_includes target strict)
+  set(files)
+  foreach(file ${ARGN})
+    if(NOT file MATCHES "\\$<")
+      get_filename_component(file ${file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND files ${file})
+    endif()
+  endforeach()
+  set(stem ${CMAKE_BINARY_DIR}/layers/${target}.includes)
+  string(REPLACE ";" "\n" text "${files}")
+  file(CONFIGURE OUTPUT ${stem}.txt CONTENT "${text}\n")
+  add_custom_command(OUTPUT ${stem}.stamp
+    COMMAND ${CMAKE_COMMAND} -DFILES=${stem}.txt -DSTRICT=${strict} -DSTAMP=${stem}.stamp
+      -P ${ZRVN_LAYERS_SCRIPTS}/ZrvnIncludeCheck.cmake
+    DEPENDS ${files} ${stem}.txt ${ZRVN_LAYERS_SCRIPTS}/ZrvnIncludeCheck.cmake
+    COMMENT "Checking the includes of ${target}"
+    VERBATIM)
+  add_custom_target(${target}_includes DEPENDS ${stem}.stamp)
+  add_dependencies(${target} ${target}_includes)
+endfunction()
+
+# Compiles every header of an area alone through the root of `owner`, as an
+# object library built with the tree and linked into nothing.
+function(_zrvn_check_headers area owner headers)
+  string(REPLACE "/" "_" name ${area})
+  set(check zrvn_${name}_headers)
+  if(TARGET ${check} OR NOT headers)
+    return()
+  endif()
+  set(units)
+  foreach(header ${headers})
+    get_filename_component(file ${header} NAME)
+    set(unit ${CMAKE_BINARY_DIR}/layers/headers/${area}/${file}.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${area}/${file}\"\n")
+    list(APPEND units ${unit})
+  endforeach()
+  add_library(${check} OBJECT ${units})
+  target_include_directories(${check} PRIVATE ${CMAKE_BINARY_DIR}/layers/${owner})
+  target_link_libraries(${check} PRIVATE ${ARGN})
+endfunction()
+
+function(zrvn_target_layers target)
+  cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
+  _zrvn_layers_of(layers ${ARG_USES})
+  _zrvn_make_root(${target} "${layers}")
+  get_target_property(sources ${target} SOURCES)
+  _zrvn_check_includes(${target} OFF ${sources})
+endfunction()
+
+function(zrvn_area area)
+  cmake_parse_arguments(ARG "" "LIBRARY;PROGRAM;OBJECTS" "USES;LIBS;SOURCES" ${ARGN})
+  set(folder ${PROJECT_SOURCE_DIR}/src/${area})
+  if(NOT folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+    message(FATAL_ERROR "zrvn_area(${area}) belongs in src/${area}/CMakeLists.txt")
+  endif()
+
+  _zrvn_layers_of(lowerLayers ${ARG_USES})
+  set(layers ${area} ${lowerLayers})
+  set_property(GLOBAL PROPERTY ZRVN_LAYERS_${area} ${layers})
+
+  if(ARG_SOURCES)
+    set(sources ${ARG_SOURCES})
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+  endif()
+  file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.h)
+
+  string(REPLACE "/" "_" name ${area})
   if(ARG_LIBRARY)
     set(target ${ARG_LIBRARY})
     add_library(${target} SHARED ${sources})
+    # Every symbol resolved at link time: a library never counts on the
+    # program that loads it (the sanitizers' runtime of the fuzz tree is one).
+    if(NOT ZRVN_FUZZ)
+      target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
   elseif(ARG_PROGRAM)
     set(target ${ARG_PROGRAM})
     add_executable(${target} ${sources})
   else()
-    set(target zrvn_${area})
+    if(ARG_OBJECTS)
+      set(target ${ARG_OBJECTS})
+    else()
+      set(target zrvn_${name})
+      set_property(GLOBAL APPEND PROPERTY ZRVN_SYSTEM_AREAS ${area})
+    endif()
     add_library(${target} OBJECT ${sources})
-    set_property(GLOBAL APPEND PROPERTY ZRVN_SYSTEM_AREAS ${area})
+    set_property(GLOBAL APPEND PROPERTY ZRVN_OBJECT_AREAS ${area})
+    set_property(GLOBAL PROPERTY ZRVN_OBJECTS_${area} ${target})
   endif()
-  target_include_directories(${target} PRIVATE ${root})
-  # An object library takes the usage requirements of the areas below it; a
-  # library of its own gets them through LIBS, never their objects again.
+  _zrvn_make_root(${target} "${layers}")
+  _zrvn_check_includes(${target} ON ${sources} ${headers})
+
+  # An object library takes the usage requirements of the object areas below
+  # it; a library of its own gets them through LIBS, never their objects again.
+  set(uses)
   if(NOT ARG_LIBRARY AND NOT ARG_PROGRAM)
     foreach(lower ${ARG_USES})
-      target_link_libraries(${target} PUBLIC zrvn_${lower})
+      get_property(lowerTarget GLOBAL PROPERTY ZRVN_OBJECTS_${lower})
+      if(lowerTarget)
+        list(APPEND uses ${lowerTarget})
+      endif()
     endforeach()
   endif()
-  if(ARG_LIBS)
-    target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  if(uses OR ARG_LIBS)
+    target_link_libraries(${target} PUBLIC ${uses} ${ARG_LIBS})
   endif()
+  _zrvn_check_headers(${area} ${target} "${headers}" ${uses} ${ARG_LIBS})
+endfunction()
+
+# The system library <name>: the objects of the areas defined so far without
+# LIBRARY, PROGRAM or OBJECTS, lowest first, with every symbol resolved at
+# link time. Linking it brings no include path.
+function(zrvn_system_library name)
+  add_library(${name} SHARED)
+  get_property(areas GLOBAL PROPERTY ZRVN_SYSTEM_AREAS)
+  foreach(area ${areas})
+    get_property(objects GLOBAL PROPERTY ZRVN_OBJECTS_${area})
+    target_link_libraries(${name} PRIVATE ${objects})
+  endforeach()
+  if(NOT ZRVN_FUZZ)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+endfunction()
+
+# The nm check over every object-library area, once all are defined: run by
+# the build after their objects, it fails when an area uses a symbol that
+# only an area above it defines. The check runs with every build and reads
+# the objects again only when one is newer than its last success.
+function(zrvn_check_layer_symbols)
+  get_property(areas GLOBAL PROPERTY ZRVN_OBJECT_AREAS)
+  set(text "set(ZRVN_AREAS \"${areas}\")\n")
+  set(targets)
+  foreach(area ${areas})
+    get_property(layers GLOBAL PROPERTY ZRVN_LAYERS_${area})
+    get_property(target GLOBAL PROPERTY ZRVN_OBJECTS_${area})
+    string(APPEND text "set(ZRVN_LAYERS_${area} \"${layers}\")\n")
+    string(APPEND text "set(ZRVN_OBJECTS_${area} \"$<TARGET_OBJECTS:${target}>\")\n")
+    list(APPEND targets ${target})
+  endforeach()
+  set(stem ${CMAKE_BINARY_DIR}/layers/symbols)
+  file(GENERATE OUTPUT ${stem}.cmake CONTENT "${text}")
+  add_custom_target(zrvn_layer_symbols ALL
+    COMMAND ${CMAKE_COMMAND} -DAREAS=${stem}.cmake -DNM=${CMAKE_NM} -DSTAMP=${stem}.stamp
+      -P ${ZRVN_LAYERS_SCRIPTS}/ZrvnLayerSymbols.cmake
+    COMMENT "Checking that no area calls up a layer"
+    VERBATIM)
+  add_dependencies(zrvn_layer_symbols ${targets})
 endfunction()

@@ -1,14 +1,5 @@
-// Data items: member data declared in the class body, the definitions of
-// static member data in the source, and global data declared in the header
-// and defined in the source, with their keywords, the "EXTERN" prefixes, the
-// class scope inserted into a static member's definition and the three
-// initializers (an initial value in the declaration text, an argument list,
-// a braced text block).
-//
-// Which file receives an item in which pass is the data form table's
-// (codegen/cppforms.h). A global whose declaration text holds its initial
-// value is written whole in the header, and never in a source file.
-#include "codegen/cppengine.h"
+#include "codegen/cppdata.h"
+
 #include "codegen/cppforms.h"
 #include "kernel/ascii.h"
 #include "kernel/status.h"
@@ -18,11 +9,23 @@ namespace {
 bool BeginsWithExtern(const char* text)
 {
     static const char word[] = "extern ";
-    for (int i = 0; word[i] != '\0'; ++i) {
-        if (SceAsciiLower(static_cast<unsigned char>(text[i])) != word[i])
-            return false;
-    }
-    return true;
+    return SceAsciiCompareNoCaseN(text, word, sizeof word - 1) == 0;
+}
+
+enum class DataInitializer { None, Block, Arguments };
+
+// The initializer a data item is written with: an initial value in its
+// declaration text wins over its argument list, which wins over its text
+// block; none where the form takes no initializer.
+DataInitializer ChooseInitializer(const TMemberDataRecord& item, int form, int initialValue)
+{
+    if (!(form & CppForm::Initializer) || initialValue)
+        return DataInitializer::None;
+    if (item.iidParmList != 0)
+        return DataInitializer::Arguments;
+    if (item.iidExtra != 0)
+        return DataInitializer::Block;
+    return DataInitializer::None;
 }
 
 }  // namespace
@@ -54,6 +57,18 @@ int TCppEngine::GenDataItem(TMemberDataRecord& item, int global, int definition,
         return 0;
 
     GenIndent(indent);
+    if (!GenDataDeclaration(item, form, definition, decl, initializedGlobal))
+        return 0;
+    if (!GenDataInitializer(item, cls, form, decl, indent))
+        return 0;
+    EndTag(item.szBuildTag);
+    return !Error();
+}
+
+int TCppEngine::GenDataDeclaration(
+    const TMemberDataRecord& item, int form, int definition, const String& decl, int initializedGlobal)
+{
+    const int initialValue = decl.Index('=') >= 0;
     std::ostream& out = OutputFile.out;
     if ((form & CppForm::Extern) && !initializedGlobal && !BeginsWithExtern(decl))
         out << (item.ExternC() ? "EXTERN_C " : "EXTERN ");
@@ -74,21 +89,21 @@ int TCppEngine::GenDataItem(TMemberDataRecord& item, int global, int definition,
     } else {
         out << decl;
     }
+    return 1;
+}
 
-    enum { None, Block, Arguments } initializer = None;
+int TCppEngine::GenDataInitializer(
+    const TMemberDataRecord& item, const TClassRecord& cls, int form, const String& decl, int indent)
+{
+    const int initialValue = decl.Index('=') >= 0;
     if (form & CppForm::Initializer) {
         const int kinds = initialValue + (item.iidExtra != 0) + (item.iidParmList != 0);
         if (kinds > 1 && !Warn(ESP_MULTIPLE_INITIALIZATIONS, decl, cls.QualifiedName()))
             return 0;
-        if (initialValue)
-            initializer = None;
-        else if (item.iidParmList != 0)
-            initializer = Arguments;
-        else if (item.iidExtra != 0)
-            initializer = Block;
     }
-    switch (initializer) {
-    case Block:
+    std::ostream& out = OutputFile.out;
+    switch (ChooseInitializer(item, form, initialValue)) {
+    case DataInitializer::Block:
         out << " =";
         GenLineComment(item.szLineComment);
         GenBeginBlock();
@@ -96,7 +111,7 @@ int TCppEngine::GenDataItem(TMemberDataRecord& item, int global, int definition,
             return 0;
         GenEndBlock(1);
         break;
-    case Arguments:
+    case DataInitializer::Arguments:
         if (!GenParmList("(", item.iidParmList, indent + 1, 1, ");", item.szLineComment, 0, 0, 1))
             return 0;
         break;
@@ -105,6 +120,5 @@ int TCppEngine::GenDataItem(TMemberDataRecord& item, int global, int definition,
         GenLineComment(item.szLineComment);
         break;
     }
-    EndTag(item.szBuildTag);
-    return !Error();
+    return 1;
 }

@@ -2,21 +2,14 @@
 // layouts of the header, source and fracture files.
 #include "codegen/cppengine.h"
 
-#include <cstdio>
-
 #include "codegen/buildtaggen.h"
 #include "kernel/fileident.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "kernel/uistrings.h"
 
 namespace {
-
-// User-interface strings of the status dialog.
-constexpr int kIdsGeneratingCode = 4;
-constexpr int kIdsClassLabel = 16;
-constexpr int kIdsFileLabel = 17;
-constexpr int kIdsMemberLabel = 18;
 
 // A generated file counts as changed by hand when its time is this much
 // later than the stamp of its identification line.
@@ -63,10 +56,10 @@ int TCppEngine::Ready()
 
 void TCppEngine::InitStatusDialog()
 {
-    StatStatus(kIdsGeneratingCode, 0);
-    StatStatus(kIdsClassLabel, -1);
-    StatStatus(kIdsFileLabel, -2);
-    StatStatus(kIdsMemberLabel, -3);
+    StatStatus(IDS_GENERATING_CODE, 0);
+    StatStatus(IDS_CLASS_LABEL, -1);
+    StatStatus(IDS_FILE_LABEL, -2);
+    StatStatus(IDS_MEMBER_LABEL, -3);
 }
 
 void TCppEngine::DeleteVectors()
@@ -275,12 +268,11 @@ void TCppEngine::EndLine()
 
 int TCppEngine::GenHeading()
 {
+    // The line that TFileIdentInfo reads back; a block comment closes at the
+    // divider width, as every other comment of the file.
     const TClassRecord& cls = ClassRecord();
-    char stamp[16];
-    std::snprintf(stamp, sizeof stamp, "%08x", static_cast<unsigned>(static_cast<ULONG32>(OutputFile.TimeStamp())));
-    String ident(KindWord(GenFileType));
-    ident << ':' << static_cast<unsigned long>(cls.cid) << ", \"" << cls.QualifiedName() << "\", " << stamp;
-    GenRawComment(ident, 1, 0);
+    OutputFile.out << SceFormatIdentLine(KindWord(GenFileType), cls.cid, cls.QualifiedName(), OutputFile.TimeStamp(),
+        Options->CStyleComments, Options->DividerWidth, Tabber->GetUseTabs(), Tabber->GetTabWidth());
     EndLine();
     return GenLegal() && GenDescription() && GenHistory() && GenBlankLine();
 }

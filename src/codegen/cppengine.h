@@ -36,11 +36,16 @@
 // item's tag field. Section titles are pending too (`Section`): the first
 // item written in a section writes its title (`ForceSection`).
 //
-// Body generation plugs in at the operations of cppbody.cpp: `GenClassDef`
-// (the class declaration) and the item writers that the layouts call in
-// their sections, with the functions (cppfunction.cpp), parameter lists
-// (cppparmlist.cpp), data items (cppdata.cpp) and the MFC, ClassWizard and
-// OWL blocks (cppmfc.cpp). What they write goes through the same primitives.
+// The members are defined in one source per part, each with a header that
+// says what the part does: the file cycle and the layouts here
+// (cppengine.cpp), the output primitives (codegen/cppoutput.h), the
+// preprocessor lines, build tags and class scope (codegen/cppincludes.h).
+// Body generation plugs in at the operations of codegen/cppbody.h:
+// `GenClassDef` (the class declaration) and the item writers that the
+// layouts call in their sections, with the functions
+// (codegen/cppfunction.h), parameter lists (codegen/cppparmlist.h), data
+// items (codegen/cppdata.h) and the MFC, ClassWizard and OWL blocks
+// (codegen/cppmfc.h). What they write goes through the same primitives.
 //
 // Failures follow the ESP protocol: the engine's status holds the reason, the
 // file being written is abandoned, files finished before stay. Warnings are
@@ -108,7 +113,7 @@ public:
     int GenFractureFile(TMemberDataRecord& item, int global);
     int GenFractureFile(TMemberRecord& function);
 
-    // ---- Layout primitives
+    // ---- Layout primitives (codegen/cppoutput.h)
     // Moves to the column of the indent level.
     int GenIndent(int level);
     // An empty line, when blank lines are switched on.
@@ -122,7 +127,7 @@ public:
     // Writes a pending section title.
     void ForceSection();
 
-    // ---- Comments and markers
+    // ---- Comments and markers (codegen/cppoutput.h)
     // "//" (or "/*"), then ":" for a marker or a blank before a text, then
     // the text; in C style "*/" at `closeColumn` (0: the divider width).
     // The line stays open.
@@ -148,7 +153,7 @@ public:
     // Expands a template of the template generator into the file.
     int GenTemplate(const char* templateName);
 
-    // ---- Includes and preprocessor lines
+    // ---- Includes and preprocessor lines (codegen/cppincludes.h)
     int GenBeginConditional(CONDSTYLE style, const char* file, int define, int* blankOwed);
     int GenEndConditional(CONDSTYLE style, const char* file);
     int GenIfDefined(const char* symbol, int positive);
@@ -167,19 +172,19 @@ public:
     bool HasSourceInclude(const char* name);
     bool HasExplicitClassInc();
 
-    // ---- Build tags
+    // ---- Build tags (codegen/cppincludes.h)
     static int IsBuildTag(const char* field);
     // Opens the conditional of a tag field (its #if line follows with the
     // next written line); nothing for a field that is not set.
     int BeginTag(const char* field);
     int EndTag(const char* field);
 
-    // ---- Class scope
+    // ---- Class scope (codegen/cppincludes.h)
     // The qualifier of the class's members: "TShape::", "TList<T, U>::";
     // empty for a function group.
     String ScopePrefix();
 
-    // ---- Body generation: the class declaration (cppbody.cpp)
+    // ---- Body generation: the class declaration (codegen/cppbody.h)
     int GenClassDef();
     // The template line of a template class (parameter descriptions only
     // the first time in a run); always 1, a failure stays in the status.
@@ -213,7 +218,7 @@ public:
     // source's.
     int GenMemberFunctionDefs(int headerPass);
 
-    // ---- Functions (cppfunction.cpp)
+    // ---- Functions (codegen/cppfunction.h)
     // One function in the declaration pass (`definition` 0) or the
     // definition pass, at the indent level.
     int GenFunction(TMemberRecord& function, int definition, int indent);
@@ -225,19 +230,19 @@ public:
     int BuildInitializerList(TDataRecordVector& entries, TMemberRecord& ctor);
     int GenInitializerList(TDataRecordVector& entries);
 
-    // ---- Parameter lists (cppparmlist.cpp)
+    // ---- Parameter lists (codegen/cppparmlist.h)
     // A list of rows between `prefix` and `close`, one per line (or on one
     // line), with commas, conditional rows, line comments and descriptions;
     // default values only in declarations.
     int GenParmList(const char* prefix, ULONG32 firstRow, int indent, int declaration, const char* close,
         const char* lineComment, int starForm, int oneLine, int describe);
 
-    // ---- Data items (cppdata.cpp)
+    // ---- Data items (codegen/cppdata.h)
     // One data item: its declaration (`definition` 0) or definition, at
     // the indent level; `global` for a global data item.
     int GenDataItem(TMemberDataRecord& item, int global, int definition, int indent);
 
-    // ---- MFC, ClassWizard and OWL blocks (cppmfc.cpp)
+    // ---- MFC, ClassWizard and OWL blocks (codegen/cppmfc.h)
     int GenMfcDeclarations();
     int GenMfcImplementations();
     // The map entries of the members: MFC entries (`mfc` 1) or OWL ones.
@@ -278,9 +283,60 @@ protected:
 
 private:
     int Switch(COMMENTKIND kind) const { return CommentSwitches[kind] != 0; }
+
+    // ---- The file cycle and the layouts (cppengine.cpp)
+    // SyncOut, then the line end.
+    void EndLine();
+    void DeleteVectors();
+    int LoadClassItems();
+    // Step 8 of ProcessClass: the header and the check for a virtual destructor.
+    int GenHeaderStep();
+
+    // ---- Output primitives (codegen/cppoutput.h)
+    // The divider line ("//:" and fill characters to the divider width).
+    void GenDividerLine(int marker);
+    // The line-drawing character of a position.
+    char Drawing(int position) const;
+
+    // ---- Preprocessor lines (codegen/cppincludes.h)
+    int GetIncludeSymbol(CONDSTYLE style, const char* file, String& symbol);
+
+    // ---- The class declaration (codegen/cppbody.h)
     // `GenCondBlankLine`, except that a line with text on it is ended also
     // while blank lines are switched off.
     void EndOpenLine();
+
+    // ---- The steps of GenFunction (codegen/cppfunction.h)
+    // Whether the function is written in this file and pass.
+    int FunctionBelongsHere(const TMemberRecord& fn, const TClassRecord& cls, int form, int definition) const;
+    // The item heading: the key, the title and the description.
+    int GenFunctionHeading(const TMemberRecord& fn, const TClassRecord& cls, int form, int indent);
+    // "inline", "static", "EXTERN_C", "virtual", "explicit" as the form asks;
+    // a virtual function marks the class polymorphic (abstract, with a
+    // virtual destructor).
+    void GenFunctionKeywords(const TMemberRecord& fn, int form);
+    // The return type, the calling convention, the class scope and the name.
+    int GenFunctionName(const TMemberRecord& fn, const TClassRecord& cls, int form, int definition);
+    // The parameters, the exception specification, a constructor's
+    // initializer list and a definition's body.
+    int GenFunctionRest(TMemberRecord& fn, int definition, int indent, int handler);
+
+    // ---- The steps of GenParmList (codegen/cppparmlist.h)
+    // The end of the last row: its line comment, its tag's end and the close
+    // text, which follows a tagged row on a line of its own.
+    void GenLastParmRowEnd(const TDataRecord& row, const char* close, int indent, int oneLine);
+
+    // ---- The steps of GenDataItem (codegen/cppdata.h)
+    // The keywords, "EXTERN" prefixes and the declaration text (with the
+    // class scope, or cut before a static member's initial value).
+    int GenDataDeclaration(
+        const TMemberDataRecord& item, int form, int definition, const String& decl, int initializedGlobal);
+    // The initializer and the end of the item: an argument list, a braced
+    // text block, or ';'. More than one kind of initializer asks first.
+    int GenDataInitializer(
+        const TMemberDataRecord& item, const TClassRecord& cls, int form, const String& decl, int indent);
+
+    // ---- MFC, ClassWizard and OWL blocks (codegen/cppmfc.h)
     // A ClassWizard class in the file being written: its blocks carry the
     // ClassWizard markers.
     int IsClassWizClass() const;
@@ -291,17 +347,6 @@ private:
     // One ClassWizard block: its items, between the markers when `markers`.
     int GenClassWizBlock(const char* caption, int captionLevel, const String& begin, const char* end, int markers,
         const TMemberItemInfo* data, const TMemberItemInfo* functions);
-    // SyncOut, then the line end.
-    void EndLine();
-    // The divider line ("//:" and fill characters to the divider width).
-    void GenDividerLine(int marker);
-    // The line-drawing character of a position.
-    char Drawing(int position) const;
-    int GetIncludeSymbol(CONDSTYLE style, const char* file, String& symbol);
-    void DeleteVectors();
-    int LoadClassItems();
-    // Step 8 of ProcessClass: the header and the check for a virtual destructor.
-    int GenHeaderStep();
 
     TTimeSource clock = SceCurrentTime;
     // The file replaced by the open output is read-only and is to be made

@@ -1,15 +1,8 @@
-// Member and global functions: their declarations in the class body, their
-// definitions in the header, source and fracture files, exception
-// specifications, constructor initializer lists and bodies.
-//
-// Which file receives a function in which pass, and which keywords it gets,
-// is the function form table's (codegen/cppforms.h); everything else follows
-// from the function's row. A declared ClassWizard handler is written on one
-// line without an item heading, the way ClassWizard keeps it.
+#include "codegen/cppfunction.h"
+
 #include <cstring>
 #include <vector>
 
-#include "codegen/cppengine.h"
 #include "codegen/cppforms.h"
 #include "codegen/taggedlist.h"
 #include "kernel/status.h"
@@ -22,6 +15,24 @@ bool BeginsWithStar(const char* text)
     return text[0] == '*';
 }
 
+// What follows the parameters: `close` the parenthesis with a member's
+// "const", `tail` the "=0" of a pure declaration, the ':' before an
+// initializer list and the ';' of a declaration.
+void FunctionCloseTexts(const TMemberRecord& fn, int definition, int initializers, String& close, String& tail)
+{
+    close = ")";
+    if (!fn.Global()) {
+        if (fn.Const() && !fn.IsStatic())
+            close << " const";
+        if (!definition && fn.IsPureVirtual())
+            tail << "=0";
+        if (initializers)
+            tail << ':';
+    }
+    if (!definition)
+        tail << ';';
+}
+
 }  // namespace
 
 int TCppEngine::GenFunction(TMemberRecord& fn, int definition, int indent)
@@ -31,11 +42,7 @@ int TCppEngine::GenFunction(TMemberRecord& fn, int definition, int indent)
     const int form = CppForm::FunctionForm(global, fn.Inline(), fn.IsStatic(), cls.IsTemplate(), definition);
     if (!definition && (form & CppForm::DefnInDecl))
         definition = 1;
-    if (IsHeader() ? !(form & CppForm::Header) : !(form & CppForm::Source))
-        return 1;
-    if (definition ? !fn.Define() || (!global && fn.IsPureVirtual() && fn.iidCode == 0) : !fn.Declare())
-        return 1;
-    if (!global && cls.IsFunctionGroup())
+    if (!FunctionBelongsHere(fn, cls, form, definition))
         return 1;
 
     StatStatus(static_cast<const char*>(fn.GetDesc()), 3);
@@ -46,6 +53,35 @@ int TCppEngine::GenFunction(TMemberRecord& fn, int definition, int indent)
     if (!BeginTag(fn.szBuildTag))
         return 0;
     ForceSection();
+    if (!handler && !GenFunctionHeading(fn, cls, form, indent))
+        return 0;
+    if (form & CppForm::Template)
+        GenTemplateParmList(definition);
+
+    GenIndent(indent);
+    GenFunctionKeywords(fn, form);
+    if (!GenFunctionName(fn, cls, form, definition))
+        return 0;
+    if (!GenFunctionRest(fn, definition, indent, handler))
+        return 0;
+    EndTag(fn.szBuildTag);
+    return !Error();
+}
+
+int TCppEngine::FunctionBelongsHere(const TMemberRecord& fn, const TClassRecord& cls, int form, int definition) const
+{
+    const int global = fn.Global();
+    if (IsHeader() ? !(form & CppForm::Header) : !(form & CppForm::Source))
+        return 0;
+    if (definition ? !fn.Define() || (!global && fn.IsPureVirtual() && fn.iidCode == 0) : !fn.Declare())
+        return 0;
+    if (!global && cls.IsFunctionGroup())
+        return 0;
+    return 1;
+}
+
+int TCppEngine::GenFunctionHeading(const TMemberRecord& fn, const TClassRecord& cls, int form, int indent)
+{
     String key(":");
     key << static_cast<unsigned long>(fn.iid);
     String title;
@@ -55,13 +91,12 @@ int TCppEngine::GenFunction(TMemberRecord& fn, int definition, int indent)
         title = fn.GetDesc();
     if (fn.Declare() && !fn.Define())
         title << " - declared but not defined";
-    if (!handler && !GenItemComment(key, title, Switch(CMT_FUNCTION_DESCRIPTIONS),
-                        (form & CppForm::NoDescription) ? 0 : fn.iidComment, indent))
-        return 0;
-    if (form & CppForm::Template)
-        GenTemplateParmList(definition);
+    return GenItemComment(
+        key, title, Switch(CMT_FUNCTION_DESCRIPTIONS), (form & CppForm::NoDescription) ? 0 : fn.iidComment, indent);
+}
 
-    GenIndent(indent);
+void TCppEngine::GenFunctionKeywords(const TMemberRecord& fn, int form)
+{
     std::ostream& out = OutputFile.out;
     if (form & CppForm::Inline)
         out << "inline ";
@@ -81,6 +116,12 @@ int TCppEngine::GenFunction(TMemberRecord& fn, int definition, int indent)
         if (fn.Explicit() && fn.CatIsConstructor())
             out << "explicit ";
     }
+}
+
+int TCppEngine::GenFunctionName(const TMemberRecord& fn, const TClassRecord& cls, int form, int definition)
+{
+    const int global = fn.Global();
+    std::ostream& out = OutputFile.out;
     out << fn.GetReturnType(!global && !definition && cls.MfcUsesMessageMap() ? 3 : 1);
     if (!fn.Inline()) {
         const char* callType =
@@ -95,24 +136,19 @@ int TCppEngine::GenFunction(TMemberRecord& fn, int definition, int indent)
         out << scope;
     }
     out << fn.GetName(cls.ClassName());
+    return 1;
+}
 
+int TCppEngine::GenFunctionRest(TMemberRecord& fn, int definition, int indent, int handler)
+{
     TDataRecordVector entries;
     if (definition && fn.CatIsConstructor() && !BuildInitializerList(entries, fn))
         return 0;
     const int initializers = entries.GetSize() > 0;
 
-    String close(")");
+    String close;
     String tail;
-    if (!global) {
-        if (fn.Const() && !fn.IsStatic())
-            close << " const";
-        if (!definition && fn.IsPureVirtual())
-            tail << "=0";
-        if (initializers)
-            tail << ':';
-    }
-    if (!definition)
-        tail << ';';
+    FunctionCloseTexts(fn, definition, initializers, close, tail);
     const int exceptions = fn.iidExceptionList != 0;
     String parmClose(close);
     if (!exceptions)
@@ -127,8 +163,7 @@ int TCppEngine::GenFunction(TMemberRecord& fn, int definition, int indent)
         return 0;
     if (definition && !GenFunctionBody(fn.iidCode))
         return 0;
-    EndTag(fn.szBuildTag);
-    return !Error();
+    return 1;
 }
 
 int TCppEngine::GenFunctionBody(ULONG32 codeTextId)

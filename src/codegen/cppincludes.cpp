@@ -1,12 +1,9 @@
-// The preprocessor output of the C++ generator: include guards, include
-// lists, the standard and class includes, #define lines and the special
-// symbols, namespaces, the source preamble, build-tag conditionals and the
-// class scope.
+#include "codegen/cppincludes.h"
+
 #include <string>
 #include <vector>
 
 #include "codegen/buildtaggen.h"
-#include "codegen/cppengine.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"

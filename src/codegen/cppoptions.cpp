@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "kernel/literals.h"
 #include "kernel/pathname.h"
 #include "model/classrecord.h"
+#include "platform/textcopy.h"
 
 namespace {
 
@@ -20,11 +22,6 @@ constexpr LONG32 kDefaultHeaderComments[CMT_COUNT] = {1, 0, 1, 1, 1, 1, 1, 1};
 constexpr LONG32 kDefaultSourceComments[CMT_COUNT] = {0, 1, 1, 1, 1, 1, 1, 1};
 
 using Item = TOptionItem;
-
-void CopyText(char* field, int size, const char* text)
-{
-    std::snprintf(field, static_cast<std::size_t>(size), "%s", text);
-}
 
 // A stored file name with every "*" replaced by the class's qualified name,
 // then every "::" by "_": "*.h" of geo::TPoint becomes "geo_TPoint.h".
@@ -51,9 +48,9 @@ TCppOptions::~TCppOptions() = default;
 
 void TCppOptions::Reset()
 {
-    CopyText(HeaderExt, sizeof HeaderExt, ".h");
-    CopyText(SourceExt, sizeof SourceExt, ".cpp");
-    CopyText(DefaultCallType, sizeof DefaultCallType, "");
+    SceCopyCut(HeaderExt, sizeof HeaderExt, ".h");
+    SceCopyCut(SourceExt, sizeof SourceExt, ".cpp");
+    SceCopyCut(DefaultCallType, sizeof DefaultCallType, "");
     saveSettings = 1;
     LegalTemplate = "Standard Legal";
     Namespace = "";
@@ -189,8 +186,9 @@ void TCppOptions::GetFracturePrefix(ULONG32 classId, char* fnPrefix, char* dataP
     // A larger id does not fit four digits. Its prefixes start with a letter
     // that no four-character prefix starts with ("w" functions, "x" data)
     // and carry all eight digits, so that no two classes share a file name.
-    std::snprintf(fnPrefix, 10, "w%08x", static_cast<unsigned>(classId));
-    std::snprintf(dataPrefix, 10, "x%08x", static_cast<unsigned>(classId));
+    const std::string digits = SceFormatHex8(classId);
+    std::snprintf(fnPrefix, 10, "w%s", digits.c_str());
+    std::snprintf(dataPrefix, 10, "x%s", digits.c_str());
 }
 
 int TCppOptions::RawGetFileName(TPathname& out, const TClassRecord& cls, GENFILETYPE kind, ULONG32 item) const

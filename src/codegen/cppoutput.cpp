@@ -1,12 +1,9 @@
-// The output primitives of the C++ generator: indentation, blank lines,
-// comments in both comment styles, round-trip markers, dividers, box and
-// section comments, comment and code blocks from text items, custom code,
-// the class description, history and legal text, and templates.
+#include "codegen/cppoutput.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "codegen/cppengine.h"
 #include "codegen/newengine.h"
 #include "codegen/newoptions.h"
 #include "kernel/profile.h"

@@ -1,15 +1,7 @@
-// Lists of rows in generated code: function parameters, exception types,
-// initializer and data arguments, template parameters.
-//
-// The commas are worked out on copies of the stored texts: a row gets one
-// when an untagged row follows somewhere after it, or when the next row has
-// the same tag (both then share one conditional block); the last row loses
-// a stored final comma. Rows in front of conditional rows of different tags
-// keep their stored texts, which must then carry their own separators.
+#include "codegen/cppparmlist.h"
+
 #include <cstring>
 #include <vector>
-
-#include "codegen/cppengine.h"
 
 namespace {
 
@@ -125,29 +117,36 @@ int TCppEngine::GenParmList(const char* prefix, ULONG32 firstRow, int indent, in
             if (!oneLine)
                 GenLineComment(row.szLineComment);
             EndTag(row.szBuildTag);
-        } else if (TBuildTag::IsSet(row.szBuildTag)) {
-            // The close text stands on its own line after the "#endif".
-            if (!oneLine)
-                GenLineComment(row.szLineComment);
-            else
-                EndOpenLine();
-            EndTag(row.szBuildTag);
-            if (*close != '\0') {
-                if (!oneLine)
-                    GenIndent(indent);
-                else
-                    EndOpenLine();
-                SyncOut() << close;
-                EndLine();
-            }
         } else {
-            SyncOut() << close;
-            if (!oneLine)
-                GenLineComment(row.szLineComment);
-            else
-                EndOpenLine();
-            EndTag(row.szBuildTag);
+            GenLastParmRowEnd(row, close, indent, oneLine);
         }
     }
     return 1;
+}
+
+void TCppEngine::GenLastParmRowEnd(const TDataRecord& row, const char* close, int indent, int oneLine)
+{
+    if (TBuildTag::IsSet(row.szBuildTag)) {
+        // The close text stands on its own line after the "#endif".
+        if (!oneLine)
+            GenLineComment(row.szLineComment);
+        else
+            EndOpenLine();
+        EndTag(row.szBuildTag);
+        if (*close != '\0') {
+            if (!oneLine)
+                GenIndent(indent);
+            else
+                EndOpenLine();
+            SyncOut() << close;
+            EndLine();
+        }
+    } else {
+        SyncOut() << close;
+        if (!oneLine)
+            GenLineComment(row.szLineComment);
+        else
+            EndOpenLine();
+        EndTag(row.szBuildTag);
+    }
 }

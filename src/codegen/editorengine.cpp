@@ -5,15 +5,7 @@
 #include "kernel/status.h"
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
-
-namespace {
-
-// User-interface strings of the status dialog.
-constexpr int kIdsLocatingFiles = 9;
-constexpr int kIdsClassLabel = 16;
-constexpr int kIdsFileLabel = 17;
-
-}  // namespace
+#include "kernel/uistrings.h"
 
 TEditorEngine::TEditorEngine(
     TZorvaneDatabase* database, TEditorOptions* options, TStatusDialog* statusDialog, short flags)
@@ -31,9 +23,9 @@ int TEditorEngine::Ready()
 
 void TEditorEngine::InitStatusDialog()
 {
-    StatStatus(kIdsLocatingFiles, 0);
-    StatStatus(kIdsClassLabel, -1);
-    StatStatus(kIdsFileLabel, -2);
+    StatStatus(IDS_LOCATING_FILES, 0);
+    StatStatus(IDS_CLASS_LABEL, -1);
+    StatStatus(IDS_FILE_LABEL, -2);
 }
 
 int TEditorEngine::BeforeProcessing()

@@ -4,14 +4,11 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "kernel/timestamp.h"
+#include "kernel/uistrings.h"
 
 namespace {
 
-// User-interface strings.
-constexpr int kIdsGeneratingFileList = 11;
-constexpr int kIdsClassLabel = 16;
-constexpr int kIdsFileLabel = 17;
-constexpr int kIdsFileListExtension = 358;
+// The file-list extension when the user-interface library gives none.
 constexpr const char* kFileListExtension = ".fl";
 
 }  // namespace
@@ -40,9 +37,9 @@ int TFileListEngine::Ready()
 
 void TFileListEngine::InitStatusDialog()
 {
-    StatStatus(kIdsGeneratingFileList, 0);
-    StatStatus(kIdsFileLabel, -1);
-    StatStatus(kIdsClassLabel, -2);
+    StatStatus(IDS_GENERATING_FILE_LIST, 0);
+    StatStatus(IDS_FILE_LABEL, -1);
+    StatStatus(IDS_CLASS_LABEL, -2);
 }
 
 int TFileListEngine::BeforeProcessing()
@@ -51,7 +48,7 @@ int TFileListEngine::BeforeProcessing()
     if (listOptions->OutputFile.IsNull())
         return Fail(ESP_INVALID_INPUT, "list file name");
     if (!outputFile.Path(listOptions->OutputFile) ||
-        !outputFile.DefExt(system.UIStringOr(kIdsFileListExtension, kFileListExtension)))
+        !outputFile.DefExt(system.UIStringOr(IDS_FILE_LIST_EXTENSION, kFileListExtension)))
         return TheFailure(outputFile);
     if (!outputFile.Open(system, listOptions->CreateOutputDir, listOptions->OverwriteOutput))
         return TheFailure(outputFile);

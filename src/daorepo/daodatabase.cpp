@@ -10,6 +10,16 @@ namespace {
 // The locale of a new database file, as the design gives it.
 const char kLocale[] = ";LANGID=0x0409;CP=1252;COUNTRY=0";
 
+// The index by which a class is found by its name. It is no column and no
+// part of the schema's tables; a file without it (made by an earlier
+// version) gets it when it is opened for writing.
+const char kClassNameIndex[] = "ClassName";
+
+void EnsureClassNameIndex(CdbDatabase& db)
+{
+    db.EnsureLookupIndex("Class", kClassNameIndex, "szName");
+}
+
 }  // namespace
 
 TZorvaneDaoDatabase::TZorvaneDaoDatabase(TSystem* system, const char* defaultUser)
@@ -70,6 +80,7 @@ int TZorvaneDaoDatabase::Create()
         if (!table->Create(db))
             TheFailure(*table);
     }
+    AttemptAfter([&] { EnsureClassNameIndex(db); });
     AttemptAfter([&] {
         if (Error())
             db.Rollback();
@@ -119,8 +130,34 @@ int TZorvaneDaoDatabase::Open(int exclusive, int readOnly, const char* connect)
             return 0;
         }
     }
+    if (!readOnly) {
+        // Without the index a look-up by name scans the table instead: a file
+        // that cannot take it (another writer, a read-only medium) is used
+        // as it is.
+        try {
+            EnsureClassNameIndex(db);
+        } catch (const CdbException&) {}
+    }
     openCount = 1;
     return 1;
+}
+
+int TZorvaneDaoDatabase::FindClassIdsByName(const char* name, std::vector<ULONG32>& ids)
+{
+    ids.clear();
+    return Attempt([&] {
+        for (std::uint32_t key : db.FindKeys("Class", "cid", "szName", name ? name : ""))
+            ids.push_back(key);
+    });
+}
+
+int TZorvaneDaoDatabase::SharedWithOthers()
+{
+    if (!IsOpen())
+        return 1;
+    int shared = 1;
+    Attempt([&] { shared = db.SharedWithOthers() ? 1 : 0; });
+    return shared;
 }
 
 int TZorvaneDaoDatabase::Close()

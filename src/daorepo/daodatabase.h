@@ -62,6 +62,10 @@ public:
     TTextRecord* GetTextRecord() override;
     TZorvaneDatabaseTable* GetTextTable() override;
     int Idle() override;
+    // By the Class table's index on the name.
+    int FindClassIdsByName(const char* name, std::vector<ULONG32>& ids) override;
+    // Whether another handle has the file open (its mark in the lock file).
+    int SharedWithOthers() override;
     int IsOpen() const override;
     int Open(int exclusive, int readOnly, const char* connect) override;
     int TxtAppendChunk(const char* text) override;

@@ -17,6 +17,7 @@ int TZorvaneDaoTable::Open(CdbDatabase& db)
         if (openCount == 0) {
             recordset = db.OpenRecordset(GetTableName(), dbOpenTable, -1, -1);
             recordset.SetLockEdits(true);
+            recordset.SetHoldLocksInTransaction(HoldsLocksInTransactions());
             recordset.SetIndex(szPrimaryIndexName);
         }
     } catch (const CdbException& e) {
@@ -208,6 +209,20 @@ int TZorvaneDaoTable::LockRecord()
     return 1;
 }
 
+int TZorvaneDaoTable::EditUnlocked()
+{
+    // The write itself makes sure that no other user edits the row.
+    try {
+        recordset.SetLockEdits(false);
+        recordset.Edit();
+    } catch (const CdbException& e) {
+        recordset.SetLockEdits(true);
+        return RowException(e);
+    }
+    recordset.SetLockEdits(true);
+    return 1;
+}
+
 int TZorvaneDaoTable::UnlockRecord()
 {
     if (!locked)
@@ -269,7 +284,7 @@ int TZorvaneDaoTable::AddRecord()
 int TZorvaneDaoTable::UpdateRecord()
 {
     if (!locked) {
-        if (!Seek(GetClassId(), GetItemId()) || !LockRecord())
+        if (!Seek(GetClassId(), GetItemId()) || !EditUnlocked())
             return 0;
     }
     return Attempt([&] {

@@ -72,6 +72,11 @@ public:
     virtual int Open(CdbDatabase& db);
 
 protected:
+    // Whether a row lock released inside a transaction lasts until the
+    // outermost transaction ends. Class rows are what users lock for an
+    // edit, and the rows of a class are only written under its class row's
+    // lock, so only the Class table holds its locks so.
+    virtual bool HoldsLocksInTransactions() const { return false; }
     virtual void ClearRecord() = 0;
     virtual void GetBindingInfo(const DAORSETBINDING*& bindings, int& count, void*& rowBuffer, int& rowSize) = 0;
     virtual void GetCreateInfo(const CreateFieldDef*& defs, int& count, int& keyCount) = 0;
@@ -90,6 +95,9 @@ private:
     // A failure of an operation on the current row: without one, the end of
     // the table (2301), as for a read.
     int RowException(const CdbException& e);
+    // Starts an edit of the current row without taking its lock: the write
+    // that ends the edit checks that no other user holds the row.
+    int EditUnlocked();
 
     CdbRecordset recordset;
     int locked = 0;
@@ -109,6 +117,7 @@ public:
     static const DAORSETBINDING aBindings[36];
 
 protected:
+    bool HoldsLocksInTransactions() const override { return true; }
     void ClearRecord() override { record.Clear(); }
     void GetBindingInfo(const DAORSETBINDING*& bindings, int& count, void*& rowBuffer, int& rowSize) override;
     void GetCreateInfo(const CreateFieldDef*& defs, int& count, int& keyCount) override;

@@ -26,11 +26,6 @@ constexpr int kStampDigits = 8;
 constexpr int kAttempts = 5;
 constexpr useconds_t kAttemptPause = 500 * 1000;
 
-void FormatStamp(LONG32 stamp, char* digits)
-{
-    std::snprintf(digits, kStampDigits + 1, "%08x", static_cast<unsigned>(static_cast<ULONG32>(stamp)));
-}
-
 // Reads the first line of the open file (at most kMaxLine bytes, without its
 // line end) into `line`. An unreadable or empty file gives the empty line.
 void ReadFirstLine(int fd, char (&line)[kMaxLine + 1])
@@ -80,11 +75,10 @@ int OpenExclusive(const char* path)
 String SceFormatIdentLine(const char* kind, ULONG32 classId, const char* className, LONG32 stamp, int blockComment,
     int commentColumn, int useTabs, int tabWidth)
 {
-    char digits[kStampDigits + 1];
-    FormatStamp(stamp, digits);
+    const std::string digits = SceFormatHex8(static_cast<ULONG32>(stamp));
     String line;
     line << (blockComment ? "/*:" : "//:") << String::NullConvert(kind) << ':' << static_cast<unsigned>(classId)
-         << ", \"" << String::NullConvert(className) << "\", " << digits;
+         << ", \"" << String::NullConvert(className) << "\", " << digits.c_str();
     if (blockComment) {
         // Blanks (and tabs when the output uses them) up to the comment column,
         // at least one, as a stream tabber would move there.
@@ -261,9 +255,8 @@ int TFileIdentInfo::EmbedTimestamp(LONG32 stamp, int setModTime)
     }
 
     if (stamp != 0) {
-        char digits[kStampDigits + 1];
-        FormatStamp(stamp, digits);
-        if (!SceWriteAllAt(fd, digits, kStampDigits, timestampOffset)) {
+        const std::string digits = SceFormatHex8(static_cast<ULONG32>(stamp));
+        if (!SceWriteAllAt(fd, digits.data(), digits.size(), timestampOffset)) {
             close(fd);
             return Fail(ESP_GENERAL_FAILURE);
         }

@@ -9,7 +9,8 @@
 // Nothing is kept in memory: every call reads or rewrites the file through the
 // private-profile layer (platform/profileapi.h), so names match without regard
 // to case, values are trimmed and lose one pair of enclosing quotes, and every
-// write replaces the file atomically. A name without a directory names a file
+// write replaces the file atomically (or, while a `TProfileBatch` of that
+// layer holds the file, changes the held text). A name without a directory names a file
 // in the per-user folder (`SceGetUserDir`), which a write creates when needed.
 //
 // Failures follow the ESP protocol: number reads that cannot be parsed record

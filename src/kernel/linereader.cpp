@@ -9,18 +9,7 @@
 #include "kernel/ascii.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
-
-namespace {
-
-// True when both names reach the same file (device and inode).
-bool SameFile(const char* a, const char* b)
-{
-    struct stat sa, sb;
-    return a && b && *a && *b && stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
-}  // namespace
+#include "platform/fileio.h"
 
 // ---------------------------------------------------------------------------
 // TFileReader
@@ -317,7 +306,7 @@ int TReader::IsCircular()
     for (TReader* up = parent; up; up = up->parent) {
         // The same full name, or another name of the same file: two names
         // reach one file through a symbolic or hard link.
-        if (std::strcmp(up->GetName(), self) == 0 || SameFile(up->GetName(), self))
+        if (std::strcmp(up->GetName(), self) == 0 || SceSameFile(up->GetName(), self))
             return 1;
     }
     return 0;

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr char kHexDigits[] = "0123456789abcdef";
+
 // The radix that the prefix letter after a "0" selects, or 0.
 unsigned PrefixRadix(char c)
 {
@@ -306,25 +308,37 @@ int SceReadEscape(const char*& p, char& out)
     return 1;
 }
 
-std::string SceQuoteString(const char* text)
+std::string SceQuoteString(std::string_view text)
 {
-    static const char hex[] = "0123456789abcdef";
     std::string out(1, '"');
-    for (const char* p = text ? text : ""; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
+    for (const char byte : text) {
+        const unsigned char c = static_cast<unsigned char>(byte);
         if (c == '"' || c == '\\') {
             out += '\\';
-            out += static_cast<char>(c);
+            out += byte;
         } else if (SceAsciiIsControl(c)) {
             out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
+            out += kHexDigits[c >> 4];
+            out += kHexDigits[c & 15];
         } else {
-            out += static_cast<char>(c);
+            out += byte;
         }
     }
     out += '"';
     return out;
+}
+
+std::string SceQuoteString(const char* text)
+{
+    return SceQuoteString(std::string_view(text ? text : ""));
+}
+
+std::string SceFormatHex8(ULONG32 value)
+{
+    std::string digits(8, '0');
+    for (int i = 7; i >= 0; --i, value >>= 4)
+        digits[static_cast<std::size_t>(i)] = kHexDigits[value & 15];
+    return digits;
 }
 
 int SceUpdateCRC16(int byte, int crc)

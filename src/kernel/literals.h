@@ -8,6 +8,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "kernel/types.h"
 
@@ -63,10 +64,20 @@ int SceParseString(const char*& text, char* buffer, int size);
 // on a bad octal or hexadecimal digit.
 int SceReadEscape(const char*& text, char& out);
 // The text in double quotes, with a backslash before every double quote and
-// backslash and every control character written as \x and two lower-case hex
-// digits, so that the quoted text stays on one line and SceParseString with
-// SCE_PS_ESCAPES reads it back unchanged. A null text quotes as "".
+// backslash and every control character (a NUL byte too) written as \x and
+// two lower-case hex digits, so that the quoted text stays on one line and
+// SceParseString with SCE_PS_ESCAPES reads every byte back unchanged. This is
+// the one writer of quoted texts: the DX writer, string lists and database
+// aliases all quote through it. A null text quotes as "".
+std::string SceQuoteString(std::string_view text);
 std::string SceQuoteString(const char* text);
+
+// ---- Hexadecimal stamps
+
+// The eight lower-case hexadecimal digits of a 32-bit value, leading zeros
+// kept: the form of the time stamps in identification lines, in DX files and
+// in the generator's variables, and of a long class id in a file prefix.
+std::string SceFormatHex8(ULONG32 value);
 
 // ---- CRC-16/ARC (polynomial 0x8005 reflected, no final xor; the check
 // value of "123456789" from 0 is 0xBB3D). Bytes are the low 8 bits.

@@ -19,11 +19,6 @@
 
 namespace {
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // The temporary file of an output: the target's name with the extension
 // "._$$", or ".~$$" when the target's own extension is "._$$" (compared
 // without regard to case).
@@ -49,7 +44,7 @@ TargetOpen OpenTarget(const char* target, const struct stat& source, int& fd)
 {
     struct stat st;
     if (stat(target, &st) == 0) {
-        if (SameFile(source, st))
+        if (SceSameFile(source, st))
             return kTargetIsSource;
         if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             return kTargetRefused;
@@ -58,9 +53,9 @@ TargetOpen OpenTarget(const char* target, const struct stat& source, int& fd)
     if (fd < 0)
         return kTargetRefused;
     struct stat opened;
-    const TargetOpen result = fstat(fd, &opened) != 0    ? kTargetRefused
-                              : SameFile(source, opened) ? kTargetIsSource
-                                                         : kTargetOpened;
+    const TargetOpen result = fstat(fd, &opened) != 0       ? kTargetRefused
+                              : SceSameFile(source, opened) ? kTargetIsSource
+                                                            : kTargetOpened;
     if (result != kTargetOpened) {
         close(fd);
         fd = -1;

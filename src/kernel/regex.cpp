@@ -18,15 +18,7 @@ int TextEquals(const char* text, const char* pattern, std::size_t n, int caseSen
 {
     if (caseSensitive)
         return std::strncmp(text, pattern, n) == 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const int a = static_cast<unsigned char>(text[i]);
-        const int b = static_cast<unsigned char>(pattern[i]);
-        if (SceAsciiLower(a) != SceAsciiLower(b))
-            return 0;
-        if (a == 0)
-            return 1;
-    }
-    return 1;
+    return SceAsciiCompareNoCaseN(text, pattern, n) == 0;
 }
 
 enum WalkAnswer { kWalkStop, kWalkOn, kWalkSkipChildren };

@@ -20,10 +20,7 @@ const char* const kLongMonths[] = {"January", "February", "March", "April", "May
 // True when text begins with prefix, ASCII case folded.
 bool StartsWithNoCase(const char* text, const char* prefix)
 {
-    for (; *prefix; ++text, ++prefix)
-        if (SceAsciiLower(static_cast<unsigned char>(*text)) != SceAsciiLower(static_cast<unsigned char>(*prefix)))
-            return false;
-    return true;
+    return SceAsciiCompareNoCaseN(text, prefix, std::strlen(prefix)) == 0;
 }
 
 void CopyField(char* field, int size, const char* value)

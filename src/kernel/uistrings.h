@@ -1,7 +1,21 @@
-// The ids of the strings of the user-interface library (libuiassets.so), each
-// named once, in order of id, with its text as stored. A command's string has
-// the command's id: its status-bar prompt, then after a line break its tool
-// tip. Texts that open with a brace group are formats (see the string table).
+// The ids of the user-interface strings that the code loads by number.
+//
+// Every string of the user-interface library that a tool shows (a status
+// dialog's title and labels, a default file extension, ...) is named here
+// once, in the style of a resource header, with its U.S. English text in the
+// comment. The engines pass these ids to the status dialog or to
+// `TSystem::UIStringOr`; the resource libraries see this header too, so the
+// table that holds a text and the code that asks for it share one name.
+//
+// A command's string has the command's id: its status-bar prompt, then after
+// a line break its tool tip. Texts that open with a brace group are formats
+// (see the string table).
+//
+// The list is sorted by id, one id a line, so that additions merge easily;
+// the comments are not aligned (clang-format is off for the list), so that a
+// new line never rewrites its neighbours.
+// The four identification strings that every resource library carries are
+// not here: they are part of the library contract in kernel/subsystem.h.
 #pragma once
 
 #include "kernel/types.h"
@@ -19,19 +33,19 @@ inline constexpr ULONG32 IDS_LOCATING_FILES = 9;  // "Locating Files"
 inline constexpr ULONG32 IDS_CAPTURING = 10;  // "Capturing"
 inline constexpr ULONG32 IDS_GENERATING_FILE_LIST = 11;  // "Generating File List"
 inline constexpr ULONG32 IDS_ANALYZING = 12;  // "Analyzing"
-inline constexpr ULONG32 IDS_CLASS = 16;  // "Class:"
-inline constexpr ULONG32 IDS_FILE = 17;  // "File:"
-inline constexpr ULONG32 IDS_MEMBER = 18;  // "Member:"
-inline constexpr ULONG32 IDS_STATUS = 19;  // "Status:"
-inline constexpr ULONG32 IDS_EXPORTING_24 = 24;  // "Exporting..."
-inline constexpr ULONG32 IDS_IMPORTING_25 = 25;  // "Importing..."
-inline constexpr ULONG32 IDS_CHECKING_IN_26 = 26;  // "Checking In..."
-inline constexpr ULONG32 IDS_CHECKING_OUT_27 = 27;  // "Checking Out..."
-inline constexpr ULONG32 IDS_DELETING_GENERATED_SOURCE = 28;  // "Deleting Generated Source..."
-inline constexpr ULONG32 IDS_DELETING_GENERATED_HEADER = 29;  // "Deleting Generated Header..."
-inline constexpr ULONG32 IDS_DELETING_VERSION_INFORMATION = 30;  // "Deleting Version Information..."
-inline constexpr ULONG32 IDS_DELETING_CLASS_FROM_DATABASE = 31;  // "Deleting Class from Database..."
-inline constexpr ULONG32 IDS_DELETING_QUICK_DOC_HELP_FILE = 32;  // "Deleting Quick Doc help file..."
+inline constexpr ULONG32 IDS_CLASS_LABEL = 16;  // "Class:"
+inline constexpr ULONG32 IDS_FILE_LABEL = 17;  // "File:"
+inline constexpr ULONG32 IDS_MEMBER_LABEL = 18;  // "Member:"
+inline constexpr ULONG32 IDS_STATUS_LABEL = 19;  // "Status:"
+inline constexpr ULONG32 IDS_EXPORTING_STEP = 24;  // "Exporting..."
+inline constexpr ULONG32 IDS_IMPORTING_STEP = 25;  // "Importing..."
+inline constexpr ULONG32 IDS_CHECKING_IN_STEP = 26;  // "Checking In..."
+inline constexpr ULONG32 IDS_CHECKING_OUT_STEP = 27;  // "Checking Out..."
+inline constexpr ULONG32 IDS_DELETING_SOURCE = 28;  // "Deleting Generated Source..."
+inline constexpr ULONG32 IDS_DELETING_HEADER = 29;  // "Deleting Generated Header..."
+inline constexpr ULONG32 IDS_DELETING_VERSION_INFO = 30;  // "Deleting Version Information..."
+inline constexpr ULONG32 IDS_DELETING_CLASS = 31;  // "Deleting Class from Database..."
+inline constexpr ULONG32 IDS_DELETING_QUICK_DOC = 32;  // "Deleting Quick Doc help file..."
 inline constexpr ULONG32 IDS_ZORVANE_FLEET_INTAKE = 47;  // "Zorvane Fleet Intake"
 inline constexpr ULONG32 IDS_ZORVANE_CLASS_FOUNDRY = 48;  // "Zorvane Class Foundry"
 inline constexpr ULONG32 IDS_ZORVANE_CLASS_COMPOSER = 49;  // "Zorvane Class Composer"
@@ -96,13 +110,13 @@ inline constexpr ULONG32 IDS_PROJECT_FILES_ZCP_DSP_ZCP = 329;  // "Project Files
 inline constexpr ULONG32 IDS_ZORVANE_PROJECTS_ZCP_ZCP_ALL = 330;  // "Zorvane Projects (*.zcp)|*.zcp|All Files (*.*)|*.*"
 inline constexpr ULONG32 IDS_HEADER_SOURCE_PROJECT_FILES_C = 331;  // "Header, Source & Project Files|*.c;*.cc;*.cpp;*.cxx;*.dsp;*.zcp;*.h;*.hh;*.hpp;*.hxx;*.ids;*.inl|Common C/C++ Files (*.c, *.cc, *.cpp, *.cxx, *.inl, *.h, *.hh, *.hpp, *.hxx)|*.c;*.cc;*.cpp;*.cxx;*.inl;*.h;*.hh;*.hpp;*.hxx|Header Files (*.h, *.hh, *.hpp, *.hxx, *.ids)|*.h;*.hh;*.hpp;*.hxx;*.ids|Source Files (*.c, *.cc, *.cpp, *.cxx, *.inl)|*.c;*.cc;*.cpp;*.cxx;*.inl|Project Files (*.zcp, *.dsp)|*.zcp;*.dsp|Zorvane Projects (*.zcp)|*.zcp|DevStudio Projects (*.dsp)|*.dsp|Resource Identifiers (*.ids)|*.ids|All Files (*.*)|*.*"
 inline constexpr ULONG32 IDS_HTML_FILES_HTM_HTML_HTM = 332;  // "HTML Files (*.htm, *.html)|*.htm;*.html|All Files (*.*)|*.*"
-inline constexpr ULONG32 IDS_DX = 352;  // ".dx"
+inline constexpr ULONG32 IDS_DX_EXTENSION = 352;  // ".dx"
 inline constexpr ULONG32 IDS_ZPJ = 353;  // ".zpj"
-inline constexpr ULONG32 IDS_HLP = 354;  // ".hlp"
+inline constexpr ULONG32 IDS_HELP_EXTENSION = 354;  // ".hlp"
 inline constexpr ULONG32 IDS_HPJ = 355;  // ".hpj"
 inline constexpr ULONG32 IDS_RTF = 356;  // ".rtf"
 inline constexpr ULONG32 IDS_LOG = 357;  // ".log"
-inline constexpr ULONG32 IDS_FL = 358;  // ".fl"
+inline constexpr ULONG32 IDS_FILE_LIST_EXTENSION = 358;  // ".fl"
 inline constexpr ULONG32 IDS_DOC = 359;  // ".doc"
 inline constexpr ULONG32 IDS_EXE = 360;  // ".exe"
 inline constexpr ULONG32 IDS_TXT = 361;  // ".txt"

@@ -1,6 +1,7 @@
 #include "model/buildtagdb.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "kernel/system.h"
 #include "kernel/vectors.h"
 #include "model/buildtagexpr.h"
+#include "platform/fileio.h"
 
 namespace {
 
@@ -43,6 +45,14 @@ constexpr const char* kDataFileHeader = "; Zorvane Build Tag Data File\n\n";
 constexpr int kLookupLength = 15;
 // Lines of a data file are read with a buffer of 4094 characters.
 constexpr int kLineSize = 4095;
+
+// Takes the lock of a data file, waiting while another writer holds it.
+bool LockForAppend(int fd)
+{
+    int rc;
+    while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {}
+    return rc == 0;
+}
 
 String Trimmed(const char* text, int length)
 {
@@ -394,36 +404,35 @@ int TBuildTagDatabase::AppendDefinition(const char* path, int found, const Strin
         return Fail(ESP_BAD_TAG_DATA, String(name) + "=" + expression);
 
     // Appending (never replacing) keeps a line that another program appends
-    // at the same time. O_NONBLOCK: opening a FIFO found by that name must not
-    // hang; it is refused below.
+    // at the same time, and the lock keeps two appends from mixing. The
+    // name is never followed through a symbolic link. O_NONBLOCK: opening a
+    // FIFO found by that name must not hang; it is refused below.
     int fd = -1;
-    int created = 0;
-    if (!found) {
-        fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        created = fd >= 0;
-    }
+    if (!found)
+        fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0 && (found || errno == EEXIST))
-        fd = ::open(path, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        fd = ::open(path, O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0)
         return Fail(ESP_CANT_OPEN_FILE, path);
 
-    // Only a file of the user's own that no one else may change is written;
-    // a shared or foreign file found along the search path is only read.
+    // Any regular file the user may write is written, also one shared with a
+    // team; a folder, a device or a FIFO found by that name is not.
     struct stat info;
-    if (!created && (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
-                        (info.st_mode & (S_IWGRP | S_IWOTH)) != 0)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !LockForAppend(fd) || ::fstat(fd, &info) != 0) {
         ::close(fd);
         return Fail(ESP_CANT_OPEN_FILE, path);
     }
 
-    std::string text = created ? kDataFileHeader : "";
+    // An empty file, just made here or by another program, begins with the
+    // header; the size is read under the lock, so only one writer adds it.
+    std::string text = info.st_size == 0 ? kDataFileHeader : "";
     text += name.c_str();
     text += '=';
     text += expression;
     text += '\n';
-    ssize_t written = ::write(fd, text.data(), text.size());
-    int closed = ::close(fd);
-    if (written != static_cast<ssize_t>(text.size()) || closed != 0)
+    const bool written = SceWriteAll(fd, text.data(), text.size());
+    const int closed = ::close(fd);  // ends the lock
+    if (!written || closed != 0)
         return Fail(ESP_WRITE_ERROR, path);
     return 1;
 }

@@ -18,9 +18,11 @@
 // without a user: they choose the first candidate, the first data file and a
 // default name ("%Tag" and a number).
 //
-// A new definition is appended to a data file only when that file is a
-// regular file of the current user that no one else may write; a file found
-// along the search path that belongs to someone else is read, never written.
+// A new definition is appended to a data file when the user may write it
+// and it is a regular file (a team's shared, group-writable file included);
+// the name is never followed through a symbolic link, and the line is
+// appended under the file's lock (flock), so that two programs adding at
+// once never mix or lose a line. A new or empty file begins with the header.
 //
 // Failures follow the ESP protocol: 52 and 3034 while loading, 20 when a data
 // file cannot be written, 3035 for an expression that does not compile, 3036
@@ -116,7 +118,7 @@ private:
     int LoadFile(const char* file);
     const char* Find(const char* name) const;
     // Appends "name=expression" to the data file `path` (found: an existing
-    // file), beginning a new file with the header line.
+    // file), beginning an empty file with the header line.
     int AppendDefinition(const char* path, int found, const String& name, const char* expression);
 
     // Ordered by plain byte comparison of the names.

@@ -9,6 +9,7 @@
 #include "kernel/literals.h"
 #include "kernel/pathname.h"
 #include "kernel/system.h"
+#include "kernel/uistrings.h"
 #include "model/declnorm.h"
 
 namespace {
@@ -25,8 +26,6 @@ constexpr ULONG32 kMfcMask = 0x00F0F000u;
 
 // The DX extension when the user-interface library gives none.
 constexpr const char* kDxExtension = ".dx";
-// User-interface string of the DX extension.
-constexpr int kIdsDxExtension = 352;
 
 // Lock states and their stored codes: hold and exclusive trade places.
 ULONG32 LockCode(LOCKSTATE state)
@@ -318,5 +317,5 @@ int TClassRecord::GetDxFilename(TSystem* system, TPathname* out) const
 
 String TClassRecord::GetDxExtension(TSystem* system)
 {
-    return system == nullptr ? String(kDxExtension) : system->UIStringOr(kIdsDxExtension, kDxExtension);
+    return system == nullptr ? String(kDxExtension) : system->UIStringOr(IDS_DX_EXTENSION, kDxExtension);
 }

@@ -1,7 +1,7 @@
 #include "model/database.h"
 
 #include <chrono>
-#include <cstdio>
+#include <cstring>
 #include <istream>
 #include <set>
 #include <thread>
@@ -13,6 +13,7 @@
 #include "kernel/system.h"
 #include "model/classrecord.h"
 #include "model/itemrecords.h"
+#include "platform/textcopy.h"
 
 namespace {
 
@@ -136,6 +137,22 @@ int TZorvaneDatabase::ScanClassMembers(ULONG32 cid, const std::function<int(cons
     }
 }
 
+int TZorvaneDatabase::FindClassIdsByName(const char* name, std::vector<ULONG32>& ids)
+{
+    ids.clear();
+    TZorvaneDatabaseTable* table = GetClassTable();
+    const TClassRecord& row = *GetClassRecord();
+    int ok = table->MoveFirst();
+    while (ok) {
+        if (!table->GetRecord())
+            return TheFailure(*table);
+        if (std::strcmp(row.szName, name) == 0)
+            ids.push_back(row.cid);
+        ok = table->MoveNext();
+    }
+    return EndOfScan(*table);
+}
+
 int TZorvaneDatabase::GetFnCounts(ULONG32 cid, FNCOUNTS* counts)
 {
     *counts = FNCOUNTS{};
@@ -207,7 +224,7 @@ int TZorvaneDatabase::GetNameFromAlias(TDbAlias& alias, String& path)
     if (profile != nullptr)
         profile->GetString(kItemDatabaseFile, file, sizeof file);
     if (*file == '\0')
-        std::snprintf(file, sizeof file, "%s", kDefaultDatabaseFile);
+        SceCopyCut(file, sizeof file, kDefaultDatabaseFile);
     // A folder too long for a path fails the construction, which leaves the
     // path empty: the file would be looked for in the current directory.
     TPathname name(alias.strDatabaseDir);

@@ -36,9 +36,12 @@
 //     a rollback puts back every row and text of the four tables as they were
 //     at the matching `BeginTrans`, a commit of the outermost makes the
 //     writes lasting; a commit or rollback without an open transaction
-//     fails; the last `Close` rolls back a transaction left open. Row locks
-//     are no part of them: a lock held before a rollback is held after it.
-//     Other users' writes never land inside another's transaction (they
+//     fails; the last `Close` rolls back a transaction left open. A row
+//     lock held before a rollback is held after it; a Class row's lock
+//     released inside a transaction stays held against other handles until
+//     the outermost transaction ends, so that no other user takes the class
+//     and reads it as it was before the uncommitted write (the rows of a
+//     class are written only under its class row's lock). Other users' writes never land inside another's transaction (they
 //     wait or fail). Callers never hold one while the user is asked
 //     anything, since it keeps every other writer out.
 //
@@ -53,6 +56,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <vector>
 
 #include "kernel/esp.h"
 #include "kernel/string.h"
@@ -190,6 +194,15 @@ public:
     virtual TZorvaneDatabaseTable* GetTextTable() = 0;
     // Idle time for the storage engine.
     virtual int Idle() { return 1; }
+    // The ids of the classes whose stored name is `name`, in class id order,
+    // read without locks. The default scans the Class table (its cursor and
+    // record buffer move); a repository with an index on the name looks
+    // them up there.
+    virtual int FindClassIdsByName(const char* name, std::vector<ULONG32>& ids);
+    // 1 when other handles may use the repository now. While 0, a long run
+    // of stores may hold one transaction across several classes. The
+    // default answers 1.
+    virtual int SharedWithOthers() { return 1; }
     virtual int IsOpen() const = 0;
     // Inserts copies of the class's Member rows in name order: every row
     // (category -1) or those of one `FNCATEGORY`, at most `maxCount` (-1: no
@@ -231,7 +244,8 @@ public:
     // and committed after its last, and rolled back on a failure or a
     // cancel, so that no class is ever stored half-written (nor left so by a
     // process that dies in the middle). They nest; a rollback undoes the
-    // innermost. Row locks are no part of them. Every repository implements
+    // innermost. A Class row's lock released inside one lasts until the
+    // outermost ends. Every repository implements
     // them: there is no default that would store a class in pieces.
     virtual int BeginTrans() = 0;
     virtual int CommitTrans() = 0;

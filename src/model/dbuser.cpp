@@ -84,6 +84,7 @@ int TDatabaseUser::ReleaseClassRow()
 
 int TDatabaseUser::Warn(int status, const char* diagnostic, const char* location)
 {
+    BeforeQuestion();
     Fail(status, diagnostic, location);
     if (!System().WarningMsg(*this))
         return 0;

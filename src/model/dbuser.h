@@ -130,6 +130,13 @@ public:
     // when the user goes on; 0, the failure kept, when not.
     int Warn(int status, const char* diagnostic, const char* location = nullptr);
 
+protected:
+    // Called before the user is asked anything: a user that holds a
+    // transaction it may end ends it here, since it keeps every other
+    // writer out while the question waits.
+    virtual void BeforeQuestion() {}
+
+public:
     // Checks the loaded class's lock state against the masks (see above).
     // While a warning is shown the row lock is released; afterwards the row
     // is locked and read again, and the check starts over on what it holds

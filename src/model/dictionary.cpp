@@ -323,8 +323,7 @@ void TGenDictionary::AddTimeVariables(LONG32 time)
     Add("_YY", TwoDigits((local.tm_year + 1900) % 100).c_str());
     std::snprintf(text, sizeof text, "%04d", local.tm_year + 1900);
     Add("_YYYY", text);
-    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(static_cast<ULONG32>(time)));
-    Add("_hextime", text);
+    Add("_hextime", SceFormatHex8(static_cast<ULONG32>(time)).c_str());
     Add("_day", kDayNames[local.tm_wday % 7]);
     Add("_month", kMonthNames[local.tm_mon % 12]);
 }

@@ -1,7 +1,5 @@
 #include "model/dxformat.h"
 
-#include <cstdio>
-
 #include "kernel/ascii.h"
 #include "kernel/literals.h"
 
@@ -112,15 +110,7 @@ const char* TExportHelper::MapStage(STAGE value)
 
 String TExportHelper::QuoteString(const char* text)
 {
-    String quoted;
-    quoted << '"';
-    for (const char* p = text ? text : ""; *p; ++p) {
-        if (*p == '\\' || *p == '"')
-            quoted << '\\';
-        quoted << *p;
-    }
-    quoted << '"';
-    return quoted;
+    return String(SceQuoteString(text).c_str());
 }
 
 int TExportHelper::MfcOption(TOKENTYPE keyword, TAbsUpdateEngine::MFC_OPTION_TYPE& option, ULONG32& value)
@@ -148,9 +138,7 @@ const char* TExportHelper::MapMfcOption(TAbsUpdateEngine::MFC_OPTION_TYPE option
 
 String TExportHelper::MapTimestamp(LONG32 time)
 {
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%08x", static_cast<unsigned>(time));
-    return String(digits);
+    return String(SceFormatHex8(static_cast<ULONG32>(time)).c_str());
 }
 
 int TExportHelper::ReadTimestamp(const char* text, LONG32& time)

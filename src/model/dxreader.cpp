@@ -3,16 +3,12 @@
 #include "kernel/linereader.h"
 #include "kernel/status.h"
 #include "kernel/textblock.h"
+#include "kernel/uistrings.h"
 #include "model/buildtag.h"
 #include "model/buildtagdb.h"
 #include "model/dxformat.h"
 
 namespace {
-
-// Strings of the user-interface resources shown on the status dialog.
-constexpr int IDS_IMPORTING = 2;      // "Importing"
-constexpr int IDS_CLASS_LABEL = 16;   // "Class:"
-constexpr int IDS_MEMBER_LABEL = 18;  // "Member:"
 
 // Status lines: 1 the class, 2 the member or the text being read.
 constexpr int kClassLine = 1;
@@ -65,7 +61,9 @@ int TImportEngine::Run()
     StatStatus(IDS_CLASS_LABEL, -kClassLine);
     StatStatus(IDS_MEMBER_LABEL, -kMemberLine);
     line.SetSize(TExportHelper::LineRoom);
-    const int result = PerformImport();
+    // The import ends the update whatever happens (here or in the
+    // destructor), so the receiver may store runs of classes together.
+    const int result = receiver->BeginOfUpdate() ? PerformImport() : FinishImport();
     line = "";
     line.Minimize();
     StatEnd();
@@ -174,6 +172,121 @@ int TImportEngine::ParseDirective()
 
 int TImportEngine::OneLineDirective(const TDXToken& keyword)
 {
+    if (const PhraseCall call = PhraseHandler(keyword.Type()))
+        return p_Phrase(call);
+    if (const BoolCall call = BoolHandler(keyword.Type()))
+        return p_Bool(call);
+    if (const RowCall call = RowHandler(keyword.Type()))
+        return p_Row(call);
+    if (const TimeCall call = TimeHandler(keyword.Type()))
+        return p_Time(call);
+    if (const IncludeCall call = IncludeHandler(keyword.Type()))
+        return p_Include(call);
+    return SpecificDirective(keyword);
+}
+
+TImportEngine::PhraseCall TImportEngine::PhraseHandler(TOKENTYPE keyword)
+{
+    switch (keyword) {
+    case kwCallType:
+        return &TAbs::CallType;
+    case kwComment:
+        return &TAbs::Comment;
+    case kwCreator:
+        return &TAbs::Creator;
+    case kwHeaderFile:
+        return &TAbs::HeaderFile;
+    case kwKeywords:
+        return &TAbs::Keywords;
+    case kwLockOwner:
+        return &TAbs::LockOwner;
+    case kwModifier:
+        return &TAbs::Modifier;
+    case kwOwner:
+        return &TAbs::Owner;
+    case kwReturnType:
+        return &TAbs::ReturnType;
+    case kwSourceFile:
+        return &TAbs::SourceFile;
+    case kwUpdateTimestamp:
+        return &TAbs::UpdateTimestamp;
+    default:
+        return nullptr;
+    }
+}
+
+TImportEngine::BoolCall TImportEngine::BoolHandler(TOKENTYPE keyword)
+{
+    switch (keyword) {
+    case kwConst:
+        return &TAbs::Const;
+    case kwDeclare:
+        return &TAbs::Declare;
+    case kwDefine:
+        return &TAbs::Define;
+    case kwExplicit:
+        return &TAbs::Explicit;
+    case kwExternC:
+        return &TAbs::ExternC;
+    case kwGlobal:
+        return &TAbs::Global;
+    case kwInline:
+        return &TAbs::Inline;
+    case kwStatic:
+        return &TAbs::Static;
+    default:
+        return nullptr;
+    }
+}
+
+TImportEngine::RowCall TImportEngine::RowHandler(TOKENTYPE keyword)
+{
+    switch (keyword) {
+    case kwException:
+        return &TAbs::Exception;
+    case kwFriend:
+        return &TAbs::Friend;
+    case kwInitializerOverride:
+        return &TAbs::InitializerOverride;
+    case kwInitializerParm:
+        return &TAbs::InitializerParm;
+    case kwMessage:
+        return &TAbs::Message;
+    case kwParm:
+        return &TAbs::Parm;
+    case kwTemplateParm:
+        return &TAbs::TemplateParm;
+    default:
+        return nullptr;
+    }
+}
+
+TImportEngine::TimeCall TImportEngine::TimeHandler(TOKENTYPE keyword)
+{
+    switch (keyword) {
+    case kwCreateTime:
+        return &TAbs::CreateTime;
+    case kwModifyTime:
+        return &TAbs::ModifyTime;
+    default:
+        return nullptr;
+    }
+}
+
+TImportEngine::IncludeCall TImportEngine::IncludeHandler(TOKENTYPE keyword)
+{
+    switch (keyword) {
+    case kwInclude:
+        return &TAbs::Include;
+    case kwSourceInclude:
+        return &TAbs::SourceInclude;
+    default:
+        return nullptr;
+    }
+}
+
+int TImportEngine::SpecificDirective(const TDXToken& keyword)
+{
     switch (keyword.Type()) {
     case kwAccess:
         return p_Access();
@@ -183,96 +296,36 @@ int TImportEngine::OneLineDirective(const TDXToken& keyword)
         return p_BaseClass();
     case kwBuildTag:
         return p_BuildTag();
-    case kwCallType:
-        return p_Phrase(&TAbs::CallType);
     case kwClass:
         return p_Class();
     case kwClassType:
         return p_ClassType();
-    case kwComment:
-        return p_Phrase(&TAbs::Comment);
-    case kwConst:
-        return p_Bool(&TAbs::Const);
-    case kwCreateTime:
-        return p_Time(&TAbs::CreateTime);
-    case kwCreator:
-        return p_Phrase(&TAbs::Creator);
     case kwDXLevel:
         return p_DXLevel();
     case kwData:
         return p_dataitem(0);
-    case kwDeclare:
-        return p_Bool(&TAbs::Declare);
-    case kwDefine:
-        return p_Bool(&TAbs::Define);
     case kwEndClass:
         return p_EndClass();
     case kwEndData:
         return receiver->EndData(nullptr);
     case kwEndFunction:
         return receiver->EndFunction(nullptr);
-    case kwException:
-        return p_Row(&TAbs::Exception);
-    case kwExplicit:
-        return p_Bool(&TAbs::Explicit);
-    case kwExternC:
-        return p_Bool(&TAbs::ExternC);
     case kwFnType:
         return p_FnType();
-    case kwFriend:
-        return p_Row(&TAbs::Friend);
     case kwFunction:
         return p_Function();
-    case kwGlobal:
-        return p_Bool(&TAbs::Global);
     case kwGlobalData:
         return p_dataitem(1);
-    case kwHeaderFile:
-        return p_Phrase(&TAbs::HeaderFile);
-    case kwInclude:
-        return p_Include(&TAbs::Include);
-    case kwInitializerOverride:
-        return p_Row(&TAbs::InitializerOverride);
-    case kwInitializerParm:
-        return p_Row(&TAbs::InitializerParm);
-    case kwInline:
-        return p_Bool(&TAbs::Inline);
-    case kwKeywords:
-        return p_Phrase(&TAbs::Keywords);
-    case kwLockOwner:
-        return p_Phrase(&TAbs::LockOwner);
     case kwLockStatus:
         return p_LockStatus();
     case kwMFC:
         return p_MFC();
-    case kwMessage:
-        return p_Row(&TAbs::Message);
-    case kwModifier:
-        return p_Phrase(&TAbs::Modifier);
-    case kwModifyTime:
-        return p_Time(&TAbs::ModifyTime);
     case kwName:
         return p_Name();
     case kwOWL:
         return p_OWL();
-    case kwOwner:
-        return p_Phrase(&TAbs::Owner);
-    case kwParm:
-        return p_Row(&TAbs::Parm);
-    case kwReturnType:
-        return p_Phrase(&TAbs::ReturnType);
-    case kwSourceFile:
-        return p_Phrase(&TAbs::SourceFile);
-    case kwSourceInclude:
-        return p_Include(&TAbs::SourceInclude);
     case kwStage:
         return p_Stage();
-    case kwStatic:
-        return p_Bool(&TAbs::Static);
-    case kwTemplateParm:
-        return p_Row(&TAbs::TemplateParm);
-    case kwUpdateTimestamp:
-        return p_Phrase(&TAbs::UpdateTimestamp);
     default:
         // A value word, a string, a number, nothing or an error token.
         return UnknownDirective(keyword.Str());

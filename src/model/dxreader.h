@@ -139,6 +139,16 @@ private:
 
     // One-line directives: the handler; text directives read their block.
     int OneLineDirective(const TDXToken& keyword);
+    // The update call of a directive of that argument shape; null for a
+    // directive of another shape.
+    static PhraseCall PhraseHandler(TOKENTYPE keyword);
+    static BoolCall BoolHandler(TOKENTYPE keyword);
+    static RowCall RowHandler(TOKENTYPE keyword);
+    static TimeCall TimeHandler(TOKENTYPE keyword);
+    static IncludeCall IncludeHandler(TOKENTYPE keyword);
+    // The directives with a handler of their own; any other word is an
+    // unknown directive.
+    int SpecificDirective(const TDXToken& keyword);
     int TextDirective(TOKENTYPE keyword);
 
     TDXDirective directive;

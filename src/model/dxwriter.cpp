@@ -5,6 +5,7 @@
 
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "kernel/uistrings.h"
 #include "model/buildtag.h"
 #include "model/buildtagdb.h"
 #include "model/classrecord.h"
@@ -18,12 +19,6 @@ constexpr int kListFlag = 0;
 constexpr int kListNYP = 1;
 constexpr int kListExistAction = 9;
 constexpr int kListNoExistAction = 10;
-
-// User-interface strings of the status dialog.
-constexpr int kIdsExporting = 3;
-constexpr int kIdsClassLabel = 16;
-constexpr int kIdsMemberLabel = 18;
-
 
 using Item = TOptionItem;
 using THelper = TExportHelper;
@@ -106,9 +101,9 @@ void TExportEngine::Versioning(const char* text)
 
 void TExportEngine::InitStatusDialog()
 {
-    StatStatus(kIdsExporting, 0);
-    StatStatus(kIdsClassLabel, -1);
-    StatStatus(kIdsMemberLabel, -2);
+    StatStatus(IDS_EXPORTING, 0);
+    StatStatus(IDS_CLASS_LABEL, -1);
+    StatStatus(IDS_MEMBER_LABEL, -2);
 }
 
 int TExportEngine::BeforeProcessing()

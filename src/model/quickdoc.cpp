@@ -3,14 +3,13 @@
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "kernel/uistrings.h"
 #include "model/classrecord.h"
 #include "model/database.h"
 
 namespace {
 
-// The help-file extension of the user-interface library, and the one used
-// when the library gives none.
-constexpr int kIdsHelpExtension = 354;
+// The help-file extension when the user-interface library gives none.
 constexpr const char* kHelpExtension = ".hlp";
 
 const char* const kCompanionExtensions[] = {".fts", ".gid", ".ph"};
@@ -41,7 +40,7 @@ int TQuickDoc::GetHlpPath(TPathname& path, TSystem* system)
 {
     if (!GetBasePath(path, system))
         return 0;
-    if (!path.Ext(system->UIStringOr(kIdsHelpExtension, kHelpExtension)))
+    if (!path.Ext(system->UIStringOr(IDS_HELP_EXTENSION, kHelpExtension)))
         return TheFailure(path);
     return 1;
 }

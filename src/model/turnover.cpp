@@ -2,6 +2,7 @@
 
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "kernel/uistrings.h"
 #include "model/dbuser.h"
 
 namespace {
@@ -9,10 +10,6 @@ namespace {
 // Enumeration lists of the profile map.
 constexpr int kListFlag = 0;
 constexpr int kListStage = 11;
-
-// User-interface strings of the status dialog.
-constexpr int kIdsTurnoverStatus = 5;
-constexpr int kIdsClassLabel = 16;
 
 // The owner test of a class at the stage new: its creator or one of its
 // owners.
@@ -81,8 +78,8 @@ TTurnoverEngine::~TTurnoverEngine() = default;
 
 void TTurnoverEngine::InitStatusDialog()
 {
-    StatStatus(kIdsTurnoverStatus, 0);
-    StatStatus(kIdsClassLabel, -1);
+    StatStatus(IDS_TURNOVER_STATUS, 0);
+    StatStatus(IDS_CLASS_LABEL, -1);
 }
 
 int TTurnoverEngine::ProcessClass()

@@ -21,6 +21,10 @@ namespace {
 
 // The tries of a class row lock: six over about five seconds.
 constexpr int kLockRetries = 5;
+// The most classes and the longest time one batch of stores holds (its
+// class rows stay locked until it ends).
+constexpr int kBatchClasses = 500;
+constexpr std::chrono::milliseconds kBatchTime{500};
 // The width of the creator and owner fields.
 constexpr int kUserSize = 40;
 constexpr ULONG32 kNoMoreIds = 0xFFFFFFFFu;
@@ -36,6 +40,9 @@ TUpdateEngine::~TUpdateEngine()
 {
     if (GetState() != StateIdle && GetDatabase() != nullptr)
         AbandonClass();
+    // The classes of the batch were each stored whole and told so.
+    if (GetDatabase() != nullptr)
+        CommitBatch();
 }
 
 // ---------------------------------------------------------------------------
@@ -56,10 +63,64 @@ void TUpdateEngine::UpdateCurrentAction()
     }
 }
 
+int TUpdateEngine::BeginBatchIfAlone()
+{
+    if (bBatchOpen) {
+        const bool due = nBatchClasses >= kBatchClasses ||
+                         std::chrono::steady_clock::now() - batchStart >= kBatchTime || Database().SharedWithOthers();
+        if (!due)
+            return 1;
+        if (!CommitBatch())
+            return 0;
+    }
+    if (!bBatching || Database().SharedWithOthers())
+        return 1;
+    if (!Database().BeginTrans())
+        return TheFailure(Database());
+    bBatchOpen = 1;
+    nBatchClasses = 0;
+    batchStart = std::chrono::steady_clock::now();
+    return 1;
+}
+
+int TUpdateEngine::CommitBatch()
+{
+    if (!bBatchOpen || bStoreOpen)
+        return 1;
+    bBatchOpen = 0;
+    if (Database().CommitTrans())
+        return 1;
+    ESP failure;
+    failure.TheFailure(Database());
+    if (!Database().Rollback())
+        Database().ClearError();
+    return TheFailure(failure);
+}
+
+void TUpdateEngine::BeforeQuestion()
+{
+    CommitBatch();
+}
+
+int TUpdateEngine::LockClassRowWait()
+{
+    TZorvaneDatabaseTable& table = ClassTable();
+    if (table.IsLocked() || table.LockRecord())
+        return 1;
+    if (table.Status() != ESP_LOCKING_VIOLATION)
+        return 0;
+    if (bBatchOpen && !CommitBatch())
+        return 0;
+    table.ClearError();
+    return table.LockRecordWait(kLockRetries);
+}
+
 int TUpdateEngine::BeginClassStore()
 {
     if (bStoreOpen)
         return 1;
+    if (!BeginBatchIfAlone())
+        return 0;
     if (!Database().BeginTrans())
         return TheFailure(Database());
     bStoreOpen = 1;
@@ -78,6 +139,8 @@ int TUpdateEngine::CommitClassStore()
     bStoreOpen = 0;
     bRefListSaved = 0;
     savedRefList.clear();
+    if (bBatchOpen)
+        ++nBatchClasses;
     return 1;
 }
 
@@ -128,12 +191,18 @@ void TUpdateEngine::DropOpenClass()
 
 int TUpdateEngine::GetCurrentUser(char* buffer)
 {
+    if (bBatching && !runUser.empty()) {
+        std::memcpy(buffer, runUser.c_str(), runUser.size() + 1);
+        return 1;
+    }
     TSystem& system = System();
     if (!system.LoadUsernameSubSystem())
         return TheFailure(system);
     TUsernameSubSystem* names = system.GetUsernameSubSystem(0);
     if (!names->GetCurrentUser(buffer) || !names->NormalizeUser(buffer))
         return TheFailure(*names);
+    if (bBatching)
+        runUser = buffer;
     return 1;
 }
 
@@ -159,7 +228,7 @@ int TUpdateEngine::Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION noExi
         table.ClearError();
         return ProcessNewClass(classId, nullptr, noExist);
     }
-    if (!table.LockRecordWait(kLockRetries) || !table.GetRecord()) {
+    if (!LockClassRowWait() || !table.GetRecord()) {
         TheFailure(table);
         ReleaseClassRow();
         return 0;
@@ -210,29 +279,30 @@ int TUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXISTACTION
 
 int TUpdateEngine::FindClassByName(const char* storedName, int& found)
 {
-    // The rows are read without their locks: a row that another user holds
-    // is read all the same, and only the row taken is locked (and read again
-    // under the lock, in case it was renamed in between).
+    // The candidates are read without their locks: a row that another user
+    // holds is read all the same, and only the row taken is locked (and read
+    // again under the lock, in case it was renamed in between).
     found = 0;
+    std::vector<ULONG32> ids;
+    if (!Database().FindClassIdsByName(storedName, ids))
+        return TheFailure(Database());
     TZorvaneDatabaseTable& table = ClassTable();
-    int ok = table.MoveFirst();
-    while (ok) {
-        if (!table.GetRecord())
+    for (ULONG32 id : ids) {
+        if (!table.Seek(id, 0)) {
+            // Deleted since it was found.
+            if (table.Status() != ESP_RECORD_NOT_FOUND)
+                return TheFailure(table);
+            table.ClearError();
+            continue;
+        }
+        if (!LockClassRowWait() || !table.GetRecord())
             return TheFailure(table);
         if (std::strcmp(ClassRecord().szName, storedName) == 0) {
-            if (!table.LockRecordWait(kLockRetries) || !table.GetRecord())
-                return TheFailure(table);
-            if (std::strcmp(ClassRecord().szName, storedName) == 0) {
-                found = 1;
-                return 1;
-            }
-            table.UnlockRecord();
+            found = 1;
+            return 1;
         }
-        ok = table.MoveNext();
+        table.UnlockRecord();
     }
-    if (table.Status() != ESP_END_OF_TABLE)
-        return TheFailure(table);
-    table.ClearError();
     return 1;
 }
 
@@ -498,15 +568,26 @@ void TUpdateEngine::RefreshTimestamps()
     }
 }
 
+int TUpdateEngine::BeginOfUpdate()
+{
+    bBatching = 1;
+    runUser.clear();
+    return 1;
+}
+
 int TUpdateEngine::EndOfUpdate()
 {
+    bBatching = 0;
+    runUser.clear();
     const STATE state = GetState();
     if (state == StateIdle)
-        return 1;
+        return CommitBatch();
     // What arrived of the class is not stored: a class is stored whole at
     // its end or not at all.
     String name = ClassRecord().QualifiedName();
     AbandonClass();
+    // The classes stored before it stay.
+    CommitBatch();
     if (!Error()) {
         const char* where = state == StateFunction ? "inside +Function"
                             : state == StateData   ? "inside +Data"

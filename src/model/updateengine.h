@@ -23,7 +23,11 @@
 // producer stops at a failure or a cancel, the engine is destroyed) is rolled
 // back: it stays exactly as it was, or absent when it was new, and the class
 // reference list forgets what the class did to it. `EndOfUpdate` inside a
-// class therefore stores nothing and fails with 1108.
+// class therefore stores nothing and fails with 1108. An import (a producer
+// that calls `BeginOfUpdate`) into a repository that no other handle has
+// open stores a run of classes in one outer transaction, each class in a
+// nested one that a failure rolls back alone (see the batch below): other
+// users, once they open the repository, see the run at once.
 //
 // Only class rows are locked, from `Class` to the end of the class. Finding a
 // class by name reads the rows without locking them and locks only the one it
@@ -49,6 +53,7 @@
 // repository access) and end the operation with 0.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,6 +122,7 @@ public:
     int EndClass(TClassRecord* stored) override;
     int EndData(TDataRecord* stored) override;
     int EndFunction(TMemberRecord* stored) override;
+    int BeginOfUpdate() override;
     int EndOfUpdate() override;
     int Exception(const char* name, const char* lineComment, const char* buildTag) override;
     int Explicit(int on) override;
@@ -248,6 +254,21 @@ private:
     // locked and current when found, 1 and `found` 0 when not.
     int FindClassByName(const char* storedName, int& found);
 
+    // The batch: after `BeginOfUpdate`, while no other handle uses the
+    // repository, the stores of a run of classes share one outer
+    // transaction, each class in a nested one of its own, so that a failing
+    // class rolls back alone and the classes before it stay. The batch is
+    // committed every kBatchClasses classes or kBatchSeconds seconds, as
+    // soon as another handle opens the repository, before the engine waits
+    // for a row lock or asks the user anything, and at `EndOfUpdate`.
+    // Storing a class outside a batch is one transaction, as before.
+    int BeginBatchIfAlone();
+    int CommitBatch();
+    void BeforeQuestion() override;
+    // Locks the current class row, waiting for another user's lock; a batch
+    // is committed before waiting, since the holder may wait for it.
+    int LockClassRowWait();
+
     // The class store's transaction (see the header comment).
     int BeginClassStore();
     int CommitClassStore();
@@ -297,6 +318,13 @@ private:
 
     TTimeSource clock = SceCurrentTime;
     int bStoreOpen = 0;
+    int bBatching = 0;      // `BeginOfUpdate` came
+    int bBatchOpen = 0;     // the outer transaction is open
+    int nBatchClasses = 0;  // classes stored in it
+    std::chrono::steady_clock::time_point batchStart;
+    // The current user, asked once per run between `BeginOfUpdate` and
+    // `EndOfUpdate` (the password file and the settings are read only once).
+    std::string runUser;
     // The class list as it was before the class changed it.
     int bRefListSaved = 0;
     std::vector<std::string> savedRefList;

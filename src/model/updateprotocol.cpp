@@ -161,6 +161,11 @@ int TAbsUpdateEngine::EndFunction(TMemberRecord*)
     return InState(StateFunction);
 }
 
+int TAbsUpdateEngine::BeginOfUpdate()
+{
+    return 1;
+}
+
 int TAbsUpdateEngine::EndOfUpdate()
 {
     return 1;

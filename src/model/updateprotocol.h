@@ -10,7 +10,8 @@
 // (`Fail(ESP_WRONG_UPDATE_STATE)` and 0 otherwise, 1 when it is).
 //
 // Calling order, which every producer keeps and the DX format writes down:
-//   - any number of classes, then `EndOfUpdate` once;
+//   - optionally `BeginOfUpdate`, then any number of classes, then
+//     `EndOfUpdate` once;
 //   - a class: one `Class`, its facts and list rows in any order, its data
 //     items (`Data` ... `EndData`) and member functions (`Function` ...
 //     `EndFunction`), then `EndClass`;
@@ -126,6 +127,10 @@ public:
     virtual int EndClass(TClassRecord* stored);
     virtual int EndData(TDataRecord* stored);
     virtual int EndFunction(TMemberRecord* stored);
+    // A producer that ends the update with `EndOfUpdate` whatever happens
+    // may say so first: the receiver may then store a run of classes
+    // together, each still whole on its own. (idle; the default answers 1)
+    virtual int BeginOfUpdate();
     // The whole update ends. (any; the default answers 1)
     virtual int EndOfUpdate();
     // One exception of the exception specification; all null: only starts

@@ -13,6 +13,7 @@
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
 #include "kernel/textblock.h"
+#include "kernel/uistrings.h"
 #include "model/classref.h"
 #include "model/dxformat.h"
 #include "model/dxreader.h"
@@ -36,21 +37,7 @@ constexpr int kRelayTarget = 3;
 constexpr const char* kAliasVariable = "ZRVNVCS_DBALIAS";
 constexpr const char* kUserVariable = "ZRVNVCS_USER";
 
-// User-interface strings of the status dialog.
-constexpr int kIdsCheckingInTitle = 6;
-constexpr int kIdsCheckingOutTitle = 7;
-constexpr int kIdsDestroyingTitle = 8;
-constexpr int kIdsClassLabel = 16;
-constexpr int kIdsStatusLabel = 19;
-constexpr int kIdsExporting = 24;
-constexpr int kIdsImporting = 25;
-constexpr int kIdsCheckingIn = 26;
-constexpr int kIdsCheckingOut = 27;
-constexpr int kIdsDeletingSource = 28;
-constexpr int kIdsDeletingHeader = 29;
-constexpr int kIdsDeletingVersionInfo = 30;
-constexpr int kIdsDeletingClass = 31;
-constexpr int kIdsDeletingQuickDoc = 32;
+// A status text that the user-interface library does not hold.
 constexpr const char* kUpdatingHistory = "Updating History...";
 
 // A check-in of a class that is current already makes it this much younger,
@@ -244,20 +231,20 @@ void TVCSEngine::InitStatusDialog()
 {
     switch (vcsOptions->Operation) {
     case TVCSOptions::OpCheckIn:
-        StatStatus(kIdsCheckingInTitle, 0);
+        StatStatus(IDS_CHECKING_IN, 0);
         break;
     case TVCSOptions::OpCheckOut:
-        StatStatus(kIdsCheckingOutTitle, 0);
+        StatStatus(IDS_CHECKING_OUT, 0);
         break;
     case TVCSOptions::OpDestroy:
-        StatStatus(kIdsDestroyingTitle, 0);
+        StatStatus(IDS_DESTROYING, 0);
         break;
     default:
         StatStatus(nullptr, 0);
         break;
     }
-    StatStatus(kIdsClassLabel, -1);
-    StatStatus(kIdsStatusLabel, -2);
+    StatStatus(IDS_CLASS_LABEL, -1);
+    StatStatus(IDS_STATUS_LABEL, -2);
     StatStatus(nullptr, -3);
 }
 
@@ -282,44 +269,61 @@ int TVCSEngine::PerformCheckIn()
 {
     if (!LoadVCS())
         return 0;
-    StatStatus(kIdsExporting, kStepLine);
-    TClassRecord& cls = ClassRecord();
-    LONG32 modifyTime = cls.tsModifyTime;
-    if (cls.Versioned()) {
-        if (!Warn(ESP_CHECKIN_UNMODIFIED, cls.QualifiedName()))
-            return 0;
-        modifyTime += kRecheckInSeconds;
-    }
+    StatStatus(IDS_EXPORTING_STEP, kStepLine);
+    LONG32 modifyTime = 0;
+    if (!CheckInModifyTime(modifyTime))
+        return 0;
     TPathname path;
     if (!GetDxFilename(path))
         return 0;
-
-    // The archive file: the class alone, named by its id, in versioning mode.
-    {
-        TExportOptions options;
-        options.ExportByName = 0;
-        options.ExistAction = EXIST_REPLACE;
-        options.NoExistAction = NOEXIST_CREATE;
-        options.OutputFile = path.Path();
-        options.CreateDirectory = Prompt;
-        options.Overwrite = Yes;
-        TClassRefList list;
-        list.Add(const_cast<char*>((*pClassList)[nClassIndex]), 1);
-        TStatusDialog* dialog = GetStatusDialog();
-        TExportEngine exporter(GetDatabase(), &options,
-            dialog != nullptr ? new TVCSStatusDialog(dialog, kExportRelayLine) : nullptr, OwnsStatusDialog);
-        // The entry is this run's, selected or not.
-        exporter.UseSelection(0);
-        exporter.Versioning(vcsOptions->ModsKeyword);
-        if (!exporter.Run(&list))
-            TheFailure(exporter);
-    }
+    ExportArchiveFile(path);
     if (Error() || !RelockClass())
         return 0;
     if (!path.ModTime(modifyTime))
         return TheFailure(path);
 
-    StatStatus(kIdsCheckingIn, kStepLine);
+    StatStatus(IDS_CHECKING_IN_STEP, kStepLine);
+    if (!CheckInArchiveFile(path))
+        return 0;
+    return UpdateCheckedInClass(path, modifyTime);
+}
+
+int TVCSEngine::CheckInModifyTime(LONG32& modifyTime)
+{
+    TClassRecord& cls = ClassRecord();
+    modifyTime = cls.tsModifyTime;
+    if (cls.Versioned()) {
+        if (!Warn(ESP_CHECKIN_UNMODIFIED, cls.QualifiedName()))
+            return 0;
+        modifyTime += kRecheckInSeconds;
+    }
+    return 1;
+}
+
+void TVCSEngine::ExportArchiveFile(TPathname& path)
+{
+    // The archive file: the class alone, named by its id, in versioning mode.
+    TExportOptions options;
+    options.ExportByName = 0;
+    options.ExistAction = EXIST_REPLACE;
+    options.NoExistAction = NOEXIST_CREATE;
+    options.OutputFile = path.Path();
+    options.CreateDirectory = Prompt;
+    options.Overwrite = Yes;
+    TClassRefList list;
+    list.Add(const_cast<char*>((*pClassList)[nClassIndex]), 1);
+    TStatusDialog* dialog = GetStatusDialog();
+    TExportEngine exporter(GetDatabase(), &options,
+        dialog != nullptr ? new TVCSStatusDialog(dialog, kExportRelayLine) : nullptr, OwnsStatusDialog);
+    // The entry is this run's, selected or not.
+    exporter.UseSelection(0);
+    exporter.Versioning(vcsOptions->ModsKeyword);
+    if (!exporter.Run(&list))
+        TheFailure(exporter);
+}
+
+int TVCSEngine::CheckInArchiveFile(TPathname& path)
+{
     unsigned short flags = ClassRecord().HasArchive() ? 0 : VCS_CHECKIN_FIRST;
     const char* text = nullptr;
     switch (vcsOptions->CheckInComment) {
@@ -341,9 +345,11 @@ int TVCSEngine::PerformCheckIn()
         TZorvaneContext context(&System());
         vcs->CheckIn(&context, path, text, flags, nullptr);
     }
-    if (!DiagnoseVcsError(vcs))
-        return 0;
+    return DiagnoseVcsError(vcs);
+}
 
+int TVCSEngine::UpdateCheckedInClass(TPathname& path, LONG32 modifyTime)
+{
     std::unique_ptr<TTextBlock> history;
     if (vcsOptions->ModsKeyword.Len() > 0 && path.Exists()) {
         StatStatus(kUpdatingHistory, kStepLine);
@@ -390,7 +396,7 @@ int TVCSEngine::PerformCheckOut()
 {
     if (!LoadVCS())
         return 0;
-    StatStatus(kIdsCheckingOut, kStepLine);
+    StatStatus(IDS_CHECKING_OUT_STEP, kStepLine);
     TClassRecord& cls = ClassRecord();
     if (!cls.HasArchive()) {
         Fail(ESP_NEVER_VERSIONED, cls.QualifiedName());
@@ -431,7 +437,7 @@ int TVCSEngine::PerformCheckOut()
     if (!DiagnoseVcsError(vcs))
         return 0;
 
-    StatStatus(kIdsImporting, kStepLine);
+    StatStatus(IDS_IMPORTING_STEP, kStepLine);
     TReader reader(path, nullptr);
     if (reader.Error())
         return TheFailure(reader);
@@ -464,15 +470,15 @@ int TVCSEngine::PerformDestroy()
         TProfile* profile = System().GetUserProfile(1);
         if (!names->Load(profile))
             return profile != nullptr ? TheFailure(*profile) : Fail(ESP_PRECONDITION_FAILURE, "no user profile");
-        if (!DeleteSource(names.get(), GENFILE_SOURCE, kIdsDeletingSource) ||
-            !DeleteSource(names.get(), GENFILE_HEADER, kIdsDeletingHeader))
+        if (!DeleteSource(names.get(), GENFILE_SOURCE, IDS_DELETING_SOURCE) ||
+            !DeleteSource(names.get(), GENFILE_HEADER, IDS_DELETING_HEADER))
             return 0;
     }
 
     if (vcsOptions->DeleteVersionInfo && ClassRecord().HasArchive()) {
         if (!LoadVCS())
             return 0;
-        StatStatus(kIdsDeletingVersionInfo, kStepLine);
+        StatStatus(IDS_DELETING_VERSION_INFO, kStepLine);
         if (!Warn(ESP_WILL_DESTROY_VERSIONS, name))
             return 0;
         TPathname path;
@@ -491,7 +497,7 @@ int TVCSEngine::PerformDestroy()
     }
 
     if (vcsOptions->DeleteClass) {
-        StatStatus(kIdsDeletingClass, kStepLine);
+        StatStatus(IDS_DELETING_CLASS, kStepLine);
         if (!Warn(ESP_WILL_DESTROY_PERMANENTLY, name))
             return 0;
         if (!RelockClass() || !ProcessOldClass(EXIST_DELETE, 1))
@@ -510,7 +516,7 @@ int TVCSEngine::PerformDestroy()
 
 void TVCSEngine::DeleteQuickDoc()
 {
-    StatStatus(kIdsDeletingQuickDoc, kStepLine);
+    StatStatus(IDS_DELETING_QUICK_DOC, kStepLine);
     TQuickDoc doc(GetDatabase(), ClassRecord().cid);
     doc.DeleteDoc();
 }

@@ -177,6 +177,21 @@ protected:
     int DiagnoseVcsError(TVCSSubSystem* vcs);
 
 private:
+    // The steps of `PerformCheckIn`.
+    // The modification time the class is checked in with: its own, or, for
+    // a class not modified since its last check-in that the user agrees to
+    // check in again, a few seconds later.
+    int CheckInModifyTime(LONG32& modifyTime);
+    // Exports the class alone into its archive file; a failure stays in the
+    // engine's status.
+    void ExportArchiveFile(TPathname& path);
+    // Hands the archive file to the version-control tool with the comment
+    // the options ask for.
+    int CheckInArchiveFile(TPathname& path);
+    // Takes the history the tool wrote into the archive file, deletes the
+    // file and marks the class archived with its check-in time.
+    int UpdateCheckedInClass(TPathname& path, LONG32 modifyTime);
+
     int LoadVCS();
     int UnloadVCS();
     void DeleteQuickDoc();

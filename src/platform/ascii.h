@@ -5,7 +5,11 @@
 // parser of the suite uses these instead of <cctype>: a byte above 127 is
 // never a letter, digit or blank. They live in the lowest layer so that the
 // platform's own readers (the INI files) share them with the kernel.
+// `SceAsciiCompareNoCaseN` is the one case-insensitive compare: whole texts,
+// prefixes and names of a known length all go through it.
 #pragma once
+
+#include <cstddef>
 
 inline int SceAsciiIsUpper(int c)
 {
@@ -99,17 +103,25 @@ inline int SceHexValue(int c)
     return -1;
 }
 
-// Compares two texts with ASCII letters folded to lower case, as unsigned
-// bytes (the order of strcmp); a null text counts as empty.
-inline int SceAsciiCompareNoCase(const char* a, const char* b)
+// Compares at most `n` bytes of two texts with ASCII letters folded to lower
+// case, as unsigned bytes (the order of strncmp); the end of either text ends
+// the compare. A null text counts as empty.
+inline int SceAsciiCompareNoCaseN(const char* a, const char* b, std::size_t n)
 {
     const unsigned char* x = reinterpret_cast<const unsigned char*>(a ? a : "");
     const unsigned char* y = reinterpret_cast<const unsigned char*>(b ? b : "");
-    for (;; ++x, ++y) {
+    for (; n > 0; --n, ++x, ++y) {
         int d = SceAsciiLower(*x) - SceAsciiLower(*y);
         if (d != 0 || *x == 0)
             return d;
     }
+    return 0;
+}
+
+// The same for whole texts (the order of strcmp).
+inline int SceAsciiCompareNoCase(const char* a, const char* b)
+{
+    return SceAsciiCompareNoCaseN(a, b, static_cast<std::size_t>(-1));
 }
 
 // The one order of every sorted name list of the suite (string vectors,

@@ -20,14 +20,6 @@ constexpr int kMaxLinks = 40;
 constexpr int kAttempts = 5;
 constexpr useconds_t kAttemptPause = 500 * 1000;
 
-std::string FolderOf(const std::string& path)
-{
-    std::string::size_type slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return std::string();
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 // The file that a write to `path` reaches: symbolic links are followed one by
 // one, so a link whose target does not exist yet still names where the new
 // file goes (realpath(3) would give up on it).
@@ -46,7 +38,7 @@ std::string FollowLinks(const std::string& path)
         if (link[0] == '/') {
             current = link;
         } else {
-            std::string folder = FolderOf(current);
+            std::string folder = SceFolderOf(current);
             current = folder.empty() ? link : (folder == "/" ? "/" : folder + "/") + link;
         }
     }
@@ -73,11 +65,6 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Removes a temporary file left behind by a program that ended without
 // finishing its write: one that nobody holds locked. True when the name is
 // free now.
@@ -91,7 +78,7 @@ bool RemoveStaleTmp(const char* name)
     bool freed = false;
     struct stat held, named;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::lstat(name, &named) == 0 &&
-        SameFile(held, named))
+        SceSameFile(held, named))
         freed = ::unlink(name) == 0;
     ::close(fd);
     return freed;
@@ -137,6 +124,14 @@ bool GiveTime(int fd, std::int64_t time)
 
 }  // namespace
 
+std::string SceFolderOf(const std::string& path)
+{
+    std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return std::string();
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
 int SceCreateTempFile(const std::string& dir, const char* ext, std::string& path)
 {
     const std::string prefix = dir.empty() ? std::string() : (dir.back() == '/' ? dir : dir + "/");
@@ -174,7 +169,7 @@ bool TAtomicFile::Open(const char* path, TmpNameRule rule)
     target = FollowLinks(path);
     if (rule != nullptr)
         return OpenNamed(rule(target));
-    fd = SceCreateTempFile(FolderOf(target), "._$$", tmpPath);
+    fd = SceCreateTempFile(SceFolderOf(target), "._$$", tmpPath);
     if (fd < 0)
         return false;
     // The lock tells other writers that the file is in use, not left over.
@@ -246,7 +241,7 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time)
         errno = saved;
         return failure;
     }
-    SyncFolder(FolderOf(target));
+    SyncFolder(SceFolderOf(target));
     return kNone;
 }
 

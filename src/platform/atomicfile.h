@@ -12,8 +12,8 @@
 // and the old target stays exactly as it was.
 //
 // `SceCreateTempFile` is the one maker of temporary names: the kernel's
-// temporary files in $TMP and the atomic writer's files beside their targets
-// both come from it.
+// temporary files in $TMP, the atomic writer's files beside their targets and
+// the database copy's snapshot beside its target all come from it.
 //
 // Failures are told by the result and errno; nothing here records a status.
 // An object is used by one thread.
@@ -31,6 +31,9 @@
 // 0600, open for reading and writing. Returns the descriptor and sets `path`;
 // -1 with errno on failure (EEXIST when all 65535 names are taken).
 int SceCreateTempFile(const std::string& dir, const char* ext, std::string& path);
+// The folder part of `path` as SceCreateTempFile takes it: "" for a bare
+// name (the current directory), "/" for a file in the root.
+std::string SceFolderOf(const std::string& path);
 
 class TAtomicFile {
 public:

@@ -41,3 +41,14 @@ bool SceWriteAllAt(int fd, const void* data, std::size_t size, off_t offset)
         return ::pwrite(fd, bytes, count, offset + static_cast<off_t>(done));
     });
 }
+
+bool SceSameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool SceSameFile(const char* a, const char* b)
+{
+    struct stat sa, sb;
+    return a && b && *a && *b && stat(a, &sa) == 0 && stat(b, &sb) == 0 && SceSameFile(sa, sb);
+}

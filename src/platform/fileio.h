@@ -1,15 +1,26 @@
-// Whole writes to a descriptor.
+// Whole writes to a descriptor, and the one test of "the same file".
 //
 // write(2) may store fewer bytes than asked and may be interrupted by a
 // signal; every writer of the suite goes through these loops so that a short
 // write is never taken for the whole. Failures are told by the result and
 // errno.
+//
+// Two names are the same file when they reach one device and inode, through
+// symbolic links, hard links or linked folders alike: a copy onto itself, an
+// include of the file being read and a stale temporary file are told by this.
 #pragma once
 
 #include <cstddef>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // Writes all `size` bytes at the descriptor's position. False with errno.
 bool SceWriteAll(int fd, const void* data, std::size_t size);
 // Writes all `size` bytes at `offset` without moving the position.
 bool SceWriteAllAt(int fd, const void* data, std::size_t size, off_t offset);
+
+// True when the two states describe one file (device and inode).
+bool SceSameFile(const struct stat& a, const struct stat& b);
+// True when both names reach one file; false when either is null or empty or
+// cannot be examined.
+bool SceSameFile(const char* a, const char* b);

@@ -1,6 +1,8 @@
 #include "platform/profileapi.h"
 
 #include <cerrno>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,12 +31,7 @@ std::string Trimmed(const std::string& s, size_t from = 0, size_t to = std::stri
 
 bool SameName(const std::string& a, const std::string& b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (SceAsciiLower(a[i]) != SceAsciiLower(b[i]))
-            return false;
-    return true;
+    return a.size() == b.size() && SceAsciiCompareNoCaseN(a.c_str(), b.c_str(), a.size()) == 0;
 }
 
 bool HasLineBreak(const std::string& s)
@@ -83,12 +80,19 @@ Line ParseLine(const std::string& text)
     return line;
 }
 
+const char kBom[] = "\xEF\xBB\xBF";
+
+bool HasBom(const std::string& content)
+{
+    return content.compare(0, 3, kBom) == 0;
+}
+
 Document Parse(const std::string& content)
 {
     Document doc;
     size_t pos = 0;
     // A UTF-8 byte-order mark written by some editors does not belong to the text.
-    if (content.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    if (HasBom(content))
         pos = 3;
     while (pos < content.size()) {
         size_t end = content.find('\n', pos);
@@ -162,6 +166,47 @@ bool ReadFile(const char* file, std::string& content)
     }
     ::close(fd);
     return true;
+}
+
+// ---- Held files (TProfileBatch)
+
+struct HeldFile {
+    std::string original;  // the bytes read when the hold began
+    Document doc;
+    bool changed = false;  // whether a write changed the text
+};
+
+std::mutex heldLock;
+std::map<std::string, HeldFile> heldFiles;  // by the file name as given
+
+// Calls f(doc) on the file's parsed text: the held text when a batch holds
+// the file, else the file as read now. False (with errno) when the file
+// cannot be read; a missing file is empty.
+template <class F> bool WithDocument(const char* file, F f)
+{
+    {
+        std::lock_guard<std::mutex> hold(heldLock);
+        auto held = heldFiles.find(file);
+        if (held != heldFiles.end()) {
+            f(held->second.doc);
+            return true;
+        }
+    }
+    std::string content;
+    if (!ReadFile(file, content))
+        return false;
+    Document doc = Parse(content);
+    f(doc);
+    return true;
+}
+
+// The text that a rewrite of the file stores. The byte-order mark that the
+// reader skipped is written back: without it the bytes after it would be
+// read differently (another mark there would then be skipped, and the line
+// behind it become a section).
+std::string FileText(const Document& doc, bool bom)
+{
+    return (bom ? kBom : "") + Serialize(doc);
 }
 
 // ---- Changes
@@ -253,6 +298,17 @@ bool SetKey(Document& doc, const std::string& section, const std::string& key, c
     return true;
 }
 
+// Applies a write to the text: sets the key, or with a null value removes
+// it, or with a null key removes the section. True when the text changed.
+bool ChangeDocument(Document& doc, const std::string& section, const std::string* key, const char* value)
+{
+    if (!key)
+        return RemoveSection(doc, section);
+    if (!value)
+        return RemoveKey(doc, section, *key);
+    return SetKey(doc, section, *key, value);
+}
+
 // Copies a NUL-separated list ("a\0b\0\0") into the buffer as Windows does.
 int CopyList(const std::vector<std::string>& names, char* buffer, int size)
 {
@@ -283,20 +339,20 @@ int CopyList(const std::vector<std::string>& names, char* buffer, int size)
 bool ProfileReadValue(const char* file, const char* section, const char* key, std::string& value)
 {
     value.clear();
-    std::string content;
-    if (!file || !section || !key || !ReadFile(file, content))
+    if (!file || !section || !key)
         return false;
-    Document doc = Parse(content);
     std::string sect = Trimmed(section), name = Trimmed(key);
     bool found = false;
-    ForEachKeyLine(doc, sect, [&](size_t i) {
-        if (!SameName(doc[i].name, name))
-            return true;
-        // The first occurrence decides, also when it has no '='.
-        found = doc[i].hasValue;
-        if (found)
-            value = CookedValue(doc[i].value);
-        return false;
+    WithDocument(file, [&](const Document& doc) {
+        ForEachKeyLine(doc, sect, [&](size_t i) {
+            if (!SameName(doc[i].name, name))
+                return true;
+            // The first occurrence decides, also when it has no '='.
+            found = doc[i].hasValue;
+            if (found)
+                value = CookedValue(doc[i].value);
+            return false;
+        });
     });
     return found;
 }
@@ -304,18 +360,18 @@ bool ProfileReadValue(const char* file, const char* section, const char* key, st
 bool ProfileKeyNames(const char* file, const char* section, std::vector<std::string>& names)
 {
     names.clear();
-    std::string content;
-    if (!file || !section || !ReadFile(file, content))
+    if (!file || !section)
         return false;
-    Document doc = Parse(content);
     std::string sect = Trimmed(section);
     bool present = false;
-    for (const Line& line : doc)
-        if (line.kind == Line::Section && SameName(line.name, sect))
-            present = true;
-    ForEachKeyLine(doc, sect, [&](size_t i) {
-        names.push_back(doc[i].name);
-        return true;
+    WithDocument(file, [&](const Document& doc) {
+        for (const Line& line : doc)
+            if (line.kind == Line::Section && SameName(line.name, sect))
+                present = true;
+        ForEachKeyLine(doc, sect, [&](size_t i) {
+            names.push_back(doc[i].name);
+            return true;
+        });
     });
     return present;
 }
@@ -323,13 +379,11 @@ bool ProfileKeyNames(const char* file, const char* section, std::vector<std::str
 bool ProfileSectionNames(const char* file, std::vector<std::string>& names)
 {
     names.clear();
-    std::string content;
-    if (!file || !ReadFile(file, content))
-        return false;
-    for (const Line& line : Parse(content))
-        if (line.kind == Line::Section)
-            names.push_back(line.name);
-    return true;
+    return file && WithDocument(file, [&](const Document& doc) {
+        for (const Line& line : doc)
+            if (line.kind == Line::Section)
+                names.push_back(line.name);
+    });
 }
 
 int ProfileGetString(const char* section, const char* key, const char* def, char* buffer, int size, const char* file)
@@ -366,23 +420,74 @@ int ProfileWriteString(const char* section, const char* key, const char* value, 
         return 0;
     }
 
+    {
+        std::lock_guard<std::mutex> hold(heldLock);
+        auto held = heldFiles.find(file);
+        if (held != heldFiles.end()) {
+            // Written with the batch's Commit.
+            if (ChangeDocument(held->second.doc, sect, key ? &name : nullptr, value))
+                held->second.changed = true;
+            return 1;
+        }
+    }
     std::string content;
     if (!ReadFile(file, content))
         return 0;  // never replace a file that could not be read
     Document doc = Parse(content);
-    bool changed;
-    if (!key)
-        changed = RemoveSection(doc, sect);
-    else if (!value)
-        changed = RemoveKey(doc, sect, name);
-    else
-        changed = SetKey(doc, sect, name, value);
-    if (!changed)
+    if (!ChangeDocument(doc, sect, key ? &name : nullptr, value))
         return 1;
-    // The byte-order mark that the reader skipped is written back: without it
-    // the bytes after it would be read differently (another mark there would
-    // then be skipped, and the line behind it become a section).
-    const bool bom = content.compare(0, 3, "\xEF\xBB\xBF") == 0;
-    const std::string text = (bom ? "\xEF\xBB\xBF" : "") + Serialize(doc);
+    const std::string text = FileText(doc, HasBom(content));
     return TAtomicFile::Replace(file, text.data(), text.size()) ? 1 : 0;
+}
+
+TProfileBatch::~TProfileBatch()
+{
+    Discard();
+}
+
+bool TProfileBatch::Begin(const char* path)
+{
+    Discard();
+    HeldFile held;
+    if (!path || !*path || !ReadFile(path, held.original))
+        return false;
+    held.doc = Parse(held.original);
+    std::lock_guard<std::mutex> hold(heldLock);
+    if (!heldFiles.emplace(path, std::move(held)).second) {
+        errno = EBUSY;
+        return false;
+    }
+    file = path;
+    return true;
+}
+
+bool TProfileBatch::Commit()
+{
+    if (file.empty()) {
+        errno = EINVAL;
+        return false;
+    }
+    HeldFile held;
+    {
+        std::lock_guard<std::mutex> hold(heldLock);
+        auto it = heldFiles.find(file);
+        held = std::move(it->second);
+        heldFiles.erase(it);
+    }
+    const std::string path = std::move(file);
+    file.clear();
+    // Nothing changed: the file is left alone (a missing one is not made).
+    if (!held.changed)
+        return true;
+    const std::string text = FileText(held.doc, HasBom(held.original));
+    return TAtomicFile::Replace(path.c_str(), text.data(), text.size());
+}
+
+void TProfileBatch::Discard()
+{
+    if (file.empty())
+        return;
+    std::lock_guard<std::mutex> hold(heldLock);
+    heldFiles.erase(file);
+    file.clear();
 }

@@ -25,11 +25,18 @@
 // break anywhere, '=' in a key, ']' in a section name, an empty name, a key
 // that would read as a comment or a section header) are refused.
 //
+// A `TProfileBatch` holds the writes to one file in memory: until its Commit
+// every write to that file changes only the held text, which the reads of the
+// file see, and Commit then replaces the file once, atomically; a batch that
+// ends without Commit leaves the file as it was. Holding a file that is only
+// read spares the reading and parsing of it at every call.
+//
 // File names are used as given (relative to the current directory). Placing
 // bare names in the per-user folder is the caller's business (the kernel's
-// `TIniFile` does so). Nothing is cached: every call reads the file. Calls on
-// different files may run on different threads; concurrent writers of one
-// file are not serialised (the last rename wins, and no file is ever torn).
+// `TIniFile` does so). Nothing is cached: every call reads the file (or the
+// text that a batch holds). Calls on different files may run on different
+// threads; concurrent writers of one file are not serialised (the last rename
+// wins, and no file is ever torn).
 #pragma once
 
 #include <string>
@@ -67,3 +74,32 @@ bool ProfileKeyNames(const char* file, const char* section, std::vector<std::str
 // The section names of the file in file order (trimmed). False when the file
 // cannot be read.
 bool ProfileSectionNames(const char* file, std::vector<std::string>& names);
+
+// ---- Writes held in memory
+
+// Holds the writes to one file from Begin until Commit. The file is named as
+// the calls name it: the same text (another spelling of the path is another
+// file to the calls, and is read and written as usual). One batch at a time
+// holds a file; a batch is used by one thread, though calls on other files
+// may go on in other threads meanwhile.
+class TProfileBatch {
+public:
+    TProfileBatch() = default;
+    TProfileBatch(const TProfileBatch&) = delete;
+    TProfileBatch& operator=(const TProfileBatch&) = delete;
+    // Discards the held writes.
+    ~TProfileBatch();
+
+    // Reads the file (a missing one is empty) and holds it. False with errno
+    // when it cannot be read, or EBUSY when another batch holds it.
+    bool Begin(const char* file);
+    // Replaces the file with the held text when a write changed it, and ends
+    // the hold either way. False with errno when the file cannot be replaced,
+    // which then stays as it was.
+    bool Commit();
+    // Ends the hold without writing.
+    void Discard();
+
+private:
+    std::string file;  // empty when nothing is held
+};

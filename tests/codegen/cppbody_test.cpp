@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/cpp_generator_test.h"
+#include "support/codegen/cpp_generator_test.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include "model/classrecord.h"
 #include "model/classref.h"
 #include "model/itemrecords.h"
-#include "support/cpp_compile.h"
-#include "support/file_text.h"
-#include "support/generator_fixture.h"
-#include "support/repository_rows.h"
-#include "support/shape_class.h"
+#include "support/codegen/cpp_compile.h"
+#include "support/codegen/generator_fixture.h"
+#include "support/codegen/shape_class.h"
+#include "support/model/repository_rows.h"
+#include "support/platform/file_text.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "kernel/childproc.h"
 #include "kernel/pathname.h"
 #include "model/buildtagdb.h"
-#include "support/cpp_compile.h"
-#include "support/cpp_fixture_set.h"
-#include "support/cpp_harness.h"
-#include "support/generator_fixture.h"
-#include "support/program_run.h"
+#include "support/codegen/cpp_compile.h"
+#include "support/codegen/cpp_fixture_set.h"
+#include "support/codegen/cpp_harness.h"
+#include "support/codegen/generator_fixture.h"
+#include "support/platform/program_run.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "codegen/cppforms.h"
 #include "kernel/status.h"
-#include "support/cpp_generator_test.h"
+#include "support/codegen/cpp_generator_test.h"
 
 namespace {
 

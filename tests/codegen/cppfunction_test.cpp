@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kernel/status.h"
-#include "support/cpp_generator_test.h"
+#include "support/codegen/cpp_generator_test.h"
 
 namespace {
 

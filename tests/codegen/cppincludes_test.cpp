@@ -11,9 +11,9 @@
 #include "model/buildtagdb.h"
 #include "model/classrecord.h"
 #include "model/itemrecords.h"
-#include "support/cpp_harness.h"
-#include "support/generator_fixture.h"
-#include "support/shape_class.h"
+#include "support/codegen/cpp_harness.h"
+#include "support/codegen/generator_fixture.h"
+#include "support/codegen/shape_class.h"
 
 namespace {
 

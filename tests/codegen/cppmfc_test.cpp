@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "support/cpp_compile.h"
-#include "support/cpp_generator_test.h"
+#include "support/codegen/cpp_compile.h"
+#include "support/codegen/cpp_generator_test.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "model/classrecord.h"
-#include "support/profile_fixture.h"
+#include "support/kernel/profile_fixture.h"
 
 namespace {
 

@@ -13,9 +13,10 @@
 #include "kernel/status.h"
 #include "model/buildtagdb.h"
 #include "model/classrecord.h"
-#include "support/cpp_harness.h"
-#include "support/generator_fixture.h"
-#include "support/shape_class.h"
+#include "support/codegen/cpp_harness.h"
+#include "support/codegen/generator_fixture.h"
+#include "support/codegen/shape_class.h"
+#include "support/model/repository_rows.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(CppOutput, CommentBlocksAreFramedWithoutOuterEmptyLines)
                                                                     std::string(75, '-') + "\n");
 
     // An empty text: a conditional blank line in place of the block.
-    ASSERT_TRUE(shape::AddText(gen.Db(), shape::kClassId, 200, ""));
+    ASSERT_TRUE(AddTextRow(gen.Db(), shape::kClassId, 200, ""));
     TClassRecord cls = *gen.Db().GetClassRecord();
     ASSERT_TRUE(gen.Db().GetClassTable()->Seek(shape::kClassId, 0) && gen.Db().GetClassTable()->GetRecord());
     cls = *gen.Db().GetClassRecord();
@@ -151,7 +152,7 @@ TEST_F(CppOutput, CommentBlocksAreFramedWithoutOuterEmptyLines)
 
 TEST_F(CppOutput, CustomCodeKeepsPreprocessorLinesAtColumnZero)
 {
-    ASSERT_TRUE(shape::AddText(gen.Db(), shape::kClassId, 201, "#if X\nint a;\n\n#endif"));
+    ASSERT_TRUE(AddTextRow(gen.Db(), shape::kClassId, 201, "#if X\nint a;\n\n#endif"));
     EXPECT_EQ(Write([](TCppEngine& e) { e.GenCustomCode(201, 1); }), "\n"
                                                                      "    //:Custom\n"
                                                                      "#if X\n"

@@ -7,9 +7,9 @@
 
 #include "codegen/cppengine.h"
 #include "model/buildtagdb.h"
-#include "support/class_builder.h"
-#include "support/cpp_harness.h"
-#include "support/generator_fixture.h"
+#include "support/codegen/cpp_harness.h"
+#include "support/codegen/generator_fixture.h"
+#include "support/model/class_builder.h"
 
 namespace {
 

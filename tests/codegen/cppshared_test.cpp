@@ -20,11 +20,12 @@
 #include "codegen/cppengine.h"
 #include "daorepo/daodatabase.h"
 #include "kernel/dbalias.h"
+#include "kernel/status.h"
 #include "model/buildtagdb.h"
-#include "support/class_builder.h"
-#include "support/cpp_harness.h"
-#include "support/helper_process.h"
-#include "support/system_fixture.h"
+#include "support/codegen/cpp_harness.h"
+#include "support/kernel/system_fixture.h"
+#include "support/model/class_builder.h"
+#include "support/platform/program_run.h"
 
 namespace {
 
@@ -66,21 +67,30 @@ TEST(CppSharedRepository, AGenerationNeverMixesTwoVersionsOfAClass)
     }
     ASSERT_TRUE(b.Store(db)) << db.Status();
 
-    THelperProcess writer;
-    ASSERT_TRUE(writer.Start(ZRVN_TEST_BIN_DIR "/codegen_classwriter", {}));
-    ASSERT_TRUE(writer.Ask("open " + sys.At("db"), "ok")) << writer.LastAnswer();
-    ASSERT_TRUE(writer.Ask("write 7", "writing")) << writer.LastAnswer();
+    TProgramRun writer;
+    ASSERT_TRUE(writer.StartInteractive(ZRVN_TEST_BIN_DIR "/daorepo_helper", {}));
+    ASSERT_TRUE(writer.Ask("repo " + sys.At("db"), "ok")) << writer.LastAnswer();
+    ASSERT_TRUE(writer.Ask("write 7", "wrote 1")) << writer.LastAnswer();
 
-    // Either side waits for the other's lock; the generator retries soon,
-    // and leaves the writer room between its runs.
+    // Either side waits for the other's lock. The generator and the writer
+    // hand over through the writer's answers: after each generation the test
+    // waits until the writer has committed a version newer than the one the
+    // generation saw, so the next generation runs against a newer class
+    // while the writer goes on writing. A generation that found the class
+    // held for longer than its lock wait (2303) is counted and run again.
     TZorvaneDatabaseTable::SetLockWaitSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
     TCppOptions options = PlainCppOptions();
     std::set<int> seen;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    int runs = 0;
-    while ((runs < 20 || seen.size() < 3) && std::chrono::steady_clock::now() < end) {
-        ASSERT_EQ(RunCppGenerator(db, options, {b.Class()}), 0);
-        ++runs;
+    int generations = 0;
+    int held = 0;
+    while (generations < 12 && held < 1000) {
+        const int status = RunCppGenerator(db, options, {b.Class()});
+        if (status == ESP_LOCKING_VIOLATION) {
+            ++held;
+            continue;
+        }
+        ASSERT_EQ(status, 0);
+        ++generations;
         std::string files;
         for (const char* name : {"TVersioned.h", "TVersioned.cpp"}) {
             std::ifstream in(sys.At(std::string("work/") + name));
@@ -88,15 +98,24 @@ TEST(CppSharedRepository, AGenerationNeverMixesTwoVersionsOfAClass)
         }
         const std::set<int> versions = Versions(files);
         ASSERT_EQ(versions.size(), 1u) << files;
-        seen.insert(*versions.begin());
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const int version = *versions.begin();
+        seen.insert(version);
+        // A generous guard against a writer that died, not a deadline of
+        // the handover: the writer answers within milliseconds.
+        int written = 0;
+        std::string line;
+        while (written <= version) {
+            ASSERT_TRUE(writer.ReadLine(line, 120000)) << "the writer stopped after version " << written;
+            ASSERT_EQ(line.rfind("wrote ", 0), 0u) << line;
+            written = std::stoi(line.substr(6));
+        }
     }
-    std::string more;
-    writer.ReadLine(more, 200);
     writer.Kill();
     TZorvaneDatabaseTable::SetLockWaitSleep(nullptr);
-    // The writer made progress while the classes were generated.
-    EXPECT_GE(seen.size(), 2u) << runs << " runs, versions from " << *seen.begin() << ", writer: " << more;
+    std::string more = std::to_string(held) + " generations met the class held";
+    // The writer made progress between the generations, and each saw one version.
+    EXPECT_EQ(generations, 12) << more;
+    EXPECT_EQ(seen.size(), 12u) << more;
 }
 
 }  // namespace

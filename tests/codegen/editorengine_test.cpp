@@ -12,7 +12,7 @@
 #include "kernel/system.h"
 #include "model/classrecord.h"
 #include "model/classref.h"
-#include "support/generator_fixture.h"
+#include "support/codegen/generator_fixture.h"
 
 namespace {
 

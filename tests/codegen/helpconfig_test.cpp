@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "codegen/helpconfig.h"
-#include "support/profile_fixture.h"
+#include "support/kernel/profile_fixture.h"
 
 namespace {
 

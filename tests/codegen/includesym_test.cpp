@@ -9,7 +9,7 @@
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
-#include "support/system_fixture.h"
+#include "support/kernel/system_fixture.h"
 
 namespace {
 

@@ -17,8 +17,9 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/dictionary.h"
-#include "support/file_text.h"
-#include "support/system_fixture.h"
+#include "support/kernel/esp_failure.h"
+#include "support/kernel/system_fixture.h"
+#include "support/platform/file_text.h"
 
 namespace fs = std::filesystem;
 
@@ -172,8 +173,7 @@ TEST_F(NewEngineTest, ConditionsVariablesAndComments)
         ASSERT_FALSE(engine.Error()) << engine.Status();
         int ok = 0;
         std::string out = Run(engine, c.text, &ok);
-        EXPECT_EQ(ok, 1) << c.name << ": status " << engine.Status() << " "
-                         << (engine.DiagMsg() ? engine.DiagMsg() : "");
+        EXPECT_EQ(ok, 1) << c.name << ": " << EspFailure(engine);
         EXPECT_EQ(out, c.output) << c.name;
     }
 
@@ -311,7 +311,7 @@ TEST_F(NewEngineTest, GetstrReadsTheProjectOrUserProfileOrANamedFile)
                              "[$(a)][$(b)][$(c)][$(d)]\n";
     int ok = 0;
     EXPECT_EQ(Run(engine, text, &ok), "[Zorvane Ltd][fallback Site][Other Inc][]\n");
-    EXPECT_EQ(ok, 1) << engine.Status() << " " << (engine.DiagMsg() ? engine.DiagMsg() : "");
+    EXPECT_EQ(ok, 1) << EspFailure(engine);
 
     TProfile project(sys.At("project.ini").c_str());
     ASSERT_TRUE(project.WriteString("Site", "Company", "Project Co"));
@@ -401,7 +401,7 @@ TEST_F(NewEngineTest, ResetDefinesTheSystemsVariables)
 {
     ASSERT_TRUE(user->WriteString("Template Variables", "Company", "\"  Zorvane\\tLtd\""));
     TNewEngine engine(system, &options);
-    ASSERT_FALSE(engine.Error()) << engine.Status() << " " << (engine.DiagMsg() ? engine.DiagMsg() : "");
+    ASSERT_FALSE(engine.Error()) << EspFailure(engine);
     TGenDictionary& dict = *engine.GetGenDictionary();
     String value;
     auto expand = [&](const char* text) {

@@ -8,7 +8,7 @@
 
 #include "codegen/newoptions.h"
 #include "kernel/status.h"
-#include "support/profile_fixture.h"
+#include "support/kernel/profile_fixture.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
-#include "support/profile_fixture.h"
-#include "support/system_fixture.h"
+#include "support/kernel/profile_fixture.h"
+#include "support/kernel/system_fixture.h"
 
 namespace {
 

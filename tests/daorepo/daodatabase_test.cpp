@@ -9,7 +9,7 @@
 
 #include "kernel/pathname.h"
 #include "repofixture.h"
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace {
 

@@ -15,7 +15,8 @@
 #include "model/dxwriter.h"
 #include "model/updateengine.h"
 #include "repofixture.h"
-#include "support/file_text.h"
+#include "support/kernel/esp_failure.h"
+#include "support/platform/file_text.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ protected:
         ASSERT_FALSE(reader.Error()) << reader.Status();
         TUpdateEngine engine(&db);
         TImportEngine import(&sys.System(), &reader, &engine, nullptr, 0);
-        ASSERT_TRUE(import.Run()) << import.Status() << " " << (import.DiagMsg() ? import.DiagMsg() : "") << " at "
-                                  << (import.LocMsg() ? import.LocMsg() : "");
+        ASSERT_TRUE(import.Run()) << EspFailure(import);
     }
 
     // Every class of the repository, in class id order, into one DX file.
@@ -80,7 +80,7 @@ protected:
         options.OutputFile = file.c_str();
         options.Overwrite = Yes;
         TExportEngine engine(&db, &options, nullptr, 0);
-        ASSERT_TRUE(engine.Run(&list)) << engine.Status() << " " << (engine.DiagMsg() ? engine.DiagMsg() : "");
+        ASSERT_TRUE(engine.Run(&list)) << EspFailure(engine);
     }
 
     TSystemFixture sys{"zrvn-roundtrip"};

@@ -13,7 +13,12 @@
 #include "daorepo/daodatabase.h"
 #include "kernel/dbalias.h"
 #include "kernel/status.h"
-#include "support/system_fixture.h"
+#include "support/kernel/esp_failure.h"
+#include "support/kernel/system_fixture.h"
+
+// The second process of the tests that share the repository with another
+// process (daorepo_helper, repohelper.cpp).
+inline const std::string kRepoHelper = ZRVN_TEST_BIN_DIR "/daorepo_helper";
 
 class TRepoFixture : public ::testing::Test {
 protected:
@@ -24,8 +29,8 @@ protected:
         alias.strDatabaseDir = sys.Path().c_str();
         db = std::make_unique<TZorvaneDaoDatabase>(&sys.System());
         ASSERT_TRUE(db->AttachToAlias(alias)) << db->Status();
-        ASSERT_TRUE(db->Create()) << db->Status() << " " << (db->DiagMsg() ? db->DiagMsg() : "");
-        ASSERT_TRUE(db->Open(0, 0, nullptr)) << db->Status() << " " << (db->DiagMsg() ? db->DiagMsg() : "");
+        ASSERT_TRUE(db->Create()) << EspFailure(*db);
+        ASSERT_TRUE(db->Open(0, 0, nullptr)) << EspFailure(*db);
     }
 
     void TearDown() override
@@ -38,10 +43,7 @@ protected:
     std::string File() const { return sys.At("Zorvane.db"); }
 
     // Adds a row through the table, failing the test when the table fails.
-    static void Add(TZorvaneDatabaseTable* table)
-    {
-        ASSERT_TRUE(table->AddRecord()) << table->Status() << " " << (table->DiagMsg() ? table->DiagMsg() : "");
-    }
+    static void Add(TZorvaneDatabaseTable* table) { ASSERT_TRUE(table->AddRecord()) << EspFailure(*table); }
 
     void AddClass(ULONG32 cid, const char* name)
     {
@@ -89,7 +91,7 @@ protected:
         if (!text.empty()) {
             ASSERT_TRUE(db->TxtAppendChunk(text.c_str())) << db->Status();
         }
-        ASSERT_TRUE(t->UpdateRecord()) << t->Status() << " " << (t->DiagMsg() ? t->DiagMsg() : "");
+        ASSERT_TRUE(t->UpdateRecord()) << EspFailure(*t);
     }
 
     TSystemFixture sys{"zrvn-repo"};

@@ -94,12 +94,18 @@ TEST_F(SchemaTest, FourTablesWithTheirColumnsInOrderAndAPrimaryIndex)
         std::string name = t.table;
         EXPECT_EQ(Query(File(), "SELECT name, type, pk FROM pragma_table_info('" + name + "')"), t.columns) << name;
         // One index, the primary key, named "Primary" in the schema; it is
-        // unique (the Class table's is its row id).
+        // unique (the Class table's is its row id). The Class table has one
+        // more, no constraint, on the name by which classes are found.
         std::string sql = Query(File(), "SELECT sql FROM sqlite_schema WHERE name='" + name + "'").at(0);
         EXPECT_NE(sql.find(std::string("CONSTRAINT \"Primary\" PRIMARY KEY ") + t.key), std::string::npos) << sql;
-        EXPECT_EQ(Query(File(), "SELECT count(*) FROM sqlite_schema WHERE type='index' AND tbl_name='" + name +
+        EXPECT_EQ(Query(File(), "SELECT name FROM sqlite_schema WHERE type='index' AND tbl_name='" + name +
                                     "' AND sql IS NOT NULL"),
-            (std::vector<std::string>{"0"}));
+            name == "Class" ? std::vector<std::string>{"ClassName"} : std::vector<std::string>{})
+            << name;
+        if (name == "Class") {
+            EXPECT_EQ(Query(File(), "SELECT \"unique\" FROM pragma_index_list('Class') WHERE name='ClassName'"),
+                (std::vector<std::string>{"0"}));
+        }
         std::string values = name == "Class" ? "(cid) VALUES (7)" : "(cid, iid) VALUES (7, 1)";
         EXPECT_EQ(RawExec(File(), "INSERT INTO \"" + name + "\" " + values), SQLITE_OK) << name;
         EXPECT_EQ(RawExec(File(), "INSERT INTO \"" + name + "\" " + values), SQLITE_CONSTRAINT) << name;

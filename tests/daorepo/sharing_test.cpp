@@ -1,7 +1,9 @@
 // The repository shared with another process (daorepo_helper): a class row
 // locked there is refused here with a locking violation, waited for and
 // taken when released or when the process dies; a process killed while it
-// stores classes leaves an intact file holding whole classes only.
+// stores classes, or in the middle of an import, leaves an intact file
+// holding whole classes only; during an import another process reads, and
+// its write waits for the import and then proceeds.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,9 +14,9 @@
 
 #include <fstream>
 
-#include "daotools.h"
 #include "dxsample.h"
 #include "repofixture.h"
+#include "support/platform/dao/daotools.h"
 
 namespace {
 
@@ -24,11 +26,11 @@ protected:
     {
         TRepoFixture::SetUp();
         AddClass(1, "Shared");
-        ASSERT_TRUE(helper.Start(kDaoHelper, {}));
+        ASSERT_TRUE(helper.StartInteractive(kRepoHelper, {}));
         ASSERT_TRUE(helper.Ask("repo " + sys.Path(), "ok")) << helper.LastAnswer();
     }
 
-    THelperProcess helper;
+    TProgramRun helper;
 };
 
 TEST_F(SharingTest, ARowHeldByAnotherProcessIsWaitedForUntilItIsReleased)
@@ -92,48 +94,111 @@ TEST_F(SharingTest, AStoreKilledMidwayLeavesWholeClassesInAnIntactFile)
     EXPECT_EQ(counts.lMembers, members);
 }
 
-TEST_F(SharingTest, AnImportKilledMidwayLeavesWholeClassesInAnIntactFile)
-{
-    const int count = 3000;
-    std::string dx = sys.At("many.dx");
-    std::ofstream(dx, std::ios::binary) << SampleDx(count);
-    ASSERT_TRUE(helper.Ask("repo-import " + dx, "importing")) << helper.LastAnswer();
+// An import that another process stops in the middle of a class, after
+// the first `kPauseAfter` of `kImported` classes, through the helper.
+class ImportSharingTest : public SharingTest, public ::testing::WithParamInterface<bool> {
+protected:
+    static constexpr int kImported = 80;
+    static constexpr int kPauseAfter = 30;
 
-    // Killed once some classes are stored, while it stores the others.
-    sqlite3* watch = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(File().c_str(), &watch, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_busy_timeout(watch, 1000);
-    int stored = 0;
-    for (int i = 0; i < 3000 && stored < 20; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(watch, "SELECT count(*) FROM Class WHERE szName LIKE 'Sample%'", -1, &stmt, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            stored = sqlite3_column_int(stmt, 0);
-        sqlite3_finalize(stmt);
+    // Starts the import; alone, this process closes its handle first, so
+    // that the import stores its classes in runs, each in one transaction.
+    void ImportUntilPaused(bool alone)
+    {
+        const std::string dx = sys.At("many.dx");
+        std::ofstream(dx, std::ios::binary) << SampleDx(kImported);
+        if (alone) {
+            db->ForceClose();
+            db.reset();
+        }
+        ASSERT_TRUE(helper.Ask("repo-import-pause " + dx + " " + std::to_string(kPauseAfter),
+            "paused " + std::to_string(kPauseAfter), 60000))
+            << helper.LastAnswer();
     }
-    sqlite3_close(watch);
-    helper.Kill();
-    ASSERT_GE(stored, 20) << "the import stored too little in time";
 
-    EXPECT_EQ(Sqlite3Says(File(), "PRAGMA integrity_check;"), "ok");
-    int classes = std::stoi(Sqlite3Says(File(), "SELECT count(*) FROM Class WHERE szName LIKE 'Sample%';"));
-    EXPECT_GE(classes, 20);
-    EXPECT_LT(classes, count);
+    int Imported() { return std::stoi(Sqlite3Says(File(), "SELECT count(*) FROM Class WHERE szName LIKE 'Sample%';")); }
+
     // Every class that is there is whole: its functions, its data rows (a
     // base, two includes, two parameters per function, its data items) and
     // its texts (the description and every function's code).
-    std::string rows = std::to_string(kSampleFunctions) + "," + std::to_string(3 + 2 * kSampleFunctions + kSampleData) +
-                       "," + std::to_string(1 + kSampleFunctions);
-    EXPECT_EQ(Sqlite3Says(File(), "SELECT count(*) FROM Class c WHERE szName LIKE 'Sample%' AND "
-                                  "(SELECT count(*) FROM Member m WHERE m.cid = c.cid) || ',' || "
-                                  "(SELECT count(*) FROM Data d WHERE d.cid = c.cid) || ',' || "
-                                  "(SELECT count(*) FROM Text t WHERE t.cid = c.cid) <> '" +
-                                      rows + "';"),
-        "0");
-    EXPECT_EQ(Sqlite3Says(File(), "SELECT count(*) FROM Member WHERE cid NOT IN (SELECT cid FROM Class);"), "0");
-    EXPECT_EQ(Sqlite3Says(File(), "SELECT count(*) FROM Data WHERE cid NOT IN (SELECT cid FROM Class);"), "0");
+    void ExpectWholeClasses()
+    {
+        std::string rows = std::to_string(kSampleFunctions) + "," +
+                           std::to_string(3 + 2 * kSampleFunctions + kSampleData) + "," +
+                           std::to_string(1 + kSampleFunctions);
+        EXPECT_EQ(Sqlite3Says(File(), "SELECT count(*) FROM Class c WHERE szName LIKE 'Sample%' AND "
+                                      "(SELECT count(*) FROM Member m WHERE m.cid = c.cid) || ',' || "
+                                      "(SELECT count(*) FROM Data d WHERE d.cid = c.cid) || ',' || "
+                                      "(SELECT count(*) FROM Text t WHERE t.cid = c.cid) <> '" +
+                                          rows + "';"),
+            "0");
+        EXPECT_EQ(Sqlite3Says(File(), "SELECT count(*) FROM Member WHERE cid NOT IN (SELECT cid FROM Class);"), "0");
+        EXPECT_EQ(Sqlite3Says(File(), "SELECT count(*) FROM Data WHERE cid NOT IN (SELECT cid FROM Class);"), "0");
+        EXPECT_EQ(Sqlite3Says(File(), "SELECT count(*) FROM Text WHERE cid NOT IN (SELECT cid FROM Class);"), "0");
+    }
+};
+
+// Alone on the file, or beside this process's open handle (a transaction
+// per class).
+INSTANTIATE_TEST_SUITE_P(Import, ImportSharingTest, ::testing::Values(true, false),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Alone" : "Shared"; });
+
+TEST_P(ImportSharingTest, AKillInTheMiddleOfAClassLeavesWholeClassesInAnIntactFile)
+{
+    ImportUntilPaused(GetParam());
+    helper.Kill();
+
+    EXPECT_EQ(Sqlite3Says(File(), "PRAGMA integrity_check;"), "ok");
+    const int imported = Imported();
+    if (GetParam())
+        EXPECT_LE(imported, kPauseAfter);  // the open run of classes is gone
+    else
+        EXPECT_EQ(imported, kPauseAfter);  // every class its own commit
+    ExpectWholeClasses();
+}
+
+// The write waits until the import lets go of the file: its first wait
+// tells the paused import to go on, and then waits for the import's answer.
+struct TImportWaiter {
+    TProgramRun& helper;
+    int waits = 0;
+    std::string answer;
+};
+
+int GoOnAndWait(void* data, int)
+{
+    auto* waiter = static_cast<TImportWaiter*>(data);
+    if (waiter->waits++ == 0 && (!waiter->helper.Send("go") || !waiter->helper.ReadLine(waiter->answer, 60000)))
+        return 0;
+    return 1;
+}
+
+TEST_P(ImportSharingTest, AnotherProcessReadsDuringAnImportAndItsWriteWaitsAndProceeds)
+{
+    ImportUntilPaused(GetParam());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(File().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    // The read is answered at once, from what is committed.
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT szName FROM Class WHERE cid = 1", -1, &stmt, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "Shared");
+    sqlite3_finalize(stmt);
+
+    TImportWaiter waiter{helper, 0, {}};
+    sqlite3_busy_handler(other, GoOnAndWait, &waiter);
+    EXPECT_EQ(
+        sqlite3_exec(other, "UPDATE Class SET szName = 'Renamed' WHERE cid = 1", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(other);
+    sqlite3_close(other);
+    EXPECT_GT(waiter.waits, 0) << "the write did not wait for the import";
+    EXPECT_EQ(waiter.answer, "ok");
+
+    EXPECT_EQ(Imported(), kImported);
+    EXPECT_EQ(Sqlite3Says(File(), "SELECT szName FROM Class WHERE cid = 1;"), "Renamed");
+    EXPECT_EQ(Sqlite3Says(File(), "PRAGMA integrity_check;"), "ok");
+    ExpectWholeClasses();
 }
 
 }  // namespace

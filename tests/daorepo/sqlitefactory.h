@@ -4,7 +4,7 @@
 #pragma once
 
 #include "daorepo/daodatabase.h"
-#include "support/repository_contract.h"
+#include "support/model/repository_contract.h"
 
 inline TRepositoryFactory* SqliteRepositoryFactory()
 {

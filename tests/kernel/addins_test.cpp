@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/resmodule.h"
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/system.h"
-#include "support/system_fixture.h"
+#include "support/kernel/system_fixture.h"
 
 namespace {
 

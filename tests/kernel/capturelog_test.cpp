@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "kernel/textrange.h"
-#include "support/file_text.h"
-#include "support/scratch.h"
+#include "support/platform/file_text.h"
+#include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
 using Log = TCaptureLogfile;

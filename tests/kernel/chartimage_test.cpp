@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 #if __has_include(<gif_lib.h>)
 #include <gif_lib.h>

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "kernel/inifile.h"
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "kernel/espoptions.h"
 #include "kernel/profile.h"
-#include "support/profile_fixture.h"
+#include "support/kernel/profile_fixture.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
 

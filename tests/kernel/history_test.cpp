@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace {
 

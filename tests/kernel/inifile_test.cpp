@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/profileapi.h"
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace {
 
@@ -507,6 +507,62 @@ TEST_F(IniFileTest, WritingKeepsModeAndFollowsLinks)
     ASSERT_EQ(stat(Path("real.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(ReadAll(Path("real.ini")), "[S]\nK=2\n");
+}
+
+TEST_F(IniFileTest, ABatchHoldsTheWritesUntilItsCommit)
+{
+    const std::string path = Path("held.ini");
+    const std::string original = "[A]\r\nk=1\r\n";
+    WriteAll(path, original);
+    TIniFile ini(path.c_str());
+    {
+        TProfileBatch batch;
+        ASSERT_TRUE(batch.Begin(path.c_str()));
+        TProfileBatch second;
+        EXPECT_FALSE(second.Begin(path.c_str()));
+        EXPECT_EQ(errno, EBUSY);
+        EXPECT_EQ(ini.WriteString("A", "k", "2"), 1);
+        EXPECT_EQ(ini.WriteString("B", "n", "3"), 1);
+        // The reads see the held text, the file stays as it was.
+        EXPECT_EQ(Get(ini, "A", "k"), "2");
+        std::vector<std::string> keys;
+        EXPECT_TRUE(ProfileKeyNames(path.c_str(), "B", keys));
+        EXPECT_EQ(keys, std::vector<std::string>{"n"});
+        EXPECT_EQ(ReadAll(path), original);
+    }
+    // Ended without a commit: nothing was written.
+    EXPECT_EQ(ReadAll(path), original);
+    EXPECT_EQ(Get(ini, "A", "k"), "1");
+
+    TProfileBatch batch;
+    ASSERT_TRUE(batch.Begin(path.c_str()));
+    EXPECT_EQ(ini.WriteString("A", "k", "2"), 1);
+    EXPECT_EQ(ini.WriteString("B", "n", "3"), 1);
+    EXPECT_EQ(ini.WriteString("B", "m", "4"), 1);
+    EXPECT_EQ(ini.WriteString("B", "n", nullptr), 1);
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_EQ(ReadAll(path), "[A]\nk=2\n\n[B]\nm=4\n");
+
+    // Writes that change nothing leave the file alone (line ends and all),
+    // and a missing file is not made.
+    WriteAll(path, original);
+    ASSERT_TRUE(batch.Begin(path.c_str()));
+    EXPECT_EQ(ini.WriteString("A", "k", "1"), 1);
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_EQ(ReadAll(path), original);
+    TIniFile none(Path("none.ini").c_str());
+    ASSERT_TRUE(batch.Begin(Path("none.ini").c_str()));
+    EXPECT_EQ(none.WriteString("S", "k", nullptr), 1);
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_FALSE(std::ifstream(Path("none.ini")).good());
+
+    // A file that cannot be replaced fails the commit.
+    TIniFile lost(Path("missing/lost.ini").c_str());
+    ASSERT_TRUE(batch.Begin(Path("missing/lost.ini").c_str()));
+    EXPECT_EQ(lost.WriteString("S", "k", "v"), 1);
+    EXPECT_FALSE(batch.Commit());
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_FALSE(std::ifstream(Path("missing/lost.ini")).good());
 }
 
 // ---------------------------------------------------------------------------

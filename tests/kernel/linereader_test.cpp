@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kernel/status.h"
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
 

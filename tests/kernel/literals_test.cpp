@@ -319,21 +319,50 @@ TEST(EscapeTest, ReaderTable)
     }
 }
 
+// Quotes `text` and reads it back with the reader of quoted texts; the bytes
+// read, NULs included, must be exactly the text and must be the whole quote.
+void ExpectRoundTrip(const std::string& text)
+{
+    const std::string quoted = SceQuoteString(std::string_view(text));
+    EXPECT_EQ(quoted.find_first_of(std::string("\r\n\0", 3)), std::string::npos);
+    const char* cursor = quoted.c_str();
+    std::vector<char> buffer(text.size() + 1, '?');
+    ASSERT_EQ(SceParseString(cursor, buffer.data(), static_cast<int>(buffer.size()), SCE_PS_ESCAPES, nullptr), 1);
+    EXPECT_EQ(std::string(buffer.data(), text.size()), text);
+    EXPECT_EQ(buffer[text.size()], '\0');
+    EXPECT_EQ(*cursor, '\0');
+}
+
 TEST(EscapeTest, QuotedTextReadsBackByteForByte)
 {
     EXPECT_EQ(SceQuoteString(nullptr), "\"\"");
     EXPECT_EQ(SceQuoteString("a\"b\\c\td\x7f'"), "\"a\\\"b\\\\c\\x09d\\x7f'\"");
-    // Every byte but NUL, so UTF-8 and the other high bytes pass as they are.
+    EXPECT_EQ(SceQuoteString(std::string_view("a\0b", 3)), "\"a\\x00b\"");
+    // Every byte value alone, in a run of three, and between letters, so that
+    // an escape never swallows its neighbour; UTF-8 and the other high bytes
+    // pass as they are.
     std::string all;
-    for (int c = 1; c < 256; ++c)
-        all += static_cast<char>(c);
-    const std::string quoted = SceQuoteString(all.c_str());
-    EXPECT_EQ(quoted.find_first_of("\r\n"), std::string::npos);
-    const char* cursor = quoted.c_str();
-    std::vector<char> buffer(all.size() + 1);
-    ASSERT_EQ(SceParseString(cursor, buffer.data(), static_cast<int>(buffer.size()), SCE_PS_ESCAPES, nullptr), 1);
-    EXPECT_EQ(std::string(buffer.data()), all);
-    EXPECT_EQ(*cursor, '\0');
+    for (int c = 0; c < 256; ++c) {
+        const char byte = static_cast<char>(c);
+        SCOPED_TRACE(c);
+        ExpectRoundTrip(std::string(1, byte));
+        ExpectRoundTrip(std::string(3, byte));
+        ExpectRoundTrip(std::string("a") + byte + "7");
+        all += byte;
+    }
+    ExpectRoundTrip(all);
+    ExpectRoundTrip(all + all);
+}
+
+TEST(HexStampTest, EightLowerCaseDigits)
+{
+    const struct {
+        ULONG32 value;
+        const char* digits;
+    } cases[] = {{0, "00000000"}, {0x1a, "0000001a"}, {0x35a4b2c1, "35a4b2c1"}, {0xffffffffu, "ffffffff"},
+        {static_cast<ULONG32>(-2), "fffffffe"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SceFormatHex8(c.value), c.digits);
 }
 
 // ---------------------------------------------------------------- CRC-16

@@ -12,9 +12,9 @@
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
-#include "support/scratch.h"
-#include "support/scripted_dialog.h"
-#include "support/system_fixture.h"
+#include "support/kernel/scripted_dialog.h"
+#include "support/kernel/system_fixture.h"
+#include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
 

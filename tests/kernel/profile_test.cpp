@@ -11,7 +11,8 @@
 #include <fstream>
 #include <string>
 
-#include "support/scratch.h"
+#include "support/kernel/esp_failure.h"
+#include "support/platform/scratch.h"
 
 namespace {
 
@@ -304,7 +305,7 @@ TEST_F(ProfileTest, LookupSectionByIndex)
 TEST(OptnamesLibrary, NamesTheSuiteSections)
 {
     TProfileMapSubSystem map(500, 500, 500, kOptnames.c_str(), nullptr);
-    ASSERT_EQ(map.Error(), 0) << map.Status() << " " << (map.DiagMsg() ? map.DiagMsg() : "");
+    ASSERT_EQ(map.Error(), 0) << EspFailure(map);
     TProfile profile("/nonexistent-dir/x.ini");
     profile.SetMap(&map);
     struct Case {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "kernel/literals.h"
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace {
 

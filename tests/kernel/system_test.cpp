@@ -30,9 +30,9 @@
 #include "kernel/system.h"
 #include "kernel/vectors.h"
 #include "platform/window.h"
-#include "support/scratch.h"
-#include "support/scripted_dialog.h"
-#include "support/system_fixture.h"
+#include "support/kernel/scripted_dialog.h"
+#include "support/kernel/system_fixture.h"
+#include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace {
 

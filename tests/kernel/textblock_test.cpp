@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 // Reaches the private state that the tests observe.
 class TTextBlockTestAccess {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "support/file_text.h"
-#include "support/scratch.h"
+#include "support/platform/file_text.h"
+#include "support/platform/scratch.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "kernel/fmtbuf.h"
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace {
 

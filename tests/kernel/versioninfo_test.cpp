@@ -9,8 +9,8 @@
 
 #include "kernel/pathname.h"
 #include "platform/versionblock.h"
-#include "support/elf_file.h"
-#include "support/scratch.h"
+#include "support/platform/elf_file.h"
+#include "support/platform/scratch.h"
 
 namespace {
 

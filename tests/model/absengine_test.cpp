@@ -11,9 +11,9 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/classref.h"
-#include "support/memory_repository.h"
-#include "support/repository_rows.h"
-#include "support/system_fixture.h"
+#include "support/kernel/system_fixture.h"
+#include "support/model/memory_repository.h"
+#include "support/model/repository_rows.h"
 
 namespace {
 

@@ -1,11 +1,15 @@
 // Build tags: the process-wide database and the loading of the tag data files
 // named by the profiles.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,11 +18,11 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/buildtagdb.h"
-#include "support/file_text.h"
-#include "support/preprocessor.h"
-#include "support/scratch.h"
-#include "support/scripted_dialog.h"
-#include "support/system_fixture.h"
+#include "support/kernel/scripted_dialog.h"
+#include "support/kernel/system_fixture.h"
+#include "support/model/preprocessor.h"
+#include "support/platform/file_text.h"
+#include "support/platform/scratch.h"
 
 namespace {
 
@@ -316,9 +320,9 @@ TEST_F(BuildTagCreation, DefinitionsNamesAndQueries)
     EXPECT_STREQ(name, "first");
 }
 
-// New definitions go only into a data file of the user's own that no one
-// else may write; any other file found along the search path is only read.
-TEST_F(BuildTagCreation, DataFilesAreWrittenOnlyWhenTheUserOwnsThem)
+// New definitions go into any regular data file the user may write, a
+// team's group-writable one too; a link, a folder or a FIFO is not written.
+TEST_F(BuildTagCreation, DataFilesAreWrittenWhenTheUserMayWriteThem)
 {
     String name;
     // A new file begins with the header; an existing one is appended to.
@@ -327,7 +331,11 @@ TEST_F(BuildTagCreation, DataFilesAreWrittenOnlyWhenTheUserOwnsThem)
     EXPECT_EQ(ReadText(file), "; Zorvane Build Tag Data File\n\nT1=defined(T1)\nT2=defined(T2)\n");
     struct stat info;
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & (S_IWGRP | S_IWOTH), 0u);
+    // A new file has the mode the user's umask leaves (a team's umask may
+    // leave the group its write bit).
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
 
     // A relative name is found along the search path ($ZORVANE first).
     ::mkdir(dir.At("shared").c_str(), 0755);
@@ -336,23 +344,27 @@ TEST_F(BuildTagCreation, DataFilesAreWrittenOnlyWhenTheUserOwnsThem)
     ASSERT_TRUE(db.TBuildTagDatabase::UICreateNewBuildTag(name = "T3", "defined(T3)", "team.dat"));
     EXPECT_EQ(ReadText(dir.At("shared/team.dat")), "OLD=1\nT3=defined(T3)\n");
 
-    // Others may write it: read only.
+    // A team's file that the group may write is written too.
     ASSERT_EQ(::chmod(dir.At("shared/team.dat").c_str(), 0664), 0);
-    EXPECT_FALSE(db.TBuildTagDatabase::UICreateNewBuildTag(name = "T4", "defined(T4)", "team.dat"));
-    EXPECT_EQ(db.Status(), ESP_CANT_OPEN_FILE);
-    EXPECT_EQ(std::string(db.DiagMsg()), dir.At("shared/team.dat"));
-    EXPECT_EQ(db.Lookup("T4"), nullptr);
-    db.ClearError();
+    ASSERT_TRUE(db.TBuildTagDatabase::UICreateNewBuildTag(name = "T4", "defined(T4)", "team.dat"));
+    EXPECT_STREQ(db.Lookup("T4"), "defined(T4)");
 
-    // Someone else's file: read only (only root can make one here).
-    if (::geteuid() == 0) {
-        ASSERT_EQ(::chmod(dir.At("shared/team.dat").c_str(), 0644), 0);
-        ASSERT_EQ(::chown(dir.At("shared/team.dat").c_str(), 65534, 65534), 0);
+    // A file the user may not write is only read (root may write any).
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(dir.At("shared/team.dat").c_str(), 0444), 0);
         EXPECT_FALSE(db.TBuildTagDatabase::UICreateNewBuildTag(name = "T5", "defined(T5)", "team.dat"));
         EXPECT_EQ(db.Status(), ESP_CANT_OPEN_FILE);
+        EXPECT_EQ(std::string(db.DiagMsg()), dir.At("shared/team.dat"));
+        EXPECT_EQ(db.Lookup("T5"), nullptr);
         db.ClearError();
     }
-    EXPECT_EQ(ReadText(dir.At("shared/team.dat")), "OLD=1\nT3=defined(T3)\n");
+    EXPECT_EQ(ReadText(dir.At("shared/team.dat")), "OLD=1\nT3=defined(T3)\nT4=defined(T4)\n");
+
+    // A symbolic link is not followed, to a file of the user's own neither.
+    ASSERT_EQ(::symlink(file.c_str(), dir.At("link.dat").c_str()), 0);
+    EXPECT_FALSE(db.TBuildTagDatabase::UICreateNewBuildTag(name = "T5", "defined(T5)", dir.At("link.dat").c_str()));
+    EXPECT_EQ(db.Status(), ESP_CANT_OPEN_FILE);
+    db.ClearError();
 
     // Not a regular file.
     ::mkfifo(dir.At("pipe.dat").c_str(), 0600);
@@ -372,6 +384,52 @@ TEST_F(BuildTagCreation, DataFilesAreWrittenOnlyWhenTheUserOwnsThem)
     EXPECT_FALSE(db.TBuildTagDatabase::UICreateNewBuildTag(name = "T9", "1\nEVIL=1", file.c_str()));
     EXPECT_EQ(db.Status(), ESP_BAD_TAG_DATA);
     EXPECT_EQ(ReadText(file), "; Zorvane Build Tag Data File\n\nT1=defined(T1)\nT2=defined(T2)\n");
+
+    // An empty file gets the header first.
+    std::ofstream(dir.At("empty.dat")).flush();
+    ASSERT_TRUE(db.TBuildTagDatabase::UICreateNewBuildTag(name = "T10", "1", dir.At("empty.dat").c_str()));
+    EXPECT_EQ(ReadText(dir.At("empty.dat")), "; Zorvane Build Tag Data File\n\nT10=1\n");
+}
+
+// Whether /proc/locks shows a process waiting for a flock of the inode.
+bool SomeoneWaitsForTheLock(ino_t inode)
+{
+    std::ifstream locks("/proc/locks");
+    const std::string tail = ":" + std::to_string(inode) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("-> FLOCK") != std::string::npos && line.find(tail) != std::string::npos)
+            return true;
+    return false;
+}
+
+// A definition is appended under the file's lock: while another program
+// holds it, the append waits, and its line comes after that program's.
+TEST_F(BuildTagCreation, AppendsWaitForTheLockOfTheDataFile)
+{
+    std::ofstream(file) << "OLD=1\n";
+    const int holder = ::open(file.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    struct stat info;
+    ASSERT_EQ(::fstat(holder, &info), 0);
+
+    std::atomic<bool> done{false};
+    int answer = 0;
+    std::thread adder([&] {
+        String name = "T1";
+        answer = db.TBuildTagDatabase::UICreateNewBuildTag(name, "defined(T1)", file.c_str());
+        done = true;
+    });
+    // No deadline: the append either waits for the lock or ends.
+    while (!done && !SomeoneWaitsForTheLock(info.st_ino))
+        std::this_thread::yield();
+    EXPECT_FALSE(done) << "the append did not wait for the lock";
+    const std::string mine = "MINE=1\n";
+    EXPECT_EQ(::write(holder, mine.data(), mine.size()), static_cast<ssize_t>(mine.size()));
+    ::close(holder);
+    adder.join();
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(ReadText(file), "OLD=1\nMINE=1\nT1=defined(T1)\n");
 }
 
 // CreateBuildTag then Format gives a condition with the same meaning, as the

@@ -9,7 +9,7 @@
 
 #include "kernel/status.h"
 #include "model/dictionary.h"
-#include "support/preprocessor.h"
+#include "support/model/preprocessor.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/itemrecords.h"
-#include "support/memory_repository.h"
-#include "support/repository_contract.h"
-#include "support/system_fixture.h"
+#include "support/kernel/system_fixture.h"
+#include "support/model/memory_repository.h"
+#include "support/model/repository_contract.h"
 
 ZRVN_INSTANTIATE_REPOSITORY_CONTRACT(Memory, MemoryRepositoryFactory());
 

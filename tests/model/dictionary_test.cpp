@@ -10,8 +10,8 @@
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
-#include "support/scratch.h"
-#include "support/system_fixture.h"
+#include "support/kernel/system_fixture.h"
+#include "support/platform/scratch.h"
 
 namespace {
 

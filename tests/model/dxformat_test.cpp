@@ -142,11 +142,8 @@ TEST(DXFormatTest, QuoteString)
         const char* quoted;
     } cases[] = {
         {"C:\\a\"b", "\"C:\\\\a\\\"b\""},  // six characters become ten
-        {"", "\"\""},
-        {nullptr, "\"\""},
-        {"it's", "\"it's\""},
-        {"CDC* $pDC", "\"CDC* $pDC\""},
-        {"\\\\", "\"\\\\\\\\\""},
+        {"", "\"\""}, {nullptr, "\"\""}, {"it's", "\"it's\""}, {"CDC* $pDC", "\"CDC* $pDC\""}, {"\\\\", "\"\\\\\\\\\""},
+        {"two\nlines\r", "\"two\\x0alines\\x0d\""},  // a line break would end the directive
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text ? c.text : "(null)");
@@ -172,6 +169,33 @@ TEST(DXFormatTest, QuotedTextReadsBack)
         EXPECT_EQ(d.GetToken(t), kwPublic);
         EXPECT_EQ(d.GetToken(t), tokEOL);
     }
+}
+
+// Every byte a text can hold (all but the terminating NUL), alone, in a run
+// and among letters, reads back through the directive reader unchanged and
+// keeps the directive on one line.
+TEST(DXFormatTest, EveryByteReadsBack)
+{
+    std::string all;
+    for (int c = 1; c < 256; ++c) {
+        const char byte = static_cast<char>(c);
+        all += byte;
+        for (const std::string& text : {std::string(1, byte), std::string(4, byte), "x" + std::string(1, byte) + "1"}) {
+            SCOPED_TRACE(c);
+            const std::string quoted(TExportHelper::QuoteString(text.c_str()).c_str());
+            EXPECT_EQ(quoted.find_first_of("\r\n"), std::string::npos);
+            TDXDirective d((quoted + ",Public").c_str());
+            TDXToken t;
+            ASSERT_EQ(d.GetToken(t), tokString);
+            EXPECT_EQ(std::string(t.Str()), text);
+            EXPECT_EQ(d.GetToken(t), tokComma);
+        }
+    }
+    TDXDirective d(TExportHelper::QuoteString(all.c_str()));
+    TDXToken t;
+    ASSERT_EQ(d.GetToken(t), tokString);
+    EXPECT_EQ(std::string(t.Str()), all);
+    EXPECT_EQ(d.GetToken(t), tokEOL);
 }
 
 TEST(DXFormatTest, Timestamps)

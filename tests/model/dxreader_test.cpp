@@ -2,7 +2,7 @@
 // values the format gives, failures stop the import with their status and
 // location, and the receiver always gets its end of update.
 //
-// Most tests feed a DX text to a recording receiver (tests/support) and
+// Most tests feed a DX text to a recording receiver (tests/support/model) and
 // compare the calls it saw, one text per call.
 #include "model/dxformat.h"
 #include "model/dxreader.h"
@@ -17,8 +17,8 @@
 #include "kernel/status.h"
 #include "model/buildtag.h"
 #include "model/buildtagdb.h"
-#include "support/recording_receiver.h"
-#include "support/scratch.h"
+#include "support/model/recording_receiver.h"
+#include "support/platform/scratch.h"
 
 namespace {
 

@@ -16,13 +16,14 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/classref.h"
-#include "support/dx_import.h"
-#include "support/file_text.h"
-#include "support/memory_repository.h"
-#include "support/recording_status.h"
-#include "support/repository_rows.h"
-#include "support/scratch.h"
-#include "support/system_fixture.h"
+#include "support/kernel/esp_failure.h"
+#include "support/kernel/recording_status.h"
+#include "support/kernel/system_fixture.h"
+#include "support/model/dx_import.h"
+#include "support/model/memory_repository.h"
+#include "support/model/repository_rows.h"
+#include "support/platform/file_text.h"
+#include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -511,9 +512,7 @@ std::string WithoutDataIds(const std::string& text)
 TEST_F(DXWriter, RoundTripThroughTheReaderIsIdentical)
 {
     ESP failure;
-    ASSERT_EQ(ImportDxText(sys.System(), db, kCorpus, sys.At("corpus.dx"), failure), 1)
-        << failure.Status() << " " << (failure.DiagMsg() ? failure.DiagMsg() : "") << " "
-        << (failure.LocMsg() ? failure.LocMsg() : "");
+    ASSERT_EQ(ImportDxText(sys.System(), db, kCorpus, sys.At("corpus.dx"), failure), 1) << EspFailure(failure);
     // The classes get the ids 1 to 4 in both repositories.
     const std::vector<std::string> classes = {"Geo::Shapes::TPolygon@1", "TPoint@2", "UValue@3", "Util::Helpers@4"};
     TExportOptions options;

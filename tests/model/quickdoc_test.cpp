@@ -11,8 +11,8 @@
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
-#include "support/memory_repository.h"
-#include "support/system_fixture.h"
+#include "support/kernel/system_fixture.h"
+#include "support/model/memory_repository.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/classref.h"
-#include "support/memory_repository.h"
-#include "support/profile_fixture.h"
-#include "support/recording_status.h"
-#include "support/repository_rows.h"
-#include "support/system_fixture.h"
+#include "support/kernel/profile_fixture.h"
+#include "support/kernel/recording_status.h"
+#include "support/kernel/system_fixture.h"
+#include "support/model/memory_repository.h"
+#include "support/model/repository_rows.h"
 
 namespace {
 

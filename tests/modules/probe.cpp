@@ -9,6 +9,7 @@
 
 #include "kernel/helpfile.h"
 #include "kernel/subsystem.h"
+#include "kernel/uistrings.h"
 #include "platform/export.h"
 #include "platform/resmodule.h"
 #include "platform/textcopy.h"
@@ -28,7 +29,7 @@ const TResStringEntry strings[] = {
     {1039, "Active database not specified correctly"},
     // Strings of the user-interface library.
     {5, "Probe string five"},
-    {354, ".hlp"},
+    {IDS_HELP_EXTENSION, ".hlp"},
     {600, "0123456789012345678901234567890123456789012345678901234567890123456789"
           "0123456789012345678901234567890123456789012345678901234567890123456789"
           "0123456789012345678901234567890123456789012345678901234567890123456789"

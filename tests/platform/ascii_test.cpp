@@ -29,6 +29,31 @@ TEST(AsciiTest, CompareFoldsOnlyAsciiLetters)
     }
 }
 
+// The bounded form stops after n bytes or at the end of either text, as
+// strncmp does.
+TEST(AsciiTest, BoundedCompareStopsAfterNBytes)
+{
+    struct {
+        const char* a;
+        const char* b;
+        std::size_t n;
+        int sign;
+    } cases[] = {
+        {"EXTERN int", "extern ", 7, 0},
+        {"extern", "extern ", 7, -1},
+        {"abcX", "ABCy", 3, 0},
+        {"abcX", "ABCy", 4, -1},
+        {"ab", "AB", 9, 0},
+        {"anything", "else", 0, 0},
+        {nullptr, "a", 1, -1},
+        {"a\0b", "A\0c", 3, 0},
+    };
+    for (const auto& c : cases) {
+        int d = SceAsciiCompareNoCaseN(c.a, c.b, c.n);
+        EXPECT_EQ(c.sign, (d > 0) - (d < 0)) << (c.a ? c.a : "(null)") << " vs " << c.b << " n=" << c.n;
+    }
+}
+
 TEST(AsciiTest, HexDigitsAndClasses)
 {
     EXPECT_EQ(0, SceHexValue('0'));

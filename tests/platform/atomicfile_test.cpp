@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace {
 
@@ -53,6 +53,31 @@ TEST(FileIoTest, WriteAtLeavesThePositionAndFailuresTellWhy)
     EXPECT_FALSE(SceWriteAll(-1, "x", 1));
     EXPECT_EQ(errno, EBADF);
     EXPECT_TRUE(SceWriteAll(-1, "x", 0));  // nothing to write
+}
+
+// One file under a hard link, a symbolic link or a path through "." is the
+// same file; two files with the same contents, or a missing name, are not.
+TEST(FileIoTest, SameFileFollowsLinksAndNothingElse)
+{
+    TScratchDir dir("zrvn-samefile");
+    const std::string file = dir.At("a.txt");
+    const std::string twin = dir.At("b.txt");
+    for (const std::string& path : {file, twin}) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(SceWriteAll(fd, "same", 4));
+        ::close(fd);
+    }
+    ASSERT_EQ(::link(file.c_str(), dir.At("hard").c_str()), 0);
+    ASSERT_EQ(::symlink("a.txt", dir.At("soft").c_str()), 0);
+    EXPECT_TRUE(SceSameFile(file.c_str(), file.c_str()));
+    EXPECT_TRUE(SceSameFile(file.c_str(), dir.At("hard").c_str()));
+    EXPECT_TRUE(SceSameFile(dir.At("soft").c_str(), file.c_str()));
+    EXPECT_TRUE(SceSameFile(file.c_str(), dir.At("./a.txt").c_str()));
+    EXPECT_FALSE(SceSameFile(file.c_str(), twin.c_str()));
+    EXPECT_FALSE(SceSameFile(file.c_str(), dir.At("missing").c_str()));
+    EXPECT_FALSE(SceSameFile(file.c_str(), nullptr));
+    EXPECT_FALSE(SceSameFile("", ""));
 }
 
 }  // namespace

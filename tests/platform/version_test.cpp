@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/versionblock.h"
-#include "support/elf_file.h"
-#include "support/scratch.h"
+#include "support/platform/elf_file.h"
+#include "support/platform/scratch.h"
 
 namespace {
 

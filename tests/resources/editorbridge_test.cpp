@@ -9,7 +9,7 @@
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
 #include "resources/editorbridge/editorbridge.h"
-#include "support/system_fixture.h"
+#include "support/kernel/system_fixture.h"
 
 namespace {
 

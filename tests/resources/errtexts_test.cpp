@@ -20,8 +20,9 @@
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
 #include "platform/window.h"
-#include "support/file_text.h"
-#include "support/system_fixture.h"
+#include "support/kernel/esp_failure.h"
+#include "support/kernel/system_fixture.h"
+#include "support/platform/file_text.h"
 
 namespace {
 
@@ -316,7 +317,7 @@ std::string PageText(const Expected& e)
 
 class MessageLibrary : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(texts.Error(), 0) << "status " << texts.Status(); }
+    void SetUp() override { ASSERT_EQ(texts.Error(), 0) << EspFailure(texts); }
 
     TESPSubSystem texts{kLibrary.c_str(), SUBSYSTEM_NAME_ESP};
 };

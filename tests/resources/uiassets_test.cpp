@@ -20,7 +20,7 @@
 #include "kernel/uistrings.h"
 #include "platform/restables.h"
 #include "resources/uiassets/uiassets.h"
-#include "support/file_text.h"
+#include "support/platform/file_text.h"
 
 namespace {
 

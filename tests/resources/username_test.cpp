@@ -7,7 +7,7 @@
 #include <string>
 
 #include "kernel/subsystem.h"
-#include "support/scratch.h"
+#include "support/platform/scratch.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "kernel/status.h"
 #include "kernel/subsystem.h"
-#include "support/file_text.h"
-#include "support/scratch.h"
-#include "support/scratch_archive.h"
+#include "support/kernel/scratch_archive.h"
+#include "support/platform/file_text.h"
+#include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
 

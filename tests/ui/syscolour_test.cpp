@@ -8,7 +8,7 @@
 
 #include "kernel/bitmapmgr.h"
 #include "kernel/system.h"
-#include "support/system_fixture.h"
+#include "support/kernel/system_fixture.h"
 #include "ui/gdiobjects.h"
 #include "ui/winapp.h"
 

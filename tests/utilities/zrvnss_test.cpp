@@ -6,16 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "support/file_text.h"
-#include "support/program_run.h"
-#include "support/scratch.h"
-#include "support/scratch_archive.h"
+#include "support/kernel/scratch_archive.h"
+#include "support/platform/file_text.h"
+#include "support/platform/program_run.h"
+#include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -243,6 +245,43 @@ TEST_F(ZrvnssTest, LocalCopiesWithWorkOfTheirOwnAreNotOverwritten)
     EXPECT_FALSE(fs::exists(Mark("_001a.dx")));
 }
 
+// A file's name reaches the archive exactly as given: quotes, blanks and
+// backslashes are part of it, and the writable-copy check looks at the very
+// file that get would write.
+TEST_F(ZrvnssTest, FileNamesReachTheArchiveExactlyAsGiven)
+{
+    Expect(0, {"cp", kProject, "-Yalice"});
+    const char* names[] = {"it's.dx", "\"quoted\".dx", " lead.dx", "trail.dx ", "back\\slash.dx", "-dash.dx"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        // A name beginning with '-' is given as a path.
+        const std::string path = std::string("./") + name;
+        WriteText(path, std::string(name) + "\n");
+        Expect(0, {"add", path, "-C\"it's \"new\"\"", "-Yalice"});
+        EXPECT_EQ(Git({"show", std::string("HEAD:") + name}), std::string(name) + "\n");
+        EXPECT_EQ(Git({"log", "-1", "--format=%b"}), "it's \"new\"\n\n");
+
+        // A writable copy under exactly that name holds work: get keeps it.
+        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+        WriteText(path, "unsaved\n");
+        Expect(1, {"get", path, "-Yalice"});
+        EXPECT_EQ(ReadText(path), "unsaved\n");
+        fs::remove(path);
+        Expect(0, {"get", path, "-Yalice"});
+        EXPECT_EQ(ReadText(path), std::string(name) + "\n");
+    }
+    std::string listed;
+    for (const char* name : names)
+        listed += std::string(name) + '\0';
+    std::string tree = Git({"ls-tree", "-z", "--name-only", "HEAD"});
+    EXPECT_EQ(tree.size(), listed.size());
+    for (const char* name : names)
+        EXPECT_NE(tree.find(std::string(name) + '\0'), std::string::npos) << name;
+    EXPECT_FALSE(fs::exists("back"));
+    EXPECT_FALSE(fs::exists("lead.dx"));
+    EXPECT_FALSE(fs::exists("trail.dx"));
+}
+
 TEST_F(ZrvnssTest, BadCommandLinesFailWithoutTouchingTheArchive)
 {
     AddFile("_001a.dx", "v1\n");
@@ -348,6 +387,99 @@ TEST_F(ZrvnssTest, ArgumentsReachGitWholeAndTheCallersGitSettingsDoNot)
     }
 }
 
+// Two Unix users share one archive through a team's root: a group-writable
+// folder of the team's group. The test runs the tool as two users of that
+// group (setpriv drops root's rights in the child), with a umask that gives
+// the group nothing: the tool itself makes what it creates the group's.
+class ZrvnssTeamTest : public ZrvnssTest {
+protected:
+    static constexpr gid_t kTeam = 60500;
+    static constexpr uid_t kAlice = 60501;
+    static constexpr uid_t kBob = 60502;
+
+    // Runs the tool as `uid` of the team's group.
+    TProgramResult As(uid_t uid, const std::vector<std::string>& args)
+    {
+        std::vector<std::string> full = {"--reuid=" + std::to_string(uid), "--regid=" + std::to_string(kTeam),
+            "--clear-groups", "--", SystemProgram("zrvnss")};
+        full.insert(full.end(), args.begin(), args.end());
+        TProgramResult r = RunProgram(kSetpriv, full);
+        EXPECT_FALSE(r.timedOut) << r.errors;
+        return r;
+    }
+    // A work folder of the user's own with one file in it.
+    std::string OwnFile(uid_t uid, const std::string& folder, const std::string& content)
+    {
+        const std::string path = MakeFolder(scratch.At(folder)) + "/_001a.dx";
+        WriteText(path, content);
+        EXPECT_EQ(::chown(scratch.At(folder).c_str(), uid, kTeam), 0);
+        EXPECT_EQ(::chown(path.c_str(), uid, kTeam), 0);
+        return path;
+    }
+    std::string SharedGit(const std::vector<std::string>& args)
+    {
+        std::vector<std::string> full = {"-c", "safe.directory=*"};
+        full.insert(full.end(), args.begin(), args.end());
+        return Git(full);
+    }
+
+    static constexpr const char* kSetpriv = "/usr/bin/setpriv";
+};
+
+TEST_F(ZrvnssTeamTest, TwoUnixUsersCheckOutAndInThroughATeamsRoot)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root: it runs the tool as two Unix users (uids 60501 and 60502), which only root can";
+    if (::access(kSetpriv, X_OK) != 0)
+        GTEST_SKIP() << "needs " << kSetpriv << " (util-linux) to run the tool as another user";
+    // Everyone may pass through the scratch folder; the team's root is the
+    // group's alone.
+    ASSERT_EQ(::chmod(scratch.Path().c_str(), 0755), 0);
+    const std::string team = MakeFolder(scratch.At("archive"));
+    ASSERT_EQ(::chown(team.c_str(), 0, kTeam), 0);
+    ASSERT_EQ(::chmod(team.c_str(), 02770), 0);
+    const mode_t savedMask = ::umask(077);
+    struct TRestoreMask {
+        mode_t mask;
+        ~TRestoreMask() { ::umask(mask); }
+    } restoreMask{savedMask};
+
+    const std::string alices = OwnFile(kAlice, "alice", "v1\n");
+    TProgramResult r = As(kAlice, {"cp", kProject, "-Yalice"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    r = As(kAlice, {"add", alices, "-C-", "-Yalice"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    r = As(kAlice, {"checkout", alices, "-Yalice"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+
+    // Bob sees Alice's mark and is refused for that reason.
+    const std::string bobs = OwnFile(kBob, "bob", "");
+    ASSERT_EQ(::unlink(bobs.c_str()), 0);
+    r = As(kBob, {"cp", kProject, "-Ybob"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    r = As(kBob, {"checkout", bobs, "-Ybob"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.errors.find("_001a.dx is checked out by alice"), std::string::npos) << r.errors;
+    EXPECT_FALSE(fs::exists(bobs));
+
+    // Alice checks in; then Bob may check out, change and check in.
+    std::ofstream(alices, std::ios::trunc) << "v2\n";
+    r = As(kAlice, {"checkin", alices, "-C-", "-Yalice"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    r = As(kBob, {"checkout", bobs, "-Ybob"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(ReadText(bobs), "v2\n");
+    std::ofstream(bobs, std::ios::trunc) << "v3\n";
+    r = As(kBob, {"checkin", bobs, "-C-", "-Ybob"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(SharedGit({"log", "--format=%an|%s"}),
+        "bob|Checked in _001a.dx\nalice|Checked in _001a.dx\nalice|Added _001a.dx\n");
+    EXPECT_EQ(SharedGit({"show", "HEAD:_001a.dx"}), "v3\n");
+    // Git writes "group" as 1.
+    EXPECT_EQ(SharedGit({"config", "core.sharedRepository"}), "1\n");
+}
+
+
 // The SourceSafe command utility over the tool, as the version-control
 // library runs it: the project path with its blanks is one argument.
 class ZrvnvssOverZrvnssTest : public ZrvnssTest {
@@ -408,6 +540,25 @@ TEST_F(ZrvnvssOverZrvnssTest, RefusedCheckInKeepsTheNewContent)
     EXPECT_EQ(ReadText("_001a.dx"), "alice's work\n");
     EXPECT_FALSE(fs::exists("~ZrvnVSS.dx.tmp"));
     EXPECT_EQ(Git({"show", "HEAD:_001a.dx"}, Repo("team db")), "v1\n");
+}
+
+TEST_F(ZrvnvssOverZrvnssTest, QuotesInNamesAndCommentsAreKept)
+{
+    WriteText("it's.dx", "v1\n");
+    TProgramResult r = Vss({"add", "it's.dx", "-C'don't'"}, "alice");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string repo = Repo("team db");
+    EXPECT_EQ(Git({"log", "--format=%s|%b"}, repo), "Added it's.dx|don't\n\n");
+
+    WriteText("-x.dx", "v1\n");
+    r = Vss({"add", "-x.dx", "-C-"}, "alice");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    fs::permissions("-x.dx", fs::perms::owner_write, fs::perm_options::add);
+    WriteText("-x.dx", "v2\n");
+    r = Vss({"checkin", "-x.dx", "-C'a \"b\" c'"}, "alice");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Git({"show", "HEAD:-x.dx"}, repo), "v2\n");
+    EXPECT_EQ(Git({"log", "-1", "--format=%b"}, repo), "a \"b\" c\n\n");
 }
 
 }  // namespace

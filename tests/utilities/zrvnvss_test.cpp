@@ -2,10 +2,11 @@
 // tool (ZRVNVSS_EXE) that logs each command line it is given and answers the
 // return code the test asks for: the commands it runs, the arguments it
 // passes on, the debug output, the key waits, the errors and exit codes, and
-// the check-in's temporary file.
+// the check-in's temporary files (also of two check-ins at once).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,9 +16,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/file_text.h"
-#include "support/program_run.h"
-#include "support/scratch.h"
+#include "support/platform/file_text.h"
+#include "support/platform/program_run.h"
+#include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
 
@@ -26,14 +27,16 @@ namespace {
 using TCall = std::vector<std::string>;
 
 const char kBanner[] = "Zorvane/MS-Visual SourceSafe Integration Utility\n";
-const char kTmpName[] = "~ZrvnVSS.dx.tmp";
+const char kTmpSuffix[] = "~ZrvnVSS.dx.tmp";
 
 // The stand-in tool: one line per argument and "=" after each call in
 // $FAKE_LOG; a checkout writes "archived" into the file when
 // $FAKE_CHECKOUT_WRITES is set, or makes it a folder when
 // $FAKE_CHECKOUT_FOLDER is set; a checkin copies the file it was given to
 // $FAKE_CHECKIN_SAW; the return code of command c is $FAKE_RC_c (default 0).
+// $FAKE_HOOK, when set, is a script run first with the same arguments.
 const char kFakeTool[] = R"(#!/bin/sh
+[ -n "$FAKE_HOOK" ] && . "$FAKE_HOOK"
 for a in "$@"; do printf '%s\n' "$a"; done >> "$FAKE_LOG"
 echo "=" >> "$FAKE_LOG"
 case "$1" in
@@ -81,6 +84,19 @@ protected:
     static TCall SelectProject(const std::string& alias, const std::string& user = "alice")
     {
         return {"cp", "\"$/Zorvane Databases/" + alias + "\"", "-Y" + user};
+    }
+
+    // The check-in temporaries left in the scratch folder.
+    std::vector<std::string> Temporaries() const
+    {
+        std::vector<std::string> found;
+        const std::string suffix = kTmpSuffix;
+        for (const fs::directory_entry& entry : fs::directory_iterator(scratch.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                found.push_back(entry.path().string());
+        }
+        return found;
     }
 
     TScratchDir scratch{"zrvn-vss"};
@@ -137,17 +153,19 @@ TEST_F(ZrvnvssTest, FailedProjectSelectionIsTheResultExceptForCheckIn)
                            {"checkin", "_001a.dx", "-Yalice"}}));
 }
 
-TEST_F(ZrvnvssTest, SingleQuotesBecomeDoubleQuotesAndOnlyThirtyArgumentsPass)
+TEST_F(ZrvnvssTest, EnclosingSingleQuotesOfOptionsBecomeDoubleQuotesAndOnlyThirtyArgumentsPass)
 {
-    std::vector<std::string> args = {"add", "it's", "-C'a comment'"};
-    for (int i = 3; i <= 35; ++i)
+    // The file keeps its quote; an option's enclosing quotes group its words
+    // for the tool, the quotes inside its value stay.
+    std::vector<std::string> args = {"add", "it's", "-C'a comment'", "-C'don't'"};
+    for (int i = 4; i <= 35; ++i)
         args.push_back("f" + std::to_string(i));
     debug.Set("1");
     TProgramResult r = Run(args);
     EXPECT_EQ(r.exitCode, 0) << r.output;
 
-    TCall expected = {"add", "it\"s", "-C\"a comment\""};
-    for (int i = 3; i <= 30; ++i)
+    TCall expected = {"add", "it's", "-C\"a comment\"", "-C\"don't\""};
+    for (int i = 4; i <= 30; ++i)
         expected.push_back("f" + std::to_string(i));
     expected.push_back("-Yalice");
     ASSERT_EQ(Calls().size(), 2u);
@@ -155,11 +173,29 @@ TEST_F(ZrvnvssTest, SingleQuotesBecomeDoubleQuotesAndOnlyThirtyArgumentsPass)
 
     // Level 1 echoes the arguments as changed, the program's name included.
     EXPECT_NE(r.output.find("\n\nCommand-line parameters:\n    argv[0] = " + SystemProgram("zrvnvss") +
-                            "\n    argv[1] = add\n    argv[2] = it\"s\n    argv[3] = -C\"a comment\"\n"),
+                            "\n    argv[1] = add\n    argv[2] = it's\n    argv[3] = -C\"a comment\"\n"
+                            "    argv[4] = -C\"don't\"\n"),
         std::string::npos)
         << r.output;
     EXPECT_EQ(r.output.find("About to execute"), std::string::npos);
     EXPECT_EQ(r.output.find("Hit any key"), std::string::npos);
+}
+
+TEST_F(ZrvnvssTest, AFileNameBeginningWithADashReachesTheToolAsAFile)
+{
+    writes.Set("1");
+    std::ofstream(scratch.At("-x.dx")) << "new\n";
+    for (const char* command : {"add", "checkin", "checkout", "destroy"}) {
+        SCOPED_TRACE(command);
+        fs::remove(scratch.At("calls.log"));
+        TProgramResult r = Run({command, "-x.dx", "-C'why'"});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        const std::vector<TCall> calls = Calls();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back()[1], "./-x.dx");
+    }
+    EXPECT_EQ(ReadText(scratch.At("checkin.saw")), "new\n");
+    EXPECT_EQ(ReadText(scratch.At("-x.dx")), "new\n");
 }
 
 TEST_F(ZrvnvssTest, ErrorsOfTheUtilityEndWithCode99AfterAKey)
@@ -192,7 +228,7 @@ TEST_F(ZrvnvssTest, ErrorsOfTheUtilityEndWithCode99AfterAKey)
     }
     // Nothing was renamed by the check-in that stopped.
     EXPECT_EQ(ReadText(scratch.At("_001a.dx")), "new\n");
-    EXPECT_FALSE(fs::exists(scratch.At(kTmpName)));
+    EXPECT_TRUE(Temporaries().empty());
 }
 
 TEST_F(ZrvnvssTest, DebugLevelTwoPrintsEachCommandLineAndWaitsBeforeRunningIt)
@@ -252,7 +288,7 @@ TEST_F(ZrvnvssTest, CheckInPutsTheNewContentOverTheCheckedOutFile)
                            {"checkin", "_001a.dx", "-C\"why\"", "-Yalice"}}));
     EXPECT_EQ(ReadText(scratch.At("checkin.saw")), "new content\n");
     EXPECT_EQ(ReadText(scratch.At("_001a.dx")), "new content\n");
-    EXPECT_FALSE(fs::exists(scratch.At(kTmpName)));
+    EXPECT_TRUE(Temporaries().empty());
 }
 
 TEST_F(ZrvnvssTest, FailedCheckOutOfACheckInKeepsTheNewContentUnderTheFilesName)
@@ -265,7 +301,7 @@ TEST_F(ZrvnvssTest, FailedCheckOutOfACheckInKeepsTheNewContentUnderTheFilesName)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(Calls().size(), 2u);  // no checkin after the failed checkout
     EXPECT_EQ(ReadText(scratch.At("_001a.dx")), "new content\n");
-    EXPECT_FALSE(fs::exists(scratch.At(kTmpName)));
+    EXPECT_TRUE(Temporaries().empty());
 
     // So the next check-in, which finds no temporary, goes ahead.
     checkoutCode.Unset();
@@ -278,21 +314,23 @@ TEST_F(ZrvnvssTest, CheckInOfAMissingFileCannotRenameIt)
 {
     TProgramResult r = Run({"checkin", "missing.dx"});
     EXPECT_EQ(r.exitCode, 99);
-    EXPECT_NE(r.output.find("Error: Can't rename file to ~ZrvnVSS.dx.tmp\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Error: Can't rename file to "), std::string::npos) << r.output;
     EXPECT_EQ(Calls(), (std::vector<TCall>{SelectProject("main")}));
+    EXPECT_TRUE(Temporaries().empty());
 }
 
-TEST_F(ZrvnvssTest, CheckInStopsAtATemporaryLeftOverAndKeepsIt)
+TEST_F(ZrvnvssTest, ATemporaryLeftOverIsKeptAndDoesNotStopACheckIn)
 {
-    std::ofstream(scratch.At(kTmpName)) << "left over\n";
+    const std::string leftOver = scratch.At(std::string("0000ffff") + kTmpSuffix);
+    std::ofstream(leftOver) << "left over\n";
+    std::ofstream(scratch.At(kTmpSuffix)) << "older\n";
     std::ofstream(scratch.At("_001a.dx")) << "new\n";
     TProgramResult r = Run({"checkin", "_001a.dx"});
-    EXPECT_EQ(r.exitCode, 99);
-    EXPECT_NE(r.output.find("Error: ~ZrvnVSS.dx.tmp already exists!\nHit any key to continue...\n"), std::string::npos)
-        << r.output;
-    EXPECT_TRUE(Calls().empty());
-    EXPECT_EQ(ReadText(scratch.At(kTmpName)), "left over\n");
-    EXPECT_EQ(ReadText(scratch.At("_001a.dx")), "new\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(ReadText(scratch.At("checkin.saw")), "new\n");
+    EXPECT_EQ(ReadText(leftOver), "left over\n");
+    EXPECT_EQ(ReadText(scratch.At(kTmpSuffix)), "older\n");
+    EXPECT_EQ(Temporaries().size(), 2u);
 }
 
 TEST_F(ZrvnvssTest, FailedRenameAfterTheCheckOutKeepsTheNewContentUnderTheTemporary)
@@ -303,16 +341,58 @@ TEST_F(ZrvnvssTest, FailedRenameAfterTheCheckOutKeepsTheNewContentUnderTheTempor
     std::ofstream(scratch.At("_001a.dx")) << "new content\n";
     TProgramResult r = Run({"checkin", "_001a.dx"});
     EXPECT_EQ(r.exitCode, 99);
-    EXPECT_NE(r.output.find("Error: Can't rename ~ZrvnVSS.dx.tmp\n"), std::string::npos) << r.output;
     EXPECT_EQ(Calls().size(), 2u);  // no checkin
-    EXPECT_EQ(ReadText(scratch.At(kTmpName)), "new content\n");
+    const std::vector<std::string> kept = Temporaries();
+    ASSERT_EQ(kept.size(), 1u);
+    // The error names the file that holds the content.
+    EXPECT_NE(r.output.find("Error: Can't rename " + fs::path(kept[0]).filename().string() + "\n"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(ReadText(kept[0]), "new content\n");
 
     // The next check-in leaves that only copy alone.
     folder.Unset();
     fs::remove_all(scratch.At("_001a.dx"));
     r = Run({"checkin", "_001a.dx"});
     EXPECT_EQ(r.exitCode, 99);
-    EXPECT_EQ(ReadText(scratch.At(kTmpName)), "new content\n");
+    EXPECT_EQ(ReadText(kept[0]), "new content\n");
+}
+
+// Two users check in two files of one folder at once. The stand-in tool
+// hands over between them through FIFOs so that both have looked for a
+// temporary before either moves its file, and the second moves its file
+// while the first waits in its checkout: each check-in must keep its own
+// content.
+TEST_F(ZrvnvssTest, TwoCheckInsInOneFolderAtOnceKeepBothContents)
+{
+    for (const char* fifo : {"alice-go", "bob-go", "alice-on"})
+        ASSERT_EQ(::mkfifo(scratch.At(fifo).c_str(), 0600), 0);
+    std::ofstream(scratch.At("hook")) << "last=$(eval echo \\${$#})\n"
+                                         "case \"$1 $last\" in\n"
+                                         "  'cp -Yalice') read go < alice-go ;;\n"
+                                         "  'cp -Ybob') echo go > alice-go; read go < bob-go ;;\n"
+                                         "  'checkout -Yalice') echo go > bob-go; read go < alice-on ;;\n"
+                                         "  'checkout -Ybob') echo go > alice-on ;;\n"
+                                         "  'checkin -Yalice') cat \"$2\" > alice.saw ;;\n"
+                                         "  'checkin -Ybob') cat \"$2\" > bob.saw ;;\n"
+                                         "esac\n";
+    TEnvOverride hook{"FAKE_HOOK", scratch.At("hook")};
+    writes.Set("1");
+    std::ofstream(scratch.At("_001a.dx")) << "alice's work\n";
+    std::ofstream(scratch.At("_002b.dx")) << "bob's work\n";
+
+    TProgramRun alice, bob;
+    ASSERT_TRUE(alice.Start(SystemProgram("zrvnvss"), {"checkin", "_001a.dx"}));
+    user.Set("bob");
+    ASSERT_TRUE(bob.Start(SystemProgram("zrvnvss"), {"checkin", "_002b.dx"}));
+    const TProgramResult a = alice.Wait(), b = bob.Wait();
+    ASSERT_FALSE(a.timedOut || b.timedOut);
+    EXPECT_EQ(a.exitCode, 0) << a.output;
+    EXPECT_EQ(b.exitCode, 0) << b.output;
+    EXPECT_EQ(ReadText(scratch.At("alice.saw")), "alice's work\n");
+    EXPECT_EQ(ReadText(scratch.At("bob.saw")), "bob's work\n");
+    EXPECT_EQ(ReadText(scratch.At("_001a.dx")), "alice's work\n");
+    EXPECT_EQ(ReadText(scratch.At("_002b.dx")), "bob's work\n");
+    EXPECT_TRUE(Temporaries().empty());
 }
 
 TEST_F(ZrvnvssTest, AToolThatCannotRunIsAnErrorOfTheUtility)

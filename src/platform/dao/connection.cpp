@@ -87,7 +87,9 @@ void Connection::LockRow(const void* owner, std::int64_t offset)
     Handle();
     auto held = heldRows.find(offset);
     if (held != heldRows.end()) {
-        if (held->second != owner)
+        if (held->second == kTransactionOwner)
+            held->second = owner;
+        else if (held->second != owner)
             Throw(DAOERR_RECORD_LOCKED);
         return;
     }
@@ -100,14 +102,51 @@ void Connection::LockRow(const void* owner, std::int64_t offset)
     heldRows.emplace(offset, owner);
 }
 
-void Connection::UnlockRow(const void* owner, std::int64_t offset)
+void Connection::UnlockRow(const void* owner, std::int64_t offset, bool holdInTransaction)
 {
     auto held = heldRows.find(offset);
     if (held == heldRows.end() || held->second != owner)
         return;
+    if (depth > 0 && holdInTransaction) {
+        held->second = kTransactionOwner;
+        return;
+    }
     heldRows.erase(held);
     if (locks)
         locks->Unlock(offset);
+}
+
+void Connection::ReleaseTransactionRows()
+{
+    for (auto held = heldRows.begin(); held != heldRows.end();) {
+        if (held->second != kTransactionOwner) {
+            ++held;
+            continue;
+        }
+        if (locks)
+            locks->Unlock(held->first);
+        held = heldRows.erase(held);
+    }
+}
+
+void Connection::CheckRowFree(const void* owner, std::int64_t offset) const
+{
+    Handle();
+    auto held = heldRows.find(offset);
+    if (held != heldRows.end()) {
+        if (held->second != owner && held->second != kTransactionOwner)
+            Throw(DAOERR_RECORD_LOCKED);
+        return;
+    }
+    if (!locks)
+        throw CdbException(SQLITE_READONLY, "attempt to write a readonly database");
+    if (locks->OthersHold(offset))
+        Throw(DAOERR_RECORD_LOCKED);
+}
+
+bool Connection::SharedWithOthers() const
+{
+    return !locks || locks->OthersMarked();
 }
 
 bool Connection::HoldsRow(const void* owner, std::int64_t offset) const
@@ -134,7 +173,8 @@ void Connection::CommitTrans()
     } else {
         Exec(("RELEASE t" + std::to_string(depth - 1)).c_str());
     }
-    --depth;
+    if (--depth == 0)
+        ReleaseTransactionRows();
 }
 
 void Connection::Rollback()
@@ -145,6 +185,7 @@ void Connection::Rollback()
     // already rolled back itself (after a full disk, say) is over as well.
     --depth;
     if (depth == 0) {
+        ReleaseTransactionRows();
         if (sqlite3_get_autocommit(Handle()))
             return;
         Exec("ROLLBACK");

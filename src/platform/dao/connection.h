@@ -53,9 +53,21 @@ public:
 
     // Row locks by lock-file offset, owned by a recordset (`owner`). A row
     // that another recordset or another handle holds throws 3260.
+    //
+    // A row released with `holdInTransaction` while a transaction is open
+    // stays locked against other handles until the outermost transaction
+    // ends: its new content is not committed yet, so another user who took
+    // the row at once would read the old row and later store over the new
+    // one. Any recordset of this handle may take such a row again.
     void LockRow(const void* owner, std::int64_t offset);
-    void UnlockRow(const void* owner, std::int64_t offset);
+    void UnlockRow(const void* owner, std::int64_t offset, bool holdInTransaction = false);
     bool HoldsRow(const void* owner, std::int64_t offset) const;
+    // Throws 3260 when another recordset or another handle holds the row,
+    // taking nothing.
+    void CheckRowFree(const void* owner, std::int64_t offset) const;
+    // True when another handle (of this or another process) has the
+    // database open.
+    bool SharedWithOthers() const;
 
     // Transactions nest: the outermost is an immediate SQLite transaction
     // (it takes the write lock at once, so it never fails half-way for a
@@ -66,11 +78,16 @@ public:
     int TransactionDepth() const { return depth; }
 
 private:
+    // Releases the rows kept locked by the transaction that just ended.
+    void ReleaseTransactionRows();
+
     sqlite3* db;
     std::string name;
     std::unique_ptr<CdbLockFile> locks;
     std::map<std::string, sqlite3_stmt*> statements;
     std::map<std::int64_t, const void*> heldRows;
+    // Owner of the rows released inside the open transaction.
+    static constexpr const void* kTransactionOwner = nullptr;
     int depth = 0;
 };
 

@@ -211,6 +211,34 @@ CdbRecordset CdbDatabase::OpenRecordset(const char* name, int type, int, int loc
     return recordset;
 }
 
+void CdbDatabase::EnsureLookupIndex(const char* table, const char* name, const char* column)
+{
+    Connection().Exec((
+        "CREATE INDEX IF NOT EXISTS " + dao::Quote(name) + " ON " + dao::Quote(table) + " (" + dao::Quote(column) + ")")
+                          .c_str());
+}
+
+std::vector<std::uint32_t> CdbDatabase::FindKeys(
+    const char* table, const char* keyColumn, const char* column, const std::string& value)
+{
+    // An empty text is stored as no value (see the column types above).
+    std::string sql = "SELECT " + dao::Quote(keyColumn) + " FROM " + dao::Quote(table) + " WHERE " +
+                      dao::Quote(column) + (value.empty() ? " IS NULL" : " = ?1") + " ORDER BY " +
+                      dao::Quote(keyColumn);
+    dao::Statement stmt(Connection(), sql);
+    if (!value.empty())
+        stmt.BindText(1, value);
+    std::vector<std::uint32_t> keys;
+    while (stmt.Step(table))
+        keys.push_back(stmt.ColumnLong(0));
+    return keys;
+}
+
+bool CdbDatabase::SharedWithOthers() const
+{
+    return Connection().SharedWithOthers();
+}
+
 void CdbDatabase::BeginTrans()
 {
     Connection().BeginTrans();

@@ -18,6 +18,7 @@
 // columns NOT NULL, in ascending order.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,6 +105,17 @@ public:
     // Opens a table-type recordset (the only type): positioned on the first
     // row, in primary key order. 3078 for a missing table.
     CdbRecordset OpenRecordset(const char* name, int type = dbOpenTable, int options = -1, int lockEdits = -1);
+
+    // Makes the index `name` on one column of a table unless it exists: an
+    // aid to `FindKeys`, never a constraint. A table's definition still
+    // shows its primary index only.
+    void EnsureLookupIndex(const char* table, const char* name, const char* column);
+    // The values of `keyColumn` of the rows whose `column` holds exactly the
+    // bytes of `value` (the empty text: no value), in ascending order.
+    std::vector<std::uint32_t> FindKeys(
+        const char* table, const char* keyColumn, const char* column, const std::string& value);
+    // True when another handle has the database open.
+    bool SharedWithOthers() const;
 
     // Transactions of this database; they nest.
     void BeginTrans();

@@ -9,10 +9,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/atomicfile.h"
 #include "platform/dao/connection.h"
 #include "platform/dao/daoerror.h"
+#include "platform/fileio.h"
 
 namespace {
+
+// The extension of the snapshot that a copy writes beside its target, as the
+// atomic writer's temporary files have it.
+constexpr const char* kTempExtension = "._$$";
 
 // SQLite's own side files of a database.
 const char* const kSqliteSideFiles[] = {"-journal", "-wal", "-shm"};
@@ -99,6 +105,82 @@ std::shared_ptr<dao::Connection> OpenConnection(const std::string& name, bool ex
     return connection;
 }
 
+// A new empty file beside `target` with that mode, for the copy that
+// replaces the target once it is complete.
+std::string MakeTempBeside(const char* target, unsigned mode)
+{
+    std::string temp;
+    int fd = SceCreateTempFile(SceFolderOf(target), kTempExtension, temp);
+    if (fd < 0)
+        ThrowErrno(target, errno);
+    fchmod(fd, mode);
+    close(fd);
+    return temp;
+}
+
+// Removes a temporary copy and its side files, unless it is kept.
+struct RemoveTemp {
+    std::string path;
+    bool keep = false;
+    ~RemoveTemp()
+    {
+        if (!keep) {
+            unlink(path.c_str());
+            for (const char* suffix : kSqliteSideFiles)
+                unlink((path + suffix).c_str());
+        }
+    }
+};
+
+// Copies the pages of the database `from` into the database file `temp`.
+void BackupInto(const std::string& temp, sqlite3* from)
+{
+    sqlite3* to = nullptr;
+    int rc = sqlite3_open_v2(temp.c_str(), &to, SQLITE_OPEN_READWRITE, nullptr);
+    struct CloseDb {
+        sqlite3*& db;
+        ~CloseDb() { sqlite3_close_v2(db); }
+    } closeTo{to};
+    if (rc != SQLITE_OK)
+        dao::ThrowSqlite(to, rc);
+    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup)
+        dao::ThrowSqlite(to, sqlite3_errcode(to));
+    // One step copies every page inside one read transaction of the source:
+    // a consistent snapshot, while writers of other processes go on.
+    int waited = 0;
+    do {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            waited += 20;
+        }
+    } while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < dao::kBusyTimeoutMs);
+    sqlite3_backup_finish(backup);
+    if (rc != SQLITE_DONE)
+        dao::ThrowSqlite(to, rc);
+    rc = sqlite3_close(to);
+    if (rc != SQLITE_OK)
+        dao::ThrowSqlite(to, rc);
+    to = nullptr;
+}
+
+// Renames the complete copy over the target, while no handle has the target
+// open (its lock file's mark held).
+void ReplaceWithCopy(const std::string& temp, const char* target, unsigned mode)
+{
+    CdbLockFile guard;
+    if (!guard.Open(target, true, mode) || !guard.EnterGate(true))
+        ThrowErrno(CdbLockFile::PathFor(target), errno);
+    if (!guard.TryMark(true))
+        dao::Throw(DAOERR_FILE_IN_USE, target);
+    // Log files of an earlier database of that name would be replayed into
+    // the copy.
+    RemoveSqliteSideFiles(target);
+    if (rename(temp.c_str(), target) != 0)
+        ThrowErrno(target, errno);
+}
+
 }  // namespace
 
 // ---- CdbDBEngine
@@ -172,70 +254,14 @@ void CdbWorkspace::CopyDatabase(const char* source, const char* target)
     struct stat sourceStat, targetStat;
     if (stat(source, &sourceStat) != 0)
         ThrowErrno(source, errno);
-    if (stat(target, &targetStat) == 0 && targetStat.st_dev == sourceStat.st_dev &&
-        targetStat.st_ino == sourceStat.st_ino)
+    if (stat(target, &targetStat) == 0 && SceSameFile(targetStat, sourceStat))
         return;
 
     // The snapshot goes into a new file beside the target first, so that a
     // failed copy leaves the target as it was.
-    std::string temp = std::string(target) + ".XXXXXX";
-    int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        ThrowErrno(target, errno);
-    fchmod(fd, sourceStat.st_mode & 0777);
-    close(fd);
-    struct RemoveTemp {
-        std::string path;
-        bool keep = false;
-        ~RemoveTemp()
-        {
-            if (!keep) {
-                unlink(path.c_str());
-                for (const char* suffix : kSqliteSideFiles)
-                    unlink((path + suffix).c_str());
-            }
-        }
-    } removeTemp{temp};
-
-    sqlite3* to = nullptr;
-    int rc = sqlite3_open_v2(temp.c_str(), &to, SQLITE_OPEN_READWRITE, nullptr);
-    struct CloseDb {
-        sqlite3*& db;
-        ~CloseDb() { sqlite3_close_v2(db); }
-    } closeTo{to};
-    if (rc != SQLITE_OK)
-        dao::ThrowSqlite(to, rc);
-    sqlite3_backup* backup = sqlite3_backup_init(to, "main", from->Handle(), "main");
-    if (!backup)
-        dao::ThrowSqlite(to, sqlite3_errcode(to));
-    // One step copies every page inside one read transaction of the source:
-    // a consistent snapshot, while writers of other processes go on.
-    int waited = 0;
-    do {
-        rc = sqlite3_backup_step(backup, -1);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            waited += 20;
-        }
-    } while ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < dao::kBusyTimeoutMs);
-    sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE)
-        dao::ThrowSqlite(to, rc);
-    rc = sqlite3_close(to);
-    if (rc != SQLITE_OK)
-        dao::ThrowSqlite(to, rc);
-    to = nullptr;
-
-    CdbLockFile guard;
-    if (!guard.Open(target, true, sourceStat.st_mode & 0777) || !guard.EnterGate(true))
-        ThrowErrno(CdbLockFile::PathFor(target), errno);
-    if (!guard.TryMark(true))
-        dao::Throw(DAOERR_FILE_IN_USE, target);
-    // Log files of an earlier database of that name would be replayed into
-    // the copy.
-    RemoveSqliteSideFiles(target);
-    if (rename(temp.c_str(), target) != 0)
-        ThrowErrno(target, errno);
+    RemoveTemp removeTemp{MakeTempBeside(target, sourceStat.st_mode & 0777)};
+    BackupInto(removeTemp.path, from->Handle());
+    ReplaceWithCopy(removeTemp.path, target, sourceStat.st_mode & 0777);
     removeTemp.keep = true;
 }
 

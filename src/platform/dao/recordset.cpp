@@ -5,6 +5,7 @@
 
 #include "platform/dao/connection.h"
 #include "platform/dao/daoerror.h"
+#include "platform/textcopy.h"
 
 namespace dao {
 
@@ -38,6 +39,7 @@ struct RecordsetState {
     Key key;
     bool noMatch = false;
     bool lockEdits = true;
+    bool holdLocksInTransaction = false;
 
     EditMode editMode = NoEdit;
     Key editKey;
@@ -141,7 +143,7 @@ struct RecordsetState {
     void EndEdit(bool keepLock = false)
     {
         if (editMode == Editing && editLocked && !keepLock)
-            connection->UnlockRow(this, LockOffset(editKey));
+            connection->UnlockRow(this, LockOffset(editKey), holdLocksInTransaction);
         editMode = NoEdit;
         editLocked = false;
     }
@@ -168,6 +170,20 @@ struct RecordsetState {
 
     // The statement that reads these columns of a row by its key.
     const std::string& ReadSql(const std::vector<int>& columns);
+
+    // The steps of `CdbRecordset::Update`.
+    // The columns set during the edit.
+    std::vector<int> DirtyColumns() const;
+    // The key of the row the update writes: the edited row's, with the key
+    // values set during the edit.
+    Key WrittenKey() const;
+    // Binds the values of these columns to the first parameters; the number
+    // of the next parameter.
+    int BindValues(Statement& stmt, const std::vector<int>& columns) const;
+    // Writes the columns of the edited row (locked for the write when the
+    // edit holds no lock of its own); the current row follows a new key.
+    void WriteEdited(Connection& conn, const std::vector<int>& columns, const Key& written);
+    bool GuardWrite(Connection& conn, std::int64_t offset);
     // The statement that adds a row with these columns, or updates them in a
     // row by its key (the key's parameters after the values').
     const std::string& WriteSql(EditMode mode, const std::vector<int>& columns);
@@ -184,9 +200,7 @@ void PutField(char* row, const DAORSETBINDING& b, const CdbVariant& value)
         std::memcpy(row + b.offset, &number, sizeof number);
     } else if (value.GetKind() == CdbVariant::Text) {
         const std::string& bytes = value.GetText();
-        std::size_t n = bytes.size() < b.size - 1 ? bytes.size() : b.size - 1;
-        std::memcpy(row + b.offset, bytes.data(), n);
-        row[b.offset + n] = '\0';
+        SceCopyCut(row + b.offset, static_cast<int>(b.size), bytes.data(), bytes.size());
     }
 }
 
@@ -239,6 +253,90 @@ const std::string& RecordsetState::WriteSql(EditMode mode, const std::vector<int
     }
     sql = "UPDATE " + Quote(Table()) + " SET " + Join(sets, ",") + " WHERE " + Join(where, " AND ");
     return sql;
+}
+
+std::vector<int> RecordsetState::DirtyColumns() const
+{
+    std::vector<int> columns;
+    for (std::size_t i = 0; i < dirty.size(); ++i) {
+        if (dirty[i])
+            columns.push_back(static_cast<int>(i));
+    }
+    return columns;
+}
+
+Key RecordsetState::WrittenKey() const
+{
+    Key written = editMode == Editing ? editKey : Key();
+    for (int i = 0; i < KeyCount(); ++i) {
+        const CdbVariant& v = buffer[static_cast<std::size_t>(keyFields[static_cast<std::size_t>(i)])];
+        if (dirty[static_cast<std::size_t>(keyFields[static_cast<std::size_t>(i)])] && v.GetKind() == CdbVariant::Long)
+            written.value[i] = v.GetLong();
+    }
+    return written;
+}
+
+int RecordsetState::BindValues(Statement& stmt, const std::vector<int>& columns) const
+{
+    int n = 1;
+    for (int c : columns) {
+        const CdbVariant& v = buffer[static_cast<std::size_t>(c)];
+        if (v.GetKind() == CdbVariant::Long)
+            stmt.Bind(n, v.GetLong());
+        else if (v.GetKind() == CdbVariant::Text)
+            stmt.BindText(n, v.GetText());
+        else
+            stmt.BindNull(n);
+        ++n;
+    }
+    return n;
+}
+
+// A row written without an edit lock of its own must not be under another's
+// edit: it is locked for the write, and true says so. Inside a transaction the
+// handle holds the database's write lock and no other handle sees the write
+// before the commit, so asking whether another holds the row is enough: who
+// takes the row after the question reads it as it was before the
+// transaction, just as after a lock taken and released at once. Rows that
+// stay locked until the transaction ends take the lock.
+bool RecordsetState::GuardWrite(Connection& conn, std::int64_t offset)
+{
+    if (conn.TransactionDepth() > 0 && !holdLocksInTransaction) {
+        conn.CheckRowFree(this, offset);
+        return false;
+    }
+    conn.LockRow(this, offset);
+    return true;
+}
+
+void RecordsetState::WriteEdited(Connection& conn, const std::vector<int>& columns, const Key& written)
+{
+    bool lockedHere = !editLocked && GuardWrite(conn, LockOffset(editKey));
+    struct Release {
+        RecordsetState& s;
+        bool on;
+        ~Release()
+        {
+            if (on)
+                s.connection->UnlockRow(&s, s.LockOffset(s.editKey), s.holdLocksInTransaction);
+        }
+    } release{*this, lockedHere};
+    if (!columns.empty()) {
+        Statement stmt(conn, WriteSql(Editing, columns));
+        int n = BindValues(stmt, columns);
+        for (int i = 0; i < KeyCount(); ++i)
+            stmt.Bind(n + i, editKey.value[i]);
+        stmt.Step(Table());
+        if (sqlite3_changes(conn.Handle()) == 0) {
+            EndEdit();
+            Throw(DAOERR_RECORD_DELETED);
+        }
+    } else if (!RowExists(editKey)) {
+        EndEdit();
+        Throw(DAOERR_RECORD_DELETED);
+    }
+    if (position == OnRow && key == editKey)
+        key = written;
 }
 
 CdbRecordset OpenTable(std::shared_ptr<Connection> connection, const CdbTableDef& def)
@@ -367,6 +465,11 @@ CdbField CdbRecordset::GetField(int index) const
 void CdbRecordset::SetLockEdits(bool pessimistic)
 {
     State().lockEdits = pessimistic;
+}
+
+void CdbRecordset::SetHoldLocksInTransaction(bool hold)
+{
+    State().holdLocksInTransaction = hold;
 }
 
 bool CdbRecordset::GetLockEdits() const
@@ -551,7 +654,7 @@ void CdbRecordset::Edit()
     s.EndEdit(sameRow);
     if (!s.RowExists(s.key)) {
         if (sameRow)
-            s.connection->UnlockRow(&s, s.LockOffset(s.key));
+            s.connection->UnlockRow(&s, s.LockOffset(s.key), s.holdLocksInTransaction);
         dao::Throw(DAOERR_RECORD_DELETED);
     }
     if (s.lockEdits && !sameRow)
@@ -578,71 +681,14 @@ void CdbRecordset::Update(int, bool)
     if (s.editMode == RecordsetState::NoEdit)
         dao::Throw(DAOERR_UPDATE_WITHOUT_EDIT);
 
-    std::vector<int> columns;
-    for (std::size_t i = 0; i < s.dirty.size(); ++i) {
-        if (s.dirty[i])
-            columns.push_back(static_cast<int>(i));
-    }
-    dao::Key written = s.editMode == RecordsetState::Editing ? s.editKey : dao::Key();
-    for (int i = 0; i < s.KeyCount(); ++i) {
-        const CdbVariant& v = s.buffer[static_cast<std::size_t>(s.keyFields[static_cast<std::size_t>(i)])];
-        if (s.dirty[static_cast<std::size_t>(s.keyFields[static_cast<std::size_t>(i)])] &&
-            v.GetKind() == CdbVariant::Long)
-            written.value[i] = v.GetLong();
-    }
-
-    auto bindValues = [&](dao::Statement& stmt) {
-        int n = 1;
-        for (int c : columns) {
-            const CdbVariant& v = s.buffer[static_cast<std::size_t>(c)];
-            if (v.GetKind() == CdbVariant::Long)
-                stmt.Bind(n, v.GetLong());
-            else if (v.GetKind() == CdbVariant::Text)
-                stmt.BindText(n, v.GetText());
-            else
-                stmt.BindNull(n);
-            ++n;
-        }
-        return n;
-    };
-
+    const std::vector<int> columns = s.DirtyColumns();
+    const dao::Key written = s.WrittenKey();
     if (s.editMode == RecordsetState::Adding) {
         dao::Statement stmt(conn, s.WriteSql(RecordsetState::Adding, columns));
-        bindValues(stmt);
+        s.BindValues(stmt, columns);
         stmt.Step(s.Table());
     } else {
-        // A row edited without a lock of its own is locked for the write, so
-        // that it is never written under another's edit.
-        bool lockedHere = false;
-        if (!s.editLocked) {
-            conn.LockRow(&s, s.LockOffset(s.editKey));
-            lockedHere = true;
-        }
-        struct Release {
-            RecordsetState& s;
-            bool on;
-            ~Release()
-            {
-                if (on)
-                    s.connection->UnlockRow(&s, s.LockOffset(s.editKey));
-            }
-        } release{s, lockedHere};
-        if (!columns.empty()) {
-            dao::Statement stmt(conn, s.WriteSql(RecordsetState::Editing, columns));
-            int n = bindValues(stmt);
-            for (int i = 0; i < s.KeyCount(); ++i)
-                stmt.Bind(n + i, s.editKey.value[i]);
-            stmt.Step(s.Table());
-            if (sqlite3_changes(conn.Handle()) == 0) {
-                s.EndEdit();
-                dao::Throw(DAOERR_RECORD_DELETED);
-            }
-        } else if (!s.RowExists(s.editKey)) {
-            s.EndEdit();
-            dao::Throw(DAOERR_RECORD_DELETED);
-        }
-        if (s.position == RecordsetState::OnRow && s.key == s.editKey)
-            s.key = written;
+        s.WriteEdited(conn, columns, written);
     }
     s.lastModified.key[0] = written.value[0];
     s.lastModified.key[1] = written.value[1];
@@ -673,13 +719,17 @@ void CdbRecordset::Delete()
     std::int64_t offset = s.LockOffset(s.key);
     bool held = s.editMode == RecordsetState::Editing && s.editLocked && s.editKey == s.key;
     s.EndEdit(held);
-    if (!held)
-        conn.LockRow(&s, offset);
+    bool locked = held || s.GuardWrite(conn, offset);
     struct Release {
         RecordsetState& s;
         std::int64_t offset;
-        ~Release() { s.connection->UnlockRow(&s, offset); }
-    } release{s, offset};
+        bool on;
+        ~Release()
+        {
+            if (on)
+                s.connection->UnlockRow(&s, offset, s.holdLocksInTransaction);
+        }
+    } release{s, offset, locked};
     dao::Statement stmt(conn, s.sqlDelete);
     s.BindKey(stmt, s.key);
     stmt.Step(s.Table());

@@ -126,6 +126,12 @@ public:
 
     void SetLockEdits(bool pessimistic);
     bool GetLockEdits() const;
+    // With `hold`, a row lock that this recordset releases while a
+    // transaction is open stays held against other handles until the
+    // outermost transaction ends (see dao::Connection::UnlockRow). For the
+    // rows that users lock for a long edit, whose new content must not be
+    // taken by another before it is committed.
+    void SetHoldLocksInTransaction(bool hold);
     // The one index is the primary key; another name throws 3265.
     void SetIndex(const char* name);
 

@@ -77,6 +77,27 @@ bool CdbLockFile::TryMark(bool exclusive)
     return SetLock(0, exclusive ? F_WRLCK : F_RDLCK, false);
 }
 
+bool CdbLockFile::OthersHoldByte(std::int64_t offset) const
+{
+    if (fd < 0)
+        return true;
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = offset;
+    probe.l_len = 1;
+    probe.l_pid = 0;
+    // Locks of this handle's own description never conflict with the probe.
+    if (fcntl(fd, F_OFD_GETLK, &probe) != 0)
+        return true;
+    return probe.l_type != F_UNLCK;
+}
+
+bool CdbLockFile::OthersMarked() const
+{
+    return OthersHoldByte(0);
+}
+
 bool CdbLockFile::EnterGate(bool exclusive)
 {
     return SetLock(1, exclusive ? F_WRLCK : F_RDLCK, true);
@@ -100,6 +121,11 @@ std::int64_t CdbLockFile::RowOffset(const std::string& table, std::uint32_t key1
 bool CdbLockFile::TryLock(std::int64_t offset)
 {
     return SetLock(offset, F_WRLCK, false);
+}
+
+bool CdbLockFile::OthersHold(std::int64_t offset) const
+{
+    return OthersHoldByte(offset);
 }
 
 void CdbLockFile::Unlock(std::int64_t offset)

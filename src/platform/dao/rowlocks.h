@@ -53,6 +53,9 @@ public:
     // Takes the open mark, shared or exclusive, without waiting; false on a
     // conflicting mark.
     bool TryMark(bool exclusive);
+    // True when another handle holds the open mark (it asks, taking
+    // nothing); also when the question cannot be answered.
+    bool OthersMarked() const;
     // Passes the gate, shared (an open) or exclusive (a deletion or
     // replacement), waiting for the other kind; and leaves it again.
     bool EnterGate(bool exclusive);
@@ -62,10 +65,14 @@ public:
     static std::int64_t RowOffset(const std::string& table, std::uint32_t key1, std::uint32_t key2);
     // False when another handle holds the byte.
     bool TryLock(std::int64_t offset);
+    // True when another handle holds the byte (it asks, taking nothing); also
+    // when the question cannot be answered.
+    bool OthersHold(std::int64_t offset) const;
     void Unlock(std::int64_t offset);
 
 private:
     bool SetLock(std::int64_t offset, short type, bool wait);
+    bool OthersHoldByte(std::int64_t offset) const;
 
     int fd = -1;
 };

@@ -278,6 +278,7 @@ const TNameEntry kEnumLists[] = {
     {22, "Structure;Inclusion symbol;Position;None"},                           // GUARDSTYLE
     {23, "Import into project;Import into current project;DX file only"},       // PROCESSINGSTYLE
     {24, "Derive from source;Derive from class;Captured name;Expression"},      // GENFILENAMESTYLE
+    {25, "Large;Medium;Small"},                                                 // node size of the web's charts
 };
 
 const int kSectionNameCount = sizeof kSectionNames / sizeof kSectionNames[0];

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -12,7 +14,8 @@
 
 extern char** environ;
 
-TGitRunner::TGitRunner(const std::string& repository, const std::string& user) : repository(repository)
+TGitRunner::TGitRunner(const std::string& repository, const std::string& user, bool shared)
+    : repository(repository), shared(shared)
 {
     for (char** entry = environ; *entry; ++entry)
         if (std::strncmp(*entry, "GIT_", 4) != 0)
@@ -40,7 +43,16 @@ int TGitRunner::Run(const std::vector<std::string>& args)
 
     // Paths are file names, never patterns, and no run leaves Git working on
     // in the background.
-    std::vector<const char*> argv = {"git", "--literal-pathspecs", "-c", "gc.auto=0", "-C", repository.c_str()};
+    // Git compares safe.directory with the repository's real path.
+    char* real = ::realpath(repository.c_str(), nullptr);
+    const std::string trusted = "safe.directory=" + std::string(real ? real : repository.c_str());
+    std::free(real);
+    std::vector<const char*> argv = {
+        "git", "--literal-pathspecs", "-c", "gc.auto=0", "-c", trusted.c_str(), "-C", repository.c_str()};
+    if (shared) {
+        argv.push_back("-c");
+        argv.push_back("core.sharedRepository=group");
+    }
     for (const std::string& arg : args)
         argv.push_back(arg.c_str());
     argv.push_back(nullptr);

@@ -10,7 +10,10 @@
 // another repository), the system and global configuration files are not
 // read (a user's hooks path, signing or fsmonitor setting must not act on the
 // archive), and the author and committer are the archive's user, without an
-// e-mail address.
+// e-mail address. Git trusts the repository by its path on every call
+// (safe.directory), so that the members of a team run it on a repository
+// that another member made; in a shared archive every run keeps what it
+// writes the group's (core.sharedRepository=group).
 #pragma once
 
 #include <string>
@@ -18,7 +21,7 @@
 
 class TGitRunner {
 public:
-    TGitRunner(const std::string& repository, const std::string& user);
+    TGitRunner(const std::string& repository, const std::string& user, bool shared);
 
     // Runs git with `args`; 1 when it ran and exited with 0. The standard
     // output is kept (Output()); a failed run copies it to standard error.
@@ -31,6 +34,7 @@ public:
 private:
     std::string git;  // the program, found at the first run
     std::string repository;
+    bool shared;
     std::vector<std::string> environment;
     std::string output;
     int exitCode = -1;

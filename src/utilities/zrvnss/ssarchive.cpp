@@ -11,8 +11,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "kernel/outputfile.h"
 #include "kernel/pathname.h"
+#include "platform/atomicfile.h"
+#include "platform/fileio.h"
 #include "utilities/zrvnss/ssexit.h"
 
 namespace {
@@ -21,16 +22,49 @@ constexpr char kStateFolder[] = ".zrvnss";
 constexpr char kMarkFolder[] = "zrvnss-marks";
 constexpr char kMessageFile[] = "zrvnss-message";
 
+// The group-write bits that everything made in a shared archive gets, so
+// that every member of the team's group can change it.
+constexpr mode_t kSharedFileBits = S_IRGRP | S_IWGRP;
+constexpr mode_t kSharedFolderBits = S_IRGRP | S_IWGRP | S_IXGRP | S_ISGID;
+
+std::string ErrnoText()
+{
+    return std::strerror(errno);
+}
+
+// Whether the open file belongs to this process's user (who alone may change
+// its mode).
+bool IsOwn(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid();
+}
+
 bool IsDirectory(const std::string& path)
 {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Makes the folder and its missing parents; an existing folder is fine.
-bool EnsureFolder(const std::string& path)
+// Adds `bits` to the mode of what `path` names.
+bool AddMode(const std::string& path, mode_t bits)
 {
-    return IsDirectory(path) || (SceRecursiveMakeDir(path.c_str()) && IsDirectory(path));
+    struct stat st;
+    return bits == 0 || (::stat(path.c_str(), &st) == 0 && ::chmod(path.c_str(), (st.st_mode & 07777) | bits) == 0);
+}
+
+// Makes the folder and its missing parents; an existing folder is fine. In a
+// shared archive each folder made is the group's too.
+bool EnsureFolder(const std::string& path, bool shared)
+{
+    if (IsDirectory(path))
+        return true;
+    const std::string::size_type slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !EnsureFolder(path.substr(0, slash), shared))
+        return false;
+    if (::mkdir(path.c_str(), 0777) == 0)
+        return AddMode(path, shared ? kSharedFolderBits : 0);
+    return errno == EEXIST && IsDirectory(path);
 }
 
 bool ReadFile(const std::string& path, std::string& content)
@@ -45,19 +79,22 @@ bool ReadFile(const std::string& path, std::string& content)
     return !in.bad();
 }
 
-// Replaces the file atomically (the kernel's output file): a failure leaves
-// the old file as it was.
-bool WriteFile(const std::string& path, const std::string& content, bool writable)
+// Makes the file read-only (every write bit off) or writable by its owner.
+bool SetWritable(const std::string& path, bool writable)
 {
-    TOutputFile output(path.c_str());
-    output.SetBinaryMode(1);
-    if (!output.Open(nullptr, No, Yes))
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
         return false;
-    output.out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    if (!output.Close(0))
-        return false;
-    TPathname written(path.c_str());
-    return written.ReadOnly(writable ? 0 : 1) != 0;
+    const mode_t mode = st.st_mode & 07777;
+    return ::chmod(path.c_str(), writable ? (mode | S_IWUSR) : (mode & ~static_cast<mode_t>(0222))) == 0;
+}
+
+// Replaces the file atomically under exactly the name given: a failure
+// leaves the old file as it was. `extraBits` are added to its mode.
+bool WriteFile(const std::string& path, const std::string& content, bool writable, mode_t extraBits = 0)
+{
+    return TAtomicFile::Replace(path.c_str(), content.data(), content.size()) && SetWritable(path, writable) &&
+           AddMode(path, extraBits);
 }
 
 // A copy that may hold work of its own: a regular file with a write bit.
@@ -126,12 +163,17 @@ int TSsArchive::Open()
     path.TrimPrefix();
     root = path.Path();
     const std::string state = root + "/" + kStateFolder;
-    if (!EnsureFolder(root) || !EnsureFolder(state + "/users"))
-        return SsReport(SS_EXIT_FAILED, "can't create the archive " + root);
+    if (!EnsureFolder(root, false))
+        return SsReport(SS_EXIT_FAILED, "can't create the archive " + root + ": " + ErrnoText());
+    struct stat rootState;
+    shared = ::stat(root.c_str(), &rootState) == 0 && (rootState.st_mode & S_IWGRP) != 0;
+    if (!EnsureFolder(state, shared) || !EnsureFolder(state + "/users", shared))
+        return SsReport(SS_EXIT_FAILED, "can't create the archive " + root + ": " + ErrnoText());
 
-    lockFd = ::open((state + "/lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (lockFd < 0)
-        return SsReport(SS_EXIT_FAILED, "can't open the archive lock in " + state);
+    const std::string lock = state + "/lock";
+    lockFd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (lockFd < 0 || !AddMode(lock, shared && IsOwn(lockFd) ? kSharedFileBits : 0))
+        return SsReport(SS_EXIT_FAILED, "can't open the archive lock in " + state + ": " + ErrnoText());
     int rc;
     while ((rc = ::flock(lockFd, LOCK_EX)) != 0 && errno == EINTR) {}
     if (rc != 0)
@@ -152,42 +194,63 @@ int TSsArchive::SelectProject(const std::string& name)
 int TSsArchive::OpenProject(bool create)
 {
     std::string name, folder;
-    if (!ReadFile(root + "/" + kStateFolder + "/users/" + user, name))
-        return SsReport(SS_EXIT_FAILED, "no current project for " + user + " (select one with cp)");
+    const std::string users = root + "/" + kStateFolder + "/users/" + user;
+    if (!ReadFile(users, name)) {
+        if (errno == ENOENT)
+            return SsReport(SS_EXIT_FAILED, "no current project for " + user + " (select one with cp)");
+        return SsReport(SS_EXIT_FAILED, "can't read the current project of " + user + ": " + ErrnoText());
+    }
     name = Trimmed(name);
     if (!SsProjectFolder(name, folder))
         return SsReport(SS_EXIT_FAILED, "invalid current project: " + name);
     project = name;
     repository = root + "/" + folder;
-    git = std::make_unique<TGitRunner>(repository, user);
-    if (IsDirectory(repository + "/.git"))
+    git = std::make_unique<TGitRunner>(repository, user, shared);
+    struct stat st;
+    const int found = ::stat((repository + "/.git").c_str(), &st);
+    if (found == 0 && S_ISDIR(st.st_mode))
         return SS_EXIT_OK;
+    if (found != 0 && errno != ENOENT)
+        return SsReport(SS_EXIT_FAILED, "can't open the repository of " + project + ": " + ErrnoText());
     if (!create)
         return SsReport(SS_EXIT_REFUSED, "project " + project + " has no files");
-    if (!EnsureFolder(repository) || !git->Run({"init", "-q", "-b", "main"}))
+    std::vector<std::string> init = {"init", "-q", "-b", "main"};
+    if (shared)
+        init.push_back("--shared=group");
+    if (!EnsureFolder(repository, shared) || !git->Run(init))
         return SsReport(SS_EXIT_FAILED, "can't create the repository of " + project);
     return SS_EXIT_OK;
 }
 
 int TSsArchive::ItemName(const std::string& file, std::string& item)
 {
-    TPathname path(file.c_str());
-    item = path.File();
+    // The last component of the path exactly as given: a backslash or a
+    // blank is part of the name.
+    const std::string::size_type slash = file.rfind('/');
+    item = slash == std::string::npos ? file : file.substr(slash + 1);
     if (!SsIsValidName(item))
         return SsReport(SS_EXIT_FAILED, "invalid file name: " + file);
     return SS_EXIT_OK;
 }
 
-bool TSsArchive::HasCommits()
+int TSsArchive::HasCommits(bool& has)
 {
-    return git->Run({"rev-parse", "-q", "--verify", "HEAD^{commit}"});
+    // rev-parse --verify answers 1 when there is no such commit; anything
+    // else is a repository that could not be read.
+    has = git->Run({"rev-parse", "-q", "--verify", "HEAD^{commit}"});
+    if (!has && git->ExitCode() != 1)
+        return SsReport(SS_EXIT_FAILED, "can't read the repository of " + project);
+    return SS_EXIT_OK;
 }
 
 int TSsArchive::Contains(const std::string& revision, const std::string& item, bool& contained)
 {
     contained = false;
-    if (revision == "HEAD" && !HasCommits())
-        return SS_EXIT_OK;
+    bool has = true;
+    if (revision == "HEAD") {
+        if (int rc = HasCommits(has); rc || !has)
+            return rc;
+    }
     if (!git->Run({"ls-tree", "--name-only", revision, "--", item}))
         return SsReport(SS_EXIT_FAILED, "can't read the repository of " + project);
     contained = !git->Output().empty();
@@ -207,7 +270,10 @@ int TSsArchive::ResolveVersion(const std::string& item, const TSsVersion& versio
         revision = Trimmed(git->Output());
         break;
     case TSsVersion::Number: {
-        if (!HasCommits())
+        bool has = false;
+        if (int rc = HasCommits(has))
+            return rc;
+        if (!has)
             return SsReport(SS_EXIT_REFUSED, notFound);
         if (!git->Run({"rev-list", "--reverse", "HEAD", "--", item}))
             return SsReport(SS_EXIT_FAILED, "can't read the history of " + item);
@@ -253,7 +319,8 @@ int TSsArchive::Stage(const std::string& file, const std::string& item)
     std::string content;
     if (!ReadFile(file, content))
         return SsReport(SS_EXIT_FAILED, "can't read " + file);
-    if (!WriteFile(repository + "/" + item, content, true) || !git->Run({"add", "--", item}))
+    if (!WriteFile(repository + "/" + item, content, true, shared ? kSharedFileBits : 0) ||
+        !git->Run({"add", "--", item}))
         return SsReport(SS_EXIT_FAILED, "can't store " + item + " in " + project);
     return SS_EXIT_OK;
 }
@@ -269,6 +336,10 @@ int TSsArchive::Commit(const std::string& item, const std::string& subject, cons
         text += "\n" + comment + "\n";
     if (!WriteFile(message, text, true))
         return SsReport(SS_EXIT_FAILED, "can't write the commit message of " + item);
+    // Git keeps the last message in a file of the committer's that it opens
+    // without regard to a shared repository: another member's copy would
+    // refuse this commit. It is only kept for editors; it goes first.
+    ::unlink((repository + "/.git/COMMIT_EDITMSG").c_str());
     const int committed = git->Run({"commit", "-q", "--no-verify", "--cleanup=whitespace", "-F", message, "--", item});
     ::unlink(message.c_str());
     if (!committed)
@@ -284,8 +355,11 @@ std::string TSsArchive::MarkPath(const std::string& item) const
 std::string TSsArchive::MarkHolder(const std::string& item) const
 {
     std::string holder;
-    if (!ReadFile(MarkPath(item), holder))
-        return std::string();
+    if (!ReadFile(MarkPath(item), holder)) {
+        // A mark that cannot be read still marks the file.
+        struct stat st;
+        return ::lstat(MarkPath(item).c_str(), &st) != 0 && errno == ENOENT ? std::string() : std::string("?");
+    }
     holder = Trimmed(holder);
     // A mark that lost its text (a crash while it was written) still marks.
     return holder.empty() ? std::string("?") : holder;
@@ -299,17 +373,18 @@ int TSsArchive::TakeMark(const std::string& item, bool& taken)
         return SS_EXIT_OK;
     if (!holder.empty())
         return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + holder);
-    if (!EnsureFolder(repository + "/.git/" + kMarkFolder))
-        return SsReport(SS_EXIT_FAILED, "can't create the checkout marks of " + project);
+    if (!EnsureFolder(repository + "/.git/" + kMarkFolder, shared))
+        return SsReport(SS_EXIT_FAILED, "can't create the checkout marks of " + project + ": " + ErrnoText());
     const std::string path = MarkPath(item);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         if (errno == EEXIST)
             return SsReport(SS_EXIT_REFUSED, item + " is checked out by " + MarkHolder(item));
-        return SsReport(SS_EXIT_FAILED, "can't mark " + item + " as checked out");
+        return SsReport(SS_EXIT_FAILED, "can't mark " + item + " as checked out: " + ErrnoText());
     }
+    // Every user of the archive reads the holder's name from the mark.
     const std::string text = user + "\n";
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const bool written = ::fchmod(fd, shared ? 0664 : 0644) == 0 && SceWriteAll(fd, text.data(), text.size());
     ::close(fd);
     if (!written) {
         ::unlink(path.c_str());
@@ -322,7 +397,7 @@ int TSsArchive::TakeMark(const std::string& item, bool& taken)
 int TSsArchive::ReleaseMark(const std::string& item)
 {
     if (::unlink(MarkPath(item).c_str()) != 0 && errno != ENOENT)
-        return SsReport(SS_EXIT_FAILED, "can't release the checkout of " + item);
+        return SsReport(SS_EXIT_FAILED, "can't release the checkout of " + item + ": " + ErrnoText());
     return SS_EXIT_OK;
 }
 
@@ -336,8 +411,7 @@ int TSsArchive::Add(const std::string& file, const std::string& comment)
         return SsReport(SS_EXIT_REFUSED, item + " already exists in " + project);
     if (int rc = Stage(file, item); rc || (rc = Commit(item, "Added " + item, comment)))
         return rc;
-    TPathname local(file.c_str());
-    local.ReadOnly(1);
+    SetWritable(file, false);
     return SS_EXIT_OK;
 }
 
@@ -379,8 +453,7 @@ int TSsArchive::CheckIn(const std::string& file, const std::string& comment)
     if (int rc = Stage(file, item);
         rc || (rc = Commit(item, "Checked in " + item, comment)) || (rc = ReleaseMark(item)))
         return rc;
-    TPathname local(file.c_str());
-    local.ReadOnly(1);
+    SetWritable(file, false);
     return SS_EXIT_OK;
 }
 
@@ -404,7 +477,10 @@ int TSsArchive::History(const std::string& file, std::ostream& out)
     std::string item;
     if (int rc = ItemName(file, item); rc || (rc = OpenProject(false)))
         return rc;
-    if (!HasCommits())
+    bool has = false;
+    if (int rc = HasCommits(has))
+        return rc;
+    if (!has)
         return SsReport(SS_EXIT_REFUSED, item + " is not in " + project);
     // Fields and commits are separated by NULs, which no name or comment holds.
     if (!git->Run({"log", "-z", "--date=iso", "--format=%an%x00%ad%x00%s%x00%b", "HEAD", "--", item}))

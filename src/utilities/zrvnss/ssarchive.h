@@ -15,6 +15,14 @@
 // folder), else $XDG_DATA_HOME/zorvane/vcs; it is created when missing. A
 // project's repository is created by the first add to it.
 //
+// A team shares one archive by a root folder that is group-writable (say
+// mode 2775, owned by the team's group): then every folder and file the tool
+// makes in it is the group's (group-writable, folders set-group-ID), each
+// repository is made with core.sharedRepository=group, and the marks are
+// readable by all, so that each member can check out, see another's mark and
+// check in. Git trusts each repository by its path on every call, whoever
+// owns it.
+//
 // Every change is one commit authored by the user: "Added <file>",
 // "Checked in <file>", "Destroyed <file>", and the comment below. The
 // versions of a file are the commits that touch it, oldest first.
@@ -62,7 +70,9 @@ private:
     // that cannot be one.
     int ItemName(const std::string& file, std::string& item);
 
-    bool HasCommits();
+    // Whether the repository has a commit; a repository that cannot be read
+    // is a failure, never "no commits".
+    int HasCommits(bool& has);
     // Whether `item` is in the commit `revision`.
     int Contains(const std::string& revision, const std::string& item, bool& contained);
     // The commit that holds `version` of `item`; refused when there is none.
@@ -86,6 +96,7 @@ private:
     std::string repository;  // root/a/b
     std::unique_ptr<TGitRunner> git;
     int lockFd = -1;
+    bool shared = false;  // the root is group-writable: a team's archive
 };
 
 // Checks a project path "$/a/b" and gives its folder below the root ("a/b").

@@ -25,12 +25,12 @@ const TCommandWord kCommands[] = {
     {"history", ESsCommand::History},
 };
 
-std::string WithoutQuotes(const char* arg)
+// One pair of double quotes around a whole word groups words on the command
+// lines the tool was made for; it is removed. Quotes anywhere else are text.
+std::string WithoutEnclosingQuotes(const std::string& text)
 {
-    std::string text;
-    for (; *arg; ++arg)
-        if (*arg != '"')
-            text += *arg;
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.substr(1, text.size() - 2);
     return text;
 }
 
@@ -61,7 +61,7 @@ int TSsCommandLine::Parse(int argc, const char* const* argv)
 {
     if (argc < 2)
         return SsReport(SS_EXIT_FAILED, "no command given");
-    const std::string word = WithoutQuotes(argv[1]);
+    const std::string word = WithoutEnclosingQuotes(argv[1]);
     const TCommandWord* found = nullptr;
     for (const TCommandWord& candidate : kCommands)
         if (SceAsciiCompareNoCase(word.c_str(), candidate.word) == 0)
@@ -71,12 +71,14 @@ int TSsCommandLine::Parse(int argc, const char* const* argv)
     command = found->command;
 
     for (int i = 2; i < argc; ++i) {
-        std::string arg = WithoutQuotes(argv[i]);
+        const std::string arg = argv[i];
         if (arg.size() > 1 && arg[0] == '-') {
             if (int rc = ParseOption(arg))
                 return rc;
         } else {
-            arguments.push_back(arg);
+            // A file is a local path, taken exactly as given; the project of
+            // cp is a word that may come quoted.
+            arguments.push_back(command == ESsCommand::SelectProject ? WithoutEnclosingQuotes(arg) : arg);
         }
     }
     if (user.empty())
@@ -90,7 +92,7 @@ int TSsCommandLine::Parse(int argc, const char* const* argv)
 
 int TSsCommandLine::ParseOption(const std::string& option)
 {
-    const std::string value = option.substr(2);
+    const std::string value = WithoutEnclosingQuotes(option.substr(2));
     switch (SceAsciiUpper(option[1])) {
     case 'Y':
         if (!SsIsValidUserName(value))

@@ -21,10 +21,12 @@
 //   -I-                   ask nothing (also "-I-Y", "-I-N")
 //   -V<n>, -VL<label>     get: version n of the file (1 is the first), or
 //                         the version that the Git tag <label> holds
-// Every double-quote character is removed from every argument first: on the
-// command lines of the platform the tool was made for, they only group words
-// (a project path with blanks) and never reach the tool; here each argument
-// arrives whole already.
+// A file is taken exactly as given: quotes, blanks and backslashes are part
+// of its name. A name beginning with '-' is given as a path ("./-x.dx").
+// The command word, the project of cp and the value of an option may be
+// enclosed in one pair of double quotes, which is removed: on the command
+// lines of the platform the tool was made for, such quotes only group words
+// (a project path or a comment with blanks); quotes inside are text.
 #pragma once
 
 #include <istream>

@@ -15,12 +15,18 @@
 // `zrvnss` from the system directory, a name without "/" is looked for there
 // and then on PATH) and ZRVNVSS_DEBUG (the debug level, a decimal number).
 //
+// The first argument after the command is the file and is passed on exactly
+// as given (a name beginning with '-' as "./" and the name, so that the tool
+// takes it for a file, not an option). In the arguments after it (the
+// options) the single quotes that enclose an option's value, as in
+// -C'a comment', become double quotes, which group words for the tool; quotes
+// inside the value are left alone.
+//
 // Exit code: the tool's return code of the last command run, 99 after an
 // error of the utility itself, 98 whenever the debug level is above 2. All
 // output goes to standard output. The key waits read one byte of standard
 // input (one key press on a terminal) and end at once when the input is at
 // its end or closed, so that an unattended run never hangs.
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -36,13 +42,15 @@
 #include "kernel/ascii.h"
 #include "kernel/childproc.h"
 #include "kernel/string.h"
+#include "platform/atomicfile.h"
 
 namespace {
 
 constexpr int kUtilityError = 99;
 constexpr int kDebugExitCode = 98;
 constexpr std::size_t kMaxPassedArguments = 30;
-constexpr char kTmpName[] = "~ZrvnVSS.dx.tmp";
+// The end of the name of a check-in's temporary file (beside the file).
+constexpr char kTmpSuffix[] = "~ZrvnVSS.dx.tmp";
 constexpr char kDefaultTool[] = "zrvnss";
 constexpr char kProjectRoot[] = "$/Zorvane Databases";
 
@@ -175,42 +183,74 @@ int SelectAndRun(const char* command, const std::vector<std::string>& args)
     return rc != 0 ? rc : RunTool(command, args);
 }
 
+// The file as the tool must see it: a name beginning with '-' would be read
+// as an option.
+std::string FileArgument(const std::string& file)
+{
+    return !file.empty() && file[0] == '-' ? "./" + file : file;
+}
+
+// The arguments as passed on: the file as a file, then the options.
+std::vector<std::string> ToolArguments(const std::vector<std::string>& args)
+{
+    std::vector<std::string> passed = args;
+    passed[0] = FileArgument(passed[0]);
+    return passed;
+}
+
+// Moves the file's new content to a temporary file of this check-in's own,
+// created exclusively beside it: no other check-in in the folder uses that
+// name, so nothing can replace the content there. Answers the temporary's
+// path, empty when the content could not be moved (and is still in place).
+std::string MoveToTemporary(const std::string& file)
+{
+    std::string tmp;
+    const int fd = SceCreateTempFile(SceFolderOf(file), kTmpSuffix, tmp);
+    if (fd < 0) {
+        PrintError("Can't create a temporary file beside " + file);
+        return std::string();
+    }
+    ::close(fd);
+    // The rename replaces only the empty file just made.
+    if (::rename(file.c_str(), tmp.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        PrintError("Can't rename file to " + tmp);
+        return std::string();
+    }
+    return tmp;
+}
+
 // Checks the file in: the tool's "checkout" of the file marks it for this
 // user and fetches the archived version, so the new content waits under a
-// temporary name meanwhile and then replaces what the checkout fetched. A
-// temporary that is already there may be the only copy of an earlier
-// check-in's content: the check-in stops rather than overwrite it.
+// temporary name meanwhile and then replaces what the checkout fetched.
 int CheckIn(const std::vector<std::string>& args)
 {
     const std::string& file = args[0];
-    struct stat left;
-    if (::lstat(kTmpName, &left) == 0) {
-        PrintError(std::string(kTmpName) + " already exists!");
-        return kUtilityError;
-    }
     SelectProject();  // a failure here does not stop a check-in
 
-    if (::rename(file.c_str(), kTmpName) != 0) {
-        PrintError(std::string("Can't rename file to ") + kTmpName);
+    const std::string tmp = MoveToTemporary(file);
+    if (tmp.empty())
+        return kUtilityError;
+    const int rc = RunTool("checkout", {FileArgument(file)});
+    // On a failed checkout the new content goes back under the file's own
+    // name; after a successful one it replaces what the checkout fetched.
+    // Until the rename has succeeded the temporary keeps the new content.
+    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        PrintError("Can't rename " + tmp);
         return kUtilityError;
     }
-    const int rc = RunTool("checkout", {file});
-    if (rc != 0) {
-        // The new content goes back under the file's own name: left under the
-        // temporary name, it would stop the next check-in.
-        if (::rename(kTmpName, file.c_str()) != 0) {
-            PrintError(std::string("Can't rename ") + kTmpName);
-            return kUtilityError;
-        }
-        return rc;
-    }
-    // The rename replaces what the checkout fetched at once; until it has
-    // succeeded the temporary keeps the new content.
-    if (::rename(kTmpName, file.c_str()) != 0) {
-        PrintError(std::string("Can't rename ") + kTmpName);
-        return kUtilityError;
-    }
-    return RunTool("checkin", args);
+    return rc != 0 ? rc : RunTool("checkin", ToolArguments(args));
+}
+
+// Turns the single quotes that enclose an option's value (-C'text') into
+// double quotes; the value's own quotes stay.
+void TurnEnclosingQuotes(char* option)
+{
+    const std::size_t length = std::strlen(option);
+    if (length < 4 || option[0] != '-' || option[2] != '\'' || option[length - 1] != '\'')
+        return;
+    option[2] = '"';
+    option[length - 1] = '"';
 }
 
 }  // namespace
@@ -223,7 +263,8 @@ int main(int argc, char** argv)
     if (debugLevel > 0)
         std::cout << "\nCommand-line parameters:\n";
     for (int i = 0; i < argc; ++i) {
-        std::replace(argv[i], argv[i] + std::strlen(argv[i]), '\'', '"');
+        if (i > 2)
+            TurnEnclosingQuotes(argv[i]);
         if (debugLevel > 0)
             std::cout << "    argv[" << i << "] = " << argv[i] << '\n';
     }
@@ -234,13 +275,13 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 2, argv + argc);
     int result;
     if (command == "add")
-        result = SelectAndRun("add", args);
+        result = SelectAndRun("add", ToolArguments(args));
     else if (command == "checkin")
         result = CheckIn(args);
     else if (command == "checkout")
-        result = SelectAndRun("get", args);
+        result = SelectAndRun("get", ToolArguments(args));
     else if (command == "destroy")
-        result = SelectAndRun("destroy", args);
+        result = SelectAndRun("destroy", ToolArguments(args));
     else
         Fatal("Unknown command");
 

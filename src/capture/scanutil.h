@@ -1,0 +1,43 @@
+// Small text helpers of the capture scanner: character classes of its rules,
+// line ends, trimming and compressing white space, and operator names.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "kernel/ascii.h"
+
+inline int IsBlank(char c)
+{
+    return SceAsciiIsBlank(static_cast<unsigned char>(c));
+}
+
+inline int IsSpace(char c)
+{
+    return SceAsciiIsSpace(static_cast<unsigned char>(c));
+}
+
+// Names of the scanner begin with a letter, '_' or '$' and go on with those
+// and digits.
+inline int IsIdentifierStart(char c)
+{
+    return SceAsciiIsIdentStart(static_cast<unsigned char>(c)) || c == '$';
+}
+
+inline int IsIdentifierChar(char c)
+{
+    return SceAsciiIsIdentChar(static_cast<unsigned char>(c)) || c == '$';
+}
+
+// The first occurrence of `needle` in [begin, end), or null.
+const char* FindText(const char* begin, const char* end, const char* needle);
+// The position of the newline that ends the line holding `at` (`length` when
+// the text ends first).
+size_t LineEnd(const char* text, size_t length, size_t at);
+std::string Trim(const std::string& text);
+int IsBlankText(const std::string& text);
+// Every run of white space becomes one blank; none at either end.
+std::string CompressWhiteSpace(const std::string& text);
+// The length of the operator name at the start of [text, text + size) (the
+// longest of "new", "delete", "+=", "->*", "()", ...), 0 when none.
+size_t OperatorNameLength(const char* text, size_t size);

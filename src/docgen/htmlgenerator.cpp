@@ -1,0 +1,364 @@
+#include "docgen/htmlgenerator.h"
+
+#include <string>
+#include <vector>
+
+#include "codegen/newengine.h"
+#include "kernel/ascii.h"
+#include "kernel/outputfile.h"
+#include "kernel/system.h"
+#include "kernel/textblock.h"
+#include "model/dictionary.h"
+
+namespace {
+
+const char kPageHeaderTemplate[] = "Web Page Header (Standard)";
+
+// The lines of a block, each without its line feed; false when the block's
+// stream cannot be read.
+bool ReadLines(const TTextBlock& block, std::vector<std::string>& lines)
+{
+    std::istream& in = block.GetInputStream();
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return !in.bad();
+}
+
+// Replaces the block's text by `lines`, each ending with a line feed.
+int ReplaceLines(TTextBlock& block, const std::vector<std::string>& lines)
+{
+    TTextBlock replaced(block.GetMaxRAM());
+    for (const std::string& line : lines)
+        if (!replaced.AddLine(line.c_str()))
+            return 0;
+    block = replaced;
+    return 1;
+}
+
+std::string EscapedLine(const std::string& line)
+{
+    std::string out;
+    out.reserve(line.size());
+    for (char c : line) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The paragraph start of `FormatParagraphs`.
+std::string ParagraphStart(const String& id)
+{
+    return std::string("<P ID=\"") + id.c_str() + "\">\n";
+}
+
+// The number of template arguments in the text after the first "<".
+int CountTemplateArguments(const char* args)
+{
+    int count = 1;
+    int depth = 0;
+    bool quoted = false;
+    char previous = '\0';
+    for (const char* p = args; *p != '\0'; previous = *p, ++p) {
+        if (quoted) {
+            // A quoted text ends at a quote that no backslash escapes; what
+            // it holds counts for nothing.
+            if (*p == '"' && previous != '\\')
+                quoted = false;
+        } else if (*p == '"') {
+            quoted = true;
+        } else if (*p == '<') {
+            ++depth;
+        } else if (*p == '>') {
+            if (depth > 0)
+                --depth;
+        } else if (*p == ',' && depth == 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Writes `text` as the inside of a double-quoted JavaScript string.
+void AppendScriptString(String& out, const char* text)
+{
+    for (const char* p = text; *p != '\0'; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\\' || c == '"' || c == '\'') {
+            out += '\\';
+            out += *p;
+        } else if (c == '<') {
+            out += "\\x3C";  // no "</SCRIPT" and no "<!--" inside the script
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == 0xE2 && static_cast<unsigned char>(p[1]) == 0x80 &&
+                   (static_cast<unsigned char>(p[2]) == 0xA8 || static_cast<unsigned char>(p[2]) == 0xA9)) {
+            // U+2028 and U+2029, line ends of JavaScript in UTF-8.
+            out += static_cast<unsigned char>(p[2]) == 0xA8 ? "\\u2028" : "\\u2029";
+            p += 2;
+        } else {
+            out += *p;
+        }
+    }
+}
+
+}  // namespace
+
+THTMLGenerator::THTMLGenerator(TSystem* system, TNewEngine* templateEngine, int indentSize)
+    : system(system), templateEngine(templateEngine)
+{
+    for (int i = 0; i < indentSize; ++i)
+        indentUnit += "&nbsp;";
+}
+
+THTMLGenerator::THTMLGenerator(TSystem* system, TNewEngine* templateEngine) : THTMLGenerator(system, templateEngine, 4)
+{}
+
+THTMLGenerator::~THTMLGenerator() = default;
+
+// ---- text blocks
+
+int THTMLGenerator::EscapeText(TTextBlock& block)
+{
+    std::vector<std::string> lines;
+    if (!ReadLines(block, lines))
+        return 0;
+    for (std::string& line : lines)
+        line = EscapedLine(line);
+    return ReplaceLines(block, lines);
+}
+
+int THTMLGenerator::FormatParagraphs(TTextBlock& block, const String& id)
+{
+    if (!EscapeText(block))
+        return 0;
+    std::vector<std::string> lines;
+    if (!ReadLines(block, lines))
+        return 0;
+    std::vector<std::string> output;
+    output.push_back("</NOBR>\n" + ParagraphStart(id));
+    bool justBroken = false;
+    for (const std::string& line : lines) {
+        if (line.empty() || line == ".") {
+            if (!justBroken)
+                output.push_back("</P>\n" + ParagraphStart(id));
+            justBroken = true;
+        } else if (line[0] == '\t' && !justBroken) {
+            output.push_back("<BR>\n" + line);
+        } else {
+            output.push_back(line);
+            justBroken = false;
+        }
+    }
+    output.push_back(" </P>\n<NOBR>\n");
+    return ReplaceLines(block, output);
+}
+
+void THTMLGenerator::WriteTextBlock(const TTextBlock& block, std::ostream& out)
+{
+    std::istream& in = block.GetInputStream();
+    std::string line;
+    while (in && std::getline(in, line))
+        out << line << "\n";
+}
+
+void THTMLGenerator::WritePreformatted(TTextBlock& block, std::ostream& out, const String& id)
+{
+    if (id.IsNull())
+        out << "<PRE>\n";
+    else
+        out << "<PRE ID=\"" << id << "\">\n";
+    EscapeText(block);
+    WriteTextBlock(block, out);
+    out << " </PRE>";
+}
+
+void THTMLGenerator::WriteParagraphs(TTextBlock& block, std::ostream& out, const String& id)
+{
+    FormatParagraphs(block, id);
+    WriteTextBlock(block, out);
+}
+
+// ---- names of classes
+
+String THTMLGenerator::TemplateNormalForm(const String& name)
+{
+    const int open = name.Index('<');
+    const int close = name.Index('>');
+    if (open <= 0 || close < 0 || close < open)
+        return name;
+    String form(name.c_str(), static_cast<unsigned>(open + 1));
+    form << CountTemplateArguments(name.c_str() + open + 1) << '>';
+    return form;
+}
+
+String THTMLGenerator::DisplayName(const String& name)
+{
+    const int open = name.Index('<');
+    const int close = name.Index('>');
+    if (open < 0 || close < 0 || close < open || !SceAsciiIsDigit(static_cast<unsigned char>(name.Char(open + 1))))
+        return name;
+    return String(name.c_str(), static_cast<unsigned>(open + 1)) + '>';
+}
+
+String THTMLGenerator::EscapedDisplayName(const String& name)
+{
+    return EscapeHTML(DisplayName(name));
+}
+
+String THTMLGenerator::StripTemplateArguments(const String& name)
+{
+    const int open = name.Index('<');
+    return open < 0 ? name : String(name.c_str(), static_cast<unsigned>(open));
+}
+
+String THTMLGenerator::FileSafeName(const String& name)
+{
+    std::string safe(name.c_str());
+    for (char& c : safe) {
+        const int byte = static_cast<unsigned char>(c);
+        const bool keep = c == '-' || c == '.' || c == '_' || SceAsciiIsAlpha(byte) || (c >= '1' && c <= '9');
+        if (!keep)
+            c = '~';
+    }
+    return String(safe.c_str());
+}
+
+String THTMLGenerator::ClassImageName(int classType, int selected)
+{
+    static const char* const kStems[] = {"_class", "_struct", "_union", "_fngrp"};
+    if (classType < 0 || classType > 3)
+        return String();
+    return String(kStems[classType]) + (selected ? "1.gif" : "0.gif");
+}
+
+// ---- mark-up
+
+String THTMLGenerator::EscapeHTML(const String& text)
+{
+    return String(EscapedLine(text.c_str()).c_str());
+}
+
+String THTMLGenerator::ImageLink(const String& image, const String& alt, const String& target)
+{
+    String quotedAlt(alt);
+    quotedAlt.Replace("\"", "&quot;");
+    String img = String("SRC=\"") + image + "\" ALT=\"" + quotedAlt + "\">";
+    if (target.IsNull())
+        return "<IMG \nBORDER=0 " + img;
+    return "<A \nHREF=\"" + target + "\" TARGET=\"ClassWindow\"><IMG BORDER=0 " + img + "</A>";
+}
+
+String THTMLGenerator::StyleSheetLink(const String& sheet, int topLevel)
+{
+    return String("\n<LINK REL=\"STYLESHEET\"  TYPE=\"text/css\" HREF=\"") + (topLevel ? "" : "../") + sheet + "\">\n";
+}
+
+String THTMLGenerator::PageHead(const String& title, const String& sheet, int topLevel)
+{
+    return "<HEAD>\n<TITLE> " + EscapeHTML(title) + " </TITLE>\n" + StatusScript(title) +
+           StyleSheetLink(sheet, topLevel) + "</HEAD>\n";
+}
+
+String THTMLGenerator::PageStart(const String& heading, const String& sheet, const String& bodyId,
+    const String& navigation, const String& title, const String& subtitle, int topLevel) const
+{
+    String page = "<HTML>\n" + GeneratorLine() + PageHead(title, sheet, topLevel);
+    page << "<BODY ID=\"" << bodyId << "\">\n<NOBR>\n<H1> " << navigation << heading;
+    if (!subtitle.IsNull())
+        page << indentUnit << "(" << subtitle << ")";
+    page << " </H1>\n";
+    return page;
+}
+
+String THTMLGenerator::LineBreak()
+{
+    return "<BR>\n";
+}
+
+String THTMLGenerator::PageEnd()
+{
+    return "</NOBR>\n</BODY>\n</HTML>";
+}
+
+String THTMLGenerator::TableStart()
+{
+    return "<TABLE ALIGN=\"CENTER\" BORDER=\"0\" WIDTH=\"99%\">\n";
+}
+
+String THTMLGenerator::TableEnd()
+{
+    return "</TABLE>\n</DIR>\n";
+}
+
+String THTMLGenerator::TableRow3(const String& a, const String& b, const String& c)
+{
+    const char cell[] = "<TD WIDTH=\"33%\" ALIGN=\"LEFT\">";
+    String row("<TR>\n");
+    row << cell << " " << a << "</TD>\n" << cell << b << "</TD>\n" << cell << c << "</TD>\n</TR>\n";
+    return row;
+}
+
+String THTMLGenerator::ClassLink(const String& dir, const String& file, const String& text)
+{
+    String href = dir.IsNull() ? file : "../" + dir + "/" + file;
+    return "<A HREF = \"" + href + "\" TARGET = \"ClassWindow\"> " + text + "</A>";
+}
+
+String THTMLGenerator::GeneratorLine()
+{
+    return "<META NAME=\"GENERATOR\" Content=\"Zorvane\">\n"
+           "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n";
+}
+
+String THTMLGenerator::StatusScript(const String& text)
+{
+    String script("<SCRIPT LANGUAGE = \"JavaScript\">\n<!--\n\t\twindow.defaultStatus=\"");
+    AppendScriptString(script, DisplayName(text));
+    script << "\";\n//-->\n</SCRIPT>\n";
+    return script;
+}
+
+// ---- templates
+
+TGenDictionary* THTMLGenerator::GetDictionary() const
+{
+    return templateEngine->GetGenDictionary();
+}
+
+int THTMLGenerator::ExpandTemplate(const char* templateName, TOutputFile& file)
+{
+    if (templateEngine->AddFileVariables(file.Path()) && templateEngine->Generate(templateName, file.out))
+        return 1;
+    file.out << "<H2> Error occurred while expanding template " << EscapeHTML(templateName) << ".\n</BODY>\n</HTML>";
+    const int goOn = system->WarningMsg(*templateEngine);
+    // The failure is shown; what remains of it is this object's.
+    templateEngine->ClearError();
+    return goOn ? 1 : Fail(ESP_CANCELED);
+}
+
+int THTMLGenerator::WritePageHeader(TOutputFile& file, int pageKind, const String& classId, const String& itemId)
+{
+    const bool classPage = pageKind >= 0 && pageKind <= 5;
+    TGenDictionary* dictionary = GetDictionary();
+    dictionary->AddLiteral("_classid", classPage ? classId.c_str() : "");
+    dictionary->AddLiteral("_dataid", pageKind == 1 ? itemId.c_str() : "");
+    dictionary->AddLiteral("_functionid", pageKind == 2 ? itemId.c_str() : "");
+    return ExpandTemplate(kPageHeaderTemplate, file);
+}

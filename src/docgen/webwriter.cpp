@@ -1,0 +1,143 @@
+#include "docgen/webwriter.h"
+
+#include "docgen/htmloptions.h"
+
+namespace {
+
+// A keyword piece: the word in an EM with the ID `id`.
+String Keyword(const char* word, const char* id)
+{
+    return TWebPageWriter::OpenTag("EM", id) + word + TWebPageWriter::CloseTag("EM");
+}
+
+}  // namespace
+
+TWebPageWriter::TWebPageWriter(TSystem* system, TNewEngine* templateEngine, THTMLOptions* options)
+    : THTMLGenerator(system, templateEngine, options->indentSize), options(options), webPath(options->webDirectory)
+{}
+
+TWebPageWriter::~TWebPageWriter() = default;
+
+String TWebPageWriter::OpenTag(const String& tag, const String& id)
+{
+    if (id.IsNull())
+        return "<" + tag + "> ";
+    return "<" + tag + " ID = \"" + id + "\"> ";
+}
+
+String TWebPageWriter::CloseTag(const String& tag)
+{
+    return "</" + tag + "> ";
+}
+
+String TWebPageWriter::SectionStart(const String& title)
+{
+    return OpenTag("H2", "") + title + CloseTag("H2") + "\n<DIV>\n";
+}
+
+String TWebPageWriter::SubsectionStart(const String& title, const String& id)
+{
+    return OpenTag("H3", id) + title + CloseTag("H3") + "\n<DIV>\n";
+}
+
+String TWebPageWriter::SectionEnd()
+{
+    return "</DIV>\n";
+}
+
+String TWebPageWriter::ListStart(const String& term, const String& id)
+{
+    if (term.IsNull() && id.IsNull())
+        return "<DL>\n";
+    if (id.IsNull())
+        return "<DL>\n<DT> " + term + "\n";
+    return "<DL>\n<DT ID=\"" + id + "\"> " + term + "\n";
+}
+
+String TWebPageWriter::ListItem(const String& text, const String& id)
+{
+    if (id.IsNull())
+        return "<DD>" + text + "\n";
+    return "<DD ID=\"" + id + "\">" + text + "\n";
+}
+
+String TWebPageWriter::ListEnd()
+{
+    return "</DL>\n";
+}
+
+String TWebPageWriter::IncludeTableStart()
+{
+    return "<DIR>\n<TABLE CELLPADDING=0 BORDER=0>\n";
+}
+
+String TWebPageWriter::IncludeRow(const String& name, const String& comment) const
+{
+    return "<TR>\n<TD> " + name + "</TD>\n<TD>" + Indent() + LineComment(comment) + "</TD>\n</TR>\n";
+}
+
+String TWebPageWriter::BuildTagRow(const String& tag) const
+{
+    return "<TR>\n<TD COLSPAN=2 ID=\"BuildTagTableCell\">" + Indent() + BuildTagText(tag, "BuildTag") +
+           "</TD>\n</TR>\n";
+}
+
+String TWebPageWriter::BuildTagText(const String& tag, const String& id)
+{
+    if (tag.IsNull())
+        return String();
+    return OpenTag("EM", "BuildTagName") + "Build Tag: " + CloseTag("EM") +
+           OpenTag("EM", id.IsNull() ? "BuildTag" : id) + "#if " + tag + CloseTag("EM");
+}
+
+String TWebPageWriter::LineComment(const String& comment)
+{
+    if (comment.IsNull())
+        return String();
+    return OpenTag("EM", "LineComment") + comment + CloseTag("EM");
+}
+
+String TWebPageWriter::StaticKeyword()
+{
+    return Keyword("static ", "Static");
+}
+
+String TWebPageWriter::VirtualKeyword()
+{
+    return Keyword("virtual ", "Virtual");
+}
+
+String TWebPageWriter::PureVirtualKeyword()
+{
+    return Keyword("pure virtual", "Virtual");
+}
+
+String TWebPageWriter::InlineKeyword()
+{
+    return Keyword("inline ", "Inline");
+}
+
+String TWebPageWriter::ConstKeyword()
+{
+    return Keyword("const ", "Const");
+}
+
+String TWebPageWriter::AfxMsgKeyword()
+{
+    return Keyword("afx_msg ", "AfxMsg");
+}
+
+String TWebPageWriter::PublicKeyword()
+{
+    return Keyword("public", "PublicKeyword");
+}
+
+String TWebPageWriter::ProtectedKeyword()
+{
+    return Keyword("protected", "ProtectedKeyword");
+}
+
+String TWebPageWriter::PrivateKeyword()
+{
+    return Keyword("private", "PrivateKeyword");
+}

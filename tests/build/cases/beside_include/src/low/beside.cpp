@@ -1,0 +1,5 @@
+#include "dao/dao.h"
+int besideValue()
+{
+    return daoValue();
+}

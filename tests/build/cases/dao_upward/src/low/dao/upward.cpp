@@ -1,0 +1,5 @@
+#include "repo/repo.h"
+int upwardValue()
+{
+    return repoValue();
+}

@@ -1,0 +1,6 @@
+#pragma once
+#include "high/high.h"
+inline int upwardValue()
+{
+    return highValue();
+}

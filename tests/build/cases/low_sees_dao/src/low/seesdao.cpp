@@ -1,0 +1,5 @@
+#include "low/dao/dao.h"
+int seesDao()
+{
+    return daoValue();
+}

@@ -1,0 +1,5 @@
+#include "high/high.h"
+int resUpward()
+{
+    return highValue();
+}

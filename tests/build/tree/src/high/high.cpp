@@ -1,0 +1,6 @@
+#include "high/high.h"
+#include "low/low.h"
+int highValue()
+{
+    return lowValue() + 10;
+}

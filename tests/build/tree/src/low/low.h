@@ -1,0 +1,6 @@
+#pragma once
+int lowValue();
+inline int lowInline()
+{
+    return 2;
+}

@@ -1,0 +1,91 @@
+// An import into the repository on SQLite stores runs of classes in one
+// transaction while no other handle has the file open: the tests show that
+// every class is still stored whole, that a failing class rolls back alone,
+// and that the class rows are free again when the import ends.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kernel/esp.h"
+#include "repofixture.h"
+#include "support/model/dx_import.h"
+
+namespace {
+
+// A class with one function and one data item, all of which must be there
+// for the class to be whole.
+std::string WholeClass(const std::string& name)
+{
+    return "+Class:\"" + name +
+           "\",Replace,Create\n"
+           "+Function\n+Name:\"Run\"\n+ReturnType:\"int\"\n+Access:Public\n+EndFunction\n"
+           "+Data\n+Name:\"int $count\"\n+Access:Private\n+EndData\n"
+           "+EndClass\n";
+}
+
+class ImportBatchTest : public TRepoFixture {
+protected:
+    // The ids of the classes of that name, read through a second handle, so
+    // that only what was committed counts.
+    std::vector<ULONG32> CommittedIds(const char* name)
+    {
+        TZorvaneDaoDatabase other(&sys.System());
+        std::vector<ULONG32> ids;
+        EXPECT_TRUE(other.AttachToAlias(alias));
+        EXPECT_TRUE(other.Open(0, 0, nullptr)) << other.Status();
+        EXPECT_TRUE(other.FindClassIdsByName(name, ids)) << other.Status();
+        // The class rows are free for another user.
+        for (ULONG32 id : ids) {
+            EXPECT_TRUE(other.GetClassTable()->Seek(id, 0));
+            EXPECT_TRUE(other.GetClassTable()->LockRecord()) << name << " still locked";
+            other.GetClassTable()->UnlockRecord();
+        }
+        other.Close();
+        return ids;
+    }
+
+    int Members(ULONG32 cid)
+    {
+        TZorvaneDatabase::FNCOUNTS counts;
+        EXPECT_TRUE(db->GetFnCounts(cid, &counts));
+        return counts.lMembers;
+    }
+};
+
+TEST_F(ImportBatchTest, EveryClassOfAnImportIsCommittedAndFree)
+{
+    std::string text = "+DXLevel:2\n";
+    for (int i = 0; i < 150; ++i)
+        text += WholeClass("C" + std::to_string(i));
+    ESP failure;
+    ASSERT_EQ(ImportDxText(sys.System(), *db, text, sys.At("many.dx"), failure), 1) << failure.Status();
+    for (const char* name : {"C0", "C77", "C149"}) {
+        SCOPED_TRACE(name);
+        std::vector<ULONG32> ids = CommittedIds(name);
+        ASSERT_EQ(ids.size(), 1u);
+        EXPECT_EQ(Members(ids[0]), 1);
+    }
+}
+
+TEST_F(ImportBatchTest, AFailingClassRollsBackAloneAndTheClassesBeforeItStay)
+{
+    // The third class breaks off inside a function with a syntax error.
+    std::string text = "+DXLevel:2\n" + WholeClass("First") + WholeClass("Second") +
+                       "+Class:\"Broken\",Replace,Create\n+Function\n+Name:\"Half\"\n+Access:Nowhere\n" +
+                       WholeClass("Never");
+    ESP failure;
+    ASSERT_EQ(ImportDxText(sys.System(), *db, text, sys.At("broken.dx"), failure), 0);
+    EXPECT_NE(failure.Status(), 0);
+    for (const char* name : {"First", "Second"}) {
+        SCOPED_TRACE(name);
+        std::vector<ULONG32> ids = CommittedIds(name);
+        ASSERT_EQ(ids.size(), 1u);
+        EXPECT_EQ(Members(ids[0]), 1);
+    }
+    EXPECT_TRUE(CommittedIds("Broken").empty());
+    EXPECT_TRUE(CommittedIds("Never").empty());
+}
+
+}  // namespace

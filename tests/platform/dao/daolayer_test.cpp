@@ -1,0 +1,529 @@
+// The DAO-like layer over SQLite: files, table definitions, key-ordered
+// cursors, edits and their row locks, long text in byte ranges, transactions.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dao/recordset.h"
+#include "support/platform/dao/daotools.h"
+#include "support/platform/scratch.h"
+
+namespace {
+
+// The first column of the first row of a query, read by SQLite itself.
+std::string RawQuery(const std::string& file, const std::string& sql)
+{
+    sqlite3* db = nullptr;
+    std::string result = "<none>";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK) {
+            int rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(stmt, 0);
+                result =
+                    text ? std::string(reinterpret_cast<const char*>(text), sqlite3_column_bytes(stmt, 0)) : "<null>";
+            }
+        } else {
+            result = sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return result;
+}
+
+class DaoLayerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(scratch.Path().empty());
+        file = scratch.At("repo.db");
+        db = engine.GetWorkspace(0).CreateDatabase(file.c_str(), ";LANGID=0x0409;CP=1252;COUNTRY=0");
+        db.AppendTableDef(ItemTable(db));
+    }
+
+    void Add(CdbRecordset& rs, std::uint32_t cid, std::uint32_t iid, const char* name = "", std::uint32_t flags = 0)
+    {
+        rs.AddNew();
+        rs.GetField(0).SetValue(cid);
+        rs.GetField(1).SetValue(iid);
+        rs.GetField(2).SetValue(name);
+        rs.GetField(3).SetValue(flags);
+        rs.Update();
+    }
+
+    // The keys met walking the cursor with `step` until it throws or leaves.
+    static std::vector<std::pair<std::uint32_t, std::uint32_t>> Walk(CdbRecordset& rs, bool forward)
+    {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> keys;
+        if (forward)
+            rs.MoveFirst();
+        else
+            rs.MoveLast();
+        while (!(forward ? rs.GetEOF() : rs.GetBOF())) {
+            keys.emplace_back(rs.GetField(0).GetValue().GetLong(), rs.GetField(1).GetValue().GetLong());
+            if (forward)
+                rs.MoveNext();
+            else
+                rs.MovePrevious();
+        }
+        return keys;
+    }
+
+    TScratchDir scratch{"zrvn-dao"};
+    std::string file;
+    CdbDBEngine engine;
+    CdbDatabase db;
+};
+
+TEST_F(DaoLayerTest, TableDefinitionsReadBackAsCreatedAndAsSqliteShowsThem)
+{
+    CdbTableDef def = db.GetTableDef("Item");
+    ASSERT_EQ(def.Fields().size(), 5u);
+    const char* names[] = {"cid", "iid", "szName", "dwFlags", "Text"};
+    const int types[] = {dbLong, dbLong, dbText, dbLong, dbMemo};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(def.Fields()[i].name, names[i]);
+        EXPECT_EQ(def.Fields()[i].type, types[i]);
+    }
+    EXPECT_EQ(def.Fields()[2].size, 7);
+    ASSERT_EQ(def.Indexes().size(), 1u);
+    EXPECT_EQ(def.Indexes()[0].GetName(), "Primary");
+    EXPECT_TRUE(def.Indexes()[0].GetPrimary());
+    EXPECT_TRUE(def.Indexes()[0].GetUnique());
+    EXPECT_EQ(def.Indexes()[0].Fields(), (std::vector<std::string>{"cid", "iid"}));
+
+    EXPECT_EQ(RawQuery(file, "SELECT sql FROM sqlite_schema WHERE name='Item'"),
+        "CREATE TABLE \"Item\" (\"cid\" INTEGER NOT NULL, \"iid\" INTEGER NOT NULL, \"szName\" VARCHAR(7), "
+        "\"dwFlags\" INTEGER, \"Text\" TEXT, CONSTRAINT \"Primary\" PRIMARY KEY (\"cid\",\"iid\"))");
+    EXPECT_EQ(RawQuery(file, "PRAGMA journal_mode"), "wal");
+
+    EXPECT_EQ(ErrorOf([&] { db.AppendTableDef(ItemTable(db)); }), DAOERR_TABLE_EXISTS);
+    EXPECT_EQ(ErrorOf([&] { db.GetTableDef("Missing"); }), DAOERR_NO_SUCH_TABLE);
+    EXPECT_EQ(ErrorOf([&] { db.OpenRecordset("Missing"); }), DAOERR_NO_SUCH_TABLE);
+}
+
+TEST_F(DaoLayerTest, CreateNeverReplacesAFileAndOpenNeverMakesOne)
+{
+    db.Close();
+    std::string before = RawQuery(file, "SELECT count(*) FROM sqlite_schema");
+    EXPECT_EQ(ErrorOf([&] { engine.GetWorkspace(0).CreateDatabase(file.c_str(), ""); }), DAOERR_DATABASE_EXISTS);
+    EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM sqlite_schema"), before);
+
+    TScratchDir empty("zrvn-dao-empty");
+    std::string missing = empty.At("missing.db");
+    EXPECT_EQ(ErrorOf([&] { engine.GetWorkspace(0).OpenDatabase(missing.c_str()); }), DAOERR_FILE_NOT_FOUND);
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_EQ(ErrorOf([&] { engine.GetWorkspace(0).OpenDatabase(""); }), DAOERR_INVALID_PATH);
+
+    // A file that is no database fails at the open, not at the first read.
+    std::string junk = empty.At("junk.db");
+    FILE* f = std::fopen(junk.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("this is not a database, only some text of sufficient length to have a header.......", f);
+    std::fclose(f);
+    EXPECT_EQ(ErrorOf([&] { engine.GetWorkspace(0).OpenDatabase(junk.c_str()); }), SQLITE_NOTADB);
+}
+
+TEST_F(DaoLayerTest, CursorRunsInUnsignedKeyOrderWhateverTheInsertOrder)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    EXPECT_TRUE(rs.GetBOF());
+    EXPECT_TRUE(rs.GetEOF());
+    EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }), DAOERR_NO_CURRENT_RECORD);
+    EXPECT_EQ(ErrorOf([&] { rs.MoveLast(); }), DAOERR_NO_CURRENT_RECORD);
+
+    const std::uint32_t big = 0x80000001u;  // negative as a signed 32-bit value
+    Add(rs, big, 1);
+    Add(rs, 3, 1);
+    Add(rs, 1, 2);
+    Add(rs, 2, 0);
+    Add(rs, 1, 1);
+    using Keys = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    Keys ascending = {{1, 1}, {1, 2}, {2, 0}, {3, 1}, {big, 1}};
+    EXPECT_EQ(Walk(rs, true), ascending);
+    Keys descending(ascending.rbegin(), ascending.rend());
+    EXPECT_EQ(Walk(rs, false), descending);
+
+    // At either end the move away from the rows throws; the move back returns.
+    rs.MoveLast();
+    rs.MoveNext();
+    EXPECT_TRUE(rs.GetEOF());
+    EXPECT_FALSE(rs.GetBOF());
+    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), DAOERR_NO_CURRENT_RECORD);
+    rs.MovePrevious();
+    EXPECT_EQ(rs.GetField(0).GetValue().GetLong(), big);
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.GetBOF());
+    EXPECT_EQ(ErrorOf([&] { rs.MovePrevious(); }), DAOERR_NO_CURRENT_RECORD);
+    rs.MoveNext();
+    EXPECT_EQ(rs.GetField(1).GetValue().GetLong(), 1u);
+
+    EXPECT_EQ(RawQuery(file, "SELECT cid FROM Item ORDER BY cid DESC LIMIT 1"), "2147483649");
+}
+
+TEST_F(DaoLayerTest, SeekFindsWholeKeysAndTheFirstRowOfAClass)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    Add(rs, 5, 9);
+    Add(rs, 5, 4);
+    Add(rs, 7, 1);
+
+    rs.Seek("=", 2, 5, 9);
+    ASSERT_FALSE(rs.GetNoMatch());
+    EXPECT_EQ(rs.GetField(1).GetValue().GetLong(), 9u);
+
+    rs.Seek(">=", 2, 5, 0);
+    ASSERT_FALSE(rs.GetNoMatch());
+    EXPECT_EQ(rs.GetField(1).GetValue().GetLong(), 4u);
+
+    rs.Seek(">=", 2, 6, 0);  // no row of class 6: the next class's first row
+    ASSERT_FALSE(rs.GetNoMatch());
+    EXPECT_EQ(rs.GetField(0).GetValue().GetLong(), 7u);
+
+    rs.Seek("<", 2, 7, 1);
+    ASSERT_FALSE(rs.GetNoMatch());
+    EXPECT_EQ(rs.GetField(1).GetValue().GetLong(), 9u);
+
+    rs.Seek("=", 2, 5, 5);
+    EXPECT_TRUE(rs.GetNoMatch());
+    EXPECT_FALSE(rs.GetBOF());
+    EXPECT_FALSE(rs.GetEOF());
+    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), DAOERR_NO_CURRENT_RECORD);
+    DAORSETBINDING bind = {1, dbBindI4, 0, 4};
+    std::uint32_t iid = 0;
+    EXPECT_EQ(rs.GetRowsEx(&iid, 4, &bind, 1, nullptr, 0, 1), 0);
+    rs.Seek(">=", 2, 8, 0);
+    EXPECT_TRUE(rs.GetNoMatch());
+
+    EXPECT_EQ(ErrorOf([&] { rs.Seek("=", 1, 5); }), DAOERR_INVALID_ARGUMENT);
+    EXPECT_EQ(ErrorOf([&] { rs.SetIndex("Other"); }), DAOERR_ITEM_NOT_FOUND);
+    rs.SetIndex("Primary");
+}
+
+TEST_F(DaoLayerTest, RowsTravelAsBytesIntoBoundRecords)
+{
+    struct Row {
+        std::uint32_t cid;
+        std::uint32_t iid;
+        char szName[8];
+        std::uint32_t dwFlags;
+    };
+    const DAORSETBINDING bindings[] = {
+        {0, dbBindI4, offsetof(Row, cid), 4},
+        {1, dbBindI4, offsetof(Row, iid), 4},
+        {2, dbBindLPSTRING, offsetof(Row, szName), 8},
+        {3, dbBindI4, offsetof(Row, dwFlags), 4},
+    };
+    CdbRecordset rs = db.OpenRecordset("Item");
+    // Seven bytes fill the column, whatever characters they make: "é" twice
+    // in UTF-8, a byte that is no UTF-8 at all, and two more.
+    const char name[] = "\xC3\xA9\xC3\xA9\xE9zz";
+    Add(rs, 1, 1, name, 0xFFFFFFFFu);
+    Add(rs, 1, 2, "", 7);
+    EXPECT_EQ(ErrorOf([&] { Add(rs, 1, 3, "eightchr"); }), DAOERR_FIELD_TOO_SMALL);
+    rs.CancelUpdate();
+
+    rs.Seek("=", 2, 1, 1);
+    Row row = {};
+    ASSERT_EQ(rs.GetRowsEx(&row, sizeof row, bindings, 4, nullptr, 0, 1), 1);
+    EXPECT_EQ(row.cid, 1u);
+    EXPECT_EQ(row.iid, 1u);
+    EXPECT_STREQ(row.szName, name);
+    EXPECT_EQ(row.dwFlags, 0xFFFFFFFFu);
+
+    // The empty text is stored as no value, which leaves the field alone.
+    rs.Seek("=", 2, 1, 2);
+    std::memset(&row, 0, sizeof row);
+    std::strcpy(row.szName, "keep");
+    ASSERT_EQ(rs.GetRowsEx(&row, sizeof row, bindings, 4, nullptr, 0, 1), 1);
+    EXPECT_STREQ(row.szName, "keep");
+    EXPECT_EQ(RawQuery(file, "SELECT typeof(szName) FROM Item WHERE iid=2"), "null");
+    EXPECT_EQ(RawQuery(file, "SELECT length(CAST(szName AS BLOB)) FROM Item WHERE iid=1"), "7");
+
+    const DAORSETBINDING tooFar = {3, dbBindI4, sizeof row - 2, 4};
+    EXPECT_EQ(ErrorOf([&] { rs.GetRowsEx(&row, sizeof row, &tooFar, 1, nullptr, 0, 1); }), DAOERR_INVALID_ARGUMENT);
+}
+
+TEST_F(DaoLayerTest, UpdateWritesOnlyTheColumnsSetAndRefusesDuplicateKeys)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    Add(rs, 1, 1, "one", 10);
+    Add(rs, 1, 2, "two", 20);
+    EXPECT_EQ(ErrorOf([&] { Add(rs, 1, 1, "dup"); }), DAOERR_DUPLICATE_KEY);
+    EXPECT_EQ(rs.GetEditMode(), 2);
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.GetLastModified().key[1], 2u);
+
+    rs.Seek("=", 2, 1, 1);
+    rs.Edit();
+    rs.GetField(3).SetValue(11u);
+    rs.Update();
+    EXPECT_EQ(RawQuery(file, "SELECT szName || ':' || dwFlags FROM Item WHERE iid=1"), "one:11");
+    EXPECT_EQ(rs.GetEditMode(), 0);
+
+    // A move ends an edit without writing.
+    rs.Edit();
+    rs.GetField(2).SetValue("lost");
+    rs.MoveNext();
+    EXPECT_EQ(ErrorOf([&] { rs.Update(); }), DAOERR_UPDATE_WITHOUT_EDIT);
+    EXPECT_EQ(RawQuery(file, "SELECT szName FROM Item WHERE iid=1"), "one");
+
+    EXPECT_EQ(ErrorOf([&] { rs.GetField(2).SetValue("x"); }), DAOERR_UPDATE_WITHOUT_EDIT);
+    rs.Edit();
+    EXPECT_EQ(ErrorOf([&] { rs.GetField(2).SetValue(5u); }), DAOERR_TYPE_CONVERSION);
+    EXPECT_EQ(ErrorOf([&] { rs.GetField(0).SetValue("x"); }), DAOERR_TYPE_CONVERSION);
+    EXPECT_EQ(ErrorOf([&] { rs.GetField(2).AppendChunk("x"); }), DAOERR_NOT_SUPPORTED);
+    rs.CancelUpdate();
+}
+
+TEST_F(DaoLayerTest, DeletingLeavesTheCursorBetweenItsNeighbours)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    Add(rs, 1, 1);
+    Add(rs, 1, 2);
+    Add(rs, 1, 3);
+    rs.Seek("=", 2, 1, 2);
+    rs.Delete();
+    DAORSETBINDING bind = {1, dbBindI4, 0, 4};
+    std::uint32_t iid = 0;
+    EXPECT_EQ(rs.GetRowsEx(&iid, 4, &bind, 1, nullptr, 0, 1), 0);
+    EXPECT_EQ(ErrorOf([&] { rs.Delete(); }), DAOERR_RECORD_DELETED);
+    rs.MovePrevious();
+    rs.MoveNext();
+    EXPECT_EQ(rs.GetField(1).GetValue().GetLong(), 3u);
+
+    // The last row: the table is empty, both ends at once.
+    rs.Delete();
+    rs.MoveFirst();
+    rs.Delete();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.GetBOF());
+    EXPECT_TRUE(rs.GetEOF());
+    EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM Item"), "0");
+}
+
+TEST_F(DaoLayerTest, LongTextIsReadInByteRangesAndWrittenByAppending)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    Add(rs, 1, 1);
+    rs.Seek("=", 2, 1, 1);
+    EXPECT_EQ(rs.GetField(4).FieldSize(), 0);
+    EXPECT_EQ(rs.GetField(4).GetChunk(0, 10), "");
+
+    // "ä" and "€" are 2 and 3 bytes: ranges are counted in bytes and may
+    // split a character, and the pieces join to the same bytes.
+    const std::string text = "a\xC3\xA4"
+                             "b\xE2\x82\xAC"
+                             "c\n";
+    rs.Edit();
+    rs.GetField(4).AppendChunk("old text that the first append replaces");
+    rs.Update();
+    rs.Edit();
+    rs.GetField(4).AppendChunk(text.substr(0, 4));
+    rs.GetField(4).AppendChunk(text.substr(4));
+    rs.Update();
+    EXPECT_EQ(rs.GetField(4).FieldSize(), 9);
+    EXPECT_EQ(rs.GetField(4).GetChunk(0, 2), "a\xC3");
+    EXPECT_EQ(rs.GetField(4).GetChunk(2, 3), "\xA4"
+                                             "b\xE2");
+    EXPECT_EQ(rs.GetField(4).GetChunk(5, 100), "\x82\xAC"
+                                               "c\n");
+    EXPECT_EQ(rs.GetField(4).GetChunk(9, 5), "");
+    std::string joined;
+    for (int at = 0; at < 9; at += 3)
+        joined += rs.GetField(4).GetChunk(at, 3);
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(RawQuery(file, "SELECT length(CAST(Text AS BLOB)) FROM Item"), "9");
+
+    // Writing other columns leaves the text alone.
+    rs.Edit();
+    rs.GetField(3).SetValue(1u);
+    rs.Update();
+    EXPECT_EQ(rs.GetField(4).GetChunk(0, 100), text);
+}
+
+TEST_F(DaoLayerTest, TransactionsRollBackAndNest)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    db.BeginTrans();
+    Add(rs, 1, 1);
+    db.BeginTrans();
+    Add(rs, 1, 2);
+    db.Rollback();
+    Add(rs, 1, 3);
+    db.CommitTrans();
+    EXPECT_EQ(RawQuery(file, "SELECT group_concat(iid) FROM Item"), "1,3");
+
+    db.BeginTrans();
+    Add(rs, 2, 1);
+    db.Rollback();
+    EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM Item WHERE cid=2"), "0");
+    EXPECT_EQ(ErrorOf([&] { db.CommitTrans(); }), DAOERR_NO_TRANSACTION);
+    EXPECT_EQ(ErrorOf([&] { db.Rollback(); }), DAOERR_NO_TRANSACTION);
+}
+
+TEST_F(DaoLayerTest, TwoHandlesOfOneProcessConflictOverARowLock)
+{
+    CdbRecordset mine = db.OpenRecordset("Item");
+    Add(mine, 1, 1, "one");
+    Add(mine, 1, 2, "two");
+    CdbDBEngine otherEngine;
+    CdbDatabase other = otherEngine.GetWorkspace(0).OpenDatabase(file.c_str());
+    CdbRecordset theirs = other.OpenRecordset("Item");
+
+    mine.Seek("=", 2, 1, 1);
+    mine.Edit();
+    theirs.Seek("=", 2, 1, 1);
+    EXPECT_EQ(ErrorOf([&] { theirs.Edit(); }), DAOERR_RECORD_LOCKED);
+    EXPECT_EQ(ErrorOf([&] { theirs.Delete(); }), DAOERR_RECORD_LOCKED);
+    // A second recordset of the same handle conflicts as well.
+    CdbRecordset second = db.OpenRecordset("Item");
+    second.Seek("=", 2, 1, 1);
+    EXPECT_EQ(ErrorOf([&] { second.Edit(); }), DAOERR_RECORD_LOCKED);
+
+    // The lock is no transaction: other rows are written and committed,
+    // by the layer and by SQLite itself, while it is held.
+    theirs.Seek("=", 2, 1, 2);
+    theirs.Edit();
+    theirs.GetField(2).SetValue("TWO");
+    theirs.Update();
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    sqlite3_busy_timeout(raw, 2000);
+    EXPECT_EQ(sqlite3_exec(raw, "UPDATE Item SET dwFlags=9 WHERE iid=2", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+
+    mine.GetField(2).SetValue("ONE");
+    mine.Update();
+    theirs.Seek("=", 2, 1, 1);
+    theirs.Edit();
+    EXPECT_EQ(theirs.GetField(2).GetValue().GetText(), "ONE");
+    EXPECT_EQ(ErrorOf([&] { mine.Edit(); }), DAOERR_RECORD_LOCKED);
+
+    // Closing a handle releases its locks.
+    other.Close();
+    EXPECT_EQ(ErrorOf([&] { theirs.MoveFirst(); }), DAOERR_OBJECT_CLOSED);
+    mine.Seek("=", 2, 1, 1);
+    mine.Edit();
+    mine.CancelUpdate();
+}
+
+TEST_F(DaoLayerTest, AReadAfterALockOrAWriteSeesTheRowAsItIsThen)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    Add(rs, 1, 1, "first");
+    DAORSETBINDING bind = {2, dbBindLPSTRING, 0, 8};
+    char name[8] = "";
+    auto rename = [](CdbDatabase& on, const char* to) {
+        CdbRecordset other = on.OpenRecordset("Item");
+        other.Seek("=", 2, 1, 1);
+        other.Edit();
+        other.GetField(2).SetValue(to);
+        other.Update();
+    };
+
+    // Written by another handle between the seek and the lock: the row read
+    // under the lock is the written one.
+    CdbDBEngine otherEngine;
+    CdbDatabase other = otherEngine.GetWorkspace(0).OpenDatabase(file.c_str());
+    rs.Seek("=", 2, 1, 1);
+    rename(other, "second");
+    rs.Edit();
+    ASSERT_EQ(rs.GetRowsEx(name, sizeof name, &bind, 1, nullptr, 0, 1), 1);
+    EXPECT_STREQ(name, "second");
+    rs.CancelUpdate();
+
+    // Written through the same handle between the seek and the read.
+    rs.Seek("=", 2, 1, 1);
+    rename(db, "third");
+    ASSERT_EQ(rs.GetRowsEx(name, sizeof name, &bind, 1, nullptr, 0, 1), 1);
+    EXPECT_STREQ(name, "third");
+    EXPECT_EQ(rs.GetField(2).GetValue().GetText(), "third");
+}
+
+TEST_F(DaoLayerTest, DeleteRefusesAnOpenDatabaseAndRemovesEverySideFile)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    Add(rs, 1, 1);
+    EXPECT_EQ(scratch.Files(), (std::vector<std::string>{"repo.db", "repo.db-shm", "repo.db-wal", "repo.db.locks"}));
+    CdbWorkspace& ws = engine.GetWorkspace(0);
+    EXPECT_EQ(ErrorOf([&] { ws.DeleteDatabase(file.c_str()); }), DAOERR_FILE_IN_USE);
+    EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM Item"), "1");
+
+    rs.Close();
+    db.Close();
+    CdbDatabase exclusive = ws.OpenDatabase(file.c_str(), true);
+    EXPECT_EQ(ErrorOf([&] { ws.OpenDatabase(file.c_str()); }), DAOERR_FILE_OPEN_EXCLUSIVELY);
+    exclusive.Close();
+
+    ws.DeleteDatabase(file.c_str());
+    EXPECT_TRUE(scratch.IsEmpty());
+    ws.DeleteDatabase(file.c_str());  // a missing file counts as deleted
+}
+
+TEST_F(DaoLayerTest, TheLockFileTakesThePermissionsOfTheDatabase)
+{
+    db.Close();
+    std::string locks = file + ".locks";
+    ASSERT_EQ(unlink(locks.c_str()), 0);
+    ASSERT_EQ(chmod(file.c_str(), 0660), 0);
+    // Whatever the umask: a team that may write the database may lock rows.
+    mode_t old = umask(077);
+    db = engine.GetWorkspace(0).OpenDatabase(file.c_str());
+    umask(old);
+    struct stat st;
+    ASSERT_EQ(stat(locks.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+}
+
+TEST_F(DaoLayerTest, CopyReplacesTheTargetWithTheCommittedStateOnly)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    Add(rs, 1, 1, "kept");
+    std::string target = scratch.At("copy.db");
+    CdbWorkspace& ws = engine.GetWorkspace(0);
+
+    // An older database of the target's name, with a stale log beside it.
+    CdbDatabase old = ws.CreateDatabase(target.c_str(), "");
+    old.AppendTableDef(ItemTable(old, "Old"));
+    old.Close();
+    FILE* stale = std::fopen((target + "-journal").c_str(), "w");
+    ASSERT_NE(stale, nullptr);
+    std::fputs("stale", stale);
+    std::fclose(stale);
+
+    db.BeginTrans();
+    Add(rs, 1, 2, "pending");
+    ws.CopyDatabase(file.c_str(), target.c_str());
+    db.Rollback();
+
+    EXPECT_EQ(RawQuery(target, "SELECT group_concat(szName) FROM Item"), "kept");
+    EXPECT_EQ(RawQuery(target, "SELECT count(*) FROM sqlite_schema WHERE name='Old'"), "0");
+    EXPECT_EQ(RawQuery(target, "PRAGMA integrity_check"), "ok");
+    // No snapshot is left beside the target, nor its side files.
+    for (const std::string& name : scratch.Files()) {
+        EXPECT_TRUE(name.rfind("copy.db.", 0) != 0 || name == "copy.db.locks") << name;
+        EXPECT_EQ(name.find("._$$"), std::string::npos) << name;
+    }
+    EXPECT_EQ(access((target + "-journal").c_str(), F_OK), -1);
+
+    // A target in use is left alone.
+    CdbDatabase user = ws.OpenDatabase(target.c_str());
+    EXPECT_EQ(ErrorOf([&] { ws.CopyDatabase(file.c_str(), target.c_str()); }), DAOERR_FILE_IN_USE);
+    user.Close();
+    // A copy onto itself changes nothing.
+    ws.CopyDatabase(file.c_str(), file.c_str());
+    EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM Item"), "1");
+}
+
+}  // namespace

@@ -1,0 +1,1001 @@
+#include "support/model/repository_contract.h"
+
+#include <sys/stat.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "model/classrecord.h"
+#include "model/itemrecords.h"
+#include "support/model/faulty_repository.h"
+#include "support/model/repository_rows.h"
+
+// ---------------------------------------------------------------------------
+// The factory's defaults
+
+TDbAlias TRepositoryFactory::AliasOf(const std::string& folder)
+{
+    TDbAlias alias;
+    alias.strName = "contract";
+    alias.strDatabaseDir = folder.c_str();
+    return alias;
+}
+
+std::unique_ptr<TZorvaneDatabase> TRepositoryFactory::CreateRepository(TSystem* system, const std::string& folder)
+{
+    std::unique_ptr<TZorvaneDatabase> database = NewDatabase(system);
+    TDbAlias alias = AliasOf(folder);
+    if (database == nullptr || !database->AttachToAlias(alias) || !database->Create()) {
+        ADD_FAILURE() << Name() << ": cannot create a repository in " << folder
+                      << (database ? " (status " + std::to_string(database->Status()) + ")" : std::string());
+        return nullptr;
+    }
+    return database;
+}
+
+std::unique_ptr<TZorvaneDatabase> TRepositoryFactory::OpenSecondUser(TSystem* system, const std::string& folder)
+{
+    std::unique_ptr<TZorvaneDatabase> database = NewDatabase(system);
+    TDbAlias alias = AliasOf(folder);
+    if (database == nullptr || !database->AttachToAlias(alias))
+        return nullptr;
+    return database;
+}
+
+void TRepositoryFactory::InstallLockWaitClock(TZorvaneDatabaseTable::TLockWaitSleep sleep)
+{
+    TZorvaneDatabaseTable::SetLockWaitSleep(std::move(sleep));
+}
+
+void TRepositoryFactory::RemoveLockWaitClock()
+{
+    TZorvaneDatabaseTable::SetLockWaitSleep(nullptr);
+}
+
+std::string RepositoryContractName(const ::testing::TestParamInfo<TRepositoryFactory*>& info)
+{
+    return info.param->Name();
+}
+
+int ZrvnRepositoryContractLinked()
+{
+    return 1;
+}
+
+// Suites of other units run over the same factories (the update engine's),
+// so a program may link the contract without running it.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RepositoryContract);
+
+// ---------------------------------------------------------------------------
+// The fixture
+
+void RepositoryContract::SetUp()
+{
+    ASSERT_TRUE(sys.Ready()) << sys.Why();
+    ASSERT_EQ(::mkdir(Folder().c_str(), 0700), 0);
+    db = Factory().CreateRepository(&sys.System(), Folder());
+    ASSERT_NE(db, nullptr);
+    ASSERT_EQ(db->Open(0, 0, nullptr), 1) << db->Status();
+}
+
+void RepositoryContract::TearDown()
+{
+    Factory().RemoveLockWaitClock();
+    if (db != nullptr) {
+        db->ForceClose();
+        db->Delete();
+    }
+}
+
+std::unique_ptr<TZorvaneDatabase> RepositoryContract::SecondUser()
+{
+    std::unique_ptr<TZorvaneDatabase> other = Factory().OpenSecondUser(&sys.System(), Folder());
+    if (other == nullptr || !other->Open(0, 0, nullptr)) {
+        ADD_FAILURE() << "no second user";
+        return nullptr;
+    }
+    return other;
+}
+
+namespace {
+
+std::vector<TDataRecord> ScanData(TZorvaneDatabase& db)
+{
+    std::vector<TDataRecord> rows;
+    TZorvaneDatabaseTable& table = *db.GetDataTable();
+    for (int ok = table.MoveFirst(); ok; ok = table.MoveNext()) {
+        if (!table.GetRecord())
+            break;
+        rows.push_back(*db.GetDataRecord());
+    }
+    table.ClearError();
+    return rows;
+}
+
+std::vector<std::pair<ULONG32, ULONG32>> Keys(const std::vector<TDataRecord>& rows)
+{
+    std::vector<std::pair<ULONG32, ULONG32>> keys;
+    for (const TDataRecord& row : rows)
+        keys.push_back({row.cid, row.iid});
+    return keys;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The database file
+
+TEST_P(RepositoryContract, NestedOpenAndClose)
+{
+    EXPECT_EQ(db->IsOpen(), 1);
+    EXPECT_EQ(db->Exists(), 1);
+    ASSERT_EQ(db->Open(0, 0, nullptr), 1);
+    ASSERT_EQ(db->Close(), 1);
+    EXPECT_EQ(db->IsOpen(), 1);
+    ASSERT_EQ(db->Close(), 1);
+    EXPECT_EQ(db->IsOpen(), 0);
+    EXPECT_EQ(db->Close(), 1);  // closing a closed database succeeds
+    EXPECT_EQ(db->Exists(), 1);
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(db->Open(0, 0, nullptr), 1);
+    ASSERT_EQ(db->ForceClose(), 1);
+    EXPECT_EQ(db->IsOpen(), 0);
+
+    // Attaching is refused while open, allowed when closed.
+    TDbAlias alias = TRepositoryFactory::AliasOf(Folder());
+    ASSERT_EQ(db->Open(0, 0, nullptr), 1);
+    EXPECT_EQ(db->AttachToAlias(alias), 0);
+    EXPECT_EQ(db->Status(), ESP_PRECONDITION_FAILURE);
+    db->ClearError();
+    ASSERT_EQ(db->Close(), 1);
+    EXPECT_EQ(db->AttachToAlias(alias), 1);
+    EXPECT_EQ(std::string(db->GetName()).rfind(Folder() + "/", 0), 0u) << db->GetName();
+}
+
+TEST_P(RepositoryContract, CreateRefusesAnExistingRepository)
+{
+    ASSERT_EQ(db->Close(), 1);
+    EXPECT_EQ(db->Create(), 0);
+    EXPECT_EQ(db->Status(), ESP_OUTPUT_EXISTS);
+    EXPECT_STREQ(db->DiagMsg(), db->GetName());
+
+    // What was there stays.
+    ASSERT_EQ(db->Open(0, 0, nullptr), 1);
+    EXPECT_EQ(db->GetClassTable()->MoveFirst(), 0);
+    EXPECT_EQ(db->GetClassTable()->Status(), ESP_END_OF_TABLE);
+}
+
+TEST_P(RepositoryContract, CopyAndDelete)
+{
+    ASSERT_EQ(AddClassRow(*db, 4, "Copied"), 1);
+    std::string other = sys.At("other");
+    ASSERT_EQ(::mkdir(other.c_str(), 0700), 0);
+    TDbAlias alias = TRepositoryFactory::AliasOf(other);
+    ASSERT_EQ(db->Copy(alias), 1) << db->Status();
+
+    std::unique_ptr<TZorvaneDatabase> copy = Factory().NewDatabase(&sys.System());
+    ASSERT_EQ(copy->AttachToAlias(alias), 1);
+    ASSERT_EQ(copy->Open(0, 0, nullptr), 1);
+    ASSERT_EQ(copy->GetClassTable()->Seek(4, 0), 1);
+    ASSERT_EQ(copy->GetClassTable()->GetRecord(), 1);
+    EXPECT_STREQ(copy->GetClassRecord()->szName, "Copied");
+    ASSERT_EQ(copy->Delete(), 1);
+    EXPECT_EQ(copy->Exists(), 0);
+
+    // A database opened twice is not deleted by one call.
+    ASSERT_EQ(db->Open(0, 0, nullptr), 1);
+    EXPECT_EQ(db->Delete(), 0);
+    EXPECT_EQ(db->Exists(), 1);
+}
+
+TEST_P(RepositoryContract, TablesAreNamed)
+{
+    EXPECT_STREQ(db->GetClassTable()->GetTableName(), "Class");
+    EXPECT_STREQ(db->GetDataTable()->GetTableName(), "Data");
+    EXPECT_STREQ(db->GetMemberTable()->GetTableName(), "Member");
+    EXPECT_STREQ(db->GetTextTable()->GetTableName(), "Text");
+    EXPECT_EQ(db->GetClassTable()->GetDatabase(), db.get());
+}
+
+// ---------------------------------------------------------------------------
+// Rows
+
+TEST_P(RepositoryContract, EmptyTables)
+{
+    for (TZorvaneDatabaseTable* table :
+        {db->GetClassTable(), db->GetDataTable(), db->GetMemberTable(), db->GetTextTable()}) {
+        SCOPED_TRACE(table->GetTableName());
+        EXPECT_TRUE(table->IsBof());
+        EXPECT_TRUE(table->IsEof());
+        for (auto move : {&TZorvaneDatabaseTable::MoveFirst, &TZorvaneDatabaseTable::MoveLast,
+                 &TZorvaneDatabaseTable::MoveNext, &TZorvaneDatabaseTable::MovePrevious}) {
+            EXPECT_EQ((table->*move)(), 0);
+            EXPECT_EQ(table->Status(), ESP_END_OF_TABLE);
+            table->ClearError();
+        }
+        EXPECT_EQ(table->GetRecord(), 0);
+        EXPECT_EQ(table->Status(), ESP_END_OF_TABLE);
+        table->ClearError();
+    }
+}
+
+TEST_P(RepositoryContract, SeekByKeyAndByClass)
+{
+    ASSERT_TRUE(AddClassRow(*db, 1, "One") && AddClassRow(*db, 2, "Two") && AddClassRow(*db, 3, "Three"));
+    ASSERT_TRUE(AddDataRow(*db, 3, 5, "c5") && AddDataRow(*db, 1, 7, "a7") && AddDataRow(*db, 1, 2, "a2"));
+    TZorvaneDatabaseTable& data = *db->GetDataTable();
+    TZorvaneDatabaseTable& classes = *db->GetClassTable();
+
+    ASSERT_EQ(data.Seek(1, 0), 1);
+    ASSERT_EQ(data.GetRecord(), 1);
+    EXPECT_EQ(data.GetClassId(), 1u);
+    EXPECT_EQ(data.GetItemId(), 2u);  // the class's first row
+    ASSERT_EQ(data.Seek(1, 7), 1);
+    ASSERT_EQ(data.GetRecord(), 1);
+    EXPECT_STREQ(db->GetDataRecord()->szName, "a7");
+
+    // Class 2 has no Data rows, though a later class has.
+    EXPECT_EQ(data.Seek(2, 0), 0);
+    EXPECT_EQ(data.Status(), ESP_RECORD_NOT_FOUND);
+    data.ClearError();
+    EXPECT_EQ(data.Seek(1, 3), 0);
+    EXPECT_EQ(data.Status(), ESP_RECORD_NOT_FOUND);
+    data.ClearError();
+
+    // The Class table ignores the item id.
+    ASSERT_EQ(classes.Seek(2, 99), 1);
+    ASSERT_EQ(classes.GetRecord(), 1);
+    EXPECT_STREQ(db->GetClassRecord()->szName, "Two");
+    EXPECT_EQ(classes.GetClassId(), 2u);
+
+    // GetRecord replaces the whole buffer.
+    db->GetDataRecord()->iidExtra = 77;
+    db->GetDataRecord()->LineComment("stale");
+    ASSERT_EQ(data.Seek(3, 5), 1);
+    ASSERT_EQ(data.GetRecord(), 1);
+    EXPECT_EQ(db->GetDataRecord()->iidExtra, 0u);
+    EXPECT_STREQ(db->GetDataRecord()->szLineComment, "");
+}
+
+TEST_P(RepositoryContract, DuplicateKeysAreRefused)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "One"), 1);
+    EXPECT_EQ(AddClassRow(*db, 1, "Again"), 0);
+    EXPECT_EQ(db->GetClassTable()->Status(), ESP_KEY_VIOLATION);
+    db->GetClassTable()->ClearError();
+    ASSERT_EQ(AddDataRow(*db, 1, 1, "x"), 1);
+    EXPECT_EQ(AddDataRow(*db, 1, 1, "y"), 0);
+    EXPECT_EQ(db->GetDataTable()->Status(), ESP_KEY_VIOLATION);
+    db->GetDataTable()->ClearError();
+    EXPECT_EQ(AddDataRow(*db, 2, 1, "other class"), 1);
+}
+
+TEST_P(RepositoryContract, ScansInKeyOrder)
+{
+    const ULONG32 keys[][2] = {{2, 1}, {1, 10}, {1, 2}, {3, 1}, {1, 1}, {2, 300}};
+    for (auto& key : keys)
+        ASSERT_EQ(AddDataRow(*db, key[0], key[1], "row"), 1);
+    std::vector<std::pair<ULONG32, ULONG32>> expected = {{1, 1}, {1, 2}, {1, 10}, {2, 1}, {2, 300}, {3, 1}};
+    EXPECT_EQ(Keys(ScanData(*db)), expected);
+
+    TZorvaneDatabaseTable& data = *db->GetDataTable();
+    ASSERT_EQ(data.MoveLast(), 1);
+    std::vector<std::pair<ULONG32, ULONG32>> backwards;
+    do {
+        ASSERT_EQ(data.GetRecord(), 1);
+        backwards.push_back({data.GetClassId(), data.GetItemId()});
+    } while (data.MovePrevious());
+    EXPECT_EQ(data.Status(), ESP_END_OF_TABLE);
+    EXPECT_TRUE(data.IsBof());
+    data.ClearError();
+    std::vector<std::pair<ULONG32, ULONG32>> reversed(expected.rbegin(), expected.rend());
+    EXPECT_EQ(backwards, reversed);
+
+    ASSERT_EQ(data.MoveLast(), 1);
+    EXPECT_EQ(data.MoveNext(), 0);
+    EXPECT_EQ(data.Status(), ESP_END_OF_TABLE);
+    EXPECT_TRUE(data.IsEof());
+    data.ClearError();
+}
+
+TEST_P(RepositoryContract, DeleteMovesToTheFollowingRow)
+{
+    for (ULONG32 iid : {1u, 2u, 3u})
+        ASSERT_EQ(AddDataRow(*db, 1, iid, "row"), 1);
+    TZorvaneDatabaseTable& data = *db->GetDataTable();
+    ASSERT_EQ(data.Seek(1, 2), 1);
+    ASSERT_EQ(data.DeleteRecord(), 1);
+    ASSERT_EQ(data.GetRecord(), 1);
+    EXPECT_EQ(data.GetItemId(), 3u);
+    ASSERT_EQ(data.DeleteRecord(), 1);  // the last row: no failure
+    EXPECT_FALSE(data.Error());
+    EXPECT_EQ(data.GetRecord(), 0);
+    data.ClearError();
+    ASSERT_EQ(data.Seek(1, 1), 1);
+    ASSERT_EQ(data.DeleteRecord(), 1);  // the only row
+    EXPECT_FALSE(data.Error());
+    EXPECT_EQ(data.MoveFirst(), 0);
+    data.ClearError();
+}
+
+TEST_P(RepositoryContract, UpdateWritesTheBuffersRow)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "One"), 1);
+    ASSERT_EQ(AddClassRow(*db, 2, "Two"), 1);
+    TZorvaneDatabaseTable& classes = *db->GetClassTable();
+    TClassRecord& row = *db->GetClassRecord();
+
+    // Without a lock: the row of the buffer's key is sought and locked.
+    ASSERT_EQ(classes.Seek(1, 0), 1);
+    ASSERT_EQ(classes.GetRecord(), 1);
+    row.Modifier("first");
+    ASSERT_EQ(classes.MoveLast(), 1);
+    ASSERT_EQ(classes.UpdateRecord(), 1);
+    EXPECT_FALSE(classes.IsLocked());
+
+    // With the lock taken after reading.
+    ASSERT_EQ(classes.Seek(2, 0), 1);
+    ASSERT_EQ(classes.LockRecord(), 1);
+    EXPECT_TRUE(classes.IsLocked());
+    ASSERT_EQ(classes.GetRecord(), 1);
+    row.Modifier("second");
+    ASSERT_EQ(classes.UpdateRecord(), 1);
+    EXPECT_FALSE(classes.IsLocked());
+
+    for (auto [cid, modifier] : {std::pair<ULONG32, const char*>{1, "first"}, {2, "second"}}) {
+        ASSERT_EQ(classes.Seek(cid, 0), 1);
+        ASSERT_EQ(classes.GetRecord(), 1);
+        EXPECT_STREQ(row.szModifier, modifier);
+    }
+
+    // A key without a row.
+    row.cid = 9;
+    EXPECT_EQ(classes.UpdateRecord(), 0);
+    EXPECT_EQ(classes.Status(), ESP_RECORD_NOT_FOUND);
+    classes.ClearError();
+    EXPECT_EQ(classes.Store(0), 1);  // stored as a new row instead
+    ASSERT_EQ(classes.Seek(9, 0), 1);
+}
+
+TEST_P(RepositoryContract, StoreAddsARowThatAnotherUserDeleted)
+{
+    ASSERT_EQ(AddClassRow(*db, 5, "Kept"), 1);
+    TZorvaneDatabaseTable& classes = *db->GetClassTable();
+    ASSERT_EQ(classes.Seek(5, 0), 1);
+    ASSERT_EQ(classes.GetRecord(), 1);
+
+    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->GetClassTable()->Seek(5, 0), 1);
+    ASSERT_EQ(other->GetClassTable()->DeleteRecord(), 1);
+    EXPECT_EQ(other->GetClassTable()->Seek(5, 0), 0);
+
+    db->GetClassRecord()->Modifier("back");
+    EXPECT_EQ(classes.Store(0), 1);
+    EXPECT_FALSE(classes.Error());
+    ASSERT_EQ(other->GetClassTable()->Seek(5, 0), 1);
+    ASSERT_EQ(other->GetClassTable()->GetRecord(), 1);
+    EXPECT_STREQ(other->GetClassRecord()->szModifier, "back");
+    EXPECT_STREQ(other->GetClassRecord()->szName, "Kept");
+}
+
+// ---------------------------------------------------------------------------
+// Locks
+
+TEST_P(RepositoryContract, RowLocksConflictBetweenUsers)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "One"), 1);
+    ASSERT_EQ(AddClassRow(*db, 2, "Two"), 1);
+    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    ASSERT_NE(other, nullptr);
+    TZorvaneDatabaseTable& mine = *db->GetClassTable();
+    TZorvaneDatabaseTable& theirs = *other->GetClassTable();
+
+    ASSERT_EQ(mine.Seek(1, 0), 1);
+    ASSERT_EQ(mine.LockRecord(), 1);
+    ASSERT_EQ(mine.LockRecord(), 1);  // held already
+
+    ASSERT_EQ(theirs.Seek(1, 0), 1);
+    EXPECT_EQ(theirs.LockRecord(), 0);
+    EXPECT_EQ(theirs.Status(), ESP_LOCKING_VIOLATION);
+    theirs.ClearError();
+    ASSERT_EQ(theirs.GetRecord(), 1);  // reading is not locked out
+    other->GetClassRecord()->Modifier("theirs");
+    EXPECT_EQ(theirs.UpdateRecord(), 0);
+    EXPECT_EQ(theirs.Status(), ESP_LOCKING_VIOLATION);
+    theirs.ClearError();
+    ASSERT_EQ(theirs.Seek(1, 0), 1);
+    EXPECT_EQ(theirs.DeleteRecord(), 0);
+    EXPECT_EQ(theirs.Status(), ESP_LOCKING_VIOLATION);
+    theirs.ClearError();
+
+    // Another row is free.
+    ASSERT_EQ(theirs.Seek(2, 0), 1);
+    EXPECT_EQ(theirs.LockRecord(), 1);
+    ASSERT_EQ(theirs.UnlockRecord(), 1);
+
+    // A move releases the lock.
+    ASSERT_EQ(mine.MoveNext(), 1);
+    EXPECT_FALSE(mine.IsLocked());
+    ASSERT_EQ(theirs.Seek(1, 0), 1);
+    EXPECT_EQ(theirs.LockRecord(), 1);
+    EXPECT_EQ(theirs.UnlockRecord(), 1);
+    EXPECT_EQ(theirs.UnlockRecord(), 1);  // nothing held: still success
+
+    // Closing a handle for good releases its locks.
+    ASSERT_EQ(theirs.Seek(1, 0), 1);
+    ASSERT_EQ(theirs.LockRecord(), 1);
+    ASSERT_EQ(mine.Seek(1, 0), 1);
+    EXPECT_EQ(mine.LockRecord(), 0);
+    mine.ClearError();
+    ASSERT_EQ(other->Close(), 1);
+    ASSERT_EQ(mine.Seek(1, 0), 1);
+    EXPECT_EQ(mine.LockRecord(), 1);
+}
+
+std::unique_ptr<TZorvaneDatabase> RepositoryContract::SecondUserHoldingClassOne()
+{
+    if (AddClassRow(*db, 1, "One") != 1) {
+        ADD_FAILURE() << "class row 1 not added";
+        return nullptr;
+    }
+    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    if (other != nullptr && (!other->GetClassTable()->Seek(1, 0) || !other->GetClassTable()->LockRecord())) {
+        ADD_FAILURE() << "class row 1 not locked by the second user";
+        return nullptr;
+    }
+    return other;
+}
+
+void RepositoryContract::CountLockWaits(int& waits, int& clock, std::function<void()> then)
+{
+    waits = clock = 0;
+    Factory().InstallLockWaitClock([&waits, &clock, then](int milliseconds) {
+        ++waits;
+        clock += milliseconds;
+        if (then)
+            then();
+    });
+}
+
+TEST_P(RepositoryContract, LockWaitTakesARowReleasedDuringTheWait)
+{
+    std::unique_ptr<TZorvaneDatabase> other = SecondUserHoldingClassOne();
+    ASSERT_NE(other, nullptr);
+
+    // The other user lets go after one and a half seconds.
+    int waits, clock;
+    CountLockWaits(waits, clock, [&] {
+        if (clock >= 1500)
+            other->GetClassTable()->UnlockRecord();
+    });
+    TZorvaneDatabaseTable& mine = *db->GetClassTable();
+    ASSERT_EQ(mine.Seek(1, 0), 1);
+    EXPECT_EQ(mine.LockRecordWait(5), 1);
+    EXPECT_EQ(waits, 2);  // taken at the third attempt
+    EXPECT_FALSE(mine.Error());
+    EXPECT_TRUE(mine.IsLocked());
+    EXPECT_EQ(mine.LockRecordWait(5), 1);  // held already
+    EXPECT_EQ(waits, 2);
+}
+
+TEST_P(RepositoryContract, LockWaitGivesUpOnARowHeldThroughout)
+{
+    std::unique_ptr<TZorvaneDatabase> other = SecondUserHoldingClassOne();
+    ASSERT_NE(other, nullptr);
+
+    int waits, clock;
+    CountLockWaits(waits, clock);
+    TZorvaneDatabaseTable& mine = *db->GetClassTable();
+    ASSERT_EQ(mine.Seek(1, 0), 1);
+    EXPECT_EQ(mine.LockRecordWait(5), 0);
+    EXPECT_EQ(mine.Status(), ESP_LOCKING_VIOLATION);
+    EXPECT_EQ(waits, 5);
+    EXPECT_EQ(clock, 5000);
+    mine.ClearError();
+
+    waits = 0;
+    EXPECT_EQ(mine.LockRecordWait(0), 0);  // tried once
+    EXPECT_EQ(waits, 0);
+    mine.ClearError();
+
+    // Only a locking violation is waited for.
+    ASSERT_EQ(mine.MoveLast(), 1);
+    EXPECT_EQ(mine.MoveNext(), 0);
+    mine.ClearError();
+    EXPECT_EQ(mine.LockRecordWait(5), 0);
+    EXPECT_EQ(mine.Status(), ESP_END_OF_TABLE);
+    EXPECT_EQ(waits, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Text items
+
+TEST_P(RepositoryContract, ChunkSizesAndCounts)
+{
+    ASSERT_EQ(AddTextRow(*db, 1, 1, std::string(8192, 'a')), 1);
+    ASSERT_EQ(AddTextRow(*db, 1, 2, std::string(8193, 'b')), 1);
+    ASSERT_EQ(AddTextRow(*db, 1, 3, ""), 1);
+    TZorvaneDatabaseTable& texts = *db->GetTextTable();
+
+    EXPECT_EQ(db->TxtGetChunkCount(), 0);
+    EXPECT_EQ(db->TxtGetChunkPtr(), nullptr);
+    char line[16];
+    EXPECT_EQ(db->TxtGetLine(line, sizeof line), 0);
+    EXPECT_EQ(db->Status(), ESP_TEXT_NOT_OPEN);
+    EXPECT_EQ(db->TxtLoadChunk(0), 0);
+    EXPECT_EQ(db->Status(), ESP_TEXT_NOT_OPEN);
+    db->ClearError();
+
+    struct Case {
+        ULONG32 iid;
+        LONG32 requested, size, count;
+    } cases[] = {
+        {1, 0, 8192, 1}, {2, 0, 8192, 2}, {2, 100, 1024, 9}, {2, -5, 1024, 9}, {2, 70000, 65535, 1}, {3, 0, 8192, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.iid) + " " + std::to_string(c.requested));
+        ASSERT_EQ(texts.Seek(1, c.iid), 1);
+        ASSERT_EQ(texts.GetRecord(), 1);
+        ASSERT_EQ(db->TxtOpen(c.requested), 1);
+        EXPECT_EQ(db->TxtGetChunkSize(), c.size);
+        EXPECT_EQ(db->TxtGetChunkCount(), c.count);
+        EXPECT_EQ(db->TxtLoadChunk(-1), 0);
+        EXPECT_EQ(db->Status(), ESP_INVALID_CHUNK);
+        EXPECT_EQ(db->TxtLoadChunk(c.count), 0);
+        EXPECT_EQ(db->Status(), ESP_INVALID_CHUNK);
+        db->ClearError();
+        if (c.count > 0) {
+            ASSERT_EQ(db->TxtLoadChunk(c.count - 1), 1);
+            ASSERT_NE(db->TxtGetChunkPtr(), nullptr);
+            std::size_t total = c.iid == 1 ? 8192 : 8193;
+            EXPECT_EQ(std::string(db->TxtGetChunkPtr()).size(), total - std::size_t(c.size) * (c.count - 1));
+        }
+        ASSERT_EQ(db->TxtClose(), 1);
+        EXPECT_EQ(db->TxtGetChunkCount(), 0);
+    }
+}
+
+TEST_P(RepositoryContract, LinesAcrossChunksAndTheLastLineWithoutLineEnd)
+{
+    std::string longLine(1500, 'x');
+    std::string text = "first\n" + longLine + "\n\nlast without end";
+    ASSERT_EQ(AddTextRow(*db, 2, 1, text), 1);
+    // Lines are read in chunks of 1024: the long line crosses a boundary
+    // and still comes back whole.
+    TZorvaneDatabaseTable& texts = *db->GetTextTable();
+    ASSERT_EQ(texts.Seek(2, 1), 1);
+    ASSERT_EQ(texts.GetRecord(), 1);
+    ASSERT_EQ(db->TxtOpen(1024), 1);
+    std::vector<char> buffer(2048);
+    std::vector<std::string> lines;
+    int got;
+    while ((got = db->TxtGetLine(buffer.data(), buffer.size())) != 0)
+        lines.push_back(buffer.data());
+    EXPECT_EQ(db->Status(), ESP_END_OF_TEXT);
+    EXPECT_STREQ(buffer.data(), "last without end");  // delivered with the end, not lost
+    db->ClearError();
+    EXPECT_EQ(lines, (std::vector<std::string>{"first", longLine, ""}));
+    ASSERT_EQ(db->TxtClose(), 1);
+
+    // After a last line that ends with a line feed the end comes empty.
+    ASSERT_EQ(AddTextRow(*db, 2, 2, "only\n"), 1);
+    ASSERT_EQ(texts.Seek(2, 2), 1);
+    ASSERT_EQ(db->TxtOpen(0), 1);
+    ASSERT_EQ(db->TxtGetLine(buffer.data(), buffer.size()), 1);
+    EXPECT_STREQ(buffer.data(), "only");
+    EXPECT_EQ(db->TxtGetLine(buffer.data(), buffer.size()), 0);
+    EXPECT_EQ(db->Status(), ESP_END_OF_TEXT);
+    EXPECT_STREQ(buffer.data(), "");
+    db->ClearError();
+    db->TxtClose();
+
+    // An empty text ends at once.
+    ASSERT_EQ(AddTextRow(*db, 2, 3, ""), 1);
+    ASSERT_EQ(texts.Seek(2, 3), 1);
+    ASSERT_EQ(db->TxtOpen(0), 1);
+    buffer[0] = 'z';
+    EXPECT_EQ(db->TxtGetLine(buffer.data(), buffer.size()), 0);
+    EXPECT_EQ(db->Status(), ESP_END_OF_TEXT);
+    EXPECT_STREQ(buffer.data(), "");
+    db->ClearError();
+    db->TxtClose();
+}
+
+TEST_P(RepositoryContract, LinesLongerThanTheBufferComeInPieces)
+{
+    ASSERT_EQ(AddTextRow(*db, 3, 1, "a\r\nb"), 1);
+    ASSERT_EQ(AddTextRow(*db, 3, 2, std::string(20, 'y') + "\n"), 1);
+    EXPECT_EQ(ReadTextRow(*db, 3, 1), "a\r\nb");  // the carriage return stays in the line
+
+    TZorvaneDatabaseTable& texts = *db->GetTextTable();
+    ASSERT_EQ(texts.Seek(3, 2), 1);
+    ASSERT_EQ(db->TxtOpen(0), 1);
+    char piece[8];
+    std::vector<std::size_t> sizes;
+    while (db->TxtGetLine(piece, sizeof piece))
+        sizes.push_back(std::string(piece).size());
+    db->ClearError();
+    db->TxtClose();
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{7, 7, 6}));
+}
+
+TEST_P(RepositoryContract, TheFirstAppendAfterLoadingReplacesTheText)
+{
+    ASSERT_EQ(AddTextRow(*db, 4, 1, "old text\nold line\n"), 1);
+    TZorvaneDatabaseTable& texts = *db->GetTextTable();
+
+    // Loaded and appended: the appends are the whole new text.
+    ASSERT_EQ(texts.Seek(4, 1), 1);
+    ASSERT_EQ(texts.GetRecord(), 1);
+    ASSERT_EQ(db->TxtAppendChunk("new "), 1);
+    EXPECT_TRUE(texts.IsLocked());
+    ASSERT_EQ(db->TxtAppendChunk("text\n"), 1);
+    db->GetTextRecord()->Structured(1);
+    ASSERT_EQ(texts.UpdateRecord(), 1);
+    EXPECT_EQ(ReadTextRow(*db, 4, 1), "new text\n");
+    ASSERT_EQ(texts.Seek(4, 1), 1);
+    ASSERT_EQ(texts.GetRecord(), 1);
+    EXPECT_EQ(db->GetTextRecord()->Structured(), 1);
+
+    // A lock taken first starts the edit as well.
+    ASSERT_EQ(texts.LockRecord(), 1);
+    ASSERT_EQ(db->TxtAppendChunk("locked first"), 1);
+    ASSERT_EQ(texts.UpdateRecord(), 1);
+    EXPECT_EQ(ReadTextRow(*db, 4, 1), "locked first");
+
+    // Released without writing: the appends are dropped.
+    ASSERT_EQ(texts.Seek(4, 1), 1);
+    ASSERT_EQ(db->TxtAppendChunk("dropped"), 1);
+    ASSERT_EQ(texts.UnlockRecord(), 1);
+    EXPECT_EQ(ReadTextRow(*db, 4, 1), "locked first");
+
+    // A stream in pieces.
+    std::string big;
+    for (int i = 0; i < 3000; ++i)
+        big += "line " + std::to_string(i) + "\n";
+    std::istringstream in(big);
+    ASSERT_EQ(texts.Seek(4, 1), 1);
+    ASSERT_EQ(texts.GetRecord(), 1);
+    ASSERT_EQ(db->TxtAppendStream(in), 1);
+    ASSERT_EQ(texts.UpdateRecord(), 1);
+    EXPECT_EQ(ReadTextRow(*db, 4, 1), big);
+}
+
+TEST_P(RepositoryContract, AppendingNeedsTheTextClosedAndTheRowFree)
+{
+    ASSERT_EQ(AddTextRow(*db, 5, 1, "kept"), 1);
+    TZorvaneDatabaseTable& texts = *db->GetTextTable();
+    ASSERT_EQ(texts.Seek(5, 1), 1);
+    ASSERT_EQ(db->TxtOpen(0), 1);
+    EXPECT_EQ(db->TxtAppendChunk("more"), 0);
+    EXPECT_EQ(db->Status(), ESP_TEXT_STILL_OPEN);
+    db->ClearError();
+    ASSERT_EQ(db->TxtClose(), 1);
+    EXPECT_FALSE(texts.IsLocked());
+
+    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->GetTextTable()->Seek(5, 1), 1);
+    ASSERT_EQ(other->GetTextTable()->LockRecord(), 1);
+    ASSERT_EQ(texts.Seek(5, 1), 1);
+    EXPECT_EQ(db->TxtAppendChunk("mine"), 0);
+    EXPECT_EQ(db->Status(), ESP_LOCKING_VIOLATION);
+    db->ClearError();
+    ASSERT_EQ(other->GetTextTable()->UnlockRecord(), 1);
+    EXPECT_EQ(ReadTextRow(*db, 5, 1), "kept");
+    EXPECT_EQ(ReadTextRow(*other, 5, 1), "kept");
+}
+
+// ---------------------------------------------------------------------------
+// The list loaders
+
+TEST_P(RepositoryContract, LoadClassMembersInNameOrder)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "W"), 1);
+    ASSERT_TRUE(AddMemberRow(*db, 1, 1, "Zoom") && AddMemberRow(*db, 1, 2, "*") && AddMemberRow(*db, 1, 3, "~") &&
+                AddMemberRow(*db, 1, 4, "operator==") && AddMemberRow(*db, 1, 5, "Apply") &&
+                AddMemberRow(*db, 1, 6, "*") && AddMemberRow(*db, 2, 1, "OtherClass") &&
+                AddMemberRow(*db, 1, 7, "Helper", 1) && AddMemberRow(*db, 1, 8, "operator<<", 1));
+
+    TMemberRecordVector all;
+    ASSERT_EQ(db->LoadClassMembers(1, all, -1, -1), 1);
+    std::vector<std::string> names;
+    for (int i = 0; i < all.GetSize(); ++i)
+        names.push_back(all[i].szName);
+    EXPECT_EQ(names, (std::vector<std::string>{"*", "*", "Apply", "Helper", "operator<<", "operator==", "Zoom", "~"}));
+    EXPECT_EQ(all[0].iid, 2u);  // equal names keep item-id order
+
+    TMemberRecordVector constructors;
+    ASSERT_EQ(db->LoadClassMembers(1, constructors, FNCAT_CONSTRUCTOR, -1), 1);
+    EXPECT_EQ(constructors.GetSize(), 2);
+    TMemberRecordVector two, none;
+    ASSERT_EQ(db->LoadClassMembers(1, two, -1, 2), 1);
+    EXPECT_EQ(two.GetSize(), 2);
+    ASSERT_EQ(db->LoadClassMembers(1, none, -1, 0), 1);
+    EXPECT_EQ(none.GetSize(), 0);
+    TMemberRecordVector empty;
+    ASSERT_EQ(db->LoadClassMembers(3, empty, -1, -1), 1);
+    EXPECT_EQ(empty.GetSize(), 0);
+    EXPECT_FALSE(db->Error());
+
+    // Class id 0 stands for the class in the Class record buffer.
+    ASSERT_EQ(db->GetClassTable()->Seek(1, 0), 1);
+    ASSERT_EQ(db->GetClassTable()->GetRecord(), 1);
+    TMemberRecordVector current;
+    ASSERT_EQ(db->LoadClassMembers(0, current, FNCAT_OPERATOR, -1), 1);
+    EXPECT_EQ(current.GetSize(), 2);
+
+    TZorvaneDatabase::FNCOUNTS counts;
+    ASSERT_EQ(db->GetFnCounts(1, &counts), 1);
+    EXPECT_EQ(counts.lConstructors, 2);
+    EXPECT_EQ(counts.lDestructors, 1);
+    EXPECT_EQ(counts.lMembers, 2);
+    EXPECT_EQ(counts.lOperators, 1);
+    EXPECT_EQ(counts.lGlobals, 1);
+    EXPECT_EQ(counts.lGlobalOperators, 1);
+    ASSERT_EQ(db->GetFnCounts(0, &counts), 1);
+    EXPECT_EQ(counts.lConstructors + counts.lMembers + counts.lGlobals, 0);
+    ASSERT_EQ(db->GetFnCounts(3, &counts), 1);
+    EXPECT_EQ(counts.lMembers, 0);
+}
+
+TEST_P(RepositoryContract, AFailedReadOfAMemberRowFailsTheMemberLoaders)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "W"), 1);
+    ASSERT_TRUE(AddMemberRow(*db, 1, 1, "A") && AddMemberRow(*db, 1, 2, "B") && AddMemberRow(*db, 1, 3, "C"));
+    // The second read fails, even with the status of the end of the table.
+    for (const int status : {ESP_END_OF_TABLE, ESP_DATABASE_ERROR}) {
+        SCOPED_TRACE(status);
+        TFaultyDatabase faulty(*db);
+        faulty.FailWith(status);
+        int reads = 0;
+        faulty.SetHook([&](const std::string& table, const std::string& op) {
+            return !(table == "Member" && op == "GetRecord" && ++reads == 2);
+        });
+        TZorvaneDatabase::FNCOUNTS counts;
+        EXPECT_EQ(faulty.GetFnCounts(1, &counts), 0);
+        EXPECT_EQ(faulty.Status(), status);
+        faulty.ClearError();
+        reads = 0;
+        TMemberRecordVector rows;
+        EXPECT_EQ(faulty.LoadClassMembers(1, rows, -1, -1), 0);
+        EXPECT_EQ(faulty.Status(), status);
+    }
+}
+
+TEST_P(RepositoryContract, LoadDataListFollowsTheChain)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "W"), 1);
+    // The chain 4 -> 2 -> 9; row 3 belongs to no list.
+    ASSERT_TRUE(AddDataRow(*db, 1, 2, "beta", 9) && AddDataRow(*db, 1, 4, "gamma", 2) &&
+                AddDataRow(*db, 1, 9, "alpha", 0) && AddDataRow(*db, 1, 3, "stray", 0));
+    TDataRecordVector listed, sorted, none;
+    ASSERT_EQ(db->LoadDataList(1, 4, listed, 0), 1);
+    ASSERT_EQ(listed.GetSize(), 3);
+    EXPECT_STREQ(listed[0].szName, "gamma");
+    EXPECT_STREQ(listed[2].szName, "alpha");
+    ASSERT_EQ(db->LoadDataList(1, 4, sorted, 1), 1);
+    EXPECT_STREQ(sorted[0].szName, "alpha");
+    EXPECT_STREQ(sorted[2].szName, "gamma");
+    ASSERT_EQ(db->LoadDataList(1, 0, none, 0), 1);
+    EXPECT_EQ(none.GetSize(), 0);
+
+    // A chain to a missing row fails.
+    ASSERT_EQ(AddDataRow(*db, 1, 5, "broken", 6), 1);
+    TDataRecordVector broken;
+    EXPECT_EQ(db->LoadDataList(1, 5, broken, 0), 0);
+    EXPECT_EQ(db->Status(), ESP_RECORD_NOT_FOUND);
+    db->ClearError();
+}
+
+TEST_P(RepositoryContract, UsersSeeEachOthersWrites)
+{
+    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(AddClassRow(*db, 8, "Shared"), 1);
+    ASSERT_EQ(AddTextRow(*db, 8, 1, "written by one\n"), 1);
+    ASSERT_EQ(other->GetClassTable()->Seek(8, 0), 1);
+    ASSERT_EQ(other->GetClassTable()->GetRecord(), 1);
+    EXPECT_STREQ(other->GetClassRecord()->szName, "Shared");
+    EXPECT_EQ(ReadTextRow(*other, 8, 1), "written by one\n");
+    // Each handle has its own record buffers.
+    EXPECT_NE(other->GetClassRecord(), db->GetClassRecord());
+}
+
+// ---------------------------------------------------------------------------
+// Transactions
+
+namespace {
+
+// Rows of every kind, written through the repository's own operations.
+void WriteEveryKind(TZorvaneDatabase& db, ULONG32 cid, const char* tag)
+{
+    ASSERT_EQ(AddClassRow(db, cid, tag), 1);
+    ASSERT_EQ(AddDataRow(db, cid, 1, tag), 1);
+    ASSERT_EQ(AddMemberRow(db, cid, 1, tag), 1);
+    ASSERT_EQ(AddTextRow(db, cid, 1, std::string(tag) + " text\n"), 1);
+}
+
+// Changes rows of every kind that exist already: an update, a delete and a
+// text written anew.
+void ChangeEveryKind(TZorvaneDatabase& db, ULONG32 cid)
+{
+    TZorvaneDatabaseTable& classes = *db.GetClassTable();
+    ASSERT_EQ(classes.Seek(cid, 0), 1);
+    ASSERT_EQ(classes.GetRecord(), 1);
+    db.GetClassRecord()->Modifier("changed");
+    ASSERT_EQ(classes.UpdateRecord(), 1);
+    ASSERT_EQ(db.GetDataTable()->Seek(cid, 1), 1);
+    ASSERT_EQ(db.GetDataTable()->DeleteRecord(), 1);
+    TZorvaneDatabaseTable& texts = *db.GetTextTable();
+    ASSERT_EQ(texts.Seek(cid, 1), 1);
+    ASSERT_EQ(texts.GetRecord(), 1);
+    ASSERT_EQ(db.TxtAppendChunk("replaced\n"), 1);
+    ASSERT_EQ(texts.UpdateRecord(), 1);
+}
+
+}  // namespace
+
+TEST_P(RepositoryContract, RollbackPutsBackEveryTableAndCommitKeeps)
+{
+    WriteEveryKind(*db, 1, "before");
+    const std::string before = DumpRows(*db);
+
+    ASSERT_EQ(db->BeginTrans(), 1) << db->Status();
+    ChangeEveryKind(*db, 1);
+    WriteEveryKind(*db, 2, "inside");
+    ASSERT_NE(DumpRows(*db), before);
+    ASSERT_EQ(db->Rollback(), 1) << db->Status();
+    EXPECT_EQ(DumpRows(*db), before);
+
+    ASSERT_EQ(db->BeginTrans(), 1);
+    ChangeEveryKind(*db, 1);
+    WriteEveryKind(*db, 2, "kept");
+    const std::string after = DumpRows(*db);
+    ASSERT_EQ(db->CommitTrans(), 1) << db->Status();
+    EXPECT_EQ(DumpRows(*db), after);
+
+    // Committed is lasting: another user sees it, and a rollback without a
+    // transaction neither fails silently nor undoes anything.
+    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(DumpRows(*other), after);
+    EXPECT_EQ(ReadTextRow(*other, 1, 1), "replaced\n");
+    EXPECT_EQ(db->Rollback(), 0);
+    EXPECT_TRUE(db->Error());
+    db->ClearError();
+    EXPECT_EQ(db->CommitTrans(), 0);
+    EXPECT_TRUE(db->Error());
+    db->ClearError();
+    EXPECT_EQ(DumpRows(*db), after);
+}
+
+TEST_P(RepositoryContract, TransactionsNest)
+{
+    ASSERT_EQ(db->BeginTrans(), 1);
+    ASSERT_EQ(AddClassRow(*db, 1, "Outer"), 1);
+    ASSERT_EQ(db->BeginTrans(), 1);
+    ASSERT_EQ(AddClassRow(*db, 2, "Inner"), 1);
+    ASSERT_EQ(db->Rollback(), 1);  // the inner only
+    EXPECT_EQ(db->GetClassTable()->Seek(2, 0), 0);
+    db->GetClassTable()->ClearError();
+    ASSERT_EQ(db->GetClassTable()->Seek(1, 0), 1);
+    ASSERT_EQ(db->BeginTrans(), 1);
+    ASSERT_EQ(AddClassRow(*db, 3, "Inner kept"), 1);
+    ASSERT_EQ(db->CommitTrans(), 1);
+    ASSERT_EQ(db->CommitTrans(), 1);
+    EXPECT_EQ(db->CommitTrans(), 0);  // none left
+    db->ClearError();
+    EXPECT_EQ(db->GetClassTable()->Seek(1, 0), 1);
+    EXPECT_EQ(db->GetClassTable()->Seek(3, 0), 1);
+}
+
+TEST_P(RepositoryContract, RowLocksOutliveARollback)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "Held"), 1);
+    TZorvaneDatabaseTable& classes = *db->GetClassTable();
+    ASSERT_EQ(classes.Seek(1, 0), 1);
+    ASSERT_EQ(classes.LockRecord(), 1);
+
+    ASSERT_EQ(db->BeginTrans(), 1);
+    ASSERT_EQ(AddDataRow(*db, 1, 1, "written"), 1);
+    ASSERT_EQ(db->Rollback(), 1);
+    EXPECT_TRUE(classes.IsLocked());
+
+    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->GetClassTable()->Seek(1, 0), 1);
+    EXPECT_EQ(other->GetClassTable()->LockRecord(), 0);
+    EXPECT_EQ(other->GetClassTable()->Status(), ESP_LOCKING_VIOLATION);
+    other->GetClassTable()->ClearError();
+    EXPECT_EQ(other->GetDataTable()->Seek(1, 1), 0);  // nothing of the rollback shows
+    other->GetDataTable()->ClearError();
+
+    // The holder writes and releases the row as usual.
+    ASSERT_EQ(classes.GetRecord(), 1);
+    db->GetClassRecord()->Modifier("after");
+    ASSERT_EQ(classes.UpdateRecord(), 1);
+    EXPECT_EQ(other->GetClassTable()->LockRecord(), 1);
+}
+
+TEST_P(RepositoryContract, RowsReleasedInATransactionStayLockedUntilItEnds)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "Committed"), 1);
+    ASSERT_EQ(AddClassRow(*db, 2, "RolledBack"), 1);
+    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    ASSERT_NE(other, nullptr);
+    TZorvaneDatabaseTable& mine = *db->GetClassTable();
+    TZorvaneDatabaseTable& theirs = *other->GetClassTable();
+    auto theyCanLock = [&](ULONG32 cid) {
+        EXPECT_EQ(theirs.Seek(cid, 0), 1);
+        int locked = theirs.LockRecord();
+        theirs.ClearError();
+        theirs.UnlockRecord();
+        return locked;
+    };
+
+    for (ULONG32 cid : {1u, 2u}) {
+        SCOPED_TRACE(cid);
+        ASSERT_EQ(mine.Seek(cid, 0), 1);
+        ASSERT_EQ(mine.LockRecord(), 1);
+        ASSERT_EQ(db->BeginTrans(), 1);
+        ASSERT_EQ(mine.GetRecord(), 1);
+        db->GetClassRecord()->Modifier("new");
+        // Writing the row ends the edit and releases the lock, but the row
+        // is not committed yet: another user must not take it meanwhile.
+        ASSERT_EQ(mine.UpdateRecord(), 1);
+        EXPECT_FALSE(mine.IsLocked());
+        EXPECT_EQ(theyCanLock(cid), 0);
+        // The holder's own handle takes it again.
+        ASSERT_EQ(mine.Seek(cid, 0), 1);
+        EXPECT_EQ(mine.LockRecord(), 1);
+        ASSERT_EQ(mine.UnlockRecord(), 1);
+        // An inner transaction's end is not the end.
+        ASSERT_EQ(db->BeginTrans(), 1);
+        ASSERT_EQ(db->CommitTrans(), 1);
+        EXPECT_EQ(theyCanLock(cid), 0);
+        ASSERT_EQ(cid == 1 ? db->CommitTrans() : db->Rollback(), 1);
+        EXPECT_EQ(theyCanLock(cid), 1);
+    }
+    ASSERT_EQ(theirs.Seek(1, 0), 1);
+    ASSERT_EQ(theirs.GetRecord(), 1);
+    EXPECT_STREQ(other->GetClassRecord()->szModifier, "new");
+    ASSERT_EQ(theirs.Seek(2, 0), 1);
+    ASSERT_EQ(theirs.GetRecord(), 1);
+    EXPECT_STREQ(other->GetClassRecord()->szModifier, "");
+}
+
+TEST_P(RepositoryContract, FindClassIdsByNameInClassIdOrder)
+{
+    ASSERT_EQ(AddClassRow(*db, 7, "Twice"), 1);
+    ASSERT_EQ(AddClassRow(*db, 3, "Once"), 1);
+    ASSERT_EQ(AddClassRow(*db, 2, "Twice"), 1);
+    ASSERT_EQ(AddClassRow(*db, 5, "twice"), 1);  // names compare exactly
+    std::vector<ULONG32> ids{99};
+    ASSERT_EQ(db->FindClassIdsByName("Twice", ids), 1);
+    EXPECT_EQ(ids, (std::vector<ULONG32>{2, 7}));
+    ASSERT_EQ(db->FindClassIdsByName("Missing", ids), 1);
+    EXPECT_TRUE(ids.empty());
+}
+
+TEST_P(RepositoryContract, CloseRollsBackAnOpenTransaction)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "Kept"), 1);
+    ASSERT_EQ(db->BeginTrans(), 1);
+    ASSERT_EQ(AddClassRow(*db, 2, "Dropped"), 1);
+    ASSERT_EQ(AddTextRow(*db, 1, 1, "dropped"), 1);
+    ASSERT_EQ(db->ForceClose(), 1);
+
+    ASSERT_EQ(db->Open(0, 0, nullptr), 1);
+    EXPECT_EQ(db->GetClassTable()->Seek(1, 0), 1);
+    EXPECT_EQ(db->GetClassTable()->Seek(2, 0), 0);
+    db->GetClassTable()->ClearError();
+    EXPECT_EQ(db->GetTextTable()->Seek(1, 1), 0);
+    db->GetTextTable()->ClearError();
+    EXPECT_EQ(db->CommitTrans(), 0);  // nothing left open
+    db->ClearError();
+}
