@@ -23,6 +23,11 @@ PACKAGES=(
   tzdata
   git
   universal-ctags
+  qt6-base-dev
+  fonts-dejavu-core
+  xvfb
+  xauth
+  scrot
 )
 
 missing=()

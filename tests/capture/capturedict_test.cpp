@@ -10,8 +10,8 @@
 #include "kernel/inifile.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
-#include "support/platform/scratch.h"
 #include "support/kernel/system_fixture.h"
+#include "support/platform/scratch.h"
 
 namespace {
 

@@ -24,9 +24,11 @@
 #include "kernel/types.h"
 #include "platform/resmodule.h"
 
-// The version and notice that every resource library identifies itself with.
+// The version, notice and maker that every resource library identifies
+// itself with.
 inline constexpr const char* kResourceLibraryVersion = "V4.01.02";
 inline constexpr const char* kResourceLibraryNotice = "Copyright (C) The Zorvane developers";
+inline constexpr const char* kResourceLibraryCompany = "The Zorvane developers";
 
 class THelpfileStaticImp : public THelpfile {
 public:

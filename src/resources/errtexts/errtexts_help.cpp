@@ -9,66 +9,23 @@
 //
 // Exit status 0 on success; 1 with a line on standard error otherwise.
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 
 #include "kernel/helpfile.h"
+#include "resources/common/helppages.h"
 #include "resources/errtexts/errtexts_table.h"
 
 namespace fs = std::filesystem;
+using helppages::Escape;
+using helppages::Head;
+using helppages::Tail;
 
 namespace {
 
+constexpr const char* kProgram = "errtexts_help";
 constexpr const char* kTitle = "Zorvane Message Help";
-
-std::string Escape(const char* text)
-{
-    std::string out;
-    for (const char* p = text; *p; ++p) {
-        switch (*p) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += *p;
-        }
-    }
-    return out;
-}
-
-void Head(std::ostream& out, const std::string& title)
-{
-    out << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << Escape(title.c_str())
-        << "</title>\n</head>\n<body>\n";
-}
-
-void Tail(std::ostream& out)
-{
-    out << "</body>\n</html>\n";
-}
-
-bool Write(const fs::path& file, const std::string& text)
-{
-    std::ofstream out(file, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) {
-        std::cerr << "errtexts_help: cannot write " << file.string() << '\n';
-        return false;
-    }
-    return true;
-}
 
 std::string TopicPage(const errtexts::TMessageText& message)
 {
@@ -115,17 +72,13 @@ int main(int argc, char** argv)
         return 1;
     }
     fs::path folder = fs::path(argv[1]) / SceHelpHtmlFolder(errtexts::kHelpfileName);
-    std::error_code error;
-    fs::remove_all(folder, error);
-    if (!fs::create_directories(folder, error)) {
-        std::cerr << "errtexts_help: cannot create " << folder.string() << ": " << error.message() << '\n';
+    if (!helppages::MakeFreshFolder(kProgram, folder))
         return 1;
-    }
-    if (!Write(folder / kHelpContentsPage, ContentsPage()))
+    if (!helppages::Write(kProgram, folder / kHelpContentsPage, ContentsPage()))
         return 1;
     for (const errtexts::TMessageText& message : errtexts::kMessageTexts)
         if (ULONG32 topic = errtexts::MessageTopic(message))
-            if (!Write(folder / SceHelpContextPage(topic), TopicPage(message)))
+            if (!helppages::Write(kProgram, folder / SceHelpContextPage(topic), TopicPage(message)))
                 return 1;
     return 0;
 }

@@ -1,0 +1,60 @@
+#include "platform/restables.h"
+
+namespace {
+
+// The entry with `id` in the table that `exportName` publishes, walking up to
+// the entry whose `field` is null.
+template <typename Entry, typename Field>
+const Entry* FindEntry(HINSTANCE module, const char* exportName, std::uint32_t id, Field Entry::*field)
+{
+    if (module == nullptr)
+        module = platform::GetResourceModule();
+    if (module == nullptr)
+        return nullptr;
+    auto proc = reinterpret_cast<const Entry* (*)()>(platform::GetProcAddress(module, exportName));
+    if (proc == nullptr)
+        return nullptr;
+    for (const Entry* entry = proc(); entry != nullptr && entry->*field != nullptr; ++entry)
+        if (entry->id == id)
+            return entry;
+    return nullptr;
+}
+
+}  // namespace
+
+namespace platform {
+
+const TResMenu* FindMenu(HINSTANCE module, std::uint32_t id)
+{
+    return FindEntry(module, kMenuTableExport, id, &TResMenu::items);
+}
+
+const TResAccelTable* FindAccelerators(HINSTANCE module, std::uint32_t id)
+{
+    return FindEntry(module, kAcceleratorTableExport, id, &TResAccelTable::entries);
+}
+
+const TResToolBar* FindToolBar(HINSTANCE module, std::uint32_t id)
+{
+    return FindEntry(module, kToolBarTableExport, id, &TResToolBar::items);
+}
+
+const TResBitmap* FindBitmap(HINSTANCE module, std::uint32_t id)
+{
+    return FindEntry(module, kBitmapTableExport, id, &TResBitmap::bits);
+}
+
+int MenuLevelLength(const TResMenuItem* item)
+{
+    int length = 0;
+    for (;;) {
+        const TResMenuItem& current = item[length];
+        ++length;
+        if (current.flags & RESMENU_POPUP)
+            length += MenuLevelLength(item + length);
+        if (current.flags & RESMENU_END)
+            return length;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,137 @@
+// Menus, accelerator tables, tool bars and bitmaps of a module.
+//
+// A module publishes each kind of resource in one static table through an
+// export of its own, the way it publishes its strings (platform/resmodule.h):
+// "ZrvnMenuTable", "ZrvnAcceleratorTable", "ZrvnToolBarTable" and
+// "ZrvnBitmapTable", each returning the first entry of an array that ends with
+// an entry whose pointer field is null. The `Find...` functions look a
+// resource up by id in the module given, or, for a null module, in the
+// current resource module (the top of the resource-module stack). They hand
+// out pointers into the module's tables: valid while the module is loaded.
+//
+// The records are plain data so that a resource library builds them as
+// constants and links nothing of the suite.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/export.h"
+#include "platform/resmodule.h"
+
+// Menus. A menu is its items in order, a pop-up's items right after the
+// pop-up's own entry; the last item of each level carries RESMENU_END, so the
+// last item of the menu ends the whole run. A separator has no text and id 0.
+// A text may hold a tab before the shortcut text and '&' before the mnemonic.
+enum : std::uint16_t {
+    RESMENU_POPUP = 0x0010,
+    RESMENU_END = 0x0080,
+    RESMENU_SEPARATOR = 0x0800,
+};
+
+struct TResMenuItem {
+    std::uint16_t flags;
+    std::uint32_t id;
+    const char* text;
+};
+
+struct TResMenu {
+    std::uint32_t id;
+    const TResMenuItem* items;  // null in the table's last entry
+};
+
+// Accelerators. `key` is a virtual key code when FVIRTKEY is set (VK_F1,
+// 'A' for the letter A, ...), else the character typed; the modifier flags
+// apply to virtual keys only.
+enum : std::uint8_t {
+    FVIRTKEY = 0x01,
+    FSHIFT = 0x04,
+    FCONTROL = 0x08,
+    FALT = 0x10,
+};
+
+struct TResAccel {
+    std::uint8_t flags;
+    std::uint16_t key;
+    std::uint32_t command;
+};
+
+struct TResAccelTable {
+    std::uint32_t id;
+    const TResAccel* entries;  // null in the table's last entry
+    std::uint32_t count;
+};
+
+// Tool bars: the command of each button in order, 0 for a separator. Button
+// images come in order from the bitmap of the same id, `width` x `height`
+// pixels each; separators take no image.
+struct TResToolBar {
+    std::uint32_t id;
+    int width;
+    int height;
+    const std::uint32_t* items;  // null in the table's last entry
+    std::uint32_t count;
+};
+
+// Bitmaps, stored as device-independent bitmaps are: `bitCount` bits per
+// pixel (4 or 8) indexing a colour table of `colourCount` entries (0x00RRGGBB),
+// rows bottom-up, each row padded to a multiple of 4 bytes; with 4 bits the
+// left pixel of a pair is the high half of the byte.
+struct TResBitmap {
+    std::uint32_t id;
+    int width;
+    int height;
+    int bitCount;
+    int colourCount;
+    const std::uint32_t* colours;
+    const std::uint8_t* bits;  // null in the table's last entry
+};
+
+inline constexpr const char* kMenuTableExport = "ZrvnMenuTable";
+inline constexpr const char* kAcceleratorTableExport = "ZrvnAcceleratorTable";
+inline constexpr const char* kToolBarTableExport = "ZrvnToolBarTable";
+inline constexpr const char* kBitmapTableExport = "ZrvnBitmapTable";
+
+#define ZRVN_RESOURCE_TABLE(exportName, type, table)                                                                   \
+    ZRVN_EXPORT const type* exportName(void)                                                                           \
+    {                                                                                                                  \
+        return table;                                                                                                  \
+    }
+
+// Virtual key codes of the keys that accelerators use ('0'-'9' and 'A'-'Z'
+// are their own codes).
+enum : std::uint16_t {
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_INSERT = 0x2D,
+    VK_DELETE = 0x2E,
+    VK_MULTIPLY = 0x6A,
+    VK_ADD = 0x6B,
+    VK_SUBTRACT = 0x6D,
+    VK_F1 = 0x70,
+    VK_F24 = 0x87,
+};
+
+namespace platform {
+
+// Null when the module publishes no such table or no resource of that id.
+const TResMenu* FindMenu(HINSTANCE module, std::uint32_t id);
+const TResAccelTable* FindAccelerators(HINSTANCE module, std::uint32_t id);
+const TResToolBar* FindToolBar(HINSTANCE module, std::uint32_t id);
+const TResBitmap* FindBitmap(HINSTANCE module, std::uint32_t id);
+
+// The number of items of the level that starts at `item` up to and including
+// its RESMENU_END item, counting a pop-up with everything below it.
+int MenuLevelLength(const TResMenuItem* item);
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+// Command targets and message maps: how a numeric command or message reaches
+// its handler.
+//
+// A class that handles commands derives from `CCmdTarget` and declares a
+// static message map with DECLARE_MESSAGE_MAP; its source lists the entries
+// between BEGIN_MESSAGE_MAP(theClass, baseClass) and END_MESSAGE_MAP():
+//
+//     ON_COMMAND(id, OnFoo)                 void OnFoo()
+//     ON_COMMAND_RANGE(first, last, OnFoo)  void OnFoo(UINT id)
+//     ON_UPDATE_COMMAND_UI(id, OnUpdateFoo) void OnUpdateFoo(CCmdUI* ui)
+//     ON_UPDATE_COMMAND_UI_RANGE(first, last, OnUpdateFoo)
+//     ON_MESSAGE(message, OnFoo)            LRESULT OnFoo(WPARAM, LPARAM)
+//
+// `OnCmdMsg` looks an id up in the class's map, then in its base classes'
+// maps; the first entry wins. Windows route further (cmdtarget is the last
+// step): a frame asks the focus window, the active MDI child, itself and the
+// application, in that order (ui/frame.h).
+//
+// `CCmdUI` is how an update handler sets the state of whatever shows the
+// command (a menu item, a tool-bar button, a status pane): enabled, checked,
+// text. `DoUpdate` asks the route for an update handler; when there is none
+// and the caller wants it, the command is enabled exactly when some target on
+// the route handles it, so a command nobody handles is disabled.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/window.h"
+
+using BOOL = int;
+using LONG = std::int32_t;
+#ifndef TRUE
+#define TRUE 1
+#define FALSE 0
+#endif
+
+// The message that carries a command: the id in the low word of wParam, the
+// source in the high word (0 a menu or tool bar, 1 an accelerator).
+constexpr UINT WM_COMMAND = 0x0111;
+
+constexpr UINT LOWORD(WPARAM value)
+{
+    return static_cast<UINT>(value & 0xFFFF);
+}
+constexpr UINT HIWORD(WPARAM value)
+{
+    return static_cast<UINT>((value >> 16) & 0xFFFF);
+}
+constexpr WPARAM MAKEWPARAM(UINT low, UINT high)
+{
+    return static_cast<WPARAM>((low & 0xFFFF) | ((high & 0xFFFF) << 16));
+}
+
+// The two kinds of command look-up that `OnCmdMsg` serves.
+enum : int {
+    CN_COMMAND = 0,
+    CN_UPDATE_COMMAND_UI = -1,
+};
+
+class CCmdTarget;
+class CCmdUI;
+
+// A handler as stored in a map: the member of the union that the entry's
+// signature names.
+union AFX_PMSG {
+    void (CCmdTarget::*vv)();
+    void (CCmdTarget::*vw)(UINT);
+    void (CCmdTarget::*cmdui)(CCmdUI*);
+    LRESULT (CCmdTarget::*lwl)(WPARAM, LPARAM);
+};
+
+enum AfxSig : int {
+    AfxSig_end = 0,
+    AfxSig_vv,     // void ()
+    AfxSig_vw,     // void (UINT id)
+    AfxSig_cmdui,  // void (CCmdUI*)
+    AfxSig_lwl,    // LRESULT (WPARAM, LPARAM)
+};
+
+struct AFX_MSGMAP_ENTRY {
+    UINT nMessage;  // WM_COMMAND for commands and their update handlers
+    int nCode;      // CN_COMMAND or CN_UPDATE_COMMAND_UI; 0 for messages
+    UINT nID;
+    UINT nLastID;
+    int nSig;
+    AFX_PMSG pfn;
+};
+
+struct AFX_MSGMAP {
+    const AFX_MSGMAP* (*pfnGetBaseMap)();
+    const AFX_MSGMAP_ENTRY* lpEntries;
+};
+
+// Filled by a CN_COMMAND look-up that only asks whether a handler exists.
+struct AFX_CMDHANDLERINFO {
+    CCmdTarget* pTarget = nullptr;
+};
+
+class CCmdTarget {
+public:
+    CCmdTarget() = default;
+    virtual ~CCmdTarget() = default;
+    CCmdTarget(const CCmdTarget&) = delete;
+    CCmdTarget& operator=(const CCmdTarget&) = delete;
+
+    // Looks `id` up for `code`: for CN_COMMAND calls the handler (or, with an
+    // AFX_CMDHANDLERINFO in `extra`, only says that there is one); for
+    // CN_UPDATE_COMMAND_UI calls the update handler with the CCmdUI in
+    // `extra`. TRUE when an entry took it.
+    virtual BOOL OnCmdMsg(UINT id, int code, void* extra);
+
+    // The map of messages other than commands: TRUE and the handler's result
+    // in `*result` when the map has an entry for `message`.
+    BOOL DispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+protected:
+    static const AFX_MSGMAP* GetThisMessageMap();
+    virtual const AFX_MSGMAP* GetMessageMap() const;
+};
+
+// The state of one command's user interface, set by its update handler.
+class CCmdUI {
+public:
+    explicit CCmdUI(UINT id = 0) : m_nID(id) {}
+    virtual ~CCmdUI() = default;
+
+    virtual void Enable(BOOL on = TRUE);
+    virtual void SetCheck(int check = 1);  // 0 clear, 1 checked, 2 indeterminate
+    virtual void SetRadio(BOOL on = TRUE) { SetCheck(on ? 1 : 0); }
+    virtual void SetText(const char* text);
+    // Lets the look-up go on to the next target after this handler.
+    void ContinueRouting() { m_bContinueRouting = TRUE; }
+
+    // Runs the update handler of the route that starts at `target`. Without
+    // one, and when `disableIfNoHandler`, enables the command exactly when the
+    // route has a handler for it.
+    void DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
+
+    UINT m_nID;
+    BOOL m_bEnableChanged = FALSE;
+    BOOL m_bContinueRouting = FALSE;
+};
+
+// A CCmdUI that only records what the handler set: whether a command may run
+// now, asked before a menu item, button or accelerator runs it.
+class CTestCmdUI : public CCmdUI {
+public:
+    explicit CTestCmdUI(UINT id) : CCmdUI(id) {}
+    void Enable(BOOL on = TRUE) override;
+    void SetCheck(int) override {}
+    void SetText(const char*) override {}
+
+    BOOL m_bEnabled = TRUE;
+};
+
+#define DECLARE_MESSAGE_MAP()                                                                                          \
+protected:                                                                                                             \
+    static const AFX_MSGMAP* GetThisMessageMap();                                                                      \
+    const AFX_MSGMAP* GetMessageMap() const override;
+
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                                         \
+    const AFX_MSGMAP* theClass::GetMessageMap() const                                                                  \
+    {                                                                                                                  \
+        return GetThisMessageMap();                                                                                    \
+    }                                                                                                                  \
+    const AFX_MSGMAP* theClass::GetThisMessageMap()                                                                    \
+    {                                                                                                                  \
+        using ThisClass = theClass;                                                                                    \
+        using TheBaseClass = baseClass;                                                                                \
+        static const AFX_MSGMAP_ENTRY entries[] = {
+#define END_MESSAGE_MAP()                                                                                              \
+    {                                                                                                                  \
+        0, 0, 0, 0, AfxSig_end,                                                                                        \
+        {                                                                                                              \
+            nullptr                                                                                                    \
+        }                                                                                                              \
+    }                                                                                                                  \
+    }                                                                                                                  \
+    ;                                                                                                                  \
+    static const AFX_MSGMAP map = {&TheBaseClass::GetThisMessageMap, &entries[0]};                                     \
+    return &map;                                                                                                       \
+    }
+
+#define ON_COMMAND(id, memberFxn)                                                                                      \
+    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv,                                  \
+        {.vv = static_cast<void (CCmdTarget::*)()>(&ThisClass::memberFxn)}},
+#define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                                        \
+    {WM_COMMAND, CN_COMMAND, static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_vw,                              \
+        {.vw = static_cast<void (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn)}},
+#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                                                            \
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_cmdui,                     \
+        {.cmdui = static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)}},
+#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                                                              \
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_cmdui,                 \
+        {.cmdui = static_cast<void (CCmdTarget::*)(CCmdUI*)>(&ThisClass::memberFxn)}},
+#define ON_MESSAGE(message, memberFxn)                                                                                 \
+    {static_cast<UINT>(message), 0, 0, 0, AfxSig_lwl,                                                                  \
+        {.lwl = static_cast<LRESULT (CCmdTarget::*)(WPARAM, LPARAM)>(&ThisClass::memberFxn)}},

@@ -1,0 +1,232 @@
+#include "ui/controlbars.h"
+
+#include <algorithm>
+
+#include <QMainWindow>
+#include <QPixmap>
+
+#include "platform/gdi.h"
+#include "platform/restables.h"
+#include "ui/frame.h"
+#include "ui/gdiobjects.h"
+
+namespace {
+
+// A pane's state: a disabled pane shows no text.
+class CStatusCmdUI : public CCmdUI {
+public:
+    CStatusCmdUI(QLabel* pane, UINT id) : CCmdUI(id), pane(pane) {}
+    void Enable(BOOL on) override
+    {
+        CCmdUI::Enable(on);
+        pane->setEnabled(on != 0);
+    }
+    void SetText(const char* text) override { pane->setText(QString::fromUtf8(text ? text : "")); }
+
+private:
+    QLabel* pane;
+};
+
+std::string StringOf(UINT id)
+{
+    const char* text = platform::FindString(nullptr, id);
+    return text ? text : "";
+}
+
+// The prompt and the tool tip of a command string ("prompt\ntip").
+std::pair<std::string, std::string> PromptAndTip(UINT id)
+{
+    std::string text = StringOf(id);
+    std::string::size_type newline = text.find('\n');
+    if (newline == std::string::npos)
+        return {text, std::string()};
+    return {text.substr(0, newline), text.substr(newline + 1)};
+}
+
+// Cuts the image strip of tool bar `bar` into one icon per button.
+std::vector<QIcon> ButtonImages(const TResToolBar& bar, HINSTANCE module, int buttons)
+{
+    std::vector<QIcon> icons;
+    HBITMAP strip = platform::LoadBitmap(module, bar.id);
+    if (strip == nullptr)
+        return icons;
+    QImage image = ImageFromBitmap(*strip, platform::BackgroundIndex(*strip));
+    platform::DeleteObject(strip);
+    for (int i = 0; i < buttons && (i + 1) * bar.width <= image.width(); ++i)
+        icons.emplace_back(QPixmap::fromImage(image.copy(i * bar.width, 0, bar.width, bar.height)));
+    return icons;
+}
+
+}  // namespace
+
+// CControlBar
+
+CControlBar::~CControlBar()
+{
+    if (frameWidget)
+        frame->RemoveControlBar(this);
+}
+
+void CControlBar::AttachToFrame(QWidget* widget, CFrameWnd* parent)
+{
+    Attach(widget, parent);
+    frame = parent;
+    frameWidget = parent->GetWidget();
+    parent->AddControlBar(this);
+}
+
+// CToolBar
+
+BOOL CToolBar::Create(CFrameWnd* frame)
+{
+    QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
+    if (window == nullptr || GetWidget() != nullptr)
+        return FALSE;
+    auto* bar = new QToolBar(window);
+    window->addToolBar(Qt::TopToolBarArea, bar);
+    AttachToFrame(bar, frame);
+    return TRUE;
+}
+
+QToolBar* CToolBar::GetToolBar() const
+{
+    return qobject_cast<QToolBar*>(GetWidget());
+}
+
+BOOL CToolBar::LoadToolBar(UINT id, HINSTANCE module)
+{
+    const TResToolBar* resource = platform::FindToolBar(module, id);
+    QToolBar* bar = GetToolBar();
+    if (resource == nullptr || bar == nullptr)
+        return FALSE;
+    bar->clear();
+    items.assign(resource->items, resource->items + resource->count);
+    int buttons = static_cast<int>(std::count_if(items.begin(), items.end(), [](UINT item) { return item != 0; }));
+    std::vector<QIcon> icons = ButtonImages(*resource, module, buttons);
+    bar->setIconSize(QSize(resource->width, resource->height));
+    auto [barPrompt, barName] = PromptAndTip(id);
+    bar->setWindowTitle(QString::fromStdString(barName.empty() ? barPrompt : barName));
+    std::size_t image = 0;
+    for (UINT command : items) {
+        if (command == ID_SEPARATOR) {
+            bar->addSeparator();
+            continue;
+        }
+        auto [prompt, tip] = PromptAndTip(command);
+        QAction* button = bar->addAction(QString::fromStdString(tip.empty() ? prompt : tip));
+        if (image < icons.size())
+            button->setIcon(icons[image]);
+        ++image;
+        button->setToolTip(QString::fromStdString(tip));
+        button->setStatusTip(QString::fromStdString(prompt));
+        CMenu::SetItemID(button, command);
+        QObject::connect(button, &QAction::triggered, button, [this, command]() {
+            if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(GetParent()))
+                frame->OnCommand(MAKEWPARAM(command, 0), 0);
+        });
+    }
+    return TRUE;
+}
+
+int CToolBar::GetCount() const
+{
+    return static_cast<int>(items.size());
+}
+
+UINT CToolBar::GetItemID(int index) const
+{
+    return index >= 0 && index < GetCount() ? items[static_cast<std::size_t>(index)] : 0;
+}
+
+QAction* CToolBar::FindButton(UINT id) const
+{
+    QToolBar* bar = GetToolBar();
+    if (bar == nullptr || id == ID_SEPARATOR)
+        return nullptr;
+    for (QAction* button : bar->actions())
+        if (CMenu::ItemID(button) == id)
+            return button;
+    return nullptr;
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
+{
+    QToolBar* bar = GetToolBar();
+    if (bar == nullptr)
+        return;
+    for (QAction* button : bar->actions())
+        if (UINT id = CMenu::ItemID(button)) {
+            CActionCmdUI ui(button, id);
+            ui.DoUpdate(target, disableIfNoHandler);
+        }
+}
+
+// CStatusBar
+
+BOOL CStatusBar::Create(CFrameWnd* frame)
+{
+    QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
+    if (window == nullptr || GetWidget() != nullptr)
+        return FALSE;
+    auto* bar = new QStatusBar(window);
+    window->setStatusBar(bar);
+    AttachToFrame(bar, frame);
+    return TRUE;
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
+{
+    auto* bar = qobject_cast<QStatusBar*>(GetWidget());
+    if (bar == nullptr || ids == nullptr || count < 0)
+        return FALSE;
+    for (const TPane& pane : panes)
+        delete pane.label;
+    panes.clear();
+    for (int i = 0; i < count; ++i) {
+        UINT id = ids[i];
+        auto* label = new QLabel(QString::fromStdString(StringOf(id == ID_SEPARATOR ? AFX_IDS_IDLEMESSAGE : id)));
+        if (id == ID_SEPARATOR) {
+            bar->addWidget(label, 1);
+        } else {
+            label->setFrameShape(QFrame::Panel);
+            label->setFrameShadow(QFrame::Sunken);
+            bar->addPermanentWidget(label);
+        }
+        panes.push_back({id, label});
+    }
+    return TRUE;
+}
+
+UINT CStatusBar::GetItemID(int index) const
+{
+    return index >= 0 && index < GetCount() ? panes[static_cast<std::size_t>(index)].id : 0;
+}
+
+QLabel* CStatusBar::GetPane(int index) const
+{
+    return index >= 0 && index < GetCount() ? panes[static_cast<std::size_t>(index)].label : nullptr;
+}
+
+BOOL CStatusBar::SetPaneText(int index, const char* text)
+{
+    QLabel* pane = GetPane(index);
+    if (pane == nullptr)
+        return FALSE;
+    pane->setText(QString::fromUtf8(text ? text : ""));
+    return TRUE;
+}
+
+std::string CStatusBar::GetPaneText(int index) const
+{
+    QLabel* pane = GetPane(index);
+    return pane && pane->isEnabled() ? pane->text().toStdString() : std::string();
+}
+
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
+{
+    for (const TPane& pane : panes)
+        if (pane.id != ID_SEPARATOR) {
+            CStatusCmdUI ui(pane.label, pane.id);
+            ui.DoUpdate(target, disableIfNoHandler);
+        }
+}

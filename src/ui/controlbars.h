@@ -1,0 +1,89 @@
+// Control bars of a frame: tool bars and the status bar.
+//
+// Both register with their frame when they are created; at idle the frame
+// runs the update handler of every button and pane on its command route
+// (`OnUpdateCmdUI`), so a button shows whether its command is enabled and
+// checked, and a pane shows its text. A button sends its command to the
+// frame, which runs it only when its update state allows it.
+//
+// `CToolBar::LoadToolBar(id)` takes the tool bar `id` of the resource module:
+// its buttons' commands, and their images in order from the bitmap of the
+// same id (one image per button, separators take none; the colour of the
+// strip's first pixel is the background and shows the bar's own). A button's
+// tool tip and status-bar prompt are its command's string (prompt, line
+// break, tool tip); the bar's name is the string of its id.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "platform/resmodule.h"
+#include "ui/wnd.h"
+
+class CFrameWnd;
+
+class CControlBar : public CWnd {
+public:
+    ~CControlBar() override;
+    // Updates the bar's items on the route of `target`.
+    virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) = 0;
+
+protected:
+    // Makes `widget` this bar's and registers the bar with `frame`.
+    void AttachToFrame(QWidget* widget, CFrameWnd* frame);
+
+private:
+    CFrameWnd* frame = nullptr;
+    QPointer<QWidget> frameWidget;
+};
+
+class CToolBar : public CControlBar {
+public:
+    // Makes an empty tool bar along the top of `frame`.
+    BOOL Create(CFrameWnd* frame);
+    // Fills the bar from tool bar `id` of `module` (null: the current
+    // resource module); FALSE when there is no such tool bar.
+    BOOL LoadToolBar(UINT id, HINSTANCE module = nullptr);
+
+    QToolBar* GetToolBar() const;
+    // Items, separators included.
+    int GetCount() const;
+    UINT GetItemID(int index) const;
+    // The button of command `id`, or null.
+    QAction* FindButton(UINT id) const;
+
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+
+private:
+    std::vector<UINT> items;
+};
+
+class CStatusBar : public CControlBar {
+public:
+    // Makes the status bar of `frame`.
+    BOOL Create(CFrameWnd* frame);
+    // One pane per id: ID_SEPARATOR (0) is the message pane, which stretches
+    // and shows the idle text "Ready" (string AFX_IDS_IDLEMESSAGE) or the
+    // prompt of the command under the mouse; any other pane shows the string
+    // of its id until its update handler sets another text.
+    BOOL SetIndicators(const UINT* ids, int count);
+
+    int GetCount() const { return static_cast<int>(panes.size()); }
+    UINT GetItemID(int index) const;
+    BOOL SetPaneText(int index, const char* text);
+    std::string GetPaneText(int index) const;
+    QLabel* GetPane(int index) const;
+
+    void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
+
+private:
+    struct TPane {
+        UINT id;
+        QLabel* label;
+    };
+    std::vector<TPane> panes;
+};

@@ -1,0 +1,158 @@
+// Frame windows: the main window of a program (`CFrameWnd`, a QMainWindow),
+// the MDI frame (`CMDIFrameWnd`, with a QMdiArea for its children) and its
+// document windows (`CMDIChildWnd`, each a QMdiSubWindow).
+//
+// Command routing: a command from a menu, a tool-bar button or an
+// accelerator goes to the frame's `OnCommand`, which asks the route for the
+// command's update state first (a command nobody handles is disabled and
+// does nothing) and then offers the command to, in order, the window that
+// has the focus (the nearest window above the focus widget other than the
+// frame and its active child), the active MDI child, the frame itself and
+// the application. The first handler wins.
+//
+// Accelerators: a frame has an accelerator table (`LoadAccelTable`), and so
+// may each MDI child; a key pressed anywhere in the frame is looked up in the
+// active child's table, then in the frame's, and a match becomes the
+// command (source 1) before the focus widget sees the key.
+//
+// Frames are made with new and delete themselves when their window is
+// destroyed.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "platform/restables.h"
+#include "ui/menu.h"
+#include "ui/wnd.h"
+
+class CControlBar;
+class CMDIChildWnd;
+class QKeyEvent;
+
+// The commands and strings that the frames know themselves.
+enum : UINT {
+    ID_SEPARATOR = 0,
+    AFX_IDS_IDLEMESSAGE = 0xE001,  // the status bar's "Ready" text
+    ID_WINDOW_ARRANGE = 0xE130 + 1,
+    ID_WINDOW_CASCADE = 0xE130 + 2,
+    ID_WINDOW_TILE_HORZ = 0xE130 + 3,  // tile wide: children one above the other
+    ID_WINDOW_TILE_VERT = 0xE130 + 4,  // tile tall: children side by side
+    AFX_IDM_FIRST_MDICHILD = 0xFF00,   // the window list's first item
+    AFX_MDICHILD_LIST_MAX = 9,
+};
+
+// The command of an accelerator table for a key, or 0. `virtualKey` is a
+// virtual key code (0 for a key without one), `character` the character it
+// typed (0 for none).
+UINT FindAccelerator(const TResAccelTable* table, UINT virtualKey, char character, bool ctrl, bool shift, bool alt);
+// The virtual key code of a Qt key press, or 0.
+UINT VirtualKeyOf(const QKeyEvent* event);
+
+class CFrameWnd : public CWnd {
+public:
+    CFrameWnd() = default;
+    ~CFrameWnd() override;
+
+    // Makes the frame's window with `title`; `parent` for a frame inside
+    // another window.
+    BOOL Create(const char* title, CWnd* parent = nullptr);
+    // Loads menu `id` as the frame's menu bar (the frame owns it).
+    BOOL LoadMenu(UINT id, HINSTANCE module = nullptr);
+    CMenu* GetMenu() const { return menu.get(); }
+    // Loads accelerator table `id` of the resource module.
+    BOOL LoadAccelTable(UINT id, HINSTANCE module = nullptr);
+    const TResAccelTable* GetAccelTable() const { return accelerators; }
+
+    QMainWindow* GetMainWindow() const;
+    // The active MDI child, or null (always null for a frame without children).
+    virtual CMDIChildWnd* MDIGetActive() const { return nullptr; }
+
+    BOOL OnCmdMsg(UINT id, int code, void* extra) override;
+
+    // Before a pop-up of the menu opens: updates its items on the route.
+    virtual void OnInitMenuPopup(QMenu* popup);
+    // At idle: updates the tool bars and the status bar.
+    void OnIdleUpdateCmdUI();
+    // A key pressed in the frame: TRUE when an accelerator took it.
+    BOOL TranslateAccelerator(const QKeyEvent* event);
+
+    // Tool bars and status bars register themselves when they are created.
+    void AddControlBar(CControlBar* bar);
+    void RemoveControlBar(CControlBar* bar);
+
+    // Disables commands that no target handles.
+    BOOL m_bAutoMenuEnable = TRUE;
+
+protected:
+    // Makes the frame's window from `window` (the frame owns it).
+    void CreateFrame(QMainWindow* window, const char* title, CWnd* parent);
+    void PostNcDestroy() override;
+
+private:
+    CWnd* FocusTarget() const;
+
+    std::unique_ptr<CMenu> menu;
+    const TResAccelTable* accelerators = nullptr;
+    std::vector<CControlBar*> controlBars;
+    std::unique_ptr<QObject> keyFilter;
+};
+
+class CMDIFrameWnd : public CFrameWnd {
+public:
+    BOOL Create(const char* title, CWnd* parent = nullptr);
+
+    QMdiArea* GetMdiArea() const;
+    CMDIChildWnd* MDIGetActive() const override;
+    void MDIActivate(CMDIChildWnd* child);
+    // The children in the order they were made.
+    std::vector<CMDIChildWnd*> GetChildren() const;
+
+    // Window commands: cascade, tile tall (side by side), tile wide (one
+    // above the other), arrange the minimised children along the bottom.
+    void MDICascade();
+    void MDITileTall();
+    void MDITileWide();
+    void MDIIconArrange();
+
+    // Adds the window list to the Window pop-up before it opens.
+    void OnInitMenuPopup(QMenu* popup) override;
+
+protected:
+    void OnWindowCascade();
+    void OnWindowTileTall();
+    void OnWindowTileWide();
+    void OnWindowArrange();
+    void OnUpdateWindowCommand(CCmdUI* ui);
+    void OnWindowActivate(UINT id);
+    void OnUpdateWindowActivate(CCmdUI* ui);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void UpdateWindowList(QMenu* popup);
+    void Tile(bool tall);
+    std::vector<CMDIChildWnd*> VisibleChildren(bool minimised) const;
+};
+
+class CMDIChildWnd : public CFrameWnd {
+public:
+    // Makes the child window with `title` inside `frame`, around `content`
+    // (null: an empty widget); the child owns the content.
+    BOOL Create(const char* title, CMDIFrameWnd* frame, QWidget* content = nullptr);
+
+    CMDIFrameWnd* GetMDIFrame() const { return frame; }
+    QMdiSubWindow* GetSubWindow() const;
+    QWidget* GetContent() const;
+    void MDIActivate();
+    void MDIDestroy() { DestroyWindow(); }
+
+    // A child offers a command to its own map only; the MDI frame routes.
+    BOOL OnCmdMsg(UINT id, int code, void* extra) override;
+
+private:
+    CMDIFrameWnd* frame = nullptr;
+};

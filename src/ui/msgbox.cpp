@@ -1,0 +1,96 @@
+#include "ui/msgbox.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/resmodule.h"
+#include "ui/winapp.h"
+#include "ui/wnd.h"
+
+namespace {
+
+TMessageBoxScript& Script()
+{
+    static TMessageBoxScript script;
+    return script;
+}
+
+struct TButtonKind {
+    QMessageBox::StandardButton button;
+    int answer;
+};
+
+// The buttons of a box's type, in their order on the box.
+std::vector<TButtonKind> Buttons(UINT type)
+{
+    switch (type & 0x0F) {
+    case MB_OKCANCEL:
+        return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+        return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO:
+        return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL:
+        return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default:
+        return {{QMessageBox::Ok, IDOK}};
+    }
+}
+
+QMessageBox::Icon IconOf(UINT type)
+{
+    switch (type & 0xF0) {
+    case MB_ICONERROR:
+        return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+        return QMessageBox::Question;
+    case MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+}  // namespace
+
+TMessageBoxScript SetMessageBoxScript(TMessageBoxScript script)
+{
+    std::swap(Script(), script);
+    return script;
+}
+
+int AfxMessageBox(const char* text, UINT type, CWnd* owner, const char* caption)
+{
+    std::string title = caption ? caption : (AfxGetApp() ? AfxGetApp()->m_pszAppName : std::string());
+    if (Script())
+        return Script()(text ? text : "", title.c_str(), type);
+    if (owner == nullptr)
+        owner = AfxGetMainWnd();
+    QMessageBox box(IconOf(type), QString::fromStdString(title), QString::fromUtf8(text ? text : ""),
+        QMessageBox::NoButton, owner ? owner->GetWidget() : nullptr);
+    std::vector<TButtonKind> buttons = Buttons(type);
+    for (const TButtonKind& kind : buttons)
+        box.addButton(kind.button);
+    std::size_t defaultIndex = (type & 0xF00) >> 8;
+    if (defaultIndex < buttons.size())
+        box.setDefaultButton(buttons[defaultIndex].button);
+    auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const TButtonKind& kind : buttons)
+        if (kind.button == pressed)
+            return kind.answer;
+    // Closed without a button: the box's way out.
+    for (const TButtonKind& kind : buttons)
+        if (kind.answer == IDCANCEL || kind.answer == IDNO)
+            return kind.answer;
+    return buttons.front().answer;
+}
+
+int AfxMessageBox(UINT id, UINT type)
+{
+    const char* text = platform::FindString(nullptr, id);
+    return AfxMessageBox(text ? text : "", type);
+}

@@ -1,0 +1,187 @@
+#include "ui/winapp.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QTimer>
+
+#include "platform/gdi.h"
+#include "ui/gdiobjects.h"
+
+#include "ui/frame.h"
+
+namespace {
+
+CWinApp* theApp = nullptr;
+
+// Events that start a burst; painting, layout and the other events that Qt
+// makes for itself while it shows what the handlers changed do not.
+bool StartsBurst(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::Shortcut:
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::Close:
+    case QEvent::ContextMenu:
+    case QEvent::Timer:
+    case QEvent::MetaCall:
+        return true;
+    default:
+        return type >= QEvent::User && type <= QEvent::MaxUser;
+    }
+}
+
+// The system colours from the application's palette.
+std::uint32_t SystemColour(int index)
+{
+    QPalette palette = QApplication::palette();
+    switch (index) {
+    case COLOR_WINDOW:
+        return ColourRef(palette.color(QPalette::Base));
+    case COLOR_WINDOWTEXT:
+        return ColourRef(palette.color(QPalette::Text));
+    case COLOR_MENU:
+        return ColourRef(palette.color(QPalette::Window));
+    case COLOR_HIGHLIGHT:
+        return ColourRef(palette.color(QPalette::Highlight));
+    case COLOR_HIGHLIGHTTEXT:
+        return ColourRef(palette.color(QPalette::HighlightedText));
+    case COLOR_BTNFACE:
+        return ColourRef(palette.color(QPalette::Button));
+    case COLOR_BTNSHADOW:
+        return ColourRef(palette.color(QPalette::Dark));
+    case COLOR_GRAYTEXT:
+        return ColourRef(palette.color(QPalette::Disabled, QPalette::Text));
+    case COLOR_BTNTEXT:
+        return ColourRef(palette.color(QPalette::ButtonText));
+    case COLOR_BTNHIGHLIGHT:
+        return ColourRef(palette.color(QPalette::Light));
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+// Watches every event of the application and runs OnIdle from a zero-time
+// timer after a burst.
+class TIdleDriver : public QObject {
+public:
+    explicit TIdleDriver(CWinApp* app) : app(app)
+    {
+        timer.setSingleShot(true);
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [this]() { Idle(); });
+        qApp->installEventFilter(this);
+        timer.start();
+    }
+    ~TIdleDriver() override
+    {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (receiver != &timer && StartsBurst(event->type())) {
+            count = 0;
+            if (!timer.isActive())
+                timer.start();
+        }
+        return false;
+    }
+
+private:
+    void Idle()
+    {
+        if (app->OnIdle(count++))
+            timer.start();
+    }
+
+    CWinApp* app;
+    QTimer timer;
+    LONG count = 0;
+};
+
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName ? appName : "")
+{
+    theApp = this;
+    if (qApp != nullptr)
+        AttachEventLoop();
+}
+
+CWinApp::~CWinApp()
+{
+    idle.reset();
+    platform::SetKeyStateHook({});
+    platform::SetMessagePumpHook({});
+    platform::SetSysColorHook({});
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+void CWinApp::AttachEventLoop()
+{
+    if (idle != nullptr || qApp == nullptr)
+        return;
+    platform::SetKeyStateHook([](int virtualKey) {
+        Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+        if (virtualKey == platform::VK_SHIFT)
+            return (modifiers & Qt::ShiftModifier) ? 1 : 0;
+        if (virtualKey == platform::VK_CONTROL)
+            return (modifiers & Qt::ControlModifier) ? 1 : 0;
+        return 0;
+    });
+    platform::SetMessagePumpHook([](HWND) { QCoreApplication::processEvents(); });
+    platform::SetSysColorHook(SystemColour);
+    idle = std::make_unique<TIdleDriver>(this);
+}
+
+int CWinApp::Run()
+{
+    AttachEventLoop();
+    try {
+        return QApplication::exec();
+    } catch (...) {
+        return 255;
+    }
+}
+
+BOOL CWinApp::OnIdle(LONG count)
+{
+    if (count > 0)
+        return FALSE;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        frame->OnIdleUpdateCmdUI();
+    return TRUE;
+}
+
+CWinApp* AfxGetApp()
+{
+    return theApp;
+}
+
+CWnd* AfxGetMainWnd()
+{
+    return theApp ? theApp->m_pMainWnd : nullptr;
+}
+
+int AfxWinMain(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        return 1;
+    app->AttachEventLoop();
+    int code = app->InitInstance() ? app->Run() : 0;
+    int exitCode = app->ExitInstance();
+    return code != 0 ? code : exitCode;
+}

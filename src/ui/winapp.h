@@ -1,0 +1,56 @@
+// The application object: one per program, reached through `AfxGetApp`.
+//
+// It runs over the program's QApplication, which must exist before the
+// first window is made (`AfxWinMain` makes it, or the program's or test's
+// own main). While it exists it installs the user interface's hooks of
+// platform/window.h: the key state comes from Qt, and the kernel's message
+// pump processes pending Qt events.
+//
+// Idle processing: after each burst of events (input, focus, activation,
+// timers, posted messages, queued calls) `OnIdle` is called with 0, 1, 2 ...
+// from a zero-time timer, one call per pass of the event loop, until it
+// returns 0; then not again before the next event. The base `OnIdle(0)`
+// updates the control bars of the main window and asks for more; `OnIdle(1)`
+// and later return 0.
+//
+// The application is the last target of every frame's command route.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/cmdtarget.h"
+
+class CWnd;
+class TIdleDriver;
+
+class CWinApp : public CCmdTarget {
+public:
+    explicit CWinApp(const char* appName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance() { return TRUE; }
+    virtual int ExitInstance() { return 0; }
+    // Runs the event loop until the program quits; an exception that
+    // escapes it ends the loop, and `Run` returns 255.
+    virtual int Run();
+    // Work at idle; non-zero asks for another call.
+    virtual BOOL OnIdle(LONG count);
+
+    // Installs the hooks and the idle processing once a QApplication exists
+    // (done by the constructor when it exists already).
+    void AttachEventLoop();
+
+    CWnd* m_pMainWnd = nullptr;
+    std::string m_pszAppName;
+
+private:
+    std::unique_ptr<TIdleDriver> idle;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+
+// Makes the QApplication and runs the application object: InitInstance,
+// then Run unless it failed, then ExitInstance. Returns the exit code.
+int AfxWinMain(int argc, char** argv);

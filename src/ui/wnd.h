@@ -1,0 +1,97 @@
+// Windows: `CWnd` is a command target with a Qt widget, registered in the
+// window registry of platform/window.h so that the headless layers reach it
+// by handle (SendMessage, PostMessage, EnableWindow, the notifier).
+//
+// A derived class makes its widget and hands it over with `Attach`; from then
+// on the window owns the widget and deletes it with itself. When Qt deletes
+// the widget first (its parent went, or it closed with delete-on-close), the
+// window forgets its handle and `PostNcDestroy` runs, where frames delete
+// themselves.
+//
+// Messages: `SendMessage` runs `WindowProc` at once and returns its result;
+// `PostMessage` queues an event on the widget, delivered in posting order by
+// the event loop (and by the kernel's PeekMessageLoop, which pumps it).
+// `WindowProc` hands WM_COMMAND to `OnCommand` and other messages to the
+// ON_MESSAGE entries of the message map.
+#pragma once
+
+#include <string>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/cmdtarget.h"
+
+class CFrameWnd;
+class TWndBridge;
+
+// ShowWindow's commands.
+enum : int {
+    SW_HIDE = 0,
+    SW_SHOWNORMAL = 1,
+    SW_SHOWMINIMIZED = 2,
+    SW_SHOWMAXIMIZED = 3,
+    SW_SHOW = 5,
+    SW_MINIMIZE = 6,
+    SW_RESTORE = 9,
+};
+
+class CWnd : public CCmdTarget, public TWindowTarget {
+public:
+    CWnd() = default;
+    ~CWnd() override;
+
+    // The handle in the window registry; null before `Attach` and after the
+    // widget is gone.
+    HWND m_hWnd = nullptr;
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    QWidget* GetWidget() const { return widget; }
+
+    // The window of a handle, or null.
+    static CWnd* FromHandle(HWND window);
+    // The window of `widget` or of its nearest ancestor that has one.
+    static CWnd* FromWidget(const QWidget* widget);
+
+    CWnd* GetParent() const;
+    // The nearest frame above this window (null for a top-level frame).
+    CFrameWnd* GetParentFrame() const;
+
+    // TWindowTarget: the registry calls these.
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) override;
+    int PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) override;
+    void Enable(int on) override;
+    int IsEnabled() const override;
+
+    // Returns TRUE when the window was disabled before (as Windows does).
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const { return IsEnabled(); }
+    BOOL ShowWindow(int command);
+    BOOL IsWindowVisible() const;
+    void SetWindowText(const char* text);
+    std::string GetWindowText() const;
+    void SetFocus();
+    // Deletes the widget (and so the handle); TRUE when there was one.
+    BOOL DestroyWindow();
+
+    // Runs command `LOWORD(wParam)` on this window's route when its update
+    // state allows it (a command nobody handles is disabled and does
+    // nothing). TRUE when a handler ran.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+
+protected:
+    // Makes `widget` this window's and registers it below `parent` (null:
+    // top-level). A window attaches once.
+    void Attach(QWidget* widget, CWnd* parent);
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Runs after the widget is gone.
+    virtual void PostNcDestroy() {}
+
+private:
+    friend class TWndBridge;
+    void WidgetDestroyed();
+    void Forget();
+
+    QPointer<QWidget> widget;
+    TWndBridge* bridge = nullptr;
+};

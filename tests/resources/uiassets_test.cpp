@@ -1,0 +1,449 @@
+// The user-interface library (libuiassets.so) as the kernel and the programs
+// use it: its strings, menus, tool bars, accelerators and bitmaps against the
+// reviewed lists of tests/data/resources, its identification through the
+// kernel's loader, its help map and What's-This table, and the help pages
+// that the build writes beside it.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "kernel/help.h"
+#include "kernel/subsystem.h"
+#include "kernel/uistrings.h"
+#include "platform/restables.h"
+#include "resources/uiassets/uiassets.h"
+#include "support/platform/file_text.h"
+
+namespace {
+
+const std::string kSystemDir = ZRVN_SYSTEM_DIR;
+const std::string kLibrary = kSystemDir + "/libuiassets.so";
+const std::string kData = std::string(ZRVN_TEST_DATA_DIR) + "/resources/";
+
+std::vector<std::string> Lines(const std::string& file)
+{
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// A quoted text of the lists, with \n, \t, \r and \" as the library stores them.
+std::string Unquote(const std::string& quoted)
+{
+    std::string text;
+    for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+        if (quoted[i] != '\\' || i + 2 >= quoted.size()) {
+            text += quoted[i];
+            continue;
+        }
+        char c = quoted[++i];
+        text += c == 'n' ? '\n' : c == 't' ? '\t' : c == 'r' ? '\r' : c;
+    }
+    return text;
+}
+
+// Writes a text back in the lists' quoted form.
+std::string Quote(const char* text)
+{
+    std::string quoted = "\"";
+    for (const char* p = text; *p; ++p)
+        quoted += *p == '\n'   ? "\\n"
+                  : *p == '\t' ? "\\t"
+                  : *p == '\r' ? "\\r"
+                  : *p == '"'  ? "\\\""
+                               : std::string(1, *p);
+    return quoted + "\"";
+}
+
+class UiLibrary : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(library.Error(), 0) << "status " << library.Status(); }
+    HINSTANCE Module() const { return library.HInstance(); }
+
+    TUIResourceSubSystem library{kLibrary.c_str(), SUBSYSTEM_NAME_UIRESOURCE};
+};
+
+// --- strings ---------------------------------------------------------------
+
+TEST_F(UiLibrary, HoldsTheReviewedStringsEntryForEntry)
+{
+    std::vector<std::string> lines = Lines(kData + "uistrings.txt");
+    // The list says 555 strings, but it lists 551, besides the four of the
+    // identification.
+    ASSERT_EQ(lines.size(), 551u);
+    std::set<ULONG32> listed;
+    for (const std::string& line : lines) {
+        std::string::size_type space = line.find(' ');
+        ULONG32 id = static_cast<ULONG32>(std::stoul(line.substr(0, space)));
+        listed.insert(id);
+        char buffer[2048] = "";
+        library.LoadStringA(id, buffer, sizeof buffer);
+        EXPECT_EQ(buffer, Unquote(line.substr(space + 1))) << "string " << id;
+    }
+    // Nothing else but the identification strings.
+    const TResStringEntry* table = platform::GetStringTable(Module());
+    ASSERT_NE(table, nullptr);
+    int count = 0;
+    for (; table[count].text != nullptr; ++count)
+        EXPECT_TRUE(listed.count(table[count].id) || table[count].id >= IDS_SUBSYSTEM_NAME) << table[count].id;
+    EXPECT_EQ(count, 555);
+}
+
+TEST_F(UiLibrary, NamedStringIdsReadTheirTexts)
+{
+    struct Case {
+        ULONG32 id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {IDS_GENERATING_DOCUMENTATION, "Generating Documentation"},
+        {IDS_AUTO_ARRANGE, "Arranges the icons automatically.\nAuto Arrange"},
+        {IDS_TILE_CHILD_WINDOWS_AS_TALL, "Tile child windows as tall windows."},
+        {IDS_ACTIVATE_THIS_WINDOW_65288, "Activate this window."},
+    };
+    for (const Case& c : cases) {
+        char buffer[512] = "";
+        library.LoadStringA(c.id, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, c.text) << c.id;
+    }
+}
+
+// --- identification and help map ------------------------------------------
+
+TEST_F(UiLibrary, IdentifiesItselfThroughTheKernelsLoader)
+{
+    _SUBSYSTEMINFO info;
+    TSubSystem::PrepareInfo(info);
+    ASSERT_TRUE(library.GetInfo(info)) << library.Status();
+    EXPECT_STREQ(info.name, "UI Resource Subsystem");
+    EXPECT_STREQ(info.description, "User Interface Resources (U.S.)");
+    EXPECT_GT(std::strlen(info.notice), 0u);
+    EXPECT_STREQ(info.version, "V4.01.02");
+    ASSERT_NE(info.helpfile, nullptr);
+    EXPECT_EQ(library.GetHelpfile(), info.helpfile) << "one map object, handed out again";
+    EXPECT_STREQ(info.helpfile->GetHelpfileName(), "Zorvane.hlp");
+    SUBSYSTEMINFOPROC byOrdinal = nullptr;
+    ASSERT_TRUE(library.GetProcAddr(SceOrdinal(SUBSYSTEMINFO_ORDINAL), byOrdinal));
+    _SUBSYSTEMINFO again;
+    TSubSystem::PrepareInfo(again);
+    EXPECT_EQ(byOrdinal(&again), SUBSYSTEMINFO_ID);
+    EXPECT_EQ(again.helpfile, info.helpfile);
+}
+
+int Count(const THelpfileStaticImp::ContextTableEntry* table)
+{
+    int n = 0;
+    while (table[n].id != 0)
+        ++n;
+    return n;
+}
+
+TEST(UiHelpMap, ListsItsTypesInOrderWithTheirTables)
+{
+    const int order[] = {1, 2, 3, 4, 6, 5};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(THelpfile_UIASSETS::Map[i].type, order[i]);
+    EXPECT_EQ(THelpfile_UIASSETS::Map[6].type, 0);
+    EXPECT_EQ(THelpfile_UIASSETS::Map[2].contexts, nullptr) << "messages are listed without a table";
+    EXPECT_EQ(Count(THelpfile_UIASSETS::CommandMap), 116);
+    EXPECT_EQ(Count(THelpfile_UIASSETS::DialogBoxMap), 115);
+    EXPECT_EQ(Count(THelpfile_UIASSETS::MdiTypeMap), 5);
+    EXPECT_EQ(Count(THelpfile_UIASSETS::PropertyNodeTypeMap), 61);
+    EXPECT_EQ(Count(THelpfile_UIASSETS::TextPropertyNodeMap), 0);
+}
+
+TEST_F(UiLibrary, MapsContextsAsListed)
+{
+    THelpfile* map = library.GetHelpfile();
+    ASSERT_NE(map, nullptr);
+    for (int id : {0, 1, 103, 1020, 8192, 9472})
+        EXPECT_EQ(map->MapContext(HELPMAP_MESSAGE, id), 0u) << "messages have no topics here: " << id;
+    EXPECT_EQ(map->MapContext(HELPMAP_DIALOG, 103), 0u) << "listed with no topic";
+    EXPECT_EQ(map->MapContext(HELPMAP_DIALOG, 999), 0u) << "not listed";
+    EXPECT_EQ(map->MapContext(7, 8192), 0u) << "no such type";
+    EXPECT_EQ(map->MapContext(HELPMAP_TEXTPROPERTYNODE, 1600), 0u) << "an empty table";
+    // Listed with topic 0.
+    for (int id : {8205, 8206, 8274, 8284, 8286, 8287, 9000, 9001, 9051, 57649, 57652})
+        EXPECT_EQ(map->MapContext(HELPMAP_COMMAND, id), 0u) << id;
+    for (int id : {20, 21, 22})
+        EXPECT_EQ(map->MapContext(HELPMAP_MDITYPE, id), 0u) << id;
+    // Topics, some shared.
+    EXPECT_NE(map->MapContext(HELPMAP_COMMAND, 8192), 0u);
+    EXPECT_NE(map->MapContext(HELPMAP_MDITYPE, 10), 0u);
+    EXPECT_NE(map->MapContext(HELPMAP_MDITYPE, 1), 0u);
+    EXPECT_NE(map->MapContext(HELPMAP_MDITYPE, 1), map->MapContext(HELPMAP_MDITYPE, 10));
+    ULONG32 shared = map->MapContext(HELPMAP_COMMAND, 8997);
+    EXPECT_NE(shared, 0u);
+    for (int id : {9010, 9020, 9047, 9050, 9066, 9085})
+        EXPECT_EQ(map->MapContext(HELPMAP_COMMAND, id), shared) << id;
+    EXPECT_EQ(map->MapContext(HELPMAP_COMMAND, 8975), map->MapContext(HELPMAP_COMMAND, 8971));
+    EXPECT_EQ(map->MapContext(HELPMAP_COMMAND, 9112), map->MapContext(HELPMAP_COMMAND, 9110));
+    EXPECT_NE(map->MapContext(HELPMAP_COMMAND, 8990), shared);
+    EXPECT_EQ(map->MapContext(HELPMAP_DIALOG, 135), map->MapContext(HELPMAP_DIALOG, 134));
+    EXPECT_EQ(map->MapContext(HELPMAP_DIALOG, 144), map->MapContext(HELPMAP_DIALOG, 143));
+    EXPECT_EQ(map->MapContext(HELPMAP_DIALOG, 146), map->MapContext(HELPMAP_DIALOG, 145));
+    EXPECT_NE(map->MapContext(HELPMAP_DIALOG, 134), map->MapContext(HELPMAP_DIALOG, 136));
+    EXPECT_EQ(map->MapContext(HELPMAP_PROPERTYNODE, 1638), map->MapContext(HELPMAP_PROPERTYNODE, 1610));
+    EXPECT_NE(map->MapContext(HELPMAP_PROPERTYNODE, 1700), 0u);
+    EXPECT_EQ(map->MapContext(HELPMAP_PROPERTYNODE, 1614), 0u);
+}
+
+std::vector<std::pair<ULONG32, ULONG32>> Pairs(const ULONG32* pairs)
+{
+    std::vector<std::pair<ULONG32, ULONG32>> out;
+    for (; pairs[0] != 0 || pairs[1] != 0; pairs += 2)
+        out.emplace_back(pairs[0], pairs[1]);
+    return out;
+}
+
+TEST_F(UiLibrary, WhatsThisGroupsOfThirtyDialogs)
+{
+    THelpfile* map = library.GetHelpfile();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetWhatsThisMap(0), nullptr);
+    EXPECT_EQ(map->GetWhatsThisMap(110), nullptr) << "a dialog without a group";
+    const std::pair<ULONG32, std::size_t> groups[] = {{116, 9}, {119, 14}, {120, 16}, {118, 28}, {117, 14}, {148, 7},
+        {134, 5}, {135, 5}, {136, 10}, {126, 15}, {111, 9}, {112, 19}, {113, 10}, {114, 10}, {115, 6}, {851, 7},
+        {852, 10}, {854, 8}, {129, 10}, {130, 9}, {128, 10}, {133, 6}, {131, 6}, {138, 15}, {142, 10}, {121, 19},
+        {145, 7}, {146, 8}, {147, 7}, {502, 6}};
+    std::set<ULONG32> saveTopics, helpTopics;
+    int noTopic = 0;
+    const ULONG32* previous = nullptr;
+    for (auto [dialog, count] : groups) {
+        SCOPED_TRACE("dialog " + std::to_string(dialog));
+        const ULONG32* first = map->GetWhatsThisMap(dialog);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(previous == nullptr || first > previous) << "groups in table order";
+        previous = first;
+        auto pairs = Pairs(first);
+        ASSERT_EQ(pairs.size(), count);
+        EXPECT_EQ(pairs[0].first, 900u);
+        EXPECT_EQ(pairs[1].first, 57670u);
+        saveTopics.insert(pairs[0].second);
+        helpTopics.insert(pairs[1].second);
+        for (auto [control, topic] : pairs) {
+            EXPECT_NE(topic, 0u) << control;
+            noTopic += topic == 0xFFFFFFFF;
+        }
+    }
+    EXPECT_EQ(saveTopics.size(), 1u);
+    EXPECT_EQ(helpTopics.size(), 1u);
+    EXPECT_EQ(noTopic, 3);
+    // After the last group, a dialog id 0 ends the table.
+    auto last = Pairs(previous);
+    EXPECT_EQ(previous[2 * last.size() + 2], 0u);
+}
+
+bool IsFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+TEST_F(UiLibrary, EveryTopicHasItsPageInTheBuiltHelp)
+{
+    THelpfile* map = library.GetHelpfile();
+    ASSERT_NE(map, nullptr);
+    const std::string folder = kSystemDir + "/Zorvane/";
+    std::string contents = ReadText(folder + "index.html");
+    ASSERT_FALSE(contents.empty());
+    std::set<ULONG32> topics;
+    for (const THelpfileStaticImp::TypeTableEntry* type = THelpfile_UIASSETS::Map; type->type != 0; ++type)
+        for (const THelpfileStaticImp::ContextTableEntry* e = type->contexts; e && e->id != 0; ++e) {
+            ASSERT_EQ(map->MapContext(type->type, e->id), e->topic);
+            if (e->topic != 0)
+                topics.insert(e->topic);
+        }
+    for (const ULONG32* group = THelpfile_UIASSETS::aWhatsThisMapTable; group[0] != 0;) {
+        auto pairs = Pairs(group + 2);
+        for (auto [control, topic] : pairs)
+            if (topic != 0xFFFFFFFF)
+                topics.insert(topic);
+        group += 2 + 2 * pairs.size() + 2;
+    }
+    for (ULONG32 topic : topics) {
+        std::string page(TWinHelp::HtmlPage(map->GetHelpfileName(), TWinHelp::HELP_CONTEXT, topic));
+        EXPECT_TRUE(IsFile(page)) << page;
+        EXPECT_NE(contents.find("href=\"" + SceHelpContextPage(topic) + "\""), std::string::npos) << topic;
+    }
+    // The page of a command is titled with its prompt.
+    std::string exitPage = ReadText(folder + SceHelpContextPage(map->MapContext(HELPMAP_COMMAND, 8192)));
+    EXPECT_NE(exitPage.find("<h1>Command 8192: "), std::string::npos) << exitPage;
+}
+
+// --- menus, tool bars, accelerators ------------------------------------------
+
+void DumpMenu(const TResMenuItem*& item, int depth, std::vector<std::string>& out)
+{
+    for (;; ++item) {
+        bool last = item->flags & RESMENU_END;
+        std::string pad(static_cast<std::size_t>(depth), ' ');
+        if (item->flags & RESMENU_SEPARATOR) {
+            out.push_back(pad + "separator");
+        } else if (item->flags & RESMENU_POPUP) {
+            out.push_back(pad + "popup " + Quote(item->text));
+            ++item;
+            DumpMenu(item, depth + 1, out);
+        } else {
+            out.push_back(pad + "item " + std::to_string(item->id) + " " + Quote(item->text));
+        }
+        if (last)
+            return;
+    }
+}
+
+TEST_F(UiLibrary, MenusEqualTheReviewedList)
+{
+    std::vector<std::string> dumped;
+    for (UINT id : {100, 101, 102, 105, 106, 107, 110, 120, 121, 123, 124, 125, 126}) {
+        const TResMenu* menu = platform::FindMenu(Module(), id);
+        ASSERT_NE(menu, nullptr) << id;
+        dumped.push_back("menu " + std::to_string(id));
+        const TResMenuItem* item = menu->items;
+        DumpMenu(item, 0, dumped);
+    }
+    std::vector<std::string> expected = Lines(kData + "uimenus.txt");
+    ASSERT_EQ(dumped.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(dumped[i], expected[i]) << "line " << i + 1;
+}
+
+TEST_F(UiLibrary, ToolBarsEqualTheReviewedListWithStripsOfEighteenPixelsPerButton)
+{
+    for (const std::string& line : Lines(kData + "uitoolbars.txt")) {
+        std::istringstream in(line);
+        UINT id = 0;
+        in >> id;
+        SCOPED_TRACE("tool bar " + std::to_string(id));
+        const TResToolBar* bar = platform::FindToolBar(Module(), id);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->width, 18);
+        EXPECT_EQ(bar->height, 15);
+        std::vector<std::uint32_t> expected;
+        for (std::string word; in >> word;)
+            expected.push_back(word == "|" ? 0 : static_cast<std::uint32_t>(std::stoul(word)));
+        EXPECT_EQ(std::vector<std::uint32_t>(bar->items, bar->items + bar->count), expected);
+        const TResBitmap* strip = platform::FindBitmap(Module(), id);
+        ASSERT_NE(strip, nullptr);
+        int buttons = static_cast<int>(std::count_if(expected.begin(), expected.end(), [](auto c) { return c != 0; }));
+        EXPECT_EQ(strip->width, 18 * buttons);
+        EXPECT_EQ(strip->height, 15);
+        EXPECT_EQ(strip->bitCount, 4);
+        EXPECT_EQ(strip->colourCount, 16) << "16-colour images keep their colour table";
+    }
+}
+
+// An accelerator written as the list writes it.
+std::string KeyName(const TResAccel& accel)
+{
+    if (!(accel.flags & FVIRTKEY))
+        return std::string("the character ") + static_cast<char>(accel.key);
+    std::string name;
+    if (accel.flags & FCONTROL)
+        name += "Ctrl+";
+    if (accel.flags & FALT)
+        name += "Alt+";
+    if (accel.flags & FSHIFT)
+        name += "Shift+";
+    static const std::map<std::uint16_t, std::string> keys = {{VK_INSERT, "Ins"}, {VK_DELETE, "Del"},
+        {VK_RETURN, "Enter"}, {VK_LEFT, "Left"}, {VK_UP, "Up"}, {VK_DOWN, "Down"}, {VK_MULTIPLY, "Num*"}};
+    if (keys.count(accel.key))
+        return name + keys.at(accel.key);
+    if (accel.key >= VK_F1 && accel.key <= VK_F24)
+        return name + "F" + std::to_string(accel.key - VK_F1 + 1);
+    return name + static_cast<char>(accel.key);
+}
+
+TEST_F(UiLibrary, AcceleratorsEqualTheReviewedListAndBindNoKeyTwice)
+{
+    for (const std::string& line : Lines(kData + "uiaccelerators.txt")) {
+        std::string::size_type space = line.find(' ');
+        UINT id = static_cast<UINT>(std::stoul(line.substr(0, space)));
+        SCOPED_TRACE("table " + std::to_string(id));
+        const TResAccelTable* table = platform::FindAccelerators(Module(), id);
+        ASSERT_NE(table, nullptr);
+        std::string written;
+        std::set<std::pair<int, int>> keys;
+        for (std::uint32_t i = 0; i < table->count; ++i) {
+            const TResAccel& accel = table->entries[i];
+            written += (i ? ", " : "") + KeyName(accel) + "=" + std::to_string(accel.command);
+            EXPECT_TRUE(keys.insert({accel.flags, accel.key}).second) << KeyName(accel) << " bound twice";
+        }
+        EXPECT_EQ(written, line.substr(space + 1));
+    }
+}
+
+// Every command of the menus, tool bars and accelerators has its prompt
+// string, but for the reviewed exceptions: the class composer's smart-insert
+// and generator commands of its text windows, the drop menu, and two editor
+// commands.
+TEST_F(UiLibrary, EveryCommandHasAStringButTheReviewedExceptions)
+{
+    std::set<UINT> exceptions = {
+        9090, 9091, 9092, 9093, 9094, 9105, 9106, 9107, 9108, 9109, 9120, 9121, 9122, 9123, 9124, 10496, 10676};
+    std::set<UINT> commands;
+    for (const std::string& line : Lines(kData + "uimenus.txt"))
+        if (std::string::size_type at = line.find("item "); at != std::string::npos)
+            commands.insert(static_cast<UINT>(std::stoul(line.substr(at + 5))));
+    for (UINT id = 200; id <= 220; ++id)
+        if (const TResToolBar* bar = platform::FindToolBar(Module(), id))
+            commands.insert(bar->items, bar->items + bar->count);
+    for (UINT id : {20, 21, 30, 31, 32, 33, 40, 41, 42, 43})
+        if (const TResAccelTable* table = platform::FindAccelerators(Module(), id))
+            for (std::uint32_t i = 0; i < table->count; ++i)
+                commands.insert(table->entries[i].command);
+    commands.erase(0);
+    std::set<UINT> missing;
+    for (UINT id : commands)
+        if (platform::FindString(Module(), id) == nullptr)
+            missing.insert(id);
+    EXPECT_EQ(missing, exceptions);
+}
+
+// --- bitmaps -----------------------------------------------------------------
+
+TEST_F(UiLibrary, BitmapsHaveTheirSizesAndDepths)
+{
+    struct Case {
+        std::vector<UINT> ids;
+        int width, height, bits;
+    };
+    std::vector<UINT> nodes = {308, 309, 310, 311, 312, 313, 314, 315, 320, 322, 324, 325, 326, 347};
+    for (UINT id = 328; id <= 418; id += 2)
+        if (id != 364 && id != 378)
+            nodes.push_back(id);
+    const Case cases[] = {
+        {{300, 301, 302, 303, 304, 305, 306, 307}, 9, 11, 4},
+        {nodes, 18, 16, 4},
+        {{420, 421, 422, 423, 424, 425, 426, 427}, 32, 15, 4},
+        {{500, 501, 502, 503}, 14, 14, 4},
+        {{600}, 60, 20, 4},
+        {{610, 611}, 9, 9, 4},
+        {{700}, 120, 228, 4},
+        {{810, 812, 814}, 620, 220, 4},
+        {{811, 813, 815}, 620, 460, 8},
+        {{820}, 200, 24, 8},
+    };
+    for (const Case& c : cases)
+        for (UINT id : c.ids) {
+            const TResBitmap* bitmap = platform::FindBitmap(Module(), id);
+            ASSERT_NE(bitmap, nullptr) << id;
+            EXPECT_EQ(bitmap->width, c.width) << id;
+            EXPECT_EQ(bitmap->height, c.height) << id;
+            EXPECT_EQ(bitmap->bitCount, c.bits) << id;
+            EXPECT_EQ(bitmap->colourCount, c.bits == 4 ? 16 : 256) << id;
+        }
+    EXPECT_EQ(nodes.size(), 58u);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The MDI frame offscreen: tile tall and wide, cascade, the Window menu's list
+// of children from id 65280, and children going away.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMenuBar>
+
+#include "platform/resmodule.h"
+#include "ui/frame.h"
+#include "ui/winapp.h"
+
+namespace {
+
+class Mdi : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        assets = platform::LoadLibrary((std::string(ZRVN_SYSTEM_DIR) + "/libuiassets.so").c_str());
+        ASSERT_NE(assets, nullptr);
+        previous = platform::SetResourceModule(assets);
+        frame = new CMDIFrameWnd;
+        ASSERT_TRUE(frame->Create("MDI"));
+        app.m_pMainWnd = frame;
+        frame->GetWidget()->resize(900, 600);
+        frame->ShowWindow(SW_SHOW);
+        for (const char* title : {"First", "Second", "Third"}) {
+            auto* child = new CMDIChildWnd;
+            ASSERT_TRUE(child->Create(title, frame));
+            children.push_back(child);
+        }
+    }
+    void TearDown() override
+    {
+        delete frame;
+        platform::SetResourceModule(previous);
+        platform::FreeLibrary(assets);
+    }
+    QRect Client() const { return frame->GetMdiArea()->viewport()->rect(); }
+    QRect Geometry(int i) const { return children[static_cast<std::size_t>(i)]->GetSubWindow()->geometry(); }
+    // The Window pop-up of menu 107, after it was opened.
+    QMenu* OpenWindowMenu()
+    {
+        for (QAction* top : frame->GetMainWindow()->menuBar()->actions())
+            if (top->text() == "&Window") {
+                emit top->menu()->aboutToShow();
+                return top->menu();
+            }
+        return nullptr;
+    }
+
+    // The window list at the end of the pop-up: ids and texts.
+    static std::vector<std::pair<UINT, std::string>> WindowList(QMenu* menu)
+    {
+        std::vector<std::pair<UINT, std::string>> listed;
+        for (QAction* item : menu->actions())
+            if (CMenu::ItemID(item) >= AFX_IDM_FIRST_MDICHILD)
+                listed.emplace_back(CMenu::ItemID(item), item->text().toStdString());
+        return listed;
+    }
+
+    HINSTANCE assets = nullptr;
+    HINSTANCE previous = nullptr;
+    CWinApp app;
+    CMDIFrameWnd* frame = nullptr;
+    std::vector<CMDIChildWnd*> children;
+};
+
+TEST_F(Mdi, TileTallLaysTheChildrenSideBySideOverTheClientArea)
+{
+    EXPECT_TRUE(frame->OnCommand(MAKEWPARAM(ID_WINDOW_TILE_VERT, 0), 0));
+    QRect client = Client();
+    ASSERT_GT(client.width(), 300);
+    int right = client.left();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        QRect g = Geometry(i);
+        EXPECT_EQ(g.left(), right) << "next to the one before, no overlap and no gap";
+        EXPECT_EQ(g.top(), client.top());
+        EXPECT_EQ(g.height(), client.height());
+        EXPECT_GE(g.width(), client.width() / 3);
+        right = g.right() + 1;
+    }
+    EXPECT_EQ(right, client.right() + 1) << "the last one reaches the right edge";
+}
+
+TEST_F(Mdi, TileWideStacksThem)
+{
+    EXPECT_TRUE(frame->OnCommand(MAKEWPARAM(ID_WINDOW_TILE_HORZ, 0), 0));
+    QRect client = Client();
+    int bottom = client.top();
+    for (int i = 0; i < 3; ++i) {
+        QRect g = Geometry(i);
+        EXPECT_EQ(g.top(), bottom);
+        EXPECT_EQ(g.width(), client.width());
+        bottom = g.bottom() + 1;
+    }
+    EXPECT_EQ(bottom, client.bottom() + 1);
+}
+
+TEST_F(Mdi, CascadeOffsetsEachChild)
+{
+    EXPECT_TRUE(frame->OnCommand(MAKEWPARAM(ID_WINDOW_CASCADE, 0), 0));
+    EXPECT_LT(Geometry(0).top(), Geometry(1).top());
+    EXPECT_LT(Geometry(1).top(), Geometry(2).top());
+}
+
+TEST_F(Mdi, TheWindowMenuListsTheChildrenFrom65280)
+{
+    ASSERT_TRUE(frame->LoadMenu(107));
+    frame->MDIActivate(children[1]);
+    QMenu* menu = OpenWindowMenu();
+    ASSERT_NE(menu, nullptr);
+    const std::vector<std::pair<UINT, std::string>> expected = {
+        {65280, "&1 First"}, {65281, "&2 Second"}, {65282, "&3 Third"}};
+    EXPECT_EQ(WindowList(menu), expected);
+    EXPECT_TRUE(frame->GetMenu()->FindItem(ID_WINDOW_TILE_VERT)->isEnabled());
+    for (QAction* item : menu->actions()) {
+        if (CMenu::ItemID(item) == 65281) {
+            EXPECT_TRUE(item->isChecked()) << "the active child";
+        }
+    }
+
+    // Choosing an entry activates its child.
+    for (QAction* item : menu->actions())
+        if (CMenu::ItemID(item) == 65282)
+            item->trigger();
+    EXPECT_EQ(frame->MDIGetActive(), children[2]);
+
+    // A child that goes leaves the list; opening again lists the others.
+    delete children[0];
+    children.erase(children.begin());
+    EXPECT_EQ(WindowList(OpenWindowMenu()),
+        (std::vector<std::pair<UINT, std::string>>{{65280, "&1 Second"}, {65281, "&2 Third"}}));
+}
+
+TEST_F(Mdi, WindowCommandsNeedChildren)
+{
+    for (CMDIChildWnd* child : children)
+        delete child;
+    children.clear();
+    EXPECT_TRUE(frame->GetChildren().empty());
+    EXPECT_FALSE(frame->OnCommand(MAKEWPARAM(ID_WINDOW_CASCADE, 0), 0));
+    EXPECT_FALSE(frame->OnCommand(MAKEWPARAM(AFX_IDM_FIRST_MDICHILD, 0), 0)) << "no child to activate";
+}
+
+TEST_F(Mdi, AChildClosedByQtGoesAway)
+{
+    HWND handle = children[0]->GetSafeHwnd();
+    ASSERT_TRUE(platform::IsWindow(handle));
+    children[0]->GetSubWindow()->close();  // deletes itself on close, and the child with it
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(platform::IsWindow(handle));
+    EXPECT_EQ(frame->GetChildren().size(), 2u);
+    children.erase(children.begin());
+}
+
+}  // namespace

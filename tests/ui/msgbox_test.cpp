@@ -1,0 +1,100 @@
+// Message boxes offscreen: a shown box answered by clicking its buttons from
+// inside its own loop, and scripted answers.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "ui/msgbox.h"
+#include "ui/winapp.h"
+
+namespace {
+
+// Once the box is up (the first pass of its loop), clicks its button with
+// the text `button` and records what the box showed.
+struct TBoxDriver {
+    explicit TBoxDriver(std::string button) : button(std::move(button)) {}
+
+    std::string button;
+    std::string shownText, shownTitle;
+    std::vector<std::string> buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    std::string defaultButton;
+
+    void Arm()
+    {
+        QTimer::singleShot(0, [this]() {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shownText = box->text().toStdString();
+            shownTitle = box->windowTitle().toStdString();
+            icon = box->icon();
+            if (box->defaultButton())
+                defaultButton = box->defaultButton()->text().remove('&').toStdString();
+            QAbstractButton* chosen = nullptr;
+            for (QAbstractButton* b : box->buttons()) {
+                std::string text = b->text().remove('&').toStdString();
+                buttons.push_back(text);
+                if (text == button)
+                    chosen = b;
+            }
+            ASSERT_NE(chosen, nullptr) << button;
+            QTest::mouseClick(chosen, Qt::LeftButton);
+        });
+    }
+};
+
+TEST(MessageBox, ShownModallyAndAnsweredByItsButtons)
+{
+    CWinApp app("Zorvane Test");
+    struct Case {
+        UINT type;
+        const char* click;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_OK, "OK", IDOK},
+        {MB_YESNO | MB_ICONQUESTION, "No", IDNO},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, "Cancel", IDCANCEL},
+        {MB_RETRYCANCEL | MB_ICONWARNING, "Retry", IDRETRY},
+        {MB_ABORTRETRYIGNORE | MB_ICONERROR, "Ignore", IDIGNORE},
+    };
+    for (const Case& c : cases) {
+        TBoxDriver driver(c.click);
+        driver.Arm();
+        EXPECT_EQ(AfxMessageBox("Replace the file?", c.type), c.answer) << c.click;
+        EXPECT_EQ(driver.shownText, "Replace the file?");
+        EXPECT_EQ(driver.shownTitle, "Zorvane Test");
+    }
+    TBoxDriver driver("Yes");
+    driver.Arm();
+    AfxMessageBox("Save?", MB_YESNOCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2, nullptr, "Class Composer");
+    std::sort(driver.buttons.begin(), driver.buttons.end());  // laid out as the style wants
+    EXPECT_EQ(driver.buttons, (std::vector<std::string>{"Cancel", "No", "Yes"}));
+    EXPECT_EQ(driver.defaultButton, "No");
+    EXPECT_EQ(driver.icon, QMessageBox::Question);
+    EXPECT_EQ(driver.shownTitle, "Class Composer");
+}
+
+TEST(MessageBox, ScriptsAnswerWithoutShowing)
+{
+    CWinApp app("Zorvane Test");
+    std::vector<std::string> asked;
+    TMessageBoxScript previous = SetMessageBoxScript([&asked](const char* text, const char* caption, UINT type) {
+        asked.push_back(std::string(caption) + ": " + text + " " + std::to_string(type));
+        return IDYES;
+    });
+    EXPECT_EQ(AfxMessageBox("Delete?", MB_YESNO), IDYES);
+    EXPECT_EQ(asked, std::vector<std::string>{"Zorvane Test: Delete? 4"});
+    SetMessageBoxScript(previous);
+}
+
+}  // namespace
