@@ -186,6 +186,55 @@ String ConstantValue(const std::string& token, char quote)
 
 }  // namespace
 
+namespace {
+
+// The value of the binary operator `code` over its operands.
+TBuildTagResult ApplyBinary(int code, TBuildTagResult& a, TBuildTagResult& b)
+{
+    switch (code) {
+    case t_multiply:
+        return a * b;
+    case t_divide:
+        return a / b;
+    case t_remainder:
+        return a % b;
+    case t_add:
+        return a + b;
+    case t_subtract:
+        return a - b;
+    case t_left_shift:
+        return a << b;
+    case t_right_shift:
+        return a >> b;
+    case t_less:
+        return a < b;
+    case t_less_or_equal:
+        return a <= b;
+    case t_greater:
+        return a > b;
+    case t_greater_or_equal:
+        return a >= b;
+    case t_equal:
+        return a == b;
+    case t_not_equal:
+        return a != b;
+    case t_bitwise_and:
+        return a & b;
+    case t_bitwise_xor:
+        return a ^ b;
+    case t_bitwise_or:
+        return a | b;
+    case t_logical_and:
+        return a && b;
+    case t_logical_or:
+        return a || b;
+    default:
+        return TBuildTagResult(0);
+    }
+}
+
+}  // namespace
+
 TBuildTagResult TBuildTagExprNode::Evaluate(TGenDictionary& dict) const
 {
     switch (code) {
@@ -227,46 +276,7 @@ TBuildTagResult TBuildTagExprNode::Evaluate(TGenDictionary& dict) const
     // Both operands, the right one first.
     TBuildTagResult b = child[1]->Evaluate(dict);
     TBuildTagResult a = child[0]->Evaluate(dict);
-    switch (code) {
-    case t_multiply:
-        return a * b;
-    case t_divide:
-        return a / b;
-    case t_remainder:
-        return a % b;
-    case t_add:
-        return a + b;
-    case t_subtract:
-        return a - b;
-    case t_left_shift:
-        return a << b;
-    case t_right_shift:
-        return a >> b;
-    case t_less:
-        return a < b;
-    case t_less_or_equal:
-        return a <= b;
-    case t_greater:
-        return a > b;
-    case t_greater_or_equal:
-        return a >= b;
-    case t_equal:
-        return a == b;
-    case t_not_equal:
-        return a != b;
-    case t_bitwise_and:
-        return a & b;
-    case t_bitwise_xor:
-        return a ^ b;
-    case t_bitwise_or:
-        return a | b;
-    case t_logical_and:
-        return a && b;
-    case t_logical_or:
-        return a || b;
-    default:
-        return TBuildTagResult(0);
-    }
+    return ApplyBinary(code, a, b);
 }
 
 namespace {
@@ -447,6 +457,33 @@ int IsBoolean(const TBuildTagExprNode* node)
                         t_equal, t_not_equal, t_defined});
 }
 
+// The rules of a logical not: nullptr when none applies.
+TBuildTagExprNode* LogicalNotRule(TBuildTagExprNode* node, int truthOnly)
+{
+    TBuildTagExprNode* operand = node->GetChild(0);
+    if (Is(operand, {t_minus})) {  // !-x: !x
+        node->SetChild(0, ReplaceByChild(operand, 0));
+        return node;
+    }
+    if (Is(operand, {t_equal, t_not_equal, t_less, t_less_or_equal, t_greater, t_greater_or_equal})) {
+        // !(a==b): a!=b; !(a<b): a>=b
+        operand = ReplaceByChild(node, 0);
+        operand->SetCode(Compiler::GetComplement(operand->GetCode()));
+        return operand;
+    }
+    // !!x: x, where only the truth of the value counts or x is 0 or 1
+    // anyway; as an operand of arithmetic !!x stays.
+    if (Is(operand, {t_logical_not}) && (truthOnly || IsBoolean(operand->GetChild(0))))
+        return ReplaceByChild(ReplaceByChild(node, 0), 0);
+    if (Is(operand, {t_logical_or, t_logical_and})) {  // !(a||b): !a && !b
+        operand = ReplaceByChild(node, 0);
+        operand->SetCode(Compiler::GetComplement(operand->GetCode()));
+        WrapOperands(operand, t_logical_not);
+        return operand;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 TBuildTagExprNode* TBuildTagExprNode::ApplyRule(TBuildTagExprNode* node, int truthOnly)
@@ -479,27 +516,7 @@ TBuildTagExprNode* TBuildTagExprNode::ApplyRule(TBuildTagExprNode* node, int tru
         return nullptr;
 
     case t_logical_not:
-        if (Is(operand, {t_minus})) {  // !-x: !x
-            node->child[0] = ReplaceByChild(operand, 0);
-            return node;
-        }
-        if (Is(operand, {t_equal, t_not_equal, t_less, t_less_or_equal, t_greater, t_greater_or_equal})) {
-            // !(a==b): a!=b; !(a<b): a>=b
-            operand = ReplaceByChild(node, 0);
-            operand->code = Compiler::GetComplement(operand->code);
-            return operand;
-        }
-        // !!x: x, where only the truth of the value counts or x is 0 or 1
-        // anyway; as an operand of arithmetic !!x stays.
-        if (Is(operand, {t_logical_not}) && (truthOnly || IsBoolean(operand->child[0])))
-            return ReplaceByChild(ReplaceByChild(node, 0), 0);
-        if (Is(operand, {t_logical_or, t_logical_and})) {  // !(a||b): !a && !b
-            operand = ReplaceByChild(node, 0);
-            operand->code = Compiler::GetComplement(operand->code);
-            WrapOperands(operand, t_logical_not);
-            return operand;
-        }
-        return nullptr;
+        return LogicalNotRule(node, truthOnly);
 
     case t_logical_and:  // -a && -b: a && b
     case t_logical_or:

@@ -187,6 +187,54 @@ int TGenDictionary::ExpandPass(const std::string& text, std::string& out, int& s
     return 1;
 }
 
+namespace {
+
+// What the brackets after a variable's name select: a format, or a start
+// and a length of its value.
+struct TSelector {
+    bool hasFormat = false;
+    std::string format;
+    LONG32 start = 0;
+    ULONG32 length = 0;
+    bool hasLength = false;
+};
+
+// Reads "[\"format\"]" or "[start]" or "[start:length]" at `pos`, if there,
+// and moves `pos` past it; false on a syntax error.
+bool ParseSelector(const std::string& text, size_t& pos, TSelector& selector)
+{
+    const size_t n = text.size();
+    if (pos >= n || text[pos] != '[')
+        return true;
+    ++pos;
+    while (pos < n && SceAsciiIsSpace(static_cast<unsigned char>(text[pos])))
+        ++pos;
+    const char* cursor = text.c_str() + pos;
+    if (*cursor == '"') {
+        char buffer[kFormatSize];
+        if (!SceParseString(cursor, buffer, sizeof buffer, SCE_PS_ESCAPES, nullptr))
+            return false;
+        selector.format = buffer;
+        selector.hasFormat = true;
+    } else {
+        if (!SceParseNumber(cursor, selector.start))
+            return false;
+        if (*cursor == ':') {
+            ++cursor;
+            if (!SceParseNumber(cursor, selector.length))
+                return false;
+            selector.hasLength = true;
+        }
+    }
+    pos = static_cast<size_t>(cursor - text.c_str());
+    if (pos >= n || text[pos] != ']')
+        return false;
+    ++pos;
+    return true;
+}
+
+}  // namespace
+
 int TGenDictionary::ExpandReference(const std::string& text, size_t& pos, std::string& out, std::string& name)
 {
     const size_t n = text.size();
@@ -198,37 +246,9 @@ int TGenDictionary::ExpandReference(const std::string& text, size_t& pos, std::s
         ++pos;
     name = text.substr(nameStart, pos - nameStart);
 
-    bool hasFormat = false;
-    std::string format;
-    LONG32 start = 0;
-    ULONG32 length = 0;
-    bool hasLength = false;
-    if (pos < n && text[pos] == '[') {
-        ++pos;
-        while (pos < n && SceAsciiIsSpace(static_cast<unsigned char>(text[pos])))
-            ++pos;
-        const char* cursor = text.c_str() + pos;
-        if (*cursor == '"') {
-            char buffer[kFormatSize];
-            if (!SceParseString(cursor, buffer, sizeof buffer, SCE_PS_ESCAPES, nullptr))
-                return Fail(ESP_VARIABLE_SYNTAX, name.c_str());
-            format = buffer;
-            hasFormat = true;
-        } else {
-            if (!SceParseNumber(cursor, start))
-                return Fail(ESP_VARIABLE_SYNTAX, name.c_str());
-            if (*cursor == ':') {
-                ++cursor;
-                if (!SceParseNumber(cursor, length))
-                    return Fail(ESP_VARIABLE_SYNTAX, name.c_str());
-                hasLength = true;
-            }
-        }
-        pos = static_cast<size_t>(cursor - text.c_str());
-        if (pos >= n || text[pos] != ']')
-            return Fail(ESP_VARIABLE_SYNTAX, name.c_str());
-        ++pos;
-    }
+    TSelector selector;
+    if (!ParseSelector(text, pos, selector))
+        return Fail(ESP_VARIABLE_SYNTAX, name.c_str());
     if (pos >= n || text[pos] != ')')
         return Fail(ESP_VARIABLE_SYNTAX, name.c_str());
     ++pos;
@@ -236,18 +256,18 @@ int TGenDictionary::ExpandReference(const std::string& text, size_t& pos, std::s
     String value;
     if (!Lookup(name.c_str(), value))
         return 0;
-    if (!hasFormat) {
+    if (!selector.hasFormat) {
         // Without a length the rest of the value is taken, however long it is.
-        unsigned count = hasLength ? length : static_cast<unsigned>(value.Len());
-        value = value(start, count);
+        unsigned count = selector.hasLength ? selector.length : static_cast<unsigned>(value.Len());
+        value = value(selector.start, count);
     }
     if (caseMark > 0)
         value.Upper();
     else if (caseMark < 0)
         value.Lower();
     out = value.c_str();
-    if (hasFormat)
-        ApplyFmtSpec(format, out);
+    if (selector.hasFormat)
+        ApplyFmtSpec(selector.format, out);
     return 1;
 }
 
