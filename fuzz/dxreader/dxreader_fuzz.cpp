@@ -211,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case ESP_DX_UNKNOWN_DIRECTIVE:
         case ESP_WRONG_UPDATE_STATE:
         case ESP_TOO_MANY_DATA:
+        case ESP_INVALID_INPUT:  // a NUL byte in a line
             CheckLocation(location, path, CountLines(text));
             break;
         case ESP_DX_LEVEL_TOO_HIGH:
