@@ -28,6 +28,9 @@ PACKAGES=(
   xvfb
   xauth
   scrot
+  # LibreOffice without its GUI: the documentation tests read the RTF documents
+  # with it (headless conversion to text and PDF).
+  libreoffice-writer-nogui
 )
 
 missing=()
