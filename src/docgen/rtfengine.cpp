@@ -99,8 +99,8 @@ int TRTFEngine::Run(TClassRefList* list)
         return Fail(ESP_INVALID_INPUT, "output primary name");
     TSystem& system = System();
     const char* name = rtfOptions->outputName.c_str();
-    const String documentExtension = IsOnlineTarget() ? system.UIStringOr(IDS_RTF, kRtfExtension)
-                                                      : system.UIStringOr(IDS_DOC, kDocExtension);
+    const String documentExtension =
+        IsOnlineTarget() ? system.UIStringOr(IDS_RTF, kRtfExtension) : system.UIStringOr(IDS_DOC, kDocExtension);
     if (!MakeOutputPath(helpProjectFile, name, system.UIStringOr(IDS_HPJ, kHelpProjectExtension)))
         return TheFailure(helpProjectFile);
     if (!MakeOutputPath(documentFile, name, documentExtension))

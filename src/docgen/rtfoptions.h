@@ -88,20 +88,20 @@ public:
     int Filter(FilterFlag which) const { return filters[which] != 0; }
     void Filter(FilterFlag which, int on) { filters[which] = on ? 1 : 0; }
 
-    String outputName;          // primary name of the output files
+    String outputName;  // primary name of the output files
     NYP overwriteExisting = Prompt;
     NYP createOutputDir = Prompt;
-    int onlineTarget = 1;       // 1 WinHelp source, 0 a word-processor document
+    int onlineTarget = 1;  // 1 WinHelp source, 0 a word-processor document
     int genRTF = 1;
     int genHelpProject = 1;
     int compileHelp = 1;
     int invokeWinHelp = 0;
     int invokeWordProcessor = 0;
-    String preambleFile;        // text written under the contents title
+    String preambleFile;  // text written under the contents title
     String aboutDocTemplate;
     String helpProjectTemplate;
-    String helpCompiler;        // a command, or a format with "%s" for the project
-    String wordProcessor;       // likewise, with "%s" for the document
+    String helpCompiler;   // a command, or a format with "%s" for the project
+    String wordProcessor;  // likewise, with "%s" for the document
     LONG32 filters[FilterCount];
     TDocumentFont fonts[ElementCount];
     String contentsTitle;

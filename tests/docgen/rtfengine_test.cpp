@@ -62,15 +62,16 @@ protected:
         TClassBuilder stack(1, "TStack");
         stack.Class().iidTemplateParmList = stack.List(DAT_PARAMETER, {TRow("class T")});
         stack.Class().iidDescription = stack.Text(kDescription);
-        stack.Class().iidMemberDataList = stack.List(DAT_MEMBERDATA, {TRow("T* $m_items").Private().LineComment("the items")});
+        stack.Class().iidMemberDataList =
+            stack.List(DAT_MEMBERDATA, {TRow("T* $m_items").Private().LineComment("the items")});
         stack.Function("*").Public();
         TMemberRecord& push = stack.Function("Push");
         push.Public();
         push.iidParmList = stack.List(DAT_PARAMETER, {TRow("const T& item").LineComment("copied")});
 
         TClassBuilder circle(2, "geo::TCircle");
-        circle.Class().iidBaseList =
-            circle.List(DAT_BASECLASS, {TRow("class TStack<int>").Public(), TRow("TRecord").Protected().LineComment("old")});
+        circle.Class().iidBaseList = circle.List(
+            DAT_BASECLASS, {TRow("class TStack<int>").Public(), TRow("TRecord").Protected().LineComment("old")});
         TMemberRecord& area = circle.Function("Area", "double");
         area.Public();
         area.Virtual();
@@ -85,14 +86,15 @@ protected:
         TMemberRecord& trim = strings.Global("Trim", "std::string");
         trim.iidParmList = strings.List(DAT_PARAMETER, {TRow("const std::string& text")});
         trim.iidComment = strings.Text("Removes white space at both ends.\n");
-        strings.Class().iidGlobalDataList = strings.List(DAT_MEMBERDATA, {TRow("int $g_calls").Public().LineComment("calls so far")});
+        strings.Class().iidGlobalDataList =
+            strings.List(DAT_MEMBERDATA, {TRow("int $g_calls").Public().LineComment("calls so far")});
 
         TClassBuilder record(4, "TRecord");
         record.Class().MfcUsesMessageMap(1);
         record.Class().Keywords("storage");
-        record.Class().iidMemberDataList = record.List(DAT_MEMBERDATA,
-            {TRow("int $m_public").Public(), TRow("int $m_protected").Protected(),
-                TRow("int $m_count").Private().Static().Extra(record.Text("= 0\n"))});
+        record.Class().iidMemberDataList =
+            record.List(DAT_MEMBERDATA, {TRow("int $m_public").Public(), TRow("int $m_protected").Protected(),
+                                            TRow("int $m_count").Private().Static().Extra(record.Text("= 0\n"))});
         record.Class().iidGlobalDataList = record.List(DAT_MEMBERDATA, {TRow("long $g_records").Public()});
         record.Class().iidCustomPublic = record.Text("int extra;\n");
         record.Class().iidCustomH0 = record.Text("#include <vector>\n");
@@ -125,8 +127,8 @@ protected:
         text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
         TPathname systemDir;
         gen.System().GetSystemDir(systemDir);
-        for (const auto& [path, mark] : {std::pair<std::string, std::string>{gen.Work(), "<work>"},
-                 {systemDir.Path(), "<system>"}}) {
+        for (const auto& [path, mark] :
+            {std::pair<std::string, std::string>{gen.Work(), "<work>"}, {systemDir.Path(), "<system>"}}) {
             for (size_t at = text.find(path); at != std::string::npos; at = text.find(path, at))
                 text.replace(at, path.size(), mark);
         }
@@ -298,9 +300,9 @@ TEST_F(RtfEngineTest, LibreOfficeReadsBothDocuments)
         const std::string text = ReadText(out + "/" + name + ".txt");
         ASSERT_FALSE(text.empty()) << name << ": no text from LibreOffice";
         EXPECT_TRUE(TPathname((out + "/" + name + ".pdf").c_str()).Exists()) << name;
-        for (const char* expected : {"TStack Class Overview", "geo::TCircle Class Overview",
-                 "util::Strings Function Group Overview", "TRecord Class Overview", "None.", "A stack of {T} items.",
-                 "C:\\stack", "caf\xc3\xa9"})
+        for (const char* expected :
+            {"TStack Class Overview", "geo::TCircle Class Overview", "util::Strings Function Group Overview",
+                "TRecord Class Overview", "None.", "A stack of {T} items.", "C:\\stack", "caf\xc3\xa9"})
             EXPECT_NE(text.find(expected), std::string::npos) << name << ": " << expected;
     }
 }

@@ -26,10 +26,10 @@ std::string Font(const TDocumentFont& font)
 std::string Dump(const TRTFOptions& o)
 {
     std::ostringstream s;
-    s << o.saveSettings << o.overwriteExisting << o.createOutputDir << o.onlineTarget << o.genRTF
-      << o.genHelpProject << o.compileHelp << o.invokeWinHelp << o.invokeWordProcessor << " [" << o.outputName
-      << "] [" << o.preambleFile << "] [" << o.aboutDocTemplate << "] [" << o.helpProjectTemplate << "] ["
-      << o.helpCompiler << "] [" << o.wordProcessor << "] ";
+    s << o.saveSettings << o.overwriteExisting << o.createOutputDir << o.onlineTarget << o.genRTF << o.genHelpProject
+      << o.compileHelp << o.invokeWinHelp << o.invokeWordProcessor << " [" << o.outputName << "] [" << o.preambleFile
+      << "] [" << o.aboutDocTemplate << "] [" << o.helpProjectTemplate << "] [" << o.helpCompiler << "] ["
+      << o.wordProcessor << "] ";
     for (LONG32 flag : o.filters)
         s << flag;
     for (const TDocumentFont& font : o.fonts)
@@ -126,8 +126,8 @@ TEST_F(RTFOptionsTest, SaveThenLoadGivesBackEveryField)
 
 TEST_F(RTFOptionsTest, ItemsAreReadAndWrittenInTheirOrder)
 {
-    const std::vector<int> order = {64, 14, 33, 140, 58, 57, 56, 61, 62, 63, 141, 139, 60, 59, 69, 51, 52, 53, 54,
-        55, 66, 65, 67, 68, 50};
+    const std::vector<int> order = {
+        64, 14, 33, 140, 58, 57, 56, 61, 62, 63, 141, 139, 60, 59, 69, 51, 52, 53, 54, 55, 66, 65, 67, 68, 50};
     TRTFOptions o;
     SetAll(o);
     fx.ClearKeys();

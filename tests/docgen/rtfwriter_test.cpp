@@ -54,39 +54,42 @@ const Case kCases[] = {
         [](TestWriter& w) { w.BeginGroup(), w.b(), w.EndGroup(), w.EmitWrappedText("x", 0); }, "{\\b}x"},
     {"pieces joined by one blank", [](TestWriter& w) { w.EmitWrappedText("one", 0), w.EmitWrappedText("two", 0); },
         "one two"},
-    {"full stop gives two blanks",
-        [](TestWriter& w) { w.EmitWrappedText("End.", 0), w.EmitWrappedText("Next", 0); }, "End.  Next"},
+    {"full stop gives two blanks", [](TestWriter& w) { w.EmitWrappedText("End.", 0), w.EmitWrappedText("Next", 0); },
+        "End.  Next"},
     {"escapes", [](TestWriter& w) { w.EmitWrappedText("a{b}c\\d", 0); }, "a\\{b\\}c\\\\d"},
-    {"control codes 4 9 20", [](TestWriter& w) { w.EmitWrappedText("a\x04" "b\tc\x14" "d", 0); },
+    {"control codes 4 9 20",
+        [](TestWriter& w) {
+            w.EmitWrappedText("a\x04"
+                              "b\tc\x14"
+                              "d",
+                0);
+        },
         "a\\line b\\tab c\\par d"},
     {"raw passage", [](TestWriter& w) { w.EmitWrappedText("x\x11{\\b y}\x10z", 0); }, "x\n{\\b y}z"},
     {"empty text is a paragraph end", [](TestWriter& w) { w.EmitWrappedText("", 0); }, "\\par"},
-    {"blank text trimmed is a paragraph end", [](TestWriter& w) { w.EmitWrappedText("   ", 1), w.b(); },
-        "\\par\\b"},
+    {"blank text trimmed is a paragraph end", [](TestWriter& w) { w.EmitWrappedText("   ", 1), w.b(); }, "\\par\\b"},
     {"trim", [](TestWriter& w) { w.EmitWrappedText("  in  ", 1), w.EmitWrappedText("next", 0); }, "in next"},
     {"code-page byte", [](TestWriter& w) { w.EmitWrappedText("caf\xe9!", 0); }, "caf\\'e9!"},
-    {"UTF-8 with Latin-1 fallback", [](TestWriter& w) { w.EmitWrappedText("caf\xc3\xa9!", 0); },
-        "caf\\u233\\'e9!"},
+    {"UTF-8 with Latin-1 fallback", [](TestWriter& w) { w.EmitWrappedText("caf\xc3\xa9!", 0); }, "caf\\u233\\'e9!"},
     {"UTF-8 beyond Latin-1", [](TestWriter& w) { w.EmitWrappedText("\xe2\x82\xac", 0); }, "\\u8364?"},
-    {"UTF-8 above the plane", [](TestWriter& w) { w.EmitWrappedText("\xf0\x9f\x98\x80", 0); },
-        "\\u-10179?\\u-8704?"},
-    {"broken UTF-8 keeps its bytes", [](TestWriter& w) { w.EmitWrappedText("\xc3(\xe2\x82", 0); },
-        "\\'c3(\\'e2\\'82"},
-    {"colour table", [](TestWriter& w) {
-         const unsigned long colours[] = {0x000000, 0xC00000, 0x0080FF};
-         w.colortbl(colours, 3);
-     },
+    {"UTF-8 above the plane", [](TestWriter& w) { w.EmitWrappedText("\xf0\x9f\x98\x80", 0); }, "\\u-10179?\\u-8704?"},
+    {"broken UTF-8 keeps its bytes", [](TestWriter& w) { w.EmitWrappedText("\xc3(\xe2\x82", 0); }, "\\'c3(\\'e2\\'82"},
+    {"colour table",
+        [](TestWriter& w) {
+            const unsigned long colours[] = {0x000000, 0xC00000, 0x0080FF};
+            w.colortbl(colours, 3);
+        },
         "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue192;\\red255\\green128\\blue0;}"},
-    {"font table", [](TestWriter& w) {
-         const char* names[] = {"fswiss MS Sans Serif", "fmodern Courier", nullptr};
-         w.fonttbl(names);
-     },
+    {"font table",
+        [](TestWriter& w) {
+            const char* names[] = {"fswiss MS Sans Serif", "fmodern Courier", nullptr};
+            w.fonttbl(names);
+        },
         "{\\fonttbl{\\f0\\fswiss MS Sans Serif;}{\\f1\\fmodern Courier;}}"},
     {"footnote", [](TestWriter& w) { w.footnote('#', "class_7"); }, "#{\\footnote class_7}"},
     {"K footnote starting with K", [](TestWriter& w) { w.footnote('K', "Keys"); }, "K{\\footnote  Keys}"},
     {"K footnote starting otherwise", [](TestWriter& w) { w.footnote('K', "keys"); }, "K{\\footnote keys}"},
-    {"footnote escapes braces", [](TestWriter& w) { w.footnote('$', "f(T x = {})"); },
-        "${\\footnote f(T x = \\{\\})}"},
+    {"footnote escapes braces", [](TestWriter& w) { w.footnote('$', "f(T x = {})"); }, "${\\footnote f(T x = \\{\\})}"},
     {"hidden text", [](TestWriter& w) { w.v("target"); }, "\\v target"},
     {"jump link", [](TestWriter& w) { w.EmitLink("Name", "class_3", 0); }, "{\\uldb Name}{\\v class_3}"},
     {"popup link", [](TestWriter& w) { w.EmitLink("Name", "About_x.rtf", 1); }, "{\\ul Name}{\\v About_x.rtf}"},
@@ -103,8 +106,8 @@ TEST_P(RtfWriterCases, WritesExactBytes)
     EXPECT_EQ(Written(GetParam().write), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Writer, RtfWriterCases, ::testing::ValuesIn(kCases),
-    [](const ::testing::TestParamInfo<Case>& info) {
+INSTANTIATE_TEST_SUITE_P(
+    Writer, RtfWriterCases, ::testing::ValuesIn(kCases), [](const ::testing::TestParamInfo<Case>& info) {
         std::string name;
         for (const char* p = info.param.name; *p != '\0'; ++p)
             name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
@@ -114,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Writer, RtfWriterCases, ::testing::ValuesIn(kCases),
 TEST(RtfWriter, DollarFootnoteIsCutAt128)
 {
     const std::string text(200, 'x');
-    EXPECT_EQ(Written([&](TestWriter& w) { w.footnote('$', text.c_str()); }),
-        "${\\footnote " + std::string(128, 'x') + "}");
+    EXPECT_EQ(
+        Written([&](TestWriter& w) { w.footnote('$', text.c_str()); }), "${\\footnote " + std::string(128, 'x') + "}");
 }
 
 TEST(RtfWriter, GroupDepthCounts)

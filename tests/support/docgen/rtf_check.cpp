@@ -7,10 +7,49 @@ namespace {
 
 // The control words of the documentation tool's RTF (without their numbers).
 const std::set<std::string> kKnownWords = {
-    "rtf", "ansi", "deff", "f", "fs", "cf", "fi", "li", "ri", "sa", "sb", "tx", "v", "b", "b0", "i", "i0",
-    "box", "brdrs", "keep", "pard", "strike", "tab", "ul", "uldb", "windows", "line", "page", "par",
-    "colortbl", "red", "green", "blue", "fonttbl", "footnote", "u", "fswiss", "fmodern", "froman",
-    "fscript", "fdecor", "ftech", "fnil",
+    "rtf",
+    "ansi",
+    "deff",
+    "f",
+    "fs",
+    "cf",
+    "fi",
+    "li",
+    "ri",
+    "sa",
+    "sb",
+    "tx",
+    "v",
+    "b",
+    "b0",
+    "i",
+    "i0",
+    "box",
+    "brdrs",
+    "keep",
+    "pard",
+    "strike",
+    "tab",
+    "ul",
+    "uldb",
+    "windows",
+    "line",
+    "page",
+    "par",
+    "colortbl",
+    "red",
+    "green",
+    "blue",
+    "fonttbl",
+    "footnote",
+    "u",
+    "fswiss",
+    "fmodern",
+    "froman",
+    "fscript",
+    "fdecor",
+    "ftech",
+    "fnil",
 };
 
 // The control word at `pos` (just after its backslash): letters, then an
@@ -133,64 +172,72 @@ std::vector<std::string> CheckRtf(const std::string& document)
     return faults;
 }
 
+namespace {
+
+// The text of the escape or control word at `pos` (just after its
+// backslash): an escaped character, a byte, a line end or a tab, or a
+// character of `\u` (whose fallback the caller then skips: `fallback` 1). A
+// table, a footnote or hidden text sets `skip` for the rest of its group.
+std::string EscapeText(const std::string& document, size_t& pos, bool& skip, int& fallback)
+{
+    const char next = pos < document.size() ? document[pos] : '\0';
+    if (next == '\\' || next == '{' || next == '}') {
+        ++pos;
+        return std::string(1, next);
+    }
+    if (next == '\'') {
+        const std::string byte(1, static_cast<char>(std::stoi(document.substr(pos + 1, 2), nullptr, 16)));
+        pos += 3;
+        return byte;
+    }
+    std::string number;
+    const std::string word = ReadWord(document, pos, &number);
+    if (word == "fonttbl" || word == "colortbl" || word == "footnote" || word == "v")
+        skip = true;
+    else if (word == "par" || word == "line" || word == "page")
+        return "\n";
+    else if (word == "tab")
+        return "\t";
+    else if (word == "u") {
+        long unit = std::stol(number);
+        if (unit < 0)
+            unit += 0x10000;
+        std::string text;
+        AppendUtf8(text, static_cast<unsigned long>(unit));
+        fallback = -1;
+        return text;
+    }
+    return "";
+}
+
+}  // namespace
+
 std::string RtfPlainText(const std::string& document)
 {
     std::string out;
-    // The depth below which text is skipped (a table or a footnote), -1: none.
+    // Per open group: whether its text is left out.
     std::vector<bool> skip{false};
     int fallback = 0;
     for (size_t pos = 0; pos < document.size();) {
-        const char c = document[pos];
+        const char c = document[pos++];
         if (c == '{') {
             skip.push_back(skip.back());
-            ++pos;
             continue;
         }
         if (c == '}') {
             if (skip.size() > 1)
                 skip.pop_back();
-            ++pos;
             continue;
         }
-        if (c == '\n' || c == '\r') {
-            ++pos;
+        if (c == '\n' || c == '\r')
             continue;
-        }
-        std::string piece;
-        if (c == '\\') {
-            ++pos;
-            const char next = pos < document.size() ? document[pos] : '\0';
-            if (next == '\\' || next == '{' || next == '}') {
-                piece = next;
-                ++pos;
-            } else if (next == '\'') {
-                piece = static_cast<char>(std::stoi(document.substr(pos + 1, 2), nullptr, 16));
-                pos += 3;
-            } else {
-                std::string number;
-                const std::string word = ReadWord(document, pos, &number);
-                if (word == "fonttbl" || word == "colortbl" || word == "footnote" || word == "v")
-                    skip.back() = true;
-                else if (word == "par" || word == "line" || word == "page")
-                    piece = "\n";
-                else if (word == "tab")
-                    piece = "\t";
-                else if (word == "u") {
-                    long unit = std::stol(number);
-                    if (unit < 0)
-                        unit += 0x10000;
-                    AppendUtf8(piece, static_cast<unsigned long>(unit));
-                    if (!skip.back())
-                        out += piece;
-                    fallback = 1;
-                    continue;
-                }
-            }
-        } else {
-            piece = c;
-            ++pos;
-        }
-        if (fallback > 0 && !piece.empty() && piece != "\n" && piece != "\t") {
+        bool skipGroup = skip.back();
+        std::string piece = c == '\\' ? EscapeText(document, pos, skipGroup, fallback) : std::string(1, c);
+        skip.back() = skipGroup;
+        if (fallback < 0) {
+            // The character of \u is shown; the one that follows is its fallback.
+            fallback = 1;
+        } else if (fallback > 0 && !piece.empty() && piece != "\n" && piece != "\t") {
             --fallback;
             continue;
         }
