@@ -2,10 +2,11 @@
 // preamble file reach it as they are.
 //
 // Pieces of text are written as running text (trimmed or not) between
-// control words and footnotes. Whatever the bytes, no line of the output is
-// longer than 256 characters or ends in an odd run of backslashes; and when
-// the text holds no raw passage (bytes 16 and 17), every brace of the text
-// comes out escaped, so the groups of the output are exactly the writer's.
+// control words and footnotes. Whatever the bytes, nothing crashes; and when
+// the text holds no raw passage (bytes 16 and 17: markup of the text's own),
+// no line of the output is longer than 256 characters or ends in an odd run
+// of backslashes, and every brace of the text comes out escaped, so the
+// groups of the output are exactly the writer's.
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -90,9 +91,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         writer.EndGroup();
     }
-    const std::string text = out.str();
-    CheckLines(text);
-    if (!raw)
+    // A raw passage is the caller's own markup, backslashes and braces
+    // included: only text without one is held to the promises.
+    if (!raw) {
+        const std::string text = out.str();
+        CheckLines(text);
         FUZZ_CHECK(FinalDepth(text) == 0, "the text's braces are escaped");
+    }
     return 0;
 }
