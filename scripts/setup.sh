@@ -28,6 +28,8 @@ PACKAGES=(
   xvfb
   xauth
   scrot
+  bison
+  libqscintilla2-qt6-dev
   # LibreOffice without its GUI: the documentation tests read the RTF documents
   # with it (headless conversion to text and PDF).
   libreoffice-writer-nogui
