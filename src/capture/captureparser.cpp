@@ -10,8 +10,7 @@
 TCaptureParser::TCaptureParser(TFICaptureOptions* options, TCaptureSymbolTable* table, TAbsCaptureDict* dictionary,
     TCaptureLogfile* logfile, TStatusDialog* dialog)
     : TStatusDialogUser(dialog), options(options), table(table), dictionary(dictionary), logfile(logfile)
-{
-}
+{}
 
 TCaptureParser::~TCaptureParser()
 {

@@ -51,8 +51,7 @@ String TGA_DataRecord::JoinNames(const char* separator) const
 
 TGA_ClassSpecifier::TGA_ClassSpecifier(CLASSTYPE type, const char* name, TCaptureSymbolTable* table)
     : TGA_Object(table), classType(type), name(name)
-{
-}
+{}
 
 void TGA_ClassSpecifier::AppendNamePart(const char* part)
 {

@@ -121,8 +121,7 @@ class TGA_FnParmList : public TGA_Object {
 public:
     explicit TGA_FnParmList(TGA_DataRecord* first, TCaptureSymbolTable* table = nullptr)
         : TGA_Object(table), first(first)
-    {
-    }
+    {}
     TGA_DataRecord* GetFirst() const { return first; }
 
 private:
@@ -133,12 +132,11 @@ private:
 // comment or description. With no targets it only swallows such a comment.
 class TGA_CommentProxy : public TGA_Object {
 public:
-    TGA_CommentProxy(TCaptureSymbolTable* table, TRegisteredName* lineCommentTarget,
-        TRegisteredText* descriptionTarget, int fewParams)
+    TGA_CommentProxy(TCaptureSymbolTable* table, TRegisteredName* lineCommentTarget, TRegisteredText* descriptionTarget,
+        int fewParams)
         : TGA_Object(table), lineCommentTarget(lineCommentTarget), descriptionTarget(descriptionTarget),
           fewParams(fewParams)
-    {
-    }
+    {}
 
     TRegisteredName* GetLineCommentTarget() const { return lineCommentTarget; }
     TRegisteredText* GetDescriptionTarget() const { return descriptionTarget; }

@@ -73,8 +73,8 @@ TRegisteredTextTable* TCaptureSymbolTable::GetRegisteredTextTable()
 TIncludeSymbolUtility* TCaptureSymbolTable::GetIncludeSymbolUtility()
 {
     if (!includeSymbols)
-        includeSymbols = system ? std::make_unique<TIncludeSymbolUtility>(system)
-                                : std::make_unique<TIncludeSymbolUtility>();
+        includeSymbols =
+            system ? std::make_unique<TIncludeSymbolUtility>(system) : std::make_unique<TIncludeSymbolUtility>();
     return includeSymbols.get();
 }
 

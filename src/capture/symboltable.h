@@ -162,8 +162,8 @@ public:
     int GetTrivialCommentThreshold();
     // A proxy that binds a trailing comment to the targets (either may be
     // null); it becomes the parser's open proxy.
-    TGA_CommentProxy* CreateCommentProxy(TRegisteredName* lineCommentTarget, TRegisteredText* descriptionTarget,
-        int fewParams);
+    TGA_CommentProxy* CreateCommentProxy(
+        TRegisteredName* lineCommentTarget, TRegisteredText* descriptionTarget, int fewParams);
 
     // ---- Custom code
     // The accumulator of `state`; null for STATE_NONE.
@@ -219,8 +219,8 @@ public:
     void AddDataItem(const char* name, const char* typeText, const char* suffixText, TTextRange initializer,
         TGA_DataRecord* initializerArgs);
     void AddFriend(const char* declaration);
-    CsrFunction* FindFunction(CsrClass* cls, const char* name, TGA_DataRecord* parms, int isConst,
-        TBuildTagContext* ctx);
+    CsrFunction* FindFunction(
+        CsrClass* cls, const char* name, TGA_DataRecord* parms, int isConst, TBuildTagContext* ctx);
     CsrFunction* FindFunctionByID(CsrClass* cls, ULONG32 id);
     CsrData* FindDataItem(CsrClass* cls, const char* name, TBuildTagContext* ctx);
     CsrData* FindDataItemByID(CsrClass* cls, ULONG32 id);
@@ -262,8 +262,8 @@ private:
     void SetFnGroupForFile();
     void RegisterCurrentFileCustomCode();
     CsrClass* FindClassByName(const char* name, const char* nameSpace, const char* tag, int exactOnly);
-    void AdoptPlaceholder(CsrClass* cls, const char* name, CLASSTYPE type, const char* nameSpace,
-        TBuildTagContext* ctx, const char* tag);
+    void AdoptPlaceholder(
+        CsrClass* cls, const char* name, CLASSTYPE type, const char* nameSpace, TBuildTagContext* ctx, const char* tag);
     void TakeContextTag(CsrClass* cls, TBuildTagContext* ctx, const char* tag);
     void AddBaseClasses(CsrClass* cls, TGA_DataRecord* bases);
     int SkipInclude(TGA_DataRecord* record, const char* filePart);

@@ -179,7 +179,8 @@ CsrClass* TCaptureSymbolTable::FindClassForGlobalItems(int staticItem)
         return recentClass;
     if (staticItem && templateParms == nullptr)
         return GetGlobalWaitingRoom();
-    return FindClass(templateParms != nullptr ? "Global Template Items" : "Global Items", CLASSTYPE_FNGROUP, nullptr, 0);
+    return FindClass(
+        templateParms != nullptr ? "Global Template Items" : "Global Items", CLASSTYPE_FNGROUP, nullptr, 0);
 }
 
 int TCaptureSymbolTable::SetAssociatedClass(const char* name, CLASSTYPE type, TBuildTagContext* ctx, int commitWaiting)

@@ -70,8 +70,8 @@ String TCaptureSymbolTable::MakeDataDeclaration(const String& name, const String
     return declaration;
 }
 
-void TCaptureSymbolTable::AddDataItem(
-    const char* name, const char* typeText, const char* suffixText, TTextRange initializer, TGA_DataRecord* initializerArgs)
+void TCaptureSymbolTable::AddDataItem(const char* name, const char* typeText, const char* suffixText,
+    TTextRange initializer, TGA_DataRecord* initializerArgs)
 {
     TDataDeclarator d;
     d.name = Trimmed(PrepareText(name));
@@ -289,14 +289,13 @@ void TCaptureSymbolTable::LastChanceToCommitGlobals()
     CsrClass* group = FindClass(name, CLASSTYPE_FNGROUP, nullptr, 1);
     if (group == nullptr)
         return;
-    String description(
-        "This function group contains static global items captured\n"
-        "from *\n\n"
-        "Zorvane Fleet Intake was unable to determine a better\n"
-        "class or function group with which to associate these items.\n\n"
-        "Use the Zorvane Class Composer's drag-and-drop or cut-and-paste\n"
-        "capabilities to place each of these items in an appropriate object\n"
-        "after determining where each item properly belongs.");
+    String description("This function group contains static global items captured\n"
+                       "from *\n\n"
+                       "Zorvane Fleet Intake was unable to determine a better\n"
+                       "class or function group with which to associate these items.\n\n"
+                       "Use the Zorvane Class Composer's drag-and-drop or cut-and-paste\n"
+                       "capabilities to place each of these items in an appropriate object\n"
+                       "after determining where each item properly belongs.");
     description.Replace("*", input.Path());
     group->description = RegisterStringText(description);
 }

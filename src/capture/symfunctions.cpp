@@ -8,10 +8,10 @@
 
 #include "capture/buildtagcontext.h"
 #include "capture/captureparser.h"
+#include "capture/quickcapturemap.h"
 #include "capture/symboltable.h"
 #include "codegen/parmdecl.h"
 #include "kernel/ascii.h"
-#include "capture/quickcapturemap.h"
 #include "model/declnorm.h"
 
 namespace {

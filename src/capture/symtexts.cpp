@@ -197,8 +197,8 @@ int TCaptureSymbolTable::GetTrivialCommentThreshold()
         trivialCommentThreshold = kDefaultTrivialCommentThreshold;
         TProfile* profile = system ? system->GetUserProfile(1) : nullptr;
         LONG32 value = kDefaultTrivialCommentThreshold;
-        if (profile != nullptr && profile->GetNumber(kOptionsSection, "TrivialCommentThreshold", value,
-                                      kDefaultTrivialCommentThreshold))
+        if (profile != nullptr &&
+            profile->GetNumber(kOptionsSection, "TrivialCommentThreshold", value, kDefaultTrivialCommentThreshold))
             trivialCommentThreshold = static_cast<int>(value);
         if (profile != nullptr)
             profile->ClearError();

@@ -127,11 +127,9 @@ TEST_F(SymbolTableTexts, TheLongerDescriptionWinsAndALongLoserIsLogged)
         bool logged;
     };
     const Case cases[] = {
-        {15, 40, 40, false},  // the short one loses silently
-        {40, 15, 40, false},
-        {40, 21, 40, true},  // 21 is above the threshold of 20
-        {21, 40, 40, true},
-        {40, 20, 40, false},
+        {15, 40, 40, false},                      // the short one loses silently
+        {40, 15, 40, false}, {40, 21, 40, true},  // 21 is above the threshold of 20
+        {21, 40, 40, true}, {40, 20, 40, false},
         {30, 30, 30, true},  // equal sizes: the target stays, the offered one is dropped
     };
     char fill = 'a';
@@ -151,7 +149,7 @@ TEST_F(SymbolTableTexts, TheLongerDescriptionWinsAndALongLoserIsLogged)
             ASSERT_EQ(log.size(), before + 2);
             EXPECT_EQ(log[before].rfind("Info 3039:", 0), 0u) << log[before];
             EXPECT_EQ(log[before + 1], " " + std::string(static_cast<size_t>(std::min(c.target, c.offered) - 2),
-                                                  static_cast<char>(fill - (c.target < c.offered ? 2 : 1))));
+                                                 static_cast<char>(fill - (c.target < c.offered ? 2 : 1))));
         }
     }
 }

@@ -217,9 +217,8 @@ void TPrinter::Data(const CsrData* item)
         out << " tag=" << item->buildTag;
     if (item->itemId != 0)
         out << " id=" << item->itemId;
-    out << (item->declared ? " declared" : "") << (item->defined ? " defined" : "") << " "
-        << AccessName(item->access) << (item->isStatic ? " static" : "") << (item->global ? " global" : "")
-        << (item->externC ? " extern-C" : "");
+    out << (item->declared ? " declared" : "") << (item->defined ? " defined" : "") << " " << AccessName(item->access)
+        << (item->isStatic ? " static" : "") << (item->global ? " global" : "") << (item->externC ? " extern-C" : "");
     if (item->mfcType != 0)
         out << " mfc=" << item->mfcType;
     if (item->definingSourceFile != nullptr)
