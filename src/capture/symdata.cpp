@@ -82,16 +82,8 @@ void TCaptureSymbolTable::AddDataItem(const char* name, const char* typeText, co
     d.hasInitializer = !initializer.IsNull() && !initializer.empty();
     d.isDeclaration = (parser != nullptr && parser->GetClassSpecifier() != nullptr) || !d.hasInitializer;
     d.keywordStatic = parser != nullptr && parser->GetStatic();
-    d.declaration = MakeDataDeclaration(d.name, d.type, d.suffix);
-    String rawType(typeText != nullptr ? typeText : ""), rawSuffix(suffixText != nullptr ? suffixText : "");
-    rawType.Replace("\x01", "");
-    rawSuffix.Replace("\x01", "");
-    d.rawDeclaration = MakeDataDeclaration(d.name, Trimmed(rawType), Trimmed(rawSuffix));
-    if (d.name.Len() == 0)
-        d.name = GetNameFromDataDecl(d.declaration);
-
     if (parser != nullptr && parser->GetFriend()) {
-        AddFriend(d.declaration);
+        AddFriend(MakeDataDeclaration(d.name, d.type, d.suffix));
         return;
     }
     const int opened = NormalizeNamespace(d.name);
@@ -99,10 +91,20 @@ void TCaptureSymbolTable::AddDataItem(const char* name, const char* typeText, co
     d.global = classPart.Len() == 0;
     StatSetMember(d.name);
     StatSetClass(d.global ? nullptr : static_cast<const char*>(classPart));
-    d.target = d.global ? FindClassForGlobalItems(d.keywordStatic) : FindClassForMemberItem(classPart);
+    d.declaration = MakeDataDeclaration(d.name, d.type, d.suffix);
+    String rawType(typeText != nullptr ? typeText : ""), rawSuffix(suffixText != nullptr ? suffixText : "");
+    rawType.Replace("\x01", "");
+    rawSuffix.Replace("\x01", "");
+    d.rawDeclaration = MakeDataDeclaration(d.name, Trimmed(rawType), Trimmed(rawSuffix));
+    if (d.name.Len() == 0)
+        d.name = GetNameFromDataDecl(d.declaration);
+    // Chosen after the declarations kept as custom code, so that those make
+    // no empty function group.
+    if (!MoveSpecialDeclaration(d))
+        d.target = d.global ? FindClassForGlobalItems(d.keywordStatic) : FindClassForMemberItem(classPart);
     if (opened && parser != nullptr)
         parser->PopScope();
-    if (d.target == nullptr || MoveSpecialDeclaration(d))
+    if (d.target == nullptr)
         return;
 
     const ULONG32 id = IsZorvaneDataItemId() ? GetZorvaneItemId() : 0;

@@ -86,8 +86,8 @@ void RunFindCase(const FindCase& c)
 TEST(CaptureFindClass, EdgeCases)
 {
     const FindCase cases[] = {
-        {"same name in another namespace is another class", {{"X", "A", nullptr, nullptr}}, "X", "B", nullptr,
-            nullptr, false, CLASSTYPE_CLASS, -1, nullptr},
+        {"same name in another namespace is another class", {{"X", "A", nullptr, nullptr}}, "X", "B", nullptr, nullptr,
+            false, CLASSTYPE_CLASS, -1, nullptr},
         {"same name in the same namespace", {{"X", "A", nullptr, nullptr}, {"X", "B", nullptr, nullptr}}, "X", "B",
             nullptr, nullptr, false, CLASSTYPE_CLASS, 1, nullptr},
         {"a global class is not one in a namespace", {{"X", "A", nullptr, nullptr}}, "X", nullptr, nullptr, nullptr,
@@ -161,10 +161,9 @@ TEST_F(CaptureClasses, AGeneratedHeadersPlaceholderBecomesItsClass)
     EXPECT_EQ(h.Table().GetState(), TCaptureSymbolTable::STATE_HEADER_AFTER_CLASS);
     h.Finish();
 
-    EXPECT_EQ(h.Text(),
-        "header gen.h id=42\n"
-        "class TGen class id=42 header=gen.h source=- declared\n"
-        "  base public TBase\n");
+    EXPECT_EQ(h.Text(), "header gen.h id=42\n"
+                        "class TGen class id=42 header=gen.h source=- declared\n"
+                        "  base public TBase\n");
     EXPECT_TRUE(h.Log().empty());
 }
 
@@ -203,13 +202,12 @@ TEST_F(CaptureClasses, ClassBodyCustomCodeGoesToItsAccess)
         h.Table().AppendCustomCode(h.Find("    void b();"));
     });
     h.Finish();
-    EXPECT_EQ(h.Text(),
-        "header a.h id=0\n"
-        "class X class id=0 header=a.h source=- declared\n"
-        "  public custom\n"
-        "    | void b();\n"
-        "  private custom\n"
-        "    | int a;\n");
+    EXPECT_EQ(h.Text(), "header a.h id=0\n"
+                        "class X class id=0 header=a.h source=- declared\n"
+                        "  public custom\n"
+                        "    | void b();\n"
+                        "  private custom\n"
+                        "    | int a;\n");
 }
 
 TEST_F(CaptureClasses, ItemNamesSplitIntoClassAndItem)
@@ -259,14 +257,13 @@ TEST_F(CaptureClasses, DeclarationsThatBecomeCustomCode)
     table.AddClassDefMacro(CLASSTYPE_FNGROUP, "TBar");
     table.AddNamespaceAlias("fs", "std::filesystem");
     h.Finish();
-    EXPECT_EQ(h.Text(),
-        "header a.h id=0\n"
-        "  custom 0\n"
-        "    | struct AFX_EXT_CLASS E { /* empty */ };\n"
-        "    | template< class T, int N > class Arr { /* empty */ };\n"
-        "    | union U;\n"
-        "    | _CLASSDEF(TFoo)\n"
-        "    | namespace fs = std::filesystem;\n");
+    EXPECT_EQ(h.Text(), "header a.h id=0\n"
+                        "  custom 0\n"
+                        "    | struct AFX_EXT_CLASS E { /* empty */ };\n"
+                        "    | template< class T, int N > class Arr { /* empty */ };\n"
+                        "    | union U;\n"
+                        "    | _CLASSDEF(TFoo)\n"
+                        "    | namespace fs = std::filesystem;\n");
     const std::vector<std::string> expected = {
         "Info 3008: a.h: struct AFX_EXT_CLASS E { /* empty */ };",
         "Info 3008: a.h: template< class T, int N > class Arr { /* empty */ };",
@@ -280,9 +277,8 @@ TEST_F(CaptureClasses, InAGeneratedFileAnEmptyClassIsAClassAndItsOwnMacroIsIgnor
     h.Table().AddEmptyClassDecl(h.Spec(CLASSTYPE_CLASS, "TGen"));
     h.Table().AddClassDefMacro(CLASSTYPE_CLASS, "TGen");
     h.Finish();
-    EXPECT_EQ(h.Text(),
-        "header gen.h id=7\n"
-        "class TGen class id=7 header=gen.h source=- declared\n");
+    EXPECT_EQ(h.Text(), "header gen.h id=7\n"
+                        "class TGen class id=7 header=gen.h source=- declared\n");
 }
 
 TEST_F(CaptureClasses, IncludesAreCapturedExceptTheSkippedOnes)
@@ -304,14 +300,13 @@ TEST_F(CaptureClasses, IncludesAreCapturedExceptTheSkippedOnes)
     table.AddIncludeFile(h.Record("stdafx.h"));
     h.Finish();
 
-    EXPECT_EQ(h.Text(),
-        "source a.cpp id=0 precompiled-header\n"
-        "  include \"vector\" style=0 //the standard one system\n"
-        "  include \"stdafx.h\" style=0\n"
-        "source b.cpp id=0\n"
-        "  include \"stdafx.h\" style=0\n"
-        "  custom 0\n"
-        "    | int x;\n");
+    EXPECT_EQ(h.Text(), "source a.cpp id=0 precompiled-header\n"
+                        "  include \"vector\" style=0 //the standard one system\n"
+                        "  include \"stdafx.h\" style=0\n"
+                        "source b.cpp id=0\n"
+                        "  include \"stdafx.h\" style=0\n"
+                        "  custom 0\n"
+                        "    | int x;\n");
     ASSERT_EQ(h.Entries().size(), 1u);
     EXPECT_EQ(h.Entries()[0], "Info 3051: a.cpp: ");
 }
@@ -322,10 +317,9 @@ TEST_F(CaptureClasses, AnIncludeInAClassBodyIsMovedOutAndTakesTheContextsTag)
     h.Parser().Contexts().Open("defined(WIN32)");
     h.ClassBody(CLASSTYPE_CLASS, "X", [&] { h.Table().AddIncludeFile(h.Record("inner.h")); });
     h.Finish();
-    EXPECT_EQ(h.Text(),
-        "header a.h id=0\n"
-        "  include \"inner.h\" style=0 tag=defined(WIN32)\n"
-        "class X class id=0 header=a.h source=- declared\n");
+    EXPECT_EQ(h.Text(), "header a.h id=0\n"
+                        "  include \"inner.h\" style=0 tag=defined(WIN32)\n"
+                        "class X class id=0 header=a.h source=- declared\n");
     ASSERT_EQ(h.Entries().size(), 1u);
     EXPECT_EQ(h.Entries()[0], "Warning 3031: a.h: inner.h");
 }
@@ -341,10 +335,9 @@ TEST_F(CaptureClasses, AGuardSymbolOfAStyleIsUsedUpByTheInclude)
     h.Parser().Contexts().Open("!defined(OTHER_SYMBOL)");
     h.Table().AddIncludeFile(h.Record("bar.h"));
     h.Finish();
-    EXPECT_EQ(h.Text(),
-        "header a.h id=0\n"
-        "  include \"foo.h\" style=2 tag=DEBUG\n"
-        "  include \"bar.h\" style=0 tag=!defined(OTHER_SYMBOL)\n");
+    EXPECT_EQ(h.Text(), "header a.h id=0\n"
+                        "  include \"foo.h\" style=2 tag=DEBUG\n"
+                        "  include \"bar.h\" style=0 tag=!defined(OTHER_SYMBOL)\n");
 }
 
 TEST_F(CaptureClasses, ABuildTagContextEndingInsideTheClassIsReported)

@@ -112,13 +112,21 @@ void TCaptureHarness::Function(
     const char* name, TGA_FnParmList* parms, const char* returnType, const std::string& body, const char* qualifier)
 {
     table.AddFunction(name, parms, "", returnType, qualifier, "", TTextRange(), Find(body), nullptr, nullptr);
-    parser.FinishModuleElement();
+    EndDeclaration();
 }
 
 void TCaptureHarness::Data(const char* name, const char* type, const char* suffix, const std::string& initializer)
 {
     table.AddDataItem(name, type, suffix, Find(initializer), nullptr);
-    parser.FinishModuleElement();
+    EndDeclaration();
+}
+
+void TCaptureHarness::EndDeclaration()
+{
+    if (parser.GetClassSpecifier() != nullptr)
+        parser.ResetMemberStateVariables();
+    else
+        parser.FinishModuleElement();
 }
 
 std::vector<std::string> TCaptureHarness::Log()

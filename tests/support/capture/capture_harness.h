@@ -86,6 +86,10 @@ public:
         parser.FinishModuleElement();
     }
 
+    // After a declarator: the member state is reset inside a class body,
+    // outside one the module element ends.
+    void EndDeclaration();
+
     // The log's lines so far.
     std::vector<std::string> Log();
     // Only the entry lines (no details).
