@@ -36,13 +36,12 @@ TEST_F(CaptureItems, ADefinitionTakesTheDeclarationsDefaultValue)
     ASSERT_TRUE(h.Open("foo.cpp", "void CFoo::Draw(CDC* pDC)\n{\n    pDC->Line();\n}\n"));
     h.Function("CFoo::Draw", h.Parms({"CDC* pDC"}), "void", "\n    pDC->Line();\n");
     h.Finish();
-    EXPECT_EQ(h.Text(),
-        "header foo.h id=0\n"
-        "source foo.cpp id=0\n"
-        "class CFoo class id=0 header=foo.h source=- declared\n"
-        "  function void Draw(CDC* pDC=NULL) declared defined public normal in=foo.cpp\n"
-        "    body\n"
-        "      | pDC->Line();\n");
+    EXPECT_EQ(h.Text(), "header foo.h id=0\n"
+                        "source foo.cpp id=0\n"
+                        "class CFoo class id=0 header=foo.h source=- declared\n"
+                        "  function void Draw(CDC* pDC=NULL) declared defined public normal in=foo.cpp\n"
+                        "    body\n"
+                        "      | pDC->Line();\n");
     EXPECT_TRUE(h.Log().empty());
 }
 
@@ -99,23 +98,22 @@ TEST_F(CaptureItems, OverloadsAreToldApartByParameterTypes)
     h.Function("X::g", h.Parms({"int c"}), "void", "{}");
     h.Function("X::h", h.Parms({}), "int", "{}", "const");
     h.Finish();
-    EXPECT_EQ(h.Text(),
-        "header x.h id=0\n"
-        "source x.cpp id=0\n"
-        "class X class id=0 header=x.h source=- declared\n"
-        "  function void f(int) declared private normal\n"
-        "  function void f(long n) declared defined private normal in=x.cpp\n"
-        "    body\n"
-        "      | {}\n"
-        "  function void g(int a) declared private normal\n"
-        "  function void g(int b) declared private normal\n"
-        "  function int h() const declared defined private normal in=x.cpp\n"
-        "    body\n"
-        "      | {}\n"
-        "  function int h() declared private normal\n"
-        "  function void g(int c) defined private normal in=x.cpp\n"
-        "    body\n"
-        "      | {}\n");
+    EXPECT_EQ(h.Text(), "header x.h id=0\n"
+                        "source x.cpp id=0\n"
+                        "class X class id=0 header=x.h source=- declared\n"
+                        "  function void f(int) declared private normal\n"
+                        "  function void f(long n) declared defined private normal in=x.cpp\n"
+                        "    body\n"
+                        "      | {}\n"
+                        "  function void g(int a) declared private normal\n"
+                        "  function void g(int b) declared private normal\n"
+                        "  function int h() const declared defined private normal in=x.cpp\n"
+                        "    body\n"
+                        "      | {}\n"
+                        "  function int h() declared private normal\n"
+                        "  function void g(int c) defined private normal in=x.cpp\n"
+                        "    body\n"
+                        "      | {}\n");
     const std::vector<std::string> expected = {"Warning 3041: x.cpp: X::g(int c)"};
     EXPECT_EQ(h.Entries(), expected);
 }
@@ -150,17 +148,16 @@ TEST_F(CaptureItems, TheBuildTagTakesPartInTheMatch)
     h.Function("X::t", h.Parms({}), "void", "{}");
     h.Parser().Contexts().Close();
     h.Finish();
-    EXPECT_EQ(h.Text(),
-        "header x.h id=0\n"
-        "source x.cpp id=0\n"
-        "class X class id=0 header=x.h source=- declared\n"
-        "  function void t() tag=WIN32 declared defined private normal in=x.cpp\n"
-        "    body\n"
-        "      | {}\n"
-        "  function void u() tag=WIN32 declared private normal\n"
-        "  function void u() defined private normal in=x.cpp\n"
-        "    body\n"
-        "      | {}\n");
+    EXPECT_EQ(h.Text(), "header x.h id=0\n"
+                        "source x.cpp id=0\n"
+                        "class X class id=0 header=x.h source=- declared\n"
+                        "  function void t() tag=WIN32 declared defined private normal in=x.cpp\n"
+                        "    body\n"
+                        "      | {}\n"
+                        "  function void u() tag=WIN32 declared private normal\n"
+                        "  function void u() defined private normal in=x.cpp\n"
+                        "    body\n"
+                        "      | {}\n");
 }
 
 TEST_F(CaptureItems, PureSpecifiers)
@@ -210,8 +207,8 @@ TEST_F(CaptureItems, RefusedAndIgnoredParts)
 {
     ASSERT_TRUE(h.Open("x.cpp", "{ one(); } { two(); }\n"));
     h.Function("X::Get", h.Parms({}), "int", "", "volatile");
-    h.Table().AddFunction("X::Set", h.Parms({}), "", "void", "", "", TTextRange(), h.Find("{ one(); }"),
-        h.List({"m_a"}), nullptr);
+    h.Table().AddFunction(
+        "X::Set", h.Parms({}), "", "void", "", "", TTextRange(), h.Find("{ one(); }"), h.List({"m_a"}), nullptr);
     h.Function("X::Set", h.Parms({}), "void", "{ two(); }");
     h.Finish();
     const std::string text = h.Text();
@@ -230,20 +227,19 @@ TEST_F(CaptureItems, AConstructorKeepsItsInitializersAndExceptions)
     ASSERT_TRUE(h.Open("x.cpp", "{}\n"));
     TGA_DataRecord* initializers = h.List({"TBase", "m_n"});
     initializers->AttachSubList(h.List({"a", "b"}));
-    h.Table().AddFunction("X::X", h.Parms({"int a", "int b"}), "", "", "", "", TTextRange(), h.Find("{}"),
-        initializers, h.List({"std::bad_alloc"}));
+    h.Table().AddFunction("X::X", h.Parms({"int a", "int b"}), "", "", "", "", TTextRange(), h.Find("{}"), initializers,
+        h.List({"std::bad_alloc"}));
     h.Finish();
-    EXPECT_EQ(h.Text(),
-        "source x.cpp id=0\n"
-        "class X class id=0 header=- source=-\n"
-        "  function *(int a, int b) defined private normal in=x.cpp\n"
-        "    initializer TBase\n"
-        "      argument a\n"
-        "      argument b\n"
-        "    initializer m_n\n"
-        "    throws std::bad_alloc\n"
-        "    body\n"
-        "      | {}\n");
+    EXPECT_EQ(h.Text(), "source x.cpp id=0\n"
+                        "class X class id=0 header=- source=-\n"
+                        "  function *(int a, int b) defined private normal in=x.cpp\n"
+                        "    initializer TBase\n"
+                        "      argument a\n"
+                        "      argument b\n"
+                        "    initializer m_n\n"
+                        "    throws std::bad_alloc\n"
+                        "    body\n"
+                        "      | {}\n");
 }
 
 TEST_F(CaptureItems, FriendsAndPointersToFunctions)
@@ -257,8 +253,8 @@ TEST_F(CaptureItems, FriendsAndPointersToFunctions)
         h.Parser().SetFriend(1);
         h.Function("inl", h.Parms({}), "int", "{ return 1; }");
         h.Function("pfn", h.Parms({"int", "char*"}), "void", "", "");
-        h.Table().AddFunction("handler", h.Parms({"int"}), "void", "(*$)", "", "", TTextRange(), TTextRange(),
-            nullptr, nullptr);
+        h.Table().AddFunction(
+            "handler", h.Parms({"int"}), "void", "(*$)", "", "", TTextRange(), TTextRange(), nullptr, nullptr);
         h.EndDeclaration();
     });
     h.Finish();
@@ -287,14 +283,13 @@ TEST_F(CaptureItems, DataDeclarationsMergeWithTheirDefinitions)
     h.Data("X::s_count", "int", "", "0");
     h.Data("X::s_count", "int", "", "1");
     h.Finish();
-    EXPECT_EQ(h.Text(),
-        "header x.h id=0\n"
-        "source x.cpp id=0\n"
-        "class X class id=0 header=x.h source=- declared\n"
-        "  data int s_count declared defined private static in=x.cpp\n"
-        "    initializer\n"
-        "      | 0\n"
-        "  data char m_name[32] declared protected\n");
+    EXPECT_EQ(h.Text(), "header x.h id=0\n"
+                        "source x.cpp id=0\n"
+                        "class X class id=0 header=x.h source=- declared\n"
+                        "  data int s_count declared defined private static in=x.cpp\n"
+                        "    initializer\n"
+                        "      | 0\n"
+                        "  data char m_name[32] declared protected\n");
     const std::vector<std::string> expected = {"Warning 3042: x.cpp: "};
     EXPECT_EQ(h.Entries(), expected);
 }
@@ -313,17 +308,16 @@ TEST_F(CaptureItems, SpecialDeclarationsGoToCustomCode)
     h.Data("big", longType.c_str(), "");
     EXPECT_TRUE(table.IsGlobalWaitingRoomEmpty());
     h.Finish();
-    EXPECT_EQ(h.Text(),
-        "source x.cpp id=0\n"
-        "  custom 0\n"
-        "    | static char THIS_FILE[] = __FILE__;\n"
-        "    | static const IID IID_IThing =\n"
-        "    | {0x1, 0x2};\n"
-        "    | enum { Red, Green };\n"
-        "    | unsigned // the bits\n"
-        "    | long mask;\n"
-        "    | " +
-            longType + " big;\n");
+    EXPECT_EQ(h.Text(), "source x.cpp id=0\n"
+                        "  custom 0\n"
+                        "    | static char THIS_FILE[] = __FILE__;\n"
+                        "    | static const IID IID_IThing =\n"
+                        "    | {0x1, 0x2};\n"
+                        "    | enum { Red, Green };\n"
+                        "    | unsigned // the bits\n"
+                        "    | long mask;\n"
+                        "    | " +
+                            longType + " big;\n");
     const std::vector<std::string> expected = {
         "Info 3006: x.cpp: ",
         " unsigned // the bits",
@@ -346,12 +340,11 @@ TEST_F(CaptureItems, APendingDataItemIdKeepsADeclarationAnItem)
         h.Function("Run", h.Parms({}), "void");
     });
     h.Finish();
-    EXPECT_EQ(h.Text(),
-        "header x.h id=0\n"
-        "class X class id=0 header=x.h source=- declared\n"
-        "  function void Run() id=19 declared private normal\n"
-        "  data enum { A } id=17 declared private\n"
-        "  data int m_special; id=18 declared private\n");
+    EXPECT_EQ(h.Text(), "header x.h id=0\n"
+                        "class X class id=0 header=x.h source=- declared\n"
+                        "  function void Run() id=19 declared private normal\n"
+                        "  data enum { A } id=17 declared private\n"
+                        "  data int m_special; id=18 declared private\n");
 }
 
 TEST_F(CaptureItems, AnExternCScopeMarksGlobalsAndWarnsOnMembers)
@@ -367,8 +360,7 @@ TEST_F(CaptureItems, AnExternCScopeMarksGlobalsAndWarnsOnMembers)
     });
     h.Finish();
     const std::string text = h.Text();
-    EXPECT_NE(text.find("  function int c_func() declared public normal global extern-C\n"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("  function int c_func() declared public normal global extern-C\n"), std::string::npos) << text;
     EXPECT_NE(text.find("  function int member() declared private normal\n"), std::string::npos) << text;
     const std::vector<std::string> expected = {"Warning 3028: x.h: "};
     EXPECT_EQ(h.Entries(), expected);

@@ -78,7 +78,7 @@ void TPrinter::Text(const char* label, TRegisteredText text, int indent)
     }
     char line[8192];
     while (texts->TxtGetLine(line, sizeof line))
-        out << pad << "  | " << line << "\n";
+        out << pad << "  |" << (*line ? " " : "") << line << "\n";
     texts->ClearError();
     texts->TxtClose();
 }
