@@ -257,8 +257,11 @@ private:
     // An argument text copied: white space compressed, marker characters
     // (code 1) removed.
     static String PrepareText(const char* text);
+    // Two texts equal, null counting as empty.
+    static int SameText(const char* a, const char* b);
     CsrClass* AddClass(const char* name, const char* nameSpace, CLASSTYPE type);
     int OpenMiscFile(const char* name, STATE state, int isHeader, int updateTimestamp);
+    template <class File> File* AppendFile(CsrList<File>& list, const char* name, ULONG32 classId, int updateTimestamp);
     void SetFnGroupForFile();
     void RegisterCurrentFileCustomCode();
     CsrClass* FindClassByName(const char* name, const char* nameSpace, const char* tag, int exactOnly);

@@ -10,11 +10,6 @@
 
 namespace {
 
-bool Same(const char* a, const char* b)
-{
-    return std::strcmp(a ? a : "", b ? b : "") == 0;
-}
-
 bool StartsWith(const String& text, const String& prefix)
 {
     return std::strncmp(text, prefix, static_cast<size_t>(prefix.Len())) == 0;
@@ -60,7 +55,7 @@ int TCaptureSymbolTable::MatchTemplateParms(CsrClass* cls, TGA_DataRecord* list)
 {
     const CsrTemplateParm* parm = cls->templateParms.first;
     for (const TGA_DataRecord* record = list; record != nullptr; record = record->GetNext()) {
-        if (parm == nullptr || !Same(parm->text, record->GetName()))
+        if (parm == nullptr || !SameText(parm->text, record->GetName()))
             return 0;
         parm = parm->next;
     }
@@ -90,7 +85,7 @@ CsrClass* TCaptureSymbolTable::FindClassByName(const char* name, const char* nam
     for (CsrClass* cls : classes) {
         if (MakeQualifiedName(cls->nameSpace, cls->name) != qualified || !MatchTemplateParms(cls, templateParms))
             continue;
-        if (Same(cls->buildTag, tag))
+        if (SameText(cls->buildTag, tag))
             return cls;
         if (cls->buildTag == nullptr)
             lastUntagged = cls;
@@ -115,11 +110,11 @@ void TCaptureSymbolTable::AdoptPlaceholder(
     CsrClass* cls, const char* name, CLASSTYPE type, const char* nameSpace, TBuildTagContext* ctx, const char* tag)
 {
     cls->classType = type;
-    if (!Same(cls->name, name))
+    if (!SameText(cls->name, name))
         cls->name = RegisterName(name);
-    if (*nameSpace != '\0' && !Same(cls->nameSpace, nameSpace))
+    if (*nameSpace != '\0' && !SameText(cls->nameSpace, nameSpace))
         cls->nameSpace = RegisterName(nameSpace);
-    if (ctx != nullptr && *tag != '\0' && !Same(cls->buildTag, tag))
+    if (ctx != nullptr && *tag != '\0' && !SameText(cls->buildTag, tag))
         TakeContextTag(cls, ctx, tag);
     if (cls->templateParms.IsEmpty())
         AddTemplateParmList(cls, nullptr);
@@ -342,7 +337,7 @@ void TCaptureSymbolTable::AddForwardRef(TGA_ClassSpecifier* spec)
 
 void TCaptureSymbolTable::AddClassDefMacro(CLASSTYPE type, const char* name)
 {
-    if (fileIdent && Same(fileIdent->GetClassNameA(), name))
+    if (fileIdent && SameText(fileIdent->GetClassNameA(), name))
         return;
     static const char* const kMacros[] = {"_CLASSDEF", "_STRUCTDEF", "_UNIONDEF"};
     if (type < CLASSTYPE_CLASS || type > CLASSTYPE_UNION)

@@ -12,11 +12,6 @@
 
 namespace {
 
-bool Same(const char* a, const char* b)
-{
-    return std::strcmp(a ? a : "", b ? b : "") == 0;
-}
-
 String Compressed(const String& text)
 {
     String copy(text);
@@ -167,7 +162,7 @@ int TCaptureSymbolTable::MoveSpecialDeclaration(TDataDeclarator& d)
 // Step 8: what the declarator says of the item.
 void TCaptureSymbolTable::SetDataAttributes(TDataDeclarator& d, CsrData* item)
 {
-    if (!Same(item->declaration, d.declaration))
+    if (!SameText(item->declaration, d.declaration))
         item->declaration = RegisterName(d.declaration);
     if (TBuildTagContext* context = GetDeclaratorBuildTagContext())
         SetItemBuildTag(item->buildTag, context->GetTagText(), d.name);
@@ -216,7 +211,7 @@ CsrData* TCaptureSymbolTable::FindDataItem(CsrClass* cls, const char* name, TBui
         if (GetNameFromDataDecl(item->declaration) != name)
             continue;
         const int tagMatches =
-            tag.Len() == 0 ? item->buildTag == nullptr : Same(item->buildTag, tag) || Same(cls->buildTag, tag);
+            tag.Len() == 0 ? item->buildTag == nullptr : SameText(item->buildTag, tag) || SameText(cls->buildTag, tag);
         if (!tagMatches)
             continue;
         found = item;

@@ -70,22 +70,22 @@ int TCaptureSymbolTable::OpenMiscFile(const char* name, STATE state, int isHeade
         fileIdent.reset();
 
     const ULONG32 classId = fileIdent ? fileIdent->GetClassId() : 0;
-    if (isHeader) {
-        auto* file = New<CsrHeaderFile>();
-        file->name = RegisterName(name);
-        file->classId = classId;
-        file->updateTimestamp = updateTimestamp;
-        headerFiles.Append(file);
-        currentHeader = file;
-    } else {
-        auto* file = New<CsrSourceFile>();
-        file->name = RegisterName(name);
-        file->classId = classId;
-        file->updateTimestamp = updateTimestamp;
-        sourceFiles.Append(file);
-        currentSource = file;
-    }
+    if (isHeader)
+        currentHeader = AppendFile(headerFiles, name, classId, updateTimestamp);
+    else
+        currentSource = AppendFile(sourceFiles, name, classId, updateTimestamp);
     return 1;
+}
+
+template <class File>
+File* TCaptureSymbolTable::AppendFile(CsrList<File>& list, const char* name, ULONG32 classId, int updateTimestamp)
+{
+    auto* file = New<File>();
+    file->name = RegisterName(name);
+    file->classId = classId;
+    file->updateTimestamp = updateTimestamp;
+    list.Append(file);
+    return file;
 }
 
 void TCaptureSymbolTable::SetFnGroupForFile()

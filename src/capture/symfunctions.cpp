@@ -16,11 +16,6 @@
 
 namespace {
 
-bool Same(const char* a, const char* b)
-{
-    return std::strcmp(a ? a : "", b ? b : "") == 0;
-}
-
 // The words that make a declaration pure virtual after "=".
 bool IsPureWord(const String& text)
 {
@@ -505,10 +500,10 @@ CsrFunction* TCaptureSymbolTable::FindFunction(
     const int count = CountOf(parms);
     std::vector<CsrFunction*> candidates;
     for (CsrFunction* fn : cls->functions) {
-        if (!Same(fn->name, name) || fn->isConst != isConst || fn->parameters.Count() != count)
+        if (!SameText(fn->name, name) || fn->isConst != isConst || fn->parameters.Count() != count)
             continue;
         const int tagMatches =
-            tag.Len() == 0 ? fn->buildTag == nullptr : Same(fn->buildTag, tag) || Same(cls->buildTag, tag);
+            tag.Len() == 0 ? fn->buildTag == nullptr : SameText(fn->buildTag, tag) || SameText(cls->buildTag, tag);
         if (tagMatches)
             candidates.push_back(fn);
     }
@@ -554,6 +549,6 @@ void TCaptureSymbolTable::ReconcileParms(CsrParameter* parameter, const char* do
         value.Trim(TrimBoth);
         result << "=" << value;
     }
-    if (!Same(parameter->text, result))
+    if (!SameText(parameter->text, result))
         parameter->text = RegisterName(result);
 }

@@ -25,6 +25,11 @@ bool IsPrivateMarkerLine(const char* line)
 
 }  // namespace
 
+int TCaptureSymbolTable::SameText(const char* a, const char* b)
+{
+    return std::strcmp(a ? a : "", b ? b : "") == 0;
+}
+
 // ------------------------------------------------------------------ registration
 
 void TCaptureSymbolTable::RegBegin(int strip)

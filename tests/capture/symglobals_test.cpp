@@ -54,25 +54,24 @@ TEST_F(CaptureGlobals, StaticsJoinTheFirstClassInFrontInSourceOrder)
     // Later statics go to the recent class at once.
     StaticFunction("third");
     h.Finish();
-    EXPECT_EQ(h.Text(),
-        "header x.h id=0\n"
-        "source x.cpp id=0\n"
-        "class X class id=0 header=x.h source=- declared\n"
-        "  function void first() defined private static global in=x.cpp\n"
-        "    body\n"
-        "      | {}\n"
-        "  function void second() defined private static global in=x.cpp\n"
-        "    body\n"
-        "      | {}\n"
-        "  function void Run() declared defined private normal in=x.cpp\n"
-        "    body\n"
-        "      | {}\n"
-        "  function void third() defined private static global in=x.cpp\n"
-        "    body\n"
-        "      | {}\n"
-        "  data int s_table defined private static global in=x.cpp\n"
-        "    initializer\n"
-        "      | {}\n");
+    EXPECT_EQ(h.Text(), "header x.h id=0\n"
+                        "source x.cpp id=0\n"
+                        "class X class id=0 header=x.h source=- declared\n"
+                        "  function void first() defined private static global in=x.cpp\n"
+                        "    body\n"
+                        "      | {}\n"
+                        "  function void second() defined private static global in=x.cpp\n"
+                        "    body\n"
+                        "      | {}\n"
+                        "  function void Run() declared defined private normal in=x.cpp\n"
+                        "    body\n"
+                        "      | {}\n"
+                        "  function void third() defined private static global in=x.cpp\n"
+                        "    body\n"
+                        "      | {}\n"
+                        "  data int s_table defined private static global in=x.cpp\n"
+                        "    initializer\n"
+                        "      | {}\n");
 }
 
 TEST_F(CaptureGlobals, LeftoversGoToAStaticGlobalsGroupNamingTheFile)
@@ -88,18 +87,17 @@ TEST_F(CaptureGlobals, LeftoversGoToAStaticGlobalsGroupNamingTheFile)
     StaticFunction("b");
     h.Finish();
     ASSERT_EQ(h.Table().GetClassList().Count(), 1);
-    EXPECT_EQ(h.Text(),
-        "source f.cpp id=0\n"
-        "source f.cpp id=0\n"
-        "class Static Globals - f.cpp group id=0 header=- source=-\n" +
-            Description(second) +
-            // The second file's leftovers go in front of the first's.
-            "  function void b() defined private static global in=f.cpp\n"
-            "    body\n"
-            "      | {}\n"
-            "  function void a() defined private static global in=f.cpp\n"
-            "    body\n"
-            "      | {}\n");
+    EXPECT_EQ(h.Text(), "source f.cpp id=0\n"
+                        "source f.cpp id=0\n"
+                        "class Static Globals - f.cpp group id=0 header=- source=-\n" +
+                            Description(second) +
+                            // The second file's leftovers go in front of the first's.
+                            "  function void b() defined private static global in=f.cpp\n"
+                            "    body\n"
+                            "      | {}\n"
+                            "  function void a() defined private static global in=f.cpp\n"
+                            "    body\n"
+                            "      | {}\n");
 }
 
 TEST_F(CaptureGlobals, OtherGlobalsGoToGlobalItemsAtOnce)
@@ -114,19 +112,18 @@ TEST_F(CaptureGlobals, OtherGlobalsGoToGlobalItemsAtOnce)
     h.Parser().SetStatic(1);
     h.Function("helper", h.Parms({}), "void", "");
     h.Finish();
-    EXPECT_EQ(h.Text(),
-        "source g.cpp id=0\n"
-        "class Global Items group id=0 header=- source=-\n"
-        "  function int plain(int n) defined private normal global in=g.cpp\n"
-        "    body\n"
-        "      | {}\n"
-        "  data int g_count declared public global\n"
-        "class Global Template Items group id=0 header=- source=-\n"
-        "  template class T\n"
-        "  function void swap(T& a, T& b) defined private normal global in=g.cpp\n"
-        "    body\n"
-        "      | {}\n"
-        "  function void helper() declared private static global\n");
+    EXPECT_EQ(h.Text(), "source g.cpp id=0\n"
+                        "class Global Items group id=0 header=- source=-\n"
+                        "  function int plain(int n) defined private normal global in=g.cpp\n"
+                        "    body\n"
+                        "      | {}\n"
+                        "  data int g_count declared public global\n"
+                        "class Global Template Items group id=0 header=- source=-\n"
+                        "  template class T\n"
+                        "  function void swap(T& a, T& b) defined private normal global in=g.cpp\n"
+                        "    body\n"
+                        "      | {}\n"
+                        "  function void helper() declared private static global\n");
 }
 
 TEST_F(CaptureGlobals, InAGeneratedFileStaticsGoStraightToItsClass)
@@ -135,12 +132,11 @@ TEST_F(CaptureGlobals, InAGeneratedFileStaticsGoStraightToItsClass)
     StaticFunction("local");
     EXPECT_TRUE(h.Table().IsGlobalWaitingRoomEmpty());
     h.Finish();
-    EXPECT_EQ(h.Text(),
-        "source gen.cpp id=9\n"
-        "class TGen group id=9 header=- source=-\n"
-        "  function void local() defined private static global in=gen.cpp\n"
-        "    body\n"
-        "      | {}\n");
+    EXPECT_EQ(h.Text(), "source gen.cpp id=9\n"
+                        "class TGen group id=9 header=- source=-\n"
+                        "  function void local() defined private static global in=gen.cpp\n"
+                        "    body\n"
+                        "      | {}\n");
 }
 
 TEST_F(CaptureGlobals, CommittedStaticsMakeNoGroup)
