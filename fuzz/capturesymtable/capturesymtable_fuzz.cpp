@@ -76,7 +76,8 @@ private:
             return TTextRange();
         const std::string whole(input.begin(), input.end());
         const size_t at = whole.find(text);
-        return at == std::string::npos ? TTextRange() : TTextRange(input.begin() + at, input.begin() + at + text.size());
+        return at == std::string::npos ? TTextRange()
+                                       : TTextRange(input.begin() + at, input.begin() + at + text.size());
     }
 
     TGA_DataRecord* List(const std::string& text)
@@ -147,7 +148,8 @@ private:
         case 'c':
         case 'k':
             if (parser.GetClassSpecifier() == nullptr) {
-                owned.emplace_back(new TGA_ClassSpecifier(op == 'c' ? CLASSTYPE_CLASS : CLASSTYPE_STRUCT, rest.c_str(), &table));
+                owned.emplace_back(
+                    new TGA_ClassSpecifier(op == 'c' ? CLASSTYPE_CLASS : CLASSTYPE_STRUCT, rest.c_str(), &table));
                 parser.SetClassSpecifier(static_cast<TGA_ClassSpecifier*>(owned.back().get()));
                 table.BeginClassDecl(parser.GetClassSpecifier());
             }
