@@ -50,8 +50,8 @@ bool ParseEntry(std::string line, std::string& name, int& classType)
 }
 
 // A navigation line of the list header: the link, then "<BR>\n".
-String HeaderLink(const char* dir, const char* file, const char* image, const char* alt, const char* spacer,
-    const char* caption)
+String HeaderLink(
+    const char* dir, const char* file, const char* image, const char* alt, const char* spacer, const char* caption)
 {
     const String text = THTMLGenerator::ImageLink(image, alt, "") + spacer + caption;
     return THTMLGenerator::ClassLink(dir, file, text) + "<BR>\n";
@@ -99,8 +99,8 @@ String TWebPageWriter::ClassAnchor(const String& dir, const String& file, const 
 
 // ---- reading the list of an earlier generation
 
-void TWebPageWriter::ReadClassList(std::istream& in, const char* startMarker, const char* endMarker,
-    TClassTypeMap& classes)
+void TWebPageWriter::ReadClassList(
+    std::istream& in, const char* startMarker, const char* endMarker, TClassTypeMap& classes)
 {
     std::string line;
     bool started = false;
@@ -184,14 +184,12 @@ int TWebPageWriter::WriteClassList()
         return 0;
     file.out << "<HTML>\n"
              << GeneratorLine() << "<HEAD>\n<TITLE>  Object List </TITLE>\n"
-             << StatusScript("Object List") << kListStyleSheet
-             << "</HEAD>\n<BODY ID=\"ClassList\">\n<NOBR>\n"
+             << StatusScript("Object List") << kListStyleSheet << "</HEAD>\n<BODY ID=\"ClassList\">\n<NOBR>\n"
              << ListStart("", "");
     for (int i = 0; i < classNames.Argc(); ++i) {
         const String name(classNames[i]);
         const int classType = classTypes[name];
-        const String image =
-            ImageLink("../Images/" + ClassImageName(classType, 0), ClassTypeTitle(classType), "");
+        const String image = ImageLink("../Images/" + ClassImageName(classType, 0), ClassTypeTitle(classType), "");
         const String dir = FileSafeName(name);
         file.out << ListItem(ClassAnchor(dir, "Main", image + EscapedDisplayName(name), dir), "ClassListItem");
     }
@@ -231,12 +229,5 @@ int TWebPageWriter::WriteMissingClassPage(const String& name)
     if (page.Exists())
         return 1;
     GetDictionary()->AddLiteral("_ThisClass", Escape(name));
-    TOutputFile file(page.Path());
-    if (!OpenPage(file))
-        return 0;
-    file.out << "<HTML>\n" << GeneratorLine();
-    if (!ExpandInto(file, options->missingClassTemplate, "../../Images/"))
-        return 0;
-    file.out << "</BODY>\n</HTML>";
-    return ClosePage(file);
+    return WriteTemplatePage(page, options->missingClassTemplate, "../../Images/", "</BODY>\n</HTML>");
 }

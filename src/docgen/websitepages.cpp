@@ -75,16 +75,22 @@ int TWebPageWriter::ExpandInto(TOutputFile& file, const String& name, const char
     return 0;
 }
 
-int TWebPageWriter::WriteStartPage()
+int TWebPageWriter::WriteTemplatePage(
+    const TPathname& path, const String& templateName, const char* imageDir, const char* end)
 {
-    TOutputFile file(SitePath(options->startPage).Path());
+    TOutputFile file(path.Path());
     if (!OpenPage(file))
         return 0;
     file.out << "<HTML>\n" << GeneratorLine();
-    if (!ExpandInto(file, options->frameSetTemplate, nullptr))
+    if (!ExpandInto(file, templateName, imageDir))
         return 0;
-    file.out << "</HTML>";
+    file.out << end;
     return ClosePage(file);
+}
+
+int TWebPageWriter::WriteStartPage()
+{
+    return WriteTemplatePage(SitePath(options->startPage), options->frameSetTemplate, nullptr, "</HTML>");
 }
 
 int TWebPageWriter::WriteStyleSheet()
@@ -97,14 +103,7 @@ int TWebPageWriter::WriteStyleSheet()
 
 int TWebPageWriter::WriteHomePage()
 {
-    TOutputFile file(ObjectsPath("Home.htm").Path());
-    if (!OpenPage(file))
-        return 0;
-    file.out << "<HTML>\n" << GeneratorLine();
-    if (!ExpandInto(file, options->homePageTemplate, "../Images/"))
-        return 0;
-    file.out << "</HTML>";
-    return ClosePage(file);
+    return WriteTemplatePage(ObjectsPath("Home.htm"), options->homePageTemplate, "../Images/", "</HTML>");
 }
 
 String TWebPageWriter::AboutOptionsBlock() const

@@ -163,6 +163,8 @@ private:
     // Shows `status` as a warning: 1 when the user goes on, else 0 with the
     // status recorded.
     int Warn(int status, const char* diagnostic);
+    // A page of "<HTML>", the generator lines, the template and `end`.
+    int WriteTemplatePage(const TPathname& path, const String& templateName, const char* imageDir, const char* end);
     String AboutOptionsBlock() const;
     int CopySiteFolder(const char* folder);
 };

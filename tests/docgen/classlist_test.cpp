@@ -61,17 +61,18 @@ protected:
 TEST_F(ClassListTest, TheListPagesOfTwoClassesByteForByte)
 {
     Generate({{"TList<1>", 0}, {"CPoint", 1}}, 1);
-    const std::string item1 = "<DD ID=\"ClassListItem\"><A NAME=\"CPoint\" HREF = \"CPoint/Main.htm\", TARGET = "
-                              "\"ClassWindow\"> <IMG \nBORDER=0 SRC=\"../Images/_struct0.gif\" ALT=\"Struct\">CPoint</A>\n";
-    const std::string item2 = "<DD ID=\"ClassListItem\"><A NAME=\"TList~1~\" HREF = \"TList~1~/Main.htm\", TARGET = "
-                              "\"ClassWindow\"> <IMG \nBORDER=0 SRC=\"../Images/_class0.gif\" ALT=\"Class\">TList&lt;&gt;</A>\n";
+    const std::string item1 =
+        "<DD ID=\"ClassListItem\"><A NAME=\"CPoint\" HREF = \"CPoint/Main.htm\", TARGET = "
+        "\"ClassWindow\"> <IMG \nBORDER=0 SRC=\"../Images/_struct0.gif\" ALT=\"Struct\">CPoint</A>\n";
+    const std::string item2 =
+        "<DD ID=\"ClassListItem\"><A NAME=\"TList~1~\" HREF = \"TList~1~/Main.htm\", TARGET = "
+        "\"ClassWindow\"> <IMG \nBORDER=0 SRC=\"../Images/_class0.gif\" ALT=\"Class\">TList&lt;&gt;</A>\n";
     std::string breaks;
     for (int i = 0; i < 27; ++i)
         breaks += "<BR>";
-    EXPECT_EQ(ReadText(Web("Objects/List.htm")),
-        std::string(kHead) + "<TITLE>  Object List </TITLE>\n" + kScript + kSheet +
-            "</HEAD>\n<BODY ID=\"ClassList\">\n<NOBR>\n<DL>\n" + item1 + item2 + breaks +
-            "</DL>\n</NOBR>\n</BODY>\n</HTML>\n");
+    EXPECT_EQ(ReadText(Web("Objects/List.htm")), std::string(kHead) + "<TITLE>  Object List </TITLE>\n" + kScript +
+                                                     kSheet + "</HEAD>\n<BODY ID=\"ClassList\">\n<NOBR>\n<DL>\n" +
+                                                     item1 + item2 + breaks + "</DL>\n</NOBR>\n</BODY>\n</HTML>\n");
 
     const std::string home = "<A HREF = \"Home.htm\" TARGET = \"ClassWindow\"> <IMG \nBORDER=0 "
                              "SRC=\"../Images/_home0.gif\" ALT=\"Go to home page\">&nbsp;&nbsp;Home</A><BR>\n";

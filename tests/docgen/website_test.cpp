@@ -1,6 +1,7 @@
 // The set-up of a class web: the web directory, the start page check, the
 // clearing of an earlier web in replace mode, the site pages from the
 // suite's own templates, and the copies of the site folders.
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,7 +54,8 @@ protected:
         if (!fs::exists(Web()))
             sys.Dialog().Answer(1);  // "create the directory?"
         TWebGeneration web(sys.System(), Web(), updateWeb);
-        ASSERT_TRUE(web.Run(classes)) << web.writer.Status() << " " << (web.writer.DiagMsg() ? web.writer.DiagMsg() : "");
+        ASSERT_TRUE(web.Run(classes)) << web.writer.Status() << " "
+                                      << (web.writer.DiagMsg() ? web.writer.DiagMsg() : "");
     }
 
     TSystemFixture sys{"zrvn-website"};
@@ -78,9 +80,9 @@ TEST_F(WebSetUpTest, ANewWebGetsItsSitePagesAndFolders)
     EXPECT_NE(ReadText(Web("Objects/StyleSheet.css")).find("#ClassListItem"), std::string::npos);
     EXPECT_TRUE(fs::is_regular_file(Web("Objects/About.htm")));
     EXPECT_TRUE(fs::is_regular_file(Web("Controls/ReadMe.txt")));
-    for (const char* image : {"_home0.gif", "_chart0.gif", "_chart1.gif", "_topchart1.gif", "_about0.gif",
-             "_about1.gif", "_class0.gif", "_class1.gif", "_struct0.gif", "_struct1.gif", "_union0.gif",
-             "_union1.gif", "_fngrp0.gif", "_fngrp1.gif"})
+    for (const char* image :
+        {"_home0.gif", "_chart0.gif", "_chart1.gif", "_topchart1.gif", "_about0.gif", "_about1.gif", "_class0.gif",
+            "_class1.gif", "_struct0.gif", "_struct1.gif", "_union0.gif", "_union1.gif", "_fngrp0.gif", "_fngrp1.gif"})
         EXPECT_TRUE(IsGifImage(Web(std::string("Images/") + image))) << image;
 }
 
@@ -301,6 +303,55 @@ TEST_F(WebSetUpTest, AReadOnlyFileOfTheWebIsNotOverwritten)
     EXPECT_EQ(ReadText(Web("Images/_home0.gif")), "the owner's own image");
     EXPECT_TRUE(IsGifImage(Web("Images/_chart0.gif")));
     EXPECT_TRUE(fs::is_regular_file(Web("Controls/ReadMe.txt")));
+}
+
+// A system object whose system directory is a scratch folder without the
+// site folders: a copy of a test module stands for the kernel library.
+class BareSystemTest : public WebSetUpTest {
+protected:
+    void SetUp() override
+    {
+        WebSetUpTest::SetUp();
+        fs::create_directories(bin);
+        fs::copy_file(std::string(ZRVN_TEST_MODULE_DIR) + "/libzrvnprobe_anchor.so", bin + "/libanchor.so");
+        fs::copy_file(std::string(ZRVN_SYSTEM_DIR) + "/liboptnames.so", bin + "/liboptnames.so");
+        WriteText(bin + "/zrvndefs.ini", "[System]\nUserProfile=user.ini\n");
+        module = ::dlopen((bin + "/libanchor.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(module, nullptr) << ::dlerror();
+        bare = std::make_unique<TSystem>(reinterpret_cast<HINSTANCE>(module));
+    }
+    void TearDown() override
+    {
+        bare.reset();
+        if (module != nullptr)
+            ::dlclose(module);
+    }
+
+    const std::string bin = sys.At("bin");
+    void* module = nullptr;
+    std::unique_ptr<TSystem> bare;
+};
+
+TEST_F(BareSystemTest, AMissingSiteFolderOfTheSystemFailsWithAnIOError)
+{
+    THTMLOptions options;
+    options.webDirectory = Web().c_str();
+    TWebPageWriter writer(bare.get(), nullptr, &options);
+    EXPECT_EQ(writer.CopySiteResources(), 0);
+    EXPECT_EQ(writer.Status(), ESP_IO_ERROR);
+    EXPECT_EQ(std::string(writer.DiagMsg()), bin + "/Images");
+    EXPECT_FALSE(fs::exists(Web()));
+
+    // Images alone: its files are copied, then the missing Controls fails.
+    WriteText(bin + "/Images/a.gif", "GIF89a");
+    WriteText(bin + "/Images/.hidden", "not copied");
+    fs::create_directories(bin + "/Images/sub");
+    writer.ClearError();
+    EXPECT_EQ(writer.CopySiteResources(), 0);
+    EXPECT_EQ(std::string(writer.DiagMsg()), bin + "/Controls");
+    EXPECT_EQ(ReadText(Web("Images/a.gif")), "GIF89a");
+    EXPECT_FALSE(fs::exists(Web("Images/.hidden")));
+    EXPECT_FALSE(fs::exists(Web("Images/sub")));
 }
 
 // ---- the crawl of a generated site

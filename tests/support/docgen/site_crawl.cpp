@@ -82,8 +82,8 @@ void TSiteCrawl::Crawl(const std::string& page)
 
 void TSiteCrawl::Read(const std::string& page, std::vector<std::string>& next)
 {
-    static const std::regex attribute(R"re((?:^|[\s<])(?:HREF|SRC)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>"']+)))re",
-        std::regex::icase);
+    static const std::regex attribute(
+        R"re((?:^|[\s<])(?:HREF|SRC)\s*=\s*(?:"([^"]*)"|'([^']*)'|([^\s>"']+)))re", std::regex::icase);
     const std::string text = ReadText(page);
     for (auto it = std::sregex_iterator(text.begin(), text.end(), attribute); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
@@ -108,7 +108,8 @@ bool IsGifImage(const std::string& path)
     if (in == nullptr)
         return false;
     unsigned char signature[6] = {};
-    const bool gif = std::fread(signature, 1, 6, in) == 6 && std::string(signature, signature + 6).rfind("GIF8", 0) == 0;
+    const bool gif =
+        std::fread(signature, 1, 6, in) == 6 && std::string(signature, signature + 6).rfind("GIF8", 0) == 0;
     std::rewind(in);
     gdImagePtr image = gif ? gdImageCreateFromGif(in) : nullptr;
     std::fclose(in);

@@ -5,7 +5,7 @@
 <TITLE> Class Web </TITLE>
 </HEAD>
 <FRAMESET COLS="26%,*">
-<FRAMESET ROWS="132,*">
+<FRAMESET ROWS="104,*">
 <FRAME NAME="ListHeader" SRC="Objects/ListHeader.htm" SCROLLING="NO">
 <FRAME NAME="ClassList" SRC="Objects/List.htm">
 </FRAMESET>

@@ -23,6 +23,9 @@ BODY#ClassList, BODY#ClassListHeader { background-color: #EEF2F6; margin: 4px 6p
 #ListHeaderObjects { font-size: 10pt; margin: 8px 0 2px 0; }
 #ClassListItem { margin-left: 4px; white-space: nowrap; }
 #OptionInEffect { font-size: 11pt; }
+%% The labels of the options in effect are padded to line up.
+#OptionInEffect + DIR { font-family: "Courier New", Courier, monospace; white-space: pre; margin-top: -1em; }
+#OptionInEffect + DIR BR { display: none; }
 #AboutNotice, #HomeText, #MissingClassText { max-width: 46em; line-height: 1.4; }
 #HomeLegend { font-size: 11pt; }
 #Footer { font-size: 8pt; color: #5A6A7A; }
