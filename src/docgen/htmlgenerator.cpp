@@ -237,6 +237,9 @@ String THTMLGenerator::FileSafeName(const String& name)
         if (!keep)
             c = '~';
     }
+    // "." and ".." would name the folder itself or its parent.
+    if (safe.find_first_not_of('.') == std::string::npos)
+        safe.assign(safe.size(), '~');
     return String(safe.c_str());
 }
 

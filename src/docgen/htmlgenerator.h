@@ -76,7 +76,9 @@ public:
     // The text before the first "<" (the whole name without one).
     static String StripTemplateArguments(const String& name);
     // The name with every byte but "-", ".", "_", ASCII letters and the digits
-    // 1 to 9 turned into "~": the name of a class's directory and files.
+    // 1 to 9 turned into "~": the name of a class's directory and files. A
+    // name of dots only becomes as many "~", so that it never names a
+    // folder above.
     static String FileSafeName(const String& name);
     // "_class0.gif", "_struct0.gif", "_union0.gif", "_fngrp0.gif" for class
     // types 0 to 3 ("1" for "0" when selected); empty for other types.

@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Naming,
         NameCase{"StripTemplateArguments", "TMap<2>", "TMap"}, NameCase{"StripTemplateArguments", "CPoint", "CPoint"},
         NameCase{"FileSafeName", "TList<2>", "TList~2~"}, NameCase{"FileSafeName", "CPoint3D0", "CPoint3D~"},
         NameCase{"FileSafeName", "a-b.c_D9", "a-b.c_D9"}, NameCase{"FileSafeName", "ns::C x/y", "ns~~C~x~y"},
-        NameCase{"FileSafeName", "Gr\xc3\xbc\xc3\x9f", "Gr~~~~"}));
+        NameCase{"FileSafeName", "Gr\xc3\xbc\xc3\x9f", "Gr~~~~"}, NameCase{"FileSafeName", "..", "~~"},
+        NameCase{"FileSafeName", ".", "~"}, NameCase{"FileSafeName", "..a", "..a"}));
 
 TEST(ClassImageName, NamesTheImageOfEachClassType)
 {

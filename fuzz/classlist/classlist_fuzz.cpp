@@ -1,0 +1,70 @@
+// The class list of a web ("ObjectsList.dat", or the list inside "List.htm"
+// of an older web), read back by the next generation.
+//
+// Whatever the bytes, every entry read has a name without white space at
+// either end, without a NUL or a line end, and a class type from 0 to 3. The
+// entries written back in the file's own format read back to the same
+// entries. The page writer's reading of the bytes as a web's class list
+// file gives the same entries as the reader of a stream.
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "docgen/htmloptions.h"
+#include "docgen/webwriter.h"
+#include "kernel/ascii.h"
+#include "support/fuzzsupport.h"
+
+namespace {
+
+const char kStart[] = "[START_OF_CLASS_LIST]";
+const char kEnd[] = "[END_OF_CLASS_LIST]";
+
+TWebPageWriter::TClassTypeMap ReadStream(const std::string& text)
+{
+    std::istringstream in(text);
+    TWebPageWriter::TClassTypeMap classes;
+    TWebPageWriter::ReadClassList(in, kStart, kEnd, classes);
+    return classes;
+}
+
+void CheckEntries(const TWebPageWriter::TClassTypeMap& classes)
+{
+    for (const auto& [name, classType] : classes) {
+        const std::string text = name.c_str();
+        FUZZ_CHECK(!text.empty(), "a name is never empty");
+        FUZZ_CHECK(text.find('\n') == std::string::npos, "a name holds no line end");
+        FUZZ_CHECK(!SceAsciiIsSpace(static_cast<unsigned char>(text.front())) &&
+                       !SceAsciiIsSpace(static_cast<unsigned char>(text.back())),
+            "a name is trimmed");
+        FUZZ_CHECK(classType >= 0 && classType <= 3, "a class type is 0 to 3");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const TWebPageWriter::TClassTypeMap classes = ReadStream(text);
+    CheckEntries(classes);
+
+    std::string written = std::string(kStart) + "\n";
+    for (const auto& [name, classType] : classes)
+        written += std::string(name.c_str()) + " " + std::to_string(classType) + "\n";
+    written += std::string(kEnd) + "\n";
+    FUZZ_CHECK(ReadStream(written) == classes, "entries written back read back the same");
+
+    static const int folder = mkdir((TFuzzScratch::Dir() + "/Objects").c_str(), 0700);
+    (void)folder;
+    TFuzzScratch::Write("Objects/ObjectsList.dat", text);
+    THTMLOptions options;
+    options.webDirectory = TFuzzScratch::Dir().c_str();
+    TWebPageWriter writer(nullptr, nullptr, &options);
+    writer.webPath.AddFile("Objects");
+    FUZZ_CHECK(writer.ReadClassListFile() == 1, "a class list file is read");
+    FUZZ_CHECK(writer.listedClasses == classes, "the file reads as the stream does");
+    return 0;
+}

@@ -1,0 +1,233 @@
+// The classes of the web: their registration, the class list pages, the
+// class list file that lets a later generation update the web, and the
+// placeholder page of a base class that the web does not document.
+#include <fstream>
+#include <string>
+
+#include "docgen/htmloptions.h"
+#include "docgen/webrecords.h"
+#include "docgen/webwriter.h"
+#include "kernel/ascii.h"
+#include "kernel/outputfile.h"
+#include "kernel/system.h"
+#include "model/dictionary.h"
+
+namespace {
+
+const char kListFile[] = "ObjectsList.dat";
+const char kListFileStart[] = "[START_OF_CLASS_LIST]";
+const char kListFileEnd[] = "[END_OF_CLASS_LIST]";
+// The markers of the list inside "List.htm" of webs written before the
+// class list file existed.
+const char kListPage[] = "List.htm";
+const char kLegacyStart[] = "START_OF_CLASS_LIST";
+const char kLegacyEnd[] = "END_OF_CLASS_LIST";
+
+const char kListStyleSheet[] = "<LINK REL=\"STYLESHEET\"  TYPE=\"text/css\" HREF=\"StyleSheet.css\">\n";
+
+const char* ClassTypeTitle(int classType)
+{
+    static const char* const kTitles[] = {"Class", "Struct", "Union", "Function Group"};
+    return classType >= 0 && classType <= 3 ? kTitles[classType] : "";
+}
+
+// The entry of a class list line: the name before the trailing type digit,
+// trimmed. False for a line that holds none.
+bool ParseEntry(std::string line, std::string& name, int& classType)
+{
+    if (line.empty() || line.back() < '0' || line.back() > '3' || line.find('\0') != std::string::npos)
+        return false;
+    classType = line.back() - '0';
+    line.pop_back();
+    size_t begin = 0;
+    size_t end = line.size();
+    while (begin < end && SceAsciiIsSpace(static_cast<unsigned char>(line[begin])))
+        ++begin;
+    while (end > begin && SceAsciiIsSpace(static_cast<unsigned char>(line[end - 1])))
+        --end;
+    name = line.substr(begin, end - begin);
+    return !name.empty();
+}
+
+// A navigation line of the list header: the link, then "<BR>\n".
+String HeaderLink(
+    const char* dir, const char* file, const char* image, const char* alt, const char* spacer, const char* caption)
+{
+    const String text = THTMLGenerator::ImageLink(image, alt, "") + spacer + caption;
+    return THTMLGenerator::ClassLink(dir, file, text) + "<BR>\n";
+}
+
+}  // namespace
+
+int TWebPageWriter::Warn(int status, const char* diagnostic)
+{
+    ESP warning;
+    warning.Fail(status, diagnostic);
+    if (system->WarningMsg(warning))
+        return 1;
+    return warning.Error() ? TheFailure(warning) : Fail(status, diagnostic);
+}
+
+int TWebPageWriter::RegisterClass(const String& name, int classType)
+{
+    if (classTypes.count(name) != 0)
+        return Warn(ESP_DUPLICATE_WEB_CLASS, name);
+    classTypes[name] = classType;
+    classNames.Add(const_cast<char*>(name.c_str()), 1);
+    return 1;
+}
+
+void TWebPageWriter::SetSourceLiterals(TClassContainer& cls)
+{
+    const TPathname source(cls.sourceFile);
+    const TPathname header(cls.headerFile);
+    const bool absolute = !source.IsRelative(1) && !header.IsRelative(1);
+    TGenDictionary* dictionary = GetDictionary();
+    dictionary->AddLiteral("_sourcefile", absolute ? cls.sourceFile.c_str() : "");
+    dictionary->AddLiteral("_headerfile", absolute ? cls.headerFile.c_str() : "");
+    dictionary->AddLiteral("_objectname", cls.name);
+}
+
+String TWebPageWriter::ClassAnchor(const String& dir, const String& file, const String& text, const String& anchorName)
+{
+    String anchor("<A ");
+    if (!anchorName.IsNull())
+        anchor << "NAME=\"" << anchorName << "\" ";
+    anchor << "HREF = \"" << dir << "/" << file << ".htm\", TARGET = \"ClassWindow\"> " << text << "</A>";
+    return anchor;
+}
+
+// ---- reading the list of an earlier generation
+
+void TWebPageWriter::ReadClassList(
+    std::istream& in, const char* startMarker, const char* endMarker, TClassTypeMap& classes)
+{
+    std::string line;
+    bool started = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!started) {
+            started = line == startMarker;
+            continue;
+        }
+        if (line == endMarker)
+            break;
+        std::string name;
+        int classType = 0;
+        if (ParseEntry(line, name, classType))
+            classes.emplace(String(name.c_str()), classType);
+    }
+}
+
+int TWebPageWriter::ReadClassListFile()
+{
+    if (!options->updateWeb)
+        return 1;
+    TPathname list = ObjectsPath(kListFile);
+    const char* start = kListFileStart;
+    const char* end = kListFileEnd;
+    if (!list.Exists()) {
+        list = ObjectsPath(kListPage);
+        start = kLegacyStart;
+        end = kLegacyEnd;
+        if (!list.Exists())
+            return 1;
+    }
+    // A list that is there but cannot be read would drop the classes of
+    // earlier generations from the web's list.
+    std::ifstream in(list.Path(), std::ios::binary);
+    if (!in)
+        return Fail(ESP_IO_ERROR, list.Path());
+    ReadClassList(in, start, end, listedClasses);
+    return in.bad() ? Fail(ESP_IO_ERROR, list.Path()) : 1;
+}
+
+// ---- writing the list
+
+void TWebPageWriter::MergeListedClasses()
+{
+    for (const auto& [name, classType] : listedClasses) {
+        if (classTypes.count(name) != 0)
+            continue;
+        classTypes[name] = classType;
+        classNames.Add(const_cast<char*>(name.c_str()), 1);
+    }
+}
+
+int TWebPageWriter::WriteListHeader()
+{
+    TOutputFile file(ObjectsPath("ListHeader.htm").Path());
+    if (!OpenPage(file))
+        return 0;
+    file.out << "<HTML>\n"
+             << GeneratorLine() << "<HEAD>\n<TITLE>  Object List </TITLE\n>" << StatusScript("Object List")
+             << kListStyleSheet << "</HEAD>\n<BODY ID=\"ClassListHeader\">\n<NOBR>\n";
+    file.out << HeaderLink("", "Home.htm", "../Images/_home0.gif", "Go to home page", "&nbsp;&nbsp;", "Home")
+             << HeaderLink("Objects/_Top-LevelCharts", "_TopLevelIndex.htm", "../Images/_chart0.gif",
+                    "Go to top-level chart index", "&nbsp; ", "Top-Level Chart Index")
+             << HeaderLink("", "About.htm", "../Images/_about0.gif", "Go to About this Web Site", "&nbsp;&nbsp;",
+                    "About this Web Site");
+    file.out << "<H4 ID=\"ListHeaderObjects\">Objects: </H4>\n"
+             << "<HR WIDTH=\"100%\" SIZE=\"1\" COLOR=BLACK ALIGN=\"CENTER\">"
+             << "</NOBR>\n</BODY>\n</HTML>\n";
+    return ClosePage(file);
+}
+
+int TWebPageWriter::WriteClassList()
+{
+    if (!WriteListHeader())
+        return 0;
+    MergeListedClasses();
+    TOutputFile file(ObjectsPath(kListPage).Path());
+    if (!OpenPage(file))
+        return 0;
+    file.out << "<HTML>\n"
+             << GeneratorLine() << "<HEAD>\n<TITLE>  Object List </TITLE>\n"
+             << StatusScript("Object List") << kListStyleSheet << "</HEAD>\n<BODY ID=\"ClassList\">\n<NOBR>\n"
+             << ListStart("", "");
+    for (int i = 0; i < classNames.Argc(); ++i) {
+        const String name(classNames[i]);
+        const int classType = classTypes[name];
+        const String image = ImageLink("../Images/" + ClassImageName(classType, 0), ClassTypeTitle(classType), "");
+        const String dir = FileSafeName(name);
+        file.out << ListItem(ClassAnchor(dir, "Main", image + EscapedDisplayName(name), dir), "ClassListItem");
+    }
+    for (int i = 0; i < 27; ++i)
+        file.out << "<BR>";
+    file.out << ListEnd() << "</NOBR>\n</BODY>\n</HTML>\n";
+    if (!ClosePage(file))
+        return 0;
+    return WriteClassListFile();
+}
+
+int TWebPageWriter::WriteClassListFile()
+{
+    TOutputFile file(ObjectsPath(kListFile).Path());
+    if (!OpenPage(file))
+        return 0;
+    file.out << kListFileStart << "\n";
+    for (int i = 0; i < classNames.Argc(); ++i)
+        file.out << classNames[i] << " " << classTypes[String(classNames[i])] << "\n";
+    file.out << kListFileEnd << "\n";
+    if (file.Close(0))
+        return 1;
+    // The old file stays as it was; the user decides whether the web is
+    // finished without an up-to-date list.
+    const int goOn = system->WarningMsg(file);
+    file.ClearError();
+    return goOn ? 1 : Fail(ESP_CANCELED);
+}
+
+// ---- placeholder pages
+
+int TWebPageWriter::WriteMissingClassPage(const String& name)
+{
+    TPathname page(webPath);
+    if (!page.AddFile(FileSafeName(TemplateNormalForm(name))) || !page.AddFile("Main.htm"))
+        return TheFailure(page);
+    if (page.Exists())
+        return 1;
+    GetDictionary()->AddLiteral("_ThisClass", Escape(name));
+    return WriteTemplatePage(page, options->missingClassTemplate, "../../Images/", "</BODY>\n</HTML>");
+}

@@ -1,0 +1,192 @@
+// The web set-up of the page writer: the web directory made absolute, the
+// start page checked, the "Objects" folder of an earlier generation cleared
+// in replace mode, then the site pages written.
+//
+// Clearing works on descriptors (openat, fstatat, unlinkat), so that a
+// symbolic link met on the way is removed as a link and never followed, even
+// when it is put in place while the folder is being cleared, and a folder on
+// another file system (a mount point inside the web) is left alone.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "docgen/htmloptions.h"
+#include "docgen/webwriter.h"
+#include "kernel/outputfile.h"
+#include "kernel/system.h"
+
+namespace {
+
+// The files through which an earlier generation marks its "Objects" folder.
+const char kClassListPage[] = "List.htm";
+const char kClassListFile[] = "ObjectsList.dat";
+
+bool Hidden(const char* name)
+{
+    return name[0] == '.';
+}
+
+bool ReadOnly(const struct stat& st)
+{
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool MarksAWeb(const TPathname& objects)
+{
+    for (const char* marker : {kClassListPage, kClassListFile}) {
+        TPathname path(objects);
+        if (path.AddFile(marker) && path.Exists())
+            return true;
+    }
+    return false;
+}
+
+struct TDirEntry {
+    std::string name;
+    struct stat st;  // the entry itself, a link not followed
+};
+
+// The entries of the directory open as `fd`, but "." and "..". False when it
+// cannot be listed. An entry that goes away meanwhile is left out.
+bool ListEntries(int fd, std::vector<TDirEntry>& entries)
+{
+    const int listing = dup(fd);  // closedir closes its own descriptor
+    DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
+    if (dir == nullptr) {
+        if (listing >= 0)
+            close(listing);
+        return false;
+    }
+    rewinddir(dir);
+    while (const dirent* e = readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+            continue;
+        TDirEntry entry{e->d_name, {}};
+        if (fstatat(fd, e->d_name, &entry.st, AT_SYMLINK_NOFOLLOW) == 0)
+            entries.push_back(entry);
+    }
+    closedir(dir);
+    return true;
+}
+
+// A folder to be emptied: a real directory (no link), not hidden, on the
+// file system of the folder being cleared.
+bool Descends(const TDirEntry& entry, dev_t device)
+{
+    return S_ISDIR(entry.st.st_mode) && !Hidden(entry.name.c_str()) && entry.st.st_dev == device;
+}
+
+// Empties the directory open as `fd`: first the contents of its folders,
+// then the folders that may go (not read-only), then every other entry but
+// a read-only file. Single removals that fail are left as they are.
+bool EmptyDirectory(int fd, dev_t device)
+{
+    std::vector<TDirEntry> entries;
+    if (!ListEntries(fd, entries))
+        return false;
+    for (const TDirEntry& entry : entries) {
+        if (!Descends(entry, device))
+            continue;
+        const int sub = openat(fd, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (sub < 0)
+            continue;
+        EmptyDirectory(sub, device);
+        close(sub);
+    }
+    for (const TDirEntry& entry : entries)
+        if (Descends(entry, device) && !ReadOnly(entry.st))
+            unlinkat(fd, entry.name.c_str(), AT_REMOVEDIR);
+    for (const TDirEntry& entry : entries) {
+        const bool keep = S_ISDIR(entry.st.st_mode) || (S_ISREG(entry.st.st_mode) && ReadOnly(entry.st));
+        if (!keep)
+            unlinkat(fd, entry.name.c_str(), 0);
+    }
+    return true;
+}
+
+}  // namespace
+
+TPathname TWebPageWriter::SitePath(const char* name) const
+{
+    TPathname path(options->webDirectory);
+    path.AddFile(name);
+    return path;
+}
+
+TPathname TWebPageWriter::ObjectsPath(const char* name) const
+{
+    TPathname path(webPath);
+    path.AddFile(name);
+    return path;
+}
+
+int TWebPageWriter::SetUpWeb()
+{
+    // An empty web directory would put the web into the current folder.
+    if (webPath.Len() == 0)
+        return Fail(ESP_NO_OUTPUT_DIRECTORY, "web directory");
+    if (webPath.IsRelative(1)) {
+        if (!webPath.Fullpath())
+            return TheFailure(webPath);
+        options->webDirectory = webPath.Path();
+    }
+    if (!webPath.AddFile("Objects"))
+        return TheFailure(webPath);
+    if (!CheckWebStart())
+        return 0;
+    if (!options->updateWeb)
+        ClearObjectsDirectory(webPath);
+    return WriteStartPage() && WriteStyleSheet() && WriteHomePage() && WriteAboutPage() && CopySiteResources() &&
+           ReadClassListFile();
+}
+
+int TWebPageWriter::CheckWebStart()
+{
+    TPathname start = SitePath(options->startPage);
+    if (start.Error())
+        return TheFailure(start);
+    const int existed = start.Exists();
+    TOutputFile file(start.Path());
+    if (!file.Open(*system, Prompt, Yes))
+        return TheFailure(file);
+    if (!options->updateWeb && MarksAWeb(webPath) && !Warn(ESP_WILL_REPLACE_WEB_SITE, options->webDirectory)) {
+        file.Close(1);
+        return 0;
+    }
+    // The file was opened to have the web directory made and to show that
+    // the start page can be written; an existing page stays as it is until
+    // the set-up writes the new one.
+    if (existed) {
+        file.Close(1);
+        return 1;
+    }
+    return file.Close(0) ? 1 : TheFailure(file);
+}
+
+int TWebPageWriter::ClearObjectsDirectory(const TPathname& directory)
+{
+    // Only a folder that an earlier generation marked as its own is
+    // emptied; what cannot be deleted stays, and the set-up goes on.
+    if (MarksAWeb(directory) && !DeleteDirectoryContents(directory))
+        ClearError();
+    return 1;
+}
+
+int TWebPageWriter::DeleteDirectoryContents(const TPathname& directory)
+{
+    struct stat st;
+    if (lstat(directory.Path(), &st) != 0 && errno == ENOENT)
+        return 1;
+    const int fd = open(directory.Path(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(ESP_CANT_DELETE_FILE, directory.Path());
+    const bool listed = fstat(fd, &st) == 0 && EmptyDirectory(fd, st.st_dev);
+    close(fd);
+    return listed ? 1 : Fail(ESP_CANT_DELETE_FILE, directory.Path());
+}
