@@ -10,8 +10,7 @@
 
 namespace {
 
-template <typename Script>
-Script Exchange(Script& slot, Script script)
+template <typename Script> Script Exchange(Script& slot, Script script)
 {
     std::swap(slot, script);
     return script;
@@ -84,9 +83,10 @@ TFontDialogScript AfxSetFontDialogScript(TFontDialogScript script)
 
 // --- files -------------------------------------------------------------------
 
-CFileDialog::CFileDialog(BOOL open, const char* ext, const char* fileName, std::uint32_t flags,
-    const char* filterText, CWnd* parent)
-    : openDialog(open), defaultExt(ext ? ext : ""), pathName(fileName ? fileName : ""), filter(filterText ? filterText : "")
+CFileDialog::CFileDialog(
+    BOOL open, const char* ext, const char* fileName, std::uint32_t flags, const char* filterText, CWnd* parent)
+    : openDialog(open), defaultExt(ext ? ext : ""), pathName(fileName ? fileName : ""),
+      filter(filterText ? filterText : "")
 {
     m_pParentWnd = parent;
     m_ofn.Flags = flags;
@@ -100,11 +100,11 @@ int CFileDialog::DoModal()
     } else {
         QFileDialog dialog(OwnerWidget(m_pParentWnd));
         dialog.setAcceptMode(openDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dialog.setFileMode(openDialog && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
-                                                                          : QFileDialog::AnyFile);
+        dialog.setFileMode(
+            openDialog && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_ofn.Flags & OFN_OVERWRITEPROMPT));
-        dialog.setWindowTitle(QString::fromStdString(
-            !m_ofn.lpstrTitle.empty() ? m_ofn.lpstrTitle : (openDialog ? "Open" : "Save As")));
+        dialog.setWindowTitle(
+            QString::fromStdString(!m_ofn.lpstrTitle.empty() ? m_ofn.lpstrTitle : (openDialog ? "Open" : "Save As")));
         if (!m_ofn.lpstrInitialDir.empty())
             dialog.setDirectory(QString::fromStdString(m_ofn.lpstrInitialDir));
         if (!pathName.empty())

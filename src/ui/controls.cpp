@@ -88,8 +88,7 @@ QWidget* MakeComboBox(const TResDialogItem& item, QWidget* parent)
     if (combo->isEditable())
         combo->setEditText(Text(item));
     QObject::connect(combo, &QComboBox::activated, combo, [combo] { AfxNotifyParent(combo, CBN_SELCHANGE); });
-    QObject::connect(
-        combo, &QComboBox::editTextChanged, combo, [combo] { AfxNotifyParent(combo, CBN_EDITCHANGE); });
+    QObject::connect(combo, &QComboBox::editTextChanged, combo, [combo] { AfxNotifyParent(combo, CBN_EDITCHANGE); });
     return combo;
 }
 
@@ -245,6 +244,6 @@ void AfxNotifyParent(QWidget* widget, UINT code)
     CWnd* dialog = control ? control->GetParent() : nullptr;
     if (dialog == nullptr)
         return;
-    dialog->SendMessage(
-        WM_COMMAND, MAKEWPARAM(static_cast<UINT>(AfxGetControlId(widget)), code), reinterpret_cast<LPARAM>(control->m_hWnd));
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<UINT>(AfxGetControlId(widget)), code),
+        reinterpret_cast<LPARAM>(control->m_hWnd));
 }

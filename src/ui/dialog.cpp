@@ -241,7 +241,8 @@ int CDialog::DoModal()
             owner->EnableWindow(FALSE);
         ShowWindow(SW_SHOW);
         GetWidget()->activateWindow();
-        QMetaObject::invokeMethod(GetWidget(), [this] { RunHook(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            GetWidget(), [this] { RunHook(); }, Qt::QueuedConnection);
         modalLoop.exec(QEventLoop::DialogExec);
         if (owner != nullptr)
             owner->EnableWindow(TRUE);
@@ -338,9 +339,7 @@ void CDialog::CheckDlgButton(int id, UINT check)
     QWidget* widget = control ? control->GetWidget() : nullptr;
     if (auto* box = qobject_cast<QCheckBox*>(widget)) {
         box->setTristate(check == BST_INDETERMINATE || box->isTristate());
-        box->setCheckState(check == BST_INDETERMINATE ? Qt::PartiallyChecked
-                           : check                    ? Qt::Checked
-                                                      : Qt::Unchecked);
+        box->setCheckState(check == BST_INDETERMINATE ? Qt::PartiallyChecked : check ? Qt::Checked : Qt::Unchecked);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
         // An exclusive group would refuse to clear its checked button.
         QButtonGroup* group = button->group();

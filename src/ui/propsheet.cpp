@@ -164,7 +164,8 @@ void CPropertySheet::BuildButtons()
     if (m_psh.dwFlags & PSH_HASHELP)
         add(IDHELP, "Help");
     static_cast<QBoxLayout*>(GetWidget()->layout())->addLayout(row);
-    if (auto* ok = qobject_cast<QPushButton*>(GetDlgItem(IsWizard() ? static_cast<int>(ID_WIZNEXT) : static_cast<int>(IDOK))->GetWidget()))
+    if (auto* ok = qobject_cast<QPushButton*>(
+            GetDlgItem(IsWizard() ? static_cast<int>(ID_WIZNEXT) : static_cast<int>(IDOK))->GetWidget()))
         ok->setDefault(true);
 }
 

@@ -66,9 +66,9 @@ enum : int {
 
 // Messages a page or a program sends the sheet.
 enum : UINT {
-    PSM_SETCURSEL = WM_USER + 101,    // wParam: page index
+    PSM_SETCURSEL = WM_USER + 101,  // wParam: page index
     PSM_CANCELTOCLOSE = WM_USER + 107,
-    PSM_PRESSBUTTON = WM_USER + 113,  // wParam: PSBTN_...
+    PSM_PRESSBUTTON = WM_USER + 113,    // wParam: PSBTN_...
     PSM_SETWIZBUTTONS = WM_USER + 112,  // lParam: PSWIZB_...
 };
 

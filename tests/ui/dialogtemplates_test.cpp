@@ -91,8 +91,8 @@ protected:
 TEST_F(DialogTemplates, ListHas114Dialogs)
 {
     EXPECT_EQ(ReviewedDialogs().size(), 114u);
-    auto table = reinterpret_cast<const TResDialog* (*)()>(
-        platform::GetProcAddress(assets.Module(), kDialogTableExport));
+    auto table =
+        reinterpret_cast<const TResDialog* (*)()>(platform::GetProcAddress(assets.Module(), kDialogTableExport));
     ASSERT_NE(table, nullptr);
     int count = 0;
     for (const TResDialog* entry = table(); entry->items != nullptr; ++entry)

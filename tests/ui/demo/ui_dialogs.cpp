@@ -50,8 +50,8 @@ int SaveAll(const QString& folder)
         }
     }
     CPropertySheet sheet("Documentation Options");
-    CPropertyPage pages[] = {CPropertyPage(111), CPropertyPage(112), CPropertyPage(113), CPropertyPage(114),
-        CPropertyPage(115)};
+    CPropertyPage pages[] = {
+        CPropertyPage(111), CPropertyPage(112), CPropertyPage(113), CPropertyPage(114), CPropertyPage(115)};
     for (CPropertyPage& page : pages)
         sheet.AddPage(&page);
     failures += !SaveSheet(sheet, folder + "/sheet-111.png", 0);
