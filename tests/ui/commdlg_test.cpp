@@ -10,8 +10,7 @@
 namespace {
 
 // Sets a script for the test and removes it afterwards.
-template <typename Script, Script (*Set)(Script)>
-class ScopedScript {
+template <typename Script, Script (*Set)(Script)> class ScopedScript {
 public:
     explicit ScopedScript(Script script) { Set(std::move(script)); }
     ~ScopedScript() { Set({}); }

@@ -212,8 +212,8 @@ TEST(DataExchange, StringsSelectTheFirstBeginningOrOnlyAnEqualEntry)
         {103, true, "bet", "bet"},    // exact: none equal, the text stays in the edit
         {103, true, "BETAMAX", "Betamax"},
         {103, false, "zeta", "zeta"},
-        {107, false, "g", "Gamma"},  // drop-list
-        {107, true, "gam", ""},      // drop-list without an equal entry: no selection
+        {107, false, "g", "Gamma"},   // drop-list
+        {107, true, "gam", ""},       // drop-list without an equal entry: no selection
         {108, false, "al", "Alpha"},  // list box
         {108, true, "alpha", "Alpha"},
         {108, true, "alp", ""},

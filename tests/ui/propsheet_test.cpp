@@ -191,7 +191,8 @@ TEST_F(Sheets, AWizardFollowsItsButtonsAndItsPagesChoices)
         QTest::mouseClick(Button(wizard, ID_WIZFINISH), Qt::LeftButton);
     });
     EXPECT_EQ(wizard.DoModal(), ID_WIZFINISH);
-    EXPECT_EQ(log, (std::vector<std::string>{"active 400", "active 402", "active 401", "active 402", "active 404", "finish"}));
+    EXPECT_EQ(log,
+        (std::vector<std::string>{"active 400", "active 402", "active 401", "active 402", "active 404", "finish"}));
 }
 
 TEST_F(Sheets, CancelAsksTheActivePageFirst)

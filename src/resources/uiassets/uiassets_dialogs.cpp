@@ -1064,14 +1064,14 @@ const TResDialogItem kDialog251[] = {
 const TResDialogItem kDialog252[] = {
     {-1, "BUTTON", RESDLG_GROUPBOX, nullptr, 7, 7, 180, 158},
     {-1, "STATIC", RESDLG_LTEXT, "Place in header file:", 14, 13, 166, 8},
-    {-1, "STATIC", RESDLG_LTEXT, "Place in source file:", 14, 25, 166, 8},
-    {101, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Before include statements", 14, 37, 110, 10},
-    {102, "BUTTON", RESDLG_RADIOBUTTON, "&After include statements", 14, 51, 105, 10},
-    {103, "BUTTON", RESDLG_RADIOBUTTON, "After &class declaration", 14, 65, 95, 10},
-    {104, "BUTTON", RESDLG_RADIOBUTTON, "After a&ll", 14, 79, 42, 10},
-    {105, "BUTTON", RESDLG_RADIOBUTTON, "&Private section", 14, 93, 68, 10},
-    {106, "BUTTON", RESDLG_RADIOBUTTON, "P&rotected section", 14, 107, 78, 10},
-    {107, "BUTTON", RESDLG_RADIOBUTTON, "P&ublic section", 14, 121, 65, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "Place in source file:", 14, 123, 166, 8},
+    {101, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Before include statements", 14, 25, 110, 10},
+    {102, "BUTTON", RESDLG_RADIOBUTTON, "&After include statements", 14, 39, 105, 10},
+    {103, "BUTTON", RESDLG_RADIOBUTTON, "After &class declaration", 14, 53, 95, 10},
+    {104, "BUTTON", RESDLG_RADIOBUTTON, "After a&ll", 14, 67, 42, 10},
+    {105, "BUTTON", RESDLG_RADIOBUTTON, "&Private section", 14, 81, 68, 10},
+    {106, "BUTTON", RESDLG_RADIOBUTTON, "P&rotected section", 14, 95, 78, 10},
+    {107, "BUTTON", RESDLG_RADIOBUTTON, "P&ublic section", 14, 109, 65, 10},
     {108, "BUTTON", RESDLG_RADIOBUTTON, "Be&fore include statements", 14, 135, 110, 10},
     {109, "BUTTON", RESDLG_RADIOBUTTON, "After &include statements", 14, 149, 105, 10},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 29, 175, 50, 14},
@@ -1283,7 +1283,7 @@ const TResDialogItem kDialog402[] = {
 const TResDialogItem kDialog404[] = {
     {104, "STATIC", RESDLG_PICTURE, nullptr, 7, 7, 80, 140},
     {-1, "STATIC", RESDLG_LTEXT, "Click Finish to generate the files listed below.", 94, 7, 210, 8},
-    {130, "STATIC", RESDLG_LTEXT, "<filelist>", 94, 23, 210, 8},
+    {130, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "<filelist>", 94, 23, 210, 96},
 };
 
 const TResDialogItem kDialog410[] = {
