@@ -44,6 +44,11 @@ const TResBitmap* FindBitmap(HINSTANCE module, std::uint32_t id)
     return FindEntry(module, kBitmapTableExport, id, &TResBitmap::bits);
 }
 
+const TResDialog* FindDialog(HINSTANCE module, std::uint32_t id)
+{
+    return FindEntry(module, kDialogTableExport, id, &TResDialog::items);
+}
+
 int MenuLevelLength(const TResMenuItem* item)
 {
     int length = 0;

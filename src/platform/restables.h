@@ -2,8 +2,8 @@
 //
 // A module publishes each kind of resource in one static table through an
 // export of its own, the way it publishes its strings (platform/resmodule.h):
-// "ZrvnMenuTable", "ZrvnAcceleratorTable", "ZrvnToolBarTable" and
-// "ZrvnBitmapTable", each returning the first entry of an array that ends with
+// "ZrvnMenuTable", "ZrvnAcceleratorTable", "ZrvnToolBarTable",
+// "ZrvnBitmapTable" and "ZrvnDialogTable", each returning the first entry of an array that ends with
 // an entry whose pointer field is null. The `Find...` functions look a
 // resource up by id in the module given, or, for a null module, in the
 // current resource module (the top of the resource-module stack). They hand
@@ -86,7 +86,63 @@ struct TResBitmap {
     const std::uint8_t* bits;  // null in the table's last entry
 };
 
+// Dialog templates: a caption and the controls in template order, each with
+// its id (-1 for a label or group box without one), its window class, its
+// kind (what the class's style bits choose: a push button or a check box, a
+// drop-down or drop-list combo box...), its text and its rectangle in dialog
+// units (a quarter of the font's average character width across, an eighth
+// of its height down). A property page or a wizard page carries RESDLG_CHILD:
+// it is shown inside a sheet, which adds the buttons.
+enum : std::uint16_t {
+    // The kinds of BUTTON.
+    RESDLG_PUSHBUTTON = 1,
+    RESDLG_DEFPUSHBUTTON,
+    RESDLG_CHECKBOX,
+    RESDLG_RADIOBUTTON,  // continues the group of the radio button before it
+    RESDLG_GROUPBOX,
+    // STATIC: a text, or a picture when it has an id and the code sets one.
+    RESDLG_LTEXT,
+    RESDLG_PICTURE,
+    // EDIT.
+    RESDLG_EDITTEXT,
+    // COMBOBOX.
+    RESDLG_DROPDOWN,
+    RESDLG_DROPDOWNLIST,
+    RESDLG_SIMPLECOMBO,
+    // LISTBOX, SysListView32 (report view) and any other class.
+    RESDLG_LISTBOX,
+    RESDLG_LISTVIEW,
+    RESDLG_CUSTOM,
+    RESDLG_KINDMASK = 0x00FF,
+    // Flags beside the kind.
+    RESDLG_GROUP = 0x0100,      // a radio button that starts a group
+    RESDLG_MULTILINE = 0x0200,  // an edit of several lines, or a text that wraps
+    RESDLG_READONLY = 0x0400,
+};
+
+struct TResDialogItem {
+    std::int32_t id;
+    const char* className;
+    std::uint16_t kind;
+    const char* text;  // null: none
+    std::int16_t x, y, cx, cy;
+};
+
+enum : std::uint32_t {
+    RESDLG_CHILD = 0x0001,
+};
+
+struct TResDialog {
+    std::uint32_t id;
+    const char* caption;  // null: none
+    std::uint32_t style;
+    std::int16_t cx, cy;
+    const TResDialogItem* items;  // null in the table's last entry
+    std::uint32_t count;
+};
+
 inline constexpr const char* kMenuTableExport = "ZrvnMenuTable";
+inline constexpr const char* kDialogTableExport = "ZrvnDialogTable";
 inline constexpr const char* kAcceleratorTableExport = "ZrvnAcceleratorTable";
 inline constexpr const char* kToolBarTableExport = "ZrvnToolBarTable";
 inline constexpr const char* kBitmapTableExport = "ZrvnBitmapTable";
@@ -129,6 +185,7 @@ const TResMenu* FindMenu(HINSTANCE module, std::uint32_t id);
 const TResAccelTable* FindAccelerators(HINSTANCE module, std::uint32_t id);
 const TResToolBar* FindToolBar(HINSTANCE module, std::uint32_t id);
 const TResBitmap* FindBitmap(HINSTANCE module, std::uint32_t id);
+const TResDialog* FindDialog(HINSTANCE module, std::uint32_t id);
 
 // The number of items of the level that starts at `item` up to and including
 // its RESMENU_END item, counting a pop-up with everything below it.

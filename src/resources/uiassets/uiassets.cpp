@@ -1,5 +1,5 @@
 // The user-interface library (libuiassets.so): the strings, menus, tool bars,
-// accelerator tables and bitmaps of every program of the suite, and the help
+// accelerator tables, dialog templates and bitmaps of every program of the suite, and the help
 // map of the help file "Zorvane.hlp". The kernel loads it as the "UI Resource
 // Subsystem" (profile item 504) and the programs make it their resource
 // module.
@@ -63,6 +63,7 @@ ZRVN_RESOURCE_TABLE(ZrvnMenuTable, TResMenu, uiassets::kMenus)
 ZRVN_RESOURCE_TABLE(ZrvnToolBarTable, TResToolBar, uiassets::kToolBars)
 ZRVN_RESOURCE_TABLE(ZrvnAcceleratorTable, TResAccelTable, uiassets::kAcceleratorTables)
 ZRVN_RESOURCE_TABLE(ZrvnBitmapTable, TResBitmap, uiassets::kBitmaps)
+ZRVN_RESOURCE_TABLE(ZrvnDialogTable, TResDialog, uiassets::kDialogs)
 
 ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
 {

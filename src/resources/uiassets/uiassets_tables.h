@@ -1,7 +1,7 @@
 // The resource tables of the user-interface library (libuiassets.so), each
 // in a source of its own: the strings, the menus, the tool bars, the
-// accelerator tables and the bitmaps (drawn by the build, see
-// uiassets_draw.cpp). uiassets.cpp publishes them.
+// accelerator tables, the dialog templates and the bitmaps (drawn by the
+// build, see uiassets_draw.cpp). uiassets.cpp publishes them.
 #pragma once
 
 #include <cstdint>
@@ -25,5 +25,6 @@ extern const TResMenu kMenus[];
 extern const TResToolBar kToolBars[];
 extern const TResAccelTable kAcceleratorTables[];
 extern const TResBitmap kBitmaps[];
+extern const TResDialog kDialogs[];
 
 }  // namespace uiassets

@@ -1,0 +1,206 @@
+#include "ui/commdlg.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFontInfo>
+
+#include "ui/gdiobjects.h"
+#include "ui/winapp.h"
+
+namespace {
+
+template <typename Script> Script Exchange(Script& slot, Script script)
+{
+    std::swap(slot, script);
+    return script;
+}
+
+TFileDialogScript& FileScript()
+{
+    static TFileDialogScript script;
+    return script;
+}
+
+TColorDialogScript& ColorScript()
+{
+    static TColorDialogScript script;
+    return script;
+}
+
+TFontDialogScript& FontScript()
+{
+    static TFontDialogScript script;
+    return script;
+}
+
+// "Description|*.a;*.b|...||" as Qt's filters: "Description (*.a *.b)".
+QStringList QtFilters(const std::string& filter)
+{
+    QStringList parts = QString::fromStdString(filter).split('|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty())
+            break;
+        QString patterns = parts[i + 1];
+        filters << QString("%1 (%2)").arg(parts[i], patterns.replace(';', ' '));
+    }
+    return filters;
+}
+
+QWidget* OwnerWidget(CWnd* parent)
+{
+    CWnd* owner = parent ? parent : AfxGetMainWnd();
+    return owner ? owner->GetWidget() : nullptr;
+}
+
+// The position of the extension's dot in the last part of `path`, or npos.
+std::size_t ExtensionDot(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string::npos;
+    return dot;
+}
+
+}  // namespace
+
+TFileDialogScript AfxSetFileDialogScript(TFileDialogScript script)
+{
+    return Exchange(FileScript(), std::move(script));
+}
+
+TColorDialogScript AfxSetColorDialogScript(TColorDialogScript script)
+{
+    return Exchange(ColorScript(), std::move(script));
+}
+
+TFontDialogScript AfxSetFontDialogScript(TFontDialogScript script)
+{
+    return Exchange(FontScript(), std::move(script));
+}
+
+// --- files -------------------------------------------------------------------
+
+CFileDialog::CFileDialog(
+    BOOL open, const char* ext, const char* fileName, std::uint32_t flags, const char* filterText, CWnd* parent)
+    : openDialog(open), defaultExt(ext ? ext : ""), pathName(fileName ? fileName : ""),
+      filter(filterText ? filterText : "")
+{
+    m_pParentWnd = parent;
+    m_ofn.Flags = flags;
+}
+
+int CFileDialog::DoModal()
+{
+    std::optional<std::string> chosen;
+    if (FileScript()) {
+        chosen = FileScript()(*this);
+    } else {
+        QFileDialog dialog(OwnerWidget(m_pParentWnd));
+        dialog.setAcceptMode(openDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+        dialog.setFileMode(
+            openDialog && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_ofn.Flags & OFN_OVERWRITEPROMPT));
+        dialog.setWindowTitle(
+            QString::fromStdString(!m_ofn.lpstrTitle.empty() ? m_ofn.lpstrTitle : (openDialog ? "Open" : "Save As")));
+        if (!m_ofn.lpstrInitialDir.empty())
+            dialog.setDirectory(QString::fromStdString(m_ofn.lpstrInitialDir));
+        if (!pathName.empty())
+            dialog.selectFile(QString::fromStdString(pathName));
+        QStringList filters = QtFilters(filter);
+        if (!filters.isEmpty())
+            dialog.setNameFilters(filters);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            chosen = dialog.selectedFiles().front().toStdString();
+    }
+    if (!chosen || chosen->empty())
+        return IDCANCEL;
+    pathName = *chosen;
+    if (!defaultExt.empty() && ExtensionDot(pathName) == std::string::npos)
+        pathName += "." + defaultExt;
+    return IDOK;
+}
+
+std::string CFileDialog::GetFileName() const
+{
+    std::size_t slash = pathName.find_last_of('/');
+    return slash == std::string::npos ? pathName : pathName.substr(slash + 1);
+}
+
+std::string CFileDialog::GetFileExt() const
+{
+    std::size_t dot = ExtensionDot(pathName);
+    return dot == std::string::npos ? std::string() : pathName.substr(dot + 1);
+}
+
+std::string CFileDialog::GetFileTitle() const
+{
+    std::string name = GetFileName();
+    std::size_t dot = ExtensionDot(name);
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string CFileDialog::GetFolderPath() const
+{
+    std::size_t slash = pathName.find_last_of('/');
+    return slash == std::string::npos ? std::string() : pathName.substr(0, slash);
+}
+
+// --- colours -----------------------------------------------------------------
+
+CColorDialog::CColorDialog(COLORREF initial, std::uint32_t, CWnd* parent) : colour(initial)
+{
+    m_pParentWnd = parent;
+}
+
+int CColorDialog::DoModal()
+{
+    std::optional<COLORREF> chosen;
+    if (ColorScript()) {
+        chosen = ColorScript()(colour);
+    } else {
+        QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+        QColor picked = QColorDialog::getColor(initial, OwnerWidget(m_pParentWnd));
+        if (picked.isValid())
+            chosen = RGB(picked.red(), picked.green(), picked.blue());
+    }
+    if (!chosen)
+        return IDCANCEL;
+    colour = *chosen;
+    return IDOK;
+}
+
+// --- fonts -------------------------------------------------------------------
+
+CFontDialog::CFontDialog(const TFont* initial, std::uint32_t, CWnd* parent)
+{
+    m_pParentWnd = parent;
+    if (initial != nullptr)
+        font = *initial;
+}
+
+int CFontDialog::DoModal()
+{
+    std::optional<TFont> chosen;
+    if (FontScript()) {
+        chosen = FontScript()(font);
+    } else {
+        bool ok = false;
+        QFont picked = QFontDialog::getFont(&ok, FontFromRecord(font), OwnerWidget(m_pParentWnd));
+        if (ok) {
+            TFont record;
+            record.faceName = picked.family().toStdString();
+            record.height = QFontInfo(picked).pixelSize();
+            record.weight = picked.weight();
+            record.italic = picked.italic();
+            record.underline = picked.underline();
+            chosen = record;
+        }
+    }
+    if (!chosen)
+        return IDCANCEL;
+    font = *chosen;
+    return IDOK;
+}

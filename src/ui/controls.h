@@ -1,0 +1,89 @@
+// The controls of dialogs: one window per control of a dialog template, made
+// by the factory of the control's window class.
+//
+// The layer knows the classes BUTTON, STATIC, EDIT, COMBOBOX, LISTBOX and
+// SysListView32 (a report-view list); the kind of a template's control
+// chooses the widget (a push button, a check box, a drop-list combo box...).
+// Other libraries register their own classes by name with
+// `AfxRegisterControlClass`: the factory makes the control's window (a
+// `CWnd` that attached its widget below the dialog's) and the dialog owns it.
+//
+// A control tells its dialog what happens to it as Windows controls do: a
+// WM_COMMAND with the control's id in the low word and the notification
+// code in the high word (a click, a change of text or selection).
+//
+// Positions are in dialog units: a quarter of the font's average character
+// width across, an eighth of its height down (`TDialogUnits`).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QFont>
+#include <QRect>
+
+#include "platform/restables.h"
+#include "ui/wnd.h"
+
+// Notification codes carried in the high word of WM_COMMAND.
+enum : UINT {
+    BN_CLICKED = 0,
+    EN_CHANGE = 0x0300,
+    CBN_SELCHANGE = 1,
+    CBN_DBLCLK = 2,
+    CBN_EDITCHANGE = 5,
+    LBN_SELCHANGE = 1,
+    LBN_DBLCLK = 2,
+};
+
+// The check states of a button.
+enum : UINT {
+    BST_UNCHECKED = 0,
+    BST_CHECKED = 1,
+    BST_INDETERMINATE = 2,
+};
+
+// The id of a label or group box without one.
+inline constexpr int IDC_STATIC = -1;
+
+// The pixel size of dialog units for a font.
+class TDialogUnits {
+public:
+    explicit TDialogUnits(const QFont& font);
+    QRect MapDialogRect(int x, int y, int cx, int cy) const;
+    int MapX(int units) const;
+    int MapY(int units) const;
+
+private:
+    double baseX;  // the average character width, in pixels
+    int baseY;     // the character height, in pixels
+};
+
+// The window of a control made by the layer: it owns its widget and sends
+// the control's notifications to its dialog.
+class CDlgControl : public CWnd {
+public:
+    CDlgControl(QWidget* widget, CWnd* dialog);
+};
+
+// Makes the window of `item` below `dialog`'s widget; null when it cannot.
+using TControlFactory = std::function<CWnd*(const TResDialogItem& item, CWnd* dialog)>;
+
+// Registers `factory` for window class `className` (replacing an earlier
+// one); an empty factory removes the class. The layer's own classes cannot be
+// replaced: FALSE.
+BOOL AfxRegisterControlClass(const char* className, TControlFactory factory);
+// The factory of a class, the layer's own or a registered one; empty when the
+// class is unknown.
+TControlFactory AfxFindControlClass(const char* className);
+
+// The dialog-unit id of a control's widget (set by the dialog), or 0.
+int AfxGetControlId(const QWidget* widget);
+void AfxSetControlId(QWidget* widget, int id);
+
+// Text of a control as WM_GETTEXT/WM_SETTEXT see it: an edit's or combo
+// box's text, a button's or label's caption, a group box's title.
+std::string AfxGetControlText(const QWidget* widget);
+void AfxSetControlText(QWidget* widget, const char* text);
+// Sends `code` about the control `widget` to the dialog that holds it.
+void AfxNotifyParent(QWidget* widget, UINT code);

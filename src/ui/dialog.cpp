@@ -1,0 +1,421 @@
+#include "ui/dialog.h"
+
+#include <map>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "ui/dataexchange.h"
+#include "ui/winapp.h"
+
+namespace {
+
+std::map<UINT, TDialogHook>& Hooks()
+{
+    static std::map<UINT, TDialogHook> hooks;
+    return hooks;
+}
+
+UINT KindOf(const TResDialogItem* item)
+{
+    return item ? item->kind & RESDLG_KINDMASK : 0;
+}
+
+// The top-level window of a dialog: Esc, closing and Enter become the
+// dialog's commands.
+class TDialogWidget : public QDialog {
+public:
+    explicit TDialogWidget(CWnd* owner) : owner(owner) {}
+
+    void reject() override { owner->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        reject();
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        if (enter && event->modifiers() == Qt::NoModifier && !HasDefaultButton()) {
+            owner->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    }
+
+private:
+    bool HasDefaultButton() const
+    {
+        for (QPushButton* button : findChildren<QPushButton*>())
+            if (button->isVisible() && button->isEnabled() && (button->isDefault() || button->hasFocus()))
+                return true;
+        return false;
+    }
+
+    CWnd* owner;
+};
+
+}  // namespace
+
+TDialogHook AfxSetDialogHook(UINT templateId, TDialogHook hook)
+{
+    TDialogHook previous = Hooks()[templateId];
+    if (hook)
+        Hooks()[templateId] = std::move(hook);
+    else
+        Hooks().erase(templateId);
+    return previous;
+}
+
+CDialog::CDialog(UINT id, CWnd* parent) : m_pParentWnd(parent), templateId(id) {}
+
+CDialog::~CDialog()
+{
+    DestroyWindow();
+    DestroyControls();
+}
+
+BOOL CDialog::InitModalIndirect(const TResDialog* resource, CWnd* parent)
+{
+    dialogTemplate = resource;
+    templateId = resource ? resource->id : 0;
+    m_pParentWnd = parent;
+    return resource != nullptr;
+}
+
+BOOL CDialog::FindTemplate()
+{
+    if (dialogTemplate == nullptr)
+        dialogTemplate = platform::FindDialog(nullptr, templateId);
+    if (dialogTemplate == nullptr)
+        createError = "There is no dialog template " + std::to_string(templateId) + ".";
+    return dialogTemplate != nullptr;
+}
+
+BOOL CDialog::CreateDialogWindow(QWidget* childOf)
+{
+    createError.clear();
+    if (!FindTemplate())
+        return FALSE;
+    QWidget* widget = childOf ? new QWidget(childOf) : MakeTopLevelWidget();
+    if (dialogTemplate->caption)
+        widget->setWindowTitle(QString::fromUtf8(dialogTemplate->caption));
+    Attach(widget, childOf ? CWnd::FromWidget(childOf) : m_pParentWnd);
+    if (!CreateControls(widget)) {
+        DestroyWindow();
+        DestroyControls();
+        return FALSE;
+    }
+    TDialogUnits units(widget->font());
+    widget->setFixedSize(units.MapX(dialogTemplate->cx), units.MapY(dialogTemplate->cy));
+    return TRUE;
+}
+
+BOOL CDialog::CreateControls(QWidget* dialogWidget)
+{
+    TDialogUnits units(dialogWidget->font());
+    for (std::uint32_t i = 0; i < dialogTemplate->count; ++i) {
+        const TResDialogItem& item = dialogTemplate->items[i];
+        TControlFactory factory = AfxFindControlClass(item.className);
+        CWnd* control = factory ? factory(item, this) : nullptr;
+        if (control == nullptr || control->GetWidget() == nullptr) {
+            delete control;
+            createError = "Dialog " + std::to_string(dialogTemplate->id) + ": the control class \"" +
+                          (item.className ? item.className : "") + "\" of control " + std::to_string(item.id) +
+                          " is unknown.";
+            return FALSE;
+        }
+        QWidget* widget = control->GetWidget();
+        AfxSetControlId(widget, item.id);
+        widget->setGeometry(units.MapDialogRect(item.x, item.y, item.cx, item.cy));
+        controls.push_back({&item, item.id, std::unique_ptr<CWnd>(control)});
+    }
+    GroupRadioButtons(dialogWidget);
+    SetMnemonicBuddies();
+    // Group boxes frame the controls, whatever their place in the template.
+    for (TControl& control : controls)
+        if (KindOf(control.item) == RESDLG_GROUPBOX)
+            control.window->GetWidget()->lower();
+    return TRUE;
+}
+
+void CDialog::GroupRadioButtons(QWidget* dialogWidget)
+{
+    QButtonGroup* group = nullptr;
+    for (TControl& control : controls) {
+        if (KindOf(control.item) != RESDLG_RADIOBUTTON) {
+            group = nullptr;
+            continue;
+        }
+        auto* button = qobject_cast<QAbstractButton*>(control.window->GetWidget());
+        if (button == nullptr)
+            continue;
+        if (group == nullptr || (control.item->kind & RESDLG_GROUP)) {
+            group = new QButtonGroup(dialogWidget);
+            group->setExclusive(true);
+        }
+        group->addButton(button);
+    }
+}
+
+void CDialog::SetMnemonicBuddies()
+{
+    // A label's mnemonic moves the focus to the control after it.
+    for (std::size_t i = 0; i + 1 < controls.size(); ++i) {
+        auto* label = qobject_cast<QLabel*>(controls[i].window->GetWidget());
+        if (label == nullptr || !label->text().contains('&'))
+            continue;
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            QWidget* next = controls[j].window->GetWidget();
+            if (next->focusPolicy() != Qt::NoFocus) {
+                label->setBuddy(next);
+                break;
+            }
+        }
+    }
+}
+
+void CDialog::DestroyControls()
+{
+    controls.clear();
+}
+
+QWidget* CDialog::MakeTopLevelWidget()
+{
+    return new TDialogWidget(this);
+}
+
+void CDialog::AddControl(int id, CWnd* control)
+{
+    AfxSetControlId(control->GetWidget(), id);
+    controls.push_back({nullptr, id, std::unique_ptr<CWnd>(control)});
+}
+
+BOOL CDialog::Create(UINT id, CWnd* parent)
+{
+    templateId = id;
+    dialogTemplate = nullptr;
+    return CreateIndirect(nullptr, parent);
+}
+
+BOOL CDialog::CreateIndirect(const TResDialog* resource, CWnd* parent)
+{
+    if (resource != nullptr)
+        InitModalIndirect(resource, parent);
+    m_pParentWnd = parent;
+    if (!CreateDialogWindow(nullptr))
+        return FALSE;
+    if (OnInitDialog())
+        FocusFirstControl();
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+int CDialog::DoModal()
+{
+    if (!CreateDialogWindow(nullptr))
+        return -1;
+    CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
+    if (owner == this || (owner != nullptr && !owner->IsWindowEnabled()))
+        owner = nullptr;
+    modalResult = -1;
+    QEventLoop modalLoop;
+    loop = &modalLoop;
+    // OnInitDialog may end the dialog already.
+    if (OnInitDialog())
+        FocusFirstControl();
+    if (loop != nullptr) {
+        if (owner != nullptr)
+            owner->EnableWindow(FALSE);
+        ShowWindow(SW_SHOW);
+        GetWidget()->activateWindow();
+        QMetaObject::invokeMethod(
+            GetWidget(), [this] { RunHook(); }, Qt::QueuedConnection);
+        modalLoop.exec(QEventLoop::DialogExec);
+        if (owner != nullptr)
+            owner->EnableWindow(TRUE);
+    }
+    loop = nullptr;
+    DestroyWindow();
+    DestroyControls();
+    return modalResult;
+}
+
+void CDialog::RunHook()
+{
+    auto found = Hooks().find(GetHookId());
+    if (found == Hooks().end())
+        return;
+    TDialogHook hook = found->second;
+    hook(*this);
+    if (loop != nullptr)
+        EndDialog(-1);
+}
+
+void CDialog::EndDialog(int result)
+{
+    modalResult = result;
+    if (loop != nullptr) {
+        loop->exit(result);
+        loop = nullptr;
+    }
+    if (GetWidget() != nullptr)
+        GetWidget()->hide();
+}
+
+void CDialog::FocusFirstControl()
+{
+    for (TControl& control : controls) {
+        QWidget* widget = control.window->GetWidget();
+        if (widget && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus) {
+            widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
+CWnd* CDialog::GetDlgItem(int id) const
+{
+    int index = FindControlIndex(id);
+    return index < 0 ? nullptr : controls[index].window.get();
+}
+
+int CDialog::FindControlIndex(int id) const
+{
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        if (controls[i].id == id && controls[i].window->GetWidget() != nullptr)
+            return static_cast<int>(i);
+    return -1;
+}
+
+CWnd* CDialog::GetControl(int index) const
+{
+    return index >= 0 && index < GetControlCount() ? controls[index].window.get() : nullptr;
+}
+
+const TResDialogItem* CDialog::GetControlItem(int index) const
+{
+    return index >= 0 && index < GetControlCount() ? controls[index].item : nullptr;
+}
+
+void CDialog::SetDlgItemText(int id, const char* text)
+{
+    if (CWnd* control = GetDlgItem(id))
+        AfxSetControlText(control->GetWidget(), text);
+}
+
+std::string CDialog::GetDlgItemText(int id) const
+{
+    CWnd* control = GetDlgItem(id);
+    return control ? AfxGetControlText(control->GetWidget()) : std::string();
+}
+
+UINT CDialog::IsDlgButtonChecked(int id) const
+{
+    CWnd* control = GetDlgItem(id);
+    auto* button = control ? qobject_cast<QAbstractButton*>(control->GetWidget()) : nullptr;
+    if (button == nullptr || !button->isCheckable())
+        return BST_UNCHECKED;
+    if (auto* box = qobject_cast<QCheckBox*>(button); box && box->checkState() == Qt::PartiallyChecked)
+        return BST_INDETERMINATE;
+    return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+}
+
+void CDialog::CheckDlgButton(int id, UINT check)
+{
+    CWnd* control = GetDlgItem(id);
+    QWidget* widget = control ? control->GetWidget() : nullptr;
+    if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        box->setTristate(check == BST_INDETERMINATE || box->isTristate());
+        box->setCheckState(check == BST_INDETERMINATE ? Qt::PartiallyChecked : check ? Qt::Checked : Qt::Unchecked);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
+        // An exclusive group would refuse to clear its checked button.
+        QButtonGroup* group = button->group();
+        bool exclusive = group && group->exclusive();
+        if (exclusive)
+            group->setExclusive(false);
+        button->setChecked(check != BST_UNCHECKED);
+        if (exclusive)
+            group->setExclusive(true);
+    }
+}
+
+void CDialog::CheckRadioButton(int first, int last, int id)
+{
+    for (TControl& control : controls)
+        if (control.id >= first && control.id <= last && control.id != id)
+            CheckDlgButton(control.id, BST_UNCHECKED);
+    CheckDlgButton(id, BST_CHECKED);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control)
+{
+    QWidget* widget = control ? control->GetWidget() : nullptr;
+    if (widget == nullptr)
+        return;
+    widget->setFocus(Qt::OtherFocusReason);
+    if (auto* line = qobject_cast<QLineEdit*>(widget))
+        line->selectAll();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        plain->selectAll();
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange exchange(this, saveAndValidate);
+    try {
+        DoDataExchange(&exchange);
+    } catch (const CUserException&) {
+        GotoDlgCtrl(GetDlgItem(exchange.m_idLastControl));
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (UpdateData(TRUE))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM)
+{
+    UINT id = LOWORD(wParam);
+    int code = static_cast<int>(HIWORD(wParam));
+    if (OnCmdMsg(id, code, nullptr))
+        return TRUE;
+    if (code != BN_CLICKED)
+        return FALSE;
+    if (id == IDOK) {
+        OnOK();
+        return TRUE;
+    }
+    if (id == IDCANCEL) {
+        OnCancel();
+        return TRUE;
+    }
+    return FALSE;
+}

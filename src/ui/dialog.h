@@ -1,0 +1,142 @@
+// Dialogs made from the dialog templates of the resource module.
+//
+// `CDialog(id)` finds template `id` and makes one control window per
+// control of the template, in template order, keyed by id (`GetDlgItem`),
+// at the template's rectangle in dialog units of the dialog's font. A
+// control class the layer does not know fails the creation: `DoModal`
+// returns -1 and `Create` FALSE, and `GetCreateError` names the class.
+//
+// Modal: `DoModal` makes the window, runs `OnInitDialog` (which fills the
+// controls through `UpdateData(FALSE)`), disables the owner (the parent
+// given, else the main window) and runs a nested event loop until
+// `EndDialog(n)`; it then enables the owner, destroys the window and returns
+// n. OK runs `OnOK` (`UpdateData(TRUE)`, and `EndDialog(IDOK)` when that
+// succeeded), Cancel and Esc run `OnCancel` (`EndDialog(IDCANCEL)`), Enter
+// clicks the default button (OK when there is none). Modeless: `Create`
+// makes and shows the window, which lives until `DestroyWindow`.
+//
+// A click or change in a control reaches the message map as WM_COMMAND with
+// the control's id and notification code: ON_COMMAND and ON_BN_CLICKED
+// entries take clicks, ON_EN_CHANGE, ON_CBN_SELCHANGE ... the others.
+//
+// Tests drive a modal dialog from inside its loop: `AfxSetDialogHook`
+// registers a function for a template id that runs once the loop is running;
+// a dialog its hook left open ends with -1, so a failing test cannot hang.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/controls.h"
+#include "ui/msgbox.h"
+
+class CDataExchange;
+class QButtonGroup;
+class QEventLoop;
+
+// Entries of a dialog's message map for control notifications.
+#define ON_CONTROL(code, id, memberFxn)                                                                                \
+    {WM_COMMAND, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv,                      \
+        {.vv = static_cast<void (CCmdTarget::*)()>(&ThisClass::memberFxn)}},
+#define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
+#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
+#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
+#define ON_CBN_EDITCHANGE(id, memberFxn) ON_CONTROL(CBN_EDITCHANGE, id, memberFxn)
+#define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
+#define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
+
+// The Help button of dialogs and sheets.
+inline constexpr int IDHELP = 9;
+
+class CDialog : public CWnd {
+public:
+    CDialog() = default;
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    // Uses `dialogTemplate` (which must outlive the dialog) instead of a
+    // template of the resource module.
+    BOOL InitModalIndirect(const TResDialog* dialogTemplate, CWnd* parent = nullptr);
+
+    virtual int DoModal();
+    BOOL Create(UINT templateId, CWnd* parent = nullptr);
+    BOOL CreateIndirect(const TResDialog* dialogTemplate, CWnd* parent = nullptr);
+    // Ends a modal dialog's loop with `result`; hides a modeless dialog.
+    virtual void EndDialog(int result);
+    // TRUE while the modal loop runs.
+    BOOL IsModalRunning() const { return loop != nullptr; }
+
+    UINT GetTemplateId() const { return templateId; }
+    const std::string& GetCreateError() const { return createError; }
+
+    // The first control with `id`, or null.
+    CWnd* GetDlgItem(int id) const;
+    // The controls in template order.
+    int GetControlCount() const { return static_cast<int>(controls.size()); }
+    CWnd* GetControl(int index) const;
+    const TResDialogItem* GetControlItem(int index) const;
+    int FindControlIndex(int id) const;
+
+    void SetDlgItemText(int id, const char* text);
+    std::string GetDlgItemText(int id) const;
+    UINT IsDlgButtonChecked(int id) const;
+    void CheckDlgButton(int id, UINT check);
+    // Checks `id` and clears the other radio buttons from `first` to `last`.
+    void CheckRadioButton(int first, int last, int id);
+    // Moves the focus to a control.
+    void GotoDlgCtrl(CWnd* control);
+
+    // Runs `DoDataExchange`: TRUE when every exchange passed; after a
+    // failure the focus is on the failing control and FALSE returns.
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+
+protected:
+    virtual void DoDataExchange(CDataExchange*) {}
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // Makes the window: a top-level one, or with `childOf` one inside that
+    // widget (a property page). FALSE with `GetCreateError` set on failure.
+    virtual BOOL CreateDialogWindow(QWidget* childOf);
+    // The key of the test hook that drives this dialog's modal loop.
+    virtual UINT GetHookId() const { return templateId; }
+    // Adds a control window made elsewhere (the sheet's buttons).
+    void AddControl(int id, CWnd* control);
+    // A top-level window whose Esc, Enter and closing are this dialog's.
+    QWidget* MakeTopLevelWidget();
+    void DestroyControls();
+
+    CWnd* m_pParentWnd = nullptr;
+
+private:
+    struct TControl {
+        const TResDialogItem* item;  // null for a control not from the template
+        int id;
+        std::unique_ptr<CWnd> window;
+    };
+
+    BOOL FindTemplate();
+    BOOL CreateControls(QWidget* dialogWidget);
+    void GroupRadioButtons(QWidget* dialogWidget);
+    void SetMnemonicBuddies();
+    void FocusFirstControl();
+    void RunHook();
+
+    UINT templateId = 0;
+    const TResDialog* dialogTemplate = nullptr;
+    std::vector<TControl> controls;
+    std::string createError;
+    QEventLoop* loop = nullptr;
+    int modalResult = -1;
+};
+
+// Drives the modal loop of the dialogs whose template (for a sheet: its first
+// page's template) is `templateId`; an empty hook removes it. Returns the
+// previous hook.
+using TDialogHook = std::function<void(CDialog& dialog)>;
+TDialogHook AfxSetDialogHook(UINT templateId, TDialogHook hook);

@@ -1,0 +1,214 @@
+// Dialogs, modal and modeless: what ends a modal dialog and what DoModal
+// returns, the owner disabled while it runs, nested dialogs, a modeless
+// dialog's life, notifications reaching the message map, and control classes
+// the layer does not know or that a test registers.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QtTest/QTest>
+
+#include "support/qt/ui_assets.h"
+#include "ui/dialog.h"
+
+namespace {
+
+// clang-format off
+const TResDialogItem kItems[] = {
+    {100, "EDIT", RESDLG_EDITTEXT, nullptr, 7, 7, 100, 12},
+    {101, "BUTTON", RESDLG_PUSHBUTTON, "&Press", 7, 23, 50, 14},
+    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 60, 45, 50, 14},
+    {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 120, 45, 50, 14},
+};
+const TResDialogItem kOddItems[] = {
+    {100, "STATIC", RESDLG_LTEXT, "Text", 7, 7, 100, 8},
+    {101, "OddClass32", RESDLG_CUSTOM, "odd", 7, 20, 100, 40},
+};
+// clang-format on
+const TResDialog kTemplate = {9101, "Modal", 0, 180, 66, kItems, std::size(kItems)};
+const TResDialog kInner = {9102, "Inner", 0, 180, 66, kItems, std::size(kItems)};
+const TResDialog kOdd = {9103, "Odd", 0, 120, 70, kOddItems, std::size(kOddItems)};
+
+// Removes the hooks it set when the test ends.
+class Hooks {
+public:
+    void Set(UINT id, TDialogHook hook)
+    {
+        AfxSetDialogHook(id, std::move(hook));
+        ids.push_back(id);
+    }
+    ~Hooks()
+    {
+        for (UINT id : ids)
+            AfxSetDialogHook(id, {});
+    }
+
+private:
+    std::vector<UINT> ids;
+};
+
+class TTestDialog : public CDialog {
+public:
+    explicit TTestDialog(const TResDialog* resource = &kTemplate, CWnd* parent = nullptr)
+    {
+        InitModalIndirect(resource, parent);
+    }
+
+    std::vector<std::string> log;
+    bool destroyed = false;
+
+protected:
+    void OnPress() { log.push_back("press"); }
+    void OnTextChange() { log.push_back("change " + GetDlgItemText(100)); }
+    void PostNcDestroy() override { destroyed = true; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TTestDialog, CDialog)
+ON_BN_CLICKED(101, OnPress)
+ON_EN_CHANGE(100, OnTextChange)
+END_MESSAGE_MAP()
+
+QWidget* Widget(CDialog& dialog, int id)
+{
+    return dialog.GetDlgItem(id)->GetWidget();
+}
+
+struct TEnding {
+    const char* how;
+    std::function<void(CDialog&)> end;
+    int result;
+};
+
+TEST(Dialog, DoModalReturnsTheIdThatEndedIt)
+{
+    const TEnding endings[] = {
+        {"OK", [](CDialog& d) { QTest::mouseClick(Widget(d, IDOK), Qt::LeftButton); }, IDOK},
+        {"Cancel", [](CDialog& d) { QTest::mouseClick(Widget(d, IDCANCEL), Qt::LeftButton); }, IDCANCEL},
+        {"Esc", [](CDialog& d) { QTest::keyClick(Widget(d, 100), Qt::Key_Escape); }, IDCANCEL},
+        {"Enter", [](CDialog& d) { QTest::keyClick(Widget(d, 100), Qt::Key_Return); }, IDOK},
+        {"EndDialog", [](CDialog& d) { d.EndDialog(42); }, 42},
+        {"closing", [](CDialog& d) { d.GetWidget()->close(); }, IDCANCEL},
+    };
+    for (const TEnding& ending : endings) {
+        SCOPED_TRACE(ending.how);
+        Hooks hooks;
+        hooks.Set(9101, ending.end);
+        TTestDialog dialog;
+        EXPECT_EQ(dialog.DoModal(), ending.result);
+        EXPECT_EQ(dialog.GetSafeHwnd(), nullptr) << "the window is destroyed";
+    }
+}
+
+TEST(Dialog, AHookThatLeavesTheDialogOpenEndsItWithMinusOne)
+{
+    Hooks hooks;
+    hooks.Set(9101, [](CDialog&) {});
+    TTestDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), -1);
+}
+
+TEST(Dialog, TheOwnerIsDisabledWhileItRunsAndNestedDialogsReturnInOrder)
+{
+    TTestDialog owner;
+    ASSERT_TRUE(owner.CreateIndirect(&kTemplate));
+    std::vector<std::string> order;
+    bool ownerDisabled = false;
+    bool outerDisabled = false;
+    Hooks hooks;
+    hooks.Set(9101, [&](CDialog& outer) {
+        if (&outer == &owner)
+            return;
+        ownerDisabled = !owner.IsWindowEnabled();
+        TTestDialog inner(&kInner, &outer);
+        order.push_back("inner " + std::to_string(inner.DoModal()));
+        EXPECT_TRUE(outer.IsWindowEnabled()) << "enabled again after the inner dialog";
+        outer.EndDialog(6);
+    });
+    hooks.Set(9102, [&](CDialog& inner) {
+        outerDisabled = !inner.GetParent()->IsWindowEnabled();
+        inner.EndDialog(5);
+    });
+    TTestDialog outer(&kTemplate, &owner);
+    order.push_back("outer " + std::to_string(outer.DoModal()));
+    EXPECT_TRUE(ownerDisabled);
+    EXPECT_TRUE(outerDisabled);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+    EXPECT_EQ(order, (std::vector<std::string>{"inner 5", "outer 6"}));
+}
+
+TEST(Dialog, AModelessDialogLivesFromCreateToDestroyWindow)
+{
+    TTestDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&kTemplate));
+    HWND handle = dialog.GetSafeHwnd();
+    EXPECT_TRUE(platform::IsWindow(handle));
+    EXPECT_TRUE(dialog.IsWindowVisible());
+    QTest::mouseClick(Widget(dialog, IDOK), Qt::LeftButton);
+    EXPECT_TRUE(platform::IsWindow(handle)) << "OK only hides a modeless dialog";
+    EXPECT_FALSE(dialog.IsWindowVisible());
+    EXPECT_TRUE(dialog.DestroyWindow());
+    EXPECT_FALSE(platform::IsWindow(handle));
+    EXPECT_TRUE(dialog.destroyed);
+}
+
+TEST(Dialog, NotificationsReachTheMessageMapByControlId)
+{
+    TTestDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&kTemplate));
+    QTest::mouseClick(Widget(dialog, 101), Qt::LeftButton);
+    QTest::keyClicks(Widget(dialog, 100), "ab");
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"press", "change a", "change ab"}));
+}
+
+TEST(Dialog, AnUnknownControlClassFailsTheCreationNamingTheClass)
+{
+    TTestDialog dialog(&kOdd);
+    EXPECT_EQ(dialog.DoModal(), -1);
+    EXPECT_NE(dialog.GetCreateError().find("\"OddClass32\""), std::string::npos) << dialog.GetCreateError();
+    EXPECT_FALSE(dialog.CreateIndirect(&kOdd));
+    EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
+
+TEST(Dialog, ARegisteredControlClassIsCreatedInItsPlace)
+{
+    std::string madeWith;
+    ASSERT_TRUE(AfxRegisterControlClass("OddClass32", [&](const TResDialogItem& item, CWnd* dialog) -> CWnd* {
+        madeWith = item.text;
+        return new CDlgControl(new QLabel("odd control", dialog->GetWidget()), dialog);
+    }));
+    EXPECT_FALSE(AfxRegisterControlClass("BUTTON", [](const TResDialogItem&, CWnd*) -> CWnd* { return nullptr; }));
+    TTestDialog dialog(&kOdd);
+    EXPECT_TRUE(dialog.CreateIndirect(&kOdd)) << dialog.GetCreateError();
+    EXPECT_EQ(madeWith, "odd");
+    CWnd* control = dialog.GetDlgItem(101);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(AfxGetControlText(control->GetWidget()), "odd control");
+    EXPECT_EQ(control->GetParent(), &dialog);
+    AfxRegisterControlClass("OddClass32", {});
+    EXPECT_FALSE(AfxFindControlClass("OddClass32"));
+}
+
+TEST(Dialog, ATemplateOfTheLibraryIsFoundById)
+{
+    TUiAssetsModule assets;
+    ASSERT_NE(assets.Module(), nullptr);
+    Hooks hooks;
+    std::string caption;
+    hooks.Set(301, [&](CDialog& dialog) {
+        caption = dialog.GetWindowText();
+        dialog.SetDlgItemText(100, "Work");
+        QTest::mouseClick(Widget(dialog, IDOK), Qt::LeftButton);
+    });
+    CDialog dialog(301);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(caption, "Alias Properties");
+
+    CDialog missing(99999);
+    EXPECT_EQ(missing.DoModal(), -1);
+    EXPECT_EQ(missing.GetCreateError(), "There is no dialog template 99999.");
+}
+
+}  // namespace
