@@ -80,8 +80,7 @@ HWND MakeControl(TOwner& owner, int rows, const TBitmap& bitmap, std::vector<std
 }
 
 // Milliseconds per frame of `kFrames` frames of `frame`.
-template <class Frame>
-double Round(Frame frame)
+template <class Frame> double Round(Frame frame)
 {
     QElapsedTimer clock;
     clock.start();

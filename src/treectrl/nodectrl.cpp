@@ -98,11 +98,16 @@ LRESULT CNodeCtrl::Dispatch(HWND, UINT code, WPARAM, LPARAM, LPARAM user)
 {
     auto* self = reinterpret_cast<CNodeCtrl*>(user);
     switch (code) {
-    case NDN_SINGLECLICK: return self->SingleClkNotif();
-    case NDN_DOUBLECLICK: return self->DoubleClkNotif();
-    case NDN_DRAGBEGIN: return self->DragDropNotif();
-    case NDN_RBUTTON: return self->RButtonDownNotif();
-    default: return 0;
+    case NDN_SINGLECLICK:
+        return self->SingleClkNotif();
+    case NDN_DOUBLECLICK:
+        return self->DoubleClkNotif();
+    case NDN_DRAGBEGIN:
+        return self->DragDropNotif();
+    case NDN_RBUTTON:
+        return self->RButtonDownNotif();
+    default:
+        return 0;
     }
 }
 

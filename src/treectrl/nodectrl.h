@@ -47,19 +47,31 @@ public:
     int GetInspectorPos(POINT& point) { return NDT_GetInspectorPos(m_hWnd, &point); }
     int GetNodeSpace() { return NDC_GetItemNodeHeight(m_hWnd); }
     int GetItemNodeHeight() { return NDC_GetItemNodeHeight(m_hWnd); }
-    int SetBitmap(TreeNodeTag* node, int space, HBITMAP bitmap) { return NDC_SetNodeBitmap(m_hWnd, space, node, bitmap); }
+    int SetBitmap(TreeNodeTag* node, int space, HBITMAP bitmap)
+    {
+        return NDC_SetNodeBitmap(m_hWnd, space, node, bitmap);
+    }
     int SetLineColor(DWORD colour);
     static UINT GetVersion() { return NDC_GetVersion(); }
 
     int m_lastTopIndex = 0;
 
-    int AddChildren(TreeNodeTag* parent, int count, TreeNodeDefTag* defs) { return NDT_AddChildren(m_hWnd, parent, count, defs); }
-    int Insert(TreeNodeTag* node, int before, int count, TreeNodeDefTag* defs) { return NDT_InsertSiblings(m_hWnd, node, before, count, defs); }
+    int AddChildren(TreeNodeTag* parent, int count, TreeNodeDefTag* defs)
+    {
+        return NDT_AddChildren(m_hWnd, parent, count, defs);
+    }
+    int Insert(TreeNodeTag* node, int before, int count, TreeNodeDefTag* defs)
+    {
+        return NDT_InsertSiblings(m_hWnd, node, before, count, defs);
+    }
     int DeleteChildren(TreeNodeTag* node) { return NDT_DeleteChildren(m_hWnd, node); }
     int Delete(TreeNodeTag* node) { return NDC_DeleteNode(m_hWnd, node); }
     int DeleteRange(TreeNodeTag* node, int count) { return NDC_DeleteNodes(m_hWnd, node, count); }
     void DeleteAll() { NDC_DeleteAll(m_hWnd); }
-    int SetBitmapSpace(int space, int width, int height, int centre) { return NDC_SetBitmapSpace(m_hWnd, space, width, height, centre); }
+    int SetBitmapSpace(int space, int width, int height, int centre)
+    {
+        return NDC_SetBitmapSpace(m_hWnd, space, width, height, centre);
+    }
     int SetXSpaceAfterText(UINT pixels) { return NDC_SetXSpaceAfterText(m_hWnd, pixels); }
     int SetXSpaceBeforeText(UINT pixels) { return NDC_SetXSpaceBeforeText(m_hWnd, pixels); }
     void HilightTextOnly() { NDC_HilightTextOnly(m_hWnd); }
@@ -100,17 +112,32 @@ public:
     int Gray(int index, int flag) { return NDC_GrayItem(m_hWnd, index, flag); }
     int IsGrayed(TreeNodeTag* node) { return NDC_IsNodeGrayed(m_hWnd, node); }
     int IsGrayed(int index) { return NDC_IsItemGrayed(m_hWnd, index); }
-    int SetText(TreeNodeTag* node, int length, const char* text, DWORD flags) { return NDC_SetNodeTextEx(m_hWnd, node, length, text, flags); }
-    int SetText(int index, int length, const char* text, DWORD flags) { return NDC_SetItemTextEx(m_hWnd, index, length, text, flags); }
+    int SetText(TreeNodeTag* node, int length, const char* text, DWORD flags)
+    {
+        return NDC_SetNodeTextEx(m_hWnd, node, length, text, flags);
+    }
+    int SetText(int index, int length, const char* text, DWORD flags)
+    {
+        return NDC_SetItemTextEx(m_hWnd, index, length, text, flags);
+    }
     char* GetText(int index) { return NDC_GetItemText(m_hWnd, index); }
     char* GetText(TreeNodeTag* node) { return NDC_GetNodeText(m_hWnd, node); }
     int GetTextLength(int index) { return NDC_GetItemTextLength(m_hWnd, index); }
     int GetTextLength(TreeNodeTag* node) { return NDC_GetNodeTextLength(m_hWnd, node); }
     int SetTextColor(TreeNodeTag* node, DWORD colour) { return NDC_SetNodeTextColor(m_hWnd, node, colour); }
     int SetTextColor(int index, DWORD colour) { return NDC_SetItemTextColor(m_hWnd, index, colour); }
-    int SetVariableColumns(TreeNodeTag* node, int count, int separator, int* edges, int gap, DWORD reserved) { return NDC_SetNodeVariableColumns(m_hWnd, node, count, separator, edges, gap, reserved); }
-    int SetVariableColumns(int index, int count, int separator, int* edges, int gap, DWORD reserved) { return NDC_SetItemVariableColumns(m_hWnd, index, count, separator, edges, gap, reserved); }
-    int SetVariableColumns(int count, int separator, int* edges, int gap, DWORD reserved) { return NDC_SetNodeVariableColumns(m_hWnd, nullptr, count, separator, edges, gap, reserved); }
+    int SetVariableColumns(TreeNodeTag* node, int count, int separator, int* edges, int gap, DWORD reserved)
+    {
+        return NDC_SetNodeVariableColumns(m_hWnd, node, count, separator, edges, gap, reserved);
+    }
+    int SetVariableColumns(int index, int count, int separator, int* edges, int gap, DWORD reserved)
+    {
+        return NDC_SetItemVariableColumns(m_hWnd, index, count, separator, edges, gap, reserved);
+    }
+    int SetVariableColumns(int count, int separator, int* edges, int gap, DWORD reserved)
+    {
+        return NDC_SetNodeVariableColumns(m_hWnd, nullptr, count, separator, edges, gap, reserved);
+    }
     int AlignColumnCenter(int index, int column) { return NDC_AlignColumnItemsCenter(m_hWnd, index, column); }
     int AlignColumnLeft(int index, int column) { return NDC_AlignColumnItemsLeft(m_hWnd, index, column); }
     int AlignColumnRight(int index, int column) { return NDC_AlignColumnItemsRight(m_hWnd, index, column); }
@@ -119,7 +146,10 @@ public:
     int AlignColumnRight(TreeNodeTag* node, int column) { return NDC_AlignColumnNodesRight(m_hWnd, node, column); }
     int GrayText(TreeNodeTag* node, int flag) { return NDC_GrayNodeText(m_hWnd, node, flag); }
     int GrayText(int index, int flag) { return NDC_GrayItemText(m_hWnd, index, flag); }
-    int SetNodeFont(TreeNodeTag* node, int font, DWORD ignored) { return NDC_SetNodeFontDef(m_hWnd, node, font, ignored); }
+    int SetNodeFont(TreeNodeTag* node, int font, DWORD ignored)
+    {
+        return NDC_SetNodeFontDef(m_hWnd, node, font, ignored);
+    }
     int SetItemFont(int index, int font, DWORD ignored) { return NDC_SetItemFontDef(m_hWnd, index, font, ignored); }
     int GrayColumn(TreeNodeTag* node, int column, int flag) { return NDC_GrayNodeColumn(m_hWnd, node, column, flag); }
     int GrayColumn(int index, int column, int flag) { return NDC_GrayItemColumn(m_hWnd, index, column, flag); }
@@ -129,10 +159,22 @@ public:
     int SetUserData(int index, UINT size, void* data) { return NDC_SetItemUserData(m_hWnd, index, size, data); }
     void* GetUserData(TreeNodeTag* node) { return NDC_GetNodeUserData(m_hWnd, node); }
     void* GetUserData(int index) { return NDC_GetItemUserData(m_hWnd, index); }
-    int SetBitmap(TreeNodeTag* node, int space, int definition, DWORD ignored) { return NDC_SetNodeBitmapDef(m_hWnd, node, space, definition, ignored); }
-    int SetBitmap(int index, int space, int definition, DWORD ignored) { return NDC_SetItemBitmapDef(m_hWnd, index, space, definition, ignored); }
-    int SetMicroBitmap(TreeNodeTag* node, int definition, DWORD flags) { return NDC_SetNodeMicroDef(m_hWnd, node, definition, flags); }
-    int SetMicroBitmap(int index, int definition, DWORD flags) { return NDC_SetItemMicroDef(m_hWnd, index, definition, flags); }
+    int SetBitmap(TreeNodeTag* node, int space, int definition, DWORD ignored)
+    {
+        return NDC_SetNodeBitmapDef(m_hWnd, node, space, definition, ignored);
+    }
+    int SetBitmap(int index, int space, int definition, DWORD ignored)
+    {
+        return NDC_SetItemBitmapDef(m_hWnd, index, space, definition, ignored);
+    }
+    int SetMicroBitmap(TreeNodeTag* node, int definition, DWORD flags)
+    {
+        return NDC_SetNodeMicroDef(m_hWnd, node, definition, flags);
+    }
+    int SetMicroBitmap(int index, int definition, DWORD flags)
+    {
+        return NDC_SetItemMicroDef(m_hWnd, index, definition, flags);
+    }
     int GrayBitmap(TreeNodeTag* node, int space, int flag) { return NDC_GrayNodeBitmap(m_hWnd, node, space, flag); }
     int GrayBitmap(int index, int space, int flag) { return NDC_GrayItemBitmap(m_hWnd, index, space, flag); }
     int GrayMicroBitmap(TreeNodeTag* node, int flag) { return NDC_GrayNodeMicro(m_hWnd, node, flag); }
@@ -140,7 +182,10 @@ public:
     SelectNotifTag* ConvertPointToNotif(int x, int y) { return NDC_ConvertPointToNotif(m_hWnd, x, y); }
     void DragAcceptFiles(int flag) { NDC_DragAcceptFiles(m_hWnd, flag); }
     void EnableDragDrop(int flag) { NDC_EnableDragDrop(m_hWnd, flag); }
-    int SetDropTrackingRect(TreeNodeTag* node, int focusLook) { return NDC_SetNodeDropTrackingRect(m_hWnd, node, focusLook); }
+    int SetDropTrackingRect(TreeNodeTag* node, int focusLook)
+    {
+        return NDC_SetNodeDropTrackingRect(m_hWnd, node, focusLook);
+    }
     int SetDropTrackingRect(int index, int focusLook) { return NDC_SetItemDropTrackingRect(m_hWnd, index, focusLook); }
     void SetDragDist(int x, int y) { NDC_SetDragDist(m_hWnd, x, y); }
     void SetDragStartTimeout(DWORD milliseconds) { NDC_SetDragStartTimeout(m_hWnd, milliseconds); }
@@ -184,32 +229,92 @@ public:
     int NotifGetTopIndex() { return NDC_NotifGetTopIndex(m_hWnd); }
     void* NotifGetUserData() { return NDC_NotifGetUserData(m_hWnd); }
     void BitmapDefFreeAll() { NDC_BitmapDefFreeAll(m_hWnd); }
-    int BitmapDefSetBitmap(int index, int id, HBITMAP bitmap, HBITMAP gray, DWORD flags) { return NDC_BitmapDefSetBitmap(m_hWnd, index, id, bitmap, gray, flags); }
-    int BitmapDefSetOpenClose(int index, int id, HBITMAP opened, HBITMAP openedGray, HBITMAP closed, HBITMAP closedGray, DWORD flags) { return NDC_BitmapDefSetOpenClose(m_hWnd, index, id, opened, openedGray, closed, closedGray, flags); }
-    int BitmapDefSetIcon(int index, int id, HICON icon, HICON gray, DWORD flags) { return NDC_BitmapDefSetIcon(m_hWnd, index, id, icon, gray, flags); }
-    int BitmapDefSetPushButton(int index, int id, HBITMAP released, HBITMAP pressed, HBITMAP gray, DWORD flags) { return NDC_BitmapDefSetPush(m_hWnd, index, id, released, pressed, gray, flags); }
+    int BitmapDefSetBitmap(int index, int id, HBITMAP bitmap, HBITMAP gray, DWORD flags)
+    {
+        return NDC_BitmapDefSetBitmap(m_hWnd, index, id, bitmap, gray, flags);
+    }
+    int BitmapDefSetOpenClose(
+        int index, int id, HBITMAP opened, HBITMAP openedGray, HBITMAP closed, HBITMAP closedGray, DWORD flags)
+    {
+        return NDC_BitmapDefSetOpenClose(m_hWnd, index, id, opened, openedGray, closed, closedGray, flags);
+    }
+    int BitmapDefSetIcon(int index, int id, HICON icon, HICON gray, DWORD flags)
+    {
+        return NDC_BitmapDefSetIcon(m_hWnd, index, id, icon, gray, flags);
+    }
+    int BitmapDefSetPushButton(int index, int id, HBITMAP released, HBITMAP pressed, HBITMAP gray, DWORD flags)
+    {
+        return NDC_BitmapDefSetPush(m_hWnd, index, id, released, pressed, gray, flags);
+    }
     void MicroDefFreeAll() { NDC_MicroDefFreeAll(m_hWnd); }
-    int MicroDefSetBitmap(int index, int id, HBITMAP bitmap, HBITMAP gray, DWORD flags) { return NDC_MicroDefSetBitmap(m_hWnd, index, id, bitmap, gray, flags); }
-    int MicroDefSetOpenClose(int index, int id, HBITMAP opened, HBITMAP openedGray, HBITMAP closed, HBITMAP closedGray, DWORD flags) { return NDC_MicroDefSetOpenClose(m_hWnd, index, id, opened, openedGray, closed, closedGray, flags); }
-    int MicroDefSetPushButton(int index, int id, HBITMAP released, HBITMAP pressed, HBITMAP gray, DWORD flags) { return NDC_MicroDefSetPush(m_hWnd, index, id, released, pressed, gray, flags); }
+    int MicroDefSetBitmap(int index, int id, HBITMAP bitmap, HBITMAP gray, DWORD flags)
+    {
+        return NDC_MicroDefSetBitmap(m_hWnd, index, id, bitmap, gray, flags);
+    }
+    int MicroDefSetOpenClose(
+        int index, int id, HBITMAP opened, HBITMAP openedGray, HBITMAP closed, HBITMAP closedGray, DWORD flags)
+    {
+        return NDC_MicroDefSetOpenClose(m_hWnd, index, id, opened, openedGray, closed, closedGray, flags);
+    }
+    int MicroDefSetPushButton(int index, int id, HBITMAP released, HBITMAP pressed, HBITMAP gray, DWORD flags)
+    {
+        return NDC_MicroDefSetPush(m_hWnd, index, id, released, pressed, gray, flags);
+    }
     void FontDefFreeAll() { NDC_FontDefFreeAll(m_hWnd); }
-    int FontDefSetFont(int index, HFONT font, DWORD ignored) { return NDC_FontDefSetFont(m_hWnd, index, font, ignored); }
+    int FontDefSetFont(int index, HFONT font, DWORD ignored)
+    {
+        return NDC_FontDefSetFont(m_hWnd, index, font, ignored);
+    }
     TreeNodeDefTag* NodeDefAlloc(int count) { return NDC_NodeDefAlloc(m_hWnd, count); }
     int NodeDefFree(TreeNodeDefTag* defs) { return NDC_NodeDefFree(m_hWnd, defs); }
     int NodeDefZeroAll(TreeNodeDefTag* defs) { return NDC_NodeDefZeroAll(m_hWnd, defs); }
-    int NodeDefSetText(TreeNodeDefTag* defs, int i, int length, const char* text, DWORD flags) { return NDC_NodeDefSetText(m_hWnd, defs, i, length, text, flags); }
-    int NodeDefSetUserData(TreeNodeDefTag* defs, int i, UINT size, void* data) { return NDC_NodeDefSetUserData(m_hWnd, defs, i, size, data); }
+    int NodeDefSetText(TreeNodeDefTag* defs, int i, int length, const char* text, DWORD flags)
+    {
+        return NDC_NodeDefSetText(m_hWnd, defs, i, length, text, flags);
+    }
+    int NodeDefSetUserData(TreeNodeDefTag* defs, int i, UINT size, void* data)
+    {
+        return NDC_NodeDefSetUserData(m_hWnd, defs, i, size, data);
+    }
     int NodeDefGrayNode(TreeNodeDefTag* defs, int i, int flag) { return NDC_NodeDefGrayNode(m_hWnd, defs, i, flag); }
-    int NodeDefSetTextColor(TreeNodeDefTag* defs, int i, DWORD colour) { return NDC_NodeDefSetTextColor(m_hWnd, defs, i, colour); }
-    int NodeDefSetVariableColumns(TreeNodeDefTag* defs, int i, int count, int separator, int* edges, int gap, DWORD ignored) { return NDC_NodeDefSetVariableColumns(m_hWnd, defs, i, count, separator, edges, gap, ignored); }
-    int NodeDefSetLevel(TreeNodeDefTag* defs, int i, UINT level) { return NDC_NodeDefSetLevel(m_hWnd, defs, i, static_cast<int>(level)); }
+    int NodeDefSetTextColor(TreeNodeDefTag* defs, int i, DWORD colour)
+    {
+        return NDC_NodeDefSetTextColor(m_hWnd, defs, i, colour);
+    }
+    int NodeDefSetVariableColumns(
+        TreeNodeDefTag* defs, int i, int count, int separator, int* edges, int gap, DWORD ignored)
+    {
+        return NDC_NodeDefSetVariableColumns(m_hWnd, defs, i, count, separator, edges, gap, ignored);
+    }
+    int NodeDefSetLevel(TreeNodeDefTag* defs, int i, UINT level)
+    {
+        return NDC_NodeDefSetLevel(m_hWnd, defs, i, static_cast<int>(level));
+    }
     int NodeDefGrayText(TreeNodeDefTag* defs, int i, int flag) { return NDC_NodeDefGrayText(m_hWnd, defs, i, flag); }
-    int NodeDefSetFont(TreeNodeDefTag* defs, int i, int font, DWORD ignored) { return NDC_NodeDefSetFont(m_hWnd, defs, i, font, ignored); }
-    int NodeDefGrayColumn(TreeNodeDefTag* defs, int i, int column, int flag) { return NDC_NodeDefGrayColumn(m_hWnd, defs, i, column, flag); }
-    int NodeDefSetBitmap(TreeNodeDefTag* defs, int i, int space, int definition, DWORD ignored) { return NDC_NodeDefSetBitmap(m_hWnd, defs, i, space, definition, ignored); }
-    int NodeDefSetMicroBitmap(TreeNodeDefTag* defs, int i, int micro, DWORD ignored) { return NDC_NodeDefSetMicro(m_hWnd, defs, i, micro, ignored); }
-    int NodeDefGrayBitmap(TreeNodeDefTag* defs, int i, int space, int flag) { return NDC_NodeDefGrayBitmap(m_hWnd, defs, i, space, flag); }
-    int NodeDefGrayMicroBitmap(TreeNodeDefTag* defs, int i, int flag) { return NDC_NodeDefGrayMicro(m_hWnd, defs, i, flag); }
+    int NodeDefSetFont(TreeNodeDefTag* defs, int i, int font, DWORD ignored)
+    {
+        return NDC_NodeDefSetFont(m_hWnd, defs, i, font, ignored);
+    }
+    int NodeDefGrayColumn(TreeNodeDefTag* defs, int i, int column, int flag)
+    {
+        return NDC_NodeDefGrayColumn(m_hWnd, defs, i, column, flag);
+    }
+    int NodeDefSetBitmap(TreeNodeDefTag* defs, int i, int space, int definition, DWORD ignored)
+    {
+        return NDC_NodeDefSetBitmap(m_hWnd, defs, i, space, definition, ignored);
+    }
+    int NodeDefSetMicroBitmap(TreeNodeDefTag* defs, int i, int micro, DWORD ignored)
+    {
+        return NDC_NodeDefSetMicro(m_hWnd, defs, i, micro, ignored);
+    }
+    int NodeDefGrayBitmap(TreeNodeDefTag* defs, int i, int space, int flag)
+    {
+        return NDC_NodeDefGrayBitmap(m_hWnd, defs, i, space, flag);
+    }
+    int NodeDefGrayMicroBitmap(TreeNodeDefTag* defs, int i, int flag)
+    {
+        return NDC_NodeDefGrayMicro(m_hWnd, defs, i, flag);
+    }
     TreeNodeTag* NodeDefGetNodeRef(TreeNodeDefTag* defs, int i) { return NDC_NodeDefGetNodeRef(m_hWnd, defs, i); }
 
 protected:

@@ -229,7 +229,7 @@ int NDC_SetItemText(HWND window, int index, int length, const char* text)
 int NDC_SetItemTextEx(HWND window, int index, int length, const char* text, DWORD flags)
 {
     return OnItem(window, index,
-                  [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeTextEx(c.m_hWnd, &n, length, text, flags); });
+        [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeTextEx(c.m_hWnd, &n, length, text, flags); });
 }
 
 char* NDC_GetNodeText(HWND window, TreeNodeTag* node)
@@ -268,8 +268,8 @@ int NDC_SetNodeTextColor(HWND window, TreeNodeTag* node, COLORREF colour)
 
 int NDC_SetItemTextColor(HWND window, int index, COLORREF colour)
 {
-    return OnItem(window, index,
-                  [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeTextColor(c.m_hWnd, &n, colour); });
+    return OnItem(
+        window, index, [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeTextColor(c.m_hWnd, &n, colour); });
 }
 
 int NDC_SetNodeUserData(HWND window, TreeNodeTag* node, unsigned size, void* data)
@@ -292,8 +292,8 @@ int NDC_SetNodeUserData(HWND window, TreeNodeTag* node, unsigned size, void* dat
 
 int NDC_SetItemUserData(HWND window, int index, unsigned size, void* data)
 {
-    return OnItem(window, index,
-                  [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeUserData(c.m_hWnd, &n, size, data); });
+    return OnItem(
+        window, index, [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeUserData(c.m_hWnd, &n, size, data); });
 }
 
 void* NDC_GetNodeUserData(HWND window, TreeNodeTag* node)
@@ -326,8 +326,7 @@ int FlagItem(HWND window, int index, std::uint32_t bit, int flag)
     return OnItem(window, index, [&](TTreeCtrl& c, TreeNodeTag& n) { return FlagNode(c.m_hWnd, &n, bit, flag); });
 }
 
-int MaskBit(HWND window, TreeNodeTag* node, std::uint32_t TreeNodeTag::*mask, int bit, int limit, int error,
-            int flag)
+int MaskBit(HWND window, TreeNodeTag* node, std::uint32_t TreeNodeTag::*mask, int bit, int limit, int error, int flag)
 {
     return OnNode(window, node, [&](TTreeCtrl& c, TreeNodeTag& n) {
         if (bit < 0 || bit >= limit)
@@ -379,8 +378,8 @@ int NDC_GrayNodeColumn(HWND window, TreeNodeTag* node, int column, int flag)
 
 int NDC_GrayItemColumn(HWND window, int index, int column, int flag)
 {
-    return OnItem(window, index,
-                  [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_GrayNodeColumn(c.m_hWnd, &n, column, flag); });
+    return OnItem(
+        window, index, [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_GrayNodeColumn(c.m_hWnd, &n, column, flag); });
 }
 
 int NDC_IsNodeColumnGrayed(HWND window, TreeNodeTag* node, int column)
@@ -401,8 +400,8 @@ int NDC_GrayNodeBitmap(HWND window, TreeNodeTag* node, int space, int flag)
 
 int NDC_GrayItemBitmap(HWND window, int index, int space, int flag)
 {
-    return OnItem(window, index,
-                  [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_GrayNodeBitmap(c.m_hWnd, &n, space, flag); });
+    return OnItem(
+        window, index, [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_GrayNodeBitmap(c.m_hWnd, &n, space, flag); });
 }
 
 int NDC_GrayNodeMicro(HWND window, TreeNodeTag* node, int flag)

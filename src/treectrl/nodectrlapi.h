@@ -12,10 +12,10 @@
 #include "treectrl/treemessages.h"
 
 // --- creation ---
-ZRVN_EXPORT HWND NDT_CreateTree(HINSTANCE instance, HWND parent, int x, int y, int width, int height, DWORD style,
-                                DWORD extendedStyle, int id);
-ZRVN_EXPORT HWND NDL_CreateList(HINSTANCE instance, HWND parent, int x, int y, int width, int height, DWORD style,
-                                DWORD extendedStyle, int id);
+ZRVN_EXPORT HWND NDT_CreateTree(
+    HINSTANCE instance, HWND parent, int x, int y, int width, int height, DWORD style, DWORD extendedStyle, int id);
+ZRVN_EXPORT HWND NDL_CreateList(
+    HINSTANCE instance, HWND parent, int x, int y, int width, int height, DWORD style, DWORD extendedStyle, int id);
 ZRVN_EXPORT unsigned NDC_GetVersion();
 
 // --- insertion and deletion ---
@@ -97,17 +97,17 @@ ZRVN_EXPORT COLORREF NDC_SetGrayTextColor(HWND window, COLORREF colour);
 // --- definition tables ---
 ZRVN_EXPORT int NDC_BitmapDefSetBitmap(HWND window, int index, int id, HBITMAP bitmap, HBITMAP gray, DWORD flags);
 ZRVN_EXPORT int NDC_BitmapDefSetOpenClose(HWND window, int index, int id, HBITMAP opened, HBITMAP openedGray,
-                                          HBITMAP closed, HBITMAP closedGray, DWORD flags);
+    HBITMAP closed, HBITMAP closedGray, DWORD flags);
 ZRVN_EXPORT int NDC_BitmapDefSetIcon(HWND window, int index, int id, HICON icon, HICON gray, DWORD ignored);
-ZRVN_EXPORT int NDC_BitmapDefSetPush(HWND window, int index, int id, HBITMAP released, HBITMAP pressed, HBITMAP gray,
-                                     DWORD flags);
+ZRVN_EXPORT int NDC_BitmapDefSetPush(
+    HWND window, int index, int id, HBITMAP released, HBITMAP pressed, HBITMAP gray, DWORD flags);
 ZRVN_EXPORT int NDC_BitmapDefSetID(HWND window, int index, int id);
 ZRVN_EXPORT void NDC_BitmapDefFreeAll(HWND window);
 ZRVN_EXPORT int NDC_MicroDefSetBitmap(HWND window, int index, int id, HBITMAP bitmap, HBITMAP gray, DWORD flags);
 ZRVN_EXPORT int NDC_MicroDefSetOpenClose(HWND window, int index, int id, HBITMAP opened, HBITMAP openedGray,
-                                         HBITMAP closed, HBITMAP closedGray, DWORD flags);
-ZRVN_EXPORT int NDC_MicroDefSetPush(HWND window, int index, int id, HBITMAP released, HBITMAP pressed, HBITMAP gray,
-                                    DWORD flags);
+    HBITMAP closed, HBITMAP closedGray, DWORD flags);
+ZRVN_EXPORT int NDC_MicroDefSetPush(
+    HWND window, int index, int id, HBITMAP released, HBITMAP pressed, HBITMAP gray, DWORD flags);
 ZRVN_EXPORT int NDC_MicroDefSetID(HWND window, int index, int id);
 ZRVN_EXPORT void NDC_MicroDefFreeAll(HWND window);
 ZRVN_EXPORT int NDC_FontDefSetFont(HWND window, int index, HFONT font, DWORD ignored);
@@ -117,10 +117,10 @@ ZRVN_EXPORT int NDC_SetItemFontDef(HWND window, int index, int font, DWORD ignor
 ZRVN_EXPORT int NDC_SetFocusFontDef(HWND window, int font);
 
 // --- columns ---
-ZRVN_EXPORT int NDC_SetNodeVariableColumns(HWND window, TreeNodeTag* node, int count, int separator, int* rightEdges,
-                                           int gap, DWORD reserved);
-ZRVN_EXPORT int NDC_SetItemVariableColumns(HWND window, int index, int count, int separator, int* rightEdges, int gap,
-                                           DWORD reserved);
+ZRVN_EXPORT int NDC_SetNodeVariableColumns(
+    HWND window, TreeNodeTag* node, int count, int separator, int* rightEdges, int gap, DWORD reserved);
+ZRVN_EXPORT int NDC_SetItemVariableColumns(
+    HWND window, int index, int count, int separator, int* rightEdges, int gap, DWORD reserved);
 ZRVN_EXPORT int NDC_AlignColumnNodesLeft(HWND window, TreeNodeTag* node, int column);
 ZRVN_EXPORT int NDC_AlignColumnNodesRight(HWND window, TreeNodeTag* node, int column);
 ZRVN_EXPORT int NDC_AlignColumnNodesCenter(HWND window, TreeNodeTag* node, int column);
@@ -214,20 +214,19 @@ ZRVN_EXPORT int NDC_SetDelayNodeDefCallBack(HWND window, NDC_DELAYPROC callback,
 ZRVN_EXPORT TreeNodeDefTag* NDC_NodeDefAlloc(HWND window, int count);
 ZRVN_EXPORT int NDC_NodeDefFree(HWND window, TreeNodeDefTag* defs);
 ZRVN_EXPORT int NDC_NodeDefZeroAll(HWND window, TreeNodeDefTag* defs);
-ZRVN_EXPORT int NDC_NodeDefSetText(HWND window, TreeNodeDefTag* defs, int i, int length, const char* text,
-                                   DWORD flags);
+ZRVN_EXPORT int NDC_NodeDefSetText(HWND window, TreeNodeDefTag* defs, int i, int length, const char* text, DWORD flags);
 ZRVN_EXPORT int NDC_NodeDefSetUserData(HWND window, TreeNodeDefTag* defs, int i, unsigned size, void* data);
 ZRVN_EXPORT int NDC_NodeDefGrayNode(HWND window, TreeNodeDefTag* defs, int i, int flag);
 ZRVN_EXPORT int NDC_NodeDefGrayText(HWND window, TreeNodeDefTag* defs, int i, int flag);
 ZRVN_EXPORT int NDC_NodeDefGrayMicro(HWND window, TreeNodeDefTag* defs, int i, int flag);
 ZRVN_EXPORT int NDC_NodeDefSetTextColor(HWND window, TreeNodeDefTag* defs, int i, COLORREF colour);
-ZRVN_EXPORT int NDC_NodeDefSetVariableColumns(HWND window, TreeNodeDefTag* defs, int i, int count, int separator,
-                                              int* rightEdges, int gap, DWORD ignored);
+ZRVN_EXPORT int NDC_NodeDefSetVariableColumns(
+    HWND window, TreeNodeDefTag* defs, int i, int count, int separator, int* rightEdges, int gap, DWORD ignored);
 ZRVN_EXPORT int NDC_NodeDefGrayColumn(HWND window, TreeNodeDefTag* defs, int i, int column, int flag);
 ZRVN_EXPORT int NDC_NodeDefGrayBitmap(HWND window, TreeNodeDefTag* defs, int i, int space, int flag);
 ZRVN_EXPORT int NDC_NodeDefSetFont(HWND window, TreeNodeDefTag* defs, int i, int font, DWORD ignored);
 ZRVN_EXPORT int NDC_NodeDefSetMicro(HWND window, TreeNodeDefTag* defs, int i, int micro, DWORD ignored);
-ZRVN_EXPORT int NDC_NodeDefSetBitmap(HWND window, TreeNodeDefTag* defs, int i, int space, int definition,
-                                     DWORD ignored);
+ZRVN_EXPORT int NDC_NodeDefSetBitmap(
+    HWND window, TreeNodeDefTag* defs, int i, int space, int definition, DWORD ignored);
 ZRVN_EXPORT int NDC_NodeDefSetLevel(HWND window, TreeNodeDefTag* defs, int i, int level);
 ZRVN_EXPORT TreeNodeTag* NDC_NodeDefGetNodeRef(HWND window, TreeNodeDefTag* defs, int i);

@@ -25,8 +25,7 @@ inline TreeNodeTag* ItemNode(HWND window, int index)
 
 // Runs `work(control, node)`; -9 without a control, -7 for a node that is
 // not one of its rows.
-template <class Work>
-int OnNode(HWND window, TreeNodeTag* node, Work work)
+template <class Work> int OnNode(HWND window, TreeNodeTag* node, Work work)
 {
     TTreeCtrl* c = Control(window);
     if (c == nullptr)
@@ -37,8 +36,7 @@ int OnNode(HWND window, TreeNodeTag* node, Work work)
 }
 
 // The item twin: -7 for an index out of range.
-template <class Work>
-int OnItem(HWND window, int index, Work work)
+template <class Work> int OnItem(HWND window, int index, Work work)
 {
     TTreeCtrl* c = Control(window);
     if (c == nullptr)

@@ -48,8 +48,7 @@ int SetNodeImage(HWND window, int space, TreeNodeTag* node, HBITMAP bitmap, HBIT
 }
 
 // The index a definition setter uses: -1 appends; the table grows to it.
-template <class Entry>
-int TableIndex(std::vector<Entry>& table, int index)
+template <class Entry> int TableIndex(std::vector<Entry>& table, int index)
 {
     if (index >= kTreeMaxDefinitions || index < -1)
         return NDE_BADTABLEINDEX;
@@ -119,21 +118,20 @@ int NDC_SetNodeIcon(HWND window, int space, TreeNodeTag* node, HICON icon)
 
 int NDC_SetItemBitmap(HWND window, int space, int index, HBITMAP bitmap)
 {
-    return OnItem(window, index,
-                  [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeBitmap(c.m_hWnd, space, &n, bitmap); });
+    return OnItem(
+        window, index, [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeBitmap(c.m_hWnd, space, &n, bitmap); });
 }
 
 int NDC_SetItemBitmapEx(HWND window, int space, int index, HBITMAP bitmap, HBITMAP hilight)
 {
-    return OnItem(window, index, [&](TTreeCtrl& c, TreeNodeTag& n) {
-        return NDC_SetNodeBitmapEx(c.m_hWnd, space, &n, bitmap, hilight);
-    });
+    return OnItem(window, index,
+        [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeBitmapEx(c.m_hWnd, space, &n, bitmap, hilight); });
 }
 
 int NDC_SetItemIcon(HWND window, int space, int index, HICON icon)
 {
-    return OnItem(window, index,
-                  [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeIcon(c.m_hWnd, space, &n, icon); });
+    return OnItem(
+        window, index, [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeIcon(c.m_hWnd, space, &n, icon); });
 }
 
 int NDC_SetNodeBitmapDef(HWND window, TreeNodeTag* node, int space, int definition, DWORD)
@@ -150,9 +148,8 @@ int NDC_SetItemBitmapDef(HWND window, int index, int space, int definition, DWOR
 {
     if (space < 0 || space > 3)
         return NDE_BADSPACEINDEX;
-    return OnItem(window, index, [&](TTreeCtrl& c, TreeNodeTag& n) {
-        return NDC_SetNodeBitmapDef(c.m_hWnd, &n, space, definition, ignored);
-    });
+    return OnItem(window, index,
+        [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeBitmapDef(c.m_hWnd, &n, space, definition, ignored); });
 }
 
 int NDC_SetNodeMicroDef(HWND window, TreeNodeTag* node, int definition, DWORD flags)
@@ -170,7 +167,7 @@ int NDC_SetNodeMicroDef(HWND window, TreeNodeTag* node, int definition, DWORD fl
 int NDC_SetItemMicroDef(HWND window, int index, int definition, DWORD flags)
 {
     return OnItem(window, index,
-                  [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeMicroDef(c.m_hWnd, &n, definition, flags); });
+        [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeMicroDef(c.m_hWnd, &n, definition, flags); });
 }
 
 int NDC_SetBitmapOwnerDrawCallBack(HWND window, NDC_OWNERDRAWPROC callback, LPARAM user)
@@ -378,8 +375,8 @@ int NDC_BitmapDefSetBitmap(HWND window, int index, int id, HBITMAP bitmap, HBITM
     return SetDefinition(window, false, index, def);
 }
 
-int NDC_BitmapDefSetOpenClose(HWND window, int index, int id, HBITMAP opened, HBITMAP openedGray, HBITMAP closed,
-                              HBITMAP closedGray, DWORD flags)
+int NDC_BitmapDefSetOpenClose(
+    HWND window, int index, int id, HBITMAP opened, HBITMAP openedGray, HBITMAP closed, HBITMAP closedGray, DWORD flags)
 {
     BitmapDefTag def = BitmapKind(id, BDK_OPENCLOSE, flags);
     def.source[0] = opened;
@@ -428,8 +425,8 @@ int NDC_MicroDefSetBitmap(HWND window, int index, int id, HBITMAP bitmap, HBITMA
     return SetDefinition(window, true, index, def);
 }
 
-int NDC_MicroDefSetOpenClose(HWND window, int index, int id, HBITMAP opened, HBITMAP openedGray, HBITMAP closed,
-                             HBITMAP closedGray, DWORD flags)
+int NDC_MicroDefSetOpenClose(
+    HWND window, int index, int id, HBITMAP opened, HBITMAP openedGray, HBITMAP closed, HBITMAP closedGray, DWORD flags)
 {
     BitmapDefTag def = BitmapKind(id, BDK_OPENCLOSE, flags);
     def.source[0] = opened;
@@ -516,8 +513,8 @@ int NDC_SetNodeFontDef(HWND window, TreeNodeTag* node, int font, DWORD)
 
 int NDC_SetItemFontDef(HWND window, int index, int font, DWORD ignored)
 {
-    return OnItem(window, index,
-                  [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeFontDef(c.m_hWnd, &n, font, ignored); });
+    return OnItem(
+        window, index, [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeFontDef(c.m_hWnd, &n, font, ignored); });
 }
 
 int NDC_SetFocusFontDef(HWND window, int font)
@@ -534,8 +531,8 @@ int NDC_SetFocusFontDef(HWND window, int font)
 
 // --- columns ---
 
-int NDC_SetNodeVariableColumns(HWND window, TreeNodeTag* node, int count, int separator, int* rightEdges, int gap,
-                               DWORD reserved)
+int NDC_SetNodeVariableColumns(
+    HWND window, TreeNodeTag* node, int count, int separator, int* rightEdges, int gap, DWORD reserved)
 {
     TTreeCtrl* c = Control(window);
     if (c == nullptr || (node != nullptr && !c->rows.Contains(node)))
@@ -555,8 +552,8 @@ int NDC_SetNodeVariableColumns(HWND window, TreeNodeTag* node, int count, int se
     return 0;
 }
 
-int NDC_SetItemVariableColumns(HWND window, int index, int count, int separator, int* rightEdges, int gap,
-                               DWORD reserved)
+int NDC_SetItemVariableColumns(
+    HWND window, int index, int count, int separator, int* rightEdges, int gap, DWORD reserved)
 {
     if (index == -1)
         return NDC_SetNodeVariableColumns(window, nullptr, count, separator, rightEdges, gap, reserved);
@@ -590,8 +587,7 @@ int AlignItems(HWND window, int index, int column, TAlign align)
 {
     if (index == -1)
         return AlignNodes(window, nullptr, column, align);
-    return OnItem(window, index,
-                  [&](TTreeCtrl& c, TreeNodeTag& n) { return AlignNodes(c.m_hWnd, &n, column, align); });
+    return OnItem(window, index, [&](TTreeCtrl& c, TreeNodeTag& n) { return AlignNodes(c.m_hWnd, &n, column, align); });
 }
 
 }  // namespace

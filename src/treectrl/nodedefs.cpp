@@ -63,8 +63,7 @@ void FreeOwned(TOwned& owned)
 
 // Runs `work(def, owned)` on definition i of a known block; -9 for an unknown
 // block, -1 for an index out of range.
-template <class Work>
-int OnDef(TreeNodeDefTag* defs, int i, Work work)
+template <class Work> int OnDef(TreeNodeDefTag* defs, int i, Work work)
 {
     std::lock_guard<std::mutex> hold(RegistryLock());
     TBlock* block = Find(defs);
@@ -210,8 +209,8 @@ int NDC_NodeDefSetTextColor(HWND, TreeNodeDefTag* defs, int i, COLORREF colour)
     });
 }
 
-int NDC_NodeDefSetVariableColumns(HWND, TreeNodeDefTag* defs, int i, int count, int separator, int* rightEdges,
-                                  int gap, DWORD)
+int NDC_NodeDefSetVariableColumns(
+    HWND, TreeNodeDefTag* defs, int i, int count, int separator, int* rightEdges, int gap, DWORD)
 {
     return OnDef(defs, i, [&](TreeNodeDefTag& def, TOwned& owned) {
         delete[] owned.edges;

@@ -8,8 +8,8 @@
 #include <QMouseEvent>
 #include <algorithm>
 
-#include "treectrl/treewindow.h"
 #include "treectrl/treewidget.h"
+#include "treectrl/treewindow.h"
 
 namespace {
 
@@ -18,21 +18,36 @@ unsigned VirtualKey(const QKeyEvent* event)
     bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Escape: return VK_ESCAPE;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Plus: return keypad ? VK_ADD : 0;
-    case Qt::Key_Minus: return keypad ? VK_SUBTRACT : 0;
-    case Qt::Key_F8: return VK_F8;
-    default: return 0;
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Plus:
+        return keypad ? VK_ADD : 0;
+    case Qt::Key_Minus:
+        return keypad ? VK_SUBTRACT : 0;
+    case Qt::Key_F8:
+        return VK_F8;
+    default:
+        return 0;
     }
 }
 
@@ -365,7 +380,9 @@ void TTreeCtrl::OnKey(QKeyEvent* event)
         Notify(0);
         return;
     case VK_PRIOR:
-    case VK_NEXT: KeyMove(PageKeyRow(key, focus), key, shiftNow, ctrlNow, repeat); return;
+    case VK_NEXT:
+        KeyMove(PageKeyRow(key, focus), key, shiftNow, ctrlNow, repeat);
+        return;
     case VK_HOME:
     case VK_END:
         if ((style & NDS_HOMEENDLEFT) != 0)
@@ -373,7 +390,9 @@ void TTreeCtrl::OnKey(QKeyEvent* event)
         KeyMove(key == VK_HOME ? 0 : last, key, shiftNow, ctrlNow, repeat);
         return;
     case VK_LEFT:
-    case VK_RIGHT: OnHScroll(key == VK_LEFT ? SB_PAGEUP : SB_PAGEDOWN, 0); return;
+    case VK_RIGHT:
+        OnHScroll(key == VK_LEFT ? SB_PAGEUP : SB_PAGEDOWN, 0);
+        return;
     case VK_UP:
     case VK_DOWN: {
         int row = std::clamp(focus + (key == VK_UP ? -1 : 1), 0, last);

@@ -164,7 +164,8 @@ void TTreeLayout::HitTest(int x, int y, SelectNotifTag& record, const THitContex
         flags |= NOTIF_SELECTED;
     if (rows.SelectionCount() > 1)
         flags |= NOTIF_MULTISEL;
-    flags |= (context.ctrl ? NOTIF_CTRL : 0) | (context.shift ? NOTIF_SHIFT : 0) | (context.addMode ? NOTIF_ADDMODE : 0);
+    flags |=
+        (context.ctrl ? NOTIF_CTRL : 0) | (context.shift ? NOTIF_SHIFT : 0) | (context.addMode ? NOTIF_ADDMODE : 0);
     record.flags = flags;
     record.topIndex = rows.top;
 }

@@ -32,13 +32,13 @@ struct TBitmapSpace {
 };
 
 struct TTreeMetrics {
-    int unit = 8;          // pixels per horizontal scroll step
-    int indent = 16;       // pixels per level
-    int textHeight = 16;   // control font height plus external leading
-    int rowHeight = 18;    // every row
-    int textOffset = 1;    // vertical offset of single-line text
-    int spaceBefore = 0;   // between bitmaps and text
-    int spaceAfter = 8;    // after the text, still highlighted
+    int unit = 8;         // pixels per horizontal scroll step
+    int indent = 16;      // pixels per level
+    int textHeight = 16;  // control font height plus external leading
+    int rowHeight = 18;   // every row
+    int textOffset = 1;   // vertical offset of single-line text
+    int spaceBefore = 0;  // between bitmaps and text
+    int spaceAfter = 8;   // after the text, still highlighted
     TBitmapSpace spaces[4];
     int bitmapWidth = 0;
     int bitmapHeight = 0;

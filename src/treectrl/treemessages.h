@@ -70,4 +70,4 @@ using NDC_POSPROC = void (*)(HWND window, int position, LPARAM user);
 using NDC_DELAYPROC = void (*)(HWND window, TreeNodeTag* node, DWORD flags, LPARAM user);
 // Draws the bitmap value of one space; nonzero stops the row's further spaces.
 using NDC_OWNERDRAWPROC = int (*)(HWND window, QPainter* painter, QPainter* memory, TreeNodeTag* node, int space,
-                                  const TreeRectTag* rect, int value, int rowHeight, int reserved, LPARAM user);
+    const TreeRectTag* rect, int value, int rowHeight, int reserved, LPARAM user);

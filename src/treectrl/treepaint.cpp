@@ -15,7 +15,7 @@ namespace {
 QColor Q(COLORREF colour)
 {
     return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
+        static_cast<int>((colour >> 16) & 0xFF));
 }
 
 QImage ImageFromIcon(const TIcon& icon)
@@ -181,8 +181,7 @@ const QImage& TTreePainter::Image(const void* handle, bool icon, bool transparen
     return c.images.emplace(key, std::move(image)).first->second;
 }
 
-void TTreePainter::Picture(const BitmapDefTag& def, bool opened, bool gray, bool hilight, const QRect& box,
-                           bool centre)
+void TTreePainter::Picture(const BitmapDefTag& def, bool opened, bool gray, bool hilight, const QRect& box, bool centre)
 {
     const void* handle = nullptr;
     bool icon = false;
@@ -245,7 +244,7 @@ void TTreePainter::Spaces(TreeNodeTag& node, int row, int x0, int y, bool grayed
         if (c.callbacks.ownerDraw != nullptr) {
             TreeRectTag rect{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
             if (c.callbacks.ownerDraw(c.m_hWnd, &p, nullptr, &node, static_cast<int>(i), &rect, value, rh, 0,
-                                      c.callbacks.ownerDrawUser) != 0)
+                    c.callbacks.ownerDrawUser) != 0)
                 return;
             continue;
         }
@@ -253,7 +252,7 @@ void TTreePainter::Spaces(TreeNodeTag& node, int row, int x0, int y, bool grayed
             continue;
         bool gray = grayed || (node.grayBitmaps & (1u << i)) != 0;
         Picture(c.bitmaps[static_cast<std::size_t>(value - 1)], (node.flags & NODE_OPENED) != 0, gray,
-                selected && !c.m.hilightTextOnly, box, space.centre != 0);
+            selected && !c.m.hilightTextOnly, box, space.centre != 0);
     }
     (void)row;
 }
@@ -302,7 +301,7 @@ void TTreePainter::Lines(const QString& text, int x, int y, int height)
 }
 
 void TTreePainter::Columns(const TreeNodeTag& node, const ColumnDefTag& layout, const QString& text, int x, int top,
-                           int height, const QColor& colour)
+    int height, const QColor& colour)
 {
     QStringList pieces = text.split(QChar(layout.separator));
     QColor gray = Q(c.Colour(TTreeCtrl::kGrayText));
@@ -311,9 +310,9 @@ void TTreePainter::Columns(const TreeNodeTag& node, const ColumnDefTag& layout, 
         if (i > 0 && layout.rightEdges[i] == layout.rightEdges[i - 1])
             continue;
         int right = x + layout.rightEdges[i] - layout.gap - 1;
-        int align = (layout.alignMask & (1u << i)) != 0           ? Qt::AlignRight
+        int align = (layout.alignMask & (1u << i)) != 0          ? Qt::AlignRight
                     : (layout.alignMask & (1u << (16 + i))) != 0 ? Qt::AlignHCenter
-                                                                  : Qt::AlignLeft;
+                                                                 : Qt::AlignLeft;
         p.setPen((node.grayColumns & (1u << i)) != 0 ? gray : colour);
         QRect box(left, top, std::max(0, right - left), height);
         p.save();

@@ -33,7 +33,7 @@ private:
     void Text(const TreeNodeTag& node, int row, int x, int y, const QColor& colour);
     void Lines(const QString& text, int x, int y, int height);
     void Columns(const TreeNodeTag& node, const ColumnDefTag& layout, const QString& text, int x, int top, int height,
-                 const QColor& colour);
+        const QColor& colour);
 
     TTreeCtrl& c;
     QPainter& p;

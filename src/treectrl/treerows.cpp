@@ -207,7 +207,8 @@ int TTreeRows::InsertListItems(int index, int count, TreeNodeDefTag* defs)
     return InsertRun(TPlace{index < 0 ? Count() : index, 0, nullptr, 0}, count, defs, rootColumns, true, nullptr);
 }
 
-int TTreeRows::InsertRun(const TPlace& place, int count, TreeNodeDefTag* defs, bool columns, bool listLevels, int* madeOut)
+int TTreeRows::InsertRun(
+    const TPlace& place, int count, TreeNodeDefTag* defs, bool columns, bool listLevels, int* madeOut)
 {
     rows.insert(rows.begin() + place.row, static_cast<std::size_t>(count), TreeRowTag{});
     int made = 0;

@@ -19,11 +19,8 @@ COLORREF FromRgb(std::uint32_t rgb)
 }  // namespace
 
 TTreeCtrl::TTreeCtrl(const TTreeCreate& create)
-    : rows((create.style & NDS_FLATLIST) != 0),
-      style(create.style),
-      id(create.id),
-      flatList((create.style & NDS_FLATLIST) != 0),
-      dragEnabled((create.style & NDS_DRAGDROP) != 0)
+    : rows((create.style & NDS_FLATLIST) != 0), style(create.style), id(create.id),
+      flatList((create.style & NDS_FLATLIST) != 0), dragEnabled((create.style & NDS_DRAGDROP) != 0)
 {
     rows.SetServices(this);
     rows.SetMultipleSelection((style & NDS_MULTISEL) != 0);
@@ -76,8 +73,8 @@ QWidget* TTreeCtrl::Viewport() const
 
 COLORREF TTreeCtrl::Colour(TColour which) const
 {
-    static const int system[kColours] = {COLOR_WINDOW, COLOR_HIGHLIGHT, COLOR_WINDOWTEXT, COLOR_HIGHLIGHTTEXT,
-                                         COLOR_GRAYTEXT};
+    static const int system[kColours] = {
+        COLOR_WINDOW, COLOR_HIGHLIGHT, COLOR_WINDOWTEXT, COLOR_HIGHLIGHTTEXT, COLOR_GRAYTEXT};
     return customSet[which] ? custom[which] : FromRgb(platform::GetSysColor(system[which]));
 }
 
@@ -283,7 +280,7 @@ void TTreeCtrl::UpdateScrollBars()
         apply(widget->verticalScrollBar(), keep || layout.TopMaximum() > 0, layout.TopMaximum(), rows.top, true);
     if ((style & NDS_NOHSCROLL) == 0)
         apply(widget->horizontalScrollBar(), keep || layout.HorizontalMaximum() > 0, layout.HorizontalMaximum(), m.hpos,
-              false);
+            false);
     syncingBars = false;
 }
 
@@ -343,14 +340,29 @@ void TTreeCtrl::OnVScroll(int request, int position)
     int page = std::max(1, layout.PageRows());
     int top = rows.top;
     switch (request) {
-    case SB_LINEUP: top -= 1; break;
-    case SB_LINEDOWN: top += 1; break;
-    case SB_PAGEUP: top -= page; break;
-    case SB_PAGEDOWN: top += page; break;
-    case SB_THUMBPOSITION: top = position; break;
-    case SB_TOP: top = 0; break;
-    case SB_BOTTOM: top = layout.TopMaximum(); break;
-    default: return;
+    case SB_LINEUP:
+        top -= 1;
+        break;
+    case SB_LINEDOWN:
+        top += 1;
+        break;
+    case SB_PAGEUP:
+        top -= page;
+        break;
+    case SB_PAGEDOWN:
+        top += page;
+        break;
+    case SB_THUMBPOSITION:
+        top = position;
+        break;
+    case SB_TOP:
+        top = 0;
+        break;
+    case SB_BOTTOM:
+        top = layout.TopMaximum();
+        break;
+    default:
+        return;
     }
     SetTop(top);
     if (widget != nullptr)
@@ -365,14 +377,29 @@ void TTreeCtrl::OnHScroll(int request, int position)
 {
     int pos = m.hpos;
     switch (request) {
-    case SB_LINEUP: pos -= 1; break;
-    case SB_LINEDOWN: pos += 1; break;
-    case SB_PAGEUP: pos -= 8; break;
-    case SB_PAGEDOWN: pos += 8; break;
-    case SB_THUMBPOSITION: pos = position; break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = layout.HorizontalMaximum(); break;
-    default: return;
+    case SB_LINEUP:
+        pos -= 1;
+        break;
+    case SB_LINEDOWN:
+        pos += 1;
+        break;
+    case SB_PAGEUP:
+        pos -= 8;
+        break;
+    case SB_PAGEDOWN:
+        pos += 8;
+        break;
+    case SB_THUMBPOSITION:
+        pos = position;
+        break;
+    case SB_TOP:
+        pos = 0;
+        break;
+    case SB_BOTTOM:
+        pos = layout.HorizontalMaximum();
+        break;
+    default:
+        return;
     }
     SetHorizontal(pos);
 }

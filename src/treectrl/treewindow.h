@@ -79,8 +79,8 @@ public:
     std::vector<MicroDefTag> micros;
     std::vector<FontDefTag> fonts;
     bool handleMode = true;
-    int focusFont = 0;       // 1-based font id of the focus row, 0 none
-    int fontRowHeight = 0;   // tallest font definition plus 2
+    int focusFont = 0;                // 1-based font id of the focus row, 0 none
+    int fontRowHeight = 0;            // tallest font definition plus 2
     ColumnDefTag* columns = nullptr;  // the control's layout for roots
 
     // Colours (COLORREF); custom ones win over the system colours.

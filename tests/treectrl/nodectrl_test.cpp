@@ -198,11 +198,11 @@ TEST_F(NodeCtrl, AWheelNotchScrollsTheSystemsLines)
     QApplication::setWheelScrollLines(3);
     QWidget* widget = TTreeCtrl::From(ctrl.m_hWnd)->Viewport();
     QWheelEvent down(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                     Qt::NoScrollPhase, false);
+        Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(widget, &down);
     EXPECT_EQ(ctrl.GetTopIndex(), 3);
-    QWheelEvent up(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                   Qt::NoScrollPhase, false);
+    QWheelEvent up(
+        QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(widget, &up);
     EXPECT_EQ(ctrl.GetTopIndex(), 0);
 }

@@ -180,8 +180,8 @@ protected:
     void ForgetSubtrees(const std::vector<TRefNode*>& gone, int firstRow, int focusRow)
     {
         auto hit = [&](TRefNode* probe) {
-            return probe != nullptr && std::any_of(gone.begin(), gone.end(),
-                                                   [&](TRefNode* g) { return TReference::InSubtree(g, probe); });
+            return probe != nullptr &&
+                   std::any_of(gone.begin(), gone.end(), [&](TRefNode* g) { return TReference::InSubtree(g, probe); });
         };
         bool focusGone = hit(ref.focus), topGone = hit(ref.top);
         if (hit(ref.anchor))
