@@ -170,15 +170,6 @@ int NDC_SetItemMicroDef(HWND window, int index, int definition, DWORD flags)
         [&](TTreeCtrl& c, TreeNodeTag& n) { return NDC_SetNodeMicroDef(c.m_hWnd, &n, definition, flags); });
 }
 
-int NDC_SetBitmapOwnerDrawCallBack(HWND window, NDC_OWNERDRAWPROC callback, LPARAM user)
-{
-    TTreeCtrl* c = Control(window);
-    if (c == nullptr)
-        return NDE_BADARG;
-    c->callbacks.ownerDraw = callback;
-    c->callbacks.ownerDrawUser = user;
-    return 0;
-}
 
 // --- geometry, fonts and colours ---
 
@@ -839,44 +830,47 @@ int NDC_SetItemDropTrackingRect(HWND window, int index, int focusLook)
 
 // --- callbacks ---
 
-int NDC_SetNotificationCallBack(HWND window, NDC_NOTIFYPROC callback, LPARAM user)
+namespace {
+
+// Stores a callback and its user value.
+template <class Proc>
+int SetCallBack(
+    HWND window, Proc TTreeCtrl::TCallbacks::*proc, LPARAM TTreeCtrl::TCallbacks::*user, Proc callback, LPARAM value)
 {
     TTreeCtrl* c = Control(window);
     if (c == nullptr)
         return NDE_BADARG;
-    c->callbacks.notify = callback;
-    c->callbacks.notifyUser = user;
+    c->callbacks.*proc = callback;
+    c->callbacks.*user = value;
     return 0;
+}
+
+}  // namespace
+
+int NDC_SetNotificationCallBack(HWND window, NDC_NOTIFYPROC callback, LPARAM user)
+{
+    return SetCallBack(window, &TTreeCtrl::TCallbacks::notify, &TTreeCtrl::TCallbacks::notifyUser, callback, user);
 }
 
 int NDC_SetDeleteNodeCallBack(HWND window, NDC_DELETEPROC callback, LPARAM user)
 {
-    TTreeCtrl* c = Control(window);
-    if (c == nullptr)
-        return NDE_BADARG;
-    c->callbacks.remove = callback;
-    c->callbacks.removeUser = user;
-    return 0;
+    return SetCallBack(window, &TTreeCtrl::TCallbacks::remove, &TTreeCtrl::TCallbacks::removeUser, callback, user);
 }
 
 int NDC_SetHScrollPosChgCallBack(HWND window, NDC_POSPROC callback, LPARAM user)
 {
-    TTreeCtrl* c = Control(window);
-    if (c == nullptr)
-        return NDE_BADARG;
-    c->callbacks.hscroll = callback;
-    c->callbacks.hscrollUser = user;
-    return 0;
+    return SetCallBack(window, &TTreeCtrl::TCallbacks::hscroll, &TTreeCtrl::TCallbacks::hscrollUser, callback, user);
 }
 
 int NDC_SetTopIndexChangeCallBack(HWND window, NDC_POSPROC callback, LPARAM user)
 {
-    TTreeCtrl* c = Control(window);
-    if (c == nullptr)
-        return NDE_BADARG;
-    c->callbacks.topIndex = callback;
-    c->callbacks.topIndexUser = user;
-    return 0;
+    return SetCallBack(window, &TTreeCtrl::TCallbacks::topIndex, &TTreeCtrl::TCallbacks::topIndexUser, callback, user);
+}
+
+int NDC_SetBitmapOwnerDrawCallBack(HWND window, NDC_OWNERDRAWPROC callback, LPARAM user)
+{
+    return SetCallBack(
+        window, &TTreeCtrl::TCallbacks::ownerDraw, &TTreeCtrl::TCallbacks::ownerDrawUser, callback, user);
 }
 
 int NDC_SetDelayNodeDefCallBack(HWND window, NDC_DELAYPROC callback, DWORD flags, LPARAM user)

@@ -10,48 +10,8 @@
 
 #include "treectrl/treewidget.h"
 #include "treectrl/treewindow.h"
+#include "ui/frame.h"
 
-namespace {
-
-unsigned VirtualKey(const QKeyEvent* event)
-{
-    bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return VK_RETURN;
-    case Qt::Key_Escape:
-        return VK_ESCAPE;
-    case Qt::Key_Space:
-        return VK_SPACE;
-    case Qt::Key_PageUp:
-        return VK_PRIOR;
-    case Qt::Key_PageDown:
-        return VK_NEXT;
-    case Qt::Key_End:
-        return VK_END;
-    case Qt::Key_Home:
-        return VK_HOME;
-    case Qt::Key_Left:
-        return VK_LEFT;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Right:
-        return VK_RIGHT;
-    case Qt::Key_Down:
-        return VK_DOWN;
-    case Qt::Key_Plus:
-        return keypad ? VK_ADD : 0;
-    case Qt::Key_Minus:
-        return keypad ? VK_SUBTRACT : 0;
-    case Qt::Key_F8:
-        return VK_F8;
-    default:
-        return 0;
-    }
-}
-
-}  // namespace
 
 void TTreeCtrl::HitTestAt(int x, int y)
 {
@@ -343,7 +303,7 @@ int TTreeCtrl::PageKeyRow(unsigned key, int focus)
 
 void TTreeCtrl::OnKey(QKeyEvent* event)
 {
-    unsigned key = VirtualKey(event);
+    unsigned key = VirtualKeyOf(event);
     if (inDragStart && key == VK_ESCAPE) {
         EndDragStart(false, 0, 0);
         return;

@@ -4,6 +4,7 @@
 // wrapper) and the owner's callbacks.
 #pragma once
 
+#include "platform/restables.h"
 #include "treectrl/treerecords.h"
 
 class QPainter;
@@ -28,21 +29,9 @@ inline constexpr int SB_THUMBTRACK = 5;
 inline constexpr int SB_TOP = 6;
 inline constexpr int SB_BOTTOM = 7;
 
-// Virtual keys the control reacts to.
-inline constexpr unsigned VK_RETURN = 0x0D;
-inline constexpr unsigned VK_ESCAPE = 0x1B;
-inline constexpr unsigned VK_SPACE = 0x20;
-inline constexpr unsigned VK_PRIOR = 0x21;
-inline constexpr unsigned VK_NEXT = 0x22;
-inline constexpr unsigned VK_END = 0x23;
-inline constexpr unsigned VK_HOME = 0x24;
-inline constexpr unsigned VK_LEFT = 0x25;
-inline constexpr unsigned VK_UP = 0x26;
-inline constexpr unsigned VK_RIGHT = 0x27;
-inline constexpr unsigned VK_DOWN = 0x28;
-inline constexpr unsigned VK_ADD = 0x6B;
-inline constexpr unsigned VK_SUBTRACT = 0x6D;
-inline constexpr unsigned VK_F8 = 0x77;
+// The F8 key (Shift+F8 toggles the add mode); the other keys are those of
+// platform/restables.h.
+inline constexpr unsigned VK_F8 = VK_F1 + 7;
 
 // Mouse messages as the pending click remembers them.
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;

@@ -285,6 +285,7 @@ protected:
 TEST_F(RowsRandom, EveryIndexAgreesWithTheReferenceAfterEveryStep)
 {
     rows.SetMultipleSelection(true);
+    int largest = 0, mostSelected = 0, deepest = 0;
     for (int step = 0; step < 3000; ++step) {
         int op = Pick(10);
         int before = rows.Count();
@@ -307,11 +308,18 @@ TEST_F(RowsRandom, EveryIndexAgreesWithTheReferenceAfterEveryStep)
         Check(step);
         if (HasFatalFailure() || HasFailure())
             return;
+        largest = std::max(largest, rows.Count());
+        mostSelected = std::max(mostSelected, rows.SelectionCount());
+        for (int r = 0; r < rows.Count(); ++r)
+            deepest = std::max(deepest, rows.Level(r));
         if (rows.Count() > 200) {
             rows.DeleteAll();
             ref = TReference();
         }
     }
+    EXPECT_GT(largest, 150) << "the sequence grew the tree";
+    EXPECT_GT(mostSelected, 5) << "the sequence selected ranges";
+    EXPECT_GE(deepest, 4) << "the sequence nested nodes";
 }
 
 // --- status codes ---
