@@ -436,3 +436,28 @@ TEST(RowsInsertionCache, ChildrenOfOneParentAppendWithoutASearch)
 }
 
 }  // namespace
+
+namespace {
+
+// A length beyond the text's terminator, or the caller's buffer marked by a
+// negative length, never reads past the terminator.
+TEST(RowsText, LengthsStopAtTheTerminator)
+{
+    TreeNodeTag node;
+    const char text[] = "short";
+    ASSERT_TRUE(TTreeRows::SetText(node, text, 400, false));
+    EXPECT_EQ(node.textLength, 5);
+    EXPECT_STREQ(node.text, "short");
+    EXPECT_NE(node.flags & NODE_OWNTEXT, 0u);
+    ASSERT_TRUE(TTreeRows::SetText(node, text, -1, false));
+    EXPECT_EQ(node.text, text) << "a negative length keeps the caller's buffer";
+    EXPECT_EQ(node.textLength, 5);
+    EXPECT_EQ(node.flags & NODE_OWNTEXT, 0u);
+    ASSERT_TRUE(TTreeRows::SetText(node, "a\tb\nc", 5, false));
+    EXPECT_EQ(node.flags & (NODE_HASTAB | NODE_MULTILINE), NODE_HASTAB | NODE_MULTILINE);
+    ASSERT_TRUE(TTreeRows::SetText(node, nullptr, 3, false));
+    EXPECT_EQ(node.text, nullptr);
+    EXPECT_EQ(node.textLength, 0);
+}
+
+}  // namespace
