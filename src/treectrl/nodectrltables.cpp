@@ -85,6 +85,33 @@ BitmapDefTag BitmapKind(int id, int kind, DWORD flags)
     return def;
 }
 
+BitmapDefTag OpenClose(int id, HBITMAP opened, HBITMAP openedGray, HBITMAP closed, HBITMAP closedGray, DWORD flags)
+{
+    BitmapDefTag def = BitmapKind(id, BDK_OPENCLOSE, flags);
+    def.source[0] = opened;
+    def.source[1] = openedGray;
+    def.source[2] = closed;
+    def.source[3] = closedGray;
+    return def;
+}
+
+BitmapDefTag PushButton(int id, HBITMAP released, HBITMAP pressed, HBITMAP gray, DWORD flags)
+{
+    BitmapDefTag def = BitmapKind(id, BDK_PUSH, flags);
+    def.pushReleased = released;
+    def.pushPressed = pressed;
+    def.pushGray = gray;
+    return def;
+}
+
+BitmapDefTag Single(int id, HBITMAP bitmap, HBITMAP gray, DWORD flags)
+{
+    BitmapDefTag def = BitmapKind(id, BDK_BITMAP, flags);
+    def.source[2] = bitmap;
+    def.source[3] = gray;
+    return def;
+}
+
 int SetDefId(HWND window, bool micro, int index, int id)
 {
     TTreeCtrl* c = Control(window);
@@ -360,21 +387,13 @@ COLORREF NDC_SetGrayTextColor(HWND window, COLORREF colour)
 
 int NDC_BitmapDefSetBitmap(HWND window, int index, int id, HBITMAP bitmap, HBITMAP gray, DWORD flags)
 {
-    BitmapDefTag def = BitmapKind(id, BDK_BITMAP, flags);
-    def.source[2] = bitmap;
-    def.source[3] = gray;
-    return SetDefinition(window, false, index, def);
+    return SetDefinition(window, false, index, Single(id, bitmap, gray, flags));
 }
 
 int NDC_BitmapDefSetOpenClose(
     HWND window, int index, int id, HBITMAP opened, HBITMAP openedGray, HBITMAP closed, HBITMAP closedGray, DWORD flags)
 {
-    BitmapDefTag def = BitmapKind(id, BDK_OPENCLOSE, flags);
-    def.source[0] = opened;
-    def.source[1] = openedGray;
-    def.source[2] = closed;
-    def.source[3] = closedGray;
-    return SetDefinition(window, false, index, def);
+    return SetDefinition(window, false, index, OpenClose(id, opened, openedGray, closed, closedGray, flags));
 }
 
 int NDC_BitmapDefSetIcon(HWND window, int index, int id, HICON icon, HICON gray, DWORD)
@@ -387,11 +406,7 @@ int NDC_BitmapDefSetIcon(HWND window, int index, int id, HICON icon, HICON gray,
 
 int NDC_BitmapDefSetPush(HWND window, int index, int id, HBITMAP released, HBITMAP pressed, HBITMAP gray, DWORD flags)
 {
-    BitmapDefTag def = BitmapKind(id, BDK_PUSH, flags);
-    def.pushReleased = released;
-    def.pushPressed = pressed;
-    def.pushGray = gray;
-    return SetDefinition(window, false, index, def);
+    return SetDefinition(window, false, index, PushButton(id, released, pressed, gray, flags));
 }
 
 int NDC_BitmapDefSetID(HWND window, int index, int id)
@@ -410,30 +425,18 @@ void NDC_BitmapDefFreeAll(HWND window)
 
 int NDC_MicroDefSetBitmap(HWND window, int index, int id, HBITMAP bitmap, HBITMAP gray, DWORD flags)
 {
-    BitmapDefTag def = BitmapKind(id, BDK_BITMAP, flags);
-    def.source[2] = bitmap;
-    def.source[3] = gray;
-    return SetDefinition(window, true, index, def);
+    return SetDefinition(window, true, index, Single(id, bitmap, gray, flags));
 }
 
 int NDC_MicroDefSetOpenClose(
     HWND window, int index, int id, HBITMAP opened, HBITMAP openedGray, HBITMAP closed, HBITMAP closedGray, DWORD flags)
 {
-    BitmapDefTag def = BitmapKind(id, BDK_OPENCLOSE, flags);
-    def.source[0] = opened;
-    def.source[1] = openedGray;
-    def.source[2] = closed;
-    def.source[3] = closedGray;
-    return SetDefinition(window, true, index, def);
+    return SetDefinition(window, true, index, OpenClose(id, opened, openedGray, closed, closedGray, flags));
 }
 
 int NDC_MicroDefSetPush(HWND window, int index, int id, HBITMAP released, HBITMAP pressed, HBITMAP gray, DWORD flags)
 {
-    BitmapDefTag def = BitmapKind(id, BDK_PUSH, flags);
-    def.pushReleased = released;
-    def.pushPressed = pressed;
-    def.pushGray = gray;
-    return SetDefinition(window, true, index, def);
+    return SetDefinition(window, true, index, PushButton(id, released, pressed, gray, flags));
 }
 
 int NDC_MicroDefSetID(HWND window, int index, int id)
