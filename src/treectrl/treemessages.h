@@ -1,0 +1,62 @@
+// The window messages, virtual keys and callback types the tree control
+// speaks: what its owner receives (notifications, raw right-button messages,
+// WM_COMMAND), what it handles when sent (scrolling, fonts, the wheel of its
+// wrapper) and the owner's callbacks.
+#pragma once
+
+#include "platform/restables.h"
+#include "treectrl/treerecords.h"
+
+class QPainter;
+
+inline constexpr UINT WM_SETFONT = 0x0030;
+inline constexpr UINT WM_GETFONT = 0x0031;
+inline constexpr UINT WM_CHAR = 0x0102;
+inline constexpr UINT WM_HSCROLL = 0x0114;
+inline constexpr UINT WM_VSCROLL = 0x0115;
+inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
+inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
+inline constexpr UINT WM_DROPFILES = 0x0233;
+
+// Scroll-bar requests of WM_VSCROLL and WM_HSCROLL (low word of wParam).
+inline constexpr int SB_LINEUP = 0;
+inline constexpr int SB_LINEDOWN = 1;
+inline constexpr int SB_PAGEUP = 2;
+inline constexpr int SB_PAGEDOWN = 3;
+inline constexpr int SB_THUMBPOSITION = 4;
+inline constexpr int SB_THUMBTRACK = 5;
+inline constexpr int SB_TOP = 6;
+inline constexpr int SB_BOTTOM = 7;
+
+// The F8 key (Shift+F8 toggles the add mode); the other keys are those of
+// platform/restables.h.
+inline constexpr unsigned VK_F8 = VK_F1 + 7;
+
+// Mouse messages as the pending click remembers them.
+inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
+inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+
+// The five notification codes (and default messages): single click, double
+// click, files dropped, drag begun, right button.
+inline constexpr UINT NDN_SINGLECLICK = WM_USER + 160;
+inline constexpr UINT NDN_DOUBLECLICK = WM_USER + 170;
+inline constexpr UINT NDN_DROPFILES = WM_USER + 180;
+inline constexpr UINT NDN_DRAGBEGIN = WM_USER + 190;
+inline constexpr UINT NDN_RBUTTON = WM_USER + 200;
+
+struct TreeRectTag {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// The owner's callbacks; `user` is the value given with the callback.
+using NDC_NOTIFYPROC = LRESULT (*)(HWND window, UINT code, WPARAM first, LPARAM second, LPARAM user);
+using NDC_DELETEPROC = void (*)(HWND window, TreeNodeTag* node, LPARAM user);
+using NDC_POSPROC = void (*)(HWND window, int position, LPARAM user);
+using NDC_DELAYPROC = void (*)(HWND window, TreeNodeTag* node, DWORD flags, LPARAM user);
+// Draws the bitmap value of one space; nonzero stops the row's further spaces.
+using NDC_OWNERDRAWPROC = int (*)(HWND window, QPainter* painter, QPainter* memory, TreeNodeTag* node, int space,
+    const TreeRectTag* rect, int value, int rowHeight, int reserved, LPARAM user);

@@ -1,0 +1,183 @@
+#include "treectrl/treewidget.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include "treectrl/treepaint.h"
+#include "treectrl/treewindow.h"
+
+namespace {
+
+LPARAM PointParam(const QPoint& point)
+{
+    return static_cast<LPARAM>((point.x() & 0xFFFF) | ((point.y() & 0xFFFF) << 16));
+}
+
+}  // namespace
+
+TTreeWidget::TTreeWidget(TTreeCtrl* c, QWidget* parent) : QAbstractScrollArea(parent), control(c)
+{
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setMouseTracking(false);
+    verticalScrollBar()->setTracking(false);
+    horizontalScrollBar()->setTracking(false);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (control != nullptr && !control->syncingBars) {
+            control->WindowProc(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<UINT>(value)), 0);
+            setFocus(Qt::OtherFocusReason);
+        }
+    });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (control != nullptr && !control->syncingBars) {
+            control->WindowProc(WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, static_cast<UINT>(value)), 0);
+            setFocus(Qt::OtherFocusReason);
+        }
+    });
+}
+
+TTreeWidget::~TTreeWidget()
+{
+    // The window is destroyed: every node goes, with the delete callback,
+    // while the handle still names the window.
+    if (control != nullptr) {
+        control->rows.DeleteAll();
+        control->widget = nullptr;
+    }
+}
+
+void TTreeWidget::paintEvent(QPaintEvent* event)
+{
+    if (control == nullptr)
+        return;
+    QPainter painter(viewport());
+    TTreePainter(*control, painter).Paint(event->rect());
+}
+
+void TTreeWidget::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    if (control == nullptr)
+        return;
+    control->m.clientWidth = viewport()->width();
+    control->m.clientHeight = viewport()->height();
+    control->UpdateScrollBars();
+}
+
+void TTreeWidget::scrollContentsBy(int, int)
+{
+    // The control scrolls the viewport itself when its position changes.
+}
+
+void TTreeWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (control == nullptr)
+        return;
+    if (event->button() == Qt::RightButton) {
+        platform::SendMessage(platform::GetParent(control->m_hWnd), WM_RBUTTONDOWN, 0, PointParam(event->pos()));
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        control->OnPress(event, false);
+}
+
+void TTreeWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (control != nullptr && event->button() == Qt::LeftButton)
+        control->OnPress(event, true);
+    else
+        mousePressEvent(event);
+}
+
+void TTreeWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (control != nullptr)
+        control->OnMove(event);
+}
+
+void TTreeWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (control == nullptr)
+        return;
+    if (event->button() == Qt::RightButton) {
+        control->EndRightButton();
+        platform::SendMessage(platform::GetParent(control->m_hWnd), WM_RBUTTONUP, 0, PointParam(event->pos()));
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        control->OnRelease(event);
+}
+
+void TTreeWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (control != nullptr)
+        control->OnKey(event);
+}
+
+void TTreeWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    if (control != nullptr && !event->isAutoRepeat())
+        control->OnKeyUp(event);
+}
+
+void TTreeWidget::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (control != nullptr)
+        control->OnFocus(true);
+}
+
+void TTreeWidget::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    if (control != nullptr)
+        control->OnFocus(false);
+}
+
+void TTreeWidget::wheelEvent(QWheelEvent* event)
+{
+    if (control == nullptr)
+        return;
+    auto delta = static_cast<UINT>(static_cast<std::uint16_t>(static_cast<short>(event->angleDelta().y())));
+    QPoint global = event->globalPosition().toPoint();
+    control->WindowProc(WM_MOUSEWHEEL, MAKEWPARAM(0, delta), PointParam(global));
+    event->accept();
+}
+
+void TTreeWidget::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (control != nullptr && event->type() == QEvent::EnabledChange) {
+        control->disabled = !isEnabled();
+        control->InvalidateAll();
+    }
+}
+
+void TTreeWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (control != nullptr && control->dropFiles && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TTreeWidget::dropEvent(QDropEvent* event)
+{
+    if (control == nullptr || !control->dropFiles)
+        return;
+    std::vector<std::string> files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files.push_back(url.toLocalFile().toStdString());
+    QPoint at = event->position().toPoint();
+    HDROP drop = platform::CreateDrop(std::move(files), POINT{at.x(), at.y()});
+    control->Notify(2, reinterpret_cast<WPARAM>(drop), 0);
+    event->acceptProposedAction();
+}

@@ -1,0 +1,25 @@
+#include "support/qt/recording_window.h"
+
+#include <QWidget>
+
+TRecordingWindow::TRecordingWindow(int width, int height)
+{
+    auto* widget = new QWidget;
+    widget->resize(width, height);
+    Attach(widget, nullptr);
+}
+
+std::vector<TRecordingWindow::TMessage> TRecordingWindow::Of(UINT message) const
+{
+    std::vector<TMessage> found;
+    for (const TMessage& each : messages)
+        if (each.message == message)
+            found.push_back(each);
+    return found;
+}
+
+LRESULT TRecordingWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    messages.push_back(TMessage{message, wParam, lParam});
+    return 0;
+}

@@ -1,0 +1,217 @@
+// Input of the tree control with QtTest and a recording owner: clicks and
+// double clicks, Shift ranges and Ctrl toggles, key repeat, the drag start,
+// raw right-button messages, WM_COMMAND notifications and dropped nodes'
+// callbacks.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+
+#include "support/qt/recording_window.h"
+#include "treectrl/nodectrlapi.h"
+#include "treectrl/treewindow.h"
+
+namespace {
+
+class Input : public ::testing::Test {
+protected:
+    TRecordingWindow parent{400, 300};
+    HWND tree = nullptr;
+    std::vector<TreeNodeTag*> nodes;
+    int rh = 0;
+
+    void Make(DWORD style, int rows = 6)
+    {
+        tree = NDT_CreateTree(nullptr, parent.m_hWnd, 0, 0, 240, 200, style, 0, 9);
+        ASSERT_NE(tree, nullptr);
+        NDC_SetDragStartTimeout(tree, 0x7FFFFFFF);  // no drag by time in these tests
+        std::vector<std::string> texts;
+        for (int i = 0; i < rows; ++i) {
+            TreeNodeDefTag def{};
+            std::string text = "Node " + std::to_string(i);
+            def.text = text.data();
+            def.textLength = static_cast<int>(text.size());
+            ASSERT_EQ(NDT_AddChildren(tree, nullptr, 1, &def), 0);
+            nodes.push_back(def.node);
+        }
+        rh = NDC_GetItemNodeHeight(tree);
+        Viewport()->window()->show();
+        parent.messages.clear();
+    }
+    QWidget* Viewport() const { return TTreeCtrl::From(tree)->Viewport(); }
+    QWidget* Widget() const { return TTreeCtrl::From(tree)->GetWidget(); }
+    QPoint RowPoint(int row) const { return QPoint(10, row * rh + rh / 2); }
+    // Press, release, double-click press, release, as a person's double click.
+    void DoubleClick(QPoint point)
+    {
+        QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseDClick(Viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, point);
+    }
+    std::size_t Count(UINT message) const { return parent.Of(message).size(); }
+    void Key(QEvent::Type type, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool repeat = false)
+    {
+        QKeyEvent event(type, key, modifiers, QString(), repeat);
+        QCoreApplication::sendEvent(Widget(), &event);
+    }
+};
+
+TEST_F(Input, ADoubleClickGivesOneSingleAndOneDoubleNotification)
+{
+    Make(0);
+    DoubleClick(RowPoint(2));
+    ASSERT_EQ(Count(NDN_SINGLECLICK), 1u);
+    ASSERT_EQ(Count(NDN_DOUBLECLICK), 1u);
+    auto single = parent.Of(NDN_SINGLECLICK)[0];
+    EXPECT_EQ(single.wParam, reinterpret_cast<WPARAM>(tree));
+    auto* record = reinterpret_cast<SelectNotifTag*>(single.lParam);
+    EXPECT_EQ(record->node, nodes[2]);
+    EXPECT_EQ(record->windowId, 9);
+    EXPECT_EQ(NDC_GetFocusItem(tree), 2);
+    EXPECT_EQ(NDC_IsItemSelected(tree, 2), 1);
+    EXPECT_EQ(NDC_NotifIsTextHit(tree), 1);
+}
+
+TEST_F(Input, ShiftSelectsARangeAndCtrlToggles)
+{
+    Make(NDS_MULTISEL);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(1));
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::ShiftModifier, RowPoint(4));
+    EXPECT_EQ(NDC_GetSelectionCount(tree), 4);
+    for (int row = 1; row <= 4; ++row)
+        EXPECT_EQ(NDC_IsItemSelected(tree, row), 1) << row;
+    EXPECT_EQ(NDC_GetFirstSelectedItem(tree), 1);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::ControlModifier, RowPoint(2));
+    EXPECT_EQ(NDC_IsItemSelected(tree, 2), 0);
+    EXPECT_EQ(NDC_GetSelectionCount(tree), 3);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::ControlModifier, RowPoint(5));
+    EXPECT_EQ(NDC_GetSelectionCount(tree), 4);
+    EXPECT_EQ(Count(NDN_SINGLECLICK), 4u);
+    EXPECT_EQ(NDC_NotifIsCtrlKeyPressed(tree), 1);
+    EXPECT_EQ(NDC_NotifIsMultiSelection(tree), 1);
+
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(0));
+    EXPECT_EQ(NDC_GetSelectionCount(tree), 1) << "a plain click selects the row alone";
+}
+
+TEST_F(Input, KeysMoveTheFocusAndShiftExtends)
+{
+    Make(NDS_MULTISEL);
+    NDC_SetFocusItem(tree, 0);
+    NDC_SelectItem(tree, 0, 1);
+    parent.messages.clear();
+    Key(QEvent::KeyPress, Qt::Key_Down);
+    Key(QEvent::KeyRelease, Qt::Key_Down);
+    EXPECT_EQ(NDC_GetFocusItem(tree), 1);
+    EXPECT_EQ(NDC_GetSelectionCount(tree), 1);
+    EXPECT_EQ(NDC_IsItemSelected(tree, 1), 1);
+    Key(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
+    Key(QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(NDC_GetSelectionCount(tree), 3);
+    Key(QEvent::KeyPress, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(NDC_GetSelectionCount(tree), 2) << "a row leaving the range is unselected";
+    EXPECT_EQ(NDC_IsItemSelected(tree, 3), 0);
+    EXPECT_EQ(Count(NDN_SINGLECLICK), 4u);
+    EXPECT_EQ(NDC_NotifGetKeyUsedInKeyboardHit(tree), VK_UP);
+    Key(QEvent::KeyPress, Qt::Key_End);
+    EXPECT_EQ(NDC_GetFocusItem(tree), 5);
+    EXPECT_EQ(NDC_GetSelectionCount(tree), 1);
+}
+
+TEST_F(Input, HeldDownWithoutRepeatNotificationsNotifiesOnceAtKeyUp)
+{
+    Make(0);
+    NDC_SetFocusItem(tree, 0);
+    NDC_SetNotifyOnKeyRepeat(tree, 0);
+    parent.messages.clear();
+    Key(QEvent::KeyPress, Qt::Key_Down);
+    Key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, true);
+    Key(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, true);
+    EXPECT_EQ(NDC_GetFocusItem(tree), 3) << "the focus moves on every repeat";
+    EXPECT_EQ(Count(NDN_SINGLECLICK), 0u);
+    Key(QEvent::KeyRelease, Qt::Key_Down);
+    ASSERT_EQ(Count(NDN_SINGLECLICK), 1u);
+    EXPECT_EQ(reinterpret_cast<SelectNotifTag*>(parent.Of(NDN_SINGLECLICK)[0].lParam)->node, nodes[3]);
+}
+
+TEST_F(Input, EnterAndThePadKeysAskForADoubleClick)
+{
+    Make(0);
+    NDC_SetFocusItem(tree, 1);
+    parent.messages.clear();
+    Key(QEvent::KeyPress, Qt::Key_Minus, Qt::KeypadModifier);  // closed: nothing
+    Key(QEvent::KeyRelease, Qt::Key_Minus, Qt::KeypadModifier);
+    EXPECT_EQ(Count(NDN_DOUBLECLICK), 0u);
+    Key(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier);
+    Key(QEvent::KeyRelease, Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(Count(NDN_DOUBLECLICK), 1u);
+    EXPECT_EQ(NDC_NotifIsKeyboardHit(tree), 1);
+}
+
+TEST_F(Input, APressOnASelectedRowMovedPastTheDragDistanceBeginsADrag)
+{
+    Make(NDS_MULTISEL | NDS_DRAGDROP);
+    NDC_SelectItem(tree, 1, 1);
+    NDC_SelectItem(tree, 2, 1);
+    NDC_SetFocusItemAbsolute(tree, 2);
+    NDC_SetDragDist(tree, 4, 4);
+    parent.messages.clear();
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(1));
+    QTest::mouseMove(Viewport(), RowPoint(1) + QPoint(10, 0));
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(1) + QPoint(10, 0));
+    EXPECT_EQ(Count(NDN_DRAGBEGIN), 1u);
+    EXPECT_EQ(Count(NDN_SINGLECLICK), 0u);
+    EXPECT_EQ(NDC_GetSelectionCount(tree), 2) << "the selection stays for the drag";
+
+    parent.messages.clear();
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(1));
+    EXPECT_EQ(Count(NDN_DRAGBEGIN), 0u);
+    EXPECT_EQ(Count(NDN_SINGLECLICK), 1u);
+    EXPECT_EQ(NDC_GetSelectionCount(tree), 1) << "released in place: the row alone";
+    EXPECT_EQ(NDC_IsItemSelected(tree, 1), 1);
+}
+
+TEST_F(Input, RightClicksReachTheParentRaw)
+{
+    Make(0);
+    QTest::mouseClick(Viewport(), Qt::RightButton, Qt::NoModifier, RowPoint(1));
+    ASSERT_EQ(Count(WM_RBUTTONDOWN), 1u);
+    EXPECT_EQ(Count(WM_RBUTTONUP), 1u);
+    EXPECT_EQ(Count(NDN_RBUTTON), 0u);
+    EXPECT_EQ(Count(NDN_SINGLECLICK), 0u);
+    LPARAM point = parent.Of(WM_RBUTTONDOWN)[0].lParam;
+    EXPECT_EQ(point & 0xFFFF, 10);
+    EXPECT_EQ((point >> 16) & 0xFFFF, RowPoint(1).y());
+}
+
+TEST_F(Input, MappedToCommandADoubleClickArrivesAsCommand170)
+{
+    Make(0);
+    ASSERT_EQ(NDC_MapNotifications(tree, WM_COMMAND), 0);
+    DoubleClick(RowPoint(0));
+    auto commands = parent.Of(WM_COMMAND);
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(LOWORD(commands[0].wParam), 9u);
+    EXPECT_EQ(HIWORD(commands[0].wParam), 160u);
+    EXPECT_EQ(HIWORD(commands[1].wParam), 170u);
+    EXPECT_EQ(commands[1].lParam, reinterpret_cast<LPARAM>(tree));
+}
+
+TEST_F(Input, TheCallbackTakesTheNotificationsInsteadOfTheParent)
+{
+    Make(0);
+    static std::vector<UINT> codes;
+    codes.clear();
+    auto record = [](HWND, UINT code, WPARAM, LPARAM, LPARAM) -> LRESULT {
+        codes.push_back(code);
+        return 0;
+    };
+    NDC_SetNotificationCallBack(tree, record, 0);
+    DoubleClick(RowPoint(3));
+    EXPECT_EQ(codes, (std::vector<UINT>{NDN_SINGLECLICK, NDN_DOUBLECLICK}));
+    EXPECT_EQ(Count(NDN_SINGLECLICK), 0u);
+}
+
+}  // namespace
