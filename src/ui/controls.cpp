@@ -15,6 +15,8 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "ui/wndclass.h"
+
 namespace {
 
 constexpr const char* kControlIdProperty = "zrvnCtrlId";
@@ -185,7 +187,28 @@ TControlFactory AfxFindControlClass(const char* className)
         };
     }
     auto registered = RegisteredClasses().find(className);
-    return registered != RegisteredClasses().end() ? registered->second : TControlFactory();
+    if (registered != RegisteredClasses().end())
+        return registered->second;
+    // A window class that a library registered by name (the tree control's
+    // "ZorvaneTreeCtrl32"): made as a visible child of the dialog, which
+    // places it and owns it.
+    if (TWndClassMaker maker = ui::FindWndClass(className)) {
+        return [maker](const TResDialogItem& item, CWnd* dialog) -> CWnd* {
+            TWndClassCreate create;
+            create.parent = dialog->m_hWnd;
+            create.style = kWndClassChildVisible;
+            create.id = item.id;
+            create.text = item.text ? item.text : "";
+            return maker(create);
+        };
+    }
+    return {};
+}
+
+BOOL AfxControlClassDeletesItself(const char* className)
+{
+    return className != nullptr && BuiltInClasses().count(className) == 0 &&
+           RegisteredClasses().count(className) == 0 && ui::FindWndClass(className) != nullptr;
 }
 
 int AfxGetControlId(const QWidget* widget)

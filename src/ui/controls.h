@@ -73,9 +73,13 @@ using TControlFactory = std::function<CWnd*(const TResDialogItem& item, CWnd* di
 // one); an empty factory removes the class. The layer's own classes cannot be
 // replaced: FALSE.
 BOOL AfxRegisterControlClass(const char* className, TControlFactory factory);
-// The factory of a class, the layer's own or a registered one; empty when the
-// class is unknown.
+// The factory of a class, the layer's own, a registered one or a window class
+// registered by name (ui/wndclass.h); empty when the class is unknown.
 TControlFactory AfxFindControlClass(const char* className);
+
+// TRUE when windows of the class delete themselves with their widget (a
+// window class registered by name, ui/wndclass.h), so a dialog must not.
+BOOL AfxControlClassDeletesItself(const char* className);
 
 // The dialog-unit id of a control's widget (set by the dialog), or 0.
 int AfxGetControlId(const QWidget* widget);

@@ -140,7 +140,8 @@ BOOL CDialog::CreateControls(QWidget* dialogWidget)
         QWidget* widget = control->GetWidget();
         AfxSetControlId(widget, item.id);
         widget->setGeometry(units.MapDialogRect(item.x, item.y, item.cx, item.cy));
-        controls.push_back({&item, item.id, std::unique_ptr<CWnd>(control)});
+        controls.push_back({&item, item.id, std::unique_ptr<CWnd>(control),
+            AfxControlClassDeletesItself(item.className) != FALSE, QPointer<QWidget>(widget)});
     }
     GroupRadioButtons(dialogWidget);
     SetMnemonicBuddies();
@@ -189,6 +190,12 @@ void CDialog::SetMnemonicBuddies()
 
 void CDialog::DestroyControls()
 {
+    for (TControl& control : controls) {
+        if (!control.deletesItself)
+            continue;
+        control.window.release();
+        delete control.widget.data();  // a widget still there takes its window along
+    }
     controls.clear();
 }
 
@@ -200,7 +207,7 @@ QWidget* CDialog::MakeTopLevelWidget()
 void CDialog::AddControl(int id, CWnd* control)
 {
     AfxSetControlId(control->GetWidget(), id);
-    controls.push_back({nullptr, id, std::unique_ptr<CWnd>(control)});
+    controls.push_back({nullptr, id, std::unique_ptr<CWnd>(control), false, QPointer<QWidget>()});
 }
 
 BOOL CDialog::Create(UINT id, CWnd* parent)
@@ -295,14 +302,14 @@ CWnd* CDialog::GetDlgItem(int id) const
 int CDialog::FindControlIndex(int id) const
 {
     for (std::size_t i = 0; i < controls.size(); ++i)
-        if (controls[i].id == id && controls[i].window->GetWidget() != nullptr)
+        if (controls[i].id == id && controls[i].Alive() && controls[i].window->GetWidget() != nullptr)
             return static_cast<int>(i);
     return -1;
 }
 
 CWnd* CDialog::GetControl(int index) const
 {
-    return index >= 0 && index < GetControlCount() ? controls[index].window.get() : nullptr;
+    return index >= 0 && index < GetControlCount() && controls[index].Alive() ? controls[index].window.get() : nullptr;
 }
 
 const TResDialogItem* CDialog::GetControlItem(int index) const

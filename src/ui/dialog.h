@@ -29,6 +29,9 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+#include <QWidget>
+
 #include "ui/controls.h"
 #include "ui/msgbox.h"
 
@@ -118,6 +121,11 @@ private:
         const TResDialogItem* item;  // null for a control not from the template
         int id;
         std::unique_ptr<CWnd> window;
+        // A window of a class registered by name deletes itself with its
+        // widget: the dialog then only lets go of it.
+        bool deletesItself = false;
+        QPointer<QWidget> widget;
+        bool Alive() const { return !deletesItself || !widget.isNull(); }
     };
 
     BOOL FindTemplate();

@@ -22,6 +22,9 @@ struct TWndClassCreate {
     const char* text = nullptr;
 };
 
+// The style of a visible child window.
+inline constexpr std::uint32_t kWndClassChildVisible = 0x50000000;
+
 // Makes the window (which deletes itself when its widget goes); null on
 // failure.
 using TWndClassMaker = CWnd* (*)(const TWndClassCreate& create);

@@ -11,10 +11,12 @@
 #include <QWidget>
 #include <array>
 #include <cstring>
+#include <memory>
 
 #include "support/qt/recording_window.h"
 #include "treectrl/nodectrl.h"
 #include "treectrl/treewindow.h"
+#include "ui/dialog.h"
 #include "ui/wndclass.h"
 
 namespace {
@@ -45,6 +47,34 @@ protected:
     void SetUp() override { parent.GetWidget()->show(); }
     TRecordingWindow parent{400, 300};
 };
+
+// A dialog template may name the class: the dialog makes the tree at the
+// control's id and place.
+TEST_F(NodeCtrl, ADialogTemplateMakesATreeByItsClassName)
+{
+    static const TResDialogItem items[] = {
+        {IDOK, "BUTTON", 0, "OK", 150, 7, 50, 14},
+        {1200, "ZorvaneTreeCtrl32", 0, nullptr, 7, 7, 130, 90},
+    };
+    static const TResDialog dialogTemplate = {9002, "Classes", 0, 210, 110, items, std::size(items)};
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&dialogTemplate));
+    CWnd* item = dialog.GetDlgItem(1200);
+    ASSERT_NE(item, nullptr);
+    TTreeCtrl* tree = TTreeCtrl::From(item->m_hWnd);
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->id, 1200);
+    EXPECT_GT(item->GetWidget()->width(), 100);
+    // The tree goes with the dialog's window, once.
+    dialog.DestroyWindow();
+    EXPECT_EQ(dialog.GetDlgItem(1200), nullptr);
+
+    // And with a dialog that is deleted while its window is still there.
+    auto second = std::make_unique<CDialog>();
+    ASSERT_TRUE(second->CreateIndirect(&dialogTemplate));
+    ASSERT_NE(TTreeCtrl::From(second->GetDlgItem(1200)->m_hWnd), nullptr);
+    second.reset();
+}
 
 TEST_F(NodeCtrl, TheLibraryRegistersItsWindowClass)
 {
