@@ -103,16 +103,18 @@ String TClassHierarchy::CreateSuperTree(const String& className, std::ostream* o
     return ancestry.empty() ? String() : ancestry.front();
 }
 
+// Rows are collected in a std::string: a row of many further bases is long,
+// and a String grows by a fixed step.
 String TClassHierarchy::CreateSuperTreeString(const String& className, const String& primaryBase)
 {
-    String row;
+    std::string row;
     for (int k = 1; k < rowDepth; ++k)
-        row += Filler(0);
+        row += Filler(0).c_str();
     if (rowDepth > 0)
-        row += ChartLink(3, className);
-    row += Box("Class0.gif", className);
-    row += CreateOtherSuperString(className, primaryBase);
-    return row;
+        row += ChartLink(3, className).c_str();
+    row += Box("Class0.gif", className).c_str();
+    row += CreateOtherSuperString(className, primaryBase).c_str();
+    return row.c_str();
 }
 
 String TClassHierarchy::CreateOtherSuperString(const String& className, const String& exclude) const
@@ -120,17 +122,18 @@ String TClassHierarchy::CreateOtherSuperString(const String& className, const St
     const BaseClassNode* node = Find(className);
     if (node == nullptr || node->superClasses.Argc() < 2)
         return LineBreak();
-    String tiles;
+    std::string tiles;
     int arrow = 4;
     for (int i = 0; i < node->superClasses.Argc(); ++i) {
         const String base = node->superClasses[i];
         if (base == exclude)
             continue;
-        tiles += ChartLink(arrow, base);
-        tiles += Box("Class2.gif", base);
+        tiles += ChartLink(arrow, base).c_str();
+        tiles += Box("Class2.gif", base).c_str();
         arrow = 5;
     }
-    return tiles + "<BR>";
+    tiles += "<BR>";
+    return tiles.c_str();
 }
 
 void TClassHierarchy::CreateSubTree(
@@ -151,14 +154,11 @@ void TClassHierarchy::CreateSubTree(
 void TClassHierarchy::CreateSubLine(
     const String& className, const String& parentName, int level, int subject, int last, std::ostream* out)
 {
-    String row;
     for (int k = 1; k < level; ++k)
-        row += Filler(lineOpen[k] ? 1 : 0);
+        *out << Filler(lineOpen[k] ? 1 : 0);
     if (level > 0)
-        row += ChartLink(!subject && !last ? 2 : 3, parentName);
-    row += Box(subject ? "Class1.gif" : "Class0.gif", className);
-    row += CreateOtherSuperString(className, parentName);
-    *out << row;
+        *out << ChartLink(!subject && !last ? 2 : 3, parentName);
+    *out << Box(subject ? "Class1.gif" : "Class0.gif", className) << CreateOtherSuperString(className, parentName);
 }
 
 // ---- pages

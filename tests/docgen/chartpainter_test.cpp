@@ -143,10 +143,26 @@ TEST_P(ChartPainterTest, TheHexagonEndsInOneOrTwoPixels)
     EXPECT_EQ(hexagon.At(0, 0), 0);
 }
 
+// The arm row of a connector is drawn from `from` to the tile's right edge,
+// except inside the hollow arrowhead between the columns `lo` and `hi`.
+void ExpectArm(const TGifPicture& gif, int row, int from, int lo, int hi)
+{
+    for (int col = from; col < gif.width; ++col) {
+        if (col <= lo || col >= hi) {
+            EXPECT_EQ(gif.At(col, row), 1) << col;
+        }
+    }
+    EXPECT_EQ(gif.At((lo + hi) / 2, row), 0);
+}
+
 TEST_P(ChartPainterTest, ConnectorsLieOnTheArmRowAndTheLineColumn)
 {
     const int x = painter.connectorX;
     const int armY = painter.armY;
+    // The arrowhead points left, its tip in the middle of the arm.
+    const int tipX = (painter.armLength - painter.arrowLength) / 2 + painter.vLineWidth + x;
+    const int baseX = tipX + painter.arrowLength;
+
     const TGifPicture line = Read("Connector1");
     for (int y = 0; y < line.height; ++y)
         EXPECT_EQ(line.At(x, y), 1) << y;
@@ -157,27 +173,25 @@ TEST_P(ChartPainterTest, ConnectorsLieOnTheArmRowAndTheLineColumn)
         EXPECT_EQ(elbow.At(x, y), 1) << y;
     for (int y = armY + 1; y < elbow.height; ++y)
         EXPECT_EQ(elbow.At(x, y), 0) << y;
-    for (int col = x; col < elbow.width; ++col)
-        EXPECT_EQ(elbow.At(col, armY), 1) << col;
+    ExpectArm(elbow, armY, x, tipX, baseX);
     EXPECT_EQ(elbow.At(elbow.width - 1, armY - 1), 0);
 
     const TGifPicture tee = Read("Connector2");
     for (int y = 0; y < tee.height; ++y)
         EXPECT_EQ(tee.At(x, y), 1) << y;
-    for (int col = x; col < tee.width; ++col)
-        EXPECT_EQ(tee.At(col, armY), 1) << col;
-    // The hollow arrowhead: its inside shows the background.
-    const int tipX = (painter.armLength - painter.arrowLength) / 2 + painter.vLineWidth + x;
-    EXPECT_EQ(tee.At(tipX + painter.arrowLength - 1, armY - 1), 0);
-    EXPECT_EQ(tee.At(tipX + painter.arrowLength, armY - painter.arrowHalfWidth), 1);
+    ExpectArm(tee, armY, x, tipX, baseX);
+    EXPECT_EQ(tee.At(baseX, armY - painter.arrowHalfWidth), 1);
+    EXPECT_EQ(tee.At(baseX, armY + painter.arrowHalfWidth), 1);
+    EXPECT_EQ(tee.At(baseX + 1, armY - painter.arrowHalfWidth), 0);
 }
 
 TEST_P(ChartPainterTest, BothMultipleInheritanceArrowsAreOneImage)
 {
     EXPECT_EQ(ReadText(dir + "/Connector4.gif"), ReadText(dir + "/Connector5.gif"));
     const TGifPicture arrow = Read("Connector4");
-    for (int col = 0; col < arrow.width; ++col)
-        EXPECT_EQ(arrow.At(col, painter.armY), 1) << col;
+    // The arrowhead points right, its tip right of the middle.
+    const int tipX = (arrow.width - painter.arrowLength) / 2 + painter.arrowLength;
+    ExpectArm(arrow, painter.armY, 0, tipX - painter.arrowLength, tipX);
     // The captions in purple, above and below the arm.
     int above = 0;
     int below = 0;

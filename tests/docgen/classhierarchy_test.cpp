@@ -204,23 +204,24 @@ TEST_F(ClassHierarchyTest, ChartDataRoundTripsWithABaseThatHoldsABlank)
 
 TEST_F(ClassHierarchyTest, ChartDataLinesOfAnyLengthAndNamesWithQuotesReadBack)
 {
-    // A line longer than 4095 characters: a class of 500 bases.
+    // A line longer than 4095 characters: a class of 20 bases of 210
+    // characters each (every class written costs a page and three tiles).
     ClassDef wide{"Q\"\\R", {}};
     std::vector<std::string> bases;
-    for (int i = 0; i < 500; ++i)
-        bases.push_back("Base" + std::to_string(1000 + i));
+    for (int i = 0; i < 20; ++i)
+        bases.push_back("Base" + std::to_string(1000 + i) + std::string(202, 'x'));
     for (const std::string& base : bases)
         wide.bases.push_back(base.c_str());
     Generate({wide}, 0);
     const std::string data = Page("Charts.dat");
     ASSERT_GT(data.size(), 4096u);
-    EXPECT_EQ(data.substr(0, 21), "\"Q\\\"\\\\R\"Base1000 Base");
+    EXPECT_EQ(data.substr(0, 17), "\"Q\\\"\\\\R\"Base1000x");
 
     auto h = Generate({}, 1);
     const auto* q = h->GetPointerToClass("Q\"\\R");
     ASSERT_NE(q, nullptr);
-    ASSERT_EQ(q->superClasses.Argc(), 500);
-    EXPECT_STREQ(q->superClasses[499], "Base1499");
+    ASSERT_EQ(q->superClasses.Argc(), 20);
+    EXPECT_EQ(std::string(q->superClasses[19]), bases[19]);
     EXPECT_EQ(Page("Charts.dat"), data);
 }
 
@@ -365,8 +366,8 @@ class TopLevelIndexTest : public ClassHierarchyTest, public ::testing::WithParam
 TEST_P(TopLevelIndexTest, EntriesFillThreeColumnsColumnByColumn)
 {
     std::vector<ClassDef> classes;
-    static const char* const roots[] = {"R0", "R1", "R2", "R3", "R4"};
-    static const char* const subs[] = {"S0", "S1", "S2", "S3", "S4"};
+    static const char* const roots[] = {"R1", "R2", "R3", "R4", "R5"};
+    static const char* const subs[] = {"S1", "S2", "S3", "S4", "S5"};
     for (int i = 0; i < GetParam().families; ++i) {
         classes.push_back({roots[i], {}});
         classes.push_back({subs[i], {roots[i]}});
@@ -398,9 +399,9 @@ TEST_P(TopLevelIndexTest, EntriesFillThreeColumnsColumnByColumn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, TopLevelIndexTest,
-    ::testing::Values(IndexCase{0, {}}, IndexCase{1, {{"R0", "&nbsp;", "&nbsp;"}}},
-        IndexCase{2, {{"R0", "R1", "&nbsp;"}}}, IndexCase{4, {{"R0", "R2", "R3"}, {"R1", "&nbsp;", "&nbsp;"}}},
-        IndexCase{5, {{"R0", "R2", "R4"}, {"R1", "R3", "&nbsp;"}}}));
+    ::testing::Values(IndexCase{0, {}}, IndexCase{1, {{"R1", "&nbsp;", "&nbsp;"}}},
+        IndexCase{2, {{"R1", "R2", "&nbsp;"}}}, IndexCase{4, {{"R1", "R3", "R4"}, {"R2", "&nbsp;", "&nbsp;"}}},
+        IndexCase{5, {{"R1", "R3", "R5"}, {"R2", "R4", "&nbsp;"}}}));
 
 // ---- updates
 
