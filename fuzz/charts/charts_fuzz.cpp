@@ -37,7 +37,7 @@ struct TFuzzWeb {
         ::mkdir(config.c_str(), 0700);
         ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         system = std::make_unique<TSystem>(GetSystemInstance());
-        system->ClearError();
+        FUZZ_CHECK(system->GetUserProfile(0) != nullptr, "the system object has its profiles (liboptnames.so)");
         const std::string footer = TFuzzScratch::Write("footer.tpl", "<P> $(_ImageDir) </P>\n");
         system->GetUserProfile(0)->WriteString("Templates", "Web Page Footer (Standard)", footer.c_str());
         engine = std::make_unique<TNewEngine>(system.get(), nullptr);
