@@ -1,0 +1,366 @@
+#include "docgen/chartpainter.h"
+
+#include <gdfontg.h>
+#include <gdfontl.h>
+#include <gdfontmb.h>
+#include <gdfontt.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr TChartPainter::TColour kBlack = TChartPainter::Rgb(0, 0, 0);
+constexpr TChartPainter::TColour kWhite = TChartPainter::Rgb(255, 255, 255);
+constexpr TChartPainter::TColour kGrey = TChartPainter::Rgb(128, 128, 128);
+constexpr TChartPainter::TColour kLightGrey = TChartPainter::Rgb(224, 224, 224);
+constexpr TChartPainter::TColour kBlue = TChartPainter::Rgb(0, 0, 255);
+constexpr TChartPainter::TColour kPurple = TChartPainter::Rgb(96, 0, 96);
+
+// The captions of the multiple-inheritance arrow (the spelling is the one
+// the webs have always shown).
+const char kCaptionTop[] = "multiple";
+const char kCaptionBottom[] = "inheritence";
+
+int TextPixels(gdFontPtr font, const char* s)
+{
+    return static_cast<int>(std::strlen(s)) * font->w;
+}
+
+}  // namespace
+
+gdFontPtr TChartPainter::LargeFont()
+{
+    return gdFontGetGiant();
+}
+
+gdFontPtr TChartPainter::MediumFont()
+{
+    return gdFontGetLarge();
+}
+
+gdFontPtr TChartPainter::SmallFont()
+{
+    return gdFontGetMediumBold();
+}
+
+gdFontPtr TChartPainter::CaptionFont()
+{
+    return gdFontGetTiny();
+}
+
+TChartPainter::TChartPainter()
+    : normalColours{kBlack, kWhite, kBlack, kGrey}, highlightColours{kBlue, kPurple, kWhite, kGrey},
+      baseColours{kBlack, kLightGrey, kBlack, kGrey}, connectorColours{kBlack, kTransparent, kPurple, kGrey}
+{}
+
+TChartPainter::~TChartPainter() = default;
+
+gdFontPtr TChartPainter::SetFont(gdFontPtr newFont)
+{
+    gdFontPtr previous = font;
+    font = newFont;
+    return previous;
+}
+
+void TChartPainter::SetText(const char* newText)
+{
+    text = newText;
+    textWidth = -1;
+    boxWidth = -1;
+    tileWidth = -1;
+}
+
+// ---- metrics
+
+void TChartPainter::ComputeMetrics()
+{
+    if (font == nullptr)
+        font = SmallFont();
+    const int fw = font->w;
+    const int fh = font->h;
+    if (textWidth == -1)
+        textWidth = text.Len() * fw;
+    if (textHeight == -1)
+        textHeight = fh;
+    if (vLineWidth == -1)
+        vLineWidth = 2;
+    if (hLineWidth == -1)
+        hLineWidth = 1;
+    vLineWidth = std::min(vLineWidth, fw);
+    hLineWidth = std::min(hLineWidth, fh);
+    ComputeTextMetrics(fw, fh);
+}
+
+void TChartPainter::ComputeTextMetrics(int fw, int fh)
+{
+    if (shadowX == -1)
+        shadowX = 3;
+    if (shadowY == -1)
+        shadowY = 3;
+    if (textTop == -1)
+        textTop = 3;
+    if (textBottom == -1)
+        textBottom = 4;
+    if (boxHeight == -1)
+        boxHeight = textBottom + textTop + textHeight;
+    if (tileHeight == -1)
+        tileHeight = boxHeight + shadowY;
+    // The ceiling of half the box height, minus 1: the row of the box's
+    // middle, where the arm of a connector meets it.
+    const int mid = (boxHeight % 2) + boxHeight / 2 - 1;
+    if (textLeft == -1)
+        textLeft = mid;
+    if (textRight == -1)
+        textRight = textLeft;
+    if (boxWidth == -1)
+        boxWidth = textRight + textLeft + textWidth;
+    if (tileWidth == -1)
+        tileWidth = boxWidth + shadowX;
+    ComputeConnectorMetrics(fw, fh, mid);
+}
+
+void TChartPainter::ComputeConnectorMetrics(int fw, int fh, int mid)
+{
+    if (arrowHalfWidth == -1)
+        arrowHalfWidth = fw / 2;
+    if (arrowLength == -1)
+        arrowLength = 2 * arrowHalfWidth;
+    if (connectorX == -1)
+        connectorX = (3 * fw) / 2;
+    if (armLength == -1)
+        armLength = 3 * arrowLength;
+    if (connectorWidth == -1)
+        connectorWidth = connectorX + armLength + vLineWidth;
+    // A connector is one glyph height taller than a class tile: it fills the
+    // gap between two rows.
+    if (connectorTop == -1)
+        connectorTop = fh;
+    if (connectorHeight == -1)
+        connectorHeight = connectorTop + tileHeight;
+    if (armY == -1)
+        armY = mid + connectorTop;
+}
+
+// ---- images and colours
+
+void TChartPainter::NewImage(int width, int height, const TColourSet& set)
+{
+    if (image != nullptr)
+        gdImageDestroy(image);
+    image = gdImageCreate(width, height);
+    SetPalette(set);
+    gdImageFilledRectangle(image, 0, 0, width - 1, height - 1, background);
+}
+
+void TChartPainter::NewClassImage(const TColourSet& set)
+{
+    NewImage(tileWidth, tileHeight, set);
+}
+
+void TChartPainter::NewConnectorImage()
+{
+    NewImage(connectorWidth, connectorHeight, connectorColours);
+}
+
+void TChartPainter::SetPalette(const TColourSet& set)
+{
+    background = gdImageColorAllocate(image, 0, 127, 127);
+    gdImageColorTransparent(image, background);
+    outline = ColorIndex(set.outline);
+    fill = ColorIndex(set.fill);
+    textColour = ColorIndex(set.text);
+    shadow = ColorIndex(set.shadow);
+    lineColour = outline;
+}
+
+int TChartPainter::ColorIndex(TColour colour)
+{
+    if (colour == kTransparent)
+        return background;
+    return gdImageColorAllocate(image, colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+}
+
+// ---- shapes
+
+void TChartPainter::DrawPolygon(gdPoint* points, int count, int outlineIndex, int fillIndex)
+{
+    gdImageFilledPolygon(image, points, count, fillIndex == -1 ? fill : fillIndex);
+    gdImagePolygon(image, points, count, outlineIndex == -1 ? outline : outlineIndex);
+}
+
+void TChartPainter::DrawBox(int x, int y, int outlineIndex, int fillIndex)
+{
+    const int right = x + boxWidth - 1;
+    const int bottom = y + boxHeight - 1;
+    gdPoint points[] = {{x, y}, {right, y}, {right, bottom}, {x, bottom}};
+    DrawPolygon(points, 4, outlineIndex, fillIndex);
+}
+
+void TChartPainter::DrawHexagon(int x, int y, int outlineIndex, int fillIndex)
+{
+    const int right = x + boxWidth - 1;
+    const int bottom = y + boxHeight - 1;
+    // The ends are one pixel high for an odd box height, two for an even one.
+    const int m1 = y + boxHeight / 2;
+    const int m2 = m1 + (boxHeight % 2) - 1;
+    gdPoint points[8];
+    int n = 0;
+    points[n++] = {x, m2};
+    points[n++] = {x + textLeft, y};
+    points[n++] = {right - textLeft, y};
+    points[n++] = {right, m2};
+    if (m1 != m2)
+        points[n++] = {right, m1};
+    points[n++] = {right - textLeft, bottom};
+    points[n++] = {x + textLeft, bottom};
+    if (m1 != m2)
+        points[n++] = {x, m1};
+    DrawPolygon(points, n, outlineIndex, fillIndex);
+}
+
+void TChartPainter::DrawHorizontalLine(int y, int x1, int x2, int width)
+{
+    if (width == -1)
+        width = hLineWidth;
+    for (int i = 0; i < width; ++i)
+        gdImageLine(image, x1, y + i, x2, y + i, lineColour);
+}
+
+void TChartPainter::DrawVerticalLine(int x, int y1, int y2, int width)
+{
+    if (width == -1)
+        width = vLineWidth;
+    for (int i = 0; i < width; ++i)
+        gdImageLine(image, x + i, y1, x + i, y2, lineColour);
+}
+
+void TChartPainter::DrawArrowhead(int x, int y, int pointLeft)
+{
+    if (!drawArrows)
+        return;
+    const int d = pointLeft ? arrowLength : -arrowLength;
+    gdPoint points[4];
+    int n = 0;
+    points[n++] = {x, y};
+    points[n++] = {x + d, y - arrowHalfWidth};
+    points[n++] = {x + d, y + hLineWidth + arrowHalfWidth - 1};
+    if (hLineWidth > 1)
+        points[n++] = {x, y + hLineWidth - 1};
+    DrawPolygon(points, n, -1, -1);
+}
+
+void TChartPainter::DrawText(int x, int y, const char* s)
+{
+    gdImageString(image, font, x, y, reinterpret_cast<unsigned char*>(const_cast<char*>(s)), textColour);
+}
+
+// ---- tiles
+
+int TChartPainter::PaintClassTiles(const char* dir)
+{
+    ComputeMetrics();
+    const TColourSet* sets[] = {&normalColours, &highlightColours, &baseColours};
+    for (int n = 0; n < 3; ++n) {
+        PaintClassTile(n, *sets[n]);
+        if (!SaveClassTile(dir, n))
+            return 0;
+    }
+    return 1;
+}
+
+void TChartPainter::PaintClassTile(int n, const TColourSet& set)
+{
+    NewClassImage(set);
+    // The shadow first, then the shape over it; tile 2 is the hexagon of a
+    // further base.
+    if (n == 2) {
+        DrawHexagon(shadowX, shadowY, shadow, shadow);
+        DrawHexagon(0, 0, -1, -1);
+    } else {
+        DrawBox(shadowX, shadowY, shadow, shadow);
+        DrawBox(0, 0, -1, -1);
+    }
+    DrawText(textLeft, textTop, text.c_str());
+}
+
+int TChartPainter::PaintConnectorTiles(const char* dir)
+{
+    ComputeMetrics();
+    for (int n = 0; n < 6; ++n) {
+        PaintConnectorTile(n);
+        if (!SaveConnectorTile(dir, n))
+            return 0;
+    }
+    return 1;
+}
+
+void TChartPainter::PaintConnectorTile(int n)
+{
+    if (n >= 4) {
+        PaintMultipleInheritanceArrow();
+        return;
+    }
+    NewConnectorImage();
+    // The arrowhead sits in the middle of the arm.
+    const int tipX = (armLength - arrowLength) / 2 + vLineWidth + connectorX;
+    switch (n) {
+    case 1:
+        DrawVerticalLine(connectorX, 0, connectorHeight - 1, -1);
+        break;
+    case 2:
+        DrawVerticalLine(connectorX, 0, connectorHeight - 1, -1);
+        DrawHorizontalLine(armY, connectorX + vLineWidth, connectorWidth - 1, -1);
+        DrawArrowhead(tipX, armY, 1);
+        break;
+    case 3:
+        DrawVerticalLine(connectorX, 0, armY - 1, -1);
+        DrawHorizontalLine(armY, connectorX, connectorWidth - 1, -1);
+        DrawArrowhead(tipX, armY, 1);
+        break;
+    default:
+        break;  // the blank spacer
+    }
+}
+
+void TChartPainter::PaintMultipleInheritanceArrow()
+{
+    gdFontPtr previous = SetFont(CaptionFont());
+    const int topWidth = TextPixels(font, kCaptionTop);
+    const int bottomWidth = TextPixels(font, kCaptionBottom);
+    const int width = std::max(topWidth, bottomWidth) + 4 * font->w;
+    NewImage(width, connectorHeight, connectorColours);
+    DrawHorizontalLine(armY, 0, width - 1, -1);
+    DrawArrowhead((width - arrowLength) / 2 + arrowLength, armY, 0);
+    DrawText((width - topWidth) / 2, armY - font->h - arrowHalfWidth, kCaptionTop);
+    DrawText((width - bottomWidth) / 2, armY + hLineWidth + 2, kCaptionBottom);
+    SetFont(previous);
+}
+
+int TChartPainter::SaveClassTile(const char* dir, int n)
+{
+    String name("Class");
+    name << n;
+    return SaveTile(dir, name.c_str());
+}
+
+int TChartPainter::SaveConnectorTile(const char* dir, int n)
+{
+    String name("Connector");
+    name << n;
+    return SaveTile(dir, name.c_str());
+}
+
+int TChartPainter::SaveTile(const char* dir, const char* name)
+{
+    String path;
+    if (dir != nullptr && dir[0] != '\0')
+        path << dir << "/";
+    path << name << ".gif";
+    const int written = WriteGif(path.c_str());
+    gdImageDestroy(image);
+    image = nullptr;
+    if (!written)
+        failedPath = path;
+    return written;
+}

@@ -1,0 +1,391 @@
+#include "docgen/classhierarchy.h"
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+#include "docgen/chartpainter.h"
+#include "docgen/htmloptions.h"
+#include "kernel/ascii.h"
+#include "kernel/literals.h"
+#include "kernel/outputfile.h"
+#include "kernel/system.h"
+
+namespace {
+
+const char kChartData[] = "Charts.dat";
+
+// Splits a line of "Charts.dat" into its words as `TArgv::Parse` reads an
+// entry (quotes with C escapes, a closing quote ends a word), but without a
+// limit on a word's length. False when a word cannot be read.
+bool SplitChartLine(const std::string& line, TArgv& words)
+{
+    std::vector<char> word(line.size() + 1);
+    const char* p = line.c_str();
+    for (;;) {
+        while (SceAsciiIsSpace(static_cast<unsigned char>(*p)))
+            ++p;
+        if (*p == '\0')
+            return true;
+        if (!SceParseString(p, word.data(), static_cast<int>(word.size()), SCE_PS_ESCAPES, nullptr))
+            return false;
+        words.Add(word.data());
+    }
+}
+
+// A name whose directory would be the charts' own or the web's.
+bool HasNoDirectory(const String& dirName)
+{
+    return dirName.IsNull() || dirName == "." || dirName == "..";
+}
+
+}  // namespace
+
+TClassHierarchy::TClassHierarchy(
+    TSystem* system, TNewEngine* templateEngine, THTMLOptions* options, TStatusDialog* dialog, int ownsDialog)
+    : TStatusDialogUser(dialog, ownsDialog), THTMLGenerator(system, templateEngine), options(options),
+      lineOpen(kMaxLevel + 1, 0)
+{
+    root.parent = nullptr;
+}
+
+TClassHierarchy::~TClassHierarchy() = default;
+
+// ---- the relation
+
+TClassHierarchy::BaseClassNode* TClassHierarchy::Find(const String& name) const
+{
+    auto it = classMap.find(name);
+    return it == classMap.end() ? nullptr : it->second.get();
+}
+
+const TClassHierarchy::BaseClassNode* TClassHierarchy::GetPointerToClass(const String& name) const
+{
+    return Find(name);
+}
+
+TClassHierarchy::BaseClassNode* TClassHierarchy::AddToMap(const String& name, int defined, int updated)
+{
+    auto node = std::make_unique<BaseClassNode>();
+    node->name = name;
+    node->defined = defined;
+    node->updated = updated;
+    node->parent = &root;
+    BaseClassNode* added = node.get();
+    classMap[name] = std::move(node);
+    return added;
+}
+
+void TClassHierarchy::AddClass(const String& name, TArgv* bases)
+{
+    TArgv normal;
+    for (int i = 0; bases != nullptr && i < bases->Argc(); ++i)
+        normal.Add(TemplateNormalForm((*bases)[i]).c_str());
+    LoadClass(name, &normal, 1);
+}
+
+void TClassHierarchy::LoadClass(const String& name, TArgv* bases, int updated)
+{
+    BaseClassNode* node = Find(name);
+    if (node != nullptr && node->defined)
+        return;  // the first definition wins
+    subTreeDirty.clear();
+    const int count = bases != nullptr ? bases->Argc() : 0;
+    BaseClassNode* parent = &root;
+    if (count > 0) {
+        parent = Find((*bases)[0]);
+        if (parent == nullptr)
+            parent = AddToMap((*bases)[0], 0, updated);
+        parent->subClasses.Add(name.c_str());
+    }
+    if (node == nullptr)
+        node = AddToMap(name, 1, updated);
+    node->defined = 1;
+    node->updated = updated;
+    node->parent = parent;
+    for (int i = 0; i < count; ++i) {
+        node->superClasses.Add((*bases)[i]);
+        if (Find((*bases)[i]) == nullptr)
+            AddToMap((*bases)[i], 0, updated);
+    }
+    for (int i = 0; i < node->superClasses.Argc(); ++i)
+        AddedToSubClassList(name, node->superClasses[i]);
+}
+
+void TClassHierarchy::AddedToSubClassList(const String& className, const String& baseName)
+{
+    BaseClassNode* base = Find(baseName);
+    if (base == nullptr)
+        base = AddToMap(baseName, 0, 0);
+    base->subClasses.Add(className.c_str());
+}
+
+// ---- Charts.dat
+
+int TClassHierarchy::LoadChartData(const TPathname& dir)
+{
+    if (!options->updateWeb)
+        return 1;
+    TPathname path(dir);
+    if (!path.AddFile(kChartData))
+        return 1;
+    std::ifstream in(path.Path(), std::ios::binary);
+    std::string line;
+    while (in && std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        LoadChartLine(line);
+    }
+    return 1;
+}
+
+void TClassHierarchy::LoadChartLine(const std::string& line)
+{
+    TArgv words;
+    if (!SplitChartLine(line, words) || words.Argc() == 0)
+        return;
+    const String name = words[0];
+    const BaseClassNode* node = Find(name);
+    if (node != nullptr && node->defined)
+        return;  // the stream gave it
+    TArgv bases;
+    for (int i = 1; i < words.Argc(); ++i)
+        bases.Add(words[i]);
+    LoadClass(name, &bases, 0);
+}
+
+int TClassHierarchy::StoreChartData(const TPathname& dir)
+{
+    TPathname path(dir);
+    if (!path.AddFile(kChartData))
+        return TheFailure(path);
+    TOutputFile file(path.Path());
+    if (!file.Open(*system, Yes, Yes))
+        return TheFailure(file);
+    for (const auto& [name, node] : classMap) {
+        if (!node->defined)
+            continue;
+        // The name is quoted like the bases, so that every name reads back
+        // as it was written; a plain name is written as it stands.
+        String bases;
+        node->superClasses.Unparse(bases);
+        file.out << SceQuoteString(name.c_str()) << bases << "\n";
+    }
+    if (!file.Close(0))
+        return TheFailure(file);
+    return 1;
+}
+
+// ---- what changed
+
+int TClassHierarchy::IsSubTreeDirty(const String& name) const
+{
+    const BaseClassNode* node = Find(name);
+    if (node == nullptr)
+        return 0;
+    // Remembered per node: a class below several bases is reached on many
+    // paths, and walking every path again is exponential.
+    auto known = subTreeDirty.find(node);
+    if (known != subTreeDirty.end())
+        return known->second;
+    int dirty = node->updated;
+    for (int i = 0; !dirty && i < node->subClasses.Argc(); ++i)
+        dirty = IsSubTreeDirty(node->subClasses[i]);
+    subTreeDirty[node] = dirty;
+    return dirty;
+}
+
+int TClassHierarchy::IsTreeDirty(const String& name) const
+{
+    const BaseClassNode* node = Find(name);
+    if (node == nullptr)
+        return 0;
+    // The top of the family (whose parent is the root) is not looked at.
+    for (const BaseClassNode* n = node; n->parent != &root && n->parent != nullptr; n = n->parent)
+        if (n->updated)
+            return 1;
+    return IsSubTreeDirty(name);
+}
+
+// ---- the check before the pages
+
+int TClassHierarchy::CheckChartModel()
+{
+    for (const auto& [name, node] : classMap)
+        if (HasNoDirectory(FileSafeName(name)))
+            return Fail(ESP_INVALID_INPUT, "a class name that gives no chart directory", name.c_str());
+    std::vector<BaseClassNode*> order;
+    if (!OrderNodes(order))
+        return 0;
+    return CheckChartSizes(order);
+}
+
+// Orders the nodes so that every class comes before its subclasses; fails
+// when a class is its own ancestor. Iterative, so that a long chain needs no
+// deep stack.
+int TClassHierarchy::OrderNodes(std::vector<BaseClassNode*>& order)
+{
+    enum { White = 0, Grey, Black };
+    std::map<const BaseClassNode*, int> colour;
+    struct Step {
+        BaseClassNode* node;
+        int next;  // the subclass to visit next
+    };
+    std::vector<BaseClassNode*> postOrder;
+    for (const auto& [name, start] : classMap) {
+        if (colour[start.get()] != White)
+            continue;
+        std::vector<Step> stack{{start.get(), 0}};
+        colour[start.get()] = Grey;
+        while (!stack.empty()) {
+            Step& top = stack.back();
+            if (top.next == top.node->subClasses.Argc()) {
+                colour[top.node] = Black;
+                postOrder.push_back(top.node);
+                stack.pop_back();
+                continue;
+            }
+            BaseClassNode* sub = Find(top.node->subClasses[top.next++]);
+            if (sub == nullptr || colour[sub] == Black)
+                continue;
+            if (colour[sub] == Grey)
+                return Fail(ESP_INVALID_INPUT, "a class that is its own ancestor", sub->name.c_str());
+            colour[sub] = Grey;
+            stack.push_back({sub, 0});
+        }
+    }
+    order.assign(postOrder.rbegin(), postOrder.rend());
+    return 1;
+}
+
+// Fails when a chart would be deeper than the line table or hold more tiles
+// than `tileLimit`. A row at level L holds L tiles before its box, the box and
+// two tiles for every further base; a chart below a class holds one row per
+// path down the subclass lists, which grows exponentially where classes have
+// several bases.
+int TClassHierarchy::CheckChartSizes(const std::vector<BaseClassNode*>& order)
+{
+    const long long cap = tileLimit + 1;
+    auto sat = [cap](long long v) { return std::min(v, cap); };
+    struct Size {
+        long long depth = 0;     // ancestor rows above the class's own row
+        long long ancestor = 0;  // tiles of those rows
+        long long down = 0;      // levels below the class
+        long long rows = 1;      // rows of the class and everything below
+        long long tiles = 0;     // tiles of those rows, less rows x level
+    };
+    std::map<const BaseClassNode*, Size> sizes;
+    auto rowTiles = [](const BaseClassNode* n) {
+        const int bases = n->superClasses.Argc();
+        return 1LL + (bases >= 2 ? 2LL * bases : 0LL);
+    };
+    for (const BaseClassNode* node : order) {
+        Size& size = sizes[node];
+        if (node->parent != &root && node->parent != nullptr) {
+            const Size& parent = sizes[node->parent];
+            size.depth = parent.depth + 1;
+            size.ancestor = sat(parent.ancestor + parent.depth + rowTiles(node->parent));
+        }
+    }
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const BaseClassNode* node = *it;
+        Size& size = sizes[node];
+        size.tiles = rowTiles(node);
+        for (int i = 0; i < node->subClasses.Argc(); ++i) {
+            const Size& sub = sizes[Find(node->subClasses[i])];
+            size.down = std::max(size.down, sub.down + 1);
+            size.rows = sat(size.rows + sub.rows);
+            size.tiles = sat(size.tiles + sub.rows + sub.tiles);
+        }
+        if (size.depth + size.down > kMaxLevel)
+            return Fail(ESP_OVERFLOW, "a hierarchy chart deeper than 4096 levels", node->name.c_str());
+        if (sat(size.ancestor + sat(size.rows * size.depth) + size.tiles) > tileLimit)
+            return Fail(ESP_OVERFLOW, "a hierarchy chart page with too many tiles", node->name.c_str());
+    }
+    return 1;
+}
+
+// ---- the generation
+
+int TClassHierarchy::GenerateHierarchicalTrees(TPathname chartDir, TPathname imageDir)
+{
+    if (chartDir.Len() == 0 || imageDir.Len() == 0)
+        return Fail(ESP_CANT_CREATE_DIRECTORY, "Hierarchy chart directory");
+    if (!chartDir.Fullpath())
+        return TheFailure(chartDir);
+    if (!imageDir.Fullpath())
+        return TheFailure(imageDir);
+    LoadChartData(chartDir);
+    if (!CheckChartModel())
+        return 0;
+    StatStatus("Generating Hierarchy Chart", 0);
+    StatStatus("Class:", -1);
+    StatStatus(0, -2);
+    for (const auto& [name, node] : classMap)
+        if (!GenerateTreeFile(chartDir, name))
+            return 0;
+    if (IsCanceled())
+        return 0;
+    StatStatus("Generating images...", 1);
+    if (!GenerateGifs(chartDir, imageDir))
+        return 0;
+    if (IsCanceled())
+        return 0;
+    StatStatus("Generating top-level charts", 0);
+    StatStatus("Class:", -1);
+    if (!CreateTopLevel(chartDir))
+        return 0;
+    return StoreChartData(chartDir);
+}
+
+// Paints the connectors and the tiles of every class of the run. A tile
+// that cannot be written fails the generation: the page would show a broken
+// image.
+int TClassHierarchy::GenerateGifs(const TPathname& chartDir, const TPathname& imageDir)
+{
+    if (!imageDir.Exists())
+        SceRecursiveMakeDir(imageDir.Path());
+    TChartPainter painter;
+    switch (options->nodeSize) {
+    case THTMLOptions::NodeMedium:
+        painter.SetFont(TChartPainter::MediumFont());
+        break;
+    case THTMLOptions::NodeSmall:
+        painter.SetFont(TChartPainter::SmallFont());
+        break;
+    default:
+        painter.SetFont(TChartPainter::LargeFont());
+        break;
+    }
+    if (!painter.PaintConnectorTiles(imageDir.Path()))
+        return Fail(ESP_WRITE_ERROR, painter.FailedPath().c_str());
+    for (const auto& [name, node] : classMap) {
+        if (options->updateWeb && !node->updated)
+            continue;
+        TPathname dir(chartDir);
+        if (!dir.AddFile(FileSafeName(name).c_str()))
+            return TheFailure(dir);
+        if (!dir.Exists())
+            SceRecursiveMakeDir(dir.Path());
+        painter.SetText(DisplayName(name).c_str());
+        if (!painter.PaintClassTiles(dir.Path()))
+            return Fail(ESP_WRITE_ERROR, painter.FailedPath().c_str());
+    }
+    return 1;
+}
+
+int TClassHierarchy::CreateTopLevel(const TPathname& chartDir)
+{
+    for (const auto& [name, node] : classMap)
+        if (node->parent == &root && node->subClasses.Argc() > 0)
+            topLevelClasses.Add(name.c_str());
+    TPathname chartsDir(chartDir);
+    if (!chartsDir.AddFile("_Top-LevelCharts"))
+        return TheFailure(chartsDir);
+    if (!GenerateTopLevelCharts(chartsDir))
+        return 0;
+    TPathname index(chartsDir);
+    if (!index.AddFile("_TopLevelIndex.htm"))
+        return TheFailure(index);
+    return GenerateTopLevelIndex(index);
+}

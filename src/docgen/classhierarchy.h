@@ -1,0 +1,137 @@
+// The inheritance relation of the classes that the class web describes, and
+// the inheritance charts drawn from it.
+//
+// The web's update engine owns one `TClassHierarchy` per generation: it hands
+// over every class of the DX stream with its bases (`AddClass`) and, at the
+// end of the stream, asks for all chart output at once
+// (`GenerateHierarchicalTrees`): a chart page "Hierarchy.htm" in every
+// class's directory, a chart page per root of a class family and their index
+// in "_Top-LevelCharts", the tiles of the charts (`TChartPainter`), and
+// "Charts.dat", which keeps the relation of every class documented so far,
+// so that an update, which reads only some classes, still draws whole charts.
+//
+// Class names are in the web's template normal form ("TMap<2>"). Every class
+// is listed among the subclasses of each of its bases; its first base is its
+// parent. A class without a base, and one known only as somebody's base, has
+// the root as parent.
+//
+// "Charts.dat": one line per class given (not one known only as a base), in
+// byte order of the names: the name in double quotes, then without a blank
+// the bases in declaration order separated by blanks, each quoted (with C
+// escapes) only when it needs it. Lines of any length are read; a line that
+// cannot be split is skipped.
+//
+// Before any page is written the relation is checked: a class that is its
+// own ancestor, a class whose name gives no directory of its own, a chart
+// deeper than `kMaxLevel` rows and a chart page of more than `tileLimit`
+// tiles stop the generation with a status, so that corrupt data can neither
+// hang nor overflow it. A failed or cancelled generation leaves "Charts.dat"
+// as it was. Failures follow the ESP protocol; used by one thread.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "docgen/htmlgenerator.h"
+#include "kernel/pathname.h"
+#include "kernel/statusdlg.h"
+#include "kernel/string.h"
+#include "kernel/vectors.h"
+
+class THTMLOptions;
+class TOutputFile;
+
+class TClassHierarchy : public TStatusDialogUser, public THTMLGenerator {
+public:
+    // One class of the relation.
+    struct BaseClassNode {
+        String name;
+        TArgv superClasses;               // the bases in declaration order
+        TUniqueSortedArgv subClasses;     // the classes listing this one as a base
+        int defined = 0;                  // the class itself was given
+        int updated = 0;                  // it came from this generation's stream
+        BaseClassNode* parent = nullptr;  // the node of the first base, or the root
+    };
+
+    // The deepest chart level: levels 0 to kMaxLevel have a line each.
+    static constexpr int kMaxLevel = 4096;
+    static constexpr long long kDefaultTileLimit = 1000000;
+
+    // Nothing is owned. The dialog (may be null) shows the progress and
+    // tells of a cancel; `ownsDialog` as for `TStatusDialogUser`.
+    TClassHierarchy(
+        TSystem* system, TNewEngine* templateEngine, THTMLOptions* options, TStatusDialog* dialog, int ownsDialog);
+    ~TClassHierarchy() override;
+
+    // Records one class of the stream; the bases are taken to their template
+    // normal form. A class given twice keeps its first bases.
+    void AddClass(const String& name, TArgv* bases);
+    // Writes all chart output: pages below `chartDir` (the web's "Objects"),
+    // connectors into `imageDir` (the web's "Images"), "Charts.dat" last.
+    int GenerateHierarchicalTrees(TPathname chartDir, TPathname imageDir);
+
+    // Reads "Charts.dat" of `dir` in update mode; always 1 (a missing file
+    // is no failure).
+    int LoadChartData(const TPathname& dir);
+    // Writes "Charts.dat" into `dir`, replacing the old one.
+    int StoreChartData(const TPathname& dir);
+
+    // The node of a class, or null.
+    const BaseClassNode* GetPointerToClass(const String& name) const;
+    const BaseClassNode* Root() const { return &root; }
+    // The classes that got a top-level chart, sorted.
+    const TUniqueSortedArgv& TopLevelClasses() const { return topLevelClasses; }
+    // Whether the chart page of a class must be written again in update mode.
+    int IsTreeDirty(const String& name) const;
+    int IsSubTreeDirty(const String& name) const;
+
+    // The most tiles one chart page may hold.
+    long long tileLimit = kDefaultTileLimit;
+
+private:
+    BaseClassNode* Find(const String& name) const;
+    BaseClassNode* AddToMap(const String& name, int defined, int updated);
+    void LoadClass(const String& name, TArgv* bases, int updated);
+    void AddedToSubClassList(const String& className, const String& baseName);
+    void LoadChartLine(const std::string& line);
+
+    // The relation's check before the pages (see the file comment).
+    int CheckChartModel();
+    int OrderNodes(std::vector<BaseClassNode*>& order);
+    int CheckChartSizes(const std::vector<BaseClassNode*>& order);
+
+    int GenerateGifs(const TPathname& chartDir, const TPathname& imageDir);
+    int CreateTopLevel(const TPathname& chartDir);
+
+    // ---- chart pages
+    int GenerateTreeFile(const TPathname& chartDir, const String& className);
+    int GenerateTopLevelCharts(const TPathname& chartsDir);
+    int GenerateTopLevelIndex(const TPathname& indexPath);
+    int WriteTopLevelChart(const TPathname& chartsDir, const String& className);
+    int OpenPage(TOutputFile& page);
+    int ClosePage(TOutputFile& page);
+    int WriteFooter(TOutputFile& page);
+    void WriteIndexTable(std::ostream& out) const;
+
+    // ---- chart rows
+    String CreateSuperTree(const String& className, std::ostream* out);
+    String CreateSuperTreeString(const String& className, const String& primaryBase);
+    String CreateOtherSuperString(const String& className, const String& exclude) const;
+    void CreateSubTree(
+        const String& className, const String& parentName, int level, int subject, int last, std::ostream* out);
+    void CreateSubLine(
+        const String& className, const String& parentName, int level, int subject, int last, std::ostream* out);
+
+    THTMLOptions* options;
+    BaseClassNode root;
+    std::map<String, std::unique_ptr<BaseClassNode>> classMap;
+    int rowDepth = 0;
+    std::vector<int> lineOpen;
+    TUniqueSortedArgv topLevelClasses;
+    // IsSubTreeDirty of every node asked so far; the relation does not change
+    // once the pages are being written.
+    mutable std::map<const BaseClassNode*, int> subTreeDirty;
+};
