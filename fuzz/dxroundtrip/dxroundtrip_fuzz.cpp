@@ -54,8 +54,8 @@ int Export(TZorvaneDatabase& db, const std::string& file)
 }
 
 // Imports `from` into an empty repository and exports it to `to`; the text.
-std::string Again(TMemoryDatabase& db, const std::string& name, const std::string& from, const std::string& to,
-    int classes)
+std::string Again(
+    TMemoryDatabase& db, const std::string& name, const std::string& from, const std::string& to, int classes)
 {
     OpenEmpty(db, name);
     FUZZ_CHECK(Import(db, from), "an export imports");
@@ -88,7 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string textB = Again(second, "second", a, TFuzzScratch::Dir() + "/b.dx", classes);
     FUZZ_CHECK(WithoutDataIds(textA) == WithoutDataIds(textB), "the export reads back the same");
     TMemoryDatabase third(&TFuzzSystem::Get());
-    const std::string textC = Again(third, "third", TFuzzScratch::Dir() + "/b.dx", TFuzzScratch::Dir() + "/c.dx", classes);
+    const std::string textC =
+        Again(third, "third", TFuzzScratch::Dir() + "/b.dx", TFuzzScratch::Dir() + "/c.dx", classes);
     FUZZ_CHECK(textB == textC, "the writer's file exports byte for byte as it was");
     return 0;
 }

@@ -23,26 +23,6 @@
 #include "utilities/zrvnss/sscommand.h"
 #include "utilities/zrvnss/ssexit.h"
 
-namespace {
-
-std::vector<std::string> Words(const std::string& line)
-{
-    std::vector<std::string> words = {"zrvnss"};
-    std::string word;
-    for (char c : line) {
-        if (c == '\x02') {
-            words.push_back(word);
-            word.clear();
-        } else {
-            word += c;
-        }
-    }
-    words.push_back(word);
-    return words;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     TFuzzInput input(data, size);
@@ -50,10 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data) + (size - input.Left()), input.Left());
     TFuzzScratch::Write("comment.txt", text);
 
-    const std::vector<std::string> words = Words(line);
-    std::vector<const char*> argv;
-    for (const std::string& word : words)
-        argv.push_back(word.c_str());
+    const std::vector<std::string> words = FuzzWords("zrvnss", line, '\x02');
+    const std::vector<const char*> argv = FuzzArgv(words);
     TSsCommandLine command;
     const int parsed = command.Parse(static_cast<int>(argv.size()), argv.data());
     FUZZ_CHECK(parsed == SS_EXIT_OK || parsed == SS_EXIT_FAILED, "a parse answers success or failure");
