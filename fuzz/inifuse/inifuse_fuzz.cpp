@@ -34,20 +34,8 @@ bool Padded(const std::string& word)
 
 void CheckCommandLine(const std::string& text)
 {
-    std::vector<std::string> args = {"Inifuse"};
-    std::string arg;
-    for (char c : text) {
-        if (c == '\x02') {
-            args.push_back(arg);
-            arg.clear();
-        } else {
-            arg += c;
-        }
-    }
-    args.push_back(arg);
-    std::vector<const char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
+    const std::vector<std::string> args = FuzzWords("Inifuse", text, '\x02');
+    const std::vector<const char*> argv = FuzzArgv(args);
     TInifuseCommand command;
     command.Read(static_cast<int>(argv.size()), argv.data());
     for (const std::string& flag : command.flags)

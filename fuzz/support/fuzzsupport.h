@@ -1,6 +1,6 @@
 // What every fuzz target shares: a check that stops the run with a message,
-// a cursor over the fuzzer's bytes, and a private scratch folder for the
-// readers that take files.
+// a cursor over the fuzzer's bytes, command lines from them, and a private
+// scratch folder for the readers that take files.
 //
 // A target checks what its reader promises (values unchanged on failure,
 // buffers bounded and terminated, round trips), not only that nothing
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <ftw.h>
@@ -63,6 +64,32 @@ private:
     std::size_t size;
     std::size_t pos = 0;
 };
+
+// A command line: the program's name, then the words of `text` separated
+// by `separator`; `FuzzArgv` points into the words, which must outlive it.
+inline std::vector<std::string> FuzzWords(const char* program, const std::string& text, char separator)
+{
+    std::vector<std::string> words = {program};
+    std::string word;
+    for (char c : text) {
+        if (c == separator) {
+            words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    words.push_back(word);
+    return words;
+}
+
+inline std::vector<const char*> FuzzArgv(const std::vector<std::string>& words)
+{
+    std::vector<const char*> argv;
+    for (const std::string& word : words)
+        argv.push_back(word.c_str());
+    return argv;
+}
 
 // One scratch folder per fuzzing process, in memory where the machine has
 // /dev/shm (a reader's files are written on every run), removed at exit.

@@ -1,8 +1,11 @@
 #include "codegen/newengine.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "kernel/ascii.h"
 #include "kernel/linereader.h"
@@ -55,6 +58,16 @@ bool IsWordStart(char c)
 bool IsWordChar(char c)
 {
     return IsWordStart(c) || SceAsciiIsDigit(static_cast<unsigned char>(c));
+}
+
+// A profile named by a template is read when it is a regular file or does
+// not exist (its keys then take their defaults); a folder, FIFO or device
+// is refused rather than blocked on or read without end.
+bool IsReadableProfile(const TIniFile& file)
+{
+    struct stat st;
+    const String path = file.ProfilePath();
+    return ::stat(path, &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -373,6 +386,8 @@ int TNewEngine::CmdGetStr(TNewLex& lex)
     char value[kValueSize] = "";
     if (!parts[3].IsNull()) {
         TIniFile file(parts[3]);
+        if (!IsReadableProfile(file))
+            return Fail(ESP_CANT_OPEN_FILE, file.ProfilePath());
         file.GetString(parts[0], parts[1], value, sizeof value, parts[2]);
     } else if (TProfile* profile = system != nullptr ? system->GetUserProfile(1) : nullptr) {
         profile->GetString(parts[0], parts[1], value, sizeof value, parts[2]);
@@ -439,8 +454,10 @@ int TNewEngine::CmdQuoteDirective(TNewLex& lex, int dx)
 
 int TNewEngine::CmdQuote(const char* name, const char* target, int dx)
 {
+    // A value quoted before is taken as it was given, so that quoting it
+    // again neither doubles its protection nor leaks it into a DX quoting.
     String value;
-    if (!dictionary->Lookup(name, value))
+    if (!dictionary->LookupLiteral(name, value))
         return TheFailure(*dictionary);
     std::string quoted;
     for (const char* p = value; *p != '\0'; ++p) {
@@ -448,6 +465,10 @@ int TNewEngine::CmdQuote(const char* name, const char* target, int dx)
             quoted += '\\';
         quoted += *p;
     }
+    // Each %dxquote may double a value; no expansion could use it beyond the
+    // dictionary's bound.
+    if (quoted.size() > static_cast<size_t>(TGenDictionary::kMaxExpansion))
+        return Fail(ESP_VARIABLE_SYNTAX, name);
     dictionary->AddLiteral(target != nullptr ? target : name, quoted.c_str());
     return 1;
 }
@@ -468,12 +489,15 @@ int TNewEngine::TreatLine(const char* line, std::ostream& out)
     }
     if (!conditions.GetCondition())
         return 1;
+    // The text of a failed expansion is not written: it may be the
+    // megabytes of a variable that refers to itself.
     String text(line);
-    const int ok = dictionary->Expand(text);
+    if (!dictionary->Expand(text))
+        return TheFailure(*dictionary);
     out << text;
     if (!dictionary->GetContinue())
         out << '\n';
-    return ok ? 1 : TheFailure(*dictionary);
+    return 1;
 }
 
 int TNewEngine::Generate(TSourceReader& reader, std::ostream& out)

@@ -22,8 +22,10 @@
 // the dictionary (1401, 1402), the catalogue (1400), a cancelled question
 // (1024), the reader (21, 24 and the like) or the output file. A failure stops
 // the generation at the line that caused it, with that line's file and line
-// number as location; what was written before stays in the stream, and
-// `GenerateFile` leaves an existing target as it was. A failed `Reset` (the
+// number as location; what was written before stays in the stream (the
+// failing line is not written), and `GenerateFile` leaves an existing target
+// as it was. An include or a %getstr file that is not a regular file (a
+// folder, FIFO or device) is refused at once. A failed `Reset` (the
 // user-name library missing, say) stays recorded, and every generation
 // answers that failure until a `Reset` succeeds, so that nothing is generated
 // from a half-filled dictionary. One thread per object.
@@ -161,7 +163,9 @@ private:
     int CmdCondition(TNewLex& lex, int elif);
     int CmdQuoteDirective(TNewLex& lex, int dx);
     // Defines `target` (null: `name` itself) as the literal value of
-    // `name`; with `dx` each backslash and double quote escaped as in DX.
+    // `name`; with `dx` each backslash and double quote escaped as in DX. A
+    // value quoted before is quoted as it was given (quoting is idempotent);
+    // a result beyond the dictionary's bound fails with 1402.
     int CmdQuote(const char* name, const char* target, int dx);
     // Expands, compiles and evaluates the condition text of %if or %elif.
     int EvaluateCondition(const char* text, int elif, int& value);

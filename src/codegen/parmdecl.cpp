@@ -34,6 +34,8 @@ void TParmDecl::Reset()
     defn = "";
     type = "";
     declBuilt = defnBuilt = typeBuilt = false;
+    nameGiven = false;
+    markers = -1;
     position = 0;
     tokenCount = 0;
     inComment = 0;
@@ -43,12 +45,16 @@ int TParmDecl::Parse(const char* text, const char* givenName)
 {
     Reset();
     input = text;
-    input.Trim(TrimBoth, 0);
-    while (input.Len() > 0 && input.Char(input.Len() - 1) == ';')
+    // Every trailing ';' goes, blanks between them too ("int x = 0 ; ;").
+    for (;;) {
+        input.Trim(TrimBoth, 0);
+        if (input.Len() == 0 || input.Char(input.Len() - 1) != ';')
+            break;
         input.Left(static_cast<unsigned>(input.Len() - 1));
-    input.Trim(TrimBoth, 0);
+    }
 
-    if (givenName != nullptr && *givenName != '\0')
+    nameGiven = givenName != nullptr && *givenName != '\0';
+    if (nameGiven)
         name = givenName;
     else
         name = GetNameFromDataDecl(WithoutComments(input));
@@ -134,6 +140,12 @@ void TParmDecl::ReadValue()
         end = start;
         while (text[end] != '\0' && text[end] != ';')
             ++end;
+        position = end;
+        // The blanks before a ';' are no part of the value.
+        while (end > start && SceAsciiIsSpace(static_cast<unsigned char>(text[end - 1])))
+            --end;
+        Record(TOKEN_VALUE, start, end - start);
+        return;
     }
     position = end;
     Record(TOKEN_VALUE, start, end - start);
@@ -178,7 +190,7 @@ const char* TParmDecl::GetName() const
 const char* TParmDecl::GetDecl() const
 {
     if (!declBuilt) {
-        Build(decl, TOKEN_END, 0);
+        Build(decl, TOKEN_END, 0, KeepsMarkers());
         declBuilt = true;
     }
     return decl;
@@ -187,7 +199,7 @@ const char* TParmDecl::GetDecl() const
 const char* TParmDecl::GetDefn() const
 {
     if (!defnBuilt) {
-        Build(defn, TOKEN_EQUALS, 0);
+        Build(defn, TOKEN_EQUALS, 0, KeepsMarkers());
         defnBuilt = true;
     }
     return defn;
@@ -196,13 +208,33 @@ const char* TParmDecl::GetDefn() const
 const char* TParmDecl::GetType() const
 {
     if (!typeBuilt) {
-        Build(type, TOKEN_EQUALS, 1);
+        Build(type, TOKEN_EQUALS, 1, 0);
         typeBuilt = true;
     }
     return type;
 }
 
-String TParmDecl::GetTokenText(const TOKEN& token, int typeForm) const
+int TParmDecl::KeepsMarkers() const
+{
+    if (markers < 0) {
+        // Without its markers the declaration may read back with another
+        // name ("int $x __attribute__((unused))", two markers): then the
+        // markers stay.
+        String plain;
+        Build(plain, TOKEN_END, 0, 0);
+        TParmDecl again;
+        again.Parse(plain, nameGiven ? static_cast<const char*>(name) : nullptr);
+        String plainAgain, typeForm, typeAgain;
+        again.Build(plainAgain, TOKEN_END, 0, 0);
+        Build(typeForm, TOKEN_EQUALS, 1, 0);
+        again.Build(typeAgain, TOKEN_EQUALS, 1, 0);
+        markers = std::strcmp(again.GetName(), GetName()) != 0 || std::strcmp(plainAgain, plain) != 0 ||
+                  std::strcmp(typeAgain, typeForm) != 0;
+    }
+    return markers;
+}
+
+String TParmDecl::GetTokenText(const TOKEN& token, int typeForm, int keepMarkers) const
 {
     const char* text = static_cast<const char*>(input) + (token.type == TOKEN_CHAR ? 0 : token.start);
     switch (token.type) {
@@ -212,6 +244,8 @@ String TParmDecl::GetTokenText(const TOKEN& token, int typeForm) const
     case TOKEN_NAME:
         if (typeForm)
             return "$";
+        if (keepMarkers)
+            return String(text, static_cast<unsigned>(token.length));
         // A bare marker names nothing; it stays, so that the form reads
         // back the same.
         if (text[0] == '$' && token.length > 1)
@@ -243,7 +277,16 @@ void TParmDecl::Append(String& out, const char* text, int blankBefore)
     out += text;
 }
 
-void TParmDecl::Build(String& out, TOKEN_TYPE stop, int typeForm) const
+bool TParmDecl::WouldJoin(const String& out, TOKEN_TYPE previous, const char* text)
+{
+    if (out.IsNull() || *text == '\0')
+        return false;
+    const char last = out.Char(out.Len() - 1);
+    return ((previous == TOKEN_IDENT || previous == TOKEN_NAME) && IsIdentChar(*text)) ||
+           (last == '/' && *text == '*') || (last == '*' && *text == '/');
+}
+
+void TParmDecl::Build(String& out, TOKEN_TYPE stop, int typeForm, int keepMarkers) const
 {
     out = "";
     bool nameKept = false;
@@ -274,11 +317,16 @@ void TParmDecl::Build(String& out, TOKEN_TYPE stop, int typeForm) const
         bool blank = token.type == TOKEN_IDENT || token.type == TOKEN_NAME || previous == TOKEN_CLOSECMT ||
                      (token.type == TOKEN_CHAR && token.start == '(' && !nameKept);
         // An identifier that follows a digit directly is the suffix of a
-        // number ("0x10", "8u"): a blank would change the number.
+        // number ("0x10", "8u"): a blank would change the number. Any other
+        // two tokens that would read back as one, or as a comment mark
+        // ("r 1", "/ *"), keep a blank between them.
+        const String text = GetTokenText(token, typeForm, keepMarkers);
         if ((token.type == TOKEN_IDENT || token.type == TOKEN_NAME) && token.start > 0 &&
             SceAsciiIsDigit(static_cast<unsigned char>(input.Char(token.start - 1))))
             blank = false;
-        Append(out, GetTokenText(token, typeForm), blank ? 1 : 0);
+        else if (WouldJoin(out, previous, text))
+            blank = true;
+        Append(out, text, blank ? 1 : 0);
         if (token.type == TOKEN_NAME)
             nameKept = true;
         previous = token.type;

@@ -11,8 +11,12 @@
 //   - the type form, without the default and the comments, with the name
 //     written as '$' ("const char* $"); two declarations of one type give the
 //     same type form, which is how overloads are told apart.
-// Spelling a form again and parsing it gives the same forms. A declaration
-// that was not read whole still answers forms, built from the tokens read.
+// Spelling the declaration form again and parsing it (with the same name
+// given, if one was) gives the same name and forms: two tokens that would run
+// together keep a blank between them, and a '$' marker that the name cannot
+// be found without stays in the declaration and definition forms. A
+// declaration that was not read whole still answers forms, built from the
+// tokens read.
 // The name is the one given to `Parse`, else the one the data-declaration
 // splitter finds (an identifier marked with '$' is always the name).
 #pragma once
@@ -69,8 +73,16 @@ private:
     TOKEN_TYPE GetToken();
     int Record(TOKEN_TYPE type, int start, int length);
     void ReadValue();
-    String GetTokenText(const TOKEN& token, int typeForm) const;
-    void Build(String& out, TOKEN_TYPE stop, int typeForm) const;
+    // `keepMarkers`: a name marked with '$' is written with its marker.
+    String GetTokenText(const TOKEN& token, int typeForm, int keepMarkers) const;
+    void Build(String& out, TOKEN_TYPE stop, int typeForm, int keepMarkers) const;
+    // 1 when the declaration and definition forms keep the markers: without
+    // them the declaration form would read back with another name or forms.
+    int KeepsMarkers() const;
+    // Whether `text` written right after `out`, whose last token was of the
+    // type `previous`, would read back as one identifier with it, or as a
+    // comment mark.
+    static bool WouldJoin(const String& out, TOKEN_TYPE previous, const char* text);
     static void Append(String& out, const char* text, int blankBefore);
     int GetChar();
     int Look() const;
@@ -86,6 +98,8 @@ private:
     mutable bool declBuilt = false;
     mutable bool defnBuilt = false;
     mutable bool typeBuilt = false;
+    bool nameGiven = false;
+    mutable int markers = -1;  // KeepsMarkers, -1 until known
     int position = 0;
     TOKEN tokens[MaxTokens] = {};
     int tokenCount = 0;

@@ -3,8 +3,7 @@
 #include "kernel/linereader.h"
 
 #include <cstring>
-#include <sys/stat.h>
-#include <sys/types.h>
+#include <unistd.h>
 
 #include "kernel/ascii.h"
 #include "kernel/pathname.h"
@@ -37,15 +36,14 @@ int TFileReader::SetName(const char* newName)
 
 int TFileReader::OpenInputStream()
 {
-    // "e": the descriptor is not inherited by child processes.
-    stream = std::fopen(name, "rbe");
-    if (stream) {
-        // A directory opens for reading on POSIX but cannot be read as a file.
-        struct stat st;
-        if (fstat(fileno(stream), &st) == 0 && !S_ISDIR(st.st_mode))
+    // Only a regular file is read: a folder cannot be read as one, a FIFO
+    // would block the open and a device such as /dev/zero never ends.
+    const int fd = SceOpenRegularFile(name);
+    if (fd >= 0) {
+        stream = fdopen(fd, "rb");
+        if (stream)
             return 1;
-        std::fclose(stream);
-        stream = nullptr;
+        ::close(fd);
     }
     return Fail(ESP_CANT_OPEN_FILE, name);
 }

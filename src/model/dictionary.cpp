@@ -35,6 +35,7 @@ std::string TwoDigits(int value)
 void TGenDictionary::Add(const char* name, const char* value)
 {
     variables[String::NullConvert(name)] = String::NullConvert(value);
+    literals.erase(String::NullConvert(name));
 }
 
 void TGenDictionary::AddLiteral(const char* name, const char* value)
@@ -46,11 +47,33 @@ void TGenDictionary::AddLiteral(const char* name, const char* value)
         protectedValue += *p;
     }
     Add(name, protectedValue.c_str());
+    literals.insert(String::NullConvert(name));
 }
 
 void TGenDictionary::Flush()
 {
     variables.clear();
+    literals.clear();
+}
+
+int TGenDictionary::LookupLiteral(const char* name, String& value)
+{
+    if (!Lookup(name, value))
+        return 0;
+    std::string key = String::NullConvert(name);
+    key.erase(std::remove(key.begin(), key.end(), '`'), key.end());
+    if (literals.count(key) == 0)
+        return 1;
+    // Each character of a literal value that expansion would touch carries a
+    // backtick before it.
+    std::string given;
+    for (const char* p = value; *p != '\0'; ++p) {
+        if (*p == '`' && p[1] != '\0')
+            ++p;
+        given += *p;
+    }
+    value = given.c_str();
+    return 1;
 }
 
 int TGenDictionary::Lookup(const char* name, String& value)
@@ -106,21 +129,25 @@ int TGenDictionary::Expand(String& text)
 {
     continued = 0;
     std::string current = text.c_str();
+    int substituted = 0;  // over all passes
+    size_t written = 0;   // over all passes
     for (int passes = 0;; ++passes) {
         std::string next;
-        int substituted = 0;
+        const int before = substituted;
         std::string lastName;
         if (!ExpandPass(current, next, substituted, lastName)) {
             text = current.c_str();
             return 0;
         }
-        if (substituted == 0) {
+        if (substituted == before) {
             current.swap(next);
             break;
         }
         // A value that refers to itself is substituted again in every pass;
         // stop it rather than loop (or grow) without end.
-        if (passes + 1 >= kMaxPasses || next.size() > static_cast<size_t>(kMaxExpansion)) {
+        written += next.size();
+        if (passes + 1 >= kMaxPasses || next.size() > static_cast<size_t>(kMaxExpansion) ||
+            written > static_cast<size_t>(kMaxWork)) {
             text = current.c_str();
             return Fail(ESP_VARIABLE_SYNTAX, lastName.c_str());
         }
@@ -182,6 +209,8 @@ int TGenDictionary::ExpandPass(const std::string& text, std::string& out, int& s
             out += value;
             ++substituted;
             lastName = name;
+            if (out.size() > static_cast<size_t>(kMaxExpansion) || substituted > kMaxSubstitutions)
+                return Fail(ESP_VARIABLE_SYNTAX, name.c_str());
         }
     }
     return 1;
@@ -277,7 +306,8 @@ void TGenDictionary::ApplyFmtSpec(const std::string& format, std::string& value)
         return;
     std::string result;
     size_t lineStart = 0;
-    while (lineStart < value.size()) {
+    // Beyond the bound the pass fails; formatting on would only cost.
+    while (lineStart < value.size() && result.size() <= static_cast<size_t>(kMaxExpansion)) {
         size_t lineEnd = value.find('\n', lineStart);
         size_t next = lineEnd == std::string::npos ? value.size() : lineEnd + 1;
         if (lineEnd == std::string::npos)

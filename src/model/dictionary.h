@@ -28,6 +28,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "kernel/esp.h"
@@ -38,11 +39,15 @@ class TProfile;
 
 class TGenDictionary : public virtual ESP {
 public:
-    // An expansion that still substitutes after this many passes, or whose
-    // text grows beyond `kMaxExpansion` bytes, does not settle: a variable
-    // refers to itself.
+    // An expansion that still substitutes after this many passes, whose
+    // text grows beyond `kMaxExpansion` bytes, that substitutes more than
+    // `kMaxSubstitutions` references or writes more than `kMaxWork` bytes
+    // in all its passes does not settle: a variable refers to itself. The
+    // bounds keep the cost of a self-referring variable to milliseconds.
     static constexpr int kMaxPasses = 64;
-    static constexpr int kMaxExpansion = 16 * 1024 * 1024;
+    static constexpr int kMaxExpansion = 1024 * 1024;
+    static constexpr int kMaxSubstitutions = 64 * 1024;
+    static constexpr int kMaxWork = 4 * kMaxExpansion;
 
     TGenDictionary() = default;
     TGenDictionary(const TGenDictionary&) = default;
@@ -62,6 +67,10 @@ public:
     // name beginning with "?" skips the variables. Backticks of the name are
     // ignored. 0 with status 1401 (the name as diagnostic) when neither exists.
     int Lookup(const char* name, String& value);
+    // The same, but the value of a variable added with `AddLiteral` comes
+    // back as it was given, without its protection: protecting it again
+    // then gives the same value, not a longer one.
+    int LookupLiteral(const char* name, String& value);
 
     // Expands `text` in place; 1, or 0 with status 1401 or 1402.
     int Expand(String& text);
@@ -90,8 +99,9 @@ public:
     int AddProfileVariables(TProfile& profile, const char* section);
 
 private:
-    // One pass over `text` into `out`; `substituted` counts the references
-    // replaced, `lastName` is the name of the last one. 0 on failure.
+    // One pass over `text` into `out`; `substituted` counts on over the
+    // references replaced, `lastName` is the name of the last one. 0 on
+    // failure, also when `out` or the count passes its bound.
     int ExpandPass(const std::string& text, std::string& out, int& substituted, std::string& lastName);
     // The reference after "$(" at `pos` (moved past the ")"); its value goes
     // to `out`.
@@ -100,5 +110,7 @@ private:
 
     // Ordered by byte-wise comparison of the names.
     std::map<std::string, std::string> variables;
+    // The names whose values `AddLiteral` protected.
+    std::set<std::string> literals;
     int continued = 0;
 };

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+
 #include <unistd.h>
 
 namespace {
@@ -51,4 +53,25 @@ bool SceSameFile(const char* a, const char* b)
 {
     struct stat sa, sb;
     return a && b && *a && *b && stat(a, &sa) == 0 && stat(b, &sb) == 0 && SceSameFile(sa, sb);
+}
+
+int SceOpenRegularFile(const char* name)
+{
+    // O_NONBLOCK: the open of a FIFO returns at once instead of waiting.
+    int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    int failure = 0;
+    if (::fstat(fd, &st) != 0)
+        failure = errno;
+    else if (!S_ISREG(st.st_mode))
+        failure = EINVAL;
+    else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        failure = errno;
+    if (failure == 0)
+        return fd;
+    ::close(fd);
+    errno = failure;
+    return -1;
 }

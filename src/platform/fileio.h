@@ -1,9 +1,15 @@
-// Whole writes to a descriptor, and the one test of "the same file".
+// Whole writes to a descriptor, the one test of "the same file", and the one
+// way to open a file that must be a regular file for reading.
 //
 // write(2) may store fewer bytes than asked and may be interrupted by a
 // signal; every writer of the suite goes through these loops so that a short
 // write is never taken for the whole. Failures are told by the result and
 // errno.
+//
+// A reader of a file named from outside (a template include, a profile, a
+// command file) opens it through `SceOpenRegularFile`: a FIFO would block
+// the open until a writer comes, a device such as /dev/zero reads without
+// end.
 //
 // Two names are the same file when they reach one device and inode, through
 // symbolic links, hard links or linked folders alike: a copy onto itself, an
@@ -24,3 +30,9 @@ bool SceSameFile(const struct stat& a, const struct stat& b);
 // True when both names reach one file; false when either is null or empty or
 // cannot be examined.
 bool SceSameFile(const char* a, const char* b);
+
+// Opens `name` for reading when it is a regular file (symbolic links are
+// followed); anything else (a folder, a FIFO, a device, a socket) is refused
+// at once with errno EINVAL, without waiting for a writer. The descriptor
+// blocks as usual and is not inherited by child processes. -1 with errno.
+int SceOpenRegularFile(const char* name);

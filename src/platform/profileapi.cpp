@@ -11,6 +11,7 @@
 
 #include "platform/ascii.h"
 #include "platform/atomicfile.h"
+#include "platform/fileio.h"
 #include "platform/textcopy.h"
 
 namespace {
@@ -146,7 +147,9 @@ std::string CookedValue(const std::string& raw)
 bool ReadFile(const char* file, std::string& content)
 {
     content.clear();
-    int fd = ::open(file, O_RDONLY | O_CLOEXEC);
+    // Not a regular file: refused at once rather than blocked on or read
+    // without end.
+    int fd = SceOpenRegularFile(file);
     if (fd < 0)
         return errno == ENOENT;
     char chunk[8192];

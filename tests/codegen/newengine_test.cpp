@@ -2,6 +2,7 @@
 // template language run through a system over the build tree, generation
 // into files, and the predefined variables of its reset.
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -243,12 +244,70 @@ TEST_F(NewEngineTest, EveryDirectiveFailureWithItsDiagnosticAndLine)
     }
 }
 
-TEST_F(NewEngineTest, OutputBeforeAFailureStaysAndTheFailingLineIsWrittenAsItStood)
+TEST_F(NewEngineTest, OutputBeforeAFailureStaysAndTheFailingLineIsNotWritten)
 {
     TNewEngine engine(system, &options);
     int ok = 1;
-    EXPECT_EQ(Run(engine, "first\nsecond $(nowhere_zrvn) line\nthird\n", &ok), "first\nsecond $(nowhere_zrvn) line\n");
+    EXPECT_EQ(Run(engine, "first\nsecond $(nowhere_zrvn) line\nthird\n", &ok), "first\n");
     EXPECT_EQ(ok, 0);
+}
+
+// Quoting twice changes nothing, and a quoting that only grows ends at the
+// dictionary's bound.
+TEST_F(NewEngineTest, QuotingAgainKeepsTheValue)
+{
+    std::string text = "%var v \"$(w) \\\\ x\"\n";
+    for (int i = 0; i < 32; ++i)
+        text += "%quote v\n";
+    text += "%dxquote v d\n%dxquote d\n%quote d\n$(v)|$(d)\n";
+    TNewEngine engine(system, &options);
+    int ok = 0;
+    EXPECT_EQ(Run(engine, text, &ok), "$(w) \\ x|$(w) \\\\\\\\ x\n");
+    EXPECT_EQ(ok, 1) << EspFailure(engine);
+
+    text = "%var v \"" + std::string(400, '\\') + "\"\n";
+    for (int i = 0; i < 32; ++i)
+        text += "%dxquote v\n";
+    EXPECT_EQ(Run(engine, text, &ok), "");
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(engine.Status(), ESP_VARIABLE_SYNTAX);
+}
+
+// What would block or never end fails at once with a status: an include or
+// a %getstr file that is a FIFO or a device, a variable that refers to
+// itself (its text is not written, and a target file stays as it was).
+TEST_F(NewEngineTest, HostileTemplatesEndWithAStatus)
+{
+    const std::string fifo = sys.At("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string text;
+        int status;
+    };
+    const Case cases[] = {
+        {"before\n@" + fifo + "\n", ESP_CANT_OPEN_INCLUDE},
+        {"before\n@/dev/zero\n", ESP_CANT_OPEN_INCLUDE},
+        {"before\n@" + sys.Path() + "\n", ESP_CANT_OPEN_INCLUDE},
+        {"before\n%getstr v \"S,K,d," + fifo + "\"\n", ESP_CANT_OPEN_FILE},
+        {"before\n%getstr v \"S,K,d,/dev/zero\"\n", ESP_CANT_OPEN_FILE},
+        {"%var a \"$(a)$(a)x\"\nbefore\n$(a)\nafter\n", ESP_VARIABLE_SYNTAX},
+    };
+    for (const Case& c : cases) {
+        TNewEngine engine(system, &options);
+        int ok = 1;
+        EXPECT_EQ(Run(engine, c.text, &ok), "before\n") << c.text;
+        EXPECT_EQ(ok, 0) << c.text;
+        EXPECT_EQ(engine.Status(), c.status) << c.text << ": " << EspFailure(engine);
+    }
+
+    const std::string target = sys.At("keep.h");
+    std::ofstream(target, std::ios::binary) << "old\n";
+    options.OverwriteExisting = Yes;
+    Template("self.tpl", "line\n%var a \"$(a)$(a)\"\n$(a)\n");
+    TNewEngine engine(system, &options);
+    EXPECT_EQ(engine.GenerateFile("self.tpl", target.c_str()), 0);
+    EXPECT_EQ(engine.Status(), ESP_VARIABLE_SYNTAX);
+    EXPECT_EQ(ReadText(target), "old\n");
 }
 
 TEST_F(NewEngineTest, AFailedGenerationLeavesNoScopeOpenForTheNext)

@@ -82,6 +82,44 @@ TEST(TParmDecl, FormsOfDeclarations)
     }
 }
 
+// The declaration form reads back with the same name and forms, also where
+// a plain spelling would not: a marked name before an attribute, two
+// markers, tokens that would run together or open or close a comment,
+// blanks between trailing ';'.
+TEST(TParmDecl, TheDeclarationFormReadsBackTheSame)
+{
+    struct Case {
+        const char* text;
+        const char* name;
+        const char* decl;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"int $x __attribute__((unused))", "x", "int $x __attribute__((unused))", "int $ __attribute__((unused))"},
+        {"int $a $b", "a", "int $a $b", "int $ $"},
+        {"int r 1", "r", "int r 1", "int $ 1"},
+        {"int a / *b", "b", "int a/ * b", "int a/ * $"},
+        {"int x /* a * / b */", "x", "int x/* a* / b*/", "int $"},
+        {"int x /* / */", "x", "int x/* / */", "int $"},
+        {"int x = 0 ; ;", "x", "int x=0", "int $"},
+        {"int $count", "count", "int count", "int $"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TParmDecl parm;
+        ASSERT_EQ(1, parm.Parse(c.text, nullptr));
+        EXPECT_STREQ(c.name, parm.GetName());
+        EXPECT_STREQ(c.decl, parm.GetDecl());
+        EXPECT_STREQ(c.type, parm.GetType());
+        TParmDecl again;
+        ASSERT_EQ(1, again.Parse(parm.GetDecl(), nullptr));
+        EXPECT_STREQ(parm.GetName(), again.GetName());
+        EXPECT_STREQ(parm.GetDecl(), again.GetDecl());
+        EXPECT_STREQ(parm.GetDefn(), again.GetDefn());
+        EXPECT_STREQ(parm.GetType(), again.GetType());
+    }
+}
+
 TEST(TParmDecl, TokenTypesOfADefault)
 {
     TParmDecl parm("const char *name = 0");

@@ -5,30 +5,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "dxsample.h"
 #include "kernel/linereader.h"
-#include "model/classref.h"
 #include "model/dxreader.h"
-#include "model/dxwriter.h"
 #include "model/updateengine.h"
 #include "repofixture.h"
 #include "support/kernel/esp_failure.h"
+#include "support/model/dx_export.h"
 #include "support/platform/file_text.h"
 
 namespace {
-
-// The text with the item ids of "+Data:" lines left out.
-std::string WithoutDataIds(const std::string& text)
-{
-    std::string out;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        out += (line.rfind("+Data:", 0) == 0 ? std::string("+Data:#") : line) + "\n";
-    return out;
-}
 
 class DxRoundTripTest : public ::testing::Test {
 protected:
@@ -60,27 +48,10 @@ protected:
         ASSERT_TRUE(import.Run()) << EspFailure(import);
     }
 
-    // Every class of the repository, in class id order, into one DX file.
     void Export(TZorvaneDatabase& db, const std::string& file, int& classes)
     {
-        TClassRefList list;
-        classes = 0;
-        TZorvaneDatabaseTable* table = db.GetClassTable();
-        for (int ok = table->MoveFirst(); ok; ok = table->MoveNext()) {
-            ASSERT_TRUE(table->GetRecord());
-            String entry("+");
-            entry += db.GetClassRecord()->QualifiedName();
-            entry += "@";
-            entry << static_cast<unsigned long>(db.GetClassRecord()->cid);
-            list.Add(entry.C_Str(), 1);
-            ++classes;
-        }
-        table->ClearError();
-        TExportOptions options;
-        options.OutputFile = file.c_str();
-        options.Overwrite = Yes;
-        TExportEngine engine(&db, &options, nullptr, 0);
-        ASSERT_TRUE(engine.Run(&list)) << EspFailure(engine);
+        ESP failure;
+        ASSERT_EQ(ExportAllClasses(db, file, classes, failure), 1) << EspFailure(failure);
     }
 
     TSystemFixture sys{"zrvn-roundtrip"};

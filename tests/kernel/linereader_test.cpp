@@ -1,6 +1,8 @@
 // Tests of the line readers: single files, include chains and source texts.
 #include "kernel/linereader.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -140,9 +142,14 @@ TEST_F(LineReaderTest, NamesAndOpening)
     EXPECT_EQ(missing.Status(), ESP_CANT_OPEN_FILE);
     EXPECT_STREQ(missing.DiagMsg(), At("none.txt").c_str());
 
-    TFileReader directory;
-    EXPECT_EQ(directory.Open("dir", static_cast<const char*>(nullptr)), 0);
-    EXPECT_EQ(directory.Status(), ESP_CANT_OPEN_FILE);
+    // Only a regular file is read: a folder cannot be, a FIFO would block the
+    // open and a device never ends. Each is refused at once.
+    ASSERT_EQ(::mkfifo(At("pipe").c_str(), 0600), 0);
+    for (const char* name : {"dir", "pipe", "/dev/zero"}) {
+        TFileReader other;
+        EXPECT_EQ(other.Open(name, static_cast<const char*>(nullptr)), 0) << name;
+        EXPECT_EQ(other.Status(), ESP_CANT_OPEN_FILE) << name;
+    }
 }
 
 TEST_F(LineReaderTest, LongLinesComeInPieces)

@@ -172,6 +172,52 @@ TEST_F(DictionaryExpand, SelfReferenceEndsWithAFailure)
     EXPECT_STREQ(expanded, "1");
 }
 
+// The bounds hold inside a pass too: references to a long value, a format
+// over its many lines, or too many references fail rather than build the
+// text.
+TEST_F(DictionaryExpand, APassBeyondTheBoundFails)
+{
+    dict.Add("big", std::string(TGenDictionary::kMaxExpansion / 2 + 1, 'b').c_str());
+    dict.Add("lines", std::string(TGenDictionary::kMaxExpansion / 4, '\n').c_str());
+    dict.Add("empty", "");
+    std::string many;
+    for (int i = 0; i <= TGenDictionary::kMaxSubstitutions; ++i)
+        many += "$(empty)";
+    for (const std::string& text :
+        {std::string("$(big)$(big)"), std::string("$(lines[\"%s and some more text\"])"), many}) {
+        String expanded = text.c_str();
+        dict.ClearError();
+        EXPECT_FALSE(dict.Expand(expanded)) << text.substr(0, 40);
+        EXPECT_EQ(dict.Status(), ESP_VARIABLE_SYNTAX) << text.substr(0, 40);
+        EXPECT_EQ(std::string(expanded), text);
+    }
+}
+
+// A literal value comes back from `LookupLiteral` as it was given, so that
+// protecting it again gives the same value; a plain `Add` of the name makes
+// it an ordinary variable again.
+TEST_F(DictionaryExpand, ALiteralLooksUpAsItWasGiven)
+{
+    dict.AddLiteral("lit", "a`b\\c$(x)");
+    String value;
+    ASSERT_TRUE(dict.LookupLiteral("lit", value));
+    EXPECT_STREQ(value, "a`b\\c$(x)");
+    dict.AddLiteral("lit", value);
+    value = "";
+    ASSERT_TRUE(dict.LookupLiteral("l`it", value));
+    EXPECT_STREQ(value, "a`b\\c$(x)");
+    String expanded = "$(lit)";
+    ASSERT_TRUE(dict.Expand(expanded));
+    EXPECT_STREQ(expanded, "a`b\\c$(x)");
+
+    dict.Add("lit", "`$(x)");
+    value = "";
+    ASSERT_TRUE(dict.LookupLiteral("lit", value));
+    EXPECT_STREQ(value, "`$(x)");
+    EXPECT_FALSE(dict.LookupLiteral("nowhere_zrvn", value));
+    EXPECT_EQ(dict.Status(), ESP_VARIABLE_NOT_DEFINED);
+}
+
 TEST_F(DictionaryExpand, LongValuesAreNotCut)
 {
     std::string longValue(100000, 'v');

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,37 @@ TEST(FileIoTest, SameFileFollowsLinksAndNothingElse)
     EXPECT_FALSE(SceSameFile(file.c_str(), dir.At("missing").c_str()));
     EXPECT_FALSE(SceSameFile(file.c_str(), nullptr));
     EXPECT_FALSE(SceSameFile("", ""));
+}
+
+// A regular file (also through a link) opens blocking; a folder, a FIFO and a
+// device are refused at once with EINVAL, a missing file with ENOENT.
+TEST(FileIoTest, OnlyARegularFileOpensForReading)
+{
+    TScratchDir dir("zrvn-regular");
+    const std::string file = dir.At("a.txt");
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(SceWriteAll(fd, "text", 4));
+    ::close(fd);
+    ASSERT_EQ(::symlink("a.txt", dir.At("soft").c_str()), 0);
+    for (const std::string& path : {file, dir.At("soft")}) {
+        fd = SceOpenRegularFile(path.c_str());
+        ASSERT_GE(fd, 0) << path;
+        EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+        EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+        char text[8] = {};
+        EXPECT_EQ(::read(fd, text, sizeof text), 4);
+        ::close(fd);
+    }
+
+    ASSERT_EQ(::mkfifo(dir.At("pipe").c_str(), 0600), 0);
+    for (const std::string& path : {dir.Path(), dir.At("pipe"), std::string("/dev/zero")}) {
+        errno = 0;
+        EXPECT_EQ(SceOpenRegularFile(path.c_str()), -1) << path;
+        EXPECT_EQ(errno, EINVAL) << path;
+    }
+    EXPECT_EQ(SceOpenRegularFile(dir.At("missing").c_str()), -1);
+    EXPECT_EQ(errno, ENOENT);
 }
 
 }  // namespace

@@ -352,6 +352,29 @@ TEST_F(ZrvnssTest, CommentsComeFromTheOptionAFileOrTheInput)
     Expect(100, {"add", "f.dx", "-C@missing.txt", "-Yalice"});
 }
 
+// A comment file that is not a readable regular file of bounded size without
+// NUL bytes is refused with the tool's failure code and a message, at once:
+// nothing is added.
+TEST_F(ZrvnssTest, AHostileCommentFileIsRefused)
+{
+    Expect(0, {"cp", kProject, "-Yalice"});
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);
+    MakeFolder(work + "/folder");
+    WriteText("long.txt", std::string(64 * 1024 + 1, 'x'));
+    WriteText("nul.txt", std::string("a\0b", 3));
+    WriteText("f.dx", "x\n");
+    for (const char* file : {"folder", "/dev/zero", "pipe", "long.txt", "nul.txt"}) {
+        SCOPED_TRACE(file);
+        TProgramResult r = Ss({"add", "f.dx", std::string("-C@") + file, "-Yalice"});
+        EXPECT_EQ(r.exitCode, 100) << r.errors;
+        EXPECT_NE(r.errors.find("zrvnss: "), std::string::npos) << r.errors;
+        EXPECT_NE(r.errors.find("comment file"), std::string::npos) << r.errors;
+    }
+    // Nothing was added: the file can be added now.
+    WriteText("ok.txt", std::string(64 * 1024, 'y'));
+    Expect(0, {"add", "f.dx", "-C@ok.txt", "-Yalice"});
+}
+
 TEST_F(ZrvnssTest, ArgumentsReachGitWholeAndTheCallersGitSettingsDoNot)
 {
     // A repository that GIT_DIR and GIT_WORK_TREE point at, and a global

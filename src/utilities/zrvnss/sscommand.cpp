@@ -1,14 +1,19 @@
 #include "utilities/zrvnss/sscommand.h"
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "kernel/ascii.h"
+#include "platform/fileio.h"
 #include "utilities/zrvnss/ssexit.h"
 
 namespace {
+
+// A comment read from a file holds at most this many bytes.
+constexpr std::size_t kMaxCommentFile = 64 * 1024;
 
 struct TCommandWord {
     const char* word;
@@ -42,6 +47,33 @@ bool IsUserNameChar(unsigned char c)
 bool TakesComment(ESsCommand command)
 {
     return command == ESsCommand::Add || command == ESsCommand::CheckIn;
+}
+
+// Reads the comment file `path` whole into `text`. Only a regular file of at
+// most `kMaxCommentFile` bytes without a NUL byte is a comment: a folder
+// cannot be read, a FIFO would block, a device such as /dev/zero never ends,
+// and the history separates its fields by NULs.
+int ReadCommentFile(const std::string& path, std::string& text)
+{
+    const int fd = SceOpenRegularFile(path.c_str());
+    if (fd < 0)
+        return SsReport(SS_EXIT_FAILED, "can't read the comment file " + path + ": " +
+                                            (errno == EINVAL ? "not a regular file" : std::strerror(errno)));
+    text.clear();
+    char chunk[8192];
+    ssize_t n = 0;
+    while (text.size() <= kMaxCommentFile && ((n = ::read(fd, chunk, sizeof chunk)) > 0 || (n < 0 && errno == EINTR)))
+        text.append(chunk, n > 0 ? static_cast<size_t>(n) : 0);
+    const int failure = n < 0 ? errno : 0;
+    ::close(fd);
+    if (failure != 0)
+        return SsReport(SS_EXIT_FAILED, "can't read the comment file " + path + ": " + std::strerror(failure));
+    if (text.size() > kMaxCommentFile)
+        return SsReport(SS_EXIT_FAILED,
+            "the comment file " + path + " is longer than " + std::to_string(kMaxCommentFile) + " bytes");
+    if (text.find('\0') != std::string::npos)
+        return SsReport(SS_EXIT_FAILED, "the comment file " + path + " holds a NUL byte");
+    return SS_EXIT_OK;
 }
 
 }  // namespace
@@ -146,10 +178,9 @@ int TSsCommandLine::ResolveComment(std::istream& in, std::ostream& out)
     if (!TakesComment(command))
         return SS_EXIT_OK;
     if (commentFromFile) {
-        std::ifstream file(comment, std::ios::binary);
-        if (!file)
-            return SsReport(SS_EXIT_FAILED, "can't read the comment file " + comment);
-        comment.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        const std::string path = comment;
+        if (int rc = ReadCommentFile(path, comment))
+            return rc;
         commentFromFile = false;
         return SS_EXIT_OK;
     }

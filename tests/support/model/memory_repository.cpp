@@ -11,7 +11,6 @@
 
 #include "kernel/dbalias.h"
 #include "kernel/status.h"
-#include "support/model/repository_contract.h"
 
 // The rows of one table by key, and the row locks of every handle.
 struct TMemoryKey {
@@ -768,10 +767,4 @@ int TMemoryDatabase::Rollback()
     if (store->transactions.empty())
         EndTransactions();
     return 1;
-}
-
-TRepositoryFactory* MemoryRepositoryFactory()
-{
-    static TRepositoryFactoryOf<TMemoryDatabase> factory("Memory");
-    return &factory;
 }

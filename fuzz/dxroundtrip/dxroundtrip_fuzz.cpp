@@ -1,0 +1,95 @@
+// What the DX writer writes, the DX reader reads back the same.
+//
+// The input is a DX file. It is imported into an empty in-memory repository
+// (DX reader, update engine); when the import accepts it, every class is
+// exported (A), A is imported into a second empty repository and exported
+// again (B), and B into a third (C). Item ids are given in the order items
+// arrive, and the writer orders a class's items otherwise than an input may,
+// so A and B may differ in the ids of their "+Data:" lines only; B and C,
+// both written from what the writer wrote, are the same byte for byte. Every
+// import of an export succeeds and finds as many classes as were exported.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "kernel/esp.h"
+#include "kernel/linereader.h"
+#include "kernel/status.h"
+#include "model/dxreader.h"
+#include "model/updateengine.h"
+#include "support/fuzzsupport.h"
+#include "support/fuzzsystem.h"
+#include "support/model/dx_export.h"
+#include "support/model/memory_repository.h"
+
+namespace {
+
+// A fresh, empty, open repository named `name` (one left by the last run is
+// deleted first).
+void OpenEmpty(TMemoryDatabase& db, const std::string& name)
+{
+    FUZZ_CHECK(db.AttachToName(name.c_str()), "the repository is named");
+    if (db.Exists())
+        FUZZ_CHECK(db.Delete(), "the last run's repository goes");
+    FUZZ_CHECK(db.Create() && db.Open(0, 0, nullptr), "an empty repository opens");
+}
+
+// 1 when the whole file was applied.
+int Import(TZorvaneDatabase& db, const std::string& file)
+{
+    TReader reader(file.c_str(), nullptr);
+    FUZZ_CHECK(!reader.Error(), "the file opens");
+    TUpdateEngine receiver(&db);
+    TImportEngine importer(&TFuzzSystem::Get(), &reader, &receiver, nullptr, 0);
+    return importer.Run();
+}
+
+// Every class of the repository into `file`; the count.
+int Export(TZorvaneDatabase& db, const std::string& file)
+{
+    int classes = 0;
+    ESP failure;
+    FUZZ_CHECK(ExportAllClasses(db, file, classes, failure), "what was imported exports");
+    return classes;
+}
+
+// Imports `from` into an empty repository and exports it to `to`; the text.
+std::string Again(
+    TMemoryDatabase& db, const std::string& name, const std::string& from, const std::string& to, int classes)
+{
+    OpenEmpty(db, name);
+    FUZZ_CHECK(Import(db, from), "an export imports");
+    FUZZ_CHECK(Export(db, to) == classes, "as many classes as were exported");
+    return TFuzzScratch::Read(to);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Long text blocks go to temporary files of the scratch folder.
+    setenv("TMP", TFuzzScratch::Dir().c_str(), 1);
+    TFuzzSystem::Get();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string input = TFuzzScratch::Write("in.dx", std::string(reinterpret_cast<const char*>(data), size));
+    TMemoryDatabase first(&TFuzzSystem::Get());
+    OpenEmpty(first, "first");
+    if (!Import(first, input))
+        return 0;
+    const std::string a = TFuzzScratch::Dir() + "/a.dx";
+    const int classes = Export(first, a);
+    const std::string textA = TFuzzScratch::Read(a);
+
+    TMemoryDatabase second(&TFuzzSystem::Get());
+    const std::string textB = Again(second, "second", a, TFuzzScratch::Dir() + "/b.dx", classes);
+    FUZZ_CHECK(WithoutDataIds(textA) == WithoutDataIds(textB), "the export reads back the same");
+    TMemoryDatabase third(&TFuzzSystem::Get());
+    const std::string textC =
+        Again(third, "third", TFuzzScratch::Dir() + "/b.dx", TFuzzScratch::Dir() + "/c.dx", classes);
+    FUZZ_CHECK(textB == textC, "the writer's file exports byte for byte as it was");
+    return 0;
+}

@@ -1,0 +1,60 @@
+// A parameter declaration (`TParmDecl`) and the data-declaration splitter
+// over any text.
+//
+// The first byte of the input chooses whether a name is given to `Parse`
+// (bit 0): then the text runs to the first zero byte and the name follows;
+// else the whole rest is the declaration (zeros become blanks).
+//
+// Promises: the splitter's three parts put together give the declaration
+// back (with the '$' marker between the text before the name and the name
+// when there is one); `Parse` answers 0 or 1 and every form can be built;
+// the definition form is the declaration form up to its default; and when the
+// whole text was read, the declaration form parses whole again (with the
+// same name given) into the same name and forms.
+#include <cstdint>
+#include <string>
+
+#include "codegen/parmdecl.h"
+#include "model/declnorm.h"
+#include "support/fuzzsupport.h"
+
+namespace {
+
+void CheckSplitter(const std::string& decl)
+{
+    String type, name, rest;
+    FUZZ_CHECK(SplitDataDecl(decl.c_str(), type, name, rest) == 1, "the splitter answers 1");
+    const std::string marker = GetSDDSMarkerIndex(decl.c_str()) >= 0 ? "$" : "";
+    const std::string whole = std::string(type.c_str()) + marker + name.c_str() + rest.c_str();
+    FUZZ_CHECK(whole == decl, "the parts give the declaration back");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    TFuzzInput input(data, size);
+    const bool nameGiven = input.Byte() & 1;
+    const std::string text = nameGiven ? input.Text('\0') : input.Rest();
+    const std::string given = nameGiven ? input.Rest() : std::string();
+    const char* name = nameGiven ? given.c_str() : nullptr;
+    CheckSplitter(text);
+
+    TParmDecl parm;
+    const int result = parm.Parse(text.c_str(), name);
+    FUZZ_CHECK(result == 0 || result == 1, "a parse answers 0 or 1");
+    const std::string decl = parm.GetDecl();
+    const std::string defn = parm.GetDefn();
+    const std::string type = parm.GetType();
+    FUZZ_CHECK(decl.compare(0, defn.size(), defn) == 0, "the definition begins the declaration");
+    if (result == 0)
+        return 0;
+
+    TParmDecl again;
+    FUZZ_CHECK(again.Parse(decl.c_str(), name) == 1, "the declaration form is read whole");
+    FUZZ_CHECK(std::string(again.GetName()) == parm.GetName(), "the same name");
+    FUZZ_CHECK(decl == again.GetDecl(), "the same declaration form");
+    FUZZ_CHECK(defn == again.GetDefn(), "the same definition form");
+    FUZZ_CHECK(type == again.GetType(), "the same type form");
+    return 0;
+}
