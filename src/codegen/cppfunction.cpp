@@ -144,7 +144,12 @@ int TCppEngine::GenFunctionRest(TMemberRecord& fn, int definition, int indent, i
     TDataRecordVector entries;
     if (definition && fn.CatIsConstructor() && !BuildInitializerList(entries, fn))
         return 0;
-    const int initializers = entries.GetSize() > 0;
+    // The ':' follows the parameters when an entry is always there; else
+    // the entries write it in their conditionals.
+    std::vector<const char*> tags;
+    for (int i = 0; i < entries.GetSize(); ++i)
+        tags.push_back(entries[i].szBuildTag);
+    const int initializers = ListLeaderOnHead(tags);
 
     String close;
     String tail;
@@ -159,7 +164,7 @@ int TCppEngine::GenFunctionRest(TMemberRecord& fn, int definition, int indent, i
     exceptionTail << tail;
     if (!GenExceptionList(fn, indent + 1, exceptionTail))
         return 0;
-    if (initializers && !GenInitializerList(entries))
+    if (entries.GetSize() > 0 && !GenInitializerList(entries))
         return 0;
     if (definition && !GenFunctionBody(fn.iidCode))
         return 0;
@@ -288,11 +293,12 @@ int TCppEngine::GenInitializerList(TDataRecordVector& entries)
         }
         if (!BeginTag(entry.szBuildTag))
             return 0;
-        String prefix(separators[k] == SEP_BEFORE ? ", " : "");
+        String prefix = GenListSeparator(separators[k], tags, ":", 1);
+        if (Error())
+            return 0;
         prefix << entry.szName << '(';
         GenIndent(1);
-        GenParmList(
-            prefix, entry.iidParmList, 2, 1, separators[k] == SEP_AFTER ? ")," : ")", entry.szLineComment, 0, 0, 1);
+        GenParmList(prefix, entry.iidParmList, 2, 1, separators[k].after ? ")," : ")", entry.szLineComment, 0, 0, 1);
         EndTag(entry.szBuildTag);
     }
     return !Error();
