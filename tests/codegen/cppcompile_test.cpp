@@ -252,11 +252,11 @@ TEST_F(CppCompileTest, TaggedListsKeepTheirCommas)
     options.SourceComments[CMT_LINE_COMMENTS] = options.HeaderComments[CMT_LINE_COMMENTS] = 1;
     TClassBuilder b(20, "TTagged");
     // Bases of different tags only, one tag twice.
-    b.Class().iidBaseList = b.List(DAT_BASECLASS, {TRow("BaseA").Public().Tag("0A"), TRow("BaseB").Public().Tag("0B"),
-                                                      TRow("BaseA2").Public().Tag("0A")});
-    b.Class().iidMemberDataList = b.List(DAT_MEMBERDATA,
-        {TRow("int $m_a").Public().Tag("0A").Args(b.List(DAT_PARAMETER, {TRow("1")})),
-            TRow("int $m_b").Public().Tag("0B").Args(b.List(DAT_PARAMETER, {TRow("2")}))});
+    b.Class().iidBaseList = b.List(DAT_BASECLASS,
+        {TRow("BaseA").Public().Tag("0A"), TRow("BaseB").Public().Tag("0B"), TRow("BaseA2").Public().Tag("0A")});
+    b.Class().iidMemberDataList =
+        b.List(DAT_MEMBERDATA, {TRow("int $m_a").Public().Tag("0A").Args(b.List(DAT_PARAMETER, {TRow("1")})),
+                                   TRow("int $m_b").Public().Tag("0B").Args(b.List(DAT_PARAMETER, {TRow("2")}))});
     // Tagged parameters after the last untagged one, and tagged only.
     TMemberRecord& set = b.Function("Set");
     set.Public();
@@ -324,18 +324,18 @@ TEST_F(CppCompileTest, DeclarationsOfRealLibraries)
     TClassBuilder b(30, "TReal");
     b.Class().iidHeaderIncludesList =
         b.List(DAT_INCLUDEFILE, {TRow("wx/event.h").System(), TRow("functional").System(), TRow("map").System()});
-    b.Class().iidMemberDataList = b.List(DAT_MEMBERDATA,
-        {TRow("constexpr size_t kSize = 8").Public().Static(),
-            TRow("void (*m_handler)(wxEvent& event)").Public().Static(),
-            TRow("std::enable_if<(sizeof(int) >= 2), int>::type s_count = 3").Public().Static(),
-            TRow("std::map<int, std::vector<int>> m_map").Public()});
+    b.Class().iidMemberDataList =
+        b.List(DAT_MEMBERDATA, {TRow("constexpr size_t kSize = 8").Public().Static(),
+                                   TRow("void (*m_handler)(wxEvent& event)").Public().Static(),
+                                   TRow("std::enable_if<(sizeof(int) >= 2), int>::type s_count = 3").Public().Static(),
+                                   TRow("std::map<int, std::vector<int>> m_map").Public()});
     TMemberRecord& pick = b.Function("Pick", "int");
     pick.Public();
     pick.iidCode = b.Text("return n + static_cast<int>(text.length()) + (compare != nullptr) + f(1);\n");
-    pick.iidParmList = b.List(DAT_PARAMETER, {TRow("typename std::enable_if<(sizeof(long) >= 4), int>::type n = 0"),
-                                                  TRow("const wxString& text = wxEmptyString"),
-                                                  TRow("int (*compare)(const void*, const void*) = nullptr"),
-                                                  TRow("std::function<int(int a)> f = [](int a) { return a; }")});
+    pick.iidParmList = b.List(DAT_PARAMETER,
+        {TRow("typename std::enable_if<(sizeof(long) >= 4), int>::type n = 0"),
+            TRow("const wxString& text = wxEmptyString"), TRow("int (*compare)(const void*, const void*) = nullptr"),
+            TRow("std::function<int(int a)> f = [](int a) { return a; }")});
     ASSERT_EQ(Generate(b), 0);
     const std::string header = Header(b);
     const std::string source = Source(b);
@@ -353,6 +353,33 @@ TEST_F(CppCompileTest, DeclarationsOfRealLibraries)
                                   "int Use(TReal& r) { return r.Pick() + r.Pick(1, \"x\"); }\n");
     EXPECT_EQ(CheckCppSyntax(gen.At("unit.cpp"), args), "") << header;
     EXPECT_EQ(CheckCppSyntax(gen.At(Path(b, GENFILE_SOURCE)), args), "") << source;
+}
+
+// An inline member of a class template, defined after the class, names its
+// class in the return type with the template's arguments.
+TEST_F(CppCompileTest, MembersOfAClassTemplateReturnTheirClass)
+{
+    TClassBuilder b(40, "TIter");
+    b.Class().iidTemplateParmList = b.List(DAT_PARAMETER, {TRow("class T"), TRow("int N = 2")});
+    TMemberRecord& next = b.Function("Next", "TIter&");
+    next.Public();
+    next.Inline(1);
+    next.iidCode = b.Text("return *this;\n");
+    TMemberRecord& copy = b.Function("Copy", "const TIter<T, N>");
+    copy.Public();
+    copy.Inline(1);
+    copy.Const(1);
+    copy.iidCode = b.Text("return *this;\n");
+    TMemberRecord& make = b.Function("Make", "TIter");
+    make.Public();
+    make.Static();
+    make.iidCode = b.Text("return TIter();\n");
+    ASSERT_EQ(Generate(b), 0);
+    const std::string header = Header(b);
+    EXPECT_HAS(header, "TIter<T, N>& TIter<T, N>::Next()");
+    EXPECT_HAS(header, "const TIter<T, N> TIter<T, N>::Copy() const");
+    EXPECT_HAS(header, "TIter<T, N> TIter<T, N>::Make()");
+    EXPECT_EQ(CompileEveryCombination(b, {}, "template class TIter<int>;\n"), "");
 }
 
 }  // namespace
