@@ -29,6 +29,8 @@ PACKAGES=(
   xvfb
   xauth
   scrot
+  bison
+  libqscintilla2-qt6-dev
 )
 
 missing=()

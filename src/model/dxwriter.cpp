@@ -317,6 +317,10 @@ int TExportEngine::EmitOWL()
 
 int TExportEngine::EmitTimestamp(TOKENTYPE keyword, LONG32 time)
 {
+    // The reader takes 0 to 0x7FFFFFFF only: a time before 1970 would make an
+    // export that no import reads back.
+    if (time < 0)
+        return Fail(ESP_OVERFLOW, "a time stamp before 1970", ClassRecord().QualifiedName());
     return EmitDirective(keyword, THelper::MapTimestamp(time), 1, 1);
 }
 

@@ -29,10 +29,10 @@ int TListUpdateTool::OutOfOrder(const char* operation)
     return Fail(ESP_INTERNAL_ERROR, operation);
 }
 
-int TListUpdateTool::Store(TDataRecord& row)
+int TListUpdateTool::Store(TDataRecord& row, int isNew)
 {
     engine->DataRecord() = row;
-    if (!engine->DataTable().Store(0))
+    if (!engine->DataTable().Store(isNew))
         return TheFailure(engine->DataTable());
     return 1;
 }
@@ -108,7 +108,9 @@ int TListUpdateTool::InsertRecord(TDataRecord& row, int advance)
     row.cid = cid;
     row.iid = id;
     row.iidNext = iidNext;
-    if (!Store(row))
+    // A new row: an id taken since the class row was read fails
+    // (ESP_KEY_VIOLATION) instead of overwriting that row.
+    if (!Store(row, 1))
         return 0;
     if (AtBegin()) {
         *head = id;

@@ -80,8 +80,8 @@ protected:
 private:
     // 666 with the operation's name.
     int OutOfOrder(const char* operation);
-    // Writes `row` through the engine's Data table.
-    int Store(TDataRecord& row);
+    // Writes `row` through the engine's Data table; a new row is added.
+    int Store(TDataRecord& row, int isNew = 0);
     // The class whose rows are written: the tool's, else the repository's
     // current class.
     ULONG32 ClassId() const;

@@ -262,7 +262,9 @@ int TUpdateEngine::Data(ULONG32 itemId, int global, EXISTACTION exist, NOEXISTAC
     int found = 0;
     if (!FindItem(DataTable(), itemId, found))
         return 0;
-    if (found)
+    // The id may name a row of another kind (a parameter, an include): that
+    // is no data item, and it is never rewritten as one.
+    if (found && DataRecord().IsMemberData())
         return ProcessOldDataItem(exist, global);
     MemberDataRecord().Clear();
     DataRecord().cid = ClassRecord().cid;
@@ -609,7 +611,9 @@ int TUpdateEngine::AddDataRecord(TDataRecord& row, ULONG32& head, ULONG32& tail)
         return Fail(ESP_TOO_MANY_DATA, ClassRecord().QualifiedName());
     added.iidNext = 0;
     DataRecord() = added;
-    if (!DataTable().Store(0))
+    // Added as a new row: an id that another user's row took since the
+    // class row was read fails (ESP_KEY_VIOLATION) instead of overwriting it.
+    if (!DataTable().Store(1))
         return TheFailure(DataTable());
 
     if (head == 0) {

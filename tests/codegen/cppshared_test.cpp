@@ -1,10 +1,10 @@
 // The C++ generator on a repository that another process writes: while a
-// second process stores new versions of a class (each in one transaction,
-// with the class row locked, as a tool that stores a class does), every
+// second process imports new versions of a class through the update engine
+// (Class/Replace ... EndClass, as every tool that stores a class does), every
 // generation of that class shows exactly one version in its header and its
-// source. The generator holds the class row for the whole class, so no
-// version can be stored between its reads (a writer that skipped the lock
-// makes this test fail).
+// source. The generator holds the class row for the whole class and the
+// engine holds it until its transaction ends, so no version can be stored
+// between the generator's reads.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -70,7 +70,7 @@ TEST(CppSharedRepository, AGenerationNeverMixesTwoVersionsOfAClass)
     TProgramRun writer;
     ASSERT_TRUE(writer.StartInteractive(ZRVN_TEST_BIN_DIR "/daorepo_helper", {}));
     ASSERT_TRUE(writer.Ask("repo " + sys.At("db"), "ok")) << writer.LastAnswer();
-    ASSERT_TRUE(writer.Ask("write 7", "wrote 1")) << writer.LastAnswer();
+    ASSERT_TRUE(writer.Ask("write TVersioned " + sys.At("version.dx"), "wrote 1")) << writer.LastAnswer();
 
     // Either side waits for the other's lock. The generator and the writer
     // hand over through the writer's answers: after each generation the test

@@ -19,17 +19,18 @@
 //                               each: the class row, <members> Member rows
 //                               and a Text row; answers "storing" after the
 //                               first (the test kills it)
-//   write <cid>                 for version 1, 2, ...: lock the class row,
-//                               rename every member function to
-//                               F<version>x<n>, every member datum to
-//                               int $d<version>x<n> and every parameter to
-//                               int p<version>x<n> in one transaction,
-//                               release the row, pause a little; answers
+//   write <class> <file>        for version 1, 2, ...: write the DX text of
+//                               the class with functions F<version>x<n>,
+//                               each with a parameter int p<version>x<n>,
+//                               and data items int $d<version>x<n> into
+//                               <file> and import it (Class/Replace, as a
+//                               tool that stores a class does); answers
 //                               "wrote <version>" after each version (a
-//                               class row held by another too long is
+//                               class held by another too long, 2303, is
 //                               tried again; the test kills it)
 //   exit                        end
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -94,61 +95,6 @@ void Store(TZorvaneDaoDatabase& repo, int members)
     }
 }
 
-// Renames the class's functions, data items and parameters for `version`,
-// with the class row locked, in one transaction.
-int WriteVersion(TZorvaneDaoDatabase& repo, ULONG32 cid, int version)
-{
-    TZorvaneDatabaseTable& classes = *repo.GetClassTable();
-    if (!classes.Seek(cid, 0) || !classes.LockRecordWait(100) || !classes.GetRecord())
-        return 0;
-    const TClassRecord cls = *repo.GetClassRecord();
-    TMemberRecordVector members;
-    TDataRecordVector data;
-    int ok = repo.LoadClassMembers(cid, members, -1, -1) && repo.LoadDataList(cid, cls.iidMemberDataList, data, 0) &&
-             repo.BeginTrans();
-    for (int i = 0; ok && i < members.GetSize(); ++i) {
-        *repo.GetMemberRecord() = members[i];
-        repo.GetMemberRecord()->Name(("F" + std::to_string(version) + "x" + std::to_string(i)).c_str());
-        ok = repo.GetMemberTable()->UpdateRecord();
-    }
-    // The parameters are read while the functions are written, long after
-    // the lists: a reader without the lock would see them change.
-    for (int i = 0; ok && i < members.GetSize(); ++i) {
-        TDataRecordVector parms;
-        ok = repo.LoadDataList(cid, members[i].iidParmList, parms, 0);
-        for (int k = 0; ok && k < parms.GetSize(); ++k)
-            data.Append(parms[k]);
-    }
-    for (int i = 0; ok && i < data.GetSize(); ++i) {
-        *repo.GetDataRecord() = data[i];
-        const char* kind = data[i].IsMemberData() ? "int $d" : "int p";
-        repo.GetDataRecord()->Name((kind + std::to_string(version) + "x" + std::to_string(i)).c_str());
-        ok = repo.GetDataTable()->UpdateRecord();
-    }
-    ok = ok ? repo.CommitTrans() : (repo.Rollback(), 0);
-    classes.UnlockRecord();
-    return ok;
-}
-
-void Write(TZorvaneDaoDatabase& repo, ULONG32 cid)
-{
-    // A held class row is tried again soon, for about a second.
-    TZorvaneDatabaseTable::SetLockWaitSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
-    for (int version = 1;;) {
-        if (!WriteVersion(repo, cid, version)) {
-            if (repo.Status() != ESP_LOCKING_VIOLATION && repo.GetClassTable()->Status() != ESP_LOCKING_VIOLATION) {
-                std::cout << "error " << repo.Status() << std::endl;
-                return;
-            }
-            repo.ClearError();
-            repo.GetClassTable()->ClearError();
-            continue;
-        }
-        std::cout << "wrote " << version++ << std::endl;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
-
 // The update engine of an import that stops once, in the middle of a class,
 // until the test says go on: the test acts on the repository at a known
 // point of the import (reads, writes, kills the process).
@@ -179,6 +125,20 @@ private:
     bool paused = false;
 };
 
+// The DX text of version `version` of the class: six functions with a
+// parameter each and six data items, every name carrying the version.
+std::string VersionText(const std::string& name, int version)
+{
+    const std::string v = std::to_string(version) + "x";
+    std::string text = "+Class:'" + name + "',Replace,Error\n";
+    for (int i = 0; i < 6; ++i)
+        text += "+Data\n+Name:'int $d" + v + std::to_string(i) + "'\n+EndData\n";
+    for (int i = 0; i < 6; ++i)
+        text += "+Function\n+Name:'F" + v + std::to_string(i) + "'\n+Parm:'int p" + v + std::to_string(i) +
+                "'\n+EndFunction\n";
+    return text + "+EndClass\n";
+}
+
 class TRepoHelper {
 public:
     TCommandTable Commands();
@@ -186,6 +146,8 @@ public:
 private:
     std::string Open(const std::string& folder);
     std::string Import(const std::string& file, int pauseAfter = -1);
+    // Imports version after version of the class; never returns.
+    void Write(const std::string& name, const std::string& file);
 
     // The system object of the repository (the update engine asks it for
     // the user); over the build's system directory and the caller's
@@ -213,6 +175,26 @@ std::string TRepoHelper::Import(const std::string& file, int pauseAfter)
     TImportEngine import(repo->GetSystem(), &reader, &engine, nullptr, 0);
     const bool ok = !reader.Error() && import.Run();
     return OkOrError(ok, import.Status());
+}
+
+void TRepoHelper::Write(const std::string& name, const std::string& file)
+{
+    // A held class row is tried again soon, for about a second.
+    TZorvaneDatabaseTable::SetLockWaitSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+    for (int version = 1;;) {
+        std::ofstream(file, std::ios::trunc) << VersionText(name, version);
+        TReader reader(file.c_str(), nullptr);
+        TUpdateEngine engine(repo.get());
+        TImportEngine import(repo->GetSystem(), &reader, &engine, nullptr, 0);
+        if (reader.Error() || !import.Run()) {
+            if (import.Status() != ESP_LOCKING_VIOLATION) {
+                std::cout << "error " << import.Status() << " " << import.DiagMsg() << std::endl;
+                return;
+            }
+            continue;
+        }
+        std::cout << "wrote " << version++ << std::endl;
+    }
 }
 
 TCommandTable TRepoHelper::Commands()
@@ -248,8 +230,9 @@ TCommandTable TRepoHelper::Commands()
              Store(*repo, static_cast<int>(number(words)));
              return std::string();
          })},
-        {"write", onRepo([this, number](auto& words) {
-             Write(*repo, static_cast<ULONG32>(number(words)));
+        {"write", onRepo([this, word](auto& words) {
+             const std::string name = word(words);
+             Write(name, word(words));
              return std::string();
          })},
     };

@@ -693,6 +693,29 @@ TEST_F(DXWriter, ATextLineTooLongForADXLineFailsTheClass)
     EXPECT_FALSE(fs::exists(sys.At("longer.dx")));
 }
 
+// The reader refuses a time stamp outside 0 to 0x7FFFFFFF: the writer fails
+// the class rather than write a file that does not import again.
+TEST_F(DXWriter, ATimeStampTheReaderRefusesFailsTheClass)
+{
+    AddExample();
+    TExportOptions options;
+    options.OutputFile = "latest.dx";
+    ChangeClass(26, [](TClassRecord& cls) { cls.tsCreateTime = cls.tsModifyTime = 0x7FFFFFFF; });
+    ASSERT_EQ(Run(options, {"Ns::CShape@26"}), 1) << status;
+    ESP failure;
+    EXPECT_EQ(ImportDxFile(sys.System(), db, sys.At("latest.dx"), failure), 1) << failure.Status();
+
+    for (auto change :
+        {+[](TClassRecord& cls) { cls.tsCreateTime = -1; }, +[](TClassRecord& cls) { cls.tsModifyTime = INT32_MIN; }}) {
+        ChangeClass(26, [](TClassRecord& cls) { cls.tsCreateTime = cls.tsModifyTime = 0; });
+        ChangeClass(26, change);
+        options.OutputFile = "early.dx";
+        EXPECT_EQ(Run(options, {"Ns::CShape@26"}), 0);
+        EXPECT_EQ(status, ESP_OVERFLOW);
+        EXPECT_FALSE(fs::exists(sys.At("early.dx")));
+    }
+}
+
 // A damaged repository whose list leads back to one of its rows: every list
 // the writer walks ends with a status instead of growing the text for ever.
 TEST_F(DXWriter, AListThatLoopsFailsTheClass)

@@ -161,6 +161,9 @@ TEST_F(InifuseTest, MergesTheSectionsThatTheFlagSelects)
         {"values are trimmed, leading quotes kept", {},
             "[System]\nS=\"'single'\"\nP='plain'\nD=\"double\"\nM=\"a\" b\n  T =  padded  \nE==x=y\n", std::nullopt,
             "[System]\nS=\"'single'\"\nP=plain\nD=double\nM=\"\"a\" b\"\nT=padded\nE==x=y\n"},
+        // Blanks inside quotes at a value's ends are part of the setting.
+        {"blanks at a quoted value's ends are kept", {}, "[System]\nT='q\t'\nL=\" lead\"\n", "[System]\nT=x\n",
+            "[System]\nT=\"q\t\"\nL=\" lead\"\n"},
         {"a missing Existing changes nothing", {"-a"}, std::nullopt, update0, update0},
         {"an empty Existing changes nothing", {"-a"}, "", "; note\n" + update0, "; note\n" + update0},
         {"a missing UpdateWith is made", {}, sample, std::nullopt,

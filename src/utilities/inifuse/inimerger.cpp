@@ -20,6 +20,12 @@ bool Holds(const std::vector<std::string>& list, const std::string& name)
     return false;
 }
 
+bool HasBlankEnd(const char* value)
+{
+    const std::size_t length = std::char_traits<char>::length(value);
+    return length > 0 && (SceAsciiIsSpace(value[0]) || SceAsciiIsSpace(value[length - 1]));
+}
+
 bool Selected(const std::string& section, const std::string& flag)
 {
     if (flag == "-x")
@@ -154,8 +160,17 @@ bool CIniMerger::MergeCaptureDictionary(TIniFile& updateWith, TIniFile& existing
 bool CIniMerger::Write(TIniFile& file, const char* section, const char* key, const char* value)
 {
     errno = 0;
-    if (file.WriteString(section, key, value))
+    if (value && HasBlankEnd(value)) {
+        // Such a value stood in quotes in Existing. TIniFile trims what it
+        // writes, which would change the setting, so it is written with a
+        // pair of quotes of its own and reads back the same.
+        const std::string quoted = "\"" + std::string(value) + "\"";
+        const String path = file.ProfilePath(1);
+        if (path.Len() && ProfileWriteString(section, key, quoted.c_str(), path))
+            return true;
+    } else if (file.WriteString(section, key, value)) {
         return true;
+    }
     failedErrno = errno;
     failedSection = section;
     failedKey = key;

@@ -52,6 +52,21 @@ TEST_P(UpdateEngine, ListToolBuildsAListFromNothing)
     ExpectWhole(1);
 }
 
+// The id counter of a class read before another user added a row names
+// that row: the insert fails and the row stays.
+TEST_P(UpdateEngine, ListToolNeverInsertsOverATakenId)
+{
+    ASSERT_EQ(AddClassRow(*view, 1, "L"), 1);
+    ASSERT_EQ(AddDataRow(*view, 1, ClassRow(1).iidNextData, "theirs"), 1);
+    ASSERT_EQ(engine->Class(1, EXIST_UPDATE, NOEXIST_ERROR, nullptr), 1);
+    TListUpdateTool tool(engine.get());
+    ASSERT_EQ(tool.BeginListUpdate(engine->ClassRecord().iidFriendList), 1);
+    TParameterRecord mine = Parm("mine");
+    EXPECT_EQ(tool.InsertRecord(mine, 0), 0);
+    EXPECT_EQ(tool.Status(), ESP_KEY_VIOLATION);
+    EXPECT_STREQ(DataRow(1, mine.iid).szName, "theirs");
+}
+
 TEST_P(UpdateEngine, ListToolWalksRewritesAndDeletes)
 {
     ASSERT_EQ(Import("+Class:'L'\n+TemplateParm:'a'\n+ItemDescription\n the a\n+TemplateParm:'b'\n+TemplateParm:'c'\n"

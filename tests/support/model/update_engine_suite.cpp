@@ -912,6 +912,37 @@ TEST_P(UpdateEngine, DataItemActionsUnderUpdate)
     ExpectWhole(1);
 }
 
+// An id from a DX file names a data item only when the row is one; a new
+// row never takes the place of a row that is there.
+TEST_P(UpdateEngine, NewDataRowsNeverOverwriteARow)
+{
+    ASSERT_EQ(Import(RichClass()).ok, 1);
+    const TClassRecord c = ClassRow(1);
+    const ULONG32 parameter = c.iidTemplateParmList;
+    ASSERT_EQ(ListNames(1, parameter), std::vector<std::string>{"class T"});
+
+    // The parameter's id under +Data is no data item: a new one is made.
+    Result r = Import("+Class:'Shapes::CShape',Update\n+Data:" + std::to_string(parameter) +
+                      ",Update\n+Name:'int $m_new'\n+EndData\n+EndClass\n");
+    ASSERT_EQ(r.ok, 1) << r.status << " " << r.diagnostic;
+    EXPECT_EQ(ListNames(1, ClassRow(1).iidTemplateParmList), std::vector<std::string>{"class T"});
+    EXPECT_EQ(ListNames(1, ClassRow(1).iidMemberDataList), (std::vector<std::string>{"int $m_nCount", "int $m_new"}));
+    ExpectWhole(1);
+
+    // A stale id counter (another user added rows since it was read) names
+    // a taken id: the new row fails the class instead of replacing that row.
+    ASSERT_EQ(view->GetClassTable()->Seek(1, 0), 1);
+    ASSERT_EQ(view->GetClassTable()->GetRecord(), 1);
+    view->GetClassRecord()->iidNextData = c.iidMemberDataList;
+    ASSERT_EQ(view->GetClassTable()->UpdateRecord(), 1);
+    const TClassRecord stale = ClassRow(1);
+    r = Import("+Class:'Shapes::CShape',Update\n+Data\n+Name:'int $m_late'\n+EndData\n+EndClass\n");
+    EXPECT_EQ(r.status, ESP_KEY_VIOLATION);
+    EXPECT_STREQ(DataRow(1, c.iidMemberDataList).szName, "int $m_nCount");
+    EXPECT_EQ(ClassRow(1).iidMemberDataList, stale.iidMemberDataList);
+    EXPECT_EQ(ListNames(1, ClassRow(1).iidMemberDataList), (std::vector<std::string>{"int $m_nCount", "int $m_new"}));
+}
+
 TEST_P(UpdateEngine, ListsAreRebuiltInArrivalOrder)
 {
     ASSERT_EQ(Import(RichClass()).ok, 1);
