@@ -31,6 +31,9 @@ PACKAGES=(
   scrot
   bison
   libqscintilla2-qt6-dev
+  # LibreOffice without its GUI: the documentation tests read the RTF documents
+  # with it (headless conversion to text and PDF).
+  libreoffice-writer-nogui
 )
 
 missing=()

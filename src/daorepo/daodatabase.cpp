@@ -282,6 +282,19 @@ LONG32 TZorvaneDaoDatabase::TxtGetChunkSize()
     return textTable->TxtGetChunkSize();
 }
 
+int TZorvaneDaoDatabase::BeginRead()
+{
+    return IsOpen() ? Attempt([&] { db.BeginRead(); }) : 1;
+}
+
+void TZorvaneDaoDatabase::EndRead()
+{
+    // Ending a read cannot lose anything: a failure only leaves the
+    // snapshot to the next transaction, which ends it.
+    if (IsOpen() && !Attempt([&] { db.EndRead(); }))
+        ClearError();
+}
+
 int TZorvaneDaoDatabase::BeginTrans()
 {
     return Attempt([&] { db.BeginTrans(); });

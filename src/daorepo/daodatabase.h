@@ -66,6 +66,8 @@ public:
     int FindClassIdsByName(const char* name, std::vector<ULONG32>& ids) override;
     // Whether another handle has the file open (its mark in the lock file).
     int SharedWithOthers() override;
+    int BeginRead() override;
+    void EndRead() override;
     int IsOpen() const override;
     int Open(int exclusive, int readOnly, const char* connect) override;
     int TxtAppendChunk(const char* text) override;

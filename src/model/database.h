@@ -203,6 +203,11 @@ public:
     // of stores may hold one transaction across several classes. The
     // default answers 1.
     virtual int SharedWithOthers() { return 1; }
+    // The reads until `EndRead` see one state of the repository, which lets
+    // a repository serve them at less cost; others may still write. The
+    // default does nothing.
+    virtual int BeginRead() { return 1; }
+    virtual void EndRead() {}
     virtual int IsOpen() const = 0;
     // Inserts copies of the class's Member rows in name order: every row
     // (category -1) or those of one `FNCATEGORY`, at most `maxCount` (-1: no

@@ -41,9 +41,10 @@ void Connection::Close()
 {
     if (!db)
         return;
-    if (depth > 0)
+    if (depth > 0 || reading)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     depth = 0;
+    reading = false;
     for (auto& entry : statements)
         sqlite3_finalize(entry.second);
     statements.clear();
@@ -71,6 +72,8 @@ sqlite3_stmt* Connection::Prepare(const std::string& sql)
 void Connection::Exec(const char* sql)
 {
     sqlite3* handle = Handle();
+    // A transaction, a savepoint or a change of the schema is no read.
+    EndRead();
     int rc = sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         ThrowSqlite(handle, rc);
@@ -155,6 +158,27 @@ bool Connection::HoldsRow(const void* owner, std::int64_t offset) const
     return held != heldRows.end() && held->second == owner;
 }
 
+void Connection::BeginRead()
+{
+    if (depth > 0 || reading)
+        return;
+    sqlite3* handle = Handle();
+    int rc = sqlite3_exec(handle, "BEGIN DEFERRED", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        ThrowSqlite(handle, rc);
+    reading = true;
+}
+
+void Connection::EndRead()
+{
+    if (!reading)
+        return;
+    reading = false;
+    // Nothing was written in it: a commit that fails can roll back as well.
+    if (!sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 void Connection::BeginTrans()
 {
     if (depth == 0)
@@ -213,6 +237,9 @@ void Statement::BindText(int index, const std::string& bytes)
 
 bool Statement::Step(const std::string& table)
 {
+    // A write runs in its own transaction, never inside a read snapshot.
+    if (!sqlite3_stmt_readonly(stmt))
+        connection.EndRead();
     int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW)
         return true;

@@ -77,6 +77,14 @@ public:
     void Rollback();
     int TransactionDepth() const { return depth; }
 
+    // A read snapshot: the statements until `EndRead` read one state of the
+    // file and take its shared locks once instead of at every statement.
+    // Inside a transaction (one state already) it does nothing; a
+    // transaction begun meanwhile ends the snapshot first. Others' writes
+    // go on while it is open.
+    void BeginRead();
+    void EndRead();
+
 private:
     // Releases the rows kept locked by the transaction that just ended.
     void ReleaseTransactionRows();
@@ -89,12 +97,14 @@ private:
     // Owner of the rows released inside the open transaction.
     static constexpr const void* kTransactionOwner = nullptr;
     int depth = 0;
+    bool reading = false;
 };
 
 // A statement in use: reset (ending its read) when the scope ends.
 class Statement {
 public:
-    Statement(Connection& connection, const std::string& sql) : stmt(connection.Prepare(sql)), db(connection.Handle())
+    Statement(Connection& connection, const std::string& sql)
+        : connection(connection), stmt(connection.Prepare(sql)), db(connection.Handle())
     {}
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -118,6 +128,7 @@ public:
     std::string ColumnBytes(int index) const;
 
 private:
+    Connection& connection;
     sqlite3_stmt* stmt;
     sqlite3* db;
 };

@@ -239,6 +239,16 @@ bool CdbDatabase::SharedWithOthers() const
     return Connection().SharedWithOthers();
 }
 
+void CdbDatabase::BeginRead()
+{
+    Connection().BeginRead();
+}
+
+void CdbDatabase::EndRead()
+{
+    Connection().EndRead();
+}
+
 void CdbDatabase::BeginTrans()
 {
     Connection().BeginTrans();

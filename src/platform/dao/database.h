@@ -117,6 +117,10 @@ public:
     // True when another handle has the database open.
     bool SharedWithOthers() const;
 
+    // A read snapshot of the database (dao::Connection::BeginRead).
+    void BeginRead();
+    void EndRead();
+
     // Transactions of this database; they nest.
     void BeginTrans();
     void CommitTrans();

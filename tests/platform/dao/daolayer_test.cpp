@@ -415,6 +415,38 @@ TEST_F(DaoLayerTest, TransactionsRollBackAndNest)
     EXPECT_EQ(ErrorOf([&] { db.Rollback(); }), DAOERR_NO_TRANSACTION);
 }
 
+// A read snapshot sees one state while another handle commits; a write of
+// its own handle, or a transaction, ends it first and is committed at once.
+TEST_F(DaoLayerTest, AReadSnapshotSeesOneStateAndEndsBeforeAWrite)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    Add(rs, 1, 1, "one");
+    CdbDBEngine otherEngine;
+    CdbDatabase other = otherEngine.GetWorkspace(0).OpenDatabase(file.c_str());
+    CdbRecordset theirs = other.OpenRecordset("Item");
+
+    db.BeginRead();
+    rs.Seek("=", 2, 1, 1);
+    Add(theirs, 1, 2, "two");  // others' writes go on
+    rs.MoveNext();
+    EXPECT_TRUE(rs.GetEOF());
+    db.EndRead();
+    rs.Seek("=", 2, 1, 1);
+    rs.MoveNext();
+    EXPECT_FALSE(rs.GetEOF());
+
+    db.BeginRead();
+    rs.MoveFirst();
+    Add(rs, 1, 3, "three");
+    EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM Item"), "3");
+    db.BeginRead();
+    db.BeginTrans();
+    Add(rs, 1, 4, "four");
+    db.CommitTrans();
+    db.EndRead();
+    EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM Item"), "4");
+}
+
 TEST_F(DaoLayerTest, TwoHandlesOfOneProcessConflictOverARowLock)
 {
     CdbRecordset mine = db.OpenRecordset("Item");

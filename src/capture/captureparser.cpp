@@ -1,0 +1,210 @@
+// The capture parser's declaration state, scopes and logging.
+#include "capture/captureparser.h"
+
+#include "capture/scanner.h"
+#include "capture/symboltable.h"
+#include "kernel/ascii.h"
+#include "kernel/capturelog.h"
+#include "kernel/pathname.h"
+
+TCaptureParser::TCaptureParser(TFICaptureOptions* options, TCaptureSymbolTable* table, TAbsCaptureDict* dictionary,
+    TCaptureLogfile* logfile, TStatusDialog* dialog)
+    : TStatusDialogUser(dialog), options(options), table(table), dictionary(dictionary), logfile(logfile)
+{}
+
+TCaptureParser::~TCaptureParser()
+{
+    // The proxy reaches the symbol table while it goes.
+    proxy.reset();
+    if (table != nullptr && table->GetCaptureParser() == this)
+        table->SetCaptureParser(nullptr);
+}
+
+void TCaptureParser::SetAccess(ACCESS a)
+{
+    access = a;
+    if (table != nullptr)
+        table->SetAccess(a);
+}
+
+void TCaptureParser::SetClassSpecifier(TGA_ClassSpecifier* spec)
+{
+    classSpecifier = spec;
+    if (spec != nullptr)
+        StatSetClass(spec->FullName());
+}
+
+// ------------------------------------------------------------------ contexts
+
+void TCaptureParser::SetDeclaratorBuildTagContextID(int id)
+{
+    ResetDeclaratorBuildTagContext();
+    TBuildTagContext* context = contexts.Find(id);
+    if (id == 0 || context == nullptr)
+        return;
+    CloseCommentProxy();
+    context->SetConsumed(1);
+    declaratorContextId = id;
+}
+
+void TCaptureParser::ResetDeclaratorBuildTagContext()
+{
+    if (TBuildTagContext* context = contexts.Find(declaratorContextId))
+        context->SetConsumed(0);
+    declaratorContextId = 0;
+}
+
+// ------------------------------------------------------------------ scopes
+
+void TCaptureParser::BeginExternCScope(int braceless)
+{
+    scopes.push_back({TCaptureScope::ExternC, braceless == 1 ? 0 : 1, String("C")});
+}
+
+void TCaptureParser::BeginNamespaceScope(const char* name, int braceless)
+{
+    scopes.push_back({TCaptureScope::Namespace, braceless == 1 ? 0 : 1, String(name)});
+    if (table != nullptr)
+        table->SetAssociatedClass(nullptr, CLASSTYPE_ANY, nullptr, 0);
+}
+
+void TCaptureParser::EndScope()
+{
+    if (!scopes.empty() && scopes.back().braced)
+        scopes.pop_back();
+    else
+        LogError(ESP_NO_BLOCK_TO_END, nullptr);
+}
+
+void TCaptureParser::PopScope()
+{
+    if (!scopes.empty())
+        scopes.pop_back();
+}
+
+void TCaptureParser::PopAllScopes()
+{
+    scopes.clear();
+}
+
+String TCaptureParser::GetNamespacePath() const
+{
+    String path;
+    for (const TCaptureScope& scope : scopes) {
+        if (scope.kind != TCaptureScope::Namespace)
+            continue;
+        if (path.Len())
+            path += "::";
+        path += scope.name;
+    }
+    return path;
+}
+
+// ------------------------------------------------------------------ module elements
+
+void TCaptureParser::ResetMemberStateVariables()
+{
+    isInline = isStatic = isVirtual = isFriend = isExplicit = 0;
+    ResetDeclaratorBuildTagContext();
+    if (scanner != nullptr)
+        scanner->ClearHistory();
+    const TCaptureScope* innermost = scopes.empty() ? nullptr : &scopes.back();
+    const int unusedBraceless = innermost != nullptr && !innermost->braced && innermost->useCount == 0;
+    if (!unusedBraceless && table != nullptr)
+        table->ResetZorvaneItemId();
+}
+
+void TCaptureParser::FinishModuleElement()
+{
+    ResetMemberStateVariables();
+    ++moduleElements;
+    classSpecifier = nullptr;
+    templateParmList = nullptr;
+    while (!scopes.empty() && !scopes.back().braced && scopes.back().useCount > 0)
+        scopes.pop_back();
+}
+
+void TCaptureParser::SetCommentProxy(TGA_CommentProxy* newProxy)
+{
+    proxy.reset(newProxy);
+}
+
+const char* TCaptureParser::GetLexerPos() const
+{
+    return scanner != nullptr ? scanner->GetLexerPos() : nullptr;
+}
+
+// ------------------------------------------------------------------ logging
+
+String TCaptureParser::GetLocation() const
+{
+    String location;
+    const char* input = table != nullptr ? table->GetInputFilename() : nullptr;
+    if (input != nullptr && *input != '\0') {
+        TPathname path(input);
+        location = path.File();
+    }
+    if (scanner != nullptr && scanner->GetLine() > 0)
+        location << "(" << scanner->GetLine() << ")";
+    return location;
+}
+
+void TCaptureParser::Log(int severity, int code, const char* text)
+{
+    if (logfile == nullptr)
+        return;
+    const String location = GetLocation();
+    logfile->LogItem(static_cast<TCaptureLogfile::SEVERITY_CODE>(severity), code, text, location);
+}
+
+void TCaptureParser::LogError(int code, const char* text)
+{
+    Log(TCaptureLogfile::SEV_ERROR, code, text);
+}
+
+void TCaptureParser::LogWarning(int code, const char* text)
+{
+    Log(TCaptureLogfile::SEV_WARNING, code, text);
+}
+
+void TCaptureParser::LogInfo(int code, const char* text)
+{
+    Log(TCaptureLogfile::SEV_INFO, code, text);
+}
+
+void TCaptureParser::LogDetail(const char* text)
+{
+    if (logfile != nullptr && text != nullptr)
+        logfile->LogDetail(text);
+}
+
+void TCaptureParser::LogDetail(const TTextRange& text)
+{
+    if (logfile != nullptr && !text.IsNull())
+        logfile->LogDetail(text);
+}
+
+void TCaptureParser::CompressWhiteSpace(char* text)
+{
+    if (text == nullptr)
+        return;
+    char* out = text;
+    int blank = 0;
+    for (const char* p = text; *p; ++p) {
+        if (SceAsciiIsSpace(*p)) {
+            blank = out != text;
+            continue;
+        }
+        if (blank)
+            *out++ = ' ';
+        blank = 0;
+        *out++ = *p;
+    }
+    *out = '\0';
+}
+
+void TCaptureParser::CompressWhiteSpace(String& text)
+{
+    CompressWhiteSpace(text.C_Str());
+    text = String(static_cast<const char*>(text));
+}

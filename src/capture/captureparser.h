@@ -1,0 +1,160 @@
+// The capture parser's state while one module element (one top-level
+// declaration or definition) of a file is read, and its logging front.
+//
+// `TCaptureParser` holds what the grammar actions and the symbol table share:
+// the access in force, the class specifier being declared, the template
+// parameter list of a `template <...>` prefix, the keyword flags of the
+// declarator (inline, static, virtual, friend, explicit), the build-tag
+// context the declarator claimed, the stack of namespace and `extern "C"`
+// scopes and the open build-tag contexts. Every message it logs carries the
+// current file's name (and line while a scanner runs). It borrows the
+// options, dictionary, symbol table and log; it owns the scopes, contexts
+// and the open comment proxy. One parser per capture run, one thread.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "capture/buildtagcontext.h"
+#include "capture/csrrecords.h"
+#include "capture/gaobjects.h"
+#include "kernel/esp.h"
+#include "kernel/statusdlg.h"
+#include "kernel/string.h"
+#include "kernel/textrange.h"
+
+class TAbsCaptureDict;
+class TCaptureLogfile;
+class TCaptureScanner;
+class TCaptureSymbolTable;
+class TFICaptureOptions;
+
+// A namespace or `extern "C"` scope. A braceless scope applies to the next
+// declaration only.
+struct TCaptureScope {
+    enum KIND { ExternC = 0, Namespace = 1 };
+    KIND kind;
+    int braced;
+    String name;
+    int useCount = 0;
+};
+
+class TCaptureParser : public TStatusDialogUser {
+public:
+    TCaptureParser(TFICaptureOptions* options, TCaptureSymbolTable* table, TAbsCaptureDict* dictionary,
+        TCaptureLogfile* logfile, TStatusDialog* dialog = nullptr);
+    // Clears the symbol table's parser when it is this one.
+    ~TCaptureParser() override;
+    TCaptureParser(const TCaptureParser&) = delete;
+    TCaptureParser& operator=(const TCaptureParser&) = delete;
+
+    TFICaptureOptions* GetCaptureOptions() const { return options; }
+    TCaptureSymbolTable* GetCST() const { return table; }
+    TAbsCaptureDict* GetDictionary() const { return dictionary; }
+    TCaptureLogfile* GetLogfile() const { return logfile; }
+
+    ACCESS GetAccess() const { return access; }
+    // Stores the access and switches the symbol table's class state.
+    void SetAccess(ACCESS a);
+    TGA_ClassSpecifier* GetClassSpecifier() const { return classSpecifier; }
+    void SetClassSpecifier(TGA_ClassSpecifier* spec);
+    TGA_DataRecord* GetTemplateParmList() const { return templateParmList; }
+    void SetTemplateParmList(TGA_DataRecord* list) { templateParmList = list; }
+
+    int GetInline() const { return isInline; }
+    int GetStatic() const { return isStatic; }
+    int GetVirtual() const { return isVirtual; }
+    int GetFriend() const { return isFriend; }
+    int GetExplicit() const { return isExplicit; }
+    void SetInline(int on) { isInline = on; }
+    void SetStatic(int on) { isStatic = on; }
+    void SetVirtual(int on) { isVirtual = on; }
+    void SetFriend(int on) { isFriend = on; }
+    void SetExplicit(int on) { isExplicit = on; }
+
+    int GetNumModuleElements() const { return moduleElements; }
+    int GetLineCount(int) const { return lineCount; }
+    void ResetLineCount(int count) { lineCount = count; }
+
+    // ---- Build-tag contexts
+    TBuildTagContextChain& Contexts() { return contexts; }
+    int GetDeclaratorBuildTagContextID() const { return declaratorContextId; }
+    // Claims the open context `id` for the declarator being read (0: none).
+    void SetDeclaratorBuildTagContextID(int id);
+    void ResetDeclaratorBuildTagContext();
+
+    // ---- Scopes
+    void BeginExternCScope(int braceless);
+    void BeginNamespaceScope(const char* name, int braceless);
+    // Pops the innermost scope when a brace closes it; else error 3026.
+    void EndScope();
+    // A braced namespace scope without side effects, for a look-up that
+    // closes it again (`PopScope`).
+    void PushNamespaceScope(const char* name) { scopes.push_back({TCaptureScope::Namespace, 1, String(name)}); }
+    // Pops the innermost scope whatever closes it.
+    void PopScope();
+    void PopAllScopes();
+    TCaptureScope* InnermostScope() { return scopes.empty() ? nullptr : &scopes.back(); }
+    int ScopeDepth() const { return static_cast<int>(scopes.size()); }
+    // The names of the namespace scopes, outermost first, joined by "::".
+    String GetNamespacePath() const;
+
+    // ---- Module elements
+    // Clears the keyword flags and the declarator's context.
+    void ResetMemberStateVariables();
+    // After every module element: member state, element count, specifier
+    // and template list, and the braceless scopes that have been used.
+    void FinishModuleElement();
+
+    // ---- The comment proxy
+    // Makes `proxy` the open one (the previous one is closed).
+    void SetCommentProxy(TGA_CommentProxy* proxy);
+    TGA_CommentProxy* GetCommentProxy() const { return proxy.get(); }
+    void CloseCommentProxy() { proxy.reset(); }
+
+    // ---- Scanner
+    // The scanner while a parse runs, else null.
+    TCaptureScanner* GetScanner() const { return scanner; }
+    void SetScanner(TCaptureScanner* s) { scanner = s; }
+    // Just after the scanner's current token; null without a scanner.
+    const char* GetLexerPos() const;
+
+    // ---- Logging and status lines
+    void LogError(int code, const char* text);
+    void LogWarning(int code, const char* text);
+    void LogInfo(int code, const char* text);
+    void LogDetail(const char* text);
+    void LogDetail(const TTextRange& text);
+    // The file part of the input file, and "(line)" while a scanner runs.
+    String GetLocation() const;
+    void StatSetClass(const char* text) { StatStatus(text, 2); }
+    void StatSetMember(const char* text) { StatStatus(text, 3); }
+
+    // Every run of white space becomes one blank; white space at both ends
+    // goes.
+    static void CompressWhiteSpace(char* text);
+    static void CompressWhiteSpace(String& text);
+
+private:
+    void Log(int severity, int code, const char* text);
+
+    TFICaptureOptions* options;
+    TCaptureSymbolTable* table;
+    TAbsCaptureDict* dictionary;
+    TCaptureLogfile* logfile;
+    ACCESS access = ACCESS_PRIVATE;
+    TGA_ClassSpecifier* classSpecifier = nullptr;
+    TGA_DataRecord* templateParmList = nullptr;
+    int isInline = 0;
+    int isStatic = 0;
+    int isVirtual = 0;
+    int isFriend = 0;
+    int isExplicit = 0;
+    int declaratorContextId = 0;
+    int moduleElements = 0;
+    TCaptureScanner* scanner = nullptr;
+    int lineCount = 0;
+    std::vector<TCaptureScope> scopes;
+    TBuildTagContextChain contexts;
+    std::unique_ptr<TGA_CommentProxy> proxy;
+};

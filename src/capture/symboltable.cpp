@@ -1,0 +1,286 @@
+// The capture symbol table: its parts created on first use, reset, states,
+// logging through the parser, and the registration of names.
+#include "capture/symboltable.h"
+
+#include <cstring>
+
+#include "capture/captureparser.h"
+#include "codegen/includesym.h"
+#include "kernel/capturelog.h"
+#include "kernel/fileident.h"
+#include "kernel/msgdb.h"
+
+namespace {
+
+// A block of return-type text like "(*$)" declares a pointer to a function.
+const char* const kPfnPattern = "`(*`*`$*`)";
+constexpr int kDetailBufferSize = 8192;
+
+}  // namespace
+
+TCaptureSymbolTable::TCaptureSymbolTable(TSystem* system) : system(system)
+{
+    pfnPattern.Compile(kPfnPattern);
+}
+
+TCaptureSymbolTable::~TCaptureSymbolTable()
+{
+    Reset();
+}
+
+void TCaptureSymbolTable::Reset()
+{
+    CloseFile();
+    classes = {};
+    headerFiles = {};
+    sourceFiles = {};
+    waitingRoom = nullptr;
+    allocator.reset();
+    nameTable.reset();
+    textTable.reset();
+    includeSymbols.reset();
+    cppTokens.reset();
+    fileIdent.reset();
+    ResetZorvaneItemId();
+}
+
+void* TCaptureSymbolTable::Alloc(int size)
+{
+    return GetAllocator()->Alloc(size, 0);
+}
+
+TStackAllocator* TCaptureSymbolTable::GetAllocator()
+{
+    if (!allocator)
+        allocator = std::make_unique<TStackAllocator>();
+    return allocator.get();
+}
+
+TRegisteredNameTable* TCaptureSymbolTable::GetRegisteredNameTable()
+{
+    if (!nameTable)
+        nameTable = std::make_unique<TRegisteredNameTable>();
+    return nameTable.get();
+}
+
+TRegisteredTextTable* TCaptureSymbolTable::GetRegisteredTextTable()
+{
+    if (!textTable)
+        textTable = std::make_unique<TRegisteredTextTable>();
+    return textTable.get();
+}
+
+TIncludeSymbolUtility* TCaptureSymbolTable::GetIncludeSymbolUtility()
+{
+    if (!includeSymbols)
+        includeSymbols =
+            system ? std::make_unique<TIncludeSymbolUtility>(system) : std::make_unique<TIncludeSymbolUtility>();
+    return includeSymbols.get();
+}
+
+TCppStringTable* TCaptureSymbolTable::GetCppStringTable()
+{
+    if (!cppTokens)
+        cppTokens = std::make_unique<TCppStringTable>();
+    return cppTokens.get();
+}
+
+TMessageDatabase* TCaptureSymbolTable::GetMessageDatabase()
+{
+    if (!messages) {
+        messages = std::make_unique<TMessageDatabase>();
+        if (system != nullptr)
+            messages->LoadMessageData(system, 0);
+    }
+    return messages.get();
+}
+
+const char* TCaptureSymbolTable::GetInputFilename() const
+{
+    return inputText.GetFileName();
+}
+
+TFICaptureOptions* TCaptureSymbolTable::GetCaptureOptions() const
+{
+    return parser ? parser->GetCaptureOptions() : nullptr;
+}
+
+TCaptureLogfile* TCaptureSymbolTable::GetLogfile() const
+{
+    return parser ? parser->GetLogfile() : nullptr;
+}
+
+TGA_DataRecord* TCaptureSymbolTable::GetTemplateParmList() const
+{
+    return parser ? parser->GetTemplateParmList() : nullptr;
+}
+
+TBuildTagContext* TCaptureSymbolTable::GetDeclaratorBuildTagContext() const
+{
+    return parser ? parser->Contexts().Find(parser->GetDeclaratorBuildTagContextID()) : nullptr;
+}
+
+TBuildTagContext* TCaptureSymbolTable::GetCurrentBuildTagContext() const
+{
+    return parser ? parser->Contexts().Current() : nullptr;
+}
+
+void TCaptureSymbolTable::SetZorvaneItemId(ULONG32 id, int isData)
+{
+    pendingItemId = id;
+    pendingItemIsData = isData ? 1 : 0;
+}
+
+void TCaptureSymbolTable::ResetZorvaneItemId()
+{
+    if (pendingItemId == 0)
+        return;
+    pendingItemId = 0;
+    pendingItemIsData = 0;
+    descriptionEnable = 1;
+}
+
+// ------------------------------------------------------------------ names
+
+TRegisteredName TCaptureSymbolTable::RegisterName(const char* text)
+{
+    if (text == nullptr || *text == '\0')
+        return nullptr;
+    return GetRegisteredNameTable()->RegisterName(text);
+}
+
+TRegisteredName TCaptureSymbolTable::RegisterName(const TTextRange& text)
+{
+    if (text.IsNull() || text.empty())
+        return nullptr;
+    const String copy(text.begin(), static_cast<unsigned>(text.size()));
+    return RegisterName(copy);
+}
+
+// ------------------------------------------------------------------ states
+
+void TCaptureSymbolTable::PushState(STATE state)
+{
+    if (stateDepth < 2)
+        stateStack[stateDepth++] = state;
+    else
+        stateStack[1] = state;
+}
+
+void TCaptureSymbolTable::PopState()
+{
+    if (stateDepth > 0)
+        --stateDepth;
+}
+
+void TCaptureSymbolTable::SetState(STATE state)
+{
+    if (stateDepth == 0)
+        PushState(state);
+    else
+        stateStack[stateDepth - 1] = state;
+}
+
+void TCaptureSymbolTable::UpdateStateAfterIncludeFile()
+{
+    if (GetState() == STATE_SOURCE_HEAD)
+        SetState(STATE_SOURCE_BODY);
+    else if (GetState() == STATE_HEADER_HEAD)
+        SetState(STATE_HEADER_BODY);
+}
+
+void TCaptureSymbolTable::SetAccess(ACCESS access)
+{
+    const STATE state = GetState();
+    if (state < STATE_CLASS_PRIVATE || state > STATE_CLASS_PUBLIC)
+        return;
+    switch (access) {
+    case ACCESS_PRIVATE:
+        SetState(STATE_CLASS_PRIVATE);
+        break;
+    case ACCESS_PROTECTED:
+        SetState(STATE_CLASS_PROTECTED);
+        break;
+    case ACCESS_PUBLIC:
+        SetState(STATE_CLASS_PUBLIC);
+        break;
+    }
+}
+
+// ------------------------------------------------------------------ diagnostics
+
+void TCaptureSymbolTable::LogError(int status, const char* detail)
+{
+    if (parser)
+        parser->LogError(status, detail);
+}
+
+void TCaptureSymbolTable::LogWarning(int status, const char* detail)
+{
+    if (parser)
+        parser->LogWarning(status, detail);
+}
+
+void TCaptureSymbolTable::LogInfo(int status, const char* detail)
+{
+    if (parser)
+        parser->LogInfo(status, detail);
+}
+
+void TCaptureSymbolTable::LogDetail(const char* text)
+{
+    if (parser)
+        parser->LogDetail(text);
+}
+
+void TCaptureSymbolTable::LogDetail(const TTextRange& text)
+{
+    if (parser)
+        parser->LogDetail(text);
+}
+
+int TCaptureSymbolTable::LogDetail(TRegisteredText text)
+{
+    if (!parser || text.IsNull())
+        return 1;
+    TRegisteredTextTable* table = GetRegisteredTextTable();
+    if (!table->TxtOpen(text))
+        return TheFailure(*table);
+    std::unique_ptr<char[]> line(new char[kDetailBufferSize]);
+    int result = 1;
+    for (;;) {
+        if (!table->TxtGetLine(line.get(), kDetailBufferSize)) {
+            // A line longer than the buffer is logged in pieces.
+            if (table->Status() == ESP_OVERFLOW) {
+                table->ClearError();
+                parser->LogDetail(line.get());
+                continue;
+            }
+            if (table->Status() == ESP_END_OF_FILE)
+                table->ClearError();
+            else
+                result = TheFailure(*table);
+            break;
+        }
+        parser->LogDetail(line.get());
+    }
+    table->TxtClose();
+    return result;
+}
+
+String TCaptureSymbolTable::FormatLocation(const char* pos, int withColumn)
+{
+    return inputText.FormatLocation(pos, withColumn);
+}
+
+void TCaptureSymbolTable::StatSetClass(const char* text)
+{
+    if (parser)
+        parser->StatSetClass(text);
+}
+
+void TCaptureSymbolTable::StatSetMember(const char* text)
+{
+    if (parser)
+        parser->StatSetMember(text);
+}

@@ -1,0 +1,232 @@
+// The text operations and paragraph styles of the RTF documentation tool:
+// stored texts as running text or code, texts from files and templates, and
+// the paragraph styles of the document elements.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "codegen/cppoptions.h"
+#include "codegen/newengine.h"
+#include "codegen/newoptions.h"
+#include "docgen/rtfengine.h"
+#include "kernel/profile.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "model/dictionary.h"
+
+namespace {
+
+// Stored and file text lines are read into buffers of this size.
+constexpr unsigned kLineSize = 300;
+
+// Forces a line break in running text (control code 4).
+constexpr const char* kLineBreak = "\x04";
+
+}  // namespace
+
+int TRTFEngine::GenTextSection(const char* heading, ULONG32 textId)
+{
+    if (textId == 0)
+        return 1;
+    Heading(heading, TRTFOptions::SectionHeading);
+    return GenText(textId);
+}
+
+int TRTFEngine::GenText(ULONG32 textId)
+{
+    BeginGroup();
+    SetDocFont(TRTFOptions::NormalText);
+    sb(0);
+    sa(10 * rtfOptions->fonts[TRTFOptions::NormalText].PointSize);
+    GenTextRaw(textId, 1, 0);
+    par();
+    EndGroup();
+    return Error() ? 0 : 1;
+}
+
+int TRTFEngine::GenTextRaw(ULONG32 textId, int formatted, int tabWidth)
+{
+    if (IsCanceled())
+        return 0;
+    if (textId == 0)
+        return 1;
+    return ReadTextLines(textId, 0, kLineSize, [&](char* text) {
+        String line(text);
+        return GenTextRaw(line, formatted, tabWidth);
+    });
+}
+
+int TRTFEngine::GenTextRaw(String& line, int formatted, int tabWidth)
+{
+    if (!formatted) {
+        if (tabWidth != 0)
+            line.ExpandTabs(tabWidth, '\t', 0);
+        EmitWrappedText(line.c_str(), 0);
+        if (!line.IsNull())
+            par();
+        return 1;
+    }
+    line.Trim(TrimTrailing);
+    if (line.c_str()[0] == '.') {
+        if (line.Len() != 1)
+            return Warn(ESP_BAD_DOT_COMMAND, line.c_str(), ClassRecord().QualifiedName().c_str());
+        line = kLineBreak;
+    }
+    line.Trim(TrimLeading, ' ');
+    if (line.c_str()[0] == '\t' && !AtLineStart())
+        this->line();
+    EmitWrappedText(line.c_str(), 0);
+    return 1;
+}
+
+int TRTFEngine::GenTextFromFile(const char* path)
+{
+    std::ifstream in(path);
+    if (!in)
+        return Fail(ESP_CANT_OPEN_INPUT, path);
+    Normal();
+    std::string text;
+    while (std::getline(in, text)) {
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        String line(text.c_str());
+        if (!GenTextRaw(line, 1, 0))
+            break;
+    }
+    par();
+    return Error() ? 0 : 1;
+}
+
+int TRTFEngine::GenTextFromTemplate(const char* templateName)
+{
+    TProfile* profile = System().GetUserProfile(1);
+    TNewOptions newOptions;
+    if (profile == nullptr || !newOptions.Load(profile))
+        return profile != nullptr && profile->Error() ? TheFailure(*profile) : Fail();
+    TNewEngine generator(&System(), &newOptions);
+    TPathname tmp;
+    if (!tmp.CreateTmp(nullptr, nullptr))
+        return TheFailure(tmp);
+    generator.AddFileVariables(tmp.Path());
+    generator.AddTimeVariables(documentFile.TimeStamp());
+    generator.GetGenDictionary()->AddLiteral("_HelpTitle", helpTitle.c_str());
+    {
+        std::ofstream out(tmp.Path(), std::ios::out | std::ios::trunc);
+        if (!out)
+            Fail(ESP_CANT_OPEN_OUTPUT, tmp.Path());
+        else if (!generator.Generate(templateName, out))
+            TheFailure(generator);
+    }
+    if (!Error())
+        GenTextFromFile(tmp.Path());
+    tmp.Delete();
+    return Error() ? 0 : 1;
+}
+
+int TRTFEngine::GenCode(const char* heading, ULONG32 textId, int braces)
+{
+    if (textId == 0)
+        return 1;
+    if (heading != nullptr)
+        Heading(heading, TRTFOptions::SectionHeading);
+    Code(0);
+    if (braces) {
+        EmitWrappedText("{", 0);
+        par();
+        li(360);
+    }
+    if (!LoadCppOptions() || !GenTextRaw(textId, 0, cppOptions->TabSize))
+        return 0;
+    if (braces) {
+        li(0);
+        EmitWrappedText("}", 0);
+    }
+    par();
+    pard();
+    return 1;
+}
+
+void TRTFEngine::SetDocFont(int element)
+{
+    f(element);
+    fs(2 * rtfOptions->fonts[element].PointSize);
+    cf(element + 1);
+}
+
+void TRTFEngine::Normal()
+{
+    pard();
+    SetDocFont(TRTFOptions::NormalText);
+    sb(0);
+    sa(10 * rtfOptions->fonts[TRTFOptions::NormalText].PointSize);
+}
+
+void TRTFEngine::Title(const char* text)
+{
+    pard();
+    BeginGroup();
+    SetDocFont(TRTFOptions::TopicTitle);
+    b();
+    if (!IsOnlineTarget()) {
+        sb(240);
+        sa(120);
+    }
+    EmitWrappedText(text, 1);
+    par();
+    EndGroup();
+    Normal();
+}
+
+void TRTFEngine::Heading(const char* text, int element)
+{
+    const int size = rtfOptions->fonts[element].PointSize;
+    pard();
+    BeginGroup();
+    SetDocFont(element);
+    b();
+    sb(10 * size);
+    sa(5 * size);
+    EmitWrappedText(text, 1);
+    par();
+    EndGroup();
+    Normal();
+}
+
+void TRTFEngine::Subheading(const char* text, int element)
+{
+    BeginGroup();
+    SetDocFont(element);
+    sb(10 * rtfOptions->fonts[element].PointSize);
+    sa(0);
+    b();
+    EmitWrappedText(text, 1);
+    par();
+    EndGroup();
+    sb(0);
+}
+
+void TRTFEngine::Italic(const char* text)
+{
+    BeginGroup();
+    i();
+    EmitWrappedText(text, 0);
+    EndGroup();
+}
+
+void TRTFEngine::Code(int tabs)
+{
+    SetDocFont(TRTFOptions::CodeText);
+    sb(0);
+    sa(0);
+    keep();
+    if (tabs) {
+        tx(360);
+        tx(3600);
+    }
+}
+
+void TRTFEngine::EndTopic()
+{
+    if (IsOnlineTarget())
+        page();
+}
