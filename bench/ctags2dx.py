@@ -87,6 +87,11 @@ def main():
         kind = tag['kind']
         scope = tag.get('scope')
         if kind in ('class', 'struct', 'union'):
+            # The repository keeps classes at namespace scope: a stored name
+            # "outer::inner" means the namespace "outer". A class nested in a
+            # class has no such name, so it is left out.
+            if tag.get('scopeKind') in ('class', 'struct', 'union'):
+                continue
             name = (scope + '::' if scope else '') + tag['name']
             # One class per name (template specialisations share it); the
             # name must fit the class name column with its namespace.

@@ -38,6 +38,13 @@
 #
 # gives a target made outside zrvn_area (a test module, a fuzz target) a root
 # of those layers, and scans its sources for includes that climb out of it.
+#
+#   zrvn_check_headers_together()
+#
+# called once every area is defined, compiles one unit that includes every
+# header of every library area (all but the areas that only make programs):
+# a program may use any of the suite's libraries together, so their headers
+# must not declare one name two ways.
 
 define_property(GLOBAL PROPERTY ZRVN_SYSTEM_AREAS
   BRIEF_DOCS "Areas assembled into the system library"
@@ -228,6 +235,35 @@ function(zrvn_area area)
     target_link_libraries(${target} PUBLIC ${uses} ${ARG_LIBS})
   endif()
   _zrvn_check_headers(${area} ${target} "${headers}" ${uses} ${ARG_LIBS})
+  if(NOT ARG_PROGRAM)
+    set_property(GLOBAL APPEND PROPERTY ZRVN_LIBRARY_AREAS ${area})
+    set_property(GLOBAL APPEND PROPERTY ZRVN_LIBRARY_TARGETS ${target})
+    foreach(header ${headers})
+      get_filename_component(file ${header} NAME)
+      set_property(GLOBAL APPEND PROPERTY ZRVN_LIBRARY_HEADERS ${area}/${file})
+    endforeach()
+  endif()
+endfunction()
+
+function(zrvn_check_headers_together)
+  get_property(areas GLOBAL PROPERTY ZRVN_LIBRARY_AREAS)
+  get_property(targets GLOBAL PROPERTY ZRVN_LIBRARY_TARGETS)
+  get_property(headers GLOBAL PROPERTY ZRVN_LIBRARY_HEADERS)
+  list(REMOVE_DUPLICATES areas)
+  list(REMOVE_DUPLICATES headers)
+  list(SORT headers)
+  set(text "// Every header of the suite's libraries in one unit.\n")
+  foreach(header ${headers})
+    string(APPEND text "#include \"${header}\"\n")
+  endforeach()
+  set(unit ${CMAKE_BINARY_DIR}/layers/headers/together.cpp)
+  file(CONFIGURE OUTPUT ${unit} CONTENT "${text}")
+  set(check zrvn_headers_together)
+  add_library(${check} OBJECT ${unit})
+  _zrvn_make_root(${check} "${areas}")
+  # The libraries' targets bring the include paths of what they use (Qt,
+  # SQLite, libgd); an object library takes no objects from them.
+  target_link_libraries(${check} PRIVATE ${targets})
 endfunction()
 
 # The system library <name>: the objects of the areas defined so far without

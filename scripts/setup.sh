@@ -23,6 +23,7 @@ PACKAGES=(
   tzdata
   git
   universal-ctags
+  libwxgtk3.2-dev
   qt6-base-dev
   fonts-dejavu-core
   xvfb

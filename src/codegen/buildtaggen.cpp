@@ -137,6 +137,14 @@ void TBuildTagGenerator::Synchronize()
         DeleteTop();
 }
 
+void TBuildTagGenerator::CloseEnded()
+{
+    while (m_pTop != nullptr && m_pTop->popped) {
+        m_pTop->GenCode();
+        DeleteTop();
+    }
+}
+
 void TBuildTagGenerator::PopAll()
 {
     for (TBuildTagGenerator* scope = m_pTop; scope != nullptr; scope = scope->next)

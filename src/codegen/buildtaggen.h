@@ -40,6 +40,11 @@ public:
     static void End();
     // Writes every line that is due.
     static void Synchronize();
+    // Writes the "#endif" (or "#else" without code) of every ended scope and
+    // discards it, so that no item that begins later continues or inverts
+    // its block: what stands between its lines then never spans a line that
+    // the caller writes next (an access label).
+    static void CloseEnded();
     // Discards every scope without writing anything.
     static void PopAll();
 

@@ -30,9 +30,6 @@ int TCppEngine::GenClassDef()
     if (!modifier.IsNull())
         OutputFile.out << modifier << ' ';
     OutputFile.out << cls.ClassName();
-    if (cls.iidBaseList != 0)
-        OutputFile.out << ':';
-    EndLine();
     if (!GenBaseClassList(cls.iidBaseList))
         return 0;
     GenBeginBlock();
@@ -67,24 +64,72 @@ int TCppEngine::GenBaseClassList(ULONG32 firstBaseItem)
     std::vector<const char*> tags;
     for (int i = 0; i < bases.GetSize(); ++i)
         tags.push_back(bases[i].szBuildTag);
+    if (!tags.empty() && ListLeaderOnHead(tags))
+        OutputFile.out << ':';
+    EndLine();
     const std::vector<TListSeparator> separators = PlanListSeparators(tags);
     for (int i = 0; i < bases.GetSize() && !Error(); ++i) {
         const TBaseClassRecord& base = bases.GetBaseClassRecord(i);
         if (!BeginTag(base.szBuildTag))
             return 0;
+        const String start = GenListSeparator(separators[i], tags, ":", 1);
+        if (Error())
+            return 0;
         GenIndent(1);
-        if (separators[i] == SEP_BEFORE)
-            OutputFile.out << ", ";
+        OutputFile.out << start;
         if (base.Virtual())
             OutputFile.out << "virtual ";
         Protection.GenAccessName(base.Access());
         OutputFile.out << ' ' << base.szName;
-        if (separators[i] == SEP_AFTER)
+        if (separators[i].after)
             OutputFile.out << ',';
         GenLineComment(base.szLineComment);
         EndTag(base.szBuildTag);
     }
     return !Error();
+}
+
+String TCppEngine::GenListSeparator(
+    const TListSeparator& separator, const std::vector<const char*>& tags, const char* leader, int indent)
+{
+    const bool hasLeader = leader != nullptr && *leader != '\0';
+    switch (separator.before) {
+    case SEP_COMMA:
+        return ", ";
+    case SEP_LEADER:
+        return hasLeader ? String(leader) << ' ' : String();
+    case SEP_COMMA_OR_LEADER:
+        break;
+    default:
+        return String();
+    }
+    String condition;
+    for (int k : separator.earlier) {
+        String one;
+        if (!FormatTag(tags[static_cast<size_t>(k)], one))
+            return String();
+        if (!condition.IsNull())
+            condition << " || ";
+        condition << '(' << one << ')';
+    }
+    // Preprocessor lines start lines of their own.
+    if (Tabber->GetCol() != 0)
+        EndLine();
+    SyncOut() << "#if " << condition;
+    EndLine();
+    GenIndent(indent);
+    OutputFile.out << ',';
+    EndLine();
+    if (hasLeader) {
+        SyncOut() << "#else";
+        EndLine();
+        GenIndent(indent);
+        OutputFile.out << leader;
+        EndLine();
+    }
+    SyncOut() << "#endif";
+    EndLine();
+    return String();
 }
 
 int TCppEngine::GenInheritedTypedef()

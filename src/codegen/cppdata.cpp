@@ -1,8 +1,11 @@
 #include "codegen/cppdata.h"
 
+#include <cstring>
+
 #include "codegen/cppforms.h"
 #include "kernel/ascii.h"
 #include "kernel/status.h"
+#include "model/declnorm.h"
 
 namespace {
 
@@ -10,6 +13,26 @@ bool BeginsWithExtern(const char* text)
 {
     static const char word[] = "extern ";
     return SceAsciiCompareNoCaseN(text, word, sizeof word - 1) == 0;
+}
+
+// Whether the declaration holds `word` as a word of its own.
+bool HasWord(const char* text, const char* word)
+{
+    const std::size_t n = std::strlen(word);
+    for (const char* p = std::strstr(text, word); p != nullptr; p = std::strstr(p + 1, word)) {
+        const bool starts = p == text || !SceAsciiIsIdentChar(static_cast<unsigned char>(p[-1]));
+        if (starts && !SceAsciiIsIdentChar(static_cast<unsigned char>(p[n])))
+            return true;
+    }
+    return false;
+}
+
+// A static member that is defined where it is declared, with its
+// initializer: "static constexpr int kSize = 8", "static inline int count =
+// 0". It keeps the initializer in the class and gets no definition outside.
+bool DefinedInClass(const TMemberDataRecord& item, int global, const char* decl)
+{
+    return !global && item.Static() && (HasWord(decl, "constexpr") || HasWord(decl, "inline"));
 }
 
 enum class DataInitializer { None, Block, Arguments };
@@ -35,11 +58,13 @@ int TCppEngine::GenDataItem(TMemberDataRecord& item, int global, int definition,
     const TClassRecord cls = ClassRecord();
     const int form = CppForm::DataForm(global, item.Static(), cls.IsTemplate(), definition);
     const String decl = item.GetDecl();
-    const int initialValue = decl.Index('=') >= 0;
+    const int initialValue = GetInitializerIndex(decl) >= 0;
     const int initializedGlobal = global && !item.Static() && initialValue;
     if (IsHeader() ? !(form & CppForm::Header) : (!(form & CppForm::Source) || initializedGlobal))
         return 1;
     if (!global && cls.IsFunctionGroup())
+        return 1;
+    if (definition && DefinedInClass(item, global, decl))
         return 1;
 
     const String name = item.GetName();
@@ -68,7 +93,7 @@ int TCppEngine::GenDataItem(TMemberDataRecord& item, int global, int definition,
 int TCppEngine::GenDataDeclaration(
     const TMemberDataRecord& item, int form, int definition, const String& decl, int initializedGlobal)
 {
-    const int initialValue = decl.Index('=') >= 0;
+    const int initialValue = GetInitializerIndex(decl) >= 0;
     std::ostream& out = OutputFile.out;
     if ((form & CppForm::Extern) && !initializedGlobal && !BeginsWithExtern(decl))
         out << (item.ExternC() ? "EXTERN_C " : "EXTERN ");
@@ -81,9 +106,9 @@ int TCppEngine::GenDataDeclaration(
         if (Error())
             return 0;
         out << before << scope << declared << after;
-    } else if (!definition && item.Static() && initialValue) {
+    } else if (!definition && item.Static() && initialValue && !DefinedInClass(item, 0, decl)) {
         // The initial value goes only into the definition.
-        String cut(static_cast<const char*>(decl), static_cast<unsigned>(decl.Index('=')));
+        String cut(static_cast<const char*>(decl), static_cast<unsigned>(GetInitializerIndex(decl)));
         cut.Trim(TrimBoth, 0);
         out << cut;
     } else {
@@ -95,7 +120,7 @@ int TCppEngine::GenDataDeclaration(
 int TCppEngine::GenDataInitializer(
     const TMemberDataRecord& item, const TClassRecord& cls, int form, const String& decl, int indent)
 {
-    const int initialValue = decl.Index('=') >= 0;
+    const int initialValue = GetInitializerIndex(decl) >= 0;
     if (form & CppForm::Initializer) {
         const int kinds = initialValue + (item.iidExtra != 0) + (item.iidParmList != 0);
         if (kinds > 1 && !Warn(ESP_MULTIPLE_INITIALIZATIONS, decl, cls.QualifiedName()))

@@ -255,6 +255,10 @@ int TCppEngine::CloseOutputFile()
 
 std::ostream& TCppEngine::SyncOut()
 {
+    // An access label stands outside every conditional: the "#endif" lines
+    // due go before it, the "#if" lines due after it.
+    if (Protection.SyncWillOutput())
+        TBuildTagGenerator::CloseEnded();
     Protection.SyncProtContext(Options->IndentSize);
     TBuildTagGenerator::Synchronize();
     return OutputFile.out;

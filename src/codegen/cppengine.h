@@ -60,6 +60,7 @@
 #include "codegen/includesym.h"
 #include "codegen/memberinfo.h"
 #include "codegen/protection.h"
+#include "codegen/taggedlist.h"
 #include "kernel/clock.h"
 #include "kernel/outputfile.h"
 #include "kernel/string.h"
@@ -178,6 +179,8 @@ public:
     // next written line); nothing for a field that is not set.
     int BeginTag(const char* field);
     int EndTag(const char* field);
+    // The formatted condition of a tag field; 0 with a failure.
+    int FormatTag(const char* field, String& condition);
 
     // ---- Class scope (codegen/cppincludes.h)
     // The qualifier of the class's members: "TShape::", "TList<T, U>::";
@@ -191,9 +194,17 @@ public:
     // Before a definition outside the class (`definition` 1) the defaults
     // are left out: C++ allows them only once.
     int GenTemplateParmList(int definition = 0);
-    // One line per base class, from the first base row on; the separators
-    // stay valid whichever tagged bases are left out.
+    // Ends the class head's line (with the ':' when a base is always there),
+    // then one line per base class, from the first base row on; the
+    // separators stay valid whichever tagged bases are left out.
     int GenBaseClassList(ULONG32 firstBaseItem);
+    // The start of a list item (inside its conditional) as its plan says:
+    // the preprocessor lines of a separator that depends on the earlier
+    // items (`tags` are the list's tag fields), and the text that begins the
+    // item's line: ", ", the leader and a blank, or nothing. A failure
+    // stays in the status.
+    String GenListSeparator(
+        const TListSeparator& separator, const std::vector<const char*>& tags, const char* leader, int indent);
     int GenInheritedTypedef();
     int GenFriends();
     // The access sections, then the ClassWizard blocks.

@@ -1,10 +1,12 @@
 #include "codegen/cppfunction.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "codegen/cppforms.h"
 #include "codegen/taggedlist.h"
+#include "kernel/ascii.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 
@@ -31,6 +33,31 @@ void FunctionCloseTexts(const TMemberRecord& fn, int definition, int initializer
     }
     if (!definition)
         tail << ';';
+}
+
+// The return type of a template class's member defined outside the class:
+// there the class's bare name ("TIter&") is no type, so each use of it as a
+// word without template arguments becomes the class's template id
+// ("TIter<T>&").
+String WithTemplateId(const String& type, const String& name, const String& templateId)
+{
+    const std::string text(type.c_str());
+    const std::string word(name.c_str());
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        const bool starts = at == 0 || !SceAsciiIsIdentChar(static_cast<unsigned char>(text[at - 1]));
+        const std::size_t next = text.find_first_not_of(' ', end);
+        const bool ends = end == text.size() || !SceAsciiIsIdentChar(static_cast<unsigned char>(text[end]));
+        const bool qualified = at >= 2 && text.compare(at - 2, 2, "::") == 0;
+        if (!starts || !ends || qualified || (next != std::string::npos && text[next] == '<'))
+            continue;
+        out += text.substr(from, at - from) + templateId.c_str();
+        from = end;
+    }
+    out += text.substr(from);
+    return String(out.c_str());
 }
 
 }  // namespace
@@ -122,7 +149,15 @@ int TCppEngine::GenFunctionName(const TMemberRecord& fn, const TClassRecord& cls
 {
     const int global = fn.Global();
     std::ostream& out = OutputFile.out;
-    out << fn.GetReturnType(!global && !definition && cls.MfcUsesMessageMap() ? 3 : 1);
+    String returnType = fn.GetReturnType(!global && !definition && cls.MfcUsesMessageMap() ? 3 : 1);
+    if (!global && (form & CppForm::Scope) && cls.IsTemplate()) {
+        String templateId = ScopePrefix();
+        if (Error())
+            return 0;
+        templateId.Delete(-2, 2);
+        returnType = WithTemplateId(returnType, cls.ClassName(), templateId);
+    }
+    out << returnType;
     if (!fn.Inline()) {
         const char* callType =
             fn.szCallType[0] != '\0' ? fn.szCallType : static_cast<const char*>(Options->DefaultCallType);
@@ -144,7 +179,12 @@ int TCppEngine::GenFunctionRest(TMemberRecord& fn, int definition, int indent, i
     TDataRecordVector entries;
     if (definition && fn.CatIsConstructor() && !BuildInitializerList(entries, fn))
         return 0;
-    const int initializers = entries.GetSize() > 0;
+    // The ':' follows the parameters when an entry is always there; else
+    // the entries write it in their conditionals.
+    std::vector<const char*> tags;
+    for (int i = 0; i < entries.GetSize(); ++i)
+        tags.push_back(entries[i].szBuildTag);
+    const int initializers = ListLeaderOnHead(tags);
 
     String close;
     String tail;
@@ -159,7 +199,7 @@ int TCppEngine::GenFunctionRest(TMemberRecord& fn, int definition, int indent, i
     exceptionTail << tail;
     if (!GenExceptionList(fn, indent + 1, exceptionTail))
         return 0;
-    if (initializers && !GenInitializerList(entries))
+    if (entries.GetSize() > 0 && !GenInitializerList(entries))
         return 0;
     if (definition && !GenFunctionBody(fn.iidCode))
         return 0;
@@ -288,11 +328,12 @@ int TCppEngine::GenInitializerList(TDataRecordVector& entries)
         }
         if (!BeginTag(entry.szBuildTag))
             return 0;
-        String prefix(separators[k] == SEP_BEFORE ? ", " : "");
+        String prefix = GenListSeparator(separators[k], tags, ":", 1);
+        if (Error())
+            return 0;
         prefix << entry.szName << '(';
         GenIndent(1);
-        GenParmList(
-            prefix, entry.iidParmList, 2, 1, separators[k] == SEP_AFTER ? ")," : ")", entry.szLineComment, 0, 0, 1);
+        GenParmList(prefix, entry.iidParmList, 2, 1, separators[k].after ? ")," : ")", entry.szLineComment, 0, 0, 1);
         EndTag(entry.szBuildTag);
     }
     return !Error();

@@ -341,13 +341,26 @@ int TCppEngine::BeginTag(const char* field)
 {
     if (!IsBuildTag(field))
         return 1;
+    String expression;
+    if (!FormatTag(field, expression))
+        return 0;
+    // An item that opens a new access section shares no block with the
+    // item before it: the label between them must stand outside both.
+    if (Protection.SyncWillOutput())
+        TBuildTagGenerator::CloseEnded();
+    TBuildTagGenerator::Begin(expression);
+    return 1;
+}
+
+int TCppEngine::FormatTag(const char* field, String& condition)
+{
     TBuildTagDatabase* tags = GetBuildTagDatabase();
     if (tags == nullptr)
-        return Fail(ESP_INTERNAL_ERROR, "no build-tag database", "BeginTag()");
+        return Fail(ESP_INTERNAL_ERROR, "no build-tag database", "FormatTag()");
     String expression(static_cast<char>(0), 200);
     if (!tags->Format(TBuildTag(field), expression, 1))
         return TheFailure(*tags);
-    TBuildTagGenerator::Begin(expression);
+    condition = expression;
     return 1;
 }
 

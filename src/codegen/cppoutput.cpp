@@ -6,6 +6,7 @@
 
 #include "codegen/newengine.h"
 #include "codegen/newoptions.h"
+#include "kernel/ascii.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
@@ -32,6 +33,31 @@ enum {
     kSectionLeft = 12,
     kSectionRight = 13
 };
+
+// A repository text as the body of a comment that it cannot end or
+// extend. In a block comment "*/" would end it and "/*" is taken for a
+// nested comment, so a blank goes between their characters. A line comment
+// ending in a backslash (or its trigraph "??/") would continue on the next
+// line: there the trailing blanks go (a backslash before them splices too)
+// and a full stop closes the line.
+std::string CommentBody(const char* text, int cStyle)
+{
+    std::string body(text);
+    if (cStyle) {
+        for (std::size_t i = 0; i + 1 < body.size(); ++i) {
+            if ((body[i] == '*' && body[i + 1] == '/') || (body[i] == '/' && body[i + 1] == '*'))
+                body.insert(++i, 1, ' ');
+        }
+        return body;
+    }
+    std::size_t end = body.size();
+    while (end > 0 && SceAsciiIsSpace(static_cast<unsigned char>(body[end - 1])))
+        --end;
+    const bool splices = (end >= 1 && body[end - 1] == '\\') || (end >= 3 && body.compare(end - 3, 3, "?\?/") == 0);
+    if (splices)
+        body.replace(end, std::string::npos, ".");
+    return body;
+}
 
 }  // namespace
 
@@ -106,7 +132,7 @@ int TCppEngine::GenRawComment(const char* text, int marker, int closeColumn)
     else if (text != nullptr && *text != '\0')
         out << ' ';
     if (text != nullptr)
-        out << text;
+        out << CommentBody(text, Options->CStyleComments);
     if (Options->CStyleComments) {
         Tabber->TabToCol(closeColumn != 0 ? closeColumn : Options->DividerWidth, 1);
         out << "*/";

@@ -3,40 +3,19 @@
 #include <cstring>
 #include <vector>
 
-namespace {
+#include "model/declnorm.h"
 
-bool SameTag(const TDataRecord& a, const TDataRecord& b)
-{
-    return TBuildTag::IsSet(a.szBuildTag) && TBuildTag::IsSet(b.szBuildTag) &&
-           std::strncmp(a.szBuildTag, b.szBuildTag, TBuildTag::FieldSize) == 0;
-}
+namespace {
 
 bool EndsWithComma(const String& text)
 {
     return text.Len() > 0 && text.Char(text.Len() - 1) == ',';
 }
 
-// The index of the first '=' outside a comment, or -1. A default that stands
-// in a comment ("bool b /* = true */") is no default to cut: cutting there
-// would leave the comment open in the definition.
-int DefaultIndex(const char* text)
-{
-    bool comment = false;
-    for (int i = 0; text[i] != '\0'; ++i) {
-        if (!comment && text[i] == '/' && text[i + 1] == '*')
-            comment = true, ++i;
-        else if (comment && text[i] == '*' && text[i + 1] == '/')
-            comment = false, ++i;
-        else if (!comment && text[i] == '=')
-            return i;
-    }
-    return -1;
-}
-
 // A row's text in a definition: without its default value, the comma kept.
 String WithoutDefault(const String& text)
 {
-    const int index = DefaultIndex(text);
+    const int index = GetInitializerIndex(text);
     if (index < 0)
         return text;
     String cut(static_cast<const char*>(text), static_cast<unsigned>(index));
@@ -46,31 +25,25 @@ String WithoutDefault(const String& text)
     return cut;
 }
 
-// The texts of the rows after the comma pass.
-std::vector<String> CommaPass(const TDataRecordVector& rows, int starForm)
+// The texts of the rows: a stored final comma goes, and the rows that the
+// plan ends with a separator get one.
+std::vector<String> CommaPass(const TDataRecordVector& rows, int starForm, const std::vector<TListSeparator>& plan)
 {
     const int n = rows.GetSize();
     std::vector<String> texts(static_cast<size_t>(n));
-    bool untaggedAfter = false;
-    for (int i = n - 1; i >= 0; --i) {
-        const TDataRecord& row = rows[i];
-        const bool last = i == n - 1;
-        const bool needsComma = untaggedAfter || (!last && SameTag(row, rows[i + 1]));
-        String text(row.szName);
-        if (needsComma || last) {
-            if (starForm && text.Char(0) == '*') {
-                text.Delete(0, 1);
-                if (text == "none")
-                    text = "throw()";
-            }
-            if (needsComma && !EndsWithComma(text))
-                text += ',';
-            if (last && EndsWithComma(text))
-                text.Delete(text.Len() - 1, 1);
+    for (int i = 0; i < n; ++i) {
+        const bool after = plan[static_cast<size_t>(i)].after;
+        String text(rows[i].szName);
+        if (starForm && (after || i == n - 1) && text.Char(0) == '*') {
+            text.Delete(0, 1);
+            if (text == "none")
+                text = "throw()";
         }
+        if (EndsWithComma(text))
+            text.Delete(text.Len() - 1, 1);
+        if (after)
+            text += ',';
         texts[static_cast<size_t>(i)] = text;
-        if (!TBuildTag::IsSet(row.szBuildTag))
-            untaggedAfter = true;
     }
     return texts;
 }
@@ -98,7 +71,11 @@ int TCppEngine::GenParmList(const char* prefix, ULONG32 firstRow, int indent, in
     TDataRecordVector rows;
     if (!Database().LoadDataList(0, firstRow, rows, 0))
         return TheFailure(Database());
-    const std::vector<String> texts = CommaPass(rows, starForm);
+    std::vector<const char*> tags;
+    for (int i = 0; i < rows.GetSize(); ++i)
+        tags.push_back(rows[i].szBuildTag);
+    const std::vector<TListSeparator> plan = PlanListSeparators(tags);
+    const std::vector<String> texts = CommaPass(rows, starForm, plan);
 
     const int n = rows.GetSize();
     for (int i = 0; i < n; ++i) {
@@ -106,13 +83,16 @@ int TCppEngine::GenParmList(const char* prefix, ULONG32 firstRow, int indent, in
         const bool last = i == n - 1;
         if (!BeginTag(row.szBuildTag))
             return 0;
+        const String start = GenListSeparator(plan[static_cast<size_t>(i)], tags, nullptr, indent);
+        if (Error())
+            return 0;
         if (!oneLine) {
             if (Switch(CMT_DATA_DESCRIPTIONS) && describe && !GenCommentBlock(row.iidComment, indent, 1, 1))
                 return 0;
             GenIndent(indent);
         }
         const String& text = texts[static_cast<size_t>(i)];
-        SyncOut() << (declaration ? text : WithoutDefault(text));
+        SyncOut() << start << (declaration ? text : WithoutDefault(text));
         if (!last) {
             if (!oneLine)
                 GenLineComment(row.szLineComment);

@@ -138,7 +138,7 @@ void TNewLex::Init(const char* text)
     Next();
 }
 
-TOKENTYPE TNewLex::Next()
+TNewLex::TOKENTYPE TNewLex::Next()
 {
     if (token == TOK_OTHER || token == TOK_EOL)
         return token;

@@ -77,13 +77,14 @@ private:
     std::deque<Scope> scopes;
 };
 
-// Token types of `TNewLex`. Once the end of the line or an unexpected
-// character is reached, every further token is the same.
-enum TOKENTYPE { TOK_OTHER = 1, TOK_EOL = 2, TOK_WORD = 3, TOK_NUMBER = 4, TOK_STRING = 5 };
-
 // The lexer of a directive line.
 class TNewLex {
 public:
+    // Token types. Once the end of the line or an unexpected character is
+    // reached, every further token is the same. (Kept in the class: the DX
+    // tokenizer's `TOKENTYPE` is global, and a program may include both.)
+    enum TOKENTYPE { TOK_OTHER = 1, TOK_EOL = 2, TOK_WORD = 3, TOK_NUMBER = 4, TOK_STRING = 5 };
+
     // Words keep their first 31 characters; strings hold at most 299.
     enum { kStrSize = 300, kWordSize = 32 };
 
@@ -149,6 +150,9 @@ protected:
     int MetaCommand(const char* line);
 
 private:
+    using TOKENTYPE = TNewLex::TOKENTYPE;
+    using enum TNewLex::TOKENTYPE;
+
     // Cuts the line at its first "%%" outside quotes and trims its end.
     static void TrimMetaCommandComment(String& line);
     // The variable name that opens a directive's arguments

@@ -39,6 +39,7 @@ void TParmDecl::Reset()
     position = 0;
     tokenCount = 0;
     inComment = 0;
+    defaultIndex = -1;
 }
 
 int TParmDecl::Parse(const char* text, const char* givenName)
@@ -58,6 +59,7 @@ int TParmDecl::Parse(const char* text, const char* givenName)
         name = givenName;
     else
         name = GetNameFromDataDecl(WithoutComments(input));
+    defaultIndex = GetInitializerIndex(input);
 
     TOKEN_TYPE last;
     do
@@ -111,7 +113,9 @@ TParmDecl::TOKEN_TYPE TParmDecl::GetToken()
         Record(TOKEN_CLOSECMT, start, 2);
         return TOKEN_CLOSECMT;
     }
-    if (c == '=') {
+    // Outside a comment only the '=' before the default value begins it; any
+    // other stands in template arguments, brackets or a comparison.
+    if (c == '=' && (inComment || start == defaultIndex)) {
         Record(TOKEN_EQUALS, start, 1);
         if (tokenCount >= MaxTokens)
             return TOKEN_FULL;

@@ -7,7 +7,10 @@
 // '<', a blank after each comma):
 //   - the declaration form, everything ("const char* name=0");
 //   - the definition form, without the default value ("const char* name");
-//     an '=' inside a comment is no default, the comment stays whole;
+//     the default begins at the first '=' outside comments, brackets,
+//     parentheses and template arguments, so an '=' inside a comment
+//     leaves the comment whole and "enable_if<(N >= 2)> x = 0" keeps its
+//     type;
 //   - the type form, without the default and the comments, with the name
 //     written as '$' ("const char* $"); two declarations of one type give the
 //     same type form, which is how overloads are told apart.
@@ -104,4 +107,6 @@ private:
     TOKEN tokens[MaxTokens] = {};
     int tokenCount = 0;
     int inComment = 0;
+    // The index of the '=' that begins the default value (-1: none).
+    int defaultIndex = -1;
 };

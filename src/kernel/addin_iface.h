@@ -16,11 +16,10 @@
 #include <cstdint>
 
 #include "kernel/types.h"
+#include "platform/gdi.h"
 #include "platform/icon.h"
 
 class CZrvnAddInContext;  // the host's context of a wizard run
-struct TBitmapTag;
-using HBITMAP = TBitmapTag*;
 
 class CZrvnWizard;
 

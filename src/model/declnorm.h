@@ -25,8 +25,17 @@ int NormalizeIdentifier(char* text, char separator);
 int NormalizeKeywords(char* text);
 // The index of the name marker '$', or -1.
 int GetSDDSMarkerIndex(const char* decl);
-// Fills the text before the name, the name and the rest; always 1.
+// Fills the text before the name, the name and the rest; always 1. Without
+// a marker the name is the last identifier before the initializer (and
+// before a '[' outside braces) that stands outside braces and outside the
+// parameter list of a function type: "void (*handler)(int code)" declares
+// "handler".
 int SplitDataDecl(const char* decl, String& type, String& name, String& rest);
+// The index of the '=' that begins a declaration's default or initial
+// value, or -1: the first '=' outside comments, literals, parentheses,
+// brackets, braces and template arguments that is no part of "==", "!=",
+// "<=" or ">=" ("enable_if<(N >= 2)> x = 0" has it before the "0").
+int GetInitializerIndex(const char* decl);
 String GetNameFromDataDecl(const char* decl);
 
 class TNormalizedDeclaration {

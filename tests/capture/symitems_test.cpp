@@ -263,7 +263,8 @@ TEST_F(CaptureItems, FriendsAndPointersToFunctions)
     EXPECT_NE(text.find("  friend int inl()\n"), std::string::npos) << text;
     EXPECT_NE(text.find("  function int inl() declared defined inline private normal global\n"), std::string::npos)
         << text;
-    EXPECT_NE(text.find("  data void (*$handler)(int) declared private\n"), std::string::npos) << text;
+    // The splitter finds the pointer's name, so the declaration needs no marker.
+    EXPECT_NE(text.find("  data void (*handler)(int) declared private\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("function void handler"), std::string::npos) << text;
     const std::vector<std::string> expected = {"Error 3010: x.h: "};
     EXPECT_EQ(h.Entries(), expected);

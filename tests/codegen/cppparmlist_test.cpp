@@ -57,12 +57,17 @@ TEST_F(CppParmListTest, CommasAndConditionalRows)
             "(\n    int a,\n    int b,\n    int c)\n"},
         {"a, b [tag X], c", {TRow("int a"), TRow("int b").Tag("0X"), TRow("int c")},
             "(\n    int a,\n#if X\n    int b,\n#endif  // X\n    int c)\n"},
-        // Before a last tagged row, a keeps its stored text; the close text
-        // stands on its own line after the "#endif".
+        // A last tagged row begins with its comma, inside its conditional,
+        // whether the row before stores one or not; the close text stands
+        // on its own line after the "#endif".
         {"a, b [tag X] last", {TRow("int a,"), TRow("int b").Tag("0X")},
-            "(\n    int a,\n#if X\n    int b\n#endif  // X\n    )\n"},
+            "(\n    int a\n#if X\n    , int b\n#endif  // X\n    )\n"},
         {"a without its own comma before a last tagged row", {TRow("int a"), TRow("int b").Tag("0X")},
-            "(\n    int a\n#if X\n    int b\n#endif  // X\n    )\n"},
+            "(\n    int a\n#if X\n    , int b\n#endif  // X\n    )\n"},
+        // Rows of different tags only: the second's comma stands in a
+        // conditional of the first's tag.
+        {"a [tag X], b [tag Y]", {TRow("int a,").Tag("0X"), TRow("int b").Tag("0Y")},
+            "(\n#if X\n    int a\n#endif  // X\n#if Y\n#if (X)\n    ,\n#endif\n    int b\n#endif  // Y\n    )\n"},
         {"two rows of one tag share the conditional", {TRow("int a").Tag("0X"), TRow("int b").Tag("0X")},
             "(\n#if X\n    int a,\n    int b\n#endif  // X\n    )\n"},
         {"rows of different tags keep their stored texts",

@@ -26,6 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using enum TNewLex::TOKENTYPE;
+
 // ---- lexer and scopes
 
 TEST(NewLex, TokensOfADirectiveLine)

@@ -36,8 +36,10 @@ TEST(TParmDecl, FormsOfDeclarations)
         // References.
         {"const String & s", nullptr, 1, "s", "const String& s", "const String& s", "const String& $"},
         {"T&& value", nullptr, 1, "value", "T&& value", "T&& value", "T&& $"},
-        // Function pointers, with the name given (the splitter takes the last
-        // identifier, here a parameter type).
+        // Function pointers: the pointer is the name, found or given; the
+        // names of its parameters are none.
+        {"void (*handler)(int code, char* text)", nullptr, 1, "handler", "void (* handler)(int code, char* text)",
+            "void (* handler)(int code, char* text)", "void (* $)(int code, char* text)"},
         {"void (*handler)(int, char*)", "handler", 1, "handler", "void (* handler)(int, char*)",
             "void (* handler)(int, char*)", "void (* $)(int, char*)"},
         {"int (*pfn)(void) = nullptr", "pfn", 1, "pfn", "int (* pfn)(void)=nullptr", "int (* pfn)(void)",
@@ -47,6 +49,11 @@ TEST(TParmDecl, FormsOfDeclarations)
             "std:: map<int, long> $"},
         {"TPair< A , B > p = TPair<A, B>()", nullptr, 1, "p", "TPair<A, B> p=TPair<A, B>()", "TPair<A, B> p",
             "TPair<A, B> $"},
+        // The default begins at the '=' outside template arguments.
+        {"std::enable_if_t<(N >= 2), int> x = 0", nullptr, 1, "x", "std:: enable_if_t<(N>=2), int> x=0",
+            "std:: enable_if_t<(N>=2), int> x", "std:: enable_if_t<(N>=2), int> $"},
+        {"std::function<void(int a)> f = nullptr", nullptr, 1, "f", "std:: function<void (int a)> f=nullptr",
+            "std:: function<void (int a)> f", "std:: function<void (int a)> $"},
         // Without a name the type form ends with the marker.
         {"int", "x", 1, "x", "int", "int", "int $"},
         {"", nullptr, 1, "", "", "", "$"},
@@ -252,31 +259,47 @@ void CollectParameters(const std::string& text, std::vector<std::string>& parms)
     }
 }
 
-// The declaration form up to its default: the text before the first '='
-// that no comment holds, without the blank that a comment puts before it.
-std::string WithoutDefault(const std::string& decl)
+// Whether the parentheses, brackets, braces and template arguments of a
+// form close: a default cut at an '=' inside them leaves them open.
+bool Balanced(const std::string& form)
 {
-    bool comment = false;
-    for (size_t i = 0; i < decl.size(); ++i) {
-        if (!comment && decl.compare(i, 2, "/*") == 0)
-            comment = true, ++i;
-        else if (comment && decl.compare(i, 2, "*/") == 0)
-            comment = false, ++i;
-        else if (!comment && decl[i] == '=')
-            return decl.substr(0, i > 0 && decl[i - 1] == ' ' ? i - 1 : i);
+    std::string open;
+    for (size_t i = 0; i < form.size(); ++i) {
+        const char c = form[i];
+        if (form.compare(i, 2, "/*") == 0) {
+            const size_t close = form.find("*/", i + 2);
+            if (close == std::string::npos)
+                return false;
+            i = close + 1;
+        } else if (c == '(' || c == '[' || c == '{') {
+            open += c;
+        } else if (c == '<' && (open.empty() || open.back() == '<') && form.compare(i, 2, "<=") != 0) {
+            open += c;
+        } else if (c == ')' || c == ']' || c == '}') {
+            while (!open.empty() && open.back() == '<')
+                open.pop_back();
+            if (open.empty() || open.back() != (c == ')' ? '(' : c == ']' ? '[' : '{'))
+                return false;
+            open.pop_back();
+        } else if (c == '>' && !open.empty() && open.back() == '<' && form.compare(i, 2, ">=") != 0) {
+            open.pop_back();
+        }
     }
-    return decl;
+    return open.empty();
 }
 
-TEST(TParmDecl, EveryParameterOfTheStandardLibraryHeaders)
+// The headers of libstdc++ and of wxWidgets 3.2 (the set-up script installs
+// both).
+TEST(TParmDecl, EveryParameterOfTheStandardLibraryAndWxHeaders)
 {
     namespace fs = std::filesystem;
     const fs::path root = fs::path("/usr/include/c++") / std::to_string(__GNUC__);
-    if (!fs::is_directory(root / "bits"))
-        GTEST_SKIP() << "no libstdc++ headers at " << root;
+    const fs::path wx = "/usr/include/wx-3.2/wx";
+    ASSERT_TRUE(fs::is_directory(root / "bits")) << "no libstdc++ headers at " << root;
+    ASSERT_TRUE(fs::is_directory(wx)) << "no wxWidgets headers at " << wx;
 
     std::vector<std::string> parms;
-    for (const fs::path& folder : {root, root / "bits"}) {
+    for (const fs::path& folder : {root, root / "bits", wx}) {
         for (const auto& entry : fs::directory_iterator(folder)) {
             if (!entry.is_regular_file())
                 continue;
@@ -286,7 +309,7 @@ TEST(TParmDecl, EveryParameterOfTheStandardLibraryHeaders)
             CollectParameters(StripLinesAndDirectives(text.str()), parms);
         }
     }
-    ASSERT_GT(parms.size(), 10000u);
+    ASSERT_GT(parms.size(), 20000u);
 
     size_t read = 0;
     for (const std::string& text : parms) {
@@ -298,7 +321,13 @@ TEST(TParmDecl, EveryParameterOfTheStandardLibraryHeaders)
             continue;
         ++read;
         const std::string decl = parm.GetDecl();
-        ASSERT_EQ(WithoutDefault(decl), parm.GetDefn());
+        const std::string defn = parm.GetDefn();
+        // The definition is the declaration without its default, and the
+        // default's cut leaves no bracket open.
+        ASSERT_EQ(decl.compare(0, defn.size(), defn), 0) << defn;
+        const size_t rest = decl.find_first_not_of(' ', defn.size());
+        ASSERT_TRUE(rest == std::string::npos || decl[rest] == '=') << defn;
+        ASSERT_TRUE(!Balanced(decl) || Balanced(defn)) << defn;
 
         TParmDecl again;
         ASSERT_EQ(1, again.Parse(decl.c_str(), nullptr));

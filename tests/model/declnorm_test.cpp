@@ -107,6 +107,15 @@ TEST(DataDecl, SplitWithAndWithoutMarker)
         // No identifier at all: everything stays in the rest.
         {"  *", "", "", "  *"},
         {"x", "", "x", ""},
+        // Function pointers declare the pointer, never a parameter; a
+        // parameter list is no declarator.
+        {"void (*m_handler)(wxEvent& event)", "void (*", "m_handler", ")(wxEvent& event)"},
+        {"int (TShape::*pm)(int n) = 0", "int (TShape::*", "pm", ")(int n) = 0"},
+        {"int x(5)", "int ", "x", "(5)"},
+        {"std::function<void(int a)> f", "std::function<void(int a)> ", "f", ""},
+        // The initial value begins at the '=' outside template arguments.
+        {"std::enable_if<(N >= 2), int>::type x = 0", "std::enable_if<(N >= 2), int>::type ", "x", " = 0"},
+        {"std::enable_if<(N >= 2), int>::type $x = 0", "std::enable_if<(N >= 2), int>::type ", "x", " = 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.decl);
@@ -117,6 +126,32 @@ TEST(DataDecl, SplitWithAndWithoutMarker)
         EXPECT_STREQ(c.rest, rest);
         EXPECT_STREQ(c.name, GetNameFromDataDecl(c.decl));
     }
+}
+
+TEST(DataDecl, TheInitializerBeginsAtTheFirstEqualsSignOutsideBrackets)
+{
+    const struct {
+        const char* decl;
+        int index;
+    } cases[] = {
+        {"int x", -1},
+        {"int x = 0", 6},
+        {"int x=a==b", 5},
+        {"std::enable_if<(N >= 2)> x = 0", 27},
+        {"std::enable_if<N >= 2> x = 0", 25},
+        {"bool b = a <= c", 7},
+        {"bool b /* = true */", -1},
+        {"int x /* count */ = 1", 18},
+        {"const char* s = \"a=b\"", 14},
+        {"char c['='] = {0}", 12},
+        {"std::array<int, 1'000> a = {}", 25},
+        {"std::map<int, std::vector<int>> m = {}", 34},
+        {"int (*pfn)(int a = 1) = nullptr", 22},
+        {"int x{1}", -1},
+        {"bool b != c", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetInitializerIndex(c.decl), c.index) << c.decl;
 }
 
 TEST(NormalizedDeclaration, UnparseFillsPatternAndSpacesPunctuation)
