@@ -494,11 +494,23 @@ TEST_P(CorruptChartDataTest, StopsWithAStatusAndKeepsTheChartData)
     EXPECT_FALSE(fs::exists(objects + "/New/Hierarchy.htm"));
 }
 
+// A class name of dots from the chart data names no directory of its own:
+// its pages go to "~~", never to the web directory or above it.
+TEST_F(ClassHierarchyTest, AClassNamedWithDotsStaysInsideObjects)
+{
+    WriteText(objects + "/Charts.dat", "\"..\"\n");
+    auto h = Hierarchy(1);
+    Add(*h, {{"New", {".."}}});
+    EXPECT_EQ(Run(*h), 1) << EspFailure(*h);
+    EXPECT_TRUE(fs::exists(objects + "/New/Hierarchy.htm"));
+    EXPECT_FALSE(fs::exists(objects + "/Hierarchy.htm"));
+    EXPECT_FALSE(fs::exists(fs::path(objects).parent_path() / "Hierarchy.htm"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Relations, CorruptChartDataTest,
     ::testing::Values(CorruptCase{"BasesOfEachOther", "\"A\"B\n\"B\"A\n", ESP_INVALID_INPUT},
         CorruptCase{"OwnBase", "\"S\"S\n", ESP_INVALID_INPUT},
         CorruptCase{"CycleThroughASecondBase", "\"A\"X B\n\"B\"A\n\"X\"\n", ESP_INVALID_INPUT},
-        CorruptCase{"NameOfNoDirectory", "\"..\"\n", ESP_INVALID_INPUT},
         CorruptCase{"ChainOf5000", Chain(5000), ESP_OVERFLOW}, CorruptCase{"Lattice", Lattice(), ESP_OVERFLOW}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 
