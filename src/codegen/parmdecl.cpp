@@ -75,7 +75,7 @@ int TParmDecl::Record(TOKEN_TYPE tokenType, int start, int length)
 {
     if (tokenCount >= MaxTokens)
         return 0;
-    tokens[tokenCount++] = TOKEN{tokenType, start, length};
+    tokens[tokenCount++] = TOKEN{tokenType, start, length, blankBeforeToken};
     return 1;
 }
 
@@ -85,6 +85,7 @@ TParmDecl::TOKEN_TYPE TParmDecl::GetToken()
         return TOKEN_FULL;
     SkipWhite();
     const int start = position;
+    blankBeforeToken = start > 0 && SceAsciiIsSpace(static_cast<unsigned char>(input.Char(start - 1)));
     const int c = GetChar();
 
     if (c == 0 || c == ';') {
@@ -286,8 +287,22 @@ bool TParmDecl::WouldJoin(const String& out, TOKEN_TYPE previous, const char* te
     if (out.IsNull() || *text == '\0')
         return false;
     const char last = out.Char(out.Len() - 1);
-    return ((previous == TOKEN_IDENT || previous == TOKEN_NAME) && IsIdentChar(*text)) ||
-           (last == '/' && *text == '*') || (last == '*' && *text == '/');
+    // A quote right after an identifier would make a prefixed literal
+    // ("L'x'", "u8\"s\"") or a digit separator out of two tokens.
+    const bool word = previous == TOKEN_IDENT || previous == TOKEN_NAME;
+    return (word && (IsIdentChar(*text) || *text == '\'' || *text == '"')) || (last == '/' && *text == '*') ||
+           (last == '*' && *text == '/');
+}
+
+// An '=' that stood apart, written right after one of these, would read back
+// as part of a comparison ("! =" as "!=", "= =" as "=="), which moves or
+// hides the start of the default.
+bool TParmDecl::EndsInComparisonChar(const String& out)
+{
+    if (out.IsNull())
+        return false;
+    const char last = out.Char(out.Len() - 1);
+    return last == '=' || last == '!' || last == '<' || last == '>';
 }
 
 void TParmDecl::Build(String& out, TOKEN_TYPE stop, int typeForm, int keepMarkers) const
@@ -328,7 +343,8 @@ void TParmDecl::Build(String& out, TOKEN_TYPE stop, int typeForm, int keepMarker
         if ((token.type == TOKEN_IDENT || token.type == TOKEN_NAME) && token.start > 0 &&
             SceAsciiIsDigit(static_cast<unsigned char>(input.Char(token.start - 1))))
             blank = false;
-        else if (WouldJoin(out, previous, text))
+        else if (WouldJoin(out, previous, text) || (previous == TOKEN_EQUALS && *text == '=') ||
+                 (*text == '=' && EndsInComparisonChar(out) && token.blankBefore))
             blank = true;
         Append(out, text, blank ? 1 : 0);
         if (token.type == TOKEN_NAME)

@@ -44,6 +44,7 @@ public:
         TOKEN_TYPE type;
         int start;
         int length;
+        bool blankBefore;  // white space stood before it in the text
     };
     enum { MaxTokens = 128 };
 
@@ -86,6 +87,7 @@ private:
     // type `previous`, would read back as one identifier with it, or as a
     // comment mark.
     static bool WouldJoin(const String& out, TOKEN_TYPE previous, const char* text);
+    static bool EndsInComparisonChar(const String& out);
     static void Append(String& out, const char* text, int blankBefore);
     int GetChar();
     int Look() const;
@@ -106,6 +108,7 @@ private:
     int position = 0;
     TOKEN tokens[MaxTokens] = {};
     int tokenCount = 0;
+    bool blankBeforeToken = false;  // of the token being read
     int inComment = 0;
     // The index of the '=' that begins the default value (-1: none).
     int defaultIndex = -1;
