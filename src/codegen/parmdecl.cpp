@@ -287,11 +287,16 @@ bool TParmDecl::WouldJoin(const String& out, TOKEN_TYPE previous, const char* te
     if (out.IsNull() || *text == '\0')
         return false;
     const char last = out.Char(out.Len() - 1);
-    // A quote right after an identifier would make a prefixed literal
-    // ("L'x'", "u8\"s\"") or a digit separator out of two tokens.
     const bool word = previous == TOKEN_IDENT || previous == TOKEN_NAME;
-    return (word && (IsIdentChar(*text) || *text == '\'' || *text == '"')) || (last == '/' && *text == '*') ||
-           (last == '*' && *text == '/');
+    return (word && IsIdentChar(*text)) || (last == '/' && *text == '*') || (last == '*' && *text == '/');
+}
+
+// A quote that stood apart from the word or number before it would, written
+// right after it, make a prefixed literal ("L 'x'" as "L'x'") or a digit
+// separator ("1 '2'" as "1'2'") out of two tokens.
+bool TParmDecl::SeparatesQuote(const String& out, const char* text)
+{
+    return !out.IsNull() && (*text == '\'' || *text == '"') && IsIdentChar(out.Char(out.Len() - 1));
 }
 
 // An '=' that stood apart, written right after one of these, would read back
@@ -344,6 +349,7 @@ void TParmDecl::Build(String& out, TOKEN_TYPE stop, int typeForm, int keepMarker
             SceAsciiIsDigit(static_cast<unsigned char>(input.Char(token.start - 1))))
             blank = false;
         else if (WouldJoin(out, previous, text) || (previous == TOKEN_EQUALS && *text == '=') ||
+                 (token.blankBefore && SeparatesQuote(out, text)) ||
                  (*text == '=' && EndsInComparisonChar(out) && token.blankBefore))
             blank = true;
         Append(out, text, blank ? 1 : 0);

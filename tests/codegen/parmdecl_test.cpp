@@ -110,6 +110,11 @@ TEST(TParmDecl, TheDeclarationFormReadsBackTheSame)
         {"int x /* / */", "x", "int x/* / */", "int $"},
         {"int x = 0 ; ;", "x", "int x=0", "int $"},
         {"int $count", "count", "int count", "int $"},
+        // A quote keeps the blank it had after a number or word, and stays
+        // joined where it was joined (the prefix of a wide literal).
+        {"Tag<1 'c'> v", "v", "Tag<1 ' c'> v", "Tag<1 ' c'> $"},
+        {"Tag<L 'c'> v", "v", "Tag<L ' c'> v", "Tag<L ' c'> $"},
+        {"Tag<L'c'> v", "v", "Tag<L' c'> v", "Tag<L' c'> $"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
