@@ -175,6 +175,35 @@ TEST_F(Input, APressOnASelectedRowMovedPastTheDragDistanceBeginsADrag)
     EXPECT_EQ(NDC_IsItemSelected(tree, 1), 1);
 }
 
+TEST_F(Input, EscEndsTheDragStartWithoutADrag)
+{
+    Make(NDS_MULTISEL | NDS_DRAGDROP);
+    NDC_SelectItem(tree, 1, 1);
+    NDC_SelectItem(tree, 2, 1);
+    NDC_SetDragDist(tree, 4, 4);
+    parent.messages.clear();
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(1));
+    Key(QEvent::KeyPress, Qt::Key_Escape);
+    QTest::mouseMove(Viewport(), RowPoint(1) + QPoint(20, 0));
+    EXPECT_EQ(Count(NDN_DRAGBEGIN), 0u);
+    EXPECT_EQ(Count(NDN_SINGLECLICK), 0u) << "nothing until the release";
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(1) + QPoint(20, 0));
+    EXPECT_EQ(Count(NDN_DRAGBEGIN), 0u);
+    EXPECT_EQ(Count(NDN_SINGLECLICK), 1u);
+}
+
+TEST_F(Input, AThumbTrackLeavesTheHorizontalPosition)
+{
+    Make(0, 2);
+    NDC_SetNodeText(tree, nodes[0], 60, "A text far wider than the control that needs a horizontal bar");
+    TTreeCtrl* control = TTreeCtrl::From(tree);
+    ASSERT_GT(control->layout.HorizontalMaximum(), 5);
+    platform::SendMessage(tree, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5), 0);
+    EXPECT_EQ(control->m.hpos, 0);
+    platform::SendMessage(tree, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 5), 0);
+    EXPECT_EQ(control->m.hpos, 5);
+}
+
 TEST_F(Input, RightClicksReachTheParentRaw)
 {
     Make(0);

@@ -203,6 +203,32 @@ TEST_F(Paint, ASystemColourChangeIsTakenAfresh)
     EXPECT_EQ(thinned.sideBySide, 0);
 }
 
+TEST_F(Paint, AFlatListDrawsNoLinesAndALineInTheWindowColourStaysVisible)
+{
+    HWND list = NDL_CreateList(nullptr, parent.m_hWnd, 0, 0, 240, 200, NDS_FLATLIST | NDS_ROOTLINES, 0, 6);
+    NDC_SetWindowColor(list, kWhite);
+    NDT_SetLevelIndentation(list, 20);
+    for (const char* text : {"One", "Two", "Three"}) {
+        TreeNodeDefTag def = Def(text);
+        ASSERT_EQ(NDL_AddListItems(list, 1, &def), 0);
+    }
+    NDT_ShowLines(list, 1);
+    parent.GetWidget()->show();
+    int rh = NDC_GetItemNodeHeight(list);
+    QImage image = Grab(list);
+    for (int y = 0; y < 3 * rh; ++y)
+        EXPECT_EQ(image.pixel(10, y), 0xFFFFFFFFu) << "y " << y;
+
+    HWND tree = Make(NDS_ROOTLINES);
+    Add(tree, nullptr, "A");
+    Add(tree, nullptr, "B");
+    NDT_SetLineColor(tree, 0, kWhite);
+    EXPECT_EQ(Grab(tree).pixel(10, rh / 2 + 1), kBlack) << "white on a white window is drawn black";
+    NDC_SetWindowColor(tree, 0x000080);
+    NDT_SetLineColor(tree, 0, 0x000080);
+    EXPECT_EQ(Grab(tree).pixel(10, rh / 2 + 1), 0xFFFFFFFFu) << "on any other window, white";
+}
+
 TEST(PaintColours, TheNearestColourOfADisplay)
 {
     struct TCase {
