@@ -28,8 +28,8 @@ std::vector<TRead> ReadAll(const std::string& text, bool& error)
     TZorvaneDdeCommand command(text.c_str());
     while (command.NextCmd()) {
         FUZZ_CHECK(commands.size() <= text.size(), "every command moves on");
-        TRead read{command.GetCmd().c_str(), command.GetParm().c_str(), command.HasNumericParm(),
-            command.GetZorvaneCmd()};
+        TRead read{
+            command.GetCmd().c_str(), command.GetParm().c_str(), command.HasNumericParm(), command.GetZorvaneCmd()};
         for (char c : read.name)
             FUZZ_CHECK(std::isalnum(static_cast<unsigned char>(c)), "a name of letters and digits");
         FUZZ_CHECK(read.value >= -3 && read.value <= 18 && read.value != -2, "a value of the table");

@@ -94,7 +94,7 @@ int TZorvaneModule::GetAppPath(String& path, ZRVNAPPID id, int)
         DropExe(name);
         if (name.Length() == 0)
             break;
-        path = dir.c_str();
+        path = dir.Path();
         if (path.Length() == 0 || path.Char(path.Length() - 1) != '/')
             path += '/';
         path += name;

@@ -292,8 +292,8 @@ TChannelResult TChannelServer::Open(int id, const std::string& folderName)
         return TChannelResult::FolderRefused;
     std::string finalPath = ChannelSocketPath(folder, id);
     // Whoever holds the lock decides alone whether the socket is live.
-    TFd lock(::open((folder + "/app" + std::to_string(id) + ".lock").c_str(),
-        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    TFd lock(::open(
+        (folder + "/app" + std::to_string(id) + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (lock.fd < 0)
         return TChannelResult::Failed;
     while (::flock(lock.fd, LOCK_EX) != 0)

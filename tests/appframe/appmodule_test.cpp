@@ -63,7 +63,8 @@ TEST(AppModuleTest, GlobalExceptionTexts)
         {ESP_CANT_FIND_FILE, nullptr, "x.ini", nullptr, "Can't find file: x.ini"},
         {7, nullptr, nullptr, nullptr, "*Unknown Exception (ESP Status = 7 dec)"},
         {2404, "Here", "DDE", "Can't start Zorvane system; check configuration.",
-            "Can't start Zorvane system; check configuration.\r\nHere: *Unknown Exception (ESP Status = 2404 dec): DDE"},
+            "Can't start Zorvane system; check configuration.\r\nHere: *Unknown Exception (ESP Status = 2404 dec): "
+            "DDE"},
         {ESP_CHECK_FAILURE, "", "", "", "*Check Failure"},
     };
     for (const Case& c : cases) {

@@ -14,8 +14,8 @@ namespace {
 // The first command of a text as the reader sees it.
 struct TFirstCommand {
     const char* text;
-    int read;         // NextCmd's answer
-    int value;        // GetZorvaneCmd
+    int read;   // NextCmd's answer
+    int value;  // GetZorvaneCmd
     const char* name;
     const char* parm;
     int hasParm;
@@ -66,7 +66,7 @@ protected:
     }
 };
 
-int Run(TRecordingHandler& handler, const char* text)
+int RunString(TRecordingHandler& handler, const char* text)
 {
     std::string copy = text;
     return handler.ExecDdeCommand(copy.data());
@@ -83,12 +83,16 @@ TEST(DdeCommandTest, FirstCommandOfEachText)
         EXPECT_EQ(command.GetZorvaneCmd(), c.value);
         EXPECT_STREQ(command.GetCmd().c_str(), c.name);
         EXPECT_STREQ(command.GetParm().c_str(), c.parm);
+        EXPECT_EQ(command.Error(), c.read == 0 ? 1 : 0);
+        EXPECT_EQ(command.HasCmd(), c.read == 1 && c.name[0] != '\0');
+        if (c.read == 0)
+            continue;  // after a syntax error only the texts are cleared
         EXPECT_EQ(command.HasParm(), c.hasParm);
         EXPECT_EQ(command.HasNumericParm(), c.hasParm && c.numeric);
         EXPECT_EQ(command.HasStringParm(), c.hasParm && !c.numeric);
-        EXPECT_EQ(command.Error(), c.read == 0 ? 1 : 0);
-        if (c.numeric)
+        if (c.numeric) {
             EXPECT_EQ(command.GetNumericParm(), c.numericValue);
+        }
     }
 }
 
@@ -135,7 +139,7 @@ TEST(DdeCommandTest, HandlerRunsAStringInOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         TRecordingHandler handler;
-        EXPECT_EQ(Run(handler, c.text), c.result);
+        EXPECT_EQ(RunString(handler, c.text), c.result);
         EXPECT_EQ(handler.Status(), c.status);
         EXPECT_EQ(handler.ran, c.ran);
     }
@@ -144,7 +148,7 @@ TEST(DdeCommandTest, HandlerRunsAStringInOrder)
 TEST(DdeCommandTest, BaseExecutorKnowsNoCommand)
 {
     TRecordingHandler handler;
-    EXPECT_EQ(Run(handler, "[Unknown(1)]"), 0);
+    EXPECT_EQ(RunString(handler, "[Unknown(1)]"), 0);
     EXPECT_EQ(handler.Status(), ESP_BAD_COMMAND);
     EXPECT_STREQ(handler.DiagMsg(), "Unknown");
     // "[]" reads without error and fails as a command without a name.

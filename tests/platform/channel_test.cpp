@@ -170,8 +170,8 @@ TEST_F(ChannelTest, OneOwnerPerIdAndASocketLeftBehindIsReplaced)
 
     TChannelServer next;
     EXPECT_EQ(next.Open(5, folder), TChannelResult::Ok);
-    EXPECT_EQ(platform::ChannelRequest(next.SocketPath(), platform::kChannelSend, "x", 10000, &next),
-        TChannelResult::Ok);
+    EXPECT_EQ(
+        platform::ChannelRequest(next.SocketPath(), platform::kChannelSend, "x", 10000, &next), TChannelResult::Ok);
 }
 
 TEST_F(ChannelTest, SendReturnsAfterTheReceiverRanTheText)
@@ -211,8 +211,8 @@ TEST_F(ChannelTest, PostIsServedWhenTheReceiverLooks)
 
 TEST_F(ChannelTest, NothingListeningAndAHungReceiver)
 {
-    EXPECT_EQ(platform::ChannelRequest(platform::ChannelSocketPath(folder, 1), platform::kChannelSend, "x", 10000,
-                  nullptr),
+    EXPECT_EQ(
+        platform::ChannelRequest(platform::ChannelSocketPath(folder, 1), platform::kChannelSend, "x", 10000, nullptr),
         TChannelResult::NotRunning);
     // A receiver that never serves: the connection is queued, no answer comes.
     TChannelServer hung;
