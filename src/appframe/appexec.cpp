@@ -107,6 +107,10 @@ int TZorvaneModule::ExecApp(ZRVNAPPID id, int showCmd, int switchTo)
 {
     if (id == appId || id == ZRVNAPP_ANY)
         return 1;
+    // Without the user's own channel folder no program can be reached.
+    std::string why;
+    if (platform::ChannelFolder(&why).empty())
+        return Fail(ESP_WRITE_ERROR, why.c_str());
     if (FindZorvaneAppWindow(id))
         return 1;
     String path;

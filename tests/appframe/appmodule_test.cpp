@@ -2,6 +2,8 @@
 // and command strings on a command line.
 #include "appframe/appmodule.h"
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 
 #include "appframe/ddecommand.h"
 #include "kernel/status.h"
+#include "support/platform/scratch.h"
 #include "ui/msgbox.h"
 
 namespace {
@@ -130,4 +133,19 @@ TEST(AppModuleTest, LineBeginningWithABracketIsACommandString)
     // A failing string answers the message dialog's result: none here.
     EXPECT_EQ(app.ProcessCmdLine("[Quit]"), 0);
     EXPECT_EQ(handler.Status(), ESP_BAD_COMMAND);
+}
+
+TEST(AppModuleTest, NoProgramIsReachedThroughAFolderOpenToOthers)
+{
+    TScratchDir scratch("zrvn-appmodule");
+    ASSERT_FALSE(scratch.Path().empty());
+    ASSERT_EQ(::mkdir(scratch.At("zorvane").c_str(), 0755), 0);
+    TEnvOverride runtime("XDG_RUNTIME_DIR", scratch.Path());
+    TLineApp app;
+    EXPECT_EQ(app.SendAppDdeCommand(ZRVNAPP_FOUNDRY, "[Quit]"), 0);
+    EXPECT_EQ(app.Status(), ESP_WRITE_ERROR);
+    EXPECT_NE(std::string(app.DiagMsg()).find("group or to others"), std::string::npos) << app.DiagMsg();
+    // The own program needs no channel.
+    app.ClearError();
+    EXPECT_EQ(app.ExecApp(ZRVNAPP_ANY, 1, 1), 1);
 }
