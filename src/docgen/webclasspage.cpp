@@ -14,8 +14,8 @@ const char kClassImageDir[] = "../../Images/";
 
 const char* BodyId(int pageKind)
 {
-    static const char* const kIds[] = {"Class", "DataFile", "FunctionFile", "CustomCodeFile", "HistoryFile",
-        "SampleCode"};
+    static const char* const kIds[] = {
+        "Class", "DataFile", "FunctionFile", "CustomCodeFile", "HistoryFile", "SampleCode"};
     return pageKind >= 0 && pageKind <= 5 ? kIds[pageKind] : "";
 }
 
@@ -52,8 +52,7 @@ String TWebPageWriter::ClassFolderPageStart(
     if (cls.classType != 3)
         navigation << ImageLink(String(kClassImageDir) + "_chart1.gif", "Go to hierarchy chart", "Hierarchy.htm")
                    << " &nbsp;";
-    navigation << ImageLink(String(kClassImageDir) + ClassImageName(cls.classType, 1), "Object Image", "")
-               << " &nbsp;";
+    navigation << ImageLink(String(kClassImageDir) + ClassImageName(cls.classType, 1), "Object Image", "") << " &nbsp;";
     return PageStart(heading, "StyleSheet.css", BodyId(pageKind), navigation, title, "", 0);
 }
 

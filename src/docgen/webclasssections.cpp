@@ -210,8 +210,8 @@ int TWebPageWriter::WriteDataList(TClassContainer& cls, TOwnedList<TDataContaine
     for (const auto& data : list) {
         if (data->isStatic)
             os << StaticKeyword();
-        os << data->type << " " << ClassLink("", ItemPageName(data->anchor), Escape(data->name))
-           << data->rest << ";" << Indent() << LineComment(data->comment) << LineBreak();
+        os << data->type << " " << ClassLink("", ItemPageName(data->anchor), Escape(data->name)) << data->rest << ";"
+           << Indent() << LineComment(data->comment) << LineBreak();
         if (!WriteDataPage(cls, *data, data->global))
             return 0;
     }

@@ -206,16 +206,16 @@ int TWebPageWriter::WriteImplementationDetails(TClassContainer& cls, std::ostrea
         const struct {
             TOwnedList<TFunctionContainer>& list;
             int shown;
-        } lists[] = {{cls.protectedFunctions, options->protectedMembers}, {cls.privateFunctions, options->privateMembers},
-            {cls.publicFunctions, options->publicMembers}};
+        } lists[] = {{cls.protectedFunctions, options->protectedMembers},
+            {cls.privateFunctions, options->privateMembers}, {cls.publicFunctions, options->publicMembers}};
         String entries;
         for (const auto& [list, shown] : lists)
             for (const auto& fn : list)
                 if (Documented(*fn))
                     AppendMessageEntries(*fn, cls.mfcGiven, shown, entries);
         if (!entries.IsNull())
-            os << ListStart(cls.mfcMessageMap ? "MFC Message Map" : "OWL Response Table", "DetailsStartList")
-               << entries << ListEnd();
+            os << ListStart(cls.mfcMessageMap ? "MFC Message Map" : "OWL Response Table", "DetailsStartList") << entries
+               << ListEnd();
     }
     if (cls.mfcKind != 0)
         os << DetailEntry("CObject Support Level", SupportLevel(cls.mfcKind));

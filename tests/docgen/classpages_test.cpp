@@ -149,11 +149,12 @@ void FillRichClass(TClassContainer& cls)
     cls.modifyTime = 1100000000;
 }
 
-// A function group in a namespace with two global functions and a global
-// data item.
+// A function group in a namespace with two global functions (one whose
+// stream said ExternC No) and a global data item.
 void FillStringsGroup(TClassContainer& cls)
 {
     SetClass(cls, "util::Strings", 42, 3);
+    cls.sourceFile = "strings.cpp";  // the header's name follows from it
     SetLines(cls.description, {"String helpers."});
     TFunctionContainer& join = AddFunction(cls, "Join", 71, 2, TFunctionContainer::Ordinary, 1);
     join.returnType = "String";
@@ -194,10 +195,7 @@ protected:
     }
 
     std::string Dir(const std::string& dir) const { return std::string(web.writer.webPath.Path()) + "/" + dir; }
-    std::string Page(const std::string& dir, const std::string& file) const
-    {
-        return ReadText(Dir(dir) + "/" + file);
-    }
+    std::string Page(const std::string& dir, const std::string& file) const { return ReadText(Dir(dir) + "/" + file); }
 
     std::string Normalized(std::string text) const
     {
@@ -294,7 +292,8 @@ TEST_F(ClassPagesTest, AFunctionGroupHasNoChartLinks)
         EXPECT_NE(page.find("SRC=\"../../Images/_fngrp1.gif\""), std::string::npos) << name;
     }
     const std::string join = Page("util~~Strings", "Join71.htm");
-    EXPECT_NE(join.find("<H1> <IMG \nBORDER=0 SRC=\"../../Images/_fngrp1.gif\" ALT=\"Object Image\"> &nbsp;Join() </H1>"),
+    EXPECT_NE(
+        join.find("<H1> <IMG \nBORDER=0 SRC=\"../../Images/_fngrp1.gif\" ALT=\"Object Image\"> &nbsp;Join() </H1>"),
         std::string::npos)
         << join;
     EXPECT_NE(join.find("<H3 ID = \"Global\"> (Global -- Associated with util::Strings) </H3> \n"), std::string::npos);
@@ -311,8 +310,8 @@ TEST_F(ClassPagesTest, AStageOutsideTheListIsUnknown)
         cls.stage = 7;
     }),
         1);
-    EXPECT_NE(Page("TStaged", "Main.htm").find("Turnover Stage\n<DD ID=\"DetailsListItem\">Unknown\n"),
-        std::string::npos);
+    EXPECT_NE(
+        Page("TStaged", "Main.htm").find("Turnover Stage\n<DD ID=\"DetailsListItem\">Unknown\n"), std::string::npos);
 }
 
 // What one option, turned off (or `capturedSources` on), takes from the rich
@@ -335,16 +334,15 @@ const FilterCase kFilterCases[] = {
         {"Draw61.htm", "Swap68.htm", "gCount34.htm", "fName31.htm", "TRich51.htm", "~TRich53.htm", "HPUB.htm"},
         {"OnFileOpen65.htm", "fItems32.htm", "TRich52.htm", "HPRO.htm"}},
     {&THTMLOptions::protectedMembers, 0,
-        {"<H3 ID = \"Protected\">", "ProtectedKeyword", "../TList~1~/Main.htm", "HPRO.htm",
-            "\"OnFileOpen65.htm\""},
-        {"<H3 ID = \"Public\">", "<H3 ID = \"Private\">", "<DD ID=\"DetailsListItem\">ON_COMMAND(ID_FILE_OPEN, OnFileOpen)&nbsp;",
-            "MFC Message Map"},
+        {"<H3 ID = \"Protected\">", "ProtectedKeyword", "../TList~1~/Main.htm", "HPRO.htm", "\"OnFileOpen65.htm\""},
+        {"<H3 ID = \"Public\">", "<H3 ID = \"Private\">",
+            "<DD ID=\"DetailsListItem\">ON_COMMAND(ID_FILE_OPEN, OnFileOpen)&nbsp;", "MFC Message Map"},
         {"OnFileOpen65.htm", "fItems32.htm", "TRich52.htm", "HPRO.htm"}, {"Draw61.htm", "Helper66.htm"}},
     {&THTMLOptions::privateMembers, 0, {"<H3 ID = \"Private\">", "PrivateKeyword", "TPrivate/Main.htm", "HPRI.htm"},
         {"<H3 ID = \"Protected\">", "<H2> Derived From</H2>"}, {"Helper66.htm", "fFlag33.htm", "HPRI.htm"},
         {"Draw61.htm"}},
-    {&THTMLOptions::historyComments, 0, {"History.htm"}, {"<H2> Overview</H2>", "SampleCode.htm"},
-        {"History.htm"}, {"SampleCode.htm"}},
+    {&THTMLOptions::historyComments, 0, {"History.htm"}, {"<H2> Overview</H2>", "SampleCode.htm"}, {"History.htm"},
+        {"SampleCode.htm"}},
     {&THTMLOptions::customCode, 0, {"<H2> Custom Code</H2>", "HFBI.htm"}, {"<H2> Friends</H2>"},
         {"HFBI.htm", "HFAI.htm", "HFAD.htm", "HFAA.htm", "HPUB.htm", "HPRI.htm", "HPRO.htm", "SFBI.htm", "SFAI.htm"},
         {}},
@@ -418,7 +416,8 @@ TEST_F(ClassPagesTest, EveryAccessHiddenLeavesNoFunctionOrDataSections)
     for (const char* base : {"TBase", "TList~1~", "TPrivate"})
         EXPECT_TRUE(fs::is_regular_file(Dir(base) + "/Main.htm")) << base;
     const std::string history = Page("TRich~2~", "History.htm");
-    EXPECT_NE(history.find("<A HREF = \"Hierarchy.htm\" TARGET = \"ClassWindow\"> Hierarchy&nbsp;Chart</A><BR>\n<BR>\n"),
+    EXPECT_NE(
+        history.find("<A HREF = \"Hierarchy.htm\" TARGET = \"ClassWindow\"> Hierarchy&nbsp;Chart</A><BR>\n<BR>\n"),
         std::string::npos)
         << history;
 }
@@ -460,8 +459,7 @@ TEST_F(ClassPagesTest, NamesAreEscapedExactlyOnceOnEveryPage)
     ASSERT_EQ(Write(FillOddClass), 1) << web.writer.Status();
     const std::string dir = "Odd~~~~";
     const std::set<std::string> pages = FileNames(Dir(dir));
-    EXPECT_EQ(pages, (std::set<std::string>{"Main.htm", "History.htm", "HFBI.htm", "d~~~~1.htm",
-                         "operator~~~~2.htm"}));
+    EXPECT_EQ(pages, (std::set<std::string>{"Main.htm", "History.htm", "HFBI.htm", "d~~~~1.htm", "operator~~~~2.htm"}));
     for (const std::string& file : pages) {
         const std::string page = Page(dir, file);
         for (const char* wrong : {"<&", "&amp;amp;", "&amp;lt;", "&amp;gt;", "&amp;quot;"})
@@ -470,13 +468,13 @@ TEST_F(ClassPagesTest, NamesAreEscapedExactlyOnceOnEveryPage)
     }
     const std::string main = Page(dir, "Main.htm");
     for (const char* text : {
-             "<TITLE> Odd&lt;&amp;\"&gt; </TITLE>",                                    // class
-             "TARGET = \"ClassWindow\"> Base&lt;&amp;\"&gt;</A>",  // base
-             "\"d~~~~1.htm\" TARGET = \"ClassWindow\"> d&lt;&amp;\"&gt;</A>;",         // data
+             "<TITLE> Odd&lt;&amp;\"&gt; </TITLE>",                             // class
+             "TARGET = \"ClassWindow\"> Base&lt;&amp;\"&gt;</A>",               // base
+             "\"d~~~~1.htm\" TARGET = \"ClassWindow\"> d&lt;&amp;\"&gt;</A>;",  // data
              "\"operator~~~~2.htm\" TARGET = \"ClassWindow\"> operator&lt;&amp;\"&gt;</A>(const Pair",
              "<TD> inc&lt;&amp;\"&gt;.h</TD>", "<TD> src&lt;&amp;\"&gt;.h</TD>",  // includes
-             "(odd&lt;&amp;\"&gt;.h)</H2>",                                        // header file heading
-             "odd&lt;&amp;\"&gt;.cpp\n",                                           // generated files
+             "(odd&lt;&amp;\"&gt;.h)</H2>",                                       // header file heading
+             "odd&lt;&amp;\"&gt;.cpp\n",                                          // generated files
              "ON_COMMAND(ID_&lt;&amp;\"&gt;, operator&lt;&amp;\"&gt;)</A>",       // handler in the map
          })
         EXPECT_NE(main.find(text), std::string::npos) << text;
@@ -527,8 +525,8 @@ TEST_F(ClassPagesTest, EveryLinkOfTheClassFoldersResolvesButTheCharts)
     ASSERT_EQ(web.writer.WriteClassList(), 1) << web.writer.Status();
     TSiteCrawl crawl;
     crawl.Crawl(sys.At("web/default.htm"));
-    for (const char* page : {"TRich~2~/Main.htm", "TRich~2~/Area62.htm", "TRich~2~/SFAI.htm", "util~~Strings/Join71.htm",
-             "TList~1~/Main.htm"})
+    for (const char* page : {"TRich~2~/Main.htm", "TRich~2~/Area62.htm", "TRich~2~/SFAI.htm",
+             "util~~Strings/Join71.htm", "TList~1~/Main.htm"})
         EXPECT_EQ(crawl.Pages().count(NormalPath(Dir(page))), 1u) << page;
     // The site pages link the chart index, which comes with the charts too.
     const fs::path objects(web.writer.webPath.Path());
@@ -541,6 +539,41 @@ TEST_F(ClassPagesTest, EveryLinkOfTheClassFoldersResolvesButTheCharts)
         EXPECT_TRUE(chart) << link.page << ": " << link.value;
     }
     EXPECT_GT(charts, 0);
+}
+
+TEST_F(ClassPagesTest, ASecondClassOfTheSameNameWarnsAndGoingOnRewritesItsPages)
+{
+    ASSERT_EQ(Write(FillStringsGroup), 1);
+    const int before = sys.Dialog().Count();
+    sys.Dialog().Answer(1);
+    EXPECT_EQ(Write([](TClassContainer& cls) {
+        FillStringsGroup(cls);
+        SetLines(cls.description, {"Rewritten."});
+    }),
+        1);
+    ASSERT_EQ(sys.Dialog().Count(), before + 1);
+    EXPECT_EQ(sys.Dialog().Last().status, ESP_DUPLICATE_WEB_CLASS);
+    EXPECT_NE(Page("util~~Strings", "Main.htm").find("Rewritten."), std::string::npos);
+    sys.Dialog().Answer(0);
+    EXPECT_EQ(Write(FillStringsGroup), 0);
+    EXPECT_EQ(web.writer.Status(), ESP_DUPLICATE_WEB_CLASS);
+    EXPECT_NE(Page("util~~Strings", "Main.htm").find("Rewritten."), std::string::npos);
+}
+
+TEST_F(ClassPagesTest, AFooterTemplateThatFailsEndsThePageWithItsErrorHeading)
+{
+    web.options.footerTemplate = "No Such Footer";
+    sys.Dialog().Answer(0);  // do not go on
+    EXPECT_EQ(Write(FillStringsGroup), 0);
+    EXPECT_EQ(web.writer.Status(), ESP_CANCELED);
+    // The first item page, the data item's, keeps what the user was shown;
+    // the overview page stops there.
+    const std::string data = Page("util~~Strings", "kSeparator73.htm");
+    EXPECT_NE(data.find("</DIV>\n<H2> Error occurred while expanding template No Such Footer.\n</BODY>\n</HTML>"),
+        std::string::npos)
+        << data;
+    EXPECT_FALSE(fs::exists(Dir("util~~Strings/Join71.htm")));
+    EXPECT_FALSE(fs::exists(Dir("util~~Strings/Main.htm")));
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ void SetClass(TClassContainer& cls, const char* name, ULONG32 classId, int class
     cls.classType = classType;
 }
 
-TEntryContainer& AddEntry(TOwnedList<TEntryContainer>& list, const char* text, const char* comment, const char* buildTag)
+TEntryContainer& AddEntry(
+    TOwnedList<TEntryContainer>& list, const char* text, const char* comment, const char* buildTag)
 {
     auto entry = std::make_unique<TEntryContainer>();
     entry->text = text;
@@ -41,7 +42,8 @@ void SetLines(TTextBlock& block, std::initializer_list<const char*> lines)
         block.AddLine(line);
 }
 
-TFunctionContainer& AddFunction(TClassContainer& cls, const char* name, ULONG32 itemId, int access, int kind, int global)
+TFunctionContainer& AddFunction(
+    TClassContainer& cls, const char* name, ULONG32 itemId, int access, int kind, int global)
 {
     auto fn = std::make_unique<TFunctionContainer>();
     SetItem(*fn, name, itemId, access, global, cls.classId);
@@ -51,7 +53,8 @@ TFunctionContainer& AddFunction(TClassContainer& cls, const char* name, ULONG32 
     return placed;
 }
 
-TDataContainer& AddData(TClassContainer& cls, const char* name, ULONG32 itemId, const char* type, int access, int global)
+TDataContainer& AddData(
+    TClassContainer& cls, const char* name, ULONG32 itemId, const char* type, int access, int global)
 {
     auto data = std::make_unique<TDataContainer>();
     SetItem(*data, name, itemId, access, global, cls.classId);
