@@ -81,9 +81,8 @@ int TWebPageWriter::DiscardPage(TOutputFile& file)
     return 0;
 }
 
-void TWebPageWriter::ClearCidLiteral(TClassContainer& cls)
+void TWebPageWriter::ClearCidLiteral(TClassContainer& /*cls*/)
 {
-    (void)cls;
     GetDictionary()->AddLiteral("_cid", "");
 }
 

@@ -77,6 +77,15 @@ int TWebPageWriter::GeneratedFileName(
     return cppOptions.GetFileName(out, record, static_cast<GENFILETYPE>(kind), 0) ? 1 : TheFailure(out);
 }
 
+String TWebPageWriter::EntryItems(
+    const TEntryContainer& entry, const String& text, const String& id, const String& tagId) const
+{
+    String items = ListItem(text + Indent() + LineComment(entry.comment), id);
+    if (!entry.buildTag.IsNull())
+        items << ListItem(BuildTagText(entry.buildTag, ""), tagId);
+    return items;
+}
+
 // ---- the sections
 
 int TWebPageWriter::WriteHeaderFileName(TClassContainer& cls, TOutputFile& file)
@@ -131,11 +140,8 @@ void TWebPageWriter::WriteTemplateParameters(TClassContainer& cls, std::ostream&
     if (cls.templateParms.empty())
         return;
     os << SectionStart("Template Parameters") << ListStart("", "");
-    for (const auto& parm : cls.templateParms) {
-        os << ListItem(parm->text + Indent() + LineComment(parm->comment), "TemplateListItem");
-        if (!parm->buildTag.IsNull())
-            os << ListItem(BuildTagText(parm->buildTag, ""), "TemplateListBuildTagItem");
-    }
+    for (const auto& parm : cls.templateParms)
+        os << EntryItems(*parm, parm->text, "TemplateListItem", "TemplateListBuildTagItem");
     os << ListEnd() << SectionEnd();
 }
 

@@ -99,10 +99,7 @@ String FunctionDeclaration(const TWebPageWriter& writer, const TFunctionContaine
         for (size_t i = 0; i < fn.parms.size(); ++i) {
             const TEntryContainer& parm = *fn.parms[i];
             const char* separator = i + 1 < fn.parms.size() ? ", " : close;
-            text << TWebPageWriter::ListItem(
-                parm.text + separator + writer.Indent() + TWebPageWriter::LineComment(parm.comment), "");
-            if (!parm.buildTag.IsNull())
-                text << TWebPageWriter::ListItem(TWebPageWriter::BuildTagText(parm.buildTag, ""), "");
+            text << writer.EntryItems(parm, parm.text + separator, "", "");
         }
         text << TWebPageWriter::ListEnd();
     }
@@ -151,11 +148,7 @@ void WriteInitializerOverrides(const TWebPageWriter& writer, const TFunctionCont
             for (size_t i = 0; i < override->parms.size(); ++i) {
                 const TEntryContainer& arg = *override->parms[i];
                 const char* close = i + 1 < override->parms.size() ? "" : ")";
-                os << TWebPageWriter::ListItem(
-                    arg.text + close + writer.Indent() + TWebPageWriter::LineComment(arg.comment), "ParamListItem");
-                if (!arg.buildTag.IsNull())
-                    os << TWebPageWriter::ListItem(
-                        TWebPageWriter::BuildTagText(arg.buildTag, ""), "ParamListBuildTagItem");
+                os << writer.EntryItems(arg, arg.text + close, "ParamListItem", "ParamListBuildTagItem");
             }
             os << TWebPageWriter::ListEnd();
         }
@@ -221,11 +214,8 @@ int TWebPageWriter::WriteDataPage(TClassContainer& cls, TDataContainer& data, in
         }
         if (!data.entries.empty()) {
             os << SectionStart("Initializer Parameter(s)") << ListStart("", "");
-            for (const auto& entry : data.entries) {
-                os << ListItem(entry->text + Indent() + LineComment(entry->comment), "InitParamListItem");
-                if (!entry->buildTag.IsNull())
-                    os << ListItem(BuildTagText(entry->buildTag, ""), "InitParamListBuildTagItem");
-            }
+            for (const auto& entry : data.entries)
+                os << EntryItems(*entry, entry->text, "InitParamListItem", "InitParamListBuildTagItem");
             os << ListEnd() << SectionEnd();
         }
         WriteCodeSection("Static Initializer", data.staticInitializer, os);

@@ -64,6 +64,9 @@ public:
     // Empty for an empty comment.
     static String LineComment(const String& comment);
     String Indent() const { return indentUnit; }
+    // `text`, the indent and the entry's comment as a definition item with
+    // the ID `id`, followed by the entry's build tag as one with `tagId`.
+    String EntryItems(const TEntryContainer& entry, const String& text, const String& id, const String& tagId) const;
 
     static String StaticKeyword();
     static String VirtualKeyword();

@@ -576,4 +576,22 @@ TEST_F(ClassPagesTest, AFooterTemplateThatFailsEndsThePageWithItsErrorHeading)
     EXPECT_FALSE(fs::exists(Dir("util~~Strings/Main.htm")));
 }
 
+TEST_F(ClassPagesTest, CapturedSourcesShowOnlyTheFilesAClassGives)
+{
+    ASSERT_EQ(Write(FillStringsGroup), 1);
+    const std::string generated = Page("util~~Strings", "Main.htm");
+    EXPECT_NE(generated.find("<H2 ID = \"HeaderFileName\"> (strings.h)</H2> "), std::string::npos);
+    EXPECT_NE(generated.find("Generated File(s)\n<DD>strings.cpp\n<DD>strings.h\n</DL>"), std::string::npos);
+
+    web.options.capturedSources = 1;
+    TWebPageWriter writer(&sys.System(), &web.engine, &web.options);
+    writer.webPath = web.writer.webPath;
+    TClassContainer cls;
+    FillStringsGroup(cls);
+    ASSERT_EQ(writer.WriteClassPage(cls), 1) << writer.Status();
+    const std::string captured = Page("util~~Strings", "Main.htm");
+    EXPECT_EQ(captured.find("HeaderFileName"), std::string::npos);
+    EXPECT_NE(captured.find("<DT ID=\"DetailsStartList\"> File(s)\n<DD>strings.cpp\n</DL>"), std::string::npos);
+}
+
 }  // namespace
