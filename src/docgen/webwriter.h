@@ -15,15 +15,17 @@
 // most closing tags included.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <map>
 
 #include "docgen/htmlgenerator.h"
+#include "docgen/webrecords.h"
 #include "kernel/pathname.h"
 #include "kernel/string.h"
 #include "kernel/vectors.h"
 
-class TClassContainer;
+class TCppOptions;
 class THTMLOptions;
 class TOutputFile;
 
@@ -62,6 +64,9 @@ public:
     // Empty for an empty comment.
     static String LineComment(const String& comment);
     String Indent() const { return indentUnit; }
+    // `text`, the indent and the entry's comment as a definition item with
+    // the ID `id`, followed by the entry's build tag as one with `tagId`.
+    String EntryItems(const TEntryContainer& entry, const String& text, const String& id, const String& tagId) const;
 
     static String StaticKeyword();
     static String VirtualKeyword();
@@ -140,6 +145,68 @@ public:
     // between its HREF and TARGET attributes is part of the web's mark-up.
     static String ClassAnchor(const String& dir, const String& file, const String& text, const String& anchorName);
 
+    // ---- the class pages
+    //
+    // Every class gets the folder `webPath` + FileSafeName(name) holding its
+    // overview page "Main.htm" and its item pages. The writers below return
+    // 1 or 0 with the reason in this object's status. A page that fails
+    // half-way is discarded, so that a good page of an earlier generation
+    // stays; a template that cannot be expanded and that the user does not go
+    // on past ends its page where it stood, with the error heading.
+    //
+    // Names given as stored in the records (class, data item, function, base
+    // and include names, the file names) are escaped here once; the texts the
+    // records hold escaped are written as they stand.
+
+    // The page kinds of a class folder.
+    enum { PageClass = 0, PageData = 1, PageFunction = 2, PageCustomCode = 3, PageHistory = 4, PageSampleCode = 5 };
+
+    // Writes "Main.htm" of the class, section by section; the sections write
+    // the item pages. Sets `cls.pageDir`.
+    int WriteClassPage(TClassContainer& cls);
+    // Empties the template literal "_cid".
+    void ClearCidLiteral(TClassContainer& cls);
+
+    // Sections of the overview page.
+    int WriteHeaderFileName(TClassContainer& cls, TOutputFile& file);
+    int WriteOverview(TClassContainer& cls, std::ostream& os);
+    void WriteTemplateParameters(TClassContainer& cls, std::ostream& os);
+    int WriteDerivedFrom(TClassContainer& cls, std::ostream& os);
+    int WriteDataItems(TClassContainer& cls, std::ostream& os);
+    int WriteDataList(TClassContainer& cls, TOwnedList<TDataContainer>& list, std::ostream& os);
+    int WriteFunctions(TClassContainer& cls, std::ostream& os);
+    int WriteFunctionList(TClassContainer& cls, TOwnedList<TFunctionContainer>& list, std::ostream& os, int global);
+    void WriteFriends(TClassContainer& cls, TOutputFile& file);
+    int WriteCustomCode(TClassContainer& cls, std::ostream& os);
+    int WriteImplementationDetails(TClassContainer& cls, std::ostream& os);
+
+    // The item pages.
+    int WriteFunctionPage(TClassContainer& cls, TFunctionContainer& fn, int global);
+    int WriteDataPage(TClassContainer& cls, TDataContainer& data, int global);
+    // `className` is shown as given, escaped.
+    int WriteCustomCodePage(
+        TClassContainer& cls, const String& className, const String& pageName, TTextBlock& text, const String& title);
+    int WriteHistoryPage(TClassContainer& cls);
+    int WriteSampleCodePage(TClassContainer& cls);
+
+    // The entries of `fn.messages` of the class's framework (MFC when `mfc`
+    // is set, else OWL) as definition items, each linked to the handler's
+    // page when `link` is set.
+    void AppendMessageEntries(TFunctionContainer& fn, int mfc, int link, String& out) const;
+    // `entry` with every "*" replaced by `handler`.
+    static String SubstituteHandler(const String& entry, const String& handler);
+    void WriteFunctionDetails(TClassContainer& cls, TFunctionContainer& fn, std::ostream& os) const;
+    static void WriteItemImplementationDetails(TItemContainer& item, std::ostream& os);
+    // The section that ends every item page: links to the overview page, the
+    // chart, the shown bases and the history.
+    String SeeAlso(TClassContainer& cls, int pageKind, int isFunctionGroup) const;
+    // "<CODE ID=\"Declaration\"> " + text + "</CODE>".
+    static String DeclarationCode(const String& text);
+    // The file of an item page: the anchor in file-safe form, with ".htm".
+    static String ItemPageName(const String& anchor) { return FileSafeName(anchor) + ".htm"; }
+    // "None" emphasised, with a line feed.
+    static String NoneText();
+
     // The classes whose pages this generation wrote.
     TClassTypeMap classTypes;
     THTMLOptions* options;
@@ -166,5 +233,53 @@ private:
     // A page of "<HTML>", the generator lines, the template and `end`.
     int WriteTemplatePage(const TPathname& path, const String& templateName, const char* imageDir, const char* end);
     String AboutOptionsBlock() const;
+    // ---- the frame of a class folder's pages
+
+    // The path of the page `fileName` in the class folder.
+    int ClassFolderPath(const TClassContainer& cls, const String& fileName, TPathname& path);
+    // Opens a page of the class folder, overwriting; `makeFolder` creates a
+    // missing folder, else a missing one fails.
+    int OpenClassFolderPage(TOutputFile& file, int makeFolder);
+    // The page start: the navigation images and the heading in the H1.
+    String ClassFolderPageStart(
+        const TClassContainer& cls, int pageKind, const String& heading, const String& title) const;
+    // The page header template for the kind, with the ids in decimal.
+    int WriteClassPageHeader(TOutputFile& file, const TClassContainer& cls, int pageKind, ULONG32 itemId);
+    // The footer template, "_cid" emptied when `clearCid`, the page end, and
+    // the commit.
+    int FinishClassFolderPage(TOutputFile& file, TClassContainer& cls, int clearCid);
+    // Deletes what the page got so far; 0.
+    static int DiscardPage(TOutputFile& file);
+    // The sections of the overview page in turn.
+    int WriteClassSections(TClassContainer& cls, TOutputFile& file);
+    // The parts of an item page that differ between its kinds.
+    struct TItemPage {
+        String fileName;
+        int pageKind;
+        ULONG32 itemId;
+        String heading;  // as written
+        String title;    // escaped by the page start
+        int makeFolder;
+        String beforeHeader;  // written between the page start and the page header
+    };
+    // An item page: opened, its start, the page header, `body` writing the
+    // rest, See Also, the footer.
+    int WriteItemPage(TClassContainer& cls, const TItemPage& page, const std::function<void(std::ostream&)>& body);
+
+    // ---- the function sections and implementation details
+
+    // The C++ generator options of the project profile, else the user
+    // profile; `found` 0 when the system has neither.
+    int LoadCppOptions(TCppOptions& cppOptions, int& found);
+    // The class's header or source path by the generator's naming rule.
+    int GeneratedFileName(const TClassContainer& cls, const TCppOptions& cppOptions, int kind, TPathname& out);
+    // The "File(s)" entry of the implementation details; `found` 0 when
+    // there are no generator options (the section then ends).
+    int WriteFileNames(TClassContainer& cls, std::ostream& os, int& found);
+    // An include list as a table entry.
+    String IncludeEntry(const char* label, const TOwnedList<TEntryContainer>& list, int stdAfx) const;
+    // The base is shown by the access filters.
+    int BaseShown(const TBaseClassContainer& base) const;
+
     int CopySiteFolder(const char* folder);
 };

@@ -1,0 +1,127 @@
+// The frame that every page of a class folder shares, and the overview page
+// "Main.htm" of a class.
+#include "docgen/htmloptions.h"
+#include "docgen/webrecords.h"
+#include "docgen/webwriter.h"
+#include "kernel/outputfile.h"
+#include "kernel/system.h"
+#include "model/dictionary.h"
+
+namespace {
+
+// Pages of a class folder reach the web's images from two levels down.
+const char kClassImageDir[] = "../../Images/";
+
+const char* BodyId(int pageKind)
+{
+    static const char* const kIds[] = {
+        "Class", "DataFile", "FunctionFile", "CustomCodeFile", "HistoryFile", "SampleCode"};
+    return pageKind >= 0 && pageKind <= 5 ? kIds[pageKind] : "";
+}
+
+String Decimal(ULONG32 id)
+{
+    String text;
+    text << static_cast<unsigned long>(id);
+    return text;
+}
+
+}  // namespace
+
+// ---- the frame
+
+int TWebPageWriter::ClassFolderPath(const TClassContainer& cls, const String& fileName, TPathname& path)
+{
+    path = cls.pageDir;
+    return path.AddFile(fileName) ? 1 : TheFailure(path);
+}
+
+int TWebPageWriter::OpenClassFolderPage(TOutputFile& file, int makeFolder)
+{
+    if (makeFolder)
+        return OpenPage(file);
+    if (file.Error())
+        return TheFailure(file);
+    return file.Open(*system, No, Yes) ? 1 : TheFailure(file);
+}
+
+String TWebPageWriter::ClassFolderPageStart(
+    const TClassContainer& cls, int pageKind, const String& heading, const String& title) const
+{
+    String navigation;
+    if (cls.classType != 3)
+        navigation << ImageLink(String(kClassImageDir) + "_chart1.gif", "Go to hierarchy chart", "Hierarchy.htm")
+                   << " &nbsp;";
+    navigation << ImageLink(String(kClassImageDir) + ClassImageName(cls.classType, 1), "Object Image", "") << " &nbsp;";
+    return PageStart(heading, "StyleSheet.css", BodyId(pageKind), navigation, title, "", 0);
+}
+
+int TWebPageWriter::WriteClassPageHeader(TOutputFile& file, const TClassContainer& cls, int pageKind, ULONG32 itemId)
+{
+    if (WritePageHeader(file, pageKind, Decimal(cls.classId), Decimal(itemId)))
+        return 1;
+    // The page keeps the error heading the user was shown.
+    file.Close(0);
+    return 0;
+}
+
+int TWebPageWriter::FinishClassFolderPage(TOutputFile& file, TClassContainer& cls, int clearCid)
+{
+    if (!ExpandInto(file, options->footerTemplate, kClassImageDir))
+        return 0;
+    if (clearCid)
+        ClearCidLiteral(cls);
+    file.out << PageEnd();
+    return ClosePage(file);
+}
+
+int TWebPageWriter::DiscardPage(TOutputFile& file)
+{
+    file.Close(1);
+    return 0;
+}
+
+void TWebPageWriter::ClearCidLiteral(TClassContainer& /*cls*/)
+{
+    GetDictionary()->AddLiteral("_cid", "");
+}
+
+// ---- the overview page
+
+int TWebPageWriter::WriteClassPage(TClassContainer& cls)
+{
+    if (!RegisterClass(cls.name, cls.classType))
+        return 0;
+    SetSourceLiterals(cls);
+    cls.pageDir = webPath;
+    if (!cls.pageDir.AddFile(FileSafeName(cls.name)))
+        return TheFailure(cls.pageDir);
+    TPathname path;
+    if (!ClassFolderPath(cls, "Main.htm", path))
+        return 0;
+    TOutputFile file(path.Path());
+    if (!OpenClassFolderPage(file, 1))
+        return 0;
+    file.out << ClassFolderPageStart(cls, PageClass, EscapedDisplayName(cls.name), DisplayName(cls.name));
+    if (!WriteClassPageHeader(file, cls, PageClass, 0))
+        return 0;
+    // A page that stops half-way would replace a good page of an earlier
+    // generation with a torso; the earlier page stays instead.
+    if (!WriteClassSections(cls, file))
+        return DiscardPage(file);
+    return FinishClassFolderPage(file, cls, 1);
+}
+
+int TWebPageWriter::WriteClassSections(TClassContainer& cls, TOutputFile& file)
+{
+    std::ostream& os = file.out;
+    if (!WriteHeaderFileName(cls, file) || !WriteOverview(cls, os))
+        return 0;
+    WriteTemplateParameters(cls, os);
+    if (!WriteDerivedFrom(cls, os) || !WriteDataItems(cls, os) || !WriteFunctions(cls, os))
+        return 0;
+    WriteFriends(cls, file);
+    if (!WriteCustomCode(cls, os))
+        return 0;
+    return !options->implementationDetails || WriteImplementationDetails(cls, os);
+}
