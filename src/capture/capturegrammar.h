@@ -103,8 +103,7 @@ public:
     // A class member ends.
     void FinishMember();
     // The function of an `init-declarator`.
-    void AddFunctionDeclarator(
-        const TCaptureValue& declarator, const TCaptureValue& parms, const TCaptureValue& cv,
+    void AddFunctionDeclarator(const TCaptureValue& declarator, const TCaptureValue& parms, const TCaptureValue& cv,
         const TCaptureValue& exceptions, const TCaptureValue& pure, const TCaptureValue& body);
     // A data item of an `init-declarator`.
     void AddDataDeclarator(const std::string& pattern, const TTextRange& initializer);
