@@ -288,9 +288,12 @@ void TCaptureGrammar::AddCodeText(const TTextRange& range, const char* prefix)
 {
     if (range.IsNull())
         return;
-    if (prefix != nullptr)
-        Table().AppendCustomCode(prefix);
-    Table().AppendCustomCode(range);
+    if (prefix == nullptr) {
+        Table().AppendCustomCode(range);
+        return;
+    }
+    const std::string text = prefix + RangeText(range);
+    Table().AppendCustomCode(text.c_str());
 }
 
 void TCaptureGrammar::AddSpecialFunction(const std::string& fnName, const TCaptureValue& parms,

@@ -182,19 +182,20 @@ int TCaptureParser::Parse()
     if (result == 0)
         WarnUnclosed(grammar->OpenConditionalLines());
 
+    // The failure names the line the scanner stopped at.
+    const String location = GetLocation();
     CloseCommentProxy();
     DeletePendingObjects();
     ResetStateVariables();
     if (previousParser != nullptr)
         table->SetCaptureParser(previousParser);
-    scanner = nullptr;
     grammar.reset();
 
     if (IsCanceled())
         return 0;
     if (result == 0)
         return 1;
-    return Fail(ESP_ANALYSIS_ABORTED, nullptr, GetLocation());
+    return Fail(ESP_ANALYSIS_ABORTED, nullptr, location);
 }
 
 void TCaptureParser::WarnUnclosed(const std::vector<int>& conditionalLines)
