@@ -84,8 +84,7 @@ private:
         TRegisteredTextTable* texts = table.GetRegisteredTextTable();
         FUZZ_CHECK(texts != nullptr && texts->TxtOpen(text), "a registered text opens");
         char line[16384];
-        while (texts->TxtGetLine(line, sizeof line)) {
-        }
+        while (texts->TxtGetLine(line, sizeof line)) {}
         texts->ClearError();
         texts->TxtClose();
     }

@@ -305,7 +305,7 @@ associate-name
 
 template-prefix
     : K_TEMPLATE '<'
-        { EXTRACTION_POINT(); g.CodeSeen(nullptr); g.Scanner().ExtractParms(TK_TEMPLATE_PARAMETER); }
+        { EXTRACTION_POINT(); g.Scanner().ExtractParms(TK_TEMPLATE_PARAMETER); }
       template-parameter-list '>'
         { g.Parser().SetTemplateParmList($4.record); }
     ;

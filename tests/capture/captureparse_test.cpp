@@ -385,3 +385,18 @@ TEST(CaptureParserIndependence, TwoTablesAlternatingMatchOneAfterTheOther)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CaptureParserFunctionGroups, AHeaderNamedByTwoWordsGivesAGroupWithCapitals)
+{
+    TCaptureHarness h;
+    ASSERT_TRUE(h.Ready()) << h.Why();
+    h.Options().CreateFunctionGroups = 1;
+    EXPECT_EQ(h.Parse("my file.h", "int f();\n"), 1) << Joined(h.Log());
+    const std::string dump = SymbolTableText(h.Table());
+    EXPECT_NE(dump.find("class My File group"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("function int f()"), std::string::npos) << dump;
+}
+
+}  // namespace
