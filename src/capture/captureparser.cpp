@@ -1,11 +1,17 @@
-// The capture parser's declaration state, scopes and logging.
+// The capture parser's declaration state, scopes, logging and the parse of
+// one file.
+#include <string>
+
 #include "capture/captureparser.h"
 
+#include "capture/capturegrammar.h"
+#include "capture/ficaptureoptions.h"
 #include "capture/scanner.h"
 #include "capture/symboltable.h"
 #include "kernel/ascii.h"
 #include "kernel/capturelog.h"
 #include "kernel/pathname.h"
+#include "kernel/status.h"
 
 TCaptureParser::TCaptureParser(TFICaptureOptions* options, TCaptureSymbolTable* table, TAbsCaptureDict* dictionary,
     TCaptureLogfile* logfile, TStatusDialog* dialog)
@@ -120,8 +126,90 @@ void TCaptureParser::FinishModuleElement()
     ++moduleElements;
     classSpecifier = nullptr;
     templateParmList = nullptr;
+    DeletePendingObjects();
     while (!scopes.empty() && !scopes.back().braced && scopes.back().useCount > 0)
         scopes.pop_back();
+    // The next code token marks where the next module element begins.
+    const int bracelessOnTop = !scopes.empty() && !scopes.back().braced;
+    if (!bracelessOnTop && table != nullptr)
+        table->SetModuleElementPosEnable(1);
+}
+
+void TCaptureParser::ResetStateVariables()
+{
+    ResetMemberStateVariables();
+    access = ACCESS_PRIVATE;
+    classSpecifier = nullptr;
+    moduleElements = 0;
+    templateParmList = nullptr;
+    contexts.CloseAll();
+    PopAllScopes();
+}
+
+// ------------------------------------------------------------------ parsing
+
+void TCaptureParser::EnterFunctionGroupOfFile()
+{
+    const char* input = table->GetInputFilename();
+    if (input == nullptr || *input == '\0')
+        return;
+    TPathname path(input);
+    std::string group = path.File();
+    group.resize(group.size() - std::string(path.Ext()).size());
+    for (size_t i = 0; i < group.size(); ++i) {
+        const int initial = i == 0 || group[i - 1] == ' ';
+        group[i] = static_cast<char>(initial ? SceAsciiUpper(static_cast<unsigned char>(group[i]))
+                                             : SceAsciiLower(static_cast<unsigned char>(group[i])));
+    }
+    table->SetAssociatedClass(group.c_str(), CLASSTYPE_FNGROUP, nullptr, 0);
+}
+
+int TCaptureParser::Parse()
+{
+    if (table == nullptr)
+        return Fail(ESP_ANALYSIS_ABORTED);
+    const TTextFileRange& input = table->GetInputTextRange();
+    auto grammar = std::make_unique<TCaptureGrammar>(*this);
+    TCaptureParser* const previousParser = table->GetCaptureParser();
+    table->SetCaptureParser(this);
+    ResetStateVariables();
+    if (options != nullptr && options->CreateFunctionGroups)
+        EnterFunctionGroupOfFile();
+
+    const int result = grammar->Run(input.IsNull() ? "" : input.begin(), input.IsNull() ? 0 : input.size());
+    lineCount += grammar->Scanner().GetLine();
+    table->LastChanceToCommitGlobals();
+    if (result == 0)
+        WarnUnclosed(grammar->OpenConditionalLines());
+
+    // The failure names the line the scanner stopped at.
+    const String location = GetLocation();
+    CloseCommentProxy();
+    DeletePendingObjects();
+    ResetStateVariables();
+    if (previousParser != nullptr)
+        table->SetCaptureParser(previousParser);
+    grammar.reset();
+
+    if (IsCanceled())
+        return 0;
+    if (result == 0)
+        return 1;
+    return Fail(ESP_ANALYSIS_ABORTED, nullptr, location);
+}
+
+void TCaptureParser::WarnUnclosed(const std::vector<int>& conditionalLines)
+{
+    if (!scopes.empty())
+        LogWarning(ESP_UNCLOSED_BLOCK, nullptr);
+    if (conditionalLines.empty())
+        return;
+    LogWarning(ESP_UNCLOSED_CONDITIONAL, nullptr);
+    for (auto line = conditionalLines.rbegin(); line != conditionalLines.rend(); ++line) {
+        String detail;
+        detail << "Conditional beginning at line " << *line << " was never closed.";
+        LogDetail(detail);
+    }
 }
 
 void TCaptureParser::SetCommentProxy(TGA_CommentProxy* newProxy)

@@ -106,6 +106,27 @@ public:
     // and template list, and the braceless scopes that have been used.
     void FinishModuleElement();
 
+    // ---- Attribute objects of the grammar
+    // Takes `object` into the chain of pending objects, which lives until
+    // the module element ends; the open proxy closes first.
+    template <class T> T* KeepPending(T* object)
+    {
+        CloseCommentProxy();
+        pending.emplace_back(object);
+        return object;
+    }
+    void DeletePendingObjects() { pending.clear(); }
+
+    // ---- Parsing
+    // Parses the symbol table's current file: 1 when it was read, 0 when it
+    // could not be (status 3002 "Analysis aborted" at the file's line) or
+    // the user cancelled (no status).
+    int Parse();
+    // Extraction actions that ran with a look-ahead token already read, over
+    // the parses of this parser; the grammar keeps this at 0.
+    int GetLookaheadFaults() const { return lookaheadFaults; }
+    void CountLookaheadFault() { ++lookaheadFaults; }
+
     // ---- The comment proxy
     // Makes `proxy` the open one (the previous one is closed).
     void SetCommentProxy(TGA_CommentProxy* proxy);
@@ -137,6 +158,13 @@ public:
 
 private:
     void Log(int severity, int code, const char* text);
+    // Access private, no class or template list, no scopes, no member state.
+    void ResetStateVariables();
+    // With function groups on: the group named by the file's name.
+    void EnterFunctionGroupOfFile();
+    // After an accepted file: 3052 for an open scope, 3053 and a line per
+    // open conditional (innermost first).
+    void WarnUnclosed(const std::vector<int>& conditionalLines);
 
     TFICaptureOptions* options;
     TCaptureSymbolTable* table;
@@ -157,4 +185,6 @@ private:
     std::vector<TCaptureScope> scopes;
     TBuildTagContextChain contexts;
     std::unique_ptr<TGA_CommentProxy> proxy;
+    std::vector<std::unique_ptr<TGA_Object>> pending;
+    int lookaheadFaults = 0;
 };

@@ -90,6 +90,7 @@ public:
     TGA_ClassSpecifier(CLASSTYPE type, const char* name, TCaptureSymbolTable* table = nullptr);
 
     CLASSTYPE GetClassType() const { return classType; }
+    void SetClassType(CLASSTYPE type) { classType = type; }
     const char* GetName() const { return name; }
     const char* GetTemplateArgs() const { return templateArgs; }
     const char* GetModifiers() const { return modifiers; }
@@ -123,6 +124,8 @@ public:
         : TGA_Object(table), first(first)
     {}
     TGA_DataRecord* GetFirst() const { return first; }
+    // The grammar makes the list at its '(' and fills it at its ')'.
+    void SetFirst(TGA_DataRecord* record) { first = record; }
 
 private:
     TGA_DataRecord* first;

@@ -1,8 +1,10 @@
 // The capture scanner's token history: the last tokens read, kept for the
 // diagnosis of syntax errors and logged one source line per detail line.
+#include <algorithm>
 #include <string>
 
 #include "capture/scanner.h"
+#include "kernel/ascii.h"
 
 namespace {
 
@@ -77,4 +79,81 @@ void TCaptureScanner::LogTokenHistory(const char* title, int force)
     }
     if (!line.empty())
         owner.LogDetail(line.c_str());
+}
+
+void TCaptureScanner::ReportError(const char* text)
+{
+    LogError(3001, text);
+}
+
+namespace {
+
+const char* const kStatementKeywords[] = {"asm", "delete", "register", "auto", "do", "return", "break", "else",
+    "sizeof", "case", "for", "switch", "catch", "goto", "this", "continue", "if", "try", "default", "new", "while"};
+
+int IsStatementKeyword(const std::string& word)
+{
+    for (const char* keyword : kStatementKeywords)
+        if (word == keyword)
+            return 1;
+    return 0;
+}
+
+// The hint the history's shape gives, or 0 when it gives none.
+int HintOf(const std::vector<TCaptureScanner::THistoryEntry>& entries, const std::vector<std::string>& identifiers)
+{
+    const size_t n = entries.size();
+    if (n == 2 && entries[0].code == TK_POUND_ELSE && entries[1].code == '{')
+        return 3505;
+    if (n > 2) {
+        const int before = entries[n - 2].code;
+        const int last = entries[n - 1].code;
+        if ((before == TK_POUND_ENDIF && last == '{') || (before == TK_POUND_ELSE && last != '{'))
+            return 3506;
+    }
+    for (const std::string& identifier : identifiers)
+        if (IsStatementKeyword(identifier))
+            return 3508;
+    if (n >= 3) {
+        int call = 0;
+        for (size_t i = 0; i + 2 < n; ++i)
+            if (entries[i].code == TK_IDENTIFIER && entries[i + 1].code == '(')
+                call = 1;
+        if (entries[n - 1].code != ')' && call)
+            return 3500;
+        if (entries[n - 3].code == TK_IDENTIFIER && entries[n - 2].code == TK_QUALIFIER &&
+            entries[n - 1].code == TK_OPERATOR)
+            return 3500;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void TCaptureScanner::DiagnoseSyntaxError()
+{
+    const std::vector<THistoryEntry> entries = History();
+    std::vector<std::string> identifiers;
+    for (const THistoryEntry& entry : entries)
+        if (entry.code == TK_IDENTIFIER)
+            identifiers.push_back(entry.text);
+
+    if (const int hint = HintOf(entries, identifiers)) {
+        owner.Log(TCaptureScannerOwner::SevError, hint, nullptr, LineAt(tokenStart));
+    } else {
+        std::sort(identifiers.begin(), identifiers.end(), [](const std::string& a, const std::string& b) {
+            const int noCase = SceAsciiCompareNoCase(a.c_str(), b.c_str());
+            return noCase != 0 ? noCase < 0 : a < b;
+        });
+        identifiers.erase(std::unique(identifiers.begin(), identifiers.end()), identifiers.end());
+        std::string diagnostic = identifiers.empty() ? "" : "project may require new dictionary entry ";
+        diagnostic += "(right-click for message help)";
+        LogError(3001, diagnostic.c_str());
+        for (const std::string& identifier : identifiers) {
+            const std::string line =
+                "Unrecognized identifier: " + identifier + "  (right-click on identifier to add to capture dictionary)";
+            owner.LogDetail(line.c_str());
+        }
+    }
+    LogTokenHistory("(at time of error)", 0);
 }

@@ -212,6 +212,12 @@ public:
     // Logs the history as detail lines, one per source line; only while the
     // log traces, unless `force`.
     void LogTokenHistory(const char* title, int force);
+    // Logs a syntax error with the likely cause the history shows (3505,
+    // 3506, 3508, 3500), else 3001 with the identifiers the dictionary may
+    // lack; then the history.
+    void DiagnoseSyntaxError();
+    // Logs error 3001 with `text` at the current token's line.
+    void ReportError(const char* text);
 
 private:
     struct TSavedCondition {

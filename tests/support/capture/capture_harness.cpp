@@ -20,7 +20,7 @@ int PrintLocationAndDiagnostic(TSystem*, std::ostream& out, ESP& status)
 
 TCaptureHarness::TCaptureHarness()
     : sys("zrvn-capture"), options(), logfile(nullptr), table(Ready() ? &sys.System() : nullptr),
-      parser(&options, &table, nullptr, &logfile)
+      parser(&options, &table, &dictionary, &logfile)
 {
     previousPrinter = TCaptureLogfile::SetStatusPrinter(PrintLocationAndDiagnostic);
     logfile.SetName(sys.At("capture.log").c_str());
@@ -54,6 +54,15 @@ void TCaptureHarness::Finish()
     table.LastChanceToCommitGlobals();
     parser.CloseCommentProxy();
     table.CloseFile();
+}
+
+int TCaptureHarness::Parse(const std::string& name, const std::string& text)
+{
+    if (!Open(name, text))
+        return -1;
+    const int result = parser.Parse();
+    table.CloseFile();
+    return result;
 }
 
 TTextRange TCaptureHarness::Find(const std::string& text, int skip)

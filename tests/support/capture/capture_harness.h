@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/capturedict.h"
 #include "capture/captureparser.h"
 #include "capture/ficaptureoptions.h"
 #include "capture/symboltable.h"
@@ -45,6 +46,8 @@ public:
 
     TCaptureSymbolTable& Table() { return table; }
     TCaptureParser& Parser() { return parser; }
+    // The parser's dictionary, empty at first.
+    TCaptureDictTable& Dictionary() { return dictionary; }
     TFICaptureOptions& Options() { return options; }
     TSystemFixture& Sys() { return sys; }
 
@@ -55,6 +58,9 @@ public:
     bool Open(const std::string& name, const std::string& text);
     // Ends the open file: the last chance for static globals, then the close.
     void Finish();
+    // Writes and opens the file, parses it and closes it: what `Parse`
+    // answered (-1 when the file would not open).
+    int Parse(const std::string& name, const std::string& text);
 
     // The first range of the open file's text equal to `text` (after the
     // `skip`th earlier one); a null range when there is none.
@@ -107,6 +113,7 @@ private:
     TCaptureLogfile::StatusPrinter previousPrinter;
     TFICaptureOptions options;
     TCaptureLogfile logfile;
+    TCaptureDictTable dictionary;
     TCaptureSymbolTable table;
     TCaptureParser parser;
     std::vector<std::unique_ptr<TGA_Object>> owned;

@@ -1,0 +1,138 @@
+// The capture parser over any file: scanner, grammar and symbol table
+// together, as a capture tool runs them.
+//
+// The first byte chooses a header or a source and whether the file is
+// parsed twice (a second file into the same table); the rest is the file.
+// What must hold: `Parse` answers 1, or 0 with status 3002 located at a line
+// of the file; no extraction ever ran with a look-ahead read; every text the
+// table registered reads back from its text table.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "capture/capturedict.h"
+#include "capture/captureparser.h"
+#include "capture/ficaptureoptions.h"
+#include "capture/symboltable.h"
+#include "capture/tokens.h"
+#include "kernel/capturelog.h"
+#include "kernel/regtext.h"
+#include "kernel/status.h"
+#include "support/fuzzsupport.h"
+
+namespace {
+
+class TDriver {
+public:
+    TDriver() : table(nullptr), parser(&options, &table, &dictionary, &log)
+    {
+        log.EnableTrace(1);
+        dictionary.Add("MOD", TK_MODIFIER);
+        dictionary.Add("EXTERN", TK_EXTERN);
+        dictionary.Add("EXTERN_C", TK_EXTERN_C);
+        dictionary.Add("DECLARE_DYNAMIC", TK_MFC_DECLARE_MACRO);
+        dictionary.Add("IMPLEMENT_DYNAMIC", TK_MFC_IMPLEMENT_MACRO);
+        dictionary.Add("BEGIN_MESSAGE_MAP", TK_MFC_BEGIN_MAP);
+        dictionary.Add("END_MESSAGE_MAP", TK_MFC_END_MAP);
+        dictionary.Add("BEGIN_INTERFACE_PART", TK_MFC_BEGIN_PART);
+        dictionary.Add("END_INTERFACE_PART", TK_MFC_END_PART);
+        dictionary.Add("ASSERT", TK_STMT_MACRO);
+        dictionary.Add("TYPEMAC", TK_TYPE_MACRO);
+        dictionary.Add("NAMEMAC", TK_IDENTIFIER_MACRO);
+        dictionary.Add("IGNOREMAC", TK_IGNORE_MACRO);
+        table.SetCaptureParser(&parser);
+    }
+    ~TDriver() { table.Reset(); }
+
+    void Run(const std::string& path, const std::string& text)
+    {
+        if (!table.OpenFile(path.c_str(), path.back() == 'h', 0))
+            return;
+        parser.ClearError();
+        const int result = parser.Parse();
+        FUZZ_CHECK(result == 1 || result == 0, "Parse answers 1 or 0");
+        if (result == 0)
+            CheckFailure(path, text);
+        FUZZ_CHECK(parser.GetLookaheadFaults() == 0, "no extraction after a look-ahead");
+        table.CloseFile();
+        CheckTexts();
+    }
+
+private:
+    void CheckFailure(const std::string& path, const std::string& text)
+    {
+        FUZZ_CHECK(parser.Status() == ESP_ANALYSIS_ABORTED, "a failed parse is 3002");
+        const char* location = parser.LocMsg();
+        FUZZ_CHECK(location != nullptr, "the failure has a location");
+        const std::string file = path.substr(path.find_last_of('/') + 1);
+        int line = 0;
+        char tail = 0;
+        const std::string format = file + "(%d%c";
+        FUZZ_CHECK(std::sscanf(location, format.c_str(), &line, &tail) == 2 && tail == ')', "located at a line");
+        int lines = 1;
+        for (char c : text)
+            lines += c == '\n';
+        // The scanner ends every file with a newline of its own.
+        FUZZ_CHECK(line >= 1 && line <= lines + 1, "the line is one of the file's");
+    }
+
+    void ReadsBack(TRegisteredText text)
+    {
+        if (text.IsNull())
+            return;
+        TRegisteredTextTable* texts = table.GetRegisteredTextTable();
+        FUZZ_CHECK(texts != nullptr && texts->TxtOpen(text), "a registered text opens");
+        char line[16384];
+        while (texts->TxtGetLine(line, sizeof line)) {}
+        texts->ClearError();
+        texts->TxtClose();
+    }
+
+    void CheckTexts()
+    {
+        for (const CsrClass* cls : table.GetClassList()) {
+            ReadsBack(cls->description);
+            ReadsBack(cls->publicCustomCode);
+            ReadsBack(cls->protectedCustomCode);
+            ReadsBack(cls->privateCustomCode);
+            for (const CsrFunction* fn = cls->functions.first; fn != nullptr; fn = fn->next) {
+                ReadsBack(fn->description);
+                ReadsBack(fn->body);
+            }
+            for (const CsrData* item = cls->dataItems.first; item != nullptr; item = item->next) {
+                ReadsBack(item->description);
+                ReadsBack(item->staticInitializer);
+            }
+        }
+        for (const CsrHeaderFile* header : table.GetHeaderFileList())
+            for (TRegisteredText text : header->customBlocks)
+                ReadsBack(text);
+        for (const CsrSourceFile* source : table.GetSourceFileList())
+            for (TRegisteredText text : source->customBlocks)
+                ReadsBack(text);
+    }
+
+    TFICaptureOptions options;
+    TCaptureDictTable dictionary;
+    TCaptureLogfile log{nullptr};
+    TCaptureSymbolTable table;
+    TCaptureParser parser;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    TFuzzInput input(data, size);
+    const std::uint8_t choice = input.Byte();
+    const std::string text = input.Rest();
+    const std::string path = TFuzzScratch::Write(choice & 1 ? "fuzz.h" : "fuzz.cpp", text);
+    TDriver driver;
+    driver.Run(path, text);
+    if (choice & 2) {
+        const std::string again = TFuzzScratch::Write(choice & 1 ? "again.cpp" : "again.h", text);
+        driver.Run(again, text);
+    }
+    return 0;
+}

@@ -1,0 +1,151 @@
+// The capture grammar's engine: the LALR(1) parser generated from
+// capturegrammar.y, the value its stack entries carry and the scratch state
+// its actions share.
+//
+// `TCaptureGrammar` runs one parse of one file for a `TCaptureParser`: it
+// owns the scanner of the file and serves as the scanner's owner (keyword
+// flags, dictionary look-ups, logging, conditional lines), turns the
+// scanner's tokens into stack values, and gives the actions the helpers they
+// need to build attribute objects and call the symbol table. The attribute
+// objects the actions make belong to the parser's pending chain; stack values
+// only point at them. One grammar per parse, one thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "capture/gaobjects.h"
+#include "capture/scanner.h"
+#include "kernel/textrange.h"
+
+class TCaptureParser;
+class TCaptureSymbolTable;
+
+// One stack entry of the grammar. Copied on every reduction; the pointers
+// borrow objects of the parser's pending chain.
+struct TCaptureValue {
+    std::string text;  // the token's text
+    TTextRange range;  // an extracted text
+    std::string str;   // computed text: names, type texts, declarator patterns
+    int access = 0;
+    int classType = 0;
+    TGA_ClassSpecifier* classSpec = nullptr;
+    TGA_DataRecord* record = nullptr;
+    TGA_FnParmList* parmList = nullptr;
+};
+
+class TCaptureGrammar : public TCaptureScannerOwner {
+public:
+    // The parser's stack holds at most this many states.
+    static constexpr int StackDepth = 150;
+    // What the engine reads for a scanner failure: a token that no rule
+    // takes, so the parse ends.
+    static constexpr int kFatalToken = 357;
+
+    explicit TCaptureGrammar(TCaptureParser& parser);
+    ~TCaptureGrammar() override;
+    TCaptureGrammar(const TCaptureGrammar&) = delete;
+    TCaptureGrammar& operator=(const TCaptureGrammar&) = delete;
+
+    // Parses [begin, begin + length): 0 when the input was accepted, 1 after
+    // a syntax error, a stack overflow or a scanner failure.
+    int Run(const char* begin, size_t length);
+
+    TCaptureParser& Parser() { return parser; }
+    TCaptureSymbolTable& Table();
+    TCaptureScanner& Scanner() { return scanner; }
+
+    // ---- The engine's side
+    // The next token and its value.
+    int Lex(TCaptureValue& value);
+    // The engine's error report: a syntax error is diagnosed from the token
+    // history, "memory exhausted" is the stack overflow.
+    void Error(const char* message);
+    // An action that starts an extraction ran with a look-ahead token read
+    // already (it would extract from the wrong place).
+    void LookaheadFault();
+
+    // ---- Scratch state of the actions
+    std::string pre_qualifiers;
+    std::string base_type;
+    std::string post_qualifiers;
+    std::string type_specifier;
+    std::string name;
+    std::string TmpStr1;
+    std::string TmpStr2;
+    TGA_FnParmList* pendingParmList = nullptr;  // the list a '(' opened
+    TGA_DataRecord* pendingRecord = nullptr;    // a map or table entry being read
+    TTextRange pendingRange;                    // an interface part's body
+    void ClearScratch();
+
+    // ---- Helpers of the actions
+    // `a` and `b` with a blank between them when both are not empty.
+    static std::string WordAppend(const std::string& a, const std::string& b);
+    // The text between two code-1 characters.
+    static std::string Marked(const std::string& text);
+    static std::string RangeText(const TTextRange& range);
+    static std::string Compressed(const std::string& text);
+    // A data record named `text` in the pending chain; `withTag` gives it the
+    // build tag of the innermost conditional.
+    TGA_DataRecord* NewRecord(const std::string& text, int withTag);
+    TGA_DataRecord* NewBaseRecord(const std::string& text, int isVirtual, ACCESS access);
+    TGA_DataRecord* NewIncludeRecord(const std::string& text, int system, int noDelimiters);
+    TGA_ClassSpecifier* NewClassSpecifier(const std::string& text);
+    // The head's parts set on the specifier made for its name (null: the
+    // head has no such part); modifiers lose their marks.
+    TGA_ClassSpecifier* CompleteClassHead(TGA_ClassSpecifier* spec, int classType, const std::string* modifiers,
+        const std::string* templateArgs, TGA_DataRecord* bases);
+    TGA_FnParmList* NewParmList();
+    // The declarator claims the innermost conditional that nothing claimed.
+    void DeclaratorBuildTagStep();
+    // The module element ends: the parser's state and the scratch.
+    void FinishModuleElement();
+    // A class member ends.
+    void FinishMember();
+    // The function of an `init-declarator`.
+    void AddFunctionDeclarator(const TCaptureValue& declarator, const TCaptureValue& parms, const TCaptureValue& cv,
+        const TCaptureValue& exceptions, const TCaptureValue& pure, const TCaptureValue& body);
+    // A data item of an `init-declarator`.
+    void AddDataDeclarator(const std::string& pattern, const TTextRange& initializer);
+    // A declaration whose only name was read as a type.
+    void AddImpliedIntDeclaration(const TTextRange& initializer);
+    // Such a declaration that had a declarator after all: the scratch state
+    // into the trace, nothing captured.
+    void TraceUnexpectedDeclarator();
+    // The text of a preprocessor line, macro use or other piece of code that
+    // is kept as it stands.
+    void AddCodeText(const TTextRange& range, const char* prefix = nullptr);
+    // A function whose only texts are its name, its leading specifiers and
+    // its ranges (constructors, destructors, cast operators).
+    void AddSpecialFunction(const std::string& fnName, const TCaptureValue& parms, const std::string& callType,
+        const TTextRange& pure, const TTextRange& body, TGA_DataRecord* initializers, TGA_DataRecord* exceptions,
+        const char* qualifier = nullptr);
+
+    // ---- TCaptureScannerOwner
+    void SetKeywordFlag(int token) override;
+    const char* CurrentClassName() override;
+    int LookupWord(const char* word) override;
+    void Log(int severity, int code, const char* text, int line) override;
+    void LogDetail(const char* text) override;
+    int TracingEnabled() override;
+    int IsGeneratedFile() override;
+    int OfferComment(const TCaptureComment& comment) override;
+    void KeepComment(const TCaptureComment& comment) override;
+    void BeginConditional(int token, const char* position, int line) override;
+    void ConditionalExpression(int token, const char* condition) override;
+    int ElseOrEndif(int token) override;
+    String CurrentBuildTag() override;
+    void CodeSeen(const char* token) override;
+
+    // The lines of the conditional directives still open, outermost first.
+    const std::vector<int>& OpenConditionalLines() const { return conditionalLines; }
+
+private:
+    TCaptureParser& parser;
+    TCaptureScanner scanner;
+    std::vector<int> conditionalLines;
+    int stackOverflow = 0;
+};
+
+// The generated parser (capturegrammar.y).
+int CaptureGrammarParse(TCaptureGrammar& g);
