@@ -267,6 +267,11 @@ int TZorvaneDaoDatabase::TxtAppendChunk(const char* text)
     return textTable->TxtAppendChunk(text) ? 1 : TheFailure(*textTable);
 }
 
+int TZorvaneDaoDatabase::TxtAddStream(std::istream& in)
+{
+    return textTable->TxtAddStream(in) ? 1 : TheFailure(*textTable);
+}
+
 LONG32 TZorvaneDaoDatabase::TxtGetChunkCount()
 {
     return textTable->TxtGetChunkCount();

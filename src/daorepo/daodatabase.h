@@ -71,6 +71,8 @@ public:
     int IsOpen() const override;
     int Open(int exclusive, int readOnly, const char* connect) override;
     int TxtAppendChunk(const char* text) override;
+    // In one write of the new row.
+    int TxtAddStream(std::istream& in) override;
     int TxtClose() override;
     LONG32 TxtGetChunkCount() override;
     const char* TxtGetChunkPtr() override;

@@ -18,6 +18,7 @@ int TZorvaneDaoTable::Open(CdbDatabase& db)
             recordset = db.OpenRecordset(GetTableName(), dbOpenTable, -1, -1);
             recordset.SetLockEdits(true);
             recordset.SetHoldLocksInTransaction(HoldsLocksInTransactions());
+            recordset.SetGuardedBy(GuardingTable());
             recordset.SetIndex(szPrimaryIndexName);
         }
     } catch (const CdbException& e) {
@@ -272,9 +273,16 @@ void TZorvaneDaoTable::PutRecord()
 
 int TZorvaneDaoTable::AddRecord()
 {
+    return AddRecordWith(nullptr);
+}
+
+int TZorvaneDaoTable::AddRecordWith(const std::function<void()>& more)
+{
     return Attempt([&] {
         recordset.AddNew();
         PutRecord();
+        if (more)
+            more();
         recordset.Update(1, false);
         locked = 0;
         recordset.SetBookmark(recordset.GetLastModified());

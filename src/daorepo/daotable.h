@@ -24,6 +24,8 @@
 // Only the user-interface thread of the owning program calls in.
 #pragma once
 
+#include <functional>
+
 #include "daorepo/daoobject.h"
 #include "model/classrecord.h"
 #include "model/database.h"
@@ -77,10 +79,17 @@ protected:
     // edit, and the rows of a class are only written under its class row's
     // lock, so only the Class table holds its locks so.
     virtual bool HoldsLocksInTransactions() const { return false; }
+    // The table whose row guards this table's rows (see
+    // CdbRecordset::SetGuardedBy): the Class table for the rows of a class,
+    // which are only written under their class row's lock; none for it.
+    virtual const char* GuardingTable() const { return "Class"; }
     virtual void ClearRecord() = 0;
     virtual void GetBindingInfo(const DAORSETBINDING*& bindings, int& count, void*& rowBuffer, int& rowSize) = 0;
     virtual void GetCreateInfo(const CreateFieldDef*& defs, int& count, int& keyCount) = 0;
 
+    // `AddRecord` with `more` run on the new row's edit before it is
+    // written (it may set more columns).
+    int AddRecordWith(const std::function<void()>& more);
     void SetLocked(int on) { locked = on; }
     CdbRecordset& Recordset() { return recordset; }
 
@@ -118,6 +127,7 @@ public:
 
 protected:
     bool HoldsLocksInTransactions() const override { return true; }
+    const char* GuardingTable() const override { return ""; }
     void ClearRecord() override { record.Clear(); }
     void GetBindingInfo(const DAORSETBINDING*& bindings, int& count, void*& rowBuffer, int& rowSize) override;
     void GetCreateInfo(const CreateFieldDef*& defs, int& count, int& keyCount) override;

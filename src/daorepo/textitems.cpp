@@ -38,7 +38,11 @@ int TZorvaneDaoTextTable::TxtOpen(LONG32 size)
 int TZorvaneDaoTextTable::TxtClose()
 {
     if (isOpen) {
-        if (!UnlockRecord())
+        // Without an edit of the row only the locked mark of reading ends;
+        // an edit begun before the item was opened ends with its lock.
+        if (!Recordset().IsOpen() || Recordset().GetEditMode() == 0)
+            SetLocked(0);
+        else if (!UnlockRecord())
             ClearError();
         chunk.clear();
         chunk.shrink_to_fit();
@@ -113,4 +117,17 @@ int TZorvaneDaoTextTable::TxtAppendChunk(const char* text)
     if (!IsLocked() && !LockRecord())
         return 0;
     return Attempt([&] { Recordset().GetField(MemoFieldIndex).AppendChunk(text ? text : ""); });
+}
+
+int TZorvaneDaoTextTable::TxtAddStream(std::istream& in)
+{
+    if (isOpen)
+        return Fail(ESP_TEXT_STILL_OPEN);
+    return AddRecordWith([&] {
+        CdbField text = Recordset().GetField(MemoFieldIndex);
+        TZorvaneDatabase::ForEachTextPiece(in, [&](const char* piece) {
+            text.AppendChunk(piece);
+            return 1;
+        });
+    });
 }

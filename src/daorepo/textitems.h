@@ -21,6 +21,7 @@
 // is still open", and those of the table layer.
 #pragma once
 
+#include <istream>
 #include <string>
 
 #include "daorepo/daotable.h"
@@ -55,6 +56,8 @@ public:
     // line: 0 with 2304; a last line without "\n" comes with that answer.
     int TxtGetLine(char* buffer, unsigned size);
     int TxtAppendChunk(const char* text);
+    // Adds the row of the record with the text of `in`, in one write.
+    int TxtAddStream(std::istream& in);
 
     static const CreateFieldDef CreateFieldDefs[4];
     static const DAORSETBINDING aBindings[3];

@@ -302,17 +302,22 @@ int TClassRecord::GetDxFilename(TSystem* system, TPathname* out) const
 {
     if (system == nullptr || out == nullptr)
         return 0;
-    char name[16];
-    std::snprintf(name, sizeof name, "_%04x", static_cast<unsigned>(cid));
     TDbAlias alias;
     if (!system->GetActiveDatabase(alias))
         return 0;
 
     TPathname path(alias.GetVcsDir());
-    if (!path.AddFile(name) || !path.Ext(GetDxExtension(system)))
+    if (!path.AddFile(DxBaseName(cid)) || !path.Ext(GetDxExtension(system)))
         return system->TheFailure(path);
     *out = path;
     return 1;
+}
+
+String TClassRecord::DxBaseName(ULONG32 cid)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "_%04x", static_cast<unsigned>(cid));
+    return String(name);
 }
 
 String TClassRecord::GetDxExtension(TSystem* system)

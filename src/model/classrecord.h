@@ -149,6 +149,8 @@ struct TClassRecord {
     // shared work folder of the active alias. 0, with the system's status
     // (1039) and `out` unchanged, when no alias is active.
     int GetDxFilename(TSystem* system, TPathname* out) const;
+    // The file name of that path without its extension.
+    static String DxBaseName(ULONG32 cid);
     // The extension of DX files: user-interface string 352, ".dx" when the
     // user-interface library does not give it. Records nothing.
     static String GetDxExtension(TSystem* system);

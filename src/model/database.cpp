@@ -94,7 +94,7 @@ int TZorvaneDatabase::Move(TDbAlias& alias)
     return Copy(alias) && Delete();
 }
 
-int TZorvaneDatabase::TxtAppendStream(std::istream& in)
+int TZorvaneDatabase::ForEachTextPiece(std::istream& in, const std::function<int(const char* piece)>& append)
 {
     char piece[kAppendPiece + 1];
     while (in) {
@@ -103,10 +103,27 @@ int TZorvaneDatabase::TxtAppendStream(std::istream& in)
         if (n <= 0)
             break;
         piece[n] = '\0';
-        if (!TxtAppendChunk(piece))
+        if (!append(piece))
             return 0;
     }
     return 1;
+}
+
+int TZorvaneDatabase::TxtAppendStream(std::istream& in)
+{
+    return ForEachTextPiece(in, [this](const char* piece) { return TxtAppendChunk(piece); });
+}
+
+int TZorvaneDatabase::TxtAddStream(std::istream& in)
+{
+    TZorvaneDatabaseTable& table = *GetTextTable();
+    const TTextRecord& row = *GetTextRecord();
+    const ULONG32 cid = row.cid, iid = row.iid;
+    if (!table.AddRecord() || !table.Seek(cid, iid))
+        return TheFailure(table);
+    if (!TxtAppendStream(in))
+        return 0;
+    return table.UpdateRecord() ? 1 : TheFailure(table);
 }
 
 int TZorvaneDatabase::EndOfScan(TZorvaneDatabaseTable& table)

@@ -267,6 +267,14 @@ public:
     // Appends a stream in pieces of at most 8191 characters until it ends or
     // gives nothing; 0 at the first failed append.
     int TxtAppendStream(std::istream& in);
+    // Adds a Text row from the Text record buffer with the text read from
+    // `in` in the pieces of `TxtAppendStream`, and makes it the current row:
+    // what `AddRecord`, `TxtAppendStream` and `UpdateRecord` of the new row
+    // store, which the default does. A repository may write it in one go.
+    virtual int TxtAddStream(std::istream& in);
+    // Hands `in` to `append` in the pieces of `TxtAppendStream`, each
+    // zero-terminated; 0 at the first piece it refuses.
+    static int ForEachTextPiece(std::istream& in, const std::function<int(const char* piece)>& append);
 
     // The chunk size that `TxtOpen(chunkSize)` uses.
     static LONG32 ClampChunkSize(LONG32 chunkSize);

@@ -287,6 +287,11 @@ int TDatabaseUser::TxtAppendStream(std::istream& in)
     return pDatabase->TxtAppendStream(in) ? 1 : TheFailure(*pDatabase);
 }
 
+int TDatabaseUser::TxtAddStream(std::istream& in)
+{
+    return pDatabase->TxtAddStream(in) ? 1 : TheFailure(*pDatabase);
+}
+
 namespace {
 
 // The running-text layout of a structured text item.

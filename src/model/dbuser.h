@@ -153,6 +153,7 @@ public:
     int TxtLoadChunk(LONG32 index);
     int TxtAppendChunk(const char* text);
     int TxtAppendStream(std::istream& in);
+    int TxtAddStream(std::istream& in);
     LONG32 TxtGetChunkCount() { return pDatabase->TxtGetChunkCount(); }
     const char* TxtGetChunkPtr() { return pDatabase->TxtGetChunkPtr(); }
     LONG32 TxtGetChunkSize() { return pDatabase->TxtGetChunkSize(); }

@@ -50,11 +50,24 @@ int TQuickDoc::DeleteDoc()
     TPathname path;
     if (!GetHlpPath(path, GetDatabase() ? GetSystem() : nullptr))
         return 0;
-    path.Delete();
+    DeleteFiles(path);
+    return 1;
+}
+
+int TQuickDoc::HlpPathBeside(const TPathname& helpFile, ULONG32 classId, TPathname& path)
+{
+    const String ext(helpFile.Ext());
+    path = helpFile;
+    return path.File(TClassRecord::DxBaseName(classId)) && path.Ext(ext);
+}
+
+void TQuickDoc::DeleteFiles(const TPathname& path)
+{
+    TPathname file(path);
+    file.Delete();
     for (const char* ext : kCompanionExtensions) {
         TPathname companion(path);
         if (companion.Ext(ext))
             companion.Delete();
     }
-    return 1;
 }

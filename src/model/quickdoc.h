@@ -38,6 +38,12 @@ public:
     // same base name; files that are missing or cannot be deleted are passed
     // over. 0 only when the path cannot be built.
     int DeleteDoc();
+    // The help file of class `classId` beside `helpFile`, another class's
+    // help file (a run over many classes finds the folder once).
+    static int HlpPathBeside(const TPathname& helpFile, ULONG32 classId, TPathname& path);
+    // Deletes the help file `path` and its companions, passing over those
+    // that are missing or cannot be deleted.
+    static void DeleteFiles(const TPathname& path);
 
 private:
     ULONG32 classId;

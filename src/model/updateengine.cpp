@@ -448,11 +448,23 @@ int TUpdateEngine::EnterClass()
     iidCurrentBase = 0;
     // A row appended in an earlier class is no row of this one.
     iidLastData = 0;
-    if (ClassRecord().cid != 0) {
-        TQuickDoc doc(GetDatabase(), ClassRecord().cid);
-        doc.DeleteDoc();
-    }
+    if (ClassRecord().cid != 0)
+        DeleteClassDoc(ClassRecord().cid);
     return 1;
+}
+
+void TUpdateEngine::DeleteClassDoc(ULONG32 cid)
+{
+    TQuickDoc doc(GetDatabase(), cid);
+    if (!bBatching) {
+        doc.DeleteDoc();
+        return;
+    }
+    if (nRunHelp == 0)
+        nRunHelp = doc.GetHlpPath(runHelpFile, GetDatabase() ? GetSystem() : nullptr) ? 1 : -1;
+    TPathname path;
+    if (nRunHelp == 1 && TQuickDoc::HlpPathBeside(runHelpFile, cid, path))
+        TQuickDoc::DeleteFiles(path);
 }
 
 // ---------------------------------------------------------------------------
@@ -572,6 +584,7 @@ int TUpdateEngine::BeginOfUpdate()
 {
     bBatching = 1;
     runUser.clear();
+    nRunHelp = 0;
     return 1;
 }
 
@@ -579,6 +592,7 @@ int TUpdateEngine::EndOfUpdate()
 {
     bBatching = 0;
     runUser.clear();
+    nRunHelp = 0;
     const STATE state = GetState();
     if (state == StateIdle)
         return CommitBatch();

@@ -59,6 +59,7 @@
 #include <vector>
 
 #include "kernel/clock.h"
+#include "kernel/pathname.h"
 #include "kernel/statusdlg.h"
 #include "kernel/types.h"
 #include "kernel/vectors.h"
@@ -248,6 +249,8 @@ private:
     int Ignoring() const { return nCurrentAction == EXIST_IGNORE; }
     // Entering a class: the state and the tails of a fresh class.
     int EnterClass();
+    // Deletes the help files of the class entered: they describe it as it was.
+    void DeleteClassDoc(ULONG32 cid);
     // Opens a class found by name (the row current, unlocked).
     int TakeFoundClass(const char* wanted, EXISTACTION exist);
     // Reads the class table for a class of that stored name; 1 and the row
@@ -325,6 +328,11 @@ private:
     // The current user, asked once per run between `BeginOfUpdate` and
     // `EndOfUpdate` (the password file and the settings are read only once).
     std::string runUser;
+    // The help file of the first class of the run, beside which the later
+    // ones lie (the profile is read once): 0 not asked yet, 1 known, -1
+    // none (no active alias).
+    int nRunHelp = 0;
+    TPathname runHelpFile;
     // The class list as it was before the class changed it.
     int bRefListSaved = 0;
     std::vector<std::string> savedRefList;

@@ -39,10 +39,12 @@ int TUpdateEngine::UpdateText(STATE state, ULONG32& field, int structured, TText
         row.Clear();
         row.cid = cls.cid;
         row.iid = cls.iidNextText;
-        if (!TextTable().AddRecord())
-            return TheFailure(TextTable());
+        row.Structured(structured);
+        if (!TxtAddStream(text.GetInputStream()))
+            return 0;
         // The field names the row only once the row exists.
         field = cls.iidNextText++;
+        return 1;
     }
     // The first append after loading replaces the row's text, so the block
     // becomes the whole text.

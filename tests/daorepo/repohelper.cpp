@@ -26,15 +26,19 @@
 //                               <file> and import it (Class/Replace, as a
 //                               tool that stores a class does); answers
 //                               "wrote <version>" after each version (a
-//                               class held by another too long, 2303, is
-//                               tried again; the test kills it)
+//                               class row held by another is waited for on
+//                               its lock, and a class held too long, 2303,
+//                               is tried again; the test kills it)
 //   exit                        end
-#include <chrono>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "daorepo/daodatabase.h"
 #include "kernel/dbalias.h"
@@ -46,6 +50,7 @@
 #include "model/dxreader.h"
 #include "model/itemrecords.h"
 #include "model/updateengine.h"
+#include "platform/dao/rowlocks.h"
 #include "support/platform/command_loop.h"
 
 namespace {
@@ -148,6 +153,8 @@ private:
     std::string Import(const std::string& file, int pauseAfter = -1);
     // Imports version after version of the class; never returns.
     void Write(const std::string& name, const std::string& file);
+    // Waits until no other handle holds the rows of the classes named so.
+    void WaitForClassRows(const std::string& name);
 
     // The system object of the repository (the update engine asks it for
     // the user); over the build's system directory and the caller's
@@ -177,10 +184,35 @@ std::string TRepoHelper::Import(const std::string& file, int pauseAfter)
     return OkOrError(ok, import.Status());
 }
 
+void TRepoHelper::WaitForClassRows(const std::string& name)
+{
+    std::vector<ULONG32> ids;
+    if (!repo->FindClassIdsByName(name.c_str(), ids)) {
+        repo->ClearError();
+        return;
+    }
+    // A lock of its own file description waits for the other user's lock of
+    // the byte and lets go at once: the wait ends when the row is released.
+    const int fd = ::open(CdbLockFile::PathFor(repo->GetName()).c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    for (ULONG32 cid : ids) {
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = CdbLockFile::RowOffset("Class", cid, 0);
+        lock.l_len = 1;
+        while (::fcntl(fd, F_OFD_SETLKW, &lock) != 0 && errno == EINTR) {}
+        lock.l_type = F_UNLCK;
+        ::fcntl(fd, F_OFD_SETLK, &lock);
+    }
+    ::close(fd);
+}
+
 void TRepoHelper::Write(const std::string& name, const std::string& file)
 {
-    // A held class row is tried again soon, for about a second.
-    TZorvaneDatabaseTable::SetLockWaitSleep([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+    // A held class row is waited for, then tried again.
+    TZorvaneDatabaseTable::SetLockWaitSleep([this, name](int) { WaitForClassRows(name); });
     for (int version = 1;;) {
         std::ofstream(file, std::ios::trunc) << VersionText(name, version);
         TReader reader(file.c_str(), nullptr);

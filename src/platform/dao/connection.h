@@ -62,6 +62,9 @@ public:
     void LockRow(const void* owner, std::int64_t offset);
     void UnlockRow(const void* owner, std::int64_t offset, bool holdInTransaction = false);
     bool HoldsRow(const void* owner, std::int64_t offset) const;
+    // True when any recordset of this handle, or its open transaction,
+    // holds the row.
+    bool HoldsRowAtAll(std::int64_t offset) const { return heldRows.count(offset) != 0; }
     // Throws 3260 when another recordset or another handle holds the row,
     // taking nothing.
     void CheckRowFree(const void* owner, std::int64_t offset) const;

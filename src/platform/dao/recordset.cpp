@@ -34,9 +34,10 @@ struct RecordsetState {
     std::string ascending, descending;  // ORDER BY lists
     // The statements of the moves, seeks and row checks, made once; those of
     // reads and writes by the columns they name.
-    std::string sqlFirst, sqlLast, sqlNext, sqlPrevious, sqlAny, sqlExists, sqlRowId, sqlDelete;
+    std::string sqlFirst, sqlLast, sqlNext, sqlPrevious, sqlAny, sqlExists, sqlDelete;
     std::map<std::string, std::string> sqlSeek;
     std::map<std::vector<int>, std::string> sqlRead;
+    std::map<std::pair<int, bool>, std::string> sqlLong;
     std::map<std::pair<int, std::vector<int>>, std::string> sqlWrite;
 
     Position position = BeforeFirst;
@@ -135,13 +136,10 @@ struct RecordsetState {
         BindKey(stmt, k);
         return stmt.Step();
     }
-    // The rowid of a row, for reading long values in pieces; 0 when gone.
-    sqlite3_int64 RowId(const Key& k)
-    {
-        Statement stmt(Conn(), sqlRowId);
-        BindKey(stmt, k);
-        return stmt.Step() ? sqlite3_column_int64(stmt.Get(), 0) : 0;
-    }
+    // The statement that reads the byte length of a long value of a row by
+    // its key, or (`range`) the bytes from one offset (counted from 1) of
+    // one length, bound after the key.
+    const std::string& LongValueSql(int column, bool range);
 
     // Ends an edit without writing; the row lock is kept when `keepLock`.
     void EndEdit(bool keepLock = false)
@@ -187,7 +185,10 @@ struct RecordsetState {
     // Writes the columns of the edited row (locked for the write when the
     // edit holds no lock of its own); the current row follows a new key.
     void WriteEdited(Connection& conn, const std::vector<int>& columns, const Key& written);
-    bool GuardWrite(Connection& conn, std::int64_t offset);
+    bool GuardWrite(Connection& conn, const Key& row);
+    // The table whose row (first key value, 0) guards this table's rows
+    // (SetGuardedBy); empty when none does.
+    std::string guardTable;
     // The statement that adds a row with these columns, or updates them in a
     // row by its key (the key's parameters after the values').
     const std::string& WriteSql(EditMode mode, const std::vector<int>& columns);
@@ -312,12 +313,18 @@ int RecordsetState::BindValues(Statement& stmt, const std::vector<int>& columns)
 // handle holds the database's write lock and no other handle sees the write
 // before the commit, so asking whether another holds the row is enough: who
 // takes the row after the question reads it as it was before the
-// transaction, just as after a lock taken and released at once. Rows that
+// transaction, just as after a lock taken and released at once. When the
+// handle holds the row that guards this one, no other handle may hold this
+// one (see SetGuardedBy), and not even the question is needed. Rows that
 // stay locked until the transaction ends take the lock.
-bool RecordsetState::GuardWrite(Connection& conn, std::int64_t offset)
+bool RecordsetState::GuardWrite(Connection& conn, const Key& row)
 {
+    const std::int64_t offset = LockOffset(row);
     if (conn.TransactionDepth() > 0 && !holdLocksInTransaction) {
-        conn.CheckRowFree(this, offset);
+        const bool guarded =
+            !guardTable.empty() && conn.HoldsRowAtAll(CdbLockFile::RowOffset(guardTable, row.value[0], 0));
+        if (!guarded)
+            conn.CheckRowFree(this, offset);
         return false;
     }
     conn.LockRow(this, offset);
@@ -326,7 +333,7 @@ bool RecordsetState::GuardWrite(Connection& conn, std::int64_t offset)
 
 void RecordsetState::WriteEdited(Connection& conn, const std::vector<int>& columns, const Key& written)
 {
-    bool lockedHere = !editLocked && GuardWrite(conn, LockOffset(editKey));
+    bool lockedHere = !editLocked && GuardWrite(conn, editKey);
     struct Release {
         RecordsetState& s;
         bool on;
@@ -403,7 +410,6 @@ CdbRecordset OpenTable(std::shared_ptr<Connection> connection, const CdbTableDef
     st.sqlPrevious = keysFrom + " WHERE " + st.keyTuple + "<" + st.paramTuple + st.descending;
     st.sqlAny = "SELECT 1" + st.From() + " LIMIT 1";
     st.sqlExists = "SELECT 1" + st.From() + " WHERE " + st.keyEquals;
-    st.sqlRowId = "SELECT rowid" + st.From() + " WHERE " + st.keyEquals;
     st.sqlDelete = "DELETE" + st.From() + " WHERE " + st.keyEquals;
     st.sqlSeek["="] = keysFrom + " WHERE " + st.keyEquals;
     for (const char* op : {">=", ">", "<=", "<"})
@@ -485,6 +491,11 @@ void CdbRecordset::SetLockEdits(bool pessimistic)
 void CdbRecordset::SetHoldLocksInTransaction(bool hold)
 {
     State().holdLocksInTransaction = hold;
+}
+
+void CdbRecordset::SetGuardedBy(const std::string& table)
+{
+    State().guardTable = table;
 }
 
 bool CdbRecordset::GetLockEdits() const
@@ -734,7 +745,7 @@ void CdbRecordset::Delete()
     std::int64_t offset = s.LockOffset(s.key);
     bool held = s.editMode == RecordsetState::Editing && s.editLocked && s.editKey == s.key;
     s.EndEdit(held);
-    bool locked = held || s.GuardWrite(conn, offset);
+    bool locked = held || s.GuardWrite(conn, s.key);
     struct Release {
         RecordsetState& s;
         std::int64_t offset;
@@ -840,76 +851,58 @@ void CdbField::SetValue(const CdbVariant& value)
 
 namespace {
 
-// A long value of the current row opened for reading in pieces; null when
-// the value is no text (NULL, or a number another tool stored).
-class BlobReader {
-public:
-    BlobReader(RecordsetState& s, const std::string& column)
-    {
-        sqlite3_int64 rowid = s.RowId(s.key);
-        if (rowid == 0)
-            dao::Throw(DAOERR_RECORD_DELETED);
-        sqlite3* db = s.Conn().Handle();
-        if (sqlite3_blob_open(db, "main", s.Table().c_str(), column.c_str(), rowid, 0, &blob) != SQLITE_OK) {
-            if (blob)
-                sqlite3_blob_close(blob);
-            blob = nullptr;
-        }
-    }
-    BlobReader(const BlobReader&) = delete;
-    BlobReader& operator=(const BlobReader&) = delete;
-    ~BlobReader()
-    {
-        if (blob)
-            sqlite3_blob_close(blob);
-    }
-    sqlite3_blob* Get() const { return blob; }
-
-private:
-    sqlite3_blob* blob = nullptr;
-};
+// A long value is read as its bytes; a value that is no text (NULL, or a
+// number another tool stored) reads as no bytes.
+std::string LongValue(const std::string& column)
+{
+    return "CASE WHEN typeof(" + column + ") IN ('text','blob') THEN CAST(" + column + " AS BLOB) END";
+}
 
 }  // namespace
+
+const std::string& RecordsetState::LongValueSql(int column, bool range)
+{
+    std::string& sql = sqlLong[{column, range}];
+    if (!sql.empty())
+        return sql;
+    const std::string value = LongValue(Quote(Field(column).name));
+    const std::string from = std::to_string(KeyCount() + 1), length = std::to_string(KeyCount() + 2);
+    sql = "SELECT " + (range ? "substr(" + value + ",?" + from + ",?" + length + ")" : "length(" + value + ")") +
+          From() + " WHERE " + keyEquals;
+    return sql;
+}
 
 std::int64_t CdbField::FieldSize() const
 {
     RecordsetState& s = *state;
     s.DropRow();
-    const CdbFieldDef& field = s.Field(index);
+    s.Field(index);
     s.RequireRow();
-    BlobReader reader(s, field.name);
-    if (reader.Get())
-        return sqlite3_blob_bytes(reader.Get());
-    CdbVariant value = GetValue();
-    return value.GetKind() == CdbVariant::Text ? static_cast<std::int64_t>(value.GetText().size()) : 0;
+    dao::Statement stmt(s.Conn(), s.LongValueSql(index, false));
+    s.BindKey(stmt, s.key);
+    if (!stmt.Step())
+        dao::Throw(DAOERR_RECORD_DELETED);
+    return sqlite3_column_int64(stmt.Get(), 0);
 }
 
 std::string CdbField::GetChunk(std::int64_t offset, std::int64_t length) const
 {
     RecordsetState& s = *state;
     s.DropRow();
-    const CdbFieldDef& field = s.Field(index);
+    s.Field(index);
     s.RequireRow();
     if (offset < 0 || length < 0)
         dao::Throw(DAOERR_INVALID_ARGUMENT);
-    BlobReader reader(s, field.name);
-    if (!reader.Get()) {
-        CdbVariant value = GetValue();
-        const std::string& text = value.GetText();
-        if (offset >= static_cast<std::int64_t>(text.size()))
-            return std::string();
-        return text.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length));
-    }
-    std::int64_t size = sqlite3_blob_bytes(reader.Get());
-    if (offset >= size)
-        return std::string();
-    if (length > size - offset)
-        length = size - offset;
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    int rc = sqlite3_blob_read(reader.Get(), bytes.data(), static_cast<int>(length), static_cast<int>(offset));
-    if (rc != SQLITE_OK)
-        dao::ThrowSqlite(s.Conn().Handle(), rc);
-    return bytes;
+    dao::Statement stmt(s.Conn(), s.LongValueSql(index, true));
+    s.BindKey(stmt, s.key);
+    // substr counts from 1.
+    sqlite3_bind_int64(stmt.Get(), s.KeyCount() + 1, offset + 1);
+    sqlite3_bind_int64(stmt.Get(), s.KeyCount() + 2, length);
+    if (!stmt.Step())
+        dao::Throw(DAOERR_RECORD_DELETED);
+    const void* bytes = sqlite3_column_blob(stmt.Get(), 0);
+    const int size = sqlite3_column_bytes(stmt.Get(), 0);
+    return bytes ? std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size)) : std::string();
 }
 
 void CdbField::AppendChunk(const std::string& bytes)

@@ -132,6 +132,12 @@ public:
     // rows that users lock for a long edit, whose new content must not be
     // taken by another before it is committed.
     void SetHoldLocksInTransaction(bool hold);
+    // Says that the rows of this table are only ever written, by any handle,
+    // while the writer holds the lock of the row of `table` whose key is the
+    // row's first key value (a one-column key). A write without an edit lock
+    // inside a transaction then skips its test of the row's lock while this
+    // handle holds that guarding row: no other handle can hold the row.
+    void SetGuardedBy(const std::string& table);
     // The one index is the primary key; another name throws 3265.
     void SetIndex(const char* name);
 

@@ -785,14 +785,17 @@ TEST_P(UpdateEngine, EnteringAClassDropsItsQuickDoc)
     ASSERT_TRUE(alias.Save(user));
     ASSERT_TRUE(user->WriteString(TSystem::ItemActiveAlias, alias.strName));
     ASSERT_EQ(::mkdir((Folder() + "/shared").c_str(), 0700), 0);
-    const std::string help = Folder() + "/shared/_0001.hlp";
-    const std::string other = Folder() + "/shared/_0002.hlp";
-    std::ofstream(help) << "old";
-    std::ofstream(other) << "old";
+    // Every class of a run loses its help files and their companions; the
+    // help file of a class not in the run stays.
+    const std::string shared = Folder() + "/shared/";
+    for (const char* file : {"_0001.hlp", "_0001.fts", "_0002.hlp", "_001b.hlp", "_001b.gid"})
+        std::ofstream(shared + file) << "old";
     ASSERT_EQ(AddClassRow(*view, 1, "Doc"), 1);
-    ASSERT_EQ(Import("+Class:'Doc',Update\n+Modifier:'new'\n+EndClass\n").ok, 1);
-    EXPECT_FALSE(TPathname(help.c_str()).Exists());
-    EXPECT_TRUE(TPathname(other.c_str()).Exists());
+    ASSERT_EQ(AddClassRow(*view, 0x1b, "More"), 1);
+    ASSERT_EQ(Import("+Class:'Doc',Update\n+Modifier:'new'\n+EndClass\n+Class:'More',Update\n+EndClass\n").ok, 1);
+    for (const char* gone : {"_0001.hlp", "_0001.fts", "_001b.hlp", "_001b.gid"})
+        EXPECT_FALSE(TPathname((shared + gone).c_str()).Exists()) << gone;
+    EXPECT_TRUE(TPathname((shared + "_0002.hlp").c_str()).Exists());
     EXPECT_FALSE(sys.System().Error());
 }
 
