@@ -76,6 +76,13 @@ void TRTFOptions::Reset()
     contentsBrowse = "";
 }
 
+int TRTFOptions::HasHelpCompiler() const
+{
+    String command(helpCompiler);
+    command.Trim(TrimBoth);
+    return command.Len() > 0;
+}
+
 std::vector<TOptionItem> TRTFOptions::FileItems(bool forSave)
 {
     using Item = TOptionItem;
