@@ -57,8 +57,9 @@ void TRTFOptions::Reset()
     preambleFile = "";
     aboutDocTemplate = "About Doc (Standard Notice)";
     helpProjectTemplate = "Zorvane Help Project (Testing)";
-    helpCompiler = "hc.pif";
-    wordProcessor = "winword.exe";
+    // No help compiler unless one is set; the word processor is LibreOffice.
+    helpCompiler = "";
+    wordProcessor = "soffice";
     for (int k = 0; k < FilterCount; ++k)
         filters[k] = 1;
     filters[CustomCode] = 0;
