@@ -115,9 +115,29 @@ int TRTFEngine::Run(TClassRefList* list)
 
     if (rtfOptions->genRTF)
         GenerateRTF();
-    if (IsOnlineTarget() && !Error() && rtfOptions->genHelpProject)
-        GenerateHPJ();
+    if (IsOnlineTarget() && !Error())
+        BuildHelp();
+    if (!Error() && rtfOptions->invokeWordProcessor)
+        InvokeWordProcessor();
     return Error() ? 0 : 1;
+}
+
+void TRTFEngine::BuildHelp()
+{
+    if (rtfOptions->genHelpProject && !GenerateHPJ())
+        return;
+    if (!rtfOptions->compileHelp && !rtfOptions->invokeWinHelp)
+        return;
+    if (!rtfOptions->HasHelpCompiler()) {
+        ESP notice;
+        notice.Fail(ESP_NO_HELP_COMPILER, helpProjectFile.Path());
+        System().InfoMsg(notice);
+        return;
+    }
+    if (rtfOptions->compileHelp && !GenerateHLP())
+        return;
+    if (rtfOptions->invokeWinHelp)
+        InvokeWinHelp();
 }
 
 void TRTFEngine::SetHelpTitle(const char* title)

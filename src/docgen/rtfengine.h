@@ -8,6 +8,13 @@
 // printed target it writes the same content without those WinHelp
 // constructs, under the word processor's extension ".doc".
 //
+// The help compiler and the word processor are commands of the options: the
+// option's words with "%s" replaced by the file's path, or the path added as
+// one more word. They are started by argument vector, so a path with blanks
+// stays one argument. Without a help compiler the help project is still
+// written; the user is told once that no help file was made, and none is
+// shown.
+//
 // The document holds the contents topic (the lists of classes by kind, or
 // nothing for a list of one class), one topic per class with its sections,
 // one topic per data item and per member function, and the about topic.
@@ -66,6 +73,13 @@ protected:
     // Steps of a run.
     int GenerateRTF();
     int GenerateHPJ();
+    // Runs the help compiler on the help project, in the project's folder,
+    // and waits for it; a previous help file is deleted first.
+    int GenerateHLP();
+    // Shows the help file's contents through the system's help engine.
+    int InvokeWinHelp();
+    // Starts the word processor on the document without waiting for it.
+    int InvokeWordProcessor();
     int GenProlog();
     int GenEpilog();
 
@@ -146,6 +160,8 @@ private:
     void GenNone();
     // Takes the repository's failure over (a generic failure when it has none).
     int RepositoryFailure();
+    // The help build of the online target: help project, help file, viewer.
+    void BuildHelp();
 
     TRTFOptions* rtfOptions;
     std::unique_ptr<TCppOptions> cppOptions;

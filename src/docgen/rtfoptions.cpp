@@ -57,8 +57,9 @@ void TRTFOptions::Reset()
     preambleFile = "";
     aboutDocTemplate = "About Doc (Standard Notice)";
     helpProjectTemplate = "Zorvane Help Project (Testing)";
-    helpCompiler = "hc.pif";
-    wordProcessor = "winword.exe";
+    // No help compiler unless one is set; the word processor is LibreOffice.
+    helpCompiler = "";
+    wordProcessor = "soffice";
     for (int k = 0; k < FilterCount; ++k)
         filters[k] = 1;
     filters[CustomCode] = 0;
@@ -74,6 +75,13 @@ void TRTFOptions::Reset()
     contentsContext = "Contents";
     contentsKeywords = "Contents";
     contentsBrowse = "";
+}
+
+int TRTFOptions::HasHelpCompiler() const
+{
+    String command(helpCompiler);
+    command.Trim(TrimBoth);
+    return command.Len() > 0;
 }
 
 std::vector<TOptionItem> TRTFOptions::FileItems(bool forSave)

@@ -81,6 +81,10 @@ public:
     // Writes the items; the first write that fails answers 0.
     int Save(TProfile* profile) override;
 
+    // A help compiler is set: its option holds more than white space. Without
+    // one a run writes the help project but makes and shows no help file.
+    int HasHelpCompiler() const;
+
     int Filter(FilterFlag which) const { return filters[which] != 0; }
     void Filter(FilterFlag which, int on) { filters[which] = on ? 1 : 0; }
 

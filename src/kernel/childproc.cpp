@@ -157,13 +157,26 @@ int TChildProc::Exec()
     words.SetFlags(kArgvNoEscape);
     if (!words.Parse(commandLine))
         return Fail(ESP_CANT_EXECUTE_CHILD, String("can not parse command line: ") + commandLine);
+    return Launch(words, commandLine.Char(0) != '"', nullptr);
+}
 
+int TChildProc::Exec(TArgv& words, int joinProgramWords, const char* workDir)
+{
+    ReleaseProcess();
+    words.SetFlags(kArgvNoEscape);
+    if (!words.Unparse(commandLine))
+        return Fail(ESP_CANT_EXECUTE_CHILD, "Error unparsing command line");
+    return Launch(words, joinProgramWords, workDir);
+}
+
+int TChildProc::Launch(TArgv& words, int joinProgramWords, const char* workDir)
+{
     // An unquoted program path with blanks was split into several words: join
     // them one at a time until a program is found.
     String name = words.Argc() > 0 ? words.Argv()[0] : "";
     String path = name;
     int found = name.Len() > 0 && ZrvnFindFile(path);
-    while (!found && words.Argc() > 1 && commandLine.Char(0) != '"') {
+    while (!found && words.Argc() > 1 && joinProgramWords) {
         name += ' ';
         name += words.Argv()[1];
         words.DeleteAt(1, TObjectOwner::DeleteIfOwner);
@@ -180,18 +193,16 @@ int TChildProc::Exec()
 
     // The program gets the argument vector itself: no shell ever sees the text.
     pid_t pid = 0;
-    if (SceSpawnProcess(words.Argv()[0], words.Argv(), nullptr, TSpawnStdio(), pid) != 0)
+    if (SceSpawnProcess(words.Argv()[0], words.Argv(), nullptr, TSpawnStdio(), pid, workDir) != 0)
         return Fail(ESP_CANT_EXECUTE_CHILD, String(": ") + commandLine);
 
     process = pid;
     return 1;
 }
 
-int TChildProc::ExecWait(HWND owner)
+int TChildProc::WaitFor(HWND owner, int started)
 {
-    if (owner)
-        EnableChildren(owner, 0);
-    if (Exec()) {
+    if (started) {
         int code = SceWaitProcess(process);
         if (code >= 0)
             exitCode = code;
@@ -202,10 +213,24 @@ int TChildProc::ExecWait(HWND owner)
     return Error() ? 0 : 1;
 }
 
-int SceSpawnProcess(
-    const char* path, const char* const* argv, const char* const* envp, const TSpawnStdio& stdio, pid_t& pid)
+int TChildProc::ExecWait(HWND owner)
 {
-    return platform::SpawnProcess(path, argv, envp, stdio, pid);
+    if (owner)
+        EnableChildren(owner, 0);
+    return WaitFor(owner, Exec());
+}
+
+int TChildProc::ExecWait(TArgv& words, int joinProgramWords, const char* workDir, HWND owner)
+{
+    if (owner)
+        EnableChildren(owner, 0);
+    return WaitFor(owner, Exec(words, joinProgramWords, workDir));
+}
+
+int SceSpawnProcess(const char* path, const char* const* argv, const char* const* envp, const TSpawnStdio& stdio,
+    pid_t& pid, const char* workDir)
+{
+    return platform::SpawnProcess(path, argv, envp, stdio, pid, workDir);
 }
 
 int SceWaitProcess(pid_t pid)

@@ -25,6 +25,7 @@
 #include "kernel/nyp.h"
 #include "kernel/string.h"
 #include "kernel/types.h"
+#include "kernel/vectors.h"
 #include "platform/spawn.h"
 #include "platform/window.h"
 
@@ -66,6 +67,16 @@ public:
     // afterwards. 1 when no failure is recorded afterwards, else 0.
     int ExecWait(HWND owner);
 
+    // The same for an argument vector that the caller has made, so that no
+    // word is ever split or joined again by parsing: `words` reaches the
+    // program as it is, except that its first word becomes the program file
+    // found (`ZrvnFindFile`). With `joinProgramWords`, a program path with
+    // blanks that was split into several words is joined as for a command
+    // line. The program starts in the folder `workDir` (null: the caller's
+    // current folder); the caller's own current folder never changes.
+    int Exec(TArgv& words, int joinProgramWords, const char* workDir);
+    int ExecWait(TArgv& words, int joinProgramWords, const char* workDir, HWND owner);
+
     // Finds a program file. On success `name` becomes the full path found and
     // the result is 1; else 0 and `name` is unchanged. Records no status.
     static int ZrvnFindFile(String& name);
@@ -78,6 +89,12 @@ private:
     // of the owner named in `data`. Always 1 (the enumeration goes on).
     static int EnumChildProc(HWND window, LPARAM data);
     static void EnableChildren(HWND owner, int enable);
+    // Finds the program of `words` (joining its first words when allowed),
+    // makes the command line the resolved one and starts it in `workDir`.
+    int Launch(TArgv& words, int joinProgramWords, const char* workDir);
+    // Waits for the program that Launch started, with the direct child
+    // windows of `owner` disabled meanwhile.
+    int WaitFor(HWND owner, int started);
     // Forgets the program last started; one still running is reaped in the
     // background so that it leaves no zombie.
     void ReleaseProcess();
@@ -98,11 +115,12 @@ using TSpawnStdio = platform::TSpawnStdio;
 // through it too). Starts the program file `path` (not searched: see
 // `TChildProc::ZrvnFindFile`) with `argv` (ending with a null pointer; argv[0]
 // is the name the program sees) and the environment `envp` (null: this
-// process's own), its standard descriptors as `stdio` says. It inherits no
-// other descriptor, and its signal mask and dispositions start at their
-// defaults. 0 and the process id in `pid`, or the error number.
-int SceSpawnProcess(
-    const char* path, const char* const* argv, const char* const* envp, const TSpawnStdio& stdio, pid_t& pid);
+// process's own), its standard descriptors as `stdio` says, in the folder
+// `workDir` (null: the caller's current folder). It inherits no other
+// descriptor, and its signal mask and dispositions start at their defaults.
+// 0 and the process id in `pid`, or the error number.
+int SceSpawnProcess(const char* path, const char* const* argv, const char* const* envp, const TSpawnStdio& stdio,
+    pid_t& pid, const char* workDir = nullptr);
 // Waits for a program that SceSpawnProcess started: its exit code, or 128
 // plus the number of the signal that ended it; -1 when it cannot be waited for.
 int SceWaitProcess(pid_t pid);

@@ -72,6 +72,8 @@ public:
     TWinHelp(const TWinHelp&) = delete;
     TWinHelp& operator=(const TWinHelp&) = delete;
 
+    // The window that owns the help shown, null when none is set.
+    HWND Owner() const { return owner; }
     // Null means empty.
     void HelpFile(const char* path) { helpFile = path ? path : ""; }
     const char* HelpFile() const { return helpFile; }

@@ -9,8 +9,10 @@
 
 namespace {
 
-// The help-file extension when the user-interface library gives none.
+// The extensions when the user-interface library gives none.
 constexpr const char* kHelpExtension = ".hlp";
+constexpr const char* kHelpProjectExtension = ".hpj";
+constexpr const char* kRtfExtension = ".rtf";
 
 const char* const kCompanionExtensions[] = {".fts", ".gid", ".ph"};
 
@@ -36,13 +38,28 @@ int TQuickDoc::GetBasePath(TPathname& path, TSystem* system)
     return 1;
 }
 
-int TQuickDoc::GetHlpPath(TPathname& path, TSystem* system)
+int TQuickDoc::GetPathWithExt(TPathname& path, TSystem* system, int stringId, const char* fallback)
 {
     if (!GetBasePath(path, system))
         return 0;
-    if (!path.Ext(system->UIStringOr(IDS_HELP_EXTENSION, kHelpExtension)))
+    if (!path.Ext(system->UIStringOr(stringId, fallback)))
         return TheFailure(path);
     return 1;
+}
+
+int TQuickDoc::GetHlpPath(TPathname& path, TSystem* system)
+{
+    return GetPathWithExt(path, system, IDS_HELP_EXTENSION, kHelpExtension);
+}
+
+int TQuickDoc::GetHpjPath(TPathname& path, TSystem* system)
+{
+    return GetPathWithExt(path, system, IDS_HPJ, kHelpProjectExtension);
+}
+
+int TQuickDoc::GetRtfPath(TPathname& path, TSystem* system)
+{
+    return GetPathWithExt(path, system, IDS_RTF, kRtfExtension);
 }
 
 int TQuickDoc::DeleteDoc()
@@ -70,4 +87,9 @@ void TQuickDoc::DeleteFiles(const TPathname& path)
         if (companion.Ext(ext))
             companion.Delete();
     }
+    // Without a help compiler the class's RTF document is the cached Quick
+    // Doc: it goes with the help file.
+    TPathname document(path);
+    if (document.Ext(kRtfExtension))
+        document.Delete();
 }

@@ -51,6 +51,9 @@ protected:
         options.outputName = gen.At("doc/classes").c_str();
         options.overwriteExisting = Yes;
         options.createOutputDir = Yes;
+        // The documents and the help project; the help build has tests of
+        // its own.
+        options.compileHelp = 0;
         for (LONG32& flag : options.filters)
             flag = 1;
         for (const char* entry : {"+TStack@1", "+geo::TCircle@2", "+util::Strings@3", "-TRecord@4"})

@@ -40,7 +40,7 @@ std::string Dump(const TRTFOptions& o)
 }
 
 const char* const kDefaults =
-    "122111100 [] [] [About Doc (Standard Notice)] [Zorvane Help Project (Testing)] [hc.pif] [winword.exe] "
+    "122111100 [] [] [About Doc (Standard Notice)] [Zorvane Help Project (Testing)] [] [soffice] "
     "11111001 <MS Sans Serif,swiss,10,0x000000> <MS Sans Serif,swiss,14,0xc00000> "
     "<MS Sans Serif,swiss,12,0x000000> <MS Sans Serif,swiss,11,0x000000> <Courier,modern,10,0x000000> "
     "[Table of Contents] [Contents] [Contents] []";

@@ -223,6 +223,43 @@ TEST_F(ChildProcTest, ProgramsAreFoundOnPathSkippingNonPrograms)
     EXPECT_EQ(ArgsReceived(), (std::vector<std::string>{"one", "two"}));
 }
 
+// An argument vector reaches the program word for word (blanks, quotes and
+// "%" stay), in the working folder given, and the caller's own folder stays.
+TEST_F(ChildProcTest, ArgumentVectorRunsInTheFolderGiven)
+{
+    const std::string tool = Program(
+        "dir with blank/tool", "pwd > \"$ARGS_OUT\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$ARGS_OUT\"");
+    const std::string work = dir + "/work folder";
+    fs::create_directories(work);
+    const std::string before = fs::current_path().string();
+    TArgv words;
+    for (const char* word : {tool.c_str(), "a b", "\"quoted\"", "%d", ""})
+        words.Add(word);
+    TChildProc proc;
+    ASSERT_EQ(proc.ExecWait(words, 0, work.c_str(), nullptr), 1) << proc.DiagMsg();
+    EXPECT_EQ(ArgsReceived(), (std::vector<std::string>{work, "a b", "\"quoted\"", "%d", ""}));
+    EXPECT_EQ(fs::current_path().string(), before);
+}
+
+// Split into words, an unquoted program path with blanks is joined again
+// only when asked to.
+TEST_F(ChildProcTest, ArgumentVectorJoinsProgramWordsWhenAsked)
+{
+    EchoArgs("dir with blank/tool");
+    const std::string first = dir + "/dir";
+    for (int join : {1, 0}) {
+        TArgv words;
+        for (const char* word : {first.c_str(), "with", "blank/tool", "arg"})
+            words.Add(word);
+        TChildProc proc;
+        EXPECT_EQ(proc.ExecWait(words, join, nullptr, nullptr), join) << proc.DiagMsg();
+        if (join)
+            EXPECT_EQ(ArgsReceived(), std::vector<std::string>{"arg"});
+        else
+            EXPECT_EQ(proc.Status(), ESP_CANT_EXECUTE_CHILD);
+    }
+}
+
 TEST_F(ChildProcTest, OpenDescriptorsAreNotInherited)
 {
     std::string listing = dir + "/fds.out";

@@ -147,6 +147,11 @@ const Expected kTexts[] = {
     {1600, "Invalid RTF document font syntax", true},
     {1601, "Bad text formatting dot command (ignored)", true},
     {1602, "Can't find help file", true},
+    {1603, "No help compiler is set: the help project was written, but no help file was made", true},
+    {1604,
+        "The Quick Doc help file is out of sync with the Zorvane\ndatabase, but is in use by another user and can not "
+        "be\nregenerated.\n\nWould you like to view the existing Quick Doc?",
+        true},
     {1700, "Unusual turnover stage sequence", true},
     {1701, "Unversioned class is being demoted", true},
     {1702, "Unversioned class is being promoted", true},
@@ -326,7 +331,7 @@ protected:
 
 TEST_F(MessageLibrary, EveryTextReadsBackExactly)
 {
-    ASSERT_EQ(std::size(kTexts), 219u);
+    ASSERT_EQ(std::size(kTexts), 221u);
     for (const Expected& e : kTexts)
         EXPECT_EQ(Load(texts, e.status), e.text) << "status " << e.status;
     // Nothing after the period, and the asterisk of internal failures kept.
@@ -429,7 +434,7 @@ TEST_F(MessageLibrary, HelpMapListsExactlyTheCodesWithATopic)
             withoutTopic.push_back(e.status);
         }
     }
-    EXPECT_EQ(topics.size(), 211u);
+    EXPECT_EQ(topics.size(), 213u);
     EXPECT_EQ(withoutTopic, (std::vector<int>{0, 1511, 2007, 2500, 2501, 3057, 3058, 3059}));
 
     // An id the table does not list, and every type but messages.

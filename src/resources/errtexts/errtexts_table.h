@@ -152,6 +152,10 @@ inline constexpr TMessageText kMessageTexts[] = {
     {ESP_BAD_DOCUMENT_FONT, "Invalid RTF document font syntax"},
     {ESP_BAD_DOT_COMMAND, "Bad text formatting dot command (ignored)"},
     {ESP_CANT_FIND_HELP_FILE, "Can't find help file"},
+    {ESP_NO_HELP_COMPILER, "No help compiler is set: the help project was written, but no help file was made"},
+    {ESP_QUICK_DOC_IN_USE,
+        "The Quick Doc help file is out of sync with the Zorvane\ndatabase, but is in use by another user and can not "
+        "be\nregenerated.\n\nWould you like to view the existing Quick Doc?"},
 
     {ESP_UNUSUAL_TURNOVER, "Unusual turnover stage sequence"},
     {ESP_UNVERSIONED_DEMOTED, "Unversioned class is being demoted"},
@@ -314,7 +318,7 @@ constexpr bool InStatusOrder()
     return true;
 }
 
-static_assert(kMessageTextCount == 219 && kMessageTopicCount == 211, "texts and topics as the library ships them");
+static_assert(kMessageTextCount == 221 && kMessageTopicCount == 213, "texts and topics as the library ships them");
 static_assert(InStatusOrder(), "one text per status, in order");
 
 // The areas into which the codes are grouped by hundreds, for the help's
