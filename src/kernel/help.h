@@ -72,6 +72,11 @@ public:
     TWinHelp(const TWinHelp&) = delete;
     TWinHelp& operator=(const TWinHelp&) = delete;
 
+    // The window that help is shown over; a dialog that runs without a
+    // parent registers itself while it is open.
+    HWND Owner() const { return owner; }
+    void Owner(HWND window) { owner = window; }
+
     // Null means empty.
     void HelpFile(const char* path) { helpFile = path ? path : ""; }
     const char* HelpFile() const { return helpFile; }
