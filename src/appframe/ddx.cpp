@@ -279,7 +279,8 @@ void DDX_CBTemplateName(TDataExchange& dx, int id, String& value, const char* fi
     if (system != nullptr && !system->GetTemplateNames(names, fileName))
         system->InfoMsg(*system);
     CBAddStrings(control->GetSafeHwnd(), names, 1);
-    combo->setCurrentIndex(combo->findText(QString::fromUtf8(value.c_str()), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    combo->setCurrentIndex(
+        combo->findText(QString::fromUtf8(value.c_str()), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void DDX_UpdateHistory(TDataExchange& dx, const char* value)

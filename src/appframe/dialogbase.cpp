@@ -152,13 +152,9 @@ ON_BN_CLICKED(ID_HELP, OnCmdHelp)
 END_MESSAGE_MAP()
 
 TZorvaneDialog::TZorvaneDialog(CWnd* parent, TSystem* system, int dialogId, int captionId)
-    : CDialog(static_cast<UINT>(dialogId), parent),
-      helpContextId(static_cast<ULONG32>(std::abs(dialogId))),
-      whatsThisContextId(static_cast<ULONG32>(std::abs(dialogId))),
-      topLevel(parent == nullptr ? 1 : 0),
-      system(system),
-      dialogId(dialogId),
-      captionId(captionId)
+    : CDialog(static_cast<UINT>(dialogId), parent), helpContextId(static_cast<ULONG32>(std::abs(dialogId))),
+      whatsThisContextId(static_cast<ULONG32>(std::abs(dialogId))), topLevel(parent == nullptr ? 1 : 0), system(system),
+      dialogId(dialogId), captionId(captionId)
 {
     whatsThis = GetWhatsThisMap() != nullptr ? 1 : 0;
 }
@@ -294,8 +290,8 @@ void TZorvaneDialog::HelpToOverview()
 
 // --- TSubSystemDialog ---------------------------------------------------------
 
-TSubSystemDialog::TSubSystemDialog(CWnd* parent, TZorvaneContext* context, int dialogId, HINSTANCE module,
-    int captionId)
+TSubSystemDialog::TSubSystemDialog(
+    CWnd* parent, TZorvaneContext* context, int dialogId, HINSTANCE module, int captionId)
     : TZorvaneDialog(parent, context->GetSystem(), dialogId, captionId), context(context)
 {
     // The template is looked up when the window is made, after this.

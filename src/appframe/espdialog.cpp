@@ -141,10 +141,7 @@ TESPMessageDialog::TOptionsSheet TESPMessageDialog::SetOptionsSheet(TOptionsShee
 }
 
 TESPMessageDialog::TESPMessageDialog(CWnd* parent, TSystem* system, ESP* message, int mode)
-    : TZorvaneDialog(parent, system, kTemplates[mode], 0),
-      mode(mode),
-      message(message),
-      original(*message),
+    : TZorvaneDialog(parent, system, kTemplates[mode], 0), mode(mode), message(message), original(*message),
       options(system->GetESPOptions(1))
 {
     overview = 0;

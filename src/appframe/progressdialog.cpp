@@ -14,8 +14,7 @@ constexpr int kLastLine = 3;
 }  // namespace
 
 TZorvaneStatusDialog::TZorvaneStatusDialog(CWnd* owner, TSystem* system, int dialogId)
-    : TZorvaneDialog(nullptr, system, dialogId != 0 ? dialogId : kDefaultTemplate, 0),
-      mainWindow(AfxGetMainWnd()),
+    : TZorvaneDialog(nullptr, system, dialogId != 0 ? dialogId : kDefaultTemplate, 0), mainWindow(AfxGetMainWnd()),
       owner(owner)
 {}
 
@@ -68,6 +67,8 @@ void TZorvaneStatusDialog::End()
             mainWindow->SetFocus();
     }
     DestroyWindow();
+    // The next Begin makes the controls afresh.
+    DestroyControls();
 }
 
 void TZorvaneStatusDialog::Status(const char* text, int line)

@@ -129,7 +129,7 @@ struct TCase {
     int entry;
     int button;
     // Expected.
-    int templateId;  // 0: not shown
+    int templateId;      // 0: not shown
     const char* header;  // of the dialog or the log line; null: not logged
     int result;
     int finalStatus;
