@@ -65,10 +65,22 @@ int TParmDecl::Parse(const char* text, const char* givenName)
     do
         last = GetToken();
     while (last != TOKEN_END && last != TOKEN_FULL);
-    if (last != TOKEN_END)
+    if (last != TOKEN_END || !HasRoomForMarker())
         return 0;
     SkipWhite();
     return position >= input.Len() ? 1 : 0;
+}
+
+// The type form of a text without its name ends in a '$' marker: a full
+// table would leave that form unreadable, so such a text is too long.
+bool TParmDecl::HasRoomForMarker() const
+{
+    if (tokenCount < MaxTokens)
+        return true;
+    for (int i = 0; i < tokenCount; ++i)
+        if (tokens[i].type == TOKEN_NAME)
+            return true;
+    return false;
 }
 
 int TParmDecl::Record(TOKEN_TYPE tokenType, int start, int length)
@@ -274,9 +286,11 @@ void TParmDecl::Append(String& out, const char* text, int blankBefore)
     // An empty default ("int x =") leaves no blank either.
     if (*text == '\0')
         return;
+    // A blank after '(' or '<' is left out, unless it keeps two tokens apart
+    // (2: "< =" must not read back as "<=").
     if (blankBefore && !out.IsNull()) {
         const char last = out.Char(out.Len() - 1);
-        if (last != ' ' && last != '(' && last != '<')
+        if (last != ' ' && (blankBefore == 2 || (last != '(' && last != '<')))
             out += ' ';
     }
     out += text;
@@ -291,12 +305,12 @@ bool TParmDecl::WouldJoin(const String& out, TOKEN_TYPE previous, const char* te
     return (word && IsIdentChar(*text)) || (last == '/' && *text == '*') || (last == '*' && *text == '/');
 }
 
-// A quote that stood apart from the word or number before it would, written
-// right after it, make a prefixed literal ("L 'x'" as "L'x'") or a digit
-// separator ("1 '2'" as "1'2'") out of two tokens.
+// A quote that stood apart from what came before keeps its blank: written
+// right after a word or number it would make a prefixed literal ("L 'x'" as
+// "L'x'") or a digit separator ("1 '2'"), after a backslash an escape.
 bool TParmDecl::SeparatesQuote(const String& out, const char* text)
 {
-    return !out.IsNull() && (*text == '\'' || *text == '"') && IsIdentChar(out.Char(out.Len() - 1));
+    return !out.IsNull() && (*text == '\'' || *text == '"');
 }
 
 // An '=' that stood apart, written right after one of these, would read back
@@ -345,14 +359,15 @@ void TParmDecl::Build(String& out, TOKEN_TYPE stop, int typeForm, int keepMarker
         // two tokens that would read back as one, or as a comment mark
         // ("r 1", "/ *"), keep a blank between them.
         const String text = GetTokenText(token, typeForm, keepMarkers);
+        bool apart = false;
         if ((token.type == TOKEN_IDENT || token.type == TOKEN_NAME) && token.start > 0 &&
             SceAsciiIsDigit(static_cast<unsigned char>(input.Char(token.start - 1))))
             blank = false;
         else if (WouldJoin(out, previous, text) || (previous == TOKEN_EQUALS && *text == '=') ||
-                 (token.blankBefore && SeparatesQuote(out, text)) ||
+                 (token.type == TOKEN_CHAR && token.blankBefore && SeparatesQuote(out, text)) ||
                  (*text == '=' && EndsInComparisonChar(out) && token.blankBefore))
-            blank = true;
-        Append(out, text, blank ? 1 : 0);
+            apart = true;
+        Append(out, text, apart ? 2 : blank ? 1 : 0);
         if (token.type == TOKEN_NAME)
             nameKept = true;
         previous = token.type;

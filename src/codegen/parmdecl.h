@@ -89,6 +89,7 @@ private:
     static bool WouldJoin(const String& out, TOKEN_TYPE previous, const char* text);
     static bool EndsInComparisonChar(const String& out);
     static bool SeparatesQuote(const String& out, const char* text);
+    bool HasRoomForMarker() const;
     static void Append(String& out, const char* text, int blankBefore);
     int GetChar();
     int Look() const;

@@ -115,6 +115,9 @@ TEST(TParmDecl, TheDeclarationFormReadsBackTheSame)
         {"Tag<1 'c'> v", "v", "Tag<1 ' c'> v", "Tag<1 ' c'> $"},
         {"Tag<L 'c'> v", "v", "Tag<L ' c'> v", "Tag<L ' c'> $"},
         {"Tag<L'c'> v", "v", "Tag<L' c'> v", "Tag<L' c'> $"},
+        {"Tag<'\\' '\\' '> v", "v", "Tag<'\\' '\\' '> v", "Tag<'\\' '\\' '> $"},
+        // An '=' that stood apart after '<' is no "<=".
+        {"Tag< = 1> v", "v", "Tag< =1> v", "Tag< =1> $"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -155,8 +158,20 @@ TEST(TParmDecl, TokenTableLimit)
 
     // 127 tokens and the end fit exactly.
     TParmDecl exact;
-    EXPECT_EQ(1, exact.Parse(std::string(127, '*').c_str(), "x"));
+    EXPECT_EQ(1, exact.Parse((std::string(126, '*') + "x").c_str(), "x"));
     EXPECT_EQ(128, exact.GetTokenCount());
+    TParmDecl again;
+    EXPECT_EQ(1, again.Parse(exact.GetType(), nullptr));
+
+    // Without the name among them the type form would need a 129th token for
+    // its marker: the text is too long.
+    TParmDecl nameless;
+    EXPECT_EQ(0, nameless.Parse(std::string(127, '*').c_str(), "x"));
+    TParmDecl shorter;
+    ASSERT_EQ(1, shorter.Parse(std::string(126, '*').c_str(), "x"));
+    TParmDecl type;
+    EXPECT_EQ(1, type.Parse(shorter.GetType(), nullptr));
+    EXPECT_STREQ(shorter.GetType(), type.GetType());
 
     // An '=' with room for one more token records only itself.
     TParmDecl equals;

@@ -6,7 +6,7 @@
 // "error <status>"):
 //   repo <folder>               attach to the alias of the folder and open
 //   repo-lock <cid>             seek the class row and lock it
-//   repo-unlock-after <ms>      wait, then release the class row
+//   repo-unlock                 release the class row
 //   repo-import <file>          import the DX file (DX reader, update engine);
 //                               answers "importing" first, then the result
 //   repo-import-pause <file> <n>
@@ -216,8 +216,7 @@ TCommandTable TRepoHelper::Commands()
              const bool ok = t->Seek(static_cast<ULONG32>(number(words)), 0) && t->LockRecord();
              return OkOrError(ok, t->Status());
          })},
-        {"repo-unlock-after", onRepo([this, number](auto& words) {
-             std::this_thread::sleep_for(std::chrono::milliseconds(number(words)));
+        {"repo-unlock", onRepo([this](auto&) {
              TZorvaneDatabaseTable* t = repo->GetClassTable();
              return OkOrError(t->UnlockRecord(), t->Status());
          })},

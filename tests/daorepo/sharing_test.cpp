@@ -45,16 +45,19 @@ TEST_F(SharingTest, ARowHeldByAnotherProcessIsWaitedForUntilItIsReleased)
     EXPECT_EQ(t->Status(), ESP_LOCKING_VIOLATION);
     t->ClearError();
 
-    // The other process lets go after one and a half seconds: the waiting
-    // lock takes the row on its third attempt.
-    ASSERT_TRUE(helper.Send("repo-unlock-after 1500"));
-    auto start = std::chrono::steady_clock::now();
+    // The other process lets go during the second wait: the waiting lock
+    // takes the row on its third attempt. The waits are handed to the test
+    // instead of sleeping, so nothing here depends on the clock.
+    int waits = 0;
+    std::string released;
+    auto previous = TZorvaneDatabaseTable::SetLockWaitSleep([&](int) {
+        if (++waits == 2 && !helper.Ask("repo-unlock", "ok"))
+            released = helper.LastAnswer();
+    });
     EXPECT_TRUE(t->LockRecordWait(5)) << t->Status();
-    auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(1500));
-    EXPECT_LT(waited, std::chrono::milliseconds(6000));  // before the last of the five waits
-    std::string answer;
-    EXPECT_TRUE(helper.ReadLine(answer) && answer == "ok") << answer;
+    TZorvaneDatabaseTable::SetLockWaitSleep(previous);
+    EXPECT_EQ(waits, 2);
+    EXPECT_EQ(released, "");
 
     // Now the other process is refused.
     EXPECT_TRUE(helper.Ask("repo-lock 1", "error " + std::to_string(ESP_LOCKING_VIOLATION)));

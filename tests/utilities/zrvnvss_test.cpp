@@ -8,12 +8,10 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/platform/file_text.h"
@@ -235,9 +233,14 @@ TEST_F(ZrvnvssTest, DebugLevelTwoPrintsEachCommandLineAndWaitsBeforeRunningIt)
 {
     debug.Set("2");
     TProgramRun run;
-    ASSERT_TRUE(run.StartPiped(SystemProgram("zrvnvss"), {"destroy", "_001a.dx"}));
-    // The project selection waits for a key: the tool is not run meanwhile.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(run.StartInteractive(SystemProgram("zrvnvss"), {"destroy", "_001a.dx"}));
+    // The project selection waits for a key once its prompt is out: the tool
+    // has not been run by then.
+    std::string shown;
+    for (std::string line; shown.find("Hit any key to continue...\n") == std::string::npos;) {
+        ASSERT_TRUE(run.ReadLine(line)) << shown;
+        shown += line + "\n";
+    }
     EXPECT_TRUE(run.Running());
     EXPECT_TRUE(Calls().empty());
     // One key per wait: before each of the two commands and at the end.
@@ -246,6 +249,7 @@ TEST_F(ZrvnvssTest, DebugLevelTwoPrintsEachCommandLineAndWaitsBeforeRunningIt)
     ASSERT_FALSE(r.timedOut);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(Calls().size(), 2u);
+    r.output = shown + r.output;
     const std::string second = "About to execute command:\n   av[0] = " + tool +
                                "\n   av[1] = destroy\n   av[2] = _001a.dx\n   av[3] = -Yalice\n"
                                "Hit any key to continue...\nReturn code = 0\nHit any key to continue...\n";
