@@ -22,12 +22,10 @@
 
 #include "kernel/help.h"
 #include "ui/dialog.h"
+#include "ui/propsheet.h"
 
 class TSystem;
 class TZorvaneContext;
-
-// The MFC help command: the Help button of dialogs and sheets.
-inline constexpr int ID_HELP = 57670;
 
 // The system cursor ids a dialog may show while it runs modally.
 enum : int {
