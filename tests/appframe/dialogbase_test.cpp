@@ -35,10 +35,11 @@ protected:
     {
         ASSERT_TRUE(sys.Ready()) << sys.Why();
         ASSERT_NE(assets.Module(), nullptr);
-        previousViewer = TWinHelp::SetViewer([this](HWND owner, const char* file, unsigned command, std::uintptr_t data) {
-            viewed.push_back({owner, file ? file : "", command, data});
-            return 1;
-        });
+        previousViewer =
+            TWinHelp::SetViewer([this](HWND owner, const char* file, unsigned command, std::uintptr_t data) {
+                viewed.push_back({owner, file ? file : "", command, data});
+                return 1;
+            });
         System().HelpSetEngine(&engine);
     }
     void TearDown() override
@@ -184,9 +185,8 @@ TEST_F(DialogBaseTest, WithoutAWhatsThisTableThereIsNoQuestionMark)
     TZorvaneDialog dialog(nullptr, &System(), kPlainDialog);
     EXPECT_FALSE(dialog.HasWhatsThis());
     bool helpButton = true;
-    Run(dialog, [&](CDialog& d) {
-        helpButton = d.GetWidget()->windowFlags().testFlag(Qt::WindowContextHelpButtonHint);
-    });
+    Run(dialog,
+        [&](CDialog& d) { helpButton = d.GetWidget()->windowFlags().testFlag(Qt::WindowContextHelpButtonHint); });
     EXPECT_FALSE(helpButton);
 }
 
