@@ -167,40 +167,21 @@ template <class E> void ExchangeEnum(CDataExchange* pDX, int id, E& value, TProf
 
 }  // namespace
 
-void DDX_CBEnum(CDataExchange* pDX, int id, ERRORLEVEL& value, TProfile* profile)
-{
-    ExchangeEnum(pDX, id, value, profile, 17, 1);
-}
-
-void DDX_CBEnum(CDataExchange* pDX, int id, INFOLEVEL& value, TProfile* profile)
-{
-    ExchangeEnum(pDX, id, value, profile, 18, 2);
-}
-
-void DDX_CBEnum(CDataExchange* pDX, int id, WARNINGLEVEL& value, TProfile* profile)
-{
-    ExchangeEnum(pDX, id, value, profile, 19, 3);
-}
-
-void DDX_CBEnum(CDataExchange* pDX, int id, PATHFMT& value, TProfile* profile)
-{
-    ExchangeEnum(pDX, id, value, profile, 4, 2);
-}
-
-void DDX_CBEnum(CDataExchange* pDX, int id, CONDSTYLE& value, TProfile* profile)
-{
-    ExchangeEnum(pDX, id, value, profile, 3, 6);
-}
-
-void DDX_CBEnum(CDataExchange* pDX, int id, EXISTACTION& value, TProfile* profile)
-{
-    ExchangeEnum(pDX, id, value, profile, 9, 4);
-}
-
-void DDX_CBEnum(CDataExchange* pDX, int id, NOEXISTACTION& value, TProfile* profile)
-{
-    ExchangeEnum(pDX, id, value, profile, 10, 2);
-}
+// The enumerations exchanged as combo boxes, with their enumeration list and
+// last value.
+#define ZRVN_COMBO_ENUM(E, list, last)                                                                                 \
+    void DDX_CBEnum(CDataExchange* pDX, int id, E& value, TProfile* profile)                                           \
+    {                                                                                                                  \
+        ExchangeEnum(pDX, id, value, profile, list, last);                                                             \
+    }
+ZRVN_COMBO_ENUM(ERRORLEVEL, 17, 1)
+ZRVN_COMBO_ENUM(INFOLEVEL, 18, 2)
+ZRVN_COMBO_ENUM(WARNINGLEVEL, 19, 3)
+ZRVN_COMBO_ENUM(PATHFMT, 4, 2)
+ZRVN_COMBO_ENUM(CONDSTYLE, 3, 6)
+ZRVN_COMBO_ENUM(EXISTACTION, 9, 4)
+ZRVN_COMBO_ENUM(NOEXISTACTION, 10, 2)
+#undef ZRVN_COMBO_ENUM
 
 // --- histories and template names ---------------------------------------------------
 
@@ -317,60 +298,24 @@ template <class E> void ExchangeRadioEnum(CDataExchange* pDX, int id, E& value, 
 
 }  // namespace
 
-void DDX_Radio(CDataExchange* pDX, int id, INCDELIM& value)
-{
-    ExchangeRadioEnum(pDX, id, value, 2);
-}
-
-void DDX_Radio(CDataExchange* pDX, int id, ACCESS& value)
-{
-    ExchangeRadioEnum(pDX, id, value, 3);
-}
-
-void DDX_Radio(CDataExchange* pDX, int id, INCDELIMSTYLE& value)
-{
-    ExchangeRadioEnum(pDX, id, value, 3);
-}
-
-void DDX_Radio(CDataExchange* pDX, int id, NYP& value)
-{
-    ExchangeRadioEnum(pDX, id, value, 3);
-}
-
-void DDX_Radio(CDataExchange* pDX, int id, PATHFMT& value)
-{
-    ExchangeRadioEnum(pDX, id, value, 3);
-}
-
-void DDX_Radio(CDataExchange* pDX, int id, CLASSTYPE& value)
-{
-    ExchangeRadioEnum(pDX, id, value, 4);
-}
-
-void DDX_Radio(CDataExchange* pDX, int id, FNTYPE& value)
-{
-    ExchangeRadioEnum(pDX, id, value, 4);
-}
-
-void DDX_Radio(CDataExchange* pDX, int id, MFC_DATA_TYPE& value)
-{
-    ExchangeRadioEnum(pDX, id, value, 4);
-}
-
-void DDX_Radio(CDataExchange* pDX, int id, MFC_TYPE& value)
-{
-    ExchangeRadioEnum(pDX, id, value, 4);
-}
-
-void DDX_Radio(CDataExchange* pDX, int id, MFC_MEMBER_TYPE& value)
-{
-    ExchangeRadioEnum(pDX, id, value, 5);
-}
-
-void DDX_Radio(CDataExchange* pDX, int id, STAGE& value)
-{
-    ExchangeRadioEnum(pDX, id, value, 5);
-}
+// The enumerations exchanged as radio groups, with their number of values.
+#define ZRVN_RADIO_ENUM(E, count)                                                                                      \
+    void DDX_Radio(CDataExchange* pDX, int id, E& value)                                                               \
+    {                                                                                                                  \
+        ExchangeRadioEnum(pDX, id, value, count);                                                                      \
+    }
+ZRVN_RADIO_ENUM(INCDELIM, 2)
+ZRVN_RADIO_ENUM(ACCESS, 3)
+ZRVN_RADIO_ENUM(INCDELIMSTYLE, 3)
+ZRVN_RADIO_ENUM(NYP, 3)
+ZRVN_RADIO_ENUM(PATHFMT, 3)
+ZRVN_RADIO_ENUM(CLASSTYPE, 4)
+ZRVN_RADIO_ENUM(FNTYPE, 4)
+ZRVN_RADIO_ENUM(MFC_DATA_TYPE, 4)
+ZRVN_RADIO_ENUM(MFC_TYPE, 4)
+ZRVN_RADIO_ENUM(MFC_MEMBER_TYPE, 5)
+ZRVN_RADIO_ENUM(STAGE, 5)
+#undef ZRVN_RADIO_ENUM
 
 // --- validators ---------------------------------------------------------------------
 

@@ -116,31 +116,25 @@ private:
 // The Qt shape of a system cursor id; false for an id that names none.
 bool SystemCursor(int id, Qt::CursorShape& shape)
 {
-    switch (id) {
-    case IDC_ARROW:
-        shape = Qt::ArrowCursor;
-        return true;
-    case IDC_IBEAM:
-        shape = Qt::IBeamCursor;
-        return true;
-    case IDC_WAIT:
-        shape = Qt::WaitCursor;
-        return true;
-    case IDC_CROSS:
-        shape = Qt::CrossCursor;
-        return true;
-    case IDC_HAND:
-        shape = Qt::PointingHandCursor;
-        return true;
-    case IDC_APPSTARTING:
-        shape = Qt::BusyCursor;
-        return true;
-    case IDC_HELP:
-        shape = Qt::WhatsThisCursor;
-        return true;
-    default:
-        return false;
+    static const struct {
+        int id;
+        Qt::CursorShape shape;
+    } kCursors[] = {
+        {IDC_ARROW, Qt::ArrowCursor},
+        {IDC_IBEAM, Qt::IBeamCursor},
+        {IDC_WAIT, Qt::WaitCursor},
+        {IDC_CROSS, Qt::CrossCursor},
+        {IDC_HAND, Qt::PointingHandCursor},
+        {IDC_APPSTARTING, Qt::BusyCursor},
+        {IDC_HELP, Qt::WhatsThisCursor},
+    };
+    for (const auto& cursor : kCursors) {
+        if (cursor.id == id) {
+            shape = cursor.shape;
+            return true;
+        }
     }
+    return false;
 }
 
 }  // namespace
