@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QStyle>
 
+#include "appframe/appmodule.h"
 #include "appframe/ddx.h"
 #include "kernel/childproc.h"
 #include "kernel/espoptions.h"
@@ -107,6 +108,11 @@ int TZorvaneESPDialog::InputString(const char* prompt, String& value, const char
         return 0;
     value = dialog->GetValue();
     return 1;
+}
+
+TESPDialog* CreateZorvaneESPDialog(TSystem* system)
+{
+    return new TZorvaneESPDialog(system);
 }
 
 TZorvaneESPDialog* RegisterZorvaneESPDialog(TSystem* system)

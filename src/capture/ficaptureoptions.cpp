@@ -6,14 +6,6 @@
 
 namespace {
 
-constexpr int kListFlag = 0;
-constexpr int kListCondStyle = 3;
-constexpr int kListExistAction = 9;
-constexpr int kListNoExistAction = 10;
-constexpr int kListIncStyle = 21;
-constexpr int kListGuardStyle = 22;
-constexpr int kListProcessingStyle = 23;
-constexpr int kListGenFileNameStyle = 24;
 
 constexpr LONG32 kDefaultSize = 4;
 
@@ -58,21 +50,21 @@ void TFICaptureOptions::Reset()
 std::vector<TOptionItem> TFICaptureOptions::Items()
 {
     return {
-        Item::EnumItem(SaveSettingsKey, kListFlag, saveSettings),
-        Item::EnumItem(KeyProcessingStyle, kListProcessingStyle, ProcessingStyle),
-        Item::EnumItem(KeyDeleteDxFile, kListFlag, DeleteDxFile),
-        Item::EnumItem(KeyIncludeStyle, kListIncStyle, IncludeStyle),
-        Item::EnumItem(KeyPredefinedStyle, kListCondStyle, PredefinedStyle),
-        Item::EnumItem(KeyGuardStyle, kListGuardStyle, GuardStyle),
-        Item::EnumItem(KeyKeepSystemIncludes, kListFlag, KeepSystemIncludes),
-        Item::EnumItem(KeyLookForClass, kListFlag, LookForClass),
-        Item::EnumItem(KeyExistAction, kListExistAction, ExistAction),
-        Item::EnumItem(KeyNoExistAction, kListNoExistAction, NoExistAction),
-        Item::EnumItem(KeyPreserveClassIds, kListFlag, PreserveClassIds),
-        Item::EnumItem(KeyHeaderNameStyle, kListGenFileNameStyle, HeaderNameStyle),
-        Item::EnumItem(KeySourceNameStyle, kListGenFileNameStyle, SourceNameStyle),
-        Item::EnumItem(KeyExportSkeletons, kListFlag, ExportSkeletons),
-        Item::EnumItem(KeyCreateFunctionGroups, kListFlag, CreateFunctionGroups),
+        Item::EnumItem(SaveSettingsKey, ENUMLIST_FLAG, saveSettings),
+        Item::EnumItem(KeyProcessingStyle, ENUMLIST_PROCESSINGSTYLE, ProcessingStyle),
+        Item::EnumItem(KeyDeleteDxFile, ENUMLIST_FLAG, DeleteDxFile),
+        Item::EnumItem(KeyIncludeStyle, ENUMLIST_INCSTYLE, IncludeStyle),
+        Item::EnumItem(KeyPredefinedStyle, ENUMLIST_CONDSTYLE, PredefinedStyle),
+        Item::EnumItem(KeyGuardStyle, ENUMLIST_GUARDSTYLE, GuardStyle),
+        Item::EnumItem(KeyKeepSystemIncludes, ENUMLIST_FLAG, KeepSystemIncludes),
+        Item::EnumItem(KeyLookForClass, ENUMLIST_FLAG, LookForClass),
+        Item::EnumItem(KeyExistAction, ENUMLIST_EXISTACTION, ExistAction),
+        Item::EnumItem(KeyNoExistAction, ENUMLIST_NOEXISTACTION, NoExistAction),
+        Item::EnumItem(KeyPreserveClassIds, ENUMLIST_FLAG, PreserveClassIds),
+        Item::EnumItem(KeyHeaderNameStyle, ENUMLIST_GENFILENAMESTYLE, HeaderNameStyle),
+        Item::EnumItem(KeySourceNameStyle, ENUMLIST_GENFILENAMESTYLE, SourceNameStyle),
+        Item::EnumItem(KeyExportSkeletons, ENUMLIST_FLAG, ExportSkeletons),
+        Item::EnumItem(KeyCreateFunctionGroups, ENUMLIST_FLAG, CreateFunctionGroups),
         Item::TextItem(KeyHeaderNameExpr, HeaderNameExpr),
         Item::TextItem(KeySourceNameExpr, SourceNameExpr),
         Item::TextItem(KeyKeywords, Keywords),

@@ -10,14 +10,6 @@
 
 namespace {
 
-// Enumeration lists of the profile map.
-constexpr int kListFlag = 0;
-constexpr int kListNYP = 1;
-constexpr int kListIncDelim = 2;
-constexpr int kListCondStyle = 3;
-constexpr int kListPathFormat = 4;
-constexpr int kListCommentKinds = 5;
-
 constexpr LONG32 kDefaultHeaderComments[CMT_COUNT] = {1, 0, 1, 1, 1, 1, 1, 1};
 constexpr LONG32 kDefaultSourceComments[CMT_COUNT] = {0, 1, 1, 1, 1, 1, 1, 1};
 
@@ -107,49 +99,49 @@ std::vector<TOptionItem> TCppOptions::Items()
         Item::CharsItem(KeyHeaderExt, HeaderExt, sizeof HeaderExt).With(Item::IgnoreResult),
         Item::CharsItem(KeySourceExt, SourceExt, sizeof SourceExt).With(Item::IgnoreResult),
         Item::CharsItem(KeyDefaultCallType, DefaultCallType, sizeof DefaultCallType).With(Item::IgnoreResult),
-        Item::EnumItem(SaveSettingsKey, kListFlag, saveSettings),
+        Item::EnumItem(SaveSettingsKey, ENUMLIST_FLAG, saveSettings),
         Item::TextItem(KeyLegalTemplate, LegalTemplate).With(text),
         Item::TextItem(KeyNamespace, Namespace).With(text),
         Item::TextItem(KeyStdInclude, StdInclude).With(text).EmptyAs(NoStdInclude),
-        Item::EnumItem(KeyStdIncludeStyle, kListCondStyle, StdIncludeStyle),
-        Item::EnumItem(KeyStdIncludeSystemDelims, kListFlag, StdIncludeSystemDelims),
-        Item::EnumItem(KeyClassHeaderStyle, kListCondStyle, ClassHeaderStyle),
-        Item::EnumItem(KeyClassHeaderPathFormat, kListPathFormat, ClassHeaderPathFormat),
-        Item::EnumItem(KeyClassHeaderSystemDelims, kListFlag, ClassHeaderSystemDelims),
-        Item::EnumItem(KeyCreateOutputDir, kListNYP, CreateOutputDir),
-        Item::EnumItem(KeyOverwriteModified, kListNYP, OverwriteModified),
-        Item::EnumItem(KeyGenHeader, kListFlag, GenHeader),
-        Item::EnumItem(KeyGenSource, kListFlag, GenSource),
-        Item::EnumItem(KeyGenFracture, kListFlag, GenFracture),
+        Item::EnumItem(KeyStdIncludeStyle, ENUMLIST_CONDSTYLE, StdIncludeStyle),
+        Item::EnumItem(KeyStdIncludeSystemDelims, ENUMLIST_FLAG, StdIncludeSystemDelims),
+        Item::EnumItem(KeyClassHeaderStyle, ENUMLIST_CONDSTYLE, ClassHeaderStyle),
+        Item::EnumItem(KeyClassHeaderPathFormat, ENUMLIST_PATHFORMAT, ClassHeaderPathFormat),
+        Item::EnumItem(KeyClassHeaderSystemDelims, ENUMLIST_FLAG, ClassHeaderSystemDelims),
+        Item::EnumItem(KeyCreateOutputDir, ENUMLIST_NYP, CreateOutputDir),
+        Item::EnumItem(KeyOverwriteModified, ENUMLIST_NYP, OverwriteModified),
+        Item::EnumItem(KeyGenHeader, ENUMLIST_FLAG, GenHeader),
+        Item::EnumItem(KeyGenSource, ENUMLIST_FLAG, GenSource),
+        Item::EnumItem(KeyGenFracture, ENUMLIST_FLAG, GenFracture),
         Item::TextItem(KeyFractureDir, FractureDir).With(text),
-        Item::EnumItem(KeySystemDelims, kListIncDelim, SystemDelims),
-        Item::EnumItem(KeyNormalDelims, kListIncDelim, NormalDelims),
-        Item::SetItem(KeyHeaderComments, kListCommentKinds, HeaderComments, CMT_COUNT),
-        Item::SetItem(KeySourceComments, kListCommentKinds, SourceComments, CMT_COUNT),
-        Item::SetItem(KeyFractureComments, kListCommentKinds, FractureComments, CMT_COUNT),
+        Item::EnumItem(KeySystemDelims, ENUMLIST_INCDELIM, SystemDelims),
+        Item::EnumItem(KeyNormalDelims, ENUMLIST_INCDELIM, NormalDelims),
+        Item::SetItem(KeyHeaderComments, ENUMLIST_COMMENTKINDS, HeaderComments, CMT_COUNT),
+        Item::SetItem(KeySourceComments, ENUMLIST_COMMENTKINDS, SourceComments, CMT_COUNT),
+        Item::SetItem(KeyFractureComments, ENUMLIST_COMMENTKINDS, FractureComments, CMT_COUNT),
         Item::NumberItem(KeyTabSize, TabSize),
         Item::NumberItem(KeyIndentSize, IndentSize),
-        Item::EnumItem(KeyUseTabs, kListFlag, UseTabs),
+        Item::EnumItem(KeyUseTabs, ENUMLIST_FLAG, UseTabs),
         Item::NumberItem(KeyLineCommentColumn, LineCommentColumn),
         Item::NumberItem(KeyDividerWidth, DividerWidth),
-        Item::EnumItem(KeyDefaultIncludeStyle, kListCondStyle, DefaultIncludeStyle),
-        Item::EnumItem(KeyDefineClassSymbols, kListFlag, DefineClassSymbols),
-        Item::EnumItem(KeyModifiedOnly, kListFlag, ModifiedOnly),
-        Item::EnumItem(KeyInheritedTypedef, kListFlag, InheritedTypedef),
-        Item::EnumItem(KeyClassDefMacro, kListFlag, ClassDefMacro),
-        Item::EnumItem(KeyUseLineDrawingChars, kListFlag, UseLineDrawingChars),
-        Item::EnumItem(KeyVoidParmList, kListFlag, VoidParmList),
-        Item::EnumItem(KeyMarkReadOnly, kListFlag, MarkReadOnly),
+        Item::EnumItem(KeyDefaultIncludeStyle, ENUMLIST_CONDSTYLE, DefaultIncludeStyle),
+        Item::EnumItem(KeyDefineClassSymbols, ENUMLIST_FLAG, DefineClassSymbols),
+        Item::EnumItem(KeyModifiedOnly, ENUMLIST_FLAG, ModifiedOnly),
+        Item::EnumItem(KeyInheritedTypedef, ENUMLIST_FLAG, InheritedTypedef),
+        Item::EnumItem(KeyClassDefMacro, ENUMLIST_FLAG, ClassDefMacro),
+        Item::EnumItem(KeyUseLineDrawingChars, ENUMLIST_FLAG, UseLineDrawingChars),
+        Item::EnumItem(KeyVoidParmList, ENUMLIST_FLAG, VoidParmList),
+        Item::EnumItem(KeyMarkReadOnly, ENUMLIST_FLAG, MarkReadOnly),
         Item::TextItem(KeyDefaultClassModifier, DefaultClassModifier).With(text),
         Item::FixedCharsItem(KeyLineDrawingChars, LineDrawingChars, LineDrawingCharCount).With(Item::LoadOnly),
-        Item::EnumItem(KeyGenMemCheck, kListFlag, GenMemCheck),
+        Item::EnumItem(KeyGenMemCheck, ENUMLIST_FLAG, GenMemCheck),
         Item::TextItem(KeyMemCheckTemplate, MemCheckTemplate).With(text),
-        Item::EnumItem(KeyOutOfLineInlines, kListFlag, OutOfLineInlines),
-        Item::EnumItem(KeyCStyleComments, kListFlag, CStyleComments),
-        Item::EnumItem(KeyUnixFormat, kListFlag, UnixFormat),
-        Item::EnumItem(KeyLowerCaseFileNames, kListFlag, LowerCaseFileNames),
-        Item::EnumItem(KeyLowerCaseIncludes, kListFlag, LowerCaseIncludes),
-        Item::EnumItem(KeyUseNamespaceMacro, kListFlag, UseNamespaceMacro),
+        Item::EnumItem(KeyOutOfLineInlines, ENUMLIST_FLAG, OutOfLineInlines),
+        Item::EnumItem(KeyCStyleComments, ENUMLIST_FLAG, CStyleComments),
+        Item::EnumItem(KeyUnixFormat, ENUMLIST_FLAG, UnixFormat),
+        Item::EnumItem(KeyLowerCaseFileNames, ENUMLIST_FLAG, LowerCaseFileNames),
+        Item::EnumItem(KeyLowerCaseIncludes, ENUMLIST_FLAG, LowerCaseIncludes),
+        Item::EnumItem(KeyUseNamespaceMacro, ENUMLIST_FLAG, UseNamespaceMacro),
     };
 }
 
@@ -278,10 +270,10 @@ void TClassFoundryOptions::Reset()
 std::vector<TOptionItem> TClassFoundryOptions::Items()
 {
     return {
-        Item::EnumItem(SaveSettingsKey, kListFlag, saveSettings),
-        Item::EnumItem(KeyRestoreDesktop, kListFlag, RestoreDesktop),
-        Item::EnumItem(KeySaveDesktop, kListFlag, SaveDesktop),
-        Item::EnumItem(KeyRestoreSelections, kListFlag, RestoreSelections),
-        Item::EnumItem(KeyBypassCommandOptions, kListFlag, BypassCommandOptions),
+        Item::EnumItem(SaveSettingsKey, ENUMLIST_FLAG, saveSettings),
+        Item::EnumItem(KeyRestoreDesktop, ENUMLIST_FLAG, RestoreDesktop),
+        Item::EnumItem(KeySaveDesktop, ENUMLIST_FLAG, SaveDesktop),
+        Item::EnumItem(KeyRestoreSelections, ENUMLIST_FLAG, RestoreSelections),
+        Item::EnumItem(KeyBypassCommandOptions, ENUMLIST_FLAG, BypassCommandOptions),
     };
 }

@@ -34,7 +34,6 @@ public:
         KeyAlwaysOnTop = 112,
         KeyMinimizeAfterGenerating = 113
     };
-    enum { ListFlag = 0, ListNYP = 1 };
 
     TNewOptions();
     TNewOptions(const TNewOptions&) = default;

@@ -11,11 +11,6 @@ constexpr const char* kDefaultCaptureFile = "_capture.dx";
 constexpr const char* kCaptureSection = "Capture Options";
 constexpr const char* kUseFleetIntakeTool = "UseFleetIntakeTool";
 
-// Enumeration lists of the profile map.
-constexpr int kListFlag = 0;
-constexpr int kListNYP = 1;
-constexpr int kListPathFormat = 4;
-
 using Item = TOptionItem;
 
 }  // namespace
@@ -47,15 +42,15 @@ void TCaptureOptions::Reset()
 std::vector<TOptionItem> TCaptureOptions::Items()
 {
     return {
-        Item::EnumItem(SaveSettingsKey, kListFlag, saveSettings),
-        Item::EnumItem(KeyCreateOutputDir, kListNYP, CreateOutputDir),
-        Item::EnumItem(KeyOverwriteExisting, kListNYP, OverwriteExisting),
-        Item::EnumItem(KeyCaptureHeader, kListFlag, CaptureHeader),
-        Item::EnumItem(KeyCaptureSource, kListFlag, CaptureSource),
-        Item::EnumItem(KeyDeleteOnImport, kListFlag, DeleteOnImport),
-        Item::EnumItem(KeyImportIntoDatabase, kListFlag, ImportIntoDatabase),
-        Item::EnumItem(KeyModifiedOnly, kListFlag, ModifiedOnly),
-        Item::EnumItem(KeyUpdateTimestamps, kListFlag, UpdateTimestamps),
+        Item::EnumItem(SaveSettingsKey, ENUMLIST_FLAG, saveSettings),
+        Item::EnumItem(KeyCreateOutputDir, ENUMLIST_NYP, CreateOutputDir),
+        Item::EnumItem(KeyOverwriteExisting, ENUMLIST_NYP, OverwriteExisting),
+        Item::EnumItem(KeyCaptureHeader, ENUMLIST_FLAG, CaptureHeader),
+        Item::EnumItem(KeyCaptureSource, ENUMLIST_FLAG, CaptureSource),
+        Item::EnumItem(KeyDeleteOnImport, ENUMLIST_FLAG, DeleteOnImport),
+        Item::EnumItem(KeyImportIntoDatabase, ENUMLIST_FLAG, ImportIntoDatabase),
+        Item::EnumItem(KeyModifiedOnly, ENUMLIST_FLAG, ModifiedOnly),
+        Item::EnumItem(KeyUpdateTimestamps, ENUMLIST_FLAG, UpdateTimestamps),
         Item::TextItem(KeyCaptureFile, CaptureFile),
     };
 }
@@ -103,13 +98,13 @@ void TClassComposerOptions::Reset()
 std::vector<TOptionItem> TClassComposerOptions::Items()
 {
     return {
-        Item::EnumItem(SaveSettingsKey, kListFlag, saveSettings),
-        Item::EnumItem(KeyRestoreDesktop, kListFlag, RestoreDesktop),
-        Item::EnumItem(KeySaveDesktop, kListFlag, SaveDesktop),
-        Item::EnumItem(KeyAdvancedInspectorMenus, kListFlag, AdvancedInspectorMenus),
-        Item::EnumItem(KeyBypassCommandOptions, kListFlag, BypassCommandOptions),
-        Item::EnumItem(KeyProcessAllOpenClasses, kListFlag, ProcessAllOpenClasses),
-        Item::EnumItem(KeySyncExternalEdits, kListFlag, SyncExternalEdits),
+        Item::EnumItem(SaveSettingsKey, ENUMLIST_FLAG, saveSettings),
+        Item::EnumItem(KeyRestoreDesktop, ENUMLIST_FLAG, RestoreDesktop),
+        Item::EnumItem(KeySaveDesktop, ENUMLIST_FLAG, SaveDesktop),
+        Item::EnumItem(KeyAdvancedInspectorMenus, ENUMLIST_FLAG, AdvancedInspectorMenus),
+        Item::EnumItem(KeyBypassCommandOptions, ENUMLIST_FLAG, BypassCommandOptions),
+        Item::EnumItem(KeyProcessAllOpenClasses, ENUMLIST_FLAG, ProcessAllOpenClasses),
+        Item::EnumItem(KeySyncExternalEdits, ENUMLIST_FLAG, SyncExternalEdits),
         Item::NumberItem(KeyTreeExpansion, TreeExpansion),
     };
 }
@@ -137,11 +132,11 @@ void TEditorOptions::Reset()
 std::vector<TOptionItem> TEditorOptions::Items()
 {
     return {
-        Item::EnumItem(SaveSettingsKey, kListFlag, saveSettings),
-        Item::EnumItem(KeyCheckTimestamps, kListFlag, CheckTimestamps),
-        Item::EnumItem(KeyHeaderFiles, kListFlag, HeaderFiles),
-        Item::EnumItem(KeySourceFiles, kListFlag, SourceFiles),
-        Item::EnumItem(KeyWarnMissing, kListFlag, WarnMissing),
+        Item::EnumItem(SaveSettingsKey, ENUMLIST_FLAG, saveSettings),
+        Item::EnumItem(KeyCheckTimestamps, ENUMLIST_FLAG, CheckTimestamps),
+        Item::EnumItem(KeyHeaderFiles, ENUMLIST_FLAG, HeaderFiles),
+        Item::EnumItem(KeySourceFiles, ENUMLIST_FLAG, SourceFiles),
+        Item::EnumItem(KeyWarnMissing, ENUMLIST_FLAG, WarnMissing),
         Item::NumberItem(KeyMaxFilesNoWarning, MaxFilesNoWarning),
     };
 }
@@ -172,14 +167,14 @@ void TFileListOptions::Reset()
 std::vector<TOptionItem> TFileListOptions::Items()
 {
     return {
-        Item::EnumItem(SaveSettingsKey, kListFlag, saveSettings),
+        Item::EnumItem(SaveSettingsKey, ENUMLIST_FLAG, saveSettings),
         Item::TextItem(KeyOutputFile, OutputFile),
-        Item::EnumItem(KeyPathFormat, kListPathFormat, PathFormat),
-        Item::EnumItem(KeyCreateOutputDir, kListNYP, CreateOutputDir),
-        Item::EnumItem(KeyOverwriteOutput, kListNYP, OverwriteOutput),
-        Item::EnumItem(KeyIncludeComments, kListFlag, IncludeComments),
-        Item::EnumItem(KeyIncludeDxFiles, kListFlag, IncludeDxFiles),
-        Item::EnumItem(KeyIncludeHeaderFiles, kListFlag, IncludeHeaderFiles),
-        Item::EnumItem(KeyIncludeSourceFiles, kListFlag, IncludeSourceFiles),
+        Item::EnumItem(KeyPathFormat, ENUMLIST_PATHFORMAT, PathFormat),
+        Item::EnumItem(KeyCreateOutputDir, ENUMLIST_NYP, CreateOutputDir),
+        Item::EnumItem(KeyOverwriteOutput, ENUMLIST_NYP, OverwriteOutput),
+        Item::EnumItem(KeyIncludeComments, ENUMLIST_FLAG, IncludeComments),
+        Item::EnumItem(KeyIncludeDxFiles, ENUMLIST_FLAG, IncludeDxFiles),
+        Item::EnumItem(KeyIncludeHeaderFiles, ENUMLIST_FLAG, IncludeHeaderFiles),
+        Item::EnumItem(KeyIncludeSourceFiles, ENUMLIST_FLAG, IncludeSourceFiles),
     };
 }

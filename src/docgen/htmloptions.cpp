@@ -51,22 +51,22 @@ std::vector<TOptionItem> THTMLOptions::ItemsInOrder(bool forSave)
     // A text that no profile gives reads as empty; reading a text never ends
     // the load, but a failed write of one ends the save.
     const unsigned textRules = forSave ? Item::AbsentIsEmpty : Item::AbsentIsEmpty | Item::IgnoreResult;
-    Item hierarchy = Item::EnumItem(KeyHierarchyCharts, ListFlag, hierarchyCharts);
-    Item update = Item::EnumItem(KeyUpdateWeb, ListFlag, updateWeb);
+    Item hierarchy = Item::EnumItem(KeyHierarchyCharts, ENUMLIST_FLAG, hierarchyCharts);
+    Item update = Item::EnumItem(KeyUpdateWeb, ENUMLIST_FLAG, updateWeb);
     return {
-        Item::EnumItem(KeyNodeSize, ListNodeSize, nodeSize),
+        Item::EnumItem(KeyNodeSize, ENUMLIST_NODESIZE, nodeSize),
         forSave ? hierarchy : update,
         forSave ? update : hierarchy,
-        Item::EnumItem(KeySpareFlag, ListFlag, spareFlag),
-        Item::EnumItem(KeyPublicMembers, ListFlag, publicMembers),
-        Item::EnumItem(KeyPrivateMembers, ListFlag, privateMembers),
-        Item::EnumItem(KeyProtectedMembers, ListFlag, protectedMembers),
-        Item::EnumItem(KeyImplementationDetails, ListFlag, implementationDetails),
-        Item::EnumItem(KeyHistoryComments, ListFlag, historyComments),
-        Item::EnumItem(KeyCustomCode, ListFlag, customCode),
-        Item::EnumItem(KeyFunctionBodies, ListFlag, functionBodies),
-        Item::EnumItem(KeyOptionsInEffect, ListFlag, optionsInEffect),
-        Item::EnumItem(KeyInvokeBrowser, ListFlag, invokeBrowser),
+        Item::EnumItem(KeySpareFlag, ENUMLIST_FLAG, spareFlag),
+        Item::EnumItem(KeyPublicMembers, ENUMLIST_FLAG, publicMembers),
+        Item::EnumItem(KeyPrivateMembers, ENUMLIST_FLAG, privateMembers),
+        Item::EnumItem(KeyProtectedMembers, ENUMLIST_FLAG, protectedMembers),
+        Item::EnumItem(KeyImplementationDetails, ENUMLIST_FLAG, implementationDetails),
+        Item::EnumItem(KeyHistoryComments, ENUMLIST_FLAG, historyComments),
+        Item::EnumItem(KeyCustomCode, ENUMLIST_FLAG, customCode),
+        Item::EnumItem(KeyFunctionBodies, ENUMLIST_FLAG, functionBodies),
+        Item::EnumItem(KeyOptionsInEffect, ENUMLIST_FLAG, optionsInEffect),
+        Item::EnumItem(KeyInvokeBrowser, ENUMLIST_FLAG, invokeBrowser),
         Item::TextItem(KeyMissingClassTemplate, missingClassTemplate).With(textRules),
         Item::TextItem(KeyFooterTemplate, footerTemplate).With(textRules),
         Item::TextItem(KeyAboutTemplate, aboutTemplate).With(textRules),

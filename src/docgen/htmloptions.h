@@ -47,9 +47,7 @@ public:
         KeyUpdateWeb = 194,
         KeyInvokeBrowser = 195
     };
-    // Enumeration lists of the profile map: the flags are No/Yes; the node
-    // size has a list of its own ("Large;Medium;Small").
-    enum { ListFlag = 0, ListNodeSize = 25 };
+    // The node sizes, in the order of their enumeration list.
     enum { NodeLarge = 0, NodeMedium = 1, NodeSmall = 2 };
 
     THTMLOptions();

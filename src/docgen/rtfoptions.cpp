@@ -81,15 +81,15 @@ std::vector<TOptionItem> TRTFOptions::FileItems(bool forSave)
     using Item = TOptionItem;
     const unsigned textRules = TextRules(forSave);
     return {
-        Item::EnumItem(SaveSettingsKey, ListFlag, saveSettings),
-        Item::EnumItem(KeyCreateOutputDir, ListNYP, createOutputDir),
-        Item::EnumItem(KeyOverwriteExisting, ListNYP, overwriteExisting),
-        Item::EnumItem(KeyOnlineTarget, ListFlag, onlineTarget),
-        Item::EnumItem(KeyGenRTF, ListFlag, genRTF),
-        Item::EnumItem(KeyGenHelpProject, ListFlag, genHelpProject),
-        Item::EnumItem(KeyCompileHelp, ListFlag, compileHelp),
-        Item::EnumItem(KeyInvokeWinHelp, ListFlag, invokeWinHelp),
-        Item::EnumItem(KeyInvokeWordProcessor, ListFlag, invokeWordProcessor),
+        Item::EnumItem(SaveSettingsKey, ENUMLIST_FLAG, saveSettings),
+        Item::EnumItem(KeyCreateOutputDir, ENUMLIST_NYP, createOutputDir),
+        Item::EnumItem(KeyOverwriteExisting, ENUMLIST_NYP, overwriteExisting),
+        Item::EnumItem(KeyOnlineTarget, ENUMLIST_FLAG, onlineTarget),
+        Item::EnumItem(KeyGenRTF, ENUMLIST_FLAG, genRTF),
+        Item::EnumItem(KeyGenHelpProject, ENUMLIST_FLAG, genHelpProject),
+        Item::EnumItem(KeyCompileHelp, ENUMLIST_FLAG, compileHelp),
+        Item::EnumItem(KeyInvokeWinHelp, ENUMLIST_FLAG, invokeWinHelp),
+        Item::EnumItem(KeyInvokeWordProcessor, ENUMLIST_FLAG, invokeWordProcessor),
         Item::TextItem(KeyOutputFile, outputName).With(textRules),
         Item::TextItem(KeyPreambleFile, preambleFile).With(textRules),
         Item::TextItem(KeyAboutDocTemplate, aboutDocTemplate).With(textRules),
@@ -121,7 +121,7 @@ int TRTFOptions::Load(TProfile* profile)
             return 0;
     if (!LoadItems(profile, ContentsItems(false)))
         return 0;
-    return LoadEnumSet(profile, MakePI(KeyFilters), ListFilters, filters, FilterCount);
+    return LoadEnumSet(profile, MakePI(KeyFilters), ENUMLIST_DOCFILTERS, filters, FilterCount);
 }
 
 int TRTFOptions::LoadFont(TProfile* profile, int element, int item)
@@ -147,7 +147,7 @@ int TRTFOptions::Save(TProfile* profile)
             return 0;
     if (!SaveItems(profile, ContentsItems(true)))
         return 0;
-    return SaveEnumSet(profile, MakePI(KeyFilters), ListFilters, filters, FilterCount);
+    return SaveEnumSet(profile, MakePI(KeyFilters), ENUMLIST_DOCFILTERS, filters, FilterCount);
 }
 
 int TRTFOptions::SaveFont(TProfile* profile, int element, int item)

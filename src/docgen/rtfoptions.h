@@ -52,10 +52,6 @@ public:
         KeyOnlineTarget = 140,
         KeyPreambleFile = 141
     };
-    // Enumeration lists of the profile map: No/Yes, No/Yes/Prompt, and the
-    // names of the eight filter flags.
-    enum { ListFlag = 0, ListNYP = 1, ListFilters = 6 };
-
     // The document elements, each with its font (and RTF font and colour
     // index element + 1 in the document's tables).
     enum Element { NormalText = 0, TopicTitle = 1, SectionHeading = 2, SectionSubheading = 3, CodeText = 4 };

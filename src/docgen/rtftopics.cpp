@@ -19,9 +19,6 @@
 
 namespace {
 
-// Enumeration lists of the profile map: the No/Yes words and the stage names.
-constexpr int kFlagList = 0;
-constexpr int kStageList = 11;
 // A stage name is shown with at most this many characters.
 constexpr int kStageNameSize = 31;
 
@@ -419,7 +416,7 @@ int TRTFEngine::GenDetails()
     sb(0);
     TProfile* profile = System().GetUserProfile(1);
     char stage[kStageNameSize] = "";
-    if (profile == nullptr || !profile->MapEnum(kStageList, cls.Stage(), stage, sizeof stage))
+    if (profile == nullptr || !profile->MapEnum(ENUMLIST_STAGE, cls.Stage(), stage, sizeof stage))
         return profile != nullptr ? TheFailure(*profile) : Fail();
     TPathname source;
     TPathname header;
@@ -485,7 +482,7 @@ int TRTFEngine::GenBoolOption(int value, const char* label)
 {
     TProfile* profile = System().GetUserProfile(1);
     char text[64] = "";
-    if (profile == nullptr || !profile->MapEnum(kFlagList, value ? 1 : 0, text, sizeof text))
+    if (profile == nullptr || !profile->MapEnum(ENUMLIST_FLAG, value ? 1 : 0, text, sizeof text))
         return profile != nullptr ? TheFailure(*profile) : Fail();
     return GenLabelValue(label, text);
 }

@@ -68,17 +68,6 @@ bool EndsWithExe(const std::string& name)
     return SceAsciiCompareNoCase(name.c_str() + name.size() - 4, ".exe") == 0 && name[name.size() - 5] != '/';
 }
 
-// Reaps a program that was started but not waited for, so that it does not
-// stay behind as a zombie once it ends.
-void ReapInBackground(pid_t pid)
-{
-    if (::waitpid(pid, nullptr, WNOHANG) != 0)
-        return;  // already ended (now reaped) or not our child
-    std::thread([pid] {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
-    }).detach();
-}
-
 struct TEnumChildData {
     HWND owner;
     int enable;
@@ -119,7 +108,7 @@ TChildProc::~TChildProc()
 void TChildProc::ReleaseProcess()
 {
     if (process > 0)
-        ReapInBackground(process);
+        platform::ReapInBackground(process);
     process = 0;
 }
 

@@ -49,13 +49,13 @@ int TESPOptions::Save(TProfile* profile)
 std::vector<TOptionItem> TESPOptions::Items()
 {
     return {
-        TOptionItem::EnumItem(SaveSettingsKey, ListFlag, saveSettings),
-        TOptionItem::EnumItem(KeyQuietMode, ListFlag, QuietMode),
-        TOptionItem::EnumItem(KeyLogToFile, ListFlag, LogToFile),
+        TOptionItem::EnumItem(SaveSettingsKey, ENUMLIST_FLAG, saveSettings),
+        TOptionItem::EnumItem(KeyQuietMode, ENUMLIST_FLAG, QuietMode),
+        TOptionItem::EnumItem(KeyLogToFile, ENUMLIST_FLAG, LogToFile),
         TOptionItem::TextItem(KeyLogFile, LogFile),
-        TOptionItem::EnumItem(KeyErrorLevel, ListErrorLevel, errorLevel),
-        TOptionItem::EnumItem(KeyInfoLevel, ListInfoLevel, infoLevel),
-        TOptionItem::EnumItem(KeyWarningLevel, ListWarningLevel, warningLevel),
+        TOptionItem::EnumItem(KeyErrorLevel, ENUMLIST_ERRORLEVEL, errorLevel),
+        TOptionItem::EnumItem(KeyInfoLevel, ENUMLIST_INFOLEVEL, infoLevel),
+        TOptionItem::EnumItem(KeyWarningLevel, ENUMLIST_WARNINGLEVEL, warningLevel),
     };
 }
 

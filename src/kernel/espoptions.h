@@ -43,9 +43,6 @@ public:
         KeyWarningLevel = 123,
         KeyQuietMode = 124
     };
-    // Enumeration lists of the profile map.
-    enum { ListFlag = 0, ListErrorLevel = 17, ListInfoLevel = 18, ListWarningLevel = 19 };
-
     TESPOptions();
     TESPOptions(const TESPOptions&) = default;
     TESPOptions& operator=(const TESPOptions&) = default;

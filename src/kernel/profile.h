@@ -187,6 +187,37 @@ private:
     TProfileMap* map = nullptr;
 };
 
+// The enumeration lists of the profile map (string 1000 + n of the
+// profile-map library): what the names of each list stand for.
+enum TEnumListId {
+    ENUMLIST_FLAG = 0,
+    ENUMLIST_NYP = 1,
+    ENUMLIST_INCDELIM = 2,
+    ENUMLIST_CONDSTYLE = 3,
+    ENUMLIST_PATHFORMAT = 4,
+    ENUMLIST_COMMENTKINDS = 5,   // a set
+    ENUMLIST_DOCFILTERS = 6,     // a set
+    ENUMLIST_STAGES = 7,         // a set
+    ENUMLIST_VERSIONSTATUS = 8,  // a set
+    ENUMLIST_EXISTACTION = 9,
+    ENUMLIST_NOEXISTACTION = 10,
+    ENUMLIST_STAGE = 11,
+    ENUMLIST_COMMENTMODE = 12,
+    ENUMLIST_REVISIONMODE = 13,
+    ENUMLIST_ACCESS = 14,
+    ENUMLIST_FNTYPE = 15,
+    ENUMLIST_INCDELIMSTYLE = 16,
+    ENUMLIST_ERRORLEVEL = 17,
+    ENUMLIST_INFOLEVEL = 18,
+    ENUMLIST_WARNINGLEVEL = 19,
+    ENUMLIST_LISTVIEWMODE = 20,
+    ENUMLIST_INCSTYLE = 21,
+    ENUMLIST_GUARDSTYLE = 22,
+    ENUMLIST_PROCESSINGSTYLE = 23,
+    ENUMLIST_GENFILENAMESTYLE = 24,
+    ENUMLIST_NODESIZE = 25
+};
+
 // One stored field of an options class, as `TAbsOptions::LoadItems` and
 // `SaveItems` read and write it: the item key in the class's section, how the
 // field is stored, and the field itself. An enumerated field (a flag, a

@@ -104,18 +104,18 @@ void TClassFilterBase::Reset()
 std::vector<TOptionItem> TClassFilterBase::Items()
 {
     return {
-        Item::EnumItem(SaveSettingsKey, ListFlag, saveSettings),
+        Item::EnumItem(SaveSettingsKey, ENUMLIST_FLAG, saveSettings),
         Item::TextItem(KeyCreateTimes, strCreateTimes),
         Item::TextItem(KeyCreatorPattern, strCreatorPattern),
         Item::TextItem(KeyKeywords, strKeywords),
         Item::TextItem(KeyModifyTimes, strModifyTimes),
         Item::TextItem(KeyNamePattern, strNamePattern),
         Item::TextItem(KeyOwnerPattern, strOwnerPattern),
-        Item::SetItem(KeyStages, ListStages, bStages, 5),
-        Item::SetItem(KeyVersionStatus, ListVersionStatus, bVersionStatus, 3),
-        Item::EnumItem(KeyRegEx, ListFlag, bRegEx),
-        Item::EnumItem(KeyCaseSensitive, ListFlag, bCaseSensitive),
-        Item::EnumItem(KeyExceptionsOnly, ListFlag, bExceptionsOnly),
+        Item::SetItem(KeyStages, ENUMLIST_STAGES, bStages, 5),
+        Item::SetItem(KeyVersionStatus, ENUMLIST_VERSIONSTATUS, bVersionStatus, 3),
+        Item::EnumItem(KeyRegEx, ENUMLIST_FLAG, bRegEx),
+        Item::EnumItem(KeyCaseSensitive, ENUMLIST_FLAG, bCaseSensitive),
+        Item::EnumItem(KeyExceptionsOnly, ENUMLIST_FLAG, bExceptionsOnly),
     };
 }
 

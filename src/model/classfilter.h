@@ -49,8 +49,6 @@ public:
         KeyVersionStatus = 81,
         KeyExceptionsOnly = 82
     };
-    // Enumeration lists of the profile map.
-    enum { ListFlag = 0, ListStages = 7, ListVersionStatus = 8 };
     // The version states, in `bVersionStatus` order.
     enum { VersionNew = 0, VersionVersioned = 1, VersionModified = 2 };
 

@@ -14,12 +14,6 @@
 
 namespace {
 
-// Enumeration lists of the profile map.
-constexpr int kListFlag = 0;
-constexpr int kListNYP = 1;
-constexpr int kListExistAction = 9;
-constexpr int kListNoExistAction = 10;
-
 using Item = TOptionItem;
 using THelper = TExportHelper;
 
@@ -64,16 +58,16 @@ void TExportOptions::Reset()
 std::vector<TOptionItem> TExportOptions::Items()
 {
     return {
-        Item::EnumItem(SaveSettingsKey, kListFlag, saveSettings),
-        Item::EnumItem(KeyExportByName, kListFlag, ExportByName),
-        Item::EnumItem(KeyIncludeCreation, kListFlag, IncludeCreation),
-        Item::EnumItem(KeyIncludeOwner, kListFlag, IncludeOwner),
-        Item::EnumItem(KeyIncludeStage, kListFlag, IncludeStage),
-        Item::EnumItem(KeyExistAction, kListExistAction, ExistAction),
-        Item::EnumItem(KeyNoExistAction, kListNoExistAction, NoExistAction),
+        Item::EnumItem(SaveSettingsKey, ENUMLIST_FLAG, saveSettings),
+        Item::EnumItem(KeyExportByName, ENUMLIST_FLAG, ExportByName),
+        Item::EnumItem(KeyIncludeCreation, ENUMLIST_FLAG, IncludeCreation),
+        Item::EnumItem(KeyIncludeOwner, ENUMLIST_FLAG, IncludeOwner),
+        Item::EnumItem(KeyIncludeStage, ENUMLIST_FLAG, IncludeStage),
+        Item::EnumItem(KeyExistAction, ENUMLIST_EXISTACTION, ExistAction),
+        Item::EnumItem(KeyNoExistAction, ENUMLIST_NOEXISTACTION, NoExistAction),
         Item::TextItem(KeyOutputFile, OutputFile),
-        Item::EnumItem(KeyCreateDirectory, kListNYP, CreateDirectory),
-        Item::EnumItem(KeyOverwrite, kListNYP, Overwrite),
+        Item::EnumItem(KeyCreateDirectory, ENUMLIST_NYP, CreateDirectory),
+        Item::EnumItem(KeyOverwrite, ENUMLIST_NYP, Overwrite),
     };
 }
 

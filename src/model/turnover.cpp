@@ -7,10 +7,6 @@
 
 namespace {
 
-// Enumeration lists of the profile map.
-constexpr int kListFlag = 0;
-constexpr int kListStage = 11;
-
 // The owner test of a class at the stage new: its creator or one of its
 // owners.
 constexpr unsigned short kOwnerCreatorOrOwner = 3;
@@ -56,11 +52,11 @@ void TTurnoverOptions::Reset()
 std::vector<TOptionItem> TTurnoverOptions::Items()
 {
     return {
-        Item::EnumItem(SaveSettingsKey, kListFlag, saveSettings),
-        Item::EnumItem(KeyTargetStage, kListStage, TargetStage),
-        Item::EnumItem(KeyVerifyStageSequence, kListFlag, VerifyStageSequence),
-        Item::EnumItem(KeyVerifyVersionOnDemotion, kListFlag, VerifyVersionOnDemotion),
-        Item::EnumItem(KeyVerifyVersionOnPromotion, kListFlag, VerifyVersionOnPromotion),
+        Item::EnumItem(SaveSettingsKey, ENUMLIST_FLAG, saveSettings),
+        Item::EnumItem(KeyTargetStage, ENUMLIST_STAGE, TargetStage),
+        Item::EnumItem(KeyVerifyStageSequence, ENUMLIST_FLAG, VerifyStageSequence),
+        Item::EnumItem(KeyVerifyVersionOnDemotion, ENUMLIST_FLAG, VerifyVersionOnDemotion),
+        Item::EnumItem(KeyVerifyVersionOnPromotion, ENUMLIST_FLAG, VerifyVersionOnPromotion),
     };
 }
 
@@ -150,8 +146,8 @@ int TTurnoverEngine::Warning(int status)
     char to[kStageNameSize] = "";
     if (profile == nullptr)
         return Fail(ESP_PRECONDITION_FAILURE, "no user profile");
-    if (!profile->MapEnum(kListStage, ClassRecord().Stage(), from, sizeof from) ||
-        !profile->MapEnum(kListStage, turnoverOptions->TargetStage, to, sizeof to))
+    if (!profile->MapEnum(ENUMLIST_STAGE, ClassRecord().Stage(), from, sizeof from) ||
+        !profile->MapEnum(ENUMLIST_STAGE, turnoverOptions->TargetStage, to, sizeof to))
         return TheFailure(*profile);
     String diagnostic(from);
     diagnostic << " -> " << to;

@@ -25,11 +25,6 @@ namespace {
 
 constexpr const char* kDefaultModsKeyword = "^{Mods: }";
 
-// Enumeration lists of the profile map.
-constexpr int kListFlag = 0;
-constexpr int kListCommentMode = 12;
-constexpr int kListRevisionMode = 13;
-
 // The line that the relay writes to.
 constexpr int kRelayTarget = 3;
 
@@ -84,11 +79,11 @@ void TVCSOptions::Reset()
 std::vector<TOptionItem> TVCSOptions::Items()
 {
     return {
-        Item::EnumItem(SaveSettingsKey, kListFlag, saveSettings),
-        Item::EnumItem(KeyCheckInComment, kListCommentMode, CheckInComment),
+        Item::EnumItem(SaveSettingsKey, ENUMLIST_FLAG, saveSettings),
+        Item::EnumItem(KeyCheckInComment, ENUMLIST_COMMENTMODE, CheckInComment),
         Item::TextItem(KeyShortComment, ShortComment),
         Item::TextItem(KeyCommentFile, CommentFile),
-        Item::EnumItem(KeyCheckOutRevision, kListRevisionMode, CheckOutRevision),
+        Item::EnumItem(KeyCheckOutRevision, ENUMLIST_REVISIONMODE, CheckOutRevision),
         Item::TextItem(KeyRevisionNumber, RevisionNumber),
         Item::TextItem(KeyVersionLabel, VersionLabel),
         Item::TextItem(KeyCustomRevision, CustomRevision),

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace platform {
 
@@ -86,6 +87,17 @@ inline int WaitProcess(pid_t pid)
     if (WIFSIGNALED(status))
         return 128 + WTERMSIG(status);
     return -1;
+}
+
+// Reaps a program that was started but not waited for, so that it does not
+// stay behind as a zombie once it ends.
+inline void ReapInBackground(pid_t pid)
+{
+    if (::waitpid(pid, nullptr, WNOHANG) != 0)
+        return;  // already ended (now reaped) or not our child
+    std::thread([pid] {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
+    }).detach();
 }
 
 // A program file: an existing regular file that may be executed. Directories

@@ -4,29 +4,11 @@
 #include <cstring>
 
 #include "treectrl/treewindow.h"
+#include "ui/dialog.h"
 
 BEGIN_MESSAGE_MAP(CNodeCtrl, CWnd)
 ON_MESSAGE(WM_MOUSEWHEEL, OnMouseWheelMessage)
 END_MESSAGE_MAP()
-
-namespace {
-
-struct TFindById {
-    int id;
-    HWND found;
-};
-
-int FindTreeById(HWND window, LPARAM data)
-{
-    auto* search = reinterpret_cast<TFindById*>(data);
-    TTreeCtrl* control = TTreeCtrl::From(window);
-    if (control == nullptr || control->id != search->id)
-        return 1;
-    search->found = window;
-    return 0;
-}
-
-}  // namespace
 
 CNodeCtrl::~CNodeCtrl()
 {
@@ -73,13 +55,10 @@ BOOL CNodeCtrl::CreateCtrl(HWND parent, int x, int y, int width, int height, DWO
     return TRUE;
 }
 
-int CNodeCtrl::SubclassDialogNodeCtrl(CWnd* dialog, int id)
+int CNodeCtrl::SubclassDialogNodeCtrl(CDialog* dialog, int id)
 {
-    if (dialog == nullptr)
-        return 0;
-    TFindById search{id, nullptr};
-    platform::EnumChildWindows(dialog->GetSafeHwnd(), &FindTreeById, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr || !Subclass(search.found))
+    CWnd* item = dialog != nullptr ? dialog->GetDlgItem(id) : nullptr;
+    if (item == nullptr || !Subclass(item->GetSafeHwnd()))
         return 0;
     return InitControl();
 }

@@ -9,6 +9,8 @@
 #include "treectrl/nodectrlapi.h"
 #include "ui/wnd.h"
 
+class CDialog;
+
 class CNodeCtrl : public CWnd {
 public:
     CNodeCtrl() = default;
@@ -17,9 +19,10 @@ public:
     // A new tree control below `parent`, attached to this object; nonzero on
     // success. It does not call InitControl.
     BOOL CreateCtrl(HWND parent, int x, int y, int width, int height, DWORD style, DWORD extendedStyle, int id);
-    // Attaches to the tree control with that id below `dialog` and calls
-    // InitControl; 0 when there is none.
-    int SubclassDialogNodeCtrl(CWnd* dialog, int id);
+    // Attaches to the dialog's control with that id (a template's
+    // "ZorvaneTreeCtrl32") and calls InitControl; 0 when the dialog has no
+    // such tree control or it is attached already.
+    int SubclassDialogNodeCtrl(CDialog* dialog, int id);
     // Installs the notification callback once; returns 1.
     virtual int InitControl();
 

@@ -316,8 +316,8 @@ int NDT_SetLineColor(HWND window, unsigned kind, COLORREF colour)
     if (c == nullptr)
         return NDE_BADARG;
     if (kind < 3) {
-        c->lineColours[kind] = colour & 0xFFFFFF;
-        c->InvalidateAll();
+        c->lineColours[kind] = c->NearestDisplayColour(colour);
+        platform::SendMessage(window, WM_SYSCOLORCHANGE, 0, 0);
     }
     return 0;
 }
@@ -341,8 +341,7 @@ COLORREF SetColour(HWND window, TTreeCtrl::TColour which, COLORREF colour)
     COLORREF previous = c->custom[which];
     c->custom[which] = colour & 0xFFFFFF;
     c->customSet[which] = true;
-    c->ClearImages();
-    c->InvalidateAll();
+    platform::SendMessage(window, WM_SYSCOLORCHANGE, 0, 0);
     return previous;
 }
 

@@ -16,7 +16,58 @@
 void TTreeCtrl::HitTestAt(int x, int y)
 {
     if (layout.RowAt(y) >= 0)
-        layout.HitTest(x, y, notif, HitContext());
+        pushHit = layout.HitTest(x, y, notif, HitContext());
+}
+
+// --- push buttons ---
+
+bool TTreeCtrl::OverTrackedButton(int x, int y)
+{
+    if (layout.RowAt(y) != pushRow)
+        return false;
+    SelectNotifTag probe;
+    return layout.HitTest(x, y, probe, HitContext()) && probe.space == pushSpace;
+}
+
+// Moves of a held press on a push button: drawn pressed while over it.
+void TTreeCtrl::TrackPushButton(int x, int y)
+{
+    bool over = OverTrackedButton(x, y);
+    if (over != pushDrawnPressed) {
+        pushDrawnPressed = over;
+        InvalidateRow(pushRow);
+    }
+}
+
+// A release ends the tracking; over the button it is a single click that
+// says the button was pushed, elsewhere nothing.
+void TTreeCtrl::ReleasePushButton(int x, int y)
+{
+    bool over = OverTrackedButton(x, y);
+    pushTracking = pushDrawnPressed = false;
+    InvalidateRow(pushRow);
+    pushRow = pushSpace = -1;
+    if (over) {
+        HitTestAt(x, y);
+        notif.flags |= NOTIF_PUSHBUTTON;
+        Notify(0);
+    }
+    pendingClick = 0;
+}
+
+// The focus row pressed where it is cut by the bottom edge scrolls up by a
+// row, so the double click that follows must be taken a row higher.
+void TTreeCtrl::FixPartlyShownRow(int y)
+{
+    if (rows.focus < 0 || layout.RowTop(rows.focus) + m.rowHeight <= m.clientHeight || deferredClick)
+        return;
+    int before = rows.top;
+    SetTop(rows.top + 1);
+    if (rows.top == before)
+        return;
+    doubleClickFix = true;
+    fixY = std::max(0, y - m.rowHeight);
+    pressY = lastMoveY = fixY;
 }
 
 // --- press ---
@@ -31,18 +82,22 @@ void TTreeCtrl::OnPress(QMouseEvent* event, bool doubleClick)
     if (!doubleClick)
         deferredClick = false;
     int x = event->pos().x(), y = event->pos().y();
+    if (doubleClickFix && doubleClick)
+        y = fixY;
+    doubleClickFix = false;
     shiftNow = (event->modifiers() & Qt::ShiftModifier) != 0;
     ctrlNow = (event->modifiers() & Qt::ControlModifier) != 0;
     if (widget != nullptr && !widget->hasFocus())
         widget->setFocus(Qt::MouseFocusReason);
     addMode = false;
+    pushHit = false;
     if (!ApplyPress(x, y, doubleClick, shiftNow, ctrlNow)) {
         if (!doubleClick)
             pressX = -1;
         return;
     }
     pendingClick = doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
-    if (doubleClick && (notif.flags & NOTIF_PUSHBUTTON) == 0) {
+    if (doubleClick && !pushHit) {
         Notify(1);
         buttonDown = false;
         return;
@@ -56,6 +111,14 @@ void TTreeCtrl::OnPress(QMouseEvent* event, bool doubleClick)
     pressShift = shiftNow;
     pressCtrl = ctrlNow;
     capturing = false;
+    FixPartlyShownRow(y);
+    if (pushHit && !pushTracking) {
+        pushTracking = pushDrawnPressed = true;
+        pushRow = rows.focus;
+        pushSpace = notif.space;
+        InvalidateRow(pushRow);
+        return;
+    }
     if (!dragEnabled)
         return;
     int row = layout.RowAt(y);
@@ -79,7 +142,7 @@ bool TTreeCtrl::ApplyPress(int x, int y, bool doubleClick, bool shift, bool ctrl
     else if (!doubleClick && selected && dragEnabled && !shift)
         deferredClick = true;
     HitTestAt(x, y);
-    bool push = (notif.flags & NOTIF_PUSHBUTTON) != 0;
+    bool push = pushHit;
     if ((doubleClick && !push) || deferredClick) {
         HitTestAt(x, y);
         return true;
@@ -173,6 +236,10 @@ void TTreeCtrl::OnMove(QMouseEvent* event)
     if (keyboardBusy)
         return;
     int x = event->pos().x(), y = event->pos().y();
+    if (pushTracking) {
+        TrackPushButton(x, y);
+        return;
+    }
     lastMoveX = x;
     lastMoveY = y;
     if (inDragStart) {
@@ -258,6 +325,10 @@ void TTreeCtrl::OnRelease(QMouseEvent* event)
     }
     pressX = -1;
     capturing = false;
+    if (pushTracking) {
+        ReleasePushButton(x, event->pos().y());
+        return;
+    }
     if (pendingClick == WM_LBUTTONDOWN) {
         scrollTimer.stop();
         CommitRange();

@@ -102,7 +102,7 @@ int TTreeLayout::RowAt(int y) const
 
 // --- hit test ---
 
-void TTreeLayout::HitTest(int x, int y, SelectNotifTag& record, const THitContext& context) const
+bool TTreeLayout::HitTest(int x, int y, SelectNotifTag& record, const THitContext& context) const
 {
     int row = y / m.rowHeight + rows.top;
     TreeNodeTag& node = *rows.Node(row);
@@ -111,6 +111,7 @@ void TTreeLayout::HitTest(int x, int y, SelectNotifTag& record, const THitContex
     record.key = 0;
     record.node = &node;
     std::uint32_t flags = 0;
+    bool push = false;
     int x0 = NodeStart(level);
     int spaces = SpacesWidth(node);
     int textStart = x0 + spaces + m.spaceBefore;
@@ -122,8 +123,7 @@ void TTreeLayout::HitTest(int x, int y, SelectNotifTag& record, const THitContex
             record.definition = node.micro - 1;
             record.elementLeft = x0 - m.indent;
             const BitmapDefTag* def = Definition(context.micros, node.micro);
-            if (def != nullptr && (def->kind & BDK_PUSH) != 0 && !grayed && (node.flags & NODE_MICROGRAYED) == 0)
-                flags |= NOTIF_PUSHBUTTON;
+            push = def != nullptr && (def->kind & BDK_PUSH) != 0 && !grayed && (node.flags & NODE_MICROGRAYED) == 0;
         }
     } else if (x < x0 + spaces) {
         int i = 0;
@@ -138,8 +138,7 @@ void TTreeLayout::HitTest(int x, int y, SelectNotifTag& record, const THitContex
         } else if (const BitmapDefTag* def = Definition(context.bitmaps, value)) {
             record.bitmapId = def->id;
             record.definition = value - 1;
-            if ((def->kind & BDK_PUSH) != 0 && (node.grayBitmaps & (1u << i)) == 0 && !grayed)
-                flags |= NOTIF_PUSHBUTTON;
+            push = (def->kind & BDK_PUSH) != 0 && (node.grayBitmaps & (1u << i)) == 0 && !grayed;
         }
     } else if (x > textStart + TextWidth(node, row) + m.spaceAfter) {
         flags |= NOTIF_RIGHTOFTEXT;
@@ -168,6 +167,7 @@ void TTreeLayout::HitTest(int x, int y, SelectNotifTag& record, const THitContex
         (context.ctrl ? NOTIF_CTRL : 0) | (context.shift ? NOTIF_SHIFT : 0) | (context.addMode ? NOTIF_ADDMODE : 0);
     record.flags = flags;
     record.topIndex = rows.top;
+    return push;
 }
 
 // --- inspector position ---

@@ -91,8 +91,9 @@ public:
     void GrowContentWidth(TTreeRows& mutableRows, TreeNodeTag& node);
 
     // Hit test of a client point in a row (the caller checks that there is
-    // one under y): fills the record.
-    void HitTest(int x, int y, SelectNotifTag& record, const THitContext& context) const;
+    // one under y): fills the record. True when the point is on a push button
+    // the user may press (its flag is set only when it is released over it).
+    bool HitTest(int x, int y, SelectNotifTag& record, const THitContext& context) const;
     // The row under a client y, or -1 below the last row.
     int RowAt(int y) const;
     // The inspector position of the focus row, found by hit tests; 0 when

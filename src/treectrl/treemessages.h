@@ -9,7 +9,10 @@
 
 class QPainter;
 
+inline constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 inline constexpr UINT WM_SETFONT = 0x0030;
+inline constexpr UINT WM_GETDLGCODE = 0x0087;
+inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_CHAR = 0x0102;
 inline constexpr UINT WM_HSCROLL = 0x0114;
@@ -18,6 +21,15 @@ inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_DROPFILES = 0x0233;
+
+// WM_GETDLGCODE: the control wants every key; its lParam, when not null,
+// points to the key message a dialog is about to hand on.
+inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+struct TreeKeyMsgTag {
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
 
 // Scroll-bar requests of WM_VSCROLL and WM_HSCROLL (low word of wParam).
 inline constexpr int SB_LINEUP = 0;

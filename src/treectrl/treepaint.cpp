@@ -46,15 +46,27 @@ void TTreePainter::Paint(const QRect& update)
 
 // --- lines ---
 
-QColor TTreePainter::LineColour(int level) const
+QBrush TTreePainter::LineBrush(int level) const
 {
+    if (!c.dotPattern.isNull())
+        return QBrush(c.dotPattern);
     if (c.disabled)
-        return Q(c.Colour(TTreeCtrl::kGrayText));
+        return QBrush(Q(c.Colour(TTreeCtrl::kGrayText)));
     COLORREF colour = c.lineColours[level % 3];
     COLORREF window = c.Colour(TTreeCtrl::kWindow);
     if (colour == window)
         colour = window == 0xFFFFFF ? 0x000000 : 0xFFFFFF;
-    return Q(colour);
+    return QBrush(Q(colour));
+}
+
+QImage TTreePainter::DotPattern(COLORREF window)
+{
+    // Pixel (0, 7), the first one a bitmap stores, is a background pixel.
+    QImage pattern(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pattern.setPixel(x, y, (x + y) % 2 == 0 ? qRgb(0, 0, 0) : Q(window).rgb());
+    return pattern;
 }
 
 void TTreePainter::Lines(int row, int y)
@@ -65,7 +77,7 @@ void TTreePainter::Lines(int row, int y)
     int mid = y + rh / 2;
     bool vertical = level > 0 || c.rows.RootCount() > 1;
     for (int k = c.layout.FirstLineLevel(); k <= level; ++k) {
-        QColor colour = LineColour(k);
+        QBrush colour = LineBrush(k);
         int x = c.layout.LineX(k);
         bool through = (r.lineMask & (1u << k)) != 0;
         if (through && vertical) {
@@ -115,6 +127,7 @@ void TTreePainter::Selection(int row, int y, bool selected)
     int rh = c.m.rowHeight;
     const TreeNodeTag& node = *c.rows.Node(row);
     QColor normal = (node.flags & NODE_OWNCOLOUR) != 0 ? Q(node.textColour) : Q(c.Colour(TTreeCtrl::kText));
+    ClearFocusFontStrip(row, y);
     if (c.hasFocus) {
         p.fillRect(left, y, right - left, rh, Q(c.Colour(selected ? TTreeCtrl::kHilight : TTreeCtrl::kWindow)));
         Contents(row, y, selected ? Q(c.Colour(TTreeCtrl::kHilightText)) : normal, selected);
@@ -132,6 +145,19 @@ void TTreePainter::Selection(int row, int y, bool selected)
     Contents(row, y, normal, false);
     if (selected)
         Frame(row, y, left, right);
+}
+
+// The focus font may be wider or narrower than the node's own: the part of
+// the row between the two text ends shows the window until the text covers it.
+void TTreePainter::ClearFocusFontStrip(int row, int y)
+{
+    if (c.focusFont == 0)
+        return;
+    const TreeNodeTag& node = *c.rows.Node(row);
+    int textStart = c.layout.TextStart(node, c.rows.Level(row));
+    int normalEnd = textStart + node.textWidth, focusEnd = textStart + node.focusTextWidth;
+    p.fillRect(std::min(normalEnd, focusEnd), y, std::abs(focusEnd - normalEnd), c.m.rowHeight,
+        Q(c.Colour(TTreeCtrl::kWindow)));
 }
 
 // A one-pixel frame; edges shared with a selected neighbour are left out, so
@@ -181,19 +207,22 @@ const QImage& TTreePainter::Image(const void* handle, bool icon, bool transparen
     return c.images.emplace(key, std::move(image)).first->second;
 }
 
-void TTreePainter::Picture(const BitmapDefTag& def, bool opened, bool gray, bool hilight, const QRect& box, bool centre)
+void TTreePainter::Picture(const BitmapDefTag& def, const TLook& look, const QRect& box, bool centre)
 {
     const void* handle = nullptr;
     bool icon = false;
     if ((def.kind & BDK_ICON) != 0) {
-        handle = gray && def.grayIcon ? def.grayIcon : def.icon;
+        handle = look.gray && def.grayIcon ? def.grayIcon : def.icon;
         icon = true;
     } else if ((def.kind & BDK_PUSH) != 0) {
-        handle = gray && def.pushGray ? def.pushGray : def.pushReleased;
+        if (look.gray && def.pushGray)
+            handle = def.pushGray;
+        else
+            handle = look.pressed && def.pushPressed ? def.pushPressed : def.pushReleased;
     } else {
-        int base = opened && def.source[0] ? 0 : 2;
-        handle = gray && def.source[base + 1] ? def.source[base + 1] : def.source[base];
-        if (hilight && def.highlight != nullptr && !gray)
+        int base = look.opened && def.source[0] ? 0 : 2;
+        handle = look.gray && def.source[base + 1] ? def.source[base + 1] : def.source[base];
+        if (look.hilight && def.highlight != nullptr && !look.gray)
             handle = def.highlight;
     }
     if (handle == nullptr)
@@ -215,17 +244,25 @@ void TTreePainter::Contents(int row, int y, const QColor& textColour, bool selec
     bool opened = (node.flags & NODE_OPENED) != 0;
     bool grayed = (node.flags & NODE_GRAYED) != 0 || c.disabled;
     if (node.micro > 0 && node.micro <= static_cast<int>(c.micros.size())) {
-        bool gray = grayed || (node.flags & NODE_MICROGRAYED) != 0;
+        TLook look;
+        look.opened = opened;
+        look.gray = grayed || (node.flags & NODE_MICROGRAYED) != 0;
+        look.pressed = c.pushDrawnPressed && row == c.pushRow && c.pushSpace < 0;
         QRect slot(x0 - c.m.indent, y, c.m.indent, rh);
-        Picture(c.micros[static_cast<std::size_t>(node.micro - 1)], opened, gray, false, slot, true);
+        Picture(c.micros[static_cast<std::size_t>(node.micro - 1)], look, slot, true);
     }
     Spaces(node, row, x0, y, grayed, selected);
     if (node.text == nullptr && c.callbacks.delay != nullptr && (c.callbacks.delayFlags & 1) != 0)
         c.callbacks.delay(c.m_hWnd, &node, c.callbacks.delayFlags, c.callbacks.delayUser);
     if (node.text == nullptr)
         return;
-    bool grayText = grayed || (node.flags & NODE_TEXTGRAYED) != 0;
-    Text(node, row, c.layout.TextStart(node, level), y, grayText ? Q(c.Colour(TTreeCtrl::kGrayText)) : textColour);
+    int x = c.layout.TextStart(node, level);
+    if (!grayed && (node.flags & NODE_TEXTGRAYED) == 0)
+        Text(node, row, x, y, textColour);
+    else if (c.grayTextUsable)
+        Text(node, row, x, y, Q(c.Colour(TTreeCtrl::kGrayText)));
+    else
+        GrayedText(node, row, x, y);
 }
 
 void TTreePainter::Spaces(TreeNodeTag& node, int row, int x0, int y, bool grayed, bool selected)
@@ -250,11 +287,13 @@ void TTreePainter::Spaces(TreeNodeTag& node, int row, int x0, int y, bool grayed
         }
         if (value > static_cast<int>(c.bitmaps.size()))
             continue;
-        bool gray = grayed || (node.grayBitmaps & (1u << i)) != 0;
-        Picture(c.bitmaps[static_cast<std::size_t>(value - 1)], (node.flags & NODE_OPENED) != 0, gray,
-            selected && !c.m.hilightTextOnly, box, space.centre != 0);
+        TLook look;
+        look.opened = (node.flags & NODE_OPENED) != 0;
+        look.gray = grayed || (node.grayBitmaps & (1u << i)) != 0;
+        look.hilight = selected && !c.m.hilightTextOnly;
+        look.pressed = c.pushDrawnPressed && row == c.pushRow && c.pushSpace == static_cast<int>(i);
+        Picture(c.bitmaps[static_cast<std::size_t>(value - 1)], look, box, space.centre != 0);
     }
-    (void)row;
 }
 
 QFont TTreePainter::NodeFont(const TreeNodeTag& node, int row) const
@@ -267,44 +306,78 @@ QFont TTreePainter::NodeFont(const TreeNodeTag& node, int row) const
 
 void TTreePainter::Text(const TreeNodeTag& node, int row, int x, int y, const QColor& colour)
 {
+    TextOut(p, node, row, x, y, colour, Q(c.Colour(TTreeCtrl::kGrayText)));
+}
+
+// Grayed text where no gray colour stands out: white on a row that shows the
+// highlight, black elsewhere, thinned.
+void TTreePainter::GrayedText(const TreeNodeTag& node, int row, int x, int y)
+{
+    std::uint32_t state = c.rows.Row(row).state;
+    bool onHilight =
+        (c.hasFocus && (state & ROW_SELECTED) != 0) || ((state & ROW_MARKED) != 0 && c.rows.anchorSelected);
+    QColor brush = onHilight ? QColor(Qt::white) : QColor(Qt::black);
+    QRect box(0, y, std::max(1, c.m.clientWidth), c.m.rowHeight);
+    GrayString(p, box, brush, [&](QPainter& out) { TextOut(out, node, row, x, y, brush, brush); });
+}
+
+void TTreePainter::GrayString(
+    QPainter& out, const QRect& box, const QColor& brush, const std::function<void(QPainter&)>& draw)
+{
+    QImage text(box.size(), QImage::Format_ARGB32_Premultiplied);
+    text.fill(Qt::transparent);
+    {
+        QPainter q(&text);
+        q.setFont(out.font());
+        q.translate(-box.left(), -box.top());
+        draw(q);
+        q.resetTransform();
+        q.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        q.setBrushOrigin(box.left() % 2, box.top() % 2);
+        q.fillRect(text.rect(), QBrush(brush, Qt::Dense4Pattern));
+    }
+    out.drawImage(box.topLeft(), text);
+}
+
+void TTreePainter::TextOut(
+    QPainter& out, const TreeNodeTag& node, int row, int x, int y, const QColor& colour, const QColor& grayColour)
+{
     QFont font = NodeFont(node, row);
+    QFont before = out.font();
     bool ownFont = font != c.qfont;
-    if (ownFont)
-        p.setFont(font);
-    p.setPen(colour);
+    out.setFont(font);
+    out.setPen(colour);
     QFontMetrics metrics(font);
     int height = metrics.height();
     int top = ownFont ? y + (c.m.rowHeight - height) / 2 : y + c.m.textOffset;
     QString text = QString::fromUtf8(node.text, node.textLength);
     const ColumnDefTag* layout = node.parent ? node.parent->columns : c.columns;
     if ((node.flags & NODE_COLUMNS) != 0 && layout != nullptr)
-        Columns(node, *layout, text, x, top, height, colour);
+        Columns(out, node, *layout, text, x, top, height, colour, grayColour);
     else if ((node.flags & NODE_MULTILINE) != 0)
-        Lines(text, x, y, height);
+        Lines(out, text, x, y, height);
     else if ((node.flags & NODE_HASTAB) != 0)
-        p.drawText(QRect(x, top, 1 << 15, height), Qt::TextExpandTabs | Qt::AlignLeft | Qt::AlignTop, text);
+        out.drawText(QRect(x, top, 1 << 15, height), Qt::TextExpandTabs | Qt::AlignLeft | Qt::AlignTop, text);
     else
-        p.drawText(QPoint(x, top + metrics.ascent()), text);
-    if (ownFont)
-        p.setFont(c.qfont);
+        out.drawText(QPoint(x, top + metrics.ascent()), text);
+    out.setFont(before);
 }
 
-void TTreePainter::Lines(const QString& text, int x, int y, int height)
+void TTreePainter::Lines(QPainter& out, const QString& text, int x, int y, int height)
 {
     QStringList lines = text.split('\n');
     int block = height * static_cast<int>(lines.size());
     int top = block >= c.m.rowHeight ? y + 1 : y + (c.m.rowHeight - block) / 2;
     for (const QString& line : lines) {
-        p.drawText(QRect(x, top, 1 << 15, height), Qt::TextExpandTabs | Qt::AlignLeft | Qt::AlignTop, line);
+        out.drawText(QRect(x, top, 1 << 15, height), Qt::TextExpandTabs | Qt::AlignLeft | Qt::AlignTop, line);
         top += height;
     }
 }
 
-void TTreePainter::Columns(const TreeNodeTag& node, const ColumnDefTag& layout, const QString& text, int x, int top,
-    int height, const QColor& colour)
+void TTreePainter::Columns(QPainter& out, const TreeNodeTag& node, const ColumnDefTag& layout, const QString& text,
+    int x, int top, int height, const QColor& colour, const QColor& grayColour)
 {
     QStringList pieces = text.split(QChar(layout.separator));
-    QColor gray = Q(c.Colour(TTreeCtrl::kGrayText));
     for (int i = 0; i < layout.count && i < pieces.size(); ++i) {
         int left = i == 0 ? x : x + layout.rightEdges[i - 1];
         if (i > 0 && layout.rightEdges[i] == layout.rightEdges[i - 1])
@@ -313,17 +386,17 @@ void TTreePainter::Columns(const TreeNodeTag& node, const ColumnDefTag& layout, 
         int align = (layout.alignMask & (1u << i)) != 0          ? Qt::AlignRight
                     : (layout.alignMask & (1u << (16 + i))) != 0 ? Qt::AlignHCenter
                                                                  : Qt::AlignLeft;
-        p.setPen((node.grayColumns & (1u << i)) != 0 ? gray : colour);
+        out.setPen((node.grayColumns & (1u << i)) != 0 ? grayColour : colour);
         QRect box(left, top, std::max(0, right - left), height);
-        p.save();
-        p.setClipRect(box);
-        p.drawText(box, align | Qt::AlignTop | Qt::TextSingleLine, pieces[static_cast<int>(i)]);
-        p.restore();
+        out.save();
+        out.setClipRect(box);
+        out.drawText(box, align | Qt::AlignTop | Qt::TextSingleLine, pieces[static_cast<int>(i)]);
+        out.restore();
     }
     if (pieces.size() > layout.count) {
-        p.setPen(colour);
+        out.setPen(colour);
         QString rest = pieces.mid(layout.count).join(QChar(layout.separator));
         int left = x + layout.rightEdges[layout.count - 1];
-        p.drawText(QRect(left, top, std::max(0, c.m.clientWidth - left), height), Qt::AlignLeft | Qt::AlignTop, rest);
+        out.drawText(QRect(left, top, std::max(0, c.m.clientWidth - left), height), Qt::AlignLeft | Qt::AlignTop, rest);
     }
 }

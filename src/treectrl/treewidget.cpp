@@ -11,6 +11,8 @@
 
 #include "treectrl/treepaint.h"
 #include "treectrl/treewindow.h"
+#include "ui/dialog.h"
+#include "ui/frame.h"
 
 namespace {
 
@@ -117,10 +119,29 @@ void TTreeWidget::mouseReleaseEvent(QMouseEvent* event)
         control->OnRelease(event);
 }
 
+bool TTreeWidget::DialogTakes(unsigned key) const
+{
+    if (control == nullptr || dynamic_cast<CDialog*>(CWnd::FromHandle(platform::GetParent(control->m_hWnd))) == nullptr)
+        return false;
+    TreeKeyMsgTag message{WM_KEYDOWN, key, 0};
+    LRESULT code = platform::SendMessage(control->m_hWnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&message));
+    return (code & DLGC_WANTALLKEYS) == 0;
+}
+
+bool TTreeWidget::focusNextPrevChild(bool next)
+{
+    return DialogTakes(VK_TAB) && QAbstractScrollArea::focusNextPrevChild(next);
+}
+
 void TTreeWidget::keyPressEvent(QKeyEvent* event)
 {
-    if (control != nullptr)
-        control->OnKey(event);
+    if (control == nullptr)
+        return;
+    if (event->key() == Qt::Key_Escape && DialogTakes(VK_ESCAPE) && !control->inDragStart) {
+        event->ignore();
+        return;
+    }
+    control->OnKey(event);
 }
 
 void TTreeWidget::keyReleaseEvent(QKeyEvent* event)
@@ -156,9 +177,13 @@ void TTreeWidget::wheelEvent(QWheelEvent* event)
 void TTreeWidget::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
-    if (control != nullptr && event->type() == QEvent::EnabledChange) {
+    if (control == nullptr)
+        return;
+    if (event->type() == QEvent::EnabledChange) {
         control->disabled = !isEnabled();
         control->InvalidateAll();
+    } else if (event->type() == QEvent::PaletteChange) {
+        platform::SendMessage(control->m_hWnd, WM_SYSCOLORCHANGE, 0, 0);
     }
 }
 

@@ -31,5 +31,9 @@ protected:
     void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool focusNextPrevChild(bool) override { return false; }
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // In a dialog, the keys the control leaves to the dialog (WM_GETDLGCODE).
+    bool DialogTakes(unsigned key) const;
 };

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
 
+#include "treectrl/treepaint.h"
 #include "treectrl/treewidget.h"
 #include "ui/gdiobjects.h"
 
@@ -48,6 +50,7 @@ TTreeCtrl::TTreeCtrl(const TTreeCreate& create)
     widget->setVisible((create.style & 0x10000000) != 0 || parent != nullptr);
     m.clientWidth = widget->viewport()->width();
     m.clientHeight = widget->viewport()->height();
+    SysColorChange();
     UpdateScrollBars();
 }
 
@@ -76,6 +79,39 @@ COLORREF TTreeCtrl::Colour(TColour which) const
     static const int system[kColours] = {
         COLOR_WINDOW, COLOR_HIGHLIGHT, COLOR_WINDOWTEXT, COLOR_HIGHLIGHTTEXT, COLOR_GRAYTEXT};
     return customSet[which] ? custom[which] : FromRgb(platform::GetSysColor(system[which]));
+}
+
+void TTreeCtrl::SysColorChange()
+{
+    COLORREF gray = Colour(kGrayText);
+    grayTextUsable = gray != Colour(kText) && gray != Colour(kWindow);
+    if ((style & NDS_DOTTEDLINES) != 0)
+        dotPattern = TTreePainter::DotPattern(Colour(kWindow));
+    ClearImages();
+    InvalidateAll();
+}
+
+COLORREF TTreeCtrl::NearestColour(COLORREF colour, int depth)
+{
+    if (depth >= 24)
+        return colour & 0xFFFFFF;
+    // Fewer bits: 5 per channel, 6 for green at 16 bits; each channel
+    // rounded to its nearest level and widened back to 8 bits.
+    auto channel = [](std::uint32_t value, int bits) {
+        std::uint32_t levels = (1u << bits) - 1;
+        std::uint32_t level = (value * levels + 127) / 255;
+        return (level * 255 + levels / 2) / levels;
+    };
+    std::uint32_t red = channel(colour & 0xFF, 5);
+    std::uint32_t green = channel((colour >> 8) & 0xFF, depth == 16 ? 6 : 5);
+    std::uint32_t blue = channel((colour >> 16) & 0xFF, 5);
+    return red | (green << 8) | (blue << 16);
+}
+
+COLORREF TTreeCtrl::NearestDisplayColour(COLORREF colour) const
+{
+    QScreen* screen = widget != nullptr ? widget->screen() : QGuiApplication::primaryScreen();
+    return NearestColour(colour, screen != nullptr ? screen->depth() : 32);
 }
 
 // --- fonts and measures ---
@@ -500,7 +536,22 @@ LRESULT TTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(font);
+    case WM_SYSCOLORCHANGE:
+        SysColorChange();
+        return 0;
+    case WM_GETDLGCODE:
+        return DialogCode(lParam);
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }
+}
+
+// Every key is the control's but Esc and Tab, which a dialog keeps for
+// cancelling and for moving between its controls.
+LRESULT TTreeCtrl::DialogCode(LPARAM lParam) const
+{
+    const auto* key = reinterpret_cast<const TreeKeyMsgTag*>(lParam);
+    if (key != nullptr && key->message == WM_KEYDOWN && (key->wParam == VK_ESCAPE || key->wParam == VK_TAB))
+        return 0;
+    return DLGC_WANTALLKEYS;
 }

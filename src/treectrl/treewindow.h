@@ -89,6 +89,18 @@ public:
     COLORREF custom[kColours] = {};
     bool customSet[kColours] = {};
     COLORREF Colour(TColour which) const;
+    // Grayed text in the gray colour needs one that differs from both the
+    // text and the window; otherwise it is drawn thinned.
+    bool grayTextUsable = true;
+    // The pattern of dotted lines (style 0x2000), null otherwise.
+    QImage dotPattern;
+    // Takes the system's or the custom colours afresh: the gray-text test,
+    // the dot pattern and the pictures made for the window colour.
+    void SysColorChange();
+    // The colour a display of `depth` bits per pixel shows for `colour`.
+    static COLORREF NearestColour(COLORREF colour, int depth);
+    // The same for the screen the control is on.
+    COLORREF NearestDisplayColour(COLORREF colour) const;
 
     // Font: the control's, owned when set by NDC_SetGlobalFont.
     HFONT font = nullptr;
@@ -166,6 +178,7 @@ private:
     void OnHScroll(int request, int position);
     void SyncScrollBars();
     void ReportHorizontal();
+    LRESULT DialogCode(LPARAM lParam) const;
 
     // Input (treeinput.cpp).
     void OnPress(QMouseEvent* event, bool doubleClick);
@@ -185,6 +198,10 @@ private:
     void KeyMove(int row, unsigned key, bool shift, bool ctrl, bool repeat);
     void CommitRange();
     void HitTestAt(int x, int y);
+    bool OverTrackedButton(int x, int y);
+    void TrackPushButton(int x, int y);
+    void ReleasePushButton(int x, int y);
+    void FixPartlyShownRow(int y);
 
     TTreeWidget* widget = nullptr;
     QFont qfont;
@@ -204,6 +221,17 @@ private:
     bool inDragStart = false;
     bool pressShift = false, pressCtrl = false;
     bool shiftNow = false, ctrlNow = false;
+    // A press that scrolled a partly shown focus row up: the double click
+    // that follows is taken at `fixY`, where that row now lies.
+    bool doubleClickFix = false;
+    int fixY = 0;
+    // Push buttons: the last hit test was on one; one is tracked (its row and
+    // space, -1 for the micro bitmap) and drawn pressed while the mouse is
+    // over it.
+    bool pushHit = false;
+    bool pushTracking = false;
+    bool pushDrawnPressed = false;
+    int pushRow = -1, pushSpace = -1;
     QElapsedTimer pressTime;
     QTimer dragStartTimer;
     QTimer scrollTimer;

@@ -145,11 +145,16 @@ void CWinApp::AttachEventLoop()
     idle = std::make_unique<TIdleDriver>(this);
 }
 
-int CWinApp::Run()
+int CWinApp::RunMessageLoop()
 {
     AttachEventLoop();
+    return QApplication::exec();
+}
+
+int CWinApp::Run()
+{
     try {
-        return QApplication::exec();
+        return RunMessageLoop();
     } catch (...) {
         return 255;
     }
@@ -181,6 +186,7 @@ int AfxWinMain(int argc, char** argv)
     if (app == nullptr)
         return 1;
     app->AttachEventLoop();
+    app->m_arguments.assign(argv + 1, argv + argc);
     int code = app->InitInstance() ? app->Run() : 0;
     int exitCode = app->ExitInstance();
     return code != 0 ? code : exitCode;

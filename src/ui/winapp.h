@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/cmdtarget.h"
 
@@ -43,6 +44,13 @@ public:
 
     CWnd* m_pMainWnd = nullptr;
     std::string m_pszAppName;
+    // The program's arguments after its name, as `AfxWinMain` got them.
+    std::vector<std::string> m_arguments;
+
+protected:
+    // The event loop alone, without the guard of `Run`: an exception that
+    // escapes a handler reaches the caller.
+    int RunMessageLoop();
 
 private:
     std::unique_ptr<TIdleDriver> idle;

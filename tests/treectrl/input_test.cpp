@@ -1,7 +1,8 @@
 // Input of the tree control with QtTest and a recording owner: clicks and
 // double clicks, Shift ranges and Ctrl toggles, key repeat, the drag start,
 // raw right-button messages, WM_COMMAND notifications and dropped nodes'
-// callbacks.
+// callbacks; push buttons, the double click on a row the press scrolled, and
+// the keys a dialog keeps.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include "support/qt/recording_window.h"
 #include "treectrl/nodectrlapi.h"
 #include "treectrl/treewindow.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -173,6 +175,35 @@ TEST_F(Input, APressOnASelectedRowMovedPastTheDragDistanceBeginsADrag)
     EXPECT_EQ(NDC_IsItemSelected(tree, 1), 1);
 }
 
+TEST_F(Input, EscEndsTheDragStartWithoutADrag)
+{
+    Make(NDS_MULTISEL | NDS_DRAGDROP);
+    NDC_SelectItem(tree, 1, 1);
+    NDC_SelectItem(tree, 2, 1);
+    NDC_SetDragDist(tree, 4, 4);
+    parent.messages.clear();
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(1));
+    Key(QEvent::KeyPress, Qt::Key_Escape);
+    QTest::mouseMove(Viewport(), RowPoint(1) + QPoint(20, 0));
+    EXPECT_EQ(Count(NDN_DRAGBEGIN), 0u);
+    EXPECT_EQ(Count(NDN_SINGLECLICK), 0u) << "nothing until the release";
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(1) + QPoint(20, 0));
+    EXPECT_EQ(Count(NDN_DRAGBEGIN), 0u);
+    EXPECT_EQ(Count(NDN_SINGLECLICK), 1u);
+}
+
+TEST_F(Input, AThumbTrackLeavesTheHorizontalPosition)
+{
+    Make(0, 2);
+    NDC_SetNodeText(tree, nodes[0], 60, "A text far wider than the control that needs a horizontal bar");
+    TTreeCtrl* control = TTreeCtrl::From(tree);
+    ASSERT_GT(control->layout.HorizontalMaximum(), 5);
+    platform::SendMessage(tree, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, 5), 0);
+    EXPECT_EQ(control->m.hpos, 0);
+    platform::SendMessage(tree, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 5), 0);
+    EXPECT_EQ(control->m.hpos, 5);
+}
+
 TEST_F(Input, RightClicksReachTheParentRaw)
 {
     Make(0);
@@ -212,6 +243,135 @@ TEST_F(Input, TheCallbackTakesTheNotificationsInsteadOfTheParent)
     DoubleClick(RowPoint(3));
     EXPECT_EQ(codes, (std::vector<UINT>{NDN_SINGLECLICK, NDN_DOUBLECLICK}));
     EXPECT_EQ(Count(NDN_SINGLECLICK), 0u);
+}
+
+// A bitmap of one colour.
+TBitmap Plain(std::uint32_t rgb)
+{
+    TBitmap bitmap;
+    bitmap.width = bitmap.height = 12;
+    bitmap.bitCount = 4;
+    bitmap.colours = {rgb};
+    bitmap.indexes.assign(144, 0);
+    return bitmap;
+}
+
+TEST_F(Input, APushButtonIsDrawnPressedAndReportedWhenReleasedOverIt)
+{
+    Make(0, 3);
+    TBitmap released = Plain(0x00C000), pressed = Plain(0xC00000);
+    ASSERT_EQ(NDC_BitmapDefSetPush(tree, -1, 40, &released, &pressed, nullptr, 0), 0);
+    NDC_SetBitmapSpace(tree, 0, 16, 16, 0);
+    ASSERT_EQ(NDC_SetNodeBitmapDef(tree, nodes[1], 0, 0, 0), 0);
+    rh = NDC_GetItemNodeHeight(tree);
+    QPoint button(8, rh + rh / 2), text(40, rh + rh / 2);
+    auto colourAt = [&](QPoint point) { return Viewport()->grab().toImage().pixel(point); };
+    ASSERT_EQ(colourAt(button), 0xFF00C000u);
+
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, button);
+    EXPECT_EQ(colourAt(button), 0xFFC00000u) << "pressed";
+    QTest::mouseMove(Viewport(), text);
+    EXPECT_EQ(colourAt(button), 0xFF00C000u) << "released while the mouse is off it";
+    QTest::mouseMove(Viewport(), button + QPoint(2, 0));
+    EXPECT_EQ(colourAt(button), 0xFFC00000u) << "pressed again over it";
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, button + QPoint(2, 0));
+    EXPECT_EQ(colourAt(button), 0xFF00C000u);
+    ASSERT_EQ(Count(NDN_SINGLECLICK), 1u);
+    EXPECT_EQ(NDC_NotifIsPushButtonHit(tree), 1);
+    EXPECT_EQ(NDC_NotifGetBitmapID(tree), 40);
+    EXPECT_EQ(NDC_NotifGetNode(tree), nodes[1]);
+
+    parent.messages.clear();
+    QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, button);
+    QTest::mouseMove(Viewport(), text);
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, text);
+    EXPECT_EQ(Count(NDN_SINGLECLICK), 0u) << "released off the button: nothing";
+
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, text);
+    ASSERT_EQ(Count(NDN_SINGLECLICK), 1u);
+    EXPECT_EQ(NDC_NotifIsPushButtonHit(tree), 0) << "a click on the text";
+
+    parent.messages.clear();
+    NDC_GrayNodeBitmap(tree, nodes[1], 0, 1);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, button);
+    ASSERT_EQ(Count(NDN_SINGLECLICK), 1u);
+    EXPECT_EQ(NDC_NotifIsPushButtonHit(tree), 0) << "a grayed button cannot be pushed";
+}
+
+TEST_F(Input, ADoubleClickOnARowThePressScrolledUpFindsThatRow)
+{
+    Make(0, 12);
+    // Four rows and half of the fifth are shown.
+    Widget()->resize(240, 4 * rh + rh / 2);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Viewport()->height(), 4 * rh + rh / 2);
+    QPoint halfShown(10, 4 * rh + rh / 4);
+    DoubleClick(halfShown);
+    EXPECT_EQ(NDC_GetTopIndex(tree), 1) << "the press showed the row whole";
+    ASSERT_EQ(Count(NDN_DOUBLECLICK), 1u);
+    auto* record = reinterpret_cast<SelectNotifTag*>(parent.Of(NDN_DOUBLECLICK)[0].lParam);
+    EXPECT_EQ(record->node, nodes[4]);
+    EXPECT_EQ(NDC_GetFocusItem(tree), 4);
+
+    // A row shown whole is not scrolled.
+    parent.messages.clear();
+    DoubleClick(RowPoint(1));
+    EXPECT_EQ(NDC_GetTopIndex(tree), 1);
+    EXPECT_EQ(reinterpret_cast<SelectNotifTag*>(parent.Of(NDN_DOUBLECLICK).at(0).lParam)->node, nodes[2]);
+}
+
+TEST_F(Input, ADialogKeepsEscAndTabTheControlTakesTheOtherKeys)
+{
+    static const TResDialogItem items[] = {
+        {1300, "ZorvaneTreeCtrl32", 0, nullptr, 7, 7, 130, 90},
+        {IDOK, "BUTTON", 0, "OK", 150, 7, 50, 14},
+    };
+    static const TResDialog dialogTemplate = {9003, "Keys", 0, 210, 110, items, std::size(items)};
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&dialogTemplate));
+    HWND inDialog = dialog.GetDlgItem(1300)->m_hWnd;
+
+    struct TCase {
+        UINT message;
+        WPARAM key;
+        LRESULT code;
+    };
+    const TCase cases[] = {
+        {WM_KEYDOWN, VK_DOWN, DLGC_WANTALLKEYS},
+        {WM_KEYDOWN, VK_RETURN, DLGC_WANTALLKEYS},
+        {WM_KEYDOWN, VK_ESCAPE, 0},
+        {WM_KEYDOWN, VK_TAB, 0},
+        {WM_CHAR, VK_TAB, DLGC_WANTALLKEYS},
+    };
+    for (const TCase& c : cases) {
+        TreeKeyMsgTag message{c.message, c.key, 0};
+        EXPECT_EQ(platform::SendMessage(inDialog, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(&message)), c.code)
+            << "key " << c.key;
+    }
+    EXPECT_EQ(platform::SendMessage(inDialog, WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+
+    // Tab moves on in the dialog; outside a dialog the control has it.
+    QWidget* treeWidget = TTreeCtrl::From(inDialog)->GetWidget();
+    dialog.GetWidget()->show();
+    QApplication::setActiveWindow(dialog.GetWidget());
+    treeWidget->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), treeWidget);
+    QTest::keyClick(treeWidget, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDOK)->GetWidget());
+    // Esc cancels the dialog (a modeless one hides).
+    treeWidget->setFocus();
+    QTest::keyClick(treeWidget, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.GetWidget()->isVisible());
+
+    Make(0, 3);
+    NDC_SetFocusItemAbsolute(tree, 0);
+    parent.messages.clear();
+    QApplication::setActiveWindow(Widget()->window());
+    Widget()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Widget());
+    QTest::keyClick(Widget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Widget());
+    EXPECT_EQ(Count(WM_CHAR), 1u);
 }
 
 }  // namespace

@@ -94,20 +94,21 @@ TEST_F(Layout, HitTestsGiveTheFlagsOfEachElement)
         int x;
         std::uint32_t flags;
         int space, bitmapId, definition, column, left;
+        bool push;
     };
     const std::uint32_t base = NOTIF_CLOSED;
     const TCase cases[] = {
-        {5, base | NOTIF_INDENT | NOTIF_MICRO, -1, -1, 0, -1, 0},
-        {20, base | NOTIF_SPACE | NOTIF_INSPACES, 0, 70, 0, -1, 16},
-        {40, base | NOTIF_SPACE | NOTIF_INSPACES | NOTIF_PUSHBUTTON, 1, 71, 1, -1, 32},
-        {48, base | NOTIF_TEXT, -1, -1, -1, -1, 50},
-        {75, base | NOTIF_TEXT, -1, -1, -1, -1, 50},
-        {76, base | NOTIF_RIGHTOFTEXT, -1, -1, -1, -1, -1},
+        {5, base | NOTIF_INDENT | NOTIF_MICRO, -1, -1, 0, -1, 0, false},
+        {20, base | NOTIF_SPACE | NOTIF_INSPACES, 0, 70, 0, -1, 16, false},
+        {40, base | NOTIF_SPACE | NOTIF_INSPACES, 1, 71, 1, -1, 32, true},
+        {48, base | NOTIF_TEXT, -1, -1, -1, -1, 50, false},
+        {75, base | NOTIF_TEXT, -1, -1, -1, -1, 50, false},
+        {76, base | NOTIF_RIGHTOFTEXT, -1, -1, -1, -1, -1, false},
     };
     for (const TCase& expected : cases) {
         SCOPED_TRACE("x " + std::to_string(expected.x));
         SelectNotifTag record;
-        layout.HitTest(expected.x, y, record, Context());
+        EXPECT_EQ(layout.HitTest(expected.x, y, record, Context()), expected.push);
         EXPECT_EQ(record.flags, expected.flags);
         EXPECT_EQ(record.space, expected.space);
         EXPECT_EQ(record.bitmapId, expected.bitmapId);
@@ -123,10 +124,9 @@ TEST_F(Layout, HitTestsGiveTheFlagsOfEachElement)
     SelectNotifTag record;
     THitContext context = Context();
     context.shift = context.ctrl = true;
-    layout.HitTest(40, y, record, context);
+    EXPECT_FALSE(layout.HitTest(40, y, record, context)) << "a grayed node's push button cannot be pressed";
     EXPECT_EQ(record.flags, base | NOTIF_SPACE | NOTIF_INSPACES | NOTIF_NODEGRAYED | NOTIF_SELECTED | NOTIF_MULTISEL |
-                                NOTIF_SHIFT | NOTIF_CTRL)
-        << "a grayed node's push button is no push-button hit";
+                                NOTIF_SHIFT | NOTIF_CTRL);
     layout.HitTest(5, 5, record, Context());
     EXPECT_EQ(record.flags & (NOTIF_OPENED | NOTIF_CLOSED), NOTIF_OPENED) << "the root has children";
 }

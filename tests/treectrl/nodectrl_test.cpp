@@ -48,15 +48,18 @@ protected:
     TRecordingWindow parent{400, 300};
 };
 
+// A dialog with a button and a tree control named by its class.
+const TResDialogItem kItems[] = {
+    {IDOK, "BUTTON", 0, "OK", 150, 7, 50, 14},
+    {1200, "ZorvaneTreeCtrl32", 0, nullptr, 7, 7, 130, 90},
+};
+const TResDialog kDialogTemplate = {9002, "Classes", 0, 210, 110, kItems, std::size(kItems)};
+
 // A dialog template may name the class: the dialog makes the tree at the
 // control's id and place.
 TEST_F(NodeCtrl, ADialogTemplateMakesATreeByItsClassName)
 {
-    static const TResDialogItem items[] = {
-        {IDOK, "BUTTON", 0, "OK", 150, 7, 50, 14},
-        {1200, "ZorvaneTreeCtrl32", 0, nullptr, 7, 7, 130, 90},
-    };
-    static const TResDialog dialogTemplate = {9002, "Classes", 0, 210, 110, items, std::size(items)};
+    const TResDialog& dialogTemplate = kDialogTemplate;
     CDialog dialog;
     ASSERT_TRUE(dialog.CreateIndirect(&dialogTemplate));
     CWnd* item = dialog.GetDlgItem(1200);
@@ -190,9 +193,8 @@ TEST_F(NodeCtrl, ChangingTheTextToTheSameTextDoesNotRepaint)
 TEST_F(NodeCtrl, NoChildNodeInAFlatList)
 {
     CNodeCtrl ctrl;
-    HWND list = NDL_CreateList(nullptr, parent.m_hWnd, 0, 0, 200, 100, NDS_FLATLIST, 0, 6);
-    ASSERT_EQ(ctrl.SubclassDialogNodeCtrl(&parent, 6), 1);
-    EXPECT_EQ(ctrl.m_hWnd, list);
+    ASSERT_TRUE(ctrl.CreateCtrl(parent.m_hWnd, 0, 0, 200, 100, NDS_FLATLIST, 0, 6));
+    ASSERT_TRUE(TTreeCtrl::From(ctrl.m_hWnd)->flatList);
     TreeNodeTag* item = ctrl.CreateChildNode(nullptr);
     ASSERT_NE(item, nullptr) << "an item of the list";
     EXPECT_EQ(ctrl.CreateChildNode(item), nullptr);
@@ -211,12 +213,18 @@ TEST_F(NodeCtrl, VirtualNotificationsOnlyAfterInitControl)
     created.SetFocusNode(node);
     EXPECT_EQ(created.singles, 1);
 
-    NDT_CreateTree(nullptr, parent.m_hWnd, 0, 100, 200, 100, 0, 0, 8);
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&kDialogTemplate));
     TCountingCtrl attached;
-    ASSERT_EQ(attached.SubclassDialogNodeCtrl(&parent, 8), 1);
+    EXPECT_EQ(attached.SubclassDialogNodeCtrl(&dialog, 99), 0) << "no such control";
+    EXPECT_EQ(attached.SubclassDialogNodeCtrl(&dialog, IDOK), 0) << "not a tree control";
+    EXPECT_EQ(attached.SubclassDialogNodeCtrl(nullptr, 1200), 0);
+    ASSERT_EQ(attached.SubclassDialogNodeCtrl(&dialog, 1200), 1);
+    EXPECT_EQ(attached.m_hWnd, dialog.GetDlgItem(1200)->m_hWnd);
     attached.SetFocusNode(attached.CreateChildNode(nullptr));
     EXPECT_EQ(attached.singles, 1) << "attached to a dialog's control: at once";
-    EXPECT_EQ(attached.SubclassDialogNodeCtrl(&parent, 99), 0);
+    TCountingCtrl second;
+    EXPECT_EQ(second.SubclassDialogNodeCtrl(&dialog, 1200), 0) << "attached already";
 }
 
 TEST_F(NodeCtrl, AWheelNotchScrollsTheSystemsLines)

@@ -1,7 +1,9 @@
 // The tree control's pixels, offscreen: tree lines in their columns and
 // colours by level, no level-0 line for a single root, one outline around
-// adjacent selected rows of an unfocused control; and a picture of a tree
-// with bitmaps and columns written to build/tests/treectrl.png.
+// adjacent selected rows of an unfocused control, dotted lines, grayed text
+// thinned where no gray colour stands out, line colours as the display shows
+// them; and a picture of a tree with bitmaps and columns written to
+// build/tests/treectrl.png.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi.h"
 #include "support/qt/recording_window.h"
 #include "treectrl/nodectrlapi.h"
 #include "treectrl/treewindow.h"
@@ -113,6 +116,152 @@ TEST_F(Paint, AdjacentSelectedRowsOfAnUnfocusedControlShareOneOutline)
     EXPECT_EQ(image.pixel(3, top2 - 1), 0xFFFFFFFFu) << "no line between the two rows";
     EXPECT_EQ(image.pixel(3, top2), 0xFFFFFFFFu) << "no line between the two rows";
     EXPECT_EQ(image.pixel(3, top1 - 1), 0xFFFFFFFFu) << "the row above is plain";
+}
+
+TEST_F(Paint, DottedLinesShowEveryOtherPixelOnAnEvenRowHeight)
+{
+    HWND tree = Make(NDS_DOTTEDLINES);
+    TreeNodeTag* root = Add(tree, nullptr, "Root");
+    Add(tree, root, "One");
+    Add(tree, root, "Two");
+    int rh = NDC_GetItemNodeHeight(tree);
+    EXPECT_EQ(rh % 2, 0);
+    QImage image = Grab(tree);
+    // The level-1 line runs at x 10 through row 1 and down to the middle of
+    // row 2, the last child.
+    int dark = 0;
+    for (int y = rh; y < 2 * rh + rh / 2 - 1; ++y) {
+        bool here = image.pixel(10, y) == kBlack;
+        bool below = image.pixel(10, y + 1) == kBlack;
+        EXPECT_NE(here, below) << "y " << y;
+        EXPECT_TRUE(here || image.pixel(10, y) == 0xFFFFFFFFu) << "y " << y;
+        dark += here ? 1 : 0;
+    }
+    EXPECT_GT(dark, rh / 2);
+}
+
+// The pixels a row's text inks on the white window: some, and never two side
+// by side when the text is thinned.
+struct TInk {
+    int dark = 0;
+    int sideBySide = 0;
+};
+
+TInk InkOf(const QImage& image, int top, int height, int left)
+{
+    TInk ink;
+    for (int y = top; y < top + height; ++y)
+        for (int x = left; x < image.width() - 1; ++x) {
+            if (image.pixel(x, y) == 0xFFFFFFFFu)
+                continue;
+            ++ink.dark;
+            if (image.pixel(x + 1, y) != 0xFFFFFFFFu)
+                ++ink.sideBySide;
+        }
+    return ink;
+}
+
+TEST_F(Paint, GrayedTextIsThinnedWhenTheGrayColourDoesNotStandOut)
+{
+    HWND tree = Make(NDS_NOLINES);
+    Add(tree, nullptr, "MMMM plain");
+    TreeNodeTag* grayed = Add(tree, nullptr, "MMMM grayed");
+    NDC_GrayNodeText(tree, grayed, 1);
+    int rh = NDC_GetItemNodeHeight(tree);
+
+    NDC_SetGrayTextColor(tree, 0x404040);
+    QImage image = Grab(tree);
+    TInk solid = InkOf(image, rh, rh, 0);
+    EXPECT_GT(solid.sideBySide, 0) << "a gray that stands out: the text in it";
+
+    NDC_SetGrayTextColor(tree, kWhite);  // the window's colour
+    image = Grab(tree);
+    TInk thinned = InkOf(image, rh, rh, 0);
+    EXPECT_GT(thinned.dark, 10);
+    EXPECT_EQ(thinned.sideBySide, 0);
+    EXPECT_GT(InkOf(image, 0, rh, 0).sideBySide, 0) << "the plain row keeps its text";
+}
+
+TEST_F(Paint, ASystemColourChangeIsTakenAfresh)
+{
+    HWND tree = NDT_CreateTree(nullptr, parent.m_hWnd, 0, 0, 240, 200, NDS_NOLINES, 0, 5);
+    NDC_SetWindowColor(tree, kWhite);
+    parent.GetWidget()->show();
+    TreeNodeTag* grayed = Add(tree, nullptr, "MMMM grayed");
+    NDC_GrayNodeText(tree, grayed, 1);
+    int rh = NDC_GetItemNodeHeight(tree);
+    EXPECT_GT(InkOf(Grab(tree), 0, rh, 0).sideBySide, 0);
+
+    // The system's gray text becomes its text colour: no gray stands out.
+    auto previous = platform::SetSysColorHook([](int index) -> std::uint32_t {
+        return index == COLOR_GRAYTEXT || index == COLOR_WINDOWTEXT ? 0x000000 : 0xFFFFFF;
+    });
+    platform::SendMessage(tree, WM_SYSCOLORCHANGE, 0, 0);
+    TInk thinned = InkOf(Grab(tree), 0, rh, 0);
+    platform::SetSysColorHook(previous);
+    EXPECT_GT(thinned.dark, 10);
+    EXPECT_EQ(thinned.sideBySide, 0);
+}
+
+TEST_F(Paint, AFlatListDrawsNoLinesAndALineInTheWindowColourStaysVisible)
+{
+    HWND list = NDL_CreateList(nullptr, parent.m_hWnd, 0, 0, 240, 200, NDS_FLATLIST | NDS_ROOTLINES, 0, 6);
+    NDC_SetWindowColor(list, kWhite);
+    NDT_SetLevelIndentation(list, 20);
+    for (const char* text : {"One", "Two", "Three"}) {
+        TreeNodeDefTag def = Def(text);
+        ASSERT_EQ(NDL_AddListItems(list, 1, &def), 0);
+    }
+    NDT_ShowLines(list, 1);
+    parent.GetWidget()->show();
+    int rh = NDC_GetItemNodeHeight(list);
+    QImage image = Grab(list);
+    for (int y = 0; y < 3 * rh; ++y)
+        EXPECT_EQ(image.pixel(10, y), 0xFFFFFFFFu) << "y " << y;
+
+    HWND tree = Make(NDS_ROOTLINES);
+    Add(tree, nullptr, "A");
+    Add(tree, nullptr, "B");
+    NDT_SetLineColor(tree, 0, kWhite);
+    EXPECT_EQ(Grab(tree).pixel(10, rh / 2 + 1), kBlack) << "white on a white window is drawn black";
+    NDC_SetWindowColor(tree, 0x000080);
+    NDT_SetLineColor(tree, 0, 0x000080);
+    EXPECT_EQ(Grab(tree).pixel(10, rh / 2 + 1), 0xFFFFFFFFu) << "on any other window, white";
+}
+
+TEST(PaintColours, TheNearestColourOfADisplay)
+{
+    struct TCase {
+        COLORREF colour;
+        int depth;
+        COLORREF nearest;
+    };
+    const TCase cases[] = {
+        {0x808080, 32, 0x808080},
+        {0x123456, 24, 0x123456},
+        {0x808080, 16, 0x848284},
+        {0x808080, 15, 0x848484},
+        {0xFFFFFF, 16, 0xFFFFFF},
+        {0x0000FF, 15, 0x0000FF},
+        {0x000000, 16, 0x000000},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TTreeCtrl::NearestColour(c.colour, c.depth), c.nearest)
+            << std::hex << c.colour << " at " << std::dec << c.depth;
+}
+
+TEST_F(Paint, ALineColourSetIsTheOneDrawn)
+{
+    HWND tree = Make(NDS_ROOTLINES);
+    TreeNodeTag* a = Add(tree, nullptr, "A");
+    Add(tree, nullptr, "B");
+    Add(tree, a, "A1");
+    ASSERT_EQ(NDT_SetLineColor(tree, 1, 0x00FF00), 0);
+    ASSERT_EQ(NDT_SetLineColor(tree, 7, 0x00FFFF), 0) << "no such kind: ignored";
+    int rh = NDC_GetItemNodeHeight(tree);
+    QImage image = Grab(tree);
+    EXPECT_EQ(image.pixel(30, rh + 1), kGreen) << "level 1";
+    EXPECT_EQ(image.pixel(10, rh + 1), kRed) << "level 0 keeps its colour";
 }
 
 // A small bitmap of one colour with a white background frame.

@@ -16,11 +16,14 @@
 // comment naming the items that use it. A new section goes into
 // kSectionNames in the same way; a section whose INI name the suite also
 // uses literally (for example "Options" or "Capture Options") must keep that
-// exact name. An enumeration list is the names of values 0, 1, 2, ... joined
+// exact name. An enumeration list, numbered by `TEnumListId` of the
+// profile, is the names of values 0, 1, 2, ... joined
 // by ";"; a blank or an underscore inside a name stands for a blank. A list
 // read as a set (SaveEnumSet/LoadEnumSet) names the empty set with entry 0
 // and flag i with entry i + 1.
 #include "resources/optnames/optnames_table.h"
+
+#include "kernel/profile.h"
 
 namespace optnames {
 
@@ -252,33 +255,34 @@ const TNameEntry kKeyNames[] = {
 };
 
 const TNameEntry kEnumLists[] = {
-    {0, "No;Yes"}, {1, "No;Yes;Prompt"},                              // NYP
-    {2, "Quotes;Angle brackets"},                                     // INCDELIM
-    {3, "None;Default;Zorvane;Borland;Microsoft;Custom 1;Custom 2"},  // CONDSTYLE
-    {4, "As given;Full path;File name only"},                         // PATHFMT
-    {5, "None;Class description;Modification history;Line comments;Function descriptions;"
-        "Data item descriptions;Structuring comments;Blank lines;Box section comments"},  // comment kinds (set)
-    {6, "None;Public members;Protected members;Private members;History comments;"
-        "Implementation details;Custom code;Function code;Options in effect"},  // documentation filters (set)
-    {7, "None;New;Development;Test;Production;Old"},                            // stages (set)
-    {8, "None;New;Versioned;Modified"},                                         // version status (set)
-    {9, "Replace;Update;Delete;Ignore;Error"},                                  // EXISTACTION
-    {10, "Create;Ignore;Error"},                                                // NOEXISTACTION
-    {11, "New;Development;Test;Production;Old"},                                // STAGE
-    {12, "None;Ask;Short comment;Comment file"},                                // check-in comment mode
-    {13, "None;Revision number;Version label;Custom"},                          // check-out revision mode
-    {14, "Private;Protected;Public"},                                           // ACCESS
-    {15, "Normal;Virtual;Pure virtual;Static"},                                 // FNTYPE
-    {16, "Local;System;None"},                                                  // INCDELIMSTYLE
-    {17, "Stop;Continue"},                                                      // ERRORLEVEL
-    {18, "Ignore;Log;Display"},                                                 // INFOLEVEL
-    {19, "Ignore;Log;Display;Confirm"},                                         // WARNINGLEVEL
-    {20, "Large icons;Small icons;List;Details"},                               // list view mode
-    {21, "Best match;Predefined style;Build tags"},                             // INCSTYLE
-    {22, "Structure;Inclusion symbol;Position;None"},                           // GUARDSTYLE
-    {23, "Import into project;Import into current project;DX file only"},       // PROCESSINGSTYLE
-    {24, "Derive from source;Derive from class;Captured name;Expression"},      // GENFILENAMESTYLE
-    {25, "Large;Medium;Small"},                                                 // node size of the web's charts
+    {ENUMLIST_FLAG, "No;Yes"},
+    {ENUMLIST_NYP, "No;Yes;Prompt"},
+    {ENUMLIST_INCDELIM, "Quotes;Angle brackets"},
+    {ENUMLIST_CONDSTYLE, "None;Default;Zorvane;Borland;Microsoft;Custom 1;Custom 2"},
+    {ENUMLIST_PATHFORMAT, "As given;Full path;File name only"},
+    {ENUMLIST_COMMENTKINDS, "None;Class description;Modification history;Line comments;Function descriptions;"
+                            "Data item descriptions;Structuring comments;Blank lines;Box section comments"},
+    {ENUMLIST_DOCFILTERS, "None;Public members;Protected members;Private members;History comments;"
+                          "Implementation details;Custom code;Function code;Options in effect"},
+    {ENUMLIST_STAGES, "None;New;Development;Test;Production;Old"},
+    {ENUMLIST_VERSIONSTATUS, "None;New;Versioned;Modified"},
+    {ENUMLIST_EXISTACTION, "Replace;Update;Delete;Ignore;Error"},
+    {ENUMLIST_NOEXISTACTION, "Create;Ignore;Error"},
+    {ENUMLIST_STAGE, "New;Development;Test;Production;Old"},
+    {ENUMLIST_COMMENTMODE, "None;Ask;Short comment;Comment file"},
+    {ENUMLIST_REVISIONMODE, "None;Revision number;Version label;Custom"},
+    {ENUMLIST_ACCESS, "Private;Protected;Public"},
+    {ENUMLIST_FNTYPE, "Normal;Virtual;Pure virtual;Static"},
+    {ENUMLIST_INCDELIMSTYLE, "Local;System;None"},
+    {ENUMLIST_ERRORLEVEL, "Stop;Continue"},
+    {ENUMLIST_INFOLEVEL, "Ignore;Log;Display"},
+    {ENUMLIST_WARNINGLEVEL, "Ignore;Log;Display;Confirm"},
+    {ENUMLIST_LISTVIEWMODE, "Large icons;Small icons;List;Details"},
+    {ENUMLIST_INCSTYLE, "Best match;Predefined style;Build tags"},
+    {ENUMLIST_GUARDSTYLE, "Structure;Inclusion symbol;Position;None"},
+    {ENUMLIST_PROCESSINGSTYLE, "Import into project;Import into current project;DX file only"},
+    {ENUMLIST_GENFILENAMESTYLE, "Derive from source;Derive from class;Captured name;Expression"},
+    {ENUMLIST_NODESIZE, "Large;Medium;Small"},
 };
 
 const int kSectionNameCount = sizeof kSectionNames / sizeof kSectionNames[0];
