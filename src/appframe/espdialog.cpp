@@ -38,6 +38,8 @@ constexpr int kYesButton = 6;
 constexpr const char* kESPOptionsSection = "ESP Options";
 constexpr short kLogTimeFormat = kFmtShortDate | kFmtTime;
 constexpr int kLogTimeSize = 60;
+// The enumeration list of the warning levels in the profile map.
+constexpr int kWarningLevelList = 19;
 
 TESPMessageDialog::TOptionsSheet& OptionsSheet()
 {
@@ -211,7 +213,7 @@ int TESPMessageDialog::QuietWarningLevel()
     std::string key = std::to_string(original.Status());
     profile->GetString(kESPOptionsSection, key.c_str(), text, sizeof text, "");
     int level = WARNINGLEVEL_CONFIRM;
-    if (text[0] == '\0' || !profile->MapEnum(TESPOptions::ListWarningLevel, text, level)) {
+    if (text[0] == '\0' || !profile->MapEnum(kWarningLevelList, text, level)) {
         profile->ClearError();
         return WARNINGLEVEL_CONFIRM;
     }

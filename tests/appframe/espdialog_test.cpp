@@ -70,7 +70,7 @@ protected:
     std::string LevelName(int level)
     {
         char name[64] = "";
-        EXPECT_EQ(System().GetUserProfile()->MapEnum(TESPOptions::ListWarningLevel, level, name, sizeof name), 1);
+        EXPECT_EQ(System().GetUserProfile()->MapEnum(19, level, name, sizeof name), 1);
         return name;
     }
     void SetStatusLevel(int status, const char* text)
