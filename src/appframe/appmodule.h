@@ -186,7 +186,6 @@ public:
     int Register() override { return 1; }
 };
 
-// The message dialog that start-up registers with the system. Its body
-// belongs to the message dialog's own unit; until that is linked in, start-up
-// registers none (messages are then not shown).
+// The message dialog that start-up registers with the system: a new
+// `TZorvaneESPDialog` (appframe/espdialog.h), owned by the caller.
 TESPDialog* CreateZorvaneESPDialog(TSystem* system);

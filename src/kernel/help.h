@@ -72,8 +72,11 @@ public:
     TWinHelp(const TWinHelp&) = delete;
     TWinHelp& operator=(const TWinHelp&) = delete;
 
-    // The window that owns the help shown, null when none is set.
+    // The window that help is shown over, null when none is set; a dialog
+    // that runs without a parent registers itself while it is open.
     HWND Owner() const { return owner; }
+    void Owner(HWND window) { owner = window; }
+
     // Null means empty.
     void HelpFile(const char* path) { helpFile = path ? path : ""; }
     const char* HelpFile() const { return helpFile; }
