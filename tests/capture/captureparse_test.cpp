@@ -4,9 +4,6 @@
 // be read.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,28 +18,17 @@
 #include "support/codegen/cpp_harness.h"
 #include "support/codegen/generator_fixture.h"
 #include "support/codegen/shape_class.h"
+#include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
 
 namespace {
 
 const std::string kGoldenDir = ZRVN_TEST_DATA_DIR "/capture/";
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // Compares with the reviewed file, or rewrites it under ZRVN_UPDATE_GOLDENS.
 void ExpectGolden(const std::string& text, const std::string& golden)
 {
-    if (std::getenv("ZRVN_UPDATE_GOLDENS") != nullptr) {
-        std::ofstream(kGoldenDir + golden, std::ios::binary | std::ios::trunc) << text;
-        return;
-    }
-    EXPECT_EQ(text, ReadAll(kGoldenDir + golden)) << "differs from " << golden;
+    EXPECT_EQ(text, GoldenText(kGoldenDir + golden, text)) << "differs from " << golden;
 }
 
 std::string Joined(const std::vector<std::string>& lines)

@@ -4,10 +4,7 @@
 //
 // Set ZRVN_UPDATE_GOLDENS=1 to write the golden files from the generator's
 // output instead of comparing (then review the difference before committing).
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,14 +30,6 @@ namespace {
 // 2001-09-09 01:46:40 UTC: stamp 3b9aca00.
 constexpr LONG32 kNow = 1000000000;
 const std::string kGoldenDir = ZRVN_TEST_DATA_DIR "/codegen/";
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class CppEngineTest : public ::testing::Test {
 protected:
@@ -69,11 +58,7 @@ protected:
     {
         const std::string text = gen.ReadFile(file);
         ASSERT_FALSE(text.empty()) << file;
-        if (std::getenv("ZRVN_UPDATE_GOLDENS") != nullptr) {
-            std::ofstream(kGoldenDir + golden, std::ios::binary | std::ios::trunc) << text;
-            return;
-        }
-        EXPECT_EQ(text, ReadAll(kGoldenDir + golden)) << file << " differs from " << golden;
+        EXPECT_EQ(text, GoldenText(kGoldenDir + golden, text)) << file << " differs from " << golden;
     }
 
     TEnvOverride tz{"TZ", "UTC"};

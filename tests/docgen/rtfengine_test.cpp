@@ -143,9 +143,7 @@ protected:
     {
         EXPECT_EQ(CheckRtf(document), std::vector<std::string>{});
         const std::string text = Normalized(document);
-        if (std::getenv("ZRVN_UPDATE_GOLDENS") != nullptr)
-            WriteText(kGoldenDir + golden, text);
-        EXPECT_EQ(text, ReadText(kGoldenDir + golden)) << golden;
+        EXPECT_EQ(text, GoldenText(kGoldenDir + golden, text)) << golden;
     }
 
     TGeneratorFixture gen{"zrvn-rtf"};

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 
 #include "kernel/system.h"
 #include "support/platform/file_text.h"
@@ -16,15 +14,6 @@ void WriteProgram(const std::string& path, const std::string& text)
 {
     WriteText(path, "#!/bin/sh\n" + text);
     ::chmod(path.c_str(), 0755);
-}
-
-std::vector<std::string> LinesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 bool Exists(const std::string& path)
@@ -52,12 +41,12 @@ TRecordingCompiler::TRecordingCompiler(const std::string& folder)
 
 int TRecordingCompiler::Runs() const
 {
-    return Exists(record + ".runs") ? static_cast<int>(LinesOf(ReadText(record + ".runs")).size()) : 0;
+    return Exists(record + ".runs") ? static_cast<int>(TextLines(ReadText(record + ".runs")).size()) : 0;
 }
 
 std::vector<std::string> TRecordingCompiler::Lines() const
 {
-    return Exists(record + ".args") ? LinesOf(ReadText(record + ".args")) : std::vector<std::string>{};
+    return Exists(record + ".args") ? TextLines(ReadText(record + ".args")) : std::vector<std::string>{};
 }
 
 std::string TRecordingCompiler::WorkDir() const
@@ -114,7 +103,7 @@ TRecordingWordProcessor::~TRecordingWordProcessor()
 
 std::vector<std::string> TRecordingWordProcessor::NextArgs()
 {
-    return LinesOf(ReadText(output));
+    return TextLines(ReadText(output));
 }
 
 void TRecordingWordProcessor::Release()

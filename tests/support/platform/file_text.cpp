@@ -1,5 +1,6 @@
 #include "support/platform/file_text.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -29,4 +30,11 @@ std::vector<std::string> TextLines(const std::string& text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+std::string GoldenText(const std::string& path, const std::string& actual)
+{
+    if (std::getenv("ZRVN_UPDATE_GOLDENS") != nullptr)
+        WriteText(path, actual);
+    return ReadText(path);
 }

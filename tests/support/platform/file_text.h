@@ -1,4 +1,5 @@
-// Whole files as text for tests: read, written, and split into lines.
+// Whole files as text for tests: read, written, split into lines, and the
+// reviewed golden files that outputs are compared with.
 #pragma once
 
 #include <string>
@@ -12,3 +13,7 @@ void WriteText(const std::string& path, const std::string& text);
 // The lines of `text` without their line feeds; a last line without one
 // counts, an empty text has none.
 std::vector<std::string> TextLines(const std::string& text);
+// The text of the reviewed golden file `path` to compare `actual` with.
+// With ZRVN_UPDATE_GOLDENS set, the golden file is first rewritten with
+// `actual` (review the difference before committing it).
+std::string GoldenText(const std::string& path, const std::string& actual);
