@@ -2,12 +2,14 @@
 //
 // The input is a DX file. It is imported into an empty in-memory repository
 // (DX reader, update engine); when the import accepts it, every class is
-// exported (A), A is imported into a second empty repository and exported
-// again (B), and B into a third (C). Item ids are given in the order items
-// arrive, and the writer orders a class's items otherwise than an input may,
-// so A and B may differ in the ids of their "+Data:" lines only; B and C,
-// both written from what the writer wrote, are the same byte for byte. Every
-// import of an export succeeds and finds as many classes as were exported.
+// exported (A), unless a class is locked by another user (the writer asks,
+// the answer is no). A is imported into a second empty repository and
+// exported again (B), and B into a third (C). Item ids are given in the
+// order items arrive, and the writer orders a class's items otherwise than
+// an input may, so A and B may differ in the ids of their "+Data:" lines
+// only; B and C, both written from what the writer wrote, are the same byte
+// for byte. Every import of an export succeeds and finds as many classes as
+// were exported.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -44,13 +46,18 @@ int Import(TZorvaneDatabase& db, const std::string& file)
     return importer.Run();
 }
 
-// Every class of the repository into `file`; the count.
+// Every class of the repository into `file`; the count. -1 when the writer
+// refused a class that another user has locked for editing: it asks before
+// it exports one, and the fuzz system answers no.
 int Export(TZorvaneDatabase& db, const std::string& file)
 {
     int classes = 0;
     ESP failure;
-    FUZZ_CHECK(ExportAllClasses(db, file, classes, failure), "what was imported exports");
-    return classes;
+    if (ExportAllClasses(db, file, classes, failure))
+        return classes;
+    const int status = failure.Status();
+    FUZZ_CHECK(status == ESP_CLASS_LOCKED || status == ESP_CLASS_LOCKED_EXCLUSIVELY, "what was imported exports");
+    return -1;
 }
 
 // Imports `from` into an empty repository and exports it to `to`; the text.
@@ -82,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string a = TFuzzScratch::Dir() + "/a.dx";
     const int classes = Export(first, a);
+    if (classes < 0)
+        return 0;
     const std::string textA = TFuzzScratch::Read(a);
 
     TMemoryDatabase second(&TFuzzSystem::Get());
