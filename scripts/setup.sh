@@ -24,6 +24,8 @@ PACKAGES=(
   git
   universal-ctags
   libwxgtk3.2-dev
+  # FLTK's headers: the capture tests and benchmark read them as real code.
+  libfltk1.3-dev
   qt6-base-dev
   fonts-dejavu-core
   xvfb
