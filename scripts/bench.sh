@@ -16,10 +16,11 @@ fi
 for name in "${names[@]}"; do
   echo "== $name"
   case "$name" in
-  daorepo_bench)
-    # The repository's benchmark imports a DX file of real classes:
-    # $ZRVN_BENCH_DX, or one made here from the C++ standard library's
-    # headers with Universal Ctags.
+  daorepo_bench | docgen_bench)
+    # The repository's and the class web's benchmarks import a DX file of
+    # real classes: $ZRVN_BENCH_DX, or one made here from the C++ standard
+    # library's headers with Universal Ctags. The web's benchmark runs
+    # Doxygen over the same headers when it is installed.
     work=$(mktemp -d)
     dx=${ZRVN_BENCH_DX:-}
     if [ -z "$dx" ]; then
@@ -27,7 +28,11 @@ for name in "${names[@]}"; do
       python3 bench/ctags2dx.py -o "$dx" /usr/include/c++/*/
     fi
     status=0
-    nice -n 19 "build/bench/$name" "$dx" "$work/export.dx" || status=$?
+    if [ "$name" = daorepo_bench ]; then
+      nice -n 19 "build/bench/$name" "$dx" "$work/export.dx" || status=$?
+    else
+      nice -n 19 "build/bench/$name" "$dx" /usr/include/c++/*/ || status=$?
+    fi
     rm -rf "$work"
     [ $status -eq 0 ] || exit $status
     ;;

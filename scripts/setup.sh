@@ -36,6 +36,8 @@ PACKAGES=(
   # LibreOffice without its GUI: the documentation tests read the RTF documents
   # with it (headless conversion to text and PDF).
   libreoffice-writer-nogui
+  # Headless Chromium: the documentation tests load the generated class web.
+  chromium
 )
 
 missing=()

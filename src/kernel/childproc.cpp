@@ -238,6 +238,21 @@ int SceWaitProcess(pid_t pid)
     return platform::WaitProcess(pid);
 }
 
+int SceOpenUrl(const char* url)
+{
+    if (url == nullptr || *url == '\0')
+        return 0;
+    String program("xdg-open");
+    if (!TChildProc::ZrvnFindFile(program))
+        return 0;
+    const char* argv[] = {"xdg-open", url, nullptr};
+    pid_t pid = 0;
+    if (SceSpawnProcess(program, argv, nullptr, TSpawnStdio(), pid) != 0)
+        return 0;
+    platform::ReapInBackground(pid);
+    return 1;
+}
+
 void TChildProc::EnableChildren(HWND owner, int enable)
 {
     TEnumChildData data{owner, enable};

@@ -125,6 +125,13 @@ int SceSpawnProcess(const char* path, const char* const* argv, const char* const
 // plus the number of the signal that ended it; -1 when it cannot be waited for.
 int SceWaitProcess(pid_t pid);
 
+// Hands `url` to the user's browser: `xdg-open` (found as `ZrvnFindFile`
+// finds programs) started with the URL as its one argument, so blanks,
+// quotes and ";" reach it as written. The hand-off is not waited for; the
+// program is reaped in the background. 1 when it started, 0 for an empty URL
+// or when it could not be started (no status is recorded).
+int SceOpenUrl(const char* url);
+
 // Forces the answer of the Ctrl (Shift) key tests: Yes or No, or Prompt to
 // ask the keyboard. Both modes are Prompt at start.
 void CheckCtrlHold(NYP mode);

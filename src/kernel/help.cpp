@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 #include "kernel/ascii.h"
 #include "kernel/childproc.h"
@@ -194,16 +193,5 @@ int TWinHelp::OpenInBrowser(HWND, const char* file, unsigned command, std::uintp
         return 1;
     if (file == nullptr || *file == '\0' || *file == '>')
         return 0;
-    String url = BrowserUrl(file, command, data);
-    String program("xdg-open");
-    if (!TChildProc::ZrvnFindFile(program))
-        return 0;
-    const char* argv[] = {"xdg-open", url.C_Str(), nullptr};
-    pid_t pid = 0;
-    if (SceSpawnProcess(program, argv, nullptr, TSpawnStdio(), pid) != 0)
-        return 0;
-    // The browser hand-off returns at once; reap it without holding the
-    // user-interface thread.
-    std::thread([pid] { SceWaitProcess(pid); }).detach();
-    return 1;
+    return SceOpenUrl(BrowserUrl(file, command, data));
 }

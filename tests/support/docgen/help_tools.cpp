@@ -73,9 +73,9 @@ std::string TRecordingCompiler::Document() const
     return Exists(record + ".rtf") ? ReadText(record + ".rtf") : std::string();
 }
 
-TRecordingWordProcessor::TRecordingWordProcessor(const std::string& folder, bool held)
-    : output(folder + "/word processor.out"), gate(folder + "/word processor.gate"),
-      program(folder + "/word processor"), held(held)
+TRecordingWordProcessor::TRecordingWordProcessor(const std::string& folder, bool held, const std::string& name)
+    : output(folder + "/" + name + ".out"), gate(folder + "/" + name + ".gate"), program(folder + "/" + name),
+      held(held)
 {
     ::mkfifo(output.c_str(), 0600);
     std::string text = "printf '%s\\n' \"$@\" > '" + output + "'\n";

@@ -12,7 +12,8 @@
 // arguments over through a named pipe, which `NextArgs` reads (blocking until
 // the program has written them). Held, it then waits on a second pipe until
 // `Release`, so a caller that returns while it is still held has not waited
-// for it.
+// for it. Written under another name ("xdg-open") into a folder put first on
+// PATH, it records the browser hand-off the same way.
 //
 // `TRecordingViewer` gives the system a help engine with an owner window and
 // records every help command instead of opening a browser; its destructor
@@ -51,8 +52,8 @@ private:
 
 class TRecordingWordProcessor {
 public:
-    // Writes the program and its pipes into `folder` (which exists).
-    TRecordingWordProcessor(const std::string& folder, bool held);
+    // Writes the program `name` and its pipes into `folder` (which exists).
+    TRecordingWordProcessor(const std::string& folder, bool held, const std::string& name = "word processor");
     // Lets a program that is still blocked on a pipe go.
     ~TRecordingWordProcessor();
 

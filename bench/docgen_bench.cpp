@@ -1,0 +1,299 @@
+// The class web's benchmark.
+//
+//     docgen_bench <input.dx> [<header folder>...]
+//
+// Imports the DX file into a fresh repository on SQLite, then times the web
+// with its hierarchy charts as the web tool builds it (the web engine's
+// export to a temporary DX file, the web update engine, the charts): first a
+// replace run over every class, then an update run of one class. Each run is
+// a child process (this program with "--web"), so that its peak memory is
+// its own. When `doxygen` is on PATH it runs Doxygen over the header folders
+// (HTML with its built-in class diagrams, no LaTeX, no dot) as a child,
+// measured the same way, and prints both times, both peak memories and the
+// ratios; without it the baseline is plain writes of the same files the web
+// holds. The machine is shared, so the ratios say more than the times. Everything lives in a
+// scratch folder under $TMPDIR (or /tmp) that is removed at the end.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "daorepo/daodatabase.h"
+#include "docgen/htmlengine.h"
+#include "docgen/htmloptions.h"
+#include "docgen/webtoolbox.h"
+#include "kernel/childproc.h"
+#include "kernel/dbalias.h"
+#include "kernel/linereader.h"
+#include "kernel/system.h"
+#include "model/classref.h"
+#include "model/dxreader.h"
+#include "model/updateengine.h"
+#include "rawbaseline.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Why(const ESP& esp)
+{
+    std::string text = "status " + std::to_string(esp.Status());
+    if (esp.LocMsg())
+        text += std::string(" at ") + esp.LocMsg();
+    if (esp.DiagMsg())
+        text += std::string(": ") + esp.DiagMsg();
+    return text;
+}
+
+int Fail(const std::string& what)
+{
+    std::fprintf(stderr, "docgen_bench: %s\n", what.c_str());
+    return 1;
+}
+
+std::unique_ptr<TZorvaneDaoDatabase> OpenRepository(
+    TSystem& system, const std::string& folder, bool create, std::string& error)
+{
+    TDbAlias alias;
+    alias.strName = "bench";
+    alias.strDatabaseDir = folder.c_str();
+    auto db = std::make_unique<TZorvaneDaoDatabase>(&system);
+    if (!db->AttachToAlias(alias) || (create && !db->Create()) || !db->Open(0, 0, nullptr)) {
+        error = "no repository: " + Why(*db);
+        return nullptr;
+    }
+    return db;
+}
+
+bool Import(TSystem& system, TZorvaneDatabase& db, const char* file, std::string& error)
+{
+    TReader reader(file, nullptr);
+    if (reader.Error()) {
+        error = "cannot read " + std::string(file) + " (" + Why(reader) + ")";
+        return false;
+    }
+    TUpdateEngine engine(&db);
+    TImportEngine import(&system, &reader, &engine, nullptr, 0);
+    if (!import.Run()) {
+        error = "import failed, " + Why(import);
+        return false;
+    }
+    return true;
+}
+
+// ---- the child: one run of the web tool
+
+// docgen_bench --web <repository folder> <class list file> <web folder> <update>
+int WebRun(char** argv)
+{
+    TSystem system(GetSystemInstance());
+    if (system.Error())
+        return Fail("no system object: " + Why(system));
+    std::string error;
+    auto db = OpenRepository(system, argv[2], false, error);
+    if (!db)
+        return Fail(error);
+    TClassRefList list;
+    std::ifstream in(argv[3]);
+    for (std::string line; std::getline(in, line);)
+        list.Add(const_cast<char*>(line.c_str()), 1);
+    THTMLOptions options;
+    options.webDirectory = argv[4];
+    options.updateWeb = std::atoi(argv[5]);
+    TDocgenWebToolbox toolbox(&system);
+    THTMLEngine engine(&toolbox, db.get(), &options);
+    if (!engine.Run(&list))
+        return Fail("web run failed, " + Why(engine));
+    return 0;
+}
+
+// ---- the parent
+
+struct TChildRun {
+    double seconds = -1;
+    long peakKiB = 0;
+};
+
+// Runs `argv` as a child and waits for it: its wall time and peak resident
+// memory; seconds < 0 when it failed.
+TChildRun RunChild(const std::vector<std::string>& words, const char* quietTo = nullptr)
+{
+    std::vector<const char*> argv;
+    for (const std::string& word : words)
+        argv.push_back(word.c_str());
+    argv.push_back(nullptr);
+    String program(words[0].c_str());
+    TChildRun run;
+    if (words[0].find('/') == std::string::npos && !TChildProc::ZrvnFindFile(program))
+        return run;
+    TSpawnStdio stdio;
+    int quiet = -1;
+    if (quietTo != nullptr) {
+        quiet = ::open(quietTo, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        stdio.output = quiet;
+        stdio.error = quiet;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = SceSpawnProcess(program, argv.data(), nullptr, stdio, pid);
+    if (quiet >= 0)
+        ::close(quiet);
+    if (spawned != 0)
+        return run;
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) != pid)
+        return run;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.peakKiB = usage.ru_maxrss;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        run.seconds = seconds;
+    return run;
+}
+
+bool WriteList(const std::string& file, const std::vector<TClassRecord>& classes, size_t count)
+{
+    std::ofstream out(file);
+    for (size_t i = 0; i < count && i < classes.size(); ++i)
+        out << '+' << static_cast<const char*>(classes[i].QualifiedName()) << '@'
+            << static_cast<unsigned long>(classes[i].cid) << '\n';
+    return static_cast<bool>(out);
+}
+
+void WriteDoxyfile(const std::string& file, const std::string& output, const std::vector<std::string>& inputs)
+{
+    std::ofstream out(file);
+    out << "OUTPUT_DIRECTORY = " << output << "\n";
+    out << "INPUT =";
+    for (const std::string& input : inputs)
+        out << " \"" << input << "\"";
+    out << "\nRECURSIVE = YES\nFILE_PATTERNS = *\nEXTENSION_MAPPING = no_extension=C++\n"
+           "EXTRACT_ALL = YES\nEXTRACT_PRIVATE = YES\nEXTRACT_STATIC = YES\n"
+           "GENERATE_HTML = YES\nGENERATE_LATEX = NO\nHAVE_DOT = NO\nCLASS_GRAPH = YES\n"
+           "SOURCE_BROWSER = NO\nSEARCHENGINE = NO\nQUIET = YES\nWARNINGS = NO\nWARN_IF_UNDOCUMENTED = NO\n";
+}
+
+// Every file below `from` read, then written again below `to` by plain
+// writes: the seconds of the writing.
+double PlainWrite(const std::string& from, const std::string& to, size_t& files, uintmax_t& bytes)
+{
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        texts.emplace_back((fs::path(to) / fs::relative(entry.path(), from)).string(), std::move(text));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (const auto& [path, text] : texts) {
+        fs::create_directories(fs::path(path).parent_path());
+        std::ofstream out(path, std::ios::binary);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        bytes += text.size();
+    }
+    files = texts.size();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Line(const char* what, const TChildRun& run, const char* note)
+{
+    std::printf("%-8s %9.3f s  %8.1f MiB  %s\n", what, run.seconds, run.peakKiB / 1024.0, note);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 6 && std::string(argv[1]) == "--web")
+        return WebRun(argv);
+    if (argc < 2)
+        return Fail("usage: docgen_bench <input.dx> [<header folder>...]");
+    const char* input = argv[1];
+    std::vector<std::string> headers(argv + 2, argv + argc);
+
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zrvn-docgen-bench-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        return Fail("no scratch folder");
+    const std::string scratch = pattern;
+    struct Cleanup {
+        std::string path;
+        ~Cleanup()
+        {
+            std::error_code ec;
+            fs::remove_all(path, ec);
+        }
+    } cleanup{scratch};
+    // The run's own per-user folder and temporary folder.
+    setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
+    fs::create_directories(scratch + "/tmp");
+    setenv("TMP", (scratch + "/tmp").c_str(), 1);
+
+    TSystem system(GetSystemInstance());
+    if (system.Error())
+        return Fail("no system object: " + Why(system));
+    std::string error;
+    TRepositoryRows rows;
+    {
+        auto db = OpenRepository(system, scratch + "/repo", true, error);
+        if (!db)
+            return Fail(error);
+        const auto start = std::chrono::steady_clock::now();
+        if (!Import(system, *db, input, error))
+            return Fail(error);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!ReadAllRows(*db, rows))
+            return Fail("cannot read the rows back: " + Why(*db));
+        std::printf("%zu classes, %zu member functions imported in %.3f s\n", rows.classes.size(),
+            rows.members.size(), seconds);
+    }
+    const std::string all = scratch + "/all.lst", one = scratch + "/one.lst";
+    if (!WriteList(all, rows.classes, rows.classes.size()) || !WriteList(one, rows.classes, 1))
+        return Fail("cannot write the class lists");
+
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string web = scratch + "/web";
+    fs::create_directories(web);
+    const TChildRun replace = RunChild({self, "--web", scratch + "/repo", all, web, "0"});
+    if (replace.seconds < 0)
+        return Fail("the replace run failed");
+    const TChildRun update = RunChild({self, "--web", scratch + "/repo", one, web, "1"});
+    if (update.seconds < 0)
+        return Fail("the update run failed");
+    size_t files = 0;
+    uintmax_t bytes = 0;
+    const double plain = PlainWrite(web, scratch + "/plain", files, bytes);
+
+    Line("replace", replace, "the web of every class, with charts (a child process)");
+    Line("update", update, "the web updated for one class");
+    std::printf("%-8s %9.3f s               %zu files, %.1f MiB written by plain writes\n", "plain", plain, files,
+        static_cast<double>(bytes) / (1024.0 * 1024.0));
+    std::printf("ratio  %9.1f    replace / plain\n", plain > 0 ? replace.seconds / plain : 0.0);
+
+    if (headers.empty() || !TChildProc::ZrvnFindFile("doxygen")) {
+        std::printf("doxygen: not run (%s)\n", headers.empty() ? "no header folder given" : "not installed");
+        return 0;
+    }
+    const std::string doxyfile = scratch + "/Doxyfile";
+    WriteDoxyfile(doxyfile, scratch + "/doxygen", headers);
+    const TChildRun doxygen = RunChild({"doxygen", doxyfile}, (scratch + "/doxygen.log").c_str());
+    if (doxygen.seconds < 0)
+        return Fail("doxygen failed; see its log");
+    Line("doxygen", doxygen, "Doxygen over the same headers: HTML with class diagrams, no LaTeX, no dot");
+    std::printf("ratio  %9.1f    doxygen time / replace time (goal: 5 or more)\n",
+        replace.seconds > 0 ? doxygen.seconds / replace.seconds : 0.0);
+    std::printf("ratio  %9.2f    replace memory / doxygen memory (goal: 0.25 or less)\n",
+        doxygen.peakKiB > 0 ? static_cast<double>(replace.peakKiB) / doxygen.peakKiB : 0.0);
+    return 0;
+}

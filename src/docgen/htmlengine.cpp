@@ -1,0 +1,91 @@
+#include "docgen/htmlengine.h"
+
+#include <unistd.h>
+
+#include "docgen/htmloptions.h"
+#include "docgen/webtoolbox.h"
+#include "kernel/espoptions.h"
+#include "kernel/pathname.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+
+THTMLEngine::THTMLEngine(TWebToolbox* toolbox, TZorvaneDatabase* database, THTMLOptions* options)
+    : TExportEngine(database, &exportOptions, nullptr, OwnsStatusDialog), toolbox(toolbox), options(options)
+{
+    SetupOptions();
+}
+
+THTMLEngine::~THTMLEngine()
+{
+    RemoveDxFile();
+}
+
+void THTMLEngine::SetupOptions()
+{
+    TPathname path;
+    if (path.CreateTmp(nullptr, ".dx")) {
+        dxFileMade = 1;
+    } else {
+        // No usable temporary folder: beside the start page.
+        path.Path(options->webDirectory);
+        path.AddFile(options->startPage);
+        path.Ext(".dx");
+    }
+    dxFile = path.Path();
+    exportOptions.OutputFile = dxFile;
+    // The web update engine takes the class by its id.
+    exportOptions.ExportByName = 0;
+    exportOptions.CreateDirectory = Yes;
+    exportOptions.Overwrite = Yes;
+}
+
+void THTMLEngine::RemoveDxFile()
+{
+    if (dxFileMade)
+        ::unlink(dxFile.C_Str());
+    dxFileMade = 0;
+}
+
+void THTMLEngine::EndBatch()
+{
+    if (!batchBegun)
+        return;
+    batchBegun = 0;
+    if (TESPOptions* batch = System().GetESPOptions(1))
+        batch->EndBatch();
+}
+
+int THTMLEngine::Run(TClassRefList* list)
+{
+    const int result = TExportEngine::Run(list);
+    // A failed or cancelled export never reached `AfterProcessing`.
+    EndBatch();
+    RemoveDxFile();
+    return result && !Error() ? 1 : 0;
+}
+
+int THTMLEngine::BeforeProcessing()
+{
+    const int result = TExportEngine::BeforeProcessing();
+    // The output was opened by name: from now on the file is there.
+    dxFileMade = 1;
+    if (TESPOptions* batch = System().GetESPOptions(1)) {
+        batch->BeginBatch();
+        batchBegun = 1;
+    }
+    return result;
+}
+
+int THTMLEngine::AfterProcessing()
+{
+    const int result = TExportEngine::AfterProcessing();
+    if (!Error()) {
+        const int built = toolbox->GenHTML(dxFile, options, 1, GetStatusDialog(), 0);
+        // The web generator showed its own failures; anything else is the
+        // run's.
+        if (!built && toolbox->Status() != ESP_CANCELED)
+            TheFailure(*toolbox);
+    }
+    EndBatch();
+    return result;
+}

@@ -1,0 +1,786 @@
+#include "docgen/htmlupdateengine.h"
+
+#include "docgen/htmloptions.h"
+#include "docgen/webtoolbox.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "model/classrecord.h"
+#include "model/classref.h"
+#include "model/declnorm.h"
+
+namespace {
+
+const char* Text(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
+String IdText(ULONG32 itemId, int& nextNumber)
+{
+    String text;
+    if (itemId != 0) {
+        text << static_cast<unsigned long>(itemId);
+    } else {
+        text << nextNumber << "id";
+        ++nextNumber;
+    }
+    return text;
+}
+
+}  // namespace
+
+THTMLUpdateEngine::THTMLUpdateEngine(
+    TWebToolbox* toolbox, TSystem* system, THTMLOptions* options, TStatusDialog* dialog, int ownsDialog)
+    : TStatusDialogUser(dialog, ownsDialog), system(system), options(options), toolbox(toolbox),
+      templateEngine(system, &templateOptions), hierarchy(system, &templateEngine, options, dialog, 0),
+      pageWriter(system, &templateEngine, options)
+{
+    // Build tags reach the pages as they were written, not as fields.
+    SetStyle(StyleBuildTagText);
+    if (system != nullptr) {
+        TProfile* profile = system->GetUserProfile(1);
+        if (profile != nullptr && !templateOptions.Load(profile))
+            profile->ClearError();
+    }
+    templateEngine.AddTimeVariables(0);
+}
+
+THTMLUpdateEngine::~THTMLUpdateEngine() = default;
+
+// ---- helpers
+
+String THTMLUpdateEngine::GetDisplayString(const char* text)
+{
+    return THTMLGenerator::EscapeHTML(Text(text));
+}
+
+String THTMLUpdateEngine::CreateTemplateName(const String& name) const
+{
+    if (classRecord.templateParms.empty())
+        return name;
+    String result(name);
+    result << "<" << static_cast<int>(classRecord.templateParms.size()) << ">";
+    return result;
+}
+
+int THTMLUpdateEngine::Accept(int classOk, int functionOk, int dataOk)
+{
+    switch (GetState()) {
+    case StateClass:
+        return classOk ? 1 : Fail(ESP_WRONG_UPDATE_STATE);
+    case StateFunction:
+        return functionOk ? 1 : Fail(ESP_WRONG_UPDATE_STATE);
+    case StateData:
+        return dataOk ? 1 : Fail(ESP_WRONG_UPDATE_STATE);
+    default:
+        return Fail(ESP_WRONG_UPDATE_STATE);
+    }
+}
+
+TItemContainer* THTMLUpdateEngine::OpenItem()
+{
+    if (GetState() == StateFunction)
+        return currentFunction.get();
+    if (GetState() == StateData)
+        return currentData.get();
+    return &classRecord;
+}
+
+int THTMLUpdateEngine::AddEntry(TOwnedList<TEntryContainer>& list, const char* text, const char* lineComment,
+    const char* buildTag, int escapeText)
+{
+    if (text == nullptr && lineComment == nullptr && buildTag == nullptr)
+        return 1;
+    auto entry = std::make_unique<TEntryContainer>();
+    entry->text = escapeText ? GetDisplayString(text) : String(Text(text));
+    entry->comment = GetDisplayString(lineComment);
+    entry->buildTag = GetDisplayString(buildTag);
+    currentEntry = &entry->description;
+    list.push_back(std::move(entry));
+    return 1;
+}
+
+void THTMLUpdateEngine::ResetClass()
+{
+    classRecord.Reset();
+    currentData.reset();
+    currentFunction.reset();
+    currentEntry = nullptr;
+    SetState(StateIdle);
+    nextDataNumber = 1;
+    nextFunctionNumber = 1;
+}
+
+int THTMLUpdateEngine::Failed(ESP* status, int warning)
+{
+    classRecord.Reset();
+    currentEntry = nullptr;
+    if (status->Status() == ESP_CANCELED) {
+        // Shown already, or the user's own cancel.
+        failed = 1;
+        status->ClearError();
+        return Fail(ESP_CANCELED);
+    }
+    if (warning) {
+        if (system->WarningMsg(*status)) {
+            status->ClearError();
+            return 1;
+        }
+    } else {
+        system->ErrorMsg(*status);
+    }
+    status->ClearError();
+    failed = 1;
+    return Fail(ESP_CANCELED);
+}
+
+// ---- classes
+
+int THTMLUpdateEngine::BeginClass(int accepted)
+{
+    if (!accepted)
+        return 0;
+    SetState(StateClass);
+    return 1;
+}
+
+int THTMLUpdateEngine::Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION noExist, const char* name)
+{
+    if (!statusShown) {
+        StatStatus("Generating HTML Web Pages", 0);
+        statusShown = 1;
+    }
+    if (!TAbsUpdateEngine::Class(classId, exist, noExist, name))
+        return 0;
+    classRecord.classId = classId;
+    return BeginClass(1);
+}
+
+int THTMLUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXISTACTION noExist)
+{
+    if (!statusShown) {
+        StatStatus("Generating HTML Web Pages", 0);
+        statusShown = 1;
+    }
+    if (!TAbsUpdateEngine::Class(reference, exist, noExist))
+        return 0;
+    TClassRef ref;
+    if (!ref.Parse(Text(reference)))
+        return Fail(ESP_CLASS_REF_SYNTAX, Text(reference));
+    classRecord.classId = ref.cid;
+    return BeginClass(1);
+}
+
+int THTMLUpdateEngine::EndClass(TClassRecord* stored)
+{
+    if (!TAbsUpdateEngine::EndClass(stored)) {
+        ResetClass();
+        failed = 1;
+        return 0;
+    }
+    return WriteClass();
+}
+
+int THTMLUpdateEngine::WriteClass()
+{
+    if (firstClass) {
+        StatStatus("Setting up web...", 2);
+        firstClass = 0;
+        if (!pageWriter.SetUpWeb()) {
+            ResetClass();
+            failed = 1;
+            return Failed(&pageWriter, 0);
+        }
+    }
+    StatStatus("Writing web pages...", 2);
+    classRecord.name = CreateTemplateName(classRecord.name);
+    // The hierarchy entry is taken before the pages: a user who goes on past
+    // a failed page still gets the class into the charts.
+    const String name = classRecord.name;
+    const int functionGroup = classRecord.classType == CLASSTYPE_FNGROUP;
+    TArgv bases;
+    for (const auto& base : classRecord.bases)
+        bases.Add(const_cast<char*>(base->name.C_Str()), 1);
+    if (!pageWriter.WriteClassPage(classRecord) && !Failed(&pageWriter, 1)) {
+        ResetClass();
+        failed = 1;
+        return 0;
+    }
+    if (!functionGroup)
+        hierarchy.AddClass(name, &bases);
+    ResetClass();
+    return 1;
+}
+
+int THTMLUpdateEngine::EndOfUpdate()
+{
+    TAbsUpdateEngine::EndOfUpdate();
+    // Without a class no web was set up, so there is nothing to list.
+    if (GetState() == StateIdle && !failed && !firstClass && !StatIsCanceled()) {
+        if (!pageWriter.WriteClassList())
+            return Failed(&pageWriter, 0);
+        const TPathname webDir(options->webDirectory);
+        if (!StatIsCanceled()) {
+            TPathname charts(webDir);
+            TPathname images(webDir);
+            charts.AddFile("Objects");
+            images.AddFile("Images");
+            if (!hierarchy.GenerateHierarchicalTrees(charts, images))
+                return Failed(&hierarchy, 0);
+        }
+        failed = 1;
+        if (toolbox != nullptr && options->invokeBrowser && !StatIsCanceled()) {
+            TPathname start(webDir);
+            start.AddFile(options->startPage);
+            toolbox->GotoURL(start.Path(), -1);
+        }
+    }
+    classRecord.Reset();
+    return 1;
+}
+
+// ---- items
+
+int THTMLUpdateEngine::Data(ULONG32 itemId, int global, EXISTACTION exist, NOEXISTACTION noExist)
+{
+    if (!TAbsUpdateEngine::Data(itemId, global, exist, noExist))
+        return 0;
+    currentData = std::make_unique<TDataContainer>();
+    currentData->itemId = itemId;
+    currentData->global = global;
+    currentData->classId = classRecord.classId;
+    SetState(StateData);
+    return 1;
+}
+
+int THTMLUpdateEngine::Function(ULONG32 itemId, EXISTACTION exist, NOEXISTACTION noExist)
+{
+    if (!TAbsUpdateEngine::Function(itemId, exist, noExist))
+        return 0;
+    currentFunction = std::make_unique<TFunctionContainer>();
+    currentFunction->itemId = itemId;
+    currentFunction->classId = classRecord.classId;
+    SetState(StateFunction);
+    return 1;
+}
+
+int THTMLUpdateEngine::EndData(TDataRecord* stored)
+{
+    if (!TAbsUpdateEngine::EndData(stored) || currentData == nullptr) {
+        if (!Error())
+            Fail(ESP_WRONG_UPDATE_STATE);
+        currentData.reset();
+        if (GetState() != StateIdle)
+            SetState(StateClass);
+        return 0;
+    }
+    currentData->anchor = currentData->name;
+    currentData->anchor << IdText(currentData->itemId, nextDataNumber);
+    classRecord.PlaceData(std::move(currentData));
+    currentEntry = nullptr;
+    SetState(StateClass);
+    return 1;
+}
+
+int THTMLUpdateEngine::EndFunction(TMemberRecord* stored)
+{
+    if (!TAbsUpdateEngine::EndFunction(stored) || currentFunction == nullptr) {
+        if (!Error())
+            Fail(ESP_WRONG_UPDATE_STATE);
+        currentFunction.reset();
+        if (GetState() != StateIdle)
+            SetState(StateClass);
+        return 0;
+    }
+    currentFunction->anchor = currentFunction->name;
+    currentFunction->anchor << IdText(currentFunction->itemId, nextFunctionNumber);
+    classRecord.PlaceFunction(std::move(currentFunction));
+    currentEntry = nullptr;
+    SetState(StateClass);
+    return 1;
+}
+
+int THTMLUpdateEngine::Name(const char* text)
+{
+    if (!TAbsUpdateEngine::Name(text))
+        return 0;
+    const char* name = Text(text);
+    if (GetState() == StateClass) {
+        classRecord.name = name;
+    } else if (GetState() == StateFunction) {
+        TClassRecord own;
+        own.QualifiedName(classRecord.name);
+        if (name[0] == '~') {
+            currentFunction->kind = TFunctionContainer::Destructor;
+            currentFunction->name = "~";
+            currentFunction->name << own.ClassName();
+        } else if (name[0] == '*') {
+            currentFunction->kind = TFunctionContainer::Constructor;
+            currentFunction->name = own.ClassName();
+        } else {
+            currentFunction->kind = TFunctionContainer::Ordinary;
+            currentFunction->name = name;
+        }
+    } else {
+        String type, declared, rest;
+        SplitDataDecl(name, type, declared, rest);
+        currentData->type = GetDisplayString(type);
+        currentData->name = declared;
+        currentData->rest = GetDisplayString(rest);
+    }
+    return 1;
+}
+
+// ---- facts of the class, the function or the data item
+
+int THTMLUpdateEngine::Access(ACCESS access)
+{
+    if (!TAbsUpdateEngine::Access(access) || !Accept(0, 1, 1))
+        return 0;
+    OpenItem()->access = access;
+    return 1;
+}
+
+int THTMLUpdateEngine::BuildTag(const char* tag)
+{
+    if (!TAbsUpdateEngine::BuildTag(tag))
+        return 0;
+    OpenItem()->buildTag = GetDisplayString(tag);
+    return 1;
+}
+
+int THTMLUpdateEngine::Description(TTextBlock& text)
+{
+    if (!TAbsUpdateEngine::Description(text))
+        return 0;
+    OpenItem()->description = text;
+    return 1;
+}
+
+int THTMLUpdateEngine::ExternC(int on)
+{
+    if (!TAbsUpdateEngine::ExternC(on) || !Accept(0, 1, 1))
+        return 0;
+    OpenItem()->externC = on;
+    return 1;
+}
+
+int THTMLUpdateEngine::SampleCode(TTextBlock& text)
+{
+    if (!TAbsUpdateEngine::SampleCode(text) || !Accept(1, 1, 0))
+        return 0;
+    if (GetState() == StateFunction)
+        currentFunction->sampleCode = text;
+    else
+        classRecord.sampleCode = text;
+    return 1;
+}
+
+int THTMLUpdateEngine::InitializerParm(const char* text, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::InitializerParm(text, lineComment, buildTag) || !Accept(1, 1, 1))
+        return 0;
+    if (GetState() == StateData)
+        return AddEntry(currentData->entries, text, lineComment, buildTag);
+    if (GetState() == StateFunction) {
+        if (currentFunction->initializerOverrides.empty())
+            return 1;
+        return AddEntry(currentFunction->initializerOverrides.back()->parms, text, lineComment, buildTag);
+    }
+    // Parameters of a base's constructor; before any base there is none.
+    if (classRecord.bases.empty())
+        return 1;
+    return AddEntry(classRecord.bases.back()->initializerParms, text, lineComment, buildTag);
+}
+
+int THTMLUpdateEngine::ItemDescription(TTextBlock& text)
+{
+    if (!TAbsUpdateEngine::ItemDescription(text))
+        return 0;
+    // A description with no entry waiting for it is dropped; the stream goes
+    // on.
+    if (currentEntry != nullptr) {
+        *currentEntry = text;
+        currentEntry = nullptr;
+    }
+    return 1;
+}
+
+int THTMLUpdateEngine::MFC(MFC_OPTION_TYPE option, ULONG32 value)
+{
+    if (!TAbsUpdateEngine::MFC(option, value))
+        return 0;
+    if (GetState() != StateClass)
+        return 1;
+    classRecord.mfcGiven = 1;
+    switch (option) {
+    case MfcMessageMap:
+        classRecord.mfcMessageMap = static_cast<int>(value);
+        break;
+    case MfcStdAfx:
+        classRecord.mfcStdAfx = static_cast<int>(value);
+        break;
+    case MfcKind:
+        classRecord.mfcKind = static_cast<int>(value);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+// ---- facts of the class
+
+int THTMLUpdateEngine::BaseClass(
+    int isVirtual, const char* name, ACCESS access, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::BaseClass(isVirtual, name, access, lineComment, buildTag))
+        return 0;
+    if (name == nullptr && lineComment == nullptr && buildTag == nullptr)
+        return 1;
+    auto base = std::make_unique<TBaseClassContainer>();
+    base->isVirtual = isVirtual;
+    base->name = Text(name);
+    base->access = access;
+    base->comment = GetDisplayString(lineComment);
+    base->buildTag = GetDisplayString(buildTag);
+    currentEntry = &base->entry.description;
+    classRecord.bases.push_back(std::move(base));
+    return 1;
+}
+
+int THTMLUpdateEngine::ClassType(CLASSTYPE type)
+{
+    if (!TAbsUpdateEngine::ClassType(type))
+        return 0;
+    classRecord.classType = type;
+    return 1;
+}
+
+int THTMLUpdateEngine::CreateTime(LONG32 time)
+{
+    if (!TAbsUpdateEngine::CreateTime(time))
+        return 0;
+    classRecord.createTime = time;
+    return 1;
+}
+
+int THTMLUpdateEngine::ModifyTime(LONG32 time)
+{
+    if (!TAbsUpdateEngine::ModifyTime(time))
+        return 0;
+    classRecord.modifyTime = time;
+    return 1;
+}
+
+int THTMLUpdateEngine::Creator(const char* user)
+{
+    if (!TAbsUpdateEngine::Creator(user))
+        return 0;
+    classRecord.creator = GetDisplayString(user);
+    return 1;
+}
+
+int THTMLUpdateEngine::Keywords(const char* text)
+{
+    if (!TAbsUpdateEngine::Keywords(text))
+        return 0;
+    classRecord.keywords = GetDisplayString(text);
+    return 1;
+}
+
+int THTMLUpdateEngine::Modifier(const char* text)
+{
+    if (!TAbsUpdateEngine::Modifier(text))
+        return 0;
+    classRecord.modifier = GetDisplayString(text);
+    return 1;
+}
+
+int THTMLUpdateEngine::Owner(const char* user)
+{
+    if (!TAbsUpdateEngine::Owner(user))
+        return 0;
+    classRecord.owner = GetDisplayString(user);
+    return 1;
+}
+
+int THTMLUpdateEngine::HeaderFile(const char* name)
+{
+    if (!TAbsUpdateEngine::HeaderFile(name))
+        return 0;
+    classRecord.headerFile = Text(name);
+    return 1;
+}
+
+int THTMLUpdateEngine::SourceFile(const char* name)
+{
+    if (!TAbsUpdateEngine::SourceFile(name))
+        return 0;
+    classRecord.sourceFile = Text(name);
+    return 1;
+}
+
+int THTMLUpdateEngine::History(TTextBlock& text)
+{
+    if (!TAbsUpdateEngine::History(text))
+        return 0;
+    classRecord.history = text;
+    return 1;
+}
+
+int THTMLUpdateEngine::CustomH0(TTextBlock& text)
+{
+    if (!TAbsUpdateEngine::CustomH0(text))
+        return 0;
+    classRecord.customH0 = text;
+    return 1;
+}
+
+int THTMLUpdateEngine::CustomH1(TTextBlock& text)
+{
+    if (!TAbsUpdateEngine::CustomH1(text))
+        return 0;
+    classRecord.customH1 = text;
+    return 1;
+}
+
+int THTMLUpdateEngine::CustomH2(TTextBlock& text)
+{
+    if (!TAbsUpdateEngine::CustomH2(text))
+        return 0;
+    classRecord.customH2 = text;
+    return 1;
+}
+
+int THTMLUpdateEngine::CustomH3(TTextBlock& text)
+{
+    if (!TAbsUpdateEngine::CustomH3(text))
+        return 0;
+    classRecord.customH3 = text;
+    return 1;
+}
+
+int THTMLUpdateEngine::CustomPrivate(TTextBlock& text)
+{
+    if (!TAbsUpdateEngine::CustomPrivate(text))
+        return 0;
+    classRecord.customPrivate = text;
+    return 1;
+}
+
+int THTMLUpdateEngine::CustomProtected(TTextBlock& text)
+{
+    if (!TAbsUpdateEngine::CustomProtected(text))
+        return 0;
+    classRecord.customProtected = text;
+    return 1;
+}
+
+int THTMLUpdateEngine::CustomPublic(TTextBlock& text)
+{
+    if (!TAbsUpdateEngine::CustomPublic(text))
+        return 0;
+    classRecord.customPublic = text;
+    return 1;
+}
+
+int THTMLUpdateEngine::CustomS0(TTextBlock& text)
+{
+    if (!TAbsUpdateEngine::CustomS0(text))
+        return 0;
+    classRecord.customS0 = text;
+    return 1;
+}
+
+int THTMLUpdateEngine::CustomS1(TTextBlock& text)
+{
+    if (!TAbsUpdateEngine::CustomS1(text))
+        return 0;
+    classRecord.customS1 = text;
+    return 1;
+}
+
+int THTMLUpdateEngine::Friend(const char* name, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::Friend(name, lineComment, buildTag))
+        return 0;
+    return AddEntry(classRecord.friends, name, lineComment, buildTag);
+}
+
+int THTMLUpdateEngine::Include(
+    const char* name, int system, int noDelimiters, CONDSTYLE style, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::Include(name, system, noDelimiters, style, lineComment, buildTag))
+        return 0;
+    return AddEntry(classRecord.headerIncludes, name, lineComment, buildTag, 0);
+}
+
+int THTMLUpdateEngine::SourceInclude(
+    const char* name, int system, int noDelimiters, CONDSTYLE style, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::SourceInclude(name, system, noDelimiters, style, lineComment, buildTag))
+        return 0;
+    return AddEntry(classRecord.sourceIncludes, name, lineComment, buildTag, 0);
+}
+
+int THTMLUpdateEngine::OWL(int usesTable, int args)
+{
+    if (!TAbsUpdateEngine::OWL(usesTable, args))
+        return 0;
+    classRecord.owlGiven = 1;
+    classRecord.owlUsesTable = usesTable;
+    classRecord.owlArgStyle = args;
+    return 1;
+}
+
+int THTMLUpdateEngine::Stage(STAGE stage)
+{
+    if (!TAbsUpdateEngine::Stage(stage))
+        return 0;
+    classRecord.stage = stage;
+    return 1;
+}
+
+int THTMLUpdateEngine::TemplateParm(const char* text, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::TemplateParm(text, lineComment, buildTag))
+        return 0;
+    return AddEntry(classRecord.templateParms, text, lineComment, buildTag);
+}
+
+// ---- facts of the function
+
+int THTMLUpdateEngine::CallType(const char* text)
+{
+    if (!TAbsUpdateEngine::CallType(text))
+        return 0;
+    currentFunction->callType = GetDisplayString(text);
+    return 1;
+}
+
+int THTMLUpdateEngine::Code(TTextBlock& text)
+{
+    if (!TAbsUpdateEngine::Code(text) || !Accept(0, 1, 0))
+        return 0;
+    currentFunction->code = text;
+    return 1;
+}
+
+int THTMLUpdateEngine::Const(int on)
+{
+    if (!TAbsUpdateEngine::Const(on))
+        return 0;
+    currentFunction->isConst = on;
+    return 1;
+}
+
+int THTMLUpdateEngine::Declare(int on)
+{
+    if (!TAbsUpdateEngine::Declare(on))
+        return 0;
+    currentFunction->declare = on;
+    return 1;
+}
+
+int THTMLUpdateEngine::Define(int on)
+{
+    if (!TAbsUpdateEngine::Define(on))
+        return 0;
+    currentFunction->define = on;
+    return 1;
+}
+
+int THTMLUpdateEngine::Exception(const char* name, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::Exception(name, lineComment, buildTag))
+        return 0;
+    return AddEntry(currentFunction->exceptions, name, lineComment, buildTag);
+}
+
+int THTMLUpdateEngine::FnType(FNTYPE type)
+{
+    if (!TAbsUpdateEngine::FnType(type))
+        return 0;
+    currentFunction->fnType = type;
+    return 1;
+}
+
+int THTMLUpdateEngine::Global(int on)
+{
+    if (!TAbsUpdateEngine::Global(on))
+        return 0;
+    currentFunction->global = on;
+    return 1;
+}
+
+int THTMLUpdateEngine::InitializerOverride(const char* name, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::InitializerOverride(name, lineComment, buildTag))
+        return 0;
+    if (name == nullptr && lineComment == nullptr && buildTag == nullptr)
+        return 1;
+    auto init = std::make_unique<TInitializerContainer>();
+    init->text = GetDisplayString(name);
+    init->comment = GetDisplayString(lineComment);
+    init->buildTag = GetDisplayString(buildTag);
+    currentEntry = &init->description;
+    currentFunction->initializerOverrides.push_back(std::move(init));
+    return 1;
+}
+
+int THTMLUpdateEngine::Inline(int on)
+{
+    if (!TAbsUpdateEngine::Inline(on))
+        return 0;
+    currentFunction->isInline = on;
+    return 1;
+}
+
+int THTMLUpdateEngine::Message(const char* name, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::Message(name, lineComment, buildTag))
+        return 0;
+    return AddEntry(currentFunction->messages, name, lineComment, buildTag);
+}
+
+int THTMLUpdateEngine::Parm(const char* text, const char* lineComment, const char* buildTag)
+{
+    if (!TAbsUpdateEngine::Parm(text, lineComment, buildTag))
+        return 0;
+    return AddEntry(currentFunction->parms, text, lineComment, buildTag);
+}
+
+int THTMLUpdateEngine::ReturnType(const char* text)
+{
+    if (!TAbsUpdateEngine::ReturnType(text))
+        return 0;
+    currentFunction->returnType = GetDisplayString(text);
+    return 1;
+}
+
+// ---- facts of the data item
+
+int THTMLUpdateEngine::Comment(const char* text)
+{
+    if (!TAbsUpdateEngine::Comment(text))
+        return 0;
+    currentData->comment = GetDisplayString(text);
+    return 1;
+}
+
+int THTMLUpdateEngine::Static(int on)
+{
+    if (!TAbsUpdateEngine::Static(on))
+        return 0;
+    currentData->isStatic = on;
+    return 1;
+}
+
+int THTMLUpdateEngine::StaticInitializer(TTextBlock& text)
+{
+    if (!TAbsUpdateEngine::StaticInitializer(text))
+        return 0;
+    currentData->staticInitializer = text;
+    return 1;
+}
