@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 
+#include "benchrepo.h"
 #include "daorepo/daodatabase.h"
 #include "kernel/dbalias.h"
 #include "kernel/linereader.h"
@@ -43,36 +44,10 @@ double Seconds(const std::function<bool()>& work, bool& ok)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-std::string Why(const ESP& esp)
-{
-    std::string text = "status " + std::to_string(esp.Status());
-    if (esp.LocMsg())
-        text += std::string(" at ") + esp.LocMsg();
-    if (esp.DiagMsg())
-        text += std::string(": ") + esp.DiagMsg();
-    return text;
-}
-
 int Fail(const std::string& what)
 {
     std::fprintf(stderr, "daorepo_bench: %s\n", what.c_str());
     return 1;
-}
-
-bool Import(TSystem& system, TZorvaneDatabase& db, const char* file, std::string& error)
-{
-    TReader reader(file, nullptr);
-    if (reader.Error()) {
-        error = "cannot read " + std::string(file) + " (" + Why(reader) + ")";
-        return false;
-    }
-    TUpdateEngine engine(&db);
-    TImportEngine import(&system, &reader, &engine, nullptr, 0);
-    if (!import.Run()) {
-        error = "import failed, " + Why(import);
-        return false;
-    }
-    return true;
 }
 
 // Every class, in class id order, into one DX file.

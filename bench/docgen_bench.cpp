@@ -28,32 +28,20 @@
 #include <string>
 #include <vector>
 
+#include "benchrepo.h"
 #include "daorepo/daodatabase.h"
 #include "docgen/htmlengine.h"
 #include "docgen/htmloptions.h"
 #include "docgen/webtoolbox.h"
 #include "kernel/childproc.h"
 #include "kernel/dbalias.h"
-#include "kernel/linereader.h"
 #include "kernel/system.h"
 #include "model/classref.h"
-#include "model/dxreader.h"
-#include "model/updateengine.h"
 #include "rawbaseline.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Why(const ESP& esp)
-{
-    std::string text = "status " + std::to_string(esp.Status());
-    if (esp.LocMsg())
-        text += std::string(" at ") + esp.LocMsg();
-    if (esp.DiagMsg())
-        text += std::string(": ") + esp.DiagMsg();
-    return text;
-}
 
 int Fail(const std::string& what)
 {
@@ -64,6 +52,8 @@ int Fail(const std::string& what)
 std::unique_ptr<TZorvaneDaoDatabase> OpenRepository(
     TSystem& system, const std::string& folder, bool create, std::string& error)
 {
+    if (create)
+        fs::create_directories(folder);
     TDbAlias alias;
     alias.strName = "bench";
     alias.strDatabaseDir = folder.c_str();
@@ -73,22 +63,6 @@ std::unique_ptr<TZorvaneDaoDatabase> OpenRepository(
         return nullptr;
     }
     return db;
-}
-
-bool Import(TSystem& system, TZorvaneDatabase& db, const char* file, std::string& error)
-{
-    TReader reader(file, nullptr);
-    if (reader.Error()) {
-        error = "cannot read " + std::string(file) + " (" + Why(reader) + ")";
-        return false;
-    }
-    TUpdateEngine engine(&db);
-    TImportEngine import(&system, &reader, &engine, nullptr, 0);
-    if (!import.Run()) {
-        error = "import failed, " + Why(import);
-        return false;
-    }
-    return true;
 }
 
 // ---- the child: one run of the web tool
@@ -255,8 +229,8 @@ int main(int argc, char** argv)
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!ReadAllRows(*db, rows))
             return Fail("cannot read the rows back: " + Why(*db));
-        std::printf("%zu classes, %zu member functions imported in %.3f s\n", rows.classes.size(),
-            rows.members.size(), seconds);
+        std::printf("%zu classes, %zu member functions imported in %.3f s\n", rows.classes.size(), rows.members.size(),
+            seconds);
     }
     const std::string all = scratch + "/all.lst", one = scratch + "/one.lst";
     if (!WriteList(all, rows.classes, rows.classes.size()) || !WriteList(one, rows.classes, 1))

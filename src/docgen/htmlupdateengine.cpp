@@ -86,8 +86,8 @@ TItemContainer* THTMLUpdateEngine::OpenItem()
     return &classRecord;
 }
 
-int THTMLUpdateEngine::AddEntry(TOwnedList<TEntryContainer>& list, const char* text, const char* lineComment,
-    const char* buildTag, int escapeText)
+int THTMLUpdateEngine::AddEntry(
+    TOwnedList<TEntryContainer>& list, const char* text, const char* lineComment, const char* buildTag, int escapeText)
 {
     if (text == nullptr && lineComment == nullptr && buildTag == nullptr)
         return 1;

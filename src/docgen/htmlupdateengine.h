@@ -148,8 +148,8 @@ private:
     // A new entry of `list` with the three texts escaped (the text kept as
     // given with `escapeText` 0); it becomes the entry an item description
     // goes to. A row call with three null texts only starts its list.
-    int AddEntry(TOwnedList<TEntryContainer>& list, const char* text, const char* lineComment,
-        const char* buildTag, int escapeText = 1);
+    int AddEntry(TOwnedList<TEntryContainer>& list, const char* text, const char* lineComment, const char* buildTag,
+        int escapeText = 1);
     // The state is one of the accepted ones; else 1100.
     int Accept(int classOk, int functionOk, int dataOk);
     // The open function or data item, null in a class.

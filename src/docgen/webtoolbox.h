@@ -30,8 +30,8 @@ public:
     // web the options describe. The progress dialog (may be null) stays the
     // caller's unless `deleteStatus` is set; with `removeFile` the DX file is
     // removed afterwards, whatever the outcome.
-    virtual int GenHTML(String dxFile, THTMLOptions* options, int removeFile, TStatusDialog* dialog,
-        int deleteStatus) = 0;
+    virtual int GenHTML(
+        String dxFile, THTMLOptions* options, int removeFile, TStatusDialog* dialog, int deleteStatus) = 0;
     // Opens `url` in the user's browser; `showCmd` -1 is the normal window
     // state (the browser chooses its window on this platform).
     virtual int GotoURL(const char* url, int showCmd) = 0;
@@ -47,8 +47,7 @@ public:
     // A `TReader` on the file, a `THTMLUpdateEngine` and a `TImportEngine`
     // between them. An import that fails with anything but 1024 fails with
     // the importer's status.
-    int GenHTML(String dxFile, THTMLOptions* options, int removeFile, TStatusDialog* dialog,
-        int deleteStatus) override;
+    int GenHTML(String dxFile, THTMLOptions* options, int removeFile, TStatusDialog* dialog, int deleteStatus) override;
     // `xdg-open` with the URL as one argument (`SceOpenUrl`); 0 with status
     // ESP_CANT_EXECUTE_CHILD when it could not be started.
     int GotoURL(const char* url, int showCmd) override;

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -96,8 +96,7 @@ protected:
         TMemberRecord& trim = strings.Global("Trim", "std::string");
         trim.iidParmList = strings.List(DAT_PARAMETER, {TRow("const std::string& text")});
 
-        return stack.Store(gen.Db()) && shape.Store(gen.Db()) && circle.Store(gen.Db()) &&
-               strings.Store(gen.Db());
+        return stack.Store(gen.Db()) && shape.Store(gen.Db()) && circle.Store(gen.Db()) && strings.Store(gen.Db());
     }
 
     std::string Tmp() { return gen.Sys().At("tmp"); }
@@ -144,8 +143,7 @@ TEST_F(HtmlEngineTest, ARunWritesTheWholeWebAndRemovesItsDxFile)
     const std::string charts = ReadText(Web("Objects/Charts.dat"));
     EXPECT_NE(charts.find("\"geo::TCircle\"TShape TStack<1>\n"), std::string::npos) << charts;
     EXPECT_EQ(charts.find("util::Strings"), std::string::npos) << charts;
-    EXPECT_NE(ReadText(Web("Objects/TStack~1~/Main.htm")).find("A stack of &lt;T&gt; &amp; more."),
-        std::string::npos);
+    EXPECT_NE(ReadText(Web("Objects/TStack~1~/Main.htm")).find("A stack of &lt;T&gt; &amp; more."), std::string::npos);
 
     TSiteCrawl crawl;
     crawl.Crawl(Web("default.htm"));
@@ -266,10 +264,10 @@ TEST_F(HtmlEngineTest, HeadlessChromiumReadsEveryPageWithoutAnErrorAndDecodesEve
 
     String chromium("chromium");
     ASSERT_TRUE(TChildProc::ZrvnFindFile(chromium)) << "chromium is not installed (scripts/setup.sh)";
-    const TProgramResult r = RunProgram(chromium.C_Str(),
-        {"--headless", "--no-sandbox", "--disable-gpu", "--allow-file-access-from-files", "--enable-logging=stderr",
-            "--v=0", "--user-data-dir=" + gen.Sys().At("chromium"), "--virtual-time-budget=600000", "--dump-dom",
-            "file://" + checker});
+    const TProgramResult r = RunProgram(
+        chromium.C_Str(), {"--headless", "--no-sandbox", "--disable-gpu", "--allow-file-access-from-files",
+                              "--enable-logging=stderr", "--v=0", "--user-data-dir=" + gen.Sys().At("chromium"),
+                              "--virtual-time-budget=600000", "--dump-dom", "file://" + checker});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     // What the checker noted: nothing but the end.
     const std::string open = "<pre id=\"out\">";

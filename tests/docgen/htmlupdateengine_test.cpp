@@ -277,6 +277,34 @@ TEST_F(HtmlUpdateEngineTest, APageWriterFailureIsShownOnceThenTravelsAs1024)
     EXPECT_TRUE(toolbox.urls.empty());
 }
 
+TEST_F(HtmlUpdateEngineTest, AFailedClassPageIsAWarningThatTheUserMayGoOnPast)
+{
+    BeginClass(1, "TBar");
+    EndClass();
+    // The folder of the next class's pages cannot be made.
+    WriteText(Web("Objects/TFoo"), "in the way");
+    sys.Dialog().Answer(1);
+    BeginClass(2, "TFoo");
+    ASSERT_EQ(Engine().BaseClass(0, "TBar", ACCESS_PUBLIC, nullptr, nullptr), 1);
+    EXPECT_EQ(Engine().EndClass(nullptr), 1) << Engine().Status();
+    ASSERT_EQ(sys.Dialog().Count(), 1);
+    EXPECT_EQ(sys.Dialog().Last().kind, TScriptedDialog::Warning);
+    ASSERT_NE(Engine().Hierarchy().GetPointerToClass("TFoo"), nullptr);
+    EXPECT_STREQ(Engine().Hierarchy().GetPointerToClass("TFoo")->superClasses[0], "TBar");
+
+    // Declined, the web stops there.
+    WriteText(Web("Objects/TBaz"), "in the way");
+    BeginClass(3, "TBaz");
+    EXPECT_EQ(Engine().EndClass(nullptr), 0);
+    EXPECT_EQ(Engine().Status(), ESP_CANCELED);
+    EXPECT_EQ(sys.Dialog().Count(), 2);
+    EXPECT_EQ(Engine().Hierarchy().GetPointerToClass("TBaz"), nullptr);
+    Engine().ClearError();
+    ASSERT_EQ(Engine().EndOfUpdate(), 1);
+    EXPECT_FALSE(fs::exists(Web("Objects/List.htm")));
+    EXPECT_EQ(sys.Dialog().Count(), 2);
+}
+
 TEST_F(HtmlUpdateEngineTest, AStreamWithoutClassesWritesNothing)
 {
     ASSERT_EQ(Engine().EndOfUpdate(), 1);

@@ -20,13 +20,12 @@ class TRecordingToolbox : public TDocgenWebToolbox {
 public:
     explicit TRecordingToolbox(TSystem* system) : TDocgenWebToolbox(system) {}
 
-    int GenHTML(String dxFile, THTMLOptions* options, int removeFile, TStatusDialog* dialog,
-        int deleteStatus) override;
+    int GenHTML(String dxFile, THTMLOptions* options, int removeFile, TStatusDialog* dialog, int deleteStatus) override;
     int GotoURL(const char* url, int showCmd) override;
 
-    std::vector<std::string> urls;      // every URL handed to the browser
-    std::vector<std::string> dxTexts;   // every DX file given, as it was
-    std::vector<unsigned> dxModes;      // and its permission bits
-    std::vector<std::string> dxFiles;   // and its path
+    std::vector<std::string> urls;     // every URL handed to the browser
+    std::vector<std::string> dxTexts;  // every DX file given, as it was
+    std::vector<unsigned> dxModes;     // and its permission bits
+    std::vector<std::string> dxFiles;  // and its path
     int failWith = 0;
 };
