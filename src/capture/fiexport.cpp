@@ -25,8 +25,7 @@ using THelper = TExportHelper;
 constexpr const char* kVersion = "V4.01.02";
 // The profile section whose keys the file-name expressions see as variables.
 constexpr int kVariablesSection = 7;
-constexpr const char* kHistoryEntry =
-    " $(_DD) $(_month) $(_YY), $(_userid) -- Reengineered using Zorvane $(_ver).";
+constexpr const char* kHistoryEntry = " $(_DD) $(_month) $(_YY), $(_userid) -- Reengineered using Zorvane $(_ver).";
 constexpr const char* kReusabilityComment = "*** Class Include File (Reusability Issue) ***";
 constexpr int kReservedIncludes = 40;
 constexpr int kDividerWidth = 75;
@@ -204,7 +203,7 @@ void TFIExportEngine::LogClassOrigin(CsrClass* cls, const Files& files)
     logfile->LogLabel(QualifiedName(cls).c_str());
     const char* declared = "";
     if (cls->declared)
-        declared = cls->headerFile != nullptr ? cls->headerFile->name
+        declared = cls->headerFile != nullptr   ? cls->headerFile->name
                    : cls->sourceFile != nullptr ? cls->sourceFile->name
                                                 : "";
     logfile->LogDetailColumn(Text(declared), "Originally declared in");
@@ -354,8 +353,8 @@ int TFIExportEngine::EmitTextLine(const std::string& line)
     return 1;
 }
 
-int TFIExportEngine::EmitDataDirective(
-    TOKENTYPE token, const std::string& text, const char* lineComment, const char* buildTag, TRegisteredText description)
+int TFIExportEngine::EmitDataDirective(TOKENTYPE token, const std::string& text, const char* lineComment,
+    const char* buildTag, TRegisteredText description)
 {
     if (IsRedundantBuildTag(buildTag) || (buildTag != nullptr && *buildTag == '\0'))
         buildTag = nullptr;
@@ -435,8 +434,7 @@ int TFIExportEngine::EmitMFC(MFC_MEMBER_TYPE type)
 
 // ---- Lists
 
-template <class Item>
-int TFIExportEngine::EmitItemList(TOKENTYPE token, const CsrList<Item>& items, int clearWhenEmpty)
+template <class Item> int TFIExportEngine::EmitItemList(TOKENTYPE token, const CsrList<Item>& items, int clearWhenEmpty)
 {
     if (items.IsEmpty())
         return clearWhenEmpty && IsQuickCapture() ? EmitDirective(token) : 1;
@@ -478,8 +476,8 @@ int TFIExportEngine::EmitInitializerList(const CsrFunction* fn)
     if (fn->initializers.IsEmpty())
         return IsQuickCapture() ? EmitDirective(kwInitializerOverride) : 1;
     for (const CsrInitializer* init : fn->initializers) {
-        if (!EmitDataDirective(kwInitializerOverride, Quote(init->text), init->lineComment, init->buildTag,
-                init->description) ||
+        if (!EmitDataDirective(
+                kwInitializerOverride, Quote(init->text), init->lineComment, init->buildTag, init->description) ||
             !EmitItemList(kwInitializerParm, init->parms, 0))
             return 0;
     }
@@ -606,8 +604,8 @@ int TFIExportEngine::EmitHeaderFile(const CsrHeaderFile* header)
 {
     if (IsSkeleton())
         return 1;
-    return EmitFilename(kwHeaderFile, options->HeaderNameStyle, header != nullptr ? header->name : nullptr,
-        options->HeaderNameExpr);
+    return EmitFilename(
+        kwHeaderFile, options->HeaderNameStyle, header != nullptr ? header->name : nullptr, options->HeaderNameExpr);
 }
 
 int TFIExportEngine::EmitSourceFile(CsrClass* cls, const Files& files)
@@ -719,7 +717,8 @@ int TFIExportEngine::EmitSourceIncludeList(const Includes& includes, CsrClass* c
     return !written && IsQuickCapture() ? EmitDirective(keyword) : 1;
 }
 
-void TFIExportEngine::LogRelocatedIncludes(CsrClass* cls, const Classes& others, TOKENTYPE keyword, int reusabilityIssue)
+void TFIExportEngine::LogRelocatedIncludes(
+    CsrClass* cls, const Classes& others, TOKENTYPE keyword, int reusabilityIssue)
 {
     if (logfile == nullptr)
         return;
@@ -751,8 +750,7 @@ int TFIExportEngine::EmitSynthesizedInclude(const CsrClass* other, TOKENTYPE key
         logfile->LogDetailColumn(name.c_str());
         logfile->ResetDetailColumns();
     }
-    const std::string argument = Quote(name.c_str()) + ",," +
-                                 Word(THelper::MapCondStyle(COND_DEFAULT)) + "," +
+    const std::string argument = Quote(name.c_str()) + ",," + Word(THelper::MapCondStyle(COND_DEFAULT)) + "," +
                                  Quote(("for " + className).c_str());
     return EmitDirective(keyword, argument.c_str());
 }

@@ -84,8 +84,8 @@ private:
     Classes CollectOtherClasses(CsrClass* cls, const Files& files) const;
     void LogClassOrigin(CsrClass* cls, const Files& files);
     int EmitClassHead(CsrClass* cls, const Files& files);
-    int EmitClassBody(CsrClass* cls, const Files& files, const Includes& includes, const Classes& others,
-        int precompiledHeader);
+    int EmitClassBody(
+        CsrClass* cls, const Files& files, const Includes& includes, const Classes& others, int precompiledHeader);
 
     // ---- Line primitives
     int EmitClassDirective(CsrClass* cls);
@@ -99,8 +99,8 @@ private:
     int EmitRegisteredText(TRegisteredText text);
     // One text line: a blank and the line.
     int EmitTextLine(const std::string& line);
-    int EmitDataDirective(
-        TOKENTYPE token, const std::string& text, const char* lineComment, const char* buildTag, TRegisteredText description);
+    int EmitDataDirective(TOKENTYPE token, const std::string& text, const char* lineComment, const char* buildTag,
+        TRegisteredText description);
     int EmitBuildTag(const char* tag);
 
     // ---- Single values

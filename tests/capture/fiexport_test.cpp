@@ -131,8 +131,8 @@ protected:
             fill(db);
         ESP importFailure;
         EXPECT_EQ(ImportDxText(h.Sys().System(), db, dx, h.Sys().At("import.dx"), importFailure), 1)
-            << importFailure.Status() << " " << (importFailure.DiagMsg() ? importFailure.DiagMsg() : "")
-            << " at " << (importFailure.LocMsg() ? importFailure.LocMsg() : "") << "\n"
+            << importFailure.Status() << " " << (importFailure.DiagMsg() ? importFailure.DiagMsg() : "") << " at "
+            << (importFailure.LocMsg() ? importFailure.LocMsg() : "") << "\n"
             << dx;
         int classes = 0;
         ESP exportFailure;
@@ -209,8 +209,8 @@ void Tag(TCaptureHarness& h, const char*& target, const char* tag)
 
 const ExportCase kCases[] = {
     {"bare.dx", {{"bare.h", "class Bare {\n    int m_n;\n};\n"}}, nullptr, nullptr, "Bare"},
-    {"always_new.dx", {{"bare.h", "class Bare {\n    int m_n;\n};\n"}}, [](TFICaptureOptions& o) { o.LookForClass = 0; }, nullptr,
-        "Bare"},
+    {"always_new.dx", {{"bare.h", "class Bare {\n    int m_n;\n};\n"}},
+        [](TFICaptureOptions& o) { o.LookForClass = 0; }, nullptr, "Bare"},
     {"shape.dx", kShape, nullptr, nullptr, "Shape"},
     {"dxlevel0.dx", kShape, [](TFICaptureOptions& o) { o.DxLevel = 0; },
         [](TCaptureHarness& h, CsrClass& cls) {
@@ -313,8 +313,8 @@ TEST_P(ExportEdgeCase, WritesTheReviewedTextAndImportsWhatWasCaptured)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ExportEdgeCase, ::testing::ValuesIn(kCases),
-    [](const ::testing::TestParamInfo<ExportCase>& info) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportEdgeCase, ::testing::ValuesIn(kCases), [](const ::testing::TestParamInfo<ExportCase>& info) {
         std::string name = info.param.golden;
         name.resize(name.find('.'));
         for (char& c : name)
@@ -515,8 +515,8 @@ TEST_F(CaptureExport, RelocatedObjectsAreLogged)
         log += line + "\n";
     EXPECT_NE(log.find("Info 3057"), std::string::npos) << log;
     EXPECT_NE(log.find("Info 3059"), std::string::npos) << log;
-    EXPECT_NE(log.find("Header file for relocated class Helper added to source include list in Main."),
-        std::string::npos)
+    EXPECT_NE(
+        log.find("Header file for relocated class Helper added to source include list in Main."), std::string::npos)
         << log;
 }
 
