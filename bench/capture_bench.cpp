@@ -28,8 +28,8 @@
 
 #include "capture/capturedict.h"
 #include "capture/captureparser.h"
-#include "capture/fiexport.h"
 #include "capture/ficaptureoptions.h"
+#include "capture/fiexport.h"
 #include "capture/symboltable.h"
 #include "capture/tokens.h"
 #include "kernel/capturelog.h"
@@ -103,8 +103,8 @@ Counts Capture(const std::vector<std::string>& files, TAbsCaptureDict& dictionar
 // Runs ctags over the files into `tags`; false when it cannot be run.
 bool RunCtags(const std::string& ctags, const std::string& list, const std::string& tags)
 {
-    std::vector<std::string> args = {ctags, "--languages=C++", "--langmap=C++:+.H", "--kinds-C++=+p",
-        "--fields=+K", "-f", tags, "-L", list};
+    std::vector<std::string> args = {
+        ctags, "--languages=C++", "--langmap=C++:+.H", "--kinds-C++=+p", "--fields=+K", "-f", tags, "-L", list};
     std::vector<char*> argv;
     for (std::string& arg : args)
         argv.push_back(arg.data());
@@ -153,8 +153,7 @@ int main(int argc, char** argv)
     const std::string ctags = ctagsEnv != nullptr && *ctagsEnv != '\0' ? ctagsEnv : "/usr/bin/ctags";
     std::error_code error;
     if (!fs::is_directory(tree, error)) {
-        std::fprintf(stderr, "capture_bench: %s is no folder (install libfltk1.3-dev or name a tree)\n",
-            tree.c_str());
+        std::fprintf(stderr, "capture_bench: %s is no folder (install libfltk1.3-dev or name a tree)\n", tree.c_str());
         return 1;
     }
     TIniFile ini(argc > 2 ? argv[2] : nullptr);

@@ -457,7 +457,8 @@ int TFIExportEngine::EmitBaseClassList(CsrClass* cls)
     }
     // The skeleton derives from the captured class.
     if (IsSkeleton())
-        return EmitDataDirective(kwBaseClass, Quote(cls->name) + ",Public", nullptr, nullptr, TRegisteredText());
+        return EmitDataDirective(kwBaseClass, Quote(cls->name) + "," + Word(THelper::MapAccess(ACCESS_PUBLIC)), nullptr,
+            nullptr, TRegisteredText());
     return 1;
 }
 
@@ -491,8 +492,10 @@ int TFIExportEngine::EmitInclude(TOKENTYPE token, const CsrIncludeFile* include,
                                                   : "";
     const std::string text =
         Quote(include->name) + "," + Word(delimiter) + "," + THelper::MapCondStyle(include->condStyle);
-    if (logfile != nullptr)
+    if (logfile != nullptr) {
         logfile->LogDetailColumn(Text(include->name));
+        logfile->ResetDetailColumns();
+    }
     return EmitDataDirective(token, text, lineComment, include->buildTag, include->description);
 }
 
@@ -904,9 +907,9 @@ void TFIExportEngine::LogRegisteredText(TRegisteredText text)
 
 int TFIExportEngine::EmitCustomCode(CsrClass* cls, const Files& files)
 {
-    if (!EmitTextDirective(kwCustom, cls->publicCustomCode, "Public", TEXT_DEFAULT) ||
-        !EmitTextDirective(kwCustom, cls->protectedCustomCode, "Protected", TEXT_DEFAULT) ||
-        !EmitTextDirective(kwCustom, cls->privateCustomCode, "Private", TEXT_DEFAULT))
+    if (!EmitTextDirective(kwCustom, cls->publicCustomCode, TDXDirective::MapToken(kwPublic), TEXT_DEFAULT) ||
+        !EmitTextDirective(kwCustom, cls->protectedCustomCode, TDXDirective::MapToken(kwProtected), TEXT_DEFAULT) ||
+        !EmitTextDirective(kwCustom, cls->privateCustomCode, TDXDirective::MapToken(kwPrivate), TEXT_DEFAULT))
         return 0;
     if (cls->headerFile != nullptr) {
         for (int n = 0; n < 4; ++n) {

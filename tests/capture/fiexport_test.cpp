@@ -89,6 +89,7 @@ protected:
         std::ostringstream out;
         TFIExportEngine engine(&h.Table(), &h.Options(), h.Parser().GetLogfile(), out, dialog);
         engine.SetQuickCaptureMap(map);
+        engine.SetScoutlineCapture(scoutline);
         result = engine.ExportClass(cls);
         failure = ESP();
         failure.TheFailure(engine);
@@ -144,6 +145,7 @@ protected:
     }
 
     TCaptureHarness h;
+    int scoutline = 0;
     int result = 0;
     ESP failure;
     std::string stored;
@@ -518,6 +520,23 @@ TEST_F(CaptureExport, RelocatedObjectsAreLogged)
     EXPECT_NE(
         log.find("Header file for relocated class Helper added to source include list in Main."), std::string::npos)
         << log;
+}
+
+TEST_F(CaptureExport, ScoutlineCaptureKeepsTheOwnHeaderAndSynthesizesNothing)
+{
+    scoutline = 1;
+    Capture(CaseOf("relocated.dx").files);
+    CsrClass* cls = FindClass(h.Table(), "Main");
+    ASSERT_NE(cls, nullptr);
+    const std::string dx = Export(cls);
+    ASSERT_EQ(result, 1) << failure.Status();
+    EXPECT_NE(dx.find("+SourceInclude:\"other.h\",,None\n"), std::string::npos) << dx;
+    EXPECT_NE(dx.find("+SourceInclude:\"main.h\""), std::string::npos) << dx;
+    EXPECT_EQ(dx.find("Helper.h"), std::string::npos) << dx;
+    std::string log;
+    for (const std::string& line : h.Log())
+        log += line + "\n";
+    EXPECT_EQ(log.find("3059"), std::string::npos) << log;
 }
 
 }  // namespace
