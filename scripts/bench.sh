@@ -36,6 +36,14 @@ for name in "${names[@]}"; do
     rm -rf "$work"
     [ $status -eq 0 ] || exit $status
     ;;
+  capture_bench)
+    # The capture over a header tree: $ZRVN_BENCH_TREE with the dictionary
+    # $ZRVN_BENCH_DICT (an INI file), else the FLTK headers.
+    args=()
+    [ -n "${ZRVN_BENCH_TREE:-}" ] && args+=("$ZRVN_BENCH_TREE")
+    [ -n "${ZRVN_BENCH_TREE:-}" ] && [ -n "${ZRVN_BENCH_DICT:-}" ] && args+=("$ZRVN_BENCH_DICT")
+    nice -n 19 "build/bench/$name" "${args[@]}"
+    ;;
   *)
     nice -n 19 "build/bench/$name"
     ;;

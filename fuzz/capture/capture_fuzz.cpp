@@ -5,23 +5,61 @@
 // parsed twice (a second file into the same table); the rest is the file.
 // What must hold: `Parse` answers 1, or 0 with status 3002 located at a line
 // of the file; no extraction ever ran with a look-ahead read; every text the
-// table registered reads back from its text table.
+// table registered reads back from its text table; every captured class
+// exports, and the DX reader applies the whole export (every class,
+// member and item in its place) without a syntax error.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "capture/capturedict.h"
 #include "capture/captureparser.h"
 #include "capture/ficaptureoptions.h"
+#include "capture/fiexport.h"
 #include "capture/symboltable.h"
 #include "capture/tokens.h"
 #include "kernel/capturelog.h"
+#include "kernel/linereader.h"
 #include "kernel/regtext.h"
 #include "kernel/status.h"
+#include "model/dxreader.h"
+#include "model/updateprotocol.h"
 #include "support/fuzzsupport.h"
 
 namespace {
+
+// Keeps the states of the update protocol, so that a directive out of its
+// place (a member outside its class) fails; takes build tags as texts.
+class TStateReceiver : public TAbsUpdateEngine {
+public:
+    TStateReceiver() { SetStyle(StyleBuildTagText); }
+
+    int Class(const char* r, EXISTACTION e, NOEXISTACTION n) override
+    {
+        return Move(StateClass, TAbsUpdateEngine::Class(r, e, n));
+    }
+    int Function(ULONG32 id, EXISTACTION e, NOEXISTACTION n) override
+    {
+        return Move(StateFunction, TAbsUpdateEngine::Function(id, e, n));
+    }
+    int Data(ULONG32 id, int g, EXISTACTION e, NOEXISTACTION n) override
+    {
+        return Move(StateData, TAbsUpdateEngine::Data(id, g, e, n));
+    }
+    int EndClass(TClassRecord* r) override { return Move(StateIdle, TAbsUpdateEngine::EndClass(r)); }
+    int EndData(TDataRecord* r) override { return Move(StateClass, TAbsUpdateEngine::EndData(r)); }
+    int EndFunction(TMemberRecord* r) override { return Move(StateClass, TAbsUpdateEngine::EndFunction(r)); }
+
+private:
+    int Move(STATE to, int answer)
+    {
+        if (answer)
+            SetState(to);
+        return answer;
+    }
+};
 
 class TDriver {
 public:
@@ -57,6 +95,7 @@ public:
         FUZZ_CHECK(parser.GetLookaheadFaults() == 0, "no extraction after a look-ahead");
         table.CloseFile();
         CheckTexts();
+        CheckExport();
     }
 
 private:
@@ -111,6 +150,26 @@ private:
         for (const CsrSourceFile* source : table.GetSourceFileList())
             for (TRegisteredText text : source->customBlocks)
                 ReadsBack(text);
+    }
+
+    void CheckExport()
+    {
+        std::ostringstream out;
+        TFIExportEngine engine(&table, &options, &log, out);
+        for (CsrClass* cls : table.GetClassList()) {
+            FUZZ_CHECK(engine.ExportClass(cls) == 1 || engine.Status() == ESP_OVERFLOW,
+                "a class exports, unless a text line is too long for DX");
+        }
+        const std::string path = TFuzzScratch::Write("export.dx", out.str());
+        TReader reader(path.c_str(), nullptr);
+        FUZZ_CHECK(!reader.Error(), "the export opens");
+        TStateReceiver receiver;
+        TImportEngine importer(nullptr, &reader, &receiver, nullptr, 0);
+        if (!importer.Run()) {
+            std::fprintf(stderr, "%d %s at %s\n", importer.Status(), importer.DiagMsg() ? importer.DiagMsg() : "",
+                importer.LocMsg() ? importer.LocMsg() : "");
+            FUZZ_CHECK(0, "the DX reader applies the whole export");
+        }
     }
 
     TFICaptureOptions options;

@@ -129,8 +129,10 @@ public:
     // The word; "New" for a value outside the enumeration.
     static const char* MapStage(STAGE value);
 
-    // The text with every backslash doubled and every double quote preceded
-    // by a backslash, enclosed in double quotes; null gives "".
+    // The text with every backslash doubled, every double quote preceded by
+    // a backslash and every control character written as "\x" and two hex
+    // digits, enclosed in double quotes (`SceQuoteString`): a quoted text
+    // never ends its line. Null gives "".
     static String QuoteString(const char* text);
 
     // The MFC option words: "NoMessage"/"Message" (0, 0/1), "NoStdAfx"/
