@@ -260,8 +260,12 @@ void DDX_CBTemplateName(TDataExchange& dx, int id, String& value, const char* fi
     if (system != nullptr && !system->GetTemplateNames(names, fileName))
         system->InfoMsg(*system);
     CBAddStrings(control->GetSafeHwnd(), names, 1);
-    combo->setCurrentIndex(
-        combo->findText(QString::fromUtf8(value.c_str()), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    QString text = QString::fromUtf8(value.c_str());
+    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // A name that is no template (any more) stays in the field, so that
+    // confirming the dialog does not lose it.
+    if (combo->currentIndex() < 0 && combo->isEditable())
+        combo->setEditText(text);
 }
 
 void DDX_UpdateHistory(TDataExchange& dx, const char* value)
@@ -315,6 +319,13 @@ ZRVN_RADIO_ENUM(MFC_DATA_TYPE, 4)
 ZRVN_RADIO_ENUM(MFC_TYPE, 4)
 ZRVN_RADIO_ENUM(MFC_MEMBER_TYPE, 5)
 ZRVN_RADIO_ENUM(STAGE, 5)
+ZRVN_RADIO_ENUM(TVCSOptions::COMMENTMODE, 4)
+ZRVN_RADIO_ENUM(TVCSOptions::REVISIONMODE, 4)
+
+void DDX_RadioIndex(CDataExchange* pDX, int id, int& value, int count)
+{
+    ExchangeRadioEnum(pDX, id, value, count);
+}
 #undef ZRVN_RADIO_ENUM
 
 // --- validators ---------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "kernel/string.h"
 #include "model/enums.h"
 #include "model/updateprotocol.h"
+#include "model/vcsengine.h"
 #include "ui/dataexchange.h"
 
 class ESP;
@@ -102,7 +103,8 @@ void DDX_CBStringWithHistory(TDataExchange& dx, int id, String& value, const cha
 // fits (at most size - 1 characters).
 void DDX_CBStringWithHistory(TDataExchange& dx, int id, char* buffer, int size, const char* historyName, int update);
 // A combo box of the template names whose file pattern matches `fileName`
-// (every template for null); the value's entry is selected.
+// (every template for null); the value's entry is selected, or, in an
+// editable combo box, a value that names no template is shown as its text.
 void DDX_CBTemplateName(TDataExchange& dx, int id, String& value, const char* fileName);
 // Saving adds a non-empty value to the active history (nothing without one).
 void DDX_UpdateHistory(TDataExchange& dx, const char* value);
@@ -123,6 +125,12 @@ void DDX_Radio(CDataExchange* pDX, int id, MFC_DATA_TYPE& value);
 void DDX_Radio(CDataExchange* pDX, int id, MFC_TYPE& value);
 void DDX_Radio(CDataExchange* pDX, int id, MFC_MEMBER_TYPE& value);
 void DDX_Radio(CDataExchange* pDX, int id, STAGE& value);
+// The check-in comment style and the check-out revision specification.
+void DDX_Radio(CDataExchange* pDX, int id, TVCSOptions::COMMENTMODE& value);
+void DDX_Radio(CDataExchange* pDX, int id, TVCSOptions::REVISIONMODE& value);
+// A number 0 to count - 1 as a radio group (the web's chart node size, a
+// tree's expansion depth).
+void DDX_RadioIndex(CDataExchange* pDX, int id, int& value, int count);
 
 // Validators, on saving only. A blank text fails `DDV_Required` with status
 // 1028; a non-empty text that is no regular expression fails `DDV_RegEx` with

@@ -73,6 +73,13 @@ void THelpConfigOptions::AddHelpfile(const char* description, const char* file)
     helpfiles.AddAt(const_cast<char*>(entry.c_str()), i >= 0 ? i : helpfiles.Argc(), 1);
 }
 
+int THelpConfigOptions::RemoveHelpfile(int i)
+{
+    if (i < 0 || i >= helpfiles.Argc())
+        return 0;
+    return helpfiles.DeleteAt(i, TObjectOwner::DeleteIfOwner);
+}
+
 int THelpConfigOptions::FindDesc(const char* description) const
 {
     description = String::NullConvert(description);

@@ -31,6 +31,8 @@ public:
 
     // Replaces the entry of `description` or appends one.
     void AddHelpfile(const char* description, const char* file);
+    // Removes entry `i`; 0 when there is none.
+    int RemoveHelpfile(int i);
     // The index of the first entry with that description; -1 when none.
     int FindDesc(const char* description) const;
     int GetNumHelpfiles() const { return helpfiles.Argc(); }
