@@ -398,12 +398,13 @@ TEST_F(PreferencesTest, EachButtonOpensItsSheetOverFreshOptionsAndWritesTheUserP
         const char* caption;
         int flags;
     };
+    const UINT capturePage = TCaptureOptions::UseFleetIntakeTool(&System()) ? 135 : 134;
     const TCase cases[] = {
         {101, 142, "Preferences for Message Reporting", 0x02},
         {102, 116, "Preferences for Code Generator", 0x03},
         {103, 111, "Preferences for Documentation Generator", 0x03},
         {104, 851, "Preferences for Web Site Generator", 0x03},
-        {105, 134, "Preferences for Capture", 0x03},
+        {105, capturePage, "Preferences for Capture", 0x03},
         {106, 133, "Preferences for Source Editor", 0x03},
         {100, 145, "Preferences for Class Composer Desktop", 0x42},
     };
