@@ -160,8 +160,7 @@ TCppCodePropertyPage::~TCppCodePropertyPage() = default;
 void TCppCodePropertyPage::DoDataExchange(CDataExchange* pDX)
 {
     TDataExchange dx(pDX, GetSystem());
-    DDX_CBStringWithHistory(
-        dx, 101, options->DefaultCallType, sizeof options->DefaultCallType, "_CallType", 1);
+    DDX_CBStringWithHistory(dx, 101, options->DefaultCallType, sizeof options->DefaultCallType, "_CallType", 1);
     DDX_CBStringWithHistory(dx, 106, options->DefaultClassModifier, "_ClassModifier", 1);
     DDX_Text(pDX, 102, options->DividerWidth);
     DDX_Text(pDX, 103, options->IndentSize);

@@ -206,6 +206,13 @@ void SelectOrShow(QComboBox* combo, const char* value)
 {
     QString text = QString::fromUtf8(value);
     int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // A value that the list lacks stays shown, so that confirming the dialog
+    // does not lose it: as the text of an editable combo box, as an entry of
+    // its own in a drop-down list.
+    if (index < 0 && !text.isEmpty() && !combo->isEditable()) {
+        combo->addItem(text);
+        index = combo->count() - 1;
+    }
     combo->setCurrentIndex(index);
     if (index < 0 && combo->isEditable())
         combo->setEditText(text);
@@ -260,12 +267,7 @@ void DDX_CBTemplateName(TDataExchange& dx, int id, String& value, const char* fi
     if (system != nullptr && !system->GetTemplateNames(names, fileName))
         system->InfoMsg(*system);
     CBAddStrings(control->GetSafeHwnd(), names, 1);
-    QString text = QString::fromUtf8(value.c_str());
-    combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    // A name that is no template (any more) stays in the field, so that
-    // confirming the dialog does not lose it.
-    if (combo->currentIndex() < 0 && combo->isEditable())
-        combo->setEditText(text);
+    SelectOrShow(combo, value.c_str());
 }
 
 void DDX_UpdateHistory(TDataExchange& dx, const char* value)

@@ -93,7 +93,8 @@ void DDX_CBEnum(CDataExchange* pDX, int id, EXISTACTION& value, TProfile* profil
 void DDX_CBEnum(CDataExchange* pDX, int id, NOEXISTACTION& value, TProfile* profile);
 
 // A combo box over a history list: loading lists the history and selects the
-// entry equal to the value, or shows the value as free text; saving reads the
+// entry equal to the value, or shows the value as free text (a drop-down list
+// gets it as an entry of its own, so that it is not lost); saving reads the
 // text and, with `update`, adds it to the history. The history becomes the
 // exchange's active history.
 void DDX_CBStringWithHistory(TDataExchange& dx, int id, String& value, TArgv* history, int update);
@@ -103,8 +104,8 @@ void DDX_CBStringWithHistory(TDataExchange& dx, int id, String& value, const cha
 // fits (at most size - 1 characters).
 void DDX_CBStringWithHistory(TDataExchange& dx, int id, char* buffer, int size, const char* historyName, int update);
 // A combo box of the template names whose file pattern matches `fileName`
-// (every template for null); the value's entry is selected, or, in an
-// editable combo box, a value that names no template is shown as its text.
+// (every template for null); the value's entry is selected, and a value that
+// names no template is shown as the history combo boxes show theirs.
 void DDX_CBTemplateName(TDataExchange& dx, int id, String& value, const char* fileName);
 // Saving adds a non-empty value to the active history (nothing without one).
 void DDX_UpdateHistory(TDataExchange& dx, const char* value);

@@ -327,9 +327,9 @@ void TRTFFontsPropertyPage::RedrawSample()
     sample->setFont(shown);
     COLORREF colour = font.Color;
     sample->setStyleSheet(QStringLiteral("background: white; color: rgb(%1, %2, %3);")
-            .arg(colour & 0xFF)
-            .arg((colour >> 8) & 0xFF)
-            .arg((colour >> 16) & 0xFF));
+                              .arg(colour & 0xFF)
+                              .arg((colour >> 8) & 0xFF)
+                              .arg((colour >> 16) & 0xFF));
     if (auto* label = qobject_cast<QLabel*>(sample))
         label->setAutoFillBackground(true);
 }
@@ -432,8 +432,7 @@ void THTMLHierarchyPropertyPage::DoDataExchange(CDataExchange* pDX)
     DDX_RadioIndex(pDX, 501, options->nodeSize, 3);
 }
 
-THTMLOptionsPropertySheet::THTMLOptionsPropertySheet(
-    CWnd* parent, TSystem* system, THTMLOptions* options, int flags)
+THTMLOptionsPropertySheet::THTMLOptionsPropertySheet(CWnd* parent, TSystem* system, THTMLOptions* options, int flags)
     : TAbsOptionsPropertySheet(parent, system, "Web Site Generator", options, flags)
 {
     RegisterPage(new THTMLGeneralPropertyPage(this, system, options));

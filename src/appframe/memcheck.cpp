@@ -10,7 +10,8 @@ TMemCheckUtility::TMemCheckUtility()
     FindMemCheck();
 }
 
-TMemCheckUtility::TMemCheckUtility(const TMemCheckUtility& other) : ESP(other), kind(other.kind), directory(other.directory)
+TMemCheckUtility::TMemCheckUtility(const TMemCheckUtility& other)
+    : ESP(other), kind(other.kind), directory(other.directory)
 {}
 
 TMemCheckUtility& TMemCheckUtility::operator=(const TMemCheckUtility& other)

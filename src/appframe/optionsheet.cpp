@@ -323,8 +323,8 @@ void TAbsOptionsPropertySheet::OnSaveSettings()
 
 // --- TAbsOptionsDialog ------------------------------------------------------------
 
-TAbsOptionsDialog::TAbsOptionsDialog(CWnd* parent, TSystem* system, int dialogId, TAbsOptions* options, int flags,
-    TProfile* profile, int captionId)
+TAbsOptionsDialog::TAbsOptionsDialog(
+    CWnd* parent, TSystem* system, int dialogId, TAbsOptions* options, int flags, TProfile* profile, int captionId)
     : TZorvaneDialog(parent, system, dialogId, captionId), options(options),
       profile(ChooseOptionsProfile(system, flags, profile)), flags(flags)
 {
@@ -454,8 +454,8 @@ int BrowseForFile(CDialog& page, TSystem* system, int controlId, int titleId, in
     if (*extension == '.')
         ++extension;
     std::string current = page.GetDlgItemText(controlId);
-    CFileDialog dialog(TRUE, *extension != '\0' ? extension : nullptr, current.c_str(), OFN_HIDEREADONLY,
-        filter.c_str(), &page);
+    CFileDialog dialog(
+        TRUE, *extension != '\0' ? extension : nullptr, current.c_str(), OFN_HIDEREADONLY, filter.c_str(), &page);
     dialog.m_ofn.lpstrTitle = title.c_str();
     if (dialog.DoModal() != IDOK)
         return 0;

@@ -226,8 +226,7 @@ BEGIN_MESSAGE_MAP(TFileListGeneralPropertyPage, TPropertyPage)
 ON_BN_CLICKED(101, OnBrowse)
 END_MESSAGE_MAP()
 
-TFileListGeneralPropertyPage::TFileListGeneralPropertyPage(
-    TAbsOptionsPropertySheet* sheet, TFileListOptions* options)
+TFileListGeneralPropertyPage::TFileListGeneralPropertyPage(TAbsOptionsPropertySheet* sheet, TFileListOptions* options)
     : TToolOptionsPage(sheet, 138, options)
 {}
 
@@ -258,8 +257,7 @@ TFileListOptionsPropertySheet::TFileListOptionsPropertySheet(
 
 // --- turnover ----------------------------------------------------------------------------------
 
-TTurnoverGeneralPropertyPage::TTurnoverGeneralPropertyPage(
-    TAbsOptionsPropertySheet* sheet, TTurnoverOptions* options)
+TTurnoverGeneralPropertyPage::TTurnoverGeneralPropertyPage(TAbsOptionsPropertySheet* sheet, TTurnoverOptions* options)
     : TToolOptionsPage(sheet, 128, options)
 {}
 

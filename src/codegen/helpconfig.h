@@ -25,7 +25,8 @@ public:
     int Load(TProfile* profile) override;
     // Empties the list; the save flag becomes 1.
     void Reset() override;
-    // Replaces the section by one key per entry; the first failed write
+    // Writes one key per entry and removes the keys of entries that are gone
+    // (the section keeps its place in the file); the first failed write
     // answers 0.
     int Save(TProfile* profile) override;
 

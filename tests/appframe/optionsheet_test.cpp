@@ -261,8 +261,8 @@ TEST_F(OptionSheetTest, TheBoxIsAbsentWithFlag0x20AndDisabledWith0x10)
         bool exists;
         bool enabled;
     };
-    for (const TCase& c : {TCase{0, true, true}, TCase{OPTF_NO_BOX, false, false},
-             TCase{OPTF_BOX_DISABLED, true, false}}) {
+    for (const TCase& c :
+        {TCase{0, true, true}, TCase{OPTF_NO_BOX, false, false}, TCase{OPTF_BOX_DISABLED, true, false}}) {
         SCOPED_TRACE(c.flags);
         TESPOptions options;
         TESPOptionsPropertySheet sheet(nullptr, &System(), &options, OPTF_LOAD | c.flags);
