@@ -134,7 +134,9 @@ struct TSheetKind {
 template <class O, class S> TSheetKind Kind(const char* name)
 {
     return {name, [] { return new O; },
-        [](TSystem* system, TAbsOptions* options) { return new S(nullptr, system, static_cast<O*>(options), OPTF_LOAD); }};
+        [](TSystem* system, TAbsOptions* options) {
+            return new S(nullptr, system, static_cast<O*>(options), OPTF_LOAD);
+        }};
 }
 
 std::vector<TSheetKind> AllSheets()
