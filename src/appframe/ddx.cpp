@@ -206,6 +206,13 @@ void SelectOrShow(QComboBox* combo, const char* value)
 {
     QString text = QString::fromUtf8(value);
     int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // A value that the list lacks stays shown, so that confirming the dialog
+    // does not lose it: as the text of an editable combo box, as an entry of
+    // its own in a drop-down list.
+    if (index < 0 && !text.isEmpty() && !combo->isEditable()) {
+        combo->addItem(text);
+        index = combo->count() - 1;
+    }
     combo->setCurrentIndex(index);
     if (index < 0 && combo->isEditable())
         combo->setEditText(text);
@@ -260,8 +267,7 @@ void DDX_CBTemplateName(TDataExchange& dx, int id, String& value, const char* fi
     if (system != nullptr && !system->GetTemplateNames(names, fileName))
         system->InfoMsg(*system);
     CBAddStrings(control->GetSafeHwnd(), names, 1);
-    combo->setCurrentIndex(
-        combo->findText(QString::fromUtf8(value.c_str()), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    SelectOrShow(combo, value.c_str());
 }
 
 void DDX_UpdateHistory(TDataExchange& dx, const char* value)
@@ -315,6 +321,13 @@ ZRVN_RADIO_ENUM(MFC_DATA_TYPE, 4)
 ZRVN_RADIO_ENUM(MFC_TYPE, 4)
 ZRVN_RADIO_ENUM(MFC_MEMBER_TYPE, 5)
 ZRVN_RADIO_ENUM(STAGE, 5)
+ZRVN_RADIO_ENUM(TVCSOptions::COMMENTMODE, 4)
+ZRVN_RADIO_ENUM(TVCSOptions::REVISIONMODE, 4)
+
+void DDX_RadioIndex(CDataExchange* pDX, int id, int& value, int count)
+{
+    ExchangeRadioEnum(pDX, id, value, count);
+}
 #undef ZRVN_RADIO_ENUM
 
 // --- validators ---------------------------------------------------------------------

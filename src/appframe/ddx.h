@@ -23,6 +23,7 @@
 #include "kernel/string.h"
 #include "model/enums.h"
 #include "model/updateprotocol.h"
+#include "model/vcsengine.h"
 #include "ui/dataexchange.h"
 
 class ESP;
@@ -92,7 +93,8 @@ void DDX_CBEnum(CDataExchange* pDX, int id, EXISTACTION& value, TProfile* profil
 void DDX_CBEnum(CDataExchange* pDX, int id, NOEXISTACTION& value, TProfile* profile);
 
 // A combo box over a history list: loading lists the history and selects the
-// entry equal to the value, or shows the value as free text; saving reads the
+// entry equal to the value, or shows the value as free text (a drop-down list
+// gets it as an entry of its own, so that it is not lost); saving reads the
 // text and, with `update`, adds it to the history. The history becomes the
 // exchange's active history.
 void DDX_CBStringWithHistory(TDataExchange& dx, int id, String& value, TArgv* history, int update);
@@ -102,7 +104,8 @@ void DDX_CBStringWithHistory(TDataExchange& dx, int id, String& value, const cha
 // fits (at most size - 1 characters).
 void DDX_CBStringWithHistory(TDataExchange& dx, int id, char* buffer, int size, const char* historyName, int update);
 // A combo box of the template names whose file pattern matches `fileName`
-// (every template for null); the value's entry is selected.
+// (every template for null); the value's entry is selected, and a value that
+// names no template is shown as the history combo boxes show theirs.
 void DDX_CBTemplateName(TDataExchange& dx, int id, String& value, const char* fileName);
 // Saving adds a non-empty value to the active history (nothing without one).
 void DDX_UpdateHistory(TDataExchange& dx, const char* value);
@@ -123,6 +126,12 @@ void DDX_Radio(CDataExchange* pDX, int id, MFC_DATA_TYPE& value);
 void DDX_Radio(CDataExchange* pDX, int id, MFC_TYPE& value);
 void DDX_Radio(CDataExchange* pDX, int id, MFC_MEMBER_TYPE& value);
 void DDX_Radio(CDataExchange* pDX, int id, STAGE& value);
+// The check-in comment style and the check-out revision specification.
+void DDX_Radio(CDataExchange* pDX, int id, TVCSOptions::COMMENTMODE& value);
+void DDX_Radio(CDataExchange* pDX, int id, TVCSOptions::REVISIONMODE& value);
+// A number 0 to count - 1 as a radio group (the web's chart node size, a
+// tree's expansion depth).
+void DDX_RadioIndex(CDataExchange* pDX, int id, int& value, int count);
 
 // Validators, on saving only. A blank text fails `DDV_Required` with status
 // 1028; a non-empty text that is no regular expression fails `DDV_RegEx` with

@@ -57,8 +57,13 @@ int THelpConfigOptions::Save(TProfile* profile)
     char name[256];
     if (!GetSection(profile, name, sizeof name))
         return 0;
-    if (!profile->WriteString(name, nullptr, nullptr))
-        return 0;
+    // Only the entries that are gone are removed: the others are written in
+    // place, so that the section keeps its place and order in the file.
+    TArgv stored;
+    profile->GetSectionKeywords(name, stored);
+    for (int i = 0; i < stored.Argc(); ++i)
+        if (FindDesc(stored[i]) < 0 && !profile->WriteString(name, stored[i], nullptr))
+            return 0;
     for (int i = 0; i < helpfiles.Argc(); ++i)
         if (!profile->WriteString(name, GetDescription(i), GetFile(i)))
             return 0;
@@ -71,6 +76,13 @@ void THelpConfigOptions::AddHelpfile(const char* description, const char* file)
     entry << "=" << file;
     int i = FindDesc(description);
     helpfiles.AddAt(const_cast<char*>(entry.c_str()), i >= 0 ? i : helpfiles.Argc(), 1);
+}
+
+int THelpConfigOptions::RemoveHelpfile(int i)
+{
+    if (i < 0 || i >= helpfiles.Argc())
+        return 0;
+    return helpfiles.DeleteAt(i, TObjectOwner::DeleteIfOwner);
 }
 
 int THelpConfigOptions::FindDesc(const char* description) const

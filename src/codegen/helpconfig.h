@@ -25,12 +25,15 @@ public:
     int Load(TProfile* profile) override;
     // Empties the list; the save flag becomes 1.
     void Reset() override;
-    // Replaces the section by one key per entry; the first failed write
+    // Writes one key per entry and removes the keys of entries that are gone
+    // (the section keeps its place in the file); the first failed write
     // answers 0.
     int Save(TProfile* profile) override;
 
     // Replaces the entry of `description` or appends one.
     void AddHelpfile(const char* description, const char* file);
+    // Removes entry `i`; 0 when there is none.
+    int RemoveHelpfile(int i);
     // The index of the first entry with that description; -1 when none.
     int FindDesc(const char* description) const;
     int GetNumHelpfiles() const { return helpfiles.Argc(); }
