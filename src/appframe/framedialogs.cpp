@@ -14,9 +14,7 @@ TFrameDialogs StandIns()
         AfxMessageBox(app ? app->m_pszAppName.c_str() : "", MB_OK | MB_ICONINFORMATION, owner);
     };
     dialogs.customHelp = [](CWnd*, THelpConfigOptions*) { return IDCANCEL; };
-    dialogs.selectDir = [](CWnd*, String&, int, const char*, ESP& result) {
-        return result.Fail(ESP_CANCELED), 0;
-    };
+    dialogs.selectDir = [](CWnd*, String&, int, const char*, ESP& result) { return result.Fail(ESP_CANCELED), 0; };
     dialogs.captureDict = [](CWnd*, TProfile*, int, const char*) { return IDCANCEL; };
     dialogs.classInfo = [](CWnd*, TZorvaneDatabase*, unsigned long) {};
     return dialogs;

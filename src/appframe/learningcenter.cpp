@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "kernel/inifile.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -11,9 +12,28 @@ const char kRecordFile[] = "Zorvane.ini";
 const char kRecordSection[] = "Zorvane Learning Center";
 const char kWindowTitle[] = "Zorvane Learning Center";
 
+// The desktop: the owner of the learning center's viewer, so that it does
+// not close with any window of the program.
+class TDesktopWindow : public TWindowTarget {
+public:
+    TDesktopWindow() : handle(platform::RegisterWindow(this)) {}
+    LRESULT SendMessage(UINT, WPARAM, LPARAM) override { return 0; }
+    int PostMessage(UINT, WPARAM, LPARAM) override { return 0; }
+    void Enable(int) override {}
+    int IsEnabled() const override { return 1; }
+
+    HWND handle;
+};
+
+HWND DesktopWindow()
+{
+    static TDesktopWindow desktop;
+    return desktop.handle;
+}
+
 }  // namespace
 
-TZorvaneLearningCenter::TZorvaneLearningCenter() : TWinHelp(nullptr, "ZrvnCntr.hlp") {}
+TZorvaneLearningCenter::TZorvaneLearningCenter() : TWinHelp(DesktopWindow(), "ZrvnCntr.hlp") {}
 
 TZorvaneLearningCenter::~TZorvaneLearningCenter()
 {

@@ -140,8 +140,7 @@ int TZorvaneMDIChild::CanClose()
         return TRUE;
     ActivateFrame(-1);
     TSystem* system = GetSystem();
-    String format =
-        system ? system->UIStringOr(IdsChangedQuestion, "{%s}%0 has changed.  Save changes?") : String();
+    String format = system ? system->UIStringOr(IdsChangedQuestion, "{%s}%0 has changed.  Save changes?") : String();
     if (format.Length() == 0)
         format = "{%s}%0 has changed.  Save changes?";
     TFmtBuf question;

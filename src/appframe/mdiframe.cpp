@@ -660,8 +660,9 @@ void TZorvaneMDIFrame::SaveAppWindowInfo()
     if (placementKey.Length() == 0 || window == nullptr || settings == nullptr)
         return;
     TAppWindowInfo info(placementKey.c_str());
-    info.showState = window->isMinimized() ? SW_SHOWMINIMIZED : window->isMaximized() ? SW_SHOWMAXIMIZED
-                                                                                       : SW_SHOWNORMAL;
+    info.showState = window->isMinimized()   ? SW_SHOWMINIMIZED
+                     : window->isMaximized() ? SW_SHOWMAXIMIZED
+                                             : SW_SHOWNORMAL;
     QRect normal = window->isMinimized() || window->isMaximized() ? window->normalGeometry() : window->geometry();
     info.x = normal.x();
     info.y = normal.y();

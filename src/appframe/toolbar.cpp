@@ -1,8 +1,8 @@
 #include "appframe/toolbar.h"
 
+#include <QEvent>
 #include <QMainWindow>
 #include <QToolBar>
-#include <QEvent>
 #include <QToolButton>
 
 #include "appframe/mdiframe.h"

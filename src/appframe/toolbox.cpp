@@ -408,8 +408,7 @@ int TStandardToolbox::Import(const char* file, int appWizard, int marked)
 {
     std::string parameter = marked ? std::string(1, '\x04') : std::string();
     parameter += file ? file : "";
-    std::string commandString =
-        std::string("[") + (appWizard ? "AppWizard" : "Import") + "(\"" + parameter + "\")]";
+    std::string commandString = std::string("[") + (appWizard ? "AppWizard" : "Import") + "(\"" + parameter + "\")]";
     return SendAppDdeCommand(ZRVNAPP_FOUNDRY, commandString.c_str());
 }
 

@@ -10,15 +10,27 @@
 //   "cwd <dir>" "history <dir>"  after ChDir: the folder and the newest entry
 //   "closed"                     the frame is closing
 //   "box <caption>|<text>"       a message box (answered OK)
+//
+// With ZRVN_FRAME_DEMO set it is the demo of the screenshot instead: the
+// frame gets its status bar, three tool bars and two text windows, says
+// "ready" once they are drawn, and quits when its standard input ends
+// (scripts/screenshot.sh drives it so).
 #include <unistd.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
+#include <QApplication>
+#include <QPlainTextEdit>
+
 #include "appframe/appmodule.h"
+#include "appframe/mdichild.h"
 #include "appframe/mdiframe.h"
 #include "appframe/toolbox.h"
 #include "kernel/system.h"
 #include "kernel/vectors.h"
+#include "ui/fdwatch.h"
 #include "ui/msgbox.h"
 
 namespace {
@@ -53,6 +65,19 @@ public:
         Say(std::string("open ") + (item ? item : "(null)"));
         return 1;
     }
+    int CreateStatusBar() override
+    {
+        static const UINT panes[] = {0, IdPaneSelection, IdPaneModified, IdPaneProject};
+        return !demo || (statusBar.Create(this) && statusBar.SetIndicators(panes, 4));
+    }
+    int CreateToolBars() override
+    {
+        for (int i = 0; demo && i < 3; ++i)
+            if (!toolBars[static_cast<std::size_t>(i)].Init(this, 200 + i))
+                return 0;
+        return 1;
+    }
+    int demo = std::getenv("ZRVN_FRAME_DEMO") != nullptr;
     void BeforeClose() override
     {
         Say("closed");
@@ -76,8 +101,35 @@ public:
         m_pMainWnd = frame;
         SetCommandHandler(frame);
         frame->ShowWindow(SW_SHOW);
+        if (frame->demo)
+            ShowDemo();
         Say("ready");
         return 1;
+    }
+
+    // Two text windows, one of them modified, side by side.
+    void ShowDemo()
+    {
+        frame->GetWidget()->resize(1000, 700);
+        const char* texts[][2] = {{"Shape.h", "class TShape {\npublic:\n    virtual double Area() const = 0;\n};\n"},
+            {"Circle.h", "class TCircle : public TShape {\npublic:\n    double Area() const override;\n"
+                         "private:\n    double radius;\n};\n"}};
+        for (auto& text : texts) {
+            auto* child = new TZorvaneMDIChild(frame);
+            auto* edit = new QPlainTextEdit(QString::fromUtf8(text[1]));
+            child->SetTitle(text[0]);
+            child->SetContent(edit);
+            child->CreateChild();
+        }
+        frame->GetZorvaneMDIChild()->Dirty(1);
+        frame->MDITileTall();
+        frame->OnIdleUpdateCmdUI();
+        QApplication::processEvents();
+        input = std::make_unique<CDescriptorWatch>(0, []() {
+            char buffer[256];
+            if (::read(0, buffer, sizeof buffer) <= 0)
+                QApplication::quit();
+        });
     }
 
     int OnDDECommand(char* text) override
@@ -101,6 +153,7 @@ protected:
 
 private:
     THelperFrame* frame = nullptr;
+    std::unique_ptr<CDescriptorWatch> input;
 };
 
 THelperApp theApp;

@@ -175,8 +175,8 @@ TEST_F(MdiFrameTest, RefreshTitleAddsAndRemovesTheMark)
         {"Shape *", 0, "Shape"},
         {"Shape *", 1, "Shape *"},
         {"Shape", 0, "Shape"},
-        {"a *", 0, "a"},    // three characters ending in '*'
-        {"*", 1, "* *"},    // a lone asterisk is too short to be the mark
+        {"a *", 0, "a"},  // three characters ending in '*'
+        {"*", 1, "* *"},  // a lone asterisk is too short to be the mark
         {"ab", 1, "ab *"},
     };
     ASSERT_TRUE(frame->Open("T", nullptr));
@@ -282,14 +282,14 @@ TEST_F(MdiFrameTest, DesktopIsOneKeyPerChildAndRestoresFromTheLastKey)
                          "c=configparser.ConfigParser(interpolation=None)\nc.optionxform=str\n"
                          "c.read(sys.argv[1])\n"
                          "for k,v in c['Demo Desktop'].items(): print(k+'='+v)\n";
-    TProgramResult python = RunProgram("python3", {"-c", script, path});
+    TProgramResult python = RunProgram("/usr/bin/env", {"python3", "-c", script, path});
     ASSERT_EQ(python.exitCode, 0) << python.errors;
     std::vector<std::string> lines = TextLines(python.output);
     ASSERT_EQ(lines.size(), 3u) << python.output;
     std::sort(lines.begin(), lines.end());
-    EXPECT_EQ(lines[0], "Alpha=1;10,20,300,200");
+    EXPECT_EQ(lines[0], "Alpha=10,20,300,200");  // the normal show state is left out
     EXPECT_EQ(lines[1], "Beta=2;40,50,320,210");
-    EXPECT_EQ(lines[2], "Gamma=1;70,80,330,220");
+    EXPECT_EQ(lines[2], "Gamma=70,80,330,220");
 
     for (CMDIChildWnd* child : frame->GetChildren())
         static_cast<TZorvaneMDIChild*>(child)->Close();
@@ -316,8 +316,10 @@ TEST_F(MdiFrameTest, DesktopIsOneKeyPerChildAndRestoresFromTheLastKey)
 TEST_F(MdiFrameTest, StatusPanesShowProjectAndSelection)
 {
     ASSERT_NE(MakeFrame(), nullptr);
-    ASSERT_TRUE(sys.System().GetUserProfile(0)->WriteNumber(
-        SceProfileItem(TESPOptions::Section, TESPOptions::KeyQuietMode), LONG32(1)));
+    TESPOptions* options = sys.System().GetESPOptions(0);
+    ASSERT_NE(options, nullptr);
+    options->QuietMode = 1;
+    ASSERT_TRUE(options->Save(sys.System().GetUserProfile(0)));
     ASSERT_TRUE(frame->Open("List", nullptr));
     Child("List")->selectedRows = 3;
     frame->OnIdleUpdateCmdUI();
@@ -359,9 +361,9 @@ TEST_F(MdiFrameTest, TenCustomHelpFilesGiveNineSortedItems)
         if (UINT id = CMenu::ItemID(item); id >= 8302 && id <= 8310)
             items.emplace_back(item->text().toStdString(), id);
     // The tenth in the configuration ("Aardvark") is not shown at all.
-    std::vector<std::pair<std::string, UINT>> expected = {{"&1 alpha", 8303}, {"&2 Beta", 8305},
-        {"&3 Delta", 8307}, {"&4 eta", 8308}, {"&5 gamma", 8306}, {"&6 iota", 8310}, {"&7 Kappa", 8309},
-        {"&8 R&&D", 8304}, {"&9 Zeta", 8302}};
+    std::vector<std::pair<std::string, UINT>> expected = {{"&1 alpha", 8303}, {"&2 Beta", 8305}, {"&3 Delta", 8307},
+        {"&4 eta", 8308}, {"&5 gamma", 8306}, {"&6 iota", 8310}, {"&7 Kappa", 8309}, {"&8 R&&D", 8304},
+        {"&9 Zeta", 8302}};
     EXPECT_EQ(items, expected);
 }
 

@@ -87,8 +87,9 @@ TEST_F(ToolboxTest, StandardAliasGetsFoldersAndTablesWithoutAsking)
     EXPECT_TRUE(database->IsOpen());
     EXPECT_TRUE(sys.Dialog().Messages().empty());
     EXPECT_TRUE(std::filesystem::is_directory(dir + "/shared"));
-    EXPECT_EQ(Sqlite3Says(dir + "/Zorvane.db",
-                  "select group_concat(name, ' ') from (select name from sqlite_master where type='table' order by name)"),
+    EXPECT_EQ(
+        Sqlite3Says(dir + "/Zorvane.db",
+            "select group_concat(name, ' ') from (select name from sqlite_master where type='table' order by name)"),
         "Class Data Member Text");
     EXPECT_EQ(toolbox.GetDatabase(1), database);
 }
@@ -262,7 +263,8 @@ TEST_F(ToolboxTest, EditClassAndImportSendExactlyTheseCommands)
     std::vector<std::pair<int, std::string>> expected = {
         {0, "[Open(\"-@12\")]"},
         {0, "[Open(\"+@7\")]"},
-        {1, "[Import(\"\x04" "f\")]"},
+        {1, "[Import(\"\x04"
+            "f\")]"},
         {1, "[AppWizard(\"/x/a b.dx\")]"},
     };
     EXPECT_EQ(toolbox.sent, expected);
