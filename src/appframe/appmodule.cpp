@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "appframe/ddecommand.h"
+#include "appframe/toolbox.h"
 #include "kernel/ascii.h"
 #include "kernel/help.h"
 #include "kernel/helpfile.h"
@@ -189,8 +190,41 @@ std::string TZorvaneModule::SocketOf(int id) const
     return folder.empty() ? std::string() : platform::ChannelSocketPath(folder, id);
 }
 
+void TZorvaneModule::UseSystem(TSystem* borrowed)
+{
+    FreeStandardToolbox();
+    if (!systemBorrowed)
+        AppFreeSystem();
+    system = borrowed;
+    systemBorrowed = borrowed != nullptr;
+}
+
+TStandardToolbox* TZorvaneModule::CreateStandardToolbox()
+{
+    return new TStandardToolbox(this);
+}
+
+TStandardToolbox* TZorvaneModule::GetStandardToolbox()
+{
+    if (toolbox == nullptr)
+        toolbox = CreateStandardToolbox();
+    return toolbox;
+}
+
+void TZorvaneModule::FreeStandardToolbox()
+{
+    delete toolbox;
+    toolbox = nullptr;
+}
+
 void TZorvaneModule::AppFreeSystem()
 {
+    FreeStandardToolbox();
+    if (systemBorrowed) {
+        system = nullptr;
+        systemBorrowed = 0;
+        return;
+    }
     if (system != nullptr) {
         system->SetESPDialog(nullptr);
         TWinHelp* help = system->HelpGetEngine();

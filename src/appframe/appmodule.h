@@ -31,6 +31,7 @@
 class CDescriptorWatch;
 class TDdeCommandHandler;
 class TESPDialog;
+class TStandardToolbox;
 class TSystem;
 namespace platform {
 class TChannelServer;
@@ -119,6 +120,16 @@ public:
     void OnCmdExecZorvaneApp(unsigned commandId);
 
     TSystem* GetSystem() const { return system; }
+    // Lends the module a system made elsewhere (a test's, a host's): the
+    // module neither loads libraries into it nor deletes it. Null forgets it.
+    void UseSystem(TSystem* borrowed);
+    // The toolbox, made on first use (`CreateStandardToolbox`) and deleted
+    // by `FreeStandardToolbox` or before the system goes.
+    TStandardToolbox* GetStandardToolbox();
+    void FreeStandardToolbox();
+    // The show state of the main window at start (-1: the default).
+    int GetInitialShowState() const { return initialShowState; }
+    void SetInitialShowState(int state) { initialShowState = state; }
     ZRVNAPPID GetAppId() const { return appId; }
     TDdeCommandHandler* GetCommandHandler() const { return commandHandler; }
     void SetCommandHandler(TDdeCommandHandler* handler) { commandHandler = handler; }
@@ -127,6 +138,8 @@ public:
 
 protected:
     TZorvaneModule();
+    // Makes the toolbox; a program (or a test) may make its own kind.
+    virtual TStandardToolbox* CreateStandardToolbox();
 
     // Everything a program sets in its constructor.
     unsigned startFlags = StartMessages | StartHelp;
@@ -152,6 +165,9 @@ private:
     std::string SocketOf(int id) const;
 
     TSystem* system = nullptr;
+    int systemBorrowed = 0;
+    TStandardToolbox* toolbox = nullptr;
+    int initialShowState = -1;
     TESPDialog* espDialog = nullptr;
     std::unique_ptr<platform::TChannelServer> channel;
     std::unique_ptr<CDescriptorWatch> channelWatch;

@@ -36,6 +36,21 @@ enum : int {
     SW_RESTORE = 9,
 };
 
+// A point in pixels (client or screen coordinates, as the call says).
+struct CPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// Messages that the frames and their children handle by map.
+enum : UINT {
+    WM_DESTROY = 0x0002,
+    WM_CLOSE = 0x0010,
+    WM_QUERYENDSESSION = 0x0011,
+    WM_ACTIVATEAPP = 0x001C,
+    WM_CONTEXTMENU = 0x007B,
+};
+
 class CWnd : public CCmdTarget, public TWindowTarget {
 public:
     CWnd() = default;

@@ -1,0 +1,29 @@
+#include "appframe/framedialogs.h"
+
+#include "kernel/status.h"
+#include "ui/msgbox.h"
+#include "ui/winapp.h"
+
+namespace {
+
+TFrameDialogs StandIns()
+{
+    TFrameDialogs dialogs;
+    dialogs.about = [](CWnd* owner, int) {
+        CWinApp* app = AfxGetApp();
+        AfxMessageBox(app ? app->m_pszAppName.c_str() : "", MB_OK | MB_ICONINFORMATION, owner);
+    };
+    dialogs.customHelp = [](CWnd*, THelpConfigOptions*) { return IDCANCEL; };
+    dialogs.selectDir = [](CWnd*, String&, int, const char*, ESP& result) { return result.Fail(ESP_CANCELED), 0; };
+    dialogs.captureDict = [](CWnd*, TProfile*, int, const char*) { return IDCANCEL; };
+    dialogs.classInfo = [](CWnd*, TZorvaneDatabase*, unsigned long) {};
+    return dialogs;
+}
+
+}  // namespace
+
+TFrameDialogs& FrameDialogs()
+{
+    static TFrameDialogs dialogs = StandIns();
+    return dialogs;
+}

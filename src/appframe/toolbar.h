@@ -1,0 +1,65 @@
+// The dockable tool bars of the MDI frames.
+//
+// `TZorvaneToolBar` is a tool bar of the user-interface library loaded into
+// the frame: its id is the tool-bar resource id, the bar's control id and
+// the command that shows or hides it (200 to 220). Its name is the text
+// after the line feed of its string ("...\nStandard"), or the whole string
+// without one. Bars are flat unless the settings profile's "FlatToolBars" of
+// section "Options" is 0; that is decided once per process, by the first bar
+// made, and holds for every frame afterwards.
+//
+// The bars dock on every side of the frame; the frame saves their layout in
+// one value of its control-bar section and restores it at the next start.
+#pragma once
+
+#include <QRect>
+
+#include "kernel/string.h"
+#include "ui/controlbars.h"
+
+class TZorvaneMDIFrame;
+
+// The dock bars of a frame, by side.
+enum : unsigned {
+    AFX_IDW_DOCKBAR_TOP = 0xE81B,
+    AFX_IDW_DOCKBAR_LEFT = 0xE81C,
+    AFX_IDW_DOCKBAR_RIGHT = 0xE81D,
+    AFX_IDW_DOCKBAR_BOTTOM = 0xE81E,
+};
+
+class TZorvaneToolBar : public CToolBar {
+public:
+    // The process-wide bar style.
+    enum { StyleUndecided = 0, StylePlain = 1, StyleFlat = 2 };
+
+    TZorvaneToolBar() = default;
+    ~TZorvaneToolBar() override = default;
+
+    // Creates the bar in `frame` and loads tool bar `id`; non-zero on success.
+    int Init(TZorvaneMDIFrame* frame, int id);
+    int IsInitialized() const { return frame != nullptr && id != 0; }
+    int GetID() const { return id; }
+    String GetName() const;
+    void Show(int show);
+    // Docks the bar on the side of `dockBarId` (0: where it is) at `rect`
+    // (null: at the end of that side).
+    void Dock(unsigned dockBarId, const QRect* rect);
+    // Docks the bar beside `other`, on the other bar's side.
+    void DockNextTo(TZorvaneToolBar& other);
+    void EnableToolTips(int on);
+    int HasToolTips() const { return toolTips; }
+    int IsFlat() const { return flat; }
+
+    static int GetBarStyle() { return barStyle; }
+    // Forgets the decided style (for tests that start a new "process").
+    static void ResetBarStyle() { barStyle = StyleUndecided; }
+
+private:
+    void AutoDetectType();
+
+    int id = 0;
+    TZorvaneMDIFrame* frame = nullptr;
+    int toolTips = 0;
+    int flat = 0;
+    static int barStyle;
+};

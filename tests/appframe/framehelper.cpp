@@ -1,0 +1,170 @@
+// A program with an MDI frame on the framework, which the tests of the
+// frame's command executor start as a real process and drive over the
+// channel. It tells what happens on its standard output, one line each:
+//   "ready"                      the frame is made and shown
+//   "open <item>"                `Open` was called ("(null)" for none)
+//   "classinfo <id>"             the toolbox was asked for class information
+//   "edit <file>"                the toolbox was asked to edit a file
+//   "result <ok> <status>"       after each command string it ran
+//   "visible <0|1>"              the frame's visibility after it
+//   "cwd <dir>" "history <dir>"  after ChDir: the folder and the newest entry
+//   "closed"                     the frame is closing
+//   "box <caption>|<text>"       a message box (answered OK)
+//
+// With ZRVN_FRAME_DEMO set it is the demo of the screenshot instead: the
+// frame gets its status bar, three tool bars and two text windows, says
+// "ready" once they are drawn, and quits when its standard input ends
+// (scripts/screenshot.sh drives it so).
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include "appframe/appmodule.h"
+#include "appframe/mdichild.h"
+#include "appframe/mdiframe.h"
+#include "appframe/toolbox.h"
+#include "kernel/system.h"
+#include "kernel/vectors.h"
+#include "ui/fdwatch.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+void Say(const std::string& line)
+{
+    std::string whole = line + "\n";
+    (void)!::write(1, whole.data(), whole.size());
+}
+
+class TSayingToolbox : public TStandardToolbox {
+public:
+    using TStandardToolbox::TStandardToolbox;
+    void ShowClassInfo(unsigned long classId) override { Say("classinfo " + std::to_string(classId)); }
+    int Edit(const char* file) override
+    {
+        Say(std::string("edit ") + (file ? file : ""));
+        return 1;
+    }
+};
+
+class THelperFrame : public TZorvaneMDIFrame {
+public:
+    explicit THelperFrame(TZorvaneApp* app) : TZorvaneMDIFrame(app)
+    {
+        menuId = 107;
+        openRepository = 0;
+        workingDirHistory = "_WorkingDir";
+    }
+    int Open(const char* item, TAppWindowInfo*) override
+    {
+        Say(std::string("open ") + (item ? item : "(null)"));
+        return 1;
+    }
+    int CreateStatusBar() override
+    {
+        static const UINT panes[] = {0, IdPaneSelection, IdPaneModified, IdPaneProject};
+        return !demo || (statusBar.Create(this) && statusBar.SetIndicators(panes, 4));
+    }
+    int CreateToolBars() override
+    {
+        for (int i = 0; demo && i < 3; ++i)
+            if (!toolBars[static_cast<std::size_t>(i)].Init(this, 200 + i))
+                return 0;
+        return 1;
+    }
+    int demo = std::getenv("ZRVN_FRAME_DEMO") != nullptr;
+    void BeforeClose() override
+    {
+        Say("closed");
+        TZorvaneMDIFrame::BeforeClose();
+    }
+};
+
+class THelperApp : public TZorvaneApp {
+public:
+    THelperApp()
+    {
+        appId = ZRVNAPP_COMPOSER;
+        m_pszAppName = "Frame Helper";
+    }
+
+    int CreateMainWindow() override
+    {
+        frame = new THelperFrame(this);
+        if (!frame->CreateFrame())
+            return 0;
+        m_pMainWnd = frame;
+        SetCommandHandler(frame);
+        frame->ShowWindow(SW_SHOW);
+        if (frame->demo)
+            ShowDemo();
+        Say("ready");
+        return 1;
+    }
+
+    // Two text windows, one of them modified, side by side.
+    void ShowDemo()
+    {
+        frame->GetWidget()->resize(1000, 700);
+        const char* texts[][2] = {{"Shape.h", "class TShape {\npublic:\n    virtual double Area() const = 0;\n};\n"},
+            {"Circle.h", "class TCircle : public TShape {\npublic:\n    double Area() const override;\n"
+                         "private:\n    double radius;\n};\n"}};
+        for (auto& text : texts) {
+            auto* child = new TZorvaneMDIChild(frame);
+            auto* edit = new QPlainTextEdit(QString::fromUtf8(text[1]));
+            child->SetTitle(text[0]);
+            child->SetContent(edit);
+            child->CreateChild();
+        }
+        frame->GetZorvaneMDIChild()->Dirty(1);
+        frame->MDITileTall();
+        frame->OnIdleUpdateCmdUI();
+        QApplication::processEvents();
+        input = std::make_unique<CDescriptorWatch>(0, []() {
+            char buffer[256];
+            if (::read(0, buffer, sizeof buffer) <= 0)
+                QApplication::quit();
+        });
+    }
+
+    int OnDDECommand(char* text) override
+    {
+        frame->ClearError();
+        int ok = frame->ExecDdeCommand(text);
+        Say("result " + std::to_string(ok) + " " + std::to_string(frame->Status()));
+        frame->ClearError();
+        Say("visible " + std::to_string(frame->IsWindowVisible() ? 1 : 0));
+        if (std::string(text).find("ChDir") != std::string::npos) {
+            char cwd[4096];
+            Say(std::string("cwd ") + (::getcwd(cwd, sizeof cwd) ? cwd : ""));
+            TArgv* history = GetSystem()->GetHistory("_WorkingDir");
+            Say(std::string("history ") + (history && history->Argc() ? (*history)[0] : ""));
+        }
+        return ok;
+    }
+
+protected:
+    TStandardToolbox* CreateStandardToolbox() override { return new TSayingToolbox(this); }
+
+private:
+    THelperFrame* frame = nullptr;
+    std::unique_ptr<CDescriptorWatch> input;
+};
+
+THelperApp theApp;
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    SetMessageBoxScript([](const char* text, const char* caption, UINT) {
+        Say(std::string("box ") + caption + "|" + text);
+        return IDOK;
+    });
+    return AfxWinMain(argc, argv);
+}

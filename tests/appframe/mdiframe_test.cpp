@@ -1,0 +1,521 @@
+// The MDI frame and its children in this process: titles and close
+// questions, the close of all children, the saved desktop, the status panes,
+// the custom help entries, the tool bars and the learning center.
+#include "appframe/mdiframe.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "appframe/appmodule.h"
+#include "appframe/learningcenter.h"
+#include "appframe/mdichild.h"
+#include "codegen/helpconfig.h"
+#include "kernel/espoptions.h"
+#include "kernel/help.h"
+#include "kernel/history.h"
+#include "kernel/inifile.h"
+#include "kernel/profile.h"
+#include "kernel/system.h"
+#include "support/kernel/system_fixture.h"
+#include "support/platform/file_text.h"
+#include "support/platform/program_run.h"
+#include "support/qt/ui_assets.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+class TTestApp : public TZorvaneApp {
+public:
+    TTestApp() { m_pszAppName = "Demo Composer"; }
+    int CreateMainWindow() override { return 1; }
+};
+
+class TDemoChild : public TZorvaneMDIChild {
+public:
+    TDemoChild(TZorvaneMDIFrame* frame, const std::string& name) : TZorvaneMDIChild(frame), name(name)
+    {
+        SetTitle(name.c_str());
+        contextMenuId = 120;
+    }
+    String GetRestoreName() override { return String(name.c_str()); }
+    int GetSelectionStatus(int& selected, int& total) override
+    {
+        selected = selectedRows;
+        total = 10;
+        return reports;
+    }
+    void RefreshTitle() override
+    {
+        ++titleRefreshes;
+        TZorvaneMDIChild::RefreshTitle();
+    }
+    int Save() override
+    {
+        Dirty(0);
+        return TRUE;
+    }
+
+    std::string name;
+    int selectedRows = 0;
+    int reports = 1;
+    int titleRefreshes = 0;
+};
+
+class TDemoFrame : public TZorvaneMDIFrame {
+public:
+    explicit TDemoFrame(TZorvaneApp* app) : TZorvaneMDIFrame(app)
+    {
+        menuId = 107;
+        openRepository = 0;
+        placementKey = "Demo Frame";
+    }
+    int Open(const char* item, TAppWindowInfo* placement) override
+    {
+        opened.push_back(item ? item : "(null)");
+        auto* child = new TDemoChild(this, item ? item : "Untitled");
+        if (!child->CreateChild())
+            return 0;
+        child->SetAppWindowInfo(placement);
+        return 1;
+    }
+    int CreateStatusBar() override
+    {
+        static const UINT panes[] = {0, IdPaneSelection, IdPaneModified, IdPaneProject};
+        return statusBar.Create(this) && statusBar.SetIndicators(panes, 4);
+    }
+    int CreateToolBars() override
+    {
+        for (int i = 0; i < 3; ++i)
+            if (!toolBars[static_cast<std::size_t>(i)].Init(this, 200 + i))
+                return 0;
+        return 1;
+    }
+    TZorvaneToolBar& Bar(int i) { return toolBars[static_cast<std::size_t>(i)]; }
+    using TZorvaneMDIFrame::GetBarSection;
+
+    std::vector<std::string> opened;
+};
+
+class MdiFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        app.UseSystem(&sys.System());
+        previousScript = SetMessageBoxScript([this](const char* text, const char*, UINT) -> int {
+            questions.push_back(text);
+            if (answers.empty())
+                return IDCANCEL;
+            int answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+        });
+        TZorvaneToolBar::ResetBarStyle();
+    }
+    void TearDown() override
+    {
+        if (frame != nullptr && frame->GetWidget() != nullptr)
+            delete frame->GetWidget();
+        SetMessageBoxScript(previousScript);
+        app.UseSystem(nullptr);
+    }
+
+    TDemoFrame* MakeFrame()
+    {
+        frame = new TDemoFrame(&app);
+        if (!frame->CreateFrame())
+            return nullptr;
+        frame->GetWidget()->resize(800, 600);
+        frame->ShowWindow(SW_SHOW);
+        return frame;
+    }
+    TDemoChild* Child(const std::string& name)
+    {
+        for (CMDIChildWnd* child : frame->GetChildren())
+            if (auto* demo = dynamic_cast<TDemoChild*>(child); demo && demo->name == name)
+                return demo;
+        return nullptr;
+    }
+    void ProcessPosted()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    TSystemFixture sys{"zrvn-mdiframe"};
+    TUiAssetsModule assets;
+    TTestApp app;
+    TDemoFrame* frame = nullptr;
+    std::vector<int> answers;
+    std::vector<std::string> questions;
+    TMessageBoxScript previousScript;
+};
+
+TEST_F(MdiFrameTest, RefreshTitleAddsAndRemovesTheMark)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    struct Case {
+        const char* title;
+        int modified;
+        const char* expected;
+    } cases[] = {
+        {"Shape", 1, "Shape *"},
+        {"Shape *", 0, "Shape"},
+        {"Shape *", 1, "Shape *"},
+        {"Shape", 0, "Shape"},
+        {"a *", 0, "a"},  // three characters ending in '*'
+        {"*", 1, "* *"},  // a lone asterisk is too short to be the mark
+        {"ab", 1, "ab *"},
+    };
+    ASSERT_TRUE(frame->Open("T", nullptr));
+    TDemoChild* child = Child("T");
+    for (const Case& c : cases) {
+        child->Dirty(c.modified);
+        child->SetWindowText(c.title);
+        child->RefreshTitle();
+        EXPECT_EQ(child->GetWindowText(), c.expected) << c.title << " " << c.modified;
+    }
+}
+
+TEST_F(MdiFrameTest, DirtyRefreshesTheTitleOnlyWhenTheFlagChanges)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    ASSERT_TRUE(frame->Open("Shape", nullptr));
+    TDemoChild* child = Child("Shape");
+    child->Dirty(5);
+    child->Dirty(1);
+    EXPECT_EQ(child->titleRefreshes, 1);
+    EXPECT_EQ(child->IsDirty(), 1);
+    EXPECT_EQ(child->GetWindowText(), "Shape *");
+    EXPECT_EQ(std::string(child->GetWindowDescription().c_str()), "Shape");
+    EXPECT_TRUE(child->Match(nullptr));
+    EXPECT_TRUE(child->Match("Shape *"));
+    EXPECT_FALSE(child->Match("Shape"));
+}
+
+TEST_F(MdiFrameTest, AnsweringNoClearsTheMarkAndLetsTheChildClose)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    ASSERT_TRUE(frame->Open("Shape", nullptr));
+    TDemoChild* child = Child("Shape");
+    child->Dirty(1);
+    answers = {IDNO};
+    EXPECT_TRUE(child->CanClose());
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "Shape has changed.  Save changes?");
+    EXPECT_EQ(child->IsDirty(), 0);
+    EXPECT_EQ(child->GetWindowText(), "Shape");
+}
+
+TEST_F(MdiFrameTest, CancelStopsCloseAllAndVetoesTheFrameClose)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    for (const char* name : {"One", "Two", "Three"}) {
+        ASSERT_TRUE(frame->Open(name, nullptr));
+        Child(name)->Dirty(1);
+    }
+    // The active child (the last made) is asked first: it may go; the next
+    // one asked refuses, and it and the rest stay.
+    answers = {IDNO, IDCANCEL};
+    EXPECT_EQ(frame->CloseAll(), 0);
+    ASSERT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions[0], "Three has changed.  Save changes?");
+    EXPECT_EQ(Child("Three"), nullptr);
+    ASSERT_NE(Child("One"), nullptr);
+    ASSERT_NE(Child("Two"), nullptr);
+    EXPECT_TRUE(Child("One")->IsDirty() && Child("Two")->IsDirty());
+
+    answers = {IDCANCEL};
+    frame->SendMessage(WM_CLOSE);
+    ProcessPosted();
+    ASSERT_NE(frame->GetWidget(), nullptr);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(frame->GetChildren().size(), 2u);
+}
+
+TEST_F(MdiFrameTest, CloseBoxOfAModifiedChildAsksBeforeItCloses)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    ASSERT_TRUE(frame->Open("Shape", nullptr));
+    Child("Shape")->Dirty(1);
+    answers = {IDCANCEL};
+    Child("Shape")->GetSubWindow()->close();
+    ProcessPosted();
+    ASSERT_NE(Child("Shape"), nullptr);
+    answers = {IDYES};
+    Child("Shape")->GetSubWindow()->close();
+    ProcessPosted();
+    EXPECT_EQ(Child("Shape"), nullptr);
+    EXPECT_EQ(questions.size(), 2u);
+}
+
+TEST_F(MdiFrameTest, DesktopIsOneKeyPerChildAndRestoresFromTheLastKey)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    ASSERT_TRUE(frame->Open("Alpha", nullptr));
+    ASSERT_TRUE(frame->Open("Beta", nullptr));
+    ASSERT_TRUE(frame->Open("Gamma", nullptr));
+    Child("Alpha")->GetSubWindow()->setGeometry(10, 20, 300, 200);
+    Child("Beta")->GetSubWindow()->setGeometry(40, 50, 320, 210);
+    Child("Gamma")->GetSubWindow()->setGeometry(70, 80, 330, 220);
+    Child("Beta")->ShowWindow(SW_SHOWMINIMIZED);
+    ProcessPosted();
+
+    std::string path = sys.At("desktop.ini");
+    TIniFile ini(path.c_str());
+    ASSERT_TRUE(frame->SaveDesktop(&ini, "Demo Desktop"));
+
+    // Python's reader agrees: one key per child, its placement as the value.
+    std::string script = "import configparser,sys\n"
+                         "c=configparser.ConfigParser(interpolation=None)\nc.optionxform=str\n"
+                         "c.read(sys.argv[1])\n"
+                         "for k,v in c['Demo Desktop'].items(): print(k+'='+v)\n";
+    TProgramResult python = RunProgram("/usr/bin/env", {"python3", "-c", script, path});
+    ASSERT_EQ(python.exitCode, 0) << python.errors;
+    std::vector<std::string> lines = TextLines(python.output);
+    ASSERT_EQ(lines.size(), 3u) << python.output;
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines[0], "Alpha=10,20,300,200");  // the normal show state is left out
+    EXPECT_EQ(lines[1], "Beta=2;40,50,320,210");
+    EXPECT_EQ(lines[2], "Gamma=70,80,330,220");
+
+    for (CMDIChildWnd* child : frame->GetChildren())
+        static_cast<TZorvaneMDIChild*>(child)->Close();
+    frame->opened.clear();
+    ASSERT_TRUE(frame->RestoreDesktop(&ini, "Demo Desktop"));
+    TArgv keys;
+    ini.GetSectionKeywords("Demo Desktop", keys);
+    ASSERT_EQ(keys.Argc(), 3);
+    std::vector<std::string> expected = {keys[2], keys[1], keys[0]};
+    EXPECT_EQ(frame->opened, expected);
+
+    TDemoChild* beta = Child("Beta");
+    ASSERT_NE(beta, nullptr);
+    EXPECT_TRUE(beta->GetSubWindow()->isMinimized());
+    TAppWindowInfo info;
+    beta->GetAppWindowInfo(&info);
+    EXPECT_EQ(info.showState, SW_SHOWMINIMIZED);
+    EXPECT_EQ(info.x, 40);
+    EXPECT_EQ(info.y, 50);
+    EXPECT_EQ(info.width, 320);
+    EXPECT_EQ(info.height, 210);
+}
+
+TEST_F(MdiFrameTest, StatusPanesShowProjectAndSelection)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    TESPOptions* options = sys.System().GetESPOptions(0);
+    ASSERT_NE(options, nullptr);
+    options->QuietMode = 1;
+    ASSERT_TRUE(options->Save(sys.System().GetUserProfile(0)));
+    ASSERT_TRUE(frame->Open("List", nullptr));
+    Child("List")->selectedRows = 3;
+    frame->OnIdleUpdateCmdUI();
+    CStatusBar& bar = frame->GetStatusBar();
+    std::string project = bar.GetPaneText(3);
+    std::string selection = bar.GetPaneText(1);
+    EXPECT_EQ(selection, "3 of 10 items selected.");
+    EXPECT_EQ(project, "<None> -- Quiet Mode ");
+    EXPECT_EQ(std::string(frame->GetPaneTip(TZorvaneMDIFrame::IdPaneSelection).c_str()), "Selection Status");
+
+    SetProjectWorkingDir(sys.System().GetUserProfile(0), "/tmp/work");
+    EXPECT_EQ(std::string(frame->GetPaneTip(TZorvaneMDIFrame::IdPaneProject).c_str()),
+        "Active Project (Current Dir=/tmp/work)");
+
+    Child("List")->reports = 0;
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_FALSE(bar.GetPane(1)->isEnabled());
+}
+
+TEST_F(MdiFrameTest, TenCustomHelpFilesGiveNineSortedItems)
+{
+    THelpConfigOptions config;
+    const char* descriptions[] = {"Zeta", "alpha", "R&D", "Beta", "gamma", "Delta", "eta", "Kappa", "iota", "Aardvark"};
+    for (int i = 0; i < 10; ++i)
+        config.AddHelpfile(descriptions[i], ("/help/" + std::to_string(i) + ".html").c_str());
+    ASSERT_TRUE(config.Save(sys.System().GetUserProfile(0)));
+    ASSERT_NE(MakeFrame(), nullptr);
+
+    QMenu* help = nullptr;
+    for (QAction* top : frame->GetMenu()->GetQMenu()->actions())
+        if (top->menu() != nullptr)
+            for (QAction* item : top->menu()->actions())
+                if (CMenu::ItemID(item) == TZorvaneMDIFrame::IdLearningCenter)
+                    help = top->menu();
+    ASSERT_NE(help, nullptr);
+    frame->OnInitMenuPopup(help);
+    std::vector<std::pair<std::string, UINT>> items;
+    for (QAction* item : help->actions())
+        if (UINT id = CMenu::ItemID(item); id >= 8302 && id <= 8310)
+            items.emplace_back(item->text().toStdString(), id);
+    // The tenth in the configuration ("Aardvark") is not shown at all.
+    std::vector<std::pair<std::string, UINT>> expected = {{"&1 alpha", 8303}, {"&2 Beta", 8305}, {"&3 Delta", 8307},
+        {"&4 eta", 8308}, {"&5 gamma", 8306}, {"&6 iota", 8310}, {"&7 Kappa", 8309}, {"&8 R&&D", 8304},
+        {"&9 Zeta", 8302}};
+    EXPECT_EQ(items, expected);
+}
+
+// The pop-up shown by the next context menu: its first item and where it
+// opened, read from inside its loop, which is then closed.
+struct TShownPopup {
+    std::string firstItem;
+    QPoint at;
+};
+
+TShownPopup CatchPopup(const std::function<void()>& open)
+{
+    TShownPopup shown;
+    QTimer::singleShot(0, [&shown]() {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (popup == nullptr)
+            return;
+        shown.at = popup->pos();
+        if (!popup->actions().isEmpty())
+            shown.firstItem = popup->actions().front()->text().toStdString();
+        popup->close();
+    });
+    open();
+    return shown;
+}
+
+TEST_F(MdiFrameTest, MenuKeyOpensTheContextMenuAtThreeThree)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    ASSERT_TRUE(frame->Open("List", nullptr));
+    TDemoChild* child = Child("List");
+    QWidget* content = child->GetContent();
+    QPoint expected = content->mapToGlobal(QPoint(3, 3));
+
+    child->selectedRows = 2;
+    TShownPopup selection = CatchPopup([&]() { child->OnContextMenu(CPoint{-1, -1}); });
+    EXPECT_EQ(selection.firstItem, "&New Project\tCtrl+N");
+    EXPECT_EQ(selection.at, expected);
+
+    child->selectedRows = 0;
+    TShownPopup window = CatchPopup([&]() { child->OnContextMenu(CPoint{-1, -1}); });
+    EXPECT_EQ(window.firstItem, "&Fleet Intake Help Topics");
+}
+
+TEST_F(MdiFrameTest, ToolBarsAreNamedShownHiddenAndRestored)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    TZorvaneToolBar& standard = frame->Bar(0);
+    EXPECT_EQ(std::string(standard.GetName().c_str()), "Standard");
+    EXPECT_EQ(standard.GetToolBar()->windowTitle().toStdString(), "Standard");
+    EXPECT_EQ(frame->FindToolBar(0), &standard);
+    EXPECT_EQ(frame->FindToolBar(201), &frame->Bar(1));
+    EXPECT_EQ(frame->FindToolBar(210), nullptr);
+
+    CTestCmdUI state(201);
+    state.DoUpdate(frame, TRUE);
+    EXPECT_TRUE(state.m_bEnabled);
+    frame->OnCommand(MAKEWPARAM(201, 0), 0);
+    EXPECT_FALSE(frame->Bar(1).IsWindowVisible());
+    frame->OnCommand(MAKEWPARAM(201, 0), 0);
+    EXPECT_TRUE(frame->Bar(1).IsWindowVisible());
+    CTestCmdUI missing(210);
+    missing.DoUpdate(frame, TRUE);
+    EXPECT_FALSE(missing.m_bEnabled);
+
+    // The tool-tip command flips every bar to the opposite of the first.
+    frame->OnCommand(MAKEWPARAM(TZorvaneMDIFrame::IdToolTips, 0), 0);
+    EXPECT_FALSE(standard.HasToolTips());
+    EXPECT_FALSE(frame->Bar(2).HasToolTips());
+
+    // Hidden and moved to the left, then saved with the close ...
+    frame->Bar(2).Dock(AFX_IDW_DOCKBAR_LEFT, nullptr);
+    frame->Bar(1).Show(0);
+    std::string section = frame->GetBarSection().c_str();
+    EXPECT_EQ(section, "Demo Composer Control Bar");
+    frame->SendMessage(WM_CLOSE);
+    ProcessPosted();
+    frame = nullptr;
+
+    // ... and so at the next start.
+    ASSERT_NE(MakeFrame(), nullptr);
+    ProcessPosted();
+    EXPECT_FALSE(frame->Bar(1).GetToolBar()->isVisibleTo(frame->GetWidget()));
+    EXPECT_EQ(frame->GetMainWindow()->toolBarArea(frame->Bar(2).GetToolBar()), Qt::LeftToolBarArea);
+    EXPECT_EQ(frame->GetMainWindow()->toolBarArea(frame->Bar(0).GetToolBar()), Qt::TopToolBarArea);
+}
+
+TEST_F(MdiFrameTest, FlatToolBarsZeroIsDecidedOnce)
+{
+    sys.System().GetUserProfile(0)->WriteString("Options", "FlatToolBars", "0");
+    ASSERT_NE(MakeFrame(), nullptr);
+    EXPECT_EQ(TZorvaneToolBar::GetBarStyle(), TZorvaneToolBar::StylePlain);
+    EXPECT_FALSE(frame->Bar(0).IsFlat());
+    delete frame->GetWidget();
+    sys.System().GetUserProfile(0)->WriteString("Options", "FlatToolBars", "1");
+    ASSERT_NE(MakeFrame(), nullptr);
+    EXPECT_FALSE(frame->Bar(2).IsFlat());
+}
+
+class LearningCenterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        previous = TWinHelp::SetViewer([this](HWND, const char* file, unsigned command, std::uintptr_t data) {
+            shown.push_back(std::string(file ? file : "") + " " + std::to_string(command) + " " + std::to_string(data));
+            return 1;
+        });
+    }
+    void TearDown() override { TWinHelp::SetViewer(previous); }
+    std::string Record() { return ReadText(sys.At("config/zorvane/Zorvane.ini")); }
+
+    TSystemFixture sys{"zrvn-learning"};
+    TWinHelp::TViewer previous;
+    std::vector<std::string> shown;
+};
+
+TEST_F(LearningCenterTest, FirstStartShowsTheTourOnceAndRecordsIt)
+{
+    TZorvaneLearningCenter center;
+    EXPECT_TRUE(center.IsFirstTime(ZRVNAPP_COMPOSER));
+    center.ShowQuickTour(ZRVNAPP_COMPOSER, 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(" 1027"), std::string::npos) << shown[0];
+    EXPECT_NE(Record().find("QuickTour0=1"), std::string::npos) << Record();
+    center.ShowQuickTour(ZRVNAPP_COMPOSER, 1);
+    EXPECT_EQ(shown.size(), 1u);
+    // The Help menu still opens it.
+    center.ShowContents();
+    EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(LearningCenterTest, ConfigurationUtilityAndGeneratorNeverTour)
+{
+    TZorvaneLearningCenter center;
+    center.ShowQuickTour(ZRVNAPP_CONFIG, 1);
+    center.ShowQuickTour(ZRVNAPP_AFG, 0);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(TZorvaneLearningCenter::QuickTourContext(ZRVNAPP_ANY), 2016u);
+    EXPECT_EQ(TZorvaneLearningCenter::QuickTourContext(ZRVNAPP_FOUNDRY), 510u);
+    EXPECT_EQ(TZorvaneLearningCenter::QuickTourContext(ZRVNAPP_INTAKE), 15u);
+}
+
+TEST_F(LearningCenterTest, OpenLearningCenterSuppressesTheTourAndLeavesTheRecordUnset)
+{
+    QWidget open;
+    open.setWindowTitle("Zorvane Learning Center");
+    TZorvaneLearningCenter center;
+    EXPECT_EQ(TZorvaneLearningCenter::FindLearningCenterWindow(), &open);
+    center.ShowQuickTour(ZRVNAPP_FOUNDRY, 1);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(center.IsFirstTime(ZRVNAPP_FOUNDRY));
+}
+
+}  // namespace
