@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "capture/captureparser.h"
 #include "capture/capturegrammar.h"
+#include "capture/captureparser.h"
 #include "capture/commenttext.h"
 #include "capture/symboltable.h"
 #include "kernel/ascii.h"

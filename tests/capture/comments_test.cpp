@@ -12,48 +12,12 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "support/capture/capture_harness.h"
+#include "support/capture/symtable_text.h"
 #include "support/kernel/scripted_dialog.h"
 
 namespace {
 
 const char* const kIdentLine = "//:Header:7, \"X\", 3b9aca00\n";
-
-// The description lines of the first item line of `dump` that begins with
-// `item` (after its indentation), joined by line breaks; "<none>" when the
-// item has none, "<no item>" when there is no such line.
-std::string DescriptionIn(const std::string& dump, const std::string& item, const char* label = "description")
-{
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < dump.size()) {
-        const size_t lf = dump.find('\n', at);
-        lines.push_back(dump.substr(at, lf == std::string::npos ? std::string::npos : lf - at));
-        at = lf == std::string::npos ? dump.size() : lf + 1;
-    }
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const size_t indent = lines[i].find_first_not_of(' ');
-        if (indent == std::string::npos || lines[i].compare(indent, item.size(), item) != 0)
-            continue;
-        // The item's own texts are indented further, before its next item.
-        for (size_t j = i + 1; j < lines.size(); ++j) {
-            const size_t inner = lines[j].find_first_not_of(' ');
-            if (inner == std::string::npos || inner <= indent)
-                break;
-            if (lines[j].compare(inner, std::string::npos, label) != 0)
-                continue;
-            std::string text;
-            for (size_t k = j + 1; k < lines.size(); ++k) {
-                const size_t bar = lines[k].find_first_not_of(' ');
-                if (bar != inner + 2 || lines[k][bar] != '|')
-                    break;
-                text += (text.empty() && k == j + 1 ? "" : "\n") + lines[k].substr(std::min(bar + 2, lines[k].size()));
-            }
-            return text;
-        }
-        return "<none>";
-    }
-    return "<no item>";
-}
 
 // A class body: a first member, the comment lines (indented by four), and
 // the member a they precede.
@@ -78,7 +42,7 @@ protected:
     {
         TCaptureHarness fresh;
         EXPECT_EQ(fresh.Parse(generated ? "gen.h" : "hand.h", ClassWith(comment, generated)), 1);
-        return DescriptionIn(fresh.Text(), "data int a");
+        return ItemText(fresh.Text(), "data int a");
     }
     TCaptureHarness h;
 };
@@ -117,7 +81,7 @@ TEST_F(Comments, ClassificationTable)
             TCaptureHarness fresh;
             ASSERT_TRUE(fresh.Ready());
             ASSERT_EQ(fresh.Parse(generated ? "gen.h" : "hand.h", ClassWith(c.comment, generated)), 1) << c.comment;
-            EXPECT_EQ(DescriptionIn(fresh.Text(), "data int a"), generated ? c.generated : c.handWritten)
+            EXPECT_EQ(ItemText(fresh.Text(), "data int a"), generated ? c.generated : c.handWritten)
                 << c.comment << (generated ? " (generated)" : " (hand-written)") << "\n"
                 << fresh.Text();
         }
@@ -141,16 +105,15 @@ TEST_F(Comments, ALintCommentIsLoggedWithItsText)
 
 TEST_F(Comments, ItemMarkersGiveTheirIds)
 {
-    const std::string text = std::string(kIdentLine) +
-                             "class X {\n"
-                             "    //:=41\n"
-                             "    int a;\n"
-                             "    //::42\n"
-                             "    void f();\n"
-                             "    int b;\n"
-                             "};\n"
-                             "//:g43\n"
-                             "int g;\n";
+    const std::string text = std::string(kIdentLine) + "class X {\n"
+                                                       "    //:=41\n"
+                                                       "    int a;\n"
+                                                       "    //::42\n"
+                                                       "    void f();\n"
+                                                       "    int b;\n"
+                                                       "};\n"
+                                                       "//:g43\n"
+                                                       "int g;\n";
     ASSERT_EQ(h.Parse("gen.h", text), 1);
     const std::string dump = h.Text();
     EXPECT_NE(dump.find("data int a id=41 "), std::string::npos) << dump;
@@ -189,7 +152,7 @@ TEST_F(Comments, DescriptionTable)
             ASSERT_TRUE(fresh.Ready());
             ASSERT_EQ(fresh.Parse(generated ? "gen.h" : "hand.h", ClassWith(c.comment, generated)), 1);
             const char* expected = generated && c.generated ? c.generated : c.handWritten;
-            EXPECT_EQ(DescriptionIn(fresh.Text(), "data int a"), expected)
+            EXPECT_EQ(ItemText(fresh.Text(), "data int a"), expected)
                 << c.comment << (generated ? " (generated)" : " (hand-written)");
         }
     }
@@ -204,7 +167,6 @@ TEST_F(Comments, DecorationOnlyCountsNoDescription)
     EXPECT_TRUE(h.Table().RegisterDescription(nullptr).IsNull());
     EXPECT_EQ(h.Table().GetNumDesc(), 0);
     EXPECT_FALSE(h.Table().HaveDescription());
-
 }
 
 TEST_F(Comments, UnusedCommentsAreLoggedWhenDropped)
@@ -237,7 +199,7 @@ TEST_F(Comments, AWholeCommentOfBoxDrawingIsADivider)
     EXPECT_EQ(Description("//─────────", false), "<none>");
     TCaptureHarness other;
     ASSERT_EQ(other.Parse("hand.h", ClassWith("// ÄÖÜÄÖ", false)), 1);
-    EXPECT_EQ(DescriptionIn(other.Text(), "data int a"), "ÄÖÜÄÖ");
+    EXPECT_EQ(ItemText(other.Text(), "data int a"), "ÄÖÜÄÖ");
 }
 
 TEST_F(Comments, BytesThatAreNoUtf8StillDecorate)
@@ -266,48 +228,46 @@ protected:
 
 TEST_F(History, TheDefaultExpressionSplitsTheHeadComment)
 {
-    const std::string dump = Parsed("a.h",
-        "/* File a.h\n"
-        "   What it is for\n"
-        "   $Log: a.h $\n"
-        "   rev 2\n"
-        "   rev 1 */\n"
-        "int a;\n");
-    EXPECT_EQ(DescriptionIn(dump, "header a.h"), " File a.h\n   What it is for");
-    EXPECT_EQ(DescriptionIn(dump, "header a.h", "history"), "   rev 2\n   rev 1");
+    const std::string dump = Parsed("a.h", "/* File a.h\n"
+                                           "   What it is for\n"
+                                           "   $Log: a.h $\n"
+                                           "   rev 2\n"
+                                           "   rev 1 */\n"
+                                           "int a;\n");
+    EXPECT_EQ(ItemText(dump, "header a.h"), " File a.h\n   What it is for");
+    EXPECT_EQ(ItemText(dump, "header a.h", "history"), "   rev 2\n   rev 1");
 }
 
 TEST_F(History, AMatchingLineCommentStartsTheHistoryAtOnce)
 {
-    const std::string dump = Parsed("a.h",
-        "// File a.h\n"
-        "// ^{Mods}\n"
-        "// rev 2\n"
-        "// rev 1\n"
-        "int a;\n");
-    EXPECT_EQ(DescriptionIn(dump, "header a.h"), "File a.h");
-    EXPECT_EQ(DescriptionIn(dump, "header a.h", "history"), "rev 2\nrev 1");
-    EXPECT_EQ(DescriptionIn(dump, "data int a"), "<none>");
+    const std::string dump = Parsed("a.h", "// File a.h\n"
+                                           "// ^{Mods}\n"
+                                           "// rev 2\n"
+                                           "// rev 1\n"
+                                           "int a;\n");
+    EXPECT_EQ(ItemText(dump, "header a.h"), "File a.h");
+    EXPECT_EQ(ItemText(dump, "header a.h", "history"), "rev 2\nrev 1");
+    EXPECT_EQ(ItemText(dump, "data int a"), "<none>");
 }
 
 TEST_F(History, WithoutAHeaderTheHeadIsTheDescription)
 {
     const std::string dump = Parsed("a.h", "// File a.h\n// Changes\n// rev 1\nint a;\n");
-    EXPECT_EQ(DescriptionIn(dump, "header a.h"), "File a.h\nChanges\nrev 1");
-    EXPECT_EQ(DescriptionIn(dump, "header a.h", "history"), "<none>");
+    EXPECT_EQ(ItemText(dump, "header a.h"), "File a.h\nChanges\nrev 1");
+    EXPECT_EQ(ItemText(dump, "header a.h", "history"), "<none>");
 }
 
 TEST_F(History, TheProfileAddsAHeaderExpression)
 {
     SetHeader("  *Changes*  ");
     const std::string dump = Parsed("a.h", "// File a.h\n// Changes\n// rev 1\nint a;\n");
-    EXPECT_EQ(DescriptionIn(dump, "header a.h"), "File a.h");
-    EXPECT_EQ(DescriptionIn(dump, "header a.h", "history"), "rev 1");
+    EXPECT_EQ(ItemText(dump, "header a.h"), "File a.h");
+    EXPECT_EQ(ItemText(dump, "header a.h", "history"), "rev 1");
     // Case matters.
     TCaptureHarness other;
     other.Sys().System().GetUserProfile(1)->WriteString("Fleet Intake Options", "ModHistoryHeader", "*changes*");
     ASSERT_EQ(other.Parse("b.h", "// File b.h\n// Changes\n// rev 1\nint a;\n"), 1);
-    EXPECT_EQ(DescriptionIn(other.Text(), "header b.h", "history"), "<none>");
+    EXPECT_EQ(ItemText(other.Text(), "header b.h", "history"), "<none>");
 }
 
 TEST_F(History, AnInvalidExpressionIsShownAndTheCaptureGoesOn)
@@ -321,49 +281,47 @@ TEST_F(History, AnInvalidExpressionIsShownAndTheCaptureGoesOn)
     EXPECT_EQ(dialog.Messages()[0].kind, TScriptedDialog::Warning);
     EXPECT_EQ(dialog.Messages()[0].diagnostic, "Invalid modification history expression");
     // No line is a header then.
-    EXPECT_EQ(DescriptionIn(dump, "header a.h"), "File a.h\n$Log$\nrev 1");
+    EXPECT_EQ(ItemText(dump, "header a.h"), "File a.h\n$Log$\nrev 1");
     EXPECT_NE(dump.find("data int a"), std::string::npos);
 }
 
 TEST_F(History, AGeneratedFileIsReadByItsMarkers)
 {
-    const std::string dump = Parsed("gen.h",
-        std::string(kIdentLine) +
-            "// Copyright line of the legal text\n"
-            "//:-------------\n"
-            "//:Description\n"
-            "//\n"
-            "// The file's text.\n"
-            "//\n"
-            "//:-------------\n"
-            "//:History\n"
-            "//\n"
-            "// rev 1\n"
-            "//\n"
-            "//:-------------\n"
-            "class X {\n"
-            "    //::12\n"
-            "    // +-------+\n"
-            "    // |  f()  |\n"
-            "    // +-------+\n"
-            "\n"
-            "    //:Description\n"
-            "    //\n"
-            "    // What f does.\n"
-            "    //\n"
-            "    void f();\n"
-            "\n"
-            "    //:=13\n"
-            "    // +-----+\n"
-            "    // |  a  |\n"
-            "    // +-----+\n"
-            "\n"
-            "    int a;\n"
-            "};\n");
-    EXPECT_EQ(DescriptionIn(dump, "header gen.h"), "The file's text.");
-    EXPECT_EQ(DescriptionIn(dump, "header gen.h", "history"), "rev 1");
-    EXPECT_EQ(DescriptionIn(dump, "function void f() id=12"), "What f does.");
-    EXPECT_EQ(DescriptionIn(dump, "data int a id=13"), "<none>");
+    const std::string dump = Parsed("gen.h", std::string(kIdentLine) + "// Copyright line of the legal text\n"
+                                                                       "//:-------------\n"
+                                                                       "//:Description\n"
+                                                                       "//\n"
+                                                                       "// The file's text.\n"
+                                                                       "//\n"
+                                                                       "//:-------------\n"
+                                                                       "//:History\n"
+                                                                       "//\n"
+                                                                       "// rev 1\n"
+                                                                       "//\n"
+                                                                       "//:-------------\n"
+                                                                       "class X {\n"
+                                                                       "    //::12\n"
+                                                                       "    // +-------+\n"
+                                                                       "    // |  f()  |\n"
+                                                                       "    // +-------+\n"
+                                                                       "\n"
+                                                                       "    //:Description\n"
+                                                                       "    //\n"
+                                                                       "    // What f does.\n"
+                                                                       "    //\n"
+                                                                       "    void f();\n"
+                                                                       "\n"
+                                                                       "    //:=13\n"
+                                                                       "    // +-----+\n"
+                                                                       "    // |  a  |\n"
+                                                                       "    // +-----+\n"
+                                                                       "\n"
+                                                                       "    int a;\n"
+                                                                       "};\n");
+    EXPECT_EQ(ItemText(dump, "header gen.h"), "The file's text.");
+    EXPECT_EQ(ItemText(dump, "header gen.h", "history"), "rev 1");
+    EXPECT_EQ(ItemText(dump, "function void f() id=12"), "What f does.");
+    EXPECT_EQ(ItemText(dump, "data int a id=13"), "<none>");
     EXPECT_TRUE(h.Log().empty()) << h.Text();
 }
 
@@ -400,67 +358,63 @@ TEST_F(Comments, ATrailingCommentIsTheLineComment)
     ASSERT_EQ(h.Parse("a.h", "class X {\n    int a;  // the a\n    int b;\n};\n"), 1);
     const std::string dump = h.Text();
     EXPECT_NE(dump.find("data int a //the a declared"), std::string::npos) << dump;
-    EXPECT_EQ(DescriptionIn(dump, "data int a"), "<none>");
-    EXPECT_EQ(DescriptionIn(dump, "data int b"), "<none>");
+    EXPECT_EQ(ItemText(dump, "data int a"), "<none>");
+    EXPECT_EQ(ItemText(dump, "data int b"), "<none>");
 }
 
 TEST_F(Comments, AFurtherIndentedCommentBelowDescribesTheItemAbove)
 {
-    ASSERT_EQ(h.Parse("a.h",
-                  "class X {\n"
-                  "    int a;\n"
-                  "            // about a\n"
-                  "            // and more\n"
-                  "    // about b\n"
-                  "    int b;\n"
-                  "};\n"),
+    ASSERT_EQ(h.Parse("a.h", "class X {\n"
+                             "    int a;\n"
+                             "            // about a\n"
+                             "            // and more\n"
+                             "    // about b\n"
+                             "    int b;\n"
+                             "};\n"),
         1);
     const std::string dump = h.Text();
-    EXPECT_EQ(DescriptionIn(dump, "data int a"), "about a\nand more") << dump;
-    EXPECT_EQ(DescriptionIn(dump, "data int b"), "about b") << dump;
+    EXPECT_EQ(ItemText(dump, "data int a"), "about a\nand more") << dump;
+    EXPECT_EQ(ItemText(dump, "data int b"), "about b") << dump;
 }
 
 TEST_F(Comments, ATrailingCommentOfSeveralLinesIsADescription)
 {
-    ASSERT_EQ(h.Parse("a.h",
-                  "class X {\n"
-                  "    int a;  // first line\n"
-                  "            // second line\n"
-                  "    int b;\n"
-                  "};\n"),
+    ASSERT_EQ(h.Parse("a.h", "class X {\n"
+                             "    int a;  // first line\n"
+                             "            // second line\n"
+                             "    int b;\n"
+                             "};\n"),
         1);
     const std::string dump = h.Text();
     EXPECT_NE(dump.find("data int a declared"), std::string::npos) << dump;
-    EXPECT_EQ(DescriptionIn(dump, "data int a"), "first line\nsecond line") << dump;
-    EXPECT_EQ(DescriptionIn(dump, "data int b"), "<none>") << dump;
+    EXPECT_EQ(ItemText(dump, "data int a"), "first line\nsecond line") << dump;
+    EXPECT_EQ(ItemText(dump, "data int b"), "<none>") << dump;
 }
 
 TEST_F(Comments, ParametersTakeTheirLineComments)
 {
-    ASSERT_EQ(h.Parse("a.h",
-                  "class X {\n"
-                  "    // What f does.\n"
-                  "    void f(int a,  // the a\n"
-                  "           int b); // the b\n"
-                  "};\n"),
+    ASSERT_EQ(h.Parse("a.h", "class X {\n"
+                             "    // What f does.\n"
+                             "    void f(int a,  // the a\n"
+                             "           int b); // the b\n"
+                             "};\n"),
         1);
     const std::string dump = h.Text();
     EXPECT_NE(dump.find("parameter int a //the a"), std::string::npos) << dump;
     EXPECT_NE(dump.find("parameter int b //the b"), std::string::npos) << dump;
-    EXPECT_EQ(DescriptionIn(dump, "function void f"), "What f does.") << dump;
+    EXPECT_EQ(ItemText(dump, "function void f"), "What f does.") << dump;
 }
 
 TEST_F(Comments, ALongerDescriptionBelowWinsAndTheLongLoserIsLogged)
 {
-    ASSERT_EQ(h.Parse("a.h",
-                  "class X {\n"
-                  "    // the first words about a\n"
-                  "    int a;\n"
-                  "            // a longer second text about a\n"
-                  "    int b;\n"
-                  "};\n"),
+    ASSERT_EQ(h.Parse("a.h", "class X {\n"
+                             "    // the first words about a\n"
+                             "    int a;\n"
+                             "            // a longer second text about a\n"
+                             "    int b;\n"
+                             "};\n"),
         1);
-    EXPECT_EQ(DescriptionIn(h.Text(), "data int a"), "a longer second text about a");
+    EXPECT_EQ(ItemText(h.Text(), "data int a"), "a longer second text about a");
     const std::vector<std::string> log = h.Log();
     ASSERT_EQ(log.size(), 2u) << h.Text();
     EXPECT_NE(log[0].find("3039"), std::string::npos) << log[0];
