@@ -57,6 +57,7 @@ int TCaptureGrammar::Lex(TCaptureValue& value)
         value.record = parser.KeepPending(new TGA_DataRecord(token.record->name, parser.GetCST()));
         value.record->SetLexerPos(scanner.GetLexerPos());
         value.record->SetBuildTag(token.record->buildTag);
+        ClaimDescription(value.record);
     }
     return code;
 }
@@ -123,6 +124,7 @@ TGA_DataRecord* TCaptureGrammar::NewRecord(const std::string& text, int withTag)
     if (withTag) {
         const String tag = CurrentBuildTag();
         record->SetBuildTag(tag);
+        ClaimDescription(record);
     }
     return record;
 }
@@ -138,6 +140,8 @@ TGA_DataRecord* TCaptureGrammar::NewIncludeRecord(const std::string& text, int s
 {
     TGA_DataRecord* record = NewRecord(text, 0);
     record->MarkIncludeFile(system, noDelimiters);
+    if (parser.GetNumModuleElements() > 0 || Table().HaveDescription())
+        ClaimDescription(record);
     return record;
 }
 
@@ -145,6 +149,7 @@ TGA_ClassSpecifier* TCaptureGrammar::NewClassSpecifier(const std::string& text)
 {
     auto* spec = parser.KeepPending(new TGA_ClassSpecifier(CLASSTYPE_CLASS, text.c_str(), parser.GetCST()));
     spec->SetLexerPos(scanner.GetLexerPos());
+    ClaimDescription(spec);
     return spec;
 }
 
@@ -169,6 +174,7 @@ TGA_FnParmList* TCaptureGrammar::NewParmList()
 {
     auto* list = parser.KeepPending(new TGA_FnParmList(nullptr, parser.GetCST()));
     list->SetLexerPos(scanner.GetLexerPos());
+    ClaimDescription(list);
     return list;
 }
 
@@ -372,13 +378,6 @@ int TCaptureGrammar::IsGeneratedFile()
     return Table().IsZorvaneGenerated();
 }
 
-int TCaptureGrammar::OfferComment(const TCaptureComment&)
-{
-    return 0;
-}
-
-void TCaptureGrammar::KeepComment(const TCaptureComment&) {}
-
 void TCaptureGrammar::BeginConditional(int token, const char*, int line)
 {
     if (token != TK_POUND_ELIF)
@@ -401,4 +400,16 @@ String TCaptureGrammar::CurrentBuildTag()
     return String();
 }
 
-void TCaptureGrammar::CodeSeen(const char*) {}
+void TCaptureGrammar::CodeSeen(const char* token)
+{
+    TCaptureSymbolTable& table = Table();
+    table.GetHistoryTracker().CodeSeen();
+    // The first code of a module element marks where the element begins.
+    if (!table.GetModuleElementPosEnable() || token == nullptr)
+        return;
+    const auto c = static_cast<unsigned char>(*token);
+    if (SceAsciiIsAlpha(c) || c == '~' || c == '#') {
+        table.SetModuleElementPos(token);
+        table.SetModuleElementPosEnable(0);
+    }
+}

@@ -96,6 +96,8 @@ public:
     TGA_ClassSpecifier* CompleteClassHead(TGA_ClassSpecifier* spec, int classType, const std::string* modifiers,
         const std::string* templateArgs, TGA_DataRecord* bases);
     TGA_FnParmList* NewParmList();
+    // The comments collected before the object become its description.
+    void ClaimDescription(TGA_Object* object);
     // The declarator claims the innermost conditional that nothing claimed.
     void DeclaratorBuildTagStep();
     // The module element ends: the parser's state and the scratch.

@@ -214,7 +214,25 @@ void TCaptureParser::WarnUnclosed(const std::vector<int>& conditionalLines)
 
 void TCaptureParser::SetCommentProxy(TGA_CommentProxy* newProxy)
 {
+    CommitCurrentObject();
     proxy.reset(newProxy);
+}
+
+TGA_Object* TCaptureParser::CurrentObject() const
+{
+    if (proxy)
+        return proxy.get();
+    return pending.empty() ? nullptr : pending.back().get();
+}
+
+void TCaptureParser::CommitCurrentObject()
+{
+    if (proxy) {
+        CloseCommentProxy();
+        return;
+    }
+    if (!pending.empty())
+        pending.back()->Commit();
 }
 
 const char* TCaptureParser::GetLexerPos() const

@@ -108,13 +108,19 @@ public:
 
     // ---- Attribute objects of the grammar
     // Takes `object` into the chain of pending objects, which lives until
-    // the module element ends; the open proxy closes first.
+    // the module element ends; the current object commits first (the open
+    // proxy closes).
     template <class T> T* KeepPending(T* object)
     {
-        CloseCommentProxy();
+        CommitCurrentObject();
         pending.emplace_back(object);
         return object;
     }
+    // The object that comments are offered to: the open proxy, else the
+    // newest pending object; null when none.
+    TGA_Object* CurrentObject() const;
+    // The current object commits; the open proxy closes.
+    void CommitCurrentObject();
     void DeletePendingObjects() { pending.clear(); }
 
     // ---- Parsing

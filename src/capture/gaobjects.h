@@ -20,27 +20,62 @@ class TCaptureSymbolTable;
 
 class TGA_Object {
 public:
+    // Comment states: open until the first comment after the object decides;
+    // waiting (50: a comment below, further indented; 100: a comment on the
+    // object's line) while later comments may still belong to the object;
+    // closed once the object has taken its comments.
+    static constexpr int kCommentOpen = 0;
+    static constexpr int kCommentBelow = 50;
+    static constexpr int kCommentOnLine = 100;
+    static constexpr int kCommentClosed = -1;
+
     explicit TGA_Object(TCaptureSymbolTable* table = nullptr) : table(table) {}
     TGA_Object(const TGA_Object&) = delete;
     TGA_Object& operator=(const TGA_Object&) = delete;
+
+    // Claims the comment that followed the object on its line: the
+    // description collected after it is dropped then; null when none.
+    virtual const char* GetLineComment();
+    // A comment after the object, as the scanner read it (delimiters
+    // included): it may be the object's line comment or the start of a
+    // description below it. Always 0: the comment goes on to be collected.
+    virtual int AcceptComment(const TTextRange* range, int lineComment, int newlines);
     virtual ~TGA_Object() = default;
+    // The object is done: a waiting object takes its comments.
+    virtual void Commit();
 
     TCaptureSymbolTable* GetSymbolTable() const { return table; }
 
-    // The description this object claimed (null when none).
-    TRegisteredText GetDescription() const { return description; }
+    // Claims the description: a waiting object without one takes the
+    // comments collected after it. Null when none.
+    TRegisteredText GetDescription();
     void SetDescription(TRegisteredText text) { description = text; }
-    // The comment that followed the object on its line; null when none.
-    const char* GetLineComment() const { return lineComment.Len() ? static_cast<const char*>(lineComment) : nullptr; }
     void SetLineComment(const char* text) { lineComment = text; }
+    // What the object holds, without claiming.
+    TRegisteredText PeekDescription() const { return description; }
+    const char* PeekLineComment() const { return lineComment.Len() ? static_cast<const char*>(lineComment) : nullptr; }
+
+    int GetCommentState() const { return commentState; }
+    int IsCommentWaiting() const { return commentState >= 1; }
 
     // Where the scanner stood when the object was made.
     const char* GetLexerPos() const { return lexerPos; }
     void SetLexerPos(const char* pos) { lexerPos = pos; }
 
+protected:
+    void SetCommentState(int state) { commentState = state; }
+
 private:
+    // Whether `p` lies on the line of the lexer position.
+    int OnObjectLine(const char* p) const;
+    // Whether the comment at `p` lies below the module element's start and
+    // further right.
+    int IndentedBelowElement(const char* p) const;
+    int Column(const char* p) const;
+
     TCaptureSymbolTable* table;
     const char* lexerPos = nullptr;
+    int commentState = kCommentOpen;
     TRegisteredText description;
     TStr lineComment;
 };
@@ -133,6 +168,10 @@ private:
 
 // Binds the comment that may follow an item on its line to the item's line
 // comment or description. With no targets it only swallows such a comment.
+// In custom-code mode it holds a statement kept as custom code instead,
+// which it delivers with the comment of its line. Delivery happens when the
+// proxy goes: at the next attribute object, when closed, or at the end of
+// the parse.
 class TGA_CommentProxy : public TGA_Object {
 public:
     TGA_CommentProxy(TCaptureSymbolTable* table, TRegisteredName* lineCommentTarget, TRegisteredText* descriptionTarget,
@@ -140,13 +179,27 @@ public:
         : TGA_Object(table), lineCommentTarget(lineCommentTarget), descriptionTarget(descriptionTarget),
           fewParams(fewParams)
     {}
+    ~TGA_CommentProxy() override;
+    void Commit() override {}
 
     TRegisteredName* GetLineCommentTarget() const { return lineCommentTarget; }
     TRegisteredText* GetDescriptionTarget() const { return descriptionTarget; }
     int HasFewParams() const { return fewParams; }
+    // Custom-code mode: the statement to deliver.
+    void SetCustomCode(const char* text) { customCode = text; }
+    const char* GetCustomCode() const { return customCode.Len() ? static_cast<const char*>(customCode) : nullptr; }
+    // The collected comments go straight into an empty description target.
+    void SetDirectDescription(int on) { directDescription = on; }
 
 private:
+    void Deliver();
+    void DeliverCustomCode();
+    // 1 when the line comment settled delivery.
+    int DeliverLineComment();
+
     TRegisteredName* lineCommentTarget;
     TRegisteredText* descriptionTarget;
     int fewParams;
+    TStr customCode;
+    int directDescription = 0;
 };

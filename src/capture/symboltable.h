@@ -35,6 +35,7 @@
 
 #include "capture/csrrecords.h"
 #include "capture/gaobjects.h"
+#include "capture/historytracker.h"
 #include "kernel/esp.h"
 #include "kernel/parsersupport.h"
 #include "kernel/regex.h"
@@ -165,6 +166,36 @@ public:
     TGA_CommentProxy* CreateCommentProxy(
         TRegisteredName* lineCommentTarget, TRegisteredText* descriptionTarget, int fewParams);
 
+    // ---- Descriptions: the comments collected since the last item
+    // Collects the comment (delimiters included) while collection is on.
+    void AddDescription(const TTextRange& comment);
+    int HaveDescription() const;
+    // The first comment collected; null when none.
+    const TTextRange* FirstPendingDescription() const;
+    // Drops what was collected; with `report` it is logged as unused (3039).
+    void ResetDescription(int report);
+    // What was collected, without comment delimiters; collection starts over.
+    String FmtDescription();
+    // What was collected, cleaned and registered (null when nothing is
+    // left). With `history` the lines after the first one that the
+    // history-header expression matches are registered into it.
+    TRegisteredText RegisterDescription(TRegisteredText* history);
+    // The open proxy closed, then what was collected set on the target.
+    void SetItemDescription(TRegisteredText& target);
+    // What was collected into the current state's custom code, as it
+    // stands (0) or each line at its column in the file (1).
+    void MoveDescriptionToCustomCode(int reindent);
+
+    // ---- The file's head and marker comments
+    // A `//:` marker comment's text (without "//:" or "/*:" and "*/").
+    void ZorvaneStructureComment(const char* text);
+    // The head's comments into the open file's description and history.
+    void SaveFileDescription();
+    // The comments collected since the "History" marker into the open file's
+    // history.
+    void SaveHistory();
+    TModHistoryTracker& GetHistoryTracker() { return historyTracker; }
+
     // ---- Custom code
     // The accumulator of `state`; null for STATE_NONE.
     TCompoundTextRange* GetCustomCode(STATE state);
@@ -288,7 +319,7 @@ private:
     void AddInitializers(TFunctionDeclarator& d, CsrFunction* fn);
     void AddExceptions(TFunctionDeclarator& d, CsrFunction* fn);
     int FilterByParmTypes(std::vector<CsrFunction*>& candidates, TGA_DataRecord* parms);
-    template <class Item> void FillItem(Item* item, const TGA_DataRecord* record);
+    template <class Item> void FillItem(Item* item, TGA_DataRecord* record);
 
     // AddDataItem, at its steps.
     String MakeDataDeclaration(const String& name, const String& type, const String& suffix);
@@ -302,6 +333,7 @@ private:
     int RegCodeLine(String& line);
     int RegAddLine(const char* line);
     void StripIndent(String& line);
+    String ReindentedComment(const TTextRange& comment);
 
     TSystem* system;
     TCaptureParser* parser = nullptr;
@@ -342,6 +374,7 @@ private:
     ULONG32 pendingItemId = 0;
     int pendingItemIsData = 0;
     int trivialCommentThreshold = -1;  // read on first use
+    TModHistoryTracker historyTracker{*this};
 };
 
 template <class T> inline T* TCaptureSymbolTable::New()
@@ -353,7 +386,7 @@ template <class T> inline T* TCaptureSymbolTable::New()
     return new (Alloc(static_cast<int>(sizeof(T)))) T();
 }
 
-template <class Item> inline void TCaptureSymbolTable::FillItem(Item* item, const TGA_DataRecord* record)
+template <class Item> inline void TCaptureSymbolTable::FillItem(Item* item, TGA_DataRecord* record)
 {
     item->text = RegisterName(record->GetName());
     item->lineComment = RegisterName(record->GetLineComment());

@@ -66,7 +66,7 @@ void TCaptureSymbolTable::AddTemplateParmList(CsrClass* cls, TGA_DataRecord* lis
 {
     if (list == nullptr)
         list = GetTemplateParmList();
-    for (const TGA_DataRecord* record = list; record != nullptr; record = record->GetNext()) {
+    for (TGA_DataRecord* record = list; record != nullptr; record = record->GetNext()) {
         auto* parm = New<CsrTemplateParm>();
         FillItem(parm, record);
         cls->templateParms.Append(parm);
@@ -244,7 +244,7 @@ int TCaptureSymbolTable::NormalizeNamespace(String& name)
 
 void TCaptureSymbolTable::AddBaseClasses(CsrClass* cls, TGA_DataRecord* bases)
 {
-    for (const TGA_DataRecord* record = bases; record != nullptr; record = record->GetNext()) {
+    for (TGA_DataRecord* record = bases; record != nullptr; record = record->GetNext()) {
         auto* base = New<CsrBaseClass>();
         FillItem(base, record);
         base->isVirtual = record->AsBaseClass().Virtual();

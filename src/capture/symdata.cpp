@@ -118,7 +118,7 @@ void TCaptureSymbolTable::AddDataItem(const char* name, const char* typeText, co
         else
             item->staticInitializer = RegisterCode(d.initializer, 1);
     }
-    for (const TGA_DataRecord* record = d.initializerArgs; record != nullptr; record = record->GetNext()) {
+    for (TGA_DataRecord* record = d.initializerArgs; record != nullptr; record = record->GetNext()) {
         auto* parm = New<CsrInitializerParm>();
         FillItem(parm, record);
         item->initializerArgs.Append(parm);
@@ -166,6 +166,7 @@ void TCaptureSymbolTable::SetDataAttributes(TDataDeclarator& d, CsrData* item)
         item->declaration = RegisterName(d.declaration);
     if (TBuildTagContext* context = GetDeclaratorBuildTagContext())
         SetItemBuildTag(item->buildTag, context->GetTagText(), d.name);
+    SetItemDescription(item->description);
     if (d.keywordStatic || (!d.global && !d.isDeclaration && d.hasInitializer))
         item->isStatic = 1;
     item->global = d.global;

@@ -57,6 +57,7 @@ int TCaptureSymbolTable::OpenMiscFile(const char* name, STATE state, int isHeade
     ResetZorvaneItemId();
     descriptionEnable = 1;
     nextIncludeFlag = 1;
+    historyTracker.Init();
 
     auto ident = std::make_unique<TFileIdentInfo>();
     if (!ident->Open(name)) {

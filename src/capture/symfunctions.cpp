@@ -237,7 +237,7 @@ CsrFunction* TCaptureSymbolTable::FindOrAddFunction(TFunctionDeclarator& d)
 void TCaptureSymbolTable::MergeParameters(TFunctionDeclarator& d, CsrFunction* fn, int existed)
 {
     if (!existed) {
-        for (const TGA_DataRecord* record = d.parms; record != nullptr; record = record->GetNext()) {
+        for (TGA_DataRecord* record = d.parms; record != nullptr; record = record->GetNext()) {
             auto* parm = New<CsrParameter>();
             FillItem(parm, record);
             fn->parameters.Append(parm);
@@ -245,7 +245,7 @@ void TCaptureSymbolTable::MergeParameters(TFunctionDeclarator& d, CsrFunction* f
         return;
     }
     CsrParameter* parm = fn->parameters.first;
-    for (const TGA_DataRecord* record = d.parms; record != nullptr && parm != nullptr;
+    for (TGA_DataRecord* record = d.parms; record != nullptr && parm != nullptr;
          record = record->GetNext(), parm = parm->next) {
         SetItemLineComment(parm->lineComment, record->GetLineComment());
         SetItemDescription(parm->description, record->GetDescription());
@@ -342,10 +342,10 @@ void TCaptureSymbolTable::AddInitializers(TFunctionDeclarator& d, CsrFunction* f
         LogWarning(ESP_INITIALIZERS_ON_NON_CONSTRUCTOR, d.name);
         return;
     }
-    for (const TGA_DataRecord* record = d.initializers; record != nullptr; record = record->GetNext()) {
+    for (TGA_DataRecord* record = d.initializers; record != nullptr; record = record->GetNext()) {
         auto* initializer = New<CsrInitializer>();
         FillItem(initializer, record);
-        for (const TGA_DataRecord* arg = record->GetSubList(); arg != nullptr; arg = arg->GetNext()) {
+        for (TGA_DataRecord* arg = record->GetSubList(); arg != nullptr; arg = arg->GetNext()) {
             auto* parm = New<CsrInitializerParm>();
             FillItem(parm, arg);
             initializer->parms.Append(parm);
@@ -356,7 +356,7 @@ void TCaptureSymbolTable::AddInitializers(TFunctionDeclarator& d, CsrFunction* f
 
 void TCaptureSymbolTable::AddExceptions(TFunctionDeclarator& d, CsrFunction* fn)
 {
-    for (const TGA_DataRecord* record = d.exceptions; record != nullptr; record = record->GetNext()) {
+    for (TGA_DataRecord* record = d.exceptions; record != nullptr; record = record->GetNext()) {
         auto* exception = New<CsrException>();
         FillItem(exception, record);
         fn->exceptions.Append(exception);

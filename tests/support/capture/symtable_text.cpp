@@ -261,3 +261,37 @@ std::string SymbolTableText(TCaptureSymbolTable& table)
 {
     return TPrinter(table).Print();
 }
+
+std::string ItemText(const std::string& dump, const std::string& item, const char* label)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    const std::string wanted(label);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t indent = lines[i].find_first_not_of(' ');
+        if (indent == std::string::npos || lines[i].compare(indent, item.size(), item) != 0)
+            continue;
+        // The item's own texts are indented further, up to its next item.
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            const size_t inner = lines[j].find_first_not_of(' ');
+            if (inner == std::string::npos || inner <= indent)
+                break;
+            if (lines[j].compare(inner, std::string::npos, wanted) != 0)
+                continue;
+            std::string text;
+            for (size_t k = j + 1; k < lines.size(); ++k) {
+                const size_t bar = lines[k].find_first_not_of(' ');
+                if (bar != inner + 2 || lines[k][bar] != '|')
+                    break;
+                if (k > j + 1)
+                    text += "\n";
+                text += lines[k].substr(std::min(bar + 2, lines[k].size()));
+            }
+            return text;
+        }
+        return "<none>";
+    }
+    return "<no item>";
+}

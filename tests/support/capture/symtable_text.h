@@ -26,3 +26,9 @@
 class TCaptureSymbolTable;
 
 std::string SymbolTableText(TCaptureSymbolTable& table);
+
+// The text labelled `label` ("description", "history", "body"...) of the
+// first line of `dump` that begins with `item` after its indentation, its
+// lines joined by line breaks; "<none>" when the item has no such text,
+// "<no item>" when no line begins with `item`.
+std::string ItemText(const std::string& dump, const std::string& item, const char* label = "description");

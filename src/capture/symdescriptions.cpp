@@ -1,0 +1,303 @@
+// The capture symbol table's descriptions: the comments collected since the
+// last item, their cleaning and registration, the split of a file's head
+// into description and modification history, and the marker comments of
+// generated files.
+#include <cstdlib>
+#include <cstring>
+
+#include "capture/captureparser.h"
+#include "capture/commenttext.h"
+#include "capture/symboltable.h"
+#include "kernel/ascii.h"
+#include "kernel/status.h"
+
+namespace {
+
+constexpr int kDescriptionAccumulator = 0;
+
+String Trimmed(const char* begin, const char* end)
+{
+    while (begin < end && SceAsciiIsSpace(static_cast<unsigned char>(*begin)))
+        ++begin;
+    while (end > begin && SceAsciiIsSpace(static_cast<unsigned char>(end[-1])))
+        --end;
+    return String(begin, static_cast<unsigned>(end - begin));
+}
+
+// A line of rules only: no text character and at least five characters
+// that are not white space.
+int IsDividerLine(const String& line)
+{
+    const char* p = line;
+    const char* end = p + line.Len();
+    int visible = 0;
+    while (p < end) {
+        if (commenttext::TextCharAt(p, end) > 0)
+            return 0;
+        if (!SceAsciiIsSpace(static_cast<unsigned char>(*p)))
+            ++visible;
+        p += commenttext::CharLength(p, end);
+    }
+    return visible >= 5;
+}
+
+// Frames removed: decoration characters at the start, each with one white
+// space after it, and at the end with the white space before them.
+String StripDecoration(const String& line)
+{
+    const char* begin = line;
+    const char* end = begin + line.Len();
+    while (begin < end) {
+        const int length = commenttext::DecorationAt(begin, end, commenttext::kDecoration);
+        if (length == 0)
+            break;
+        begin += length;
+        if (begin < end && SceAsciiIsSpace(static_cast<unsigned char>(*begin)))
+            ++begin;
+    }
+    while (end > begin) {
+        const int length = commenttext::DecorationBefore(begin, end, commenttext::kDecoration);
+        if (length == 0)
+            break;
+        end -= length;
+        while (end > begin && SceAsciiIsSpace(static_cast<unsigned char>(end[-1])))
+            --end;
+    }
+    return String(begin, static_cast<unsigned>(end - begin));
+}
+
+// Writes cleaned lines: runs of empty lines become one, empty lines at
+// both ends go.
+class TCleanText {
+public:
+    void Add(const String& line)
+    {
+        if (line.Len() == 0) {
+            blankOwed = text.Len() > 0;
+            return;
+        }
+        if (blankOwed)
+            text += "\n";
+        blankOwed = 0;
+        text += line;
+        text += "\n";
+    }
+    const String& Text() const { return text; }
+
+private:
+    String text;
+    int blankOwed = 0;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------------ collecting
+
+void TCaptureSymbolTable::AddDescription(const TTextRange& comment)
+{
+    if (!descriptionEnable || comment.IsNull() || comment.empty())
+        return;
+    TCompoundTextRange& pending = accumulators[kDescriptionAccumulator];
+    // Two comments that touch stay two comments.
+    pending.CanCombine(0);
+    pending.Append(comment);
+}
+
+int TCaptureSymbolTable::HaveDescription() const
+{
+    return accumulators[kDescriptionAccumulator].GetSize() > 0;
+}
+
+const TTextRange* TCaptureSymbolTable::FirstPendingDescription() const
+{
+    const TCompoundTextRange& pending = accumulators[kDescriptionAccumulator];
+    return pending.GetSize() > 0 ? &pending[0] : nullptr;
+}
+
+void TCaptureSymbolTable::ResetDescription(int report)
+{
+    TCompoundTextRange& pending = accumulators[kDescriptionAccumulator];
+    if (pending.GetSize() == 0)
+        return;
+    if (report) {
+        LogInfo(ESP_UNUSED_DESCRIPTION, nullptr);
+        for (int i = 0; i < pending.GetSize(); ++i)
+            LogDetail(pending[i]);
+    }
+    pending.Reset();
+}
+
+String TCaptureSymbolTable::FmtDescription()
+{
+    const TCompoundTextRange& pending = accumulators[kDescriptionAccumulator];
+    String text;
+    int afterBlock = 0;
+    for (int i = 0; i < pending.GetSize(); ++i) {
+        const TTextRange& range = pending[i];
+        if (afterBlock)
+            text += "\n";
+        const char* begin = range.begin();
+        const char* end = range.end();
+        afterBlock = range.size() >= 4 && begin[1] == '*';
+        if (afterBlock) {
+            begin += 2;
+            end -= 2;
+        } else if (range.size() >= 2 && begin[1] == '/') {
+            begin += 2;
+            if (begin < end && SceAsciiIsSpace(static_cast<unsigned char>(*begin)))
+                ++begin;
+        }
+        text += String(begin, static_cast<unsigned>(end - begin));
+        text += "\n";
+    }
+    ResetDescription(0);
+    return text;
+}
+
+// ------------------------------------------------------------------ registering
+
+TRegisteredText TCaptureSymbolTable::RegisterDescription(TRegisteredText* history)
+{
+    const String text = FmtDescription();
+    if (text.Len() == 0)
+        return TRegisteredText();
+    const int handWritten = !IsZorvaneGenerated();
+    const int split = history != nullptr && handWritten && historyTracker.HasExpression();
+    TCleanText description;
+    TCleanText historyText;
+    TCleanText* out = &description;
+    const char* p = text;
+    const char* end = p + text.Len();
+    for (;;) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* stop = lf ? lf : end;
+        String line(p, static_cast<unsigned>(stop - p));
+        line.Trim(TrimTrailing);
+        if (!handWritten) {
+            out->Add(line);
+        } else if (!IsDividerLine(line)) {
+            if (split && out == &description && historyTracker.MatchesHeader(line))
+                out = &historyText;
+            else
+                out->Add(StripDecoration(line));
+        }
+        if (lf == nullptr)
+            break;
+        p = lf + 1;
+    }
+    if (history != nullptr && historyText.Text().Len())
+        *history = RegisterStringText(historyText.Text());
+    if (description.Text().Len() == 0)
+        return TRegisteredText();
+    const TRegisteredText registered = RegisterStringText(description.Text());
+    if (!registered.IsNull())
+        ++descriptionCount;
+    return registered;
+}
+
+void TCaptureSymbolTable::SetItemDescription(TRegisteredText& target)
+{
+    if (parser != nullptr)
+        parser->CloseCommentProxy();
+    SetItemDescription(target, RegisterDescription(nullptr));
+}
+
+// ------------------------------------------------------------------ the file's head
+
+void TCaptureSymbolTable::SaveFileDescription()
+{
+    TRegisteredText history;
+    const TRegisteredText description = RegisterDescription(&history);
+    TRegisteredText* descriptionTarget = nullptr;
+    TRegisteredText* historyTarget = nullptr;
+    if (currentHeader != nullptr) {
+        descriptionTarget = &currentHeader->description;
+        historyTarget = &currentHeader->history;
+    } else if (currentSource != nullptr) {
+        descriptionTarget = &currentSource->description;
+        historyTarget = &currentSource->history;
+    }
+    if (descriptionTarget == nullptr)
+        return;
+    SetItemDescription(*descriptionTarget, description);
+    SetItemDescription(*historyTarget, history);
+}
+
+void TCaptureSymbolTable::SaveHistory()
+{
+    if (currentHeader != nullptr)
+        SetItemDescription(currentHeader->history);
+    else if (currentSource != nullptr)
+        SetItemDescription(currentSource->history);
+}
+
+// ------------------------------------------------------------------ markers
+
+void TCaptureSymbolTable::ZorvaneStructureComment(const char* text)
+{
+    if (text == nullptr)
+        return;
+    const char first = text[0];
+    const int numbered = first != '\0' && SceAsciiIsDigit(static_cast<unsigned char>(text[1]));
+    if (first == ':' && numbered) {
+        historyTracker.ItemMarker();
+        SetZorvaneItemId(static_cast<ULONG32>(std::strtoul(text + 1, nullptr, 10)), 0);
+    } else if ((first == '=' || first == 'g') && numbered) {
+        historyTracker.ItemMarker();
+        SetZorvaneItemId(static_cast<ULONG32>(std::strtoul(text + 1, nullptr, 10)), 1);
+    } else if (std::strcmp(text, "Description") == 0) {
+        historyTracker.DescriptionMarker();
+    } else if (std::strcmp(text, "History") == 0) {
+        historyTracker.HistoryMarker();
+    } else if (std::strcmp(text, "ClassInc") == 0 || std::strcmp(text, "StdInc") == 0) {
+        nextIncludeFlag = 0;
+    } else if (std::strncmp(text, "Header", 6) == 0 || std::strncmp(text, "Source", 6) == 0 ||
+               std::strncmp(text, "Fracture", 8) == 0) {
+        historyTracker.IdentificationMarker();
+    }
+}
+
+// ------------------------------------------------------------------ comments into custom code
+
+void TCaptureSymbolTable::MoveDescriptionToCustomCode(int reindent)
+{
+    TCompoundTextRange* code = GetCustomCode(GetState());
+    TCompoundTextRange& pending = accumulators[kDescriptionAccumulator];
+    if (code == nullptr || pending.GetSize() == 0)
+        return;
+    ++descriptionCount;
+    if (!reindent) {
+        code->Append(" ");
+        for (int i = 0; i < pending.GetSize(); ++i)
+            code->Append(pending[i]);
+    } else {
+        for (int i = 0; i < pending.GetSize(); ++i)
+            code->Append(ReindentedComment(pending[i]));
+        code->Append(" ");
+    }
+    pending.Reset();
+}
+
+String TCaptureSymbolTable::ReindentedComment(const TTextRange& comment)
+{
+    String text;
+    const char* p = comment.begin();
+    const char* end = comment.end();
+    while (p < end) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+        const char* stop = lf ? lf : end;
+        const char* first = p;
+        while (first < stop && SceAsciiIsSpace(static_cast<unsigned char>(*first)))
+            ++first;
+        const String line = Trimmed(first, stop);
+        if (line.Len()) {
+            const int column = inputText.IsValidPos(first) ? inputText.GetCol(first, tabSize) : indentSize;
+            for (int i = 0; i < column; ++i)
+                text += " ";
+            text += line;
+            text += "\n";
+        }
+        p = lf ? lf + 1 : end;
+    }
+    return text;
+}
