@@ -207,8 +207,7 @@ void TCaptureConditionals::GuardStepAtIf(TBuildTagContext* context)
         break;
     case TFICaptureOptions::GUARD_SYMBOL: {
         TCaptureSymbolTable* table = parser.GetCST();
-        const CONDSTYLE style =
-            table != nullptr ? table->MatchCondStyle(symbol, table->GetInputFilename()) : COND_NONE;
+        const CONDSTYLE style = table != nullptr ? table->MatchCondStyle(symbol, table->GetInputFilename()) : COND_NONE;
         if (style != COND_NONE) {
             context->SetConsumed(1);
             guardState = GUARD_RECOGNISED;

@@ -254,17 +254,15 @@ void TCaptureSymbolTable::AddBaseClasses(CsrClass* cls, TGA_DataRecord* bases)
 }
 
 // The context whose expression a declared class takes: the declarator's, or
-// else the innermost one that nothing consumed and that holds no custom code
-// of the region before the class (a conditional that began before the class
-// and holds more than it keeps its directives in custom code).
+// else the innermost one that nothing consumed. A class inside a conditional
+// is declared only when the condition holds, whatever else the conditional
+// holds, so it carries the condition itself.
 TBuildTagContext* TCaptureSymbolTable::ClassDeclContext() const
 {
     if (TBuildTagContext* declarator = GetDeclaratorBuildTagContext())
         return declarator;
     TBuildTagContext* current = GetCurrentBuildTagContext();
-    if (current == nullptr || current->IsConsumed() || current->IsIfWritten() || current->IsElseWritten())
-        return nullptr;
-    return current;
+    return current != nullptr && !current->IsConsumed() ? current : nullptr;
 }
 
 void TCaptureSymbolTable::BeginClassDecl(TGA_ClassSpecifier* spec)

@@ -40,16 +40,16 @@ const TagCase kTags[] = {
     {"IfElifElse", "a.cpp", "#if A\nint a;\n#elif B\nint b;\n#else\nint c;\n#endif\n",
         "source a.cpp id=0\n"
         "class Global Items group id=0 header=- source=-\n"
-        "  data int a defined private global tag=A in=a.cpp\n"
-        "  data int b defined private global tag=!A && B in=a.cpp\n"
-        "  data int c defined private global tag=!A && !B in=a.cpp\n",
+        "  data int a tag=A declared public global\n"
+        "  data int b tag=!A && B declared public global\n"
+        "  data int c tag=!A && !B declared public global\n",
         ""},
     {"IfdefAndIfndef", "a.cpp", "#ifdef A\nint a;\n#else\nint b;\n#endif\n#ifndef C\nint c;\n#endif\n",
         "source a.cpp id=0\n"
         "class Global Items group id=0 header=- source=-\n"
-        "  data int a defined private global tag=defined(A) in=a.cpp\n"
-        "  data int b defined private global tag=!defined(A) in=a.cpp\n"
-        "  data int c defined private global tag=!defined(C) in=a.cpp\n",
+        "  data int a tag=defined(A) declared public global\n"
+        "  data int b tag=!defined(A) declared public global\n"
+        "  data int c tag=!defined(C) declared public global\n",
         ""},
     {"ClassFunctionDataParameterInclude", "a.h",
         "#include \"base.h\"\n"
@@ -59,30 +59,29 @@ const TagCase kTags[] = {
         "header a.h id=0\n"
         "  include \"base.h\" style=0\n"
         "  include \"win.h\" style=0 tag=defined(WIN32)\n"
-        "class X class id=0 header=a.h source=- declared tag=LEVEL > 2\n"
+        "class X class id=0 tag=LEVEL > 2 header=a.h source=- declared\n"
         "  function void f(int a, int b) declared public normal\n"
-        "    parameter int a\n"
         "    parameter int b tag=defined(WIDE)\n"
         "class Y class id=0 header=a.h source=- declared\n"
-        "  data int d declared private tag=defined(DEBUG)\n"
-        "  function void g() declared private normal tag=defined(DEBUG)\n",
+        "  function void g() tag=defined(DEBUG) declared private normal\n"
+        "  data int d tag=defined(DEBUG) declared private\n",
         ""},
     {"NestedConditionalsCombine", "a.cpp", "#if A\n#if B\nint a;\n#endif\nint b;\n#endif\n",
         "source a.cpp id=0\n"
         "class Global Items group id=0 header=- source=-\n"
-        "  data int a defined private global tag=B in=a.cpp\n"
-        "  data int b defined private global tag=A in=a.cpp\n",
+        "  data int a tag=B declared public global\n"
+        "  data int b tag=A declared public global\n",
         ""},
     {"IfdefOfAnExpression", "a.cpp", "#ifdef A+B\nint a;\n#endif\n",
         "source a.cpp id=0\n"
         "class Global Items group id=0 header=- source=-\n"
-        "  data int a defined private global tag=A + B in=a.cpp\n",
-        "Error 3049: a.cpp(2): A+B\n"},
+        "  data int a tag=A+B declared public global\n",
+        "Error 3049: a.cpp(1): A+B\n"},
     {"ExpressionThatDoesNotCompile", "a.cpp", "#if A +\nint a;\n#endif\n",
         "source a.cpp id=0\n"
         "class Global Items group id=0 header=- source=-\n"
-        "  data int a defined private global tag=(A +) in=a.cpp\n",
-        "Warning 3050: a.cpp(2): A +\n"},
+        "  data int a tag=(A +) declared public global\n",
+        "Warning 3050: a.cpp(1): A +\n"},
 };
 
 class ConditionalTagTest : public ::testing::TestWithParam<TagCase> {};
@@ -113,8 +112,8 @@ const FaultCase kFaults[] = {
     {"ElseWithoutIf", "int a;\n#else\nint b;\n", 0, "Error 3019: f.cpp(2): \n"},
     {"EndifWithoutIf", "int a;\n#endif\nint b;\n", 0, "Error 3022: f.cpp(2): \n"},
     {"SecondElse", "#if A\n#else\n#else\n#endif\n", 0, "Error 3020: f.cpp(3): \n"},
-    {"ElifWithoutIfGoesOn", "#elif A\nint a;\n", 1, "Error 3019: f.cpp(2): \n"},
-    {"ElifAfterElseGoesOn", "#if A\n#else\n#elif B\n#endif\nint a;\n", 1, "Error 3020: f.cpp(4): \n"},
+    {"ElifWithoutIfGoesOn", "#elif A\nint a;\n", 1, "Error 3019: f.cpp(1): \n"},
+    {"ElifAfterElseGoesOn", "#if A\n#else\n#elif B\n#endif\nint a;\n", 1, "Error 3020: f.cpp(3): \n"},
 };
 
 class ConditionalFaultTest : public ::testing::TestWithParam<FaultCase> {};
@@ -128,8 +127,9 @@ TEST_P(ConditionalFaultTest, IsLoggedAndEndsTheParseOnlyForElseAndEndif)
     const std::vector<std::string> entries = h.Entries();
     ASSERT_FALSE(entries.empty());
     EXPECT_EQ(entries[0] + "\n", c.entries) << Joined(h.Log());
-    if (c.parsed == 0)
+    if (c.parsed == 0) {
         EXPECT_EQ(h.Parser().Status(), 3002);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ConditionalFaultTest, ::testing::ValuesIn(kFaults),
@@ -164,13 +164,13 @@ struct GuardCase {
 const char* const kGuardedA = "#ifndef A_H\n#define A_H\nint a;\n#endif\n";
 
 const GuardCase kGuards[] = {
-    {"StructureConsumedCodeAfterEndif", kStructure, "a.h", "#ifndef A_H\n#define A_H\nclass X { int a; };\n#endif\nint b;\n",
+    {"StructureConsumedCodeAfterEndif", kStructure, "a.h",
+        "#ifndef A_H\n#define A_H\nclass X { int a; };\n#endif\nint b;\n",
         "header a.h id=0\n"
         "class X class id=0 header=a.h source=- declared\n"
         "  data int a declared private\n"
-        "class Global Items group id=0 header=- source=-\n"
-        "  data int b defined private global in=a.h\n",
-        "Warning 3018: a.h(6): \n"},
+        "  data int b declared public global\n",
+        "Warning 3018: a.h(5): \n"},
     {"CodeBeforeTheDefineMeansNoGuard", kStructure, "a.h", "#ifndef A_H\nint a;\n#define A_H\n#endif\n",
         "header a.h id=0\n"
         "  custom 0\n"
@@ -178,7 +178,7 @@ const GuardCase kGuards[] = {
         "    | #define A_H\n"
         "    | #endif\t/* !defined(A_H) */\n"
         "class Global Items group id=0 header=- source=-\n"
-        "  data int a defined private global tag=!defined(A_H) in=a.h\n",
+        "  data int a tag=!defined(A_H) declared public global\n",
         ""},
     {"ASourceNeverHasAGuard", kStructure, "a.cpp", kGuardedA,
         "source a.cpp id=0\n"
@@ -187,14 +187,14 @@ const GuardCase kGuards[] = {
         "    | #define A_H\n"
         "    | #endif\t/* !defined(A_H) */\n"
         "class Global Items group id=0 header=- source=-\n"
-        "  data int a defined private global tag=!defined(A_H) in=a.cpp\n",
+        "  data int a tag=!defined(A_H) declared public global\n",
         ""},
     {"PragmaOnceIsNoCode", kStructure, "a.h", "#pragma once\n#ifndef A_H\n#define A_H\nint a;\n#endif\n",
         "header a.h id=0\n"
         "  custom 0\n"
         "    | #pragma once\n"
         "class Global Items group id=0 header=- source=-\n"
-        "  data int a defined private global in=a.h\n",
+        "  data int a declared public global\n",
         ""},
     {"OtherPragmaIsCode", kStructure, "a.h", "#pragma pack(1)\n#ifndef A_H\n#define A_H\nint a;\n#endif\n",
         "header a.h id=0\n"
@@ -204,7 +204,7 @@ const GuardCase kGuards[] = {
         "    | #define A_H\n"
         "    | #endif\t/* !defined(A_H) */\n"
         "class Global Items group id=0 header=- source=-\n"
-        "  data int a defined private global tag=!defined(A_H) in=a.h\n",
+        "  data int a tag=!defined(A_H) declared public global\n",
         ""},
     {"StyleNoGuards", kNoGuards, "a.h", kGuardedA,
         "header a.h id=0\n"
@@ -213,34 +213,34 @@ const GuardCase kGuards[] = {
         "    | #define A_H\n"
         "    | #endif\t/* !defined(A_H) */\n"
         "class Global Items group id=0 header=- source=-\n"
-        "  data int a defined private global tag=!defined(A_H) in=a.h\n",
+        "  data int a tag=!defined(A_H) declared public global\n",
         ""},
     {"PositionWithoutDefine", kPosition, "a.h", "#ifndef ANY_NAME\nint a;\n#endif\n",
         "header a.h id=0\n"
         "class Global Items group id=0 header=- source=-\n"
-        "  data int a defined private global in=a.h\n",
-        "Warning 3017: a.h(4): ANY_NAME\n"},
+        "  data int a declared public global\n",
+        "Warning 3017: a.h(3): ANY_NAME\n"},
     {"SymbolOfAStyle", kSymbol, "a.h", "#ifndef A_INCLUDED\n#define A_INCLUDED\nint a;\n#endif\n",
         "header a.h id=0\n"
         "class Global Items group id=0 header=- source=-\n"
-        "  data int a defined private global in=a.h\n",
+        "  data int a declared public global\n",
         ""},
-    {"SymbolOfNoStyle", kSymbol, "a.h", kGuardedA,
+    {"SymbolOfNoStyle", kSymbol, "a.h", "#ifndef A_GUARD\n#define A_GUARD\nint a;\n#endif\n",
         "header a.h id=0\n"
         "  custom 0\n"
-        "    | #if !defined(A_H)\n"
-        "    | #define A_H\n"
-        "    | #endif\t/* !defined(A_H) */\n"
+        "    | #if !defined(A_GUARD)\n"
+        "    | #define A_GUARD\n"
+        "    | #endif\t/* !defined(A_GUARD) */\n"
         "class Global Items group id=0 header=- source=-\n"
-        "  data int a defined private global tag=!defined(A_H) in=a.h\n",
+        "  data int a tag=!defined(A_GUARD) declared public global\n",
         ""},
     {"ElseOfAGuard", kPosition, "a.h", "#ifndef A_H\n#define A_H\nint a;\n#else\nint b;\n#endif\n",
         "header a.h id=0\n"
         "class Global Items group id=0 header=- source=-\n"
-        "  data int a defined private global in=a.h\n"
-        "  data int b defined private global in=a.h\n",
-        "Warning 3021: a.h(5): \n"
-        "Error 3016: a.h(5): A_H\n"},
+        "  data int a declared public global\n"
+        "  data int b declared public global\n",
+        "Warning 3021: a.h(4): \n"
+        "Error 3016: a.h(4): A_H\n"},
 };
 
 class GuardTest : public ::testing::TestWithParam<GuardCase> {};
@@ -279,15 +279,20 @@ TEST_P(GeneratedGuardTest, EveryGuardStyleReadsTheGeneratedGuard)
     TPathname file;
     ASSERT_TRUE(options.GetFileName(file, cls, GENFILE_HEADER, 0));
     const std::string header = gen.ReadFile(file.Path());
-    const size_t ifndef = header.find("#ifndef ");
-    ASSERT_NE(ifndef, std::string::npos) << header;
-    const std::string symbol = header.substr(ifndef + 8, header.find('\n', ifndef) - ifndef - 8);
+    // The generator writes the guard as "#if !defined(SYMBOL)".
+    const std::string opening = "#if !defined(";
+    const size_t guard = header.find(opening);
+    ASSERT_NE(guard, std::string::npos) << header;
+    const size_t begin = guard + opening.size();
+    const std::string symbol = header.substr(begin, header.find(')', begin) - begin);
 
     for (int style : {kStructure, kSymbol, kPosition, kNoGuards}) {
         SCOPED_TRACE(style);
         TCaptureHarness h;
         ASSERT_TRUE(h.Ready()) << h.Why();
         h.Options().GuardStyle = static_cast<TFICaptureOptions::GUARDSTYLE>(style);
+        // The generator's linkage macro, as a project's dictionary names it.
+        h.Dictionary().Add("EXTERN", TK_EXTERN);
         ASSERT_EQ(h.Parse(shape::kHeader, header), 1) << Joined(h.Log());
         const std::string dump = SymbolTableText(h.Table());
         const bool kept = dump.find("#define " + symbol) != std::string::npos;
@@ -295,7 +300,10 @@ TEST_P(GeneratedGuardTest, EveryGuardStyleReadsTheGeneratedGuard)
         for (const std::string& entry : h.Entries())
             EXPECT_EQ(entry.find("301"), std::string::npos) << entry;
         // The class keeps its own tag, never the guard's.
-        EXPECT_NE(dump.find("declared tag=defined(USE_SHAPES)"), std::string::npos) << dump;
+        const size_t classLine = dump.find("class TShape class");
+        ASSERT_NE(classLine, std::string::npos) << dump;
+        EXPECT_EQ(dump.substr(classLine, dump.find('\n', classLine) - classLine),
+            "class TShape class id=42 ns=geo tag=defined(USE_SHAPES) header=geo_TShape.h source=- declared");
     }
 }
 

@@ -125,8 +125,8 @@ std::set<std::string> CaptureNames(TCaptureSymbolTable& table)
         if (!group)
             names.insert("class " + className);
         for (const CsrFunction* fn = cls->functions.first; fn != nullptr; fn = fn->next)
-            names.insert((fn->global ? std::string("global") : className) + " function " +
-                         static_cast<const char*>(fn->name));
+            names.insert(
+                (fn->global ? std::string("global") : className) + " function " + static_cast<const char*>(fn->name));
         for (const CsrData* item = cls->dataItems.first; item != nullptr; item = item->next)
             names.insert((item->global ? std::string("global") : className) + " data " + DataName(item->declaration));
     }
@@ -150,7 +150,13 @@ std::vector<RealHeader> Headers()
         {"/usr/include/FL/Fl_Widget.H", {"FL_EXPORT"}, {}},
         {"/usr/include/FL/Fl_Group.H", {"FL_EXPORT"}, {}},
         {"/usr/include/FL/Fl_Valuator.H", {"FL_EXPORT"}, {}},
-        {"/usr/include/wx-3.2/wx/geometry.h", {"WXDLLIMPEXP_CORE", "WXDLLIMPEXP_FWD_BASE", "WXDLLIMPEXP_BASE"}, {}},
+        {"/usr/include/wx-3.2/wx/geometry.h", {"WXDLLIMPEXP_CORE", "WXDLLIMPEXP_FWD_BASE", "WXDLLIMPEXP_BASE"},
+            // ctags does not know the export word, so it reads the forward
+            // declaration "class WXDLLIMPEXP_FWD_BASE wxDataInputStream;" as a
+            // variable of type WXDLLIMPEXP_FWD_BASE; the capture reads it as
+            // the forward declaration it is (kept as custom code).
+            {{"ctags: global data wxDataInputStream", "a forward declaration with an export word"},
+                {"ctags: global data wxDataOutputStream", "a forward declaration with an export word"}}},
     };
 }
 
@@ -187,8 +193,8 @@ TEST_P(RealHeaderTest, ParsesWholeAndListsWhatCtagsLists)
     EXPECT_EQ(differences, named) << Joined(h.Log());
 }
 
-INSTANTIATE_TEST_SUITE_P(Headers, RealHeaderTest, ::testing::ValuesIn(Headers()),
-    [](const ::testing::TestParamInfo<RealHeader>& info) {
+INSTANTIATE_TEST_SUITE_P(
+    Headers, RealHeaderTest, ::testing::ValuesIn(Headers()), [](const ::testing::TestParamInfo<RealHeader>& info) {
         std::string name = std::string(info.param.path).substr(std::string(info.param.path).rfind('/') + 1);
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)))
