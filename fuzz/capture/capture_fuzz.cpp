@@ -1,8 +1,9 @@
 // The capture parser over any file: scanner, grammar and symbol table
 // together, as a capture tool runs them.
 //
-// The first byte chooses a header or a source and whether the file is
-// parsed twice (a second file into the same table); the rest is the file.
+// The first byte chooses a header or a source, whether the file is parsed
+// twice (a second file into the same table) and the guard style of headers;
+// the rest is the file.
 // What must hold: `Parse` answers 1, or 0 with status 3002 located at a line
 // of the file; no extraction ever ran with a look-ahead read; every text the
 // table registered reads back from its text table; every captured class
@@ -82,6 +83,8 @@ public:
         table.SetCaptureParser(&parser);
     }
     ~TDriver() { table.Reset(); }
+
+    void SetGuardStyle(int style) { options.GuardStyle = static_cast<TFICaptureOptions::GUARDSTYLE>(style); }
 
     void Run(const std::string& path, const std::string& text)
     {
@@ -188,6 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = input.Rest();
     const std::string path = TFuzzScratch::Write(choice & 1 ? "fuzz.h" : "fuzz.cpp", text);
     TDriver driver;
+    driver.SetGuardStyle((choice >> 2) & 3);
     driver.Run(path, text);
     if (choice & 2) {
         const std::string again = TFuzzScratch::Write(choice & 1 ? "again.cpp" : "again.h", text);

@@ -2,6 +2,7 @@
 // three tables that answer together.
 #include "capture/capturedict.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "kernel/system.h"
 
 namespace {
+
+// Files behind a profile that a table reads at most (a chain is short; this
+// only stops a loop).
+constexpr int kMaxFallbacks = 8;
 
 struct KindName {
     const char* name;
@@ -149,7 +154,7 @@ const char* TAbsCaptureDict::GetTokenByInd(int index)
 
 // ---- TCaptureDictTable
 
-TCaptureDictTable::TCaptureDictTable(TIniFile* file, const char* section)
+TCaptureDictTable::TCaptureDictTable(TIniFile* file, const char* section, int fallbacks) : fallbacks(fallbacks)
 {
     Remember(file, section != nullptr ? section : DefaultSection);
     if (file != nullptr)
@@ -203,7 +208,14 @@ int TCaptureDictTable::Load(TIniFile* newFile, const char* newSection)
     // not come back with the next save.
     Flush();
     char value[1024];
-    for (const std::string& key : SectionKeys(*file, section.c_str())) {
+    std::vector<std::string> keys = SectionKeys(*file, section.c_str());
+    // A key of a file hides the same key of the files behind it.
+    TIniFile* behind = fallbacks ? file->DefIniFile() : nullptr;
+    for (int depth = 0; behind != nullptr && depth < kMaxFallbacks; behind = behind->DefIniFile(), ++depth)
+        for (const std::string& key : SectionKeys(*behind, section.c_str()))
+            if (std::find(keys.begin(), keys.end(), key) == keys.end())
+                keys.push_back(key);
+    for (const std::string& key : keys) {
         file->GetString(section.c_str(), key.c_str(), value, sizeof value);
         const char* comma = std::strchr(value, ',');
         if (comma == nullptr || std::strchr(comma + 1, ',') != nullptr)
@@ -267,7 +279,7 @@ const char* TCaptureDictTable::GetNext()
 TCaptureDict::TCaptureDict(TSystem* system, TIniFile* projectFile, const char* section)
 {
     if (system != nullptr) {
-        systemDict = std::make_unique<TCaptureDictTable>(system->GetSystemProfile(), nullptr);
+        systemDict = std::make_unique<TCaptureDictTable>(system->GetSystemProfile(), nullptr, 1);
         userDict = std::make_unique<TCaptureDictTable>(system->GetUserProfile(0), nullptr);
         TIniFile* project = projectFile != nullptr ? projectFile : system->GetProjectProfile();
         projectDict = std::make_unique<TCaptureDictTable>(project, section);

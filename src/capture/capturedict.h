@@ -62,8 +62,10 @@ public:
     static constexpr const char* DefaultSection = "CaptureDictionary";
 
     // A table over `section` (the default when null) of `file`, loaded at
-    // once when a file is given. The file is borrowed.
-    explicit TCaptureDictTable(TIniFile* file = nullptr, const char* section = nullptr);
+    // once when a file is given. The file is borrowed. With `fallbacks` the
+    // section's keys are read from the file and every file behind it (the
+    // system table sees the installed defaults behind the site's profile).
+    explicit TCaptureDictTable(TIniFile* file = nullptr, const char* section = nullptr, int fallbacks = 0);
     TCaptureDictTable(const TCaptureDictTable&) = default;
     TCaptureDictTable& operator=(const TCaptureDictTable&) = default;
     ~TCaptureDictTable() override;
@@ -96,6 +98,7 @@ private:
 
     TIniFile* file = nullptr;
     std::string section;
+    int fallbacks = 0;
     // The words in the order they were entered, and each word's place.
     std::vector<std::pair<std::string, int>> words;
     std::map<std::string, size_t> places;

@@ -31,7 +31,6 @@ TCaptureSymbolTable& TCaptureGrammar::Table()
 int TCaptureGrammar::Run(const char* begin, size_t length)
 {
     scanner.SetInput(begin, length);
-    conditionalLines.clear();
     stackOverflow = 0;
     return CaptureGrammarParse(*this) == 0 ? 0 : 1;
 }
@@ -182,6 +181,7 @@ TGA_FnParmList* TCaptureGrammar::NewParmList()
 
 void TCaptureGrammar::DeclaratorBuildTagStep()
 {
+    parser.Conditionals().CodeSeenToggle();
     TBuildTagContext* context = parser.Contexts().Current();
     if (context != nullptr && !context->IsConsumed())
         parser.SetDeclaratorBuildTagContextID(context->GetId());
@@ -290,18 +290,6 @@ void TCaptureGrammar::TraceUnexpectedDeclarator()
     log->TraceMsg("***********************");
 }
 
-void TCaptureGrammar::AddCodeText(const TTextRange& range, const char* prefix)
-{
-    if (range.IsNull())
-        return;
-    if (prefix == nullptr) {
-        Table().AppendCustomCode(range);
-        return;
-    }
-    const std::string text = prefix + RangeText(range);
-    Table().AppendCustomCode(text.c_str());
-}
-
 void TCaptureGrammar::AddSpecialFunction(const std::string& fnName, const TCaptureValue& parms,
     const std::string& callType, const TTextRange& pure, const TTextRange& body, TGA_DataRecord* initializers,
     TGA_DataRecord* exceptions, const char* qualifier)
@@ -378,26 +366,24 @@ int TCaptureGrammar::IsGeneratedFile()
     return Table().IsZorvaneGenerated();
 }
 
-void TCaptureGrammar::BeginConditional(int token, const char*, int line)
+void TCaptureGrammar::BeginConditional(int token, const char* position, int line)
 {
-    if (token != TK_POUND_ELIF)
-        conditionalLines.push_back(line);
+    parser.Conditionals().Begin(token, position, line);
 }
 
-void TCaptureGrammar::ConditionalExpression(int, const char*) {}
+void TCaptureGrammar::ConditionalExpression(int token, const char* condition)
+{
+    parser.Conditionals().Condition(token, condition);
+}
 
 int TCaptureGrammar::ElseOrEndif(int token)
 {
-    if (conditionalLines.empty())
-        return 0;
-    if (token == TK_POUND_ENDIF)
-        conditionalLines.pop_back();
-    return 1;
+    return token == TK_POUND_ENDIF ? parser.Conditionals().Endif() : parser.Conditionals().Else();
 }
 
 String TCaptureGrammar::CurrentBuildTag()
 {
-    return String();
+    return parser.Conditionals().CurrentBuildTag();
 }
 
 void TCaptureGrammar::CodeSeen(const char* token)

@@ -12,7 +12,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "capture/gaobjects.h"
 #include "capture/scanner.h"
@@ -114,9 +113,6 @@ public:
     // Such a declaration that had a declarator after all: the scratch state
     // into the trace, nothing captured.
     void TraceUnexpectedDeclarator();
-    // The text of a preprocessor line, macro use or other piece of code that
-    // is kept as it stands.
-    void AddCodeText(const TTextRange& range, const char* prefix = nullptr);
     // A function whose only texts are its name, its leading specifiers and
     // its ranges (constructors, destructors, cast operators).
     void AddSpecialFunction(const std::string& fnName, const TCaptureValue& parms, const std::string& callType,
@@ -139,13 +135,9 @@ public:
     String CurrentBuildTag() override;
     void CodeSeen(const char* token) override;
 
-    // The lines of the conditional directives still open, outermost first.
-    const std::vector<int>& OpenConditionalLines() const { return conditionalLines; }
-
 private:
     TCaptureParser& parser;
     TCaptureScanner scanner;
-    std::vector<int> conditionalLines;
     int stackOverflow = 0;
 };
 

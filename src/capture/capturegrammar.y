@@ -305,7 +305,11 @@ associate-name
 
 template-prefix
     : K_TEMPLATE '<'
-        { EXTRACTION_POINT(); g.Scanner().ExtractParms(TK_TEMPLATE_PARAMETER); }
+        {
+            EXTRACTION_POINT();
+            g.Parser().Conditionals().CodeSeenToggle();
+            g.Scanner().ExtractParms(TK_TEMPLATE_PARAMETER);
+        }
       template-parameter-list '>'
         { g.Parser().SetTemplateParmList($4.record); }
     ;
@@ -719,7 +723,7 @@ member
     | declaration
     | constructor-declaration
     | destructor-declaration
-    | K_NESTED_CLASS { g.AddCodeText($1.range); }
+    | K_NESTED_CLASS { g.Table().AddNestedClass($1.range); }
     | declare-macro
     | interface-part
     | response-table-declaration
@@ -879,19 +883,19 @@ include-name
 misc-item
     : K_TEMPLATE template-instance-head
         { EXTRACTION_POINT(); g.Scanner().ExtractToDelimiter(TK_TEMPLATE_INSTANCE, ';', 1); }
-      K_TEMPLATE_INSTANCE { g.AddCodeText($4.range, "template "); }
+      K_TEMPLATE_INSTANCE { g.Table().AddTemplateInstance($4.range); }
     | K_TYPEDEF { EXTRACTION_POINT(); g.Scanner().ExtractToDelimiter(TK_TYPEDEF_EXPR, ';', 1); }
-      K_TYPEDEF_EXPR { g.AddCodeText($3.range); }
-    | K_CWIZ_CUSTOM_CODE { g.AddCodeText($1.range); }
-    | K_CUSTOM_CODE_COMMENT { g.AddCodeText($1.range); }
-    | K_STMT_MACRO { g.AddCodeText($1.range); }
-    | K_MACRO_USAGE { g.AddCodeText($1.range); }
-    | K_POUND_PRAGMA { g.AddCodeText($1.range); }
-    | K_POUND_IMPORT { g.AddCodeText($1.range); }
-    | K_POUND_LINE { g.Parser().LogInfo(ESP_LINE_DIRECTIVE_IGNORED, nullptr); }
-    | K_POUND_ERROR { g.AddCodeText($1.range); }
-    | K_POUND_DEFINE { g.AddCodeText($1.range); }
-    | K_POUND_UNDEF { g.AddCodeText($1.range); }
+      K_TYPEDEF_EXPR { g.Table().AddTypedef($3.range); }
+    | K_CWIZ_CUSTOM_CODE { g.Table().AppendCustomCode($1.range); }
+    | K_CUSTOM_CODE_COMMENT { g.Table().AddCustomCode($1.range); }
+    | K_STMT_MACRO { g.Table().AddStmtMacro($1.range); }
+    | K_MACRO_USAGE { g.Table().AddMacroUsage($1.range); }
+    | K_POUND_PRAGMA { g.Table().AddPoundPragma($1.range); }
+    | K_POUND_IMPORT { g.Table().AddPoundImport($1.range); }
+    | K_POUND_LINE { g.Table().AddPoundLine($1.range); }
+    | K_POUND_ERROR { g.Table().AddPoundError($1.range); }
+    | K_POUND_DEFINE { g.Table().AddPoundDefine($1.range); }
+    | K_POUND_UNDEF { g.Table().AddPoundUndef($1.range); }
     ;
 
 template-instance-head

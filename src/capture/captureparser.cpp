@@ -124,6 +124,7 @@ void TCaptureParser::FinishModuleElement()
 {
     ResetMemberStateVariables();
     ++moduleElements;
+    conditionals.CodeSeen();
     classSpecifier = nullptr;
     templateParmList = nullptr;
     DeletePendingObjects();
@@ -142,7 +143,7 @@ void TCaptureParser::ResetStateVariables()
     classSpecifier = nullptr;
     moduleElements = 0;
     templateParmList = nullptr;
-    contexts.CloseAll();
+    conditionals.Reset();
     PopAllScopes();
 }
 
@@ -180,7 +181,7 @@ int TCaptureParser::Parse()
     lineCount += grammar->Scanner().GetLine();
     table->LastChanceToCommitGlobals();
     if (result == 0)
-        WarnUnclosed(grammar->OpenConditionalLines());
+        WarnUnclosed();
 
     // The failure names the line the scanner stopped at.
     const String location = GetLocation();
@@ -198,16 +199,16 @@ int TCaptureParser::Parse()
     return Fail(ESP_ANALYSIS_ABORTED, nullptr, location);
 }
 
-void TCaptureParser::WarnUnclosed(const std::vector<int>& conditionalLines)
+void TCaptureParser::WarnUnclosed()
 {
     if (!scopes.empty())
         LogWarning(ESP_UNCLOSED_BLOCK, nullptr);
-    if (conditionalLines.empty())
+    if (contexts.Depth() == 0)
         return;
     LogWarning(ESP_UNCLOSED_CONDITIONAL, nullptr);
-    for (auto line = conditionalLines.rbegin(); line != conditionalLines.rend(); ++line) {
+    for (int line : contexts.OpenLines()) {
         String detail;
-        detail << "Conditional beginning at line " << *line << " was never closed.";
+        detail << "Conditional beginning at line " << line << " was never closed.";
         LogDetail(detail);
     }
 }

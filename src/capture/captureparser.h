@@ -6,7 +6,7 @@
 // parameter list of a `template <...>` prefix, the keyword flags of the
 // declarator (inline, static, virtual, friend, explicit), the build-tag
 // context the declarator claimed, the stack of namespace and `extern "C"`
-// scopes and the open build-tag contexts. Every message it logs carries the
+// scopes and the open build-tag contexts with the include-guard watch. Every message it logs carries the
 // current file's name (and line while a scanner runs). It borrows the
 // options, dictionary, symbol table and log; it owns the scopes, contexts
 // and the open comment proxy. One parser per capture run, one thread.
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "capture/buildtagcontext.h"
+#include "capture/conditionals.h"
 #include "capture/csrrecords.h"
 #include "capture/gaobjects.h"
 #include "kernel/esp.h"
@@ -78,6 +79,8 @@ public:
 
     // ---- Build-tag contexts
     TBuildTagContextChain& Contexts() { return contexts; }
+    // The conditional directives and the include-guard watch of the parse.
+    TCaptureConditionals& Conditionals() { return conditionals; }
     int GetDeclaratorBuildTagContextID() const { return declaratorContextId; }
     // Claims the open context `id` for the declarator being read (0: none).
     void SetDeclaratorBuildTagContextID(int id);
@@ -170,7 +173,7 @@ private:
     void EnterFunctionGroupOfFile();
     // After an accepted file: 3052 for an open scope, 3053 and a line per
     // open conditional (innermost first).
-    void WarnUnclosed(const std::vector<int>& conditionalLines);
+    void WarnUnclosed();
 
     TFICaptureOptions* options;
     TCaptureSymbolTable* table;
@@ -190,6 +193,7 @@ private:
     int lineCount = 0;
     std::vector<TCaptureScope> scopes;
     TBuildTagContextChain contexts;
+    TCaptureConditionals conditionals{*this};
     std::unique_ptr<TGA_CommentProxy> proxy;
     std::vector<std::unique_ptr<TGA_Object>> pending;
     int lookaheadFaults = 0;

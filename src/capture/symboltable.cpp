@@ -161,6 +161,7 @@ TRegisteredName TCaptureSymbolTable::RegisterName(const TTextRange& text)
 
 void TCaptureSymbolTable::PushState(STATE state)
 {
+    PrepareToChangeState(state);
     if (stateDepth < 2)
         stateStack[stateDepth++] = state;
     else
@@ -169,12 +170,14 @@ void TCaptureSymbolTable::PushState(STATE state)
 
 void TCaptureSymbolTable::PopState()
 {
+    PrepareToChangeState(stateDepth > 1 ? stateStack[stateDepth - 2] : STATE_NONE);
     if (stateDepth > 0)
         --stateDepth;
 }
 
 void TCaptureSymbolTable::SetState(STATE state)
 {
+    PrepareToChangeState(state);
     if (stateDepth == 0)
         PushState(state);
     else

@@ -206,6 +206,45 @@ public:
     // The text + ";" + line break, its first "$" removed, to custom code;
     // with a status, that status as information and the text as detail.
     void MoveDeclToCustomCode(const String& text, int status);
+    // A fragment of custom code from the grammar (a `//:Custom` block);
+    // counts as code for the include guard.
+    void AddCustomCode(const TTextRange& range);
+    // Before custom code is added: the directive lines of the conditionals
+    // around it that the current region's custom code lacks.
+    void EnterCustomCodeContext();
+    // Writes the line that opens the branch of `ctx` in force (once per
+    // context and branch), after those of its outer contexts; nothing for a
+    // consumed context.
+    void BeginCustomBuildTag(TBuildTagContext* ctx);
+    // Closes the #if of `ctx` (and of its outer contexts when `recursive`)
+    // when one was written.
+    void EndCustomBuildTag(TBuildTagContext* ctx, int recursive);
+
+    // ---- Preprocessor lines and statements kept as custom code; each gets
+    // the whole line or statement.
+    // Not kept: the guard's #define, a generated source's schema symbol and
+    // a special symbol.
+    void AddPoundDefine(const TTextRange& range);
+    // Dropped with information 3014.
+    void AddPoundLine(const TTextRange& range);
+    // "#pragma once" does not count as code for the include guard.
+    void AddPoundPragma(const TTextRange& range);
+    // Not kept for a special symbol.
+    void AddPoundUndef(const TTextRange& range);
+    void AddPoundError(const TTextRange& range);
+    void AddPoundImport(const TTextRange& range);
+    void AddStmtMacro(const TTextRange& range);
+    void AddMacroUsage(const TTextRange& range);
+    void AddNestedClass(const TTextRange& range);
+    // Kept as "template " and the text.
+    void AddTemplateInstance(const TTextRange& range);
+    // Not kept: a typedef of the `_Inherited` base-class name.
+    void AddTypedef(const TTextRange& range);
+    // The whole symbol is one that the generator's special-symbols block
+    // defines (_ThisClass, _NumBaseClass, _Base1...).
+    int IsSpecialSymbol(const char* symbol);
+    // The once-per-item report of code to the include-guard watch.
+    void ReportCodeToGuard();
 
     // ---- Files
     int OpenFile(const char* name, int isHeader, int updateTimestamp);
@@ -295,10 +334,17 @@ private:
     template <class File> File* AppendFile(CsrList<File>& list, const char* name, ULONG32 classId, int updateTimestamp);
     void SetFnGroupForFile();
     void RegisterCurrentFileCustomCode();
+    // Before the state changes: custom code keeps no conditional open across
+    // two regions.
+    void PrepareToChangeState(STATE state);
+    // A statement that counts as code, kept as it stands.
+    void AddCodeStatement(const TTextRange& range);
+    void KeepCustomCode(const TTextRange& range);
     CsrClass* FindClassByName(const char* name, const char* nameSpace, const char* tag, int exactOnly);
     void AdoptPlaceholder(
         CsrClass* cls, const char* name, CLASSTYPE type, const char* nameSpace, TBuildTagContext* ctx, const char* tag);
     void TakeContextTag(CsrClass* cls, TBuildTagContext* ctx, const char* tag);
+    TBuildTagContext* ClassDeclContext() const;
     void AddBaseClasses(CsrClass* cls, TGA_DataRecord* bases);
     int SkipInclude(TGA_DataRecord* record, const char* filePart);
     CsrIncludeFile* AppendInclude(const char* filePart);
@@ -367,6 +413,7 @@ private:
     int indentSize = 4;
     int tabSize = 4;
     TRegEx pfnPattern;
+    TRegEx specialSymbolPattern;  // compiled on first use
     UINT notifyMsg = 0;
     int descriptionEnable = 1;
     int nextIncludeFlag = 1;

@@ -253,10 +253,23 @@ void TCaptureSymbolTable::AddBaseClasses(CsrClass* cls, TGA_DataRecord* bases)
     }
 }
 
+// The context whose expression a declared class takes: the declarator's, or
+// else the innermost one that nothing consumed. A class inside a conditional
+// is declared only when the condition holds, whatever else the conditional
+// holds, so it carries the condition itself.
+TBuildTagContext* TCaptureSymbolTable::ClassDeclContext() const
+{
+    if (TBuildTagContext* declarator = GetDeclaratorBuildTagContext())
+        return declarator;
+    TBuildTagContext* current = GetCurrentBuildTagContext();
+    return current != nullptr && !current->IsConsumed() ? current : nullptr;
+}
+
 void TCaptureSymbolTable::BeginClassDecl(TGA_ClassSpecifier* spec)
 {
+    ReportCodeToGuard();
     const CLASSTYPE key = spec->GetClassType();
-    CsrClass* cls = FindClass(spec->FullName(), key, GetDeclaratorBuildTagContext(), 1);
+    CsrClass* cls = FindClass(spec->FullName(), key, ClassDeclContext(), 1);
     currentClass = recentClass = cls;
     const ACCESS access = key == CLASSTYPE_CLASS ? ACCESS_PRIVATE : ACCESS_PUBLIC;
     PushState(key == CLASSTYPE_CLASS ? STATE_CLASS_PRIVATE : STATE_CLASS_PUBLIC);
@@ -288,6 +301,7 @@ void TCaptureSymbolTable::EndClassDecl()
     if (cls == nullptr)
         return;
     if (cls->classType != CLASSTYPE_FNGROUP) {
+        PrepareToChangeState(STATE_NONE);
         // A refused second declaration must not wipe the first one's code.
         const TRegisteredText publicCode = RegisterCustomCode(STATE_CLASS_PUBLIC, 1);
         const TRegisteredText protectedCode = RegisterCustomCode(STATE_CLASS_PROTECTED, 1);
@@ -317,6 +331,7 @@ void TCaptureSymbolTable::EndClassDecl()
 
 void TCaptureSymbolTable::AddEmptyClassDecl(TGA_ClassSpecifier* spec)
 {
+    ReportCodeToGuard();
     if (IsZorvaneGenerated()) {
         BeginClassDecl(spec);
         EndClassDecl();
@@ -332,6 +347,7 @@ void TCaptureSymbolTable::AddEmptyClassDecl(TGA_ClassSpecifier* spec)
 
 void TCaptureSymbolTable::AddForwardRef(TGA_ClassSpecifier* spec)
 {
+    ReportCodeToGuard();
     AppendCustomCode(spec->DeclarationText() + ";");
 }
 

@@ -68,6 +68,7 @@ String TCaptureSymbolTable::MakeDataDeclaration(const String& name, const String
 void TCaptureSymbolTable::AddDataItem(const char* name, const char* typeText, const char* suffixText,
     TTextRange initializer, TGA_DataRecord* initializerArgs)
 {
+    ReportCodeToGuard();
     TDataDeclarator d;
     d.name = Trimmed(PrepareText(name));
     d.type = Trimmed(PrepareText(typeText));

@@ -166,6 +166,7 @@ void TCaptureSymbolTable::AddIncludeFile(TGA_DataRecord* record)
 {
     if (record == nullptr)
         return;
+    ReportCodeToGuard();
     const String filePart = FilePart(record->GetName());
     if (SkipInclude(record, filePart))
         return;

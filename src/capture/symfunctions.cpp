@@ -95,6 +95,7 @@ void TCaptureSymbolTable::AddFunction(const char* name, TGA_FnParmList* parms, c
     const char* returnType, const char* qualifier, const char* callType, TTextRange pureSpecifier,
     const TTextRange& body, TGA_DataRecord* initializers, TGA_DataRecord* exceptions)
 {
+    ReportCodeToGuard();
     TFunctionDeclarator d;
     d.name = PrepareText(name);
     d.specifiers = PrepareText(specifiers);

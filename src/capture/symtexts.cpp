@@ -241,6 +241,7 @@ void TCaptureSymbolTable::AppendCustomCode(const TTextRange& range)
         LogDetail(range);
         return;
     }
+    EnterCustomCodeContext();
     code->Append(range);
 }
 
@@ -254,6 +255,7 @@ void TCaptureSymbolTable::AppendCustomCode(const char* text)
         LogDetail(text);
         return;
     }
+    EnterCustomCodeContext();
     code->Append(text);
 }
 

@@ -162,6 +162,27 @@ TEST_F(CaptureDictTables, ProjectWinsOverUserAndUserOverSystem)
     EXPECT_EQ(copy.Lookup("SystemOnly"), TK_STRUCT);
 }
 
+// The installed defaults hold the system dictionary: keywords and reserved
+// names that the parser does not model, each kept as custom code or dropped.
+TEST_F(CaptureDictTables, TheShippedSystemDictionaryKnowsTheKeywordsTheParserDoesNotModel)
+{
+    TCaptureDict dict(&sys.System(), nullptr, "CaptureDictionary");
+    const std::vector<std::pair<const char*, int>> expected = {{"using", TK_STMT_MACRO}, {"typename", TK_IGNORE},
+        {"static_assert", TK_STMT_MACRO}, {"__attribute__", TK_IGNORE_MACRO}};
+    for (const auto& [word, kind] : expected)
+        EXPECT_EQ(dict.GetSystemDict()->Lookup(word), kind) << word;
+    // Only the kinds that keep a statement or drop a word.
+    TAbsCaptureDict* system = dict.GetSystemDict();
+    int words = 0;
+    for (const char* word = system->GetFirst(); word != nullptr; word = system->GetNext(), ++words) {
+        const int kind = system->Lookup(word);
+        EXPECT_TRUE(kind == TK_STMT_MACRO || kind == TK_IGNORE || kind == TK_IGNORE_MACRO) << word;
+    }
+    EXPECT_GE(words, static_cast<int>(expected.size()));
+    // The user's table holds none of them.
+    EXPECT_EQ(dict.GetUserDict()->Lookup("using"), 0);
+}
+
 TEST(CaptureDictWithoutSystem, OnlyTheProjectAnswersAndLoadFailsForTheOthers)
 {
     TScratchDir scratch("zrvn-capturedict");

@@ -1,0 +1,313 @@
+// Conditional directives in captured files: the build tags they give to what
+// is declared inside them, their faults, and the detection of include
+// guards by every guard style.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "capture/tokens.h"
+#include "codegen/cppengine.h"
+#include "kernel/pathname.h"
+#include "model/buildtagdb.h"
+#include "support/capture/capture_harness.h"
+#include "support/capture/symtable_text.h"
+#include "support/codegen/cpp_harness.h"
+#include "support/codegen/generator_fixture.h"
+#include "support/codegen/shape_class.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// ------------------------------------------------------------------ build tags
+
+struct TagCase {
+    const char* name;
+    const char* file;
+    const char* text;
+    const char* dump;
+    const char* log;
+};
+
+const TagCase kTags[] = {
+    {"IfElifElse", "a.cpp", "#if A\nint a;\n#elif B\nint b;\n#else\nint c;\n#endif\n",
+        "source a.cpp id=0\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a tag=A declared public global\n"
+        "  data int b tag=!A && B declared public global\n"
+        "  data int c tag=!A && !B declared public global\n",
+        ""},
+    {"IfdefAndIfndef", "a.cpp", "#ifdef A\nint a;\n#else\nint b;\n#endif\n#ifndef C\nint c;\n#endif\n",
+        "source a.cpp id=0\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a tag=defined(A) declared public global\n"
+        "  data int b tag=!defined(A) declared public global\n"
+        "  data int c tag=!defined(C) declared public global\n",
+        ""},
+    {"ClassFunctionDataParameterInclude", "a.h",
+        "#include \"base.h\"\n"
+        "#ifdef WIN32\n#include \"win.h\"\n#endif\n"
+        "#if LEVEL > 2\nclass X {\npublic:\n    void f(int a,\n#ifdef WIDE\n        int b\n#endif\n    );\n};\n#endif\n"
+        "class Y {\n#ifdef DEBUG\n    int d;\n    void g();\n#endif\n};\n",
+        "header a.h id=0\n"
+        "  include \"base.h\" style=0\n"
+        "  include \"win.h\" style=0 tag=defined(WIN32)\n"
+        "class X class id=0 tag=LEVEL > 2 header=a.h source=- declared\n"
+        "  function void f(int a, int b) declared public normal\n"
+        "    parameter int b tag=defined(WIDE)\n"
+        "class Y class id=0 header=a.h source=- declared\n"
+        "  function void g() tag=defined(DEBUG) declared private normal\n"
+        "  data int d tag=defined(DEBUG) declared private\n",
+        ""},
+    {"NestedConditionalsCombine", "a.cpp", "#if A\n#if B\nint a;\n#endif\nint b;\n#endif\n",
+        "source a.cpp id=0\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a tag=B declared public global\n"
+        "  data int b tag=A declared public global\n",
+        ""},
+    {"IfdefOfAnExpression", "a.cpp", "#ifdef A+B\nint a;\n#endif\n",
+        "source a.cpp id=0\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a tag=A+B declared public global\n",
+        "Error 3049: a.cpp(1): A+B\n"},
+    {"ExpressionThatDoesNotCompile", "a.cpp", "#if A +\nint a;\n#endif\n",
+        "source a.cpp id=0\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a tag=(A +) declared public global\n",
+        "Warning 3050: a.cpp(1): A +\n"},
+};
+
+class ConditionalTagTest : public ::testing::TestWithParam<TagCase> {};
+
+TEST_P(ConditionalTagTest, ItemsTakeTheTagOfTheBranch)
+{
+    const TagCase& c = GetParam();
+    TCaptureHarness h;
+    ASSERT_TRUE(h.Ready()) << h.Why();
+    EXPECT_EQ(h.Parse(c.file, c.text), 1) << Joined(h.Log());
+    EXPECT_EQ(SymbolTableText(h.Table()), c.dump);
+    EXPECT_EQ(Joined(h.Log()), c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, ConditionalTagTest, ::testing::ValuesIn(kTags),
+    [](const ::testing::TestParamInfo<TagCase>& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------ faults
+
+struct FaultCase {
+    const char* name;
+    const char* text;
+    int parsed;  // what Parse answers
+    const char* entries;
+};
+
+const FaultCase kFaults[] = {
+    {"ElseWithoutIf", "int a;\n#else\nint b;\n", 0, "Error 3019: f.cpp(2): \n"},
+    {"EndifWithoutIf", "int a;\n#endif\nint b;\n", 0, "Error 3022: f.cpp(2): \n"},
+    {"SecondElse", "#if A\n#else\n#else\n#endif\n", 0, "Error 3020: f.cpp(3): \n"},
+    {"ElifWithoutIfGoesOn", "#elif A\nint a;\n", 1, "Error 3019: f.cpp(1): \n"},
+    {"ElifAfterElseGoesOn", "#if A\n#else\n#elif B\n#endif\nint a;\n", 1, "Error 3020: f.cpp(3): \n"},
+};
+
+class ConditionalFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(ConditionalFaultTest, IsLoggedAndEndsTheParseOnlyForElseAndEndif)
+{
+    const FaultCase& c = GetParam();
+    TCaptureHarness h;
+    ASSERT_TRUE(h.Ready()) << h.Why();
+    EXPECT_EQ(h.Parse("f.cpp", c.text), c.parsed) << Joined(h.Log());
+    const std::vector<std::string> entries = h.Entries();
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries[0] + "\n", c.entries) << Joined(h.Log());
+    if (c.parsed == 0) {
+        EXPECT_EQ(h.Parser().Status(), 3002);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ConditionalFaultTest, ::testing::ValuesIn(kFaults),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST(ConditionalContexts, IdsStayUniqueOverTheParsesOfOneParser)
+{
+    TCaptureHarness h;
+    ASSERT_TRUE(h.Ready()) << h.Why();
+    ASSERT_EQ(h.Parse("a.cpp", "#if A\nint a;\n#endif\n"), 1);
+    TBuildTagContext* next = h.Parser().Contexts().Open("B");
+    EXPECT_EQ(next->GetId(), 2);
+    h.Parser().Contexts().CloseAll();
+}
+
+// ------------------------------------------------------------------ include guards
+
+constexpr int kStructure = TFICaptureOptions::GUARD_STRUCTURE;
+constexpr int kSymbol = TFICaptureOptions::GUARD_SYMBOL;
+constexpr int kPosition = TFICaptureOptions::GUARD_POSITION;
+constexpr int kNoGuards = TFICaptureOptions::GUARD_NONE;
+
+struct GuardCase {
+    const char* name;
+    int style;
+    const char* file;
+    const char* text;
+    const char* dump;
+    const char* log;
+};
+
+const char* const kGuardedA = "#ifndef A_H\n#define A_H\nint a;\n#endif\n";
+
+const GuardCase kGuards[] = {
+    {"StructureConsumedCodeAfterEndif", kStructure, "a.h",
+        "#ifndef A_H\n#define A_H\nclass X { int a; };\n#endif\nint b;\n",
+        "header a.h id=0\n"
+        "class X class id=0 header=a.h source=- declared\n"
+        "  data int a declared private\n"
+        "  data int b declared public global\n",
+        "Warning 3018: a.h(5): \n"},
+    {"CodeBeforeTheDefineMeansNoGuard", kStructure, "a.h", "#ifndef A_H\nint a;\n#define A_H\n#endif\n",
+        "header a.h id=0\n"
+        "  custom 0\n"
+        "    | #if !defined(A_H)\n"
+        "    | #define A_H\n"
+        "    | #endif\t/* !defined(A_H) */\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a tag=!defined(A_H) declared public global\n",
+        ""},
+    {"ASourceNeverHasAGuard", kStructure, "a.cpp", kGuardedA,
+        "source a.cpp id=0\n"
+        "  custom 0\n"
+        "    | #if !defined(A_H)\n"
+        "    | #define A_H\n"
+        "    | #endif\t/* !defined(A_H) */\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a tag=!defined(A_H) declared public global\n",
+        ""},
+    {"PragmaOnceIsNoCode", kStructure, "a.h", "#pragma once\n#ifndef A_H\n#define A_H\nint a;\n#endif\n",
+        "header a.h id=0\n"
+        "  custom 0\n"
+        "    | #pragma once\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a declared public global\n",
+        ""},
+    {"OtherPragmaIsCode", kStructure, "a.h", "#pragma pack(1)\n#ifndef A_H\n#define A_H\nint a;\n#endif\n",
+        "header a.h id=0\n"
+        "  custom 0\n"
+        "    | #pragma pack(1)\n"
+        "    | #if !defined(A_H)\n"
+        "    | #define A_H\n"
+        "    | #endif\t/* !defined(A_H) */\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a tag=!defined(A_H) declared public global\n",
+        ""},
+    {"StyleNoGuards", kNoGuards, "a.h", kGuardedA,
+        "header a.h id=0\n"
+        "  custom 0\n"
+        "    | #if !defined(A_H)\n"
+        "    | #define A_H\n"
+        "    | #endif\t/* !defined(A_H) */\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a tag=!defined(A_H) declared public global\n",
+        ""},
+    {"PositionWithoutDefine", kPosition, "a.h", "#ifndef ANY_NAME\nint a;\n#endif\n",
+        "header a.h id=0\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a declared public global\n",
+        "Warning 3017: a.h(3): ANY_NAME\n"},
+    {"SymbolOfAStyle", kSymbol, "a.h", "#ifndef A_INCLUDED\n#define A_INCLUDED\nint a;\n#endif\n",
+        "header a.h id=0\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a declared public global\n",
+        ""},
+    {"SymbolOfNoStyle", kSymbol, "a.h", "#ifndef A_GUARD\n#define A_GUARD\nint a;\n#endif\n",
+        "header a.h id=0\n"
+        "  custom 0\n"
+        "    | #if !defined(A_GUARD)\n"
+        "    | #define A_GUARD\n"
+        "    | #endif\t/* !defined(A_GUARD) */\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a tag=!defined(A_GUARD) declared public global\n",
+        ""},
+    {"ElseOfAGuard", kPosition, "a.h", "#ifndef A_H\n#define A_H\nint a;\n#else\nint b;\n#endif\n",
+        "header a.h id=0\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a declared public global\n"
+        "  data int b declared public global\n",
+        "Warning 3021: a.h(4): \n"
+        "Error 3016: a.h(4): A_H\n"},
+};
+
+class GuardTest : public ::testing::TestWithParam<GuardCase> {};
+
+TEST_P(GuardTest, IsRecognisedAndDroppedOrKept)
+{
+    const GuardCase& c = GetParam();
+    TCaptureHarness h;
+    ASSERT_TRUE(h.Ready()) << h.Why();
+    h.Options().GuardStyle = static_cast<TFICaptureOptions::GUARDSTYLE>(c.style);
+    EXPECT_EQ(h.Parse(c.file, c.text), 1) << Joined(h.Log());
+    EXPECT_EQ(SymbolTableText(h.Table()), c.dump);
+    EXPECT_EQ(Joined(h.Log()), c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Guards, GuardTest, ::testing::ValuesIn(kGuards),
+    [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
+
+// Headers the generator guards in each inclusion-symbol style, captured with
+// each guard style: every detecting style drops the guard, "no guards" keeps
+// its #define as custom code.
+class GeneratedGuardTest : public ::testing::TestWithParam<CONDSTYLE> {};
+
+TEST_P(GeneratedGuardTest, EveryGuardStyleReadsTheGeneratedGuard)
+{
+    TEnvOverride tz{"TZ", "UTC"};
+    TGeneratorFixture gen{"zrvn-captureguard"};
+    ASSERT_TRUE(gen.Ready()) << gen.Why();
+    TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&gen.System()), 1);
+    TCppOptions options = PlainCppOptions();
+    options.LegalTemplate = "";
+    options.CreateOutputDir = Yes;
+    options.ClassHeaderStyle = GetParam();
+    const TClassRecord cls = shape::AddShapeClass(gen.Db(), TGeneratorFixture::kClassTime);
+    ASSERT_EQ(RunCppGenerator(gen, options, {cls}), 0);
+    TPathname file;
+    ASSERT_TRUE(options.GetFileName(file, cls, GENFILE_HEADER, 0));
+    const std::string header = gen.ReadFile(file.Path());
+    // The generator writes the guard as "#if !defined(SYMBOL)".
+    const std::string opening = "#if !defined(";
+    const size_t guard = header.find(opening);
+    ASSERT_NE(guard, std::string::npos) << header;
+    const size_t begin = guard + opening.size();
+    const std::string symbol = header.substr(begin, header.find(')', begin) - begin);
+
+    for (int style : {kStructure, kSymbol, kPosition, kNoGuards}) {
+        SCOPED_TRACE(style);
+        TCaptureHarness h;
+        ASSERT_TRUE(h.Ready()) << h.Why();
+        h.Options().GuardStyle = static_cast<TFICaptureOptions::GUARDSTYLE>(style);
+        // The generator's linkage macro, as a project's dictionary names it.
+        h.Dictionary().Add("EXTERN", TK_EXTERN);
+        ASSERT_EQ(h.Parse(shape::kHeader, header), 1) << Joined(h.Log());
+        const std::string dump = SymbolTableText(h.Table());
+        const bool kept = dump.find("#define " + symbol) != std::string::npos;
+        EXPECT_EQ(kept, style == kNoGuards) << dump;
+        for (const std::string& entry : h.Entries())
+            EXPECT_EQ(entry.find("301"), std::string::npos) << entry;
+        // The class keeps its own tag, never the guard's.
+        const size_t classLine = dump.find("class TShape class");
+        ASSERT_NE(classLine, std::string::npos) << dump;
+        EXPECT_EQ(dump.substr(classLine, dump.find('\n', classLine) - classLine),
+            "class TShape class id=42 ns=geo tag=defined(USE_SHAPES) header=geo_TShape.h source=- declared");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InclusionStyles, GeneratedGuardTest,
+    ::testing::Values(COND_ZORVANE, COND_BORLAND, COND_MICROSOFT, COND_CUSTOM1, COND_CUSTOM2));
+
+}  // namespace

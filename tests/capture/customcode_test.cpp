@@ -1,0 +1,261 @@
+// Custom code of captured files: preprocessor lines, macro statements,
+// typedefs and template instances kept in their region, with the #if,
+// #elif, #else and #endif lines of the conditionals around them, and what is
+// dropped instead of kept.
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "capture/tokens.h"
+#include "codegen/cppengine.h"
+#include "kernel/pathname.h"
+#include "model/buildtagdb.h"
+#include "model/classrecord.h"
+#include "support/capture/capture_harness.h"
+#include "support/capture/symtable_text.h"
+#include "support/codegen/cpp_harness.h"
+#include "support/codegen/generator_fixture.h"
+#include "support/model/class_builder.h"
+#include "support/platform/scratch.h"
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+struct CustomCase {
+    const char* name;
+    const char* file;
+    const char* text;
+    const char* dump;
+    const char* log;
+};
+
+const CustomCase kCases[] = {
+    {"BothBranchesInAClassBody", "a.h",
+        "class X {\npublic:\n#ifdef A\n    typedef int T;\n#else\n    typedef long T;\n#endif\n    int m;\n};\n",
+        "header a.h id=0\n"
+        "class X class id=0 header=a.h source=- declared\n"
+        "  data int m declared public\n"
+        "  public custom\n"
+        "    | #if defined(A)\n"
+        "    | typedef int T;\n"
+        "    | #else\n"
+        "    | typedef long T;\n"
+        "    | #endif\t/* !defined(A) */\n",
+        ""},
+    {"ElifBranchGetsItsLine", "a.cpp", "#if A\n#define X 1\n#elif B\n#define X 2\n#else\n#define X 3\n#endif\n",
+        "source a.cpp id=0\n"
+        "  custom 0\n"
+        "    | #if A\n"
+        "    | #define X 1\n"
+        "    | #elif B\n"
+        "    | #define X 2\n"
+        "    | #else\n"
+        "    | #define X 3\n"
+        "    | #endif\t/* !A && !B */\n",
+        ""},
+    {"ConditionalCrossingIntoAClass", "a.h",
+        "#ifdef A\ntypedef int T;\nclass X {\npublic:\n    typedef int U;\n};\n#endif\n",
+        "header a.h id=0\n"
+        "  custom 0\n"
+        "    | #if defined(A)\n"
+        "    | typedef int T;\n"
+        "    | #endif\t/* defined(A) */\n"
+        "class X class id=0 tag=defined(A) header=a.h source=- declared\n"
+        "  public custom\n"
+        "    | typedef int U;\n",
+        ""},
+    {"TwoStatementsOneIf", "a.cpp", "#ifdef A\ntypedef int T;\ntypedef int U;\n#endif\n",
+        "source a.cpp id=0\n"
+        "  custom 0\n"
+        "    | #if defined(A)\n"
+        "    | typedef int T;\n"
+        "    | typedef int U;\n"
+        "    | #endif\t/* defined(A) */\n",
+        ""},
+    {"NestedOuterFirst", "a.cpp", "#ifdef A\n#ifdef B\ntypedef int T;\n#endif\n#endif\n",
+        "source a.cpp id=0\n"
+        "  custom 0\n"
+        "    | #if defined(A)\n"
+        "    | #if defined(B)\n"
+        "    | typedef int T;\n"
+        "    | #endif\t/* defined(B) */\n"
+        "    | #endif\t/* defined(A) */\n",
+        ""},
+    {"ConditionalWithoutCustomCodeWritesNothing", "a.cpp", "#ifdef A\nint a;\n#endif\n#define B 1\n",
+        "source a.cpp id=0\n"
+        "  custom 0\n"
+        "    | #define B 1\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a tag=defined(A) declared public global\n",
+        ""},
+    {"InheritedTypedefDropped", "a.h",
+        "class X {\n    typedef TBase _Inherited ;\n    typedef int T;\n    int m;\n};\n",
+        "header a.h id=0\n"
+        "class X class id=0 header=a.h source=- declared\n"
+        "  data int m declared private\n"
+        "  private custom\n"
+        "    | typedef int T;\n",
+        ""},
+    {"SpecialSymbolsDropped", "a.cpp",
+        "#define _ThisClass X\n#undef _ThisClass\n#define _Base12 B\n#define _NumBaseClass 1\n"
+        "#define OTHER 1\n#undef OTHER\n#define _Base123 C\n",
+        "source a.cpp id=0\n"
+        "  custom 0\n"
+        "    | #define OTHER 1\n"
+        "    | #undef OTHER\n"
+        "    | #define _Base123 C\n",
+        ""},
+    {"LineDirectiveDropped", "a.cpp", "#line 12 \"x.cpp\"\n#error stop\n",
+        "source a.cpp id=0\n"
+        "  custom 0\n"
+        "    | #error stop\n",
+        "Info 3014: a.cpp(1): \n"},
+    {"TemplateInstanceAndMacros", "a.cpp", "template class S<int>;\nSTMT(a, b);\n",
+        "source a.cpp id=0\n"
+        "  custom 0\n"
+        "    | template class S<int>;\n"
+        "    | STMT(a, b);\n",
+        ""},
+    {"RegionsOfAHeader", "a.h",
+        "#define HEAD 1\n#include \"b.h\"\n#define BODY 1\nclass X { int m; };\n#define AFTER 1\n",
+        "header a.h id=0\n"
+        "  include \"b.h\" style=0\n"
+        "  custom 0\n"
+        "    | #define HEAD 1\n"
+        "  custom 1\n"
+        "    | #define BODY 1\n"
+        "  custom 2\n"
+        "    | #define AFTER 1\n"
+        "class X class id=0 header=a.h source=- declared\n"
+        "  data int m declared private\n",
+        ""},
+    {"FileEndingInsideAConditionalClosesItsLines", "a.cpp", "#ifdef A\n#define X 1\n",
+        "source a.cpp id=0\n"
+        "  custom 0\n"
+        "    | #if defined(A)\n"
+        "    | #define X 1\n"
+        "    | #endif\t/* defined(A) */\n",
+        "Warning 3053: a.cpp(4): \n"
+        " Conditional beginning at line 1 was never closed.\n"},
+};
+
+class CustomCodeTest : public ::testing::TestWithParam<CustomCase> {};
+
+TEST_P(CustomCodeTest, IsKeptInItsRegionWithItsConditionals)
+{
+    const CustomCase& c = GetParam();
+    TCaptureHarness h;
+    ASSERT_TRUE(h.Ready()) << h.Why();
+    h.Dictionary().Add("STMT", TK_STMT_MACRO);
+    EXPECT_EQ(h.Parse(c.file, c.text), 1) << Joined(h.Log());
+    EXPECT_EQ(SymbolTableText(h.Table()), c.dump);
+    EXPECT_EQ(Joined(h.Log()), c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CustomCodeTest, ::testing::ValuesIn(kCases),
+    [](const ::testing::TestParamInfo<CustomCase>& info) { return std::string(info.param.name); });
+
+TEST(CustomCodeSymbols, TheSpecialSymbolPatternMatchesWholeSymbolsOnly)
+{
+    TCaptureHarness h;
+    ASSERT_TRUE(h.Ready()) << h.Why();
+    for (const char* symbol : {"_ThisClass", "_NumBaseClass", "_Base", "_Base1", "_Base12"})
+        EXPECT_TRUE(h.Table().IsSpecialSymbol(symbol)) << symbol;
+    for (const char* symbol : {"_Base123", "ThisClass", "_ThisClassX", "", "_Other"})
+        EXPECT_FALSE(h.Table().IsSpecialSymbol(symbol)) << symbol;
+}
+
+TEST(CustomCodeWithoutFile, IsRefusedWith3047)
+{
+    TCaptureHarness h;
+    ASSERT_TRUE(h.Ready()) << h.Why();
+    const char* text = "#define X 1";
+    h.Table().AddPoundDefine(TTextRange(text, text + 11));
+    EXPECT_EQ(Joined(h.Log()), "Warning 3047: : \n #define X 1\n");
+}
+
+// ------------------------------------------------------------------ round trip
+
+// A registered text read back, each line ended by a line break.
+std::string TextOf(TCaptureSymbolTable& table, TRegisteredText text)
+{
+    if (text.IsNull())
+        return "";
+    TRegisteredTextTable* texts = table.GetRegisteredTextTable();
+    if (!texts->TxtOpen(text))
+        return "<unreadable>";
+    std::string result;
+    char line[4096];
+    while (texts->TxtGetLine(line, sizeof line))
+        result += std::string(line) + "\n";
+    texts->ClearError();
+    texts->TxtClose();
+    return result;
+}
+
+// The custom code of a generated class, in every block the generator writes,
+// comes back from its header and source as it was stored.
+TEST(CustomCodeRoundTrip, EveryBlockOfAGeneratedClassComesBackAsStored)
+{
+    TEnvOverride tz{"TZ", "UTC"};
+    TGeneratorFixture gen{"zrvn-capturecustom"};
+    ASSERT_TRUE(gen.Ready()) << gen.Why();
+    TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&gen.System()), 1);
+    const char* const blocks[] = {"#pragma pack(push, 8)\n", "#define BLOCK_LIMIT 4\n#define BLOCK_SIZE 16\n",
+        "typedef TBlock* PBlock;\n", "#pragma pack(pop)\n", "#pragma warning(disable: 4100)\n",
+        "#define BLOCK_SOURCE 1\n", "typedef int TCount;\n", "typedef long TOffset;\n",
+        "typedef unsigned TSize;\n#define BLOCK_PUBLIC 1\n"};
+    TClassBuilder b(7, "TBlock");
+    TClassRecord& cls = b.Class();
+    b.IdsFrom(100);
+    ULONG32* const ids[] = {&cls.iidCustomH0, &cls.iidCustomH1, &cls.iidCustomH2, &cls.iidCustomH3, &cls.iidCustomS0,
+        &cls.iidCustomS1, &cls.iidCustomPrivate, &cls.iidCustomProtected, &cls.iidCustomPublic};
+    for (size_t i = 0; i < std::size(ids); ++i)
+        *ids[i] = b.Text(blocks[i]);
+    cls.tsCreateTime = cls.tsModifyTime = TGeneratorFixture::kClassTime;
+    ASSERT_TRUE(b.Store(gen.Db()));
+    TCppOptions options = PlainCppOptions();
+    options.LegalTemplate = "";
+    options.CreateOutputDir = Yes;
+    ASSERT_EQ(RunCppGenerator(gen, options, {cls}), 0);
+
+    TCaptureHarness h;
+    ASSERT_TRUE(h.Ready()) << h.Why();
+    for (GENFILETYPE kind : {GENFILE_HEADER, GENFILE_SOURCE}) {
+        TPathname file;
+        ASSERT_TRUE(options.GetFileName(file, cls, kind, 0));
+        ASSERT_EQ(h.Parse(file.File(), gen.ReadFile(file.Path())), 1) << Joined(h.Log());
+    }
+    TCaptureSymbolTable& table = h.Table();
+    const CsrHeaderFile* header = table.GetHeaderFileList().first;
+    const CsrSourceFile* source = table.GetSourceFileList().first;
+    const CsrClass* captured = table.GetClassList().first;
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(captured, nullptr);
+    // The class's and the source's blocks come back one by one.
+    const TRegisteredText texts[] = {source->customBlocks[0], source->customBlocks[1], captured->privateCustomCode,
+        captured->protectedCustomCode, captured->publicCustomCode};
+    const char* const names[] = {"S0", "S1", "Private", "Protected", "Public"};
+    for (size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_EQ(TextOf(table, texts[i]), blocks[i + 4]) << names[i] << "\n" << SymbolTableText(table);
+    // The header's four blocks come back in order and whole. Which region a
+    // line falls in between H0 and H1, and between H2 and H3, follows the
+    // generator's region markers, which the comment classification reads.
+    std::string header_blocks;
+    for (TRegisteredText text : header->customBlocks)
+        header_blocks += TextOf(table, text);
+    EXPECT_EQ(header_blocks, std::string(blocks[0]) + blocks[1] + blocks[2] + blocks[3]) << SymbolTableText(table);
+    EXPECT_EQ(Joined(h.Log()), "");
+}
+
+}  // namespace
