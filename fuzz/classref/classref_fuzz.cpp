@@ -19,8 +19,8 @@ bool Same(const TClassRef& a, const TClassRef& b)
 {
     const bool placed = a.nPosX != -1 && a.nPosY != -1;
     return std::string(a.strClassName.c_str()) == b.strClassName.c_str() && a.cid == b.cid &&
-           a.bSelected == b.bSelected && (placed ? b.nPosX == a.nPosX && b.nPosY == a.nPosY
-                                                 : b.nPosX == -1 && b.nPosY == -1);
+           a.bSelected == b.bSelected &&
+           (placed ? b.nPosX == a.nPosX && b.nPosY == a.nPosY : b.nPosX == -1 && b.nPosY == -1);
 }
 
 void CheckWritten(const TClassRef& ref, char separator)
