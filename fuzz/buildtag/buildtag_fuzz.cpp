@@ -36,16 +36,20 @@ TGenDictionary& Dictionary()
     return dict;
 }
 
+// The value as text, marked '#' when it is a number (then followed by its
+// truth) and '$' when it is a string.
 std::string Value(const TBuildTagExpr& expr)
 {
     TBuildTagResult result = expr.Evaluate(Dictionary());
     Dictionary().ClearError();
-    return std::string(result.IsNumber() ? "#" : "$") + result.GetString().c_str();
+    if (!result.IsNumber())
+        return std::string("$") + result.GetString().c_str();
+    return std::string("#") + (result.GetInt() != 0 ? "1" : "0") + result.GetString().c_str();
 }
 
 bool Truth(const std::string& value)
 {
-    return value[0] == '#' && std::stol(value.substr(1)) != 0;
+    return value[0] == '#' && value[1] == '1';
 }
 
 // The text formatted compiles again into a tree that formats the same and
