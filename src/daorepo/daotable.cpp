@@ -292,6 +292,13 @@ int TZorvaneDaoTable::AddRecordWith(const std::function<void()>& more)
 int TZorvaneDaoTable::UpdateRecord()
 {
     if (!locked) {
+        const CreateFieldDef* defs = nullptr;
+        int count = 0, keyCount = 0;
+        GetCreateInfo(defs, count, keyCount);
+        // An item id of 0 stands for the class's first row, which only a
+        // seek finds.
+        if (keyCount == 1 || GetItemId() != 0)
+            return UpdateByKey(keyCount);
         if (!Seek(GetClassId(), GetItemId()) || !EditUnlocked())
             return 0;
     }
@@ -300,6 +307,20 @@ int TZorvaneDaoTable::UpdateRecord()
         recordset.Update(1, false);
         locked = 0;
     });
+}
+
+int TZorvaneDaoTable::UpdateByKey(int keyCount)
+{
+    try {
+        recordset.EditKey(keyCount, GetClassId(), GetItemId());
+        PutRecord();
+        recordset.Update(1, false);
+    } catch (const CdbException& e) {
+        if (e.Code() == DAOERR_RECORD_DELETED)
+            return Fail(ESP_RECORD_NOT_FOUND);
+        return TheException(e);
+    }
+    return 1;
 }
 
 int TZorvaneDaoTable::DeleteRecord()

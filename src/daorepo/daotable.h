@@ -107,6 +107,10 @@ private:
     // Starts an edit of the current row without taking its lock: the write
     // that ends the edit checks that no other user holds the row.
     int EditUnlocked();
+    // Writes the record over the row with its key in one statement, which
+    // finds the row as a seek would (2300 when it is not there) and makes
+    // sure that no other user holds it; the row becomes current.
+    int UpdateByKey(int keyCount);
 
     CdbRecordset recordset;
     int locked = 0;

@@ -18,8 +18,10 @@ int TZorvaneDaoTextTable::TxtOpen(LONG32 size)
         size = MinChunkSize;
     else if (size > MaxChunkSize)
         size = MaxChunkSize;
+    // The size and the first chunk in one read: most texts are one chunk.
     std::int64_t bytes = 0;
-    if (!Attempt([&] { bytes = Recordset().GetField(MemoFieldIndex).FieldSize(); }))
+    std::string first;
+    if (!Attempt([&] { first = Recordset().GetField(MemoFieldIndex).GetHead(size, bytes); }))
         return 0;
     // Counted in 64 bits: a text near the 32-bit limit must not wrap.
     std::int64_t count = (bytes + size - 1) / size;
@@ -32,6 +34,7 @@ int TZorvaneDaoTextTable::TxtOpen(LONG32 size)
     chunk.clear();
     chunkLoaded = false;
     readPos = 0;
+    firstChunk = std::move(first);
     return 1;
 }
 
@@ -47,6 +50,7 @@ int TZorvaneDaoTextTable::TxtClose()
         chunk.clear();
         chunk.shrink_to_fit();
         chunkLoaded = false;
+        firstChunk.reset();
         isOpen = 0;
     }
     return Error() ? 0 : 1;
@@ -60,7 +64,12 @@ int TZorvaneDaoTextTable::TxtLoadChunk(LONG32 index)
         return Fail(ESP_INVALID_CHUNK);
     try {
         std::int64_t offset = static_cast<std::int64_t>(index) * chunkSize;
-        chunk = Recordset().GetField(MemoFieldIndex).GetChunk(offset, chunkSize);
+        // The chunk read at the open serves its first load only.
+        if (index == 0 && firstChunk)
+            chunk = std::move(*firstChunk);
+        else
+            chunk = Recordset().GetField(MemoFieldIndex).GetChunk(offset, chunkSize);
+        firstChunk.reset();
     } catch (const CdbException& e) {
         chunk.clear();
         chunkLoaded = false;

@@ -6,7 +6,8 @@
 // counts the chunks; `TxtLoadChunk` loads one (by byte range: a chunk may
 // end inside a multi-byte character, and the next one goes on with its
 // remaining bytes), `TxtGetLine` reads line by line across chunks, and
-// `TxtClose` ends it. Only the current chunk is held in memory.
+// `TxtClose` ends it. Only the current chunk is held in memory, and the
+// first one, read with the size at `TxtOpen`.
 // Writing: `TxtAppendChunk` locks the row for editing when it is not yet
 // (the first append of the edit replaces the text, later ones add to it),
 // and `UpdateRecord` writes it; appending is refused while an item is open
@@ -22,6 +23,7 @@
 #pragma once
 
 #include <istream>
+#include <optional>
 #include <string>
 
 #include "daorepo/daotable.h"
@@ -79,4 +81,7 @@ private:
     bool chunkLoaded = false;
     // The read position of `TxtGetLine` in the loaded chunk.
     std::size_t readPos = 0;
+    // The first chunk, read with the size when the item was opened, until
+    // the first load of a chunk.
+    std::optional<std::string> firstChunk;
 };

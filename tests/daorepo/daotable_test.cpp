@@ -89,6 +89,18 @@ TEST_F(DaoTableTest, SeekByClassFindsTheSmallestItemOfThatClassOnly)
     data->ClearError();
     EXPECT_FALSE(data->Seek(4, 5));
     EXPECT_EQ(data->Status(), ESP_RECORD_NOT_FOUND);
+    data->ClearError();
+
+    // An update finds the row by the record's whole key, as a seek does.
+    ASSERT_TRUE(data->Seek(4, 7) && data->GetRecord());
+    db->GetDataRecord()->Name("$w");
+    ASSERT_TRUE(data->UpdateRecord());
+    ASSERT_TRUE(data->Seek(4, 7) && data->GetRecord());
+    EXPECT_STREQ(db->GetDataRecord()->szName, "$w");
+    db->GetDataRecord()->iid = 5;
+    EXPECT_FALSE(data->UpdateRecord());
+    EXPECT_EQ(data->Status(), ESP_RECORD_NOT_FOUND);
+    data->ClearError();
 
     TZorvaneDatabaseTable* classes = db->GetClassTable();
     ASSERT_TRUE(classes->Seek(4, 99));  // the Class table ignores the item id

@@ -45,6 +45,8 @@ void Connection::Close()
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     depth = 0;
     reading = false;
+    scan = nullptr;
+    scanOwner = nullptr;
     for (auto& entry : statements)
         sqlite3_finalize(entry.second);
     statements.clear();
@@ -73,6 +75,7 @@ void Connection::Exec(const char* sql)
 {
     sqlite3* handle = Handle();
     // A transaction, a savepoint or a change of the schema is no read.
+    EndScan();
     EndRead();
     int rc = sqlite3_exec(handle, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
@@ -81,8 +84,27 @@ void Connection::Exec(const char* sql)
 
 void Connection::ResetStatements()
 {
+    EndScan();
     for (auto& entry : statements)
         sqlite3_reset(entry.second);
+}
+
+sqlite3_stmt* Connection::BeginScan(const void* owner, const std::string& sql)
+{
+    EndScan();
+    scan = Prepare(sql);
+    scanOwner = owner;
+    return scan;
+}
+
+void Connection::EndScan()
+{
+    if (!scan)
+        return;
+    sqlite3_reset(scan);
+    sqlite3_clear_bindings(scan);
+    scan = nullptr;
+    scanOwner = nullptr;
 }
 
 void Connection::LockRow(const void* owner, std::int64_t offset)
@@ -173,6 +195,7 @@ void Connection::EndRead()
 {
     if (!reading)
         return;
+    EndScan();
     reading = false;
     // Nothing was written in it: a commit that fails can roll back as well.
     if (!sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -205,6 +228,7 @@ void Connection::Rollback()
 {
     if (depth == 0)
         Throw(DAOERR_NO_TRANSACTION);
+    EndScan();
     // The depth drops whatever SQLite answers: a transaction that SQLite has
     // already rolled back itself (after a full disk, say) is over as well.
     --depth;

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/dao/rowlocks.h"
 
@@ -80,6 +81,19 @@ public:
     void Rollback();
     int TransactionDepth() const { return depth; }
 
+    // A forward scan kept stepping between the moves of one recordset
+    // (`owner`) while the handle reads one state of the file (a read
+    // snapshot or a transaction), in place of a new query at every move. One
+    // scan at a time: the statement of `sql`, reset and made the live scan
+    // (ending the one before). Every change of that state (a snapshot or
+    // transaction ending, a savepoint, a rollback, any `Exec`) and every
+    // `ResetStatements` ends it, so that it never holds a read open.
+    bool ReadsOneState() const { return depth > 0 || reading; }
+    sqlite3_stmt* BeginScan(const void* owner, const std::string& sql);
+    bool ScanIsLive(const void* owner) const { return scan != nullptr && scanOwner == owner; }
+    sqlite3_stmt* LiveScan() const { return scan; }
+    void EndScan();
+
     // A read snapshot: the statements until `EndRead` read one state of the
     // file and take its shared locks once instead of at every statement.
     // Inside a transaction (one state already) it does nothing; a
@@ -95,12 +109,15 @@ private:
     sqlite3* db;
     std::string name;
     std::unique_ptr<CdbLockFile> locks;
-    std::map<std::string, sqlite3_stmt*> statements;
+    // By their text: hashed, as the texts of one table share long beginnings.
+    std::unordered_map<std::string, sqlite3_stmt*> statements;
     std::map<std::int64_t, const void*> heldRows;
     // Owner of the rows released inside the open transaction.
     static constexpr const void* kTransactionOwner = nullptr;
     int depth = 0;
     bool reading = false;
+    sqlite3_stmt* scan = nullptr;
+    const void* scanOwner = nullptr;
 };
 
 // A statement in use: reset (ending its read) when the scope ends.
@@ -109,10 +126,16 @@ public:
     Statement(Connection& connection, const std::string& sql)
         : connection(connection), stmt(connection.Prepare(sql)), db(connection.Handle())
     {}
+    // The connection's live scan, which goes on after the scope.
+    explicit Statement(Connection& connection)
+        : connection(connection), stmt(connection.LiveScan()), db(connection.Handle()), keep(true)
+    {}
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
     ~Statement()
     {
+        if (keep)
+            return;
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
     }
@@ -134,6 +157,7 @@ private:
     Connection& connection;
     sqlite3_stmt* stmt;
     sqlite3* db;
+    bool keep = false;
 };
 
 }  // namespace dao

@@ -35,9 +35,13 @@ struct RecordsetState {
     // The statements of the moves, seeks and row checks, made once; those of
     // reads and writes by the columns they name.
     std::string sqlFirst, sqlLast, sqlNext, sqlPrevious, sqlAny, sqlExists, sqlDelete;
+    // The rows after a key in key order, stepped as a live scan (NextKey).
+    std::string sqlScan;
+    Key scanAt;
+    sqlite3_int64 scanChanges = 0;
     std::map<std::string, std::string> sqlSeek;
     std::map<std::vector<int>, std::string> sqlRead;
-    std::map<std::pair<int, bool>, std::string> sqlLong;
+    std::map<std::pair<int, int>, std::string> sqlLong;
     std::map<std::pair<int, std::vector<int>>, std::string> sqlWrite;
 
     Position position = BeforeFirst;
@@ -54,6 +58,11 @@ struct RecordsetState {
     std::vector<bool> appended;
 
     CdbBookmark lastModified;
+    // The connection's change count right after the write of `lastModified`.
+    sqlite3_int64 lastModifiedChanges = -1;
+    // The edit was started by its key alone (`EditKey`): nothing says the
+    // row is there until the write finds it.
+    bool editByKey = false;
 
     // The row that the last move or seek found, read by the same statement
     // (as DAO reads a row when it moves onto it): it serves the read that
@@ -96,6 +105,44 @@ struct RecordsetState {
         Statement stmt(Conn(), sql);
         if (bound)
             BindKey(stmt, *bound);
+        return TakeRow(stmt, found);
+    }
+    // The key after the current one, for `MoveNext`. While the handle reads
+    // one state of the file, the query goes on as the connection's live scan
+    // and the next move steps it where it stands, unless the handle wrote
+    // since.
+    bool NextKey(Key& found)
+    {
+        DropRow();
+        Connection& conn = Conn();
+        if (!conn.ReadsOneState())
+            return FirstKey(sqlNext, &key, found);
+        const sqlite3_int64 changes = sqlite3_total_changes64(conn.Handle());
+        const bool goesOn = conn.ScanIsLive(this) && scanAt == key && changes == scanChanges;
+        if (!goesOn)
+            conn.BeginScan(this, sqlScan);
+        Statement stmt(conn);
+        if (!goesOn)
+            BindKey(stmt, key);
+        bool any = false;
+        try {
+            any = TakeRow(stmt, found);
+        } catch (...) {
+            conn.EndScan();
+            throw;
+        }
+        if (!any) {
+            conn.EndScan();
+            return false;
+        }
+        scanAt = found;
+        scanChanges = changes;
+        return true;
+    }
+    // Steps a query over the key with the row columns after the key, and
+    // keeps the row it found for the read that follows.
+    bool TakeRow(Statement& stmt, Key& found)
+    {
         if (!stmt.Step())
             return false;
         found = ReadKey(stmt);
@@ -136,10 +183,12 @@ struct RecordsetState {
         BindKey(stmt, k);
         return stmt.Step();
     }
-    // The statement that reads the byte length of a long value of a row by
-    // its key, or (`range`) the bytes from one offset (counted from 1) of
-    // one length, bound after the key.
-    const std::string& LongValueSql(int column, bool range);
+    // The statements that read a long value of a row by its key: its byte
+    // length (`Size`), the bytes from one offset (counted from 1) of one
+    // length bound after the key (`Range`), or its byte length and its first
+    // bytes up to a length bound after the key (`Head`).
+    enum LongRead { Size, Range, Head };
+    const std::string& LongValueSql(int column, LongRead read);
 
     // Ends an edit without writing; the row lock is kept when `keepLock`.
     void EndEdit(bool keepLock = false)
@@ -148,6 +197,7 @@ struct RecordsetState {
             connection->UnlockRow(this, LockOffset(editKey), holdLocksInTransaction);
         editMode = NoEdit;
         editLocked = false;
+        editByKey = false;
     }
     void StartEdit(EditMode mode)
     {
@@ -350,6 +400,12 @@ void RecordsetState::WriteEdited(Connection& conn, const std::vector<int>& colum
             stmt.Bind(n + i, editKey.value[i]);
         stmt.Step(Table());
         if (sqlite3_changes(conn.Handle()) == 0) {
+            // A row sought by its key alone was never found: as after a
+            // seek that finds nothing, there is no current row.
+            if (editByKey) {
+                position = NoCurrent;
+                noMatch = true;
+            }
             EndEdit();
             Throw(DAOERR_RECORD_DELETED);
         }
@@ -407,6 +463,7 @@ CdbRecordset OpenTable(std::shared_ptr<Connection> connection, const CdbTableDef
     st.sqlFirst = keysFrom + st.ascending;
     st.sqlLast = keysFrom + st.descending;
     st.sqlNext = keysFrom + " WHERE " + st.keyTuple + ">" + st.paramTuple + st.ascending;
+    st.sqlScan = keysFrom + " WHERE " + st.keyTuple + ">" + st.paramTuple + " ORDER BY " + st.keyList;
     st.sqlPrevious = keysFrom + " WHERE " + st.keyTuple + "<" + st.paramTuple + st.descending;
     st.sqlAny = "SELECT 1" + st.From() + " LIMIT 1";
     st.sqlExists = "SELECT 1" + st.From() + " WHERE " + st.keyEquals;
@@ -464,6 +521,8 @@ void CdbRecordset::Close()
         return;
     state->DropRow();
     state->EndEdit();
+    if (state->connection->ScanIsLive(state.get()))
+        state->connection->EndScan();
     state.reset();
 }
 
@@ -578,7 +637,7 @@ void CdbRecordset::MoveNext()
         }
         return;
     case RecordsetState::OnRow:
-        if (s.FirstKey(s.sqlNext, &s.key, found))
+        if (s.NextKey(found))
             s.key = dao::Advanced(s, s.key, found, true);
         else
             s.position = RecordsetState::AfterLast;
@@ -690,6 +749,26 @@ void CdbRecordset::Edit()
     s.editLocked = s.lockEdits || sameRow;
 }
 
+void CdbRecordset::EditKey(int keyCount, std::uint32_t key1, std::uint32_t key2)
+{
+    RecordsetState& s = State();
+    s.DropRow();
+    s.Conn();
+    if (keyCount != s.KeyCount())
+        dao::Throw(DAOERR_INVALID_ARGUMENT);
+    s.EndEdit();
+    dao::Key k;
+    k.value[0] = key1;
+    k.value[1] = keyCount > 1 ? key2 : 0;
+    s.noMatch = false;
+    s.position = RecordsetState::OnRow;
+    s.key = k;
+    s.StartEdit(RecordsetState::Editing);
+    s.editKey = k;
+    s.editLocked = false;
+    s.editByKey = true;
+}
+
 void CdbRecordset::AddNew()
 {
     RecordsetState& s = State();
@@ -719,6 +798,7 @@ void CdbRecordset::Update(int, bool)
     s.lastModified.key[0] = written.value[0];
     s.lastModified.key[1] = written.value[1];
     s.lastModified.valid = true;
+    s.lastModifiedChanges = sqlite3_total_changes64(conn.Handle());
     s.EndEdit();
 }
 
@@ -784,7 +864,12 @@ void CdbRecordset::SetBookmark(const CdbBookmark& bookmark)
     dao::Key k;
     k.value[0] = bookmark.key[0];
     k.value[1] = bookmark.key[1];
-    if (!s.RowExists(k))
+    // Inside a transaction no other handle writes: the row this handle
+    // wrote last, with no write of the handle since, is there.
+    const bool justWritten = s.connection->TransactionDepth() > 0 && s.lastModified.valid &&
+                             k.value[0] == s.lastModified.key[0] && k.value[1] == s.lastModified.key[1] &&
+                             sqlite3_total_changes64(s.connection->Handle()) == s.lastModifiedChanges;
+    if (!justWritten && !s.RowExists(k))
         dao::Throw(DAOERR_RECORD_DELETED);
     s.position = RecordsetState::OnRow;
     s.key = k;
@@ -851,6 +936,14 @@ void CdbField::SetValue(const CdbVariant& value)
 
 namespace {
 
+// The bytes of a column read as a blob; none for NULL.
+std::string ColumnBlob(const dao::Statement& stmt, int column)
+{
+    const void* bytes = sqlite3_column_blob(stmt.Get(), column);
+    const int size = sqlite3_column_bytes(stmt.Get(), column);
+    return bytes ? std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size)) : std::string();
+}
+
 // A long value is read as its bytes; a value that is no text (NULL, or a
 // number another tool stored) reads as no bytes.
 std::string LongValue(const std::string& column)
@@ -860,15 +953,21 @@ std::string LongValue(const std::string& column)
 
 }  // namespace
 
-const std::string& RecordsetState::LongValueSql(int column, bool range)
+const std::string& RecordsetState::LongValueSql(int column, LongRead read)
 {
-    std::string& sql = sqlLong[{column, range}];
+    std::string& sql = sqlLong[{column, read}];
     if (!sql.empty())
         return sql;
     const std::string value = LongValue(Quote(Field(column).name));
-    const std::string from = std::to_string(KeyCount() + 1), length = std::to_string(KeyCount() + 2);
-    sql = "SELECT " + (range ? "substr(" + value + ",?" + from + ",?" + length + ")" : "length(" + value + ")") +
-          From() + " WHERE " + keyEquals;
+    const std::string first = std::to_string(KeyCount() + 1), second = std::to_string(KeyCount() + 2);
+    std::string columns;
+    if (read == Size)
+        columns = "length(" + value + ")";
+    else if (read == Range)
+        columns = "substr(" + value + ",?" + first + ",?" + second + ")";
+    else
+        columns = "length(" + value + "),substr(" + value + ",1,?" + first + ")";
+    sql = "SELECT " + columns + From() + " WHERE " + keyEquals;
     return sql;
 }
 
@@ -878,7 +977,7 @@ std::int64_t CdbField::FieldSize() const
     s.DropRow();
     s.Field(index);
     s.RequireRow();
-    dao::Statement stmt(s.Conn(), s.LongValueSql(index, false));
+    dao::Statement stmt(s.Conn(), s.LongValueSql(index, RecordsetState::Size));
     s.BindKey(stmt, s.key);
     if (!stmt.Step())
         dao::Throw(DAOERR_RECORD_DELETED);
@@ -893,16 +992,31 @@ std::string CdbField::GetChunk(std::int64_t offset, std::int64_t length) const
     s.RequireRow();
     if (offset < 0 || length < 0)
         dao::Throw(DAOERR_INVALID_ARGUMENT);
-    dao::Statement stmt(s.Conn(), s.LongValueSql(index, true));
+    dao::Statement stmt(s.Conn(), s.LongValueSql(index, RecordsetState::Range));
     s.BindKey(stmt, s.key);
     // substr counts from 1.
     sqlite3_bind_int64(stmt.Get(), s.KeyCount() + 1, offset + 1);
     sqlite3_bind_int64(stmt.Get(), s.KeyCount() + 2, length);
     if (!stmt.Step())
         dao::Throw(DAOERR_RECORD_DELETED);
-    const void* bytes = sqlite3_column_blob(stmt.Get(), 0);
-    const int size = sqlite3_column_bytes(stmt.Get(), 0);
-    return bytes ? std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(size)) : std::string();
+    return ColumnBlob(stmt, 0);
+}
+
+std::string CdbField::GetHead(std::int64_t length, std::int64_t& size) const
+{
+    RecordsetState& s = *state;
+    s.DropRow();
+    s.Field(index);
+    s.RequireRow();
+    if (length < 0)
+        dao::Throw(DAOERR_INVALID_ARGUMENT);
+    dao::Statement stmt(s.Conn(), s.LongValueSql(index, RecordsetState::Head));
+    s.BindKey(stmt, s.key);
+    sqlite3_bind_int64(stmt.Get(), s.KeyCount() + 1, length);
+    if (!stmt.Step())
+        dao::Throw(DAOERR_RECORD_DELETED);
+    size = sqlite3_column_int64(stmt.Get(), 0);
+    return ColumnBlob(stmt, 1);
 }
 
 void CdbField::AppendChunk(const std::string& bytes)

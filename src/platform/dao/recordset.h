@@ -100,6 +100,8 @@ public:
     std::int64_t FieldSize() const;
     // `length` bytes from `offset` (fewer at the end).
     std::string GetChunk(std::int64_t offset, std::int64_t length) const;
+    // The first `length` bytes, with the value's size in bytes, in one read.
+    std::string GetHead(std::int64_t length, std::int64_t& size) const;
     // During an edit: the first call replaces the value, later ones append.
     void AppendChunk(const std::string& bytes);
 
@@ -166,6 +168,13 @@ public:
         long varSize, long rows);
 
     void Edit();
+    // Starts an edit of the row with this key (of the table's key length)
+    // and makes it the current row, without reading the row and without
+    // taking its lock: for a writer that overwrites a row it knows by its
+    // key. The `Update` that ends the edit makes sure that no other user
+    // holds the row (3260) and that it is there (3167, and then no current
+    // row, as after a seek that finds nothing).
+    void EditKey(int keyCount, std::uint32_t key1, std::uint32_t key2 = 0);
     void AddNew();
     // Writes the edit (`type` and `force` are accepted as DAO has them).
     void Update(int type = 1, bool force = false);

@@ -362,6 +362,9 @@ TEST_F(DaoLayerTest, LongTextIsReadInByteRangesAndWrittenByAppending)
     rs.Seek("=", 2, 1, 1);
     EXPECT_EQ(rs.GetField(4).FieldSize(), 0);
     EXPECT_EQ(rs.GetField(4).GetChunk(0, 10), "");
+    std::int64_t none = -1;
+    EXPECT_EQ(rs.GetField(4).GetHead(10, none), "");
+    EXPECT_EQ(none, 0);
 
     // "ä" and "€" are 2 and 3 bytes: ranges are counted in bytes and may
     // split a character, and the pieces join to the same bytes.
@@ -382,6 +385,10 @@ TEST_F(DaoLayerTest, LongTextIsReadInByteRangesAndWrittenByAppending)
     EXPECT_EQ(rs.GetField(4).GetChunk(5, 100), "\x82\xAC"
                                                "c\n");
     EXPECT_EQ(rs.GetField(4).GetChunk(9, 5), "");
+    std::int64_t size = -1;
+    EXPECT_EQ(rs.GetField(4).GetHead(2, size), "a\xC3");
+    EXPECT_EQ(size, 9);
+    EXPECT_EQ(rs.GetField(4).GetHead(100, size), text);
     std::string joined;
     for (int at = 0; at < 9; at += 3)
         joined += rs.GetField(4).GetChunk(at, 3);
@@ -445,6 +452,84 @@ TEST_F(DaoLayerTest, AReadSnapshotSeesOneStateAndEndsBeforeAWrite)
     db.CommitTrans();
     db.EndRead();
     EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM Item"), "4");
+}
+
+// Moves inside a snapshot or a transaction go on from one running query:
+// they still meet every row once, the handle's own writes and rollbacks, and
+// a second recordset walking the same table.
+TEST_F(DaoLayerTest, MovesInsideASnapshotOrATransactionMeetEveryRowAndTheHandlesWrites)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    for (std::uint32_t iid = 1; iid <= 4; ++iid)
+        Add(rs, 1, iid);
+    using Keys = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    const Keys four = {{1, 1}, {1, 2}, {1, 3}, {1, 4}};
+
+    db.BeginRead();
+    CdbRecordset second = db.OpenRecordset("Item");
+    rs.MoveFirst();
+    second.MoveFirst();
+    Keys mine, theirs;
+    while (!rs.GetEOF() || !second.GetEOF()) {
+        for (CdbRecordset* walker : {&rs, &second}) {
+            if (walker->GetEOF())
+                continue;
+            (walker == &rs ? mine : theirs)
+                .emplace_back(walker->GetField(0).GetValue().GetLong(), walker->GetField(1).GetValue().GetLong());
+            walker->MoveNext();
+        }
+    }
+    EXPECT_EQ(mine, four);
+    EXPECT_EQ(theirs, four);
+    EXPECT_EQ(Walk(rs, true), four);
+    db.EndRead();
+
+    db.BeginTrans();
+    rs.MoveFirst();
+    rs.MoveNext();
+    Add(second, 1, 9);  // a row ahead of the walk, added by the handle
+    db.BeginTrans();
+    Add(second, 1, 5);
+    db.Rollback();
+    Keys rest;
+    while (!rs.GetEOF()) {
+        rest.emplace_back(rs.GetField(0).GetValue().GetLong(), rs.GetField(1).GetValue().GetLong());
+        rs.MoveNext();
+    }
+    db.CommitTrans();
+    EXPECT_EQ(rest, (Keys{{1, 2}, {1, 3}, {1, 4}, {1, 9}}));
+}
+
+// An edit by key writes the row without reading it first; the write finds a
+// missing row, and a row that another handle holds.
+TEST_F(DaoLayerTest, AnEditByKeyWritesTheRowItNamesOrFails)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    Add(rs, 1, 1, "one");
+    Add(rs, 1, 2, "two");
+    rs.EditKey(2, 1, 2);
+    rs.GetField(2).SetValue("TWO");
+    rs.Update();
+    EXPECT_EQ(rs.GetField(2).GetValue().GetText(), "TWO");
+    EXPECT_EQ(RawQuery(file, "SELECT group_concat(szName) FROM Item"), "one,TWO");
+
+    rs.EditKey(2, 1, 7);
+    rs.GetField(2).SetValue("seven");
+    EXPECT_EQ(ErrorOf([&] { rs.Update(); }), DAOERR_RECORD_DELETED);
+    EXPECT_EQ(rs.GetEditMode(), 0);
+    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), DAOERR_NO_CURRENT_RECORD);
+    EXPECT_EQ(RawQuery(file, "SELECT count(*) FROM Item"), "2");
+    EXPECT_EQ(ErrorOf([&] { rs.EditKey(1, 1); }), DAOERR_INVALID_ARGUMENT);
+
+    CdbDBEngine otherEngine;
+    CdbDatabase other = otherEngine.GetWorkspace(0).OpenDatabase(file.c_str());
+    CdbRecordset theirs = other.OpenRecordset("Item");
+    theirs.Seek("=", 2, 1, 1);
+    theirs.Edit();
+    rs.EditKey(2, 1, 1);
+    rs.GetField(2).SetValue("ONE");
+    EXPECT_EQ(ErrorOf([&] { rs.Update(); }), DAOERR_RECORD_LOCKED);
+    EXPECT_EQ(RawQuery(file, "SELECT szName FROM Item WHERE iid=1"), "one");
 }
 
 TEST_F(DaoLayerTest, TwoHandlesOfOneProcessConflictOverARowLock)
