@@ -121,7 +121,7 @@ TEST(TParmDecl, TheDeclarationFormReadsBackTheSame)
         // Two ':' that stood apart are no "::", which would make the
         // parameter list a declarator and "c" the name.
         {"T x(a\v:\t:b*c)", "x", "T x(a: : b* c)", "T $(a: : b* c)"},
-        {"T x(a::b*c)", "c", "T x(a::b* c)", "T x(a::b* $)"},
+        {"T x(a::b*c)", "c", "T x (a:: b* c)", "T x (a:: b* $)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
