@@ -2,8 +2,10 @@
 //
 // The input is a DX file. It is imported into an empty in-memory repository
 // (DX reader, update engine); when the import accepts it, every class is
-// exported (A), unless a class is locked by another user (the writer asks,
-// the answer is no). A is imported into a second empty repository and
+// exported (A), by name, or by class id when two classes share a name (the
+// import may leave two classes of one name: each "+Class" by name that finds
+// none creates one), unless a class is locked by another user (the writer
+// asks, the answer is no). A is imported into a second empty repository and
 // exported again (B), and B into a third (C). Item ids are given in the
 // order items arrive, and the writer orders a class's items otherwise than
 // an input may, so A and B may differ in the ids of their "+Data:" lines

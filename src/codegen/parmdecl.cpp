@@ -313,15 +313,19 @@ bool TParmDecl::SeparatesQuote(const String& out, const char* text)
     return !out.IsNull() && (*text == '\'' || *text == '"');
 }
 
-// An '=' that stood apart, written right after one of these, would read back
-// as part of a comparison ("! =" as "!=", "= =" as "=="), which moves or
-// hides the start of the default.
-bool TParmDecl::EndsInComparisonChar(const String& out)
+// A character that stood apart, written right after the last one of `out`,
+// would pair with it into one operator that the readers tell from two: '='
+// after '=', '!', '<' or '>' ("! =" as "!=") moves or hides the start of the
+// default, ':' after ':' (": :" as "::") makes a parameter list look like a
+// declarator in parentheses, which moves the name.
+bool TParmDecl::WouldPair(const String& out, const char* text)
 {
     if (out.IsNull())
         return false;
     const char last = out.Char(out.Len() - 1);
-    return last == '=' || last == '!' || last == '<' || last == '>';
+    if (*text == '=')
+        return last == '=' || last == '!' || last == '<' || last == '>';
+    return *text == ':' && last == ':';
 }
 
 void TParmDecl::Build(String& out, TOKEN_TYPE stop, int typeForm, int keepMarkers) const
@@ -365,7 +369,7 @@ void TParmDecl::Build(String& out, TOKEN_TYPE stop, int typeForm, int keepMarker
             blank = false;
         else if (WouldJoin(out, previous, text) || (previous == TOKEN_EQUALS && *text == '=') ||
                  (token.type == TOKEN_CHAR && token.blankBefore && SeparatesQuote(out, text)) ||
-                 (*text == '=' && EndsInComparisonChar(out) && token.blankBefore))
+                 (token.blankBefore && WouldPair(out, text)))
             apart = true;
         Append(out, text, apart ? 2 : blank ? 1 : 0);
         if (token.type == TOKEN_NAME)

@@ -87,7 +87,7 @@ private:
     // type `previous`, would read back as one identifier with it, or as a
     // comment mark.
     static bool WouldJoin(const String& out, TOKEN_TYPE previous, const char* text);
-    static bool EndsInComparisonChar(const String& out);
+    static bool WouldPair(const String& out, const char* text);
     static bool SeparatesQuote(const String& out, const char* text);
     bool HasRoomForMarker() const;
     static void Append(String& out, const char* text, int blankBefore);

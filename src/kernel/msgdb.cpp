@@ -175,10 +175,16 @@ int TMessageDatabase::FindPrototype(const char* entry, String* result)
     if (prototype == nullptr)
         return 0;
     if (result != nullptr) {
+        // The items are read back as the entry's were: a quoted one may hold
+        // a ',' of its own.
         TMapEntryArgv rebuilt;
-        rebuilt.Add(argv[0]);
-        if (*prototype != '\0')
-            rebuilt.Split(prototype, ',');
+        if (*prototype == '\0') {
+            rebuilt.Add(argv[0]);
+        } else {
+            String text(argv[0]);
+            text << "(" << prototype << ")";
+            rebuilt.Parse(text, 1);
+        }
         *result = rebuilt.Format();
     }
     return 1;

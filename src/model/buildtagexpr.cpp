@@ -450,6 +450,35 @@ int KeepsValue(const TBuildTagExprNode* node, TBuildTagExprNode* (*rewrite)(TBui
     return same;
 }
 
+// +x: x.
+TBuildTagExprNode* DropPlus(TBuildTagExprNode* node)
+{
+    return ReplaceByChild(node, 0);
+}
+
+// --x: x; ~~x: x.
+TBuildTagExprNode* DropTwice(TBuildTagExprNode* node)
+{
+    return ReplaceByChild(ReplaceByChild(node, 0), 0);
+}
+
+// a + -b: a - b; a - -b: a + b.
+TBuildTagExprNode* TakeInSign(TBuildTagExprNode* node)
+{
+    node->SetCode(Compiler::GetComplement(node->GetCode()));
+    node->SetChild(1, ReplaceByChild(node->TakeChild(1), 0));
+    return node;
+}
+
+// !-x: !x; -a && -b: a && b (and the same for ||): each operand's sign goes.
+TBuildTagExprNode* DropOperandSigns(TBuildTagExprNode* node)
+{
+    for (int i = 0; i < 2; ++i)
+        if (Is(node->GetChild(i), {t_minus}))
+            node->SetChild(i, ReplaceByChild(node->TakeChild(i), 0));
+    return node;
+}
+
 // The value is always 0 or 1 (for numbers).
 int IsBoolean(const TBuildTagExprNode* node)
 {
@@ -461,10 +490,8 @@ int IsBoolean(const TBuildTagExprNode* node)
 TBuildTagExprNode* LogicalNotRule(TBuildTagExprNode* node, int truthOnly)
 {
     TBuildTagExprNode* operand = node->GetChild(0);
-    if (Is(operand, {t_minus})) {  // !-x: !x
-        node->SetChild(0, ReplaceByChild(operand, 0));
-        return node;
-    }
+    if (Is(operand, {t_minus}))  // !-x: !x
+        return KeepsValue(node, DropOperandSigns) ? DropOperandSigns(node) : nullptr;
     if (Is(operand, {t_equal, t_not_equal, t_less, t_less_or_equal, t_greater, t_greater_or_equal})) {
         // !(a==b): a!=b; !(a<b): a>=b
         operand = ReplaceByChild(node, 0);
@@ -491,28 +518,26 @@ TBuildTagExprNode* TBuildTagExprNode::ApplyRule(TBuildTagExprNode* node, int tru
     TBuildTagExprNode* operand = node->child[0];
     switch (node->code) {
     case t_plus:  // +x: x
-        return ReplaceByChild(node, 0);
+        return KeepsValue(node, DropPlus) ? DropPlus(node) : nullptr;
 
     case t_add:  // a + -b: a - b; a - -b: a + b
     case t_subtract:
         if (!Is(node->child[1], {t_minus}))
             return nullptr;
-        node->code = Compiler::GetComplement(node->code);
-        node->child[1] = ReplaceByChild(node->child[1], 0);
-        return node;
+        return KeepsValue(node, TakeInSign) ? TakeInSign(node) : nullptr;
 
     case t_minus:
         if (Is(operand, {t_multiply, t_divide, t_remainder, t_add, t_subtract}))
             return KeepsValue(node, PushMinusDown) ? PushMinusDown(node) : nullptr;
         if (Is(operand, {t_minus}))  // --x: x
-            return ReplaceByChild(ReplaceByChild(node, 0), 0);
+            return KeepsValue(node, DropTwice) ? DropTwice(node) : nullptr;
         return nullptr;
 
     case t_bitwise_not:
         if (Is(operand, {t_bitwise_or, t_bitwise_and}))
             return KeepsValue(node, PushNotDown) ? PushNotDown(node) : nullptr;
         if (Is(operand, {t_bitwise_not}))  // ~~x: x
-            return ReplaceByChild(ReplaceByChild(node, 0), 0);
+            return KeepsValue(node, DropTwice) ? DropTwice(node) : nullptr;
         return nullptr;
 
     case t_logical_not:
@@ -522,10 +547,7 @@ TBuildTagExprNode* TBuildTagExprNode::ApplyRule(TBuildTagExprNode* node, int tru
     case t_logical_or:
         if (!Is(node->child[0], {t_minus}) && !Is(node->child[1], {t_minus}))
             return nullptr;
-        for (int i = 0; i < 2; ++i)
-            if (Is(node->child[i], {t_minus}))
-                node->child[i] = ReplaceByChild(node->child[i], 0);
-        return node;
+        return KeepsValue(node, DropOperandSigns) ? DropOperandSigns(node) : nullptr;
 
     default:
         return nullptr;

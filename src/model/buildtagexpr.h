@@ -17,10 +17,13 @@
 // the decrement "a--b"), nor right after a number that ends in an exponent
 // letter ("0xe - b", not the single malformed number "0xe-b").
 //
-// The optimiser keeps the value of every subexpression whose value counts
-// (so it pushes - and ~ into an operator only over constants, where it can
-// see that the value stays: over names a step could reach -2147483648, which
-// is a string to the result type);
+// The optimiser keeps the value of every subexpression whose value counts.
+// A name may hold a string, whose -, ~ or + is a number (its first
+// character's code) and whose logical value is empty, and a step over names
+// could reach -2147483648, which is a string to the result type: so the
+// rules that push -, ~ or + into an operator or drop them (+x, - -x, ~~x,
+// !-x, a + -b, -a && -b) apply only over constants, where it can see that the
+// value stays;
 // !!x becomes x only where just its truth counts (the whole condition, the
 // operands of !, && and ||, the condition of ?:).
 //

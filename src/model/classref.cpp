@@ -92,6 +92,21 @@ void TClassRef::Unparse(String& out, char separator, int withMark) const
     }
 }
 
+int TClassRef::CarriesName(const char* name)
+{
+    TClassRef written;
+    written.strClassName = name ? name : "";
+    for (ULONG32 id : {0u, 1u}) {
+        written.cid = id;
+        String text;
+        written.Unparse(text, '@', 0);
+        TClassRef read;
+        if (!read.Parse(text) || read.strClassName != written.strClassName || read.cid != id)
+            return 0;
+    }
+    return 1;
+}
+
 void TClassRef::Unparse(TFmtBuf& out, char separator, int withMark) const
 {
     String text;

@@ -41,6 +41,11 @@ public:
     // both coordinates are given. `Unparse(String&, ...)` replaces the text.
     void Unparse(TFmtBuf& out, char separator, int withMark) const;
     void Unparse(String& out, char separator, int withMark) const;
+    // 1 when `name` reads back whole from the references the suite writes
+    // for it: the name alone, and the name with '@' and a class id. A name
+    // holding '@', TAB or ';' before a digit, or beginning with a blank or a
+    // mark, would read back as another name (or as a class id).
+    static int CarriesName(const char* name);
 
     String strClassName;  // qualified, with "::"
     ULONG32 cid = 0;      // 0: not given

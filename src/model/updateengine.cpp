@@ -273,8 +273,18 @@ int TUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXISTACTION
         return 0;
     }
     if (!found)
-        return ProcessNewClass(0, ref.strClassName, noExist);
+        return (noExist != NOEXIST_CREATE || CheckClassName(ref.strClassName)) &&
+               ProcessNewClass(0, ref.strClassName, noExist);
     return ProcessOldClass(exist, 1);
+}
+
+int TUpdateEngine::CheckClassName(const char* text)
+{
+    // As it would be stored: the field drops '%' and may cut the name.
+    TClassRecord given;
+    given.QualifiedName(text);
+    const String name = given.QualifiedName();
+    return TClassRef::CarriesName(name) ? 1 : Fail(ESP_CLASS_REF_SYNTAX, name);
 }
 
 int TUpdateEngine::FindClassByName(const char* storedName, int& found)
@@ -822,6 +832,10 @@ int TUpdateEngine::Name(const char* text)
             ClassRecord().ClassType(CLASSTYPE_FNGROUP);
             ++text;
         }
+        // The writer names the class by a reference ("name@id"): a name that
+        // would not read back from it is refused.
+        if (!CheckClassName(text))
+            return 0;
         ClassRecord().QualifiedName(text);
         UpdateClassRefList();
         return !Error();

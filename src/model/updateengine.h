@@ -176,6 +176,9 @@ protected:
     int ProcessOldClass(EXISTACTION exist, int touch);
     int ProcessNewClass(ULONG32 classId, const char* name, NOEXISTACTION noExist);
     int CreateNewClass(ULONG32 classId, const char* name);
+    // 1 when the class name `text`, as it would be stored, reads back from
+    // a class reference; else a failure 1029 with the name.
+    int CheckClassName(const char* text);
     void UpdateClassRefList();
     // Deletes every Data, Member and Text row of the class.
     int DeleteAuxTableInfo(ULONG32 classId);

@@ -118,6 +118,10 @@ TEST(TParmDecl, TheDeclarationFormReadsBackTheSame)
         {"Tag<'\\' '\\' '> v", "v", "Tag<'\\' '\\' '> v", "Tag<'\\' '\\' '> $"},
         // An '=' that stood apart after '<' is no "<=".
         {"Tag< = 1> v", "v", "Tag< =1> v", "Tag< =1> $"},
+        // Two ':' that stood apart are no "::", which would make the
+        // parameter list a declarator and "c" the name.
+        {"T x(a\v:\t:b*c)", "x", "T x(a: : b* c)", "T $(a: : b* c)"},
+        {"T x(a::b*c)", "c", "T x (a:: b* c)", "T x (a:: b* $)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -176,6 +176,7 @@ TEST_F(MessageDatabaseTest, EntriesAndLookUps)
         {"", 0},
         {"(a)", 0},
         {"EV_COMMAND(CM_X, CmX)", 1},
+        {"ON_TEXT(\"a,b\" , x)", 1},
     };
     for (const auto& e : entries)
         EXPECT_EQ(db.AddPrototype(e.entry), e.accepted) << e.entry;
@@ -190,6 +191,7 @@ TEST_F(MessageDatabaseTest, EntriesAndLookUps)
         {"ON_COMMAND", 1, "ON_COMMAND(id, memberFxn)"},
         {"EV_WM_PAINT", 1, "EV_WM_PAINT"},
         {"EV_COMMAND(whatever", 1, "EV_COMMAND(CM_X, CmX)"},
+        {"ON_TEXT", 1, "ON_TEXT(\"a,b\", x)"},  // a quoted ',' stays in its item
         {"ON_WM_PAINT()", 0, ""},
         {"on_command(x)", 0, ""},
         {"", 0, ""},

@@ -218,16 +218,16 @@ struct OptimizeCase {
 TEST(BuildTagExpr, OptimiserRules)
 {
     const OptimizeCase cases[] = {
-        {"+x", "x", 1},
-        {"a + -b", "a-b", 1},
-        {"a - -b", "a+b", 1},
+        {"+1", "1", 1},
+        {"1 + -2", "1-2", 1},
+        {"1 - -2", "1+2", 1},
         {"-(2*3)", "-2*3", 1},
         {"-(6/3)", "-6/3", 1},
         {"-(7%3)", "-7%3", 1},
         {"-(1+2)", "-1-2", 2},  // (-1)+(-2), then a + -b
         {"-(1-2)", "-1+2", 2},
         {"-(-1+2)", "1-2", 2},
-        {"- -x", "x", 1},
+        {"- -1", "1", 1},
         {"~(1|2)", "~1&~2", 1},
         {"~(1&2)", "~1|~2", 1},
         // Pushed into an operator over names, - and ~ could change the value
@@ -235,8 +235,8 @@ TEST(BuildTagExpr, OptimiserRules)
         {"-(a*b)", "-(a*b)", 0},
         {"-(a+b)", "-(a+b)", 0},
         {"~(a|b)", "~(a|b)", 0},
-        {"~~x", "x", 1},
-        {"!-x", "!x", 1},
+        {"~~1", "1", 1},
+        {"!-1", "!1", 1},
         {"!(a==b)", "a!=b", 1},
         {"!(a!=b)", "a==b", 1},
         {"!!x", "x", 1},
@@ -248,8 +248,16 @@ TEST(BuildTagExpr, OptimiserRules)
         {"!(a<=b)", "a > b", 1},
         {"!(a>b)", "a <= b", 1},
         {"!(a>=b)", "a < b", 1},
-        {"-a && -b", "a && b", 1},
-        {"-a || c", "a || c", 1},
+        {"-1 && -2", "1 && 2", 1},
+        {"-1 || 0", "1 || 0", 1},
+        // Over names a dropped sign could change the value (see
+        // StringValuesKeepTheirValueOptimised): it stays.
+        {"+x", "+x", 0},
+        {"a - -b", "a- -b", 0},
+        {"- -x", "- -x", 0},
+        {"~~x", "~~x", 0},
+        {"!-x", "!-x", 0},
+        {"-a && -b", "-a && -b", 0},
         {"!(a && (b || !c))", "!a || !b && c", 3},
         {"!(defined(A) || !defined(B))", "!defined(A) && defined(B)", 2},
         {"a*b+c", "a*b+c", 0},
@@ -268,6 +276,26 @@ TEST(BuildTagExpr, OptimiserRules)
 // result type, so a rewrite that reaches it where the original did not (or
 // the other way round) would change the value. The optimised tag evaluates
 // as the original, with constants and with names.
+// A name without a value evaluates to its own text: the sign of a string is
+// the code of its first character, its logical value is empty. Dropping a
+// sign over it would turn a valid condition into a string (or the other way
+// round), so the optimised tag evaluates as the original.
+TEST(BuildTagExpr, StringValuesKeepTheirValueOptimised)
+{
+    TGenDictionary dict;
+    dict.Add("S", "text");
+    const char* texts[] = {"- -x", "+x", "~~x", "!-x", "-a && -b", "-a || S", "S + -b", "1 - -S",
+        "- -x + 0x1e - 3 << 2 >= 1", "-(-'a')", "+\"s\""};
+    for (const char* text : texts) {
+        TBuildTagExpr expr(text);
+        ASSERT_TRUE(expr.Compile()) << text;
+        TBuildTagExpr optimized(text);
+        ASSERT_TRUE(optimized.Optimize()) << text;
+        EXPECT_STREQ(optimized.Evaluate(dict).GetString(), expr.Evaluate(dict).GetString())
+            << text << " optimised to " << optimized.Format();
+    }
+}
+
 TEST(BuildTagExpr, EdgeValuesKeepTheirValueOptimised)
 {
     TGenDictionary dict;

@@ -128,6 +128,33 @@ TEST(ClassRef, UnparseTable)
     }
 }
 
+TEST(ClassRef, CarriesNameOnlyWhatReadsBack)
+{
+    const struct {
+        const char* name;
+        int carried;
+    } cases[] = {
+        {"Foo", 1},
+        {"N::C", 1},
+        {"", 1},
+        {"Mail@Box", 1},
+        {"A@", 1},
+        {"x;y", 1},
+        {"Odd\t", 1},
+        {"A1@2", 0},
+        {"Tab\t3", 0},
+        {"Spot;1,2", 0},
+        {"Spot;1", 0},
+        {"+Marked", 0},
+        {"-Minus", 0},
+        {" Blank", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TClassRef::CarriesName(c.name), c.carried);
+    }
+}
+
 TEST(ClassRefList, FindByNameAndClassId)
 {
     TClassRefList list;

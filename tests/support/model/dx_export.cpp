@@ -1,5 +1,6 @@
 #include "support/model/dx_export.h"
 
+#include <set>
 #include <sstream>
 
 #include "kernel/esp.h"
@@ -11,13 +12,17 @@
 int ExportAllClasses(TZorvaneDatabase& db, const std::string& path, int& classes, ESP& failure)
 {
     TClassRefList list;
+    std::set<std::string> names;
+    int shared = 0;
     classes = 0;
     TZorvaneDatabaseTable* table = db.GetClassTable();
     for (int ok = table->MoveFirst(); ok; ok = table->MoveNext()) {
         if (!table->GetRecord())
             return failure.TheFailure(*table);
+        const String name = db.GetClassRecord()->QualifiedName();
+        shared |= !names.insert(name.c_str()).second;
         String entry("+");
-        entry += db.GetClassRecord()->QualifiedName();
+        entry += name;
         entry += "@";
         entry << static_cast<unsigned long>(db.GetClassRecord()->cid);
         list.Add(entry.C_Str(), 1);
@@ -27,6 +32,8 @@ int ExportAllClasses(TZorvaneDatabase& db, const std::string& path, int& classes
     TExportOptions options;
     options.OutputFile = path.c_str();
     options.Overwrite = Yes;
+    // Written by name, two classes of one name would read back as one.
+    options.ExportByName = shared ? 0 : 1;
     TExportEngine engine(&db, &options, nullptr, 0);
     return engine.Run(&list) ? 1 : failure.TheFailure(engine);
 }

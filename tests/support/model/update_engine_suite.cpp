@@ -441,6 +441,41 @@ TEST_P(UpdateEngine, AClassWhoseNameIsLongerThanItsFieldIsFoundAgain)
     EXPECT_FALSE(HasClass(2));
 }
 
+// The writer names a class by "name@id" (or by its name alone): a name that
+// would not read back from that is refused with the name, and nothing is
+// stored. A '@' or ';' that no digit follows stays part of a name.
+TEST_P(UpdateEngine, AClassNameThatNoReferenceCarriesIsRefused)
+{
+    const struct {
+        const char* name;  // as the DX text quotes it
+        const char* stored;
+    } refused[] = {
+        {"A99999@99999", "A99999@99999"},
+        {"Tab\\t1", "Tab\t1"},
+        {"Spot;1,2", "Spot;1,2"},
+        {"+Marked", "+Marked"},
+        {" Blank", " Blank"},
+        {"Ns::Inner@7", "Ns::Inner@7"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.stored);
+        Result r = Import(std::string("+Class:0\n+Name:\"") + c.name + "\"\n+EndClass\n");
+        EXPECT_EQ(r.ok, 0);
+        EXPECT_EQ(r.status, ESP_CLASS_REF_SYNTAX);
+        EXPECT_EQ(r.diagnostic, c.stored);
+        EXPECT_FALSE(HasClass(1));
+        EXPECT_EQ(engine->GetState(), TAbsUpdateEngine::StateIdle);
+    }
+    // Created by its reference: the name as stored ('%' dropped) is checked.
+    Result r = Import("+Class:'Per@%7',Replace,Create\n+EndClass\n");
+    EXPECT_EQ(r.status, ESP_CLASS_REF_SYNTAX);
+    EXPECT_EQ(r.diagnostic, "Per@7");
+    EXPECT_FALSE(HasClass(1));
+
+    ASSERT_EQ(Import("+Class:0\n+Name:'Mail@Box;x@'\n+EndClass\n").ok, 1);
+    EXPECT_STREQ(ClassRow(1).szName, "Mail@Box;x@");
+}
+
 TEST_P(UpdateEngine, FindingByNameWaitsOnlyForTheClassItTakes)
 {
     ASSERT_TRUE(AddClassRow(*view, 1, "Busy") && AddClassRow(*view, 2, "Target"));
