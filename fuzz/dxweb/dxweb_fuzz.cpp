@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string web = TFuzzScratch::Dir() + "/web";
     ::mkdir(web.c_str(), 0700);
-    const std::string dx = TFuzzScratch::Write("input.dx", std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    const std::string dx =
+        TFuzzScratch::Write("input.dx", std::string(reinterpret_cast<const char*>(data + 1), size - 1));
 
     THTMLOptions options;
     options.webDirectory = web.c_str();

@@ -170,7 +170,8 @@ void TCaptureSymbolTable::AddIncludeFile(TGA_DataRecord* record)
     const String filePart = FilePart(record->GetName());
     if (SkipInclude(record, filePart))
         return;
-    if (parser != nullptr && parser->GetClassSpecifier() != nullptr)
+    const bool movedOutOfClass = parser != nullptr && parser->GetClassSpecifier() != nullptr;
+    if (movedOutOfClass)
         LogWarning(ESP_INCLUDE_MOVED_OUTSIDE, record->GetName());
     CsrIncludeFile* include = AppendInclude(filePart);
     if (include == nullptr)
@@ -181,6 +182,11 @@ void TCaptureSymbolTable::AddIncludeFile(TGA_DataRecord* record)
     include->noDelimiters = record->AsIncludeFile().NoDelimiters();
     include->system = record->AsIncludeFile().System();
     SetIncludeStyleAndTag(include, record);
+    // An include moved out of a class body leaves the class's conditional
+    // behind: it keeps the class's tag unless a context of its own gave one.
+    if (movedOutOfClass && (include->buildTag == nullptr || *include->buildTag == '\0') &&
+        GetCurrentClass() != nullptr && GetCurrentClass()->buildTag != nullptr)
+        include->buildTag = GetCurrentClass()->buildTag;
     CreateCommentProxy(&include->lineComment, &include->description, 0);
     UpdateStateAfterIncludeFile();
 }

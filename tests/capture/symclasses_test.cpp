@@ -313,13 +313,15 @@ TEST_F(CaptureClasses, IncludesAreCapturedExceptTheSkippedOnes)
 
 TEST_F(CaptureClasses, AnIncludeInAClassBodyIsMovedOutAndTakesTheContextsTag)
 {
+    // The class takes the conditional it is declared in; the include moved
+    // out of its body keeps that tag.
     ASSERT_TRUE(h.Open("a.h", ""));
     h.Parser().Contexts().Open("defined(WIN32)");
     h.ClassBody(CLASSTYPE_CLASS, "X", [&] { h.Table().AddIncludeFile(h.Record("inner.h")); });
     h.Finish();
     EXPECT_EQ(h.Text(), "header a.h id=0\n"
                         "  include \"inner.h\" style=0 tag=defined(WIN32)\n"
-                        "class X class id=0 header=a.h source=- declared\n");
+                        "class X class id=0 tag=defined(WIN32) header=a.h source=- declared\n");
     ASSERT_EQ(h.Entries().size(), 1u);
     EXPECT_EQ(h.Entries()[0], "Warning 3031: a.h: inner.h");
 }

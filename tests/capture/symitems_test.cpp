@@ -150,7 +150,7 @@ TEST_F(CaptureItems, TheBuildTagTakesPartInTheMatch)
     h.Finish();
     EXPECT_EQ(h.Text(), "header x.h id=0\n"
                         "source x.cpp id=0\n"
-                        "class X class id=0 header=x.h source=- declared\n"
+                        "class X class id=0 tag=WIN32 header=x.h source=- declared\n"
                         "  function void t() tag=WIN32 declared defined private normal in=x.cpp\n"
                         "    body\n"
                         "      | {}\n"
