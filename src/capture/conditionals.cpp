@@ -84,17 +84,8 @@ int TCaptureConditionals::Endif()
     }
     if (context != contexts.Outermost()) {
         CodeSeen();
-    } else {
+    } else if (!EndGuardCandidate()) {
         switch (guardState) {
-        case GUARD_NOTHING_SEEN:
-            guardState = GUARD_BROKEN;
-            break;
-        case GUARD_CANDIDATE:
-            guardState = GUARD_NO_GUARD;
-            break;
-        case GUARD_CANDIDATE_DEFINED:
-            GiveBackGuardDefine();
-            break;
         case GUARD_RECOGNISED:
             parser.LogWarning(ESP_GUARD_NO_DEFINE, guardSymbol);
             guardState = GUARD_CLOSED;
@@ -131,16 +122,9 @@ int TCaptureConditionals::BranchChecks()
         parser.LogWarning(ESP_UNEXPECTED_ELSE, nullptr);
     if (context != contexts.Outermost())
         return 1;
+    if (EndGuardCandidate())
+        return 1;
     switch (guardState) {
-    case GUARD_NOTHING_SEEN:
-        guardState = GUARD_BROKEN;
-        break;
-    case GUARD_CANDIDATE:
-        guardState = GUARD_NO_GUARD;
-        break;
-    case GUARD_CANDIDATE_DEFINED:
-        GiveBackGuardDefine();
-        break;
     case GUARD_RECOGNISED:
     case GUARD_CONFIRMED:
         parser.LogError(ESP_GUARD_UNEXPECTED_ELSE, guardSymbol);
@@ -153,6 +137,26 @@ int TCaptureConditionals::BranchChecks()
         break;
     }
     return 1;
+}
+
+// An outermost `#else`, `#elif` or `#endif` before the guard was complete:
+// the file has no guard. Answers whether the state was such a candidate.
+bool TCaptureConditionals::EndGuardCandidate()
+{
+    switch (guardState) {
+    case GUARD_NOTHING_SEEN:
+        guardState = GUARD_BROKEN;
+        break;
+    case GUARD_CANDIDATE:
+        guardState = GUARD_NO_GUARD;
+        break;
+    case GUARD_CANDIDATE_DEFINED:
+        GiveBackGuardDefine();
+        break;
+    default:
+        return false;
+    }
+    return true;
 }
 
 // The candidate was no guard after all: its `#define` is an ordinary one.

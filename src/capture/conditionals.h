@@ -96,6 +96,7 @@ private:
     // The checks and guard moves `#elif` and `#else` share; 0 for a fault
     // that ends the directive.
     int BranchChecks();
+    bool EndGuardCandidate();
     void GiveBackGuardDefine();
 
     TCaptureParser& parser;
