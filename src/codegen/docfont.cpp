@@ -38,8 +38,10 @@ void TDocumentFont::Reset()
 
 void TDocumentFont::Unparse(TFmtBuf& out) const
 {
-    out.Printf(
-        "%s,%s,%d,0x%06x", FaceName.c_str(), Family.c_str(), static_cast<int>(PointSize), static_cast<unsigned>(Color));
+    // The names are streamed, not formatted: `Printf` cuts a text at its
+    // scratch size, and a long face name would lose the fields after it.
+    out << FaceName.c_str() << ',' << Family.c_str() << ',';
+    out.Printf("%d,0x%06x", static_cast<int>(PointSize), static_cast<unsigned>(Color));
 }
 
 int TDocumentFont::Parse(const char* text)

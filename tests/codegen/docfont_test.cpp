@@ -24,6 +24,18 @@ TEST(DocumentFont, DefaultsUnparse)
     EXPECT_EQ(Text(font), "MS Sans Serif,swiss,12,0xa0b1c2");
 }
 
+TEST(DocumentFont, ALongFaceNameIsWrittenWholeAndReadsBack)
+{
+    TDocumentFont font;
+    font.FaceName = std::string(4000, 'A').c_str();
+    font.PointSize = 14;
+    const std::string text = Text(font);
+    EXPECT_EQ(text, std::string(4000, 'A') + ",swiss,14,0x000000");
+    TDocumentFont again;
+    ASSERT_EQ(again.Parse(text.c_str()), 1);
+    EXPECT_EQ(Text(again), text);
+}
+
 struct ParseCase {
     const char* text;
     int result;
