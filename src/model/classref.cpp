@@ -10,10 +10,15 @@
 
 namespace {
 
-// The name ends at a '@', TAB or ';' that a decimal digit follows.
+// The name ends at a '@', TAB or ';' that a decimal digit follows, or at a
+// ';' before a negative coordinate (a '-' and a digit), as the writer puts
+// a position with a negative x straight behind a name without class id.
 int EndsName(const char* p)
 {
-    return (*p == '@' || *p == '\t' || *p == ';') && SceAsciiIsDigit(static_cast<unsigned char>(p[1]));
+    const auto digit = [](char c) { return SceAsciiIsDigit(static_cast<unsigned char>(c)); };
+    if (*p == ';' && p[1] == '-')
+        return digit(p[2]);
+    return (*p == '@' || *p == '\t' || *p == ';') && digit(p[1]);
 }
 
 // The entry's text without its selection mark.

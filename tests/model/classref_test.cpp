@@ -43,6 +43,7 @@ TEST(ClassRef, ParseTable)
         {"+Widget@26;40,120", 1, "Widget", 26, 1, 40, 120},
         {"-Outer::Inner@0x1a", 1, "Outer::Inner", 26, 0, -1, -1},
         {"Name;5,6", 1, "Name", 0, 0, 5, 6},
+        {"Name;-5,6", 1, "Name", 0, 0, -5, 6},
         {"Semi;colon@9", 1, "Semi;colon", 9, 0, -1, -1},
         {"Tab\tname@3", 1, "Tab\tname", 3, 0, -1, -1},
         {"W@1;-4,-5", 1, "W", 1, 0, -4, -5},
@@ -100,6 +101,7 @@ TEST(ClassRef, UnparseTable)
         {"Foo", 7, 1, 5, -1, '@', 0, "Foo@7"},
         {"Foo", 7, 1, -1, 5, '@', 0, "Foo@7"},
         {"N::C", 4294967295u, 0, 0, 0, '@', 1, "-N::C@4294967295;0,0"},
+        {"Foo", 0, 0, -6, 0, '@', 1, "-Foo;-6,0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -145,6 +147,7 @@ TEST(ClassRef, CarriesNameOnlyWhatReadsBack)
         {"Tab\t3", 0},
         {"Spot;1,2", 0},
         {"Spot;1", 0},
+        {"Spot;-1,2", 0},
         {"+Marked", 0},
         {"-Minus", 0},
         {" Blank", 0},
