@@ -8,8 +8,9 @@
 // reads it back); a copy formats as the original; the optimised expression
 // evaluates as the original where the original's value is a number (only its
 // truth counts at the root: !!x becomes x there); inverting the expression
-// keeps its formatted text readable. Depth, hangs and leaks are the
-// sanitizers' part.
+// gives a tree whose formatted text reads back, or, only where the negation
+// would be too deep or too high to read back, the text "!(" formatted ")"
+// without a tree. Depth, hangs and leaks are the sanitizers' part.
 #include <cstdint>
 #include <string>
 
@@ -94,8 +95,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TBuildTagExpr reread(optimized.Format());
     FUZZ_CHECK(reread.Compile(), "the optimised text compiles");
 
-    copy.Invert(1);
+    const std::string formatted = copy.Format().c_str();
+    const int rootNot = copy.IsInvert();
+    const int negated = copy.Invert(1);
     TBuildTagExpr inverted(copy.Format());
-    FUZZ_CHECK(inverted.Compile(), "the inverted text compiles");
+    if (rootNot)
+        FUZZ_CHECK(negated, "dropping a root ! keeps a tree");
+    if (negated) {
+        FUZZ_CHECK(inverted.Compile(), "the inverted text compiles");
+        return 0;
+    }
+    // Refused only where the negation's text is too deep to compile.
+    FUZZ_CHECK(!copy.IsCompiled(), "a refused negation keeps no tree");
+    FUZZ_CHECK(std::string(copy.Format().c_str()) == "!(" + formatted + ")", "it is the negated text");
+    TBuildTagExprCompiler compiler(formatted.c_str());
+    const TBuildTagExprNode negation(TBuildTagExprCompiler::t_logical_not, nullptr, compiler.GetExprNodeAndReset());
+    FUZZ_CHECK(!inverted.Compile(), "the negated text does not compile");
+    FUZZ_CHECK(!TBuildTagExpr(negation.Format(0)).Compile(), "nor does the negation's tree formatted");
     return 0;
 }

@@ -346,10 +346,12 @@ int TBuildTagDatabase::Format(const TBuildTag& tag, String& expression, int look
             return Fail(ESP_TAG_LOOKUP_FAILED, text);
         text = found;
     }
-    String condition = tag.IsIfdef() ? "defined(" + text + ")" : text;
+    // Negated as a tree, so that the negation of any condition CreateBuildTag
+    // stored reads back (around the text, its parentheses could take it past
+    // the nesting limit).
+    TBuildTagExpr expr(tag.IsIfdef() ? "defined(" + text + ")" : text);
     if (tag.IsInvert())
-        condition = "!(" + condition + ")";
-    TBuildTagExpr expr(condition);
+        expr.Invert(0);
     expr.Optimize();
     expression = expr.Format(0);
     return 1;

@@ -1,5 +1,6 @@
 #include "model/buildtagexpr.h"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -308,11 +309,9 @@ int EndsInExponent(const String& text)
 
 }  // namespace
 
-String TBuildTagExprNode::ChildText(int i, int fullParens) const
+bool TBuildTagExprNode::InParentheses(int i, int fullParens) const
 {
     const TBuildTagExprNode* node = child[i];
-    if (node == nullptr)
-        return String();
     int precedence = Compiler::PrecedenceOf(code);
     int childPrecedence = Compiler::PrecedenceOf(node->code);
     bool parens = childPrecedence < precedence;
@@ -327,8 +326,36 @@ String TBuildTagExprNode::ChildText(int i, int fullParens) const
     }
     if (fullParens && !Compiler::IsAtom(node->code) && node->code != t_colon)
         parens = true;
-    String inner = node->Format(fullParens);
-    return parens ? "(" + inner + ")" : inner;
+    return parens;
+}
+
+String TBuildTagExprNode::ChildText(int i, int fullParens) const
+{
+    if (child[i] == nullptr)
+        return String();
+    String inner = child[i]->Format(fullParens);
+    return InParentheses(i, fullParens) ? "(" + inner + ")" : inner;
+}
+
+TBuildTagExprNode::Extent TBuildTagExprNode::Measure() const
+{
+    Extent operand[2] = {{0, 0}, {0, 0}};
+    for (int i = 0; i < 2; ++i) {
+        if (child[i] != nullptr) {
+            operand[i] = child[i]->Measure();
+            operand[i].nesting += InParentheses(i, 0) ? 1 : 0;
+        }
+    }
+    const int height = 1 + std::max(operand[0].height, operand[1].height);
+    if (code == t_defined)  // written defined(name)
+        return {2 + operand[0].nesting, height};
+    if ((code & 0x400) != 0)
+        return {1, 1};
+    if (code == t_conditional)  // the alternatives nest one level deeper
+        return {std::max(operand[0].nesting, 1 + operand[1].nesting), height};
+    if (Compiler::PrecedenceOf(code) == 12)  // a prefix operator
+        return {1 + operand[0].nesting, height};
+    return {std::max(operand[0].nesting, operand[1].nesting), height};
 }
 
 String TBuildTagExprNode::Format(int fullParens) const
@@ -773,6 +800,12 @@ struct NestingGuard {
 
 }  // namespace
 
+int TBuildTagExprCompiler::ReadsBack(const TBuildTagExprNode* tree)
+{
+    const TBuildTagExprNode::Extent extent = tree->Measure();
+    return extent.nesting <= kMaxNesting && extent.height <= kMaxHeight;
+}
+
 TBuildTagExprNode* TBuildTagExprCompiler::Bounded(TBuildTagExprNode* node)
 {
     if (node != nullptr && node->GetHeight() > kMaxHeight) {
@@ -956,22 +989,30 @@ String TBuildTagExpr::Format(int fullParens) const
     return tree != nullptr ? tree->Format(fullParens) : text;
 }
 
-void TBuildTagExpr::Invert(int optimize)
+int TBuildTagExpr::Invert(int optimize)
 {
     if (!Compile()) {
         text = "!(" + text + ")";
-        return;
+        return 0;
     }
     if (tree->GetCode() == t_logical_not) {
         TBuildTagExprNode* operand = tree->TakeChild(0);
         delete tree;
         tree = operand;
     } else {
-        tree = new TBuildTagExprNode(t_logical_not, nullptr, tree);
+        auto* negation = new TBuildTagExprNode(t_logical_not, nullptr, tree);
+        if (!Compiler::ReadsBack(negation)) {
+            negation->TakeChild(0);
+            delete negation;
+            Reset("!(" + Format(0) + ")");
+            return 0;
+        }
+        tree = negation;
     }
     optimized = 0;
     if (optimize)
         Optimize();
+    return 1;
 }
 
 int TBuildTagExpr::IsInvert() const

@@ -64,6 +64,17 @@ public:
     // A copy of the whole subtree.
     TBuildTagExprNode* Clone() const;
 
+    // What the text Format(0) writes for the subtree asks of the compiler:
+    // its deepest nesting as the compiler counts it (a level for each
+    // parenthesis, prefix operator and ?: alternative around an atom, and
+    // one for the atom), and the number of levels of the subtree as it is
+    // now.
+    struct Extent {
+        int nesting;
+        int height;
+    };
+    Extent Measure() const;
+
     TBuildTagResult Evaluate(TGenDictionary& dict) const;
     // Fully parenthesised when `fullParens` is non-zero.
     String Format(int fullParens) const;
@@ -74,6 +85,8 @@ public:
     static TBuildTagExprNode* OptimizePass(TBuildTagExprNode* node, int& changes, int truthOnly);
 
 private:
+    // Child i is written in parentheses.
+    bool InParentheses(int i, int fullParens) const;
     String ChildText(int i, int fullParens) const;
     // The first rule that fits `node`; the node now in its place, or null
     // when no rule fits.
@@ -133,6 +146,9 @@ public:
     // `defined` forms add at most two levels to a compiled tree, and the
     // optimiser never makes it higher.
     enum { kMaxNesting = 256, kMaxHeight = 1024 };
+    // 1 when the text Format(0) writes for `tree` compiles again: it nests no
+    // deeper than kMaxNesting and the tree is no higher than kMaxHeight.
+    static int ReadsBack(const TBuildTagExprNode* tree);
 
     TBuildTagExprCompiler() = default;
     explicit TBuildTagExprCompiler(const char* text) { Compile(text); }
@@ -223,8 +239,12 @@ public:
     String Format(int fullParens = 0) const;
     // Negates the expression: a root ! is dropped, any other root is put under
     // a new !; optimised afterwards when `optimize` is set. A text that does
-    // not compile becomes "!(" text ")".
-    void Invert(int optimize);
+    // not compile becomes "!(" text ")", and so does the formatted text of a
+    // tree whose negation would not compile again from the text it formats
+    // to (a text at the nesting or height limit, whose new ! and parentheses
+    // go past it): the expression then has no tree, and compiling it fails
+    // as for any text too deep. 1 when the negation has a tree.
+    int Invert(int optimize);
 
     // The root is a !; `defined` over a name; ! over `defined` over a name.
     // The name is stored in `name` when given. 0 without a tree.

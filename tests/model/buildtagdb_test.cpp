@@ -18,6 +18,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/buildtagdb.h"
+#include "model/buildtagexpr.h"
 #include "support/kernel/scripted_dialog.h"
 #include "support/kernel/system_fixture.h"
 #include "support/model/preprocessor.h"
@@ -224,6 +225,21 @@ TEST_F(BuildTagCreation, ShortConditionsStayInTheFieldLongOnesBecomeLookups)
     EXPECT_FALSE(db.Format(tag, expression, 1));
     EXPECT_EQ(db.Status(), ESP_TAG_LOOKUP_FAILED);
     EXPECT_STREQ(db.DiagMsg(), "NOWHERE");
+}
+
+// A negated condition at the nesting limit is stored without its '!' and
+// formats back to itself: the '!' goes back on as a tree, without the
+// parentheses around the text that would take it past the limit.
+TEST_F(BuildTagCreation, ANegationAtTheNestingLimitFormatsBack)
+{
+    const std::string condition = "!" + std::string(TBuildTagExprCompiler::kMaxNesting - 2, '~') + "X";
+    TBuildTag tag;
+    ASSERT_TRUE(db.CreateBuildTag(tag, condition.c_str(), file.c_str(), 1)) << db.Status();
+    EXPECT_TRUE(tag.IsInvert());
+    String expression;
+    ASSERT_TRUE(db.Format(tag, expression, 1));
+    EXPECT_EQ(std::string(expression.c_str()), condition);
+    EXPECT_TRUE(TBuildTagExpr(expression).Compile());
 }
 
 TEST_F(BuildTagCreation, ChoosingAmongDefinitions)

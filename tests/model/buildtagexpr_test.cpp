@@ -2,6 +2,7 @@
 // inverting, and a check of all of it against the real C preprocessor.
 #include "model/buildtagexpr.h"
 
+#include <memory>
 #include <random>
 #include <string>
 
@@ -346,7 +347,8 @@ TEST(BuildTagExpr, InvertAndIfdefForms)
     };
     for (const InvertCase& c : cases) {
         TBuildTagExpr expr(c.text);
-        expr.Invert(c.optimize);
+        const int negated = expr.Invert(c.optimize);
+        EXPECT_EQ(negated, expr.IsCompiled()) << c.text;
         EXPECT_STREQ(expr.Format(), c.inverted) << c.text;
         EXPECT_EQ(expr.IsOptimized(), c.optimize && expr.IsCompiled()) << c.text;
     }
@@ -385,6 +387,83 @@ TEST(BuildTagExpr, InvertAndIfdefForms)
     copy.Invert(0);
     EXPECT_STREQ(copy.Format(), "!(a && b)");
     EXPECT_STREQ(both.Format(), "a && b");
+}
+
+// The nesting a formatted text asks of the compiler is what the compiler
+// counts: the text wrapped in parentheses up to the limit compiles, one pair
+// more does not.
+TEST(BuildTagExpr, MeasuredNestingIsWhatTheCompilerCounts)
+{
+    const struct {
+        const char* text;
+        int nesting;
+    } cases[] = {
+        {"x", 1},
+        {"!~x", 3},
+        {"defined X", 3},  // written defined(X)
+        {"a - (b - c)", 2},
+        {"-(a + b)", 3},
+        {"a ? b : c", 2},
+        {"a ? b ? c : d : e", 3},
+        {"(a ? b : c) ? d : e", 3},
+        {"a ? b : -(c ? d : -e)", 6},
+        {"a && !(b || ~(c + d))", 5},
+    };
+    for (const auto& c : cases) {
+        Compiler compiler(c.text);
+        std::unique_ptr<TBuildTagExprNode> tree(compiler.GetExprNodeAndReset());
+        ASSERT_NE(tree, nullptr) << c.text;
+        EXPECT_EQ(tree->Measure().nesting, c.nesting) << c.text;
+        EXPECT_EQ(tree->Measure().height, tree->GetHeight()) << c.text;
+        const std::string formatted = tree->Format(0).c_str();
+        const int room = Compiler::kMaxNesting - c.nesting;
+        const std::string fits = std::string(room, '(') + formatted + std::string(room, ')');
+        const std::string deeper = "(" + fits + ")";
+        EXPECT_TRUE(TBuildTagExpr(fits.c_str()).Compile()) << c.text;
+        EXPECT_FALSE(TBuildTagExpr(deeper.c_str()).Compile()) << c.text;
+    }
+}
+
+// A negation whose text would nest deeper or build a higher tree than the
+// compiler reads keeps no tree: the expression is the negated text, which
+// fails to compile as any text too deep does. One level less fits.
+TEST(BuildTagExpr, ANegationPastTheLimitsKeepsNoTree)
+{
+    const int nesting = Compiler::kMaxNesting;
+    auto chain = [](int n, const std::string& unit, const std::string& last) {
+        std::string text;
+        for (int i = 0; i < n; ++i)
+            text += unit;
+        return text + last;
+    };
+    const struct {
+        std::string atLimit;  // compiles; its negation would not
+        std::string fits;     // its negation compiles
+    } cases[] = {
+        {chain(nesting - 1, "~", "X"), chain(nesting - 2, "~", "X")},
+        {"a + " + chain(nesting - 1, "~", "X"), "a + " + chain(nesting - 3, "~", "X")},
+        {chain(nesting - 1, "~", "X") + " ? 1 : 0", chain(nesting - 3, "~", "X") + " ? 1 : 0"},
+        {chain(Compiler::kMaxHeight - 1, "1+", "1"), chain(Compiler::kMaxHeight - 2, "1+", "1")},
+        // The fuzz find: a prefix chain at the limit as the left operand.
+        {"~" + std::string(253, '-') + "~R-+--.", "~" + std::string(251, '-') + "~R-+--."},
+    };
+    for (const auto& c : cases) {
+        TBuildTagExpr expr(c.atLimit.c_str());
+        ASSERT_TRUE(expr.Compile()) << c.atLimit.substr(0, 30);
+        const std::string formatted = expr.Format().c_str();
+        EXPECT_FALSE(expr.Invert(1)) << c.atLimit.substr(0, 30);
+        EXPECT_FALSE(expr.IsCompiled());
+        EXPECT_EQ(std::string(expr.GetExpr().c_str()), "!(" + formatted + ")");
+        EXPECT_FALSE(expr.Compile());
+        EXPECT_FALSE(TBuildTagExpr(expr.Format()).Compile());
+
+        TBuildTagExpr fits(c.fits.c_str());
+        ASSERT_TRUE(fits.Compile()) << c.fits.substr(0, 30);
+        EXPECT_TRUE(fits.Invert(1)) << c.fits.substr(0, 30);
+        TBuildTagExpr again(fits.Format());
+        EXPECT_TRUE(again.Compile()) << c.fits.substr(0, 30);
+        EXPECT_STREQ(again.Format(), fits.Format());
+    }
 }
 
 // Random integer conditions with their values, written the way a person
