@@ -157,6 +157,13 @@ public:
     // Removes the variables and unloads the library when a run did not.
     ~TVCSEngine() override;
 
+    // The text below the first History directive of the DX file at `dxPath`:
+    // the lines that follow it and begin with a blank, each without the
+    // blank, up to the first line that does not; null when the file holds no
+    // such directive or cannot be read (owned by the caller). Check-in takes
+    // the history the version-control tool wrote into the archive file so.
+    static TTextBlock* ExtractHistory(const char* dxPath);
+
 protected:
     int AfterProcessing() override;
     int BeforeProcessing() override;
@@ -195,9 +202,6 @@ private:
     int LoadVCS();
     int UnloadVCS();
     void DeleteQuickDoc();
-    // The text block of the file's History directive, or null (owned by the
-    // caller).
-    TTextBlock* ExtractHistory(const char* dxPath);
     // The class row locked again for the update engine, after a nested engine
     // or a stored step released it.
     int RelockClass();
