@@ -28,20 +28,6 @@ bool Blank(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// The lines of a file as they stand, at line feeds (a carriage return before
-// a feed stays part of the line), no line after a last feed.
-std::vector<std::string> Split(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        lines.push_back(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
-        pos = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
 // The pieces a line is read in with a buffer of `size`: size - 1 characters
 // each, the carriage return of the line's end dropped from the last one.
 std::vector<std::string> Pieces(const std::string& raw, int size)
@@ -139,7 +125,7 @@ std::vector<Event> ReadAll(const char* main, const char* const* table, int size,
 std::string Sanitised(const std::string& text)
 {
     std::string out;
-    for (const std::string& raw : Split(text + "\n")) {
+    for (const std::string& raw : FuzzLines(text + "\n")) {
         std::size_t i = 0;
         while (i < raw.size() && Blank(raw[i]))
             ++i;
@@ -166,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (n == 1 && !text.empty() && small % 2)
             text.pop_back();
         TFuzzScratch::Write(kNames[n], text);
-        files[n] = Split(text);
+        files[n] = FuzzLines(text);
     }
     const std::string main = TFuzzScratch::Dir() + "/" + kNames[0];
     const std::string dir = TFuzzScratch::Dir();

@@ -1,6 +1,6 @@
 // What every fuzz target shares: a check that stops the run with a message,
-// a cursor over the fuzzer's bytes, command lines from them, and a private
-// scratch folder for the readers that take files.
+// a cursor over the fuzzer's bytes, command lines from them, the lines of a
+// text, and a private scratch folder for the readers that take files.
 //
 // A target checks what its reader promises (values unchanged on failure,
 // buffers bounded and terminated, round trips), not only that nothing
@@ -89,6 +89,20 @@ inline std::vector<const char*> FuzzArgv(const std::vector<std::string>& words)
     for (const std::string& word : words)
         argv.push_back(word.c_str());
     return argv;
+}
+
+// The lines of a file as they stand, at line feeds (a carriage return before
+// a feed stays part of the line), no line after a last feed.
+inline std::vector<std::string> FuzzLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        lines.push_back(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        pos = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
 }
 
 // One scratch folder per fuzzing process, in memory where the machine has

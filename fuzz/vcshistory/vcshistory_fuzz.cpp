@@ -20,18 +20,6 @@
 
 namespace {
 
-std::vector<std::string> Split(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        lines.push_back(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
-        pos = end == std::string::npos ? text.size() : end + 1;
-    }
-    return lines;
-}
-
 std::vector<std::string> Lines(const TTextBlock& block)
 {
     std::vector<std::string> lines;
@@ -64,7 +52,7 @@ void CheckAnyFile(const std::string& content)
 std::string Head(const std::string& text)
 {
     std::string head;
-    for (const std::string& line : Split(text))
+    for (const std::string& line : FuzzLines(text))
         head += (line.empty() || line[0] != '+' ? line : ";" + line) + "\n";
     return head;
 }
@@ -73,7 +61,7 @@ std::string Head(const std::string& text)
 // feed, no zero, no line longer than a DX line takes.
 std::vector<std::string> History(const std::string& text)
 {
-    std::vector<std::string> lines = Split(text);
+    std::vector<std::string> lines = FuzzLines(text);
     for (std::string& line : lines)
         if (line.size() > 1000)
             line.resize(1000);

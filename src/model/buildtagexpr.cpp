@@ -907,6 +907,10 @@ TBuildTagExprNode* TBuildTagExprCompiler::p_PrefixOp()
     default:
         return nullptr;
     }
+    // `defined X` is written defined(X): the parentheses count even where
+    // the text has none, or the text written would nest too deep to read.
+    if (code == t_defined && nesting + 2 > kMaxNesting)
+        return nullptr;
     Next();
     TBuildTagExprNode* operand = p_Atom();
     if (operand == nullptr)

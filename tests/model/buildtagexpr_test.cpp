@@ -16,6 +16,15 @@ namespace {
 
 using Compiler = TBuildTagExprCompiler;
 
+// `unit` n times, then `last`.
+std::string Repeat(const std::string& unit, int n, const std::string& last)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += unit;
+    return text + last;
+}
+
 TEST(BuildTagExpr, TextsThatDoNotCompile)
 {
     const std::string deep = std::string(300, '(') + "1" + std::string(300, ')');
@@ -38,18 +47,12 @@ TEST(BuildTagExpr, TextsThatDoNotCompile)
 // do not compile, however they nest; trees up to the bound work whole.
 TEST(BuildTagExpr, NoTextBuildsATreeTooHighToWalk)
 {
-    auto repeat = [](const std::string& unit, int n, const std::string& last) {
-        std::string text;
-        for (int i = 0; i < n; ++i)
-            text += unit;
-        return text + last;
-    };
     const std::string tooHigh[] = {
-        repeat("1+", 15999, "1"),                                                // 16,000 terms
-        repeat("1?1:", 16000, "1"),                                              // alternatives in alternatives
-        repeat("a||", 5000, "b"),                                                //
-        repeat("-(", 200, "1") + std::string(200, ')') + repeat("*2", 900, ""),  // parentheses and a chain
-        repeat("(1?", 300, "1") + repeat(":1)", 300, ""),
+        Repeat("1+", 15999, "1"),                                                // 16,000 terms
+        Repeat("1?1:", 16000, "1"),                                              // alternatives in alternatives
+        Repeat("a||", 5000, "b"),                                                //
+        Repeat("-(", 200, "1") + std::string(200, ')') + Repeat("*2", 900, ""),  // parentheses and a chain
+        Repeat("(1?", 300, "1") + Repeat(":1)", 300, ""),
     };
     for (const std::string& text : tooHigh) {
         TBuildTagExpr expr(text.c_str());
@@ -57,7 +60,7 @@ TEST(BuildTagExpr, NoTextBuildsATreeTooHighToWalk)
         EXPECT_FALSE(expr.Optimize());
     }
     TGenDictionary dict;
-    const std::string fits = repeat("1+", Compiler::kMaxHeight / 2, "1");
+    const std::string fits = Repeat("1+", Compiler::kMaxHeight / 2, "1");
     TBuildTagExpr expr(fits.c_str());
     ASSERT_TRUE(expr.Compile());
     EXPECT_EQ(expr.Evaluate(dict).GetInt(), Compiler::kMaxHeight / 2 + 1);
@@ -424,26 +427,36 @@ TEST(BuildTagExpr, MeasuredNestingIsWhatTheCompilerCounts)
     }
 }
 
+// `defined X` counts the parentheses it is written with: at the nesting
+// limit it does not compile, as its written form would not; a level less,
+// its written form reads back.
+TEST(BuildTagExpr, DefinedCountsTheParenthesesItIsWrittenWith)
+{
+    const std::string atLimit = Repeat("~", Compiler::kMaxNesting - 2, "defined X");
+    EXPECT_FALSE(TBuildTagExpr(atLimit.c_str()).Compile());
+    EXPECT_FALSE(TBuildTagExpr(Repeat("~", Compiler::kMaxNesting - 2, "defined(X)").c_str()).Compile());
+
+    const std::string fits = Repeat("~", Compiler::kMaxNesting - 3, "defined X");
+    TBuildTagExpr expr(fits.c_str());
+    ASSERT_TRUE(expr.Compile());
+    EXPECT_EQ(std::string(expr.Format().c_str()), Repeat("~", Compiler::kMaxNesting - 3, "defined(X)"));
+    EXPECT_TRUE(TBuildTagExpr(expr.Format()).Compile());
+}
+
 // A negation whose text would nest deeper or build a higher tree than the
 // compiler reads keeps no tree: the expression is the negated text, which
 // fails to compile as any text too deep does. One level less fits.
 TEST(BuildTagExpr, ANegationPastTheLimitsKeepsNoTree)
 {
     const int nesting = Compiler::kMaxNesting;
-    auto chain = [](int n, const std::string& unit, const std::string& last) {
-        std::string text;
-        for (int i = 0; i < n; ++i)
-            text += unit;
-        return text + last;
-    };
     const struct {
         std::string atLimit;  // compiles; its negation would not
         std::string fits;     // its negation compiles
     } cases[] = {
-        {chain(nesting - 1, "~", "X"), chain(nesting - 2, "~", "X")},
-        {"a + " + chain(nesting - 1, "~", "X"), "a + " + chain(nesting - 3, "~", "X")},
-        {chain(nesting - 1, "~", "X") + " ? 1 : 0", chain(nesting - 3, "~", "X") + " ? 1 : 0"},
-        {chain(Compiler::kMaxHeight - 1, "1+", "1"), chain(Compiler::kMaxHeight - 2, "1+", "1")},
+        {Repeat("~", nesting - 1, "X"), Repeat("~", nesting - 2, "X")},
+        {"a + " + Repeat("~", nesting - 1, "X"), "a + " + Repeat("~", nesting - 3, "X")},
+        {Repeat("~", nesting - 1, "X") + " ? 1 : 0", Repeat("~", nesting - 3, "X") + " ? 1 : 0"},
+        {Repeat("1+", Compiler::kMaxHeight - 1, "1"), Repeat("1+", Compiler::kMaxHeight - 2, "1")},
         // The fuzz find: a prefix chain at the limit as the left operand.
         {"~" + std::string(253, '-') + "~R-+--.", "~" + std::string(251, '-') + "~R-+--."},
     };
