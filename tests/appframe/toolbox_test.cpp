@@ -5,12 +5,14 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "docgen/htmloptions.h"
 #include "kernel/dbalias.h"
 #include "kernel/fileident.h"
 #include "kernel/profile.h"
@@ -19,9 +21,12 @@
 #include "kernel/vectors.h"
 #include "model/classref.h"
 #include "model/database.h"
+#include "support/docgen/help_tools.h"
 #include "support/kernel/system_fixture.h"
+#include "support/model/class_builder.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
+#include "support/platform/scratch.h"
 
 namespace {
 
@@ -270,11 +275,56 @@ TEST_F(ToolboxTest, EditClassAndImportSendExactlyTheseCommands)
     EXPECT_EQ(toolbox.sent, expected);
 }
 
-TEST_F(ToolboxTest, WebOperationsFailUntilTheWebToolIsInstalled)
+// The class web through the toolbox: the web engine's DX file comes back to
+// the toolbox, the pages are written, the file is gone, and the browser is
+// asked for the start page through the toolbox's own `GotoURL`.
+TEST_F(ToolboxTest, GenHtmlWritesTheWebOfTheListAndOpensItsStartPage)
 {
+    SetAlias("Standard Zorvane Database", sys.At("repo"));
     TStandardToolbox toolbox(&app);
-    EXPECT_EQ(toolbox.GotoURL("http://example.org/", -1), 0);
-    EXPECT_EQ(toolbox.Status(), ESP_GENERAL_FAILURE);
+    TZorvaneDatabase* database = toolbox.GetDatabase(1);
+    ASSERT_NE(database, nullptr);
+    TClassBuilder shape(12, "TShape");
+    shape.Function("Draw").Public();
+    ASSERT_TRUE(shape.Store(*database)) << database->Status();
+
+    std::filesystem::create_directories(sys.At("tmp"));
+    TEnvOverride tmp("TMP", sys.At("tmp"));
+    const std::string bin = sys.At("bin");
+    std::filesystem::create_directories(bin);
+    TRecordingWordProcessor opener(bin, false, "xdg-open");
+    const char* path = std::getenv("PATH");
+    TEnvOverride pathVar("PATH", bin + ":" + (path ? path : ""));
+    THTMLOptions options;
+    options.webDirectory = sys.At("web").c_str();
+    options.invokeBrowser = 1;
+    ASSERT_TRUE(options.Save(sys.System().GetUserProfile(0)));
+
+    TClassRefList list;
+    list.Add("+TShape@12");
+    ASSERT_EQ(toolbox.GenHTML(&list), 1) << toolbox.Status();
+    EXPECT_TRUE(std::filesystem::exists(sys.At("web/Objects/TShape/Main.htm")));
+    EXPECT_NE(ReadText(sys.At("web/Objects/ObjectsList.dat")).find("TShape"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(sys.At("tmp")));
+    EXPECT_EQ(opener.NextArgs(), std::vector<std::string>{sys.At("web/default.htm")});
+    EXPECT_TRUE(sys.Dialog().Messages().empty());
+}
+
+TEST_F(ToolboxTest, WebFailuresBecomeTheToolboxsFailure)
+{
+    THTMLOptions options;
+    options.webDirectory = sys.At("web").c_str();
+    TStandardToolbox toolbox(&app);
+    const std::string dx = sys.At("bad.dx");
+    WriteText(dx, "+Class:\"TOne\",Replace,Create\n+Parm:\"int x\"\n+EndClass\n");
+    EXPECT_EQ(toolbox.GenHTML(dx.c_str(), &options, 1, nullptr, 0), 0);
+    EXPECT_EQ(toolbox.Status(), ESP_WRONG_UPDATE_STATE);
+    EXPECT_FALSE(std::filesystem::exists(dx));
+
+    TEnvOverride pathVar("PATH", sys.At("nowhere"));
+    TStandardToolbox other(&app);
+    EXPECT_EQ(other.GotoURL("file:///x.htm", -1), 0);
+    EXPECT_EQ(other.Status(), ESP_CANT_EXECUTE_CHILD);
 }
 
 }  // namespace
