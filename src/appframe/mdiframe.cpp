@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 #include <QApplication>
@@ -23,6 +24,8 @@
 #include "appframe/mdichild.h"
 #include "appframe/toolbox.h"
 #include "codegen/helpconfig.h"
+#include "codegen/newengine.h"
+#include "codegen/newoptions.h"
 #include "kernel/ascii.h"
 #include "kernel/dropfiles.h"
 #include "kernel/espoptions.h"
@@ -249,6 +252,37 @@ void TZorvaneMDIFrame::FreeStandardToolbox()
 {
     if (app)
         app->FreeStandardToolbox();
+}
+
+TNewEngine* TZorvaneMDIFrame::GetAFGEngine()
+{
+    TSystem* system = GetSystem();
+    if (!afgOptions) {
+        afgOptions = std::make_unique<TNewOptions>();
+        TProfile* settings = GetUserProfile(1);
+        if (settings && !afgOptions->Load(settings)) {
+            if (system)
+                system->InfoMsg(*settings);
+            settings->ClearError();
+        }
+    }
+    if (!afgEngine) {
+        afgEngine = std::make_unique<TNewEngine>(system, afgOptions.get());
+        // Only the library's definitions are wanted; its text goes nowhere.
+        std::ostringstream library;
+        if (!afgEngine->Generate("afglib.inc", library)) {
+            if (system)
+                system->ErrorMsg(*afgEngine);
+            afgEngine->ClearError();
+        }
+    }
+    return afgEngine.get();
+}
+
+void TZorvaneMDIFrame::FreeAFGEngine()
+{
+    afgEngine.reset();
+    afgOptions.reset();
 }
 
 // Creation

@@ -31,6 +31,8 @@
 
 class TAppWindowInfo;
 class THelpConfigOptions;
+class TNewEngine;
+class TNewOptions;
 class TIniFile;
 class TProfile;
 class TStandardToolbox;
@@ -129,6 +131,12 @@ public:
     void ShowSource(unsigned long classId, int openSource, int openHeader);
 
     THelpConfigOptions* GetHelpConfigOptions();
+    // The Auxiliary File Generator engine, made on first use over the
+    // settings profile's generator options, with the template library
+    // "afglib.inc" generated once so that its definitions are in the
+    // dictionary; it lives until `FreeAFGEngine` or the frame's end.
+    TNewEngine* GetAFGEngine();
+    void FreeAFGEngine();
     // The tool bar of `id` (0: the first one), or null.
     TZorvaneToolBar* FindToolBar(int id);
 
@@ -210,6 +218,8 @@ private:
     TZorvaneApp* app;
     String selectionFormat;
     std::unique_ptr<THelpConfigOptions> helpConfig;
+    std::unique_ptr<TNewOptions> afgOptions;
+    std::unique_ptr<TNewEngine> afgEngine;
     String customHelpPlaceholder;
     std::unique_ptr<QObject> windowFilter;
     int closing = 0;

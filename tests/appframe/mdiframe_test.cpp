@@ -22,6 +22,8 @@
 #include "appframe/learningcenter.h"
 #include "appframe/mdichild.h"
 #include "codegen/helpconfig.h"
+#include "codegen/newengine.h"
+#include "model/dictionary.h"
 #include "kernel/espoptions.h"
 #include "kernel/help.h"
 #include "kernel/history.h"
@@ -461,6 +463,32 @@ TEST_F(MdiFrameTest, FlatToolBarsZeroIsDecidedOnce)
     sys.System().GetUserProfile(0)->WriteString("Options", "FlatToolBars", "1");
     ASSERT_NE(MakeFrame(), nullptr);
     EXPECT_FALSE(frame->Bar(2).IsFlat());
+}
+
+// The generator engine of the frame: the template library's definitions are
+// in its dictionary once it is made; a missing library is shown, and the
+// engine is made all the same.
+TEST_F(MdiFrameTest, GeneratorEngineLoadsTheTemplateLibraryOnce)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    TNewEngine* missing = frame->GetAFGEngine();
+    ASSERT_NE(missing, nullptr);
+    ASSERT_EQ(sys.Dialog().Messages().size(), 1u);
+    EXPECT_NE(sys.Dialog().Messages()[0].status, 0);
+    frame->FreeAFGEngine();
+
+    const std::string library = sys.At("afglib.inc");
+    WriteText(library, "%var libvar \"from the library\"\nnot written anywhere\n");
+    TProfile* user = sys.System().GetUserProfile(0);
+    ASSERT_TRUE(user->WriteString("Templates", "afglib.inc", library.c_str()));
+    sys.System().UnloadTemplateCache();
+    TNewEngine* engine = frame->GetAFGEngine();
+    ASSERT_NE(engine, nullptr);
+    String value;
+    EXPECT_EQ(engine->GetGenDictionary()->Lookup("libvar", value), 1);
+    EXPECT_STREQ(value.c_str(), "from the library");
+    EXPECT_EQ(frame->GetAFGEngine(), engine);
+    EXPECT_EQ(sys.Dialog().Messages().size(), 1u);
 }
 
 class LearningCenterTest : public ::testing::Test {
