@@ -21,7 +21,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include <QString>
 
 #include "appframe/ddecommand.h"
 #include "appframe/toolbar.h"
@@ -209,7 +214,11 @@ private:
     friend class TFrameWindowFilter;
     int ChangeDirCommand();
     int ShowStateCommand(int& showState);
+    using TMenuEntries = std::vector<std::pair<QString, UINT>>;
+    void ReplaceMenuRange(
+        QMenu* popup, UINT firstId, UINT lastId, String& placeholder, const std::function<TMenuEntries()>& entries);
     void UpdateCustomHelpMenu(QMenu* popup);
+    void UpdateRecentFileMenu(QMenu* popup);
     void SizePane(UINT id, const String& text);
     void DestroyFrame();
     void OnApplicationState(int active);
@@ -221,6 +230,7 @@ private:
     std::unique_ptr<TNewOptions> afgOptions;
     std::unique_ptr<TNewEngine> afgEngine;
     String customHelpPlaceholder;
+    String recentFilePlaceholder;
     std::unique_ptr<QObject> windowFilter;
     int closing = 0;
     int selectionPaneSized = 0;
