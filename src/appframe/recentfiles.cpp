@@ -94,8 +94,7 @@ String TRecentFileList::GetDisplayName(int index) const
     std::size_t from = slash;
     while (true) {
         const std::size_t previous = from == 0 ? std::string::npos : name.rfind('/', from - 1);
-        if (previous == std::string::npos || previous <= rootEnd
-            || root.size() + 3 + (name.size() - previous) > max)
+        if (previous == std::string::npos || previous <= rootEnd || root.size() + 3 + (name.size() - previous) > max)
             break;
         from = previous;
     }
