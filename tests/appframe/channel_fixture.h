@@ -41,13 +41,14 @@ protected:
     // Reads lines until `last`; every line read is kept in `lines`.
     ::testing::AssertionResult ReadUntil(TProgramRun& run, const std::string& last)
     {
-        return ReadUntilLine(run, [&last](const std::string& line) { return line == last; }, last);
+        return ReadUntilLine(
+            run, [&last](const std::string& line) { return line == last; }, last);
     }
     // The same up to the first line that begins with `prefix`.
     ::testing::AssertionResult ReadUntilPrefix(TProgramRun& run, const std::string& prefix)
     {
-        return ReadUntilLine(run, [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; },
-            prefix + "...");
+        return ReadUntilLine(
+            run, [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; }, prefix + "...");
     }
 
     bool Saw(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
