@@ -222,6 +222,8 @@ struct RecordsetState {
     }
 
     // The statement that reads these columns of a row by its key.
+    // "SELECT <the columns> FROM <the table>".
+    std::string SelectFrom(const std::vector<int>& columns) const;
     const std::string& ReadSql(const std::vector<int>& columns);
     // The statement that reads these columns of every row with one value of
     // the first key column, in key order.
@@ -289,28 +291,27 @@ Key Advanced(const RecordsetState& s, const Key& from, const Key& found, bool fo
 
 }  // namespace
 
+std::string RecordsetState::SelectFrom(const std::vector<int>& columns) const
+{
+    std::vector<std::string> names;
+    for (int c : columns)
+        names.push_back(Quote(Field(c).name));
+    return "SELECT " + Join(names, ",") + From();
+}
+
 const std::string& RecordsetState::ReadSql(const std::vector<int>& columns)
 {
     std::string& sql = sqlRead[columns];
-    if (sql.empty()) {
-        std::vector<std::string> names;
-        for (int c : columns)
-            names.push_back(Quote(Field(c).name));
-        sql = "SELECT " + Join(names, ",") + From() + " WHERE " + keyEquals;
-    }
+    if (sql.empty())
+        sql = SelectFrom(columns) + " WHERE " + keyEquals;
     return sql;
 }
 
 const std::string& RecordsetState::RowsOfSql(const std::vector<int>& columns)
 {
     std::string& sql = sqlRowsOf[columns];
-    if (sql.empty()) {
-        std::vector<std::string> names;
-        for (int c : columns)
-            names.push_back(Quote(Field(c).name));
-        sql = "SELECT " + Join(names, ",") + From() + " WHERE " + Quote(Field(keyFields[0]).name) + "=?1 ORDER BY " +
-              keyList;
-    }
+    if (sql.empty())
+        sql = SelectFrom(columns) + " WHERE " + Quote(Field(keyFields[0]).name) + "=?1 ORDER BY " + keyList;
     return sql;
 }
 
