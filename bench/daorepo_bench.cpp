@@ -10,9 +10,13 @@
 // imports that export, which carries the class ids, into another fresh
 // repository, and last imports the input 1, 2 and 4 times over (renamed
 // copies) to show how the cost grows. Prints the times and the ratios: the
-// machine is shared, so the ratios say more than the times. The repository, the raw file and the per-user folder of the run live
+// machine is shared, so the ratios say more than the times. Each time is
+// given twice: as it passed on the clock and as the processor time the
+// process used (which leaves out the waits for a processor that other work
+// on a busy machine causes, and the waits for the disk). The repository, the raw file and the per-user folder of the run live
 // in a scratch folder under $TMPDIR (or /tmp) that is removed at the end.
 #include <stdlib.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -37,11 +41,28 @@
 
 namespace {
 
-double Seconds(const std::function<bool()>& work, bool& ok)
+// A time on the clock and in the processor, in seconds.
+struct Timing {
+    double wall = -1;
+    double cpu = -1;
+};
+
+double ProcessorSeconds()
 {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+Timing Seconds(const std::function<bool()>& work, bool& ok)
+{
+    const double cpu = ProcessorSeconds();
     auto start = std::chrono::steady_clock::now();
     ok = work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    Timing t;
+    t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    t.cpu = ProcessorSeconds() - cpu;
+    return t;
 }
 
 int Fail(const std::string& what)
@@ -129,20 +150,27 @@ std::unique_ptr<TZorvaneDaoDatabase> NewRepository(TSystem& system, const std::s
     return db;
 }
 
-// Imports `file` into a fresh repository in `folder`: the seconds, or < 0.
-double TimedImport(TSystem& system, const std::string& folder, const char* file, std::string& error)
+// Imports `file` into a fresh repository in `folder`: the time, or a wall
+// time < 0.
+Timing TimedImport(TSystem& system, const std::string& folder, const char* file, std::string& error)
 {
     auto db = NewRepository(system, folder, error);
     if (!db)
-        return -1;
+        return Timing();
     bool ok = false;
-    double seconds = Seconds([&] { return Import(system, *db, file, error); }, ok);
-    return ok ? seconds : -1;
+    Timing t = Seconds([&] { return Import(system, *db, file, error); }, ok);
+    return ok ? t : Timing();
 }
 
-void Ratio(const char* what, double time, double baseline, const char* baselineName)
+void Line(const char* label, const Timing& t, const std::string& what)
 {
-    std::printf("ratio  %9.1f    %s / %s\n", baseline > 0 ? time / baseline : 0.0, what, baselineName);
+    std::printf("%-6s %9.3f s  (cpu %7.3f s)  %s\n", label, t.wall, t.cpu, what.c_str());
+}
+
+void Ratio(const char* what, const Timing& time, const Timing& baseline, const char* baselineName)
+{
+    std::printf("ratio  %9.1f    (cpu %7.1f)    %s / %s\n", baseline.wall > 0 ? time.wall / baseline.wall : 0.0,
+        baseline.cpu > 0 ? time.cpu / baseline.cpu : 0.0, what, baselineName);
 }
 
 }  // namespace
@@ -180,7 +208,7 @@ int main(int argc, char** argv)
     auto db = NewRepository(system, scratch + "/byname", error);
     if (!db)
         return Fail(error);
-    double importTime = Seconds([&] { return Import(system, *db, input, error); }, ok);
+    Timing importTime = Seconds([&] { return Import(system, *db, input, error); }, ok);
     if (!ok)
         return Fail(error);
 
@@ -188,48 +216,48 @@ int main(int argc, char** argv)
     if (!ReadAllRows(*db, rows))
         return Fail("cannot read the rows back: " + Why(*db));
     const std::string rawFile = scratch + "/raw.db";
-    double rawTime = Seconds([&] { return RawInsert(db->GetName(), rawFile, rows, error); }, ok);
+    Timing rawTime = Seconds([&] { return RawInsert(db->GetName(), rawFile, rows, error); }, ok);
     if (!ok)
         return Fail("raw insert failed: " + error);
 
     // 2. Export, against a plain SELECT of the same rows into a file.
-    double exportTime = Seconds([&] { return Export(*db, rows, output, error); }, ok);
+    Timing exportTime = Seconds([&] { return Export(*db, rows, output, error); }, ok);
     if (!ok)
         return Fail(error);
-    double selectTime = Seconds([&] { return RawSelect(rawFile, scratch + "/select.txt", error); }, ok);
+    Timing selectTime = Seconds([&] { return RawSelect(rawFile, scratch + "/select.txt", error); }, ok);
     if (!ok)
         return Fail("raw select failed: " + error);
     db.reset();
 
     // 3. With class ids: the export imported into a fresh repository.
-    double idTime = TimedImport(system, scratch + "/byid", output, error);
-    if (idTime < 0)
+    Timing idTime = TimedImport(system, scratch + "/byid", output, error);
+    if (idTime.wall < 0)
         return Fail(error);
 
     std::printf("%zu classes, %zu member functions, %zu data rows, %zu text items: %zu rows\n", rows.classes.size(),
         rows.members.size(), rows.data.size(), rows.texts.size(), rows.Count());
-    std::printf("import %9.3f s  by class name: DX reader and update engine\n", importTime);
-    std::printf("import %9.3f s  with class ids (the export below)\n", idTime);
-    std::printf("raw    %9.3f s  the same rows by prepared INSERTs in one transaction\n", rawTime);
+    Line("import", importTime, "by class name: DX reader and update engine");
+    Line("import", idTime, "with class ids (the export below)");
+    Line("raw", rawTime, "the same rows by prepared INSERTs in one transaction");
     Ratio("import by name", importTime, rawTime, "raw");
     Ratio("import with ids", idTime, rawTime, "raw");
-    std::printf("export %9.3f s  every class into %s\n", exportTime, output);
-    std::printf("select %9.3f s  the same rows by plain SELECTs into a file\n", selectTime);
+    Line("export", exportTime, std::string("every class into ") + output);
+    Line("select", selectTime, "the same rows by plain SELECTs into a file");
     Ratio("export", exportTime, selectTime, "select");
 
     // 4. Growth: the corpus 1, 2 and 4 times (renamed copies), by name.
-    double once = 0;
+    Timing once;
     for (int times : {1, 2, 4}) {
         const std::string scaled = scratch + "/scaled" + std::to_string(times) + ".dx";
         if (!ScaledCopy(input, times, scaled, error))
             return Fail(error);
-        double seconds = TimedImport(system, scratch + "/scaled" + std::to_string(times), scaled.c_str(), error);
-        if (seconds < 0)
+        Timing t = TimedImport(system, scratch + "/scaled" + std::to_string(times), scaled.c_str(), error);
+        if (t.wall < 0)
             return Fail(error);
         if (times == 1)
-            once = seconds;
-        std::printf("scale  %dx %9.3f s  (%.2f of the 1x time per copy)\n", times, seconds,
-            once > 0 ? seconds / once / times : 0.0);
+            once = t;
+        std::printf("scale  %dx %9.3f s  (cpu %7.3f s)  (%.2f of the 1x time per copy; cpu %.2f)\n", times, t.wall,
+            t.cpu, once.wall > 0 ? t.wall / once.wall / times : 0.0, once.cpu > 0 ? t.cpu / once.cpu / times : 0.0);
         std::filesystem::remove(scaled);
     }
     return 0;

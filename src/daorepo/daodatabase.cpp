@@ -151,6 +151,13 @@ int TZorvaneDaoDatabase::FindClassIdsByName(const char* name, std::vector<ULONG3
     });
 }
 
+int TZorvaneDaoDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows)
+{
+    if (cid == 0)
+        cid = GetClassRecord()->cid;
+    return dataTable->LoadClass(cid, rows) ? 1 : TheFailure(*dataTable);
+}
+
 int TZorvaneDaoDatabase::SharedWithOthers()
 {
     if (!IsOpen())

@@ -64,6 +64,8 @@ public:
     int Idle() override;
     // By the Class table's index on the name.
     int FindClassIdsByName(const char* name, std::vector<ULONG32>& ids) override;
+    // In one statement over the Data table.
+    int LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows) override;
     // Whether another handle has the file open (its mark in the lock file).
     int SharedWithOthers() override;
     int BeginRead() override;

@@ -345,3 +345,20 @@ int TZorvaneDaoTable::DeleteRecord()
     }
     return 1;
 }
+
+int TZorvaneDaoDataTable::LoadClass(ULONG32 cid, std::vector<TDataRecord>& rows)
+{
+    rows.clear();
+    const DAORSETBINDING* bindings = nullptr;
+    int count = 0, rowSize = 0;
+    void* row = nullptr;
+    GetBindingInfo(bindings, count, row, rowSize);
+    ClearRecord();
+    return Attempt([&] {
+        Recordset().GetRowsOf(cid, row, rowSize, bindings, count, [&] {
+            rows.push_back(record);
+            ClearRecord();
+            return true;
+        });
+    });
+}

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "daorepo/daoobject.h"
 #include "model/classrecord.h"
@@ -148,6 +149,9 @@ public:
     ULONG32 GetItemId() const override { return record.iid; }
     const char* GetTableName() const override { return "Data"; }
     TDataRecord* GetDataRecord() { return &record; }
+    // Copies the class's rows into `rows` in item-id order, in one statement;
+    // the cursor stays where it is, and the record buffer ends cleared.
+    int LoadClass(ULONG32 cid, std::vector<TDataRecord>& rows);
 
     static const CreateFieldDef CreateFieldDefs[10];
     static const DAORSETBINDING aBindings[10];

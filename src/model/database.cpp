@@ -1,5 +1,6 @@
 #include "model/database.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <istream>
@@ -134,24 +135,40 @@ int TZorvaneDatabase::EndOfScan(TZorvaneDatabaseTable& table)
     return 1;
 }
 
-int TZorvaneDatabase::ScanClassMembers(ULONG32 cid, const std::function<int(const TMemberRecord&)>& visit)
+int TZorvaneDatabase::ScanClassRows(TZorvaneDatabaseTable& table, ULONG32 cid, const std::function<int()>& visit)
 {
-    TZorvaneDatabaseTable* table = GetMemberTable();
-    if (!table->Seek(cid, 0)) {
-        if (table->Status() != ESP_RECORD_NOT_FOUND)
-            return TheFailure(*table);
-        table->ClearError();
+    if (!table.Seek(cid, 0)) {
+        if (table.Status() != ESP_RECORD_NOT_FOUND)
+            return TheFailure(table);
+        table.ClearError();
         return 1;
     }
-    const TMemberRecord& row = *GetMemberRecord();
     for (;;) {
-        if (!table->GetRecord())
-            return TheFailure(*table);
-        if (row.cid != cid || !visit(row))
+        if (!table.GetRecord())
+            return TheFailure(table);
+        if (table.GetClassId() != cid || !visit())
             return 1;
-        if (!table->MoveNext())
-            return EndOfScan(*table);
+        if (!table.MoveNext())
+            return EndOfScan(table);
     }
+}
+
+int TZorvaneDatabase::ScanClassMembers(ULONG32 cid, const std::function<int(const TMemberRecord&)>& visit)
+{
+    const TMemberRecord& row = *GetMemberRecord();
+    return ScanClassRows(*GetMemberTable(), cid, [&] { return visit(row); });
+}
+
+int TZorvaneDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows)
+{
+    rows.clear();
+    if (cid == 0)
+        cid = GetClassRecord()->cid;
+    const TDataRecord& row = *GetDataRecord();
+    return ScanClassRows(*GetDataTable(), cid, [&] {
+        rows.push_back(row);
+        return 1;
+    });
 }
 
 int TZorvaneDatabase::FindClassIdsByName(const char* name, std::vector<ULONG32>& ids)
@@ -227,14 +244,44 @@ int TZorvaneDatabase::WalkDataList(ULONG32 cid, ULONG32 firstIid, const std::fun
     if (cid == 0)
         cid = GetClassRecord()->cid;
     TZorvaneDatabaseTable* table = GetDataTable();
+    return WalkChain(
+        firstIid,
+        [&](ULONG32 iid) {
+            if (table->Seek(cid, iid) && table->GetRecord())
+                return 1;
+            return TheFailure(*table);
+        },
+        visit);
+}
+
+int TZorvaneDatabase::WalkDataList(
+    const std::vector<TDataRecord>& rows, ULONG32 firstIid, const std::function<int(const TDataRecord&)>& visit)
+{
+    TDataRecord& buffer = *GetDataRecord();
+    return WalkChain(
+        firstIid,
+        [&](ULONG32 iid) {
+            auto at = std::lower_bound(
+                rows.begin(), rows.end(), iid, [](const TDataRecord& row, ULONG32 id) { return row.iid < id; });
+            if (at == rows.end() || at->iid != iid)
+                return Fail(ESP_RECORD_NOT_FOUND);
+            buffer = *at;
+            return 1;
+        },
+        visit);
+}
+
+int TZorvaneDatabase::WalkChain(
+    ULONG32 firstIid, const std::function<int(ULONG32 iid)>& read, const std::function<int(const TDataRecord&)>& visit)
+{
     const TDataRecord& row = *GetDataRecord();
     std::set<ULONG32> visited;
     for (ULONG32 iid = firstIid; iid != 0;) {
         if (!visited.insert(iid).second)
             return Fail(ESP_LOGIC_FAILURE, String("data list loops at item ") + String(static_cast<unsigned>(iid)),
-                table->GetTableName());
-        if (!table->Seek(cid, iid) || !table->GetRecord())
-            return TheFailure(*table);
+                GetDataTable()->GetTableName());
+        if (!read(iid))
+            return 0;
         iid = row.iidNext;
         if (!visit(row))
             return 1;

@@ -226,6 +226,16 @@ public:
     // leads back to a row it passed, which would otherwise be followed for
     // ever. Every reader of a data list walks it here.
     int WalkDataList(ULONG32 cid, ULONG32 firstIid, const std::function<int(const TDataRecord&)>& visit);
+    // Copies every Data row of the class (cid 0: the class in the Class
+    // record buffer) into `rows` in item-id order, so that a reader of many
+    // of its lists reads the class once and walks them with the overload
+    // below. The default scans the Data table (its cursor and record buffer
+    // move); a repository may read them in one statement.
+    virtual int LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows);
+    // `WalkDataList` over rows that `LoadClassData` read: each row visited is
+    // copied into the Data record buffer; a missing row fails with 2300.
+    int WalkDataList(
+        const std::vector<TDataRecord>& rows, ULONG32 firstIid, const std::function<int(const TDataRecord&)>& visit);
     // `Copy`, then `Delete`.
     virtual int Move(TDbAlias& alias);
     // Opens the file and its four tables; when open already, only the open
@@ -293,6 +303,15 @@ private:
     // buffer and hands each to `visit`, which answers 0 to stop. A class
     // without members is no failure; a failed read is.
     int ScanClassMembers(ULONG32 cid, const std::function<int(const TMemberRecord&)>& visit);
+    // The same over the current row of any table keyed by (cid, iid): the
+    // row is in the table's record buffer when `visit` runs.
+    int ScanClassRows(TZorvaneDatabaseTable& table, ULONG32 cid, const std::function<int()>& visit);
+    // Follows a chain of Data rows from `firstIid` through `iidNext`: `read`
+    // puts row `iid` into the Data record buffer (0 with the failure taken
+    // over when it cannot), `visit` answers 0 to stop. A chain that leads
+    // back to a row it passed fails.
+    int WalkChain(ULONG32 firstIid, const std::function<int(ULONG32 iid)>& read,
+        const std::function<int(const TDataRecord&)>& visit);
 
     TSystem* system;
 };

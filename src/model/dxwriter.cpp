@@ -197,6 +197,9 @@ int TExportEngine::Export()
     StatStatus(static_cast<const char*>(cls.QualifiedName()), 1);
     if (IsCanceled())
         return 0;
+    // The lists are walked over the class's Data rows read at once.
+    if (!Database().LoadClassData(cls.cid, classData))
+        return TheFailure(Database());
 
     const int ok =
         EmitDXLevel() && EmitClassDirective() && EmitDirective(kwName, cls.QualifiedName(), 1, 1) &&
@@ -376,8 +379,8 @@ int TExportEngine::EmitText(ULONG32 textId)
 int TExportEngine::EmitList(ULONG32 headId, const std::function<int()>& emitRow)
 {
     int ok = 1;
-    if (!WalkDataList(headId, [&](const TDataRecord&) { return ok = emitRow(); }))
-        return 0;
+    if (!Database().WalkDataList(classData, headId, [&](const TDataRecord&) { return ok = emitRow(); }))
+        return TheFailure(Database());
     return ok && !Error() ? 1 : 0;
 }
 

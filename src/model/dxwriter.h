@@ -32,6 +32,7 @@
 
 #include <functional>
 #include <sstream>
+#include <vector>
 
 #include "kernel/dxtoken.h"
 #include "kernel/nyp.h"
@@ -159,4 +160,6 @@ private:
     const char* versioningText = nullptr;
     // The class being written; it reaches the output when it is complete.
     std::ostringstream classText;
+    // The Data rows of the class being written, in item-id order.
+    std::vector<TDataRecord> classData;
 };

@@ -32,7 +32,7 @@ int TListUpdateTool::OutOfOrder(const char* operation)
 int TListUpdateTool::Store(TDataRecord& row, int isNew)
 {
     engine->DataRecord() = row;
-    if (!engine->DataTable().Store(isNew))
+    if (!engine->StoreDataRow(isNew))
         return TheFailure(engine->DataTable());
     return 1;
 }

@@ -146,6 +146,7 @@ int TUpdateEngine::CommitClassStore()
 
 void TUpdateEngine::RollbackClassStore()
 {
+    ForgetDataRows();
     if (bStoreOpen) {
         // The engine's own failure is the one to report; a failed rollback
         // leaves the repository's transaction to its last close.
@@ -458,6 +459,7 @@ int TUpdateEngine::EnterClass()
     iidCurrentBase = 0;
     // A row appended in an earlier class is no row of this one.
     iidLastData = 0;
+    ForgetDataRows();
     if (ClassRecord().cid != 0)
         DeleteClassDoc(ClassRecord().cid);
     return 1;
@@ -516,6 +518,7 @@ void TUpdateEngine::UpdateClassRefList()
 
 int TUpdateEngine::DeleteAuxTableInfo(ULONG32 classId)
 {
+    ForgetDataRows();
     DeleteAuxTableInfo(classId, DataTable());
     DeleteAuxTableInfo(classId, MemberTable());
     DeleteAuxTableInfo(classId, TextTable());

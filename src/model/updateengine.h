@@ -54,7 +54,9 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -198,6 +200,17 @@ protected:
     // Appends a copy of `row` to the list of `head`, the last row being
     // `tail` when it is known (else 0: the list is walked).
     int AddDataRecord(TDataRecord& row, ULONG32& head, ULONG32& tail);
+    // Stores the Data record buffer (`TZorvaneDatabaseTable::Store`; a
+    // failure stays the table's) and keeps the row as written, so that
+    // linking a row after it needs no read. Every write of a Data row by the
+    // engine goes through here.
+    int StoreDataRow(int isNew);
+    // The row of `iid` as the engine wrote it last in this class, null when
+    // it is not known (never written here, deleted, or written by a store
+    // that failed).
+    const TDataRecord* WrittenDataRow(ULONG32 iid) const;
+    // Forgets the written rows: all of them (0) or one deleted.
+    void ForgetDataRows(ULONG32 iid = 0);
     // Deletes every row of the list, with what hangs off each; head 0 after.
     int DeleteDataList(ULONG32& head);
     // Unlinks the row (0: the current data row) from the list and deletes it
@@ -312,9 +325,11 @@ private:
     // it is not (or `itemId` is 0), 0 on a failure of the table.
     int FindItem(TZorvaneDatabaseTable& table, ULONG32 itemId, int& found);
     // Ends a function or data item: the row, when the current action writes
-    // it, is stored from `current` (copied to `stored` when given), and the
-    // class state comes back.
-    template <class Row> int EndItem(TZorvaneDatabaseTable& table, const Row& current, Row* stored);
+    // it or when it is new (`isNew`: not in its table yet, as a new
+    // function's row, which is added once, whole, when the function ends), is
+    // written by `store(isNew)` and copied from `current` to `stored` when
+    // given; the class state comes back.
+    template <class Row> int EndItem(const Row& current, Row* stored, int isNew, const std::function<int(int)>& store);
     // Applies `set` to the row of the function or data item that is open
     // (a setting with nothing open is dropped; in class state it fails with
     // ESP_WRONG_UPDATE_STATE).
@@ -324,6 +339,9 @@ private:
 
     TTimeSource clock = SceCurrentTime;
     int bStoreOpen = 0;
+    int bFunctionRowNew = 0;  // the open function's row is not added yet
+    // The Data rows of the current class as the engine wrote them last.
+    std::unordered_map<ULONG32, TDataRecord> writtenData;
     int bBatching = 0;      // `BeginOfUpdate` came
     int bBatchOpen = 0;     // the outer transaction is open
     int nBatchClasses = 0;  // classes stored in it

@@ -47,14 +47,14 @@ int TUpdateEngine::FindItem(TZorvaneDatabaseTable& table, ULONG32 itemId, int& f
     return 1;
 }
 
-template <class Row> int TUpdateEngine::EndItem(TZorvaneDatabaseTable& table, const Row& current, Row* stored)
+template <class Row>
+int TUpdateEngine::EndItem(const Row& current, Row* stored, int isNew, const std::function<int(int)>& store)
 {
-    if (nCurrentAction == EXIST_REPLACE || nCurrentAction == EXIST_UPDATE) {
-        if (!table.Store(0))
-            return TheFailure(table);
-        if (stored != nullptr)
-            *stored = current;
-    }
+    const int writes = nCurrentAction == EXIST_REPLACE || nCurrentAction == EXIST_UPDATE;
+    if ((writes || isNew) && !store(isNew))
+        return 0;
+    if (writes && stored != nullptr)
+        *stored = current;
     SetState(StateClass);
     nCurrentAction = nClassAction;
     return 1;
@@ -88,6 +88,7 @@ int TUpdateEngine::Function(ULONG32 itemId, EXISTACTION exist, NOEXISTACTION noE
         return 1;
     iidParmTail = iidExceptionTail = iidMessageTail = iidOverrideTail = 0;
     iidDataParmTail = 0;
+    bFunctionRowNew = 0;
     // Every function of a class that is not updated is a new one.
     if (nClassAction != EXIST_UPDATE)
         itemId = 0;
@@ -118,9 +119,11 @@ int TUpdateEngine::CreateNewFunction()
     TClassRecord& cls = ClassRecord();
     if (cls.iidNextMember == kNoMoreIds)
         return Fail(ESP_TOO_MANY_MEMBERS, cls.QualifiedName());
+    // The row is added when the function ends, with what arrived for it: an
+    // id that another user's row took since the class row was read fails
+    // there (ESP_KEY_VIOLATION), and the class with it.
     MemberRecord().SetDefaults(cls.cid, cls.iidNextMember, "<unnamed>");
-    if (!MemberTable().AddRecord())
-        return TheFailure(MemberTable());
+    bFunctionRowNew = 1;
     ++cls.iidNextMember;
     return 1;
 }
@@ -162,7 +165,10 @@ int TUpdateEngine::EndFunction(TMemberRecord* stored)
 {
     if (!TAbsUpdateEngine::EndFunction(stored))
         return 0;
-    return EndItem(MemberTable(), MemberRecord(), stored);
+    const int isNew = bFunctionRowNew;
+    bFunctionRowNew = 0;
+    return EndItem(MemberRecord(), stored, isNew,
+        [this](int add) { return MemberTable().Store(add) ? 1 : TheFailure(MemberTable()); });
 }
 
 int TUpdateEngine::CallType(const char* text)
@@ -331,7 +337,8 @@ int TUpdateEngine::EndData(TDataRecord* stored)
 {
     if (!TAbsUpdateEngine::EndData(stored))
         return 0;
-    return EndItem(DataTable(), DataRecord(), stored);
+    return EndItem(
+        DataRecord(), stored, 0, [this](int add) { return StoreDataRow(add) ? 1 : TheFailure(DataTable()); });
 }
 
 int TUpdateEngine::Comment(const char* text)
@@ -546,7 +553,7 @@ int TUpdateEngine::InitializerParm(const char* text, const char* lineComment, co
             return 0;
         tail = 0;
         if (text == nullptr) {
-            if (state != StateData && owner.iidParmList != oldHead && !DataTable().Store(0))
+            if (state != StateData && owner.iidParmList != oldHead && !StoreDataRow(0))
                 return TheFailure(DataTable());
             return 1;
         }
@@ -558,7 +565,7 @@ int TUpdateEngine::InitializerParm(const char* text, const char* lineComment, co
     DataRecord() = owner;
     if (!added)
         return 0;
-    if (state != StateData && owner.iidParmList != oldHead && !DataTable().Store(0))
+    if (state != StateData && owner.iidParmList != oldHead && !StoreDataRow(0))
         return TheFailure(DataTable());
     return 1;
 }
@@ -613,23 +620,27 @@ int TUpdateEngine::AddDataRecord(TDataRecord& row, ULONG32& head, ULONG32& tail)
     DataRecord() = added;
     // Added as a new row: an id that another user's row took since the
     // class row was read fails (ESP_KEY_VIOLATION) instead of overwriting it.
-    if (!DataTable().Store(1))
+    if (!StoreDataRow(1))
         return TheFailure(DataTable());
 
     if (head == 0) {
         head = added.iid;
     } else {
-        // The last row: the tail when it is known, else found by walking the
-        // list once; the walk leaves it in the Data record buffer.
+        // The last row: the tail when it is known (as the engine wrote it,
+        // else read), else found by walking the list once; the walk leaves
+        // it in the Data record buffer.
         ULONG32 last = tail;
-        if (last == 0) {
+        const TDataRecord* written = last != 0 ? WrittenDataRow(last) : nullptr;
+        if (written != nullptr) {
+            DataRecord() = *written;
+        } else if (last == 0) {
             if (!WalkDataList(head, [&](const TDataRecord& item) { return (last = item.iid) != 0; }))
                 return 0;
         } else if (!LoadData(last)) {
             return 0;
         }
         DataRecord().iidNext = added.iid;
-        if (!DataTable().Store(0))
+        if (!StoreDataRow(0))
             return TheFailure(DataTable());
         DataRecord() = added;
     }
@@ -669,7 +680,7 @@ int TUpdateEngine::DeleteDataItemFromList(ULONG32& head, ULONG32 itemId)
         if (before == 0)
             return Fail(ESP_INTERNAL_ERROR, "TUpdateEngine::DeleteDataItemFromList()");
         DataRecord().iidNext = next;
-        if (!DataTable().Store(0))
+        if (!StoreDataRow(0))
             return TheFailure(DataTable());
     }
     return DeleteDataItem(victim, 1);
@@ -682,9 +693,37 @@ int TUpdateEngine::DeleteDataItem(ULONG32 itemId, int withAux)
     if (withAux && !DeleteAuxDataInfo(itemId))
         return 0;
     TZorvaneDatabaseTable& table = DataTable();
+    ForgetDataRows(itemId);
     if (!table.Seek(ClassRecord().cid, itemId) || !table.DeleteRecord())
         return TheFailure(table);
     return 1;
+}
+
+int TUpdateEngine::StoreDataRow(int isNew)
+{
+    const TDataRecord& row = DataRecord();
+    if (!DataTable().Store(isNew)) {
+        ForgetDataRows(row.iid);
+        return 0;
+    }
+    writtenData[row.iid] = row;
+    return 1;
+}
+
+const TDataRecord* TUpdateEngine::WrittenDataRow(ULONG32 iid) const
+{
+    auto found = writtenData.find(iid);
+    if (found == writtenData.end() || found->second.cid != ClassRecord().cid)
+        return nullptr;
+    return &found->second;
+}
+
+void TUpdateEngine::ForgetDataRows(ULONG32 iid)
+{
+    if (iid == 0)
+        writtenData.clear();
+    else
+        writtenData.erase(iid);
 }
 
 int TUpdateEngine::DeleteAuxDataInfo(ULONG32 itemId)
@@ -702,7 +741,7 @@ int TUpdateEngine::DeleteAuxDataInfo(ULONG32 itemId)
     const ULONG32 self = row.iid;
     row.iidComment = row.iidParmList = row.iidExtra = 0;
     // The row is written without them first: it never names what is gone.
-    if (!DataTable().Store(0))
+    if (!StoreDataRow(0))
         return TheFailure(DataTable());
     const int hadParms = parms != 0;
     if (!DeleteTextItem(comment) || !DeleteTextItem(extra) || !DeleteDataList(parms))

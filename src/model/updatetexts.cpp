@@ -178,12 +178,12 @@ int TUpdateEngine::ItemDescription(TTextBlock& text)
     if (GetState() == StateData && iidLastData != 0 && iidLastData == DataRecord().iid) {
         if (!UpdateText(StateData, DataRecord().iidComment, 1, text))
             return 0;
-        return DataTable().Store(0) ? 1 : TheFailure(DataTable());
+        return StoreDataRow(0) ? 1 : TheFailure(DataTable());
     }
 
     const TDataRecord kept = DataRecord();
     int ok = VerifyItemDescriptionState() && UpdateText(GetState(), DataRecord().iidComment, 1, text);
-    if (ok && !DataTable().Store(0))
+    if (ok && !StoreDataRow(0))
         ok = TheFailure(DataTable());
     DataRecord() = kept;
     return ok;

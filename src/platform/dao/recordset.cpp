@@ -41,6 +41,7 @@ struct RecordsetState {
     sqlite3_int64 scanChanges = 0;
     std::map<std::string, std::string> sqlSeek;
     std::map<std::vector<int>, std::string> sqlRead;
+    std::map<std::vector<int>, std::string> sqlRowsOf;
     std::map<std::pair<int, int>, std::string> sqlLong;
     std::map<std::pair<int, std::vector<int>>, std::string> sqlWrite;
 
@@ -221,7 +222,14 @@ struct RecordsetState {
     }
 
     // The statement that reads these columns of a row by its key.
+    // "SELECT <the columns> FROM <the table>".
+    std::string SelectFrom(const std::vector<int>& columns) const;
     const std::string& ReadSql(const std::vector<int>& columns);
+    // The statement that reads these columns of every row with one value of
+    // the first key column, in key order.
+    const std::string& RowsOfSql(const std::vector<int>& columns);
+    // The columns of valid bindings into a row buffer of `rowSize` bytes.
+    std::vector<int> BoundColumns(const DAORSETBINDING* bindings, long count, long rowSize);
 
     // The steps of `CdbRecordset::Update`.
     // The columns set during the edit.
@@ -283,16 +291,61 @@ Key Advanced(const RecordsetState& s, const Key& from, const Key& found, bool fo
 
 }  // namespace
 
+std::string RecordsetState::SelectFrom(const std::vector<int>& columns) const
+{
+    std::vector<std::string> names;
+    for (int c : columns)
+        names.push_back(Quote(Field(c).name));
+    return "SELECT " + Join(names, ",") + From();
+}
+
 const std::string& RecordsetState::ReadSql(const std::vector<int>& columns)
 {
     std::string& sql = sqlRead[columns];
-    if (sql.empty()) {
-        std::vector<std::string> names;
-        for (int c : columns)
-            names.push_back(Quote(Field(c).name));
-        sql = "SELECT " + Join(names, ",") + From() + " WHERE " + keyEquals;
-    }
+    if (sql.empty())
+        sql = SelectFrom(columns) + " WHERE " + keyEquals;
     return sql;
+}
+
+const std::string& RecordsetState::RowsOfSql(const std::vector<int>& columns)
+{
+    std::string& sql = sqlRowsOf[columns];
+    if (sql.empty())
+        sql = SelectFrom(columns) + " WHERE " + Quote(Field(keyFields[0]).name) + "=?1 ORDER BY " + keyList;
+    return sql;
+}
+
+std::vector<int> RecordsetState::BoundColumns(const DAORSETBINDING* bindings, long count, long rowSize)
+{
+    if (count <= 0 || !bindings)
+        Throw(DAOERR_INVALID_ARGUMENT);
+    std::vector<int> columns;
+    for (long i = 0; i < count; ++i) {
+        const DAORSETBINDING& b = bindings[i];
+        bool fits = static_cast<std::uint64_t>(b.offset) + b.size <= static_cast<std::uint64_t>(rowSize);
+        bool isLong = Field(b.index).type == dbLong;
+        bool typeOk =
+            (b.type == dbBindI4 && b.size == 4 && isLong) || (b.type == dbBindLPSTRING && b.size > 0 && !isLong);
+        if (!fits || !typeOk)
+            Throw(DAOERR_INVALID_ARGUMENT);
+        columns.push_back(b.index);
+    }
+    return columns;
+}
+
+// Puts the columns of a statement's row, in binding order, into the row
+// buffer; a NULL leaves its field as it was.
+static void PutRow(const Statement& stmt, char* row, const DAORSETBINDING* bindings, long count)
+{
+    for (long i = 0; i < count; ++i) {
+        int column = static_cast<int>(i);
+        if (stmt.ColumnIsNull(column))
+            continue;
+        if (bindings[i].type == dbBindI4)
+            PutField(row, bindings[i], CdbVariant(stmt.ColumnLong(column)));
+        else
+            PutField(row, bindings[i], CdbVariant(stmt.ColumnBytes(column)));
+    }
 }
 
 const std::string& RecordsetState::WriteSql(EditMode mode, const std::vector<int>& columns)
@@ -692,19 +745,9 @@ long CdbRecordset::GetRowsEx(
     void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count, void*, long, long rows)
 {
     RecordsetState& s = State();
-    if (rows != 1 || count <= 0 || !bindings || !rowBuffer)
+    if (rows != 1 || !rowBuffer)
         dao::Throw(DAOERR_INVALID_ARGUMENT);
-    std::vector<int> columns;
-    for (long i = 0; i < count; ++i) {
-        const DAORSETBINDING& b = bindings[i];
-        bool fits = static_cast<std::uint64_t>(b.offset) + b.size <= static_cast<std::uint64_t>(rowSize);
-        bool isLong = s.Field(b.index).type == dbLong;
-        bool typeOk =
-            (b.type == dbBindI4 && b.size == 4 && isLong) || (b.type == dbBindLPSTRING && b.size > 0 && !isLong);
-        if (!fits || !typeOk)
-            dao::Throw(DAOERR_INVALID_ARGUMENT);
-        columns.push_back(b.index);
-    }
+    std::vector<int> columns = s.BoundColumns(bindings, count, rowSize);
     if (s.position != RecordsetState::OnRow)
         return 0;
     char* row = static_cast<char*>(rowBuffer);
@@ -718,16 +761,28 @@ long CdbRecordset::GetRowsEx(
     s.BindKey(stmt, s.key);
     if (!stmt.Step())
         return 0;
-    for (long i = 0; i < count; ++i) {
-        int column = static_cast<int>(i);
-        if (stmt.ColumnIsNull(column))
-            continue;
-        if (bindings[i].type == dbBindI4)
-            dao::PutField(row, bindings[i], CdbVariant(stmt.ColumnLong(column)));
-        else
-            dao::PutField(row, bindings[i], CdbVariant(stmt.ColumnBytes(column)));
-    }
+    dao::PutRow(stmt, row, bindings, count);
     return 1;
+}
+
+long CdbRecordset::GetRowsOf(std::uint32_t firstKey, void* rowBuffer, long rowSize, const DAORSETBINDING* bindings,
+    long count, const std::function<bool()>& each)
+{
+    RecordsetState& s = State();
+    if (!rowBuffer)
+        dao::Throw(DAOERR_INVALID_ARGUMENT);
+    std::vector<int> columns = s.BoundColumns(bindings, count, rowSize);
+    dao::Statement stmt(s.Conn(), s.RowsOfSql(columns));
+    stmt.Bind(1, firstKey);
+    char* row = static_cast<char*>(rowBuffer);
+    long read = 0;
+    while (stmt.Step()) {
+        dao::PutRow(stmt, row, bindings, count);
+        ++read;
+        if (!each())
+            break;
+    }
+    return read;
 }
 
 void CdbRecordset::Edit()

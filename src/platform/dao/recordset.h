@@ -29,6 +29,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -166,6 +167,13 @@ public:
     // its field as it was. A text too long for its field is cut to fit.
     long GetRowsEx(void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count, void* varBuffer,
         long varSize, long rows);
+    // Reads, in one statement and in key order, every row whose first key
+    // column holds `firstKey` into the row buffer (bound as for `GetRowsEx`; a
+    // NULL leaves its field as it was), calling `each` after each row until it
+    // answers false. The cursor neither moves nor reads; no row is locked.
+    // The number of rows read.
+    long GetRowsOf(std::uint32_t firstKey, void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count,
+        const std::function<bool()>& each);
 
     void Edit();
     // Starts an edit of the row with this key (of the table's key length)

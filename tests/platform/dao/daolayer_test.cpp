@@ -297,6 +297,51 @@ TEST_F(DaoLayerTest, RowsTravelAsBytesIntoBoundRecords)
     EXPECT_EQ(ErrorOf([&] { rs.GetRowsEx(&row, sizeof row, &tooFar, 1, nullptr, 0, 1); }), DAOERR_INVALID_ARGUMENT);
 }
 
+TEST_F(DaoLayerTest, RowsOfOneFirstKeyAreReadInOneStatementInKeyOrder)
+{
+    struct Row {
+        std::uint32_t iid;
+        char szName[8];
+    };
+    const DAORSETBINDING bindings[] = {
+        {1, dbBindI4, offsetof(Row, iid), 4},
+        {2, dbBindLPSTRING, offsetof(Row, szName), 8},
+    };
+    CdbRecordset rs = db.OpenRecordset("Item");
+    Add(rs, 2, 9, "nine");
+    Add(rs, 1, 5, "other");
+    Add(rs, 2, 3, "three");
+    Add(rs, 2, 4, "");
+    Add(rs, 3, 1, "after");
+    rs.Seek("=", 2, 1, 5);
+
+    std::vector<std::pair<std::uint32_t, std::string>> read;
+    Row row = {};
+    auto take = [&] {
+        read.push_back({row.iid, row.szName});
+        std::memset(&row, 0, sizeof row);
+        return true;
+    };
+    EXPECT_EQ(rs.GetRowsOf(2, &row, sizeof row, bindings, 2, take), 3);
+    // A row without a name leaves the field as the caller left it.
+    EXPECT_EQ(read, (std::vector<std::pair<std::uint32_t, std::string>>{{3, "three"}, {4, ""}, {9, "nine"}}));
+    // The cursor stays where it was.
+    ASSERT_EQ(rs.GetRowsEx(&row, sizeof row, bindings, 2, nullptr, 0, 1), 1);
+    EXPECT_EQ(row.iid, 5u);
+
+    read.clear();
+    EXPECT_EQ(rs.GetRowsOf(2, &row, sizeof row, bindings, 2,
+                  [&] {
+                      read.push_back({row.iid, row.szName});
+                      return false;
+                  }),
+        1);
+    EXPECT_EQ(read.size(), 1u);
+    EXPECT_EQ(rs.GetRowsOf(7, &row, sizeof row, bindings, 2, take), 0);
+    const DAORSETBINDING wrongType = {2, dbBindI4, 0, 4};
+    EXPECT_EQ(ErrorOf([&] { rs.GetRowsOf(2, &row, sizeof row, &wrongType, 1, take); }), DAOERR_INVALID_ARGUMENT);
+}
+
 TEST_F(DaoLayerTest, UpdateWritesOnlyTheColumnsSetAndRefusesDuplicateKeys)
 {
     CdbRecordset rs = db.OpenRecordset("Item");

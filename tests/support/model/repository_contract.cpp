@@ -792,6 +792,74 @@ TEST_P(RepositoryContract, LoadDataListFollowsTheChain)
     db->ClearError();
 }
 
+TEST_P(RepositoryContract, LoadClassDataReadsTheClassOnceForItsLists)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "W"), 1);
+    ASSERT_EQ(AddClassRow(*db, 2, "X"), 1);
+    ASSERT_EQ(AddClassRow(*db, 3, "Empty"), 1);
+    // Class 1: the chain 4 -> 2 -> 9, a stray row 3, a loop 7 -> 8 -> 7 and
+    // a chain 5 to the missing row 6; class 2's row 6 is no row of class 1.
+    ASSERT_TRUE(
+        AddDataRow(*db, 1, 2, "beta", 9) && AddDataRow(*db, 1, 4, "gamma", 2) && AddDataRow(*db, 1, 9, "alpha", 0) &&
+        AddDataRow(*db, 1, 3, "stray", 0) && AddDataRow(*db, 1, 7, "loop", 8) && AddDataRow(*db, 1, 8, "back", 7) &&
+        AddDataRow(*db, 1, 5, "broken", 6) && AddDataRow(*db, 2, 6, "other", 0) && AddDataRow(*db, 2, 1, "first", 0));
+    // A text of one row does not leak into the row after it.
+    TZorvaneDatabaseTable& table = *db->GetDataTable();
+    ASSERT_TRUE(table.Seek(1, 2) && table.GetRecord());
+    db->GetDataRecord()->LineComment("said");
+    ASSERT_EQ(table.UpdateRecord(), 1) << table.Status();
+
+    std::vector<TDataRecord> rows;
+    ASSERT_EQ(db->LoadClassData(1, rows), 1) << db->Status();
+    std::vector<std::pair<ULONG32, ULONG32>> expected{{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 7}, {1, 8}, {1, 9}};
+    EXPECT_EQ(Keys(rows), expected);
+    ASSERT_EQ(rows.size(), expected.size());
+    EXPECT_STREQ(rows[0].szName, "beta");
+    EXPECT_STREQ(rows[0].szLineComment, "said");
+    EXPECT_EQ(rows[0].iidNext, 9u);
+    EXPECT_STREQ(rows[1].szName, "stray");
+    EXPECT_STREQ(rows[1].szLineComment, "");
+
+    // The walk over the rows read meets the chain in list order, each row
+    // in the Data record buffer, and stops when asked.
+    std::vector<std::string> names;
+    ASSERT_EQ(db->WalkDataList(rows, 4,
+                  [&](const TDataRecord& row) {
+                      EXPECT_EQ(&row, db->GetDataRecord());
+                      names.push_back(row.szName);
+                      return 1;
+                  }),
+        1);
+    EXPECT_EQ(names, (std::vector<std::string>{"gamma", "beta", "alpha"}));
+    names.clear();
+    ASSERT_EQ(db->WalkDataList(rows, 4,
+                  [&](const TDataRecord& row) {
+                      names.push_back(row.szName);
+                      return 0;
+                  }),
+        1);
+    EXPECT_EQ(names, std::vector<std::string>{"gamma"});
+    EXPECT_EQ(db->WalkDataList(rows, 0, [](const TDataRecord&) { return 1; }), 1);
+
+    // A missing row and a loop fail as the walk of the table does.
+    EXPECT_EQ(db->WalkDataList(rows, 5, [](const TDataRecord&) { return 1; }), 0);
+    EXPECT_EQ(db->Status(), ESP_RECORD_NOT_FOUND);
+    db->ClearError();
+    EXPECT_EQ(db->WalkDataList(rows, 7, [](const TDataRecord&) { return 1; }), 0);
+    EXPECT_EQ(db->Status(), ESP_LOGIC_FAILURE);
+    db->ClearError();
+
+    // Another class's rows, a class without rows, and the class in the Class
+    // record buffer (cid 0).
+    ASSERT_EQ(db->LoadClassData(2, rows), 1);
+    EXPECT_EQ(Keys(rows), (std::vector<std::pair<ULONG32, ULONG32>>{{2, 1}, {2, 6}}));
+    ASSERT_EQ(db->LoadClassData(3, rows), 1);
+    EXPECT_TRUE(rows.empty());
+    ASSERT_TRUE(db->GetClassTable()->Seek(2, 0) && db->GetClassTable()->GetRecord());
+    ASSERT_EQ(db->LoadClassData(0, rows), 1);
+    EXPECT_EQ(rows.size(), 2u);
+}
+
 TEST_P(RepositoryContract, UsersSeeEachOthersWrites)
 {
     std::unique_ptr<TZorvaneDatabase> other = SecondUser();

@@ -981,6 +981,69 @@ TEST_P(UpdateEngine, NewDataRowsNeverOverwriteARow)
     EXPECT_EQ(ListNames(1, ClassRow(1).iidMemberDataList), (std::vector<std::string>{"int $m_nCount", "int $m_new"}));
 }
 
+// A new function's row is added once, whole, when the function ends: a
+// stale member id counter fails the class there, and nothing of the
+// function (its parameters, its code) stays.
+TEST_P(UpdateEngine, NewFunctionRowsNeverOverwriteARow)
+{
+    ASSERT_EQ(Import(RichClass()).ok, 1);
+    const TMemberRecord first = MemberRow(1, 1);
+    const std::vector<ULONG32> members = RowIds("Member", 1), data = RowIds("Data", 1), texts = RowIds("Text", 1);
+    ASSERT_EQ(view->GetClassTable()->Seek(1, 0), 1);
+    ASSERT_EQ(view->GetClassTable()->GetRecord(), 1);
+    view->GetClassRecord()->iidNextMember = 1;
+    ASSERT_EQ(view->GetClassTable()->UpdateRecord(), 1);
+    const TClassRecord stale = ClassRow(1);
+
+    Result r = Import("+Class:'Shapes::CShape',Update\n+Function\n+Name:'Late'\n+Parm:'int $n'\n+Code\n return;\n"
+                      "+EndFunction\n+EndClass\n");
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.status, ESP_KEY_VIOLATION);
+    EXPECT_STREQ(MemberRow(1, 1).szName, first.szName);
+    EXPECT_EQ(MemberRow(1, 1).iidParmList, first.iidParmList);
+    EXPECT_EQ(RowIds("Member", 1), members);
+    EXPECT_EQ(RowIds("Data", 1), data);
+    EXPECT_EQ(RowIds("Text", 1), texts);
+    EXPECT_EQ(ClassRow(1).iidNextMember, stale.iidNextMember);
+
+    // With the counter past the taken ids the function is added whole.
+    ASSERT_EQ(view->GetClassTable()->Seek(1, 0), 1);
+    ASSERT_EQ(view->GetClassTable()->GetRecord(), 1);
+    view->GetClassRecord()->iidNextMember = members.back() + 1;
+    ASSERT_EQ(view->GetClassTable()->UpdateRecord(), 1);
+    r = Import("+Class:'Shapes::CShape',Update\n+Function\n+Name:'Late'\n+Parm:'int $n'\n+Code\n return;\n"
+               "+EndFunction\n+EndClass\n");
+    ASSERT_EQ(r.ok, 1) << r.status << " " << r.diagnostic;
+    const TMemberRecord late = MemberRow(1, members.back() + 1);
+    EXPECT_STREQ(late.szName, "Late");
+    EXPECT_EQ(ListNames(1, late.iidParmList), std::vector<std::string>{"int $n"});
+    EXPECT_EQ(Text(1, late.iidCode), "return;\n");
+    ExpectWhole(1);
+}
+
+// A list's last row, changed after it was appended (its parameters, its
+// description, what arrived for a data item), keeps those changes when the
+// next row is linked after it.
+TEST_P(UpdateEngine, ATailChangedAfterItWasAppendedIsLinkedAsItIsNow)
+{
+    ASSERT_EQ(Import("+Class:'T'\n+BaseClass:'A',Public\n+InitializerParm:'1'\n+BaseClass:'B',Public\n"
+                     "+Include:'a.h'\n+ItemDescription\n The a header.\n+Include:'b.h'\n"
+                     "+Data\n+Name:'int $x'\n+Comment:'the x'\n+InitializerParm:'0'\n+EndData\n"
+                     "+Data\n+Name:'int $y'\n+EndData\n+EndClass\n")
+                  .ok,
+        1);
+    const TClassRecord c = ClassRow(1);
+    EXPECT_EQ(ListNames(1, c.iidBaseList), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(ListNames(1, DataRow(1, c.iidBaseList).iidParmList), std::vector<std::string>{"1"});
+    EXPECT_EQ(ListNames(1, c.iidHeaderIncludesList), (std::vector<std::string>{"a.h", "b.h"}));
+    EXPECT_EQ(Text(1, DataRow(1, c.iidHeaderIncludesList).iidComment), "The a header.\n");
+    EXPECT_EQ(ListNames(1, c.iidMemberDataList), (std::vector<std::string>{"int $x", "int $y"}));
+    const TDataRecord x = DataRow(1, c.iidMemberDataList);
+    EXPECT_STREQ(x.szLineComment, "the x");
+    EXPECT_EQ(ListNames(1, x.iidParmList), std::vector<std::string>{"0"});
+    ExpectWhole(1);
+}
+
 TEST_P(UpdateEngine, ListsAreRebuiltInArrivalOrder)
 {
     ASSERT_EQ(Import(RichClass()).ok, 1);
