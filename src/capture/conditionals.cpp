@@ -68,6 +68,9 @@ int TCaptureConditionals::Else()
 {
     if (!BranchChecks())
         return 0;
+    // What the first branch kept (a guard's #define given back included)
+    // is written before the branch changes.
+    parser.CloseCommentProxy();
     TBuildTagContext* context = parser.Contexts().Current();
     context->EnterElseBranch();
     context->SetElseSeen();
