@@ -136,6 +136,17 @@ const TCaptureCase kCases[] = {
         "    | // about B\n"
         "    | #define B 2\n",
         ""},
+    // A guard candidate that an #elif ends gives its #define back to the
+    // branch it stood in.
+    {"GuardDefineGivenBackAtElif", "a.h", "#ifndef A_H\n#define A_H\n#elif B\n#define C 1\n#endif\n",
+        "header a.h id=0\n"
+        "  custom 0\n"
+        "    | #if !defined(A_H)\n"
+        "    | #define A_H\n"
+        "    | #elif B\n"
+        "    | #define C 1\n"
+        "    | #endif\t/* !A_H && B */\n",
+        ""},
     {"RegionsOfAHeader", "a.h",
         "#define HEAD 1\n#include \"b.h\"\n#define BODY 1\nclass X { int m; };\n#define AFTER 1\n",
         "header a.h id=0\n"
