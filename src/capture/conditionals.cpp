@@ -43,8 +43,14 @@ void TCaptureConditionals::Condition(int token, const char* condition)
 {
     TBuildTagContext* context = parser.Contexts().Current();
     if (context != nullptr) {
-        if (token == TK_POUND_ELIF)
+        if (token == TK_POUND_ELIF) {
+            // The #define of a guard candidate that ends here is written in
+            // the branch it stood in, before the branch changes.
+            if (guardState == GUARD_CANDIDATE_DEFINED && context == parser.Contexts().Outermost())
+                GiveBackGuardDefine();
+            parser.CloseCommentProxy();
             context->FoldCurrentCondition();
+        }
         if (!context->EnterBranch(condition))
             parser.LogWarning(ESP_BAD_IF_EXPRESSION, condition);
         if (token == TK_POUND_IFDEF || token == TK_POUND_IFNDEF) {
@@ -68,6 +74,9 @@ int TCaptureConditionals::Else()
 {
     if (!BranchChecks())
         return 0;
+    // What the first branch kept (a guard's #define given back included)
+    // is written before the branch changes.
+    parser.CloseCommentProxy();
     TBuildTagContext* context = parser.Contexts().Current();
     context->EnterElseBranch();
     context->SetElseSeen();

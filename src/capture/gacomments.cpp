@@ -203,7 +203,7 @@ void TGA_CommentProxy::DeliverCustomCode()
         text << "// " << comment;
         table->ResetDescription(0);
     }
-    table->AppendCustomCode(text);
+    table->AppendStatementCustomCode(text);
     if (comment == nullptr && IsCommentWaiting())
         table->MoveDescriptionToCustomCode(1);
     SetCommentState(kCommentClosed);

@@ -5,10 +5,13 @@
 #include <cstring>
 
 #include "capture/captureparser.h"
+#include "codegen/cppoptions.h"
 #include "codegen/includesym.h"
 #include "kernel/capturelog.h"
 #include "kernel/fileident.h"
 #include "kernel/msgdb.h"
+#include "kernel/profile.h"
+#include "kernel/system.h"
 
 namespace {
 
@@ -39,6 +42,8 @@ void TCaptureSymbolTable::Reset()
     nameTable.reset();
     textTable.reset();
     includeSymbols.reset();
+    headerExt = String();
+    headerExtLoaded = 0;
     cppTokens.reset();
     fileIdent.reset();
     ResetZorvaneItemId();
@@ -76,6 +81,25 @@ TIncludeSymbolUtility* TCaptureSymbolTable::GetIncludeSymbolUtility()
         includeSymbols =
             system ? std::make_unique<TIncludeSymbolUtility>(system) : std::make_unique<TIncludeSymbolUtility>();
     return includeSymbols.get();
+}
+
+const char* TCaptureSymbolTable::HeaderExtension()
+{
+    if (!headerExtLoaded) {
+        // The generator's header extension, from the profile it reads too.
+        TCppOptions options;
+        TProfile* profile = system != nullptr ? system->GetUserProfile(1) : nullptr;
+        if (profile != nullptr && options.Load(profile)) {
+            headerExt = options.HeaderExt;
+        } else {
+            // Options that do not load leave the default extension.
+            headerExt = TCppOptions().HeaderExt;
+        }
+        if (profile != nullptr)
+            profile->ClearError();
+        headerExtLoaded = 1;
+    }
+    return headerExt;
 }
 
 TCppStringTable* TCaptureSymbolTable::GetCppStringTable()

@@ -201,17 +201,30 @@ public:
     TCompoundTextRange* GetCustomCode(STATE state);
     // Adds to the current state's custom code; without a file open the text
     // is refused (3047).
+    // The open comment proxy delivers first, so that its statement keeps
+    // its place before what follows it.
     void AppendCustomCode(const TTextRange& range);
     void AppendCustomCode(const char* text);
+    // The statement a custom-code proxy delivers: the comments collected
+    // after it stay pending, for the proxy or the next item.
+    void AppendStatementCustomCode(const char* text);
+    // A statement kept as custom code through a comment proxy, which adds
+    // the comment of its line (at column 40) and carries the comments
+    // collected below it when its line ends; the pending description goes
+    // to custom code first. Without parser the text is appended at once.
+    void CreateCustomCodeProxy(const char* text);
+    void CreateCustomCodeProxy(const TTextRange& range);
     // The text + ";" + line break, its first "$" removed, to custom code;
     // with a status, that status as information and the text as detail.
     void MoveDeclToCustomCode(const String& text, int status);
     // A fragment of custom code from the grammar (a `//:Custom` block);
     // counts as code for the include guard.
     void AddCustomCode(const TTextRange& range);
-    // Before custom code is added: the directive lines of the conditionals
-    // around it that the current region's custom code lacks.
-    void EnterCustomCodeContext();
+    // Before custom code is added: once the first module element is read, a
+    // description that neither the open proxy nor the current grammar record
+    // waits for goes first (with `carryDescription`), then the directive
+    // lines of the conditionals around it that the region's code lacks.
+    void EnterCustomCodeContext(int carryDescription = 1);
     // Writes the line that opens the branch of `ctx` in force (once per
     // context and branch), after those of its outer contexts; nothing for a
     // consumed context.
@@ -279,6 +292,9 @@ public:
     int MatchTemplateParms(CsrClass* cls, TGA_DataRecord* list) const;
     void AddTemplateParmList(CsrClass* cls, TGA_DataRecord* list);
     CONDSTYLE MatchCondStyle(const char* symbol, const char* file);
+    // The generator's header extension, which it gives to an include file
+    // without extension when it makes the file's inclusion symbol.
+    const char* HeaderExtension();
     int IsExternC();
     void WarnExternCOnClassMember();
 
@@ -340,6 +356,10 @@ private:
     // A statement that counts as code, kept as it stands.
     void AddCodeStatement(const TTextRange& range);
     void KeepCustomCode(const TTextRange& range);
+    // Appending with or without carrying a description that nothing claims
+    // into custom code first.
+    void AppendCustomCodeText(const char* text, int carryDescription);
+    void CloseOpenCommentProxy();
     CsrClass* FindClassByName(const char* name, const char* nameSpace, const char* tag, int exactOnly);
     void AdoptPlaceholder(
         CsrClass* cls, const char* name, CLASSTYPE type, const char* nameSpace, TBuildTagContext* ctx, const char* tag);
@@ -390,6 +410,8 @@ private:
     std::unique_ptr<TRegisteredNameTable> nameTable;
     std::unique_ptr<TRegisteredTextTable> textTable;
     std::unique_ptr<TIncludeSymbolUtility> includeSymbols;
+    String headerExt;
+    int headerExtLoaded = 0;
     std::unique_ptr<TCppStringTable> cppTokens;
     std::unique_ptr<TMessageDatabase> messages;
     std::unique_ptr<TFileIdentInfo> fileIdent;

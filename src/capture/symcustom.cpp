@@ -44,10 +44,16 @@ void TCaptureSymbolTable::ReportCodeToGuard()
 
 // ------------------------------------------------------------------ conditional lines
 
-void TCaptureSymbolTable::EnterCustomCodeContext()
+void TCaptureSymbolTable::EnterCustomCodeContext(int carryDescription)
 {
     if (GetState() == STATE_NONE)
         return;
+    // Comments before the first module element are the file's head.
+    if (carryDescription && parser != nullptr && parser->GetNumModuleElements() > 0) {
+        const TGA_Object* claimant = parser->CurrentObject();
+        if (claimant == nullptr || !claimant->IsCommentWaiting())
+            MoveDescriptionToCustomCode(0);
+    }
     BeginCustomBuildTag(GetCurrentBuildTagContext());
 }
 
@@ -78,6 +84,8 @@ void TCaptureSymbolTable::BeginCustomBuildTag(TBuildTagContext* ctx)
 
 void TCaptureSymbolTable::EndCustomBuildTag(TBuildTagContext* ctx, int recursive)
 {
+    // A statement still waiting for its line's end belongs inside.
+    CloseOpenCommentProxy();
     TCompoundTextRange* code = GetCustomCode(GetState());
     for (; ctx != nullptr; ctx = recursive ? ctx->GetParent() : nullptr) {
         if (!ctx->IsIfWritten() && !ctx->IsElseWritten())
@@ -92,6 +100,8 @@ void TCaptureSymbolTable::EndCustomBuildTag(TBuildTagContext* ctx, int recursive
 
 void TCaptureSymbolTable::PrepareToChangeState(STATE state)
 {
+    // EndCustomBuildTag delivers the open proxy into the region it was
+    // made in.
     if (state != GetState())
         EndCustomBuildTag(GetCurrentBuildTagContext(), 1);
 }
@@ -107,7 +117,7 @@ void TCaptureSymbolTable::AddCustomCode(const TTextRange& range)
 
 void TCaptureSymbolTable::KeepCustomCode(const TTextRange& range)
 {
-    AppendCustomCode(range);
+    CreateCustomCodeProxy(range);
 }
 
 int TCaptureSymbolTable::IsSpecialSymbol(const char* symbol)
@@ -199,7 +209,7 @@ void TCaptureSymbolTable::AddTemplateInstance(const TTextRange& range)
     ReportCodeToGuard();
     String text("template ");
     text += String(range);
-    AppendCustomCode(text);
+    CreateCustomCodeProxy(text);
 }
 
 void TCaptureSymbolTable::AddTypedef(const TTextRange& range)

@@ -223,7 +223,7 @@ CONDSTYLE TCaptureSymbolTable::MatchCondStyle(const char* symbol, const char* fi
         file = currentHeader ? currentHeader->name : currentSource ? currentSource->name : nullptr;
     TIncludeSymbolUtility* utility = GetIncludeSymbolUtility();
     CONDSTYLE style = COND_NONE;
-    if (!utility->MatchCondStyle(symbol, file, style)) {
+    if (!utility->MatchCondStyle(symbol, file, style, HeaderExtension())) {
         // No match leaves no failure; a symbol that cannot be made does.
         if (utility->Error()) {
             if (TCaptureLogfile* log = GetLogfile())

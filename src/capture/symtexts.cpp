@@ -235,6 +235,7 @@ void TCaptureSymbolTable::AppendCustomCode(const TTextRange& range)
 {
     if (range.IsNull() || range.empty())
         return;
+    CloseOpenCommentProxy();
     TCompoundTextRange* code = GetCustomCode(GetState());
     if (code == nullptr) {
         LogWarning(ESP_NO_CONTEXT_FOR_CUSTOM_CODE, nullptr);
@@ -247,6 +248,17 @@ void TCaptureSymbolTable::AppendCustomCode(const TTextRange& range)
 
 void TCaptureSymbolTable::AppendCustomCode(const char* text)
 {
+    CloseOpenCommentProxy();
+    AppendCustomCodeText(text, 1);
+}
+
+void TCaptureSymbolTable::AppendStatementCustomCode(const char* text)
+{
+    AppendCustomCodeText(text, 0);
+}
+
+void TCaptureSymbolTable::AppendCustomCodeText(const char* text, int carryDescription)
+{
     if (text == nullptr || *text == '\0')
         return;
     TCompoundTextRange* code = GetCustomCode(GetState());
@@ -255,8 +267,35 @@ void TCaptureSymbolTable::AppendCustomCode(const char* text)
         LogDetail(text);
         return;
     }
-    EnterCustomCodeContext();
+    EnterCustomCodeContext(carryDescription);
     code->Append(text);
+}
+
+void TCaptureSymbolTable::CloseOpenCommentProxy()
+{
+    if (parser != nullptr)
+        parser->CloseCommentProxy();
+}
+
+void TCaptureSymbolTable::CreateCustomCodeProxy(const char* text)
+{
+    if (text == nullptr || *text == '\0')
+        return;
+    if (parser == nullptr) {
+        AppendCustomCode(text);
+        return;
+    }
+    CloseOpenCommentProxy();
+    MoveDescriptionToCustomCode(0);
+    TGA_CommentProxy* proxy = CreateCommentProxy(nullptr, nullptr, 0);
+    proxy->SetCustomCode(text);
+}
+
+void TCaptureSymbolTable::CreateCustomCodeProxy(const TTextRange& range)
+{
+    if (range.IsNull() || range.empty())
+        return;
+    CreateCustomCodeProxy(String(range));
 }
 
 void TCaptureSymbolTable::MoveDeclToCustomCode(const String& text, int status)

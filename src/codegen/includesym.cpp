@@ -115,11 +115,12 @@ int TIncludeSymbolUtility::GetIncludeSymbol(CONDSTYLE style, const char* file, c
     return 1;
 }
 
-int TIncludeSymbolUtility::MatchCondStyle(const char* symbol, const char* file, CONDSTYLE& style)
+int TIncludeSymbolUtility::MatchCondStyle(
+    const char* symbol, const char* file, CONDSTYLE& style, const char* defaultExt)
 {
     for (int s = COND_ZORVANE; s <= COND_CUSTOM2; ++s) {
         String candidate;
-        if (!GetIncludeSymbol(static_cast<CONDSTYLE>(s), file, nullptr, candidate))
+        if (!GetIncludeSymbol(static_cast<CONDSTYLE>(s), file, defaultExt, candidate))
             return 0;
         if (candidate == symbol) {
             style = static_cast<CONDSTYLE>(s);

@@ -56,8 +56,11 @@ public:
     int GetIncludeSymbol(CONDSTYLE style, const char* file, const char* defaultExt, String& symbol);
     // The lowest style 2 to 6 whose symbol of `file` equals `symbol`
     // exactly. 0 when none does (no failure left), or with the failure kept
-    // when a symbol cannot be made.
-    int MatchCondStyle(const char* symbol, const char* file, CONDSTYLE& style);
+    // when a symbol cannot be made. `defaultExt` (may be null) is given to a
+    // file without extension, as the generator gives its header extension:
+    // `<vector>` guarded by the generator is VECTOR_INCLUDED, not the
+    // VECTOR__INCLUDED of an empty extension.
+    int MatchCondStyle(const char* symbol, const char* file, CONDSTYLE& style, const char* defaultExt = nullptr);
 
 private:
     TSystem* system = nullptr;

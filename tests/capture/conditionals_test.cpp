@@ -7,36 +7,16 @@
 #include <vector>
 
 #include "capture/tokens.h"
-#include "codegen/cppengine.h"
-#include "kernel/pathname.h"
-#include "model/buildtagdb.h"
+#include "support/capture/capture_cases.h"
 #include "support/capture/capture_harness.h"
 #include "support/capture/symtable_text.h"
-#include "support/codegen/cpp_harness.h"
-#include "support/codegen/generator_fixture.h"
 #include "support/codegen/shape_class.h"
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 // ------------------------------------------------------------------ build tags
 
-struct TagCase {
-    const char* name;
-    const char* file;
-    const char* text;
-    const char* dump;
-    const char* log;
-};
-
-const TagCase kTags[] = {
+const TCaptureCase kTags[] = {
     {"IfElifElse", "a.cpp", "#if A\nint a;\n#elif B\nint b;\n#else\nint c;\n#endif\n",
         "source a.cpp id=0\n"
         "class Global Items group id=0 header=- source=-\n"
@@ -66,6 +46,20 @@ const TagCase kTags[] = {
         "  function void g() tag=defined(DEBUG) declared private normal\n"
         "  data int d tag=defined(DEBUG) declared private\n",
         ""},
+    // An include guarded by the generator's symbol is an include of that
+    // style, without a tag; a file without extension takes the generator's
+    // header extension for its symbol.
+    {"GuardedIncludesTakeTheirStyle", "a.h",
+        "#if !defined(VECTOR_INCLUDED)\n#include <vector>\n#endif\n"
+        "#ifndef _INC_MAP\n#include <map>\n#endif\n"
+        "#if !defined(B_INCLUDED)\n#include \"b.h\"\n#endif\n"
+        "#if !defined(LIST_GUARD)\n#include <list>\n#endif\n",
+        "header a.h id=0\n"
+        "  include \"vector\" style=2 system\n"
+        "  include \"map\" style=4 system\n"
+        "  include \"b.h\" style=2\n"
+        "  include \"list\" style=0 tag=!defined(LIST_GUARD) system\n",
+        ""},
     {"NestedConditionalsCombine", "a.cpp", "#if A\n#if B\nint a;\n#endif\nint b;\n#endif\n",
         "source a.cpp id=0\n"
         "class Global Items group id=0 header=- source=-\n"
@@ -84,20 +78,16 @@ const TagCase kTags[] = {
         "Warning 3050: a.cpp(1): A +\n"},
 };
 
-class ConditionalTagTest : public ::testing::TestWithParam<TagCase> {};
+class ConditionalTagTest : public ::testing::TestWithParam<TCaptureCase> {};
 
 TEST_P(ConditionalTagTest, ItemsTakeTheTagOfTheBranch)
 {
-    const TagCase& c = GetParam();
     TCaptureHarness h;
     ASSERT_TRUE(h.Ready()) << h.Why();
-    EXPECT_EQ(h.Parse(c.file, c.text), 1) << Joined(h.Log());
-    EXPECT_EQ(SymbolTableText(h.Table()), c.dump);
-    EXPECT_EQ(Joined(h.Log()), c.log);
+    ExpectCapture(h, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Tags, ConditionalTagTest, ::testing::ValuesIn(kTags),
-    [](const ::testing::TestParamInfo<TagCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Tags, ConditionalTagTest, ::testing::ValuesIn(kTags), CaptureCaseName);
 
 // ------------------------------------------------------------------ faults
 
@@ -123,10 +113,10 @@ TEST_P(ConditionalFaultTest, IsLoggedAndEndsTheParseOnlyForElseAndEndif)
     const FaultCase& c = GetParam();
     TCaptureHarness h;
     ASSERT_TRUE(h.Ready()) << h.Why();
-    EXPECT_EQ(h.Parse("f.cpp", c.text), c.parsed) << Joined(h.Log());
+    EXPECT_EQ(h.Parse("f.cpp", c.text), c.parsed) << JoinedLines(h.Log());
     const std::vector<std::string> entries = h.Entries();
     ASSERT_FALSE(entries.empty());
-    EXPECT_EQ(entries[0] + "\n", c.entries) << Joined(h.Log());
+    EXPECT_EQ(entries[0] + "\n", c.entries) << JoinedLines(h.Log());
     if (c.parsed == 0) {
         EXPECT_EQ(h.Parser().Status(), 3002);
     }
@@ -153,94 +143,90 @@ constexpr int kPosition = TFICaptureOptions::GUARD_POSITION;
 constexpr int kNoGuards = TFICaptureOptions::GUARD_NONE;
 
 struct GuardCase {
-    const char* name;
     int style;
-    const char* file;
-    const char* text;
-    const char* dump;
-    const char* log;
+    TCaptureCase capture;
 };
 
 const char* const kGuardedA = "#ifndef A_H\n#define A_H\nint a;\n#endif\n";
 
 const GuardCase kGuards[] = {
-    {"StructureConsumedCodeAfterEndif", kStructure, "a.h",
-        "#ifndef A_H\n#define A_H\nclass X { int a; };\n#endif\nint b;\n",
-        "header a.h id=0\n"
-        "class X class id=0 header=a.h source=- declared\n"
-        "  data int a declared private\n"
-        "  data int b declared public global\n",
-        "Warning 3018: a.h(5): \n"},
-    {"CodeBeforeTheDefineMeansNoGuard", kStructure, "a.h", "#ifndef A_H\nint a;\n#define A_H\n#endif\n",
-        "header a.h id=0\n"
-        "  custom 0\n"
-        "    | #if !defined(A_H)\n"
-        "    | #define A_H\n"
-        "    | #endif\t/* !defined(A_H) */\n"
-        "class Global Items group id=0 header=- source=-\n"
-        "  data int a tag=!defined(A_H) declared public global\n",
-        ""},
-    {"ASourceNeverHasAGuard", kStructure, "a.cpp", kGuardedA,
-        "source a.cpp id=0\n"
-        "  custom 0\n"
-        "    | #if !defined(A_H)\n"
-        "    | #define A_H\n"
-        "    | #endif\t/* !defined(A_H) */\n"
-        "class Global Items group id=0 header=- source=-\n"
-        "  data int a tag=!defined(A_H) declared public global\n",
-        ""},
-    {"PragmaOnceIsNoCode", kStructure, "a.h", "#pragma once\n#ifndef A_H\n#define A_H\nint a;\n#endif\n",
-        "header a.h id=0\n"
-        "  custom 0\n"
-        "    | #pragma once\n"
-        "class Global Items group id=0 header=- source=-\n"
-        "  data int a declared public global\n",
-        ""},
-    {"OtherPragmaIsCode", kStructure, "a.h", "#pragma pack(1)\n#ifndef A_H\n#define A_H\nint a;\n#endif\n",
-        "header a.h id=0\n"
-        "  custom 0\n"
-        "    | #pragma pack(1)\n"
-        "    | #if !defined(A_H)\n"
-        "    | #define A_H\n"
-        "    | #endif\t/* !defined(A_H) */\n"
-        "class Global Items group id=0 header=- source=-\n"
-        "  data int a tag=!defined(A_H) declared public global\n",
-        ""},
-    {"StyleNoGuards", kNoGuards, "a.h", kGuardedA,
-        "header a.h id=0\n"
-        "  custom 0\n"
-        "    | #if !defined(A_H)\n"
-        "    | #define A_H\n"
-        "    | #endif\t/* !defined(A_H) */\n"
-        "class Global Items group id=0 header=- source=-\n"
-        "  data int a tag=!defined(A_H) declared public global\n",
-        ""},
-    {"PositionWithoutDefine", kPosition, "a.h", "#ifndef ANY_NAME\nint a;\n#endif\n",
-        "header a.h id=0\n"
-        "class Global Items group id=0 header=- source=-\n"
-        "  data int a declared public global\n",
-        "Warning 3017: a.h(3): ANY_NAME\n"},
-    {"SymbolOfAStyle", kSymbol, "a.h", "#ifndef A_INCLUDED\n#define A_INCLUDED\nint a;\n#endif\n",
-        "header a.h id=0\n"
-        "class Global Items group id=0 header=- source=-\n"
-        "  data int a declared public global\n",
-        ""},
-    {"SymbolOfNoStyle", kSymbol, "a.h", "#ifndef A_GUARD\n#define A_GUARD\nint a;\n#endif\n",
-        "header a.h id=0\n"
-        "  custom 0\n"
-        "    | #if !defined(A_GUARD)\n"
-        "    | #define A_GUARD\n"
-        "    | #endif\t/* !defined(A_GUARD) */\n"
-        "class Global Items group id=0 header=- source=-\n"
-        "  data int a tag=!defined(A_GUARD) declared public global\n",
-        ""},
-    {"ElseOfAGuard", kPosition, "a.h", "#ifndef A_H\n#define A_H\nint a;\n#else\nint b;\n#endif\n",
-        "header a.h id=0\n"
-        "class Global Items group id=0 header=- source=-\n"
-        "  data int a declared public global\n"
-        "  data int b declared public global\n",
-        "Warning 3021: a.h(4): \n"
-        "Error 3016: a.h(4): A_H\n"},
+    {kStructure,
+        {"StructureConsumedCodeAfterEndif", "a.h", "#ifndef A_H\n#define A_H\nclass X { int a; };\n#endif\nint b;\n",
+            "header a.h id=0\n"
+            "class X class id=0 header=a.h source=- declared\n"
+            "  data int a declared private\n"
+            "  data int b declared public global\n",
+            "Warning 3018: a.h(5): \n"}},
+    {kStructure, {"CodeBeforeTheDefineMeansNoGuard", "a.h", "#ifndef A_H\nint a;\n#define A_H\n#endif\n",
+                     "header a.h id=0\n"
+                     "  custom 0\n"
+                     "    | #if !defined(A_H)\n"
+                     "    | #define A_H\n"
+                     "    | #endif\t/* !defined(A_H) */\n"
+                     "class Global Items group id=0 header=- source=-\n"
+                     "  data int a tag=!defined(A_H) declared public global\n",
+                     ""}},
+    {kStructure, {"ASourceNeverHasAGuard", "a.cpp", kGuardedA,
+                     "source a.cpp id=0\n"
+                     "  custom 0\n"
+                     "    | #if !defined(A_H)\n"
+                     "    | #define A_H\n"
+                     "    | #endif\t/* !defined(A_H) */\n"
+                     "class Global Items group id=0 header=- source=-\n"
+                     "  data int a tag=!defined(A_H) declared public global\n",
+                     ""}},
+    {kStructure, {"PragmaOnceIsNoCode", "a.h", "#pragma once\n#ifndef A_H\n#define A_H\nint a;\n#endif\n",
+                     "header a.h id=0\n"
+                     "  custom 0\n"
+                     "    | #pragma once\n"
+                     "class Global Items group id=0 header=- source=-\n"
+                     "  data int a declared public global\n",
+                     ""}},
+    {kStructure, {"OtherPragmaIsCode", "a.h", "#pragma pack(1)\n#ifndef A_H\n#define A_H\nint a;\n#endif\n",
+                     "header a.h id=0\n"
+                     "  custom 0\n"
+                     "    | #pragma pack(1)\n"
+                     "    | #if !defined(A_H)\n"
+                     "    | #define A_H\n"
+                     "    | #endif\t/* !defined(A_H) */\n"
+                     "class Global Items group id=0 header=- source=-\n"
+                     "  data int a tag=!defined(A_H) declared public global\n",
+                     ""}},
+    {kNoGuards, {"StyleNoGuards", "a.h", kGuardedA,
+                    "header a.h id=0\n"
+                    "  custom 0\n"
+                    "    | #if !defined(A_H)\n"
+                    "    | #define A_H\n"
+                    "    | #endif\t/* !defined(A_H) */\n"
+                    "class Global Items group id=0 header=- source=-\n"
+                    "  data int a tag=!defined(A_H) declared public global\n",
+                    ""}},
+    {kPosition, {"PositionWithoutDefine", "a.h", "#ifndef ANY_NAME\nint a;\n#endif\n",
+                    "header a.h id=0\n"
+                    "class Global Items group id=0 header=- source=-\n"
+                    "  data int a declared public global\n",
+                    "Warning 3017: a.h(3): ANY_NAME\n"}},
+    {kSymbol, {"SymbolOfAStyle", "a.h", "#ifndef A_INCLUDED\n#define A_INCLUDED\nint a;\n#endif\n",
+                  "header a.h id=0\n"
+                  "class Global Items group id=0 header=- source=-\n"
+                  "  data int a declared public global\n",
+                  ""}},
+    {kSymbol, {"SymbolOfNoStyle", "a.h", "#ifndef A_GUARD\n#define A_GUARD\nint a;\n#endif\n",
+                  "header a.h id=0\n"
+                  "  custom 0\n"
+                  "    | #if !defined(A_GUARD)\n"
+                  "    | #define A_GUARD\n"
+                  "    | #endif\t/* !defined(A_GUARD) */\n"
+                  "class Global Items group id=0 header=- source=-\n"
+                  "  data int a tag=!defined(A_GUARD) declared public global\n",
+                  ""}},
+    {kPosition, {"ElseOfAGuard", "a.h", "#ifndef A_H\n#define A_H\nint a;\n#else\nint b;\n#endif\n",
+                    "header a.h id=0\n"
+                    "class Global Items group id=0 header=- source=-\n"
+                    "  data int a declared public global\n"
+                    "  data int b declared public global\n",
+                    "Warning 3021: a.h(4): \n"
+                    "Error 3016: a.h(4): A_H\n"}},
 };
 
 class GuardTest : public ::testing::TestWithParam<GuardCase> {};
@@ -251,13 +237,11 @@ TEST_P(GuardTest, IsRecognisedAndDroppedOrKept)
     TCaptureHarness h;
     ASSERT_TRUE(h.Ready()) << h.Why();
     h.Options().GuardStyle = static_cast<TFICaptureOptions::GUARDSTYLE>(c.style);
-    EXPECT_EQ(h.Parse(c.file, c.text), 1) << Joined(h.Log());
-    EXPECT_EQ(SymbolTableText(h.Table()), c.dump);
-    EXPECT_EQ(Joined(h.Log()), c.log);
+    ExpectCapture(h, c.capture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Guards, GuardTest, ::testing::ValuesIn(kGuards),
-    [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.capture.name); });
 
 // Headers the generator guards in each inclusion-symbol style, captured with
 // each guard style: every detecting style drops the guard, "no guards" keeps
@@ -266,19 +250,14 @@ class GeneratedGuardTest : public ::testing::TestWithParam<CONDSTYLE> {};
 
 TEST_P(GeneratedGuardTest, EveryGuardStyleReadsTheGeneratedGuard)
 {
-    TEnvOverride tz{"TZ", "UTC"};
-    TGeneratorFixture gen{"zrvn-captureguard"};
-    ASSERT_TRUE(gen.Ready()) << gen.Why();
-    TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&gen.System()), 1);
-    TCppOptions options = PlainCppOptions();
-    options.LegalTemplate = "";
-    options.CreateOutputDir = Yes;
-    options.ClassHeaderStyle = GetParam();
-    const TClassRecord cls = shape::AddShapeClass(gen.Db(), TGeneratorFixture::kClassTime);
-    ASSERT_EQ(RunCppGenerator(gen, options, {cls}), 0);
-    TPathname file;
-    ASSERT_TRUE(options.GetFileName(file, cls, GENFILE_HEADER, 0));
-    const std::string header = gen.ReadFile(file.Path());
+    TGeneratedFiles files{"zrvn-captureguard"};
+    ASSERT_TRUE(files.Ready()) << files.Why();
+    files.Options().ClassHeaderStyle = GetParam();
+    const TClassRecord cls = shape::AddShapeClass(files.Gen().Db(), TGeneratorFixture::kClassTime);
+    ASSERT_EQ(files.Generate({cls}), 0);
+    std::string name;
+    std::string header;
+    ASSERT_TRUE(files.Read(cls, GENFILE_HEADER, name, header));
     // The generator writes the guard as "#if !defined(SYMBOL)".
     const std::string opening = "#if !defined(";
     const size_t guard = header.find(opening);
@@ -293,7 +272,7 @@ TEST_P(GeneratedGuardTest, EveryGuardStyleReadsTheGeneratedGuard)
         h.Options().GuardStyle = static_cast<TFICaptureOptions::GUARDSTYLE>(style);
         // The generator's linkage macro, as a project's dictionary names it.
         h.Dictionary().Add("EXTERN", TK_EXTERN);
-        ASSERT_EQ(h.Parse(shape::kHeader, header), 1) << Joined(h.Log());
+        ASSERT_EQ(h.Parse(name, header), 1) << JoinedLines(h.Log());
         const std::string dump = SymbolTableText(h.Table());
         const bool kept = dump.find("#define " + symbol) != std::string::npos;
         EXPECT_EQ(kept, style == kNoGuards) << dump;

@@ -9,36 +9,15 @@
 #include <vector>
 
 #include "capture/tokens.h"
-#include "codegen/cppengine.h"
-#include "kernel/pathname.h"
-#include "model/buildtagdb.h"
 #include "model/classrecord.h"
+#include "support/capture/capture_cases.h"
 #include "support/capture/capture_harness.h"
 #include "support/capture/symtable_text.h"
-#include "support/codegen/cpp_harness.h"
-#include "support/codegen/generator_fixture.h"
 #include "support/model/class_builder.h"
-#include "support/platform/scratch.h"
 
 namespace {
 
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
-struct CustomCase {
-    const char* name;
-    const char* file;
-    const char* text;
-    const char* dump;
-    const char* log;
-};
-
-const CustomCase kCases[] = {
+const TCaptureCase kCases[] = {
     {"BothBranchesInAClassBody", "a.h",
         "class X {\npublic:\n#ifdef A\n    typedef int T;\n#else\n    typedef long T;\n#endif\n    int m;\n};\n",
         "header a.h id=0\n"
@@ -125,6 +104,49 @@ const CustomCase kCases[] = {
         "    | template class S<int>;\n"
         "    | STMT(a, b);\n",
         ""},
+    // "typedef int Count20;" is 20 characters: 20 blanks take the comment
+    // to column 40; a statement of 39 characters or more gets a tab.
+    {"TrailingCommentAtColumn40", "a.cpp",
+        "typedef int Count20; // how many\ntypedef unsigned long long TLongerThanThirtyNine; // wide\n",
+        "source a.cpp id=0\n"
+        "  custom 0\n"
+        "    | typedef int Count20;                    // how many\n"
+        "    | typedef unsigned long long TLongerThanThirtyNine;\t// wide\n",
+        ""},
+    // Comments further indented below a statement follow it, each line at
+    // its column (less the indent the class body's code loses), then an
+    // empty line; a comment at the left margin goes before the next one.
+    {"CommentBetweenTwoStatementsReindented", "a.h",
+        "class X {\npublic:\n    typedef int T;\n        // between the two\n        // and on\n    typedef int "
+        "U;\n};\n",
+        "header a.h id=0\n"
+        "class X class id=0 header=a.h source=- declared\n"
+        "  public custom\n"
+        "    | typedef int T;\n"
+        "    |     // between the two\n"
+        "    |     // and on\n"
+        "    |\n"
+        "    | typedef int U;\n",
+        ""},
+    {"CommentBetweenTwoFileStatements", "a.cpp", "#define A 1\n\n// about B\n#define B 2\n",
+        "source a.cpp id=0\n"
+        "  custom 0\n"
+        "    | #define A 1\n"
+        "    |\n"
+        "    | // about B\n"
+        "    | #define B 2\n",
+        ""},
+    // A guard candidate that an #elif ends gives its #define back to the
+    // branch it stood in.
+    {"GuardDefineGivenBackAtElif", "a.h", "#ifndef A_H\n#define A_H\n#elif B\n#define C 1\n#endif\n",
+        "header a.h id=0\n"
+        "  custom 0\n"
+        "    | #if !defined(A_H)\n"
+        "    | #define A_H\n"
+        "    | #elif B\n"
+        "    | #define C 1\n"
+        "    | #endif\t/* !A_H && B */\n",
+        ""},
     {"RegionsOfAHeader", "a.h",
         "#define HEAD 1\n#include \"b.h\"\n#define BODY 1\nclass X { int m; };\n#define AFTER 1\n",
         "header a.h id=0\n"
@@ -148,21 +170,17 @@ const CustomCase kCases[] = {
         " Conditional beginning at line 1 was never closed.\n"},
 };
 
-class CustomCodeTest : public ::testing::TestWithParam<CustomCase> {};
+class CustomCodeTest : public ::testing::TestWithParam<TCaptureCase> {};
 
 TEST_P(CustomCodeTest, IsKeptInItsRegionWithItsConditionals)
 {
-    const CustomCase& c = GetParam();
     TCaptureHarness h;
     ASSERT_TRUE(h.Ready()) << h.Why();
     h.Dictionary().Add("STMT", TK_STMT_MACRO);
-    EXPECT_EQ(h.Parse(c.file, c.text), 1) << Joined(h.Log());
-    EXPECT_EQ(SymbolTableText(h.Table()), c.dump);
-    EXPECT_EQ(Joined(h.Log()), c.log);
+    ExpectCapture(h, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CustomCodeTest, ::testing::ValuesIn(kCases),
-    [](const ::testing::TestParamInfo<CustomCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CustomCodeTest, ::testing::ValuesIn(kCases), CaptureCaseName);
 
 TEST(CustomCodeSymbols, TheSpecialSymbolPatternMatchesWholeSymbolsOnly)
 {
@@ -180,7 +198,9 @@ TEST(CustomCodeWithoutFile, IsRefusedWith3047)
     ASSERT_TRUE(h.Ready()) << h.Why();
     const char* text = "#define X 1";
     h.Table().AddPoundDefine(TTextRange(text, text + 11));
-    EXPECT_EQ(Joined(h.Log()), "Warning 3047: : \n #define X 1\n");
+    // The statement is delivered when its line ends.
+    h.Parser().CloseCommentProxy();
+    EXPECT_EQ(JoinedLines(h.Log()), "Warning 3047: : \n #define X 1\n");
 }
 
 // ------------------------------------------------------------------ round trip
@@ -202,14 +222,16 @@ std::string TextOf(TCaptureSymbolTable& table, TRegisteredText text)
     return result;
 }
 
-// The custom code of a generated class, in every block the generator writes,
-// comes back from its header and source as it was stored.
-TEST(CustomCodeRoundTrip, EveryBlockOfAGeneratedClassComesBackAsStored)
+// The custom code of a generated class comes back from its header and source
+// in the blocks it was stored in. The header's regions follow its layout:
+// H0 stands before the include list, H1 after it, H2 after the class
+// declaration; H3, after the inline functions, is still after the class, so
+// it comes back in the same block as H2, after it (no region of the capture
+// follows the inline functions).
+TEST(CustomCodeRoundTrip, EveryBlockOfAGeneratedClassComesBackInItsRegion)
 {
-    TEnvOverride tz{"TZ", "UTC"};
-    TGeneratorFixture gen{"zrvn-capturecustom"};
-    ASSERT_TRUE(gen.Ready()) << gen.Why();
-    TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&gen.System()), 1);
+    TGeneratedFiles files{"zrvn-capturecustom"};
+    ASSERT_TRUE(files.Ready()) << files.Why();
     const char* const blocks[] = {"#pragma pack(push, 8)\n", "#define BLOCK_LIMIT 4\n#define BLOCK_SIZE 16\n",
         "typedef TBlock* PBlock;\n", "#pragma pack(pop)\n", "#pragma warning(disable: 4100)\n",
         "#define BLOCK_SOURCE 1\n", "typedef int TCount;\n", "typedef long TOffset;\n",
@@ -221,19 +243,18 @@ TEST(CustomCodeRoundTrip, EveryBlockOfAGeneratedClassComesBackAsStored)
         &cls.iidCustomS1, &cls.iidCustomPrivate, &cls.iidCustomProtected, &cls.iidCustomPublic};
     for (size_t i = 0; i < std::size(ids); ++i)
         *ids[i] = b.Text(blocks[i]);
+    cls.iidHeaderIncludesList = b.List(DAT_INCLUDEFILE, {TRow("blockbase.h")});
     cls.tsCreateTime = cls.tsModifyTime = TGeneratorFixture::kClassTime;
-    ASSERT_TRUE(b.Store(gen.Db()));
-    TCppOptions options = PlainCppOptions();
-    options.LegalTemplate = "";
-    options.CreateOutputDir = Yes;
-    ASSERT_EQ(RunCppGenerator(gen, options, {cls}), 0);
+    ASSERT_TRUE(b.Store(files.Gen().Db()));
+    ASSERT_EQ(files.Generate({cls}), 0);
 
     TCaptureHarness h;
     ASSERT_TRUE(h.Ready()) << h.Why();
     for (GENFILETYPE kind : {GENFILE_HEADER, GENFILE_SOURCE}) {
-        TPathname file;
-        ASSERT_TRUE(options.GetFileName(file, cls, kind, 0));
-        ASSERT_EQ(h.Parse(file.File(), gen.ReadFile(file.Path())), 1) << Joined(h.Log());
+        std::string name;
+        std::string text;
+        ASSERT_TRUE(files.Read(cls, kind, name, text));
+        ASSERT_EQ(h.Parse(name, text), 1) << JoinedLines(h.Log());
     }
     TCaptureSymbolTable& table = h.Table();
     const CsrHeaderFile* header = table.GetHeaderFileList().first;
@@ -242,20 +263,15 @@ TEST(CustomCodeRoundTrip, EveryBlockOfAGeneratedClassComesBackAsStored)
     ASSERT_NE(header, nullptr);
     ASSERT_NE(source, nullptr);
     ASSERT_NE(captured, nullptr);
-    // The class's and the source's blocks come back one by one.
-    const TRegisteredText texts[] = {source->customBlocks[0], source->customBlocks[1], captured->privateCustomCode,
+    const TRegisteredText texts[] = {header->customBlocks[0], header->customBlocks[1], header->customBlocks[2],
+        header->customBlocks[3], source->customBlocks[0], source->customBlocks[1], captured->privateCustomCode,
         captured->protectedCustomCode, captured->publicCustomCode};
-    const char* const names[] = {"S0", "S1", "Private", "Protected", "Public"};
+    const std::string expected[] = {blocks[0], blocks[1], std::string(blocks[2]) + blocks[3], "", blocks[4], blocks[5],
+        blocks[6], blocks[7], blocks[8]};
+    const char* const names[] = {"H0", "H1", "H2", "H3", "S0", "S1", "Private", "Protected", "Public"};
     for (size_t i = 0; i < std::size(texts); ++i)
-        EXPECT_EQ(TextOf(table, texts[i]), blocks[i + 4]) << names[i] << "\n" << SymbolTableText(table);
-    // The header's four blocks come back in order and whole. Which region a
-    // line falls in between H0 and H1, and between H2 and H3, follows the
-    // generator's region markers, which the comment classification reads.
-    std::string header_blocks;
-    for (TRegisteredText text : header->customBlocks)
-        header_blocks += TextOf(table, text);
-    EXPECT_EQ(header_blocks, std::string(blocks[0]) + blocks[1] + blocks[2] + blocks[3]) << SymbolTableText(table);
-    EXPECT_EQ(Joined(h.Log()), "");
+        EXPECT_EQ(TextOf(table, texts[i]), expected[i]) << names[i] << "\n" << SymbolTableText(table);
+    EXPECT_EQ(JoinedLines(h.Log()), "");
 }
 
 }  // namespace

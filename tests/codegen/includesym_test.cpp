@@ -74,6 +74,38 @@ TEST_F(IncludeSymbols, TheDefaultExtensionCountsForAFileWithoutOne)
     EXPECT_STREQ(symbol, "FOO_HH_INCLUDED");
 }
 
+// A file without extension matches with the extension the generator gives
+// it; the file's own extension always holds.
+struct DefaultExtCase {
+    const char* symbol;
+    const char* file;
+    const char* defaultExt;
+    int matched;
+    CONDSTYLE style;
+};
+
+const DefaultExtCase kDefaultExts[] = {
+    {"VECTOR_INCLUDED", "<vector>", ".h", 1, COND_ZORVANE},
+    {"VECTOR_HPP_INCLUDED", "<vector>", ".hpp", 1, COND_ZORVANE},
+    {"_INC_VECTOR", "<vector>", ".h", 1, COND_MICROSOFT},
+    {"VECTOR_INCLUDED", "<vector>", nullptr, 0, COND_NONE},
+    {"VECTOR__INCLUDED", "<vector>", nullptr, 1, COND_ZORVANE},
+    {"FOO_HH_INCLUDED", "\"foo.hh\"", ".h", 1, COND_ZORVANE},
+    {"FOO_INCLUDED", "\"foo.hh\"", ".h", 0, COND_NONE},
+};
+
+TEST_F(IncludeSymbols, AFileWithoutExtensionMatchesWithTheDefaultExtension)
+{
+    TIncludeSymbolUtility utility(&sys.System());
+    for (const DefaultExtCase& c : kDefaultExts) {
+        SCOPED_TRACE(std::string(c.symbol) + " " + c.file + " " + (c.defaultExt ? c.defaultExt : "(none)"));
+        CONDSTYLE found = COND_NONE;
+        EXPECT_EQ(utility.MatchCondStyle(c.symbol, c.file, found, c.defaultExt), c.matched);
+        EXPECT_EQ(found, c.style);
+        EXPECT_FALSE(utility.Error());
+    }
+}
+
 TEST_F(IncludeSymbols, ASymbolOfNoStyleMatchesNothingAndLeavesNoFailure)
 {
     TIncludeSymbolUtility utility(&sys.System());
