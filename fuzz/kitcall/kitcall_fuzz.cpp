@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const TKitArg& arg : call.args)
         if (arg.kind == TKitArg::Text)
             FUZZ_CHECK(arg.text.find_first_of(std::string("\n\r\0", 3)) == std::string::npos,
-                       "a string holds no line break or NUL");
+                "a string holds no line break or NUL");
     TKitCall again;
     FUZZ_CHECK(KitParseCall(" \t" + KitFormatCall(call) + "\t ", again), "a formatted call reads");
     FUZZ_CHECK(again.name == call.name && again.args == call.args, "a formatted call reads back the same");

@@ -151,15 +151,10 @@ void TEditKit::RegisterBuiltinKeymaps()
     const TKitKey ctrl = Qt::ControlModifier;
     const TKitKey shift = Qt::ShiftModifier;
     const TKitKey alt = Qt::AltModifier;
-    RegisterKeymap("CUA", {{ctrl | Qt::Key_Z, "Undo"},
-                           {ctrl | Qt::Key_Y, "Redo"},
-                           {ctrl | Qt::Key_S, "Save"},
-                           {ctrl | shift | Qt::Key_U, "UpperCase"},
-                           {ctrl | shift | Qt::Key_L, "LowerCase"}});
-    RegisterKeymap("Brief", {{alt | Qt::Key_U, "Undo"},
-                             {ctrl | Qt::Key_U, "Redo"},
-                             {alt | Qt::Key_W, "Save"},
-                             {alt | Qt::Key_I, "SlideIn"}});
+    RegisterKeymap("CUA", {{ctrl | Qt::Key_Z, "Undo"}, {ctrl | Qt::Key_Y, "Redo"}, {ctrl | Qt::Key_S, "Save"},
+                              {ctrl | shift | Qt::Key_U, "UpperCase"}, {ctrl | shift | Qt::Key_L, "LowerCase"}});
+    RegisterKeymap("Brief", {{alt | Qt::Key_U, "Undo"}, {ctrl | Qt::Key_U, "Redo"}, {alt | Qt::Key_W, "Save"},
+                                {alt | Qt::Key_I, "SlideIn"}});
     SelectKeymap("CUA");
 }
 
@@ -190,8 +185,8 @@ int TEditKit::ExecuteMenuCommand(int id)
 void TEditKit::AddWindow(TKitWindow* window)
 {
     windows.push_back(window);
-    QObject::connect(window, &QsciScintilla::cursorPositionChanged, window,
-                     [this, window](int, int) { UpdateDisplays(window); });
+    QObject::connect(
+        window, &QsciScintilla::cursorPositionChanged, window, [this, window](int, int) { UpdateDisplays(window); });
     if (current == nullptr)
         current = window;
 }
@@ -340,8 +335,8 @@ int TEditKit::LibPreLoad(const char* path)
     if (library == nullptr)
         return -1;
     if (auto attach = reinterpret_cast<ZCWATTACHKITPROC>(dlsym(library, "ZcwAttachKit"))) {
-        const ZCW_KitEntries entries{sizeof(ZCW_KitEntries), BridgeExecuteMenuCommand, BridgeMapMenuCommand,
-                                     BridgeMapMenuHelp};
+        const ZCW_KitEntries entries{
+            sizeof(ZCW_KitEntries), BridgeExecuteMenuCommand, BridgeMapMenuCommand, BridgeMapMenuHelp};
         attach(&entries);
     }
     libraries.push_back(library);

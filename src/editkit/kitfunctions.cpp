@@ -72,35 +72,37 @@ void TEditKit::RegisterEditingFunctions()
 {
     const std::vector<TKitArg::Kind> none;
     RegisterFunction("Undo", none, Editing([](TKitWindow& w) {
-                         if (!w.isUndoAvailable())
-                             return 0;
-                         w.undo();
-                         return 1;
-                     }));
+        if (!w.isUndoAvailable())
+            return 0;
+        w.undo();
+        return 1;
+    }));
     RegisterFunction("Redo", none, Editing([](TKitWindow& w) {
-                         if (!w.isRedoAvailable())
-                             return 0;
-                         w.redo();
-                         return 1;
-                     }));
-    RegisterFunction("UpperCase", none, Editing([](TKitWindow& w) { return ChangeCase(w, QsciScintillaBase::SCI_UPPERCASE); }));
-    RegisterFunction("LowerCase", none, Editing([](TKitWindow& w) { return ChangeCase(w, QsciScintillaBase::SCI_LOWERCASE); }));
+        if (!w.isRedoAvailable())
+            return 0;
+        w.redo();
+        return 1;
+    }));
+    RegisterFunction(
+        "UpperCase", none, Editing([](TKitWindow& w) { return ChangeCase(w, QsciScintillaBase::SCI_UPPERCASE); }));
+    RegisterFunction(
+        "LowerCase", none, Editing([](TKitWindow& w) { return ChangeCase(w, QsciScintillaBase::SCI_LOWERCASE); }));
     RegisterFunction("SlideIn", none, Editing([](TKitWindow& w) {
-                         ForSelectedLines(w, [&w](int line) { w.indent(line); });
-                         return 1;
-                     }));
+        ForSelectedLines(w, [&w](int line) { w.indent(line); });
+        return 1;
+    }));
     RegisterFunction("SlideOut", none, Editing([](TKitWindow& w) {
-                         ForSelectedLines(w, [&w](int line) { w.unindent(line); });
-                         return 1;
-                     }));
+        ForSelectedLines(w, [&w](int line) { w.unindent(line); });
+        return 1;
+    }));
     RegisterFunction("Comment", none, Editing([](TKitWindow& w) {
-                         ForSelectedLines(w, [&w](int line) { w.insertAt("// ", line, 0); });
-                         return 1;
-                     }));
+        ForSelectedLines(w, [&w](int line) { w.insertAt("// ", line, 0); });
+        return 1;
+    }));
     RegisterFunction("Insert", {TKitArg::Text}, EditingWith([](TKitWindow& w, const TArgs& args) {
-                         w.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, args[0].text.c_str());
-                         return 1;
-                     }));
+        w.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, args[0].text.c_str());
+        return 1;
+    }));
     RegisterFunction("WordWrap", none, [](TKitWindow* w, const TArgs&) {
         if (w == nullptr)
             return 0;
@@ -126,9 +128,9 @@ void TEditKit::RegisterEditingFunctions()
 void TEditKit::RegisterSetupFunctions()
 {
     RegisterFunction("Edit", {TKitArg::Text},
-                     [this](TKitWindow*, const TArgs& args) { return OpenFile(args[0].text.c_str()) != nullptr ? 1 : 0; });
+        [this](TKitWindow*, const TArgs& args) { return OpenFile(args[0].text.c_str()) != nullptr ? 1 : 0; });
     RegisterFunction("DefaultKeymap", {TKitArg::Text},
-                     [this](TKitWindow*, const TArgs& args) { return SelectKeymap(args[0].text); });
+        [this](TKitWindow*, const TArgs& args) { return SelectKeymap(args[0].text); });
     RegisterFunction("SpellSetUserDictionary", {TKitArg::Text}, [this](TKitWindow*, const TArgs& args) {
         if (args[0].text.empty())
             return 0;

@@ -136,6 +136,11 @@ void TKitWindow::SetCaretShown(bool shown)
     SendScintilla(SCI_SETCARETSTYLE, shown ? CARETSTYLE_LINE : CARETSTYLE_INVISIBLE);
 }
 
+bool TKitWindow::IsCaretShown()
+{
+    return SendScintilla(SCI_GETCARETSTYLE) != CARETSTYLE_INVISIBLE;
+}
+
 void TKitWindow::focusInEvent(QFocusEvent* event)
 {
     TEditKit::Instance().SetCurrent(this);

@@ -41,6 +41,7 @@ public:
     // Shows or hides the caret (the kit hides it while the focus is outside
     // its windows).
     void SetCaretShown(bool shown);
+    bool IsCaretShown();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -57,7 +57,7 @@ TEST_F(EditKit, FunctionsRunOnlyWithTheirDeclaredArguments)
     RegisterProbe({TKitArg::Number, TKitArg::Text});
     EXPECT_EQ(kit.LibFunctionExec("Probe(1, \"a\")"), 1);
     const char* const refused[] = {"Probe", "Probe(1)", "Probe(\"a\", 1)", "Probe(1, \"a\", 2)", "Probe(1, \"a\"",
-                                   "Probe(1, a)", "NoSuchFunction(1, \"a\")"};
+        "Probe(1, a)", "NoSuchFunction(1, \"a\")"};
     for (const char* text : refused)
         EXPECT_EQ(kit.LibFunctionExec(text), 0) << text;
     EXPECT_EQ(kit.LibFunctionExecArgs("Probe()", {TKitArg::Num(1), TKitArg::Str("a")}), 0);
@@ -174,10 +174,9 @@ TEST_F(EditKit, TheDisplaysFollowTheCurrentWindow)
 {
     std::vector<std::string> messages;
     std::vector<int> lines, columns, readOnly;
-    kit.SetDisplays(TKitDisplays{[&](const char* text) { messages.emplace_back(text); },
-                                 [&](int line) { lines.push_back(line); },
-                                 [&](int column) { columns.push_back(column); },
-                                 [&](int on) { readOnly.push_back(on); }, nullptr});
+    kit.SetDisplays(
+        TKitDisplays{[&](const char* text) { messages.emplace_back(text); }, [&](int line) { lines.push_back(line); },
+            [&](int column) { columns.push_back(column); }, [&](int on) { readOnly.push_back(on); }, nullptr});
     window->SetText("ab\ncd\n");
     ASSERT_EQ(kit.LibFunctionExec("GotoLine(2)"), 1);
     ASSERT_FALSE(lines.empty());
