@@ -179,6 +179,14 @@ CWnd* AfxGetMainWnd()
     return theApp ? theApp->m_pMainWnd : nullptr;
 }
 
+void AfxPostQuitMessage(int exitCode)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->m_nQuitCode = exitCode;
+    QMetaObject::invokeMethod(
+        qApp, [exitCode] { QCoreApplication::exit(exitCode); }, Qt::QueuedConnection);
+}
+
 int AfxWinMain(int argc, char** argv)
 {
     QApplication application(argc, argv);

@@ -31,7 +31,8 @@ public:
     ~CWinApp() override;
 
     virtual BOOL InitInstance() { return TRUE; }
-    virtual int ExitInstance() { return 0; }
+    // The exit code that `AfxPostQuitMessage` asked for (0 when none).
+    virtual int ExitInstance() { return m_nQuitCode; }
     // Runs the event loop until the program quits; an exception that
     // escapes it ends the loop, and `Run` returns 255.
     virtual int Run();
@@ -43,6 +44,7 @@ public:
     void AttachEventLoop();
 
     CWnd* m_pMainWnd = nullptr;
+    int m_nQuitCode = 0;
     std::string m_pszAppName;
     // The program's arguments after its name, as `AfxWinMain` got them.
     std::vector<std::string> m_arguments;
@@ -57,6 +59,9 @@ private:
 };
 
 CWinApp* AfxGetApp();
+// Asks the program to quit with `exitCode` once the events posted before are
+// handled; a program whose start-up fails after the call exits with it too.
+void AfxPostQuitMessage(int exitCode);
 CWnd* AfxGetMainWnd();
 
 // Makes the QApplication and runs the application object: InitInstance,

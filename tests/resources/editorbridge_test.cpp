@@ -116,4 +116,102 @@ TEST_F(EditorBridge, ABadHostRecordLeavesTheHostAsItWas)
     EXPECT_EQ(log.calls.size(), 1u);
 }
 
+
+// The kit's side: a kit that maps even ids above 10500, helps with id - 10000.
+struct TKitLog {
+    std::vector<int> executed;
+    std::vector<std::string> shown;
+    void* userData = nullptr;
+};
+TKitLog kitLog;
+
+int KitExecute(int id)
+{
+    kitLog.executed.push_back(id);
+    return 1;
+}
+int KitMaps(int id)
+{
+    return id > 10500 && id % 2 == 0;
+}
+int KitHelp(int id)
+{
+    return id - 10000;
+}
+void ShowMessage(ZCW_EventNotification* notification)
+{
+    kitLog.shown.emplace_back(notification->text);
+    kitLog.userData = notification->userData;
+    notification->handled = 1;
+}
+
+class EditorBridgeKit : public EditorBridge {
+protected:
+    void SetUp() override
+    {
+        EditorBridge::SetUp();
+        kitLog = TKitLog{};
+        ASSERT_TRUE(editor->GetProcAddr("ZcwAttachKit", attach));
+        ASSERT_TRUE(editor->GetProcAddr("ZcwInit", init));
+        ASSERT_TRUE(editor->GetProcAddr("ZcwSetDisplayMessageCallback", setDisplay));
+        ASSERT_TRUE(editor->GetProcAddr("ZcwDisplayMessage", displayMessage));
+        ASSERT_TRUE(editor->GetProcAddr("ZcwExecuteMenuCommand", execute));
+        ASSERT_TRUE(editor->GetProcAddr("ZcwMapMenuCommand", mapCommand));
+        ASSERT_TRUE(editor->GetProcAddr("ZcwMapMenuHelp", mapHelp));
+    }
+    void TearDown() override
+    {
+        if (attach != nullptr)
+            attach(nullptr);
+        if (setDisplay != nullptr)
+            setDisplay(nullptr);
+        EditorBridge::TearDown();
+    }
+
+    ZCWATTACHKITPROC attach = nullptr;
+    ZCWINITPROC init = nullptr;
+    ZCWSETDISPLAYMESSAGECALLBACKPROC setDisplay = nullptr;
+    ZCWDISPLAYMESSAGEPROC displayMessage = nullptr;
+    ZCWMENUCOMMANDPROC execute = nullptr;
+    ZCWMENUCOMMANDPROC mapCommand = nullptr;
+    ZCWMENUCOMMANDPROC mapHelp = nullptr;
+};
+
+TEST_F(EditorBridgeKit, WithoutAKitNothingInitialisesOrMaps)
+{
+    EXPECT_EQ(init(), 0);
+    EXPECT_EQ(mapCommand(10502), 0);
+    EXPECT_EQ(execute(10502), 0);
+    ZCW_KitEntries incomplete{sizeof(ZCW_KitEntries), KitExecute, nullptr, KitHelp};
+    EXPECT_EQ(attach(&incomplete), 0);
+    EXPECT_EQ(init(), 0);
+}
+
+TEST_F(EditorBridgeKit, AnAttachedKitRunsTheCommandsItMaps)
+{
+    ZCW_KitEntries entries{sizeof(ZCW_KitEntries), KitExecute, KitMaps, KitHelp};
+    ASSERT_EQ(attach(&entries), 1);
+    EXPECT_EQ(init(), 1);
+    EXPECT_EQ(mapCommand(10690), 1);
+    EXPECT_EQ(mapCommand(10691), 0);
+    EXPECT_EQ(mapHelp(10690), 690);
+    EXPECT_EQ(execute(10690), 1);
+    EXPECT_EQ(execute(10691), 0);
+    EXPECT_EQ(kitLog.executed, std::vector<int>{10690});
+}
+
+TEST_F(EditorBridgeKit, MessagesReachTheRegisteredCallback)
+{
+    EXPECT_EQ(displayMessage("before"), 0);
+    int frame = 0;
+    ZCW_DisplayMessageRegistration registration{sizeof registration, ShowMessage, &frame};
+    ASSERT_EQ(setDisplay(&registration), 1);
+    EXPECT_EQ(displayMessage("Line 3"), 1);
+    EXPECT_EQ(kitLog.shown, std::vector<std::string>{"Line 3"});
+    EXPECT_EQ(kitLog.userData, &frame);
+    ASSERT_EQ(setDisplay(nullptr), 1);
+    EXPECT_EQ(displayMessage("after"), 0);
+    EXPECT_EQ(kitLog.shown.size(), 1u);
+}
+
 }  // namespace

@@ -8,6 +8,10 @@ namespace {
 
 TEdHost host;
 bool hasHost = false;
+ZCW_KitEntries kit;
+bool hasKit = false;
+ZCW_DisplayMessageRegistration display;
+bool hasDisplay = false;
 
 int EditFiles(TZorvaneContext* context, const char* const* paths, int count)
 {
@@ -66,4 +70,60 @@ ZRVN_EXPORT int EdEditMultiFile(TZorvaneContext* context, const char** paths)
     if (hasHost && count > host.maxMultiFiles)
         return 0;
     return EditFiles(context, paths, count);
+}
+
+ZRVN_EXPORT int ZcwAttachKit(const ZCW_KitEntries* entries)
+{
+    if (entries == nullptr) {
+        hasKit = false;
+        return 1;
+    }
+    if (entries->size != sizeof(ZCW_KitEntries) || entries->executeMenuCommand == nullptr ||
+        entries->mapMenuCommand == nullptr || entries->mapMenuHelp == nullptr)
+        return 0;
+    kit = *entries;
+    hasKit = true;
+    return 1;
+}
+
+ZRVN_EXPORT int ZcwInit()
+{
+    return hasKit ? 1 : 0;
+}
+
+ZRVN_EXPORT int ZcwSetDisplayMessageCallback(const ZCW_DisplayMessageRegistration* registration)
+{
+    if (registration == nullptr) {
+        hasDisplay = false;
+        return 1;
+    }
+    if (registration->size != sizeof(ZCW_DisplayMessageRegistration) || registration->callback == nullptr)
+        return 0;
+    display = *registration;
+    hasDisplay = true;
+    return 1;
+}
+
+ZRVN_EXPORT int ZcwDisplayMessage(const char* text)
+{
+    if (!hasDisplay || text == nullptr)
+        return 0;
+    ZCW_EventNotification notification{sizeof(ZCW_EventNotification), display.userData, text, 0};
+    display.callback(&notification);
+    return notification.handled;
+}
+
+ZRVN_EXPORT int ZcwExecuteMenuCommand(int id)
+{
+    return hasKit && kit.mapMenuCommand(id) != 0 ? kit.executeMenuCommand(id) : 0;
+}
+
+ZRVN_EXPORT int ZcwMapMenuCommand(int id)
+{
+    return hasKit ? kit.mapMenuCommand(id) : 0;
+}
+
+ZRVN_EXPORT int ZcwMapMenuHelp(int id)
+{
+    return hasKit ? kit.mapMenuHelp(id) : 0;
 }

@@ -1,0 +1,32 @@
+// The editor kit's call texts, as a key map, a menu file or a user types them.
+//
+// Promises checked: a text read has a well-formed name; a refused text leaves
+// the call empty and says why; a call read, formatted again, reads back the
+// same (when its strings hold no line break); and a text read is one that
+// the format of its call would also accept after blanks are added around it.
+#include <cstdint>
+#include <string>
+
+#include "editkit/funccall.h"
+#include "support/fuzzsupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    TKitCall call;
+    std::string error;
+    if (!KitParseCall(text, call, &error)) {
+        FUZZ_CHECK(call.name.empty() && call.args.empty(), "a refused text leaves the call empty");
+        FUZZ_CHECK(!error.empty(), "a refused text says why");
+        return 0;
+    }
+    FUZZ_CHECK(KitIsFunctionName(call.name), "a well-formed name");
+    for (const TKitArg& arg : call.args)
+        if (arg.kind == TKitArg::Text)
+            FUZZ_CHECK(arg.text.find_first_of(std::string("\n\r\0", 3)) == std::string::npos,
+                "a string holds no line break or NUL");
+    TKitCall again;
+    FUZZ_CHECK(KitParseCall(" \t" + KitFormatCall(call) + "\t ", again), "a formatted call reads");
+    FUZZ_CHECK(again.name == call.name && again.args == call.args, "a formatted call reads back the same");
+    return 0;
+}

@@ -1,0 +1,367 @@
+#include "editkit/kit.h"
+
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <cerrno>
+#include <cstring>
+
+#include "editkit/kitwindow.h"
+#include "resources/editorbridge/editorbridge.h"
+
+namespace {
+
+// The menu commands that the kit runs, with their help (-1: the command id
+// is its help context).
+struct TMenuEntry {
+    int id;
+    const char* call;
+    int help;
+};
+
+constexpr TMenuEntry kMenuCommands[] = {
+    {10517, "Redo", -1},
+    {10526, "Undo", -1},
+    {10639, "CWHelp(0, 3)", 0},
+    {10689, "WordWrap", -1},
+    {10690, "UpperCase", -1},
+    {10691, "LowerCase", -1},
+    {10692, "SlideIn", -1},
+    {10693, "SlideOut", -1},
+    {10701, "Comment", -1},
+};
+
+const TMenuEntry* FindMenuEntry(int id)
+{
+    for (const TMenuEntry& entry : kMenuCommands)
+        if (entry.id == id)
+            return &entry;
+    return nullptr;
+}
+
+TKitWindow* WindowOf(QObject* object)
+{
+    for (; object != nullptr; object = object->parent())
+        if (auto* window = dynamic_cast<TKitWindow*>(object))
+            return window;
+    return nullptr;
+}
+
+// The entries by which the bridge reaches the kit.
+int BridgeExecuteMenuCommand(int id)
+{
+    return TEditKit::Instance().ExecuteMenuCommand(id);
+}
+int BridgeMapMenuCommand(int id)
+{
+    return TEditKit::Instance().MapMenuCommand(id) != nullptr ? 1 : 0;
+}
+int BridgeMapMenuHelp(int id)
+{
+    return TEditKit::Instance().MapMenuHelp(id);
+}
+
+}  // namespace
+
+TEditKit& TEditKit::Instance()
+{
+    static TEditKit kit;
+    return kit;
+}
+
+TEditKit::TEditKit()
+{
+    RegisterBuiltins();
+    RegisterBuiltinKeymaps();
+}
+
+// ---- Functions
+
+void TEditKit::RegisterFunction(const std::string& name, std::vector<TKitArg::Kind> kinds, TKitFunction function)
+{
+    functions[name] = TFunctionEntry{std::move(kinds), std::move(function)};
+}
+
+bool TEditKit::HasFunction(const std::string& name) const
+{
+    return functions.count(name) != 0;
+}
+
+int TEditKit::LibFunctionExec(const char* text)
+{
+    TKitCall call;
+    if (text == nullptr || !KitParseCall(text, call))
+        return 0;
+    return Run(call);
+}
+
+int TEditKit::LibFunctionExecArgs(const char* name, const std::vector<TKitArg>& args)
+{
+    if (name == nullptr || !KitIsFunctionName(name))
+        return 0;
+    return Run(TKitCall{name, args});
+}
+
+int TEditKit::Run(const TKitCall& call)
+{
+    const auto found = functions.find(call.name);
+    if (found == functions.end())
+        return 0;
+    const std::vector<TKitArg::Kind>& kinds = found->second.kinds;
+    if (call.args.size() != kinds.size())
+        return 0;
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (call.args[i].kind != kinds[i])
+            return 0;
+    // The function may replace itself; it runs from a copy.
+    const TKitFunction function = found->second.function;
+    const int done = function(current, call.args) != 0 ? 1 : 0;
+    UpdateDisplays(current);
+    return done;
+}
+
+// ---- Key maps
+
+void TEditKit::RegisterKeymap(const std::string& name, TKitKeymap map)
+{
+    keymaps[name] = std::move(map);
+}
+
+int TEditKit::SelectKeymap(const std::string& name)
+{
+    if (keymaps.count(name) == 0)
+        return 0;
+    keymapName = name;
+    return 1;
+}
+
+std::string TEditKit::KeyFunction(TKitKey key) const
+{
+    const auto map = keymaps.find(keymapName);
+    if (map == keymaps.end())
+        return {};
+    const auto entry = map->second.find(key);
+    return entry == map->second.end() ? std::string() : entry->second;
+}
+
+void TEditKit::RegisterBuiltinKeymaps()
+{
+    const TKitKey ctrl = Qt::ControlModifier;
+    const TKitKey shift = Qt::ShiftModifier;
+    const TKitKey alt = Qt::AltModifier;
+    RegisterKeymap("CUA", {{ctrl | Qt::Key_Z, "Undo"}, {ctrl | Qt::Key_Y, "Redo"}, {ctrl | Qt::Key_S, "Save"},
+                              {ctrl | shift | Qt::Key_U, "UpperCase"}, {ctrl | shift | Qt::Key_L, "LowerCase"}});
+    RegisterKeymap("Brief", {{alt | Qt::Key_U, "Undo"}, {ctrl | Qt::Key_U, "Redo"}, {alt | Qt::Key_W, "Save"},
+                                {alt | Qt::Key_I, "SlideIn"}});
+    SelectKeymap("CUA");
+}
+
+// ---- Menu commands
+
+const char* TEditKit::MapMenuCommand(int id) const
+{
+    const TMenuEntry* entry = FindMenuEntry(id);
+    return entry != nullptr ? entry->call : nullptr;
+}
+
+int TEditKit::MapMenuHelp(int id) const
+{
+    const TMenuEntry* entry = FindMenuEntry(id);
+    if (entry == nullptr)
+        return 0;
+    return entry->help < 0 ? id : entry->help;
+}
+
+int TEditKit::ExecuteMenuCommand(int id)
+{
+    const char* call = MapMenuCommand(id);
+    return call != nullptr ? LibFunctionExec(call) : 0;
+}
+
+// ---- Windows
+
+void TEditKit::AddWindow(TKitWindow* window)
+{
+    windows.push_back(window);
+    QObject::connect(
+        window, &QsciScintilla::cursorPositionChanged, window, [this, window](int, int) { UpdateDisplays(window); });
+    if (current == nullptr)
+        current = window;
+}
+
+void TEditKit::RemoveWindow(TKitWindow* window)
+{
+    std::erase(windows, window);
+    if (current == window)
+        current = windows.empty() ? nullptr : windows.back();
+}
+
+void TEditKit::SetCurrent(TKitWindow* window)
+{
+    current = window;
+    UpdateDisplays(window);
+}
+
+TKitWindow* TEditKit::OpenFile(const char* path)
+{
+    auto* window = new TKitWindow();
+    if (!window->Load(path)) {
+        const std::string text = std::string("Can't open ") + (path ? path : "") + ": " + std::strerror(errno);
+        delete window;
+        DisplayMessage(text.c_str());
+        return nullptr;
+    }
+    if (!windowHost || windowHost(window) == 0) {
+        delete window;
+        return nullptr;
+    }
+    SetCurrent(window);
+    DisplayMessage((std::string("File: ") + path).c_str());
+    return window;
+}
+
+// ---- Keys
+
+int TEditKit::ProcessMessage(QObject* target, QEvent* event)
+{
+    if (forwarding || event == nullptr || event->type() != QEvent::KeyPress)
+        return 0;
+    TKitWindow* window = WindowOf(target);
+    if (window == nullptr)
+        return 0;
+    keys.push_back(TQueuedKey{window, std::unique_ptr<QEvent>(event->clone())});
+    return 1;
+}
+
+void TEditKit::ProcessKeys()
+{
+    if (forwarding || keys.empty())
+        return;
+    TQueuedKey key = std::move(keys.front());
+    keys.pop_front();
+    if (key.window.isNull())
+        return;
+    const auto* press = static_cast<QKeyEvent*>(key.event.get());
+    const std::string function = KeyFunction(press->keyCombination().toCombined());
+    if (!function.empty()) {
+        TKitWindow* before = current;
+        current = key.window;
+        LibFunctionExecArgs(function.c_str(), {});
+        if (before != nullptr && !std::count(windows.begin(), windows.end(), before))
+            before = nullptr;
+        current = key.window.isNull() ? before : key.window.data();
+    } else {
+        Forward(key.window, key.event.get());
+    }
+    if (!key.window.isNull())
+        UpdateDisplays(key.window);
+}
+
+void TEditKit::Forward(TKitWindow* window, QEvent* event)
+{
+    // The key goes to the editor itself; the application's filters see it
+    // again and leave it alone.
+    forwarding = true;
+    QApplication::sendEvent(window, event);
+    forwarding = false;
+}
+
+void TEditKit::DropQueuedKeys()
+{
+    keys.clear();
+}
+
+void TEditKit::ShowCaret()
+{
+    if (current != nullptr)
+        current->SetCaretShown(true);
+}
+
+void TEditKit::HideCaret()
+{
+    if (current != nullptr)
+        current->SetCaretShown(false);
+}
+
+// ---- Displays
+
+void TEditKit::SetDisplays(TKitDisplays newDisplays)
+{
+    displays = std::move(newDisplays);
+    shown = TShown{};
+}
+
+void TEditKit::DisplayMessage(const char* text)
+{
+    if (text == nullptr)
+        return;
+    for (auto it = libraries.rbegin(); it != libraries.rend(); ++it) {
+        auto display = reinterpret_cast<ZCWDISPLAYMESSAGEPROC>(dlsym(*it, "ZcwDisplayMessage"));
+        if (display != nullptr && display(text) != 0)
+            return;
+    }
+    if (displays.message)
+        displays.message(text);
+}
+
+void TEditKit::UpdateDisplays(TKitWindow* window)
+{
+    if (window == nullptr || window != current)
+        return;
+    int line = 0;
+    int index = 0;
+    window->getCursorPosition(&line, &index);
+    const auto report = [](int& last, int value, const std::function<void(int)>& display) {
+        if (last == value || !display)
+            return;
+        last = value;
+        display(value);
+    };
+    report(shown.line, line + 1, displays.line);
+    report(shown.column, index + 1, displays.column);
+    report(shown.readOnly, window->isReadOnly() ? 1 : 0, displays.readOnly);
+    report(shown.overwrite, window->overwriteMode() ? 1 : 0, displays.overwrite);
+}
+
+// ---- Libraries
+
+int TEditKit::LibPreLoad(const char* path)
+{
+    if (path == nullptr)
+        return -1;
+    void* library = dlopen(path, RTLD_NOW);
+    if (library == nullptr)
+        return -1;
+    if (auto attach = reinterpret_cast<ZCWATTACHKITPROC>(dlsym(library, "ZcwAttachKit"))) {
+        const ZCW_KitEntries entries{
+            sizeof(ZCW_KitEntries), BridgeExecuteMenuCommand, BridgeMapMenuCommand, BridgeMapMenuHelp};
+        attach(&entries);
+    }
+    libraries.push_back(library);
+    return static_cast<int>(libraries.size()) - 1;
+}
+
+void* TEditKit::LibProcAddress(const char* name) const
+{
+    for (auto it = libraries.rbegin(); it != libraries.rend(); ++it)
+        if (void* entry = dlsym(*it, name))
+            return entry;
+    return nullptr;
+}
+
+void TEditKit::Cleanup()
+{
+    // The libraries stay loaded: the kernel may hold the bridge too.
+    for (void* library : libraries)
+        if (auto attach = reinterpret_cast<ZCWATTACHKITPROC>(dlsym(library, "ZcwAttachKit")))
+            attach(nullptr);
+    libraries.clear();
+    DropQueuedKeys();
+    displays = TKitDisplays{};
+    shown = TShown{};
+    windowHost = nullptr;
+    helpHandler = nullptr;
+    inKitWindow = false;
+}

@@ -1,0 +1,155 @@
+// The editor kit: one per process, the state behind every kit window.
+//
+// - Functions are called by name, from a call text (`LibFunctionExec`, see
+//   funccall.h for the grammar) or from a name and its arguments
+//   (`LibFunctionExecArgs`, which passes texts whole, so a value never
+//   becomes part of a call text). Each function declares the kinds of its
+//   arguments; a call whose arguments do not match runs nothing.
+// - Key maps are tables from a key (Qt key and modifiers) to a function name;
+//   one is selected at a time ("DefaultKeymap"). The keys of a kit window go
+//   through a queue: a mapped key runs its function, any other key goes on
+//   to the editor.
+// - The menu commands 10496-10704 map to call texts.
+// - The status displays (message, line, column, read-only, overwrite) are
+//   callbacks of the host. A message goes first to the editor bridge, when
+//   one is loaded and a frame listens to it.
+// - The kit loads the editor bridge (`LibPreLoad`) and attaches itself to it.
+//
+// Everything runs on the user-interface thread.
+#pragma once
+
+#include <QEvent>
+#include <QKeyCombination>
+#include <QPointer>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editkit/funccall.h"
+
+class QObject;
+class TKitWindow;
+
+// The kit's function: runs on the current window (null when there is none)
+// with arguments of the declared kinds; non-zero on success.
+using TKitFunction = std::function<int(TKitWindow* window, const std::vector<TKitArg>& args)>;
+
+struct TKitDisplays {
+    std::function<void(const char* text)> message;
+    std::function<void(int line)> line;
+    std::function<void(int column)> column;
+    std::function<void(int readOnly)> readOnly;
+    std::function<void(int overwrite)> overwrite;
+};
+
+// A key of a key map: a Qt key code or'ed with its Qt modifiers.
+using TKitKey = int;
+inline TKitKey KitKey(Qt::KeyboardModifiers modifiers, Qt::Key key)
+{
+    return QKeyCombination(modifiers, key).toCombined();
+}
+using TKitKeymap = std::map<TKitKey, std::string>;
+
+class TEditKit {
+public:
+    static TEditKit& Instance();
+
+    // Functions.
+    void RegisterFunction(const std::string& name, std::vector<TKitArg::Kind> kinds, TKitFunction function);
+    bool HasFunction(const std::string& name) const;
+    int LibFunctionExec(const char* text);
+    int LibFunctionExecArgs(const char* name, const std::vector<TKitArg>& args);
+
+    // Key maps. Registering a map of a known name replaces it.
+    void RegisterKeymap(const std::string& name, TKitKeymap keys);
+    int SelectKeymap(const std::string& name);
+    const std::string& KeymapName() const { return keymapName; }
+    // The function name of `key` in the selected map; empty when unmapped.
+    std::string KeyFunction(TKitKey key) const;
+
+    // Menu commands: the call text of `id` (null when unmapped), its help (0
+    // the contents, 0xFFFF help on help, else a context) and its execution.
+    const char* MapMenuCommand(int id) const;
+    int MapMenuHelp(int id) const;
+    int ExecuteMenuCommand(int id);
+
+    // Windows.
+    void AddWindow(TKitWindow* window);
+    void RemoveWindow(TKitWindow* window);
+    const std::vector<TKitWindow*>& Windows() const { return windows; }
+    TKitWindow* WinQHCurrent() const { return current; }
+    void SetCurrent(TKitWindow* window);
+    // Who shows the kit's new windows (the frame puts each in a child of its
+    // own); a new window that the host refuses is deleted.
+    void SetWindowHost(std::function<int(TKitWindow*)> host) { windowHost = std::move(host); }
+    // Opens `path` in a new window given to the host; null on failure, with a
+    // message on the message display.
+    TKitWindow* OpenFile(const char* path);
+
+    // Keys. `ProcessMessage` queues a key press meant for a kit window and
+    // answers 1, else 0; `ProcessKeys` handles the oldest queued key.
+    int ProcessMessage(QObject* target, QEvent* event);
+    void ProcessKeys();
+    int KeyQPressed() const { return keys.empty() ? 0 : 1; }
+    int IsInCWWindow() const { return inKitWindow && current != nullptr ? 1 : 0; }
+    void SetInCWWindow(int in) { inKitWindow = in != 0; }
+    void ShowCaret();
+    void HideCaret();
+
+    // Displays.
+    void SetDisplays(TKitDisplays displays);
+    void DisplayMessage(const char* text);
+    void UpdateDisplays(TKitWindow* window);
+
+    // Help: the host's handler of "CWHelp" (context, WinHelp command 1, 3 or 4).
+    void SetHelpHandler(std::function<int(int context, int command)> handler) { helpHandler = std::move(handler); }
+    // The user dictionary that "SpellSetUserDictionary" set.
+    const std::string& UserDictionary() const { return userDictionary; }
+
+    // Loads a library for the kit (the editor bridge): -1 when it cannot be
+    // loaded, else its handle number. A bridge is attached to the kit.
+    int LibPreLoad(const char* path);
+    // An entry of the preloaded libraries, newest first; null when none has it.
+    void* LibProcAddress(const char* name) const;
+    // Detaches the kit from its bridges and forgets keys, displays and hosts.
+    void Cleanup();
+
+private:
+    TEditKit();
+    struct TFunctionEntry {
+        std::vector<TKitArg::Kind> kinds;
+        TKitFunction function;
+    };
+    struct TQueuedKey {
+        QPointer<TKitWindow> window;
+        std::unique_ptr<QEvent> event;
+    };
+    void RegisterBuiltins();
+    void RegisterEditingFunctions();
+    void RegisterSetupFunctions();
+    void RegisterBuiltinKeymaps();
+    int Run(const TKitCall& call);
+    void Forward(TKitWindow* window, QEvent* event);
+    void DropQueuedKeys();
+
+    std::map<std::string, TFunctionEntry> functions;
+    std::map<std::string, TKitKeymap> keymaps;
+    std::string keymapName;
+    std::vector<TKitWindow*> windows;
+    TKitWindow* current = nullptr;
+    std::function<int(TKitWindow*)> windowHost;
+    std::deque<TQueuedKey> keys;
+    bool inKitWindow = false;
+    bool forwarding = false;
+    TKitDisplays displays;
+    struct TShown {
+        int line = -1, column = -1, readOnly = -1, overwrite = -1;
+    } shown;
+    std::function<int(int, int)> helpHandler;
+    std::string userDictionary;
+    std::vector<void*> libraries;
+};

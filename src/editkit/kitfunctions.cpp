@@ -1,0 +1,148 @@
+// The kit's own functions, as key maps, menu commands and the host call them.
+#include <functional>
+
+#include "editkit/kit.h"
+#include "editkit/kitwindow.h"
+
+namespace {
+
+using TArgs = std::vector<TKitArg>;
+
+// A function that changes the text of the current window: none without a
+// window or on a read-only buffer. The change is one undo step.
+TKitFunction Editing(std::function<int(TKitWindow&)> change)
+{
+    return [change = std::move(change)](TKitWindow* window, const TArgs&) {
+        if (window == nullptr || window->IsReadOnly())
+            return 0;
+        window->beginUndoAction();
+        const int done = change(*window);
+        window->endUndoAction();
+        return done;
+    };
+}
+
+// The same with the arguments.
+TKitFunction EditingWith(std::function<int(TKitWindow&, const TArgs&)> change)
+{
+    return [change = std::move(change)](TKitWindow* window, const TArgs& args) {
+        if (window == nullptr || window->IsReadOnly())
+            return 0;
+        window->beginUndoAction();
+        const int done = change(*window, args);
+        window->endUndoAction();
+        return done;
+    };
+}
+
+// Calls `each` for every line of the selection, or for the cursor's line.
+void ForSelectedLines(TKitWindow& window, const std::function<void(int)>& each)
+{
+    int fromLine = 0, fromIndex = 0, toLine = 0, toIndex = 0;
+    if (window.hasSelectedText()) {
+        window.getSelection(&fromLine, &fromIndex, &toLine, &toIndex);
+        // A selection that ends at the start of a line leaves that line out.
+        if (toIndex == 0 && toLine > fromLine)
+            --toLine;
+    } else {
+        window.getCursorPosition(&fromLine, &fromIndex);
+        toLine = fromLine;
+    }
+    for (int line = fromLine; line <= toLine; ++line)
+        each(line);
+}
+
+int ChangeCase(TKitWindow& window, int message)
+{
+    if (!window.hasSelectedText())
+        return 0;
+    window.SendScintilla(message);
+    return 1;
+}
+
+}  // namespace
+
+void TEditKit::RegisterBuiltins()
+{
+    RegisterEditingFunctions();
+    RegisterSetupFunctions();
+}
+
+void TEditKit::RegisterEditingFunctions()
+{
+    const std::vector<TKitArg::Kind> none;
+    RegisterFunction("Undo", none, Editing([](TKitWindow& w) {
+        if (!w.isUndoAvailable())
+            return 0;
+        w.undo();
+        return 1;
+    }));
+    RegisterFunction("Redo", none, Editing([](TKitWindow& w) {
+        if (!w.isRedoAvailable())
+            return 0;
+        w.redo();
+        return 1;
+    }));
+    RegisterFunction(
+        "UpperCase", none, Editing([](TKitWindow& w) { return ChangeCase(w, QsciScintillaBase::SCI_UPPERCASE); }));
+    RegisterFunction(
+        "LowerCase", none, Editing([](TKitWindow& w) { return ChangeCase(w, QsciScintillaBase::SCI_LOWERCASE); }));
+    RegisterFunction("SlideIn", none, Editing([](TKitWindow& w) {
+        ForSelectedLines(w, [&w](int line) { w.indent(line); });
+        return 1;
+    }));
+    RegisterFunction("SlideOut", none, Editing([](TKitWindow& w) {
+        ForSelectedLines(w, [&w](int line) { w.unindent(line); });
+        return 1;
+    }));
+    RegisterFunction("Comment", none, Editing([](TKitWindow& w) {
+        ForSelectedLines(w, [&w](int line) { w.insertAt("// ", line, 0); });
+        return 1;
+    }));
+    RegisterFunction("Insert", {TKitArg::Text}, EditingWith([](TKitWindow& w, const TArgs& args) {
+        w.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, args[0].text.c_str());
+        return 1;
+    }));
+    RegisterFunction("WordWrap", none, [](TKitWindow* w, const TArgs&) {
+        if (w == nullptr)
+            return 0;
+        w->setWrapMode(w->wrapMode() == QsciScintilla::WrapNone ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+        return 1;
+    });
+    RegisterFunction("GotoLine", {TKitArg::Number}, [](TKitWindow* w, const TArgs& args) {
+        if (w == nullptr || args[0].number < 1 || args[0].number > w->lines())
+            return 0;
+        w->setCursorPosition(args[0].number - 1, 0);
+        return 1;
+    });
+    RegisterFunction("Save", none, [this](TKitWindow* w, const TArgs&) {
+        if (w == nullptr)
+            return 0;
+        if (w->Save())
+            return 1;
+        DisplayMessage(("Can't save " + w->FileName()).c_str());
+        return 0;
+    });
+}
+
+void TEditKit::RegisterSetupFunctions()
+{
+    RegisterFunction("Edit", {TKitArg::Text},
+        [this](TKitWindow*, const TArgs& args) { return OpenFile(args[0].text.c_str()) != nullptr ? 1 : 0; });
+    RegisterFunction("DefaultKeymap", {TKitArg::Text},
+        [this](TKitWindow*, const TArgs& args) { return SelectKeymap(args[0].text); });
+    RegisterFunction("SpellSetUserDictionary", {TKitArg::Text}, [this](TKitWindow*, const TArgs& args) {
+        if (args[0].text.empty())
+            return 0;
+        userDictionary = args[0].text;
+        return 1;
+    });
+    // The second argument is a WinHelp command: 1 a context, 3 the contents,
+    // 4 help on help.
+    RegisterFunction("CWHelp", {TKitArg::Number, TKitArg::Number}, [this](TKitWindow*, const TArgs& args) {
+        const int command = args[1].number;
+        if ((command != 1 && command != 3 && command != 4) || !helpHandler)
+            return 0;
+        return helpHandler(args[0].number, command);
+    });
+}

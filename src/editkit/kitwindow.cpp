@@ -1,0 +1,155 @@
+#include "editkit/kitwindow.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <Qsci/qscilexercpp.h>
+
+#include "editkit/kit.h"
+#include "platform/atomicfile.h"
+#include "platform/fileio.h"
+
+namespace {
+
+bool ReadWholeFile(const char* path, std::string& bytes)
+{
+    const int fd = SceOpenRegularFile(path);
+    if (fd < 0)
+        return false;
+    bytes.clear();
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            close(fd);
+            errno = error;
+            return false;
+        }
+        if (got == 0)
+            break;
+        bytes.append(chunk, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return true;
+}
+
+}  // namespace
+
+TKitWindow::TKitWindow(QWidget* parent) : QsciScintilla(parent)
+{
+    setUtf8(true);
+    setEolMode(EolUnix);
+    setMarginLineNumbers(0, false);
+    setMarginWidth(1, 0);
+    TEditKit::Instance().AddWindow(this);
+}
+
+TKitWindow::~TKitWindow()
+{
+    TEditKit::Instance().RemoveWindow(this);
+}
+
+bool TKitWindow::Load(const char* path)
+{
+    std::string bytes;
+    if (path == nullptr || !ReadWholeFile(path, bytes))
+        return false;
+    SendScintilla(SCI_SETTEXT, 0UL, bytes.c_str());
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    setModified(false);
+    SetFileName(path);
+    return true;
+}
+
+bool TKitWindow::Save()
+{
+    if (fileName.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    const std::string bytes = Text();
+    if (!TAtomicFile::Replace(fileName.c_str(), bytes.data(), bytes.size()))
+        return false;
+    setModified(false);
+    return true;
+}
+
+bool TKitWindow::SaveAs(const char* path)
+{
+    if (path == nullptr || *path == '\0') {
+        errno = EINVAL;
+        return false;
+    }
+    const std::string bytes = Text();
+    if (!TAtomicFile::Replace(path, bytes.data(), bytes.size()))
+        return false;
+    SetFileName(path);
+    setModified(false);
+    return true;
+}
+
+std::string TKitWindow::Text()
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    std::string bytes(static_cast<std::size_t>(length) + 1, '\0');
+    SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
+    bytes.resize(static_cast<std::size_t>(length));
+    return bytes;
+}
+
+void TKitWindow::SetText(const std::string& text)
+{
+    SendScintilla(SCI_SETTEXT, 0UL, text.c_str());
+}
+
+void TKitWindow::SetBufferReadOnly(bool on)
+{
+    setReadOnly(on);
+    TEditKit::Instance().UpdateDisplays(this);
+}
+
+bool TKitWindow::IsCppFile(const std::string& path)
+{
+    static const char* const extensions[] = {".cpp", ".cxx", ".cc", ".c", ".h", ".hpp", ".hxx", ".hh", ".inl"};
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return false;
+    const std::string extension = path.substr(dot);
+    for (const char* known : extensions)
+        if (extension == known)
+            return true;
+    return false;
+}
+
+bool TKitWindow::IsColoured() const
+{
+    return dynamic_cast<QsciLexerCPP*>(lexer()) != nullptr;
+}
+
+void TKitWindow::SetCaretShown(bool shown)
+{
+    SendScintilla(SCI_SETCARETSTYLE, shown ? CARETSTYLE_LINE : CARETSTYLE_INVISIBLE);
+}
+
+bool TKitWindow::IsCaretShown()
+{
+    return SendScintilla(SCI_GETCARETSTYLE) != CARETSTYLE_INVISIBLE;
+}
+
+void TKitWindow::focusInEvent(QFocusEvent* event)
+{
+    TEditKit::Instance().SetCurrent(this);
+    QsciScintilla::focusInEvent(event);
+}
+
+void TKitWindow::SetFileName(const char* path)
+{
+    fileName = path;
+    if (IsCppFile(fileName) && !IsColoured())
+        setLexer(new QsciLexerCPP(this));
+}

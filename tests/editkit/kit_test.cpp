@@ -1,0 +1,238 @@
+// The editor kit in this process: functions called by name, the menu map,
+// key maps and the key queue, windows over files, colouring and the status
+// displays.
+#include "editkit/kit.h"
+
+#include <QKeyEvent>
+#include <QtTest/QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editkit/kitwindow.h"
+#include "support/platform/file_text.h"
+#include "support/platform/scratch.h"
+
+namespace {
+
+class EditKit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(scratch.Path().empty());
+        kit.Cleanup();
+        kit.SelectKeymap("CUA");
+        window = std::make_unique<TKitWindow>();
+        kit.SetCurrent(window.get());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        kit.Cleanup();
+    }
+    // Records the arguments of the test function "Probe".
+    void RegisterProbe(std::vector<TKitArg::Kind> kinds)
+    {
+        kit.RegisterFunction("Probe", std::move(kinds), [this](TKitWindow*, const std::vector<TKitArg>& args) {
+            probed.push_back(args);
+            return 1;
+        });
+    }
+    void Select(int fromLine, int fromIndex, int toLine, int toIndex)
+    {
+        window->setSelection(fromLine, fromIndex, toLine, toIndex);
+    }
+
+    TScratchDir scratch{"zrvn-kit"};
+    TEditKit& kit = TEditKit::Instance();
+    std::unique_ptr<TKitWindow> window;
+    std::vector<std::vector<TKitArg>> probed;
+};
+
+TEST_F(EditKit, FunctionsRunOnlyWithTheirDeclaredArguments)
+{
+    RegisterProbe({TKitArg::Number, TKitArg::Text});
+    EXPECT_EQ(kit.LibFunctionExec("Probe(1, \"a\")"), 1);
+    const char* const refused[] = {"Probe", "Probe(1)", "Probe(\"a\", 1)", "Probe(1, \"a\", 2)", "Probe(1, \"a\"",
+        "Probe(1, a)", "NoSuchFunction(1, \"a\")"};
+    for (const char* text : refused)
+        EXPECT_EQ(kit.LibFunctionExec(text), 0) << text;
+    EXPECT_EQ(kit.LibFunctionExecArgs("Probe()", {TKitArg::Num(1), TKitArg::Str("a")}), 0);
+    ASSERT_EQ(probed.size(), 1u);
+    EXPECT_EQ(probed[0], (std::vector<TKitArg>{TKitArg::Num(1), TKitArg::Str("a")}));
+}
+
+TEST_F(EditKit, ATextArgumentReachesTheFunctionWhole)
+{
+    RegisterProbe({TKitArg::Text});
+    const std::string value = "x\"), Undo(\"";
+    EXPECT_EQ(kit.LibFunctionExecArgs("Probe", {TKitArg::Str(value)}), 1);
+    ASSERT_EQ(probed.size(), 1u);
+    EXPECT_EQ(probed[0][0].text, value);
+}
+
+TEST_F(EditKit, TheMenuMapRunsKitFunctions)
+{
+    window->SetText("int main;\nreturn x;\n");
+    Select(0, 0, 0, 8);
+    ASSERT_NE(kit.MapMenuCommand(10690), nullptr);
+    EXPECT_EQ(kit.ExecuteMenuCommand(10690), 1);
+    EXPECT_EQ(window->Text(), "INT MAIN;\nreturn x;\n");
+    EXPECT_EQ(kit.ExecuteMenuCommand(10526), 1);  // Undo
+    EXPECT_EQ(window->Text(), "int main;\nreturn x;\n");
+
+    Select(0, 0, 2, 0);
+    EXPECT_EQ(kit.ExecuteMenuCommand(10701), 1);  // Comment
+    EXPECT_EQ(window->Text(), "// int main;\n// return x;\n");
+
+    EXPECT_EQ(kit.MapMenuCommand(10500), nullptr);
+    EXPECT_EQ(kit.ExecuteMenuCommand(10500), 0);
+    EXPECT_EQ(kit.MapMenuHelp(10690), 10690);
+    EXPECT_EQ(kit.MapMenuHelp(10639), 0);
+}
+
+TEST_F(EditKit, AReadOnlyBufferIsNotChanged)
+{
+    window->SetText("abc");
+    window->SetBufferReadOnly(true);
+    Select(0, 0, 0, 3);
+    EXPECT_EQ(kit.LibFunctionExec("UpperCase"), 0);
+    EXPECT_EQ(kit.LibFunctionExec("Insert(\"x\")"), 0);
+    EXPECT_EQ(window->Text(), "abc");
+}
+
+TEST_F(EditKit, KeymapsSelectByNameAndMapKeysToFunctions)
+{
+    EXPECT_EQ(kit.LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str("NoSuchMap")}), 0);
+    EXPECT_EQ(kit.KeymapName(), "CUA");
+    kit.RegisterKeymap("Test", {{KitKey(Qt::ControlModifier, Qt::Key_T), "Probe"}});
+    EXPECT_EQ(kit.LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str("Test")}), 1);
+    EXPECT_EQ(kit.KeymapName(), "Test");
+    EXPECT_EQ(kit.KeyFunction(KitKey(Qt::ControlModifier, Qt::Key_T)), "Probe");
+    EXPECT_EQ(kit.KeyFunction(KitKey(Qt::NoModifier, Qt::Key_T)), "");
+}
+
+TEST_F(EditKit, QueuedKeysRunTheirFunctionOrReachTheEditor)
+{
+    RegisterProbe({});
+    kit.RegisterKeymap("Test", {{KitKey(Qt::ControlModifier, Qt::Key_T), "Probe"}});
+    ASSERT_EQ(kit.SelectKeymap("Test"), 1);
+
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
+    QKeyEvent mapped(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier);
+    QKeyEvent released(QEvent::KeyRelease, Qt::Key_Q, Qt::NoModifier, "q");
+    QObject elsewhere;
+    EXPECT_EQ(kit.ProcessMessage(&elsewhere, &typed), 0);
+    EXPECT_EQ(kit.ProcessMessage(window.get(), &released), 0);
+    EXPECT_EQ(kit.KeyQPressed(), 0);
+
+    EXPECT_EQ(kit.ProcessMessage(window.get(), &typed), 1);
+    EXPECT_EQ(kit.ProcessMessage(window.get(), &mapped), 1);
+    EXPECT_EQ(kit.KeyQPressed(), 1);
+    EXPECT_EQ(window->Text(), "");
+    kit.ProcessKeys();
+    EXPECT_EQ(window->Text(), "q");
+    EXPECT_TRUE(probed.empty());
+    kit.ProcessKeys();
+    EXPECT_EQ(probed.size(), 1u);
+    EXPECT_EQ(kit.KeyQPressed(), 0);
+    EXPECT_EQ(window->Text(), "q");
+}
+
+TEST_F(EditKit, AWindowLoadsColoursAndSavesItsFile)
+{
+    const std::string path = scratch.At("f.cpp");
+    WriteText(path, "int x;\r\n\xff\n");
+    ASSERT_TRUE(window->Load(path.c_str()));
+    EXPECT_EQ(window->Text(), "int x;\r\n\xff\n");
+    EXPECT_FALSE(window->isModified());
+    EXPECT_FALSE(window->isUndoAvailable());
+    EXPECT_TRUE(window->IsColoured());
+    // The keyword is coloured as one.
+    window->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+    EXPECT_EQ(window->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0UL), 5);  // QsciLexerCPP::Keyword
+
+    window->setCursorPosition(0, 0);
+    ASSERT_EQ(kit.LibFunctionExec("Insert(\"long \")"), 1);
+    EXPECT_TRUE(window->isModified());
+    ASSERT_TRUE(window->Save());
+    EXPECT_FALSE(window->isModified());
+    EXPECT_EQ(ReadText(path), "long int x;\r\n\xff\n");
+
+    TKitWindow text;
+    WriteText(scratch.At("notes.txt"), "plain");
+    ASSERT_TRUE(text.Load(scratch.At("notes.txt").c_str()));
+    EXPECT_FALSE(text.IsColoured());
+    EXPECT_FALSE(text.Load(scratch.At("missing.cpp").c_str()));
+    EXPECT_EQ(text.Text(), "plain");
+}
+
+TEST_F(EditKit, TheDisplaysFollowTheCurrentWindow)
+{
+    std::vector<std::string> messages;
+    std::vector<int> lines, columns, readOnly;
+    kit.SetDisplays(
+        TKitDisplays{[&](const char* text) { messages.emplace_back(text); }, [&](int line) { lines.push_back(line); },
+            [&](int column) { columns.push_back(column); }, [&](int on) { readOnly.push_back(on); }, nullptr});
+    window->SetText("ab\ncd\n");
+    ASSERT_EQ(kit.LibFunctionExec("GotoLine(2)"), 1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), 2);
+    ASSERT_FALSE(columns.empty());
+    EXPECT_EQ(columns.back(), 1);
+    window->setCursorPosition(1, 2);
+    kit.UpdateDisplays(window.get());
+    EXPECT_EQ(columns.back(), 3);
+    const std::size_t reported = lines.size();
+    kit.UpdateDisplays(window.get());
+    EXPECT_EQ(lines.size(), reported);  // nothing changed, nothing shown again
+    window->SetBufferReadOnly(true);
+    ASSERT_FALSE(readOnly.empty());
+    EXPECT_EQ(readOnly.back(), 1);
+
+    kit.SetWindowHost([](TKitWindow*) { return 1; });
+    EXPECT_EQ(kit.LibFunctionExecArgs("Edit", {TKitArg::Str(scratch.At("none.cpp"))}), 0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().rfind("Can't open " + scratch.At("none.cpp"), 0), 0u) << messages.back();
+}
+
+TEST_F(EditKit, EditOpensAFileInAWindowTheHostShows)
+{
+    WriteText(scratch.At("g.h"), "struct G;\n");
+    std::vector<TKitWindow*> shown;
+    kit.SetWindowHost([&](TKitWindow* w) {
+        shown.push_back(w);
+        return 1;
+    });
+    ASSERT_EQ(kit.LibFunctionExecArgs("Edit", {TKitArg::Str(scratch.At("g.h"))}), 1);
+    ASSERT_EQ(shown.size(), 1u);
+    std::unique_ptr<TKitWindow> opened(shown[0]);
+    EXPECT_EQ(opened->Text(), "struct G;\n");
+    EXPECT_EQ(kit.WinQHCurrent(), opened.get());
+    opened.reset();
+    EXPECT_NE(kit.WinQHCurrent(), shown[0]);
+
+    kit.SetWindowHost([](TKitWindow*) { return 0; });
+    const std::size_t before = kit.Windows().size();
+    EXPECT_EQ(kit.LibFunctionExecArgs("Edit", {TKitArg::Str(scratch.At("g.h"))}), 0);
+    EXPECT_EQ(kit.Windows().size(), before);
+}
+
+TEST_F(EditKit, HelpGoesToTheHostsHandlerWithAWinHelpCommand)
+{
+    std::vector<std::pair<int, int>> asked;
+    EXPECT_EQ(kit.LibFunctionExec("CWHelp(0, 3)"), 0);
+    kit.SetHelpHandler([&](int context, int command) {
+        asked.emplace_back(context, command);
+        return 1;
+    });
+    EXPECT_EQ(kit.ExecuteMenuCommand(10639), 1);
+    EXPECT_EQ(kit.LibFunctionExec("CWHelp(17, 1)"), 1);
+    EXPECT_EQ(kit.LibFunctionExec("CWHelp(17, 2)"), 0);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 3}, {17, 1}}));
+}
+
+}  // namespace
