@@ -106,6 +106,15 @@ void TAFGFileList::SetTemplate(const char* name)
         templates[cursor] = name != nullptr ? name : "";
 }
 
+void TAFGFileList::RemoveEntry(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    targets.erase(targets.begin() + index);
+    templates.erase(templates.begin() + index);
+    First();
+}
+
 int TAFGFileList::TakeOver(const char* text, const char* outputDir)
 {
     TArgv words;

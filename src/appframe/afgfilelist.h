@@ -35,6 +35,8 @@ public:
     const char* Target() const;
     const char* Template() const;
     void SetTemplate(const char* name);
+    // Takes entry `index` out; the cursor goes to the first entry.
+    void RemoveEntry(int index);
     int Count() const { return static_cast<int>(targets.size()); }
     const std::string& TargetAt(int i) const { return targets[i]; }
     const std::string& TemplateAt(int i) const { return templates[i]; }

@@ -123,14 +123,7 @@ void TBuildTagBrowseDialog::Show(const std::string& select)
     if (!list.IsAttached())
         return;
     redraw = 0;
-    list.Clear();
-    int found = -1;
-    for (const auto& [name, expression] : rows) {
-        int index = list.AddRow({name, expression}, 0);
-        if (name == select)
-            found = index;
-    }
-    list.Select(found);
+    list.ShowRows(rows, select);
     redraw = 1;
     UpdateButtons();
 }
@@ -197,16 +190,13 @@ void TUICreateBuildTag::DoDataExchange(CDataExchange* pDX)
 
 TUISelectBuildTag::TUISelectBuildTag(
     CWnd* parent, TSystem* system, const char* tags, const char* expression, const char* current)
-    : TZorvaneDialog(parent, system, 602), tags(String::NullConvert(tags)), current(String::NullConvert(current)),
+    : TListChoiceDialog(parent, system, 602), tags(String::NullConvert(tags)), current(String::NullConvert(current)),
       expression(String::NullConvert(expression))
 {}
 
 BOOL TUISelectBuildTag::OnInitDialog()
 {
-    TZorvaneDialog::OnInitDialog();
-    list.Attach(*this, 100);
-    list.SetColumns({"Build tags"});
-    list.ShowHeader(false);
+    TListChoiceDialog::OnInitDialog();
     std::string text = static_cast<const char*>(tags);
     int preselect = -1;
     for (std::size_t start = 0; start <= text.size();) {
@@ -226,32 +216,35 @@ BOOL TUISelectBuildTag::OnInitDialog()
     return TRUE;
 }
 
-void TUISelectBuildTag::OnOK()
-{
-    int at = list.Selected();
-    if (at < 0)
-        return;
-    selected = list.Text(at, 0).c_str();
-    EndDialog(IDOK);
-}
 
 TUISelectTagFile::TUISelectTagFile(CWnd* parent, TSystem* system, TArgv& files)
-    : TZorvaneDialog(parent, system, 603), files(files)
+    : TListChoiceDialog(parent, system, 603), files(files)
 {}
 
 BOOL TUISelectTagFile::OnInitDialog()
 {
-    TZorvaneDialog::OnInitDialog();
-    list.Attach(*this, 100);
-    list.SetColumns({"Build tag data files"});
-    list.ShowHeader(false);
+    TListChoiceDialog::OnInitDialog();
     for (int i = 0; files[i] != nullptr; ++i)
         list.AddRow({files[i]}, i);
     list.Select(-1);
     return TRUE;
 }
 
-void TUISelectTagFile::OnOK()
+TListChoiceDialog::TListChoiceDialog(CWnd* parent, TSystem* system, int dialogId)
+    : TZorvaneDialog(parent, system, dialogId)
+{}
+
+BOOL TListChoiceDialog::OnInitDialog()
+{
+    TZorvaneDialog::OnInitDialog();
+    list.Attach(*this, 100);
+    list.SetColumns({"Name"});
+    list.ShowHeader(false);
+    list.onDoubleClick = [this] { OnOK(); };
+    return TRUE;
+}
+
+void TListChoiceDialog::OnOK()
 {
     int at = list.Selected();
     if (at < 0)

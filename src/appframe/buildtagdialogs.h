@@ -87,37 +87,43 @@ private:
     String expression;
 };
 
-// The preferred tag of those in `tags` (";"-separated) for `expression`.
-class TUISelectBuildTag : public TZorvaneDialog {
+// A dialog whose list (control 100) offers names to choose one from: OK (or
+// a double click) takes the selected name and needs one.
+class TListChoiceDialog : public TZorvaneDialog {
 public:
-    TUISelectBuildTag(CWnd* parent, TSystem* system, const char* tags, const char* expression, const char* current);
+    TListChoiceDialog(CWnd* parent, TSystem* system, int dialogId);
 
     BOOL OnInitDialog() override;
     const String& GetSelected() const { return selected; }
 
 protected:
     void OnOK() override;
+
+    TReportList list;
+
+private:
+    String selected;
+};
+
+// The preferred tag of those in `tags` (";"-separated) for `expression`.
+class TUISelectBuildTag : public TListChoiceDialog {
+public:
+    TUISelectBuildTag(CWnd* parent, TSystem* system, const char* tags, const char* expression, const char* current);
+
+    BOOL OnInitDialog() override;
 
 private:
     String tags;
     String current;
     String expression;
-    String selected;
-    TReportList list;
 };
 
-class TUISelectTagFile : public TZorvaneDialog {
+class TUISelectTagFile : public TListChoiceDialog {
 public:
     TUISelectTagFile(CWnd* parent, TSystem* system, TArgv& files);
 
     BOOL OnInitDialog() override;
-    const String& GetSelected() const { return selected; }
-
-protected:
-    void OnOK() override;
 
 private:
     TArgv& files;
-    String selected;
-    TReportList list;
 };

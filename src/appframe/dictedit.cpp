@@ -90,7 +90,8 @@ std::string TDictEditDialog::ComboToken() const
 void TDictEditDialog::SelectComboToken(const std::string& name)
 {
     if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kType) ? GetDlgItem(kType)->GetWidget() : nullptr))
-        combo->setCurrentIndex(combo->findText(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchCaseSensitive));
+        combo->setCurrentIndex(
+            combo->findText(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 int TDictEditDialog::LoadEntry(const char* word, int code)
@@ -136,14 +137,7 @@ void TDictEditDialog::Sort(const std::string& select)
     if (!list.IsAttached())
         return;
     filling = 1;
-    list.Clear();
-    int found = -1;
-    for (const auto& [word, kind] : rows) {
-        int index = list.AddRow({word, kind}, 0);
-        if (word == select)
-            found = index;
-    }
-    list.Select(found);
+    list.ShowRows(rows, select);
     filling = 0;
 }
 

@@ -105,11 +105,20 @@ std::string XmlText(const std::string& text)
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -168,8 +177,8 @@ std::string DesktopEntryText(const TExportType& type)
     std::size_t main = MainVerb(type);
     std::string name = type.description.empty() ? type.id : type.description;
     std::string text = "[Desktop Entry]\nType=Application\nName=" + DesktopValue(name) +
-        "\nExec=" + DesktopValue(DesktopExec(type.verbs[main].second.c_str())) +
-        "\nMimeType=" + DesktopMimeType(type.id.c_str()) + ";\nNoDisplay=true\n";
+                       "\nExec=" + DesktopValue(DesktopExec(type.verbs[main].second.c_str())) +
+                       "\nMimeType=" + DesktopMimeType(type.id.c_str()) + ";\nNoDisplay=true\n";
     std::string actions, sections;
     for (std::size_t i = 0; i < type.verbs.size(); ++i) {
         if (i == main)
@@ -180,7 +189,7 @@ std::string DesktopEntryText(const TExportType& type)
                 c = '-';
         actions += action + ";";
         sections += "\n[Desktop Action " + action + "]\nName=" + DesktopValue(type.verbs[i].first) +
-            "\nExec=" + DesktopValue(DesktopExec(type.verbs[i].second.c_str())) + "\n";
+                    "\nExec=" + DesktopValue(DesktopExec(type.verbs[i].second.c_str())) + "\n";
     }
     if (!actions.empty())
         text += "Actions=" + actions + "\n";

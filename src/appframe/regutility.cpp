@@ -74,8 +74,8 @@ std::string RegistrationPath(TSystem* system, const char* given)
 
 }  // namespace
 
-TZorvaneRegUtility::TZorvaneRegUtility(TSystem* system, const char* registrationFile, const char* storeFile,
-    const char* dataHome)
+TZorvaneRegUtility::TZorvaneRegUtility(
+    TSystem* system, const char* registrationFile, const char* storeFile, const char* dataHome)
     : system(system), regFile(RegistrationPath(system, registrationFile).c_str()),
       store(storeFile != nullptr ? storeFile : "ZrvnClasses.ini"), dataHome(dataHome != nullptr ? dataHome : "")
 {}
@@ -120,7 +120,8 @@ int TZorvaneRegUtility::LoadAppInfo()
     if (!appNames.empty())
         return 1;
     TPathname systemDir, commonDir;
-    std::string sys = system != nullptr && system->GetSystemDir(systemDir) ? WithoutTrailingSlash(systemDir.Path()) : "";
+    std::string sys =
+        system != nullptr && system->GetSystemDir(systemDir) ? WithoutTrailingSlash(systemDir.Path()) : "";
     std::string common =
         system != nullptr && system->GetCommonDir(commonDir) ? WithoutTrailingSlash(commonDir.Path()) : "";
     for (const std::string& name : Keys(kAppNames)) {
@@ -325,8 +326,8 @@ int TZorvaneRegUtility::WriteExtension(const char* ext, const std::string& type)
     return 1;
 }
 
-TZorvaneRegUtilityDialog::TZorvaneRegUtilityDialog(CWnd* parent, TSystem* system, const char* extension,
-    const char* currentType, const char* recommendedType)
+TZorvaneRegUtilityDialog::TZorvaneRegUtilityDialog(
+    CWnd* parent, TSystem* system, const char* extension, const char* currentType, const char* recommendedType)
     : TZorvaneDialog(parent, system, 310), extension(extension), currentType(currentType),
       recommendedType(recommendedType)
 {}

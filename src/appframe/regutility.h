@@ -89,8 +89,8 @@ class TZorvaneRegUtilityDialog : public TZorvaneDialog {
 public:
     enum ACTION { Reregister = 0, NotThisTime = 1, NeverAgain = 2 };
 
-    TZorvaneRegUtilityDialog(CWnd* parent, TSystem* system, const char* extension, const char* currentType,
-        const char* recommendedType);
+    TZorvaneRegUtilityDialog(
+        CWnd* parent, TSystem* system, const char* extension, const char* currentType, const char* recommendedType);
 
     BOOL OnInitDialog() override;
     int GetAction() const { return action; }

@@ -92,6 +92,19 @@ int TReportList::Data(int index) const
     return item != nullptr ? item->data(0, Qt::UserRole).toInt() : -1;
 }
 
+int TReportList::ShowRows(const std::vector<std::pair<std::string, std::string>>& rows, const std::string& select)
+{
+    Clear();
+    int found = -1;
+    for (const auto& [first, second] : rows) {
+        int index = AddRow({first, second}, 0);
+        if (first == select)
+            found = index;
+    }
+    Select(found);
+    return found;
+}
+
 int TReportList::Selected() const
 {
     QList<QTreeWidgetItem*> items = list->selectedItems();

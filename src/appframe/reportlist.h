@@ -42,6 +42,10 @@ public:
     std::string Text(int index, int column) const;
     int Data(int index) const;
 
+    // Replaces the rows with two-column `rows` and selects the one whose
+    // first text is `select` (none when no row has it); that row's index.
+    int ShowRows(const std::vector<std::pair<std::string, std::string>>& rows, const std::string& select);
+
     // The selected row, -1 for none.
     int Selected() const;
     // Selects the row (-1: none) and scrolls it into view.

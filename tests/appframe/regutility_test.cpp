@@ -86,8 +86,8 @@ protected:
 
     TZorvaneRegUtility Utility(const char* store = nullptr)
     {
-        return TZorvaneRegUtility(&System(), RulesPath().c_str(), store != nullptr ? store : StorePath().c_str(),
-            DataHome().c_str());
+        return TZorvaneRegUtility(
+            &System(), RulesPath().c_str(), store != nullptr ? store : StorePath().c_str(), DataHome().c_str());
     }
     std::string Value(const char* key, const char* name = nullptr)
     {
