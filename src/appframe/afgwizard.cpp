@@ -83,7 +83,8 @@ protected:
             return;
         // The same text again gives the same list: taking it over once keeps
         // the place that automatic selection chose.
-        std::string taking = std::string(Options().GeneratorText) + '\n' + static_cast<const char*>(Options().OutputDir);
+        std::string taking =
+            std::string(Options().GeneratorText) + '\n' + static_cast<const char*>(Options().OutputDir);
         if (taking == takenOver && Files().Count() > 0)
             return;
         takenOver = taking;
@@ -450,8 +451,7 @@ protected:
 
 class TAFGFilesPropertyPage : public TToolOptionsPage<TNewOptions> {
 public:
-    TAFGFilesPropertyPage(TAbsOptionsPropertySheet* sheet, TNewOptions* options)
-        : TToolOptionsPage(sheet, 411, options)
+    TAFGFilesPropertyPage(TAbsOptionsPropertySheet* sheet, TNewOptions* options) : TToolOptionsPage(sheet, 411, options)
     {}
 
 protected:
