@@ -6,6 +6,7 @@
 #include <map>
 #include <system_error>
 
+#include "docgen/htmlgenerator.h"
 #include "kernel/ascii.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
@@ -100,27 +101,13 @@ std::string DesktopValue(const std::string& text)
     return out;
 }
 
+// Text of the MIME package: the web's escapes, and quotes for attributes.
 std::string XmlText(const std::string& text)
 {
+    String escaped = THTMLGenerator::EscapeHTML(String(text.c_str()));
     std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
+    for (const char* p = escaped; *p != '\0'; ++p)
+        out += *p == '"' ? std::string("&quot;") : std::string(1, *p);
     return out;
 }
 
