@@ -38,6 +38,10 @@ PACKAGES=(
   libreoffice-writer-nogui
   # Headless Chromium: the documentation tests load the generated class web.
   chromium
+  # The file-type registration tests check the exported desktop entries and
+  # ask xdg-mime for the default application.
+  desktop-file-utils
+  xdg-utils
 )
 
 missing=()

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "appframe/buildtagdialogs.h"
 #include "appframe/ddecommand.h"
 #include "appframe/recentfiles.h"
+#include "appframe/regutility.h"
 #include "appframe/toolbox.h"
 #include "kernel/ascii.h"
 #include "kernel/help.h"
@@ -114,8 +116,10 @@ int TZorvaneModule::Option(const char* option)
 
 int TZorvaneModule::Register()
 {
-    // The file types are registered by the registration utility, which
-    // programs link once it exists; without it there is nothing to register.
+    // A registration that failed has been reported; the program starts all
+    // the same.
+    TZorvaneRegUtility utility(system);
+    utility.Register();
     return 1;
 }
 
@@ -355,7 +359,7 @@ int TZorvaneModule::AppGetSystemFailure()
 
 int TZorvaneModule::LoadBuildTagDatabase()
 {
-    auto* database = new TBuildTagDatabase(system);
+    auto* database = new TBuildTagDatabaseWithUI(system);
     if (!database->LoadBuildTagData(1)) {
         delete database;
         return 0;

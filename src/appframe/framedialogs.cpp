@@ -1,5 +1,7 @@
 #include "appframe/framedialogs.h"
 
+#include "appframe/appmodule.h"
+#include "appframe/dictedit.h"
 #include "kernel/status.h"
 #include "ui/msgbox.h"
 #include "ui/winapp.h"
@@ -15,7 +17,10 @@ TFrameDialogs StandIns()
     };
     dialogs.customHelp = [](CWnd*, THelpConfigOptions*) { return IDCANCEL; };
     dialogs.selectDir = [](CWnd*, String&, int, const char*, ESP& result) { return result.Fail(ESP_CANCELED), 0; };
-    dialogs.captureDict = [](CWnd*, TProfile*, int, const char*) { return IDCANCEL; };
+    dialogs.captureDict = [](CWnd* owner, TProfile* profile, int captionId, const char* symbol) {
+        TZorvaneModule* module = TZorvaneModule::GetZorvaneApp();
+        return EditCaptureDict(owner, module ? module->GetSystem() : nullptr, profile, captionId, symbol);
+    };
     dialogs.classInfo = [](CWnd*, TZorvaneDatabase*, unsigned long) {};
     return dialogs;
 }

@@ -242,13 +242,16 @@ int TCaptureDictTable::Save(TIniFile* newFile, const char* newSection)
         return 0;
     if (!file->WriteString(section.c_str(), nullptr, nullptr))
         return 0;
-    int key = 0;
+    // The key counts every word, so a word of an unknown kind leaves a gap
+    // in the numbers where it stood.
+    int key = -1;
     for (const auto& [word, kind] : words) {
+        ++key;
         const char* name = CnvToken(kind);
         if (name == nullptr)
             continue;
         const std::string value = word + "," + name;
-        if (!file->WriteString(section.c_str(), std::to_string(key++).c_str(), value.c_str()))
+        if (!file->WriteString(section.c_str(), std::to_string(key).c_str(), value.c_str()))
             return 0;
     }
     return 1;

@@ -130,6 +130,20 @@ TEST_F(CaptureDictTable, WordsOfAnUnknownKindAreNotSavedAndNoFileLoadsNothing)
     EXPECT_EQ(Words(table), (std::vector<std::string>{"Odd=265"}));
 }
 
+TEST_F(CaptureDictTable, AWordOfAnUnknownKindLeavesAGapInTheKeys)
+{
+    TCaptureDictTable table;
+    table.Add("First", TK_TYPE);
+    table.Add("Odd", TK_IDENTIFIER);
+    table.Add("Last", TK_IGNORE);
+    ASSERT_EQ(table.Save(&file, nullptr), 1);
+    TArgv keys;
+    file.GetSectionKeywords("CaptureDictionary", keys);
+    ASSERT_EQ(keys.Argc(), 2);
+    EXPECT_STREQ(keys[0], "0");
+    EXPECT_STREQ(keys[1], "2");
+}
+
 class CaptureDictTables : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(sys.Ready()) << sys.Why(); }

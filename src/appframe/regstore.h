@@ -1,0 +1,57 @@
+// The store of the suite's file-type registrations, and its export to the
+// desktop.
+//
+// There is no system registry: the keys that the registration writes live in
+// one INI file of the per-user folder, "ZrvnClasses.ini". A key path
+// (".zpj\Zorvane", "Zorvane.Project\shell\open\command") is a section; its
+// values are keys of the section, the default value under the name "@".
+// Names match without regard to case, as the INI layer does. Deleting a key
+// deletes its subkeys too.
+//
+// `ExportDesktopEntries` turns what the store holds into the freedesktop
+// form under $XDG_DATA_HOME (else ~/.local/share): one desktop entry per file
+// type with a shell command ("applications/zorvane-<type>.desktop"), the MIME
+// types with the globs of the extensions that the suite owns
+// ("mime/packages/zorvane.xml"), and the types' default applications in
+// "applications/mimeapps.list". Writes replace each file atomically; a
+// failure is recorded in the caller's status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kernel/esp.h"
+#include "kernel/inifile.h"
+
+class TZorvaneClassesStore : public virtual ESP {
+public:
+    // The store in `file` (a bare name lies in the per-user folder).
+    explicit TZorvaneClassesStore(const char* file = "ZrvnClasses.ini");
+
+    // Sets the value `valueName` (null: the default value) of `key`.
+    int SetValue(const char* key, const char* value, const char* valueName = nullptr);
+    // The value, or 0 when the key or the value is not there.
+    int GetValue(const char* key, std::string& value, const char* valueName = nullptr);
+    // Deletes the key with its values and subkeys; 1 also when it was absent.
+    int DeleteKey(const char* key);
+    // Every key path of the store, in file order.
+    std::vector<std::string> Keys();
+
+    TIniFile& File() { return file; }
+
+private:
+    TIniFile file;
+};
+
+// The MIME type under which a file type id is exported.
+std::string DesktopMimeType(const char* typeId);
+// The desktop file name of a file type id ("zorvane-<id>.desktop").
+std::string DesktopFileName(const char* typeId);
+// The desktop command of a registered shell command: the program quoted when
+// it needs it, "%1" (quoted or not) as "%f".
+std::string DesktopExec(const char* command);
+
+// Writes the desktop form of `store` under `dataHome` (null: $XDG_DATA_HOME,
+// else ~/.local/share). 0 with the failure in `status` when a file could not
+// be written.
+int ExportDesktopEntries(TZorvaneClassesStore& store, ESP& status, const char* dataHome = nullptr);

@@ -1,0 +1,271 @@
+// File-type registration over a fixture registration file: the keys written
+// into the classes store, the question about an extension another program
+// owns, the missing-program and failed-write cases, and the desktop files
+// that the store is exported to (checked by desktop-file-validate and
+// xdg-mime).
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "appframe/regutility.h"
+#include "kernel/childproc.h"
+#include "kernel/pathname.h"
+#include "kernel/system.h"
+#include "sheet_driver.h"
+#include "support/kernel/system_fixture.h"
+#include "support/platform/file_text.h"
+#include "support/platform/program_run.h"
+#include "support/platform/scratch.h"
+#include "support/qt/ui_assets.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+const char* const kRules = R"([App Names]
+Editor=$(SystemDir)/zrvnedit
+Twice=$(SystemDir)/a:$(SystemDir)/b
+Foundry=$(SystemDir)/zrvnfoundry
+
+[File Types]
+Zorvane.Project=Zorvane Project
+Zorvane.Dx=Zorvane DX File
+Broken.Type=Broken
+
+[Zorvane.Project]
+open=Editor,"%1"
+edit=Editor, -e "%1" , [open("%1")] , [edit]
+print=Foundry,/p "%1",dde,ifexec,extra
++Info,Version=4
+-=Stale
+-Old=*
+_DefaultIcon=Editor,3
+
+[Zorvane.Dx]
+open=Foundry
+_DefaultIcon=Twice,1
+
+[Broken.Type]
+open=Missing,"%1"
+
+[File Extensions]
+.zpj=Zorvane.Project
+.dx=Zorvane.Dx
+.brk=Broken.Type
+
+[.zpj]
++ShellNew,NullFile=yes
+ignored=xyz
+)";
+
+class RegUtilityTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        WriteText(sys.At("ZrvnReg.Ini"), kRules);
+        TPathname dir;
+        ASSERT_TRUE(sys.System().GetSystemDir(dir));
+        systemDir = dir.Path();
+        while (systemDir.size() > 1 && systemDir.back() == '/')
+            systemDir.pop_back();
+        boxes.clear();
+        SetMessageBoxScript([this](const char* text, const char*, UINT) {
+            boxes.emplace_back(text);
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxScript({});
+        AfxSetDialogHook(310, {});
+        CheckCtrlHold(Prompt);
+        CheckShiftHold(Prompt);
+    }
+
+    TZorvaneRegUtility Utility(const char* store = nullptr)
+    {
+        return TZorvaneRegUtility(
+            &System(), RulesPath().c_str(), store != nullptr ? store : StorePath().c_str(), DataHome().c_str());
+    }
+    std::string Value(const char* key, const char* name = nullptr)
+    {
+        std::string value;
+        TZorvaneClassesStore store(StorePath().c_str());
+        return store.GetValue(key, value, name) ? value : std::string("<none>");
+    }
+    void Preset(const char* key, const char* value, const char* name = nullptr)
+    {
+        TZorvaneClassesStore store(StorePath().c_str());
+        ASSERT_TRUE(store.SetValue(key, value, name));
+    }
+    // Answers dialog 310 with the radio button `radio`, counting the calls.
+    void AnswerTakeOver(int radio)
+    {
+        AfxSetDialogHook(310, [this, radio](CDialog& d) {
+            ++asked;
+            askedText = d.GetDlgItemText(100);
+            askedCurrent = d.GetDlgItemText(102);
+            askedRecommended = d.GetDlgItemText(103);
+            Click(d, radio);
+            Click(d, IDOK);
+        });
+    }
+
+    TSystem& System() { return sys.System(); }
+    std::string RulesPath() const { return sys.At("ZrvnReg.Ini"); }
+    std::string StorePath() const { return sys.At("classes.ini"); }
+    std::string DataHome() const { return sys.At("data"); }
+
+    TSystemFixture sys{"zrvn-regutility"};
+    TUiAssetsModule assets;
+    std::string systemDir;
+    std::vector<std::string> boxes;
+    int asked = 0;
+    std::string askedText, askedCurrent, askedRecommended;
+};
+
+TEST_F(RegUtilityTest, TypesWriteTheirVerbsIconsAndSubkeys)
+{
+    Preset("Zorvane.Project\\Stale", "old");
+    Preset("Zorvane.Project\\Old\\Deep", "old");
+    Preset("Zorvane.Project\\Kept", "yes");
+    TZorvaneRegUtility utility = Utility();
+    ASSERT_TRUE(utility.Register());
+
+    EXPECT_EQ(Value("Zorvane.Project"), "Zorvane Project");
+    EXPECT_EQ(Value("Zorvane.Project\\shell\\open\\command"), systemDir + "/zrvnedit \"%1\"");
+    // Four parts: command with arguments, ddeexec and ifexec.
+    EXPECT_EQ(Value("Zorvane.Project\\shell\\edit\\command"), systemDir + "/zrvnedit -e \"%1\"");
+    EXPECT_EQ(Value("Zorvane.Project\\shell\\edit\\ddeexec"), "[open(\"%1\")]");
+    EXPECT_EQ(Value("Zorvane.Project\\shell\\edit\\ifexec"), "[edit]");
+    // Five parts are ignored.
+    EXPECT_EQ(Value("Zorvane.Project\\shell\\print\\command"), "<none>");
+    // One part: just the command, no ddeexec.
+    EXPECT_EQ(Value("Zorvane.Dx\\shell\\open\\command"), systemDir + "/zrvnfoundry");
+    EXPECT_EQ(Value("Zorvane.Dx\\shell\\open\\ddeexec"), "<none>");
+    EXPECT_EQ(Value("Zorvane.Project\\Info", "Version"), "4");
+    EXPECT_EQ(Value("Zorvane.Project\\DefaultIcon"), systemDir + "/zrvnedit,3");
+    // "$(SystemDir)" twice in one path is replaced twice.
+    EXPECT_EQ(Value("Zorvane.Dx\\DefaultIcon"), systemDir + "/a:" + systemDir + "/b,1");
+    // "-" deletes the items below the key, "*" the key itself with its subkeys.
+    EXPECT_EQ(Value("Zorvane.Project\\Stale"), "<none>");
+    EXPECT_EQ(Value("Zorvane.Project\\Old\\Deep"), "<none>");
+    EXPECT_EQ(Value("Zorvane.Project\\Kept"), "yes");
+
+    EXPECT_EQ(Value(".zpj"), "Zorvane.Project");
+    EXPECT_EQ(Value(".zpj\\Zorvane"), kZorvaneRegVersion);
+    EXPECT_EQ(Value(".zpj\\Zorvane", "Owner"), "Zorvane");
+    EXPECT_EQ(Value(".zpj\\ShellNew", "NullFile"), "yes");
+    EXPECT_EQ(Value(".zpj\\ignored"), "<none>");
+}
+
+TEST_F(RegUtilityTest, ATypeWithAMissingProgramIsReportedAndWritesNothing)
+{
+    TZorvaneRegUtility utility = Utility();
+    ASSERT_TRUE(utility.Register());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Registration Error:  Application name \"Missing\" not found.");
+    EXPECT_EQ(Value("Broken.Type"), "<none>");
+    EXPECT_EQ(Value("Broken.Type\\shell\\open\\command"), "<none>");
+    EXPECT_EQ(Value(".brk"), "<none>");
+}
+
+TEST_F(RegUtilityTest, AForeignExtensionAsksAndNeverAgainStaysSilentUntilCtrlShift)
+{
+    Preset(".dx", "Other.Dx");
+    Preset("Other.Dx", "Other DX");
+    AnswerTakeOver(112);
+    ASSERT_TRUE(Utility().Register());
+    EXPECT_EQ(asked, 1);
+    EXPECT_NE(askedText.find("extension \".dx\" is registered"), std::string::npos) << askedText;
+    EXPECT_EQ(askedCurrent, "Other DX");
+    EXPECT_EQ(askedRecommended, "Zorvane DX File");
+    EXPECT_EQ(Value(".dx"), "Other.Dx");
+    EXPECT_EQ(Value(".dx\\Zorvane"), kZorvaneRegVersion);
+    EXPECT_EQ(Value(".dx\\Zorvane", "Owner"), "Unknown");
+
+    // The next start does not ask.
+    ASSERT_TRUE(Utility().Register());
+    EXPECT_EQ(asked, 1);
+
+    // Ctrl and Shift held: asked again, and this time re-registered.
+    CheckCtrlHold(Yes);
+    CheckShiftHold(Yes);
+    AnswerTakeOver(110);
+    ASSERT_TRUE(Utility().Register());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(Value(".dx"), "Zorvane.Dx");
+    EXPECT_EQ(Value(".dx\\Zorvane", "Owner"), "Zorvane");
+}
+
+TEST_F(RegUtilityTest, NotThisTimeWritesNothingAndAsksAgain)
+{
+    Preset(".dx", "Other.Dx");
+    AnswerTakeOver(111);
+    ASSERT_TRUE(Utility().Register());
+    EXPECT_EQ(Value(".dx\\Zorvane"), "<none>");
+    ASSERT_TRUE(Utility().Register());
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(askedCurrent, "Other.Dx");  // no description: the type's name
+}
+
+TEST_F(RegUtilityTest, OurOwnTypeIsRefreshedSilently)
+{
+    Preset(".zpj", "Zorvane.Project");
+    Preset(".zpj\\Zorvane", "Unknown", "Owner");
+    AnswerTakeOver(112);
+    ASSERT_TRUE(Utility().Register());
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Value(".zpj\\Zorvane", "Owner"), "Zorvane");
+}
+
+TEST_F(RegUtilityTest, AFailedWriteIsReportedNotCountedAsDone)
+{
+    std::filesystem::create_directories(sys.At("notafile"));
+    TZorvaneRegUtility utility = Utility(sys.At("notafile").c_str());
+    sys.Dialog().Clear();
+    EXPECT_FALSE(utility.Register());
+    ASSERT_GE(sys.Dialog().Count(), 1);
+    EXPECT_EQ(sys.Dialog().Messages()[0].kind, TScriptedDialog::Error);
+}
+
+TEST_F(RegUtilityTest, TheDesktopExportValidatesAndIsTheDefaultApplication)
+{
+    ASSERT_TRUE(Utility().Register());
+    std::string desktop = DataHome() + "/applications/" + DesktopFileName("Zorvane.Project");
+    std::string text = ReadText(desktop);
+    EXPECT_NE(text.find("Exec=" + systemDir + "/zrvnedit %f\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("MimeType=application/x-zorvane-zorvane.project;"), std::string::npos) << text;
+    for (const char* type : {"Zorvane.Project", "Zorvane.Dx"}) {
+        TProgramResult r =
+            RunProgram("/usr/bin/desktop-file-validate", {DataHome() + "/applications/" + DesktopFileName(type)});
+        EXPECT_EQ(r.exitCode, 0) << type << ": " << r.output << r.errors;
+        EXPECT_EQ(r.output, "") << type;
+    }
+    std::string mime = ReadText(DataHome() + "/mime/packages/zorvane.xml");
+    EXPECT_NE(mime.find("<glob pattern=\"*.zpj\"/>"), std::string::npos) << mime;
+    EXPECT_EQ(mime.find("*.brk"), std::string::npos) << mime;
+
+    TEnvOverride data("XDG_DATA_HOME", DataHome());
+    TEnvOverride desktopEnv("XDG_CURRENT_DESKTOP", nullptr);
+    TProgramResult r = RunProgram("/usr/bin/xdg-mime", {"query", "default", "application/x-zorvane-zorvane.project"});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.output, DesktopFileName("Zorvane.Project") + "\n");
+}
+
+TEST(DesktopExec, CommandsBecomeDesktopCommands)
+{
+    struct TCase {
+        const char* command;
+        const char* exec;
+    };
+    for (TCase c : {TCase{"/bin/prog \"%1\"", "/bin/prog %f"}, TCase{"/bin/prog", "/bin/prog"},
+             TCase{"\"/my dir/prog\" -x %1", "\"/my dir/prog\" -x %f"}, TCase{"/bin/prog 50%", "/bin/prog 50%%"},
+             TCase{"/bin/prog a$b", "/bin/prog \"a\\$b\""}}) {
+        EXPECT_EQ(DesktopExec(c.command), c.exec) << c.command;
+    }
+}
+
+}  // namespace
