@@ -26,8 +26,7 @@ struct TCaptureEngine::ClassFile {
 TCaptureEngine::TCaptureEngine(
     TZorvaneDatabase* database, TCaptureOptions* options, TStatusDialog* statusDialog, short flags)
     : TAbsEngine(database, options, statusDialog, flags), captureOptions(options)
-{
-}
+{}
 
 TCaptureEngine::~TCaptureEngine()
 {

@@ -40,7 +40,7 @@ public:
     virtual int OpenOutput(const char* path) = 0;
 
     // Set by the engine after construction.
-    int UpdateTimestamps = 1;  // rewrite the time stamps of captured generated files
+    int UpdateTimestamps = 1;    // rewrite the time stamps of captured generated files
     NYP OverwriteMode = Prompt;  // for an existing capture file
     NYP DirectoryMode = Prompt;  // for a missing output directory
     int IndentSize = 4;          // the coding style's indentation

@@ -13,12 +13,12 @@
 
 // The totals of a capture run.
 struct TCaptureResults {
-    int lines = 0;          // lines of code analysed
-    int files = 0;          // files captured
-    int errors = 0;         // entries logged over both phases, by severity
+    int lines = 0;   // lines of code analysed
+    int files = 0;   // files captured
+    int errors = 0;  // entries logged over both phases, by severity
     int warnings = 0;
     int informational = 0;
-    String logPath;         // the capture log
+    String logPath;  // the capture log
 };
 
 class TCaptureUI {

@@ -75,7 +75,11 @@ TFICaptureOptions* TFleetIntakeTool::GetCaptureOptions()
 {
     if (captureOptions == nullptr) {
         captureOptions = std::make_unique<TFICaptureOptions>();
-        // Quick capture: the classes exist, their ids are kept.
+        // Quick capture: the classes exist, their ids are kept. The class is
+        // looked for in the repository: with the default (always a new class)
+        // the export names no class, and with "no-exist Ignore" the import
+        // would then drop every captured class.
+        captureOptions->LookForClass = 1;
         captureOptions->ExistAction = EXIST_UPDATE;
         captureOptions->NoExistAction = NOEXIST_IGNORE;
         captureOptions->PreserveClassIds = 1;
@@ -94,8 +98,7 @@ TCaptureParser* TFleetIntakeTool::GetCaptureParser()
 TFIExportEngine* TFleetIntakeTool::GetExportEngine()
 {
     if (exportEngine == nullptr)
-        exportEngine =
-            std::make_unique<TFIExportEngine>(GetCST(), GetCaptureOptions(), &logfile, output.out, nullptr);
+        exportEngine = std::make_unique<TFIExportEngine>(GetCST(), GetCaptureOptions(), &logfile, output.out, nullptr);
     return exportEngine.get();
 }
 
@@ -223,8 +226,8 @@ int TFleetIntakeTool::AfterProcessing()
     TCaptureLogfile::LOG_STATS analysis{};
     logfile.GetStats(&analysis);
     const int lines = captureParser != nullptr ? captureParser->GetLineCount(0) : 0;
-    logfile.LogLabel((String("\nAnalyzed:  ") << lines << " lines of code in " << static_cast<int>(filesCaptured)
-                      << " files"));
+    logfile.LogLabel(
+        (String("\nAnalyzed:  ") << lines << " lines of code in " << static_cast<int>(filesCaptured) << " files"));
     if (filesCaptured == 0)
         return 1;
     LogPhaseTotals(analysis);
@@ -247,7 +250,7 @@ void TFleetIntakeTool::LogPhaseTotals(TCaptureLogfile::LOG_STATS& stats)
 {
     logfile.GetStats(&stats);
     logfile.LogLabel((String("Logged:    ") << stats.errors << " errors, " << stats.warnings << " warnings, "
-                      << stats.infos << " informational messages"));
+                                            << stats.infos << " informational messages"));
     logfile.ResetStats();
 }
 
@@ -311,8 +314,7 @@ String TFleetIntakeTool::DeleteQuestion(const TQuickCaptureMap& map)
         list += "...and others.\n";
     const int many = count > 1;
     String text("The following ");
-    text << (many ? "items were" : "item was") << " deleted from the generated files for " << map.className
-         << ":\n\n"
+    text << (many ? "items were" : "item was") << " deleted from the generated files for " << map.className << ":\n\n"
          << list << "\nDo you want " << (many ? "these" : "this") << " deleted from the Zorvane object?";
     return text;
 }
