@@ -190,9 +190,9 @@ void TFIExportEngine::LogClassOrigin(CsrClass* cls, const Files& files)
         declared = cls->headerFile != nullptr   ? cls->headerFile->name
                    : cls->sourceFile != nullptr ? cls->sourceFile->name
                                                 : "";
-    logfile->LogDetailColumn(Text(declared), "Originally declared in");
+    logfile->LogDetailColumn(SceEscapeControls(Text(declared)).c_str(), "Originally declared in");
     for (const CsrSourceFile* file : files)
-        logfile->LogDetailColumn(Text(file->name), "Originally defined in");
+        logfile->LogDetailColumn(SceEscapeControls(Text(file->name)).c_str(), "Originally defined in");
 }
 
 int TFIExportEngine::EmitClassHead(CsrClass* cls, const Files& files)

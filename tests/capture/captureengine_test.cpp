@@ -19,6 +19,7 @@
 #include "codegen/tooloptions.h"
 #include "kernel/esp.h"
 #include "kernel/espoptions.h"
+#include "kernel/fileident.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
@@ -549,6 +550,34 @@ TEST_F(CaptureTwoClasses, EachClassIsAskedAboutItsOwnItems)
     EXPECT_LACKS(rows, "member 2:111 'Area'");
     // The base's own Area stays: each class's deletions are its own.
     EXPECT_HAS(rows, "member 1:113 'Area'");
+}
+
+// ---------------------------------------------------------------- the tool alone
+
+TEST_F(CaptureEngineTest, PathsShowTheirControlCharactersEscaped)
+{
+    std::vector<TClassBuilder> one(set.begin(), set.begin() + 1);
+    Generate(one);
+    const std::string odd = gen.At("odd\nname.h");
+    WriteText(odd, gen.ReadFile(FileOf(classes[0], GENFILE_HEADER)));
+
+    TFleetIntakeTool tool(&gen.System());
+    tool.OverwriteMode = Yes;
+    tool.DirectoryMode = Yes;
+    ASSERT_TRUE(tool.OpenOutput(gen.At("cap\tture.dx").c_str())) << EspFailure(tool);
+    ASSERT_TRUE(tool.BeforeProcessing());
+    TFileIdentInfo identification(odd.c_str());
+    ASSERT_TRUE(tool.Capture(odd.c_str(), 1, &identification)) << EspFailure(tool);
+    ASSERT_TRUE(tool.AfterProcessing()) << EspFailure(tool);
+    ASSERT_TRUE(tool.CloseOutput());
+    EXPECT_EQ(tool.GetNumCaptured(), 1);
+
+    const std::vector<std::string> heading = TextLines(ReadText(gen.At("cap\tture.dx")));
+    ASSERT_FALSE(heading.empty());
+    EXPECT_EQ(heading[0], "; Zorvane Capture File:  " + gen.At("cap\\x09ture.dx"));
+    const std::string log = ReadText(gen.At("cap\tture.log"));
+    EXPECT_HAS(log, "\nFile: " + gen.At("odd\\x0aname.h") + "\n");
+    EXPECT_LACKS(log, "\nname.h\n");
 }
 
 }  // namespace
