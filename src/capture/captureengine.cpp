@@ -87,8 +87,11 @@ int TCaptureEngine::LoadCaptureTool()
     tool->DirectoryMode = captureOptions->CreateOutputDir;
     tool->IndentSize = cppOptions->IndentSize;
     tool->TabSize = cppOptions->TabSize;
-    if (!tool->OpenOutput(captureOptions->CaptureFile) || !tool->BeforeProcessing())
+    if (!tool->OpenOutput(captureOptions->CaptureFile) || !tool->BeforeProcessing()) {
+        // Closed while it holds the failure, the tool discards its output.
+        tool->CloseOutput();
         return TheFailure(*tool);
+    }
     captureTool = std::move(tool);
     return 1;
 }

@@ -234,12 +234,11 @@ int TFleetIntakeTool::AfterProcessing()
     logfile.LogLabel(kCapturingLabel);
 
     int captured = 0;
-    const int exported = ExportClasses(captured);
+    if (!ExportClasses(captured))
+        return 0;
     TCaptureLogfile::LOG_STATS capture{};
     logfile.LogLabel((String("\nCaptured:  ") << captured << " classes"));
     LogPhaseTotals(capture);
-    if (!exported)
-        return 0;
     if (!CloseOutput())
         return 0;
     ShowResults(analysis, capture);

@@ -357,6 +357,14 @@ TEST_F(CaptureEngineTable, DecliningTheResultsImportsNothing)
     EXPECT_FALSE(CaptureFileExists());
 }
 
+TEST_F(CaptureEngineTable, ALogThatCannotBeDeletedStopsTheRunBeforeAnythingIsParsed)
+{
+    gen.WriteFile("_capture.log/kept", "a folder where the log would be");
+    EXPECT_EQ(Capture(), ESP_CANT_DELETE_FILE) << failure;
+    EXPECT_FALSE(CaptureFileExists());
+    EXPECT_EQ(Stable(DumpRows(gen.Db())), Stable(before));
+}
+
 TEST(CaptureModifiers, WordsAreModifiersOrModifierMacros)
 {
     const struct {
@@ -393,19 +401,22 @@ TEST(CaptureDeleteQuestion, ListsNineNamesAndTheRest)
 {
     TQuickCaptureMap map;
     map.className = "TShape";
-    for (ULONG32 iid = 1; iid <= 12; ++iid) {
+    // 12 unused entries, data items first; one used function.
+    for (const char* name : {"int $m_a", "int $m_b"}) {
+        TMemberDataRecord row;
+        row.iid = name[7] == 'a' ? 2 : 1;
+        row.Name(name);
+        map.AddData(&row, 0);
+    }
+    for (ULONG32 iid = 1; iid <= 11; ++iid) {
         const std::string name = "Fn" + std::to_string(iid);
         const TMemberRecord record = Member(iid, name.c_str());
         map.AddFunction(&record);
     }
-    map.UseFunctionItem(12);
-    const TMemberRecord another = Member(13, "Fn13");
-    map.AddFunction(&another);
-    map.UseFunctionItem(13);
-    // 11 unused entries.
+    map.UseFunctionItem(11);
     const std::string question(TFleetIntakeTool::DeleteQuestion(map));
     EXPECT_EQ(question, "The following items were deleted from the generated files for TShape:\n\n"
-                        "Fn1()\nFn2()\nFn3()\nFn4()\nFn5()\nFn6()\nFn7()\nFn8()\nFn9()\n...and others.\n"
+                        "m_b\nm_a\nFn1()\nFn2()\nFn3()\nFn4()\nFn5()\nFn6()\nFn7()\n...and others.\n"
                         "\nDo you want these deleted from the Zorvane object?");
 }
 
