@@ -101,6 +101,11 @@ protected:
         // dictionary names them.
         ASSERT_TRUE(gen.SetUserSetting("CaptureDictionary", "0", "EXTERN,Extern"));
         ASSERT_TRUE(gen.SetUserSetting("CaptureDictionary", "1", "EXTERN_C,ExternC"));
+        // Tags that an import makes go to a data file of the test, never to
+        // the one in the system directory.
+        const std::string tags = gen.Sys().At("tags.dat");
+        WriteText(tags, "; Zorvane Build Tag Data File\n");
+        ASSERT_TRUE(gen.SetUserSetting("Options", "BuildTagData0", tags.c_str()));
     }
 
     // The error level of the message options: "Continue" shows a failing
