@@ -41,22 +41,6 @@ std::string Quote(const char* text)
     return SceQuoteString(text);
 }
 
-// The text with its control characters as "\x" escapes, for paths and tags
-// in text and comment lines: a line feed in a file name must not end the
-// line.
-std::string EscapeControls(const std::string& text)
-{
-    std::string out;
-    for (const char byte : text) {
-        const unsigned char c = static_cast<unsigned char>(byte);
-        if (SceAsciiIsControl(c))
-            out += "\\x" + SceFormatHex8(c).substr(6);
-        else
-            out += byte;
-    }
-    return out;
-}
-
 const char* Text(const char* text)
 {
     return text != nullptr ? text : "";
@@ -206,9 +190,9 @@ void TFIExportEngine::LogClassOrigin(CsrClass* cls, const Files& files)
         declared = cls->headerFile != nullptr   ? cls->headerFile->name
                    : cls->sourceFile != nullptr ? cls->sourceFile->name
                                                 : "";
-    logfile->LogDetailColumn(Text(declared), "Originally declared in");
+    logfile->LogDetailColumn(SceEscapeControls(Text(declared)).c_str(), "Originally declared in");
     for (const CsrSourceFile* file : files)
-        logfile->LogDetailColumn(Text(file->name), "Originally defined in");
+        logfile->LogDetailColumn(SceEscapeControls(Text(file->name)).c_str(), "Originally defined in");
 }
 
 int TFIExportEngine::EmitClassHead(CsrClass* cls, const Files& files)
@@ -359,7 +343,7 @@ int TFIExportEngine::EmitDataDirective(TOKENTYPE token, const std::string& text,
     if (IsRedundantBuildTag(buildTag) || (buildTag != nullptr && *buildTag == '\0'))
         buildTag = nullptr;
     if (buildTag != nullptr && DXLevel() < 1) {
-        classText << "; (DXLevel " << DXLevel() << ") omitting build tag:  " << EscapeControls(buildTag) << '\n';
+        classText << "; (DXLevel " << DXLevel() << ") omitting build tag:  " << SceEscapeControls(buildTag) << '\n';
         buildTag = nullptr;
     }
     std::string argument = text;
@@ -882,7 +866,7 @@ int TFIExportEngine::EmitHistoryDirective()
 int TFIExportEngine::EmitHistoryText(TRegisteredText history, const char* path)
 {
     if (!IsQuickCapture() && path != nullptr) {
-        if (!EmitTextLine("") || !EmitTextLine("==== History from reengineered file: " + EscapeControls(path)) ||
+        if (!EmitTextLine("") || !EmitTextLine("==== History from reengineered file: " + SceEscapeControls(path)) ||
             !EmitTextLine(""))
             return 0;
     }
@@ -921,7 +905,7 @@ int TFIExportEngine::EmitCustomCode(CsrClass* cls, const Files& files)
         return 1;
     std::string schema;
     if (cls->schema != nullptr && std::strcmp(cls->schema, "0") != 0)
-        schema = EscapeControls(std::string("#define ") + Text(cls->name) + "_SCHEMA " + cls->schema);
+        schema = SceEscapeControls(std::string("#define ") + Text(cls->name) + "_SCHEMA " + cls->schema);
     return EmitCustomSn(cls, files, 0, schema) && EmitCustomSn(cls, files, 1, "");
 }
 
@@ -964,7 +948,7 @@ int TFIExportEngine::EmitCustomSn(CsrClass* cls, const Files& files, int n, cons
     if (!extra.empty() && !EmitTextLine(extra))
         return 0;
     for (const CsrSourceFile* file : contributing) {
-        if (combined && !EmitTextLine("//xxx: Captured from " + EscapeControls(Text(file->name))))
+        if (combined && !EmitTextLine("//xxx: Captured from " + SceEscapeControls(Text(file->name))))
             return 0;
         if (!EmitRegisteredText(GetCustomCode(file, n)))
             return 0;

@@ -333,6 +333,20 @@ std::string SceQuoteString(const char* text)
     return SceQuoteString(std::string_view(text ? text : ""));
 }
 
+std::string SceEscapeControls(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char byte : text) {
+        const unsigned char c = static_cast<unsigned char>(byte);
+        if (SceAsciiIsControl(c))
+            out += "\\x" + SceFormatHex8(c).substr(6);
+        else
+            out += byte;
+    }
+    return out;
+}
+
 std::string SceFormatHex8(ULONG32 value)
 {
     std::string digits(8, '0');
