@@ -151,11 +151,11 @@ int TAutoScroller::ClassifyPoint(CPoint point) const
     if (point.x < left || point.x >= right || point.y < top || point.y >= bottom)
         return 0;
     int w = zoneWidth, h = zoneHeight;
-    int horizontal = point.x < left + w / 2       ? 32
-                     : point.x < left + w         ? 16
-                     : point.x >= right - w / 2   ? 128
-                     : point.x >= right - w       ? 64
-                                                  : 0;
+    int horizontal = point.x < left + w / 2     ? 32
+                     : point.x < left + w       ? 16
+                     : point.x >= right - w / 2 ? 128
+                     : point.x >= right - w     ? 64
+                                                : 0;
     int vertical = point.y < top + h / 2       ? 2
                    : point.y < top + h         ? 1
                    : point.y >= bottom - h / 2 ? 8

@@ -9,8 +9,8 @@
 #include <QTreeWidget>
 
 #include "kernel/dxtoken.h"
-#include "kernel/profile.h"
 #include "kernel/literals.h"
+#include "kernel/profile.h"
 #include "platform/ascii.h"
 
 namespace {
@@ -25,8 +25,7 @@ class TContentSizeFilter : public QObject {
 public:
     TContentSizeFilter(QObject* parent, std::function<void(int, int)> resized)
         : QObject(parent), resized(std::move(resized))
-    {
-    }
+    {}
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Resize) {
@@ -173,14 +172,13 @@ ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdReverseOrder, OnUpdViewReverseOrder
 ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdSelectAll, OnUpd_IfCanSelect)
 ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdDeselectAll, OnUpd_IfHaveSelection)
 ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdInvertSelection, OnUpd_IfHaveItems)
-ON_UPDATE_COMMAND_UI_RANGE(TZorvaneMDIListView::CmdSortByStatus, TZorvaneMDIListView::CmdSortColumn9,
-                           OnUpdViewArrangeBy)
+ON_UPDATE_COMMAND_UI_RANGE(
+    TZorvaneMDIListView::CmdSortByStatus, TZorvaneMDIListView::CmdSortColumn9, OnUpdViewArrangeBy)
 END_MESSAGE_MAP()
 
 TZorvaneMDIListView::TZorvaneMDIListView(TZorvaneMDIFrame* frame, TStringAtomTable* atoms)
     : TZorvaneMDIChild(frame), atoms(atoms)
-{
-}
+{}
 
 TZorvaneMDIListView::~TZorvaneMDIListView() = default;
 
@@ -342,8 +340,8 @@ void TZorvaneMDIListView::SetColumnHeadings()
     QWidget* widget = list.GetWidget();
     int dotsPerInch = widget != nullptr ? widget->logicalDpiX() : 80;
     for (int column = 0; column < count; ++column)
-        list.InsertColumn(column, columns[column].heading, LVCFMT_LEFT,
-                          ColumnPixels(columns[column].width, dotsPerInch), column);
+        list.InsertColumn(
+            column, columns[column].heading, LVCFMT_LEFT, ColumnPixels(columns[column].width, dotsPerInch), column);
 }
 
 int TZorvaneMDIListView::SaveView(TProfile* profile)
@@ -547,9 +545,7 @@ namespace {
 constexpr DWORD kTreeStyle = WS_VISIBLE | 0x2000 | 0x0020 | 0x0008;
 }  // namespace
 
-TZorvaneMDITreeView::TZorvaneMDITreeView(TZorvaneMDIFrame* frame) : TZorvaneMDIChild(frame), treeStyle(kTreeStyle)
-{
-}
+TZorvaneMDITreeView::TZorvaneMDITreeView(TZorvaneMDIFrame* frame) : TZorvaneMDIChild(frame), treeStyle(kTreeStyle) {}
 
 TZorvaneMDITreeView::~TZorvaneMDITreeView() = default;
 

@@ -171,8 +171,8 @@ void CListCtrl::ApplyStyle()
     tree->setHeaderHidden(!report);
     for (int column = 1; column < tree->columnCount(); ++column)
         tree->setColumnHidden(column, !report);
-    tree->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
-                                                   : QAbstractItemView::ExtendedSelection);
+    tree->setSelectionMode(
+        (style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
 }
 
 void CListCtrl::MoveWindow(const QRect& rect)
@@ -439,9 +439,8 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, LPARAM data)
         rows.emplace_back(row, row->isSelected());
         tree->takeTopLevelItem(0);
     }
-    std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
-        return compare(a.first->data_, b.first->data_, data) < 0;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+        [&](const auto& a, const auto& b) { return compare(a.first->data_, b.first->data_, data) < 0; });
     for (auto& [row, selected] : rows) {
         tree->addTopLevelItem(row);
         row->setSelected(selected);
@@ -476,7 +475,7 @@ BOOL CListCtrl::GetOrigin(CPoint* point) const
         return FALSE;
     const QTreeWidget* tree = GetTreeWidget();
     *point = CPoint{tree->horizontalScrollBar() ? tree->horizontalScrollBar()->value() : 0,
-                    tree->verticalScrollBar() ? tree->verticalScrollBar()->value() : 0};
+        tree->verticalScrollBar() ? tree->verticalScrollBar()->value() : 0};
     return TRUE;
 }
 
