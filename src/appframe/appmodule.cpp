@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "appframe/ddecommand.h"
+#include "appframe/recentfiles.h"
 #include "appframe/toolbox.h"
 #include "kernel/ascii.h"
 #include "kernel/help.h"
 #include "kernel/helpfile.h"
 #include "kernel/literals.h"
 #include "kernel/pathname.h"
+#include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "kernel/vectors.h"
@@ -239,7 +241,37 @@ void TZorvaneModule::AppFreeSystem()
 
 void TZorvaneModule::FreeZorvane()
 {
+    if (recentFiles && system != nullptr && !recentFiles->WriteList(system->GetUserProfile(0)))
+        system->ErrorMsg(*system->GetUserProfile(0));
+    recentFiles.reset();
     AppFreeSystem();
+}
+
+int TZorvaneModule::InstallRecentFileList(std::unique_ptr<TRecentFileList> list)
+{
+    recentFiles = std::move(list);
+    if (!recentFiles || system == nullptr)
+        return 1;
+    TProfile* user = system->GetUserProfile(0);
+    if (recentFiles->ReadList(user))
+        return 1;
+    return TheFailure(*user);
+}
+
+const String& TZorvaneModule::GetRecentFile(int index) const
+{
+    return (*recentFiles)[index];
+}
+
+int TZorvaneModule::HaveRecentFile(int index) const
+{
+    return recentFiles && index >= 0 && index < recentFiles->GetSize() && (*recentFiles)[index].Length() > 0;
+}
+
+void TZorvaneModule::AddToRecentFileList(const char* name)
+{
+    if (recentFiles)
+        recentFiles->Add(name);
 }
 
 int TZorvaneModule::ExitInstance()

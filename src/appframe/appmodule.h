@@ -31,6 +31,7 @@
 class CDescriptorWatch;
 class TDdeCommandHandler;
 class TESPDialog;
+class TRecentFileList;
 class TStandardToolbox;
 class TSystem;
 namespace platform {
@@ -127,6 +128,16 @@ public:
     // by `FreeStandardToolbox` or before the system goes.
     TStandardToolbox* GetStandardToolbox();
     void FreeStandardToolbox();
+    // The recent-file list (null: the program has none). Installing one reads
+    // it from the user profile; the module writes it back when it frees the
+    // system.
+    TRecentFileList* GetRecentFileList() const { return recentFiles.get(); }
+    int InstallRecentFileList(std::unique_ptr<TRecentFileList> list);
+    // Entry `index` of the list; the caller keeps the index in range.
+    const String& GetRecentFile(int index) const;
+    // Non-zero when there is a list with a non-empty entry `index`.
+    int HaveRecentFile(int index) const;
+    virtual void AddToRecentFileList(const char* name);
     // The show state of the main window at start (-1: the default).
     int GetInitialShowState() const { return initialShowState; }
     void SetInitialShowState(int state) { initialShowState = state; }
@@ -167,6 +178,7 @@ private:
     TSystem* system = nullptr;
     int systemBorrowed = 0;
     TStandardToolbox* toolbox = nullptr;
+    std::unique_ptr<TRecentFileList> recentFiles;
     int initialShowState = -1;
     TESPDialog* espDialog = nullptr;
     std::unique_ptr<platform::TChannelServer> channel;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 #include <QApplication>
@@ -21,8 +22,11 @@
 #include "appframe/framedialogs.h"
 #include "appframe/learningcenter.h"
 #include "appframe/mdichild.h"
+#include "appframe/recentfiles.h"
 #include "appframe/toolbox.h"
 #include "codegen/helpconfig.h"
+#include "codegen/newengine.h"
+#include "codegen/newoptions.h"
 #include "kernel/ascii.h"
 #include "kernel/dropfiles.h"
 #include "kernel/espoptions.h"
@@ -208,7 +212,7 @@ ON_COMMAND(TZorvaneMDIFrame::IdLearningCenter, OnLearningCenter)
 ON_COMMAND_RANGE(TZorvaneMDIFrame::IdFirstToolBar, TZorvaneMDIFrame::IdLastToolBar, OnToolBar)
 ON_UPDATE_COMMAND_UI_RANGE(TZorvaneMDIFrame::IdFirstToolBar, TZorvaneMDIFrame::IdLastToolBar, OnUpdateToolBar)
 ON_COMMAND_RANGE(TZorvaneMDIFrame::IdFirstRecentFile, TZorvaneMDIFrame::IdLastRecentFile, OnRecentFile)
-ON_UPDATE_COMMAND_UI(TZorvaneMDIFrame::IdFirstRecentFile, OnUpdateRecentFile)
+ON_UPDATE_COMMAND_UI_RANGE(TZorvaneMDIFrame::IdFirstRecentFile, TZorvaneMDIFrame::IdLastRecentFile, OnUpdateRecentFile)
 ON_COMMAND_RANGE(TZorvaneMDIFrame::IdFirstCustomHelp, TZorvaneMDIFrame::IdLastCustomHelp, OnCustomHelpFile)
 ON_UPDATE_COMMAND_UI_RANGE(TZorvaneMDIFrame::IdFirstCustomHelp, TZorvaneMDIFrame::IdLastCustomHelp, OnUpdateCustomHelp)
 ON_UPDATE_COMMAND_UI(TZorvaneMDIFrame::IdPaneModified, OnUpdateModifiedPane)
@@ -249,6 +253,37 @@ void TZorvaneMDIFrame::FreeStandardToolbox()
 {
     if (app)
         app->FreeStandardToolbox();
+}
+
+TNewEngine* TZorvaneMDIFrame::GetAFGEngine()
+{
+    TSystem* system = GetSystem();
+    if (!afgOptions) {
+        afgOptions = std::make_unique<TNewOptions>();
+        TProfile* settings = GetUserProfile(1);
+        if (settings && !afgOptions->Load(settings)) {
+            if (system)
+                system->InfoMsg(*settings);
+            settings->ClearError();
+        }
+    }
+    if (!afgEngine) {
+        afgEngine = std::make_unique<TNewEngine>(system, afgOptions.get());
+        // Only the library's definitions are wanted; its text goes nowhere.
+        std::ostringstream library;
+        if (!afgEngine->Generate("afglib.inc", library)) {
+            if (system)
+                system->ErrorMsg(*afgEngine);
+            afgEngine->ClearError();
+        }
+    }
+    return afgEngine.get();
+}
+
+void TZorvaneMDIFrame::FreeAFGEngine()
+{
+    afgEngine.reset();
+    afgOptions.reset();
 }
 
 // Creation
@@ -979,12 +1014,17 @@ void TZorvaneMDIFrame::OnUpdateToolBar(CCmdUI* ui)
     ui->SetCheck(bar && bar->IsWindowVisible());
 }
 
-// There is no recent-file list in these frames yet: the entry stays disabled.
-void TZorvaneMDIFrame::OnRecentFile(UINT) {}
+void TZorvaneMDIFrame::OnRecentFile(UINT id)
+{
+    int index = static_cast<int>(id - IdFirstRecentFile);
+    if (app && app->HaveRecentFile(index))
+        Open(app->GetRecentFile(index).c_str(), nullptr);
+}
 
+// Disabled without a list, and on the placeholder of an empty one.
 void TZorvaneMDIFrame::OnUpdateRecentFile(CCmdUI* ui)
 {
-    ui->Enable(FALSE);
+    ui->Enable(app && app->HaveRecentFile(static_cast<int>(ui->m_nID - IdFirstRecentFile)));
 }
 
 THelpConfigOptions* TZorvaneMDIFrame::GetHelpConfigOptions()
@@ -1019,34 +1059,32 @@ void TZorvaneMDIFrame::OnUpdateCustomHelp(CCmdUI* ui)
 
 void TZorvaneMDIFrame::OnInitMenuPopup(QMenu* popup)
 {
+    UpdateRecentFileMenu(popup);
     UpdateCustomHelpMenu(popup);
     CMDIFrameWnd::OnInitMenuPopup(popup);
 }
 
-// Replaces the entries 8302..8310 of the pop-up (when it has them) by the
-// first nine configured help files, sorted by description.
-void TZorvaneMDIFrame::UpdateCustomHelpMenu(QMenu* popup)
+// Replaces the items firstId..lastId of the pop-up (when it has any) by the
+// entries, at the place of the first; without entries by the placeholder,
+// disabled: the text the first of them had in the menu resource.
+void TZorvaneMDIFrame::ReplaceMenuRange(
+    QMenu* popup, UINT firstId, UINT lastId, String& placeholder, const std::function<TMenuEntries()>& entries)
 {
-    QList<QAction*> items = popup->actions();
-    auto first = std::find_if(items.begin(), items.end(), [](QAction* item) {
+    auto inRange = [firstId, lastId](QAction* item) {
         UINT id = CMenu::ItemID(item);
-        return id >= IdFirstCustomHelp && id <= IdLastCustomHelp;
-    });
+        return id >= firstId && id <= lastId;
+    };
+    QList<QAction*> items = popup->actions();
+    auto first = std::find_if(items.begin(), items.end(), inRange);
     if (first == items.end())
         return;
-    if (customHelpPlaceholder.Length() == 0)
-        customHelpPlaceholder = (*first)->text().toStdString().c_str();
-    QAction* before = nullptr;
-    for (auto at = first; at != items.end() && before == nullptr; ++at) {
-        UINT id = CMenu::ItemID(*at);
-        if (id < IdFirstCustomHelp || id > IdLastCustomHelp)
-            before = *at;
-    }
+    if (placeholder.Length() == 0)
+        placeholder = (*first)->text().toStdString().c_str();
+    auto after = std::find_if_not(first, items.end(), inRange);
+    QAction* before = after != items.end() ? *after : nullptr;
     for (QAction* item : items)
-        if (UINT id = CMenu::ItemID(item); id >= IdFirstCustomHelp && id <= IdLastCustomHelp)
+        if (inRange(item))
             delete item;
-    THelpConfigOptions* options = GetHelpConfigOptions();
-    int count = std::min(options ? options->GetNumHelpfiles() : 0, 9);
     auto add = [&](const QString& text, UINT id, bool enabled) {
         auto* item = new QAction(text, popup);
         CMenu::SetItemID(item, id);
@@ -1054,20 +1092,42 @@ void TZorvaneMDIFrame::UpdateCustomHelpMenu(QMenu* popup)
         QObject::connect(item, &QAction::triggered, item, [this, id]() { OnCommand(MAKEWPARAM(id, 0), 0); });
         popup->insertAction(before, item);
     };
-    if (count == 0) {
-        add(QString::fromUtf8(customHelpPlaceholder.c_str()), IdFirstCustomHelp, false);
-        return;
-    }
-    std::vector<int> order(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        order[static_cast<std::size_t>(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return SceCompareNames(options->GetDescription(a).c_str(), options->GetDescription(b).c_str()) < 0;
+    TMenuEntries list = entries();
+    if (list.empty())
+        add(QString::fromUtf8(placeholder.c_str()), firstId, false);
+    for (const auto& [text, id] : list)
+        add(text, id, true);
+}
+
+// The first nine configured help files, sorted by description.
+void TZorvaneMDIFrame::UpdateCustomHelpMenu(QMenu* popup)
+{
+    ReplaceMenuRange(popup, IdFirstCustomHelp, IdLastCustomHelp, customHelpPlaceholder, [this]() {
+        TMenuEntries entries;
+        THelpConfigOptions* options = GetHelpConfigOptions();
+        int count = std::min(options ? options->GetNumHelpfiles() : 0, 9);
+        std::vector<int> order(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            order[static_cast<std::size_t>(i)] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return SceCompareNames(options->GetDescription(a).c_str(), options->GetDescription(b).c_str()) < 0;
+        });
+        for (int n = 0; n < count; ++n) {
+            int index = order[static_cast<std::size_t>(n)];
+            QString description = QString::fromUtf8(options->GetDescription(index).c_str());
+            description.replace("&", "&&");
+            entries.emplace_back(
+                QString("&%1 %2").arg(n + 1).arg(description), IdFirstCustomHelp + static_cast<UINT>(index));
+        }
+        return entries;
     });
-    for (int n = 0; n < count; ++n) {
-        int index = order[static_cast<std::size_t>(n)];
-        QString description = QString::fromUtf8(options->GetDescription(index).c_str());
-        description.replace("&", "&&");
-        add(QString("&%1 %2").arg(n + 1).arg(description), IdFirstCustomHelp + static_cast<UINT>(index), true);
-    }
+}
+
+// The entries of the program's recent-file list.
+void TZorvaneMDIFrame::UpdateRecentFileMenu(QMenu* popup)
+{
+    ReplaceMenuRange(popup, IdFirstRecentFile, IdLastRecentFile, recentFilePlaceholder, [this]() {
+        TRecentFileList* list = app ? app->GetRecentFileList() : nullptr;
+        return list ? list->MenuEntries(IdFirstRecentFile) : TMenuEntries();
+    });
 }

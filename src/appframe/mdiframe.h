@@ -21,7 +21,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include <QString>
 
 #include "appframe/ddecommand.h"
 #include "appframe/toolbar.h"
@@ -31,6 +36,8 @@
 
 class TAppWindowInfo;
 class THelpConfigOptions;
+class TNewEngine;
+class TNewOptions;
 class TIniFile;
 class TProfile;
 class TStandardToolbox;
@@ -129,6 +136,12 @@ public:
     void ShowSource(unsigned long classId, int openSource, int openHeader);
 
     THelpConfigOptions* GetHelpConfigOptions();
+    // The Auxiliary File Generator engine, made on first use over the
+    // settings profile's generator options, with the template library
+    // "afglib.inc" generated once so that its definitions are in the
+    // dictionary; it lives until `FreeAFGEngine` or the frame's end.
+    TNewEngine* GetAFGEngine();
+    void FreeAFGEngine();
     // The tool bar of `id` (0: the first one), or null.
     TZorvaneToolBar* FindToolBar(int id);
 
@@ -201,7 +214,11 @@ private:
     friend class TFrameWindowFilter;
     int ChangeDirCommand();
     int ShowStateCommand(int& showState);
+    using TMenuEntries = std::vector<std::pair<QString, UINT>>;
+    void ReplaceMenuRange(
+        QMenu* popup, UINT firstId, UINT lastId, String& placeholder, const std::function<TMenuEntries()>& entries);
     void UpdateCustomHelpMenu(QMenu* popup);
+    void UpdateRecentFileMenu(QMenu* popup);
     void SizePane(UINT id, const String& text);
     void DestroyFrame();
     void OnApplicationState(int active);
@@ -210,7 +227,10 @@ private:
     TZorvaneApp* app;
     String selectionFormat;
     std::unique_ptr<THelpConfigOptions> helpConfig;
+    std::unique_ptr<TNewOptions> afgOptions;
+    std::unique_ptr<TNewEngine> afgEngine;
     String customHelpPlaceholder;
+    String recentFilePlaceholder;
     std::unique_ptr<QObject> windowFilter;
     int closing = 0;
     int selectionPaneSized = 0;

@@ -12,6 +12,8 @@
 #include "codegen/editorengine.h"
 #include "codegen/tooloptions.h"
 #include "daorepo/daodatabase.h"
+#include "docgen/htmlengine.h"
+#include "docgen/htmloptions.h"
 #include "docgen/rtfengine.h"
 #include "docgen/rtfoptions.h"
 #include "kernel/dbalias.h"
@@ -28,12 +30,6 @@
 #include "ui/winapp.h"
 
 namespace {
-
-TToolboxWeb*& InstalledWeb()
-{
-    static TToolboxWeb* web = nullptr;
-    return web;
-}
 
 // The class name of a list entry.
 String EntryName(const char* entry)
@@ -77,13 +73,6 @@ private:
 };
 
 }  // namespace
-
-TToolboxWeb* SetToolboxWeb(TToolboxWeb* web)
-{
-    TToolboxWeb* previous = InstalledWeb();
-    InstalledWeb() = web;
-    return previous;
-}
 
 // TDatabaseOwner
 
@@ -253,22 +242,36 @@ int TStandardToolbox::GenDoc(TClassRefList* list)
 
 int TStandardToolbox::GenHTML(TClassRefList* list)
 {
-    TToolboxWeb* web = InstalledWeb();
-    return web ? web->GenHTML(*this, list) : Fail(ESP_GENERAL_FAILURE, "GenHTML");
+    TProfile* profile = SettingsProfile();
+    if (profile == nullptr)
+        return 0;
+    THTMLOptions options;
+    if (!options.Load(profile))
+        return TheFailure(*profile);
+    TZorvaneDatabase* database = GetDatabase(1);
+    if (database == nullptr)
+        return Fail(ESP_GENERAL_FAILURE);
+    THTMLEngine engine(this, database, &options);
+    if (!engine.Run(list))
+        return TheFailure(engine);
+    return 1;
 }
 
 int TStandardToolbox::GenHTML(
     String dxFile, THTMLOptions* options, int removeFile, TStatusDialog* progress, int deleteStatus)
 {
-    TToolboxWeb* web = InstalledWeb();
-    return web ? web->GenHTML(*this, dxFile, options, removeFile, progress, deleteStatus)
-               : Fail(ESP_GENERAL_FAILURE, "GenHTML");
+    TDocgenWebToolbox web(GetSystem(), this);
+    if (!web.GenHTML(dxFile, options, removeFile, progress, deleteStatus))
+        return TheFailure(web);
+    return 1;
 }
 
 int TStandardToolbox::GotoURL(const char* url, int showCmd)
 {
-    TToolboxWeb* web = InstalledWeb();
-    return web ? web->GotoURL(*this, url, showCmd) : Fail(ESP_GENERAL_FAILURE, "GotoURL");
+    TDocgenWebToolbox web(GetSystem(), this);
+    if (!web.GotoURL(url, showCmd))
+        return TheFailure(web);
+    return 1;
 }
 
 int TStandardToolbox::ZrvnCmd(ZRVNCMD cmd, TProfile* profile, int onlySelected, TArgv* filters)

@@ -16,14 +16,17 @@
 // `GetDatabase`, `CheckDirectory` and the `Show...` operations, which show
 // their failures themselves.
 //
-// The web operations (`GenHTML` and `GotoURL`) belong to the web tool and
-// reach it through `TToolboxWeb`, which the program installs once the web
-// tool is linked; without one they fail with status 1.
+// The toolbox is the class web's toolbox too (`TWebToolbox`): `GenHTML` over
+// a list runs the web engine, which exports the classes to a temporary DX
+// file and hands it back to `GenHTML` over a file; that one and `GotoURL` are
+// the documentation library's (`TDocgenWebToolbox`), called with this
+// toolbox as the one the web generator calls back.
 #pragma once
 
 #include <memory>
 
 #include "appframe/appmodule.h"
+#include "docgen/webtoolbox.h"
 #include "kernel/esp.h"
 #include "kernel/string.h"
 
@@ -56,23 +59,7 @@ private:
     TZorvaneDatabase* database = nullptr;
 };
 
-class TStandardToolbox;
-
-// The web tool's operations as the toolbox hands them on.
-class TToolboxWeb {
-public:
-    virtual ~TToolboxWeb() = default;
-    virtual int GenHTML(TStandardToolbox& toolbox, TClassRefList* list) = 0;
-    virtual int GenHTML(TStandardToolbox& toolbox, String dxFile, THTMLOptions* options, int removeFile,
-        TStatusDialog* progress, int deleteStatus) = 0;
-    virtual int GotoURL(TStandardToolbox& toolbox, const char* url, int showCmd) = 0;
-};
-
-// Installs the web tool's operations for every toolbox (not owned; null
-// removes them). Returns the previous one.
-TToolboxWeb* SetToolboxWeb(TToolboxWeb* web);
-
-class TStandardToolbox : public virtual ESP {
+class TStandardToolbox : public TWebToolbox {
 public:
     enum { IdsStandardAlias = 510 };
 
@@ -87,11 +74,11 @@ public:
     virtual int GenCode(TClassRefList* list);
     virtual int GenDoc(TClassRefList* list);
     virtual int GenHTML(TClassRefList* list);
-    virtual int GenHTML(
-        String dxFile, THTMLOptions* options, int removeFile, TStatusDialog* progress, int deleteStatus);
+    int GenHTML(
+        String dxFile, THTMLOptions* options, int removeFile, TStatusDialog* progress, int deleteStatus) override;
     virtual TZorvaneDatabase* GetDatabase(int open);
     virtual TSystem* GetSystem();
-    virtual int GotoURL(const char* url, int showCmd);
+    int GotoURL(const char* url, int showCmd) override;
     virtual int ZrvnCmd(ZRVNCMD cmd, TProfile* profile, int onlySelected, TArgv* filters);
     virtual int Import(const char* file, int appWizard, int marked);
     virtual int SendAppDdeCommand(ZRVNAPPID id, const char* commandString);

@@ -15,27 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include "channel_fixture.h"
 #include "kernel/status.h"
 #include "platform/channel.h"
 #include "support/platform/file_text.h"
-#include "support/platform/program_run.h"
-#include "support/platform/scratch.h"
 
 namespace {
 
 const char kHelper[] = ZRVN_TEST_BIN_DIR "/appframe_helper";
-constexpr int kLineLimitMs = 120000;
 
-class AppChannelTest : public ::testing::Test {
+class AppChannelTest : public ProgramChannelTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(scratch.Path().empty());
-        ASSERT_EQ(::mkdir(scratch.At("run").c_str(), 0700), 0);
-        ASSERT_EQ(::mkdir(scratch.At("config").c_str(), 0700), 0);
-        runtime.Set(scratch.At("run"));
-        config.Set(scratch.At("config"));
-    }
+    AppChannelTest() : ProgramChannelTest("zrvn-appchannel") {}
 
     void TearDown() override
     {
@@ -43,8 +34,6 @@ protected:
         for (int id : {0, 1, 2, 3, 4, 6})
             Post(id, "[Quit]");
     }
-
-    std::string Socket(int id) { return platform::ChannelSocketPath(scratch.At("run/zorvane"), id); }
 
     platform::TChannelResult Post(int id, const std::string& text)
     {
@@ -60,29 +49,7 @@ protected:
         return ReadUntil(run, "ready " + std::to_string(id));
     }
 
-    // Reads lines until `last`; every line read is kept in `lines`.
-    ::testing::AssertionResult ReadUntil(TProgramRun& run, const std::string& last)
-    {
-        lines.clear();
-        std::string line;
-        while (run.ReadLine(line, kLineLimitMs)) {
-            lines.push_back(line);
-            if (line == last)
-                return ::testing::AssertionSuccess();
-        }
-        std::string seen;
-        for (const std::string& l : lines)
-            seen += "\n  " + l.substr(0, 200);
-        return ::testing::AssertionFailure() << "no line \"" << last << "\"; read:" << seen;
-    }
-
-    bool Saw(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-
-    TScratchDir scratch{"zrvn-appchannel"};
-    TEnvOverride runtime{"XDG_RUNTIME_DIR"};
-    TEnvOverride config{"XDG_CONFIG_HOME"};
     TEnvOverride appId{"ZRVN_TEST_APPID"};
-    std::vector<std::string> lines;
 };
 
 }  // namespace

@@ -10,28 +10,24 @@
 
 #include <gtest/gtest.h>
 
+#include "channel_fixture.h"
 #include "kernel/status.h"
 #include "platform/channel.h"
 #include "support/platform/file_text.h"
-#include "support/platform/program_run.h"
-#include "support/platform/scratch.h"
 
 namespace {
 
 const char kHelper[] = ZRVN_TEST_BIN_DIR "/appframe_framehelper";
-constexpr int kLimitMs = 120000;
 
-class FrameChannelTest : public ::testing::Test {
+class FrameChannelTest : public ProgramChannelTest {
 protected:
+    FrameChannelTest() : ProgramChannelTest("zrvn-framechannel") {}
+
     void SetUp() override
     {
-        ASSERT_FALSE(scratch.Path().empty());
-        ASSERT_EQ(::mkdir(scratch.At("run").c_str(), 0700), 0);
-        ASSERT_EQ(::mkdir(scratch.At("config").c_str(), 0700), 0);
-        runtime.Set(scratch.At("run"));
-        config.Set(scratch.At("config"));
+        ProgramChannelTest::SetUp();
         ASSERT_TRUE(helper.StartInteractive(kHelper, {}));
-        ASSERT_TRUE(ReadUntil("ready"));
+        ASSERT_TRUE(ReadUntil(helper, "ready"));
     }
     void TearDown() override
     {
@@ -43,48 +39,20 @@ protected:
     // visibility line; the result line goes to `result`.
     std::string Send(const std::string& text)
     {
-        std::string socket = platform::ChannelSocketPath(scratch.At("run/zorvane"), 0);
         int answer = -1;
         platform::TChannelResult r =
-            platform::ChannelRequest(socket, platform::kChannelSend, text, kLimitMs, nullptr, &answer);
+            platform::ChannelRequest(Socket(0), platform::kChannelSend, text, kLineLimitMs, nullptr, &answer);
         if (r != platform::TChannelResult::Ok)
             return std::string("not sent: ") + platform::ChannelResultText(r);
-        if (!ReadUntilPrefix("visible "))
+        if (!ReadUntilPrefix(helper, "visible "))
             return "no answer";
         for (const std::string& line : lines)
             if (line.rfind("result ", 0) == 0)
                 return line.substr(7);
         return "no result";
     }
-    bool ReadUntil(const std::string& last)
-    {
-        lines.clear();
-        std::string line;
-        while (helper.ReadLine(line, kLimitMs)) {
-            lines.push_back(line);
-            if (line == last)
-                return true;
-        }
-        return false;
-    }
-    bool ReadUntilPrefix(const std::string& prefix)
-    {
-        lines.clear();
-        std::string line;
-        while (helper.ReadLine(line, kLimitMs)) {
-            lines.push_back(line);
-            if (line.rfind(prefix, 0) == 0)
-                return true;
-        }
-        return false;
-    }
-    bool Saw(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 
-    TScratchDir scratch{"zrvn-framechannel"};
-    TEnvOverride runtime{"XDG_RUNTIME_DIR"};
-    TEnvOverride config{"XDG_CONFIG_HOME"};
     TProgramRun helper;
-    std::vector<std::string> lines;
 };
 
 TEST_F(FrameChannelTest, ShowHidesAndShowsTheFrame)
@@ -130,11 +98,11 @@ TEST_F(FrameChannelTest, ChDirChangesAndRecordsTheFolder)
     std::string dir = scratch.At("d");
     std::filesystem::create_directories(dir);
     EXPECT_EQ(Send("[ChDir(\"" + dir + "\")]"), "1 0");
-    ASSERT_TRUE(ReadUntilPrefix("history "));
+    ASSERT_TRUE(ReadUntilPrefix(helper, "history "));
     EXPECT_TRUE(Saw("cwd " + dir));
     EXPECT_TRUE(Saw("history " + dir));
     EXPECT_EQ(Send("[ChDir(\"" + scratch.At("missing") + "\")]").substr(0, 2), "0 ");
-    ASSERT_TRUE(ReadUntilPrefix("history "));
+    ASSERT_TRUE(ReadUntilPrefix(helper, "history "));
     EXPECT_TRUE(Saw("cwd " + dir));
 }
 
@@ -142,7 +110,7 @@ TEST_F(FrameChannelTest, QuitSucceedsAndThenTheFrameCloses)
 {
     EXPECT_EQ(Send("[Quit]"), "1 0");
     EXPECT_FALSE(Saw("closed"));
-    EXPECT_TRUE(ReadUntil("closed"));
+    EXPECT_TRUE(ReadUntil(helper, "closed"));
     TProgramResult end = helper.Wait(120);
     EXPECT_EQ(end.exitCode, 0);
 }

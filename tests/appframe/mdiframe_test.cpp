@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,13 +23,17 @@
 #include "appframe/appmodule.h"
 #include "appframe/learningcenter.h"
 #include "appframe/mdichild.h"
+#include "appframe/recentfiles.h"
 #include "codegen/helpconfig.h"
+#include "codegen/newengine.h"
 #include "kernel/espoptions.h"
 #include "kernel/help.h"
 #include "kernel/history.h"
 #include "kernel/inifile.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
+#include "kernel/vectors.h"
+#include "model/dictionary.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
 #include "support/platform/program_run.h"
@@ -461,6 +467,123 @@ TEST_F(MdiFrameTest, FlatToolBarsZeroIsDecidedOnce)
     sys.System().GetUserProfile(0)->WriteString("Options", "FlatToolBars", "1");
     ASSERT_NE(MakeFrame(), nullptr);
     EXPECT_FALSE(frame->Bar(2).IsFlat());
+}
+
+// The pop-up of the frame's menu that holds an item with this id.
+QMenu* PopupWith(TZorvaneMDIFrame& frame, UINT id)
+{
+    for (QAction* top : frame.GetMenu()->GetQMenu()->actions())
+        if (top->menu() != nullptr)
+            for (QAction* item : top->menu()->actions())
+                if (CMenu::ItemID(item) == id)
+                    return top->menu();
+    return nullptr;
+}
+
+// The items of the pop-up with ids first..last: label, id, enabled.
+std::vector<std::tuple<std::string, UINT, bool>> ItemsIn(QMenu* popup, UINT first, UINT last)
+{
+    std::vector<std::tuple<std::string, UINT, bool>> items;
+    for (QAction* item : popup->actions())
+        if (UINT id = CMenu::ItemID(item); id >= first && id <= last)
+            items.emplace_back(item->text().toStdString(), id, item->isEnabled());
+    return items;
+}
+
+TEST_F(MdiFrameTest, RecentFilesFillTheMenuOpenAndAreWrittenBack)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    QMenu* file = PopupWith(*frame, TZorvaneMDIFrame::IdFirstRecentFile);
+    ASSERT_NE(file, nullptr);
+    // Without a list the placeholder stays, disabled.
+    frame->OnInitMenuPopup(file);
+    auto items = ItemsIn(file, 8292, 8300);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_FALSE(std::get<2>(items[0]));
+    const std::string placeholder = std::get<0>(items[0]);
+
+    TProfile* user = sys.System().GetUserProfile(0);
+    ASSERT_TRUE(user->WriteString("Recent Project Files", "Project1", "/w/one.zcp"));
+    ASSERT_TRUE(user->WriteString("Recent Project Files", "Project2", "/home/me/R&D/projects/zorvane/two.zcp"));
+    ASSERT_TRUE(
+        app.InstallRecentFileList(std::make_unique<TRecentFileList>("Recent Project Files", "Project%d", 9, 30)));
+    frame->OnInitMenuPopup(file);
+    using Item = std::tuple<std::string, UINT, bool>;
+    EXPECT_EQ(ItemsIn(file, 8292, 8300),
+        (std::vector<Item>{{"&1 /w/one.zcp", 8292, true}, {"&2 /home/.../zorvane/two.zcp", 8293, true}}));
+
+    frame->OnCommand(MAKEWPARAM(8293, 0), 0);
+    ASSERT_FALSE(frame->opened.empty());
+    EXPECT_EQ(frame->opened.back(), "/home/me/R&D/projects/zorvane/two.zcp");
+    frame->OnCommand(MAKEWPARAM(8295, 0), 0);  // no such entry: nothing opens
+    EXPECT_EQ(frame->opened.size(), 1u);
+
+    // The entry opened again moves first; a name with '&' shows it.
+    app.AddToRecentFileList("/home/me/R&D/projects/zorvane/two.zcp");
+    app.AddToRecentFileList("/w/R&D.zcp");
+    frame->OnInitMenuPopup(file);
+    EXPECT_EQ(
+        ItemsIn(file, 8292, 8300), (std::vector<Item>{{"&1 /w/R&&D.zcp", 8292, true},
+                                       {"&2 /home/.../zorvane/two.zcp", 8293, true}, {"&3 /w/one.zcp", 8294, true}}));
+
+    // The module writes the list back when it frees the system.
+    app.FreeZorvane();
+    EXPECT_EQ(app.GetRecentFileList(), nullptr);
+    EXPECT_FALSE(app.HaveRecentFile(0));
+    TIniFile ini(user->ProfilePath().c_str());
+    TArgv keys;
+    ini.GetSectionKeywords("Recent Project Files", keys);
+    ASSERT_EQ(keys.Argc(), 3);
+    char value[256];
+    ini.GetString("Recent Project Files", "Project1", value, sizeof value);
+    EXPECT_STREQ(value, "/w/R&D.zcp");
+    ini.GetString("Recent Project Files", "Project3", value, sizeof value);
+    EXPECT_STREQ(value, "/w/one.zcp");
+    app.UseSystem(&sys.System());
+    EXPECT_FALSE(placeholder.empty());
+}
+
+TEST(RecentFileList, TheLastFallsOffAndRemoveCloses)
+{
+    TRecentFileList list("Recent", "File%d", 3);
+    for (const char* name : {"a", "b", "c", "d", ""})
+        list.Add(name);
+    EXPECT_STREQ(list[0].c_str(), "d");
+    EXPECT_STREQ(list[2].c_str(), "b");
+    list.Add("b");
+    EXPECT_STREQ(list[0].c_str(), "b");
+    EXPECT_STREQ(list[1].c_str(), "d");
+    EXPECT_STREQ(list[2].c_str(), "c");
+    list.Remove(0);
+    EXPECT_STREQ(list[0].c_str(), "d");
+    EXPECT_STREQ(list[2].c_str(), "");
+    EXPECT_EQ(list.MenuEntries(8292).size(), 2u);
+}
+
+// The generator engine of the frame: the template library's definitions are
+// in its dictionary once it is made; a missing library is shown, and the
+// engine is made all the same.
+TEST_F(MdiFrameTest, GeneratorEngineLoadsTheTemplateLibraryOnce)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    TNewEngine* missing = frame->GetAFGEngine();
+    ASSERT_NE(missing, nullptr);
+    ASSERT_EQ(sys.Dialog().Messages().size(), 1u);
+    EXPECT_NE(sys.Dialog().Messages()[0].status, 0);
+    frame->FreeAFGEngine();
+
+    const std::string library = sys.At("afglib.inc");
+    WriteText(library, "%var libvar \"from the library\"\nnot written anywhere\n");
+    TProfile* user = sys.System().GetUserProfile(0);
+    ASSERT_TRUE(user->WriteString("Templates", "afglib.inc", library.c_str()));
+    sys.System().UnloadTemplateCache();
+    TNewEngine* engine = frame->GetAFGEngine();
+    ASSERT_NE(engine, nullptr);
+    String value;
+    EXPECT_EQ(engine->GetGenDictionary()->Lookup("libvar", value), 1);
+    EXPECT_STREQ(value.c_str(), "from the library");
+    EXPECT_EQ(frame->GetAFGEngine(), engine);
+    EXPECT_EQ(sys.Dialog().Messages().size(), 1u);
 }
 
 class LearningCenterTest : public ::testing::Test {

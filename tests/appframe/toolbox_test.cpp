@@ -5,23 +5,30 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "docgen/htmloptions.h"
 #include "kernel/dbalias.h"
 #include "kernel/fileident.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
+#include "kernel/subsystem.h"
 #include "kernel/system.h"
 #include "kernel/vectors.h"
 #include "model/classref.h"
 #include "model/database.h"
+#include "resources/editorbridge/editorbridge.h"
+#include "support/docgen/help_tools.h"
 #include "support/kernel/system_fixture.h"
+#include "support/model/class_builder.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
+#include "support/platform/scratch.h"
 
 namespace {
 
@@ -270,11 +277,100 @@ TEST_F(ToolboxTest, EditClassAndImportSendExactlyTheseCommands)
     EXPECT_EQ(toolbox.sent, expected);
 }
 
-TEST_F(ToolboxTest, WebOperationsFailUntilTheWebToolIsInstalled)
+// `Edit` through the editor bridge: the host that registered with the
+// bridge gets the full path; without a host the bridge's refusal becomes the
+// toolbox's failure, and a bridge that `Edit` loaded itself is unloaded again.
+struct TEditedFiles {
+    std::vector<std::string> paths;
+    TSystem* system = nullptr;
+};
+
+int RecordEditedFiles(void* data, TZorvaneContext* context, const char* const* paths, int count)
 {
+    auto* edited = static_cast<TEditedFiles*>(data);
+    edited->paths.insert(edited->paths.end(), paths, paths + count);
+    edited->system = context ? context->GetSystem() : nullptr;
+    return 1;
+}
+
+TEST_F(ToolboxTest, EditHandsTheFullPathToTheEditorBridge)
+{
+    TEditorSubSystem* bridge = sys.System().GetEditorSubSystem(1);
+    ASSERT_NE(bridge, nullptr) << sys.System().Status();
+    EDSETHOSTPROC setHost = nullptr;
+    ASSERT_TRUE(bridge->GetProcAddr("EdSetHost", setHost));
+    TEditedFiles edited;
+    TEdHost host{sizeof(TEdHost), 4, &edited, RecordEditedFiles};
+    ASSERT_EQ(setHost(&host), 1);
+    std::filesystem::create_directories(sys.At("src"));
+    ASSERT_EQ(::chdir(sys.At("src").c_str()), 0);
+
     TStandardToolbox toolbox(&app);
-    EXPECT_EQ(toolbox.GotoURL("http://example.org/", -1), 0);
-    EXPECT_EQ(toolbox.Status(), ESP_GENERAL_FAILURE);
+    EXPECT_EQ(toolbox.Edit("shape.h"), 1);
+    EXPECT_EQ(edited.paths, std::vector<std::string>{sys.At("src/shape.h")});
+    EXPECT_EQ(edited.system, &sys.System());
+    EXPECT_EQ(sys.System().GetEditorSubSystem(0), bridge);  // it was loaded before: it stays
+    setHost(nullptr);
+    sys.System().UnloadEditorSubSystem();
+
+    EXPECT_EQ(toolbox.Edit("shape.h"), 0);
+    EXPECT_EQ(toolbox.Status(), ESP_SUBSYSTEM_DENIED);
+    EXPECT_STREQ(toolbox.DiagMsg(), "EdEditFile");
+    EXPECT_EQ(sys.System().GetEditorSubSystem(0), nullptr);
+}
+
+// The class web through the toolbox: the web engine's DX file comes back to
+// the toolbox, the pages are written, the file is gone, and the browser is
+// asked for the start page through the toolbox's own `GotoURL`.
+TEST_F(ToolboxTest, GenHtmlWritesTheWebOfTheListAndOpensItsStartPage)
+{
+    SetAlias("Standard Zorvane Database", sys.At("repo"));
+    TStandardToolbox toolbox(&app);
+    TZorvaneDatabase* database = toolbox.GetDatabase(1);
+    ASSERT_NE(database, nullptr);
+    TClassBuilder shape(12, "TShape");
+    shape.Function("Draw").Public();
+    ASSERT_TRUE(shape.Store(*database)) << database->Status();
+
+    std::filesystem::create_directories(sys.At("tmp"));
+    std::filesystem::create_directories(sys.At("web"));
+    TEnvOverride tmp("TMP", sys.At("tmp"));
+    const std::string bin = sys.At("bin");
+    std::filesystem::create_directories(bin);
+    TRecordingWordProcessor opener(bin, false, "xdg-open");
+    const char* path = std::getenv("PATH");
+    TEnvOverride pathVar("PATH", bin + ":" + (path ? path : ""));
+    THTMLOptions options;
+    options.webDirectory = sys.At("web").c_str();
+    options.invokeBrowser = 1;
+    ASSERT_TRUE(options.Save(sys.System().GetUserProfile(0)));
+
+    TClassRefList list;
+    list.Add("+TShape@12");
+    ASSERT_EQ(toolbox.GenHTML(&list), 1) << toolbox.Status();
+    // The browser is asked only for a web that was written.
+    ASSERT_TRUE(std::filesystem::exists(sys.At("web/Objects/TShape/Main.htm")));
+    EXPECT_NE(ReadText(sys.At("web/Objects/ObjectsList.dat")).find("TShape"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_empty(sys.At("tmp")));
+    EXPECT_EQ(opener.NextArgs(), std::vector<std::string>{sys.At("web/default.htm")});
+    EXPECT_TRUE(sys.Dialog().Messages().empty());
+}
+
+TEST_F(ToolboxTest, WebFailuresBecomeTheToolboxsFailure)
+{
+    THTMLOptions options;
+    options.webDirectory = sys.At("web").c_str();
+    TStandardToolbox toolbox(&app);
+    const std::string dx = sys.At("bad.dx");
+    WriteText(dx, "+Class:\"TOne\",Replace,Create\n+Parm:\"int x\"\n+EndClass\n");
+    EXPECT_EQ(toolbox.GenHTML(dx.c_str(), &options, 1, nullptr, 0), 0);
+    EXPECT_EQ(toolbox.Status(), ESP_WRONG_UPDATE_STATE);
+    EXPECT_FALSE(std::filesystem::exists(dx));
+
+    TEnvOverride pathVar("PATH", sys.At("nowhere"));
+    TStandardToolbox other(&app);
+    EXPECT_EQ(other.GotoURL("file:///x.htm", -1), 0);
+    EXPECT_EQ(other.Status(), ESP_CANT_EXECUTE_CHILD);
 }
 
 }  // namespace
