@@ -49,6 +49,19 @@ const TResDialog* FindDialog(HINSTANCE module, std::uint32_t id)
     return FindEntry(module, kDialogTableExport, id, &TResDialog::items);
 }
 
+const TResUserData* FindUserData(HINSTANCE module, std::uint32_t type, std::uint32_t id)
+{
+    if (module == nullptr)
+        module = GetResourceModule();
+    if (module == nullptr)
+        return nullptr;
+    auto proc = reinterpret_cast<const TResUserData* (*)()>(GetProcAddress(module, kUserDataTableExport));
+    for (const TResUserData* entry = proc ? proc() : nullptr; entry != nullptr && entry->data != nullptr; ++entry)
+        if (entry->type == type && entry->id == id)
+            return entry;
+    return nullptr;
+}
+
 int MenuLevelLength(const TResMenuItem* item)
 {
     int length = 0;

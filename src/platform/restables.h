@@ -141,7 +141,17 @@ struct TResDialog {
     std::uint32_t count;
 };
 
+// A resource of a numeric type of the suite's own (317: an inspector menu):
+// its bytes as they are.
+struct TResUserData {
+    std::uint32_t type;
+    std::uint32_t id;
+    const std::uint8_t* data;  // null in the table's last entry
+    std::uint32_t size;
+};
+
 inline constexpr const char* kMenuTableExport = "ZrvnMenuTable";
+inline constexpr const char* kUserDataTableExport = "ZrvnUserDataTable";
 inline constexpr const char* kDialogTableExport = "ZrvnDialogTable";
 inline constexpr const char* kAcceleratorTableExport = "ZrvnAcceleratorTable";
 inline constexpr const char* kToolBarTableExport = "ZrvnToolBarTable";
@@ -186,6 +196,7 @@ const TResAccelTable* FindAccelerators(HINSTANCE module, std::uint32_t id);
 const TResToolBar* FindToolBar(HINSTANCE module, std::uint32_t id);
 const TResBitmap* FindBitmap(HINSTANCE module, std::uint32_t id);
 const TResDialog* FindDialog(HINSTANCE module, std::uint32_t id);
+const TResUserData* FindUserData(HINSTANCE module, std::uint32_t type, std::uint32_t id);
 
 // The number of items of the level that starts at `item` up to and including
 // its RESMENU_END item, counting a pop-up with everything below it.

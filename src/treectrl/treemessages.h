@@ -6,13 +6,13 @@
 
 #include "platform/restables.h"
 #include "treectrl/treerecords.h"
+#include "ui/winmessages.h"
 
 class QPainter;
 
 inline constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
-inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_CHAR = 0x0102;
 inline constexpr UINT WM_HSCROLL = 0x0114;
@@ -47,7 +47,6 @@ inline constexpr unsigned VK_F8 = VK_F1 + 7;
 
 // Mouse messages as the pending click remembers them.
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
-inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 
 // The five notification codes (and default messages): single click, double
 // click, files dropped, drag begun, right button.

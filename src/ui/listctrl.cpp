@@ -1,0 +1,551 @@
+#include "ui/listctrl.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include "ui/frame.h"
+
+namespace {
+
+constexpr int VK_MENU = 0x12;
+// The cell of the icon grid: large icons, then small icons and list.
+constexpr int kLargeCellX = 75, kLargeCellY = 70, kSmallCellX = 150, kSmallCellY = 18;
+
+// The modifiers of the key event being dispatched; null between events.
+const Qt::KeyboardModifiers* currentModifiers = nullptr;
+
+}  // namespace
+
+BOOL AfxIsKeyDown(int virtualKey)
+{
+    Qt::KeyboardModifiers modifiers =
+        currentModifiers != nullptr ? *currentModifiers : QGuiApplication::keyboardModifiers();
+    switch (virtualKey) {
+    case platform::VK_CONTROL:
+        return (modifiers & Qt::ControlModifier) ? TRUE : FALSE;
+    case platform::VK_SHIFT:
+        return (modifiers & Qt::ShiftModifier) ? TRUE : FALSE;
+    case VK_MENU:
+        return (modifiers & Qt::AltModifier) ? TRUE : FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+// One row: texts (or the callback mark) per column, item data, image, the
+// state-image bits, the icon position and the selection last reported.
+class TListRow : public QTreeWidgetItem {
+public:
+    explicit TListRow(CListCtrl* list) : list(list) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (role == Qt::DisplayRole && column >= 0)
+            return QString::fromStdString(list->DisplayText(this, column));
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    std::string Text(int column) const
+    {
+        return column < static_cast<int>(texts.size()) ? texts[column] : std::string();
+    }
+    void Changed() { emitDataChanged(); }
+    bool IsCallback(int column) const { return column < static_cast<int>(callback.size()) && callback[column]; }
+    void SetText(int column, const char* text)
+    {
+        if (column >= static_cast<int>(texts.size())) {
+            texts.resize(column + 1);
+            callback.resize(column + 1);
+        }
+        callback[column] = text == LPSTR_TEXTCALLBACK;
+        texts[column] = (text == nullptr || text == LPSTR_TEXTCALLBACK) ? "" : text;
+    }
+
+    CListCtrl* list;
+    std::vector<std::string> texts;
+    std::vector<bool> callback;
+    LPARAM data_ = 0;
+    int image = 0;
+    UINT stateBits = 0;  // LVIS_STATEIMAGEMASK bits
+    CPoint position;
+    bool selected = false;  // as last reported
+};
+
+// Hands key presses and double clicks to the list's virtual handlers.
+class TListEventFilter : public QObject {
+public:
+    TListEventFilter(QObject* parent, CListCtrl* list) : QObject(parent), list(list) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            Qt::KeyboardModifiers modifiers = key->modifiers();
+            const Qt::KeyboardModifiers* before = currentModifiers;
+            currentModifiers = &modifiers;
+            BOOL consumed = list->KeyDown(VirtualKeyOf(key), key->isAutoRepeat() ? 2 : 1, 0);
+            currentModifiers = before;
+            return consumed != FALSE;
+        }
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            UINT message = mouse->button() == Qt::RightButton    ? WM_RBUTTONDBLCLK
+                           : mouse->button() == Qt::MiddleButton ? WM_MBUTTONDBLCLK
+                                                                 : WM_LBUTTONDBLCLK;
+            QPoint at = mouse->position().toPoint();
+            return list->DoubleClick(message, 0, CPoint{at.x(), at.y()}) != FALSE;
+        }
+        return false;
+    }
+
+private:
+    CListCtrl* list;
+};
+
+CListCtrl::~CListCtrl() = default;
+
+QTreeWidget* CListCtrl::GetTreeWidget() const
+{
+    return static_cast<QTreeWidget*>(GetWidget());
+}
+
+BOOL CListCtrl::Create(DWORD newStyle, const QRect& rect, CWnd* parent, UINT newId)
+{
+    if (GetWidget() != nullptr)
+        return FALSE;
+    QWidget* parentWidget = nullptr;
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(parent))
+        parentWidget = child->GetContent();
+    else if (parent != nullptr)
+        parentWidget = parent->GetWidget();
+    auto* tree = new QTreeWidget(parentWidget);
+    tree->setRootIsDecorated(false);
+    tree->setUniformRowHeights(true);
+    tree->setColumnCount(0);
+    tree->header()->setSectionsClickable(true);
+    tree->header()->setStretchLastSection(false);
+    tree->setGeometry(rect);
+    Attach(tree, parent);
+    id = newId;
+    style = newStyle;
+    auto* filter = new TListEventFilter(tree, this);
+    tree->installEventFilter(filter);
+    tree->viewport()->installEventFilter(filter);
+    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree, [this] { NoteSelection(); });
+    QObject::connect(tree->header(), &QHeaderView::sectionClicked, tree, [this](int section) {
+        NMLISTVIEW info;
+        info.hdr.code = LVN_COLUMNCLICK;
+        info.iSubItem = section;
+        Notify(info.hdr);
+    });
+    // A width the user drags is the column's width; a hidden column keeps its own.
+    QObject::connect(tree->header(), &QHeaderView::sectionResized, tree, [this](int section, int, int size) {
+        if (size > 0 && section < static_cast<int>(widths.size()))
+            widths[static_cast<size_t>(section)] = size;
+    });
+    ApplyStyle();
+    if (style & WS_VISIBLE)
+        tree->show();
+    return TRUE;
+}
+
+void CListCtrl::ModifyStyle(DWORD remove, DWORD add)
+{
+    style = (style & ~remove) | add;
+    if (GetWidget() != nullptr)
+        ApplyStyle();
+}
+
+void CListCtrl::ApplyStyle()
+{
+    QTreeWidget* tree = GetTreeWidget();
+    bool report = (style & LVS_TYPEMASK) == LVS_REPORT;
+    tree->setHeaderHidden(!report);
+    for (int column = 1; column < tree->columnCount(); ++column)
+        tree->setColumnHidden(column, !report);
+    tree->setSelectionMode(
+        (style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+}
+
+void CListCtrl::MoveWindow(const QRect& rect)
+{
+    if (GetWidget() != nullptr)
+        GetWidget()->setGeometry(rect);
+}
+
+QRect CListCtrl::GetWindowRect() const
+{
+    return GetWidget() != nullptr ? GetWidget()->geometry() : QRect();
+}
+
+QRect CListCtrl::GetClientRect() const
+{
+    return GetWidget() != nullptr ? GetTreeWidget()->viewport()->rect() : QRect();
+}
+
+void CListCtrl::SetRedraw(BOOL redraw)
+{
+    if (GetWidget() != nullptr)
+        GetWidget()->setUpdatesEnabled(redraw != FALSE);
+}
+
+int CListCtrl::InsertColumn(int column, const char* heading, int, int width, int)
+{
+    QTreeWidget* tree = GetTreeWidget();
+    int count = tree->columnCount();
+    column = std::clamp(column, 0, count);
+    QStringList labels;
+    for (int i = 0; i < count; ++i)
+        labels << tree->headerItem()->text(i);
+    labels.insert(column, QString::fromUtf8(heading ? heading : ""));
+    tree->setColumnCount(count + 1);
+    tree->setHeaderLabels(labels);
+    widths.insert(widths.begin() + column, width >= 0 ? width : tree->header()->defaultSectionSize());
+    tree->setColumnWidth(column, widths[static_cast<size_t>(column)]);
+    ApplyStyle();
+    return column;
+}
+
+int CListCtrl::GetColumnCount() const
+{
+    return GetWidget() != nullptr ? GetTreeWidget()->columnCount() : 0;
+}
+
+int CListCtrl::GetColumnWidth(int column) const
+{
+    if (column < 0 || column >= GetColumnCount())
+        return 0;
+    return widths[static_cast<size_t>(column)];
+}
+
+BOOL CListCtrl::SetColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= GetColumnCount())
+        return FALSE;
+    widths[static_cast<size_t>(column)] = width;
+    GetTreeWidget()->header()->resizeSection(column, width);
+    return TRUE;
+}
+
+int CListCtrl::GetItemCount() const
+{
+    return GetWidget() != nullptr ? GetTreeWidget()->topLevelItemCount() : 0;
+}
+
+TListRow* CListCtrl::Row(int index) const
+{
+    if (GetWidget() == nullptr || index < 0 || index >= GetItemCount())
+        return nullptr;
+    return static_cast<TListRow*>(GetTreeWidget()->topLevelItem(index));
+}
+
+int CListCtrl::InsertItem(const LVITEM& item)
+{
+    if (GetWidget() == nullptr)
+        return -1;
+    auto* row = new TListRow(this);
+    if (item.mask & LVIF_TEXT)
+        row->SetText(0, item.pszText);
+    if (item.mask & LVIF_IMAGE)
+        row->image = item.iImage;
+    if (item.mask & LVIF_PARAM)
+        row->data_ = item.lParam;
+    if (item.mask & LVIF_STATE)
+        row->stateBits = item.state & item.stateMask & LVIS_STATEIMAGEMASK;
+    int index = std::clamp(item.iItem, 0, GetItemCount());
+    ++changing;
+    GetTreeWidget()->insertTopLevelItem(index, row);
+    --changing;
+    if ((item.mask & LVIF_STATE) && (item.stateMask & LVIS_SELECTED))
+        SetItemState(index, item.state, item.stateMask & (LVIS_SELECTED | LVIS_FOCUSED));
+    return index;
+}
+
+int CListCtrl::InsertItem(int index, const char* text)
+{
+    LVITEM item;
+    item.mask = LVIF_TEXT;
+    item.iItem = index;
+    item.pszText = const_cast<char*>(text);
+    return InsertItem(item);
+}
+
+BOOL CListCtrl::DeleteItem(int index)
+{
+    TListRow* row = Row(index);
+    if (row == nullptr)
+        return FALSE;
+    ++changing;
+    delete row;
+    --changing;
+    return TRUE;
+}
+
+BOOL CListCtrl::DeleteAllItems()
+{
+    if (GetWidget() == nullptr)
+        return FALSE;
+    ++changing;
+    GetTreeWidget()->clear();
+    --changing;
+    return TRUE;
+}
+
+BOOL CListCtrl::SetItemText(int index, int subItem, const char* text)
+{
+    TListRow* row = Row(index);
+    if (row == nullptr || subItem < 0)
+        return FALSE;
+    row->SetText(subItem, text);
+    row->Changed();
+    NotifyItemChanged(index, LVIF_TEXT, StateOf(row), StateOf(row));
+    return TRUE;
+}
+
+std::string CListCtrl::GetItemText(int index, int subItem) const
+{
+    TListRow* row = Row(index);
+    return row != nullptr ? DisplayText(row, subItem) : std::string();
+}
+
+std::string CListCtrl::DisplayText(const TListRow* row, int subItem) const
+{
+    if (!row->IsCallback(subItem))
+        return row->Text(subItem);
+    char buffer[260] = "";
+    NMLVDISPINFO info;
+    info.hdr.code = LVN_GETDISPINFO;
+    info.item.mask = LVIF_TEXT;
+    info.item.iItem = GetTreeWidget()->indexOfTopLevelItem(const_cast<TListRow*>(row));
+    info.item.iSubItem = subItem;
+    info.item.lParam = row->data_;
+    info.item.pszText = buffer;
+    info.item.cchTextMax = sizeof buffer;
+    const_cast<CListCtrl*>(this)->Notify(info.hdr);
+    return info.item.pszText != nullptr ? info.item.pszText : "";
+}
+
+LPARAM CListCtrl::GetItemData(int index) const
+{
+    TListRow* row = Row(index);
+    return row != nullptr ? row->data_ : 0;
+}
+
+BOOL CListCtrl::SetItemData(int index, LPARAM data)
+{
+    TListRow* row = Row(index);
+    if (row == nullptr)
+        return FALSE;
+    row->data_ = data;
+    return TRUE;
+}
+
+int CListCtrl::GetItemImage(int index) const
+{
+    TListRow* row = Row(index);
+    return row != nullptr ? row->image : -1;
+}
+
+UINT CListCtrl::StateOf(const TListRow* row) const
+{
+    UINT state = row->stateBits;
+    if (row->isSelected())
+        state |= LVIS_SELECTED;
+    if (GetTreeWidget()->currentItem() == row)
+        state |= LVIS_FOCUSED;
+    return state;
+}
+
+UINT CListCtrl::GetItemState(int index, UINT mask) const
+{
+    TListRow* row = Row(index);
+    return row != nullptr ? StateOf(row) & mask : 0;
+}
+
+BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask)
+{
+    TListRow* row = Row(index);
+    if (row == nullptr)
+        return FALSE;
+    UINT before = StateOf(row);
+    ++changing;
+    if (mask & LVIS_STATEIMAGEMASK)
+        row->stateBits = (row->stateBits & ~(mask & LVIS_STATEIMAGEMASK)) | (state & mask & LVIS_STATEIMAGEMASK);
+    if (mask & LVIS_FOCUSED) {
+        QTreeWidget* tree = GetTreeWidget();
+        if (state & LVIS_FOCUSED)
+            tree->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+        else if (tree->currentItem() == row)
+            tree->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
+    }
+    if (mask & LVIS_SELECTED)
+        row->setSelected((state & LVIS_SELECTED) != 0);
+    --changing;
+    row->selected = row->isSelected();
+    UINT after = StateOf(row);
+    if (after != before)
+        NotifyItemChanged(index, LVIF_STATE, before, after);
+    return TRUE;
+}
+
+int CListCtrl::GetNextItem(int start, UINT flags) const
+{
+    for (int index = std::max(start + 1, 0); index < GetItemCount(); ++index) {
+        UINT state = GetItemState(index, LVIS_SELECTED | LVIS_FOCUSED);
+        if ((flags & LVNI_SELECTED) && !(state & LVIS_SELECTED))
+            continue;
+        if ((flags & LVNI_FOCUSED) && !(state & LVIS_FOCUSED))
+            continue;
+        return index;
+    }
+    return -1;
+}
+
+UINT CListCtrl::GetSelectedCount() const
+{
+    UINT count = 0;
+    for (int index = 0; index < GetItemCount(); ++index)
+        count += Row(index)->isSelected() ? 1 : 0;
+    return count;
+}
+
+BOOL CListCtrl::EnsureVisible(int index, BOOL)
+{
+    TListRow* row = Row(index);
+    if (row == nullptr)
+        return FALSE;
+    GetTreeWidget()->scrollToItem(row);
+    return TRUE;
+}
+
+BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, LPARAM data)
+{
+    if (GetWidget() == nullptr || compare == nullptr)
+        return FALSE;
+    QTreeWidget* tree = GetTreeWidget();
+    QTreeWidgetItem* current = tree->currentItem();
+    std::vector<std::pair<TListRow*, bool>> rows;
+    ++changing;
+    while (tree->topLevelItemCount() > 0) {
+        auto* row = static_cast<TListRow*>(tree->topLevelItem(0));
+        rows.emplace_back(row, row->isSelected());
+        tree->takeTopLevelItem(0);
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+        [&](const auto& a, const auto& b) { return compare(a.first->data_, b.first->data_, data) < 0; });
+    for (auto& [row, selected] : rows) {
+        tree->addTopLevelItem(row);
+        row->setSelected(selected);
+    }
+    if (current != nullptr)
+        tree->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    --changing;
+    return TRUE;
+}
+
+BOOL CListCtrl::GetItemPosition(int index, CPoint* point) const
+{
+    TListRow* row = Row(index);
+    if (row == nullptr || point == nullptr)
+        return FALSE;
+    *point = row->position;
+    return TRUE;
+}
+
+BOOL CListCtrl::SetItemPosition(int index, CPoint point)
+{
+    TListRow* row = Row(index);
+    if (row == nullptr)
+        return FALSE;
+    row->position = point;
+    return TRUE;
+}
+
+BOOL CListCtrl::GetOrigin(CPoint* point) const
+{
+    if (point == nullptr || GetWidget() == nullptr)
+        return FALSE;
+    const QTreeWidget* tree = GetTreeWidget();
+    *point = CPoint{tree->horizontalScrollBar() ? tree->horizontalScrollBar()->value() : 0,
+        tree->verticalScrollBar() ? tree->verticalScrollBar()->value() : 0};
+    return TRUE;
+}
+
+BOOL CListCtrl::Arrange(UINT)
+{
+    DWORD mode = style & LVS_TYPEMASK;
+    if (mode != LVS_ICON && mode != LVS_SMALLICON)
+        return FALSE;
+    int cellX = mode == LVS_ICON ? kLargeCellX : kSmallCellX;
+    int cellY = mode == LVS_ICON ? kLargeCellY : kSmallCellY;
+    for (int index = 0; index < GetItemCount(); ++index) {
+        CPoint& at = Row(index)->position;
+        at.x = (at.x + cellX / 2) / cellX * cellX;
+        at.y = (at.y + cellY / 2) / cellY * cellY;
+    }
+    return TRUE;
+}
+
+int CListCtrl::HitTest(CPoint point) const
+{
+    if (GetWidget() == nullptr)
+        return -1;
+    QTreeWidget* tree = GetTreeWidget();
+    QTreeWidgetItem* item = tree->itemAt(point.x, point.y);
+    return item != nullptr ? tree->indexOfTopLevelItem(item) : -1;
+}
+
+BOOL CListCtrl::KeyDown(UINT, UINT, UINT)
+{
+    return FALSE;
+}
+
+BOOL CListCtrl::DoubleClick(UINT, UINT, CPoint)
+{
+    return FALSE;
+}
+
+LRESULT CListCtrl::Notify(NMHDR& header)
+{
+    header.hwndFrom = m_hWnd;
+    header.idFrom = id;
+    CWnd* owner = notifyOwner != nullptr ? notifyOwner : GetParent();
+    if (owner == nullptr)
+        return 0;
+    return owner->SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&header));
+}
+
+void CListCtrl::NotifyItemChanged(int index, UINT changed, UINT oldState, UINT newState)
+{
+    NMLISTVIEW info;
+    info.hdr.code = LVN_ITEMCHANGED;
+    info.iItem = index;
+    info.uChanged = changed;
+    info.uOldState = oldState;
+    info.uNewState = newState;
+    info.lParam = GetItemData(index);
+    Notify(info.hdr);
+}
+
+void CListCtrl::NoteSelection()
+{
+    if (changing > 0)
+        return;
+    for (int index = 0; index < GetItemCount(); ++index) {
+        TListRow* row = Row(index);
+        if (row->selected == row->isSelected())
+            continue;
+        row->selected = row->isSelected();
+        UINT after = StateOf(row);
+        UINT before = row->selected ? after & ~LVIS_SELECTED : after | LVIS_SELECTED;
+        NotifyItemChanged(index, LVIF_STATE, before, after);
+    }
+}

@@ -1,0 +1,195 @@
+// The list control of the layer: rows with texts in columns, an image index,
+// a state (selection, focus, a state image in bits 12 to 15) and an item
+// data value, in one of four view modes (icon, small icon, list, report).
+//
+// The rows are shown by a QTreeWidget in every mode; the report mode shows
+// the column header, the others show the first column only. Each row keeps a
+// position of its own for the icon modes (moved by `SetItemPosition`, snapped
+// by `Arrange`), so that dragging and lining up behave as the programs expect.
+//
+// The list tells its notify window (its parent unless set) what happens with
+// WM_NOTIFY, lParam the address of a record that starts with an `NMHDR`:
+// LVN_ITEMCHANGED for every change of a row's state or text, LVN_COLUMNCLICK
+// for a click on a header section and LVN_GETDISPINFO for each text shown of
+// a row whose text is LPSTR_TEXTCALLBACK. Key presses and double clicks go
+// to the virtual `KeyDown` and `DoubleClick` first, so that a derived list
+// may consume them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <QRect>
+
+#include "ui/winmessages.h"
+#include "ui/wnd.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class TListRow;
+
+using DWORD = std::uint32_t;
+
+
+// Window styles of a list.
+enum : DWORD {
+    LVS_ICON = 0x0000,
+    LVS_REPORT = 0x0001,
+    LVS_SMALLICON = 0x0002,
+    LVS_LIST = 0x0003,
+    LVS_TYPEMASK = 0x0003,
+    LVS_SINGLESEL = 0x0004,
+    LVS_SHOWSELALWAYS = 0x0008,
+    LVS_SHAREIMAGELISTS = 0x0040,
+    LVS_AUTOARRANGE = 0x0100,
+    WS_VISIBLE = 0x10000000,
+};
+
+// Row states, the members of an `LVITEM` and the relations of `GetNextItem`.
+enum : UINT {
+    LVIS_FOCUSED = 0x0001,
+    LVIS_SELECTED = 0x0002,
+    LVIS_STATEIMAGEMASK = 0xF000,
+    LVIF_TEXT = 0x0001,
+    LVIF_IMAGE = 0x0002,
+    LVIF_PARAM = 0x0004,
+    LVIF_STATE = 0x0008,
+    LVNI_ALL = 0x0000,
+    LVNI_FOCUSED = 0x0001,
+    LVNI_SELECTED = 0x0002,
+    LVA_SNAPTOGRID = 0x0005,
+    LVCFMT_LEFT = 0,
+};
+
+// Notification codes.
+enum : int {
+    LVN_ITEMCHANGED = -101,
+    LVN_COLUMNCLICK = -108,
+    LVN_BEGINDRAG = -109,
+    LVN_GETDISPINFO = -150,
+};
+
+struct NMHDR {
+    HWND hwndFrom = nullptr;
+    UINT idFrom = 0;
+    int code = 0;
+};
+
+struct NMLISTVIEW {
+    NMHDR hdr;
+    int iItem = -1;
+    int iSubItem = 0;
+    UINT uNewState = 0;
+    UINT uOldState = 0;
+    UINT uChanged = 0;
+    CPoint ptAction;
+    LPARAM lParam = 0;
+};
+
+struct LVITEM {
+    UINT mask = 0;
+    int iItem = 0;
+    int iSubItem = 0;
+    UINT state = 0;
+    UINT stateMask = 0;
+    char* pszText = nullptr;
+    int cchTextMax = 0;
+    int iImage = 0;
+    LPARAM lParam = 0;
+};
+
+struct NMLVDISPINFO {
+    NMHDR hdr;
+    LVITEM item;
+};
+
+// The text of a row that its owner supplies through LVN_GETDISPINFO.
+inline char* const LPSTR_TEXTCALLBACK = reinterpret_cast<char*>(-1);
+
+// The order of `SortItems`: the item data of two rows and the caller's value.
+using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
+
+// TRUE while `virtualKey` (VK_CONTROL, VK_SHIFT, VK_MENU) is held down, as
+// the key event being handled says (else as the keyboard says).
+BOOL AfxIsKeyDown(int virtualKey);
+
+class CListCtrl : public CWnd {
+public:
+    CListCtrl() = default;
+    ~CListCtrl() override;
+
+    // Makes the list below `parent` (its client coordinates) with `style`.
+    BOOL Create(DWORD style, const QRect& rect, CWnd* parent, UINT id);
+    UINT GetDlgCtrlID() const { return id; }
+    // Where the notifications go (null: the parent).
+    void SetNotifyOwner(CWnd* owner) { notifyOwner = owner; }
+
+    DWORD GetStyle() const { return style; }
+    void ModifyStyle(DWORD remove, DWORD add);
+    // Moves and sizes the list (its parent's client coordinates).
+    void MoveWindow(const QRect& rect);
+    QRect GetWindowRect() const;
+    QRect GetClientRect() const;
+    void SetRedraw(BOOL redraw);
+
+    int InsertColumn(int column, const char* heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
+    int GetColumnCount() const;
+    int GetColumnWidth(int column) const;
+    BOOL SetColumnWidth(int column, int width);
+
+    int GetItemCount() const;
+    // Inserts at `item.iItem` (clamped to the end); the new row's index or -1.
+    int InsertItem(const LVITEM& item);
+    int InsertItem(int index, const char* text);
+    BOOL DeleteItem(int index);
+    BOOL DeleteAllItems();
+    BOOL SetItemText(int index, int subItem, const char* text);
+    // The text shown (a callback text asks the owner).
+    std::string GetItemText(int index, int subItem) const;
+    LPARAM GetItemData(int index) const;
+    BOOL SetItemData(int index, LPARAM data);
+    int GetItemImage(int index) const;
+    UINT GetItemState(int index, UINT mask) const;
+    BOOL SetItemState(int index, UINT state, UINT mask);
+    // The next row after `start` (-1: from the top) that has the relation.
+    int GetNextItem(int start, UINT flags) const;
+    UINT GetSelectedCount() const;
+    BOOL EnsureVisible(int index, BOOL partialOK);
+    // Reorders the rows by `compare` over their item data (a stable sort).
+    BOOL SortItems(PFNLVCOMPARE compare, LPARAM data);
+
+    BOOL GetItemPosition(int index, CPoint* point) const;
+    BOOL SetItemPosition(int index, CPoint point);
+    BOOL GetOrigin(CPoint* point) const;
+    // Lines up the icon positions on the grid of the mode's cell size.
+    BOOL Arrange(UINT code);
+    // The row under a point of the client area, or -1.
+    int HitTest(CPoint point) const;
+
+    QTreeWidget* GetTreeWidget() const;
+
+protected:
+    // A key press; TRUE consumes it (the list does not move).
+    virtual BOOL KeyDown(UINT virtualKey, UINT repeat, UINT flags);
+    // A double click with WM_xBUTTONDBLCLK; TRUE consumes it.
+    virtual BOOL DoubleClick(UINT message, UINT keyFlags, CPoint point);
+    // The row's text for the display: the owner's for a callback text.
+    std::string DisplayText(const TListRow* row, int subItem) const;
+    LRESULT Notify(NMHDR& header);
+
+private:
+    friend class TListRow;
+    friend class TListEventFilter;
+    void ApplyStyle();
+    void NoteSelection();
+    void NotifyItemChanged(int index, UINT changed, UINT oldState, UINT newState);
+    TListRow* Row(int index) const;
+    UINT StateOf(const TListRow* row) const;
+
+    DWORD style = 0;
+    UINT id = 0;
+    std::vector<int> widths;  // the columns' widths, also while they are hidden
+    CWnd* notifyOwner = nullptr;
+    int changing = 0;  // > 0 while the list itself changes the selection
+};
