@@ -7,6 +7,7 @@
 #include <string>
 
 #include "appframe/appmodule.h"
+#include "appframe/inspector.h"
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
 #include "kernel/pathname.h"
@@ -22,7 +23,7 @@ namespace {
 // frame goes; the in-kit state starts unknown.
 int kitInitialised = 0;
 int inKitState = -1;
-int (*inspectorMenuActive)() = nullptr;
+int (*inspectorMenuActive)() = &TInspectorMenu::IsActive;
 
 // The bridge's entries, found once it is loaded.
 struct TBridge {
@@ -45,8 +46,8 @@ bool FindBridgeEntries()
     return FindEntry("ZcwInit", editorBridge.init) &&
            FindEntry("ZcwSetDisplayMessageCallback", editorBridge.setDisplayMessageCallback) &&
            FindEntry("ZcwExecuteMenuCommand", editorBridge.executeMenuCommand) &&
-           FindEntry("ZcwMapMenuCommand", editorBridge.mapMenuCommand) && FindEntry("ZcwMapMenuHelp", editorBridge.mapMenuHelp) &&
-           FindEntry("EdSetHost", editorBridge.setHost);
+           FindEntry("ZcwMapMenuCommand", editorBridge.mapMenuCommand) &&
+           FindEntry("ZcwMapMenuHelp", editorBridge.mapMenuHelp) && FindEntry("EdSetHost", editorBridge.setHost);
 }
 
 int MapsMenuCommand(int id)
@@ -163,8 +164,8 @@ int TZorvaneMDICwFrame::CwInit()
     if (auto* mixIn = dynamic_cast<TCwAppMixIn*>(GetApp()))
         mixIn->InstallCwFilter();
     focusWatch = std::make_unique<QObject>();
-    QObject::connect(qApp, &QApplication::focusChanged, focusWatch.get(),
-                     [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    QObject::connect(
+        qApp, &QApplication::focusChanged, focusWatch.get(), [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     kitInitialised = 1;
     ownsKit = 1;
     return 1;
@@ -353,7 +354,7 @@ void TCwAppMixIn::RemoveCwFilter()
 
 void TCwAppMixIn::SetInspectorMenuActiveQuery(int (*query)())
 {
-    inspectorMenuActive = query;
+    inspectorMenuActive = query != nullptr ? query : &TInspectorMenu::IsActive;
 }
 
 int TCwAppMixIn::PreTranslateCwMessage(QObject* target, QEvent* event)

@@ -111,8 +111,9 @@ public:
     void InstallCwFilter();
     void RemoveCwFilter();
 
-    // Until the inspector menus land on this branch: the question whether one
-    // is being tracked (null: none is).
+    // The question whether an inspector menu is being tracked (while one is,
+    // keys go to the menu, not the kit): `TInspectorMenu::IsActive` unless a
+    // test puts its own in place; null puts the real one back.
     static void SetInspectorMenuActiveQuery(int (*query)());
 
     // Non-zero when the kit consumed the event.

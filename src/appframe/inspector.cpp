@@ -66,8 +66,8 @@ const INSPECTORITEM* TInspectorResource::SafeCurrentItem()
 
 const INSPECTORITEM* TInspectorResource::FindFirstItem()
 {
-    current = GetResourceSize() >= sizeof(INSPECTORITEM) ? static_cast<const INSPECTORITEM*>(GetResourcePtr())
-                                                         : nullptr;
+    current =
+        GetResourceSize() >= sizeof(INSPECTORITEM) ? static_cast<const INSPECTORITEM*>(GetResourcePtr()) : nullptr;
     return SafeCurrentItem();
 }
 
@@ -90,14 +90,14 @@ const INSPECTORITEM* TInspectorResource::FindNextItem()
 
 BEGIN_MESSAGE_MAP(TInspectorMenu, CWnd)
 ON_MESSAGE(WM_CLOSE, OnClose)
-ON_COMMAND_RANGE(TInspectorMenu::FirstCommand, TInspectorMenu::FirstCommand + TInspectorMenu::CommandCount - 1,
-                 OnCmdInspector)
-ON_UPDATE_COMMAND_UI_RANGE(TInspectorMenu::FirstCommand,
-                           TInspectorMenu::FirstCommand + TInspectorMenu::CommandCount - 1, OnUpdInspector)
+ON_COMMAND_RANGE(
+    TInspectorMenu::FirstCommand, TInspectorMenu::FirstCommand + TInspectorMenu::CommandCount - 1, OnCmdInspector)
+ON_UPDATE_COMMAND_UI_RANGE(
+    TInspectorMenu::FirstCommand, TInspectorMenu::FirstCommand + TInspectorMenu::CommandCount - 1, OnUpdInspector)
 END_MESSAGE_MAP()
 
-TInspectorMenu* TInspectorMenu::CreateInstance(CPoint position, TInspectableObject* object, TSystem* system,
-                                               int extended)
+TInspectorMenu* TInspectorMenu::CreateInstance(
+    CPoint position, TInspectableObject* object, TSystem* system, int extended)
 {
     return new TInspectorMenu(position, object, system, extended);
 }

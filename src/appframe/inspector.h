@@ -76,11 +76,10 @@ private:
 class TInspectorMenuItem {
 public:
     TInspectorMenuItem() = default;
-    TInspectorMenuItem(INSPECTORMENUITEMTYPE type, int command, int label, unsigned long state, int format,
-                       unsigned long userInfo)
+    TInspectorMenuItem(
+        INSPECTORMENUITEMTYPE type, int command, int label, unsigned long state, int format, unsigned long userInfo)
         : type(type), command(command), label(label), format(format), state(state), userInfo(userInfo)
-    {
-    }
+    {}
 
     INSPECTORMENUITEMTYPE GetType() const { return type; }
     int GetCommand() const { return command; }
@@ -117,8 +116,7 @@ class TInspectorMenu : public CWnd {
 public:
     enum { FirstCommand = 8312, CommandCount = 80 };
 
-    static TInspectorMenu* CreateInstance(CPoint position, TInspectableObject* object, TSystem* system,
-                                          int extended);
+    static TInspectorMenu* CreateInstance(CPoint position, TInspectableObject* object, TSystem* system, int extended);
     // Fills and tracks the menu; it deletes itself once it is over.
     void Execute();
     int Init();

@@ -56,6 +56,10 @@ public:
     // The branch's condition becomes `condition`, and the expression the
     // prior conditions and "(" condition ")"; 1 when that optimised.
     int EnterBranch(const char* condition);
+    // An `#ifdef` or `#ifndef` branch: its condition is the expression made
+    // of the symbol ("defined(A)", "!defined(A)"), not the symbol's text,
+    // so that the branches after it negate what it tested.
+    void KeepExpressionAsCondition() { currentCondition = Format(0); }
     // The `#else` branch: the negation of every branch before it; 1 when the
     // expression optimised.
     int EnterElseBranch();

@@ -56,8 +56,11 @@ void TCaptureConditionals::Condition(int token, const char* condition)
         if (token == TK_POUND_IFDEF || token == TK_POUND_IFNDEF) {
             if (!context->SetIfdef(1))
                 parser.LogError(ESP_BAD_IFDEF_EXPRESSION, condition);
-            else if (token == TK_POUND_IFNDEF)
-                context->Invert(1);
+            else {
+                if (token == TK_POUND_IFNDEF)
+                    context->Invert(1);
+                context->KeepExpressionAsCondition();
+            }
         }
     }
     if (token != TK_POUND_ELIF) {

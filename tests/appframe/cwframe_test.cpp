@@ -166,12 +166,14 @@ TEST_F(CwFrameTest, TheDesiredKeymapIsTriedOnceAndRecordedWhenAccepted)
     } cases[] = {
         {"absent", "[Other]\nA = 1\n", ""},
         {"none", "[DefaultKeymap]\nDesiredKeymap = None\nDefaultKeymap = CUA\n", ""},
-        {"accepted", "[DefaultKeymap]\nDesiredKeymap=Brief\nDefaultKeymap=CUA\n", "[DefaultKeymap]\nDefaultKeymap=Brief\n"},
-        {"rejected", "[DefaultKeymap]\nDesiredKeymap=Nope\nDefaultKeymap=CUA\n", "[DefaultKeymap]\nDefaultKeymap=CUA\n"},
+        {"accepted", "[DefaultKeymap]\nDesiredKeymap=Brief\nDefaultKeymap=CUA\n",
+            "[DefaultKeymap]\nDefaultKeymap=Brief\n"},
+        {"rejected", "[DefaultKeymap]\nDesiredKeymap=Nope\nDefaultKeymap=CUA\n",
+            "[DefaultKeymap]\nDefaultKeymap=CUA\n"},
         {"full buffer", "[DefaultKeymap]\nDesiredKeymap=" + longName + "\n",
-         "[DefaultKeymap]\nDesiredKeymap=" + longName + "\n"},
+            "[DefaultKeymap]\nDesiredKeymap=" + longName + "\n"},
         {"quotes and parenthesis", "[DefaultKeymap]\nDesiredKeymap=k\")(\" x\n",
-         "[DefaultKeymap]\nDefaultKeymap=k\")(\" x\n"},
+            "[DefaultKeymap]\nDefaultKeymap=k\")(\" x\n"},
     };
     for (const Case& c : cases) {
         WriteText(SettingsFile(), c.before);

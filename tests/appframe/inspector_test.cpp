@@ -94,8 +94,8 @@ protected:
             TInspectorResource resource;
             ASSERT_TRUE(resource.Load(40, strings.module));
             for (const INSPECTORITEM* record = resource.FindFirstItem(); record; record = resource.FindNextItem()) {
-                TInspectorMenuItem item(record->GetType(), record->GetCommand(), record->GetLabel(), 0,
-                                        record->GetFormat(), 0);
+                TInspectorMenuItem item(
+                    record->GetType(), record->GetCommand(), record->GetLabel(), 0, record->GetFormat(), 0);
                 menu->AddItem(item, record->IsEnabled());
             }
         };
@@ -149,7 +149,8 @@ TEST_F(InspectorTest, AnExtendedMenuShowsTogglesAndChoiceLists)
     TInspectorMenu* menu = FromResource(1);
     Lines lines = Entries(menu);
     ASSERT_GE(lines.size(), 6u);
-    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 5), (Lines{"8312 &Show", "-", "8313 &Hide (gray)", "8314 &Wrap", "-"}));
+    EXPECT_EQ(
+        Lines(lines.begin(), lines.begin() + 5), (Lines{"8312 &Show", "-", "8313 &Hide (gray)", "8314 &Wrap", "-"}));
     // The choice list's first name, formatted, checked as the current value 0.
     EXPECT_EQ(lines[5].substr(0, 11), "8315 Flag: ") << lines[5];
     EXPECT_NE(lines[5].find("(check)"), std::string::npos);

@@ -31,6 +31,19 @@ const TCaptureCase kTags[] = {
         "  data int b tag=!defined(A) declared public global\n"
         "  data int c tag=!defined(C) declared public global\n",
         ""},
+    // The branches after an #ifdef or #ifndef negate the symbol's test, not
+    // the symbol's value.
+    {"ElifAfterIfdefAndIfndef", "a.cpp",
+        "#ifndef A\nint a;\n#elif B\nint b;\n#else\nint c;\n#endif\n"
+        "#ifdef D\nint d;\n#elif E\nint e;\n#endif\n",
+        "source a.cpp id=0\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a tag=!defined(A) declared public global\n"
+        "  data int b tag=defined(A) && B declared public global\n"
+        "  data int c tag=defined(A) && !B declared public global\n"
+        "  data int d tag=defined(D) declared public global\n"
+        "  data int e tag=!defined(D) && E declared public global\n",
+        ""},
     {"ClassFunctionDataParameterInclude", "a.h",
         "#include \"base.h\"\n"
         "#ifdef WIN32\n#include \"win.h\"\n#endif\n"

@@ -145,7 +145,7 @@ const TCaptureCase kCases[] = {
         "    | #define A_H\n"
         "    | #elif B\n"
         "    | #define C 1\n"
-        "    | #endif\t/* !A_H && B */\n",
+        "    | #endif\t/* defined(A_H) && B */\n",
         ""},
     {"RegionsOfAHeader", "a.h",
         "#define HEAD 1\n#include \"b.h\"\n#define BODY 1\nclass X { int m; };\n#define AFTER 1\n",

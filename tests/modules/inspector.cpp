@@ -9,8 +9,7 @@ namespace {
 // enumeration list 0 and the end. 41: only the end. 42: a command whose label
 // comes from its command id (8401 + 0x2B00), then the end (marked disabled).
 const std::uint16_t kMenu40[] = {
-    1, 8401, 5001, 0, 0, 0, 0, 0, 0x8001, 8402, 5002, 0, 2, 8403, 5003, 0, 3, 8404, 1, 5004, 99, 0, 0, 0,
-};
+    1, 8401, 5001, 0, 0, 0, 0, 0, 0x8001, 8402, 5002, 0, 2, 8403, 5003, 0, 3, 8404, 1, 5004, 99, 0, 0, 0};
 const std::uint16_t kMenu41[] = {99, 0, 0, 0};
 const std::uint16_t kMenu42[] = {1, 8401, 0, 0, 0x8000 | 99, 0, 0, 0};
 
