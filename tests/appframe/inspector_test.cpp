@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -15,18 +14,10 @@
 
 #include "kernel/system.h"
 #include "support/kernel/system_fixture.h"
+#include "support/platform/loaded_library.h"
 #include "support/qt/recording_window.h"
 
 namespace {
-
-class TLoaded {
-public:
-    explicit TLoaded(const std::string& file) : module(platform::LoadLibrary(file.c_str())) {}
-    ~TLoaded() { platform::FreeLibrary(module); }
-    TLoaded(const TLoaded&) = delete;
-    TLoaded& operator=(const TLoaded&) = delete;
-    HINSTANCE module;
-};
 
 // An object whose menu is filled by `fill` and that records its commands.
 class TObject : public TInspectableObject {

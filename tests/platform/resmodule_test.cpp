@@ -8,22 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/platform/loaded_library.h"
 namespace {
 
 std::string TestLib(const char* name)
 {
     return std::string(ZRVN_TEST_MODULE_DIR) + "/lib" + name + ".so";
 }
-
-// Loads a test library for the lifetime of the object.
-class TLoaded {
-public:
-    explicit TLoaded(const char* name) : module(platform::LoadLibrary(TestLib(name).c_str())) {}
-    ~TLoaded() { platform::FreeLibrary(module); }
-    TLoaded(const TLoaded&) = delete;
-    TLoaded& operator=(const TLoaded&) = delete;
-    HINSTANCE module;
-};
 
 TEST(ResourceModule, LoadFailureReportsTheSystemCode)
 {
@@ -42,7 +33,7 @@ TEST(ResourceModule, LoadFailureReportsTheSystemCode)
 
 TEST(ResourceModule, ModuleFileName)
 {
-    TLoaded lib("zrvntest_msgtexts");
+    TLoaded lib(TestLib("zrvntest_msgtexts"));
     ASSERT_NE(lib.module, nullptr);
     char name[4096];
     std::string expected = TestLib("zrvntest_msgtexts");
@@ -54,7 +45,7 @@ TEST(ResourceModule, ModuleFileName)
 
 TEST(ResourceModule, ExportsByNameAndOrdinal)
 {
-    TLoaded ordinal("zrvntest_ordinal");
+    TLoaded ordinal(TestLib("zrvntest_ordinal"));
     ASSERT_NE(ordinal.module, nullptr);
     EXPECT_EQ(platform::OrdinalExportName(100), "ZrvnOrdinal100");
     EXPECT_NE(platform::GetProcAddress(ordinal.module, 100u), nullptr);
@@ -68,7 +59,7 @@ TEST(ResourceModule, ExportsByNameAndOrdinal)
 
 TEST(ResourceModule, StringLookups)
 {
-    TLoaded lib("zrvntest_msgtexts");
+    TLoaded lib(TestLib("zrvntest_msgtexts"));
     ASSERT_NE(lib.module, nullptr);
     EXPECT_NE(platform::GetStringTable(lib.module), nullptr);
     EXPECT_STREQ(platform::FindString(lib.module, 1020), "Can't find file");
@@ -85,15 +76,15 @@ TEST(ResourceModule, StringLookups)
     EXPECT_STREQ(buffer, "") << "a missing string leaves an empty buffer";
     EXPECT_EQ(platform::LoadString(lib.module, 1020, nullptr, 10), 0);
 
-    TLoaded noStrings("zrvntest_noinfo");
+    TLoaded noStrings(TestLib("zrvntest_noinfo"));
     EXPECT_EQ(platform::GetStringTable(noStrings.module), nullptr);
     EXPECT_EQ(platform::FindString(noStrings.module, 1020), nullptr);
 }
 
 TEST(ResourceModule, CurrentModuleStack)
 {
-    TLoaded texts("zrvntest_msgtexts");
-    TLoaded none("zrvntest_noinfo");
+    TLoaded texts(TestLib("zrvntest_msgtexts"));
+    TLoaded none(TestLib("zrvntest_noinfo"));
     HINSTANCE before = platform::SetResourceModule(texts.module);
     EXPECT_EQ(platform::GetResourceModule(), texts.module);
     EXPECT_STREQ(platform::FindString(nullptr, 1020), "Can't find file");

@@ -8,18 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi.h"
+#include "support/platform/loaded_library.h"
 
 namespace {
-
-// Loads a library for the lifetime of the object.
-class TLoaded {
-public:
-    explicit TLoaded(const std::string& file) : module(platform::LoadLibrary(file.c_str())) {}
-    ~TLoaded() { platform::FreeLibrary(module); }
-    TLoaded(const TLoaded&) = delete;
-    TLoaded& operator=(const TLoaded&) = delete;
-    HINSTANCE module;
-};
 
 class ResourceTables : public ::testing::Test {
 protected:
