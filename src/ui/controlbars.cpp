@@ -1,7 +1,9 @@
 #include "ui/controlbars.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include <QActionGroup>
 #include <QMainWindow>
 #include <QPixmap>
 
@@ -55,6 +57,17 @@ std::vector<QIcon> ButtonImages(const TResToolBar& bar, HINSTANCE module, int bu
     for (int i = 0; i < buttons && (i + 1) * bar.width <= image.width(); ++i)
         icons.emplace_back(QPixmap::fromImage(image.copy(i * bar.width, 0, bar.width, bar.height)));
     return icons;
+}
+
+// The button of command `id` on `bar`, or null.
+QAction* ButtonOf(QToolBar* bar, UINT id)
+{
+    if (bar == nullptr || id == ID_SEPARATOR)
+        return nullptr;
+    for (QAction* button : bar->actions())
+        if (CMenu::ItemID(button) == id)
+            return button;
+    return nullptr;
 }
 
 }  // namespace
@@ -140,13 +153,7 @@ UINT CToolBar::GetItemID(int index) const
 
 QAction* CToolBar::FindButton(UINT id) const
 {
-    QToolBar* bar = GetToolBar();
-    if (bar == nullptr || id == ID_SEPARATOR)
-        return nullptr;
-    for (QAction* button : bar->actions())
-        if (CMenu::ItemID(button) == id)
-            return button;
-    return nullptr;
+    return ButtonOf(GetToolBar(), id);
 }
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
@@ -229,4 +236,95 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
             CStatusCmdUI ui(pane.label, pane.id);
             ui.DoUpdate(target, disableIfNoHandler);
         }
+}
+
+// CToolBarCtrl
+
+BOOL CToolBarCtrl::Create(const QRect& rect, CWnd* parent, UINT)
+{
+    if (GetWidget() != nullptr || parent == nullptr || parent->GetWidget() == nullptr)
+        return FALSE;
+    auto* bar = new QToolBar(parent->GetWidget());
+    bar->setGeometry(rect);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    Attach(bar, parent);
+    return TRUE;
+}
+
+QToolBar* CToolBarCtrl::GetToolBar() const
+{
+    return static_cast<QToolBar*>(GetWidget());
+}
+
+BOOL CToolBarCtrl::LoadButtons(UINT toolBarId, HINSTANCE module)
+{
+    const TResToolBar* resource = platform::FindToolBar(module, toolBarId);
+    QToolBar* bar = GetToolBar();
+    if (resource == nullptr || bar == nullptr)
+        return FALSE;
+    bar->clear();
+    commands.clear();
+    std::copy_if(resource->items, resource->items + resource->count, std::back_inserter(commands),
+        [](UINT item) { return item != ID_SEPARATOR; });
+    std::vector<QIcon> icons = ButtonImages(*resource, module, GetButtonCount());
+    bar->setIconSize(QSize(resource->width, resource->height));
+    auto* group = new QActionGroup(bar);
+    group->setExclusive(true);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        UINT command = commands[i];
+        auto [prompt, tip] = PromptAndTip(command);
+        QAction* button = bar->addAction(QString::fromStdString(tip.empty() ? prompt : tip));
+        if (i < icons.size())
+            button->setIcon(icons[i]);
+        button->setToolTip(QString::fromStdString(tip));
+        button->setCheckable(true);
+        group->addAction(button);
+        CMenu::SetItemID(button, command);
+        QObject::connect(button, &QAction::triggered, button, [this, command]() {
+            if (CWnd* parent = GetParent())
+                parent->SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+        });
+    }
+    return TRUE;
+}
+
+void CToolBarCtrl::AutoSize()
+{
+    if (QToolBar* bar = GetToolBar())
+        bar->resize(bar->sizeHint());
+}
+
+UINT CToolBarCtrl::GetCommand(int index) const
+{
+    return index >= 0 && index < GetButtonCount() ? commands[static_cast<std::size_t>(index)] : 0;
+}
+
+QAction* CToolBarCtrl::FindAction(UINT command) const
+{
+    return ButtonOf(GetToolBar(), command);
+}
+
+BOOL CToolBarCtrl::CheckButton(UINT command, BOOL check)
+{
+    QAction* action = FindAction(command);
+    if (action == nullptr)
+        return FALSE;
+    action->setChecked(check != FALSE);
+    return TRUE;
+}
+
+BOOL CToolBarCtrl::IsButtonChecked(UINT command) const
+{
+    QAction* action = FindAction(command);
+    return action != nullptr && action->isChecked();
+}
+
+BOOL CToolBarCtrl::PressButton(UINT command)
+{
+    QAction* action = FindAction(command);
+    if (action == nullptr || !action->isEnabled())
+        return FALSE;
+    action->trigger();
+    return TRUE;
 }

@@ -7,11 +7,15 @@
 #include <QImage>
 
 #include "platform/gdi.h"
+#include "platform/icon.h"
 
 // The picture of a bitmap; with `transparentIndex` not -1, pixels of that
 // colour index are transparent. A colour index past the colour table is
 // black.
 QImage ImageFromBitmap(const TBitmap& bitmap, int transparentIndex = -1);
+// The picture of an icon record (platform/icon.h), its alpha kept; a null
+// image for a record with fewer pixels than its size.
+QImage ImageFromIcon(const TIcon& icon);
 QFont FontFromRecord(const TFont& font);
 // A colour as the records hold them (0x00RRGGBB).
 std::uint32_t ColourRef(const QColor& colour);

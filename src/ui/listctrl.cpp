@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "ui/frame.h"
+#include "ui/imagelist.h"
 
 namespace {
 
@@ -173,6 +174,35 @@ void CListCtrl::ApplyStyle()
         tree->setColumnHidden(column, !report);
     tree->setSelectionMode(
         (style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+    ShowImages();
+}
+
+CImageList* CListCtrl::SetImageList(CImageList* images, int kind)
+{
+    CImageList*& slot = kind == LVSIL_NORMAL ? normalImages : smallImages;
+    CImageList* previous = slot;
+    slot = images;
+    if (GetWidget() != nullptr)
+        ShowImages();
+    return previous;
+}
+
+CImageList* CListCtrl::GetImageList(int kind) const
+{
+    return kind == LVSIL_NORMAL ? normalImages : smallImages;
+}
+
+// Each row shows the image of its index from the list of the current mode.
+void CListCtrl::ShowImages()
+{
+    QTreeWidget* tree = GetTreeWidget();
+    CImageList* images = (style & LVS_TYPEMASK) == LVS_ICON ? normalImages : smallImages;
+    if (images != nullptr)
+        tree->setIconSize(images->GetImageSize());
+    for (int i = 0; i < GetItemCount(); ++i) {
+        TListRow* row = Row(i);
+        row->setIcon(0, images != nullptr ? images->GetIcon(row->image) : QIcon());
+    }
 }
 
 void CListCtrl::MoveWindow(const QRect& rect)
@@ -261,6 +291,9 @@ int CListCtrl::InsertItem(const LVITEM& item)
     if (item.mask & LVIF_STATE)
         row->stateBits = item.state & item.stateMask & LVIS_STATEIMAGEMASK;
     int index = std::clamp(item.iItem, 0, GetItemCount());
+    CImageList* images = (style & LVS_TYPEMASK) == LVS_ICON ? normalImages : smallImages;
+    if (images != nullptr)
+        row->setIcon(0, images->GetIcon(row->image));
     ++changing;
     GetTreeWidget()->insertTopLevelItem(index, row);
     --changing;

@@ -25,6 +25,7 @@
 #include "ui/winmessages.h"
 #include "ui/wnd.h"
 
+class CImageList;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TListRow;
@@ -59,6 +60,8 @@ enum : UINT {
     LVNI_FOCUSED = 0x0001,
     LVNI_SELECTED = 0x0002,
     LVA_SNAPTOGRID = 0x0005,
+    LVSIL_NORMAL = 0,
+    LVSIL_SMALL = 1,
     LVCFMT_LEFT = 0,
 };
 
@@ -133,6 +136,11 @@ public:
     QRect GetClientRect() const;
     void SetRedraw(BOOL redraw);
 
+    // The images of the rows: the normal list in the icon mode, the small
+    // one in the others. The lists are not owned. The previous list.
+    CImageList* SetImageList(CImageList* images, int kind);
+    CImageList* GetImageList(int kind) const;
+
     int InsertColumn(int column, const char* heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
     int GetColumnCount() const;
     int GetColumnWidth(int column) const;
@@ -182,6 +190,7 @@ private:
     friend class TListRow;
     friend class TListEventFilter;
     void ApplyStyle();
+    void ShowImages();
     void NoteSelection();
     void NotifyItemChanged(int index, UINT changed, UINT oldState, UINT newState);
     TListRow* Row(int index) const;
@@ -191,5 +200,7 @@ private:
     UINT id = 0;
     std::vector<int> widths;  // the columns' widths, also while they are hidden
     CWnd* notifyOwner = nullptr;
+    CImageList* normalImages = nullptr;
+    CImageList* smallImages = nullptr;
     int changing = 0;  // > 0 while the list itself changes the selection
 };
