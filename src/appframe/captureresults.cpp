@@ -25,8 +25,7 @@ TCaptureAnalysisResultsDialog::TCaptureAnalysisResultsDialog(CWnd* parent, TStan
       errors(errors), warnings(warnings), informational(informational), logFile(logFile != nullptr ? logFile : "")
 {}
 
-std::string TCaptureAnalysisResultsDialog::FormatText(
-    const std::string& format, const std::vector<std::string>& values)
+std::string TCaptureAnalysisResultsDialog::FormatText(const std::string& format, const std::vector<std::string>& values)
 {
     std::string text;
     std::size_t next = 0;

@@ -164,14 +164,22 @@ BOOL TZrvnGalleryPage::OnInitDialog()
     return TRUE;
 }
 
-// The list takes the place of the template's control 100.
+// Hides the template's control `id`, whose place a control of the page
+// takes; its rectangle, an empty one when there is no such control.
+QRect TZrvnGalleryPage::TakePlaceOf(int id)
+{
+    CWnd* placeholder = GetDlgItem(id);
+    if (placeholder == nullptr || placeholder->GetWidget() == nullptr)
+        return QRect();
+    placeholder->GetWidget()->hide();
+    return placeholder->GetWidget()->geometry();
+}
+
 void TZrvnGalleryPage::CreateList()
 {
-    CWnd* placeholder = GetDlgItem(IdList);
-    if (placeholder == nullptr || placeholder->GetWidget() == nullptr)
+    QRect rect = TakePlaceOf(IdList);
+    if (rect.isEmpty())
         return;
-    QRect rect = placeholder->GetWidget()->geometry();
-    placeholder->GetWidget()->hide();
     DWORD style = WS_VISIBLE | LVS_REPORT | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE | LVS_SINGLESEL;
     if (!list.Create(style, rect, this, IdList))
         return;
@@ -194,15 +202,10 @@ void TZrvnGalleryPage::ShowPicture()
     platform::DeleteObject(bitmap);
 }
 
-// The view buttons take the place of the template's control 110.
 void TZrvnGalleryPage::CreateViewBar()
 {
-    CWnd* placeholder = GetDlgItem(IdButtons);
-    if (placeholder == nullptr || placeholder->GetWidget() == nullptr)
-        return;
-    QRect rect = placeholder->GetWidget()->geometry();
-    placeholder->GetWidget()->hide();
-    if (viewBar.Create(rect, this, IdViewBar) && viewBar.LoadButtons(ViewButtons))
+    QRect rect = TakePlaceOf(IdButtons);
+    if (!rect.isEmpty() && viewBar.Create(rect, this, IdViewBar) && viewBar.LoadButtons(ViewButtons))
         viewBar.AutoSize();
 }
 
@@ -287,9 +290,9 @@ void TZrvnGalleryPage::UpdateDescription()
 {
     lastFocus = list.GetWidget() != nullptr ? list.FindFocusItem() : -1;
     TZrvnAddInList* addIns = gallery->GetSystem()->GetAddInList(0);
-    TZrvnWizardInfo* info =
-        lastFocus >= 0 && addIns != nullptr ? addIns->GetWizardInfo(static_cast<int>(list.GetItemData(lastFocus)))
-                                            : nullptr;
+    TZrvnWizardInfo* info = lastFocus >= 0 && addIns != nullptr
+                                ? addIns->GetWizardInfo(static_cast<int>(list.GetItemData(lastFocus)))
+                                : nullptr;
     if (info == nullptr) {
         SetDlgItemText(IdDescription, "");
         EnableOK(0);

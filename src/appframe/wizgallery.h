@@ -20,6 +20,7 @@
 #include <string>
 
 #include <QPoint>
+#include <QRect>
 
 #include "appframe/listview.h"
 #include "appframe/optionsheet.h"
@@ -92,6 +93,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    QRect TakePlaceOf(int id);
     void CreateList();
     void CreateViewBar();
     void ShowPicture();

@@ -59,6 +59,20 @@ std::vector<QIcon> ButtonImages(const TResToolBar& bar, HINSTANCE module, int bu
     return icons;
 }
 
+// Adds the button of `command` to `bar` with image `image` of `icons`: its
+// tool tip is the command's tip, its status-bar prompt the command's prompt.
+QAction* AddCommandButton(QToolBar* bar, UINT command, const std::vector<QIcon>& icons, std::size_t image)
+{
+    auto [prompt, tip] = PromptAndTip(command);
+    QAction* button = bar->addAction(QString::fromStdString(tip.empty() ? prompt : tip));
+    if (image < icons.size())
+        button->setIcon(icons[image]);
+    button->setToolTip(QString::fromStdString(tip));
+    button->setStatusTip(QString::fromStdString(prompt));
+    CMenu::SetItemID(button, command);
+    return button;
+}
+
 // The button of command `id` on `bar`, or null.
 QAction* ButtonOf(QToolBar* bar, UINT id)
 {
@@ -125,14 +139,7 @@ BOOL CToolBar::LoadToolBar(UINT id, HINSTANCE module)
             bar->addSeparator();
             continue;
         }
-        auto [prompt, tip] = PromptAndTip(command);
-        QAction* button = bar->addAction(QString::fromStdString(tip.empty() ? prompt : tip));
-        if (image < icons.size())
-            button->setIcon(icons[image]);
-        ++image;
-        button->setToolTip(QString::fromStdString(tip));
-        button->setStatusTip(QString::fromStdString(prompt));
-        CMenu::SetItemID(button, command);
+        QAction* button = AddCommandButton(bar, command, icons, image++);
         QObject::connect(button, &QAction::triggered, button, [this, command]() {
             if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(GetParent()))
                 frame->OnCommand(MAKEWPARAM(command, 0), 0);
@@ -273,14 +280,9 @@ BOOL CToolBarCtrl::LoadButtons(UINT toolBarId, HINSTANCE module)
     group->setExclusive(true);
     for (std::size_t i = 0; i < commands.size(); ++i) {
         UINT command = commands[i];
-        auto [prompt, tip] = PromptAndTip(command);
-        QAction* button = bar->addAction(QString::fromStdString(tip.empty() ? prompt : tip));
-        if (i < icons.size())
-            button->setIcon(icons[i]);
-        button->setToolTip(QString::fromStdString(tip));
+        QAction* button = AddCommandButton(bar, command, icons, i);
         button->setCheckable(true);
         group->addAction(button);
-        CMenu::SetItemID(button, command);
         QObject::connect(button, &QAction::triggered, button, [this, command]() {
             if (CWnd* parent = GetParent())
                 parent->SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);

@@ -72,9 +72,9 @@ TEST_F(CaptureResultsTest, CountsFillTheTextsAndTheNonZeroOnesAreBold)
         d.EndDialog(IDCANCEL);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(texts, (std::vector<std::string>{"Analyzed 1200 lines of code in 14 files.  There were:",
-                         "2 serious errors;", "0 warnings; and", "5 informational messages.",
-                         "Details have been logged to:\n   /tmp/capture.log"}));
+    EXPECT_EQ(texts,
+        (std::vector<std::string>{"Analyzed 1200 lines of code in 14 files.  There were:", "2 serious errors;",
+            "0 warnings; and", "5 informational messages.", "Details have been logged to:\n   /tmp/capture.log"}));
     EXPECT_EQ(bold, (std::vector<bool>{true, false, true}));
 }
 
