@@ -84,8 +84,12 @@ void TCaptureSymbolTable::BeginCustomBuildTag(TBuildTagContext* ctx)
 
 void TCaptureSymbolTable::EndCustomBuildTag(TBuildTagContext* ctx, int recursive)
 {
-    // A statement still waiting for its line's end belongs inside.
-    CloseOpenCommentProxy();
+    // A statement still waiting for its line's end belongs inside. An item's
+    // proxy stays open: the comment on its line (an include's, whose state
+    // advances right after it) is still to come.
+    const TGA_CommentProxy* proxy = parser != nullptr ? parser->GetCommentProxy() : nullptr;
+    if (proxy != nullptr && proxy->GetCustomCode() != nullptr)
+        CloseOpenCommentProxy();
     TCompoundTextRange* code = GetCustomCode(GetState());
     for (; ctx != nullptr; ctx = recursive ? ctx->GetParent() : nullptr) {
         if (!ctx->IsIfWritten() && !ctx->IsElseWritten())

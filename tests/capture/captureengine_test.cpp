@@ -225,11 +225,16 @@ TEST_P(CaptureRoundTrip, GeneratedClassesAreCapturedWithoutQuestionsOrLogEntries
     EXPECT_LACKS(DumpRows(gen.Db()), generated);
 }
 
-// The rows do not come back unchanged yet: the import gives the rows of the
-// lists new item ids, data declarations lose their name marker and initial
-// value, type texts are respaced ("const char *", "operator =="), the class's
-// build tag wraps its custom code and an include's guard becomes a tag. The
-// differences are listed in issue 39; this test is the goal.
+// The rows do not come back unchanged: the import rebuilds the lists
+// (parameters, initializers, exceptions, includes, bases) with new item ids,
+// a data declaration comes back without its name marker and with its initial
+// value as a static initializer text, type texts are respaced ("const char *",
+// "operator ==", "double radius=1.0"), descriptions come back structured and
+// trimmed, the class's build tag wraps its custom code, an include of the
+// default guard style comes back with the style it stands for, a constructor
+// gains the initializers written from member defaults, and the access of
+// global items is set anew. Issue 39 holds these differences; this test is
+// the goal.
 TEST_P(CaptureRoundTrip, DISABLED_RowsComeBackUnchanged)
 {
     GetParam().set(cpp);

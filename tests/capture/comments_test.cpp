@@ -362,6 +362,19 @@ TEST_F(Comments, ATrailingCommentIsTheLineComment)
     EXPECT_EQ(ItemText(dump, "data int b"), "<none>");
 }
 
+TEST_F(Comments, AnIncludesTrailingCommentIsItsLineComment)
+{
+    // As the generator writes it: the comment after tabs, and an include
+    // without comment below that must not take it as its description.
+    ASSERT_EQ(h.Parse("a.h", "#include \"geo/point.h\"\t\t\t// points\n"
+                             "\n#include <vector>\n"
+                             "class X {\n};\n"),
+        1);
+    const std::string dump = h.Text();
+    EXPECT_NE(dump.find("include \"geo/point.h\" style=0 //points\n"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("description"), std::string::npos) << dump;
+}
+
 TEST_F(Comments, AFurtherIndentedCommentBelowDescribesTheItemAbove)
 {
     ASSERT_EQ(h.Parse("a.h", "class X {\n"
