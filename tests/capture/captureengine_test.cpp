@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -39,23 +38,10 @@
 
 namespace {
 
-// The repository's rows without what every class update sets: the class's
-// modification time and its versioned flag.
+// The repository's rows without what every class update sets.
 std::string Stable(const std::string& dump)
 {
-    static const std::regex classTimes("(times [0-9]+) [0-9]+ flags ([0-9]+)");
-    std::string out;
-    for (const std::string& line : TextLines(dump)) {
-        std::smatch m;
-        if (line.rfind("class ", 0) == 0 && std::regex_search(line, m, classTimes)) {
-            const unsigned long flags = std::stoul(m[2]) & ~(1ul << 6);
-            out += m.prefix().str() + m[1].str() + " <modified> flags " + std::to_string(flags) + m.suffix().str();
-        } else {
-            out += line;
-        }
-        out += '\n';
-    }
-    return out;
+    return WithoutUpdateMarks(dump);
 }
 
 // The entry lines of a capture log (errors, warnings and informational
