@@ -228,8 +228,7 @@ void TLegacyCaptureTool::ClassifyLine()
         static const struct {
             const char* label;
             int kind;
-        } labels[] = {
-            {"private:", KindPrivateLabel}, {"protected:", KindProtectedLabel}, {"public:", KindPublicLabel}};
+        } labels[] = {{"private:", KindPrivateLabel}, {"protected:", KindProtectedLabel}, {"public:", KindPublicLabel}};
         for (const auto& l : labels) {
             if (StartsWith(p, l.label)) {
                 lineKind = l.kind;

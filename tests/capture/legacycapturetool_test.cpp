@@ -221,6 +221,21 @@ TEST_F(LegacyCaptureTest, CrLfLineEndsGiveTheSameCaptureFile)
     EXPECT_EQ(StableCaptureFile(), lf);
 }
 
+// In file mode only the files that changed are captured.
+TEST_F(LegacyCaptureTest, ModifiedOnlyCapturesTheChangedFileAlone)
+{
+    std::vector<TClassBuilder> one = {EveryText()};
+    Generate(one);
+    capture.ImportIntoDatabase = 0;
+    capture.ModifiedOnly = 1;
+    Edit(classes[0], GENFILE_HEADER, "The shape's area.", "The figure's area.");
+    ASSERT_EQ(Capture(), 0) << failure;
+    const std::string dx = ReadText(CaptureFile());
+    EXPECT_HAS(dx, "; Captured file:  TShapeBase.h\n");
+    EXPECT_LACKS(dx, "TShapeBase.cpp");
+    EXPECT_HAS(dx, "\n+Description\n The figure's area.\n");
+}
+
 // ---------------------------------------------------------------- the round trip
 
 struct RoundTripVariant {
@@ -354,6 +369,8 @@ TEST_F(LegacyToolTest, BodiesLoseOneLevelOfIndentation)
         {"inner empty lines", {"    a();", "", "\t", "    b();"}, {" a();", " ", " ", " b();"}},
         {"outer empty lines", {"", "    a();", "    "}, {" a();"}},
         {"only empty lines", {"", ""}, {}},
+        {"the longest line", {std::string(TLegacyCaptureTool::LineRoom - 1, 'x')},
+            {" " + std::string(TLegacyCaptureTool::LineRoom - 1, 'x')}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
