@@ -23,6 +23,7 @@
 #include "kernel/system.h"
 #include "model/buildtagdb.h"
 #include "model/classref.h"
+#include "support/capture/capture_run.h"
 #include "support/capture/scripted_capture_ui.h"
 #include "support/codegen/cpp_fixture_set.h"
 #include "support/codegen/cpp_generator_test.h"
@@ -107,35 +108,14 @@ protected:
 
     // Captures every generated class through the engine: its status, 0 when
     // the run succeeded.
-    int Capture()
-    {
-        TClassRefList list;
-        for (const TClassRecord& cls : classes) {
-            String entry("+");
-            entry << cls.QualifiedName() << '@' << static_cast<unsigned long>(cls.cid);
-            list.Add(entry.C_Str(), 1);
-        }
-        TCaptureEngine engine(&gen.Db(), &capture, nullptr, 0);
-        engine.Run(&list);
-        failure = EspFailure(engine);
-        return engine.Status();
-    }
+    int Capture() { return RunCaptureEngine(gen, capture, classes, failure); }
 
-    std::string FileOf(const TClassRecord& cls, GENFILETYPE kind)
-    {
-        TPathname file;
-        EXPECT_TRUE(cpp.GetFileName(file, cls, kind, 0));
-        return file.Path();
-    }
+    std::string FileOf(const TClassRecord& cls, GENFILETYPE kind) { return GeneratedFile(cpp, cls, kind); }
     // Replaces the first `from` of the class's file by `to`.
     void Edit(const TClassRecord& cls, GENFILETYPE kind, const std::string& from, const std::string& to)
     {
         const std::string path = FileOf(cls, kind);
-        std::string text = gen.ReadFile(path);
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from << " not in\n" << text;
-        text.replace(at, from.size(), to);
-        gen.WriteFile(path, text);
+        ASSERT_TRUE(EditGeneratedFile(gen, path, from, to)) << from << " not in\n" << gen.ReadFile(path);
     }
     // Gives the file the time it was generated at again.
     void Untouch(const std::string& path)
