@@ -7,8 +7,8 @@
 #include "support/codegen/generator_fixture.h"
 #include "support/kernel/esp_failure.h"
 
-int RunCaptureEngine(TGeneratorFixture& gen, TCaptureOptions& options, const std::vector<TClassRecord>& classes,
-    std::string& failure)
+int RunCaptureEngine(
+    TGeneratorFixture& gen, TCaptureOptions& options, const std::vector<TClassRecord>& classes, std::string& failure)
 {
     TClassRefList list;
     for (const TClassRecord& cls : classes) {

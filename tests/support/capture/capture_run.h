@@ -15,8 +15,8 @@ struct TClassRecord;
 // Captures the classes through the capture engine over the fixture's
 // repository with `options`: the engine's status, 0 when the run succeeded;
 // `failure` receives the engine's failure as text.
-int RunCaptureEngine(TGeneratorFixture& gen, TCaptureOptions& options, const std::vector<TClassRecord>& classes,
-    std::string& failure);
+int RunCaptureEngine(
+    TGeneratorFixture& gen, TCaptureOptions& options, const std::vector<TClassRecord>& classes, std::string& failure);
 // The name of the class's generated file of `kind` under the C++ options.
 std::string GeneratedFile(const TCppOptions& cpp, const TClassRecord& cls, GENFILETYPE kind);
 // Replaces the first `from` of the fixture's file `path` by `to`; false, and
