@@ -34,3 +34,12 @@ std::uint32_t ColourRef(const QColor& colour)
     return static_cast<std::uint32_t>(colour.red()) << 16 | static_cast<std::uint32_t>(colour.green()) << 8 |
            static_cast<std::uint32_t>(colour.blue());
 }
+
+QImage ImageFromIcon(const TIcon& icon)
+{
+    QImage image(icon.width, icon.height, QImage::Format_ARGB32);
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x)
+            image.setPixel(x, y, icon.argb[static_cast<std::size_t>(y) * icon.width + x]);
+    return image;
+}
