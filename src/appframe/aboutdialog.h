@@ -12,7 +12,15 @@
 
 class TAboutDialog : public TZorvaneDialog {
 public:
-    enum { IdIcon = 100, IdProduct = 101, IdFile = 102, IdCopyright = 103, IdTrademarks = 104, IdSysInfo = 106, IdUser = 107 };
+    enum {
+        IdIcon = 100,
+        IdProduct = 101,
+        IdFile = 102,
+        IdCopyright = 103,
+        IdTrademarks = 104,
+        IdSysInfo = 106,
+        IdUser = 107
+    };
     // The private message that starts the chime.
     enum : UINT { MsgStartSound = WM_USER + 10 };
     // How long after opening the chime starts, in milliseconds.

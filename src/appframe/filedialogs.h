@@ -26,12 +26,12 @@ class TFileBrowseDialog : public CFileDialog {
 public:
     // `unused` plays no part (the dialog sits over the window to update);
     // `open` non-zero for an open dialog, 0 for a save dialog.
-    TFileBrowseDialog(CWnd* unused, const char* defFile, const char* title, const char* filters,
-        const char* defExt, CWnd* wndToUpdate, int open);
+    TFileBrowseDialog(CWnd* unused, const char* defFile, const char* title, const char* filters, const char* defExt,
+        CWnd* wndToUpdate, int open);
     // The same with title, filters and default extension as string ids of
     // the current resource module (0: none).
-    TFileBrowseDialog(CWnd* unused, const char* defFile, int titleId, int filtersId, int defExtId,
-        CWnd* wndToUpdate, int open);
+    TFileBrowseDialog(
+        CWnd* unused, const char* defFile, int titleId, int filtersId, int defExtId, CWnd* wndToUpdate, int open);
 
     // At most 260 characters; null takes the text of the window to update.
     void SetDefFile(const char* name);

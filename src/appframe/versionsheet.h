@@ -38,7 +38,14 @@ enum : int {
 
 class TVersionInfoPage : public TPropertyPage {
 public:
-    enum { IdFileName = 100, IdFileVersion = 101, IdDescription = 102, IdCopyright = 103, IdNames = 104, IdValue = 105 };
+    enum {
+        IdFileName = 100,
+        IdFileVersion = 101,
+        IdDescription = 102,
+        IdCopyright = 103,
+        IdNames = 104,
+        IdValue = 105
+    };
     // A value longer than this that ends in '$' shows only up to its first CR.
     static constexpr int kLongValue = 150;
 

@@ -70,8 +70,8 @@ int CImageList::Add(const QImage& image)
     if (!IsCreated() || image.isNull())
         return -1;
     QImage sized = image.size() == GetImageSize()
-                        ? image
-                        : image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+                       ? image
+                       : image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     images.push_back(sized);
     return GetImageCount() - 1;
 }

@@ -68,8 +68,8 @@ public:
         bool shown = false;
         HWND window = nullptr;  // the window entered
         CPoint point;           // the image's top-left point in that window
-        CPoint hotSpot;        // of the image (BeginDrag)
-        CPoint cursorHotSpot;  // of the cursor image (SetDragCursorImage)
+        CPoint hotSpot;         // of the image (BeginDrag)
+        CPoint cursorHotSpot;   // of the cursor image (SetDragCursorImage)
         QSize size;
     };
     static TDragState GetDragState();

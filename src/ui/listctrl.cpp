@@ -89,11 +89,11 @@ public:
 // Hands key presses and double clicks to the list's virtual handlers.
 class TListEventFilter : public QObject {
 public:
-    TListEventFilter(QObject* parent, CListCtrl* list) : QObject(parent), list(list) {}
+    TListEventFilter(QTreeWidget* tree, CListCtrl* list) : QObject(tree), list(list), viewport(tree->viewport()) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == list->GetTreeWidget()->viewport() && list->MouseEvent(event))
+        if (watched == viewport && list->MouseEvent(event))
             return true;
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -117,6 +117,7 @@ public:
 
 private:
     CListCtrl* list;
+    QObject* viewport;  // the client area, whose mouse events the list sees
 };
 
 CListCtrl::~CListCtrl() = default;

@@ -389,9 +389,12 @@ TEST_F(ListViewTest, ADragMovesTheRowByTheMousesWayInTheIconModesOnly)
             view->AddRow(name, "");
         Command(c.command);
         TListCtrl& list = view->GetList();
+        list.MoveWindow(QRect(0, 0, 300, 200));
+        list.GetWidget()->show();
         list.SetItemPosition(1, CPoint{40, 70});
         QTreeWidget* tree = list.GetTreeWidget();
         QPoint start = tree->visualItemRect(tree->topLevelItem(1)).center();
+        ASSERT_EQ(list.HitTest(CPoint{start.x(), start.y()}), 1);
         QPoint end = start + QPoint(30, 25);
         Mouse(list, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
         Mouse(list, QEvent::MouseMove, start + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
@@ -404,8 +407,11 @@ TEST_F(ListViewTest, ADragMovesTheRowByTheMousesWayInTheIconModesOnly)
             EXPECT_FALSE(drag.size.isEmpty());
             // The image keeps the cursor where it took the row.
             QRect row = tree->visualItemRect(tree->topLevelItem(1));
-            EXPECT_EQ(drag.point.x, row.x() + 20);
+            EXPECT_EQ(drag.point.x, row.x());
+            EXPECT_EQ(drag.point.y, row.y());
             Mouse(list, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+            EXPECT_EQ(CImageList::GetDragState().point.x, row.x() + 30);
+            EXPECT_EQ(CImageList::GetDragState().point.y, row.y() + 25);
             EXPECT_EQ(list.GetHoverItem(), list.HitTest(CPoint{end.x(), end.y()}));
         }
         Mouse(list, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);

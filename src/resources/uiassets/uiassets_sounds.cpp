@@ -24,7 +24,8 @@ constexpr std::uint8_t Triangle(std::uint32_t at, std::uint32_t period, int leve
     return static_cast<std::uint8_t>(128 + (2 * rise - half) * level / half);
 }
 
-template <std::size_t N> constexpr void PutWord(std::array<std::uint8_t, N>& out, std::size_t at, std::uint32_t value, int bytes)
+template <std::size_t N>
+constexpr void PutWord(std::array<std::uint8_t, N>& out, std::size_t at, std::uint32_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
