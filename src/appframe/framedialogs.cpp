@@ -1,6 +1,7 @@
 #include "appframe/framedialogs.h"
 
 #include "appframe/appmodule.h"
+#include "appframe/classinfo.h"
 #include "appframe/dictedit.h"
 #include "kernel/status.h"
 #include "ui/msgbox.h"
@@ -21,7 +22,10 @@ TFrameDialogs StandIns()
         TZorvaneModule* module = TZorvaneModule::GetZorvaneApp();
         return EditCaptureDict(owner, module ? module->GetSystem() : nullptr, profile, captionId, symbol);
     };
-    dialogs.classInfo = [](CWnd*, TZorvaneDatabase*, unsigned long) {};
+    dialogs.classInfo = [](CWnd* owner, TZorvaneDatabase* database, unsigned long classId) {
+        TClassInfoPropertySheet sheet(owner, database, classId);
+        sheet.DoModal();
+    };
     return dialogs;
 }
 

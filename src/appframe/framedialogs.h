@@ -5,9 +5,9 @@
 // its place; until then a stand-in answers.
 //
 // The stand-ins: the About box shows the program's name in a message box;
-// the custom help sheet and the class information sheet answer as cancelled
-// without showing anything; the dictionary editor is the real one
-// (appframe/dictedit.h); the directory chooser
+// the custom help sheet answers as cancelled without showing anything; the
+// dictionary editor is the real one (appframe/dictedit.h), and so is the
+// class information sheet (appframe/classinfo.h); the directory chooser
 // answers as cancelled (status 1024).
 #pragma once
 

@@ -34,3 +34,13 @@ std::uint32_t ColourRef(const QColor& colour)
     return static_cast<std::uint32_t>(colour.red()) << 16 | static_cast<std::uint32_t>(colour.green()) << 8 |
            static_cast<std::uint32_t>(colour.blue());
 }
+
+int CFont::CreatePointFont(int pointSize10, const char* face)
+{
+    if (face == nullptr || *face == '\0' || pointSize10 < 10)
+        return 0;
+    font = QFont(QString::fromUtf8(face));
+    font.setPointSizeF(pointSize10 / 10.0);
+    created = true;
+    return 1;
+}
