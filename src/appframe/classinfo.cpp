@@ -4,7 +4,6 @@
 #include <string>
 
 #include <QColor>
-#include <QGuiApplication>
 #include <QPalette>
 #include <QPlainTextEdit>
 
@@ -20,6 +19,7 @@
 #include "model/database.h"
 #include "model/declnorm.h"
 #include "ui/gdiobjects.h"
+#include "ui/winapp.h"
 
 namespace {
 
@@ -219,20 +219,18 @@ void TClassInfoSummaryPage::SetType(int isTemplate, const char* type)
 
 TClassInfoTextPage::TClassInfoTextPage(
     TClassInfoPropertySheet* sheet, unsigned long textItemId, UINT captionId, CFont* font, unsigned long colour)
-    : TPropertyPage(sheet, DialogId, captionId), infoSheet(sheet), textItemId(textItemId), font(font),
-      colour(colour)
+    : TPropertyPage(sheet, DialogId, captionId), infoSheet(sheet), textItemId(textItemId), font(font), colour(colour)
 {}
 
 BOOL TClassInfoTextPage::OnInitDialog()
 {
     TPropertyPage::OnInitDialog();
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    CWaitCursor wait;
     String text;
     if (infoSheet->FormatTextItem(static_cast<ULONG32>(textItemId), text, 0))
         ShowText(text, infoSheet->TextRecord().Structured());
     else if (GetSystem() != nullptr)
         GetSystem()->ErrorMsg(*infoSheet);
-    QGuiApplication::restoreOverrideCursor();
     return 1;
 }
 

@@ -71,8 +71,8 @@ class TClassInfoTextPage : public TPropertyPage {
 public:
     enum { DialogId = 125, IdText = 120 };
 
-    TClassInfoTextPage(TClassInfoPropertySheet* sheet, unsigned long textItemId, UINT captionId, CFont* font,
-        unsigned long colour);
+    TClassInfoTextPage(
+        TClassInfoPropertySheet* sheet, unsigned long textItemId, UINT captionId, CFont* font, unsigned long colour);
 
     BOOL OnInitDialog() override;
     unsigned long GetTextItemId() const { return textItemId; }

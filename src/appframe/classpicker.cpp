@@ -1,6 +1,5 @@
 #include "appframe/classpicker.h"
 
-#include <QGuiApplication>
 #include <QTreeWidget>
 
 #include "appframe/classinfo.h"
@@ -16,19 +15,11 @@
 #include "model/database.h"
 #include "platform/resmodule.h"
 #include "platform/window.h"
+#include "ui/winapp.h"
 
 namespace {
 
 constexpr int VK_MENU = 0x12;
-
-// Shows the wait cursor for as long as it lives.
-class TWaitCursor {
-public:
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -56,6 +47,9 @@ BOOL TListSelectionDialog::OnInitDialog()
 {
     TZorvaneDialog::OnInitDialog();
     CreateList();
+    // Called before the window existed, `NoMultiSelect` could not reach the line.
+    if (singleSelection)
+        HideStatusLine();
     list.SetShowSelAlways(1);
     list.InsertColumn(0, "", LVCFMT_LEFT, list.GetClientRect().width());
     list.SetNotifyOwner(this);
@@ -110,11 +104,16 @@ void TListSelectionDialog::EnableUpdates(int on)
 void TListSelectionDialog::NoMultiSelect()
 {
     singleSelection = 1;
+    statusFormat.clear();
     if (list.GetWidget() != nullptr)
         list.SetSingleSelection(1);
+    HideStatusLine();
+}
+
+void TListSelectionDialog::HideStatusLine()
+{
     EnableChild(IdStatus, FALSE);
     ShowChild(IdStatus, SW_HIDE);
-    statusFormat.clear();
 }
 
 int TListSelectionDialog::GetSelCount() const
@@ -145,7 +144,7 @@ void TListSelectionDialog::SetSelection(int select, int all)
 
 void TListSelectionDialog::OnOK()
 {
-    TWaitCursor wait;
+    CWaitCursor wait;
     const int count = static_cast<int>(list.GetSelectedCount());
     int k = 0;
     for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED)) {
@@ -199,7 +198,8 @@ LRESULT TListSelectionDialog::OnNotifyDoubleClick(WPARAM message, LPARAM)
 
 LRESULT TListSelectionDialog::OnNotifyKeyDown(WPARAM key, LPARAM)
 {
-    if ((key != 'A' && key != 'a') || !AfxIsKeyDown(platform::VK_CONTROL) || AfxIsKeyDown(platform::VK_SHIFT) || AfxIsKeyDown(VK_MENU))
+    if ((key != 'A' && key != 'a') || !AfxIsKeyDown(platform::VK_CONTROL) || AfxIsKeyDown(platform::VK_SHIFT) ||
+        AfxIsKeyDown(VK_MENU))
         return 0;
     SetSelection(1, 1);
     return 1;
@@ -289,7 +289,7 @@ int TAbsClassOpenDialog::FillList(TClassFilterBase* filter)
 {
     TZorvaneDatabaseTable& table = ClassTable();
     {
-        TWaitCursor wait;
+        CWaitCursor wait;
         EnableUpdates(0);
         list.DeleteAllItems();
         int ok = table.MoveFirst();

@@ -90,6 +90,7 @@ protected:
 private:
     // Puts the list where the template's control 100 is.
     void CreateList();
+    void HideStatusLine();
 
     std::string statusFormat;
     std::unique_ptr<TArgv> selection;
@@ -153,8 +154,8 @@ class TClassFilterDialog : public TAbsOptionsDialog {
 public:
     enum { DialogId = 121 };
 
-    TClassFilterDialog(CWnd* parent, TSystem* system, TClassFilterBase* filter, int flags, TProfile* profile,
-        TIntlInfo* intl);
+    TClassFilterDialog(
+        CWnd* parent, TSystem* system, TClassFilterBase* filter, int flags, TProfile* profile, TIntlInfo* intl);
 
     TClassFilterBase* GetFilter() const { return filter; }
 

@@ -289,10 +289,12 @@ TEST_F(ClassPickerTest, TheButtonsFollowTheSelection)
 
 TEST_F(ClassPickerTest, WithoutMultipleSelectionThereIsNoStatusLine)
 {
-    TTestOpenDialog dialog(&db, 123);
+    TTestOpenDialog dialog(&db);
     dialog.NoMultiSelect();
     Run(dialog, [](TTestOpenDialog& d) {
         EXPECT_TRUE(d.GetStatusFormat().empty());
+        EXPECT_FALSE(d.GetDlgItem(TListSelectionDialog::IdStatus)->IsWindowVisible());
+        EXPECT_EQ(d.GetDlgItemText(TListSelectionDialog::IdStatus), "");
         EXPECT_TRUE(d.GetList().IsSingleSelection());
         Click(d, IDCANCEL);
     });
