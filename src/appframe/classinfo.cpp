@@ -1,5 +1,6 @@
 #include "appframe/classinfo.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 

@@ -16,7 +16,6 @@
 // font and colour; a plain text keeps its lines and scrolls sideways.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 
 #include "appframe/optionsheet.h"
