@@ -2,6 +2,7 @@
 
 #include "appframe/aboutdialog.h"
 #include "appframe/appmodule.h"
+#include "appframe/classinfo.h"
 #include "appframe/dictedit.h"
 #include "appframe/filedialogs.h"
 #include "kernel/status.h"
@@ -39,7 +40,10 @@ TFrameDialogs StandIns()
         TZorvaneModule* module = TZorvaneModule::GetZorvaneApp();
         return EditCaptureDict(owner, module ? module->GetSystem() : nullptr, profile, captionId, symbol);
     };
-    dialogs.classInfo = [](CWnd*, TZorvaneDatabase*, unsigned long) {};
+    dialogs.classInfo = [](CWnd* owner, TZorvaneDatabase* database, unsigned long classId) {
+        TClassInfoPropertySheet sheet(owner, database, classId);
+        sheet.DoModal();
+    };
     return dialogs;
 }
 

@@ -45,3 +45,13 @@ QImage ImageFromIcon(const TIcon& icon)
             image.setPixel(x, y, icon.argb[static_cast<std::size_t>(y) * icon.width + x]);
     return image;
 }
+
+int CFont::CreatePointFont(int pointSize10, const char* face)
+{
+    if (face == nullptr || *face == '\0' || pointSize10 < 10)
+        return 0;
+    font = QFont(QString::fromUtf8(face));
+    font.setPointSizeF(pointSize10 / 10.0);
+    created = true;
+    return 1;
+}

@@ -19,3 +19,18 @@ QImage ImageFromIcon(const TIcon& icon);
 QFont FontFromRecord(const TFont& font);
 // A colour as the records hold them (0x00RRGGBB).
 std::uint32_t ColourRef(const QColor& colour);
+
+// A font object of the layer (MFC's `CFont`): empty until a create function
+// succeeds, then a font that controls can be given.
+class CFont {
+public:
+    // A font of the face `face` at `pointSize10` tenths of a point. 0, the
+    // object left as it was, for an empty face name or a size below one point.
+    int CreatePointFont(int pointSize10, const char* face);
+    int IsCreated() const { return created ? 1 : 0; }
+    const QFont& GetQFont() const { return font; }
+
+private:
+    QFont font;
+    bool created = false;
+};
