@@ -31,6 +31,8 @@ PACKAGES=(
   xvfb
   xauth
   scrot
+  # The editor-kit demo test types into a window under Xvfb.
+  xdotool
   bison
   libqscintilla2-qt6-dev
   # LibreOffice without its GUI: the documentation tests read the RTF documents

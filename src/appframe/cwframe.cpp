@@ -5,11 +5,13 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "appframe/appmodule.h"
 #include "appframe/inspector.h"
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
+#include "kernel/help.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
@@ -151,11 +153,14 @@ int TZorvaneMDICwFrame::CwInit()
     // The kit's own message display stands in for the hidden status
     // receiver: the messages that count reach the frame through the editorBridge.
     kit.SetDisplays(TKitDisplays{});
+    MapKitFiles();
     if (!LoadBridge())
         return 0;
     if (!FindBridgeEntries() || editorBridge.init() == 0)
         return 0;
     SetDisplayMessageCallback(1);
+    LoadKitMenu();
+    kit.SetHelpHandler([this](int context, int command) { return ShowKitHelp(context, command); });
     SetUserDictionary();
     ApplyDesiredKeymap();
     kit.SetWindowHost([this](TKitWindow* window) { return ShowKitWindow(window); });
@@ -185,6 +190,49 @@ int TZorvaneMDICwFrame::LoadBridge()
     // The program cannot go on without its editor: it ends with a failure.
     AfxPostQuitMessage(1);
     return 0;
+}
+
+void TZorvaneMDICwFrame::MapKitFiles()
+{
+    TEditKit& kit = TEditKit::Instance();
+    kit.SysSetMapName("cwright.ini", settingsFileName.c_str());
+    kit.SysSetMapName("cwright.mnu", menuFileName.c_str());
+    kit.SysSetMapName("cwright.pst", stateFileName.c_str());
+}
+
+// The user's copy of the menu file comes before the one that the suite ships.
+// A menu file that is missing or refused leaves the kit without menu
+// commands; the kit says why on the status bar.
+void TZorvaneMDICwFrame::LoadKitMenu()
+{
+    std::vector<std::string> dirs;
+    TPathname dir;
+    if (SceGetUserDir(dir))
+        dirs.emplace_back(dir.Path());
+    if (TSystem* system = GetSystem(); system != nullptr && system->GetSystemDir(dir))
+        dirs.emplace_back(dir.Path());
+    TEditKit::Instance().LoadMenu(dirs);
+}
+
+// The kit's help: its own help file with a WinHelp command (1 a context, 3
+// the contents, 4 help on help).
+int TZorvaneMDICwFrame::ShowKitHelp(int context, int command)
+{
+    TSystem* system = GetSystem();
+    TPathname file;
+    if (system == nullptr || !system->GetSystemDir(file))
+        return 0;
+    file.AddFile(kitHelpFileName.c_str());
+    switch (command) {
+    case TWinHelp::HELP_CONTEXT:
+        return system->HelpDisplayContext(file.Path(), static_cast<ULONG32>(context));
+    case TWinHelp::HELP_CONTENTS:
+        return system->HelpDisplayContents(file.Path());
+    case TWinHelp::HELP_HELPONHELP:
+        return system->HelpDisplayHelpOnHelp();
+    default:
+        return 0;
+    }
 }
 
 void TZorvaneMDICwFrame::SetUserDictionary()

@@ -6,8 +6,10 @@
 // the status bar (never "File:" messages), sets the user dictionary, applies
 // the keymap the user asked for in the kit settings file, registers as the
 // bridge's host so that `Edit` opens files in kit windows (MDI children of
-// window type 11), routes the kit's menu commands 10496-10704 and their
-// help, and shuts the kit down when it goes. While the focus is in a kit
+// window type 11), maps the kit's configuration files to its own (the kit
+// reads its menu file from the per-user folder, else the system directory),
+// routes the kit's menu commands 10496-10704 and their help (the kit's help
+// file in the system directory), and shuts the kit down when it goes. While the focus is in a kit
 // window the frame brackets it for the application (`CwBegin`/`CwEnd`) and
 // tells the kit (`SetInCw`).
 //
@@ -73,14 +75,18 @@ protected:
     String settingsFileName = "ZrvnCw.ini";
     String menuFileName = "ZrvnCw.mnu";
     String stateFileName = "ZrvnCw.pst";
-    // The editor bridge's file in the system directory.
+    // The editor bridge's file and the kit's help file in the system directory.
     String bridgeFileName = "libzrvncw.so";
+    String kitHelpFileName = "ZrvnCw.hlp";
 
 private:
     int CwInit();
     void CwExit();
     int LoadBridge();
     void SetDisplayMessageCallback(int on);
+    void MapKitFiles();
+    void LoadKitMenu();
+    int ShowKitHelp(int context, int command);
     void SetUserDictionary();
     void ApplyDesiredKeymap();
     int ShowKitWindow(TKitWindow* window);

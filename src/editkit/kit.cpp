@@ -13,34 +13,6 @@
 
 namespace {
 
-// The menu commands that the kit runs, with their help (-1: the command id
-// is its help context).
-struct TMenuEntry {
-    int id;
-    const char* call;
-    int help;
-};
-
-constexpr TMenuEntry kMenuCommands[] = {
-    {10517, "Redo", -1},
-    {10526, "Undo", -1},
-    {10639, "CWHelp(0, 3)", 0},
-    {10689, "WordWrap", -1},
-    {10690, "UpperCase", -1},
-    {10691, "LowerCase", -1},
-    {10692, "SlideIn", -1},
-    {10693, "SlideOut", -1},
-    {10701, "Comment", -1},
-};
-
-const TMenuEntry* FindMenuEntry(int id)
-{
-    for (const TMenuEntry& entry : kMenuCommands)
-        if (entry.id == id)
-            return &entry;
-    return nullptr;
-}
-
 TKitWindow* WindowOf(QObject* object)
 {
     for (; object != nullptr; object = object->parent())
@@ -160,18 +132,60 @@ void TEditKit::RegisterBuiltinKeymaps()
 
 // ---- Menu commands
 
+void TEditKit::SysSetMapName(const char* kitName, const char* fileName)
+{
+    if (kitName == nullptr)
+        return;
+    if (fileName == nullptr || *fileName == '\0')
+        mappedNames.erase(kitName);
+    else
+        mappedNames[kitName] = fileName;
+}
+
+std::string TEditKit::MappedName(const char* kitName) const
+{
+    const auto found = mappedNames.find(kitName ? kitName : "");
+    return found != mappedNames.end() ? found->second : std::string(kitName ? kitName : "");
+}
+
+int TEditKit::LoadMenu(const std::vector<std::string>& dirs)
+{
+    menu.clear();
+    const std::string name = MappedName("cwright.mnu");
+    std::vector<std::string> candidates;
+    if (name.find('/') != std::string::npos)
+        candidates.push_back(name);
+    else
+        for (const std::string& dir : dirs)
+            candidates.push_back(dir + "/" + name);
+    for (const std::string& path : candidates) {
+        std::string text;
+        if (!KitReadWholeFile(path.c_str(), text)) {
+            if (errno == ENOENT)
+                continue;
+            DisplayMessage(("Can't read " + path + ": " + std::strerror(errno)).c_str());
+            return 0;
+        }
+        std::string error;
+        if (KitReadMenu(text, menu, &error))
+            return 1;
+        DisplayMessage(("Menu file " + path + " refused, " + error).c_str());
+        return 0;
+    }
+    DisplayMessage(("Can't find the menu file " + name).c_str());
+    return 0;
+}
+
 const char* TEditKit::MapMenuCommand(int id) const
 {
-    const TMenuEntry* entry = FindMenuEntry(id);
-    return entry != nullptr ? entry->call : nullptr;
+    const auto entry = menu.find(id);
+    return entry != menu.end() ? entry->second.call.c_str() : nullptr;
 }
 
 int TEditKit::MapMenuHelp(int id) const
 {
-    const TMenuEntry* entry = FindMenuEntry(id);
-    if (entry == nullptr)
-        return 0;
-    return entry->help < 0 ? id : entry->help;
+    const auto entry = menu.find(id);
+    return entry != menu.end() ? entry->second.help : 0;
 }
 
 int TEditKit::ExecuteMenuCommand(int id)
@@ -364,4 +378,6 @@ void TEditKit::Cleanup()
     windowHost = nullptr;
     helpHandler = nullptr;
     inKitWindow = false;
+    mappedNames.clear();
+    menu.clear();
 }

@@ -9,7 +9,10 @@
 //   one is selected at a time ("DefaultKeymap"). The keys of a kit window go
 //   through a queue: a mapped key runs its function, any other key goes on
 //   to the editor.
-// - The menu commands 10496-10704 map to call texts.
+// - The menu commands 10496-10704 map to call texts, as the kit's menu file
+//   says (kitmenu.h). The kit knows its configuration files by its own names
+//   ("cwright.mnu"); its host maps them to the files of its own
+//   (`SysSetMapName`) and says where to look for them.
 // - The status displays (message, line, column, read-only, overwrite) are
 //   callbacks of the host. A message goes first to the editor bridge, when
 //   one is loaded and a frame listens to it.
@@ -30,6 +33,7 @@
 #include <vector>
 
 #include "editkit/funccall.h"
+#include "editkit/kitmenu.h"
 
 class QObject;
 class TKitWindow;
@@ -71,8 +75,19 @@ public:
     // The function name of `key` in the selected map; empty when unmapped.
     std::string KeyFunction(TKitKey key) const;
 
-    // Menu commands: the call text of `id` (null when unmapped), its help (0
-    // the contents, 0xFFFF help on help, else a context) and its execution.
+    // Configuration files: the kit's own name of a file ("cwright.mnu")
+    // mapped to the host's; an empty name removes the mapping. A name without
+    // a mapping is itself.
+    void SysSetMapName(const char* kitName, const char* fileName);
+    std::string MappedName(const char* kitName) const;
+
+    // Menu commands: reads the menu file (the mapped "cwright.mnu", from the
+    // first of `dirs` that holds it unless the name has a folder) in place of
+    // the commands known so far. 0 with a message on the message display when
+    // it is not found or is refused; no command is mapped then.
+    int LoadMenu(const std::vector<std::string>& dirs);
+    // The call text of `id` (null when unmapped), its help (0 the contents,
+    // 0xFFFF help on help, else a context) and its execution.
     const char* MapMenuCommand(int id) const;
     int MapMenuHelp(int id) const;
     int ExecuteMenuCommand(int id);
@@ -139,6 +154,8 @@ private:
     std::map<std::string, TFunctionEntry> functions;
     std::map<std::string, TKitKeymap> keymaps;
     std::string keymapName;
+    std::map<std::string, std::string> mappedNames;
+    TKitMenu menu;
     std::vector<TKitWindow*> windows;
     TKitWindow* current = nullptr;
     std::function<int(TKitWindow*)> windowHost;

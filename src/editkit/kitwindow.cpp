@@ -11,9 +11,7 @@
 #include "platform/atomicfile.h"
 #include "platform/fileio.h"
 
-namespace {
-
-bool ReadWholeFile(const char* path, std::string& bytes)
+bool KitReadWholeFile(const char* path, std::string& bytes)
 {
     const int fd = SceOpenRegularFile(path);
     if (fd < 0)
@@ -38,8 +36,6 @@ bool ReadWholeFile(const char* path, std::string& bytes)
     return true;
 }
 
-}  // namespace
-
 TKitWindow::TKitWindow(QWidget* parent) : QsciScintilla(parent)
 {
     setUtf8(true);
@@ -57,7 +53,7 @@ TKitWindow::~TKitWindow()
 bool TKitWindow::Load(const char* path)
 {
     std::string bytes;
-    if (path == nullptr || !ReadWholeFile(path, bytes))
+    if (path == nullptr || !KitReadWholeFile(path, bytes))
         return false;
     SendScintilla(SCI_SETTEXT, 0UL, bytes.c_str());
     SendScintilla(SCI_EMPTYUNDOBUFFER);

@@ -11,6 +11,9 @@
 
 #include <Qsci/qsciscintilla.h>
 
+// Reads a regular file's bytes; false with errno.
+bool KitReadWholeFile(const char* path, std::string& bytes);
+
 class TKitWindow : public QsciScintilla {
 public:
     explicit TKitWindow(QWidget* parent = nullptr);

@@ -474,24 +474,31 @@ int TSystem::HelpDisplay(THelpContextObject* object)
         object->GetHelpContextType(), static_cast<int>(object->GetHelpContextId()), object->GetHelpfile());
 }
 
-int TSystem::HelpDisplayContents(const char* helpFileName)
+template <class F> int TSystem::WithNamedHelpFile(const char* helpFileName, F command)
 {
     if (helpEngine == nullptr)
         return 0;
     TPathname file(helpFileName);
     if (helpFileName != nullptr)
         file.DefExt(TResString(kHelpExtensionString, this));
-    return WithHelpFile(helpFileName ? file.Path() : nullptr, [](TWinHelp& engine) { engine.Contents(); });
+    return WithHelpFile(helpFileName ? file.Path() : nullptr, command);
+}
+
+int TSystem::HelpDisplayContents(const char* helpFileName)
+{
+    return WithNamedHelpFile(helpFileName, [](TWinHelp& engine) { engine.Contents(); });
+}
+
+int TSystem::HelpDisplayContext(const char* helpFileName, ULONG32 context)
+{
+    if (context == 0)
+        return 0;
+    return WithNamedHelpFile(helpFileName, [context](TWinHelp& engine) { engine.Context(context); });
 }
 
 int TSystem::HelpDisplayFinder(const char* helpFileName)
 {
-    if (helpEngine == nullptr)
-        return 0;
-    TPathname file(helpFileName);
-    if (helpFileName != nullptr)
-        file.DefExt(TResString(kHelpExtensionString, this));
-    return WithHelpFile(helpFileName ? file.Path() : nullptr, [](TWinHelp& engine) { engine.Finder(); });
+    return WithNamedHelpFile(helpFileName, [](TWinHelp& engine) { engine.Finder(); });
 }
 
 int TSystem::HelpDisplayHelpOnHelp()

@@ -174,6 +174,9 @@ public:
     int HelpDisplay(int type, int id, THelpfile* helpfile);
     int HelpDisplay(THelpContextObject* object);
     int HelpDisplayContents(const char* helpFileName);
+    // Context `context` of a help file that no help map names (an editor
+    // kit's own help); 0 for context 0.
+    int HelpDisplayContext(const char* helpFileName, ULONG32 context);
     int HelpDisplayFinder(const char* helpFileName);
     int HelpDisplayHelpOnHelp();
     int HelpSearch(const char* keyword, THelpfile* helpfile);
@@ -213,6 +216,9 @@ private:
     int SetupSubSystem(TSubSystem* subsystem, LONG32 argument);
     // Saves the engine's help file, runs `command` on `file`, restores it.
     template <class F> int WithHelpFile(const char* file, F command);
+    // The same for a help file by name, given the help extension when it has
+    // none (null: the engine's own file); 0 without an engine.
+    template <class F> int WithNamedHelpFile(const char* helpFileName, F command);
 
     HINSTANCE hInstance = nullptr;
     TProfile* defaultsProfile = nullptr;

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QtTest/QTest>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "appframe/appmodule.h"
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
+#include "kernel/help.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/subsystem.h"
@@ -217,6 +219,82 @@ TEST_F(CwFrameTest, KitCommandsAreEnabledOnlyInAKitWindowThatMapsThem)
 
     plain->ActivateFrame(-1);
     EXPECT_FALSE(Enabled(frame, 10690));
+}
+
+// The kit's help is its own help file in the system directory, whose pages
+// the build writes from the menu file.
+TEST_F(CwFrameTest, KitHelpShowsTheKitsHelpFile)
+{
+    struct TShown {
+        std::string file;
+        unsigned command;
+        std::uintptr_t data;
+    };
+    std::vector<TShown> shown;
+    TWinHelp::TViewer previous =
+        TWinHelp::SetViewer([&shown](HWND, const char* file, unsigned command, std::uintptr_t data) {
+            shown.push_back({file ? file : "", command, data});
+            return 1;
+        });
+    TWinHelp engine;
+    sys.System().HelpSetEngine(&engine);
+    TCwTestFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    engine.Owner(frame->GetSafeHwnd());
+    TPathname help;
+    ASSERT_TRUE(sys.System().GetSystemDir(help));
+    help.AddFile("ZrvnCw.hlp");
+
+    EXPECT_EQ(frame->HelpOnCommand(10639), 1);
+    EXPECT_EQ(frame->HelpOnCommand(10690), 1);
+    ASSERT_TRUE(OpenFile(frame, "help.cpp", "x\n"));
+    frame->OnCommand(MAKEWPARAM(10639, 0), 0);
+    EXPECT_EQ(TZorvaneMDICwFrame::CWHelp(0, 4), 1);
+    EXPECT_EQ(TZorvaneMDICwFrame::CWHelp(0, 2), 0);
+    sys.System().HelpSetEngine(nullptr);
+    TWinHelp::SetViewer(previous);
+
+    ASSERT_EQ(shown.size(), 4u);
+    const unsigned commands[] = {
+        TWinHelp::HELP_CONTENTS, TWinHelp::HELP_CONTEXT, TWinHelp::HELP_CONTENTS, TWinHelp::HELP_HELPONHELP};
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i].command, commands[i]) << i;
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(shown[i].file, help.Path()) << i;
+        const String page = TWinHelp::HtmlPage(shown[i].file.c_str(), shown[i].command, shown[i].data);
+        EXPECT_TRUE(std::filesystem::is_regular_file(page.c_str())) << page.c_str();
+    }
+    EXPECT_EQ(shown[1].data, 10690u);
+}
+
+// The user's menu file comes before the shipped one; a refused one leaves
+// the kit without menu commands and says so on the status bar.
+TEST_F(CwFrameTest, TheKitReadsTheUsersMenuFileFirst)
+{
+    TPathname dir;
+    ASSERT_TRUE(SceGetUserDir(dir));
+    const std::string menu = std::string(dir.Path()) + "/ZrvnCw.mnu";
+    WriteText(menu, "10691 - UpperCase\n");
+    TCwTestFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    TKitWindow* window = OpenFile(frame, "menu.cpp", "int shape;\n");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(Enabled(frame, 10691));
+    EXPECT_FALSE(Enabled(frame, 10690));
+    window->setSelection(0, 4, 0, 9);
+    frame->OnCommand(MAKEWPARAM(10691, 0), 0);
+    EXPECT_EQ(window->Text(), "int SHAPE;\n");
+    Destroy(frames.back());
+    frames.pop_back();
+
+    WriteText(menu, "10691 - UpperCase\n10690 - UpperCase\n10690 - LowerCase\n");
+    frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(OpenFile(frame, "menu.cpp", "int shape;\n"), nullptr);
+    EXPECT_FALSE(Enabled(frame, 10691));
+    EXPECT_EQ(
+        frame->GetStatusBar().GetPaneText(0), "Menu file " + menu + " refused, line 3: command 10690 given twice");
+    std::filesystem::remove(menu);
 }
 
 TEST_F(CwFrameTest, SetInCwEntersTheKitOnce)

@@ -24,6 +24,9 @@ protected:
     {
         ASSERT_FALSE(scratch.Path().empty());
         kit.Cleanup();
+        // The menu file that the suite ships.
+        kit.SysSetMapName("cwright.mnu", "ZrvnCw.mnu");
+        ASSERT_EQ(kit.LoadMenu({ZRVN_SYSTEM_DIR}), 1);
         kit.SelectKeymap("CUA");
         window = std::make_unique<TKitWindow>();
         kit.SetCurrent(window.get());
@@ -92,6 +95,40 @@ TEST_F(EditKit, TheMenuMapRunsKitFunctions)
     EXPECT_EQ(kit.ExecuteMenuCommand(10500), 0);
     EXPECT_EQ(kit.MapMenuHelp(10690), 10690);
     EXPECT_EQ(kit.MapMenuHelp(10639), 0);
+}
+
+TEST_F(EditKit, TheMenuFileIsTheMappedNameFoundFirstAlongTheFolders)
+{
+    std::vector<std::string> messages;
+    TKitDisplays displays;
+    displays.message = [&messages](const char* text) { messages.emplace_back(text); };
+    kit.SetDisplays(displays);
+    kit.SysSetMapName("cwright.mnu", "Own.mnu");
+    EXPECT_EQ(kit.MappedName("cwright.mnu"), "Own.mnu");
+    EXPECT_EQ(kit.MappedName("cwright.pst"), "cwright.pst");
+    WriteText(scratch.At("first/Own.mnu"), "10692 7 Redo\n");
+    WriteText(scratch.At("second/Own.mnu"), "10690 - UpperCase\n");
+    ASSERT_EQ(kit.LoadMenu({scratch.At("none"), scratch.At("first"), scratch.At("second")}), 1);
+    EXPECT_STREQ(kit.MapMenuCommand(10692), "Redo");
+    EXPECT_EQ(kit.MapMenuHelp(10692), 7);
+    EXPECT_EQ(kit.MapMenuCommand(10690), nullptr);
+    EXPECT_TRUE(messages.empty());
+
+    // A refused file maps nothing and says why; so does a missing one.
+    WriteText(scratch.At("first/Own.mnu"), "10692 7 Redo\n10690 - Upper Case\n");
+    EXPECT_EQ(kit.LoadMenu({scratch.At("first"), scratch.At("second")}), 0);
+    EXPECT_EQ(kit.MapMenuCommand(10692), nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Menu file " + scratch.At("first/Own.mnu") +
+                               " refused, line 2: no call text (unexpected text after the call at offset 6)");
+    EXPECT_EQ(kit.LoadMenu({scratch.At("none")}), 0);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1], "Can't find the menu file Own.mnu");
+
+    // A name with a folder is that file.
+    kit.SysSetMapName("cwright.mnu", scratch.At("second/Own.mnu").c_str());
+    ASSERT_EQ(kit.LoadMenu({scratch.At("first")}), 1);
+    EXPECT_STREQ(kit.MapMenuCommand(10690), "UpperCase");
 }
 
 TEST_F(EditKit, AReadOnlyBufferIsNotChanged)

@@ -1,0 +1,37 @@
+// The editor kit's menu file, as the user or the suite writes it.
+//
+// Promises checked: a refused file leaves the menu empty and names the line;
+// every command read is within the kit's range, with a call text that reads
+// as a call; and the file written again from the menu reads back the same.
+#include <cstdint>
+#include <string>
+
+#include "editkit/funccall.h"
+#include "editkit/kitmenu.h"
+#include "support/fuzzsupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    TKitMenu menu;
+    std::string error;
+    if (!KitReadMenu(text, menu, &error)) {
+        FUZZ_CHECK(menu.empty(), "a refused file leaves the menu empty");
+        FUZZ_CHECK(error.rfind("line ", 0) == 0, "a refused file names the line");
+        return 0;
+    }
+    std::string again;
+    for (const auto& [id, entry] : menu) {
+        FUZZ_CHECK(id >= kKitFirstMenuCommand && id <= kKitLastMenuCommand, "a command of the kit's range");
+        TKitCall call;
+        FUZZ_CHECK(KitParseCall(entry.call, call), "a call text that reads");
+        again += std::to_string(id) + " " + std::to_string(entry.help) + " " + entry.call + "\n";
+    }
+    TKitMenu reread;
+    FUZZ_CHECK(KitReadMenu(again, reread), "the menu written again reads");
+    FUZZ_CHECK(reread.size() == menu.size(), "the menu written again reads back the same");
+    for (const auto& [id, entry] : menu)
+        FUZZ_CHECK(reread[id].call == entry.call && reread[id].help == entry.help,
+            "the menu written again reads back the same");
+    return 0;
+}

@@ -1,0 +1,138 @@
+// A small program on the editor-kit frame, which the tests start as a real
+// process: they send it command strings over the channel ("[Edit(...)]"
+// opens a file in a kit window) and, under a virtual X server, type into its
+// kit window. It tells what happens on its standard output, one line each:
+//   "ready"                     the frame is made and shown
+//   "result <ok> <status>"      after each command string it ran
+//   "text <bytes>"              then the active kit window's text, line feeds as "\n"
+//   "window <type> <file>"      the active window (type 11: a kit window), last
+//   "modified <0|1>"            a kit window's buffer became modified or was saved
+//   "closed"                    the frame is closing
+//   "box <caption>|<text>"      a message box (answered OK)
+#include <unistd.h>
+
+#include <set>
+#include <string>
+
+#include <QApplication>
+#include <QTimer>
+
+#include "appframe/appmodule.h"
+#include "appframe/cwframe.h"
+#include "editkit/kitwindow.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+void Say(const std::string& line)
+{
+    std::string whole = line + "\n";
+    (void)!::write(1, whole.data(), whole.size());
+}
+
+std::string OneLine(const std::string& text)
+{
+    std::string line;
+    for (char c : text)
+        line += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return line;
+}
+
+class TDemoFrame : public TZorvaneMDICwFrame {
+public:
+    explicit TDemoFrame(TZorvaneApp* app) : TZorvaneMDICwFrame(app)
+    {
+        menuId = 107;
+        openRepository = 0;
+    }
+    int Open(const char* item, TAppWindowInfo*) override { return OpenKitFile(item); }
+    int CreateStatusBar() override
+    {
+        static const UINT panes[] = {0, IdPaneModified};
+        return statusBar.Create(this) && statusBar.SetIndicators(panes, 2);
+    }
+    void BeforeClose() override
+    {
+        Say("closed");
+        TZorvaneMDICwFrame::BeforeClose();
+    }
+};
+
+class TDemoApp : public TZorvaneApp, public TCwAppMixIn {
+public:
+    TDemoApp()
+    {
+        appId = ZRVNAPP_COMPOSER;
+        m_pszAppName = "Kit Demo";
+    }
+
+    int CreateMainWindow() override
+    {
+        frame = new TDemoFrame(this);
+        if (!frame->CreateFrame())
+            return 0;
+        m_pMainWnd = frame;
+        SetCommandHandler(frame);
+        frame->GetWidget()->resize(800, 500);
+        frame->ShowWindow(SW_SHOW);
+        Say("ready");
+        return 1;
+    }
+
+    int OnDDECommand(char* text) override
+    {
+        frame->ClearError();
+        const int ok = frame->ExecDdeCommand(text);
+        Say("result " + std::to_string(ok) + " " + std::to_string(frame->Status()));
+        frame->ClearError();
+        TellActiveWindow();
+        return ok;
+    }
+
+private:
+    void TellActiveWindow()
+    {
+        TZorvaneMDIChild* child = frame->GetActiveZorvaneMDIChild();
+        auto* kitChild = dynamic_cast<TCwEditChild*>(child);
+        if (kitChild == nullptr) {
+            Say(child ? "window " + std::to_string(child->GetType()) : std::string("window none"));
+            return;
+        }
+        TKitWindow* window = kitChild->GetKitWindow();
+        Say("text " + OneLine(window->Text()));
+        Say("window " + std::to_string(kitChild->GetType()) + " " + window->FileName());
+        Watch(window);
+    }
+
+    // Reports the window's modified state as it changes. The report comes
+    // once the key that changed it is handled, after a repaint that reached
+    // the display server, so that a screenshot taken after it shows the text.
+    void Watch(TKitWindow* window)
+    {
+        if (!watched.insert(window).second)
+            return;
+        QObject::connect(window, &QsciScintilla::modificationChanged, window, [this](bool on) {
+            QTimer::singleShot(0, frame->GetWidget(), [this, on]() {
+                frame->GetWidget()->repaint();
+                QGuiApplication::sync();
+                Say(std::string("modified ") + (on ? "1" : "0"));
+            });
+        });
+    }
+
+    TDemoFrame* frame = nullptr;
+    std::set<TKitWindow*> watched;
+};
+
+TDemoApp theApp;
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    SetMessageBoxScript([](const char* text, const char* caption, UINT) {
+        Say(std::string("box ") + caption + "|" + text);
+        return IDOK;
+    });
+    return AfxWinMain(argc, argv);
+}
