@@ -31,11 +31,10 @@ enum MFC_TOKEN : int {
 };
 
 const char* const kDummyHandlerName = "_OtherMessages";
-const char* const kDummyHandlerDescription =
-    "Dummy function used to create message map entries for functions\n"
-    "that are not declared in this class.\n"
-    "\n"
-    "This private, static, inline function is never actually used directly.";
+const char* const kDummyHandlerDescription = "Dummy function used to create message map entries for functions\n"
+                                             "that are not declared in this class.\n"
+                                             "\n"
+                                             "This private, static, inline function is never actually used directly.";
 const char* const kCWizInMessageMap = "(unexpected ClassWizard delimiters in message map)";
 const char* const kCWizEntryName = "t_CWIZ_CUSTOM_CODE";
 
@@ -133,7 +132,7 @@ void TCaptureSymbolTable::ClassWizardComment(const char* text)
         CsrClass* cls = nullptr;
         if (currentClass != nullptr)
             cls = std::strcmp(currentClass->name != nullptr ? currentClass->name : "", name) == 0 ? currentClass
-                                                                                               : nullptr;
+                                                                                                  : nullptr;
         else
             cls = FindClass(name, CLASSTYPE_ANY, nullptr, 1);
         if (cls == nullptr) {
@@ -165,7 +164,8 @@ void TCaptureSymbolTable::AddCWizCustomCode(const TTextRange& range)
     if (currentClass == nullptr && !range.IsNull()) {
         const char* lineEnd = static_cast<const char*>(std::memchr(range.begin(), '\n', range.size()));
         TClassWizardRegion head;
-        if (head.Parse(String(range.begin(), static_cast<unsigned>((lineEnd ? lineEnd : range.end()) - range.begin()))) &&
+        if (head.Parse(
+                String(range.begin(), static_cast<unsigned>((lineEnd ? lineEnd : range.end()) - range.begin()))) &&
             head.HasArgumentList()) {
             if (CsrClass* cls = FindClass(head.GetClassArgument(), CLASSTYPE_ANY, nullptr, 1)) {
                 AddMapBlock(cls, head.GetText(), String(range));
@@ -286,8 +286,8 @@ void TCaptureSymbolTable::AddMfcImplementMacro(const char* name, TGA_FnParmList*
 
 // ------------------------------------------------------------------ maps
 
-void TCaptureSymbolTable::AddMfcMap(
-    const char* beginName, TGA_DataRecord* beginArgs, TGA_DataRecord* entries, const char* endName, TGA_DataRecord* endArgs)
+void TCaptureSymbolTable::AddMfcMap(const char* beginName, TGA_DataRecord* beginArgs, TGA_DataRecord* entries,
+    const char* endName, TGA_DataRecord* endArgs)
 {
     ReportCodeToGuard();
     const int token = CppTokenOf(beginName);
@@ -417,7 +417,8 @@ CsrFunction* TCaptureSymbolTable::FindHandlerById(CsrClass* cls, TGA_DataRecord*
             if (stored.Argc() < 1 || !database->FindPrototype(stored[0], &held) || !heldPrototype.Parse(held, 1))
                 continue;
             const int heldPosition = ArgumentPosition(heldPrototype, "id");
-            if (heldPosition > 0 && stored[heldPosition] != nullptr && std::strcmp(stored[heldPosition], id->GetName()) == 0)
+            if (heldPosition > 0 && stored[heldPosition] != nullptr &&
+                std::strcmp(stored[heldPosition], id->GetName()) == 0)
                 return fn;
         }
     }

@@ -14,6 +14,7 @@
 #include "capture/captureengine.h"
 #include "codegen/cppoptions.h"
 #include "codegen/tooloptions.h"
+#include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "model/buildtagdb.h"
@@ -57,8 +58,14 @@ std::string MfcRows(TZorvaneDatabase& db)
     ForEachRow(*db.GetDataTable(), [&] {
         const TDataRecord& r = *db.GetDataRecord();
         data[{r.cid, r.iid}] = {r.szName, r.iidNext};
-        if (r.MfcType() != MFCDATA_BASIC)
-            lines.push_back(classNames[r.cid] + " data " + r.szName + " kind " + std::to_string(r.MfcType()));
+        if (r.Type() != DAT_MEMBERDATA)
+            return;
+        // By the declared name: the import's declaration text is a matter of
+        // its own.
+        const auto& item = static_cast<const TMemberDataRecord&>(r);
+        if (item.MfcType() != MFCDATA_BASIC)
+            lines.push_back(classNames[r.cid] + " data " + static_cast<const char*>(item.GetName()) + " kind " +
+                            std::to_string(item.MfcType()));
     });
     ForEachRow(*db.GetMemberTable(), [&] {
         const TMemberRecord& r = *db.GetMemberRecord();
@@ -89,11 +96,13 @@ protected:
         capture.OverwriteExisting = Yes;
         capture.CreateOutputDir = Yes;
         capture.ModifiedOnly = 0;
-        // The project names the framework's macros and its entry prototypes.
+        // The project names the framework's macros (the generator marks
+        // handlers with afx_msg) and its entry prototypes.
         const char* const words[] = {"DECLARE_DYNAMIC,MfcDeclareMacro", "DECLARE_DYNCREATE,MfcDeclareMacro",
             "DECLARE_SERIAL,MfcDeclareMacro", "DECLARE_MESSAGE_MAP,MfcDeclareMacro",
             "IMPLEMENT_DYNAMIC,MfcImplementMacro", "IMPLEMENT_DYNCREATE,MfcImplementMacro",
-            "IMPLEMENT_SERIAL,MfcImplementMacro", "BEGIN_MESSAGE_MAP,MfcBeginMap", "END_MESSAGE_MAP,MfcEndMap"};
+            "IMPLEMENT_SERIAL,MfcImplementMacro", "BEGIN_MESSAGE_MAP,MfcBeginMap", "END_MESSAGE_MAP,MfcEndMap",
+            "afx_msg,Ignore"};
         int key = 0;
         for (const char* word : words)
             ASSERT_TRUE(gen.SetUserSetting("CaptureDictionary", std::to_string(key++).c_str(), word));
@@ -126,6 +135,20 @@ protected:
         TCaptureEngine engine(&gen.Db(), &capture, nullptr, 0);
         engine.Run(&list);
         failure = EspFailure(engine);
+        if (engine.Status() != 0) {
+            for (const TClassRecord& cls : classes) {
+                TPathname file;
+                cpp.GetFileName(file, cls, GENFILE_HEADER, 0);
+                failure += "\n" + gen.ReadFile(file.Path());
+                cpp.GetFileName(file, cls, GENFILE_SOURCE, 0);
+                failure += "\n" + gen.ReadFile(file.Path());
+            }
+            failure += ReadText(gen.At("_capture.log"));
+        }
+        for (const std::string& line : TextLines(ReadText(gen.At("_capture.log")))) {
+            for (const char* severity : {"Error ", "Warning ", "Info "})
+                EXPECT_NE(line.rfind(severity, 0), 0u) << line;
+        }
         return engine.Status();
     }
 
@@ -155,7 +178,8 @@ TEST_F(MfcRoundTrip, SerialDynamicAndDynCreateClassesWithMessageMaps)
     doc.Class().MfcUsesMessageMap(1);
     TMemberRecord& open = doc.Function("OnFileOpen", "void");
     open.Protected();
-    open.iidMessageList = doc.List(DAT_PARAMETER, {TRow("ON_COMMAND(ID_FILE_OPEN, *)"), TRow("ON_COMMAND(ID_OPEN, *)")});
+    open.iidMessageList =
+        doc.List(DAT_PARAMETER, {TRow("ON_COMMAND(ID_FILE_OPEN, *)"), TRow("ON_COMMAND(ID_OPEN, *)")});
     TMemberRecord& paint = doc.Function("OnPaint", "void");
     paint.Protected();
     paint.iidMessageList = doc.List(DAT_PARAMETER, {TRow("ON_WM_PAINT()")});
@@ -177,10 +201,11 @@ TEST_F(MfcRoundTrip, SerialDynamicAndDynCreateClassesWithMessageMaps)
 }
 
 // Data, virtual and message members of a ClassWizard class are read inside
-// their regions. The dispatch and event regions are custom-code regions,
-// kept as text, so their members are not captured as members (and the
-// engine asks about them as vanished): they are left out here.
-TEST_F(MfcRoundTrip, ClassWizardClassWithDataVirtualAndMessageMembers)
+// their regions and keep their kinds. The dispatch and event regions are
+// custom-code regions: their text is kept whole (as custom code of the access
+// section), so their members are not read again and keep what the repository
+// holds; the text they leave in the class's custom code is not checked here.
+TEST_F(MfcRoundTrip, ClassWizardClassWithDataVirtualMessageDispatchAndEventMembers)
 {
     builders.reserve(1);
     TClassBuilder& b = Add(20, "TDlg", MFC_DYNCREATE, "CDialog");
@@ -200,6 +225,13 @@ TEST_F(MfcRoundTrip, ClassWizardClassWithDataVirtualAndMessageMembers)
     paint.Protected();
     paint.MfcType(MFCMEMBER_MSGMAP);
     paint.iidMessageList = b.List(DAT_PARAMETER, {TRow("ON_WM_PAINT()")});
+    b.Function("~").Virtual();
+    TMemberRecord& method = b.Function("Refresh", "void");
+    method.Public();
+    method.MfcType(MFCMEMBER_DISPATCH);
+    TMemberRecord& event = b.Function("FireClick", "void");
+    event.Protected();
+    event.MfcType(MFCMEMBER_EVENT);
     Generate();
     const std::string before = MfcRows(gen.Db());
     ASSERT_EQ(Capture(), 0) << failure;

@@ -92,13 +92,12 @@ protected:
             {"END_INTERFACE_PART", TK_MFC_END_PART}};
         for (const auto& [word, token] : words)
             h.Dictionary().Add(word, token);
-        const std::string data = h.Write("messages.txt",
-            "; entry prototypes\n"
-            "ON_COMMAND(id, memberFxn)\n"
-            "ON_UPDATE_COMMAND_UI(id, memberFxn)\n"
-            "ON_NOTIFY(wNotifyCode, id, memberFxn)\n"
-            "ON_WM_PAINT()\n"
-            "ON_WM_SIZE()\n");
+        const std::string data = h.Write("messages.txt", "; entry prototypes\n"
+                                                         "ON_COMMAND(id, memberFxn)\n"
+                                                         "ON_UPDATE_COMMAND_UI(id, memberFxn)\n"
+                                                         "ON_NOTIFY(wNotifyCode, id, memberFxn)\n"
+                                                         "ON_WM_PAINT()\n"
+                                                         "ON_WM_SIZE()\n");
         ASSERT_TRUE(h.Sys().System().GetUserProfile(0)->WriteString("Options", "MessageData0", data.c_str()));
     }
 
@@ -123,18 +122,18 @@ const char* const kViewHeader = "class CView1 : public CView {\n"
 
 TEST_F(MfcCapture, HandlersAreFoundByArgumentByMessageNameAndByCommandId)
 {
-    const std::string dump = Capture({{"view.h", kViewHeader},
-        {"view.cpp", "BEGIN_MESSAGE_MAP(CView1, CView)\n"
-                     "    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)  // the file menu\n"
-                     "    ON_WM_PAINT()\n"
-                     "    ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, CMainFrame::OnUpdate)\n"
-                     "    ON_COMMAND(ID_HELP, OnHelp)\n"
-                     "    ON_WM_SIZE()\n"
-                     "END_MESSAGE_MAP()\n"
-                     "\n"
-                     "BEGIN_MESSAGE_MAP(CView1, CView)\n"
-                     "    ON_COMMAND(ID_APP_EXIT, OnExit)\n"
-                     "END_MESSAGE_MAP()\n"}});
+    const std::string dump =
+        Capture({{"view.h", kViewHeader}, {"view.cpp", "BEGIN_MESSAGE_MAP(CView1, CView)\n"
+                                                       "    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)  // the file menu\n"
+                                                       "    ON_WM_PAINT()\n"
+                                                       "    ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, CMainFrame::OnUpdate)\n"
+                                                       "    ON_COMMAND(ID_HELP, OnHelp)\n"
+                                                       "    ON_WM_SIZE()\n"
+                                                       "END_MESSAGE_MAP()\n"
+                                                       "\n"
+                                                       "BEGIN_MESSAGE_MAP(CView1, CView)\n"
+                                                       "    ON_COMMAND(ID_APP_EXIT, OnExit)\n"
+                                                       "END_MESSAGE_MAP()\n"}});
     // By the memberFxn argument (written "*"), by the message name, by the
     // id of an entry already bound; the rest on the dummy handler, made once.
     EXPECT_EQ(ItemText(dump, "function void OnFileOpen()", "message"), "<none>");
@@ -206,7 +205,8 @@ TEST_F(MfcCapture, AMessageMapWithoutArgumentsIsIgnored)
 const TCaptureCase kMacroCases[] = {
     {"DeclareSerialInAClass", "a.h", "class A {\n    DECLARE_SERIAL(A)\n};\n",
         "header a.h id=0\nclass A class id=0 header=a.h source=- declared mfc=3\n", ""},
-    {"DeclareDynamicAndDynCreate", "a.h", "class A {\n    DECLARE_DYNAMIC(A)\n};\nclass B {\n    DECLARE_DYNCREATE(B)\n};\n",
+    {"DeclareDynamicAndDynCreate", "a.h",
+        "class A {\n    DECLARE_DYNAMIC(A)\n};\nclass B {\n    DECLARE_DYNCREATE(B)\n};\n",
         "header a.h id=0\nclass A class id=0 header=a.h source=- declared mfc=1\n"
         "class B class id=0 header=a.h source=- declared mfc=2\n",
         ""},
@@ -234,7 +234,9 @@ TEST_F(MfcCapture, MacrosOutOfTheirPlaceAreDropped)
 {
     ASSERT_TRUE(h.Open("a.h", "class A { };\n"));
     h.Table().AddMfcDeclareMacro("DECLARE_SERIAL", h.Parms({"A"}));
-    h.ClassBody(CLASSTYPE_CLASS, "A", [&] { h.Table().AddMfcImplementMacro("IMPLEMENT_DYNAMIC", h.Parms({"A", "CObject"})); });
+    h.ClassBody(CLASSTYPE_CLASS, "A", [&] {
+        h.Table().AddMfcImplementMacro("IMPLEMENT_DYNAMIC", h.Parms({"A", "CObject"}));
+    });
     h.Finish();
     EXPECT_EQ(JoinedLines(h.Log()),
         "Warning 3044: a.h: DECLARE_SERIAL(A)\nWarning 3044: a.h: IMPLEMENT_DYNAMIC(A, CObject)\n");
@@ -265,13 +267,11 @@ const TCaptureCase kMapCases[] = {
         "      | \tINTERFACE_PART(A, IID_IA, Dispatch)\n"
         "      | END_INTERFACE_MAP()\n",
         ""},
-    {"ObjectMapIsCustomCode", "a.cpp",
-        "BEGIN_OBJECT_MAP(ObjectMap)\n    OBJECT_ENTRY(CLSID_A, A)\nEND_OBJECT_MAP()\n",
+    {"ObjectMapIsCustomCode", "a.cpp", "BEGIN_OBJECT_MAP(ObjectMap)\n    OBJECT_ENTRY(CLSID_A, A)\nEND_OBJECT_MAP()\n",
         "source a.cpp id=0\n  custom 0\n    | BEGIN_OBJECT_MAP(ObjectMap)\n    | \tOBJECT_ENTRY(CLSID_A, A)\n"
         "    | END_OBJECT_MAP()\n",
         ""},
-    {"MapOfAnUnknownClass", "a.cpp", "BEGIN_INTERFACE_MAP(Q, CCmdTarget)\nEND_INTERFACE_MAP()\n",
-        "source a.cpp id=0\n",
+    {"MapOfAnUnknownClass", "a.cpp", "BEGIN_INTERFACE_MAP(Q, CCmdTarget)\nEND_INTERFACE_MAP()\n", "source a.cpp id=0\n",
         "Warning 3046: a.cpp(2): Q\n BEGIN_INTERFACE_MAP(Q, CCmdTarget)\n END_INTERFACE_MAP()\n"},
     {"InterfacePartInAClass", "a.h",
         "class A {\npublic:\n    BEGIN_INTERFACE_PART(Inner, IInner)\n        STDMETHOD(Go)();\n"
@@ -338,12 +338,12 @@ TEST_F(MfcCapture, ClassWizardDelimitersInAMessageMapAreSkipped)
         {"view.cpp", "BEGIN_MESSAGE_MAP(CView1, CView)\n    //{{AFX_DISPATCH_MAP(CView1)\n"
                      "    DISP_FUNCTION(CView1, \"Go\", Go, VT_EMPTY, VTS_NONE)\n    //}}AFX_DISPATCH_MAP\n"
                      "    ON_WM_PAINT()\nEND_MESSAGE_MAP()\n"}});
-    EXPECT_NE(dump.find("function void OnPaint() declared protected normal\n    message ON_WM_PAINT()\n"),
-        std::string::npos)
+    EXPECT_NE(
+        dump.find("function void OnPaint() declared protected normal\n    message ON_WM_PAINT()\n"), std::string::npos)
         << dump;
     EXPECT_EQ(dump.find("DISP_FUNCTION"), std::string::npos) << dump;
-    EXPECT_EQ(JoinedLines(h.Entries()),
-        "Warning 3044: view.cpp(6): (unexpected ClassWizard delimiters in message map)\n");
+    EXPECT_EQ(
+        JoinedLines(h.Entries()), "Warning 3044: view.cpp(6): (unexpected ClassWizard delimiters in message map)\n");
 }
 
 // ---------------------------------------------------------------- another framework
@@ -358,19 +358,18 @@ TEST_F(MfcCapture, AWxWidgetsEventTableIsAClassMapBlock)
                                                   "private:\n    wxDECLARE_EVENT_TABLE();\n};\n"},
         {"frame.cpp", "wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)\n    EVT_MENU(ID_Quit, MyFrame::OnQuit)\n"
                       "wxEND_EVENT_TABLE()\n"}});
-    EXPECT_EQ(dump,
-        "header frame.h id=0\n"
-        "source frame.cpp id=0\n"
-        "class MyFrame class id=0 header=frame.h source=- declared\n"
-        "  base public wxFrame\n"
-        "  function void OnQuit(wxCommandEvent& event) declared public normal\n"
-        "  map wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)\n"
-        "    block\n"
-        "      | wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)\n"
-        "      | \tEVT_MENU(ID_Quit, MyFrame::OnQuit)\n"
-        "      | wxEND_EVENT_TABLE()\n"
-        "  private custom\n"
-        "    | wxDECLARE_EVENT_TABLE()\n");
+    EXPECT_EQ(dump, "header frame.h id=0\n"
+                    "source frame.cpp id=0\n"
+                    "class MyFrame class id=0 header=frame.h source=- declared\n"
+                    "  base public wxFrame\n"
+                    "  function void OnQuit(wxCommandEvent& event) declared public normal\n"
+                    "  map wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)\n"
+                    "    block\n"
+                    "      | wxBEGIN_EVENT_TABLE(MyFrame, wxFrame)\n"
+                    "      | \tEVT_MENU(ID_Quit, MyFrame::OnQuit)\n"
+                    "      | wxEND_EVENT_TABLE()\n"
+                    "  private custom\n"
+                    "    | wxDECLARE_EVENT_TABLE()\n");
     EXPECT_EQ(JoinedLines(h.Log()), "");
 }
 
