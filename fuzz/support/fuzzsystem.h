@@ -2,9 +2,9 @@
 // engine asks it for the user's name, the template generator for profiles
 // and the template catalogue): one per fuzzing process, over the system
 // directory of the fuzz build, with its per-user folder in the scratch
-// folder so that nothing a run writes reaches a real profile. A target that
-// uses it makes its program depend on the profile-map and user-name libraries
-// (fuzz/CMakeLists).
+// folder so that nothing a run writes reaches a real profile or the build
+// tree. A target that uses it makes its program depend on the profile-map
+// and user-name libraries (fuzz/CMakeLists).
 #pragma once
 
 #include <sys/stat.h>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "kernel/pathname.h"
+#include "kernel/profile.h"
 #include "kernel/system.h"
 #include "support/fuzzsupport.h"
 
@@ -33,6 +34,12 @@ private:
         setenv("XDG_CONFIG_HOME", ConfigDir().c_str(), 1);
         system = new TSystem(GetSystemInstance());
         FUZZ_CHECK(!system->Error(), "the system object is ready");
+        // Build tags that a run creates go to a data file of the scratch
+        // folder, not to "ZrvnTags.dat" of the build tree's system folder.
+        TProfile* user = system->GetUserProfile(0);
+        const std::string tags = TFuzzScratch::Dir() + "/buildtags.dat";
+        FUZZ_CHECK(user != nullptr && user->WriteString("Options", "BuildTagData0", tags.c_str()),
+            "the build-tag data file is entered");
     }
 
     // Kept until the process ends: readers hold on to it.
