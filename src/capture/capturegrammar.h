@@ -75,6 +75,9 @@ public:
     TGA_FnParmList* pendingParmList = nullptr;  // the list a '(' opened
     TGA_DataRecord* pendingRecord = nullptr;    // a map or table entry being read
     TTextRange pendingRange;                    // an interface part's body
+    // The comments before a map's begin macro, kept from its arguments: a
+    // map kept as text begins with them.
+    TCompoundTextRange heldDescription;
     void ClearScratch();
 
     // ---- Helpers of the actions

@@ -886,7 +886,7 @@ misc-item
       K_TEMPLATE_INSTANCE { g.Table().AddTemplateInstance($4.range); }
     | K_TYPEDEF { EXTRACTION_POINT(); g.Scanner().ExtractToDelimiter(TK_TYPEDEF_EXPR, ';', 1); }
       K_TYPEDEF_EXPR { g.Table().AddTypedef($3.range); }
-    | K_CWIZ_CUSTOM_CODE { g.Table().AppendCustomCode($1.range); }
+    | K_CWIZ_CUSTOM_CODE { g.Table().AddCWizCustomCode($1.range); }
     | K_CUSTOM_CODE_COMMENT { g.Table().AddCustomCode($1.range); }
     | K_STMT_MACRO { g.Table().AddStmtMacro($1.range); }
     | K_MACRO_USAGE { g.Table().AddMacroUsage($1.range); }
@@ -907,15 +907,27 @@ template-instance-head
 
 declare-macro
     : K_MFC_DECLARE_MACRO { g.TmpStr1 = $1.text; } parameter-list
+        { g.Table().AddMfcDeclareMacro(g.TmpStr1.c_str(), $3.parmList); }
     ;
 
 implement-macro
     : K_MFC_IMPLEMENT_MACRO { g.TmpStr1 = $1.text; } parameter-list
+        { g.Table().AddMfcImplementMacro(g.TmpStr1.c_str(), $3.parmList); }
     ;
 
 message-map
-    : K_MFC_BEGIN_MAP { g.TmpStr1 = $1.text; } parameter-list map-entries-opt
+    : K_MFC_BEGIN_MAP
+        {
+            g.TmpStr1 = $1.text;
+            g.Table().SetAsideDescription(g.heldDescription);
+        }
+      parameter-list map-entries-opt
       K_MFC_END_MAP { g.TmpStr2 = $5.text; } parameter-list
+        {
+            g.Table().RestoreDescription(g.heldDescription);
+            g.Table().AddMfcMap(g.TmpStr1.c_str(), $3.parmList->GetFirst(), $4.record, g.TmpStr2.c_str(),
+                $7.parmList->GetFirst());
+        }
     ;
 
 map-entries-opt
@@ -947,6 +959,10 @@ interface-part
     : K_MFC_BEGIN_PART { g.TmpStr1 = $1.text; } parameter-list
         { EXTRACTION_POINT(); g.pendingRange = g.Scanner().ExtractUntilToken(TK_MFC_END_PART); }
       K_MFC_END_PART { g.TmpStr2 = $5.text; } parameter-list
+        {
+            g.Table().AddMfcPart(g.TmpStr1.c_str(), $3.parmList->GetFirst(), g.pendingRange, g.TmpStr2.c_str(),
+                $7.parmList->GetFirst());
+        }
     ;
 
 response-table

@@ -241,6 +241,16 @@ const char* TCaptureParser::GetLexerPos() const
     return scanner != nullptr ? scanner->GetLexerPos() : nullptr;
 }
 
+int TCaptureParser::BeginCWizCustomCode()
+{
+    return scanner != nullptr ? scanner->BeginCWizCustomCode() : 0;
+}
+
+int TCaptureParser::EndCWizCustomCode()
+{
+    return scanner != nullptr ? scanner->EndCWizCustomCode() : 0;
+}
+
 // ------------------------------------------------------------------ logging
 
 String TCaptureParser::GetLocation() const

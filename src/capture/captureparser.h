@@ -148,6 +148,11 @@ public:
     void SetScanner(TCaptureScanner* s) { scanner = s; }
     // Just after the scanner's current token; null without a scanner.
     const char* GetLexerPos() const;
+    // The scanner's ClassWizard custom-code mode: from the opening comment
+    // being read up to the closing one, the region is one token of text. 0
+    // without a scanner or when the mode cannot start or end.
+    int BeginCWizCustomCode();
+    int EndCWizCustomCode();
 
     // ---- Logging and status lines
     void LogError(int code, const char* text);

@@ -164,8 +164,10 @@ int TCaptureGrammar::OfferComment(const TCaptureComment& comment)
     // ClassWizard's region lines ("//{{AFX_MSG(...)", "//}}AFX_MSG") are
     // never descriptions.
     if (comment.lineComment && range.size() >= 4 &&
-        ((range[2] == '{' && range[3] == '{') || (range[2] == '}' && range[3] == '}')))
+        ((range[2] == '{' && range[3] == '{') || (range[2] == '}' && range[3] == '}'))) {
+        table.ClassWizardComment(std::string(range.begin(), range.end()).c_str());
         return 1;
+    }
     if (!generated && range.size() > 6 && StartsWith(range, "/*lint")) {
         const std::string text(range.begin(), range.end());
         if (comment.newlines == 0) {

@@ -87,6 +87,7 @@ public:
 
     // The text the record was made from, whole.
     const char* GetName() const { return name; }
+    void SetName(const char* text) { name = text; }
     // The build tag, or null when empty.
     const char* GetBuildTag() const { return buildTag.Len() ? static_cast<const char*>(buildTag) : nullptr; }
     void SetBuildTag(const char* tag) { buildTag = tag; }

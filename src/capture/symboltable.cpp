@@ -45,6 +45,7 @@ void TCaptureSymbolTable::Reset()
     headerExt = String();
     headerExtLoaded = 0;
     cppTokens.reset();
+    cwizRegion.Reset();
     fileIdent.reset();
     ResetZorvaneItemId();
 }
@@ -114,7 +115,7 @@ TMessageDatabase* TCaptureSymbolTable::GetMessageDatabase()
     if (!messages) {
         messages = std::make_unique<TMessageDatabase>();
         if (system != nullptr)
-            messages->LoadMessageData(system, 0);
+            messages->LoadMessageData(system, 1);
     }
     return messages.get();
 }

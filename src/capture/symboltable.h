@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "capture/csrrecords.h"
+#include "capture/cwizregion.h"
 #include "capture/gaobjects.h"
 #include "capture/historytracker.h"
 #include "kernel/esp.h"
@@ -50,6 +51,7 @@ class TCaptureParser;
 class TFICaptureOptions;
 class TFileIdentInfo;
 class TIncludeSymbolUtility;
+class TMapEntryArgv;
 class TMessageDatabase;
 class TQuickCaptureMap;
 class TSystem;
@@ -174,6 +176,11 @@ public:
     const TTextRange* FirstPendingDescription() const;
     // Drops what was collected; with `report` it is logged as unused (3039).
     void ResetDescription(int report);
+    // Moves what was collected into `held`, so that the records read next
+    // claim none of it; `RestoreDescription` puts it back before what was
+    // collected since (and empties `held`).
+    void SetAsideDescription(TCompoundTextRange& held);
+    void RestoreDescription(TCompoundTextRange& held);
     // What was collected, without comment delimiters; collection starts over.
     String FmtDescription();
     // What was collected, cleaned and registered (null when nothing is
@@ -258,6 +265,43 @@ public:
     int IsSpecialSymbol(const char* symbol);
     // The once-per-item report of code to the include-guard watch.
     void ReportCodeToGuard();
+
+    // ---- MFC macros, maps and ClassWizard regions
+    // A "//{{" or "//}}" comment: opens or closes the region, marks the
+    // class it names as a ClassWizard class (3054 when there is none) and
+    // switches the parser's ClassWizard custom-code mode.
+    void ClassWizardComment(const char* text);
+    // The whole text of a custom-code region, its opening comment first: a
+    // class-map block of the class it names outside a class declaration,
+    // else custom code.
+    void AddCWizCustomCode(const TTextRange& range);
+    static int IsCWizCustomCodeType(int code) { return TClassWizardRegion::IsCustomCodeType(code); }
+    const TClassWizardRegion& GetClassWizardRegion() const { return cwizRegion; }
+    // DECLARE_DYNAMIC, DECLARE_DYNCREATE, DECLARE_SERIAL and
+    // DECLARE_MESSAGE_MAP set the class's MFC kind and message-map flag;
+    // other macros are custom code. Outside a class: 3044, dropped.
+    void AddMfcDeclareMacro(const char* name, TGA_FnParmList* args);
+    // IMPLEMENT_ macros associate the file's items with their class; a
+    // hand-written IMPLEMENT_SERIAL also sets its schema. Inside a class:
+    // 3044, dropped.
+    void AddMfcImplementMacro(const char* name, TGA_FnParmList* args);
+    // A message map's entries go to their handler functions; any other map
+    // is kept as text (a class-map block or custom code).
+    void AddMfcMap(const char* beginName, TGA_DataRecord* beginArgs, TGA_DataRecord* entries, const char* endName,
+        TGA_DataRecord* endArgs);
+    // An interface part: custom code as its begin macro, body and end macro.
+    void AddMfcPart(const char* beginName, TGA_DataRecord* beginArgs, const TTextRange& body, const char* endName,
+        TGA_DataRecord* endArgs);
+    // The function of the class that handles the message-map entry (its
+    // handler argument becomes "*" when it names the function); null when
+    // none does.
+    CsrFunction* FindMessageHandlerFn(CsrClass* cls, TGA_DataRecord* entry);
+    // The class's "_OtherMessages", made on first use, for entries whose
+    // handler is not a function of the class.
+    CsrFunction* GetDummyHandlerFn(CsrClass* cls);
+    // "NAME(arg, arg)"; without arguments "NAME()", or the name alone when
+    // `always` is 0.
+    static String FormatMacro(const char* name, TGA_DataRecord* args, int always);
 
     // ---- Files
     int OpenFile(const char* name, int isHeader, int updateTimestamp);
@@ -380,7 +424,7 @@ private:
     void MergeParameters(TFunctionDeclarator& d, CsrFunction* fn, int existed);
     void SetFunctionAttributes(TFunctionDeclarator& d, CsrFunction* fn);
     void ApplyPureSpecifier(TFunctionDeclarator& d, CsrFunction* fn);
-    void SetFunctionMfcType(CsrFunction* fn);
+    void SetFunctionMfcType(TFunctionDeclarator& d, CsrFunction* fn);
     void SetFunctionBody(TFunctionDeclarator& d, CsrFunction* fn);
     void AddInitializers(TFunctionDeclarator& d, CsrFunction* fn);
     void AddExceptions(TFunctionDeclarator& d, CsrFunction* fn);
@@ -391,6 +435,21 @@ private:
     String MakeDataDeclaration(const String& name, const String& type, const String& suffix);
     int MoveSpecialDeclaration(TDataDeclarator& d);
     void SetDataAttributes(TDataDeclarator& d, CsrData* item);
+
+    // MFC capture internals.
+    int CppTokenOf(const char* name);
+    CsrFunction* FindHandlerByWmName(CsrClass* cls, const char* entryName);
+    CsrFunction* FindHandlerById(CsrClass* cls, TGA_DataRecord* entry, const TMapEntryArgv& prototype);
+    void AddMessageMapEntries(CsrClass* cls, TGA_DataRecord* entries);
+    // A class-map block of `cls`: the pending description followed by `block`.
+    void AddMapBlock(CsrClass* cls, const char* firstLine, const char* block);
+    // The pending description's comments followed by `code`, registered as
+    // custom code as they stand; the pending description is then empty.
+    TRegisteredText RegisterDescribedCode(const char* code);
+    // The MFC member or data type that the open region gives a declaration
+    // (3056 for a region that gives none).
+    MFC_MEMBER_TYPE RegionMemberType();
+    MFC_DATA_TYPE RegionDataType();
 
     // Registration internals.
     void RegBegin(int strip);
@@ -414,6 +473,7 @@ private:
     int headerExtLoaded = 0;
     std::unique_ptr<TCppStringTable> cppTokens;
     std::unique_ptr<TMessageDatabase> messages;
+    TClassWizardRegion cwizRegion;
     std::unique_ptr<TFileIdentInfo> fileIdent;
     CsrList<CsrClass> classes{};
     CsrList<CsrHeaderFile> headerFiles{};

@@ -103,7 +103,12 @@ void TCaptureSymbolTable::AddDataItem(const char* name, const char* typeText, co
     if (d.target == nullptr)
         return;
 
-    const ULONG32 id = IsZorvaneDataItemId() ? GetZorvaneItemId() : 0;
+    ULONG32 id = IsZorvaneDataItemId() ? GetZorvaneItemId() : 0;
+    if (id == 0 && quickCaptureMap != nullptr && cwizRegion.IsOpen()) {
+        id = quickCaptureMap->LookUpDataItemID(d.name, d.global);
+        if (id == 0)
+            id = quickCaptureMap->LookUpDataItemID(GetNameFromDataDecl(d.declaration), d.global);
+    }
     CsrData* item = FindDataItemByID(d.target, id);
     if (item == nullptr)
         item = FindDataItem(d.target, d.name, GetDeclaratorBuildTagContext());
@@ -143,7 +148,7 @@ int TCaptureSymbolTable::MoveSpecialDeclaration(TDataDeclarator& d)
         MoveDeclToCustomCode("static " + d.declaration + " = " + value, 0);
         return 1;
     }
-    if (d.type.Len() == 0 && d.suffix.Len() == 0 && std::strncmp(d.name, "enum", 4) == 0) {
+    if (d.type.Len() == 0 && d.suffix.Len() == 0 && std::strncmp(d.name, "enum", 4) == 0 && !cwizRegion.IsOpen()) {
         MoveDeclToCustomCode(d.declaration, 0);
         return 1;
     }
@@ -191,6 +196,11 @@ void TCaptureSymbolTable::SetDataAttributes(TDataDeclarator& d, CsrData* item)
             item->externC = 1;
         else
             WarnExternCOnClassMember();
+    }
+    if (d.isDeclaration && cwizRegion.IsOpen()) {
+        const MFC_DATA_TYPE type = RegionDataType();
+        if (type != MFCDATA_BASIC)
+            item->mfcType = type;
     }
 }
 

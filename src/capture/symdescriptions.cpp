@@ -127,6 +127,23 @@ void TCaptureSymbolTable::ResetDescription(int report)
     pending.Reset();
 }
 
+void TCaptureSymbolTable::SetAsideDescription(TCompoundTextRange& held)
+{
+    TCompoundTextRange& pending = accumulators[kDescriptionAccumulator];
+    held = pending;
+    pending.Reset();
+    pending.CanCombine(0);
+}
+
+void TCaptureSymbolTable::RestoreDescription(TCompoundTextRange& held)
+{
+    TCompoundTextRange& pending = accumulators[kDescriptionAccumulator];
+    held.Append(pending);
+    pending = held;
+    pending.CanCombine(0);
+    held.Reset();
+}
+
 String TCaptureSymbolTable::FmtDescription()
 {
     const TCompoundTextRange& pending = accumulators[kDescriptionAccumulator];
@@ -276,6 +293,15 @@ void TCaptureSymbolTable::MoveDescriptionToCustomCode(int reindent)
         code->Append(" ");
     }
     pending.Reset();
+}
+
+TRegisteredText TCaptureSymbolTable::RegisterDescribedCode(const char* code)
+{
+    TCompoundTextRange& pending = accumulators[kDescriptionAccumulator];
+    TCompoundTextRange text(pending);
+    text.Append(code);
+    pending.Reset();
+    return RegisterCustomCode(text, 0);
 }
 
 String TCaptureSymbolTable::ReindentedComment(const TTextRange& comment)

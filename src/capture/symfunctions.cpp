@@ -130,6 +130,7 @@ void TCaptureSymbolTable::AddFunction(const char* name, TGA_FnParmList* parms, c
     CsrFunction* fn = FindOrAddFunction(d);
     SetFunctionAttributes(d, fn);
     ApplyPureSpecifier(d, fn);
+    SetFunctionMfcType(d, fn);
     SetFunctionBody(d, fn);
     AddInitializers(d, fn);
     CsrParameter* lastParm = fn->parameters.last;
@@ -212,6 +213,8 @@ int TCaptureSymbolTable::ChooseFunctionTarget(TFunctionDeclarator& d)
 CsrFunction* TCaptureSymbolTable::FindOrAddFunction(TFunctionDeclarator& d)
 {
     ULONG32 id = IsZorvaneFunctionItemId() ? GetZorvaneItemId() : 0;
+    if (id == 0 && quickCaptureMap != nullptr && cwizRegion.IsOpen())
+        id = quickCaptureMap->LookUpFnItemID(d.name, d.global);
     CsrFunction* fn = nullptr;
     if (currentClass == nullptr) {
         fn = FindFunctionByID(d.target, id);
@@ -319,6 +322,16 @@ void TCaptureSymbolTable::ApplyPureSpecifier(TFunctionDeclarator& d, CsrFunction
     if (fn->functionType != FN_VIRTUAL)
         LogWarning(ESP_PURE_NON_VIRTUAL, d.name);
     fn->functionType = FN_PUREVIRTUAL;
+}
+
+// Step 18: a declaration inside a ClassWizard region takes its MFC kind.
+void TCaptureSymbolTable::SetFunctionMfcType(TFunctionDeclarator& d, CsrFunction* fn)
+{
+    if (!d.isDeclaration || !cwizRegion.IsOpen())
+        return;
+    const MFC_MEMBER_TYPE type = RegionMemberType();
+    if (type != MFCMEMBER_BASIC)
+        fn->mfcType = type;
 }
 
 // Step 19: a second body is refused.

@@ -157,6 +157,14 @@ void TPrinter::Class(const CsrClass* cls)
         << " source=" << FilePart(cls->sourceFile ? cls->sourceFile->name : nullptr);
     if (cls->declared)
         out << " declared";
+    if (cls->mfcKind != 0)
+        out << " mfc=" << cls->mfcKind;
+    if (cls->hasMessageMap)
+        out << " message-map";
+    if (cls->usesClassWizard)
+        out << " class-wizard";
+    if (cls->schema != nullptr)
+        out << " schema=" << cls->schema;
     out << "\n";
     Text("description", cls->description, 2);
     Items("template", cls->templateParms, 2);
@@ -168,6 +176,10 @@ void TPrinter::Class(const CsrClass* cls)
         Function(fn);
     for (const CsrData* item : cls->dataItems)
         Data(item);
+    for (const CsrMapBlock* block : cls->mapBlocks) {
+        out << "  map " << Str(block->text) << (block->inHeader ? " in-header" : "") << "\n";
+        Text("block", block->block, 4);
+    }
     Text("public custom", cls->publicCustomCode, 2);
     Text("protected custom", cls->protectedCustomCode, 2);
     Text("private custom", cls->privateCustomCode, 2);
@@ -192,6 +204,8 @@ void TPrinter::Function(const CsrFunction* fn)
     out << (fn->declared ? " declared" : "") << (fn->defined ? " defined" : "") << (fn->isInline ? " inline" : "")
         << " " << AccessName(fn->access) << " " << kFnTypes[fn->functionType & 3] << (fn->global ? " global" : "")
         << (fn->externC ? " extern-C" : "") << (fn->isExplicit ? " explicit" : "");
+    if (fn->mfcType != 0)
+        out << " mfc=" << fn->mfcType;
     if (fn->definingSourceFile != nullptr)
         out << " in=" << FilePart(fn->definingSourceFile->name);
     out << "\n";
@@ -204,6 +218,7 @@ void TPrinter::Function(const CsrFunction* fn)
         Items("argument", initializer->parms, 6);
     }
     Items("throws", fn->exceptions, 4);
+    Items("message", fn->messages, 4);
     Text("description", fn->description, 4);
     Text("body", fn->body, 4);
 }

@@ -11,11 +11,15 @@
 //       include "b.h" style=0 tag=X
 //       custom 1
 //         | int x;
-//     class CFoo class id=7 ns=N tag=T header=a.h source=- declared
+//     class CFoo class id=7 ns=N tag=T header=a.h source=- declared mfc=3 message-map
 //       base public virtual B
 //       function void Draw(CDC* pDC=NULL) declared inline public normal
+//         message ON_WM_PAINT()
 //         body
 //           | return;
+//       map BEGIN_INTERFACE_MAP(CFoo, CCmdTarget) in-header
+//         block
+//           | BEGIN_INTERFACE_MAP(CFoo, CCmdTarget)
 //       data int $m_n declared private
 //
 // A class's own fields appear only when set (a namespace, a tag, a flag).
