@@ -52,7 +52,8 @@ Definitions Load(TSystem& system)
     // Stops at the first file that fails. The data file comes first; after
     // it, the common folder's "ZrvnTags.dat", which the fuzz build lacks.
     if (!db.LoadBuildTagData(0))
-        FUZZ_CHECK(KnownFailure(db.Status()) || db.Status() == ESP_CANT_OPEN_FILE, "a failed load holds a known status");
+        FUZZ_CHECK(
+            KnownFailure(db.Status()) || db.Status() == ESP_CANT_OPEN_FILE, "a failed load holds a known status");
     Definitions definitions;
     db.EnumBuildTags(Collect, &definitions);
     return definitions;
@@ -66,8 +67,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     theData = TFuzzScratch::Write("tags.dat", "");
     theWritten = TFuzzScratch::Dir() + "/written.dat";
     TProfile* user = system.GetUserProfile(0);
-    FUZZ_CHECK(user != nullptr && user->WriteString("Options", "BuildTagData0", theData.c_str()),
-               "the data file is entered");
+    FUZZ_CHECK(
+        user != nullptr && user->WriteString("Options", "BuildTagData0", theData.c_str()), "the data file is entered");
     return 0;
 }
 
@@ -85,17 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(Trimmed(name) && name.find('=') == std::string::npos, "a name is trimmed and holds no =");
         FUZZ_CHECK(Trimmed(expression), "an expression is trimmed");
         FUZZ_CHECK(text.find(name) != std::string::npos && text.find(expression) != std::string::npos,
-                   "a definition comes from the file");
+            "a definition comes from the file");
         String chosen(name.c_str());
         if (name.find('\r') != std::string::npos || expression.find('\r') != std::string::npos) {
             FUZZ_CHECK(!writer.UICreateNewBuildTag(chosen, expression.c_str(), theWritten.c_str()) &&
                            writer.Status() == ESP_BAD_TAG_DATA,
-                       "a carriage return is not written");
+                "a carriage return is not written");
             writer.ClearError();
             continue;
         }
         FUZZ_CHECK(writer.UICreateNewBuildTag(chosen, expression.c_str(), theWritten.c_str()),
-                   "a definition read is written back");
+            "a definition read is written back");
         written[name] = expression;
     }
     if (written.empty())

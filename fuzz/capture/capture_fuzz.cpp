@@ -26,41 +26,10 @@
 #include "kernel/regtext.h"
 #include "kernel/status.h"
 #include "model/dxreader.h"
-#include "model/updateprotocol.h"
 #include "support/fuzzsupport.h"
+#include "support/statereceiver.h"
 
 namespace {
-
-// Keeps the states of the update protocol, so that a directive out of its
-// place (a member outside its class) fails; takes build tags as texts.
-class TStateReceiver : public TAbsUpdateEngine {
-public:
-    TStateReceiver() { SetStyle(StyleBuildTagText); }
-
-    int Class(const char* r, EXISTACTION e, NOEXISTACTION n) override
-    {
-        return Move(StateClass, TAbsUpdateEngine::Class(r, e, n));
-    }
-    int Function(ULONG32 id, EXISTACTION e, NOEXISTACTION n) override
-    {
-        return Move(StateFunction, TAbsUpdateEngine::Function(id, e, n));
-    }
-    int Data(ULONG32 id, int g, EXISTACTION e, NOEXISTACTION n) override
-    {
-        return Move(StateData, TAbsUpdateEngine::Data(id, g, e, n));
-    }
-    int EndClass(TClassRecord* r) override { return Move(StateIdle, TAbsUpdateEngine::EndClass(r)); }
-    int EndData(TDataRecord* r) override { return Move(StateClass, TAbsUpdateEngine::EndData(r)); }
-    int EndFunction(TMemberRecord* r) override { return Move(StateClass, TAbsUpdateEngine::EndFunction(r)); }
-
-private:
-    int Move(STATE to, int answer)
-    {
-        if (answer)
-            SetState(to);
-        return answer;
-    }
-};
 
 class TDriver {
 public:

@@ -36,6 +36,11 @@ public:
         wizard->SetWizardButtons(buttons);
         return TRUE;
     }
+    void OnCancel() override
+    {
+        wizard->SaveAppWindowInfo();
+        TPropertyPage::OnCancel();
+    }
 
 protected:
     void EnableNext(int enable)
@@ -269,8 +274,10 @@ BOOL TAFGGeneratePage::OnWizardFinish()
     Options().GeneratorText = "";
     if (Options().saveSettings && !Options().Save(wizard->GetProfile()))
         GetSystem()->InfoMsg(*wizard->GetProfile());
-    if (Options().CloseAfterGenerating)
+    if (Options().CloseAfterGenerating) {
+        wizard->SaveAppWindowInfo();
         return TRUE;
+    }
     wizard->SetActivePage(0);
     if (Options().MinimizeAfterGenerating && wizard->GetWidget() != nullptr)
         wizard->GetWidget()->window()->showMinimized();
@@ -369,8 +376,8 @@ int TAFGGeneratePage::EditGenerated()
 }  // namespace
 
 TAFGWizard::TAFGWizard(CWnd* parent, TSystem* system)
-    : TPropertySheet(parent, system, ""), options(std::make_unique<TNewOptions>()),
-      files(std::make_unique<TAFGFileList>())
+    : TPropertySheet(parent, system, ""), windowInfo(std::make_unique<TAppWindowInfo>("Auxiliary File Generator")),
+      options(std::make_unique<TNewOptions>()), files(std::make_unique<TAFGFileList>())
 {
     profile = system->GetUserProfile(1);
     overview = 0;
@@ -394,9 +401,33 @@ TAFGWizard::~TAFGWizard() = default;
 BOOL TAFGWizard::OnInitDialog()
 {
     TPropertySheet::OnInitDialog();
+    // Only the place is taken over: the size is the sheet's own, and the
+    // wizard always opens shown normally.
+    QWidget* window = GetWidget() != nullptr ? GetWidget()->window() : nullptr;
+    if (window != nullptr && windowInfo != nullptr && windowInfo->Load(profile, nullptr))
+        window->move(windowInfo->x, windowInfo->y);
     SetOnTopStatus();
     GetSystem()->GetTemplateCache();
     return TRUE;
+}
+
+void TAFGWizard::SaveAppWindowInfo()
+{
+    QWidget* window = GetWidget() != nullptr ? GetWidget()->window() : nullptr;
+    if (windowInfo == nullptr || window == nullptr)
+        return;
+    windowInfo->showState = window->isMinimized()   ? SW_SHOWMINIMIZED
+                            : window->isMaximized() ? SW_SHOWMAXIMIZED
+                                                    : SW_SHOWNORMAL;
+    if (windowInfo->showState != SW_SHOWNORMAL)
+        window->showNormal();
+    windowInfo->x = window->pos().x();
+    windowInfo->y = window->pos().y();
+    windowInfo->width = -1;
+    windowInfo->height = -1;
+    if (!windowInfo->Save(profile, nullptr))
+        profile->ClearError();
+    windowInfo.reset();
 }
 
 void TAFGWizard::SetOnTopStatus()

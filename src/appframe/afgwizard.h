@@ -20,6 +20,7 @@
 #include "appframe/afgfilelist.h"
 #include "appframe/optionsheet.h"
 #include "codegen/newoptions.h"
+#include "kernel/history.h"
 
 class TProfile;
 class TSystem;
@@ -29,9 +30,13 @@ public:
     TAFGWizard(CWnd* parent, TSystem* system);
     ~TAFGWizard() override;
 
+    // Moves the window to the place it had when it last closed.
     BOOL OnInitDialog() override;
     // Keeps the window above others while "Always on top" is set.
     void SetOnTopStatus();
+    // Records where the window is ("Auxiliary File Generator" of the
+    // profile's window section), once: later calls do nothing.
+    void SaveAppWindowInfo();
 
     TNewOptions& Options() { return *options; }
     TAFGFileList& Files() { return *files; }
@@ -47,6 +52,7 @@ public:
 
 private:
     TProfile* profile;
+    std::unique_ptr<TAppWindowInfo> windowInfo;
     std::unique_ptr<TNewOptions> options;
     std::unique_ptr<TAFGFileList> files;
 };

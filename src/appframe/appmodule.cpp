@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "appframe/buildtagdialogs.h"
+#include "appframe/captureresults.h"
 #include "appframe/ddecommand.h"
 #include "appframe/recentfiles.h"
 #include "appframe/regutility.h"
@@ -131,6 +132,10 @@ int TZorvaneModule::StdInitInstance()
         return 0;
     if (loadBuildTags && !LoadBuildTagDatabase())
         return 0;
+    // A capture run inside the program asks and reports through its dialogs.
+    static TCaptureUIWithDialogs captureUI;
+    if (TCaptureUI::GetInstance() == nullptr)
+        TCaptureUI::SetInstance(&captureUI);
     return Register();
 }
 

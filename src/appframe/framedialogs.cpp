@@ -1,27 +1,49 @@
 #include "appframe/framedialogs.h"
 
+#include "appframe/aboutdialog.h"
 #include "appframe/appmodule.h"
+#include "appframe/classinfo.h"
 #include "appframe/dictedit.h"
+#include "appframe/filedialogs.h"
 #include "kernel/status.h"
+#include "kernel/system.h"
 #include "ui/msgbox.h"
 #include "ui/winapp.h"
 
 namespace {
 
+TSystem* ModuleSystem()
+{
+    TZorvaneModule* module = TZorvaneModule::GetZorvaneApp();
+    return module != nullptr ? module->GetSystem() : nullptr;
+}
+
 TFrameDialogs StandIns()
 {
     TFrameDialogs dialogs;
-    dialogs.about = [](CWnd* owner, int) {
-        CWinApp* app = AfxGetApp();
-        AfxMessageBox(app ? app->m_pszAppName.c_str() : "", MB_OK | MB_ICONINFORMATION, owner);
+    dialogs.about = [](CWnd* owner, int tabMask) {
+        TAboutDialog about(owner, ModuleSystem(), tabMask);
+        about.DoModal();
     };
     dialogs.customHelp = [](CWnd*, THelpConfigOptions*) { return IDCANCEL; };
-    dialogs.selectDir = [](CWnd*, String&, int, const char*, ESP& result) { return result.Fail(ESP_CANCELED), 0; };
+    dialogs.selectDir = [](CWnd* owner, String& dir, int helpContext, const char* historyName, ESP& result) {
+        TSystem* system = ModuleSystem();
+        TArgv* history = system != nullptr && historyName != nullptr ? system->GetHistory(historyName) : nullptr;
+        TSelectDir chooser(dir.Length() > 0 ? dir.c_str() : nullptr);
+        if (!chooser.Choose(
+                owner, system, static_cast<unsigned long>(helpContext), 0, history ? history->Argv() : nullptr))
+            return result.TheFailure(chooser), 0;
+        dir = chooser.Path();
+        return 1;
+    };
     dialogs.captureDict = [](CWnd* owner, TProfile* profile, int captionId, const char* symbol) {
         TZorvaneModule* module = TZorvaneModule::GetZorvaneApp();
         return EditCaptureDict(owner, module ? module->GetSystem() : nullptr, profile, captionId, symbol);
     };
-    dialogs.classInfo = [](CWnd*, TZorvaneDatabase*, unsigned long) {};
+    dialogs.classInfo = [](CWnd* owner, TZorvaneDatabase* database, unsigned long classId) {
+        TClassInfoPropertySheet sheet(owner, database, classId);
+        sheet.DoModal();
+    };
     return dialogs;
 }
 

@@ -4,11 +4,11 @@
 // replaceable function, so that a program or a test puts the real dialog in
 // its place; until then a stand-in answers.
 //
-// The stand-ins: the About box shows the program's name in a message box;
-// the custom help sheet and the class information sheet answer as cancelled
-// without showing anything; the dictionary editor is the real one
-// (appframe/dictedit.h); the directory chooser
-// answers as cancelled (status 1024).
+// The stand-in: the custom help sheet answers as cancelled without showing
+// anything. The About box (appframe/aboutdialog.h), the dictionary editor
+// (appframe/dictedit.h), the class information sheet (appframe/classinfo.h)
+// and the directory chooser (`TSelectDir`, appframe/filedialogs.h, with the
+// history list named) are the real ones.
 #pragma once
 
 #include <functional>

@@ -136,6 +136,63 @@ BOOL TListCtrl::DoubleClick(UINT message, UINT keyFlags, CPoint point)
     return TRUE;
 }
 
+TListCtrl::TListCtrl() = default;
+
+TListCtrl::~TListCtrl() = default;
+
+void TListCtrl::NotifyBeginDrag(NMLISTVIEW* info)
+{
+    if (dragging || info == nullptr)
+        return;
+    dragItem = info->iItem;
+    hoverItem = -1;
+    CPoint cursor = info->ptAction;
+    CPoint itemPoint;
+    GetItemPosition(dragItem, &itemPoint);
+    GetOrigin(&viewOrigin);
+    CPoint imagePoint;
+    dragImage.reset(CreateDragImage(dragItem, &imagePoint));
+    if (dragImage == nullptr)
+        return;
+    imageOffset = CPoint{cursor.x - imagePoint.x, cursor.y - imagePoint.y};
+    hotSpot = CPoint{viewOrigin.x + cursor.x - itemPoint.x, viewOrigin.y + cursor.y - itemPoint.y};
+    CImageList::DragShowNolock(TRUE);
+    dragImage->SetDragCursorImage(0, hotSpot);
+    dragImage->BeginDrag(0, CPoint{0, 0});
+    CPoint at{cursor.x - imageOffset.x, cursor.y - imageOffset.y};
+    CImageList::DragEnter(this, at);
+    CImageList::DragMove(at);
+    SetCapture();
+    dragging = 1;
+}
+
+BOOL TListCtrl::MouseMove(UINT, CPoint point)
+{
+    if (!dragging)
+        return FALSE;
+    CImageList::DragMove(CPoint{point.x - imageOffset.x, point.y - imageOffset.y});
+    hoverItem = HitTest(point);
+    return TRUE;
+}
+
+void TListCtrl::ButtonUp(UINT, UINT, CPoint point)
+{
+    AnyButtonUp(point);
+}
+
+void TListCtrl::AnyButtonUp(CPoint point)
+{
+    if (!dragging)
+        return;
+    CImageList::DragLeave(this);
+    CImageList::EndDrag();
+    if (IsLargeOrSmallIconsView())
+        SetItemPosition(dragItem, CPoint{point.x + viewOrigin.x - hotSpot.x, point.y + viewOrigin.y - hotSpot.y});
+    dragging = 0;
+    ReleaseCapture();
+    dragImage.reset();
+}
+
 // --- TListViewItem ---------------------------------------------------------
 
 TListViewItem::TListViewItem()
@@ -421,6 +478,11 @@ LRESULT TZorvaneMDIListView::OnNotify(WPARAM id, LPARAM lParam)
         break;
     case LVN_GETDISPINFO:
         OnGetDispInfo(*reinterpret_cast<NMLVDISPINFO*>(header));
+        break;
+    case LVN_BEGINDRAG:
+        // Rows are moved only where they have positions of their own.
+        if (list.IsLargeOrSmallIconsView())
+            list.NotifyBeginDrag(reinterpret_cast<NMLISTVIEW*>(header));
         break;
     default:
         break;

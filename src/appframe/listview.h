@@ -2,17 +2,21 @@
 //
 // `TListCtrl` is the list control of the suite: view modes, row status
 // images, and two notifications to its owner (a double click, 1126, and a
-// key press, 1128, which the owner may consume). `TListViewItem` is one row's
+// key press, 1128, which the owner may consume) and the drag of a row with its
+// picture, which moves the row in the icon modes. `TListViewItem` is one row's
 // object: a sort kind, a flag and ten column texts kept as string atoms.
 // `TZorvaneMDIListView` is an MDI child whose client area is one list with
 // sortable columns, the view commands and its settings in a profile;
 // `TZorvaneMDITreeView` is one whose client area is one tree control.
 #pragma once
 
+#include <memory>
+
 #include "appframe/mdichild.h"
 #include "kernel/regtext.h"
 #include "kernel/statusdlg.h"
 #include "treectrl/nodectrl.h"
+#include "ui/imagelist.h"
 #include "ui/listctrl.h"
 
 class TProfile;
@@ -59,9 +63,34 @@ public:
     void SelectItem(int index, int select);
     static void SetDispInfoText(LVITEM& item, const char* text);
 
+    TListCtrl();
+    ~TListCtrl() override;
+    int IsDragging() const { return dragging; }
+    // The row dragged and the row under the cursor while dragging (-1: none).
+    int GetDragItem() const { return dragItem; }
+    int GetHoverItem() const { return hoverItem; }
+    // Starts dragging the row of the notification with its picture as the
+    // drag image; nothing while a drag runs or when no picture can be made.
+    void NotifyBeginDrag(NMLISTVIEW* info);
+
 protected:
     BOOL KeyDown(UINT virtualKey, UINT repeat, UINT flags) override;
     BOOL DoubleClick(UINT message, UINT keyFlags, CPoint point) override;
+    BOOL MouseMove(UINT keyFlags, CPoint point) override;
+    void ButtonUp(UINT message, UINT keyFlags, CPoint point) override;
+
+private:
+    // Ends the drag at `point`: in the icon modes the row moves by the
+    // distance the mouse travelled.
+    void AnyButtonUp(CPoint point);
+
+    int dragging = 0;
+    int dragItem = -1;
+    int hoverItem = -1;
+    CPoint hotSpot;      // the cursor's point inside the dragged row's position
+    CPoint viewOrigin;   // the list's origin when the drag began
+    CPoint imageOffset;  // the cursor's point relative to the drag image
+    std::unique_ptr<CImageList> dragImage;
 };
 
 class TListViewItem {

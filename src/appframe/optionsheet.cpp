@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "appframe/filedialogs.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "platform/resmodule.h"
@@ -444,21 +445,8 @@ void CWndWithRadioTracking::OnFocus()
 
 // --- browsing for a file -------------------------------------------------------------
 
-int BrowseForFile(CDialog& page, TSystem* system, int controlId, int titleId, int filterId, int extId)
+int BrowseForFile(CDialog& page, TSystem*, int controlId, int titleId, int filterId, int extId)
 {
-    TResString title(titleId, system);
-    TResString filter(filterId, system);
-    String ext = extId != 0 ? String(TResString(extId, system)) : String("");
-    // The default extension is given without its dot.
-    const char* extension = ext.c_str();
-    if (*extension == '.')
-        ++extension;
-    std::string current = page.GetDlgItemText(controlId);
-    CFileDialog dialog(
-        TRUE, *extension != '\0' ? extension : nullptr, current.c_str(), OFN_HIDEREADONLY, filter.c_str(), &page);
-    dialog.m_ofn.lpstrTitle = title.c_str();
-    if (dialog.DoModal() != IDOK)
-        return 0;
-    page.SetDlgItemText(controlId, dialog.GetPathName().c_str());
-    return 1;
+    TFileBrowseDialog dialog(&page, nullptr, titleId, filterId, extId, page.GetDlgItem(controlId), 1);
+    return dialog.DoModal() == IDOK ? 1 : 0;
 }

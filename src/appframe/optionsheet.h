@@ -223,5 +223,6 @@ void CheckRadioOfGroup(CDialog& dialog, int radioId);
 
 // Lets the user choose a file for control `controlId` of `page`: the title,
 // filter and default extension (0: none) are strings of the user-interface
-// library. 1 when a file was chosen and written into the control.
+// library (the current resource module). 1 when a file was chosen and
+// written, normalised, into the control (`TFileBrowseDialog`).
 int BrowseForFile(CDialog& page, TSystem* system, int controlId, int titleId, int filterId, int extId);

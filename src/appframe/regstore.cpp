@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <system_error>
 
@@ -208,8 +210,23 @@ std::string DataHome(const char* given)
     return std::string(home != nullptr ? home : "") + "/.local/share";
 }
 
+// True when the file at `path` holds exactly `text`.
+bool HoldsText(const std::string& path, const std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !in.bad() && held == text;
+}
+
+// Every start exports the store again; a file that already says the same is
+// left alone, so the desktop sees no change and no file is replaced for
+// nothing.
 int WriteWhole(const std::string& path, const std::string& text, ESP& status)
 {
+    if (HoldsText(path, text))
+        return 1;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (!TAtomicFile::Replace(path.c_str(), text.data(), text.size()))

@@ -13,8 +13,10 @@
 // type with a shell command ("applications/zorvane-<type>.desktop"), the MIME
 // types with the globs of the extensions that the suite owns
 // ("mime/packages/zorvane.xml"), and the types' default applications in
-// "applications/mimeapps.list". Writes replace each file atomically; a
-// failure is recorded in the caller's status.
+// "applications/mimeapps.list". Writes replace each file atomically; a file
+// that already holds what the store says is not written again, so a start
+// with nothing new changes no file. A failure is recorded in the caller's
+// status.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "capture/capturedict.h"
 #include "capture/capturetool.h"
 #include "capture/fleetintaketool.h"
+#include "capture/legacycapturetool.h"
 #include "capture/quickcapturemap.h"
 #include "capture/tokens.h"
 #include "codegen/cppoptions.h"
@@ -100,9 +101,7 @@ std::unique_ptr<TAbsCaptureTool> TCaptureEngine::CreateCaptureTool()
 {
     if (TCaptureOptions::UseFleetIntakeTool(&System()))
         return std::make_unique<TFleetIntakeTool>(&System());
-    // The marker-only tool is not part of this library yet.
-    Fail(ESP_GENERAL_FAILURE, "the legacy capture tool is not available");
-    return nullptr;
+    return std::make_unique<TLegacyCaptureTool>(&System());
 }
 
 void TCaptureEngine::UnloadCaptureTool()

@@ -62,7 +62,7 @@ private:
     int LoadCppOptions();
     void UnloadCppOptions();
     int LoadCaptureTool();
-    // The tool that `UseFleetIntakeTool` chooses; null with a failure.
+    // The tool that `UseFleetIntakeTool` chooses.
     std::unique_ptr<TAbsCaptureTool> CreateCaptureTool();
     void UnloadCaptureTool();
     void SetLockPolicy();

@@ -158,6 +158,13 @@ int TZorvaneDaoDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& ro
     return dataTable->LoadClass(cid, rows) ? 1 : TheFailure(*dataTable);
 }
 
+int TZorvaneDaoDatabase::LoadClassTexts(ULONG32 cid, std::vector<TClassText>& texts)
+{
+    if (cid == 0)
+        cid = GetClassRecord()->cid;
+    return textTable->LoadClass(cid, texts) ? 1 : TheFailure(*textTable);
+}
+
 int TZorvaneDaoDatabase::SharedWithOthers()
 {
     if (!IsOpen())

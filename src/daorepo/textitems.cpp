@@ -140,3 +140,14 @@ int TZorvaneDaoTextTable::TxtAddStream(std::istream& in)
         });
     });
 }
+
+int TZorvaneDaoTextTable::LoadClass(ULONG32 cid, std::vector<TClassText>& texts)
+{
+    texts.clear();
+    return Attempt([&] {
+        Recordset().GetLongValuesOf(cid, MemoFieldIndex, [&](std::uint32_t iid, std::string& text) {
+            texts.push_back(TClassText{iid, std::move(text)});
+            return true;
+        });
+    });
+}

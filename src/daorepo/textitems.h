@@ -25,6 +25,7 @@
 #include <istream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "daorepo/daotable.h"
 
@@ -60,6 +61,9 @@ public:
     int TxtAppendChunk(const char* text);
     // Adds the row of the record with the text of `in`, in one write.
     int TxtAddStream(std::istream& in);
+    // Every text of the class in item-id order, in one statement; the
+    // cursor, the record buffer and an open text stay as they are.
+    int LoadClass(ULONG32 cid, std::vector<TClassText>& texts);
 
     static const CreateFieldDef CreateFieldDefs[4];
     static const DAORSETBINDING aBindings[3];

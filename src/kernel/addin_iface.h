@@ -19,7 +19,22 @@
 #include "platform/gdi.h"
 #include "platform/icon.h"
 
-class CZrvnAddInContext;  // the host's context of a wizard run
+class ESP;
+
+// The host's context of a wizard run, handed to `CanRun` and `Run`: the
+// program that runs the wizard implements it.
+class CZrvnAddInContext {
+public:
+    // The context's status: a wizard that fails records why there, and the
+    // host shows it after a canceled run.
+    virtual ESP* GetStatusObject() = 0;
+
+protected:
+    CZrvnAddInContext() = default;
+    CZrvnAddInContext(const CZrvnAddInContext&) = default;
+    CZrvnAddInContext& operator=(const CZrvnAddInContext&) = default;
+    ~CZrvnAddInContext() = default;
+};
 
 class CZrvnWizard;
 

@@ -171,6 +171,57 @@ int TZorvaneDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows)
     });
 }
 
+int TZorvaneDatabase::LoadClassTexts(ULONG32 cid, std::vector<TClassText>& texts)
+{
+    texts.clear();
+    if (cid == 0)
+        cid = GetClassRecord()->cid;
+    TZorvaneDatabaseTable& table = *GetTextTable();
+    const TTextRecord& row = *GetTextRecord();
+    std::vector<ULONG32> ids;
+    if (!ScanClassRows(table, cid, [&] {
+            ids.push_back(row.iid);
+            return 1;
+        }))
+        return 0;
+    for (ULONG32 iid : ids) {
+        TClassText text;
+        text.iid = iid;
+        if (!table.Seek(cid, iid) || !table.GetRecord())
+            return TheFailure(table);
+        if (!ReadWholeText(text.text))
+            return 0;
+        texts.push_back(std::move(text));
+    }
+    return 1;
+}
+
+int TZorvaneDatabase::ReadWholeText(std::string& text)
+{
+    text.clear();
+    if (!TxtOpen(0))
+        return 0;
+    const LONG32 count = TxtGetChunkCount();
+    const std::size_t size = static_cast<std::size_t>(TxtGetChunkSize());
+    int ok = 1;
+    for (LONG32 i = 0; ok && i < count; ++i) {
+        ok = TxtLoadChunk(i);
+        const char* chunk = ok ? TxtGetChunkPtr() : nullptr;
+        if (chunk == nullptr)
+            break;
+        // Every chunk but the last is full; the interface gives the last
+        // one's end as its terminating zero only.
+        text.append(chunk, i + 1 < count ? size : std::strlen(chunk));
+    }
+    if (!ok) {
+        ESP failure;
+        failure.TheFailure(*this);
+        TxtClose();
+        return TheFailure(failure);
+    }
+    return TxtClose();
+}
+
 int TZorvaneDatabase::FindClassIdsByName(const char* name, std::vector<ULONG32>& ids)
 {
     ids.clear();

@@ -56,6 +56,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "kernel/esp.h"
@@ -140,6 +141,12 @@ public:
 
 private:
     TZorvaneDatabase* database;
+};
+
+// The text of one Text row, as `LoadClassTexts` reads it.
+struct TClassText {
+    ULONG32 iid = 0;
+    std::string text;
 };
 
 class TZorvaneDatabase : public virtual ESP {
@@ -232,6 +239,14 @@ public:
     // below. The default scans the Data table (its cursor and record buffer
     // move); a repository may read them in one statement.
     virtual int LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows);
+    // Copies the text of every Text row of the class (cid 0: the class in
+    // the Class record buffer) into `texts` in item-id order, so that a
+    // reader of many of its texts reads the class once. The default scans the
+    // Text table and reads each text by its chunks (the Text cursor, record
+    // buffer and open text move; a zero byte in a text's last chunk ends the
+    // text, as the chunk's length is not known otherwise); a repository may
+    // read them in one statement. No row is locked.
+    virtual int LoadClassTexts(ULONG32 cid, std::vector<TClassText>& texts);
     // `WalkDataList` over rows that `LoadClassData` read: each row visited is
     // copied into the Data record buffer; a missing row fails with 2300.
     int WalkDataList(
@@ -306,6 +321,8 @@ private:
     // The same over the current row of any table keyed by (cid, iid): the
     // row is in the table's record buffer when `visit` runs.
     int ScanClassRows(TZorvaneDatabaseTable& table, ULONG32 cid, const std::function<int()>& visit);
+    // The whole text of the current Text row, read by its chunks.
+    int ReadWholeText(std::string& text);
     // Follows a chain of Data rows from `firstIid` through `iidNext`: `read`
     // puts row `iid` into the Data record buffer (0 with the failure taken
     // over when it cannot), `visit` answers 0 to stop. A chain that leads

@@ -272,6 +272,36 @@ int TDatabaseUser::ReadTextLines(ULONG32 iid, ULONG32 cid, unsigned room, const 
     return Error() ? 0 : 1;
 }
 
+int TDatabaseUser::TextLines(const std::string& text, unsigned room, const std::function<int(char* line)>& line)
+{
+    if (room == 0)
+        return Fail(ESP_PRECONDITION_FAILURE);
+    std::vector<char> buffer(room);
+    std::size_t pos = 0;
+    for (;;) {
+        // As `TxtGetLine`: up to a line end (dropped) or room - 1 bytes; the
+        // end of the text ends the last line, and an empty one is none.
+        unsigned stored = 0;
+        bool atEnd = false;
+        while (room - stored > 1) {
+            if (pos >= text.size()) {
+                atEnd = true;
+                break;
+            }
+            const char c = text[pos++];
+            if (c == '\n')
+                break;
+            buffer[stored++] = c;
+        }
+        buffer[stored] = '\0';
+        if (atEnd && buffer[0] == '\0')
+            break;
+        if (!line(buffer.data()) || atEnd)
+            break;
+    }
+    return Error() ? 0 : 1;
+}
+
 int TDatabaseUser::TxtLoadChunk(LONG32 index)
 {
     return pDatabase->TxtLoadChunk(index) ? 1 : TheFailure(*pDatabase);

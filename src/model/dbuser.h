@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <string>
 
 #include "kernel/esp.h"
 #include "kernel/string.h"
@@ -164,6 +165,9 @@ public:
     // to stop. The text is closed after, a failure of the reading staying
     // ahead of one of the closing. 0 when a failure is recorded.
     int ReadTextLines(ULONG32 iid, ULONG32 cid, unsigned room, const std::function<int(char* line)>& line);
+    // The same over a text already read whole (`LoadClassTexts`): the lines
+    // come as `ReadTextLines` would hand them from the stored text.
+    int TextLines(const std::string& text, unsigned room, const std::function<int(char* line)>& line);
 
     // The text item as documents print it, lines ended by "\r\n": a plain
     // text line by line with tabs expanded, a structured text as running

@@ -1,5 +1,6 @@
 #include "model/dxwriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -197,8 +198,9 @@ int TExportEngine::Export()
     StatStatus(static_cast<const char*>(cls.QualifiedName()), 1);
     if (IsCanceled())
         return 0;
-    // The lists are walked over the class's Data rows read at once.
-    if (!Database().LoadClassData(cls.cid, classData))
+    // The lists are walked over the class's Data rows read at once, and the
+    // texts come from the class's texts read at once.
+    if (!Database().LoadClassData(cls.cid, classData) || !Database().LoadClassTexts(cls.cid, classTexts))
         return TheFailure(Database());
 
     const int ok =
@@ -359,7 +361,11 @@ int TExportEngine::EmitText(ULONG32 textId)
         return 0;
     if (textId == 0)
         return 1;
-    return ReadTextLines(textId, 0, THelper::LineRoom, [&](char* line) {
+    auto at = std::lower_bound(
+        classTexts.begin(), classTexts.end(), textId, [](const TClassText& text, ULONG32 id) { return text.iid < id; });
+    if (at == classTexts.end() || at->iid != textId)
+        return Fail(ESP_RECORD_NOT_FOUND);
+    return TextLines(at->text, THelper::LineRoom, [&](char* line) {
         // The reader takes a carriage return before the line end as part of
         // the line end (a file edited with CR LF line ends): a line that ends
         // in one gets one more, so that it reads back whole.

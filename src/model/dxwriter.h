@@ -162,4 +162,6 @@ private:
     std::ostringstream classText;
     // The Data rows of the class being written, in item-id order.
     std::vector<TDataRecord> classData;
+    // The texts of the class being written, in item-id order.
+    std::vector<TClassText> classTexts;
 };

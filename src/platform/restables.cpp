@@ -1,5 +1,7 @@
 #include "platform/restables.h"
 
+#include <cstring>
+
 namespace {
 
 // The entry with `id` in the table that `exportName` publishes, walking up to
@@ -58,6 +60,19 @@ const TResUserData* FindUserData(HINSTANCE module, std::uint32_t type, std::uint
     auto proc = reinterpret_cast<const TResUserData* (*)()>(GetProcAddress(module, kUserDataTableExport));
     for (const TResUserData* entry = proc ? proc() : nullptr; entry != nullptr && entry->data != nullptr; ++entry)
         if (entry->type == type && entry->id == id)
+            return entry;
+    return nullptr;
+}
+
+const TResSound* FindSound(HINSTANCE module, const char* name)
+{
+    if (module == nullptr)
+        module = GetResourceModule();
+    if (module == nullptr || name == nullptr)
+        return nullptr;
+    auto proc = reinterpret_cast<const TResSound* (*)()>(GetProcAddress(module, kSoundTableExport));
+    for (const TResSound* entry = proc ? proc() : nullptr; entry != nullptr && entry->data != nullptr; ++entry)
+        if (std::strcmp(entry->name, name) == 0)
             return entry;
     return nullptr;
 }

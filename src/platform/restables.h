@@ -3,7 +3,7 @@
 // A module publishes each kind of resource in one static table through an
 // export of its own, the way it publishes its strings (platform/resmodule.h):
 // "ZrvnMenuTable", "ZrvnAcceleratorTable", "ZrvnToolBarTable",
-// "ZrvnBitmapTable" and "ZrvnDialogTable", each returning the first entry of an array that ends with
+// "ZrvnBitmapTable", "ZrvnDialogTable" and "ZrvnSoundTable", each returning the first entry of an array that ends with
 // an entry whose pointer field is null. The `Find...` functions look a
 // resource up by id in the module given, or, for a null module, in the
 // current resource module (the top of the resource-module stack). They hand
@@ -150,7 +150,15 @@ struct TResUserData {
     std::uint32_t size;
 };
 
+// A sound, found by name: the bytes of a RIFF WAVE file as they are.
+struct TResSound {
+    const char* name;
+    const std::uint8_t* data;  // null in the table's last entry
+    std::uint32_t size;
+};
+
 inline constexpr const char* kMenuTableExport = "ZrvnMenuTable";
+inline constexpr const char* kSoundTableExport = "ZrvnSoundTable";
 inline constexpr const char* kUserDataTableExport = "ZrvnUserDataTable";
 inline constexpr const char* kDialogTableExport = "ZrvnDialogTable";
 inline constexpr const char* kAcceleratorTableExport = "ZrvnAcceleratorTable";
@@ -197,6 +205,7 @@ const TResToolBar* FindToolBar(HINSTANCE module, std::uint32_t id);
 const TResBitmap* FindBitmap(HINSTANCE module, std::uint32_t id);
 const TResDialog* FindDialog(HINSTANCE module, std::uint32_t id);
 const TResUserData* FindUserData(HINSTANCE module, std::uint32_t type, std::uint32_t id);
+const TResSound* FindSound(HINSTANCE module, const char* name);
 
 // The number of items of the level that starts at `item` up to and including
 // its RESMENU_END item, counting a pop-up with everything below it.

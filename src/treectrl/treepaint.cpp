@@ -18,15 +18,6 @@ QColor Q(COLORREF colour)
         static_cast<int>((colour >> 16) & 0xFF));
 }
 
-QImage ImageFromIcon(const TIcon& icon)
-{
-    QImage image(icon.width, icon.height, QImage::Format_ARGB32);
-    for (int y = 0; y < icon.height; ++y)
-        for (int x = 0; x < icon.width; ++x)
-            image.setPixel(x, y, icon.argb[static_cast<std::size_t>(y) * icon.width + x]);
-    return image;
-}
-
 }  // namespace
 
 TTreePainter::TTreePainter(TTreeCtrl& control, QPainter& painter) : c(control), p(painter) {}

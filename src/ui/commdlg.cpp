@@ -85,42 +85,69 @@ TFontDialogScript AfxSetFontDialogScript(TFontDialogScript script)
 
 CFileDialog::CFileDialog(
     BOOL open, const char* ext, const char* fileName, std::uint32_t flags, const char* filterText, CWnd* parent)
-    : openDialog(open), defaultExt(ext ? ext : ""), pathName(fileName ? fileName : ""),
-      filter(filterText ? filterText : "")
+    : defaultExt(ext ? ext : ""), pathName(fileName ? fileName : ""), filter(filterText ? filterText : ""),
+      openDialog(open)
 {
     m_pParentWnd = parent;
     m_ofn.Flags = flags;
 }
 
+std::optional<std::vector<std::string>> CFileDialog::RunQtDialog()
+{
+    QFileDialog dialog(OwnerWidget(m_pParentWnd));
+    bool multiple = openDialog && (m_ofn.Flags & OFN_ALLOWMULTISELECT);
+    dialog.setAcceptMode(openDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(multiple                                          ? QFileDialog::ExistingFiles
+                       : openDialog && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                                         : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_ofn.Flags & OFN_OVERWRITEPROMPT));
+    dialog.setWindowTitle(
+        QString::fromStdString(!m_ofn.lpstrTitle.empty() ? m_ofn.lpstrTitle : (openDialog ? "Open" : "Save As")));
+    if (!m_ofn.lpstrInitialDir.empty())
+        dialog.setDirectory(QString::fromStdString(m_ofn.lpstrInitialDir));
+    if (!pathName.empty())
+        dialog.selectFile(QString::fromStdString(pathName));
+    QStringList filters = QtFilters(filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (!okText.empty())
+        dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(okText));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    std::vector<std::string> chosen;
+    for (const QString& file : dialog.selectedFiles())
+        chosen.push_back(file.toStdString());
+    return chosen;
+}
+
 int CFileDialog::DoModal()
 {
-    std::optional<std::string> chosen;
+    std::optional<std::vector<std::string>> chosen;
+    OnInitDone();
     if (FileScript()) {
-        chosen = FileScript()(*this);
+        if (std::optional<TFileChoice> answer = FileScript()(*this))
+            chosen = std::move(answer->paths);
     } else {
-        QFileDialog dialog(OwnerWidget(m_pParentWnd));
-        dialog.setAcceptMode(openDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-        dialog.setFileMode(
-            openDialog && (m_ofn.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !(m_ofn.Flags & OFN_OVERWRITEPROMPT));
-        dialog.setWindowTitle(
-            QString::fromStdString(!m_ofn.lpstrTitle.empty() ? m_ofn.lpstrTitle : (openDialog ? "Open" : "Save As")));
-        if (!m_ofn.lpstrInitialDir.empty())
-            dialog.setDirectory(QString::fromStdString(m_ofn.lpstrInitialDir));
-        if (!pathName.empty())
-            dialog.selectFile(QString::fromStdString(pathName));
-        QStringList filters = QtFilters(filter);
-        if (!filters.isEmpty())
-            dialog.setNameFilters(filters);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().front().toStdString();
+        chosen = RunQtDialog();
     }
-    if (!chosen || chosen->empty())
+    if (chosen && !(openDialog && (m_ofn.Flags & OFN_ALLOWMULTISELECT)) && chosen->size() > 1)
+        chosen->resize(1);
+    if (!chosen || chosen->empty() || chosen->front().empty())
         return IDCANCEL;
-    pathName = *chosen;
-    if (!defaultExt.empty() && ExtensionDot(pathName) == std::string::npos)
-        pathName += "." + defaultExt;
+    pathNames.clear();
+    for (std::string& path : *chosen) {
+        if (!defaultExt.empty() && ExtensionDot(path) == std::string::npos)
+            path += "." + defaultExt;
+        pathNames.push_back(path);
+    }
+    pathName = pathNames.front();
     return IDOK;
+}
+
+void CFileDialog::SetControlText(int id, const char* text)
+{
+    if (id == IDOK)
+        okText = text ? text : "";
 }
 
 std::string CFileDialog::GetFileName() const

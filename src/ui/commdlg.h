@@ -3,13 +3,17 @@
 // Each runs modally (`DoModal` answers IDOK or IDCANCEL) and keeps what the
 // user chose. Tests script the answers: while a dialog kind has a script,
 // no dialog is shown and the script answers each call in turn (the chosen
-// path, colour or font, or nothing for Cancel).
+// path or paths, colour or font, or nothing for Cancel).
+//
+// A file dialog with OFN_ALLOWMULTISELECT lets the user choose several
+// existing files; `GetPathNames` lists them all, `GetPathName` the first.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gdi.h"
 #include "ui/dialog.h"
@@ -27,6 +31,7 @@ enum : std::uint32_t {
     OFN_OVERWRITEPROMPT = 0x0002,
     OFN_HIDEREADONLY = 0x0004,
     OFN_NOCHANGEDIR = 0x0008,
+    OFN_ALLOWMULTISELECT = 0x0200,
     OFN_PATHMUSTEXIST = 0x0800,
     OFN_FILEMUSTEXIST = 0x1000,
 };
@@ -51,18 +56,36 @@ public:
     const std::string& GetFilter() const { return filter; }
 
     std::string GetPathName() const { return pathName; }
+    // Every chosen path, in the order chosen.
+    const std::vector<std::string>& GetPathNames() const { return pathNames; }
     std::string GetFileName() const;
     std::string GetFileExt() const;
     std::string GetFileTitle() const;
     std::string GetFolderPath() const;
+    // Relabels a control of the dialog while it opens; the layer knows the
+    // OK button (IDOK).
+    void SetControlText(int id, const char* text);
+    // The OK button's label, empty for the usual one.
+    const std::string& GetOKText() const { return okText; }
 
     OPENFILENAME m_ofn;
 
-private:
-    BOOL openDialog;
+protected:
+    // Runs once the dialog is made, before the user sees it.
+    virtual void OnInitDone() {}
+
+    // What the dialog starts from: the extension added to a name without
+    // one, the initial file name, and the filter in its '|' form.
     std::string defaultExt;
     std::string pathName;
     std::string filter;
+
+private:
+    std::optional<std::vector<std::string>> RunQtDialog();
+
+    BOOL openDialog;
+    std::vector<std::string> pathNames;
+    std::string okText;
 };
 
 class CColorDialog : public CDialog {
@@ -88,8 +111,15 @@ private:
 };
 
 // The scripts: each returns the answer, or nothing for Cancel. An empty
-// function shows the dialogs again. Each returns the previous script.
-using TFileDialogScript = std::function<std::optional<std::string>(const CFileDialog& dialog)>;
+// function shows the dialogs again. Each returns the previous script. A file
+// dialog's answer is one path, or several for a multiple selection.
+struct TFileChoice {
+    TFileChoice(std::string path) : paths{std::move(path)} {}
+    TFileChoice(const char* path) : paths{std::string(path)} {}
+    TFileChoice(std::vector<std::string> chosen) : paths(std::move(chosen)) {}
+    std::vector<std::string> paths;
+};
+using TFileDialogScript = std::function<std::optional<TFileChoice>(const CFileDialog& dialog)>;
 TFileDialogScript AfxSetFileDialogScript(TFileDialogScript script);
 using TColorDialogScript = std::function<std::optional<COLORREF>(COLORREF initial)>;
 TColorDialogScript AfxSetColorDialogScript(TColorDialogScript script);

@@ -1,7 +1,9 @@
 #include "ui/controlbars.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include <QActionGroup>
 #include <QMainWindow>
 #include <QPixmap>
 
@@ -55,6 +57,31 @@ std::vector<QIcon> ButtonImages(const TResToolBar& bar, HINSTANCE module, int bu
     for (int i = 0; i < buttons && (i + 1) * bar.width <= image.width(); ++i)
         icons.emplace_back(QPixmap::fromImage(image.copy(i * bar.width, 0, bar.width, bar.height)));
     return icons;
+}
+
+// Adds the button of `command` to `bar` with image `image` of `icons`: its
+// tool tip is the command's tip, its status-bar prompt the command's prompt.
+QAction* AddCommandButton(QToolBar* bar, UINT command, const std::vector<QIcon>& icons, std::size_t image)
+{
+    auto [prompt, tip] = PromptAndTip(command);
+    QAction* button = bar->addAction(QString::fromStdString(tip.empty() ? prompt : tip));
+    if (image < icons.size())
+        button->setIcon(icons[image]);
+    button->setToolTip(QString::fromStdString(tip));
+    button->setStatusTip(QString::fromStdString(prompt));
+    CMenu::SetItemID(button, command);
+    return button;
+}
+
+// The button of command `id` on `bar`, or null.
+QAction* ButtonOf(QToolBar* bar, UINT id)
+{
+    if (bar == nullptr || id == ID_SEPARATOR)
+        return nullptr;
+    for (QAction* button : bar->actions())
+        if (CMenu::ItemID(button) == id)
+            return button;
+    return nullptr;
 }
 
 }  // namespace
@@ -112,14 +139,7 @@ BOOL CToolBar::LoadToolBar(UINT id, HINSTANCE module)
             bar->addSeparator();
             continue;
         }
-        auto [prompt, tip] = PromptAndTip(command);
-        QAction* button = bar->addAction(QString::fromStdString(tip.empty() ? prompt : tip));
-        if (image < icons.size())
-            button->setIcon(icons[image]);
-        ++image;
-        button->setToolTip(QString::fromStdString(tip));
-        button->setStatusTip(QString::fromStdString(prompt));
-        CMenu::SetItemID(button, command);
+        QAction* button = AddCommandButton(bar, command, icons, image++);
         QObject::connect(button, &QAction::triggered, button, [this, command]() {
             if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(GetParent()))
                 frame->OnCommand(MAKEWPARAM(command, 0), 0);
@@ -140,13 +160,7 @@ UINT CToolBar::GetItemID(int index) const
 
 QAction* CToolBar::FindButton(UINT id) const
 {
-    QToolBar* bar = GetToolBar();
-    if (bar == nullptr || id == ID_SEPARATOR)
-        return nullptr;
-    for (QAction* button : bar->actions())
-        if (CMenu::ItemID(button) == id)
-            return button;
-    return nullptr;
+    return ButtonOf(GetToolBar(), id);
 }
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
@@ -229,4 +243,90 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
             CStatusCmdUI ui(pane.label, pane.id);
             ui.DoUpdate(target, disableIfNoHandler);
         }
+}
+
+// CToolBarCtrl
+
+BOOL CToolBarCtrl::Create(const QRect& rect, CWnd* parent, UINT)
+{
+    if (GetWidget() != nullptr || parent == nullptr || parent->GetWidget() == nullptr)
+        return FALSE;
+    auto* bar = new QToolBar(parent->GetWidget());
+    bar->setGeometry(rect);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    Attach(bar, parent);
+    return TRUE;
+}
+
+QToolBar* CToolBarCtrl::GetToolBar() const
+{
+    return static_cast<QToolBar*>(GetWidget());
+}
+
+BOOL CToolBarCtrl::LoadButtons(UINT toolBarId, HINSTANCE module)
+{
+    const TResToolBar* resource = platform::FindToolBar(module, toolBarId);
+    QToolBar* bar = GetToolBar();
+    if (resource == nullptr || bar == nullptr)
+        return FALSE;
+    bar->clear();
+    commands.clear();
+    std::copy_if(resource->items, resource->items + resource->count, std::back_inserter(commands),
+        [](UINT item) { return item != ID_SEPARATOR; });
+    std::vector<QIcon> icons = ButtonImages(*resource, module, GetButtonCount());
+    bar->setIconSize(QSize(resource->width, resource->height));
+    auto* group = new QActionGroup(bar);
+    group->setExclusive(true);
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        UINT command = commands[i];
+        QAction* button = AddCommandButton(bar, command, icons, i);
+        button->setCheckable(true);
+        group->addAction(button);
+        QObject::connect(button, &QAction::triggered, button, [this, command]() {
+            if (CWnd* parent = GetParent())
+                parent->SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+        });
+    }
+    return TRUE;
+}
+
+void CToolBarCtrl::AutoSize()
+{
+    if (QToolBar* bar = GetToolBar())
+        bar->resize(bar->sizeHint());
+}
+
+UINT CToolBarCtrl::GetCommand(int index) const
+{
+    return index >= 0 && index < GetButtonCount() ? commands[static_cast<std::size_t>(index)] : 0;
+}
+
+QAction* CToolBarCtrl::FindAction(UINT command) const
+{
+    return ButtonOf(GetToolBar(), command);
+}
+
+BOOL CToolBarCtrl::CheckButton(UINT command, BOOL check)
+{
+    QAction* action = FindAction(command);
+    if (action == nullptr)
+        return FALSE;
+    action->setChecked(check != FALSE);
+    return TRUE;
+}
+
+BOOL CToolBarCtrl::IsButtonChecked(UINT command) const
+{
+    QAction* action = FindAction(command);
+    return action != nullptr && action->isChecked();
+}
+
+BOOL CToolBarCtrl::PressButton(UINT command)
+{
+    QAction* action = FindAction(command);
+    if (action == nullptr || !action->isEnabled())
+        return FALSE;
+    action->trigger();
+    return TRUE;
 }

@@ -62,6 +62,33 @@ private:
     std::vector<UINT> items;
 };
 
+// A row of buttons inside a window (a dialog's), not docked to a frame:
+// `LoadButtons` takes the commands and images of tool bar `id` of the
+// resource module as `CToolBar::LoadToolBar` does, each button checkable
+// with the others (one checked at a time) and sending WM_COMMAND with its
+// command to the parent. Tool tips are the commands' tips.
+class CToolBarCtrl : public CWnd {
+public:
+    // Makes the empty row in `rect` of `parent` (its client coordinates).
+    BOOL Create(const QRect& rect, CWnd* parent, UINT id);
+    BOOL LoadButtons(UINT toolBarId, HINSTANCE module = nullptr);
+    // Sizes the row to its buttons.
+    void AutoSize();
+
+    int GetButtonCount() const { return static_cast<int>(commands.size()); }
+    UINT GetCommand(int index) const;
+    BOOL CheckButton(UINT command, BOOL check = TRUE);
+    BOOL IsButtonChecked(UINT command) const;
+    // Clicks the button of `command` as the user would.
+    BOOL PressButton(UINT command);
+    QToolBar* GetToolBar() const;
+
+private:
+    QAction* FindAction(UINT command) const;
+
+    std::vector<UINT> commands;
+};
+
 class CStatusBar : public CControlBar {
 public:
     // Makes the status bar of `frame`.

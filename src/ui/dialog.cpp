@@ -227,6 +227,7 @@ BOOL CDialog::CreateIndirect(const TResDialog* resource, CWnd* parent)
     if (OnInitDialog())
         FocusFirstControl();
     ShowWindow(SW_SHOW);
+    RunHook();
     return TRUE;
 }
 

@@ -22,6 +22,8 @@
 // Tests drive a modal dialog from inside its loop: `AfxSetDialogHook`
 // registers a function for a template id that runs once the loop is running;
 // a dialog its hook left open ends with -1, so a failing test cannot hang.
+// The hook of a modeless dialog runs once `Create` has shown it, before
+// `Create` returns, and leaves it open.
 #pragma once
 
 #include <functional>

@@ -34,3 +34,24 @@ std::uint32_t ColourRef(const QColor& colour)
     return static_cast<std::uint32_t>(colour.red()) << 16 | static_cast<std::uint32_t>(colour.green()) << 8 |
            static_cast<std::uint32_t>(colour.blue());
 }
+
+QImage ImageFromIcon(const TIcon& icon)
+{
+    if (icon.width < 1 || icon.height < 1 || icon.argb.size() < static_cast<std::size_t>(icon.width) * icon.height)
+        return QImage();
+    QImage image(icon.width, icon.height, QImage::Format_ARGB32);
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x)
+            image.setPixel(x, y, icon.argb[static_cast<std::size_t>(y) * icon.width + x]);
+    return image;
+}
+
+int CFont::CreatePointFont(int pointSize10, const char* face)
+{
+    if (face == nullptr || *face == '\0' || pointSize10 < 10)
+        return 0;
+    font = QFont(QString::fromUtf8(face));
+    font.setPointSizeF(pointSize10 / 10.0);
+    created = true;
+    return 1;
+}

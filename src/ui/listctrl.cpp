@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QTreeWidget>
 
 #include "ui/frame.h"
+#include "ui/imagelist.h"
 
 namespace {
 
@@ -21,6 +23,11 @@ constexpr int kLargeCellX = 75, kLargeCellY = 70, kSmallCellX = 150, kSmallCellY
 
 // The modifiers of the key event being dispatched; null between events.
 const Qt::KeyboardModifiers* currentModifiers = nullptr;
+
+UINT KeyFlagsOf(Qt::MouseButtons buttons)
+{
+    return ((buttons & Qt::LeftButton) ? MK_LBUTTON : 0) | ((buttons & Qt::RightButton) ? MK_RBUTTON : 0);
+}
 
 }  // namespace
 
@@ -82,10 +89,12 @@ public:
 // Hands key presses and double clicks to the list's virtual handlers.
 class TListEventFilter : public QObject {
 public:
-    TListEventFilter(QObject* parent, CListCtrl* list) : QObject(parent), list(list) {}
+    TListEventFilter(QTreeWidget* tree, CListCtrl* list) : QObject(tree), list(list), viewport(tree->viewport()) {}
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == viewport && list->MouseEvent(event))
+            return true;
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             Qt::KeyboardModifiers modifiers = key->modifiers();
@@ -108,6 +117,7 @@ public:
 
 private:
     CListCtrl* list;
+    QObject* viewport;  // the client area, whose mouse events the list sees
 };
 
 CListCtrl::~CListCtrl() = default;
@@ -173,6 +183,35 @@ void CListCtrl::ApplyStyle()
         tree->setColumnHidden(column, !report);
     tree->setSelectionMode(
         (style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+    ShowImages();
+}
+
+CImageList* CListCtrl::SetImageList(CImageList* images, int kind)
+{
+    CImageList*& slot = kind == LVSIL_NORMAL ? normalImages : smallImages;
+    CImageList* previous = slot;
+    slot = images;
+    if (GetWidget() != nullptr)
+        ShowImages();
+    return previous;
+}
+
+CImageList* CListCtrl::GetImageList(int kind) const
+{
+    return kind == LVSIL_NORMAL ? normalImages : smallImages;
+}
+
+// Each row shows the image of its index from the list of the current mode.
+void CListCtrl::ShowImages()
+{
+    QTreeWidget* tree = GetTreeWidget();
+    CImageList* images = (style & LVS_TYPEMASK) == LVS_ICON ? normalImages : smallImages;
+    if (images != nullptr)
+        tree->setIconSize(images->GetImageSize());
+    for (int i = 0; i < GetItemCount(); ++i) {
+        TListRow* row = Row(i);
+        row->setIcon(0, images != nullptr ? images->GetIcon(row->image) : QIcon());
+    }
 }
 
 void CListCtrl::MoveWindow(const QRect& rect)
@@ -261,6 +300,9 @@ int CListCtrl::InsertItem(const LVITEM& item)
     if (item.mask & LVIF_STATE)
         row->stateBits = item.state & item.stateMask & LVIS_STATEIMAGEMASK;
     int index = std::clamp(item.iItem, 0, GetItemCount());
+    CImageList* images = (style & LVS_TYPEMASK) == LVS_ICON ? normalImages : smallImages;
+    if (images != nullptr)
+        row->setIcon(0, images->GetIcon(row->image));
     ++changing;
     GetTreeWidget()->insertTopLevelItem(index, row);
     --changing;
@@ -502,6 +544,85 @@ int CListCtrl::HitTest(CPoint point) const
     QTreeWidgetItem* item = tree->itemAt(point.x, point.y);
     return item != nullptr ? tree->indexOfTopLevelItem(item) : -1;
 }
+
+CImageList* CListCtrl::CreateDragImage(int index, CPoint* topLeft) const
+{
+    TListRow* row = Row(index);
+    if (row == nullptr)
+        return nullptr;
+    QTreeWidget* tree = GetTreeWidget();
+    QRect shown = tree->visualItemRect(row).intersected(tree->viewport()->rect());
+    if (shown.isEmpty())
+        return nullptr;
+    auto* images = new CImageList;
+    images->Create(shown.width(), shown.height(), ILC_COLOR32 | ILC_MASK, 1, 0);
+    images->Add(tree->viewport()->grab(shown).toImage());
+    if (topLeft != nullptr)
+        *topLeft = CPoint{shown.x(), shown.y()};
+    return images;
+}
+
+void CListCtrl::SetCapture()
+{
+    if (GetWidget() != nullptr)
+        GetTreeWidget()->viewport()->grabMouse();
+}
+
+void CListCtrl::ReleaseCapture()
+{
+    if (HasCapture())
+        GetTreeWidget()->viewport()->releaseMouse();
+}
+
+BOOL CListCtrl::HasCapture() const
+{
+    return GetWidget() != nullptr && QWidget::mouseGrabber() == GetTreeWidget()->viewport();
+}
+
+BOOL CListCtrl::MouseEvent(QEvent* event)
+{
+    QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return FALSE;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    QPoint at = mouse->position().toPoint();
+    CPoint point{at.x(), at.y()};
+    if (type == QEvent::MouseButtonPress) {
+        pressItem = mouse->button() == Qt::LeftButton ? HitTest(point) : -1;
+        pressPoint = point;
+        return FALSE;
+    }
+    if (type == QEvent::MouseButtonRelease) {
+        if (mouse->button() == Qt::LeftButton)
+            pressItem = -1;
+        if (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton)
+            ButtonUp(
+                mouse->button() == Qt::LeftButton ? WM_LBUTTONUP : WM_RBUTTONUP, KeyFlagsOf(mouse->buttons()), point);
+        return FALSE;
+    }
+    if (MouseMove(KeyFlagsOf(mouse->buttons()), point))
+        return TRUE;
+    if (pressItem < 0 || !(mouse->buttons() & Qt::LeftButton))
+        return FALSE;
+    QPoint moved(point.x - pressPoint.x, point.y - pressPoint.y);
+    if (moved.manhattanLength() < QApplication::startDragDistance())
+        return FALSE;
+    NMLISTVIEW info;
+    info.hdr.code = LVN_BEGINDRAG;
+    info.iItem = pressItem;
+    info.ptAction = pressPoint;
+    info.lParam = GetItemData(pressItem);
+    pressItem = -1;
+    Notify(info.hdr);
+    return TRUE;
+}
+
+BOOL CListCtrl::MouseMove(UINT, CPoint)
+{
+    return FALSE;
+}
+
+void CListCtrl::ButtonUp(UINT, UINT, CPoint) {}
 
 BOOL CListCtrl::KeyDown(UINT, UINT, UINT)
 {

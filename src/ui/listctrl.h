@@ -10,7 +10,8 @@
 // The list tells its notify window (its parent unless set) what happens with
 // WM_NOTIFY, lParam the address of a record that starts with an `NMHDR`:
 // LVN_ITEMCHANGED for every change of a row's state or text, LVN_COLUMNCLICK
-// for a click on a header section and LVN_GETDISPINFO for each text shown of
+// for a click on a header section, LVN_BEGINDRAG when the left button moves
+// a row by the drag distance, and LVN_GETDISPINFO for each text shown of
 // a row whose text is LPSTR_TEXTCALLBACK. Key presses and double clicks go
 // to the virtual `KeyDown` and `DoubleClick` first, so that a derived list
 // may consume them.
@@ -25,6 +26,7 @@
 #include "ui/winmessages.h"
 #include "ui/wnd.h"
 
+class CImageList;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TListRow;
@@ -59,6 +61,8 @@ enum : UINT {
     LVNI_FOCUSED = 0x0001,
     LVNI_SELECTED = 0x0002,
     LVA_SNAPTOGRID = 0x0005,
+    LVSIL_NORMAL = 0,
+    LVSIL_SMALL = 1,
     LVCFMT_LEFT = 0,
 };
 
@@ -133,6 +137,11 @@ public:
     QRect GetClientRect() const;
     void SetRedraw(BOOL redraw);
 
+    // The images of the rows: the normal list in the icon mode, the small
+    // one in the others. The lists are not owned. The previous list.
+    CImageList* SetImageList(CImageList* images, int kind);
+    CImageList* GetImageList(int kind) const;
+
     int InsertColumn(int column, const char* heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
     int GetColumnCount() const;
     int GetColumnWidth(int column) const;
@@ -166,12 +175,26 @@ public:
     BOOL Arrange(UINT code);
     // The row under a point of the client area, or -1.
     int HitTest(CPoint point) const;
+    // A new image list holding the picture of row `index` as the list shows
+    // it, with the picture's top-left point in the client area; null for no
+    // row or a row that is not shown. The caller deletes it.
+    CImageList* CreateDragImage(int index, CPoint* topLeft) const;
+    // Every mouse event goes to the list until `ReleaseCapture`.
+    void SetCapture();
+    void ReleaseCapture();
+    BOOL HasCapture() const;
 
     QTreeWidget* GetTreeWidget() const;
 
 protected:
     // A key press; TRUE consumes it (the list does not move).
     virtual BOOL KeyDown(UINT virtualKey, UINT repeat, UINT flags);
+    // The mouse moved over the client area (or anywhere while captured);
+    // TRUE consumes it.
+    virtual BOOL MouseMove(UINT keyFlags, CPoint point);
+    // A button went up (WM_LBUTTONUP, WM_RBUTTONUP); the list's own
+    // processing follows.
+    virtual void ButtonUp(UINT message, UINT keyFlags, CPoint point);
     // A double click with WM_xBUTTONDBLCLK; TRUE consumes it.
     virtual BOOL DoubleClick(UINT message, UINT keyFlags, CPoint point);
     // The row's text for the display: the owner's for a callback text.
@@ -182,7 +205,10 @@ private:
     friend class TListRow;
     friend class TListEventFilter;
     void ApplyStyle();
+    void ShowImages();
     void NoteSelection();
+    // The mouse events of the client area; TRUE consumes the event.
+    BOOL MouseEvent(QEvent* event);
     void NotifyItemChanged(int index, UINT changed, UINT oldState, UINT newState);
     TListRow* Row(int index) const;
     UINT StateOf(const TListRow* row) const;
@@ -191,5 +217,10 @@ private:
     UINT id = 0;
     std::vector<int> widths;  // the columns' widths, also while they are hidden
     CWnd* notifyOwner = nullptr;
+    CImageList* normalImages = nullptr;
+    CImageList* smallImages = nullptr;
     int changing = 0;  // > 0 while the list itself changes the selection
+    // The left button's press, until it goes up or a drag begins.
+    int pressItem = -1;
+    CPoint pressPoint;
 };

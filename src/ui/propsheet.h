@@ -99,8 +99,8 @@ public:
     // Asks the sheet to relabel Cancel "Close".
     void CancelToClose();
     CPropertySheet* GetSheet() const { return sheet; }
-    // The text of the page's tab.
-    std::string GetCaption() const;
+    // The text of the page's tab; a page may name its tab itself.
+    virtual std::string GetCaption() const;
     // TRUE once the page's window was made in this run of the sheet.
     BOOL IsCreated() const { return GetWidget() != nullptr; }
 

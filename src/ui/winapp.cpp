@@ -174,6 +174,16 @@ CWinApp* AfxGetApp()
     return theApp;
 }
 
+CWaitCursor::CWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CWaitCursor::~CWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
 CWnd* AfxGetMainWnd()
 {
     return theApp ? theApp->m_pMainWnd : nullptr;

@@ -64,6 +64,15 @@ CWinApp* AfxGetApp();
 void AfxPostQuitMessage(int exitCode);
 CWnd* AfxGetMainWnd();
 
+// Shows the wait cursor over the application for as long as it lives.
+class CWaitCursor {
+public:
+    CWaitCursor();
+    ~CWaitCursor();
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};
+
 // Makes the QApplication and runs the application object: InitInstance,
 // then Run unless it failed, then ExitInstance. Returns the exit code.
 int AfxWinMain(int argc, char** argv);

@@ -1,12 +1,14 @@
 // The list and tree windows: the row order of the list view (columns, type,
 // selection, reverse), header clicks, the view commands and their states,
 // the settings in a profile, column widths, the list's notifications to its
-// owner and the tree view's nested updates.
+// owner, the drag of a row in the icon modes, the shared image lists and the
+// tree view's nested updates.
 #include "appframe/listview.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -17,11 +19,13 @@
 #include <gtest/gtest.h>
 
 #include "appframe/appmodule.h"
+#include "appframe/imagelists.h"
 #include "appframe/mdiframe.h"
 #include "kernel/profile.h"
 #include "support/kernel/profile_fixture.h"
 #include "support/kernel/system_fixture.h"
 #include "support/qt/recording_window.h"
+#include "support/qt/ui_assets.h"
 
 namespace {
 
@@ -363,6 +367,102 @@ TEST(ListCtrlNotify, AConsumedKeyDoesNotMoveTheFocusAndDoubleClicksReachTheOwner
     ASSERT_EQ(owner.Of(TListCtrl::NotifyDoubleClick).size(), 1u);
     EXPECT_EQ(owner.Of(TListCtrl::NotifyDoubleClick)[0].wParam, static_cast<WPARAM>(WM_LBUTTONDBLCLK));
     EXPECT_EQ(owner.clicked.x, 10);
+}
+
+// A mouse event on the list's client area with the buttons held.
+void Mouse(TListCtrl& list, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QWidget* area = list.GetTreeWidget()->viewport();
+    QMouseEvent event(type, QPointF(at), area->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(area, &event);
+}
+
+TEST_F(ListViewTest, ADragMovesTheRowByTheMousesWayInTheIconModesOnly)
+{
+    struct Case {
+        UINT command;
+        bool drags;
+    } cases[] = {{8222, true}, {8223, true}, {8224, false}, {8225, false}};
+    for (const Case& c : cases) {
+        view->DeleteAllItems();
+        for (const char* name : {"a", "b", "c"})
+            view->AddRow(name, "");
+        Command(c.command);
+        TListCtrl& list = view->GetList();
+        list.MoveWindow(QRect(0, 0, 300, 200));
+        list.GetWidget()->show();
+        list.SetItemPosition(1, CPoint{40, 70});
+        QTreeWidget* tree = list.GetTreeWidget();
+        QPoint start = tree->visualItemRect(tree->topLevelItem(1)).center();
+        ASSERT_EQ(list.HitTest(CPoint{start.x(), start.y()}), 1);
+        QPoint end = start + QPoint(30, 25);
+        Mouse(list, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        Mouse(list, QEvent::MouseMove, start + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(list.IsDragging() != 0, c.drags) << c.command;
+        if (c.drags) {
+            EXPECT_EQ(list.GetDragItem(), 1);
+            CImageList::TDragState drag = CImageList::GetDragState();
+            EXPECT_TRUE(drag.began && drag.entered && drag.shown);
+            EXPECT_EQ(drag.window, list.GetSafeHwnd());
+            EXPECT_FALSE(drag.size.isEmpty());
+            // The image keeps the cursor where it took the row.
+            QRect row = tree->visualItemRect(tree->topLevelItem(1));
+            EXPECT_EQ(drag.point.x, row.x());
+            EXPECT_EQ(drag.point.y, row.y());
+            Mouse(list, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+            EXPECT_EQ(CImageList::GetDragState().point.x, row.x() + 30);
+            EXPECT_EQ(CImageList::GetDragState().point.y, row.y() + 25);
+            EXPECT_EQ(list.GetHoverItem(), list.HitTest(CPoint{end.x(), end.y()}));
+        }
+        Mouse(list, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+        CPoint moved;
+        list.GetItemPosition(1, &moved);
+        EXPECT_EQ(moved.x, c.drags ? 70 : 40) << c.command;
+        EXPECT_EQ(moved.y, c.drags ? 95 : 70) << c.command;
+        EXPECT_FALSE(list.IsDragging());
+        EXPECT_FALSE(CImageList::GetDragState().began);
+    }
+}
+
+TEST_F(ListViewTest, ADragOfARowWithoutAPictureDoesNotBegin)
+{
+    view->AddRow("a", "");
+    Command(8222);
+    NMLISTVIEW info;
+    info.iItem = 7;  // no such row
+    view->GetList().NotifyBeginDrag(&info);
+    EXPECT_FALSE(view->GetList().IsDragging());
+    EXPECT_FALSE(CImageList::GetDragState().began);
+}
+
+TEST_F(ListViewTest, TheImageListsAreSharedAndHoldTheirIconsInTableOrder)
+{
+    TUiAssetsModule assets;
+    ASSERT_NE(assets.Module(), nullptr);
+    struct Case {
+        CImageList* images;
+        int count;
+        int size;
+    } cases[] = {
+        {TClassTypeImageList::GetLargeImageList(), 4, 32},
+        {TClassTypeImageList::GetSmallImageList(), 4, 16},
+        {TFileTypeImageList::GetLargeImageList(), 2, 32},
+        {TFileTypeImageList::GetSmallImageList(), 2, 16},
+        {TStatusTypeImageList::GetSmallImageList(), 2, 16},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.images->GetImageCount(), c.count);
+        EXPECT_EQ(c.images->GetImageSize(), QSize(c.size, c.size));
+        // Each icon is a picture of its own.
+        for (int i = 1; i < c.images->GetImageCount(); ++i)
+            EXPECT_NE(c.images->GetImage(i), c.images->GetImage(0)) << i;
+    }
+    EXPECT_EQ(TClassTypeImageList::GetLargeImageList(), cases[0].images);
+    EXPECT_EQ(TClassTypeImageList::GetImageIndex(CLASSTYPE_UNION), 2);
+    EXPECT_EQ(TFileTypeImageList::GetImageIndex(GENFILE_HEADER), 0);
+    EXPECT_EQ(TFileTypeImageList::GetImageIndex(GENFILE_SOURCE), 1);
+    EXPECT_EQ(TFileTypeImageList::GetImageIndex(GENFILE_DATAFRACTURE), 1);
+    EXPECT_EQ(TStatusTypeImageList::GetImageIndex(OKSTATUS_NOTOK), 1);
 }
 
 class TPaintCounter : public QObject {

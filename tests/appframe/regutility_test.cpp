@@ -3,9 +3,12 @@
 // owns, the missing-program and failed-write cases, and the desktop files
 // that the store is exported to (checked by desktop-file-validate and
 // xdg-mime).
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -253,6 +256,50 @@ TEST_F(RegUtilityTest, TheDesktopExportValidatesAndIsTheDefaultApplication)
     TProgramResult r = RunProgram("/usr/bin/xdg-mime", {"query", "default", "application/x-zorvane-zorvane.project"});
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(r.output, DesktopFileName("Zorvane.Project") + "\n");
+}
+
+// What a second start finds of each exported file: its inode and its time
+// of last change, which a replacement would both change.
+struct TFileMark {
+    ino_t inode = 0;
+    std::filesystem::file_time_type written;
+    bool operator==(const TFileMark&) const = default;
+};
+
+TFileMark MarkOf(const std::string& path)
+{
+    struct stat info {};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return {info.st_ino, std::filesystem::last_write_time(path)};
+}
+
+TEST_F(RegUtilityTest, AStartWithNothingNewRewritesNoDesktopFile)
+{
+    ASSERT_TRUE(Utility().Register());
+    std::vector<std::string> files = {DataHome() + "/applications/" + DesktopFileName("Zorvane.Project"),
+        DataHome() + "/applications/" + DesktopFileName("Zorvane.Dx"), DataHome() + "/mime/packages/zorvane.xml",
+        DataHome() + "/applications/mimeapps.list", StorePath()};
+    // Back-dated, so that a rewrite shows even within one clock tick.
+    auto past = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    std::vector<TFileMark> before;
+    for (const std::string& file : files) {
+        std::filesystem::last_write_time(file, past);
+        before.push_back(MarkOf(file));
+    }
+
+    ASSERT_TRUE(Utility().Register());
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_TRUE(MarkOf(files[i]) == before[i]) << files[i];
+
+    // A changed rule reaches its desktop file, and only that one.
+    std::string rules = ReadText(RulesPath());
+    std::string old = "Zorvane.Dx=Zorvane DX File";
+    rules.replace(rules.find(old), old.size(), "Zorvane.Dx=Zorvane DX Text");
+    WriteText(RulesPath(), rules);
+    ASSERT_TRUE(Utility().Register());
+    EXPECT_NE(ReadText(files[1]).find("Name=Zorvane DX Text\n"), std::string::npos) << ReadText(files[1]);
+    EXPECT_FALSE(MarkOf(files[1]) == before[1]);
+    EXPECT_TRUE(MarkOf(files[0]) == before[0]);
 }
 
 TEST(DesktopExec, CommandsBecomeDesktopCommands)

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "kernel/system.h"
 #include "model/buildtagdb.h"
 #include "model/classref.h"
+#include "support/capture/capture_run.h"
 #include "support/capture/scripted_capture_ui.h"
 #include "support/codegen/cpp_fixture_set.h"
 #include "support/codegen/cpp_generator_test.h"
@@ -39,23 +39,10 @@
 
 namespace {
 
-// The repository's rows without what every class update sets: the class's
-// modification time and its versioned flag.
+// The repository's rows without what every class update sets.
 std::string Stable(const std::string& dump)
 {
-    static const std::regex classTimes("(times [0-9]+) [0-9]+ flags ([0-9]+)");
-    std::string out;
-    for (const std::string& line : TextLines(dump)) {
-        std::smatch m;
-        if (line.rfind("class ", 0) == 0 && std::regex_search(line, m, classTimes)) {
-            const unsigned long flags = std::stoul(m[2]) & ~(1ul << 6);
-            out += m.prefix().str() + m[1].str() + " <modified> flags " + std::to_string(flags) + m.suffix().str();
-        } else {
-            out += line;
-        }
-        out += '\n';
-    }
-    return out;
+    return WithoutUpdateMarks(dump);
 }
 
 // The entry lines of a capture log (errors, warnings and informational
@@ -137,35 +124,15 @@ protected:
     // status, 0 when the run succeeded.
     int Capture(std::vector<TClassRecord> which = {})
     {
-        if (which.empty())
-            which = classes;
-        TClassRefList list;
-        for (const TClassRecord& cls : which) {
-            String entry("+");
-            entry << cls.QualifiedName() << '@' << static_cast<unsigned long>(cls.cid);
-            list.Add(entry.C_Str(), 1);
-        }
-        TCaptureEngine engine(&gen.Db(), &capture, nullptr, 0);
-        engine.Run(&list);
-        failure = EspFailure(engine);
-        return engine.Status();
+        return RunCaptureEngine(gen, capture, which.empty() ? classes : which, failure);
     }
 
-    std::string FileOf(const TClassRecord& cls, GENFILETYPE kind)
-    {
-        TPathname file;
-        EXPECT_TRUE(cpp.GetFileName(file, cls, kind, 0));
-        return file.Path();
-    }
+    std::string FileOf(const TClassRecord& cls, GENFILETYPE kind) { return GeneratedFile(cpp, cls, kind); }
     // Replaces the first `from` of the class's file by `to`.
     void Edit(const TClassRecord& cls, GENFILETYPE kind, const std::string& from, const std::string& to)
     {
         const std::string path = FileOf(cls, kind);
-        std::string text = gen.ReadFile(path);
-        const size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << from << " not in\n" << text;
-        text.replace(at, from.size(), to);
-        gen.WriteFile(path, text);
+        ASSERT_TRUE(EditGeneratedFile(gen, path, from, to)) << from << " not in\n" << gen.ReadFile(path);
     }
 
     const TClassRecord& ClassNamed(const std::string& name)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "kernel/status.h"
 #include "kernel/system.h"
@@ -395,6 +396,43 @@ TEST_F(DatabaseUser, FormatTextItem)
     EXPECT_STREQ(out, "");
     EXPECT_EQ(user.FormatTextItem(99, out, 1), 0);
     EXPECT_EQ(user.Status(), ESP_RECORD_NOT_FOUND);
+}
+
+// The lines of a text read whole are those of the stored text read line by
+// line, with the same pieces for long lines and the same last line.
+TEST_F(DatabaseUser, LinesOfATextReadWholeAreThoseOfTheStoredText)
+{
+    ASSERT_EQ(AddClassRow(db, 1, "Lines"), 1);
+    const unsigned room = 6;
+    const std::string texts[] = {"", "\n", "a", "a\n", "a\n\nb", "a\r\nb\r\n", "12345\n", "1234567890123", "12345",
+        "\n\n", std::string(9000, 'x') + "\nend"};
+    auto collect = [](std::vector<std::string>& lines) {
+        return [&lines](char* line) {
+            lines.push_back(line);
+            return 1;
+        };
+    };
+    ULONG32 iid = 0;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text.substr(0, 20));
+        ASSERT_EQ(AddTextRow(db, 1, ++iid, text), 1);
+        ASSERT_EQ(user.LoadClass(1, 0), 1);
+        std::vector<std::string> stored, whole;
+        ASSERT_EQ(user.ReadTextLines(iid, 0, room, collect(stored)), 1);
+        ASSERT_EQ(user.TextLines(text, room, collect(whole)), 1);
+        EXPECT_EQ(whole, stored);
+    }
+    // The reader stops when asked; no room is a bad call.
+    std::vector<std::string> first;
+    EXPECT_EQ(user.TextLines("a\nb\n", room,
+                  [&](char* line) {
+                      first.push_back(line);
+                      return 0;
+                  }),
+        1);
+    EXPECT_EQ(first, std::vector<std::string>{"a"});
+    EXPECT_EQ(user.TextLines("a", 0, collect(first)), 0);
+    EXPECT_EQ(user.Status(), ESP_PRECONDITION_FAILURE);
 }
 
 TEST_F(DatabaseUser, BadDotCommandsAreWarnedAbout)

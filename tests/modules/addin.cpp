@@ -8,6 +8,7 @@
 //   ADDIN_NOENTRY lacks ZrvnAddInGetInterface
 //   ADDIN_ICONS   no add-in; only the icon resources 60 and 61
 // Every icon pixel holds its icon's number, so a test can tell them apart.
+// `TestAddInAnswers` sets what the wizards answer to CanRun and Run.
 #include <cstring>
 
 #include "kernel/addin_iface.h"
@@ -44,6 +45,10 @@ namespace {
 // When set, the add-in gives no wizard objects (a module that changed its
 // mind after the list was built).
 int dropWizards = 0;
+// What every wizard answers to CanRun and Run, and how often it ran.
+int canRunAnswer = 1;
+int runAnswer = 1;
+int runs = 0;
 
 int CopyText(const char* text, char* buffer, int size)
 {
@@ -62,14 +67,18 @@ public:
         : name(name), category(category), large(large), small(small)
     {}
 
-    int CanRun(CZrvnAddInContext*) override { return 1; }
+    int CanRun(CZrvnAddInContext*) override { return canRunAnswer; }
     int GetCategory(char* buffer, int size) override { return CopyText(category, buffer, size); }
     int GetDescription(char* buffer, int size) override { return CopyText("A test wizard.", buffer, size); }
     const char* GetDXTemplate() override { return nullptr; }
     HICON GetImageIcon(int wantLarge) override { return wantLarge ? large : small; }
     int GetName(char* buffer, int size) override { return CopyText(name, buffer, size); }
     HBITMAP GetSplashBitmap() override { return nullptr; }
-    int Run(CZrvnAddInContext*) override { return 1; }
+    int Run(CZrvnAddInContext*) override
+    {
+        ++runs;
+        return runAnswer;
+    }
 
 private:
     const char* name;
@@ -168,6 +177,14 @@ ZRVN_EXPORT int ZrvnAddInReleaseInterface(CZrvnAddIn*)
 ZRVN_EXPORT void TestAddInDropWizards(int on)
 {
     dropWizards = on;
+}
+
+// Sets what the wizards answer to CanRun and Run; the number of runs so far.
+ZRVN_EXPORT int TestAddInAnswers(int canRun, int run)
+{
+    canRunAnswer = canRun;
+    runAnswer = run;
+    return runs;
 }
 
 #endif  // ADDIN_ICONS

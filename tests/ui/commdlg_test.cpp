@@ -2,6 +2,7 @@
 // its parts, the default extension, Cancel; the colour and font dialogs.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,30 @@ TEST(FileDialog, DefaultExtensionGoesOnANameWithoutOne)
         CFileDialog dialog(FALSE, "rtf");
         ASSERT_EQ(dialog.DoModal(), IDOK);
         EXPECT_EQ(dialog.GetPathName(), test.path);
+    }
+}
+
+TEST(FileDialog, AMultipleSelectionKeepsEveryPathInOrder)
+{
+    using Paths = std::vector<std::string>;
+    struct TCase {
+        std::uint32_t flags;
+        Paths chosen;
+    } cases[] = {
+        {OFN_ALLOWMULTISELECT, {"/src/b.cpp", "/src/a", "/src/c.h"}},
+        {0, {"/src/b.cpp"}},
+    };
+    for (const TCase& test : cases) {
+        FileScript script([](const CFileDialog&) -> std::optional<TFileChoice> {
+            return Paths{"/src/b.cpp", "/src/a", "/src/c.h"};
+        });
+        CFileDialog dialog(TRUE, "cpp", nullptr, test.flags);
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        Paths expected = test.chosen;
+        if (expected.size() > 1)
+            expected[1] += ".cpp";
+        EXPECT_EQ(dialog.GetPathNames(), expected);
+        EXPECT_EQ(dialog.GetPathName(), "/src/b.cpp");
     }
 }
 

@@ -187,8 +187,10 @@ struct RecordsetState {
     // The statements that read a long value of a row by its key: its byte
     // length (`Size`), the bytes from one offset (counted from 1) of one
     // length bound after the key (`Range`), or its byte length and its first
-    // bytes up to a length bound after the key (`Head`).
-    enum LongRead { Size, Range, Head };
+    // bytes up to a length bound after the key (`Head`); or the last key
+    // value and the long value of every row with one value of the first key
+    // column, in key order (`OfFirstKey`).
+    enum LongRead { Size, Range, Head, OfFirstKey };
     const std::string& LongValueSql(int column, LongRead read);
 
     // Ends an edit without writing; the row lock is kept when `keepLock`.
@@ -1015,6 +1017,11 @@ const std::string& RecordsetState::LongValueSql(int column, LongRead read)
         return sql;
     const std::string value = LongValue(Quote(Field(column).name));
     const std::string first = std::to_string(KeyCount() + 1), second = std::to_string(KeyCount() + 2);
+    if (read == OfFirstKey) {
+        sql = "SELECT " + Quote(Field(keyFields.back()).name) + "," + value + From() + " WHERE " +
+              Quote(Field(keyFields[0]).name) + "=?1 ORDER BY " + keyList;
+        return sql;
+    }
     std::string columns;
     if (read == Size)
         columns = "length(" + value + ")";
@@ -1072,6 +1079,25 @@ std::string CdbField::GetHead(std::int64_t length, std::int64_t& size) const
         dao::Throw(DAOERR_RECORD_DELETED);
     size = sqlite3_column_int64(stmt.Get(), 0);
     return ColumnBlob(stmt, 1);
+}
+
+long CdbRecordset::GetLongValuesOf(
+    std::uint32_t firstKey, int index, const std::function<bool(std::uint32_t lastKey, std::string& value)>& each)
+{
+    RecordsetState& s = State();
+    s.DropRow();
+    if (s.Field(index).type != dbMemo)
+        dao::Throw(DAOERR_NOT_SUPPORTED);
+    dao::Statement stmt(s.Conn(), s.LongValueSql(index, RecordsetState::OfFirstKey));
+    stmt.Bind(1, firstKey);
+    long read = 0;
+    while (stmt.Step()) {
+        std::string value = ColumnBlob(stmt, 1);
+        ++read;
+        if (!each(stmt.ColumnLong(0), value))
+            break;
+    }
+    return read;
 }
 
 void CdbField::AppendChunk(const std::string& bytes)

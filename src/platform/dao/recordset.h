@@ -174,6 +174,13 @@ public:
     // The number of rows read.
     long GetRowsOf(std::uint32_t firstKey, void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count,
         const std::function<bool()>& each);
+    // Reads, in one statement and in key order, the value of the Memo column
+    // `index` of every row whose first key column holds `firstKey`, handing
+    // `each` the row's last key value and the value's bytes until it answers
+    // false. The cursor neither moves nor reads; no row is locked. The
+    // number of rows read.
+    long GetLongValuesOf(
+        std::uint32_t firstKey, int index, const std::function<bool(std::uint32_t lastKey, std::string& value)>& each);
 
     void Edit();
     // Starts an edit of the row with this key (of the table's key length)

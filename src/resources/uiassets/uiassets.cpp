@@ -64,6 +64,8 @@ ZRVN_RESOURCE_TABLE(ZrvnToolBarTable, TResToolBar, uiassets::kToolBars)
 ZRVN_RESOURCE_TABLE(ZrvnAcceleratorTable, TResAccelTable, uiassets::kAcceleratorTables)
 ZRVN_RESOURCE_TABLE(ZrvnBitmapTable, TResBitmap, uiassets::kBitmaps)
 ZRVN_RESOURCE_TABLE(ZrvnDialogTable, TResDialog, uiassets::kDialogs)
+ZRVN_ICON_TABLE(uiassets::kIcons)
+ZRVN_RESOURCE_TABLE(ZrvnSoundTable, TResSound, uiassets::kSounds)
 
 ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)
 {

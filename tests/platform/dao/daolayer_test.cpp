@@ -447,6 +447,42 @@ TEST_F(DaoLayerTest, LongTextIsReadInByteRangesAndWrittenByAppending)
     EXPECT_EQ(rs.GetField(4).GetChunk(0, 100), text);
 }
 
+TEST_F(DaoLayerTest, LongValuesOfOneFirstKeyAreReadInOneStatementInKeyOrder)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    const std::string zero("one\0two\n", 8);
+    auto addText = [&](std::uint32_t cid, std::uint32_t iid, const std::string& text) {
+        Add(rs, cid, iid);
+        rs.Seek("=", 2, cid, iid);
+        rs.Edit();
+        rs.GetField(4).AppendChunk(text);
+        rs.Update();
+    };
+    addText(2, 9, "nine\n");
+    addText(1, 5, "other");
+    addText(2, 3, zero);
+    Add(rs, 2, 4);  // no text: no bytes
+    addText(3, 1, "after");
+    rs.Seek("=", 2, 1, 5);
+
+    std::vector<std::pair<std::uint32_t, std::string>> read;
+    auto take = [&](std::uint32_t iid, std::string& text) {
+        read.push_back({iid, std::move(text)});
+        return true;
+    };
+    EXPECT_EQ(rs.GetLongValuesOf(2, 4, take), 3);
+    EXPECT_EQ(read, (std::vector<std::pair<std::uint32_t, std::string>>{{3, zero}, {4, ""}, {9, "nine\n"}}));
+    // The cursor stays where it was.
+    EXPECT_EQ(rs.GetField(4).GetChunk(0, 100), "other");
+
+    read.clear();
+    EXPECT_EQ(
+        rs.GetLongValuesOf(2, 4, [&](std::uint32_t iid, std::string& text) { return take(iid, text) && false; }), 1);
+    EXPECT_EQ(read.size(), 1u);
+    EXPECT_EQ(rs.GetLongValuesOf(7, 4, take), 0);
+    EXPECT_EQ(ErrorOf([&] { rs.GetLongValuesOf(2, 2, take); }), DAOERR_NOT_SUPPORTED);
+}
+
 TEST_F(DaoLayerTest, TransactionsRollBackAndNest)
 {
     CdbRecordset rs = db.OpenRecordset("Item");

@@ -860,6 +860,38 @@ TEST_P(RepositoryContract, LoadClassDataReadsTheClassOnceForItsLists)
     EXPECT_EQ(rows.size(), 2u);
 }
 
+TEST_P(RepositoryContract, LoadClassTextsReadsEveryTextOfTheClassWhole)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "T"), 1);
+    ASSERT_EQ(AddClassRow(*db, 2, "U"), 1);
+    // Texts of several chunks, an empty one and one without a line end;
+    // class 2's rows are none of class 1's.
+    const std::string big = std::string(8192, 'a') + "\n" + std::string(9000, 'b');
+    ASSERT_TRUE(AddTextRow(*db, 1, 7, big) && AddTextRow(*db, 1, 2, "a\r\nb") && AddTextRow(*db, 1, 5, "") &&
+                AddTextRow(*db, 1, 3, "two\nlines\n") && AddTextRow(*db, 2, 1, "other\n"));
+
+    std::vector<TClassText> texts;
+    ASSERT_EQ(db->LoadClassTexts(1, texts), 1) << db->Status();
+    ASSERT_EQ(texts.size(), 4u);
+    const std::vector<std::pair<ULONG32, std::string>> expected{{2, "a\r\nb"}, {3, "two\nlines\n"}, {5, ""}, {7, big}};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].iid, expected[i].first);
+        EXPECT_EQ(texts[i].text, expected[i].second) << texts[i].iid;
+    }
+    // No row stays locked: another user may edit one at once.
+    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    ASSERT_TRUE(other->GetTextTable()->Seek(1, 2) && other->GetTextTable()->LockRecord());
+    ASSERT_EQ(other->GetTextTable()->UnlockRecord(), 1);
+
+    // The class in the Class record buffer (cid 0), and a class without texts.
+    ASSERT_TRUE(db->GetClassTable()->Seek(2, 0) && db->GetClassTable()->GetRecord());
+    ASSERT_EQ(db->LoadClassTexts(0, texts), 1);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "other\n");
+    ASSERT_EQ(db->LoadClassTexts(9, texts), 1);
+    EXPECT_TRUE(texts.empty());
+}
+
 TEST_P(RepositoryContract, UsersSeeEachOthersWrites)
 {
     std::unique_ptr<TZorvaneDatabase> other = SecondUser();

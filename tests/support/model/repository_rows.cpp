@@ -1,6 +1,8 @@
 #include "support/model/repository_rows.h"
 
+#include <regex>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "kernel/status.h"
@@ -126,4 +128,22 @@ std::string DumpRows(TZorvaneDatabase& db, ULONG32 cid)
         out << "text " << texts[i].first << ':' << texts[i].second << " flags " << flags[i] << " '"
             << ReadTextRow(db, texts[i].first, texts[i].second) << "'\n";
     return out.str();
+}
+
+std::string WithoutUpdateMarks(const std::string& dump)
+{
+    static const std::regex classTimes("(times [0-9]+) [0-9]+ flags ([0-9]+)");
+    std::istringstream in(dump);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (line.rfind("class ", 0) == 0 && std::regex_search(line, m, classTimes)) {
+            const unsigned long flags = std::stoul(m[2]) & ~(1ul << 6);
+            out += m.prefix().str() + m[1].str() + " <modified> flags " + std::to_string(flags) + m.suffix().str();
+        } else {
+            out += line;
+        }
+        out += '\n';
+    }
+    return out;
 }

@@ -25,3 +25,6 @@ std::string ReadTextRow(TZorvaneDatabase& db, ULONG32 cid, ULONG32 iid, unsigned
 // one line per row with every field and a text row's text, in key order:
 // two dumps are equal exactly when the rows are.
 std::string DumpRows(TZorvaneDatabase& db, ULONG32 cid = 0);
+// The dump without what every class update sets: the class row's
+// modification time (shown as "<modified>") and its versioned flag.
+std::string WithoutUpdateMarks(const std::string& dump);

@@ -1,0 +1,193 @@
+// The wizard gallery over the test add-in (two wizards in "Gadgets", one in
+// "Members"): no tabs without a runnable wizard, the categories as tabs, the
+// description and OK following the focused wizard, the view mode shared by
+// every tab and the next gallery, a wizard's Back keeping the gallery open
+// where it was, and a canceled wizard's failure shown. One test writes the
+// gallery to build/tests/wizgallery.png for a person to look at.
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QPixmap>
+#include <QPoint>
+#include <QWidget>
+
+#include "appframe/wizgallery.h"
+#include "kernel/esp.h"
+#include "kernel/pathname.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "support/kernel/system_fixture.h"
+#include "support/qt/ui_assets.h"
+
+namespace {
+
+using TESTADDINANSWERSPROC = int (*)(int canRun, int run);
+
+class TTestContext : public CZrvnAddInContext {
+public:
+    ESP* GetStatusObject() override { return &status; }
+    ESP status;
+};
+
+class WizGalleryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        TPathname user;
+        ASSERT_TRUE(SceGetUserDir(user, 1));
+        ::chmod(user.Path(), 0700);
+        module = std::string(user.Path()) + "/good.zwz";
+        std::filesystem::copy_file(ZRVN_TEST_MODULE_DIR "/good.zwz", module);
+        ::chmod(module.c_str(), 0700);
+        // Held open, so that the answers set here are those of the module
+        // that the add-in list loads.
+        handle = dlopen(module.c_str(), RTLD_NOW);
+        ASSERT_NE(handle, nullptr) << dlerror();
+        answers = reinterpret_cast<TESTADDINANSWERSPROC>(dlsym(handle, "TestAddInAnswers"));
+        ASSERT_NE(answers, nullptr);
+        answers(1, 1);
+    }
+    void TearDown() override
+    {
+        AfxSetDialogHook(700, {});
+        TZrvnAddInGallery::SetViewMode(LVM_LARGEICONS);
+        sys.System().UnloadAddInList();
+        if (handle != nullptr)
+            dlclose(handle);
+    }
+    // Runs a gallery with `inside` acting from inside its loop.
+    int Run(std::function<void(TZrvnAddInGallery&)> inside)
+    {
+        TZrvnAddInGallery gallery(nullptr, &sys.System(), &context);
+        AfxSetDialogHook(700, [&](CDialog&) { inside(gallery); });
+        return gallery.DoModal();
+    }
+    static TZrvnGalleryPage& Page(TZrvnAddInGallery& gallery)
+    {
+        return *dynamic_cast<TZrvnGalleryPage*>(gallery.GetActivePage());
+    }
+    static void Focus(TZrvnGalleryPage& page, int item)
+    {
+        page.GetList().SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    static bool OKEnabled(TZrvnAddInGallery& gallery) { return gallery.GetDlgItem(IDOK)->IsWindowEnabled(); }
+
+    TSystemFixture sys{"zrvn-wizgallery"};
+    TUiAssetsModule assets;
+    TTestContext context;
+    std::string module;
+    void* handle = nullptr;
+    TESTADDINANSWERSPROC answers = nullptr;
+};
+
+TEST_F(WizGalleryTest, OnlyCategoriesWithARunnableWizardGetATab)
+{
+    answers(0, 1);
+    {
+        TZrvnAddInGallery gallery(nullptr, &sys.System(), &context);
+        EXPECT_EQ(gallery.GetPageCount(), 0);
+    }
+    answers(1, 1);
+    TZrvnAddInGallery gallery(nullptr, &sys.System(), &context);
+    std::vector<std::string> tabs;
+    for (int i = 0; i < gallery.GetPageCount(); ++i)
+        tabs.push_back(gallery.GetPage(i)->GetCaption());
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Members", "Gadgets"}));
+}
+
+TEST_F(WizGalleryTest, TheFocusedWizardIsDescribedAndEnablesOK)
+{
+    std::vector<std::string> names;
+    std::string before, after;
+    bool okBefore = true, okAfter = false;
+    Run([&](TZrvnAddInGallery& gallery) {
+        gallery.SetActivePage(1);
+        TZrvnGalleryPage& page = Page(gallery);
+        for (int i = 0; i < page.GetList().GetItemCount(); ++i)
+            names.push_back(page.GetList().GetItemText(i, 0));
+        before = page.GetDlgItemText(TZrvnGalleryPage::IdDescription);
+        okBefore = OKEnabled(gallery);
+        Focus(page, 1);
+        after = page.GetDlgItemText(TZrvnGalleryPage::IdDescription);
+        okAfter = OKEnabled(gallery);
+        gallery.PressButton(PSBTN_CANCEL);
+    });
+    EXPECT_EQ(names, (std::vector<std::string>{"Beta", "Gamma"}));
+    EXPECT_EQ(before, "");
+    EXPECT_FALSE(okBefore);
+    EXPECT_EQ(after, "A test wizard.");
+    EXPECT_TRUE(okAfter);
+}
+
+TEST_F(WizGalleryTest, TheViewModeOfOneTabHoldsForEveryTabAndTheNextGallery)
+{
+    LISTVIEWMODE first = LVM_LARGEICONS, other = LVM_LARGEICONS, next = LVM_LARGEICONS;
+    bool checked = false;
+    QPixmap shot;
+    Run([&](TZrvnAddInGallery& gallery) {
+        first = Page(gallery).GetList().GetViewMode();
+        ASSERT_TRUE(Page(gallery).GetViewBar().PressButton(8225));
+        gallery.SetActivePage(1);
+        other = Page(gallery).GetList().GetViewMode();
+        checked = Page(gallery).GetViewBar().IsButtonChecked(8225);
+        Focus(Page(gallery), 0);
+        shot = gallery.GetWidget()->window()->grab();
+        gallery.PressButton(PSBTN_CANCEL);
+    });
+    Run([&](TZrvnAddInGallery& gallery) {
+        next = Page(gallery).GetList().GetViewMode();
+        gallery.PressButton(PSBTN_CANCEL);
+    });
+    EXPECT_EQ(first, LVM_LARGEICONS);
+    EXPECT_EQ(other, LVM_REPORT);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(next, LVM_REPORT);
+    EXPECT_TRUE(shot.save(QString(ZRVN_TEST_BIN_DIR) + "/wizgallery.png"));
+}
+
+TEST_F(WizGalleryTest, AWizardsBackLeavesTheGalleryOpenWhereItWas)
+{
+    answers(1, TZrvnAddInGallery::WizardBack);
+    bool openAfterBack = false;
+    QPoint placeAfterBack;
+    int runs = 0;
+    int result = Run([&](TZrvnAddInGallery& gallery) {
+        QWidget* window = gallery.GetWidget()->window();
+        window->move(50, 60);
+        Focus(Page(gallery), 0);
+        gallery.PressButton(PSBTN_OK);
+        openAfterBack = gallery.IsModalRunning();
+        placeAfterBack = window->pos();
+        runs = answers(1, 7);
+        gallery.PressButton(PSBTN_OK);
+    });
+    EXPECT_TRUE(openAfterBack);
+    EXPECT_EQ(placeAfterBack, QPoint(50, 60));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(result, 7);
+    EXPECT_EQ(sys.Dialog().Count(), 0);
+}
+
+TEST_F(WizGalleryTest, ACanceledWizardsFailureIsShown)
+{
+    answers(1, IDCANCEL);
+    context.status.Fail(ESP_FILE_NOT_FOUND, "wizard.dx");
+    int result = Run([&](TZrvnAddInGallery& gallery) {
+        Focus(Page(gallery), 0);
+        gallery.PressButton(PSBTN_OK);
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    ASSERT_EQ(sys.Dialog().Count(), 1);
+    EXPECT_EQ(sys.Dialog().Messages()[0].kind, TScriptedDialog::Error);
+    EXPECT_EQ(sys.Dialog().Messages()[0].status, ESP_FILE_NOT_FOUND);
+}
+
+}  // namespace

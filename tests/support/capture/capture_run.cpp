@@ -1,0 +1,42 @@
+#include "support/capture/capture_run.h"
+
+#include "capture/captureengine.h"
+#include "codegen/tooloptions.h"
+#include "kernel/pathname.h"
+#include "model/classref.h"
+#include "support/codegen/generator_fixture.h"
+#include "support/kernel/esp_failure.h"
+
+int RunCaptureEngine(
+    TGeneratorFixture& gen, TCaptureOptions& options, const std::vector<TClassRecord>& classes, std::string& failure)
+{
+    TClassRefList list;
+    for (const TClassRecord& cls : classes) {
+        String entry("+");
+        entry << cls.QualifiedName() << '@' << static_cast<unsigned long>(cls.cid);
+        list.Add(entry.C_Str(), 1);
+    }
+    TCaptureEngine engine(&gen.Db(), &options, nullptr, 0);
+    engine.Run(&list);
+    failure = EspFailure(engine);
+    return engine.Status();
+}
+
+std::string GeneratedFile(const TCppOptions& cpp, const TClassRecord& cls, GENFILETYPE kind)
+{
+    TPathname file;
+    if (!cpp.GetFileName(file, cls, kind, 0))
+        return "<no name: " + EspFailure(file) + ">";
+    return file.Path();
+}
+
+bool EditGeneratedFile(TGeneratorFixture& gen, const std::string& path, const std::string& from, const std::string& to)
+{
+    std::string text = gen.ReadFile(path);
+    const size_t at = text.find(from);
+    if (at == std::string::npos)
+        return false;
+    text.replace(at, from.size(), to);
+    gen.WriteFile(path, text);
+    return true;
+}

@@ -1,0 +1,24 @@
+// Runs of the capture engine for the tests of the capture tools: classes
+// generated in a generator fixture (support/codegen/generator_fixture.h),
+// their generated files edited by hand, and captured back by their rows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "codegen/cppoptions.h"
+
+class TCaptureOptions;
+class TGeneratorFixture;
+struct TClassRecord;
+
+// Captures the classes through the capture engine over the fixture's
+// repository with `options`: the engine's status, 0 when the run succeeded;
+// `failure` receives the engine's failure as text.
+int RunCaptureEngine(
+    TGeneratorFixture& gen, TCaptureOptions& options, const std::vector<TClassRecord>& classes, std::string& failure);
+// The name of the class's generated file of `kind` under the C++ options.
+std::string GeneratedFile(const TCppOptions& cpp, const TClassRecord& cls, GENFILETYPE kind);
+// Replaces the first `from` of the fixture's file `path` by `to`; false, and
+// the file unchanged, when `from` is not in it.
+bool EditGeneratedFile(TGeneratorFixture& gen, const std::string& path, const std::string& from, const std::string& to);
