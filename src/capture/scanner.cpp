@@ -194,6 +194,13 @@ int TCaptureScanner::StartsWith(size_t at, const char* prefix) const
     return at <= length && length - at >= n && std::memcmp(text + at, prefix, n) == 0;
 }
 
+// A marker comment with `word` at `at`: "//:" or, as the generator writes
+// it in C comment style, "/*:", followed by the word.
+int TCaptureScanner::MarkerAt(size_t at, const char* word) const
+{
+    return (StartsWith(at, "//:") || StartsWith(at, "/*:")) && StartsWith(at + 3, word);
+}
+
 std::string TCaptureScanner::Text(size_t from, size_t to) const
 {
     from = std::min(from, length);
@@ -385,7 +392,7 @@ int TCaptureScanner::ScanInitial()
         return ScanDirective();
     if (c == '#')
         return ScanDirective();
-    if (StartsWith(pos, "//:"))
+    if (MarkerAt(pos, ""))
         return ScanMarkerComment();
     if (StartsWith(pos, "/*") || StartsWith(pos, "//")) {
         ScanComment();
@@ -708,8 +715,8 @@ int TCaptureScanner::ScanMarkerComment()
         Advance(pos + std::strlen("//:Associate with"));
         return Return(TK_ASSOCIATE_WITH, Text(tokenStart, pos));
     }
-    const int ignore = StartsWith(pos, "//:Ignore");
-    if (!ignore && !StartsWith(pos, "//:Custom")) {
+    const int ignore = MarkerAt(pos, "Ignore");
+    if (!ignore && !MarkerAt(pos, "Custom")) {
         ScanComment();
         return kContinue;
     }
@@ -722,9 +729,9 @@ int TCaptureScanner::ScanMarkerComment()
 
 int TCaptureScanner::ScanIgnoreComment(int custom)
 {
-    const char* endMarker = custom ? "//:End Custom" : "//:End Ignore";
+    const char* endMarker = custom ? "End Custom" : "End Ignore";
     while (!AtEnd()) {
-        if (!StartsWith(pos, endMarker)) {
+        if (!MarkerAt(pos, endMarker)) {
             Advance(pos + 1);
             continue;
         }

@@ -241,6 +241,7 @@ private:
     size_t LiteralEnd(size_t at) const;
     size_t SkipSpaceAndComments(size_t at) const;
     int StartsWith(size_t at, const char* text) const;
+    int MarkerAt(size_t at, const char* word) const;
     std::string Text(size_t from, size_t to) const;
     TTextRange Range(size_t from, size_t to) const;
 

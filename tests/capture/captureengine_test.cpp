@@ -204,8 +204,9 @@ TEST_P(CaptureRoundTrip, GeneratedClassesAreCapturedWithoutQuestionsOrLogEntries
 // trimmed, the class's build tag wraps its custom code, an include of the
 // default guard style comes back with the style it stands for, a constructor
 // gains the initializers written from member defaults, and the access of
-// global items is set anew. Issue 39 holds these differences; this test is
-// the goal.
+// global items is set anew. With C comments a description comes back with
+// the blank after each line's "/*" and with an empty line after each of its
+// lines. Issue 39 holds these differences; this test is the goal.
 TEST_P(CaptureRoundTrip, DISABLED_RowsComeBackUnchanged)
 {
     GetParam().set(cpp);

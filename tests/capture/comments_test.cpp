@@ -67,7 +67,7 @@ const ClassifyCase kClassify[] = {
     // Four divider characters are a divider.
     {"//##", "<none>", "##"},
     {"//:17", "<none>", "<none>"},
-    {"/*:Custom */", "<none>", "<none>"},
+    {"/*:17 */", "<none>", "<none>"},
     {"//{{AFX_DATA(X)", "<none>", "<none>"},
     {"//}}AFX_DATA", "<none>", "<none>"},
     {"// about a\n// Attributes", "about a\nAttributes", "about a\nAttributes"},

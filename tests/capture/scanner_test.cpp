@@ -106,6 +106,10 @@ const SnippetCase kSnippets[] = {
         {"<pound-pragma> [#pragma once\n]", "<pound-error> [#warning hi\n]"}},
     {"UnknownDirectiveIsIgnored", "#region x\n", {"<identifier> \"region\"", "<identifier> \"x\""}},
     {"Custom", "//:Custom\nfoo();\n//:End Custom\nint", {"<custom-code-comment> [foo();\n]", "<int> \"int\""}},
+    // The markers as the generator writes them in C comment style.
+    {"CustomInCComments", "/*:Custom      */\n// note\nstatic int n = 0;\n/*:End Custom  */\nint",
+        {"<custom-code-comment> [// note\nstatic int n = 0;\n]", "<int> \"int\""}},
+    {"IgnoreInCComments", "/*:Ignore */\nfoo();\n/*:End Ignore */\nint", {"<int> \"int\""}},
     {"TemplateKeyword", "template <class T> template x",
         {"<template> \"template \"", "'<'", "<class> \"class\"", "<identifier> \"T\"", "'>'", "<template> \"template\"",
             "<identifier> \"x\""}},
