@@ -201,7 +201,8 @@ protected:
         ASSERT_NE(assets.Module(), nullptr);
         ASSERT_FALSE(players.Path().empty());
         // A player that keeps a copy of what it was given to play.
-        WriteText(players.At("aplay"), "#!/bin/sh\n[ \"$1\" = -q ] && /bin/cp \"$2\" \"" + players.At("played.wav") + "\"\n");
+        WriteText(
+            players.At("aplay"), "#!/bin/sh\n[ \"$1\" = -q ] && /bin/cp \"$2\" \"" + players.At("played.wav") + "\"\n");
         ::chmod(players.At("aplay").c_str(), 0755);
     }
     std::string Played() { return ReadText(players.At("played.wav")); }

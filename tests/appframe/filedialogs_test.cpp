@@ -42,8 +42,8 @@ public:
 TEST(FileBrowseDialog, TrailingBarsOfTheFiltersChangeNothing)
 {
     const std::string expected("C++ files\0*.cpp;*.h\0All files\0*\0\0", 33);
-    for (const char* filters : {"C++ files|*.cpp;*.h|All files|*", "C++ files|*.cpp;*.h|All files|*|",
-             "C++ files|*.cpp;*.h|All files|*|||"}) {
+    for (const char* filters :
+        {"C++ files|*.cpp;*.h|All files|*", "C++ files|*.cpp;*.h|All files|*|", "C++ files|*.cpp;*.h|All files|*|||"}) {
         TFileBrowseDialog dialog(nullptr, "", "Source", filters, nullptr, nullptr, 1);
         EXPECT_EQ(dialog.GetFilterList(), expected) << filters;
         std::string handed;
