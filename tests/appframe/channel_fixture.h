@@ -51,6 +51,24 @@ protected:
             run, [&prefix](const std::string& line) { return line.rfind(prefix, 0) == 0; }, prefix + "...");
     }
 
+    // Sends a command string to program 0 and reads `run`'s lines up to the
+    // first that begins with `last`; the text after "result " of the result
+    // line read, or why there is none.
+    std::string SendAndRead(TProgramRun& run, const std::string& text, const std::string& last)
+    {
+        int answer = -1;
+        platform::TChannelResult r =
+            platform::ChannelRequest(Socket(0), platform::kChannelSend, text, kLineLimitMs, nullptr, &answer);
+        if (r != platform::TChannelResult::Ok)
+            return std::string("not sent: ") + platform::ChannelResultText(r);
+        if (!ReadUntilPrefix(run, last))
+            return "no answer";
+        for (const std::string& line : lines)
+            if (line.rfind("result ", 0) == 0)
+                return line.substr(7);
+        return "no result";
+    }
+
     bool Saw(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 
     TScratchDir scratch;

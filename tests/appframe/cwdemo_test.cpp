@@ -37,20 +37,7 @@ protected:
 
     // Sends a command string and reads the lines up to the report of the
     // active window; the result line goes back.
-    std::string Send(const std::string& text)
-    {
-        int answer = -1;
-        platform::TChannelResult r =
-            platform::ChannelRequest(Socket(0), platform::kChannelSend, text, kLineLimitMs, nullptr, &answer);
-        if (r != platform::TChannelResult::Ok)
-            return std::string("not sent: ") + platform::ChannelResultText(r);
-        if (!ReadUntilPrefix(helper, "window "))
-            return "no answer";
-        for (const std::string& line : lines)
-            if (line.rfind("result ", 0) == 0)
-                return line.substr(7);
-        return "no result";
-    }
+    std::string Send(const std::string& text) { return SendAndRead(helper, text, "window "); }
 
     // Changes the helper's folder to the scratch folder and opens "f.cpp"
     // there, by its relative name.

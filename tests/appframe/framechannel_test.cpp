@@ -37,20 +37,7 @@ protected:
 
     // Sends a command string to the frame and reads the lines up to its
     // visibility line; the result line goes to `result`.
-    std::string Send(const std::string& text)
-    {
-        int answer = -1;
-        platform::TChannelResult r =
-            platform::ChannelRequest(Socket(0), platform::kChannelSend, text, kLineLimitMs, nullptr, &answer);
-        if (r != platform::TChannelResult::Ok)
-            return std::string("not sent: ") + platform::ChannelResultText(r);
-        if (!ReadUntilPrefix(helper, "visible "))
-            return "no answer";
-        for (const std::string& line : lines)
-            if (line.rfind("result ", 0) == 0)
-                return line.substr(7);
-        return "no result";
-    }
+    std::string Send(const std::string& text) { return SendAndRead(helper, text, "visible "); }
 
     TProgramRun helper;
 };

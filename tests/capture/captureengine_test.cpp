@@ -79,24 +79,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(gen.Ready()) << gen.Why();
-        TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&gen.System()), 1);
-        cpp.LegalTemplate = "";
-        cpp.CreateOutputDir = Yes;
-        cpp.OverwriteModified = Yes;
-        cpp.ModifiedOnly = 0;
-        capture.CaptureFile = "_capture.dx";
-        capture.OverwriteExisting = Yes;
-        capture.CreateOutputDir = Yes;
-        capture.ModifiedOnly = 0;
+        ASSERT_TRUE(PrepareCaptureRun(gen, cpp, capture));
         // The generator leaves these macros to the project; its capture
         // dictionary names them.
         ASSERT_TRUE(gen.SetUserSetting("CaptureDictionary", "0", "EXTERN,Extern"));
         ASSERT_TRUE(gen.SetUserSetting("CaptureDictionary", "1", "EXTERN_C,ExternC"));
-        // Tags that an import makes go to a data file of the test, never to
-        // the one in the system directory.
-        const std::string tags = gen.Sys().At("tags.dat");
-        WriteText(tags, "; Zorvane Build Tag Data File\n");
-        ASSERT_TRUE(gen.SetUserSetting("Options", "BuildTagData0", tags.c_str()));
     }
 
     // The error level of the message options: "Continue" shows a failing

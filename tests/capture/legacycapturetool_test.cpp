@@ -76,20 +76,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(gen.Ready()) << gen.Why();
-        TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&gen.System()), 1);
-        cpp.LegalTemplate = "";
-        cpp.CreateOutputDir = Yes;
-        cpp.OverwriteModified = Yes;
-        cpp.ModifiedOnly = 0;
-        capture.CaptureFile = "_capture.dx";
-        capture.OverwriteExisting = Yes;
-        capture.CreateOutputDir = Yes;
-        capture.ModifiedOnly = 0;
-        // Tags that an import makes go to a data file of the test, never to
-        // the one in the system directory.
-        const std::string tags = gen.Sys().At("tags.dat");
-        WriteText(tags, "; Zorvane Build Tag Data File\n");
-        ASSERT_TRUE(gen.SetUserSetting("Options", "BuildTagData0", tags.c_str()));
+        ASSERT_TRUE(PrepareCaptureRun(gen, cpp, capture));
         ASSERT_TRUE(gen.SetUserSetting("Capture Options", "UseFleetIntakeTool", "0"));
     }
 

@@ -3,9 +3,27 @@
 #include "capture/captureengine.h"
 #include "codegen/tooloptions.h"
 #include "kernel/pathname.h"
+#include "model/buildtagdb.h"
 #include "model/classref.h"
 #include "support/codegen/generator_fixture.h"
 #include "support/kernel/esp_failure.h"
+#include "support/platform/file_text.h"
+
+bool PrepareCaptureRun(TGeneratorFixture& gen, TCppOptions& cpp, TCaptureOptions& capture)
+{
+    TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&gen.System()), 1);
+    cpp.LegalTemplate = "";
+    cpp.CreateOutputDir = Yes;
+    cpp.OverwriteModified = Yes;
+    cpp.ModifiedOnly = 0;
+    capture.CaptureFile = "_capture.dx";
+    capture.OverwriteExisting = Yes;
+    capture.CreateOutputDir = Yes;
+    capture.ModifiedOnly = 0;
+    const std::string tags = gen.Sys().At("tags.dat");
+    WriteText(tags, "; Zorvane Build Tag Data File\n");
+    return gen.SetUserSetting("Options", "BuildTagData0", tags.c_str());
+}
 
 int RunCaptureEngine(
     TGeneratorFixture& gen, TCaptureOptions& options, const std::vector<TClassRecord>& classes, std::string& failure)

@@ -12,6 +12,13 @@ class TCaptureOptions;
 class TGeneratorFixture;
 struct TClassRecord;
 
+// Readies the fixture for generating and capturing: a fresh build-tag
+// database over its system; `cpp` generating every class into the fixture's
+// folder over modified files; `capture` writing "_capture.dx" over an
+// existing one, every file taken; and a build-tag data file of the test, so
+// that tags an import makes never reach the system directory's. False when a
+// setting cannot be written.
+bool PrepareCaptureRun(TGeneratorFixture& gen, TCppOptions& cpp, TCaptureOptions& capture);
 // Captures the classes through the capture engine over the fixture's
 // repository with `options`: the engine's status, 0 when the run succeeded;
 // `failure` receives the engine's failure as text.
