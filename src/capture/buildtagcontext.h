@@ -73,6 +73,13 @@ public:
     void SetElseWritten() { elseWritten = 1; }
     void ClearWritten() { ifWritten = elifWritten = elseWritten = 0; }
 
+    // ---- The generated file's class conditional
+    // The conditional a generated file opens around its whole body for its
+    // class's build tag. The generator writes it again around the class's
+    // custom code, so custom code read inside it does not keep its lines.
+    int IsClassConditional() const { return classConditional; }
+    void SetClassConditional() { classConditional = 1; }
+
 private:
     // The prior conditions, " && " and "(" + `condition` + ")".
     String Combined(const String& condition) const;
@@ -87,6 +94,7 @@ private:
     int ifWritten = 0;
     int elifWritten = 0;
     int elseWritten = 0;
+    int classConditional = 0;
     String priorConditions;
     String currentCondition;
 };

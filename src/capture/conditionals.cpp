@@ -65,6 +65,8 @@ void TCaptureConditionals::Condition(int token, const char* condition)
     }
     if (token != TK_POUND_ELIF) {
         IfStep(context);
+        if (TCaptureSymbolTable* table = parser.GetCST(); table != nullptr && context != nullptr)
+            table->MarkClassConditional(context, context->GetParent());
         return;
     }
     if (BranchChecks()) {

@@ -234,8 +234,13 @@ public:
     void EnterCustomCodeContext(int carryDescription = 1);
     // Writes the line that opens the branch of `ctx` in force (once per
     // context and branch), after those of its outer contexts; nothing for a
-    // consumed context.
+    // consumed context nor for a generated file's class conditional.
     void BeginCustomBuildTag(TBuildTagContext* ctx);
+    // Marks `ctx`, a conditional just opened, as the generated file's class
+    // conditional when it stands where the generator writes the class's
+    // build tag: outside every conditional but the include guard, before
+    // any custom code, include or declaration of the file.
+    void MarkClassConditional(TBuildTagContext* ctx, TBuildTagContext* outer);
     // Closes the #if of `ctx` (and of its outer contexts when `recursive`)
     // when one was written.
     void EndCustomBuildTag(TBuildTagContext* ctx, int recursive);
@@ -397,6 +402,16 @@ private:
     // Before the state changes: custom code keeps no conditional open across
     // two regions.
     void PrepareToChangeState(STATE state);
+    // Before a marked custom block after the class: the generator writes the
+    // header's last block after the class's global and inline definitions,
+    // so a block that follows such an element, or a second block after the
+    // class, belongs there.
+    void EnterHeaderTail();
+    void NoteItemAfterClass()
+    {
+        if (GetState() == STATE_HEADER_AFTER_CLASS)
+            itemAfterClass = 1;
+    }
     // A statement that counts as code, kept as it stands.
     void AddCodeStatement(const TTextRange& range);
     void KeepCustomCode(const TTextRange& range);
@@ -486,6 +501,8 @@ private:
     CsrHeaderFile* currentHeader = nullptr;
     CsrSourceFile* currentSource = nullptr;
     STATE stateStack[2] = {STATE_NONE, STATE_NONE};
+    // An item was read after the header's class declaration.
+    int itemAfterClass = 0;
     int stateDepth = 0;
     TTextFileRange inputText;
     TCompoundTextRange accumulators[kAccumulators];

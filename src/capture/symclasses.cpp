@@ -313,8 +313,10 @@ void TCaptureSymbolTable::EndClassDecl()
         if (privateCode)
             cls->privateCustomCode = privateCode;
         PopState();
-        if (GetState() == STATE_HEADER_HEAD || GetState() == STATE_HEADER_BODY)
+        if (GetState() == STATE_HEADER_HEAD || GetState() == STATE_HEADER_BODY) {
             SetState(STATE_HEADER_AFTER_CLASS);
+            itemAfterClass = 0;
+        }
     }
     if (cls->tagContextId != 0) {
         TBuildTagContext* context = parser != nullptr ? parser->Contexts().Find(cls->tagContextId) : nullptr;

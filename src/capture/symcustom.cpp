@@ -59,7 +59,7 @@ void TCaptureSymbolTable::EnterCustomCodeContext(int carryDescription)
 
 void TCaptureSymbolTable::BeginCustomBuildTag(TBuildTagContext* ctx)
 {
-    if (ctx == nullptr || ctx->IsConsumed())
+    if (ctx == nullptr || ctx->IsConsumed() || ctx->IsClassConditional())
         return;
     String line;
     if (ctx->IsElseSeen() && ctx->IsIfWritten()) {
@@ -102,6 +102,19 @@ void TCaptureSymbolTable::EndCustomBuildTag(TBuildTagContext* ctx, int recursive
     }
 }
 
+void TCaptureSymbolTable::MarkClassConditional(TBuildTagContext* ctx, TBuildTagContext* outer)
+{
+    const STATE state = GetState();
+    if (ctx == nullptr || !IsZorvaneGenerated() || (state != STATE_HEADER_HEAD && state != STATE_SOURCE_HEAD))
+        return;
+    if (outer != nullptr && !outer->IsConsumed())
+        return;
+    const TCompoundTextRange* code = GetCustomCode(state);
+    if (code != nullptr && code->GetSize() > 0)
+        return;
+    ctx->SetClassConditional();
+}
+
 void TCaptureSymbolTable::PrepareToChangeState(STATE state)
 {
     // EndCustomBuildTag delivers the open proxy into the region it was
@@ -110,11 +123,21 @@ void TCaptureSymbolTable::PrepareToChangeState(STATE state)
         EndCustomBuildTag(GetCurrentBuildTagContext(), 1);
 }
 
+void TCaptureSymbolTable::EnterHeaderTail()
+{
+    if (GetState() != STATE_HEADER_AFTER_CLASS || !IsZorvaneGenerated())
+        return;
+    const TCompoundTextRange* afterClass = GetCustomCode(STATE_HEADER_AFTER_CLASS);
+    if ((afterClass != nullptr && afterClass->GetSize() > 0) || itemAfterClass)
+        SetState(STATE_HEADER_TAIL);
+}
+
 // ------------------------------------------------------------------ fragments
 
 void TCaptureSymbolTable::AddCustomCode(const TTextRange& range)
 {
     ReportCodeToGuard();
+    EnterHeaderTail();
     if (!IsSpecialCaseDataItem(range))
         AppendCustomCode(range);
 }

@@ -69,6 +69,7 @@ void TCaptureSymbolTable::AddDataItem(const char* name, const char* typeText, co
     TTextRange initializer, TGA_DataRecord* initializerArgs)
 {
     ReportCodeToGuard();
+    NoteItemAfterClass();
     TDataDeclarator d;
     d.name = Trimmed(PrepareText(name));
     d.type = Trimmed(PrepareText(typeText));

@@ -89,6 +89,36 @@ private:
     int blankOwed = 0;
 };
 
+int IsBlockComment(const TTextRange& range)
+{
+    return range.size() >= 4 && range[1] == '*';
+}
+
+// 1 when range i is a one-line block comment and range i - 1, the one
+// before it, is a one-line block comment that ends on the line before, with
+// only white space between them. Both must lie in the file being read (not
+// texts the accumulator copied) for the gap between them to be read.
+int ContinuesBlockLine(const TCompoundTextRange& pending, int i)
+{
+    if (i == 0 || pending.OwnsRange(i) || pending.OwnsRange(i - 1))
+        return 0;
+    const TTextRange& before = pending[i - 1];
+    const TTextRange& range = pending[i];
+    if (!IsBlockComment(before) || !IsBlockComment(range) || range.begin() < before.end())
+        return 0;
+    for (const TTextRange* r : {&before, &range}) {
+        if (std::memchr(r->begin(), '\n', static_cast<size_t>(r->size())) != nullptr)
+            return 0;
+    }
+    int newlines = 0;
+    for (const char* p = before.end(); p < range.begin(); ++p) {
+        if (!SceAsciiIsSpace(static_cast<unsigned char>(*p)))
+            return 0;
+        newlines += *p == '\n';
+    }
+    return newlines == 1;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ collecting
@@ -151,14 +181,20 @@ String TCaptureSymbolTable::FmtDescription()
     int afterBlock = 0;
     for (int i = 0; i < pending.GetSize(); ++i) {
         const TTextRange& range = pending[i];
-        if (afterBlock)
+        // A blank line separates a block comment from what follows it,
+        // unless the two are lines of one text written as one-line block
+        // comments (as the C comment style writes a description).
+        if (afterBlock && !ContinuesBlockLine(pending, i))
             text += "\n";
         const char* begin = range.begin();
         const char* end = range.end();
-        afterBlock = range.size() >= 4 && begin[1] == '*';
+        afterBlock = IsBlockComment(range);
         if (afterBlock) {
             begin += 2;
             end -= 2;
+            // The blank after "/*" belongs to the comment, not to the text.
+            if (begin < end && (*begin == ' ' || *begin == '\t'))
+                ++begin;
         } else if (range.size() >= 2 && begin[1] == '/') {
             begin += 2;
             if (begin < end && SceAsciiIsSpace(static_cast<unsigned char>(*begin)))

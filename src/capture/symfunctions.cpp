@@ -96,6 +96,7 @@ void TCaptureSymbolTable::AddFunction(const char* name, TGA_FnParmList* parms, c
     const TTextRange& body, TGA_DataRecord* initializers, TGA_DataRecord* exceptions)
 {
     ReportCodeToGuard();
+    NoteItemAfterClass();
     TFunctionDeclarator d;
     d.name = PrepareText(name);
     d.specifiers = PrepareText(specifiers);
