@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@
 #include "kernel/system.h"
 #include "model/buildtagdb.h"
 #include "model/classref.h"
+#include "model/itemrecords.h"
 #include "support/capture/capture_run.h"
+#include "support/capture/roundtrip_rows.h"
 #include "support/capture/scripted_capture_ui.h"
 #include "support/codegen/cpp_fixture_set.h"
 #include "support/codegen/cpp_generator_test.h"
@@ -156,6 +159,8 @@ protected:
 struct RoundTripVariant {
     const char* name;
     std::function<void(TCppOptions&)> set;
+    // What the variant changes in the classes before they are stored.
+    std::function<void(std::vector<TClassBuilder>&)> classes = [](std::vector<TClassBuilder>&) {};
 };
 
 void PrintTo(const RoundTripVariant& v, std::ostream* os)
@@ -163,11 +168,29 @@ void PrintTo(const RoundTripVariant& v, std::ostream* os)
     *os << v.name;
 }
 
-class CaptureRoundTrip : public CaptureEngineTest, public ::testing::WithParamInterface<RoundTripVariant> {};
+class CaptureRoundTrip : public CaptureEngineTest, public ::testing::WithParamInterface<RoundTripVariant> {
+protected:
+    void SetUp() override
+    {
+        CaptureEngineTest::SetUp();
+        GetParam().set(cpp);
+        GetParam().classes(set);
+    }
+
+    // The generated files of every class, by name.
+    std::map<std::string, std::string> Files()
+    {
+        std::map<std::string, std::string> files;
+        for (const TClassRecord& cls : classes) {
+            for (GENFILETYPE kind : {GENFILE_HEADER, GENFILE_SOURCE})
+                files[TPathname(FileOf(cls, kind).c_str()).File()] = gen.ReadFile(FileOf(cls, kind));
+        }
+        return files;
+    }
+};
 
 TEST_P(CaptureRoundTrip, GeneratedClassesAreCapturedWithoutQuestionsOrLogEntries)
 {
-    GetParam().set(cpp);
     Generate(set, true);
     ASSERT_EQ(Capture(), 0) << failure;
 
@@ -183,23 +206,288 @@ TEST_P(CaptureRoundTrip, GeneratedClassesAreCapturedWithoutQuestionsOrLogEntries
     EXPECT_LACKS(DumpRows(gen.Db()), generated);
 }
 
-// The rows do not come back unchanged: the import rebuilds the lists
-// (parameters, initializers, exceptions, includes, bases) with new item ids,
-// a data declaration comes back without its name marker and with its initial
-// value as a static initializer text, type texts are respaced ("const char *",
-// "operator ==", "double radius=1.0"), descriptions come back structured and
-// trimmed, the class's build tag wraps its custom code, an include of the
-// default guard style comes back with the style it stands for, a constructor
-// gains the initializers written from member defaults, and the access of
-// global items is set anew. With C comments a description comes back with
-// the blank after each line's "/*" and with an empty line after each of its
-// lines. Issue 39 holds these differences; this test is the goal.
-TEST_P(CaptureRoundTrip, DISABLED_RowsComeBackUnchanged)
+// ---- What a capture of generated files is designed to change in the rows.
+// Each step changes the rows before the capture as the capture does; the
+// fresh ids of the lists the import rebuilds are checked and carried over
+// by roundtrip::AdoptFreshIds.
+
+using roundtrip::TDumpRows;
+using roundtrip::TKey;
+
+// Ids for the rows the steps add, far from any the fixtures use; the fresh
+// ids the import gives them replace them.
+ULONG32 ProvisionalId()
 {
-    GetParam().set(cpp);
+    static ULONG32 next = 0x40000000;
+    return next++;
+}
+
+DATTYPE KindOf(const roundtrip::TDataRow& row)
+{
+    TDataRecord record;
+    record.dwFlags = row.flags;
+    return record.Type();
+}
+
+// The data rows of the class's lists of `kind` (class ids), or of every
+// member's lists of `kind` (member ids).
+std::vector<roundtrip::TDataRow*> ClassListRows(TDumpRows& rows, ULONG32 cid, int list)
+{
+    std::vector<roundtrip::TDataRow*> out;
+    for (ULONG32 id : rows.List(cid, rows.classes.at(cid).ids[list]))
+        out.push_back(&rows.data.at({cid, id}));
+    return out;
+}
+
+std::vector<roundtrip::TDataRow*> DataItems(TDumpRows& rows, int global)
+{
+    std::vector<roundtrip::TDataRow*> out;
+    for (const auto& [cid, cls] : rows.classes) {
+        for (roundtrip::TDataRow* row :
+            ClassListRows(rows, cid, global ? roundtrip::kGlobalData : roundtrip::kMemberData))
+            out.push_back(row);
+    }
+    return out;
+}
+
+std::string DeclaredName(const std::string& declaration)
+{
+    static const std::regex name("[$]([A-Za-z_][A-Za-z_0-9]*)");
+    std::smatch m;
+    return std::regex_search(declaration, m, name) ? m[1].str() : declaration;
+}
+
+// A member default becomes a constructor initializer: each constructor
+// initializes, after its own initializers, every member with a default it
+// does not initialize, under the member's build tag.
+void MemberDefaultsAsInitializers(TDumpRows& rows)
+{
+    for (auto& [key, fn] : rows.members) {
+        if (fn.name != "*")
+            continue;
+        const ULONG32 cid = key.first;
+        std::vector<ULONG32> list = rows.List(cid, fn.ids[roundtrip::kInitializers]);
+        std::set<std::string> initialized;
+        for (ULONG32 id : list)
+            initialized.insert(rows.data.at({cid, id}).name);
+        for (ULONG32 id : rows.List(cid, rows.classes.at(cid).ids[roundtrip::kMemberData])) {
+            const roundtrip::TDataRow member = rows.data.at({cid, id});
+            const std::string name = DeclaredName(member.name);
+            if (member.parms == 0 || initialized.count(name))
+                continue;
+            ULONG32 firstArg = 0, lastArg = 0;
+            for (ULONG32 arg : rows.List(cid, member.parms)) {
+                roundtrip::TDataRow copy = rows.data.at({cid, arg});
+                copy.tag = member.tag;
+                copy.next = 0;
+                const ULONG32 argId = ProvisionalId();
+                rows.data[{cid, argId}] = copy;
+                (lastArg ? rows.data.at({cid, lastArg}).next : firstArg) = argId;
+                lastArg = argId;
+            }
+            const ULONG32 initializer = ProvisionalId();
+            rows.data[{cid, initializer}] = {name, member.tag, "", 0, 0, 0, firstArg, 0};
+            (list.empty() ? fn.ids[roundtrip::kInitializers] : rows.data.at({cid, list.back()}).next) = initializer;
+            list.push_back(initializer);
+        }
+    }
+}
+
+// A data declaration comes back without the name marker.
+void WithoutNameMarkers(TDumpRows& rows)
+{
+    for (auto& [key, row] : rows.data) {
+        if (KindOf(row) == DAT_MEMBERDATA)
+            row.name.erase(std::remove(row.name.begin(), row.name.end(), '$'), row.name.end());
+    }
+}
+
+// An initial value in a declaration becomes a static-initializer text.
+void InitialValuesAsStaticInitializers(TDumpRows& rows)
+{
+    for (auto& [key, row] : rows.data) {
+        const std::size_t at = row.name.find(" = ");
+        if (KindOf(row) != DAT_MEMBERDATA || at == std::string::npos)
+            continue;
+        row.extra = ProvisionalId();
+        rows.texts[{key.first, row.extra}] = {0, row.name.substr(at + 3) + "\n"};
+        row.name.erase(at);
+    }
+}
+
+// Return types and operator names are respaced ("const char *", "operator
+// =="), and a function parameter's default is joined to it ("radius=1.0").
+void RespacedTexts(TDumpRows& rows)
+{
+    static const std::regex pointerOperator("([^ ])([*&])");
+    static const std::regex operatorName("^operator([^ A-Za-z_])");
+    for (auto& [key, fn] : rows.members) {
+        fn.returns = std::regex_replace(fn.returns, pointerOperator, "$1 $2");
+        fn.name = std::regex_replace(fn.name, operatorName, "operator $1");
+        for (ULONG32 id : rows.List(key.first, fn.ids[roundtrip::kParms])) {
+            std::string& parameter = rows.data.at({key.first, id}).name;
+            const std::size_t at = parameter.find(" = ");
+            if (at != std::string::npos)
+                parameter.replace(at, 3, "=");
+        }
+    }
+}
+
+// An include of the default guard style comes back with the style the
+// option says the default stands for.
+void DefaultIncludeStyleResolved(TDumpRows& rows, CONDSTYLE defaultStyle)
+{
+    for (auto& [key, row] : rows.data) {
+        TIncludeFileRecord include;
+        include.dwFlags = row.flags;
+        if (KindOf(row) != DAT_INCLUDEFILE || include.Conditional() != COND_DEFAULT)
+            continue;
+        include.Conditional(defaultStyle);
+        row.flags = include.dwFlags;
+    }
+}
+
+// Global items get their access anew: a data item declared in the header is
+// public, a static one private, and one defined there with its initial
+// value keeps the default, private; a global function only defined (inline
+// or static) is private too.
+void GlobalAccessSetAnew(TDumpRows& rows)
+{
+    for (roundtrip::TDataRow* row : DataItems(rows, 1)) {
+        TMemberDataRecord item;
+        item.dwFlags = row->flags;
+        const bool defined = row->name.find(" = ") != std::string::npos;
+        item.Access(item.Static() || defined ? ACCESS_PRIVATE : ACCESS_PUBLIC);
+        row->flags = item.dwFlags;
+    }
+    for (auto& [key, row] : rows.members) {
+        TMemberRecord fn;
+        fn.dwFlags = row.flags;
+        if (!fn.Global())
+            continue;
+        fn.Access(fn.Inline() || fn.IsStatic() ? ACCESS_PRIVATE : ACCESS_PUBLIC);
+        row.flags = fn.dwFlags;
+    }
+}
+
+// The cleaning of a description: trailing white space goes, runs of empty
+// lines become one, none stays at either end, every line ends.
+std::string CleanedDescription(const std::string& text)
+{
+    std::string out;
+    bool blankOwed = false;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        line.erase(line.find_last_not_of(" \t") + 1);
+        if (line.empty()) {
+            blankOwed = !out.empty();
+            continue;
+        }
+        out += (blankOwed ? "\n" : "") + line + "\n";
+        blankOwed = false;
+    }
+    return out;
+}
+
+// Descriptions and histories come back cleaned and marked structured.
+void StructuredDescriptions(TDumpRows& rows)
+{
+    std::vector<TKey> descriptions;
+    for (const auto& [cid, cls] : rows.classes) {
+        for (int id : {roundtrip::kDescription, roundtrip::kHistory})
+            descriptions.push_back({cid, cls.ids[id]});
+    }
+    for (const auto& [key, fn] : rows.members)
+        descriptions.push_back({key.first, fn.ids[roundtrip::kComment]});
+    for (const auto& [key, row] : rows.data)
+        descriptions.push_back({key.first, row.text});
+    for (const TKey& key : descriptions) {
+        const auto text = rows.texts.find(key);
+        if (key.second == 0 || text == rows.texts.end())
+            continue;
+        TTextRecord record;
+        record.dwFlags = text->second.flags;
+        record.Structured(1);
+        text->second = {record.dwFlags, CleanedDescription(text->second.text)};
+    }
+}
+
+// Custom code comes back as whole lines: a last line gets its line end.
+void CustomCodeAsWholeLines(TDumpRows& rows)
+{
+    for (const auto& [cid, cls] : rows.classes) {
+        for (int block = roundtrip::kCustomH0; block < roundtrip::kCustomH0 + 9; ++block) {
+            const auto text = rows.texts.find({cid, cls.ids[block]});
+            if (cls.ids[block] != 0 && text != rows.texts.end() && !text->second.text.empty() &&
+                text->second.text.back() != '\n')
+                text->second.text += '\n';
+        }
+    }
+}
+
+// The rows the first capture of generated files gives back.
+TDumpRows FirstCaptureOf(const std::string& dump, CONDSTYLE defaultIncludeStyle)
+{
+    TDumpRows rows(WithoutUpdateMarks(dump));
+    MemberDefaultsAsInitializers(rows);
+    GlobalAccessSetAnew(rows);
+    InitialValuesAsStaticInitializers(rows);
+    WithoutNameMarkers(rows);
+    RespacedTexts(rows);
+    DefaultIncludeStyleResolved(rows, defaultIncludeStyle);
+    StructuredDescriptions(rows);
+    CustomCodeAsWholeLines(rows);
+    return rows;
+}
+
+// A global whose initial value became a static initializer is now declared
+// in the header and defined in the source: its declaration sets its access
+// anew (public unless static).
+void DefinedGlobalsNowDeclared(TDumpRows& rows)
+{
+    for (roundtrip::TDataRow* row : DataItems(rows, 1)) {
+        TMemberDataRecord item;
+        item.dwFlags = row->flags;
+        if (row->extra == 0 || item.Static())
+            continue;
+        item.Access(ACCESS_PUBLIC);
+        row->flags = item.dwFlags;
+    }
+}
+
+// Captured once: the rows before with exactly the designed changes.
+TEST_P(CaptureRoundTrip, RowsComeBackWithTheDesignedChanges)
+{
     Generate(set, true);
     ASSERT_EQ(Capture(), 0) << failure;
-    EXPECT_EQ(Stable(DumpRows(gen.Db())), Stable(before));
+    const std::string after = Stable(DumpRows(gen.Db()));
+    const TDumpRows actual(after);
+    ASSERT_EQ(actual.Print(), after);
+
+    TDumpRows expected = FirstCaptureOf(before, cpp.DefaultIncludeStyle);
+    roundtrip::AdoptFreshIds(expected, actual, TDumpRows(Stable(before)));
+    EXPECT_EQ(expected.Print(), after);
+}
+
+// Generated and captured again: the files of the second and third
+// generation are the same, and the second capture changes nothing but the
+// ids of the rebuilt lists and the access of globals now declared.
+TEST_P(CaptureRoundTrip, ASecondRoundTripIsStable)
+{
+    Generate(set, true);
+    ASSERT_EQ(Capture(), 0) << failure;
+    const TDumpRows first(Stable(DumpRows(gen.Db())));
+    ASSERT_EQ(RunCppGenerator(gen, cpp, classes), 0);
+    const std::map<std::string, std::string> second = Files();
+    ASSERT_EQ(Capture(), 0) << failure;
+    const std::string after = Stable(DumpRows(gen.Db()));
+    ASSERT_EQ(RunCppGenerator(gen, cpp, classes), 0);
+    EXPECT_EQ(Files(), second);
+
+    TDumpRows expected = first;
+    DefinedGlobalsNowDeclared(expected);
+    roundtrip::AdoptFreshIds(expected, TDumpRows(after), first);
+    EXPECT_EQ(expected.Print(), after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, CaptureRoundTrip,
@@ -207,7 +495,18 @@ INSTANTIATE_TEST_SUITE_P(Variants, CaptureRoundTrip,
         RoundTripVariant{"CComments", [](TCppOptions& o) { o.CStyleComments = 1; }},
         RoundTripVariant{"Tabs", [](TCppOptions& o) { o.UseTabs = 1; }},
         RoundTripVariant{"PlainNamespaces", [](TCppOptions& o) { o.SetUseNamespaceMacro(0); }},
-        RoundTripVariant{"NamespaceMacro", [](TCppOptions& o) { o.SetUseNamespaceMacro(1); }}),
+        RoundTripVariant{"NamespaceMacro", [](TCppOptions& o) { o.SetUseNamespaceMacro(1); }},
+        // Every class under a build tag. Not the function group: the capture
+        // gives its tag to the items inside the group's conditional (no
+        // declaration takes it), so the group comes back untagged and its
+        // items tagged; issue 39 holds it.
+        RoundTripVariant{"BuildTags", [](TCppOptions&) {},
+            [](std::vector<TClassBuilder>& builders) {
+                for (TClassBuilder& b : builders) {
+                    if (!b.Class().IsFunctionGroup())
+                        b.Class().BuildTag("2USE_GEOMETRY");
+                }
+            }}),
     [](const ::testing::TestParamInfo<RoundTripVariant>& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- the engine's choices
@@ -431,7 +730,7 @@ void ExpectEditsTaken(const std::string& rows)
 {
     EXPECT_HAS(rows, "'return \"figure\";");
     EXPECT_HAS(rows, "'The figure's area.");
-    EXPECT_HAS(rows, "\nstatic int shapesDrawn = 1;\n");
+    EXPECT_HAS(rows, "'static int shapesDrawn = 1;\n'");
     EXPECT_HAS(rows, "'double radius=2.0'");
     EXPECT_LACKS(rows, "'return \"shape\";");
     EXPECT_LACKS(rows, "static int shapesDrawn = 0;");

@@ -134,7 +134,14 @@ const DescriptionCase kDescriptions[] = {
     {"//text", "text", nullptr},
     {"// text", "text", nullptr},
     {"//  text", " text", nullptr},
-    {"/* block */\n// line", " block\n\nline", nullptr},
+    {"/* block */\n// line", "block\n\nline", nullptr},
+    // One-line block comments on consecutive lines are the lines of one
+    // text, as the C comment style writes a description; a blank line, or a
+    // block comment of several lines, still ends a paragraph.
+    {"/* one   */\n/* two   */", "one\ntwo", nullptr},
+    {"/*  indented */\n/* two */", " indented\ntwo", nullptr},
+    {"/* one */\n\n/* two */", "one\n\ntwo", nullptr},
+    {"/* one\ntwo */\n/* three */", "one\n    two\n\nthree", nullptr},
     {"// -- word --", "word", "-- word --"},
     {"// ** word **", "word", "** word **"},
     {"// Title\n// ----------\n// body", "Title\nbody", "Title\n----------\nbody"},
@@ -234,7 +241,7 @@ TEST_F(History, TheDefaultExpressionSplitsTheHeadComment)
                                            "   rev 2\n"
                                            "   rev 1 */\n"
                                            "int a;\n");
-    EXPECT_EQ(ItemText(dump, "header a.h"), " File a.h\n   What it is for");
+    EXPECT_EQ(ItemText(dump, "header a.h"), "File a.h\n   What it is for");
     EXPECT_EQ(ItemText(dump, "header a.h", "history"), "   rev 2\n   rev 1");
 }
 

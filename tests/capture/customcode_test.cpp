@@ -225,10 +225,23 @@ std::string TextOf(TCaptureSymbolTable& table, TRegisteredText text)
 // The custom code of a generated class comes back from its header and source
 // in the blocks it was stored in. The header's regions follow its layout:
 // H0 stands before the include list, H1 after it, H2 after the class
-// declaration; H3, after the inline functions, is still after the class, so
-// it comes back in the same block as H2, after it (no region of the capture
-// follows the inline functions).
-TEST(CustomCodeRoundTrip, EveryBlockOfAGeneratedClassComesBackInItsRegion)
+// declaration, H3 after the global and inline definitions. With the
+// structuring comments' markers H3 is told apart (the second marked block
+// after the class, or the first after such a definition); without them it
+// is still after the class and comes back in the same block as H2, after
+// it. A class under a build tag gets its tag's conditional around all of
+// it; the conditional is not taken into the blocks, which the generator
+// writes inside it again.
+struct GeneratedBlocksCase {
+    const char* name;
+    const char* classTag;
+    bool globalData;  // a global data item between H2 and H3
+    bool markers;     // structuring comments
+};
+
+class CustomCodeRoundTrip : public ::testing::TestWithParam<GeneratedBlocksCase> {};
+
+TEST_P(CustomCodeRoundTrip, EveryBlockOfAGeneratedClassComesBackInItsRegion)
 {
     TGeneratedFiles files{"zrvn-capturecustom"};
     ASSERT_TRUE(files.Ready()) << files.Why();
@@ -244,12 +257,19 @@ TEST(CustomCodeRoundTrip, EveryBlockOfAGeneratedClassComesBackInItsRegion)
     for (size_t i = 0; i < std::size(ids); ++i)
         *ids[i] = b.Text(blocks[i]);
     cls.iidHeaderIncludesList = b.List(DAT_INCLUDEFILE, {TRow("blockbase.h")});
+    if (GetParam().globalData)
+        cls.iidGlobalDataList = b.List(DAT_MEMBERDATA, {TRow("int $g_blocks")});
+    cls.BuildTag(GetParam().classTag);
     cls.tsCreateTime = cls.tsModifyTime = TGeneratorFixture::kClassTime;
     ASSERT_TRUE(b.Store(files.Gen().Db()));
+    files.Options().HeaderComments[CMT_STRUCTURING] = GetParam().markers;
+    files.Options().SourceComments[CMT_STRUCTURING] = GetParam().markers;
     ASSERT_EQ(files.Generate({cls}), 0);
 
     TCaptureHarness h;
     ASSERT_TRUE(h.Ready()) << h.Why();
+    // The generator declares global data with the project's EXTERN macro.
+    h.Dictionary().Add("EXTERN", TK_EXTERN);
     for (GENFILETYPE kind : {GENFILE_HEADER, GENFILE_SOURCE}) {
         std::string name;
         std::string text;
@@ -266,12 +286,27 @@ TEST(CustomCodeRoundTrip, EveryBlockOfAGeneratedClassComesBackInItsRegion)
     const TRegisteredText texts[] = {header->customBlocks[0], header->customBlocks[1], header->customBlocks[2],
         header->customBlocks[3], source->customBlocks[0], source->customBlocks[1], captured->privateCustomCode,
         captured->protectedCustomCode, captured->publicCustomCode};
-    const std::string expected[] = {blocks[0], blocks[1], std::string(blocks[2]) + blocks[3], "", blocks[4], blocks[5],
-        blocks[6], blocks[7], blocks[8]};
+    std::vector<std::string> expected(std::begin(blocks), std::end(blocks));
+    if (!GetParam().markers) {
+        expected[2] += expected[3];
+        expected[3] = "";
+    }
     const char* const names[] = {"H0", "H1", "H2", "H3", "S0", "S1", "Private", "Protected", "Public"};
     for (size_t i = 0; i < std::size(texts); ++i)
         EXPECT_EQ(TextOf(table, texts[i]), expected[i]) << names[i] << "\n" << SymbolTableText(table);
     EXPECT_EQ(JoinedLines(h.Log()), "");
 }
+
+const GeneratedBlocksCase kGeneratedBlocks[] = {
+    {"WithoutMarkers", "", false, false},
+    {"UnderABuildTagWithoutMarkers", "2USE_BLOCKS", false, false},
+    {"Marked", "", false, true},
+    {"MarkedUnderABuildTag", "2USE_BLOCKS", false, true},
+    {"MarkedWithGlobalDataBeforeTheLastBlock", "", true, true},
+    {"MarkedUnderABuildTagWithGlobalData", "2USE_BLOCKS", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CustomCodeRoundTrip, ::testing::ValuesIn(kGeneratedBlocks),
+    [](const ::testing::TestParamInfo<GeneratedBlocksCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -36,7 +36,7 @@ TClassBuilder ShapeBase(ULONG32 cid, const std::string& s)
     TMemberRecord& ctor = Member(b, "*", nullptr, ACCESS_PUBLIC, nullptr);
     ctor.Explicit(1);
     ctor.iidParmList = b.List(DAT_PARAMETER, {TRow("int id")});
-    ctor.iidInitializerOverrideList = b.List(DAT_PARAMETER, {TRow("m_id").Args(Args(b, {"id"}))});
+    ctor.iidInitializerOverrideList = b.List(DAT_BASECLASS, {TRow("m_id").Args(Args(b, {"id"}))});
     Member(b, "~", nullptr, ACCESS_PUBLIC, nullptr).Virtual();
     TMemberRecord& area = Member(b, "Area", "double", ACCESS_PUBLIC, nullptr);
     area.PureVirtual();
@@ -63,7 +63,7 @@ TClassBuilder Circle(ULONG32 cid, const std::string& s)
     TMemberRecord& ctor = Member(b, "*", nullptr, ACCESS_PUBLIC, nullptr);
     ctor.iidParmList = b.List(DAT_PARAMETER, {TRow("int id"), TRow("double radius = 1.0")});
     ctor.iidInitializerOverrideList =
-        b.List(DAT_PARAMETER, {TRow(base.c_str()).Args(Args(b, {"id"})), TRow("m_radius").Args(Args(b, {"radius"}))});
+        b.List(DAT_BASECLASS, {TRow(base.c_str()).Args(Args(b, {"id"})), TRow("m_radius").Args(Args(b, {"radius"}))});
     Member(b, "~", nullptr, ACCESS_PUBLIC, nullptr).Virtual();
     TMemberRecord& area = Member(b, "Area", "double", ACCESS_PUBLIC, "return m_radius * m_radius * 3.0;\n");
     area.Virtual();
