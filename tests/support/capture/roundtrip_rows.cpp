@@ -54,8 +54,7 @@ TDumpRows::TDumpRows(const std::string& dump)
         if (std::regex_match(row, m, classRow)) {
             classes[Num(m[1])] = {"class " + m[1].str() + " " + m[2].str(), Num(m[3]), Numbers(m[4])};
         } else if (std::regex_match(row, m, dataRow)) {
-            data[{Num(m[1]), Num(m[2])}] = {
-                m[3], m[4], m[5], Num(m[6]), Num(m[7]), Num(m[8]), Num(m[9]), Num(m[10])};
+            data[{Num(m[1]), Num(m[2])}] = {m[3], m[4], m[5], Num(m[6]), Num(m[7]), Num(m[8]), Num(m[9]), Num(m[10])};
         } else if (std::regex_match(row, m, memberRow)) {
             members[{Num(m[1]), Num(m[2])}] = {m[3], m[4], m[5], m[6], Num(m[7]), Numbers(m[8])};
         } else if (std::regex_match(row, m, textRow)) {
@@ -132,8 +131,8 @@ void MapText(TIdMap& map, ULONG32 expected, ULONG32 actual)
 
 // Walks a rebuilt list beside its counterpart; the argument lists of an
 // initializer list's rows are rebuilt lists too.
-void WalkList(const TDumpRows& expected, const TDumpRows& actual, ULONG32 cid, ULONG32 expectedHead,
-    ULONG32 actualHead, int withArguments, TIdMap& map)
+void WalkList(const TDumpRows& expected, const TDumpRows& actual, ULONG32 cid, ULONG32 expectedHead, ULONG32 actualHead,
+    int withArguments, TIdMap& map)
 {
     const std::vector<ULONG32> from = expected.List(cid, expectedHead);
     const std::vector<ULONG32> to = actual.List(cid, actualHead);

@@ -39,8 +39,7 @@ inline int Run(int argc, char** argv, std::string (*shown)(const std::string&) =
 
 // A main frame of a helper program: menu 107, no repository, and "closed"
 // told when it closes.
-template <class Frame>
-class TSayingFrame : public Frame {
+template <class Frame> class TSayingFrame : public Frame {
 public:
     explicit TSayingFrame(TZorvaneApp* app) : Frame(app)
     {
@@ -57,8 +56,7 @@ public:
 // Makes `frame` the main window of `app`, which sends it the command strings
 // it receives, and shows it, `width` by `height` when given; false when the
 // frame cannot be created.
-template <class Frame>
-bool ShowMainFrame(TZorvaneApp& app, Frame* frame, int width = 0, int height = 0)
+template <class Frame> bool ShowMainFrame(TZorvaneApp& app, Frame* frame, int width = 0, int height = 0)
 {
     if (!frame->CreateFrame())
         return false;
@@ -72,8 +70,7 @@ bool ShowMainFrame(TZorvaneApp& app, Frame* frame, int width = 0, int height = 0
 
 // Runs one command string on the frame and tells "result <ok> <status>";
 // the frame's status is cleared before and after.
-template <class Frame>
-int RunCommand(Frame* frame, char* text)
+template <class Frame> int RunCommand(Frame* frame, char* text)
 {
     frame->ClearError();
     const int ok = frame->ExecDdeCommand(text);
