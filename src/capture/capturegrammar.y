@@ -907,12 +907,20 @@ template-instance-head
 
 declare-macro
     : K_MFC_DECLARE_MACRO { g.TmpStr1 = $1.text; } parameter-list
-        { g.Table().AddMfcDeclareMacro(g.TmpStr1.c_str(), $3.parmList); }
+        {
+            EXTRACTION_POINT();
+            const int statement = g.Scanner().TakeChar(';');
+            g.Table().AddMfcDeclareMacro(g.TmpStr1.c_str(), $3.parmList, statement);
+        }
     ;
 
 implement-macro
     : K_MFC_IMPLEMENT_MACRO { g.TmpStr1 = $1.text; } parameter-list
-        { g.Table().AddMfcImplementMacro(g.TmpStr1.c_str(), $3.parmList); }
+        {
+            EXTRACTION_POINT();
+            const int statement = g.Scanner().TakeChar(';');
+            g.Table().AddMfcImplementMacro(g.TmpStr1.c_str(), $3.parmList, statement);
+        }
     ;
 
 message-map
@@ -952,6 +960,9 @@ map-entry
             $$.record = g.pendingRecord;
             if (TGA_DataRecord* first = $3.parmList->GetFirst())
                 $$.record->AttachSubList(first);
+            // A comment after the entry is the entry's, not its last
+            // argument's.
+            g.Parser().ResumePending($$.record);
         }
     ;
 
