@@ -929,12 +929,18 @@ message-map
             g.TmpStr1 = $1.text;
             g.Table().SetAsideDescription(g.heldDescription);
         }
-      parameter-list map-entries-opt
-      K_MFC_END_MAP { g.TmpStr2 = $5.text; } parameter-list
+      parameter-list
+        {
+            // A comment below the begin macro is the first entry's.
+            if (TGA_Object* last = g.Parser().CurrentObject())
+                last->TakeLineCommentOnly();
+        }
+      map-entries-opt
+      K_MFC_END_MAP { g.TmpStr2 = $6.text; } parameter-list
         {
             g.Table().RestoreDescription(g.heldDescription);
-            g.Table().AddMfcMap(g.TmpStr1.c_str(), $3.parmList->GetFirst(), $4.record, g.TmpStr2.c_str(),
-                $7.parmList->GetFirst());
+            g.Table().AddMfcMap(g.TmpStr1.c_str(), $3.parmList->GetFirst(), $5.record, g.TmpStr2.c_str(),
+                $8.parmList->GetFirst());
         }
     ;
 
@@ -960,8 +966,9 @@ map-entry
             $$.record = g.pendingRecord;
             if (TGA_DataRecord* first = $3.parmList->GetFirst())
                 $$.record->AttachSubList(first);
-            // A comment after the entry is the entry's, not its last
-            // argument's.
+            // A comment on the entry's line is the entry's, not its last
+            // argument's; one below it is the next entry's.
+            $$.record->TakeLineCommentOnly();
             g.Parser().ResumePending($$.record);
         }
     ;

@@ -189,6 +189,29 @@ TEST_F(MfcCapture, AnEntryKeepsItsLineComment)
     EXPECT_EQ(JoinedLines(h.Log()), "");
 }
 
+// The comments on the lines before an entry are its description, also
+// below the begin macro; they are not taken by the item above them.
+TEST_F(MfcCapture, AnEntryIsDescribedByTheCommentsBeforeIt)
+{
+    const std::string dump = Capture({{"view.h", kViewHeader}, {"view.cpp", "BEGIN_MESSAGE_MAP(CView1, CView)\n"
+                                                                            "    // Paints\n"
+                                                                            "    ON_WM_PAINT()\n"
+                                                                            "    // Opens\n"
+                                                                            "    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)\n"
+                                                                            "END_MESSAGE_MAP()\n"}});
+    EXPECT_NE(dump.find("  function void OnFileOpen() declared protected normal\n"
+                        "    message ON_COMMAND(ID_FILE_OPEN, *)\n"
+                        "      description\n"
+                        "        | Opens\n"
+                        "  function void OnPaint() declared protected normal\n"
+                        "    message ON_WM_PAINT()\n"
+                        "      description\n"
+                        "        | Paints\n"),
+        std::string::npos)
+        << dump;
+    EXPECT_EQ(JoinedLines(h.Log()), "");
+}
+
 TEST_F(MfcCapture, OnWmNamesMatchIgnoringCaseAfterTheThirdCharacter)
 {
     const std::string dump = Capture({{"a.h", "class A {\n    void Onsize();\n    void ONPaint();\n"
