@@ -31,6 +31,7 @@
 #include "model/buildtagdb.h"
 #include "model/dxreader.h"
 #include "support/fuzzsupport.h"
+#include "support/statereceiver.h"
 
 namespace {
 
@@ -74,68 +75,49 @@ private:
     int updates = 0;
 };
 
-class TFuzzReceiver : public TAbsUpdateEngine {
+class TFuzzReceiver : public TStateReceiver {
 public:
-    TFuzzReceiver(int textTags, int failAt) : failAt(failAt) { SetStyle(textTags ? StyleBuildTagText : 0); }
+    TFuzzReceiver(int textTags, int failAt) : TStateReceiver(textTags), failAt(failAt) {}
 
     int endOfUpdates = 0;
 
-    int Class(const char* r, EXISTACTION e, NOEXISTACTION n) override
-    {
-        return Move(StateClass, TAbsUpdateEngine::Class(Text(r), e, n));
-    }
-    int Function(ULONG32 id, EXISTACTION e, NOEXISTACTION n) override
-    {
-        return Move(StateFunction, TAbsUpdateEngine::Function(id, e, n));
-    }
-    int Data(ULONG32 id, int g, EXISTACTION e, NOEXISTACTION n) override
-    {
-        return Move(StateData, TAbsUpdateEngine::Data(id, g, e, n));
-    }
-    int EndClass(TClassRecord* r) override { return Move(StateIdle, TAbsUpdateEngine::EndClass(r)); }
-    int EndData(TDataRecord* r) override { return Move(StateClass, TAbsUpdateEngine::EndData(r)); }
-    int EndFunction(TMemberRecord* r) override { return Move(StateClass, TAbsUpdateEngine::EndFunction(r)); }
+    int Class(const char* r, EXISTACTION e, NOEXISTACTION n) override { return TStateReceiver::Class(Text(r), e, n); }
     int EndOfUpdate() override
     {
         ++endOfUpdates;
-        return Call(TAbsUpdateEngine::EndOfUpdate());
+        return Answer(TAbsUpdateEngine::EndOfUpdate());
     }
-    int Name(const char* t) override { return Call(TAbsUpdateEngine::Name(Text(t))); }
-    int BuildTag(const char* t) override { return Call(TAbsUpdateEngine::BuildTag(Text(t))); }
+    int Name(const char* t) override { return Answer(TAbsUpdateEngine::Name(Text(t))); }
+    int BuildTag(const char* t) override { return Answer(TAbsUpdateEngine::BuildTag(Text(t))); }
     int Parm(const char* t, const char* c, const char* b) override
     {
-        return Call(TAbsUpdateEngine::Parm(Text(t), Text(c), Text(b)));
+        return Answer(TAbsUpdateEngine::Parm(Text(t), Text(c), Text(b)));
     }
     int BaseClass(int v, const char* t, ACCESS a, const char* c, const char* b) override
     {
-        return Call(TAbsUpdateEngine::BaseClass(v, Text(t), a, Text(c), Text(b)));
+        return Answer(TAbsUpdateEngine::BaseClass(v, Text(t), a, Text(c), Text(b)));
     }
     int Include(const char* t, int s, int d, CONDSTYLE st, const char* c, const char* b) override
     {
-        return Call(TAbsUpdateEngine::Include(Text(t), s, d, st, Text(c), Text(b)));
+        return Answer(TAbsUpdateEngine::Include(Text(t), s, d, st, Text(c), Text(b)));
     }
-    int MFC(MFC_OPTION_TYPE o, ULONG32 v) override { return Call(TAbsUpdateEngine::MFC(o, v)); }
-    int Code(TTextBlock& b) override { return Call(TAbsUpdateEngine::Code(Block(b))); }
-    int Description(TTextBlock& b) override { return Call(TAbsUpdateEngine::Description(Block(b))); }
-    int History(TTextBlock& b) override { return Call(TAbsUpdateEngine::History(Block(b))); }
-    int CustomH0(TTextBlock& b) override { return Call(TAbsUpdateEngine::CustomH0(Block(b))); }
-    int ItemDescription(TTextBlock& b) override { return Call(TAbsUpdateEngine::ItemDescription(Block(b))); }
+    int MFC(MFC_OPTION_TYPE o, ULONG32 v) override { return Answer(TAbsUpdateEngine::MFC(o, v)); }
+    int Code(TTextBlock& b) override { return Answer(TAbsUpdateEngine::Code(Block(b))); }
+    int Description(TTextBlock& b) override { return Answer(TAbsUpdateEngine::Description(Block(b))); }
+    int History(TTextBlock& b) override { return Answer(TAbsUpdateEngine::History(Block(b))); }
+    int CustomH0(TTextBlock& b) override { return Answer(TAbsUpdateEngine::CustomH0(Block(b))); }
+    int ItemDescription(TTextBlock& b) override { return Answer(TAbsUpdateEngine::ItemDescription(Block(b))); }
 
-private:
+protected:
     // Every call counts; the chosen one fails.
-    int Call(int answer)
+    int Answer(int answer) override
     {
         if (++calls == failAt)
             return Fail(ESP_TOO_MANY_DATA);
         return answer;
     }
-    int Move(STATE to, int answer)
-    {
-        if (!Call(answer))
-            return 0;
-        SetState(to);
-        return 1;
-    }
+
+private:
     static const char* Text(const char* text)
     {
         if (text)

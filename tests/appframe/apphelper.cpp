@@ -33,15 +33,11 @@
 #include "appframe/appmodule.h"
 #include "appframe/ddecommand.h"
 #include "kernel/status.h"
-#include "ui/msgbox.h"
+#include "support/qt/helper_program.h"
 
 namespace {
 
-void Say(const std::string& line)
-{
-    std::string whole = line + "\n";
-    (void)!::write(1, whole.data(), whole.size());
-}
+using helperprogram::Say;
 
 int EnvInt(const char* name, int fallback)
 {
@@ -173,13 +169,11 @@ TTestApp theApp;
 
 int main(int argc, char** argv)
 {
-    // Message boxes are told on the output and answered at once.
-    SetMessageBoxScript([](const char* text, const char* caption, UINT) {
+    // Message boxes are told on the output, their line ends visible.
+    return helperprogram::Run(argc, argv, [](const std::string& text) {
         std::string shown = text;
         for (std::string::size_type at; (at = shown.find("\r\n")) != std::string::npos;)
             shown.replace(at, 2, "\\r\\n");
-        Say(std::string("box ") + caption + "|" + shown);
-        return IDOK;
+        return shown;
     });
-    return AfxWinMain(argc, argv);
 }

@@ -9,8 +9,6 @@
 //   "modified <0|1>"            a kit window's buffer became modified or was saved
 //   "closed"                    the frame is closing
 //   "box <caption>|<text>"      a message box (answered OK)
-#include <unistd.h>
-
 #include <set>
 #include <string>
 
@@ -20,15 +18,11 @@
 #include "appframe/appmodule.h"
 #include "appframe/cwframe.h"
 #include "editkit/kitwindow.h"
-#include "ui/msgbox.h"
+#include "support/qt/helper_program.h"
 
 namespace {
 
-void Say(const std::string& line)
-{
-    std::string whole = line + "\n";
-    (void)!::write(1, whole.data(), whole.size());
-}
+using helperprogram::Say;
 
 std::string OneLine(const std::string& text)
 {
@@ -38,23 +32,14 @@ std::string OneLine(const std::string& text)
     return line;
 }
 
-class TDemoFrame : public TZorvaneMDICwFrame {
+class TDemoFrame : public helperprogram::TSayingFrame<TZorvaneMDICwFrame> {
 public:
-    explicit TDemoFrame(TZorvaneApp* app) : TZorvaneMDICwFrame(app)
-    {
-        menuId = 107;
-        openRepository = 0;
-    }
+    using TSayingFrame::TSayingFrame;
     int Open(const char* item, TAppWindowInfo*) override { return OpenKitFile(item); }
     int CreateStatusBar() override
     {
         static const UINT panes[] = {0, IdPaneModified};
         return statusBar.Create(this) && statusBar.SetIndicators(panes, 2);
-    }
-    void BeforeClose() override
-    {
-        Say("closed");
-        TZorvaneMDICwFrame::BeforeClose();
     }
 };
 
@@ -69,22 +54,15 @@ public:
     int CreateMainWindow() override
     {
         frame = new TDemoFrame(this);
-        if (!frame->CreateFrame())
+        if (!helperprogram::ShowMainFrame(*this, frame, 800, 500))
             return 0;
-        m_pMainWnd = frame;
-        SetCommandHandler(frame);
-        frame->GetWidget()->resize(800, 500);
-        frame->ShowWindow(SW_SHOW);
         Say("ready");
         return 1;
     }
 
     int OnDDECommand(char* text) override
     {
-        frame->ClearError();
-        const int ok = frame->ExecDdeCommand(text);
-        Say("result " + std::to_string(ok) + " " + std::to_string(frame->Status()));
-        frame->ClearError();
+        const int ok = helperprogram::RunCommand(frame, text);
         TellActiveWindow();
         return ok;
     }
@@ -130,9 +108,5 @@ TDemoApp theApp;
 
 int main(int argc, char** argv)
 {
-    SetMessageBoxScript([](const char* text, const char* caption, UINT) {
-        Say(std::string("box ") + caption + "|" + text);
-        return IDOK;
-    });
-    return AfxWinMain(argc, argv);
+    return helperprogram::Run(argc, argv);
 }

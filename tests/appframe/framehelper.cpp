@@ -30,16 +30,12 @@
 #include "appframe/toolbox.h"
 #include "kernel/system.h"
 #include "kernel/vectors.h"
+#include "support/qt/helper_program.h"
 #include "ui/fdwatch.h"
-#include "ui/msgbox.h"
 
 namespace {
 
-void Say(const std::string& line)
-{
-    std::string whole = line + "\n";
-    (void)!::write(1, whole.data(), whole.size());
-}
+using helperprogram::Say;
 
 class TSayingToolbox : public TStandardToolbox {
 public:
@@ -52,14 +48,9 @@ public:
     }
 };
 
-class THelperFrame : public TZorvaneMDIFrame {
+class THelperFrame : public helperprogram::TSayingFrame<TZorvaneMDIFrame> {
 public:
-    explicit THelperFrame(TZorvaneApp* app) : TZorvaneMDIFrame(app)
-    {
-        menuId = 107;
-        openRepository = 0;
-        workingDirHistory = "_WorkingDir";
-    }
+    explicit THelperFrame(TZorvaneApp* app) : TSayingFrame(app) { workingDirHistory = "_WorkingDir"; }
     int Open(const char* item, TAppWindowInfo*) override
     {
         Say(std::string("open ") + (item ? item : "(null)"));
@@ -78,11 +69,6 @@ public:
         return 1;
     }
     int demo = std::getenv("ZRVN_FRAME_DEMO") != nullptr;
-    void BeforeClose() override
-    {
-        Say("closed");
-        TZorvaneMDIFrame::BeforeClose();
-    }
 };
 
 class THelperApp : public TZorvaneApp {
@@ -96,11 +82,8 @@ public:
     int CreateMainWindow() override
     {
         frame = new THelperFrame(this);
-        if (!frame->CreateFrame())
+        if (!helperprogram::ShowMainFrame(*this, frame))
             return 0;
-        m_pMainWnd = frame;
-        SetCommandHandler(frame);
-        frame->ShowWindow(SW_SHOW);
         if (frame->demo)
             ShowDemo();
         Say("ready");
@@ -134,10 +117,7 @@ public:
 
     int OnDDECommand(char* text) override
     {
-        frame->ClearError();
-        int ok = frame->ExecDdeCommand(text);
-        Say("result " + std::to_string(ok) + " " + std::to_string(frame->Status()));
-        frame->ClearError();
+        const int ok = helperprogram::RunCommand(frame, text);
         Say("visible " + std::to_string(frame->IsWindowVisible() ? 1 : 0));
         if (std::string(text).find("ChDir") != std::string::npos) {
             char cwd[4096];
@@ -162,9 +142,5 @@ THelperApp theApp;
 
 int main(int argc, char** argv)
 {
-    SetMessageBoxScript([](const char* text, const char* caption, UINT) {
-        Say(std::string("box ") + caption + "|" + text);
-        return IDOK;
-    });
-    return AfxWinMain(argc, argv);
+    return helperprogram::Run(argc, argv);
 }

@@ -334,6 +334,60 @@ TEST_F(CaptureEngineTable, ALogThatCannotBeDeletedStopsTheRunBeforeAnythingIsPar
     EXPECT_EQ(Stable(DumpRows(gen.Db())), Stable(before));
 }
 
+// A class's modifier and its functions' call types are written into the
+// generated files as words no dictionary knows; the engine teaches them to
+// the run's capture dictionary from the class's rows: a word alone as a
+// modifier, a word with arguments as a modifier macro, and nothing from a
+// text that does not begin with a word.
+TEST_F(CaptureEngineTable, TheClassesModifierWordsAreTaughtToTheDictionary)
+{
+    const struct {
+        const char* name;
+        const char* classModifier;
+        const char* callType;
+        // The word the parse does not know, or null when the run succeeds.
+        const char* unrecognised;
+    } cases[] = {
+        {"TModifier", "ZRVN_API", "", nullptr},
+        {"TModifierMacro", "", "ZRVN_CALL(2, (x)) WINAPI", nullptr},
+        {"TBothModifiers", "ZRVN_API", "WINAPI", nullptr},
+        {"TNoWord", "", "* WINAPI", "WINAPI"},
+    };
+    ULONG32 cid = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TClassBuilder> one{TClassBuilder(cid++, c.name)};
+        one[0].Class().Modifier(c.classModifier);
+        TMemberRecord& run = one[0].Function("Run", "int");
+        run.Public();
+        run.CallType(c.callType);
+        run.iidCode = one[0].Text("return 0;\n");
+        Generate(one);
+        const TClassRecord cls = classes.back();
+        // An edit, so that the import has something to take.
+        Edit(cls, GENFILE_SOURCE, "return 0;", "return 1;");
+        gen.Dialog().Clear();
+
+        const int status = Capture({cls});
+        const std::string rows = DumpRows(gen.Db());
+        if (c.unrecognised == nullptr) {
+            EXPECT_EQ(status, 0) << failure;
+            EXPECT_EQ(LogEntries(LogFile()), std::vector<std::string>{});
+            EXPECT_EQ(gen.Dialog().Count(), 0);
+            EXPECT_HAS(rows, "'return 1;");
+            EXPECT_HAS(rows, "mod '" + std::string(c.classModifier) + "'");
+            EXPECT_HAS(rows, "call '" + std::string(c.callType) + "'");
+        } else {
+            // The class fails and nothing is imported.
+            EXPECT_EQ(gen.Dialog().Count(), 1);
+            EXPECT_EQ(gen.Dialog().Last().status, ESP_ANALYSIS_ABORTED);
+            EXPECT_EQ(Stable(rows), Stable(before));
+            EXPECT_HAS(ReadText(LogFile()), "Unrecognized identifier: " + std::string(c.unrecognised));
+        }
+        EXPECT_FALSE(CaptureFileExists());
+    }
+}
+
 TEST(CaptureModifiers, WordsAreModifiersOrModifierMacros)
 {
     const struct {
