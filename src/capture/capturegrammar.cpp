@@ -132,6 +132,12 @@ TGA_DataRecord* TCaptureGrammar::NewBaseRecord(const std::string& text, int isVi
 {
     TGA_DataRecord* record = NewRecord(text, 1);
     record->MarkBaseClass(isVirtual, access);
+    // The conditional the class stands in is the class's (or, right after a
+    // header's guard, not yet known as the guard): a base takes only one
+    // opened inside the class head.
+    const TBuildTagContext* context = parser.Contexts().Current();
+    if ((context != nullptr ? context->GetId() : 0) == classHeadContextId)
+        record->SetBuildTag("");
     return record;
 }
 
@@ -148,6 +154,8 @@ TGA_ClassSpecifier* TCaptureGrammar::NewClassSpecifier(const std::string& text)
 {
     auto* spec = parser.KeepPending(new TGA_ClassSpecifier(CLASSTYPE_CLASS, text.c_str(), parser.GetCST()));
     spec->SetLexerPos(scanner.GetLexerPos());
+    const TBuildTagContext* context = parser.Contexts().Current();
+    classHeadContextId = context != nullptr ? context->GetId() : 0;
     ClaimDescription(spec);
     return spec;
 }

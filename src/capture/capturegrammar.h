@@ -78,6 +78,8 @@ public:
     // The comments before a map's begin macro, kept from its arguments: a
     // map kept as text begins with them.
     TCompoundTextRange heldDescription;
+    // The conditional the class head being read stands in (0: none).
+    int classHeadContextId = 0;
     void ClearScratch();
 
     // ---- Helpers of the actions

@@ -907,12 +907,20 @@ template-instance-head
 
 declare-macro
     : K_MFC_DECLARE_MACRO { g.TmpStr1 = $1.text; } parameter-list
-        { g.Table().AddMfcDeclareMacro(g.TmpStr1.c_str(), $3.parmList); }
+        {
+            EXTRACTION_POINT();
+            const int statement = g.Scanner().TakeChar(';');
+            g.Table().AddMfcDeclareMacro(g.TmpStr1.c_str(), $3.parmList, statement);
+        }
     ;
 
 implement-macro
     : K_MFC_IMPLEMENT_MACRO { g.TmpStr1 = $1.text; } parameter-list
-        { g.Table().AddMfcImplementMacro(g.TmpStr1.c_str(), $3.parmList); }
+        {
+            EXTRACTION_POINT();
+            const int statement = g.Scanner().TakeChar(';');
+            g.Table().AddMfcImplementMacro(g.TmpStr1.c_str(), $3.parmList, statement);
+        }
     ;
 
 message-map
@@ -921,12 +929,18 @@ message-map
             g.TmpStr1 = $1.text;
             g.Table().SetAsideDescription(g.heldDescription);
         }
-      parameter-list map-entries-opt
-      K_MFC_END_MAP { g.TmpStr2 = $5.text; } parameter-list
+      parameter-list
+        {
+            // A comment below the begin macro is the first entry's.
+            if (TGA_Object* last = g.Parser().CurrentObject())
+                last->TakeLineCommentOnly();
+        }
+      map-entries-opt
+      K_MFC_END_MAP { g.TmpStr2 = $6.text; } parameter-list
         {
             g.Table().RestoreDescription(g.heldDescription);
-            g.Table().AddMfcMap(g.TmpStr1.c_str(), $3.parmList->GetFirst(), $4.record, g.TmpStr2.c_str(),
-                $7.parmList->GetFirst());
+            g.Table().AddMfcMap(g.TmpStr1.c_str(), $3.parmList->GetFirst(), $5.record, g.TmpStr2.c_str(),
+                $8.parmList->GetFirst());
         }
     ;
 
@@ -952,6 +966,10 @@ map-entry
             $$.record = g.pendingRecord;
             if (TGA_DataRecord* first = $3.parmList->GetFirst())
                 $$.record->AttachSubList(first);
+            // A comment on the entry's line is the entry's, not its last
+            // argument's; one below it is the next entry's.
+            $$.record->TakeLineCommentOnly();
+            g.Parser().ResumePending($$.record);
         }
     ;
 

@@ -1,5 +1,6 @@
 // The capture parser's declaration state, scopes, logging and the parse of
 // one file.
+#include <algorithm>
 #include <string>
 
 #include "capture/captureparser.h"
@@ -224,6 +225,15 @@ TGA_Object* TCaptureParser::CurrentObject() const
     if (proxy)
         return proxy.get();
     return pending.empty() ? nullptr : pending.back().get();
+}
+
+void TCaptureParser::ResumePending(TGA_Object* object)
+{
+    auto it = std::find_if(pending.begin(), pending.end(), [object](const auto& held) { return held.get() == object; });
+    if (it == pending.end())
+        return;
+    CommitCurrentObject();
+    std::rotate(it, it + 1, pending.end());
 }
 
 void TCaptureParser::CommitCurrentObject()

@@ -119,6 +119,10 @@ public:
         pending.emplace_back(object);
         return object;
     }
+    // `object`, of the chain, becomes the newest pending object again: an
+    // item read whole takes the comments after it from the parts it was
+    // read with. The current object commits first.
+    void ResumePending(TGA_Object* object);
     // The object that comments are offered to: the open proxy, else the
     // newest pending object; null when none.
     TGA_Object* CurrentObject() const;

@@ -68,7 +68,7 @@ int TGA_Object::AcceptComment(const TTextRange* range, int, int)
             const String text = CommentText(*range);
             if (text.Len() && text.Index('\n') < 0)
                 lineComment = text;
-        } else if (IndentedBelowElement(range->begin())) {
+        } else if (!lineCommentOnly && IndentedBelowElement(range->begin())) {
             commentState = kCommentBelow;
         } else {
             commentState = kCommentClosed;

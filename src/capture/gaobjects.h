@@ -55,6 +55,11 @@ public:
     TRegisteredText PeekDescription() const { return description; }
     const char* PeekLineComment() const { return lineComment.Len() ? static_cast<const char*>(lineComment) : nullptr; }
 
+    // The object takes a comment on its own line only: a comment below it
+    // is left to the item that follows (a map entry claims the comments
+    // before it).
+    void TakeLineCommentOnly() { lineCommentOnly = 1; }
+
     int GetCommentState() const { return commentState; }
     int IsCommentWaiting() const { return commentState >= 1; }
 
@@ -76,6 +81,7 @@ private:
     TCaptureSymbolTable* table;
     const char* lexerPos = nullptr;
     int commentState = kCommentOpen;
+    int lineCommentOnly = 0;
     TRegisteredText description;
     TStr lineComment;
 };

@@ -118,6 +118,17 @@ void TCaptureScanner::ExpectChar(char expected)
         pendingToken = TK_NO_BRACE;
 }
 
+int TCaptureScanner::TakeChar(char expected)
+{
+    if (!pushedBack.empty() || pendingToken != 0)
+        return 0;
+    const size_t next = SkipBlanks(pos);
+    if (next >= length || text[next] != expected)
+        return 0;
+    Advance(next + 1);
+    return 1;
+}
+
 TTextRange TCaptureScanner::ExtractUntilToken(int token)
 {
     const size_t start = pos;

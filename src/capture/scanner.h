@@ -186,6 +186,10 @@ public:
     // Makes the next token `<no-brace>` when the next significant character
     // is not `expected`.
     void ExpectChar(char expected);
+    // Takes the next character when it is `expected`, after blanks on the
+    // same line: 1 when taken. A macro call kept as text keeps the ';'
+    // written after it.
+    int TakeChar(char expected);
     // Reads tokens up to one equal to `token` (or the end of input); answers
     // the range from before the first to the start of the last, which is
     // returned again by the next `NextToken`.

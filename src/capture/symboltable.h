@@ -269,7 +269,8 @@ public:
     // ---- MFC macros, maps and ClassWizard regions
     // A "//{{" or "//}}" comment: opens or closes the region, marks the
     // class it names as a ClassWizard class (3054 when there is none) and
-    // switches the parser's ClassWizard custom-code mode.
+    // switches the parser's ClassWizard custom-code mode (not for the
+    // dispatch and event regions of a class body, whose members are read).
     void ClassWizardComment(const char* text);
     // The whole text of a custom-code region, its opening comment first: a
     // class-map block of the class it names outside a class declaration,
@@ -279,12 +280,13 @@ public:
     const TClassWizardRegion& GetClassWizardRegion() const { return cwizRegion; }
     // DECLARE_DYNAMIC, DECLARE_DYNCREATE, DECLARE_SERIAL and
     // DECLARE_MESSAGE_MAP set the class's MFC kind and message-map flag;
-    // other macros are custom code. Outside a class: 3044, dropped.
-    void AddMfcDeclareMacro(const char* name, TGA_FnParmList* args);
+    // other macros are custom code, with the ';' after them when
+    // `endsStatement`. Outside a class: 3044, dropped.
+    void AddMfcDeclareMacro(const char* name, TGA_FnParmList* args, int endsStatement = 0);
     // IMPLEMENT_ macros associate the file's items with their class; a
     // hand-written IMPLEMENT_SERIAL also sets its schema. Inside a class:
-    // 3044, dropped.
-    void AddMfcImplementMacro(const char* name, TGA_FnParmList* args);
+    // 3044, dropped. Other macros are custom code as the declare macros.
+    void AddMfcImplementMacro(const char* name, TGA_FnParmList* args, int endsStatement = 0);
     // A message map's entries go to their handler functions; any other map
     // is kept as text (a class-map block or custom code).
     void AddMfcMap(const char* beginName, TGA_DataRecord* beginArgs, TGA_DataRecord* entries, const char* endName,
@@ -450,6 +452,11 @@ private:
     // (3056 for a region that gives none).
     MFC_MEMBER_TYPE RegionMemberType();
     MFC_DATA_TYPE RegionDataType();
+    // A macro call kept as custom code, with its ';' when it had one.
+    void CreateMacroCustomCode(String macro, int endsStatement);
+    // The open region is a dispatch or event region of the class being
+    // declared: parsed for its members, not kept as text.
+    int IsMemberRegion() const;
 
     // Registration internals.
     void RegBegin(int strip);

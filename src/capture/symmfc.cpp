@@ -142,7 +142,7 @@ void TCaptureSymbolTable::ClassWizardComment(const char* text)
             cls->usesClassWizard = 1;
         }
     }
-    const int customCode = IsCWizCustomCodeType(cwizRegion.GetCode());
+    const int customCode = IsCWizCustomCodeType(cwizRegion.GetCode()) && !IsMemberRegion();
     if (cwizRegion.IsClosing()) {
         cwizRegion.Reset();
         // Any closing comment ends a custom-code region: one opened with an
@@ -156,6 +156,17 @@ void TCaptureSymbolTable::ClassWizardComment(const char* text)
     } else if (customCode && parser != nullptr) {
         parser->BeginCWizCustomCode();
     }
+}
+
+// The dispatch and event regions of a class body hold member declarations:
+// read as text they would come back as custom code beside the members the
+// generator declares in them, and the next generation would declare those
+// members twice. Read one by one, they become members of the region's kind.
+int TCaptureSymbolTable::IsMemberRegion() const
+{
+    const int code = cwizRegion.GetCode();
+    return currentClass != nullptr && cwizRegion.IsOpen() &&
+           (code == TClassWizardRegion::AfxDispatch || code == TClassWizardRegion::AfxEvent);
 }
 
 void TCaptureSymbolTable::AddCWizCustomCode(const TTextRange& range)
@@ -227,7 +238,14 @@ MFC_DATA_TYPE TCaptureSymbolTable::RegionDataType()
 
 // ------------------------------------------------------------------ macros
 
-void TCaptureSymbolTable::AddMfcDeclareMacro(const char* name, TGA_FnParmList* args)
+void TCaptureSymbolTable::CreateMacroCustomCode(String macro, int endsStatement)
+{
+    if (endsStatement)
+        macro << ";";
+    CreateCustomCodeProxy(macro);
+}
+
+void TCaptureSymbolTable::AddMfcDeclareMacro(const char* name, TGA_FnParmList* args, int endsStatement)
 {
     ReportCodeToGuard();
     TGA_DataRecord* first = args != nullptr ? args->GetFirst() : nullptr;
@@ -249,12 +267,12 @@ void TCaptureSymbolTable::AddMfcDeclareMacro(const char* name, TGA_FnParmList* a
         currentClass->hasMessageMap = 1;
         break;
     default:
-        CreateCustomCodeProxy(FormatMacro(name, first, 1));
+        CreateMacroCustomCode(FormatMacro(name, first, 1), endsStatement);
         break;
     }
 }
 
-void TCaptureSymbolTable::AddMfcImplementMacro(const char* name, TGA_FnParmList* args)
+void TCaptureSymbolTable::AddMfcImplementMacro(const char* name, TGA_FnParmList* args, int endsStatement)
 {
     ReportCodeToGuard();
     TGA_DataRecord* first = args != nullptr ? args->GetFirst() : nullptr;
@@ -279,7 +297,7 @@ void TCaptureSymbolTable::AddMfcImplementMacro(const char* name, TGA_FnParmList*
         }
         break;
     default:
-        CreateCustomCodeProxy(macro);
+        CreateMacroCustomCode(macro, endsStatement);
         break;
     }
 }

@@ -627,7 +627,8 @@ template <class F> void ForEachRow(TZorvaneDatabaseTable& table, F each)
 }
 
 // The framework information of the repository, one sorted line per class,
-// member and data item that has any: item ids and list rows may be made
+// member (with its message entries and their line comments) and data item
+// that has any: item ids and list rows may be made
 // anew by an import, names and kinds may not change.
 std::string MfcRows(TZorvaneDatabase& db)
 {
@@ -644,7 +645,11 @@ std::string MfcRows(TZorvaneDatabase& db)
     });
     ForEachRow(*db.GetDataTable(), [&] {
         const TDataRecord& r = *db.GetDataRecord();
-        data[{r.cid, r.iid}] = {r.szName, r.iidNext};
+        // A message entry with its line comment.
+        std::string entry = r.szName;
+        if (*r.szLineComment)
+            entry += std::string(" //") + r.szLineComment;
+        data[{r.cid, r.iid}] = {entry, r.iidNext};
         if (r.Type() != DAT_MEMBERDATA)
             return;
         // By the declared name: the import's declaration text is a matter of
@@ -706,6 +711,10 @@ protected:
     void ExpectRoundTrip()
     {
         Generate(builders);
+        for (const TClassRecord& cls : classes) {
+            for (GENFILETYPE kind : {GENFILE_HEADER, GENFILE_SOURCE})
+                files[FileOf(cls, kind)] = gen.ReadFile(FileOf(cls, kind));
+        }
         mfcBefore = MfcRows(gen.Db());
         ASSERT_EQ(Capture(), 0) << failure;
         EXPECT_EQ(LogEntries(LogFile()), std::vector<std::string>{});
@@ -713,8 +722,18 @@ protected:
         EXPECT_EQ(MfcRows(gen.Db()), mfcBefore);
     }
 
+    // Generating the captured classes again writes the files they were
+    // captured from.
+    void ExpectSameFilesGenerated()
+    {
+        ASSERT_EQ(RunCppGenerator(gen, cpp, classes), 0);
+        for (const auto& [path, text] : files)
+            EXPECT_EQ(gen.ReadFile(path), text) << path;
+    }
+
     std::vector<TClassBuilder> builders;
     std::string mfcBefore;
+    std::map<std::string, std::string> files;  // generated, by path
 };
 
 TEST_F(CaptureMfcRoundTrip, SerialDynamicAndDynCreateClassesWithMessageMaps)
@@ -724,8 +743,8 @@ TEST_F(CaptureMfcRoundTrip, SerialDynamicAndDynCreateClassesWithMessageMaps)
     doc.Class().MfcUsesMessageMap(1);
     TMemberRecord& open = doc.Function("OnFileOpen", "void");
     open.Protected();
-    open.iidMessageList =
-        doc.List(DAT_PARAMETER, {TRow("ON_COMMAND(ID_FILE_OPEN, *)"), TRow("ON_COMMAND(ID_OPEN, *)")});
+    open.iidMessageList = doc.List(DAT_PARAMETER,
+        {TRow("ON_COMMAND(ID_FILE_OPEN, *)").LineComment("the file menu"), TRow("ON_COMMAND(ID_OPEN, *)")});
     TMemberRecord& paint = doc.Function("OnPaint", "void");
     paint.Protected();
     paint.iidMessageList = doc.List(DAT_PARAMETER, {TRow("ON_WM_PAINT()")});
@@ -737,16 +756,18 @@ TEST_F(CaptureMfcRoundTrip, SerialDynamicAndDynCreateClassesWithMessageMaps)
     size.iidParmList = create.List(DAT_PARAMETER, {TRow("UINT nType"), TRow("int cx"), TRow("int cy")});
     size.iidMessageList = create.List(DAT_PARAMETER, {TRow("ON_WM_SIZE()")});
     ExpectRoundTrip();
-    EXPECT_NE(mfcBefore.find("TDoc member OnFileOpen kind 0 | ON_COMMAND(ID_FILE_OPEN, *) | ON_COMMAND(ID_OPEN, *)"),
+    EXPECT_NE(
+        mfcBefore.find(
+            "TDoc member OnFileOpen kind 0 | ON_COMMAND(ID_FILE_OPEN, *) //the file menu | ON_COMMAND(ID_OPEN, *)"),
         std::string::npos)
         << mfcBefore;
+    ExpectSameFilesGenerated();
 }
 
-// Data, virtual and message members of a ClassWizard class are read inside
-// their regions and keep their kinds. The dispatch and event regions are
-// custom-code regions: their text is kept whole (as custom code of the access
-// section), so their members are not read again and keep what the repository
-// holds; the text they leave in the class's custom code is not checked here.
+// Data, virtual, message, dispatch and event members of a ClassWizard class
+// are read inside their regions and keep their kinds. The dispatch and event
+// regions leave no text beside their members: generated again, the class
+// declares each member once, in the same files.
 TEST_F(CaptureMfcRoundTrip, ClassWizardClassWithDataVirtualMessageDispatchAndEventMembers)
 {
     builders.reserve(1);
@@ -754,7 +775,8 @@ TEST_F(CaptureMfcRoundTrip, ClassWizardClassWithDataVirtualMessageDispatchAndEve
     b.Class().MfcClassWiz(1);
     b.Class().MfcUsesMessageMap(1);
     b.Class().iidMemberDataList =
-        b.List(DAT_MEMBERDATA, {TRow("CString $m_name").Public().Mfc(MFCDATA_DDX), TRow("int $m_plain").Private()});
+        b.List(DAT_MEMBERDATA, {TRow("CString $m_name").Public().Mfc(MFCDATA_DDX), TRow("int $m_plain").Private(),
+                                   TRow("long $m_count").Public().Mfc(MFCDATA_DISPATCH)});
     TMemberRecord& run = b.Function("Run", "void");
     run.Public();
     run.iidMessageList = b.List(DAT_PARAMETER, {TRow("ON_COMMAND(ID_FILE_OPEN, *)")});
@@ -776,6 +798,15 @@ TEST_F(CaptureMfcRoundTrip, ClassWizardClassWithDataVirtualMessageDispatchAndEve
     event.MfcType(MFCMEMBER_EVENT);
     ExpectRoundTrip();
     EXPECT_NE(mfcBefore.find("class TDlg kind 2 map 1 stdafx 0 wizard 1"), std::string::npos) << mfcBefore;
+    EXPECT_NE(mfcBefore.find("TDlg data m_count kind 3\n"), std::string::npos) << mfcBefore;
+    EXPECT_NE(mfcBefore.find("TDlg member FireClick kind 4\n"), std::string::npos) << mfcBefore;
+    const std::string header = files[FileOf(classes[0], GENFILE_HEADER)];
+    EXPECT_HAS(header, "//{{AFX_DISPATCH(TDlg)");
+    EXPECT_HAS(header, "//{{AFX_EVENT(TDlg)");
+    const std::string rows = DumpRows(gen.Db());
+    EXPECT_LACKS(rows, "AFX_DISPATCH");
+    EXPECT_LACKS(rows, "AFX_EVENT");
+    ExpectSameFilesGenerated();
 }
 
 }  // namespace

@@ -59,6 +59,13 @@ const TCaptureCase kTags[] = {
         "  function void g() tag=defined(DEBUG) declared private normal\n"
         "  data int d tag=defined(DEBUG) declared private\n",
         ""},
+    // The conditional a class stands in is the class's, not its bases'.
+    {"BaseOfAConditionalClass", "a.h", "#if LEVEL > 2\nclass X : public B {\n    int a;\n};\n#endif\n",
+        "header a.h id=0\n"
+        "class X class id=0 tag=LEVEL > 2 header=a.h source=- declared\n"
+        "  base public B\n"
+        "  data int a declared private\n",
+        ""},
     // An include guarded by the generator's symbol is an include of that
     // style, without a tag; a file without extension takes the generator's
     // header extension for its symbol.
@@ -163,6 +170,15 @@ struct GuardCase {
 const char* const kGuardedA = "#ifndef A_H\n#define A_H\nint a;\n#endif\n";
 
 const GuardCase kGuards[] = {
+    // The class head right after the guard's #define comes before the guard
+    // is known: its base still takes no tag from it.
+    {kStructure, {"BaseOfAClassRightAfterTheGuard", "a.h",
+                     "#ifndef A_H\n#define A_H\nclass A : public B {\n    int a;\n};\n#endif\n",
+                     "header a.h id=0\n"
+                     "class A class id=0 header=a.h source=- declared\n"
+                     "  base public B\n"
+                     "  data int a declared private\n",
+                     ""}},
     {kStructure,
         {"StructureConsumedCodeAfterEndif", "a.h", "#ifndef A_H\n#define A_H\nclass X { int a; };\n#endif\nint b;\n",
             "header a.h id=0\n"

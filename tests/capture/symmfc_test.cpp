@@ -89,7 +89,8 @@ protected:
             {"END_MESSAGE_MAP", TK_MFC_END_MAP}, {"BEGIN_INTERFACE_MAP", TK_MFC_BEGIN_MAP},
             {"END_INTERFACE_MAP", TK_MFC_END_MAP}, {"BEGIN_OBJECT_MAP", TK_MFC_BEGIN_MAP},
             {"END_OBJECT_MAP", TK_MFC_END_MAP}, {"BEGIN_INTERFACE_PART", TK_MFC_BEGIN_PART},
-            {"END_INTERFACE_PART", TK_MFC_END_PART}};
+            {"END_INTERFACE_PART", TK_MFC_END_PART}, {"DECLARE_OLECREATE", TK_MFC_DECLARE_MACRO},
+            {"IMPLEMENT_OLECREATE", TK_MFC_IMPLEMENT_MACRO}};
         for (const auto& [word, token] : words)
             h.Dictionary().Add(word, token);
         const std::string data = h.Write("messages.txt", "; entry prototypes\n"
@@ -138,7 +139,7 @@ TEST_F(MfcCapture, HandlersAreFoundByArgumentByMessageNameAndByCommandId)
     // id of an entry already bound; the rest on the dummy handler, made once.
     EXPECT_EQ(ItemText(dump, "function void OnFileOpen()", "message"), "<none>");
     EXPECT_NE(dump.find("  function void OnFileOpen() declared protected normal\n"
-                        "    message ON_COMMAND(ID_FILE_OPEN, *)\n"
+                        "    message ON_COMMAND(ID_FILE_OPEN, *) //the file menu\n"
                         "    message ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, CMainFrame::OnUpdate)\n"),
         std::string::npos)
         << dump;
@@ -158,6 +159,55 @@ TEST_F(MfcCapture, HandlersAreFoundByArgumentByMessageNameAndByCommandId)
         std::string::npos)
         << dump;
     EXPECT_NE(dump.find("class CView1 class id=0 header=view.h source=- declared message-map\n"), std::string::npos)
+        << dump;
+    EXPECT_EQ(JoinedLines(h.Log()), "");
+}
+
+// The line comment after an entry is the entry's, whatever its arguments:
+// none, a handler renamed "*", or an id.
+TEST_F(MfcCapture, AnEntryKeepsItsLineComment)
+{
+    const std::string dump =
+        Capture({{"view.h", kViewHeader}, {"view.cpp", "BEGIN_MESSAGE_MAP(CView1, CView)\n"
+                                                       "    ON_WM_PAINT()  // repaint\n"
+                                                       "    ON_COMMAND(ID_FILE_OPEN, OnFileOpen) /* open */\n"
+                                                       "    ON_COMMAND(ID_HELP, OnHelp)\t// no handler\n"
+                                                       "    ON_WM_SIZE()\n"
+                                                       "END_MESSAGE_MAP()\n"}});
+    EXPECT_NE(dump.find("  function void OnFileOpen() declared protected normal\n"
+                        "    message ON_COMMAND(ID_FILE_OPEN, *) //open\n"),
+        std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("  function void OnPaint() declared protected normal\n"
+                        "    message ON_WM_PAINT() //repaint\n"),
+        std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("    message ON_COMMAND(ID_HELP, OnHelp) //no handler\n"
+                        "    message ON_WM_SIZE()\n"),
+        std::string::npos)
+        << dump;
+    EXPECT_EQ(JoinedLines(h.Log()), "");
+}
+
+// The comments on the lines before an entry are its description, also
+// below the begin macro; they are not taken by the item above them.
+TEST_F(MfcCapture, AnEntryIsDescribedByTheCommentsBeforeIt)
+{
+    const std::string dump = Capture({{"view.h", kViewHeader}, {"view.cpp", "BEGIN_MESSAGE_MAP(CView1, CView)\n"
+                                                                            "    // Paints\n"
+                                                                            "    ON_WM_PAINT()\n"
+                                                                            "    // Opens\n"
+                                                                            "    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)\n"
+                                                                            "END_MESSAGE_MAP()\n"}});
+    EXPECT_NE(dump.find("  function void OnFileOpen() declared protected normal\n"
+                        "    message ON_COMMAND(ID_FILE_OPEN, *)\n"
+                        "      description\n"
+                        "        | Opens\n"
+                        "  function void OnPaint() declared protected normal\n"
+                        "    message ON_WM_PAINT()\n"
+                        "      description\n"
+                        "        | Paints\n"),
+        std::string::npos)
         << dump;
     EXPECT_EQ(JoinedLines(h.Log()), "");
 }
@@ -226,6 +276,25 @@ const TCaptureCase kMacroCases[] = {
         ""},
     {"ImplementSerialOfAnUnknownClass", "a.cpp", "IMPLEMENT_SERIAL(Q, CObject, 7)\n", "source a.cpp id=0\n",
         "Info 3054: a.cpp(1): Q\nWarning 3046: a.cpp(1): IMPLEMENT_SERIAL(Q, CObject, 7)\n"},
+    // In a generated file the schema is the generator's: the macro only
+    // associates, so neither a known class's schema nor an unknown class
+    // is looked at.
+    {"ImplementSerialInAGeneratedFileOnlyAssociates", "a.h",
+        "//:Header:9, \"A\", 1a2b3c4d\nclass A {\n    int m;\n};\nIMPLEMENT_SERIAL(A, CObject, 7)\n",
+        "header a.h id=9\nclass A class id=9 header=a.h source=- declared\n  data int m declared private\n", ""},
+    {"ImplementSerialOfAnUnknownClassInAGeneratedFile", "a.cpp",
+        "//:Source:9, \"A\", 1a2b3c4d\nIMPLEMENT_SERIAL(Q, CObject, 7)\n",
+        "source a.cpp id=9\nclass A group id=9 header=- source=-\n", ""},
+    // A macro kept as custom code keeps the ';' written after it.
+    {"OtherDeclareMacroKeepsItsSemicolon", "a.h",
+        "class A {\npublic:\n    DECLARE_INTERFACE_MAP();  // the interfaces\n    DECLARE_OLECREATE(A) ;\n};\n",
+        "header a.h id=0\nclass A class id=0 header=a.h source=- declared\n  public custom\n"
+        "    | DECLARE_INTERFACE_MAP();                // the interfaces\n    | DECLARE_OLECREATE(A);\n",
+        ""},
+    {"OtherImplementMacroKeepsItsSemicolon", "a.cpp", "IMPLEMENT_OLECREATE(A, \"A.Doc\", 1);\nint after;\n",
+        "source a.cpp id=0\n  custom 0\n    | IMPLEMENT_OLECREATE(A, \"A.Doc\", 1);\n"
+        "class Global Items group id=0 header=- source=-\n  data int after declared public global\n",
+        "Info 3054: a.cpp(1): A\n"},
 };
 
 // The grammar takes DECLARE_ macros only in a class body and IMPLEMENT_
@@ -301,6 +370,28 @@ const TCaptureCase kMapCases[] = {
         "header a.h id=0\nclass A class id=0 header=a.h source=- declared class-wizard\n"
         "  function void f() declared public normal\n",
         "Warning 3056: a.h(4): //{{AFX_DATA(A)\n"},
+    // Dispatch and event regions of a class body are read for their members,
+    // not kept as text beside them.
+    {"DispatchAndEventRegionsAreMembers", "a.h",
+        "class A {\npublic:\n    //{{AFX_DISPATCH(A)\n    long m_count;\n    void Refresh();\n    //}}AFX_DISPATCH\n"
+        "protected:\n    //{{AFX_EVENT(A)\n    void FireClick()\n        {FireEvent(1);}\n    //}}AFX_EVENT\n"
+        "    void f();\n};\n",
+        "header a.h id=0\nclass A class id=0 header=a.h source=- declared class-wizard\n"
+        "  function void Refresh() declared public normal mfc=3\n"
+        "  function void FireClick() declared defined inline protected normal mfc=4\n"
+        "    body\n      | FireEvent(1);\n"
+        "  function void f() declared protected normal\n"
+        "  data long m_count declared public mfc=3\n",
+        ""},
+    // Outside a class body a dispatch region is still one block of text.
+    {"DispatchRegionOutsideAClassIsAMapBlock", "a.h",
+        "class A {\n    int m;\n};\n//{{AFX_DISPATCH(A)\nlong A_count;\n//}}AFX_DISPATCH\n",
+        "header a.h id=0\nclass A class id=0 header=a.h source=- declared class-wizard\n"
+        "  data int m declared private\n"
+        "  map //{{AFX_DISPATCH(A) in-header\n"
+        "    block\n"
+        "      | //{{AFX_DISPATCH(A)\n      | long A_count;\n      | //}}AFX_DISPATCH\n",
+        ""},
     {"NoDependenciesClosesOnItsLine", "a.h", "//{{NO_DEPENDENCIES}}\nclass A {\npublic:\n    void f();\n};\n",
         "header a.h id=0\nclass A class id=0 header=a.h source=- declared\n"
         "  function void f() declared public normal\n",
@@ -369,7 +460,7 @@ TEST_F(MfcCapture, AWxWidgetsEventTableIsAClassMapBlock)
                     "      | \tEVT_MENU(ID_Quit, MyFrame::OnQuit)\n"
                     "      | wxEND_EVENT_TABLE()\n"
                     "  private custom\n"
-                    "    | wxDECLARE_EVENT_TABLE()\n");
+                    "    | wxDECLARE_EVENT_TABLE();\n");
     EXPECT_EQ(JoinedLines(h.Log()), "");
 }
 
