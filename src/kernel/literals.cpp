@@ -310,7 +310,14 @@ int SceReadEscape(const char*& p, char& out)
 
 std::string SceQuoteString(std::string_view text)
 {
-    std::string out(1, '"');
+    std::string out;
+    SceAppendQuoted(out, text);
+    return out;
+}
+
+void SceAppendQuoted(std::string& out, std::string_view text)
+{
+    out += '"';
     for (const char byte : text) {
         const unsigned char c = static_cast<unsigned char>(byte);
         if (c == '"' || c == '\\') {
@@ -325,7 +332,6 @@ std::string SceQuoteString(std::string_view text)
         }
     }
     out += '"';
-    return out;
 }
 
 std::string SceQuoteString(const char* text)

@@ -71,6 +71,9 @@ int SceReadEscape(const char*& text, char& out);
 // aliases all quote through it. A null text quotes as "".
 std::string SceQuoteString(std::string_view text);
 std::string SceQuoteString(const char* text);
+// The same quoted text appended to `out`, for writers that build a long text
+// of many quoted fields.
+void SceAppendQuoted(std::string& out, std::string_view text);
 // The text with every control character written as \x and two lower-case
 // hex digits, unquoted: for paths and tags shown in comment, label and log
 // lines, where a line feed in a file name must not end the line.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "kernel/literals.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
@@ -23,11 +24,9 @@ const char* Word(const char* word, const char* fallback)
     return word != nullptr ? word : fallback;
 }
 
-String Decimal(ULONG32 value)
+std::string Decimal(ULONG32 value)
 {
-    String text;
-    text << static_cast<unsigned long>(value);
-    return text;
+    return std::to_string(value);
 }
 
 }  // namespace
@@ -192,7 +191,6 @@ int TExportEngine::CloseOutputFile()
 
 int TExportEngine::Export()
 {
-    classText.str(std::string());
     classText.clear();
     const TClassRecord& cls = ClassRecord();
     StatStatus(static_cast<const char*>(cls.QualifiedName()), 1);
@@ -227,8 +225,7 @@ int TExportEngine::Export()
     if (!ok || Error())
         return 0;
     // Only a whole class reaches the file.
-    const std::string text = classText.str();
-    outputFile.out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    outputFile.out.write(classText.data(), static_cast<std::streamsize>(classText.size()));
     return 1;
 }
 
@@ -236,12 +233,18 @@ int TExportEngine::EmitDirective(TOKENTYPE keyword, const char* argument, int qu
 {
     if (!emit)
         return 1;
-    classText << '+' << TDXDirective::MapToken(keyword);
-    if (quote)
-        classText << ':' << static_cast<const char*>(THelper::QuoteString(argument));
-    else if (argument != nullptr && *argument != '\0')
-        classText << ':' << argument;
-    classText << '\n';
+    // Appended straight to the class's text: an export writes tens of
+    // thousands of directives, and a temporary per directive shows.
+    classText += '+';
+    classText += TDXDirective::MapToken(keyword);
+    if (quote) {
+        classText += ':';
+        SceAppendQuoted(classText, argument != nullptr ? argument : "");
+    } else if (argument != nullptr && *argument != '\0') {
+        classText += ':';
+        classText += argument;
+    }
+    classText += '\n';
     return 1;
 }
 
@@ -252,7 +255,7 @@ int TExportEngine::EmitKeyword(TOKENTYPE keyword)
 
 int TExportEngine::EmitDXLevel()
 {
-    return EmitDirective(kwDXLevel, Decimal(THelper::DXLevel), 0, 1);
+    return EmitDirective(kwDXLevel, Decimal(THelper::DXLevel).c_str(), 0, 1);
 }
 
 int TExportEngine::EmitClassDirective()
@@ -262,7 +265,7 @@ int TExportEngine::EmitClassDirective()
     if (exportOptions->ExportByName) {
         argument = THelper::QuoteString(cls.QualifiedName());
     } else if (IsVersioning()) {
-        argument = Decimal(cls.cid);
+        argument = Decimal(cls.cid).c_str();
     } else {
         String reference = cls.QualifiedName();
         reference << "@" << static_cast<unsigned long>(cls.cid);
@@ -377,7 +380,9 @@ int TExportEngine::EmitText(ULONG32 textId)
         // written in pieces, it would read back as other lines or directives.
         if (length + endsInCR >= THelper::LineRoom - 1)
             return Fail(ESP_OVERFLOW, "a text line too long for a DX line", ClassRecord().QualifiedName());
-        classText << ' ' << line << (endsInCR ? "\r\n" : "\n");
+        classText += ' ';
+        classText.append(line, length);
+        classText += endsInCR ? "\r\n" : "\n";
         return 1;
     });
 }
@@ -469,8 +474,9 @@ int TExportEngine::EmitDataItem(int global)
     StatStatus(static_cast<const char*>(row.GetName()), 2);
     if (IsCanceled())
         return 0;
-    return EmitDirective(global ? kwGlobalData : kwData, Decimal(row.iid), 0, 1) && EmitBuildTag(row.szBuildTag) &&
-           EmitDirective(kwExternC, nullptr, 0, global && row.ExternC()) && EmitDirective(kwName, row.szName, 1, 1) &&
+    return EmitDirective(global ? kwGlobalData : kwData, Decimal(row.iid).c_str(), 0, 1) &&
+           EmitBuildTag(row.szBuildTag) && EmitDirective(kwExternC, nullptr, 0, global && row.ExternC()) &&
+           EmitDirective(kwName, row.szName, 1, 1) &&
            EmitDirective(kwMFC, THelper::MapMfcType(row.MfcType()), 0, row.MfcType() != MFCDATA_BASIC) &&
            EmitDirective(kwAccess, Word(THelper::MapAccess(row.Access()), "Private"), 0, 1) &&
            EmitDirective(kwStatic, THelper::MapBool(row.Static()), 0, 1) &&
@@ -499,7 +505,7 @@ int TExportEngine::EmitFunction()
     StatStatus(static_cast<const char*>(fn.GetDesc()), 2);
     if (IsCanceled())
         return 0;
-    return EmitDirective(kwFunction, Decimal(fn.iid), 0, 1) && EmitBuildTag(fn.szBuildTag) &&
+    return EmitDirective(kwFunction, Decimal(fn.iid).c_str(), 0, 1) && EmitBuildTag(fn.szBuildTag) &&
            EmitDirective(kwName, fn.szName, 1, 1) && EmitDirective(kwGlobal, nullptr, 0, fn.Global()) &&
            EmitDirective(kwExternC, nullptr, 0, fn.Global() && fn.ExternC()) &&
            EmitDirective(kwReturnType, fn.szReturnType, 1, 1) && EmitDirective(kwCallType, fn.szCallType, 1, 1) &&

@@ -31,7 +31,7 @@
 #pragma once
 
 #include <functional>
-#include <sstream>
+#include <string>
 #include <vector>
 
 #include "kernel/dxtoken.h"
@@ -159,7 +159,7 @@ private:
     TOutputFile outputFile;
     const char* versioningText = nullptr;
     // The class being written; it reaches the output when it is complete.
-    std::ostringstream classText;
+    std::string classText;
     // The Data rows of the class being written, in item-id order.
     std::vector<TDataRecord> classData;
     // The Member rows of the class being written, in item-id order.

@@ -354,6 +354,20 @@ TEST(EscapeTest, QuotedTextReadsBackByteForByte)
     ExpectRoundTrip(all + all);
 }
 
+TEST(EscapeTest, AppendedQuoteKeepsWhatWasThere)
+{
+    const char* texts[] = {"", "plain", "a\"b\\c\td\x7f'", "line\r\nend"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::string out = "+Name:";
+        SceAppendQuoted(out, text);
+        EXPECT_EQ(out, "+Name:" + SceQuoteString(text));
+    }
+    std::string out;
+    SceAppendQuoted(out, std::string_view("a\0b", 3));
+    EXPECT_EQ(out, "\"a\\x00b\"");
+}
+
 TEST(HexStampTest, EightLowerCaseDigits)
 {
     const struct {
