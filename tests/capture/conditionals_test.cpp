@@ -66,6 +66,19 @@ const TCaptureCase kTags[] = {
         "  base public B\n"
         "  data int a declared private\n",
         ""},
+    // A base takes the conditional it stands in, though the parser reads
+    // past the base's name into the next one before it takes the base.
+    {"BasesInsideTheClassHead", "a.h",
+        "class X : public B\n#ifdef W\n    , public W\n#endif\n#if V\n    , protected V\n#else\n    , U\n#endif\n{\n"
+        "    int a;\n};\n",
+        "header a.h id=0\n"
+        "class X class id=0 header=a.h source=- declared\n"
+        "  base public B\n"
+        "  base public W tag=defined(W)\n"
+        "  base protected V tag=V\n"
+        "  base private U tag=!V\n"
+        "  data int a declared private\n",
+        ""},
     // An include guarded by the generator's symbol is an include of that
     // style, without a tag; a file without extension takes the generator's
     // header extension for its symbol.
