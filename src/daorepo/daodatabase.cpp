@@ -158,6 +158,13 @@ int TZorvaneDaoDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& ro
     return dataTable->LoadClass(cid, rows) ? 1 : TheFailure(*dataTable);
 }
 
+int TZorvaneDaoDatabase::LoadClassMemberRows(ULONG32 cid, std::vector<TMemberRecord>& rows)
+{
+    if (cid == 0)
+        cid = GetClassRecord()->cid;
+    return memberTable->LoadClass(cid, rows) ? 1 : TheFailure(*memberTable);
+}
+
 int TZorvaneDaoDatabase::LoadClassTexts(ULONG32 cid, std::vector<TClassText>& texts)
 {
     if (cid == 0)

@@ -66,6 +66,8 @@ public:
     int FindClassIdsByName(const char* name, std::vector<ULONG32>& ids) override;
     // In one statement over the Data table.
     int LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows) override;
+    // In one statement over the Member table.
+    int LoadClassMemberRows(ULONG32 cid, std::vector<TMemberRecord>& rows) override;
     // In one statement over the Text table.
     int LoadClassTexts(ULONG32 cid, std::vector<TClassText>& texts) override;
     // Whether another handle has the file open (its mark in the lock file).

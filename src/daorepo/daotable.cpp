@@ -228,21 +228,15 @@ int TZorvaneDaoTable::UnlockRecord()
 {
     if (!locked)
         return 1;
+    // Ending the edit without writing releases the lock; the cursor stays
+    // on the row, whether or not another user deleted it since.
+    locked = 0;
     try {
-        // Setting the current row again ends the edit without writing it.
-        CdbBookmark bookmark = recordset.GetBookmark();
-        recordset.SetBookmark(bookmark);
+        if (recordset.GetEditMode() != 0)
+            recordset.CancelUpdate();
     } catch (const CdbException& e) {
-        // The row is gone (deleted by another user after a read): the edit
-        // ends all the same, and with it the lock.
-        try {
-            if (recordset.GetEditMode() != 0)
-                recordset.CancelUpdate();
-        } catch (const CdbException&) {}
-        locked = 0;
         return TheException(e);
     }
-    locked = 0;
     return 1;
 }
 
@@ -346,19 +340,30 @@ int TZorvaneDaoTable::DeleteRecord()
     return 1;
 }
 
-int TZorvaneDaoDataTable::LoadClass(ULONG32 cid, std::vector<TDataRecord>& rows)
+int TZorvaneDaoTable::LoadClassRows(ULONG32 cid, const std::function<void()>& take)
 {
-    rows.clear();
     const DAORSETBINDING* bindings = nullptr;
     int count = 0, rowSize = 0;
     void* row = nullptr;
     GetBindingInfo(bindings, count, row, rowSize);
     ClearRecord();
     return Attempt([&] {
-        Recordset().GetRowsOf(cid, row, rowSize, bindings, count, [&] {
-            rows.push_back(record);
+        recordset.GetRowsOf(cid, row, rowSize, bindings, count, [&] {
+            take();
             ClearRecord();
             return true;
         });
     });
+}
+
+int TZorvaneDaoDataTable::LoadClass(ULONG32 cid, std::vector<TDataRecord>& rows)
+{
+    rows.clear();
+    return LoadClassRows(cid, [&] { rows.push_back(record); });
+}
+
+int TZorvaneDaoMemberTable::LoadClass(ULONG32 cid, std::vector<TMemberRecord>& rows)
+{
+    rows.clear();
+    return LoadClassRows(cid, [&] { rows.push_back(record); });
 }

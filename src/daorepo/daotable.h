@@ -91,6 +91,10 @@ protected:
     // `AddRecord` with `more` run on the new row's edit before it is
     // written (it may set more columns).
     int AddRecordWith(const std::function<void()>& more);
+    // Reads the class's rows in item-id order in one statement into the row
+    // record, calling `take` after each (which copies it); the cursor stays
+    // where it is, and the record ends cleared.
+    int LoadClassRows(ULONG32 cid, const std::function<void()>& take);
     void SetLocked(int on) { locked = on; }
     CdbRecordset& Recordset() { return recordset; }
 
@@ -173,6 +177,9 @@ public:
     ULONG32 GetItemId() const override { return record.iid; }
     const char* GetTableName() const override { return "Member"; }
     TMemberRecord* GetMemberRecord() { return &record; }
+    // Copies the class's rows into `rows` in item-id order, in one statement;
+    // the cursor stays where it is, and the record buffer ends cleared.
+    int LoadClass(ULONG32 cid, std::vector<TMemberRecord>& rows);
 
     static const CreateFieldDef CreateFieldDefs[15];
     static const DAORSETBINDING aBindings[15];

@@ -171,6 +171,17 @@ int TZorvaneDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows)
     });
 }
 
+int TZorvaneDatabase::LoadClassMemberRows(ULONG32 cid, std::vector<TMemberRecord>& rows)
+{
+    rows.clear();
+    if (cid == 0)
+        cid = GetClassRecord()->cid;
+    return ScanClassMembers(cid, [&](const TMemberRecord& row) {
+        rows.push_back(row);
+        return 1;
+    });
+}
+
 int TZorvaneDatabase::LoadClassTexts(ULONG32 cid, std::vector<TClassText>& texts)
 {
     texts.clear();

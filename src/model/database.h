@@ -239,6 +239,11 @@ public:
     // below. The default scans the Data table (its cursor and record buffer
     // move); a repository may read them in one statement.
     virtual int LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows);
+    // Copies every Member row of the class (cid 0: the class in the Class
+    // record buffer) into `rows` in item-id order, as `LoadClassData` does
+    // for Data rows. The default scans the Member table (its cursor and
+    // record buffer move); a repository may read them in one statement.
+    virtual int LoadClassMemberRows(ULONG32 cid, std::vector<TMemberRecord>& rows);
     // Copies the text of every Text row of the class (cid 0: the class in
     // the Class record buffer) into `texts` in item-id order, so that a
     // reader of many of its texts reads the class once. The default scans the

@@ -198,9 +198,11 @@ int TExportEngine::Export()
     StatStatus(static_cast<const char*>(cls.QualifiedName()), 1);
     if (IsCanceled())
         return 0;
-    // The lists are walked over the class's Data rows read at once, and the
-    // texts come from the class's texts read at once.
-    if (!Database().LoadClassData(cls.cid, classData) || !Database().LoadClassTexts(cls.cid, classTexts))
+    // The lists are walked over the class's Data rows read at once, the
+    // functions over its Member rows read at once, and the texts come from
+    // the class's texts read at once.
+    if (!Database().LoadClassData(cls.cid, classData) || !Database().LoadClassMemberRows(cls.cid, classMembers) ||
+        !Database().LoadClassTexts(cls.cid, classTexts))
         return TheFailure(Database());
 
     const int ok =
@@ -481,28 +483,14 @@ int TExportEngine::EmitDataItem(int global)
 
 int TExportEngine::EmitFunctionList()
 {
-    const ULONG32 cid = ClassRecord().cid;
-    TZorvaneDatabaseTable& table = MemberTable();
-    if (!table.Seek(cid, 0)) {
-        if (table.Status() != ESP_RECORD_NOT_FOUND)
-            return TheFailure(table);
-        table.ClearError();
-        return 1;
-    }
-    for (;;) {
-        if (!table.GetRecord())
-            return TheFailure(table);
-        if (MemberRecord().cid != cid)
-            return 1;
+    // Each function is written from the Member record buffer, as every
+    // reader of the current function finds it.
+    for (const TMemberRecord& row : classMembers) {
+        MemberRecord() = row;
         if (!EmitFunction())
             return 0;
-        if (!table.MoveNext()) {
-            if (table.Status() != ESP_END_OF_TABLE)
-                return TheFailure(table);
-            table.ClearError();
-            return 1;
-        }
     }
+    return 1;
 }
 
 int TExportEngine::EmitFunction()

@@ -162,6 +162,8 @@ private:
     std::ostringstream classText;
     // The Data rows of the class being written, in item-id order.
     std::vector<TDataRecord> classData;
+    // The Member rows of the class being written, in item-id order.
+    std::vector<TMemberRecord> classMembers;
     // The texts of the class being written, in item-id order.
     std::vector<TClassText> classTexts;
 };

@@ -970,7 +970,8 @@ std::string MfcRows(TZorvaneDatabase& db)
 
 // MFC and ClassWizard classes: the framework information of the repository
 // (the class's MFC kind and flags, every member's MFC kind and message
-// entries, every data item's MFC kind) comes back as it was stored.
+// entries, every data item's MFC kind) comes back as it was stored, and
+// every row with only the changes any capture of generated files makes.
 class CaptureMfcRoundTrip : public CaptureEngineTest {
 protected:
     void SetUp() override
@@ -1014,6 +1015,13 @@ protected:
         EXPECT_EQ(LogEntries(LogFile()), std::vector<std::string>{});
         EXPECT_EQ(ui.Questions(), std::vector<std::string>{});
         EXPECT_EQ(MfcRows(gen.Db()), mfcBefore);
+
+        // Every other row comes back with only the changes any capture of
+        // generated files is designed to make.
+        const std::string after = Stable(DumpRows(gen.Db()));
+        TDumpRows expected = FirstCaptureOf(before, cpp.DefaultIncludeStyle);
+        roundtrip::AdoptFreshIds(expected, TDumpRows(after), TDumpRows(Stable(before)));
+        EXPECT_EQ(expected.Print(), after);
     }
 
     // Generating the captured classes again writes the files they were

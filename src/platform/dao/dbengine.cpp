@@ -119,6 +119,10 @@ std::shared_ptr<dao::Connection> OpenConnection(const std::string& name, bool ex
     // Synchronous commits: a stored class survives a crash of the system,
     // not only of the process.
     connection->Exec("PRAGMA synchronous=FULL");
+    // A page cache that holds a run of classes stored in one transaction:
+    // with the default one the pages of a long run spill into the log
+    // before its commit and are written there again when they change.
+    connection->Exec("PRAGMA cache_size=-16384");
     if (created && !readOnly)
         connection->Exec("PRAGMA journal_mode=WAL");
     // Reading the schema tells a file that is no database at once; the

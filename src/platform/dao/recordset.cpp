@@ -794,13 +794,25 @@ void CdbRecordset::Edit()
     s.RequireRow();
     bool sameRow = s.editMode == RecordsetState::Editing && s.editLocked && s.editKey == s.key;
     s.EndEdit(sameRow);
-    if (!s.RowExists(s.key)) {
-        if (sameRow)
-            s.connection->UnlockRow(&s, s.LockOffset(s.key), s.holdLocksInTransaction);
-        dao::Throw(DAOERR_RECORD_DELETED);
-    }
+    // The lock comes first and the row is read under it: the read tells
+    // whether the row is still there, and it serves the read of the row
+    // that follows, which so needs no statement of its own.
+    const bool locks = s.lockEdits || sameRow;
     if (s.lockEdits && !sameRow)
         s.connection->LockRow(&s, s.LockOffset(s.key));
+    struct Release {
+        RecordsetState& s;
+        bool on;
+        ~Release()
+        {
+            if (on)
+                s.connection->UnlockRow(&s, s.LockOffset(s.key), s.holdLocksInTransaction);
+        }
+    } release{s, locks};
+    dao::Key found;
+    if (!s.FirstKey(s.sqlSeek["="], &s.key, found))
+        dao::Throw(DAOERR_RECORD_DELETED);
+    release.on = false;
     s.StartEdit(RecordsetState::Editing);
     s.editKey = s.key;
     s.editLocked = s.lockEdits || sameRow;

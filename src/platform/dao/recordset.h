@@ -182,6 +182,9 @@ public:
     long GetLongValuesOf(
         std::uint32_t firstKey, int index, const std::function<bool(std::uint32_t lastKey, std::string& value)>& each);
 
+    // Starts an edit of the current row: takes its lock (when edits lock),
+    // then reads the row under it, which serves the `GetRowsEx` that
+    // follows; a row that is gone fails with 3167 and keeps no lock.
     void Edit();
     // Starts an edit of the row with this key (of the table's key length)
     // and makes it the current row, without reading the row and without

@@ -659,6 +659,31 @@ TEST_F(DaoLayerTest, TwoHandlesOfOneProcessConflictOverARowLock)
     mine.CancelUpdate();
 }
 
+// A row deleted by another handle between the seek and the edit: the edit
+// fails and leaves no lock behind, so that the row added again under the
+// same key is free to edit.
+TEST_F(DaoLayerTest, AnEditOfARowDeletedSinceTheSeekFailsAndKeepsNoLock)
+{
+    CdbRecordset mine = db.OpenRecordset("Item");
+    Add(mine, 1, 1, "one");
+    CdbDBEngine otherEngine;
+    CdbDatabase other = otherEngine.GetWorkspace(0).OpenDatabase(file.c_str());
+    CdbRecordset theirs = other.OpenRecordset("Item");
+
+    mine.Seek("=", 2, 1, 1);
+    theirs.Seek("=", 2, 1, 1);
+    theirs.Delete();
+    EXPECT_EQ(ErrorOf([&] { mine.Edit(); }), DAOERR_RECORD_DELETED);
+    EXPECT_EQ(mine.GetEditMode(), 0);
+
+    Add(theirs, 1, 1, "again");
+    theirs.Seek("=", 2, 1, 1);
+    theirs.Edit();
+    theirs.GetField(2).SetValue("AGAIN");
+    theirs.Update();
+    EXPECT_EQ(RawQuery(file, "SELECT szName FROM Item"), "AGAIN");
+}
+
 TEST_F(DaoLayerTest, AReadAfterALockOrAWriteSeesTheRowAsItIsThen)
 {
     CdbRecordset rs = db.OpenRecordset("Item");

@@ -764,7 +764,50 @@ TEST_P(RepositoryContract, AFailedReadOfAMemberRowFailsTheMemberLoaders)
         TMemberRecordVector rows;
         EXPECT_EQ(faulty.LoadClassMembers(1, rows, -1, -1), 0);
         EXPECT_EQ(faulty.Status(), status);
+        faulty.ClearError();
+        reads = 0;
+        std::vector<TMemberRecord> copies;
+        EXPECT_EQ(faulty.LoadClassMemberRows(1, copies), 0);
+        EXPECT_EQ(faulty.Status(), status);
     }
+}
+
+TEST_P(RepositoryContract, LoadClassMemberRowsReadsTheClassInItemIdOrder)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "W"), 1);
+    ASSERT_EQ(AddClassRow(*db, 2, "X"), 1);
+    ASSERT_TRUE(AddMemberRow(*db, 1, 5, "Zoom") && AddMemberRow(*db, 1, 2, "*") && AddMemberRow(*db, 2, 1, "Other") &&
+                AddMemberRow(*db, 1, 9, "Helper", 1) && AddMemberRow(*db, 1, 3, "~"));
+    // A text of one row does not leak into the row after it.
+    TZorvaneDatabaseTable& table = *db->GetMemberTable();
+    ASSERT_TRUE(table.Seek(1, 2) && table.GetRecord());
+    db->GetMemberRecord()->ReturnType("int");
+    ASSERT_EQ(table.UpdateRecord(), 1) << table.Status();
+
+    std::vector<TMemberRecord> rows;
+    ASSERT_EQ(db->LoadClassMemberRows(1, rows), 1) << db->Status();
+    std::vector<std::pair<ULONG32, std::string>> read;
+    for (const TMemberRecord& row : rows) {
+        EXPECT_EQ(row.cid, 1u);
+        read.push_back({row.iid, row.szName});
+    }
+    EXPECT_EQ(read, (std::vector<std::pair<ULONG32, std::string>>{{2, "*"}, {3, "~"}, {5, "Zoom"}, {9, "Helper"}}));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_STREQ(rows[0].szReturnType, "int");
+    EXPECT_STREQ(rows[1].szReturnType, "void");
+    EXPECT_TRUE(rows[3].Global());
+    // No row stays locked: another user may edit one at once.
+    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    ASSERT_TRUE(other->GetMemberTable()->Seek(1, 5) && other->GetMemberTable()->LockRecord());
+    ASSERT_EQ(other->GetMemberTable()->UnlockRecord(), 1);
+
+    // The class in the Class record buffer (cid 0), and a class without rows.
+    ASSERT_TRUE(db->GetClassTable()->Seek(2, 0) && db->GetClassTable()->GetRecord());
+    ASSERT_EQ(db->LoadClassMemberRows(0, rows), 1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_STREQ(rows[0].szName, "Other");
+    ASSERT_EQ(db->LoadClassMemberRows(9, rows), 1);
+    EXPECT_TRUE(rows.empty());
 }
 
 TEST_P(RepositoryContract, LoadDataListFollowsTheChain)
