@@ -141,6 +141,23 @@ TGA_DataRecord* TCaptureGrammar::NewBaseRecord(const std::string& text, int isVi
     return record;
 }
 
+void TCaptureGrammar::BeginBaseSpecifier()
+{
+    const TBuildTagContext* context = parser.Contexts().Current();
+    baseContextId = context != nullptr ? context->GetId() : 0;
+    baseTag = CurrentBuildTag();
+}
+
+TGA_DataRecord* TCaptureGrammar::NewBaseSpecifier(const std::string& text, ACCESS access)
+{
+    TGA_DataRecord* record = NewBaseRecord(text, parser.GetVirtual(), access);
+    parser.SetVirtual(0);
+    // Not the conditional current now: the parser has read past the base's
+    // name, into the conditional of the next base or out of this one.
+    record->SetBuildTag(baseContextId == classHeadContextId ? String() : baseTag);
+    return record;
+}
+
 TGA_DataRecord* TCaptureGrammar::NewIncludeRecord(const std::string& text, int system, int noDelimiters)
 {
     TGA_DataRecord* record = NewRecord(text, 0);
@@ -190,6 +207,7 @@ TGA_FnParmList* TCaptureGrammar::NewParmList()
 void TCaptureGrammar::DeclaratorBuildTagStep()
 {
     parser.Conditionals().CodeSeenToggle();
+    Table().ClaimGroupConditional();
     TBuildTagContext* context = parser.Contexts().Current();
     if (context != nullptr && !context->IsConsumed())
         parser.SetDeclaratorBuildTagContextID(context->GetId());

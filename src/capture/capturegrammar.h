@@ -80,6 +80,10 @@ public:
     TCompoundTextRange heldDescription;
     // The conditional the class head being read stands in (0: none).
     int classHeadContextId = 0;
+    // The conditional the base being read stands in, and its tag: taken on
+    // the base's first token, before the parser's look-ahead reads past it.
+    int baseContextId = 0;
+    String baseTag;
     void ClearScratch();
 
     // ---- Helpers of the actions
@@ -93,6 +97,10 @@ public:
     // build tag of the innermost conditional.
     TGA_DataRecord* NewRecord(const std::string& text, int withTag);
     TGA_DataRecord* NewBaseRecord(const std::string& text, int isVirtual, ACCESS access);
+    // Notes the conditional the next base of a class head stands in.
+    void BeginBaseSpecifier();
+    // A base of the class head, with the tag of the conditional it stands in.
+    TGA_DataRecord* NewBaseSpecifier(const std::string& text, ACCESS access);
     TGA_DataRecord* NewIncludeRecord(const std::string& text, int system, int noDelimiters);
     TGA_ClassSpecifier* NewClassSpecifier(const std::string& text);
     // The head's parts set on the specifier made for its name (null: the

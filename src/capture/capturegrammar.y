@@ -665,16 +665,14 @@ base-list
     ;
 
 base-specifier
-    : access-keyword type-name
-        {
-            $$.record = g.NewBaseRecord($2.str, g.Parser().GetVirtual(), static_cast<ACCESS>($1.access));
-            g.Parser().SetVirtual(0);
-        }
-    | type-name
-        {
-            $$.record = g.NewBaseRecord($1.str, g.Parser().GetVirtual(), ACCESS_PRIVATE);
-            g.Parser().SetVirtual(0);
-        }
+    : base-start access-keyword type-name { $$.record = g.NewBaseSpecifier($3.str, static_cast<ACCESS>($2.access)); }
+    | base-start type-name { $$.record = g.NewBaseSpecifier($2.str, ACCESS_PRIVATE); }
+    ;
+
+/* Reduced on the base's first token, before the name's look-ahead can open
+   or close a conditional: the base takes the conditional it stands in. */
+base-start
+    : %empty { g.BeginBaseSpecifier(); }
     ;
 
 access-keyword

@@ -241,6 +241,10 @@ public:
     // build tag: outside every conditional but the include guard, before
     // any custom code, include or declaration of the file.
     void MarkClassConditional(TBuildTagContext* ctx, TBuildTagContext* outer);
+    // A function group has no declaration to claim its file's class
+    // conditional: a global item read into the group claims it for the group
+    // (which takes its tag), before the item's declarator could.
+    void ClaimGroupConditional();
     // Closes the #if of `ctx` (and of its outer contexts when `recursive`)
     // when one was written.
     void EndCustomBuildTag(TBuildTagContext* ctx, int recursive);

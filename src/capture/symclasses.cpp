@@ -265,6 +265,27 @@ TBuildTagContext* TCaptureSymbolTable::ClassDeclContext() const
     return current != nullptr && !current->IsConsumed() ? current : nullptr;
 }
 
+void TCaptureSymbolTable::ClaimGroupConditional()
+{
+    if (currentClass != nullptr || !fileIdent)
+        return;
+    CsrClass* group = FindClassByID(fileIdent->GetClassId());
+    if (group == nullptr || group->classType != CLASSTYPE_FNGROUP)
+        return;
+    TBuildTagContext* ctx = GetCurrentBuildTagContext();
+    while (ctx != nullptr && !ctx->IsClassConditional())
+        ctx = ctx->GetParent();
+    if (ctx == nullptr || ctx->IsConsumed())
+        return;
+    const String tag = ctx->GetTagText();
+    // The group's other file already gave it another tag: the items keep
+    // this one.
+    if (group->buildTag != nullptr && !SameText(group->buildTag, tag))
+        return;
+    group->buildTag = RegisterName(tag);
+    ctx->SetConsumed(1);
+}
+
 void TCaptureSymbolTable::BeginClassDecl(TGA_ClassSpecifier* spec)
 {
     ReportCodeToGuard();

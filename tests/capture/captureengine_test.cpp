@@ -496,16 +496,11 @@ INSTANTIATE_TEST_SUITE_P(Variants, CaptureRoundTrip,
         RoundTripVariant{"Tabs", [](TCppOptions& o) { o.UseTabs = 1; }},
         RoundTripVariant{"PlainNamespaces", [](TCppOptions& o) { o.SetUseNamespaceMacro(0); }},
         RoundTripVariant{"NamespaceMacro", [](TCppOptions& o) { o.SetUseNamespaceMacro(1); }},
-        // Every class under a build tag. Not the function group: the capture
-        // gives its tag to the items inside the group's conditional (no
-        // declaration takes it), so the group comes back untagged and its
-        // items tagged; issue 39 holds it.
+        // Every class under a build tag, the function group included.
         RoundTripVariant{"BuildTags", [](TCppOptions&) {},
             [](std::vector<TClassBuilder>& builders) {
-                for (TClassBuilder& b : builders) {
-                    if (!b.Class().IsFunctionGroup())
-                        b.Class().BuildTag("2USE_GEOMETRY");
-                }
+                for (TClassBuilder& b : builders)
+                    b.Class().BuildTag("2USE_GEOMETRY");
             }}),
     [](const ::testing::TestParamInfo<RoundTripVariant>& info) { return std::string(info.param.name); });
 

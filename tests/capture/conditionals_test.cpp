@@ -10,7 +10,9 @@
 #include "support/capture/capture_cases.h"
 #include "support/capture/capture_harness.h"
 #include "support/capture/symtable_text.h"
+#include "support/codegen/cpp_fixture_set.h"
 #include "support/codegen/shape_class.h"
+#include "support/model/class_builder.h"
 
 namespace {
 
@@ -64,6 +66,19 @@ const TCaptureCase kTags[] = {
         "header a.h id=0\n"
         "class X class id=0 tag=LEVEL > 2 header=a.h source=- declared\n"
         "  base public B\n"
+        "  data int a declared private\n",
+        ""},
+    // A base takes the conditional it stands in, though the parser reads
+    // past the base's name into the next one before it takes the base.
+    {"BasesInsideTheClassHead", "a.h",
+        "class X : public B\n#ifdef W\n    , public W\n#endif\n#if V\n    , protected V\n#else\n    , U\n#endif\n{\n"
+        "    int a;\n};\n",
+        "header a.h id=0\n"
+        "class X class id=0 header=a.h source=- declared\n"
+        "  base public B\n"
+        "  base public W tag=defined(W)\n"
+        "  base protected V tag=V\n"
+        "  base private U tag=!V\n"
         "  data int a declared private\n",
         ""},
     // An include guarded by the generator's symbol is an include of that
@@ -317,5 +332,48 @@ TEST_P(GeneratedGuardTest, EveryGuardStyleReadsTheGeneratedGuard)
 
 INSTANTIATE_TEST_SUITE_P(InclusionStyles, GeneratedGuardTest,
     ::testing::Values(COND_ZORVANE, COND_BORLAND, COND_MICROSOFT, COND_CUSTOM1, COND_CUSTOM2));
+
+// A generated function group's files open its tag around their bodies, and
+// no declaration stands in it: the group takes that tag, and its items only
+// their own.
+TEST(GeneratedGroupTag, TheGroupTakesItsFilesConditionalAndItsItemsTheirOwn)
+{
+    TGeneratedFiles files{"zrvn-capturegrouptag"};
+    ASSERT_TRUE(files.Ready()) << files.Why();
+    std::vector<TClassBuilder> set = cppfixture::MakeSet(1);
+    TClassBuilder* group = nullptr;
+    for (TClassBuilder& b : set)
+        if (b.Class().IsFunctionGroup())
+            group = &b;
+    ASSERT_NE(group, nullptr);
+    group->Class().BuildTag("2USE_GEOMETRY");
+    ASSERT_TRUE(group->Store(files.Gen().Db()));
+    ASSERT_EQ(files.Generate({group->Class()}), 0);
+
+    for (GENFILETYPE kind : {GENFILE_HEADER, GENFILE_SOURCE}) {
+        SCOPED_TRACE(kind);
+        std::string name;
+        std::string text;
+        ASSERT_TRUE(files.Read(group->Class(), kind, name, text));
+        TCaptureHarness h;
+        ASSERT_TRUE(h.Ready()) << h.Why();
+        h.Dictionary().Add("EXTERN", TK_EXTERN);
+        h.Dictionary().Add("EXTERN_C", TK_EXTERN_C);
+        ASSERT_EQ(h.Parse(name, text), 1) << JoinedLines(h.Log());
+        const std::string dump = SymbolTableText(h.Table());
+        const size_t classLine = dump.find("class ShapeUtils group");
+        ASSERT_NE(classLine, std::string::npos) << dump;
+        const std::string head = dump.substr(classLine, dump.find('\n', classLine) - classLine);
+        EXPECT_NE(head.find(" tag=defined(USE_GEOMETRY) "), std::string::npos) << dump;
+        const std::string items = dump.substr(classLine + head.size());
+        size_t tagged = 0;
+        for (size_t at = items.find(" tag="); at != std::string::npos; at = items.find(" tag=", at + 1))
+            ++tagged;
+        const bool traced = items.find("long g_traced tag=ZRVN_TRACE ") != std::string::npos;
+        EXPECT_TRUE(traced) << dump;
+        // Only g_traced's own: no item repeats the group's tag.
+        EXPECT_EQ(tagged, 1u) << dump;
+    }
+}
 
 }  // namespace
