@@ -815,7 +815,7 @@ void CdbRecordset::Edit()
     release.on = false;
     s.StartEdit(RecordsetState::Editing);
     s.editKey = s.key;
-    s.editLocked = s.lockEdits || sameRow;
+    s.editLocked = locks;
 }
 
 void CdbRecordset::EditKey(int keyCount, std::uint32_t key1, std::uint32_t key2)
