@@ -151,6 +151,11 @@ int TZorvaneDaoDatabase::FindClassIdsByName(const char* name, std::vector<ULONG3
     });
 }
 
+int TZorvaneDaoDatabase::LoadClassLocked(ULONG32 cid)
+{
+    return classTable->LoadLocked(cid, 0) ? 1 : TheFailure(*classTable);
+}
+
 int TZorvaneDaoDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows)
 {
     if (cid == 0)

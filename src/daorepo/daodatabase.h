@@ -64,6 +64,8 @@ public:
     int Idle() override;
     // By the Class table's index on the name.
     int FindClassIdsByName(const char* name, std::vector<ULONG32>& ids) override;
+    // The row locked, then read once under the lock.
+    int LoadClassLocked(ULONG32 cid) override;
     // In one statement over the Data table.
     int LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows) override;
     // In one statement over the Member table.

@@ -210,6 +210,31 @@ int TZorvaneDaoTable::LockRecord()
     return 1;
 }
 
+int TZorvaneDaoTable::LoadLocked(ULONG32 classId, ULONG32 itemId)
+{
+    const CreateFieldDef* defs = nullptr;
+    int count = 0, keyCount = 0;
+    GetCreateInfo(defs, count, keyCount);
+    locked = 0;
+    bool found = false;
+    try {
+        found = recordset.SeekEdit(keyCount, classId, itemId);
+    } catch (const CdbException& e) {
+        return RowException(e);
+    }
+    if (!found)
+        return Fail(ESP_RECORD_NOT_FOUND);
+    locked = 1;
+    if (GetRecord())
+        return 1;
+    // The read failed: the lock goes, the read's failure stays.
+    locked = 0;
+    try {
+        recordset.CancelUpdate();
+    } catch (const CdbException&) {}
+    return 0;
+}
+
 int TZorvaneDaoTable::EditUnlocked()
 {
     // The write itself makes sure that no other user edits the row.

@@ -68,6 +68,11 @@ public:
     int Seek(ULONG32 classId, ULONG32 itemId) override;
     int UnlockRecord() override;
     int UpdateRecord() override;
+    // Locks the row with this key and reads it into the row record in one
+    // step (the row read once, under the lock); the row becomes current.
+    // 2300 when the row is not there, 2303 when another holds it; no lock
+    // is kept after a failure.
+    int LoadLocked(ULONG32 classId, ULONG32 itemId);
 
     virtual int Close();
     virtual int Create(CdbDatabase& db);

@@ -159,6 +159,20 @@ int TZorvaneDatabase::ScanClassMembers(ULONG32 cid, const std::function<int(cons
     return ScanClassRows(*GetMemberTable(), cid, [&] { return visit(row); });
 }
 
+int TZorvaneDatabase::LoadClassLocked(ULONG32 cid)
+{
+    TZorvaneDatabaseTable& table = *GetClassTable();
+    if (!table.Seek(cid, 0) || !table.LockRecord())
+        return TheFailure(table);
+    if (table.GetRecord())
+        return 1;
+    TheFailure(table);
+    // The lock goes whether or not the row is still there.
+    if (!table.UnlockRecord())
+        table.ClearError();
+    return 0;
+}
+
 int TZorvaneDatabase::LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows)
 {
     rows.clear();

@@ -215,6 +215,14 @@ public:
     // default does nothing.
     virtual int BeginRead() { return 1; }
     virtual void EndRead() {}
+    // Locks the class row `cid` on the Class table and reads it into the
+    // Class record buffer, as a seek, `LockRecord` and `GetRecord` of the
+    // table do (the table's cursor and lock are those of that path, and
+    // `UnlockRecord` of the table releases it). 2300 when the row is gone,
+    // 2303 when another user holds it, no wait; after any failure no lock
+    // is left. The default takes those three steps; a repository may lock
+    // and read the row in one.
+    virtual int LoadClassLocked(ULONG32 cid);
     virtual int IsOpen() const = 0;
     // Inserts copies of the class's Member rows in name order: every row
     // (category -1) or those of one `FNCATEGORY`, at most `maxCount` (-1: no

@@ -38,6 +38,15 @@ TBuildTagDatabase* TDatabaseUser::GetBuildTagDatabase() const
 
 int TDatabaseUser::LoadClass(ULONG32 cid, int lock)
 {
+    // Most rows are free: the repository locks and reads one in a step.
+    // Only a row another user holds takes the path that waits for it.
+    if (lock) {
+        if (pDatabase->LoadClassLocked(cid))
+            return 1;
+        if (pDatabase->Status() != ESP_LOCKING_VIOLATION)
+            return TheFailure(*pDatabase);
+        pDatabase->ClearError();
+    }
     TZorvaneDatabaseTable& table = ClassTable();
     if (!table.Seek(cid, 0))
         return TheFailure(table);

@@ -116,6 +116,23 @@ TEST_F(DatabaseUser, LoadingALockedClassWaitsThenGivesUp)
     EXPECT_EQ(lockWaits, 5);
 }
 
+TEST_F(DatabaseUser, LoadingALockedClassTakesItWhenReleasedDuringTheWait)
+{
+    ASSERT_EQ(AddClassRow(db, 1, "Busy"), 1);
+    ASSERT_EQ(other.GetClassTable()->Seek(1, 0), 1);
+    ASSERT_EQ(other.GetClassTable()->LockRecord(), 1);
+    TZorvaneDatabaseTable::SetLockWaitSleep([this](int) {
+        ++lockWaits;
+        other.GetClassTable()->UnlockRecord();
+    });
+    ASSERT_EQ(user.LoadClass(1, 1), 1) << user.Status();
+    EXPECT_EQ(lockWaits, 1);
+    EXPECT_TRUE(user.ClassTable().IsLocked());
+    EXPECT_STREQ(user.ClassRecord().QualifiedName(), "Busy");
+    EXPECT_EQ(other.GetClassTable()->LockRecord(), 0);
+    EXPECT_EQ(other.GetClassTable()->Status(), ESP_LOCKING_VIOLATION);
+}
+
 // ---------------------------------------------------------------------------
 // Walking a class list
 

@@ -202,6 +202,10 @@ struct RecordsetState {
         editLocked = false;
         editByKey = false;
     }
+    // Takes the lock of the row under the cursor (unless edits do not lock
+    // or `sameRow` says the edit holds it already), then reads the row under
+    // it and starts its edit. False, with no lock kept, when the row is gone.
+    bool LockAndRead(bool sameRow);
     void StartEdit(EditMode mode)
     {
         editMode = mode;
@@ -787,19 +791,14 @@ long CdbRecordset::GetRowsOf(std::uint32_t firstKey, void* rowBuffer, long rowSi
     return read;
 }
 
-void CdbRecordset::Edit()
+bool RecordsetState::LockAndRead(bool sameRow)
 {
-    RecordsetState& s = State();
-    s.DropRow();
-    s.RequireRow();
-    bool sameRow = s.editMode == RecordsetState::Editing && s.editLocked && s.editKey == s.key;
-    s.EndEdit(sameRow);
     // The lock comes first and the row is read under it: the read tells
     // whether the row is still there, and it serves the read of the row
     // that follows, which so needs no statement of its own.
-    const bool locks = s.lockEdits || sameRow;
-    if (s.lockEdits && !sameRow)
-        s.connection->LockRow(&s, s.LockOffset(s.key));
+    const bool locks = lockEdits || sameRow;
+    if (lockEdits && !sameRow)
+        connection->LockRow(this, LockOffset(key));
     struct Release {
         RecordsetState& s;
         bool on;
@@ -808,14 +807,45 @@ void CdbRecordset::Edit()
             if (on)
                 s.connection->UnlockRow(&s, s.LockOffset(s.key), s.holdLocksInTransaction);
         }
-    } release{s, locks};
+    } release{*this, locks};
     dao::Key found;
-    if (!s.FirstKey(s.sqlSeek["="], &s.key, found))
-        dao::Throw(DAOERR_RECORD_DELETED);
+    if (!FirstKey(sqlSeek["="], &key, found))
+        return false;
     release.on = false;
-    s.StartEdit(RecordsetState::Editing);
-    s.editKey = s.key;
-    s.editLocked = locks;
+    StartEdit(Editing);
+    editKey = key;
+    editLocked = locks;
+    return true;
+}
+
+void CdbRecordset::Edit()
+{
+    RecordsetState& s = State();
+    s.DropRow();
+    s.RequireRow();
+    bool sameRow = s.editMode == RecordsetState::Editing && s.editLocked && s.editKey == s.key;
+    s.EndEdit(sameRow);
+    if (!s.LockAndRead(sameRow))
+        dao::Throw(DAOERR_RECORD_DELETED);
+}
+
+bool CdbRecordset::SeekEdit(int keyCount, std::uint32_t key1, std::uint32_t key2)
+{
+    RecordsetState& s = State();
+    s.DropRow();
+    s.Conn();
+    if (keyCount != s.KeyCount())
+        dao::Throw(DAOERR_INVALID_ARGUMENT);
+    s.EndEdit();
+    s.key.value[0] = key1;
+    s.key.value[1] = keyCount > 1 ? key2 : 0;
+    s.noMatch = false;
+    s.position = RecordsetState::OnRow;
+    if (s.LockAndRead(false))
+        return true;
+    s.noMatch = true;
+    s.position = RecordsetState::NoCurrent;
+    return false;
 }
 
 void CdbRecordset::EditKey(int keyCount, std::uint32_t key1, std::uint32_t key2)

@@ -187,6 +187,14 @@ public:
     // follows; a row that is gone fails with 3167 and keeps no lock.
     void Edit();
     // Starts an edit of the row with this key (of the table's key length)
+    // in one step: the cursor stands on the key, the row's lock is taken
+    // (when edits lock), then the row is read under it, which serves the
+    // `GetRowsEx` that follows, so the row is read once where a seek and an
+    // `Edit` read it twice. Answers false, with `GetNoMatch`, no current row
+    // and no lock, when the row is not there; 3260 when another holds it
+    // (the cursor then stands on the key, without an edit).
+    bool SeekEdit(int keyCount, std::uint32_t key1, std::uint32_t key2 = 0);
+    // Starts an edit of the row with this key (of the table's key length)
     // and makes it the current row, without reading the row and without
     // taking its lock: for a writer that overwrites a row it knows by its
     // key. The `Update` that ends the edit makes sure that no other user

@@ -684,6 +684,45 @@ TEST_F(DaoLayerTest, AnEditOfARowDeletedSinceTheSeekFailsAndKeepsNoLock)
     EXPECT_EQ(RawQuery(file, "SELECT szName FROM Item"), "AGAIN");
 }
 
+// An edit started by its key takes the lock and reads the row once; a
+// key without a row, or a row another handle holds, leaves no lock.
+TEST_F(DaoLayerTest, ASeekEditLocksTheRowByItsKeyAndReadsItOnce)
+{
+    CdbRecordset mine = db.OpenRecordset("Item");
+    Add(mine, 1, 1, "one");
+    Add(mine, 1, 2, "two");
+    CdbDBEngine otherEngine;
+    CdbDatabase other = otherEngine.GetWorkspace(0).OpenDatabase(file.c_str());
+    CdbRecordset theirs = other.OpenRecordset("Item");
+    DAORSETBINDING bind = {2, dbBindLPSTRING, 0, 8};
+    char name[8] = "";
+
+    ASSERT_TRUE(mine.SeekEdit(2, 1, 2));
+    EXPECT_FALSE(mine.GetNoMatch());
+    EXPECT_EQ(mine.GetEditMode(), 1);
+    ASSERT_EQ(mine.GetRowsEx(name, sizeof name, &bind, 1, nullptr, 0, 1), 1);
+    EXPECT_STREQ(name, "two");
+    theirs.Seek("=", 2, 1, 2);
+    EXPECT_EQ(ErrorOf([&] { theirs.Edit(); }), DAOERR_RECORD_LOCKED);
+    EXPECT_EQ(ErrorOf([&] { theirs.SeekEdit(2, 1, 2); }), DAOERR_RECORD_LOCKED);
+    EXPECT_EQ(theirs.GetEditMode(), 0);
+    mine.GetField(2).SetValue("TWO");
+    mine.Update();
+    EXPECT_EQ(RawQuery(file, "SELECT szName FROM Item WHERE iid=2"), "TWO");
+
+    // No row under the key: no current row and no lock on the key.
+    EXPECT_FALSE(mine.SeekEdit(2, 1, 7));
+    EXPECT_TRUE(mine.GetNoMatch());
+    EXPECT_EQ(mine.GetEditMode(), 0);
+    EXPECT_EQ(mine.GetRowsEx(name, sizeof name, &bind, 1, nullptr, 0, 1), 0);
+    Add(theirs, 1, 7, "seven");
+    ASSERT_TRUE(theirs.SeekEdit(2, 1, 7));
+    theirs.CancelUpdate();
+
+    // A wrong key length is refused.
+    EXPECT_EQ(ErrorOf([&] { mine.SeekEdit(1, 1); }), DAOERR_INVALID_ARGUMENT);
+}
+
 TEST_F(DaoLayerTest, AReadAfterALockOrAWriteSeesTheRowAsItIsThen)
 {
     CdbRecordset rs = db.OpenRecordset("Item");

@@ -1142,3 +1142,99 @@ TEST_P(RepositoryContract, CloseRollsBackAnOpenTransaction)
     EXPECT_EQ(db->CommitTrans(), 0);  // nothing left open
     db->ClearError();
 }
+
+// ---------------------------------------------------------------------------
+// A class row locked and read by its key
+
+TEST_P(RepositoryContract, LoadClassLockedLocksAndReadsTheRow)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "One"), 1);
+    ASSERT_EQ(AddClassRow(*db, 2, "Two"), 1);
+    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    ASSERT_NE(other, nullptr);
+    TZorvaneDatabaseTable& mine = *db->GetClassTable();
+    TZorvaneDatabaseTable& theirs = *other->GetClassTable();
+
+    // The row read is the row as it is now, another user's write included.
+    ASSERT_EQ(theirs.Seek(2, 0), 1);
+    ASSERT_EQ(theirs.GetRecord(), 1);
+    other->GetClassRecord()->Modifier("theirs");
+    ASSERT_EQ(theirs.UpdateRecord(), 1);
+    ASSERT_EQ(db->LoadClassLocked(2), 1) << db->Status();
+    EXPECT_EQ(db->GetClassRecord()->cid, 2u);
+    EXPECT_STREQ(db->GetClassRecord()->szModifier, "theirs");
+    EXPECT_TRUE(mine.IsLocked());
+    EXPECT_EQ(mine.GetClassId(), 2u);
+
+    // Held against the other user until released by the table.
+    ASSERT_EQ(theirs.Seek(2, 0), 1);
+    EXPECT_EQ(theirs.LockRecord(), 0);
+    EXPECT_EQ(theirs.Status(), ESP_LOCKING_VIOLATION);
+    theirs.ClearError();
+    ASSERT_EQ(mine.UnlockRecord(), 1);
+    EXPECT_FALSE(mine.IsLocked());
+    ASSERT_EQ(theirs.LockRecord(), 1);
+    ASSERT_EQ(theirs.UnlockRecord(), 1);
+
+    // Loading another class lets go of the row held before.
+    ASSERT_EQ(db->LoadClassLocked(1), 1);
+    ASSERT_EQ(db->LoadClassLocked(2), 1);
+    EXPECT_STREQ(db->GetClassRecord()->szModifier, "theirs");
+    ASSERT_EQ(theirs.Seek(1, 0), 1);
+    EXPECT_EQ(theirs.LockRecord(), 1);
+    ASSERT_EQ(theirs.UnlockRecord(), 1);
+    ASSERT_EQ(mine.UnlockRecord(), 1);
+}
+
+TEST_P(RepositoryContract, LoadClassLockedLeavesNoLockAfterAFailure)
+{
+    std::unique_ptr<TZorvaneDatabase> other = SecondUserHoldingClassOne();
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(AddClassRow(*db, 2, "Two"), 1);
+    TZorvaneDatabaseTable& mine = *db->GetClassTable();
+    TZorvaneDatabaseTable& theirs = *other->GetClassTable();
+    int waits, clock;
+    CountLockWaits(waits, clock);
+
+    // Held by another user: refused at once, without waiting.
+    EXPECT_EQ(db->LoadClassLocked(1), 0);
+    EXPECT_EQ(db->Status(), ESP_LOCKING_VIOLATION);
+    EXPECT_EQ(waits, 0);
+    EXPECT_FALSE(mine.IsLocked());
+    db->ClearError();
+    ASSERT_EQ(theirs.UnlockRecord(), 1);
+    ASSERT_EQ(db->LoadClassLocked(1), 1);
+    ASSERT_EQ(mine.UnlockRecord(), 1);
+
+    // The read under the lock fails: the lock goes, the failure stays.
+    {
+        TFaultyDatabase faulty(*db);
+        faulty.FailWith(ESP_DATABASE_ERROR);
+        faulty.SetHook(
+            [](const std::string& table, const std::string& op) { return !(table == "Class" && op == "GetRecord"); });
+        EXPECT_EQ(faulty.LoadClassLocked(1), 0);
+        EXPECT_EQ(faulty.Status(), ESP_DATABASE_ERROR);
+        EXPECT_FALSE(mine.IsLocked());
+        ASSERT_EQ(theirs.Seek(1, 0), 1);
+        EXPECT_EQ(theirs.LockRecord(), 1);
+        ASSERT_EQ(theirs.UnlockRecord(), 1);
+    }
+
+    // Never there, and gone since another user deleted it.
+    ASSERT_EQ(theirs.Seek(2, 0), 1);
+    ASSERT_EQ(theirs.DeleteRecord(), 1);
+    for (ULONG32 cid : {9u, 2u}) {
+        SCOPED_TRACE(cid);
+        EXPECT_EQ(db->LoadClassLocked(cid), 0);
+        EXPECT_EQ(db->Status(), ESP_RECORD_NOT_FOUND);
+        EXPECT_FALSE(mine.IsLocked());
+        db->ClearError();
+        // No lock is left on the key: the other user adds the row and
+        // locks it.
+        ASSERT_EQ(AddClassRow(*other, cid, "Again"), 1);
+        ASSERT_EQ(theirs.Seek(cid, 0), 1);
+        EXPECT_EQ(theirs.LockRecord(), 1);
+        ASSERT_EQ(theirs.UnlockRecord(), 1);
+    }
+    EXPECT_EQ(waits, 0);
+}
