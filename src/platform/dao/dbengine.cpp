@@ -123,6 +123,11 @@ std::shared_ptr<dao::Connection> OpenConnection(const std::string& name, bool ex
     // with the default one the pages of a long run spill into the log
     // before its commit and are written there again when they change.
     connection->Exec("PRAGMA cache_size=-16384");
+    // Each class is stored under a savepoint of its own, and a savepoint
+    // keeps the pages it changes in a journal of its own: held in memory it
+    // costs a copy per page, in a temporary file a write per page. The
+    // repository keeps no temporary tables that this would hold in memory.
+    connection->Exec("PRAGMA temp_store=MEMORY");
     if (created && !readOnly)
         connection->Exec("PRAGMA journal_mode=WAL");
     // Reading the schema tells a file that is no database at once; the

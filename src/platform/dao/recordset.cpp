@@ -240,6 +240,7 @@ struct RecordsetState {
     // The steps of `CdbRecordset::Update`.
     // The columns set during the edit.
     std::vector<int> DirtyColumns() const;
+    bool KeptKeyColumn(int column) const;
     // The key of the row the update writes: the edited row's, with the key
     // values set during the edit.
     Key WrittenKey() const;
@@ -384,10 +385,26 @@ std::vector<int> RecordsetState::DirtyColumns() const
 {
     std::vector<int> columns;
     for (std::size_t i = 0; i < dirty.size(); ++i) {
-        if (dirty[i])
+        if (dirty[i] && !KeptKeyColumn(static_cast<int>(i)))
             columns.push_back(static_cast<int>(i));
     }
     return columns;
+}
+
+bool RecordsetState::KeptKeyColumn(int column) const
+{
+    // A key column set to the value it has in the edited row is left out of
+    // the update: setting a key column makes the engine rewrite the key's
+    // index entry, which writing the same value again would cost for
+    // nothing.
+    if (editMode != Editing)
+        return false;
+    const CdbVariant& v = buffer[static_cast<std::size_t>(column)];
+    for (int i = 0; i < KeyCount(); ++i) {
+        if (keyFields[static_cast<std::size_t>(i)] == column)
+            return v.GetKind() == CdbVariant::Long && v.GetLong() == editKey.value[i];
+    }
+    return false;
 }
 
 Key RecordsetState::WrittenKey() const

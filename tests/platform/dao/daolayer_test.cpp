@@ -374,6 +374,43 @@ TEST_F(DaoLayerTest, UpdateWritesOnlyTheColumnsSetAndRefusesDuplicateKeys)
     rs.CancelUpdate();
 }
 
+// Key columns set during an edit: to the values the row has, the row is
+// written in place; to new ones, the row moves to its new key, which must
+// be free.
+TEST_F(DaoLayerTest, AnEditWritesKeyColumnsOnlyWhenTheyChange)
+{
+    CdbRecordset rs = db.OpenRecordset("Item");
+    Add(rs, 1, 1, "one");
+    Add(rs, 1, 2, "two");
+
+    rs.EditKey(2, 1, 2);
+    rs.GetField(0).SetValue(1u);
+    rs.GetField(1).SetValue(2u);
+    rs.GetField(2).SetValue("TWO");
+    rs.Update();
+    EXPECT_EQ(RawQuery(file, "SELECT group_concat(iid || szName) FROM Item"), "1one,2TWO");
+
+    rs.Seek("=", 2, 1, 2);
+    rs.Edit();
+    rs.GetField(1).SetValue(5u);
+    rs.Update();
+    EXPECT_EQ(RawQuery(file, "SELECT group_concat(iid || szName) FROM Item"), "1one,5TWO");
+    EXPECT_EQ(rs.GetField(1).GetValue().GetLong(), 5u);
+
+    rs.Seek("=", 2, 1, 5);
+    rs.Edit();
+    rs.GetField(1).SetValue(1u);
+    EXPECT_EQ(ErrorOf([&] { rs.Update(); }), DAOERR_DUPLICATE_KEY);
+    rs.CancelUpdate();
+
+    // Only the key set, to what it is: the row must still be there.
+    rs.EditKey(2, 1, 9);
+    rs.GetField(0).SetValue(1u);
+    rs.GetField(1).SetValue(9u);
+    EXPECT_EQ(ErrorOf([&] { rs.Update(); }), DAOERR_RECORD_DELETED);
+    EXPECT_EQ(RawQuery(file, "SELECT group_concat(iid || szName) FROM Item"), "1one,5TWO");
+}
+
 TEST_F(DaoLayerTest, DeletingLeavesTheCursorBetweenItsNeighbours)
 {
     CdbRecordset rs = db.OpenRecordset("Item");
