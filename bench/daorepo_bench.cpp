@@ -9,12 +9,15 @@
 // DX file (against plain SELECTs of the same rows written to a file),
 // imports that export, which carries the class ids, into another fresh
 // repository, and last imports the input 1, 2 and 4 times over (renamed
-// copies) to show how the cost grows. Prints the times and the ratios: the
-// machine is shared, so the ratios say more than the times. Each time is
-// given twice: as it passed on the clock and as the processor time the
-// process used (which leaves out the waits for a processor that other work
-// on a busy machine causes, and the waits for the disk). The repository, the raw file and the per-user folder of the run live
-// in a scratch folder under $TMPDIR (or /tmp) that is removed at the end.
+// copies) to show how the cost grows. The imports, the raw insert, the
+// export and the select run three times in turn, and each is given as its
+// best time. Prints the times and the ratios: the machine is shared, so the
+// ratios say more than the times. Each time is given twice: as it passed on
+// the clock and as the processor time the process used (which leaves out
+// the waits for a processor that other work on a busy machine causes, and
+// the waits for the disk). The repositories, the raw files and the per-user
+// folder of the run live in a scratch folder under $TMPDIR (or /tmp) that
+// is removed at the end.
 #include <stdlib.h>
 #include <time.h>
 
@@ -204,38 +207,53 @@ int main(int argc, char** argv)
 
     std::string error;
     bool ok = false;
-    // 1. By class name: the DX file as given.
-    auto db = NewRepository(system, scratch + "/byname", error);
-    if (!db)
-        return Fail(error);
-    Timing importTime = Seconds([&] { return Import(system, *db, input, error); }, ok);
-    if (!ok)
-        return Fail(error);
-
+    // Rounds 1-3 below run kRounds times in turn and each time is the best
+    // of its rounds: the machine's speed changes from second to second, and
+    // taking turns lets every phase meet the same changes.
+    constexpr int kRounds = 3;
+    Timing importTime, rawTime, exportTime, selectTime, idTime;
+    auto best = [](Timing& kept, const Timing& t) {
+        if (kept.wall < 0 || t.wall < kept.wall)
+            kept.wall = t.wall;
+        if (kept.cpu < 0 || t.cpu < kept.cpu)
+            kept.cpu = t.cpu;
+    };
     TRepositoryRows rows;
-    if (!ReadAllRows(*db, rows))
-        return Fail("cannot read the rows back: " + Why(*db));
-    const std::string rawFile = scratch + "/raw.db";
-    Timing rawTime = Seconds([&] { return RawInsert(db->GetName(), rawFile, rows, error); }, ok);
-    if (!ok)
-        return Fail("raw insert failed: " + error);
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string tag = std::to_string(round);
+        // 1. By class name: the DX file as given.
+        auto db = NewRepository(system, scratch + "/byname" + tag, error);
+        if (!db)
+            return Fail(error);
+        best(importTime, Seconds([&] { return Import(system, *db, input, error); }, ok));
+        if (!ok)
+            return Fail(error);
 
-    // 2. Export, against a plain SELECT of the same rows into a file.
-    Timing exportTime = Seconds([&] { return Export(*db, rows, output, error); }, ok);
-    if (!ok)
-        return Fail(error);
-    Timing selectTime = Seconds([&] { return RawSelect(rawFile, scratch + "/select.txt", error); }, ok);
-    if (!ok)
-        return Fail("raw select failed: " + error);
-    db.reset();
+        if (round == 0 && !ReadAllRows(*db, rows))
+            return Fail("cannot read the rows back: " + Why(*db));
+        const std::string rawFile = scratch + "/raw" + tag + ".db";
+        best(rawTime, Seconds([&] { return RawInsert(db->GetName(), rawFile, rows, error); }, ok));
+        if (!ok)
+            return Fail("raw insert failed: " + error);
 
-    // 3. With class ids: the export imported into a fresh repository.
-    Timing idTime = TimedImport(system, scratch + "/byid", output, error);
-    if (idTime.wall < 0)
-        return Fail(error);
+        // 2. Export, against a plain SELECT of the same rows into a file.
+        best(exportTime, Seconds([&] { return Export(*db, rows, output, error); }, ok));
+        if (!ok)
+            return Fail(error);
+        best(selectTime, Seconds([&] { return RawSelect(rawFile, scratch + "/select.txt", error); }, ok));
+        if (!ok)
+            return Fail("raw select failed: " + error);
+        db.reset();
 
-    std::printf("%zu classes, %zu member functions, %zu data rows, %zu text items: %zu rows\n", rows.classes.size(),
-        rows.members.size(), rows.data.size(), rows.texts.size(), rows.Count());
+        // 3. With class ids: the export imported into a fresh repository.
+        Timing t = TimedImport(system, scratch + "/byid" + tag, output, error);
+        if (t.wall < 0)
+            return Fail(error);
+        best(idTime, t);
+    }
+
+    std::printf("%zu classes, %zu member functions, %zu data rows, %zu text items: %zu rows (best of %d rounds)\n",
+        rows.classes.size(), rows.members.size(), rows.data.size(), rows.texts.size(), rows.Count(), kRounds);
     Line("import", importTime, "by class name: DX reader and update engine");
     Line("import", idTime, "with class ids (the export below)");
     Line("raw", rawTime, "the same rows by prepared INSERTs in one transaction");

@@ -1,8 +1,8 @@
 #include "kernel/dxtoken.h"
 
-#include <algorithm>
-#include <array>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "kernel/ascii.h"
@@ -34,21 +34,15 @@ const char* const kKeywords[kKeywordCount] = {
     "TemplateParm", "Test", "Union", "Update", "UpdateTimestamp", "Virtual", "Yes",      // 111-117
 };
 
-struct KeywordEntry {
-    const char* text;
-    TOKENTYPE id;
-};
-
-// The keywords sorted byte-wise for binary search; built once per process.
-const std::vector<KeywordEntry>& SortedKeywords()
+// The keywords by text, for the look-up of every word read; built once per
+// process.
+const std::unordered_map<std::string_view, TOKENTYPE>& KeywordIds()
 {
-    static const std::vector<KeywordEntry> table = [] {
-        std::vector<KeywordEntry> t;
-        t.reserve(kKeywordCount);
+    static const std::unordered_map<std::string_view, TOKENTYPE> table = [] {
+        std::unordered_map<std::string_view, TOKENTYPE> t;
+        t.reserve(kKeywordCount * 2);
         for (int i = 0; i < kKeywordCount; ++i)
-            t.push_back({kKeywords[i], static_cast<TOKENTYPE>(tokFirstKeyword + i)});
-        std::sort(t.begin(), t.end(),
-            [](const KeywordEntry& a, const KeywordEntry& b) { return std::strcmp(a.text, b.text) < 0; });
+            t.emplace(kKeywords[i], static_cast<TOKENTYPE>(tokFirstKeyword + i));
         return t;
     }();
     return table;
@@ -84,12 +78,9 @@ TOKENTYPE TDXDirective::LookupKeyword(const char* word)
 {
     if (!word)
         return tokString;
-    const std::vector<KeywordEntry>& table = SortedKeywords();
-    auto it = std::lower_bound(table.begin(), table.end(), word,
-        [](const KeywordEntry& e, const char* w) { return std::strcmp(e.text, w) < 0; });
-    if (it != table.end() && std::strcmp(it->text, word) == 0)
-        return it->id;
-    return tokString;
+    const auto& table = KeywordIds();
+    auto found = table.find(std::string_view(word));
+    return found != table.end() ? found->second : tokString;
 }
 
 TOKENTYPE TDXDirective::GetToken(TDXToken& token, int lookup)
@@ -119,19 +110,19 @@ TOKENTYPE TDXDirective::GetToken(TDXToken& token, int lookup)
         }
     }
     token.type = type;
-    token.text = buffer.c_str();
+    token.text.assign(buffer);
     return type;
 }
 
 TOKENTYPE TDXDirective::ReadQuoted(TDXToken&)
 {
     // The content is never longer than the rest of the line.
-    std::vector<char> content(line.size() - position + 1);
+    quoted.resize(line.size() - position + 1);
     const char* cursor = line.c_str() + position;
-    if (!SceParseString(cursor, content.data(), static_cast<int>(content.size()), SCE_PS_ESCAPES, nullptr))
+    if (!SceParseString(cursor, quoted.data(), static_cast<int>(quoted.size()), SCE_PS_ESCAPES, nullptr))
         return tokError;  // the position stays at the quote
     position = static_cast<size_t>(cursor - line.c_str());
-    buffer = content.data();
+    buffer = quoted.data();
     return tokString;
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kernel/string.h"
 #include "kernel/types.h"
@@ -156,14 +157,16 @@ public:
     void Reset();
 
     TOKENTYPE Type() const { return type; }
-    const char* Str() const { return text; }
+    const char* Str() const { return text.c_str(); }
     ULONG32 Number() const { return number; }
 
 private:
     friend class TDXDirective;
 
     TOKENTYPE type = tokError;
-    String text;
+    // A standard string keeps its room from token to token: a line's tokens
+    // are read into one token object without allocating.
+    std::string text;
     ULONG32 number = 0;
 };
 
@@ -199,5 +202,6 @@ private:
 
     std::string line;
     size_t position = 0;
-    std::string buffer;  // the current token's text, reused for every token
+    std::string buffer;        // the current token's text, reused for every token
+    std::vector<char> quoted;  // room for a quoted string's content, reused
 };
