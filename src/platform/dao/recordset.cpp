@@ -426,7 +426,7 @@ int RecordsetState::BindValues(Statement& stmt, const std::vector<int>& columns)
         if (v.GetKind() == CdbVariant::Long)
             stmt.Bind(n, v.GetLong());
         else if (v.GetKind() == CdbVariant::Text)
-            stmt.BindText(n, v.GetText());
+            stmt.BindKeptText(n, v.GetText());
         else
             stmt.BindNull(n);
         ++n;
