@@ -672,6 +672,20 @@ bool CdbRecordset::GetNoMatch() const
     return State().noMatch;
 }
 
+bool CdbRecordset::InTransaction() const
+{
+    return IsOpen() && state->connection->TransactionDepth() > 0;
+}
+
+bool CdbRecordset::HasKey(std::uint32_t key1, std::uint32_t key2)
+{
+    RecordsetState& s = State();
+    dao::Key k;
+    k.value[0] = key1;
+    k.value[1] = s.KeyCount() > 1 ? key2 : 0;
+    return s.RowExists(k);
+}
+
 void CdbRecordset::MoveFirst()
 {
     RecordsetState& s = State();

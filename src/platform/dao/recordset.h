@@ -143,6 +143,10 @@ public:
     void SetGuardedBy(const std::string& table);
     // The one index is the primary key; another name throws 3265.
     void SetIndex(const char* name);
+    // Whether the recordset's database handle has a transaction open.
+    bool InTransaction() const;
+    // Whether a row with this key (of the table's key length) is there.
+    bool HasKey(std::uint32_t key1, std::uint32_t key2 = 0);
 
     // Positions on the first row whose key compares as asked ("=", ">=",
     // ">", "<=", "<"; the last two search downwards) with the given key of
