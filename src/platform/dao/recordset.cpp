@@ -178,6 +178,14 @@ struct RecordsetState {
         Statement stmt(Conn(), sqlAny);
         return !stmt.Step();
     }
+    // Inside a transaction no other handle writes: the row this handle
+    // wrote last, with no write of the handle since, is there.
+    bool JustWritten(const Key& k) const
+    {
+        return connection->TransactionDepth() > 0 && lastModified.valid && k.value[0] == lastModified.key[0] &&
+               k.value[1] == lastModified.key[1] &&
+               sqlite3_total_changes64(connection->Handle()) == lastModifiedChanges;
+    }
     bool RowExists(const Key& k)
     {
         Statement stmt(Conn(), sqlExists);
@@ -839,8 +847,10 @@ bool RecordsetState::LockAndRead(bool sameRow)
                 s.connection->UnlockRow(&s, s.LockOffset(s.key), s.holdLocksInTransaction);
         }
     } release{*this, locks};
+    // The row this handle has just written needs no read to show that it
+    // is there; its read is left to whoever reads it.
     dao::Key found;
-    if (!FirstKey(sqlSeek["="], &key, found))
+    if (!JustWritten(key) && !FirstKey(sqlSeek["="], &key, found))
         return false;
     release.on = false;
     StartEdit(Editing);
@@ -994,12 +1004,7 @@ void CdbRecordset::SetBookmark(const CdbBookmark& bookmark)
     dao::Key k;
     k.value[0] = bookmark.key[0];
     k.value[1] = bookmark.key[1];
-    // Inside a transaction no other handle writes: the row this handle
-    // wrote last, with no write of the handle since, is there.
-    const bool justWritten = s.connection->TransactionDepth() > 0 && s.lastModified.valid &&
-                             k.value[0] == s.lastModified.key[0] && k.value[1] == s.lastModified.key[1] &&
-                             sqlite3_total_changes64(s.connection->Handle()) == s.lastModifiedChanges;
-    if (!justWritten && !s.RowExists(k))
+    if (!s.JustWritten(k) && !s.RowExists(k))
         dao::Throw(DAOERR_RECORD_DELETED);
     s.position = RecordsetState::OnRow;
     s.key = k;
