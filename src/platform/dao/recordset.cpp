@@ -1048,24 +1048,29 @@ CdbVariant CdbField::GetValue() const
 
 void CdbField::SetValue(const CdbVariant& value)
 {
+    SetValue(CdbVariant(value));
+}
+
+void CdbField::SetValue(CdbVariant&& value)
+{
     RecordsetState& s = *state;
     const CdbFieldDef& field = s.Field(index);
     if (s.editMode == RecordsetState::NoEdit)
         dao::Throw(DAOERR_UPDATE_WITHOUT_EDIT);
-    CdbVariant stored = value;
+    bool empty = false;
     if (field.type == dbLong) {
         if (value.GetKind() == CdbVariant::Text)
             dao::Throw(DAOERR_TYPE_CONVERSION, field.name);
     } else {
         if (value.GetKind() == CdbVariant::Long)
             dao::Throw(DAOERR_TYPE_CONVERSION, field.name);
-        if (value.GetKind() == CdbVariant::Text && value.GetText().empty())
-            stored = CdbVariant();
+        empty = value.GetKind() == CdbVariant::Text && value.GetText().empty();
         if (field.type == dbText && field.size >= 0 && value.GetText().size() > static_cast<std::size_t>(field.size))
             dao::Throw(DAOERR_FIELD_TOO_SMALL, field.name);
     }
     std::size_t i = static_cast<std::size_t>(index);
-    s.buffer[i] = stored;
+    // An empty text is stored as no value.
+    s.buffer[i] = empty ? CdbVariant() : std::move(value);
     s.dirty[i] = true;
 }
 

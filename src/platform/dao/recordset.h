@@ -96,6 +96,7 @@ public:
     // text; the empty text is stored as NULL; a text longer than a Text
     // column's size throws 3163.
     void SetValue(const CdbVariant& value);
+    void SetValue(CdbVariant&& value);
 
     // Memo columns. The size in bytes of the current row's value.
     std::int64_t FieldSize() const;
