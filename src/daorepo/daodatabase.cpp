@@ -331,7 +331,7 @@ void TZorvaneDaoDatabase::EndRead()
 // committed, and dropped with the transaction rolled back.
 int TZorvaneDaoDatabase::WriteHeldRows()
 {
-    if (dataTable->WriteHeldRow())
+    if (dataTable->BeforeTransactionChange())
         return 1;
     // The failure is the database's: the table's status is cleared.
     TheFailure(*dataTable);

@@ -40,7 +40,7 @@ int TZorvaneDaoTable::Close()
     if (--openCount == 0) {
         // A closing handle rolls back the transaction that a held row was
         // added in.
-        held = false;
+        DropHeldRow();
         recordset.Close();
         locked = 0;
     }
@@ -318,10 +318,10 @@ int TZorvaneDaoTable::AddRecordWith(const std::function<void()>& more)
         return 0;
     if (!more && HoldsBackAdds() && !locked && recordset.GetEditMode() == 0 && recordset.InTransaction()) {
         // A key already there fails at once, as an insert would.
-        bool taken = true;
-        if (!Attempt([&] { taken = recordset.HasKey(GetClassId(), GetItemId()); }))
+        bool free = false;
+        if (!Attempt([&] { free = KeyIsFree(GetClassId(), GetItemId()); }))
             return 0;
-        if (taken)
+        if (!free)
             return AddNow(more);
         CopyRecordTo(heldRow);
         heldClassId = GetClassId();
@@ -332,8 +332,26 @@ int TZorvaneDaoTable::AddRecordWith(const std::function<void()>& more)
     return AddNow(more);
 }
 
+bool TZorvaneDaoTable::KeyIsFree(ULONG32 classId, ULONG32 itemId)
+{
+    // An id above every id of the class is free without a look; rows are
+    // mostly added so, with rising ids.
+    if (!keysKnown || knownClassId != classId) {
+        knownLastItem = recordset.LastSecondKey(classId);
+        knownClassId = classId;
+        keysKnown = true;
+    }
+    if (itemId > knownLastItem) {
+        knownLastItem = itemId;
+        return true;
+    }
+    return !recordset.HasKey(classId, itemId);
+}
+
 int TZorvaneDaoTable::AddNow(const std::function<void()>& more)
 {
+    if (keysKnown && GetClassId() == knownClassId && GetItemId() > knownLastItem)
+        knownLastItem = GetItemId();
     return Attempt([&] {
         recordset.AddNew();
         PutRecord();
@@ -364,6 +382,8 @@ int TZorvaneDaoTable::UpdateRecord()
         if (!Seek(GetClassId(), GetItemId()) || !EditUnlocked())
             return 0;
     }
+    // The edited row may move to the record's key.
+    keysKnown = false;
     return Attempt([&] {
         PutRecord();
         recordset.Update(1, false);

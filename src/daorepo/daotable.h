@@ -80,11 +80,21 @@ public:
     virtual int Open(CdbDatabase& db);
 
     // A table that holds back its last added row (see HoldsBackAdds) writes
-    // it now; the database calls this before a transaction begins or ends,
-    // so that a held row never crosses one. The row record is kept.
+    // it now; the row record is kept.
     int WriteHeldRow();
+    // The database calls this before a transaction begins or is committed:
+    // the held row is written, so that it never crosses a transaction.
+    int BeforeTransactionChange()
+    {
+        keysKnown = false;
+        return WriteHeldRow();
+    }
     // Forgets the held row: the transaction it was added in is rolled back.
-    void DropHeldRow() { held = false; }
+    void DropHeldRow()
+    {
+        held = false;
+        keysKnown = false;
+    }
 
 protected:
     // Whether a row lock released inside a transaction lasts until the
@@ -138,6 +148,9 @@ private:
     int UpdateByKey(int keyCount);
     // The insert of `AddRecordWith`.
     int AddNow(const std::function<void()>& more);
+    // Whether no row has this key, for a row about to be held back (inside a
+    // transaction).
+    bool KeyIsFree(ULONG32 classId, ULONG32 itemId);
     // Copies the row record into `bytes`, or `bytes` into the row record.
     void CopyRecordTo(std::vector<char>& bytes);
     void CopyRecordFrom(const std::vector<char>& bytes);
@@ -152,6 +165,13 @@ private:
     std::vector<char> keptRow;
     ULONG32 heldClassId = 0;
     ULONG32 heldItemId = 0;
+    // Inside a transaction only this handle writes: the largest item id of
+    // one class, as last looked up and raised by the rows added since. A
+    // transaction's begin or end, or a write that may move a row to
+    // another key, forgets it.
+    bool keysKnown = false;
+    ULONG32 knownClassId = 0;
+    ULONG32 knownLastItem = 0;
 };
 
 class TZorvaneDaoClassTable : public TZorvaneDaoTable {

@@ -244,6 +244,48 @@ TEST_F(DaoTableTest, AHeldBackDataRowIsWrittenWholeBeforeAnyOtherUse)
     other.ForceClose();
 }
 
+// A row held back must still fail at once on a key that is taken: by a row
+// that was there before the transaction, one added in it, or one that an
+// edit moved to that key.
+TEST_F(DaoTableTest, AHeldBackRowFailsAtOnceOnATakenKey)
+{
+    TZorvaneDatabaseTable* t = db->GetDataTable();
+    TDataRecord* r = db->GetDataRecord();
+    AddData(7, 5, "int $five", 0);
+    ASSERT_TRUE(db->BeginTrans());
+    AddData(7, 2, "int $two", 0);
+    struct Case {
+        ULONG32 iid;
+        bool taken;
+    };
+    for (const Case& c : {Case{5, true}, Case{2, true}, Case{6, false}, Case{6, true}, Case{4, false}}) {
+        r->_Clear();
+        r->cid = 7;
+        r->iid = c.iid;
+        EXPECT_EQ(t->AddRecord() != 0, !c.taken) << c.iid;
+        EXPECT_EQ(t->Status(), c.taken ? ESP_KEY_VIOLATION : 0) << c.iid;
+        t->ClearError();
+    }
+    // An edit moves row 6 to 9: 9 is taken from then on.
+    ASSERT_TRUE(t->Seek(7, 6) && t->LockRecord() && t->GetRecord());
+    r->iid = 9;
+    ASSERT_TRUE(t->UpdateRecord()) << EspFailure(*t);
+    r->_Clear();
+    r->cid = 7;
+    r->iid = 9;
+    EXPECT_FALSE(t->AddRecord());
+    EXPECT_EQ(t->Status(), ESP_KEY_VIOLATION);
+    t->ClearError();
+    ASSERT_TRUE(db->CommitTrans());
+
+    std::string ids;
+    for (int ok = t->Seek(7, 0); ok; ok = t->MoveNext()) {
+        ASSERT_TRUE(t->GetRecord());
+        ids += std::to_string(r->iid) + " ";
+    }
+    EXPECT_EQ(ids, "2 4 5 9 ");
+}
+
 TEST_F(DaoTableTest, DeletingMovesToTheFollowingRow)
 {
     AddData(1, 1, "int $a", 0);

@@ -82,6 +82,17 @@ void Connection::Exec(const char* sql)
         ThrowSqlite(handle, rc);
 }
 
+void Connection::ExecPrepared(const std::string& sql)
+{
+    EndScan();
+    EndRead();
+    sqlite3_stmt* stmt = Prepare(sql);
+    int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        ThrowSqlite(Handle(), rc);
+}
+
 void Connection::ResetStatements()
 {
     EndScan();
@@ -207,7 +218,7 @@ void Connection::BeginTrans()
     if (depth == 0)
         Exec("BEGIN IMMEDIATE");
     else
-        Exec(("SAVEPOINT t" + std::to_string(depth)).c_str());
+        ExecPrepared("SAVEPOINT t" + std::to_string(depth));
     ++depth;
 }
 
@@ -218,7 +229,7 @@ void Connection::CommitTrans()
     if (depth == 1) {
         Exec("COMMIT");
     } else {
-        Exec(("RELEASE t" + std::to_string(depth - 1)).c_str());
+        ExecPrepared("RELEASE t" + std::to_string(depth - 1));
     }
     if (--depth == 0)
         ReleaseTransactionRows();

@@ -49,6 +49,9 @@ public:
     sqlite3_stmt* Prepare(const std::string& sql);
     // Runs statements without results.
     void Exec(const char* sql);
+    // Runs one statement without results from the statement cache: for the
+    // savepoints that every stored class begins and ends.
+    void ExecPrepared(const std::string& sql);
     // Ends every running statement, so that no read transaction lingers.
     void ResetStatements();
 

@@ -685,6 +685,20 @@ bool CdbRecordset::InTransaction() const
     return IsOpen() && state->connection->TransactionDepth() > 0;
 }
 
+std::uint32_t CdbRecordset::LastSecondKey(std::uint32_t key1)
+{
+    RecordsetState& s = State();
+    if (s.KeyCount() != 2)
+        dao::Throw(DAOERR_INVALID_ARGUMENT);
+    const std::string sql = "SELECT max(" + dao::Quote(s.Field(s.keyFields[1]).name) + ")" + s.From() + " WHERE " +
+                            dao::Quote(s.Field(s.keyFields[0]).name) + "=?1";
+    dao::Statement stmt(s.Conn(), sql);
+    stmt.Bind(1, key1);
+    if (!stmt.Step() || stmt.ColumnIsNull(0))
+        return 0;
+    return stmt.ColumnLong(0);
+}
+
 bool CdbRecordset::HasKey(std::uint32_t key1, std::uint32_t key2)
 {
     RecordsetState& s = State();

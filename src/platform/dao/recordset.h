@@ -148,6 +148,9 @@ public:
     bool InTransaction() const;
     // Whether a row with this key (of the table's key length) is there.
     bool HasKey(std::uint32_t key1, std::uint32_t key2 = 0);
+    // For a key of two columns: the largest second key value of the rows
+    // whose first key value is `key1`, 0 when there is none.
+    std::uint32_t LastSecondKey(std::uint32_t key1);
 
     // Positions on the first row whose key compares as asked ("=", ">=",
     // ">", "<=", "<"; the last two search downwards) with the given key of
