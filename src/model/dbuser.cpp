@@ -46,6 +46,9 @@ int TDatabaseUser::LoadClass(ULONG32 cid, int lock)
         if (pDatabase->Status() != ESP_LOCKING_VIOLATION)
             return TheFailure(*pDatabase);
         pDatabase->ClearError();
+        // A read snapshot open now would take its state at the seek below,
+        // before the wait, and miss what the holder writes before it lets go.
+        pDatabase->EndRead();
     }
     TZorvaneDatabaseTable& table = ClassTable();
     if (!table.Seek(cid, 0))
@@ -224,6 +227,8 @@ int TDatabaseUser::VerifyLockStatus()
         ULONG32 cid = cls.cid;
         TZorvaneDatabaseTable& table = ClassTable();
         int wasLocked = table.IsLocked();
+        // Nor may a read snapshot outlive the lock it began under.
+        pDatabase->EndRead();
         if (!table.UnlockRecord())
             return TheFailure(table);
         if (!System().WarningMsg(*this))
