@@ -1,6 +1,7 @@
 #include "model/dbuser.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "kernel/literals.h"
@@ -290,7 +291,9 @@ int TDatabaseUser::TextLines(const std::string& text, unsigned room, const std::
 {
     if (room == 0)
         return Fail(ESP_PRECONDITION_FAILURE);
-    std::vector<char> buffer(room);
+    // Not cleared: each line is terminated where it ends, and clearing a
+    // room of a DX line for every text cost more than splitting the text.
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
     std::size_t pos = 0;
     for (;;) {
         // As `TxtGetLine`: up to a line end (dropped) or room - 1 bytes; the
@@ -310,7 +313,7 @@ int TDatabaseUser::TextLines(const std::string& text, unsigned room, const std::
         buffer[stored] = '\0';
         if (atEnd && buffer[0] == '\0')
             break;
-        if (!line(buffer.data()) || atEnd)
+        if (!line(buffer.get()) || atEnd)
             break;
     }
     return Error() ? 0 : 1;
