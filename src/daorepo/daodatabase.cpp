@@ -326,17 +326,31 @@ void TZorvaneDaoDatabase::EndRead()
         ClearError();
 }
 
+// A Data row held back (TZorvaneDaoTable::HoldsBackAdds) belongs to the
+// innermost transaction: it is written before a transaction begins or is
+// committed, and dropped with the transaction rolled back.
+int TZorvaneDaoDatabase::WriteHeldRows()
+{
+    if (dataTable->WriteHeldRow())
+        return 1;
+    // The failure is the database's: the table's status is cleared.
+    TheFailure(*dataTable);
+    dataTable->ClearError();
+    return 0;
+}
+
 int TZorvaneDaoDatabase::BeginTrans()
 {
-    return Attempt([&] { db.BeginTrans(); });
+    return WriteHeldRows() && Attempt([&] { db.BeginTrans(); });
 }
 
 int TZorvaneDaoDatabase::CommitTrans()
 {
-    return Attempt([&] { db.CommitTrans(); });
+    return WriteHeldRows() && Attempt([&] { db.CommitTrans(); });
 }
 
 int TZorvaneDaoDatabase::Rollback()
 {
+    dataTable->DropHeldRow();
     return Attempt([&] { db.Rollback(); });
 }

@@ -99,6 +99,8 @@ public:
 private:
     // Closes the tables from `last` down to the first, in reverse order.
     void CloseTables(int last);
+    // Writes a Data row held back in the current transaction.
+    int WriteHeldRows();
 
     String name;
     int openCount = 0;

@@ -38,6 +38,9 @@ int TZorvaneDaoTable::Close()
     if (openCount == 0)
         return 1;
     if (--openCount == 0) {
+        // A closing handle rolls back the transaction that a held row was
+        // added in.
+        held = false;
         recordset.Close();
         locked = 0;
     }
@@ -76,6 +79,8 @@ void TZorvaneDaoTable::CreateTable(
 
 int TZorvaneDaoTable::Seek(ULONG32 classId, ULONG32 itemId)
 {
+    if (!WriteHeldRow())
+        return 0;
     const CreateFieldDef* defs = nullptr;
     int count = 0, keyCount = 0;
     GetCreateInfo(defs, count, keyCount);
@@ -99,6 +104,8 @@ int TZorvaneDaoTable::Seek(ULONG32 classId, ULONG32 itemId)
 
 int TZorvaneDaoTable::GetRecord()
 {
+    if (!WriteHeldRow())
+        return 0;
     const DAORSETBINDING* bindings = nullptr;
     int count = 0, rowSize = 0;
     void* row = nullptr;
@@ -114,6 +121,8 @@ int TZorvaneDaoTable::GetRecord()
 
 int TZorvaneDaoTable::DoMove(Direction direction)
 {
+    if (!WriteHeldRow())
+        return 0;
     try {
         bool bof = recordset.GetBOF(), eof = recordset.GetEOF();
         // An empty table is before its first and past its last row at once;
@@ -176,6 +185,8 @@ int TZorvaneDaoTable::RowException(const CdbException& e)
 
 int TZorvaneDaoTable::IsBof()
 {
+    if (!WriteHeldRow())
+        return 0;
     try {
         return recordset.GetBOF() ? 1 : 0;
     } catch (const CdbException& e) {
@@ -185,6 +196,8 @@ int TZorvaneDaoTable::IsBof()
 
 int TZorvaneDaoTable::IsEof()
 {
+    if (!WriteHeldRow())
+        return 0;
     try {
         return recordset.GetEOF() ? 1 : 0;
     } catch (const CdbException& e) {
@@ -201,6 +214,8 @@ int TZorvaneDaoTable::LockRecord()
 {
     if (locked)
         return 1;
+    if (!WriteHeldRow())
+        return 0;
     try {
         recordset.Edit();
     } catch (const CdbException& e) {
@@ -215,6 +230,8 @@ int TZorvaneDaoTable::LoadLocked(ULONG32 classId, ULONG32 itemId)
     const CreateFieldDef* defs = nullptr;
     int count = 0, keyCount = 0;
     GetCreateInfo(defs, count, keyCount);
+    if (!WriteHeldRow())
+        return 0;
     locked = 0;
     bool found = false;
     try {
@@ -297,6 +314,26 @@ int TZorvaneDaoTable::AddRecord()
 
 int TZorvaneDaoTable::AddRecordWith(const std::function<void()>& more)
 {
+    if (!WriteHeldRow())
+        return 0;
+    if (!more && HoldsBackAdds() && !locked && recordset.GetEditMode() == 0 && recordset.InTransaction()) {
+        // A key already there fails at once, as an insert would.
+        bool taken = true;
+        if (!Attempt([&] { taken = recordset.HasKey(GetClassId(), GetItemId()); }))
+            return 0;
+        if (taken)
+            return AddNow(more);
+        CopyRecordTo(heldRow);
+        heldClassId = GetClassId();
+        heldItemId = GetItemId();
+        held = true;
+        return 1;
+    }
+    return AddNow(more);
+}
+
+int TZorvaneDaoTable::AddNow(const std::function<void()>& more)
+{
     return Attempt([&] {
         recordset.AddNew();
         PutRecord();
@@ -310,6 +347,12 @@ int TZorvaneDaoTable::AddRecordWith(const std::function<void()>& more)
 
 int TZorvaneDaoTable::UpdateRecord()
 {
+    if (held && !locked && GetClassId() == heldClassId && GetItemId() == heldItemId) {
+        CopyRecordTo(heldRow);
+        return 1;
+    }
+    if (!WriteHeldRow())
+        return 0;
     if (!locked) {
         const CreateFieldDef* defs = nullptr;
         int count = 0, keyCount = 0;
@@ -344,6 +387,8 @@ int TZorvaneDaoTable::UpdateByKey(int keyCount)
 
 int TZorvaneDaoTable::DeleteRecord()
 {
+    if (!WriteHeldRow())
+        return 0;
     try {
         recordset.Delete();
         locked = 0;
@@ -371,6 +416,8 @@ int TZorvaneDaoTable::LoadClassRows(ULONG32 cid, const std::function<void()>& ta
     int count = 0, rowSize = 0;
     void* row = nullptr;
     GetBindingInfo(bindings, count, row, rowSize);
+    if (!WriteHeldRow())
+        return 0;
     ClearRecord();
     return Attempt([&] {
         recordset.GetRowsOf(cid, row, rowSize, bindings, count, [&] {
@@ -379,6 +426,37 @@ int TZorvaneDaoTable::LoadClassRows(ULONG32 cid, const std::function<void()>& ta
             return true;
         });
     });
+}
+
+int TZorvaneDaoTable::WriteHeldRow()
+{
+    if (!held)
+        return 1;
+    held = false;
+    CopyRecordTo(keptRow);
+    CopyRecordFrom(heldRow);
+    const int written = AddNow(nullptr);
+    CopyRecordFrom(keptRow);
+    return written;
+}
+
+void TZorvaneDaoTable::CopyRecordTo(std::vector<char>& bytes)
+{
+    const DAORSETBINDING* bindings = nullptr;
+    int count = 0, rowSize = 0;
+    void* row = nullptr;
+    GetBindingInfo(bindings, count, row, rowSize);
+    const char* from = static_cast<const char*>(row);
+    bytes.assign(from, from + rowSize);
+}
+
+void TZorvaneDaoTable::CopyRecordFrom(const std::vector<char>& bytes)
+{
+    const DAORSETBINDING* bindings = nullptr;
+    int count = 0, rowSize = 0;
+    void* row = nullptr;
+    GetBindingInfo(bindings, count, row, rowSize);
+    std::memcpy(row, bytes.data(), bytes.size());
 }
 
 int TZorvaneDaoDataTable::LoadClass(ULONG32 cid, std::vector<TDataRecord>& rows)

@@ -79,6 +79,13 @@ public:
     virtual int IsOpen();
     virtual int Open(CdbDatabase& db);
 
+    // A table that holds back its last added row (see HoldsBackAdds) writes
+    // it now; the database calls this before a transaction begins or ends,
+    // so that a held row never crosses one. The row record is kept.
+    int WriteHeldRow();
+    // Forgets the held row: the transaction it was added in is rolled back.
+    void DropHeldRow() { held = false; }
+
 protected:
     // Whether a row lock released inside a transaction lasts until the
     // outermost transaction ends. Class rows are what users lock for an
@@ -89,6 +96,14 @@ protected:
     // CdbRecordset::SetGuardedBy): the Class table for the rows of a class,
     // which are only written under their class row's lock; none for it.
     virtual const char* GuardingTable() const { return "Class"; }
+    // Whether a row added inside a transaction is held back in memory until
+    // the next other use of the table: an update of that same row only
+    // changes the held copy, and the row is then inserted once, whole. Data
+    // rows are built so (a list row is added and then linked to the next
+    // one added after it, or to its description); every other use of the
+    // table, and every transaction's begin and end, writes the row first, so
+    // no reader and no commit ever misses it.
+    virtual bool HoldsBackAdds() const { return false; }
     virtual void ClearRecord() = 0;
     virtual void GetBindingInfo(const DAORSETBINDING*& bindings, int& count, void*& rowBuffer, int& rowSize) = 0;
     virtual void GetCreateInfo(const CreateFieldDef*& defs, int& count, int& keyCount) = 0;
@@ -121,10 +136,22 @@ private:
     // finds the row as a seek would (2300 when it is not there) and makes
     // sure that no other user holds it; the row becomes current.
     int UpdateByKey(int keyCount);
+    // The insert of `AddRecordWith`.
+    int AddNow(const std::function<void()>& more);
+    // Copies the row record into `bytes`, or `bytes` into the row record.
+    void CopyRecordTo(std::vector<char>& bytes);
+    void CopyRecordFrom(const std::vector<char>& bytes);
 
     CdbRecordset recordset;
     int locked = 0;
     int openCount = 0;
+    // The held row (HoldsBackAdds): its record and key, and room to keep the
+    // row record while it is written.
+    bool held = false;
+    std::vector<char> heldRow;
+    std::vector<char> keptRow;
+    ULONG32 heldClassId = 0;
+    ULONG32 heldItemId = 0;
 };
 
 class TZorvaneDaoClassTable : public TZorvaneDaoTable {
@@ -166,6 +193,7 @@ public:
     static const DAORSETBINDING aBindings[10];
 
 protected:
+    bool HoldsBackAdds() const override { return true; }
     void ClearRecord() override { record._Clear(); }
     void GetBindingInfo(const DAORSETBINDING*& bindings, int& count, void*& rowBuffer, int& rowSize) override;
     void GetCreateInfo(const CreateFieldDef*& defs, int& count, int& keyCount) override;

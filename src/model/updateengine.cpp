@@ -25,6 +25,10 @@ constexpr int kLockRetries = 5;
 // class rows stay locked until it ends).
 constexpr int kBatchClasses = 500;
 constexpr std::chrono::milliseconds kBatchTime{500};
+// How often an open batch looks for another handle on the file: asking
+// costs a call into the system, and another user's write waits for the
+// batch no longer than this for it.
+constexpr std::chrono::milliseconds kOthersAskedEvery{2};
 // The width of the creator and owner fields.
 constexpr int kUserSize = 40;
 constexpr ULONG32 kNoMoreIds = 0xFFFFFFFFu;
@@ -65,9 +69,13 @@ void TUpdateEngine::UpdateCurrentAction()
 
 int TUpdateEngine::BeginBatchIfAlone()
 {
+    const auto now = std::chrono::steady_clock::now();
     if (bBatchOpen) {
-        const bool due = nBatchClasses >= kBatchClasses ||
-                         std::chrono::steady_clock::now() - batchStart >= kBatchTime || Database().SharedWithOthers();
+        bool due = nBatchClasses >= kBatchClasses || now - batchStart >= kBatchTime;
+        if (!due && now - othersAsked >= kOthersAskedEvery) {
+            othersAsked = now;
+            due = Database().SharedWithOthers();
+        }
         if (!due)
             return 1;
         if (!CommitBatch())
@@ -79,7 +87,7 @@ int TUpdateEngine::BeginBatchIfAlone()
         return TheFailure(Database());
     bBatchOpen = 1;
     nBatchClasses = 0;
-    batchStart = std::chrono::steady_clock::now();
+    batchStart = othersAsked = now;
     return 1;
 }
 

@@ -200,6 +200,12 @@ protected:
     // Appends a copy of `row` to the list of `head`, the last row being
     // `tail` when it is known (else 0: the list is walked).
     int AddDataRecord(TDataRecord& row, ULONG32& head, ULONG32& tail);
+    // Puts the last row of the list from `head` (`tail` when known, else 0)
+    // into the Data record buffer.
+    int LoadListTail(ULONG32 head, ULONG32 tail);
+    // Takes back the link of `last` (the list's last row before a failed
+    // add) to the row in the Data record buffer.
+    void Unlink(const TDataRecord& last);
     // Stores the Data record buffer (`TZorvaneDatabaseTable::Store`; a
     // failure stays the table's) and keeps the row as written, so that
     // linking a row after it needs no read. Every write of a Data row by the
@@ -277,8 +283,9 @@ private:
     // repository, the stores of a run of classes share one outer
     // transaction, each class in a nested one of its own, so that a failing
     // class rolls back alone and the classes before it stay. The batch is
-    // committed every kBatchClasses classes or kBatchSeconds seconds, as
-    // soon as another handle opens the repository, before the engine waits
+    // committed every kBatchClasses classes or kBatchTime, at the next class
+    // once another handle has opened the repository (looked for every
+    // kOthersAskedEvery), before the engine waits
     // for a row lock or asks the user anything, and at `EndOfUpdate`.
     // Storing a class outside a batch is one transaction, as before.
     int BeginBatchIfAlone();
@@ -346,6 +353,7 @@ private:
     int bBatchOpen = 0;     // the outer transaction is open
     int nBatchClasses = 0;  // classes stored in it
     std::chrono::steady_clock::time_point batchStart;
+    std::chrono::steady_clock::time_point othersAsked;  // when others were last looked for
     // The current user, asked once per run between `BeginOfUpdate` and
     // `EndOfUpdate` (the password file and the settings are read only once).
     std::string runUser;

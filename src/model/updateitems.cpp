@@ -617,37 +617,65 @@ int TUpdateEngine::AddDataRecord(TDataRecord& row, ULONG32& head, ULONG32& tail)
     if (added.iid == 0)
         return Fail(ESP_TOO_MANY_DATA, ClassRecord().QualifiedName());
     added.iidNext = 0;
-    DataRecord() = added;
-    // Added as a new row: an id that another user's row took since the
-    // class row was read fails (ESP_KEY_VIOLATION) instead of overwriting it.
-    if (!StoreDataRow(1))
-        return TheFailure(DataTable());
 
-    if (head == 0) {
-        head = added.iid;
-    } else {
-        // The last row: the tail when it is known (as the engine wrote it,
-        // else read), else found by walking the list once; the walk leaves
-        // it in the Data record buffer.
-        ULONG32 last = tail;
-        const TDataRecord* written = last != 0 ? WrittenDataRow(last) : nullptr;
-        if (written != nullptr) {
-            DataRecord() = *written;
-        } else if (last == 0) {
-            if (!WalkDataList(head, [&](const TDataRecord& item) { return (last = item.iid) != 0; }))
-                return 0;
-        } else if (!LoadData(last)) {
+    // The list's last row is linked to the new row before the new row is
+    // added: a repository that holds a freshly added row back until the
+    // table's next use (the SQLite repository does) then writes the last row
+    // once, linked. When the add fails, the link is taken back.
+    TDataRecord last;
+    if (head != 0) {
+        if (!LoadListTail(head, tail))
             return 0;
-        }
         DataRecord().iidNext = added.iid;
         if (!StoreDataRow(0))
             return TheFailure(DataTable());
-        DataRecord() = added;
+        last = DataRecord();
     }
+    DataRecord() = added;
+    // Added as a new row: an id that another user's row took since the class
+    // row was read fails (ESP_KEY_VIOLATION) instead of overwriting it.
+    if (!StoreDataRow(1)) {
+        if (head != 0)
+            Unlink(last);
+        return TheFailure(DataTable());
+    }
+    if (head == 0)
+        head = added.iid;
     tail = added.iid;
     iidLastData = added.iid;
     row = added;
     return 1;
+}
+
+int TUpdateEngine::LoadListTail(ULONG32 head, ULONG32 tail)
+{
+    // The tail when it is known (as the engine wrote it, else read), else
+    // found by walking the list once; the walk leaves it in the Data record
+    // buffer.
+    const TDataRecord* written = tail != 0 ? WrittenDataRow(tail) : nullptr;
+    if (written != nullptr) {
+        DataRecord() = *written;
+        return 1;
+    }
+    if (tail != 0)
+        return LoadData(tail);
+    ULONG32 found = 0;
+    return WalkDataList(head, [&](const TDataRecord& item) { return (found = item.iid) != 0; });
+}
+
+void TUpdateEngine::Unlink(const TDataRecord& last)
+{
+    // The add's failure stays the Data table's status.
+    ESP failure;
+    failure.TheFailure(DataTable());
+    DataTable().ClearError();
+    const TDataRecord added = DataRecord();
+    DataRecord() = last;
+    DataRecord().iidNext = 0;
+    StoreDataRow(0);
+    DataRecord() = added;
+    DataTable().ClearError();
+    DataTable().TheFailure(failure);
 }
 
 int TUpdateEngine::DeleteDataList(ULONG32& head)

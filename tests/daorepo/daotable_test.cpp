@@ -190,6 +190,60 @@ TEST_F(DaoTableTest, AddingAnExistingKeyIsAKeyViolation)
     EXPECT_NE(Diag(*db->GetDataTable()).find("[DBERR=3022]"), std::string::npos);
 }
 
+// Inside a transaction a Data row just added is held back until the table's
+// next use: an update of that row only changes it, and any other use, the
+// transaction's end or a nested one's begin writes it. Nothing of it is lost
+// or seen twice, and a rollback drops it with the rest.
+TEST_F(DaoTableTest, AHeldBackDataRowIsWrittenWholeBeforeAnyOtherUse)
+{
+    TZorvaneDatabaseTable* t = db->GetDataTable();
+    TDataRecord* r = db->GetDataRecord();
+    ASSERT_TRUE(db->BeginTrans());
+    AddData(1, 1, "int $a", 0);
+    r->iidNext = 2;
+    ASSERT_TRUE(t->UpdateRecord()) << EspFailure(*t);
+    // Another add writes the held row first; the record keeps the new row.
+    AddData(1, 2, "int $b", 0);
+    EXPECT_EQ(r->iid, 2u);
+    EXPECT_STREQ(r->szName, "int $b");
+    ASSERT_TRUE(t->Seek(1, 1) && t->GetRecord());
+    EXPECT_EQ(r->iidNext, 2u);
+    ASSERT_TRUE(t->MoveNext() && t->GetRecord());
+    EXPECT_EQ(r->iid, 2u);
+    // A key already there fails at once, held back or not.
+    r->iid = 1;
+    EXPECT_FALSE(t->AddRecord());
+    EXPECT_EQ(t->Status(), ESP_KEY_VIOLATION);
+    t->ClearError();
+
+    // A savepoint begun after an add keeps the row through its rollback.
+    AddData(1, 3, "int $c", 0);
+    ASSERT_TRUE(db->BeginTrans());
+    AddData(1, 4, "int $d", 0);
+    ASSERT_TRUE(db->Rollback());
+    ASSERT_TRUE(db->CommitTrans());
+
+    TZorvaneDaoDatabase other(&sys.System());
+    ASSERT_TRUE(other.AttachToAlias(alias));
+    ASSERT_TRUE(other.Open(0, 0, nullptr)) << EspFailure(other);
+    std::string seen;
+    TZorvaneDatabaseTable* theirs = other.GetDataTable();
+    for (int ok = theirs->MoveFirst(); ok; ok = theirs->MoveNext()) {
+        ASSERT_TRUE(theirs->GetRecord());
+        seen += std::to_string(other.GetDataRecord()->iid) + ">" + std::to_string(other.GetDataRecord()->iidNext) + " ";
+    }
+    EXPECT_EQ(seen, "1>2 2>0 3>0 ");
+
+    // A handle closed inside a transaction keeps nothing of it.
+    ASSERT_TRUE(db->BeginTrans());
+    AddData(1, 5, "int $e", 0);
+    ASSERT_TRUE(db->ForceClose());
+    ASSERT_TRUE(db->Open(0, 0, nullptr));
+    EXPECT_FALSE(db->GetDataTable()->Seek(1, 5));
+    EXPECT_EQ(db->GetDataTable()->Status(), ESP_RECORD_NOT_FOUND);
+    other.ForceClose();
+}
+
 TEST_F(DaoTableTest, DeletingMovesToTheFollowingRow)
 {
     AddData(1, 1, "int $a", 0);

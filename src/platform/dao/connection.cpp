@@ -259,6 +259,11 @@ void Statement::BindText(int index, const std::string& bytes)
     sqlite3_bind_text64(stmt, index, bytes.data(), bytes.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+void Statement::BindKeptText(int index, const std::string& bytes)
+{
+    sqlite3_bind_text64(stmt, index, bytes.data(), bytes.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
 bool Statement::Step(const std::string& table)
 {
     // A write runs in its own transaction, never inside a read snapshot.

@@ -143,6 +143,9 @@ public:
     void Bind(int index, std::uint32_t value);
     void BindNull(int index);
     void BindText(int index, const std::string& bytes);
+    // Binds the bytes without a copy: they must stay as they are until the
+    // statement is destroyed (which clears its bindings).
+    void BindKeptText(int index, const std::string& bytes);
     // True on a row, false when done; an error throws (with `table` named for
     // a key violation).
     bool Step(const std::string& table = std::string());

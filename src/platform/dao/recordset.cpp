@@ -178,6 +178,14 @@ struct RecordsetState {
         Statement stmt(Conn(), sqlAny);
         return !stmt.Step();
     }
+    // Inside a transaction no other handle writes: the row this handle
+    // wrote last, with no write of the handle since, is there.
+    bool JustWritten(const Key& k) const
+    {
+        return connection->TransactionDepth() > 0 && lastModified.valid && k.value[0] == lastModified.key[0] &&
+               k.value[1] == lastModified.key[1] &&
+               sqlite3_total_changes64(connection->Handle()) == lastModifiedChanges;
+    }
     bool RowExists(const Key& k)
     {
         Statement stmt(Conn(), sqlExists);
@@ -426,7 +434,7 @@ int RecordsetState::BindValues(Statement& stmt, const std::vector<int>& columns)
         if (v.GetKind() == CdbVariant::Long)
             stmt.Bind(n, v.GetLong());
         else if (v.GetKind() == CdbVariant::Text)
-            stmt.BindText(n, v.GetText());
+            stmt.BindKeptText(n, v.GetText());
         else
             stmt.BindNull(n);
         ++n;
@@ -672,6 +680,20 @@ bool CdbRecordset::GetNoMatch() const
     return State().noMatch;
 }
 
+bool CdbRecordset::InTransaction() const
+{
+    return IsOpen() && state->connection->TransactionDepth() > 0;
+}
+
+bool CdbRecordset::HasKey(std::uint32_t key1, std::uint32_t key2)
+{
+    RecordsetState& s = State();
+    dao::Key k;
+    k.value[0] = key1;
+    k.value[1] = s.KeyCount() > 1 ? key2 : 0;
+    return s.RowExists(k);
+}
+
 void CdbRecordset::MoveFirst()
 {
     RecordsetState& s = State();
@@ -825,8 +847,10 @@ bool RecordsetState::LockAndRead(bool sameRow)
                 s.connection->UnlockRow(&s, s.LockOffset(s.key), s.holdLocksInTransaction);
         }
     } release{*this, locks};
+    // The row this handle has just written needs no read to show that it
+    // is there; its read is left to whoever reads it.
     dao::Key found;
-    if (!FirstKey(sqlSeek["="], &key, found))
+    if (!JustWritten(key) && !FirstKey(sqlSeek["="], &key, found))
         return false;
     release.on = false;
     StartEdit(Editing);
@@ -980,12 +1004,7 @@ void CdbRecordset::SetBookmark(const CdbBookmark& bookmark)
     dao::Key k;
     k.value[0] = bookmark.key[0];
     k.value[1] = bookmark.key[1];
-    // Inside a transaction no other handle writes: the row this handle
-    // wrote last, with no write of the handle since, is there.
-    const bool justWritten = s.connection->TransactionDepth() > 0 && s.lastModified.valid &&
-                             k.value[0] == s.lastModified.key[0] && k.value[1] == s.lastModified.key[1] &&
-                             sqlite3_total_changes64(s.connection->Handle()) == s.lastModifiedChanges;
-    if (!justWritten && !s.RowExists(k))
+    if (!s.JustWritten(k) && !s.RowExists(k))
         dao::Throw(DAOERR_RECORD_DELETED);
     s.position = RecordsetState::OnRow;
     s.key = k;
@@ -1029,24 +1048,29 @@ CdbVariant CdbField::GetValue() const
 
 void CdbField::SetValue(const CdbVariant& value)
 {
+    SetValue(CdbVariant(value));
+}
+
+void CdbField::SetValue(CdbVariant&& value)
+{
     RecordsetState& s = *state;
     const CdbFieldDef& field = s.Field(index);
     if (s.editMode == RecordsetState::NoEdit)
         dao::Throw(DAOERR_UPDATE_WITHOUT_EDIT);
-    CdbVariant stored = value;
+    bool empty = false;
     if (field.type == dbLong) {
         if (value.GetKind() == CdbVariant::Text)
             dao::Throw(DAOERR_TYPE_CONVERSION, field.name);
     } else {
         if (value.GetKind() == CdbVariant::Long)
             dao::Throw(DAOERR_TYPE_CONVERSION, field.name);
-        if (value.GetKind() == CdbVariant::Text && value.GetText().empty())
-            stored = CdbVariant();
+        empty = value.GetKind() == CdbVariant::Text && value.GetText().empty();
         if (field.type == dbText && field.size >= 0 && value.GetText().size() > static_cast<std::size_t>(field.size))
             dao::Throw(DAOERR_FIELD_TOO_SMALL, field.name);
     }
     std::size_t i = static_cast<std::size_t>(index);
-    s.buffer[i] = stored;
+    // An empty text is stored as no value.
+    s.buffer[i] = empty ? CdbVariant() : std::move(value);
     s.dirty[i] = true;
 }
 

@@ -96,6 +96,7 @@ public:
     // text; the empty text is stored as NULL; a text longer than a Text
     // column's size throws 3163.
     void SetValue(const CdbVariant& value);
+    void SetValue(CdbVariant&& value);
 
     // Memo columns. The size in bytes of the current row's value.
     std::int64_t FieldSize() const;
@@ -143,6 +144,10 @@ public:
     void SetGuardedBy(const std::string& table);
     // The one index is the primary key; another name throws 3265.
     void SetIndex(const char* name);
+    // Whether the recordset's database handle has a transaction open.
+    bool InTransaction() const;
+    // Whether a row with this key (of the table's key length) is there.
+    bool HasKey(std::uint32_t key1, std::uint32_t key2 = 0);
 
     // Positions on the first row whose key compares as asked ("=", ">=",
     // ">", "<=", "<"; the last two search downwards) with the given key of

@@ -67,6 +67,22 @@ TEST_P(UpdateEngine, ListToolNeverInsertsOverATakenId)
     EXPECT_STREQ(DataRow(1, mine.iid).szName, "theirs");
 }
 
+// An append whose new row cannot be added (its id taken by another user's
+// row) leaves the list's last row unlinked, as it was.
+TEST_P(UpdateEngine, AFailedAppendLeavesTheListsLastRowAsItWas)
+{
+    ASSERT_EQ(AddClassRow(*view, 1, "L"), 1);
+    ASSERT_EQ(AddDataRow(*view, 1, ClassRow(1).iidNextData + 1, "theirs"), 1);
+    ASSERT_EQ(engine->Class(1, EXIST_UPDATE, NOEXIST_ERROR, nullptr), 1);
+    ASSERT_EQ(engine->TemplateParm("a", nullptr, nullptr), 1);
+    const ULONG32 first = engine->ClassRecord().iidTemplateParmList;
+    EXPECT_EQ(engine->TemplateParm("b", nullptr, nullptr), 0);
+    EXPECT_EQ(engine->Status(), ESP_KEY_VIOLATION);
+    ASSERT_EQ(engine->LoadData(first), 1);
+    EXPECT_EQ(engine->DataRecord().iidNext, 0u);
+    EXPECT_STREQ(engine->DataRecord().szName, "a");
+}
+
 TEST_P(UpdateEngine, ListToolWalksRewritesAndDeletes)
 {
     ASSERT_EQ(Import("+Class:'L'\n+TemplateParm:'a'\n+ItemDescription\n the a\n+TemplateParm:'b'\n+TemplateParm:'c'\n"
