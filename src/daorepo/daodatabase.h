@@ -64,7 +64,8 @@ public:
     int Idle() override;
     // By the Class table's index on the name.
     int FindClassIdsByName(const char* name, std::vector<ULONG32>& ids) override;
-    // The row locked, then read once under the lock.
+    // The row locked, then read once under the lock: a read snapshot begun
+    // before, with no read in it yet, takes the state the row has under it.
     int LoadClassLocked(ULONG32 cid) override;
     // In one statement over the Data table.
     int LoadClassData(ULONG32 cid, std::vector<TDataRecord>& rows) override;

@@ -55,9 +55,17 @@ int TAbsEngine::RunClasses(TClassRefList* list)
     options->BeginBatch();
     InitClassIteration(list);
     while (!IsCanceled()) {
-        if (!LoadNextClass(bUseSelection))
+        // Begun before the row is locked, the snapshot takes its state at the
+        // class row's read, which comes after the lock.
+        if (!BeginClassRead() || !LoadNextClass(bUseSelection)) {
+            EndClassRead();
             break;
-        int ok = VerifyLockStatus() && ProcessClass();
+        }
+        // A wait for the row or a question about its lock state ends the
+        // snapshot (`TDatabaseUser`): it then begins again here, still under
+        // the lock.
+        int ok = VerifyLockStatus() && BeginClassRead() && ProcessClass();
+        EndClassRead();
         TZorvaneDatabaseTable& table = ClassTable();
         if (!table.UnlockRecord())
             table.ClearError();
@@ -93,4 +101,17 @@ int TAbsEngine::GoOnAfterFailure()
         return 0;
     ClearError();
     return 1;
+}
+
+int TAbsEngine::BeginClassRead()
+{
+    if (!ReadsClassInOneState() || Database().BeginRead())
+        return 1;
+    return TheFailure(Database());
+}
+
+void TAbsEngine::EndClassRead()
+{
+    if (ReadsClassInOneState())
+        Database().EndRead();
 }

@@ -9,7 +9,8 @@
 //     the engine runs nested inside another engine's run;
 //   - opens the status dialog and an ESP batch of the message options;
 //   - loads and locks each class of the list (`TDatabaseUser::LoadNextClass`),
-//     checks its lock state (`VerifyLockStatus`), calls `ProcessClass`,
+//     checks its lock state (`VerifyLockStatus`), calls `ProcessClass` (with
+//     the class read in one snapshot when `ReadsClassInOneState` says so),
 //     releases the row, and notifies the calling window synchronously with
 //     message 1124 (`ZRVN_NOTIFY_CLASS_DONE`): wParam the index of the
 //     class's list entry, lParam the address of a `NotifyRecord` whose
@@ -78,6 +79,12 @@ protected:
     virtual int ProcessClass() = 0;
     // 0 when the engine cannot run; `Run` then answers 1 and does nothing.
     virtual int Ready() { return 1; }
+    // 1 when every read of a class, its row's included, is to see one state
+    // of the repository (`TZorvaneDatabase::BeginRead`): `Run` then reads
+    // each class in one snapshot that begins under the class row's lock and
+    // ends before the row is released, so a class is never read from a state
+    // older than its lock. No snapshot spans two classes.
+    virtual int ReadsClassInOneState() { return 0; }
 
     TAbsOptions* pOptions;
     int nNumStatusLines = 2;
@@ -94,6 +101,11 @@ private:
     int RunClasses(TClassRefList* list);
     // After a failed class: 1 to go on with the next class.
     int GoOnAfterFailure();
+    // The snapshot of `ReadsClassInOneState` (nothing when the engine does
+    // not ask for it): begun with no read in it yet, so that it takes its
+    // state at the next read; ended whatever happened to the class.
+    int BeginClassRead();
+    void EndClassRead();
 };
 
 static_assert(sizeof(TAbsEngine::NotifyRecord) == 16);

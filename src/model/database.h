@@ -210,9 +210,9 @@ public:
     // of stores may hold one transaction across several classes. The
     // default answers 1.
     virtual int SharedWithOthers() { return 1; }
-    // The reads until `EndRead` see one state of the repository, which lets
-    // a repository serve them at less cost; others may still write. The
-    // default does nothing.
+    // The reads until `EndRead` see one state of the repository, the one of
+    // the first of them, which lets a repository serve them at less cost;
+    // others may still write. The default does nothing.
     virtual int BeginRead() { return 1; }
     virtual void EndRead() {}
     // Locks the class row `cid` on the Class table and reads it into the

@@ -1,6 +1,7 @@
 #include "model/dbuser.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "kernel/literals.h"
@@ -46,6 +47,9 @@ int TDatabaseUser::LoadClass(ULONG32 cid, int lock)
         if (pDatabase->Status() != ESP_LOCKING_VIOLATION)
             return TheFailure(*pDatabase);
         pDatabase->ClearError();
+        // A read snapshot open now would take its state at the seek below,
+        // before the wait, and miss what the holder writes before it lets go.
+        pDatabase->EndRead();
     }
     TZorvaneDatabaseTable& table = ClassTable();
     if (!table.Seek(cid, 0))
@@ -224,6 +228,8 @@ int TDatabaseUser::VerifyLockStatus()
         ULONG32 cid = cls.cid;
         TZorvaneDatabaseTable& table = ClassTable();
         int wasLocked = table.IsLocked();
+        // Nor may a read snapshot outlive the lock it began under.
+        pDatabase->EndRead();
         if (!table.UnlockRecord())
             return TheFailure(table);
         if (!System().WarningMsg(*this))
@@ -285,7 +291,9 @@ int TDatabaseUser::TextLines(const std::string& text, unsigned room, const std::
 {
     if (room == 0)
         return Fail(ESP_PRECONDITION_FAILURE);
-    std::vector<char> buffer(room);
+    // Not cleared: each line is terminated where it ends, and clearing a
+    // room of a DX line for every text cost more than splitting the text.
+    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
     std::size_t pos = 0;
     for (;;) {
         // As `TxtGetLine`: up to a line end (dropped) or room - 1 bytes; the
@@ -305,7 +313,7 @@ int TDatabaseUser::TextLines(const std::string& text, unsigned room, const std::
         buffer[stored] = '\0';
         if (atEnd && buffer[0] == '\0')
             break;
-        if (!line(buffer.data()) || atEnd)
+        if (!line(buffer.get()) || atEnd)
             break;
     }
     return Error() ? 0 : 1;

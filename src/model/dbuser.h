@@ -102,7 +102,11 @@ public:
     int GetInClassComposer() const { return bInClassComposer; }
 
     // Reads the class row into the Class record buffer; with `lock` the row
-    // is locked first (`LockRecordWait(5)`) and stays locked.
+    // is locked first (`LockRecordWait(5)`) and stays locked. A read
+    // snapshot of the repository (`TZorvaneDatabase::BeginRead`) may be open
+    // with no read in it yet: when the row is free it then takes its state
+    // at the row's read under the lock; a row another user holds ends it
+    // before the wait.
     int LoadClass(ULONG32 cid, int lock);
     // Read the row of an item into its record buffer; cid 0 stands for the
     // class in the Class record buffer.
@@ -142,9 +146,9 @@ protected:
 
 public:
     // Checks the loaded class's lock state against the masks (see above).
-    // While a warning is shown the row lock is released; afterwards the row
-    // is locked and read again, and the check starts over on what it holds
-    // now.
+    // While a warning is shown the row lock is released (ending a read
+    // snapshot first); afterwards the row is locked and read again, and the
+    // check starts over on what it holds now.
     int VerifyLockStatus();
 
     // The repository's text operations; failures are taken over.

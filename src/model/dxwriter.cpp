@@ -131,10 +131,7 @@ int TExportEngine::ProcessClass()
             return 0;
         opened = 1;
     }
-    // The class is read from one state of the repository.
-    Database().BeginRead();
     Export();
-    Database().EndRead();
     if (opened)
         CloseOutputFile();
     return Error() ? 0 : 1;

@@ -103,6 +103,8 @@ protected:
     int BeforeProcessing() override;
     void InitStatusDialog() override;
     int ProcessClass() override;
+    // A class is written as one state of the repository held it.
+    int ReadsClassInOneState() override { return 1; }
 
     int OpenOutputFile();
     // Closes the output: discarded (0) when the engine holds a failure, else
