@@ -196,8 +196,11 @@ void Connection::BeginRead()
     if (depth > 0 || reading)
         return;
     sqlite3* handle = Handle();
-    int rc = sqlite3_exec(handle, "BEGIN DEFERRED", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
+    // From the statement cache: an export begins one for every class.
+    sqlite3_stmt* begin = Prepare("BEGIN DEFERRED");
+    int rc = sqlite3_step(begin);
+    sqlite3_reset(begin);
+    if (rc != SQLITE_DONE)
         ThrowSqlite(handle, rc);
     reading = true;
 }
@@ -209,7 +212,12 @@ void Connection::EndRead()
     EndScan();
     reading = false;
     // Nothing was written in it: a commit that fails can roll back as well.
-    if (!sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_get_autocommit(db))
+        return;
+    sqlite3_stmt* commit = Prepare("COMMIT");
+    const int rc = sqlite3_step(commit);
+    sqlite3_reset(commit);
+    if (rc != SQLITE_DONE)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 

@@ -352,14 +352,23 @@ std::vector<int> RecordsetState::BoundColumns(const DAORSETBINDING* bindings, lo
 // buffer; a NULL leaves its field as it was.
 static void PutRow(const Statement& stmt, char* row, const DAORSETBINDING* bindings, long count)
 {
+    // The bytes go from the column into the field with no copy between:
+    // every row of a class read passes here.
+    sqlite3_stmt* handle = stmt.Get();
     for (long i = 0; i < count; ++i) {
         int column = static_cast<int>(i);
-        if (stmt.ColumnIsNull(column))
+        if (sqlite3_column_type(handle, column) == SQLITE_NULL)
             continue;
-        if (bindings[i].type == dbBindI4)
-            PutField(row, bindings[i], CdbVariant(stmt.ColumnLong(column)));
-        else
-            PutField(row, bindings[i], CdbVariant(stmt.ColumnBytes(column)));
+        const DAORSETBINDING& b = bindings[i];
+        if (b.type == dbBindI4) {
+            const std::uint32_t number = stmt.ColumnLong(column);
+            std::memcpy(row + b.offset, &number, sizeof number);
+        } else {
+            const unsigned char* text = sqlite3_column_text(handle, column);
+            const int size = sqlite3_column_bytes(handle, column);
+            SceCopyCut(row + b.offset, static_cast<int>(b.size), text ? reinterpret_cast<const char*>(text) : "",
+                text ? static_cast<std::size_t>(size) : 0);
+        }
     }
 }
 
