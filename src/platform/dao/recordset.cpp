@@ -214,6 +214,9 @@ struct RecordsetState {
     // or `sameRow` says the edit holds it already), then reads the row under
     // it and starts its edit. False, with no lock kept, when the row is gone.
     bool LockAndRead(bool sameRow);
+    // Makes the row of this key (of `keyCount` values, the table's key
+    // length) current, without reading it; any edit ends.
+    void GoToKey(int keyCount, std::uint32_t key1, std::uint32_t key2);
     void StartEdit(EditMode mode)
     {
         editMode = mode;
@@ -893,18 +896,23 @@ void CdbRecordset::Edit()
         dao::Throw(DAOERR_RECORD_DELETED);
 }
 
+void RecordsetState::GoToKey(int keyCount, std::uint32_t key1, std::uint32_t key2)
+{
+    DropRow();
+    Conn();
+    if (keyCount != KeyCount())
+        Throw(DAOERR_INVALID_ARGUMENT);
+    EndEdit();
+    key.value[0] = key1;
+    key.value[1] = keyCount > 1 ? key2 : 0;
+    noMatch = false;
+    position = OnRow;
+}
+
 bool CdbRecordset::SeekEdit(int keyCount, std::uint32_t key1, std::uint32_t key2)
 {
     RecordsetState& s = State();
-    s.DropRow();
-    s.Conn();
-    if (keyCount != s.KeyCount())
-        dao::Throw(DAOERR_INVALID_ARGUMENT);
-    s.EndEdit();
-    s.key.value[0] = key1;
-    s.key.value[1] = keyCount > 1 ? key2 : 0;
-    s.noMatch = false;
-    s.position = RecordsetState::OnRow;
+    s.GoToKey(keyCount, key1, key2);
     if (s.LockAndRead(false))
         return true;
     s.noMatch = true;
@@ -915,19 +923,9 @@ bool CdbRecordset::SeekEdit(int keyCount, std::uint32_t key1, std::uint32_t key2
 void CdbRecordset::EditKey(int keyCount, std::uint32_t key1, std::uint32_t key2)
 {
     RecordsetState& s = State();
-    s.DropRow();
-    s.Conn();
-    if (keyCount != s.KeyCount())
-        dao::Throw(DAOERR_INVALID_ARGUMENT);
-    s.EndEdit();
-    dao::Key k;
-    k.value[0] = key1;
-    k.value[1] = keyCount > 1 ? key2 : 0;
-    s.noMatch = false;
-    s.position = RecordsetState::OnRow;
-    s.key = k;
+    s.GoToKey(keyCount, key1, key2);
     s.StartEdit(RecordsetState::Editing);
-    s.editKey = k;
+    s.editKey = s.key;
     s.editLocked = false;
     s.editByKey = true;
 }

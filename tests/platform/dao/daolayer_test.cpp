@@ -42,6 +42,16 @@ std::string RawQuery(const std::string& file, const std::string& sql)
     return result;
 }
 
+// A second handle of the process on a file, with a recordset on its table.
+struct OtherHandle {
+    explicit OtherHandle(const std::string& file)
+        : db(engine.GetWorkspace(0).OpenDatabase(file.c_str())), rs(db.OpenRecordset("Item"))
+    {}
+    CdbDBEngine engine;
+    CdbDatabase db;
+    CdbRecordset rs;
+};
+
 class DaoLayerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -655,9 +665,8 @@ TEST_F(DaoLayerTest, TwoHandlesOfOneProcessConflictOverARowLock)
     CdbRecordset mine = db.OpenRecordset("Item");
     Add(mine, 1, 1, "one");
     Add(mine, 1, 2, "two");
-    CdbDBEngine otherEngine;
-    CdbDatabase other = otherEngine.GetWorkspace(0).OpenDatabase(file.c_str());
-    CdbRecordset theirs = other.OpenRecordset("Item");
+    OtherHandle other(file);
+    CdbRecordset& theirs = other.rs;
 
     mine.Seek("=", 2, 1, 1);
     mine.Edit();
@@ -689,7 +698,7 @@ TEST_F(DaoLayerTest, TwoHandlesOfOneProcessConflictOverARowLock)
     EXPECT_EQ(ErrorOf([&] { mine.Edit(); }), DAOERR_RECORD_LOCKED);
 
     // Closing a handle releases its locks.
-    other.Close();
+    other.db.Close();
     EXPECT_EQ(ErrorOf([&] { theirs.MoveFirst(); }), DAOERR_OBJECT_CLOSED);
     mine.Seek("=", 2, 1, 1);
     mine.Edit();
@@ -728,9 +737,8 @@ TEST_F(DaoLayerTest, ASeekEditLocksTheRowByItsKeyAndReadsItOnce)
     CdbRecordset mine = db.OpenRecordset("Item");
     Add(mine, 1, 1, "one");
     Add(mine, 1, 2, "two");
-    CdbDBEngine otherEngine;
-    CdbDatabase other = otherEngine.GetWorkspace(0).OpenDatabase(file.c_str());
-    CdbRecordset theirs = other.OpenRecordset("Item");
+    OtherHandle other(file);
+    CdbRecordset& theirs = other.rs;
     DAORSETBINDING bind = {2, dbBindLPSTRING, 0, 8};
     char name[8] = "";
 

@@ -100,6 +100,15 @@ std::unique_ptr<TZorvaneDatabase> RepositoryContract::SecondUser()
     return other;
 }
 
+std::unique_ptr<TZorvaneDatabase> RepositoryContract::TwoClassesAndASecondUser()
+{
+    if (AddClassRow(*db, 1, "One") != 1 || AddClassRow(*db, 2, "Two") != 1) {
+        ADD_FAILURE() << "no class rows";
+        return nullptr;
+    }
+    return SecondUser();
+}
+
 namespace {
 
 std::vector<TDataRecord> ScanData(TZorvaneDatabase& db)
@@ -388,9 +397,7 @@ TEST_P(RepositoryContract, StoreAddsARowThatAnotherUserDeleted)
 
 TEST_P(RepositoryContract, RowLocksConflictBetweenUsers)
 {
-    ASSERT_EQ(AddClassRow(*db, 1, "One"), 1);
-    ASSERT_EQ(AddClassRow(*db, 2, "Two"), 1);
-    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    std::unique_ptr<TZorvaneDatabase> other = TwoClassesAndASecondUser();
     ASSERT_NE(other, nullptr);
     TZorvaneDatabaseTable& mine = *db->GetClassTable();
     TZorvaneDatabaseTable& theirs = *other->GetClassTable();
@@ -1148,9 +1155,7 @@ TEST_P(RepositoryContract, CloseRollsBackAnOpenTransaction)
 
 TEST_P(RepositoryContract, LoadClassLockedLocksAndReadsTheRow)
 {
-    ASSERT_EQ(AddClassRow(*db, 1, "One"), 1);
-    ASSERT_EQ(AddClassRow(*db, 2, "Two"), 1);
-    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    std::unique_ptr<TZorvaneDatabase> other = TwoClassesAndASecondUser();
     ASSERT_NE(other, nullptr);
     TZorvaneDatabaseTable& mine = *db->GetClassTable();
     TZorvaneDatabaseTable& theirs = *other->GetClassTable();

@@ -79,6 +79,9 @@ protected:
     // Another user's handle on the repository, opened (null on failure, with
     // a test failure recorded).
     std::unique_ptr<TZorvaneDatabase> SecondUser();
+    // Adds the class rows 1 "One" and 2 "Two" and answers another user's
+    // handle (null on failure, with a test failure recorded).
+    std::unique_ptr<TZorvaneDatabase> TwoClassesAndASecondUser();
     // Adds the class row 1 and answers another user's handle that holds it
     // locked (null on failure, with a test failure recorded).
     std::unique_ptr<TZorvaneDatabase> SecondUserHoldingClassOne();
