@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <istream>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -351,9 +352,23 @@ int TZorvaneDatabase::WalkChain(
     ULONG32 firstIid, const std::function<int(ULONG32 iid)>& read, const std::function<int(const TDataRecord&)>& visit)
 {
     const TDataRecord& row = *GetDataRecord();
-    std::set<ULONG32> visited;
+    // The ids met so far: the first ones in a small array, since most lists
+    // are short and a walk of each is made for every export, the rest in a
+    // set.
+    ULONG32 first[32];
+    std::size_t firstCount = 0;
+    std::set<ULONG32> more;
+    auto metBefore = [&](ULONG32 iid) {
+        if (std::find(first, first + firstCount, iid) != first + firstCount)
+            return true;
+        if (firstCount < std::size(first)) {
+            first[firstCount++] = iid;
+            return false;
+        }
+        return !more.insert(iid).second;
+    };
     for (ULONG32 iid = firstIid; iid != 0;) {
-        if (!visited.insert(iid).second)
+        if (metBefore(iid))
             return Fail(ESP_LOGIC_FAILURE, String("data list loops at item ") + String(static_cast<unsigned>(iid)),
                 GetDataTable()->GetTableName());
         if (!read(iid))

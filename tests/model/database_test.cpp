@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include <string>
+
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/itemrecords.h"
@@ -43,19 +45,29 @@ TEST(AbstractRepository, ADataListThatLoopsIsRefused)
     ASSERT_TRUE(sys.Ready()) << sys.Why();
     TMemoryDatabase db(&sys.System());
     ASSERT_TRUE(db.AttachToName(sys.At("loop").c_str()) && db.Create() && db.Open(0, 0, nullptr));
-    // 1 -> 2 -> 3 -> 2: a damaged chain.
-    for (auto [iid, next] : {std::pair<ULONG32, ULONG32>{1, 2}, {2, 3}, {3, 2}}) {
-        TDataRecord& row = *db.GetDataRecord();
-        row._Clear();
-        row.cid = 1;
-        row.iid = iid;
-        row.iidNext = next;
-        ASSERT_EQ(db.GetDataTable()->AddRecord(), 1);
+    // Damaged chains of class `cid`: 1 -> 2 -> ... -> length -> loopTo. A
+    // long one loops back past the first ids met.
+    struct Case {
+        ULONG32 cid, length, loopTo;
+    };
+    for (const Case& c : {Case{1, 3, 2}, Case{2, 80, 60}, Case{3, 80, 1}}) {
+        for (ULONG32 iid = 1; iid <= c.length; ++iid) {
+            TDataRecord& row = *db.GetDataRecord();
+            row._Clear();
+            row.cid = c.cid;
+            row.iid = iid;
+            row.iidNext = iid < c.length ? iid + 1 : c.loopTo;
+            ASSERT_EQ(db.GetDataTable()->AddRecord(), 1);
+        }
+        TDataRecordVector rows;
+        EXPECT_EQ(db.LoadDataList(c.cid, 1, rows, 0), 0) << c.cid;
+        EXPECT_EQ(db.Status(), ESP_LOGIC_FAILURE) << c.cid;
+        EXPECT_NE(std::string(db.DiagMsg() ? db.DiagMsg() : "").find("loops at item " + std::to_string(c.loopTo)),
+            std::string::npos)
+            << c.cid;
+        EXPECT_EQ(rows.GetSize(), static_cast<int>(c.length)) << c.cid;
+        db.ClearError();
     }
-    TDataRecordVector rows;
-    EXPECT_EQ(db.LoadDataList(1, 1, rows, 0), 0);
-    EXPECT_EQ(db.Status(), ESP_LOGIC_FAILURE);
-    EXPECT_EQ(rows.GetSize(), 3);
     db.Delete();
 }
 
