@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "kernel/literals.h"
@@ -125,11 +126,14 @@ int TDatabaseUser::LoadNextClass(int selectedOnly)
 {
     if (pClassList == nullptr)
         return 0;
+    // The count the list keeps: recounting the list at every class would
+    // make a run over n classes cost n * n.
+    const int count = std::as_const(*pClassList).Argc();
     for (;;) {
         ++nClassIndex;
         nUpdatedIndex = -1;
-        if (nClassIndex >= pClassList->Argc()) {
-            nClassIndex = pClassList->Argc() - 1;
+        if (nClassIndex >= count) {
+            nClassIndex = count - 1;
             return 0;
         }
         // A copy: rewriting the entry frees the list's text.
