@@ -82,13 +82,19 @@ void Connection::Exec(const char* sql)
         ThrowSqlite(handle, rc);
 }
 
+int Connection::StepCached(const std::string& sql)
+{
+    sqlite3_stmt* stmt = Prepare(sql);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    return rc;
+}
+
 void Connection::ExecPrepared(const std::string& sql)
 {
     EndScan();
     EndRead();
-    sqlite3_stmt* stmt = Prepare(sql);
-    int rc = sqlite3_step(stmt);
-    sqlite3_reset(stmt);
+    const int rc = StepCached(sql);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         ThrowSqlite(Handle(), rc);
 }
@@ -197,9 +203,7 @@ void Connection::BeginRead()
         return;
     sqlite3* handle = Handle();
     // From the statement cache: an export begins one for every class.
-    sqlite3_stmt* begin = Prepare("BEGIN DEFERRED");
-    int rc = sqlite3_step(begin);
-    sqlite3_reset(begin);
+    const int rc = StepCached("BEGIN DEFERRED");
     if (rc != SQLITE_DONE)
         ThrowSqlite(handle, rc);
     reading = true;
@@ -214,10 +218,7 @@ void Connection::EndRead()
     // Nothing was written in it: a commit that fails can roll back as well.
     if (sqlite3_get_autocommit(db))
         return;
-    sqlite3_stmt* commit = Prepare("COMMIT");
-    const int rc = sqlite3_step(commit);
-    sqlite3_reset(commit);
-    if (rc != SQLITE_DONE)
+    if (StepCached("COMMIT") != SQLITE_DONE)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 

@@ -52,6 +52,9 @@ public:
     // Runs one statement without results from the statement cache: for the
     // savepoints that every stored class begins and ends.
     void ExecPrepared(const std::string& sql);
+    // Steps the cached statement of `sql` once and resets it; SQLite's
+    // answer.
+    int StepCached(const std::string& sql);
     // Ends every running statement, so that no read transaction lingers.
     void ResetStatements();
 

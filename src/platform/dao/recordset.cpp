@@ -214,6 +214,18 @@ struct RecordsetState {
     // or `sameRow` says the edit holds it already), then reads the row under
     // it and starts its edit. False, with no lock kept, when the row is gone.
     bool LockAndRead(bool sameRow);
+    // Releases the lock of a row taken for one step when the step leaves
+    // early (by a failure or an exception), unless `on` was cleared.
+    struct RowLockRelease {
+        RecordsetState& s;
+        const Key& row;
+        bool on;
+        ~RowLockRelease()
+        {
+            if (on)
+                s.connection->UnlockRow(&s, s.LockOffset(row), s.holdLocksInTransaction);
+        }
+    };
     // Makes the row of this key (of `keyCount` values, the table's key
     // length) current, without reading it; any edit ends.
     void GoToKey(int keyCount, std::uint32_t key1, std::uint32_t key2);
@@ -480,15 +492,7 @@ bool RecordsetState::GuardWrite(Connection& conn, const Key& row)
 void RecordsetState::WriteEdited(Connection& conn, const std::vector<int>& columns, const Key& written)
 {
     bool lockedHere = !editLocked && GuardWrite(conn, editKey);
-    struct Release {
-        RecordsetState& s;
-        bool on;
-        ~Release()
-        {
-            if (on)
-                s.connection->UnlockRow(&s, s.LockOffset(s.editKey), s.holdLocksInTransaction);
-        }
-    } release{*this, lockedHere};
+    RowLockRelease release{*this, editKey, lockedHere};
     if (!columns.empty()) {
         Statement stmt(conn, WriteSql(Editing, columns));
         int n = BindValues(stmt, columns);
@@ -864,15 +868,7 @@ bool RecordsetState::LockAndRead(bool sameRow)
     const bool locks = lockEdits || sameRow;
     if (lockEdits && !sameRow)
         connection->LockRow(this, LockOffset(key));
-    struct Release {
-        RecordsetState& s;
-        bool on;
-        ~Release()
-        {
-            if (on)
-                s.connection->UnlockRow(&s, s.LockOffset(s.key), s.holdLocksInTransaction);
-        }
-    } release{*this, locks};
+    RowLockRelease release{*this, key, locks};
     // The row this handle has just written needs no read to show that it
     // is there; its read is left to whoever reads it.
     dao::Key found;
