@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "kernel/ascii.h"
@@ -34,18 +33,40 @@ const char* const kKeywords[kKeywordCount] = {
     "TemplateParm", "Test", "Union", "Update", "UpdateTimestamp", "Virtual", "Yes",      // 111-117
 };
 
-// The keywords by text, for the look-up of every word read; built once per
-// process.
-const std::unordered_map<std::string_view, TOKENTYPE>& KeywordIds()
+// The keywords by their first letter, each list in id order: every word a
+// line starts with is looked up, and a letter's few keywords are told apart
+// by their length before a byte is compared. Built once per process.
+struct KeywordBuckets {
+    struct Entry {
+        std::string_view text;
+        TOKENTYPE id;
+    };
+    std::vector<Entry> byLetter[128];
+};
+
+const KeywordBuckets& KeywordIds()
 {
-    static const std::unordered_map<std::string_view, TOKENTYPE> table = [] {
-        std::unordered_map<std::string_view, TOKENTYPE> t;
-        t.reserve(kKeywordCount * 2);
-        for (int i = 0; i < kKeywordCount; ++i)
-            t.emplace(kKeywords[i], static_cast<TOKENTYPE>(tokFirstKeyword + i));
-        return t;
+    static const KeywordBuckets buckets = [] {
+        KeywordBuckets b;
+        for (int i = 0; i < kKeywordCount; ++i) {
+            std::string_view text = kKeywords[i];
+            b.byLetter[static_cast<unsigned char>(text[0])].push_back(
+                {text, static_cast<TOKENTYPE>(tokFirstKeyword + i)});
+        }
+        return b;
     }();
-    return table;
+    return buckets;
+}
+
+TOKENTYPE FindKeyword(std::string_view word)
+{
+    if (word.empty() || static_cast<unsigned char>(word[0]) >= 128)
+        return tokString;
+    for (const KeywordBuckets::Entry& entry : KeywordIds().byLetter[static_cast<unsigned char>(word[0])]) {
+        if (entry.text.size() == word.size() && std::memcmp(entry.text.data(), word.data(), word.size()) == 0)
+            return entry.id;
+    }
+    return tokString;
 }
 
 }  // namespace
@@ -78,9 +99,7 @@ TOKENTYPE TDXDirective::LookupKeyword(const char* word)
 {
     if (!word)
         return tokString;
-    const auto& table = KeywordIds();
-    auto found = table.find(std::string_view(word));
-    return found != table.end() ? found->second : tokString;
+    return FindKeyword(word);
 }
 
 TOKENTYPE TDXDirective::GetToken(TDXToken& token, int lookup)
@@ -134,7 +153,7 @@ TOKENTYPE TDXDirective::ReadWord(TDXToken&, int lookup)
     buffer.assign(line, position, end - position);
     position = end;
     if (lookup) {
-        TOKENTYPE id = LookupKeyword(buffer.c_str());
+        TOKENTYPE id = FindKeyword(buffer);
         if (id != tokString)
             return id;
     }

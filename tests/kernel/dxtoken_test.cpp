@@ -195,6 +195,30 @@ TEST(DXTokenTest, KeywordTableHasEveryIdOnce)
     EXPECT_EQ(*ids.rbegin(), 117);
 }
 
+TEST(DXTokenTest, WordsNearAKeywordAreNoKeywords)
+{
+    // Case, a letter more or less, a keyword's prefix or extension, and
+    // bytes outside ASCII are words of their own.
+    for (const char* word : {"class", "CLASS", "Clas", "Classes", "ClassTyp", "Custom3", "Custom12", "C", "Y", "Yess",
+             "yes", "S2", "H4", "ZorvaneX", "Zorvan", "",
+             "\xc3\x84"
+             "ccess",
+             "Acces\xc3\xa9"}) {
+        SCOPED_TRACE(word);
+        EXPECT_EQ(TDXDirective::LookupKeyword(word), tokString);
+    }
+    EXPECT_EQ(TDXDirective::LookupKeyword(nullptr), tokString);
+    // A word is looked up as far as it runs: "Yes1" is no "Yes".
+    TDXDirective d("Yes1,Custom2:No");
+    TDXToken t;
+    EXPECT_EQ(d.GetToken(t, 1), tokString);
+    EXPECT_STREQ(t.Str(), "Yes1");
+    EXPECT_EQ(d.GetToken(t, 1), tokComma);
+    EXPECT_EQ(d.GetToken(t, 1), kwCustom2);
+    EXPECT_EQ(d.GetToken(t, 1), tokColon);
+    EXPECT_EQ(d.GetToken(t, 1), kwNo);
+}
+
 TEST(DXTokenTest, MapTokenOutsideKeywordsIsNull)
 {
     for (int v : {-1, 0, 1, 2, 3, 4, 5, 118, 1000})

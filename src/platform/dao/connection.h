@@ -132,6 +132,11 @@ public:
     Statement(Connection& connection, const std::string& sql)
         : connection(connection), stmt(connection.Prepare(sql)), db(connection.Handle())
     {}
+    // A statement the connection prepared before (`Prepare`), kept by its
+    // user.
+    Statement(Connection& connection, sqlite3_stmt* prepared)
+        : connection(connection), stmt(prepared), db(connection.Handle())
+    {}
     // The connection's live scan, which goes on after the scope.
     explicit Statement(Connection& connection)
         : connection(connection), stmt(connection.LiveScan()), db(connection.Handle()), keep(true)

@@ -261,8 +261,8 @@ struct RecordsetState {
     std::vector<int> BoundColumns(const DAORSETBINDING* bindings, long count, long rowSize);
 
     // The steps of `CdbRecordset::Update`.
-    // The columns set during the edit.
-    std::vector<int> DirtyColumns() const;
+    // The columns set during the edit, into `columns`.
+    void DirtyColumns(std::vector<int>& columns) const;
     bool KeptKeyColumn(int column) const;
     // The key of the row the update writes: the edited row's, with the key
     // values set during the edit.
@@ -280,6 +280,16 @@ struct RecordsetState {
     // The statement that adds a row with these columns, or updates them in a
     // row by its key (the key's parameters after the values').
     const std::string& WriteSql(EditMode mode, const std::vector<int>& columns);
+    // The prepared statement of `WriteSql`. The rows of a run are written
+    // one after another with the same columns set: the statement of the
+    // last write is taken again without its text being looked up. The
+    // connection keeps its statements until it closes, and a closed
+    // connection ends every use of the recordset.
+    sqlite3_stmt* WriteStatement(EditMode mode, const std::vector<int>& columns);
+    std::vector<int> writeColumns;  // the columns of the update under way
+    EditMode lastWriteMode = NoEdit;
+    std::vector<int> lastWriteColumns;
+    sqlite3_stmt* lastWriteStatement = nullptr;
 };
 
 namespace {
@@ -413,14 +423,25 @@ const std::string& RecordsetState::WriteSql(EditMode mode, const std::vector<int
     return sql;
 }
 
-std::vector<int> RecordsetState::DirtyColumns() const
+sqlite3_stmt* RecordsetState::WriteStatement(EditMode mode, const std::vector<int>& columns)
 {
-    std::vector<int> columns;
+    if (lastWriteStatement == nullptr || mode != lastWriteMode || columns != lastWriteColumns) {
+        lastWriteStatement = nullptr;
+        sqlite3_stmt* stmt = Conn().Prepare(WriteSql(mode, columns));
+        lastWriteMode = mode;
+        lastWriteColumns = columns;
+        lastWriteStatement = stmt;
+    }
+    return lastWriteStatement;
+}
+
+void RecordsetState::DirtyColumns(std::vector<int>& columns) const
+{
+    columns.clear();
     for (std::size_t i = 0; i < dirty.size(); ++i) {
         if (dirty[i] && !KeptKeyColumn(static_cast<int>(i)))
             columns.push_back(static_cast<int>(i));
     }
-    return columns;
 }
 
 bool RecordsetState::KeptKeyColumn(int column) const
@@ -494,7 +515,7 @@ void RecordsetState::WriteEdited(Connection& conn, const std::vector<int>& colum
     bool lockedHere = !editLocked && GuardWrite(conn, editKey);
     RowLockRelease release{*this, editKey, lockedHere};
     if (!columns.empty()) {
-        Statement stmt(conn, WriteSql(Editing, columns));
+        Statement stmt(conn, WriteStatement(Editing, columns));
         int n = BindValues(stmt, columns);
         for (int i = 0; i < KeyCount(); ++i)
             stmt.Bind(n + i, editKey.value[i]);
@@ -943,10 +964,11 @@ void CdbRecordset::Update(int, bool)
     if (s.editMode == RecordsetState::NoEdit)
         dao::Throw(DAOERR_UPDATE_WITHOUT_EDIT);
 
-    const std::vector<int> columns = s.DirtyColumns();
+    s.DirtyColumns(s.writeColumns);
+    const std::vector<int>& columns = s.writeColumns;
     const dao::Key written = s.WrittenKey();
     if (s.editMode == RecordsetState::Adding) {
-        dao::Statement stmt(conn, s.WriteSql(RecordsetState::Adding, columns));
+        dao::Statement stmt(conn, s.WriteStatement(RecordsetState::Adding, columns));
         s.BindValues(stmt, columns);
         stmt.Step(s.Table());
     } else {
