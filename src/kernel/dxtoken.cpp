@@ -1,5 +1,6 @@
 #include "kernel/dxtoken.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -33,38 +34,39 @@ const char* const kKeywords[kKeywordCount] = {
     "TemplateParm", "Test", "Union", "Update", "UpdateTimestamp", "Virtual", "Yes",      // 111-117
 };
 
-// The keywords by their first letter, each list in id order: every word a
-// line starts with is looked up, and a letter's few keywords are told apart
-// by their length before a byte is compared. Built once per process.
-struct KeywordBuckets {
-    struct Entry {
-        std::string_view text;
-        TOKENTYPE id;
-    };
-    std::vector<Entry> byLetter[128];
-};
+// The keywords by their first letter and length: every word a line starts
+// with is looked up, and a word finds at most five keywords of its letter
+// and length to compare with ("Comment" to "Custom2"; the list is fixed by
+// the format). Built once per process.
+constexpr std::size_t kLongestKeyword = 31;
+constexpr int kMostPerBucket = 5;
 
-const KeywordBuckets& KeywordIds()
-{
-    static const KeywordBuckets buckets = [] {
-        KeywordBuckets b;
+struct KeywordBuckets {
+    // Keyword indexes, in id order, per letter and length; -1 ends a bucket.
+    std::int8_t at[128][kLongestKeyword + 1][kMostPerBucket + 1];
+    KeywordBuckets()
+    {
+        std::memset(at, -1, sizeof at);
         for (int i = 0; i < kKeywordCount; ++i) {
-            std::string_view text = kKeywords[i];
-            b.byLetter[static_cast<unsigned char>(text[0])].push_back(
-                {text, static_cast<TOKENTYPE>(tokFirstKeyword + i)});
+            const std::size_t length = std::strlen(kKeywords[i]);
+            std::int8_t* bucket = at[static_cast<unsigned char>(kKeywords[i][0])][length];
+            int n = 0;
+            while (bucket[n] >= 0)
+                ++n;
+            bucket[n] = static_cast<std::int8_t>(i);
         }
-        return b;
-    }();
-    return buckets;
-}
+    }
+};
 
 TOKENTYPE FindKeyword(std::string_view word)
 {
-    if (word.empty() || static_cast<unsigned char>(word[0]) >= 128)
+    static const KeywordBuckets buckets;
+    if (word.empty() || word.size() > kLongestKeyword || static_cast<unsigned char>(word[0]) >= 128)
         return tokString;
-    for (const KeywordBuckets::Entry& entry : KeywordIds().byLetter[static_cast<unsigned char>(word[0])]) {
-        if (entry.text.size() == word.size() && std::memcmp(entry.text.data(), word.data(), word.size()) == 0)
-            return entry.id;
+    const std::int8_t* bucket = buckets.at[static_cast<unsigned char>(word[0])][word.size()];
+    for (int n = 0; bucket[n] >= 0; ++n) {
+        if (std::memcmp(kKeywords[bucket[n]], word.data(), word.size()) == 0)
+            return static_cast<TOKENTYPE>(tokFirstKeyword + bucket[n]);
     }
     return tokString;
 }
