@@ -2,8 +2,11 @@
 // `@` include lines.
 #include "kernel/linereader.h"
 
-#include <cstring>
+#include <errno.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "kernel/ascii.h"
 #include "kernel/pathname.h"
@@ -13,15 +16,22 @@
 // ---------------------------------------------------------------------------
 // TFileReader
 
+namespace {
+
+// The bytes a reader takes from its file at a time.
+constexpr std::size_t kChunkSize = 64 * 1024;
+
+}  // namespace
+
 TFileReader::~TFileReader()
 {
-    if (stream)
+    if (fd >= 0)
         Close();
 }
 
 int TFileReader::SetName(const char* newName)
 {
-    if (stream)
+    if (fd >= 0)
         return Fail();
     if (!newName || !*newName) {
         name = "";
@@ -38,22 +48,51 @@ int TFileReader::OpenInputStream()
 {
     // Only a regular file is read: a folder cannot be read as one, a FIFO
     // would block the open and a device such as /dev/zero never ends.
-    const int fd = SceOpenRegularFile(name);
-    if (fd >= 0) {
-        stream = fdopen(fd, "rb");
-        if (stream)
-            return 1;
-        ::close(fd);
+    fd = SceOpenRegularFile(name);
+    if (fd < 0)
+        return Fail(ESP_CANT_OPEN_FILE, name);
+    if (!chunk)
+        chunk = std::make_unique<char[]>(kChunkSize);
+    next = end = 0;
+    fileOffset = 0;
+    readError = false;
+    return 1;
+}
+
+void TFileReader::CloseFile()
+{
+    ::close(fd);
+    fd = -1;
+    next = end = 0;
+}
+
+bool TFileReader::Fill()
+{
+    if (next < end)
+        return true;
+    if (readError)
+        return false;
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk.get(), kChunkSize);
+        if (got > 0) {
+            next = 0;
+            end = static_cast<std::size_t>(got);
+            fileOffset += got;
+            return true;
+        }
+        if (got == 0)
+            return false;
+        if (errno != EINTR) {
+            readError = true;
+            return false;
+        }
     }
-    return Fail(ESP_CANT_OPEN_FILE, name);
 }
 
 int TFileReader::Open()
 {
-    if (stream) {
-        std::fclose(stream);
-        stream = nullptr;
-    }
+    if (fd >= 0)
+        CloseFile();
     lineNum = 0;
     savedPos = 0;
     insideLine = 0;
@@ -62,7 +101,7 @@ int TFileReader::Open()
 
 int TFileReader::Open(const char* fileName, const char* searchPath)
 {
-    if (stream)
+    if (fd >= 0)
         return Fail();
     TPathname path(fileName);
     if (path.Error())
@@ -85,36 +124,49 @@ int TFileReader::Open(const char* fileName, const char* const* searchTable)
 
 int TFileReader::GetLine(char* buffer, int size, char delimiter)
 {
-    if (!stream || !buffer || size < 1)
+    if (fd < 0 || !buffer || size < 1)
         return Fail();
     // A piece after the first of a long line keeps the line's number.
     const int continued = insideLine;
-    const int delim = static_cast<unsigned char>(delimiter);
-    int n = 0;
+    const std::size_t room = static_cast<std::size_t>(size) - 1;
+    std::size_t n = 0;
     bool readAny = false;
     bool sawDelimiter = false;
     bool sawNul = false;
-    int c = 0;  // nothing read yet: not the end (a buffer of one byte reads nothing here)
-    while (n < size - 1 && (c = getc_unlocked(stream)) != EOF) {
+    bool atEnd = false;
+    while (n < room) {
+        if (!Fill()) {
+            atEnd = true;
+            break;
+        }
         readAny = true;
-        if (c == delim) {
+        const char* from = chunk.get() + next;
+        const std::size_t take = std::min(end - next, room - n);
+        const char* found = static_cast<const char*>(std::memchr(from, delimiter, take));
+        const std::size_t length = found ? static_cast<std::size_t>(found - from) : take;
+        std::memcpy(buffer + n, from, length);
+        sawNul = sawNul || std::memchr(from, '\0', length) != nullptr;
+        n += length;
+        next += length;
+        if (found) {
+            ++next;
             sawDelimiter = true;
             break;
         }
-        sawNul = sawNul || c == '\0';
-        buffer[n++] = static_cast<char>(c);
     }
     // A line longer than the buffer is handed out in pieces, one per call;
     // a delimiter right after a full buffer belongs to this piece.
-    bool ended = sawDelimiter || c == EOF;
+    bool ended = sawDelimiter || atEnd;
     if (!ended) {
-        c = getc_unlocked(stream);
-        if (c != EOF) {
+        if (Fill()) {
             readAny = true;
-            if (c != delim)
-                ungetc(c, stream);
+            if (chunk[next] == delimiter) {
+                ++next;
+                ended = true;
+            }
+        } else {
+            ended = true;
         }
-        ended = c == EOF || c == delim;
     }
     buffer[n] = '\0';
     if (readAny && n == 0 && !ended) {
@@ -124,10 +176,9 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
     }
     insideLine = ended ? 0 : 1;
 
-    if (!readAny || std::ferror(stream)) {
-        const bool atEnd = !std::ferror(stream);
+    if (!readAny || readError) {
         MarkLocation(nullptr);
-        return Fail(atEnd ? ESP_END_OF_FILE : ESP_READ_ERROR);
+        return Fail(readError ? ESP_READ_ERROR : ESP_END_OF_FILE);
     }
     // The carriage return of a CR LF; one inside a long line stays.
     if (ended && n > 0 && buffer[n - 1] == '\r')
@@ -145,26 +196,27 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
 
 int TFileReader::Close()
 {
-    if (!stream)
+    if (fd < 0)
         return Fail();
-    const off_t pos = ftello(stream);
+    // The next line starts after the bytes handed out, not after those read.
+    const long long pos = fileOffset - static_cast<long long>(end - next);
     savedPos = pos > 0 ? pos : 0;
-    std::fclose(stream);
-    stream = nullptr;
+    CloseFile();
     return 1;
 }
 
 int TFileReader::Reopen()
 {
-    if (stream)
+    if (fd >= 0)
         Close();
     if (!OpenInputStream())
         return Fail();  // the diagnostic with the file name stays
     if (savedPos != 0) {
-        if (fseeko(stream, static_cast<off_t>(savedPos), SEEK_SET) != 0) {
+        if (::lseek(fd, static_cast<off_t>(savedPos), SEEK_SET) < 0) {
             Close();
             return Fail(ESP_SEEK_ERROR, name);
         }
+        fileOffset = savedPos;
         savedPos = 0;
     }
     return 1;
@@ -172,7 +224,7 @@ int TFileReader::Reopen()
 
 void TFileReader::MarkLocation(ESP* target)
 {
-    if (!stream && !target)
+    if (fd < 0 && !target)
         return;
     ESP* to = target ? target : this;
     String text;

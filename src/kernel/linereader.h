@@ -18,7 +18,8 @@
 // ("End of file on input") is the normal end. A reader is used by one thread.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
+#include <memory>
 
 #include "kernel/esp.h"
 #include "kernel/string.h"
@@ -76,7 +77,7 @@ public:
     int IsInsideLine() const override { return insideLine; }
     ULONG32 GetLineNum() const override { return lineNum; }
     const char* GetName() const override { return name; }
-    int IsOpen() const override { return stream != nullptr; }
+    int IsOpen() const override { return fd >= 0; }
     void MarkLocation(ESP* target) override;
     int Open() override;
     int Open(const char* name, const char* searchPath) override;
@@ -86,9 +87,22 @@ public:
 
 private:
     int OpenInputStream();
+    // Makes a byte available at `next`: false at the end of the file or on a
+    // read error (`readError`).
+    bool Fill();
+    void CloseFile();
 
     String name;
-    std::FILE* stream = nullptr;
+    int fd = -1;
+    // The bytes read from the file and not yet handed out are
+    // chunk[next, end): a line is found in them with one search for its end
+    // instead of a call per byte.
+    std::unique_ptr<char[]> chunk;
+    std::size_t next = 0;
+    std::size_t end = 0;
+    // The file offset after the bytes read into `chunk`.
+    long long fileOffset = 0;
+    bool readError = false;
     ULONG32 lineNum = 0;
     int insideLine = 0;
     // Read position taken at the last `Close`; 0 when there is none. Kept in

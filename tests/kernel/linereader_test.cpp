@@ -416,6 +416,67 @@ TEST_F(LineReaderTest, OneByteBufferReadsEmptyLinesOnly)
     EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
 }
 
+// The reader takes its file in large blocks: lines, pieces and line ends
+// that straddle the end of a block read as anywhere else, a close and reopen
+// goes on after the last line handed out (not after the last block read),
+// and a NUL byte is refused at its line.
+TEST_F(LineReaderTest, LinesAcrossTheReadersBlocks)
+{
+    // Lines of 1 to 999 characters: over 64 KiB in all, so that every kind
+    // of line end meets a block's end somewhere.
+    std::string text;
+    Lines expected;
+    for (int i = 1; expected.size() < 400; i = i * 7 % 1000 + 1) {
+        std::string line(static_cast<std::size_t>(i), static_cast<char>('a' + i % 26));
+        expected.push_back(line);
+        text += line + (i % 3 == 0 ? "\r\n" : "\n");
+    }
+    ASSERT_GT(text.size(), 2u * 64 * 1024);
+    Write("f.txt", text);
+
+    TFileReader reader;
+    ASSERT_EQ(reader.Open("f.txt", static_cast<const char*>(nullptr)), 1);
+    Lines lines;
+    char buf[1024];
+    while (reader.GetLine(buf, sizeof buf, '\n')) {
+        lines.emplace_back(buf);
+        // Now and then the file is closed and opened again between lines.
+        if (lines.size() % 37 == 0) {
+            ASSERT_EQ(reader.Close(), 1);
+            ASSERT_EQ(reader.Reopen(), 1);
+        }
+    }
+    EXPECT_EQ(reader.Status(), ESP_END_OF_FILE);
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(reader.GetLineNum(), expected.size());
+
+    // Pieces of 100 characters: the same text, cut into pieces.
+    reader.ClearError();
+    ASSERT_EQ(reader.Open(), 1);
+    std::string joined;
+    Lines whole;
+    while (reader.GetLine(buf, 101, '\n')) {
+        joined += buf;
+        if (!reader.IsInsideLine()) {
+            whole.push_back(joined);
+            joined.clear();
+        }
+    }
+    EXPECT_EQ(whole, expected);
+
+    // A NUL byte in a line past the first block.
+    text.insert(70000, 1, '\0');
+    Write("f.txt", text);
+    ASSERT_EQ(reader.Open(), 1);
+    reader.ClearError();
+    std::size_t read = 0;
+    while (reader.GetLine(buf, sizeof buf, '\n'))
+        ++read;
+    EXPECT_EQ(reader.Status(), ESP_INVALID_INPUT);
+    EXPECT_GT(read, 0u);
+    EXPECT_LT(read, expected.size());
+}
+
 TEST_F(LineReaderTest, SourceReaderSameFileSideBySide)
 {
     Write("main.src", "@part.txt\n@part.txt\nend\n");
