@@ -288,23 +288,7 @@ void TZorvaneDaoTable::PutRecord()
     int count = 0, rowSize = 0;
     void* row = nullptr;
     GetBindingInfo(bindings, count, row, rowSize);
-    const char* bytes = static_cast<const char*>(row);
-    for (int i = 0; i < count; ++i) {
-        const DAORSETBINDING& b = bindings[i];
-        CdbField field = recordset.GetField(b.index);
-        if (b.type == dbBindI4) {
-            ULONG32 value;
-            std::memcpy(&value, bytes + b.offset, sizeof value);
-            field.SetValue(CdbVariant(value));
-        } else if (b.type == dbBindLPSTRING) {
-            const char* text = bytes + b.offset;
-            std::size_t length = strnlen(text, b.size - 1);
-            if (length == 0)
-                field.SetValue(CdbVariant());
-            else
-                field.SetValue(CdbVariant(std::string(text, length)));
-        }
-    }
+    recordset.SetFieldsFrom(row, rowSize, bindings, count);
 }
 
 int TZorvaneDaoTable::AddRecord()

@@ -233,9 +233,32 @@ struct RecordsetState {
     {
         editMode = mode;
         std::size_t n = def.Fields().size();
-        buffer.assign(n, CdbVariant());
+        // The values of the edit before keep their room: the edits of a run
+        // set texts of much the same lengths.
+        if (buffer.size() != n)
+            buffer.assign(n, CdbVariant());
+        else
+            for (CdbVariant& value : buffer)
+                value.SetNull();
         dirty.assign(n, false);
         appended.assign(n, false);
+    }
+    // Checks a value for a column as `CdbField::SetValue` does; true when it
+    // is a text to store as NULL.
+    bool CheckValue(const CdbFieldDef& field, CdbVariant::Kind kind, std::size_t textSize) const
+    {
+        if (editMode == NoEdit)
+            Throw(DAOERR_UPDATE_WITHOUT_EDIT);
+        if (field.type == dbLong) {
+            if (kind == CdbVariant::Text)
+                Throw(DAOERR_TYPE_CONVERSION, field.name);
+            return false;
+        }
+        if (kind == CdbVariant::Long)
+            Throw(DAOERR_TYPE_CONVERSION, field.name);
+        if (field.type == dbText && field.size >= 0 && textSize > static_cast<std::size_t>(field.size))
+            Throw(DAOERR_FIELD_TOO_SMALL, field.name);
+        return kind == CdbVariant::Text && textSize == 0;
     }
 
     const CdbFieldDef& Field(int index) const
@@ -981,6 +1004,40 @@ void CdbRecordset::Update(int, bool)
     s.EndEdit();
 }
 
+void CdbRecordset::SetFieldsFrom(const void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count)
+{
+    RecordsetState& s = State();
+    if (!rowBuffer)
+        dao::Throw(DAOERR_INVALID_ARGUMENT);
+    const char* row = static_cast<const char*>(rowBuffer);
+    for (long n = 0; n < count; ++n) {
+        const DAORSETBINDING& b = bindings[n];
+        if (b.type != dbBindI4 && b.type != dbBindLPSTRING)
+            continue;
+        if (static_cast<std::uint64_t>(b.offset) + b.size > static_cast<std::uint64_t>(rowSize) || b.size == 0)
+            dao::Throw(DAOERR_INVALID_ARGUMENT);
+        const CdbFieldDef& field = s.Field(b.index);
+        const std::size_t i = static_cast<std::size_t>(b.index);
+        if (b.type == dbBindI4) {
+            s.CheckValue(field, CdbVariant::Long, 0);
+            std::uint32_t value;
+            std::memcpy(&value, row + b.offset, sizeof value);
+            s.buffer[i].SetLong(value);
+        } else {
+            const char* text = row + b.offset;
+            const std::size_t length = strnlen(text, b.size - 1);
+            // An empty text is no value, as the empty text given to
+            // `SetValue`.
+            s.CheckValue(field, length == 0 ? CdbVariant::Null : CdbVariant::Text, length);
+            if (length == 0)
+                s.buffer[i].SetNull();
+            else
+                s.buffer[i].SetText(text, length);
+        }
+        s.dirty[i] = true;
+    }
+}
+
 void CdbRecordset::CancelUpdate()
 {
     RecordsetState& s = State();
@@ -1093,20 +1150,7 @@ void CdbField::SetValue(const CdbVariant& value)
 void CdbField::SetValue(CdbVariant&& value)
 {
     RecordsetState& s = *state;
-    const CdbFieldDef& field = s.Field(index);
-    if (s.editMode == RecordsetState::NoEdit)
-        dao::Throw(DAOERR_UPDATE_WITHOUT_EDIT);
-    bool empty = false;
-    if (field.type == dbLong) {
-        if (value.GetKind() == CdbVariant::Text)
-            dao::Throw(DAOERR_TYPE_CONVERSION, field.name);
-    } else {
-        if (value.GetKind() == CdbVariant::Long)
-            dao::Throw(DAOERR_TYPE_CONVERSION, field.name);
-        empty = value.GetKind() == CdbVariant::Text && value.GetText().empty();
-        if (field.type == dbText && field.size >= 0 && value.GetText().size() > static_cast<std::size_t>(field.size))
-            dao::Throw(DAOERR_FIELD_TOO_SMALL, field.name);
-    }
+    const bool empty = s.CheckValue(s.Field(index), value.GetKind(), value.GetText().size());
     std::size_t i = static_cast<std::size_t>(index);
     // An empty text is stored as no value.
     s.buffer[i] = empty ? CdbVariant() : std::move(value);

@@ -61,6 +61,25 @@ public:
     bool IsNull() const { return kind == Null; }
     std::uint32_t GetLong() const { return number; }
     const std::string& GetText() const { return text; }
+    // Sets the value in place: a text keeps the room of the one before.
+    void SetLong(std::uint32_t value)
+    {
+        kind = Long;
+        number = value;
+        text.clear();
+    }
+    void SetText(const char* bytes, std::size_t size)
+    {
+        kind = Text;
+        number = 0;
+        text.assign(bytes, size);
+    }
+    void SetNull()
+    {
+        kind = Null;
+        number = 0;
+        text.clear();
+    }
 
 private:
     Kind kind = Null;
@@ -210,6 +229,12 @@ public:
     // row, as after a seek that finds nothing).
     void EditKey(int keyCount, std::uint32_t key1, std::uint32_t key2 = 0);
     void AddNew();
+    // During an edit: sets the bound columns from a row buffer (bound as for
+    // `GetRowsEx`), each as `CdbField::SetValue` would set it: a Long column
+    // from its 4 bytes, a text column from its bytes up to the first NUL
+    // within the field (an empty text as NULL). Bindings of other types are
+    // passed over.
+    void SetFieldsFrom(const void* rowBuffer, long rowSize, const DAORSETBINDING* bindings, long count);
     // Writes the edit (`type` and `force` are accepted as DAO has them).
     void Update(int type = 1, bool force = false);
     void CancelUpdate();

@@ -307,6 +307,64 @@ TEST_F(DaoLayerTest, RowsTravelAsBytesIntoBoundRecords)
     EXPECT_EQ(ErrorOf([&] { rs.GetRowsEx(&row, sizeof row, &tooFar, 1, nullptr, 0, 1); }), DAOERR_INVALID_ARGUMENT);
 }
 
+// A row buffer sets the bound columns of an edit at once, each as SetValue
+// would set it, and an edit never takes a value from the edit before it.
+TEST_F(DaoLayerTest, AnEditTakesItsBoundColumnsFromARowBuffer)
+{
+    struct Row {
+        std::uint32_t cid;
+        std::uint32_t iid;
+        char szName[16];
+        std::uint32_t dwFlags;
+    };
+    const DAORSETBINDING bindings[] = {
+        {0, dbBindI4, offsetof(Row, cid), 4},
+        {1, dbBindI4, offsetof(Row, iid), 4},
+        {2, dbBindLPSTRING, offsetof(Row, szName), 16},
+        {3, dbBindI4, offsetof(Row, dwFlags), 4},
+    };
+    CdbRecordset rs = db.OpenRecordset("Item");
+    Row row = {1, 1, "abc", 5};
+    rs.AddNew();
+    rs.SetFieldsFrom(&row, sizeof row, bindings, 4);
+    rs.Update();
+    EXPECT_EQ(RawQuery(file, "SELECT szName || ':' || dwFlags FROM Item WHERE iid=1"), "abc:5");
+
+    // The keys alone: the name and flags of the add before are not taken
+    // over. An empty text is no value.
+    row = {1, 2, "", 0};
+    rs.AddNew();
+    rs.SetFieldsFrom(&row, sizeof row, bindings, 2);
+    rs.Update();
+    EXPECT_EQ(RawQuery(file, "SELECT typeof(szName) || ':' || typeof(dwFlags) FROM Item WHERE iid=2"), "null:null");
+    row = {1, 3, "", 9};
+    rs.AddNew();
+    rs.SetFieldsFrom(&row, sizeof row, bindings, 4);
+    rs.Update();
+    EXPECT_EQ(RawQuery(file, "SELECT typeof(szName) || ':' || dwFlags FROM Item WHERE iid=3"), "null:9");
+
+    // An edit of a row sets only the columns bound.
+    rs.Seek("=", 2, 1, 1);
+    rs.Edit();
+    row.dwFlags = 6;
+    rs.SetFieldsFrom(&row, sizeof row, &bindings[3], 1);
+    rs.Update();
+    EXPECT_EQ(RawQuery(file, "SELECT szName || ':' || dwFlags FROM Item WHERE iid=1"), "abc:6");
+
+    // The checks of SetValue, and a binding outside the buffer.
+    EXPECT_EQ(ErrorOf([&] { rs.SetFieldsFrom(&row, sizeof row, bindings, 4); }), DAOERR_UPDATE_WITHOUT_EDIT);
+    rs.AddNew();
+    std::strcpy(row.szName, "eightchr");
+    EXPECT_EQ(ErrorOf([&] { rs.SetFieldsFrom(&row, sizeof row, bindings, 4); }), DAOERR_FIELD_TOO_SMALL);
+    const DAORSETBINDING textIntoLong = {0, dbBindLPSTRING, offsetof(Row, szName), 16};
+    EXPECT_EQ(ErrorOf([&] { rs.SetFieldsFrom(&row, sizeof row, &textIntoLong, 1); }), DAOERR_TYPE_CONVERSION);
+    const DAORSETBINDING longIntoText = {2, dbBindI4, offsetof(Row, dwFlags), 4};
+    EXPECT_EQ(ErrorOf([&] { rs.SetFieldsFrom(&row, sizeof row, &longIntoText, 1); }), DAOERR_TYPE_CONVERSION);
+    const DAORSETBINDING tooFar = {3, dbBindI4, sizeof row - 2, 4};
+    EXPECT_EQ(ErrorOf([&] { rs.SetFieldsFrom(&row, sizeof row, &tooFar, 1); }), DAOERR_INVALID_ARGUMENT);
+    rs.CancelUpdate();
+}
+
 TEST_F(DaoLayerTest, RowsOfOneFirstKeyAreReadInOneStatementInKeyOrder)
 {
     struct Row {
