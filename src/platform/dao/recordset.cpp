@@ -402,18 +402,22 @@ static void PutRow(const Statement& stmt, char* row, const DAORSETBINDING* bindi
 {
     // The bytes go from the column into the field with no copy between:
     // every row of a class read passes here.
+    // A column is taken as its value once: each sqlite3_column_ call looks
+    // the column up and checks the statement again. The value is read at
+    // once by the connection's one thread, as SQLite allows.
     sqlite3_stmt* handle = stmt.Get();
     for (long i = 0; i < count; ++i) {
-        int column = static_cast<int>(i);
-        if (sqlite3_column_type(handle, column) == SQLITE_NULL)
+        sqlite3_value* value = sqlite3_column_value(handle, static_cast<int>(i));
+        if (sqlite3_value_type(value) == SQLITE_NULL)
             continue;
         const DAORSETBINDING& b = bindings[i];
         if (b.type == dbBindI4) {
-            const std::uint32_t number = stmt.ColumnLong(column);
+            // The same 32 bits as `Statement::ColumnLong` reads.
+            const std::uint32_t number = static_cast<std::uint32_t>(sqlite3_value_int64(value));
             std::memcpy(row + b.offset, &number, sizeof number);
         } else {
-            const unsigned char* text = sqlite3_column_text(handle, column);
-            const int size = sqlite3_column_bytes(handle, column);
+            const unsigned char* text = sqlite3_value_text(value);
+            const int size = sqlite3_value_bytes(value);
             SceCopyCut(row + b.offset, static_cast<int>(b.size), text ? reinterpret_cast<const char*>(text) : "",
                 text ? static_cast<std::size_t>(size) : 0);
         }
