@@ -147,16 +147,25 @@ struct RecordsetState {
         if (!stmt.Step())
             return false;
         found = ReadKey(stmt);
-        row.assign(def.Fields().size(), CdbVariant());
+        // The values of the row before keep their room.
+        if (row.size() != def.Fields().size())
+            row.assign(def.Fields().size(), CdbVariant());
+        else
+            for (CdbVariant& value : row)
+                value.SetNull();
+        sqlite3_stmt* handle = stmt.Get();
         for (std::size_t i = 0; i < rowColumns.size(); ++i) {
-            int column = KeyCount() + static_cast<int>(i);
-            if (stmt.ColumnIsNull(column))
+            sqlite3_value* value = sqlite3_column_value(handle, KeyCount() + static_cast<int>(i));
+            if (sqlite3_value_type(value) == SQLITE_NULL)
                 continue;
             std::size_t field = static_cast<std::size_t>(rowColumns[i]);
-            if (def.Fields()[field].type == dbLong)
-                row[field] = CdbVariant(stmt.ColumnLong(column));
-            else
-                row[field] = CdbVariant(stmt.ColumnBytes(column));
+            if (def.Fields()[field].type == dbLong) {
+                row[field].SetLong(static_cast<std::uint32_t>(sqlite3_value_int64(value)));
+            } else {
+                const unsigned char* text = sqlite3_value_text(value);
+                row[field].SetText(text ? reinterpret_cast<const char*>(text) : "",
+                    text ? static_cast<std::size_t>(sqlite3_value_bytes(value)) : 0);
+            }
         }
         rowCached = true;
         rowChanges = sqlite3_total_changes64(connection->Handle());
