@@ -65,7 +65,12 @@ TOKENTYPE FindKeyword(std::string_view word)
         return tokString;
     const std::int8_t* bucket = buckets.at[static_cast<unsigned char>(word[0])][word.size()];
     for (int n = 0; bucket[n] >= 0; ++n) {
-        if (std::memcmp(kKeywords[bucket[n]], word.data(), word.size()) == 0)
+        // The first letter is the bucket's; the rest are a few bytes.
+        const char* keyword = kKeywords[bucket[n]];
+        std::size_t i = 1;
+        while (i < word.size() && keyword[i] == word[i])
+            ++i;
+        if (i == word.size())
             return static_cast<TOKENTYPE>(tokFirstKeyword + bucket[n]);
     }
     return tokString;
@@ -106,7 +111,9 @@ TOKENTYPE TDXDirective::LookupKeyword(const char* word)
 
 TOKENTYPE TDXDirective::GetToken(TDXToken& token, int lookup)
 {
-    buffer.clear();
+    // Each reader writes the token's text in place: the token keeps its room
+    // from token to token.
+    token.text.clear();
     token.number = 0;
     while (position < line.size() && SceAsciiIsSpace(line[position]))
         ++position;
@@ -119,7 +126,7 @@ TOKENTYPE TDXDirective::GetToken(TDXToken& token, int lookup)
         if (c == '"' || c == '\'') {
             type = ReadQuoted(token);
         } else if (c == ',' || c == ':') {
-            buffer = c;
+            token.text = c;
             ++position;
             type = c == ',' ? tokComma : tokColon;
         } else if (SceAsciiIsAlpha(c)) {
@@ -131,11 +138,10 @@ TOKENTYPE TDXDirective::GetToken(TDXToken& token, int lookup)
         }
     }
     token.type = type;
-    token.text.assign(buffer);
     return type;
 }
 
-TOKENTYPE TDXDirective::ReadQuoted(TDXToken&)
+TOKENTYPE TDXDirective::ReadQuoted(TDXToken& token)
 {
     // The content is never longer than the rest of the line.
     quoted.resize(line.size() - position + 1);
@@ -143,19 +149,20 @@ TOKENTYPE TDXDirective::ReadQuoted(TDXToken&)
     if (!SceParseString(cursor, quoted.data(), static_cast<int>(quoted.size()), SCE_PS_ESCAPES, nullptr))
         return tokError;  // the position stays at the quote
     position = static_cast<size_t>(cursor - line.c_str());
-    buffer = quoted.data();
+    token.text = quoted.data();
     return tokString;
 }
 
-TOKENTYPE TDXDirective::ReadWord(TDXToken&, int lookup)
+TOKENTYPE TDXDirective::ReadWord(TDXToken& token, int lookup)
 {
     size_t end = position;
     while (end < line.size() && SceAsciiIsAlnum(line[end]))
         ++end;
-    buffer.assign(line, position, end - position);
+    std::string& text = token.text;
+    text.assign(line, position, end - position);
     position = end;
     if (lookup) {
-        TOKENTYPE id = FindKeyword(buffer);
+        TOKENTYPE id = FindKeyword(text);
         if (id != tokString)
             return id;
     }
@@ -166,9 +173,9 @@ TOKENTYPE TDXDirective::ReadWord(TDXToken&, int lookup)
         if (SceAsciiIsBlank(c)) {
             while (position < line.size() && SceAsciiIsSpace(line[position]))
                 ++position;
-            buffer += ' ';
+            text += ' ';
         } else {
-            buffer += c;
+            text += c;
             ++position;
         }
     }
@@ -182,7 +189,7 @@ TOKENTYPE TDXDirective::ReadNumber(TDXToken& token)
     ULONG32 value = 0;
     if (!SceParseNumber(cursor, value))
         return tokError;  // beyond 32 bits, or a prefix without digits
-    buffer.assign(start, static_cast<size_t>(cursor - start));
+    token.text.assign(start, static_cast<size_t>(cursor - start));
     position += static_cast<size_t>(cursor - start);
     token.number = value;
     return tokNumber;

@@ -202,6 +202,5 @@ private:
 
     std::string line;
     size_t position = 0;
-    std::string buffer;        // the current token's text, reused for every token
     std::vector<char> quoted;  // room for a quoted string's content, reused
 };
