@@ -27,10 +27,10 @@ const char* Word(const char* word, const char* fallback)
     return word != nullptr ? word : fallback;
 }
 
-// "+", the keyword's word and ":": the head of a directive, appended in one
-// piece instead of a character and a word at a time (and the word's length
-// counted once, not at every directive).
-std::string_view DirectiveHead(TOKENTYPE keyword)
+// "+", the keyword's word and ":" of every keyword from the first: the head
+// of a directive, appended in one piece instead of a character and a word at
+// a time (and the word's length counted once, not at every directive).
+const std::vector<std::string>& DirectiveHeads()
 {
     static const std::vector<std::string> heads = [] {
         std::vector<std::string> all;
@@ -40,9 +40,7 @@ std::string_view DirectiveHead(TOKENTYPE keyword)
         }
         return all;
     }();
-    if (keyword < tokFirstKeyword || keyword > tokLastKeyword)
-        return "+:";
-    return heads[static_cast<std::size_t>(keyword - tokFirstKeyword)];
+    return heads;
 }
 
 // Appends the decimal digits of `value`.
@@ -98,7 +96,8 @@ std::vector<TOptionItem> TExportOptions::Items()
 // ---- TExportEngine: the run
 
 TExportEngine::TExportEngine(TZorvaneDatabase* database, TExportOptions* options, TStatusDialog* dialog, short flags)
-    : TAbsEngine(database, options, dialog, flags), exportOptions(options), outputFile(nullptr)
+    : TAbsEngine(database, options, dialog, flags), exportOptions(options), outputFile(nullptr),
+      directiveHeads(&DirectiveHeads())
 {
     SetLockStatusFlags(LockNone | LockOwnEdit | LockOtherEdit, LockOtherEdit);
 }
@@ -249,6 +248,13 @@ int TExportEngine::Export()
     // Only a whole class reaches the file.
     outputFile.out.write(classText.data(), static_cast<std::streamsize>(classText.size()));
     return 1;
+}
+
+std::string_view TExportEngine::DirectiveHead(TOKENTYPE keyword) const
+{
+    if (keyword < tokFirstKeyword || keyword > tokLastKeyword)
+        return "+:";
+    return (*directiveHeads)[static_cast<std::size_t>(keyword - tokFirstKeyword)];
 }
 
 int TExportEngine::EmitDirective(TOKENTYPE keyword, const char* argument, int quote, int emit)

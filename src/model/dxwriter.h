@@ -31,6 +31,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/dxtoken.h"
@@ -120,6 +121,8 @@ private:
     // The emitters write into the class's text; each answers 1, or 0 with the
     // failure recorded.
     int EmitDirective(TOKENTYPE keyword, const char* argument, int quote, int emit);
+    // "+" keyword ":".
+    std::string_view DirectiveHead(TOKENTYPE keyword) const;
     // "+" keyword ":", its argument to be appended by the caller.
     void BeginDirective(TOKENTYPE keyword);
     // "," and the word (null: nothing after the comma).
@@ -170,6 +173,8 @@ private:
     TExportOptions* exportOptions;
     TOutputFile outputFile;
     const char* versioningText = nullptr;
+    // The heads of the directives, made once and shared by every engine.
+    const std::vector<std::string>* directiveHeads;
     // The class being written; it reaches the output when it is complete.
     std::string classText;
     // The Data rows of the class being written, in item-id order.
