@@ -318,19 +318,24 @@ std::string SceQuoteString(std::string_view text)
 void SceAppendQuoted(std::string& out, std::string_view text)
 {
     out += '"';
-    for (const char byte : text) {
-        const unsigned char c = static_cast<unsigned char>(byte);
+    // The bytes between two escapes go in as one run: most texts have no
+    // escape at all, and a DX export quotes tens of thousands of them.
+    std::size_t runStart = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c != '"' && c != '\\' && !SceAsciiIsControl(c))
+            continue;
+        out.append(text.data() + runStart, i - runStart);
         if (c == '"' || c == '\\') {
-            out += '\\';
-            out += byte;
-        } else if (SceAsciiIsControl(c)) {
-            out += "\\x";
-            out += kHexDigits[c >> 4];
-            out += kHexDigits[c & 15];
+            const char escape[2] = {'\\', text[i]};
+            out.append(escape, 2);
         } else {
-            out += byte;
+            const char escape[4] = {'\\', 'x', kHexDigits[c >> 4], kHexDigits[c & 15]};
+            out.append(escape, 4);
         }
+        runStart = i + 1;
     }
+    out.append(text.data() + runStart, text.size() - runStart);
     out += '"';
 }
 

@@ -316,6 +316,38 @@ int TZorvaneDatabase::LoadDataList(ULONG32 cid, ULONG32 firstIid, TDataRecordVec
     });
 }
 
+template <typename Read>
+int TZorvaneDatabase::WalkChain(ULONG32 firstIid, Read&& read, const std::function<int(const TDataRecord&)>& visit)
+{
+    const TDataRecord& row = *GetDataRecord();
+    // The ids met so far: the first ones in a small array, since most lists
+    // are short and a walk of each is made for every export, the rest in a
+    // set.
+    ULONG32 first[32];
+    std::size_t firstCount = 0;
+    std::set<ULONG32> more;
+    auto metBefore = [&](ULONG32 iid) {
+        if (std::find(first, first + firstCount, iid) != first + firstCount)
+            return true;
+        if (firstCount < std::size(first)) {
+            first[firstCount++] = iid;
+            return false;
+        }
+        return !more.insert(iid).second;
+    };
+    for (ULONG32 iid = firstIid; iid != 0;) {
+        if (metBefore(iid))
+            return Fail(ESP_LOGIC_FAILURE, String("data list loops at item ") + String(static_cast<unsigned>(iid)),
+                GetDataTable()->GetTableName());
+        if (!read(iid))
+            return 0;
+        iid = row.iidNext;
+        if (!visit(row))
+            return 1;
+    }
+    return 1;
+}
+
 int TZorvaneDatabase::WalkDataList(ULONG32 cid, ULONG32 firstIid, const std::function<int(const TDataRecord&)>& visit)
 {
     if (cid == 0)
@@ -346,38 +378,6 @@ int TZorvaneDatabase::WalkDataList(
             return 1;
         },
         visit);
-}
-
-int TZorvaneDatabase::WalkChain(
-    ULONG32 firstIid, const std::function<int(ULONG32 iid)>& read, const std::function<int(const TDataRecord&)>& visit)
-{
-    const TDataRecord& row = *GetDataRecord();
-    // The ids met so far: the first ones in a small array, since most lists
-    // are short and a walk of each is made for every export, the rest in a
-    // set.
-    ULONG32 first[32];
-    std::size_t firstCount = 0;
-    std::set<ULONG32> more;
-    auto metBefore = [&](ULONG32 iid) {
-        if (std::find(first, first + firstCount, iid) != first + firstCount)
-            return true;
-        if (firstCount < std::size(first)) {
-            first[firstCount++] = iid;
-            return false;
-        }
-        return !more.insert(iid).second;
-    };
-    for (ULONG32 iid = firstIid; iid != 0;) {
-        if (metBefore(iid))
-            return Fail(ESP_LOGIC_FAILURE, String("data list loops at item ") + String(static_cast<unsigned>(iid)),
-                GetDataTable()->GetTableName());
-        if (!read(iid))
-            return 0;
-        iid = row.iidNext;
-        if (!visit(row))
-            return 1;
-    }
-    return 1;
 }
 
 int TZorvaneDatabase::GetNameFromAlias(TDbAlias& alias, String& path)

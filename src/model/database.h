@@ -339,9 +339,11 @@ private:
     // Follows a chain of Data rows from `firstIid` through `iidNext`: `read`
     // puts row `iid` into the Data record buffer (0 with the failure taken
     // over when it cannot), `visit` answers 0 to stop. A chain that leads
-    // back to a row it passed fails.
-    int WalkChain(ULONG32 firstIid, const std::function<int(ULONG32 iid)>& read,
-        const std::function<int(const TDataRecord&)>& visit);
+    // back to a row it passed fails. Both walks of a data list call it with
+    // their own `read`, which is called directly, not through a function
+    // object (defined in database.cpp, the one place that uses it).
+    template <typename Read>
+    int WalkChain(ULONG32 firstIid, Read&& read, const std::function<int(const TDataRecord&)>& visit);
 
     TSystem* system;
 };

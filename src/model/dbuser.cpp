@@ -1,5 +1,6 @@
 #include "model/dbuser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -295,29 +296,35 @@ int TDatabaseUser::TextLines(const std::string& text, unsigned room, const std::
 {
     if (room == 0)
         return Fail(ESP_PRECONDITION_FAILURE);
-    // Not cleared: each line is terminated where it ends, and clearing a
-    // room of a DX line for every text cost more than splitting the text.
-    const std::unique_ptr<char[]> buffer = std::make_unique_for_overwrite<char[]>(room);
-    std::size_t pos = 0;
+    // A piece holds at most room - 1 bytes and never more than the text:
+    // a short text, as most are, is split in a buffer on the stack, and a
+    // longer one in a buffer of its own size, not of the whole room.
+    const std::size_t pieceRoom = room - 1;
+    const std::size_t most = std::min(pieceRoom, text.size());
+    char small[256];
+    std::unique_ptr<char[]> large;
+    char* buffer = small;
+    if (most >= sizeof small) {
+        large = std::make_unique_for_overwrite<char[]>(most + 1);
+        buffer = large.get();
+    }
+    const char* at = text.data();
+    const char* const end = at + text.size();
     for (;;) {
         // As `TxtGetLine`: up to a line end (dropped) or room - 1 bytes; the
         // end of the text ends the last line, and an empty one is none.
-        unsigned stored = 0;
-        bool atEnd = false;
-        while (room - stored > 1) {
-            if (pos >= text.size()) {
-                atEnd = true;
-                break;
-            }
-            const char c = text[pos++];
-            if (c == '\n')
-                break;
-            buffer[stored++] = c;
-        }
+        const std::size_t left = static_cast<std::size_t>(end - at);
+        const std::size_t span = std::min(left, pieceRoom);
+        const char* const lineEnd = static_cast<const char*>(std::memchr(at, '\n', span));
+        const std::size_t stored = lineEnd != nullptr ? static_cast<std::size_t>(lineEnd - at) : span;
+        // The text ran out before the piece was full.
+        const bool atEnd = lineEnd == nullptr && left < pieceRoom;
+        std::memcpy(buffer, at, stored);
         buffer[stored] = '\0';
+        at += stored + (lineEnd != nullptr ? 1 : 0);
         if (atEnd && buffer[0] == '\0')
             break;
-        if (!line(buffer.get()) || atEnd)
+        if (!line(buffer) || atEnd)
             break;
     }
     return Error() ? 0 : 1;

@@ -1,8 +1,11 @@
 #include "model/dxwriter.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "kernel/literals.h"
 #include "kernel/status.h"
@@ -24,9 +27,28 @@ const char* Word(const char* word, const char* fallback)
     return word != nullptr ? word : fallback;
 }
 
-std::string Decimal(ULONG32 value)
+// "+", the keyword's word and ":" of every keyword from the first: the head
+// of a directive, appended in one piece instead of a character and a word at
+// a time (and the word's length counted once, not at every directive).
+const std::vector<std::string>& DirectiveHeads()
 {
-    return std::to_string(value);
+    static const std::vector<std::string> heads = [] {
+        std::vector<std::string> all;
+        for (int token = tokFirstKeyword; token <= tokLastKeyword; ++token) {
+            const char* word = TDXDirective::MapToken(static_cast<TOKENTYPE>(token));
+            all.push_back(std::string("+") + (word != nullptr ? word : "") + ":");
+        }
+        return all;
+    }();
+    return heads;
+}
+
+// Appends the decimal digits of `value`.
+void AppendDecimal(std::string& out, ULONG32 value)
+{
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 }  // namespace
@@ -74,7 +96,8 @@ std::vector<TOptionItem> TExportOptions::Items()
 // ---- TExportEngine: the run
 
 TExportEngine::TExportEngine(TZorvaneDatabase* database, TExportOptions* options, TStatusDialog* dialog, short flags)
-    : TAbsEngine(database, options, dialog, flags), exportOptions(options), outputFile(nullptr)
+    : TAbsEngine(database, options, dialog, flags), exportOptions(options), outputFile(nullptr),
+      directiveHeads(&DirectiveHeads())
 {
     SetLockStatusFlags(LockNone | LockOwnEdit | LockOtherEdit, LockOtherEdit);
 }
@@ -190,7 +213,8 @@ int TExportEngine::Export()
 {
     classText.clear();
     const TClassRecord& cls = ClassRecord();
-    StatStatus(static_cast<const char*>(cls.QualifiedName()), 1);
+    const String name = cls.QualifiedName();
+    StatStatus(static_cast<const char*>(name), 1);
     if (IsCanceled())
         return 0;
     // The lists are walked over the class's Data rows read at once, the
@@ -201,7 +225,7 @@ int TExportEngine::Export()
         return TheFailure(Database());
 
     const int ok =
-        EmitDXLevel() && EmitClassDirective() && EmitDirective(kwName, cls.QualifiedName(), 1, 1) &&
+        EmitDXLevel() && EmitClassDirective(name) && EmitDirective(kwName, name, 1, 1) &&
         EmitDirective(kwClassType, Word(THelper::MapClassType(cls.ClassType()), "Class"), 0, 1) &&
         EmitBuildTag(cls.szBuildTag) && EmitMFC() && EmitOWL() && EmitDirective(kwModifier, cls.szModifier, 1, 1) &&
         EmitDirective(kwSourceFile, cls.szSourceFile, 1, 1) && EmitDirective(kwHeaderFile, cls.szHeaderFile, 1, 1) &&
@@ -226,23 +250,44 @@ int TExportEngine::Export()
     return 1;
 }
 
+std::string_view TExportEngine::DirectiveHead(TOKENTYPE keyword) const
+{
+    if (keyword < tokFirstKeyword || keyword > tokLastKeyword)
+        return "+:";
+    return (*directiveHeads)[static_cast<std::size_t>(keyword - tokFirstKeyword)];
+}
+
 int TExportEngine::EmitDirective(TOKENTYPE keyword, const char* argument, int quote, int emit)
 {
     if (!emit)
         return 1;
     // Appended straight to the class's text: an export writes tens of
     // thousands of directives, and a temporary per directive shows.
-    classText += '+';
-    classText += TDXDirective::MapToken(keyword);
+    const std::string_view head = DirectiveHead(keyword);
     if (quote) {
-        classText += ':';
+        classText += head;
         SceAppendQuoted(classText, argument != nullptr ? argument : "");
     } else if (argument != nullptr && *argument != '\0') {
-        classText += ':';
+        classText += head;
         classText += argument;
+    } else {
+        // A keyword alone has no colon.
+        classText.append(head.data(), head.size() - 1);
     }
     classText += '\n';
     return 1;
+}
+
+void TExportEngine::BeginDirective(TOKENTYPE keyword)
+{
+    classText += DirectiveHead(keyword);
+}
+
+void TExportEngine::AppendWord(const char* word)
+{
+    classText += ',';
+    if (word != nullptr)
+        classText += word;
 }
 
 int TExportEngine::EmitKeyword(TOKENTYPE keyword)
@@ -252,27 +297,37 @@ int TExportEngine::EmitKeyword(TOKENTYPE keyword)
 
 int TExportEngine::EmitDXLevel()
 {
-    return EmitDirective(kwDXLevel, Decimal(THelper::DXLevel).c_str(), 0, 1);
+    return EmitNumberDirective(kwDXLevel, THelper::DXLevel);
 }
 
-int TExportEngine::EmitClassDirective()
+int TExportEngine::EmitNumberDirective(TOKENTYPE keyword, ULONG32 value)
+{
+    BeginDirective(keyword);
+    AppendDecimal(classText, value);
+    classText += '\n';
+    return 1;
+}
+
+int TExportEngine::EmitClassDirective(const char* name)
 {
     const TClassRecord& cls = ClassRecord();
-    String argument;
+    BeginDirective(kwClass);
     if (exportOptions->ExportByName) {
-        argument = THelper::QuoteString(cls.QualifiedName());
+        SceAppendQuoted(classText, name);
     } else if (IsVersioning()) {
-        argument = Decimal(cls.cid).c_str();
+        AppendDecimal(classText, cls.cid);
     } else {
-        String reference = cls.QualifiedName();
-        reference << "@" << static_cast<unsigned long>(cls.cid);
-        argument = THelper::QuoteString(reference);
+        std::string reference = name;
+        reference += '@';
+        AppendDecimal(reference, cls.cid);
+        SceAppendQuoted(classText, reference);
     }
     // An action outside its enumeration is written as the default, so that
     // the file stays readable.
-    argument << "," << Word(THelper::MapExistAction(exportOptions->ExistAction), "Replace") << ","
-             << Word(THelper::MapNoExistAction(exportOptions->NoExistAction), "Create");
-    return EmitDirective(kwClass, argument, 0, 1);
+    AppendWord(Word(THelper::MapExistAction(exportOptions->ExistAction), "Replace"));
+    AppendWord(Word(THelper::MapNoExistAction(exportOptions->NoExistAction), "Create"));
+    classText += '\n';
+    return 1;
 }
 
 int TExportEngine::BuildTagText(const char* field, String& text)
@@ -292,6 +347,10 @@ int TExportEngine::BuildTagText(const char* field, String& text)
 
 int TExportEngine::EmitBuildTag(const char* field)
 {
+    // Most rows carry no tag: their directive holds the empty text, and no
+    // text of the tag is made.
+    if (!TBuildTag::IsSet(field))
+        return EmitDirective(kwBuildTag, "", 1, 1);
     String text;
     return BuildTagText(field, text) && EmitDirective(kwBuildTag, text, 1, 1);
 }
@@ -386,27 +445,45 @@ int TExportEngine::EmitText(ULONG32 textId)
 
 // ---- Lists of data rows
 
-int TExportEngine::EmitList(ULONG32 headId, const std::function<int()>& emitRow)
+template <typename EmitRow> int TExportEngine::EmitList(ULONG32 headId, EmitRow&& emitRow)
 {
+    // Most lists are empty (a function without parameters, a class without
+    // friends): an empty one is walked without setting up a walk.
+    if (headId == 0)
+        return Error() ? 0 : 1;
     int ok = 1;
     if (!Database().WalkDataList(classData, headId, [&](const TDataRecord&) { return ok = emitRow(); }))
         return TheFailure(Database());
     return ok && !Error() ? 1 : 0;
 }
 
-int TExportEngine::EmitDataDirective(
-    TOKENTYPE keyword, const char* part, const char* lineComment, const char* buildTagField, ULONG32 commentTextId)
+int TExportEngine::EndDataDirective(const TDataRecord& row)
 {
-    String tag;
-    if (!BuildTagText(buildTagField, tag))
-        return 0;
-    String argument(part);
-    const int hasComment = lineComment != nullptr && *lineComment != '\0';
-    if (hasComment || tag.Len() > 0)
-        argument << "," << THelper::QuoteString(lineComment);
-    if (tag.Len() > 0)
-        argument << "," << THelper::QuoteString(tag);
-    return EmitDirective(keyword, argument, 0, 1) && EmitTextDirective(kwItemDescription, commentTextId, nullptr);
+    // The text of a build tag is made only for a row that has one.
+    if (TBuildTag::IsSet(row.szBuildTag)) {
+        String tag;
+        if (!BuildTagText(row.szBuildTag, tag))
+            return 0;
+        AppendCommentAndTag(row.szLineComment, tag);
+    } else {
+        AppendCommentAndTag(row.szLineComment, "");
+    }
+    classText += '\n';
+    return EmitTextDirective(kwItemDescription, row.iidComment, nullptr);
+}
+
+void TExportEngine::AppendCommentAndTag(const char* lineComment, const char* tag)
+{
+    // The comment holds its place before a tag even when it is empty.
+    const int hasTag = *tag != '\0';
+    if (*lineComment != '\0' || hasTag) {
+        classText += ',';
+        SceAppendQuoted(classText, lineComment);
+    }
+    if (hasTag) {
+        classText += ',';
+        SceAppendQuoted(classText, tag);
+    }
 }
 
 int TExportEngine::EmitBaseClassList()
@@ -417,12 +494,14 @@ int TExportEngine::EmitBaseClassList()
 int TExportEngine::EmitBaseClass()
 {
     const TBaseClassRecord& row = BaseClassRecord();
-    String part;
-    if (row.Virtual())
-        part << TDXDirective::MapToken(kwVirtual) << " ";
-    part << THelper::QuoteString(row.szName) << "," << Word(THelper::MapAccess(row.Access()), "Private");
-    return EmitDataDirective(kwBaseClass, part, row.szLineComment, row.szBuildTag, row.iidComment) &&
-           EmitParmList(kwInitializerParm, row.iidParmList);
+    BeginDirective(kwBaseClass);
+    if (row.Virtual()) {
+        classText += TDXDirective::MapToken(kwVirtual);
+        classText += ' ';
+    }
+    SceAppendQuoted(classText, row.szName);
+    AppendWord(Word(THelper::MapAccess(row.Access()), "Private"));
+    return EndDataDirective(row) && EmitParmList(kwInitializerParm, row.iidParmList);
 }
 
 int TExportEngine::EmitIncludeList(TOKENTYPE keyword, ULONG32 headId)
@@ -433,18 +512,24 @@ int TExportEngine::EmitIncludeList(TOKENTYPE keyword, ULONG32 headId)
 int TExportEngine::EmitInclude(TOKENTYPE keyword)
 {
     const TIncludeFileRecord& row = IncludeFileRecord();
-    String part = THelper::QuoteString(row.szName);
-    part << ",";
+    BeginDirective(keyword);
+    SceAppendQuoted(classText, row.szName);
+    const char* delimiters = "";
     if (row.NoDelimiters())
-        part << THelper::IncludeDelimiterWords.Word(DELIMSTYLE_NONE);
+        delimiters = THelper::IncludeDelimiterWords.Word(DELIMSTYLE_NONE);
     else if (row.System())
-        part << THelper::IncludeDelimiterWords.Word(DELIMSTYLE_SYSTEM);
-    part << "," << THelper::MapCondStyle(row.Conditional());
-    return EmitDataDirective(keyword, part, row.szLineComment, row.szBuildTag, row.iidComment);
+        delimiters = THelper::IncludeDelimiterWords.Word(DELIMSTYLE_SYSTEM);
+    AppendWord(delimiters);
+    AppendWord(THelper::MapCondStyle(row.Conditional()));
+    return EndDataDirective(row);
 }
 
 int TExportEngine::EmitParmList(TOKENTYPE keyword, ULONG32 headId)
 {
+    // An empty list leaves the current Data row as it is (and answers as
+    // `EmitList` answers for one).
+    if (headId == 0)
+        return Error() ? 0 : 1;
     // The owner of the list (a base class, a data item, an override) stays
     // the current Data row for what its caller writes after the list.
     const TDataRecord owner = DataRecord();
@@ -456,8 +541,9 @@ int TExportEngine::EmitParmList(TOKENTYPE keyword, ULONG32 headId)
 int TExportEngine::EmitNamedRow(TOKENTYPE keyword)
 {
     const TDataRecord& row = DataRecord();
-    return EmitDataDirective(
-        keyword, THelper::QuoteString(row.szName), row.szLineComment, row.szBuildTag, row.iidComment);
+    BeginDirective(keyword);
+    SceAppendQuoted(classText, row.szName);
+    return EndDataDirective(row);
 }
 
 int TExportEngine::EmitDataItemList(ULONG32 headId, int global)
@@ -468,12 +554,13 @@ int TExportEngine::EmitDataItemList(ULONG32 headId, int global)
 int TExportEngine::EmitDataItem(int global)
 {
     const TMemberDataRecord& row = MemberDataRecord();
-    StatStatus(static_cast<const char*>(row.GetName()), 2);
+    // The name is made only for a dialog that shows it; the window messages
+    // are let through all the same.
+    StatStatus(GetStatusDialog() != nullptr ? static_cast<const char*>(row.GetName()) : nullptr, 2);
     if (IsCanceled())
         return 0;
-    return EmitDirective(global ? kwGlobalData : kwData, Decimal(row.iid).c_str(), 0, 1) &&
-           EmitBuildTag(row.szBuildTag) && EmitDirective(kwExternC, nullptr, 0, global && row.ExternC()) &&
-           EmitDirective(kwName, row.szName, 1, 1) &&
+    return EmitNumberDirective(global ? kwGlobalData : kwData, row.iid) && EmitBuildTag(row.szBuildTag) &&
+           EmitDirective(kwExternC, nullptr, 0, global && row.ExternC()) && EmitDirective(kwName, row.szName, 1, 1) &&
            EmitDirective(kwMFC, THelper::MapMfcType(row.MfcType()), 0, row.MfcType() != MFCDATA_BASIC) &&
            EmitDirective(kwAccess, Word(THelper::MapAccess(row.Access()), "Private"), 0, 1) &&
            EmitDirective(kwStatic, THelper::MapBool(row.Static()), 0, 1) &&
@@ -499,10 +586,12 @@ int TExportEngine::EmitFunctionList()
 int TExportEngine::EmitFunction()
 {
     const TMemberRecord& fn = MemberRecord();
-    StatStatus(static_cast<const char*>(fn.GetDesc()), 2);
+    // The description is made only for a dialog that shows it; the window
+    // messages are let through all the same.
+    StatStatus(GetStatusDialog() != nullptr ? static_cast<const char*>(fn.GetDesc()) : nullptr, 2);
     if (IsCanceled())
         return 0;
-    return EmitDirective(kwFunction, Decimal(fn.iid).c_str(), 0, 1) && EmitBuildTag(fn.szBuildTag) &&
+    return EmitNumberDirective(kwFunction, fn.iid) && EmitBuildTag(fn.szBuildTag) &&
            EmitDirective(kwName, fn.szName, 1, 1) && EmitDirective(kwGlobal, nullptr, 0, fn.Global()) &&
            EmitDirective(kwExternC, nullptr, 0, fn.Global() && fn.ExternC()) &&
            EmitDirective(kwReturnType, fn.szReturnType, 1, 1) && EmitDirective(kwCallType, fn.szCallType, 1, 1) &&
@@ -528,7 +617,7 @@ int TExportEngine::EmitInitializerOverrideList()
 int TExportEngine::EmitInitializerOverride()
 {
     const TDataRecord& row = DataRecord();
-    return EmitDataDirective(kwInitializerOverride, THelper::QuoteString(row.szName), row.szLineComment, row.szBuildTag,
-               row.iidComment) &&
-           EmitParmList(kwInitializerParm, DataRecord().iidParmList);
+    BeginDirective(kwInitializerOverride);
+    SceAppendQuoted(classText, row.szName);
+    return EndDataDirective(row) && EmitParmList(kwInitializerParm, DataRecord().iidParmList);
 }

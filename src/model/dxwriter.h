@@ -30,8 +30,8 @@
 // class without a source file in per-class mode, 1024 for a cancel.
 #pragma once
 
-#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "kernel/dxtoken.h"
@@ -121,9 +121,18 @@ private:
     // The emitters write into the class's text; each answers 1, or 0 with the
     // failure recorded.
     int EmitDirective(TOKENTYPE keyword, const char* argument, int quote, int emit);
+    // "+" keyword ":".
+    std::string_view DirectiveHead(TOKENTYPE keyword) const;
+    // "+" keyword ":", its argument to be appended by the caller.
+    void BeginDirective(TOKENTYPE keyword);
+    // "," and the word (null: nothing after the comma).
+    void AppendWord(const char* word);
+    // A directive whose argument is a number in decimal.
+    int EmitNumberDirective(TOKENTYPE keyword, ULONG32 value);
     int EmitKeyword(TOKENTYPE keyword);
     int EmitDXLevel();
-    int EmitClassDirective();
+    // `name`: the class's qualified name.
+    int EmitClassDirective(const char* name);
     int EmitBuildTag(const char* field);
     int EmitMFC();
     int EmitOWL();
@@ -132,13 +141,17 @@ private:
     int EmitCustomSections();
     int EmitText(ULONG32 textId);
     int EmitTextDirective(TOKENTYPE keyword, ULONG32 textId, const char* argument);
-    // A list row: the directive with the row's part, its line comment and
-    // build tag, then its item description.
-    int EmitDataDirective(
-        TOKENTYPE keyword, const char* part, const char* lineComment, const char* buildTagField, ULONG32 commentTextId);
-    // Writes each row of a data list with `emitRow`, the row being the
-    // current Data row; a list that loops fails instead of growing the text.
-    int EmitList(ULONG32 headId, const std::function<int()>& emitRow);
+    // A list row is written as `BeginDirective`, the row's part appended by
+    // the caller, then this: the row's line comment and build tag, the line
+    // end, then its item description.
+    int EndDataDirective(const TDataRecord& row);
+    // The line comment, quoted, when it or the tag is not empty; then the
+    // tag, quoted, when it is not empty. Each after a comma.
+    void AppendCommentAndTag(const char* lineComment, const char* tag);
+    // Writes each row of a data list with `emitRow` (a callable answering
+    // int), the row being the current Data row; a list that loops fails
+    // instead of growing the text.
+    template <typename EmitRow> int EmitList(ULONG32 headId, EmitRow&& emitRow);
     int EmitBaseClassList();
     int EmitBaseClass();
     int EmitIncludeList(TOKENTYPE keyword, ULONG32 headId);
@@ -160,6 +173,8 @@ private:
     TExportOptions* exportOptions;
     TOutputFile outputFile;
     const char* versioningText = nullptr;
+    // The heads of the directives, made once and shared by every engine.
+    const std::vector<std::string>* directiveHeads;
     // The class being written; it reaches the output when it is complete.
     std::string classText;
     // The Data rows of the class being written, in item-id order.

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "kernel/literals.h"
+
 namespace {
 
 using S = TAbsUpdateEngine;
@@ -150,6 +152,39 @@ TEST(DXFormatTest, QuoteString)
         EXPECT_STREQ(TExportHelper::QuoteString(c.text), c.quoted);
     }
     EXPECT_EQ(TExportHelper::QuoteString("C:\\a\"b").Len(), 10);
+}
+
+// The writers quote a field either as a `QuoteString` or by appending the
+// quote to the text they build (`SceAppendQuoted`): both write the same
+// bytes for every text, escapes next to each other, at either end, or none.
+TEST(DXFormatTest, QuoteStringAndTheAppendedQuoteAgree)
+{
+    struct Case {
+        std::string text;
+        std::string quoted;
+    } cases[] = {
+        {"", "\"\""},
+        {"\"", "\"\\\"\""},
+        {"\\", "\"\\\\\""},
+        {"\"\"\\\\", "\"\\\"\\\"\\\\\\\\\""},
+        {"a\"b\\c", "\"a\\\"b\\\\c\""},
+        {"end\\", "\"end\\\\\""},
+        {"\"start", "\"\\\"start\""},
+        {"\t\r\n", "\"\\x09\\x0d\\x0a\""},
+        {"\x01x\x1f\x7f", "\"\\x01x\\x1f\\x7f\""},
+        {"a\x1b[0m", "\"a\\x1b[0m\""},
+        {"\x80\xff caf\xc3\xa9", "\"\x80\xff caf\xc3\xa9\""},
+        {"it's $m_x, <a.h>", "\"it's $m_x, <a.h>\""},
+        {std::string(100, 'x') + "\"" + std::string(100, 'y'),
+            "\"" + std::string(100, 'x') + "\\\"" + std::string(100, 'y') + "\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quoted);
+        EXPECT_EQ(std::string(TExportHelper::QuoteString(c.text.c_str()).c_str()), c.quoted);
+        std::string appended = "+Name:";
+        SceAppendQuoted(appended, c.text);
+        EXPECT_EQ(appended, "+Name:" + c.quoted);
+    }
 }
 
 // Whatever a writer quotes reads back as one string token with the same text,
