@@ -42,6 +42,21 @@ std::string RawQuery(const std::string& file, const std::string& sql)
     return result;
 }
 
+// A row of the Item table as a caller binds it: the name's field has room
+// for more than the column takes.
+struct ItemRow {
+    std::uint32_t cid;
+    std::uint32_t iid;
+    char szName[16];
+    std::uint32_t dwFlags;
+};
+const DAORSETBINDING kItemBindings[] = {
+    {0, dbBindI4, offsetof(ItemRow, cid), 4},
+    {1, dbBindI4, offsetof(ItemRow, iid), 4},
+    {2, dbBindLPSTRING, offsetof(ItemRow, szName), sizeof(ItemRow::szName)},
+    {3, dbBindI4, offsetof(ItemRow, dwFlags), 4},
+};
+
 // A second handle of the process on a file, with a recordset on its table.
 struct OtherHandle {
     explicit OtherHandle(const std::string& file)
@@ -265,18 +280,8 @@ TEST_F(DaoLayerTest, SeekFindsWholeKeysAndTheFirstRowOfAClass)
 
 TEST_F(DaoLayerTest, RowsTravelAsBytesIntoBoundRecords)
 {
-    struct Row {
-        std::uint32_t cid;
-        std::uint32_t iid;
-        char szName[8];
-        std::uint32_t dwFlags;
-    };
-    const DAORSETBINDING bindings[] = {
-        {0, dbBindI4, offsetof(Row, cid), 4},
-        {1, dbBindI4, offsetof(Row, iid), 4},
-        {2, dbBindLPSTRING, offsetof(Row, szName), 8},
-        {3, dbBindI4, offsetof(Row, dwFlags), 4},
-    };
+    using Row = ItemRow;
+    const DAORSETBINDING* bindings = kItemBindings;
     CdbRecordset rs = db.OpenRecordset("Item");
     // Seven bytes fill the column, whatever characters they make: "é" twice
     // in UTF-8, a byte that is no UTF-8 at all, and two more.
@@ -311,18 +316,8 @@ TEST_F(DaoLayerTest, RowsTravelAsBytesIntoBoundRecords)
 // would set it, and an edit never takes a value from the edit before it.
 TEST_F(DaoLayerTest, AnEditTakesItsBoundColumnsFromARowBuffer)
 {
-    struct Row {
-        std::uint32_t cid;
-        std::uint32_t iid;
-        char szName[16];
-        std::uint32_t dwFlags;
-    };
-    const DAORSETBINDING bindings[] = {
-        {0, dbBindI4, offsetof(Row, cid), 4},
-        {1, dbBindI4, offsetof(Row, iid), 4},
-        {2, dbBindLPSTRING, offsetof(Row, szName), 16},
-        {3, dbBindI4, offsetof(Row, dwFlags), 4},
-    };
+    using Row = ItemRow;
+    const DAORSETBINDING* bindings = kItemBindings;
     CdbRecordset rs = db.OpenRecordset("Item");
     Row row = {1, 1, "abc", 5};
     rs.AddNew();
