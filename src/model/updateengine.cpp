@@ -29,6 +29,10 @@ constexpr std::chrono::milliseconds kBatchTime{500};
 // costs a call into the system, and another user's write waits for the
 // batch no longer than this for it.
 constexpr std::chrono::milliseconds kOthersAskedEvery{2};
+// The id a name is checked with for a class yet to be created: a new class
+// gets an id of one or more digits, and which digits does not change how a
+// class reference reads the name.
+constexpr ULONG32 kAnyNewClassId = 1;
 // The width of the creator and owner fields.
 constexpr int kUserSize = 40;
 constexpr ULONG32 kNoMoreIds = 0xFFFFFFFFu;
@@ -282,15 +286,18 @@ int TUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXISTACTION
         return 0;
     }
     if (!found)
-        return (noExist != NOEXIST_CREATE || CheckClassName(ref.strClassName)) &&
+        return (noExist != NOEXIST_CREATE || CheckClassName(ref.strClassName, kAnyNewClassId)) &&
                ProcessNewClass(0, ref.strClassName, noExist);
     return ProcessOldClass(exist, 1);
 }
 
-int TUpdateEngine::CheckClassName(const char* text)
+int TUpdateEngine::CheckClassName(const char* text, ULONG32 classId)
 {
-    // As it would be stored: the field drops '%' and may cut the name.
+    // As it would be stored: the field drops '%', may cut the name, and
+    // takes the class id in place of '?' (so "x;?" is stored as "x;2",
+    // which a class reference reads as a name and a position).
     TClassRecord given;
+    given.cid = classId;
     given.QualifiedName(text);
     const String name = given.QualifiedName();
     return TClassRef::CarriesName(name) ? 1 : Fail(ESP_CLASS_REF_SYNTAX, name);
@@ -845,7 +852,7 @@ int TUpdateEngine::Name(const char* text)
         }
         // The writer names the class by a reference ("name@id"): a name that
         // would not read back from it is refused.
-        if (!CheckClassName(text))
+        if (!CheckClassName(text, ClassRecord().cid))
             return 0;
         ClassRecord().QualifiedName(text);
         UpdateClassRefList();

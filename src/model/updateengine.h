@@ -178,9 +178,12 @@ protected:
     int ProcessOldClass(EXISTACTION exist, int touch);
     int ProcessNewClass(ULONG32 classId, const char* name, NOEXISTACTION noExist);
     int CreateNewClass(ULONG32 classId, const char* name);
-    // 1 when the class name `text`, as it would be stored, reads back from
-    // a class reference; else a failure 1029 with the name.
-    int CheckClassName(const char* text);
+    // 1 when the class name `text`, as it would be stored for the class
+    // `classId`, reads back from a class reference; else a failure 1029 with
+    // the name. Storing puts the class id in place of each '?', so the id
+    // matters; for a class yet to be created any id tells the same (only
+    // whether digits stand there counts).
+    int CheckClassName(const char* text, ULONG32 classId);
     void UpdateClassRefList();
     // Deletes every Data, Member and Text row of the class.
     int DeleteAuxTableInfo(ULONG32 classId);

@@ -456,6 +456,8 @@ TEST_P(UpdateEngine, AClassNameThatNoReferenceCarriesIsRefused)
         {"+Marked", "+Marked"},
         {" Blank", " Blank"},
         {"Ns::Inner@7", "Ns::Inner@7"},
+        // A '?' is stored as the class's id: here 1, after a ';'.
+        {"Spot;?", "Spot;1"},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.stored);
@@ -470,6 +472,10 @@ TEST_P(UpdateEngine, AClassNameThatNoReferenceCarriesIsRefused)
     Result r = Import("+Class:'Per@%7',Replace,Create\n+EndClass\n");
     EXPECT_EQ(r.status, ESP_CLASS_REF_SYNTAX);
     EXPECT_EQ(r.diagnostic, "Per@7");
+    EXPECT_FALSE(HasClass(1));
+    r = Import("+Class:'Per;?',Replace,Create\n+EndClass\n");
+    EXPECT_EQ(r.status, ESP_CLASS_REF_SYNTAX);
+    EXPECT_EQ(r.diagnostic, "Per;1");
     EXPECT_FALSE(HasClass(1));
 
     ASSERT_EQ(Import("+Class:0\n+Name:'Mail@Box;x@'\n+EndClass\n").ok, 1);
