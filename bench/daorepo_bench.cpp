@@ -10,8 +10,8 @@
 // imports that export, which carries the class ids, into another fresh
 // repository, and last imports the input 1, 2 and 4 times over (renamed
 // copies) to show how the cost grows. The imports, the raw insert, the
-// export and the select run three times in turn, and each is given as its
-// best time. Prints the times and the ratios: the machine is shared, so the
+// export and the select run three times in turn, and so do the three grown
+// imports after them; each is given as its best time. Prints the times and the ratios: the machine is shared, so the
 // ratios say more than the times. Each time is given twice: as it passed on
 // the clock and as the processor time the process used (which leaves out
 // the waits for a processor that other work on a busy machine causes, and
@@ -263,20 +263,32 @@ int main(int argc, char** argv)
     Line("select", selectTime, "the same rows by plain SELECTs into a file");
     Ratio("export", exportTime, selectTime, "select");
 
-    // 4. Growth: the corpus 1, 2 and 4 times (renamed copies), by name.
-    Timing once;
-    for (int times : {1, 2, 4}) {
-        const std::string scaled = scratch + "/scaled" + std::to_string(times) + ".dx";
-        if (!ScaledCopy(input, times, scaled, error))
+    // 4. Growth: the corpus 1, 2 and 4 times (renamed copies), by name,
+    // each the best of its rounds, run in turn like the phases above.
+    const int sizes[] = {1, 2, 4};
+    Timing scaledTime[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::string scaled = scratch + "/scaled" + std::to_string(sizes[i]) + ".dx";
+        if (!ScaledCopy(input, sizes[i], scaled, error))
             return Fail(error);
-        Timing t = TimedImport(system, scratch + "/scaled" + std::to_string(times), scaled.c_str(), error);
-        if (t.wall < 0)
-            return Fail(error);
-        if (times == 1)
-            once = t;
-        std::printf("scale  %dx %9.3f s  (cpu %7.3f s)  (%.2f of the 1x time per copy; cpu %.2f)\n", times, t.wall,
-            t.cpu, once.wall > 0 ? t.wall / once.wall / times : 0.0, once.cpu > 0 ? t.cpu / once.cpu / times : 0.0);
-        std::filesystem::remove(scaled);
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "/scaled" + std::to_string(sizes[i]);
+            const std::string scaled = scratch + name + ".dx";
+            Timing t = TimedImport(system, scratch + name + "-" + std::to_string(round), scaled.c_str(), error);
+            if (t.wall < 0)
+                return Fail(error);
+            best(scaledTime[i], t);
+            std::filesystem::remove_all(scratch + name + "-" + std::to_string(round));
+        }
+    }
+    const Timing& once = scaledTime[0];
+    for (int i = 0; i < 3; ++i) {
+        const Timing& t = scaledTime[i];
+        std::printf("scale  %dx %9.3f s  (cpu %7.3f s)  (%.2f of the 1x time per copy; cpu %.2f)\n", sizes[i], t.wall,
+            t.cpu, once.wall > 0 ? t.wall / once.wall / sizes[i] : 0.0,
+            once.cpu > 0 ? t.cpu / once.cpu / sizes[i] : 0.0);
     }
     return 0;
 }
