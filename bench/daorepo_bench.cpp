@@ -11,8 +11,9 @@
 // repository, and last imports the input 1, 2 and 4 times over (renamed
 // copies) to show how the cost grows. The imports, the raw insert, the
 // export and the select run three times in turn, and so do the three grown
-// imports after them; each is given as its best time. Prints the times and the ratios: the machine is shared, so the
-// ratios say more than the times. Each time is given twice: as it passed on
+// imports after them; each is given as its best time. Prints the times and
+// the ratios: the machine is shared, so the ratios say more than the times.
+// Each time is given twice: as it passed on
 // the clock and as the processor time the process used (which leaves out
 // the waits for a processor that other work on a busy machine causes, and
 // the waits for the disk). The repositories, the raw files and the per-user
