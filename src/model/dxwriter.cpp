@@ -96,8 +96,7 @@ std::vector<TOptionItem> TExportOptions::Items()
 // ---- TExportEngine: the run
 
 TExportEngine::TExportEngine(TZorvaneDatabase* database, TExportOptions* options, TStatusDialog* dialog, short flags)
-    : TAbsEngine(database, options, dialog, flags), exportOptions(options), outputFile(nullptr),
-      directiveHeads(&DirectiveHeads())
+    : TAbsEngine(database, options, dialog, flags), exportOptions(options), outputFile(nullptr)
 {
     SetLockStatusFlags(LockNone | LockOwnEdit | LockOtherEdit, LockOtherEdit);
 }
@@ -254,7 +253,7 @@ std::string_view TExportEngine::DirectiveHead(TOKENTYPE keyword) const
 {
     if (keyword < tokFirstKeyword || keyword > tokLastKeyword)
         return "+:";
-    return (*directiveHeads)[static_cast<std::size_t>(keyword - tokFirstKeyword)];
+    return DirectiveHeads()[static_cast<std::size_t>(keyword - tokFirstKeyword)];
 }
 
 int TExportEngine::EmitDirective(TOKENTYPE keyword, const char* argument, int quote, int emit)

@@ -173,8 +173,6 @@ private:
     TExportOptions* exportOptions;
     TOutputFile outputFile;
     const char* versioningText = nullptr;
-    // The heads of the directives, made once and shared by every engine.
-    const std::vector<std::string>* directiveHeads;
     // The class being written; it reaches the output when it is complete.
     std::string classText;
     // The Data rows of the class being written, in item-id order.

@@ -1,6 +1,7 @@
 #include "platform/dao/recordset.h"
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/dao/connection.h"
@@ -16,6 +17,26 @@ struct Key {
     {
         return value[0] != other.value[0] ? value[0] < other.value[0] : value[1] < other.value[1];
     }
+};
+
+// A column of a statement's row, taken as its value once: each
+// sqlite3_column_ call looks the column up and checks the statement again,
+// and a row read asks for a column's type and then its bytes. The value is
+// read at once by the connection's one thread, as SQLite allows.
+struct ColumnValue {
+    ColumnValue(const Statement& stmt, int column) : value(sqlite3_column_value(stmt.Get(), column)) {}
+    bool IsNull() const { return sqlite3_value_type(value) == SQLITE_NULL; }
+    // The same 32 bits as `Statement::ColumnLong` reads.
+    std::uint32_t Long() const { return static_cast<std::uint32_t>(sqlite3_value_int64(value)); }
+    // The bytes as stored (any type read as its text).
+    std::string_view Bytes() const
+    {
+        const unsigned char* text = sqlite3_value_text(value);
+        if (text == nullptr)
+            return "";
+        return {reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_value_bytes(value))};
+    }
+    sqlite3_value* value;
 };
 
 struct RecordsetState {
@@ -153,18 +174,16 @@ struct RecordsetState {
         else
             for (CdbVariant& value : row)
                 value.SetNull();
-        sqlite3_stmt* handle = stmt.Get();
         for (std::size_t i = 0; i < rowColumns.size(); ++i) {
-            sqlite3_value* value = sqlite3_column_value(handle, KeyCount() + static_cast<int>(i));
-            if (sqlite3_value_type(value) == SQLITE_NULL)
+            const ColumnValue value(stmt, KeyCount() + static_cast<int>(i));
+            if (value.IsNull())
                 continue;
             std::size_t field = static_cast<std::size_t>(rowColumns[i]);
             if (def.Fields()[field].type == dbLong) {
-                row[field].SetLong(static_cast<std::uint32_t>(sqlite3_value_int64(value)));
+                row[field].SetLong(value.Long());
             } else {
-                const unsigned char* text = sqlite3_value_text(value);
-                row[field].SetText(text ? reinterpret_cast<const char*>(text) : "",
-                    text ? static_cast<std::size_t>(sqlite3_value_bytes(value)) : 0);
+                const std::string_view bytes = value.Bytes();
+                row[field].SetText(bytes.data(), bytes.size());
             }
         }
         rowCached = true;
@@ -411,24 +430,17 @@ static void PutRow(const Statement& stmt, char* row, const DAORSETBINDING* bindi
 {
     // The bytes go from the column into the field with no copy between:
     // every row of a class read passes here.
-    // A column is taken as its value once: each sqlite3_column_ call looks
-    // the column up and checks the statement again. The value is read at
-    // once by the connection's one thread, as SQLite allows.
-    sqlite3_stmt* handle = stmt.Get();
     for (long i = 0; i < count; ++i) {
-        sqlite3_value* value = sqlite3_column_value(handle, static_cast<int>(i));
-        if (sqlite3_value_type(value) == SQLITE_NULL)
+        const ColumnValue value(stmt, static_cast<int>(i));
+        if (value.IsNull())
             continue;
         const DAORSETBINDING& b = bindings[i];
         if (b.type == dbBindI4) {
-            // The same 32 bits as `Statement::ColumnLong` reads.
-            const std::uint32_t number = static_cast<std::uint32_t>(sqlite3_value_int64(value));
+            const std::uint32_t number = value.Long();
             std::memcpy(row + b.offset, &number, sizeof number);
         } else {
-            const unsigned char* text = sqlite3_value_text(value);
-            const int size = sqlite3_value_bytes(value);
-            SceCopyCut(row + b.offset, static_cast<int>(b.size), text ? reinterpret_cast<const char*>(text) : "",
-                text ? static_cast<std::size_t>(size) : 0);
+            const std::string_view bytes = value.Bytes();
+            SceCopyCut(row + b.offset, static_cast<int>(b.size), bytes.data(), bytes.size());
         }
     }
 }
