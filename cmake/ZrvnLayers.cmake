@@ -25,7 +25,9 @@
 #             [SOURCES <files>...] [LIBS <libraries>...])
 #
 # USES names the areas directly below; their own layers come along. SOURCES
-# defaults to the .cpp files of the area's folder. Without LIBRARY, PROGRAM or
+# defaults to the .cpp files of the area's folder and of its sub-folders
+# (rooms of one area; a sub-folder with a CMakeLists.txt is an area of its
+# own and not among them). Without LIBRARY, PROGRAM or
 # OBJECTS the area is an object library zrvn_<area> whose objects go into the
 # system library (zrvn_system_library); with OBJECTS it is an object library
 # of that name that the libraries above link by name in their LIBS. LIBRARY
@@ -158,7 +160,7 @@ function(_zrvn_check_headers area owner headers)
   endif()
   set(units)
   foreach(header ${headers})
-    get_filename_component(file ${header} NAME)
+    file(RELATIVE_PATH file ${PROJECT_SOURCE_DIR}/src/${area} ${header})
     set(unit ${CMAKE_BINARY_DIR}/layers/headers/${area}/${file}.cpp)
     file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${area}/${file}\"\n")
     list(APPEND units ${unit})
@@ -166,6 +168,18 @@ function(_zrvn_check_headers area owner headers)
   add_library(${check} OBJECT ${units})
   target_include_directories(${check} PRIVATE ${CMAKE_BINARY_DIR}/layers/${owner})
   target_link_libraries(${check} PRIVATE ${ARGN})
+endfunction()
+
+# The files with extension `ext` of an area's folder and of its sub-folders,
+# but for sub-folders that are areas of their own (with a CMakeLists.txt).
+function(_zrvn_area_files out folder ext)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${folder}/*.${ext})
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS ${folder}/*/CMakeLists.txt)
+  foreach(list ${lists})
+    get_filename_component(nested ${list} DIRECTORY)
+    list(FILTER files EXCLUDE REGEX "^${nested}/")
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
 function(zrvn_target_layers target)
@@ -187,12 +201,13 @@ function(zrvn_area area)
   set(layers ${area} ${lowerLayers})
   set_property(GLOBAL PROPERTY ZRVN_LAYERS_${area} ${layers})
 
+  _zrvn_area_files(areaSources ${folder} cpp)
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
-    file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp)
+    set(sources ${areaSources})
   endif()
-  file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.h)
+  _zrvn_area_files(headers ${folder} h)
 
   string(REPLACE "/" "_" name ${area})
   if(ARG_LIBRARY)
@@ -239,7 +254,7 @@ function(zrvn_area area)
     set_property(GLOBAL APPEND PROPERTY ZRVN_LIBRARY_AREAS ${area})
     set_property(GLOBAL APPEND PROPERTY ZRVN_LIBRARY_TARGETS ${target})
     foreach(header ${headers})
-      get_filename_component(file ${header} NAME)
+      file(RELATIVE_PATH file ${PROJECT_SOURCE_DIR}/src/${area} ${header})
       set_property(GLOBAL APPEND PROPERTY ZRVN_LIBRARY_HEADERS ${area}/${file})
     endforeach()
   endif()

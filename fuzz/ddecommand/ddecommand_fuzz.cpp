@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "appframe/ddecommand.h"
+#include "appframe/app/ddecommand.h"
 #include "support/fuzzsupport.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // the wizard, which the program runs at start and ends with. While the
 // wizard is open the program listens on the channel of its id, so the
 // suite's other programs find it.
-#include "appframe/afgwizard.h"
-#include "appframe/appmodule.h"
+#include "afg/afgwizard.h"
+#include "appframe/app/appmodule.h"
 #include "ui/winapp.h"
 
 namespace {

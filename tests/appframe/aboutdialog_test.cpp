@@ -2,7 +2,7 @@
 // mask in their fixed order, the values of a page against readelf's reading
 // of the same file, the cut of a long value, the About box's lines and its
 // "Sys Info..." sheet, and its chime played through an outside player.
-#include "appframe/aboutdialog.h"
+#include "appframe/dialogs/aboutdialog.h"
 
 #include <sys/stat.h>
 
@@ -23,7 +23,7 @@
 #include "kernel/system.h"
 #include "platform/restables.h"
 #include "platform/spawn.h"
-#include "sheet_driver.h"
+#include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
 #include "support/platform/program_run.h"

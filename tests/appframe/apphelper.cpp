@@ -30,8 +30,8 @@
 #include <fstream>
 #include <string>
 
-#include "appframe/appmodule.h"
-#include "appframe/ddecommand.h"
+#include "appframe/app/appmodule.h"
+#include "appframe/app/ddecommand.h"
 #include "kernel/status.h"
 #include "support/qt/helper_program.h"
 

@@ -1,6 +1,6 @@
 // The application object in this process: the last-chance report, options
 // and command strings on a command line.
-#include "appframe/appmodule.h"
+#include "appframe/app/appmodule.h"
 
 #include <sys/stat.h>
 
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "appframe/ddecommand.h"
+#include "appframe/app/ddecommand.h"
 #include "kernel/status.h"
 #include "support/platform/scratch.h"
 #include "ui/msgbox.h"

@@ -1,7 +1,7 @@
 // The drag auto-scroller, tick by tick with an injected cursor and scroll
 // ranges: when each band scrolls, how far, what blocks it and where the
 // counters stop.
-#include "appframe/autoscroll.h"
+#include "appframe/frame/autoscroll.h"
 
 #include <vector>
 

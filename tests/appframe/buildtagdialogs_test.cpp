@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "appframe/buildtagdialogs.h"
+#include "appframe/dialogs/buildtagdialogs.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "model/buildtag.h"
-#include "sheet_driver.h"
+#include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
 #include "support/qt/ui_assets.h"

@@ -11,11 +11,11 @@
 #include <QFont>
 #include <QWidget>
 
-#include "appframe/appmodule.h"
-#include "appframe/captureresults.h"
-#include "appframe/toolbox.h"
+#include "appframe/app/appmodule.h"
+#include "appframe/dialogs/captureresults.h"
+#include "appframe/app/toolbox.h"
 #include "kernel/status.h"
-#include "sheet_driver.h"
+#include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
 #include "support/qt/ui_assets.h"
 

@@ -2,7 +2,7 @@
 // generated files read from real files whose times `touch -d` set, the
 // summary of a class, the pages of its texts, the fonts of the documentation
 // options, and the frame's way to the sheet.
-#include "appframe/classinfo.h"
+#include "appframe/views/classinfo.h"
 
 #include <sys/stat.h>
 
@@ -13,14 +13,14 @@
 
 #include <QPlainTextEdit>
 
-#include "appframe/framedialogs.h"
+#include "appframe/frame/framedialogs.h"
 #include "docgen/rtfoptions.h"
 #include "kernel/fileident.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "kernel/timestamp.h"
-#include "sheet_driver.h"
+#include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
 #include "support/model/class_builder.h"
 #include "support/model/memory_repository.h"

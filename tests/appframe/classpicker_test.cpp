@@ -1,7 +1,7 @@
 // The class pickers over a repository in memory: the walk over the chosen
 // rows at OK, the selection marks, the filter that does not compile, the
 // filter dialog's check of its patterns, the status line and the keys.
-#include "appframe/classpicker.h"
+#include "appframe/views/classpicker.h"
 
 #include <string>
 #include <utility>
@@ -16,7 +16,7 @@
 #include "kernel/system.h"
 #include "kernel/vectors.h"
 #include "model/classfilter.h"
-#include "sheet_driver.h"
+#include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
 #include "support/model/class_builder.h"
 #include "support/model/memory_repository.h"

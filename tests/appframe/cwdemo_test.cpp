@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "channel_fixture.h"
+#include "support/appframe/channel_fixture.h"
 #include "platform/channel.h"
 #include "platform/spawn.h"
 #include "support/platform/file_text.h"

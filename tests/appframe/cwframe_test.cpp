@@ -2,7 +2,7 @@
 // with the bridge of the system directory, the desired keymap, the kit's
 // messages in the status bar, its menu commands, the in-kit state, the keys
 // that the application hands the kit, and files opened through the bridge.
-#include "appframe/cwframe.h"
+#include "appframe/frame/cwframe.h"
 
 #include <QApplication>
 #include <QtTest/QTest>
@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "appframe/appmodule.h"
+#include "appframe/app/appmodule.h"
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
 #include "kernel/help.h"

@@ -15,8 +15,8 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "appframe/appmodule.h"
-#include "appframe/cwframe.h"
+#include "appframe/app/appmodule.h"
+#include "appframe/frame/cwframe.h"
 #include "editkit/kitwindow.h"
 #include "support/qt/helper_program.h"
 

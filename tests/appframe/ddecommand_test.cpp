@@ -1,6 +1,6 @@
 // Command strings: reading commands and parameters, the suite's command set,
 // and running a whole string through a handler.
-#include "appframe/ddecommand.h"
+#include "appframe/app/ddecommand.h"
 
 #include <string>
 #include <vector>

@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <QtTest/QTest>
 
-#include "appframe/ddx.h"
+#include "appframe/dialogs/ddx.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "kernel/vectors.h"

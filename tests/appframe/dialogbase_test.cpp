@@ -9,7 +9,7 @@
 #include <QGuiApplication>
 #include <QtTest/QTest>
 
-#include "appframe/dialogbase.h"
+#include "appframe/dialogs/dialogbase.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
 #include "support/kernel/system_fixture.h"

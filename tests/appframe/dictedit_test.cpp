@@ -10,11 +10,11 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include "appframe/dictedit.h"
+#include "appframe/dialogs/dictedit.h"
 #include "capture/capturedict.h"
 #include "capture/tokens.h"
 #include "kernel/inifile.h"
-#include "sheet_driver.h"
+#include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
 #include "support/qt/ui_assets.h"

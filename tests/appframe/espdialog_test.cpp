@@ -11,7 +11,7 @@
 
 #include <QtTest/QTest>
 
-#include "appframe/espdialog.h"
+#include "appframe/dialogs/espdialog.h"
 #include "kernel/espoptions.h"
 #include "kernel/profile.h"
 #include "kernel/subsystem.h"

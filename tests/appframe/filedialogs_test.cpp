@@ -3,7 +3,7 @@
 // several quoted); the directory chooser's folder list that the directory
 // name follows, its history, its root, a typed name, Cancel, and the frame's
 // seam that runs it.
-#include "appframe/filedialogs.h"
+#include "appframe/dialogs/filedialogs.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -18,9 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include "appframe/framedialogs.h"
+#include "appframe/frame/framedialogs.h"
 #include "kernel/status.h"
-#include "sheet_driver.h"
+#include "support/appframe/sheet_driver.h"
 #include "support/platform/scratch.h"
 #include "support/qt/ui_assets.h"
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "channel_fixture.h"
+#include "support/appframe/channel_fixture.h"
 #include "kernel/status.h"
 #include "platform/channel.h"
 #include "support/platform/file_text.h"

@@ -24,10 +24,10 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 
-#include "appframe/appmodule.h"
-#include "appframe/mdichild.h"
-#include "appframe/mdiframe.h"
-#include "appframe/toolbox.h"
+#include "appframe/app/appmodule.h"
+#include "appframe/frame/mdichild.h"
+#include "appframe/frame/mdiframe.h"
+#include "appframe/app/toolbox.h"
 #include "kernel/system.h"
 #include "kernel/vectors.h"
 #include "support/qt/helper_program.h"

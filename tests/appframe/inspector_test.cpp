@@ -2,7 +2,7 @@
 // (separators, grayed and checked entries, toggles and choice lists only in
 // extended menus, command ids that stay aligned) and dispatching the chosen
 // entry to the object, with the menu tracked for real.
-#include "appframe/inspector.h"
+#include "appframe/views/inspector.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -3,7 +3,7 @@
 // the settings in a profile, column widths, the list's notifications to its
 // owner, the drag of a row in the icon modes, the shared image lists and the
 // tree view's nested updates.
-#include "appframe/listview.h"
+#include "appframe/views/listview.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -18,9 +18,9 @@
 
 #include <gtest/gtest.h>
 
-#include "appframe/appmodule.h"
-#include "appframe/imagelists.h"
-#include "appframe/mdiframe.h"
+#include "appframe/app/appmodule.h"
+#include "appframe/views/imagelists.h"
+#include "appframe/frame/mdiframe.h"
 #include "kernel/profile.h"
 #include "support/kernel/profile_fixture.h"
 #include "support/kernel/system_fixture.h"

@@ -1,7 +1,7 @@
 // The MDI frame and its children in this process: titles and close
 // questions, the close of all children, the saved desktop, the status panes,
 // the custom help entries, the tool bars and the learning center.
-#include "appframe/mdiframe.h"
+#include "appframe/frame/mdiframe.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,10 +20,10 @@
 
 #include <gtest/gtest.h>
 
-#include "appframe/appmodule.h"
-#include "appframe/learningcenter.h"
-#include "appframe/mdichild.h"
-#include "appframe/recentfiles.h"
+#include "appframe/app/appmodule.h"
+#include "appframe/frame/learningcenter.h"
+#include "appframe/frame/mdichild.h"
+#include "appframe/frame/recentfiles.h"
 #include "codegen/helpconfig.h"
 #include "codegen/newengine.h"
 #include "kernel/espoptions.h"

@@ -11,9 +11,9 @@
 
 #include <QComboBox>
 
-#include "appframe/cppsheet.h"
-#include "appframe/docsheets.h"
-#include "appframe/toolsheets.h"
+#include "appframe/sheets/cppsheet.h"
+#include "appframe/sheets/docsheets.h"
+#include "appframe/sheets/toolsheets.h"
 #include "codegen/cppoptions.h"
 #include "codegen/helpconfig.h"
 #include "codegen/tooloptions.h"
@@ -24,7 +24,7 @@
 #include "model/dxwriter.h"
 #include "model/turnover.h"
 #include "model/vcsengine.h"
-#include "sheet_driver.h"
+#include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
 #include "support/qt/ui_assets.h"
 

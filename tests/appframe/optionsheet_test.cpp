@@ -13,17 +13,17 @@
 #include <QFocusEvent>
 #include <QStackedWidget>
 
-#include "appframe/cppsheet.h"
-#include "appframe/optionsheet.h"
-#include "appframe/preferences.h"
-#include "appframe/toolsheets.h"
+#include "appframe/sheets/cppsheet.h"
+#include "appframe/sheets/optionsheet.h"
+#include "appframe/sheets/preferences.h"
+#include "appframe/sheets/toolsheets.h"
 #include "codegen/cppoptions.h"
 #include "codegen/tooloptions.h"
 #include "kernel/espoptions.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "model/vcsengine.h"
-#include "sheet_driver.h"
+#include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
 #include "support/qt/ui_assets.h"
 

@@ -7,7 +7,7 @@
 
 #include <QtTest/QTest>
 
-#include "appframe/progressdialog.h"
+#include "appframe/dialogs/progressdialog.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
 #include "support/kernel/system_fixture.h"

@@ -7,7 +7,7 @@
 
 #include <QtTest/QTest>
 
-#include "appframe/progressdialog.h"
+#include "appframe/dialogs/progressdialog.h"
 #include "codegen/cppengine.h"
 #include "kernel/status.h"
 #include "kernel/system.h"

@@ -12,11 +12,11 @@
 
 #include <gtest/gtest.h>
 
-#include "appframe/regutility.h"
+#include "appframe/filetypes/regutility.h"
 #include "kernel/childproc.h"
 #include "kernel/pathname.h"
 #include "kernel/system.h"
-#include "sheet_driver.h"
+#include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
 #include "support/platform/program_run.h"

@@ -1,7 +1,7 @@
 // The standard toolbox: the repository it owns, the filters of the batch
 // command, the way back to the project after it, and the command strings it
 // sends to the class composer and the class foundry.
-#include "appframe/toolbox.h"
+#include "appframe/app/toolbox.h"
 
 #include <unistd.h>
 

@@ -18,7 +18,7 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "appframe/wizgallery.h"
+#include "appframe/views/wizgallery.h"
 #include "kernel/esp.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "appframe/appmodule.h"
+#include "appframe/app/appmodule.h"
 #include "ui/msgbox.h"
 #include "ui/wnd.h"
 

@@ -1,0 +1,507 @@
+#include "afg/afgwizard.h"
+
+#include <string>
+#include <vector>
+
+#include <QComboBox>
+#include <QWidget>
+
+#include "appframe/dialogs/ddx.h"
+#include "appframe/frame/framedialogs.h"
+#include "appframe/dialogs/progressdialog.h"
+#include "appframe/sheets/toolsheets.h"
+#include "codegen/newengine.h"
+#include "kernel/espoptions.h"
+#include "kernel/pathname.h"
+#include "kernel/profile.h"
+#include "kernel/status.h"
+#include "kernel/subsystem.h"
+#include "kernel/system.h"
+#include "kernel/templates.h"
+#include "kernel/vectors.h"
+
+namespace {
+
+// The base of the four pages: the wizard's buttons while the page is active.
+class TAFGWizardPage : public TPropertyPage {
+public:
+    TAFGWizardPage(TAFGWizard* wizard, unsigned dialogId, std::uint32_t buttons)
+        : TPropertyPage(wizard, dialogId), wizard(wizard), buttons(buttons)
+    {}
+
+    BOOL OnSetActive() override
+    {
+        if (!TPropertyPage::OnSetActive())
+            return FALSE;
+        wizard->SetWizardButtons(buttons);
+        return TRUE;
+    }
+    void OnCancel() override
+    {
+        wizard->SaveAppWindowInfo();
+        TPropertyPage::OnCancel();
+    }
+
+protected:
+    void EnableNext(int enable)
+    {
+        if (CWnd* next = wizard->GetDlgItem(ID_WIZNEXT))
+            next->EnableWindow(enable);
+    }
+    TNewOptions& Options() { return wizard->Options(); }
+    TAFGFileList& Files() { return wizard->Files(); }
+
+    TAFGWizard* wizard;
+    std::uint32_t buttons;
+};
+
+class TAFGTargetsPage : public TAFGWizardPage {
+public:
+    explicit TAFGTargetsPage(TAFGWizard* wizard) : TAFGWizardPage(wizard, 400, PSWIZB_NEXT) {}
+
+    BOOL OnSetActive() override
+    {
+        wizard->forward = 1;
+        if (!TAFGWizardPage::OnSetActive())
+            return FALSE;
+        OnFieldChange();
+        return TRUE;
+    }
+    // The file list is taken over before the next page is chosen, since
+    // automatic selection decides it from the list.
+    LRESULT OnWizardNext() override
+    {
+        if (!UpdateData(TRUE))
+            return -1;
+        return wizard->advanced > 0 ? 401 : wizard->PageAfterTargets();
+    }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        TDataExchange dx(pDX, GetSystem());
+        DDX_CBStringWithHistory(dx, 100, Options().GeneratorText, "_AFGFiles", 1);
+        DDV_Required(dx, Options().GeneratorText);
+        DDX_CBStringWithHistory(dx, 101, Options().OutputDir, "_AFGDir", 1);
+        DDV_Required(dx, Options().OutputDir);
+        if (!dx.IsSaving())
+            return;
+        // The same text again gives the same list: taking it over once keeps
+        // the place that automatic selection chose.
+        std::string taking =
+            std::string(Options().GeneratorText) + '\n' + static_cast<const char*>(Options().OutputDir);
+        if (taking == takenOver && Files().Count() > 0)
+            return;
+        takenOver = taking;
+        if (!Files().TakeOver(Options().GeneratorText, Options().OutputDir)) {
+            takenOver.clear();
+            ESP none;
+            none.Fail(ESP_INVALID_INPUT, "Files to generate");
+            pDX->PrepareCtrl(100);
+            dx.Fail(none);
+        }
+    }
+    std::string takenOver;
+
+    void OnFieldChange() { EnableNext(!GetDlgItemText(100).empty() && !GetDlgItemText(101).empty()); }
+    void OnAdvanced() { wizard->advanced = GetDlgItemCheck(103); }
+    void OnBrowse()
+    {
+        String dir = GetDlgItemText(101).c_str();
+        ESP result;
+        if (!FrameDialogs().selectDir(this, dir, 7104, "_AFGDir", result))
+            return;
+        SetDlgItemText(101, dir);
+        OnFieldChange();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TAFGTargetsPage, TPropertyPage)
+ON_CBN_EDITCHANGE(100, OnFieldChange)
+ON_CBN_SELCHANGE(100, OnFieldChange)
+ON_CBN_EDITCHANGE(101, OnFieldChange)
+ON_CBN_SELCHANGE(101, OnFieldChange)
+ON_BN_CLICKED(102, OnBrowse)
+ON_BN_CLICKED(103, OnAdvanced)
+END_MESSAGE_MAP()
+
+class TAFGAdvancedPage : public TAFGWizardPage {
+public:
+    explicit TAFGAdvancedPage(TAFGWizard* wizard) : TAFGWizardPage(wizard, 401, PSWIZB_BACK | PSWIZB_NEXT) {}
+
+    BOOL OnSetActive() override
+    {
+        wizard->forward = 1;
+        return TAFGWizardPage::OnSetActive();
+    }
+    LRESULT OnWizardNext() override { return wizard->PageAfterTargets(); }
+
+protected:
+    void OnOptions()
+    {
+        TAFGOptionsPropertySheet sheet(this, GetSystem(), &Options(), 0);
+        sheet.DoModal();
+        wizard->SetOnTopStatus();
+    }
+    void OnMessages()
+    {
+        TESPOptionsPropertySheet sheet(this, GetSystem(), GetSystem()->GetESPOptions(1), 0);
+        sheet.DoModal();
+    }
+    void OnAbout() { FrameDialogs().about(this, 503); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TAFGAdvancedPage, TPropertyPage)
+ON_BN_CLICKED(110, OnOptions)
+ON_BN_CLICKED(111, OnMessages)
+ON_BN_CLICKED(112, OnAbout)
+END_MESSAGE_MAP()
+
+class TAFGTemplatePage : public TAFGWizardPage {
+public:
+    explicit TAFGTemplatePage(TAFGWizard* wizard) : TAFGWizardPage(wizard, 402, PSWIZB_BACK | PSWIZB_NEXT) {}
+
+    BOOL OnSetActive() override
+    {
+        if (!TAFGWizardPage::OnSetActive())
+            return FALSE;
+        ShowFile();
+        return TRUE;
+    }
+    LRESULT OnWizardBack() override
+    {
+        StoreChoice();
+        if (Files().Prev()) {
+            ShowFile();
+            return -1;
+        }
+        return wizard->advanced > 0 ? 401 : 400;
+    }
+    LRESULT OnWizardNext() override
+    {
+        StoreChoice();
+        if (Files().Next()) {
+            ShowFile();
+            return -1;
+        }
+        return 404;
+    }
+
+protected:
+    QComboBox* Combo() const
+    {
+        CWnd* control = GetDlgItem(121);
+        return control != nullptr ? qobject_cast<QComboBox*>(control->GetWidget()) : nullptr;
+    }
+    void ShowFile()
+    {
+        SetDlgItemText(120, Files().Target());
+        SetDlgItemCheck(122, Options().GeneratorFlag != 0);
+        TArgv matching, all;
+        GetSystem()->GetTemplateNames(matching, Files().Target());
+        if (*Files().Template() == '\0' && matching[0] != nullptr)
+            Files().SetTemplate(matching[0]);
+        if (Options().GeneratorFlag)
+            GetSystem()->GetTemplateNames(all, nullptr);
+        TArgv& names = Options().GeneratorFlag ? all : matching;
+        QComboBox* combo = Combo();
+        if (combo == nullptr)
+            return;
+        combo->clear();
+        for (int i = 0; names[i] != nullptr; ++i)
+            combo->addItem(QString::fromUtf8(names[i]));
+        combo->setCurrentIndex(combo->findText(QString::fromUtf8(Files().Template()), Qt::MatchExactly));
+        OnSelChange();
+    }
+    void StoreChoice()
+    {
+        QComboBox* combo = Combo();
+        if (combo == nullptr || combo->currentIndex() < 0)
+            return;
+        TTemplateInfo info(combo->currentText().toUtf8().constData());
+        TTemplateCache* cache = GetSystem()->GetTemplateCache();
+        if (cache != nullptr && cache->GetTemplateInfo(info))
+            Files().SetTemplate(info.name);
+        else if (cache != nullptr)
+            cache->ClearError();
+    }
+    void OnShowAll()
+    {
+        Options().GeneratorFlag = GetDlgItemCheck(122);
+        ShowFile();
+    }
+    void OnSelChange()
+    {
+        QComboBox* combo = Combo();
+        EnableNext(combo != nullptr && combo->currentIndex() >= 0);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TAFGTemplatePage, TPropertyPage)
+ON_BN_CLICKED(122, OnShowAll)
+ON_CBN_SELCHANGE(121, OnSelChange)
+END_MESSAGE_MAP()
+
+class TAFGGeneratePage : public TAFGWizardPage {
+public:
+    explicit TAFGGeneratePage(TAFGWizard* wizard) : TAFGWizardPage(wizard, 404, PSWIZB_BACK | PSWIZB_FINISH) {}
+
+    BOOL OnSetActive() override
+    {
+        wizard->forward = 0;
+        if (!TAFGWizardPage::OnSetActive())
+            return FALSE;
+        SetDlgItemText(130, Files().SummaryText().c_str());
+        return TRUE;
+    }
+    BOOL OnWizardFinish() override;
+
+private:
+    int Generate();
+    int GenerateAll(TStatusDialog& status, int& canceled);
+    int EditGenerated();
+};
+
+BOOL TAFGGeneratePage::OnWizardFinish()
+{
+    if (!Generate() || (Options().EditAfterGenerating && !EditGenerated())) {
+        SetDlgItemText(130, Files().SummaryText().c_str());
+        return FALSE;
+    }
+    Options().GeneratorText = "";
+    if (Options().saveSettings && !Options().Save(wizard->GetProfile()))
+        GetSystem()->InfoMsg(*wizard->GetProfile());
+    if (Options().CloseAfterGenerating) {
+        wizard->SaveAppWindowInfo();
+        return TRUE;
+    }
+    wizard->SetActivePage(0);
+    if (Options().MinimizeAfterGenerating && wizard->GetWidget() != nullptr)
+        wizard->GetWidget()->window()->showMinimized();
+    return FALSE;
+}
+
+int TAFGGeneratePage::Generate()
+{
+    TSystem* system = GetSystem();
+    if (!Files().First())
+        return 0;
+    if (!system->LoadESPOptions() && !system->WarningMsg(*system)) {
+        system->ClearError();
+        return 0;
+    }
+    TESPOptions* messages = system->GetESPOptions(1);
+    messages->BeginBatch();
+    TZorvaneStatusDialog status(this, system, 0);
+    status.Begin(1);
+    status.Status("Generating Files", 0);
+    status.Status("File:", -1);
+    status.Status("Template:", -2);
+    int canceled = 0;
+    int result = GenerateAll(status, canceled);
+    status.End();
+    messages->EndBatch();
+    return result && !canceled;
+}
+
+// Generates the files of the list in turn. After a cancel or a failure the
+// files written leave the list, so that page 404 shows those not generated.
+int TAFGGeneratePage::GenerateAll(TStatusDialog& status, int& canceled)
+{
+    TNewEngine engine(GetSystem(), &Options());
+    std::vector<int> done;
+    int result = 1;
+    for (int i = 0; i < Files().Count(); ++i) {
+        status.Status(Files().TargetAt(i).c_str(), 1);
+        status.Status(Files().TemplateAt(i).c_str(), 2);
+        if (status.IsCanceled()) {
+            canceled = 1;
+            break;
+        }
+        if (engine.GenerateFile(Files().TemplateAt(i).c_str(), Files().TargetAt(i).c_str())) {
+            done.push_back(i);
+            continue;
+        }
+        result = 0;
+        if (engine.Status() == ESP_CANCELED)
+            engine.ClearError();
+        else
+            GetSystem()->ErrorMsg(engine);
+        if (GetSystem()->GetESPOptions(1)->ErrorLevel() == 0)
+            break;
+    }
+    if (!result || canceled)
+        for (auto at = done.rbegin(); at != done.rend(); ++at)
+            Files().RemoveEntry(*at);
+    return result;
+}
+
+int TAFGGeneratePage::EditGenerated()
+{
+    TSystem* system = GetSystem();
+    if (!system->LoadEditorSubSystem()) {
+        system->ErrorMsg(*system);
+        return 0;
+    }
+    TEditorSubSystem* editor = system->GetEditorSubSystem(1);
+    _EDINFO info{12, 0, 0};
+    if (editor == nullptr || !editor->GetEdInfo(&info)) {
+        if (editor != nullptr)
+            system->ErrorMsg(*editor);
+        return 0;
+    }
+    TZorvaneContext context(system);
+    TSortedArgv names;
+    for (int i = 0; i < Files().Count(); ++i)
+        names.Add(const_cast<char*>(Files().TargetAt(i).c_str()), 1);
+    int result = 1;
+    if (names.Argc() > info.maxMultiFiles) {
+        for (int i = 0; result && names[i] != nullptr; ++i)
+            result = editor->EditFile(&context, names[i], 0);
+    } else {
+        std::vector<const char*> paths;
+        for (int i = 0; names[i] != nullptr; ++i)
+            paths.push_back(names[i]);
+        paths.push_back(nullptr);
+        result = editor->EditMultiFile(&context, paths.data());
+    }
+    if (!result)
+        system->ErrorMsg(*editor);
+    return result;
+}
+
+}  // namespace
+
+TAFGWizard::TAFGWizard(CWnd* parent, TSystem* system)
+    : TPropertySheet(parent, system, ""), windowInfo(std::make_unique<TAppWindowInfo>("Auxiliary File Generator")),
+      options(std::make_unique<TNewOptions>()), files(std::make_unique<TAFGFileList>())
+{
+    profile = system->GetUserProfile(1);
+    overview = 0;
+    if (!options->Load(profile)) {
+        system->InfoMsg(*profile);
+        profile->ClearError();
+        options->Reset();
+    }
+    TPathname cwd;
+    if (options->OutputDir.Len() == 0 && cwd.GetDir())
+        options->OutputDir = cwd.Path();
+    RegisterPage(new TAFGTargetsPage(this));
+    RegisterPage(new TAFGAdvancedPage(this));
+    RegisterPage(new TAFGTemplatePage(this));
+    RegisterPage(new TAFGGeneratePage(this));
+    SetWizardMode();
+}
+
+TAFGWizard::~TAFGWizard() = default;
+
+BOOL TAFGWizard::OnInitDialog()
+{
+    TPropertySheet::OnInitDialog();
+    // Only the place is taken over: the size is the sheet's own, and the
+    // wizard always opens shown normally.
+    QWidget* window = GetWidget() != nullptr ? GetWidget()->window() : nullptr;
+    if (window != nullptr && windowInfo != nullptr && windowInfo->Load(profile, nullptr))
+        window->move(windowInfo->x, windowInfo->y);
+    SetOnTopStatus();
+    GetSystem()->GetTemplateCache();
+    return TRUE;
+}
+
+void TAFGWizard::SaveAppWindowInfo()
+{
+    QWidget* window = GetWidget() != nullptr ? GetWidget()->window() : nullptr;
+    if (windowInfo == nullptr || window == nullptr)
+        return;
+    windowInfo->showState = window->isMinimized()   ? SW_SHOWMINIMIZED
+                            : window->isMaximized() ? SW_SHOWMAXIMIZED
+                                                    : SW_SHOWNORMAL;
+    if (windowInfo->showState != SW_SHOWNORMAL)
+        window->showNormal();
+    windowInfo->x = window->pos().x();
+    windowInfo->y = window->pos().y();
+    windowInfo->width = -1;
+    windowInfo->height = -1;
+    if (!windowInfo->Save(profile, nullptr))
+        profile->ClearError();
+    windowInfo.reset();
+}
+
+void TAFGWizard::SetOnTopStatus()
+{
+    QWidget* window = GetWidget() != nullptr ? GetWidget()->window() : nullptr;
+    if (window == nullptr || window->testAttribute(Qt::WA_WState_Created) == false)
+        return;
+    bool onTop = options->AlwaysOnTop != 0;
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible)
+        window->show();
+}
+
+int TAFGWizard::PageAfterTargets()
+{
+    files->First();
+    if (!forward || !options->AutoSelectTemplate)
+        return 402;
+    do {
+        if (*files->Template() != '\0')
+            continue;
+        TArgv names;
+        GetSystem()->GetTemplateNames(names, files->Target());
+        if (names[0] == nullptr)
+            return 402;
+        files->SetTemplate(names[0]);
+    } while (files->Next());
+    return 404;
+}
+
+namespace {
+
+class TAFGGeneralPropertyPage : public TToolOptionsPage<TNewOptions> {
+public:
+    TAFGGeneralPropertyPage(TAbsOptionsPropertySheet* sheet, TNewOptions* options)
+        : TToolOptionsPage(sheet, 410, options)
+    {}
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Check(pDX, 100, options->CloseAfterGenerating);
+        DDX_Check(pDX, 101, options->AutoSelectTemplate);
+        DDX_Check(pDX, 102, options->EditAfterGenerating);
+        DDX_Check(pDX, 103, options->MinimizeAfterGenerating);
+        DDX_Check(pDX, 104, options->AlwaysOnTop);
+    }
+};
+
+class TAFGFilesPropertyPage : public TToolOptionsPage<TNewOptions> {
+public:
+    TAFGFilesPropertyPage(TAbsOptionsPropertySheet* sheet, TNewOptions* options) : TToolOptionsPage(sheet, 411, options)
+    {}
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Radio(pDX, 300, options->OverwriteExisting);
+        DDX_Radio(pDX, 200, options->CreateOutputDir);
+        TDataExchange dx(pDX, GetSystem());
+        std::string path = static_cast<const char*>(options->TemplatePath);
+        DDX_Text(pDX, 400, path);
+        options->TemplatePath = path.c_str();
+    }
+};
+
+}  // namespace
+
+TAFGOptionsPropertySheet::TAFGOptionsPropertySheet(CWnd* parent, TSystem* system, TNewOptions* options, int flags)
+    : TAbsOptionsPropertySheet(parent, system, "AFG Options", options, flags)
+{
+    RegisterPage(new TAFGGeneralPropertyPage(this, options));
+    RegisterPage(new TAFGFilesPropertyPage(this, options));
+}

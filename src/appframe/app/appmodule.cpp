@@ -1,0 +1,456 @@
+#include "appframe/app/appmodule.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "appframe/dialogs/buildtagdialogs.h"
+#include "appframe/dialogs/captureresults.h"
+#include "appframe/app/ddecommand.h"
+#include "appframe/frame/recentfiles.h"
+#include "appframe/filetypes/regutility.h"
+#include "appframe/app/toolbox.h"
+#include "kernel/ascii.h"
+#include "kernel/help.h"
+#include "kernel/helpfile.h"
+#include "kernel/literals.h"
+#include "kernel/pathname.h"
+#include "kernel/profile.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "kernel/vectors.h"
+#include "model/buildtagdb.h"
+#include "platform/channel.h"
+#include "platform/resmodule.h"
+#include "ui/fdwatch.h"
+#include "ui/msgbox.h"
+
+TZorvaneModule* TZorvaneModule::pTheZorvaneModule = nullptr;
+
+namespace {
+
+const char kGlobalException[] = "Global Exception";
+
+// The status text of the last-chance report.
+String StatusText(int status)
+{
+    switch (status) {
+    case ESP_CANT_FIND_FILE:
+        return "Can't find file";
+    case ESP_PRECONDITION_FAILURE:
+        return "*Precondition Failure";
+    case ESP_CHECK_FAILURE:
+        return "*Check Failure";
+    case ESP_LOGIC_FAILURE:
+        return "*Logic Failure";
+    default: {
+        String text("*Unknown Exception (ESP Status = ");
+        text << status << " dec)";
+        return text;
+    }
+    }
+}
+
+bool HasText(const char* text)
+{
+    return text != nullptr && text[0] != '\0';
+}
+
+// The arguments of a command line as `TArgv::Unparse` writes them (blanks
+// between, quotes and C escapes where needed), read with the same reader as
+// `TArgv::Parse` but without its limit on the length of one argument: a
+// forwarded command line comes back whole at any length.
+std::vector<std::string> SplitCommandLine(const char* text)
+{
+    std::vector<std::string> arguments;
+    std::vector<char> entry(std::strlen(text) + 1);
+    const char* p = text;
+    for (;;) {
+        while (SceAsciiIsSpace(*p))
+            ++p;
+        if (*p == '\0')
+            return arguments;
+        if (!SceParseString(p, entry.data(), static_cast<int>(entry.size()), SCE_PS_ESCAPES, nullptr))
+            return arguments;
+        arguments.emplace_back(entry.data());
+    }
+}
+
+}  // namespace
+
+TZorvaneModule::TZorvaneModule()
+{
+    pTheZorvaneModule = this;
+}
+
+TZorvaneModule::~TZorvaneModule()
+{
+    channelWatch.reset();
+    channel.reset();
+    FreeZorvane();
+    if (pTheZorvaneModule == this)
+        pTheZorvaneModule = nullptr;
+}
+
+int TZorvaneModule::InitZorvane()
+{
+    try {
+        return StdInitInstance();
+    } catch (ESP& e) {
+        HandleGlobalException(e, kGlobalException, nullptr);
+        return 0;
+    }
+}
+
+int TZorvaneModule::Open(const char*)
+{
+    return 1;
+}
+
+int TZorvaneModule::Option(const char* option)
+{
+    Fail(ESP_INVALID_OPTION, option);
+    if (system != nullptr)
+        system->ErrorMsg(*this);
+    return 0;
+}
+
+int TZorvaneModule::Register()
+{
+    // A registration that failed has been reported; the program starts all
+    // the same.
+    TZorvaneRegUtility utility(system);
+    utility.Register();
+    return 1;
+}
+
+int TZorvaneModule::StdInitInstance()
+{
+    if (!severalInstances && !TakeChannel())
+        return 0;
+    if (!AppGetSystem(static_cast<int>(startFlags)))
+        return 0;
+    if (loadBuildTags && !LoadBuildTagDatabase())
+        return 0;
+    // A capture run inside the program asks and reports through its dialogs.
+    static TCaptureUIWithDialogs captureUI;
+    if (TCaptureUI::GetInstance() == nullptr)
+        TCaptureUI::SetInstance(&captureUI);
+    return Register();
+}
+
+int TZorvaneModule::TakeChannel()
+{
+    if (appId == ZRVNAPP_ANY)
+        return 1;
+    channel = std::make_unique<platform::TChannelServer>();
+    platform::TChannelResult r = channel->Open(appId);
+    if (r == platform::TChannelResult::Running) {
+        channel.reset();
+        if (forwardCmdLine)
+            ForwardCmdLine();
+        return 0;
+    }
+    if (r != platform::TChannelResult::Ok) {
+        // The program still runs; it only cannot be reached by the others.
+        std::fprintf(stderr, "zorvane: no command channel: %s\n", platform::ChannelResultText(r));
+        channel.reset();
+        return 1;
+    }
+    channel->SetHandler([this](char, const std::string& text) { return RunReceived(text); });
+    channelWatch = std::make_unique<CDescriptorWatch>(channel->Descriptor(), [this]() {
+        if (channel)
+            channel->Serve();
+    });
+    return 1;
+}
+
+// The whole command line in one text that `TArgv::Parse` reads back into the
+// same arguments, posted without waiting.
+void TZorvaneModule::ForwardCmdLine()
+{
+    std::string line = OwnCmdLine();
+    String trimmed(line.c_str());
+    trimmed.Trim(TrimBoth);
+    if (trimmed.Length() == 0)
+        return;
+    platform::TChannelResult r =
+        platform::ChannelRequest(SocketOf(appId), platform::kChannelPost, line, channelTimeoutMs, nullptr);
+    if (r != platform::TChannelResult::Ok)
+        std::fprintf(stderr, "zorvane: command line not handed over: %s\n", platform::ChannelResultText(r));
+}
+
+std::string TZorvaneModule::OwnCmdLine() const
+{
+    TArgv args;
+    for (const std::string& argument : m_arguments)
+        args.Add(argument.c_str());
+    String line;
+    args.Unparse(line);
+    return line.c_str();
+}
+
+int TZorvaneModule::RunReceived(const std::string& text)
+{
+    return ProcessCmdLine(text.c_str());
+}
+
+std::string TZorvaneModule::SocketOf(int id) const
+{
+    std::string folder = platform::ChannelFolder();
+    return folder.empty() ? std::string() : platform::ChannelSocketPath(folder, id);
+}
+
+void TZorvaneModule::UseSystem(TSystem* borrowed)
+{
+    FreeStandardToolbox();
+    if (!systemBorrowed)
+        AppFreeSystem();
+    system = borrowed;
+    systemBorrowed = borrowed != nullptr;
+}
+
+TStandardToolbox* TZorvaneModule::CreateStandardToolbox()
+{
+    return new TStandardToolbox(this);
+}
+
+TStandardToolbox* TZorvaneModule::GetStandardToolbox()
+{
+    if (toolbox == nullptr)
+        toolbox = CreateStandardToolbox();
+    return toolbox;
+}
+
+void TZorvaneModule::FreeStandardToolbox()
+{
+    delete toolbox;
+    toolbox = nullptr;
+}
+
+void TZorvaneModule::AppFreeSystem()
+{
+    FreeStandardToolbox();
+    if (systemBorrowed) {
+        system = nullptr;
+        systemBorrowed = 0;
+        return;
+    }
+    if (system != nullptr) {
+        system->SetESPDialog(nullptr);
+        TWinHelp* help = system->HelpGetEngine();
+        system->HelpSetEngine(nullptr);
+        delete help;
+    }
+    delete espDialog;
+    espDialog = nullptr;
+    delete system;
+    system = nullptr;
+}
+
+void TZorvaneModule::FreeZorvane()
+{
+    if (recentFiles && system != nullptr && !recentFiles->WriteList(system->GetUserProfile(0)))
+        system->ErrorMsg(*system->GetUserProfile(0));
+    recentFiles.reset();
+    AppFreeSystem();
+}
+
+int TZorvaneModule::InstallRecentFileList(std::unique_ptr<TRecentFileList> list)
+{
+    recentFiles = std::move(list);
+    if (!recentFiles || system == nullptr)
+        return 1;
+    TProfile* user = system->GetUserProfile(0);
+    if (recentFiles->ReadList(user))
+        return 1;
+    return TheFailure(*user);
+}
+
+const String& TZorvaneModule::GetRecentFile(int index) const
+{
+    return (*recentFiles)[index];
+}
+
+int TZorvaneModule::HaveRecentFile(int index) const
+{
+    return recentFiles && index >= 0 && index < recentFiles->GetSize() && (*recentFiles)[index].Length() > 0;
+}
+
+void TZorvaneModule::AddToRecentFileList(const char* name)
+{
+    if (recentFiles)
+        recentFiles->Add(name);
+}
+
+int TZorvaneModule::ExitInstance()
+{
+    FreeZorvane();
+    channelWatch.reset();
+    channel.reset();
+    return CWinApp::ExitInstance();
+}
+
+int TZorvaneModule::Run()
+{
+    try {
+        return RunMessageLoop();
+    } catch (ESP& e) {
+        HandleGlobalException(e, kGlobalException, nullptr);
+        return 255;
+    }
+}
+
+BOOL TZorvaneModule::OnIdle(LONG count)
+{
+    if (CWinApp::OnIdle(count))
+        return TRUE;
+    if (system != nullptr)
+        system->OnIdleTime();
+    return FALSE;
+}
+
+int TZorvaneModule::AppGetSystem(int flags)
+{
+    system = new TSystem(GetSystemInstance());
+    if (system->Error())
+        return AppGetSystemFailure();
+    if (flags & StartMessages) {
+        if (!system->LoadESPSubSystem())
+            return AppGetSystemFailure();
+        espDialog = CreateZorvaneESPDialog(system);
+        if (espDialog != nullptr)
+            system->SetESPDialog(espDialog);
+    }
+    if (!system->LoadUIResourceSubSystem())
+        return AppGetSystemFailure();
+    // Every dialog, menu, string and bitmap of a program comes from there.
+    platform::SetResourceModule(system->GetUIResourceInstance());
+    if ((flags & StartHelp) && !SetUpHelp())
+        return AppGetSystemFailed();
+    if (!system->LoadUsernameSubSystem())
+        return AppGetSystemFailed();
+    return 1;
+}
+
+// Help shows the user-interface library's help file.
+int TZorvaneModule::SetUpHelp()
+{
+    THelpfile* helpfile = system->GetHelpfile();
+    if (system->Error())
+        return 0;
+    auto* help = new TWinHelp();
+    if (helpfile != nullptr)
+        help->HelpFile(helpfile->GetHelpfileName());
+    system->HelpSetEngine(help);
+    return 1;
+}
+
+int TZorvaneModule::AppGetSystemFailed()
+{
+    system->ErrorMsg(*system);
+    AppFreeSystem();
+    return 0;
+}
+
+int TZorvaneModule::AppGetSystemFailure()
+{
+    ESP e;
+    e.TheFailure(*system);
+    HandleGlobalException(e, "Zorvane Startup Failure", "Can't start Zorvane system; check configuration.");
+    AppFreeSystem();
+    return 0;
+}
+
+int TZorvaneModule::LoadBuildTagDatabase()
+{
+    auto* database = new TBuildTagDatabaseWithUI(system);
+    if (!database->LoadBuildTagData(1)) {
+        delete database;
+        return 0;
+    }
+    TBuildTagDatabase::SetInstance(database, 1);
+    return 1;
+}
+
+String TZorvaneModule::GlobalExceptionText(ESP& e, const char* text)
+{
+    String message;
+    if (HasText(text))
+        message << text << "\r\n";
+    if (HasText(e.LocMsg()))
+        message << e.LocMsg() << ": ";
+    message << StatusText(e.Status());
+    if (HasText(e.DiagMsg()))
+        message << ": " << e.DiagMsg();
+    return message;
+}
+
+int TZorvaneModule::HandleGlobalException(ESP& e, const char* caption, const char* text)
+{
+    return AfxMessageBox(GlobalExceptionText(e, text).c_str(), MB_OK | MB_ICONERROR, nullptr, caption);
+}
+
+int TZorvaneModule::ProcessCmdLine(const char* line)
+{
+    String text(line != nullptr ? String(line) : String(OwnCmdLine().c_str()));
+    text.Trim(TrimBoth);
+    if (text.Length() == 0)
+        return 1;
+    if (text.Char(0) == '[')
+        return OnDDECommand(text.C_Str());
+    for (const std::string& argument : SplitCommandLine(text.c_str())) {
+        if (argument[0] == '-' || argument[0] == '/')
+            Option(argument.c_str() + 1);
+        else
+            Open(argument.c_str());
+    }
+    return 1;
+}
+
+int TZorvaneModule::OnDDECommand(char* text)
+{
+    if (commandHandler == nullptr)
+        return 1;
+    if (commandHandler->ExecDdeCommand(text))
+        return 1;
+    return system != nullptr ? system->ErrorMsg(*commandHandler) : 0;
+}
+
+BOOL TZorvaneApp::InitInstance()
+{
+    return CWinApp::InitInstance() && InitZorvane() ? TRUE : FALSE;
+}
+
+int TZorvaneApp::InitZorvane()
+{
+    try {
+        return StdInitInstance() && CreateMainWindow() ? 1 : 0;
+    } catch (ESP& e) {
+        HandleGlobalException(e, "Global Exception", nullptr);
+        return 0;
+    }
+}
+
+int TZorvaneApp::Option(const char* option)
+{
+    if (std::strcmp(option, "dde") == 0) {
+        optDde = 1;
+        return 1;
+    }
+    return TZorvaneModule::Option(option);
+}
+
+int TZorvaneApp::OnDDECommand(char* text)
+{
+    int result = TZorvaneModule::OnDDECommand(text);
+    optDde = 0;
+    return result;
+}
+
+TGenericUtilityApp::TGenericUtilityApp()
+{
+    startFlags = 0;
+    appId = ZRVNAPP_AUTOMATION;
+    severalInstances = 1;
+}

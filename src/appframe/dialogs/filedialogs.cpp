@@ -1,0 +1,377 @@
+#include "appframe/dialogs/filedialogs.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include <QComboBox>
+#include <QListWidget>
+
+#include "kernel/help.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "platform/ascii.h"
+#include "platform/resmodule.h"
+#include "ui/controls.h"
+#include "ui/dialog.h"
+
+namespace {
+
+constexpr unsigned kMinBuffer = 260;
+constexpr int kMaxDefExt = 3;
+
+// String `id` of the current resource module; none for 0.
+class TResourceText {
+public:
+    explicit TResourceText(int id)
+    {
+        char buffer[1024] = "";
+        if (id != 0 && platform::LoadString(nullptr, static_cast<std::uint32_t>(id), buffer, sizeof buffer) > 0) {
+            text = buffer;
+            given = true;
+        }
+    }
+    const char* Get() const { return given ? text.c_str() : nullptr; }
+
+private:
+    std::string text;
+    bool given = false;
+};
+
+TPathname Normalized(const std::string& path)
+{
+    TPathname normal(path.c_str(), 0);
+    normal.Normalize();
+    return normal;
+}
+
+}  // namespace
+
+// --- TFileBrowseDialog ------------------------------------------------------------
+
+TFileBrowseDialog::TFileBrowseDialog(CWnd*, const char* defFileName, const char* titleText, const char* filters,
+    const char* defExt, CWnd* window, int open)
+    : CFileDialog(open ? TRUE : FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_NOCHANGEDIR, nullptr, window)
+{
+    SetWndToUpdate(window);
+    SetDefFile(defFileName);
+    SetTitle(titleText);
+    SetFilters(filters);
+    SetDefExt(defExt);
+}
+
+TFileBrowseDialog::TFileBrowseDialog(
+    CWnd* unused, const char* defFileName, int titleId, int filtersId, int defExtId, CWnd* window, int open)
+    : TFileBrowseDialog(unused, defFileName, TResourceText(titleId).Get(), TResourceText(filtersId).Get(),
+          TResourceText(defExtId).Get(), window, open)
+{}
+
+void TFileBrowseDialog::SetDefFile(const char* name)
+{
+    std::string text;
+    if (name != nullptr)
+        text = name;
+    else if (wndToUpdate != nullptr)
+        text = AfxGetControlText(wndToUpdate->GetWidget());
+    if (text.size() > kMinBuffer)
+        text.resize(kMinBuffer);
+    defFile = text.c_str();
+}
+
+void TFileBrowseDialog::SetTitle(const char* text)
+{
+    title = text != nullptr ? text : "Select File";
+}
+
+void TFileBrowseDialog::SetFilters(const char* list)
+{
+    filterList.clear();
+    if (list == nullptr)
+        return;
+    std::string text = list;
+    while (!text.empty() && text.back() == '|')
+        text.pop_back();
+    text += "||";
+    std::replace(text.begin(), text.end(), '|', '\0');
+    filterList = text;
+}
+
+void TFileBrowseDialog::SetDefExt(const char* ext)
+{
+    std::string text = ext != nullptr ? ext : "";
+    if (!text.empty() && text.front() == '.')
+        text.erase(0, 1);
+    if (text.size() > static_cast<std::size_t>(kMaxDefExt))
+        text.resize(kMaxDefExt);
+    defExtension = text.c_str();
+}
+
+void TFileBrowseDialog::SetBufferSize(unsigned size)
+{
+    bufferSize = std::max(size, kMinBuffer);
+}
+
+void TFileBrowseDialog::EnableMultiSelect(int on)
+{
+    if (on)
+        m_ofn.Flags |= OFN_ALLOWMULTISELECT;
+    else
+        m_ofn.Flags &= ~static_cast<std::uint32_t>(OFN_ALLOWMULTISELECT);
+}
+
+void TFileBrowseDialog::OnInitDone()
+{
+    CFileDialog::OnInitDone();
+    SetControlText(IDOK, okText.c_str());
+}
+
+int TFileBrowseDialog::DoModal()
+{
+    m_ofn.lpstrTitle = title.c_str();
+    defaultExt = defExtension.c_str();
+    // The layer's dialog takes the filter in its '|' form.
+    filter = filterList;
+    std::replace(filter.begin(), filter.end(), '\0', '|');
+    pathName = defFile.c_str();
+    int result = CFileDialog::DoModal();
+    if (result == IDOK && wndToUpdate != nullptr) {
+        String text = (m_ofn.Flags & OFN_ALLOWMULTISELECT) ? GetQuotedPaths() : GetNormalizedPath();
+        AfxSetControlText(wndToUpdate->GetWidget(), text.c_str());
+        wndToUpdate->SetFocus();
+    }
+    return result;
+}
+
+String TFileBrowseDialog::GetNormalizedPath() const
+{
+    return Normalized(GetPathName()).Path();
+}
+
+int TFileBrowseDialog::GetNormalizedPaths(TArgv& paths) const
+{
+    int added = 0;
+    if (!(m_ofn.Flags & OFN_ALLOWMULTISELECT)) {
+        if (!GetPathName().empty())
+            added += paths.Add(Normalized(GetPathName()).Path()) ? 1 : 0;
+        return added;
+    }
+    for (const std::string& path : GetPathNames())
+        added += paths.Add(Normalized(path).Path()) ? 1 : 0;
+    return added;
+}
+
+String TFileBrowseDialog::GetQuotedPaths() const
+{
+    TArgv paths;
+    GetNormalizedPaths(paths);
+    String quoted;
+    for (int i = 0; i < paths.Argc(); ++i) {
+        if (i > 0)
+            quoted << " ";
+        quoted << "\"" << paths[i] << "\"";
+    }
+    return quoted;
+}
+
+// --- TSelectDir -----------------------------------------------------------------
+
+namespace {
+
+// The "Change Directory" dialog of a `TSelectDir`.
+class TSelectDirDialog : public CDialog {
+public:
+    enum {
+        IdShownDir = 1088,
+        IdFileList = 1120,
+        IdFolderList = 1121,
+        IdFileType = 1136,
+        IdRoot = 1137,
+        IdFileName = 1152,
+        IdReadOnly = 1040,
+        IdHelp = 1038,
+        IdHelpToo = 57670,
+        IdName = 1280,
+    };
+    // Puts the folder shown into the directory name.
+    enum : UINT { MsgFollow = WM_USER + 10 };
+    // The file name the dialog shows: no file is being chosen.
+    static constexpr const char* kPlaceholder = "_._$$";
+    // The most the directory name gives.
+    static constexpr int kMaxName = 256;
+
+    TSelectDirDialog(CWnd* parent, TSystem* system, unsigned long helpContext, char** history, const char* start)
+        : CDialog(kTemplate, parent), system(system), helpContext(helpContext), history(history), folder(start)
+    {}
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    const std::string& GetChosen() const { return chosen; }
+
+protected:
+    LRESULT OnFollow(WPARAM, LPARAM);
+    void OnFolderSelected() { PostMessage(MsgFollow); }
+    void OnFolderOpened();
+    void OnRootChosen();
+    void OnHelp();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    static constexpr UINT kTemplate = 104;
+
+    QListWidget* List(int id) const
+    {
+        CWnd* control = GetDlgItem(id);
+        return control != nullptr ? qobject_cast<QListWidget*>(control->GetWidget()) : nullptr;
+    }
+    QComboBox* Combo(int id) const
+    {
+        CWnd* control = GetDlgItem(id);
+        return control != nullptr ? qobject_cast<QComboBox*>(control->GetWidget()) : nullptr;
+    }
+    void ShowFolder(const std::string& dir);
+
+    TSystem* system;
+    unsigned long helpContext;
+    char** history;
+    std::string folder;  // the folder the lists show
+    std::string chosen;
+};
+
+BEGIN_MESSAGE_MAP(TSelectDirDialog, CDialog)
+ON_MESSAGE(TSelectDirDialog::MsgFollow, OnFollow)
+ON_LBN_SELCHANGE(TSelectDirDialog::IdFolderList, OnFolderSelected)
+ON_LBN_DBLCLK(TSelectDirDialog::IdFolderList, OnFolderOpened)
+ON_CBN_SELCHANGE(TSelectDirDialog::IdRoot, OnRootChosen)
+ON_BN_CLICKED(TSelectDirDialog::IdHelp, OnHelp)
+ON_BN_CLICKED(TSelectDirDialog::IdHelpToo, OnHelp)
+END_MESSAGE_MAP()
+
+// The sub-folders of `dir` that are not hidden, in the suite's name order.
+std::vector<std::string> Entries(const std::string& dir, bool folders)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        std::error_code kindError;
+        if (name.empty() || name.front() == '.' || it->is_directory(kindError) != folders)
+            continue;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(),
+        [](const std::string& a, const std::string& b) { return SceCompareNames(a.c_str(), b.c_str()) < 0; });
+    return names;
+}
+
+BOOL TSelectDirDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (QComboBox* name = Combo(IdName))
+        for (char** entry = history; entry != nullptr && *entry != nullptr; ++entry)
+            name->addItem(QString::fromUtf8(*entry));
+    if (QComboBox* root = Combo(IdRoot))
+        root->addItem("/");
+    if (QComboBox* types = Combo(IdFileType))
+        types->addItem("All Files (*)");
+    SetDlgItemText(IdFileName, kPlaceholder);
+    // Files and their types play no part in choosing a folder.
+    for (int id : {IdFileName, IdFileList, IdFileType})
+        if (CWnd* control = GetDlgItem(id))
+            control->EnableWindow(FALSE);
+    if (CWnd* readOnly = GetDlgItem(IdReadOnly))
+        readOnly->ShowWindow(SW_HIDE);
+    if (helpContext == 0)
+        for (int id : {IdHelp, IdHelpToo})
+            if (CWnd* help = GetDlgItem(id))
+                help->ShowWindow(SW_HIDE);
+    ShowFolder(folder);
+    PostMessage(MsgFollow);
+    return TRUE;
+}
+
+void TSelectDirDialog::ShowFolder(const std::string& dir)
+{
+    folder = dir.empty() ? "/" : dir;
+    if (QComboBox* shown = Combo(IdShownDir))
+        shown->setEditText(QString::fromStdString(folder));
+    if (QListWidget* folders = List(IdFolderList)) {
+        QSignalBlocker quiet(folders);
+        folders->clear();
+        if (folder != "/")
+            folders->addItem("..");
+        for (const std::string& name : Entries(folder, true))
+            folders->addItem(QString::fromStdString(name));
+    }
+    if (QListWidget* files = List(IdFileList)) {
+        files->clear();
+        for (const std::string& name : Entries(folder, false))
+            files->addItem(QString::fromStdString(name));
+    }
+}
+
+LRESULT TSelectDirDialog::OnFollow(WPARAM, LPARAM)
+{
+    SetDlgItemText(IdName, folder.c_str());
+    return 0;
+}
+
+void TSelectDirDialog::OnFolderOpened()
+{
+    QListWidget* folders = List(IdFolderList);
+    QListWidgetItem* item = folders != nullptr ? folders->currentItem() : nullptr;
+    if (item == nullptr)
+        return;
+    std::filesystem::path next(folder);
+    std::string name = item->text().toStdString();
+    next = name == ".." ? next.parent_path() : next / name;
+    ShowFolder(next.lexically_normal().string());
+    PostMessage(MsgFollow);
+}
+
+void TSelectDirDialog::OnRootChosen()
+{
+    ShowFolder("/");
+    PostMessage(MsgFollow);
+}
+
+void TSelectDirDialog::OnHelp()
+{
+    if (helpContext != 0 && system != nullptr && system->HelpGetEngine() != nullptr)
+        system->HelpGetEngine()->Context(static_cast<ULONG32>(helpContext));
+}
+
+void TSelectDirDialog::OnOK()
+{
+    chosen = GetDlgItemText(IdName).substr(0, kMaxName);
+    EndDialog(IDOK);
+}
+
+}  // namespace
+
+TSelectDir::TSelectDir() : TSelectDir(nullptr) {}
+
+TSelectDir::TSelectDir(const char* path)
+{
+    if (path != nullptr)
+        Path(path);
+    else
+        GetDir();
+}
+
+int TSelectDir::Choose(CWnd* parent, TSystem* system, unsigned long helpContext, int changeDir, char** history)
+{
+    std::string start = Path();
+    std::error_code error;
+    if (start.empty() || !std::filesystem::is_directory(start, error)) {
+        TPathname current;
+        current.GetDir();
+        start = current.Path();
+    }
+    TSelectDirDialog dialog(parent, system, helpContext, history, start.c_str());
+    if (dialog.DoModal() != IDOK)
+        return Fail(ESP_CANCELED), 0;
+    Path(dialog.GetChosen().c_str());
+    return changeDir ? ChangeDir() : 1;
+}

@@ -1,0 +1,112 @@
+#include "appframe/dialogs/progressdialog.h"
+
+#include <QWidget>
+
+#include "kernel/system.h"
+#include "ui/winapp.h"
+
+namespace {
+
+constexpr int kDefaultTemplate = 109;
+// The highest status line that a text on line 1 or 2 empties.
+constexpr int kLastLine = 3;
+
+}  // namespace
+
+TZorvaneStatusDialog::TZorvaneStatusDialog(CWnd* owner, TSystem* system, int dialogId)
+    : TZorvaneDialog(nullptr, system, dialogId != 0 ? dialogId : kDefaultTemplate, 0), mainWindow(AfxGetMainWnd()),
+      owner(owner)
+{}
+
+TZorvaneStatusDialog::~TZorvaneStatusDialog()
+{
+    while (openCount > 0)
+        End();
+    DestroyWindow();
+}
+
+int TZorvaneStatusDialog::Begin(int allowCancel)
+{
+    if (openCount++ > 0)
+        return 1;
+    if (disableMainWindow && mainWindow != nullptr && mainWindow->IsWindowEnabled()) {
+        mainWindow->EnableWindow(FALSE);
+        mainWindowDisabled = 1;
+    }
+    if (!Create(GetTemplateId(), nullptr)) {
+        End();
+        return 0;
+    }
+    if (!allowCancel && GetDlgItem(IDCANCEL) != nullptr)
+        ShrinkAboveCancel();
+    CenterWindow(owner != nullptr ? owner : mainWindow);
+    ShowWindow(SW_SHOW);
+    return 1;
+}
+
+void TZorvaneStatusDialog::ShrinkAboveCancel()
+{
+    CWnd* cancel = GetDlgItem(IDCANCEL);
+    QWidget* widget = GetWidget();
+    widget->setUpdatesEnabled(false);
+    widget->setFixedHeight(cancel->GetWidget()->geometry().top());
+    widget->setUpdatesEnabled(true);
+    cancel->EnableWindow(FALSE);
+}
+
+void TZorvaneStatusDialog::End()
+{
+    if (openCount <= 0 || --openCount > 0)
+        return;
+    if (mainWindow != nullptr) {
+        if (mainWindowDisabled) {
+            mainWindow->EnableWindow(TRUE);
+            mainWindowDisabled = 0;
+        }
+        if (restoreFocus)
+            mainWindow->SetFocus();
+    }
+    DestroyWindow();
+    // The next Begin makes the controls afresh.
+    DestroyControls();
+}
+
+void TZorvaneStatusDialog::Status(const char* text, int line)
+{
+    if (openCount <= 0)
+        return;
+    String shown;
+    if (IsStringId(text))
+        shown = GetSystem()->UIStringOr(static_cast<int>(StringId(text)), "");
+    else if (text != nullptr)
+        shown = text;
+    SetInfo(shown, line);
+    if (line == 1 || line == 2) {
+        for (int next = line + 1; next <= kLastLine; ++next)
+            SetInfo("", next);
+    } else if (line < 0) {
+        SetInfo("", -line);
+    }
+}
+
+void TZorvaneStatusDialog::SetInfo(const char* text, int line)
+{
+    if (line == 0)
+        SetWindowText(text);
+    else if (GetDlgItem(100 + line) != nullptr)
+        SetDlgItemText(100 + line, text);
+}
+
+BOOL TZorvaneStatusDialog::OnInitDialog()
+{
+    TZorvaneDialog::OnInitDialog();
+    ShowWindow(SW_HIDE);
+    for (int line : {1, -1, 2, -2})
+        SetInfo("", line);
+    return TRUE;
+}
+
+void TZorvaneStatusDialog::OnCancel()
+{
+    CancelRequested();
+}

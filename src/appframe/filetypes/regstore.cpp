@@ -1,0 +1,326 @@
+#include "appframe/filetypes/regstore.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <system_error>
+
+#include "docgen/htmlgenerator.h"
+#include "kernel/ascii.h"
+#include "kernel/pathname.h"
+#include "kernel/status.h"
+#include "platform/atomicfile.h"
+
+namespace {
+
+constexpr const char* kDefaultName = "@";
+constexpr const char* kOwnerKey = "Zorvane";
+constexpr const char* kOwnerValue = "Owner";
+constexpr const char* kOwnerSuite = "Zorvane";
+
+const char* NameOf(const char* valueName)
+{
+    return valueName != nullptr && *valueName != '\0' ? valueName : kDefaultName;
+}
+
+bool StartsWithNoCase(const std::string& text, const std::string& prefix)
+{
+    return text.size() >= prefix.size() && SceAsciiCompareNoCaseN(text.c_str(), prefix.c_str(), prefix.size()) == 0;
+}
+
+// The part of a desktop or MIME name that may only hold letters, digits and
+// a few marks; anything else becomes '-'.
+std::string Sanitized(const char* text, bool lower)
+{
+    std::string out;
+    for (const char* p = text; *p != '\0'; ++p) {
+        char c = *p;
+        bool keep = SceAsciiIsAlnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+        out += keep ? (lower ? static_cast<char>(SceAsciiLower(static_cast<unsigned char>(c))) : c) : '-';
+    }
+    return out;
+}
+
+// The words of a command line: blanks separate, double quotes group.
+std::vector<std::string> CommandWords(const char* command)
+{
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, any = false;
+    for (const char* p = command; *p != '\0'; ++p) {
+        if (*p == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && (*p == ' ' || *p == '\t')) {
+            if (any)
+                words.push_back(word);
+            word.clear();
+            any = false;
+        } else {
+            word += *p;
+            any = true;
+        }
+    }
+    if (any)
+        words.push_back(word);
+    return words;
+}
+
+// One argument of a desktop command, quoted as the desktop entry rules ask.
+std::string ExecArgument(const std::string& word)
+{
+    if (word == "%1" || word == "%L" || word == "%l")
+        return "%f";
+    std::string text;
+    for (char c : word)
+        text += c == '%' ? std::string("%%") : std::string(1, c);
+    if (text.find_first_of(" \t\n\"'\\><~|&;$*?#()`") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// A string value of a desktop entry: backslashes and line ends escaped.
+std::string DesktopValue(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c != '\r')
+            out += c;
+    }
+    return out;
+}
+
+// Text of the MIME package: the web's escapes, and quotes for attributes.
+std::string XmlText(const std::string& text)
+{
+    String escaped = THTMLGenerator::EscapeHTML(String(text.c_str()));
+    std::string out;
+    for (const char* p = escaped; *p != '\0'; ++p)
+        out += *p == '"' ? std::string("&quot;") : std::string(1, *p);
+    return out;
+}
+
+struct TExportType {
+    std::string id;
+    std::string description;
+    std::vector<std::pair<std::string, std::string>> verbs;  // verb, command
+    std::vector<std::string> extensions;
+};
+
+// The file types of the store that have a shell command, with the
+// extensions that the suite owns.
+std::map<std::string, TExportType> CollectTypes(TZorvaneClassesStore& store)
+{
+    std::map<std::string, TExportType> types;
+    std::vector<std::string> keys = store.Keys();
+    for (const std::string& key : keys) {
+        std::size_t shell = key.find("\\shell\\");
+        if (shell == std::string::npos || key.size() < 8 || key.compare(key.size() - 8, 8, "\\command") != 0)
+            continue;
+        std::string id = key.substr(0, shell);
+        std::string verb = key.substr(shell + 7, key.size() - 8 - shell - 7);
+        std::string command;
+        if (verb.empty() || verb.find('\\') != std::string::npos || !store.GetValue(key.c_str(), command))
+            continue;
+        TExportType& type = types[id];
+        type.id = id;
+        store.GetValue(id.c_str(), type.description);
+        type.verbs.emplace_back(verb, command);
+    }
+    for (const std::string& key : keys) {
+        std::string typeId, owner;
+        if (key.empty() || key[0] != '.' || key.find('\\') != std::string::npos)
+            continue;
+        if (!store.GetValue((key + "\\" + kOwnerKey).c_str(), owner, kOwnerValue) || owner != kOwnerSuite)
+            continue;
+        if (store.GetValue(key.c_str(), typeId) && types.count(typeId) != 0)
+            types[typeId].extensions.push_back(key);
+    }
+    return types;
+}
+
+// The verb whose command the entry's Exec takes: "open", else the first.
+std::size_t MainVerb(const TExportType& type)
+{
+    for (std::size_t i = 0; i < type.verbs.size(); ++i)
+        if (SceAsciiCompareNoCase(type.verbs[i].first.c_str(), "open") == 0)
+            return i;
+    return 0;
+}
+
+std::string DesktopEntryText(const TExportType& type)
+{
+    std::size_t main = MainVerb(type);
+    std::string name = type.description.empty() ? type.id : type.description;
+    std::string text = "[Desktop Entry]\nType=Application\nName=" + DesktopValue(name) +
+                       "\nExec=" + DesktopValue(DesktopExec(type.verbs[main].second.c_str())) +
+                       "\nMimeType=" + DesktopMimeType(type.id.c_str()) + ";\nNoDisplay=true\n";
+    std::string actions, sections;
+    for (std::size_t i = 0; i < type.verbs.size(); ++i) {
+        if (i == main)
+            continue;
+        std::string action = Sanitized(type.verbs[i].first.c_str(), false);
+        for (char& c : action)
+            if (c == '.' || c == '_')
+                c = '-';
+        actions += action + ";";
+        sections += "\n[Desktop Action " + action + "]\nName=" + DesktopValue(type.verbs[i].first) +
+                    "\nExec=" + DesktopValue(DesktopExec(type.verbs[i].second.c_str())) + "\n";
+    }
+    if (!actions.empty())
+        text += "Actions=" + actions + "\n";
+    return text + sections;
+}
+
+std::string MimePackageText(const std::map<std::string, TExportType>& types)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    for (const auto& [id, type] : types) {
+        text += "  <mime-type type=\"" + DesktopMimeType(id.c_str()) + "\">\n";
+        text += "    <comment>" + XmlText(type.description.empty() ? id : type.description) + "</comment>\n";
+        for (const std::string& ext : type.extensions)
+            text += "    <glob pattern=\"*" + XmlText(ext) + "\"/>\n";
+        text += "  </mime-type>\n";
+    }
+    return text + "</mime-info>\n";
+}
+
+std::string DataHome(const char* given)
+{
+    if (given != nullptr && *given != '\0')
+        return given;
+    const char* env = std::getenv("XDG_DATA_HOME");
+    if (env != nullptr && env[0] == '/')
+        return env;
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/.local/share";
+}
+
+// True when the file at `path` holds exactly `text`.
+bool HoldsText(const std::string& path, const std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return !in.bad() && held == text;
+}
+
+// Every start exports the store again; a file that already says the same is
+// left alone, so the desktop sees no change and no file is replaced for
+// nothing.
+int WriteWhole(const std::string& path, const std::string& text, ESP& status)
+{
+    if (HoldsText(path, text))
+        return 1;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    if (!TAtomicFile::Replace(path.c_str(), text.data(), text.size()))
+        return status.Fail(ESP_WRITE_ERROR, path.c_str());
+    return 1;
+}
+
+}  // namespace
+
+TZorvaneClassesStore::TZorvaneClassesStore(const char* name) : file(name) {}
+
+int TZorvaneClassesStore::SetValue(const char* key, const char* value, const char* valueName)
+{
+    if (!file.WriteString(key, NameOf(valueName), value != nullptr ? value : ""))
+        return TheFailure(file);
+    return 1;
+}
+
+int TZorvaneClassesStore::GetValue(const char* key, std::string& value, const char* valueName)
+{
+    TArgv names;
+    file.GetSectionKeywords(key, names);
+    bool found = false;
+    for (int i = 0; names[i] != nullptr && !found; ++i)
+        found = SceAsciiCompareNoCase(names[i], NameOf(valueName)) == 0;
+    if (!found)
+        return 0;
+    char buffer[1024];
+    file.GetString(key, NameOf(valueName), buffer, sizeof buffer);
+    value = buffer;
+    return 1;
+}
+
+int TZorvaneClassesStore::DeleteKey(const char* key)
+{
+    std::string below = std::string(key) + "\\";
+    for (const std::string& section : Keys()) {
+        if (SceAsciiCompareNoCase(section.c_str(), key) != 0 && !StartsWithNoCase(section, below))
+            continue;
+        if (!file.WriteString(section.c_str(), nullptr, nullptr))
+            return TheFailure(file);
+    }
+    return 1;
+}
+
+std::vector<std::string> TZorvaneClassesStore::Keys()
+{
+    std::vector<char> buffer(1 << 16);
+    int count = file.GetString(nullptr, nullptr, buffer.data(), static_cast<int>(buffer.size()));
+    std::vector<std::string> keys;
+    for (int at = 0; at < count && buffer[at] != '\0';) {
+        keys.emplace_back(&buffer[at]);
+        at += static_cast<int>(keys.back().size()) + 1;
+    }
+    return keys;
+}
+
+std::string DesktopMimeType(const char* typeId)
+{
+    return "application/x-zorvane-" + Sanitized(typeId, true);
+}
+
+std::string DesktopFileName(const char* typeId)
+{
+    return "zorvane-" + Sanitized(typeId, false) + ".desktop";
+}
+
+std::string DesktopExec(const char* command)
+{
+    std::string exec;
+    for (const std::string& word : CommandWords(command))
+        exec += (exec.empty() ? "" : " ") + ExecArgument(word);
+    return exec;
+}
+
+int ExportDesktopEntries(TZorvaneClassesStore& store, ESP& status, const char* dataHome)
+{
+    std::string home = DataHome(dataHome);
+    std::map<std::string, TExportType> types = CollectTypes(store);
+    if (types.empty())
+        return 1;
+    for (const auto& [id, type] : types)
+        if (!WriteWhole(home + "/applications/" + DesktopFileName(id.c_str()), DesktopEntryText(type), status))
+            return 0;
+    if (!WriteWhole(home + "/mime/packages/zorvane.xml", MimePackageText(types), status))
+        return 0;
+    std::filesystem::path list = home + "/applications/mimeapps.list";
+    TIniFile defaults(list.c_str());
+    for (const auto& [id, type] : types) {
+        if (type.extensions.empty())
+            continue;
+        std::string value = DesktopFileName(id.c_str()) + ";";
+        if (!defaults.WriteString("Default Applications", DesktopMimeType(id.c_str()).c_str(), value.c_str()))
+            return status.TheFailure(defaults);
+    }
+    return 1;
+}

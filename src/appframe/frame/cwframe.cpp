@@ -1,0 +1,422 @@
+#include "appframe/frame/cwframe.h"
+
+#include <QApplication>
+#include <QEvent>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "appframe/app/appmodule.h"
+#include "appframe/views/inspector.h"
+#include "editkit/kit.h"
+#include "editkit/kitwindow.h"
+#include "kernel/help.h"
+#include "kernel/pathname.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "platform/profileapi.h"
+#include "resources/editorbridge/editorbridge.h"
+#include "ui/winapp.h"
+
+namespace {
+
+// Process-wide: the kit is set up by the first frame and stays until that
+// frame goes; the in-kit state starts unknown.
+int kitInitialised = 0;
+int inKitState = -1;
+int (*inspectorMenuActive)() = &TInspectorMenu::IsActive;
+
+// The bridge's entries, found once it is loaded.
+struct TBridge {
+    ZCWINITPROC init = nullptr;
+    ZCWSETDISPLAYMESSAGECALLBACKPROC setDisplayMessageCallback = nullptr;
+    ZCWMENUCOMMANDPROC executeMenuCommand = nullptr;
+    ZCWMENUCOMMANDPROC mapMenuCommand = nullptr;
+    ZCWMENUCOMMANDPROC mapMenuHelp = nullptr;
+    EDSETHOSTPROC setHost = nullptr;
+} editorBridge;
+
+template <class F> bool FindEntry(const char* name, F& entry)
+{
+    entry = reinterpret_cast<F>(TEditKit::Instance().LibProcAddress(name));
+    return entry != nullptr;
+}
+
+bool FindBridgeEntries()
+{
+    return FindEntry("ZcwInit", editorBridge.init) &&
+           FindEntry("ZcwSetDisplayMessageCallback", editorBridge.setDisplayMessageCallback) &&
+           FindEntry("ZcwExecuteMenuCommand", editorBridge.executeMenuCommand) &&
+           FindEntry("ZcwMapMenuCommand", editorBridge.mapMenuCommand) &&
+           FindEntry("ZcwMapMenuHelp", editorBridge.mapMenuHelp) && FindEntry("EdSetHost", editorBridge.setHost);
+}
+
+int MapsMenuCommand(int id)
+{
+    return kitInitialised && editorBridge.mapMenuCommand != nullptr ? editorBridge.mapMenuCommand(id) : 0;
+}
+
+TKitWindow* KitWindowOf(QObject* object)
+{
+    for (; object != nullptr; object = object->parent())
+        if (auto* window = dynamic_cast<TKitWindow*>(object))
+            return window;
+    return nullptr;
+}
+
+// The bridge's host callback: every file in a kit window of the frame.
+int EditFilesInFrame(void* data, TZorvaneContext*, const char* const* paths, int count)
+{
+    auto* frame = static_cast<TZorvaneMDICwFrame*>(data);
+    int all = 1;
+    for (int i = 0; i < count; ++i)
+        if (!frame->OpenKitFile(paths[i]))
+            all = 0;
+    return all;
+}
+
+// The application filter of `TCwAppMixIn`.
+class TCwKeyFilter : public QObject {
+public:
+    explicit TCwKeyFilter(TCwAppMixIn* app) : app(app) {}
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        return app->PreTranslateCwMessage(target, event) != 0;
+    }
+
+private:
+    TCwAppMixIn* app;
+};
+
+}  // namespace
+
+// ---- The kit window child
+
+TCwEditChild::TCwEditChild(TZorvaneMDIFrame* frame, TKitWindow* window) : TZorvaneMDIChild(frame), window(window)
+{
+    SetTitle(window->FileName().c_str());
+    SetContent(window);
+    QObject::connect(window, &QsciScintilla::modificationChanged, window, [this](bool on) { Dirty(on ? 1 : 0); });
+}
+
+int TCwEditChild::Save()
+{
+    if (!window->Save())
+        return FALSE;
+    Dirty(0);
+    return TRUE;
+}
+
+String TCwEditChild::GetRestoreName()
+{
+    return String(window->FileName().c_str());
+}
+
+// ---- The frame
+
+BEGIN_MESSAGE_MAP(TZorvaneMDICwFrame, TZorvaneMDIFrame)
+ON_COMMAND_RANGE(TZorvaneMDICwFrame::IdFirstCwCommand, TZorvaneMDICwFrame::IdLastCwCommand, OnCmdCw)
+ON_UPDATE_COMMAND_UI_RANGE(TZorvaneMDICwFrame::IdFirstCwCommand, TZorvaneMDICwFrame::IdLastCwCommand, OnUpdCw)
+END_MESSAGE_MAP()
+
+TZorvaneMDICwFrame::TZorvaneMDICwFrame(TZorvaneApp* app) : TZorvaneMDIFrame(app) {}
+
+TZorvaneMDICwFrame::~TZorvaneMDICwFrame()
+{
+    CwExit();
+}
+
+int TZorvaneMDICwFrame::IsCwInitialised()
+{
+    return kitInitialised;
+}
+
+int TZorvaneMDICwFrame::AfterCreate()
+{
+    return TZorvaneMDIFrame::AfterCreate() && CwInit() ? 1 : 0;
+}
+
+void TZorvaneMDICwFrame::BeforeDestroy()
+{
+    CwExit();
+    TZorvaneMDIFrame::BeforeDestroy();
+}
+
+int TZorvaneMDICwFrame::CwInit()
+{
+    if (kitInitialised)
+        return 1;
+    TEditKit& kit = TEditKit::Instance();
+    // The kit's own message display stands in for the hidden status
+    // receiver: the messages that count reach the frame through the editorBridge.
+    kit.SetDisplays(TKitDisplays{});
+    MapKitFiles();
+    if (!LoadBridge())
+        return 0;
+    if (!FindBridgeEntries() || editorBridge.init() == 0)
+        return 0;
+    SetDisplayMessageCallback(1);
+    LoadKitMenu();
+    kit.SetHelpHandler([this](int context, int command) { return ShowKitHelp(context, command); });
+    SetUserDictionary();
+    ApplyDesiredKeymap();
+    kit.SetWindowHost([this](TKitWindow* window) { return ShowKitWindow(window); });
+    const TEdHost host{sizeof(TEdHost), EDBRIDGE_DEFAULT_MAX_MULTI_FILES, this, EditFilesInFrame};
+    editorBridge.setHost(&host);
+    if (auto* mixIn = dynamic_cast<TCwAppMixIn*>(GetApp()))
+        mixIn->InstallCwFilter();
+    focusWatch = std::make_unique<QObject>();
+    QObject::connect(
+        qApp, &QApplication::focusChanged, focusWatch.get(), [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    kitInitialised = 1;
+    ownsKit = 1;
+    return 1;
+}
+
+int TZorvaneMDICwFrame::LoadBridge()
+{
+    TSystem* system = GetSystem();
+    TPathname path;
+    if (system == nullptr || !system->GetSystemDir(path))
+        return 0;
+    path.AddFile(bridgeFileName.c_str());
+    if (TEditKit::Instance().LibPreLoad(path.Path()) != -1)
+        return 1;
+    system->Fail(ESP_CANT_FIND_FILE, path.Path());
+    system->ErrorMsg(*system);
+    // The program cannot go on without its editor: it ends with a failure.
+    AfxPostQuitMessage(1);
+    return 0;
+}
+
+void TZorvaneMDICwFrame::MapKitFiles()
+{
+    TEditKit& kit = TEditKit::Instance();
+    kit.SysSetMapName("cwright.ini", settingsFileName.c_str());
+    kit.SysSetMapName("cwright.mnu", menuFileName.c_str());
+    kit.SysSetMapName("cwright.pst", stateFileName.c_str());
+}
+
+// The user's copy of the menu file comes before the one that the suite ships.
+// A menu file that is missing or refused leaves the kit without menu
+// commands; the kit says why on the status bar.
+void TZorvaneMDICwFrame::LoadKitMenu()
+{
+    std::vector<std::string> dirs;
+    TPathname dir;
+    if (SceGetUserDir(dir))
+        dirs.emplace_back(dir.Path());
+    if (TSystem* system = GetSystem(); system != nullptr && system->GetSystemDir(dir))
+        dirs.emplace_back(dir.Path());
+    TEditKit::Instance().LoadMenu(dirs);
+}
+
+// The kit's help: its own help file with a WinHelp command (1 a context, 3
+// the contents, 4 help on help).
+int TZorvaneMDICwFrame::ShowKitHelp(int context, int command)
+{
+    TSystem* system = GetSystem();
+    TPathname file;
+    if (system == nullptr || !system->GetSystemDir(file))
+        return 0;
+    file.AddFile(kitHelpFileName.c_str());
+    switch (command) {
+    case TWinHelp::HELP_CONTEXT:
+        return system->HelpDisplayContext(file.Path(), static_cast<ULONG32>(context));
+    case TWinHelp::HELP_CONTENTS:
+        return system->HelpDisplayContents(file.Path());
+    case TWinHelp::HELP_HELPONHELP:
+        return system->HelpDisplayHelpOnHelp();
+    default:
+        return 0;
+    }
+}
+
+void TZorvaneMDICwFrame::SetUserDictionary()
+{
+    TPathname dir;
+    if (!SceGetUserDir(dir))
+        return;
+    const std::string path = std::string(dir.Path()) + "/ZrvnDict.u";
+    TEditKit::Instance().LibFunctionExecArgs("SpellSetUserDictionary", {TKitArg::Str(path)});
+}
+
+void TZorvaneMDICwFrame::ApplyDesiredKeymap()
+{
+    TPathname dir;
+    if (!SceGetUserDir(dir))
+        return;
+    const std::string file = std::string(dir.Path()) + "/" + settingsFileName.c_str();
+    char value[64] = "";
+    const int length = ProfileGetString("DefaultKeymap", "DesiredKeymap", "None", value, sizeof value, file.c_str());
+    if (std::strcmp(value, "None") == 0)
+        return;
+    // A rejected keymap is not tried again at the next start; a value that
+    // filled the buffer may be cut, so its key stays.
+    if (length < static_cast<int>(sizeof value) - 1)
+        ProfileWriteString("DefaultKeymap", "DesiredKeymap", nullptr, file.c_str());
+    if (TEditKit::Instance().LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str(value)}))
+        ProfileWriteString("DefaultKeymap", "DefaultKeymap", value, file.c_str());
+}
+
+void TZorvaneMDICwFrame::CwExit()
+{
+    if (!ownsKit)
+        return;
+    ownsKit = 0;
+    focusWatch.reset();
+    if (auto* mixIn = dynamic_cast<TCwAppMixIn*>(GetApp()))
+        mixIn->RemoveCwFilter();
+    if (editorBridge.setHost != nullptr)
+        editorBridge.setHost(nullptr);
+    SetDisplayMessageCallback(0);
+    TEditKit::Instance().Cleanup();
+    editorBridge = TBridge{};
+    kitInitialised = 0;
+    inKitState = -1;
+}
+
+void TZorvaneMDICwFrame::SetDisplayMessageCallback(int on)
+{
+    if (editorBridge.setDisplayMessageCallback == nullptr)
+        return;
+    if (!on) {
+        editorBridge.setDisplayMessageCallback(nullptr);
+        return;
+    }
+    const ZCW_DisplayMessageRegistration registration{sizeof registration, DisplayMessageCallback, this};
+    editorBridge.setDisplayMessageCallback(&registration);
+}
+
+void TZorvaneMDICwFrame::DisplayMessageCallback(ZCW_EventNotification* notification)
+{
+    if (notification == nullptr || notification->userData == nullptr)
+        return;
+    static_cast<TZorvaneMDICwFrame*>(notification->userData)->DisplayMessage(notification->text);
+    notification->handled = 1;
+}
+
+void TZorvaneMDICwFrame::DisplayMessage(const char* text)
+{
+    String message(text ? text : "");
+    message.Trim();
+    if (std::strncmp(message.c_str(), "File:", 5) == 0)
+        return;
+    statusBar.SetPaneText(0, message.c_str());
+}
+
+void TZorvaneMDICwFrame::SetInCw(int inKit)
+{
+    inKit = inKit != 0 ? 1 : 0;
+    if (inKit == inKitState)
+        return;
+    TEditKit& kit = TEditKit::Instance();
+    if (inKit) {
+        kit.ShowCaret();
+        inKitState = 1;
+        kit.SetInCWWindow(1);
+        return;
+    }
+    if (kit.WinQHCurrent() != nullptr)
+        kit.HideCaret();
+    inKitState = 0;
+    kit.SetInCWWindow(0);
+}
+
+void TZorvaneMDICwFrame::OnFocusChanged(QObject* now)
+{
+    const int inKit = KitWindowOf(now) != nullptr ? 1 : 0;
+    if (inKit == focusInKit)
+        return;
+    focusInKit = inKit;
+    if (auto* mixIn = dynamic_cast<TCwAppMixIn*>(GetApp()))
+        inKit ? mixIn->CwBegin() : mixIn->CwEnd();
+    SetInCw(inKit);
+}
+
+int TZorvaneMDICwFrame::ShowKitWindow(TKitWindow* window)
+{
+    auto* child = new TCwEditChild(this, window);
+    if (!child->CreateChild())
+        return 0;
+    child->SetAppWindowInfo(nullptr);
+    return 1;
+}
+
+int TZorvaneMDICwFrame::OpenKitFile(const char* path)
+{
+    return TEditKit::Instance().OpenFile(path) != nullptr ? 1 : 0;
+}
+
+void TZorvaneMDICwFrame::OnCmdCw(UINT id)
+{
+    if (kitInitialised && editorBridge.executeMenuCommand != nullptr)
+        editorBridge.executeMenuCommand(static_cast<int>(id));
+}
+
+void TZorvaneMDICwFrame::OnUpdCw(CCmdUI* ui)
+{
+    TZorvaneMDIChild* active = GetActiveZorvaneMDIChild();
+    const bool enable = active != nullptr && active->GetType() == TCwEditChild::WindowType &&
+                        MapsMenuCommand(static_cast<int>(ui->m_nID)) != 0;
+    ui->Enable(enable ? TRUE : FALSE);
+}
+
+int TZorvaneMDICwFrame::HelpOnCommand(int id)
+{
+    if (!MapsMenuCommand(id))
+        return TZorvaneMDIFrame::HelpOnCommand(id);
+    const int help = editorBridge.mapMenuHelp(id);
+    if (help == 0)
+        return CWHelp(0, 3);
+    if (help == 0xFFFF)
+        return CWHelp(0, 4);
+    return CWHelp(help, 1);
+}
+
+int TZorvaneMDICwFrame::CWHelp(long context, int command)
+{
+    return TEditKit::Instance().LibFunctionExecArgs(
+        "CWHelp", {TKitArg::Num(static_cast<std::int32_t>(context)), TKitArg::Num(command)});
+}
+
+// ---- The application mix-in
+
+TCwAppMixIn::~TCwAppMixIn() = default;
+
+void TCwAppMixIn::InstallCwFilter()
+{
+    if (filter != nullptr || qApp == nullptr)
+        return;
+    filter = std::make_unique<TCwKeyFilter>(this);
+    qApp->installEventFilter(filter.get());
+}
+
+void TCwAppMixIn::RemoveCwFilter()
+{
+    filter.reset();
+}
+
+void TCwAppMixIn::SetInspectorMenuActiveQuery(int (*query)())
+{
+    inspectorMenuActive = query != nullptr ? query : &TInspectorMenu::IsActive;
+}
+
+int TCwAppMixIn::PreTranslateCwMessage(QObject* target, QEvent* event)
+{
+    if ((inspectorMenuActive != nullptr && inspectorMenuActive()) || nesting <= 0)
+        return 0;
+    TEditKit& kit = TEditKit::Instance();
+    if (kit.IsInCWWindow() && kit.ProcessMessage(target, event)) {
+        kit.ProcessKeys();
+        while (kit.KeyQPressed())
+            kit.ProcessKeys();
+        kit.ProcessKeys();
+        return 1;
+    }
+    kit.ProcessKeys();
+    return 0;
+}

@@ -1,0 +1,131 @@
+// The main frame of the programs that edit text in editor-kit windows, and
+// the mix-in of their application classes that hands the kit its keys.
+//
+// `TZorvaneMDICwFrame` starts the kit once per process: it loads the editor
+// bridge from the system directory, shows the kit's messages in pane 0 of
+// the status bar (never "File:" messages), sets the user dictionary, applies
+// the keymap the user asked for in the kit settings file, registers as the
+// bridge's host so that `Edit` opens files in kit windows (MDI children of
+// window type 11), maps the kit's configuration files to its own (the kit
+// reads its menu file from the per-user folder, else the system directory),
+// routes the kit's menu commands 10496-10704 and their help (the kit's help
+// file in the system directory), and shuts the kit down when it goes. While the focus is in a kit
+// window the frame brackets it for the application (`CwBegin`/`CwEnd`) and
+// tells the kit (`SetInCw`).
+//
+// `TCwAppMixIn::PreTranslateCwMessage` gives a key event to the kit while a
+// kit window has the focus and no inspector menu is open; the mix-in's
+// application filter calls it for every event of the application.
+#pragma once
+
+#include <memory>
+
+#include "appframe/frame/mdichild.h"
+#include "appframe/frame/mdiframe.h"
+#include "kernel/string.h"
+
+class QEvent;
+class QObject;
+class TKitWindow;
+struct ZCW_EventNotification;
+
+// An editor-kit window inside the frame (window type 11).
+class TCwEditChild : public TZorvaneMDIChild {
+public:
+    enum { WindowType = 11 };
+    TCwEditChild(TZorvaneMDIFrame* frame, TKitWindow* window);
+    int GetType() override { return WindowType; }
+    int Save() override;
+    String GetRestoreName() override;
+    TKitWindow* GetKitWindow() const { return window; }
+
+private:
+    TKitWindow* window;
+};
+
+class TZorvaneMDICwFrame : public TZorvaneMDIFrame {
+public:
+    enum : UINT { IdFirstCwCommand = 10496, IdLastCwCommand = 10704, IdStatusReceiver = 0xFFFF };
+
+    explicit TZorvaneMDICwFrame(TZorvaneApp* app);
+    ~TZorvaneMDICwFrame() override;
+
+    int AfterCreate() override;
+    void BeforeDestroy() override;
+    int HelpOnCommand(int id) override;
+
+    // Shows a kit message (trimmed) in pane 0 unless it begins with "File:".
+    void DisplayMessage(const char* text);
+    static void DisplayMessageCallback(ZCW_EventNotification* notification);
+    // Tells the kit whether the focus is in one of its windows (any non-zero
+    // is 1); nothing happens when that is already so.
+    void SetInCw(int inKit);
+    static int CWHelp(long context, int command);
+    // Opens `path` in a kit window of its own; 0 on failure.
+    int OpenKitFile(const char* path);
+    // True while the kit is initialised in this process.
+    static int IsCwInitialised();
+
+protected:
+    void OnCmdCw(UINT id);
+    void OnUpdCw(CCmdUI* ui);
+    DECLARE_MESSAGE_MAP()
+
+    // The kit's files; a program's constructor may name others.
+    String settingsFileName = "ZrvnCw.ini";
+    String menuFileName = "ZrvnCw.mnu";
+    String stateFileName = "ZrvnCw.pst";
+    // The editor bridge's file and the kit's help file in the system directory.
+    String bridgeFileName = "libzrvncw.so";
+    String kitHelpFileName = "ZrvnCw.hlp";
+
+private:
+    int CwInit();
+    void CwExit();
+    int LoadBridge();
+    void SetDisplayMessageCallback(int on);
+    void MapKitFiles();
+    void LoadKitMenu();
+    int ShowKitHelp(int context, int command);
+    void SetUserDictionary();
+    void ApplyDesiredKeymap();
+    int ShowKitWindow(TKitWindow* window);
+    void OnFocusChanged(QObject* now);
+
+    std::unique_ptr<QObject> focusWatch;
+    int focusInKit = 0;
+    int ownsKit = 0;
+};
+
+class TCwAppMixIn {
+public:
+    TCwAppMixIn() = default;
+    TCwAppMixIn(const TCwAppMixIn& other) : nesting(other.nesting) {}
+    TCwAppMixIn& operator=(const TCwAppMixIn& other)
+    {
+        nesting = other.nesting;
+        return *this;
+    }
+    virtual ~TCwAppMixIn();
+
+    void CwBegin() { ++nesting; }
+    void CwEnd() { --nesting; }
+    int IsCwActive() const { return nesting > 0 ? 1 : 0; }
+
+    // Puts the application filter that calls `PreTranslateCwMessage` for
+    // every event in place (once), or takes it away.
+    void InstallCwFilter();
+    void RemoveCwFilter();
+
+    // The question whether an inspector menu is being tracked (while one is,
+    // keys go to the menu, not the kit): `TInspectorMenu::IsActive` unless a
+    // test puts its own in place; null puts the real one back.
+    static void SetInspectorMenuActiveQuery(int (*query)());
+
+    // Non-zero when the kit consumed the event.
+    int PreTranslateCwMessage(QObject* target, QEvent* event);
+
+private:
+    int nesting = 0;
+    std::unique_ptr<QObject> filter;
+};

@@ -1,0 +1,104 @@
+#include "appframe/frame/learningcenter.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include "kernel/inifile.h"
+#include "platform/window.h"
+
+namespace {
+
+const char kRecordFile[] = "Zorvane.ini";
+const char kRecordSection[] = "Zorvane Learning Center";
+const char kWindowTitle[] = "Zorvane Learning Center";
+
+// The desktop: the owner of the learning center's viewer, so that it does
+// not close with any window of the program.
+class TDesktopWindow : public TWindowTarget {
+public:
+    TDesktopWindow() : handle(platform::RegisterWindow(this)) {}
+    LRESULT SendMessage(UINT, WPARAM, LPARAM) override { return 0; }
+    int PostMessage(UINT, WPARAM, LPARAM) override { return 0; }
+    void Enable(int) override {}
+    int IsEnabled() const override { return 1; }
+
+    HWND handle;
+};
+
+HWND DesktopWindow()
+{
+    static TDesktopWindow desktop;
+    return desktop.handle;
+}
+
+}  // namespace
+
+TZorvaneLearningCenter::TZorvaneLearningCenter() : TWinHelp(DesktopWindow(), "ZrvnCntr.hlp") {}
+
+TZorvaneLearningCenter::~TZorvaneLearningCenter()
+{
+    Owner(nullptr);
+}
+
+int TZorvaneLearningCenter::ShowContents()
+{
+    return Contents();
+}
+
+ULONG32 TZorvaneLearningCenter::QuickTourContext(ZRVNAPPID id)
+{
+    switch (id) {
+    case ZRVNAPP_ANY:
+        return 2016;
+    case ZRVNAPP_COMPOSER:
+        return 1027;
+    case ZRVNAPP_FOUNDRY:
+        return 510;
+    case ZRVNAPP_INTAKE:
+        return 15;
+    default:
+        return 0;
+    }
+}
+
+void TZorvaneLearningCenter::ShowQuickTour(ZRVNAPPID id, int onlyFirstTime)
+{
+    ULONG32 context = QuickTourContext(id);
+    if (context == 0)
+        return;
+    if (onlyFirstTime && (!IsFirstTime(id) || FindLearningCenterWindow() != nullptr))
+        return;
+    Context(context);
+    if (onlyFirstTime)
+        SetFirstTime(id, 0);
+}
+
+String TZorvaneLearningCenter::GetQuickTourKey(ZRVNAPPID id)
+{
+    std::string key = "QuickTour";
+    if (id != ZRVNAPP_ANY)
+        key += std::to_string(static_cast<int>(id));
+    return String(key.c_str());
+}
+
+int TZorvaneLearningCenter::IsFirstTime(ZRVNAPPID id)
+{
+    TIniFile record(kRecordFile);
+    LONG32 shown = 0;
+    record.GetNumber(kRecordSection, GetQuickTourKey(id).c_str(), shown, 0);
+    return shown == 0;
+}
+
+void TZorvaneLearningCenter::SetFirstTime(ZRVNAPPID id, int firstTime)
+{
+    TIniFile record(kRecordFile);
+    record.WriteString(kRecordSection, GetQuickTourKey(id).c_str(), firstTime ? "0" : "1");
+}
+
+QWidget* TZorvaneLearningCenter::FindLearningCenterWindow()
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->windowTitle().toStdString() == kWindowTitle)
+            return window;
+    return nullptr;
+}

@@ -1,0 +1,71 @@
+#include "appframe/sheets/memcheck.h"
+
+#include "kernel/childproc.h"
+#include "kernel/inifile.h"
+#include "kernel/pathname.h"
+#include "kernel/vectors.h"
+
+TMemCheckUtility::TMemCheckUtility()
+{
+    FindMemCheck();
+}
+
+TMemCheckUtility::TMemCheckUtility(const TMemCheckUtility& other)
+    : ESP(other), kind(other.kind), directory(other.directory)
+{}
+
+TMemCheckUtility& TMemCheckUtility::operator=(const TMemCheckUtility& other)
+{
+    if (this != &other) {
+        kind = other.kind;
+        directory = other.directory;
+    }
+    return *this;
+}
+
+TMemCheckUtility::~TMemCheckUtility() = default;
+
+int TMemCheckUtility::FindMemCheck()
+{
+    kind = NotInstalled;
+    directory = "";
+    TIniFile ini("memcheck.ini");
+    char buffer[260] = "";
+    ini.GetString("MemCheck", "MCWDIR", buffer, sizeof buffer);
+    if (buffer[0] != '\0') {
+        directory = buffer;
+        kind = IniInstalled;
+    }
+    return kind > NotInstalled;
+}
+
+int TMemCheckUtility::ExecControlPanel()
+{
+    switch (kind) {
+    case IniInstalled:
+        return Exec("mcw.exe", nullptr);
+    case RegistryInstalled:
+        return Exec("MC Control Panel.exe", nullptr);
+    default:
+        return 0;
+    }
+}
+
+int TMemCheckUtility::Exec(const char* program, const char* arguments)
+{
+    TPathname path(directory.c_str());
+    path.AddFile("bin");
+    path.AddFile(program);
+    TArgv words;
+    words.Add(static_cast<const char*>(path));
+    String extra(arguments != nullptr ? arguments : "");
+    extra.Trim();
+    if (extra.Len() > 0)
+        words.Split(extra.c_str(), ' ');
+    TChildProc launcher;
+    if (!launcher.Exec(words, 0, nullptr)) {
+        Fail(launcher.Status(), launcher.DiagMsg(), launcher.LocMsg());
+        return 0;
+    }
+    return 1;
+}

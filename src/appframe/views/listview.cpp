@@ -1,0 +1,667 @@
+#include "appframe/views/listview.h"
+
+#include <string>
+#include <utility>
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QResizeEvent>
+#include <QTreeWidget>
+
+#include "kernel/dxtoken.h"
+#include "kernel/literals.h"
+#include "kernel/profile.h"
+#include "platform/ascii.h"
+
+namespace {
+
+constexpr int VK_MENU = 0x12;
+constexpr UINT SIZE_MINIMIZED = 1;
+// The enumeration lists of the settings: booleans and view modes.
+constexpr int kFlagList = 0, kViewModeList = 20;
+
+// Keeps a view's client window as large as the child's content.
+class TContentSizeFilter : public QObject {
+public:
+    TContentSizeFilter(QObject* parent, std::function<void(int, int)> resized)
+        : QObject(parent), resized(std::move(resized))
+    {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            QSize size = static_cast<QResizeEvent*>(event)->size();
+            resized(size.width(), size.height());
+        }
+        return false;
+    }
+
+private:
+    std::function<void(int, int)> resized;
+};
+
+void FollowContentSize(QWidget* content, std::function<void(int, int)> resized)
+{
+    if (content == nullptr)
+        return;
+    content->installEventFilter(new TContentSizeFilter(content, std::move(resized)));
+}
+
+}  // namespace
+
+// --- TListCtrl -------------------------------------------------------------
+
+LISTVIEWMODE TListCtrl::GetViewMode() const
+{
+    switch (GetStyle() & LVS_TYPEMASK) {
+    case LVS_ICON:
+        return LVM_LARGEICONS;
+    case LVS_SMALLICON:
+        return LVM_SMALLICONS;
+    case LVS_LIST:
+        return LVM_LIST;
+    default:
+        return LVM_REPORT;
+    }
+}
+
+void TListCtrl::SetViewMode(LISTVIEWMODE mode)
+{
+    static const DWORD kStyles[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
+    if (mode != GetViewMode())
+        ModifyStyle(LVS_TYPEMASK, kStyles[mode]);
+}
+
+void TListCtrl::SetStyleBits(long bits, int on)
+{
+    if (on)
+        ModifyStyle(0, static_cast<DWORD>(bits));
+    else
+        ModifyStyle(static_cast<DWORD>(bits), 0);
+    // The control takes up its new style when it is placed again.
+    MoveWindow(GetWindowRect());
+    if (GetWidget() != nullptr)
+        GetWidget()->show();
+}
+
+int TListCtrl::FindFocusItem() const
+{
+    int index = GetNextItem(-1, LVNI_FOCUSED);
+    return index >= 0 ? index : GetNextItem(-1, LVNI_SELECTED);
+}
+
+int TListCtrl::GetColumnWidths(int* widths) const
+{
+    int count = GetColumnCount();
+    if (widths != nullptr)
+        for (int column = 0; column < count; ++column)
+            widths[column] = GetColumnWidth(column);
+    return count;
+}
+
+UINT TListCtrl::GetItemStatus(int index) const
+{
+    return GetItemState(index, LVIS_STATEIMAGEMASK) >> 12;
+}
+
+int TListCtrl::SetItemStatus(int index, UINT status)
+{
+    return SetItemState(index, (status & 15) << 12, LVIS_STATEIMAGEMASK);
+}
+
+int TListCtrl::IsSelected(int index) const
+{
+    return GetItemState(index, LVIS_SELECTED) != 0;
+}
+
+void TListCtrl::SelectItem(int index, int select)
+{
+    SetItemState(index, select ? static_cast<UINT>(LVIS_SELECTED) : 0u, LVIS_SELECTED);
+}
+
+void TListCtrl::SetDispInfoText(LVITEM& item, const char* text)
+{
+    if (item.pszText != nullptr && item.cchTextMax > 0)
+        StrBufCopy(item.pszText, text ? text : "", item.cchTextMax);
+}
+
+BOOL TListCtrl::KeyDown(UINT virtualKey, UINT repeat, UINT flags)
+{
+    return SendNotification(NotifyKeyDown, virtualKey, static_cast<LPARAM>(repeat | (flags << 16))) != 0;
+}
+
+BOOL TListCtrl::DoubleClick(UINT message, UINT keyFlags, CPoint point)
+{
+    DoubleClickInfo info{m_hWnd, keyFlags, point.x, point.y};
+    SendNotification(NotifyDoubleClick, message, reinterpret_cast<LPARAM>(&info));
+    return TRUE;
+}
+
+TListCtrl::TListCtrl() = default;
+
+TListCtrl::~TListCtrl() = default;
+
+void TListCtrl::NotifyBeginDrag(NMLISTVIEW* info)
+{
+    if (dragging || info == nullptr)
+        return;
+    dragItem = info->iItem;
+    hoverItem = -1;
+    CPoint cursor = info->ptAction;
+    CPoint itemPoint;
+    GetItemPosition(dragItem, &itemPoint);
+    GetOrigin(&viewOrigin);
+    CPoint imagePoint;
+    dragImage.reset(CreateDragImage(dragItem, &imagePoint));
+    if (dragImage == nullptr)
+        return;
+    imageOffset = CPoint{cursor.x - imagePoint.x, cursor.y - imagePoint.y};
+    hotSpot = CPoint{viewOrigin.x + cursor.x - itemPoint.x, viewOrigin.y + cursor.y - itemPoint.y};
+    CImageList::DragShowNolock(TRUE);
+    dragImage->SetDragCursorImage(0, hotSpot);
+    dragImage->BeginDrag(0, CPoint{0, 0});
+    CPoint at{cursor.x - imageOffset.x, cursor.y - imageOffset.y};
+    CImageList::DragEnter(this, at);
+    CImageList::DragMove(at);
+    SetCapture();
+    dragging = 1;
+}
+
+BOOL TListCtrl::MouseMove(UINT, CPoint point)
+{
+    if (!dragging)
+        return FALSE;
+    CImageList::DragMove(CPoint{point.x - imageOffset.x, point.y - imageOffset.y});
+    hoverItem = HitTest(point);
+    return TRUE;
+}
+
+void TListCtrl::ButtonUp(UINT, UINT, CPoint point)
+{
+    AnyButtonUp(point);
+}
+
+void TListCtrl::AnyButtonUp(CPoint point)
+{
+    if (!dragging)
+        return;
+    CImageList::DragLeave(this);
+    CImageList::EndDrag();
+    if (IsLargeOrSmallIconsView())
+        SetItemPosition(dragItem, CPoint{point.x + viewOrigin.x - hotSpot.x, point.y + viewOrigin.y - hotSpot.y});
+    dragging = 0;
+    ReleaseCapture();
+    dragImage.reset();
+}
+
+// --- TListViewItem ---------------------------------------------------------
+
+TListViewItem::TListViewItem()
+{
+    for (TStringAtom& atom : atoms)
+        atom = kInvalidAtom;
+}
+
+void TListViewItem::Reset(TStringAtomTable* table)
+{
+    for (TStringAtom& atom : atoms) {
+        if (table != nullptr)
+            table->DeleteSafeAtom(atom);
+        atom = kInvalidAtom;
+    }
+}
+
+// --- TZorvaneMDIListView ---------------------------------------------------
+
+BEGIN_MESSAGE_MAP(TZorvaneMDIListView, TZorvaneMDIChild)
+ON_MESSAGE(WM_NOTIFY, OnNotify)
+ON_COMMAND_RANGE(TZorvaneMDIListView::CmdLargeIcons, TZorvaneMDIListView::CmdDetails, OnCmdViewMode)
+ON_COMMAND(TZorvaneMDIListView::CmdAutoArrange, OnCmdViewAutoArrange)
+ON_COMMAND(TZorvaneMDIListView::CmdLineUpIcons, OnCmdViewLineUpIcons)
+ON_COMMAND(TZorvaneMDIListView::CmdReverseOrder, OnCmdViewReverseOrder)
+ON_COMMAND(TZorvaneMDIListView::CmdSelectAll, OnCmdSelectAll)
+ON_COMMAND(TZorvaneMDIListView::CmdDeselectAll, OnCmdSelectNone)
+ON_COMMAND(TZorvaneMDIListView::CmdInvertSelection, OnCmdSelectInvert)
+ON_COMMAND_RANGE(TZorvaneMDIListView::CmdSortByStatus, TZorvaneMDIListView::CmdSortColumn9, OnCmdViewArrangeBy)
+ON_UPDATE_COMMAND_UI_RANGE(TZorvaneMDIListView::CmdLargeIcons, TZorvaneMDIListView::CmdDetails, OnUpdViewMode)
+ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdAutoArrange, OnUpdViewAutoArrange)
+ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdLineUpIcons, OnUpdViewLineUpIcons)
+ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdReverseOrder, OnUpdViewReverseOrder)
+ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdSelectAll, OnUpd_IfCanSelect)
+ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdDeselectAll, OnUpd_IfHaveSelection)
+ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdInvertSelection, OnUpd_IfHaveItems)
+ON_UPDATE_COMMAND_UI_RANGE(
+    TZorvaneMDIListView::CmdSortByStatus, TZorvaneMDIListView::CmdSortColumn9, OnUpdViewArrangeBy)
+END_MESSAGE_MAP()
+
+TZorvaneMDIListView::TZorvaneMDIListView(TZorvaneMDIFrame* frame, TStringAtomTable* atoms)
+    : TZorvaneMDIChild(frame), atoms(atoms)
+{}
+
+TZorvaneMDIListView::~TZorvaneMDIListView() = default;
+
+int TZorvaneMDIListView::AfterCreate()
+{
+    if (TZorvaneMDIChild::AfterCreate() <= 0)
+        return 0;
+    QWidget* content = GetContent();
+    QRect client = content != nullptr ? content->rect() : QRect();
+    if (!list.Create(listStyle, client, this, IdList))
+        return 0;
+    list.SetNotifyOwner(this);
+    list.SetNotifyWnd(m_hWnd);
+    list.SetShowSelAlways(1);
+    SetColumnHeadings();
+    // The window's focus goes on to the list.
+    if (content != nullptr)
+        content->setFocusProxy(list.GetWidget());
+    FollowContentSize(content, [this](int cx, int cy) { Size(0, cx, cy); });
+    return 1;
+}
+
+void TZorvaneMDIListView::BeforeDestroy()
+{
+    DeleteAllItems();
+}
+
+void TZorvaneMDIListView::Size(UINT type, int cx, int cy)
+{
+    TZorvaneMDIChild::Size(type, cx, cy);
+    if (type != SIZE_MINIMIZED)
+        list.MoveWindow(QRect(0, 0, cx, cy));
+}
+
+int TZorvaneMDIListView::GetColumnInfo(COLUMNDESC*& columns)
+{
+    columns = nullptr;
+    return 0;
+}
+
+int TZorvaneMDIListView::GetSelectionStatus(int& selected, int& total)
+{
+    selected = static_cast<int>(list.GetSelectedCount());
+    total = list.GetItemCount();
+    return TRUE;
+}
+
+TListViewItem* TZorvaneMDIListView::GetListViewItem(int index) const
+{
+    return reinterpret_cast<TListViewItem*>(list.GetItemData(index));
+}
+
+void TZorvaneMDIListView::DeleteItem(int index, int markModified)
+{
+    TListViewItem* item = GetListViewItem(index);
+    list.DeleteItem(index);
+    if (item != nullptr) {
+        item->Reset(atoms);
+        delete item;
+    }
+    if (markModified)
+        Dirty(1);
+}
+
+void TZorvaneMDIListView::DeleteAllItems()
+{
+    while (list.GetItemCount() > 0)
+        DeleteItem(0, 0);
+}
+
+void TZorvaneMDIListView::FlagSelectedItems()
+{
+    for (int index = 0; index < list.GetItemCount(); ++index)
+        if (TListViewItem* item = GetListViewItem(index))
+            item->flag = list.IsSelected(index) ? 0 : 1;
+}
+
+void TZorvaneMDIListView::SelectAll(int select)
+{
+    for (int index = 0; index < list.GetItemCount(); ++index)
+        list.SelectItem(index, select);
+}
+
+int TZorvaneMDIListView::CompareThunk(LPARAM first, LPARAM second, LPARAM view)
+{
+    return reinterpret_cast<TZorvaneMDIListView*>(view)->Compare(first, second);
+}
+
+int TZorvaneMDIListView::CompareTexts(const TListViewItem* first, const TListViewItem* second, int column) const
+{
+    const char* a = atoms != nullptr ? atoms->GetSafeAtomValue(first->GetAtom(column)) : "";
+    const char* b = atoms != nullptr ? atoms->GetSafeAtomValue(second->GetAtom(column)) : "";
+    return SceCompareNames(a, b);
+}
+
+int TZorvaneMDIListView::Compare(LPARAM a, LPARAM b)
+{
+    const auto* first = reinterpret_cast<const TListViewItem*>(a);
+    const auto* second = reinterpret_cast<const TListViewItem*>(b);
+    if (reverse)
+        std::swap(first, second);
+    if (sortColumn < 0) {
+        unsigned long x = sortColumn == SortByType ? first->kind : first->flag;
+        unsigned long y = sortColumn == SortByType ? second->kind : second->flag;
+        if (x != y)
+            return x < y ? -1 : 1;
+        return CompareTexts(first, second, 0);
+    }
+    int column = sortColumn > 9 ? 9 : sortColumn;
+    if (int result = CompareTexts(first, second, column))
+        return result;
+    return column != 0 ? CompareTexts(first, second, 0) : 0;
+}
+
+void TZorvaneMDIListView::Sort()
+{
+    if (list.GetItemCount() == 0)
+        return;
+    if (sortColumn == SortByStatus)
+        FlagItemStatus();
+    else if (sortColumn == SortBySelection)
+        FlagSelectedItems();
+    list.SortItems(&CompareThunk, reinterpret_cast<LPARAM>(this));
+    if (sortColumn == SortBySelection)
+        list.EnsureVisible(0, FALSE);
+    Dirty(1);
+}
+
+void TZorvaneMDIListView::Refresh()
+{
+    if (!IsWindowVisible())
+        return;
+    list.SetRedraw(FALSE);
+    int count = list.GetItemCount();
+    for (int index = 0; index < count;) {
+        if (RefreshItem(index)) {
+            ++index;
+            continue;
+        }
+        if (!RefreshItemFailed(index))
+            break;
+        if (list.GetItemCount() != count)
+            --count;  // the row went: the same index holds the next one
+        else
+            ++index;
+    }
+    list.SetRedraw(TRUE);
+    if (QWidget* widget = list.GetWidget())
+        widget->update();
+    TZorvaneMDIChild::Refresh();
+}
+
+void TZorvaneMDIListView::SetColumnHeadings()
+{
+    COLUMNDESC* columns = nullptr;
+    int count = GetColumnInfo(columns);
+    if (count <= 0 || columns == nullptr)
+        return;
+    QWidget* widget = list.GetWidget();
+    int dotsPerInch = widget != nullptr ? widget->logicalDpiX() : 80;
+    for (int column = 0; column < count; ++column)
+        list.InsertColumn(
+            column, columns[column].heading, LVCFMT_LEFT, ColumnPixels(columns[column].width, dotsPerInch), column);
+}
+
+int TZorvaneMDIListView::SaveView(TProfile* profile)
+{
+    if (profile == nullptr)
+        return 0;
+    std::string text;
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+        text += (column ? "," : "") + std::to_string(list.GetColumnWidth(column));
+    return profile->WriteENUMString(MakePI(KeyAutoArrange), kFlagList, list.IsAutoArrange()) &&
+           profile->WriteENUMString(MakePI(KeyReverse), kFlagList, reverse) &&
+           profile->WriteNumber(MakePI(KeySortColumn), sortColumn) &&
+           profile->WriteENUMString(MakePI(KeyViewMode), kViewModeList, list.GetViewMode()) &&
+           profile->WriteString(MakePI(KeyColumnWidths), text.c_str());
+}
+
+int TZorvaneMDIListView::LoadView(TProfile* profile)
+{
+    if (profile == nullptr)
+        return 0;
+    char text[257] = "";
+    profile->ClearError();
+    if (!profile->GetString(MakePI(KeyColumnWidths), text, sizeof text, "") && profile->Error())
+        return 0;
+    TDXDirective directive(text);
+    TDXToken token;
+    for (int column = 0; column < list.GetColumnCount();) {
+        TOKENTYPE type = directive.GetToken(token, 0);
+        if (type == tokNumber)
+            list.SetColumnWidth(column, static_cast<int>(token.Number() & 0xFFFF));
+        else if (type == tokComma)
+            ++column;
+        else
+            break;
+    }
+    int autoArrange = 1;
+    if (!profile->GetENUMString(MakePI(KeyAutoArrange), kFlagList, autoArrange) && profile->Error())
+        return 0;
+    list.SetAutoArrange(autoArrange);
+    if (!profile->GetENUMString(MakePI(KeyReverse), kFlagList, reverse) && profile->Error())
+        return 0;
+    if (!profile->GetNumber(MakePI(KeySortColumn), sortColumn, sortColumn) && profile->Error())
+        return 0;
+    int mode = LVM_REPORT;
+    if (!profile->GetENUMString(MakePI(KeyViewMode), kViewModeList, mode) && profile->Error())
+        return 0;
+    list.SetViewMode(mode >= LVM_LARGEICONS && mode <= LVM_REPORT ? static_cast<LISTVIEWMODE>(mode) : LVM_REPORT);
+    return 1;
+}
+
+LISTVIEWMODE TZorvaneMDIListView::LvmFromCmd(UINT command)
+{
+    switch (command) {
+    case CmdLargeIcons:
+        return LVM_LARGEICONS;
+    case CmdLargeIcons + 1:
+        return LVM_SMALLICONS;
+    case CmdLargeIcons + 2:
+        return LVM_LIST;
+    default:
+        return LVM_REPORT;
+    }
+}
+
+LRESULT TZorvaneMDIListView::OnNotify(WPARAM id, LPARAM lParam)
+{
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header == nullptr || id != IdList)
+        return 0;
+    switch (header->code) {
+    case LVN_COLUMNCLICK:
+        OnColumnClick(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+        break;
+    case LVN_ITEMCHANGED:
+        if (reinterpret_cast<NMLISTVIEW*>(header)->uChanged & dirtyMask)
+            Dirty(1);
+        break;
+    case LVN_GETDISPINFO:
+        OnGetDispInfo(*reinterpret_cast<NMLVDISPINFO*>(header));
+        break;
+    case LVN_BEGINDRAG:
+        // Rows are moved only where they have positions of their own.
+        if (list.IsLargeOrSmallIconsView())
+            list.NotifyBeginDrag(reinterpret_cast<NMLISTVIEW*>(header));
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void TZorvaneMDIListView::OnColumnClick(int column)
+{
+    if (column == sortColumn) {
+        reverse = !reverse;
+    } else {
+        sortColumn = column;
+        reverse = 0;
+    }
+    Sort();
+}
+
+void TZorvaneMDIListView::OnGetDispInfo(NMLVDISPINFO& info)
+{
+    if (!(info.item.mask & LVIF_TEXT) || info.item.iSubItem < 0 || info.item.iSubItem > 9)
+        return;
+    const auto* item = reinterpret_cast<const TListViewItem*>(info.item.lParam);
+    if (item == nullptr || atoms == nullptr)
+        return;
+    TListCtrl::SetDispInfoText(info.item, atoms->GetSafeAtomValue(item->GetAtom(info.item.iSubItem)));
+}
+
+void TZorvaneMDIListView::OnCmdViewMode(UINT command)
+{
+    LISTVIEWMODE mode = LvmFromCmd(command);
+    if (mode == list.GetViewMode())
+        return;
+    list.SetViewMode(mode);
+    Dirty(1);
+}
+
+void TZorvaneMDIListView::OnCmdViewAutoArrange()
+{
+    list.SetAutoArrange(!list.IsAutoArrange());
+    Dirty(1);
+}
+
+void TZorvaneMDIListView::OnCmdViewLineUpIcons()
+{
+    list.Arrange(LVA_SNAPTOGRID);
+    Dirty(1);
+}
+
+void TZorvaneMDIListView::OnCmdViewReverseOrder()
+{
+    reverse = !reverse;
+    Sort();
+}
+
+void TZorvaneMDIListView::OnCmdSelectInvert()
+{
+    for (int index = 0; index < list.GetItemCount(); ++index)
+        list.SelectItem(index, !list.IsSelected(index));
+}
+
+void TZorvaneMDIListView::OnCmdViewArrangeBy(UINT command)
+{
+    sortColumn = ColumnFromCmd(command);
+    Sort();
+}
+
+void TZorvaneMDIListView::OnUpdViewMode(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+    ui->SetRadio(LvmFromCmd(ui->m_nID) == list.GetViewMode());
+}
+
+void TZorvaneMDIListView::OnUpdViewAutoArrange(CCmdUI* ui)
+{
+    ui->Enable(list.IsLargeOrSmallIconsView());
+    ui->SetCheck(list.IsAutoArrange() ? 1 : 0);
+}
+
+void TZorvaneMDIListView::OnUpdViewLineUpIcons(CCmdUI* ui)
+{
+    ui->Enable(list.GetItemCount() > 0 && list.IsLargeOrSmallIconsView());
+}
+
+void TZorvaneMDIListView::OnUpdViewReverseOrder(CCmdUI* ui)
+{
+    ui->Enable(list.GetItemCount() > 0);
+    ui->SetCheck(reverse ? 1 : 0);
+}
+
+void TZorvaneMDIListView::OnUpdViewArrangeBy(CCmdUI* ui)
+{
+    ui->Enable(list.GetItemCount() > 0);
+    int column = ColumnFromCmd(ui->m_nID);
+    ui->SetRadio(column == sortColumn);
+}
+
+void TZorvaneMDIListView::OnUpd_IfCanSelect(CCmdUI* ui)
+{
+    ui->Enable(static_cast<int>(list.GetSelectedCount()) < list.GetItemCount());
+}
+
+void TZorvaneMDIListView::OnUpd_IfHaveSelection(CCmdUI* ui)
+{
+    ui->Enable(list.GetSelectedCount() > 0);
+}
+
+void TZorvaneMDIListView::OnUpd_IfHaveItems(CCmdUI* ui)
+{
+    ui->Enable(list.GetItemCount() > 0);
+}
+
+void TZorvaneMDIListView::OnUpd_IfHaveFocusItem(CCmdUI* ui)
+{
+    ui->Enable(list.FindFocusItem() >= 0);
+}
+
+// --- TZorvaneMDITreeView ---------------------------------------------------
+
+namespace {
+// Dotted lines, drag and drop, highlight the text only.
+constexpr DWORD kTreeStyle = WS_VISIBLE | 0x2000 | 0x0020 | 0x0008;
+}  // namespace
+
+TZorvaneMDITreeView::TZorvaneMDITreeView(TZorvaneMDIFrame* frame) : TZorvaneMDIChild(frame), treeStyle(kTreeStyle) {}
+
+TZorvaneMDITreeView::~TZorvaneMDITreeView() = default;
+
+int TZorvaneMDITreeView::AfterCreate()
+{
+    if (TZorvaneMDIChild::AfterCreate() <= 0)
+        return 0;
+    QWidget* content = GetContent();
+    QRect client = content != nullptr ? content->rect() : QRect();
+    if (!tree.CreateCtrl(m_hWnd, 0, 0, client.width(), client.height(), treeStyle, 0, IdTree))
+        return 0;
+    if (QWidget* widget = TreeWidget(); widget != nullptr && content != nullptr) {
+        widget->setParent(content);
+        widget->setGeometry(client);
+        widget->show();
+        // The window's focus goes on to the tree.
+        if (focusFlag)
+            content->setFocusProxy(widget);
+    }
+    FollowContentSize(content, [this](int cx, int cy) { Size(0, cx, cy); });
+    return 1;
+}
+
+QWidget* TZorvaneMDITreeView::TreeWidget() const
+{
+    CWnd* control = CWnd::FromHandle(tree.GetSafeHwnd());
+    return control != nullptr ? control->GetWidget() : nullptr;
+}
+
+void TZorvaneMDITreeView::Size(UINT type, int cx, int cy)
+{
+    TZorvaneMDIChild::Size(type, cx, cy);
+    if (type != SIZE_MINIMIZED)
+        if (QWidget* widget = TreeWidget())
+            widget->setGeometry(0, 0, cx, cy);
+}
+
+void TZorvaneMDITreeView::BeginTreeUpdate()
+{
+    if (++updateCount == 1)
+        if (QWidget* widget = TreeWidget())
+            widget->setUpdatesEnabled(false);
+}
+
+void TZorvaneMDITreeView::EndTreeUpdate()
+{
+    if (updateCount <= 0)
+        return;
+    if (--updateCount == 0)
+        if (QWidget* widget = TreeWidget()) {
+            widget->setUpdatesEnabled(true);
+            // Invalidate everything and paint at once (a scroll area paints
+            // its viewport).
+            auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+            (area != nullptr ? area->viewport() : widget)->repaint();
+        }
+}
