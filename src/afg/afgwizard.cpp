@@ -7,8 +7,8 @@
 #include <QWidget>
 
 #include "appframe/dialogs/ddx.h"
-#include "appframe/frame/framedialogs.h"
 #include "appframe/dialogs/progressdialog.h"
+#include "appframe/frame/framedialogs.h"
 #include "appframe/sheets/toolsheets.h"
 #include "codegen/newengine.h"
 #include "kernel/espoptions.h"

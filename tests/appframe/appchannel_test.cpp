@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/appframe/channel_fixture.h"
 #include "kernel/status.h"
 #include "platform/channel.h"
+#include "support/appframe/channel_fixture.h"
 #include "support/platform/file_text.h"
 
 namespace {

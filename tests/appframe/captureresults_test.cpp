@@ -12,8 +12,8 @@
 #include <QWidget>
 
 #include "appframe/app/appmodule.h"
-#include "appframe/dialogs/captureresults.h"
 #include "appframe/app/toolbox.h"
+#include "appframe/dialogs/captureresults.h"
 #include "kernel/status.h"
 #include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"

@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/appframe/channel_fixture.h"
 #include "platform/channel.h"
 #include "platform/spawn.h"
+#include "support/appframe/channel_fixture.h"
 #include "support/platform/file_text.h"
 
 namespace {

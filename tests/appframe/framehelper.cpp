@@ -25,9 +25,9 @@
 #include <QPlainTextEdit>
 
 #include "appframe/app/appmodule.h"
+#include "appframe/app/toolbox.h"
 #include "appframe/frame/mdichild.h"
 #include "appframe/frame/mdiframe.h"
-#include "appframe/app/toolbox.h"
 #include "kernel/system.h"
 #include "kernel/vectors.h"
 #include "support/qt/helper_program.h"

@@ -19,8 +19,8 @@
 #include <gtest/gtest.h>
 
 #include "appframe/app/appmodule.h"
-#include "appframe/views/imagelists.h"
 #include "appframe/frame/mdiframe.h"
+#include "appframe/views/imagelists.h"
 #include "kernel/profile.h"
 #include "support/kernel/profile_fixture.h"
 #include "support/kernel/system_fixture.h"

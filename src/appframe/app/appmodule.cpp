@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "appframe/app/ddecommand.h"
+#include "appframe/app/toolbox.h"
 #include "appframe/dialogs/buildtagdialogs.h"
 #include "appframe/dialogs/captureresults.h"
-#include "appframe/app/ddecommand.h"
-#include "appframe/frame/recentfiles.h"
 #include "appframe/filetypes/regutility.h"
-#include "appframe/app/toolbox.h"
+#include "appframe/frame/recentfiles.h"
 #include "kernel/ascii.h"
 #include "kernel/help.h"
 #include "kernel/helpfile.h"

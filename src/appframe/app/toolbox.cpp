@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "appframe/dialogs/progressdialog.h"
 #include "appframe/frame/framedialogs.h"
 #include "appframe/frame/mdiframe.h"
-#include "appframe/dialogs/progressdialog.h"
 #include "codegen/cppengine.h"
 #include "codegen/cppoptions.h"
 #include "codegen/editorengine.h"

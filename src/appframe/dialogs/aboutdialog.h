@@ -5,8 +5,8 @@
 // stops when it closes.
 #pragma once
 
-#include "appframe/dialogs/dialogbase.h"
 #include "appframe/app/sound.h"
+#include "appframe/dialogs/dialogbase.h"
 #include "appframe/sheets/versionsheet.h"
 #include "platform/icon.h"
 

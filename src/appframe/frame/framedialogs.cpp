@@ -1,10 +1,10 @@
 #include "appframe/frame/framedialogs.h"
 
-#include "appframe/dialogs/aboutdialog.h"
 #include "appframe/app/appmodule.h"
-#include "appframe/views/classinfo.h"
+#include "appframe/dialogs/aboutdialog.h"
 #include "appframe/dialogs/dictedit.h"
 #include "appframe/dialogs/filedialogs.h"
+#include "appframe/views/classinfo.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "ui/msgbox.h"

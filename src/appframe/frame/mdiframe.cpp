@@ -19,11 +19,11 @@
 #include <QUrl>
 
 #include "appframe/app/appmodule.h"
+#include "appframe/app/toolbox.h"
 #include "appframe/frame/framedialogs.h"
 #include "appframe/frame/learningcenter.h"
 #include "appframe/frame/mdichild.h"
 #include "appframe/frame/recentfiles.h"
-#include "appframe/app/toolbox.h"
 #include "codegen/helpconfig.h"
 #include "codegen/newengine.h"
 #include "codegen/newoptions.h"

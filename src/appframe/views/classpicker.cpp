@@ -4,8 +4,8 @@
 
 #include <QTreeWidget>
 
-#include "appframe/views/classinfo.h"
 #include "appframe/dialogs/ddx.h"
+#include "appframe/views/classinfo.h"
 #include "appframe/views/imagelists.h"
 #include "kernel/fmtbuf.h"
 #include "kernel/profile.h"

@@ -27,8 +27,8 @@
 #include <memory>
 #include <string>
 
-#include "appframe/views/listview.h"
 #include "appframe/sheets/optionsheet.h"
+#include "appframe/views/listview.h"
 #include "model/dbuser.h"
 
 class TArgv;

@@ -22,8 +22,8 @@
 #include <QPoint>
 #include <QRect>
 
-#include "appframe/views/listview.h"
 #include "appframe/sheets/optionsheet.h"
+#include "appframe/views/listview.h"
 #include "kernel/addin_iface.h"
 #include "ui/controlbars.h"
 #include "ui/imagelist.h"
