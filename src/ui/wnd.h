@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include "ui/cmdtarget.h"
+#include "ui/geometry.h"
 
 class CFrameWnd;
 class TWndBridge;
@@ -34,12 +35,6 @@ enum : int {
     SW_SHOW = 5,
     SW_MINIMIZE = 6,
     SW_RESTORE = 9,
-};
-
-// A point in pixels (client or screen coordinates, as the call says).
-struct CPoint {
-    int x = 0;
-    int y = 0;
 };
 
 // Messages that the frames and their children handle by map.
