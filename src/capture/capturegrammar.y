@@ -28,6 +28,10 @@
 #include "capture/tokens.h"
 #include "kernel/status.h"
 
+// The generated parser is reached through CaptureGrammarParse only: hidden
+// from the library's exports.
+[[gnu::visibility("hidden")]] int zcgparse(TCaptureGrammar& g);
+
 #define YYINITDEPTH TCaptureGrammar::StackDepth
 #define YYMAXDEPTH TCaptureGrammar::StackDepth
 
