@@ -272,8 +272,8 @@ TEST_F(ParseFailureTest, AnOpenConditionalIsReportedPerLevel)
 {
     EXPECT_EQ(h.Parse("cond.h", "#if A\nint a;\n#ifdef B\nint b;\n"), 1);
     EXPECT_EQ(JoinedLines(h.Log()), "Warning 3053: cond.h(6): \n"
-                               " Conditional beginning at line 3 was never closed.\n"
-                               " Conditional beginning at line 1 was never closed.\n");
+                                    " Conditional beginning at line 3 was never closed.\n"
+                                    " Conditional beginning at line 1 was never closed.\n");
 }
 
 struct DiagnosisCase {

@@ -344,9 +344,9 @@ TEST_F(LegacyToolTest, BodiesLoseOneLevelOfIndentation)
         SCOPED_TRACE(c.name);
         const std::string body = "//::5\nvoid TTable::Run()\n{\n" + JoinedLines(c.body) + "}\n";
         ASSERT_TRUE(CaptureSource(body)) << status << " " << location;
-        const std::string expected = "+Class:7,Update,Ignore\n+Name:\"TTable\"\n+Function:5,Update,Ignore\n+Code\n" +
-            JoinedLines(c.text) + "+EndFunction\n+UpdateTimestamp:\"" + gen.At("table.cpp") + "\"\n+EndClass\n";
-        EXPECT_EQ(Directives(ReadText(CaptureFile())), expected);
+        const std::string head = "+Class:7,Update,Ignore\n+Name:\"TTable\"\n+Function:5,Update,Ignore\n+Code\n";
+        const std::string tail = "+EndFunction\n+UpdateTimestamp:\"" + gen.At("table.cpp") + "\"\n+EndClass\n";
+        EXPECT_EQ(Directives(ReadText(CaptureFile())), head + JoinedLines(c.text) + tail);
     }
 }
 
