@@ -30,10 +30,13 @@ const std::string kLibrary = ZRVN_SYSTEM_DIR "/libZrvnPars.so";
 // Insert<T>(...)") is; empty for a member, a namespaced function or data.
 std::string FreeFunctionName(const std::string& symbol)
 {
+    static const std::regex anOperator("(^|[ :])operator($|[^A-Za-z0-9_])");
     const size_t open = symbol.find('(');
-    if (open == std::string::npos || symbol.find("operator") != std::string::npos)
+    if (open == std::string::npos)
         return "";
     std::string head = symbol.substr(0, open);
+    if (std::regex_search(head, anOperator))
+        return "";
     if (const size_t abi = head.find("[abi:"); abi != std::string::npos)
         head.erase(abi);
     if (const size_t args = head.find('<'); args != std::string::npos)
@@ -141,6 +144,9 @@ TEST(CaptureExports, DemangledSymbolsGiveTheirFreeFunction)
         {"virtual thunk to TCaptureEngine::~TCaptureEngine()", ""},
         {"capture::Helper(int)", ""},
         {"operator==(String const&, String const&)", ""},
+        {"operator()(int)", ""},
+        {"bool operator< <TName>(TName const&, TName const&)", ""},
+        {"ListOperatorNames(char const*)", "ListOperatorNames"},
         {"vtable for TCaptureEngine", ""},
     };
     for (const auto& c : cases)
