@@ -39,8 +39,7 @@ QFont DrawingFont(const CFont& font)
     return drawing;
 }
 
-template <class T>
-T* Stock(int index)
+template <class T> T* Stock(int index)
 {
     return dynamic_cast<T*>(AfxGetStockObject(index));
 }
@@ -375,8 +374,7 @@ namespace {
 
 // Runs `stroke` with the painter set for the pen: the gaps of a dashed or
 // dotted line get the background colour in OPAQUE mode.
-template <class Stroke>
-void WithPen(TDCData& d, Stroke stroke)
+template <class Stroke> void WithPen(TDCData& d, Stroke stroke)
 {
     if (d.state.backgroundMode == OPAQUE) {
         d.painter->setBackgroundMode(Qt::OpaqueMode);
@@ -717,8 +715,8 @@ BOOL CDC::TransparentBlt(int x, int y, int width, int height, CDC* source, int x
     if (d->painter == nullptr || source == nullptr || source->d->image == nullptr || width <= 0 || height <= 0 ||
         sourceWidth <= 0 || sourceHeight <= 0)
         return FALSE;
-    QImage block = source->d->image->copy(xSource, ySource, sourceWidth, sourceHeight)
-                       .convertToFormat(QImage::Format_ARGB32);
+    QImage block =
+        source->d->image->copy(xSource, ySource, sourceWidth, sourceHeight).convertToFormat(QImage::Format_ARGB32);
     QRgb leftOut = QColorFromRef(transparent).rgb() & RGB_MASK;
     for (int row = 0; row < block.height(); ++row) {
         auto* pixels = reinterpret_cast<QRgb*>(block.scanLine(row));

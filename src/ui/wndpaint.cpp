@@ -134,13 +134,15 @@ CPaintDC::CPaintDC(CWnd* window)
     d->BeginOnImage(&surface->Picture(), part);
     if (!part.isEmpty()) {
         QRect bounds = part.boundingRect();
-        m_ps.rcPaint = CRect(bounds.left(), bounds.top(), bounds.left() + bounds.width(), bounds.top() + bounds.height());
+        m_ps.rcPaint =
+            CRect(bounds.left(), bounds.top(), bounds.left() + bounds.width(), bounds.top() + bounds.height());
     }
     if (update && surface->EraseDue()) {
         surface->Erased();
-        BOOL erased = window->HandlesMessage(WM_ERASEBKGND)
-                          ? window->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(static_cast<CDC*>(this)), 0) != 0
-                          : AfxEraseBackground(window, this);
+        BOOL erased =
+            window->HandlesMessage(WM_ERASEBKGND)
+                ? window->SendMessage(WM_ERASEBKGND, reinterpret_cast<WPARAM>(static_cast<CDC*>(this)), 0) != 0
+                : AfxEraseBackground(window, this);
         m_ps.fErase = !erased;
     }
 }

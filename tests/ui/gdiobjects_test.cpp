@@ -303,7 +303,7 @@ TEST_P(RasterOperations, CombineSourceAndDestinationBitByBit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Gdi, RasterOperations,
-    ::testing::Values(TRopCase{"copy", SRCCOPY, kSource}, TRopCase{"and", SRCAND, kSource & kDestination},
+    ::testing::Values(TRopCase{"copy", SRCCOPY, kSource}, TRopCase{"and", SRCAND, kSource& kDestination},
         TRopCase{"or", SRCPAINT, kSource | kDestination}, TRopCase{"xor", SRCINVERT, kSource ^ kDestination},
         TRopCase{"invert", DSTINVERT, ~kDestination & 0xFFFFFF}, TRopCase{"black", BLACKNESS, RGB(0, 0, 0)},
         TRopCase{"white", WHITENESS, RGB(255, 255, 255)}, TRopCase{"brush", PATCOPY, RGB(0, 255, 0)}),
@@ -464,13 +464,12 @@ TEST_P(ClipRegions, BoundWhereDrawingGoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Gdi, ClipRegions,
-    ::testing::Values(
-        TClipCase{"intersect", CRect(10, 10, 20, 20), CRect(), SIMPLEREGION, CRect(10, 10, 20, 20), CPoint(19, 19),
-            CPoint(20, 15)},
+    ::testing::Values(TClipCase{"intersect", CRect(10, 10, 20, 20), CRect(), SIMPLEREGION, CRect(10, 10, 20, 20),
+                          CPoint(19, 19), CPoint(20, 15)},
         TClipCase{"exclude", CRect(), CRect(10, 10, 20, 20), COMPLEXREGION, CRect(0, 0, 40, 40), CPoint(20, 20),
             CPoint(15, 15)},
-        TClipCase{"both", CRect(0, 0, 30, 30), CRect(10, 10, 20, 20), COMPLEXREGION, CRect(0, 0, 30, 30),
-            CPoint(5, 5), CPoint(30, 30)},
+        TClipCase{"both", CRect(0, 0, 30, 30), CRect(10, 10, 20, 20), COMPLEXREGION, CRect(0, 0, 30, 30), CPoint(5, 5),
+            CPoint(30, 30)},
         TClipCase{"disjoint", CRect(50, 50, 60, 60), CRect(), NULLREGION, CRect(), CPoint(), CPoint(5, 5)}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -110,8 +110,8 @@ protected:
     void SetUp() override
     {
         owner.GetWidget()->show();
-        ASSERT_TRUE(ctrl.Create(nullptr, "paint", WS_CHILD | WS_VISIBLE, CRect(10, 10, 10 + kWidth, 10 + kHeight),
-            &owner, 4711));
+        ASSERT_TRUE(ctrl.Create(
+            nullptr, "paint", WS_CHILD | WS_VISIBLE, CRect(10, 10, 10 + kWidth, 10 + kHeight), &owner, 4711));
     }
 
     TRecordingWindow owner{200, 150};
@@ -332,15 +332,31 @@ constexpr COLORREF kSilver = RGB(0xC0, 0xC0, 0xC0);
 constexpr COLORREF kMaroon = RGB(0x80, 0, 0);
 
 const TDrawCase kDrawCases[] = {
-    {"horizontalLineLeavesOutItsEnd", [](CDC& dc) { Line(dc, PS_SOLID, 1, {10, 10}, {30, 10}); },
+    {"horizontalLineLeavesOutItsEnd",
+        [](CDC& dc) {
+            Line(dc, PS_SOLID, 1, {10, 10}, {30, 10});
+        },
         {{9, 10, kWhite}, {10, 10, kRed}, {29, 10, kRed}, {30, 10, kWhite}, {20, 9, kWhite}, {20, 11, kWhite}}},
-    {"verticalLine", [](CDC& dc) { Line(dc, PS_SOLID, 0, {5, 5}, {5, 25}); },
+    {"verticalLine",
+        [](CDC& dc) {
+            Line(dc, PS_SOLID, 0, {5, 5}, {5, 25});
+        },
         {{5, 5, kRed}, {5, 24, kRed}, {5, 25, kWhite}, {4, 10, kWhite}, {6, 10, kWhite}}},
-    {"slantedLine", [](CDC& dc) { Line(dc, PS_SOLID, 1, {0, 0}, {10, 10}); },
+    {"slantedLine",
+        [](CDC& dc) {
+            Line(dc, PS_SOLID, 1, {0, 0}, {10, 10});
+        },
         {{0, 0, kRed}, {5, 5, kRed}, {9, 9, kRed}, {10, 10, kWhite}, {5, 6, kWhite}}},
-    {"widePen", [](CDC& dc) { Line(dc, PS_SOLID, 3, {10, 20}, {40, 20}); },
+    {"widePen",
+        [](CDC& dc) {
+            Line(dc, PS_SOLID, 3, {10, 20}, {40, 20});
+        },
         {{20, 19, kRed}, {20, 20, kRed}, {20, 21, kRed}, {20, 17, kWhite}, {20, 23, kWhite}}},
-    {"nullPen", [](CDC& dc) { Line(dc, PS_NULL, 1, {10, 10}, {30, 10}); }, {{10, 10, kWhite}, {20, 10, kWhite}}},
+    {"nullPen",
+        [](CDC& dc) {
+            Line(dc, PS_NULL, 1, {10, 10}, {30, 10});
+        },
+        {{10, 10, kWhite}, {20, 10, kWhite}}},
     {"dashesShowTheBackgroundWhenTransparent",
         [](CDC& dc) {
             dc.FillSolidRect(0, 0, kWidth, kHeight, kYellow);
@@ -355,7 +371,10 @@ const TDrawCase kDrawCases[] = {
             Line(dc, PS_DASH, 1, {0, 10}, {60, 10});
         },
         {{17, 10, kRed}, {18, 10, kBlue}, {23, 10, kBlue}, {24, 10, kRed}, {20, 11, kYellow}}},
-    {"dots", [](CDC& dc) { Line(dc, PS_DOT, 1, {0, 10}, {60, 10}); },
+    {"dots",
+        [](CDC& dc) {
+            Line(dc, PS_DOT, 1, {0, 10}, {60, 10});
+        },
         {{0, 10, kRed}, {2, 10, kRed}, {3, 10, kWhite}, {5, 10, kWhite}, {6, 10, kRed}}},
     {"rectangle", [](CDC& dc) { Shape(dc, [](CDC& d) { d.Rectangle(10, 10, 30, 25); }); },
         {{10, 10, kBlue}, {29, 10, kBlue}, {10, 24, kBlue}, {29, 24, kBlue}, {11, 11, kGreen}, {28, 23, kGreen},
@@ -469,8 +488,8 @@ const TDrawCase kDrawCases[] = {
         {{40, 41, kSilver}, {44, 41, kRed}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Paint, DrawTest, ::testing::ValuesIn(kDrawCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paint, DrawTest, ::testing::ValuesIn(kDrawCases), [](const auto& info) { return std::string(info.param.name); });
 
 // --- text ---
 
@@ -580,8 +599,8 @@ const TTextCase kTextCases[] = {
         }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Paint, TextTest, ::testing::ValuesIn(kTextCases),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paint, TextTest, ::testing::ValuesIn(kTextCases), [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PaintTest, OpaqueTextFillsItsExtentWithTheBackgroundColour)
 {
