@@ -171,6 +171,10 @@ TEST(GdiObjects, PointFontsScaleWithTheirSize)
 
 // --- bitmaps ---
 
+// The 8 x 2 colour strip of the test tables, and an id they do not have.
+constexpr UINT kStripBitmap = 200;
+constexpr UINT kMissingBitmap = 999;
+
 class ResourceBitmaps : public ::testing::Test {
 protected:
     TLoaded tables{std::string(ZRVN_TEST_MODULE_DIR) + "/libzrvntest_uitables.so"};
@@ -181,10 +185,10 @@ TEST_F(ResourceBitmaps, LoadThroughTheResourceModuleStack)
     ASSERT_NE(tables.module, nullptr);
     TResourceModuleScope scope(tables.module);
     CBitmap missing;
-    EXPECT_FALSE(missing.LoadBitmap(999));
+    EXPECT_FALSE(missing.LoadBitmap(kMissingBitmap));
     EXPECT_FALSE(missing.IsCreated());
     CBitmap strip;
-    ASSERT_TRUE(strip.LoadBitmap(200));
+    ASSERT_TRUE(strip.LoadBitmap(kStripBitmap));
     EXPECT_EQ(strip.GetBitmapSize(), CSize(8, 2));
     BITMAP info;
     ASSERT_TRUE(strip.GetBitmap(&info));

@@ -30,6 +30,12 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 160, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
+// The control id of the owner-drawn control, and of the other windows made
+// beside it.
+constexpr UINT kCtrlId = 4711;
+constexpr UINT kOtherId = 1;
+// The 8 x 2 colour strip of the test tables (libzrvntest_uitables.so).
+constexpr UINT kStripBitmap = 200;
 
 // The owner-drawn control of the tests: its background is erased in
 // `background` (or as `erase` says), then `draw` paints on the paint context.
@@ -111,7 +117,7 @@ protected:
     {
         owner.GetWidget()->show();
         ASSERT_TRUE(ctrl.Create(
-            nullptr, "paint", WS_CHILD | WS_VISIBLE, CRect(10, 10, 10 + kWidth, 10 + kHeight), &owner, 4711));
+            nullptr, "paint", WS_CHILD | WS_VISIBLE, CRect(10, 10, 10 + kWidth, 10 + kHeight), &owner, kCtrlId));
     }
 
     TRecordingWindow owner{200, 150};
@@ -126,16 +132,17 @@ TEST_F(PaintTest, CreateMakesAChildWithItsIdAndRectangle)
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->parentWidget(), owner.GetWidget());
     EXPECT_EQ(widget->geometry(), QRect(10, 10, kWidth, kHeight));
-    EXPECT_EQ(AfxGetControlId(widget), 4711);
+    EXPECT_EQ(AfxGetControlId(widget), static_cast<int>(kCtrlId));
     EXPECT_TRUE(ctrl.IsWindowVisible());
     EXPECT_EQ(ctrl.GetParent(), &owner);
-    EXPECT_FALSE(ctrl.Create(nullptr, "again", WS_CHILD, CRect(0, 0, 5, 5), &owner, 1)) << "has a widget already";
+    EXPECT_FALSE(ctrl.Create(nullptr, "again", WS_CHILD, CRect(0, 0, 5, 5), &owner, kOtherId))
+        << "has a widget already";
 }
 
 TEST(PaintWindow, CreateRefusesAChildWithoutParentAndARegisteredClass)
 {
     TPaintCtrl orphan;
-    EXPECT_FALSE(orphan.Create(nullptr, "", WS_CHILD, CRect(0, 0, 10, 10), nullptr, 1));
+    EXPECT_FALSE(orphan.Create(nullptr, "", WS_CHILD, CRect(0, 0, 10, 10), nullptr, kOtherId));
     EXPECT_EQ(orphan.GetSafeHwnd(), nullptr);
     ASSERT_EQ(ui::RegisterWndClass("PaintTestClass", [](const TWndClassCreate&) -> CWnd* { return nullptr; }), 1);
     EXPECT_FALSE(orphan.Create("painttestclass", "", 0, CRect(0, 0, 10, 10), nullptr, 0));
@@ -218,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Paint, EraseTest,
 TEST_F(PaintTest, AWindowWithoutAnEraseHandlerGetsTheWindowColour)
 {
     TPlainPaintCtrl plain;
-    ASSERT_TRUE(plain.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 30, 20), &owner, 1));
+    ASSERT_TRUE(plain.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 30, 20), &owner, kOtherId));
     QImage shot = RepaintOverRed(plain, CSize(30, 20));
     EXPECT_EQ(PixelOf(shot, 0, 0), WindowColourOf(plain));
     EXPECT_EQ(PixelOf(shot, 29, 19), WindowColourOf(plain));
@@ -314,13 +321,13 @@ void Shape(CDC& dc, const std::function<void(CDC&)>& shape)
     dc.SelectObject(oldBrush);
 }
 
-// Bitmap 200 of the test tables, 8 x 2: the top row black, maroon, green,
+// The strip bitmap, 8 x 2: the top row black, maroon, green,
 // olive, navy, purple, teal, white; the bottom row four silver pixels, then
 // four red ones.
 void WithStrip(CDC& dc, const std::function<void(CDC& memory)>& use)
 {
     CBitmap strip;
-    ASSERT_TRUE(strip.LoadBitmap(200));
+    ASSERT_TRUE(strip.LoadBitmap(kStripBitmap));
     CDC memory;
     memory.CreateCompatibleDC(&dc);
     CBitmap* first = memory.SelectObject(&strip);
