@@ -34,7 +34,7 @@ std::string ProgramFileName()
     char name[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", name, sizeof name);
     return n > 0 && n < static_cast<ssize_t>(sizeof name) ? std::string(name, static_cast<std::size_t>(n))
-                                                           : std::string();
+                                                          : std::string();
 }
 
 // The string table that `module` publishes, or null.

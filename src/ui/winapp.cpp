@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QPixmap>
 #include <QPalette>
+#include <QPixmap>
 #include <QTimer>
 
 #include "platform/gdi.h"

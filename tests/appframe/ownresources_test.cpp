@@ -35,10 +35,10 @@ namespace {
 
 // --- the program's own tables -------------------------------------------------
 
-constexpr std::uint32_t kOwnOnly = 7001;     // a string, a bitmap: only the program has it
-constexpr std::uint32_t kInspector = 5;      // an inspector resource
-constexpr std::uint32_t kShared = 30;        // an icon id the user-interface library has too
-constexpr std::uint32_t kNowhere = 9999;     // no table has it
+constexpr std::uint32_t kOwnOnly = 7001;  // a string, a bitmap: only the program has it
+constexpr std::uint32_t kInspector = 5;   // an inspector resource
+constexpr std::uint32_t kShared = 30;     // an icon id the user-interface library has too
+constexpr std::uint32_t kNowhere = 9999;  // no table has it
 constexpr int kCommandOfTheMenu = 9000;
 
 const TResStringEntry kStrings[] = {
@@ -66,10 +66,10 @@ const TResIconEntry kIcons[] = {
 
 // 8 x 4 pixels of 4 bits, all of colour 1 or 2; each row of four bytes.
 constexpr std::uint32_t kColours[16] = {0x000000, 0xAA5500, 0x0055AA};
-constexpr std::uint8_t kBitsOne[16] = {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
-    0x11, 0x11, 0x11};
-constexpr std::uint8_t kBitsTwo[16] = {0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22,
-    0x22, 0x22, 0x22};
+constexpr std::uint8_t kBitsOne[16] = {
+    0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11};
+constexpr std::uint8_t kBitsTwo[16] = {
+    0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22, 0x22};
 const TResBitmap kBitmaps[] = {
     {IDB_SPLASH_COMPOSER, 8, 4, 4, 16, kColours, kBitsOne},
     {kOwnOnly, 8, 4, 4, 16, kColours, kBitsTwo},
@@ -212,8 +212,7 @@ TEST_F(OwnResourcesTest, ANullModuleAsksTheResourceModuleThenTheProgram)
         // leaves no resource module.
         if (!c.resourceModule)
             platform::PushResourceModule(nullptr);
-        const char* expected =
-            c.expected != nullptr ? c.expected : platform::FindString(assets.Module(), c.id);
+        const char* expected = c.expected != nullptr ? c.expected : platform::FindString(assets.Module(), c.id);
         const char* found = platform::FindString(nullptr, c.id);
         EXPECT_STREQ(found != nullptr ? found : "", expected);
         char text[64] = "";
@@ -280,8 +279,8 @@ TEST_F(OwnResourcesTest, ItsCursorOverAWindowAndOverTheApplication)
 
     SetCursor(own);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-        ImageOf(own));
+    EXPECT_EQ(
+        QGuiApplication::overrideCursor()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), ImageOf(own));
     SetCursor(nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include "kernel/versioninfo.h"
 
 #include <dirent.h>
+#include <elf.h>
 
 #include <cstring>
 #include <fstream>
@@ -45,9 +46,9 @@ TEST(VersionInfo, TheResourceLibrariesAreVersion4_01_2_0)
 // Whether the file begins as an ELF file does.
 bool IsElfFile(const std::string& path)
 {
-    char magic[4] = {};
+    char magic[SELFMAG] = {};
     std::ifstream(path, std::ios::binary).read(magic, sizeof magic);
-    return std::memcmp(magic, "\x7f" "ELF", 4) == 0;
+    return std::memcmp(magic, ELFMAG, SELFMAG) == 0;
 }
 
 // The ELF files (libraries and programs) of the system directory.

@@ -136,8 +136,8 @@ TEST_F(CursorTest, SetCursorUnderScopedCursors)
     EXPECT_EQ(SetCursor(move), nullptr);
     EXPECT_EQ(GetCursor(), move);
     ASSERT_EQ(AppShape(), Qt::BitmapCursor);
-    EXPECT_EQ(QGuiApplication::overrideCursor()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
-        ImageOf(move));
+    EXPECT_EQ(
+        QGuiApplication::overrideCursor()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), ImageOf(move));
     {
         CWaitCursor wait;
         EXPECT_EQ(AppShape(), Qt::WaitCursor);
