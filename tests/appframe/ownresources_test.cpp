@@ -24,6 +24,7 @@
 #include "platform/cursor.h"
 #include "platform/icon.h"
 #include "platform/restables.h"
+#include "platform/uiids.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/loaded_library.h"
 #include "support/qt/recording_window.h"
@@ -39,7 +40,9 @@ constexpr std::uint32_t kOwnOnly = 7001;  // a string, a bitmap: only the progra
 constexpr std::uint32_t kInspector = 5;   // an inspector resource
 constexpr std::uint32_t kShared = 30;     // an icon id the user-interface library has too
 constexpr std::uint32_t kNowhere = 9999;  // no table has it
-constexpr int kCommandOfTheMenu = 9000;
+// Any command of the suite will do; the menu record below writes it low byte
+// first.
+constexpr int kCommandOfTheMenu = ID_TREE_SAVE_BRANCH;
 
 const TResStringEntry kStrings[] = {
     {100, "The program's own string"},
@@ -88,6 +91,7 @@ const TResUserData kUserData[] = {
     {TInspectorResource::kType, kInspector, kMenu, sizeof kMenu},
     {0, 0, nullptr, 0},
 };
+static_assert(kMenu[2] + 256 * kMenu[3] == kCommandOfTheMenu);
 
 }  // namespace
 
