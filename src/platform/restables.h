@@ -6,7 +6,8 @@
 // "ZrvnBitmapTable", "ZrvnDialogTable" and "ZrvnSoundTable", each returning the first entry of an array that ends with
 // an entry whose pointer field is null. The `Find...` functions look a
 // resource up by id in the module given, or, for a null module, in the
-// current resource module (the top of the resource-module stack). They hand
+// current resource module (the top of the resource-module stack) and then in
+// the program's own module (`platform::SearchResourceModules`). They hand
 // out pointers into the module's tables: valid while the module is loaded.
 //
 // The records are plain data so that a resource library builds them as

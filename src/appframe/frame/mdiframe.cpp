@@ -434,10 +434,9 @@ void TZorvaneMDIFrame::OnDrop(const std::vector<std::string>& files)
         widget->raise();
         widget->activateWindow();
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CWaitCursor wait;
     TFrameDropHandler handler(this);
     handler.ProcessDrop(platform::CreateDrop(files, POINT{}), 1);
-    QApplication::restoreOverrideCursor();
 }
 
 int TZorvaneMDIFrame::ProcessDropFile(const char* file)

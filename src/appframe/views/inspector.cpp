@@ -6,6 +6,7 @@
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "platform/restables.h"
+#include "ui/winapp.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ INSPECTORMENUITEMTYPE INSPECTORITEM::GetType() const
 int TUserResource::Load(int id, HINSTANCE module)
 {
     Unload();
+    if (module == nullptr)
+        module = AfxGetInstanceHandle();
     const TResUserData* found = platform::FindUserData(module, type, static_cast<std::uint16_t>(id));
     if (found != nullptr) {
         data = found->data;

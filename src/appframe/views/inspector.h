@@ -45,7 +45,7 @@ public:
     virtual ~TUserResource() { Unload(); }
 
     // Finds the resource `id` of the object's type in `module` (null: the
-    // current resource module); answers `IsLoaded()`.
+    // program's own module, `AfxGetInstanceHandle`); answers `IsLoaded()`.
     int Load(int id, HINSTANCE module);
     int IsLoaded() const { return data != nullptr; }
     void Unload();
