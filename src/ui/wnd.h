@@ -12,7 +12,12 @@
 // `PostMessage` queues an event on the widget, delivered in posting order by
 // the event loop (and by the kernel's PeekMessageLoop, which pumps it).
 // `WindowProc` hands WM_COMMAND to `OnCommand` and other messages to the
-// ON_MESSAGE entries of the message map.
+// ON_MESSAGE entries of the message map, then to `DefWindowProc`.
+//
+// The window text goes through messages, as in Windows: `SetWindowText` sends
+// WM_SETTEXT and `GetWindowText` WM_GETTEXTLENGTH and WM_GETTEXT, which a
+// control answers with its own text (an edit's contents, a button's caption)
+// and any other window with its title.
 #pragma once
 
 #include <string>
@@ -82,10 +87,16 @@ public:
     void SetFocus();
     // Deletes the widget (and so the handle); TRUE when there was one.
     BOOL DestroyWindow();
+    // Takes over the window `window` of another object, with its widget and
+    // handle: its messages come to this object's map and `DefWindowProc`
+    // from now on, and the other object is left without a window. FALSE when
+    // this object has a window, or `window` is none or this object's.
+    BOOL SubclassWindow(HWND window);
 
     // Runs command `LOWORD(wParam)` on this window's route when its update
     // state allows it (a command nobody handles is disabled and does
-    // nothing). TRUE when a handler ran.
+    // nothing). A control's notification (lParam the control's handle) goes
+    // to the map's entries for its code. TRUE when a handler ran.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
 
 protected:
