@@ -148,26 +148,31 @@ void AfxSetControlId(QWidget* widget, int id)
 
 namespace {
 
-// The window whose own widget `widget` is, or null.
-CWnd* WindowOf(const QWidget* widget)
+// The control window whose own widget `widget` is, or null: a control
+// answers the text messages with its text; another window's text is its
+// title, and the widget's caption is taken for it here.
+CWnd* ControlOf(const QWidget* widget)
 {
     CWnd* window = CWnd::FromWidget(widget);
-    return window != nullptr && window->GetWidget() == widget ? window : nullptr;
+    if (window == nullptr || window->GetWidget() != widget)
+        return nullptr;
+    return dynamic_cast<TControlWnd*>(window) != nullptr || dynamic_cast<CDlgControl*>(window) != nullptr ? window
+                                                                                                          : nullptr;
 }
 
 }  // namespace
 
 std::string AfxGetControlText(const QWidget* widget)
 {
-    if (CWnd* window = WindowOf(widget))
-        return window->GetWindowText();
+    if (CWnd* control = ControlOf(widget))
+        return control->GetWindowText();
     return ui::ToUtf8(ui::WidgetText(widget));
 }
 
 void AfxSetControlText(QWidget* widget, const char* value)
 {
-    if (CWnd* window = WindowOf(widget))
-        window->SetWindowText(value);
+    if (CWnd* control = ControlOf(widget))
+        control->SetWindowText(value);
     else
         ui::SetWidgetText(widget, ui::FromUtf8(value));
 }

@@ -18,7 +18,7 @@
 #include "ui/cmdtarget.h"
 
 // Buttons. BN_DOUBLECLICKED, BN_SETFOCUS and BN_KILLFOCUS come from a
-// button with BS_NOTIFY (a double click also from a radio button).
+// button with BS_NOTIFY (a double click also from a plain radio button).
 inline constexpr UINT BN_CLICKED = 0;
 inline constexpr UINT BN_DOUBLECLICKED = 5;
 inline constexpr UINT BN_DBLCLK = BN_DOUBLECLICKED;
