@@ -29,7 +29,8 @@ public:
         if (isEditable()) {
             // Windows completes nothing the user types.
             setCompleter(nullptr);
-            QObject::connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) { EditChanged(text); });
+            QObject::connect(
+                lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) { EditChanged(text); });
         }
         QObject::connect(this, &QComboBox::activated, this, [this] { Chosen(); });
         ui::NotifyFocus(this, CBN_SETFOCUS, CBN_KILLFOCUS);
@@ -66,7 +67,8 @@ protected:
         if (event->type() == QEvent::Hide && watched == view()->window() && dropped) {
             dropped = false;
             closing = true;
-            QMetaObject::invokeMethod(this, [this] { EndClosing(false); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { EndClosing(false); }, Qt::QueuedConnection);
         }
         return QComboBox::eventFilter(watched, event);
     }
@@ -393,9 +395,8 @@ LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return SetCurrent(combo, index);
     case CB_LIMITTEXT:
         if (combo->lineEdit() != nullptr)
-            combo->lineEdit()->setMaxLength(wParam == 0 || wParam > static_cast<WPARAM>(kLargestLimit)
-                                                ? kLargestLimit
-                                                : static_cast<int>(wParam));
+            combo->lineEdit()->setMaxLength(
+                wParam == 0 || wParam > static_cast<WPARAM>(kLargestLimit) ? kLargestLimit : static_cast<int>(wParam));
         return TRUE;
     case CB_GETEDITSEL:
         return GetEditSelection(combo, wParam, lParam);

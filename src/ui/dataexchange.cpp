@@ -76,9 +76,9 @@ void ExchangeComboBox(CDataExchange* pDX, int id, std::string& value, bool exact
         value = combo->GetWindowText();
         return;
     }
-    int index = value.empty()  ? CB_ERR
-                : exact        ? combo->FindStringExact(-1, value.c_str())
-                               : combo->FindString(-1, value.c_str());
+    int index = value.empty() ? CB_ERR
+                : exact       ? combo->FindStringExact(-1, value.c_str())
+                              : combo->FindString(-1, value.c_str());
     if (index >= 0) {
         combo->SetCurSel(index);
         return;
@@ -211,8 +211,7 @@ void DDX_Radio(CDataExchange* pDX, int id, int& value)
     int saved = -1;
     for (int index = first; index < dialog->GetControlCount(); ++index) {
         CWnd* button = dialog->GetControl(index);
-        if (!IsRadioButton(button) ||
-            (index > first && (static_cast<CButton*>(button)->GetStyle() & WS_GROUP) != 0))
+        if (!IsRadioButton(button) || (index > first && (static_cast<CButton*>(button)->GetStyle() & WS_GROUP) != 0))
             break;
         int position = index - first;
         if (pDX->m_bSaveAndValidate) {

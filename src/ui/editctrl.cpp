@@ -281,8 +281,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (enter && (event->modifiers() & Qt::ControlModifier) == 0 &&
-            (ui::ControlStyle(this) & ES_WANTRETURN) == 0) {
+        if (enter && (event->modifiers() & Qt::ControlModifier) == 0 && (ui::ControlStyle(this) & ES_WANTRETURN) == 0) {
             event->ignore();
             return;
         }
@@ -476,8 +475,7 @@ void CEdit::GetSel(int& start, int& end) const
 {
     DWORD first = 0;
     DWORD last = 0;
-    const_cast<CEdit*>(this)->SendMessage(
-        EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&last));
+    const_cast<CEdit*>(this)->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&first), reinterpret_cast<LPARAM>(&last));
     start = static_cast<int>(first);
     end = static_cast<int>(last);
 }

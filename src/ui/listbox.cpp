@@ -24,10 +24,10 @@ class TListBox : public QListWidget {
 public:
     TListBox(DWORD style, QWidget* parent) : QListWidget(parent)
     {
-        setSelectionMode((style & LBS_NOSEL) != 0             ? NoSelection
-                         : (style & LBS_EXTENDEDSEL) != 0     ? ExtendedSelection
-                         : (style & LBS_MULTIPLESEL) != 0     ? MultiSelection
-                                                              : SingleSelection);
+        setSelectionMode((style & LBS_NOSEL) != 0         ? NoSelection
+                         : (style & LBS_EXTENDEDSEL) != 0 ? ExtendedSelection
+                         : (style & LBS_MULTIPLESEL) != 0 ? MultiSelection
+                                                          : SingleSelection);
         setVerticalScrollMode(ScrollPerItem);
         // One selection follows the current entry, several their own set.
         QObject::connect(this, &QListWidget::currentRowChanged, this, [this] {

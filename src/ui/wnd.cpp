@@ -264,7 +264,8 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT: {
         QByteArray title = widget->windowTitle().toUtf8();
         int size = wParam > static_cast<WPARAM>(INT_MAX) ? INT_MAX : static_cast<int>(wParam);
-        return SceCopyCut(reinterpret_cast<char*>(lParam), size, title.constData(), static_cast<std::size_t>(title.size()));
+        return SceCopyCut(
+            reinterpret_cast<char*>(lParam), size, title.constData(), static_cast<std::size_t>(title.size()));
     }
     case WM_GETTEXTLENGTH:
         return widget->windowTitle().toUtf8().size();

@@ -207,8 +207,8 @@ QToolButton* Arrow(CDialog& dialog, int id, Qt::ArrowType arrow)
 void DoubleClick(QWidget* widget, QPoint point)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, point);
-    QMouseEvent press(QEvent::MouseButtonDblClick, point, widget->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
-        Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonDblClick, point, widget->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);
     QTest::mouseRelease(widget, Qt::LeftButton, {}, point);
 }
@@ -301,8 +301,7 @@ struct TCase {
 };
 
 const TCase kEditCases[] = {
-    {"typing past an edit's limit keeps what fits",
-        [](TControlsDialog& d) { Item<CEdit>(d, 100)->LimitText(2); },
+    {"typing past an edit's limit keeps what fits", [](TControlsDialog& d) { Item<CEdit>(d, 100)->LimitText(2); },
         [](TControlsDialog& d) { QTest::keyClicks(Widget(d, 100), "abc"); },
         {{100, EN_UPDATE}, {100, EN_CHANGE}, {100, EN_UPDATE}, {100, EN_CHANGE}, {100, EN_MAXTEXT}},
         [](TControlsDialog& d) {
@@ -340,10 +339,8 @@ const TCase kEditCases[] = {
             QTest::keyClick(edit->GetWidget(), Qt::Key_Z);
             EXPECT_EQ(edit->GetWindowText(), "longer than three") << "still over the limit";
         }},
-    {"a multi-line edit's text is quiet and has lines",
-        nullptr,
-        [](TControlsDialog& d) { d.SetDlgItemText(101, "one\r\ntwo\r\nthree"); },
-        {},
+    {"a multi-line edit's text is quiet and has lines", nullptr,
+        [](TControlsDialog& d) { d.SetDlgItemText(101, "one\r\ntwo\r\nthree"); }, {},
         [](TControlsDialog& d) {
             CEdit* edit = Item<CEdit>(d, 101);
             EXPECT_EQ(edit->GetWindowText(), "one\ntwo\nthree");
@@ -358,8 +355,7 @@ const TCase kEditCases[] = {
             EXPECT_EQ(std::string(buffer, 3), "thr");
             EXPECT_EQ(Item<CEdit>(d, 100)->GetLineCount(), 1);
         }},
-    {"Enter breaks a multi-line edit's line",
-        nullptr,
+    {"Enter breaks a multi-line edit's line", nullptr,
         [](TControlsDialog& d) {
             QTest::keyClicks(Widget(d, 101), "ab");
             QTest::keyClick(Widget(d, 101), Qt::Key_Return);
@@ -372,23 +368,19 @@ const TCase kEditCases[] = {
             EXPECT_EQ(Item<CEdit>(d, 101)->LineFromChar(), 1);
             EXPECT_TRUE(d.IsWindowVisible()) << "Enter stayed in the edit";
         }},
-    {"a number edit takes digits only",
-        nullptr,
-        [](TControlsDialog& d) { QTest::keyClicks(Widget(d, 102), "1a2"); },
+    {"a number edit takes digits only", nullptr, [](TControlsDialog& d) { QTest::keyClicks(Widget(d, 102), "1a2"); },
         {{102, EN_UPDATE}, {102, EN_CHANGE}, {102, EN_UPDATE}, {102, EN_CHANGE}},
         [](TControlsDialog& d) {
             EXPECT_EQ(d.GetDlgItemText(102), "12");
             EXPECT_NE(Item<CEdit>(d, 102)->GetStyle() & ES_NUMBER, 0u);
         }},
-    {"the selection by message runs from anchor to caret",
-        [](TControlsDialog& d) { d.SetDlgItemText(100, "hello"); },
-        [](TControlsDialog& d) { d.SendDlgItemMessage(100, EM_SETSEL, 4, 1); },
-        {},
+    {"the selection by message runs from anchor to caret", [](TControlsDialog& d) { d.SetDlgItemText(100, "hello"); },
+        [](TControlsDialog& d) { d.SendDlgItemMessage(100, EM_SETSEL, 4, 1); }, {},
         [](TControlsDialog& d) {
             DWORD start = 0;
             DWORD end = 0;
-            LRESULT both = d.SendDlgItemMessage(
-                100, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            LRESULT both =
+                d.SendDlgItemMessage(100, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
             EXPECT_EQ(start, 1u);
             EXPECT_EQ(end, 4u);
             EXPECT_EQ(both, static_cast<LRESULT>(MAKEWPARAM(1, 4)));
@@ -402,10 +394,8 @@ const TCase kEditCases[] = {
             edit->SetSel(0, -1);
             EXPECT_EQ(edit->GetSel(), static_cast<DWORD>(MAKEWPARAM(0, 5)));
         }},
-    {"undo takes the typing back",
-        [](TControlsDialog& d) { QTest::keyClicks(Widget(d, 100), "ab"); },
-        [](TControlsDialog& d) { EXPECT_TRUE(Item<CEdit>(d, 100)->Undo()); },
-        {{100, EN_UPDATE}, {100, EN_CHANGE}},
+    {"undo takes the typing back", [](TControlsDialog& d) { QTest::keyClicks(Widget(d, 100), "ab"); },
+        [](TControlsDialog& d) { EXPECT_TRUE(Item<CEdit>(d, 100)->Undo()); }, {{100, EN_UPDATE}, {100, EN_CHANGE}},
         [](TControlsDialog& d) { EXPECT_EQ(d.GetDlgItemText(100), ""); }},
     {"cut and paste go through the clipboard within the limit",
         [](TControlsDialog& d) {
@@ -424,10 +414,8 @@ const TCase kEditCases[] = {
             EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "abc");
             EXPECT_EQ(d.GetDlgItemText(100), "defa");
         }},
-    {"a read-only edit refuses typing",
-        [](TControlsDialog& d) { Item<CEdit>(d, 100)->SetReadOnly(TRUE); },
-        [](TControlsDialog& d) { QTest::keyClicks(Widget(d, 100), "ab"); },
-        {},
+    {"a read-only edit refuses typing", [](TControlsDialog& d) { Item<CEdit>(d, 100)->SetReadOnly(TRUE); },
+        [](TControlsDialog& d) { QTest::keyClicks(Widget(d, 100), "ab"); }, {},
         [](TControlsDialog& d) {
             EXPECT_EQ(d.GetDlgItemText(100), "");
             EXPECT_NE(Item<CEdit>(d, 100)->GetStyle() & ES_READONLY, 0u);
@@ -435,9 +423,10 @@ const TCase kEditCases[] = {
 };
 
 const TCase kComboCases[] = {
-    {"a sorted combo box puts what it adds in the order of names, selecting nothing",
-        nullptr,
-        [](TControlsDialog& d) { AddStrings(Item<CComboBox>(d, 110), {"b", "B", "a", "Beta", "A"}); },
+    {"a sorted combo box puts what it adds in the order of names, selecting nothing", nullptr,
+        [](TControlsDialog& d) {
+            AddStrings(Item<CComboBox>(d, 110), {"b", "B", "a", "Beta", "A"});
+        },
         {},
         [](TControlsDialog& d) {
             CComboBox* combo = Item<CComboBox>(d, 110);
@@ -455,9 +444,10 @@ const TCase kComboCases[] = {
             EXPECT_EQ(combo->DeleteString(7), CB_ERR);
         }},
     {"a drop-list finds from the entry after the start and wraps",
-        [](TControlsDialog& d) { AddStrings(Item<CComboBox>(d, 111), {"Alpha", "beta", "Bravo", "Gamma"}); },
-        [](TControlsDialog& d) { EXPECT_EQ(Item<CComboBox>(d, 111)->SelectString(-1, "gam"), 3); },
-        {},
+        [](TControlsDialog& d) {
+            AddStrings(Item<CComboBox>(d, 111), {"Alpha", "beta", "Bravo", "Gamma"});
+        },
+        [](TControlsDialog& d) { EXPECT_EQ(Item<CComboBox>(d, 111)->SelectString(-1, "gam"), 3); }, {},
         [](TControlsDialog& d) {
             CComboBox* combo = Item<CComboBox>(d, 111);
             EXPECT_EQ(combo->FindString(-1, "b"), 1);
@@ -479,11 +469,12 @@ const TCase kComboCases[] = {
             AddStrings(Item<CComboBox>(d, 111), {"one", "two", "three"});
             Item<CComboBox>(d, 111)->SetCurSel(0);
         },
-        [](TControlsDialog& d) { QTest::keyClick(Widget(d, 111), Qt::Key_Down); },
-        {{111, CBN_SELCHANGE}},
+        [](TControlsDialog& d) { QTest::keyClick(Widget(d, 111), Qt::Key_Down); }, {{111, CBN_SELCHANGE}},
         [](TControlsDialog& d) { EXPECT_EQ(Item<CComboBox>(d, 111)->GetCurSel(), 1); }},
     {"a click in the dropped list chooses, ends well and closes it",
-        [](TControlsDialog& d) { AddStrings(Item<CComboBox>(d, 111), {"one", "two", "three"}); },
+        [](TControlsDialog& d) {
+            AddStrings(Item<CComboBox>(d, 111), {"one", "two", "three"});
+        },
         [](TControlsDialog& d) {
             Item<CComboBox>(d, 111)->ShowDropDown();
             EXPECT_TRUE(Item<CComboBox>(d, 111)->GetDroppedState());
@@ -498,7 +489,9 @@ const TCase kComboCases[] = {
             EXPECT_FALSE(Item<CComboBox>(d, 111)->GetDroppedState());
         }},
     {"Esc closes the dropped list without a choice",
-        [](TControlsDialog& d) { AddStrings(Item<CComboBox>(d, 111), {"one", "two"}); },
+        [](TControlsDialog& d) {
+            AddStrings(Item<CComboBox>(d, 111), {"one", "two"});
+        },
         [](TControlsDialog& d) {
             Item<CComboBox>(d, 111)->ShowDropDown();
             QTest::keyClick(DroppedList(d, 111), Qt::Key_Escape);
@@ -507,7 +500,9 @@ const TCase kComboCases[] = {
         {{111, CBN_DROPDOWN}, {111, CBN_SELENDCANCEL}, {111, CBN_CLOSEUP}},
         [](TControlsDialog& d) { EXPECT_EQ(Item<CComboBox>(d, 111)->GetCurSel(), CB_ERR); }},
     {"a program closing the list ends it without a choice at once",
-        [](TControlsDialog& d) { AddStrings(Item<CComboBox>(d, 110), {"one", "two"}); },
+        [](TControlsDialog& d) {
+            AddStrings(Item<CComboBox>(d, 110), {"one", "two"});
+        },
         [](TControlsDialog& d) {
             Item<CComboBox>(d, 110)->ShowDropDown(TRUE);
             Item<CComboBox>(d, 110)->ShowDropDown(FALSE);
@@ -515,7 +510,9 @@ const TCase kComboCases[] = {
         {{110, CBN_DROPDOWN}, {110, CBN_SELENDCANCEL}, {110, CBN_CLOSEUP}},
         [](TControlsDialog& d) { EXPECT_FALSE(Item<CComboBox>(d, 110)->GetDroppedState()); }},
     {"typing in a combo box's edit is reported, a program's text is not",
-        [](TControlsDialog& d) { AddStrings(Item<CComboBox>(d, 110), {"abc", "abd"}); },
+        [](TControlsDialog& d) {
+            AddStrings(Item<CComboBox>(d, 110), {"abc", "abd"});
+        },
         [](TControlsDialog& d) {
             QTest::keyClicks(static_cast<QComboBox*>(Widget(d, 110))->lineEdit(), "ab");
             d.SetDlgItemText(110, "xyz");
@@ -539,7 +536,9 @@ const TCase kComboCases[] = {
 
 const TCase kListCases[] = {
     {"a sorted list box: SetCurSel is quiet, a click and a double click are reported",
-        [](TControlsDialog& d) { AddStrings(Item<CListBox>(d, 120), {"pear", "Apple", "fig"}); },
+        [](TControlsDialog& d) {
+            AddStrings(Item<CListBox>(d, 120), {"pear", "Apple", "fig"});
+        },
         [](TControlsDialog& d) {
             Item<CListBox>(d, 120)->SetCurSel(1);
             ClickRow(d, 120, 2);
@@ -558,7 +557,9 @@ const TCase kListCases[] = {
             EXPECT_EQ(list->GetCurSel(), LB_ERR) << "the selected entry went";
         }},
     {"SetSel and SelItemRange select several entries",
-        [](TControlsDialog& d) { AddStrings(Item<CListBox>(d, 121), {"a", "b", "c", "d", "e"}); },
+        [](TControlsDialog& d) {
+            AddStrings(Item<CListBox>(d, 121), {"a", "b", "c", "d", "e"});
+        },
         [](TControlsDialog& d) {
             CListBox* list = Item<CListBox>(d, 121);
             EXPECT_EQ(list->SetSel(0), LB_OKAY);
@@ -594,20 +595,23 @@ const TCase kListCases[] = {
             EXPECT_EQ(Item<CListBox>(d, 121)->GetCaretIndex(), 3);
         }},
     {"Shift extends an extended selection",
-        [](TControlsDialog& d) { AddStrings(Item<CListBox>(d, 122), {"a", "b", "c", "d"}); },
+        [](TControlsDialog& d) {
+            AddStrings(Item<CListBox>(d, 122), {"a", "b", "c", "d"});
+        },
         [](TControlsDialog& d) {
             ClickRow(d, 122, 0);
             ClickRow(d, 122, 2, Qt::ShiftModifier);
         },
         {{122, LBN_SELCHANGE}, {122, LBN_SELCHANGE}},
-        [](TControlsDialog& d) { EXPECT_EQ(SelectedItems(Item<CListBox>(d, 122)), (std::vector<int>{0, 1, 2})); }},
+        [](TControlsDialog& d) {
+            EXPECT_EQ(SelectedItems(Item<CListBox>(d, 122)), (std::vector<int>{0, 1, 2}));
+        }},
     {"the top entry and an entry's rectangle",
         [](TControlsDialog& d) {
             for (int i = 0; i < 30; ++i)
                 Item<CListBox>(d, 121)->AddString(("entry " + std::to_string(100 + i)).c_str());
         },
-        [](TControlsDialog& d) { EXPECT_EQ(Item<CListBox>(d, 121)->SetTopIndex(10), LB_OKAY); },
-        {},
+        [](TControlsDialog& d) { EXPECT_EQ(Item<CListBox>(d, 121)->SetTopIndex(10), LB_OKAY); }, {},
         [](TControlsDialog& d) {
             CListBox* list = Item<CListBox>(d, 121);
             EXPECT_EQ(list->GetTopIndex(), 10);
@@ -622,8 +626,7 @@ const TCase kListCases[] = {
 };
 
 const TCase kButtonCases[] = {
-    {"a click checks a check box; BM_SETCHECK is quiet",
-        nullptr,
+    {"a click checks a check box; BM_SETCHECK is quiet", nullptr,
         [](TControlsDialog& d) {
             QTest::mouseClick(Widget(d, 131), Qt::LeftButton, {}, QPoint(5, Widget(d, 131)->height() / 2));
         },
@@ -634,8 +637,7 @@ const TCase kButtonCases[] = {
             EXPECT_EQ(d.IsDlgButtonChecked(131), BST_UNCHECKED);
             EXPECT_EQ(WithoutFocus(d, d.events).size(), 1u);
         }},
-    {"a three-state box cycles checked, indeterminate, cleared",
-        nullptr,
+    {"a three-state box cycles checked, indeterminate, cleared", nullptr,
         [](TControlsDialog& d) {
             for (int i = 0; i < 3; ++i)
                 Item<CButton>(d, 132)->Click();
@@ -664,25 +666,20 @@ const TCase kButtonCases[] = {
             EXPECT_EQ(d.IsDlgButtonChecked(134), BST_UNCHECKED);
             EXPECT_EQ(d.IsDlgButtonChecked(135), BST_CHECKED);
         }},
-    {"BM_CLICK clicks; the state shows a button held down",
-        nullptr,
-        [](TControlsDialog& d) { d.SendDlgItemMessage(131, BM_CLICK); },
-        {{131, BN_CLICKED}},
+    {"BM_CLICK clicks; the state shows a button held down", nullptr,
+        [](TControlsDialog& d) { d.SendDlgItemMessage(131, BM_CLICK); }, {{131, BN_CLICKED}},
         [](TControlsDialog& d) {
             CButton* box = Item<CButton>(d, 131);
             EXPECT_EQ(box->GetState(), BST_CHECKED);
             box->SetState(TRUE);
             EXPECT_EQ(box->GetState(), BST_CHECKED | BST_PUSHED);
         }},
-    {"a double click on a button with BS_NOTIFY is one click and a double click",
-        nullptr,
+    {"a double click on a button with BS_NOTIFY is one click and a double click", nullptr,
         [](TControlsDialog& d) { DoubleClick(Widget(d, 130), Widget(d, 130)->rect().center()); },
         {{130, BN_CLICKED}, {130, BN_DOUBLECLICKED}},
         [](TControlsDialog& d) { EXPECT_EQ(Item<CButton>(d, 130)->GetState() & BST_PUSHED, 0u); }},
-    {"a button's type changes within its family only",
-        nullptr,
-        [](TControlsDialog& d) { Item<CButton>(d, 130)->SetButtonStyle(BS_DEFPUSHBUTTON); },
-        {},
+    {"a button's type changes within its family only", nullptr,
+        [](TControlsDialog& d) { Item<CButton>(d, 130)->SetButtonStyle(BS_DEFPUSHBUTTON); }, {},
         [](TControlsDialog& d) {
             CButton* push = Item<CButton>(d, 130);
             EXPECT_EQ(push->GetButtonStyle(), BS_DEFPUSHBUTTON);
@@ -700,8 +697,7 @@ const TCase kProgressCases[] = {
             bar->SetStep(10);
             EXPECT_EQ(bar->SetPos(95), 0);
         },
-        [](TControlsDialog& d) { EXPECT_EQ(Item<CProgressCtrl>(d, 150)->StepIt(), 95); },
-        {},
+        [](TControlsDialog& d) { EXPECT_EQ(Item<CProgressCtrl>(d, 150)->StepIt(), 95); }, {},
         [](TControlsDialog& d) {
             CProgressCtrl* bar = Item<CProgressCtrl>(d, 150);
             EXPECT_EQ(bar->GetPos(), 5);
@@ -771,8 +767,7 @@ const TCase kSpinCases[] = {
             Item<CSpinButtonCtrl>(d, 161)->SetPos32(3);
             d.refuse = 1;
         },
-        [](TControlsDialog& d) { QTest::keyClick(Widget(d, 160), Qt::Key_Up); },
-        {},
+        [](TControlsDialog& d) { QTest::keyClick(Widget(d, 160), Qt::Key_Up); }, {},
         [](TControlsDialog& d) {
             EXPECT_EQ(d.deltas, (std::vector<TDelta>{{161, 3, 1}}));
             EXPECT_TRUE(d.scrolls.empty());
@@ -808,8 +803,7 @@ const TCase kSpinCases[] = {
         }},
     {"the position is read back from the buddy's text",
         [](TControlsDialog& d) { Item<CSpinButtonCtrl>(d, 161)->SetRange32(0, 5000); },
-        [](TControlsDialog& d) { Item<CSpinButtonCtrl>(d, 161)->SetPos32(1500); },
-        {{160, EN_UPDATE}, {160, EN_CHANGE}},
+        [](TControlsDialog& d) { Item<CSpinButtonCtrl>(d, 161)->SetPos32(1500); }, {{160, EN_UPDATE}, {160, EN_CHANGE}},
         [](TControlsDialog& d) {
             CSpinButtonCtrl* spin = Item<CSpinButtonCtrl>(d, 161);
             EXPECT_EQ(d.GetDlgItemText(160), "1,500");
@@ -990,9 +984,9 @@ TEST(Controls, TheFocusIsReported)
     dialog.events.clear();
     for (int id : {100, 110, 120, 131, 130})
         dialog.GotoDlgCtrl(dialog.GetDlgItem(id));
-    EXPECT_EQ(dialog.events, (std::vector<TEvent>{{102, EN_KILLFOCUS}, {100, EN_SETFOCUS}, {100, EN_KILLFOCUS},
-                                 {110, CBN_SETFOCUS}, {110, CBN_KILLFOCUS}, {120, LBN_SETFOCUS},
-                                 {120, LBN_KILLFOCUS}, {130, BN_SETFOCUS}}))
+    EXPECT_EQ(dialog.events,
+        (std::vector<TEvent>{{102, EN_KILLFOCUS}, {100, EN_SETFOCUS}, {100, EN_KILLFOCUS}, {110, CBN_SETFOCUS},
+            {110, CBN_KILLFOCUS}, {120, LBN_SETFOCUS}, {120, LBN_KILLFOCUS}, {130, BN_SETFOCUS}}))
         << "a check box without BS_NOTIFY tells nothing";
 }
 
