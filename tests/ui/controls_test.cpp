@@ -28,35 +28,68 @@
 
 namespace {
 
+// The controls of the template, and those the tests make by code; the
+// dialog's map takes every notification from IDC_FIRST to IDC_LAST.
+enum : int {
+    IDC_FIRST = 100,
+    IDC_EDIT = IDC_FIRST,
+    IDC_MULTILINE = 101,
+    IDC_NUMBER = 102,
+    IDC_PASSWORD = 103,
+    IDC_SORTEDCOMBO = 110,
+    IDC_DROPLIST = 111,
+    IDC_SORTEDLIST = 120,
+    IDC_MULTILIST = 121,
+    IDC_EXTENDEDLIST = 122,
+    IDC_PUSH = 130,
+    IDC_CHECK = 131,
+    IDC_THREESTATE = 132,
+    IDC_ONE = 133,
+    IDC_TWO = 134,
+    IDC_THREE = 135,
+    IDC_LABEL = 140,
+    IDC_PICTURE = 141,
+    IDC_PROGRESS = 150,
+    IDC_BUDDY = 160,
+    IDC_SPIN = 161,
+    IDC_WRAPBUDDY = 162,
+    IDC_WRAPSPIN = 163,
+    IDC_MADEEDIT = 170,
+    IDC_MADEAGAIN = 171,
+    IDC_MADEBUTTON = 172,
+    IDC_MADESPIN = 173,
+    IDC_LAST = 199,
+};
+
 // clang-format off
 const TResDialogItem kItems[] = {
-    {100, "EDIT", RESDLG_EDITTEXT, nullptr, 7, 7, 80, 12},
-    {101, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE, nullptr, 7, 23, 80, 40},
-    {102, "EDIT", RESDLG_EDITTEXT | RESDLG_NUMBER, nullptr, 7, 67, 80, 12},
-    {103, "EDIT", RESDLG_EDITTEXT | RESDLG_PASSWORD, nullptr, 7, 83, 80, 12},
-    {110, "COMBOBOX", RESDLG_DROPDOWN | RESDLG_SORT, nullptr, 95, 7, 80, 60},
-    {111, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 95, 23, 80, 60},
-    {120, "LISTBOX", RESDLG_LISTBOX | RESDLG_SORT, nullptr, 95, 39, 80, 40},
-    {121, "LISTBOX", RESDLG_LISTBOX | RESDLG_MULTIPLESEL, nullptr, 95, 83, 80, 40},
-    {122, "LISTBOX", RESDLG_LISTBOX | RESDLG_EXTENDEDSEL, nullptr, 95, 127, 80, 40},
-    {130, "BUTTON", RESDLG_PUSHBUTTON | RESDLG_NOTIFY, "&Push", 183, 7, 50, 14},
-    {131, "BUTTON", RESDLG_CHECKBOX, "&Check", 183, 23, 60, 10},
-    {132, "BUTTON", RESDLG_AUTO3STATE, "&Three", 183, 37, 60, 10},
-    {133, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&One", 183, 51, 60, 10},
-    {134, "BUTTON", RESDLG_RADIOBUTTON, "T&wo", 183, 63, 60, 10},
-    {135, "BUTTON", RESDLG_RADIOBUTTON, "Th&ree", 183, 75, 60, 10},
-    {140, "STATIC", RESDLG_LTEXT, "&Label", 7, 99, 80, 8},
-    {141, "STATIC", RESDLG_PICTURE, nullptr, 7, 111, 20, 20},
-    {150, "msctls_progress32", RESDLG_PROGRESS, nullptr, 7, 135, 80, 10},
-    {160, "EDIT", RESDLG_EDITTEXT, nullptr, 183, 95, 60, 12},
-    {161, "msctls_updown32",
+    {IDC_EDIT, "EDIT", RESDLG_EDITTEXT, nullptr, 7, 7, 80, 12},
+    {IDC_MULTILINE, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE, nullptr, 7, 23, 80, 40},
+    {IDC_NUMBER, "EDIT", RESDLG_EDITTEXT | RESDLG_NUMBER, nullptr, 7, 67, 80, 12},
+    {IDC_PASSWORD, "EDIT", RESDLG_EDITTEXT | RESDLG_PASSWORD, nullptr, 7, 83, 80, 12},
+    {IDC_SORTEDCOMBO, "COMBOBOX", RESDLG_DROPDOWN | RESDLG_SORT, nullptr, 95, 7, 80, 60},
+    {IDC_DROPLIST, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 95, 23, 80, 60},
+    {IDC_SORTEDLIST, "LISTBOX", RESDLG_LISTBOX | RESDLG_SORT, nullptr, 95, 39, 80, 40},
+    {IDC_MULTILIST, "LISTBOX", RESDLG_LISTBOX | RESDLG_MULTIPLESEL, nullptr, 95, 83, 80, 40},
+    {IDC_EXTENDEDLIST, "LISTBOX", RESDLG_LISTBOX | RESDLG_EXTENDEDSEL, nullptr, 95, 127, 80, 40},
+    {IDC_PUSH, "BUTTON", RESDLG_PUSHBUTTON | RESDLG_NOTIFY, "&Push", 183, 7, 50, 14},
+    {IDC_CHECK, "BUTTON", RESDLG_CHECKBOX, "&Check", 183, 23, 60, 10},
+    {IDC_THREESTATE, "BUTTON", RESDLG_AUTO3STATE, "&Three", 183, 37, 60, 10},
+    {IDC_ONE, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&One", 183, 51, 60, 10},
+    {IDC_TWO, "BUTTON", RESDLG_RADIOBUTTON, "T&wo", 183, 63, 60, 10},
+    {IDC_THREE, "BUTTON", RESDLG_RADIOBUTTON, "Th&ree", 183, 75, 60, 10},
+    {IDC_LABEL, "STATIC", RESDLG_LTEXT, "&Label", 7, 99, 80, 8},
+    {IDC_PICTURE, "STATIC", RESDLG_PICTURE, nullptr, 7, 111, 20, 20},
+    {IDC_PROGRESS, "msctls_progress32", RESDLG_PROGRESS, nullptr, 7, 135, 80, 10},
+    {IDC_BUDDY, "EDIT", RESDLG_EDITTEXT, nullptr, 183, 95, 60, 12},
+    {IDC_SPIN, "msctls_updown32",
         RESDLG_SPIN | RESDLG_AUTOBUDDY | RESDLG_BUDDYINT | RESDLG_ARROWKEYS | RESDLG_ALIGNRIGHT,
         nullptr, 245, 95, 10, 12},
-    {162, "EDIT", RESDLG_EDITTEXT, nullptr, 183, 111, 50, 12},
-    {163, "msctls_updown32", RESDLG_SPIN | RESDLG_AUTOBUDDY | RESDLG_BUDDYINT | RESDLG_WRAP,
+    {IDC_WRAPBUDDY, "EDIT", RESDLG_EDITTEXT, nullptr, 183, 111, 50, 12},
+    {IDC_WRAPSPIN, "msctls_updown32", RESDLG_SPIN | RESDLG_AUTOBUDDY | RESDLG_BUDDYINT | RESDLG_WRAP,
         nullptr, 233, 111, 10, 12},
-    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 130, 175, 50, 14},
-    {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 190, 175, 50, 14},
+    {IDOK, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 130, 175, 50, 14},
+    {IDCANCEL, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 190, 175, 50, 14},
 };
 // clang-format on
 const TResDialog kTemplate = {9301, "Controls", 0, 265, 195, kItems, std::size(kItems)};
@@ -110,10 +143,10 @@ public:
 
 protected:
     template <UINT code> void OnControl(UINT id) { events.push_back({id, code}); }
-    void OnEditMaxText() { events.push_back({100, EN_MAXTEXT}); }
-    void OnPushDoubleClicked() { events.push_back({130, BN_DOUBLECLICKED}); }
-    void OnListEndOk() { events.push_back({111, CBN_SELENDOK}); }
-    void OnListDoubleClicked() { events.push_back({120, LBN_DBLCLK}); }
+    void OnEditMaxText() { events.push_back({IDC_EDIT, EN_MAXTEXT}); }
+    void OnPushDoubleClicked() { events.push_back({IDC_PUSH, BN_DOUBLECLICKED}); }
+    void OnListEndOk() { events.push_back({IDC_DROPLIST, CBN_SELENDOK}); }
+    void OnListDoubleClicked() { events.push_back({IDC_SORTEDLIST, LBN_DBLCLK}); }
 
     LRESULT OnNotify(WPARAM, LPARAM lParam)
     {
@@ -138,26 +171,26 @@ protected:
 // The named entries come first, so that they, not the ranges, take their
 // notifications: both kinds of entry are checked.
 BEGIN_MESSAGE_MAP(TControlsDialog, CDialog)
-ON_EN_MAXTEXT(100, OnEditMaxText)
-ON_BN_DOUBLECLICKED(130, OnPushDoubleClicked)
-ON_CBN_SELENDOK(111, OnListEndOk)
-ON_LBN_DBLCLK(120, OnListDoubleClicked)
-ON_CONTROL_RANGE(BN_CLICKED, 100, 199, OnControl<BN_CLICKED>)
-ON_CONTROL_RANGE(EN_SETFOCUS, 100, 199, OnControl<EN_SETFOCUS>)
-ON_CONTROL_RANGE(EN_KILLFOCUS, 100, 199, OnControl<EN_KILLFOCUS>)
-ON_CONTROL_RANGE(EN_CHANGE, 100, 199, OnControl<EN_CHANGE>)
-ON_CONTROL_RANGE(EN_UPDATE, 100, 199, OnControl<EN_UPDATE>)
-ON_CONTROL_RANGE(EN_MAXTEXT, 100, 199, OnControl<EN_MAXTEXT>)
-ON_CONTROL_RANGE(CBN_SELCHANGE, 100, 199, OnControl<CBN_SELCHANGE>)
-ON_CONTROL_RANGE(LBN_DBLCLK, 100, 199, OnControl<LBN_DBLCLK>)
-ON_CONTROL_RANGE(CBN_SETFOCUS, 100, 199, OnControl<CBN_SETFOCUS>)
-ON_CONTROL_RANGE(CBN_KILLFOCUS, 100, 199, OnControl<CBN_KILLFOCUS>)
-ON_CONTROL_RANGE(CBN_EDITCHANGE, 100, 199, OnControl<CBN_EDITCHANGE>)
-ON_CONTROL_RANGE(CBN_EDITUPDATE, 100, 199, OnControl<CBN_EDITUPDATE>)
-ON_CONTROL_RANGE(CBN_DROPDOWN, 100, 199, OnControl<CBN_DROPDOWN>)
-ON_CONTROL_RANGE(CBN_CLOSEUP, 100, 199, OnControl<CBN_CLOSEUP>)
-ON_CONTROL_RANGE(CBN_SELENDOK, 100, 199, OnControl<CBN_SELENDOK>)
-ON_CONTROL_RANGE(CBN_SELENDCANCEL, 100, 199, OnControl<CBN_SELENDCANCEL>)
+ON_EN_MAXTEXT(IDC_EDIT, OnEditMaxText)
+ON_BN_DOUBLECLICKED(IDC_PUSH, OnPushDoubleClicked)
+ON_CBN_SELENDOK(IDC_DROPLIST, OnListEndOk)
+ON_LBN_DBLCLK(IDC_SORTEDLIST, OnListDoubleClicked)
+ON_CONTROL_RANGE(BN_CLICKED, IDC_FIRST, IDC_LAST, OnControl<BN_CLICKED>)
+ON_CONTROL_RANGE(EN_SETFOCUS, IDC_FIRST, IDC_LAST, OnControl<EN_SETFOCUS>)
+ON_CONTROL_RANGE(EN_KILLFOCUS, IDC_FIRST, IDC_LAST, OnControl<EN_KILLFOCUS>)
+ON_CONTROL_RANGE(EN_CHANGE, IDC_FIRST, IDC_LAST, OnControl<EN_CHANGE>)
+ON_CONTROL_RANGE(EN_UPDATE, IDC_FIRST, IDC_LAST, OnControl<EN_UPDATE>)
+ON_CONTROL_RANGE(EN_MAXTEXT, IDC_FIRST, IDC_LAST, OnControl<EN_MAXTEXT>)
+ON_CONTROL_RANGE(CBN_SELCHANGE, IDC_FIRST, IDC_LAST, OnControl<CBN_SELCHANGE>)
+ON_CONTROL_RANGE(LBN_DBLCLK, IDC_FIRST, IDC_LAST, OnControl<LBN_DBLCLK>)
+ON_CONTROL_RANGE(CBN_SETFOCUS, IDC_FIRST, IDC_LAST, OnControl<CBN_SETFOCUS>)
+ON_CONTROL_RANGE(CBN_KILLFOCUS, IDC_FIRST, IDC_LAST, OnControl<CBN_KILLFOCUS>)
+ON_CONTROL_RANGE(CBN_EDITCHANGE, IDC_FIRST, IDC_LAST, OnControl<CBN_EDITCHANGE>)
+ON_CONTROL_RANGE(CBN_EDITUPDATE, IDC_FIRST, IDC_LAST, OnControl<CBN_EDITUPDATE>)
+ON_CONTROL_RANGE(CBN_DROPDOWN, IDC_FIRST, IDC_LAST, OnControl<CBN_DROPDOWN>)
+ON_CONTROL_RANGE(CBN_CLOSEUP, IDC_FIRST, IDC_LAST, OnControl<CBN_CLOSEUP>)
+ON_CONTROL_RANGE(CBN_SELENDOK, IDC_FIRST, IDC_LAST, OnControl<CBN_SELENDOK>)
+ON_CONTROL_RANGE(CBN_SELENDCANCEL, IDC_FIRST, IDC_LAST, OnControl<CBN_SELENDCANCEL>)
 ON_MESSAGE(WM_NOTIFY, OnNotify)
 ON_MESSAGE(WM_VSCROLL, OnVScroll)
 END_MESSAGE_MAP()
@@ -301,38 +334,39 @@ struct TCase {
 };
 
 const TCase kEditCases[] = {
-    {"typing past an edit's limit keeps what fits", [](TControlsDialog& d) { Item<CEdit>(d, 100)->LimitText(2); },
-        [](TControlsDialog& d) { QTest::keyClicks(Widget(d, 100), "abc"); },
-        {{100, EN_UPDATE}, {100, EN_CHANGE}, {100, EN_UPDATE}, {100, EN_CHANGE}, {100, EN_MAXTEXT}},
+    {"typing past an edit's limit keeps what fits", [](TControlsDialog& d) { Item<CEdit>(d, IDC_EDIT)->LimitText(2); },
+        [](TControlsDialog& d) { QTest::keyClicks(Widget(d, IDC_EDIT), "abc"); },
+        {{IDC_EDIT, EN_UPDATE}, {IDC_EDIT, EN_CHANGE}, {IDC_EDIT, EN_UPDATE}, {IDC_EDIT, EN_CHANGE},
+            {IDC_EDIT, EN_MAXTEXT}},
         [](TControlsDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(100), "ab");
-            EXPECT_TRUE(Item<CEdit>(d, 100)->GetModify());
-            EXPECT_EQ(Item<CEdit>(d, 100)->GetLimitText(), 2u);
+            EXPECT_EQ(d.GetDlgItemText(IDC_EDIT), "ab");
+            EXPECT_TRUE(Item<CEdit>(d, IDC_EDIT)->GetModify());
+            EXPECT_EQ(Item<CEdit>(d, IDC_EDIT)->GetLimitText(), 2u);
         }},
     {"a replacement is cut to the limit set by message",
         [](TControlsDialog& d) {
-            d.SetDlgItemText(100, "abc");
-            d.SendDlgItemMessage(100, EM_LIMITTEXT, 5);
-            Item<CEdit>(d, 100)->SetSel(1, 2);
+            d.SetDlgItemText(IDC_EDIT, "abc");
+            d.SendDlgItemMessage(IDC_EDIT, EM_LIMITTEXT, 5);
+            Item<CEdit>(d, IDC_EDIT)->SetSel(1, 2);
         },
         [](TControlsDialog& d) {
-            Item<CEdit>(d, 100)->ReplaceSel("XYZ");
-            Item<CEdit>(d, 100)->ReplaceSel("Q");
+            Item<CEdit>(d, IDC_EDIT)->ReplaceSel("XYZ");
+            Item<CEdit>(d, IDC_EDIT)->ReplaceSel("Q");
         },
-        {{100, EN_UPDATE}, {100, EN_CHANGE}, {100, EN_MAXTEXT}},
+        {{IDC_EDIT, EN_UPDATE}, {IDC_EDIT, EN_CHANGE}, {IDC_EDIT, EN_MAXTEXT}},
         [](TControlsDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(100), "aXYZc");
-            EXPECT_EQ(Item<CEdit>(d, 100)->GetSel(), static_cast<DWORD>(MAKEWPARAM(4, 4)));
+            EXPECT_EQ(d.GetDlgItemText(IDC_EDIT), "aXYZc");
+            EXPECT_EQ(Item<CEdit>(d, IDC_EDIT)->GetSel(), static_cast<DWORD>(MAKEWPARAM(4, 4)));
         }},
     {"a program's text is reported, not bounded, and not a modification",
         [](TControlsDialog& d) {
-            Item<CEdit>(d, 100)->LimitText(3);
-            QTest::keyClicks(Widget(d, 100), "x");
+            Item<CEdit>(d, IDC_EDIT)->LimitText(3);
+            QTest::keyClicks(Widget(d, IDC_EDIT), "x");
         },
-        [](TControlsDialog& d) { d.GetDlgItem(100)->SetWindowText("longer than three"); },
-        {{100, EN_UPDATE}, {100, EN_CHANGE}},
+        [](TControlsDialog& d) { d.GetDlgItem(IDC_EDIT)->SetWindowText("longer than three"); },
+        {{IDC_EDIT, EN_UPDATE}, {IDC_EDIT, EN_CHANGE}},
         [](TControlsDialog& d) {
-            CEdit* edit = Item<CEdit>(d, 100);
+            CEdit* edit = Item<CEdit>(d, IDC_EDIT);
             EXPECT_EQ(edit->GetWindowText(), "longer than three");
             EXPECT_FALSE(edit->GetModify());
             EXPECT_EQ(edit->GetSel(), 0u) << "the caret at the start";
@@ -340,9 +374,9 @@ const TCase kEditCases[] = {
             EXPECT_EQ(edit->GetWindowText(), "longer than three") << "still over the limit";
         }},
     {"a multi-line edit's text is quiet and has lines", nullptr,
-        [](TControlsDialog& d) { d.SetDlgItemText(101, "one\r\ntwo\r\nthree"); }, {},
+        [](TControlsDialog& d) { d.SetDlgItemText(IDC_MULTILINE, "one\r\ntwo\r\nthree"); }, {},
         [](TControlsDialog& d) {
-            CEdit* edit = Item<CEdit>(d, 101);
+            CEdit* edit = Item<CEdit>(d, IDC_MULTILINE);
             EXPECT_EQ(edit->GetWindowText(), "one\ntwo\nthree");
             EXPECT_EQ(edit->GetLineCount(), 3);
             EXPECT_EQ(edit->LineIndex(2), 8);
@@ -353,38 +387,41 @@ const TCase kEditCases[] = {
             char buffer[8] = "";
             EXPECT_EQ(edit->GetLine(2, buffer, 3), 3);
             EXPECT_EQ(std::string(buffer, 3), "thr");
-            EXPECT_EQ(Item<CEdit>(d, 100)->GetLineCount(), 1);
+            EXPECT_EQ(Item<CEdit>(d, IDC_EDIT)->GetLineCount(), 1);
         }},
     {"Enter breaks a multi-line edit's line", nullptr,
         [](TControlsDialog& d) {
-            QTest::keyClicks(Widget(d, 101), "ab");
-            QTest::keyClick(Widget(d, 101), Qt::Key_Return);
-            QTest::keyClicks(Widget(d, 101), "c");
+            QTest::keyClicks(Widget(d, IDC_MULTILINE), "ab");
+            QTest::keyClick(Widget(d, IDC_MULTILINE), Qt::Key_Return);
+            QTest::keyClicks(Widget(d, IDC_MULTILINE), "c");
         },
-        {{101, EN_UPDATE}, {101, EN_CHANGE}, {101, EN_UPDATE}, {101, EN_CHANGE}, {101, EN_UPDATE}, {101, EN_CHANGE},
-            {101, EN_UPDATE}, {101, EN_CHANGE}},
+        {{IDC_MULTILINE, EN_UPDATE}, {IDC_MULTILINE, EN_CHANGE}, {IDC_MULTILINE, EN_UPDATE}, {IDC_MULTILINE, EN_CHANGE},
+            {IDC_MULTILINE, EN_UPDATE}, {IDC_MULTILINE, EN_CHANGE}, {IDC_MULTILINE, EN_UPDATE},
+            {IDC_MULTILINE, EN_CHANGE}},
         [](TControlsDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(101), "ab\nc");
-            EXPECT_EQ(Item<CEdit>(d, 101)->LineFromChar(), 1);
+            EXPECT_EQ(d.GetDlgItemText(IDC_MULTILINE), "ab\nc");
+            EXPECT_EQ(Item<CEdit>(d, IDC_MULTILINE)->LineFromChar(), 1);
             EXPECT_TRUE(d.IsWindowVisible()) << "Enter stayed in the edit";
         }},
-    {"a number edit takes digits only", nullptr, [](TControlsDialog& d) { QTest::keyClicks(Widget(d, 102), "1a2"); },
-        {{102, EN_UPDATE}, {102, EN_CHANGE}, {102, EN_UPDATE}, {102, EN_CHANGE}},
+    {"a number edit takes digits only", nullptr,
+        [](TControlsDialog& d) { QTest::keyClicks(Widget(d, IDC_NUMBER), "1a2"); },
+        {{IDC_NUMBER, EN_UPDATE}, {IDC_NUMBER, EN_CHANGE}, {IDC_NUMBER, EN_UPDATE}, {IDC_NUMBER, EN_CHANGE}},
         [](TControlsDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(102), "12");
-            EXPECT_NE(Item<CEdit>(d, 102)->GetStyle() & ES_NUMBER, 0u);
+            EXPECT_EQ(d.GetDlgItemText(IDC_NUMBER), "12");
+            EXPECT_NE(Item<CEdit>(d, IDC_NUMBER)->GetStyle() & ES_NUMBER, 0u);
         }},
-    {"the selection by message runs from anchor to caret", [](TControlsDialog& d) { d.SetDlgItemText(100, "hello"); },
-        [](TControlsDialog& d) { d.SendDlgItemMessage(100, EM_SETSEL, 4, 1); }, {},
+    {"the selection by message runs from anchor to caret",
+        [](TControlsDialog& d) { d.SetDlgItemText(IDC_EDIT, "hello"); },
+        [](TControlsDialog& d) { d.SendDlgItemMessage(IDC_EDIT, EM_SETSEL, 4, 1); }, {},
         [](TControlsDialog& d) {
             DWORD start = 0;
             DWORD end = 0;
-            LRESULT both =
-                d.SendDlgItemMessage(100, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+            LRESULT both = d.SendDlgItemMessage(
+                IDC_EDIT, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
             EXPECT_EQ(start, 1u);
             EXPECT_EQ(end, 4u);
             EXPECT_EQ(both, static_cast<LRESULT>(MAKEWPARAM(1, 4)));
-            CEdit* edit = Item<CEdit>(d, 100);
+            CEdit* edit = Item<CEdit>(d, IDC_EDIT);
             edit->SetSel(-1, 0);
             int first = 0;
             int last = 0;
@@ -394,42 +431,44 @@ const TCase kEditCases[] = {
             edit->SetSel(0, -1);
             EXPECT_EQ(edit->GetSel(), static_cast<DWORD>(MAKEWPARAM(0, 5)));
         }},
-    {"undo takes the typing back", [](TControlsDialog& d) { QTest::keyClicks(Widget(d, 100), "ab"); },
-        [](TControlsDialog& d) { EXPECT_TRUE(Item<CEdit>(d, 100)->Undo()); }, {{100, EN_UPDATE}, {100, EN_CHANGE}},
-        [](TControlsDialog& d) { EXPECT_EQ(d.GetDlgItemText(100), ""); }},
+    {"undo takes the typing back", [](TControlsDialog& d) { QTest::keyClicks(Widget(d, IDC_EDIT), "ab"); },
+        [](TControlsDialog& d) { EXPECT_TRUE(Item<CEdit>(d, IDC_EDIT)->Undo()); },
+        {{IDC_EDIT, EN_UPDATE}, {IDC_EDIT, EN_CHANGE}},
+        [](TControlsDialog& d) { EXPECT_EQ(d.GetDlgItemText(IDC_EDIT), ""); }},
     {"cut and paste go through the clipboard within the limit",
         [](TControlsDialog& d) {
-            d.SetDlgItemText(100, "abcdef");
-            Item<CEdit>(d, 100)->SetSel(0, 3);
+            d.SetDlgItemText(IDC_EDIT, "abcdef");
+            Item<CEdit>(d, IDC_EDIT)->SetSel(0, 3);
         },
         [](TControlsDialog& d) {
-            CEdit* edit = Item<CEdit>(d, 100);
+            CEdit* edit = Item<CEdit>(d, IDC_EDIT);
             edit->Cut();
             edit->LimitText(4);
             edit->SetSel(3, 3);
             edit->Paste();
         },
-        {{100, EN_UPDATE}, {100, EN_CHANGE}, {100, EN_MAXTEXT}, {100, EN_UPDATE}, {100, EN_CHANGE}},
+        {{IDC_EDIT, EN_UPDATE}, {IDC_EDIT, EN_CHANGE}, {IDC_EDIT, EN_MAXTEXT}, {IDC_EDIT, EN_UPDATE},
+            {IDC_EDIT, EN_CHANGE}},
         [](TControlsDialog& d) {
             EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "abc");
-            EXPECT_EQ(d.GetDlgItemText(100), "defa");
+            EXPECT_EQ(d.GetDlgItemText(IDC_EDIT), "defa");
         }},
-    {"a read-only edit refuses typing", [](TControlsDialog& d) { Item<CEdit>(d, 100)->SetReadOnly(TRUE); },
-        [](TControlsDialog& d) { QTest::keyClicks(Widget(d, 100), "ab"); }, {},
+    {"a read-only edit refuses typing", [](TControlsDialog& d) { Item<CEdit>(d, IDC_EDIT)->SetReadOnly(TRUE); },
+        [](TControlsDialog& d) { QTest::keyClicks(Widget(d, IDC_EDIT), "ab"); }, {},
         [](TControlsDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(100), "");
-            EXPECT_NE(Item<CEdit>(d, 100)->GetStyle() & ES_READONLY, 0u);
+            EXPECT_EQ(d.GetDlgItemText(IDC_EDIT), "");
+            EXPECT_NE(Item<CEdit>(d, IDC_EDIT)->GetStyle() & ES_READONLY, 0u);
         }},
 };
 
 const TCase kComboCases[] = {
     {"a sorted combo box puts what it adds in the order of names, selecting nothing", nullptr,
         [](TControlsDialog& d) {
-            AddStrings(Item<CComboBox>(d, 110), {"b", "B", "a", "Beta", "A"});
+            AddStrings(Item<CComboBox>(d, IDC_SORTEDCOMBO), {"b", "B", "a", "Beta", "A"});
         },
         {},
         [](TControlsDialog& d) {
-            CComboBox* combo = Item<CComboBox>(d, 110);
+            CComboBox* combo = Item<CComboBox>(d, IDC_SORTEDCOMBO);
             EXPECT_EQ(Entries(combo), (std::vector<std::string>{"A", "a", "B", "b", "Beta"}));
             EXPECT_EQ(combo->GetCurSel(), CB_ERR);
             EXPECT_EQ(combo->GetWindowText(), "");
@@ -445,11 +484,11 @@ const TCase kComboCases[] = {
         }},
     {"a drop-list finds from the entry after the start and wraps",
         [](TControlsDialog& d) {
-            AddStrings(Item<CComboBox>(d, 111), {"Alpha", "beta", "Bravo", "Gamma"});
+            AddStrings(Item<CComboBox>(d, IDC_DROPLIST), {"Alpha", "beta", "Bravo", "Gamma"});
         },
-        [](TControlsDialog& d) { EXPECT_EQ(Item<CComboBox>(d, 111)->SelectString(-1, "gam"), 3); }, {},
+        [](TControlsDialog& d) { EXPECT_EQ(Item<CComboBox>(d, IDC_DROPLIST)->SelectString(-1, "gam"), 3); }, {},
         [](TControlsDialog& d) {
-            CComboBox* combo = Item<CComboBox>(d, 111);
+            CComboBox* combo = Item<CComboBox>(d, IDC_DROPLIST);
             EXPECT_EQ(combo->FindString(-1, "b"), 1);
             EXPECT_EQ(combo->FindString(1, "B"), 2);
             EXPECT_EQ(combo->FindString(2, "b"), 1) << "wraps to the first entry";
@@ -466,61 +505,64 @@ const TCase kComboCases[] = {
         }},
     {"an arrow key in a closed drop-list chooses the next entry",
         [](TControlsDialog& d) {
-            AddStrings(Item<CComboBox>(d, 111), {"one", "two", "three"});
-            Item<CComboBox>(d, 111)->SetCurSel(0);
+            AddStrings(Item<CComboBox>(d, IDC_DROPLIST), {"one", "two", "three"});
+            Item<CComboBox>(d, IDC_DROPLIST)->SetCurSel(0);
         },
-        [](TControlsDialog& d) { QTest::keyClick(Widget(d, 111), Qt::Key_Down); }, {{111, CBN_SELCHANGE}},
-        [](TControlsDialog& d) { EXPECT_EQ(Item<CComboBox>(d, 111)->GetCurSel(), 1); }},
+        [](TControlsDialog& d) { QTest::keyClick(Widget(d, IDC_DROPLIST), Qt::Key_Down); },
+        {{IDC_DROPLIST, CBN_SELCHANGE}},
+        [](TControlsDialog& d) { EXPECT_EQ(Item<CComboBox>(d, IDC_DROPLIST)->GetCurSel(), 1); }},
     {"a click in the dropped list chooses, ends well and closes it",
         [](TControlsDialog& d) {
-            AddStrings(Item<CComboBox>(d, 111), {"one", "two", "three"});
+            AddStrings(Item<CComboBox>(d, IDC_DROPLIST), {"one", "two", "three"});
         },
         [](TControlsDialog& d) {
-            Item<CComboBox>(d, 111)->ShowDropDown();
-            EXPECT_TRUE(Item<CComboBox>(d, 111)->GetDroppedState());
-            QAbstractItemView* list = DroppedList(d, 111);
+            Item<CComboBox>(d, IDC_DROPLIST)->ShowDropDown();
+            EXPECT_TRUE(Item<CComboBox>(d, IDC_DROPLIST)->GetDroppedState());
+            QAbstractItemView* list = DroppedList(d, IDC_DROPLIST);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowPoint(list, 2));
         },
-        {{111, CBN_DROPDOWN}, {111, CBN_SELCHANGE}, {111, CBN_SELENDOK}, {111, CBN_CLOSEUP}},
+        {{IDC_DROPLIST, CBN_DROPDOWN}, {IDC_DROPLIST, CBN_SELCHANGE}, {IDC_DROPLIST, CBN_SELENDOK},
+            {IDC_DROPLIST, CBN_CLOSEUP}},
         [](TControlsDialog& d) {
             QCoreApplication::processEvents();
             EXPECT_EQ(WithoutFocus(d, d.events).size(), 4u) << "nothing more once the input is processed";
-            EXPECT_EQ(Item<CComboBox>(d, 111)->GetCurSel(), 2);
-            EXPECT_FALSE(Item<CComboBox>(d, 111)->GetDroppedState());
+            EXPECT_EQ(Item<CComboBox>(d, IDC_DROPLIST)->GetCurSel(), 2);
+            EXPECT_FALSE(Item<CComboBox>(d, IDC_DROPLIST)->GetDroppedState());
         }},
     {"Esc closes the dropped list without a choice",
         [](TControlsDialog& d) {
-            AddStrings(Item<CComboBox>(d, 111), {"one", "two"});
+            AddStrings(Item<CComboBox>(d, IDC_DROPLIST), {"one", "two"});
         },
         [](TControlsDialog& d) {
-            Item<CComboBox>(d, 111)->ShowDropDown();
-            QTest::keyClick(DroppedList(d, 111), Qt::Key_Escape);
+            Item<CComboBox>(d, IDC_DROPLIST)->ShowDropDown();
+            QTest::keyClick(DroppedList(d, IDC_DROPLIST), Qt::Key_Escape);
             ProcessUntil([&d] { return WithoutFocus(d, d.events).size() >= 3; });
         },
-        {{111, CBN_DROPDOWN}, {111, CBN_SELENDCANCEL}, {111, CBN_CLOSEUP}},
-        [](TControlsDialog& d) { EXPECT_EQ(Item<CComboBox>(d, 111)->GetCurSel(), CB_ERR); }},
+        {{IDC_DROPLIST, CBN_DROPDOWN}, {IDC_DROPLIST, CBN_SELENDCANCEL}, {IDC_DROPLIST, CBN_CLOSEUP}},
+        [](TControlsDialog& d) { EXPECT_EQ(Item<CComboBox>(d, IDC_DROPLIST)->GetCurSel(), CB_ERR); }},
     {"a program closing the list ends it without a choice at once",
         [](TControlsDialog& d) {
-            AddStrings(Item<CComboBox>(d, 110), {"one", "two"});
+            AddStrings(Item<CComboBox>(d, IDC_SORTEDCOMBO), {"one", "two"});
         },
         [](TControlsDialog& d) {
-            Item<CComboBox>(d, 110)->ShowDropDown(TRUE);
-            Item<CComboBox>(d, 110)->ShowDropDown(FALSE);
+            Item<CComboBox>(d, IDC_SORTEDCOMBO)->ShowDropDown(TRUE);
+            Item<CComboBox>(d, IDC_SORTEDCOMBO)->ShowDropDown(FALSE);
         },
-        {{110, CBN_DROPDOWN}, {110, CBN_SELENDCANCEL}, {110, CBN_CLOSEUP}},
-        [](TControlsDialog& d) { EXPECT_FALSE(Item<CComboBox>(d, 110)->GetDroppedState()); }},
+        {{IDC_SORTEDCOMBO, CBN_DROPDOWN}, {IDC_SORTEDCOMBO, CBN_SELENDCANCEL}, {IDC_SORTEDCOMBO, CBN_CLOSEUP}},
+        [](TControlsDialog& d) { EXPECT_FALSE(Item<CComboBox>(d, IDC_SORTEDCOMBO)->GetDroppedState()); }},
     {"typing in a combo box's edit is reported, a program's text is not",
         [](TControlsDialog& d) {
-            AddStrings(Item<CComboBox>(d, 110), {"abc", "abd"});
+            AddStrings(Item<CComboBox>(d, IDC_SORTEDCOMBO), {"abc", "abd"});
         },
         [](TControlsDialog& d) {
-            QTest::keyClicks(static_cast<QComboBox*>(Widget(d, 110))->lineEdit(), "ab");
-            d.SetDlgItemText(110, "xyz");
-            Item<CComboBox>(d, 110)->SetCurSel(1);
+            QTest::keyClicks(static_cast<QComboBox*>(Widget(d, IDC_SORTEDCOMBO))->lineEdit(), "ab");
+            d.SetDlgItemText(IDC_SORTEDCOMBO, "xyz");
+            Item<CComboBox>(d, IDC_SORTEDCOMBO)->SetCurSel(1);
         },
-        {{110, CBN_EDITUPDATE}, {110, CBN_EDITCHANGE}, {110, CBN_EDITUPDATE}, {110, CBN_EDITCHANGE}},
+        {{IDC_SORTEDCOMBO, CBN_EDITUPDATE}, {IDC_SORTEDCOMBO, CBN_EDITCHANGE}, {IDC_SORTEDCOMBO, CBN_EDITUPDATE},
+            {IDC_SORTEDCOMBO, CBN_EDITCHANGE}},
         [](TControlsDialog& d) {
-            CComboBox* combo = Item<CComboBox>(d, 110);
+            CComboBox* combo = Item<CComboBox>(d, IDC_SORTEDCOMBO);
             EXPECT_EQ(combo->GetWindowText(), "abd") << "the chosen entry shows in the edit";
             EXPECT_TRUE(combo->SetEditSel(1, 2));
             EXPECT_EQ(combo->GetEditSel(), static_cast<DWORD>(MAKEWPARAM(1, 2)));
@@ -528,25 +570,29 @@ const TCase kComboCases[] = {
             EXPECT_EQ(combo->GetWindowText(), "") << "no entry, an empty edit";
         }},
     {"a combo box's edit takes no more than its limit",
-        [](TControlsDialog& d) { Item<CComboBox>(d, 110)->LimitText(2); },
-        [](TControlsDialog& d) { QTest::keyClicks(static_cast<QComboBox*>(Widget(d, 110))->lineEdit(), "abc"); },
-        {{110, CBN_EDITUPDATE}, {110, CBN_EDITCHANGE}, {110, CBN_EDITUPDATE}, {110, CBN_EDITCHANGE}},
-        [](TControlsDialog& d) { EXPECT_EQ(d.GetDlgItemText(110), "ab"); }},
+        [](TControlsDialog& d) { Item<CComboBox>(d, IDC_SORTEDCOMBO)->LimitText(2); },
+        [](TControlsDialog& d) {
+            QTest::keyClicks(static_cast<QComboBox*>(Widget(d, IDC_SORTEDCOMBO))->lineEdit(), "abc");
+        },
+        {{IDC_SORTEDCOMBO, CBN_EDITUPDATE}, {IDC_SORTEDCOMBO, CBN_EDITCHANGE}, {IDC_SORTEDCOMBO, CBN_EDITUPDATE},
+            {IDC_SORTEDCOMBO, CBN_EDITCHANGE}},
+        [](TControlsDialog& d) { EXPECT_EQ(d.GetDlgItemText(IDC_SORTEDCOMBO), "ab"); }},
 };
 
 const TCase kListCases[] = {
     {"a sorted list box: SetCurSel is quiet, a click and a double click are reported",
         [](TControlsDialog& d) {
-            AddStrings(Item<CListBox>(d, 120), {"pear", "Apple", "fig"});
+            AddStrings(Item<CListBox>(d, IDC_SORTEDLIST), {"pear", "Apple", "fig"});
         },
         [](TControlsDialog& d) {
-            Item<CListBox>(d, 120)->SetCurSel(1);
-            ClickRow(d, 120, 2);
-            DoubleClick(ListViewport(d, 120), RowPoint(static_cast<QListWidget*>(Widget(d, 120)), 2));
+            Item<CListBox>(d, IDC_SORTEDLIST)->SetCurSel(1);
+            ClickRow(d, IDC_SORTEDLIST, 2);
+            DoubleClick(
+                ListViewport(d, IDC_SORTEDLIST), RowPoint(static_cast<QListWidget*>(Widget(d, IDC_SORTEDLIST)), 2));
         },
-        {{120, LBN_SELCHANGE}, {120, LBN_DBLCLK}},
+        {{IDC_SORTEDLIST, LBN_SELCHANGE}, {IDC_SORTEDLIST, LBN_DBLCLK}},
         [](TControlsDialog& d) {
-            CListBox* list = Item<CListBox>(d, 120);
+            CListBox* list = Item<CListBox>(d, IDC_SORTEDLIST);
             EXPECT_EQ(Entries(list), (std::vector<std::string>{"Apple", "fig", "pear"}));
             EXPECT_EQ(list->GetCurSel(), 2);
             EXPECT_EQ(list->SetSel(0), LB_ERR) << "one selection only";
@@ -558,10 +604,10 @@ const TCase kListCases[] = {
         }},
     {"SetSel and SelItemRange select several entries",
         [](TControlsDialog& d) {
-            AddStrings(Item<CListBox>(d, 121), {"a", "b", "c", "d", "e"});
+            AddStrings(Item<CListBox>(d, IDC_MULTILIST), {"a", "b", "c", "d", "e"});
         },
         [](TControlsDialog& d) {
-            CListBox* list = Item<CListBox>(d, 121);
+            CListBox* list = Item<CListBox>(d, IDC_MULTILIST);
             EXPECT_EQ(list->SetSel(0), LB_OKAY);
             list->SetSel(2);
             list->SelItemRange(TRUE, 3, 4);
@@ -569,7 +615,7 @@ const TCase kListCases[] = {
         },
         {},
         [](TControlsDialog& d) {
-            CListBox* list = Item<CListBox>(d, 121);
+            CListBox* list = Item<CListBox>(d, IDC_MULTILIST);
             EXPECT_EQ(list->GetSelCount(), 3);
             EXPECT_EQ(SelectedItems(list), (std::vector<int>{0, 2, 4}));
             EXPECT_GT(list->GetSel(2), 0);
@@ -582,38 +628,38 @@ const TCase kListCases[] = {
         }},
     {"a click toggles one entry of a multiple-selection list",
         [](TControlsDialog& d) {
-            AddStrings(Item<CListBox>(d, 121), {"a", "b", "c", "d"});
-            Item<CListBox>(d, 121)->SetSel(1);
+            AddStrings(Item<CListBox>(d, IDC_MULTILIST), {"a", "b", "c", "d"});
+            Item<CListBox>(d, IDC_MULTILIST)->SetSel(1);
         },
         [](TControlsDialog& d) {
-            ClickRow(d, 121, 1);
-            ClickRow(d, 121, 3);
+            ClickRow(d, IDC_MULTILIST, 1);
+            ClickRow(d, IDC_MULTILIST, 3);
         },
-        {{121, LBN_SELCHANGE}, {121, LBN_SELCHANGE}},
+        {{IDC_MULTILIST, LBN_SELCHANGE}, {IDC_MULTILIST, LBN_SELCHANGE}},
         [](TControlsDialog& d) {
-            EXPECT_EQ(SelectedItems(Item<CListBox>(d, 121)), std::vector<int>{3});
-            EXPECT_EQ(Item<CListBox>(d, 121)->GetCaretIndex(), 3);
+            EXPECT_EQ(SelectedItems(Item<CListBox>(d, IDC_MULTILIST)), std::vector<int>{3});
+            EXPECT_EQ(Item<CListBox>(d, IDC_MULTILIST)->GetCaretIndex(), 3);
         }},
     {"Shift extends an extended selection",
         [](TControlsDialog& d) {
-            AddStrings(Item<CListBox>(d, 122), {"a", "b", "c", "d"});
+            AddStrings(Item<CListBox>(d, IDC_EXTENDEDLIST), {"a", "b", "c", "d"});
         },
         [](TControlsDialog& d) {
-            ClickRow(d, 122, 0);
-            ClickRow(d, 122, 2, Qt::ShiftModifier);
+            ClickRow(d, IDC_EXTENDEDLIST, 0);
+            ClickRow(d, IDC_EXTENDEDLIST, 2, Qt::ShiftModifier);
         },
-        {{122, LBN_SELCHANGE}, {122, LBN_SELCHANGE}},
+        {{IDC_EXTENDEDLIST, LBN_SELCHANGE}, {IDC_EXTENDEDLIST, LBN_SELCHANGE}},
         [](TControlsDialog& d) {
-            EXPECT_EQ(SelectedItems(Item<CListBox>(d, 122)), (std::vector<int>{0, 1, 2}));
+            EXPECT_EQ(SelectedItems(Item<CListBox>(d, IDC_EXTENDEDLIST)), (std::vector<int>{0, 1, 2}));
         }},
     {"the top entry and an entry's rectangle",
         [](TControlsDialog& d) {
             for (int i = 0; i < 30; ++i)
-                Item<CListBox>(d, 121)->AddString(("entry " + std::to_string(100 + i)).c_str());
+                Item<CListBox>(d, IDC_MULTILIST)->AddString(("entry " + std::to_string(100 + i)).c_str());
         },
-        [](TControlsDialog& d) { EXPECT_EQ(Item<CListBox>(d, 121)->SetTopIndex(10), LB_OKAY); }, {},
+        [](TControlsDialog& d) { EXPECT_EQ(Item<CListBox>(d, IDC_MULTILIST)->SetTopIndex(10), LB_OKAY); }, {},
         [](TControlsDialog& d) {
-            CListBox* list = Item<CListBox>(d, 121);
+            CListBox* list = Item<CListBox>(d, IDC_MULTILIST);
             EXPECT_EQ(list->GetTopIndex(), 10);
             CRect top;
             CRect next;
@@ -628,23 +674,23 @@ const TCase kListCases[] = {
 const TCase kButtonCases[] = {
     {"a click checks a check box; BM_SETCHECK is quiet", nullptr,
         [](TControlsDialog& d) {
-            QTest::mouseClick(Widget(d, 131), Qt::LeftButton, {}, QPoint(5, Widget(d, 131)->height() / 2));
+            QTest::mouseClick(Widget(d, IDC_CHECK), Qt::LeftButton, {}, QPoint(5, Widget(d, IDC_CHECK)->height() / 2));
         },
-        {{131, BN_CLICKED}},
+        {{IDC_CHECK, BN_CLICKED}},
         [](TControlsDialog& d) {
-            EXPECT_EQ(Item<CButton>(d, 131)->GetCheck(), static_cast<int>(BST_CHECKED));
-            d.SendDlgItemMessage(131, BM_SETCHECK, BST_UNCHECKED);
-            EXPECT_EQ(d.IsDlgButtonChecked(131), BST_UNCHECKED);
+            EXPECT_EQ(Item<CButton>(d, IDC_CHECK)->GetCheck(), static_cast<int>(BST_CHECKED));
+            d.SendDlgItemMessage(IDC_CHECK, BM_SETCHECK, BST_UNCHECKED);
+            EXPECT_EQ(d.IsDlgButtonChecked(IDC_CHECK), BST_UNCHECKED);
             EXPECT_EQ(WithoutFocus(d, d.events).size(), 1u);
         }},
     {"a three-state box cycles checked, indeterminate, cleared", nullptr,
         [](TControlsDialog& d) {
             for (int i = 0; i < 3; ++i)
-                Item<CButton>(d, 132)->Click();
+                Item<CButton>(d, IDC_THREESTATE)->Click();
         },
-        {{132, BN_CLICKED}, {132, BN_CLICKED}, {132, BN_CLICKED}},
+        {{IDC_THREESTATE, BN_CLICKED}, {IDC_THREESTATE, BN_CLICKED}, {IDC_THREESTATE, BN_CLICKED}},
         [](TControlsDialog& d) {
-            CButton* box = Item<CButton>(d, 132);
+            CButton* box = Item<CButton>(d, IDC_THREESTATE);
             EXPECT_EQ(box->GetCheck(), static_cast<int>(BST_UNCHECKED));
             box->Click();
             EXPECT_EQ(box->GetCheck(), static_cast<int>(BST_CHECKED));
@@ -653,35 +699,35 @@ const TCase kButtonCases[] = {
         }},
     {"an automatic radio button clears its whole group",
         [](TControlsDialog& d) {
-            d.CheckDlgButton(133, BST_CHECKED);
-            d.CheckDlgButton(134, BST_CHECKED);
-            EXPECT_EQ(d.IsDlgButtonChecked(133), BST_CHECKED) << "BM_SETCHECK sets one button";
+            d.CheckDlgButton(IDC_ONE, BST_CHECKED);
+            d.CheckDlgButton(IDC_TWO, BST_CHECKED);
+            EXPECT_EQ(d.IsDlgButtonChecked(IDC_ONE), BST_CHECKED) << "BM_SETCHECK sets one button";
         },
         [](TControlsDialog& d) {
-            QTest::mouseClick(Widget(d, 135), Qt::LeftButton, {}, QPoint(5, Widget(d, 135)->height() / 2));
+            QTest::mouseClick(Widget(d, IDC_THREE), Qt::LeftButton, {}, QPoint(5, Widget(d, IDC_THREE)->height() / 2));
         },
-        {{135, BN_CLICKED}},
+        {{IDC_THREE, BN_CLICKED}},
         [](TControlsDialog& d) {
-            EXPECT_EQ(d.IsDlgButtonChecked(133), BST_UNCHECKED);
-            EXPECT_EQ(d.IsDlgButtonChecked(134), BST_UNCHECKED);
-            EXPECT_EQ(d.IsDlgButtonChecked(135), BST_CHECKED);
+            EXPECT_EQ(d.IsDlgButtonChecked(IDC_ONE), BST_UNCHECKED);
+            EXPECT_EQ(d.IsDlgButtonChecked(IDC_TWO), BST_UNCHECKED);
+            EXPECT_EQ(d.IsDlgButtonChecked(IDC_THREE), BST_CHECKED);
         }},
     {"BM_CLICK clicks; the state shows a button held down", nullptr,
-        [](TControlsDialog& d) { d.SendDlgItemMessage(131, BM_CLICK); }, {{131, BN_CLICKED}},
+        [](TControlsDialog& d) { d.SendDlgItemMessage(IDC_CHECK, BM_CLICK); }, {{IDC_CHECK, BN_CLICKED}},
         [](TControlsDialog& d) {
-            CButton* box = Item<CButton>(d, 131);
+            CButton* box = Item<CButton>(d, IDC_CHECK);
             EXPECT_EQ(box->GetState(), BST_CHECKED);
             box->SetState(TRUE);
             EXPECT_EQ(box->GetState(), BST_CHECKED | BST_PUSHED);
         }},
     {"a double click on a button with BS_NOTIFY is one click and a double click", nullptr,
-        [](TControlsDialog& d) { DoubleClick(Widget(d, 130), Widget(d, 130)->rect().center()); },
-        {{130, BN_CLICKED}, {130, BN_DOUBLECLICKED}},
-        [](TControlsDialog& d) { EXPECT_EQ(Item<CButton>(d, 130)->GetState() & BST_PUSHED, 0u); }},
+        [](TControlsDialog& d) { DoubleClick(Widget(d, IDC_PUSH), Widget(d, IDC_PUSH)->rect().center()); },
+        {{IDC_PUSH, BN_CLICKED}, {IDC_PUSH, BN_DOUBLECLICKED}},
+        [](TControlsDialog& d) { EXPECT_EQ(Item<CButton>(d, IDC_PUSH)->GetState() & BST_PUSHED, 0u); }},
     {"a button's type changes within its family only", nullptr,
-        [](TControlsDialog& d) { Item<CButton>(d, 130)->SetButtonStyle(BS_DEFPUSHBUTTON); }, {},
+        [](TControlsDialog& d) { Item<CButton>(d, IDC_PUSH)->SetButtonStyle(BS_DEFPUSHBUTTON); }, {},
         [](TControlsDialog& d) {
-            CButton* push = Item<CButton>(d, 130);
+            CButton* push = Item<CButton>(d, IDC_PUSH);
             EXPECT_EQ(push->GetButtonStyle(), BS_DEFPUSHBUTTON);
             push->SetButtonStyle(BS_AUTOCHECKBOX);
             EXPECT_EQ(push->GetButtonStyle(), BS_DEFPUSHBUTTON);
@@ -692,14 +738,14 @@ const TCase kButtonCases[] = {
 const TCase kProgressCases[] = {
     {"a progress bar's step wraps at the top and its position stays in range",
         [](TControlsDialog& d) {
-            CProgressCtrl* bar = Item<CProgressCtrl>(d, 150);
+            CProgressCtrl* bar = Item<CProgressCtrl>(d, IDC_PROGRESS);
             bar->SetRange32(0, 100);
             bar->SetStep(10);
             EXPECT_EQ(bar->SetPos(95), 0);
         },
-        [](TControlsDialog& d) { EXPECT_EQ(Item<CProgressCtrl>(d, 150)->StepIt(), 95); }, {},
+        [](TControlsDialog& d) { EXPECT_EQ(Item<CProgressCtrl>(d, IDC_PROGRESS)->StepIt(), 95); }, {},
         [](TControlsDialog& d) {
-            CProgressCtrl* bar = Item<CProgressCtrl>(d, 150);
+            CProgressCtrl* bar = Item<CProgressCtrl>(d, IDC_PROGRESS);
             EXPECT_EQ(bar->GetPos(), 5);
             bar->SetPos(90);
             bar->StepIt();
@@ -715,9 +761,9 @@ const TCase kProgressCases[] = {
             bar->GetRange(lower, upper);
             EXPECT_EQ(lower, 10);
             EXPECT_EQ(upper, 20);
-            EXPECT_EQ(d.SendDlgItemMessage(150, PBM_SETRANGE, 0, static_cast<LPARAM>(MAKEWPARAM(0, 50))),
+            EXPECT_EQ(d.SendDlgItemMessage(IDC_PROGRESS, PBM_SETRANGE, 0, static_cast<LPARAM>(MAKEWPARAM(0, 50))),
                 static_cast<LRESULT>(MAKEWPARAM(10, 20)));
-            EXPECT_EQ(d.SendDlgItemMessage(150, PBM_GETRANGE, FALSE, 0), 50);
+            EXPECT_EQ(d.SendDlgItemMessage(IDC_PROGRESS, PBM_GETRANGE, FALSE, 0), 50);
             EXPECT_EQ(bar->SetStep(-20), 10);
             bar->SetPos(10);
             bar->StepIt();
@@ -728,96 +774,99 @@ const TCase kProgressCases[] = {
 const TCase kSpinCases[] = {
     {"the spin's buddy follows its arrows",
         [](TControlsDialog& d) {
-            CSpinButtonCtrl* spin = Item<CSpinButtonCtrl>(d, 161);
-            EXPECT_EQ(spin->GetBuddy(), d.GetDlgItem(160)) << "the control before it";
+            CSpinButtonCtrl* spin = Item<CSpinButtonCtrl>(d, IDC_SPIN);
+            EXPECT_EQ(spin->GetBuddy(), d.GetDlgItem(IDC_BUDDY)) << "the control before it";
             spin->SetRange32(0, 10);
             spin->SetPos32(9);
         },
         [](TControlsDialog& d) {
-            QTest::mouseClick(Arrow(d, 161, Qt::UpArrow), Qt::LeftButton);
-            QTest::mouseClick(Arrow(d, 161, Qt::UpArrow), Qt::LeftButton);
+            QTest::mouseClick(Arrow(d, IDC_SPIN, Qt::UpArrow), Qt::LeftButton);
+            QTest::mouseClick(Arrow(d, IDC_SPIN, Qt::UpArrow), Qt::LeftButton);
         },
-        {{160, EN_UPDATE}, {160, EN_CHANGE}},
+        {{IDC_BUDDY, EN_UPDATE}, {IDC_BUDDY, EN_CHANGE}},
         [](TControlsDialog& d) {
-            EXPECT_EQ(d.GetDlgItemText(160), "10");
-            EXPECT_EQ(d.deltas, (std::vector<TDelta>{{161, 9, 1}, {161, 10, 1}}));
+            EXPECT_EQ(d.GetDlgItemText(IDC_BUDDY), "10");
+            EXPECT_EQ(d.deltas, (std::vector<TDelta>{{IDC_SPIN, 9, 1}, {IDC_SPIN, 10, 1}}));
             EXPECT_EQ(d.scrolls, (std::vector<TScroll>{{SB_THUMBPOSITION, 10}, {SB_ENDSCROLL, 10},
                                      {SB_THUMBPOSITION, 10}, {SB_ENDSCROLL, 10}}))
                 << "the top holds without UDS_WRAP";
-            EXPECT_EQ(Item<CSpinButtonCtrl>(d, 161)->GetPos(), 10);
+            EXPECT_EQ(Item<CSpinButtonCtrl>(d, IDC_SPIN)->GetPos(), 10);
         }},
     {"Down in the buddy steps down, the wheel steps up",
         [](TControlsDialog& d) {
-            Item<CSpinButtonCtrl>(d, 161)->SetRange32(0, 10);
-            Item<CSpinButtonCtrl>(d, 161)->SetPos32(5);
+            Item<CSpinButtonCtrl>(d, IDC_SPIN)->SetRange32(0, 10);
+            Item<CSpinButtonCtrl>(d, IDC_SPIN)->SetPos32(5);
         },
         [](TControlsDialog& d) {
-            QTest::keyClick(Widget(d, 160), Qt::Key_Down);
-            Wheel(Widget(d, 161), 120);
-            Wheel(Widget(d, 160), 240);
+            QTest::keyClick(Widget(d, IDC_BUDDY), Qt::Key_Down);
+            Wheel(Widget(d, IDC_SPIN), 120);
+            Wheel(Widget(d, IDC_BUDDY), 240);
         },
-        {{160, EN_UPDATE}, {160, EN_CHANGE}, {160, EN_UPDATE}, {160, EN_CHANGE}, {160, EN_UPDATE}, {160, EN_CHANGE}},
+        {{IDC_BUDDY, EN_UPDATE}, {IDC_BUDDY, EN_CHANGE}, {IDC_BUDDY, EN_UPDATE}, {IDC_BUDDY, EN_CHANGE},
+            {IDC_BUDDY, EN_UPDATE}, {IDC_BUDDY, EN_CHANGE}},
         [](TControlsDialog& d) {
-            EXPECT_EQ(d.deltas, (std::vector<TDelta>{{161, 5, -1}, {161, 4, 1}, {161, 5, 2}}));
-            EXPECT_EQ(d.GetDlgItemText(160), "7");
+            EXPECT_EQ(d.deltas, (std::vector<TDelta>{{IDC_SPIN, 5, -1}, {IDC_SPIN, 4, 1}, {IDC_SPIN, 5, 2}}));
+            EXPECT_EQ(d.GetDlgItemText(IDC_BUDDY), "7");
         }},
     {"the parent's answer refuses a step",
         [](TControlsDialog& d) {
-            Item<CSpinButtonCtrl>(d, 161)->SetRange32(0, 10);
-            Item<CSpinButtonCtrl>(d, 161)->SetPos32(3);
+            Item<CSpinButtonCtrl>(d, IDC_SPIN)->SetRange32(0, 10);
+            Item<CSpinButtonCtrl>(d, IDC_SPIN)->SetPos32(3);
             d.refuse = 1;
         },
-        [](TControlsDialog& d) { QTest::keyClick(Widget(d, 160), Qt::Key_Up); }, {},
+        [](TControlsDialog& d) { QTest::keyClick(Widget(d, IDC_BUDDY), Qt::Key_Up); }, {},
         [](TControlsDialog& d) {
-            EXPECT_EQ(d.deltas, (std::vector<TDelta>{{161, 3, 1}}));
+            EXPECT_EQ(d.deltas, (std::vector<TDelta>{{IDC_SPIN, 3, 1}}));
             EXPECT_TRUE(d.scrolls.empty());
-            EXPECT_EQ(Item<CSpinButtonCtrl>(d, 161)->GetPos32(), 3);
+            EXPECT_EQ(Item<CSpinButtonCtrl>(d, IDC_SPIN)->GetPos32(), 3);
         }},
     {"the spin starts from 100 down to 0, so up lowers the number",
-        [](TControlsDialog& d) { Item<CSpinButtonCtrl>(d, 161)->SetPos32(50); },
-        [](TControlsDialog& d) { QTest::mouseClick(Arrow(d, 161, Qt::UpArrow), Qt::LeftButton); },
-        {{160, EN_UPDATE}, {160, EN_CHANGE}},
+        [](TControlsDialog& d) { Item<CSpinButtonCtrl>(d, IDC_SPIN)->SetPos32(50); },
+        [](TControlsDialog& d) { QTest::mouseClick(Arrow(d, IDC_SPIN, Qt::UpArrow), Qt::LeftButton); },
+        {{IDC_BUDDY, EN_UPDATE}, {IDC_BUDDY, EN_CHANGE}},
         [](TControlsDialog& d) {
             int lower = 0;
             int upper = 0;
-            Item<CSpinButtonCtrl>(d, 161)->GetRange(lower, upper);
+            Item<CSpinButtonCtrl>(d, IDC_SPIN)->GetRange(lower, upper);
             EXPECT_EQ(lower, 100);
             EXPECT_EQ(upper, 0);
-            EXPECT_EQ(d.deltas, (std::vector<TDelta>{{161, 50, -1}}));
-            EXPECT_EQ(d.GetDlgItemText(160), "49");
+            EXPECT_EQ(d.deltas, (std::vector<TDelta>{{IDC_SPIN, 50, -1}}));
+            EXPECT_EQ(d.GetDlgItemText(IDC_BUDDY), "49");
         }},
     {"UDS_WRAP goes on from the other end",
         [](TControlsDialog& d) {
-            Item<CSpinButtonCtrl>(d, 163)->SetRange32(0, 3);
-            Item<CSpinButtonCtrl>(d, 163)->SetPos32(3);
+            Item<CSpinButtonCtrl>(d, IDC_WRAPSPIN)->SetRange32(0, 3);
+            Item<CSpinButtonCtrl>(d, IDC_WRAPSPIN)->SetPos32(3);
         },
         [](TControlsDialog& d) {
-            QTest::mouseClick(Arrow(d, 163, Qt::UpArrow), Qt::LeftButton);
-            QTest::mouseClick(Arrow(d, 163, Qt::DownArrow), Qt::LeftButton);
+            QTest::mouseClick(Arrow(d, IDC_WRAPSPIN, Qt::UpArrow), Qt::LeftButton);
+            QTest::mouseClick(Arrow(d, IDC_WRAPSPIN, Qt::DownArrow), Qt::LeftButton);
         },
-        {{162, EN_UPDATE}, {162, EN_CHANGE}, {162, EN_UPDATE}, {162, EN_CHANGE}},
+        {{IDC_WRAPBUDDY, EN_UPDATE}, {IDC_WRAPBUDDY, EN_CHANGE}, {IDC_WRAPBUDDY, EN_UPDATE},
+            {IDC_WRAPBUDDY, EN_CHANGE}},
         [](TControlsDialog& d) {
-            EXPECT_EQ(d.deltas, (std::vector<TDelta>{{163, 3, 1}, {163, 0, -1}}));
-            EXPECT_EQ(d.GetDlgItemText(162), "3");
+            EXPECT_EQ(d.deltas, (std::vector<TDelta>{{IDC_WRAPSPIN, 3, 1}, {IDC_WRAPSPIN, 0, -1}}));
+            EXPECT_EQ(d.GetDlgItemText(IDC_WRAPBUDDY), "3");
             EXPECT_EQ(d.scrolls.front(), (TScroll{SB_THUMBPOSITION, 0}));
         }},
     {"the position is read back from the buddy's text",
-        [](TControlsDialog& d) { Item<CSpinButtonCtrl>(d, 161)->SetRange32(0, 5000); },
-        [](TControlsDialog& d) { Item<CSpinButtonCtrl>(d, 161)->SetPos32(1500); }, {{160, EN_UPDATE}, {160, EN_CHANGE}},
+        [](TControlsDialog& d) { Item<CSpinButtonCtrl>(d, IDC_SPIN)->SetRange32(0, 5000); },
+        [](TControlsDialog& d) { Item<CSpinButtonCtrl>(d, IDC_SPIN)->SetPos32(1500); },
+        {{IDC_BUDDY, EN_UPDATE}, {IDC_BUDDY, EN_CHANGE}},
         [](TControlsDialog& d) {
-            CSpinButtonCtrl* spin = Item<CSpinButtonCtrl>(d, 161);
-            EXPECT_EQ(d.GetDlgItemText(160), "1,500");
-            d.SetDlgItemText(160, "2,345");
+            CSpinButtonCtrl* spin = Item<CSpinButtonCtrl>(d, IDC_SPIN);
+            EXPECT_EQ(d.GetDlgItemText(IDC_BUDDY), "1,500");
+            d.SetDlgItemText(IDC_BUDDY, "2,345");
             BOOL error = TRUE;
             EXPECT_EQ(spin->GetPos32(&error), 2345);
             EXPECT_FALSE(error);
             EXPECT_EQ(spin->GetPos(), 2345) << "no error in the high word";
-            d.SetDlgItemText(160, "lots");
+            d.SetDlgItemText(IDC_BUDDY, "lots");
             EXPECT_EQ(spin->GetPos32(&error), 2345);
             EXPECT_TRUE(error);
             EXPECT_NE(spin->GetPos() >> 16, 0);
             EXPECT_EQ(spin->SetBase(16), 10);
-            EXPECT_EQ(d.GetDlgItemText(160), "0x0929");
+            EXPECT_EQ(d.GetDlgItemText(IDC_BUDDY), "0x0929");
             EXPECT_EQ(spin->SetBase(7), 0);
         }},
 };
@@ -889,18 +938,18 @@ TEST(Controls, TemplateItemsMakeControlsOfTheirClass)
         DWORD style;  // bits that must be set
     };
     const TMade made[] = {
-        {100, [](CWnd* w) { return dynamic_cast<CEdit*>(w) != nullptr; }, ES_AUTOHSCROLL | WS_TABSTOP},
-        {101, [](CWnd* w) { return dynamic_cast<CEdit*>(w) != nullptr; }, ES_MULTILINE | ES_WANTRETURN},
-        {103, [](CWnd* w) { return dynamic_cast<CEdit*>(w) != nullptr; }, ES_PASSWORD},
-        {110, [](CWnd* w) { return dynamic_cast<CComboBox*>(w) != nullptr; }, CBS_DROPDOWN | CBS_SORT},
-        {111, [](CWnd* w) { return dynamic_cast<CComboBox*>(w) != nullptr; }, CBS_DROPDOWNLIST},
-        {120, [](CWnd* w) { return dynamic_cast<CListBox*>(w) != nullptr; }, LBS_NOTIFY | LBS_SORT},
-        {122, [](CWnd* w) { return dynamic_cast<CListBox*>(w) != nullptr; }, LBS_EXTENDEDSEL},
-        {130, [](CWnd* w) { return dynamic_cast<CButton*>(w) != nullptr; }, BS_NOTIFY},
-        {133, [](CWnd* w) { return dynamic_cast<CButton*>(w) != nullptr; }, BS_AUTORADIOBUTTON | WS_GROUP},
-        {140, [](CWnd* w) { return dynamic_cast<CStatic*>(w) != nullptr; }, SS_LEFTNOWORDWRAP},
-        {150, [](CWnd* w) { return dynamic_cast<CProgressCtrl*>(w) != nullptr; }, WS_VISIBLE},
-        {161, [](CWnd* w) { return dynamic_cast<CSpinButtonCtrl*>(w) != nullptr; },
+        {IDC_EDIT, [](CWnd* w) { return dynamic_cast<CEdit*>(w) != nullptr; }, ES_AUTOHSCROLL | WS_TABSTOP},
+        {IDC_MULTILINE, [](CWnd* w) { return dynamic_cast<CEdit*>(w) != nullptr; }, ES_MULTILINE | ES_WANTRETURN},
+        {IDC_PASSWORD, [](CWnd* w) { return dynamic_cast<CEdit*>(w) != nullptr; }, ES_PASSWORD},
+        {IDC_SORTEDCOMBO, [](CWnd* w) { return dynamic_cast<CComboBox*>(w) != nullptr; }, CBS_DROPDOWN | CBS_SORT},
+        {IDC_DROPLIST, [](CWnd* w) { return dynamic_cast<CComboBox*>(w) != nullptr; }, CBS_DROPDOWNLIST},
+        {IDC_SORTEDLIST, [](CWnd* w) { return dynamic_cast<CListBox*>(w) != nullptr; }, LBS_NOTIFY | LBS_SORT},
+        {IDC_EXTENDEDLIST, [](CWnd* w) { return dynamic_cast<CListBox*>(w) != nullptr; }, LBS_EXTENDEDSEL},
+        {IDC_PUSH, [](CWnd* w) { return dynamic_cast<CButton*>(w) != nullptr; }, BS_NOTIFY},
+        {IDC_ONE, [](CWnd* w) { return dynamic_cast<CButton*>(w) != nullptr; }, BS_AUTORADIOBUTTON | WS_GROUP},
+        {IDC_LABEL, [](CWnd* w) { return dynamic_cast<CStatic*>(w) != nullptr; }, SS_LEFTNOWORDWRAP},
+        {IDC_PROGRESS, [](CWnd* w) { return dynamic_cast<CProgressCtrl*>(w) != nullptr; }, WS_VISIBLE},
+        {IDC_SPIN, [](CWnd* w) { return dynamic_cast<CSpinButtonCtrl*>(w) != nullptr; },
             UDS_AUTOBUDDY | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_ALIGNRIGHT},
     };
     TControlsDialog dialog;
@@ -913,11 +962,11 @@ TEST(Controls, TemplateItemsMakeControlsOfTheirClass)
         EXPECT_EQ(typed->GetStyle() & m.style, m.style);
         EXPECT_EQ(typed->GetDlgCtrlID(), m.id);
     }
-    EXPECT_EQ(Item<CButton>(dialog, 134)->GetStyle() & WS_GROUP, 0u) << "the group goes on";
+    EXPECT_EQ(Item<CButton>(dialog, IDC_TWO)->GetStyle() & WS_GROUP, 0u) << "the group goes on";
     // The spin button sits at its buddy's right edge, and the buddy gave up
     // the room.
-    QRect buddy = Widget(dialog, 160)->geometry();
-    QRect spin = Widget(dialog, 161)->geometry();
+    QRect buddy = Widget(dialog, IDC_BUDDY)->geometry();
+    QRect spin = Widget(dialog, IDC_SPIN)->geometry();
     EXPECT_EQ(spin.left(), buddy.right() + 1);
     EXPECT_EQ(spin.top(), buddy.top());
     EXPECT_EQ(spin.height(), buddy.height());
@@ -930,7 +979,7 @@ TEST(Controls, APictureKeepsTheHandleItWasGiven)
     const std::uint32_t pixels[4] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
     HICON first = platform::CreateIcon(2, 2, pixels);
     HICON second = platform::CreateIcon(2, 2, pixels);
-    CStatic* picture = Item<CStatic>(dialog, 141);
+    CStatic* picture = Item<CStatic>(dialog, IDC_PICTURE);
     EXPECT_EQ(picture->SetIcon(first), nullptr);
     EXPECT_EQ(picture->GetIcon(), first);
     EXPECT_EQ(picture->SetIcon(second), first);
@@ -938,7 +987,7 @@ TEST(Controls, APictureKeepsTheHandleItWasGiven)
     EXPECT_EQ(picture->GetIcon(), second) << "the control keeps its own pixels";
     EXPECT_EQ(picture->GetBitmap(), nullptr);
     platform::DestroyIcon(second);
-    EXPECT_EQ(dialog.GetDlgItemText(140), "&Label");
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_LABEL), "&Label");
 }
 
 // Controls made by code report to the window given as their parent, by the
@@ -949,22 +998,24 @@ TEST(Controls, ControlsMadeByCodeReportToTheirParent)
     ASSERT_TRUE(ShowActive(dialog));
     dialog.events.clear();
     CEdit edit;
-    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(5, 150, 105, 170), &dialog, 170));
-    EXPECT_FALSE(edit.Create(WS_CHILD, CRect(), &dialog, 171)) << "made once";
-    EXPECT_EQ(edit.GetDlgCtrlID(), 170);
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(5, 150, 105, 170), &dialog, IDC_MADEEDIT));
+    EXPECT_FALSE(edit.Create(WS_CHILD, CRect(), &dialog, IDC_MADEAGAIN)) << "made once";
+    EXPECT_EQ(edit.GetDlgCtrlID(), IDC_MADEEDIT);
     EXPECT_EQ(edit.GetParent(), &dialog);
     EXPECT_EQ(edit.GetWidget()->geometry(), QRect(5, 150, 100, 20));
     EXPECT_TRUE(edit.IsWindowVisible());
     QTest::keyClicks(edit.GetWidget(), "a");
-    EXPECT_EQ(WithoutFocus(dialog, dialog.events), (std::vector<TEvent>{{170, EN_UPDATE}, {170, EN_CHANGE}}));
+    EXPECT_EQ(WithoutFocus(dialog, dialog.events),
+        (std::vector<TEvent>{{IDC_MADEEDIT, EN_UPDATE}, {IDC_MADEEDIT, EN_CHANGE}}));
 
     CButton hidden;
-    ASSERT_TRUE(hidden.Create("&Hidden", WS_CHILD | BS_AUTOCHECKBOX | WS_DISABLED, CRect(0, 0, 50, 10), &dialog, 172));
+    ASSERT_TRUE(hidden.Create(
+        "&Hidden", WS_CHILD | BS_AUTOCHECKBOX | WS_DISABLED, CRect(0, 0, 50, 10), &dialog, IDC_MADEBUTTON));
     EXPECT_FALSE(hidden.IsWindowVisible());
     EXPECT_FALSE(hidden.IsWindowEnabled());
 
     CSpinButtonCtrl alone;
-    ASSERT_TRUE(alone.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 16, 20), &dialog, 173));
+    ASSERT_TRUE(alone.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 16, 20), &dialog, IDC_MADESPIN));
     EXPECT_EQ(alone.GetBuddy(), nullptr);
     alone.SetPos32(7);
     EXPECT_EQ(alone.GetPos(), 7 | (1 << 16)) << "without a buddy showing it, UDM_GETPOS tells an error";
@@ -980,13 +1031,14 @@ TEST(Controls, TheFocusIsReported)
 {
     TControlsDialog dialog;
     ASSERT_TRUE(ShowActive(dialog));
-    dialog.GotoDlgCtrl(dialog.GetDlgItem(102));
+    dialog.GotoDlgCtrl(dialog.GetDlgItem(IDC_NUMBER));
     dialog.events.clear();
-    for (int id : {100, 110, 120, 131, 130})
+    for (int id : {IDC_EDIT, IDC_SORTEDCOMBO, IDC_SORTEDLIST, IDC_CHECK, IDC_PUSH})
         dialog.GotoDlgCtrl(dialog.GetDlgItem(id));
-    EXPECT_EQ(dialog.events,
-        (std::vector<TEvent>{{102, EN_KILLFOCUS}, {100, EN_SETFOCUS}, {100, EN_KILLFOCUS}, {110, CBN_SETFOCUS},
-            {110, CBN_KILLFOCUS}, {120, LBN_SETFOCUS}, {120, LBN_KILLFOCUS}, {130, BN_SETFOCUS}}))
+    EXPECT_EQ(
+        dialog.events, (std::vector<TEvent>{{IDC_NUMBER, EN_KILLFOCUS}, {IDC_EDIT, EN_SETFOCUS},
+                           {IDC_EDIT, EN_KILLFOCUS}, {IDC_SORTEDCOMBO, CBN_SETFOCUS}, {IDC_SORTEDCOMBO, CBN_KILLFOCUS},
+                           {IDC_SORTEDLIST, LBN_SETFOCUS}, {IDC_SORTEDLIST, LBN_KILLFOCUS}, {IDC_PUSH, BN_SETFOCUS}}))
         << "a check box without BS_NOTIFY tells nothing";
 }
 
