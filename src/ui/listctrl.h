@@ -24,15 +24,13 @@
 #include <QRect>
 
 #include "ui/winmessages.h"
+#include "ui/winstyles.h"
 #include "ui/wnd.h"
 
 class CImageList;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TListRow;
-
-using DWORD = std::uint32_t;
-
 
 // Window styles of a list.
 enum : DWORD {
@@ -71,12 +69,6 @@ enum : int {
     LVN_COLUMNCLICK = -108,
     LVN_BEGINDRAG = -109,
     LVN_GETDISPINFO = -150,
-};
-
-struct NMHDR {
-    HWND hwndFrom = nullptr;
-    UINT idFrom = 0;
-    int code = 0;
 };
 
 struct NMLISTVIEW {

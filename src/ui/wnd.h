@@ -12,13 +12,18 @@
 // `PostMessage` queues an event on the widget, delivered in posting order by
 // the event loop (and by the kernel's PeekMessageLoop, which pumps it).
 // `WindowProc` hands WM_COMMAND to `OnCommand` and other messages to the
-// ON_MESSAGE entries of the message map.
+// ON_MESSAGE entries of the message map, then to `DefWindowProc`.
 //
 // Painting: `Create` gives a window a plain widget that the window paints
 // itself. A window whose map has ON_WM_PAINT gets WM_PAINT (through
 // `WindowProc`) whenever Qt paints its widget, and draws with a `CPaintDC`
 // (ui/dc.h); `CWnd::OnEraseBkgnd` fills the background with the window
 // colour. `Create`, `OnPaint` and `OnEraseBkgnd` are in wndpaint.cpp.
+//
+// The window text goes through messages, as in Windows: `SetWindowText` sends
+// WM_SETTEXT and `GetWindowText` WM_GETTEXTLENGTH and WM_GETTEXT, which a
+// control answers with its own text (an edit's contents, a button's caption)
+// and any other window with its title.
 #pragma once
 
 #include <cstdint>
@@ -29,17 +34,11 @@
 
 #include "ui/cmdtarget.h"
 #include "ui/geometry.h"
+#include "ui/winstyles.h"
 
 class CDC;
 class CFrameWnd;
 class TWndBridge;
-
-using DWORD = std::uint32_t;
-
-// Window styles of `Create`.
-inline constexpr DWORD WS_POPUP = 0x80000000;
-inline constexpr DWORD WS_CHILD = 0x40000000;
-inline constexpr DWORD WS_VISIBLE = 0x10000000;
 
 // ShowWindow's commands.
 enum : int {
@@ -105,10 +104,16 @@ public:
     // makes windows of its own and is refused. FALSE when this window already
     // has a widget or a child has no parent window.
     BOOL Create(const char* className, const char* windowName, DWORD style, const CRect& rect, CWnd* parent, UINT id);
+    // Takes over the window `window` of another object, with its widget and
+    // handle: its messages come to this object's map and `DefWindowProc`
+    // from now on, and the other object is left without a window. FALSE when
+    // this object has a window, or `window` is none or this object's.
+    BOOL SubclassWindow(HWND window);
 
     // Runs command `LOWORD(wParam)` on this window's route when its update
     // state allows it (a command nobody handles is disabled and does
-    // nothing). TRUE when a handler ran.
+    // nothing). A control's notification (lParam the control's handle) goes
+    // to the map's entries for its code. TRUE when a handler ran.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
 
 protected:
