@@ -6,6 +6,7 @@
 
 #include "ui/gdiobjects.h"
 #include "ui/qt/ctrlwidget.h"
+#include "ui/qt/gdiqt.h"
 
 namespace {
 
