@@ -544,6 +544,33 @@ TEST_F(DXWriter, RoundTripThroughTheReaderIsIdentical)
     empty.Delete();
 }
 
+// A keyword list longer than its field is stored as the whole keywords that
+// fit, in their order: what is exported then reads back unchanged, and a
+// second export writes the same text.
+TEST_F(DXWriter, AKeywordListLongerThanItsFieldIsStableThroughExportAndImport)
+{
+    std::string keywords;
+    for (int i = 0; i < 34; ++i)  // 34 * 6 - 1 = 203 characters, given backwards
+        keywords += (keywords.empty() ? "" : ";") + ("kw" + std::to_string(1033 - i).substr(1));
+    const std::string text = "+DXLevel:2\n+Class:\"CTagged\",Replace,Create\n+Name:\"CTagged\"\n+Keywords:\"" +
+                             keywords + "\"\n+EndClass\n";
+    ESP failure;
+    ASSERT_EQ(ImportDxText(sys.System(), db, text, sys.At("tagged.dx"), failure), 1) << EspFailure(failure);
+    TExportOptions options;
+    options.OutputFile = "first.dx";
+    ASSERT_EQ(Run(options, {"CTagged@1"}), 1) << status << " " << diagnostic;
+    const std::string first = ReadText(sys.At("first.dx"));
+    std::string stored;
+    for (int i = 0; i < 21; ++i)
+        stored += (stored.empty() ? "" : ";") + ("kw" + std::to_string(1000 + i).substr(1));
+    EXPECT_NE(first.find("+Keywords:\"" + stored + "\"\n"), std::string::npos) << first;
+
+    ASSERT_EQ(ImportDxFile(sys.System(), db, sys.At("first.dx"), failure), 1) << EspFailure(failure);
+    options.OutputFile = "second.dx";
+    ASSERT_EQ(Run(options, {"CTagged@1"}), 1) << status << " " << diagnostic;
+    EXPECT_EQ(ReadText(sys.At("second.dx")), first);
+}
+
 // A build tag too deep to compile, whether its line fits a DX line (16,000
 // terms) or not (120 KB), ends the import with a result instead of
 // exhausting the stack: a condition that does not compile is kept as its
