@@ -15,6 +15,11 @@
 //                               is stored: answers "paused <n>" and waits for
 //                               the next line, then goes on and answers the
 //                               result
+//   repo-import-hold <file>     import the DX file, stopping once where the
+//                               update engine has looked a class up, found
+//                               none and is about to make it: answers
+//                               "holding" and waits for the next line, then
+//                               goes on and answers the result
 //   repo-store <members>        store classes for ever, one transaction
 //                               each: the class row, <members> Member rows
 //                               and a Text row; answers "storing" after the
@@ -151,6 +156,7 @@ public:
 private:
     std::string Open(const std::string& folder);
     std::string Import(const std::string& file, int pauseAfter = -1);
+    std::string ImportHeldBeforeCreating(const std::string& file);
     // Imports version after version of the class; never returns.
     void Write(const std::string& name, const std::string& file);
     // Waits until no other handle holds the rows of the classes named so.
@@ -179,6 +185,24 @@ std::string TRepoHelper::Import(const std::string& file, int pauseAfter)
         std::cout << "importing" << std::endl;
     TReader reader(file.c_str(), nullptr);
     TPausingEngine engine(repo.get(), pauseAfter);
+    TImportEngine import(repo->GetSystem(), &reader, &engine, nullptr, 0);
+    const bool ok = !reader.Error() && import.Run();
+    return OkOrError(ok, import.Status());
+}
+
+std::string TRepoHelper::ImportHeldBeforeCreating(const std::string& file)
+{
+    TReader reader(file.c_str(), nullptr);
+    TUpdateEngine engine(repo.get());
+    bool held = false;
+    engine.SetBeforeCreateHook([&held] {
+        if (held)
+            return;
+        held = true;
+        std::cout << "holding" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+    });
     TImportEngine import(repo->GetSystem(), &reader, &engine, nullptr, 0);
     const bool ok = !reader.Error() && import.Run();
     return OkOrError(ok, import.Status());
@@ -257,6 +281,7 @@ TCommandTable TRepoHelper::Commands()
              const std::string file = word(words);
              return Import(file, static_cast<int>(number(words)));
          })},
+        {"repo-import-hold", onRepo([this, word](auto& words) { return ImportHeldBeforeCreating(word(words)); })},
         {"repo-store", onRepo([this, number](auto& words) {
              Store(*repo, static_cast<int>(number(words)));
              return std::string();
