@@ -5,6 +5,14 @@
 // Commands on standard input, one answer line each ("ok" or
 // "error <status>"):
 //   repo <folder>               attach to the alias of the folder and open
+//   repo-create-stop <folder> <step>
+//                               create the repository of the folder's alias,
+//                               stopping after step <step> of the creation
+//                               (0 the file made, 1 the tables made, 2 the
+//                               schema committed, 3 the repository in
+//                               place): answers "at <step>" and waits for
+//                               the next line (the test kills it), then
+//                               answers the result
 //   repo-lock <cid>             seek the class row and lock it
 //   repo-unlock                 release the class row
 //   repo-import <file>          import the DX file (DX reader, update engine);
@@ -155,6 +163,7 @@ public:
 
 private:
     std::string Open(const std::string& folder);
+    std::string CreateAndStop(const std::string& folder, int step);
     std::string Import(const std::string& file, int pauseAfter = -1);
     std::string ImportHeldBeforeCreating(const std::string& file);
     // Imports version after version of the class; never returns.
@@ -177,6 +186,23 @@ std::string TRepoHelper::Open(const std::string& folder)
     repo = std::make_unique<TZorvaneDaoDatabase>(system->Error() ? nullptr : system.get());
     const bool ok = repo->AttachToAlias(alias) && repo->Open(0, 0, nullptr);
     return OkOrError(ok, repo->Status());
+}
+
+std::string TRepoHelper::CreateAndStop(const std::string& folder, int step)
+{
+    TDbAlias alias;
+    alias.strDatabaseDir = folder.c_str();
+    TSystem creator(GetSystemInstance());
+    TZorvaneDaoDatabase created(creator.Error() ? nullptr : &creator);
+    created.SetCreateHook([step](TZorvaneDaoDatabase::CreateStep done) {
+        if (static_cast<int>(done) != step)
+            return;
+        std::cout << "at " << step << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+    });
+    const bool ok = created.AttachToAlias(alias) && created.Create();
+    return OkOrError(ok, created.Status());
 }
 
 std::string TRepoHelper::Import(const std::string& file, int pauseAfter)
@@ -267,6 +293,10 @@ TCommandTable TRepoHelper::Commands()
     };
     return {
         {"repo", [this, word](auto& words) { return Open(word(words)); }},
+        {"repo-create-stop", [this, word, number](auto& words) {
+             const std::string folder = word(words);
+             return CreateAndStop(folder, static_cast<int>(number(words)));
+         }},
         {"repo-lock", onRepo([this, number](auto& words) {
              TZorvaneDatabaseTable* t = repo->GetClassTable();
              const bool ok = t->Seek(static_cast<ULONG32>(number(words)), 0) && t->LockRecord();
