@@ -236,12 +236,17 @@ int TUpdateEngine::Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION noExi
     if (classId == 0)
         return ProcessNewClass(0, nullptr, noExist);
 
+    // Another class of the name given is looked for before any row is
+    // locked (a look-up by name may read the class table through its cursor).
+    ULONG32 namesake = 0;
+    if (name != nullptr && *name != '\0' && !FindNamesake(name, classId, namesake))
+        return 0;
     for (int round = 0; round < kLookUpRounds; ++round) {
         int found = 0;
         if (!FindClassById(classId, found))
             return 0;
         if (found)
-            return TakeClassById(name, exist);
+            return TakeClassById(name, namesake, exist);
         if (noExist != NOEXIST_CREATE)
             return ProcessNewClass(classId, nullptr, noExist);
         if (!ClaimNewClass(classId, nullptr, found))
@@ -276,7 +281,21 @@ int TUpdateEngine::FindClassById(ULONG32 classId, int& found)
     return 1;
 }
 
-int TUpdateEngine::TakeClassById(const char* name, EXISTACTION exist)
+int TUpdateEngine::FindNamesake(const char* name, ULONG32 classId, ULONG32& namesake)
+{
+    namesake = 0;
+    TClassRecord given;
+    given.QualifiedName(name);
+    std::vector<ULONG32> ids;
+    if (!Database().FindClassIdsByName(given.szName, ids))
+        return TheFailure(Database());
+    for (ULONG32 id : ids)
+        if (id != classId && namesake == 0)
+            namesake = id;
+    return 1;
+}
+
+int TUpdateEngine::TakeClassById(const char* name, ULONG32 namesake, EXISTACTION exist)
 {
     // The name is compared as it would be stored, so that a name longer than
     // the field does not look like another class's.
@@ -286,6 +305,9 @@ int TUpdateEngine::TakeClassById(const char* name, EXISTACTION exist)
         if (std::strcmp(given.szName, ClassRecord().szName) != 0) {
             String diagnostic = ClassRecord().QualifiedName();
             diagnostic << "<-" << name;
+            // A rename to that name would give two classes one name.
+            if (namesake != 0)
+                diagnostic << ", also the name of class " << namesake;
             if (!Warn(ESP_DX_NAME_MISMATCH, diagnostic)) {
                 ReleaseClassRow();
                 return 0;

@@ -288,9 +288,13 @@ private:
     // Looks the class of that id up: 1 with `found` 1 and its row locked and
     // read, 1 with `found` 0 when there is none, 0 on a failure.
     int FindClassById(ULONG32 classId, int& found);
+    // `namesake`: a class other than `classId` that has the name `name`
+    // (stored as a class name), else 0.
+    int FindNamesake(const char* name, ULONG32 classId, ULONG32& namesake);
     // Opens the class found by id (its row locked and read), asking first
-    // when `name` is not its name.
-    int TakeClassById(const char* name, EXISTACTION exist);
+    // when `name` is not its name (and saying so when it is the name of the
+    // class `namesake`).
+    int TakeClassById(const char* name, ULONG32 namesake, EXISTACTION exist);
     // Begins the store of a class that a look-up did not find and looks for
     // it again (by id, else by its stored name) under the store's write
     // lock: 1 with `there` 0 and the store open for the new class, 1 with
