@@ -191,9 +191,8 @@ int TZorvaneDaoDatabase::CheckSchema()
     for (const TZorvaneDaoTable* table : tables) {
         const std::string wanted = table->GetTableName();
         if (std::find(present.begin(), present.end(), wanted) == present.end())
-            return TheException(CdbException(DAOERR_NO_SUCH_TABLE, "'" + std::string(name) +
-                                                                       "' is not a repository: could not find the table '" +
-                                                                       wanted + "'."));
+            return TheException(CdbException(DAOERR_NO_SUCH_TABLE,
+                "'" + std::string(name) + "' is not a repository: could not find the table '" + wanted + "'."));
     }
     return 1;
 }

@@ -997,10 +997,9 @@ int TBuildTagExpr::Optimize()
         // limits the condition is kept as it was when its optimised form
         // would not read back.
         const TBuildTagExprNode::Extent extent = tree->Measure();
-        TBuildTagExprNode* kept = extent.nesting + 1 >= Compiler::kMaxNesting ||
-                                          extent.height + 1 >= Compiler::kMaxHeight
-                                      ? tree->Clone()
-                                      : nullptr;
+        TBuildTagExprNode* kept = nullptr;
+        if (extent.nesting + 1 >= Compiler::kMaxNesting || extent.height + 1 >= Compiler::kMaxHeight)
+            kept = tree->Clone();
         // Each pass pushes negations one level further down; 15 passes are
         // more than any condition written by hand needs.
         for (int pass = 0; pass < 15; ++pass) {

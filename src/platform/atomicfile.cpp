@@ -45,7 +45,6 @@ std::string FollowLinks(const std::string& path)
     return current;
 }
 
-
 // Removes a temporary file left behind by a program that ended without
 // finishing its write: one that nobody holds locked. True when the name is
 // free now.

@@ -293,10 +293,11 @@ TCommandTable TRepoHelper::Commands()
     };
     return {
         {"repo", [this, word](auto& words) { return Open(word(words)); }},
-        {"repo-create-stop", [this, word, number](auto& words) {
-             const std::string folder = word(words);
-             return CreateAndStop(folder, static_cast<int>(number(words)));
-         }},
+        {"repo-create-stop",
+            [this, word, number](auto& words) {
+                const std::string folder = word(words);
+                return CreateAndStop(folder, static_cast<int>(number(words)));
+            }},
         {"repo-lock", onRepo([this, number](auto& words) {
              TZorvaneDatabaseTable* t = repo->GetClassTable();
              const bool ok = t->Seek(static_cast<ULONG32>(number(words)), 0) && t->LockRecord();

@@ -296,7 +296,8 @@ TEST(ClassRecord, AListLongerThanTheFieldKeepsTheWholeKeywordsThatFit)
     } cases[] = {
         {"numbered", join(numbered), join({numbered.begin(), numbered.begin() + 21})},
         {"a cut would repeat a keyword", join(twice), join({twice.begin(), twice.begin() + 24})},
-        {"given unsorted and twice", "zeta;" + join(numbered) + ";kw003", join({numbered.begin(), numbered.begin() + 21})},
+        {"given unsorted and twice", "zeta;" + join(numbered) + ";kw003",
+            join({numbered.begin(), numbered.begin() + 21})},
         {"one keyword too long", std::string(128, 'x') + ";y", ""},
         {"one keyword fills the field", std::string(127, 'x') + ";y", std::string(127, 'x')},
     };

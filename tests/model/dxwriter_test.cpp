@@ -602,8 +602,8 @@ TEST_F(DXWriter, AKeywordListLongerThanItsFieldIsStableThroughExportAndImport)
     std::string keywords;
     for (int i = 0; i < 34; ++i)  // 34 * 6 - 1 = 203 characters, given backwards
         keywords += (keywords.empty() ? "" : ";") + ("kw" + std::to_string(1033 - i).substr(1));
-    const std::string text = "+DXLevel:2\n+Class:\"CTagged\",Replace,Create\n+Name:\"CTagged\"\n+Keywords:\"" +
-                             keywords + "\"\n+EndClass\n";
+    const std::string text =
+        "+DXLevel:2\n+Class:\"CTagged\",Replace,Create\n+Name:\"CTagged\"\n+Keywords:\"" + keywords + "\"\n+EndClass\n";
     ESP failure;
     ASSERT_EQ(ImportDxText(sys.System(), db, text, sys.At("tagged.dx"), failure), 1) << EspFailure(failure);
     TExportOptions options;

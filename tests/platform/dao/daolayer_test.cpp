@@ -183,7 +183,9 @@ TEST_F(DaoLayerTest, ADatabaseMadeAsideTakesItsNameOnlyWhenPublished)
     made.Close();
 
     // A file that took the name meanwhile stays; the new one waits aside.
-    { std::ofstream(name) << "someone else's"; }
+    {
+        std::ofstream(name) << "someone else's";
+    }
     EXPECT_EQ(ErrorOf([&] { ws.PublishDatabase(temp.c_str(), name.c_str()); }), DAOERR_DATABASE_EXISTS);
     std::ifstream in(name);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's");
