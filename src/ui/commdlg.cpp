@@ -5,7 +5,7 @@
 #include <QFontDialog>
 #include <QFontInfo>
 
-#include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -188,10 +188,9 @@ int CColorDialog::DoModal()
     if (ColorScript()) {
         chosen = ColorScript()(colour);
     } else {
-        QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-        QColor picked = QColorDialog::getColor(initial, OwnerWidget(m_pParentWnd));
+        QColor picked = QColorDialog::getColor(QColorFromRef(colour), OwnerWidget(m_pParentWnd));
         if (picked.isValid())
-            chosen = RGB(picked.red(), picked.green(), picked.blue());
+            chosen = RefFromQColor(picked);
     }
     if (!chosen)
         return IDCANCEL;

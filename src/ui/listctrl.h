@@ -45,7 +45,6 @@ enum : DWORD {
     LVS_SHOWSELALWAYS = 0x0008,
     LVS_SHAREIMAGELISTS = 0x0040,
     LVS_AUTOARRANGE = 0x0100,
-    WS_VISIBLE = 0x10000000,
 };
 
 // Row states, the members of an `LVITEM` and the relations of `GetNextItem`.

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "platform/gdi.h"
-#include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 
 #include "ui/frame.h"
 

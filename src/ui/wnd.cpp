@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "ui/frame.h"
+#include "ui/qt/dcqt.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ void CWnd::Attach(QWidget* w, CWnd* parent)
     w->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(this)));
     m_hWnd = platform::RegisterWindow(this, parent ? parent->m_hWnd : nullptr);
     Windows()[m_hWnd] = this;
+    AfxHookPaint(this, w);
 }
 
 void CWnd::Forget()

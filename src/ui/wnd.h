@@ -13,8 +13,15 @@
 // the event loop (and by the kernel's PeekMessageLoop, which pumps it).
 // `WindowProc` hands WM_COMMAND to `OnCommand` and other messages to the
 // ON_MESSAGE entries of the message map.
+//
+// Painting: `Create` gives a window a plain widget that the window paints
+// itself. A window whose map has ON_WM_PAINT gets WM_PAINT (through
+// `WindowProc`) whenever Qt paints its widget, and draws with a `CPaintDC`
+// (ui/dc.h); `CWnd::OnEraseBkgnd` fills the background with the window
+// colour. `Create`, `OnPaint` and `OnEraseBkgnd` are in wndpaint.cpp.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <QPointer>
@@ -23,8 +30,16 @@
 #include "ui/cmdtarget.h"
 #include "ui/geometry.h"
 
+class CDC;
 class CFrameWnd;
 class TWndBridge;
+
+using DWORD = std::uint32_t;
+
+// Window styles of `Create`.
+inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr DWORD WS_CHILD = 0x40000000;
+inline constexpr DWORD WS_VISIBLE = 0x10000000;
 
 // ShowWindow's commands.
 enum : int {
@@ -82,6 +97,14 @@ public:
     void SetFocus();
     // Deletes the widget (and so the handle); TRUE when there was one.
     BOOL DestroyWindow();
+    // Gives this window a plain widget of its own at `rect` (in the parent's
+    // client pixels): a child of `parent` with WS_CHILD, else a top-level
+    // window (without a frame with WS_POPUP), shown with WS_VISIBLE. A child
+    // gets control id `id`. `className` is accepted for the callers' sake
+    // and may be null; a class of the window-class registry (ui/wndclass.h)
+    // makes windows of its own and is refused. FALSE when this window already
+    // has a widget or a child has no parent window.
+    BOOL Create(const char* className, const char* windowName, DWORD style, const CRect& rect, CWnd* parent, UINT id);
 
     // Runs command `LOWORD(wParam)` on this window's route when its update
     // state allows it (a command nobody handles is disabled and does
@@ -96,6 +119,10 @@ protected:
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Runs after the widget is gone.
     virtual void PostNcDestroy() {}
+    // The handlers that ON_WM_PAINT and ON_WM_ERASEBKGND name when a class
+    // has none of its own: painting nothing, and filling the background.
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
 
 private:
     friend class TWndBridge;

@@ -12,7 +12,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "platform/gdi.h"
-#include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 
 namespace {
 
