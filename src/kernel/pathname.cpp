@@ -17,6 +17,7 @@
 
 #include "kernel/regex.h"
 #include "platform/atomicfile.h"
+#include "platform/fileio.h"
 
 namespace {
 
@@ -327,19 +328,7 @@ int TPathname::Rename(const char* newName)
 
     // The target is never replaced: a rename onto an existing file fails and
     // leaves both files as they were.
-    int rc = renameat2(AT_FDCWD, path, AT_FDCWD, target.Path(), RENAME_NOREPLACE);
-    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        // File systems without the no-replace flag: a hard link cannot replace
-        // a file either. Directories keep the failure.
-        struct stat st;
-        if (lstat(path, &st) == 0 && !S_ISDIR(st.st_mode) && link(path, target.Path()) == 0) {
-            if (unlink(path) == 0)
-                rc = 0;
-            else
-                unlink(target.Path());
-        }
-    }
-    if (rc != 0)
+    if (!SceRenameNoReplace(path, target.Path()))
         return Fail(ESP_CANT_RENAME_FILE, diag);
     return Path(target.Path());
 }
