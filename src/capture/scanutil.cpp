@@ -40,20 +40,80 @@ int IsBlankText(const std::string& text)
     return std::all_of(text.begin(), text.end(), [](char c) { return IsSpace(c); });
 }
 
+namespace {
+
+// The end of the literal that opens at `at`: the position after its closing
+// quote, or the line end when the line ends first (a lone apostrophe, as a
+// digit separator is, closes nothing); a backslash escapes the character
+// after it.
+size_t LiteralEnd(const std::string& text, size_t at)
+{
+    const char quote = text[at];
+    size_t p = at + 1;
+    for (; p < text.size() && text[p] != '\n'; ++p) {
+        if (text[p] == quote)
+            return p + 1;
+        if (text[p] == '\\' && p + 1 < text.size() && text[p + 1] != '\n')
+            ++p;
+    }
+    return p;
+}
+
+bool StartsWith(const std::string& text, size_t at, const char* two)
+{
+    return at + 1 < text.size() && text[at] == two[0] && text[at + 1] == two[1];
+}
+
+}  // namespace
+
 std::string CompressWhiteSpace(const std::string& text)
 {
     std::string result;
-    int pendingBlank = 0;
-    for (char c : text) {
-        if (IsSpace(c)) {
-            pendingBlank = !result.empty();
+    // What the white space before the next character becomes: nothing at
+    // the start, a blank, or after a line comment its line end (joined to
+    // the next line, the comment would swallow it).
+    char pending = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        if (IsSpace(text[at])) {
+            if (pending != '\n' && !result.empty())
+                pending = ' ';
+            ++at;
             continue;
         }
-        if (pendingBlank)
-            result += ' ';
-        pendingBlank = 0;
-        result += c;
+        if (pending != 0)
+            result += pending;
+        pending = 0;
+        size_t end = at + 1;
+        if (text[at] == '"' || text[at] == '\'') {
+            end = LiteralEnd(text, at);
+        } else if (StartsWith(text, at, "/*")) {
+            // A block comment is compressed like code, but "//" in it
+            // starts no line comment.
+            const size_t close = text.find("*/", at + 2);
+            end = close == std::string::npos ? text.size() : close + 2;
+            const std::string inside = text.substr(at + 2, end - at - 2);
+            result += "/*";
+            for (size_t i = 0; i < inside.size(); ++i) {
+                if (!IsSpace(inside[i]))
+                    result += inside[i];
+                else if (i + 1 < inside.size() && !IsSpace(inside[i + 1]))
+                    result += ' ';
+            }
+            at = end;
+            continue;
+        } else if (StartsWith(text, at, "//")) {
+            end = LineEnd(text.data(), text.size(), at);
+            while (IsSpace(text[end - 1]))
+                --end;
+            pending = '\n';
+        }
+        result.append(text, at, end - at);
+        at = end;
     }
+    // A text that ends in a line comment keeps the comment's line end.
+    if (pending == '\n')
+        result += '\n';
     return result;
 }
 

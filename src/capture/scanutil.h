@@ -41,7 +41,11 @@ inline int IsIdentifierChar(char c)
 [[gnu::visibility("hidden")]] size_t LineEnd(const char* text, size_t length, size_t at);
 [[gnu::visibility("hidden")]] std::string Trim(const std::string& text);
 [[gnu::visibility("hidden")]] int IsBlankText(const std::string& text);
-// Every run of white space becomes one blank; none at either end.
+// Every run of white space becomes one blank; none at either end. The inside
+// of a string or character literal is kept as it stands, and the white space
+// after a line comment becomes its line end, so that the comment never
+// swallows what follows it (a text that ends in a line comment ends with
+// that line end).
 [[gnu::visibility("hidden")]] std::string CompressWhiteSpace(const std::string& text);
 // The length of the operator name at the start of [text, text + size) (the
 // longest of "new", "delete", "+=", "->*", "()", ...), 0 when none.

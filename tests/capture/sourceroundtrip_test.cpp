@@ -1,0 +1,85 @@
+// Hand-written files of our own taken round the whole trip: captured into a
+// repository, generated again, checked by g++ and captured back from the
+// generated files. What the user wrote must come back: the rows of the
+// second capture are those of the first, but for the fresh ids of the lists
+// an import rebuilds, and the generated files compile.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel/status.h"
+#include "support/capture/roundtrip_rows.h"
+#include "support/capture/source_roundtrip.h"
+#include "support/codegen/cpp_generator_test.h"
+#include "support/codegen/generator_fixture.h"
+#include "support/platform/file_text.h"
+#include "support/platform/scratch.h"
+
+namespace {
+
+class SourceRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(gen.Ready()) << gen.Why();
+        ASSERT_TRUE(trip.Prepare()) << trip.Failure();
+    }
+
+    // Captures the files, generates their classes, checks the generated
+    // files with g++, captures them back and expects the rows of the first
+    // capture.
+    void ExpectRoundTrip(const std::vector<TSourceFile>& files)
+    {
+        ASSERT_TRUE(trip.CaptureSources(files)) << trip.Failure() << trip.CaptureLog();
+        const std::string first = trip.Rows();
+        ASSERT_EQ(trip.Generate(), 0) << trip.Failure();
+        EXPECT_EQ(trip.SyntaxErrors(), "");
+        ASSERT_EQ(trip.Recapture(), 0) << trip.Failure() << ReadText(gen.At("_capture.log"));
+        const std::string second = trip.Rows();
+        roundtrip::TDumpRows expected(first);
+        roundtrip::AdoptFreshIds(expected, roundtrip::TDumpRows(second), roundtrip::TDumpRows(first));
+        EXPECT_EQ(expected.Print(), second);
+    }
+
+    std::string Header(const char* className)
+    {
+        for (const TClassRecord& cls : trip.Classes())
+            if (std::string(cls.ClassName()) == className)
+                return ReadText(trip.FileOf(cls, GENFILE_HEADER));
+        ADD_FAILURE() << "no class " << className;
+        return "";
+    }
+
+    TEnvOverride tz{"TZ", "UTC"};
+    TGeneratorFixture gen{"zrvn-sourcetrip"};
+    TSourceRoundTrip trip{gen.System(), gen.Db(), gen.Work()};
+};
+
+// An enumeration kept as custom code keeps its lines: joined, its first
+// line comment would swallow the rest and the "};".
+TEST_F(SourceRoundTrip, AnEnumerationWithLineCommentsKeepsItsLines)
+{
+    ExpectRoundTrip({{"colour.h",
+        "#ifndef COLOUR_H\n#define COLOUR_H\n\n"
+        "enum Colour { Red = 1, // one\n    Green = 2, // two\n    Blue = 4 };\n\n"
+        "class Palette {\npublic:\n    enum { Size = 3 // entries\n    };\n    int entries[Size];\n};\n\n"
+        "#endif\n"}});
+    EXPECT_HAS(Header("Palette"), "enum Colour { Red = 1, // one\nGreen = 2, // two\nBlue = 4 };\n");
+    EXPECT_HAS(trip.Rows(), "Green = 2, // two\n");
+}
+
+// Literals keep their blanks wherever white space is compressed.
+TEST_F(SourceRoundTrip, LiteralsKeepTheirBlanks)
+{
+    ExpectRoundTrip({{"label.h",
+        "class Label {\npublic:\n    void Show(const char* text = \"two  blanks\", char fill = ' ');\n"
+        "    void Pad(char c = '\\'', const char* quote = \"a \\\"  b\");\n};\n"},
+        {"label.cpp", "#include \"label.h\"\n\nvoid Label::Show(const char* text, char fill)\n{\n}\n\n"
+                      "void Label::Pad(char c, const char* quote)\n{\n}\n"}});
+    const std::string rows = trip.Rows();
+    EXPECT_HAS(rows, "\"two  blanks\"");
+    EXPECT_HAS(rows, "\"a \\\"  b\"");
+}
+
+}  // namespace
