@@ -82,4 +82,23 @@ TEST_F(SourceRoundTrip, LiteralsKeepTheirBlanks)
     EXPECT_HAS(rows, "\"a \\\"  b\"");
 }
 
+// "{}" is a body: a constructor and a destructor defined empty in the class
+// are defined, so the generator defines them and the constructor keeps its
+// initializers.
+TEST_F(SourceRoundTrip, EmptyBodiesAreBodies)
+{
+    ExpectRoundTrip({{"range.h",
+        "class Range {\npublic:\n    Range(int a, int b) : lo(a), hi(b) {}\n    virtual ~Range() {}\n"
+        "    int Low() const { return lo; }\nprivate:\n    int lo;\n    int hi;\n};\n"},
+        {"empty.h", "struct Empty {\n    Empty() {}\n    ~Empty() {\n    }\n    void Touch();\n};\n"},
+        {"empty.cpp", "#include \"empty.h\"\n\nvoid Empty::Touch() {}\n"}});
+    const std::string rows = trip.Rows();
+    EXPECT_HAS(rows, "'lo' tag ''");
+    EXPECT_HAS(rows, "'hi' tag ''");
+    EXPECT_HAS(Header("Range"), "inline Range::Range(");
+    EXPECT_HAS(Header("Range"), "inline Range::~Range()");
+    const std::string empty = ReadText(gen.At("empty.cpp"));
+    EXPECT_HAS(empty, "void Empty::Touch()");
+}
+
 }  // namespace
