@@ -117,6 +117,120 @@ std::string CompressWhiteSpace(const std::string& text)
     return result;
 }
 
+std::string JoinContinuedLines(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (size_t p = 0; p < text.size(); ++p) {
+        const size_t rest = text.size() - p;
+        if (text[p] == '\\' && rest > 1 && text[p + 1] == '\n')
+            ++p;
+        else if (text[p] == '\\' && rest > 2 && text[p + 1] == '\r' && text[p + 2] == '\n')
+            p += 2;
+        else {
+            result += text[p];
+            continue;
+        }
+        result += ' ';
+    }
+    return result;
+}
+
+namespace {
+
+// One logical line from `p`: the word of its directive when it is a
+// preprocessor line ("if", "endif", ...; empty otherwise) and whether it
+// holds anything but white space and comments. A block comment still open
+// at the line's end is carried in `inComment`. Answers the start of the next
+// line.
+const char* ReadLogicalLine(const char* p, const char* end, int& inComment, std::string& directive, int& code)
+{
+    directive.clear();
+    code = 0;
+    while (p < end) {
+        const char c = *p;
+        const char next = p + 1 < end ? p[1] : '\0';
+        if (inComment) {
+            if (c == '*' && next == '/') {
+                inComment = 0;
+                p += 2;
+            } else {
+                ++p;
+                if (c == '\n')
+                    return p;
+            }
+            continue;
+        }
+        if (c == '\\' && (next == '\n' || (next == '\r' && p + 2 < end && p[2] == '\n'))) {
+            p += next == '\n' ? 2 : 3;
+        } else if (c == '\n') {
+            return p + 1;
+        } else if (c == '/' && next == '*') {
+            inComment = 1;
+            p += 2;
+        } else if (c == '/' && next == '/') {
+            const void* newline = std::memchr(p, '\n', static_cast<size_t>(end - p));
+            return newline != nullptr ? static_cast<const char*>(newline) + 1 : end;
+        } else if (IsSpace(c)) {
+            ++p;
+        } else if (c == '#' && !code) {
+            code = 1;
+            for (++p; p < end && IsBlank(*p); ++p) {
+            }
+            for (; p < end && IsIdentifierChar(*p); ++p)
+                directive += *p;
+        } else {
+            code = 1;
+            if (c == '"' || c == '\'') {
+                for (++p; p < end && *p != c && *p != '\n'; ++p)
+                    if (*p == '\\' && p + 1 < end && p[1] != '\n')
+                        ++p;
+            }
+            if (p < end && *p != '\n')
+                ++p;
+        }
+    }
+    return end;
+}
+
+bool OpensConditional(const std::string& directive)
+{
+    return directive == "if" || directive == "ifdef" || directive == "ifndef";
+}
+
+}  // namespace
+
+const char* ConditionalEnd(const char* directive, const char* end)
+{
+    int inComment = 0;
+    int depth = 0;
+    std::string word;
+    int code = 0;
+    for (const char* p = directive; p < end;) {
+        p = ReadLogicalLine(p, end, inComment, word, code);
+        if (OpensConditional(word))
+            ++depth;
+        else if (word == "endif" && --depth == 0)
+            return p;
+    }
+    return nullptr;
+}
+
+int OnlyCommentsAndEndifs(const char* begin, const char* end, int endifs)
+{
+    int inComment = 0;
+    std::string word;
+    int code = 0;
+    for (const char* p = begin; p < end;) {
+        p = ReadLogicalLine(p, end, inComment, word, code);
+        if (word == "endif" && endifs-- > 0)
+            continue;
+        if (code)
+            return 0;
+    }
+    return 1;
+}
+
 size_t OperatorNameLength(const char* text, size_t size)
 {
     size_t longest = 0;

@@ -42,6 +42,15 @@ protected:
         EXPECT_EQ(expected.Print(), second);
     }
 
+    // Replaces the first `from` of the file by `to`.
+    void Edit(const std::string& path, const std::string& from, const std::string& to)
+    {
+        std::string text = ReadText(path);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from << " not in\n" << text;
+        WriteText(path, text.replace(at, from.size(), to));
+    }
+
     std::string Header(const char* className)
     {
         for (const TClassRecord& cls : trip.Classes())
@@ -99,6 +108,41 @@ TEST_F(SourceRoundTrip, EmptyBodiesAreBodies)
     EXPECT_HAS(Header("Range"), "inline Range::~Range()");
     const std::string empty = ReadText(gen.At("empty.cpp"));
     EXPECT_HAS(empty, "void Empty::Touch()");
+}
+
+// A conditional of the user's at the head of a generated file (right after
+// the guard of a class without build tag, or at the head of its source) is
+// no class conditional: it keeps its lines.
+TEST_F(SourceRoundTrip, AUsersConditionalAtTheHeadOfAGeneratedFileKeepsItsLines)
+{
+    ASSERT_TRUE(trip.CaptureSources({{"tracer.h", "class Tracer {\npublic:\n    void Trace();\n};\n"},
+        {"tracer.cpp", "#include \"tracer.h\"\n\nvoid Tracer::Trace()\n{\n}\n"}}))
+        << trip.Failure();
+    ASSERT_EQ(trip.Generate(), 0) << trip.Failure();
+    const TClassRecord tracer = trip.Classes().at(0);
+    Edit(trip.FileOf(tracer, GENFILE_HEADER), "#define TRACER_INCLUDED\n",
+        "#define TRACER_INCLUDED\n\n#ifdef _DEBUG\n#define TRACE_ON 1\n#endif\n");
+    Edit(trip.FileOf(tracer, GENFILE_SOURCE), "\n//:ClassInc", "\n#ifdef _DEBUG\n#define TRACE_NEW 1\n#endif\n\n//:ClassInc");
+    ASSERT_EQ(trip.Recapture(), 0) << trip.Failure() << ReadText(gen.At("_capture.log"));
+    EXPECT_HAS(trip.Rows(), "tag '' mod");
+    ASSERT_EQ(trip.Generate(), 0) << trip.Failure();
+    EXPECT_HAS(ReadText(trip.FileOf(tracer, GENFILE_HEADER)), "#if defined(_DEBUG)\n#define TRACE_ON 1\n#endif");
+    EXPECT_HAS(ReadText(trip.FileOf(tracer, GENFILE_SOURCE)), "#if defined(_DEBUG)\n#define TRACE_NEW 1\n#endif");
+    EXPECT_EQ(trip.SyntaxErrors(), "");
+}
+
+// The conditional the generator writes around a tagged class is still the
+// class's: the class keeps its tag, and no custom code takes its lines.
+TEST_F(SourceRoundTrip, AClassUnderABuildTagKeepsItsConditional)
+{
+    ExpectRoundTrip({{"shape.h",
+                         "#ifndef SHAPE_H\n#define SHAPE_H\n\n#if defined(USE_SHAPES)\nclass Shape {\npublic:\n"
+                         "    int Area() const;\n};\n#endif\n\n#endif\n"},
+        {"shape.cpp", "#include \"shape.h\"\n\n#if defined(USE_SHAPES)\nint Shape::Area() const\n{\n"
+                      "    return 0;\n}\n#endif\n"}});
+    const std::string rows = trip.Rows();
+    EXPECT_HAS(rows, "'Shape' tag '2USE_SHAPES'");
+    EXPECT_LACKS(rows, "#if");
 }
 
 }  // namespace
