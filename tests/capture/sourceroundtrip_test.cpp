@@ -146,3 +146,26 @@ TEST_F(SourceRoundTrip, AClassUnderABuildTagKeepsItsConditional)
 }
 
 }  // namespace
+
+// Classes captured from one header all name that header: generating them
+// together must not write it once per class, the last one winning. The
+// second class fails, naming the file and the class that has it, and the
+// file keeps the first class's bytes.
+TEST_F(SourceRoundTrip, TheSecondClassOfOneHeaderDoesNotOverwriteTheFirstsFile)
+{
+    ASSERT_TRUE(trip.CaptureSources({{"pair.h", "class Left {\npublic:\n    int l;\n};\n\nclass Right {\npublic:\n"
+                                                "    int r;\n};\n"}}))
+        << trip.Failure();
+    const std::vector<TClassRecord> classes = trip.Classes();
+    ASSERT_EQ(classes.size(), 2u);
+    const std::string header = trip.FileOf(classes[0], GENFILE_HEADER);
+    ASSERT_EQ(header, trip.FileOf(classes[1], GENFILE_HEADER));
+    ASSERT_EQ(trip.Generate({classes[0]}), 0) << trip.Failure();
+    const std::string firsts = ReadText(header);
+    ASSERT_FALSE(firsts.empty());
+
+    EXPECT_EQ(trip.Generate({classes[0], classes[1]}), ESP_WILL_OVERWRITE_OTHER_CLASS) << trip.Failure();
+    EXPECT_HAS(trip.Failure(), "status " + std::to_string(ESP_WILL_OVERWRITE_OTHER_CLASS) + ": pair.h (" +
+                                   std::string(classes[0].ClassName()) + ")");
+    EXPECT_EQ(ReadText(header), firsts);
+}

@@ -110,10 +110,9 @@ std::vector<TClassRecord> TSourceRoundTrip::Classes() const
 
 int TSourceRoundTrip::Generate(const std::vector<TClassRecord>& which)
 {
-    failure.clear();
-    const int status = RunCppGenerator(db, cpp, which.empty() ? Classes() : which);
-    if (status != 0)
-        failure = "generation: status " + std::to_string(status);
+    std::string why;
+    const int status = RunCppGenerator(db, cpp, which.empty() ? Classes() : which, &why);
+    failure = status != 0 ? "generation: " + why : "";
     return status;
 }
 
