@@ -117,7 +117,8 @@ public:
     // write-error status when nothing was delivered, the read-error status
     // when no answer came in time (the reason as diagnostic).
     int SendAppDdeCommand(ZRVNAPPID id, const char* commandString);
-    // The menu commands 8202 to 8206 that start or switch to a program.
+    // The menu commands ID_RUN_AFG to ID_RUN_INTAKE that start or switch to a
+    // program.
     void OnCmdExecZorvaneApp(unsigned commandId);
 
     TSystem* GetSystem() const { return system; }

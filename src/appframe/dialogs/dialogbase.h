@@ -3,7 +3,7 @@
 //
 // `TZorvaneDialog` is a `CDialog` bound to the process's `TSystem` that is
 // also the dialog's help-context object (type 2, the absolute dialog id):
-//   - the Help button (57670) shows only when the system's help map has a
+//   - the Help button (ID_HELP) shows only when the system's help map has a
 //     topic for the dialog, and reads "Overview" unless a derived class clears
 //     the overview flag; it opens that topic through the system's help engine;
 //   - F1, a right click or the What's-This mode on a control open the

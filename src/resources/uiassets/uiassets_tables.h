@@ -10,7 +10,7 @@
 #include "platform/icon.h"
 #include "platform/resmodule.h"
 #include "platform/restables.h"
-#include "resources/uiassets/uiassets_ids.h"
+#include "platform/uiids.h"
 
 namespace uiassets {
 
