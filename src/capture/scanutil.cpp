@@ -175,8 +175,7 @@ const char* ReadLogicalLine(const char* p, const char* end, int& inComment, std:
             ++p;
         } else if (c == '#' && !code) {
             code = 1;
-            for (++p; p < end && IsBlank(*p); ++p) {
-            }
+            for (++p; p < end && IsBlank(*p); ++p) {}
             for (; p < end && IsIdentifierChar(*p); ++p)
                 directive += *p;
         } else {

@@ -571,8 +571,8 @@ TEST_F(CaptureEngineTable, AMissingFileFailsItsClassInObjectModeAndNothingIsImpo
         const char* name;
         std::vector<GENFILETYPE> deleted;
     };
-    const Case cases[] = {{"source", {GENFILE_SOURCE}}, {"header", {GENFILE_HEADER}},
-        {"both", {GENFILE_HEADER, GENFILE_SOURCE}}};
+    const Case cases[] = {
+        {"source", {GENFILE_SOURCE}}, {"header", {GENFILE_HEADER}}, {"both", {GENFILE_HEADER, GENFILE_SOURCE}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(RunCppGenerator(gen, cpp, classes), 0);

@@ -69,11 +69,11 @@ protected:
 // line comment would swallow the rest and the "};".
 TEST_F(SourceRoundTrip, AnEnumerationWithLineCommentsKeepsItsLines)
 {
-    ExpectRoundTrip({{"colour.h",
-        "#ifndef COLOUR_H\n#define COLOUR_H\n\n"
-        "enum Colour { Red = 1, // one\n    Green = 2, // two\n    Blue = 4 };\n\n"
-        "class Palette {\npublic:\n    enum { Size = 3 // entries\n    };\n    int entries[Size];\n};\n\n"
-        "#endif\n"}});
+    ExpectRoundTrip(
+        {{"colour.h", "#ifndef COLOUR_H\n#define COLOUR_H\n\n"
+                      "enum Colour { Red = 1, // one\n    Green = 2, // two\n    Blue = 4 };\n\n"
+                      "class Palette {\npublic:\n    enum { Size = 3 // entries\n    };\n    int entries[Size];\n};\n\n"
+                      "#endif\n"}});
     EXPECT_HAS(Header("Palette"), "enum Colour { Red = 1, // one\nGreen = 2, // two\nBlue = 4 };\n");
     EXPECT_HAS(trip.Rows(), "Green = 2, // two\n");
 }
@@ -81,11 +81,11 @@ TEST_F(SourceRoundTrip, AnEnumerationWithLineCommentsKeepsItsLines)
 // Literals keep their blanks wherever white space is compressed.
 TEST_F(SourceRoundTrip, LiteralsKeepTheirBlanks)
 {
-    ExpectRoundTrip({{"label.h",
-        "class Label {\npublic:\n    void Show(const char* text = \"two  blanks\", char fill = ' ');\n"
-        "    void Pad(char c = '\\'', const char* quote = \"a \\\"  b\");\n};\n"},
-        {"label.cpp", "#include \"label.h\"\n\nvoid Label::Show(const char* text, char fill)\n{\n}\n\n"
-                      "void Label::Pad(char c, const char* quote)\n{\n}\n"}});
+    ExpectRoundTrip(
+        {{"label.h", "class Label {\npublic:\n    void Show(const char* text = \"two  blanks\", char fill = ' ');\n"
+                     "    void Pad(char c = '\\'', const char* quote = \"a \\\"  b\");\n};\n"},
+            {"label.cpp", "#include \"label.h\"\n\nvoid Label::Show(const char* text, char fill)\n{\n}\n\n"
+                          "void Label::Pad(char c, const char* quote)\n{\n}\n"}});
     const std::string rows = trip.Rows();
     EXPECT_HAS(rows, "\"two  blanks\"");
     EXPECT_HAS(rows, "\"a \\\"  b\"");
@@ -96,11 +96,11 @@ TEST_F(SourceRoundTrip, LiteralsKeepTheirBlanks)
 // initializers.
 TEST_F(SourceRoundTrip, EmptyBodiesAreBodies)
 {
-    ExpectRoundTrip({{"range.h",
-        "class Range {\npublic:\n    Range(int a, int b) : lo(a), hi(b) {}\n    virtual ~Range() {}\n"
-        "    int Low() const { return lo; }\nprivate:\n    int lo;\n    int hi;\n};\n"},
-        {"empty.h", "struct Empty {\n    Empty() {}\n    ~Empty() {\n    }\n    void Touch();\n};\n"},
-        {"empty.cpp", "#include \"empty.h\"\n\nvoid Empty::Touch() {}\n"}});
+    ExpectRoundTrip(
+        {{"range.h", "class Range {\npublic:\n    Range(int a, int b) : lo(a), hi(b) {}\n    virtual ~Range() {}\n"
+                     "    int Low() const { return lo; }\nprivate:\n    int lo;\n    int hi;\n};\n"},
+            {"empty.h", "struct Empty {\n    Empty() {}\n    ~Empty() {\n    }\n    void Touch();\n};\n"},
+            {"empty.cpp", "#include \"empty.h\"\n\nvoid Empty::Touch() {}\n"}});
     const std::string rows = trip.Rows();
     EXPECT_HAS(rows, "'lo' tag ''");
     EXPECT_HAS(rows, "'hi' tag ''");
@@ -122,7 +122,8 @@ TEST_F(SourceRoundTrip, AUsersConditionalAtTheHeadOfAGeneratedFileKeepsItsLines)
     const TClassRecord tracer = trip.Classes().at(0);
     Edit(trip.FileOf(tracer, GENFILE_HEADER), "#define TRACER_INCLUDED\n",
         "#define TRACER_INCLUDED\n\n#ifdef _DEBUG\n#define TRACE_ON 1\n#endif\n");
-    Edit(trip.FileOf(tracer, GENFILE_SOURCE), "\n//:ClassInc", "\n#ifdef _DEBUG\n#define TRACE_NEW 1\n#endif\n\n//:ClassInc");
+    Edit(trip.FileOf(tracer, GENFILE_SOURCE), "\n//:ClassInc",
+        "\n#ifdef _DEBUG\n#define TRACE_NEW 1\n#endif\n\n//:ClassInc");
     ASSERT_EQ(trip.Recapture(), 0) << trip.Failure() << ReadText(gen.At("_capture.log"));
     EXPECT_HAS(trip.Rows(), "tag '' mod");
     ASSERT_EQ(trip.Generate(), 0) << trip.Failure();
@@ -135,9 +136,8 @@ TEST_F(SourceRoundTrip, AUsersConditionalAtTheHeadOfAGeneratedFileKeepsItsLines)
 // class's: the class keeps its tag, and no custom code takes its lines.
 TEST_F(SourceRoundTrip, AClassUnderABuildTagKeepsItsConditional)
 {
-    ExpectRoundTrip({{"shape.h",
-                         "#ifndef SHAPE_H\n#define SHAPE_H\n\n#if defined(USE_SHAPES)\nclass Shape {\npublic:\n"
-                         "    int Area() const;\n};\n#endif\n\n#endif\n"},
+    ExpectRoundTrip({{"shape.h", "#ifndef SHAPE_H\n#define SHAPE_H\n\n#if defined(USE_SHAPES)\nclass Shape {\npublic:\n"
+                                 "    int Area() const;\n};\n#endif\n\n#endif\n"},
         {"shape.cpp", "#include \"shape.h\"\n\n#if defined(USE_SHAPES)\nint Shape::Area() const\n{\n"
                       "    return 0;\n}\n#endif\n"}});
     const std::string rows = trip.Rows();

@@ -71,8 +71,8 @@ public:
     // "g++ -fsyntax-only" with the stub headers and the extra options: one
     // paragraph per header that g++ refuses, "" when it takes them all.
     // `checked` and `accepted` count the headers.
-    std::string SyntaxErrors(const std::vector<std::string>& options = {}, int* checked = nullptr,
-        int* accepted = nullptr) const;
+    std::string SyntaxErrors(
+        const std::vector<std::string>& options = {}, int* checked = nullptr, int* accepted = nullptr) const;
     // Captures the generated files of the classes (all stored ones by
     // default) with the capture engine: its status, 0 on success (else the
     // failure in `Failure`).
