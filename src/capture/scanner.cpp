@@ -173,6 +173,15 @@ size_t TCaptureScanner::LiteralEnd(size_t at) const
     return at + 1;
 }
 
+size_t TCaptureScanner::ContinuationAt(size_t at) const
+{
+    if (Ch(at) != '\\')
+        return 0;
+    if (Ch(at + 1) == '\n')
+        return 2;
+    return Ch(at + 1) == '\r' && Ch(at + 2) == '\n' ? 3 : 0;
+}
+
 size_t TCaptureScanner::SkipSpaceAndComments(size_t at) const
 {
     for (;;) {
@@ -763,20 +772,21 @@ int TCaptureScanner::ScanPreprocessorStmt()
     return ScanDirectiveLine(0);
 }
 
-// The rest of a `#define` (which a backslash continues) or of another
-// preprocessor line, returned as the directive's token with its range.
-int TCaptureScanner::ScanDirectiveLine(int continued)
+// The rest of a `#define` or of another preprocessor line (a backslash
+// before the line end continues either), returned as the directive's token
+// with its range.
+int TCaptureScanner::ScanDirectiveLine(int isDefine)
 {
     while (!AtEnd()) {
         if (SkipCommentOrLiteral(0))
             continue;
         const int c = Ch(pos);
-        if (continued && c == '\\' && Ch(pos + 1) == '\n') {
-            Advance(pos + 2);
+        if (const size_t continuation = ContinuationAt(pos); continuation != 0) {
+            Advance(pos + continuation);
         } else if (c == '\n') {
             Advance(pos + 1);
             value.range = Range(customMark, pos);
-            const int token = continued ? TK_POUND_DEFINE : modeToken;
+            const int token = isDefine ? TK_POUND_DEFINE : modeToken;
             LeaveMode(1);
             return ReturnExtracted(token);
         } else {
@@ -812,12 +822,16 @@ int TCaptureScanner::ScanBuildTag()
     while (!AtEnd()) {
         if (SkipCommentOrLiteral(0))
             continue;
+        if (const size_t continuation = ContinuationAt(pos); continuation != 0) {
+            Advance(pos + continuation);
+            continue;
+        }
         if (Ch(pos) != '\n') {
             Advance(pos + 1);
             continue;
         }
         Flush();
-        const std::string expression = Trim(accumulated);
+        const std::string expression = Trim(JoinContinuedLines(accumulated));
         Advance(pos + 1);
         Pop();
         owner.ConditionalExpression(conditionalToken, expression.c_str());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "capture/captureparser.h"
 #include "capture/tokens.h"
 #include "codegen/cppengine.h"
 #include "kernel/pathname.h"
@@ -331,6 +332,46 @@ TEST_P(DiagnosisTest, NamesTheLikelyCauseThenTheHistory)
 
 INSTANTIATE_TEST_SUITE_P(Diagnoses, DiagnosisTest, ::testing::ValuesIn(kDiagnoses),
     [](const ::testing::TestParamInfo<DiagnosisCase>& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------ white space
+
+// Compressed texts keep what gives the code its meaning: a line comment ends
+// its line, and literals keep their blanks.
+TEST(CaptureCompressWhiteSpace, RunsBecomeOneBlankButCommentsAndLiteralsStand)
+{
+    const struct {
+        const char* text;
+        const char* compressed;
+    } cases[] = {
+        {"  int \t  x ;\n", "int x ;"},
+        {"", ""},
+        {" \n\t ", ""},
+        {"A = 1, // one\n    B = 2, // two\n    C };", "A = 1, // one\nB = 2, // two\nC };"},
+        {"A = 1, // one   \r\n  B", "A = 1, // one\nB"},
+        {"int x // last", "int x // last\n"},
+        {"f(\"two  blanks\",  ' ')", "f(\"two  blanks\", ' ')"},
+        {"\"a \\\"  b\"  x", "\"a \\\"  b\" x"},
+        {"'\\''   c", "'\\'' c"},
+        {"/* see   http://x */  int", "/* see http://x */ int"},
+        {"/*  a\n   b */ x", "/* a b */ x"},
+        // An apostrophe that closes nothing on its line keeps the rest of
+        // the line as it stands, and compressing goes on after it.
+        {"1'000  x\n  y", "1'000  x y"},
+    };
+    for (const auto& c : cases) {
+        String text(c.text);
+        TCaptureParser::CompressWhiteSpace(text);
+        EXPECT_EQ(std::string(static_cast<const char*>(text)), c.compressed) << c.text;
+    }
+    // In place, a text ending in a line comment gets its line end only when
+    // compressing made room for it.
+    char full[] = "x // c";
+    TCaptureParser::CompressWhiteSpace(full);
+    EXPECT_STREQ(full, "x // c");
+    char roomy[] = "x  // c";
+    TCaptureParser::CompressWhiteSpace(roomy);
+    EXPECT_STREQ(roomy, "x // c\n");
+}
 
 // ------------------------------------------------------------------ independence
 
