@@ -121,14 +121,18 @@ int THTMLUpdateEngine::Failed(ESP* status, int warning)
         status->ClearError();
         return Fail(ESP_CANCELED);
     }
-    if (warning) {
-        if (system->WarningMsg(*status)) {
-            status->ClearError();
-            return 1;
-        }
-    } else {
-        system->ErrorMsg(*status);
+    // Without a message dialog nothing can be shown: the failure itself
+    // travels to the caller instead of the 1024 of a failure shown already.
+    if (system->GetESPDialog() == nullptr) {
+        failed = 1;
+        return TheFailure(*status);
     }
+    if (warning && system->WarningMsg(*status)) {
+        status->ClearError();
+        return 1;
+    }
+    if (!warning)
+        system->ErrorMsg(*status);
     status->ClearError();
     failed = 1;
     return Fail(ESP_CANCELED);
@@ -183,6 +187,13 @@ int THTMLUpdateEngine::EndClass(TClassRecord* stored)
 
 int THTMLUpdateEngine::WriteClass()
 {
+    // A class without a name would have its pages written into "Objects"
+    // itself; it is refused before anything is written.
+    if (!THTMLGenerator::NamesAFolder(classRecord.name)) {
+        ResetClass();
+        failed = 1;
+        return Fail(ESP_INVALID_INPUT, "a class without a name");
+    }
     if (firstClass) {
         StatStatus("Setting up web...", 2);
         firstClass = 0;
@@ -225,6 +236,7 @@ int THTMLUpdateEngine::EndOfUpdate()
             TPathname images(webDir);
             charts.AddFile("Objects");
             images.AddFile("Images");
+            hierarchy.webClasses = &pageWriter.classTypes;
             if (!hierarchy.GenerateHierarchicalTrees(charts, images))
                 return Failed(&hierarchy, 0);
         }

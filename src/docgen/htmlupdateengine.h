@@ -24,7 +24,10 @@
 // A failure of the page writer or of the hierarchy is shown to the user
 // once, as an error (or, for a class's pages, as a warning with the choice to
 // go on); afterwards it travels as 1024 "Operation canceled by user", which
-// nobody reports again, and the web is left without its lists and charts. A
+// nobody reports again, and the web is left without its lists and charts.
+// Without a message dialog nothing can be shown, so the failure keeps its
+// own status and reaches the caller as a failure of the import. A class
+// without a name is refused with 1028 before anything is written. A
 // cancel through the progress dialog before the end of the stream leaves out
 // the lists, the charts and the browser; a cancel while the lists are written
 // leaves out the charts and the browser. A second `EndOfUpdate` writes
