@@ -368,10 +368,15 @@ int THTMLGenerator::MakeWebFolder(const TPathname& dir)
 
 void THTMLGenerator::ReportUnreadLine(const char* file, int line, const char* why)
 {
-    String diagnostic("line ");
-    diagnostic << line << ": " << why << "; the line is left out";
+    String what("line ");
+    what << line << ": " << why;
+    ReportLeftOut(file, what);
+}
+
+void THTMLGenerator::ReportLeftOut(const char* file, const String& what)
+{
     ESP note;
-    note.Fail(ESP_INVALID_INPUT, diagnostic, file);
+    note.Fail(ESP_INVALID_INPUT, what + "; left out", file);
     system->InfoMsg(note);
 }
 

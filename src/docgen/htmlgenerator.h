@@ -154,6 +154,9 @@ public:
     // Tells the user, without a question, that line `line` of the data file
     // `file` could not be read and that the run goes on without it.
     void ReportUnreadLine(const char* file, int line, const char* why);
+    // The same for an entry of `file` that read but is left out; `what`
+    // says which and why.
+    void ReportLeftOut(const char* file, const String& what);
 
     const String& IndentUnit() const { return indentUnit; }
     TSystem* System() const { return system; }

@@ -37,6 +37,7 @@ THTMLUpdateEngine::THTMLUpdateEngine(
 {
     // Build tags reach the pages as they were written, not as fields.
     SetStyle(StyleBuildTagText);
+    pageWriter.listedNeedPages = 1;
     if (system != nullptr) {
         TProfile* profile = system->GetUserProfile(1);
         if (profile != nullptr && !templateOptions.Load(profile))
@@ -760,7 +761,14 @@ int THTMLUpdateEngine::Parm(const char* text, const char* lineComment, const cha
 {
     if (!TAbsUpdateEngine::Parm(text, lineComment, buildTag))
         return 0;
-    return AddEntry(currentFunction->parms, text, lineComment, buildTag);
+    // The model marks the declared name with '$'; the pages show the
+    // declaration as the RTF documents and the generated code do, without
+    // the marker.
+    String declaration(Text(text));
+    const int marker = GetSDDSMarkerIndex(declaration.c_str());
+    if (marker >= 0)
+        declaration.Delete(marker, 1);
+    return AddEntry(currentFunction->parms, text != nullptr ? declaration.c_str() : nullptr, lineComment, buildTag);
 }
 
 int THTMLUpdateEngine::ReturnType(const char* text)

@@ -15,7 +15,8 @@
 //
 // Texts that the records hold escaped ("&", "<", ">" as entities, "&"
 // first) are escaped here once; names and file names are kept as the stream
-// gives them. Each operation answers non-zero on success and 0 with the
+// gives them. A parameter loses the model's name marker '$' ("int $x" is
+// shown "int x"), as in the RTF documents. Each operation answers non-zero on success and 0 with the
 // reason in the engine's status: 1100 "Wrong state for update request" for a
 // call out of place (nothing is stored), 1029 for a class reference that does
 // not parse. An item description with no list entry waiting for it is

@@ -176,7 +176,22 @@ int TWebPageWriter::ReadClassListFile()
         return Fail(ESP_IO_ERROR, list.Path());
     for (int line : unread)
         ReportUnreadLine(list.Path(), line, "not a class name followed by its class type");
+    if (listedNeedPages)
+        DropListedClassesWithoutPages(list.Path());
     return 1;
+}
+
+void TWebPageWriter::DropListedClassesWithoutPages(const char* file)
+{
+    for (auto it = listedClasses.begin(); it != listedClasses.end();) {
+        TPathname page = ObjectsPath(FileSafeName(it->first));
+        if (page.AddFile("Main.htm") && page.Exists()) {
+            ++it;
+            continue;
+        }
+        ReportLeftOut(file, "the class \"" + it->first + "\", which has no pages in the web");
+        it = listedClasses.erase(it);
+    }
 }
 
 // ---- writing the list

@@ -128,6 +128,10 @@ public:
     // have any length and end in LF or CRLF.
     static void ReadClassList(std::istream& in, const char* startMarker, const char* endMarker,
         TClassTypeMap& classes, std::vector<int>* unreadLines = nullptr);
+    // With `listedNeedPages`: leaves out, and reports, every listed class
+    // whose overview page is not in the web (a damaged list would link
+    // pages that no run wrote).
+    void DropListedClassesWithoutPages(const char* file);
     // End of the stream: the list header, the class list and the class list
     // file, the classes of earlier generations merged in.
     int WriteClassList();
@@ -220,6 +224,10 @@ public:
     TPathname webPath;
     // The classes listed by the class list of an earlier generation.
     TClassTypeMap listedClasses;
+    // The update engine sets it: an earlier generation listed only classes
+    // whose pages it wrote, so a listed class without them comes from a
+    // damaged list. Left 0, the list is taken as it reads.
+    int listedNeedPages = 0;
     // The names of all classes of the web, sorted, each once.
     TUniqueSortedArgv classNames;
 
