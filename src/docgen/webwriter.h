@@ -126,8 +126,8 @@ public:
     // those that are not blank, counted from 1 at the stream's start, go to
     // `unreadLines` when given), and a name keeps its first type. Lines may
     // have any length and end in LF or CRLF.
-    static void ReadClassList(std::istream& in, const char* startMarker, const char* endMarker,
-        TClassTypeMap& classes, std::vector<int>* unreadLines = nullptr);
+    static void ReadClassList(std::istream& in, const char* startMarker, const char* endMarker, TClassTypeMap& classes,
+        std::vector<int>* unreadLines = nullptr);
     // With `listedNeedPages`: leaves out, and reports, every listed class
     // whose overview page is not in the web (a damaged list would link
     // pages that no run wrote).

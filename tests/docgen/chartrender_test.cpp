@@ -132,7 +132,8 @@ TEST_P(ChartRender, ArmsMeetTheMiddleOfTheirBoxesAndLinesRunUnbroken)
     ASSERT_EQ(toolbox.GenHTML(dx.c_str(), &options, 0, nullptr, 0), 1) << toolbox.Status();
     ASSERT_EQ(sys.Dialog().Count(), 0);
 
-    const std::string png = std::string(ZRVN_TEST_BIN_DIR) + "/chart_node" + std::to_string(GetParam().nodeSize) + ".png";
+    const std::string png =
+        std::string(ZRVN_TEST_BIN_DIR) + "/chart_node" + std::to_string(GetParam().nodeSize) + ".png";
     fs::remove(png);
     const TProgramResult r = RunProgram(chromium.C_Str(),
         {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars", "--force-device-scale-factor=1",

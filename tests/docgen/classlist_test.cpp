@@ -165,7 +165,8 @@ TEST(ClassListReader, ReadsTheEntriesBetweenTheMarkers)
         {"[START_OF_CLASS_LIST]\nNul\0x 1\nOk 2\n"s, "[Ok]=2 "},
         {" [START_OF_CLASS_LIST]\nA 1\n", ""},
         // Quoted names: a line feed or a digit in a name stays in it.
-        {"[START_OF_CLASS_LIST]\n\"TTwo\\nGhost 1\" 0\n \"A B 3\"\t2 \n[END_OF_CLASS_LIST]\n", "[A B 3]=2 [TTwo\nGhost 1]=0 "},
+        {"[START_OF_CLASS_LIST]\n\"TTwo\\nGhost 1\" 0\n \"A B 3\"\t2 \n[END_OF_CLASS_LIST]\n",
+            "[A B 3]=2 [TTwo\nGhost 1]=0 "},
         {"[START_OF_CLASS_LIST]\n\"Open 1\n\"X\" 9\n\"Y\" 1 z\n\"\" 1\n\"Z\"1\n", "[Z]=1 "},
         {"", ""},
     };

@@ -279,15 +279,17 @@ std::string FindOnPath(const char* program)
 // the pieces a text is read in keeps every character whole, wherever a
 // piece ends: "漢" at bytes 297 to 299, "ö" at 298 and 299, "€" at 298 to
 // 300.
-const char kWideName[] = "TGr\xc3\xb6\xc3\x9f" "e\xe2\x82\xac\xe6\xbc\xa2\xe5\xad\x97";
+const char kWideName[] = "TGr\xc3\xb6\xc3\x9f"
+                         "e\xe2\x82\xac\xe6\xbc\xa2\xe5\xad\x97";
 const char kKanji[] = "\xe6\xbc\xa2\xe5\xad\x97";
-const char kGroesse[] = "Gr\xc3\xb6\xc3\x9f" "e";
+const char kGroesse[] = "Gr\xc3\xb6\xc3\x9f"
+                        "e";
 const char kEuro[] = "\xe2\x82\xac";
 
 std::string WideDescription()
 {
-    return std::string(297, 'a') + kKanji + "\n" + std::string(296, 'b') + kGroesse + "\n" +
-           std::string(298, 'c') + kEuro + " end\n";
+    return std::string(297, 'a') + kKanji + "\n" + std::string(296, 'b') + kGroesse + "\n" + std::string(298, 'c') +
+           kEuro + " end\n";
 }
 
 bool StoreWideClass(TGeneratorFixture& gen)
@@ -353,9 +355,9 @@ TEST_F(RtfEngineTest, LibreOfficeReadsBothDocuments)
             {"TStack Class Overview", "geo::TCircle Class Overview", "util::Strings Function Group Overview",
                 "TRecord Class Overview", "None.", "A stack of {T} items.", "C:\\stack", "caf\xc3\xa9"})
             EXPECT_NE(text.find(expected), std::string::npos) << name << ": " << expected;
-        for (const std::string& expected : {std::string(kWideName) + " Class Overview",
-                 std::string(297, 'a') + kKanji, std::string(296, 'b') + kGroesse,
-                 std::string(298, 'c') + kEuro + " end", std::string(kGroesse) + ";" + kEuro + ";" + kKanji})
+        for (const std::string& expected : {std::string(kWideName) + " Class Overview", std::string(297, 'a') + kKanji,
+                 std::string(296, 'b') + kGroesse, std::string(298, 'c') + kEuro + " end",
+                 std::string(kGroesse) + ";" + kEuro + ";" + kKanji})
             EXPECT_NE(text.find(expected), std::string::npos) << name << ": " << expected;
     }
 }

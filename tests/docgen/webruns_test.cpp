@@ -180,16 +180,15 @@ TEST_P(FailureWithoutDialog, EndsWithTheFailuresStatus)
 
 INSTANTIATE_TEST_SUITE_P(Runs, FailureWithoutDialog,
     ::testing::Values(
-        FailureCase{"RefusedReplaceOfAnExistingWeb",
-            [](WebRunsTest& t) { ASSERT_EQ(t.Gen(kOne, 1), 1) << t.status; }, kTwo, 0, ESP_WILL_REPLACE_WEB_SITE,
-            {"Objects/TTwo"}},
+        FailureCase{"RefusedReplaceOfAnExistingWeb", [](WebRunsTest& t) { ASSERT_EQ(t.Gen(kOne, 1), 1) << t.status; },
+            kTwo, 0, ESP_WILL_REPLACE_WEB_SITE, {"Objects/TTwo"}},
         FailureCase{"ClassesThatAreBasesOfEachOther", [](WebRunsTest&) {},
             "+Class:\"TA\",Replace,Create\n+Name:\"TA\"\n+BaseClass:\"TB\",Public\n+EndClass\n"
             "+Class:\"TB\",Replace,Create\n+Name:\"TB\"\n+BaseClass:\"TA\",Public\n+EndClass\n",
             1, ESP_INVALID_INPUT, {"Objects/Charts.dat", "Objects/TA/Hierarchy.htm"}},
         FailureCase{"AChartDeeperThanTheLineTable", DeepChain,
-            "+Class:\"TEnd\",Replace,Create\n+Name:\"TEnd\"\n+BaseClass:\"C4099\",Public\n+EndClass\n", 1,
-            ESP_OVERFLOW, {"Objects/TEnd/Hierarchy.htm"}},
+            "+Class:\"TEnd\",Replace,Create\n+Name:\"TEnd\"\n+BaseClass:\"C4099\",Public\n+EndClass\n", 1, ESP_OVERFLOW,
+            {"Objects/TEnd/Hierarchy.htm"}},
         FailureCase{"AClassWithoutAName", [](WebRunsTest&) {}, "+Class:\"TOne\",Replace,Create\n+EndClass\n", 1,
             ESP_INVALID_INPUT, {"default.htm", "Objects/Main.htm", "Objects/Class0.gif"}}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
@@ -207,7 +206,7 @@ TEST_F(WebRunsTest, AClassWithoutANameWritesNothingWithADialogEither)
 
 struct LinkCase {
     const char* name;
-    std::string dx;     // the update run
+    std::string dx;   // the update run
     bool writesInto;  // the run writes into the linked class's folder
 };
 
