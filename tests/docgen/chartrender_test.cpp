@@ -5,7 +5,9 @@
 // subclasses' arms. The screenshot is read back with libgd.
 #include <gd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
