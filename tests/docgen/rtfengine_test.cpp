@@ -311,10 +311,14 @@ TEST_F(RtfEngineTest, MultiByteCharactersAreWrittenWholeAsUnicodeEscapesOnEveryP
     EXPECT_EQ(rtf.find("\\'e6"), std::string::npos);
     // 漢 is U+6F22, 字 U+5B57, ö U+00F6, ß U+00DF, € U+20AC.
     const std::string kanji = "\\u28450?\\u23383?";
+    // The writer breaks its lines where they grow long, which depends on the
+    // paths written before; RTF reads past the line ends.
+    std::string flat = rtf;
+    std::erase_if(flat, [](char c) { return c == '\n' || c == '\r'; });
     const std::string groesse = "Gr\\u246\\'f6\\u223\\'dfe";
-    EXPECT_NE(rtf.find("K{\\footnote " + groesse + ";\\u8364?;" + kanji + "}"), std::string::npos) << "the keywords";
-    EXPECT_NE(rtf.find("K{\\footnote T" + groesse + "\\u8364?" + kanji + "}"), std::string::npos) << "the name";
-    EXPECT_NE(rtf.find("{\\uldb T" + groesse + "\\u8364?" + kanji + "}"), std::string::npos) << "the link";
+    EXPECT_NE(flat.find("K{\\footnote " + groesse + ";\\u8364?;" + kanji + "}"), std::string::npos) << "the keywords";
+    EXPECT_NE(flat.find("K{\\footnote T" + groesse + "\\u8364?" + kanji + "}"), std::string::npos) << "the name";
+    EXPECT_NE(flat.find("{\\uldb T" + groesse + "\\u8364?" + kanji + "}"), std::string::npos) << "the link";
     const std::string text = RtfPlainText(rtf);
     EXPECT_NE(text.find(std::string(297, 'a') + kKanji), std::string::npos) << text;
     EXPECT_NE(text.find(std::string(296, 'b') + kGroesse), std::string::npos) << text;
