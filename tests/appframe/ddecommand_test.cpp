@@ -47,11 +47,18 @@ const TFirstCommand kFirstCommands[] = {
     {"[SetActiveProject(\"p\")]", 1, TZorvaneDdeCommand::SetActiveProject, "SetActiveProject", "p", 1, 0, 0},
 };
 
+class TRecordingHandler;
+int RunString(TRecordingHandler& handler, const char* text);
+
 // A handler that writes down what it runs and fails the commands named
-// "Fail".
+// "Fail". "Nested" runs the string `inner` on the same handler before it
+// returns, as a string served inside a modal loop of a command does, and
+// then writes down the command it finds current; "Throw" throws a failure
+// out of the handler.
 class TRecordingHandler : public TZorvaneDdeCommandHandler {
 public:
     std::vector<std::string> ran;
+    std::string inner;
 
 protected:
     int ExecZorvaneDdeCommand() override
@@ -61,8 +68,28 @@ protected:
             return Fail(ESP_BAD_COMMAND_PARAMETER, "Fail");
         if (name == "Unknown")
             return TZorvaneDdeCommandHandler::ExecZorvaneDdeCommand();
+        if (name == "Throw") {
+            ran.push_back("Throw");
+            ESP failure;
+            failure.Fail(ESP_CHECK_FAILURE);
+            throw failure;
+        }
         ran.push_back(name + "(" + command.GetParm().c_str() + ")");
+        if (name == "Nested")
+            RunInner();
         return 1;
+    }
+
+private:
+    void RunInner()
+    {
+        try {
+            RunString(*this, inner.c_str());
+        } catch (ESP&) {
+            ran.push_back("caught");
+        }
+        ClearError();
+        ran.push_back(std::string("back in ") + command.GetCmd().c_str());
     }
 };
 
@@ -141,6 +168,28 @@ TEST(DdeCommandTest, HandlerRunsAStringInOrder)
         TRecordingHandler handler;
         EXPECT_EQ(RunString(handler, c.text), c.result);
         EXPECT_EQ(handler.Status(), c.status);
+        EXPECT_EQ(handler.ran, c.ran);
+    }
+}
+
+// A string run while a command of another runs reads with its own parser:
+// however it ends, the first string goes on after that command, in order.
+TEST(DdeCommandTest, AStringRunInsideACommandLeavesTheOuterStringToGoOn)
+{
+    struct Case {
+        const char* inner;
+        std::vector<std::string> ran;
+    } cases[] = {
+        {"[Open(\"x\")][Show(1)]", {"Open(a)", "Nested()", "Open(x)", "Show(1)", "back in Nested", "Open(c)"}},
+        {"[Open(\"x\")] junk", {"Open(a)", "Nested()", "Open(x)", "back in Nested", "Open(c)"}},
+        {"[Throw][Open(\"y\")]", {"Open(a)", "Nested()", "Throw", "caught", "back in Nested", "Open(c)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inner);
+        TRecordingHandler handler;
+        handler.inner = c.inner;
+        EXPECT_EQ(RunString(handler, "[Open(\"a\")][Nested][Open(\"c\")]"), 1);
+        EXPECT_EQ(handler.Status(), 0);
         EXPECT_EQ(handler.ran, c.ran);
     }
 }

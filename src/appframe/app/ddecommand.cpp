@@ -138,8 +138,17 @@ int TZorvaneDdeCommand::GetZorvaneCmd() const
     return NotInTable;
 }
 
+// A command may run a nested event loop (a modal dialog) in which another
+// string reaches the same handler: that string is read with a parser of its
+// own, and the current command, with the position in the first string, is
+// the first string's again once it returns (or throws).
 int TZorvaneDdeCommandHandler::ExecDdeCommand(char* text)
 {
+    struct TOuterCommand {
+        TZorvaneDdeCommand& current;
+        TZorvaneDdeCommand saved;
+        ~TOuterCommand() { current = saved; }
+    } outer{command, command};
     command.Init(text);
     while (command.NextCmd())
         if (!ExecZorvaneDdeCommand())

@@ -116,7 +116,10 @@ public:
 class TZorvaneDdeCommandHandler : public TDdeCommandHandler {
 public:
     // Runs the commands in order and stops at the first that fails; a syntax
-    // error after the commands that ran fails with status 2400.
+    // error after the commands that ran fails with status 2400. Re-entrant: a
+    // string run while a command of another runs (inside that command's
+    // nested event loop) has its own parser state, and the other string goes
+    // on afterwards where it was.
     int ExecDdeCommand(char* text) override;
 
 protected:
