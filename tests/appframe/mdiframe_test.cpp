@@ -225,6 +225,18 @@ TEST_F(MdiFrameTest, AnsweringNoClearsTheMarkAndLetsTheChildClose)
     EXPECT_EQ(child->GetWindowText(), "Shape");
 }
 
+// The application holds its command handler by pointer: a frame that goes
+// takes itself off, so that a string served later reaches nothing.
+TEST_F(MdiFrameTest, AFrameThatGoesIsNoLongerTheCommandHandler)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    app.SetCommandHandler(frame);
+    delete frame->GetWidget();  // the frame deletes itself with its window
+    frame = nullptr;
+    EXPECT_EQ(app.GetCommandHandler(), nullptr);
+    EXPECT_EQ(app.ProcessCmdLine("[Show]"), 1);
+}
+
 // A command served inside the question's loop closes the child (as "[Close]"
 // from another program does): whatever the answer, nothing of the child is
 // touched after the box, and the close is not agreed to twice.

@@ -224,6 +224,9 @@ TZorvaneMDIFrame::TZorvaneMDIFrame(TZorvaneApp* app) : app(app) {}
 
 TZorvaneMDIFrame::~TZorvaneMDIFrame()
 {
+    // The application holds its command handler by pointer.
+    if (app != nullptr && app->GetCommandHandler() == this)
+        app->SetCommandHandler(nullptr);
     FreeStandardToolbox();
 }
 
