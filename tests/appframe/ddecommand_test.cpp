@@ -3,6 +3,7 @@
 #include "appframe/app/ddecommand.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -191,6 +192,60 @@ TEST(DdeCommandTest, AStringRunInsideACommandLeavesTheOuterStringToGoOn)
         EXPECT_EQ(RunString(handler, "[Open(\"a\")][Nested][Open(\"c\")]"), 1);
         EXPECT_EQ(handler.Status(), 0);
         EXPECT_EQ(handler.ran, c.ran);
+    }
+}
+
+// A handler, made with new, that a command destroys: "Go" deletes it, as
+// closing the window that executes the commands does, and "Nested" runs
+// `inner` on it first. It writes down into a log of the test's, and after
+// the inner string it touches nothing of itself.
+class TGoingHandler : public TZorvaneDdeCommandHandler {
+public:
+    TGoingHandler(std::vector<std::string>& log, std::string inner) : log(log), inner(std::move(inner)) {}
+
+protected:
+    int ExecZorvaneDdeCommand() override
+    {
+        std::vector<std::string>& written = log;
+        written.push_back(command.GetCmd().c_str());
+        if (written.back() == "Go") {
+            delete this;
+            return 1;
+        }
+        if (written.back() == "Nested") {
+            std::string text = inner;
+            const int ran = ExecDdeCommand(text.data());
+            written.push_back("back with " + std::to_string(ran));
+        }
+        return 1;
+    }
+
+private:
+    std::vector<std::string>& log;
+    std::string inner;
+};
+
+// A string whose command destroys the handler, itself or by a string served
+// inside it, ends there: nothing of the gone handler is read or restored
+// (the address sanitizer's build sees any such use), and the commands after
+// it do not run.
+TEST(DdeCommandTest, AStringEndsWithAHandlerThatACommandDestroys)
+{
+    struct Case {
+        const char* outer;
+        const char* inner;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"[Open(\"a\")][Go][Open(\"c\")]", "", {"Open", "Go"}},
+        {"[Open(\"a\")][Nested][Open(\"c\")]", "[Show][Go][Show]", {"Open", "Nested", "Show", "Go", "back with 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outer);
+        std::vector<std::string> log;
+        auto* handler = new TGoingHandler(log, c.inner);
+        std::string text = c.outer;
+        EXPECT_EQ(handler->ExecDdeCommand(text.data()), 1);
+        EXPECT_EQ(log, c.log);
     }
 }
 
