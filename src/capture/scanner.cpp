@@ -7,6 +7,7 @@
 
 #include "capture/capturedict.h"
 #include "capture/scanutil.h"
+#include "kernel/status.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ int TCaptureScanner::ReturnExtracted(int code)
 int TCaptureScanner::Fatal(const char* detail)
 {
     if (!fatal)
-        LogError(3001, detail);
+        LogError(ESP_PARSING_ERROR, detail);
     fatal = 1;
     return TK_FATAL;
 }
@@ -474,7 +475,7 @@ int TCaptureScanner::ScanContextKeyword(const std::string& word, size_t end)
                 return Return(isSigned ? TK_SIGNED : TK_UNSIGNED, Text(tokenStart, type));
             }
         }
-        owner.Log(TCaptureScannerOwner::SevInfo, 3003, "", LineAt(tokenStart));
+        owner.Log(TCaptureScannerOwner::SevInfo, ESP_IMPLIED_INT, "", LineAt(tokenStart));
         Advance(end);
         return Return(isSigned ? TK_SIGNED_INT : TK_UNSIGNED_INT, word);
     }
@@ -744,7 +745,7 @@ int TCaptureScanner::ScanIgnoreComment(int custom)
             return ReturnExtracted(TK_CUSTOM_CODE_COMMENT);
         }
         if (!owner.IsGeneratedFile()) {
-            owner.Log(TCaptureScannerOwner::SevInfo, 3023, "", LineAt(tokenStart));
+            owner.Log(TCaptureScannerOwner::SevInfo, ESP_IGNORING_TEXT_BLOCK, "", LineAt(tokenStart));
             owner.LogDetail(std::string(range.begin(), range.end()).c_str());
         }
         return kContinue;

@@ -29,15 +29,20 @@ inline int IsIdentifierChar(char c)
     return SceAsciiIsIdentChar(static_cast<unsigned char>(c)) || c == '$';
 }
 
+// The helpers below are the scanner's own and hidden from the library's
+// exports: exported under such generic names, their calls could be taken by
+// a function of the same name and parameters in the program or in a library
+// loaded before this one.
+
 // The first occurrence of `needle` in [begin, end), or null.
-const char* FindText(const char* begin, const char* end, const char* needle);
+[[gnu::visibility("hidden")]] const char* FindText(const char* begin, const char* end, const char* needle);
 // The position of the newline that ends the line holding `at` (`length` when
 // the text ends first).
-size_t LineEnd(const char* text, size_t length, size_t at);
-std::string Trim(const std::string& text);
-int IsBlankText(const std::string& text);
+[[gnu::visibility("hidden")]] size_t LineEnd(const char* text, size_t length, size_t at);
+[[gnu::visibility("hidden")]] std::string Trim(const std::string& text);
+[[gnu::visibility("hidden")]] int IsBlankText(const std::string& text);
 // Every run of white space becomes one blank; none at either end.
-std::string CompressWhiteSpace(const std::string& text);
+[[gnu::visibility("hidden")]] std::string CompressWhiteSpace(const std::string& text);
 // The length of the operator name at the start of [text, text + size) (the
 // longest of "new", "delete", "+=", "->*", "()", ...), 0 when none.
-size_t OperatorNameLength(const char* text, size_t size);
+[[gnu::visibility("hidden")]] size_t OperatorNameLength(const char* text, size_t size);

@@ -9,8 +9,8 @@
 //   one is selected at a time ("DefaultKeymap"). The keys of a kit window go
 //   through a queue: a mapped key runs its function, any other key goes on
 //   to the editor.
-// - The menu commands 10496-10704 map to call texts, as the kit's menu file
-//   says (kitmenu.h). The kit knows its configuration files by its own names
+// - The menu commands ID_KIT_MENU_FIRST to ID_KIT_MENU_LAST map to call
+//   texts, as the kit's menu file says (kitmenu.h). The kit knows its configuration files by its own names
 //   ("cwright.mnu"); its host maps them to the files of its own
 //   (`SysSetMapName`) and says where to look for them.
 // - The status displays (message, line, column, read-only, overwrite) are

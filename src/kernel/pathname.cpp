@@ -634,17 +634,10 @@ int GetUserFolder(TPathname& dir, const char* variable, const char* fallback, in
     return 1;
 }
 
-// The module's file name. A null module is the program itself, whose file the
-// loader does not name, so it is read from /proc.
+// The module's file name. A null module is the program itself.
 int ModuleFileName(HINSTANCE module, char* buffer, int size)
 {
-    if (module != nullptr)
-        return platform::GetModuleFileName(module, buffer, size);
-    ssize_t n = ::readlink("/proc/self/exe", buffer, static_cast<size_t>(size));
-    if (n <= 0 || n >= size)
-        return 0;
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    return platform::GetModuleFileName(module != nullptr ? module : platform::GetModuleHandle(nullptr), buffer, size);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "treectrl/nodectrlapi.h"
 #include "treectrl/nodectrlapi_impl.h"
-#include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 
 using namespace treeapi;
 

@@ -54,8 +54,20 @@ BOOL CCmdTarget::DispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     const AFX_MSGMAP_ENTRY* entry = FindEntry(GetMessageMap(), message, 0, 0);
     if (entry == nullptr)
         return FALSE;
-    *result = (this->*entry->pfn.lwl)(wParam, lParam);
+    if (entry->nSig == AfxSig_vv) {
+        (this->*entry->pfn.vv)();
+        *result = 0;
+    } else if (entry->nSig == AfxSig_bD) {
+        *result = (this->*entry->pfn.bD)(reinterpret_cast<CDC*>(wParam));
+    } else {
+        *result = (this->*entry->pfn.lwl)(wParam, lParam);
+    }
     return TRUE;
+}
+
+BOOL CCmdTarget::HandlesMessage(UINT message) const
+{
+    return message != WM_COMMAND && FindEntry(GetMessageMap(), message, 0, 0) != nullptr;
 }
 
 void CCmdUI::Enable(BOOL)

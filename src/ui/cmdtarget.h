@@ -10,6 +10,8 @@
 //     ON_UPDATE_COMMAND_UI(id, OnUpdateFoo) void OnUpdateFoo(CCmdUI* ui)
 //     ON_UPDATE_COMMAND_UI_RANGE(first, last, OnUpdateFoo)
 //     ON_MESSAGE(message, OnFoo)            LRESULT OnFoo(WPARAM, LPARAM)
+//     ON_WM_PAINT()                         void OnPaint()
+//     ON_WM_ERASEBKGND()                    BOOL OnEraseBkgnd(CDC* dc)
 //
 // `OnCmdMsg` looks an id up in the class's map, then in its base classes'
 // maps; the first entry wins. Windows route further (cmdtarget is the last
@@ -37,6 +39,9 @@ using LONG = std::int32_t;
 // The message that carries a command: the id in the low word of wParam, the
 // source in the high word (0 a menu or tool bar, 1 an accelerator).
 constexpr UINT WM_COMMAND = 0x0111;
+// Painting (ui/dc.h): WM_ERASEBKGND carries the CDC* in wParam.
+constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_ERASEBKGND = 0x0014;
 
 constexpr UINT LOWORD(WPARAM value)
 {
@@ -59,6 +64,7 @@ enum : int {
 
 class CCmdTarget;
 class CCmdUI;
+class CDC;
 
 // A handler as stored in a map: the member of the union that the entry's
 // signature names.
@@ -67,6 +73,7 @@ union AFX_PMSG {
     void (CCmdTarget::*vw)(UINT);
     void (CCmdTarget::*cmdui)(CCmdUI*);
     LRESULT (CCmdTarget::*lwl)(WPARAM, LPARAM);
+    BOOL (CCmdTarget::*bD)(CDC*);
 };
 
 enum AfxSig : int {
@@ -75,6 +82,7 @@ enum AfxSig : int {
     AfxSig_vw,     // void (UINT id)
     AfxSig_cmdui,  // void (CCmdUI*)
     AfxSig_lwl,    // LRESULT (WPARAM, LPARAM)
+    AfxSig_bD,     // BOOL (CDC*)
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -112,6 +120,8 @@ public:
     // The map of messages other than commands: TRUE and the handler's result
     // in `*result` when the map has an entry for `message`.
     BOOL DispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // TRUE when the map of messages has an entry for `message`.
+    BOOL HandlesMessage(UINT message) const;
 
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();
@@ -196,3 +206,6 @@ protected:                                                                      
 #define ON_MESSAGE(message, memberFxn)                                                                                 \
     {static_cast<UINT>(message), 0, 0, 0, AfxSig_lwl,                                                                  \
         {.lwl = static_cast<LRESULT (CCmdTarget::*)(WPARAM, LPARAM)>(&ThisClass::memberFxn)}},
+#define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, AfxSig_vv, {.vv = static_cast<void (CCmdTarget::*)()>(&ThisClass::OnPaint)}},
+#define ON_WM_ERASEBKGND()                                                                                             \
+    {WM_ERASEBKGND, 0, 0, 0, AfxSig_bD, {.bD = static_cast<BOOL (CCmdTarget::*)(CDC*)>(&ThisClass::OnEraseBkgnd)}},

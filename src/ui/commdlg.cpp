@@ -5,7 +5,7 @@
 #include <QFontDialog>
 #include <QFontInfo>
 
-#include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 #include "ui/qt/modalloop.h"
 
 namespace {
@@ -183,12 +183,11 @@ int CColorDialog::DoModal()
     if (ColorScript()) {
         chosen = ColorScript()(colour);
     } else {
-        QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-        TQtModal run(new QColorDialog(initial, AfxOwnerWidget(m_pParentWnd)));
+        TQtModal run(new QColorDialog(QColorFromRef(colour), AfxOwnerWidget(m_pParentWnd)));
         if (run.Exec() == QDialog::Accepted) {
             QColor picked = static_cast<QColorDialog*>(run.Get())->selectedColor();
             if (picked.isValid())
-                chosen = RGB(picked.red(), picked.green(), picked.blue());
+                chosen = RefFromQColor(picked);
         }
     }
     if (!chosen)

@@ -10,7 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/restables.h"
 #include "ui/frame.h"
-#include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 
 namespace {
 

@@ -4,15 +4,11 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "ui/dataexchange.h"
@@ -148,7 +144,10 @@ BOOL CDialog::CreateControls(QWidget* dialogWidget)
         }
         QWidget* widget = control->GetWidget();
         AfxSetControlId(widget, item.id);
-        widget->setGeometry(units.MapDialogRect(item.x, item.y, item.cx, item.cy));
+        // The layer's own controls are placed as they are made (a spin
+        // button then moves beside its buddy).
+        if (dynamic_cast<TControlWnd*>(control) == nullptr)
+            widget->setGeometry(units.MapDialogRect(item.x, item.y, item.cx, item.cy));
         controls.push_back({&item, item.id, std::unique_ptr<CWnd>(control),
             AfxControlClassDeletesItself(item.className) != FALSE, QPointer<QWidget>(widget)});
     }
@@ -216,7 +215,13 @@ QWidget* CDialog::MakeTopLevelWidget()
 void CDialog::AddControl(int id, CWnd* control)
 {
     AfxSetControlId(control->GetWidget(), id);
-    controls.push_back({nullptr, id, std::unique_ptr<CWnd>(control), false, QPointer<QWidget>()});
+    controls.push_back({nullptr, id, std::unique_ptr<CWnd>(control), false, QPointer<QWidget>(control->GetWidget())});
+}
+
+CWnd* CDialog::TControl::Window() const
+{
+    CWnd* holder = widget.isNull() ? nullptr : CWnd::FromWidget(widget);
+    return holder != nullptr && holder->GetWidget() == widget ? holder : window.get();
 }
 
 BOOL CDialog::Create(UINT id, CWnd* parent)
@@ -300,7 +305,7 @@ void CDialog::EndDialog(int result)
 void CDialog::FocusFirstControl()
 {
     for (TControl& control : controls) {
-        QWidget* widget = control.window->GetWidget();
+        QWidget* widget = control.widget;
         if (widget && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus) {
             widget->setFocus(Qt::OtherFocusReason);
             return;
@@ -311,20 +316,20 @@ void CDialog::FocusFirstControl()
 CWnd* CDialog::GetDlgItem(int id) const
 {
     int index = FindControlIndex(id);
-    return index < 0 ? nullptr : controls[index].window.get();
+    return index < 0 ? nullptr : controls[index].Window();
 }
 
 int CDialog::FindControlIndex(int id) const
 {
     for (std::size_t i = 0; i < controls.size(); ++i)
-        if (controls[i].id == id && controls[i].Alive() && controls[i].window->GetWidget() != nullptr)
+        if (controls[i].id == id && controls[i].Alive())
             return static_cast<int>(i);
     return -1;
 }
 
 CWnd* CDialog::GetControl(int index) const
 {
-    return index >= 0 && index < GetControlCount() && controls[index].Alive() ? controls[index].window.get() : nullptr;
+    return index >= 0 && index < GetControlCount() && controls[index].Alive() ? controls[index].Window() : nullptr;
 }
 
 const TResDialogItem* CDialog::GetControlItem(int index) const
@@ -335,43 +340,29 @@ const TResDialogItem* CDialog::GetControlItem(int index) const
 void CDialog::SetDlgItemText(int id, const char* text)
 {
     if (CWnd* control = GetDlgItem(id))
-        AfxSetControlText(control->GetWidget(), text);
+        control->SetWindowText(text);
 }
 
 std::string CDialog::GetDlgItemText(int id) const
 {
     CWnd* control = GetDlgItem(id);
-    return control ? AfxGetControlText(control->GetWidget()) : std::string();
+    return control ? control->GetWindowText() : std::string();
+}
+
+LRESULT CDialog::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* control = GetDlgItem(id);
+    return control ? control->SendMessage(message, wParam, lParam) : 0;
 }
 
 UINT CDialog::IsDlgButtonChecked(int id) const
 {
-    CWnd* control = GetDlgItem(id);
-    auto* button = control ? qobject_cast<QAbstractButton*>(control->GetWidget()) : nullptr;
-    if (button == nullptr || !button->isCheckable())
-        return BST_UNCHECKED;
-    if (auto* box = qobject_cast<QCheckBox*>(button); box && box->checkState() == Qt::PartiallyChecked)
-        return BST_INDETERMINATE;
-    return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    return static_cast<UINT>(const_cast<CDialog*>(this)->SendDlgItemMessage(id, BM_GETCHECK));
 }
 
 void CDialog::CheckDlgButton(int id, UINT check)
 {
-    CWnd* control = GetDlgItem(id);
-    QWidget* widget = control ? control->GetWidget() : nullptr;
-    if (auto* box = qobject_cast<QCheckBox*>(widget)) {
-        box->setTristate(check == BST_INDETERMINATE || box->isTristate());
-        box->setCheckState(check == BST_INDETERMINATE ? Qt::PartiallyChecked : check ? Qt::Checked : Qt::Unchecked);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
-        // An exclusive group would refuse to clear its checked button.
-        QButtonGroup* group = button->group();
-        bool exclusive = group && group->exclusive();
-        if (exclusive)
-            group->setExclusive(false);
-        button->setChecked(check != BST_UNCHECKED);
-        if (exclusive)
-            group->setExclusive(true);
-    }
+    SendDlgItemMessage(id, BM_SETCHECK, check);
 }
 
 void CDialog::CheckRadioButton(int first, int last, int id)
@@ -388,10 +379,12 @@ void CDialog::GotoDlgCtrl(CWnd* control)
     if (widget == nullptr)
         return;
     widget->setFocus(Qt::OtherFocusReason);
-    if (auto* line = qobject_cast<QLineEdit*>(widget))
-        line->selectAll();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-        plain->selectAll();
+    // As the dialog manager of Windows does, the text of an edit (also a
+    // combo box's) comes selected.
+    if (auto* edit = dynamic_cast<CEdit*>(control))
+        edit->SetSel(0, -1);
+    else if (auto* combo = dynamic_cast<CComboBox*>(control))
+        combo->SetEditSel(0, -1);
 }
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate)

@@ -24,15 +24,13 @@
 #include <QRect>
 
 #include "ui/winmessages.h"
+#include "ui/winstyles.h"
 #include "ui/wnd.h"
 
 class CImageList;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TListRow;
-
-using DWORD = std::uint32_t;
-
 
 // Window styles of a list.
 enum : DWORD {
@@ -45,7 +43,6 @@ enum : DWORD {
     LVS_SHOWSELALWAYS = 0x0008,
     LVS_SHAREIMAGELISTS = 0x0040,
     LVS_AUTOARRANGE = 0x0100,
-    WS_VISIBLE = 0x10000000,
 };
 
 // Row states, the members of an `LVITEM` and the relations of `GetNextItem`.
@@ -72,12 +69,6 @@ enum : int {
     LVN_COLUMNCLICK = -108,
     LVN_BEGINDRAG = -109,
     LVN_GETDISPINFO = -150,
-};
-
-struct NMHDR {
-    HWND hwndFrom = nullptr;
-    UINT idFrom = 0;
-    int code = 0;
 };
 
 struct NMLISTVIEW {

@@ -1,12 +1,16 @@
 #include "ui/wnd.h"
 
+#include <climits>
 #include <unordered_map>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QVariant>
 
+#include "platform/textcopy.h"
 #include "ui/frame.h"
+#include "ui/qt/dcqt.h"
+#include "ui/winmessages.h"
 
 namespace {
 
@@ -65,6 +69,7 @@ void CWnd::Attach(QWidget* w, CWnd* parent)
     w->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(this)));
     m_hWnd = platform::RegisterWindow(this, parent ? parent->m_hWnd : nullptr);
     Windows()[m_hWnd] = this;
+    AfxHookPaint(this, w);
 }
 
 void CWnd::Forget()
@@ -180,13 +185,19 @@ BOOL CWnd::IsWindowVisible() const
 
 void CWnd::SetWindowText(const char* text)
 {
-    if (widget)
-        widget->setWindowTitle(QString::fromUtf8(text ? text : ""));
+    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
 }
 
 std::string CWnd::GetWindowText() const
 {
-    return widget ? widget->windowTitle().toStdString() : std::string();
+    auto* self = const_cast<CWnd*>(this);
+    LRESULT length = self->SendMessage(WM_GETTEXTLENGTH);
+    if (length <= 0)
+        return std::string();
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    LRESULT copied = self->SendMessage(WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return text;
 }
 
 void CWnd::SetFocus()
@@ -203,9 +214,30 @@ BOOL CWnd::DestroyWindow()
     return TRUE;
 }
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
+BOOL CWnd::SubclassWindow(HWND window)
+{
+    CWnd* previous = FromHandle(window);
+    if (m_hWnd != nullptr || previous == nullptr || previous == this || !previous->widget)
+        return FALSE;
+    widget = previous->widget;
+    bridge = previous->bridge;
+    m_hWnd = window;
+    previous->widget = nullptr;
+    previous->bridge = nullptr;
+    previous->m_hWnd = nullptr;
+    if (bridge != nullptr)
+        bridge->owner = this;
+    widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(this)));
+    Windows()[window] = this;
+    platform::SetWindowTarget(window, this);
+    return TRUE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT id = LOWORD(wParam);
+    if (lParam != 0)
+        return OnCmdMsg(id, static_cast<int>(HIWORD(wParam)), nullptr);
     CTestCmdUI state(id);
     state.DoUpdate(this, TRUE);
     if (!state.m_bEnabled)
@@ -223,7 +255,23 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(message, wParam, lParam);
 }
 
-LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM)
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return 0;
+    if (!widget)
+        return 0;
+    switch (message) {
+    case WM_SETTEXT:
+        widget->setWindowTitle(QString::fromUtf8(reinterpret_cast<const char*>(lParam)));
+        return TRUE;
+    case WM_GETTEXT: {
+        QByteArray title = widget->windowTitle().toUtf8();
+        int size = wParam > static_cast<WPARAM>(INT_MAX) ? INT_MAX : static_cast<int>(wParam);
+        return SceCopyCut(
+            reinterpret_cast<char*>(lParam), size, title.constData(), static_cast<std::size_t>(title.size()));
+    }
+    case WM_GETTEXTLENGTH:
+        return widget->windowTitle().toUtf8().size();
+    default:
+        return 0;
+    }
 }

@@ -12,9 +12,21 @@
 // `PostMessage` queues an event on the widget, delivered in posting order by
 // the event loop (and by the kernel's PeekMessageLoop, which pumps it).
 // `WindowProc` hands WM_COMMAND to `OnCommand` and other messages to the
-// ON_MESSAGE entries of the message map.
+// ON_MESSAGE entries of the message map, then to `DefWindowProc`.
+//
+// Painting: `Create` gives a window a plain widget that the window paints
+// itself. A window whose map has ON_WM_PAINT gets WM_PAINT (through
+// `WindowProc`) whenever Qt paints its widget, and draws with a `CPaintDC`
+// (ui/dc.h); `CWnd::OnEraseBkgnd` fills the background with the window
+// colour. `Create`, `OnPaint` and `OnEraseBkgnd` are in wndpaint.cpp.
+//
+// The window text goes through messages, as in Windows: `SetWindowText` sends
+// WM_SETTEXT and `GetWindowText` WM_GETTEXTLENGTH and WM_GETTEXT, which a
+// control answers with its own text (an edit's contents, a button's caption)
+// and any other window with its title.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <QPointer>
@@ -22,7 +34,9 @@
 
 #include "ui/cmdtarget.h"
 #include "ui/geometry.h"
+#include "ui/winstyles.h"
 
+class CDC;
 class CFrameWnd;
 class TWndBridge;
 
@@ -82,10 +96,24 @@ public:
     void SetFocus();
     // Deletes the widget (and so the handle); TRUE when there was one.
     BOOL DestroyWindow();
+    // Gives this window a plain widget of its own at `rect` (in the parent's
+    // client pixels): a child of `parent` with WS_CHILD, else a top-level
+    // window (without a frame with WS_POPUP), shown with WS_VISIBLE. A child
+    // gets control id `id`. `className` is accepted for the callers' sake
+    // and may be null; a class of the window-class registry (ui/wndclass.h)
+    // makes windows of its own and is refused. FALSE when this window already
+    // has a widget or a child has no parent window.
+    BOOL Create(const char* className, const char* windowName, DWORD style, const CRect& rect, CWnd* parent, UINT id);
+    // Takes over the window `window` of another object, with its widget and
+    // handle: its messages come to this object's map and `DefWindowProc`
+    // from now on, and the other object is left without a window. FALSE when
+    // this object has a window, or `window` is none or this object's.
+    BOOL SubclassWindow(HWND window);
 
     // Runs command `LOWORD(wParam)` on this window's route when its update
     // state allows it (a command nobody handles is disabled and does
-    // nothing). TRUE when a handler ran.
+    // nothing). A control's notification (lParam the control's handle) goes
+    // to the map's entries for its code. TRUE when a handler ran.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
 
 protected:
@@ -96,6 +124,10 @@ protected:
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Runs after the widget is gone.
     virtual void PostNcDestroy() {}
+    // The handlers that ON_WM_PAINT and ON_WM_ERASEBKGND name when a class
+    // has none of its own: painting nothing, and filling the background.
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
 
 private:
     friend class TWndBridge;

@@ -90,7 +90,7 @@ protected:
                 seen.body = dialog.GetDlgItemText(102);
                 seen.caption = dialog.GetWindowText();
                 seen.cancelEnabled = dialog.GetDlgItem(IDCANCEL)->IsWindowEnabled();
-                seen.detailsVisible = dialog.GetDlgItem(57670)->GetWidget()->isVisibleTo(dialog.GetWidget());
+                seen.detailsVisible = dialog.GetDlgItem(ID_HELP)->GetWidget()->isVisibleTo(dialog.GetWidget());
                 shown.push_back(seen);
                 if (answerHook)
                     answerHook(dialog);

@@ -173,7 +173,7 @@ public:
     int CreateToolBars() override
     {
         for (int i = 0; demo && i < 3; ++i)
-            if (!toolBars[static_cast<std::size_t>(i)].Init(this, 200 + i))
+            if (!toolBars[static_cast<std::size_t>(i)].Init(this, IDT_COMPOSER_STANDARD + i))
                 return 0;
         return 1;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "capture/tokens.h"
+#include "support/capture/capture_cases.h"
 #include "support/capture/capture_harness.h"
 #include "support/platform/file_text.h"
 #include "support/platform/program_run.h"
@@ -21,14 +22,6 @@
 namespace {
 
 const char* const kCtags = "/usr/bin/ctags";
-
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
 
 std::vector<std::string> Split(const std::string& text, char separator)
 {
@@ -177,7 +170,7 @@ TEST_P(RealHeaderTest, ParsesWholeAndListsWhatCtagsLists)
     for (const char* word : header.modifiers)
         h.Dictionary().Add(word, TK_MODIFIER);
     const std::string name = std::string(header.path).substr(std::string(header.path).rfind('/') + 1);
-    ASSERT_EQ(h.Parse(name, text), 1) << Joined(h.Log());
+    ASSERT_EQ(h.Parse(name, text), 1) << JoinedLines(h.Log());
     const std::set<std::string> captured = CaptureNames(h.Table());
 
     std::set<std::string> differences;
@@ -190,7 +183,7 @@ TEST_P(RealHeaderTest, ParsesWholeAndListsWhatCtagsLists)
     std::set<std::string> named;
     for (const Difference& d : header.differences)
         named.insert(d.line);
-    EXPECT_EQ(differences, named) << Joined(h.Log());
+    EXPECT_EQ(differences, named) << JoinedLines(h.Log());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -31,11 +31,11 @@ TEST(DemoFrame, RendersWithMenuToolBarsAndStatusBar)
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QString(ZRVN_TEST_BIN_DIR) + "/ui_demo.png"));
 
-    // The first button of tool bar 200 (New Class) is drawn on a navy plate,
+    // The first button of tool bar IDT_COMPOSER_STANDARD (New Class) is drawn on a navy plate,
     // the second (Open Class) on a green one.
     QToolBar* bar = frame->toolBars[0].GetToolBar();
-    QWidget* newClass = bar->widgetForAction(frame->toolBars[0].FindButton(8960));
-    QWidget* openClass = bar->widgetForAction(frame->toolBars[0].FindButton(8961));
+    QWidget* newClass = bar->widgetForAction(frame->toolBars[0].FindButton(ID_FILE_NEW_CLASS));
+    QWidget* openClass = bar->widgetForAction(frame->toolBars[0].FindButton(ID_FILE_OPEN_CLASS));
     ASSERT_NE(newClass, nullptr);
     EXPECT_GT(CountColour(newClass->grab().toImage(), qRgb(0x00, 0x00, 0x80)), 50);
     EXPECT_GT(CountColour(openClass->grab().toImage(), qRgb(0x00, 0x80, 0x00)), 50);

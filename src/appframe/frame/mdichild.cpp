@@ -11,6 +11,7 @@
 #include "kernel/fmtbuf.h"
 #include "kernel/history.h"
 #include "kernel/system.h"
+#include "kernel/uistrings.h"
 #include "platform/window.h"
 #include "ui/msgbox.h"
 
@@ -53,8 +54,8 @@ private:
 
 BEGIN_MESSAGE_MAP(TZorvaneMDIChild, CMDIChildWnd)
 ON_MESSAGE(WM_CLOSE, OnClose)
-ON_COMMAND(TZorvaneMDIChild::IdRefresh, OnCmdCommonRefresh)
-ON_COMMAND(TZorvaneMDIChild::IdActiveWindowHelp, OnCmdHelpActiveChild)
+ON_COMMAND(ID_VIEW_REFRESH, OnCmdCommonRefresh)
+ON_COMMAND(ID_HELP_ACTIVE_WINDOW, OnCmdHelpActiveChild)
 END_MESSAGE_MAP()
 
 TZorvaneMDIChild::TZorvaneMDIChild(TZorvaneMDIFrame* frame) : frame(frame) {}
@@ -141,7 +142,8 @@ int TZorvaneMDIChild::CanClose()
         return TRUE;
     ActivateFrame(-1);
     TSystem* system = GetSystem();
-    String format = system ? system->UIStringOr(IdsChangedQuestion, "{%s}%0 has changed.  Save changes?") : String();
+    String format =
+        system ? system->UIStringOr(IDS_HAS_CHANGED_SAVE_CHANGES, "{%s}%0 has changed.  Save changes?") : String();
     if (format.Length() == 0)
         format = "{%s}%0 has changed.  Save changes?";
     TFmtBuf question;
