@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 
 class TSplashWidget : public QWidget {
 public:

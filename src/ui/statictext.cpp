@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 #include "ui/qt/ctrlwidget.h"
 
 namespace {

@@ -60,9 +60,16 @@ QWidget* AfxOwnerWidget(CWnd* owner)
     return TModalOwner(owner).Widget();
 }
 
+TQtModal::TQtModal(QDialog* dialog) : dialog(dialog) {}
+
 TQtModal::~TQtModal()
 {
     delete dialog.data();
+}
+
+QDialog* TQtModal::Get() const
+{
+    return static_cast<QDialog*>(dialog.data());
 }
 
 std::optional<int> TQtModal::Exec()
@@ -70,7 +77,7 @@ std::optional<int> TQtModal::Exec()
     if (dialog.isNull())
         return std::nullopt;
     // exec's own loop ends when the dialog is deleted with its owner.
-    int result = dialog->exec();
+    int result = Get()->exec();
     if (dialog.isNull())
         return std::nullopt;
     return result;

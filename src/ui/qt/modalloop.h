@@ -67,18 +67,19 @@ class TQtModal {
 public:
     // Takes `dialog`, made with new (a child of its owner's widget or of
     // none).
-    explicit TQtModal(QDialog* dialog) : dialog(dialog) {}
+    explicit TQtModal(QDialog* dialog);
     // Deletes the dialog when it is still there.
     ~TQtModal();
     TQtModal(const TQtModal&) = delete;
     TQtModal& operator=(const TQtModal&) = delete;
 
     // The dialog; null once it went with its owner.
-    QDialog* Get() const { return dialog.data(); }
+    QDialog* Get() const;
     // Runs the dialog modally: its result code, or nothing when it went with
     // its owner during the loop.
     std::optional<int> Exec();
 
 private:
-    QPointer<QDialog> dialog;
+    // A QObject pointer, so that this header needs no more of QDialog.
+    QPointer<QObject> dialog;
 };
