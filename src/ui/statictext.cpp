@@ -5,8 +5,8 @@
 #include <QVariant>
 
 #include "ui/gdiobjects.h"
-#include "ui/qt/gdiqt.h"
 #include "ui/qt/ctrlwidget.h"
+#include "ui/qt/gdiqt.h"
 
 namespace {
 
