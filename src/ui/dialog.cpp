@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include "ui/dataexchange.h"
+#include "ui/qt/modalloop.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -20,6 +21,14 @@ std::map<UINT, TDialogHook>& Hooks()
 {
     static std::map<UINT, TDialogHook> hooks;
     return hooks;
+}
+
+// Clears a parent pointer whose window (`handle`) is gone, so that no later
+// call of the dialog reaches it.
+void ForgetGoneParent(CWnd*& parent, HWND handle)
+{
+    if (parent != nullptr && handle != nullptr && !platform::IsWindow(handle))
+        parent = nullptr;
 }
 
 UINT KindOf(const TResDialogItem* item)
@@ -240,9 +249,8 @@ int CDialog::DoModal()
 {
     if (!CreateDialogWindow(nullptr))
         return -1;
-    CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    if (owner == this || (owner != nullptr && !owner->IsWindowEnabled()))
-        owner = nullptr;
+    TModalOwner owner(m_pParentWnd, this);
+    HWND parent = m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : nullptr;
     modalResult = -1;
     QEventLoop modalLoop;
     loop = &modalLoop;
@@ -250,17 +258,23 @@ int CDialog::DoModal()
     if (OnInitDialog())
         FocusFirstControl();
     if (loop != nullptr) {
-        if (owner != nullptr)
-            owner->EnableWindow(FALSE);
+        owner.Disable();
+        // A dialog whose owner is destroyed under it (a command served inside
+        // this loop closed the window) ends unanswered, as Cancel.
+        owner.WhenGone(&modalLoop, [this, parent] {
+            ForgetGoneParent(m_pParentWnd, parent);
+            if (IsModalRunning())
+                EndDialog(IDCANCEL);
+        });
         ShowWindow(SW_SHOW);
         GetWidget()->activateWindow();
         QMetaObject::invokeMethod(
             GetWidget(), [this] { RunHook(); }, Qt::QueuedConnection);
         modalLoop.exec(QEventLoop::DialogExec);
-        if (owner != nullptr)
-            owner->EnableWindow(TRUE);
+        owner.Enable();
     }
     loop = nullptr;
+    ForgetGoneParent(m_pParentWnd, parent);
     DestroyWindow();
     DestroyControls();
     return modalResult;

@@ -15,6 +15,11 @@
 // clicks the default button (OK when there is none). Modeless: `Create`
 // makes and shows the window, which lives until `DestroyWindow`.
 //
+// The loop keeps its owner by handle: when the owner's window is destroyed
+// while the dialog runs (a command served inside the loop closed it), the
+// dialog ends with IDCANCEL and forgets that parent; the caller checks its
+// own window before it touches it again.
+//
 // A click or change in a control reaches the message map as WM_COMMAND with
 // the control's id and notification code: ON_COMMAND and ON_BN_CLICKED
 // entries take clicks, ON_EN_CHANGE, ON_CBN_SELCHANGE ... the others

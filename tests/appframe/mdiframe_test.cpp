@@ -225,6 +225,36 @@ TEST_F(MdiFrameTest, AnsweringNoClearsTheMarkAndLetsTheChildClose)
     EXPECT_EQ(child->GetWindowText(), "Shape");
 }
 
+// The application holds its command handler by pointer: a frame that goes
+// takes itself off, so that a string served later reaches nothing.
+TEST_F(MdiFrameTest, AFrameThatGoesIsNoLongerTheCommandHandler)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    app.SetCommandHandler(frame);
+    delete frame->GetWidget();  // the frame deletes itself with its window
+    frame = nullptr;
+    EXPECT_EQ(app.GetCommandHandler(), nullptr);
+    EXPECT_EQ(app.ProcessCmdLine("[Show]"), 1);
+}
+
+// A command served inside the question's loop closes the child (as "[Close]"
+// from another program does): whatever the answer, nothing of the child is
+// touched after the box, and the close is not agreed to twice.
+TEST_F(MdiFrameTest, AChildClosedWhileItsCloseQuestionIsUpIsNotTouchedAfterIt)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    ASSERT_TRUE(frame->Open("Shape", nullptr));
+    TDemoChild* child = Child("Shape");
+    child->Dirty(1);
+    TMessageBoxScript asking = SetMessageBoxScript([child](const char*, const char*, UINT) {
+        child->Close();
+        return IDYES;
+    });
+    EXPECT_FALSE(child->CanClose());
+    SetMessageBoxScript(asking);
+    EXPECT_EQ(Child("Shape"), nullptr);
+}
+
 TEST_F(MdiFrameTest, CancelStopsCloseAllAndVetoesTheFrameClose)
 {
     ASSERT_NE(MakeFrame(), nullptr);

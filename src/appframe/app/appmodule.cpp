@@ -453,7 +453,8 @@ int TZorvaneModule::OnDDECommand(char* text)
         return 1;
     if (commandHandler->ExecDdeCommand(text))
         return 1;
-    return system != nullptr ? system->ErrorMsg(*commandHandler) : 0;
+    // A handler that went while the string ran has taken itself off.
+    return system != nullptr && commandHandler != nullptr ? system->ErrorMsg(*commandHandler) : 0;
 }
 
 BOOL TZorvaneApp::InitInstance()

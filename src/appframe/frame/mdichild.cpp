@@ -12,6 +12,7 @@
 #include "kernel/history.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
+#include "platform/window.h"
 #include "ui/msgbox.h"
 
 // Turns the Qt events of a child's window into the child's protocol: the
@@ -147,7 +148,13 @@ int TZorvaneMDIChild::CanClose()
         format = "{%s}%0 has changed.  Save changes?";
     TFmtBuf question;
     question.Printf(format.c_str(), GetWindowDescription().c_str());
-    switch (AfxMessageBox(question.Str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    // The box is this window's, so that it goes with it when a command served
+    // inside its loop closes the window; then nothing of it may be touched.
+    const HWND self = m_hWnd;
+    const int answer = AfxMessageBox(question.Str(), MB_YESNOCANCEL | MB_ICONQUESTION, this);
+    if (!platform::IsWindow(self))
+        return FALSE;
+    switch (answer) {
     case IDYES:
         return Save();
     case IDNO:

@@ -40,6 +40,7 @@
 #include "kernel/system.h"
 #include "kernel/vectors.h"
 #include "model/classref.h"
+#include "platform/window.h"
 
 // The frame's window events that become the frame's messages: the close box
 // posts WM_CLOSE, local files dropped on the window are opened.
@@ -224,6 +225,9 @@ TZorvaneMDIFrame::TZorvaneMDIFrame(TZorvaneApp* app) : app(app) {}
 
 TZorvaneMDIFrame::~TZorvaneMDIFrame()
 {
+    // The application holds its command handler by pointer.
+    if (app != nullptr && app->GetCommandHandler() == this)
+        app->SetCommandHandler(nullptr);
     FreeStandardToolbox();
 }
 
@@ -612,6 +616,7 @@ int TZorvaneMDIFrame::ExecZorvaneDdeCommand()
     int showState = kNone;
     int ok = 1;
     String parameter;
+    const HWND self = m_hWnd;
     switch (command.GetZorvaneCmd()) {
     case TZorvaneDdeCommand::Open:
         ok = GetDdeParm(parameter) && Open(parameter.c_str(), nullptr);
@@ -670,6 +675,9 @@ int TZorvaneMDIFrame::ExecZorvaneDdeCommand()
     default:
         return TZorvaneDdeCommandHandler::ExecZorvaneDdeCommand();
     }
+    // A string served inside a command's loop may have closed this frame.
+    if (!platform::IsWindow(self))
+        return ok;
     if (!ok) {
         if (!Error())
             Fail(ESP_GENERAL_FAILURE, command.GetCmd().c_str());
@@ -878,7 +886,11 @@ void TZorvaneMDIFrame::OnCmdCommonChDir()
     TSystem* system = GetSystem();
     String dir;
     ESP result;
-    if (!FrameDialogs().selectDir(this, dir, 7104, workingDirHistory.c_str(), result)) {
+    const HWND self = m_hWnd;
+    const bool chosen = FrameDialogs().selectDir(this, dir, 7104, workingDirHistory.c_str(), result);
+    if (!platform::IsWindow(self))
+        return;  // closed while the dialog ran
+    if (!chosen) {
         if (result.Status() != ESP_CANCELED && system)
             system->ErrorMsg(result);
         return;
