@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ui/qt/gdiqt.h"
 #include "ui/wnd.h"
 
 namespace {
@@ -46,11 +47,7 @@ QCursor QtCursor(HCURSOR cursor)
 {
     if (platform::IsStandardCursor(cursor))
         return QCursor(StandardShape(cursor->id));
-    QImage image(cursor->width, cursor->height, QImage::Format_ARGB32);
-    for (int y = 0; y < cursor->height; ++y)
-        for (int x = 0; x < cursor->width; ++x)
-            image.setPixel(x, y, cursor->argb[static_cast<std::size_t>(y) * cursor->width + x]);
-    return QCursor(QPixmap::fromImage(image), cursor->hotX, cursor->hotY);
+    return QCursor(QPixmap::fromImage(ImageFromCursor(*cursor)), cursor->hotX, cursor->hotY);
 }
 
 // The application's cursor: what SetCursor set, the scopes alive in the order

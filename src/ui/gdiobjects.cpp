@@ -59,15 +59,32 @@ std::uint32_t ColourRef(const QColor& colour)
            static_cast<std::uint32_t>(colour.blue());
 }
 
+namespace {
+
+// `width` * `height` pixels 0xAARRGGBB, row by row from the top.
+QImage ImageFromPixels(const std::uint32_t* argb, int width, int height)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, argb[static_cast<std::size_t>(y) * width + x]);
+    return image;
+}
+
+}  // namespace
+
 QImage ImageFromIcon(const TIcon& icon)
 {
     if (icon.width < 1 || icon.height < 1 || icon.argb.size() < static_cast<std::size_t>(icon.width) * icon.height)
         return QImage();
-    QImage image(icon.width, icon.height, QImage::Format_ARGB32);
-    for (int y = 0; y < icon.height; ++y)
-        for (int x = 0; x < icon.width; ++x)
-            image.setPixel(x, y, icon.argb[static_cast<std::size_t>(y) * icon.width + x]);
-    return image;
+    return ImageFromPixels(icon.argb.data(), icon.width, icon.height);
+}
+
+QImage ImageFromCursor(const TResCursor& cursor)
+{
+    if (cursor.argb == nullptr || cursor.width < 1 || cursor.height < 1)
+        return QImage();
+    return ImageFromPixels(cursor.argb, cursor.width, cursor.height);
 }
 
 QColor QColorFromRef(COLORREF colour)

@@ -30,6 +30,7 @@
 #include "support/qt/recording_window.h"
 #include "support/qt/ui_assets.h"
 #include "ui/cursor.h"
+#include "ui/qt/gdiqt.h"
 #include "ui/splash.h"
 
 namespace {
@@ -125,14 +126,6 @@ std::vector<std::uint32_t> Pixels(const std::uint32_t* argb, int count)
     return std::vector<std::uint32_t>(argb, argb + count);
 }
 
-QImage ImageOf(HCURSOR cursor)
-{
-    QImage image(cursor->width, cursor->height, QImage::Format_ARGB32);
-    for (int y = 0; y < cursor->height; ++y)
-        for (int x = 0; x < cursor->width; ++x)
-            image.setPixel(x, y, cursor->argb[static_cast<std::size_t>(y) * cursor->width + x]);
-    return image;
-}
 
 // The user-interface library, current for the fixture's lifetime as it is for
 // a program once its system is loaded.
@@ -274,17 +267,18 @@ TEST_F(OwnResourcesTest, ItsCursorOverAWindowAndOverTheApplication)
     QCursor shown = window.GetWidget()->cursor();
     EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
     EXPECT_EQ(shown.hotSpot(), QPoint(3, 5));
-    EXPECT_EQ(shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), ImageOf(own));
+    EXPECT_EQ(shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), ImageFromCursor(*own));
 
     // The library's cursor of the same id is another picture.
     HCURSOR library = platform::LoadCursor(assets.Module(), IDC_DRAG_NODROP);
     AfxSetCursor(&window, library);
-    EXPECT_NE(window.GetWidget()->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32), ImageOf(own));
+    EXPECT_NE(
+        window.GetWidget()->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32), ImageFromCursor(*own));
 
     SetCursor(own);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(
-        QGuiApplication::overrideCursor()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), ImageOf(own));
+    EXPECT_EQ(QGuiApplication::overrideCursor()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+        ImageFromCursor(*own));
     SetCursor(nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

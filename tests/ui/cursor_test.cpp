@@ -17,6 +17,7 @@
 #include "kernel/uiimages.h"
 #include "support/qt/recording_window.h"
 #include "support/qt/ui_assets.h"
+#include "ui/qt/gdiqt.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ Qt::CursorShape AppShape()
     return cursor != nullptr ? cursor->shape() : Qt::BlankCursor;
 }
 
-// The pixels of a cursor resource as an image, row by row from the top.
-QImage ImageOf(HCURSOR cursor)
-{
-    QImage image(cursor->width, cursor->height, QImage::Format_ARGB32);
-    for (int y = 0; y < cursor->height; ++y)
-        for (int x = 0; x < cursor->width; ++x)
-            image.setPixel(x, y, cursor->argb[static_cast<std::size_t>(y) * cursor->width + x]);
-    return image;
-}
 
 class CursorTest : public ::testing::Test {
 protected:
@@ -118,7 +110,7 @@ TEST_F(CursorTest, AResourceCursorOverAWindowAndBackToItsDefault)
     EXPECT_EQ(AfxSetCursor(&window, copy), nullptr) << "nothing set before";
     EXPECT_EQ(widget->cursor().shape(), Qt::BitmapCursor);
     EXPECT_EQ(widget->cursor().hotSpot(), QPoint(1, 1));
-    EXPECT_EQ(widget->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32), ImageOf(copy));
+    EXPECT_EQ(widget->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32), ImageFromCursor(*copy));
 
     HCURSOR sizing = platform::LoadCursor(nullptr, IDC_SIZEWE);
     EXPECT_EQ(AfxSetCursor(&window, sizing), copy);
@@ -136,8 +128,8 @@ TEST_F(CursorTest, SetCursorUnderScopedCursors)
     EXPECT_EQ(SetCursor(move), nullptr);
     EXPECT_EQ(GetCursor(), move);
     ASSERT_EQ(AppShape(), Qt::BitmapCursor);
-    EXPECT_EQ(
-        QGuiApplication::overrideCursor()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32), ImageOf(move));
+    EXPECT_EQ(QGuiApplication::overrideCursor()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+        ImageFromCursor(*move));
     {
         CWaitCursor wait;
         EXPECT_EQ(AppShape(), Qt::WaitCursor);

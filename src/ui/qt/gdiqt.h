@@ -11,6 +11,7 @@
 #include <QPen>
 #include <memory>
 
+#include "platform/cursor.h"
 #include "platform/gdi.h"
 #include "platform/icon.h"
 #include "ui/gdiobjects.h"
@@ -22,6 +23,8 @@ QImage ImageFromBitmap(const TBitmap& bitmap, int transparentIndex = -1);
 // The picture of an icon record (platform/icon.h), its alpha kept; a null
 // image for a record with fewer pixels than its size.
 QImage ImageFromIcon(const TIcon& icon);
+// The picture of a drawn cursor; a null image for a standard cursor.
+QImage ImageFromCursor(const TResCursor& cursor);
 QFont FontFromRecord(const TFont& font);
 // A colour in the records' order (0x00RRGGBB).
 std::uint32_t ColourRef(const QColor& colour);
