@@ -375,6 +375,10 @@ void THTMLGenerator::ReportUnreadLine(const char* file, int line, const char* wh
 
 void THTMLGenerator::ReportLeftOut(const char* file, const String& what)
 {
+    // A reader run without a system (a check of the data files alone) only
+    // leaves the line out.
+    if (system == nullptr)
+        return;
     ESP note;
     note.Fail(ESP_INVALID_INPUT, what + "; left out", file);
     system->InfoMsg(note);
