@@ -124,6 +124,7 @@ public:
         dictionary.Add("BEGIN_INTERFACE_PART", TK_MFC_BEGIN_PART);
         dictionary.Add("END_INTERFACE_PART", TK_MFC_END_PART);
         dictionary.Add("ASSERT", TK_STMT_MACRO);
+        dictionary.Add("USEMAC", TK_MACRO_USAGE);
         dictionary.Add("TYPEMAC", TK_TYPE_MACRO);
         dictionary.Add("NAMEMAC", TK_IDENTIFIER_MACRO);
         dictionary.Add("IGNOREMAC", TK_IGNORE_MACRO);
@@ -229,7 +230,7 @@ private:
                 importer.LocMsg() ? importer.LocMsg() : "");
             FUZZ_CHECK(0, "the DX reader applies the whole export");
         }
-        classExported.ReachIf(!table.GetClassList().empty());
+        classExported.ReachIf(table.GetClassList().Count() > 0);
     }
 
     TFICaptureOptions options;

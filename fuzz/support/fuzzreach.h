@@ -24,14 +24,7 @@
 
 class TFuzzPoint {
 public:
-    explicit TFuzzPoint(const char* name) : name(name)
-    {
-        // The list first, then the report: at exit the report runs before
-        // the list goes.
-        Points().push_back(this);
-        static const bool reporting = std::atexit(Report) == 0;
-        (void)reporting;
-    }
+    explicit TFuzzPoint(const char* name) : name(name) { Points().push_back(this); }
     TFuzzPoint(const TFuzzPoint&) = delete;
     TFuzzPoint& operator=(const TFuzzPoint&) = delete;
 
@@ -42,6 +35,14 @@ public:
         if (cond)
             Reach();
         return cond;
+    }
+
+    // Once per process, before any point: the list is made, then the report
+    // is registered, so that at exit the report runs before the list goes.
+    static bool StartReport()
+    {
+        Points();
+        return std::atexit(Report) == 0;
     }
 
 private:
@@ -73,6 +74,9 @@ private:
     std::size_t count = 0;
 };
 
+// A target that names no point is reported as well.
+inline const bool theFuzzReport = TFuzzPoint::StartReport();
+
 // Stops the process with a message when the target's set-up failed.
 inline void FuzzSetUp(bool ready, const char* what)
 {
@@ -80,5 +84,5 @@ inline void FuzzSetUp(bool ready, const char* what)
         return;
     std::fprintf(stderr, "fuzz: the set-up failed: %s\n", what);
     std::fflush(stderr);
-    ::_exit(2);
+    std::exit(2);
 }
