@@ -12,8 +12,10 @@
 //
 // Promises: GenHTML answers 1 exactly when the toolbox holds no failure; the
 // DX file is removed whatever happened; the browser is asked for at most
-// once, only when asked to and only by a successful run, and only for the
-// start page of a web that has its class list. Points the seeds reach: a web
+// once, only when asked to, and only for the start page of a web that has
+// its class list (a read that fails between classes still completes the web
+// of the classes read so far, browser and all, and then reports the
+// failure). Points the seeds reach: a web
 // written, a class page ("Main.htm" of a class) written, a chart (a class's
 // "Hierarchy.htm") written, the browser asked for.
 #include <sys/stat.h>
@@ -130,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!Exists(dx), "the DX file is removed");
     FUZZ_CHECK(toolbox.urls.size() <= 1, "the browser is asked for at most once");
     if (!toolbox.urls.empty()) {
-        FUZZ_CHECK(options.invokeBrowser && result, "only when asked, after a successful run");
+        FUZZ_CHECK(options.invokeBrowser, "only when asked");
         FUZZ_CHECK(toolbox.urls[0] == web + "/default.htm", "the start page");
         FUZZ_CHECK(Exists(web + "/Objects/List.htm"), "the web has its class list");
         browserAsked.Reach();
