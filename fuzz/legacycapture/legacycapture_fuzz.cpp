@@ -111,6 +111,14 @@ std::string Capture(const TSettings& settings, const std::string& text, const st
 
 }  // namespace
 
+// The system object is made before the first input, so that a set-up that
+// fails stops the target at once.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    TFuzzSystem::Get();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     TFuzzInput input(data, size);
