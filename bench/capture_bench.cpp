@@ -1,6 +1,6 @@
 // The capture's throughput over a whole header tree: every file parsed into
-// one symbol table, then every captured class exported as DX into memory,
-// against Universal Ctags indexing the same files. Both run as child
+// one symbol table, then every captured class exported as DX into a file,
+// against Universal Ctags indexing the same files into its tags file. Both run as child
 // processes in turn, round after round (bench/childrun.h); the benchmark
 // prints for each the best processor time (user + system), wall time and
 // peak memory of its rounds and the ratios, and for each tool the files read
@@ -16,7 +16,7 @@
 // /usr/bin/ctags unless ZRVN_CTAGS names another.
 //
 // With --capture the program is the measured child: it captures the tree,
-// writes the DX to the file unless it is "-", and prints its counts on one
+// writes the DX to the file ("-": none), and prints its counts on one
 // line. Run by hand, it saves the DX of a tree to compare byte for byte
 // between two builds.
 #include <time.h>
@@ -28,7 +28,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,7 +77,7 @@ std::vector<std::string> Headers(const fs::path& tree)
 }
 
 // Parse, symbol table and DX export of every file, the DX into `dx`.
-Counts Capture(const std::vector<std::string>& files, TAbsCaptureDict& dictionary, std::ostringstream& dx)
+Counts Capture(const std::vector<std::string>& files, TAbsCaptureDict& dictionary, std::ostream& dx)
 {
     Counts counts;
     TFICaptureOptions options;
@@ -102,13 +101,15 @@ Counts Capture(const std::vector<std::string>& files, TAbsCaptureDict& dictionar
             ++counts.classes;
         counts.functions += cls->functions.Count();
     }
-    counts.bytes = dx.str().size();
+    dx.flush();
+    counts.bytes = static_cast<size_t>(dx.tellp());
     counts.exportTime = ProcessSeconds() - exportStart;
     table.Reset();
     return counts;
 }
 
 // The child: capture_bench --capture <dx file | -> [tree [dictionary.ini]].
+// The DX goes to the file as the capture tool writes it ("-": /dev/null).
 int CaptureRun(int argc, char** argv)
 {
     const fs::path tree = argc > 3 ? argv[3] : "/usr/include/FL";
@@ -116,15 +117,12 @@ int CaptureRun(int argc, char** argv)
     TCaptureDictTable dictionary(argc > 4 ? &ini : nullptr);
     if (argc <= 4)
         dictionary.Add("FL_EXPORT", TK_MODIFIER);
-    std::ostringstream dx;
+    const std::string target = std::string(argv[2]) == "-" ? "/dev/null" : argv[2];
+    std::ofstream dx(target, std::ios::binary);
     const Counts counts = Capture(Headers(tree), dictionary, dx);
-    if (std::string(argv[2]) != "-") {
-        std::ofstream out(argv[2], std::ios::binary);
-        const std::string text = dx.str();
-        if (!out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
-            std::fprintf(stderr, "capture_bench: cannot write %s\n", argv[2]);
-            return 1;
-        }
+    if (!dx) {
+        std::fprintf(stderr, "capture_bench: cannot write %s\n", target.c_str());
+        return 1;
     }
     std::printf("%d %d %d %zu %.6f\n", counts.filesWhole, counts.classes, counts.functions, counts.bytes,
         counts.exportTime);
@@ -199,7 +197,9 @@ int main(int argc, char** argv)
         for (const std::string& file : files)
             out << file << '\n';
     }
-    TChildCommand capture{{fs::read_symlink("/proc/self/exe").string(), "--capture", "-", tree.string()}, counted};
+    TChildCommand capture{
+        {fs::read_symlink("/proc/self/exe").string(), "--capture", (work / "capture.dx").string(), tree.string()},
+        counted};
     if (argc > 2)
         capture.argv.push_back(argv[2]);
     const TChildCommand indexer{{ctags, "--languages=C++", "--langmap=C++:+.H", "--kinds-C++=+p", "--fields=+K", "-f",
