@@ -19,6 +19,11 @@ const char kFileHeader[] = "14410";
 // of many lines is one write.
 constexpr size_t kPendingLimit = 64 * 1024;
 
+// Reading fetches at least this much of the file at a time: texts are read
+// back mostly in the order they were registered, and a stored byte never
+// changes, so the next text is usually in memory already.
+constexpr int kReadWindow = 64 * 1024;
+
 }  // namespace
 
 // ----------------------------------------------------------- TRegisteredText
@@ -58,6 +63,7 @@ void TRegisteredTextTable::CloseTextFile()
         ::close(fd);
     fd = -1;
     fileEnd = -1;
+    cacheLen = 0;
 }
 
 int TRegisteredTextTable::DeleteTextFile()
@@ -85,19 +91,39 @@ int TRegisteredTextTable::SeekEnd()
 
 int TRegisteredTextTable::Read()
 {
-    // Read at the chunk offset without moving the file position, which stays
-    // at the end for a registration under way.
     LONG32 remaining = textEnd - chunkOffset;
     int want = remaining < chunkSize ? static_cast<int>(remaining) : chunkSize;
+    const bool cached = chunkOffset >= cacheStart && chunkOffset + want <= cacheStart + cacheLen;
+    if (!cached && !FillReadCache(want))
+        return 0;
+    const LONG32 available = cacheStart + cacheLen - chunkOffset;
+    const int got = available < want ? static_cast<int>(available) : want;
+    lastReadCount = got;
+    if (got <= 0) {
+        lastReadCount = 0;
+        return Fail(ESP_END_OF_FILE, path.Path());
+    }
+    std::memcpy(chunkBuf, readCache.data() + (chunkOffset - cacheStart), static_cast<size_t>(got));
+    return 1;
+}
+
+int TRegisteredTextTable::FillReadCache(int want)
+{
+    // Read at the chunk offset without moving the file position, which stays
+    // at the end for a registration under way.
+    const size_t size = static_cast<size_t>(want > kReadWindow ? want : kReadWindow);
+    if (readCache.size() < size)
+        readCache.resize(size);
     ssize_t got;
     do
-        got = ::pread(fd, chunkBuf, static_cast<size_t>(want), chunkOffset);
+        got = ::pread(fd, readCache.data(), size, chunkOffset);
     while (got < 0 && errno == EINTR);
-    lastReadCount = static_cast<int>(got);
-    if (got < 0)
+    cacheStart = chunkOffset;
+    cacheLen = got < 0 ? 0 : static_cast<int>(got);
+    if (got < 0) {
+        lastReadCount = -1;
         return Fail(ESP_READ_ERROR, path.Path());
-    if (got == 0)
-        return Fail(ESP_END_OF_FILE, path.Path());
+    }
     return 1;
 }
 
@@ -322,6 +348,8 @@ int TRegisteredTextTable::Flush()
     TxtClose();
     FreeChunkBuffer();
     pending.clear();
+    readCache = std::vector<char>();
+    cacheLen = 0;
     DropRegistration();
     int result = 1;
     if (path.Len() != 0) {

@@ -116,8 +116,11 @@ private:
     int DeleteTextFile();
     // The end of the file, kept in lastPos (and fileEnd).
     int SeekEnd();
-    // Reads the next chunk at the chunk offset into the buffer.
+    // Reads the next chunk at the chunk offset into the buffer, through the
+    // read cache.
     int Read();
+    // Fills the read cache from the chunk offset on.
+    int FillReadCache(int want);
     // Adds to the registration's bytes, written once they fill a buffer or
     // the registration ends.
     int Write(const char* data, int count);
@@ -146,6 +149,9 @@ private:
     int regFailed = 0;
     std::string pending;   // bytes of the registration not written yet
     LONG32 fileEnd = -1;   // the file's size once known, -1 before
+    std::vector<char> readCache;  // bytes of the file from cacheStart on
+    LONG32 cacheStart = 0;
+    int cacheLen = 0;
 };
 
 // A registered name: the one stored copy of its text, null when not registered.
