@@ -45,8 +45,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each tool's figures are the best of this many rounds.
-constexpr int kRounds = 5;
+// Each tool's figures are the best of this many rounds unless
+// $ZRVN_BENCH_ROUNDS says otherwise.
+constexpr int kRounds = 11;
 
 // The processor time of this process so far.
 double ProcessSeconds()
@@ -205,7 +206,8 @@ int main(int argc, char** argv)
     const TChildCommand indexer{{ctags, "--languages=C++", "--langmap=C++:+.H", "--kinds-C++=+p", "--fields=+K", "-f",
                                     tags, "-L", list},
         (work / "ctags.log").string()};
-    const std::vector<TChildCost> costs = RunInTurn({capture, indexer}, kRounds);
+    const int rounds = BenchRounds(kRounds);
+    const std::vector<TChildCost> costs = RunInTurn({capture, indexer}, rounds);
     const Counts captured = ReadCounts(counted);
     const Counts indexed = costs[1].Ran() ? CountTags(tags) : Counts{};
     fs::remove_all(work, error);
@@ -219,7 +221,7 @@ int main(int argc, char** argv)
         captured.filesWhole, captured.classes, captured.functions, captured.bytes);
     std::printf("ctags              %d files with tags, %d classes, %d functions\n", indexed.filesWhole,
         indexed.classes, indexed.functions);
-    std::printf("best of %d rounds   processor        wall  peak memory\n", kRounds);
+    std::printf("best of %2d rounds  processor        wall  peak memory\n", rounds);
     CostLine("capture", costs[0]);
     std::printf("  of which export  %9.3f s\n", captured.exportTime);
     CostLine("ctags", costs[1]);

@@ -109,6 +109,13 @@ std::vector<TChildCost> RunInTurn(const std::vector<TChildCommand>& commands, in
     return best;
 }
 
+int BenchRounds(int fallback)
+{
+    const char* asked = std::getenv("ZRVN_BENCH_ROUNDS");
+    const int rounds = asked != nullptr && *asked != '\0' ? std::atoi(asked) : fallback;
+    return std::max(rounds, kLeastRounds);
+}
+
 double Ratio(double of, double to)
 {
     return to > 0 ? of / to : 0.0;

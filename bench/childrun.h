@@ -36,5 +36,10 @@ TChildCost RunChild(const TChildCommand& command);
 // memory of its rounds; a command that failed once is not Ran().
 std::vector<TChildCost> RunInTurn(const std::vector<TChildCommand>& commands, int rounds);
 
+// The rounds that $ZRVN_BENCH_ROUNDS asks for, else `fallback`; never fewer
+// than three. On a busy machine more rounds bring the best nearer to what
+// the work costs alone.
+int BenchRounds(int fallback);
+
 // The ratio of two figures, 0 when the second is none.
 double Ratio(double of, double to);

@@ -92,8 +92,9 @@ int WebRun(char** argv)
 
 // ---- the parent
 
-// Each child's figures are the best of this many rounds, run in turn.
-constexpr int kRounds = 3;
+// Each child's figures are the best of this many rounds, run in turn,
+// unless $ZRVN_BENCH_ROUNDS says otherwise.
+const int kRounds = BenchRounds(3);
 
 bool WriteList(const std::string& file, const std::vector<TClassRecord>& classes, size_t count)
 {

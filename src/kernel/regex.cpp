@@ -29,7 +29,11 @@ enum WalkAnswer { kWalkStop, kWalkOn, kWalkSkipChildren };
 // most patterns are small, so most walks allocate nothing.
 class TWalkStack {
 public:
-    using Entry = std::pair<TRegExNode*, int>;
+    // Plain, so that the entries in place are not initialised at every walk.
+    struct Entry {
+        TRegExNode* node;
+        int depth;
+    };
 
     bool Empty() const { return count == 0; }
     void Push(TRegExNode* node, int depth)
@@ -37,7 +41,7 @@ public:
         if (count < kInline)
             near[count] = {node, depth};
         else
-            far.emplace_back(node, depth);
+            far.push_back({node, depth});
         ++count;
     }
     Entry Pop()
@@ -66,7 +70,7 @@ template <typename Visit> void WalkTree(TRegExNode* root, int level, Visit visit
     TWalkStack pending;
     pending.Push(root, level);
     while (!pending.Empty()) {
-        auto [node, depth] = pending.Pop();
+        const auto [node, depth] = pending.Pop();
         const WalkAnswer answer = visit(node, depth);
         if (answer == kWalkStop)
             return;
@@ -195,6 +199,8 @@ void TRegExNode::Reset()
     // its start; so a node that was not tried since its last reset has a
     // subtree that was not either, and the walk stops there. This keeps the
     // resets that backtracking does proportional to the steps it took.
+    if (!state)
+        return;
     WalkTree(this, 0, [](TRegExNode* node, int) {
         if (!node->state)
             return kWalkSkipChildren;
