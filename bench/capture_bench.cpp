@@ -125,8 +125,8 @@ int CaptureRun(int argc, char** argv)
         std::fprintf(stderr, "capture_bench: cannot write %s\n", target.c_str());
         return 1;
     }
-    std::printf("%d %d %d %zu %.6f\n", counts.filesWhole, counts.classes, counts.functions, counts.bytes,
-        counts.exportTime);
+    std::printf(
+        "%d %d %d %zu %.6f\n", counts.filesWhole, counts.classes, counts.functions, counts.bytes, counts.exportTime);
     return 0;
 }
 
@@ -203,8 +203,8 @@ int main(int argc, char** argv)
         counted};
     if (argc > 2)
         capture.argv.push_back(argv[2]);
-    const TChildCommand indexer{{ctags, "--languages=C++", "--langmap=C++:+.H", "--kinds-C++=+p", "--fields=+K", "-f",
-                                    tags, "-L", list},
+    const TChildCommand indexer{
+        {ctags, "--languages=C++", "--langmap=C++:+.H", "--kinds-C++=+p", "--fields=+K", "-f", tags, "-L", list},
         (work / "ctags.log").string()};
     const int rounds = BenchRounds(kRounds);
     const std::vector<TChildCost> costs = RunInTurn({capture, indexer}, rounds);

@@ -20,7 +20,7 @@ struct TChildCommand {
 };
 
 struct TChildCost {
-    double cpuSeconds = -1;   // user + system; < 0 when the command did not run or failed
+    double cpuSeconds = -1;  // user + system; < 0 when the command did not run or failed
     double wallSeconds = -1;
     long peakKiB = 0;
 

@@ -143,8 +143,8 @@ double PlainWrite(const std::string& from, const std::string& to, size_t& files,
 
 void Line(const char* what, const TChildCost& cost, const char* note)
 {
-    std::printf("%-8s %9.3f s  %9.3f s  %8.1f MiB  %s\n", what, cost.cpuSeconds, cost.wallSeconds,
-        cost.peakKiB / 1024.0, note);
+    std::printf(
+        "%-8s %9.3f s  %9.3f s  %8.1f MiB  %s\n", what, cost.cpuSeconds, cost.wallSeconds, cost.peakKiB / 1024.0, note);
 }
 
 }  // namespace
@@ -202,9 +202,8 @@ int main(int argc, char** argv)
     const std::string webFolder = scratch + "/web";
     fs::create_directories(webFolder);
     // The replace run and the update run after it, in turn, round after round.
-    const std::vector<TChildCost> web = RunInTurn(
-        {{{self, "--web", scratch + "/repo", all, webFolder, "0"}, {}},
-            {{self, "--web", scratch + "/repo", one, webFolder, "1"}, {}}},
+    const std::vector<TChildCost> web = RunInTurn({{{self, "--web", scratch + "/repo", all, webFolder, "0"}, {}},
+                                                      {{self, "--web", scratch + "/repo", one, webFolder, "1"}, {}}},
         kRounds);
     const TChildCost& replace = web[0];
     const TChildCost& update = web[1];

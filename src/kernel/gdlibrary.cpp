@@ -39,8 +39,7 @@ void* Library()
     return library;
 }
 
-template <typename Function>
-Function* Resolve(Function*, const char* name)
+template <typename Function> Function* Resolve(Function*, const char* name)
 {
     void* symbol = ::dlsym(Library(), name);
     if (symbol == nullptr) {
@@ -53,11 +52,11 @@ Function* Resolve(Function*, const char* name)
 }  // namespace
 
 // Defines `name` with the parameters `params`, forwarding `args` to libgd's.
-#define ZRVN_GD_FORWARD(result, name, params, args)                 \
-    result name params                                              \
-    {                                                               \
-        static const auto real = Resolve(&name, #name);             \
-        return real args;                                           \
+#define ZRVN_GD_FORWARD(result, name, params, args)                                                                    \
+    result name params                                                                                                 \
+    {                                                                                                                  \
+        static const auto real = Resolve(&name, #name);                                                                \
+        return real args;                                                                                              \
     }
 
 extern "C" {
@@ -65,12 +64,12 @@ ZRVN_GD_FORWARD(gdImagePtr, gdImageCreate, (int sx, int sy), (sx, sy))
 ZRVN_GD_FORWARD(void, gdImageDestroy, (gdImagePtr image), (image))
 ZRVN_GD_FORWARD(int, gdImageColorAllocate, (gdImagePtr image, int r, int g, int b), (image, r, g, b))
 ZRVN_GD_FORWARD(void, gdImageColorTransparent, (gdImagePtr image, int color), (image, color))
-ZRVN_GD_FORWARD(void, gdImageLine, (gdImagePtr image, int x1, int y1, int x2, int y2, int color),
-    (image, x1, y1, x2, y2, color))
+ZRVN_GD_FORWARD(
+    void, gdImageLine, (gdImagePtr image, int x1, int y1, int x2, int y2, int color), (image, x1, y1, x2, y2, color))
 ZRVN_GD_FORWARD(void, gdImageFilledRectangle, (gdImagePtr image, int x1, int y1, int x2, int y2, int color),
     (image, x1, y1, x2, y2, color))
-ZRVN_GD_FORWARD(void, gdImagePolygon, (gdImagePtr image, gdPointPtr points, int count, int color),
-    (image, points, count, color))
+ZRVN_GD_FORWARD(
+    void, gdImagePolygon, (gdImagePtr image, gdPointPtr points, int count, int color), (image, points, count, color))
 ZRVN_GD_FORWARD(void, gdImageFilledPolygon, (gdImagePtr image, gdPointPtr points, int count, int color),
     (image, points, count, color))
 ZRVN_GD_FORWARD(void, gdImageString, (gdImagePtr image, gdFontPtr font, int x, int y, unsigned char* s, int color),

@@ -147,8 +147,8 @@ private:
     int regSize = 0;
     int regCRC = 0;
     int regFailed = 0;
-    std::string pending;   // bytes of the registration not written yet
-    LONG32 fileEnd = -1;   // the file's size once known, -1 before
+    std::string pending;          // bytes of the registration not written yet
+    LONG32 fileEnd = -1;          // the file's size once known, -1 before
     std::vector<char> readCache;  // bytes of the file from cacheStart on
     LONG32 cacheStart = 0;
     int cacheLen = 0;
