@@ -1,28 +1,33 @@
 // The capture's throughput over a whole header tree: every file parsed into
-// one symbol table, then every captured class exported as DX into memory,
-// against Universal Ctags indexing the same files in the same run. Prints
-// both times and the ratio, and for each tool the files read whole and the
-// classes and functions found.
+// one symbol table, then every captured class exported as DX into a file,
+// against Universal Ctags indexing the same files into its tags file. Both run as child
+// processes in turn, round after round (bench/childrun.h); the benchmark
+// prints for each the best processor time (user + system), wall time and
+// peak memory of its rounds and the ratios, and for each tool the files read
+// whole and the classes and functions found.
 //
 //   capture_bench [tree [dictionary.ini]]
+//   capture_bench --capture <dx file | -> [tree [dictionary.ini]]
 //
 // By default the tree is the FLTK headers (/usr/include/FL, Debian
 // libfltk1.3-dev) with FL_EXPORT as a modifier; a named tree is read with the
 // words of the [CaptureDictionary] section of the named INI file. Headers
 // are the files ending in .h, .H, .hh, .hpp or .hxx below the tree. Ctags is
 // /usr/bin/ctags unless ZRVN_CTAGS names another.
-#include <spawn.h>
-#include <sys/wait.h>
+//
+// With --capture the program is the measured child: it captures the tree,
+// writes the DX to the file ("-": none), and prints its counts on one
+// line. Run by hand, it saves the DX of a tree to compare byte for byte
+// between two builds.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,27 +37,32 @@
 #include "capture/fiexport.h"
 #include "capture/symboltable.h"
 #include "capture/tokens.h"
+#include "childrun.h"
 #include "kernel/capturelog.h"
 #include "kernel/inifile.h"
 
 namespace fs = std::filesystem;
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Each tool's figures are the best of this many rounds unless
+// $ZRVN_BENCH_ROUNDS says otherwise.
+constexpr int kRounds = 11;
 
-double Seconds(Clock::time_point from)
+// The processor time of this process so far.
+double ProcessSeconds()
 {
-    return std::chrono::duration<double>(Clock::now() - from).count();
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 struct Counts {
-    double exportTime = 0;  // of the capture's total
+    double exportTime = 0;  // processor seconds, of the capture's total
     int filesWhole = 0;
     int classes = 0;
     int functions = 0;
+    size_t bytes = 0;  // of DX
 };
 
 std::vector<std::string> Headers(const fs::path& tree)
@@ -67,9 +77,8 @@ std::vector<std::string> Headers(const fs::path& tree)
     return files;
 }
 
-// Parse, symbol table and DX export of every file; the DX text's size in
-// `bytes`.
-Counts Capture(const std::vector<std::string>& files, TAbsCaptureDict& dictionary, size_t& bytes)
+// Parse, symbol table and DX export of every file, the DX into `dx`.
+Counts Capture(const std::vector<std::string>& files, TAbsCaptureDict& dictionary, std::ostream& dx)
 {
     Counts counts;
     TFICaptureOptions options;
@@ -84,8 +93,7 @@ Counts Capture(const std::vector<std::string>& files, TAbsCaptureDict& dictionar
         counts.filesWhole += parser.Parse() == 1 ? 1 : 0;
         table.CloseFile();
     }
-    const auto exportStart = Clock::now();
-    std::ostringstream dx;
+    const double exportStart = ProcessSeconds();
     TFIExportEngine engine(&table, &options, &log, dx);
     for (CsrClass* cls : table.GetClassList()) {
         if (!engine.ExportClass(cls))
@@ -94,26 +102,41 @@ Counts Capture(const std::vector<std::string>& files, TAbsCaptureDict& dictionar
             ++counts.classes;
         counts.functions += cls->functions.Count();
     }
-    bytes = dx.str().size();
-    counts.exportTime = Seconds(exportStart);
+    dx.flush();
+    counts.bytes = static_cast<size_t>(dx.tellp());
+    counts.exportTime = ProcessSeconds() - exportStart;
     table.Reset();
     return counts;
 }
 
-// Runs ctags over the files into `tags`; false when it cannot be run.
-bool RunCtags(const std::string& ctags, const std::string& list, const std::string& tags)
+// The child: capture_bench --capture <dx file | -> [tree [dictionary.ini]].
+// The DX goes to the file as the capture tool writes it ("-": /dev/null).
+int CaptureRun(int argc, char** argv)
 {
-    std::vector<std::string> args = {
-        ctags, "--languages=C++", "--langmap=C++:+.H", "--kinds-C++=+p", "--fields=+K", "-f", tags, "-L", list};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, ctags.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const fs::path tree = argc > 3 ? argv[3] : "/usr/include/FL";
+    TIniFile ini(argc > 4 ? argv[4] : nullptr);
+    TCaptureDictTable dictionary(argc > 4 ? &ini : nullptr);
+    if (argc <= 4)
+        dictionary.Add("FL_EXPORT", TK_MODIFIER);
+    const std::string target = std::string(argv[2]) == "-" ? "/dev/null" : argv[2];
+    std::ofstream dx(target, std::ios::binary);
+    const Counts counts = Capture(Headers(tree), dictionary, dx);
+    if (!dx) {
+        std::fprintf(stderr, "capture_bench: cannot write %s\n", target.c_str());
+        return 1;
+    }
+    std::printf(
+        "%d %d %d %zu %.6f\n", counts.filesWhole, counts.classes, counts.functions, counts.bytes, counts.exportTime);
+    return 0;
+}
+
+// The counts line that CaptureRun printed into `file`.
+Counts ReadCounts(const std::string& file)
+{
+    Counts counts;
+    std::ifstream in(file);
+    in >> counts.filesWhole >> counts.classes >> counts.functions >> counts.bytes >> counts.exportTime;
+    return counts;
 }
 
 // The kinds of the tags file: classes and structs, functions and prototypes,
@@ -144,10 +167,17 @@ Counts CountTags(const std::string& tags)
     return counts;
 }
 
+void CostLine(const char* what, const TChildCost& cost)
+{
+    std::printf("%-18s %9.3f s  %9.3f s  %9.1f MiB\n", what, cost.cpuSeconds, cost.wallSeconds, cost.peakKiB / 1024.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc >= 3 && std::string(argv[1]) == "--capture")
+        return CaptureRun(argc, argv);
     const fs::path tree = argc > 1 ? argv[1] : "/usr/include/FL";
     const char* ctagsEnv = std::getenv("ZRVN_CTAGS");
     const std::string ctags = ctagsEnv != nullptr && *ctagsEnv != '\0' ? ctagsEnv : "/usr/bin/ctags";
@@ -156,42 +186,47 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "capture_bench: %s is no folder (install libfltk1.3-dev or name a tree)\n", tree.c_str());
         return 1;
     }
-    TIniFile ini(argc > 2 ? argv[2] : nullptr);
-    TCaptureDictTable dictionary(argc > 2 ? &ini : nullptr);
-    if (argc <= 2)
-        dictionary.Add("FL_EXPORT", TK_MODIFIER);
     const std::vector<std::string> files = Headers(tree);
-
-    size_t bytes = 0;
-    const auto captureStart = Clock::now();
-    const Counts capture = Capture(files, dictionary, bytes);
-    const double captureTime = Seconds(captureStart);
 
     const fs::path work = fs::temp_directory_path() / ("zrvn-capturebench-" + std::to_string(::getpid()));
     fs::create_directories(work);
     const std::string list = (work / "files").string();
     const std::string tags = (work / "tags").string();
+    const std::string counted = (work / "counts").string();
     {
         std::ofstream out(list);
         for (const std::string& file : files)
             out << file << '\n';
     }
-    const auto ctagsStart = Clock::now();
-    const bool ran = RunCtags(ctags, list, tags);
-    const double ctagsTime = Seconds(ctagsStart);
-    const Counts indexed = ran ? CountTags(tags) : Counts{};
+    TChildCommand capture{
+        {fs::read_symlink("/proc/self/exe").string(), "--capture", (work / "capture.dx").string(), tree.string()},
+        counted};
+    if (argc > 2)
+        capture.argv.push_back(argv[2]);
+    const TChildCommand indexer{
+        {ctags, "--languages=C++", "--langmap=C++:+.H", "--kinds-C++=+p", "--fields=+K", "-f", tags, "-L", list},
+        (work / "ctags.log").string()};
+    const int rounds = BenchRounds(kRounds);
+    const std::vector<TChildCost> costs = RunInTurn({capture, indexer}, rounds);
+    const Counts captured = ReadCounts(counted);
+    const Counts indexed = costs[1].Ran() ? CountTags(tags) : Counts{};
     fs::remove_all(work, error);
-    if (!ran) {
-        std::fprintf(stderr, "capture_bench: %s could not be run\n", ctags.c_str());
+    if (!costs[0].Ran() || !costs[1].Ran()) {
+        std::fprintf(stderr, "capture_bench: %s could not be run\n", costs[0].Ran() ? ctags.c_str() : "the capture");
         return 1;
     }
 
     std::printf("tree               %s, %zu headers\n", tree.c_str(), files.size());
-    std::printf("capture            %.3f s: %d files read whole, %d classes, %d functions, %zu bytes of DX\n",
-        captureTime, capture.filesWhole, capture.classes, capture.functions, bytes);
-    std::printf("  of which export  %.3f s\n", capture.exportTime);
-    std::printf("ctags              %.3f s: %d files with tags, %d classes, %d functions\n", ctagsTime,
-        indexed.filesWhole, indexed.classes, indexed.functions);
-    std::printf("ratio to ctags     %.2f\n", captureTime / ctagsTime);
+    std::printf("capture            %d files read whole, %d classes, %d functions, %zu bytes of DX\n",
+        captured.filesWhole, captured.classes, captured.functions, captured.bytes);
+    std::printf("ctags              %d files with tags, %d classes, %d functions\n", indexed.filesWhole,
+        indexed.classes, indexed.functions);
+    std::printf("best of %2d rounds  processor        wall  peak memory\n", rounds);
+    CostLine("capture", costs[0]);
+    std::printf("  of which export  %9.3f s\n", captured.exportTime);
+    CostLine("ctags", costs[1]);
+    std::printf("ratio to ctags     %9.2f    %9.2f    %9.2f\n", Ratio(costs[0].cpuSeconds, costs[1].cpuSeconds),
+        Ratio(costs[0].wallSeconds, costs[1].wallSeconds),
+        Ratio(static_cast<double>(costs[0].peakKiB), static_cast<double>(costs[1].peakKiB)));
     return 0;
 }

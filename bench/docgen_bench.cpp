@@ -11,12 +11,10 @@
 // (HTML with its built-in class diagrams, no LaTeX, no dot) as a child,
 // measured the same way, and prints both times, both peak memories and the
 // ratios; without it the baseline is plain writes of the same files the web
-// holds. The machine is shared, so the ratios say more than the times. Everything lives in a
+// holds. Every child's processor time, wall time and peak memory are its
+// own, the best of three rounds (bench/childrun.h). Everything lives in a
 // scratch folder under $TMPDIR (or /tmp) that is removed at the end.
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +27,7 @@
 #include <vector>
 
 #include "benchrepo.h"
+#include "childrun.h"
 #include "daorepo/daodatabase.h"
 #include "docgen/htmlengine.h"
 #include "docgen/htmloptions.h"
@@ -93,47 +92,9 @@ int WebRun(char** argv)
 
 // ---- the parent
 
-struct TChildRun {
-    double seconds = -1;
-    long peakKiB = 0;
-};
-
-// Runs `argv` as a child and waits for it: its wall time and peak resident
-// memory; seconds < 0 when it failed.
-TChildRun RunChild(const std::vector<std::string>& words, const char* quietTo = nullptr)
-{
-    std::vector<const char*> argv;
-    for (const std::string& word : words)
-        argv.push_back(word.c_str());
-    argv.push_back(nullptr);
-    String program(words[0].c_str());
-    TChildRun run;
-    if (words[0].find('/') == std::string::npos && !TChildProc::ZrvnFindFile(program))
-        return run;
-    TSpawnStdio stdio;
-    int quiet = -1;
-    if (quietTo != nullptr) {
-        quiet = ::open(quietTo, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        stdio.output = quiet;
-        stdio.error = quiet;
-    }
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = SceSpawnProcess(program, argv.data(), nullptr, stdio, pid);
-    if (quiet >= 0)
-        ::close(quiet);
-    if (spawned != 0)
-        return run;
-    int status = 0;
-    struct rusage usage {};
-    if (::wait4(pid, &status, 0, &usage) != pid)
-        return run;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.peakKiB = usage.ru_maxrss;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        run.seconds = seconds;
-    return run;
-}
+// Each child's figures are the best of this many rounds, run in turn,
+// unless $ZRVN_BENCH_ROUNDS says otherwise.
+const int kRounds = BenchRounds(3);
 
 bool WriteList(const std::string& file, const std::vector<TClassRecord>& classes, size_t count)
 {
@@ -180,9 +141,10 @@ double PlainWrite(const std::string& from, const std::string& to, size_t& files,
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void Line(const char* what, const TChildRun& run, const char* note)
+void Line(const char* what, const TChildCost& cost, const char* note)
 {
-    std::printf("%-8s %9.3f s  %8.1f MiB  %s\n", what, run.seconds, run.peakKiB / 1024.0, note);
+    std::printf(
+        "%-8s %9.3f s  %9.3f s  %8.1f MiB  %s\n", what, cost.cpuSeconds, cost.wallSeconds, cost.peakKiB / 1024.0, note);
 }
 
 }  // namespace
@@ -237,23 +199,28 @@ int main(int argc, char** argv)
         return Fail("cannot write the class lists");
 
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string web = scratch + "/web";
-    fs::create_directories(web);
-    const TChildRun replace = RunChild({self, "--web", scratch + "/repo", all, web, "0"});
-    if (replace.seconds < 0)
+    const std::string webFolder = scratch + "/web";
+    fs::create_directories(webFolder);
+    // The replace run and the update run after it, in turn, round after round.
+    const std::vector<TChildCost> web = RunInTurn({{{self, "--web", scratch + "/repo", all, webFolder, "0"}, {}},
+                                                      {{self, "--web", scratch + "/repo", one, webFolder, "1"}, {}}},
+        kRounds);
+    const TChildCost& replace = web[0];
+    const TChildCost& update = web[1];
+    if (!replace.Ran())
         return Fail("the replace run failed");
-    const TChildRun update = RunChild({self, "--web", scratch + "/repo", one, web, "1"});
-    if (update.seconds < 0)
+    if (!update.Ran())
         return Fail("the update run failed");
     size_t files = 0;
     uintmax_t bytes = 0;
-    const double plain = PlainWrite(web, scratch + "/plain", files, bytes);
+    const double plain = PlainWrite(webFolder, scratch + "/plain", files, bytes);
 
+    std::printf("best of %d rounds  processor       wall  peak memory\n", kRounds);
     Line("replace", replace, "the web of every class, with charts (a child process)");
     Line("update", update, "the web updated for one class");
     std::printf("%-8s %9.3f s               %zu files, %.1f MiB written by plain writes\n", "plain", plain, files,
         static_cast<double>(bytes) / (1024.0 * 1024.0));
-    std::printf("ratio  %9.1f    replace / plain\n", plain > 0 ? replace.seconds / plain : 0.0);
+    std::printf("ratio  %9.1f    replace wall time / plain\n", Ratio(replace.wallSeconds, plain));
 
     if (headers.empty() || !TChildProc::ZrvnFindFile("doxygen")) {
         std::printf("doxygen: not run (%s)\n", headers.empty() ? "no header folder given" : "not installed");
@@ -261,13 +228,14 @@ int main(int argc, char** argv)
     }
     const std::string doxyfile = scratch + "/Doxyfile";
     WriteDoxyfile(doxyfile, scratch + "/doxygen", headers);
-    const TChildRun doxygen = RunChild({"doxygen", doxyfile}, (scratch + "/doxygen.log").c_str());
-    if (doxygen.seconds < 0)
+    const TChildCost doxygen = RunInTurn({{{"doxygen", doxyfile}, scratch + "/doxygen.log"}}, kRounds)[0];
+    if (!doxygen.Ran())
         return Fail("doxygen failed; see its log");
     Line("doxygen", doxygen, "Doxygen over the same headers: HTML with class diagrams, no LaTeX, no dot");
-    std::printf("ratio  %9.1f    doxygen time / replace time (goal: 5 or more)\n",
-        replace.seconds > 0 ? doxygen.seconds / replace.seconds : 0.0);
+    std::printf("ratio  %9.1f    doxygen time / replace time, processor (goal: 5 or more)\n",
+        Ratio(doxygen.cpuSeconds, replace.cpuSeconds));
+    std::printf("ratio  %9.1f    doxygen time / replace time, wall\n", Ratio(doxygen.wallSeconds, replace.wallSeconds));
     std::printf("ratio  %9.2f    replace memory / doxygen memory (goal: 0.25 or less)\n",
-        doxygen.peakKiB > 0 ? static_cast<double>(replace.peakKiB) / doxygen.peakKiB : 0.0);
+        Ratio(static_cast<double>(replace.peakKiB), static_cast<double>(doxygen.peakKiB)));
     return 0;
 }

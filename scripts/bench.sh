@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (bench/) and runs each at the lowest priority: the
-# machine is shared, so each prints its work beside a baseline measured in
-# the same run, and the ratio is what to compare between runs.
+# Builds the benchmarks (bench/) and runs each. The machine may be shared, so
+# each prints its work beside a baseline measured in the same run, and the
+# ratio is what to compare between runs. The benchmarks that compare child
+# processes (capture_bench, docgen_bench) run at normal priority and measure
+# each child's own processor time, the best of several rounds run in turn
+# (bench/childrun.h); the others run at the lowest priority.
 #   bash scripts/bench.sh [benchmark-name ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,7 +34,7 @@ for name in "${names[@]}"; do
     if [ "$name" = daorepo_bench ]; then
       nice -n 19 "build/bench/$name" "$dx" "$work/export.dx" || status=$?
     else
-      nice -n 19 "build/bench/$name" "$dx" /usr/include/c++/*/ || status=$?
+      "build/bench/$name" "$dx" /usr/include/c++/*/ || status=$?
     fi
     rm -rf "$work"
     [ $status -eq 0 ] || exit $status
@@ -42,7 +45,7 @@ for name in "${names[@]}"; do
     args=()
     [ -n "${ZRVN_BENCH_TREE:-}" ] && args+=("$ZRVN_BENCH_TREE")
     [ -n "${ZRVN_BENCH_TREE:-}" ] && [ -n "${ZRVN_BENCH_DICT:-}" ] && args+=("$ZRVN_BENCH_DICT")
-    nice -n 19 "build/bench/$name" "${args[@]}"
+    "build/bench/$name" "${args[@]}"
     ;;
   *)
     nice -n 19 "build/bench/$name"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <set>
+#include <string_view>
 
 #include "capture/ficaptureoptions.h"
 #include "capture/quickcapturemap.h"
@@ -80,7 +81,8 @@ int TFIExportEngine::ExportClass(CsrClass* cls)
     classText.clear();
     int ok = EmitClass(cls) && !Error();
     if (ok) {
-        output << classText.str();
+        const std::string_view text = classText.view();
+        output.write(text.data(), static_cast<std::streamsize>(text.size()));
         if (!output)
             ok = Fail(ESP_WRITE_ERROR);
     } else if (!Error()) {

@@ -227,10 +227,13 @@ int TCaptureSymbolTable::NormalizeNamespace(String& name)
     for (const CsrClass* cls : classes) {
         if (cls->nameSpace == nullptr)
             continue;
-        const int length = static_cast<int>(std::strlen(cls->nameSpace));
-        if (length > longestLength && StartsWith(name, String(cls->nameSpace) + "::")) {
+        // The name begins with the namespace and "::" (compared in place:
+        // this runs for every class at every declaration).
+        const size_t length = std::strlen(cls->nameSpace);
+        if (static_cast<int>(length) > longestLength && std::strncmp(name, cls->nameSpace, length) == 0 &&
+            std::strncmp(static_cast<const char*>(name) + length, "::", 2) == 0) {
             longest = cls->nameSpace;
-            longestLength = length;
+            longestLength = static_cast<int>(length);
         }
     }
     if (longest == nullptr || parser == nullptr)

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <utility>
+#include <vector>
 
 #include "platform/textcopy.h"
 
@@ -23,16 +24,53 @@ int TextEquals(const char* text, const char* pattern, std::size_t n, int caseSen
 
 enum WalkAnswer { kWalkStop, kWalkOn, kWalkSkipChildren };
 
+// The nodes a walk has still to visit, last in first out. The first few
+// live in the object itself: a reset runs at every step of backtracking, and
+// most patterns are small, so most walks allocate nothing.
+class TWalkStack {
+public:
+    // Plain, so that the entries in place are not initialised at every walk.
+    struct Entry {
+        TRegExNode* node;
+        int depth;
+    };
+
+    bool Empty() const { return count == 0; }
+    void Push(TRegExNode* node, int depth)
+    {
+        if (count < kInline)
+            near[count] = {node, depth};
+        else
+            far.push_back({node, depth});
+        ++count;
+    }
+    Entry Pop()
+    {
+        --count;
+        if (count < kInline)
+            return near[count];
+        const Entry top = far.back();
+        far.pop_back();
+        return top;
+    }
+
+private:
+    static constexpr size_t kInline = 32;
+    Entry near[kInline];
+    std::vector<Entry> far;  // the entries after the first kInline
+    size_t count = 0;
+};
+
 // Visits node and its subtree in tree order (a node, then its children left
 // to right) without recursion; visit(node, level) answers a WalkAnswer.
 template <typename Visit> void WalkTree(TRegExNode* root, int level, Visit visit)
 {
     if (!root)
         return;
-    std::vector<std::pair<TRegExNode*, int>> pending{{root, level}};
-    while (!pending.empty()) {
-        auto [node, depth] = pending.back();
-        pending.pop_back();
+    TWalkStack pending;
+    pending.Push(root, level);
+    while (!pending.Empty()) {
+        const auto [node, depth] = pending.Pop();
         const WalkAnswer answer = visit(node, depth);
         if (answer == kWalkStop)
             return;
@@ -40,7 +78,7 @@ template <typename Visit> void WalkTree(TRegExNode* root, int level, Visit visit
             continue;
         for (int i = node->ChildCount() - 1; i >= 0; --i)
             if (TRegExNode* child = node->Child(i))
-                pending.emplace_back(child, depth + 1);
+                pending.Push(child, depth + 1);
     }
 }
 
@@ -161,6 +199,8 @@ void TRegExNode::Reset()
     // its start; so a node that was not tried since its last reset has a
     // subtree that was not either, and the walk stops there. This keeps the
     // resets that backtracking does proportional to the steps it took.
+    if (!state)
+        return;
     WalkTree(this, 0, [](TRegExNode* node, int) {
         if (!node->state)
             return kWalkSkipChildren;

@@ -6,14 +6,23 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/ascii.h"
 #include "kernel/literals.h"
-#include "kernel/string.h"
 #include "platform/fileio.h"
 
 namespace {
 
 // Written at offset 0 of a new file, so that no text starts at offset 0.
 const char kFileHeader[] = "14410";
+
+// The bytes of a registration wait in memory up to this size, so that a text
+// of many lines is one write.
+constexpr size_t kPendingLimit = 64 * 1024;
+
+// Reading fetches at least this much of the file at a time: texts are read
+// back mostly in the order they were registered, and a stored byte never
+// changes, so the next text is usually in memory already.
+constexpr int kReadWindow = 64 * 1024;
 
 }  // namespace
 
@@ -53,6 +62,8 @@ void TRegisteredTextTable::CloseTextFile()
     if (fd >= 0)
         ::close(fd);
     fd = -1;
+    fileEnd = -1;
+    cacheLen = 0;
 }
 
 int TRegisteredTextTable::DeleteTextFile()
@@ -62,43 +73,79 @@ int TRegisteredTextTable::DeleteTextFile()
     return 1;
 }
 
-int TRegisteredTextTable::Seek(LONG32 pos)
+int TRegisteredTextTable::SeekEnd()
 {
-    off_t got = (pos < 0) ? ::lseek(fd, 0, SEEK_END) : ::lseek(fd, pos, SEEK_SET);
-    if (got < 0 || got > INT32_MAX) {
-        lastPos = -1;
-        return Fail(ESP_SEEK_ERROR, path.Path());
+    // Only this table writes the file, so its end is known after the first
+    // look; a failed write forgets it.
+    if (fileEnd < 0) {
+        const off_t got = ::lseek(fd, 0, SEEK_END);
+        if (got < 0 || got > INT32_MAX) {
+            lastPos = -1;
+            return Fail(ESP_SEEK_ERROR, path.Path());
+        }
+        fileEnd = static_cast<LONG32>(got);
     }
-    lastPos = static_cast<LONG32>(got);
+    lastPos = fileEnd;
     return 1;
 }
 
 int TRegisteredTextTable::Read()
 {
-    // Read at the chunk offset without moving the file position, which stays
-    // at the end for a registration under way.
     LONG32 remaining = textEnd - chunkOffset;
     int want = remaining < chunkSize ? static_cast<int>(remaining) : chunkSize;
+    const bool cached = chunkOffset >= cacheStart && chunkOffset + want <= cacheStart + cacheLen;
+    if (!cached && !FillReadCache(want))
+        return 0;
+    const LONG32 available = cacheStart + cacheLen - chunkOffset;
+    const int got = available < want ? static_cast<int>(available) : want;
+    lastReadCount = got;
+    if (got <= 0) {
+        lastReadCount = 0;
+        return Fail(ESP_END_OF_FILE, path.Path());
+    }
+    std::memcpy(chunkBuf, readCache.data() + (chunkOffset - cacheStart), static_cast<size_t>(got));
+    return 1;
+}
+
+int TRegisteredTextTable::FillReadCache(int want)
+{
+    // Read at the chunk offset without moving the file position, which stays
+    // at the end for a registration under way.
+    const size_t size = static_cast<size_t>(want > kReadWindow ? want : kReadWindow);
+    if (readCache.size() < size)
+        readCache.resize(size);
     ssize_t got;
     do
-        got = ::pread(fd, chunkBuf, static_cast<size_t>(want), chunkOffset);
+        got = ::pread(fd, readCache.data(), size, chunkOffset);
     while (got < 0 && errno == EINTR);
-    lastReadCount = static_cast<int>(got);
-    if (got < 0)
+    cacheStart = chunkOffset;
+    cacheLen = got < 0 ? 0 : static_cast<int>(got);
+    if (got < 0) {
+        lastReadCount = -1;
         return Fail(ESP_READ_ERROR, path.Path());
-    if (got == 0)
-        return Fail(ESP_END_OF_FILE, path.Path());
+    }
     return 1;
 }
 
 int TRegisteredTextTable::Write(const char* data, int count)
 {
-    if (!SceWriteAll(fd, data, static_cast<size_t>(count))) {
+    pending.append(data, static_cast<size_t>(count));
+    regSize += count;
+    regCRC = SceBlockCRC16(data, count, regCRC);
+    return pending.size() < kPendingLimit || WritePending();
+}
+
+int TRegisteredTextTable::WritePending()
+{
+    if (pending.empty())
+        return 1;
+    const bool written = SceWriteAll(fd, pending.data(), pending.size());
+    fileEnd = written ? fileEnd + static_cast<LONG32>(pending.size()) : -1;
+    pending.clear();
+    if (!written) {
         regFailed = 1;
         return Fail(ESP_WRITE_ERROR, path.Path());
     }
-    regSize += count;
-    regCRC = SceBlockCRC16(data, count, regCRC);
     return 1;
 }
 
@@ -122,11 +169,11 @@ int TRegisteredTextTable::RegBegin()
         return Fail(ESP_PRECONDITION_FAILURE);
     if (!OpenTextFile())
         return 0;
-    if (!Seek(-1))
+    if (!SeekEnd())
         return 0;
-    if (lastPos == 0 && !Write(kFileHeader, static_cast<int>(sizeof kFileHeader - 1)))
+    if (lastPos == 0 && (!Write(kFileHeader, static_cast<int>(sizeof kFileHeader - 1)) || !WritePending()))
         return 0;
-    if (!Seek(-1))
+    if (!SeekEnd())
         return 0;
     regStart = lastPos;
     regSize = 0;
@@ -139,11 +186,12 @@ int TRegisteredTextTable::RegAddLine(const char* line)
 {
     if (!InRegistration())
         return Fail(ESP_PRECONDITION_FAILURE);
-    String text(line);
-    text.Trim(TrimTrailing, 0);
-    text.Insert(0, ' ');
-    text += '\n';
-    return Write(text, text.Len());
+    if (line == nullptr)
+        line = "";
+    size_t length = std::strlen(line);
+    while (length > 0 && SceAsciiIsSpace(line[length - 1]))
+        --length;
+    return Write(" ", 1) && Write(line, static_cast<int>(length)) && Write("\n", 1);
 }
 
 int TRegisteredTextTable::RegAddChunk(const char* data, int length)
@@ -160,24 +208,30 @@ int TRegisteredTextTable::RegAddChunk(const char* data, int length)
 TRegisteredText TRegisteredTextTable::RegEnd()
 {
     TRegisteredText text(regStart, regSize, regCRC);
-    int failed = regFailed;
-    RegCancel();
-    // A registration with a failed write would hand out a text with bytes
-    // missing: it gives the null text, as an empty one does.
-    if (text.IsNull() || failed)
-        return TRegisteredText();
-    if (!Seek(-1) || lastPos == text.offset)
-        return TRegisteredText();
     // The zero byte keeps the texts apart in the file; reading stops at the
     // handle's size, so a text that does not end with a line feed never runs
-    // into the next one.
-    const char zero = '\0';
-    int written = Write(&zero, 1);
-    RegCancel();
-    return written ? text : TRegisteredText();
+    // into the next one. It goes out in one write with the text.
+    if (!text.IsNull() && !regFailed && text.size > 0)
+        pending.push_back('\0');
+    const int written = WritePending();
+    const int failed = regFailed || !written;
+    DropRegistration();
+    // A registration with a failed write would hand out a text with bytes
+    // missing: it gives the null text, as an empty one does.
+    if (text.IsNull() || failed || text.size == 0)
+        return TRegisteredText();
+    return text;
 }
 
 void TRegisteredTextTable::RegCancel()
+{
+    // The bytes registered so far stay in the file, as every text's offset
+    // after them counts on.
+    WritePending();
+    DropRegistration();
+}
+
+void TRegisteredTextTable::DropRegistration()
 {
     regStart = 0;
     regSize = 0;
@@ -293,7 +347,10 @@ int TRegisteredTextTable::Flush()
 {
     TxtClose();
     FreeChunkBuffer();
-    RegCancel();
+    pending.clear();
+    readCache = std::vector<char>();
+    cacheLen = 0;
+    DropRegistration();
     int result = 1;
     if (path.Len() != 0) {
         CloseTextFile();

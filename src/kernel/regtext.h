@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "kernel/esp.h"
@@ -67,7 +68,9 @@ public:
     ~TRegisteredTextTable() override { Flush(); }
 
     // Registration: RegBegin, any number of RegAddLine / RegAddChunk, then
-    // RegEnd (the handle) or RegCancel.
+    // RegEnd (the handle) or RegCancel. The bytes of a registration reach
+    // the file in one write when it ends (or each time 64 KiB of them wait),
+    // so a failed write shows by then: RegEnd gives the null text.
     int RegBegin();
     // Stores a blank, the line without trailing white space, and a line feed.
     int RegAddLine(const char* line);
@@ -111,12 +114,18 @@ private:
     int CreateTextFile();
     void CloseTextFile();
     int DeleteTextFile();
-    // Moves the file position; -1 means the end. The new position is kept
-    // in lastPos.
-    int Seek(LONG32 pos);
-    // Reads the next chunk at the chunk offset into the buffer.
+    // The end of the file, kept in lastPos (and fileEnd).
+    int SeekEnd();
+    // Reads the next chunk at the chunk offset into the buffer, through the
+    // read cache.
     int Read();
+    // Fills the read cache from the chunk offset on.
+    int FillReadCache(int want);
+    // Adds to the registration's bytes, written once they fill a buffer or
+    // the registration ends.
     int Write(const char* data, int count);
+    int WritePending();
+    void DropRegistration();
     void AllocChunkBuffer();
     void FreeChunkBuffer();
     int InRegistration() const { return regStart != 0; }
@@ -138,6 +147,11 @@ private:
     int regSize = 0;
     int regCRC = 0;
     int regFailed = 0;
+    std::string pending;          // bytes of the registration not written yet
+    LONG32 fileEnd = -1;          // the file's size once known, -1 before
+    std::vector<char> readCache;  // bytes of the file from cacheStart on
+    LONG32 cacheStart = 0;
+    int cacheLen = 0;
 };
 
 // A registered name: the one stored copy of its text, null when not registered.

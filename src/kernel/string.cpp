@@ -69,7 +69,7 @@ void TStdStringRep::AdjustSubstring(int& pos, unsigned& n, unsigned length)
 void TStdStringRep::Init(const char* s, unsigned n, unsigned cap)
 {
     capacity = GetBlockSize(std::max(cap, n + 1));
-    buffer = new char[capacity];
+    buffer = AllocBlock(capacity);
     if (n)
         std::memcpy(buffer, s, n);
     buffer[n] = '\0';
@@ -99,7 +99,7 @@ TStdStringRep::TStdStringRep(const char* s, unsigned n, unsigned cap, unsigned c
 
 TStdStringRep::~TStdStringRep()
 {
-    delete[] buffer;
+    FreeBlock(buffer);
 }
 
 TStdStringRep* TStdStringRep::NewStringRep(unsigned count)
@@ -114,10 +114,14 @@ void TStdStringRep::Realloc(unsigned need)
     unsigned cap = GetBlockSize(std::max(need, len + 1));
     if (cap == capacity)
         return;
-    char* block = new char[cap];
-    std::memcpy(block, buffer, len + 1);
-    delete[] buffer;
-    buffer = block;
+    // Between two capacities that both fit in place, the text stays where
+    // it is.
+    char* block = AllocBlock(cap);
+    if (block != buffer) {
+        std::memcpy(block, buffer, len + 1);
+        FreeBlock(buffer);
+        buffer = block;
+    }
     capacity = cap;
     length = static_cast<LONG32>(len);
 }

@@ -139,10 +139,21 @@ private:
     static unsigned uiMinBlockSize;
     static unsigned uiBlockSizeInc;
 
+    // A block that fits `inlineBlock` lives there: most texts are short, and
+    // a string then costs one allocation, not two.
+    static constexpr unsigned kInlineBytes = 32;
+    char* AllocBlock(unsigned size) { return size <= kInlineBytes ? inlineBlock : new char[size]; }
+    void FreeBlock(char* block)
+    {
+        if (block != inlineBlock)
+            delete[] block;
+    }
+
     char* buffer = nullptr;
     ULONG32 capacity = 0;
     // -1 while unknown (after writable access was handed out).
     mutable LONG32 length = 0;
+    char inlineBlock[kInlineBytes];
 };
 
 // A counted pointer to a representation: holds one reference while it points.

@@ -259,6 +259,44 @@ TEST_F(RegTextTest, TextsAcrossChunkBoundaries)
     t.Flush();
 }
 
+// A store far larger than what it keeps in memory (a registration's bytes
+// waiting for their write, the window read at a time): texts of every size
+// up to several windows, each read back in an order that jumps back and
+// forth, and the file holding exactly their bytes at every offset.
+TEST_F(RegTextTest, LargeStoreReadOutOfOrder)
+{
+    TRegisteredTextTable t;
+    struct Stored {
+        TRegisteredText text;
+        std::string bytes;
+    };
+    std::vector<Stored> stored;
+    for (int lines : {1, 3, 700, 2, 2500, 40, 1}) {
+        ASSERT_EQ(1, t.RegBegin());
+        std::string bytes;
+        for (int i = 0; i < lines; ++i) {
+            const std::string line = "line " + std::to_string(stored.size()) + "." + std::to_string(i) +
+                                     std::string(static_cast<size_t>(i % 90), 'w');
+            ASSERT_EQ(1, t.RegAddLine(line.c_str()));
+            bytes += " " + line + "\n";
+        }
+        stored.push_back({t.RegEnd(), bytes});
+        ASSERT_EQ(static_cast<int>(bytes.size()), stored.back().text.GetSize());
+    }
+    const std::string file = FileBytes(t.GetPath());
+    for (const Stored& s : stored)
+        EXPECT_EQ(s.bytes + '\0', file.substr(static_cast<size_t>(s.text.GetOffset()), s.bytes.size() + 1));
+    for (size_t i : {6u, 0u, 4u, 1u, 5u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stored[i].bytes, ReadChunks(t, stored[i].text));
+    }
+    // A text registered after the reads is read from the file, not from what
+    // an earlier read kept.
+    TRegisteredText later = Register(t, {"later"});
+    EXPECT_EQ((std::vector<std::string>{"later"}), ReadLines(t, later));
+    t.Flush();
+}
+
 TEST_F(RegTextTest, ChunkWithoutFinalLineFeedStaysApart)
 {
     TRegisteredTextTable t;

@@ -8,6 +8,8 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,36 @@ TEST(StringTest, NumericConstructors)
     String s("n=");
     s << -7 << ' ' << 8u << static_cast<short>(3);
     EXPECT_STREQ("n=-7 83", s);
+}
+
+// Short texts live inside their representation and long ones in a block of
+// their own: a text keeps its bytes and capacity as it grows and shrinks
+// across that size, and copies made on the way keep theirs.
+TEST(StringTest, TextKeepsItsBytesAcrossEveryCapacity)
+{
+    std::string expected;
+    String s;
+    std::vector<std::pair<String, std::string>> copies;
+    for (int i = 0; i < 90; ++i) {
+        s += static_cast<char>('a' + i % 26);
+        expected += static_cast<char>('a' + i % 26);
+        ASSERT_STREQ(expected.c_str(), s) << i;
+        ASSERT_EQ(static_cast<int>(TStdStringRep::GetBlockSize(static_cast<unsigned>(i) + 2)), s.GetSize()) << i;
+        if (i % 7 == 0)
+            copies.emplace_back(s, expected);
+    }
+    for (int keep : {70, 40, 31, 30, 24, 9, 1, 0}) {
+        s.Left(static_cast<unsigned>(keep));
+        s.Minimize();
+        expected.resize(static_cast<size_t>(keep));
+        EXPECT_STREQ(expected.c_str(), s) << keep;
+        EXPECT_EQ(static_cast<int>(TStdStringRep::GetBlockSize(static_cast<unsigned>(keep) + 1)), s.GetSize()) << keep;
+    }
+    s.SetSize(200);
+    s += "tail";
+    EXPECT_STREQ("tail", s);
+    for (const auto& [copy, text] : copies)
+        EXPECT_STREQ(text.c_str(), copy);
 }
 
 TEST(StringTest, CapacityGrowsInBlocks)

@@ -1,0 +1,45 @@
+// The one measurement of a benchmark's child processes: a command run as a
+// child at the benchmark's own priority, its processor time (user + system
+// of that child alone, from wait4), its wall time and its own peak resident
+// memory. Commands compared with each other run in turn, round after round,
+// and each figure is the best of the rounds, so that a burst of other work
+// on a shared machine slows one round and not the result.
+//
+// Every command runs through the launcher `childrun_launch` (built beside
+// the benchmarks, bench/childrun_launch.c), which forks it from a process of
+// a few hundred KiB: the peak memory Linux reports for a child includes the
+// size of the process it was forked from.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TChildCommand {
+    std::vector<std::string> argv;  // argv[0] is looked up on PATH when it has no slash
+    std::string output;             // the file that receives its output; empty: the benchmark's own
+};
+
+struct TChildCost {
+    double cpuSeconds = -1;  // user + system; < 0 when the command did not run or failed
+    double wallSeconds = -1;
+    long peakKiB = 0;
+
+    bool Ran() const { return cpuSeconds >= 0; }
+};
+
+// Runs `command` once and waits for it; not Ran() when it could not be
+// started or did not exit with status 0.
+TChildCost RunChild(const TChildCommand& command);
+
+// Runs every command of `commands` in turn, `rounds` times over (at least
+// three), and returns for each the least processor time, wall time and peak
+// memory of its rounds; a command that failed once is not Ran().
+std::vector<TChildCost> RunInTurn(const std::vector<TChildCommand>& commands, int rounds);
+
+// The rounds that $ZRVN_BENCH_ROUNDS asks for, else `fallback`; never fewer
+// than three. On a busy machine more rounds bring the best nearer to what
+// the work costs alone.
+int BenchRounds(int fallback);
+
+// The ratio of two figures, 0 when the second is none.
+double Ratio(double of, double to);
