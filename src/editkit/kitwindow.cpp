@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <Qsci/qscilexercpp.h>
 
@@ -40,10 +41,24 @@ bool KitReadWholeFile(const char* path, std::string& bytes)
 
 namespace {
 
-// Code is shown in the system's fixed-pitch font, so that columns line up.
+// Code is shown in a fixed-pitch font, so that columns line up: the
+// system's, or, where that name finds no such font (the platform's font
+// database may not know the "monospace" alias), the first installed one.
 QFont CodeFont()
 {
-    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    static const QFont font = [] {
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setStyleHint(QFont::TypeWriter);
+        if (QFontInfo(fixed).fixedPitch())
+            return fixed;
+        for (const QString& family : QFontDatabase::families())
+            if (QFontDatabase::isFixedPitch(family)) {
+                fixed.setFamily(family);
+                break;
+            }
+        return fixed;
+    }();
+    return font;
 }
 
 // A window opens 80 columns by 25 lines wide and never shrinks below half of

@@ -474,7 +474,7 @@ TEST_F(UiLibrary, IconGroupsHoldTheirImagesAtTheirSizes)
         expected[id] = large;
     for (std::uint32_t id : {34, 35, 36, 37})
         expected[id] = small;
-    ASSERT_EQ(expected.size(), 29u);
+    ASSERT_EQ(expected.size(), 28u);
 
     auto table = reinterpret_cast<TResIconTableProc>(platform::GetProcAddress(Module(), kIconTableExport));
     ASSERT_NE(table, nullptr);

@@ -1477,7 +1477,7 @@ const TResDialogItem kDialog851[] = {
     {202, "BUTTON", RESDLG_PUSHBUTTON, "...", 190, 17, 20, 14},
     {-1, "STATIC", RESDLG_LTEXT, "Default &start page:", 14, 38, 71, 8},
     {203, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 89, 36, 121, 12},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Publishing options", 7, 62, 210, 50},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Publishing options", 7, 62, 210, 55},
     {204, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Update web site", 14, 75, 74, 10},
     {205, "BUTTON", RESDLG_RADIOBUTTON, "&Replace web site", 14, 89, 76, 10},
     {206, "BUTTON", RESDLG_CHECKBOX, "Invoke &browser on generated web", 14, 103, 139, 10},
