@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QKeyEvent>
-#include <QtTest/QTest>
 #include <Qsci/qscilexer.h>
+#include <QtTest/QTest>
 
 #include <memory>
 #include <string>

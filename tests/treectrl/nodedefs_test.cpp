@@ -159,9 +159,8 @@ void NodeDefStream::Step(TOp op, int step)
     case TOp::InsertSibling: {
         TreeNodeDefTag* defs = Block(count, step);
         TreeNodeTag* under = op == TOp::AddChildren ? node : nullptr;
-        int status = op == TOp::InsertSibling && node != nullptr
-                         ? NDT_InsertSiblings(tree, node, step % 2, count, defs)
-                         : NDT_AddChildren(tree, under, count, defs);
+        int status = op == TOp::InsertSibling && node != nullptr ? NDT_InsertSiblings(tree, node, step % 2, count, defs)
+                                                                 : NDT_AddChildren(tree, under, count, defs);
         ASSERT_EQ(status, 0);
         model.Added(defs, count, op == TOp::InsertSibling && node != nullptr ? model.ParentOf(node) : under);
         NDC_NodeDefFree(tree, defs);

@@ -112,7 +112,8 @@ template <int N> constexpr std::array<std::uint32_t, N * N> DrawApplication(std:
 }
 
 // The same icon in black and white, for a display of two colours.
-template <std::size_t Size> constexpr std::array<std::uint32_t, Size> Monochrome(const std::array<std::uint32_t, Size>& icon)
+template <std::size_t Size>
+constexpr std::array<std::uint32_t, Size> Monochrome(const std::array<std::uint32_t, Size>& icon)
 {
     std::array<std::uint32_t, Size> pixels{};
     for (std::size_t i = 0; i < Size; ++i)
