@@ -1,0 +1,49 @@
+// The editor kit's file loading: any bytes as a file, opened in a kit window
+// (a QScintilla document, on Qt's offscreen platform), saved back.
+//
+// Promises checked: the file loads, whatever its bytes (NUL bytes, bytes that
+// are not UTF-8, lone carriage returns); the buffer then holds exactly the
+// file's bytes, unmodified, with nothing to undo; saving writes them back
+// byte for byte; and the file named colours as C++ (a ".cpp" name) or not
+// changes none of that.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+
+#include "editkit/kitwindow.h"
+#include "support/fuzzsupport.h"
+
+namespace {
+
+QApplication* application = nullptr;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    application = new QApplication(*argc, *argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    // The first byte, when there is one, chooses a C++ source or a plain file.
+    const char* name = size > 0 && data[0] % 2 == 0 ? "input.cpp" : "input.txt";
+    const std::string path = TFuzzScratch::Write(name, bytes);
+    const std::string saved = TFuzzScratch::Dir() + "/saved." + (name[6] == 'c' ? "cpp" : "txt");
+    {
+        TKitWindow window;
+        FUZZ_CHECK(window.Load(path.c_str()), "any bytes load");
+        FUZZ_CHECK(window.Text() == bytes, "the buffer holds the file's bytes");
+        FUZZ_CHECK(!window.isModified(), "a loaded buffer is unmodified");
+        FUZZ_CHECK(!window.isUndoAvailable(), "a loaded buffer has nothing to undo");
+        FUZZ_CHECK(window.SaveAs(saved.c_str()), "the buffer saves");
+        FUZZ_CHECK(TFuzzScratch::Read(saved) == bytes, "the saved file is the loaded one");
+    }
+    return 0;
+}
