@@ -6,6 +6,8 @@
 // file's bytes, unmodified, with nothing to undo; saving writes them back
 // byte for byte; and the file named colours as C++ (a ".cpp" name) or not
 // changes none of that.
+// Points the seeds reach: a C++ source saved back, a plain file saved back, a
+// file with NUL bytes saved back.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -19,6 +21,9 @@
 namespace {
 
 QApplication* application = nullptr;
+TFuzzPoint sourceSaved("a C++ source is saved back");
+TFuzzPoint plainSaved("a plain file is saved back");
+TFuzzPoint nulSaved("a file with NUL bytes is saved back");
 
 }  // namespace
 
@@ -45,5 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(window.SaveAs(saved.c_str()), "the buffer saves");
         FUZZ_CHECK(TFuzzScratch::Read(saved) == bytes, "the saved file is the loaded one");
     }
+    (name[6] == 'c' ? sourceSaved : plainSaved).Reach();
+    if (bytes.find('\0') != std::string::npos)
+        nulSaved.Reach();
     return 0;
 }

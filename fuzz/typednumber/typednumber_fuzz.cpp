@@ -7,6 +7,8 @@
 // only a sign and digits); a decimal number taken is finite and reads back
 // from its shortest exact form; a text that holds a character outside
 // blanks, signs, digits, a point and an exponent mark is never taken.
+// Points the seeds reach: a whole number taken, a whole number refused, a
+// decimal number taken, a decimal number refused.
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -17,6 +19,11 @@
 #include "ui/typednumbers.h"
 
 namespace {
+
+TFuzzPoint integerTaken("a whole number is taken");
+TFuzzPoint integerRefused("a whole number is refused");
+TFuzzPoint numberTaken("a decimal number is taken");
+TFuzzPoint numberRefused("a decimal number is refused");
 
 bool OnlyNumberCharacters(const std::string& text)
 {
@@ -49,6 +56,7 @@ void CheckInteger(const std::string& text, std::uint8_t choice)
     long long value = 12345;
     if (!ParseTypedInteger(text, low, high, value)) {
         FUZZ_CHECK(value == 12345, "a refused whole number leaves the value");
+        integerRefused.Reach();
         return;
     }
     FUZZ_CHECK(low <= value && value <= high, "a whole number lies in its range");
@@ -57,6 +65,7 @@ void CheckInteger(const std::string& text, std::uint8_t choice)
     long long again = 0;
     FUZZ_CHECK(ParseTypedInteger(std::to_string(value), low, high, again) && again == value,
         "a whole number reads back from its decimal form");
+    integerTaken.Reach();
 }
 
 void CheckNumber(const std::string& text)
@@ -64,6 +73,7 @@ void CheckNumber(const std::string& text)
     double value = 0.5;
     if (!ParseTypedNumber(text, value)) {
         FUZZ_CHECK(value == 0.5, "a refused number leaves the value");
+        numberRefused.Reach();
         return;
     }
     FUZZ_CHECK(std::isfinite(value), "a number taken is finite");
@@ -74,6 +84,7 @@ void CheckNumber(const std::string& text)
     double again = 0;
     FUZZ_CHECK(ParseTypedNumber(std::string(shortest, written.ptr), again) && again == value,
         "a number reads back from its shortest form");
+    numberTaken.Reach();
 }
 
 }  // namespace
