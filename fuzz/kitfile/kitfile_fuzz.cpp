@@ -27,6 +27,14 @@ TFuzzPoint nulSaved("a file with NUL bytes is saved back");
 
 }  // namespace
 
+// Fontconfig keeps what it reads when it rescans its configuration (which it
+// does now and then while the fonts are looked up) for the life of the
+// process; the leak checker would count that against the input at hand.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
