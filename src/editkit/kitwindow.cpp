@@ -5,6 +5,9 @@
 
 #include <cerrno>
 
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <Qsci/qscilexercpp.h>
 
 #include "editkit/kit.h"
@@ -36,12 +39,45 @@ bool KitReadWholeFile(const char* path, std::string& bytes)
     return true;
 }
 
+namespace {
+
+// Code is shown in a fixed-pitch font, so that columns line up: the
+// system's, or, where that name finds no such font (the platform's font
+// database may not know the "monospace" alias), the first installed one.
+QFont CodeFont()
+{
+    static const QFont font = [] {
+        QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fixed.setStyleHint(QFont::TypeWriter);
+        if (QFontInfo(fixed).fixedPitch())
+            return fixed;
+        for (const QString& family : QFontDatabase::families())
+            if (QFontDatabase::isFixedPitch(family)) {
+                fixed.setFamily(family);
+                break;
+            }
+        return fixed;
+    }();
+    return font;
+}
+
+// A window opens 80 columns by 25 lines wide and never shrinks below half of
+// that: the host frame sizes a new child from its content.
+constexpr int kColumns = 80, kLines = 25;
+
+}  // namespace
+
 TKitWindow::TKitWindow(QWidget* parent) : QsciScintilla(parent)
 {
     setUtf8(true);
     setEolMode(EolUnix);
     setMarginLineNumbers(0, false);
     setMarginWidth(1, 0);
+    setFont(CodeFont());
+    const QFontMetrics metrics(CodeFont());
+    const QSize text(metrics.horizontalAdvance(QLatin1Char('m')) * kColumns, metrics.lineSpacing() * kLines);
+    setMinimumSize(text / 2);
+    resize(text);
     TEditKit::Instance().AddWindow(this);
 }
 
@@ -55,7 +91,7 @@ bool TKitWindow::Load(const char* path)
     std::string bytes;
     if (path == nullptr || !KitReadWholeFile(path, bytes))
         return false;
-    SendScintilla(SCI_SETTEXT, 0UL, bytes.c_str());
+    SetText(bytes);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     setModified(false);
     SetFileName(path);
@@ -100,7 +136,12 @@ std::string TKitWindow::Text()
 
 void TKitWindow::SetText(const std::string& text)
 {
-    SendScintilla(SCI_SETTEXT, 0UL, text.c_str());
+    // By length, not as a C string: a file's NUL bytes and everything after
+    // them stay in the buffer. One undo step, as a replacement of the whole.
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
+    SendScintilla(SCI_ENDUNDOACTION);
 }
 
 void TKitWindow::SetBufferReadOnly(bool on)
@@ -146,6 +187,10 @@ void TKitWindow::focusInEvent(QFocusEvent* event)
 void TKitWindow::SetFileName(const char* path)
 {
     fileName = path;
-    if (IsCppFile(fileName) && !IsColoured())
-        setLexer(new QsciLexerCPP(this));
+    if (IsCppFile(fileName) && !IsColoured()) {
+        auto* cpp = new QsciLexerCPP(this);
+        cpp->setDefaultFont(CodeFont());
+        cpp->setFont(CodeFont());  // every style, comments too
+        setLexer(cpp);
+    }
 }

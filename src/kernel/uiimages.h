@@ -9,6 +9,10 @@
 // it (the application framework's `GetAppIcon`).
 inline constexpr ULONG32 IDI_ZORVANE = 1;
 
+// The icon of the DX-to-web generator. Resources are found by number here,
+// so the named icon has a number of its own, beside no numbered group.
+inline constexpr ULONG32 IDICON_APP_HTMLGEN = 70;
+
 // The second splash pictures of the windowed programs, each a pair: the first
 // for a display of at most 256 colours, the second for more.
 inline constexpr ULONG32 IDB_SPLASH_COMPOSER = 810;

@@ -117,16 +117,30 @@ int CNodeCtrl::ChangeNodeText(TreeNodeTag* node, const char* text)
     return NDC_SetNodeTextEx(m_hWnd, node, length, text, 0);
 }
 
+namespace {
+
+// Inserts one empty node through `insert(block)`, the insert calls taking
+// only definitions the library allocated; the new node, or null.
+template <class Insert> TreeNodeTag* InsertEmptyNode(HWND window, Insert insert)
+{
+    TreeNodeDefTag* def = NDC_NodeDefAlloc(window, 1);
+    if (def == nullptr)
+        return nullptr;
+    TreeNodeTag* node = insert(def) == 0 ? def->node : nullptr;
+    NDC_NodeDefFree(window, def);
+    return node;
+}
+
+}  // namespace
+
 TreeNodeTag* CNodeCtrl::CreateChildNode(TreeNodeTag* parent)
 {
-    TreeNodeDefTag def{};
-    return AddChildren(parent, 1, &def) == 0 ? def.node : nullptr;
+    return InsertEmptyNode(m_hWnd, [&](TreeNodeDefTag* def) { return AddChildren(parent, 1, def); });
 }
 
 TreeNodeTag* CNodeCtrl::CreateSiblingNode(TreeNodeTag* node, int before)
 {
-    TreeNodeDefTag def{};
-    return Insert(node, before, 1, &def) == 0 ? def.node : nullptr;
+    return InsertEmptyNode(m_hWnd, [&](TreeNodeDefTag* def) { return Insert(node, before, 1, def); });
 }
 
 int CNodeCtrl::SetLineColor(DWORD colour)

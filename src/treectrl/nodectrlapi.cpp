@@ -65,11 +65,12 @@ int Inserted(TTreeCtrl& c, TreeNodeDefTag* defs, int count, int status)
     return status;
 }
 
+// The definitions' node fields, which an insertion fills, emptied first; the
+// block is known to hold `count` (CheckNodeDefs).
 void ClearNodeDefsOut(TreeNodeDefTag* defs, int count)
 {
-    if (defs != nullptr)
-        for (int i = 0; i < count; ++i)
-            defs[i].node = nullptr;
+    for (int i = 0; i < count; ++i)
+        defs[i].node = nullptr;
 }
 
 // After a deletion: the content width when the widest node went, the scroll
@@ -118,12 +119,13 @@ int NDT_AddChildren(HWND window, TreeNodeTag* parent, int count, TreeNodeDefTag*
     TTreeCtrl* c = Control(window);
     if (c == nullptr)
         return NDE_BADARG;
-    if (count > 0)
-        ClearNodeDefsOut(defs, count);
+    if (int refused = CheckNodeDefs(defs, count))
+        return refused;
+    ClearNodeDefsOut(defs, count);
     int status = c->rows.AddChildren(parent, count, defs);
     if (parent != nullptr && c->rows.Contains(parent))
         c->InvalidateRow(parent->row);
-    return count > 0 && defs != nullptr ? Inserted(*c, defs, count, status) : status;
+    return Inserted(*c, defs, count, status);
 }
 
 int NDT_InsertSiblings(HWND window, TreeNodeTag* node, int before, int count, TreeNodeDefTag* defs)
@@ -131,10 +133,11 @@ int NDT_InsertSiblings(HWND window, TreeNodeTag* node, int before, int count, Tr
     TTreeCtrl* c = Control(window);
     if (c == nullptr)
         return NDE_BADARG;
-    if (count > 0)
-        ClearNodeDefsOut(defs, count);
+    if (int refused = CheckNodeDefs(defs, count))
+        return refused;
+    ClearNodeDefsOut(defs, count);
     int status = c->rows.InsertSiblings(node, before, count, defs);
-    return count > 0 && defs != nullptr ? Inserted(*c, defs, count, status) : status;
+    return Inserted(*c, defs, count, status);
 }
 
 int NDL_InsertListItems(HWND window, int index, int count, TreeNodeDefTag* defs)
@@ -142,10 +145,11 @@ int NDL_InsertListItems(HWND window, int index, int count, TreeNodeDefTag* defs)
     TTreeCtrl* c = Control(window);
     if (c == nullptr)
         return NDE_BADARG;
-    if (count > 0)
-        ClearNodeDefsOut(defs, count);
+    if (int refused = CheckNodeDefs(defs, count))
+        return refused;
+    ClearNodeDefsOut(defs, count);
     int status = c->rows.InsertListItems(index, count, defs);
-    return count > 0 && defs != nullptr ? Inserted(*c, defs, count, status) : status;
+    return Inserted(*c, defs, count, status);
 }
 
 int NDL_AddListItems(HWND window, int count, TreeNodeDefTag* defs)

@@ -10,6 +10,12 @@ namespace treeapi {
 
 TTreeCtrl* Control(HWND window);
 
+// Whether `count` definitions of `defs` may be inserted: 0 for the first
+// `count` of a block that NDC_NodeDefAlloc made, -9 for no definitions, a
+// count of 0 or a block the library did not make (never read), -7 for a
+// count beyond the block's end.
+int CheckNodeDefs(const TreeNodeDefTag* defs, int count);
+
 // The node when it is a row of the control, else null.
 inline TreeNodeTag* ValidNode(HWND window, TreeNodeTag* node)
 {

@@ -4,7 +4,10 @@
 // front of a pointer it did not make: a foreign pointer is refused (-9)
 // without being touched. What the setters copy (texts, user data, column
 // edges) is recorded per definition, so freeing releases exactly those
-// copies, whatever the caller wrote into the fields since.
+// copies, whatever the caller wrote into the fields since. The insert calls
+// ask the registry too (`treeapi::CheckNodeDefs`): they take only a block of
+// the library and never more definitions than it holds.
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -13,11 +16,13 @@
 #include <vector>
 
 #include "treectrl/nodectrlapi.h"
+#include "treectrl/nodectrlapi_impl.h"
 #include "treectrl/treewindow.h"
 
 namespace {
 
-struct TDefHeader {
+// Aligned as malloc aligns, so the definitions behind it are too.
+struct alignas(std::max_align_t) TDefHeader {
     char signature[8];
     int count;
 };
@@ -90,6 +95,21 @@ void SetBit(std::uint32_t& mask, int bit, int flag)
 }
 
 }  // namespace
+
+namespace treeapi {
+
+int CheckNodeDefs(const TreeNodeDefTag* defs, int count)
+{
+    if (defs == nullptr || count <= 0)
+        return NDE_BADARG;
+    std::lock_guard<std::mutex> hold(RegistryLock());
+    const TBlock* block = Find(defs);
+    if (block == nullptr)
+        return NDE_BADARG;
+    return count > block->count ? NDE_BADINDEX : 0;
+}
+
+}  // namespace treeapi
 
 TreeNodeDefTag* NDC_NodeDefAlloc(HWND, int count)
 {

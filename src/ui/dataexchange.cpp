@@ -1,12 +1,11 @@
 #include "ui/dataexchange.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "ui/dialog.h"
+#include "ui/typednumbers.h"
 
 namespace {
 
@@ -18,30 +17,6 @@ namespace {
     pDX->Fail();
 }
 
-// The text without the blanks around it.
-std::string Trimmed(const std::string& text)
-{
-    std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-// A whole number in [low, high]; false for anything else.
-bool ParseInteger(const std::string& text, long long low, long long high, long long& value)
-{
-    std::string digits = Trimmed(text);
-    if (digits.empty())
-        return false;
-    errno = 0;
-    char* end = nullptr;
-    long long parsed = std::strtoll(digits.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high)
-        return false;
-    value = parsed;
-    return true;
-}
-
 template <typename Number>
 void ExchangeInteger(CDataExchange* pDX, int id, Number& value, long long low, long long high, const char* message)
 {
@@ -51,7 +26,7 @@ void ExchangeInteger(CDataExchange* pDX, int id, Number& value, long long low, l
         return;
     }
     long long parsed = 0;
-    if (!ParseInteger(edit->GetWindowText(), low, high, parsed))
+    if (!ParseTypedInteger(edit->GetWindowText(), low, high, parsed))
         FailWith(pDX, message);
     value = static_cast<Number>(parsed);
 }
@@ -183,13 +158,8 @@ void DDX_Text(CDataExchange* pDX, int id, double& value)
         edit->SetWindowText(text);
         return;
     }
-    std::string text = Trimmed(edit->GetWindowText());
-    errno = 0;
-    char* end = nullptr;
-    double parsed = std::strtod(text.c_str(), &end);
-    if (text.empty() || errno != 0 || *end != '\0')
+    if (!ParseTypedNumber(edit->GetWindowText(), value))
         FailWith(pDX, "Enter a number.");
-    value = parsed;
 }
 
 void DDX_Check(CDataExchange* pDX, int id, int& value)

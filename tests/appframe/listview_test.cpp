@@ -122,10 +122,18 @@ protected:
         view = new TTestListView(frame, &atoms);
         ASSERT_TRUE(view->CreateChild());
     }
+    // The windows close as the program closes them, children first: a view
+    // frees its rows' records while its list still holds them.
     void TearDown() override
     {
-        if (frame != nullptr && frame->GetWidget() != nullptr)
+        if (frame != nullptr && frame->GetWidget() != nullptr) {
+            std::vector<TZorvaneMDIChild*> children;
+            for (TZorvaneMDIChildIter child(frame); !!child; ++child)
+                children.push_back(child);
+            for (TZorvaneMDIChild* child : children)
+                child->Close();
             delete frame->GetWidget();
+        }
         app.UseSystem(nullptr);
     }
     TStateUI Update(UINT id)

@@ -5,6 +5,7 @@
 // that the build writes beside it.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -17,7 +18,9 @@
 
 #include "kernel/help.h"
 #include "kernel/subsystem.h"
+#include "kernel/uiimages.h"
 #include "kernel/uistrings.h"
+#include "platform/icon.h"
 #include "platform/restables.h"
 #include "platform/uiids.h"
 #include "resources/uiassets/uiassets.h"
@@ -454,6 +457,47 @@ TEST_F(UiLibrary, BitmapsHaveTheirSizesAndDepths)
             EXPECT_EQ(bitmap->colourCount, c.bits == 4 ? 16 : 256) << id;
         }
     EXPECT_EQ(nodes.size(), 58u);
+}
+
+// --- icons -------------------------------------------------------------------
+
+// Every icon group with the sizes of its images, in order; the first is the
+// one LoadIcon gives. The main icon has two coloured images and one in black
+// and white, all 32 x 32.
+TEST_F(UiLibrary, IconGroupsHoldTheirImagesAtTheirSizes)
+{
+    using TSizes = std::vector<std::pair<int, int>>;
+    const TSizes large = {{32, 32}}, small = {{16, 16}}, both = {{32, 32}, {16, 16}};
+    std::map<std::uint32_t, TSizes> expected = {{IDI_ZORVANE, {{32, 32}, {32, 32}, {32, 32}}}, {40, both}, {41, both},
+        {50, small}, {51, small}, {60, large}, {61, large}, {IDICON_APP_HTMLGEN, large}};
+    for (std::uint32_t id : {10, 11, 12, 13, 14, 20, 21, 22, 23, 24, 25, 26, 30, 31, 32, 33})
+        expected[id] = large;
+    for (std::uint32_t id : {34, 35, 36, 37})
+        expected[id] = small;
+    ASSERT_EQ(expected.size(), 28u);
+
+    auto table = reinterpret_cast<TResIconTableProc>(platform::GetProcAddress(Module(), kIconTableExport));
+    ASSERT_NE(table, nullptr);
+    std::map<std::uint32_t, TSizes> found;
+    std::map<std::vector<std::uint32_t>, std::uint32_t> firstImages;
+    for (const TResIconEntry* entry = table(); entry->argb != nullptr; ++entry) {
+        found[entry->id].emplace_back(entry->width, entry->height);
+        std::vector<std::uint32_t> pixels(entry->argb, entry->argb + entry->width * entry->height);
+        EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >> 24 != 0; }))
+            << "icon " << entry->id << " shows something";
+        if (found[entry->id].size() == 1) {
+            auto [other, added] = firstImages.emplace(pixels, entry->id);
+            EXPECT_TRUE(added) << "icons " << entry->id << " and " << other->second << " look the same";
+        }
+    }
+    EXPECT_EQ(found, expected);
+
+    for (const auto& [id, sizes] : expected) {
+        HICON icon = platform::LoadIcon(Module(), id);
+        ASSERT_NE(icon, nullptr) << "icon " << id;
+        EXPECT_EQ(std::make_pair(icon->width, icon->height), sizes.front()) << "icon " << id;
+        platform::DestroyIcon(icon);
+    }
 }
 
 }  // namespace

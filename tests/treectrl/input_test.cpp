@@ -30,14 +30,15 @@ protected:
         ASSERT_NE(tree, nullptr);
         NDC_SetDragStartTimeout(tree, 0x7FFFFFFF);  // no drag by time in these tests
         std::vector<std::string> texts;
+        TreeNodeDefTag* def = NDC_NodeDefAlloc(tree, 1);
+        ASSERT_NE(def, nullptr);
         for (int i = 0; i < rows; ++i) {
-            TreeNodeDefTag def{};
             std::string text = "Node " + std::to_string(i);
-            def.text = text.data();
-            def.textLength = static_cast<int>(text.size());
-            ASSERT_EQ(NDT_AddChildren(tree, nullptr, 1, &def), 0);
-            nodes.push_back(def.node);
+            ASSERT_EQ(NDC_NodeDefSetText(tree, def, 0, static_cast<int>(text.size()), text.c_str(), 0), 0);
+            ASSERT_EQ(NDT_AddChildren(tree, nullptr, 1, def), 0);
+            nodes.push_back(def->node);
         }
+        NDC_NodeDefFree(tree, def);
         rh = NDC_GetItemNodeHeight(tree);
         Viewport()->window()->show();
         parent.messages.clear();

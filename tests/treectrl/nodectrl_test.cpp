@@ -118,13 +118,14 @@ TEST_F(NodeCtrl, StatusCodes)
         int status;
         int expected;
     };
-    TreeNodeDefTag one{};
+    TreeNodeDefTag* one = NDC_NodeDefAlloc(list, 1);
+    ASSERT_NE(one, nullptr);
     TreeNodeDefTag foreign[2]{};
     const TCase cases[] = {
-        {"children in a flat list", NDT_AddChildren(list, NDC_GetItemNode(list, 0), 1, &one), -14},
-        {"insertion at the count appends", NDL_InsertListItems(list, 3, 1, &one), 0},
-        {"insertion beyond the count", NDL_InsertListItems(list, 5, 1, &one), -7},
-        {"no definitions", NDL_InsertListItems(list, 0, 0, &one), -9},
+        {"children in a flat list", NDT_AddChildren(list, NDC_GetItemNode(list, 0), 1, one), -14},
+        {"insertion at the count appends", NDL_InsertListItems(list, 3, 1, one), 0},
+        {"insertion beyond the count", NDL_InsertListItems(list, 5, 1, one), -7},
+        {"no definitions", NDL_InsertListItems(list, 0, 0, one), -9},
         {"a foreign block", NDC_NodeDefFree(list, foreign), -9},
         {"a foreign block cleared", NDC_NodeDefZeroAll(list, foreign + 1), -9},
         {"item out of range", NDC_SetItemText(list, 9, 1, "x"), -7},
@@ -140,6 +141,7 @@ TEST_F(NodeCtrl, StatusCodes)
     for (const TCase& each : cases)
         EXPECT_EQ(each.status, each.expected) << each.what;
     EXPECT_EQ(NDC_GetCount(list), 4);
+    EXPECT_EQ(NDC_NodeDefFree(list, one), 0);
     EXPECT_EQ(NDC_NodeDefFree(list, defs), 0);
     EXPECT_EQ(NDC_NodeDefFree(list, defs), -9) << "freed blocks are forgotten";
     EXPECT_EQ(NDC_NodeDefAlloc(list, 513), nullptr);

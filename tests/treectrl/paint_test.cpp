@@ -23,19 +23,24 @@ namespace {
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr QRgb kRed = 0xFFFF0000, kBlack = 0xFF000000, kBlue = 0xFF0000FF, kGreen = 0xFF00FF00;
 
-TreeNodeDefTag Def(const char* text)
+// Inserts one node of `text` through `insert(definitions)`, in a block the
+// library allocated (the insert calls take no other); the new node.
+template <class Insert> TreeNodeTag* InsertOne(HWND tree, const char* text, Insert insert)
 {
-    TreeNodeDefTag def{};
-    def.text = const_cast<char*>(text);
-    def.textLength = static_cast<int>(std::char_traits<char>::length(text));
-    return def;
+    TreeNodeDefTag* def = NDC_NodeDefAlloc(tree, 1);
+    EXPECT_NE(def, nullptr);
+    if (def == nullptr)
+        return nullptr;
+    EXPECT_EQ(NDC_NodeDefSetText(tree, def, 0, static_cast<int>(std::char_traits<char>::length(text)), text, 0), 0);
+    EXPECT_EQ(insert(def), 0);
+    TreeNodeTag* node = def->node;
+    NDC_NodeDefFree(tree, def);
+    return node;
 }
 
 TreeNodeTag* Add(HWND tree, TreeNodeTag* parent, const char* text)
 {
-    TreeNodeDefTag def = Def(text);
-    EXPECT_EQ(NDT_AddChildren(tree, parent, 1, &def), 0);
-    return def.node;
+    return InsertOne(tree, text, [&](TreeNodeDefTag* def) { return NDT_AddChildren(tree, parent, 1, def); });
 }
 
 class Paint : public ::testing::Test {
@@ -209,8 +214,7 @@ TEST_F(Paint, AFlatListDrawsNoLinesAndALineInTheWindowColourStaysVisible)
     NDC_SetWindowColor(list, kWhite);
     NDT_SetLevelIndentation(list, 20);
     for (const char* text : {"One", "Two", "Three"}) {
-        TreeNodeDefTag def = Def(text);
-        ASSERT_EQ(NDL_AddListItems(list, 1, &def), 0);
+        ASSERT_NE(InsertOne(list, text, [&](TreeNodeDefTag* def) { return NDL_AddListItems(list, 1, def); }), nullptr);
     }
     NDT_ShowLines(list, 1);
     parent.GetWidget()->show();

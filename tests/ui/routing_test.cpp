@@ -108,7 +108,8 @@ ON_COMMAND(kExpand, OnExpand)
 ON_COMMAND_RANGE(kNextInClass, kNextInClass + 3, OnMove)
 END_MESSAGE_MAP()
 
-// A window inside a child that takes the focus: a line edit.
+// A window inside a child that takes the focus: a line edit. Made with new,
+// it goes with its window, as a view does.
 class TestView : public CWnd {
 public:
     explicit TestView(TestChild* child)
@@ -118,6 +119,7 @@ public:
         Attach(edit, child);
     }
     void OnCopy() { calls.push_back("view copy"); }
+    void PostNcDestroy() override { delete this; }
 
     QLineEdit* edit;
     DECLARE_MESSAGE_MAP()

@@ -419,18 +419,36 @@ TEST_F(ZrvnssTest, ArgumentsReachGitWholeAndTheCallersGitSettingsDoNot)
 // folder of the team's group. The test runs the tool as two users of that
 // group (setpriv drops root's rights in the child), with a umask that gives
 // the group nothing: the tool itself makes what it creates the group's.
+// The users run a copy of the tool in the scratch folder: the build folder
+// may lie where they cannot pass (root's home, a private temporary folder).
 class ZrvnssTeamTest : public ZrvnssTest {
 protected:
     static constexpr gid_t kTeam = 60500;
     static constexpr uid_t kAlice = 60501;
     static constexpr uid_t kBob = 60502;
 
-    // Runs the tool as `uid` of the team's group.
+    // Copies the tool and what it loads (the kernel library, which makes its
+    // own folder the system directory, the messages and the default INI
+    // file) into a folder everyone may read; the folder of the copy.
+    std::string CopyTool()
+    {
+        const std::string bin = MakeFolder(scratch.At("bin"));
+        for (const char* name : {"zrvnss", "libzrvnsys.so", "liberrtexts.so", "zrvndefs.ini"}) {
+            std::error_code error;
+            fs::copy_file(SystemProgram(name), bin + "/" + name, error);
+            EXPECT_FALSE(error) << name << ": " << error.message();
+        }
+        EXPECT_EQ(::chmod(bin.c_str(), 0755), 0);
+        return bin;
+    }
+    // Runs the copy of the tool as `uid` of the team's group; its kernel
+    // library is the copy beside it.
     TProgramResult As(uid_t uid, const std::vector<std::string>& args)
     {
         std::vector<std::string> full = {"--reuid=" + std::to_string(uid), "--regid=" + std::to_string(kTeam),
-            "--clear-groups", "--", SystemProgram("zrvnss")};
+            "--clear-groups", "--", tool + "/zrvnss"};
         full.insert(full.end(), args.begin(), args.end());
+        TEnvOverride libraries{"LD_LIBRARY_PATH", tool.c_str()};
         TProgramResult r = RunProgram(kSetpriv, full);
         EXPECT_FALSE(r.timedOut) << r.errors;
         return r;
@@ -452,6 +470,7 @@ protected:
     }
 
     static constexpr const char* kSetpriv = "/usr/bin/setpriv";
+    std::string tool;
 };
 
 TEST_F(ZrvnssTeamTest, TwoUnixUsersCheckOutAndInThroughATeamsRoot)
@@ -463,6 +482,7 @@ TEST_F(ZrvnssTeamTest, TwoUnixUsersCheckOutAndInThroughATeamsRoot)
     // Everyone may pass through the scratch folder; the team's root is the
     // group's alone.
     ASSERT_EQ(::chmod(scratch.Path().c_str(), 0755), 0);
+    tool = CopyTool();
     const std::string team = MakeFolder(scratch.At("archive"));
     ASSERT_EQ(::chown(team.c_str(), 0, kTeam), 0);
     ASSERT_EQ(::chmod(team.c_str(), 02770), 0);

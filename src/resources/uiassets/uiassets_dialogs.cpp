@@ -187,26 +187,26 @@ const TResDialogItem kDialog116[] = {
 };
 
 const TResDialogItem kDialog117[] = {
-    {-1, "STATIC", RESDLG_LTEXT, "Default &call type:", 14, 20, 83, 8},
-    {101, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 101, 18, 109, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "Default class &modifier:", 14, 36, 83, 8},
-    {106, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 101, 34, 109, 12},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Special statements", 7, 7, 210, 45},
-    {109, "BUTTON", RESDLG_CHECKBOX, "#&define symbols for class names", 14, 71, 134, 10},
-    {110, "BUTTON", RESDLG_CHECKBOX, "_Inherited &type definition", 14, 85, 106, 10},
-    {107, "BUTTON", RESDLG_CHECKBOX, "_CLASSDEF mac&ro invocation", 14, 99, 122, 10},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Formatting", 7, 60, 210, 55},
-    {-1, "STATIC", RESDLG_LTEXT, "Horizontal divider &width:", 227, 9, 91, 8},
-    {102, "EDIT", RESDLG_EDITTEXT, nullptr, 322, 7, 115, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "&Line comment column:", 227, 29, 87, 8},
-    {104, "EDIT", RESDLG_EDITTEXT, nullptr, 318, 27, 119, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "&Indent size:", 227, 49, 45, 8},
-    {103, "EDIT", RESDLG_EDITTEXT, nullptr, 276, 47, 161, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "Editor ta&b size:", 227, 69, 57, 8},
-    {105, "EDIT", RESDLG_EDITTEXT, nullptr, 288, 67, 149, 12},
-    {108, "BUTTON", RESDLG_CHECKBOX, "&Use tab characters", 227, 87, 83, 10},
-    {112, "BUTTON", RESDLG_CHECKBOX, "Use &special line drawing characters", 227, 105, 143, 10},
-    {113, "BUTTON", RESDLG_CHECKBOX, "Use '&void' in empty parameter lists", 227, 123, 141, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "Default &call type:", 7, 9, 83, 8},
+    {101, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 94, 7, 123, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Default class &modifier:", 7, 27, 83, 8},
+    {106, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 94, 25, 123, 12},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Special statements", 7, 45, 210, 55},
+    {109, "BUTTON", RESDLG_CHECKBOX, "#&define symbols for class names", 14, 58, 134, 10},
+    {110, "BUTTON", RESDLG_CHECKBOX, "_Inherited &type definition", 14, 72, 106, 10},
+    {107, "BUTTON", RESDLG_CHECKBOX, "_CLASSDEF mac&ro invocation", 14, 86, 122, 10},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Formatting", 227, 7, 210, 128},
+    {-1, "STATIC", RESDLG_LTEXT, "Horizontal divider &width:", 234, 20, 91, 8},
+    {102, "EDIT", RESDLG_EDITTEXT, nullptr, 330, 18, 100, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Line comment column:", 234, 38, 87, 8},
+    {104, "EDIT", RESDLG_EDITTEXT, nullptr, 330, 36, 100, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Indent size:", 234, 56, 45, 8},
+    {103, "EDIT", RESDLG_EDITTEXT, nullptr, 330, 54, 100, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Editor ta&b size:", 234, 74, 57, 8},
+    {105, "EDIT", RESDLG_EDITTEXT, nullptr, 330, 72, 100, 12},
+    {108, "BUTTON", RESDLG_CHECKBOX, "&Use tab characters", 234, 92, 83, 10},
+    {112, "BUTTON", RESDLG_CHECKBOX, "Use &special line drawing characters", 234, 106, 143, 10},
+    {113, "BUTTON", RESDLG_CHECKBOX, "Use '&void' in empty parameter lists", 234, 120, 141, 10},
 };
 
 const TResDialogItem kDialog118[] = {
@@ -548,24 +548,24 @@ const TResDialogItem kDialog137[] = {
 };
 
 const TResDialogItem kDialog138[] = {
-    {-1, "STATIC", RESDLG_LTEXT, "Output &file:", 14, 20, 83, 8},
-    {100, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 101, 18, 70, 12},
-    {101, "BUTTON", RESDLG_PUSHBUTTON, "&Browse...", 175, 17, 50, 14},
-    {-1, "STATIC", RESDLG_LTEXT, "P&athname formatting:", 14, 38, 83, 8},
-    {102, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 101, 36, 124, 12},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Include in generated file", 7, 7, 225, 47},
-    {103, "BUTTON", RESDLG_CHECKBOX, "&DX file names", 14, 73, 64, 10},
-    {105, "BUTTON", RESDLG_CHECKBOX, "&Header file names", 14, 87, 80, 10},
-    {104, "BUTTON", RESDLG_CHECKBOX, "So&urce file names", 14, 101, 79, 10},
-    {106, "BUTTON", RESDLG_CHECKBOX, "&Comments", 14, 115, 54, 10},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Overwrite output file", 7, 62, 225, 69},
-    {108, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&No", 249, 18, 24, 10},
-    {109, "BUTTON", RESDLG_RADIOBUTTON, "&Yes", 249, 32, 27, 10},
-    {110, "BUTTON", RESDLG_RADIOBUTTON, "&Prompt", 249, 46, 41, 10},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Create output directory", 242, 7, 225, 55},
-    {111, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "N&o", 242, 70, 24, 10},
-    {112, "BUTTON", RESDLG_RADIOBUTTON, "Ye&s", 242, 88, 27, 10},
-    {113, "BUTTON", RESDLG_RADIOBUTTON, "P&rompt", 242, 106, 41, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "Output &file:", 7, 9, 83, 8},
+    {100, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 94, 7, 76, 12},
+    {101, "BUTTON", RESDLG_PUSHBUTTON, "&Browse...", 174, 6, 50, 14},
+    {-1, "STATIC", RESDLG_LTEXT, "P&athname formatting:", 7, 27, 83, 8},
+    {102, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 94, 25, 130, 12},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Include in generated file", 7, 45, 225, 69},
+    {103, "BUTTON", RESDLG_CHECKBOX, "&DX file names", 14, 58, 64, 10},
+    {105, "BUTTON", RESDLG_CHECKBOX, "&Header file names", 14, 72, 80, 10},
+    {104, "BUTTON", RESDLG_CHECKBOX, "So&urce file names", 14, 86, 79, 10},
+    {106, "BUTTON", RESDLG_CHECKBOX, "&Comments", 14, 100, 54, 10},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Overwrite output file", 242, 7, 225, 55},
+    {108, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&No", 249, 20, 24, 10},
+    {109, "BUTTON", RESDLG_RADIOBUTTON, "&Yes", 249, 34, 27, 10},
+    {110, "BUTTON", RESDLG_RADIOBUTTON, "&Prompt", 249, 48, 41, 10},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Create output directory", 242, 70, 225, 55},
+    {111, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "N&o", 249, 83, 24, 10},
+    {112, "BUTTON", RESDLG_RADIOBUTTON, "Ye&s", 249, 97, 27, 10},
+    {113, "BUTTON", RESDLG_RADIOBUTTON, "P&rompt", 249, 111, 41, 10},
 };
 
 const TResDialogItem kDialog139[] = {
@@ -651,12 +651,12 @@ const TResDialogItem kDialog144[] = {
 };
 
 const TResDialogItem kDialog145[] = {
-    {100, "BUTTON", RESDLG_CHECKBOX, "&Save desktop on exit", 14, 18, 91, 10},
-    {101, "BUTTON", RESDLG_CHECKBOX, "&Restore desktop on entry", 14, 32, 106, 10},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Restore options", 7, 7, 210, 41},
-    {102, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Do not expand class tree(s)", 7, 56, 115, 10},
-    {103, "BUTTON", RESDLG_RADIOBUTTON, "&Expand 1st level", 7, 74, 75, 10},
-    {104, "BUTTON", RESDLG_RADIOBUTTON, "Expand &all levels", 7, 92, 75, 10},
+    {100, "BUTTON", RESDLG_CHECKBOX, "&Save desktop on exit", 7, 7, 91, 10},
+    {101, "BUTTON", RESDLG_CHECKBOX, "&Restore desktop on entry", 7, 21, 106, 10},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Restore options", 7, 37, 210, 55},
+    {102, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Do not expand class tree(s)", 14, 50, 115, 10},
+    {103, "BUTTON", RESDLG_RADIOBUTTON, "&Expand 1st level", 14, 64, 75, 10},
+    {104, "BUTTON", RESDLG_RADIOBUTTON, "Expand &all levels", 14, 78, 75, 10},
 };
 
 const TResDialogItem kDialog146[] = {
@@ -671,12 +671,12 @@ const TResDialogItem kDialog146[] = {
 };
 
 const TResDialogItem kDialog147[] = {
-    {100, "BUTTON", RESDLG_CHECKBOX, "&Save desktop on exit", 14, 18, 91, 10},
-    {101, "BUTTON", RESDLG_CHECKBOX, "&Restore desktop on entry", 14, 32, 106, 10},
-    {105, "BUTTON", RESDLG_CHECKBOX, "Restore &class selections", 14, 46, 100, 10},
-    {120, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "Sho&w command options (use Shift to bypass)", 14, 60, 181, 10},
-    {121, "BUTTON", RESDLG_RADIOBUTTON, "&Bypass command options (use Shift to show options)", 14, 74, 209, 10},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Command quick start", 7, 7, 223, 83},
+    {100, "BUTTON", RESDLG_CHECKBOX, "&Save desktop on exit", 7, 7, 91, 10},
+    {101, "BUTTON", RESDLG_CHECKBOX, "&Restore desktop on entry", 7, 21, 106, 10},
+    {105, "BUTTON", RESDLG_CHECKBOX, "Restore &class selections", 7, 35, 100, 10},
+    {120, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "Sho&w command options (use Shift to bypass)", 14, 64, 181, 10},
+    {121, "BUTTON", RESDLG_RADIOBUTTON, "&Bypass command options (use Shift to show options)", 14, 78, 209, 10},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Command quick start", 7, 51, 223, 41},
 };
 
 const TResDialogItem kDialog148[] = {
@@ -724,23 +724,23 @@ const TResDialogItem kDialog202[] = {
 };
 
 const TResDialogItem kDialog203[] = {
-    {101, "BUTTON", RESDLG_CHECKBOX, "Uses S&tdAfx.h", 14, 18, 65, 10},
-    {100, "BUTTON", RESDLG_CHECKBOX, "&Uses message map", 14, 32, 85, 10},
-    {102, "BUTTON", RESDLG_CHECKBOX, "Class&Wizard compatible", 14, 46, 100, 10},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "CObject support level", 7, 7, 210, 55},
-    {103, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Basic functionality (none)", 7, 70, 108, 10},
-    {104, "BUTTON", RESDLG_RADIOBUTTON, "&Dynamic class information (e.g., DECLARE_DYNAMIC)", 7, 88, 209, 10},
-    {105, "BUTTON", RESDLG_RADIOBUTTON, "Dynamic class &creation (e.g., DECLARE_DYNCREATE)", 7, 106, 207, 10},
-    {106, "BUTTON", RESDLG_RADIOBUTTON, "&Serialization (e.g., DECLARE_SERIAL)", 7, 124, 149, 10},
+    {101, "BUTTON", RESDLG_CHECKBOX, "Uses S&tdAfx.h", 7, 7, 65, 10},
+    {100, "BUTTON", RESDLG_CHECKBOX, "&Uses message map", 7, 21, 85, 10},
+    {102, "BUTTON", RESDLG_CHECKBOX, "Class&Wizard compatible", 7, 35, 100, 10},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "CObject support level", 7, 51, 220, 69},
+    {103, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Basic functionality (none)", 14, 64, 108, 10},
+    {104, "BUTTON", RESDLG_RADIOBUTTON, "&Dynamic class information (e.g., DECLARE_DYNAMIC)", 14, 78, 209, 10},
+    {105, "BUTTON", RESDLG_RADIOBUTTON, "Dynamic class &creation (e.g., DECLARE_DYNCREATE)", 14, 92, 207, 10},
+    {106, "BUTTON", RESDLG_RADIOBUTTON, "&Serialization (e.g., DECLARE_SERIAL)", 14, 106, 149, 10},
 };
 
 const TResDialogItem kDialog204[] = {
-    {100, "BUTTON", RESDLG_CHECKBOX, "&Uses response table", 14, 18, 87, 10},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Disposition of unhandled events", 7, 7, 210, 27},
-    {101, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Ignore", 7, 42, 38, 10},
-    {102, "BUTTON", RESDLG_RADIOBUTTON, "&Route to a single base class", 7, 60, 115, 10},
-    {103, "BUTTON", RESDLG_RADIOBUTTON, "Route to &two base classes", 7, 78, 108, 10},
-    {104, "BUTTON", RESDLG_RADIOBUTTON, "Route to t&hree base classes", 7, 96, 114, 10},
+    {100, "BUTTON", RESDLG_CHECKBOX, "&Uses response table", 7, 7, 87, 10},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Disposition of unhandled events", 7, 23, 210, 69},
+    {101, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Ignore", 14, 36, 38, 10},
+    {102, "BUTTON", RESDLG_RADIOBUTTON, "&Route to a single base class", 14, 50, 115, 10},
+    {103, "BUTTON", RESDLG_RADIOBUTTON, "Route to &two base classes", 14, 64, 108, 10},
+    {104, "BUTTON", RESDLG_RADIOBUTTON, "Route to t&hree base classes", 14, 78, 114, 10},
 };
 
 const TResDialogItem kDialog205[] = {
@@ -753,32 +753,32 @@ const TResDialogItem kDialog205[] = {
 };
 
 const TResDialogItem kDialog206[] = {
-    {-1, "STATIC", RESDLG_LTEXT, "&Declaration:", 14, 20, 58, 8},
-    {198, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 76, 18, 134, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "Line &comment:", 14, 36, 58, 8},
-    {199, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 76, 34, 134, 12},
-    {101, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Private", 14, 50, 39, 10},
-    {102, "BUTTON", RESDLG_RADIOBUTTON, "P&rotected", 14, 64, 50, 10},
-    {103, "BUTTON", RESDLG_RADIOBUTTON, "P&ublic", 14, 78, 36, 10},
-    {100, "BUTTON", RESDLG_CHECKBOX, "&Static", 14, 92, 36, 10},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Access", 7, 7, 210, 101},
-    {196, "STATIC", RESDLG_LTEXT, "_Data", 7, 116, 210, 8},
-    {197, "STATIC", RESDLG_LTEXT, "_Data Comment", 7, 132, 210, 8},
+    {-1, "STATIC", RESDLG_LTEXT, "&Declaration:", 7, 9, 58, 8},
+    {198, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 69, 7, 148, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Line &comment:", 7, 27, 58, 8},
+    {199, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 69, 25, 148, 12},
+    {101, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Private", 14, 56, 39, 10},
+    {102, "BUTTON", RESDLG_RADIOBUTTON, "P&rotected", 14, 70, 50, 10},
+    {103, "BUTTON", RESDLG_RADIOBUTTON, "P&ublic", 14, 84, 36, 10},
+    {100, "BUTTON", RESDLG_CHECKBOX, "&Static", 7, 104, 36, 10},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Access", 7, 43, 210, 55},
+    {196, "STATIC", RESDLG_LTEXT, "_Data", 7, 120, 210, 8},
+    {197, "STATIC", RESDLG_LTEXT, "_Data Comment", 7, 136, 210, 8},
 };
 
 const TResDialogItem kDialog207[] = {
-    {-1, "STATIC", RESDLG_LTEXT, "&Name:", 14, 20, 58, 8},
-    {198, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 76, 18, 80, 12},
-    {100, "BUTTON", RESDLG_PUSHBUTTON, "&Browse...", 160, 17, 50, 14},
-    {-1, "STATIC", RESDLG_LTEXT, "Line &comment:", 14, 38, 58, 8},
-    {199, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 76, 36, 134, 12},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Access", 7, 7, 210, 47},
-    {102, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Private", 7, 62, 39, 10},
-    {103, "BUTTON", RESDLG_RADIOBUTTON, "P&rotected", 7, 80, 50, 10},
-    {104, "BUTTON", RESDLG_RADIOBUTTON, "P&ublic", 7, 98, 36, 10},
-    {101, "BUTTON", RESDLG_CHECKBOX, "&Virtual base class", 7, 116, 77, 10},
-    {196, "STATIC", RESDLG_LTEXT, "_Class", 7, 134, 210, 8},
-    {197, "STATIC", RESDLG_LTEXT, "_Class Comment", 7, 150, 210, 8},
+    {-1, "STATIC", RESDLG_LTEXT, "&Name:", 7, 9, 58, 8},
+    {198, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 69, 7, 94, 12},
+    {100, "BUTTON", RESDLG_PUSHBUTTON, "&Browse...", 167, 6, 50, 14},
+    {-1, "STATIC", RESDLG_LTEXT, "Line &comment:", 7, 27, 58, 8},
+    {199, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 69, 25, 148, 12},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Access", 7, 43, 210, 55},
+    {102, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Private", 14, 56, 39, 10},
+    {103, "BUTTON", RESDLG_RADIOBUTTON, "P&rotected", 14, 70, 50, 10},
+    {104, "BUTTON", RESDLG_RADIOBUTTON, "P&ublic", 14, 84, 36, 10},
+    {101, "BUTTON", RESDLG_CHECKBOX, "&Virtual base class", 7, 104, 77, 10},
+    {196, "STATIC", RESDLG_LTEXT, "_Class", 7, 120, 210, 8},
+    {197, "STATIC", RESDLG_LTEXT, "_Class Comment", 7, 136, 210, 8},
 };
 
 const TResDialogItem kDialog208[] = {
@@ -869,40 +869,40 @@ const TResDialogItem kDialog220[] = {
 };
 
 const TResDialogItem kDialog221[] = {
-    {-1, "STATIC", RESDLG_LTEXT, "Descriptive &name (optional):", 14, 18, 196, 8},
-    {101, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 14, 28, 196, 12},
-    {103, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Private", 14, 44, 39, 10},
-    {104, "BUTTON", RESDLG_RADIOBUTTON, "P&rotected", 14, 58, 50, 10},
-    {105, "BUTTON", RESDLG_RADIOBUTTON, "P&ublic", 14, 72, 36, 10},
-    {112, "BUTTON", RESDLG_CHECKBOX, "&Inline", 14, 86, 34, 10},
-    {116, "BUTTON", RESDLG_CHECKBOX, "&Explicit", 14, 100, 41, 10},
-    {113, "BUTTON", RESDLG_CHECKBOX, "&Declare constructor", 14, 114, 87, 10},
-    {114, "BUTTON", RESDLG_CHECKBOX, "De&fine constructor", 14, 128, 82, 10},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Access", 7, 7, 210, 137},
-    {-1, "STATIC", RESDLG_LTEXT, "Ca&ll type:", 7, 154, 36, 8},
-    {102, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 47, 152, 170, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Descriptive &name (optional):", 7, 7, 196, 8},
+    {101, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 7, 17, 210, 12},
+    {103, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Private", 14, 48, 39, 10},
+    {104, "BUTTON", RESDLG_RADIOBUTTON, "P&rotected", 14, 62, 50, 10},
+    {105, "BUTTON", RESDLG_RADIOBUTTON, "P&ublic", 14, 76, 36, 10},
+    {112, "BUTTON", RESDLG_CHECKBOX, "&Inline", 7, 96, 34, 10},
+    {116, "BUTTON", RESDLG_CHECKBOX, "&Explicit", 7, 110, 41, 10},
+    {113, "BUTTON", RESDLG_CHECKBOX, "&Declare constructor", 7, 124, 87, 10},
+    {114, "BUTTON", RESDLG_CHECKBOX, "De&fine constructor", 7, 138, 82, 10},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Access", 7, 35, 210, 55},
+    {-1, "STATIC", RESDLG_LTEXT, "Ca&ll type:", 7, 156, 36, 8},
+    {102, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 47, 154, 170, 12},
     {120, "STATIC", RESDLG_LTEXT, "_CtorDesc", 7, 172, 210, 8},
     {121, "STATIC", RESDLG_LTEXT, "_Return Type", 7, 188, 210, 8},
     {122, "STATIC", RESDLG_LTEXT, "_Call Type", 7, 204, 210, 8},
 };
 
 const TResDialogItem kDialog222[] = {
-    {103, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Private", 14, 18, 39, 10},
-    {104, "BUTTON", RESDLG_RADIOBUTTON, "P&rotected", 14, 32, 50, 10},
-    {105, "BUTTON", RESDLG_RADIOBUTTON, "P&ublic", 14, 46, 36, 10},
-    {106, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "N&ormal", 14, 60, 41, 10},
-    {107, "BUTTON", RESDLG_RADIOBUTTON, "&Virtual", 14, 74, 38, 10},
-    {108, "BUTTON", RESDLG_RADIOBUTTON, "Pur&e virtual", 14, 88, 56, 10},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Function type", 7, 7, 210, 97},
-    {-1, "STATIC", RESDLG_LTEXT, "Ca&ll type:", 234, 20, 36, 8},
-    {102, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 274, 18, 156, 12},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Access", 227, 7, 210, 29},
-    {120, "STATIC", RESDLG_LTEXT, "_DTorDesc", 227, 44, 210, 8},
-    {121, "STATIC", RESDLG_LTEXT, "_Return Type", 227, 60, 210, 8},
-    {122, "STATIC", RESDLG_LTEXT, "_Call Type", 227, 76, 210, 8},
-    {112, "BUTTON", RESDLG_CHECKBOX, "&Inline", 227, 92, 34, 10},
-    {113, "BUTTON", RESDLG_CHECKBOX, "&Declare destructor", 227, 110, 82, 10},
-    {114, "BUTTON", RESDLG_CHECKBOX, "De&fine destructor", 227, 128, 78, 10},
+    {103, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Private", 14, 20, 39, 10},
+    {104, "BUTTON", RESDLG_RADIOBUTTON, "P&rotected", 14, 34, 50, 10},
+    {105, "BUTTON", RESDLG_RADIOBUTTON, "P&ublic", 14, 48, 36, 10},
+    {106, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "N&ormal", 14, 83, 41, 10},
+    {107, "BUTTON", RESDLG_RADIOBUTTON, "&Virtual", 14, 97, 38, 10},
+    {108, "BUTTON", RESDLG_RADIOBUTTON, "Pur&e virtual", 14, 111, 56, 10},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Function type", 7, 70, 210, 55},
+    {-1, "STATIC", RESDLG_LTEXT, "Ca&ll type:", 227, 9, 36, 8},
+    {102, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 267, 7, 170, 12},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Access", 7, 7, 210, 55},
+    {120, "STATIC", RESDLG_LTEXT, "_DTorDesc", 227, 27, 210, 8},
+    {121, "STATIC", RESDLG_LTEXT, "_Return Type", 227, 43, 210, 8},
+    {122, "STATIC", RESDLG_LTEXT, "_Call Type", 227, 59, 210, 8},
+    {112, "BUTTON", RESDLG_CHECKBOX, "&Inline", 227, 75, 34, 10},
+    {113, "BUTTON", RESDLG_CHECKBOX, "&Declare destructor", 227, 93, 82, 10},
+    {114, "BUTTON", RESDLG_CHECKBOX, "De&fine destructor", 227, 111, 78, 10},
 };
 
 const TResDialogItem kDialog223[] = {
@@ -1041,15 +1041,15 @@ const TResDialogItem kDialog241[] = {
 };
 
 const TResDialogItem kDialog249[] = {
-    {-1, "STATIC", RESDLG_LTEXT, "&Tag name:", 14, 20, 41, 8},
-    {100, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 59, 18, 97, 12},
-    {101, "BUTTON", RESDLG_PUSHBUTTON, "&Browse...", 160, 17, 50, 14},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Style", 7, 7, 210, 31},
-    {102, "BUTTON", RESDLG_CHECKBOX, "Look up tag in dictionary", 7, 46, 106, 10},
-    {103, "BUTTON", RESDLG_CHECKBOX, "Check for defined value (e.g., #if defined(...))", 7, 64, 181, 10},
-    {104, "BUTTON", RESDLG_CHECKBOX, "Invert condition logic (e.g., #if !(...))", 7, 82, 148, 10},
-    {105, "STATIC", RESDLG_LTEXT, "Sample conditional:", 7, 100, 210, 8},
-    {106, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE | RESDLG_READONLY, "<sample>", 7, 110, 210, 40},
+    {-1, "STATIC", RESDLG_LTEXT, "&Tag name:", 7, 9, 41, 8},
+    {100, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 52, 7, 111, 12},
+    {101, "BUTTON", RESDLG_PUSHBUTTON, "&Browse...", 167, 6, 50, 14},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Style", 7, 25, 210, 55},
+    {102, "BUTTON", RESDLG_CHECKBOX, "Look up tag in dictionary", 14, 38, 106, 10},
+    {103, "BUTTON", RESDLG_CHECKBOX, "Check for defined value (e.g., #if defined(...))", 14, 52, 181, 10},
+    {104, "BUTTON", RESDLG_CHECKBOX, "Invert condition logic (e.g., #if !(...))", 14, 66, 148, 10},
+    {105, "STATIC", RESDLG_LTEXT, "Sample conditional:", 7, 88, 210, 8},
+    {106, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE | RESDLG_READONLY, "<sample>", 7, 98, 210, 40},
 };
 
 const TResDialogItem kDialog251[] = {
@@ -1147,22 +1147,22 @@ const TResDialogItem kDialog280[] = {
 };
 
 const TResDialogItem kDialog300[] = {
-    {-1, "STATIC", RESDLG_LTEXT, "Database a&liases:", 14, 18, 166, 8},
-    {100, "LISTBOX", RESDLG_LISTBOX, nullptr, 14, 28, 166, 48},
-    {-1, "STATIC", RESDLG_LTEXT, "* Denotes a private database alias", 14, 80, 166, 8},
-    {104, "BUTTON", RESDLG_PUSHBUTTON, "&Add...", 14, 92, 50, 14},
-    {105, "BUTTON", RESDLG_PUSHBUTTON, "&Modify...", 68, 92, 50, 14},
-    {106, "BUTTON", RESDLG_PUSHBUTTON, "&Delete", 122, 92, 50, 14},
-    {107, "BUTTON", RESDLG_PUSHBUTTON, "&Tables...", 14, 110, 50, 14},
+    {-1, "STATIC", RESDLG_LTEXT, "Database a&liases:", 7, 7, 180, 8},
+    {100, "LISTBOX", RESDLG_LISTBOX, nullptr, 7, 17, 180, 48},
+    {-1, "STATIC", RESDLG_LTEXT, "* Denotes a private database alias", 7, 69, 180, 8},
+    {104, "BUTTON", RESDLG_PUSHBUTTON, "&Add...", 7, 81, 50, 14},
+    {105, "BUTTON", RESDLG_PUSHBUTTON, "&Modify...", 61, 81, 50, 14},
+    {106, "BUTTON", RESDLG_PUSHBUTTON, "&Delete", 115, 81, 50, 14},
+    {107, "BUTTON", RESDLG_PUSHBUTTON, "&Tables...", 7, 99, 50, 14},
     {2, "BUTTON", RESDLG_DEFPUSHBUTTON, "Close", 83, 200, 50, 14},
     {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 200, 50, 14},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Selected alias properties", 7, 7, 180, 123},
-    {-1, "STATIC", RESDLG_LTEXT, "Database directory:", 7, 140, 74, 8},
-    {101, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 85, 138, 102, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "Shared work directory:", 7, 160, 86, 8},
-    {102, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 97, 158, 90, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "Comment:", 7, 180, 41, 8},
-    {103, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 52, 178, 135, 12},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Selected alias properties", 7, 119, 180, 61},
+    {-1, "STATIC", RESDLG_LTEXT, "Database directory:", 14, 132, 86, 8},
+    {101, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 104, 130, 76, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Shared work directory:", 14, 148, 86, 8},
+    {102, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 104, 146, 76, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Comment:", 14, 164, 86, 8},
+    {103, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 104, 162, 76, 12},
 };
 
 const TResDialogItem kDialog301[] = {
@@ -1189,31 +1189,31 @@ const TResDialogItem kDialog302[] = {
 };
 
 const TResDialogItem kDialog303[] = {
-    {-1, "STATIC", RESDLG_LTEXT, "Active database:", 14, 20, 86, 8},
-    {100, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 104, 18, 70, 12},
-    {105, "BUTTON", RESDLG_PUSHBUTTON, "&Databases...", 178, 17, 57, 14},
-    {-1, "STATIC", RESDLG_LTEXT, "Database directory:", 14, 38, 86, 8},
-    {101, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 104, 36, 131, 12},
-    {-1, "STATIC", RESDLG_LTEXT, "Shared work directory:", 14, 54, 86, 8},
-    {102, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 104, 52, 131, 12},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Comment", 7, 7, 235, 63},
-    {103, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 7, 78, 181, 12},
-    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 84, 102, 50, 14},
-    {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 138, 102, 50, 14},
-    {104, "BUTTON", RESDLG_PUSHBUTTON, "&About...", 192, 77, 50, 14},
-    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 192, 102, 50, 14},
+    {-1, "STATIC", RESDLG_LTEXT, "Active database:", 7, 9, 86, 8},
+    {100, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 97, 7, 81, 12},
+    {105, "BUTTON", RESDLG_PUSHBUTTON, "&Databases...", 182, 6, 60, 14},
+    {-1, "STATIC", RESDLG_LTEXT, "Database directory:", 7, 27, 86, 8},
+    {101, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 97, 25, 145, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Shared work directory:", 7, 43, 86, 8},
+    {102, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 97, 41, 145, 12},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Comment", 7, 59, 235, 29},
+    {103, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 14, 72, 221, 12},
+    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 84, 100, 50, 14},
+    {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 138, 100, 50, 14},
+    {104, "BUTTON", RESDLG_PUSHBUTTON, "&About...", 7, 100, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 192, 100, 50, 14},
 };
 
 const TResDialogItem kDialog304[] = {
-    {-1, "STATIC", RESDLG_LTEXT, "Table operations for:", 14, 18, 77, 8},
-    {100, "STATIC", RESDLG_LTEXT, "<name>", 95, 18, 85, 8},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Operation to perform", 7, 7, 180, 25},
-    {103, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Create database tables", 7, 40, 98, 10},
-    {104, "BUTTON", RESDLG_RADIOBUTTON, "Co&py database tables", 7, 58, 93, 10},
-    {105, "BUTTON", RESDLG_RADIOBUTTON, "&Move database tables", 7, 76, 93, 10},
-    {106, "BUTTON", RESDLG_RADIOBUTTON, "De&lete database tables", 7, 94, 97, 10},
-    {101, "STATIC", RESDLG_LTEXT, "&Destination alias:", 7, 114, 64, 8},
-    {102, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 75, 112, 112, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Table operations for:", 7, 9, 77, 8},
+    {100, "STATIC", RESDLG_LTEXT, "<name>", 88, 9, 99, 8},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Operation to perform", 7, 23, 180, 69},
+    {103, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Create database tables", 14, 36, 98, 10},
+    {104, "BUTTON", RESDLG_RADIOBUTTON, "Co&py database tables", 14, 50, 93, 10},
+    {105, "BUTTON", RESDLG_RADIOBUTTON, "&Move database tables", 14, 64, 93, 10},
+    {106, "BUTTON", RESDLG_RADIOBUTTON, "De&lete database tables", 14, 78, 97, 10},
+    {101, "STATIC", RESDLG_LTEXT, "&Destination alias:", 7, 100, 64, 8},
+    {102, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 75, 98, 112, 12},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 29, 134, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 83, 134, 50, 14},
     {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 134, 50, 14},
@@ -1231,20 +1231,20 @@ const TResDialogItem kDialog305[] = {
 };
 
 const TResDialogItem kDialog310[] = {
-    {100, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "Zorvane has found that the file extension \"*\" is registered by a different application.", 14, 18, 223, 16},
-    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "Re-registering this file extension will give you quick and convenient access to Zorvane capabilities from programs like Windows Explorer and the Windows Desktop.  You can still work with files of this type using your existing applications.", 14, 38, 223, 40},
-    {-1, "STATIC", RESDLG_LTEXT, "File Extension:", 14, 82, 91, 8},
-    {101, "STATIC", RESDLG_LTEXT, "<.ext>", 109, 82, 128, 8},
-    {-1, "STATIC", RESDLG_LTEXT, "Current file type:", 14, 94, 91, 8},
-    {102, "STATIC", RESDLG_LTEXT, "<current-type>", 109, 94, 128, 8},
-    {-1, "STATIC", RESDLG_LTEXT, "Recommended file type:", 14, 106, 91, 8},
-    {103, "STATIC", RESDLG_LTEXT, "<recommended-type>", 109, 106, 128, 8},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Action to take", 7, 7, 237, 113},
-    {110, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "Re-register the extension as recommended.", 7, 128, 174, 10},
-    {111, "BUTTON", RESDLG_RADIOBUTTON, "Do not re-register this time, but prompt me again next time.", 7, 146, 237, 10},
-    {112, "BUTTON", RESDLG_RADIOBUTTON, "Do not re-register and don't prompt me again.", 7, 164, 185, 10},
-    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 140, 184, 50, 14},
-    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 194, 184, 50, 14},
+    {100, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "Zorvane has found that the file extension \"*\" is registered by a different application.", 7, 7, 251, 16},
+    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "Re-registering this file extension will give you quick and convenient access to Zorvane capabilities from programs like Windows Explorer and the Windows Desktop.  You can still work with files of this type using your existing applications.", 7, 27, 251, 40},
+    {-1, "STATIC", RESDLG_LTEXT, "File Extension:", 7, 71, 91, 8},
+    {101, "STATIC", RESDLG_LTEXT, "<.ext>", 102, 71, 156, 8},
+    {-1, "STATIC", RESDLG_LTEXT, "Current file type:", 7, 83, 91, 8},
+    {102, "STATIC", RESDLG_LTEXT, "<current-type>", 102, 83, 156, 8},
+    {-1, "STATIC", RESDLG_LTEXT, "Recommended file type:", 7, 95, 91, 8},
+    {103, "STATIC", RESDLG_LTEXT, "<recommended-type>", 102, 95, 156, 8},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Action to take", 7, 109, 251, 55},
+    {110, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "Re-register the extension as recommended.", 14, 122, 174, 10},
+    {111, "BUTTON", RESDLG_RADIOBUTTON, "Do not re-register this time, but prompt me again next time.", 14, 136, 237, 10},
+    {112, "BUTTON", RESDLG_RADIOBUTTON, "Do not re-register and don't prompt me again.", 14, 150, 185, 10},
+    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 154, 184, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 208, 184, 50, 14},
 };
 
 const TResDialogItem kDialog400[] = {
@@ -1344,17 +1344,17 @@ const TResDialogItem kDialog502[] = {
 };
 
 const TResDialogItem kDialog510[] = {
-    {120, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "Determine &best match for inclusion symbol", 14, 18, 172, 10},
-    {121, "BUTTON", RESDLG_RADIOBUTTON, "&Convert to use a predefined symbol style:", 14, 32, 166, 10},
-    {122, "BUTTON", RESDLG_RADIOBUTTON, "&Treat all inclusion symbols like build tags", 14, 46, 163, 10},
-    {104, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 7, 70, 210, 12},
-    {123, "BUTTON", RESDLG_CHECKBOX, "Do &not convert system include file references", 14, 101, 180, 10},
-    {110, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "Detect guard based on &structure", 7, 125, 135, 10},
-    {111, "BUTTON", RESDLG_RADIOBUTTON, "Detect guard based on &inclusion symbol style", 7, 143, 181, 10},
-    {112, "BUTTON", RESDLG_RADIOBUTTON, "Detect guard based on &position", 7, 161, 129, 10},
-    {113, "BUTTON", RESDLG_RADIOBUTTON, "&Files do not contain guards", 7, 179, 114, 10},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Conditional File Inclusion", 7, 7, 210, 55},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Header File Guard Logic", 7, 90, 210, 27},
+    {120, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "Determine &best match for inclusion symbol", 14, 20, 172, 10},
+    {121, "BUTTON", RESDLG_RADIOBUTTON, "&Convert to use a predefined symbol style:", 14, 34, 166, 10},
+    {122, "BUTTON", RESDLG_RADIOBUTTON, "&Treat all inclusion symbols like build tags", 14, 48, 163, 10},
+    {104, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 24, 62, 186, 12},
+    {123, "BUTTON", RESDLG_CHECKBOX, "Do &not convert system include file references", 14, 78, 180, 10},
+    {110, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "Detect guard based on &structure", 14, 113, 135, 10},
+    {111, "BUTTON", RESDLG_RADIOBUTTON, "Detect guard based on &inclusion symbol style", 14, 127, 181, 10},
+    {112, "BUTTON", RESDLG_RADIOBUTTON, "Detect guard based on &position", 14, 141, 129, 10},
+    {113, "BUTTON", RESDLG_RADIOBUTTON, "&Files do not contain guards", 14, 155, 114, 10},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Conditional File Inclusion", 7, 7, 210, 87},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Header File Guard Logic", 7, 100, 210, 69},
 };
 
 const TResDialogItem kDialog520[] = {
@@ -1477,11 +1477,11 @@ const TResDialogItem kDialog851[] = {
     {202, "BUTTON", RESDLG_PUSHBUTTON, "...", 190, 17, 20, 14},
     {-1, "STATIC", RESDLG_LTEXT, "Default &start page:", 14, 38, 71, 8},
     {203, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 89, 36, 121, 12},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Publishing options", 7, 7, 210, 47},
-    {204, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Update web site", 14, 68, 74, 10},
-    {205, "BUTTON", RESDLG_RADIOBUTTON, "&Replace web site", 14, 82, 76, 10},
-    {206, "BUTTON", RESDLG_CHECKBOX, "Invoke &browser on generated web", 14, 96, 139, 10},
-    {-1, "BUTTON", RESDLG_GROUPBOX, nullptr, 7, 62, 210, 50},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Publishing options", 7, 62, 210, 55},
+    {204, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Update web site", 14, 75, 74, 10},
+    {205, "BUTTON", RESDLG_RADIOBUTTON, "&Replace web site", 14, 89, 76, 10},
+    {206, "BUTTON", RESDLG_CHECKBOX, "Invoke &browser on generated web", 14, 103, 139, 10},
+    {-1, "BUTTON", RESDLG_GROUPBOX, nullptr, 7, 7, 210, 47},
 };
 
 const TResDialogItem kDialog852[] = {
@@ -1497,12 +1497,12 @@ const TResDialogItem kDialog852[] = {
 };
 
 const TResDialogItem kDialog853[] = {
-    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "The generated web site contains pages that show an inheritance chart for each class.  The following buttons control the size of icons used in the chart.", 14, 18, 220, 24},
-    {-1, "BUTTON", RESDLG_GROUPBOX, "Node size", 7, 7, 234, 41},
-    {501, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Large", 7, 56, 35, 10},
-    {502, "BUTTON", RESDLG_RADIOBUTTON, "&Medium", 7, 74, 44, 10},
-    {503, "BUTTON", RESDLG_RADIOBUTTON, "&Small", 7, 92, 34, 10},
-    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "Note:  If you are updating an existing web, you should use the same size that you used previously.", 7, 110, 234, 16},
+    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "The generated web site contains pages that show an inheritance chart for each class.  The following buttons control the size of icons used in the chart.", 7, 7, 234, 24},
+    {-1, "BUTTON", RESDLG_GROUPBOX, "Node size", 7, 35, 234, 55},
+    {501, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Large", 14, 48, 35, 10},
+    {502, "BUTTON", RESDLG_RADIOBUTTON, "&Medium", 14, 62, 44, 10},
+    {503, "BUTTON", RESDLG_RADIOBUTTON, "&Small", 14, 76, 34, 10},
+    {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "Note:  If you are updating an existing web, you should use the same size that you used previously.", 7, 96, 234, 16},
 };
 
 const TResDialogItem kDialog854[] = {
@@ -1573,7 +1573,7 @@ const TResDialog kDialogs[] = {
     {148, "MemCheck", RESDLG_CHILD, 248, 110, kDialog148, std::size(kDialog148)},
     {201, "General", RESDLG_CHILD, 224, 226, kDialog201, std::size(kDialog201)},
     {202, "General", RESDLG_CHILD, 224, 131, kDialog202, std::size(kDialog202)},
-    {203, "MFC", RESDLG_CHILD, 224, 141, kDialog203, std::size(kDialog203)},
+    {203, "MFC", RESDLG_CHILD, 234, 141, kDialog203, std::size(kDialog203)},
     {204, "OWL", RESDLG_CHILD, 224, 113, kDialog204, std::size(kDialog204)},
     {205, "General", RESDLG_CHILD, 224, 78, kDialog205, std::size(kDialog205)},
     {206, "General", RESDLG_CHILD, 224, 147, kDialog206, std::size(kDialog206)},
@@ -1614,7 +1614,7 @@ const TResDialog kDialogs[] = {
     {303, "Zorvane Database Configuration Utility", 0, 249, 123, kDialog303, std::size(kDialog303)},
     {304, "Zorvane Database Table Operations", 0, 194, 155, kDialog304, std::size(kDialog304)},
     {305, "Confirm Delete", 0, 303, 122, kDialog305, std::size(kDialog305)},
-    {310, "Zorvane File Type Registration", 0, 251, 205, kDialog310, std::size(kDialog310)},
+    {310, "Zorvane File Type Registration", 0, 265, 205, kDialog310, std::size(kDialog310)},
     {400, "Auxiliary File Generator", RESDLG_CHILD, 321, 154, kDialog400, std::size(kDialog400)},
     {401, "Advanced Options", RESDLG_CHILD, 321, 154, kDialog401, std::size(kDialog401)},
     {402, "Template Selection", RESDLG_CHILD, 311, 154, kDialog402, std::size(kDialog402)},

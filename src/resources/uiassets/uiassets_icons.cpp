@@ -1,9 +1,14 @@
 // The icons of the user-interface library, drawn at compile time: the suite's
-// application icon (1, a white Z on a blue plate), the class
-// types (30 to 33 at 32 by 32 pixels, 34 to 37 the same at 16 by 16), the two
-// kinds of generated file (40 header, 41 source) and the two states of a
-// status column (50 good, 51 bad). Each is a plain shape in a colour of its
-// own on a transparent ground, so that lists tell the kinds apart at a glance.
+// application icon (1, a white Z on a blue plate, twice in colour and once
+// in black and white), the programs' windows (10 to 14 the programs' own,
+// 20 a project window, 21 a class tree, 22 to 26 the text windows), the
+// class types (30 to 33 at 32 by 32 pixels, 34 to 37 the same at 16 by 16),
+// the two kinds of generated file (40 header, 41 source, each at 32 and 16),
+// the two states of a status column (50 good, 51 bad), the wizards' default
+// icons (60 and 61) and the DX-to-web generator (IDICON_APP_HTMLGEN). Each is
+// a plain shape in a colour of its own on a transparent ground, so that lists
+// tell the kinds apart at a glance. A group of several images has one entry
+// per image, the first being the one `LoadIcon` gives.
 #include <array>
 #include <cstdint>
 
@@ -14,7 +19,7 @@
 namespace uiassets {
 namespace {
 
-enum class TShape { Square, Diamond, Split, Circle, Page };
+enum class TShape { Square, Diamond, Split, Circle, Page, Window, Star, Globe };
 
 constexpr std::uint32_t kClear = 0x00000000u;
 constexpr std::uint32_t kEdge = 0xFF202020u;
@@ -35,6 +40,15 @@ constexpr bool Inside(TShape shape, int n, int x, int y)
     case TShape::Page:
         // A page with its top-right corner folded down.
         return x >= n / 8 && x <= m - n / 8 && y >= 0 && x - (m - n / 8) + n / 4 <= y;
+    case TShape::Window:
+        return x >= 1 && x <= m - 1 && y >= n / 8 && y <= m - n / 8;
+    case TShape::Star: {
+        // Four points: a tall and a wide narrow diamond crossed.
+        int ax = c2x < 0 ? -c2x : c2x, ay = c2y < 0 ? -c2y : c2y;
+        return ax + 3 * ay <= m || 3 * ax + ay <= m;
+    }
+    case TShape::Globe:
+        return c2x * c2x + c2y * c2y <= (m - 1) * (m - 1);
     }
     return false;
 }
@@ -57,6 +71,11 @@ template <int N> constexpr std::array<std::uint32_t, N * N> Draw(TShape shape, s
                 if (shape == TShape::Split && colour != kEdge && x > y)
                     colour = mark;
                 if (shape == TShape::Page && colour != kEdge && y % (N / 4) == N / 8 && x > N / 4 && x < N - N / 4)
+                    colour = mark;
+                // A window its title bar; a globe its equator and meridian.
+                if (shape == TShape::Window && colour != kEdge && y < N / 8 + N / 5)
+                    colour = mark;
+                if (shape == TShape::Globe && colour != kEdge && (x == N / 2 || y == N / 2))
                     colour = mark;
             }
             pixels[static_cast<std::size_t>(y * N + x)] = colour;
@@ -92,7 +111,18 @@ template <int N> constexpr std::array<std::uint32_t, N * N> DrawApplication(std:
     return pixels;
 }
 
+// The same icon in black and white, for a display of two colours.
+template <std::size_t Size>
+constexpr std::array<std::uint32_t, Size> Monochrome(const std::array<std::uint32_t, Size>& icon)
+{
+    std::array<std::uint32_t, Size> pixels{};
+    for (std::size_t i = 0; i < Size; ++i)
+        pixels[i] = icon[i] == kClear ? kClear : (icon[i] == kWhite ? kWhite : kEdge);
+    return pixels;
+}
+
 constexpr auto kApplication = DrawApplication<32>(kBlue, kWhite);
+constexpr auto kApplicationMono = Monochrome(kApplication);
 constexpr auto kClassLarge = Draw<32>(TShape::Square, kBlue, kBlue);
 constexpr auto kStructLarge = Draw<32>(TShape::Diamond, kGreen, kGreen);
 constexpr auto kUnionLarge = Draw<32>(TShape::Split, kOrange, kYellow);
@@ -105,11 +135,45 @@ constexpr auto kHeaderFile = Draw<32>(TShape::Page, kWhite, kGreen);
 constexpr auto kSourceFile = Draw<32>(TShape::Page, kWhite, kBlue);
 constexpr auto kStatusGood = Draw<16>(TShape::Circle, kGreen, kGreen);
 constexpr auto kStatusBad = Draw<16>(TShape::Circle, kRed, kRed);
+constexpr auto kHeaderFileSmall = Draw<16>(TShape::Page, kWhite, kGreen);
+constexpr auto kSourceFileSmall = Draw<16>(TShape::Page, kWhite, kBlue);
+constexpr std::uint32_t kTeal = 0xFF2A9D9Au, kGrey = 0xFF8A8A8Au, kLight = 0xFFE4E4E4u;
+// The programs' windows (on grey) and the text windows (on white), told
+// apart by their title bars.
+constexpr auto kWizardWindow = Draw<32>(TShape::Window, kLight, kPurple);
+constexpr auto kComposerWindow = Draw<32>(TShape::Window, kLight, kBlue);
+constexpr auto kFoundryWindow = Draw<32>(TShape::Window, kLight, kOrange);
+constexpr auto kIntakeWindow = Draw<32>(TShape::Window, kLight, kGreen);
+constexpr auto kToolWindow = Draw<32>(TShape::Window, kLight, kTeal);
+constexpr auto kProjectWindow = Draw<32>(TShape::Window, kYellow, kOrange);
+constexpr auto kClassTreeWindow = Draw<32>(TShape::Window, kWhite, kRed);
+constexpr auto kTextWindow = Draw<32>(TShape::Window, kWhite, kGrey);
+constexpr auto kTextWindowBlue = Draw<32>(TShape::Window, kWhite, kBlue);
+constexpr auto kTextWindowGreen = Draw<32>(TShape::Window, kWhite, kGreen);
+constexpr auto kTextWindowYellow = Draw<32>(TShape::Window, kWhite, kYellow);
+constexpr auto kTextWindowPurple = Draw<32>(TShape::Window, kWhite, kPurple);
+constexpr auto kWizardLarge = Draw<32>(TShape::Star, kYellow, kYellow);
+constexpr auto kWizardSmall = Draw<32>(TShape::Star, kOrange, kOrange);
+constexpr auto kWebGenerator = Draw<32>(TShape::Globe, kTeal, kWhite);
 
 }  // namespace
 
 const TResIconEntry kIcons[] = {
     {IDI_ZORVANE, 32, 32, kApplication.data()},
+    {IDI_ZORVANE, 32, 32, kApplication.data()},
+    {IDI_ZORVANE, 32, 32, kApplicationMono.data()},
+    {10, 32, 32, kWizardWindow.data()},
+    {11, 32, 32, kComposerWindow.data()},
+    {12, 32, 32, kFoundryWindow.data()},
+    {13, 32, 32, kIntakeWindow.data()},
+    {14, 32, 32, kToolWindow.data()},
+    {20, 32, 32, kProjectWindow.data()},
+    {21, 32, 32, kClassTreeWindow.data()},
+    {22, 32, 32, kTextWindow.data()},
+    {23, 32, 32, kTextWindowBlue.data()},
+    {24, 32, 32, kTextWindowGreen.data()},
+    {25, 32, 32, kTextWindowYellow.data()},
+    {26, 32, 32, kTextWindowPurple.data()},
     {30, 32, 32, kClassLarge.data()},
     {31, 32, 32, kStructLarge.data()},
     {32, 32, 32, kUnionLarge.data()},
@@ -119,9 +183,14 @@ const TResIconEntry kIcons[] = {
     {36, 16, 16, kUnionSmall.data()},
     {37, 16, 16, kGroupSmall.data()},
     {40, 32, 32, kHeaderFile.data()},
+    {40, 16, 16, kHeaderFileSmall.data()},
     {41, 32, 32, kSourceFile.data()},
+    {41, 16, 16, kSourceFileSmall.data()},
     {50, 16, 16, kStatusGood.data()},
     {51, 16, 16, kStatusBad.data()},
+    {60, 32, 32, kWizardLarge.data()},
+    {61, 32, 32, kWizardSmall.data()},
+    {IDICON_APP_HTMLGEN, 32, 32, kWebGenerator.data()},
     {0, 0, 0, nullptr},
 };
 
