@@ -22,7 +22,8 @@
 #
 #   zrvn_area(<area> [USES <areas>...]
 #             [LIBRARY <name> | PROGRAM <name> | OBJECTS <name>]
-#             [SOURCES <files>...] [LIBS <libraries>...])
+#             [SOURCES <files>...] [LIBS <libraries>...]
+#             [PRIVATE_LIBS <libraries>...])
 #
 # USES names the areas directly below; their own layers come along. SOURCES
 # defaults to the .cpp files of the area's folder and of its sub-folders
@@ -34,7 +35,11 @@
 # makes a shared library of that name linking LIBS, with every symbol
 # resolved at link time; PROGRAM a program in the system directory. One area
 # may make several targets (one call each, with its SOURCES); each target has
-# its own root.
+# its own root. PRIVATE_LIBS are linked like LIBS, but their usage
+# requirements stay with the area: the areas above do not get their include
+# paths (the user-interface layer keeps Qt to itself this way), so an area
+# above that still needs one links it itself. The area's headers are
+# compiled alone with them too.
 #
 #   zrvn_target_layers(<target> USES <areas>...)
 #
@@ -191,7 +196,7 @@ function(zrvn_target_layers target)
 endfunction()
 
 function(zrvn_area area)
-  cmake_parse_arguments(ARG "" "LIBRARY;PROGRAM;OBJECTS" "USES;LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "LIBRARY;PROGRAM;OBJECTS" "USES;LIBS;PRIVATE_LIBS;SOURCES" ${ARGN})
   set(folder ${PROJECT_SOURCE_DIR}/src/${area})
   if(NOT folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
     message(FATAL_ERROR "zrvn_area(${area}) belongs in src/${area}/CMakeLists.txt")
@@ -249,10 +254,20 @@ function(zrvn_area area)
   if(uses OR ARG_LIBS)
     target_link_libraries(${target} PUBLIC ${uses} ${ARG_LIBS})
   endif()
-  _zrvn_check_headers(${area} ${target} "${headers}" ${uses} ${ARG_LIBS})
+  # The private libraries come through a target of the area's own, so that
+  # the check of all headers together, made in another folder, finds
+  # imported targets (Qt's) that only this folder has found.
+  set(private)
+  if(ARG_PRIVATE_LIBS)
+    set(private ${target}_private)
+    add_library(${private} INTERFACE)
+    target_link_libraries(${private} INTERFACE ${ARG_PRIVATE_LIBS})
+    target_link_libraries(${target} PRIVATE ${private})
+  endif()
+  _zrvn_check_headers(${area} ${target} "${headers}" ${uses} ${ARG_LIBS} ${private})
   if(NOT ARG_PROGRAM)
     set_property(GLOBAL APPEND PROPERTY ZRVN_LIBRARY_AREAS ${area})
-    set_property(GLOBAL APPEND PROPERTY ZRVN_LIBRARY_TARGETS ${target})
+    set_property(GLOBAL APPEND PROPERTY ZRVN_LIBRARY_TARGETS ${target} ${private})
     foreach(header ${headers})
       file(RELATIVE_PATH file ${PROJECT_SOURCE_DIR}/src/${area} ${header})
       set_property(GLOBAL APPEND PROPERTY ZRVN_LIBRARY_HEADERS ${area}/${file})
@@ -277,7 +292,8 @@ function(zrvn_check_headers_together)
   add_library(${check} OBJECT ${unit})
   _zrvn_make_root(${check} "${areas}")
   # The libraries' targets bring the include paths of what they use (Qt,
-  # SQLite, libgd); an object library takes no objects from them.
+  # SQLite, libgd), their private libraries among them; an object library
+  # takes no objects from them.
   target_link_libraries(${check} PRIVATE ${targets})
 endfunction()
 

@@ -1,0 +1,7 @@
+// The part of repo built on its private toolkit: compiled alone with it.
+#pragma once
+#include "toolkit.h"
+inline int repoKitValue()
+{
+    return toolkitValue();
+}
