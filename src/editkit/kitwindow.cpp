@@ -8,8 +8,10 @@
 #include <Qsci/qscilexercpp.h>
 
 #include "editkit/kit.h"
+#include "editkit/qt/kitwindowqt.h"
 #include "platform/atomicfile.h"
 #include "platform/fileio.h"
+#include "ui/qt/wndqt.h"
 
 bool KitReadWholeFile(const char* path, std::string& bytes)
 {
@@ -36,12 +38,33 @@ bool KitReadWholeFile(const char* path, std::string& bytes)
     return true;
 }
 
-TKitWindow::TKitWindow(QWidget* parent) : QsciScintilla(parent)
+void TKitEditor::focusInEvent(QFocusEvent* event)
 {
-    setUtf8(true);
-    setEolMode(EolUnix);
-    setMarginLineNumbers(0, false);
-    setMarginWidth(1, 0);
+    TEditKit::Instance().SetCurrent(window);
+    QsciScintilla::focusInEvent(event);
+}
+
+TKitEditor* KitEditorOf(const TKitWindow* window)
+{
+    return static_cast<TKitEditor*>(AfxWidgetOf(window));
+}
+
+TKitWindow* KitWindowOf(const QObject* object)
+{
+    for (; object != nullptr; object = object->parent())
+        if (auto* editor = dynamic_cast<const TKitEditor*>(object))
+            return editor->Window();
+    return nullptr;
+}
+
+TKitWindow::TKitWindow()
+{
+    auto* editor = new TKitEditor(this);
+    editor->setUtf8(true);
+    editor->setEolMode(QsciScintilla::EolUnix);
+    editor->setMarginLineNumbers(0, false);
+    editor->setMarginWidth(1, 0);
+    AfxAttachWidget(this, editor, nullptr);
     TEditKit::Instance().AddWindow(this);
 }
 
@@ -50,14 +73,20 @@ TKitWindow::~TKitWindow()
     TEditKit::Instance().RemoveWindow(this);
 }
 
+void TKitWindow::PostNcDestroy()
+{
+    delete this;
+}
+
 bool TKitWindow::Load(const char* path)
 {
     std::string bytes;
     if (path == nullptr || !KitReadWholeFile(path, bytes))
         return false;
-    SendScintilla(SCI_SETTEXT, 0UL, bytes.c_str());
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    setModified(false);
+    TKitEditor* editor = KitEditorOf(this);
+    editor->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, bytes.c_str());
+    editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    editor->setModified(false);
     SetFileName(path);
     return true;
 }
@@ -71,7 +100,7 @@ bool TKitWindow::Save()
     const std::string bytes = Text();
     if (!TAtomicFile::Replace(fileName.c_str(), bytes.data(), bytes.size()))
         return false;
-    setModified(false);
+    KitEditorOf(this)->setModified(false);
     return true;
 }
 
@@ -85,28 +114,39 @@ bool TKitWindow::SaveAs(const char* path)
     if (!TAtomicFile::Replace(path, bytes.data(), bytes.size()))
         return false;
     SetFileName(path);
-    setModified(false);
+    KitEditorOf(this)->setModified(false);
     return true;
 }
 
 std::string TKitWindow::Text()
 {
-    const long length = SendScintilla(SCI_GETLENGTH);
+    TKitEditor* editor = KitEditorOf(this);
+    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     std::string bytes(static_cast<std::size_t>(length) + 1, '\0');
-    SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
+    editor->SendScintilla(QsciScintillaBase::SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
     bytes.resize(static_cast<std::size_t>(length));
     return bytes;
 }
 
 void TKitWindow::SetText(const std::string& text)
 {
-    SendScintilla(SCI_SETTEXT, 0UL, text.c_str());
+    KitEditorOf(this)->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, text.c_str());
+}
+
+bool TKitWindow::IsReadOnly() const
+{
+    return KitEditorOf(this)->isReadOnly();
 }
 
 void TKitWindow::SetBufferReadOnly(bool on)
 {
-    setReadOnly(on);
+    KitEditorOf(this)->setReadOnly(on);
     TEditKit::Instance().UpdateDisplays(this);
+}
+
+bool TKitWindow::IsModified() const
+{
+    return KitEditorOf(this)->isModified();
 }
 
 bool TKitWindow::IsCppFile(const std::string& path)
@@ -124,28 +164,26 @@ bool TKitWindow::IsCppFile(const std::string& path)
 
 bool TKitWindow::IsColoured() const
 {
-    return dynamic_cast<QsciLexerCPP*>(lexer()) != nullptr;
+    return dynamic_cast<QsciLexerCPP*>(KitEditorOf(this)->lexer()) != nullptr;
 }
 
 void TKitWindow::SetCaretShown(bool shown)
 {
-    SendScintilla(SCI_SETCARETSTYLE, shown ? CARETSTYLE_LINE : CARETSTYLE_INVISIBLE);
+    KitEditorOf(this)->SendScintilla(QsciScintillaBase::SCI_SETCARETSTYLE,
+        shown ? QsciScintillaBase::CARETSTYLE_LINE : QsciScintillaBase::CARETSTYLE_INVISIBLE);
 }
 
 bool TKitWindow::IsCaretShown()
 {
-    return SendScintilla(SCI_GETCARETSTYLE) != CARETSTYLE_INVISIBLE;
-}
-
-void TKitWindow::focusInEvent(QFocusEvent* event)
-{
-    TEditKit::Instance().SetCurrent(this);
-    QsciScintilla::focusInEvent(event);
+    return KitEditorOf(this)->SendScintilla(QsciScintillaBase::SCI_GETCARETSTYLE) !=
+           QsciScintillaBase::CARETSTYLE_INVISIBLE;
 }
 
 void TKitWindow::SetFileName(const char* path)
 {
     fileName = path;
-    if (IsCppFile(fileName) && !IsColoured())
-        setLexer(new QsciLexerCPP(this));
+    if (IsCppFile(fileName) && !IsColoured()) {
+        TKitEditor* editor = KitEditorOf(this);
+        editor->setLexer(new QsciLexerCPP(editor));
+    }
 }

@@ -3,6 +3,7 @@
 // record, drag and drop, and the callbacks.
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QWidget>
 #include <algorithm>
 
 #include "treectrl/nodectrlapi.h"

@@ -47,12 +47,17 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra)
     return TRUE;
 }
 
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message, int code, UINT id) const
+{
+    return FindEntry(GetMessageMap(), message, code, id);
+}
+
 BOOL CCmdTarget::DispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (message == WM_COMMAND)
         return FALSE;
     const AFX_MSGMAP_ENTRY* entry = FindEntry(GetMessageMap(), message, 0, 0);
-    if (entry == nullptr)
+    if (entry == nullptr || entry->nSig != AfxSig_lwl)
         return FALSE;
     *result = (this->*entry->pfn.lwl)(wParam, lParam);
     return TRUE;

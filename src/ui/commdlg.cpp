@@ -6,6 +6,7 @@
 #include <QFontInfo>
 
 #include "ui/gdiobjects.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -51,7 +52,7 @@ QStringList QtFilters(const std::string& filter)
 QWidget* OwnerWidget(CWnd* parent)
 {
     CWnd* owner = parent ? parent : AfxGetMainWnd();
-    return owner ? owner->GetWidget() : nullptr;
+    return owner ? AfxWidgetOf(owner) : nullptr;
 }
 
 // The position of the extension's dot in the last part of `path`, or npos.

@@ -15,11 +15,12 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "ui/qt/wndqt.h"
+#include "ui/qt/controlsqt.h"
+#include "ui/qt/geometryqt.h"
 #include "ui/wndclass.h"
 
 namespace {
-
-constexpr const char* kControlIdProperty = "zrvnCtrlId";
 
 UINT KindOf(const TResDialogItem& item)
 {
@@ -135,11 +136,11 @@ std::map<std::string, TControlFactory>& RegisteredClasses()
 
 }  // namespace
 
-TDialogUnits::TDialogUnits(const QFont& font)
+TDialogUnits DialogUnitsOf(const QFont& font)
 {
     QFontMetrics metrics(font);
-    baseX = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0;
-    baseY = metrics.height();
+    return TDialogUnits(metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0,
+        metrics.height());
 }
 
 int TDialogUnits::MapX(int units) const
@@ -152,16 +153,14 @@ int TDialogUnits::MapY(int units) const
     return (units * baseY + 4) / 8;
 }
 
-QRect TDialogUnits::MapDialogRect(int x, int y, int cx, int cy) const
+CRect TDialogUnits::MapDialogRect(int x, int y, int cx, int cy) const
 {
-    int left = MapX(x);
-    int top = MapY(y);
-    return QRect(left, top, MapX(x + cx) - left, MapY(y + cy) - top);
+    return CRect(MapX(x), MapY(y), MapX(x + cx), MapY(y + cy));
 }
 
 CDlgControl::CDlgControl(QWidget* widget, CWnd* dialog)
 {
-    Attach(widget, dialog);
+    AfxAttachWidget(this, widget, dialog);
 }
 
 BOOL AfxRegisterControlClass(const char* className, TControlFactory factory)
@@ -183,7 +182,7 @@ TControlFactory AfxFindControlClass(const char* className)
     if (builtIn != BuiltInClasses().end()) {
         TWidgetMaker make = builtIn->second;
         return [make](const TResDialogItem& item, CWnd* dialog) -> CWnd* {
-            return new CDlgControl(make(item, dialog->GetWidget()), dialog);
+            return new CDlgControl(make(item, AfxWidgetOf(dialog)), dialog);
         };
     }
     auto registered = RegisteredClasses().find(className);
@@ -209,16 +208,6 @@ BOOL AfxControlClassDeletesItself(const char* className)
 {
     return className != nullptr && BuiltInClasses().count(className) == 0 &&
            RegisteredClasses().count(className) == 0 && ui::FindWndClass(className) != nullptr;
-}
-
-int AfxGetControlId(const QWidget* widget)
-{
-    return widget ? widget->property(kControlIdProperty).toInt() : 0;
-}
-
-void AfxSetControlId(QWidget* widget, int id)
-{
-    widget->setProperty(kControlIdProperty, id);
 }
 
 std::string AfxGetControlText(const QWidget* widget)
@@ -263,7 +252,7 @@ void AfxSetControlText(QWidget* widget, const char* value)
 
 void AfxNotifyParent(QWidget* widget, UINT code)
 {
-    CWnd* control = CWnd::FromWidget(widget);
+    CWnd* control = AfxWndOfWidget(widget);
     CWnd* dialog = control ? control->GetParent() : nullptr;
     if (dialog == nullptr)
         return;

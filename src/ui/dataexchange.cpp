@@ -11,12 +11,14 @@
 #include <QListWidget>
 
 #include "ui/dialog.h"
+#include "ui/qt/controlsqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
 QWidget* WidgetOf(CDataExchange* pDX, int id)
 {
-    return pDX->PrepareCtrl(id)->GetWidget();
+    return AfxWidgetOf(pDX->PrepareCtrl(id));
 }
 
 // Tells the user why the value of the last control cannot be taken, then
@@ -54,7 +56,7 @@ bool ParseInteger(const std::string& text, long long low, long long high, long l
 template <typename Number>
 void ExchangeInteger(CDataExchange* pDX, int id, Number& value, long long low, long long high, const char* message)
 {
-    QWidget* edit = pDX->PrepareEditCtrl(id)->GetWidget();
+    QWidget* edit = AfxWidgetOf(pDX->PrepareEditCtrl(id));
     if (!pDX->m_bSaveAndValidate) {
         AfxSetControlText(edit, std::to_string(value).c_str());
         return;
@@ -160,7 +162,7 @@ void CDataExchange::Fail()
 
 void DDX_Text(CDataExchange* pDX, int id, std::string& value)
 {
-    QWidget* control = pDX->PrepareEditCtrl(id)->GetWidget();
+    QWidget* control = AfxWidgetOf(pDX->PrepareEditCtrl(id));
     if (pDX->m_bSaveAndValidate)
         value = AfxGetControlText(control);
     else
@@ -184,7 +186,7 @@ void DDX_Text(CDataExchange* pDX, int id, long& value)
 
 void DDX_Text(CDataExchange* pDX, int id, double& value)
 {
-    QWidget* edit = pDX->PrepareEditCtrl(id)->GetWidget();
+    QWidget* edit = AfxWidgetOf(pDX->PrepareEditCtrl(id));
     if (!pDX->m_bSaveAndValidate) {
         char text[64];
         std::snprintf(text, sizeof text, "%.15g", value);
@@ -256,7 +258,7 @@ void DDX_LBStringExact(CDataExchange* pDX, int id, std::string& value)
 void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int count)
 {
     CWnd* last = pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl);
-    QWidget* control = last ? last->GetWidget() : nullptr;
+    QWidget* control = last ? AfxWidgetOf(last) : nullptr;
     if (pDX->m_bSaveAndValidate) {
         if (QString::fromStdString(value).size() > count)
             FailWith(pDX, "Enter at most " + std::to_string(count) + " characters.");

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "platform/resmodule.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 #include "ui/wnd.h"
 
@@ -71,7 +72,7 @@ int AfxMessageBox(const char* text, UINT type, CWnd* owner, const char* caption)
     if (owner == nullptr)
         owner = AfxGetMainWnd();
     QMessageBox box(IconOf(type), QString::fromStdString(title), QString::fromUtf8(text ? text : ""),
-        QMessageBox::NoButton, owner ? owner->GetWidget() : nullptr);
+        QMessageBox::NoButton, owner ? AfxWidgetOf(owner) : nullptr);
     std::vector<TButtonKind> buttons = Buttons(type);
     for (const TButtonKind& kind : buttons)
         box.addButton(kind.button);

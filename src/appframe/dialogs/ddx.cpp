@@ -13,6 +13,7 @@
 #include "kernel/timestamp.h"
 #include "kernel/vectors.h"
 #include "ui/dialog.h"
+#include "ui/qt/wndqt.h"
 
 // --- TDataExchange --------------------------------------------------------------
 
@@ -67,7 +68,7 @@ template <class F> void OverString(CDataExchange* pDX, String& value, F exchange
 
 QComboBox* ComboBoxOf(CWnd* control, int id)
 {
-    auto* combo = control != nullptr ? qobject_cast<QComboBox*>(control->GetWidget()) : nullptr;
+    auto* combo = control != nullptr ? qobject_cast<QComboBox*>(AfxWidgetOf(control)) : nullptr;
     if (combo == nullptr)
         throw std::logic_error("control " + std::to_string(id) + " is not a combo box");
     return combo;
@@ -188,7 +189,7 @@ ZRVN_COMBO_ENUM(NOEXISTACTION, 10, 2)
 void CBAddStrings(HWND comboBox, TArgv& list, int reset)
 {
     CWnd* window = CWnd::FromHandle(comboBox);
-    auto* combo = window != nullptr ? qobject_cast<QComboBox*>(window->GetWidget()) : nullptr;
+    auto* combo = window != nullptr ? qobject_cast<QComboBox*>(AfxWidgetOf(window)) : nullptr;
     if (combo == nullptr)
         return;
     // Storage needs no reserving here, whatever the length of the list.

@@ -18,6 +18,8 @@
 #include "model/database.h"
 #include "platform/resmodule.h"
 #include "platform/window.h"
+#include "ui/qt/geometryqt.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -54,7 +56,9 @@ BOOL TListSelectionDialog::OnInitDialog()
     if (singleSelection)
         HideStatusLine();
     list.SetShowSelAlways(1);
-    list.InsertColumn(0, "", LVCFMT_LEFT, list.GetClientRect().width());
+    CRect client;
+    list.GetClientRect(&client);
+    list.InsertColumn(0, "", LVCFMT_LEFT, client.Width());
     list.SetNotifyOwner(this);
     list.SetNotifyWnd(GetSafeHwnd());
     UpdateSelectionStatus();
@@ -66,14 +70,14 @@ void TListSelectionDialog::CreateList()
     // The template's control only marks the place: the list of the suite,
     // with its notifications, takes it over.
     QRect place(0, 0, 100, 100);
-    if (CWnd* marker = GetDlgItem(IdList); marker != nullptr && marker->GetWidget() != nullptr) {
-        place = marker->GetWidget()->geometry();
-        marker->GetWidget()->hide();
+    if (CWnd* marker = GetDlgItem(IdList); marker != nullptr && AfxWidgetOf(marker) != nullptr) {
+        place = AfxWidgetOf(marker)->geometry();
+        AfxWidgetOf(marker)->hide();
     }
     DWORD style = WS_VISIBLE | LVS_LIST | LVS_SHOWSELALWAYS;
     if (singleSelection)
         style |= LVS_SINGLESEL;
-    list.Create(style, place, this, IdList);
+    list.Create(style, ToCRect(place), this, IdList);
 }
 
 int TListSelectionDialog::AddItem(const char* text, int image, long data, UINT mask)
@@ -99,8 +103,8 @@ void TListSelectionDialog::EnableUpdates(int on)
     list.SetRedraw(on ? TRUE : FALSE);
     if (!on)
         return;
-    if (list.GetWidget() != nullptr)
-        list.GetWidget()->update();
+    if (AfxWidgetOf(&list) != nullptr)
+        AfxWidgetOf(&list)->update();
     UpdateSelectionStatus();
 }
 
@@ -108,7 +112,7 @@ void TListSelectionDialog::NoMultiSelect()
 {
     singleSelection = 1;
     statusFormat.clear();
-    if (list.GetWidget() != nullptr)
+    if (AfxWidgetOf(&list) != nullptr)
         list.SetSingleSelection(1);
     HideStatusLine();
 }
@@ -168,7 +172,7 @@ int TListSelectionDialog::ProcessSelectedItem(int row, int)
 
 void TListSelectionDialog::UpdateSelectionStatus()
 {
-    if (!updates || list.GetWidget() == nullptr)
+    if (!updates || AfxWidgetOf(&list) == nullptr)
         return;
     const int selected = static_cast<int>(list.GetSelectedCount());
     const int total = list.GetItemCount();
