@@ -110,6 +110,9 @@ def main():
             tag = classes[name]
             dx.write('+DXLevel:2\n')
             dx.write('+Class:%s,Replace,Create\n' % quote(name))
+            # The class reference finds the class; its name is its own
+            # directive (the class web refuses a class without one).
+            dx.write('+Name:%s\n' % quote(name))
             dx.write('+ClassType:%s\n' % {'class': 'Class', 'struct': 'Struct', 'union': 'Union'}[tag['kind']])
             dx.write('+HeaderFile:%s\n' % quote(cut(tag['path'].rsplit('/', 1)[-1], 127)))
             for base in filter(None, (tag.get('inherits') or '').split(',')):

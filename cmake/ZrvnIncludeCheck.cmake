@@ -1,9 +1,13 @@
 # Refuses the includes that climb out of a target's include root
 # (cmake/ZrvnLayers.cmake): a path with "..", an absolute path, and a quoted
 # path found next to the including file (with STRICT any such path, else one
-# that reaches into a subfolder). Run by the build:
+# that reaches into a subfolder), and, unless QT is ON, an include of a Qt
+# header (<QWidget>, <QtCore/QObject>, <Qsci/qsciscintilla.h>): only the
+# areas of the user interface on Qt may use Qt, every other area talks to
+# them. Run by the build:
 #
-#   cmake -DFILES=<file listing the files> -DSTRICT=ON|OFF -DSTAMP=<file> -P ZrvnIncludeCheck.cmake
+#   cmake -DFILES=<file listing the files> -DSTRICT=ON|OFF [-DQT=ON|OFF] -DSTAMP=<file>
+#         -P ZrvnIncludeCheck.cmake
 #
 # On success it touches STAMP.
 cmake_minimum_required(VERSION 3.25)
@@ -18,7 +22,9 @@ foreach(file ${files})
     endif()
     set(quote ${CMAKE_MATCH_1})
     set(path ${CMAKE_MATCH_2})
-    if(path MATCHES "(^|/)\\.\\.(/|$)" OR path MATCHES "^/")
+    if(NOT QT AND quote STREQUAL "<" AND path MATCHES "^Q[A-Za-z0-9_]*(/|$)")
+      list(APPEND faults "${file}: include <${path}> is a Qt header; only the user-interface areas use Qt")
+    elseif(path MATCHES "(^|/)\\.\\.(/|$)" OR path MATCHES "^/")
       list(APPEND faults "${file}: include \"${path}\" leaves the include root")
     elseif(quote STREQUAL "\"" AND EXISTS ${dir}/${path} AND (STRICT OR path MATCHES "/"))
       list(APPEND faults "${file}: include \"${path}\" is found next to the file, not through the include root")

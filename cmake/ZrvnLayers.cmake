@@ -20,7 +20,7 @@
 #   upward call through a local declaration would otherwise slip through a
 #   link that puts both into one library.
 #
-#   zrvn_area(<area> [USES <areas>...]
+#   zrvn_area(<area> [QT] [USES <areas>...]
 #             [LIBRARY <name> | PROGRAM <name> | OBJECTS <name>]
 #             [SOURCES <files>...] [LIBS <libraries>...]
 #             [PRIVATE_LIBS <libraries>... [PRIVATE_HEADERS <paths>...]])
@@ -28,7 +28,10 @@
 # USES names the areas directly below; their own layers come along. SOURCES
 # defaults to the .cpp files of the area's folder and of its sub-folders
 # (rooms of one area; a sub-folder with a CMakeLists.txt is an area of its
-# own and not among them). Without LIBRARY, PROGRAM or
+# own and not among them). QT lets the area include Qt's headers: only the
+# user-interface areas on Qt do; in every other area of src/ the build
+# refuses an include of a Qt header (targets made outside src/, the tests
+# and fuzz targets, may include Qt). Without LIBRARY, PROGRAM or
 # OBJECTS the area is an object library zrvn_<area> whose objects go into the
 # system library (zrvn_system_library); with OBJECTS it is an object library
 # of that name that the libraries above link by name in their LIBS. LIBRARY
@@ -136,8 +139,9 @@ endfunction()
 
 # Scans files for includes that climb out of the root, at build time, before
 # the target compiles. STRICT (the sources of src/) also refuses a file found
-# next to the including one, since there every include starts at src/.
-function(_zrvn_check_includes target strict)
+# next to the including one, since there every include starts at src/; QT OFF
+# refuses an include of a Qt header.
+function(_zrvn_check_includes target strict qt)
   set(files)
   foreach(file ${ARGN})
     if(NOT file MATCHES "\\$<")
@@ -149,7 +153,7 @@ function(_zrvn_check_includes target strict)
   string(REPLACE ";" "\n" text "${files}")
   file(CONFIGURE OUTPUT ${stem}.txt CONTENT "${text}\n")
   add_custom_command(OUTPUT ${stem}.stamp
-    COMMAND ${CMAKE_COMMAND} -DFILES=${stem}.txt -DSTRICT=${strict} -DSTAMP=${stem}.stamp
+    COMMAND ${CMAKE_COMMAND} -DFILES=${stem}.txt -DSTRICT=${strict} -DQT=${qt} -DSTAMP=${stem}.stamp
       -P ${ZRVN_LAYERS_SCRIPTS}/ZrvnIncludeCheck.cmake
     DEPENDS ${files} ${stem}.txt ${ZRVN_LAYERS_SCRIPTS}/ZrvnIncludeCheck.cmake
     COMMENT "Checking the includes of ${target}"
@@ -195,11 +199,11 @@ function(zrvn_target_layers target)
   _zrvn_layers_of(layers ${ARG_USES})
   _zrvn_make_root(${target} "${layers}")
   get_target_property(sources ${target} SOURCES)
-  _zrvn_check_includes(${target} OFF ${sources})
+  _zrvn_check_includes(${target} OFF ON ${sources})
 endfunction()
 
 function(zrvn_area area)
-  cmake_parse_arguments(ARG "" "LIBRARY;PROGRAM;OBJECTS" "USES;LIBS;PRIVATE_LIBS;PRIVATE_HEADERS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "LIBRARY;PROGRAM;OBJECTS" "USES;LIBS;PRIVATE_LIBS;PRIVATE_HEADERS;SOURCES" ${ARGN})
   set(folder ${PROJECT_SOURCE_DIR}/src/${area})
   if(NOT folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
     message(FATAL_ERROR "zrvn_area(${area}) belongs in src/${area}/CMakeLists.txt")
@@ -207,6 +211,8 @@ function(zrvn_area area)
 
   _zrvn_layers_of(lowerLayers ${ARG_USES})
   set(layers ${area} ${lowerLayers})
+  set_property(GLOBAL APPEND PROPERTY ZRVN_AREAS ${area})
+  set_property(GLOBAL APPEND PROPERTY ZRVN_USES_${area} ${ARG_USES})
   set_property(GLOBAL PROPERTY ZRVN_LAYERS_${area} ${layers})
 
   _zrvn_area_files(areaSources ${folder} cpp)
@@ -241,7 +247,7 @@ function(zrvn_area area)
     set_property(GLOBAL PROPERTY ZRVN_OBJECTS_${area} ${target})
   endif()
   _zrvn_make_root(${target} "${layers}")
-  _zrvn_check_includes(${target} ON ${sources} ${headers})
+  _zrvn_check_includes(${target} ON ${ARG_QT} ${sources} ${headers})
 
   # An object library takes the usage requirements of the object areas below
   # it; a library of its own gets them through LIBS, never their objects again.
@@ -353,4 +359,21 @@ function(zrvn_check_layer_symbols)
     COMMENT "Checking that no area calls up a layer"
     VERBATIM)
   add_dependencies(zrvn_layer_symbols ${targets})
+endfunction()
+
+# Writes the areas with the areas each uses directly, one line each
+# ("area|use;use"), to <file>: the README's Layout table is checked against
+# it (tests/build).
+function(zrvn_write_area_uses file)
+  get_property(areas GLOBAL PROPERTY ZRVN_AREAS)
+  list(REMOVE_DUPLICATES areas)
+  set(text "")
+  foreach(area ${areas})
+    get_property(uses GLOBAL PROPERTY ZRVN_USES_${area})
+    if(uses)
+      list(REMOVE_DUPLICATES uses)
+    endif()
+    string(APPEND text "${area}|${uses}\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${file} CONTENT "${text}")
 endfunction()

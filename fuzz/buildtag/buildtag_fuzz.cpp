@@ -8,9 +8,10 @@
 // reads it back); a copy formats as the original; the optimised expression
 // evaluates as the original where the original's value is a number (only its
 // truth counts at the root: !!x becomes x there); inverting the expression
-// gives a tree whose formatted text reads back, or, only where the negation
-// would be too deep or too high to read back, the text "!(" formatted ")"
-// without a tree. Depth, hangs and leaks are the sanitizers' part.
+// always gives a tree whose formatted text reads back (the limits leave
+// room for a root negation), and inverting that again gives a tree that
+// formats as the original when the first inversion put a ! on. Depth, hangs
+// and leaks are the sanitizers' part.
 #include <cstdint>
 #include <string>
 
@@ -97,20 +98,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string formatted = copy.Format().c_str();
     const int rootNot = copy.IsInvert();
-    const int negated = copy.Invert(1);
+    FUZZ_CHECK(copy.Invert(0), "the negation keeps a tree");
     TBuildTagExpr inverted(copy.Format());
-    if (rootNot)
-        FUZZ_CHECK(negated, "dropping a root ! keeps a tree");
-    if (negated) {
-        FUZZ_CHECK(inverted.Compile(), "the inverted text compiles");
-        return 0;
-    }
-    // Refused only where the negation's text is too deep to compile.
-    FUZZ_CHECK(!copy.IsCompiled(), "a refused negation keeps no tree");
-    FUZZ_CHECK(std::string(copy.Format().c_str()) == "!(" + formatted + ")", "it is the negated text");
-    TBuildTagExprCompiler compiler(formatted.c_str());
-    const TBuildTagExprNode negation(TBuildTagExprCompiler::t_logical_not, nullptr, compiler.GetExprNodeAndReset());
-    FUZZ_CHECK(!inverted.Compile(), "the negated text does not compile");
-    FUZZ_CHECK(!TBuildTagExpr(negation.Format(0)).Compile(), "nor does the negation's tree formatted");
+    FUZZ_CHECK(inverted.Compile(), "the inverted text compiles");
+    FUZZ_CHECK(inverted.Invert(0), "inverting it again keeps a tree");
+    // A root ! put on comes off again (one taken off may uncover another).
+    if (!rootNot)
+        FUZZ_CHECK(std::string(inverted.Format().c_str()) == formatted, "and formats as the original");
+    TBuildTagExpr negatedOptimized(text.c_str());
+    FUZZ_CHECK(negatedOptimized.Invert(1), "the optimised negation keeps a tree");
+    FUZZ_CHECK(TBuildTagExpr(negatedOptimized.Format()).Compile(), "the optimised negation's text compiles");
     return 0;
 }

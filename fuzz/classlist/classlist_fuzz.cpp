@@ -1,11 +1,12 @@
 // The class list of a web ("ObjectsList.dat", or the list inside "List.htm"
 // of an older web), read back by the next generation.
 //
-// Whatever the bytes, every entry read has a name without white space at
-// either end, without a NUL or a line end, and a class type from 0 to 3. The
-// entries written back in the file's own format read back to the same
-// entries. The page writer's reading of the bytes as a web's class list
-// file gives the same entries as the reader of a stream.
+// Whatever the bytes, every entry read has a name that is not empty (a
+// quoted name is the class's name as written, line ends and all) and a class
+// type from 0 to 3. The entries written back as the web writes them, each
+// name quoted, read back to the same entries. The page writer's reading of
+// the bytes as a web's class list file gives the same entries as the reader
+// of a stream.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -14,7 +15,7 @@
 
 #include "docgen/htmloptions.h"
 #include "docgen/webwriter.h"
-#include "kernel/ascii.h"
+#include "kernel/literals.h"
 #include "support/fuzzsupport.h"
 
 namespace {
@@ -35,10 +36,6 @@ void CheckEntries(const TWebPageWriter::TClassTypeMap& classes)
     for (const auto& [name, classType] : classes) {
         const std::string text = name.c_str();
         FUZZ_CHECK(!text.empty(), "a name is never empty");
-        FUZZ_CHECK(text.find('\n') == std::string::npos, "a name holds no line end");
-        FUZZ_CHECK(!SceAsciiIsSpace(static_cast<unsigned char>(text.front())) &&
-                       !SceAsciiIsSpace(static_cast<unsigned char>(text.back())),
-            "a name is trimmed");
         FUZZ_CHECK(classType >= 0 && classType <= 3, "a class type is 0 to 3");
     }
 }
@@ -53,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string written = std::string(kStart) + "\n";
     for (const auto& [name, classType] : classes)
-        written += std::string(name.c_str()) + " " + std::to_string(classType) + "\n";
+        written += SceQuoteString(name.c_str()) + " " + std::to_string(classType) + "\n";
     written += std::string(kEnd) + "\n";
     FUZZ_CHECK(ReadStream(written) == classes, "entries written back read back the same");
 

@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::string again;
     for (const auto& [id, entry] : menu) {
-        FUZZ_CHECK(id >= kKitFirstMenuCommand && id <= kKitLastMenuCommand, "a command of the kit's range");
+        FUZZ_CHECK(
+            id >= static_cast<std::int32_t>(ID_KIT_MENU_FIRST) && id <= static_cast<std::int32_t>(ID_KIT_MENU_LAST),
+            "a command of the kit's range");
         TKitCall call;
         FUZZ_CHECK(KitParseCall(entry.call, call), "a call text that reads");
         again += std::to_string(id) + " " + std::to_string(entry.help) + " " + entry.call + "\n";

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     unlink(name);
     // A block trusts its own length: query only what is as long as it says.
-    if (size >= 4 && (data[0] | data[1] << 8) <= size) {
+    if (size >= 4 && static_cast<std::size_t>(data[0] | data[1] << 8) <= size) {
         std::vector<std::uint8_t> block(data, data + size);
         void* value = nullptr;
         unsigned length = 0;

@@ -153,9 +153,15 @@ int TCaptureEngine::NameClassFile(ClassFile& file, int kind)
 {
     if (!cppOptions->GetFileName(file.path, ClassRecord(), static_cast<GENFILETYPE>(kind), 0))
         return TheFailure(file.path);
-    // A missing file is not captured.
-    if (file.path.Len() != 0 && !file.path.Exists())
-        file.path.Path("");
+    if (file.path.Len() == 0 || file.path.Exists())
+        return 1;
+    // A tool in object mode writes the whole class from what it read: a
+    // class captured without one of its files would lose all that file held
+    // (bodies, base classes, defaults). Such a class fails; a tool that
+    // captures file by file just skips the missing one.
+    if (captureTool->IsObjectMode())
+        return Fail(ESP_FILE_NOT_FOUND, file.path.Path());
+    file.path.Path("");
     return 1;
 }
 

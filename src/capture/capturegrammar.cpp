@@ -42,9 +42,9 @@ int TCaptureGrammar::Lex(TCaptureValue& value)
     const int code = scanner.NextToken();
     value = TCaptureValue();
     if (code == TK_FATAL)
-        return kFatalToken;
+        return TK_FATAL;
     if (code < 0)
-        return 0;
+        return TK_END_OF_INPUT;
     const TCaptureTokenValue& token = scanner.Value();
     if (!token.text.IsNull())
         value.text = static_cast<const char*>(token.text);

@@ -37,9 +37,6 @@ class TCaptureGrammar : public TCaptureScannerOwner {
 public:
     // The parser's stack holds at most this many states.
     static constexpr int StackDepth = 150;
-    // What the engine reads for a scanner failure: a token that no rule
-    // takes, so the parse ends.
-    static constexpr int kFatalToken = 357;
 
     explicit TCaptureGrammar(TCaptureParser& parser);
     ~TCaptureGrammar() override;
@@ -55,7 +52,8 @@ public:
     TCaptureScanner& Scanner() { return scanner; }
 
     // ---- The engine's side
-    // The next token and its value.
+    // The next token and its value: a token code of capture/tokens.h, with
+    // TK_FATAL after a scanner failure.
     int Lex(TCaptureValue& value);
     // The engine's error report: a syntax error is diagnosed from the token
     // history, "memory exhausted" is the stack overflow.

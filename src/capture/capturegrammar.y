@@ -5,7 +5,12 @@
 // look-ahead is read, since the scanner extracts from where it stands.
 //
 // Built by bison into the build tree (CMake's FindBISON): the C skeleton,
-// compiled as C++, pure, with the grammar engine as its parameter.
+// compiled as C++, pure, with the grammar engine as its parameter. The named
+// tokens are those of capture/tokens.h under the same names and codes: the
+// build writes their declarations in place of the `@CAPTURE_TOKENS@` line
+// below (grammartokens.cmake), and bison reads that copy of this file, whose
+// lines are numbered as here. Bison's own names of the tokens carry the
+// prefix ZCG_ (ZCG_TK_IDENTIFIER), so that they never meet the scanner's.
 
 %code requires {
 #include "capture/capturegrammar.h"
@@ -23,115 +28,18 @@
 #include "capture/tokens.h"
 #include "kernel/status.h"
 
-// The token codes are the capture's own.
-static_assert(static_cast<int>(K_AUTO) == static_cast<int>(TK_AUTO));
-static_assert(static_cast<int>(K_CHAR) == static_cast<int>(TK_CHAR));
-static_assert(static_cast<int>(K_CLASS) == static_cast<int>(TK_CLASS));
-static_assert(static_cast<int>(K_CONST) == static_cast<int>(TK_CONST));
-static_assert(static_cast<int>(K_DOUBLE) == static_cast<int>(TK_DOUBLE));
-static_assert(static_cast<int>(K_ENUM) == static_cast<int>(TK_ENUM));
-static_assert(static_cast<int>(K_EXTERN) == static_cast<int>(TK_EXTERN));
-static_assert(static_cast<int>(K_FLOAT) == static_cast<int>(TK_FLOAT));
-static_assert(static_cast<int>(K_IDENTIFIER) == static_cast<int>(TK_IDENTIFIER));
-static_assert(static_cast<int>(K_INT) == static_cast<int>(TK_INT));
-static_assert(static_cast<int>(K_LONG) == static_cast<int>(TK_LONG));
-static_assert(static_cast<int>(K_MUTABLE) == static_cast<int>(TK_MUTABLE));
-static_assert(static_cast<int>(K_NAMESPACE) == static_cast<int>(TK_NAMESPACE));
-static_assert(static_cast<int>(K_OPERATOR) == static_cast<int>(TK_OPERATOR));
-static_assert(static_cast<int>(K_CAST_OPERATOR) == static_cast<int>(TK_CAST_OPERATOR));
-static_assert(static_cast<int>(K_PRIVATE) == static_cast<int>(TK_PRIVATE));
-static_assert(static_cast<int>(K_PROTECTED) == static_cast<int>(TK_PROTECTED));
-static_assert(static_cast<int>(K_PUBLIC) == static_cast<int>(TK_PUBLIC));
-static_assert(static_cast<int>(K_QUALIFIER) == static_cast<int>(TK_QUALIFIER));
-static_assert(static_cast<int>(K_REGISTER) == static_cast<int>(TK_REGISTER));
-static_assert(static_cast<int>(K_SHORT) == static_cast<int>(TK_SHORT));
-static_assert(static_cast<int>(K_SIGNED) == static_cast<int>(TK_SIGNED));
-static_assert(static_cast<int>(K_SIGNED_INT) == static_cast<int>(TK_SIGNED_INT));
-static_assert(static_cast<int>(K_STRUCT) == static_cast<int>(TK_STRUCT));
-static_assert(static_cast<int>(K_TEMPLATE) == static_cast<int>(TK_TEMPLATE));
-static_assert(static_cast<int>(K_THROW) == static_cast<int>(TK_THROW));
-static_assert(static_cast<int>(K_TYPEDEF) == static_cast<int>(TK_TYPEDEF));
-static_assert(static_cast<int>(K_UNION) == static_cast<int>(TK_UNION));
-static_assert(static_cast<int>(K_UNSIGNED) == static_cast<int>(TK_UNSIGNED));
-static_assert(static_cast<int>(K_UNSIGNED_INT) == static_cast<int>(TK_UNSIGNED_INT));
-static_assert(static_cast<int>(K_VOID) == static_cast<int>(TK_VOID));
-static_assert(static_cast<int>(K_VOLATILE) == static_cast<int>(TK_VOLATILE));
-static_assert(static_cast<int>(K_CLASS_NAME) == static_cast<int>(TK_CLASS_NAME));
-static_assert(static_cast<int>(K_CLASS_NAME_INSIDE) == static_cast<int>(TK_CLASS_NAME_INSIDE));
-static_assert(static_cast<int>(K_FUNCTION_PARAMETER) == static_cast<int>(TK_FUNCTION_PARAMETER));
-static_assert(static_cast<int>(K_FUNCTION_BODY) == static_cast<int>(TK_FUNCTION_BODY));
-static_assert(static_cast<int>(K_TEMPLATE_PARAMETER) == static_cast<int>(TK_TEMPLATE_PARAMETER));
-static_assert(static_cast<int>(K_TEMPLATE_TYPE) == static_cast<int>(TK_TEMPLATE_TYPE));
-static_assert(static_cast<int>(K_INITIALIZER) == static_cast<int>(TK_INITIALIZER));
-static_assert(static_cast<int>(K_ARRAY_BOUNDS) == static_cast<int>(TK_ARRAY_BOUNDS));
-static_assert(static_cast<int>(K_ENUMERATION_LIST) == static_cast<int>(TK_ENUMERATION_LIST));
-static_assert(static_cast<int>(K_CUSTOM_CODE) == static_cast<int>(TK_CUSTOM_CODE));
-static_assert(static_cast<int>(K_MACRO_USAGE) == static_cast<int>(TK_MACRO_USAGE));
-static_assert(static_cast<int>(K_STMT_MACRO) == static_cast<int>(TK_STMT_MACRO));
-static_assert(static_cast<int>(K_TYPE) == static_cast<int>(TK_TYPE));
-static_assert(static_cast<int>(K_MODIFIER) == static_cast<int>(TK_MODIFIER));
-static_assert(static_cast<int>(K_FAILURE) == static_cast<int>(TK_FAILURE));
-static_assert(static_cast<int>(K_CONSTRUCTOR_MODIFIER) == static_cast<int>(TK_CONSTRUCTOR_MODIFIER));
-static_assert(static_cast<int>(K_CUSTOM_CODE_COMMENT) == static_cast<int>(TK_CUSTOM_CODE_COMMENT));
-static_assert(static_cast<int>(K_IGNORE) == static_cast<int>(TK_IGNORE));
-static_assert(static_cast<int>(K_UNKNOWN) == static_cast<int>(TK_UNKNOWN));
-static_assert(static_cast<int>(K_NESTED_CLASS) == static_cast<int>(TK_NESTED_CLASS));
-static_assert(static_cast<int>(K_CLASSDEF) == static_cast<int>(TK_CLASSDEF));
-static_assert(static_cast<int>(K_STRUCTDEF) == static_cast<int>(TK_STRUCTDEF));
-static_assert(static_cast<int>(K_UNIONDEF) == static_cast<int>(TK_UNIONDEF));
-static_assert(static_cast<int>(K_DELIMITED_NAME) == static_cast<int>(TK_DELIMITED_NAME));
-static_assert(static_cast<int>(K_BITFIELD_EXPR) == static_cast<int>(TK_BITFIELD_EXPR));
-static_assert(static_cast<int>(K_TYPEDEF_EXPR) == static_cast<int>(TK_TYPEDEF_EXPR));
-static_assert(static_cast<int>(K_TEMPLATE_INSTANCE) == static_cast<int>(TK_TEMPLATE_INSTANCE));
-static_assert(static_cast<int>(K_IDENTIFIER_MACRO) == static_cast<int>(TK_IDENTIFIER_MACRO));
-static_assert(static_cast<int>(K_MODIFIER_MACRO) == static_cast<int>(TK_MODIFIER_MACRO));
-static_assert(static_cast<int>(K_IGNORE_MACRO) == static_cast<int>(TK_IGNORE_MACRO));
-static_assert(static_cast<int>(K_TYPE_MACRO) == static_cast<int>(TK_TYPE_MACRO));
-static_assert(static_cast<int>(K_EXPLICIT) == static_cast<int>(TK_EXPLICIT));
-static_assert(static_cast<int>(K_FRIEND) == static_cast<int>(TK_FRIEND));
-static_assert(static_cast<int>(K_INLINE) == static_cast<int>(TK_INLINE));
-static_assert(static_cast<int>(K_STATIC) == static_cast<int>(TK_STATIC));
-static_assert(static_cast<int>(K_VIRTUAL) == static_cast<int>(TK_VIRTUAL));
-static_assert(static_cast<int>(K_EXTERN_C) == static_cast<int>(TK_EXTERN_C));
-static_assert(static_cast<int>(K_NO_BRACE) == static_cast<int>(TK_NO_BRACE));
-static_assert(static_cast<int>(K_ASSOCIATE_WITH) == static_cast<int>(TK_ASSOCIATE_WITH));
-static_assert(static_cast<int>(K_BEGIN_EXTERN_C) == static_cast<int>(TK_BEGIN_EXTERN_C));
-static_assert(static_cast<int>(K_BEGIN_NAMESPACE) == static_cast<int>(TK_BEGIN_NAMESPACE));
-static_assert(static_cast<int>(K_BEGIN_STD_NAMESPACE) == static_cast<int>(TK_BEGIN_STD_NAMESPACE));
-static_assert(static_cast<int>(K_END_EXTERN_C) == static_cast<int>(TK_END_EXTERN_C));
-static_assert(static_cast<int>(K_END_NAMESPACE) == static_cast<int>(TK_END_NAMESPACE));
-static_assert(static_cast<int>(K_POUND_DEFINE) == static_cast<int>(TK_POUND_DEFINE));
-static_assert(static_cast<int>(K_POUND_ELIF) == static_cast<int>(TK_POUND_ELIF));
-static_assert(static_cast<int>(K_POUND_ELSE) == static_cast<int>(TK_POUND_ELSE));
-static_assert(static_cast<int>(K_POUND_ENDIF) == static_cast<int>(TK_POUND_ENDIF));
-static_assert(static_cast<int>(K_POUND_ERROR) == static_cast<int>(TK_POUND_ERROR));
-static_assert(static_cast<int>(K_POUND_IF) == static_cast<int>(TK_POUND_IF));
-static_assert(static_cast<int>(K_POUND_IFDEF) == static_cast<int>(TK_POUND_IFDEF));
-static_assert(static_cast<int>(K_POUND_IFNDEF) == static_cast<int>(TK_POUND_IFNDEF));
-static_assert(static_cast<int>(K_POUND_IMPORT) == static_cast<int>(TK_POUND_IMPORT));
-static_assert(static_cast<int>(K_POUND_INCLUDE) == static_cast<int>(TK_POUND_INCLUDE));
-static_assert(static_cast<int>(K_POUND_LINE) == static_cast<int>(TK_POUND_LINE));
-static_assert(static_cast<int>(K_POUND_PRAGMA) == static_cast<int>(TK_POUND_PRAGMA));
-static_assert(static_cast<int>(K_POUND_UNDEF) == static_cast<int>(TK_POUND_UNDEF));
-static_assert(static_cast<int>(K_MFC_BEGIN_PART) == static_cast<int>(TK_MFC_BEGIN_PART));
-static_assert(static_cast<int>(K_MFC_BEGIN_MAP) == static_cast<int>(TK_MFC_BEGIN_MAP));
-static_assert(static_cast<int>(K_MFC_DECLARE_MACRO) == static_cast<int>(TK_MFC_DECLARE_MACRO));
-static_assert(static_cast<int>(K_MFC_END_PART) == static_cast<int>(TK_MFC_END_PART));
-static_assert(static_cast<int>(K_MFC_END_MAP) == static_cast<int>(TK_MFC_END_MAP));
-static_assert(static_cast<int>(K_MFC_IMPLEMENT_MACRO) == static_cast<int>(TK_MFC_IMPLEMENT_MACRO));
-static_assert(static_cast<int>(K_OWL_DECLARE_RESPONSE_TABLE) == static_cast<int>(TK_OWL_DECLARE_RESPONSE_TABLE));
-static_assert(static_cast<int>(K_OWL_DEFINE_RESPONSE_TABLE) == static_cast<int>(TK_OWL_DEFINE_RESPONSE_TABLE));
-static_assert(static_cast<int>(K_OWL_END_RESPONSE_TABLE) == static_cast<int>(TK_OWL_END_RESPONSE_TABLE));
-static_assert(static_cast<int>(K_EXCEPTION_SPECIFICATION) == static_cast<int>(TK_EXCEPTION_SPECIFICATION));
-static_assert(static_cast<int>(K_CWIZ_CUSTOM_CODE) == static_cast<int>(TK_CWIZ_CUSTOM_CODE));
-static_assert(static_cast<int>(K_FATAL_FAILURE) == TCaptureGrammar::kFatalToken);
+// The generated parser is reached through CaptureGrammarParse only: hidden
+// from the library's exports.
+[[gnu::visibility("hidden")]] int zcgparse(TCaptureGrammar& g);
 
-#define YYINITDEPTH 150
-#define YYMAXDEPTH 150
+#define YYINITDEPTH TCaptureGrammar::StackDepth
+#define YYMAXDEPTH TCaptureGrammar::StackDepth
 
+// A scanner failure becomes a token that no rule takes, so the parse ends.
 static int zcglex(TCaptureValue* value, TCaptureGrammar& g)
 {
-    return g.Lex(*value);
+    const int code = g.Lex(*value);
+    return code == TK_FATAL ? ZCG_FATAL_FAILURE : code;
 }
 
 static void zcgerror(TCaptureGrammar& g, const char* message)
@@ -140,120 +48,22 @@ static void zcgerror(TCaptureGrammar& g, const char* message)
 }
 
 // Every action that starts an extraction: no look-ahead may have been read.
-#define EXTRACTION_POINT() \
-    do {                   \
-        if (yychar != ZCGEMPTY) \
-            g.LookaheadFault(); \
+#define EXTRACTION_POINT()           \
+    do {                             \
+        if (yychar != ZCG_ZCGEMPTY)  \
+            g.LookaheadFault();      \
     } while (0)
 }
 
 %expect 12
 %define api.prefix {zcg}
 %define api.pure full
+%define api.token.prefix {ZCG_}
 %parse-param {TCaptureGrammar& g}
 %lex-param {TCaptureGrammar& g}
 
-%token K_AUTO 257
-%token K_CHAR 258
-%token K_CLASS 259
-%token K_CONST 260
-%token K_DOUBLE 261
-%token K_ENUM 262
-%token K_EXTERN 263
-%token K_FLOAT 264
-%token K_IDENTIFIER 265
-%token K_INT 266
-%token K_LONG 267
-%token K_MUTABLE 268
-%token K_NAMESPACE 269
-%token K_OPERATOR 270
-%token K_CAST_OPERATOR 271
-%token K_PRIVATE 272
-%token K_PROTECTED 273
-%token K_PUBLIC 274
-%token K_QUALIFIER 275
-%token K_REGISTER 276
-%token K_SHORT 277
-%token K_SIGNED 278
-%token K_SIGNED_INT 279
-%token K_STRUCT 280
-%token K_TEMPLATE 281
-%token K_THROW 282
-%token K_TYPEDEF 283
-%token K_UNION 284
-%token K_UNSIGNED 285
-%token K_UNSIGNED_INT 286
-%token K_VOID 287
-%token K_VOLATILE 288
-%token K_CLASS_NAME 289
-%token K_CLASS_NAME_INSIDE 290
-%token K_FUNCTION_PARAMETER 291
-%token K_FUNCTION_BODY 292
-%token K_TEMPLATE_PARAMETER 293
-%token K_TEMPLATE_TYPE 294
-%token K_INITIALIZER 295
-%token K_ARRAY_BOUNDS 296
-%token K_ENUMERATION_LIST 297
-%token K_CUSTOM_CODE 298
-%token K_MACRO_USAGE 299
-%token K_STMT_MACRO 300
-%token K_TYPE 301
-%token K_MODIFIER 302
-%token K_FAILURE 303
-%token K_CONSTRUCTOR_MODIFIER 304
-%token K_CUSTOM_CODE_COMMENT 305
-%token K_IGNORE 306
-%token K_UNKNOWN 307
-%token K_NESTED_CLASS 308
-%token K_CLASSDEF 309
-%token K_STRUCTDEF 310
-%token K_UNIONDEF 311
-%token K_DELIMITED_NAME 312
-%token K_BITFIELD_EXPR 313
-%token K_TYPEDEF_EXPR 314
-%token K_TEMPLATE_INSTANCE 315
-%token K_IDENTIFIER_MACRO 316
-%token K_MODIFIER_MACRO 317
-%token K_IGNORE_MACRO 318
-%token K_TYPE_MACRO 319
-%token K_EXPLICIT 320
-%token K_FRIEND 321
-%token K_INLINE 322
-%token K_STATIC 323
-%token K_VIRTUAL 324
-%token K_EXTERN_C 325
-%token K_NO_BRACE 326
-%token K_ASSOCIATE_WITH 327
-%token K_BEGIN_EXTERN_C 328
-%token K_BEGIN_NAMESPACE 329
-%token K_BEGIN_STD_NAMESPACE 330
-%token K_END_EXTERN_C 331
-%token K_END_NAMESPACE 332
-%token K_POUND_DEFINE 333
-%token K_POUND_ELIF 334
-%token K_POUND_ELSE 335
-%token K_POUND_ENDIF 336
-%token K_POUND_ERROR 337
-%token K_POUND_IF 338
-%token K_POUND_IFDEF 339
-%token K_POUND_IFNDEF 340
-%token K_POUND_IMPORT 341
-%token K_POUND_INCLUDE 342
-%token K_POUND_LINE 343
-%token K_POUND_PRAGMA 344
-%token K_POUND_UNDEF 345
-%token K_MFC_BEGIN_PART 346
-%token K_MFC_BEGIN_MAP 347
-%token K_MFC_DECLARE_MACRO 348
-%token K_MFC_END_PART 349
-%token K_MFC_END_MAP 350
-%token K_MFC_IMPLEMENT_MACRO 351
-%token K_OWL_DECLARE_RESPONSE_TABLE 352
-%token K_OWL_DEFINE_RESPONSE_TABLE 353
-%token K_OWL_END_RESPONSE_TABLE 354
-%token K_EXCEPTION_SPECIFICATION 355
-%token K_CWIZ_CUSTOM_CODE 356
-%token K_FATAL_FAILURE 357
+%token @CAPTURE_TOKENS@
+%token FATAL_FAILURE
 
 %start translation-unit
 
@@ -291,20 +101,20 @@ module-element
     ;
 
 associate-directive
-    : K_ASSOCIATE_WITH associate-name
+    : TK_ASSOCIATE_WITH associate-name
         { g.Table().SetAssociatedClass($2.str.c_str(), CLASSTYPE_FNGROUP, nullptr, 0); }
-    | K_ASSOCIATE_WITH class-key associate-name
+    | TK_ASSOCIATE_WITH class-key associate-name
         { g.Table().SetAssociatedClass($3.str.c_str(), static_cast<CLASSTYPE>($2.classType), nullptr, 0); }
     ;
 
 associate-name
-    : K_IDENTIFIER { $$.str = $1.text; }
+    : TK_IDENTIFIER { $$.str = $1.text; }
     | '"' { EXTRACTION_POINT(); g.Scanner().ExtractDelimitedName('"', TK_DELIMITED_NAME); }
-      K_DELIMITED_NAME '"' { $$.str = $3.str; }
+      TK_DELIMITED_NAME '"' { $$.str = $3.str; }
     ;
 
 template-prefix
-    : K_TEMPLATE '<'
+    : TK_TEMPLATE '<'
         {
             EXTRACTION_POINT();
             g.Parser().Conditionals().CodeSeenToggle();
@@ -315,8 +125,8 @@ template-prefix
     ;
 
 template-parameter-list
-    : K_TEMPLATE_PARAMETER
-    | template-parameter-list K_TEMPLATE_PARAMETER
+    : TK_TEMPLATE_PARAMETER
+    | template-parameter-list TK_TEMPLATE_PARAMETER
         {
             if ($$.record == nullptr)
                 $$.record = $2.record;
@@ -328,9 +138,9 @@ template-parameter-list
 /* ---- Declarations */
 
 declaration
-    : K_NAMESPACE simple-name '=' namespace-path
+    : TK_NAMESPACE simple-name '=' namespace-path
         { g.Table().AddNamespaceAlias($2.str.c_str(), $4.str.c_str()); }
-    | extern-c K_NO_BRACE { g.Parser().BeginExternCScope(1); }
+    | extern-c TK_NO_BRACE { g.Parser().BeginExternCScope(1); }
     | cast-operator-name parameter-list cv-list exception-spec-opt initializer-opt function-body-opt
         { g.AddSpecialFunction($1.str, $2, std::string(), $5.range, $6.range, nullptr, $4.record, $3.str.c_str()); }
     | decl-specifiers initializer-opt ';' { g.AddImpliedIntDeclaration($2.range); }
@@ -341,8 +151,8 @@ declaration
 
 namespace-path
     : simple-name
-    | K_QUALIFIER simple-name { $$.str = "::" + $2.str; }
-    | namespace-path K_QUALIFIER simple-name { $$.str = $1.str + "::" + $3.str; }
+    | TK_QUALIFIER simple-name { $$.str = "::" + $2.str; }
+    | namespace-path TK_QUALIFIER simple-name { $$.str = $1.str + "::" + $3.str; }
     ;
 
 declarator-list
@@ -400,56 +210,56 @@ modifier-list
     ;
 
 modifier
-    : K_MODIFIER_MACRO
+    : TK_MODIFIER_MACRO
         { $$.str = TCaptureGrammar::Marked(TCaptureGrammar::Compressed(TCaptureGrammar::RangeText($1.range))); }
-    | K_MODIFIER { $$.str = TCaptureGrammar::Marked($1.text); }
+    | TK_MODIFIER { $$.str = TCaptureGrammar::Marked($1.text); }
     ;
 
 storage-class
-    : K_EXTERN { $$.str.clear(); }
-    | K_REGISTER { $$.str = "register"; }
-    | K_AUTO { $$.str = "auto"; }
+    : TK_EXTERN { $$.str.clear(); }
+    | TK_REGISTER { $$.str = "register"; }
+    | TK_AUTO { $$.str = "auto"; }
     ;
 
 cv-qualifier
-    : K_MUTABLE { $$.str = "mutable"; }
-    | K_VOLATILE { $$.str = "volatile"; }
-    | K_CONST { $$.str = "const"; }
+    : TK_MUTABLE { $$.str = "mutable"; }
+    | TK_VOLATILE { $$.str = "volatile"; }
+    | TK_CONST { $$.str = "const"; }
     ;
 
 sign
-    : K_UNSIGNED { $$.str = "unsigned"; }
-    | K_SIGNED { $$.str = "signed"; }
+    : TK_UNSIGNED { $$.str = "unsigned"; }
+    | TK_SIGNED { $$.str = "signed"; }
     ;
 
 type-specifier
-    : K_TYPE { $$.str = TCaptureGrammar::RangeText($1.range); }
+    : TK_TYPE { $$.str = TCaptureGrammar::RangeText($1.range); }
     | builtin-type
     | enum-specifier
     | type-name
     ;
 
 builtin-type
-    : K_SHORT { $$.str = "short"; }
-    | K_LONG { $$.str = "long"; }
-    | K_UNSIGNED_INT { $$.str = "unsigned int"; }
-    | K_SIGNED_INT { $$.str = "signed int"; }
-    | K_VOID { $$.str = "void"; }
-    | K_DOUBLE { $$.str = "double"; }
-    | K_FLOAT { $$.str = "float"; }
-    | K_INT { $$.str = "int"; }
-    | K_CHAR { $$.str = "char"; }
-    | K_LONG K_DOUBLE { $$.str = "long double"; }
-    | K_LONG K_UNSIGNED_INT { $$.str = "long unsigned int"; }
-    | K_LONG K_SIGNED_INT { $$.str = "long signed int"; }
-    | K_LONG K_INT { $$.str = "long int"; }
-    | K_SHORT K_UNSIGNED_INT { $$.str = "short unsigned int"; }
-    | K_SHORT K_SIGNED_INT { $$.str = "short signed int"; }
-    | K_SHORT K_INT { $$.str = "short int"; }
+    : TK_SHORT { $$.str = "short"; }
+    | TK_LONG { $$.str = "long"; }
+    | TK_UNSIGNED_INT { $$.str = "unsigned int"; }
+    | TK_SIGNED_INT { $$.str = "signed int"; }
+    | TK_VOID { $$.str = "void"; }
+    | TK_DOUBLE { $$.str = "double"; }
+    | TK_FLOAT { $$.str = "float"; }
+    | TK_INT { $$.str = "int"; }
+    | TK_CHAR { $$.str = "char"; }
+    | TK_LONG TK_DOUBLE { $$.str = "long double"; }
+    | TK_LONG TK_UNSIGNED_INT { $$.str = "long unsigned int"; }
+    | TK_LONG TK_SIGNED_INT { $$.str = "long signed int"; }
+    | TK_LONG TK_INT { $$.str = "long int"; }
+    | TK_SHORT TK_UNSIGNED_INT { $$.str = "short unsigned int"; }
+    | TK_SHORT TK_SIGNED_INT { $$.str = "short signed int"; }
+    | TK_SHORT TK_INT { $$.str = "short int"; }
     ;
 
 enum-specifier
-    : K_ENUM enum-body { $$.str = TCaptureGrammar::WordAppend("enum", $2.str); }
+    : TK_ENUM enum-body { $$.str = TCaptureGrammar::WordAppend("enum", $2.str); }
     ;
 
 enum-body
@@ -464,7 +274,7 @@ enumerator-list
             EXTRACTION_POINT();
             g.Scanner().ExtractBraceBlock(TK_ENUMERATION_LIST, TK_ENUMERATION_LIST, 1, 1);
         }
-      K_ENUMERATION_LIST { $$.str = TCaptureGrammar::RangeText($3.range); }
+      TK_ENUMERATION_LIST { $$.str = TCaptureGrammar::RangeText($3.range); }
     ;
 
 type-name
@@ -473,7 +283,7 @@ type-name
 
 qualified-name
     : name-part
-    | qualified-name K_QUALIFIER name-part { $$.str = $1.str + "::" + $3.str; }
+    | qualified-name TK_QUALIFIER name-part { $$.str = $1.str + "::" + $3.str; }
     ;
 
 name-part
@@ -482,12 +292,12 @@ name-part
     ;
 
 simple-name
-    : K_IDENTIFIER { $$.str = $1.text; }
-    | K_IDENTIFIER_MACRO { $$.str = TCaptureGrammar::Compressed(TCaptureGrammar::RangeText($1.range)); }
+    : TK_IDENTIFIER { $$.str = $1.text; }
+    | TK_IDENTIFIER_MACRO { $$.str = TCaptureGrammar::Compressed(TCaptureGrammar::RangeText($1.range)); }
     ;
 
 template-arguments
-    : '<' { EXTRACTION_POINT(); g.Scanner().BeginTemplateType(); } K_TEMPLATE_TYPE '>' { $$.str = $3.str; }
+    : '<' { EXTRACTION_POINT(); g.Scanner().BeginTemplateType(); } TK_TEMPLATE_TYPE '>' { $$.str = $3.str; }
     ;
 
 /* ---- Declarators */
@@ -524,13 +334,13 @@ declarator-id
     ;
 
 operator-name
-    : qualified-name K_QUALIFIER K_OPERATOR { $$.str = $1.str + "::" + $3.str; }
-    | K_OPERATOR { $$.str = $1.str; }
+    : qualified-name TK_QUALIFIER TK_OPERATOR { $$.str = $1.str + "::" + $3.str; }
+    | TK_OPERATOR { $$.str = $1.str; }
     ;
 
 cast-operator-name
-    : qualified-name K_QUALIFIER K_CAST_OPERATOR { $$.str = $1.str + "::" + $3.str; }
-    | K_CAST_OPERATOR { $$.str = $1.str; }
+    : qualified-name TK_QUALIFIER TK_CAST_OPERATOR { $$.str = $1.str + "::" + $3.str; }
+    | TK_CAST_OPERATOR { $$.str = $1.str; }
     ;
 
 pointer-operator
@@ -540,7 +350,7 @@ pointer-operator
     ;
 
 member-pointer-prefix
-    : qualified-name K_QUALIFIER { $$.str = $1.str + "::"; }
+    : qualified-name TK_QUALIFIER { $$.str = $1.str + "::"; }
     ;
 
 cv-list
@@ -550,7 +360,7 @@ cv-list
 
 bit-field
     : ':' { EXTRACTION_POINT(); g.Scanner().ExtractToDelimiter(TK_BITFIELD_EXPR, ';', 0); }
-      K_BITFIELD_EXPR { $$.str = ":" + TCaptureGrammar::RangeText($3.range); }
+      TK_BITFIELD_EXPR { $$.str = ":" + TCaptureGrammar::RangeText($3.range); }
     ;
 
 array-dimensions
@@ -559,7 +369,7 @@ array-dimensions
     ;
 
 array-dimension
-    : '[' { EXTRACTION_POINT(); g.Scanner().BeginArrayBounds(); } K_ARRAY_BOUNDS ']' { $$.str = "[" + $3.str + "]"; }
+    : '[' { EXTRACTION_POINT(); g.Scanner().BeginArrayBounds(); } TK_ARRAY_BOUNDS ']' { $$.str = "[" + $3.str + "]"; }
     ;
 
 parameter-list
@@ -579,8 +389,8 @@ parameter-list
     ;
 
 parameters
-    : K_FUNCTION_PARAMETER
-    | parameters K_FUNCTION_PARAMETER
+    : TK_FUNCTION_PARAMETER
+    | parameters TK_FUNCTION_PARAMETER
         {
             if ($$.record == nullptr)
                 $$.record = $2.record;
@@ -595,8 +405,8 @@ exception-spec-opt
     ;
 
 exception-spec
-    : K_EXCEPTION_SPECIFICATION { $$.record = g.NewRecord("*" + $1.text, 1); }
-    | K_THROW parameter-list
+    : TK_EXCEPTION_SPECIFICATION { $$.record = g.NewRecord("*" + $1.text, 1); }
+    | TK_THROW parameter-list
         {
             TGA_DataRecord* first = $2.parmList->GetFirst();
             $$ = TCaptureValue();
@@ -611,7 +421,7 @@ initializer-opt
 
 initializer
     : '=' { EXTRACTION_POINT(); g.Scanner().ExtractInitializer(TK_INITIALIZER); }
-      K_INITIALIZER { $$.range = $3.range; }
+      TK_INITIALIZER { $$.range = $3.range; }
     ;
 
 function-body-opt
@@ -621,7 +431,7 @@ function-body-opt
 
 function-body
     : '{' { EXTRACTION_POINT(); g.Scanner().ExtractBraceBlock(TK_FUNCTION_BODY, TK_FUNCTION_BODY, 0, 0); }
-      K_FUNCTION_BODY '}'
+      TK_FUNCTION_BODY '}'
         {
             $$ = TCaptureValue();
             $$.range = $3.range;
@@ -632,9 +442,9 @@ function-body
 /* ---- Classes */
 
 class-key
-    : K_CLASS { $$.classType = CLASSTYPE_CLASS; }
-    | K_STRUCT { $$.classType = CLASSTYPE_STRUCT; }
-    | K_UNION { $$.classType = CLASSTYPE_UNION; }
+    : TK_CLASS { $$.classType = CLASSTYPE_CLASS; }
+    | TK_STRUCT { $$.classType = CLASSTYPE_STRUCT; }
+    | TK_UNION { $$.classType = CLASSTYPE_UNION; }
     ;
 
 class-head
@@ -650,7 +460,7 @@ class-head
 
 class-head-name
     : simple-name { $$.classSpec = g.NewClassSpecifier($1.str); }
-    | class-head-name K_QUALIFIER simple-name { $$.classSpec->AppendNamePart($3.str.c_str()); }
+    | class-head-name TK_QUALIFIER simple-name { $$.classSpec->AppendNamePart($3.str.c_str()); }
     ;
 
 base-clause
@@ -676,9 +486,9 @@ base-start
     ;
 
 access-keyword
-    : K_PRIVATE { $$.access = ACCESS_PRIVATE; }
-    | K_PROTECTED { $$.access = ACCESS_PROTECTED; }
-    | K_PUBLIC { $$.access = ACCESS_PUBLIC; }
+    : TK_PRIVATE { $$.access = ACCESS_PRIVATE; }
+    | TK_PROTECTED { $$.access = ACCESS_PROTECTED; }
+    | TK_PUBLIC { $$.access = ACCESS_PUBLIC; }
     ;
 
 class-body-open
@@ -695,7 +505,7 @@ class-body-open
 class-declaration
     : class-head ';' { g.Table().AddForwardRef($1.classSpec); }
     | class-body-open '}' { g.Table().AddEmptyClassDecl($1.classSpec); }
-    | class-body-open K_NO_BRACE
+    | class-body-open TK_NO_BRACE
         {
             g.Table().BeginClassDecl($1.classSpec);
             g.Parser().SetTemplateParmList(nullptr);
@@ -721,7 +531,7 @@ member
     | declaration
     | constructor-declaration
     | destructor-declaration
-    | K_NESTED_CLASS { g.Table().AddNestedClass($1.range); }
+    | TK_NESTED_CLASS { g.Table().AddNestedClass($1.range); }
     | declare-macro
     | interface-part
     | response-table-declaration
@@ -743,13 +553,13 @@ destructor-declaration
     ;
 
 constructor-name
-    : K_CLASS_NAME_INSIDE { $$.str = $1.text; g.DeclaratorBuildTagStep(); }
-    | K_CLASS_NAME_INSIDE K_QUALIFIER K_CLASS_NAME_INSIDE { $$.str = $1.text; g.DeclaratorBuildTagStep(); }
+    : TK_CLASS_NAME_INSIDE { $$.str = $1.text; g.DeclaratorBuildTagStep(); }
+    | TK_CLASS_NAME_INSIDE TK_QUALIFIER TK_CLASS_NAME_INSIDE { $$.str = $1.text; g.DeclaratorBuildTagStep(); }
     ;
 
 destructor-name
-    : '~' K_CLASS_NAME_INSIDE { $$.str = "~" + $2.text; g.DeclaratorBuildTagStep(); }
-    | K_CLASS_NAME_INSIDE K_QUALIFIER '~' K_CLASS_NAME_INSIDE
+    : '~' TK_CLASS_NAME_INSIDE { $$.str = "~" + $2.text; g.DeclaratorBuildTagStep(); }
+    | TK_CLASS_NAME_INSIDE TK_QUALIFIER '~' TK_CLASS_NAME_INSIDE
         { $$.str = "~" + $4.text; g.DeclaratorBuildTagStep(); }
     ;
 
@@ -773,11 +583,11 @@ destructor-definition
     ;
 
 qualified-constructor-name
-    : qualified-name K_QUALIFIER K_CLASS_NAME { $$.str = $1.str + "::" + $3.text; g.DeclaratorBuildTagStep(); }
+    : qualified-name TK_QUALIFIER TK_CLASS_NAME { $$.str = $1.str + "::" + $3.text; g.DeclaratorBuildTagStep(); }
     ;
 
 qualified-destructor-name
-    : qualified-name K_QUALIFIER '~' K_CLASS_NAME
+    : qualified-name TK_QUALIFIER '~' TK_CLASS_NAME
         { $$.str = $1.str + "::~" + $4.text; g.DeclaratorBuildTagStep(); }
     ;
 
@@ -817,35 +627,35 @@ extern-c-begin
     ;
 
 begin-extern-c-head
-    : K_BEGIN_EXTERN_C { EXTRACTION_POINT(); g.Scanner().ExpectChar('('); }
+    : TK_BEGIN_EXTERN_C { EXTRACTION_POINT(); g.Scanner().ExpectChar('('); }
     ;
 
 extern-c
-    : K_EXTERN_C { EXTRACTION_POINT(); g.Scanner().ExpectChar('{'); }
+    : TK_EXTERN_C { EXTRACTION_POINT(); g.Scanner().ExpectChar('{'); }
     ;
 
 namespace-begin
     : begin-std-namespace-head macro-parentheses { g.Parser().BeginNamespaceScope("std", 0); }
-    | K_NAMESPACE '{' { g.Parser().BeginNamespaceScope("_Unnamed", 0); }
+    | TK_NAMESPACE '{' { g.Parser().BeginNamespaceScope("_Unnamed", 0); }
     | begin-namespace-head macro-parentheses { g.Parser().BeginNamespaceScope("_Unnamed", 0); }
     | begin-namespace-head '(' simple-name ')' { g.Parser().BeginNamespaceScope($3.str.c_str(), 0); }
-    | K_NAMESPACE simple-name '{' { g.Parser().BeginNamespaceScope($2.str.c_str(), 0); }
+    | TK_NAMESPACE simple-name '{' { g.Parser().BeginNamespaceScope($2.str.c_str(), 0); }
     ;
 
 begin-std-namespace-head
-    : K_BEGIN_STD_NAMESPACE { EXTRACTION_POINT(); g.Scanner().ExpectChar('('); }
+    : TK_BEGIN_STD_NAMESPACE { EXTRACTION_POINT(); g.Scanner().ExpectChar('('); }
     ;
 
 begin-namespace-head
-    : K_BEGIN_NAMESPACE { EXTRACTION_POINT(); g.Scanner().ExpectChar('('); }
+    : TK_BEGIN_NAMESPACE { EXTRACTION_POINT(); g.Scanner().ExpectChar('('); }
     ;
 
 end-namespace-head
-    : K_END_NAMESPACE { EXTRACTION_POINT(); g.Scanner().ExpectChar('('); }
+    : TK_END_NAMESPACE { EXTRACTION_POINT(); g.Scanner().ExpectChar('('); }
     ;
 
 end-extern-c-head
-    : K_END_EXTERN_C { EXTRACTION_POINT(); g.Scanner().ExpectChar('('); }
+    : TK_END_EXTERN_C { EXTRACTION_POINT(); g.Scanner().ExpectChar('('); }
     ;
 
 scope-end
@@ -856,44 +666,44 @@ scope-end
     ;
 
 macro-parentheses
-    : K_NO_BRACE
+    : TK_NO_BRACE
     | '(' ')'
     ;
 
 classdef-macro
-    : K_CLASSDEF '(' simple-name ')' { g.Table().AddClassDefMacro(CLASSTYPE_CLASS, $3.str.c_str()); }
-    | K_STRUCTDEF '(' simple-name ')' { g.Table().AddClassDefMacro(CLASSTYPE_STRUCT, $3.str.c_str()); }
-    | K_UNIONDEF '(' simple-name ')' { g.Table().AddClassDefMacro(CLASSTYPE_UNION, $3.str.c_str()); }
+    : TK_CLASSDEF '(' simple-name ')' { g.Table().AddClassDefMacro(CLASSTYPE_CLASS, $3.str.c_str()); }
+    | TK_STRUCTDEF '(' simple-name ')' { g.Table().AddClassDefMacro(CLASSTYPE_STRUCT, $3.str.c_str()); }
+    | TK_UNIONDEF '(' simple-name ')' { g.Table().AddClassDefMacro(CLASSTYPE_UNION, $3.str.c_str()); }
     ;
 
 include-directive
-    : K_POUND_INCLUDE include-name { g.Table().AddIncludeFile($2.record); }
+    : TK_POUND_INCLUDE include-name { g.Table().AddIncludeFile($2.record); }
     ;
 
 include-name
     : simple-name { $$.record = g.NewIncludeRecord($1.str, 0, 1); }
     | '<' { EXTRACTION_POINT(); g.Scanner().ExtractDelimitedName('>', TK_DELIMITED_NAME); }
-      K_DELIMITED_NAME '>' { $$ = TCaptureValue(); $$.record = g.NewIncludeRecord($3.str, 1, 0); }
+      TK_DELIMITED_NAME '>' { $$ = TCaptureValue(); $$.record = g.NewIncludeRecord($3.str, 1, 0); }
     | '"' { EXTRACTION_POINT(); g.Scanner().ExtractDelimitedName('"', TK_DELIMITED_NAME); }
-      K_DELIMITED_NAME '"' { $$ = TCaptureValue(); $$.record = g.NewIncludeRecord($3.str, 0, 0); }
+      TK_DELIMITED_NAME '"' { $$ = TCaptureValue(); $$.record = g.NewIncludeRecord($3.str, 0, 0); }
     ;
 
 misc-item
-    : K_TEMPLATE template-instance-head
+    : TK_TEMPLATE template-instance-head
         { EXTRACTION_POINT(); g.Scanner().ExtractToDelimiter(TK_TEMPLATE_INSTANCE, ';', 1); }
-      K_TEMPLATE_INSTANCE { g.Table().AddTemplateInstance($4.range); }
-    | K_TYPEDEF { EXTRACTION_POINT(); g.Scanner().ExtractToDelimiter(TK_TYPEDEF_EXPR, ';', 1); }
-      K_TYPEDEF_EXPR { g.Table().AddTypedef($3.range); }
-    | K_CWIZ_CUSTOM_CODE { g.Table().AddCWizCustomCode($1.range); }
-    | K_CUSTOM_CODE_COMMENT { g.Table().AddCustomCode($1.range); }
-    | K_STMT_MACRO { g.Table().AddStmtMacro($1.range); }
-    | K_MACRO_USAGE { g.Table().AddMacroUsage($1.range); }
-    | K_POUND_PRAGMA { g.Table().AddPoundPragma($1.range); }
-    | K_POUND_IMPORT { g.Table().AddPoundImport($1.range); }
-    | K_POUND_LINE { g.Table().AddPoundLine($1.range); }
-    | K_POUND_ERROR { g.Table().AddPoundError($1.range); }
-    | K_POUND_DEFINE { g.Table().AddPoundDefine($1.range); }
-    | K_POUND_UNDEF { g.Table().AddPoundUndef($1.range); }
+      TK_TEMPLATE_INSTANCE { g.Table().AddTemplateInstance($4.range); }
+    | TK_TYPEDEF { EXTRACTION_POINT(); g.Scanner().ExtractToDelimiter(TK_TYPEDEF_EXPR, ';', 1); }
+      TK_TYPEDEF_EXPR { g.Table().AddTypedef($3.range); }
+    | TK_CWIZ_CUSTOM_CODE { g.Table().AddCWizCustomCode($1.range); }
+    | TK_CUSTOM_CODE_COMMENT { g.Table().AddCustomCode($1.range); }
+    | TK_STMT_MACRO { g.Table().AddStmtMacro($1.range); }
+    | TK_MACRO_USAGE { g.Table().AddMacroUsage($1.range); }
+    | TK_POUND_PRAGMA { g.Table().AddPoundPragma($1.range); }
+    | TK_POUND_IMPORT { g.Table().AddPoundImport($1.range); }
+    | TK_POUND_LINE { g.Table().AddPoundLine($1.range); }
+    | TK_POUND_ERROR { g.Table().AddPoundError($1.range); }
+    | TK_POUND_DEFINE { g.Table().AddPoundDefine($1.range); }
+    | TK_POUND_UNDEF { g.Table().AddPoundUndef($1.range); }
     ;
 
 template-instance-head
@@ -904,7 +714,7 @@ template-instance-head
 /* ---- Framework macros */
 
 declare-macro
-    : K_MFC_DECLARE_MACRO { g.TmpStr1 = $1.text; } parameter-list
+    : TK_MFC_DECLARE_MACRO { g.TmpStr1 = $1.text; } parameter-list
         {
             EXTRACTION_POINT();
             const int statement = g.Scanner().TakeChar(';');
@@ -913,7 +723,7 @@ declare-macro
     ;
 
 implement-macro
-    : K_MFC_IMPLEMENT_MACRO { g.TmpStr1 = $1.text; } parameter-list
+    : TK_MFC_IMPLEMENT_MACRO { g.TmpStr1 = $1.text; } parameter-list
         {
             EXTRACTION_POINT();
             const int statement = g.Scanner().TakeChar(';');
@@ -922,7 +732,7 @@ implement-macro
     ;
 
 message-map
-    : K_MFC_BEGIN_MAP
+    : TK_MFC_BEGIN_MAP
         {
             g.TmpStr1 = $1.text;
             g.Table().SetAsideDescription(g.heldDescription);
@@ -934,7 +744,7 @@ message-map
                 last->TakeLineCommentOnly();
         }
       map-entries-opt
-      K_MFC_END_MAP { g.TmpStr2 = $6.text; } parameter-list
+      TK_MFC_END_MAP { g.TmpStr2 = $6.text; } parameter-list
         {
             g.Table().RestoreDescription(g.heldDescription);
             g.Table().AddMfcMap(g.TmpStr1.c_str(), $3.parmList->GetFirst(), $5.record, g.TmpStr2.c_str(),
@@ -953,12 +763,12 @@ map-entries
     ;
 
 map-entry
-    : K_CWIZ_CUSTOM_CODE
+    : TK_CWIZ_CUSTOM_CODE
         {
             $$.record = g.NewRecord("t_CWIZ_CUSTOM_CODE", 1);
             $$.record->SetRange($1.range);
         }
-    | K_IDENTIFIER { g.pendingRecord = g.NewRecord($1.text, 1); } parameter-list
+    | TK_IDENTIFIER { g.pendingRecord = g.NewRecord($1.text, 1); } parameter-list
         {
             $$ = TCaptureValue();
             $$.record = g.pendingRecord;
@@ -972,9 +782,9 @@ map-entry
     ;
 
 interface-part
-    : K_MFC_BEGIN_PART { g.TmpStr1 = $1.text; } parameter-list
+    : TK_MFC_BEGIN_PART { g.TmpStr1 = $1.text; } parameter-list
         { EXTRACTION_POINT(); g.pendingRange = g.Scanner().ExtractUntilToken(TK_MFC_END_PART); }
-      K_MFC_END_PART { g.TmpStr2 = $5.text; } parameter-list
+      TK_MFC_END_PART { g.TmpStr2 = $5.text; } parameter-list
         {
             g.Table().AddMfcPart(g.TmpStr1.c_str(), $3.parmList->GetFirst(), g.pendingRange, g.TmpStr2.c_str(),
                 $7.parmList->GetFirst());
@@ -982,11 +792,11 @@ interface-part
     ;
 
 response-table
-    : K_OWL_DEFINE_RESPONSE_TABLE parameter-list response-entries-opt K_OWL_END_RESPONSE_TABLE ';'
+    : TK_OWL_DEFINE_RESPONSE_TABLE parameter-list response-entries-opt TK_OWL_END_RESPONSE_TABLE ';'
     ;
 
 response-table-declaration
-    : K_OWL_DECLARE_RESPONSE_TABLE parameter-list ';'
+    : TK_OWL_DECLARE_RESPONSE_TABLE parameter-list ';'
     ;
 
 response-entries-opt
@@ -1000,8 +810,8 @@ response-entries
     ;
 
 response-entry
-    : K_IDENTIFIER ',' { $$.record = g.NewRecord($1.text, 0); }
-    | K_IDENTIFIER { g.pendingRecord = g.NewRecord($1.text, 0); } parameter-list ','
+    : TK_IDENTIFIER ',' { $$.record = g.NewRecord($1.text, 0); }
+    | TK_IDENTIFIER { g.pendingRecord = g.NewRecord($1.text, 0); } parameter-list ','
         {
             $$ = TCaptureValue();
             $$.record = g.pendingRecord;

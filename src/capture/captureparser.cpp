@@ -1,6 +1,7 @@
 // The capture parser's declaration state, scopes, logging and the parse of
 // one file.
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "capture/captureparser.h"
@@ -8,6 +9,7 @@
 #include "capture/capturegrammar.h"
 #include "capture/ficaptureoptions.h"
 #include "capture/scanner.h"
+#include "capture/scanutil.h"
 #include "capture/symboltable.h"
 #include "kernel/ascii.h"
 #include "kernel/capturelog.h"
@@ -315,23 +317,16 @@ void TCaptureParser::CompressWhiteSpace(char* text)
 {
     if (text == nullptr)
         return;
-    char* out = text;
-    int blank = 0;
-    for (const char* p = text; *p; ++p) {
-        if (SceAsciiIsSpace(*p)) {
-            blank = out != text;
-            continue;
-        }
-        if (blank)
-            *out++ = ' ';
-        blank = 0;
-        *out++ = *p;
-    }
-    *out = '\0';
+    // In place, a text that ends in a line comment has no room for the
+    // comment's line end; every other result is no longer than the text.
+    const size_t room = std::strlen(text);
+    const std::string compressed = ::CompressWhiteSpace(text);
+    const size_t size = std::min(compressed.size(), room);
+    std::memcpy(text, compressed.data(), size);
+    text[size] = '\0';
 }
 
 void TCaptureParser::CompressWhiteSpace(String& text)
 {
-    CompressWhiteSpace(text.C_Str());
-    text = String(static_cast<const char*>(text));
+    text = String(::CompressWhiteSpace(static_cast<const char*>(text)).c_str());
 }

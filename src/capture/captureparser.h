@@ -170,7 +170,8 @@ public:
     void StatSetMember(const char* text) { StatStatus(text, 3); }
 
     // Every run of white space becomes one blank; white space at both ends
-    // goes.
+    // goes. A line comment keeps the line end that ends it, and string and
+    // character literals keep their white space (scanutil.h).
     static void CompressWhiteSpace(char* text);
     static void CompressWhiteSpace(String& text);
 

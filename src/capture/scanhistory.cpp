@@ -5,6 +5,7 @@
 
 #include "capture/scanner.h"
 #include "kernel/ascii.h"
+#include "kernel/status.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void TCaptureScanner::LogTokenHistory(const char* title, int force)
 
 void TCaptureScanner::ReportError(const char* text)
 {
-    LogError(3001, text);
+    LogError(ESP_PARSING_ERROR, text);
 }
 
 namespace {
@@ -104,26 +105,26 @@ int HintOf(const std::vector<TCaptureScanner::THistoryEntry>& entries, const std
 {
     const size_t n = entries.size();
     if (n == 2 && entries[0].code == TK_POUND_ELSE && entries[1].code == '{')
-        return 3505;
+        return ESP_HINT_MULTIPLE_BODIES;
     if (n > 2) {
         const int before = entries[n - 2].code;
         const int last = entries[n - 1].code;
         if ((before == TK_POUND_ENDIF && last == '{') || (before == TK_POUND_ELSE && last != '{'))
-            return 3506;
+            return ESP_HINT_MULTIPLE_DECLARATIONS;
     }
     for (const std::string& identifier : identifiers)
         if (IsStatementKeyword(identifier))
-            return 3508;
+            return ESP_HINT_MISMATCHED_BRACES;
     if (n >= 3) {
         int call = 0;
         for (size_t i = 0; i + 2 < n; ++i)
             if (entries[i].code == TK_IDENTIFIER && entries[i + 1].code == '(')
                 call = 1;
         if (entries[n - 1].code != ')' && call)
-            return 3500;
+            return ESP_HINT_IMPLIED_INT;
         if (entries[n - 3].code == TK_IDENTIFIER && entries[n - 2].code == TK_QUALIFIER &&
             entries[n - 1].code == TK_OPERATOR)
-            return 3500;
+            return ESP_HINT_IMPLIED_INT;
     }
     return 0;
 }
@@ -148,7 +149,7 @@ void TCaptureScanner::DiagnoseSyntaxError()
         identifiers.erase(std::unique(identifiers.begin(), identifiers.end()), identifiers.end());
         std::string diagnostic = identifiers.empty() ? "" : "project may require new dictionary entry ";
         diagnostic += "(right-click for message help)";
-        LogError(3001, diagnostic.c_str());
+        LogError(ESP_PARSING_ERROR, diagnostic.c_str());
         for (const std::string& identifier : identifiers) {
             const std::string line =
                 "Unrecognized identifier: " + identifier + "  (right-click on identifier to add to capture dictionary)";

@@ -5,6 +5,7 @@
 
 #include "capture/scanner.h"
 #include "capture/scanutil.h"
+#include "kernel/status.h"
 
 namespace {
 
@@ -541,10 +542,10 @@ void TCaptureScanner::CommentByCondition(const TCaptureComment& comment)
     switch (comment.startCondition) {
     case SC_ARRAY_BOUNDS:
         if (comment.lineComment) {
-            owner.Log(TCaptureScannerOwner::SevInfo, 3037,
+            owner.Log(TCaptureScannerOwner::SevInfo, ESP_LINE_COMMENT_IGNORED,
                 std::string(comment.range.begin(), comment.range.end()).c_str(), LineAt(commentStart));
         } else {
-            owner.Log(TCaptureScannerOwner::SevInfo, 3038, "", LineAt(commentStart));
+            owner.Log(TCaptureScannerOwner::SevInfo, ESP_BLOCK_COMMENT_IGNORED, "", LineAt(commentStart));
             owner.LogDetail(std::string(comment.range.begin(), comment.range.end()).c_str());
         }
         return;

@@ -7,6 +7,7 @@
 
 #include "capture/capturedict.h"
 #include "capture/scanutil.h"
+#include "kernel/status.h"
 
 namespace {
 
@@ -172,6 +173,15 @@ size_t TCaptureScanner::LiteralEnd(size_t at) const
     return at + 1;
 }
 
+size_t TCaptureScanner::ContinuationAt(size_t at) const
+{
+    if (Ch(at) != '\\')
+        return 0;
+    if (Ch(at + 1) == '\n')
+        return 2;
+    return Ch(at + 1) == '\r' && Ch(at + 2) == '\n' ? 3 : 0;
+}
+
 size_t TCaptureScanner::SkipSpaceAndComments(size_t at) const
 {
     for (;;) {
@@ -283,7 +293,7 @@ int TCaptureScanner::ReturnExtracted(int code)
 int TCaptureScanner::Fatal(const char* detail)
 {
     if (!fatal)
-        LogError(3001, detail);
+        LogError(ESP_PARSING_ERROR, detail);
     fatal = 1;
     return TK_FATAL;
 }
@@ -474,7 +484,7 @@ int TCaptureScanner::ScanContextKeyword(const std::string& word, size_t end)
                 return Return(isSigned ? TK_SIGNED : TK_UNSIGNED, Text(tokenStart, type));
             }
         }
-        owner.Log(TCaptureScannerOwner::SevInfo, 3003, "", LineAt(tokenStart));
+        owner.Log(TCaptureScannerOwner::SevInfo, ESP_IMPLIED_INT, "", LineAt(tokenStart));
         Advance(end);
         return Return(isSigned ? TK_SIGNED_INT : TK_UNSIGNED_INT, word);
     }
@@ -744,7 +754,7 @@ int TCaptureScanner::ScanIgnoreComment(int custom)
             return ReturnExtracted(TK_CUSTOM_CODE_COMMENT);
         }
         if (!owner.IsGeneratedFile()) {
-            owner.Log(TCaptureScannerOwner::SevInfo, 3023, "", LineAt(tokenStart));
+            owner.Log(TCaptureScannerOwner::SevInfo, ESP_IGNORING_TEXT_BLOCK, "", LineAt(tokenStart));
             owner.LogDetail(std::string(range.begin(), range.end()).c_str());
         }
         return kContinue;
@@ -762,20 +772,21 @@ int TCaptureScanner::ScanPreprocessorStmt()
     return ScanDirectiveLine(0);
 }
 
-// The rest of a `#define` (which a backslash continues) or of another
-// preprocessor line, returned as the directive's token with its range.
-int TCaptureScanner::ScanDirectiveLine(int continued)
+// The rest of a `#define` or of another preprocessor line (a backslash
+// before the line end continues either), returned as the directive's token
+// with its range.
+int TCaptureScanner::ScanDirectiveLine(int isDefine)
 {
     while (!AtEnd()) {
         if (SkipCommentOrLiteral(0))
             continue;
         const int c = Ch(pos);
-        if (continued && c == '\\' && Ch(pos + 1) == '\n') {
-            Advance(pos + 2);
+        if (const size_t continuation = ContinuationAt(pos); continuation != 0) {
+            Advance(pos + continuation);
         } else if (c == '\n') {
             Advance(pos + 1);
             value.range = Range(customMark, pos);
-            const int token = continued ? TK_POUND_DEFINE : modeToken;
+            const int token = isDefine ? TK_POUND_DEFINE : modeToken;
             LeaveMode(1);
             return ReturnExtracted(token);
         } else {
@@ -811,12 +822,16 @@ int TCaptureScanner::ScanBuildTag()
     while (!AtEnd()) {
         if (SkipCommentOrLiteral(0))
             continue;
+        if (const size_t continuation = ContinuationAt(pos); continuation != 0) {
+            Advance(pos + continuation);
+            continue;
+        }
         if (Ch(pos) != '\n') {
             Advance(pos + 1);
             continue;
         }
         Flush();
-        const std::string expression = Trim(accumulated);
+        const std::string expression = Trim(JoinContinuedLines(accumulated));
         Advance(pos + 1);
         Pop();
         owner.ConditionalExpression(conditionalToken, expression.c_str());

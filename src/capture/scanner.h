@@ -243,6 +243,9 @@ private:
     size_t SkipSpace(size_t at) const;
     size_t IdentifierEnd(size_t at) const;
     size_t LiteralEnd(size_t at) const;
+    // The length of a backslash and the line end after it at `at` (a
+    // preprocessor line continued on the next), 0 when none is there.
+    size_t ContinuationAt(size_t at) const;
     size_t SkipSpaceAndComments(size_t at) const;
     int StartsWith(size_t at, const char* text) const;
     int MarkerAt(size_t at, const char* word) const;
@@ -278,7 +281,7 @@ private:
     int ScanMarkerComment();
     int ScanIgnoreComment(int custom);
     int ScanDefine();
-    int ScanDirectiveLine(int continued);
+    int ScanDirectiveLine(int isDefine);
     int ScanPreprocessorStmt();
     int ScanBuildTag();
     int ScanNestedClass();

@@ -29,15 +29,35 @@ inline int IsIdentifierChar(char c)
     return SceAsciiIsIdentChar(static_cast<unsigned char>(c)) || c == '$';
 }
 
+// The helpers below are the scanner's own and hidden from the library's
+// exports: exported under such generic names, their calls could be taken by
+// a function of the same name and parameters in the program or in a library
+// loaded before this one.
+
 // The first occurrence of `needle` in [begin, end), or null.
-const char* FindText(const char* begin, const char* end, const char* needle);
+[[gnu::visibility("hidden")]] const char* FindText(const char* begin, const char* end, const char* needle);
 // The position of the newline that ends the line holding `at` (`length` when
 // the text ends first).
-size_t LineEnd(const char* text, size_t length, size_t at);
-std::string Trim(const std::string& text);
-int IsBlankText(const std::string& text);
-// Every run of white space becomes one blank; none at either end.
-std::string CompressWhiteSpace(const std::string& text);
+[[gnu::visibility("hidden")]] size_t LineEnd(const char* text, size_t length, size_t at);
+[[gnu::visibility("hidden")]] std::string Trim(const std::string& text);
+[[gnu::visibility("hidden")]] int IsBlankText(const std::string& text);
+// Every run of white space becomes one blank; none at either end. The inside
+// of a string or character literal is kept as it stands, and the white space
+// after a line comment becomes its line end, so that the comment never
+// swallows what follows it (a text that ends in a line comment ends with
+// that line end).
+[[gnu::visibility("hidden")]] std::string CompressWhiteSpace(const std::string& text);
+// A preprocessor line's text with each backslash and the line end after it
+// (the line continued on the next, as the C preprocessor reads it) made one
+// blank.
+[[gnu::visibility("hidden")]] std::string JoinContinuedLines(const std::string& text);
+// The start of the line after the `#endif` that closes the conditional whose
+// `#if` line begins at `directive` (nested conditionals counted, comments
+// skipped); null when the text ends first.
+[[gnu::visibility("hidden")]] const char* ConditionalEnd(const char* directive, const char* end);
+// Whether [begin, end) holds nothing but white space, comments and at most
+// `endifs` `#endif` lines.
+[[gnu::visibility("hidden")]] int OnlyCommentsAndEndifs(const char* begin, const char* end, int endifs);
 // The length of the operator name at the start of [text, text + size) (the
 // longest of "new", "delete", "+=", "->*", "()", ...), 0 when none.
-size_t OperatorNameLength(const char* text, size_t size);
+[[gnu::visibility("hidden")]] size_t OperatorNameLength(const char* text, size_t size);

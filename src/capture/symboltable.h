@@ -239,7 +239,8 @@ public:
     // Marks `ctx`, a conditional just opened, as the generated file's class
     // conditional when it stands where the generator writes the class's
     // build tag: outside every conditional but the include guard, before
-    // any custom code, include or declaration of the file.
+    // any custom code, include or declaration of the file, and closed at the
+    // file's end (nothing but the guard's #endif after it).
     void MarkClassConditional(TBuildTagContext* ctx, TBuildTagContext* outer);
     // A function group has no declaration to claim its file's class
     // conditional: a global item read into the group claims it for the group

@@ -6,6 +6,7 @@
 #include "capture/buildtagcontext.h"
 #include "capture/captureparser.h"
 #include "capture/conditionals.h"
+#include "capture/scanutil.h"
 #include "capture/symboltable.h"
 #include "kernel/fileident.h"
 #include "kernel/status.h"
@@ -111,6 +112,14 @@ void TCaptureSymbolTable::MarkClassConditional(TBuildTagContext* ctx, TBuildTagC
         return;
     const TCompoundTextRange* code = GetCustomCode(state);
     if (code != nullptr && code->GetSize() > 0)
+        return;
+    // The generator closes the class's conditional at the very end of the
+    // file, just before the guard's #endif: any other conditional at the
+    // file's head is the user's (an "#ifdef _DEBUG" block) and keeps its
+    // lines.
+    const char* end = inputText.end();
+    const char* after = ConditionalEnd(ctx->GetDirectivePos(), end);
+    if (after == nullptr || !OnlyCommentsAndEndifs(after, end, outer != nullptr ? 1 : 0))
         return;
     ctx->SetClassConditional();
 }

@@ -159,7 +159,9 @@ int TCaptureSymbolTable::PrepareFunction(TFunctionDeclarator& d)
     TCaptureParser::CompressWhiteSpace(type);
     d.returnType = type;
     const int classOpen = parser != nullptr && parser->GetClassSpecifier() != nullptr;
-    d.hasBody = !d.body.IsNull() && !d.body.empty();
+    // An empty body "{}" is a body: only a declarator without one is "declared
+    // only".
+    d.hasBody = !d.body.IsNull();
     d.isDeclaration = classOpen || !d.hasBody;
     return 1;
 }

@@ -4,8 +4,17 @@
 // Codes 257 to 356 are the named tokens, in this order; a single punctuation
 // character travels as its own code, 0 is the end of input and -2 a fatal
 // scanner failure. `CaptureTokenName` gives the name that the token history
-// prints ("<identifier>"); the scanner, the dictionary and the grammar share
-// this one list.
+// prints ("<identifier>").
+//
+// This enumeration is the one list of the codes. The build writes the
+// grammar's `%token` declarations from it (grammartokens.cmake beside this
+// file reads every `TK_NAME = code` above 256), so capturegrammar.y names
+// each token as the scanner does and cannot give it another code. The list
+// is kept here, by hand, rather than taken from the header that bison
+// generates, because the scanner, the dictionary and their tests then read
+// a plain enumeration with its codes written out, in the source tree, and
+// include nothing of the grammar. A new token is its line here, its printed
+// name in tokens.cpp, and the rules that take it.
 #pragma once
 
 enum CAPTURE_TOKEN : int {

@@ -176,6 +176,8 @@ int TCppEngine::SetGenFileType(GENFILETYPE kind, ULONG32 item)
 int TCppEngine::CheckOutputFile()
 {
     replacesReadOnly = 0;
+    if (!CheckWrittenFile())
+        return 0;
     if (!OutputFile.Exists()) {
         OverwriteOk = 1;
         return 1;
@@ -210,6 +212,20 @@ int TCppEngine::CheckOutputFile()
     return 1;
 }
 
+// Two classes with one file name (classes captured from one header) would
+// write that file in turn, the last one winning: the second class fails and
+// names the file and the class that has it.
+int TCppEngine::CheckWrittenFile()
+{
+    const auto written = writtenFiles.find(OutputFile.Path());
+    const std::string name(static_cast<const char*>(ClassRecord().QualifiedName()));
+    if (written == writtenFiles.end() || written->second == name)
+        return 1;
+    String diagnostic(OutputFile.Path());
+    diagnostic << " (" << written->second.c_str() << ')';
+    return Fail(ESP_WILL_OVERWRITE_OTHER_CLASS, diagnostic);
+}
+
 int TCppEngine::OpenOutputFile()
 {
     StatStatus(OutputFile.Path(), 2);
@@ -218,6 +234,7 @@ int TCppEngine::OpenOutputFile()
     OutputFile.SetBinaryMode(Options->UnixFormat);
     if (!OutputFile.Open(System(), Options->CreateOutputDir, OverwriteOk ? Yes : Options->OverwriteModified))
         return TheFailure(OutputFile);
+    writtenFiles[OutputFile.Path()] = static_cast<const char*>(ClassRecord().QualifiedName());
     OutputFile.TimeStamp(clock());
     Tabber = std::make_unique<TStreamTabber>(OutputFile.out, Options->TabSize, Options->UseTabs);
     Tabber->Pos(0);

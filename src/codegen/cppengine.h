@@ -53,8 +53,10 @@
 // class with its status.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "codegen/cppoptions.h"
 #include "codegen/includesym.h"
@@ -96,6 +98,7 @@ public:
     // when the file is to be left alone.
     int SetGenFileType(GENFILETYPE kind, ULONG32 item);
     int CheckOutputFile();
+    int CheckWrittenFile();
     int OpenOutputFile();
     int CloseOutputFile();
     int GenHeading();
@@ -363,4 +366,7 @@ private:
     // The file replaced by the open output is read-only and is to be made
     // writable (or read-only again by `MarkReadOnly`) once it is replaced.
     int replacesReadOnly = 0;
+    // The files this run has written, each with the class it was written
+    // for: a later class of the same file name must not overwrite it.
+    std::map<std::string, std::string> writtenFiles;
 };

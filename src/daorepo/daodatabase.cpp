@@ -1,5 +1,7 @@
 #include "daorepo/daodatabase.h"
 
+#include <algorithm>
+
 #include "kernel/dbalias.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
@@ -68,10 +70,15 @@ int TZorvaneDaoDatabase::Create()
     ClearError();
     if (Exists())
         return Fail(ESP_OUTPUT_EXISTS, name);
-    if (!Attempt([&] { db = workspace.CreateDatabase(name, kLocale, -1); }))
+    // The repository is made under a temporary name beside its file and
+    // takes the file's name only once its tables are committed: a creation
+    // that is killed half-way leaves nothing under the name (only its
+    // temporary file), never a file without the tables.
+    std::string temp;
+    if (!Attempt([&] { db = workspace.CreateDatabaseAside(name, kLocale, temp); }))
         return 0;
-    // The four tables come in one transaction: a file is never left with
-    // some of them.
+    CreateStepDone(CreateStep::FileMade);
+    // The four tables come in one transaction.
     Attempt([&] { db.BeginTrans(); });
     TZorvaneDaoTable* tables[] = {classTable, dataTable, memberTable, textTable};
     for (TZorvaneDaoTable* table : tables) {
@@ -81,6 +88,8 @@ int TZorvaneDaoDatabase::Create()
             TheFailure(*table);
     }
     AttemptAfter([&] { EnsureClassNameIndex(db); });
+    if (!Error())
+        CreateStepDone(CreateStep::TablesMade);
     AttemptAfter([&] {
         if (Error())
             db.Rollback();
@@ -89,14 +98,40 @@ int TZorvaneDaoDatabase::Create()
     });
     AttemptAfter([&] { db.Close(); });
     db = CdbDatabase();
-    if (!Error())
+    if (!Error()) {
+        CreateStepDone(CreateStep::SchemaCommitted);
+        PublishNew(temp);
+    }
+    if (!Error()) {
+        CreateStepDone(CreateStep::InPlace);
         return 1;
+    }
     // The half-made file goes; when it cannot, that is the failure to report.
     ESP first;
     first.TheFailure(*this);
-    if (!Delete())
+    if (!Attempt([&] { workspace.DeleteDatabase(temp.c_str()); }))
         return 0;
     return TheFailure(first);
+}
+
+void TZorvaneDaoDatabase::PublishNew(const std::string& temp)
+{
+    try {
+        workspace.PublishDatabase(temp.c_str(), name);
+    } catch (const CdbException& e) {
+        // Another user made the repository meanwhile: as when it was there
+        // before.
+        if (e.Code() == DAOERR_DATABASE_EXISTS)
+            Fail(ESP_OUTPUT_EXISTS, name);
+        else
+            TheException(e);
+    }
+}
+
+void TZorvaneDaoDatabase::CreateStepDone(CreateStep step)
+{
+    if (createHook)
+        createHook(step);
 }
 
 void TZorvaneDaoDatabase::CloseTables(int last)
@@ -116,6 +151,11 @@ int TZorvaneDaoDatabase::Open(int exclusive, int readOnly, const char* connect)
         return 1;
     }
     if (!Attempt([&] { db = workspace.OpenDatabase(name, exclusive != 0, readOnly != 0, connect); })) {
+        db = CdbDatabase();
+        return 0;
+    }
+    if (!CheckSchema()) {
+        db.Close();
         db = CdbDatabase();
         return 0;
     }
@@ -139,6 +179,21 @@ int TZorvaneDaoDatabase::Open(int exclusive, int readOnly, const char* connect)
         } catch (const CdbException&) {}
     }
     openCount = 1;
+    return 1;
+}
+
+int TZorvaneDaoDatabase::CheckSchema()
+{
+    std::vector<std::string> present;
+    if (!Attempt([&] { present = db.GetTableNames(); }))
+        return 0;
+    const TZorvaneDaoTable* tables[] = {classTable, dataTable, memberTable, textTable};
+    for (const TZorvaneDaoTable* table : tables) {
+        const std::string wanted = table->GetTableName();
+        if (std::find(present.begin(), present.end(), wanted) == present.end())
+            return TheException(CdbException(DAOERR_NO_SUCH_TABLE,
+                "'" + std::string(name) + "' is not a repository: could not find the table '" + wanted + "'."));
+    }
     return 1;
 }
 

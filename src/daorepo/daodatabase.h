@@ -12,8 +12,13 @@
 //   open) -> open (`Open`, nesting; `Close` undoes one, `ForceClose` all).
 // - `Create` makes the file with its four empty tables and leaves it closed;
 //   it never replaces a file (1022), and a failure leaves no file behind.
-// - `Open` opens an existing file and never makes one; a failure leaves the
-//   database and every table closed.
+//   The file is made under a temporary name in its folder and takes its name
+//   once its tables are committed, so that a creation killed half-way leaves
+//   no file under the name.
+// - `Open` opens an existing file and never makes one; a file without the
+//   tables is refused as "not a repository" with its path (1033, "[DBERR=
+//   3078]"), and left as it was; a failure leaves the database and every
+//   table closed.
 // - `Copy` copies a consistent snapshot, also while the file is open here or
 //   written by another process; `Delete` closes the database and removes
 //   the file with its side files, and fails (1033) while any handle of any
@@ -25,6 +30,9 @@
 //
 // Only the user-interface thread of the owning program calls in.
 #pragma once
+
+#include <functional>
+#include <string>
 
 #include "daorepo/daoobject.h"
 #include "daorepo/daotable.h"
@@ -47,6 +55,11 @@ public:
     // (the name is then empty).
     int AttachToAlias(TDbAlias& alias) override;
     int Close() override;
+    // The steps of `Create`, in order.
+    enum class CreateStep { FileMade, TablesMade, SchemaCommitted, InPlace };
+    // Called after each step of `Create`: a test stops (or kills) a creation
+    // between them.
+    void SetCreateHook(std::function<void(CreateStep)> hook) { createHook = std::move(hook); }
     int Copy(TDbAlias& other) override;
     int Create() override;
     int Delete() override;
@@ -97,6 +110,12 @@ public:
     int Rollback() override;
 
 private:
+    void CreateStepDone(CreateStep step);
+    // Gives the new repository `temp` the file's name; 1022 when a file has
+    // it.
+    void PublishNew(const std::string& temp);
+    // Refuses a file without the tables of a repository, naming it.
+    int CheckSchema();
     // Closes the tables from `last` down to the first, in reverse order.
     void CloseTables(int last);
     // Writes a Data row held back in the current transaction.
@@ -104,6 +123,7 @@ private:
 
     String name;
     int openCount = 0;
+    std::function<void(CreateStep)> createHook;
     CdbDBEngine engine;
     CdbWorkspace& workspace;
     CdbDatabase db;

@@ -187,11 +187,16 @@ int TClassHierarchy::GenerateTreeFile(const TPathname& chartDir, const String& c
 {
     if (IsCanceled())
         return 0;
-    TPathname path(chartDir);
-    if (!path.AddFile(FileSafeName(className).c_str()) || !path.AddFile("Hierarchy.htm"))
+    TPathname folder(chartDir);
+    if (!folder.AddFile(FileSafeName(className).c_str()))
+        return TheFailure(folder);
+    TPathname path(folder);
+    if (!path.AddFile("Hierarchy.htm"))
         return TheFailure(path);
     if (options->updateWeb && !IsTreeDirty(className))
         return 1;
+    if (!MakeWebFolder(folder))
+        return 0;
     StatStatus(className.c_str(), 1);
     TOutputFile page(path.Path());
     if (!OpenPage(page))
@@ -215,19 +220,19 @@ int TClassHierarchy::GenerateTopLevelCharts(const TPathname& chartsDir)
 {
     for (int i = 0; i < topLevelClasses.Argc(); ++i) {
         const String name = topLevelClasses[i];
+        TPathname path(chartsDir);
+        if (!path.AddFile((FileSafeName(name) + ".htm").c_str()))
+            return TheFailure(path);
         if (options->updateWeb && !IsTreeDirty(name))
             continue;
-        if (!WriteTopLevelChart(chartsDir, name))
+        if (!WriteTopLevelChart(path, name))
             return 0;
     }
     return 1;
 }
 
-int TClassHierarchy::WriteTopLevelChart(const TPathname& chartsDir, const String& className)
+int TClassHierarchy::WriteTopLevelChart(const TPathname& path, const String& className)
 {
-    TPathname path(chartsDir);
-    if (!path.AddFile((FileSafeName(className) + ".htm").c_str()))
-        return TheFailure(path);
     TOutputFile page(path.Path());
     if (!OpenPage(page))
         return 0;

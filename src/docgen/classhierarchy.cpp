@@ -33,12 +33,6 @@ bool SplitChartLine(const std::string& line, TArgv& words)
     }
 }
 
-// A name whose directory would be the charts' own or the web's.
-bool HasNoDirectory(const String& dirName)
-{
-    return dirName.IsNull() || dirName == "." || dirName == "..";
-}
-
 }  // namespace
 
 TClassHierarchy::TClassHierarchy(
@@ -131,27 +125,35 @@ int TClassHierarchy::LoadChartData(const TPathname& dir)
         return 1;
     std::ifstream in(path.Path(), std::ios::binary);
     std::string line;
-    while (in && std::getline(in, line)) {
+    for (int number = 1; in && std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        LoadChartLine(line);
+        if (const char* why = LoadChartLine(line))
+            ReportUnreadLine(path.Path(), number, why);
     }
     return 1;
 }
 
-void TClassHierarchy::LoadChartLine(const std::string& line)
+const char* TClassHierarchy::LoadChartLine(const std::string& line)
 {
+    if (line.find_first_not_of(" \t") == std::string::npos)
+        return nullptr;
     TArgv words;
-    if (!SplitChartLine(line, words) || words.Argc() == 0)
-        return;
+    if (line.find('\0') != std::string::npos || !SplitChartLine(line, words) || words.Argc() == 0)
+        return "not a class name followed by its bases";
     const String name = words[0];
     const BaseClassNode* node = Find(name);
     if (node != nullptr && node->defined)
-        return;  // the stream gave it
+        return nullptr;  // the stream gave it
+    // A class that the web does not list has no pages: its charts would be
+    // linked from the index and never written.
+    if (webClasses != nullptr && webClasses->count(name) == 0)
+        return "a class that the web does not list";
     TArgv bases;
     for (int i = 1; i < words.Argc(); ++i)
         bases.Add(words[i]);
     LoadClass(name, &bases, 0);
+    return nullptr;
 }
 
 int TClassHierarchy::StoreChartData(const TPathname& dir)
@@ -212,7 +214,7 @@ int TClassHierarchy::IsTreeDirty(const String& name) const
 int TClassHierarchy::CheckChartModel()
 {
     for (const auto& [name, node] : classMap)
-        if (HasNoDirectory(FileSafeName(name)))
+        if (!NamesAFolder(name))
             return Fail(ESP_INVALID_INPUT, "a class name that gives no chart directory", name.c_str());
     std::vector<BaseClassNode*> order;
     if (!OrderNodes(order))
@@ -343,8 +345,8 @@ int TClassHierarchy::GenerateHierarchicalTrees(TPathname chartDir, TPathname ima
 // image.
 int TClassHierarchy::GenerateGifs(const TPathname& chartDir, const TPathname& imageDir)
 {
-    if (!imageDir.Exists())
-        SceRecursiveMakeDir(imageDir.Path());
+    if (!MakeWebFolder(imageDir))
+        return 0;
     TChartPainter painter;
     switch (options->nodeSize) {
     case THTMLOptions::NodeMedium:
@@ -365,8 +367,8 @@ int TClassHierarchy::GenerateGifs(const TPathname& chartDir, const TPathname& im
         TPathname dir(chartDir);
         if (!dir.AddFile(FileSafeName(name).c_str()))
             return TheFailure(dir);
-        if (!dir.Exists())
-            SceRecursiveMakeDir(dir.Path());
+        if (!MakeWebFolder(dir))
+            return 0;
         painter.SetText(DisplayName(name).c_str());
         if (!painter.PaintClassTiles(dir.Path()))
             return Fail(ESP_WRITE_ERROR, painter.FailedPath().c_str());
@@ -382,6 +384,8 @@ int TClassHierarchy::CreateTopLevel(const TPathname& chartDir)
     TPathname chartsDir(chartDir);
     if (!chartsDir.AddFile("_Top-LevelCharts"))
         return TheFailure(chartsDir);
+    if (!MakeWebFolder(chartsDir))
+        return 0;
     if (!GenerateTopLevelCharts(chartsDir))
         return 0;
     TPathname index(chartsDir);

@@ -19,7 +19,9 @@
 // byte order of the names: the name in double quotes, then without a blank
 // the bases in declaration order separated by blanks, each quoted (with C
 // escapes) only when it needs it. Lines of any length are read; a line that
-// cannot be split is skipped.
+// cannot be split, and one for a class that the web does not list, is left
+// out and reported to the user with its line number (a damaged file must
+// not make the index link charts that no run writes).
 //
 // Before any page is written the relation is checked: a class that is its
 // own ancestor, a class whose name gives no directory of its own, a chart
@@ -90,13 +92,19 @@ public:
 
     // The most tiles one chart page may hold.
     long long tileLimit = kDefaultTileLimit;
+    // The classes that the web lists (with their class types; not owned),
+    // set by the update engine once the class list is written: a line of
+    // "Charts.dat" for any other class is left out. Null takes every line.
+    const std::map<String, int>* webClasses = nullptr;
 
 private:
     BaseClassNode* Find(const String& name) const;
     BaseClassNode* AddToMap(const String& name, int defined, int updated);
     void LoadClass(const String& name, TArgv* bases, int updated);
     void AddedToSubClassList(const String& className, const String& baseName);
-    void LoadChartLine(const std::string& line);
+    // Takes one line of "Charts.dat"; the reason it was left out, else null
+    // (a blank line is no class and no failure).
+    const char* LoadChartLine(const std::string& line);
 
     // The relation's check before the pages (see the file comment).
     int CheckChartModel();
@@ -110,7 +118,8 @@ private:
     int GenerateTreeFile(const TPathname& chartDir, const String& className);
     int GenerateTopLevelCharts(const TPathname& chartsDir);
     int GenerateTopLevelIndex(const TPathname& indexPath);
-    int WriteTopLevelChart(const TPathname& chartsDir, const String& className);
+    // The top-level chart of a class into the page `path`.
+    int WriteTopLevelChart(const TPathname& path, const String& className);
     int OpenPage(TOutputFile& page);
     int ClosePage(TOutputFile& page);
     int WriteFooter(TOutputFile& page);

@@ -1,11 +1,16 @@
 #include "docgen/htmlgenerator.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include "codegen/newengine.h"
 #include "kernel/ascii.h"
 #include "kernel/outputfile.h"
+#include "kernel/pathname.h"
+#include "kernel/status.h"
 #include "kernel/system.h"
 #include "kernel/textblock.h"
 #include "model/dictionary.h"
@@ -243,6 +248,11 @@ String THTMLGenerator::FileSafeName(const String& name)
     return String(safe.c_str());
 }
 
+int THTMLGenerator::NamesAFolder(const String& name)
+{
+    return !FileSafeName(name).IsNull();
+}
+
 String THTMLGenerator::ClassImageName(int classType, int selected)
 {
     static const char* const kStems[] = {"_class", "_struct", "_union", "_fngrp"};
@@ -338,6 +348,42 @@ String THTMLGenerator::StatusScript(const String& text)
     return script;
 }
 
+// ---- the web's folders and data files
+
+int THTMLGenerator::MakeWebFolder(const TPathname& dir)
+{
+    struct stat st;
+    if (lstat(dir.Path(), &st) == 0) {
+        // Anything but a link stays: a file in the way fails the writes
+        // into it with their own status.
+        if (!S_ISLNK(st.st_mode))
+            return 1;
+        // A link would let the pages of the web be written wherever it
+        // points; the folder takes its place.
+        if (unlink(dir.Path()) != 0)
+            return Fail(ESP_CANT_CREATE_DIRECTORY, dir.Path());
+    }
+    return SceRecursiveMakeDir(dir.Path()) ? 1 : Fail(ESP_CANT_CREATE_DIRECTORY, dir.Path());
+}
+
+void THTMLGenerator::ReportUnreadLine(const char* file, int line, const char* why)
+{
+    String what("line ");
+    what << line << ": " << why;
+    ReportLeftOut(file, what);
+}
+
+void THTMLGenerator::ReportLeftOut(const char* file, const String& what)
+{
+    // A reader run without a system (a check of the data files alone) only
+    // leaves the line out.
+    if (system == nullptr)
+        return;
+    ESP note;
+    note.Fail(ESP_INVALID_INPUT, what + "; left out", file);
+    system->InfoMsg(note);
+}
+
 // ---- templates
 
 TGenDictionary* THTMLGenerator::GetDictionary() const
@@ -350,9 +396,16 @@ int THTMLGenerator::ExpandTemplate(const char* templateName, TOutputFile& file)
     if (templateEngine->AddFileVariables(file.Path()) && templateEngine->Generate(templateName, file.out))
         return 1;
     file.out << "<H2> Error occurred while expanding template " << EscapeHTML(templateName) << ".\n</BODY>\n</HTML>";
-    const int goOn = system->WarningMsg(*templateEngine);
+    return GoOnPast(*templateEngine);
+}
+
+int THTMLGenerator::GoOnPast(ESP& failure)
+{
+    if (system->GetESPDialog() == nullptr)
+        return TheFailure(failure);
+    const int goOn = system->WarningMsg(failure);
     // The failure is shown; what remains of it is this object's.
-    templateEngine->ClearError();
+    failure.ClearError();
     return goOn ? 1 : Fail(ESP_CANCELED);
 }
 

@@ -30,6 +30,7 @@
 class TGenDictionary;
 class TNewEngine;
 class TOutputFile;
+class TPathname;
 class TSystem;
 class TTextBlock;
 
@@ -80,6 +81,8 @@ public:
     // name of dots only becomes as many "~", so that it never names a
     // folder above.
     static String FileSafeName(const String& name);
+    // The class gets a folder of its own: its file-safe name is not empty.
+    static int NamesAFolder(const String& name);
     // "_class0.gif", "_struct0.gif", "_union0.gif", "_fngrp0.gif" for class
     // types 0 to 3 ("1" for "0" when selected); empty for other types.
     static String ClassImageName(int classType, int selected);
@@ -127,13 +130,33 @@ public:
     TGenDictionary* GetDictionary() const;
     // Expands the template `templateName` into the open file, its file
     // variables defined first. On failure the page gets an error heading and
-    // the failure is shown as a warning: going on answers 1 (the page stays
-    // as written); declining answers 0 with ESP_CANCELED.
+    // the failure goes to `GoOnPast`: going on answers 1 (the page stays as
+    // written).
     int ExpandTemplate(const char* templateName, TOutputFile& file);
+    // Shows `failure` as a warning and clears it there: 1 when the user goes
+    // on. Otherwise 0, with ESP_CANCELED when the user declined what was
+    // shown, or with the failure itself when no message dialog is installed:
+    // nothing was shown then, and the caller must still learn the reason.
+    int GoOnPast(ESP& failure);
     // Sets the literals "_classid", "_dataid" and "_functionid" by page kind
     // (0, 3, 4, 5: a class's page; 1: a data item's; 2: a function's; any
     // other kind: all empty) and expands "Web Page Header (Standard)".
     int WritePageHeader(TOutputFile& file, int pageKind, const String& classId, const String& itemId);
+
+    // ---- the web's folders and data files
+
+    // Makes `dir` a real folder of the web before anything is written into
+    // it: a symbolic link in its place is removed, never followed (as a
+    // replace run removes it), and a missing folder is made with its
+    // parents; anything else in its place stays. Fails with
+    // ESP_CANT_CREATE_DIRECTORY.
+    int MakeWebFolder(const TPathname& dir);
+    // Tells the user, without a question, that line `line` of the data file
+    // `file` could not be read and that the run goes on without it.
+    void ReportUnreadLine(const char* file, int line, const char* why);
+    // The same for an entry of `file` that read but is left out; `what`
+    // says which and why.
+    void ReportLeftOut(const char* file, const String& what);
 
     const String& IndentUnit() const { return indentUnit; }
     TSystem* System() const { return system; }

@@ -37,6 +37,7 @@ THTMLUpdateEngine::THTMLUpdateEngine(
 {
     // Build tags reach the pages as they were written, not as fields.
     SetStyle(StyleBuildTagText);
+    pageWriter.listedNeedPages = 1;
     if (system != nullptr) {
         TProfile* profile = system->GetUserProfile(1);
         if (profile != nullptr && !templateOptions.Load(profile))
@@ -121,14 +122,18 @@ int THTMLUpdateEngine::Failed(ESP* status, int warning)
         status->ClearError();
         return Fail(ESP_CANCELED);
     }
-    if (warning) {
-        if (system->WarningMsg(*status)) {
-            status->ClearError();
-            return 1;
-        }
-    } else {
-        system->ErrorMsg(*status);
+    // Without a message dialog nothing can be shown: the failure itself
+    // travels to the caller instead of the 1024 of a failure shown already.
+    if (system->GetESPDialog() == nullptr) {
+        failed = 1;
+        return TheFailure(*status);
     }
+    if (warning && system->WarningMsg(*status)) {
+        status->ClearError();
+        return 1;
+    }
+    if (!warning)
+        system->ErrorMsg(*status);
     status->ClearError();
     failed = 1;
     return Fail(ESP_CANCELED);
@@ -183,6 +188,13 @@ int THTMLUpdateEngine::EndClass(TClassRecord* stored)
 
 int THTMLUpdateEngine::WriteClass()
 {
+    // A class without a name would have its pages written into "Objects"
+    // itself; it is refused before anything is written.
+    if (!THTMLGenerator::NamesAFolder(classRecord.name)) {
+        ResetClass();
+        failed = 1;
+        return Fail(ESP_INVALID_INPUT, "a class without a name");
+    }
     if (firstClass) {
         StatStatus("Setting up web...", 2);
         firstClass = 0;
@@ -225,6 +237,7 @@ int THTMLUpdateEngine::EndOfUpdate()
             TPathname images(webDir);
             charts.AddFile("Objects");
             images.AddFile("Images");
+            hierarchy.webClasses = &pageWriter.classTypes;
             if (!hierarchy.GenerateHierarchicalTrees(charts, images))
                 return Failed(&hierarchy, 0);
         }
@@ -748,7 +761,14 @@ int THTMLUpdateEngine::Parm(const char* text, const char* lineComment, const cha
 {
     if (!TAbsUpdateEngine::Parm(text, lineComment, buildTag))
         return 0;
-    return AddEntry(currentFunction->parms, text, lineComment, buildTag);
+    // The model marks the declared name with '$'; the pages show the
+    // declaration as the RTF documents and the generated code do, without
+    // the marker.
+    String declaration(Text(text));
+    const int marker = GetSDDSMarkerIndex(declaration.c_str());
+    if (marker >= 0)
+        declaration.Delete(marker, 1);
+    return AddEntry(currentFunction->parms, text != nullptr ? declaration.c_str() : nullptr, lineComment, buildTag);
 }
 
 int THTMLUpdateEngine::ReturnType(const char* text)

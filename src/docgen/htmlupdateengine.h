@@ -15,7 +15,8 @@
 //
 // Texts that the records hold escaped ("&", "<", ">" as entities, "&"
 // first) are escaped here once; names and file names are kept as the stream
-// gives them. Each operation answers non-zero on success and 0 with the
+// gives them. A parameter loses the model's name marker '$' ("int $x" is
+// shown "int x"), as in the RTF documents. Each operation answers non-zero on success and 0 with the
 // reason in the engine's status: 1100 "Wrong state for update request" for a
 // call out of place (nothing is stored), 1029 for a class reference that does
 // not parse. An item description with no list entry waiting for it is
@@ -24,7 +25,10 @@
 // A failure of the page writer or of the hierarchy is shown to the user
 // once, as an error (or, for a class's pages, as a warning with the choice to
 // go on); afterwards it travels as 1024 "Operation canceled by user", which
-// nobody reports again, and the web is left without its lists and charts. A
+// nobody reports again, and the web is left without its lists and charts.
+// Without a message dialog nothing can be shown, so the failure keeps its
+// own status and reaches the caller as a failure of the import. A class
+// without a name is refused with 1028 before anything is written. A
 // cancel through the progress dialog before the end of the stream leaves out
 // the lists, the charts and the browser; a cancel while the lists are written
 // leaves out the charts and the browser. A second `EndOfUpdate` writes

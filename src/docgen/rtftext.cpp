@@ -2,6 +2,7 @@
 // stored texts as running text or code, texts from files and templates, and
 // the paragraph styles of the document elements.
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-// Stored and file text lines are read into buffers of this size.
+// Stored text lines are read in pieces of at most this size less one.
 constexpr unsigned kLineSize = 300;
 
 // Forces a line break in running text (control code 4).
@@ -50,10 +51,25 @@ int TRTFEngine::GenTextRaw(ULONG32 textId, int formatted, int tabWidth)
         return 0;
     if (textId == 0)
         return 1;
-    return ReadTextLines(textId, 0, kLineSize, [&](char* text) {
-        String line(text);
+    // A line longer than the buffer comes in pieces of kLineSize - 1 bytes;
+    // they are joined before the line is written, so that no character is
+    // cut in two and no blank, paragraph or dot command appears where a
+    // piece ends.
+    std::string pending;
+    const int read = ReadTextLines(textId, 0, kLineSize, [&](char* text) {
+        pending += text;
+        if (std::strlen(text) == kLineSize - 1)
+            return 1;
+        String line(pending.c_str());
+        pending.clear();
         return GenTextRaw(line, formatted, tabWidth);
     });
+    // A text that ends with a full piece has no shorter one after it.
+    if (read && !pending.empty()) {
+        String line(pending.c_str());
+        return GenTextRaw(line, formatted, tabWidth);
+    }
+    return read;
 }
 
 int TRTFEngine::GenTextRaw(String& line, int formatted, int tabWidth)

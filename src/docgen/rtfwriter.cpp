@@ -190,19 +190,43 @@ void TRTFGeneratorBase::footnote(char mark, const char* text)
     if (mark == 'K' && !body.empty() && body[0] == 'K')
         body.insert(body.begin(), ' ');
     if (mark == '$' && body.size() > kTitleLimit)
-        body.resize(kTitleLimit);
+        body.resize(WholeCharacters(body.data(), kTitleLimit));
     Emit(mark);
     BeginGroup();
     EmitStatement("footnote");
     Emit(' ');
     // A footnote text may hold a declaration: its braces and backslashes
     // are escaped like running text, so that they cannot end the group.
-    for (const char* p = body.c_str(); *p != '\0'; ++p) {
-        if (*p == '\\' || *p == '{' || *p == '}')
-            Emit('\\');
-        Emit(*p);
-    }
+    EmitEncoded(body.data(), body.size(), 1);
     EndGroup();
+}
+
+size_t TRTFGeneratorBase::WholeCharacters(const char* text, size_t length)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    for (size_t back = 1; back <= 4 && back <= length; ++back) {
+        const unsigned char c = p[length - back];
+        if ((c & 0xC0u) == 0x80u)
+            continue;  // a continuation byte: the lead byte lies further back
+        const size_t needed = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        return needed > back ? length - back : length;
+    }
+    return length;
+}
+
+void TRTFGeneratorBase::EmitEncoded(const char* text, size_t length, int escapeSpecials)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    const auto* end = p + length;
+    while (p < end) {
+        if (*p >= 0x80) {
+            p += EmitCharacter(p, end);
+            continue;
+        }
+        if (escapeSpecials && (*p == '\\' || *p == '{' || *p == '}'))
+            Emit('\\');
+        Emit(static_cast<char>(*p++));
+    }
 }
 
 String TRTFGeneratorBase::FormatBitmap(char kind, const char* path)
@@ -229,7 +253,8 @@ void TRTFGeneratorBase::EmitLink(const char* text, const char* target, int popup
     BeginGroup();
     EmitStatement(popup ? "ul" : "uldb");
     Emit(' ');
-    Emit(text);
+    const char* shown = text != nullptr ? text : "";
+    EmitEncoded(shown, std::strlen(shown), 0);
     EndGroup();
     BeginGroup();
     v(target);
@@ -244,6 +269,13 @@ void TRTFGeneratorBase::EmitHex(unsigned char byte)
 }
 
 int TRTFGeneratorBase::EmitHighByte(const unsigned char* text, const unsigned char* end)
+{
+    const int length = EmitCharacter(text, end);
+    pendingBlanks = 0;
+    return length;
+}
+
+int TRTFGeneratorBase::EmitCharacter(const unsigned char* text, const unsigned char* end)
 {
     unsigned long cp = 0;
     const int length = DecodeUtf8(text, end, cp);
@@ -264,7 +296,6 @@ int TRTFGeneratorBase::EmitHighByte(const unsigned char* text, const unsigned ch
         else
             Emit('?');
     }
-    pendingBlanks = 0;
     return length == 0 ? 1 : length;
 }
 

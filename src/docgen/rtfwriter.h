@@ -26,6 +26,7 @@
 // buffer is kept; characters beyond a full buffer are then dropped.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
 
 #include "kernel/string.h"
@@ -57,8 +58,14 @@ public:
     // A name starts with its family word: "fswiss MS Sans Serif".
     void fonttbl(const char* const* names);
     // The mark, then `{\footnote TEXT}`; a "K" text starting with K gets a
-    // blank in front, a "$" text is cut to 128 characters.
+    // blank in front, a "$" text is cut to 128 bytes (never inside a
+    // character). Braces and backslashes are escaped and characters of 128
+    // or more written as running text writes them.
     void footnote(char mark, const char* text);
+
+    // The length of `text` (of `length` bytes) without a UTF-8 character
+    // cut short at its end: a cut must never split a character.
+    static size_t WholeCharacters(const char* text, size_t length);
 
     void rtf(int n) { EmitStatement("rtf", n); }
     void ansi() { EmitStatement("ansi"); }
@@ -113,7 +120,9 @@ protected:
     static String FormatBitmap(char kind, const char* path);
     void EmitBitmap(char kind, const char* path);
     // `{\uldb TEXT}{\v TARGET}`, or `{\ul TEXT}{\v TARGET}` for a popup;
-    // text and target are written as they stand.
+    // text and target are written as they stand, but for characters of 128
+    // or more in the text, written as running text writes them (the text
+    // may hold a bitmap reference, whose escapes must stay).
     void EmitLink(const char* text, const char* target, int popup);
 
     // 1 right after `\par`, `\line` or `\page`.
@@ -124,6 +133,11 @@ private:
     // `\uN` and its fallback, any other byte as `\'xx`. Answers the number of
     // bytes taken.
     int EmitHighByte(const unsigned char* text, const unsigned char* end);
+    // The same escape outside running text (no blank pending is touched).
+    int EmitCharacter(const unsigned char* text, const unsigned char* end);
+    // `text` with each byte of 128 or more escaped by `EmitCharacter` and,
+    // with `escapeSpecials`, a backslash before each brace and backslash.
+    void EmitEncoded(const char* text, size_t length, int escapeSpecials);
     void EmitHex(unsigned char byte);
     void EmitPlain(char c);
     // One character of running text outside or inside a raw passage.

@@ -3,11 +3,13 @@
 // placeholder page of a base class that the web does not document.
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "docgen/htmloptions.h"
 #include "docgen/webrecords.h"
 #include "docgen/webwriter.h"
 #include "kernel/ascii.h"
+#include "kernel/literals.h"
 #include "kernel/outputfile.h"
 #include "kernel/system.h"
 #include "model/dictionary.h"
@@ -31,11 +33,38 @@ const char* ClassTypeTitle(int classType)
     return classType >= 0 && classType <= 3 ? kTitles[classType] : "";
 }
 
-// The entry of a class list line: the name before the trailing type digit,
-// trimmed. False for a line that holds none.
+// A quoted entry: the name in double quotes with C escapes, then blanks and
+// the type digit alone.
+bool ParseQuotedEntry(const std::string& line, std::string& name, int& classType)
+{
+    std::vector<char> buffer(line.size() + 1);
+    const char* p = line.c_str();
+    while (SceAsciiIsSpace(static_cast<unsigned char>(*p)))
+        ++p;
+    if (!SceParseString(p, buffer.data(), static_cast<int>(buffer.size()), SCE_PS_ESCAPES, nullptr))
+        return false;
+    while (SceAsciiIsSpace(static_cast<unsigned char>(*p)))
+        ++p;
+    if (p[0] < '0' || p[0] > '3')
+        return false;
+    classType = p[0] - '0';
+    for (++p; SceAsciiIsSpace(static_cast<unsigned char>(*p));)
+        ++p;
+    name = buffer.data();
+    return *p == '\0' && !name.empty();
+}
+
+// The entry of a class list line: a quoted name, or (in the files of
+// earlier versions) the name before the trailing type digit, trimmed. False
+// for a line that holds none.
 bool ParseEntry(std::string line, std::string& name, int& classType)
 {
-    if (line.empty() || line.back() < '0' || line.back() > '3' || line.find('\0') != std::string::npos)
+    if (line.find('\0') != std::string::npos)
+        return false;
+    const size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line[first] == '"')
+        return ParseQuotedEntry(line, name, classType);
+    if (line.empty() || line.back() < '0' || line.back() > '3')
         return false;
     classType = line.back() - '0';
     line.pop_back();
@@ -99,12 +128,12 @@ String TWebPageWriter::ClassAnchor(const String& dir, const String& file, const 
 
 // ---- reading the list of an earlier generation
 
-void TWebPageWriter::ReadClassList(
-    std::istream& in, const char* startMarker, const char* endMarker, TClassTypeMap& classes)
+void TWebPageWriter::ReadClassList(std::istream& in, const char* startMarker, const char* endMarker,
+    TClassTypeMap& classes, std::vector<int>* unreadLines)
 {
     std::string line;
     bool started = false;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (!started) {
@@ -117,6 +146,8 @@ void TWebPageWriter::ReadClassList(
         int classType = 0;
         if (ParseEntry(line, name, classType))
             classes.emplace(String(name.c_str()), classType);
+        else if (unreadLines != nullptr && line.find_first_not_of(" \t") != std::string::npos)
+            unreadLines->push_back(number);
     }
 }
 
@@ -139,8 +170,28 @@ int TWebPageWriter::ReadClassListFile()
     std::ifstream in(list.Path(), std::ios::binary);
     if (!in)
         return Fail(ESP_IO_ERROR, list.Path());
-    ReadClassList(in, start, end, listedClasses);
-    return in.bad() ? Fail(ESP_IO_ERROR, list.Path()) : 1;
+    std::vector<int> unread;
+    ReadClassList(in, start, end, listedClasses, &unread);
+    if (in.bad())
+        return Fail(ESP_IO_ERROR, list.Path());
+    for (int line : unread)
+        ReportUnreadLine(list.Path(), line, "not a class name followed by its class type");
+    if (listedNeedPages)
+        DropListedClassesWithoutPages(list.Path());
+    return 1;
+}
+
+void TWebPageWriter::DropListedClassesWithoutPages(const char* file)
+{
+    for (auto it = listedClasses.begin(); it != listedClasses.end();) {
+        TPathname page = ObjectsPath(FileSafeName(it->first));
+        if (page.AddFile("Main.htm") && page.Exists()) {
+            ++it;
+            continue;
+        }
+        ReportLeftOut(file, "the class \"" + it->first + "\", which has no pages in the web");
+        it = listedClasses.erase(it);
+    }
 }
 
 // ---- writing the list
@@ -208,23 +259,26 @@ int TWebPageWriter::WriteClassListFile()
         return 0;
     file.out << kListFileStart << "\n";
     for (int i = 0; i < classNames.Argc(); ++i)
-        file.out << classNames[i] << " " << classTypes[String(classNames[i])] << "\n";
+        file.out << SceQuoteString(classNames[i]) << " " << classTypes[String(classNames[i])] << "\n";
     file.out << kListFileEnd << "\n";
     if (file.Close(0))
         return 1;
     // The old file stays as it was; the user decides whether the web is
     // finished without an up-to-date list.
-    const int goOn = system->WarningMsg(file);
-    file.ClearError();
-    return goOn ? 1 : Fail(ESP_CANCELED);
+    return GoOnPast(file);
 }
 
 // ---- placeholder pages
 
 int TWebPageWriter::WriteMissingClassPage(const String& name)
 {
-    TPathname page(webPath);
-    if (!page.AddFile(FileSafeName(TemplateNormalForm(name))) || !page.AddFile("Main.htm"))
+    TPathname folder(webPath);
+    if (!folder.AddFile(FileSafeName(TemplateNormalForm(name))))
+        return TheFailure(folder);
+    if (!MakeWebFolder(folder))
+        return 0;
+    TPathname page(folder);
+    if (!page.AddFile("Main.htm"))
         return TheFailure(page);
     if (page.Exists())
         return 1;

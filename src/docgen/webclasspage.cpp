@@ -96,6 +96,8 @@ int TWebPageWriter::WriteClassPage(TClassContainer& cls)
     cls.pageDir = webPath;
     if (!cls.pageDir.AddFile(FileSafeName(cls.name)))
         return TheFailure(cls.pageDir);
+    if (!MakeWebFolder(cls.pageDir))
+        return 0;
     TPathname path;
     if (!ClassFolderPath(cls, "Main.htm", path))
         return 0;

@@ -138,7 +138,7 @@ int TWebPageWriter::SetUpWeb()
     }
     if (!webPath.AddFile("Objects"))
         return TheFailure(webPath);
-    if (!CheckWebStart())
+    if (!CheckWebStart() || !MakeWebFolder(webPath))
         return 0;
     if (!options->updateWeb)
         ClearObjectsDirectory(webPath);

@@ -164,8 +164,8 @@ int TWebPageWriter::CopySiteFolder(const char* folder)
     if (!source.Exists())
         return Fail(ESP_IO_ERROR, source.Path());
     const TPathname destination = SitePath(folder);
-    if (!destination.Exists() && !SceRecursiveMakeDir(destination.Path()))
-        return Fail(ESP_CANT_CREATE_DIRECTORY, destination.Path());
+    if (!MakeWebFolder(destination))
+        return 0;
     std::vector<std::string> names;
     if (!ListSiteFiles(source.Path(), names))
         return Fail(ESP_IO_ERROR, source.Path());

@@ -12,7 +12,8 @@
 // toolbox's status (`ESP`), from where a caller takes it over. A web failure
 // that the web generator has shown to the user already travels as status
 // 1024 "Operation canceled by user" and counts as success here, so that
-// nobody shows it twice.
+// nobody shows it twice; without a message dialog every failure of the web
+// keeps its own status and fails `GenHTML`.
 #pragma once
 
 #include "kernel/esp.h"

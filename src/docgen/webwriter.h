@@ -18,6 +18,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <vector>
 
 #include "docgen/htmlgenerator.h"
 #include "docgen/webrecords.h"
@@ -114,13 +115,23 @@ public:
     // into the web directory; a read-only file of the web stays.
     int CopySiteResources();
     // Update mode: the class list of the earlier generation into
-    // `listedClasses` ("ObjectsList.dat", else the list inside "List.htm").
+    // `listedClasses` ("ObjectsList.dat", else the list inside "List.htm");
+    // a line that does not read is reported with its number and left out.
     int ReadClassListFile();
     // Reads the entries between the lines `startMarker` and `endMarker` into
-    // `classes`: each line ends in the class type digit 0 to 3, the rest
-    // trimmed is the name; other lines are skipped, and a name keeps its
-    // first type. Lines may have any length and end in LF or CRLF.
-    static void ReadClassList(std::istream& in, const char* startMarker, const char* endMarker, TClassTypeMap& classes);
+    // `classes`: each line is the name in double quotes (C escapes, as
+    // `SceQuoteString` writes it), blanks and the class type digit 0 to 3;
+    // a line of an earlier version without the quotes ends in the digit,
+    // the rest trimmed is the name. Other lines are skipped (the numbers of
+    // those that are not blank, counted from 1 at the stream's start, go to
+    // `unreadLines` when given), and a name keeps its first type. Lines may
+    // have any length and end in LF or CRLF.
+    static void ReadClassList(std::istream& in, const char* startMarker, const char* endMarker, TClassTypeMap& classes,
+        std::vector<int>* unreadLines = nullptr);
+    // With `listedNeedPages`: leaves out, and reports, every listed class
+    // whose overview page is not in the web (a damaged list would link
+    // pages that no run wrote).
+    void DropListedClassesWithoutPages(const char* file);
     // End of the stream: the list header, the class list and the class list
     // file, the classes of earlier generations merged in.
     int WriteClassList();
@@ -213,6 +224,10 @@ public:
     TPathname webPath;
     // The classes listed by the class list of an earlier generation.
     TClassTypeMap listedClasses;
+    // The update engine sets it: an earlier generation listed only classes
+    // whose pages it wrote, so a listed class without them comes from a
+    // damaged list. Left 0, the list is taken as it reads.
+    int listedNeedPages = 0;
     // The names of all classes of the web, sorted, each once.
     TUniqueSortedArgv classNames;
 

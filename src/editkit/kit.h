@@ -10,10 +10,11 @@
 //   through a queue: a mapped key runs its function, any other key goes on
 //   to the editor. (editkit/qt/kitqt.h makes keys and key presses of the
 //   toolkit's key events.)
-// - The menu commands 10496-10704 map to call texts, as the kit's menu file
-//   says (kitmenu.h). The kit knows its configuration files by its own names
-//   ("cwright.mnu"); its host maps them to the files of its own
-//   (`SysSetMapName`) and says where to look for them.
+// - The menu commands ID_KIT_MENU_FIRST to ID_KIT_MENU_LAST map to call
+//   texts, as the kit's menu file says (kitmenu.h). The kit knows its
+//   configuration files by its own names ("cwright.mnu"); its host maps them
+//   to the files of its own (`SysSetMapName`) and says where to look for
+//   them.
 // - The status displays (message, line, column, read-only, overwrite) are
 //   callbacks of the host. A message goes first to the editor bridge, when
 //   one is loaded and a frame listens to it.

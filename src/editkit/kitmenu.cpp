@@ -54,9 +54,8 @@ bool ReadDecimal(std::string_view field, std::int32_t max, std::int32_t& value)
 std::string ReadLine(std::string_view line, TKitMenu& menu)
 {
     std::int32_t id = 0;
-    if (!ReadDecimal(TakeField(line), kKitLastMenuCommand, id) || id < kKitFirstMenuCommand)
-        return "no command id from " + std::to_string(kKitFirstMenuCommand) + " to " +
-               std::to_string(kKitLastMenuCommand);
+    if (!ReadDecimal(TakeField(line), ID_KIT_MENU_LAST, id) || id < static_cast<std::int32_t>(ID_KIT_MENU_FIRST))
+        return "no command id from " + std::to_string(ID_KIT_MENU_FIRST) + " to " + std::to_string(ID_KIT_MENU_LAST);
     if (menu.count(id) != 0)
         return "command " + std::to_string(id) + " given twice";
     const std::string_view helpField = TakeField(line);

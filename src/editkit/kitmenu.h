@@ -1,8 +1,9 @@
 // The editor kit's menu file: which kit function each menu command runs, and
 // the command's help.
 //
-// The file is text, one command a line: the command id (10496-10704), its
-// help, and the call text that it runs (funccall.h):
+// The file is text, one command a line: the command id (ID_KIT_MENU_FIRST to
+// ID_KIT_MENU_LAST, platform/uiids.h), its help, and the call text that it
+// runs (funccall.h):
 //
 //     ; comment
 //     10690 - UpperCase
@@ -21,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/uiids.h"
+
 struct TKitMenuEntry {
     std::string call;
     std::int32_t help = 0;
@@ -28,8 +31,6 @@ struct TKitMenuEntry {
 
 using TKitMenu = std::map<int, TKitMenuEntry>;
 
-inline constexpr int kKitFirstMenuCommand = 10496;
-inline constexpr int kKitLastMenuCommand = 10704;
 inline constexpr std::int32_t kKitHelpContents = 0;
 inline constexpr std::int32_t kKitHelpOnHelp = 0xFFFF;
 

@@ -17,6 +17,7 @@
 
 #include "kernel/regex.h"
 #include "platform/atomicfile.h"
+#include "platform/fileio.h"
 
 namespace {
 
@@ -327,19 +328,7 @@ int TPathname::Rename(const char* newName)
 
     // The target is never replaced: a rename onto an existing file fails and
     // leaves both files as they were.
-    int rc = renameat2(AT_FDCWD, path, AT_FDCWD, target.Path(), RENAME_NOREPLACE);
-    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        // File systems without the no-replace flag: a hard link cannot replace
-        // a file either. Directories keep the failure.
-        struct stat st;
-        if (lstat(path, &st) == 0 && !S_ISDIR(st.st_mode) && link(path, target.Path()) == 0) {
-            if (unlink(path) == 0)
-                rc = 0;
-            else
-                unlink(target.Path());
-        }
-    }
-    if (rc != 0)
+    if (!SceRenameNoReplace(path, target.Path()))
         return Fail(ESP_CANT_RENAME_FILE, diag);
     return Path(target.Path());
 }
@@ -634,17 +623,10 @@ int GetUserFolder(TPathname& dir, const char* variable, const char* fallback, in
     return 1;
 }
 
-// The module's file name. A null module is the program itself, whose file the
-// loader does not name, so it is read from /proc.
+// The module's file name. A null module is the program itself.
 int ModuleFileName(HINSTANCE module, char* buffer, int size)
 {
-    if (module != nullptr)
-        return platform::GetModuleFileName(module, buffer, size);
-    ssize_t n = ::readlink("/proc/self/exe", buffer, static_cast<size_t>(size));
-    if (n <= 0 || n >= size)
-        return 0;
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    return platform::GetModuleFileName(module != nullptr ? module : platform::GetModuleHandle(nullptr), buffer, size);
 }
 
 }  // namespace

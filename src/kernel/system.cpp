@@ -1,6 +1,5 @@
 #include "kernel/system.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -175,7 +174,11 @@ void TSystem::SetProjectProfile(TProfile* profile)
 
 int TSystem::GetSystemDir(TPathname& dir)
 {
-    if (!SceGetModuleDir(hInstance, dir, "TSystem::GetSystemDir()"))
+    // The suite's programs lie beside the kernel library; a program that runs
+    // from elsewhere (a test's) still uses the suite it was linked with.
+    bool program = hInstance == nullptr || hInstance == platform::GetModuleHandle(nullptr);
+    HINSTANCE module = program ? GetSystemInstance() : hInstance;
+    if (!SceGetModuleDir(module, dir, "TSystem::GetSystemDir()"))
         return TheFailure(dir);
     return 1;
 }
@@ -702,9 +705,9 @@ TResString::TResString(int id, TSystem* system)
                 ui->LoadStringA(static_cast<unsigned>(id), text, sizeof text);
         } else {
             HINSTANCE module = system->HInstance();
-            // A null module is the program, which the loader names by a null file.
+            // A null module is the program.
             if (module == nullptr)
-                module = reinterpret_cast<HINSTANCE>(::dlopen(nullptr, RTLD_NOW));
+                module = platform::GetModuleHandle(nullptr);
             platform::LoadString(module, static_cast<std::uint32_t>(-static_cast<long long>(id)), text, sizeof text);
         }
     }

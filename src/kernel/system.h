@@ -70,9 +70,13 @@ public:
     // The default of item 9: the administrator whom every installation knows.
     static const char szDefaultAdministrator[];
 
-    // Builds the profile chain for the system directory of `module` (the
-    // folder of its file; a null module is the program itself). Without
-    // "zrvndefs.ini" there: status ESP_CANT_FIND_FILE with its full path.
+    // Builds the profile chain for the system directory of `module`: the
+    // folder of its file, or for the program itself (its handle,
+    // platform::GetModuleHandle(nullptr), or null) the folder of the kernel
+    // library, beside which the suite's programs lie. Without "zrvndefs.ini"
+    // there: status ESP_CANT_FIND_FILE with its full path. A program's start-up
+    // creates its system for the program's handle, so that `HInstance()`
+    // names the module of the program's own resources.
     explicit TSystem(HINSTANCE module);
     TSystem(const TSystem&) = delete;
     TSystem& operator=(const TSystem&) = delete;

@@ -4,12 +4,6 @@
 
 #include "kernel/ascii.h"
 
-namespace {
-
-const char kNotDefined[] = "Template name not defined in .INI file";
-
-}  // namespace
-
 int TTemplateCache::GetTemplateSection(String& section)
 {
     char buffer[256];

@@ -239,7 +239,7 @@ bool ReadLine(std::istream& in, std::string& line)
 
 }  // namespace
 
-TTextMergeUtil::TTextMergeUtil() : lineBufSize(static_cast<int>(TTextBlock::uLineBufSize)) {}
+TTextMergeUtil::TTextMergeUtil() = default;
 
 void TTextMergeUtil::SetStreams(std::istream& m, std::istream& u, TTextBlock& out)
 {

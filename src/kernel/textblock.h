@@ -130,7 +130,6 @@ private:
     int markersFound = 0;
     int markerLimit = 1;
     int insertBefore = 0;
-    int lineBufSize;
     std::istream* master = nullptr;
     std::istream* update = nullptr;
     TTextBlock* output = nullptr;

@@ -618,6 +618,7 @@ void TBuildTagExprCompiler::Reset(const char* text)
     token = t_eos;
     tokenText = "";
     nesting = 0;
+    deepest = 0;
 }
 
 int TBuildTagExprCompiler::Compile(const char* text)
@@ -625,8 +626,26 @@ int TBuildTagExprCompiler::Compile(const char* text)
     Reset(text);
     ReadChar();
     Next();
+    const int leadingNot = token == t_logical_not;
     tree = p_Expression();
+    if (tree != nullptr && !WithinLimits(leadingNot)) {
+        delete tree;
+        tree = nullptr;
+    }
     return tree != nullptr;
+}
+
+int TBuildTagExprCompiler::WithinLimits(int leadingNot) const
+{
+    // A root ! that the text begins with is the one that Format writes
+    // first: it and the parentheses of its operand are not counted.
+    const TBuildTagExprNode* core = tree;
+    int room = 0;
+    if (leadingNot && tree->GetCode() == t_logical_not && tree->GetChild(0) != nullptr) {
+        core = tree->GetChild(0);
+        room = tree->Measure().nesting - core->Measure().nesting;
+    }
+    return deepest - room <= kMaxNesting && core->GetHeight() <= kMaxHeight;
 }
 
 TBuildTagExprNode* TBuildTagExprCompiler::GetExprNodeAndReset()
@@ -802,13 +821,15 @@ struct NestingGuard {
 
 int TBuildTagExprCompiler::ReadsBack(const TBuildTagExprNode* tree)
 {
-    const TBuildTagExprNode::Extent extent = tree->Measure();
+    const TBuildTagExprNode* core =
+        tree->GetCode() == t_logical_not && tree->GetChild(0) != nullptr ? tree->GetChild(0) : tree;
+    const TBuildTagExprNode::Extent extent = core->Measure();
     return extent.nesting <= kMaxNesting && extent.height <= kMaxHeight;
 }
 
 TBuildTagExprNode* TBuildTagExprCompiler::Bounded(TBuildTagExprNode* node)
 {
-    if (node != nullptr && node->GetHeight() > kMaxHeight) {
+    if (node != nullptr && node->GetHeight() > kMaxHeight + 1) {
         delete node;
         return nullptr;
     }
@@ -827,7 +848,7 @@ TBuildTagExprNode* TBuildTagExprCompiler::p_Term(int level)
             return left;
         // 1?1:1?1:... recurses once per alternative.
         NestingGuard depth(nesting);
-        if (nesting > kMaxNesting) {
+        if (nesting > kMaxNesting + kNegationRoom) {
             delete left;
             return nullptr;
         }
@@ -866,8 +887,9 @@ TBuildTagExprNode* TBuildTagExprCompiler::p_Term(int level)
 TBuildTagExprNode* TBuildTagExprCompiler::p_Atom()
 {
     NestingGuard depth(nesting);
-    if (nesting > kMaxNesting)
+    if (nesting > kMaxNesting + kNegationRoom)
         return nullptr;
+    deepest = std::max(deepest, nesting);
 
     if (token == t_lparen) {
         Next();
@@ -909,8 +931,11 @@ TBuildTagExprNode* TBuildTagExprCompiler::p_PrefixOp()
     }
     // `defined X` is written defined(X): the parentheses count even where
     // the text has none, or the text written would nest too deep to read.
-    if (code == t_defined && nesting + 2 > kMaxNesting)
-        return nullptr;
+    if (code == t_defined) {
+        if (nesting + 2 > kMaxNesting + kNegationRoom)
+            return nullptr;
+        deepest = std::max(deepest, nesting + 2);
+    }
     Next();
     TBuildTagExprNode* operand = p_Atom();
     if (operand == nullptr)
@@ -968,6 +993,13 @@ int TBuildTagExpr::Optimize()
         if (!Compile())
             return 0;
         changes = 0;
+        // A negation pushed down from the root takes room below it: near the
+        // limits the condition is kept as it was when its optimised form
+        // would not read back.
+        const TBuildTagExprNode::Extent extent = tree->Measure();
+        TBuildTagExprNode* kept = nullptr;
+        if (extent.nesting + 1 >= Compiler::kMaxNesting || extent.height + 1 >= Compiler::kMaxHeight)
+            kept = tree->Clone();
         // Each pass pushes negations one level further down; 15 passes are
         // more than any condition written by hand needs.
         for (int pass = 0; pass < 15; ++pass) {
@@ -976,6 +1008,13 @@ int TBuildTagExpr::Optimize()
             if (changes == before)
                 break;
         }
+        if (kept != nullptr && !Compiler::ReadsBack(tree)) {
+            delete tree;
+            tree = kept;
+            kept = nullptr;
+            changes = 0;
+        }
+        delete kept;
         optimized = 1;
     }
     return optimized;

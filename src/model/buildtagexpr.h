@@ -138,16 +138,23 @@ public:
         t_error = 0x0FF,
     };
     enum { NUM_TOKEN_DESC = 33, NUM_LOOKUP = 28 };
-    // Parentheses, prefix operators and ?: alternatives nested deeper than
-    // kMaxNesting, or a tree higher than kMaxHeight (a long chain such as
-    // 1+1+...+1 is as high as it has terms), do not compile: every walk over
-    // a tree (evaluating, formatting, optimising, copying, deleting) recurses
-    // once per level, and no text may exhaust the stack. Inverting and the
-    // `defined` forms add at most two levels to a compiled tree, and the
-    // optimiser never makes it higher.
-    enum { kMaxNesting = 256, kMaxHeight = 1024 };
-    // 1 when the text Format(0) writes for `tree` compiles again: it nests no
-    // deeper than kMaxNesting and the tree is no higher than kMaxHeight.
+    // The one rule of the limits. Parentheses, prefix operators and ?:
+    // alternatives nested deeper than kMaxNesting, or a tree higher than
+    // kMaxHeight (a long chain such as 1+1+...+1 is as high as it has terms),
+    // do not compile: every walk over a tree (evaluating, formatting,
+    // optimising, copying, deleting) recurses once per level, and no text
+    // may exhaust the stack. A negation that begins the text and spans all
+    // of it (the '!' and the parentheses its operand is written in, at most
+    // kNegationRoom levels and one more level of the tree) is not counted:
+    // that is what inverting adds, so the negation of whatever compiles
+    // compiles, and inverting it again takes it off. Parentheses around such
+    // a negation count. The `defined` forms count the parentheses they are
+    // written with; the optimiser keeps a condition as it was where pushing
+    // a negation down would take it past the limits.
+    enum { kMaxNesting = 256, kMaxHeight = 1024, kNegationRoom = 2 };
+    // 1 when the text Format(0) writes for `tree` compiles again: below a
+    // root negation (or the whole tree, when its root is none) it nests no
+    // deeper than kMaxNesting and is no higher than kMaxHeight.
     static int ReadsBack(const TBuildTagExprNode* tree);
 
     TBuildTagExprCompiler() = default;
@@ -204,8 +211,12 @@ private:
     TBuildTagExprNode* p_Term(int level);
     TBuildTagExprNode* p_PrefixOp();
     TBuildTagExprNode* p_Atom();
-    // `node`, or null (the node deleted) when it is higher than kMaxHeight.
+    // `node`, or null (the node deleted) when it is higher than a tree with a
+    // root negation may be.
     static TBuildTagExprNode* Bounded(TBuildTagExprNode* node);
+    // The parsed tree keeps to the limits; `leadingNot`: the text begins
+    // with '!'.
+    int WithinLimits(int leadingNot) const;
 
     String expr;
     int position = 0;
@@ -214,6 +225,8 @@ private:
     int token = t_eos;
     String tokenText;
     int nesting = 0;
+    // The deepest nesting of the text, as Measure counts it.
+    int deepest = 0;
 };
 
 class TBuildTagExpr {
@@ -238,12 +251,10 @@ public:
     // the stored text when there is none.
     String Format(int fullParens = 0) const;
     // Negates the expression: a root ! is dropped, any other root is put under
-    // a new !; optimised afterwards when `optimize` is set. A text that does
-    // not compile becomes "!(" text ")", and so does the formatted text of a
-    // tree whose negation would not compile again from the text it formats
-    // to (a text at the nesting or height limit, whose new ! and parentheses
-    // go past it): the expression then has no tree, and compiling it fails
-    // as for any text too deep. 1 when the negation has a tree.
+    // a new !; optimised afterwards when `optimize` is set. The negation of
+    // a tree always reads back (the limits leave room for it). A text that
+    // does not compile becomes "!(" text ")" without a tree. 1 when the
+    // negation has a tree.
     int Invert(int optimize);
 
     // The root is a !; `defined` over a name; ! over `defined` over a name.

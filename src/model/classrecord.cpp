@@ -93,10 +93,20 @@ void TClassRecord::HeaderFile(const char* text)
 
 void TClassRecord::Keywords(const char* text)
 {
-    // Normalised whole, then cut: a cut list is still sorted and unique.
+    // Normalised whole, then the keywords that fit whole, in their order: a
+    // cut inside a keyword would leave a piece the user never gave, out of
+    // order or equal to the keyword before it, so that the list would change
+    // again when it is next normalised (the next import of an export).
     std::string copy(text ? text : "");
     copy.push_back('\0');
     NormalizeKeywords(copy.data());
+    copy.resize(std::strlen(copy.c_str()));
+    const std::size_t room = sizeof szKeywords - 1;
+    if (copy.size() > room) {
+        // The keyword that the field's end cuts goes, with its separator.
+        const std::size_t end = copy[room] == ';' ? room : copy.rfind(';', room - 1);
+        copy.resize(end == std::string::npos ? 0 : end);
+    }
     StrBufCopy(szKeywords, copy.c_str(), sizeof szKeywords);
 }
 

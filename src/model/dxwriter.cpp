@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "kernel/literals.h"
@@ -14,6 +16,7 @@
 #include "model/buildtag.h"
 #include "model/buildtagdb.h"
 #include "model/classrecord.h"
+#include "model/classref.h"
 #include "model/dxformat.h"
 #include "model/itemrecords.h"
 
@@ -120,6 +123,34 @@ void TExportEngine::InitStatusDialog()
     StatStatus(IDS_EXPORTING, 0);
     StatStatus(IDS_CLASS_LABEL, -1);
     StatStatus(IDS_MEMBER_LABEL, -2);
+}
+
+int TExportEngine::Run(TClassRefList* list)
+{
+    sharedNames.clear();
+    // Read before the run, while no class row of this handle is locked: a
+    // nested run (versioning names its class by id) reads nothing here.
+    if (exportOptions->ExportByName && !bNestedRun && !GetClassTable()->IsLocked())
+        FindSharedNames(list != nullptr ? list : pClassList);
+    return TAbsEngine::Run(list);
+}
+
+void TExportEngine::FindSharedNames(TClassRefList* list)
+{
+    std::unordered_map<std::string, int> counts;
+    TZorvaneDatabaseTable& table = ClassTable();
+    for (int i = 0; list != nullptr && i < std::as_const(*list).Argc(); ++i) {
+        TClassRef ref;
+        if (!ref.Parse((*list)[i]) || ref.cid == 0 || (bUseSelection && !ref.bSelected))
+            continue;
+        // A class that cannot be read here fails at its turn in the run.
+        if (table.Seek(ref.cid, 0) && table.GetRecord())
+            ++counts[ClassRecord().szName];
+        table.ClearError();
+    }
+    for (const auto& [name, count] : counts)
+        if (count > 1)
+            sharedNames.insert(name);
 }
 
 int TExportEngine::BeforeProcessing()
@@ -310,8 +341,11 @@ int TExportEngine::EmitNumberDirective(TOKENTYPE keyword, ULONG32 value)
 int TExportEngine::EmitClassDirective(const char* name)
 {
     const TClassRecord& cls = ClassRecord();
+    // Classes of one name are named by name and id even in an export by
+    // name: by name alone, an import would make one class of them.
+    const int shared = sharedNames.count(cls.szName) != 0;
     BeginDirective(kwClass);
-    if (exportOptions->ExportByName) {
+    if (exportOptions->ExportByName && !shared) {
         SceAppendQuoted(classText, name);
     } else if (IsVersioning()) {
         AppendDecimal(classText, cls.cid);

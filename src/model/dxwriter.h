@@ -10,6 +10,11 @@
 // the History directive carrying the keyword through which the
 // version-control tool writes the modification history.
 //
+// A class is named in its Class directive by its qualified name (export by
+// name), or by name and id; in an export by name, two classes of the export
+// that share a name are both named by name and id, since by name an import
+// would make one class of them.
+//
 // Output: with an output file name in the options, every class goes into
 // that one file (".dx" added when it has no extension); without one, each
 // class goes into a file of its own, named after the class's source file
@@ -32,6 +37,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "kernel/dxtoken.h"
@@ -93,6 +99,10 @@ public:
     // Discards an output file still open.
     ~TExportEngine() override;
 
+    // Before the run of an export by name, reads the names of the classes
+    // of the list, to name those of a shared name by name and id.
+    int Run(TClassRefList* list) override;
+
     // Versioning mode for the next run, with the argument of the History
     // directive (the caller keeps the text alive during the run). The engine
     // then runs nested in the caller's run, whose class stays locked.
@@ -115,6 +125,8 @@ protected:
 
 private:
     int IsVersioning() const { return versioningText != nullptr; }
+    // Fills `sharedNames` from the classes of the list that the run treats.
+    void FindSharedNames(TClassRefList* list);
     // The per-class file of the current class, inside the current folder.
     int ClassOutputPath(TPathname& path);
 
@@ -181,4 +193,6 @@ private:
     std::vector<TMemberRecord> classMembers;
     // The texts of the class being written, in item-id order.
     std::vector<TClassText> classTexts;
+    // The stored names that two or more classes of the run have.
+    std::unordered_set<std::string> sharedNames;
 };

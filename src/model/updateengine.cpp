@@ -36,6 +36,11 @@ constexpr ULONG32 kAnyNewClassId = 1;
 // The width of the creator and owner fields.
 constexpr int kUserSize = 40;
 constexpr ULONG32 kNoMoreIds = 0xFFFFFFFFu;
+// How often `Class` looks a class up before it gives up: a class that
+// another user makes after a look-up is found in the next round, so a second
+// round is rare and a third needs another user to delete and make it again
+// in between.
+constexpr int kLookUpRounds = 8;
 
 }  // namespace
 
@@ -231,6 +236,32 @@ int TUpdateEngine::Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION noExi
     if (classId == 0)
         return ProcessNewClass(0, nullptr, noExist);
 
+    // Another class of the name given is looked for before any row is
+    // locked (a look-up by name may read the class table through its cursor).
+    ULONG32 namesake = 0;
+    if (name != nullptr && *name != '\0' && !FindNamesake(name, classId, namesake))
+        return 0;
+    for (int round = 0; round < kLookUpRounds; ++round) {
+        int found = 0;
+        if (!FindClassById(classId, found))
+            return 0;
+        if (found)
+            return TakeClassById(name, namesake, exist);
+        if (noExist != NOEXIST_CREATE)
+            return ProcessNewClass(classId, nullptr, noExist);
+        if (!ClaimNewClass(classId, nullptr, found))
+            return 0;
+        if (!found)
+            return ProcessNewClass(classId, nullptr, noExist);
+    }
+    String diagnostic;
+    diagnostic << classId;
+    return Fail(ESP_LOCKING_VIOLATION, diagnostic);
+}
+
+int TUpdateEngine::FindClassById(ULONG32 classId, int& found)
+{
+    found = 0;
     TZorvaneDatabaseTable& table = ClassTable();
     if (!table.Seek(classId, 0)) {
         if (table.Status() != ESP_RECORD_NOT_FOUND) {
@@ -239,14 +270,33 @@ int TUpdateEngine::Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION noExi
             return 0;
         }
         table.ClearError();
-        return ProcessNewClass(classId, nullptr, noExist);
+        return 1;
     }
     if (!LockClassRowWait() || !table.GetRecord()) {
         TheFailure(table);
         ReleaseClassRow();
         return 0;
     }
+    found = 1;
+    return 1;
+}
 
+int TUpdateEngine::FindNamesake(const char* name, ULONG32 classId, ULONG32& namesake)
+{
+    namesake = 0;
+    TClassRecord given;
+    given.QualifiedName(name);
+    std::vector<ULONG32> ids;
+    if (!Database().FindClassIdsByName(given.szName, ids))
+        return TheFailure(Database());
+    for (ULONG32 id : ids)
+        if (id != classId && namesake == 0)
+            namesake = id;
+    return 1;
+}
+
+int TUpdateEngine::TakeClassById(const char* name, ULONG32 namesake, EXISTACTION exist)
+{
     // The name is compared as it would be stored, so that a name longer than
     // the field does not look like another class's.
     if (name != nullptr && *name != '\0') {
@@ -255,6 +305,9 @@ int TUpdateEngine::Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION noExi
         if (std::strcmp(given.szName, ClassRecord().szName) != 0) {
             String diagnostic = ClassRecord().QualifiedName();
             diagnostic << "<-" << name;
+            // A rename to that name would give two classes one name.
+            if (namesake != 0)
+                diagnostic << ", also the name of class " << namesake;
             if (!Warn(ESP_DX_NAME_MISMATCH, diagnostic)) {
                 ReleaseClassRow();
                 return 0;
@@ -262,6 +315,39 @@ int TUpdateEngine::Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION noExi
         }
     }
     return ProcessOldClass(exist, 1);
+}
+
+int TUpdateEngine::ClaimNewClass(ULONG32 classId, const char* storedName, int& there)
+{
+    there = 0;
+    if (beforeCreate)
+        beforeCreate();
+    if (!BeginClassStore())
+        return 0;
+    // The store holds the repository's write lock now: a class that another
+    // user stored since the look-up is seen, and no other can be stored
+    // until this class ends.
+    if (classId != 0) {
+        TZorvaneDatabaseTable& table = ClassTable();
+        there = table.Seek(classId, 0);
+        if (!there && table.Status() != ESP_RECORD_NOT_FOUND) {
+            TheFailure(table);
+            return AbandonClass();
+        }
+        table.ClearError();
+    } else {
+        std::vector<ULONG32> ids;
+        if (!Database().FindClassIdsByName(storedName, ids)) {
+            TheFailure(Database());
+            return AbandonClass();
+        }
+        there = !ids.empty();
+    }
+    // Nothing is written yet: the class is taken as an existing one, outside
+    // the store, which begins again after its row is locked.
+    if (there)
+        RollbackClassStore();
+    return 1;
 }
 
 int TUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXISTACTION noExist)
@@ -280,15 +366,22 @@ int TUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXISTACTION
 
     TClassRecord wanted;
     wanted.QualifiedName(ref.strClassName);
-    int found = 0;
-    if (!FindClassByName(wanted.szName, found)) {
-        ReleaseClassRow();
-        return 0;
+    for (int round = 0; round < kLookUpRounds; ++round) {
+        int found = 0;
+        if (!FindClassByName(wanted.szName, found)) {
+            ReleaseClassRow();
+            return 0;
+        }
+        if (found)
+            return ProcessOldClass(exist, 1);
+        if (noExist != NOEXIST_CREATE)
+            return ProcessNewClass(0, ref.strClassName, noExist);
+        if (!CheckClassName(ref.strClassName, kAnyNewClassId) || !ClaimNewClass(0, wanted.szName, found))
+            return 0;
+        if (!found)
+            return ProcessNewClass(0, ref.strClassName, noExist);
     }
-    if (!found)
-        return (noExist != NOEXIST_CREATE || CheckClassName(ref.strClassName, kAnyNewClassId)) &&
-               ProcessNewClass(0, ref.strClassName, noExist);
-    return ProcessOldClass(exist, 1);
+    return Fail(ESP_LOCKING_VIOLATION, ref.strClassName);
 }
 
 int TUpdateEngine::CheckClassName(const char* text, ULONG32 classId)

@@ -33,6 +33,11 @@
 // class by name reads the rows without locking them and locks only the one it
 // takes; choosing a new class id reads the last row without locking it, so a
 // class that another user holds keeps no other class from being imported.
+// A class that `Class` does not find is looked for again (by its id, else by
+// its name) once its store holds the repository's write lock, before it is
+// made: when another user has made it since the look-up, it is taken as an
+// existing class under the exist action given, so that two users importing
+// one class make it once.
 //
 // Lists of data rows hang off the class row, member rows and data rows as
 // chains (`iidNext`); a list operation rebuilds its list from the stream
@@ -93,6 +98,10 @@ public:
     // The clock that stamps the classes the engine creates and changes (null:
     // the C run-time clock), so that a test can make each stamp differ.
     void SetClock(TTimeSource source) { clock = source ? std::move(source) : TTimeSource(SceCurrentTime); }
+    // Called when `Class` has looked for the class it was given (by id or by
+    // name), found none, and is about to make it: a test holds the engine
+    // there while another user acts between the look-up and the creation.
+    void SetBeforeCreateHook(std::function<void()> hook) { beforeCreate = std::move(hook); }
 
     // The protocol.
     int Access(ACCESS access) override;
@@ -276,8 +285,22 @@ private:
     int EnterClass();
     // Deletes the help files of the class entered: they describe it as it was.
     void DeleteClassDoc(ULONG32 cid);
-    // Opens a class found by name (the row current, unlocked).
-    int TakeFoundClass(const char* wanted, EXISTACTION exist);
+    // Looks the class of that id up: 1 with `found` 1 and its row locked and
+    // read, 1 with `found` 0 when there is none, 0 on a failure.
+    int FindClassById(ULONG32 classId, int& found);
+    // `namesake`: a class other than `classId` that has the name `name`
+    // (stored as a class name), else 0.
+    int FindNamesake(const char* name, ULONG32 classId, ULONG32& namesake);
+    // Opens the class found by id (its row locked and read), asking first
+    // when `name` is not its name (and saying so when it is the name of the
+    // class `namesake`).
+    int TakeClassById(const char* name, ULONG32 namesake, EXISTACTION exist);
+    // Begins the store of a class that a look-up did not find and looks for
+    // it again (by id, else by its stored name) under the store's write
+    // lock: 1 with `there` 0 and the store open for the new class, 1 with
+    // `there` 1 and nothing open when another user has made it meanwhile,
+    // 0 on a failure.
+    int ClaimNewClass(ULONG32 classId, const char* storedName, int& there);
     // Reads the class table for a class of that stored name; 1 and the row
     // locked and current when found, 1 and `found` 0 when not.
     int FindClassByName(const char* storedName, int& found);
@@ -348,6 +371,7 @@ private:
     String ItemDiagnostic(const char* itemName, ULONG32 itemId);
 
     TTimeSource clock = SceCurrentTime;
+    std::function<void()> beforeCreate;
     int bStoreOpen = 0;
     int bFunctionRowNew = 0;  // the open function's row is not added yet
     // The Data rows of the current class as the engine wrote them last.

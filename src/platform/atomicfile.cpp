@@ -45,26 +45,6 @@ std::string FollowLinks(const std::string& path)
     return current;
 }
 
-// The mode a new file gets: 0666 less the process's umask. The umask is read
-// from /proc, because reading it with umask(2) would change it for a moment
-// under every other thread.
-mode_t NewFileMode()
-{
-    mode_t mask = 022;
-    if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, f) != nullptr) {
-            unsigned value;
-            if (std::sscanf(line, "Umask: %o", &value) == 1) {
-                mask = static_cast<mode_t>(value);
-                break;
-            }
-        }
-        std::fclose(f);
-    }
-    return 0666 & ~mask;
-}
-
 // Removes a temporary file left behind by a program that ended without
 // finishing its write: one that nobody holds locked. True when the name is
 // free now.
@@ -84,24 +64,13 @@ bool RemoveStaleTmp(const char* name)
     return freed;
 }
 
-// Makes the rename itself durable; best effort, as some file systems refuse
-// to sync a folder.
-void SyncFolder(const std::string& folder)
-{
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // The temporary file was private while it was written; now it takes the
 // mode (and, where allowed, the owner) of the file it replaces, or the mode a
 // new file would get.
 bool GiveMode(int fd, const std::string& target)
 {
     struct stat old;
-    mode_t mode = NewFileMode();
+    mode_t mode = static_cast<mode_t>(SceNewFileMode());
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         mode = old.st_mode & 07777;
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
@@ -123,6 +92,34 @@ bool GiveTime(int fd, std::int64_t time)
 }
 
 }  // namespace
+
+unsigned SceNewFileMode()
+{
+    // The umask is read from /proc, because reading it with umask(2) would
+    // change it for a moment under every other thread.
+    mode_t mask = 022;
+    if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f) != nullptr) {
+            unsigned value;
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value);
+                break;
+            }
+        }
+        std::fclose(f);
+    }
+    return 0666 & ~static_cast<unsigned>(mask);
+}
+
+void SceSyncFolder(const std::string& folder)
+{
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
 
 std::string SceFolderOf(const std::string& path)
 {
@@ -241,7 +238,7 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time)
         errno = saved;
         return failure;
     }
-    SyncFolder(SceFolderOf(target));
+    SceSyncFolder(SceFolderOf(target));
     return kNone;
 }
 

@@ -34,6 +34,12 @@ int SceCreateTempFile(const std::string& dir, const char* ext, std::string& path
 // The folder part of `path` as SceCreateTempFile takes it: "" for a bare
 // name (the current directory), "/" for a file in the root.
 std::string SceFolderOf(const std::string& path);
+// The permissions a new file gets: 0666 less the process's umask (a
+// temporary file takes them when it becomes the file it was made for).
+unsigned SceNewFileMode();
+// Makes the names in `folder` (empty: the current one) durable after a
+// rename into it; best effort, as some file systems refuse to sync a folder.
+void SceSyncFolder(const std::string& folder);
 
 class TAtomicFile {
 public:

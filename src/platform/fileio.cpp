@@ -1,6 +1,7 @@
 #include "platform/fileio.h"
 
 #include <cerrno>
+#include <cstdio>
 
 #include <fcntl.h>
 
@@ -74,4 +75,27 @@ int SceOpenRegularFile(const char* name)
     ::close(fd);
     errno = failure;
     return -1;
+}
+
+bool SceRenameNoReplace(const char* from, const char* to)
+{
+    if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    struct stat st;
+    if (::lstat(from, &st) != 0)
+        return false;
+    if (S_ISDIR(st.st_mode)) {
+        errno = EINVAL;
+        return false;
+    }
+    if (::link(from, to) != 0)
+        return false;
+    if (::unlink(from) == 0)
+        return true;
+    const int failure = errno;
+    ::unlink(to);
+    errno = failure;
+    return false;
 }

@@ -1,5 +1,6 @@
-// Whole writes to a descriptor, the one test of "the same file", and the one
-// way to open a file that must be a regular file for reading.
+// Whole writes to a descriptor, the one test of "the same file", the one
+// way to open a file that must be a regular file for reading, and the one
+// rename that never replaces its target.
 //
 // write(2) may store fewer bytes than asked and may be interrupted by a
 // signal; every writer of the suite goes through these loops so that a short
@@ -36,3 +37,9 @@ bool SceSameFile(const char* a, const char* b);
 // at once with errno EINVAL, without waiting for a writer. The descriptor
 // blocks as usual and is not inherited by child processes. -1 with errno.
 int SceOpenRegularFile(const char* name);
+
+// Gives the file `from` the name `to` unless `to` exists (EEXIST), in one
+// step (renameat2 with RENAME_NOREPLACE; where the file system lacks that
+// flag, a hard link that cannot replace a file either, then the old name
+// removed). Folders need the flag. False with errno.
+bool SceRenameNoReplace(const char* from, const char* to);

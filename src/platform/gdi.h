@@ -61,7 +61,8 @@ TSysColorHook SetSysColorHook(TSysColorHook hook);
 std::uint32_t GetSysColor(int index);
 
 // A new bitmap from bitmap resource `id` of `module` (null: the current
-// resource module); null when there is no such bitmap.
+// resource module, then the program's own); null when there is no such
+// bitmap.
 HBITMAP LoadBitmap(HINSTANCE module, std::uint32_t id);
 // The colour index of the bitmap's first pixel in resource order (the
 // bottom-left one), taken as its background; -1 for an empty bitmap.

@@ -12,17 +12,14 @@ HICON CopyIcon(HICON icon)
 
 HICON LoadIcon(HINSTANCE module, std::uint32_t id)
 {
-    if (module == nullptr)
-        module = GetResourceModule();
-    if (module == nullptr)
+    const TResIconEntry* found = SearchResourceModules(module, [id](HINSTANCE m) -> const TResIconEntry* {
+        auto proc = reinterpret_cast<TResIconTableProc>(GetProcAddress(m, kIconTableExport));
+        for (const TResIconEntry* entry = proc ? proc() : nullptr; entry && entry->argb; ++entry)
+            if (entry->id == id)
+                return entry;
         return nullptr;
-    auto proc = reinterpret_cast<TResIconTableProc>(GetProcAddress(module, kIconTableExport));
-    if (proc == nullptr)
-        return nullptr;
-    for (const TResIconEntry* entry = proc(); entry && entry->argb; ++entry)
-        if (entry->id == id)
-            return CreateIcon(entry->width, entry->height, entry->argb);
-    return nullptr;
+    });
+    return found ? CreateIcon(found->width, found->height, found->argb) : nullptr;
 }
 
 }  // namespace platform

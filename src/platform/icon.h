@@ -75,7 +75,7 @@ inline int DestroyIcon(HICON icon)
 HICON CopyIcon(HICON icon);
 
 // A new icon from icon resource `id` of `module` (null: the current resource
-// module); null when the module publishes no such icon.
+// module, then the program's own); null when no such icon is found.
 HICON LoadIcon(HINSTANCE module, std::uint32_t id);
 
 }  // namespace platform

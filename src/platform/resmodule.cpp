@@ -28,6 +28,31 @@ const link_map* LinkMap(HINSTANCE module)
     return map;
 }
 
+// The program's own file, which the loader leaves unnamed in its map.
+std::string ProgramFileName()
+{
+    char name[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", name, sizeof name);
+    return n > 0 && n < static_cast<ssize_t>(sizeof name) ? std::string(name, static_cast<std::size_t>(n))
+                                                          : std::string();
+}
+
+// The string table that `module` publishes, or null.
+const TResStringEntry* OwnStringTable(HINSTANCE module)
+{
+    auto proc = reinterpret_cast<TResStringTableProc>(platform::GetProcAddress(module, kStringTableExport));
+    return proc ? proc() : nullptr;
+}
+
+// String `id` of `table`; an empty text is no string.
+const char* StringOf(const TResStringEntry* table, std::uint32_t id)
+{
+    for (const TResStringEntry* entry = table; entry != nullptr && entry->text != nullptr; ++entry)
+        if (entry->id == id)
+            return *entry->text != '\0' ? entry->text : nullptr;
+    return nullptr;
+}
+
 // dlopen leaves no dependable errno, so the code is found again: for a path,
 // from opening the file itself; for a searched name, from the loader's text.
 // A file that opens but does not load is ENOEXEC.
@@ -61,6 +86,23 @@ TModuleStack& Stack()
 
 namespace platform {
 
+HINSTANCE GetModuleHandle(const char* fileName)
+{
+    if (fileName == nullptr) {
+        // dlopen of no name answers the program; the first answer is kept.
+        static const HINSTANCE program = reinterpret_cast<HINSTANCE>(dlopen(nullptr, RTLD_NOW));
+        return program;
+    }
+    if (*fileName == '\0')
+        return nullptr;
+    void* handle = dlopen(fileName, RTLD_NOW | RTLD_NOLOAD);
+    if (handle == nullptr)
+        return nullptr;
+    // RTLD_NOLOAD still counts a reference; the module stays with its owner.
+    dlclose(handle);
+    return reinterpret_cast<HINSTANCE>(handle);
+}
+
 HINSTANCE LoadLibrary(const char* fileName, unsigned* errorCode, std::string* errorText)
 {
     if (fileName == nullptr || *fileName == '\0') {
@@ -91,10 +133,17 @@ int FreeLibrary(HINSTANCE module)
 int GetModuleFileName(HINSTANCE module, char* buffer, int size)
 {
     const link_map* map = LinkMap(module);
-    if (map == nullptr || map->l_name == nullptr || *map->l_name == '\0' || buffer == nullptr || size <= 0)
+    if (map == nullptr || map->l_name == nullptr || buffer == nullptr || size <= 0)
         return 0;
     std::string name;
-    if (map->l_name[0] != '/') {
+    if (*map->l_name == '\0') {
+        // Only the program's map has no name.
+        if (LinkMap(GetModuleHandle(nullptr)) != map)
+            return 0;
+        name = ProgramFileName();
+        if (name.empty())
+            return 0;
+    } else if (map->l_name[0] != '/') {
         // Loaded through a relative path: make it absolute as the Windows call does.
         char cwd[PATH_MAX];
         if (getcwd(cwd, sizeof cwd) == nullptr)
@@ -102,7 +151,8 @@ int GetModuleFileName(HINSTANCE module, char* buffer, int size)
         name = cwd;
         name += '/';
     }
-    name += map->l_name;
+    if (*map->l_name != '\0')
+        name += map->l_name;
     if (name.size() >= static_cast<size_t>(size))
         return 0;
     std::memcpy(buffer, name.c_str(), name.size() + 1);
@@ -138,21 +188,12 @@ FARPROC GetProcAddress(HINSTANCE module, unsigned ordinal)
 
 const TResStringEntry* GetStringTable(HINSTANCE module)
 {
-    if (module == nullptr)
-        module = GetResourceModule();
-    auto proc = reinterpret_cast<TResStringTableProc>(GetProcAddress(module, kStringTableExport));
-    return proc ? proc() : nullptr;
+    return SearchResourceModules(module, OwnStringTable);
 }
 
 const char* FindString(HINSTANCE module, std::uint32_t id)
 {
-    const TResStringEntry* entry = GetStringTable(module);
-    if (entry == nullptr)
-        return nullptr;
-    for (; entry->text != nullptr; ++entry)
-        if (entry->id == id)
-            return *entry->text != '\0' ? entry->text : nullptr;
-    return nullptr;
+    return SearchResourceModules(module, [id](HINSTANCE m) { return StringOf(OwnStringTable(m), id); });
 }
 
 int LoadString(HINSTANCE module, std::uint32_t id, char* buffer, int size)

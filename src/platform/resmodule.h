@@ -18,7 +18,16 @@
 // export (see `TResStringEntry` below). Strings are looked up by numeric id in
 // the module given, or, for a null module, in the current resource module: the
 // top of a stack of modules whose bottom is the process's resource module (the
-// user-interface library once the program has loaded it).
+// user-interface library once the program has loaded it). What the current
+// resource module lacks is then looked up in the program's own module, so
+// that a program's own tables answer a null module too; every other kind of
+// resource (platform/restables.h, platform/icon.h, platform/cursor.h) is
+// looked up the same way (`SearchResourceModules`).
+//
+// The program's own module: a program carries tables of its own, declared as
+// a library declares them and exported from the executable (the build exports
+// the table entries of every program, and only those). Its handle is
+// `GetModuleHandle(nullptr)`; it is never freed.
 //
 // All calls are meant for the user-interface thread; the module stack is
 // locked all the same, so a look-up from another thread is safe.
@@ -61,6 +70,11 @@ using TResStringTableProc = const TResStringEntry* (*)();
 
 namespace platform {
 
+// The module of the running program for a null `fileName`; else the module
+// already loaded from `fileName` (as dlopen matches names), or null. Neither
+// loads anything nor counts a reference: the handle is not to be freed.
+HINSTANCE GetModuleHandle(const char* fileName);
+
 // Loads the library `fileName` (a path, or a bare file name searched the way
 // dlopen searches). Returns null on failure and stores an errno value in
 // `*errorCode` when given: why the file cannot be opened (ENOENT, EACCES...),
@@ -71,7 +85,8 @@ HINSTANCE LoadLibrary(const char* fileName, unsigned* errorCode = nullptr, std::
 int FreeLibrary(HINSTANCE module);
 // Writes the module's full file name into `buffer` (at most `size` bytes
 // including the terminator) and returns its length, or 0 when the name cannot
-// be read or does not fit.
+// be read or does not fit. The program's module gives the program's file; a
+// null module has no name.
 int GetModuleFileName(HINSTANCE module, char* buffer, int size);
 
 // The export `name` defined by the module itself, or null.
@@ -82,7 +97,7 @@ FARPROC GetProcAddress(HINSTANCE module, unsigned ordinal);
 std::string OrdinalExportName(unsigned ordinal);
 
 // The module's string table, or null when it publishes none. Null `module`:
-// the current resource module.
+// the table of the current resource module, else the program's.
 const TResStringEntry* GetStringTable(HINSTANCE module);
 // The text of string `id`, or null when the module has no such string.
 const char* FindString(HINSTANCE module, std::uint32_t id);
@@ -94,6 +109,23 @@ int LoadString(HINSTANCE module, std::uint32_t id, char* buffer, int size);
 // The current resource module: the top of the stack, else the process's
 // resource module (null until one is set).
 HINSTANCE GetResourceModule();
+// The look-up of a resource in `module`: `find(module)` for a module given;
+// for a null module `find` of the current resource module and, when that
+// answers null, of the program's own module. Answers what the last call
+// answered (null when no module was asked).
+template <typename Find> auto SearchResourceModules(HINSTANCE module, Find&& find) -> decltype(find(module))
+{
+    if (module != nullptr)
+        return find(module);
+    HINSTANCE current = GetResourceModule();
+    if (current != nullptr)
+        if (auto found = find(current))
+            return found;
+    HINSTANCE program = GetModuleHandle(nullptr);
+    if (program == nullptr || program == current)
+        return nullptr;
+    return find(program);
+}
 // Sets the process's resource module (the bottom of the stack) and returns the
 // previous one. The module stays owned by whoever loaded it.
 HINSTANCE SetResourceModule(HINSTANCE module);

@@ -4,22 +4,33 @@
 
 namespace {
 
-// The entry with `id` in the table that `exportName` publishes, walking up to
-// the entry whose `field` is null.
+// The first entry of the table that `module` publishes through `exportName`,
+// or null.
+template <typename Entry> const Entry* TableOf(HINSTANCE module, const char* exportName)
+{
+    auto proc = reinterpret_cast<const Entry* (*)()>(platform::GetProcAddress(module, exportName));
+    return proc ? proc() : nullptr;
+}
+
+// The first entry of the table of `exportName` that `match` accepts, walking
+// up to the entry whose `field` is null, in the modules that a look-up of
+// `module` searches.
+template <typename Entry, typename Field, typename Match>
+const Entry* FindEntry(HINSTANCE module, const char* exportName, Field Entry::*field, Match match)
+{
+    return platform::SearchResourceModules(module, [&](HINSTANCE m) -> const Entry* {
+        for (const Entry* entry = TableOf<Entry>(m, exportName); entry != nullptr && entry->*field != nullptr; ++entry)
+            if (match(*entry))
+                return entry;
+        return nullptr;
+    });
+}
+
+// The entry with `id`.
 template <typename Entry, typename Field>
 const Entry* FindEntry(HINSTANCE module, const char* exportName, std::uint32_t id, Field Entry::*field)
 {
-    if (module == nullptr)
-        module = platform::GetResourceModule();
-    if (module == nullptr)
-        return nullptr;
-    auto proc = reinterpret_cast<const Entry* (*)()>(platform::GetProcAddress(module, exportName));
-    if (proc == nullptr)
-        return nullptr;
-    for (const Entry* entry = proc(); entry != nullptr && entry->*field != nullptr; ++entry)
-        if (entry->id == id)
-            return entry;
-    return nullptr;
+    return FindEntry(module, exportName, field, [id](const Entry& entry) { return entry.id == id; });
 }
 
 }  // namespace
@@ -53,28 +64,16 @@ const TResDialog* FindDialog(HINSTANCE module, std::uint32_t id)
 
 const TResUserData* FindUserData(HINSTANCE module, std::uint32_t type, std::uint32_t id)
 {
-    if (module == nullptr)
-        module = GetResourceModule();
-    if (module == nullptr)
-        return nullptr;
-    auto proc = reinterpret_cast<const TResUserData* (*)()>(GetProcAddress(module, kUserDataTableExport));
-    for (const TResUserData* entry = proc ? proc() : nullptr; entry != nullptr && entry->data != nullptr; ++entry)
-        if (entry->type == type && entry->id == id)
-            return entry;
-    return nullptr;
+    return FindEntry(module, kUserDataTableExport, &TResUserData::data,
+        [type, id](const TResUserData& entry) { return entry.type == type && entry.id == id; });
 }
 
 const TResSound* FindSound(HINSTANCE module, const char* name)
 {
-    if (module == nullptr)
-        module = GetResourceModule();
-    if (module == nullptr || name == nullptr)
+    if (name == nullptr)
         return nullptr;
-    auto proc = reinterpret_cast<const TResSound* (*)()>(GetProcAddress(module, kSoundTableExport));
-    for (const TResSound* entry = proc ? proc() : nullptr; entry != nullptr && entry->data != nullptr; ++entry)
-        if (std::strcmp(entry->name, name) == 0)
-            return entry;
-    return nullptr;
+    return FindEntry(module, kSoundTableExport, &TResSound::data,
+        [name](const TResSound& entry) { return std::strcmp(entry.name, name) == 0; });
 }
 
 int MenuLevelLength(const TResMenuItem* item)

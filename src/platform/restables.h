@@ -6,7 +6,8 @@
 // "ZrvnBitmapTable", "ZrvnDialogTable" and "ZrvnSoundTable", each returning the first entry of an array that ends with
 // an entry whose pointer field is null. The `Find...` functions look a
 // resource up by id in the module given, or, for a null module, in the
-// current resource module (the top of the resource-module stack). They hand
+// current resource module (the top of the resource-module stack) and then in
+// the program's own module (`platform::SearchResourceModules`). They hand
 // out pointers into the module's tables: valid while the module is loaded.
 //
 // The records are plain data so that a resource library builds them as
@@ -113,11 +114,29 @@ enum : std::uint16_t {
     RESDLG_LISTBOX,
     RESDLG_LISTVIEW,
     RESDLG_CUSTOM,
+    // BUTTON: a check box that also shows a third, indeterminate state.
+    RESDLG_AUTO3STATE,
+    // msctls_progress32 and msctls_updown32 (a spin button).
+    RESDLG_PROGRESS,
+    RESDLG_SPIN,
     RESDLG_KINDMASK = 0x00FF,
     // Flags beside the kind.
     RESDLG_GROUP = 0x0100,      // a radio button that starts a group
     RESDLG_MULTILINE = 0x0200,  // an edit of several lines, or a text that wraps
     RESDLG_READONLY = 0x0400,
+    // Flags whose meaning depends on the class, as the style bits of window
+    // classes do.
+    RESDLG_SORT = 0x0800,         // LISTBOX, COMBOBOX: entries in the order of names
+    RESDLG_NOTIFY = 0x1000,       // BUTTON: double clicks and focus changes are reported
+    RESDLG_PASSWORD = 0x1000,     // EDIT: a star shown for each character
+    RESDLG_NUMBER = 0x2000,       // EDIT: only digits taken from the keyboard
+    RESDLG_MULTIPLESEL = 0x1000,  // LISTBOX: a click selects or clears one entry
+    RESDLG_EXTENDEDSEL = 0x2000,  // LISTBOX: Shift and Ctrl extend the selection
+    RESDLG_BUDDYINT = 0x0800,     // msctls_updown32: the buddy shows the position
+    RESDLG_AUTOBUDDY = 0x1000,    // msctls_updown32: the control before it is its buddy
+    RESDLG_WRAP = 0x2000,         // msctls_updown32: the position wraps at the ends
+    RESDLG_ARROWKEYS = 0x4000,    // msctls_updown32: Up and Down in the buddy step it
+    RESDLG_ALIGNRIGHT = 0x8000,   // msctls_updown32: placed at the buddy's right edge
 };
 
 struct TResDialogItem {

@@ -89,6 +89,17 @@ void UnregisterWindow(HWND window)
     r.windows.erase(Key(window));
 }
 
+int SetWindowTarget(HWND window, TWindowTarget* target)
+{
+    TWindowRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    auto it = r.windows.find(Key(window));
+    if (it == r.windows.end() || target == nullptr)
+        return 0;
+    it->second.target = target;
+    return 1;
+}
+
 int IsWindow(HWND window)
 {
     return window && Find(window) ? 1 : 0;

@@ -55,6 +55,10 @@ HWND RegisterWindow(TWindowTarget* target, HWND parent = nullptr);
 // Forgets the window; its handle names no window from now on. The windows
 // below it stay registered but are no longer found below any window.
 void UnregisterWindow(HWND window);
+// Hands the window's messages to `target` from now on, under the same
+// handle and parent (another object took the window over); 0 for a handle
+// that names no window or a null target.
+int SetWindowTarget(HWND window, TWindowTarget* target);
 
 // 1 when the handle names a registered window, else 0.
 int IsWindow(HWND window);

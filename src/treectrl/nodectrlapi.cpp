@@ -1,7 +1,9 @@
 // The C interface over the control's window: creation, insertion and
 // deletion, texts, graying, geometry, selection, focus and navigation. The
-// node definitions are in nodedefs.cpp, the tables and notification queries
-// in nodectrltables.cpp.
+// node definitions are in nodedefs.cpp; the bitmaps and definition tables in
+// nodectrlbitmaps.cpp, geometry, fonts and colours in nodectrllook.cpp,
+// columns, hit testing and the notification record in nodectrlnotify.cpp,
+// drag and drop and the callbacks in nodectrldragdrop.cpp.
 #include "treectrl/nodectrlapi.h"
 
 #include <algorithm>

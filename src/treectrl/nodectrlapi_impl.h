@@ -17,6 +17,13 @@ inline TreeNodeTag* ValidNode(HWND window, TreeNodeTag* node)
     return c && c->rows.Contains(node) ? node : nullptr;
 }
 
+// After a change of geometry or look: scroll bars and a full repaint.
+inline void Repaint(TTreeCtrl& c)
+{
+    c.UpdateScrollBars();
+    c.InvalidateAll();
+}
+
 inline TreeNodeTag* ItemNode(HWND window, int index)
 {
     TTreeCtrl* c = Control(window);

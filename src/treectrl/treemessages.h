@@ -15,8 +15,6 @@ inline constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr UINT WM_GETFONT = 0x0031;
-inline constexpr UINT WM_HSCROLL = 0x0114;
-inline constexpr UINT WM_VSCROLL = 0x0115;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_DROPFILES = 0x0233;
 
@@ -28,16 +26,6 @@ struct TreeKeyMsgTag {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
 };
-
-// Scroll-bar requests of WM_VSCROLL and WM_HSCROLL (low word of wParam).
-inline constexpr int SB_LINEUP = 0;
-inline constexpr int SB_LINEDOWN = 1;
-inline constexpr int SB_PAGEUP = 2;
-inline constexpr int SB_PAGEDOWN = 3;
-inline constexpr int SB_THUMBPOSITION = 4;
-inline constexpr int SB_THUMBTRACK = 5;
-inline constexpr int SB_TOP = 6;
-inline constexpr int SB_BOTTOM = 7;
 
 // The F8 key (Shift+F8 toggles the add mode); the other keys are those of
 // platform/restables.h.

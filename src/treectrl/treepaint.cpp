@@ -8,14 +8,13 @@
 #include <algorithm>
 
 #include "treectrl/treewidget.h"
-#include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 
 namespace {
 
 QColor Q(COLORREF colour)
 {
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-        static_cast<int>((colour >> 16) & 0xFF));
+    return QColorFromRef(colour);
 }
 
 }  // namespace

@@ -8,18 +8,8 @@
 
 #include "treectrl/treepaint.h"
 #include "treectrl/treewidget.h"
-#include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 #include "ui/qt/wndqt.h"
-
-namespace {
-
-// A COLORREF from the platform's 0x00RRGGBB system colour.
-COLORREF FromRgb(std::uint32_t rgb)
-{
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-}
-
-}  // namespace
 
 TTreeCtrl::TTreeCtrl(const TTreeCreate& create)
     : rows((create.style & NDS_FLATLIST) != 0), style(create.style), id(create.id),
@@ -79,7 +69,7 @@ COLORREF TTreeCtrl::Colour(TColour which) const
 {
     static const int system[kColours] = {
         COLOR_WINDOW, COLOR_HIGHLIGHT, COLOR_WINDOWTEXT, COLOR_HIGHLIGHTTEXT, COLOR_GRAYTEXT};
-    return customSet[which] ? custom[which] : FromRgb(platform::GetSysColor(system[which]));
+    return customSet[which] ? custom[which] : GetSysColor(system[which]);
 }
 
 void TTreeCtrl::SysColorChange()

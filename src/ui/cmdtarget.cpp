@@ -57,10 +57,25 @@ BOOL CCmdTarget::DispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     if (message == WM_COMMAND)
         return FALSE;
     const AFX_MSGMAP_ENTRY* entry = FindEntry(GetMessageMap(), message, 0, 0);
-    if (entry == nullptr || entry->nSig != AfxSig_lwl)
+    if (entry == nullptr)
         return FALSE;
-    *result = (this->*entry->pfn.lwl)(wParam, lParam);
+    if (entry->nSig == AfxSig_vv) {
+        (this->*entry->pfn.vv)();
+        *result = 0;
+    } else if (entry->nSig == AfxSig_bD) {
+        *result = (this->*entry->pfn.bD)(reinterpret_cast<CDC*>(wParam));
+    } else if (entry->nSig == AfxSig_lwl) {
+        *result = (this->*entry->pfn.lwl)(wParam, lParam);
+    } else {
+        // A cracked entry of a window (ui/wnd.h): the window runs it.
+        return FALSE;
+    }
     return TRUE;
+}
+
+BOOL CCmdTarget::HandlesMessage(UINT message) const
+{
+    return message != WM_COMMAND && FindEntry(GetMessageMap(), message, 0, 0) != nullptr;
 }
 
 void CCmdUI::Enable(BOOL)

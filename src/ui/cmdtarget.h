@@ -10,6 +10,8 @@
 //     ON_UPDATE_COMMAND_UI(id, OnUpdateFoo) void OnUpdateFoo(CCmdUI* ui)
 //     ON_UPDATE_COMMAND_UI_RANGE(first, last, OnUpdateFoo)
 //     ON_MESSAGE(message, OnFoo)            LRESULT OnFoo(WPARAM, LPARAM)
+//     ON_WM_PAINT()                         void OnPaint()
+//     ON_WM_ERASEBKGND()                    BOOL OnEraseBkgnd(CDC* dc)
 //
 // Windows add the entries of the input messages, focus, size, timers and
 // notifications with their cracked arguments (ui/wnd.h).
@@ -41,6 +43,9 @@ using LONG = std::int32_t;
 // The message that carries a command: the id in the low word of wParam, the
 // source in the high word (0 a menu or tool bar, 1 an accelerator).
 constexpr UINT WM_COMMAND = 0x0111;
+// Painting (ui/dc.h): WM_ERASEBKGND carries the CDC* in wParam.
+constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_ERASEBKGND = 0x0014;
 
 constexpr UINT LOWORD(WPARAM value)
 {
@@ -63,6 +68,7 @@ enum : int {
 
 class CCmdTarget;
 class CCmdUI;
+class CDC;
 class CWnd;
 struct NMHDR;
 
@@ -73,6 +79,7 @@ union AFX_PMSG {
     void (CCmdTarget::*vw)(UINT);
     void (CCmdTarget::*cmdui)(CCmdUI*);
     LRESULT (CCmdTarget::*lwl)(WPARAM, LPARAM);
+    BOOL (CCmdTarget::*bD)(CDC*);
     void (CCmdTarget::*vwp)(UINT, CPoint);
     void (CCmdTarget::*vwww)(UINT, UINT, UINT);
     void (CCmdTarget::*vW)(CWnd*);
@@ -88,6 +95,7 @@ enum AfxSig : int {
     AfxSig_vw,          // void (UINT id)
     AfxSig_cmdui,       // void (CCmdUI*)
     AfxSig_lwl,         // LRESULT (WPARAM, LPARAM)
+    AfxSig_bD,          // BOOL (CDC*)
     AfxSig_vwp,         // void (UINT flags, CPoint point): the mouse
     AfxSig_vwww,        // void (UINT key, UINT repeat, UINT flags): keys, characters
     AfxSig_vW,          // void (CWnd* other): focus
@@ -129,10 +137,13 @@ public:
     // `extra`. TRUE when an entry took it.
     virtual BOOL OnCmdMsg(UINT id, int code, void* extra);
 
-    // The ON_MESSAGE entries: TRUE and the handler's result in `*result`
+    // The ON_MESSAGE, ON_WM_PAINT and ON_WM_ERASEBKGND entries: TRUE and the
+    // handler's result in `*result`
     // when the map has one for `message`. (Windows dispatch the cracked
     // entries of ui/wnd.h themselves.)
     BOOL DispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // TRUE when the map of messages has an entry for `message`.
+    BOOL HandlesMessage(UINT message) const;
 
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();
@@ -220,3 +231,6 @@ protected:                                                                      
 #define ON_MESSAGE(message, memberFxn)                                                                                 \
     {static_cast<UINT>(message), 0, 0, 0, AfxSig_lwl,                                                                  \
         {.lwl = static_cast<LRESULT (CCmdTarget::*)(WPARAM, LPARAM)>(&ThisClass::memberFxn)}},
+#define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, AfxSig_vv, {.vv = static_cast<void (CCmdTarget::*)()>(&ThisClass::OnPaint)}},
+#define ON_WM_ERASEBKGND()                                                                                             \
+    {WM_ERASEBKGND, 0, 0, 0, AfxSig_bD, {.bD = static_cast<BOOL (CCmdTarget::*)(CDC*)>(&ThisClass::OnEraseBkgnd)}},

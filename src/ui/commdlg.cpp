@@ -5,9 +5,8 @@
 #include <QFontDialog>
 #include <QFontInfo>
 
-#include "ui/gdiobjects.h"
-#include "ui/qt/wndqt.h"
-#include "ui/winapp.h"
+#include "ui/qt/gdiqt.h"
+#include "ui/qt/modalloop.h"
 
 namespace {
 
@@ -47,12 +46,6 @@ QStringList QtFilters(const std::string& filter)
         filters << QString("%1 (%2)").arg(parts[i], patterns.replace(';', ' '));
     }
     return filters;
-}
-
-QWidget* OwnerWidget(CWnd* parent)
-{
-    CWnd* owner = parent ? parent : AfxGetMainWnd();
-    return owner ? AfxWidgetOf(owner) : nullptr;
 }
 
 // The position of the extension's dot in the last part of `path`, or npos.
@@ -95,7 +88,8 @@ CFileDialog::CFileDialog(
 
 std::optional<std::vector<std::string>> CFileDialog::RunQtDialog()
 {
-    QFileDialog dialog(OwnerWidget(m_pParentWnd));
+    TQtModal run(new QFileDialog(AfxOwnerWidget(m_pParentWnd)));
+    QFileDialog& dialog = *static_cast<QFileDialog*>(run.Get());
     bool multiple = openDialog && (m_ofn.Flags & OFN_ALLOWMULTISELECT);
     dialog.setAcceptMode(openDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(multiple                                          ? QFileDialog::ExistingFiles
@@ -113,7 +107,7 @@ std::optional<std::vector<std::string>> CFileDialog::RunQtDialog()
         dialog.setNameFilters(filters);
     if (!okText.empty())
         dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(okText));
-    if (dialog.exec() != QDialog::Accepted)
+    if (run.Exec() != QDialog::Accepted)
         return std::nullopt;
     std::vector<std::string> chosen;
     for (const QString& file : dialog.selectedFiles())
@@ -189,10 +183,12 @@ int CColorDialog::DoModal()
     if (ColorScript()) {
         chosen = ColorScript()(colour);
     } else {
-        QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-        QColor picked = QColorDialog::getColor(initial, OwnerWidget(m_pParentWnd));
-        if (picked.isValid())
-            chosen = RGB(picked.red(), picked.green(), picked.blue());
+        TQtModal run(new QColorDialog(QColorFromRef(colour), AfxOwnerWidget(m_pParentWnd)));
+        if (run.Exec() == QDialog::Accepted) {
+            QColor picked = static_cast<QColorDialog*>(run.Get())->selectedColor();
+            if (picked.isValid())
+                chosen = RefFromQColor(picked);
+        }
     }
     if (!chosen)
         return IDCANCEL;
@@ -215,9 +211,9 @@ int CFontDialog::DoModal()
     if (FontScript()) {
         chosen = FontScript()(font);
     } else {
-        bool ok = false;
-        QFont picked = QFontDialog::getFont(&ok, FontFromRecord(font), OwnerWidget(m_pParentWnd));
-        if (ok) {
+        TQtModal run(new QFontDialog(FontFromRecord(font), AfxOwnerWidget(m_pParentWnd)));
+        if (run.Exec() == QDialog::Accepted) {
+            QFont picked = static_cast<QFontDialog*>(run.Get())->selectedFont();
             TFont record;
             record.faceName = picked.family().toStdString();
             record.height = QFontInfo(picked).pixelSize();

@@ -17,13 +17,7 @@
 
 #include "platform/gdi.h"
 #include "ui/dialog.h"
-
-// A colour as Windows holds it: red in the low byte.
-using COLORREF = std::uint32_t;
-constexpr COLORREF RGB(int red, int green, int blue)
-{
-    return static_cast<COLORREF>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
-}
+#include "ui/gdiobjects.h"
 
 // File dialog flags (`m_ofn.Flags`).
 enum : std::uint32_t {

@@ -14,9 +14,9 @@
 #include "platform/restables.h"
 #include "ui/frame.h"
 #include "ui/qt/controlbarsqt.h"
-#include "ui/qt/geometryqt.h"
-#include "ui/gdiobjects.h"
 #include "ui/qt/frameqt.h"
+#include "ui/qt/gdiqt.h"
+#include "ui/qt/geometryqt.h"
 #include "ui/qt/menuqt.h"
 #include "ui/qt/wndqt.h"
 

@@ -1,128 +1,49 @@
 #include "ui/controls.h"
 
 #include <map>
+#include <memory>
 
-#include <QCheckBox>
-#include <QComboBox>
 #include <QFontMetrics>
-#include <QGroupBox>
 #include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QTreeWidget>
 
-#include "ui/qt/wndqt.h"
 #include "ui/qt/controlsqt.h"
+#include "ui/qt/ctrlwidget.h"
 #include "ui/qt/geometryqt.h"
+#include "ui/qt/wndqt.h"
 #include "ui/wndclass.h"
 
 namespace {
 
-UINT KindOf(const TResDialogItem& item)
+// A control of one of the layer's classes, made from its template item.
+template <class Control> CWnd* MakeControl(const TResDialogItem& item, CWnd* dialog)
 {
-    return item.kind & RESDLG_KINDMASK;
+    auto control = std::make_unique<Control>();
+    return control->CreateFromTemplate(item, dialog) ? control.release() : nullptr;
 }
 
-QString Text(const TResDialogItem& item)
+CWnd* MakeListView(const TResDialogItem&, CWnd* dialog)
 {
-    return QString::fromUtf8(item.text ? item.text : "");
-}
-
-QWidget* MakeButton(const TResDialogItem& item, QWidget* parent)
-{
-    switch (KindOf(item)) {
-    case RESDLG_CHECKBOX: {
-        auto* box = new QCheckBox(Text(item), parent);
-        QObject::connect(box, &QCheckBox::clicked, box, [box] { AfxNotifyParent(box, BN_CLICKED); });
-        return box;
-    }
-    case RESDLG_RADIOBUTTON: {
-        // Groups are the dialog's (QButtonGroup), not Qt's per-parent ones.
-        auto* radio = new QRadioButton(Text(item), parent);
-        radio->setAutoExclusive(false);
-        QObject::connect(radio, &QRadioButton::clicked, radio, [radio] { AfxNotifyParent(radio, BN_CLICKED); });
-        return radio;
-    }
-    case RESDLG_GROUPBOX:
-        return new QGroupBox(Text(item), parent);
-    default: {
-        auto* push = new QPushButton(Text(item), parent);
-        push->setAutoDefault(false);
-        push->setDefault(KindOf(item) == RESDLG_DEFPUSHBUTTON);
-        QObject::connect(push, &QPushButton::clicked, push, [push] { AfxNotifyParent(push, BN_CLICKED); });
-        return push;
-    }
-    }
-}
-
-QWidget* MakeStatic(const TResDialogItem& item, QWidget* parent)
-{
-    auto* label = new QLabel(Text(item), parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap((item.kind & RESDLG_MULTILINE) != 0);
-    return label;
-}
-
-QWidget* MakeEdit(const TResDialogItem& item, QWidget* parent)
-{
-    bool readOnly = (item.kind & RESDLG_READONLY) != 0;
-    if (item.kind & RESDLG_MULTILINE) {
-        auto* edit = new QPlainTextEdit(Text(item), parent);
-        edit->setReadOnly(readOnly);
-        QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] { AfxNotifyParent(edit, EN_CHANGE); });
-        return edit;
-    }
-    auto* edit = new QLineEdit(Text(item), parent);
-    edit->setReadOnly(readOnly);
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { AfxNotifyParent(edit, EN_CHANGE); });
-    return edit;
-}
-
-QWidget* MakeComboBox(const TResDialogItem& item, QWidget* parent)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setEditable(KindOf(item) != RESDLG_DROPDOWNLIST);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    if (combo->isEditable())
-        combo->setEditText(Text(item));
-    QObject::connect(combo, &QComboBox::activated, combo, [combo] { AfxNotifyParent(combo, CBN_SELCHANGE); });
-    QObject::connect(combo, &QComboBox::editTextChanged, combo, [combo] { AfxNotifyParent(combo, CBN_EDITCHANGE); });
-    return combo;
-}
-
-QWidget* MakeListBox(const TResDialogItem&, QWidget* parent)
-{
-    auto* list = new QListWidget(parent);
-    QObject::connect(list, &QListWidget::currentRowChanged, list, [list] { AfxNotifyParent(list, LBN_SELCHANGE); });
-    QObject::connect(list, &QListWidget::itemDoubleClicked, list, [list] { AfxNotifyParent(list, LBN_DBLCLK); });
-    return list;
-}
-
-QWidget* MakeListView(const TResDialogItem&, QWidget* parent)
-{
-    auto* list = new QTreeWidget(parent);
+    auto* list = new QTreeWidget(AfxWidgetOf(dialog));
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setHeaderHidden(false);
-    return list;
+    return new CDlgControl(list, dialog);
 }
 
-using TWidgetMaker = QWidget* (*)(const TResDialogItem&, QWidget*);
+using TControlMaker = CWnd* (*)(const TResDialogItem&, CWnd*);
 
 // The layer's own classes.
-const std::map<std::string, TWidgetMaker>& BuiltInClasses()
+const std::map<std::string, TControlMaker>& BuiltInClasses()
 {
-    static const std::map<std::string, TWidgetMaker> classes = {
-        {"BUTTON", MakeButton},
-        {"STATIC", MakeStatic},
-        {"EDIT", MakeEdit},
-        {"COMBOBOX", MakeComboBox},
-        {"LISTBOX", MakeListBox},
+    static const std::map<std::string, TControlMaker> classes = {
+        {"BUTTON", MakeControl<CButton>},
+        {"STATIC", MakeControl<CStatic>},
+        {"EDIT", MakeControl<CEdit>},
+        {"COMBOBOX", MakeControl<CComboBox>},
+        {"LISTBOX", MakeControl<CListBox>},
+        {"msctls_progress32", MakeControl<CProgressCtrl>},
+        {"msctls_updown32", MakeControl<CSpinButtonCtrl>},
         {"SysListView32", MakeListView},
     };
     return classes;
@@ -163,6 +84,14 @@ CDlgControl::CDlgControl(QWidget* widget, CWnd* dialog)
     AfxAttachWidget(this, widget, dialog);
 }
 
+LRESULT CDlgControl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (AfxWidgetOf(this) != nullptr && ui::AnswerCaption(AfxWidgetOf(this), message, wParam, lParam, result))
+        return result;
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
 BOOL AfxRegisterControlClass(const char* className, TControlFactory factory)
 {
     if (className == nullptr || BuiltInClasses().count(className) != 0)
@@ -179,12 +108,8 @@ TControlFactory AfxFindControlClass(const char* className)
     if (className == nullptr)
         return {};
     auto builtIn = BuiltInClasses().find(className);
-    if (builtIn != BuiltInClasses().end()) {
-        TWidgetMaker make = builtIn->second;
-        return [make](const TResDialogItem& item, CWnd* dialog) -> CWnd* {
-            return new CDlgControl(make(item, AfxWidgetOf(dialog)), dialog);
-        };
-    }
+    if (builtIn != BuiltInClasses().end())
+        return builtIn->second;
     auto registered = RegisteredClasses().find(className);
     if (registered != RegisteredClasses().end())
         return registered->second;
@@ -210,44 +135,35 @@ BOOL AfxControlClassDeletesItself(const char* className)
            RegisteredClasses().count(className) == 0 && ui::FindWndClass(className) != nullptr;
 }
 
+namespace {
+
+// The control window whose own widget `widget` is, or null: a control
+// answers the text messages with its text; another window's text is its
+// title, and the widget's caption is taken for it here.
+CWnd* ControlOf(const QWidget* widget)
+{
+    CWnd* window = AfxWndOfWidget(widget);
+    if (window == nullptr || AfxWidgetOf(window) != widget)
+        return nullptr;
+    return dynamic_cast<TControlWnd*>(window) != nullptr || dynamic_cast<CDlgControl*>(window) != nullptr ? window
+                                                                                                          : nullptr;
+}
+
+}  // namespace
+
 std::string AfxGetControlText(const QWidget* widget)
 {
-    QString text;
-    if (auto* line = qobject_cast<const QLineEdit*>(widget))
-        text = line->text();
-    else if (auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        text = plain->toPlainText();
-    else if (auto* combo = qobject_cast<const QComboBox*>(widget))
-        text = combo->currentText();
-    else if (auto* button = qobject_cast<const QAbstractButton*>(widget))
-        text = button->text();
-    else if (auto* label = qobject_cast<const QLabel*>(widget))
-        text = label->text();
-    else if (auto* group = qobject_cast<const QGroupBox*>(widget))
-        text = group->title();
-    else if (widget != nullptr)
-        text = widget->windowTitle();
-    return text.toStdString();
+    if (CWnd* control = ControlOf(widget))
+        return control->GetWindowText();
+    return ui::ToUtf8(ui::WidgetText(widget));
 }
 
 void AfxSetControlText(QWidget* widget, const char* value)
 {
-    QString text = QString::fromUtf8(value ? value : "");
-    if (auto* line = qobject_cast<QLineEdit*>(widget))
-        line->setText(text);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-        plain->setPlainText(text);
-    else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        if (combo->isEditable())
-            combo->setEditText(text);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        button->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(widget))
-        label->setText(text);
-    else if (auto* group = qobject_cast<QGroupBox*>(widget))
-        group->setTitle(text);
-    else if (widget != nullptr)
-        widget->setWindowTitle(text);
+    if (CWnd* control = ControlOf(widget))
+        control->SetWindowText(value);
+    else
+        ui::SetWidgetText(widget, ui::FromUtf8(value));
 }
 
 void AfxNotifyParent(QWidget* widget, UINT code)

@@ -1,16 +1,19 @@
 // The controls of dialogs: one window per control of a dialog template, made
 // by the factory of the control's window class.
 //
-// The layer knows the classes BUTTON, STATIC, EDIT, COMBOBOX, LISTBOX and
-// SysListView32 (a report-view list); the kind of a template's control
-// chooses the widget (a push button, a check box, a drop-list combo box...).
-// Other libraries register their own classes by name with
+// The layer's own classes are BUTTON, STATIC, EDIT, COMBOBOX, LISTBOX,
+// msctls_progress32 and msctls_updown32, whose windows are the control
+// classes of ui/button.h, ui/statictext.h, ui/editctrl.h, ui/combobox.h,
+// ui/listbox.h, ui/progress.h and ui/spinbutton.h (so that
+// `static_cast<CEdit*>(GetDlgItem(id))` is valid), and SysListView32 (a
+// report-view list); the kind and flags of a template's control choose its
+// style. Other libraries register their own classes by name with
 // `AfxRegisterControlClass`: the factory makes the control's window (a
 // `CWnd` that attached its widget below the dialog's) and the dialog owns it.
 //
 // A control tells its dialog what happens to it as Windows controls do: a
 // WM_COMMAND with the control's id in the low word and the notification
-// code in the high word (a click, a change of text or selection).
+// code in the high word (ui/ctrlnotify.h).
 //
 // Positions are in dialog units: a quarter of the font's average character
 // width across, an eighth of its height down (`TDialogUnits`).
@@ -24,25 +27,15 @@
 #include <string>
 
 #include "platform/restables.h"
+#include "ui/button.h"
+#include "ui/combobox.h"
+#include "ui/ctrlnotify.h"
+#include "ui/editctrl.h"
+#include "ui/listbox.h"
+#include "ui/progress.h"
+#include "ui/spinbutton.h"
+#include "ui/statictext.h"
 #include "ui/wnd.h"
-
-// Notification codes carried in the high word of WM_COMMAND.
-enum : UINT {
-    BN_CLICKED = 0,
-    EN_CHANGE = 0x0300,
-    CBN_SELCHANGE = 1,
-    CBN_DBLCLK = 2,
-    CBN_EDITCHANGE = 5,
-    LBN_SELCHANGE = 1,
-    LBN_DBLCLK = 2,
-};
-
-// The check states of a button.
-enum : UINT {
-    BST_UNCHECKED = 0,
-    BST_CHECKED = 1,
-    BST_INDETERMINATE = 2,
-};
 
 // The id of a label or group box without one.
 inline constexpr int IDC_STATIC = -1;

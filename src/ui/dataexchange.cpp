@@ -6,20 +6,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include <QComboBox>
-#include <QLineEdit>
-#include <QListWidget>
-
 #include "ui/dialog.h"
-#include "ui/qt/controlsqt.h"
-#include "ui/qt/wndqt.h"
 
 namespace {
-
-QWidget* WidgetOf(CDataExchange* pDX, int id)
-{
-    return AfxWidgetOf(pDX->PrepareCtrl(id));
-}
 
 // Tells the user why the value of the last control cannot be taken, then
 // fails the exchange.
@@ -56,79 +45,80 @@ bool ParseInteger(const std::string& text, long long low, long long high, long l
 template <typename Number>
 void ExchangeInteger(CDataExchange* pDX, int id, Number& value, long long low, long long high, const char* message)
 {
-    QWidget* edit = AfxWidgetOf(pDX->PrepareEditCtrl(id));
+    CWnd* edit = pDX->PrepareEditCtrl(id);
     if (!pDX->m_bSaveAndValidate) {
-        AfxSetControlText(edit, std::to_string(value).c_str());
+        edit->SetWindowText(std::to_string(value).c_str());
         return;
     }
     long long parsed = 0;
-    if (!ParseInteger(AfxGetControlText(edit), low, high, parsed))
+    if (!ParseInteger(edit->GetWindowText(), low, high, parsed))
         FailWith(pDX, message);
     value = static_cast<Number>(parsed);
 }
 
-// The index of the entry of `combo` or `list` that matches `value` (begins
-// with it, or equals it when `exact`), ignoring case; -1 for none.
-int FindEntry(const QStringList& entries, const std::string& value, bool exact)
+// The control `id` as a control of class `Control`; another class is a
+// fault of the dialog's code.
+template <class Control> Control* PrepareAs(CDataExchange* pDX, int id, const char* what)
 {
-    QString wanted = QString::fromStdString(value);
-    for (int i = 0; i < entries.size(); ++i) {
-        bool match = exact ? entries[i].compare(wanted, Qt::CaseInsensitive) == 0
-                           : entries[i].startsWith(wanted, Qt::CaseInsensitive);
-        if (match)
-            return i;
-    }
-    return -1;
+    auto* control = dynamic_cast<Control*>(pDX->PrepareCtrl(id));
+    if (control == nullptr)
+        throw std::logic_error("control " + std::to_string(id) + " is not a " + what);
+    return control;
 }
 
-QStringList Entries(const QComboBox* combo)
-{
-    QStringList entries;
-    for (int i = 0; i < combo->count(); ++i)
-        entries << combo->itemText(i);
-    return entries;
-}
-
-QStringList Entries(const QListWidget* list)
-{
-    QStringList entries;
-    for (int i = 0; i < list->count(); ++i)
-        entries << list->item(i)->text();
-    return entries;
-}
-
+// Loading selects the first entry that begins with the value (`exact`: that
+// equals it), ignoring case; without one no entry is selected and an
+// editable combo box shows the value. Saving reads the combo box's text.
 void ExchangeComboBox(CDataExchange* pDX, int id, std::string& value, bool exact)
 {
-    auto* combo = qobject_cast<QComboBox*>(WidgetOf(pDX, id));
-    if (combo == nullptr)
-        throw std::logic_error("control " + std::to_string(id) + " is not a combo box");
+    auto* combo = PrepareAs<CComboBox>(pDX, id, "combo box");
     if (pDX->m_bSaveAndValidate) {
-        value = combo->isEditable() || combo->currentIndex() >= 0 ? combo->currentText().toStdString() : std::string();
+        value = combo->GetWindowText();
         return;
     }
-    int index = value.empty() ? -1 : FindEntry(Entries(combo), value, exact);
+    int index = value.empty() ? CB_ERR
+                : exact       ? combo->FindStringExact(-1, value.c_str())
+                              : combo->FindString(-1, value.c_str());
     if (index >= 0) {
-        combo->setCurrentIndex(index);
+        combo->SetCurSel(index);
         return;
     }
-    combo->setCurrentIndex(-1);
-    if (combo->isEditable())
-        combo->setEditText(QString::fromStdString(value));
+    combo->SetCurSel(-1);
+    combo->SetWindowText(value.c_str());
 }
 
+// Loading selects the entry found as for a combo box, and leaves the
+// selection as it is without one. Saving reads the selected entry.
 void ExchangeListBox(CDataExchange* pDX, int id, std::string& value, bool exact)
 {
-    auto* list = qobject_cast<QListWidget*>(WidgetOf(pDX, id));
-    if (list == nullptr)
-        throw std::logic_error("control " + std::to_string(id) + " is not a list box");
+    auto* list = PrepareAs<CListBox>(pDX, id, "list box");
     if (pDX->m_bSaveAndValidate) {
-        QListWidgetItem* current = list->currentItem();
-        value = current && current->isSelected() ? current->text().toStdString() : std::string();
+        int selected = list->GetCurSel();
+        if (selected >= 0)
+            list->GetText(selected, value);
+        else
+            value.clear();
         return;
     }
-    int index = FindEntry(Entries(list), value, exact);
+    int index = exact ? list->FindStringExact(-1, value.c_str()) : list->FindString(-1, value.c_str());
     if (index >= 0)
-        list->setCurrentRow(index);
+        list->SetCurSel(index);
+}
+
+// The characters of a UTF-8 text: its bytes but those that continue one.
+int CharacterCount(const std::string& text)
+{
+    int count = 0;
+    for (unsigned char byte : text)
+        count += (byte & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+bool IsRadioButton(const CWnd* window)
+{
+    auto* button = dynamic_cast<const CButton*>(window);
+    UINT type = button != nullptr ? button->GetButtonStyle() & BS_TYPEMASK : BS_PUSHBUTTON;
+    return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON;
 }
 
 }  // namespace
@@ -162,11 +152,11 @@ void CDataExchange::Fail()
 
 void DDX_Text(CDataExchange* pDX, int id, std::string& value)
 {
-    QWidget* control = AfxWidgetOf(pDX->PrepareEditCtrl(id));
+    CWnd* control = pDX->PrepareEditCtrl(id);
     if (pDX->m_bSaveAndValidate)
-        value = AfxGetControlText(control);
+        value = control->GetWindowText();
     else
-        AfxSetControlText(control, value.c_str());
+        control->SetWindowText(value.c_str());
 }
 
 void DDX_Text(CDataExchange* pDX, int id, int& value)
@@ -186,14 +176,14 @@ void DDX_Text(CDataExchange* pDX, int id, long& value)
 
 void DDX_Text(CDataExchange* pDX, int id, double& value)
 {
-    QWidget* edit = AfxWidgetOf(pDX->PrepareEditCtrl(id));
+    CWnd* edit = pDX->PrepareEditCtrl(id);
     if (!pDX->m_bSaveAndValidate) {
         char text[64];
         std::snprintf(text, sizeof text, "%.15g", value);
-        AfxSetControlText(edit, text);
+        edit->SetWindowText(text);
         return;
     }
-    std::string text = Trimmed(AfxGetControlText(edit));
+    std::string text = Trimmed(edit->GetWindowText());
     errno = 0;
     char* end = nullptr;
     double parsed = std::strtod(text.c_str(), &end);
@@ -204,14 +194,15 @@ void DDX_Text(CDataExchange* pDX, int id, double& value)
 
 void DDX_Check(CDataExchange* pDX, int id, int& value)
 {
-    pDX->PrepareCtrl(id);
-    CDialog* dialog = pDX->m_pDlgWnd;
+    CWnd* button = pDX->PrepareCtrl(id);
     if (pDX->m_bSaveAndValidate)
-        value = static_cast<int>(dialog->IsDlgButtonChecked(id));
+        value = static_cast<int>(button->SendMessage(BM_GETCHECK));
     else
-        dialog->CheckDlgButton(id, value < 0 ? BST_UNCHECKED : static_cast<UINT>(value));
+        button->SendMessage(BM_SETCHECK, value >= 0 && value <= 2 ? static_cast<WPARAM>(value) : BST_UNCHECKED);
 }
 
+// The group runs from button `id` to the button before the next one that
+// starts a group (WS_GROUP) or the next control that is no radio button.
 void DDX_Radio(CDataExchange* pDX, int id, int& value)
 {
     pDX->PrepareCtrl(id);
@@ -219,16 +210,15 @@ void DDX_Radio(CDataExchange* pDX, int id, int& value)
     int first = dialog->FindControlIndex(id);
     int saved = -1;
     for (int index = first; index < dialog->GetControlCount(); ++index) {
-        const TResDialogItem* item = dialog->GetControlItem(index);
-        bool radio = item && (item->kind & RESDLG_KINDMASK) == RESDLG_RADIOBUTTON;
-        if (!radio || (index > first && (item->kind & RESDLG_GROUP)))
+        CWnd* button = dialog->GetControl(index);
+        if (!IsRadioButton(button) || (index > first && (static_cast<CButton*>(button)->GetStyle() & WS_GROUP) != 0))
             break;
         int position = index - first;
         if (pDX->m_bSaveAndValidate) {
-            if (saved < 0 && dialog->IsDlgButtonChecked(item->id) == BST_CHECKED)
+            if (saved < 0 && button->SendMessage(BM_GETCHECK) == BST_CHECKED)
                 saved = position;
         } else {
-            dialog->CheckDlgButton(item->id, position == value ? BST_CHECKED : BST_UNCHECKED);
+            button->SendMessage(BM_SETCHECK, position == value ? BST_CHECKED : BST_UNCHECKED);
         }
     }
     if (pDX->m_bSaveAndValidate)
@@ -255,17 +245,49 @@ void DDX_LBStringExact(CDataExchange* pDX, int id, std::string& value)
     ExchangeListBox(pDX, id, value, true);
 }
 
+void DDX_CBIndex(CDataExchange* pDX, int id, int& index)
+{
+    auto* combo = PrepareAs<CComboBox>(pDX, id, "combo box");
+    if (pDX->m_bSaveAndValidate)
+        index = combo->GetCurSel();
+    else
+        combo->SetCurSel(index);
+}
+
+void DDX_LBIndex(CDataExchange* pDX, int id, int& index)
+{
+    auto* list = PrepareAs<CListBox>(pDX, id, "list box");
+    if (pDX->m_bSaveAndValidate)
+        index = list->GetCurSel();
+    else
+        list->SetCurSel(index);
+}
+
+void DDX_Control(CDataExchange* pDX, int id, CWnd& control)
+{
+    if (control.GetSafeHwnd() != nullptr)
+        return;
+    CWnd* made = pDX->PrepareCtrl(id);
+    if (!control.SubclassWindow(made->GetSafeHwnd()))
+        throw std::logic_error("control " + std::to_string(id) + " cannot be bound to its member");
+}
+
 void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int count)
 {
-    CWnd* last = pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl);
-    QWidget* control = last ? AfxWidgetOf(last) : nullptr;
     if (pDX->m_bSaveAndValidate) {
-        if (QString::fromStdString(value).size() > count)
+        if (CharacterCount(value) > count)
             FailWith(pDX, "Enter at most " + std::to_string(count) + " characters.");
         return;
     }
-    if (auto* line = qobject_cast<QLineEdit*>(control))
-        line->setMaxLength(count);
-    else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
-        combo->lineEdit()->setMaxLength(count);
+    // An edit takes the one message, a combo box the other.
+    if (CWnd* last = pDX->m_pDlgWnd->GetDlgItem(pDX->m_idLastControl)) {
+        last->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(count));
+        last->SendMessage(CB_LIMITTEXT, static_cast<WPARAM>(count));
+    }
+}
+
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int low, int high)
+{
+    if (pDX->m_bSaveAndValidate && (value < low || value > high))
+        FailWith(pDX, "Enter a whole number between " + std::to_string(low) + " and " + std::to_string(high) + ".");
 }

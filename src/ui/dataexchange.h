@@ -61,6 +61,17 @@ void DDX_CBStringExact(CDataExchange* pDX, int id, std::string& value);
 // is. Saving reads the selected entry, "" for none.
 void DDX_LBString(CDataExchange* pDX, int id, std::string& value);
 void DDX_LBStringExact(CDataExchange* pDX, int id, std::string& value);
+// The index of the selected entry of a combo box or list box, -1 for none.
+void DDX_CBIndex(CDataExchange* pDX, int id, int& index);
+void DDX_LBIndex(CDataExchange* pDX, int id, int& index);
+// Binds a member control object (a `CEdit`, a `CComboBox`, a class derived
+// from one) to control `id`: the first exchange hands the dialog's control
+// over to it (`SubclassWindow`), so that it and `GetDlgItem(id)` are one
+// window from then on. Binding a second window to it is a fault of the
+// dialog's code (std::logic_error).
+void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
 // At most `count` characters: loading limits the last control's input,
 // saving fails a longer value.
 void DDV_MaxChars(CDataExchange* pDX, const std::string& value, int count);
+// Saving fails a number outside [low, high].
+void DDV_MinMaxInt(CDataExchange* pDX, int value, int low, int high);

@@ -4,20 +4,17 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
-#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "ui/dataexchange.h"
 #include "ui/qt/controlsqt.h"
 #include "ui/qt/geometryqt.h"
+#include "ui/qt/modalloop.h"
 #include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
@@ -27,6 +24,14 @@ std::map<UINT, TDialogHook>& Hooks()
 {
     static std::map<UINT, TDialogHook> hooks;
     return hooks;
+}
+
+// Clears a parent pointer whose window (`handle`) is gone, so that no later
+// call of the dialog reaches it.
+void ForgetGoneParent(CWnd*& parent, HWND handle)
+{
+    if (parent != nullptr && handle != nullptr && !platform::IsWindow(handle))
+        parent = nullptr;
 }
 
 UINT KindOf(const TResDialogItem* item)
@@ -145,7 +150,10 @@ BOOL CDialog::CreateControls()
         }
         QWidget* widget = AfxWidgetOf(control);
         AfxSetControlId(widget, item.id);
-        widget->setGeometry(ToQRect(units.MapDialogRect(item.x, item.y, item.cx, item.cy)));
+        // The layer's own controls are placed as they are made (a spin
+        // button then moves beside its buddy).
+        if (dynamic_cast<TControlWnd*>(control) == nullptr)
+            widget->setGeometry(ToQRect(units.MapDialogRect(item.x, item.y, item.cx, item.cy)));
         controls.push_back({&item, item.id, std::unique_ptr<CWnd>(control),
             AfxControlClassDeletesItself(item.className) != FALSE, control->m_hWnd});
     }
@@ -216,7 +224,13 @@ void CDialog::CreateTopLevelWindow()
 void CDialog::AddControl(int id, CWnd* control)
 {
     AfxSetControlId(AfxWidgetOf(control), id);
-    controls.push_back({nullptr, id, std::unique_ptr<CWnd>(control), false, nullptr});
+    controls.push_back({nullptr, id, std::unique_ptr<CWnd>(control), false, control->m_hWnd});
+}
+
+CWnd* CDialog::TControl::Window() const
+{
+    CWnd* holder = CWnd::FromHandle(handle);
+    return holder != nullptr ? holder : window.get();
 }
 
 BOOL CDialog::Create(UINT id, CWnd* parent)
@@ -244,9 +258,8 @@ int CDialog::DoModal()
 {
     if (!CreateDialogWindow(nullptr))
         return -1;
-    CWnd* owner = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    if (owner == this || (owner != nullptr && !owner->IsWindowEnabled()))
-        owner = nullptr;
+    TModalOwner owner(m_pParentWnd, this);
+    HWND parent = m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : nullptr;
     modalResult = -1;
     QEventLoop modalLoop;
     loop = &modalLoop;
@@ -254,17 +267,23 @@ int CDialog::DoModal()
     if (OnInitDialog())
         FocusFirstControl();
     if (loop != nullptr) {
-        if (owner != nullptr)
-            owner->EnableWindow(FALSE);
+        owner.Disable();
+        // A dialog whose owner is destroyed under it (a command served inside
+        // this loop closed the window) ends unanswered, as Cancel.
+        owner.WhenGone(&modalLoop, [this, parent] {
+            ForgetGoneParent(m_pParentWnd, parent);
+            if (IsModalRunning())
+                EndDialog(IDCANCEL);
+        });
         ShowWindow(SW_SHOW);
         AfxWidgetOf(this)->activateWindow();
         QMetaObject::invokeMethod(
             AfxWidgetOf(this), [this] { RunHook(); }, Qt::QueuedConnection);
         modalLoop.exec(QEventLoop::DialogExec);
-        if (owner != nullptr)
-            owner->EnableWindow(TRUE);
+        owner.Enable();
     }
     loop = nullptr;
+    ForgetGoneParent(m_pParentWnd, parent);
     DestroyWindow();
     DestroyControls();
     return modalResult;
@@ -295,7 +314,7 @@ void CDialog::EndDialog(int result)
 void CDialog::FocusFirstControl()
 {
     for (TControl& control : controls) {
-        QWidget* widget = AfxWidgetOf(control.window.get());
+        QWidget* widget = control.Alive() ? AfxWidgetOf(control.Window()) : nullptr;
         if (widget && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus) {
             widget->setFocus(Qt::OtherFocusReason);
             return;
@@ -306,20 +325,20 @@ void CDialog::FocusFirstControl()
 CWnd* CDialog::GetDlgItem(int id) const
 {
     int index = FindControlIndex(id);
-    return index < 0 ? nullptr : controls[index].window.get();
+    return index < 0 ? nullptr : controls[index].Window();
 }
 
 int CDialog::FindControlIndex(int id) const
 {
     for (std::size_t i = 0; i < controls.size(); ++i)
-        if (controls[i].id == id && controls[i].Alive() && AfxWidgetOf(controls[i].window.get()) != nullptr)
+        if (controls[i].id == id && controls[i].Alive())
             return static_cast<int>(i);
     return -1;
 }
 
 CWnd* CDialog::GetControl(int index) const
 {
-    return index >= 0 && index < GetControlCount() && controls[index].Alive() ? controls[index].window.get() : nullptr;
+    return index >= 0 && index < GetControlCount() && controls[index].Alive() ? controls[index].Window() : nullptr;
 }
 
 const TResDialogItem* CDialog::GetControlItem(int index) const
@@ -336,37 +355,23 @@ void CDialog::SetDlgItemText(int id, const char* text)
 std::string CDialog::GetDlgItemText(int id) const
 {
     CWnd* control = GetDlgItem(id);
-    return control ? AfxGetControlText(AfxWidgetOf(control)) : std::string();
+    return control ? control->GetWindowText() : std::string();
+}
+
+LRESULT CDialog::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* control = GetDlgItem(id);
+    return control ? control->SendMessage(message, wParam, lParam) : 0;
 }
 
 UINT CDialog::IsDlgButtonChecked(int id) const
 {
-    CWnd* control = GetDlgItem(id);
-    auto* button = control ? qobject_cast<QAbstractButton*>(AfxWidgetOf(control)) : nullptr;
-    if (button == nullptr || !button->isCheckable())
-        return BST_UNCHECKED;
-    if (auto* box = qobject_cast<QCheckBox*>(button); box && box->checkState() == Qt::PartiallyChecked)
-        return BST_INDETERMINATE;
-    return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    return static_cast<UINT>(const_cast<CDialog*>(this)->SendDlgItemMessage(id, BM_GETCHECK));
 }
 
 void CDialog::CheckDlgButton(int id, UINT check)
 {
-    CWnd* control = GetDlgItem(id);
-    QWidget* widget = control ? AfxWidgetOf(control) : nullptr;
-    if (auto* box = qobject_cast<QCheckBox*>(widget)) {
-        box->setTristate(check == BST_INDETERMINATE || box->isTristate());
-        box->setCheckState(check == BST_INDETERMINATE ? Qt::PartiallyChecked : check ? Qt::Checked : Qt::Unchecked);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
-        // An exclusive group would refuse to clear its checked button.
-        QButtonGroup* group = button->group();
-        bool exclusive = group && group->exclusive();
-        if (exclusive)
-            group->setExclusive(false);
-        button->setChecked(check != BST_UNCHECKED);
-        if (exclusive)
-            group->setExclusive(true);
-    }
+    SendDlgItemMessage(id, BM_SETCHECK, check);
 }
 
 void CDialog::CheckRadioButton(int first, int last, int id)
@@ -383,10 +388,12 @@ void CDialog::GotoDlgCtrl(CWnd* control)
     if (widget == nullptr)
         return;
     widget->setFocus(Qt::OtherFocusReason);
-    if (auto* line = qobject_cast<QLineEdit*>(widget))
-        line->selectAll();
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-        plain->selectAll();
+    // As the dialog manager of Windows does, the text of an edit (also a
+    // combo box's) comes selected.
+    if (auto* edit = dynamic_cast<CEdit*>(control))
+        edit->SetSel(0, -1);
+    else if (auto* combo = dynamic_cast<CComboBox*>(control))
+        combo->SetEditSel(0, -1);
 }
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate)

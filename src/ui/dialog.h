@@ -15,9 +15,17 @@
 // clicks the default button (OK when there is none). Modeless: `Create`
 // makes and shows the window, which lives until `DestroyWindow`.
 //
+// The loop keeps its owner by handle: when the owner's window is destroyed
+// while the dialog runs (a command served inside the loop closed it), the
+// dialog ends with IDCANCEL and forgets that parent; the caller checks its
+// own window before it touches it again.
+//
 // A click or change in a control reaches the message map as WM_COMMAND with
 // the control's id and notification code: ON_COMMAND and ON_BN_CLICKED
-// entries take clicks, ON_EN_CHANGE, ON_CBN_SELCHANGE ... the others.
+// entries take clicks, ON_EN_CHANGE, ON_CBN_SELCHANGE ... the others
+// (ui/ctrlnotify.h). `GetDlgItem` answers the control's window object: the
+// one of its class that the dialog made (`static_cast<CEdit*>` is valid),
+// or the object that took it over since (`DDX_Control`).
 //
 // Tests drive a modal dialog from inside its loop: `AfxSetDialogHook`
 // registers a function for a template id that runs once the loop is running;
@@ -36,17 +44,6 @@
 
 class CDataExchange;
 class QEventLoop;
-
-// Entries of a dialog's message map for control notifications.
-#define ON_CONTROL(code, id, memberFxn)                                                                                \
-    {WM_COMMAND, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vv,                      \
-        {.vv = static_cast<void (CCmdTarget::*)()>(&ThisClass::memberFxn)}},
-#define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
-#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
-#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
-#define ON_CBN_EDITCHANGE(id, memberFxn) ON_CONTROL(CBN_EDITCHANGE, id, memberFxn)
-#define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
-#define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
 
 // The Help button of dialogs and sheets.
 inline constexpr int IDHELP = 9;
@@ -82,6 +79,8 @@ public:
 
     void SetDlgItemText(int id, const char* text);
     std::string GetDlgItemText(int id) const;
+    // Sends a message to control `id`; 0 when there is none.
+    LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     UINT IsDlgButtonChecked(int id) const;
     void CheckDlgButton(int id, UINT check);
     // Checks `id` and clears the other radio buttons from `first` to `last`.
@@ -126,7 +125,10 @@ private:
         // handle whether it is still there.
         bool deletesItself = false;
         HWND handle = nullptr;
-        bool Alive() const { return !deletesItself || platform::IsWindow(handle); }
+        bool Alive() const { return platform::IsWindow(handle) != 0; }
+        // The object that holds the widget now: the one made, or one that
+        // took the window over.
+        CWnd* Window() const;
     };
 
     BOOL FindTemplate();

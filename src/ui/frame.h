@@ -25,23 +25,12 @@
 #include <vector>
 
 #include "platform/restables.h"
+#include "platform/uiids.h"
 #include "ui/menu.h"
 #include "ui/wnd.h"
 
 class CControlBar;
 class CMDIChildWnd;
-
-// The commands and strings that the frames know themselves.
-enum : UINT {
-    ID_SEPARATOR = 0,
-    AFX_IDS_IDLEMESSAGE = 0xE001,  // the status bar's "Ready" text
-    ID_WINDOW_ARRANGE = 0xE130 + 1,
-    ID_WINDOW_CASCADE = 0xE130 + 2,
-    ID_WINDOW_TILE_HORZ = 0xE130 + 3,  // tile wide: children one above the other
-    ID_WINDOW_TILE_VERT = 0xE130 + 4,  // tile tall: children side by side
-    AFX_IDM_FIRST_MDICHILD = 0xFF00,   // the window list's first item
-    AFX_MDICHILD_LIST_MAX = 9,
-};
 
 // The command of an accelerator table for a key, or 0. `virtualKey` is a
 // virtual key code (0 for a key without one), `character` the character it

@@ -43,8 +43,7 @@ struct CRect {
     CRect(int left, int top, int right, int bottom) : left(left), top(top), right(right), bottom(bottom) {}
     CRect(CPoint topLeft, CSize size)
         : left(topLeft.x), top(topLeft.y), right(topLeft.x + size.cx), bottom(topLeft.y + size.cy)
-    {
-    }
+    {}
 
     int Width() const { return right - left; }
     int Height() const { return bottom - top; }

@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QPointer>
 
-#include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 #include "ui/qt/geometryqt.h"
 #include "ui/qt/imagelistqt.h"
 #include "ui/qt/wndqt.h"

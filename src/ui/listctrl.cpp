@@ -61,7 +61,7 @@ public:
     QVariant data(int column, int role) const override
     {
         if (role == Qt::DisplayRole && column >= 0)
-            return QString::fromStdString(list->DisplayText(this, column));
+            return QString::fromStdString(list != nullptr ? list->DisplayText(this, column) : Text(column));
         return QTreeWidgetItem::data(column, role);
     }
 
@@ -81,7 +81,7 @@ public:
         texts[column] = (text == nullptr || text == LPSTR_TEXTCALLBACK) ? "" : text;
     }
 
-    CListCtrl* list;
+    CListCtrl* list;  // null once the list is gone
     std::vector<std::string> texts;
     std::vector<bool> callback;
     LPARAM data_ = 0;
@@ -91,10 +91,23 @@ public:
     bool selected = false;  // as last reported
 };
 
-// Hands key presses and double clicks to the list's virtual handlers.
+// Hands key presses and double clicks to the list's virtual handlers. It is
+// also the context of the list's connections to the tree's signals, so that
+// they end with it when the list goes (`~CListCtrl`).
 class TListEventFilter : public QObject {
 public:
-    TListEventFilter(QTreeWidget* tree, CListCtrl* list) : QObject(tree), list(list), viewport(tree->viewport()) {}
+    TListEventFilter(QTreeWidget* tree, CListCtrl* list) : QObject(tree), list(list), viewport(tree->viewport())
+    {
+        setObjectName(kName);
+    }
+
+    static constexpr const char* kName = "zrvnListEventFilter";
+
+    // The filter of the list whose window is `tree`, or null.
+    static TListEventFilter* Of(QTreeWidget* tree)
+    {
+        return static_cast<TListEventFilter*>(tree->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly));
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -166,7 +179,23 @@ private:
     CListCtrl* list;
 };
 
-CListCtrl::~CListCtrl() = default;
+// The tree widget goes only after this part of the list (with the window,
+// in ~CWnd), and a derived list's handlers are gone already: from here on no
+// event, signal or row of the tree may reach the list. Nothing here sends the
+// tree an event before the rows and the filter have let go of the list.
+CListCtrl::~CListCtrl()
+{
+    QTreeWidget* tree = AfxTreeWidgetOf(this);
+    if (tree == nullptr)
+        return;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        static_cast<TListRow*>(tree->topLevelItem(i))->list = nullptr;
+    if (TListEventFilter* filter = TListEventFilter::Of(tree)) {
+        tree->removeEventFilter(filter);
+        tree->viewport()->removeEventFilter(filter);
+        delete filter;  // and with it the connections to the tree's signals
+    }
+}
 
 QTreeWidget* AfxTreeWidgetOf(const CListCtrl* list)
 {
@@ -191,15 +220,15 @@ BOOL CListCtrl::Create(DWORD newStyle, const CRect& rect, CWnd* parent, UINT new
     auto* filter = new TListEventFilter(tree, this);
     tree->installEventFilter(filter);
     tree->viewport()->installEventFilter(filter);
-    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree, [this] { NoteSelection(); });
-    QObject::connect(tree->header(), &QHeaderView::sectionClicked, tree, [this](int section) {
+    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, filter, [this] { NoteSelection(); });
+    QObject::connect(tree->header(), &QHeaderView::sectionClicked, filter, [this](int section) {
         NMLISTVIEW info;
         info.hdr.code = LVN_COLUMNCLICK;
         info.iSubItem = section;
         Notify(info.hdr);
     });
     // A width the user drags is the column's width; a hidden column keeps its own.
-    QObject::connect(tree->header(), &QHeaderView::sectionResized, tree, [this](int section, int, int size) {
+    QObject::connect(tree->header(), &QHeaderView::sectionResized, filter, [this](int section, int, int size) {
         if (size > 0 && section < static_cast<int>(widths.size()))
             widths[static_cast<size_t>(section)] = size;
     });

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "ui/winmessages.h"
+#include "ui/winstyles.h"
 #include "ui/wnd.h"
 
 class CImageList;

@@ -1,12 +1,14 @@
 #include "ui/msgbox.h"
 
+#include <optional>
+
 #include <QMessageBox>
 #include <QPushButton>
 
 #include "platform/resmodule.h"
+#include "ui/qt/modalloop.h"
 #include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
-#include "ui/wnd.h"
 
 namespace {
 
@@ -69,21 +71,22 @@ int AfxMessageBox(const char* text, UINT type, CWnd* owner, const char* caption)
     std::string title = caption ? caption : (AfxGetApp() ? AfxGetApp()->m_pszAppName : std::string());
     if (Script())
         return Script()(text ? text : "", title.c_str(), type);
-    if (owner == nullptr)
-        owner = AfxGetMainWnd();
-    QMessageBox box(IconOf(type), QString::fromStdString(title), QString::fromUtf8(text ? text : ""),
-        QMessageBox::NoButton, owner ? AfxWidgetOf(owner) : nullptr);
+    // A child of its owner's widget, so that it goes with the owner when a
+    // command served inside its loop closes that window.
+    TQtModal run(new QMessageBox(IconOf(type), QString::fromStdString(title), QString::fromUtf8(text ? text : ""),
+        QMessageBox::NoButton, AfxOwnerWidget(owner)));
+    auto* box = static_cast<QMessageBox*>(run.Get());
     std::vector<TButtonKind> buttons = Buttons(type);
     for (const TButtonKind& kind : buttons)
-        box.addButton(kind.button);
+        box->addButton(kind.button);
     std::size_t defaultIndex = (type & 0xF00) >> 8;
     if (defaultIndex < buttons.size())
-        box.setDefaultButton(buttons[defaultIndex].button);
-    auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+        box->setDefaultButton(buttons[defaultIndex].button);
+    std::optional<int> pressed = run.Exec();
     for (const TButtonKind& kind : buttons)
-        if (kind.button == pressed)
+        if (pressed && kind.button == *pressed)
             return kind.answer;
-    // Closed without a button: the box's way out.
+    // Closed without a button, or gone with its owner: the box's way out.
     for (const TButtonKind& kind : buttons)
         if (kind.answer == IDCANCEL || kind.answer == IDNO)
             return kind.answer;

@@ -41,7 +41,9 @@ enum : int {
 class CWnd;
 
 // Shows `text` under `caption` (null: the application's name) over `owner`
-// (null: the main window) and returns the answer.
+// (null: the main window) and returns the answer. When the owner's window is
+// destroyed while the box runs, the box goes with it and the answer is the
+// box's way out (Cancel, else No, else its only button).
 int AfxMessageBox(const char* text, UINT type = MB_OK, CWnd* owner = nullptr, const char* caption = nullptr);
 // The same with the text of string `id` of the resource module.
 int AfxMessageBox(UINT id, UINT type = MB_OK);

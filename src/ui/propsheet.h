@@ -1,41 +1,33 @@
 // Property sheets and wizards: a dialog whose pages are dialog templates too.
 //
-// A sheet shows one page at a time, chosen by the tab control (12320), with
-// OK (1), Cancel (2), Apply (12321, absent under PSH_NOAPPLYNOW) and Help (9,
-// under PSH_HASHELP). A page's window is made the first time it becomes
-// active; `OnSetActive` runs each time it does, `OnKillActive` (by default
-// `UpdateData(TRUE)`) each time it stops, and a page whose `OnKillActive`
-// fails keeps its tab. OK ends the current page, then runs `OnApply` (by
-// default `OnOK`) of every page made so far, in page order, and ends the
-// sheet with IDOK; Cancel runs their `OnCancel` and ends it with IDCANCEL;
-// Apply does what OK does without ending the sheet.
+// A sheet shows one page at a time, chosen by the tab control
+// (AFX_IDC_TAB_CONTROL), with OK (1), Cancel (2), Apply (ID_APPLY_NOW, absent
+// under PSH_NOAPPLYNOW) and Help (9, under PSH_HASHELP). A page's window is
+// made the first time it becomes active; `OnSetActive` runs each time it
+// does, `OnKillActive` (by default `UpdateData(TRUE)`) each time it stops,
+// and a page whose `OnKillActive` fails keeps its tab. OK ends the current
+// page, then runs `OnApply` (by default `OnOK`) of every page made so far, in
+// page order, and ends the sheet with IDOK; Cancel runs their `OnCancel` and
+// ends it with IDCANCEL; Apply does what OK does without ending the sheet.
 //
 // In wizard mode (`SetWizardMode`, PSH_WIZARD) there are no tabs: Back
-// (12323), Next (12324), Finish (12325), Cancel and Help. `SetWizardButtons`
-// enables Back and Next, or shows Finish in Next's place. Next asks the page's
-// `OnWizardNext`: 0 goes to the next page, -1 stays, another value is the
-// template id of the page to go to; Back likewise with `OnWizardBack`.
-// Finish ends the page and, when `OnWizardFinish` agrees, ends the wizard
-// with ID_WIZFINISH. `CancelToClose` relabels Cancel "Close".
+// (ID_WIZBACK), Next (ID_WIZNEXT), Finish (ID_WIZFINISH), Cancel and Help.
+// `SetWizardButtons` enables Back and Next, or shows Finish in Next's place.
+// Next asks the page's `OnWizardNext`: 0 goes to the next page, -1 stays,
+// another value is the template id of the page to go to; Back likewise with
+// `OnWizardBack`. Finish ends the page and, when `OnWizardFinish` agrees,
+// ends the wizard with ID_WIZFINISH. `CancelToClose` relabels Cancel "Close".
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/uiids.h"
 #include "ui/dialog.h"
 
 class CPropertySheet;
 class QStackedWidget;
 class QTabBar;
-
-// The sheet's controls.
-enum : int {
-    AFX_IDC_TAB_CONTROL = 12320,
-    ID_APPLY_NOW = 12321,
-    ID_WIZBACK = 12323,
-    ID_WIZNEXT = 12324,
-    ID_WIZFINISH = 12325,
-};
 
 // Header flags (`m_psh.dwFlags`).
 enum : std::uint32_t {
@@ -71,9 +63,6 @@ enum : UINT {
     PSM_PRESSBUTTON = WM_USER + 113,    // wParam: PSBTN_...
     PSM_SETWIZBUTTONS = WM_USER + 112,  // lParam: PSWIZB_...
 };
-
-// The command of the pages' Help button.
-inline constexpr UINT ID_HELP = 57670;
 
 class CPropertyPage : public CDialog {
 public:

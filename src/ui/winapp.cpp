@@ -1,11 +1,13 @@
 #include "ui/winapp.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QPalette>
+#include <QPixmap>
 #include <QTimer>
 
 #include "platform/gdi.h"
-#include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 
 #include "ui/frame.h"
 
@@ -111,7 +113,8 @@ private:
     LONG count = 0;
 };
 
-CWinApp::CWinApp(const char* appName) : m_pszAppName(appName ? appName : "")
+CWinApp::CWinApp(const char* appName)
+    : m_hInstance(platform::GetModuleHandle(nullptr)), m_pszAppName(appName ? appName : "")
 {
     theApp = this;
     if (qApp != nullptr)
@@ -174,14 +177,15 @@ CWinApp* AfxGetApp()
     return theApp;
 }
 
-CWaitCursor::CWaitCursor()
+HINSTANCE AfxGetInstanceHandle()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    return theApp != nullptr ? theApp->m_hInstance : platform::GetModuleHandle(nullptr);
 }
 
-CWaitCursor::~CWaitCursor()
+void AfxSetAppIcon(HICON icon)
 {
-    QApplication::restoreOverrideCursor();
+    QImage image = icon != nullptr ? ImageFromIcon(*icon) : QImage();
+    QApplication::setWindowIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
 }
 
 CWnd* AfxGetMainWnd()

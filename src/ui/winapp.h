@@ -20,7 +20,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/icon.h"
+#include "platform/resmodule.h"
 #include "ui/cmdtarget.h"
+#include "ui/cursor.h"
 
 class CWnd;
 class TIdleDriver;
@@ -43,6 +46,10 @@ public:
     // (done by the constructor when it exists already).
     void AttachEventLoop();
 
+    // The module of the program's own resources (platform/resmodule.h): the
+    // program's module, unless a library that carries the application names
+    // itself.
+    HINSTANCE m_hInstance;
     CWnd* m_pMainWnd = nullptr;
     int m_nQuitCode = 0;
     std::string m_pszAppName;
@@ -64,14 +71,12 @@ CWinApp* AfxGetApp();
 void AfxPostQuitMessage(int exitCode);
 CWnd* AfxGetMainWnd();
 
-// Shows the wait cursor over the application for as long as it lives.
-class CWaitCursor {
-public:
-    CWaitCursor();
-    ~CWaitCursor();
-    CWaitCursor(const CWaitCursor&) = delete;
-    CWaitCursor& operator=(const CWaitCursor&) = delete;
-};
+// The module of the program's own resources: the application object's
+// `m_hInstance`, or the program's module when there is no application object.
+HINSTANCE AfxGetInstanceHandle();
+// Makes `icon` (copied; null: none) the icon of every window of the program
+// that has none of its own.
+void AfxSetAppIcon(HICON icon);
 
 // Makes the QApplication and runs the application object: InitInstance,
 // then Run unless it failed, then ExitInstance. Returns the exit code.

@@ -1,7 +1,7 @@
 // The numbers of the window messages that the layer's windows and the
-// libraries above it speak (input, focus, size, timers, notifications), their
-// flags, and the header of a notification, kept in one place so that each is
-// defined once.
+// libraries above it speak (input, focus, size, timers, notifications, window
+// texts, scrolling, the clipboard), their flags, and the header of a
+// notification, kept in one place so that each is defined once.
 //
 // The input messages carry their arguments as Windows packs them, so that a
 // handler gets the same values whether the toolkit's input or a program's
@@ -26,6 +26,13 @@
 inline constexpr UINT WM_SIZE = 0x0005;
 inline constexpr UINT WM_SETFOCUS = 0x0007;
 inline constexpr UINT WM_KILLFOCUS = 0x0008;
+// The window text: WM_SETTEXT takes a terminated text in lParam; WM_GETTEXT
+// copies at most wParam - 1 bytes into the buffer at lParam, terminates it
+// and answers the count of bytes stored; WM_GETTEXTLENGTH answers the length
+// in bytes.
+inline constexpr UINT WM_SETTEXT = 0x000C;
+inline constexpr UINT WM_GETTEXT = 0x000D;
+inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_NOTIFY = 0x004E;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
@@ -41,6 +48,25 @@ inline constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
+inline constexpr UINT WM_HSCROLL = 0x0114;
+inline constexpr UINT WM_VSCROLL = 0x0115;
+// The clipboard commands of edits and of combo boxes with an edit.
+inline constexpr UINT WM_CUT = 0x0300;
+inline constexpr UINT WM_COPY = 0x0301;
+inline constexpr UINT WM_PASTE = 0x0302;
+inline constexpr UINT WM_CLEAR = 0x0303;
+inline constexpr UINT WM_UNDO = 0x0304;
+
+// Scroll-bar requests of WM_VSCROLL and WM_HSCROLL (low word of wParam).
+inline constexpr int SB_LINEUP = 0;
+inline constexpr int SB_LINEDOWN = 1;
+inline constexpr int SB_PAGEUP = 2;
+inline constexpr int SB_PAGEDOWN = 3;
+inline constexpr int SB_THUMBPOSITION = 4;
+inline constexpr int SB_THUMBTRACK = 5;
+inline constexpr int SB_TOP = 6;
+inline constexpr int SB_BOTTOM = 7;
+inline constexpr int SB_ENDSCROLL = 8;
 
 // The key flags of mouse messages.
 inline constexpr UINT MK_LBUTTON = 0x0001;

@@ -1,8 +1,10 @@
 #include "ui/wnd.h"
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -18,9 +20,12 @@
 #include <QWidget>
 
 #include "platform/restables.h"
+#include "platform/textcopy.h"
 #include "ui/frame.h"
+#include "ui/qt/dcqt.h"
 #include "ui/qt/geometryqt.h"
 #include "ui/qt/wndqt.h"
+#include "ui/winmessages.h"
 
 namespace {
 
@@ -151,10 +156,29 @@ public:
         widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(window)));
         window->m_hWnd = platform::RegisterWindow(window, parent ? parent->m_hWnd : nullptr);
         Windows()[window->m_hWnd] = window;
-        // The toolkit tells a widget of moves without a button down only
-        // when it tracks the mouse; Windows always does.
+        window->bridge->TrackMouseFor(window);
+        AfxHookPaint(window, widget);
+    }
+
+    // Hands the widget of `from` over to `to`, which gets its handle too.
+    static void Subclass(CWnd* from, CWnd* to)
+    {
+        TWndBridge* bridge = std::exchange(from->bridge, nullptr);
+        to->bridge = bridge;
+        to->m_hWnd = std::exchange(from->m_hWnd, nullptr);
+        bridge->owner = to;
+        bridge->widget->setProperty(kWindowProperty, QVariant::fromValue(static_cast<void*>(to)));
+        Windows()[to->m_hWnd] = to;
+        platform::SetWindowTarget(to->m_hWnd, to);
+        bridge->TrackMouseFor(to);
+    }
+
+    // The toolkit tells a widget of moves without a button down only when it
+    // tracks the mouse; Windows always does.
+    void TrackMouseFor(const CWnd* window)
+    {
         if (window->FindMessageEntry(WM_MOUSEMOVE, 0, 0) != nullptr)
-            window->bridge->Client()->setMouseTracking(true);
+            Client()->setMouseTracking(true);
     }
 
     // Sends a message that came from the toolkit through the window's
@@ -584,14 +608,19 @@ BOOL CWnd::IsZoomed() const
 
 void CWnd::SetWindowText(const char* text)
 {
-    if (QWidget* widget = AfxWidgetOf(this))
-        widget->setWindowTitle(QString::fromUtf8(text ? text : ""));
+    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
 }
 
 std::string CWnd::GetWindowText() const
 {
-    QWidget* widget = AfxWidgetOf(this);
-    return widget ? widget->windowTitle().toStdString() : std::string();
+    auto* self = const_cast<CWnd*>(this);
+    LRESULT length = self->SendMessage(WM_GETTEXTLENGTH);
+    if (length <= 0)
+        return std::string();
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    LRESULT copied = self->SendMessage(WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    return text;
 }
 
 DWORD CWnd::GetStyle() const
@@ -802,9 +831,20 @@ CWnd* CWnd::GetFocus()
 
 // --- messages
 
-BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
+BOOL CWnd::SubclassWindow(HWND window)
+{
+    CWnd* previous = FromHandle(window);
+    if (m_hWnd != nullptr || previous == nullptr || previous == this || previous->bridge == nullptr)
+        return FALSE;
+    TWndBridge::Subclass(previous, this);
+    return TRUE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     UINT id = LOWORD(wParam);
+    if (lParam != 0)
+        return OnCmdMsg(id, static_cast<int>(HIWORD(wParam)), nullptr);
     CTestCmdUI state(id);
     state.DoUpdate(this, TRUE);
     if (!state.m_bEnabled)
@@ -838,6 +878,12 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     switch (entry->nSig) {
     case AfxSig_lwl:
         *result = (this->*handler.lwl)(wParam, lParam);
+        break;
+    case AfxSig_vv:  // WM_PAINT
+        (this->*handler.vv)();
+        break;
+    case AfxSig_bD:  // WM_ERASEBKGND: the context in wParam
+        *result = (this->*handler.bD)(reinterpret_cast<CDC*>(wParam));
         break;
     case AfxSig_vwp:
         (this->*handler.vwp)(static_cast<UINT>(wParam), PointOf(lParam));
@@ -877,9 +923,26 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(message, wParam, lParam);
 }
 
-LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM)
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return 0;
+    QWidget* widget = AfxWidgetOf(this);
+    if (widget == nullptr)
+        return 0;
+    switch (message) {
+    case WM_SETTEXT:
+        widget->setWindowTitle(QString::fromUtf8(reinterpret_cast<const char*>(lParam)));
+        return TRUE;
+    case WM_GETTEXT: {
+        QByteArray title = widget->windowTitle().toUtf8();
+        int size = wParam > static_cast<WPARAM>(INT_MAX) ? INT_MAX : static_cast<int>(wParam);
+        return SceCopyCut(
+            reinterpret_cast<char*>(lParam), size, title.constData(), static_cast<std::size_t>(title.size()));
+    }
+    case WM_GETTEXTLENGTH:
+        return widget->windowTitle().toUtf8().size();
+    default:
+        return 0;
+    }
 }
 
 LRESULT CWnd::Default()

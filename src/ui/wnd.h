@@ -54,6 +54,17 @@
 // viewport of a scrolling window, the inside of an MDI child); client
 // coordinates start at its top-left corner. A child window's position is in
 // its parent's client coordinates, a top-level window's on the screen.
+//
+// Painting: `Create` gives a window a plain widget that the window paints
+// itself. A window whose map has ON_WM_PAINT gets WM_PAINT (through
+// `WindowProc`) whenever the toolkit paints its widget, and draws with a `CPaintDC`
+// (ui/dc.h); `CWnd::OnEraseBkgnd` fills the background with the window
+// colour. `Create`, `OnPaint` and `OnEraseBkgnd` are in wndpaint.cpp.
+//
+// The window text goes through messages, as in Windows: `SetWindowText` sends
+// WM_SETTEXT and `GetWindowText` WM_GETTEXTLENGTH and WM_GETTEXT, which a
+// control answers with its own text (an edit's contents, a button's caption)
+// and any other window with its title.
 #pragma once
 
 #include <cstdint>
@@ -62,11 +73,12 @@
 #include "ui/cmdtarget.h"
 #include "ui/geometry.h"
 #include "ui/winmessages.h"
+#include "ui/winstyles.h"
 
+class CDC;
 class CFrameWnd;
 class TWndBridge;
 
-using DWORD = std::uint32_t;
 
 // ShowWindow's commands.
 enum : int {
@@ -88,11 +100,6 @@ enum : UINT {
     WM_CONTEXTMENU = 0x007B,
 };
 
-// Window styles, as `GetStyle` reports them (numbers, not an enumeration:
-// they combine with the styles of each window class).
-inline constexpr DWORD WS_CHILD = 0x40000000;
-inline constexpr DWORD WS_VISIBLE = 0x10000000;
-inline constexpr DWORD WS_DISABLED = 0x08000000;
 
 // `SetWindowPos` flags.
 enum : UINT {
@@ -152,6 +159,19 @@ public:
     void SetDlgCtrlID(int id);
     // Deletes the widget (and so the handle); TRUE when there was one.
     BOOL DestroyWindow();
+    // Gives this window a plain widget of its own at `rect` (in the parent's
+    // client pixels): a child of `parent` with WS_CHILD, else a top-level
+    // window (without a frame with WS_POPUP), shown with WS_VISIBLE. A child
+    // gets control id `id`. `className` is accepted for the callers' sake
+    // and may be null; a class of the window-class registry (ui/wndclass.h)
+    // makes windows of its own and is refused. FALSE when this window already
+    // has a widget or a child has no parent window.
+    BOOL Create(const char* className, const char* windowName, DWORD style, const CRect& rect, CWnd* parent, UINT id);
+    // Takes over the window `window` of another object, with its widget and
+    // handle: its messages come to this object's map and `DefWindowProc`
+    // from now on, and the other object is left without a window. FALSE when
+    // this object has a window, or `window` is none or this object's.
+    BOOL SubclassWindow(HWND window);
 
     // Geometry. The client area at (0, 0); the whole window on the screen.
     void GetClientRect(CRect* rect) const;
@@ -196,7 +216,8 @@ public:
 
     // Runs command `LOWORD(wParam)` on this window's route when its update
     // state allows it (a command nobody handles is disabled and does
-    // nothing). TRUE when a handler ran.
+    // nothing). A control's notification (lParam the control's handle) goes
+    // to the map's entries for its code. TRUE when a handler ran.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     // A notification from a control: TRUE with `*result` when an ON_NOTIFY
     // entry of the map took it.
@@ -210,6 +231,10 @@ protected:
     LRESULT Default();
     // Runs after the widget is gone.
     virtual void PostNcDestroy() {}
+    // The handlers that ON_WM_PAINT and ON_WM_ERASEBKGND name when a class
+    // has none of its own: painting nothing, and filling the background.
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
 
     // The handlers of the input messages: each hands the message to
     // `Default`, so that a handler of a derived class may end with them.

@@ -27,7 +27,7 @@
 #include "support/platform/file_text.h"
 #include "support/platform/program_run.h"
 #include "support/qt/ui_assets.h"
-#include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 
 namespace {
 
@@ -239,7 +239,7 @@ TEST_F(ClassInfoTest, FontsAreMadeOnceAndTriedAgainAfterAFailure)
     CFont* font = sheet.GetNormalFont();
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(sheet.GetNormalFont(), font);
-    EXPECT_EQ(font->GetQFont().pointSize(), 12);
+    EXPECT_EQ(QFontOf(*font).pointSize(), 12);
     EXPECT_EQ(sheet.GetNormalColour(), 0x0000ffu);
     ASSERT_NE(sheet.GetCodeFont(), nullptr);
     EXPECT_EQ(sheet.GetCodeFont(), sheet.GetCodeFont());

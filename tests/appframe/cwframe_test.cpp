@@ -31,6 +31,9 @@
 
 namespace {
 
+// A command of the kit's range that no line of the menu file maps.
+constexpr UINT kUnmappedKitCommand = ID_KIT_MENU_FIRST + 4;
+
 class TCwTestApp : public TZorvaneApp, public TCwAppMixIn {
 public:
     TCwTestApp() { m_pszAppName = "Demo Composer"; }
@@ -41,7 +44,7 @@ class TCwTestFrame : public TZorvaneMDICwFrame {
 public:
     explicit TCwTestFrame(TZorvaneApp* app, const char* bridge = nullptr) : TZorvaneMDICwFrame(app)
     {
-        menuId = 107;
+        menuId = IDM_COMPOSER_TEXT;
         openRepository = 0;
         if (bridge != nullptr)
             bridgeFileName = bridge;
@@ -204,24 +207,24 @@ TEST_F(CwFrameTest, KitCommandsAreEnabledOnlyInAKitWindowThatMapsThem)
 {
     TCwTestFrame* frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
-    EXPECT_FALSE(Enabled(frame, 10690));
+    EXPECT_FALSE(Enabled(frame, ID_KIT_UPPER_CASE));
 
     auto* plain = new TPlainChild(frame);
     ASSERT_TRUE(plain->CreateChild());
-    EXPECT_FALSE(Enabled(frame, 10690));
+    EXPECT_FALSE(Enabled(frame, ID_KIT_UPPER_CASE));
 
     TKitWindow* window = OpenFile(frame, "up.cpp", "int shape;\n");
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(frame->GetActiveZorvaneMDIChild()->GetType(), 11);
-    EXPECT_TRUE(Enabled(frame, 10690));
-    EXPECT_FALSE(Enabled(frame, 10500));  // not a kit function
+    EXPECT_TRUE(Enabled(frame, ID_KIT_UPPER_CASE));
+    EXPECT_FALSE(Enabled(frame, kUnmappedKitCommand));  // not a kit function
     KitEditorOf(window)->setSelection(0, 4, 0, 9);
-    frame->OnCommand(MAKEWPARAM(10690, 0), 0);
+    frame->OnCommand(MAKEWPARAM(ID_KIT_UPPER_CASE, 0), 0);
     EXPECT_EQ(window->Text(), "int SHAPE;\n");
     EXPECT_TRUE(frame->GetActiveZorvaneMDIChild()->IsDirty());
 
     plain->ActivateFrame(-1);
-    EXPECT_FALSE(Enabled(frame, 10690));
+    EXPECT_FALSE(Enabled(frame, ID_KIT_UPPER_CASE));
 }
 
 // The kit's help is its own help file in the system directory, whose pages
@@ -248,10 +251,10 @@ TEST_F(CwFrameTest, KitHelpShowsTheKitsHelpFile)
     ASSERT_TRUE(sys.System().GetSystemDir(help));
     help.AddFile("ZrvnCw.hlp");
 
-    EXPECT_EQ(frame->HelpOnCommand(10639), 1);
-    EXPECT_EQ(frame->HelpOnCommand(10690), 1);
+    EXPECT_EQ(frame->HelpOnCommand(ID_KIT_HELP_CONTENTS), 1);
+    EXPECT_EQ(frame->HelpOnCommand(ID_KIT_UPPER_CASE), 1);
     ASSERT_TRUE(OpenFile(frame, "help.cpp", "x\n"));
-    frame->OnCommand(MAKEWPARAM(10639, 0), 0);
+    frame->OnCommand(MAKEWPARAM(ID_KIT_HELP_CONTENTS, 0), 0);
     EXPECT_EQ(TZorvaneMDICwFrame::CWHelp(0, 4), 1);
     EXPECT_EQ(TZorvaneMDICwFrame::CWHelp(0, 2), 0);
     sys.System().HelpSetEngine(nullptr);
@@ -267,7 +270,7 @@ TEST_F(CwFrameTest, KitHelpShowsTheKitsHelpFile)
         const String page = TWinHelp::HtmlPage(shown[i].file.c_str(), shown[i].command, shown[i].data);
         EXPECT_TRUE(std::filesystem::is_regular_file(page.c_str())) << page.c_str();
     }
-    EXPECT_EQ(shown[1].data, 10690u);
+    EXPECT_EQ(shown[1].data, ID_KIT_UPPER_CASE);
 }
 
 // The user's menu file comes before the shipped one; a refused one leaves
@@ -282,10 +285,10 @@ TEST_F(CwFrameTest, TheKitReadsTheUsersMenuFileFirst)
     ASSERT_NE(frame, nullptr);
     TKitWindow* window = OpenFile(frame, "menu.cpp", "int shape;\n");
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(Enabled(frame, 10691));
-    EXPECT_FALSE(Enabled(frame, 10690));
+    EXPECT_TRUE(Enabled(frame, ID_KIT_LOWER_CASE));
+    EXPECT_FALSE(Enabled(frame, ID_KIT_UPPER_CASE));
     KitEditorOf(window)->setSelection(0, 4, 0, 9);
-    frame->OnCommand(MAKEWPARAM(10691, 0), 0);
+    frame->OnCommand(MAKEWPARAM(ID_KIT_LOWER_CASE, 0), 0);
     EXPECT_EQ(window->Text(), "int SHAPE;\n");
     Destroy(frames.back());
     frames.pop_back();
@@ -294,7 +297,7 @@ TEST_F(CwFrameTest, TheKitReadsTheUsersMenuFileFirst)
     frame = MakeFrame();
     ASSERT_NE(frame, nullptr);
     ASSERT_NE(OpenFile(frame, "menu.cpp", "int shape;\n"), nullptr);
-    EXPECT_FALSE(Enabled(frame, 10691));
+    EXPECT_FALSE(Enabled(frame, ID_KIT_LOWER_CASE));
     EXPECT_EQ(
         frame->GetStatusBar().GetPaneText(0), "Menu file " + menu + " refused, line 3: command 10690 given twice");
     std::filesystem::remove(menu);

@@ -3,6 +3,7 @@
 #include "appframe/app/ddecommand.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -47,11 +48,18 @@ const TFirstCommand kFirstCommands[] = {
     {"[SetActiveProject(\"p\")]", 1, TZorvaneDdeCommand::SetActiveProject, "SetActiveProject", "p", 1, 0, 0},
 };
 
+class TRecordingHandler;
+int RunString(TRecordingHandler& handler, const char* text);
+
 // A handler that writes down what it runs and fails the commands named
-// "Fail".
+// "Fail". "Nested" runs the string `inner` on the same handler before it
+// returns, as a string served inside a modal loop of a command does, and
+// then writes down the command it finds current; "Throw" throws a failure
+// out of the handler.
 class TRecordingHandler : public TZorvaneDdeCommandHandler {
 public:
     std::vector<std::string> ran;
+    std::string inner;
 
 protected:
     int ExecZorvaneDdeCommand() override
@@ -61,8 +69,28 @@ protected:
             return Fail(ESP_BAD_COMMAND_PARAMETER, "Fail");
         if (name == "Unknown")
             return TZorvaneDdeCommandHandler::ExecZorvaneDdeCommand();
+        if (name == "Throw") {
+            ran.push_back("Throw");
+            ESP failure;
+            failure.Fail(ESP_CHECK_FAILURE);
+            throw failure;
+        }
         ran.push_back(name + "(" + command.GetParm().c_str() + ")");
+        if (name == "Nested")
+            RunInner();
         return 1;
+    }
+
+private:
+    void RunInner()
+    {
+        try {
+            RunString(*this, inner.c_str());
+        } catch (ESP&) {
+            ran.push_back("caught");
+        }
+        ClearError();
+        ran.push_back(std::string("back in ") + command.GetCmd().c_str());
     }
 };
 
@@ -142,6 +170,82 @@ TEST(DdeCommandTest, HandlerRunsAStringInOrder)
         EXPECT_EQ(RunString(handler, c.text), c.result);
         EXPECT_EQ(handler.Status(), c.status);
         EXPECT_EQ(handler.ran, c.ran);
+    }
+}
+
+// A string run while a command of another runs reads with its own parser:
+// however it ends, the first string goes on after that command, in order.
+TEST(DdeCommandTest, AStringRunInsideACommandLeavesTheOuterStringToGoOn)
+{
+    struct Case {
+        const char* inner;
+        std::vector<std::string> ran;
+    } cases[] = {
+        {"[Open(\"x\")][Show(1)]", {"Open(a)", "Nested()", "Open(x)", "Show(1)", "back in Nested", "Open(c)"}},
+        {"[Open(\"x\")] junk", {"Open(a)", "Nested()", "Open(x)", "back in Nested", "Open(c)"}},
+        {"[Throw][Open(\"y\")]", {"Open(a)", "Nested()", "Throw", "caught", "back in Nested", "Open(c)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inner);
+        TRecordingHandler handler;
+        handler.inner = c.inner;
+        EXPECT_EQ(RunString(handler, "[Open(\"a\")][Nested][Open(\"c\")]"), 1);
+        EXPECT_EQ(handler.Status(), 0);
+        EXPECT_EQ(handler.ran, c.ran);
+    }
+}
+
+// A handler, made with new, that a command destroys: "Go" deletes it, as
+// closing the window that executes the commands does, and "Nested" runs
+// `inner` on it first. It writes down into a log of the test's, and after
+// the inner string it touches nothing of itself.
+class TGoingHandler : public TZorvaneDdeCommandHandler {
+public:
+    TGoingHandler(std::vector<std::string>& log, std::string inner) : log(log), inner(std::move(inner)) {}
+
+protected:
+    int ExecZorvaneDdeCommand() override
+    {
+        std::vector<std::string>& written = log;
+        written.push_back(command.GetCmd().c_str());
+        if (written.back() == "Go") {
+            delete this;
+            return 1;
+        }
+        if (written.back() == "Nested") {
+            std::string text = inner;
+            const int ran = ExecDdeCommand(text.data());
+            written.push_back("back with " + std::to_string(ran));
+        }
+        return 1;
+    }
+
+private:
+    std::vector<std::string>& log;
+    std::string inner;
+};
+
+// A string whose command destroys the handler, itself or by a string served
+// inside it, ends there: nothing of the gone handler is read or restored
+// (the address sanitizer's build sees any such use), and the commands after
+// it do not run.
+TEST(DdeCommandTest, AStringEndsWithAHandlerThatACommandDestroys)
+{
+    struct Case {
+        const char* outer;
+        const char* inner;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"[Open(\"a\")][Go][Open(\"c\")]", "", {"Open", "Go"}},
+        {"[Open(\"a\")][Nested][Open(\"c\")]", "[Show][Go][Show]", {"Open", "Nested", "Show", "Go", "back with 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outer);
+        std::vector<std::string> log;
+        auto* handler = new TGoingHandler(log, c.inner);
+        std::string text = c.outer;
+        EXPECT_EQ(handler->ExecDdeCommand(text.data()), 1);
+        EXPECT_EQ(log, c.log);
     }
 }
 

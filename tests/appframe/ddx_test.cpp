@@ -4,6 +4,7 @@
 // buffers.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,62 @@ TEST_F(DataExchangeTest, ABooleanPairMayBeSwapped)
         EXPECT_EQ(dialog.IsDlgButtonChecked(p.checked), BST_CHECKED);
         ASSERT_TRUE(dialog.UpdateData(TRUE));
         EXPECT_EQ(value, p.value != 0 ? 1 : 0);
+    }
+}
+
+// A combo box that writes down, in order, the storage announced to it and
+// the entries added, before the control takes them.
+class TStorageCombo : public CComboBox {
+public:
+    std::vector<std::string> calls;
+
+protected:
+    LRESULT OnInitStorage(WPARAM items, LPARAM bytes)
+    {
+        calls.push_back("storage " + std::to_string(items) + " " + std::to_string(bytes));
+        return CComboBox::DefWindowProc(CB_INITSTORAGE, items, bytes);
+    }
+    LRESULT OnAddString(WPARAM wParam, LPARAM lParam)
+    {
+        calls.push_back("add");
+        return CComboBox::DefWindowProc(CB_ADDSTRING, wParam, lParam);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TStorageCombo, CComboBox)
+ON_MESSAGE(CB_INITSTORAGE, OnInitStorage)
+ON_MESSAGE(CB_ADDSTRING, OnAddString)
+END_MESSAGE_MAP()
+
+TEST_F(DataExchangeTest, AHistoryOfMoreThanAHundredEntriesReservesStorageFirst)
+{
+    struct TSize {
+        int entries;
+        bool reserves;
+    };
+    for (TSize size : {TSize{100, false}, TSize{101, true}}) {
+        SCOPED_TRACE(size.entries);
+        TArgv history;
+        for (int i = 0; i < size.entries; ++i)
+            history.Add(("entry " + std::to_string(i)).c_str());
+        ASSERT_EQ(history.Argc(), size.entries);
+        TStorageCombo combo;
+        String value("entry 7");
+        TExchangeDialog bound(&System());
+        ASSERT_TRUE(bound.CreateIndirect(&kTemplate));
+        bound.exchange = [&](TDataExchange& dx) {
+            DDX_Control(dx, 101, combo);
+            DDX_CBStringWithHistory(dx, 101, value, &history, 0);
+        };
+        ASSERT_TRUE(bound.UpdateData(FALSE));
+        ASSERT_EQ(combo.calls.size(), static_cast<std::size_t>(size.entries + (size.reserves ? 1 : 0)));
+        if (size.reserves) {
+            EXPECT_EQ(combo.calls.front(), "storage 101 4040");
+        }
+        EXPECT_EQ(combo.calls.back(), "add");
+        EXPECT_EQ(combo.GetCount(), size.entries);
+        EXPECT_EQ(combo.GetWindowText(), "entry 7");
     }
 }
 

@@ -91,7 +91,7 @@ protected:
                 seen.body = dialog.GetDlgItemText(102);
                 seen.caption = dialog.GetWindowText();
                 seen.cancelEnabled = dialog.GetDlgItem(IDCANCEL)->IsWindowEnabled();
-                seen.detailsVisible = AfxWidgetOf(dialog.GetDlgItem(57670))->isVisibleTo(AfxWidgetOf(&dialog));
+                seen.detailsVisible = AfxWidgetOf(dialog.GetDlgItem(ID_HELP))->isVisibleTo(AfxWidgetOf(&dialog));
                 shown.push_back(seen);
                 if (answerHook)
                     answerHook(dialog);

@@ -122,7 +122,7 @@ TEST(FileBrowseDialog, TwoChosenFilesArriveQuotedAndSeparatedByABlank)
 
 class SelectDirTest : public ::testing::Test {
 protected:
-    enum { IdName = 1280, IdFolders = 1121, IdRoot = 1137, IdHelp = 1038, IdHelpToo = 57670 };
+    enum { IdName = 1280, IdFolders = 1121, IdRoot = 1137, IdHelp = 1038 };
 
     void SetUp() override
     {
@@ -192,7 +192,7 @@ TEST_F(SelectDirTest, HistoryInOrderRootAndHelpButtons)
             EXPECT_EQ(name->itemText(0).toStdString(), "/srv/one");
             EXPECT_EQ(name->itemText(1).toStdString(), "/srv/two");
             EXPECT_EQ(ControlWidget(d, IdHelp)->isVisibleTo(AfxWidgetOf(&d)), help != 0);
-            EXPECT_EQ(ControlWidget(d, IdHelpToo)->isVisibleTo(AfxWidgetOf(&d)), help != 0);
+            EXPECT_EQ(ControlWidget(d, ID_HELP)->isVisibleTo(AfxWidgetOf(&d)), help != 0);
             QComboBox* root = Combo(d, IdRoot);
             ASSERT_EQ(root->count(), 1);
             emit root->activated(0);

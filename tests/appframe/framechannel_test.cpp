@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,35 @@ protected:
     // visibility line; the result line goes to `result`.
     std::string Send(const std::string& text) { return SendAndRead(helper, text, "visible "); }
 
+    // Posts a command string: the frame runs it while the test goes on, so
+    // that a modal loop it opens can be served another string.
+    bool Post(const std::string& text)
+    {
+        return platform::ChannelRequest(Socket(0), platform::kChannelPost, text, kLineLimitMs, nullptr) ==
+               platform::TChannelResult::Ok;
+    }
+
+    // Reads up to `last` like ReadUntil, and keeps the lines read in
+    // `transcript` too.
+    ::testing::AssertionResult Follow(const std::string& last)
+    {
+        ::testing::AssertionResult read = ReadUntilPrefix(helper, last);
+        transcript.insert(transcript.end(), lines.begin(), lines.end());
+        return read;
+    }
+
+    // Quits the helper and expects it to end cleanly (under the address
+    // sanitizer a report would end it with another code).
+    void ExpectCleanQuit()
+    {
+        EXPECT_EQ(Send("[Quit]"), "1 0");
+        EXPECT_TRUE(ReadUntil(helper, "closed"));
+        TProgramResult end = helper.Wait(120);
+        EXPECT_EQ(end.exitCode, 0) << end.errors;
+    }
+
     TProgramRun helper;
+    std::vector<std::string> transcript;
 };
 
 TEST_F(FrameChannelTest, ShowHidesAndShowsTheFrame)
@@ -100,6 +129,67 @@ TEST_F(FrameChannelTest, QuitSucceedsAndThenTheFrameCloses)
     EXPECT_TRUE(ReadUntil(helper, "closed"));
     TProgramResult end = helper.Wait(120);
     EXPECT_EQ(end.exitCode, 0);
+}
+
+// A window closed over the channel while a modal loop of it runs: the loop
+// ends, the code after it finds the window gone by its handle, the command
+// string that opened the loop finishes and the program goes on.
+struct LoopCase {
+    const char* item;     // what the child runs
+    const char* running;  // its line once the loop runs
+    const char* ended;    // its line after the loop
+};
+
+void PrintTo(const LoopCase& c, std::ostream* os)
+{
+    *os << c.item;
+}
+
+class ClosedUnderItsLoop : public FrameChannelTest, public ::testing::WithParamInterface<LoopCase> {};
+
+TEST_P(ClosedUnderItsLoop, EndsTheLoopAndTheProgramGoesOn)
+{
+    const LoopCase& c = GetParam();
+    EXPECT_EQ(Send("[Open(\"child\")]"), "1 0");
+    ASSERT_TRUE(Saw("child made"));
+    ASSERT_TRUE(Post(std::string("[Open(\"") + c.item + "\")]"));
+    ASSERT_TRUE(Follow(c.running));
+    EXPECT_EQ(Send("[Close]"), "1 0");
+    // The loop ended with its owner, then the string that opened it finished.
+    ASSERT_TRUE(Follow("visible "));
+    EXPECT_EQ(lines, (std::vector<std::string>{c.ended, "result 1 0", "visible 1"}));
+    ExpectCleanQuit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, ClosedUnderItsLoop,
+    ::testing::Values(LoopCase{"childdialog", "dialog running", "dialog ended 2 owner gone"},
+        LoopCase{"childbox", "box running", "box ended 2 owner gone"}),
+    [](const ::testing::TestParamInfo<LoopCase>& info) { return std::string(info.param.item); });
+
+TEST_F(FrameChannelTest, QuitWhileADialogOfTheFrameRunsEndsTheProgram)
+{
+    ASSERT_TRUE(Post("[Open(\"framedialog\")]"));
+    ASSERT_TRUE(Follow("dialog running"));
+    EXPECT_EQ(Send("[Quit]"), "1 0");
+    EXPECT_TRUE(ReadUntil(helper, "closed"));
+    TProgramResult end = helper.Wait(120);
+    EXPECT_EQ(end.exitCode, 0) << end.errors;
+}
+
+// The second command of a string opens a modal dialog, inside whose loop a
+// second string is served and ends the dialog: both strings run whole, each
+// in its own order.
+TEST_F(FrameChannelTest, AStringServedInsideADialogOfAnotherLeavesTheOtherToGoOn)
+{
+    ASSERT_TRUE(Post("[Open(\"first\")][Open(\"framedialog\")][Open(\"third\")]"));
+    ASSERT_TRUE(Follow("dialog running"));
+    EXPECT_EQ(Send("[Open(\"inner\")][Open(\"enddialog\")]"), "1 0");
+    transcript.insert(transcript.end(), lines.begin(), lines.end());
+    ASSERT_TRUE(Follow("visible "));
+    const std::vector<std::string> expected = {"open first", "open framedialog", "dialog running", "open inner",
+        "open enddialog", "result 1 0", "visible 1", "dialog ended 1 owner alive", "open third", "result 1 0",
+        "visible 1"};
+    EXPECT_EQ(transcript, expected);
 }
 
 }  // namespace

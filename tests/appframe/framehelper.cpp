@@ -11,6 +11,17 @@
 //   "closed"                     the frame is closing
 //   "box <caption>|<text>"       a message box (answered OK)
 //
+// Open's items that do more than that, so that the tests can close a window
+// while a modal loop of it runs, from inside that loop:
+//   "child"        makes an MDI child, the current one: "child made"
+//   "childdialog"  runs a modal dialog of the current child, "framedialog"
+//                  one of the frame: "dialog running" once its loop runs,
+//                  "dialog ended <result> owner <alive|gone>" after it
+//   "enddialog"    ends the innermost of those dialogs with OK
+//   "childbox"     shows a real message box (OK, Cancel) over the current
+//                  child: "box running" once its loop runs, "box ended
+//                  <answer> owner <alive|gone>" after it
+//
 // With ZRVN_FRAME_DEMO set it is the demo of the screenshot instead: the
 // frame gets its status bar, three tool bars and two text windows, says
 // "ready" once they are drawn, and quits when its standard input ends
@@ -20,8 +31,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 
 #include "appframe/app/appmodule.h"
@@ -30,13 +43,87 @@
 #include "appframe/frame/mdiframe.h"
 #include "kernel/system.h"
 #include "kernel/vectors.h"
+#include "platform/window.h"
 #include "support/qt/helper_program.h"
+#include "ui/dialog.h"
 #include "ui/fdwatch.h"
 #include "ui/qt/wndqt.h"
 
 namespace {
 
 using helperprogram::Say;
+
+// clang-format off
+const TResDialogItem kDialogItems[] = {
+    {IDOK, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 20, 20, 50, 14},
+    {IDCANCEL, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 80, 20, 50, 14},
+};
+// clang-format on
+const TResDialog kDialog = {9201, "Helper Dialog", 0, 150, 44, kDialogItems, std::size(kDialogItems)};
+
+// A modal dialog that tells when its loop runs.
+class TAnnouncedDialog : public CDialog {
+public:
+    explicit TAnnouncedDialog(CWnd* owner) { InitModalIndirect(&kDialog, owner); }
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        // Queued before the loop starts, so the dialog's own loop runs it.
+        QMetaObject::invokeMethod(
+            qApp, [] { Say("dialog running"); }, Qt::QueuedConnection);
+        return TRUE;
+    }
+};
+
+// The innermost dialog that "enddialog" ends.
+CDialog* runningDialog = nullptr;
+
+std::string OwnerState(HWND owner)
+{
+    return platform::IsWindow(owner) ? "alive" : "gone";
+}
+
+// Runs a dialog of `owner`; what follows the loop knows the owner only by
+// its handle, since a command served inside the loop may have closed it.
+int RunDialog(CWnd* owner)
+{
+    const HWND handle = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
+    TAnnouncedDialog dialog(owner);
+    CDialog* outer = std::exchange(runningDialog, &dialog);
+    const int result = dialog.DoModal();
+    runningDialog = outer;
+    Say("dialog ended " + std::to_string(result) + " owner " + OwnerState(handle));
+    return 1;
+}
+
+// Says "box running" once a message box is the modal window, from inside
+// its loop.
+void AnnounceBox()
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr)
+                Say("box running");
+            else
+                AnnounceBox();
+        },
+        Qt::QueuedConnection);
+}
+
+// Shows a real message box over `owner` (the helper's script answers all
+// other boxes).
+int RunBox(CWnd* owner)
+{
+    const HWND handle = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
+    TMessageBoxScript script = SetMessageBoxScript({});
+    AnnounceBox();
+    const int answer = AfxMessageBox("Keep the child?", MB_OKCANCEL | MB_ICONQUESTION, owner);
+    SetMessageBoxScript(script);
+    Say("box ended " + std::to_string(answer) + " owner " + OwnerState(handle));
+    return 1;
+}
 
 class TSayingToolbox : public TStandardToolbox {
 public:
@@ -55,6 +142,28 @@ public:
     int Open(const char* item, TAppWindowInfo*) override
     {
         Say(std::string("open ") + (item ? item : "(null)"));
+        const std::string what = item ? item : "";
+        if (what == "child")
+            return MakeChild();
+        if (what == "childdialog")
+            return RunDialog(GetActiveZorvaneMDIChild());
+        if (what == "framedialog")
+            return RunDialog(this);
+        if (what == "enddialog" && runningDialog != nullptr)
+            runningDialog->EndDialog(IDOK);
+        if (what == "childbox")
+            return RunBox(GetActiveZorvaneMDIChild());
+        return 1;
+    }
+    int MakeChild()
+    {
+        auto* child = new TZorvaneMDIChild(this);
+        child->SetTitle("Child");
+        child->SetContent(new QPlainTextEdit);
+        if (!child->CreateChild())
+            return 0;
+        child->MDIActivate();
+        Say(GetActiveZorvaneMDIChild() == child ? "child made" : "child not current");
         return 1;
     }
     int CreateStatusBar() override
@@ -65,7 +174,7 @@ public:
     int CreateToolBars() override
     {
         for (int i = 0; demo && i < 3; ++i)
-            if (!toolBars[static_cast<std::size_t>(i)].Init(this, 200 + i))
+            if (!toolBars[static_cast<std::size_t>(i)].Init(this, IDT_COMPOSER_STANDARD + i))
                 return 0;
         return 1;
     }

@@ -162,14 +162,14 @@ TEST_F(InspectorTest, ChoiceListsCheckTheCurrentValueAndCallOnlyForAnotherOne)
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].find("(check)"), std::string::npos);
     EXPECT_NE(lines[1].find("(check)"), std::string::npos);
-    menu->OnCmdInspector(8313);
+    menu->OnCmdInspector(ID_INSPECTOR_FIRST + 1);
     EXPECT_TRUE(object.chosen.empty());
-    menu->OnCmdInspector(8314);
+    menu->OnCmdInspector(ID_INSPECTOR_FIRST + 2);
     ASSERT_EQ(object.chosen.size(), 1u);
     EXPECT_EQ(object.chosen[0].command, 8404);
     EXPECT_EQ(object.chosen[0].hi, 2u);
     EXPECT_EQ(object.chosen[0].lo, 1u);
-    menu->OnCmdInspector(8315);  // beyond every item
+    menu->OnCmdInspector(ID_INSPECTOR_FIRST + 3);  // beyond every item
     EXPECT_EQ(object.chosen.size(), 1u);
     menu->DestroyInstance();
 }
@@ -208,10 +208,10 @@ TEST_F(InspectorTest, EnableMasksAndEmptyLabels)
         };
         TInspectorMenu* menu = TInspectorMenu::CreateInstance(CPoint{0, 0}, &object, &sys.System(), 0);
         ASSERT_TRUE(menu->Init());
-        // The blank label took 8312 without an entry.
+        // The blank label took ID_INSPECTOR_FIRST without an entry.
         EXPECT_EQ(Entries(menu), (Lines{std::string("8313 &Own Text") + (c.gray ? " (gray)" : "")}));
-        ASSERT_NE(menu->FindItem(8313), nullptr);
-        EXPECT_EQ(menu->FindItem(8313)->GetCommand(), 8401);
+        ASSERT_NE(menu->FindItem(ID_INSPECTOR_FIRST + 1), nullptr);
+        EXPECT_EQ(menu->FindItem(ID_INSPECTOR_FIRST + 1)->GetCommand(), 8401);
         menu->DestroyInstance();
     }
 }

@@ -168,7 +168,7 @@ TEST_F(ListViewTest, RowsSortByColumnTypeAndSelectionWithTiesOnTheFirstColumn)
     for (const Case& c : cases) {
         view->SetSortColumn(c.column);
         if (view->IsReversed() != c.reverse)
-            Command(TZorvaneMDIListView::CmdReverseOrder);
+            Command(ID_VIEW_REVERSE_ORDER);
         else
             view->Sort();
         EXPECT_EQ(view->Rows(), c.expected) << "column " << c.column << " reverse " << c.reverse;
@@ -181,7 +181,7 @@ TEST_F(ListViewTest, SortingBySelectionPutsTheSelectedRowsFirst)
         view->AddRow(name, "");
     view->GetList().SelectItem(1, 1);
     view->GetList().SelectItem(3, 1);
-    Command(8250);
+    Command(ID_VIEW_BY_SELECTION);
     EXPECT_EQ(view->GetSortColumn(), TZorvaneMDIListView::SortBySelection);
     EXPECT_EQ(view->Rows(), (Names{"b", "d", "a", "c"}));
     EXPECT_TRUE(view->GetList().IsSelected(0));
@@ -209,14 +209,14 @@ TEST_F(ListViewTest, SelectionCommandsAndTheirStates)
 {
     view->AddRow("a", "");
     view->AddRow("b", "");
-    EXPECT_TRUE(Update(TZorvaneMDIListView::CmdSelectAll).enabled);
-    EXPECT_FALSE(Update(TZorvaneMDIListView::CmdDeselectAll).enabled);
-    Command(TZorvaneMDIListView::CmdSelectAll);
+    EXPECT_TRUE(Update(ID_SELECT_ALL).enabled);
+    EXPECT_FALSE(Update(ID_DESELECT_ALL).enabled);
+    Command(ID_SELECT_ALL);
     EXPECT_EQ(view->GetList().GetSelectedCount(), 2u);
-    EXPECT_FALSE(Update(TZorvaneMDIListView::CmdSelectAll).enabled);
-    Command(TZorvaneMDIListView::CmdInvertSelection);
+    EXPECT_FALSE(Update(ID_SELECT_ALL).enabled);
+    Command(ID_INVERT_SELECTION);
     EXPECT_EQ(view->GetList().GetSelectedCount(), 0u);
-    EXPECT_FALSE(Update(TZorvaneMDIListView::CmdDeselectAll).enabled);
+    EXPECT_FALSE(Update(ID_DESELECT_ALL).enabled);
     int selected = -1, total = -1;
     EXPECT_TRUE(view->GetSelectionStatus(selected, total));
     EXPECT_EQ(selected, 0);
@@ -225,16 +225,16 @@ TEST_F(ListViewTest, SelectionCommandsAndTheirStates)
 
 TEST_F(ListViewTest, ViewModeCommandsChangeTheModeAndMarkTheWindow)
 {
-    TStateUI details = Update(TZorvaneMDIListView::CmdDetails);
+    TStateUI details = Update(ID_VIEW_DETAILS);
     EXPECT_TRUE(details.enabled);
     EXPECT_EQ(details.checked, 1);
-    EXPECT_FALSE(Update(TZorvaneMDIListView::CmdAutoArrange).enabled);
-    Command(8223);
+    EXPECT_FALSE(Update(ID_VIEW_AUTOARRANGE).enabled);
+    Command(ID_VIEW_SMALLICON);
     EXPECT_EQ(view->GetList().GetViewMode(), LVM_SMALLICONS);
     EXPECT_TRUE(view->IsDirty());
     EXPECT_TRUE(AfxTreeWidgetOf(&view->GetList())->isHeaderHidden());
-    EXPECT_TRUE(Update(TZorvaneMDIListView::CmdAutoArrange).enabled);
-    EXPECT_EQ(Update(TZorvaneMDIListView::CmdDetails).checked, 0);
+    EXPECT_TRUE(Update(ID_VIEW_AUTOARRANGE).enabled);
+    EXPECT_EQ(Update(ID_VIEW_DETAILS).checked, 0);
     EXPECT_EQ(TZorvaneMDIListView::LvmFromCmd(9999), LVM_REPORT);
 }
 
@@ -282,7 +282,7 @@ TEST_F(ListViewTest, SaveViewWritesItsItemsInOrderAndLoadViewReadsThemBack)
     list.SetColumnWidth(1, 22);
     list.SetColumnWidth(2, 33);
     view->SetSortColumn(2);
-    Command(TZorvaneMDIListView::CmdReverseOrder);
+    Command(ID_VIEW_REVERSE_ORDER);
     fx.ClearKeys();
     ASSERT_EQ(view->SaveView(&fx.Profile()), 1);
     EXPECT_EQ(fx.Keys(), (std::vector<int>{146, 145, 144, 142, 143}));
@@ -386,7 +386,7 @@ TEST_F(ListViewTest, ADragMovesTheRowByTheMousesWayInTheIconModesOnly)
     struct Case {
         UINT command;
         bool drags;
-    } cases[] = {{8222, true}, {8223, true}, {8224, false}, {8225, false}};
+    } cases[] = {{ID_VIEW_LARGEICON, true}, {ID_VIEW_SMALLICON, true}, {ID_VIEW_LIST, false}, {ID_VIEW_DETAILS, false}};
     for (const Case& c : cases) {
         view->DeleteAllItems();
         for (const char* name : {"a", "b", "c"})
@@ -431,7 +431,7 @@ TEST_F(ListViewTest, ADragMovesTheRowByTheMousesWayInTheIconModesOnly)
 TEST_F(ListViewTest, ADragOfARowWithoutAPictureDoesNotBegin)
 {
     view->AddRow("a", "");
-    Command(8222);
+    Command(ID_VIEW_LARGEICON);
     NMLISTVIEW info;
     info.iItem = 7;  // no such row
     view->GetList().NotifyBeginDrag(&info);

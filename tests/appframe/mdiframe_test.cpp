@@ -71,7 +71,7 @@ public:
     TDemoChild(TZorvaneMDIFrame* frame, const std::string& name) : TZorvaneMDIChild(frame), name(name)
     {
         SetTitle(name.c_str());
-        contextMenuId = 120;
+        contextMenuId = IDM_INTAKE;
     }
     String GetRestoreName() override { return String(name.c_str()); }
     int GetSelectionStatus(int& selected, int& total) override
@@ -101,7 +101,7 @@ class TDemoFrame : public TZorvaneMDIFrame {
 public:
     explicit TDemoFrame(TZorvaneApp* app) : TZorvaneMDIFrame(app)
     {
-        menuId = 107;
+        menuId = IDM_COMPOSER_TEXT;
         openRepository = 0;
         placementKey = "Demo Frame";
     }
@@ -122,7 +122,7 @@ public:
     int CreateToolBars() override
     {
         for (int i = 0; i < 3; ++i)
-            if (!toolBars[static_cast<std::size_t>(i)].Init(this, 200 + i))
+            if (!toolBars[static_cast<std::size_t>(i)].Init(this, IDT_COMPOSER_STANDARD + i))
                 return 0;
         return 1;
     }
@@ -241,6 +241,36 @@ TEST_F(MdiFrameTest, AnsweringNoClearsTheMarkAndLetsTheChildClose)
     EXPECT_EQ(questions[0], "Shape has changed.  Save changes?");
     EXPECT_EQ(child->IsDirty(), 0);
     EXPECT_EQ(child->GetWindowText(), "Shape");
+}
+
+// The application holds its command handler by pointer: a frame that goes
+// takes itself off, so that a string served later reaches nothing.
+TEST_F(MdiFrameTest, AFrameThatGoesIsNoLongerTheCommandHandler)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    app.SetCommandHandler(frame);
+    delete AfxWidgetOf(frame);  // the frame deletes itself with its window
+    frame = nullptr;
+    EXPECT_EQ(app.GetCommandHandler(), nullptr);
+    EXPECT_EQ(app.ProcessCmdLine("[Show]"), 1);
+}
+
+// A command served inside the question's loop closes the child (as "[Close]"
+// from another program does): whatever the answer, nothing of the child is
+// touched after the box, and the close is not agreed to twice.
+TEST_F(MdiFrameTest, AChildClosedWhileItsCloseQuestionIsUpIsNotTouchedAfterIt)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    ASSERT_TRUE(frame->Open("Shape", nullptr));
+    TDemoChild* child = Child("Shape");
+    child->Dirty(1);
+    TMessageBoxScript asking = SetMessageBoxScript([child](const char*, const char*, UINT) {
+        child->Close();
+        return IDYES;
+    });
+    EXPECT_FALSE(child->CanClose());
+    SetMessageBoxScript(asking);
+    EXPECT_EQ(Child("Shape"), nullptr);
 }
 
 TEST_F(MdiFrameTest, CancelStopsCloseAllAndVetoesTheFrameClose)
@@ -372,18 +402,19 @@ TEST_F(MdiFrameTest, TenCustomHelpFilesGiveNineSortedItems)
     ASSERT_TRUE(config.Save(sys.System().GetUserProfile(0)));
     ASSERT_NE(MakeFrame(), nullptr);
 
-    int helpIndex = PopupIndexWith(*frame, TZorvaneMDIFrame::IdLearningCenter);
+    int helpIndex = PopupIndexWith(*frame, ID_HELP_LEARNING_CENTER);
     CMenu* help = frame->GetMenu()->GetSubMenu(helpIndex);
     ASSERT_NE(help, nullptr);
     frame->OnInitMenuPopup(help, helpIndex, FALSE);
     std::vector<std::pair<std::string, UINT>> items;
     for (QAction* item : AfxQMenuOf(help)->actions())
-        if (UINT id = AfxItemID(item); id >= 8302 && id <= 8310)
+        if (UINT id = AfxItemID(item); id >= ID_HELP_CUSTOM_FIRST && id <= ID_HELP_CUSTOM_LAST)
             items.emplace_back(item->text().toStdString(), id);
     // The tenth in the configuration ("Aardvark") is not shown at all.
-    std::vector<std::pair<std::string, UINT>> expected = {{"&1 alpha", 8303}, {"&2 Beta", 8305}, {"&3 Delta", 8307},
-        {"&4 eta", 8308}, {"&5 gamma", 8306}, {"&6 iota", 8310}, {"&7 Kappa", 8309}, {"&8 R&&D", 8304},
-        {"&9 Zeta", 8302}};
+    const UINT first = ID_HELP_CUSTOM_FIRST;
+    std::vector<std::pair<std::string, UINT>> expected = {{"&1 alpha", first + 1}, {"&2 Beta", first + 3},
+        {"&3 Delta", first + 5}, {"&4 eta", first + 6}, {"&5 gamma", first + 4}, {"&6 iota", ID_HELP_CUSTOM_LAST},
+        {"&7 Kappa", first + 7}, {"&8 R&&D", first + 2}, {"&9 Zeta", first}};
     EXPECT_EQ(items, expected);
 }
 
@@ -435,22 +466,22 @@ TEST_F(MdiFrameTest, ToolBarsAreNamedShownHiddenAndRestored)
     EXPECT_EQ(std::string(standard.GetName().c_str()), "Standard");
     EXPECT_EQ(AfxToolBarOf(&standard)->windowTitle().toStdString(), "Standard");
     EXPECT_EQ(frame->FindToolBar(0), &standard);
-    EXPECT_EQ(frame->FindToolBar(201), &frame->Bar(1));
-    EXPECT_EQ(frame->FindToolBar(210), nullptr);
+    EXPECT_EQ(frame->FindToolBar(IDT_COMPOSER_EDIT), &frame->Bar(1));
+    EXPECT_EQ(frame->FindToolBar(IDT_INTAKE_PROJECT), nullptr);
 
-    CTestCmdUI state(201);
+    CTestCmdUI state(IDT_COMPOSER_EDIT);
     state.DoUpdate(frame, TRUE);
     EXPECT_TRUE(state.m_bEnabled);
-    frame->OnCommand(MAKEWPARAM(201, 0), 0);
+    frame->OnCommand(MAKEWPARAM(IDT_COMPOSER_EDIT, 0), 0);
     EXPECT_FALSE(frame->Bar(1).IsWindowVisible());
-    frame->OnCommand(MAKEWPARAM(201, 0), 0);
+    frame->OnCommand(MAKEWPARAM(IDT_COMPOSER_EDIT, 0), 0);
     EXPECT_TRUE(frame->Bar(1).IsWindowVisible());
-    CTestCmdUI missing(210);
+    CTestCmdUI missing(IDT_INTAKE_PROJECT);
     missing.DoUpdate(frame, TRUE);
     EXPECT_FALSE(missing.m_bEnabled);
 
     // The tool-tip command flips every bar to the opposite of the first.
-    frame->OnCommand(MAKEWPARAM(TZorvaneMDIFrame::IdToolTips, 0), 0);
+    frame->OnCommand(MAKEWPARAM(ID_VIEW_TOOLTIPS, 0), 0);
     EXPECT_FALSE(standard.HasToolTips());
     EXPECT_FALSE(frame->Bar(2).HasToolTips());
 
@@ -496,12 +527,12 @@ std::vector<std::tuple<std::string, UINT, bool>> ItemsIn(CMenu* popup, UINT firs
 TEST_F(MdiFrameTest, RecentFilesFillTheMenuOpenAndAreWrittenBack)
 {
     ASSERT_NE(MakeFrame(), nullptr);
-    int fileIndex = PopupIndexWith(*frame, TZorvaneMDIFrame::IdFirstRecentFile);
+    int fileIndex = PopupIndexWith(*frame, ID_FILE_MRU_FIRST);
     CMenu* file = frame->GetMenu()->GetSubMenu(fileIndex);
     ASSERT_NE(file, nullptr);
     // Without a list the placeholder stays, disabled.
     frame->OnInitMenuPopup(file, fileIndex, FALSE);
-    auto items = ItemsIn(file, 8292, 8300);
+    auto items = ItemsIn(file, ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_FALSE(std::get<2>(items[0]));
     const std::string placeholder = std::get<0>(items[0]);
@@ -513,22 +544,23 @@ TEST_F(MdiFrameTest, RecentFilesFillTheMenuOpenAndAreWrittenBack)
         app.InstallRecentFileList(std::make_unique<TRecentFileList>("Recent Project Files", "Project%d", 9, 30)));
     frame->OnInitMenuPopup(file, fileIndex, FALSE);
     using Item = std::tuple<std::string, UINT, bool>;
-    EXPECT_EQ(ItemsIn(file, 8292, 8300),
-        (std::vector<Item>{{"&1 /w/one.zcp", 8292, true}, {"&2 /home/.../zorvane/two.zcp", 8293, true}}));
+    const UINT first = ID_FILE_MRU_FIRST;
+    EXPECT_EQ(ItemsIn(file, first, ID_FILE_MRU_LAST),
+        (std::vector<Item>{{"&1 /w/one.zcp", first, true}, {"&2 /home/.../zorvane/two.zcp", first + 1, true}}));
 
-    frame->OnCommand(MAKEWPARAM(8293, 0), 0);
+    frame->OnCommand(MAKEWPARAM(first + 1, 0), 0);
     ASSERT_FALSE(frame->opened.empty());
     EXPECT_EQ(frame->opened.back(), "/home/me/R&D/projects/zorvane/two.zcp");
-    frame->OnCommand(MAKEWPARAM(8295, 0), 0);  // no such entry: nothing opens
+    frame->OnCommand(MAKEWPARAM(first + 3, 0), 0);  // no such entry: nothing opens
     EXPECT_EQ(frame->opened.size(), 1u);
 
     // The entry opened again moves first; a name with '&' shows it.
     app.AddToRecentFileList("/home/me/R&D/projects/zorvane/two.zcp");
     app.AddToRecentFileList("/w/R&D.zcp");
     frame->OnInitMenuPopup(file, fileIndex, FALSE);
-    EXPECT_EQ(
-        ItemsIn(file, 8292, 8300), (std::vector<Item>{{"&1 /w/R&&D.zcp", 8292, true},
-                                       {"&2 /home/.../zorvane/two.zcp", 8293, true}, {"&3 /w/one.zcp", 8294, true}}));
+    EXPECT_EQ(ItemsIn(file, first, ID_FILE_MRU_LAST),
+        (std::vector<Item>{{"&1 /w/R&&D.zcp", first, true}, {"&2 /home/.../zorvane/two.zcp", first + 1, true},
+            {"&3 /w/one.zcp", first + 2, true}}));
 
     // The module writes the list back when it frees the system.
     app.FreeZorvane();
@@ -561,7 +593,7 @@ TEST(RecentFileList, TheLastFallsOffAndRemoveCloses)
     list.Remove(0);
     EXPECT_STREQ(list[0].c_str(), "d");
     EXPECT_STREQ(list[2].c_str(), "");
-    EXPECT_EQ(list.MenuEntries(8292).size(), 2u);
+    EXPECT_EQ(list.MenuEntries(ID_FILE_MRU_FIRST).size(), 2u);
 }
 
 // The generator engine of the frame: the template library's definitions are

@@ -135,10 +135,10 @@ TEST_F(WizGalleryTest, TheViewModeOfOneTabHoldsForEveryTabAndTheNextGallery)
     QPixmap shot;
     Run([&](TZrvnAddInGallery& gallery) {
         first = Page(gallery).GetList().GetViewMode();
-        ASSERT_TRUE(Page(gallery).GetViewBar().PressButton(8225));
+        ASSERT_TRUE(Page(gallery).GetViewBar().PressButton(ID_VIEW_DETAILS));
         gallery.SetActivePage(1);
         other = Page(gallery).GetList().GetViewMode();
-        checked = Page(gallery).GetViewBar().IsButtonChecked(8225);
+        checked = Page(gallery).GetViewBar().IsButtonChecked(ID_VIEW_DETAILS);
         Focus(Page(gallery), 0);
         shot = AfxWidgetOf(&gallery)->window()->grab();
         gallery.PressButton(PSBTN_CANCEL);
@@ -156,7 +156,7 @@ TEST_F(WizGalleryTest, TheViewModeOfOneTabHoldsForEveryTabAndTheNextGallery)
 
 TEST_F(WizGalleryTest, AWizardsBackLeavesTheGalleryOpenWhereItWas)
 {
-    answers(1, TZrvnAddInGallery::WizardBack);
+    answers(1, ID_WIZBACK);
     bool openAfterBack = false;
     QPoint placeAfterBack;
     int runs = 0;

@@ -182,14 +182,19 @@ TEST_F(CaptureDictTables, TheShippedSystemDictionaryKnowsTheKeywordsTheParserDoe
 {
     TCaptureDict dict(&sys.System(), nullptr, "CaptureDictionary");
     const std::vector<std::pair<const char*, int>> expected = {{"using", TK_STMT_MACRO}, {"typename", TK_IGNORE},
-        {"static_assert", TK_STMT_MACRO}, {"__attribute__", TK_IGNORE_MACRO}};
+        {"static_assert", TK_STMT_MACRO}, {"__attribute__", TK_IGNORE_MACRO}, {"EXTERN", TK_EXTERN},
+        {"EXTERN_C", TK_EXTERN_C}};
     for (const auto& [word, kind] : expected)
         EXPECT_EQ(dict.GetSystemDict()->Lookup(word), kind) << word;
-    // Only the kinds that keep a statement or drop a word.
+    // Only the kinds that keep a statement or drop a word, and the two
+    // macros that the generator writes before a global.
     TAbsCaptureDict* system = dict.GetSystemDict();
     int words = 0;
     for (const char* word = system->GetFirst(); word != nullptr; word = system->GetNext(), ++words) {
         const int kind = system->Lookup(word);
+        const std::string name(word);
+        if (name == "EXTERN" || name == "EXTERN_C")
+            continue;
         EXPECT_TRUE(kind == TK_STMT_MACRO || kind == TK_IGNORE || kind == TK_IGNORE_MACRO) << word;
     }
     EXPECT_GE(words, static_cast<int>(expected.size()));

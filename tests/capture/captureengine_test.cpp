@@ -82,11 +82,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(gen.Ready()) << gen.Why();
+        // No dictionary of the user's or the project's: the shipped system
+        // dictionary alone names what the generator writes (EXTERN,
+        // EXTERN_C).
         ASSERT_TRUE(PrepareCaptureRun(gen, cpp, capture));
-        // The generator leaves these macros to the project; its capture
-        // dictionary names them.
-        ASSERT_TRUE(gen.SetUserSetting("CaptureDictionary", "0", "EXTERN,Extern"));
-        ASSERT_TRUE(gen.SetUserSetting("CaptureDictionary", "1", "EXTERN_C,ExternC"));
     }
 
     // The error level of the message options: "Continue" shows a failing
@@ -562,16 +561,50 @@ TEST_F(CaptureEngineTable, ANonGeneratedFileFailsItsClassAndNothingIsImported)
     EXPECT_FALSE(CaptureFileExists());
 }
 
-TEST_F(CaptureEngineTable, AMissingSourceIsNotCapturedAndNoError)
+// The fleet intake tool writes a whole class from what it read: a class
+// whose named header or source is missing fails with the path it expected,
+// and nothing of the run is imported (captured from one file alone, the
+// class would lose its bodies, base classes and defaults).
+TEST_F(CaptureEngineTable, AMissingFileFailsItsClassInObjectModeAndNothingIsImported)
 {
+    struct Case {
+        const char* name;
+        std::vector<GENFILETYPE> deleted;
+    };
+    const Case cases[] = {
+        {"source", {GENFILE_SOURCE}}, {"header", {GENFILE_HEADER}}, {"both", {GENFILE_HEADER, GENFILE_SOURCE}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(RunCppGenerator(gen, cpp, classes), 0);
+        // The first class would change.
+        Edit(first, GENFILE_SOURCE, "\n}", "\n    ;\n}");
+        for (GENFILETYPE kind : c.deleted)
+            ASSERT_TRUE(TPathname(FileOf(second, kind).c_str()).Delete());
+        gen.Dialog().Clear();
+        EXPECT_EQ(Capture(), 0) << failure;
+        ASSERT_EQ(gen.Dialog().Count(), 1);
+        EXPECT_EQ(gen.Dialog().Last().status, ESP_FILE_NOT_FOUND);
+        EXPECT_NE(gen.Dialog().Last().diagnostic.find(FileOf(second, c.deleted.front())), std::string::npos)
+            << gen.Dialog().Last().diagnostic;
+        EXPECT_EQ(Stable(DumpRows(gen.Db())), Stable(before));
+        EXPECT_FALSE(CaptureFileExists());
+    }
+}
+
+// The legacy tool captures file by file: a missing source is not captured
+// and is no error.
+TEST_F(CaptureEngineTable, AMissingSourceIsNotCapturedAndNoErrorByTheLegacyTool)
+{
+    ASSERT_TRUE(gen.SetUserSetting("Capture Options", "UseFleetIntakeTool", "0"));
     ASSERT_TRUE(TPathname(FileOf(second, GENFILE_SOURCE).c_str()).Delete());
     capture.ImportIntoDatabase = 0;
     ASSERT_EQ(Capture({second}), 0) << failure;
-    EXPECT_EQ(
-        LoggedFiles(LogFile()), std::vector<std::string>{TPathname(FileOf(second, GENFILE_HEADER).c_str()).File()});
     EXPECT_EQ(gen.Dialog().Count(), 0);
     // Without import the capture file stays.
     EXPECT_TRUE(CaptureFileExists());
+    const std::string dx = ReadText(CaptureFile());
+    EXPECT_NE(dx.find(TPathname(FileOf(second, GENFILE_HEADER).c_str()).File()), std::string::npos) << dx;
+    EXPECT_EQ(dx.find(TPathname(FileOf(second, GENFILE_SOURCE).c_str()).File()), std::string::npos) << dx;
 }
 
 TEST_F(CaptureEngineTable, WithImportEvenTheUsersOwnLockRefusesTheClass)

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "capture/captureparser.h"
 #include "capture/tokens.h"
 #include "codegen/cppengine.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "model/buildtagdb.h"
+#include "support/capture/capture_cases.h"
 #include "support/capture/capture_harness.h"
 #include "support/capture/symtable_text.h"
 #include "support/codegen/cpp_fixture_set.h"
@@ -29,14 +31,6 @@ const std::string kGoldenDir = ZRVN_TEST_DATA_DIR "/capture/";
 void ExpectGolden(const std::string& text, const std::string& golden)
 {
     EXPECT_EQ(text, GoldenText(kGoldenDir + golden, text)) << "differs from " << golden;
-}
-
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
 }
 
 // ------------------------------------------------------------------ generated files
@@ -87,7 +81,7 @@ TEST_P(GeneratedFilesTest, HeadersAndSourcesParseIntoTheReviewedTable)
         for (GENFILETYPE kind : {GENFILE_HEADER, GENFILE_SOURCE}) {
             const std::string path = Path(cls, kind);
             const std::string name = TPathname(path.c_str()).File();
-            EXPECT_EQ(h.Parse(name, gen.ReadFile(path)), 1) << name << "\n" << Joined(h.Log());
+            EXPECT_EQ(h.Parse(name, gen.ReadFile(path)), 1) << name << "\n" << JoinedLines(h.Log());
         }
     }
     EXPECT_EQ(h.Parser().GetLookaheadFaults(), 0);
@@ -221,8 +215,8 @@ TEST_P(DeclarationFormTest, ParsesIntoTheTable)
     TCaptureHarness h;
     ASSERT_TRUE(h.Ready()) << h.Why();
     h.Dictionary().Add("MOD", TK_MODIFIER);
-    EXPECT_EQ(h.Parse(c.file, c.text), 1) << Joined(h.Log());
-    EXPECT_EQ(SymbolTableText(h.Table()), c.dump) << Joined(h.Log());
+    EXPECT_EQ(h.Parse(c.file, c.text), 1) << JoinedLines(h.Log());
+    EXPECT_EQ(SymbolTableText(h.Table()), c.dump) << JoinedLines(h.Log());
     EXPECT_EQ(h.Parser().GetLookaheadFaults(), 0);
 }
 
@@ -252,35 +246,35 @@ TEST_F(ParseFailureTest, DeepNestingOverflowsTheStackAndAbortsAtTheLine)
     EXPECT_EQ(h.Parser().Status(), ESP_ANALYSIS_ABORTED);
     EXPECT_STREQ(h.Parser().LocMsg(), "deep.h(2)");
     const std::vector<std::string> entries = h.Entries();
-    ASSERT_EQ(entries.size(), 1u) << Joined(h.Log());
+    ASSERT_EQ(entries.size(), 1u) << JoinedLines(h.Log());
     EXPECT_EQ(entries[0], "Error 3001: deep.h(2): Parser stack overflow");
 }
 
 TEST_F(ParseFailureTest, NestingWithinTheStackParses)
 {
     const std::string text = "int " + std::string(40, '(') + "x" + std::string(40, ')') + ";\n";
-    EXPECT_EQ(h.Parse("fine.h", text), 1) << Joined(h.Log());
+    EXPECT_EQ(h.Parse("fine.h", text), 1) << JoinedLines(h.Log());
 }
 
 TEST_F(ParseFailureTest, AnUnclosedScopeIsAWarningOnly)
 {
     EXPECT_EQ(h.Parse("open.h", "namespace n {\nint a;\n"), 1);
-    EXPECT_EQ(Joined(h.Entries()), "Warning 3052: open.h(4): \n");
+    EXPECT_EQ(JoinedLines(h.Entries()), "Warning 3052: open.h(4): \n");
 }
 
 TEST_F(ParseFailureTest, AStrayClosingBraceIsLogged)
 {
     EXPECT_EQ(h.Parse("stray.h", "int a;\n}\nint b;\n"), 1);
-    EXPECT_EQ(Joined(h.Entries()), "Error 3026: stray.h(2): \n");
+    EXPECT_EQ(JoinedLines(h.Entries()), "Error 3026: stray.h(2): \n");
     EXPECT_NE(SymbolTableText(h.Table()).find("data int b"), std::string::npos) << SymbolTableText(h.Table());
 }
 
 TEST_F(ParseFailureTest, AnOpenConditionalIsReportedPerLevel)
 {
     EXPECT_EQ(h.Parse("cond.h", "#if A\nint a;\n#ifdef B\nint b;\n"), 1);
-    EXPECT_EQ(Joined(h.Log()), "Warning 3053: cond.h(6): \n"
-                               " Conditional beginning at line 3 was never closed.\n"
-                               " Conditional beginning at line 1 was never closed.\n");
+    EXPECT_EQ(JoinedLines(h.Log()), "Warning 3053: cond.h(6): \n"
+                                    " Conditional beginning at line 3 was never closed.\n"
+                                    " Conditional beginning at line 1 was never closed.\n");
 }
 
 struct DiagnosisCase {
@@ -333,11 +327,51 @@ TEST_P(DiagnosisTest, NamesTheLikelyCauseThenTheHistory)
     h.Parser().GetLogfile()->EnableTrace(1);
     EXPECT_EQ(h.Parse("x.h", c.text), 0);
     EXPECT_EQ(h.Parser().Status(), ESP_ANALYSIS_ABORTED);
-    EXPECT_EQ(Joined(h.Log()), c.log);
+    EXPECT_EQ(JoinedLines(h.Log()), c.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Diagnoses, DiagnosisTest, ::testing::ValuesIn(kDiagnoses),
     [](const ::testing::TestParamInfo<DiagnosisCase>& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------ white space
+
+// Compressed texts keep what gives the code its meaning: a line comment ends
+// its line, and literals keep their blanks.
+TEST(CaptureCompressWhiteSpace, RunsBecomeOneBlankButCommentsAndLiteralsStand)
+{
+    const struct {
+        const char* text;
+        const char* compressed;
+    } cases[] = {
+        {"  int \t  x ;\n", "int x ;"},
+        {"", ""},
+        {" \n\t ", ""},
+        {"A = 1, // one\n    B = 2, // two\n    C };", "A = 1, // one\nB = 2, // two\nC };"},
+        {"A = 1, // one   \r\n  B", "A = 1, // one\nB"},
+        {"int x // last", "int x // last\n"},
+        {"f(\"two  blanks\",  ' ')", "f(\"two  blanks\", ' ')"},
+        {"\"a \\\"  b\"  x", "\"a \\\"  b\" x"},
+        {"'\\''   c", "'\\'' c"},
+        {"/* see   http://x */  int", "/* see http://x */ int"},
+        {"/*  a\n   b */ x", "/* a b */ x"},
+        // An apostrophe that closes nothing on its line keeps the rest of
+        // the line as it stands, and compressing goes on after it.
+        {"1'000  x\n  y", "1'000  x y"},
+    };
+    for (const auto& c : cases) {
+        String text(c.text);
+        TCaptureParser::CompressWhiteSpace(text);
+        EXPECT_EQ(std::string(static_cast<const char*>(text)), c.compressed) << c.text;
+    }
+    // In place, a text ending in a line comment gets its line end only when
+    // compressing made room for it.
+    char full[] = "x // c";
+    TCaptureParser::CompressWhiteSpace(full);
+    EXPECT_STREQ(full, "x // c");
+    char roomy[] = "x  // c";
+    TCaptureParser::CompressWhiteSpace(roomy);
+    EXPECT_STREQ(roomy, "x // c\n");
+}
 
 // ------------------------------------------------------------------ independence
 
@@ -379,7 +413,7 @@ TEST(CaptureParserFunctionGroups, AHeaderNamedByTwoWordsGivesAGroupWithCapitals)
     TCaptureHarness h;
     ASSERT_TRUE(h.Ready()) << h.Why();
     h.Options().CreateFunctionGroups = 1;
-    EXPECT_EQ(h.Parse("my file.h", "int f();\n"), 1) << Joined(h.Log());
+    EXPECT_EQ(h.Parse("my file.h", "int f();\n"), 1) << JoinedLines(h.Log());
     const std::string dump = SymbolTableText(h.Table());
     EXPECT_NE(dump.find("class My File group"), std::string::npos) << dump;
     EXPECT_NE(dump.find("function int f()"), std::string::npos) << dump;

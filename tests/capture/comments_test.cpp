@@ -11,6 +11,7 @@
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "support/capture/capture_cases.h"
 #include "support/capture/capture_harness.h"
 #include "support/capture/symtable_text.h"
 #include "support/kernel/scripted_dialog.h"
@@ -97,9 +98,7 @@ TEST_F(Comments, ALintCommentIsLoggedWithItsText)
     EXPECT_NE(entries[0].find("/*lint -e715 */"), std::string::npos) << entries[0];
     EXPECT_NE(entries[1].find("3040"), std::string::npos) << entries[1];
     EXPECT_EQ(entries[1].find("-e716"), std::string::npos) << entries[1];
-    std::string details;
-    for (const std::string& line : h.Log())
-        details += line + "\n";
+    const std::string details = JoinedLines(h.Log());
     EXPECT_NE(details.find("/*lint -e716"), std::string::npos) << details;
 }
 

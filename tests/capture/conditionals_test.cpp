@@ -111,6 +111,19 @@ const TCaptureCase kTags[] = {
         "class Global Items group id=0 header=- source=-\n"
         "  data int a tag=(A +) declared public global\n",
         "Warning 3050: a.cpp(1): A +\n"},
+    // A backslash before the line end continues a directive's line, as in
+    // the C preprocessor: the condition is whole, and the line after a
+    // continued #pragma is no code.
+    {"ContinuedCondition", "a.cpp",
+        "#if defined(A) || \\\r\n    defined(B)\nint a;\n#endif\n#pragma pack( \\\n  1)\nint b;\n",
+        "source a.cpp id=0\n"
+        "  custom 0\n"
+        "    | #pragma pack( \\\n"
+        "    |   1)\n"
+        "class Global Items group id=0 header=- source=-\n"
+        "  data int a tag=defined(A) || defined(B) declared public global\n"
+        "  data int b declared public global\n",
+        ""},
 };
 
 class ConditionalTagTest : public ::testing::TestWithParam<TCaptureCase> {};

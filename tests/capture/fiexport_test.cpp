@@ -18,6 +18,7 @@
 #include "kernel/status.h"
 #include "model/dxreader.h"
 #include "model/itemrecords.h"
+#include "support/capture/capture_cases.h"
 #include "support/capture/capture_harness.h"
 #include "support/kernel/recording_status.h"
 #include "support/model/dx_export.h"
@@ -512,9 +513,7 @@ TEST_F(CaptureExport, RelocatedObjectsAreLogged)
     ASSERT_NE(cls, nullptr);
     Export(cls);
     ASSERT_EQ(result, 1) << failure.Status();
-    std::string log;
-    for (const std::string& line : h.Log())
-        log += line + "\n";
+    const std::string log = JoinedLines(h.Log());
     EXPECT_NE(log.find("Info 3057"), std::string::npos) << log;
     EXPECT_NE(log.find("Info 3059"), std::string::npos) << log;
     EXPECT_NE(
@@ -533,9 +532,7 @@ TEST_F(CaptureExport, ScoutlineCaptureKeepsTheOwnHeaderAndSynthesizesNothing)
     EXPECT_NE(dx.find("+SourceInclude:\"other.h\",,None\n"), std::string::npos) << dx;
     EXPECT_NE(dx.find("+SourceInclude:\"main.h\""), std::string::npos) << dx;
     EXPECT_EQ(dx.find("Helper.h"), std::string::npos) << dx;
-    std::string log;
-    for (const std::string& line : h.Log())
-        log += line + "\n";
+    const std::string log = JoinedLines(h.Log());
     EXPECT_EQ(log.find("3059"), std::string::npos) << log;
 }
 

@@ -23,6 +23,7 @@
 #include "kernel/system.h"
 #include "model/buildtagdb.h"
 #include "model/classref.h"
+#include "support/capture/capture_cases.h"
 #include "support/capture/capture_run.h"
 #include "support/capture/scripted_capture_ui.h"
 #include "support/codegen/cpp_fixture_set.h"
@@ -341,15 +342,11 @@ TEST_F(LegacyToolTest, BodiesLoseOneLevelOfIndentation)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string body = "//::5\nvoid TTable::Run()\n{\n";
-        for (const std::string& line : c.body)
-            body += line + "\n";
-        ASSERT_TRUE(CaptureSource(body + "}\n")) << status << " " << location;
-        std::string expected = "+Class:7,Update,Ignore\n+Name:\"TTable\"\n+Function:5,Update,Ignore\n+Code\n";
-        for (const std::string& line : c.text)
-            expected += line + "\n";
-        expected += "+EndFunction\n+UpdateTimestamp:\"" + gen.At("table.cpp") + "\"\n+EndClass\n";
-        EXPECT_EQ(Directives(ReadText(CaptureFile())), expected);
+        const std::string body = "//::5\nvoid TTable::Run()\n{\n" + JoinedLines(c.body) + "}\n";
+        ASSERT_TRUE(CaptureSource(body)) << status << " " << location;
+        const std::string head = "+Class:7,Update,Ignore\n+Name:\"TTable\"\n+Function:5,Update,Ignore\n+Code\n";
+        const std::string tail = "+EndFunction\n+UpdateTimestamp:\"" + gen.At("table.cpp") + "\"\n+EndClass\n";
+        EXPECT_EQ(Directives(ReadText(CaptureFile())), head + JoinedLines(c.text) + tail);
     }
 }
 

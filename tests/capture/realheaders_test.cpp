@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "capture/tokens.h"
+#include "support/capture/capture_cases.h"
 #include "support/capture/capture_harness.h"
 #include "support/platform/file_text.h"
 #include "support/platform/program_run.h"
@@ -21,14 +22,6 @@
 namespace {
 
 const char* const kCtags = "/usr/bin/ctags";
-
-std::string Joined(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
 
 std::vector<std::string> Split(const std::string& text, char separator)
 {
@@ -94,6 +87,21 @@ std::set<std::string> CtagsNames(const std::string& path, std::string& failure)
     return names;
 }
 
+// Where the declarator's name ends: the first of `stops`, where a ':' counts
+// only alone (a bit-field's width), never as half of a scope "::".
+size_t DeclaratorEnd(const std::string& text, const char* stops)
+{
+    for (size_t p = text.find_first_of(stops); p != std::string::npos; p = text.find_first_of(stops, p + 1)) {
+        if (text[p] != ':')
+            return p;
+        if (p + 1 < text.size() && text[p + 1] == ':')
+            ++p;
+        else if (p == 0 || text[p - 1] != ':')
+            return p;
+    }
+    return text.size();
+}
+
 // The declared name of a data item's declaration: the name after "(*" of a
 // pointer to a function, else the last identifier before any array bounds,
 // bit-field width or initializer.
@@ -103,9 +111,7 @@ std::string DataName(const char* declaration)
     const size_t pointer = text.find("(*");
     if (pointer != std::string::npos)
         text = text.substr(pointer + 2);
-    const size_t stop = text.find_first_of(pointer != std::string::npos ? ")[" : "[:=");
-    if (stop != std::string::npos)
-        text = text.substr(0, stop);
+    text = text.substr(0, DeclaratorEnd(text, pointer != std::string::npos ? ")[" : "[:="));
     size_t end = text.size();
     while (end > 0 && !(std::isalnum(static_cast<unsigned char>(text[end - 1])) || text[end - 1] == '_'))
         --end;
@@ -160,6 +166,17 @@ std::vector<RealHeader> Headers()
     };
 }
 
+// The helper above names what the comparison compares: a type with a scope
+// must not read as the scope's name.
+TEST(RealHeaderDataName, IsTheDeclaredNameOfEveryKindOfDeclaration)
+{
+    const std::pair<const char*, const char*> rows[] = {{"int count", "count"}, {"std::string name_", "name_"},
+        {"::std::map<int, int> table", "table"}, {"unsigned flags : 3", "flags"}, {"char buffer[16]", "buffer"},
+        {"int (*handler)(int)", "handler"}, {"static const Fl::Color base = 7", "base"}, {"int a:2", "a"}};
+    for (const auto& [declaration, name] : rows)
+        EXPECT_EQ(DataName(declaration), name) << declaration;
+}
+
 class RealHeaderTest : public ::testing::TestWithParam<RealHeader> {};
 
 TEST_P(RealHeaderTest, ParsesWholeAndListsWhatCtagsLists)
@@ -177,7 +194,7 @@ TEST_P(RealHeaderTest, ParsesWholeAndListsWhatCtagsLists)
     for (const char* word : header.modifiers)
         h.Dictionary().Add(word, TK_MODIFIER);
     const std::string name = std::string(header.path).substr(std::string(header.path).rfind('/') + 1);
-    ASSERT_EQ(h.Parse(name, text), 1) << Joined(h.Log());
+    ASSERT_EQ(h.Parse(name, text), 1) << JoinedLines(h.Log());
     const std::set<std::string> captured = CaptureNames(h.Table());
 
     std::set<std::string> differences;
@@ -190,7 +207,7 @@ TEST_P(RealHeaderTest, ParsesWholeAndListsWhatCtagsLists)
     std::set<std::string> named;
     for (const Difference& d : header.differences)
         named.insert(d.line);
-    EXPECT_EQ(differences, named) << Joined(h.Log());
+    EXPECT_EQ(differences, named) << JoinedLines(h.Log());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,12 +4,18 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "kernel/pathname.h"
 #include "repofixture.h"
+#include "support/platform/program_run.h"
 #include "support/platform/scratch.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -136,6 +142,78 @@ TEST_F(DaoDatabaseTest, AFailedOpenLeavesEveryTableAndTheFileClosed)
     // Nothing holds the file: it can be deleted at once.
     EXPECT_TRUE(broken.Delete()) << Diag(broken);
     EXPECT_TRUE(dir.IsEmpty());
+}
+
+// A file without the repository's tables (an empty file, or an empty
+// database as a creation killed before its tables were committed left it)
+// is reported as not a repository, naming it, and stays as it was: no open
+// or create writes into it.
+TEST_F(DaoDatabaseTest, AFileWithoutTheTablesIsNotARepository)
+{
+    TScratchDir dir("zrvn-repo-noschema");
+    const std::string path = dir.At("Zorvane.db");
+    const std::function<void()> makers[] = {
+        [&] { std::ofstream(path, std::ios::binary | std::ios::trunc); },
+        [&] {
+            CdbDBEngine engine;
+            engine.GetWorkspace(0).CreateDatabase(path.c_str(), "").Close();
+        },
+    };
+    for (const auto& make : makers) {
+        make();
+        const auto size = fs::file_size(path);
+        TDbAlias other;
+        other.strDatabaseDir = dir.Path().c_str();
+        TZorvaneDaoDatabase repo(&sys.System());
+        ASSERT_TRUE(repo.AttachToAlias(other));
+        EXPECT_FALSE(repo.Open(0, 0, nullptr));
+        EXPECT_EQ(repo.Status(), ESP_DATABASE_ERROR);
+        EXPECT_NE(Diag(repo).find("'" + path + "' is not a repository"), std::string::npos) << Diag(repo);
+        EXPECT_FALSE(repo.IsOpen());
+        EXPECT_FALSE(repo.Create());
+        EXPECT_EQ(repo.Status(), ESP_OUTPUT_EXISTS);
+        EXPECT_EQ(fs::file_size(path), size);
+        ASSERT_TRUE(repo.Delete()) << Diag(repo);
+        EXPECT_TRUE(dir.IsEmpty());
+    }
+}
+
+// A creation killed after any of its steps (in the helper process, held
+// there by the creation's hook) leaves the path either without a file, so
+// that the repository is created cleanly now, or holding the whole
+// repository.
+class KilledCreationTest : public TRepoFixture, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(Step, KilledCreationTest, ::testing::Range(0, 4));
+
+TEST_P(KilledCreationTest, ThePathIsCreatedCleanlyOrHoldsTheWholeRepository)
+{
+    TScratchDir folder("zrvn-repo-killed");
+    TProgramRun creator;
+    ASSERT_TRUE(creator.StartInteractive(kRepoHelper, {}));
+    const std::string step = std::to_string(GetParam());
+    ASSERT_TRUE(creator.Ask("repo-create-stop " + folder.Path() + " " + step, "at " + step)) << creator.LastAnswer();
+    creator.Kill();
+
+    // In place, the repository is all the folder holds.
+    if (GetParam() == 3) {
+        EXPECT_EQ(folder.Files(), std::vector<std::string>{"Zorvane.db"});
+    }
+    TDbAlias other;
+    other.strDatabaseDir = folder.Path().c_str();
+    TZorvaneDaoDatabase repo(&sys.System());
+    ASSERT_TRUE(repo.AttachToAlias(other));
+    if (!repo.Exists()) {
+        ASSERT_LT(GetParam(), 3) << "the repository was in place";
+        ASSERT_TRUE(repo.Create()) << Diag(repo);
+    }
+    ASSERT_TRUE(repo.Open(0, 0, nullptr)) << Diag(repo);
+    TClassRecord* row = repo.GetClassRecord();
+    row->SetDefaults(1, "Kept", "tester");
+    ASSERT_TRUE(repo.GetClassTable()->AddRecord()) << Diag(*repo.GetClassTable());
+    ASSERT_TRUE(repo.GetClassTable()->Seek(1, 0) && repo.GetClassTable()->GetRecord());
+    EXPECT_STREQ(repo.GetClassRecord()->szName, "Kept");
+    EXPECT_TRUE(repo.ForceClose());
 }
 
 TEST_F(DaoDatabaseTest, DeleteRefusesAnOpenDatabaseAndRemovesEverySideFile)

@@ -5,6 +5,14 @@
 // Commands on standard input, one answer line each ("ok" or
 // "error <status>"):
 //   repo <folder>               attach to the alias of the folder and open
+//   repo-create-stop <folder> <step>
+//                               create the repository of the folder's alias,
+//                               stopping after step <step> of the creation
+//                               (0 the file made, 1 the tables made, 2 the
+//                               schema committed, 3 the repository in
+//                               place): answers "at <step>" and waits for
+//                               the next line (the test kills it), then
+//                               answers the result
 //   repo-lock <cid>             seek the class row and lock it
 //   repo-unlock                 release the class row
 //   repo-import <file>          import the DX file (DX reader, update engine);
@@ -15,6 +23,11 @@
 //                               is stored: answers "paused <n>" and waits for
 //                               the next line, then goes on and answers the
 //                               result
+//   repo-import-hold <file>     import the DX file, stopping once where the
+//                               update engine has looked a class up, found
+//                               none and is about to make it: answers
+//                               "holding" and waits for the next line, then
+//                               goes on and answers the result
 //   repo-store <members>        store classes for ever, one transaction
 //                               each: the class row, <members> Member rows
 //                               and a Text row; answers "storing" after the
@@ -150,7 +163,9 @@ public:
 
 private:
     std::string Open(const std::string& folder);
+    std::string CreateAndStop(const std::string& folder, int step);
     std::string Import(const std::string& file, int pauseAfter = -1);
+    std::string ImportHeldBeforeCreating(const std::string& file);
     // Imports version after version of the class; never returns.
     void Write(const std::string& name, const std::string& file);
     // Waits until no other handle holds the rows of the classes named so.
@@ -173,12 +188,47 @@ std::string TRepoHelper::Open(const std::string& folder)
     return OkOrError(ok, repo->Status());
 }
 
+std::string TRepoHelper::CreateAndStop(const std::string& folder, int step)
+{
+    TDbAlias alias;
+    alias.strDatabaseDir = folder.c_str();
+    TSystem creator(GetSystemInstance());
+    TZorvaneDaoDatabase created(creator.Error() ? nullptr : &creator);
+    created.SetCreateHook([step](TZorvaneDaoDatabase::CreateStep done) {
+        if (static_cast<int>(done) != step)
+            return;
+        std::cout << "at " << step << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+    });
+    const bool ok = created.AttachToAlias(alias) && created.Create();
+    return OkOrError(ok, created.Status());
+}
+
 std::string TRepoHelper::Import(const std::string& file, int pauseAfter)
 {
     if (pauseAfter < 0)
         std::cout << "importing" << std::endl;
     TReader reader(file.c_str(), nullptr);
     TPausingEngine engine(repo.get(), pauseAfter);
+    TImportEngine import(repo->GetSystem(), &reader, &engine, nullptr, 0);
+    const bool ok = !reader.Error() && import.Run();
+    return OkOrError(ok, import.Status());
+}
+
+std::string TRepoHelper::ImportHeldBeforeCreating(const std::string& file)
+{
+    TReader reader(file.c_str(), nullptr);
+    TUpdateEngine engine(repo.get());
+    bool held = false;
+    engine.SetBeforeCreateHook([&held] {
+        if (held)
+            return;
+        held = true;
+        std::cout << "holding" << std::endl;
+        std::string line;
+        std::getline(std::cin, line);
+    });
     TImportEngine import(repo->GetSystem(), &reader, &engine, nullptr, 0);
     const bool ok = !reader.Error() && import.Run();
     return OkOrError(ok, import.Status());
@@ -243,6 +293,11 @@ TCommandTable TRepoHelper::Commands()
     };
     return {
         {"repo", [this, word](auto& words) { return Open(word(words)); }},
+        {"repo-create-stop",
+            [this, word, number](auto& words) {
+                const std::string folder = word(words);
+                return CreateAndStop(folder, static_cast<int>(number(words)));
+            }},
         {"repo-lock", onRepo([this, number](auto& words) {
              TZorvaneDatabaseTable* t = repo->GetClassTable();
              const bool ok = t->Seek(static_cast<ULONG32>(number(words)), 0) && t->LockRecord();
@@ -257,6 +312,7 @@ TCommandTable TRepoHelper::Commands()
              const std::string file = word(words);
              return Import(file, static_cast<int>(number(words)));
          })},
+        {"repo-import-hold", onRepo([this, word](auto& words) { return ImportHeldBeforeCreating(word(words)); })},
         {"repo-store", onRepo([this, number](auto& words) {
              Store(*repo, static_cast<int>(number(words)));
              return std::string();

@@ -16,6 +16,7 @@
 
 #include "dxsample.h"
 #include "repofixture.h"
+#include "support/model/dx_import.h"
 #include "support/platform/dao/daotools.h"
 
 namespace {
@@ -95,6 +96,61 @@ TEST_F(SharingTest, AStoreKilledMidwayLeavesWholeClassesInAnIntactFile)
     TZorvaneDatabase::FNCOUNTS counts;
     ASSERT_TRUE(db->GetFnCounts(2, &counts));
     EXPECT_EQ(counts.lMembers, members);
+}
+
+// Two processes import one class into one repository with Replace,Create:
+// the other process (daorepo_helper) looks the class up, finds none and is
+// held there, while this process imports the class and commits it; then the
+// other goes on. It must find the class this process made and replace it
+// with its own content, not make a second class of that name (by name) or
+// fail on the taken id (by id).
+class TwoImportsOfOneClassTest : public SharingTest, public ::testing::WithParamInterface<bool> {
+protected:
+    static constexpr int kTrials = 20;
+
+    // The DX text of the class, named by name or by id, with the functions
+    // "<who>0" to "<who>2".
+    static std::string ClassText(int trial, const std::string& who, bool byId)
+    {
+        const std::string name = "Shared" + std::to_string(trial);
+        std::string text = "+DXLevel:2\n+Class:\"" + name + (byId ? "@" + std::to_string(100 + trial) : "") +
+                           "\",Replace,Create\n+Name:\"" + name + "\"\n";
+        for (int i = 0; i < 3; ++i)
+            text += "+Function\n+Name:\"" + who + std::to_string(i) + "\"\n+EndFunction\n";
+        return text + "+EndClass\n";
+    }
+
+    // "<count of classes of that name>|<their functions in item order>".
+    std::string Stored(int trial)
+    {
+        const std::string name = "'Shared" + std::to_string(trial) + "'";
+        return Sqlite3Says(File(), "SELECT count(*) FROM Class WHERE szName = " + name + ";") + "|" +
+               Sqlite3Says(File(), "SELECT group_concat(szName, ',') FROM (SELECT m.szName FROM Member m JOIN Class c "
+                                   "ON m.cid = c.cid WHERE c.szName = " +
+                                       name + " ORDER BY m.cid, m.iid);");
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Import, TwoImportsOfOneClassTest, ::testing::Values(false, true),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "ById" : "ByName"; });
+
+TEST_P(TwoImportsOfOneClassTest, TheSecondReplacesTheClassTheFirstMade)
+{
+    const bool byId = GetParam();
+    for (int trial = 0; trial < kTrials; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const std::string theirs = sys.At("theirs.dx");
+        std::ofstream(theirs, std::ios::binary | std::ios::trunc) << ClassText(trial, "Helper", byId);
+        ASSERT_TRUE(helper.Ask("repo-import-hold " + theirs, "holding")) << helper.LastAnswer();
+
+        ESP failure;
+        ASSERT_EQ(ImportDxText(sys.System(), *db, ClassText(trial, "Test", byId), sys.At("ours.dx"), failure), 1)
+            << EspFailure(failure);
+        ASSERT_EQ(Stored(trial), "1|Test0,Test1,Test2");
+
+        ASSERT_TRUE(helper.Ask("go", "ok")) << helper.LastAnswer();
+        EXPECT_EQ(Stored(trial), "1|Helper0,Helper1,Helper2");
+    }
 }
 
 // An import that another process stops in the middle of a class, after

@@ -88,14 +88,14 @@ TEST_F(ClassListTest, TheListPagesOfTwoClassesByteForByte)
             "<H4 ID=\"ListHeaderObjects\">Objects: </H4>\n"
             "<HR WIDTH=\"100%\" SIZE=\"1\" COLOR=BLACK ALIGN=\"CENTER\"></NOBR>\n</BODY>\n</HTML>\n");
 
-    EXPECT_EQ(ListFile(), "[START_OF_CLASS_LIST]\nCPoint 1\nTList<1> 0\n[END_OF_CLASS_LIST]\n");
+    EXPECT_EQ(ListFile(), "[START_OF_CLASS_LIST]\n\"CPoint\" 1\n\"TList<1>\" 0\n[END_OF_CLASS_LIST]\n");
 }
 
 TEST_F(ClassListTest, AnUpdateKeepsTheClassesOfEarlierGenerations)
 {
     Generate({{"A", 1}, {"B", 0}}, 1);
     Generate({{"B", 2}}, 1);
-    EXPECT_EQ(ListFile(), "[START_OF_CLASS_LIST]\nA 1\nB 2\n[END_OF_CLASS_LIST]\n");
+    EXPECT_EQ(ListFile(), "[START_OF_CLASS_LIST]\n\"A\" 1\n\"B\" 2\n[END_OF_CLASS_LIST]\n");
     const std::string list = ReadText(Web("Objects/List.htm"));
     EXPECT_NE(list.find("HREF = \"A/Main.htm\""), std::string::npos);
     EXPECT_NE(list.find("SRC=\"../Images/_struct0.gif\" ALT=\"Struct\">A</A>"), std::string::npos) << list;
@@ -107,7 +107,7 @@ TEST_F(ClassListTest, AWebWithOnlyTheListPageIsUpdatedFromIt)
     WriteText(Web("Objects/List.htm"), "<HTML>\nSTART_OF_CLASS_LIST\nOld 2\nTMap<2> 0\nEND_OF_CLASS_LIST\n"
                                        "Late 1\n</HTML>\n");
     Generate({{"New", 3}}, 1);
-    EXPECT_EQ(ListFile(), "[START_OF_CLASS_LIST]\nNew 3\nOld 2\nTMap<2> 0\n[END_OF_CLASS_LIST]\n");
+    EXPECT_EQ(ListFile(), "[START_OF_CLASS_LIST]\n\"New\" 3\n\"Old\" 2\n\"TMap<2>\" 0\n[END_OF_CLASS_LIST]\n");
 }
 
 TEST_F(ClassListTest, AReplaceRunListsOnlyItsOwnClasses)
@@ -115,7 +115,7 @@ TEST_F(ClassListTest, AReplaceRunListsOnlyItsOwnClasses)
     Generate({{"A", 1}, {"B", 0}}, 1);
     sys.Dialog().Answer(1);
     Generate({{"C", 0}}, 0);
-    EXPECT_EQ(ListFile(), "[START_OF_CLASS_LIST]\nC 0\n[END_OF_CLASS_LIST]\n");
+    EXPECT_EQ(ListFile(), "[START_OF_CLASS_LIST]\n\"C\" 0\n[END_OF_CLASS_LIST]\n");
 }
 
 TEST_F(ClassListTest, ReplaceModeReadsNoEarlierList)
@@ -164,10 +164,25 @@ TEST(ClassListReader, ReadsTheEntriesBetweenTheMarkers)
         {"[START_OF_CLASS_LIST]\n" + longName + " 1\n", "[" + longName + "]=1 "},
         {"[START_OF_CLASS_LIST]\nNul\0x 1\nOk 2\n"s, "[Ok]=2 "},
         {" [START_OF_CLASS_LIST]\nA 1\n", ""},
+        // Quoted names: a line feed or a digit in a name stays in it.
+        {"[START_OF_CLASS_LIST]\n\"TTwo\\nGhost 1\" 0\n \"A B 3\"\t2 \n[END_OF_CLASS_LIST]\n",
+            "[A B 3]=2 [TTwo\nGhost 1]=0 "},
+        {"[START_OF_CLASS_LIST]\n\"Open 1\n\"X\" 9\n\"Y\" 1 z\n\"\" 1\n\"Z\"1\n", "[Z]=1 "},
         {"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Listed(Read(c.text)), c.listed) << c.text.substr(0, 80);
+}
+
+TEST(ClassListReader, NamesTheLinesThatDoNotRead)
+{
+    std::istringstream in("\"Before\" 1\n[START_OF_CLASS_LIST]\n\"A\" 1\n\n\"open 2\nOld 0\nno type\n"
+                          "\"A\\\" 2\n[END_OF_CLASS_LIST]\nafter\n");
+    TWebPageWriter::TClassTypeMap classes;
+    std::vector<int> unread;
+    TWebPageWriter::ReadClassList(in, "[START_OF_CLASS_LIST]", "[END_OF_CLASS_LIST]", classes, &unread);
+    EXPECT_EQ(Listed(classes), "[A]=1 [Old]=0 ");
+    EXPECT_EQ(unread, (std::vector<int>{5, 7, 8}));
 }
 
 // ---- registration

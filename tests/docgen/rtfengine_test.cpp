@@ -274,11 +274,65 @@ std::string FindOnPath(const char* program)
     return "";
 }
 
+// Characters of two, three and four... bytes: every text path writes them
+// as \uN, so the document itself is plain ASCII, and a line longer than
+// the pieces a text is read in keeps every character whole, wherever a
+// piece ends: "漢" at bytes 297 to 299, "ö" at 298 and 299, "€" at 298 to
+// 300.
+const char kWideName[] = "TGr\xc3\xb6\xc3\x9f"
+                         "e\xe2\x82\xac\xe6\xbc\xa2\xe5\xad\x97";
+const char kKanji[] = "\xe6\xbc\xa2\xe5\xad\x97";
+const char kGroesse[] = "Gr\xc3\xb6\xc3\x9f"
+                        "e";
+const char kEuro[] = "\xe2\x82\xac";
+
+std::string WideDescription()
+{
+    return std::string(297, 'a') + kKanji + "\n" + std::string(296, 'b') + kGroesse + "\n" + std::string(298, 'c') +
+           kEuro + " end\n";
+}
+
+bool StoreWideClass(TGeneratorFixture& gen)
+{
+    TClassBuilder wide(5, kWideName);
+    wide.Class().Keywords((std::string(kGroesse) + ";" + kEuro + ";" + kKanji).c_str());
+    wide.Class().iidDescription = wide.Text(WideDescription().c_str());
+    return wide.Store(gen.Db());
+}
+
+TEST_F(RtfEngineTest, MultiByteCharactersAreWrittenWholeAsUnicodeEscapesOnEveryPath)
+{
+    ASSERT_TRUE(StoreWideClass(gen)) << gen.Db().Status();
+    list.Add((std::string("+") + kWideName + "@5").c_str());
+    ASSERT_EQ(Run(), 1) << status;
+    const std::string rtf = ReadText(Path(".rtf"));
+    for (size_t i = 0; i < rtf.size(); ++i)
+        ASSERT_LT(static_cast<unsigned char>(rtf[i]), 0x80u) << "byte " << i << ": " << rtf.substr(i, 40);
+    EXPECT_EQ(rtf.find("\\'e6"), std::string::npos);
+    // 漢 is U+6F22, 字 U+5B57, ö U+00F6, ß U+00DF, € U+20AC.
+    const std::string kanji = "\\u28450?\\u23383?";
+    // The writer breaks its lines where they grow long, which depends on the
+    // paths written before; RTF reads past the line ends.
+    std::string flat = rtf;
+    std::erase_if(flat, [](char c) { return c == '\n' || c == '\r'; });
+    const std::string groesse = "Gr\\u246\\'f6\\u223\\'dfe";
+    EXPECT_NE(flat.find("K{\\footnote " + groesse + ";\\u8364?;" + kanji + "}"), std::string::npos) << "the keywords";
+    EXPECT_NE(flat.find("K{\\footnote T" + groesse + "\\u8364?" + kanji + "}"), std::string::npos) << "the name";
+    EXPECT_NE(flat.find("{\\uldb T" + groesse + "\\u8364?" + kanji + "}"), std::string::npos) << "the link";
+    const std::string text = RtfPlainText(rtf);
+    EXPECT_NE(text.find(std::string(297, 'a') + kKanji), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string(296, 'b') + kGroesse), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string(298, 'c') + kEuro + " end"), std::string::npos) << text;
+}
+
 TEST_F(RtfEngineTest, LibreOfficeReadsBothDocuments)
 {
     const std::string soffice = FindOnPath("soffice");
     if (soffice.empty())
         GTEST_SKIP() << "soffice is missing: LibreOffice is not installed (scripts/setup.sh installs it)";
+    // With the class of multi-byte names and lines longer than a piece.
+    ASSERT_TRUE(StoreWideClass(gen)) << gen.Db().Status();
+    list.Add((std::string("+") + kWideName + "@5").c_str());
     // The two documents under names of their own, so that their converted
     // files do not meet.
     options.outputName = gen.At("doc/online").c_str();
@@ -304,6 +358,10 @@ TEST_F(RtfEngineTest, LibreOfficeReadsBothDocuments)
         for (const char* expected :
             {"TStack Class Overview", "geo::TCircle Class Overview", "util::Strings Function Group Overview",
                 "TRecord Class Overview", "None.", "A stack of {T} items.", "C:\\stack", "caf\xc3\xa9"})
+            EXPECT_NE(text.find(expected), std::string::npos) << name << ": " << expected;
+        for (const std::string& expected : {std::string(kWideName) + " Class Overview", std::string(297, 'a') + kKanji,
+                 std::string(296, 'b') + kGroesse, std::string(298, 'c') + kEuro + " end",
+                 std::string(kGroesse) + ";" + kEuro + ";" + kKanji})
             EXPECT_NE(text.find(expected), std::string::npos) << name << ": " << expected;
     }
 }

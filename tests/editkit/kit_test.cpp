@@ -20,6 +20,9 @@
 
 namespace {
 
+// A command of the kit's range that no line of the menu file maps.
+constexpr int kUnmappedKitCommand = static_cast<int>(ID_KIT_MENU_FIRST) + 4;
+
 class EditKit : public ::testing::Test {
 protected:
     void SetUp() override
@@ -83,20 +86,20 @@ TEST_F(EditKit, TheMenuMapRunsKitFunctions)
 {
     window->SetText("int main;\nreturn x;\n");
     Select(0, 0, 0, 8);
-    ASSERT_NE(kit.MapMenuCommand(10690), nullptr);
-    EXPECT_EQ(kit.ExecuteMenuCommand(10690), 1);
+    ASSERT_NE(kit.MapMenuCommand(ID_KIT_UPPER_CASE), nullptr);
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_UPPER_CASE), 1);
     EXPECT_EQ(window->Text(), "INT MAIN;\nreturn x;\n");
-    EXPECT_EQ(kit.ExecuteMenuCommand(10526), 1);  // Undo
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_UNDO), 1);  // Undo
     EXPECT_EQ(window->Text(), "int main;\nreturn x;\n");
 
     Select(0, 0, 2, 0);
-    EXPECT_EQ(kit.ExecuteMenuCommand(10701), 1);  // Comment
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_COMMENT), 1);  // Comment
     EXPECT_EQ(window->Text(), "// int main;\n// return x;\n");
 
-    EXPECT_EQ(kit.MapMenuCommand(10500), nullptr);
-    EXPECT_EQ(kit.ExecuteMenuCommand(10500), 0);
-    EXPECT_EQ(kit.MapMenuHelp(10690), 10690);
-    EXPECT_EQ(kit.MapMenuHelp(10639), 0);
+    EXPECT_EQ(kit.MapMenuCommand(kUnmappedKitCommand), nullptr);
+    EXPECT_EQ(kit.ExecuteMenuCommand(kUnmappedKitCommand), 0);
+    EXPECT_EQ(kit.MapMenuHelp(ID_KIT_UPPER_CASE), static_cast<int>(ID_KIT_UPPER_CASE));
+    EXPECT_EQ(kit.MapMenuHelp(ID_KIT_HELP_CONTENTS), 0);
 }
 
 TEST_F(EditKit, TheMenuFileIsTheMappedNameFoundFirstAlongTheFolders)
@@ -111,15 +114,15 @@ TEST_F(EditKit, TheMenuFileIsTheMappedNameFoundFirstAlongTheFolders)
     WriteText(scratch.At("first/Own.mnu"), "10692 7 Redo\n");
     WriteText(scratch.At("second/Own.mnu"), "10690 - UpperCase\n");
     ASSERT_EQ(kit.LoadMenu({scratch.At("none"), scratch.At("first"), scratch.At("second")}), 1);
-    EXPECT_STREQ(kit.MapMenuCommand(10692), "Redo");
-    EXPECT_EQ(kit.MapMenuHelp(10692), 7);
-    EXPECT_EQ(kit.MapMenuCommand(10690), nullptr);
+    EXPECT_STREQ(kit.MapMenuCommand(ID_KIT_SLIDE_IN), "Redo");
+    EXPECT_EQ(kit.MapMenuHelp(ID_KIT_SLIDE_IN), 7);
+    EXPECT_EQ(kit.MapMenuCommand(ID_KIT_UPPER_CASE), nullptr);
     EXPECT_TRUE(messages.empty());
 
     // A refused file maps nothing and says why; so does a missing one.
     WriteText(scratch.At("first/Own.mnu"), "10692 7 Redo\n10690 - Upper Case\n");
     EXPECT_EQ(kit.LoadMenu({scratch.At("first"), scratch.At("second")}), 0);
-    EXPECT_EQ(kit.MapMenuCommand(10692), nullptr);
+    EXPECT_EQ(kit.MapMenuCommand(ID_KIT_SLIDE_IN), nullptr);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Menu file " + scratch.At("first/Own.mnu") +
                                " refused, line 2: no call text (unexpected text after the call at offset 6)");
@@ -130,7 +133,7 @@ TEST_F(EditKit, TheMenuFileIsTheMappedNameFoundFirstAlongTheFolders)
     // A name with a folder is that file.
     kit.SysSetMapName("cwright.mnu", scratch.At("second/Own.mnu").c_str());
     ASSERT_EQ(kit.LoadMenu({scratch.At("first")}), 1);
-    EXPECT_STREQ(kit.MapMenuCommand(10690), "UpperCase");
+    EXPECT_STREQ(kit.MapMenuCommand(ID_KIT_UPPER_CASE), "UpperCase");
 }
 
 TEST_F(EditKit, AReadOnlyBufferIsNotChanged)
@@ -268,7 +271,7 @@ TEST_F(EditKit, HelpGoesToTheHostsHandlerWithAWinHelpCommand)
         asked.emplace_back(context, command);
         return 1;
     });
-    EXPECT_EQ(kit.ExecuteMenuCommand(10639), 1);
+    EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_HELP_CONTENTS), 1);
     EXPECT_EQ(kit.LibFunctionExec("CWHelp(17, 1)"), 1);
     EXPECT_EQ(kit.LibFunctionExec("CWHelp(17, 2)"), 0);
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 3}, {17, 1}}));

@@ -22,13 +22,13 @@ TEST(KitMenu, ReadsCommandsHelpAndCallTexts)
         menu, &error))
         << error;
     ASSERT_EQ(menu.size(), 4u);
-    EXPECT_EQ(menu[10690].call, "UpperCase");
-    EXPECT_EQ(menu[10690].help, 10690);
-    EXPECT_EQ(menu[10639].call, "CWHelp(0, 3)");
-    EXPECT_EQ(menu[10639].help, kKitHelpContents);
-    EXPECT_EQ(menu[10496].call, "Insert(\"; a \\\"b\\\"\")");
-    EXPECT_EQ(menu[10496].help, kKitHelpOnHelp);
-    EXPECT_EQ(menu[10704].help, 12);
+    EXPECT_EQ(menu[ID_KIT_UPPER_CASE].call, "UpperCase");
+    EXPECT_EQ(menu[ID_KIT_UPPER_CASE].help, static_cast<std::int32_t>(ID_KIT_UPPER_CASE));
+    EXPECT_EQ(menu[ID_KIT_HELP_CONTENTS].call, "CWHelp(0, 3)");
+    EXPECT_EQ(menu[ID_KIT_HELP_CONTENTS].help, kKitHelpContents);
+    EXPECT_EQ(menu[ID_KIT_MENU_FIRST].call, "Insert(\"; a \\\"b\\\"\")");
+    EXPECT_EQ(menu[ID_KIT_MENU_FIRST].help, kKitHelpOnHelp);
+    EXPECT_EQ(menu[ID_KIT_MENU_LAST].help, 12);
     EXPECT_TRUE(KitReadMenu("", menu));
     EXPECT_TRUE(menu.empty());
 }

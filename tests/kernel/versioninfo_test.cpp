@@ -1,8 +1,14 @@
 // TVersionInfo: the version of the resource libraries read from their files,
-// version strings by key, and files without version information.
+// the block of every library and program of the system directory, version
+// strings by key, and files without version information.
 #include "kernel/versioninfo.h"
 
+#include <dirent.h>
+#include <elf.h>
+
+#include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -34,6 +40,78 @@ TEST(VersionInfo, TheResourceLibrariesAreVersion4_01_2_0)
         EXPECT_STREQ(info.GetString("Company Name"), info.GetString("CompanyName"));
         EXPECT_STRNE(info.GetString("CompanyName"), "");
         EXPECT_STREQ(info.GetString("NoSuchString"), "");
+    }
+}
+
+// Whether the file begins as an ELF file does.
+bool IsElfFile(const std::string& path)
+{
+    char magic[SELFMAG] = {};
+    std::ifstream(path, std::ios::binary).read(magic, sizeof magic);
+    return std::memcmp(magic, ELFMAG, SELFMAG) == 0;
+}
+
+// The ELF files (libraries and programs) of the system directory.
+std::set<std::string> ElfFilesOfTheSystemDirectory()
+{
+    std::set<std::string> files;
+    DIR* dir = ::opendir(kSystemDir.c_str());
+    if (dir == nullptr)
+        return files;
+    while (dirent* entry = ::readdir(dir))
+        if (entry->d_type == DT_REG && IsElfFile(kSystemDir + "/" + entry->d_name))
+            files.insert(entry->d_name);
+    ::closedir(dir);
+    return files;
+}
+
+TEST(VersionInfo, EveryLibraryAndProgramOfTheBuildHasTheSuitesBlock)
+{
+    struct Row {
+        const char* file;
+        std::uint32_t type;
+        const char* description;
+    };
+    const Row rows[] = {
+        {"libzrvnsys.so", VFT_DLL, "Zorvane Kernel, Class Model and Generators"},
+        {"libZrvnDao.so", VFT_DLL, "Zorvane Repository on SQLite"},
+        {"libZrvnPars.so", VFT_DLL, "Zorvane Source Capture"},
+        {"liberrtexts.so", VFT_DLL, "Error/Status Protocol Messages (U.S.)"},
+        {"libuiassets.so", VFT_DLL, "User Interface Resources (U.S.)"},
+        {"libZrvnTree.so", VFT_DLL, "Zorvane Tree and List Control"},
+        {"libzrvnui.so", VFT_DLL, "Zorvane User Interface Layer"},
+        {"libzrvnkit.so", VFT_DLL, "Zorvane Editor Kit"},
+        {"libzrvnapp.so", VFT_DLL, "Zorvane Application Framework"},
+        {"liboptnames.so", VFT_DLL, "Zorvane Profile Item Names"},
+        {"libzrvnuser.so", VFT_DLL, "Zorvane User Names"},
+        {"libzrvncw.so", VFT_DLL, "Zorvane Editor Bridge"},
+        {"libzrvnvcs.so", VFT_DLL, "Zorvane Version Control"},
+        {"zrvnafg", VFT_APP, "Zorvane Auxiliary File Generator"},
+        {"zrvnvss", VFT_APP, "Zorvane SourceSafe Command Utility"},
+        {"zrvnss", VFT_APP, "Zorvane SourceSafe-Style Archive on Git"},
+        {"Inifuse", VFT_APP, "Zorvane INI File Merge"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        TVersionInfo info;
+        ASSERT_TRUE(info.Open((kSystemDir + "/" + row.file).c_str())) << info.Status();
+        const VS_FIXEDFILEINFO* fixed = info.GetFixedVersionInfo();
+        ASSERT_NE(fixed, nullptr);
+        EXPECT_EQ(fixed->dwFileType, row.type);
+        EXPECT_STREQ(info.GetFileVersionString(), "4.01.2.0");
+        EXPECT_STREQ(info.GetString("FileDescription"), row.description);
+        EXPECT_STREQ(info.GetString("OriginalFilename"), row.file);
+        EXPECT_STREQ(info.GetString("ProductVersion"), "V4.01.02");
+        EXPECT_STREQ(info.GetString("LegalCopyright"), "Copyright (C) The Zorvane developers");
+    }
+    // A library or program added later carries a block as well, even before
+    // it has a row of its own above.
+    std::set<std::string> files = ElfFilesOfTheSystemDirectory();
+    EXPECT_GE(files.size(), std::size(rows));
+    for (const std::string& file : files) {
+        TVersionInfo info;
+        EXPECT_TRUE(info.Open((kSystemDir + "/" + file).c_str())) << file << " has no version block";
+        EXPECT_STREQ(info.GetString("ProductName"), "Zorvane") << file;
     }
 }
 

@@ -242,6 +242,27 @@ TEST_F(BuildTagCreation, ANegationAtTheNestingLimitFormatsBack)
     EXPECT_TRUE(TBuildTagExpr(expression).Compile());
 }
 
+// A condition at the nesting limit whose tag the user then inverts formats
+// to a negation that reads back, not to a text one level too deep.
+TEST_F(BuildTagCreation, AConditionAtTheLimitInvertedFormatsToATextThatReadsBack)
+{
+    const std::string condition = std::string(TBuildTagExprCompiler::kMaxNesting - 1, '~') + "X";
+    TBuildTag tag;
+    ASSERT_TRUE(db.CreateBuildTag(tag, condition.c_str(), file.c_str(), 1)) << db.Status();
+    EXPECT_FALSE(tag.IsInvert());
+    tag.ToggleInvert();
+    String expression;
+    ASSERT_TRUE(db.Format(tag, expression, 1));
+    EXPECT_EQ(std::string(expression.c_str()), "!" + condition);
+    EXPECT_TRUE(TBuildTagExpr(expression).Compile());
+
+    // And it is stored back as the same tag.
+    TBuildTag again;
+    ASSERT_TRUE(db.CreateBuildTag(again, expression, file.c_str(), 1)) << db.Status();
+    EXPECT_TRUE(again.IsInvert());
+    EXPECT_STREQ(again.GetValue(), tag.GetValue());
+}
+
 TEST_F(BuildTagCreation, ChoosingAmongDefinitions)
 {
     ASSERT_TRUE(db.AddBuildTag("ZB", "defined(A) && defined(B)", 1));

@@ -443,40 +443,71 @@ TEST(BuildTagExpr, DefinedCountsTheParenthesesItIsWrittenWith)
     EXPECT_TRUE(TBuildTagExpr(expr.Format()).Compile());
 }
 
-// A negation whose text would nest deeper or build a higher tree than the
-// compiler reads keeps no tree: the expression is the negated text, which
-// fails to compile as any text too deep does. One level less fits.
-TEST(BuildTagExpr, ANegationPastTheLimitsKeepsNoTree)
+// A root negation, as the text is written ('!' and the parentheses its
+// operand needs), takes no room of the limits: whatever compiles can be
+// negated, and the negation's text reads back, also at the nesting and
+// height limits. Negating again gives the condition back (as it was, when
+// the negation was not optimised). Past the limits
+// nothing compiles, with or without a '!' before it.
+TEST(BuildTagExpr, TheNegationOfWhateverCompilesReadsBack)
 {
     const int nesting = Compiler::kMaxNesting;
     const struct {
-        std::string atLimit;  // compiles; its negation would not
-        std::string fits;     // its negation compiles
+        std::string atLimit;  // compiles
+        std::string past;     // one level more: does not compile
     } cases[] = {
-        {Repeat("~", nesting - 1, "X"), Repeat("~", nesting - 2, "X")},
-        {"a + " + Repeat("~", nesting - 1, "X"), "a + " + Repeat("~", nesting - 3, "X")},
-        {Repeat("~", nesting - 1, "X") + " ? 1 : 0", Repeat("~", nesting - 3, "X") + " ? 1 : 0"},
-        {Repeat("1+", Compiler::kMaxHeight - 1, "1"), Repeat("1+", Compiler::kMaxHeight - 2, "1")},
+        {Repeat("~", nesting - 1, "X"), Repeat("~", nesting, "X")},
+        {"a + " + Repeat("~", nesting - 1, "X"), "a + " + Repeat("~", nesting, "X")},
+        {Repeat("~", nesting - 1, "X") + " ? 1 : 0", Repeat("~", nesting, "X") + " ? 1 : 0"},
+        {Repeat("1+", Compiler::kMaxHeight - 1, "1"), Repeat("1+", Compiler::kMaxHeight, "1")},
+        {Repeat("~", nesting - 3, "defined X"), Repeat("~", nesting - 2, "defined X")},
         // The fuzz find: a prefix chain at the limit as the left operand.
-        {"~" + std::string(253, '-') + "~R-+--.", "~" + std::string(251, '-') + "~R-+--."},
+        {"~" + std::string(253, '-') + "~R-+--.", "~" + std::string(254, '-') + "~R-+--."},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.atLimit.substr(0, 30));
         TBuildTagExpr expr(c.atLimit.c_str());
-        ASSERT_TRUE(expr.Compile()) << c.atLimit.substr(0, 30);
+        ASSERT_TRUE(expr.Compile());
         const std::string formatted = expr.Format().c_str();
-        EXPECT_FALSE(expr.Invert(1)) << c.atLimit.substr(0, 30);
-        EXPECT_FALSE(expr.IsCompiled());
-        EXPECT_EQ(std::string(expr.GetExpr().c_str()), "!(" + formatted + ")");
-        EXPECT_FALSE(expr.Compile());
-        EXPECT_FALSE(TBuildTagExpr(expr.Format()).Compile());
-
-        TBuildTagExpr fits(c.fits.c_str());
-        ASSERT_TRUE(fits.Compile()) << c.fits.substr(0, 30);
-        EXPECT_TRUE(fits.Invert(1)) << c.fits.substr(0, 30);
-        TBuildTagExpr again(fits.Format());
-        EXPECT_TRUE(again.Compile()) << c.fits.substr(0, 30);
-        EXPECT_STREQ(again.Format(), fits.Format());
+        for (int optimize : {0, 1}) {
+            TBuildTagExpr negated(c.atLimit.c_str());
+            ASSERT_TRUE(negated.Invert(optimize));
+            ASSERT_TRUE(negated.IsCompiled());
+            TBuildTagExpr again(negated.Format());
+            ASSERT_TRUE(again.Compile());
+            EXPECT_STREQ(again.Format(), negated.Format());
+            EXPECT_TRUE(again.Invert(0));
+            EXPECT_TRUE(TBuildTagExpr(again.Format()).Compile());
+            if (!optimize) {
+                EXPECT_EQ(std::string(again.Format().c_str()), formatted);
+            }
+        }
+        EXPECT_FALSE(TBuildTagExpr(c.past.c_str()).Compile());
+        EXPECT_FALSE(TBuildTagExpr(("!" + c.past).c_str()).Compile());
+        EXPECT_FALSE(TBuildTagExpr(("!(" + c.past + ")").c_str()).Compile());
+        // Parentheses around a negation are no part of it: they count.
+        EXPECT_FALSE(TBuildTagExpr(("(!(" + c.atLimit + "))").c_str()).Compile());
     }
+}
+
+// Optimising pushes a negation down into its operand, where it takes room:
+// where that would take the text past the limit, the condition stays as it
+// was, and its text still reads back.
+TEST(BuildTagExpr, AnOptimisedNegationStaysWithinTheLimits)
+{
+    const std::string deep = Repeat("~", Compiler::kMaxNesting - 1, "X");
+    TBuildTagExpr expr(("!(" + deep + " && b)").c_str());
+    ASSERT_TRUE(expr.Compile());
+    ASSERT_TRUE(expr.Optimize());
+    EXPECT_EQ(std::string(expr.Format().c_str()), "!(" + deep + " && b)");
+    EXPECT_TRUE(TBuildTagExpr(expr.Format()).Compile());
+
+    // A level less, the negation goes down.
+    const std::string shallower = Repeat("~", Compiler::kMaxNesting - 2, "X");
+    TBuildTagExpr pushed(("!(" + shallower + " && b)").c_str());
+    ASSERT_TRUE(pushed.Optimize());
+    EXPECT_EQ(std::string(pushed.Format().c_str()), "!" + shallower + " || !b");
+    EXPECT_TRUE(TBuildTagExpr(pushed.Format()).Compile());
 }
 
 // Random integer conditions with their values, written the way a person

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "kernel/dbalias.h"
 #include "kernel/pathname.h"
@@ -265,6 +266,53 @@ TEST(ClassRecord, KeywordsAreStoredNormalised)
     EXPECT_STREQ(r.szKeywords, "gui;io;net");
     r.Keywords(nullptr);
     EXPECT_STREQ(r.szKeywords, "");
+}
+
+// A list longer than the field keeps the keywords of its normal form, in
+// order, up to the last one that fits whole: cutting inside a keyword would
+// leave a piece the user never gave, out of order or equal to a keyword
+// before it, which the next normalisation (the next import) changes.
+TEST(ClassRecord, AListLongerThanTheFieldKeepsTheWholeKeywordsThatFit)
+{
+    auto join = [](const std::vector<std::string>& words) {
+        std::string text;
+        for (const std::string& word : words)
+            text += (text.empty() ? "" : ";") + word;
+        return text;
+    };
+    std::vector<std::string> numbered;  // "kw000;kw001;...": about 200 characters
+    for (int i = 0; i < 34; ++i)
+        numbered.push_back("kw" + std::to_string(1000 + i).substr(1));
+    // A cut at 127 characters would end in "beta" from "betamax": the same
+    // keyword twice. (22 * 5 + 8 = 118 characters before the first "beta".)
+    std::vector<std::string> twice;
+    for (int i = 0; i < 22; ++i)
+        twice.push_back("a" + std::to_string(1000 + i).substr(1));
+    twice.insert(twice.end(), {"az12345", "beta", "betamax", "zeta"});
+    struct Case {
+        const char* what;
+        std::string given;
+        std::string stored;
+    } cases[] = {
+        {"numbered", join(numbered), join({numbered.begin(), numbered.begin() + 21})},
+        {"a cut would repeat a keyword", join(twice), join({twice.begin(), twice.begin() + 24})},
+        {"given unsorted and twice", "zeta;" + join(numbered) + ";kw003",
+            join({numbered.begin(), numbered.begin() + 21})},
+        {"one keyword too long", std::string(128, 'x') + ";y", ""},
+        {"one keyword fills the field", std::string(127, 'x') + ";y", std::string(127, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_GT(c.given.size(), 127u);
+        TClassRecord r;
+        r.Keywords(c.given.c_str());
+        EXPECT_EQ(std::string(r.szKeywords), c.stored);
+        EXPECT_LE(std::strlen(r.szKeywords), 127u);
+        // Normal already: storing it again changes nothing.
+        TClassRecord again;
+        again.Keywords(r.szKeywords);
+        EXPECT_STREQ(again.szKeywords, r.szKeywords);
+    }
 }
 
 TEST(ClassRecord, SetDefaults)

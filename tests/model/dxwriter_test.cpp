@@ -278,6 +278,56 @@ TEST_F(DXWriter, OneFileHoldsEveryClassOfTheList)
     EXPECT_TRUE(fs::exists(sys.At("classes.txt")));
 }
 
+// Two classes of one name are written by name and id, so that importing the
+// file gives each its own content, into the repository they came from and
+// into an empty one; a class whose name no other class of the export has
+// keeps its name alone.
+TEST_F(DXWriter, ClassesSharingANameInTheExportAreNamedByNameAndId)
+{
+    AddExample(26, "B", "b1.cpp");
+    AddExample(27, "B", "b2.cpp");
+    AddExample(28, "C", "c.cpp");
+    // Class 27's function is another one.
+    TZorvaneDatabaseTable& members = *db.GetMemberTable();
+    ASSERT_TRUE(members.Seek(27, 3) && members.GetRecord());
+    db.GetMemberRecord()->Name("Paint");
+    ASSERT_TRUE(members.UpdateRecord());
+
+    TExportOptions options;
+    options.OutputFile = "same.dx";
+    ASSERT_EQ(Run(options, {"B@26", "B@27", "C@28"}), 1) << status << " " << diagnostic;
+    const std::string text = ReadText(sys.At("same.dx"));
+    for (const char* head : {"+Class:\"B@26\",Replace,Create\n+Name:\"B\"\n",
+             "+Class:\"B@27\",Replace,Create\n+Name:\"B\"\n", "+Class:\"C\",Replace,Create\n"})
+        EXPECT_NE(text.find(head), std::string::npos) << head << "\n" << text;
+    // Alone in its export, a class keeps its name.
+    options.OutputFile = "one.dx";
+    ASSERT_EQ(Run(options, {"B@27"}), 1) << status;
+    EXPECT_EQ(ReadText(sys.At("one.dx")).find("+Class:\"B\",Replace,Create\n"), sizeof "+DXLevel:2\n" - 1);
+
+    auto functions = [](TZorvaneDatabase& repo, ULONG32 cid) {
+        std::vector<TMemberRecord> rows;
+        EXPECT_TRUE(repo.LoadClassMemberRows(cid, rows));
+        std::string names;
+        for (const TMemberRecord& row : rows)
+            names += std::string(names.empty() ? "" : ",") + row.szName;
+        return names;
+    };
+    TMemoryDatabase empty(&sys.System());
+    ASSERT_TRUE(empty.AttachToName(sys.At("empty").c_str()) && empty.Create() && empty.Open(0, 0, nullptr));
+    for (TZorvaneDatabase* repo : {static_cast<TZorvaneDatabase*>(&db), static_cast<TZorvaneDatabase*>(&empty)}) {
+        ESP failure;
+        ASSERT_EQ(ImportDxFile(sys.System(), *repo, sys.At("same.dx"), failure), 1) << EspFailure(failure);
+        std::vector<ULONG32> ids;
+        ASSERT_TRUE(repo->FindClassIdsByName("B", ids));
+        EXPECT_EQ(ids, (std::vector<ULONG32>{26, 27}));
+        EXPECT_EQ(functions(*repo, 26), "Draw");
+        EXPECT_EQ(functions(*repo, 27), "Paint");
+    }
+    empty.ForceClose();
+    empty.Delete();
+}
+
 TEST_F(DXWriter, ALockedClassIsNotExported)
 {
     AddExample();
@@ -542,6 +592,33 @@ TEST_F(DXWriter, RoundTripThroughTheReaderIsIdentical)
     EXPECT_EQ(WithoutDataIds(first), WithoutDataIds(kCorpus));
     empty.ForceClose();
     empty.Delete();
+}
+
+// A keyword list longer than its field is stored as the whole keywords that
+// fit, in their order: what is exported then reads back unchanged, and a
+// second export writes the same text.
+TEST_F(DXWriter, AKeywordListLongerThanItsFieldIsStableThroughExportAndImport)
+{
+    std::string keywords;
+    for (int i = 0; i < 34; ++i)  // 34 * 6 - 1 = 203 characters, given backwards
+        keywords += (keywords.empty() ? "" : ";") + ("kw" + std::to_string(1033 - i).substr(1));
+    const std::string text =
+        "+DXLevel:2\n+Class:\"CTagged\",Replace,Create\n+Name:\"CTagged\"\n+Keywords:\"" + keywords + "\"\n+EndClass\n";
+    ESP failure;
+    ASSERT_EQ(ImportDxText(sys.System(), db, text, sys.At("tagged.dx"), failure), 1) << EspFailure(failure);
+    TExportOptions options;
+    options.OutputFile = "first.dx";
+    ASSERT_EQ(Run(options, {"CTagged@1"}), 1) << status << " " << diagnostic;
+    const std::string first = ReadText(sys.At("first.dx"));
+    std::string stored;
+    for (int i = 0; i < 21; ++i)
+        stored += (stored.empty() ? "" : ";") + ("kw" + std::to_string(1000 + i).substr(1));
+    EXPECT_NE(first.find("+Keywords:\"" + stored + "\"\n"), std::string::npos) << first;
+
+    ASSERT_EQ(ImportDxFile(sys.System(), db, sys.At("first.dx"), failure), 1) << EspFailure(failure);
+    options.OutputFile = "second.dx";
+    ASSERT_EQ(Run(options, {"CTagged@1"}), 1) << status << " " << diagnostic;
+    EXPECT_EQ(ReadText(sys.At("second.dx")), first);
 }
 
 // A build tag too deep to compile, whether its line fits a DX line (16,000

@@ -112,4 +112,39 @@ TEST(FileIoTest, OnlyARegularFileOpensForReading)
     EXPECT_EQ(errno, ENOENT);
 }
 
+// A rename that must not replace: onto a free name it moves the file, onto
+// an existing file it fails with EEXIST and leaves both files as they were.
+TEST(FileIoTest, ARenameNeverReplacesItsTarget)
+{
+    TScratchDir dir("zrvn-noreplace");
+    auto make = [&](const std::string& name, const char* text) {
+        int fd = ::open(dir.At(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_TRUE(SceWriteAll(fd, text, std::char_traits<char>::length(text)));
+        ::close(fd);
+    };
+    auto read = [&](const std::string& name) {
+        char text[16] = {};
+        int fd = ::open(dir.At(name).c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return std::string("<missing>");
+        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        return std::string(text, n > 0 ? static_cast<std::size_t>(n) : 0);
+    };
+    make("new", "new");
+    make("old", "old");
+    errno = 0;
+    EXPECT_FALSE(SceRenameNoReplace(dir.At("new").c_str(), dir.At("old").c_str()));
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(read("new"), "new");
+    EXPECT_EQ(read("old"), "old");
+
+    EXPECT_TRUE(SceRenameNoReplace(dir.At("new").c_str(), dir.At("free").c_str()));
+    EXPECT_EQ(read("new"), "<missing>");
+    EXPECT_EQ(read("free"), "new");
+    EXPECT_FALSE(SceRenameNoReplace(dir.At("gone").c_str(), dir.At("other").c_str()));
+    EXPECT_EQ(errno, ENOENT);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 // stack, against the test libraries of tests/testlibs.
 #include "platform/resmodule.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -41,6 +43,38 @@ TEST(ResourceModule, ModuleFileName)
     EXPECT_EQ(std::string(name), expected);
     EXPECT_EQ(platform::GetModuleFileName(lib.module, name, 10), 0) << "does not fit";
     EXPECT_EQ(platform::GetModuleFileName(nullptr, name, sizeof name), 0);
+}
+
+TEST(ResourceModule, TheProgramsOwnModule)
+{
+    HINSTANCE program = platform::GetModuleHandle(nullptr);
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(platform::GetModuleHandle(nullptr), program) << "always the same handle";
+    char own[4096] = "";
+    ssize_t n = ::readlink("/proc/self/exe", own, sizeof own - 1);
+    ASSERT_GT(n, 0);
+    char name[4096];
+    EXPECT_EQ(platform::GetModuleFileName(program, name, sizeof name), static_cast<int>(n));
+    EXPECT_STREQ(name, own);
+    EXPECT_EQ(platform::GetModuleFileName(program, name, 4), 0) << "does not fit";
+    // A program exports its resource tables only: this one has none, and
+    // the functions of the libraries it links are not its own.
+    EXPECT_EQ(platform::GetStringTable(program), nullptr);
+    EXPECT_EQ(platform::GetProcAddress(program, "strlen"), nullptr);
+    EXPECT_EQ(platform::GetProcAddress(program, "main"), nullptr);
+}
+
+TEST(ResourceModule, ModuleHandleOfALoadedFile)
+{
+    std::string file = TestLib("zrvntest_msgtexts");
+    EXPECT_EQ(platform::GetModuleHandle(file.c_str()), nullptr) << "not loaded yet";
+    {
+        TLoaded lib(file);
+        ASSERT_NE(lib.module, nullptr);
+        EXPECT_EQ(platform::GetModuleHandle(file.c_str()), lib.module);
+    }
+    EXPECT_EQ(platform::GetModuleHandle(file.c_str()), nullptr) << "the handle counted no reference";
+    EXPECT_EQ(platform::GetModuleHandle(""), nullptr);
 }
 
 TEST(ResourceModule, ExportsByNameAndOrdinal)

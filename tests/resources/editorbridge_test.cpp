@@ -8,6 +8,7 @@
 #include "kernel/status.h"
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
+#include "platform/uiids.h"
 #include "resources/editorbridge/editorbridge.h"
 #include "support/kernel/system_fixture.h"
 
@@ -117,7 +118,7 @@ TEST_F(EditorBridge, ABadHostRecordLeavesTheHostAsItWas)
 }
 
 
-// The kit's side: a kit that maps even ids above 10500, helps with id - 10000.
+// The kit's side: a kit that maps the even ids, helps with id - 10000.
 struct TKitLog {
     std::vector<int> executed;
     std::vector<std::string> shown;
@@ -132,7 +133,7 @@ int KitExecute(int id)
 }
 int KitMaps(int id)
 {
-    return id > 10500 && id % 2 == 0;
+    return id % 2 == 0;
 }
 int KitHelp(int id)
 {
@@ -180,8 +181,8 @@ protected:
 TEST_F(EditorBridgeKit, WithoutAKitNothingInitialisesOrMaps)
 {
     EXPECT_EQ(init(), 0);
-    EXPECT_EQ(mapCommand(10502), 0);
-    EXPECT_EQ(execute(10502), 0);
+    EXPECT_EQ(mapCommand(ID_KIT_PRINT), 0);
+    EXPECT_EQ(execute(ID_KIT_PRINT), 0);
     ZCW_KitEntries incomplete{sizeof(ZCW_KitEntries), KitExecute, nullptr, KitHelp};
     EXPECT_EQ(attach(&incomplete), 0);
     EXPECT_EQ(init(), 0);
@@ -192,12 +193,12 @@ TEST_F(EditorBridgeKit, AnAttachedKitRunsTheCommandsItMaps)
     ZCW_KitEntries entries{sizeof(ZCW_KitEntries), KitExecute, KitMaps, KitHelp};
     ASSERT_EQ(attach(&entries), 1);
     EXPECT_EQ(init(), 1);
-    EXPECT_EQ(mapCommand(10690), 1);
-    EXPECT_EQ(mapCommand(10691), 0);
-    EXPECT_EQ(mapHelp(10690), 690);
-    EXPECT_EQ(execute(10690), 1);
-    EXPECT_EQ(execute(10691), 0);
-    EXPECT_EQ(kitLog.executed, std::vector<int>{10690});
+    EXPECT_EQ(mapCommand(ID_KIT_UPPER_CASE), 1);
+    EXPECT_EQ(mapCommand(ID_KIT_LOWER_CASE), 0);
+    EXPECT_EQ(mapHelp(ID_KIT_UPPER_CASE), 690);
+    EXPECT_EQ(execute(ID_KIT_UPPER_CASE), 1);
+    EXPECT_EQ(execute(ID_KIT_LOWER_CASE), 0);
+    EXPECT_EQ(kitLog.executed, std::vector<int>{ID_KIT_UPPER_CASE});
 }
 
 TEST_F(EditorBridgeKit, MessagesReachTheRegisteredCallback)

@@ -19,6 +19,7 @@
 #include "kernel/subsystem.h"
 #include "kernel/uistrings.h"
 #include "platform/restables.h"
+#include "platform/uiids.h"
 #include "resources/uiassets/uiassets.h"
 #include "support/platform/file_text.h"
 
@@ -107,9 +108,9 @@ TEST_F(UiLibrary, NamedStringIdsReadTheirTexts)
     };
     const Case cases[] = {
         {IDS_GENERATING_DOCUMENTATION, "Generating Documentation"},
-        {IDS_AUTO_ARRANGE, "Arranges the icons automatically.\nAuto Arrange"},
-        {IDS_TILE_CHILD_WINDOWS_AS_TALL, "Tile child windows as tall windows."},
-        {IDS_ACTIVATE_THIS_WINDOW_65288, "Activate this window."},
+        {ID_VIEW_AUTOARRANGE, "Arranges the icons automatically.\nAuto Arrange"},
+        {ID_WINDOW_TILE_VERT, "Tile child windows as tall windows."},
+        {AFX_IDM_LAST_MDICHILD, "Activate this window."},
     };
     for (const Case& c : cases) {
         char buffer[512] = "";
@@ -166,29 +167,33 @@ TEST_F(UiLibrary, MapsContextsAsListed)
 {
     THelpfile* map = library.GetHelpfile();
     ASSERT_NE(map, nullptr);
-    for (int id : {0, 1, 103, 1020, 8192, 9472})
+    for (int id : {0, 1, 103, 1020, static_cast<int>(ID_APP_EXIT), static_cast<int>(ID_FOUNDRY_NEW_PROJECT)})
         EXPECT_EQ(map->MapContext(HELPMAP_MESSAGE, id), 0u) << "messages have no topics here: " << id;
     EXPECT_EQ(map->MapContext(HELPMAP_DIALOG, 103), 0u) << "listed with no topic";
     EXPECT_EQ(map->MapContext(HELPMAP_DIALOG, 999), 0u) << "not listed";
-    EXPECT_EQ(map->MapContext(7, 8192), 0u) << "no such type";
+    EXPECT_EQ(map->MapContext(7, ID_APP_EXIT), 0u) << "no such type";
     EXPECT_EQ(map->MapContext(HELPMAP_TEXTPROPERTYNODE, 1600), 0u) << "an empty table";
     // Listed with topic 0.
-    for (int id : {8205, 8206, 8274, 8284, 8286, 8287, 9000, 9001, 9051, 57649, 57652})
+    for (int id : {ID_RUN_CONFIG, ID_RUN_INTAKE, ID_WINDOW_CLOSE_ALL, ID_APP_ABOUT, ID_HELP_TUTORIAL, ID_HELP_CUSTOM,
+             ID_TREE_SAVE_BRANCH, ID_TREE_UNDO_RELOAD, ID_DEFINE_MESSAGE, ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT})
         EXPECT_EQ(map->MapContext(HELPMAP_COMMAND, id), 0u) << id;
     for (int id : {20, 21, 22})
         EXPECT_EQ(map->MapContext(HELPMAP_MDITYPE, id), 0u) << id;
     // Topics, some shared.
-    EXPECT_NE(map->MapContext(HELPMAP_COMMAND, 8192), 0u);
+    EXPECT_NE(map->MapContext(HELPMAP_COMMAND, ID_APP_EXIT), 0u);
     EXPECT_NE(map->MapContext(HELPMAP_MDITYPE, 10), 0u);
     EXPECT_NE(map->MapContext(HELPMAP_MDITYPE, 1), 0u);
     EXPECT_NE(map->MapContext(HELPMAP_MDITYPE, 1), map->MapContext(HELPMAP_MDITYPE, 10));
-    ULONG32 shared = map->MapContext(HELPMAP_COMMAND, 8997);
+    ULONG32 shared = map->MapContext(HELPMAP_COMMAND, ID_TREE_INSERT);
     EXPECT_NE(shared, 0u);
-    for (int id : {9010, 9020, 9047, 9050, 9066, 9085})
+    for (int id : {ID_DEFINE_GENERAL_INFORMATION, ID_DEFINE_FRIEND, ID_DEFINE_GLOBAL_OPERATOR, ID_DEFINE_PARAMETER,
+             ID_DEFINE_LINE_COMMENT, ID_DEFINE_INITIALIZER_PARAMETER})
         EXPECT_EQ(map->MapContext(HELPMAP_COMMAND, id), shared) << id;
-    EXPECT_EQ(map->MapContext(HELPMAP_COMMAND, 8975), map->MapContext(HELPMAP_COMMAND, 8971));
-    EXPECT_EQ(map->MapContext(HELPMAP_COMMAND, 9112), map->MapContext(HELPMAP_COMMAND, 9110));
-    EXPECT_NE(map->MapContext(HELPMAP_COMMAND, 8990), shared);
+    EXPECT_EQ(
+        map->MapContext(HELPMAP_COMMAND, ID_WINDOW_PREV_CLASS), map->MapContext(HELPMAP_COMMAND, ID_WINDOW_CLASS_TREE));
+    EXPECT_EQ(
+        map->MapContext(HELPMAP_COMMAND, ID_TREE_PREV_SIBLING), map->MapContext(HELPMAP_COMMAND, ID_TREE_GOTO_PARENT));
+    EXPECT_NE(map->MapContext(HELPMAP_COMMAND, ID_TREE_PROPERTIES), shared);
     EXPECT_EQ(map->MapContext(HELPMAP_DIALOG, 135), map->MapContext(HELPMAP_DIALOG, 134));
     EXPECT_EQ(map->MapContext(HELPMAP_DIALOG, 144), map->MapContext(HELPMAP_DIALOG, 143));
     EXPECT_EQ(map->MapContext(HELPMAP_DIALOG, 146), map->MapContext(HELPMAP_DIALOG, 145));
@@ -228,7 +233,7 @@ TEST_F(UiLibrary, WhatsThisGroupsOfThirtyDialogs)
         auto pairs = Pairs(first);
         ASSERT_EQ(pairs.size(), count);
         EXPECT_EQ(pairs[0].first, 900u);
-        EXPECT_EQ(pairs[1].first, 57670u);
+        EXPECT_EQ(pairs[1].first, ID_HELP);
         saveTopics.insert(pairs[0].second);
         helpTopics.insert(pairs[1].second);
         for (auto [control, topic] : pairs) {
@@ -277,7 +282,7 @@ TEST_F(UiLibrary, EveryTopicHasItsPageInTheBuiltHelp)
         EXPECT_NE(contents.find("href=\"" + SceHelpContextPage(topic) + "\""), std::string::npos) << topic;
     }
     // The page of a command is titled with its prompt.
-    std::string exitPage = ReadText(folder + SceHelpContextPage(map->MapContext(HELPMAP_COMMAND, 8192)));
+    std::string exitPage = ReadText(folder + SceHelpContextPage(map->MapContext(HELPMAP_COMMAND, ID_APP_EXIT)));
     EXPECT_NE(exitPage.find("<h1>Command 8192: "), std::string::npos) << exitPage;
 }
 
@@ -305,7 +310,9 @@ void DumpMenu(const TResMenuItem*& item, int depth, std::vector<std::string>& ou
 TEST_F(UiLibrary, MenusEqualTheReviewedList)
 {
     std::vector<std::string> dumped;
-    for (UINT id : {100, 101, 102, 105, 106, 107, 110, 120, 121, 123, 124, 125, 126}) {
+    for (UINT id : {IDM_FOUNDRY, IDM_FOUNDRY_PROJECT, IDM_FOUNDRY_POPUP, IDM_COMPOSER, IDM_COMPOSER_TREE,
+             IDM_COMPOSER_TEXT, IDM_DROP_POPUP, IDM_INTAKE, IDM_INTAKE_FILES, IDM_INTAKE_CLASSES, IDM_INTAKE_LOG,
+             IDM_INTAKE_FILES_POPUP, IDM_INTAKE_CLASSES_POPUP}) {
         const TResMenu* menu = platform::FindMenu(Module(), id);
         ASSERT_NE(menu, nullptr) << id;
         dumped.push_back("menu " + std::to_string(id));
@@ -389,16 +396,19 @@ TEST_F(UiLibrary, AcceleratorsEqualTheReviewedListAndBindNoKeyTwice)
 // commands.
 TEST_F(UiLibrary, EveryCommandHasAStringButTheReviewedExceptions)
 {
-    std::set<UINT> exceptions = {
-        9090, 9091, 9092, 9093, 9094, 9105, 9106, 9107, 9108, 9109, 9120, 9121, 9122, 9123, 9124, 10496, 10676};
+    std::set<UINT> exceptions = {ID_ALIAS_CODE, ID_ALIAS_DESCRIPTION, ID_ALIAS_HISTORY, ID_ALIAS_PARAMETER,
+        ID_ALIAS_SAMPLE_CODE, ID_COMPOSER_KEY_GENERATE_CODE, ID_COMPOSER_KEY_GENERATE_DOCS,
+        ID_COMPOSER_KEY_GENERATE_WEB, ID_COMPOSER_KEY_EDIT_SOURCE, ID_COMPOSER_KEY_CAPTURE, ID_DROP_COPY, ID_DROP_MOVE,
+        ID_DROP_COPY_REPLACE, ID_DROP_MOVE_REPLACE, ID_DROP_CANCEL, ID_KIT_ABOUT, ID_KIT_FILTER};
     std::set<UINT> commands;
     for (const std::string& line : Lines(kData + "uimenus.txt"))
         if (std::string::size_type at = line.find("item "); at != std::string::npos)
             commands.insert(static_cast<UINT>(std::stoul(line.substr(at + 5))));
-    for (UINT id = 200; id <= 220; ++id)
+    for (UINT id = IDT_FIRST; id <= IDT_LAST; ++id)
         if (const TResToolBar* bar = platform::FindToolBar(Module(), id))
             commands.insert(bar->items, bar->items + bar->count);
-    for (UINT id : {20, 21, 30, 31, 32, 33, 40, 41, 42, 43})
+    for (UINT id : {IDA_FOUNDRY, IDA_FOUNDRY_PROJECT, IDA_COMPOSER, IDA_COMPOSER_TREE, IDA_COMPOSER_TEXT,
+             IDA_COMPOSER_OTHER, IDA_INTAKE, IDA_INTAKE_FILES, IDA_INTAKE_CLASSES, IDA_INTAKE_LOG})
         if (const TResAccelTable* table = platform::FindAccelerators(Module(), id))
             for (std::uint32_t i = 0; i < table->count; ++i)
                 commands.insert(table->entries[i].command);

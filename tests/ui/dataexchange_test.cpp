@@ -312,3 +312,117 @@ TEST(DataExchange, AMissingControlIsAFaultOfTheCode)
 }
 
 }  // namespace
+
+namespace {
+
+// A combo box whose own map takes CB_ADDSTRING before the control does.
+class TRefusingCombo : public CComboBox {
+public:
+    std::vector<std::string> refused;
+
+protected:
+    LRESULT OnAddString(WPARAM, LPARAM lParam)
+    {
+        refused.emplace_back(reinterpret_cast<const char*>(lParam));
+        return CB_ERRSPACE;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TRefusingCombo, CComboBox)
+ON_MESSAGE(CB_ADDSTRING, OnAddString)
+END_MESSAGE_MAP()
+
+TEST(DataExchange, AMemberBoundWithDdxControlIsTheDialogsControl)
+{
+    CEdit name;
+    TRefusingCombo choice;
+    bool bind = false;
+    TOneDialog dialog([&](CDataExchange* pDX) {
+        if (!bind)
+            return;
+        DDX_Control(pDX, 100, name);
+        DDX_Control(pDX, 107, choice);
+    });
+    CWnd* made = dialog.GetDlgItem(100);
+    HWND handle = made->GetSafeHwnd();
+    bind = true;
+    ASSERT_TRUE(dialog.UpdateData(FALSE));
+    EXPECT_EQ(dialog.GetDlgItem(100), &name);
+    EXPECT_EQ(name.GetSafeHwnd(), handle) << "the window keeps its handle";
+    EXPECT_EQ(CWnd::FromHandle(handle), &name);
+    EXPECT_EQ(made->GetSafeHwnd(), nullptr) << "the object made first let go";
+    name.LimitText(3);
+    QTest::keyClicks(AfxWidgetOf(&name), "abcd");
+    EXPECT_EQ(dialog.GetDlgItemText(100), "abc");
+    EXPECT_EQ(platform::SendMessage(handle, EM_GETLIMITTEXT, 0, 0), 3);
+    ASSERT_TRUE(dialog.UpdateData(TRUE)) << "a bound member stays bound";
+    EXPECT_EQ(dialog.GetDlgItem(100), &name);
+
+    EXPECT_EQ(dialog.SendDlgItemMessage(107, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Alpha")), CB_ERRSPACE);
+    EXPECT_EQ(choice.GetCount(), 0) << "the member's map took the message first";
+    EXPECT_EQ(choice.refused, std::vector<std::string>{"Alpha"});
+
+    CEdit stray;
+    bool bindStray = false;
+    TOneDialog missing([&](CDataExchange* pDX) {
+        if (bindStray)
+            DDX_Control(pDX, 555, stray);
+    });
+    bindStray = true;
+    EXPECT_THROW(missing.UpdateData(FALSE), std::logic_error);
+}
+
+TEST(DataExchange, IndexesOfComboAndListBoxes)
+{
+    int comboIndex = 2;
+    int listIndex = -1;
+    TOneDialog dialog([&](CDataExchange* pDX) {
+        DDX_CBIndex(pDX, 107, comboIndex);
+        DDX_LBIndex(pDX, 108, listIndex);
+    });
+    auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(107));
+    auto* list = static_cast<CListBox*>(dialog.GetDlgItem(108));
+    for (const char* entry : {"Alpha", "Beta", "Gamma"}) {
+        combo->AddString(entry);
+        list->AddString(entry);
+    }
+    list->SetCurSel(0);
+    ASSERT_TRUE(dialog.UpdateData(FALSE));
+    EXPECT_EQ(combo->GetCurSel(), 2);
+    EXPECT_EQ(list->GetCurSel(), LB_ERR) << "-1 clears the selection";
+    combo->SetCurSel(-1);
+    list->SetCurSel(1);
+    ASSERT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(comboIndex, -1);
+    EXPECT_EQ(listIndex, 1);
+}
+
+TEST(DataExchange, MinMaxIntFailsANumberOutOfRangeOnSaving)
+{
+    struct TRangeCase {
+        const char* text;
+        bool passes;
+    };
+    const TRangeCase cases[] = {{"1", true}, {"10", true}, {"0", false}, {"11", false}, {"-3", false}};
+    for (const TRangeCase& test : cases) {
+        SCOPED_TRACE(test.text);
+        ScriptedBoxes boxes;
+        int value = 50;
+        TOneDialog dialog([&](CDataExchange* pDX) {
+            DDX_Text(pDX, 102, value);
+            DDV_MinMaxInt(pDX, value, 1, 10);
+        });
+        Type(dialog, 102, test.text);
+        dialog.GotoDlgCtrl(dialog.GetDlgItem(100));
+        EXPECT_EQ(dialog.UpdateData(TRUE), test.passes ? TRUE : FALSE);
+        if (test.passes) {
+            EXPECT_TRUE(boxes.texts.empty());
+            continue;
+        }
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{"Enter a whole number between 1 and 10."});
+        EXPECT_EQ(AfxWidgetOf(&dialog)->focusWidget(), Widget(dialog, 102));
+    }
+}
+
+}  // namespace

@@ -1,5 +1,5 @@
 // The MDI frame offscreen: tile tall and wide, cascade, the Window menu's list
-// of children from id 65280, and children going away.
+// of children from id AFX_IDM_FIRST_MDICHILD, and children going away.
 #include <string>
 #include <vector>
 
@@ -115,31 +115,32 @@ TEST_F(Mdi, CascadeOffsetsEachChild)
 
 TEST_F(Mdi, TheWindowMenuListsTheChildrenFrom65280)
 {
-    ASSERT_TRUE(frame->LoadMenu(107));
+    ASSERT_TRUE(frame->LoadMenu(IDM_COMPOSER_TEXT));
     frame->MDIActivate(children[1]);
     QMenu* menu = OpenWindowMenu();
     ASSERT_NE(menu, nullptr);
-    const std::vector<std::pair<UINT, std::string>> expected = {
-        {65280, "&1 First"}, {65281, "&2 Second"}, {65282, "&3 Third"}};
+    const std::vector<std::pair<UINT, std::string>> expected = {{AFX_IDM_FIRST_MDICHILD, "&1 First"},
+        {AFX_IDM_FIRST_MDICHILD + 1, "&2 Second"}, {AFX_IDM_FIRST_MDICHILD + 2, "&3 Third"}};
     EXPECT_EQ(WindowList(menu), expected);
     EXPECT_TRUE(AfxMenuItemOf(frame->GetMenu(), ID_WINDOW_TILE_VERT)->isEnabled());
     for (QAction* item : menu->actions()) {
-        if (AfxItemID(item) == 65281) {
+        if (AfxItemID(item) == AFX_IDM_FIRST_MDICHILD + 1) {
             EXPECT_TRUE(item->isChecked()) << "the active child";
         }
     }
 
     // Choosing an entry activates its child.
     for (QAction* item : menu->actions())
-        if (AfxItemID(item) == 65282)
+        if (AfxItemID(item) == AFX_IDM_FIRST_MDICHILD + 2)
             item->trigger();
     EXPECT_EQ(frame->MDIGetActive(), children[2]);
 
     // A child that goes leaves the list; opening again lists the others.
     delete children[0];
     children.erase(children.begin());
-    EXPECT_EQ(WindowList(OpenWindowMenu()),
-        (std::vector<std::pair<UINT, std::string>>{{65280, "&1 Second"}, {65281, "&2 Third"}}));
+    EXPECT_EQ(
+        WindowList(OpenWindowMenu()), (std::vector<std::pair<UINT, std::string>>{{AFX_IDM_FIRST_MDICHILD, "&1 Second"},
+                                          {AFX_IDM_FIRST_MDICHILD + 1, "&2 Third"}}));
 }
 
 TEST_F(Mdi, WindowCommandsNeedChildren)

@@ -27,18 +27,19 @@
 
 namespace {
 
-// Commands of menu 107, tool bar 200 and accelerator table 31.
-constexpr UINT kNewClass = 8960;     // handled by the application only
-constexpr UINT kOpenClass = 8961;    // the frame and the application
-constexpr UINT kSave = 8962;         // the child, the frame and the application
-constexpr UINT kCopy = 8981;         // the view, the child and the frame
-constexpr UINT kExit = 8192;         // nobody
-constexpr UINT kClassInfo = 8262;    // the frame; its update handler checks it and sets its text
-constexpr UINT kQuickDoc = 8263;     // the frame; its update handler disables it unless allowed
-constexpr UINT kNextInClass = 8972;  // 8972-8975: a range of the child
-constexpr UINT kFoundry = 8204;      // F9: nobody
-constexpr UINT kExpand = 8992;       // the character '+': the child
-constexpr UINT kLinePane = 10;       // a status pane with an update handler
+// Commands of menu IDM_COMPOSER_TEXT, tool bar IDT_COMPOSER_STANDARD and
+// accelerator table IDA_COMPOSER_TREE.
+constexpr UINT kNewClass = ID_FILE_NEW_CLASS;           // handled by the application only
+constexpr UINT kOpenClass = ID_FILE_OPEN_CLASS;         // the frame and the application
+constexpr UINT kSave = ID_FILE_SAVE_CLASS;              // the child, the frame and the application
+constexpr UINT kCopy = ID_EDIT_COPY;                    // the view, the child and the frame
+constexpr UINT kExit = ID_APP_EXIT;                     // nobody
+constexpr UINT kClassInfo = ID_CLASS_INFORMATION;       // the frame; its update handler checks it and sets its text
+constexpr UINT kQuickDoc = ID_QUICK_DOC;                // the frame; its update handler disables it unless allowed
+constexpr UINT kNextInClass = ID_WINDOW_NEXT_IN_CLASS;  // to ID_WINDOW_PREV_CLASS: a range of the child
+constexpr UINT kFoundry = ID_RUN_FOUNDRY;               // F9: nobody
+constexpr UINT kExpand = ID_TREE_EXPAND;                // the character '+': the child
+constexpr UINT kLinePane = 10;                          // a status pane with an update handler
 
 std::vector<std::string> calls;
 
@@ -98,6 +99,8 @@ public:
     void OnCopy() { calls.push_back(name + " copy"); }
     void OnExpand() { calls.push_back(name + " expand"); }
     void OnMove(UINT id) { calls.push_back(name + " move " + std::to_string(id)); }
+    // What `OnMove` of the child "child" writes down for command `id`.
+    static std::string Moved(UINT id) { return "child move " + std::to_string(id); }
 
     std::string name;
     DECLARE_MESSAGE_MAP()
@@ -219,8 +222,9 @@ TEST_F(Routing, RangesDeliverTheirId)
 {
     for (UINT id = kNextInClass; id <= kNextInClass + 3; ++id)
         EXPECT_TRUE(Command(id));
-    EXPECT_EQ(
-        calls, (std::vector<std::string>{"child move 8972", "child move 8973", "child move 8974", "child move 8975"}));
+    EXPECT_EQ(calls,
+        (std::vector<std::string>{TestChild::Moved(ID_WINDOW_NEXT_IN_CLASS), TestChild::Moved(ID_WINDOW_PREV_IN_CLASS),
+            TestChild::Moved(ID_WINDOW_NEXT_CLASS), TestChild::Moved(ID_WINDOW_PREV_CLASS)}));
 }
 
 TEST_F(Routing, CommandsThatNobodyHandlesOrThatAreDisabledDoNothing)
@@ -235,7 +239,7 @@ TEST_F(Routing, CommandsThatNobodyHandlesOrThatAreDisabledDoNothing)
 
 TEST_F(Routing, UpdateHandlersRunBeforeAMenuOpens)
 {
-    ASSERT_TRUE(frame->LoadMenu(107));
+    ASSERT_TRUE(frame->LoadMenu(IDM_COMPOSER_TEXT));
     ASSERT_NE(MenuItem(kExit), nullptr);
     // Nothing is known before the pop-up opens.
     EXPECT_TRUE(MenuItem(kExit)->isEnabled());
@@ -260,7 +264,7 @@ TEST_F(Routing, ButtonsAndPanesFollowAtIdle)
 {
     CToolBar bar;
     ASSERT_TRUE(bar.Create(frame));
-    ASSERT_TRUE(bar.LoadToolBar(200));
+    ASSERT_TRUE(bar.LoadToolBar(IDT_COMPOSER_STANDARD));
     CStatusBar status;
     ASSERT_TRUE(status.Create(frame));
     const UINT panes[] = {ID_SEPARATOR, kLinePane};
@@ -292,15 +296,15 @@ TEST_F(Routing, ButtonsAndPanesFollowAtIdle)
 
 TEST_F(Routing, AcceleratorsMakeCommandsOnTheSameRoute)
 {
-    ASSERT_TRUE(frame->LoadAccelTable(31));
+    ASSERT_TRUE(frame->LoadAccelTable(IDA_COMPOSER_TREE));
     view->SetFocus();
     QTest::keyClick(view->edit, Qt::Key_C, Qt::ControlModifier);                      // Ctrl+C: copy
     QTest::keyClick(view->edit, Qt::Key_O, Qt::ControlModifier);                      // Ctrl+O: open class
     QTest::keyClick(view->edit, Qt::Key_N, Qt::ControlModifier);                      // Ctrl+N: next in class
     QTest::keyClick(view->edit, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);  // previous class
     QTest::keyClick(view->edit, '+');                                                 // the character +
-    EXPECT_EQ(calls,
-        (std::vector<std::string>{"view copy", "frame open", "child move 8972", "child move 8975", "child expand"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"view copy", "frame open", TestChild::Moved(ID_WINDOW_NEXT_IN_CLASS),
+                         TestChild::Moved(ID_WINDOW_PREV_CLASS), "child expand"}));
     EXPECT_EQ(view->edit->text(), "") << "the accelerators took the keys";
 
     // Disabled or unhandled: nothing runs, and the key is gone all the same.
@@ -315,8 +319,8 @@ TEST_F(Routing, AcceleratorsMakeCommandsOnTheSameRoute)
 
 TEST_F(Routing, TheActiveChildsTableComesFirst)
 {
-    ASSERT_TRUE(frame->LoadAccelTable(30));  // Ctrl+O=8961 ...
-    ASSERT_TRUE(child->LoadAccelTable(31));  // ... and Ctrl+S=8962, which 30 lacks
+    ASSERT_TRUE(frame->LoadAccelTable(IDA_COMPOSER));       // Ctrl+O=ID_FILE_OPEN_CLASS ...
+    ASSERT_TRUE(child->LoadAccelTable(IDA_COMPOSER_TREE));  // ... and Ctrl+S=ID_FILE_SAVE_CLASS, which it lacks
     view->SetFocus();
     QTest::keyClick(view->edit, Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(calls, std::vector<std::string>{"child save"});

@@ -33,11 +33,11 @@ TEST(DemoFrame, RendersWithMenuToolBarsAndStatusBar)
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QString(ZRVN_TEST_BIN_DIR) + "/ui_demo.png"));
 
-    // The first button of tool bar 200 (New Class) is drawn on a navy plate,
+    // The first button of tool bar IDT_COMPOSER_STANDARD (New Class) is drawn on a navy plate,
     // the second (Open Class) on a green one.
     QToolBar* bar = AfxToolBarOf(&frame->toolBars[0]);
-    QWidget* newClass = bar->widgetForAction(AfxToolBarButtonOf(&frame->toolBars[0], 8960));
-    QWidget* openClass = bar->widgetForAction(AfxToolBarButtonOf(&frame->toolBars[0], 8961));
+    QWidget* newClass = bar->widgetForAction(AfxToolBarButtonOf(&frame->toolBars[0], ID_FILE_NEW_CLASS));
+    QWidget* openClass = bar->widgetForAction(AfxToolBarButtonOf(&frame->toolBars[0], ID_FILE_OPEN_CLASS));
     ASSERT_NE(newClass, nullptr);
     EXPECT_GT(CountColour(newClass->grab().toImage(), qRgb(0x00, 0x00, 0x80)), 50);
     EXPECT_GT(CountColour(openClass->grab().toImage(), qRgb(0x00, 0x80, 0x00)), 50);

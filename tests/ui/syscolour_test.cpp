@@ -9,7 +9,7 @@
 #include "kernel/bitmapmgr.h"
 #include "kernel/system.h"
 #include "support/kernel/system_fixture.h"
-#include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 #include "ui/winapp.h"
 
 namespace {

@@ -340,6 +340,11 @@ TEST_F(ZrvnssTest, CommentsComeFromTheOptionAFileOrTheInput)
         {"c.dx", {}, "", ""},  // the input at its end: no comment, no hang
         {"d.dx", {"-I-"}, "not read\n", ""},
         {"e.dx", {"-C-"}, "not read\n", ""},
+        // Quotes make the value text: a quoted leading '@' or a quoted "-"
+        // is the comment itself.
+        {"g.dx", {"-C\"@comment.txt\""}, "not read\n", "@comment.txt"},
+        {"h.dx", {"-C\"@bob: please review\""}, "", "@bob: please review"},
+        {"i.dx", {"-C\"-\""}, "not read\n", "-"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -563,6 +568,33 @@ TEST_F(ZrvnvssOverZrvnssTest, RefusedCheckInKeepsTheNewContent)
     EXPECT_EQ(ReadText("_001a.dx"), "alice's work\n");
     EXPECT_FALSE(fs::exists("~ZrvnVSS.dx.tmp"));
     EXPECT_EQ(Git({"show", "HEAD:_001a.dx"}, Repo("team db")), "v1\n");
+}
+
+// A comment typed by the user travels in single quotes, which the utility
+// turns into double quotes: one that begins with '@' is text, whatever file
+// it seems to name, while the comment-file form still reads its file.
+TEST_F(ZrvnvssOverZrvnssTest, ACommentBeginningWithAnAtSignIsText)
+{
+    WriteText("notes.txt", "private notes\n");
+    WriteText("_001a.dx", "v1\n");
+    TProgramResult r = Vss({"add", "_001a.dx", "-C'@notes.txt'"}, "alice");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string repo = Repo("team db");
+    EXPECT_EQ(Git({"log", "-1", "--format=%b"}, repo), "@notes.txt\n\n");
+
+    fs::permissions("_001a.dx", fs::perms::owner_write, fs::perm_options::add);
+    WriteText("_001a.dx", "v2\n");
+    r = Vss({"checkin", "_001a.dx", "-C'@bob: please review'"}, "alice");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Git({"show", "HEAD:_001a.dx"}, repo), "v2\n");
+    EXPECT_EQ(Git({"log", "-1", "--format=%b"}, repo), "@bob: please review\n\n");
+    EXPECT_FALSE(fs::exists(repo + "/.git/zrvnss-marks/_001a.dx"));
+
+    fs::permissions("_001a.dx", fs::perms::owner_write, fs::perm_options::add);
+    WriteText("_001a.dx", "v3\n");
+    r = Vss({"checkin", "_001a.dx", "-C@notes.txt"}, "alice");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Git({"log", "-1", "--format=%b"}, repo), "private notes\n\n");
 }
 
 TEST_F(ZrvnvssOverZrvnssTest, QuotesInNamesAndCommentsAreKept)

@@ -11,6 +11,7 @@
 #include "kernel/system.h"
 #include "platform/channel.h"
 #include "platform/spawn.h"
+#include "platform/uiids.h"
 
 namespace {
 
@@ -37,11 +38,11 @@ struct TMenuRow {
 };
 
 const TMenuRow kMenuCommands[] = {
-    {8202, ZRVNAPP_AFG},
-    {8203, ZRVNAPP_COMPOSER},
-    {8204, ZRVNAPP_FOUNDRY},
-    {8205, ZRVNAPP_CONFIG},
-    {8206, ZRVNAPP_INTAKE},
+    {ID_RUN_AFG, ZRVNAPP_AFG},
+    {ID_RUN_COMPOSER, ZRVNAPP_COMPOSER},
+    {ID_RUN_FOUNDRY, ZRVNAPP_FOUNDRY},
+    {ID_RUN_CONFIG, ZRVNAPP_CONFIG},
+    {ID_RUN_INTAKE, ZRVNAPP_INTAKE},
 };
 
 bool IsListening(const std::string& socketPath)

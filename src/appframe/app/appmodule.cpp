@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "appframe/app/ddecommand.h"
+#include "appframe/app/splash.h"
 #include "appframe/app/toolbox.h"
 #include "appframe/dialogs/buildtagdialogs.h"
 #include "appframe/dialogs/captureresults.h"
@@ -18,12 +19,14 @@
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "kernel/uiimages.h"
 #include "kernel/vectors.h"
 #include "model/buildtagdb.h"
 #include "platform/channel.h"
 #include "platform/resmodule.h"
 #include "ui/fdwatch.h"
 #include "ui/msgbox.h"
+#include "ui/splash.h"
 
 TZorvaneModule* TZorvaneModule::pTheZorvaneModule = nullptr;
 
@@ -88,18 +91,21 @@ TZorvaneModule::~TZorvaneModule()
     channelWatch.reset();
     channel.reset();
     FreeZorvane();
+    platform::DestroyIcon(appIcon);
     if (pTheZorvaneModule == this)
         pTheZorvaneModule = nullptr;
 }
 
 int TZorvaneModule::InitZorvane()
 {
+    int result = 0;
     try {
-        return StdInitInstance();
+        result = StdInitInstance();
     } catch (ESP& e) {
         HandleGlobalException(e, kGlobalException, nullptr);
-        return 0;
     }
+    SplashDestroy();
+    return result;
 }
 
 int TZorvaneModule::Open(const char*)
@@ -128,8 +134,12 @@ int TZorvaneModule::StdInitInstance()
 {
     if (!severalInstances && !TakeChannel())
         return 0;
+    if (splashBitmap1 != 0)
+        SplashSetBitmap(splashBitmap1);
     if (!AppGetSystem(static_cast<int>(startFlags)))
         return 0;
+    if (splashBitmap2 != 0)
+        SplashSetBitmap(splashBitmap2);
     if (loadBuildTags && !LoadBuildTagDatabase())
         return 0;
     // A capture run inside the program asks and reports through its dialogs.
@@ -208,6 +218,31 @@ void TZorvaneModule::UseSystem(TSystem* borrowed)
         AppFreeSystem();
     system = borrowed;
     systemBorrowed = borrowed != nullptr;
+}
+
+void TZorvaneModule::SetSplashBitmap1(int id, int idManyColours)
+{
+    splashBitmap1 = SplashChooseBitmap(AfxGetScreenColours(), id, idManyColours);
+}
+
+void TZorvaneModule::SetSplashBitmap2(int id, int idManyColours)
+{
+    splashBitmap2 = SplashChooseBitmap(AfxGetScreenColours(), id, idManyColours);
+}
+
+HICON TZorvaneModule::LoadAppIcon(HINSTANCE program, HINSTANCE library)
+{
+    HICON icon = program != nullptr ? platform::LoadIcon(program, IDI_ZORVANE) : nullptr;
+    if (icon == nullptr && library != nullptr)
+        icon = platform::LoadIcon(library, IDI_ZORVANE);
+    return icon;
+}
+
+HICON TZorvaneModule::GetAppIcon()
+{
+    if (appIcon == nullptr)
+        appIcon = LoadAppIcon(m_hInstance, system != nullptr ? system->GetUIResourceInstance() : nullptr);
+    return appIcon;
 }
 
 TStandardToolbox* TZorvaneModule::CreateStandardToolbox()
@@ -312,7 +347,7 @@ BOOL TZorvaneModule::OnIdle(LONG count)
 
 int TZorvaneModule::AppGetSystem(int flags)
 {
-    system = new TSystem(GetSystemInstance());
+    system = new TSystem(m_hInstance);
     if (system->Error())
         return AppGetSystemFailure();
     if (flags & StartMessages) {
@@ -326,6 +361,7 @@ int TZorvaneModule::AppGetSystem(int flags)
         return AppGetSystemFailure();
     // Every dialog, menu, string and bitmap of a program comes from there.
     platform::SetResourceModule(system->GetUIResourceInstance());
+    AfxSetAppIcon(GetAppIcon());
     if ((flags & StartHelp) && !SetUpHelp())
         return AppGetSystemFailed();
     if (!system->LoadUsernameSubSystem())
@@ -348,6 +384,7 @@ int TZorvaneModule::SetUpHelp()
 
 int TZorvaneModule::AppGetSystemFailed()
 {
+    SplashDestroy();
     system->ErrorMsg(*system);
     AppFreeSystem();
     return 0;
@@ -355,6 +392,7 @@ int TZorvaneModule::AppGetSystemFailed()
 
 int TZorvaneModule::AppGetSystemFailure()
 {
+    SplashDestroy();
     ESP e;
     e.TheFailure(*system);
     HandleGlobalException(e, "Zorvane Startup Failure", "Can't start Zorvane system; check configuration.");
@@ -393,6 +431,7 @@ int TZorvaneModule::HandleGlobalException(ESP& e, const char* caption, const cha
 
 int TZorvaneModule::ProcessCmdLine(const char* line)
 {
+    SplashDestroy();
     String text(line != nullptr ? String(line) : String(OwnCmdLine().c_str()));
     text.Trim(TrimBoth);
     if (text.Length() == 0)
@@ -414,7 +453,8 @@ int TZorvaneModule::OnDDECommand(char* text)
         return 1;
     if (commandHandler->ExecDdeCommand(text))
         return 1;
-    return system != nullptr ? system->ErrorMsg(*commandHandler) : 0;
+    // A handler that went while the string ran has taken itself off.
+    return system != nullptr && commandHandler != nullptr ? system->ErrorMsg(*commandHandler) : 0;
 }
 
 BOOL TZorvaneApp::InitInstance()
@@ -424,12 +464,14 @@ BOOL TZorvaneApp::InitInstance()
 
 int TZorvaneApp::InitZorvane()
 {
+    int result = 0;
     try {
-        return StdInitInstance() && CreateMainWindow() ? 1 : 0;
+        result = StdInitInstance() && CreateMainWindow() ? 1 : 0;
     } catch (ESP& e) {
-        HandleGlobalException(e, "Global Exception", nullptr);
-        return 0;
+        HandleGlobalException(e, kGlobalException, nullptr);
     }
+    SplashDestroy();
+    return result;
 }
 
 int TZorvaneApp::Option(const char* option)

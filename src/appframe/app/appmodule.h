@@ -9,6 +9,14 @@
 // starts the suite's other programs by application id and sends them command
 // strings, and shows the exceptions that nobody else caught.
 //
+// Start-up shows the program's splash pictures (appframe/app/splash.h): the
+// first before the system is loaded, the second, wiped in over it, after;
+// the splash goes when the start-up is over. `GetAppIcon` is the program's
+// own icon IDI_ZORVANE (kernel/uiimages.h), else the suite's of the
+// user-interface library; start-up makes it the icon of the program's
+// windows. The program's own resources are those of `m_hInstance`, for which
+// the system is created.
+//
 // `TZorvaneApp` is the application class of the windowed programs: it adds
 // the "dde" option and `CreateMainWindow`, which each program implements.
 // `TGenericUtilityApp` is a ready-made one for small utilities.
@@ -26,6 +34,7 @@
 
 #include "kernel/esp.h"
 #include "kernel/string.h"
+#include "platform/icon.h"
 #include "ui/winapp.h"
 
 class CDescriptorWatch;
@@ -117,8 +126,20 @@ public:
     // write-error status when nothing was delivered, the read-error status
     // when no answer came in time (the reason as diagnostic).
     int SendAppDdeCommand(ZRVNAPPID id, const char* commandString);
-    // The menu commands 8202 to 8206 that start or switch to a program.
+    // The menu commands ID_RUN_AFG to ID_RUN_INTAKE that start or switch to a
+    // program.
     void OnCmdExecZorvaneApp(unsigned commandId);
+
+    // The program's icon (owned by the module, loaded once): icon
+    // IDI_ZORVANE of the program's own module, else that of the
+    // user-interface library; null while neither can be had.
+    HICON GetAppIcon();
+    // Icon IDI_ZORVANE of `program`, else of `library` (either may be null);
+    // a new icon that the caller owns, or null.
+    static HICON LoadAppIcon(HINSTANCE program, HINSTANCE library);
+    // The splash bitmaps that start-up shows (0: none).
+    int GetSplashBitmap1() const { return splashBitmap1; }
+    int GetSplashBitmap2() const { return splashBitmap2; }
 
     TSystem* GetSystem() const { return system; }
     // Lends the module a system made elsewhere (a test's, a host's): the
@@ -151,6 +172,11 @@ protected:
     TZorvaneModule();
     // Makes the toolbox; a program (or a test) may make its own kind.
     virtual TStandardToolbox* CreateStandardToolbox();
+    // Choose the first (before the system is loaded) or second splash bitmap:
+    // `idManyColours` for a display of more than 254 colours when it is not
+    // 0, else `id`.
+    void SetSplashBitmap1(int id, int idManyColours);
+    void SetSplashBitmap2(int id, int idManyColours);
 
     // Everything a program sets in its constructor.
     unsigned startFlags = StartMessages | StartHelp;
@@ -159,6 +185,8 @@ protected:
     int severalInstances = 0;
     int forwardCmdLine = 0;
     int loadBuildTags = 0;
+    int splashBitmap1 = 0;
+    int splashBitmap2 = 0;
 
 private:
     static TZorvaneModule* pTheZorvaneModule;
@@ -177,6 +205,7 @@ private:
 
     TSystem* system = nullptr;
     int systemBorrowed = 0;
+    HICON appIcon = nullptr;
     TStandardToolbox* toolbox = nullptr;
     std::unique_ptr<TRecentFileList> recentFiles;
     int initialShowState = -1;

@@ -138,12 +138,32 @@ int TZorvaneDdeCommand::GetZorvaneCmd() const
     return NotInTable;
 }
 
+// A command may run a nested event loop (a modal dialog) in which another
+// string reaches the same handler: that string is read with a parser of its
+// own, and the current command, with the position in the first string, is
+// the first string's again once it returns (or throws). A command may also
+// destroy the handler (a string served inside its loop closed the window
+// that executes them): then the string ends without touching it.
 int TZorvaneDdeCommandHandler::ExecDdeCommand(char* text)
 {
+    struct TOuterCommand {
+        TZorvaneDdeCommand& current;
+        TZorvaneDdeCommand saved;
+        std::weak_ptr<const bool> handler;
+        ~TOuterCommand()
+        {
+            if (!handler.expired())
+                current = saved;
+        }
+    } outer{command, command, alive.token};
     command.Init(text);
-    while (command.NextCmd())
-        if (!ExecZorvaneDdeCommand())
+    while (command.NextCmd()) {
+        const int ran = ExecZorvaneDdeCommand();
+        if (outer.handler.expired())
+            return ran;
+        if (!ran)
             return 0;
+    }
     if (command.Error())
         return Fail(ESP_COMMAND_SYNTAX);
     return 1;

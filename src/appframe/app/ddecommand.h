@@ -14,6 +14,8 @@
 // platform/channel.h.
 #pragma once
 
+#include <memory>
+
 #include "kernel/esp.h"
 #include "kernel/string.h"
 
@@ -116,7 +118,12 @@ public:
 class TZorvaneDdeCommandHandler : public TDdeCommandHandler {
 public:
     // Runs the commands in order and stops at the first that fails; a syntax
-    // error after the commands that ran fails with status 2400.
+    // error after the commands that ran fails with status 2400. Re-entrant: a
+    // string run while a command of another runs (inside that command's
+    // nested event loop) has its own parser state, and the other string goes
+    // on afterwards where it was. When a command destroys the handler (its
+    // window closed inside the command's loop), the string ends there with
+    // the command's result and nothing of the handler is read again.
     int ExecDdeCommand(char* text) override;
 
 protected:
@@ -125,4 +132,14 @@ protected:
     virtual int ExecZorvaneDdeCommand();
 
     TZorvaneDdeCommand command;
+
+private:
+    // Each running string holds it weakly and finds it expired once the
+    // handler is gone. A copy of a handler gets one of its own.
+    struct TAlive {
+        std::shared_ptr<const bool> token = std::make_shared<const bool>(true);
+        TAlive() = default;
+        TAlive(const TAlive&) {}
+        TAlive& operator=(const TAlive&) { return *this; }
+    } alive;
 };

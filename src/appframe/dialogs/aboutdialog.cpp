@@ -8,7 +8,7 @@
 
 #include "kernel/system.h"
 #include "kernel/versioninfo.h"
-#include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 #include "ui/qt/wndqt.h"
 
 namespace {

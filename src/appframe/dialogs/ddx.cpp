@@ -3,8 +3,6 @@
 #include <stdexcept>
 #include <string>
 
-#include <QComboBox>
-
 #include "kernel/esp.h"
 #include "kernel/literals.h"
 #include "kernel/profile.h"
@@ -12,6 +10,7 @@
 #include "kernel/system.h"
 #include "kernel/timestamp.h"
 #include "kernel/vectors.h"
+#include "ui/combobox.h"
 #include "ui/dialog.h"
 #include "ui/qt/wndqt.h"
 
@@ -66,12 +65,24 @@ template <class F> void OverString(CDataExchange* pDX, String& value, F exchange
         value = text.c_str();
 }
 
-QComboBox* ComboBoxOf(CWnd* control, int id)
+CComboBox* ComboBoxOf(CWnd* control, int id)
 {
-    auto* combo = control != nullptr ? qobject_cast<QComboBox*>(AfxWidgetOf(control)) : nullptr;
+    auto* combo = dynamic_cast<CComboBox*>(control);
     if (combo == nullptr)
         throw std::logic_error("control " + std::to_string(id) + " is not a combo box");
     return combo;
+}
+
+// The first entry whose whole text is `value`, byte for byte; -1 for none.
+int FindEntry(const CComboBox* combo, const char* value)
+{
+    std::string entry;
+    for (int index = 0; index < combo->GetCount(); ++index) {
+        combo->GetLBText(index, entry);
+        if (entry == value)
+            return index;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -120,30 +131,30 @@ namespace {
 
 constexpr int kNameSize = 256;
 
-void LoadEnumNames(QComboBox* combo, int value, TProfile* profile, int list, int first, int last)
+void LoadEnumNames(CComboBox* combo, int value, TProfile* profile, int list, int first, int last)
 {
-    combo->clear();
+    combo->ResetContent();
     char name[kNameSize];
     for (int number = first; number <= last; ++number) {
         if (!profile->MapEnum(list, number, name, kNameSize)) {
             profile->ClearError();
             break;
         }
-        combo->addItem(QString::fromUtf8(name));
+        combo->AddString(name);
     }
-    combo->setCurrentIndex(-1);
+    combo->SetCurSel(-1);
     if (!profile->MapEnum(list, value, name, kNameSize)) {
         profile->ClearError();
         return;
     }
-    combo->setCurrentIndex(combo->findText(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    combo->SetCurSel(FindEntry(combo, name));
 }
 
 }  // namespace
 
 void DDX_CBEnum(CDataExchange* pDX, int id, int& value, TProfile* profile, int list, int first, int last)
 {
-    QComboBox* combo = ComboBoxOf(pDX->PrepareCtrl(id), id);
+    CComboBox* combo = ComboBoxOf(pDX->PrepareCtrl(id), id);
     if (!pDX->m_bSaveAndValidate) {
         LoadEnumNames(combo, value, profile, list, first, last);
         return;
@@ -188,35 +199,34 @@ ZRVN_COMBO_ENUM(NOEXISTACTION, 10, 2)
 
 void CBAddStrings(HWND comboBox, TArgv& list, int reset)
 {
-    CWnd* window = CWnd::FromHandle(comboBox);
-    auto* combo = window != nullptr ? qobject_cast<QComboBox*>(AfxWidgetOf(window)) : nullptr;
-    if (combo == nullptr)
-        return;
-    // Storage needs no reserving here, whatever the length of the list.
-    if (reset)
-        combo->clear();
+    constexpr int kReserveAbove = 100;
+    constexpr int kBytesEach = 40;
+    if (reset) {
+        platform::SendMessage(comboBox, CB_RESETCONTENT, 0, 0);
+        if (list.Argc() > kReserveAbove)
+            platform::SendMessage(comboBox, CB_INITSTORAGE, static_cast<WPARAM>(list.Argc()),
+                static_cast<LPARAM>(list.Argc()) * kBytesEach);
+    }
     for (int i = 0; i < list.Argc(); ++i)
-        combo->addItem(QString::fromUtf8(list[i]));
+        platform::SendMessage(comboBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(list[i]));
 }
 
 namespace {
 
 // Selects the entry whose text is `value` byte for byte, else shows the
 // value as the free text of the combo box.
-void SelectOrShow(QComboBox* combo, const char* value)
+void SelectOrShow(CComboBox* combo, const char* value)
 {
-    QString text = QString::fromUtf8(value);
-    int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    bool editable = (combo->GetStyle() & CBS_TYPEMASK) != CBS_DROPDOWNLIST;
+    int index = FindEntry(combo, value);
     // A value that the list lacks stays shown, so that confirming the dialog
     // does not lose it: as the text of an editable combo box, as an entry of
     // its own in a drop-down list.
-    if (index < 0 && !text.isEmpty() && !combo->isEditable()) {
-        combo->addItem(text);
-        index = combo->count() - 1;
-    }
-    combo->setCurrentIndex(index);
-    if (index < 0 && combo->isEditable())
-        combo->setEditText(text);
+    if (index < 0 && *value != '\0' && !editable)
+        index = combo->AddString(value);
+    combo->SetCurSel(index);
+    if (index < 0 && editable)
+        combo->SetWindowText(value);
 }
 
 }  // namespace
@@ -225,12 +235,11 @@ void DDX_CBStringWithHistory(TDataExchange& dx, int id, String& value, TArgv* hi
 {
     dx.PrepareHistory(history);
     if (dx.IsInitializing()) {
-        CWnd* control = dx->PrepareCtrl(id);
-        QComboBox* combo = ComboBoxOf(control, id);
+        CComboBox* combo = ComboBoxOf(dx->PrepareCtrl(id), id);
         if (history != nullptr)
-            CBAddStrings(control->GetSafeHwnd(), *history, 1);
+            CBAddStrings(combo->GetSafeHwnd(), *history, 1);
         else
-            combo->clear();
+            combo->ResetContent();
         SelectOrShow(combo, value);
         return;
     }
@@ -261,13 +270,12 @@ void DDX_CBTemplateName(TDataExchange& dx, int id, String& value, const char* fi
         DDX_CBString(dx, id, value);
         return;
     }
-    CWnd* control = dx->PrepareCtrl(id);
-    QComboBox* combo = ComboBoxOf(control, id);
+    CComboBox* combo = ComboBoxOf(dx->PrepareCtrl(id), id);
     TArgv names;
     TSystem* system = dx.GetSystem();
     if (system != nullptr && !system->GetTemplateNames(names, fileName))
         system->InfoMsg(*system);
-    CBAddStrings(control->GetSafeHwnd(), names, 1);
+    CBAddStrings(combo->GetSafeHwnd(), names, 1);
     SelectOrShow(combo, value.c_str());
 }
 

@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QWidget>
@@ -114,30 +112,6 @@ private:
     TZorvaneDialog* dialog;
 };
 
-// The Qt shape of a system cursor id; false for an id that names none.
-bool SystemCursor(int id, Qt::CursorShape& shape)
-{
-    static const struct {
-        int id;
-        Qt::CursorShape shape;
-    } kCursors[] = {
-        {IDC_ARROW, Qt::ArrowCursor},
-        {IDC_IBEAM, Qt::IBeamCursor},
-        {IDC_WAIT, Qt::WaitCursor},
-        {IDC_CROSS, Qt::CrossCursor},
-        {IDC_HAND, Qt::PointingHandCursor},
-        {IDC_APPSTARTING, Qt::BusyCursor},
-        {IDC_HELP, Qt::WhatsThisCursor},
-    };
-    for (const auto& cursor : kCursors) {
-        if (cursor.id == id) {
-            shape = cursor.shape;
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 // --- TZorvaneDialog -----------------------------------------------------------
@@ -167,14 +141,9 @@ THelpfile* TZorvaneDialog::GetHelpfile() const
 
 int TZorvaneDialog::DoModal()
 {
-    Qt::CursorShape shape;
-    bool setCursor = cursor != 0 && SystemCursor(cursor, shape);
-    if (setCursor)
-        QGuiApplication::setOverrideCursor(QCursor(shape));
-    int result = CDialog::DoModal();
-    if (setCursor)
-        QGuiApplication::restoreOverrideCursor();
-    return result;
+    // A cursor that does not load leaves the current one in place.
+    CCursorScope shown(cursor != 0 ? platform::LoadCursor(nullptr, static_cast<std::uint32_t>(cursor)) : nullptr);
+    return CDialog::DoModal();
 }
 
 BOOL TZorvaneDialog::CreateDialogWindow(CWnd* host)

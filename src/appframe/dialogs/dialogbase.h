@@ -3,7 +3,7 @@
 //
 // `TZorvaneDialog` is a `CDialog` bound to the process's `TSystem` that is
 // also the dialog's help-context object (type 2, the absolute dialog id):
-//   - the Help button (57670) shows only when the system's help map has a
+//   - the Help button (ID_HELP) shows only when the system's help map has a
 //     topic for the dialog, and reads "Overview" unless a derived class clears
 //     the overview flag; it opens that topic through the system's help engine;
 //   - F1, a right click or the What's-This mode on a control open the
@@ -12,8 +12,8 @@
 //   - a dialog made without a parent is top-level: it becomes the window that
 //     help is shown over while it is open, unless another one already is;
 //     a dialog with a parent centres itself over the parent instead;
-//   - a cursor of the caller's choice (a system cursor id, the arrow by
-//     default) is the application's cursor while `DoModal` runs.
+//   - a cursor of the caller's choice (a standard cursor id of ui/cursor.h,
+//     the arrow by default) is the application's cursor while `DoModal` runs.
 //
 // `TSubSystemDialog` makes a library the current resource module from its
 // construction to its destruction, so that its template and every resource
@@ -21,22 +21,12 @@
 #pragma once
 
 #include "kernel/help.h"
+#include "ui/cursor.h"
 #include "ui/dialog.h"
 #include "ui/propsheet.h"
 
 class TSystem;
 class TZorvaneContext;
-
-// The system cursor ids a dialog may show while it runs modally.
-enum : int {
-    IDC_ARROW = 32512,
-    IDC_IBEAM = 32513,
-    IDC_WAIT = 32514,
-    IDC_CROSS = 32515,
-    IDC_HAND = 32649,
-    IDC_APPSTARTING = 32650,
-    IDC_HELP = 32651,
-};
 
 // The small control operations that dialogs and property pages share:
 // showing (a ShowWindow command) or enabling a control by id, and a button's
@@ -86,7 +76,7 @@ public:
     int IsTopLevel() const { return topLevel; }
     int HasWhatsThis() const { return whatsThis; }
 
-    int cursor = IDC_ARROW;
+    int cursor = static_cast<int>(IDC_ARROW);
     int centre = 1;
     int overview = 1;
 

@@ -14,6 +14,7 @@
 #include "kernel/system.h"
 #include "platform/ascii.h"
 #include "platform/resmodule.h"
+#include "platform/uiids.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/qt/controlsqt.h"
@@ -193,7 +194,6 @@ public:
         IdFileName = 1152,
         IdReadOnly = 1040,
         IdHelp = 1038,
-        IdHelpToo = 57670,
         IdName = 1280,
     };
     // Puts the folder shown into the directory name.
@@ -247,7 +247,7 @@ ON_LBN_SELCHANGE(TSelectDirDialog::IdFolderList, OnFolderSelected)
 ON_LBN_DBLCLK(TSelectDirDialog::IdFolderList, OnFolderOpened)
 ON_CBN_SELCHANGE(TSelectDirDialog::IdRoot, OnRootChosen)
 ON_BN_CLICKED(TSelectDirDialog::IdHelp, OnHelp)
-ON_BN_CLICKED(TSelectDirDialog::IdHelpToo, OnHelp)
+ON_BN_CLICKED(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
 // The sub-folders of `dir` that are not hidden, in the suite's name order.
@@ -285,7 +285,7 @@ BOOL TSelectDirDialog::OnInitDialog()
     if (CWnd* readOnly = GetDlgItem(IdReadOnly))
         readOnly->ShowWindow(SW_HIDE);
     if (helpContext == 0)
-        for (int id : {IdHelp, IdHelpToo})
+        for (int id : {static_cast<int>(IdHelp), static_cast<int>(ID_HELP)})
             if (CWnd* help = GetDlgItem(id))
                 help->ShowWindow(SW_HIDE);
     ShowFolder(folder);

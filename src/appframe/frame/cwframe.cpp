@@ -113,8 +113,8 @@ String TCwEditChild::GetRestoreName()
 // ---- The frame
 
 BEGIN_MESSAGE_MAP(TZorvaneMDICwFrame, TZorvaneMDIFrame)
-ON_COMMAND_RANGE(TZorvaneMDICwFrame::IdFirstCwCommand, TZorvaneMDICwFrame::IdLastCwCommand, OnCmdCw)
-ON_UPDATE_COMMAND_UI_RANGE(TZorvaneMDICwFrame::IdFirstCwCommand, TZorvaneMDICwFrame::IdLastCwCommand, OnUpdCw)
+ON_COMMAND_RANGE(ID_KIT_MENU_FIRST, ID_KIT_MENU_LAST, OnCmdCw)
+ON_UPDATE_COMMAND_UI_RANGE(ID_KIT_MENU_FIRST, ID_KIT_MENU_LAST, OnUpdCw)
 END_MESSAGE_MAP()
 
 TZorvaneMDICwFrame::TZorvaneMDICwFrame(TZorvaneApp* app) : TZorvaneMDIFrame(app) {}

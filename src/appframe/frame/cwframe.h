@@ -8,10 +8,10 @@
 // bridge's host so that `Edit` opens files in kit windows (MDI children of
 // window type 11), maps the kit's configuration files to its own (the kit
 // reads its menu file from the per-user folder, else the system directory),
-// routes the kit's menu commands 10496-10704 and their help (the kit's help
-// file in the system directory), and shuts the kit down when it goes. While the focus is in a kit
-// window the frame brackets it for the application (`CwBegin`/`CwEnd`) and
-// tells the kit (`SetInCw`).
+// routes the kit's menu commands ID_KIT_MENU_FIRST to ID_KIT_MENU_LAST and
+// their help (the kit's help file in the system directory), and shuts the kit
+// down when it goes. While the focus is in a kit window the frame brackets it
+// for the application (`CwBegin`/`CwEnd`) and tells the kit (`SetInCw`).
 //
 // `TCwAppMixIn::PreTranslateCwMessage` gives a key event to the kit while a
 // kit window has the focus and no inspector menu is open; the mix-in's
@@ -45,7 +45,7 @@ private:
 
 class TZorvaneMDICwFrame : public TZorvaneMDIFrame {
 public:
-    enum : UINT { IdFirstCwCommand = 10496, IdLastCwCommand = 10704, IdStatusReceiver = 0xFFFF };
+    enum : UINT { IdStatusReceiver = 0xFFFF };
 
     explicit TZorvaneMDICwFrame(TZorvaneApp* app);
     ~TZorvaneMDICwFrame() override;

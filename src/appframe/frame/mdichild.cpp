@@ -11,6 +11,8 @@
 #include "kernel/fmtbuf.h"
 #include "kernel/history.h"
 #include "kernel/system.h"
+#include "kernel/uistrings.h"
+#include "platform/window.h"
 #include "ui/msgbox.h"
 #include "ui/qt/frameqt.h"
 #include "ui/qt/wndqt.h"
@@ -54,8 +56,8 @@ private:
 
 BEGIN_MESSAGE_MAP(TZorvaneMDIChild, CMDIChildWnd)
 ON_MESSAGE(WM_CLOSE, OnClose)
-ON_COMMAND(TZorvaneMDIChild::IdRefresh, OnCmdCommonRefresh)
-ON_COMMAND(TZorvaneMDIChild::IdActiveWindowHelp, OnCmdHelpActiveChild)
+ON_COMMAND(ID_VIEW_REFRESH, OnCmdCommonRefresh)
+ON_COMMAND(ID_HELP_ACTIVE_WINDOW, OnCmdHelpActiveChild)
 END_MESSAGE_MAP()
 
 TZorvaneMDIChild::TZorvaneMDIChild(TZorvaneMDIFrame* frame) : frame(frame) {}
@@ -142,12 +144,19 @@ int TZorvaneMDIChild::CanClose()
         return TRUE;
     ActivateFrame(-1);
     TSystem* system = GetSystem();
-    String format = system ? system->UIStringOr(IdsChangedQuestion, "{%s}%0 has changed.  Save changes?") : String();
+    String format =
+        system ? system->UIStringOr(IDS_HAS_CHANGED_SAVE_CHANGES, "{%s}%0 has changed.  Save changes?") : String();
     if (format.Length() == 0)
         format = "{%s}%0 has changed.  Save changes?";
     TFmtBuf question;
     question.Printf(format.c_str(), GetWindowDescription().c_str());
-    switch (AfxMessageBox(question.Str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    // The box is this window's, so that it goes with it when a command served
+    // inside its loop closes the window; then nothing of it may be touched.
+    const HWND self = m_hWnd;
+    const int answer = AfxMessageBox(question.Str(), MB_YESNOCANCEL | MB_ICONQUESTION, this);
+    if (!platform::IsWindow(self))
+        return FALSE;
+    switch (answer) {
     case IDYES:
         return Save();
     case IDNO:

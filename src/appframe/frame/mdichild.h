@@ -29,9 +29,6 @@ class TZorvaneMDIFrame;
 
 class TZorvaneMDIChild : public CMDIChildWnd {
 public:
-    // The commands of the child.
-    enum { IdRefresh = 8232, IdActiveWindowHelp = 8288, IdsChangedQuestion = 160 };
-
     explicit TZorvaneMDIChild(TZorvaneMDIFrame* frame);
     ~TZorvaneMDIChild() override;
 

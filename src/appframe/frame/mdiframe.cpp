@@ -42,6 +42,7 @@
 #include "kernel/system.h"
 #include "kernel/vectors.h"
 #include "model/classref.h"
+#include "platform/window.h"
 #include "ui/qt/controlbarsqt.h"
 #include "ui/qt/frameqt.h"
 #include "ui/qt/menuqt.h"
@@ -199,28 +200,28 @@ ON_MESSAGE(WM_CLOSE, OnClose)
 ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
 ON_MESSAGE(TZorvaneMDIFrame::WmGetToolTipText, OnGetToolTipText)
 ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnUpdateChildCommand)
-ON_UPDATE_COMMAND_UI(TZorvaneMDIFrame::IdCloseAll, OnUpdateChildCommand)
-ON_COMMAND(TZorvaneMDIFrame::IdExit, OnExit)
-ON_COMMAND(TZorvaneMDIFrame::IdWorkingDir, OnCmdCommonChDir)
-ON_COMMAND(TZorvaneMDIFrame::IdPreferences, OnPreferences)
-ON_COMMAND(TZorvaneMDIFrame::IdToolTips, OnToolTips)
-ON_UPDATE_COMMAND_UI(TZorvaneMDIFrame::IdToolTips, OnUpdateToolTips)
-ON_COMMAND(TZorvaneMDIFrame::IdProjectDict, OnProjectDict)
-ON_UPDATE_COMMAND_UI(TZorvaneMDIFrame::IdProjectDict, OnUpdateProjectDict)
-ON_COMMAND(TZorvaneMDIFrame::IdCloseAll, OnCloseAll)
-ON_COMMAND(TZorvaneMDIFrame::IdHelpContents, OnHelpContents)
-ON_COMMAND(TZorvaneMDIFrame::IdUsingHelp, OnUsingHelp)
-ON_COMMAND(TZorvaneMDIFrame::IdAbout, OnAbout)
-ON_COMMAND(TZorvaneMDIFrame::IdHelpSearch, OnHelpSearch)
-ON_COMMAND(TZorvaneMDIFrame::IdCustomHelp, OnCustomHelp)
-ON_COMMAND(TZorvaneMDIFrame::IdHelpFinder, OnHelpFinder)
-ON_COMMAND(TZorvaneMDIFrame::IdLearningCenter, OnLearningCenter)
-ON_COMMAND_RANGE(TZorvaneMDIFrame::IdFirstToolBar, TZorvaneMDIFrame::IdLastToolBar, OnToolBar)
-ON_UPDATE_COMMAND_UI_RANGE(TZorvaneMDIFrame::IdFirstToolBar, TZorvaneMDIFrame::IdLastToolBar, OnUpdateToolBar)
-ON_COMMAND_RANGE(TZorvaneMDIFrame::IdFirstRecentFile, TZorvaneMDIFrame::IdLastRecentFile, OnRecentFile)
-ON_UPDATE_COMMAND_UI_RANGE(TZorvaneMDIFrame::IdFirstRecentFile, TZorvaneMDIFrame::IdLastRecentFile, OnUpdateRecentFile)
-ON_COMMAND_RANGE(TZorvaneMDIFrame::IdFirstCustomHelp, TZorvaneMDIFrame::IdLastCustomHelp, OnCustomHelpFile)
-ON_UPDATE_COMMAND_UI_RANGE(TZorvaneMDIFrame::IdFirstCustomHelp, TZorvaneMDIFrame::IdLastCustomHelp, OnUpdateCustomHelp)
+ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE_ALL, OnUpdateChildCommand)
+ON_COMMAND(ID_APP_EXIT, OnExit)
+ON_COMMAND(ID_FILE_WORKING_DIRECTORY, OnCmdCommonChDir)
+ON_COMMAND(ID_FILE_PREFERENCES, OnPreferences)
+ON_COMMAND(ID_VIEW_TOOLTIPS, OnToolTips)
+ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLTIPS, OnUpdateToolTips)
+ON_COMMAND(ID_PROJECT_DICTIONARY, OnProjectDict)
+ON_UPDATE_COMMAND_UI(ID_PROJECT_DICTIONARY, OnUpdateProjectDict)
+ON_COMMAND(ID_WINDOW_CLOSE_ALL, OnCloseAll)
+ON_COMMAND(ID_HELP_CONTENTS, OnHelpContents)
+ON_COMMAND(ID_HELP_USING, OnUsingHelp)
+ON_COMMAND(ID_APP_ABOUT, OnAbout)
+ON_COMMAND(ID_HELP_SEARCH, OnHelpSearch)
+ON_COMMAND(ID_HELP_CUSTOM, OnCustomHelp)
+ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
+ON_COMMAND(ID_HELP_LEARNING_CENTER, OnLearningCenter)
+ON_COMMAND_RANGE(IDT_FIRST, IDT_LAST, OnToolBar)
+ON_UPDATE_COMMAND_UI_RANGE(IDT_FIRST, IDT_LAST, OnUpdateToolBar)
+ON_COMMAND_RANGE(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, OnRecentFile)
+ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, OnUpdateRecentFile)
+ON_COMMAND_RANGE(ID_HELP_CUSTOM_FIRST, ID_HELP_CUSTOM_LAST, OnCustomHelpFile)
+ON_UPDATE_COMMAND_UI_RANGE(ID_HELP_CUSTOM_FIRST, ID_HELP_CUSTOM_LAST, OnUpdateCustomHelp)
 ON_UPDATE_COMMAND_UI(TZorvaneMDIFrame::IdPaneModified, OnUpdateModifiedPane)
 ON_UPDATE_COMMAND_UI(TZorvaneMDIFrame::IdPaneProject, OnUpdateProjectPane)
 ON_UPDATE_COMMAND_UI(TZorvaneMDIFrame::IdPaneSelection, OnUpdateSelectionPane)
@@ -230,6 +231,9 @@ TZorvaneMDIFrame::TZorvaneMDIFrame(TZorvaneApp* app) : app(app) {}
 
 TZorvaneMDIFrame::~TZorvaneMDIFrame()
 {
+    // The application holds its command handler by pointer.
+    if (app != nullptr && app->GetCommandHandler() == this)
+        app->SetCommandHandler(nullptr);
     FreeStandardToolbox();
 }
 
@@ -440,10 +444,9 @@ void TZorvaneMDIFrame::OnDrop(const std::vector<std::string>& files)
         widget->raise();
         widget->activateWindow();
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CWaitCursor wait;
     TFrameDropHandler handler(this);
     handler.ProcessDrop(platform::CreateDrop(files, POINT{}), 1);
-    QApplication::restoreOverrideCursor();
 }
 
 int TZorvaneMDIFrame::ProcessDropFile(const char* file)
@@ -619,6 +622,7 @@ int TZorvaneMDIFrame::ExecZorvaneDdeCommand()
     int showState = kNone;
     int ok = 1;
     String parameter;
+    const HWND self = m_hWnd;
     switch (command.GetZorvaneCmd()) {
     case TZorvaneDdeCommand::Open:
         ok = GetDdeParm(parameter) && Open(parameter.c_str(), nullptr);
@@ -677,6 +681,9 @@ int TZorvaneMDIFrame::ExecZorvaneDdeCommand()
     default:
         return TZorvaneDdeCommandHandler::ExecZorvaneDdeCommand();
     }
+    // A string served inside a command's loop may have closed this frame.
+    if (!platform::IsWindow(self))
+        return ok;
     if (!ok) {
         if (!Error())
             Fail(ESP_GENERAL_FAILURE, command.GetCmd().c_str());
@@ -885,7 +892,11 @@ void TZorvaneMDIFrame::OnCmdCommonChDir()
     TSystem* system = GetSystem();
     String dir;
     ESP result;
-    if (!FrameDialogs().selectDir(this, dir, 7104, workingDirHistory.c_str(), result)) {
+    const HWND self = m_hWnd;
+    const bool chosen = FrameDialogs().selectDir(this, dir, 7104, workingDirHistory.c_str(), result);
+    if (!platform::IsWindow(self))
+        return;  // closed while the dialog ran
+    if (!chosen) {
         if (result.Status() != ESP_CANCELED && system)
             system->ErrorMsg(result);
         return;
@@ -1022,7 +1033,7 @@ void TZorvaneMDIFrame::OnUpdateToolBar(CCmdUI* ui)
 
 void TZorvaneMDIFrame::OnRecentFile(UINT id)
 {
-    int index = static_cast<int>(id - IdFirstRecentFile);
+    int index = static_cast<int>(id - ID_FILE_MRU_FIRST);
     if (app && app->HaveRecentFile(index))
         Open(app->GetRecentFile(index).c_str(), nullptr);
 }
@@ -1030,7 +1041,7 @@ void TZorvaneMDIFrame::OnRecentFile(UINT id)
 // Disabled without a list, and on the placeholder of an empty one.
 void TZorvaneMDIFrame::OnUpdateRecentFile(CCmdUI* ui)
 {
-    ui->Enable(app && app->HaveRecentFile(static_cast<int>(ui->m_nID - IdFirstRecentFile)));
+    ui->Enable(app && app->HaveRecentFile(static_cast<int>(ui->m_nID - ID_FILE_MRU_FIRST)));
 }
 
 THelpConfigOptions* TZorvaneMDIFrame::GetHelpConfigOptions()
@@ -1051,7 +1062,7 @@ THelpConfigOptions* TZorvaneMDIFrame::GetHelpConfigOptions()
 void TZorvaneMDIFrame::OnCustomHelpFile(UINT id)
 {
     THelpConfigOptions* options = GetHelpConfigOptions();
-    int index = static_cast<int>(id - IdFirstCustomHelp);
+    int index = static_cast<int>(id - ID_HELP_CUSTOM_FIRST);
     if (options && index < options->GetNumHelpfiles())
         if (TSystem* system = GetSystem())
             system->HelpDisplayContents(options->GetFile(index).c_str());
@@ -1060,7 +1071,7 @@ void TZorvaneMDIFrame::OnCustomHelpFile(UINT id)
 void TZorvaneMDIFrame::OnUpdateCustomHelp(CCmdUI* ui)
 {
     THelpConfigOptions* options = GetHelpConfigOptions();
-    ui->Enable(options && static_cast<int>(ui->m_nID - IdFirstCustomHelp) < options->GetNumHelpfiles());
+    ui->Enable(options && static_cast<int>(ui->m_nID - ID_HELP_CUSTOM_FIRST) < options->GetNumHelpfiles());
 }
 
 void TZorvaneMDIFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu)
@@ -1108,7 +1119,7 @@ void TZorvaneMDIFrame::ReplaceMenuRange(
 // The first nine configured help files, sorted by description.
 void TZorvaneMDIFrame::UpdateCustomHelpMenu(QMenu* popup)
 {
-    ReplaceMenuRange(popup, IdFirstCustomHelp, IdLastCustomHelp, customHelpPlaceholder, [this]() {
+    ReplaceMenuRange(popup, ID_HELP_CUSTOM_FIRST, ID_HELP_CUSTOM_LAST, customHelpPlaceholder, [this]() {
         TMenuEntries entries;
         THelpConfigOptions* options = GetHelpConfigOptions();
         int count = std::min(options ? options->GetNumHelpfiles() : 0, 9);
@@ -1123,7 +1134,7 @@ void TZorvaneMDIFrame::UpdateCustomHelpMenu(QMenu* popup)
             QString description = QString::fromUtf8(options->GetDescription(index).c_str());
             description.replace("&", "&&");
             entries.emplace_back(
-                QString("&%1 %2").arg(n + 1).arg(description), IdFirstCustomHelp + static_cast<UINT>(index));
+                QString("&%1 %2").arg(n + 1).arg(description), ID_HELP_CUSTOM_FIRST + static_cast<UINT>(index));
         }
         return entries;
     });
@@ -1132,8 +1143,8 @@ void TZorvaneMDIFrame::UpdateCustomHelpMenu(QMenu* popup)
 // The entries of the program's recent-file list.
 void TZorvaneMDIFrame::UpdateRecentFileMenu(QMenu* popup)
 {
-    ReplaceMenuRange(popup, IdFirstRecentFile, IdLastRecentFile, recentFilePlaceholder, [this]() {
+    ReplaceMenuRange(popup, ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, recentFilePlaceholder, [this]() {
         TRecentFileList* list = app ? app->GetRecentFileList() : nullptr;
-        return list ? list->MenuEntries(IdFirstRecentFile) : TMenuEntries();
+        return list ? list->MenuEntries(ID_FILE_MRU_FIRST) : TMenuEntries();
     });
 }

@@ -57,27 +57,8 @@ int ChangeToProfileWorkingDir(TProfile* profile);
 
 class TZorvaneMDIFrame : public CMDIFrameWnd, public TZorvaneDdeCommandHandler {
 public:
-    // Commands, messages and strings of the frame.
+    // Status-bar panes, messages and strings of the frame.
     enum : UINT {
-        IdExit = 8192,
-        IdWorkingDir = 8194,
-        IdPreferences = 8195,
-        IdToolTips = 8213,
-        IdProjectDict = 8264,
-        IdCloseAll = 8274,
-        IdHelpContents = 8282,
-        IdUsingHelp = 8283,
-        IdAbout = 8284,
-        IdHelpSearch = 8285,
-        IdCustomHelp = 8287,
-        IdHelpFinder = 8289,
-        IdLearningCenter = 8290,
-        IdFirstToolBar = 200,
-        IdLastToolBar = 220,
-        IdFirstRecentFile = 8292,
-        IdLastRecentFile = 8300,
-        IdFirstCustomHelp = 8302,
-        IdLastCustomHelp = 8310,
         IdPaneSelection = 180,
         IdPaneModified = 182,
         IdPaneProject = 188,

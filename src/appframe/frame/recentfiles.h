@@ -1,8 +1,9 @@
 // The recent-file list of an MDI program: the names most recently opened,
-// newest first, shown in the File menu in place of the item 8292 (the
-// commands 8292 to 8300) and kept from one run to the next in one section of
-// the user profile, one key per entry ("File1", "File2", ... as the entry
-// format says; empty entries are not written).
+// newest first, shown in the File menu in place of the item
+// ID_FILE_MRU_FIRST (the commands ID_FILE_MRU_FIRST to ID_FILE_MRU_LAST) and
+// kept from one run to the next in one section of the user profile, one key
+// per entry ("File1", "File2", ... as the entry format says; empty entries
+// are not written).
 //
 // The program makes its list in `CreateMainWindow` and installs it in the
 // module (`TZorvaneModule::InstallRecentFileList`), which reads it; the

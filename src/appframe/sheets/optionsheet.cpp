@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include <QBoxLayout>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -304,19 +303,19 @@ void TAbsOptionsPropertySheet::AddSaveSettingsBox()
     auto* column = qobject_cast<QBoxLayout*>(sheet->layout());
     if (column == nullptr)
         return;
-    auto* box = new QCheckBox(QStringLiteral("Save settin&gs"), sheet);
-    box->setEnabled(!(flags & OPTF_BOX_DISABLED));
-    box->setChecked(options->saveSettings != 0);
+    auto* box = new CButton;
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | (flags & OPTF_BOX_DISABLED ? WS_DISABLED : 0);
+    box->Create("Save settin&gs", style, CRect(), this, IDC_SAVE_SETTINGS);
+    box->SetCheck(options->saveSettings != 0 ? BST_CHECKED : BST_UNCHECKED);
     for (int id : {static_cast<int>(IDOK), static_cast<int>(IDCANCEL), static_cast<int>(ID_APPLY_NOW), IDHELP}) {
         if (CWnd* button = GetDlgItem(id)) {
-            box->setFont(AfxWidgetOf(button)->font());
+            AfxWidgetOf(box)->setFont(AfxWidgetOf(button)->font());
             break;
         }
     }
-    QObject::connect(box, &QCheckBox::clicked, box, [box] { AfxNotifyParent(box, BN_CLICKED); });
-    AddControl(IDC_SAVE_SETTINGS, new CDlgControl(box, this));
+    AddControl(IDC_SAVE_SETTINGS, box);
     // The buttons' row is the last item of the column.
-    column->insertWidget(column->count() - 1, box);
+    column->insertWidget(column->count() - 1, AfxWidgetOf(box));
 }
 
 void TAbsOptionsPropertySheet::OnSaveSettings()

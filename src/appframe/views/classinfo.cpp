@@ -19,7 +19,7 @@
 #include "model/classrecord.h"
 #include "model/database.h"
 #include "model/declnorm.h"
-#include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 #include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
@@ -59,8 +59,7 @@ std::string GeneratedFileState(TFileIdentInfo& ident, LONG32 fileTime, LONG32 cl
 // A COLORREF (0x00BBGGRR) as a Qt colour.
 QColor FromColorRef(unsigned long colour)
 {
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-        static_cast<int>((colour >> 16) & 0xFF));
+    return QColorFromRef(static_cast<COLORREF>(colour));
 }
 
 }  // namespace
@@ -256,7 +255,7 @@ void TClassInfoTextPage::ShowText(const char* text, int structured)
     edit->setPalette(palette);
     edit->setPlainText(QString::fromUtf8(text).remove(QLatin1Char('\r')));
     if (font != nullptr && font->IsCreated())
-        edit->setFont(font->GetQFont());
+        edit->setFont(QFontOf(*font));
 }
 
 // --- TClassInfoPropertySheet -----------------------------------------------

@@ -9,6 +9,7 @@
 #include "kernel/system.h"
 #include "platform/restables.h"
 #include "ui/qt/wndqt.h"
+#include "ui/winapp.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ INSPECTORMENUITEMTYPE INSPECTORITEM::GetType() const
 int TUserResource::Load(int id, HINSTANCE module)
 {
     Unload();
+    if (module == nullptr)
+        module = AfxGetInstanceHandle();
     const TResUserData* found = platform::FindUserData(module, type, static_cast<std::uint16_t>(id));
     if (found != nullptr) {
         data = found->data;
@@ -93,10 +96,8 @@ const INSPECTORITEM* TInspectorResource::FindNextItem()
 
 BEGIN_MESSAGE_MAP(TInspectorMenu, CWnd)
 ON_MESSAGE(WM_CLOSE, OnClose)
-ON_COMMAND_RANGE(
-    TInspectorMenu::FirstCommand, TInspectorMenu::FirstCommand + TInspectorMenu::CommandCount - 1, OnCmdInspector)
-ON_UPDATE_COMMAND_UI_RANGE(
-    TInspectorMenu::FirstCommand, TInspectorMenu::FirstCommand + TInspectorMenu::CommandCount - 1, OnUpdInspector)
+ON_COMMAND_RANGE(ID_INSPECTOR_FIRST, ID_INSPECTOR_LAST, OnCmdInspector)
+ON_UPDATE_COMMAND_UI_RANGE(ID_INSPECTOR_FIRST, ID_INSPECTOR_LAST, OnUpdInspector)
 END_MESSAGE_MAP()
 
 TInspectorMenu* TInspectorMenu::CreateInstance(
@@ -236,7 +237,7 @@ void TInspectorMenu::AddChoices(TInspectorMenuItem& item, UINT flags)
 void TInspectorMenu::add(const char* text, TInspectorMenuItem& item, UINT flags)
 {
     if (text != nullptr && *text != 0) {
-        if (separatorPending && entriesFlag == 0 && nextCommand != FirstCommand)
+        if (separatorPending && entriesFlag == 0 && nextCommand != static_cast<int>(ID_INSPECTOR_FIRST))
             popup.AppendMenu(MF_SEPARATOR);
         separatorPending = 0;
         std::string entry = text;
@@ -247,7 +248,7 @@ void TInspectorMenu::add(const char* text, TInspectorMenuItem& item, UINT flags)
         }
         popup.AppendMenu(MF_STRING | flags, static_cast<UINT>(nextCommand), entry.c_str());
         entriesFlag = item.type != IMIT_SEPARATOR ? item.type : 1;
-        entryFlags.resize(static_cast<size_t>(nextCommand - FirstCommand + 1));
+        entryFlags.resize(static_cast<size_t>(nextCommand) - ID_INSPECTOR_FIRST + 1);
         entryFlags.back() = flags;
         if (object != nullptr)
             object->SetCustomCheckMarks(this, &item, nextCommand);
@@ -265,7 +266,7 @@ void TInspectorMenu::AppendItem(const TInspectorMenuItem& item)
 
 TInspectorMenuItem* TInspectorMenu::FindItem(int command)
 {
-    int offset = command - FirstCommand;
+    int offset = command - static_cast<int>(ID_INSPECTOR_FIRST);
     if (offset < 0)
         return nullptr;
     for (TInspectorMenuItem& item : items) {
@@ -291,7 +292,7 @@ void TInspectorMenu::OnCmdInspector(UINT command)
 
 void TInspectorMenu::OnUpdInspector(CCmdUI* ui)
 {
-    size_t index = ui->m_nID - FirstCommand;
+    size_t index = ui->m_nID - ID_INSPECTOR_FIRST;
     UINT flags = index < entryFlags.size() ? entryFlags[index] : MF_GRAYED;
     ui->Enable((flags & MF_GRAYED) == 0);
     ui->SetCheck((flags & MF_CHECKED) ? 1 : 0);

@@ -9,9 +9,10 @@
 // a module; `TInspectorResource` walks its records.
 //
 // `TInspectorMenu` is an invisible child window of the object's owner that
-// receives the pop-up's commands (8312 onward, one per entry) and hands the
-// chosen item to the object. Choice lists show the names of a profile
-// enumeration list; only an extended menu shows toggles and choice lists.
+// receives the pop-up's commands (ID_INSPECTOR_FIRST onward, one per entry)
+// and hands the chosen item to the object. Choice lists show the names of a
+// profile enumeration list; only an extended menu shows toggles and choice
+// lists.
 // While a menu is tracked, `IsActive()` is true.
 #pragma once
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/resmodule.h"
+#include "platform/uiids.h"
 #include "ui/menu.h"
 #include "ui/wnd.h"
 
@@ -43,7 +45,7 @@ public:
     virtual ~TUserResource() { Unload(); }
 
     // Finds the resource `id` of the object's type in `module` (null: the
-    // current resource module); answers `IsLoaded()`.
+    // program's own module, `AfxGetInstanceHandle`); answers `IsLoaded()`.
     int Load(int id, HINSTANCE module);
     int IsLoaded() const { return data != nullptr; }
     void Unload();
@@ -114,8 +116,6 @@ public:
 
 class TInspectorMenu : public CWnd {
 public:
-    enum { FirstCommand = 8312, CommandCount = 80 };
-
     static TInspectorMenu* CreateInstance(CPoint position, TInspectableObject* object, TSystem* system, int extended);
     // Fills and tracks the menu; it deletes itself once it is over.
     void Execute();
@@ -158,7 +158,7 @@ private:
     int separatorPending = 0;
     int enableMask = 1;
     int forceMask = 0;
-    int nextCommand = FirstCommand;
+    int nextCommand = ID_INSPECTOR_FIRST;
     int extended;
     int tracking = 0;
     std::vector<UINT> entryFlags;  // MF_GRAYED / MF_CHECKED of each command id

@@ -219,23 +219,22 @@ void TListViewItem::Reset(TStringAtomTable* table)
 
 BEGIN_MESSAGE_MAP(TZorvaneMDIListView, TZorvaneMDIChild)
 ON_MESSAGE(WM_NOTIFY, OnNotify)
-ON_COMMAND_RANGE(TZorvaneMDIListView::CmdLargeIcons, TZorvaneMDIListView::CmdDetails, OnCmdViewMode)
-ON_COMMAND(TZorvaneMDIListView::CmdAutoArrange, OnCmdViewAutoArrange)
-ON_COMMAND(TZorvaneMDIListView::CmdLineUpIcons, OnCmdViewLineUpIcons)
-ON_COMMAND(TZorvaneMDIListView::CmdReverseOrder, OnCmdViewReverseOrder)
-ON_COMMAND(TZorvaneMDIListView::CmdSelectAll, OnCmdSelectAll)
-ON_COMMAND(TZorvaneMDIListView::CmdDeselectAll, OnCmdSelectNone)
-ON_COMMAND(TZorvaneMDIListView::CmdInvertSelection, OnCmdSelectInvert)
-ON_COMMAND_RANGE(TZorvaneMDIListView::CmdSortByStatus, TZorvaneMDIListView::CmdSortColumn9, OnCmdViewArrangeBy)
-ON_UPDATE_COMMAND_UI_RANGE(TZorvaneMDIListView::CmdLargeIcons, TZorvaneMDIListView::CmdDetails, OnUpdViewMode)
-ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdAutoArrange, OnUpdViewAutoArrange)
-ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdLineUpIcons, OnUpdViewLineUpIcons)
-ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdReverseOrder, OnUpdViewReverseOrder)
-ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdSelectAll, OnUpd_IfCanSelect)
-ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdDeselectAll, OnUpd_IfHaveSelection)
-ON_UPDATE_COMMAND_UI(TZorvaneMDIListView::CmdInvertSelection, OnUpd_IfHaveItems)
-ON_UPDATE_COMMAND_UI_RANGE(
-    TZorvaneMDIListView::CmdSortByStatus, TZorvaneMDIListView::CmdSortColumn9, OnUpdViewArrangeBy)
+ON_COMMAND_RANGE(ID_VIEW_LARGEICON, ID_VIEW_DETAILS, OnCmdViewMode)
+ON_COMMAND(ID_VIEW_AUTOARRANGE, OnCmdViewAutoArrange)
+ON_COMMAND(ID_VIEW_LINEUP, OnCmdViewLineUpIcons)
+ON_COMMAND(ID_VIEW_REVERSE_ORDER, OnCmdViewReverseOrder)
+ON_COMMAND(ID_SELECT_ALL, OnCmdSelectAll)
+ON_COMMAND(ID_DESELECT_ALL, OnCmdSelectNone)
+ON_COMMAND(ID_INVERT_SELECTION, OnCmdSelectInvert)
+ON_COMMAND_RANGE(ID_VIEW_BY_STATUS, ID_VIEW_BY_COLUMN9, OnCmdViewArrangeBy)
+ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_LARGEICON, ID_VIEW_DETAILS, OnUpdViewMode)
+ON_UPDATE_COMMAND_UI(ID_VIEW_AUTOARRANGE, OnUpdViewAutoArrange)
+ON_UPDATE_COMMAND_UI(ID_VIEW_LINEUP, OnUpdViewLineUpIcons)
+ON_UPDATE_COMMAND_UI(ID_VIEW_REVERSE_ORDER, OnUpdViewReverseOrder)
+ON_UPDATE_COMMAND_UI(ID_SELECT_ALL, OnUpd_IfCanSelect)
+ON_UPDATE_COMMAND_UI(ID_DESELECT_ALL, OnUpd_IfHaveSelection)
+ON_UPDATE_COMMAND_UI(ID_INVERT_SELECTION, OnUpd_IfHaveItems)
+ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_BY_STATUS, ID_VIEW_BY_COLUMN9, OnUpdViewArrangeBy)
 END_MESSAGE_MAP()
 
 TZorvaneMDIListView::TZorvaneMDIListView(TZorvaneMDIFrame* frame, TStringAtomTable* atoms)
@@ -457,11 +456,11 @@ int TZorvaneMDIListView::LoadView(TProfile* profile)
 LISTVIEWMODE TZorvaneMDIListView::LvmFromCmd(UINT command)
 {
     switch (command) {
-    case CmdLargeIcons:
+    case ID_VIEW_LARGEICON:
         return LVM_LARGEICONS;
-    case CmdLargeIcons + 1:
+    case ID_VIEW_SMALLICON:
         return LVM_SMALLICONS;
-    case CmdLargeIcons + 2:
+    case ID_VIEW_LIST:
         return LVM_LIST;
     default:
         return LVM_REPORT;

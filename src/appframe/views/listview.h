@@ -121,20 +121,7 @@ struct COLUMNDESC {
 
 class TZorvaneMDIListView : public TZorvaneMDIChild {
 public:
-    enum {
-        IdList = 100,
-        CmdLargeIcons = 8222,
-        CmdDetails = 8225,
-        CmdAutoArrange = 8226,
-        CmdLineUpIcons = 8227,
-        CmdReverseOrder = 8228,
-        CmdSelectAll = 8229,
-        CmdDeselectAll = 8230,
-        CmdInvertSelection = 8231,
-        CmdSortByStatus = 8249,
-        CmdSortColumn9 = 8261,
-        CmdSortColumn0 = 8252,
-    };
+    enum { IdList = 100 };
     // The sort columns that are no column.
     enum { SortByType = -1, SortBySelection = -2, SortByStatus = -3 };
     // The profile keys of the settings.
@@ -164,9 +151,10 @@ public:
     int LoadView(TProfile* profile);
     int SaveView(TProfile* profile);
     int MakePI(int key) const { return key + 500 * profileSection; }
-    // The sort column of 8249 to 8261: 8249 status (-3), 8250 selection (-2),
-    // 8251 type (-1), then the columns 0 to 9.
-    static int ColumnFromCmd(UINT command) { return static_cast<int>(command) - CmdSortColumn0; }
+    // The sort column of a command from ID_VIEW_BY_STATUS (-3),
+    // ID_VIEW_BY_SELECTION (-2) and ID_VIEW_BY_TYPE (-1), then from
+    // ID_VIEW_BY_COLUMN0 to ID_VIEW_BY_COLUMN9 (the columns 0 to 9).
+    static int ColumnFromCmd(UINT command) { return static_cast<int>(command) - static_cast<int>(ID_VIEW_BY_COLUMN0); }
     static LISTVIEWMODE LvmFromCmd(UINT command);
     // A width in tenths of an inch in pixels at `dotsPerInch`.
     static int ColumnPixels(int tenths, int dotsPerInch) { return tenths * dotsPerInch / 10; }

@@ -12,7 +12,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "platform/gdi.h"
-#include "ui/gdiobjects.h"
+#include "ui/qt/gdiqt.h"
 #include "ui/qt/geometryqt.h"
 #include "ui/qt/wndqt.h"
 
@@ -140,7 +140,7 @@ void TZrvnAddInGallery::SetViewMode(LISTVIEWMODE mode)
 BEGIN_MESSAGE_MAP(TZrvnGalleryPage, TPropertyPage)
 ON_MESSAGE(WM_NOTIFY, OnNotify)
 ON_MESSAGE(TListCtrl::NotifyDoubleClick, OnListDoubleClick)
-ON_COMMAND_RANGE(TZorvaneMDIListView::CmdLargeIcons, TZorvaneMDIListView::CmdDetails, OnViewMode)
+ON_COMMAND_RANGE(ID_VIEW_LARGEICON, ID_VIEW_DETAILS, OnViewMode)
 END_MESSAGE_MAP()
 
 TZrvnGalleryPage::TZrvnGalleryPage(TZrvnAddInGallery* gallery, int category, unsigned dialogId)
@@ -216,7 +216,7 @@ void TZrvnGalleryPage::ApplyViewMode()
     LISTVIEWMODE mode = TZrvnAddInGallery::GetViewMode();
     if (AfxWidgetOf(&list) != nullptr)
         list.SetViewMode(mode);
-    viewBar.CheckButton(TZorvaneMDIListView::CmdLargeIcons + static_cast<UINT>(mode), TRUE);
+    viewBar.CheckButton(ID_VIEW_LARGEICON + static_cast<UINT>(mode), TRUE);
 }
 
 void TZrvnGalleryPage::AddItems()
@@ -346,7 +346,7 @@ int TZrvnGalleryPage::RunWizard(int item)
     if (window != nullptr)
         window->move(kAway);
     int result = wizard->Run(gallery->GetAddInContext());
-    int back = result == TZrvnAddInGallery::WizardBack;
+    int back = result == ID_WIZBACK;
     if (back && window != nullptr)
         window->move(place);
     if (!back) {

@@ -6,14 +6,14 @@
 // at least one wizard able to run in the host's context. Each tab
 // (`TZrvnGalleryPage`, dialog 700) lists the category's wizards with their
 // icons, names and add-ins, shows the focused wizard's description, and
-// offers four view buttons (commands 8222-8225). The view mode is one for
-// the whole process: chosen on one tab, it is the mode of every tab and of
-// the next gallery.
+// offers four view buttons (the commands ID_VIEW_LARGEICON to
+// ID_VIEW_DETAILS). The view mode is one for the whole process: chosen on one
+// tab, it is the mode of every tab and of the next gallery.
 //
 // OK runs the focused wizard of the active tab against the host's context;
 // the gallery is moved off the screen meanwhile. A wizard that answers
-// 12323 (its Back on its first page) brings the gallery back where it was,
-// still open; any other answer ends the gallery with it, after a failure
+// ID_WIZBACK (its Back on its first page) brings the gallery back where it
+// was, still open; any other answer ends the gallery with it, after a failure
 // the wizard left in the context's status was shown (when it canceled).
 #pragma once
 
@@ -33,9 +33,6 @@ class TZrvnAddInList;
 
 class TZrvnAddInGallery : public TPropertySheet {
 public:
-    // What a wizard's `Run` answers when the user went back to the gallery.
-    enum { WizardBack = 12323 };
-
     TZrvnAddInGallery(CWnd* parent, TSystem* system, CZrvnAddInContext* context);
 
     CZrvnAddInContext* GetAddInContext() const { return context; }

@@ -258,17 +258,71 @@ CdbDatabase CdbWorkspace::CreateDatabase(const char* name, const char* /*locale*
         ThrowErrno(name, errno);
     }
     close(fd);
+    return OpenNew(name);
+}
+
+CdbDatabase CdbWorkspace::CreateDatabaseAside(const char* name, const char* /*locale*/, std::string& temp)
+{
+    RequireName(name);
+    int fd = SceCreateTempFile(SceFolderOf(name), kTempExtension, temp);
+    if (fd < 0)
+        ThrowErrno(name, errno);
+    // Made private; it is to be the database, with a new file's permissions.
+    const bool moded = fchmod(fd, static_cast<mode_t>(SceNewFileMode())) == 0;
+    const int error = errno;
+    close(fd);
+    if (!moded) {
+        unlink(temp.c_str());
+        ThrowErrno(temp, error);
+    }
+    return OpenNew(temp);
+}
+
+CdbDatabase CdbWorkspace::OpenNew(const std::string& name)
+{
     try {
         auto connection = OpenConnection(name, false, false, true);
         engine->Register(connection);
         return CdbDatabase(connection);
     } catch (const CdbException&) {
-        unlink(name);
+        unlink(name.c_str());
         for (const char* suffix : kSqliteSideFiles)
-            unlink((std::string(name) + suffix).c_str());
+            unlink((name + suffix).c_str());
         unlink(CdbLockFile::PathFor(name).c_str());
         throw;
     }
+}
+
+void CdbWorkspace::PublishDatabase(const char* temp, const char* name)
+{
+    RequireName(temp);
+    RequireName(name);
+    CdbLockFile guard;
+    if (guard.Open(temp, false)) {
+        if (!guard.EnterGate(true))
+            ThrowErrno(CdbLockFile::PathFor(temp), errno);
+        if (!guard.TryMark(true))
+            dao::Throw(DAOERR_FILE_IN_USE, temp);
+    } else if (errno != ENOENT) {
+        ThrowErrno(CdbLockFile::PathFor(temp), errno);
+    }
+    // Closed by its last handle, the file holds every committed page: its
+    // log is gone or empty. One that still holds pages belongs to a handle
+    // of another program.
+    struct stat log;
+    if (stat((std::string(temp) + "-wal").c_str(), &log) == 0 && log.st_size > 0)
+        dao::Throw(DAOERR_FILE_IN_USE, temp);
+    RemoveSqliteSideFiles(temp);
+    if (!SceRenameNoReplace(temp, name)) {
+        if (errno == EEXIST)
+            dao::Throw(DAOERR_DATABASE_EXISTS, name);
+        ThrowErrno(name, errno);
+    }
+    SceSyncFolder(SceFolderOf(name));
+    // The lock file goes last, while its mark is still held. The database is
+    // in place now: a lock file left over is only a name in the folder.
+    if (guard.IsOpen())
+        unlink(CdbLockFile::PathFor(temp).c_str());
 }
 
 CdbDatabase CdbWorkspace::OpenDatabase(const char* name, bool exclusive, bool readOnly, const char*)

@@ -10,6 +10,10 @@
 //
 // - `CreateDatabase` makes a new file and never touches an existing one
 //   (3204); `OpenDatabase` opens an existing file and never makes one (3024).
+// - `CreateDatabaseAside` makes a new file under a temporary name beside the
+//   one it is for, and `PublishDatabase` gives it that name once it is
+//   complete and closed, never replacing a file (3204): a creation that dies
+//   half-way leaves nothing under the name, only its temporary file.
 // - `CopyDatabase` copies a consistent snapshot of the committed state, also
 //   while other handles or processes write, into a new file beside the target
 //   that then replaces it at once; a target that is open is refused (3045).
@@ -21,6 +25,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/dao/database.h"
@@ -38,6 +43,15 @@ public:
     // `locale` is the collating order and code page of a Jet file; here text
     // is bytes and keys are numbers, so it has no effect.
     CdbDatabase CreateDatabase(const char* name, const char* locale, int options = -1);
+    // Makes an empty database file under a new temporary name in the folder
+    // of `name` (`temp` gets it), with the permissions a new file gets, and
+    // answers it open. The caller fills it, closes it and publishes it, or
+    // deletes it (`DeleteDatabase`).
+    CdbDatabase CreateDatabaseAside(const char* name, const char* locale, std::string& temp);
+    // Gives the closed database `temp` the name `name` unless a file has it
+    // (3204), in one step, and removes the side files of `temp`; refuses a
+    // `temp` that a handle still has open (3045).
+    void PublishDatabase(const char* temp, const char* name);
     // Opens an existing file, shared or exclusive (3051 while another has it
     // exclusively, or has it open at all for an exclusive open), read-write
     // or read-only. `connect` is accepted as DAO has it.
@@ -48,6 +62,9 @@ public:
     void DeleteDatabase(const char* name);
 
 private:
+    // Opens the new, empty file `name` as a database; a failure removes it.
+    CdbDatabase OpenNew(const std::string& name);
+
     CdbDBEngine* engine;
 };
 

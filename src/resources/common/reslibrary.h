@@ -21,14 +21,15 @@
 
 #include "kernel/helpfile.h"
 #include "kernel/subsystem.h"
+#include "kernel/suiteversion.h"
 #include "kernel/types.h"
 #include "platform/resmodule.h"
 
 // The version, notice and maker that every resource library identifies
-// itself with.
-inline constexpr const char* kResourceLibraryVersion = "V4.01.02";
-inline constexpr const char* kResourceLibraryNotice = "Copyright (C) The Zorvane developers";
-inline constexpr const char* kResourceLibraryCompany = "The Zorvane developers";
+// itself with: the suite's.
+inline constexpr const char* kResourceLibraryVersion = kSuiteVersionText;
+inline constexpr const char* kResourceLibraryNotice = kSuiteCopyright;
+inline constexpr const char* kResourceLibraryCompany = kSuiteCompany;
 
 class THelpfileStaticImp : public THelpfile {
 public:

@@ -9,7 +9,6 @@
 #include "kernel/subsystem.h"
 #include "platform/export.h"
 #include "platform/resmodule.h"
-#include "platform/versionblock.h"
 
 namespace {
 
@@ -48,21 +47,6 @@ THelpfile* MapObject()
     static THelpfile_ERRTEXTS map;
     return &map;
 }
-
-// The version block, read by the kernel's TVersionInfo without loading the
-// library: file and product version 4.1.2.0.
-constexpr TVersionString kVersionStrings[] = {
-    {"CompanyName", kResourceLibraryCompany},
-    {"FileDescription", "Error/Status Protocol Messages (U.S.)"},
-    {"FileVersion", kResourceLibraryVersion},
-    {"InternalName", "errtexts"},
-    {"LegalCopyright", kResourceLibraryNotice},
-    {"OriginalFilename", "liberrtexts.so"},
-    {"ProductName", "Zorvane"},
-    {"ProductVersion", kResourceLibraryVersion},
-};
-constexpr TVersionSpec kVersion = {{4, 1, 2, 0}, VFT_DLL, 0x0409, 0xFDE9, kVersionStrings, std::size(kVersionStrings)};
-ZRVN_VERSION_BLOCK(kVersion)
 
 }  // namespace
 

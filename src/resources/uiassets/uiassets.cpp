@@ -1,16 +1,16 @@
 // The user-interface library (libuiassets.so): the strings, menus, tool bars,
-// accelerator tables, dialog templates and bitmaps of every program of the suite, and the help
-// map of the help file "Zorvane.hlp". The kernel loads it as the "UI Resource
-// Subsystem" (profile item 504) and the programs make it their resource
-// module.
+// accelerator tables, dialog templates, bitmaps, icons and cursors of every
+// program of the suite, and the help map of the help file "Zorvane.hlp". The
+// kernel loads it as the "UI Resource Subsystem" (profile item 504) and the
+// programs make it their resource module.
 //
 // Exports: "SubSystemInfo" (also as ordinal 100) and one table per kind of
-// resource (platform/resmodule.h, platform/restables.h).
+// resource (platform/resmodule.h, platform/restables.h, platform/icon.h,
+// platform/cursor.h).
 #include <array>
 
 #include "kernel/subsystem.h"
 #include "platform/export.h"
-#include "platform/versionblock.h"
 #include "resources/uiassets/uiassets.h"
 #include "resources/uiassets/uiassets_tables.h"
 
@@ -41,21 +41,6 @@ THelpfile* MapObject()
     return &map;
 }
 
-// The version block, read by the kernel's TVersionInfo without loading the
-// library: file and product version 4.1.2.0.
-constexpr TVersionString kVersionStrings[] = {
-    {"CompanyName", kResourceLibraryCompany},
-    {"FileDescription", "User Interface Resources (U.S.)"},
-    {"FileVersion", kResourceLibraryVersion},
-    {"InternalName", "uiassets"},
-    {"LegalCopyright", kResourceLibraryNotice},
-    {"OriginalFilename", "libuiassets.so"},
-    {"ProductName", "Zorvane"},
-    {"ProductVersion", kResourceLibraryVersion},
-};
-constexpr TVersionSpec kVersion = {{4, 1, 2, 0}, VFT_DLL, 0x0409, 0xFDE9, kVersionStrings, std::size(kVersionStrings)};
-ZRVN_VERSION_BLOCK(kVersion)
-
 }  // namespace
 
 ZRVN_STRING_TABLE(kStringTable.data())
@@ -65,6 +50,7 @@ ZRVN_RESOURCE_TABLE(ZrvnAcceleratorTable, TResAccelTable, uiassets::kAccelerator
 ZRVN_RESOURCE_TABLE(ZrvnBitmapTable, TResBitmap, uiassets::kBitmaps)
 ZRVN_RESOURCE_TABLE(ZrvnDialogTable, TResDialog, uiassets::kDialogs)
 ZRVN_ICON_TABLE(uiassets::kIcons)
+ZRVN_CURSOR_TABLE(uiassets::kCursors)
 ZRVN_RESOURCE_TABLE(ZrvnSoundTable, TResSound, uiassets::kSounds)
 
 ZRVN_EXPORT LONG32 SubSystemInfo(_SUBSYSTEMINFO* info)

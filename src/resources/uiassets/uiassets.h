@@ -14,7 +14,7 @@ namespace uiassets {
 
 inline constexpr const char* kHelpfileName = "Zorvane.hlp";
 
-inline constexpr ULONG32 kCommandTopic = 0;  // command ids are 8192 and above
+inline constexpr ULONG32 kCommandTopic = 0;  // command ids (ID_APP_EXIT and up) stay below the others
 inline constexpr ULONG32 kDialogTopic = 100000;
 inline constexpr ULONG32 kMdiTypeTopic = 110000;
 inline constexpr ULONG32 kPropertyNodeTopic = 120000;

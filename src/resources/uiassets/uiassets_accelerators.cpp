@@ -7,185 +7,185 @@ namespace {
 
 // clang-format off
 const TResAccel kAccel20[] = {  // class foundry
-    {FVIRTKEY | FCONTROL, 'N', 9472},  // Ctrl+N
-    {FVIRTKEY | FCONTROL, 'O', 9473},  // Ctrl+O
-    {FVIRTKEY, VK_F1 + 8, 8203},  // F9
-    {FVIRTKEY, VK_F1 + 9, 8202},  // F10
+    {FVIRTKEY | FCONTROL, 'N', ID_FOUNDRY_NEW_PROJECT},  // Ctrl+N
+    {FVIRTKEY | FCONTROL, 'O', ID_FOUNDRY_OPEN_PROJECT},  // Ctrl+O
+    {FVIRTKEY, VK_F1 + 8, ID_RUN_COMPOSER},  // F9
+    {FVIRTKEY, VK_F1 + 9, ID_RUN_AFG},  // F10
 };
 
 const TResAccel kAccel21[] = {  // class foundry
-    {FVIRTKEY | FCONTROL, 'N', 9472},  // Ctrl+N
-    {FVIRTKEY | FCONTROL, 'O', 9473},  // Ctrl+O
-    {FVIRTKEY, VK_F1 + 8, 8203},  // F9
-    {FVIRTKEY, VK_F1 + 9, 8202},  // F10
-    {FVIRTKEY | FCONTROL, 'S', 9474},  // Ctrl+S
-    {FVIRTKEY | FCONTROL | FSHIFT, 'S', 9475},  // Ctrl+Shift+S
-    {FVIRTKEY, VK_F1 + 4, 57650},  // F5
-    {FVIRTKEY, VK_F1 + 5, 57652},  // F6
-    {FVIRTKEY, VK_F1 + 6, 57651},  // F7
-    {FVIRTKEY, VK_F1 + 7, 57649},  // F8
-    {FVIRTKEY, VK_INSERT, 9482},  // Ins
-    {FVIRTKEY, VK_DELETE, 9483},  // Del
-    {FVIRTKEY | FCONTROL, 'A', 8229},  // Ctrl+A
-    {FVIRTKEY | FCONTROL | FSHIFT, 'A', 8230},  // Ctrl+Shift+A
-    {FVIRTKEY | FCONTROL, 'I', 8231},  // Ctrl+I
-    {FVIRTKEY | FCONTROL, 'F', 9487},  // Ctrl+F
-    {FVIRTKEY | FCONTROL | FSHIFT, 'F', 9488},  // Ctrl+Shift+F
-    {FVIRTKEY | FALT, VK_RETURN, 8262},  // Alt+Enter
-    {FVIRTKEY | FCONTROL, 'Q', 8263},  // Ctrl+Q
-    {FVIRTKEY | FCONTROL, 'G', 9494},  // Ctrl+G
-    {FVIRTKEY | FCONTROL, 'D', 9495},  // Ctrl+D
-    {FVIRTKEY | FCONTROL, 'B', 9496},  // Ctrl+B
-    {FVIRTKEY | FCONTROL | FSHIFT, 'C', 9499},  // Ctrl+Shift+C
-    {FVIRTKEY | FCONTROL, 'E', 9492},  // Ctrl+E
-    {FVIRTKEY | FCONTROL | FSHIFT, 'E', 9493},  // Ctrl+Shift+E
-    {FVIRTKEY | FCONTROL | FSHIFT, 'O', 9503},  // Ctrl+Shift+O
-    {FVIRTKEY | FCONTROL | FSHIFT, 'I', 9502},  // Ctrl+Shift+I
-    {FVIRTKEY | FCONTROL | FSHIFT, 'T', 9504},  // Ctrl+Shift+T
+    {FVIRTKEY | FCONTROL, 'N', ID_FOUNDRY_NEW_PROJECT},  // Ctrl+N
+    {FVIRTKEY | FCONTROL, 'O', ID_FOUNDRY_OPEN_PROJECT},  // Ctrl+O
+    {FVIRTKEY, VK_F1 + 8, ID_RUN_COMPOSER},  // F9
+    {FVIRTKEY, VK_F1 + 9, ID_RUN_AFG},  // F10
+    {FVIRTKEY | FCONTROL, 'S', ID_FOUNDRY_SAVE_PROJECT},  // Ctrl+S
+    {FVIRTKEY | FCONTROL | FSHIFT, 'S', ID_FOUNDRY_SAVE_ALL},  // Ctrl+Shift+S
+    {FVIRTKEY, VK_F1 + 4, ID_WINDOW_CASCADE},  // F5
+    {FVIRTKEY, VK_F1 + 5, ID_WINDOW_TILE_VERT},  // F6
+    {FVIRTKEY, VK_F1 + 6, ID_WINDOW_TILE_HORZ},  // F7
+    {FVIRTKEY, VK_F1 + 7, ID_WINDOW_ARRANGE},  // F8
+    {FVIRTKEY, VK_INSERT, ID_FOUNDRY_ADD_CLASSES},  // Ins
+    {FVIRTKEY, VK_DELETE, ID_FOUNDRY_REMOVE_CLASSES},  // Del
+    {FVIRTKEY | FCONTROL, 'A', ID_SELECT_ALL},  // Ctrl+A
+    {FVIRTKEY | FCONTROL | FSHIFT, 'A', ID_DESELECT_ALL},  // Ctrl+Shift+A
+    {FVIRTKEY | FCONTROL, 'I', ID_INVERT_SELECTION},  // Ctrl+I
+    {FVIRTKEY | FCONTROL, 'F', ID_FOUNDRY_SELECT_FILTERED},  // Ctrl+F
+    {FVIRTKEY | FCONTROL | FSHIFT, 'F', ID_FOUNDRY_DESELECT_FILTERED},  // Ctrl+Shift+F
+    {FVIRTKEY | FALT, VK_RETURN, ID_CLASS_INFORMATION},  // Alt+Enter
+    {FVIRTKEY | FCONTROL, 'Q', ID_QUICK_DOC},  // Ctrl+Q
+    {FVIRTKEY | FCONTROL, 'G', ID_FOUNDRY_GENERATE_CODE},  // Ctrl+G
+    {FVIRTKEY | FCONTROL, 'D', ID_FOUNDRY_GENERATE_DOCS},  // Ctrl+D
+    {FVIRTKEY | FCONTROL, 'B', ID_FOUNDRY_GENERATE_WEB},  // Ctrl+B
+    {FVIRTKEY | FCONTROL | FSHIFT, 'C', ID_FOUNDRY_CAPTURE},  // Ctrl+Shift+C
+    {FVIRTKEY | FCONTROL, 'E', ID_FOUNDRY_EDIT_CLASS},  // Ctrl+E
+    {FVIRTKEY | FCONTROL | FSHIFT, 'E', ID_FOUNDRY_EDIT_SOURCE},  // Ctrl+Shift+E
+    {FVIRTKEY | FCONTROL | FSHIFT, 'O', ID_FOUNDRY_CHECK_OUT},  // Ctrl+Shift+O
+    {FVIRTKEY | FCONTROL | FSHIFT, 'I', ID_FOUNDRY_CHECK_IN},  // Ctrl+Shift+I
+    {FVIRTKEY | FCONTROL | FSHIFT, 'T', ID_FOUNDRY_TURNOVER},  // Ctrl+Shift+T
 };
 
 const TResAccel kAccel30[] = {  // class composer
-    {FVIRTKEY | FCONTROL, 'O', 8961},  // Ctrl+O
-    {FVIRTKEY, VK_F1 + 8, 8204},  // F9
-    {FVIRTKEY, VK_F1 + 9, 8202},  // F10
-    {FVIRTKEY | FCONTROL, 'W', 8970},  // Ctrl+W
+    {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN_CLASS},  // Ctrl+O
+    {FVIRTKEY, VK_F1 + 8, ID_RUN_FOUNDRY},  // F9
+    {FVIRTKEY, VK_F1 + 9, ID_RUN_AFG},  // F10
+    {FVIRTKEY | FCONTROL, 'W', ID_VIEW_WIZARD_GALLERY},  // Ctrl+W
 };
 
 const TResAccel kAccel31[] = {  // class composer
-    {FVIRTKEY | FCONTROL, 'O', 8961},  // Ctrl+O
-    {FVIRTKEY | FCONTROL | FSHIFT, VK_F1 + 3, 8966},  // Ctrl+Shift+F4
-    {FVIRTKEY | FCONTROL, 'S', 8962},  // Ctrl+S
-    {FVIRTKEY | FCONTROL | FSHIFT, 'S', 8963},  // Ctrl+Shift+S
-    {FVIRTKEY, VK_F1 + 8, 8204},  // F9
-    {FVIRTKEY, VK_F1 + 9, 8202},  // F10
-    {FVIRTKEY | FALT | FSHIFT, VK_F1 + 3, 8967},  // Alt+Shift+F4
-    {FVIRTKEY | FCONTROL, 'Q', 8263},  // Ctrl+Q
-    {FVIRTKEY | FCONTROL, 'W', 8970},  // Ctrl+W
-    {FVIRTKEY | FCONTROL | FSHIFT, 'T', 8971},  // Ctrl+Shift+T
-    {FVIRTKEY | FCONTROL, 'N', 8972},  // Ctrl+N
-    {FVIRTKEY | FCONTROL, 'P', 8973},  // Ctrl+P
-    {FVIRTKEY | FCONTROL | FSHIFT, 'N', 8974},  // Ctrl+Shift+N
-    {FVIRTKEY | FCONTROL | FSHIFT, 'P', 8975},  // Ctrl+Shift+P
-    {FVIRTKEY, VK_F1 + 4, 57650},  // F5
-    {FVIRTKEY, VK_F1 + 5, 57652},  // F6
-    {FVIRTKEY, VK_F1 + 6, 57651},  // F7
-    {FVIRTKEY, VK_F1 + 7, 57649},  // F8
-    {FVIRTKEY | FCONTROL, 'X', 8980},  // Ctrl+X
-    {FVIRTKEY | FCONTROL, 'C', 8981},  // Ctrl+C
-    {FVIRTKEY | FCONTROL, 'V', 8982},  // Ctrl+V
-    {FVIRTKEY | FCONTROL | FSHIFT, 'V', 8982},  // Ctrl+Shift+V
-    {FVIRTKEY | FALT, VK_RETURN, 8990},  // Alt+Enter
-    {FVIRTKEY | FCONTROL, 'I', 8998},  // Ctrl+I
-    {FVIRTKEY | FCONTROL | FSHIFT, 'I', 8999},  // Ctrl+Shift+I
-    {FVIRTKEY, VK_INSERT, 8997},  // Ins
-    {FVIRTKEY, VK_DELETE, 8991},  // Del
-    {0, '+', 8992},  // the character +
-    {0, '*', 8993},  // the character *
-    {FVIRTKEY | FCONTROL, VK_MULTIPLY, 8994},  // Ctrl+Num*
-    {0, '-', 8995},  // the character -
-    {FVIRTKEY, VK_LEFT, 9110},  // Left
-    {FVIRTKEY | FCONTROL, VK_DOWN, 9111},  // Ctrl+Down
-    {FVIRTKEY | FCONTROL, VK_UP, 9112},  // Ctrl+Up
-    {FVIRTKEY | FCONTROL, 'G', 9105},  // Ctrl+G
-    {FVIRTKEY | FCONTROL, 'D', 9106},  // Ctrl+D
-    {FVIRTKEY | FCONTROL, 'B', 9107},  // Ctrl+B
-    {FVIRTKEY | FCONTROL, 'E', 9108},  // Ctrl+E
-    {FVIRTKEY | FCONTROL | FSHIFT, 'C', 9109},  // Ctrl+Shift+C
-    {FVIRTKEY | FCONTROL, 'A', 9091},  // Ctrl+A
-    {FVIRTKEY | FCONTROL, 'F', 9090},  // Ctrl+F
-    {FVIRTKEY | FCONTROL, 'H', 9092},  // Ctrl+H
-    {FVIRTKEY | FCONTROL, 'M', 9094},  // Ctrl+M
-    {FVIRTKEY | FCONTROL, 'R', 9093},  // Ctrl+R
+    {FVIRTKEY | FCONTROL, 'O', ID_FILE_OPEN_CLASS},  // Ctrl+O
+    {FVIRTKEY | FCONTROL | FSHIFT, VK_F1 + 3, ID_FILE_CLOSE_KEEP_LOCK},  // Ctrl+Shift+F4
+    {FVIRTKEY | FCONTROL, 'S', ID_FILE_SAVE_CLASS},  // Ctrl+S
+    {FVIRTKEY | FCONTROL | FSHIFT, 'S', ID_FILE_SAVE_ALL_CLASSES},  // Ctrl+Shift+S
+    {FVIRTKEY, VK_F1 + 8, ID_RUN_FOUNDRY},  // F9
+    {FVIRTKEY, VK_F1 + 9, ID_RUN_AFG},  // F10
+    {FVIRTKEY | FALT | FSHIFT, VK_F1 + 3, ID_APP_EXIT_RELEASE_LOCKS},  // Alt+Shift+F4
+    {FVIRTKEY | FCONTROL, 'Q', ID_QUICK_DOC},  // Ctrl+Q
+    {FVIRTKEY | FCONTROL, 'W', ID_VIEW_WIZARD_GALLERY},  // Ctrl+W
+    {FVIRTKEY | FCONTROL | FSHIFT, 'T', ID_WINDOW_CLASS_TREE},  // Ctrl+Shift+T
+    {FVIRTKEY | FCONTROL, 'N', ID_WINDOW_NEXT_IN_CLASS},  // Ctrl+N
+    {FVIRTKEY | FCONTROL, 'P', ID_WINDOW_PREV_IN_CLASS},  // Ctrl+P
+    {FVIRTKEY | FCONTROL | FSHIFT, 'N', ID_WINDOW_NEXT_CLASS},  // Ctrl+Shift+N
+    {FVIRTKEY | FCONTROL | FSHIFT, 'P', ID_WINDOW_PREV_CLASS},  // Ctrl+Shift+P
+    {FVIRTKEY, VK_F1 + 4, ID_WINDOW_CASCADE},  // F5
+    {FVIRTKEY, VK_F1 + 5, ID_WINDOW_TILE_VERT},  // F6
+    {FVIRTKEY, VK_F1 + 6, ID_WINDOW_TILE_HORZ},  // F7
+    {FVIRTKEY, VK_F1 + 7, ID_WINDOW_ARRANGE},  // F8
+    {FVIRTKEY | FCONTROL, 'X', ID_EDIT_CUT},  // Ctrl+X
+    {FVIRTKEY | FCONTROL, 'C', ID_EDIT_COPY},  // Ctrl+C
+    {FVIRTKEY | FCONTROL, 'V', ID_EDIT_PASTE},  // Ctrl+V
+    {FVIRTKEY | FCONTROL | FSHIFT, 'V', ID_EDIT_PASTE},  // Ctrl+Shift+V
+    {FVIRTKEY | FALT, VK_RETURN, ID_TREE_PROPERTIES},  // Alt+Enter
+    {FVIRTKEY | FCONTROL, 'I', ID_TREE_INSPECTOR_MENU},  // Ctrl+I
+    {FVIRTKEY | FCONTROL | FSHIFT, 'I', ID_TREE_ROOT_INSPECTOR_MENU},  // Ctrl+Shift+I
+    {FVIRTKEY, VK_INSERT, ID_TREE_INSERT},  // Ins
+    {FVIRTKEY, VK_DELETE, ID_TREE_DELETE},  // Del
+    {0, '+', ID_TREE_EXPAND},  // the character +
+    {0, '*', ID_TREE_EXPAND_BRANCH},  // the character *
+    {FVIRTKEY | FCONTROL, VK_MULTIPLY, ID_TREE_EXPAND_ALL},  // Ctrl+Num*
+    {0, '-', ID_TREE_COLLAPSE},  // the character -
+    {FVIRTKEY, VK_LEFT, ID_TREE_GOTO_PARENT},  // Left
+    {FVIRTKEY | FCONTROL, VK_DOWN, ID_TREE_NEXT_SIBLING},  // Ctrl+Down
+    {FVIRTKEY | FCONTROL, VK_UP, ID_TREE_PREV_SIBLING},  // Ctrl+Up
+    {FVIRTKEY | FCONTROL, 'G', ID_COMPOSER_KEY_GENERATE_CODE},  // Ctrl+G
+    {FVIRTKEY | FCONTROL, 'D', ID_COMPOSER_KEY_GENERATE_DOCS},  // Ctrl+D
+    {FVIRTKEY | FCONTROL, 'B', ID_COMPOSER_KEY_GENERATE_WEB},  // Ctrl+B
+    {FVIRTKEY | FCONTROL, 'E', ID_COMPOSER_KEY_EDIT_SOURCE},  // Ctrl+E
+    {FVIRTKEY | FCONTROL | FSHIFT, 'C', ID_COMPOSER_KEY_CAPTURE},  // Ctrl+Shift+C
+    {FVIRTKEY | FCONTROL, 'A', ID_ALIAS_DESCRIPTION},  // Ctrl+A
+    {FVIRTKEY | FCONTROL, 'F', ID_ALIAS_CODE},  // Ctrl+F
+    {FVIRTKEY | FCONTROL, 'H', ID_ALIAS_HISTORY},  // Ctrl+H
+    {FVIRTKEY | FCONTROL, 'M', ID_ALIAS_SAMPLE_CODE},  // Ctrl+M
+    {FVIRTKEY | FCONTROL, 'R', ID_ALIAS_PARAMETER},  // Ctrl+R
 };
 
 const TResAccel kAccel32[] = {  // class composer
-    {FVIRTKEY, VK_F1 + 8, 8204},  // F9
-    {FVIRTKEY, VK_F1 + 9, 8202},  // F10
-    {FVIRTKEY | FCONTROL | FSHIFT, 'T', 8971},  // Ctrl+Shift+T
-    {FVIRTKEY | FCONTROL, 'T', 9130},  // Ctrl+T
-    {FVIRTKEY | FCONTROL, 'N', 8972},  // Ctrl+N
-    {FVIRTKEY | FCONTROL, 'P', 8973},  // Ctrl+P
-    {FVIRTKEY | FCONTROL | FSHIFT, 'N', 8974},  // Ctrl+Shift+N
-    {FVIRTKEY | FCONTROL | FSHIFT, 'P', 8975},  // Ctrl+Shift+P
-    {FVIRTKEY, VK_F1 + 4, 57650},  // F5
-    {FVIRTKEY, VK_F1 + 5, 57652},  // F6
-    {FVIRTKEY, VK_F1 + 6, 57651},  // F7
-    {FVIRTKEY, VK_F1 + 7, 57649},  // F8
+    {FVIRTKEY, VK_F1 + 8, ID_RUN_FOUNDRY},  // F9
+    {FVIRTKEY, VK_F1 + 9, ID_RUN_AFG},  // F10
+    {FVIRTKEY | FCONTROL | FSHIFT, 'T', ID_WINDOW_CLASS_TREE},  // Ctrl+Shift+T
+    {FVIRTKEY | FCONTROL, 'T', ID_EDIT_SMART_INSERT},  // Ctrl+T
+    {FVIRTKEY | FCONTROL, 'N', ID_WINDOW_NEXT_IN_CLASS},  // Ctrl+N
+    {FVIRTKEY | FCONTROL, 'P', ID_WINDOW_PREV_IN_CLASS},  // Ctrl+P
+    {FVIRTKEY | FCONTROL | FSHIFT, 'N', ID_WINDOW_NEXT_CLASS},  // Ctrl+Shift+N
+    {FVIRTKEY | FCONTROL | FSHIFT, 'P', ID_WINDOW_PREV_CLASS},  // Ctrl+Shift+P
+    {FVIRTKEY, VK_F1 + 4, ID_WINDOW_CASCADE},  // F5
+    {FVIRTKEY, VK_F1 + 5, ID_WINDOW_TILE_VERT},  // F6
+    {FVIRTKEY, VK_F1 + 6, ID_WINDOW_TILE_HORZ},  // F7
+    {FVIRTKEY, VK_F1 + 7, ID_WINDOW_ARRANGE},  // F8
 };
 
 const TResAccel kAccel33[] = {  // class composer
-    {FVIRTKEY, VK_F1 + 8, 8204},  // F9
-    {FVIRTKEY, VK_F1 + 9, 8202},  // F10
-    {FVIRTKEY | FCONTROL | FSHIFT, 'T', 8971},  // Ctrl+Shift+T
-    {FVIRTKEY | FCONTROL, 'T', 9130},  // Ctrl+T
-    {FVIRTKEY | FCONTROL | FSHIFT, 'N', 8974},  // Ctrl+Shift+N
-    {FVIRTKEY | FCONTROL | FSHIFT, 'P', 8975},  // Ctrl+Shift+P
-    {FVIRTKEY, VK_F1 + 4, 57650},  // F5
-    {FVIRTKEY, VK_F1 + 5, 57652},  // F6
-    {FVIRTKEY, VK_F1 + 6, 57651},  // F7
-    {FVIRTKEY, VK_F1 + 7, 57649},  // F8
+    {FVIRTKEY, VK_F1 + 8, ID_RUN_FOUNDRY},  // F9
+    {FVIRTKEY, VK_F1 + 9, ID_RUN_AFG},  // F10
+    {FVIRTKEY | FCONTROL | FSHIFT, 'T', ID_WINDOW_CLASS_TREE},  // Ctrl+Shift+T
+    {FVIRTKEY | FCONTROL, 'T', ID_EDIT_SMART_INSERT},  // Ctrl+T
+    {FVIRTKEY | FCONTROL | FSHIFT, 'N', ID_WINDOW_NEXT_CLASS},  // Ctrl+Shift+N
+    {FVIRTKEY | FCONTROL | FSHIFT, 'P', ID_WINDOW_PREV_CLASS},  // Ctrl+Shift+P
+    {FVIRTKEY, VK_F1 + 4, ID_WINDOW_CASCADE},  // F5
+    {FVIRTKEY, VK_F1 + 5, ID_WINDOW_TILE_VERT},  // F6
+    {FVIRTKEY, VK_F1 + 6, ID_WINDOW_TILE_HORZ},  // F7
+    {FVIRTKEY, VK_F1 + 7, ID_WINDOW_ARRANGE},  // F8
 };
 
 const TResAccel kAccel40[] = {  // fleet intake program
-    {FVIRTKEY | FCONTROL, 'N', 9984},  // Ctrl+N
-    {FVIRTKEY | FCONTROL, 'O', 9985},  // Ctrl+O
-    {FVIRTKEY, VK_F1 + 8, 8203},  // F9
-    {FVIRTKEY | FSHIFT, VK_F1 + 8, 8204},  // Shift+F9
-    {FVIRTKEY, VK_F1 + 9, 8202},  // F10
+    {FVIRTKEY | FCONTROL, 'N', ID_INTAKE_NEW_PROJECT},  // Ctrl+N
+    {FVIRTKEY | FCONTROL, 'O', ID_INTAKE_OPEN_PROJECT},  // Ctrl+O
+    {FVIRTKEY, VK_F1 + 8, ID_RUN_COMPOSER},  // F9
+    {FVIRTKEY | FSHIFT, VK_F1 + 8, ID_RUN_FOUNDRY},  // Shift+F9
+    {FVIRTKEY, VK_F1 + 9, ID_RUN_AFG},  // F10
 };
 
 const TResAccel kAccel41[] = {  // fleet intake program
-    {FVIRTKEY | FCONTROL, 'N', 9984},  // Ctrl+N
-    {FVIRTKEY | FCONTROL, 'O', 9985},  // Ctrl+O
-    {FVIRTKEY, VK_F1 + 8, 8203},  // F9
-    {FVIRTKEY | FSHIFT, VK_F1 + 8, 8204},  // Shift+F9
-    {FVIRTKEY, VK_F1 + 9, 8202},  // F10
-    {FVIRTKEY | FCONTROL, 'S', 9987},  // Ctrl+S
-    {FVIRTKEY, VK_F1 + 4, 57650},  // F5
-    {FVIRTKEY, VK_F1 + 5, 57652},  // F6
-    {FVIRTKEY, VK_F1 + 6, 57651},  // F7
-    {FVIRTKEY, VK_F1 + 7, 57649},  // F8
-    {FVIRTKEY, VK_INSERT, 10014},  // Ins
-    {FVIRTKEY, VK_DELETE, 10015},  // Del
-    {FVIRTKEY | FCONTROL, 'A', 8229},  // Ctrl+A
-    {FVIRTKEY | FCONTROL | FSHIFT, 'A', 8230},  // Ctrl+Shift+A
-    {FVIRTKEY | FCONTROL, 'I', 8231},  // Ctrl+I
-    {FVIRTKEY | FCONTROL, 'F', 10005},  // Ctrl+F
-    {FVIRTKEY | FCONTROL | FSHIFT, 'F', 10006},  // Ctrl+Shift+F
-    {FVIRTKEY | FCONTROL | FSHIFT, 'E', 10019},  // Ctrl+Shift+E
-    {FVIRTKEY | FCONTROL | FSHIFT, 'T', 10020},  // Ctrl+Shift+T
+    {FVIRTKEY | FCONTROL, 'N', ID_INTAKE_NEW_PROJECT},  // Ctrl+N
+    {FVIRTKEY | FCONTROL, 'O', ID_INTAKE_OPEN_PROJECT},  // Ctrl+O
+    {FVIRTKEY, VK_F1 + 8, ID_RUN_COMPOSER},  // F9
+    {FVIRTKEY | FSHIFT, VK_F1 + 8, ID_RUN_FOUNDRY},  // Shift+F9
+    {FVIRTKEY, VK_F1 + 9, ID_RUN_AFG},  // F10
+    {FVIRTKEY | FCONTROL, 'S', ID_INTAKE_SAVE_PROJECT},  // Ctrl+S
+    {FVIRTKEY, VK_F1 + 4, ID_WINDOW_CASCADE},  // F5
+    {FVIRTKEY, VK_F1 + 5, ID_WINDOW_TILE_VERT},  // F6
+    {FVIRTKEY, VK_F1 + 6, ID_WINDOW_TILE_HORZ},  // F7
+    {FVIRTKEY, VK_F1 + 7, ID_WINDOW_ARRANGE},  // F8
+    {FVIRTKEY, VK_INSERT, ID_INTAKE_ADD_FILES},  // Ins
+    {FVIRTKEY, VK_DELETE, ID_INTAKE_REMOVE_FILES},  // Del
+    {FVIRTKEY | FCONTROL, 'A', ID_SELECT_ALL},  // Ctrl+A
+    {FVIRTKEY | FCONTROL | FSHIFT, 'A', ID_DESELECT_ALL},  // Ctrl+Shift+A
+    {FVIRTKEY | FCONTROL, 'I', ID_INVERT_SELECTION},  // Ctrl+I
+    {FVIRTKEY | FCONTROL, 'F', ID_INTAKE_SELECT_FILTERED},  // Ctrl+F
+    {FVIRTKEY | FCONTROL | FSHIFT, 'F', ID_INTAKE_DESELECT_FILTERED},  // Ctrl+Shift+F
+    {FVIRTKEY | FCONTROL | FSHIFT, 'E', ID_INTAKE_EDIT_SOURCE},  // Ctrl+Shift+E
+    {FVIRTKEY | FCONTROL | FSHIFT, 'T', ID_INTAKE_TURNOVER},  // Ctrl+Shift+T
 };
 
 const TResAccel kAccel42[] = {  // fleet intake program
-    {FVIRTKEY | FCONTROL, 'N', 9984},  // Ctrl+N
-    {FVIRTKEY | FCONTROL, 'O', 9985},  // Ctrl+O
-    {FVIRTKEY, VK_F1 + 8, 8203},  // F9
-    {FVIRTKEY | FSHIFT, VK_F1 + 8, 8204},  // Shift+F9
-    {FVIRTKEY, VK_F1 + 9, 8202},  // F10
-    {FVIRTKEY | FCONTROL, 'S', 9987},  // Ctrl+S
-    {FVIRTKEY, VK_F1 + 4, 57650},  // F5
-    {FVIRTKEY, VK_F1 + 5, 57652},  // F6
-    {FVIRTKEY, VK_F1 + 6, 57651},  // F7
-    {FVIRTKEY, VK_F1 + 7, 57649},  // F8
-    {FVIRTKEY | FCONTROL, 'A', 8229},  // Ctrl+A
-    {FVIRTKEY | FCONTROL | FSHIFT, 'A', 8230},  // Ctrl+Shift+A
-    {FVIRTKEY | FCONTROL, 'I', 8231},  // Ctrl+I
-    {FVIRTKEY | FCONTROL, 'F', 10005},  // Ctrl+F
-    {FVIRTKEY | FCONTROL | FSHIFT, 'F', 10006},  // Ctrl+Shift+F
-    {FVIRTKEY | FCONTROL | FSHIFT, 'C', 10025},  // Ctrl+Shift+C
-    {FVIRTKEY | FCONTROL, 'B', 10026},  // Ctrl+B
+    {FVIRTKEY | FCONTROL, 'N', ID_INTAKE_NEW_PROJECT},  // Ctrl+N
+    {FVIRTKEY | FCONTROL, 'O', ID_INTAKE_OPEN_PROJECT},  // Ctrl+O
+    {FVIRTKEY, VK_F1 + 8, ID_RUN_COMPOSER},  // F9
+    {FVIRTKEY | FSHIFT, VK_F1 + 8, ID_RUN_FOUNDRY},  // Shift+F9
+    {FVIRTKEY, VK_F1 + 9, ID_RUN_AFG},  // F10
+    {FVIRTKEY | FCONTROL, 'S', ID_INTAKE_SAVE_PROJECT},  // Ctrl+S
+    {FVIRTKEY, VK_F1 + 4, ID_WINDOW_CASCADE},  // F5
+    {FVIRTKEY, VK_F1 + 5, ID_WINDOW_TILE_VERT},  // F6
+    {FVIRTKEY, VK_F1 + 6, ID_WINDOW_TILE_HORZ},  // F7
+    {FVIRTKEY, VK_F1 + 7, ID_WINDOW_ARRANGE},  // F8
+    {FVIRTKEY | FCONTROL, 'A', ID_SELECT_ALL},  // Ctrl+A
+    {FVIRTKEY | FCONTROL | FSHIFT, 'A', ID_DESELECT_ALL},  // Ctrl+Shift+A
+    {FVIRTKEY | FCONTROL, 'I', ID_INVERT_SELECTION},  // Ctrl+I
+    {FVIRTKEY | FCONTROL, 'F', ID_INTAKE_SELECT_FILTERED},  // Ctrl+F
+    {FVIRTKEY | FCONTROL | FSHIFT, 'F', ID_INTAKE_DESELECT_FILTERED},  // Ctrl+Shift+F
+    {FVIRTKEY | FCONTROL | FSHIFT, 'C', ID_INTAKE_CAPTURE},  // Ctrl+Shift+C
+    {FVIRTKEY | FCONTROL, 'B', ID_INTAKE_GENERATE_WEB},  // Ctrl+B
 };
 
 const TResAccel kAccel43[] = {  // fleet intake program
-    {FVIRTKEY | FCONTROL, 'N', 9984},  // Ctrl+N
-    {FVIRTKEY | FCONTROL, 'O', 9985},  // Ctrl+O
-    {FVIRTKEY, VK_F1 + 8, 8203},  // F9
-    {FVIRTKEY | FSHIFT, VK_F1 + 8, 8204},  // Shift+F9
-    {FVIRTKEY, VK_F1 + 9, 8202},  // F10
-    {FVIRTKEY, VK_F1 + 4, 57650},  // F5
-    {FVIRTKEY, VK_F1 + 5, 57652},  // F6
-    {FVIRTKEY, VK_F1 + 6, 57651},  // F7
-    {FVIRTKEY, VK_F1 + 7, 57649},  // F8
+    {FVIRTKEY | FCONTROL, 'N', ID_INTAKE_NEW_PROJECT},  // Ctrl+N
+    {FVIRTKEY | FCONTROL, 'O', ID_INTAKE_OPEN_PROJECT},  // Ctrl+O
+    {FVIRTKEY, VK_F1 + 8, ID_RUN_COMPOSER},  // F9
+    {FVIRTKEY | FSHIFT, VK_F1 + 8, ID_RUN_FOUNDRY},  // Shift+F9
+    {FVIRTKEY, VK_F1 + 9, ID_RUN_AFG},  // F10
+    {FVIRTKEY, VK_F1 + 4, ID_WINDOW_CASCADE},  // F5
+    {FVIRTKEY, VK_F1 + 5, ID_WINDOW_TILE_VERT},  // F6
+    {FVIRTKEY, VK_F1 + 6, ID_WINDOW_TILE_HORZ},  // F7
+    {FVIRTKEY, VK_F1 + 7, ID_WINDOW_ARRANGE},  // F8
 };
 
 // clang-format on

@@ -33,7 +33,7 @@ const TResDialogItem kDialog104[] = {
     {1040, "BUTTON", RESDLG_CHECKBOX, "&Read only", 7, 219, 50, 10},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 61, 239, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 115, 239, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 169, 239, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 169, 239, 50, 14},
 };
 
 const TResDialogItem kDialog105[] = {
@@ -328,7 +328,7 @@ const TResDialogItem kDialog121[] = {
     {116, "BUTTON", RESDLG_CHECKBOX, "E&xceptions only", 197, 182, 72, 10},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 219, 202, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 273, 202, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 327, 202, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 327, 202, 50, 14},
 };
 
 const TResDialogItem kDialog122[] = {
@@ -343,7 +343,7 @@ const TResDialogItem kDialog122[] = {
     {-1, "BUTTON", RESDLG_GROUPBOX, "Class selection", 7, 7, 180, 141},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 29, 158, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 83, 158, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 158, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 158, 50, 14},
 };
 
 const TResDialogItem kDialog123[] = {
@@ -354,7 +354,7 @@ const TResDialogItem kDialog123[] = {
     {-1, "BUTTON", RESDLG_GROUPBOX, "Class selection", 7, 7, 196, 97},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 45, 114, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 99, 114, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 153, 114, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 153, 114, 50, 14},
 };
 
 const TResDialogItem kDialog124[] = {
@@ -571,7 +571,7 @@ const TResDialogItem kDialog138[] = {
 const TResDialogItem kDialog139[] = {
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 56, 95, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 110, 95, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Details", 164, 95, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Details", 164, 95, 50, 14},
     {100, "STATIC", RESDLG_PICTURE, nullptr, 7, 7, 20, 20},
     {101, "STATIC", RESDLG_LTEXT, "<message ID>", 34, 7, 180, 8},
     {104, "BUTTON", RESDLG_PUSHBUTTON, "&Options...", 34, 23, 50, 14},
@@ -582,7 +582,7 @@ const TResDialogItem kDialog140[] = {
     {6, "BUTTON", RESDLG_DEFPUSHBUTTON, "&Yes", 7, 111, 50, 14},
     {7, "BUTTON", RESDLG_PUSHBUTTON, "&No", 61, 111, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 115, 111, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Details", 169, 111, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Details", 169, 111, 50, 14},
     {100, "STATIC", RESDLG_PICTURE, nullptr, 7, 7, 20, 20},
     {101, "STATIC", RESDLG_LTEXT, "<message ID>", 34, 7, 180, 8},
     {104, "BUTTON", RESDLG_PUSHBUTTON, "&Options...", 34, 23, 50, 14},
@@ -592,7 +592,7 @@ const TResDialogItem kDialog140[] = {
 
 const TResDialogItem kDialog141[] = {
     {2, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 110, 95, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Details", 164, 95, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Details", 164, 95, 50, 14},
     {100, "STATIC", RESDLG_PICTURE, nullptr, 7, 7, 20, 20},
     {101, "STATIC", RESDLG_LTEXT, "<message ID>", 34, 7, 180, 8},
     {104, "BUTTON", RESDLG_PUSHBUTTON, "&Options...", 34, 23, 50, 14},
@@ -627,7 +627,7 @@ const TResDialogItem kDialog143[] = {
     {113, "BUTTON", RESDLG_PUSHBUTTON, "Dictionar&y...", 68, 49, 57, 14},
     {112, "BUTTON", RESDLG_CHECKBOX, "&Update system profile instead of user profile", 14, 67, 175, 10},
     {2, "BUTTON", RESDLG_DEFPUSHBUTTON, "Close", 116, 93, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 170, 93, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 170, 93, 50, 14},
 };
 
 const TResDialogItem kDialog144[] = {
@@ -647,7 +647,7 @@ const TResDialogItem kDialog144[] = {
     {113, "BUTTON", RESDLG_PUSHBUTTON, "Dictionar&y...", 14, 85, 57, 14},
     {112, "BUTTON", RESDLG_CHECKBOX, "&Update system profile instead of user profile", 14, 103, 175, 10},
     {2, "BUTTON", RESDLG_DEFPUSHBUTTON, "Close", 116, 129, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 170, 129, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 170, 129, 50, 14},
 };
 
 const TResDialogItem kDialog145[] = {
@@ -1058,7 +1058,7 @@ const TResDialogItem kDialog251[] = {
     {102, "BUTTON", RESDLG_RADIOBUTTON, "&Source include file", 14, 32, 82, 10},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 29, 58, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 83, 58, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 58, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 58, 50, 14},
 };
 
 const TResDialogItem kDialog252[] = {
@@ -1076,7 +1076,7 @@ const TResDialogItem kDialog252[] = {
     {109, "BUTTON", RESDLG_RADIOBUTTON, "After &include statements", 14, 149, 105, 10},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 29, 175, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 83, 175, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 175, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 175, 50, 14},
 };
 
 const TResDialogItem kDialog253[] = {
@@ -1090,7 +1090,7 @@ const TResDialogItem kDialog253[] = {
     {107, "BUTTON", RESDLG_CHECKBOX, "Sam&ple code for class", 14, 97, 94, 10},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 29, 123, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 83, 123, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 123, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 123, 50, 14},
 };
 
 const TResDialogItem kDialog270[] = {
@@ -1098,7 +1098,7 @@ const TResDialogItem kDialog270[] = {
     {100, "SysListView32", RESDLG_LISTVIEW, nullptr, 14, 13, 166, 70},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 29, 99, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 83, 99, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 99, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 99, 50, 14},
 };
 
 const TResDialogItem kDialog271[] = {
@@ -1108,7 +1108,7 @@ const TResDialogItem kDialog271[] = {
     {103, "BUTTON", RESDLG_PUSHBUTTON, "&Invert", 68, 87, 50, 14},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 29, 117, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 83, 117, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 117, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 117, 50, 14},
 };
 
 const TResDialogItem kDialog272[] = {
@@ -1118,7 +1118,7 @@ const TResDialogItem kDialog272[] = {
     {103, "BUTTON", RESDLG_PUSHBUTTON, "&Invert", 95, 87, 50, 14},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 110, 169, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 164, 169, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 218, 169, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 218, 169, 50, 14},
     {101, "STATIC", RESDLG_PICTURE, nullptr, 7, 7, 20, 20},
     {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "Generated header and/or source files for the following classes were modified outside of Zorvane.\n\n    Click \"OK\" to capture changes for selected classes.\n    Click \"Cancel\" to continue without capturing changes.", 41, 105, 220, 48},
 };
@@ -1143,7 +1143,7 @@ const TResDialogItem kDialog280[] = {
     {118, "EDIT", RESDLG_EDITTEXT, nullptr, 33, 163, 154, 12},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 29, 185, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 83, 185, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "&Help", 137, 185, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "&Help", 137, 185, 50, 14},
 };
 
 const TResDialogItem kDialog300[] = {
@@ -1155,7 +1155,7 @@ const TResDialogItem kDialog300[] = {
     {106, "BUTTON", RESDLG_PUSHBUTTON, "&Delete", 122, 92, 50, 14},
     {107, "BUTTON", RESDLG_PUSHBUTTON, "&Tables...", 14, 110, 50, 14},
     {2, "BUTTON", RESDLG_DEFPUSHBUTTON, "Close", 83, 200, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 200, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 200, 50, 14},
     {-1, "BUTTON", RESDLG_GROUPBOX, "Selected alias properties", 7, 7, 180, 123},
     {-1, "STATIC", RESDLG_LTEXT, "Database directory:", 7, 140, 74, 8},
     {101, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 85, 138, 102, 12},
@@ -1176,7 +1176,7 @@ const TResDialogItem kDialog301[] = {
     {103, "EDIT", RESDLG_EDITTEXT, nullptr, 52, 67, 135, 12},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 29, 89, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 83, 89, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 89, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 89, 50, 14},
 };
 
 const TResDialogItem kDialog302[] = {
@@ -1185,7 +1185,7 @@ const TResDialogItem kDialog302[] = {
     {101, "BUTTON", RESDLG_RADIOBUTTON, "&System profile (shared)", 14, 32, 100, 10},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 29, 58, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 83, 58, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 58, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 58, 50, 14},
 };
 
 const TResDialogItem kDialog303[] = {
@@ -1201,7 +1201,7 @@ const TResDialogItem kDialog303[] = {
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 84, 102, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 138, 102, 50, 14},
     {104, "BUTTON", RESDLG_PUSHBUTTON, "&About...", 192, 77, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 192, 102, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 192, 102, 50, 14},
 };
 
 const TResDialogItem kDialog304[] = {
@@ -1216,7 +1216,7 @@ const TResDialogItem kDialog304[] = {
     {102, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 75, 112, 112, 12},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 29, 134, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 83, 134, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 134, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 134, 50, 14},
 };
 
 const TResDialogItem kDialog305[] = {
@@ -1227,7 +1227,7 @@ const TResDialogItem kDialog305[] = {
     {102, "EDIT", RESDLG_EDITTEXT, nullptr, 7, 79, 289, 12},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 138, 101, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 192, 101, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 246, 101, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 246, 101, 50, 14},
 };
 
 const TResDialogItem kDialog310[] = {
@@ -1244,7 +1244,7 @@ const TResDialogItem kDialog310[] = {
     {111, "BUTTON", RESDLG_RADIOBUTTON, "Do not re-register this time, but prompt me again next time.", 7, 146, 237, 10},
     {112, "BUTTON", RESDLG_RADIOBUTTON, "Do not re-register and don't prompt me again.", 7, 164, 185, 10},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 140, 184, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 194, 184, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 194, 184, 50, 14},
 };
 
 const TResDialogItem kDialog400[] = {
@@ -1318,7 +1318,7 @@ const TResDialogItem kDialog500[] = {
     {112, "BUTTON", RESDLG_PUSHBUTTON, "&Remove", 38, 125, 50, 14},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "&OK", 29, 149, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "&Cancel", 83, 149, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 149, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 137, 149, 50, 14},
 };
 
 const TResDialogItem kDialog501[] = {
@@ -1332,7 +1332,7 @@ const TResDialogItem kDialog501[] = {
     {113, "BUTTON", RESDLG_PUSHBUTTON, "Dictionar&y...", 14, 49, 57, 14},
     {112, "BUTTON", RESDLG_CHECKBOX, "&Update system profile instead of user profile", 14, 67, 175, 10},
     {2, "BUTTON", RESDLG_DEFPUSHBUTTON, "Close", 97, 93, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "Help", 151, 93, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "Help", 151, 93, 50, 14},
 };
 
 const TResDialogItem kDialog502[] = {
@@ -1420,7 +1420,7 @@ const TResDialogItem kDialog600[] = {
     {2, "BUTTON", RESDLG_PUSHBUTTON, "&Cancel", 83, 87, 50, 14},
     {112, "BUTTON", RESDLG_PUSHBUTTON, "New...", 83, 7, 50, 14},
     {113, "BUTTON", RESDLG_PUSHBUTTON, "Copy...", 137, 7, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "&Overview", 137, 87, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "&Overview", 137, 87, 50, 14},
 };
 
 const TResDialogItem kDialog601[] = {
@@ -1430,7 +1430,7 @@ const TResDialogItem kDialog601[] = {
     {112, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 55, 27, 132, 12},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "&OK", 29, 49, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "&Cancel", 83, 49, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "&Overview", 137, 49, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "&Overview", 137, 49, 50, 14},
 };
 
 const TResDialogItem kDialog602[] = {
@@ -1441,7 +1441,7 @@ const TResDialogItem kDialog602[] = {
     {100, "SysListView32", RESDLG_LISTVIEW, nullptr, 7, 73, 219, 70},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "&OK", 68, 153, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "&Cancel", 122, 153, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "&Overview", 176, 153, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "&Overview", 176, 153, 50, 14},
 };
 
 const TResDialogItem kDialog603[] = {
@@ -1450,7 +1450,7 @@ const TResDialogItem kDialog603[] = {
     {100, "SysListView32", RESDLG_LISTVIEW, nullptr, 7, 41, 185, 70},
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "&OK", 34, 121, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "&Cancel", 88, 121, 50, 14},
-    {57670, "BUTTON", RESDLG_PUSHBUTTON, "&Overview", 142, 121, 50, 14},
+    {ID_HELP, "BUTTON", RESDLG_PUSHBUTTON, "&Overview", 142, 121, 50, 14},
 };
 
 const TResDialogItem kDialog700[] = {

@@ -1,4 +1,5 @@
-// The icons of the user-interface library, drawn at compile time: the class
+// The icons of the user-interface library, drawn at compile time: the suite's
+// application icon (1, a white Z on a blue plate), the class
 // types (30 to 33 at 32 by 32 pixels, 34 to 37 the same at 16 by 16), the two
 // kinds of generated file (40 header, 41 source) and the two states of a
 // status column (50 good, 51 bad). Each is a plain shape in a colour of its
@@ -6,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "kernel/uiimages.h"
 #include "platform/icon.h"
 #include "resources/uiassets/uiassets_tables.h"
 
@@ -66,6 +68,31 @@ template <int N> constexpr std::array<std::uint32_t, N * N> Draw(TShape shape, s
 constexpr std::uint32_t kBlue = 0xFF3A6FD8u, kGreen = 0xFF3AA655u, kOrange = 0xFFE8912Cu, kYellow = 0xFFF3D25Au,
                         kPurple = 0xFF8C4FC4u, kWhite = 0xFFFFFFFFu, kRed = 0xFFD83A3Au;
 
+// The application icon: a rounded blue plate with a white Z, three pixels
+// thick, its bars at the top and the bottom and its diagonal between.
+template <int N> constexpr std::array<std::uint32_t, N * N> DrawApplication(std::uint32_t plate, std::uint32_t letter)
+{
+    std::array<std::uint32_t, N * N> pixels{};
+    int m = N - 1, margin = N / 4;
+    for (int y = 0; y < N; ++y) {
+        for (int x = 0; x < N; ++x) {
+            int cx = x < 3 ? 3 - x : (x > m - 3 ? x - (m - 3) : 0);
+            int cy = y < 3 ? 3 - y : (y > m - 3 ? y - (m - 3) : 0);
+            std::uint32_t colour = cx * cx + cy * cy <= 9 ? plate : kClear;
+            bool inside = x >= margin && x <= m - margin && y >= margin && y <= m - margin;
+            int span = m - 2 * margin;  // the diagonal runs from the top right to the bottom left
+            int diagonalX = m - margin - (y - margin) * span / (span > 0 ? span : 1);
+            bool bar = y < margin + 3 || y > m - margin - 3;
+            bool diagonal = x - diagonalX >= -1 && x - diagonalX <= 1;
+            if (colour != kClear && inside && (bar || diagonal))
+                colour = letter;
+            pixels[static_cast<std::size_t>(y * N + x)] = colour;
+        }
+    }
+    return pixels;
+}
+
+constexpr auto kApplication = DrawApplication<32>(kBlue, kWhite);
 constexpr auto kClassLarge = Draw<32>(TShape::Square, kBlue, kBlue);
 constexpr auto kStructLarge = Draw<32>(TShape::Diamond, kGreen, kGreen);
 constexpr auto kUnionLarge = Draw<32>(TShape::Split, kOrange, kYellow);
@@ -82,6 +109,7 @@ constexpr auto kStatusBad = Draw<16>(TShape::Circle, kRed, kRed);
 }  // namespace
 
 const TResIconEntry kIcons[] = {
+    {IDI_ZORVANE, 32, 32, kApplication.data()},
     {30, 32, 32, kClassLarge.data()},
     {31, 32, 32, kStructLarge.data()},
     {32, 32, 32, kUnionLarge.data()},

@@ -1,16 +1,18 @@
 // The resource tables of the user-interface library (libuiassets.so), each
 // in a source of its own: the strings, the menus, the tool bars, the
-// accelerator tables, the dialog templates, the icons and sounds (made at
-// compile time) and the bitmaps (drawn by the build, see uiassets_draw.cpp). uiassets.cpp publishes them.
+// accelerator tables, the dialog templates, the icons, cursors and sounds
+// (made at compile time) and the bitmaps (drawn by the build, see
+// uiassets_draw.cpp). uiassets.cpp publishes them.
 #pragma once
 
 #include <cstdint>
 #include <iterator>
 
+#include "platform/cursor.h"
 #include "platform/icon.h"
 #include "platform/resmodule.h"
 #include "platform/restables.h"
-#include "resources/uiassets/uiassets_ids.h"
+#include "platform/uiids.h"
 
 namespace uiassets {
 
@@ -28,6 +30,7 @@ extern const TResAccelTable kAcceleratorTables[];
 extern const TResBitmap kBitmaps[];
 extern const TResDialog kDialogs[];
 extern const TResIconEntry kIcons[];
+extern const TResCursor kCursors[];
 extern const TResSound kSounds[];
 
 }  // namespace uiassets

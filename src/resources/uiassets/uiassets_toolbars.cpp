@@ -1,26 +1,90 @@
 // The tool bars of the user-interface library: the command of each button in
-// order, 0 for a separator. Each button's image is 18 x 15 pixels, taken in
-// order from the bitmap of the tool bar's id.
+// order, ID_SEPARATOR for a gap (one line per group of buttons). Each button's
+// image is 18 x 15 pixels, taken in order from the bitmap of the tool bar's id.
 #include "resources/uiassets/uiassets_tables.h"
 
 namespace uiassets {
 namespace {
 
 // clang-format off
-const std::uint32_t kToolBar200[] = {8960, 8961, 8962, 8192, 0, 8262, 8263, 0, 8289, 8285};  // class composer Standard
-const std::uint32_t kToolBar201[] = {8980, 8981, 8982, 0, 9001, 10517, 0, 8970};  // class composer Edit
-const std::uint32_t kToolBar202[] = {8990, 8998, 8999, 0, 8993, 8994};  // class composer Class Tree
-const std::uint32_t kToolBar203[] = {8204, 8202, 0, 9100, 9101, 9102, 0, 9103, 9104};  // class composer Tools
-const std::uint32_t kToolBar204[] = {10692, 10693, 10694, 10695, 0, 10690, 10691, 0, 10749, 10704};  // class composer Text Format
-const std::uint32_t kToolBar205[] = {10552, 10553, 0, 10673, 10502, 0, 10701, 10702, 0, 10747, 10748, 10746};  // class composer Text Tools
-const std::uint32_t kToolBar206[] = {9472, 9473, 9474, 8192, 0, 8262, 8263, 0, 8289, 8285};  // class foundry Standard
-const std::uint32_t kToolBar207[] = {9482, 9483, 0, 9487, 9488, 0, 8229, 8230, 8231};  // class foundry Project
-const std::uint32_t kToolBar208[] = {9492, 8202, 0, 9494, 9495, 9496, 0, 9493, 9499};  // class foundry Tools
-const std::uint32_t kToolBar209[] = {9984, 9985, 9987, 8192, 0, 8289, 8285};  // fleet intake Standard
-const std::uint32_t kToolBar210[] = {10014, 10015, 0, 10018, 10026, 10025, 0, 10027};  // fleet intake Project
-const std::uint32_t kToolBar211[] = {8203, 8204, 8202, 0, 10019};  // fleet intake Tools
-const std::uint32_t kToolBar212[] = {8229, 8230, 8231, 10004};  // fleet intake Selection
-const std::uint32_t kToolBar220[] = {8222, 8223, 8224, 8225};  // List View
+// class composer Standard
+const std::uint32_t kToolBar200[] = {
+    ID_FILE_NEW_CLASS, ID_FILE_OPEN_CLASS, ID_FILE_SAVE_CLASS, ID_APP_EXIT, ID_SEPARATOR,
+    ID_CLASS_INFORMATION, ID_QUICK_DOC, ID_SEPARATOR,
+    ID_HELP_FINDER, ID_HELP_SEARCH,
+};
+// class composer Edit
+const std::uint32_t kToolBar201[] = {
+    ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_SEPARATOR,
+    ID_TREE_UNDO_RELOAD, ID_KIT_REDO, ID_SEPARATOR,
+    ID_VIEW_WIZARD_GALLERY,
+};
+// class composer Class Tree
+const std::uint32_t kToolBar202[] = {
+    ID_TREE_PROPERTIES, ID_TREE_INSPECTOR_MENU, ID_TREE_ROOT_INSPECTOR_MENU, ID_SEPARATOR,
+    ID_TREE_EXPAND_BRANCH, ID_TREE_EXPAND_ALL,
+};
+// class composer Tools
+const std::uint32_t kToolBar203[] = {
+    ID_RUN_FOUNDRY, ID_RUN_AFG, ID_SEPARATOR,
+    ID_COMPOSER_GENERATE_CODE, ID_COMPOSER_GENERATE_DOCS, ID_COMPOSER_GENERATE_WEB, ID_SEPARATOR,
+    ID_COMPOSER_EDIT_SOURCE, ID_COMPOSER_CAPTURE,
+};
+// class composer Text Format
+const std::uint32_t kToolBar204[] = {
+    ID_KIT_SLIDE_IN, ID_KIT_SLIDE_OUT, ID_KIT_PROMPTED_SLIDE_IN, ID_KIT_PROMPTED_SLIDE_OUT, ID_SEPARATOR,
+    ID_KIT_UPPER_CASE, ID_KIT_LOWER_CASE, ID_SEPARATOR,
+    ID_KIT_WRAP_PARAGRAPH, ID_KIT_FORMAT_SOURCE,
+};
+// class composer Text Tools
+const std::uint32_t kToolBar205[] = {
+    ID_KIT_SEARCH, ID_KIT_SEARCH_AGAIN, ID_SEPARATOR,
+    ID_KIT_SPELL_CHECK, ID_KIT_PRINT, ID_SEPARATOR,
+    ID_KIT_COMMENT, ID_KIT_COMMENT_BOX, ID_SEPARATOR,
+    ID_KIT_JUMP_TO_BRACE, ID_KIT_PEEK_AT_BRACE, ID_KIT_MARK_BRACE,
+};
+// class foundry Standard
+const std::uint32_t kToolBar206[] = {
+    ID_FOUNDRY_NEW_PROJECT, ID_FOUNDRY_OPEN_PROJECT, ID_FOUNDRY_SAVE_PROJECT, ID_APP_EXIT, ID_SEPARATOR,
+    ID_CLASS_INFORMATION, ID_QUICK_DOC, ID_SEPARATOR,
+    ID_HELP_FINDER, ID_HELP_SEARCH,
+};
+// class foundry Project
+const std::uint32_t kToolBar207[] = {
+    ID_FOUNDRY_ADD_CLASSES, ID_FOUNDRY_REMOVE_CLASSES, ID_SEPARATOR,
+    ID_FOUNDRY_SELECT_FILTERED, ID_FOUNDRY_DESELECT_FILTERED, ID_SEPARATOR,
+    ID_SELECT_ALL, ID_DESELECT_ALL, ID_INVERT_SELECTION,
+};
+// class foundry Tools
+const std::uint32_t kToolBar208[] = {
+    ID_FOUNDRY_EDIT_CLASS, ID_RUN_AFG, ID_SEPARATOR,
+    ID_FOUNDRY_GENERATE_CODE, ID_FOUNDRY_GENERATE_DOCS, ID_FOUNDRY_GENERATE_WEB, ID_SEPARATOR,
+    ID_FOUNDRY_EDIT_SOURCE, ID_FOUNDRY_CAPTURE,
+};
+// fleet intake Standard
+const std::uint32_t kToolBar209[] = {
+    ID_INTAKE_NEW_PROJECT, ID_INTAKE_OPEN_PROJECT, ID_INTAKE_SAVE_PROJECT, ID_APP_EXIT, ID_SEPARATOR,
+    ID_HELP_FINDER, ID_HELP_SEARCH,
+};
+// fleet intake Project
+const std::uint32_t kToolBar210[] = {
+    ID_INTAKE_ADD_FILES, ID_INTAKE_REMOVE_FILES, ID_SEPARATOR,
+    ID_INTAKE_ANALYZE, ID_INTAKE_GENERATE_WEB, ID_INTAKE_CAPTURE, ID_SEPARATOR,
+    ID_INTAKE_RESET,
+};
+// fleet intake Tools
+const std::uint32_t kToolBar211[] = {
+    ID_RUN_COMPOSER, ID_RUN_FOUNDRY, ID_RUN_AFG, ID_SEPARATOR,
+    ID_INTAKE_EDIT_SOURCE,
+};
+// fleet intake Selection
+const std::uint32_t kToolBar212[] = {
+    ID_SELECT_ALL, ID_DESELECT_ALL, ID_INVERT_SELECTION, ID_INTAKE_SELECT_GENERATED,
+};
+// List View
+const std::uint32_t kToolBar220[] = {
+    ID_VIEW_LARGEICON, ID_VIEW_SMALLICON, ID_VIEW_LIST, ID_VIEW_DETAILS,
+};
 // clang-format on
 
 template <std::size_t N> constexpr TResToolBar ToolBar(std::uint32_t id, const std::uint32_t (&items)[N])

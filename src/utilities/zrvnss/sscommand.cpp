@@ -131,11 +131,17 @@ int TSsCommandLine::ParseOption(const std::string& option)
             return SsReport(SS_EXIT_FAILED, "invalid user name: " + value);
         user = value;
         return SS_EXIT_OK;
-    case 'C':
+    case 'C': {
+        // The forms "-C-" and "-C@<path>" are told by the option as written:
+        // quotes make the value text, so a quoted comment that begins with
+        // '@' (a typed "@bob: please review") or is a lone "-" is the
+        // comment itself.
+        const std::string raw = option.substr(2);
         commentGiven = true;
-        commentFromFile = !value.empty() && value[0] == '@';
-        comment = value == "-" ? std::string() : commentFromFile ? value.substr(1) : value;
+        commentFromFile = !raw.empty() && raw[0] == '@';
+        comment = raw == "-" ? std::string() : commentFromFile ? raw.substr(1) : value;
         return SS_EXIT_OK;
+    }
     case 'I':
         if (value != "-" && value != "-Y" && value != "-y" && value != "-N" && value != "-n")
             break;

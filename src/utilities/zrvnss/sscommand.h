@@ -17,7 +17,9 @@
 //   -C<comment>           the comment of add and checkin; "-C-" none,
 //                         "-C@<path>" the text of a file (a regular file
 //                         of at most 64 KiB without NUL bytes, else the
-//                         command fails with 100). Without -C the
+//                         command fails with 100); a quoted value
+//                         ("-C\"@...\"", "-C\"-\"") is always the comment
+//                         itself. Without -C the
 //                         user is asked on standard input (one line; none at
 //                         the end of the input)
 //   -I-                   ask nothing (also "-I-Y", "-I-N")

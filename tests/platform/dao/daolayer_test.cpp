@@ -160,6 +160,49 @@ TEST_F(DaoLayerTest, CreateNeverReplacesAFileAndOpenNeverMakesOne)
     EXPECT_EQ(ErrorOf([&] { engine.GetWorkspace(0).OpenDatabase(junk.c_str()); }), SQLITE_NOTADB);
 }
 
+// A database made aside lies under a temporary name in the folder until it
+// is published: then it has its name with what was committed in it, and its
+// temporary file and side files are gone. Publishing never replaces a file
+// and refuses a database still open; both leave everything as it was.
+TEST_F(DaoLayerTest, ADatabaseMadeAsideTakesItsNameOnlyWhenPublished)
+{
+    db.Close();
+    TScratchDir dir("zrvn-dao-aside");
+    CdbWorkspace& ws = engine.GetWorkspace(0);
+    const std::string name = dir.At("new.db");
+    std::string temp;
+    CdbDatabase made = ws.CreateDatabaseAside(name.c_str(), "", temp);
+    EXPECT_EQ(temp.rfind(dir.Path() + "/", 0), 0u) << temp;
+    made.AppendTableDef(ItemTable(made));
+    CdbRecordset rs = made.OpenRecordset("Item");
+    Add(rs, 1, 1, "first");
+    EXPECT_FALSE(access(name.c_str(), F_OK) == 0);
+    EXPECT_EQ(ErrorOf([&] { ws.PublishDatabase(temp.c_str(), name.c_str()); }), DAOERR_FILE_IN_USE);
+    EXPECT_FALSE(access(name.c_str(), F_OK) == 0);
+    rs.Close();
+    made.Close();
+
+    // A file that took the name meanwhile stays; the new one waits aside.
+    {
+        std::ofstream(name) << "someone else's";
+    }
+    EXPECT_EQ(ErrorOf([&] { ws.PublishDatabase(temp.c_str(), name.c_str()); }), DAOERR_DATABASE_EXISTS);
+    std::ifstream in(name);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's");
+    ASSERT_EQ(unlink(name.c_str()), 0);
+
+    // It has the permissions of a new file, not the private ones of a
+    // temporary file.
+    ws.PublishDatabase(temp.c_str(), name.c_str());
+    EXPECT_EQ(dir.Files(), std::vector<std::string>{"new.db"});
+    EXPECT_EQ(RawQuery(name, "SELECT szName FROM Item WHERE cid = 1"), "first");
+    struct stat st;
+    ASSERT_EQ(stat(name.c_str(), &st), 0);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+}
+
 // One bit flipped in the cell count of a table's leaf page: a scan over it
 // could take a smaller key as the next row and never end. The open refuses
 // the file with a status that names it, whichever bit it is.

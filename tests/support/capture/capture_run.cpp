@@ -3,6 +3,8 @@
 #include "capture/captureengine.h"
 #include "codegen/tooloptions.h"
 #include "kernel/pathname.h"
+#include "kernel/profile.h"
+#include "kernel/system.h"
 #include "model/buildtagdb.h"
 #include "model/classref.h"
 #include "support/codegen/generator_fixture.h"
@@ -11,7 +13,12 @@
 
 bool PrepareCaptureRun(TGeneratorFixture& gen, TCppOptions& cpp, TCaptureOptions& capture)
 {
-    TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&gen.System()), 1);
+    return PrepareCaptureRun(gen.System(), gen.Sys().At("tags.dat"), cpp, capture);
+}
+
+bool PrepareCaptureRun(TSystem& system, const std::string& tags, TCppOptions& cpp, TCaptureOptions& capture)
+{
+    TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&system), 1);
     cpp.LegalTemplate = "";
     cpp.CreateOutputDir = Yes;
     cpp.OverwriteModified = Yes;
@@ -20,13 +27,18 @@ bool PrepareCaptureRun(TGeneratorFixture& gen, TCppOptions& cpp, TCaptureOptions
     capture.OverwriteExisting = Yes;
     capture.CreateOutputDir = Yes;
     capture.ModifiedOnly = 0;
-    const std::string tags = gen.Sys().At("tags.dat");
     WriteText(tags, "; Zorvane Build Tag Data File\n");
-    return gen.SetUserSetting("Options", "BuildTagData0", tags.c_str());
+    return system.GetUserProfile(0)->WriteString("Options", "BuildTagData0", tags.c_str()) != 0;
 }
 
 int RunCaptureEngine(
     TGeneratorFixture& gen, TCaptureOptions& options, const std::vector<TClassRecord>& classes, std::string& failure)
+{
+    return RunCaptureEngine(gen.Db(), options, classes, failure);
+}
+
+int RunCaptureEngine(
+    TZorvaneDatabase& db, TCaptureOptions& options, const std::vector<TClassRecord>& classes, std::string& failure)
 {
     TClassRefList list;
     for (const TClassRecord& cls : classes) {
@@ -34,7 +46,7 @@ int RunCaptureEngine(
         entry << cls.QualifiedName() << '@' << static_cast<unsigned long>(cls.cid);
         list.Add(entry.C_Str(), 1);
     }
-    TCaptureEngine engine(&gen.Db(), &options, nullptr, 0);
+    TCaptureEngine engine(&db, &options, nullptr, 0);
     engine.Run(&list);
     failure = EspFailure(engine);
     return engine.Status();

@@ -10,6 +10,8 @@
 
 class TCaptureOptions;
 class TGeneratorFixture;
+class TSystem;
+class TZorvaneDatabase;
 struct TClassRecord;
 
 // Readies the fixture for generating and capturing: a fresh build-tag
@@ -19,11 +21,16 @@ struct TClassRecord;
 // that tags an import makes never reach the system directory's. False when a
 // setting cannot be written.
 bool PrepareCaptureRun(TGeneratorFixture& gen, TCppOptions& cpp, TCaptureOptions& capture);
+// The same over any system, with the build-tag data file `tags`.
+bool PrepareCaptureRun(TSystem& system, const std::string& tags, TCppOptions& cpp, TCaptureOptions& capture);
 // Captures the classes through the capture engine over the fixture's
 // repository with `options`: the engine's status, 0 when the run succeeded;
 // `failure` receives the engine's failure as text.
 int RunCaptureEngine(
     TGeneratorFixture& gen, TCaptureOptions& options, const std::vector<TClassRecord>& classes, std::string& failure);
+// The same over any repository.
+int RunCaptureEngine(
+    TZorvaneDatabase& db, TCaptureOptions& options, const std::vector<TClassRecord>& classes, std::string& failure);
 // The name of the class's generated file of `kind` under the C++ options.
 std::string GeneratedFile(const TCppOptions& cpp, const TClassRecord& cls, GENFILETYPE kind);
 // Replaces the first `from` of the fixture's file `path` by `to`; false, and

@@ -62,7 +62,8 @@ int RunCppGenerator(TGeneratorFixture& gen, TCppOptions& options, const std::vec
     return RunCppGenerator(gen.Db(), options, classes);
 }
 
-int RunCppGenerator(TZorvaneDatabase& db, TCppOptions& options, const std::vector<TClassRecord>& classes)
+int RunCppGenerator(
+    TZorvaneDatabase& db, TCppOptions& options, const std::vector<TClassRecord>& classes, std::string* failure)
 {
     TClassRefList list;
     for (const TClassRecord& cls : classes) {
@@ -73,5 +74,7 @@ int RunCppGenerator(TZorvaneDatabase& db, TCppOptions& options, const std::vecto
     TCppEngine engine(&db, &options, nullptr, 0);
     engine.SetClock([] { return LONG32(1000000000); });
     engine.Run(&list);
+    if (failure != nullptr)
+        *failure = engine.Status() != 0 ? EspFailure(engine) : "";
     return engine.Status();
 }

@@ -33,8 +33,10 @@ TCppOptions PlainCppOptions();
 // Runs the C++ generator over the classes (by their rows) at the harness's
 // fixed time; the engine's status afterwards, 0 when the run succeeded.
 int RunCppGenerator(TGeneratorFixture& gen, TCppOptions& options, const std::vector<TClassRecord>& classes);
-// The same over any repository.
-int RunCppGenerator(TZorvaneDatabase& db, TCppOptions& options, const std::vector<TClassRecord>& classes);
+// The same over any repository; `failure`, when given, receives the
+// engine's failure with its texts ("" when it succeeded).
+int RunCppGenerator(TZorvaneDatabase& db, TCppOptions& options, const std::vector<TClassRecord>& classes,
+    std::string* failure = nullptr);
 
 class TCppHarness {
 public:

@@ -18,7 +18,7 @@ TSystemFixture::TSystemFixture(const char* prefix) : scratch(prefix), configHome
         return;
     ::mkdir(ConfigHome().c_str(), 0700);
     configHome.Set(ConfigHome());
-    system = std::make_unique<TSystem>(GetSystemInstance());
+    system = std::make_unique<TSystem>(platform::GetModuleHandle(nullptr));
     // As a program starts: the message library first, then the dialog that
     // shows messages with its texts.
     if (!system->Error())

@@ -4,10 +4,12 @@
 //
 // The fixture makes, in this order, a scratch folder, points XDG_CONFIG_HOME
 // at its "config" folder (so that nothing the test writes to the user profile
-// reaches the real one), creates the `TSystem` for `GetSystemInstance()`,
-// loads the message library (liberrtexts.so of the system directory) as a
-// program does at start-up, and registers a `TScriptedDialog` that formats
-// with its texts.
+// reaches the real one), creates the `TSystem` for the test program's own
+// module as a program's start-up does (its system directory is then the
+// kernel library's folder, build/bin, and its own resources are the test
+// program's), loads the message library (liberrtexts.so of the system
+// directory) as a program does at start-up, and registers a
+// `TScriptedDialog` that formats with its texts.
 // The destructor undoes it all in the reverse order: the dialog is
 // unregistered, the system deleted, the variable restored and the folder
 // removed.

@@ -1,6 +1,5 @@
 #include "support/model/dx_export.h"
 
-#include <set>
 #include <sstream>
 
 #include "kernel/esp.h"
@@ -12,15 +11,12 @@
 int ExportAllClasses(TZorvaneDatabase& db, const std::string& path, int& classes, ESP& failure)
 {
     TClassRefList list;
-    std::set<std::string> names;
-    int shared = 0;
     classes = 0;
     TZorvaneDatabaseTable* table = db.GetClassTable();
     for (int ok = table->MoveFirst(); ok; ok = table->MoveNext()) {
         if (!table->GetRecord())
             return failure.TheFailure(*table);
         const String name = db.GetClassRecord()->QualifiedName();
-        shared |= !names.insert(name.c_str()).second;
         String entry("+");
         entry += name;
         entry += "@";
@@ -32,8 +28,6 @@ int ExportAllClasses(TZorvaneDatabase& db, const std::string& path, int& classes
     TExportOptions options;
     options.OutputFile = path.c_str();
     options.Overwrite = Yes;
-    // Written by name, two classes of one name would read back as one.
-    options.ExportByName = shared ? 0 : 1;
     TExportEngine engine(&db, &options, nullptr, 0);
     return engine.Run(&list) ? 1 : failure.TheFailure(engine);
 }

@@ -14,8 +14,8 @@ class TZorvaneDatabase;
 
 // Every class of the repository, in class id order, into the DX file
 // `path` (overwritten); `classes` counts them. The classes are named by
-// their names, or by their class ids when two share a name. 1, or 0 with the
-// failure in `failure`.
+// their names (the writer names those that share a name by name and id). 1,
+// or 0 with the failure in `failure`.
 int ExportAllClasses(TZorvaneDatabase& db, const std::string& path, int& classes, ESP& failure);
 // The DX text with the item ids of its "+Data:" lines left out: they are
 // given in the order items arrive, which an input may choose otherwise than

@@ -427,6 +427,31 @@ TEST_P(UpdateEngine, ANameThatDiffersFromTheIdsRowIsAskedAbout)
     EXPECT_STREQ(ClassRow(6).szModifier, "long");
 }
 
+// A class taken by id under the name of another class (a rename that would
+// give two classes one name, as an import by id of a renamed class does) is
+// asked about before anything is written, naming the other class; declined,
+// nothing changes.
+TEST_P(UpdateEngine, ARenameByIdToAnotherClasssNameSaysSo)
+{
+    ASSERT_EQ(AddClassRow(*view, 5, "Alpha"), 1);
+    ASSERT_EQ(AddClassRow(*view, 7, "Beta"), 1);
+    const std::string before = DumpRows(*view);
+    const std::string text = "+Class:'Beta@5'\n+Name:'Beta'\n+Modifier:'renamed'\n+EndClass\n";
+
+    Result r = Import(text);
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.status, ESP_DX_NAME_MISMATCH);
+    EXPECT_EQ(r.diagnostic, "Alpha<-Beta, also the name of class 7");
+    EXPECT_EQ(DumpRows(*view), before);
+    EXPECT_TRUE(RowIsFree(5));
+
+    sys.Dialog().Answer(1);
+    ASSERT_EQ(Import(text).ok, 1);
+    EXPECT_EQ(ClassIds("Beta"), (std::vector<ULONG32>{5, 7}));
+    EXPECT_STREQ(ClassRow(5).szModifier, "renamed");
+    EXPECT_STREQ(ClassRow(7).szModifier, "");
+}
+
 // ---------------------------------------------------------------------------
 // Finding classes by name
 

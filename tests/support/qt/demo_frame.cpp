@@ -9,11 +9,11 @@
 #include "ui/qt/wndqt.h"
 
 BEGIN_MESSAGE_MAP(TDemoFrame, CMDIFrameWnd)
-ON_COMMAND(8960, OnNewClass)
-ON_COMMAND(8961, OnOpenClass)
-ON_COMMAND(8962, OnSave)
-ON_COMMAND(8262, OnClassInfo)
-ON_UPDATE_COMMAND_UI(8262, OnUpdateClassInfo)
+ON_COMMAND(ID_FILE_NEW_CLASS, OnNewClass)
+ON_COMMAND(ID_FILE_OPEN_CLASS, OnOpenClass)
+ON_COMMAND(ID_FILE_SAVE_CLASS, OnSave)
+ON_COMMAND(ID_CLASS_INFORMATION, OnClassInfo)
+ON_UPDATE_COMMAND_UI(ID_CLASS_INFORMATION, OnUpdateClassInfo)
 ON_UPDATE_COMMAND_UI(kPositionPane, OnUpdatePosition)
 END_MESSAGE_MAP()
 
@@ -23,10 +23,10 @@ TDemoFrame::TDemoFrame()
     if (assets == nullptr)
         return;
     previous = platform::SetResourceModule(assets);
-    if (!Create("Zorvane Class Composer") || !LoadMenu(107) || !LoadAccelTable(32))
+    if (!Create("Zorvane Class Composer") || !LoadMenu(IDM_COMPOSER_TEXT) || !LoadAccelTable(IDA_COMPOSER_TEXT))
         return;
     for (UINT i = 0; i < 6; ++i) {
-        if (!toolBars[i].Create(this) || !toolBars[i].LoadToolBar(200 + i))
+        if (!toolBars[i].Create(this) || !toolBars[i].LoadToolBar(IDT_COMPOSER_STANDARD + i))
             return;
         if (i == 2)
             AfxMainWindowOf(this)->addToolBarBreak();

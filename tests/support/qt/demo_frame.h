@@ -1,5 +1,6 @@
-// A demo of the class composer's frame for people to look at: menu 107, the
-// six tool bars 200-205, a status bar and three tiled text windows, all from
+// A demo of the class composer's frame for people to look at: menu
+// IDM_COMPOSER_TEXT, the six tool bars IDT_COMPOSER_STANDARD to
+// IDT_COMPOSER_TEXTTOOLS, a status bar and three tiled text windows, all from
 // libuiassets.so. The screenshot test renders it offscreen; the program
 // ui_demo shows it for scripts/screenshot.sh.
 #pragma once

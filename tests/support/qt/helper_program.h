@@ -9,6 +9,7 @@
 #include <string>
 
 #include "appframe/app/appmodule.h"
+#include "platform/uiids.h"
 #include "ui/msgbox.h"
 #include "ui/qt/wndqt.h"
 #include "ui/wnd.h"
@@ -38,13 +39,13 @@ inline int Run(int argc, char** argv, std::string (*shown)(const std::string&) =
     return AfxWinMain(argc, argv);
 }
 
-// A main frame of a helper program: menu 107, no repository, and "closed"
+// A main frame of a helper program: menu IDM_COMPOSER_TEXT, no repository, and "closed"
 // told when it closes.
 template <class Frame> class TSayingFrame : public Frame {
 public:
     explicit TSayingFrame(TZorvaneApp* app) : Frame(app)
     {
-        this->menuId = 107;
+        this->menuId = IDM_COMPOSER_TEXT;
         this->openRepository = 0;
     }
     void BeforeClose() override

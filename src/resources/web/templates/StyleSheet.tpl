@@ -8,6 +8,12 @@ H4, H5 { font-size: 10pt; color: #2A4A6A; }
 A { color: #004C99; text-decoration: none; }
 A:hover { text-decoration: underline; }
 IMG { vertical-align: middle; }
+%% The tiles of the hierarchy charts are cut to stand bottom edge on bottom
+%% edge: a connector is taller than a class box by the gap between two rows,
+%% and its arm lies on the box's middle row only when both sit on the bottom
+%% of the row. Centred, the arms fall below the middle and gaps open between
+%% the rows.
+BODY#Hierarchy IMG { vertical-align: bottom; }
 PRE { font-family: "Courier New", Courier, monospace; font-size: 9pt; background-color: #F4F6F8; border: 1px solid #DDE3E9; padding: 4px 6px; }
 DIR { margin: 2px 0 2px 24px; padding: 0; }
 DT { font-weight: bold; margin-top: 6px; }

@@ -1,0 +1,85 @@
+// Modal loops over an owner window that may go while they run.
+//
+// The suite's programs serve the channel between them inside nested event
+// loops too, so the window that a modal dialog or message box belongs to can
+// be destroyed under it: another program sends "[Close]" while the box asks
+// its question. A modal loop therefore keeps its owner by handle, never by
+// pointer. `TModalOwner` disables the owner while the loop runs, enables it
+// again through the handle only while the handle still names a window, and
+// tells the loop when the owner's window goes, so that the loop can end.
+//
+// The layer's Qt dialogs (message boxes, the common dialogs) are children of
+// their owner's widget, so that they stay over it and go with it, as owned
+// windows do. `TQtModal` owns such a dialog, made with new, and runs it: when
+// the owner goes during the loop, Qt deletes the dialog along with the owner,
+// the loop ends and `Exec` answers nothing. (A dialog on the stack would be
+// freed there by Qt a second time.) The caller's code after the loop checks
+// its own window's handle before it touches it again.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QPointer>
+
+#include "platform/window.h"
+
+class CWnd;
+class QDialog;
+class QObject;
+class QWidget;
+
+class TModalOwner {
+public:
+    // The owner is `owner`, else the application's main window; a dialog
+    // (`self`) is never its own owner.
+    explicit TModalOwner(CWnd* owner, const CWnd* self = nullptr);
+    // Enables the owner again, as `Enable` does.
+    ~TModalOwner();
+    TModalOwner(const TModalOwner&) = delete;
+    TModalOwner& operator=(const TModalOwner&) = delete;
+
+    HWND Handle() const { return handle; }
+    // The owner's window, or null when there is none or it is gone.
+    CWnd* Window() const;
+    // Its widget (the parent of a Qt dialog over it), or null.
+    QWidget* Widget() const;
+
+    // Disables the owner for the loop. An owner that is disabled already
+    // (it runs a loop of its own) stays as it is.
+    void Disable();
+    // Enables the owner again when `Disable` disabled it and it still exists.
+    void Enable();
+    // Calls `gone` when the owner's window is destroyed, for as long as
+    // `context` lives.
+    void WhenGone(QObject* context, std::function<void()> gone) const;
+
+private:
+    HWND handle = nullptr;
+    bool disabled = false;
+};
+
+// The widget that a Qt dialog over `owner` (null: the main window) gets as
+// its parent, or null.
+QWidget* AfxOwnerWidget(CWnd* owner);
+
+class TQtModal {
+public:
+    // Takes `dialog`, made with new (a child of its owner's widget or of
+    // none).
+    explicit TQtModal(QDialog* dialog);
+    // Deletes the dialog when it is still there.
+    ~TQtModal();
+    TQtModal(const TQtModal&) = delete;
+    TQtModal& operator=(const TQtModal&) = delete;
+
+    // The dialog; null once it went with its owner.
+    QDialog* Get() const;
+    // Runs the dialog modally: its result code, or nothing when it went with
+    // its owner during the loop.
+    std::optional<int> Exec();
+
+private:
+    // A QObject pointer, so that this header needs no more of QDialog.
+    QPointer<QObject> dialog;
+};
