@@ -91,18 +91,18 @@ union AFX_PMSG {
 
 enum AfxSig : int {
     AfxSig_end = 0,
-    AfxSig_vv,          // void ()
-    AfxSig_vw,          // void (UINT id)
-    AfxSig_cmdui,       // void (CCmdUI*)
-    AfxSig_lwl,         // LRESULT (WPARAM, LPARAM)
-    AfxSig_bD,          // BOOL (CDC*)
-    AfxSig_vwp,         // void (UINT flags, CPoint point): the mouse
-    AfxSig_vwww,        // void (UINT key, UINT repeat, UINT flags): keys, characters
-    AfxSig_vW,          // void (CWnd* other): focus
-    AfxSig_vwii,        // void (UINT kind, int cx, int cy): size
-    AfxSig_vWp,         // void (CWnd* window, CPoint screen): context menu
-    AfxSig_vNMHDRpl,    // void (NMHDR*, LRESULT*): a notification
-    AfxSig_vwNMHDRpl,   // void (UINT id, NMHDR*, LRESULT*): a notification of a range
+    AfxSig_vv,         // void ()
+    AfxSig_vw,         // void (UINT id)
+    AfxSig_cmdui,      // void (CCmdUI*)
+    AfxSig_lwl,        // LRESULT (WPARAM, LPARAM)
+    AfxSig_bD,         // BOOL (CDC*)
+    AfxSig_vwp,        // void (UINT flags, CPoint point): the mouse
+    AfxSig_vwww,       // void (UINT key, UINT repeat, UINT flags): keys, characters
+    AfxSig_vW,         // void (CWnd* other): focus
+    AfxSig_vwii,       // void (UINT kind, int cx, int cy): size
+    AfxSig_vWp,        // void (CWnd* window, CPoint screen): context menu
+    AfxSig_vNMHDRpl,   // void (NMHDR*, LRESULT*): a notification
+    AfxSig_vwNMHDRpl,  // void (UINT id, NMHDR*, LRESULT*): a notification of a range
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -138,9 +138,8 @@ public:
     virtual BOOL OnCmdMsg(UINT id, int code, void* extra);
 
     // The ON_MESSAGE, ON_WM_PAINT and ON_WM_ERASEBKGND entries: TRUE and the
-    // handler's result in `*result`
-    // when the map has one for `message`. (Windows dispatch the cracked
-    // entries of ui/wnd.h themselves.)
+    // handler's result in `*result` when the map has one for `message`.
+    // (Windows dispatch the cracked entries of ui/wnd.h themselves.)
     BOOL DispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // TRUE when the map of messages has an entry for `message`.
     BOOL HandlesMessage(UINT message) const;

@@ -223,7 +223,7 @@ UINT CStatusBar::GetItemID(int index) const
 QLabel* AfxStatusPaneOf(const CStatusBar* bar, int index)
 {
     return bar != nullptr && index >= 0 && index < bar->GetCount() ? bar->panes[static_cast<std::size_t>(index)].label
-                                                                    : nullptr;
+                                                                   : nullptr;
 }
 
 BOOL CStatusBar::SetPaneText(int index, const char* text)

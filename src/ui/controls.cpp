@@ -60,8 +60,8 @@ std::map<std::string, TControlFactory>& RegisteredClasses()
 TDialogUnits DialogUnitsOf(const QFont& font)
 {
     QFontMetrics metrics(font);
-    return TDialogUnits(metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0,
-        metrics.height());
+    return TDialogUnits(
+        metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0, metrics.height());
 }
 
 int TDialogUnits::MapX(int units) const

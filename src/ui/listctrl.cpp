@@ -254,8 +254,9 @@ void CListCtrl::ApplyStyle()
         tree->setColumnHidden(column, !report);
     tree->setSelectionMode(
         (style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
-    tree->setEditTriggers((style & LVS_EDITLABELS) ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
-                                                   : QAbstractItemView::NoEditTriggers);
+    tree->setEditTriggers((style & LVS_EDITLABELS)
+                              ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+                              : QAbstractItemView::NoEditTriggers);
     ShowImages();
 }
 

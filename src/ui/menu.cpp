@@ -81,9 +81,8 @@ public:
             if (item->flags & RESMENU_POPUP) {
                 QMenu* popup = into->addMenu(QString::fromUtf8(item->text ? item->text : ""));
                 CMenu* target = menu->Root();
-                QObject::connect(popup, &QMenu::aboutToShow, popup, [target, into, popup]() {
-                    InitPopup(target, into, popup);
-                });
+                QObject::connect(
+                    popup, &QMenu::aboutToShow, popup, [target, into, popup]() { InitPopup(target, into, popup); });
                 Fill(menu, popup, item + 1);
                 item += platform::MenuLevelLength(item + 1);
             } else {

@@ -344,8 +344,8 @@ private:
         QWidget* under = watched->childAt(event->pos());
         CWnd* clicked = AfxWndOfWidget(under != nullptr ? under : watched);
         CPoint screen = event->reason() == QContextMenuEvent::Keyboard ? CPoint(-1, -1) : ToCPoint(event->globalPos());
-        return Deliver(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(clicked ? clicked->m_hWnd : nullptr),
-            PointParam(screen));
+        return Deliver(
+            WM_CONTEXTMENU, reinterpret_cast<WPARAM>(clicked ? clicked->m_hWnd : nullptr), PointParam(screen));
     }
 
     // Size changes tell the window; the toolkit's layout goes on regardless.
@@ -889,8 +889,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         (this->*handler.vwp)(static_cast<UINT>(wParam), PointOf(lParam));
         break;
     case AfxSig_vwww:
-        (this->*handler.vwww)(static_cast<UINT>(wParam), LOWORD(static_cast<WPARAM>(lParam)),
-            HIWORD(static_cast<WPARAM>(lParam)));
+        (this->*handler.vwww)(
+            static_cast<UINT>(wParam), LOWORD(static_cast<WPARAM>(lParam)), HIWORD(static_cast<WPARAM>(lParam)));
         break;
     case AfxSig_vw:
         (this->*handler.vw)(static_cast<UINT>(wParam));
@@ -899,8 +899,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         (this->*handler.vW)(FromHandle(reinterpret_cast<HWND>(wParam)));
         break;
     case AfxSig_vwii:
-        (this->*handler.vwii)(static_cast<UINT>(wParam), LOWORD(static_cast<WPARAM>(lParam)),
-            HIWORD(static_cast<WPARAM>(lParam)));
+        (this->*handler.vwii)(
+            static_cast<UINT>(wParam), LOWORD(static_cast<WPARAM>(lParam)), HIWORD(static_cast<WPARAM>(lParam)));
         break;
     case AfxSig_vWp:
         (this->*handler.vWp)(FromHandle(reinterpret_cast<HWND>(wParam)), PointOf(lParam));

@@ -273,8 +273,8 @@ TEST_F(OwnResourcesTest, ItsCursorOverAWindowAndOverTheApplication)
     // The library's cursor of the same id is another picture.
     HCURSOR library = platform::LoadCursor(assets.Module(), IDC_DRAG_NODROP);
     AfxSetCursor(&window, library);
-    EXPECT_NE(
-        AfxWidgetOf(&window)->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32), ImageFromCursor(*own));
+    EXPECT_NE(AfxWidgetOf(&window)->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+        ImageFromCursor(*own));
 
     SetCursor(own);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);

@@ -195,7 +195,8 @@ TEST_F(EditKit, AWindowLoadsColoursAndSavesItsFile)
     EXPECT_TRUE(window->IsColoured());
     // The keyword is coloured as one.
     KitEditorOf(window.get())->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
-    EXPECT_EQ(KitEditorOf(window.get())->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0UL), 5);  // QsciLexerCPP::Keyword
+    EXPECT_EQ(
+        KitEditorOf(window.get())->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0UL), 5);  // QsciLexerCPP::Keyword
 
     KitEditorOf(window.get())->setCursorPosition(0, 0);
     ASSERT_EQ(kit.LibFunctionExec("Insert(\"long \")"), 1);

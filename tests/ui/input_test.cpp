@@ -120,7 +120,10 @@ protected:
 
 private:
     void Note(const std::string& text) { log.push_back(name + " " + text); }
-    void Mouse(const char* what, UINT flags, CPoint point) { Note(std::string(what) + " " + Hex(flags) + " " + Point(point)); }
+    void Mouse(const char* what, UINT flags, CPoint point)
+    {
+        Note(std::string(what) + " " + Hex(flags) + " " + Point(point));
+    }
     void Key(const char* what, UINT key, UINT repeat, UINT flags)
     {
         Note(std::string(what) + " " + Hex(key) + " " + std::to_string(repeat) + " " + Hex(flags));
@@ -171,7 +174,10 @@ protected:
     }
 
     QWidget* Top() const { return AfxWidgetOf(top.get()); }
-    std::string Screen(QPoint local) const { return Point(CPoint(Top()->mapToGlobal(local).x(), Top()->mapToGlobal(local).y())); }
+    std::string Screen(QPoint local) const
+    {
+        return Point(CPoint(Top()->mapToGlobal(local).x(), Top()->mapToGlobal(local).y()));
+    }
 
     std::vector<std::string> log;
     std::unique_ptr<TInputWindow> top;
@@ -191,11 +197,11 @@ TEST_F(InputTest, MouseButtonsAndMovesReachTheWindowUnderThePointInClientCoordin
     // A click on the child is the child's alone, in its own coordinates.
     QTest::mouseClick(Top(), Qt::LeftButton, Qt::ShiftModifier, QPoint(110, 60));
     QTest::mouseDClick(Top(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 6));
-    EXPECT_EQ(log, (std::vector<std::string>{"top LBUTTONDOWN 1 10,20", "top MOUSEMOVE 1 15,25",
-                       "top LBUTTONUP 8 15,25", "top MOUSEMOVE 0 50,30", "child MOUSEMOVE 4 10,10",
-                       "child LBUTTONDOWN 5 10,10", "child LBUTTONUP 4 10,10", "top MOUSEMOVE 0 5,6",
-                       "top LBUTTONDOWN 1 5,6", "top LBUTTONUP 0 5,6", "top LBUTTONDBLCLK 1 5,6",
-                       "top LBUTTONUP 0 5,6"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"top LBUTTONDOWN 1 10,20", "top MOUSEMOVE 1 15,25", "top LBUTTONUP 8 15,25",
+                 "top MOUSEMOVE 0 50,30", "child MOUSEMOVE 4 10,10", "child LBUTTONDOWN 5 10,10",
+                 "child LBUTTONUP 4 10,10", "top MOUSEMOVE 0 5,6", "top LBUTTONDOWN 1 5,6", "top LBUTTONUP 0 5,6",
+                 "top LBUTTONDBLCLK 1 5,6", "top LBUTTONUP 0 5,6"}));
 }
 
 TEST_F(InputTest, ARightClickGivesItsButtonsAndTheContextMenuWithTheScreenPoint)

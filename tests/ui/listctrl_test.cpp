@@ -147,11 +147,8 @@ TEST_F(ListCtrlTest, RowsAreInsertedWhereAskedAndClampedToTheList)
         const char* text;
         int index;
     } cases[] = {
-        {0, "b", 0},
-        {0, "a", 0},
-        {99, "d", 2},  // past the end: appended
-        {2, "c", 2},
-        {-5, "first", 0},  // before the start: first
+        {0, "b", 0}, {0, "a", 0}, {99, "d", 2},  // past the end: appended
+        {2, "c", 2}, {-5, "first", 0},           // before the start: first
     };
     for (const Case& c : cases)
         EXPECT_EQ(list.InsertItem(c.at, c.text), c.index) << c.text;
@@ -274,8 +271,8 @@ TEST_F(ListCtrlTest, ChangesOfStateAndTextTellTheOwner)
     list.SetItemText(0, 1, "x");
     list.SetItemState(1, 0, LVIS_SELECTED);
     using C = TListOwner::TChange;
-    EXPECT_EQ(owner.changes, (std::vector<C>{{1, LVIF_STATE, 0, LVIS_SELECTED}, {0, LVIF_TEXT, 0, 0},
-                                 {1, LVIF_STATE, LVIS_SELECTED, 0}}));
+    EXPECT_EQ(owner.changes,
+        (std::vector<C>{{1, LVIF_STATE, 0, LVIS_SELECTED}, {0, LVIF_TEXT, 0, 0}, {1, LVIF_STATE, LVIS_SELECTED, 0}}));
 }
 
 TEST_F(ListCtrlTest, TheUsersClicksOnRowsAndColumnHeadersTellTheOwner)

@@ -295,8 +295,8 @@ TEST_F(WndTest, ATimerTicksThroughTheMapUntilItIsKilled)
     // Another timer of the same interval ticks three times; the first stays
     // quiet meanwhile.
     top->SetTimer(8, 1);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] { return std::count(top->ticks.begin(), top->ticks.end(), 8u) >= 3; }, kHangGuardMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return std::count(top->ticks.begin(), top->ticks.end(), 8u) >= 3; }, kHangGuardMs));
     EXPECT_EQ(std::count(top->ticks.begin(), top->ticks.end(), 7u), static_cast<long>(stopped));
     top->KillTimer(8);
 }
