@@ -1,9 +1,5 @@
 #include "appframe/views/classpicker.h"
 
-#include "appframe/views/imagelists.h"
-
-#include <QTreeWidget>
-
 #include "appframe/dialogs/ddx.h"
 #include "appframe/views/classinfo.h"
 #include "appframe/views/imagelists.h"
@@ -18,8 +14,6 @@
 #include "model/database.h"
 #include "platform/resmodule.h"
 #include "platform/window.h"
-#include "ui/qt/geometryqt.h"
-#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -69,15 +63,16 @@ void TListSelectionDialog::CreateList()
 {
     // The template's control only marks the place: the list of the suite,
     // with its notifications, takes it over.
-    QRect place(0, 0, 100, 100);
-    if (CWnd* marker = GetDlgItem(IdList); marker != nullptr && AfxWidgetOf(marker) != nullptr) {
-        place = AfxWidgetOf(marker)->geometry();
-        AfxWidgetOf(marker)->hide();
+    CRect place(0, 0, 100, 100);
+    if (CWnd* marker = GetDlgItem(IdList); marker != nullptr && marker->GetSafeHwnd() != nullptr) {
+        marker->GetWindowRect(&place);
+        ScreenToClient(&place);
+        marker->ShowWindow(SW_HIDE);
     }
     DWORD style = WS_VISIBLE | LVS_LIST | LVS_SHOWSELALWAYS;
     if (singleSelection)
         style |= LVS_SINGLESEL;
-    list.Create(style, ToCRect(place), this, IdList);
+    list.Create(style, place, this, IdList);
 }
 
 int TListSelectionDialog::AddItem(const char* text, int image, long data, UINT mask)
@@ -103,8 +98,7 @@ void TListSelectionDialog::EnableUpdates(int on)
     list.SetRedraw(on ? TRUE : FALSE);
     if (!on)
         return;
-    if (AfxWidgetOf(&list) != nullptr)
-        AfxWidgetOf(&list)->update();
+    list.Invalidate();
     UpdateSelectionStatus();
 }
 
@@ -112,7 +106,7 @@ void TListSelectionDialog::NoMultiSelect()
 {
     singleSelection = 1;
     statusFormat.clear();
-    if (AfxWidgetOf(&list) != nullptr)
+    if (list.GetSafeHwnd() != nullptr)
         list.SetSingleSelection(1);
     HideStatusLine();
 }
@@ -172,7 +166,7 @@ int TListSelectionDialog::ProcessSelectedItem(int row, int)
 
 void TListSelectionDialog::UpdateSelectionStatus()
 {
-    if (!updates || AfxWidgetOf(&list) == nullptr)
+    if (!updates || list.GetSafeHwnd() == nullptr)
         return;
     const int selected = static_cast<int>(list.GetSelectedCount());
     const int total = list.GetItemCount();
