@@ -16,6 +16,7 @@
 
 #include "treectrl/nodectrlapi.h"
 #include "treectrl/treewindow.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ public:
     {
         auto* widget = new QWidget;
         widget->resize(kWidth, kHeight);
-        Attach(widget, nullptr);
+        AfxAttachWidget(this, widget, nullptr);
         widget->show();
     }
 };

@@ -22,7 +22,8 @@
 #
 #   zrvn_area(<area> [QT] [USES <areas>...]
 #             [LIBRARY <name> | PROGRAM <name> | OBJECTS <name>]
-#             [SOURCES <files>...] [LIBS <libraries>...])
+#             [SOURCES <files>...] [LIBS <libraries>...]
+#             [PRIVATE_LIBS <libraries>... [PRIVATE_HEADERS <paths>...]])
 #
 # USES names the areas directly below; their own layers come along. SOURCES
 # defaults to the .cpp files of the area's folder and of its sub-folders
@@ -37,7 +38,14 @@
 # makes a shared library of that name linking LIBS, with every symbol
 # resolved at link time; PROGRAM a program in the system directory. One area
 # may make several targets (one call each, with its SOURCES); each target has
-# its own root.
+# its own root. PRIVATE_LIBS are linked like LIBS, but their usage
+# requirements stay with the area: the areas above do not get their include
+# paths (the user-interface layer keeps Qt to itself this way), so an area
+# above that still needs one links it itself. The area's headers are
+# compiled alone with them too, unless PRIVATE_HEADERS names the headers
+# (files, or folders of the area) that may use them: every other header is
+# then compiled alone without them, so a header that the areas above include
+# cannot show a private library's types by mistake.
 #
 #   zrvn_target_layers(<target> USES <areas>...)
 #
@@ -156,9 +164,9 @@ endfunction()
 
 # Compiles every header of an area alone through the root of `owner`, as an
 # object library built with the tree and linked into nothing.
-function(_zrvn_check_headers area owner headers)
+function(_zrvn_check_headers area owner suffix headers)
   string(REPLACE "/" "_" name ${area})
-  set(check zrvn_${name}_headers)
+  set(check zrvn_${name}_${suffix})
   if(TARGET ${check} OR NOT headers)
     return()
   endif()
@@ -195,7 +203,7 @@ function(zrvn_target_layers target)
 endfunction()
 
 function(zrvn_area area)
-  cmake_parse_arguments(ARG "QT" "LIBRARY;PROGRAM;OBJECTS" "USES;LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "LIBRARY;PROGRAM;OBJECTS" "USES;LIBS;PRIVATE_LIBS;PRIVATE_HEADERS;SOURCES" ${ARGN})
   set(folder ${PROJECT_SOURCE_DIR}/src/${area})
   if(NOT folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
     message(FATAL_ERROR "zrvn_area(${area}) belongs in src/${area}/CMakeLists.txt")
@@ -255,10 +263,35 @@ function(zrvn_area area)
   if(uses OR ARG_LIBS)
     target_link_libraries(${target} PUBLIC ${uses} ${ARG_LIBS})
   endif()
-  _zrvn_check_headers(${area} ${target} "${headers}" ${uses} ${ARG_LIBS})
+  # The private libraries come through a target of the area's own, so that
+  # the check of all headers together, made in another folder, finds
+  # imported targets (Qt's) that only this folder has found.
+  set(private)
+  if(ARG_PRIVATE_LIBS)
+    set(private ${target}_private)
+    add_library(${private} INTERFACE)
+    target_link_libraries(${private} INTERFACE ${ARG_PRIVATE_LIBS})
+    target_link_libraries(${target} PRIVATE ${private})
+  endif()
+  set(publicHeaders ${headers})
+  set(privateHeaders)
+  foreach(path ${ARG_PRIVATE_HEADERS})
+    foreach(header ${headers})
+      if(header STREQUAL "${folder}/${path}" OR header MATCHES "^${folder}/${path}/")
+        list(APPEND privateHeaders ${header})
+      endif()
+    endforeach()
+  endforeach()
+  if(privateHeaders)
+    list(REMOVE_ITEM publicHeaders ${privateHeaders})
+    _zrvn_check_headers(${area} ${target} private_headers "${privateHeaders}" ${uses} ${ARG_LIBS} ${private})
+    _zrvn_check_headers(${area} ${target} headers "${publicHeaders}" ${uses} ${ARG_LIBS})
+  else()
+    _zrvn_check_headers(${area} ${target} headers "${headers}" ${uses} ${ARG_LIBS} ${private})
+  endif()
   if(NOT ARG_PROGRAM)
     set_property(GLOBAL APPEND PROPERTY ZRVN_LIBRARY_AREAS ${area})
-    set_property(GLOBAL APPEND PROPERTY ZRVN_LIBRARY_TARGETS ${target})
+    set_property(GLOBAL APPEND PROPERTY ZRVN_LIBRARY_TARGETS ${target} ${private})
     foreach(header ${headers})
       file(RELATIVE_PATH file ${PROJECT_SOURCE_DIR}/src/${area} ${header})
       set_property(GLOBAL APPEND PROPERTY ZRVN_LIBRARY_HEADERS ${area}/${file})
@@ -283,7 +316,8 @@ function(zrvn_check_headers_together)
   add_library(${check} OBJECT ${unit})
   _zrvn_make_root(${check} "${areas}")
   # The libraries' targets bring the include paths of what they use (Qt,
-  # SQLite, libgd); an object library takes no objects from them.
+  # SQLite, libgd), their private libraries among them; an object library
+  # takes no objects from them.
   target_link_libraries(${check} PRIVATE ${targets})
 endfunction()
 

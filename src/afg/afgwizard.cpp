@@ -19,6 +19,7 @@
 #include "kernel/system.h"
 #include "kernel/templates.h"
 #include "kernel/vectors.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ protected:
     QComboBox* Combo() const
     {
         CWnd* control = GetDlgItem(121);
-        return control != nullptr ? qobject_cast<QComboBox*>(control->GetWidget()) : nullptr;
+        return control != nullptr ? qobject_cast<QComboBox*>(AfxWidgetOf(control)) : nullptr;
     }
     void ShowFile()
     {
@@ -279,8 +280,8 @@ BOOL TAFGGeneratePage::OnWizardFinish()
         return TRUE;
     }
     wizard->SetActivePage(0);
-    if (Options().MinimizeAfterGenerating && wizard->GetWidget() != nullptr)
-        wizard->GetWidget()->window()->showMinimized();
+    if (Options().MinimizeAfterGenerating && AfxWidgetOf(wizard) != nullptr)
+        AfxWidgetOf(wizard)->window()->showMinimized();
     return FALSE;
 }
 
@@ -403,7 +404,7 @@ BOOL TAFGWizard::OnInitDialog()
     TPropertySheet::OnInitDialog();
     // Only the place is taken over: the size is the sheet's own, and the
     // wizard always opens shown normally.
-    QWidget* window = GetWidget() != nullptr ? GetWidget()->window() : nullptr;
+    QWidget* window = AfxWidgetOf(this) != nullptr ? AfxWidgetOf(this)->window() : nullptr;
     if (window != nullptr && windowInfo != nullptr && windowInfo->Load(profile, nullptr))
         window->move(windowInfo->x, windowInfo->y);
     SetOnTopStatus();
@@ -413,7 +414,7 @@ BOOL TAFGWizard::OnInitDialog()
 
 void TAFGWizard::SaveAppWindowInfo()
 {
-    QWidget* window = GetWidget() != nullptr ? GetWidget()->window() : nullptr;
+    QWidget* window = AfxWidgetOf(this) != nullptr ? AfxWidgetOf(this)->window() : nullptr;
     if (windowInfo == nullptr || window == nullptr)
         return;
     windowInfo->showState = window->isMinimized()   ? SW_SHOWMINIMIZED
@@ -432,7 +433,7 @@ void TAFGWizard::SaveAppWindowInfo()
 
 void TAFGWizard::SetOnTopStatus()
 {
-    QWidget* window = GetWidget() != nullptr ? GetWidget()->window() : nullptr;
+    QWidget* window = AfxWidgetOf(this) != nullptr ? AfxWidgetOf(this)->window() : nullptr;
     if (window == nullptr || window->testAttribute(Qt::WA_WState_Created) == false)
         return;
     bool onTop = options->AlwaysOnTop != 0;

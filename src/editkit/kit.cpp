@@ -9,16 +9,16 @@
 #include <cstring>
 
 #include "editkit/kitwindow.h"
+#include "editkit/qt/kitqt.h"
+#include "editkit/qt/kitwindowqt.h"
 #include "resources/editorbridge/editorbridge.h"
 
 namespace {
 
-TKitWindow* WindowOf(QObject* object)
+// The kit window of a handle, or null when it is gone.
+TKitWindow* WindowOf(HWND handle)
 {
-    for (; object != nullptr; object = object->parent())
-        if (auto* window = dynamic_cast<TKitWindow*>(object))
-            return window;
-    return nullptr;
+    return dynamic_cast<TKitWindow*>(CWnd::FromHandle(handle));
 }
 
 // The entries by which the bridge reaches the kit.
@@ -199,8 +199,9 @@ int TEditKit::ExecuteMenuCommand(int id)
 void TEditKit::AddWindow(TKitWindow* window)
 {
     windows.push_back(window);
+    TKitEditor* editor = KitEditorOf(window);
     QObject::connect(
-        window, &QsciScintilla::cursorPositionChanged, window, [this, window](int, int) { UpdateDisplays(window); });
+        editor, &QsciScintilla::cursorPositionChanged, editor, [this, window](int, int) { UpdateDisplays(window); });
     if (current == nullptr)
         current = window;
 }
@@ -238,14 +239,31 @@ TKitWindow* TEditKit::OpenFile(const char* path)
 
 // ---- Keys
 
-int TEditKit::ProcessMessage(QObject* target, QEvent* event)
+TKitKeyPress KitKeyPressOf(const QKeyEvent* event)
 {
-    if (forwarding || event == nullptr || event->type() != QEvent::KeyPress)
+    TKitKeyPress press;
+    press.key = event->keyCombination().toCombined();
+    press.text = event->text().toStdString();
+    press.autoRepeat = event->isAutoRepeat();
+    press.count = event->count();
+    return press;
+}
+
+int KitProcessMessage(QObject* target, QEvent* event)
+{
+    if (event == nullptr || event->type() != QEvent::KeyPress)
         return 0;
-    TKitWindow* window = WindowOf(target);
+    TKitWindow* window = KitWindowOf(target);
     if (window == nullptr)
         return 0;
-    keys.push_back(TQueuedKey{window, std::unique_ptr<QEvent>(event->clone())});
+    return TEditKit::Instance().ProcessKey(window, KitKeyPressOf(static_cast<QKeyEvent*>(event)));
+}
+
+int TEditKit::ProcessKey(TKitWindow* window, const TKitKeyPress& key)
+{
+    if (forwarding || window == nullptr)
+        return 0;
+    keys.push_back(TQueuedKey{window->m_hWnd, key});
     return 1;
 }
 
@@ -255,30 +273,35 @@ void TEditKit::ProcessKeys()
         return;
     TQueuedKey key = std::move(keys.front());
     keys.pop_front();
-    if (key.window.isNull())
+    TKitWindow* window = WindowOf(key.window);
+    if (window == nullptr)
         return;
-    const auto* press = static_cast<QKeyEvent*>(key.event.get());
-    const std::string function = KeyFunction(press->keyCombination().toCombined());
+    const std::string function = KeyFunction(key.key.key);
     if (!function.empty()) {
         TKitWindow* before = current;
-        current = key.window;
+        current = window;
         LibFunctionExecArgs(function.c_str(), {});
         if (before != nullptr && !std::count(windows.begin(), windows.end(), before))
             before = nullptr;
-        current = key.window.isNull() ? before : key.window.data();
+        window = WindowOf(key.window);
+        current = window == nullptr ? before : window;
     } else {
-        Forward(key.window, key.event.get());
+        Forward(window, key.key);
+        window = WindowOf(key.window);
     }
-    if (!key.window.isNull())
-        UpdateDisplays(key.window);
+    if (window != nullptr)
+        UpdateDisplays(window);
 }
 
-void TEditKit::Forward(TKitWindow* window, QEvent* event)
+void TEditKit::Forward(TKitWindow* window, const TKitKeyPress& key)
 {
     // The key goes to the editor itself; the application's filters see it
     // again and leave it alone.
+    QKeyCombination combination = QKeyCombination::fromCombined(key.key);
+    QKeyEvent event(QEvent::KeyPress, combination.key(), combination.keyboardModifiers(),
+        QString::fromStdString(key.text), key.autoRepeat, static_cast<quint16>(key.count));
     forwarding = true;
-    QApplication::sendEvent(window, event);
+    QApplication::sendEvent(KitEditorOf(window), &event);
     forwarding = false;
 }
 
@@ -324,9 +347,10 @@ void TEditKit::UpdateDisplays(TKitWindow* window)
 {
     if (window == nullptr || window != current)
         return;
+    TKitEditor* editor = KitEditorOf(window);
     int line = 0;
     int index = 0;
-    window->getCursorPosition(&line, &index);
+    editor->getCursorPosition(&line, &index);
     const auto report = [](int& last, int value, const std::function<void(int)>& display) {
         if (last == value || !display)
             return;
@@ -335,8 +359,8 @@ void TEditKit::UpdateDisplays(TKitWindow* window)
     };
     report(shown.line, line + 1, displays.line);
     report(shown.column, index + 1, displays.column);
-    report(shown.readOnly, window->isReadOnly() ? 1 : 0, displays.readOnly);
-    report(shown.overwrite, window->overwriteMode() ? 1 : 0, displays.overwrite);
+    report(shown.readOnly, editor->isReadOnly() ? 1 : 0, displays.readOnly);
+    report(shown.overwrite, editor->overwriteMode() ? 1 : 0, displays.overwrite);
 }
 
 // ---- Libraries

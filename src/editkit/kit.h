@@ -8,11 +8,13 @@
 // - Key maps are tables from a key (Qt key and modifiers) to a function name;
 //   one is selected at a time ("DefaultKeymap"). The keys of a kit window go
 //   through a queue: a mapped key runs its function, any other key goes on
-//   to the editor.
+//   to the editor. (editkit/qt/kitqt.h makes keys and key presses of the
+//   toolkit's key events.)
 // - The menu commands ID_KIT_MENU_FIRST to ID_KIT_MENU_LAST map to call
-//   texts, as the kit's menu file says (kitmenu.h). The kit knows its configuration files by its own names
-//   ("cwright.mnu"); its host maps them to the files of its own
-//   (`SysSetMapName`) and says where to look for them.
+//   texts, as the kit's menu file says (kitmenu.h). The kit knows its
+//   configuration files by its own names ("cwright.mnu"); its host maps them
+//   to the files of its own (`SysSetMapName`) and says where to look for
+//   them.
 // - The status displays (message, line, column, read-only, overwrite) are
 //   callbacks of the host. A message goes first to the editor bridge, when
 //   one is loaded and a frame listens to it.
@@ -20,10 +22,6 @@
 //
 // Everything runs on the user-interface thread.
 #pragma once
-
-#include <QEvent>
-#include <QKeyCombination>
-#include <QPointer>
 
 #include <deque>
 #include <functional>
@@ -34,8 +32,8 @@
 
 #include "editkit/funccall.h"
 #include "editkit/kitmenu.h"
+#include "platform/window.h"
 
-class QObject;
 class TKitWindow;
 
 // The kit's function: runs on the current window (null when there is none)
@@ -52,11 +50,16 @@ struct TKitDisplays {
 
 // A key of a key map: a Qt key code or'ed with its Qt modifiers.
 using TKitKey = int;
-inline TKitKey KitKey(Qt::KeyboardModifiers modifiers, Qt::Key key)
-{
-    return QKeyCombination(modifiers, key).toCombined();
-}
 using TKitKeymap = std::map<TKitKey, std::string>;
+
+// A key pressed in a kit window: the key with its modifiers, the text it
+// types, whether it is an automatic repeat and how many presses it stands for.
+struct TKitKeyPress {
+    TKitKey key = 0;
+    std::string text;
+    bool autoRepeat = false;
+    int count = 1;
+};
 
 class TEditKit {
 public:
@@ -105,9 +108,10 @@ public:
     // message on the message display.
     TKitWindow* OpenFile(const char* path);
 
-    // Keys. `ProcessMessage` queues a key press meant for a kit window and
-    // answers 1, else 0; `ProcessKeys` handles the oldest queued key.
-    int ProcessMessage(QObject* target, QEvent* event);
+    // Keys. `ProcessKey` queues a key pressed in `window` and answers 1 (0
+    // without a window, or while the kit hands a key to an editor itself);
+    // `ProcessKeys` handles the oldest queued key.
+    int ProcessKey(TKitWindow* window, const TKitKeyPress& key);
     void ProcessKeys();
     int KeyQPressed() const { return keys.empty() ? 0 : 1; }
     int IsInCWWindow() const { return inKitWindow && current != nullptr ? 1 : 0; }
@@ -139,16 +143,17 @@ private:
         std::vector<TKitArg::Kind> kinds;
         TKitFunction function;
     };
+    // A queued key keeps its window's handle: the window may go meanwhile.
     struct TQueuedKey {
-        QPointer<TKitWindow> window;
-        std::unique_ptr<QEvent> event;
+        HWND window;
+        TKitKeyPress key;
     };
     void RegisterBuiltins();
     void RegisterEditingFunctions();
     void RegisterSetupFunctions();
     void RegisterBuiltinKeymaps();
     int Run(const TKitCall& call);
-    void Forward(TKitWindow* window, QEvent* event);
+    void Forward(TKitWindow* window, const TKitKeyPress& key);
     void DropQueuedKeys();
 
     std::map<std::string, TFunctionEntry> functions;

@@ -3,40 +3,35 @@
 
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
+#include "editkit/qt/kitwindowqt.h"
 
 namespace {
 
 using TArgs = std::vector<TKitArg>;
 
-// A function that changes the text of the current window: none without a
-// window or on a read-only buffer. The change is one undo step.
-TKitFunction Editing(std::function<int(TKitWindow&)> change)
-{
-    return [change = std::move(change)](TKitWindow* window, const TArgs&) {
-        if (window == nullptr || window->IsReadOnly())
-            return 0;
-        window->beginUndoAction();
-        const int done = change(*window);
-        window->endUndoAction();
-        return done;
-    };
-}
-
-// The same with the arguments.
-TKitFunction EditingWith(std::function<int(TKitWindow&, const TArgs&)> change)
+// A function that changes the text of the current window's editor: none
+// without a window or on a read-only buffer. The change is one undo step.
+TKitFunction EditingWith(std::function<int(TKitEditor&, const TArgs&)> change)
 {
     return [change = std::move(change)](TKitWindow* window, const TArgs& args) {
         if (window == nullptr || window->IsReadOnly())
             return 0;
-        window->beginUndoAction();
-        const int done = change(*window, args);
-        window->endUndoAction();
+        TKitEditor& editor = *KitEditorOf(window);
+        editor.beginUndoAction();
+        const int done = change(editor, args);
+        editor.endUndoAction();
         return done;
     };
 }
 
+// The same without arguments.
+TKitFunction Editing(std::function<int(TKitEditor&)> change)
+{
+    return EditingWith([change = std::move(change)](TKitEditor& editor, const TArgs&) { return change(editor); });
+}
+
 // Calls `each` for every line of the selection, or for the cursor's line.
-void ForSelectedLines(TKitWindow& window, const std::function<void(int)>& each)
+void ForSelectedLines(TKitEditor& window, const std::function<void(int)>& each)
 {
     int fromLine = 0, fromIndex = 0, toLine = 0, toIndex = 0;
     if (window.hasSelectedText()) {
@@ -52,7 +47,7 @@ void ForSelectedLines(TKitWindow& window, const std::function<void(int)>& each)
         each(line);
 }
 
-int ChangeCase(TKitWindow& window, int message)
+int ChangeCase(TKitEditor& window, int message)
 {
     if (!window.hasSelectedText())
         return 0;
@@ -71,45 +66,47 @@ void TEditKit::RegisterBuiltins()
 void TEditKit::RegisterEditingFunctions()
 {
     const std::vector<TKitArg::Kind> none;
-    RegisterFunction("Undo", none, Editing([](TKitWindow& w) {
+    RegisterFunction("Undo", none, Editing([](TKitEditor& w) {
         if (!w.isUndoAvailable())
             return 0;
         w.undo();
         return 1;
     }));
-    RegisterFunction("Redo", none, Editing([](TKitWindow& w) {
+    RegisterFunction("Redo", none, Editing([](TKitEditor& w) {
         if (!w.isRedoAvailable())
             return 0;
         w.redo();
         return 1;
     }));
     RegisterFunction(
-        "UpperCase", none, Editing([](TKitWindow& w) { return ChangeCase(w, QsciScintillaBase::SCI_UPPERCASE); }));
+        "UpperCase", none, Editing([](TKitEditor& w) { return ChangeCase(w, QsciScintillaBase::SCI_UPPERCASE); }));
     RegisterFunction(
-        "LowerCase", none, Editing([](TKitWindow& w) { return ChangeCase(w, QsciScintillaBase::SCI_LOWERCASE); }));
-    RegisterFunction("SlideIn", none, Editing([](TKitWindow& w) {
+        "LowerCase", none, Editing([](TKitEditor& w) { return ChangeCase(w, QsciScintillaBase::SCI_LOWERCASE); }));
+    RegisterFunction("SlideIn", none, Editing([](TKitEditor& w) {
         ForSelectedLines(w, [&w](int line) { w.indent(line); });
         return 1;
     }));
-    RegisterFunction("SlideOut", none, Editing([](TKitWindow& w) {
+    RegisterFunction("SlideOut", none, Editing([](TKitEditor& w) {
         ForSelectedLines(w, [&w](int line) { w.unindent(line); });
         return 1;
     }));
-    RegisterFunction("Comment", none, Editing([](TKitWindow& w) {
+    RegisterFunction("Comment", none, Editing([](TKitEditor& w) {
         ForSelectedLines(w, [&w](int line) { w.insertAt("// ", line, 0); });
         return 1;
     }));
-    RegisterFunction("Insert", {TKitArg::Text}, EditingWith([](TKitWindow& w, const TArgs& args) {
+    RegisterFunction("Insert", {TKitArg::Text}, EditingWith([](TKitEditor& w, const TArgs& args) {
         w.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, args[0].text.c_str());
         return 1;
     }));
-    RegisterFunction("WordWrap", none, [](TKitWindow* w, const TArgs&) {
+    RegisterFunction("WordWrap", none, [](TKitWindow* window, const TArgs&) {
+        TKitEditor* w = KitEditorOf(window);
         if (w == nullptr)
             return 0;
         w->setWrapMode(w->wrapMode() == QsciScintilla::WrapNone ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
         return 1;
     });
-    RegisterFunction("GotoLine", {TKitArg::Number}, [](TKitWindow* w, const TArgs& args) {
+    RegisterFunction("GotoLine", {TKitArg::Number}, [](TKitWindow* window, const TArgs& args) {
+        TKitEditor* w = KitEditorOf(window);
         if (w == nullptr || args[0].number < 1 || args[0].number > w->lines())
             return 0;
         w->setCursorPosition(args[0].number - 1, 0);

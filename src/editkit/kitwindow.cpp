@@ -11,8 +11,10 @@
 #include <Qsci/qscilexercpp.h>
 
 #include "editkit/kit.h"
+#include "editkit/qt/kitwindowqt.h"
 #include "platform/atomicfile.h"
 #include "platform/fileio.h"
+#include "ui/qt/wndqt.h"
 
 bool KitReadWholeFile(const char* path, std::string& bytes)
 {
@@ -37,6 +39,25 @@ bool KitReadWholeFile(const char* path, std::string& bytes)
     }
     close(fd);
     return true;
+}
+
+void TKitEditor::focusInEvent(QFocusEvent* event)
+{
+    TEditKit::Instance().SetCurrent(window);
+    QsciScintilla::focusInEvent(event);
+}
+
+TKitEditor* KitEditorOf(const TKitWindow* window)
+{
+    return static_cast<TKitEditor*>(AfxWidgetOf(window));
+}
+
+TKitWindow* KitWindowOf(const QObject* object)
+{
+    for (; object != nullptr; object = object->parent())
+        if (auto* editor = dynamic_cast<const TKitEditor*>(object))
+            return editor->Window();
+    return nullptr;
 }
 
 namespace {
@@ -67,17 +88,19 @@ constexpr int kColumns = 80, kLines = 25;
 
 }  // namespace
 
-TKitWindow::TKitWindow(QWidget* parent) : QsciScintilla(parent)
+TKitWindow::TKitWindow()
 {
-    setUtf8(true);
-    setEolMode(EolUnix);
-    setMarginLineNumbers(0, false);
-    setMarginWidth(1, 0);
-    setFont(CodeFont());
+    auto* editor = new TKitEditor(this);
+    editor->setUtf8(true);
+    editor->setEolMode(QsciScintilla::EolUnix);
+    editor->setMarginLineNumbers(0, false);
+    editor->setMarginWidth(1, 0);
+    editor->setFont(CodeFont());
     const QFontMetrics metrics(CodeFont());
     const QSize text(metrics.horizontalAdvance(QLatin1Char('m')) * kColumns, metrics.lineSpacing() * kLines);
-    setMinimumSize(text / 2);
-    resize(text);
+    editor->setMinimumSize(text / 2);
+    editor->resize(text);
+    AfxAttachWidget(this, editor, nullptr);
     TEditKit::Instance().AddWindow(this);
 }
 
@@ -86,14 +109,19 @@ TKitWindow::~TKitWindow()
     TEditKit::Instance().RemoveWindow(this);
 }
 
+void TKitWindow::PostNcDestroy()
+{
+    delete this;
+}
+
 bool TKitWindow::Load(const char* path)
 {
     std::string bytes;
     if (path == nullptr || !KitReadWholeFile(path, bytes))
         return false;
     SetText(bytes);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    setModified(false);
+    KitEditorOf(this)->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    KitEditorOf(this)->setModified(false);
     SetFileName(path);
     return true;
 }
@@ -107,7 +135,7 @@ bool TKitWindow::Save()
     const std::string bytes = Text();
     if (!TAtomicFile::Replace(fileName.c_str(), bytes.data(), bytes.size()))
         return false;
-    setModified(false);
+    KitEditorOf(this)->setModified(false);
     return true;
 }
 
@@ -121,15 +149,16 @@ bool TKitWindow::SaveAs(const char* path)
     if (!TAtomicFile::Replace(path, bytes.data(), bytes.size()))
         return false;
     SetFileName(path);
-    setModified(false);
+    KitEditorOf(this)->setModified(false);
     return true;
 }
 
 std::string TKitWindow::Text()
 {
-    const long length = SendScintilla(SCI_GETLENGTH);
+    TKitEditor* editor = KitEditorOf(this);
+    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     std::string bytes(static_cast<std::size_t>(length) + 1, '\0');
-    SendScintilla(SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
+    editor->SendScintilla(QsciScintillaBase::SCI_GETTEXT, static_cast<unsigned long>(length + 1), bytes.data());
     bytes.resize(static_cast<std::size_t>(length));
     return bytes;
 }
@@ -138,16 +167,27 @@ void TKitWindow::SetText(const std::string& text)
 {
     // By length, not as a C string: a file's NUL bytes and everything after
     // them stay in the buffer. One undo step, as a replacement of the whole.
-    SendScintilla(SCI_BEGINUNDOACTION);
-    SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
-    SendScintilla(SCI_ENDUNDOACTION);
+    TKitEditor* editor = KitEditorOf(this);
+    editor->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+    editor->SendScintilla(QsciScintillaBase::SCI_CLEARALL);
+    editor->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.data());
+    editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+}
+
+bool TKitWindow::IsReadOnly() const
+{
+    return KitEditorOf(this)->isReadOnly();
 }
 
 void TKitWindow::SetBufferReadOnly(bool on)
 {
-    setReadOnly(on);
+    KitEditorOf(this)->setReadOnly(on);
     TEditKit::Instance().UpdateDisplays(this);
+}
+
+bool TKitWindow::IsModified() const
+{
+    return KitEditorOf(this)->isModified();
 }
 
 bool TKitWindow::IsCppFile(const std::string& path)
@@ -165,32 +205,29 @@ bool TKitWindow::IsCppFile(const std::string& path)
 
 bool TKitWindow::IsColoured() const
 {
-    return dynamic_cast<QsciLexerCPP*>(lexer()) != nullptr;
+    return dynamic_cast<QsciLexerCPP*>(KitEditorOf(this)->lexer()) != nullptr;
 }
 
 void TKitWindow::SetCaretShown(bool shown)
 {
-    SendScintilla(SCI_SETCARETSTYLE, shown ? CARETSTYLE_LINE : CARETSTYLE_INVISIBLE);
+    KitEditorOf(this)->SendScintilla(QsciScintillaBase::SCI_SETCARETSTYLE,
+        shown ? QsciScintillaBase::CARETSTYLE_LINE : QsciScintillaBase::CARETSTYLE_INVISIBLE);
 }
 
 bool TKitWindow::IsCaretShown()
 {
-    return SendScintilla(SCI_GETCARETSTYLE) != CARETSTYLE_INVISIBLE;
-}
-
-void TKitWindow::focusInEvent(QFocusEvent* event)
-{
-    TEditKit::Instance().SetCurrent(this);
-    QsciScintilla::focusInEvent(event);
+    return KitEditorOf(this)->SendScintilla(QsciScintillaBase::SCI_GETCARETSTYLE) !=
+           QsciScintillaBase::CARETSTYLE_INVISIBLE;
 }
 
 void TKitWindow::SetFileName(const char* path)
 {
     fileName = path;
     if (IsCppFile(fileName) && !IsColoured()) {
-        auto* cpp = new QsciLexerCPP(this);
+        TKitEditor* editor = KitEditorOf(this);
+        auto* cpp = new QsciLexerCPP(editor);
         cpp->setDefaultFont(CodeFont());
         cpp->setFont(CodeFont());  // every style, comments too
-        setLexer(cpp);
+        editor->setLexer(cpp);
     }
 }

@@ -1,22 +1,29 @@
-// An editing window of the editor kit: a QScintilla editor over one buffer.
+// An editing window of the editor kit: a window of the layer whose editor (a
+// QScintilla widget, reached by the kit's own code through
+// editkit/qt/kitwindowqt.h) holds one buffer.
 //
 // The buffer is the text of one file (or of none), with its file name, its
 // modified and read-only state and its undo history, all kept by the
 // editor's document. Loading a C or C++ source colours it with the C++
-// lexer. The window tells the kit when it takes the focus, so that the kit's
-// current window is the one the user works in.
+// lexer. The window tells the kit when its editor takes the focus, so that
+// the kit's current window is the one the user works in.
+//
+// A window starts top-level; a host puts its editor into a window of its own
+// (the frame's MDI child). When the toolkit deletes the editor with its host,
+// the window deletes itself, as a frame does: a window that a host holds is
+// made with new.
 #pragma once
 
 #include <string>
 
-#include <Qsci/qsciscintilla.h>
+#include "ui/wnd.h"
 
 // Reads a regular file's bytes; false with errno.
 bool KitReadWholeFile(const char* path, std::string& bytes);
 
-class TKitWindow : public QsciScintilla {
+class TKitWindow : public CWnd {
 public:
-    explicit TKitWindow(QWidget* parent = nullptr);
+    TKitWindow();
     ~TKitWindow() override;
 
     // Reads the file into the buffer (bytes as they are); the buffer is then
@@ -34,8 +41,9 @@ public:
     std::string Text();
     void SetText(const std::string& text);
 
-    bool IsReadOnly() const { return isReadOnly(); }
+    bool IsReadOnly() const;
     void SetBufferReadOnly(bool on);
+    bool IsModified() const;
 
     // True when the file name ends in an extension of C or C++ sources.
     static bool IsCppFile(const std::string& path);
@@ -47,7 +55,7 @@ public:
     bool IsCaretShown();
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
+    void PostNcDestroy() override;
 
 private:
     void SetFileName(const char* path);

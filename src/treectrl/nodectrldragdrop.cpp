@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QWidget>
+
 #include "treectrl/nodectrlapi_impl.h"
 
 using namespace treeapi;

@@ -11,6 +11,7 @@
 #include "treectrl/treewidget.h"
 #include "treectrl/treewindow.h"
 #include "ui/frame.h"
+#include "ui/qt/wndqt.h"
 
 
 void TTreeCtrl::HitTestAt(int x, int y)

@@ -1,7 +1,8 @@
 // The window messages, virtual keys and callback types the tree control
 // speaks: what its owner receives (notifications, raw right-button messages,
 // WM_COMMAND), what it handles when sent (scrolling, fonts, the wheel of its
-// wrapper) and the owner's callbacks.
+// wrapper) and the owner's callbacks. The messages of every window (keys,
+// mouse buttons) are those of ui/winmessages.h.
 #pragma once
 
 #include "platform/restables.h"
@@ -14,8 +15,6 @@ inline constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr UINT WM_GETFONT = 0x0031;
-inline constexpr UINT WM_CHAR = 0x0102;
-inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_DROPFILES = 0x0233;
 
@@ -31,9 +30,6 @@ struct TreeKeyMsgTag {
 // The F8 key (Shift+F8 toggles the add mode); the other keys are those of
 // platform/restables.h.
 inline constexpr unsigned VK_F8 = VK_F1 + 7;
-
-// Mouse messages as the pending click remembers them.
-inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 
 // The five notification codes (and default messages): single click, double
 // click, files dropped, drag begun, right button.

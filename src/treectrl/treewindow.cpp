@@ -9,6 +9,7 @@
 #include "treectrl/treepaint.h"
 #include "treectrl/treewidget.h"
 #include "ui/qt/gdiqt.h"
+#include "ui/qt/wndqt.h"
 
 TTreeCtrl::TTreeCtrl(const TTreeCreate& create)
     : rows((create.style & NDS_FLATLIST) != 0), style(create.style), id(create.id),
@@ -24,9 +25,9 @@ TTreeCtrl::TTreeCtrl(const TTreeCreate& create)
     disabled = (style & kTreeWsDisabled) != 0;
     notif.windowId = id;
     CWnd* parent = CWnd::FromHandle(create.parent);
-    widget = new TTreeWidget(this, parent ? parent->GetWidget() : nullptr);
+    widget = new TTreeWidget(this, parent ? AfxWidgetOf(parent) : nullptr);
     widget->setGeometry(create.x, create.y, create.width, create.height);
-    Attach(widget, parent);
+    AfxAttachWidget(this, widget, parent);
     qfont = widget->font();
     MeasureControlFont();
     m.spaceAfter = m.unit;

@@ -8,7 +8,9 @@
 #include <QRadioButton>
 
 #include "ui/controls.h"
+#include "ui/qt/controlsqt.h"
 #include "ui/qt/ctrlwidget.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -117,7 +119,7 @@ protected:
 
 QAbstractButton* ButtonOf(const CWnd* control)
 {
-    return qobject_cast<QAbstractButton*>(control->GetWidget());
+    return qobject_cast<QAbstractButton*>(AfxWidgetOf(control));
 }
 
 UINT CheckOf(const QAbstractButton* button)
@@ -218,11 +220,11 @@ DWORD CButton::TemplateStyle(const TResDialogItem& item) const
 void CButton::MakeWindow(const char* text, DWORD style, CWnd* parent)
 {
     QString caption = ui::FromUtf8(text);
-    QWidget* parentWidget = parent->GetWidget();
+    QWidget* parentWidget = AfxWidgetOf(parent);
     UINT type = style & BS_TYPEMASK;
     QAbstractButton* button = nullptr;
     if (type == BS_GROUPBOX) {
-        Attach(new QGroupBox(caption, parentWidget), parent);
+        AfxAttachWidget(this, new QGroupBox(caption, parentWidget), parent);
         return;
     }
     if (IsCheckBox(type)) {
@@ -241,7 +243,7 @@ void CButton::MakeWindow(const char* text, DWORD style, CWnd* parent)
     }
     QObject::connect(button, &QAbstractButton::clicked, button, [button] { AfxNotifyParent(button, BN_CLICKED); });
     ui::NotifyFocus(button, BN_SETFOCUS, BN_KILLFOCUS, BS_NOTIFY);
-    Attach(button, parent);
+    AfxAttachWidget(this, button, parent);
 }
 
 LRESULT CButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -47,6 +47,11 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra)
     return TRUE;
 }
 
+const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(UINT message, int code, UINT id) const
+{
+    return FindEntry(GetMessageMap(), message, code, id);
+}
+
 BOOL CCmdTarget::DispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (message == WM_COMMAND)
@@ -59,8 +64,11 @@ BOOL CCmdTarget::DispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         *result = 0;
     } else if (entry->nSig == AfxSig_bD) {
         *result = (this->*entry->pfn.bD)(reinterpret_cast<CDC*>(wParam));
-    } else {
+    } else if (entry->nSig == AfxSig_lwl) {
         *result = (this->*entry->pfn.lwl)(wParam, lParam);
+    } else {
+        // A cracked entry of a window (ui/wnd.h): the window runs it.
+        return FALSE;
     }
     return TRUE;
 }

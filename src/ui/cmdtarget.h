@@ -13,6 +13,9 @@
 //     ON_WM_PAINT()                         void OnPaint()
 //     ON_WM_ERASEBKGND()                    BOOL OnEraseBkgnd(CDC* dc)
 //
+// Windows add the entries of the input messages, focus, size, timers and
+// notifications with their cracked arguments (ui/wnd.h).
+//
 // `OnCmdMsg` looks an id up in the class's map, then in its base classes'
 // maps; the first entry wins. Windows route further (cmdtarget is the last
 // step): a frame asks the focus window, the active MDI child, itself and the
@@ -28,6 +31,7 @@
 #include <cstdint>
 
 #include "platform/window.h"
+#include "ui/geometry.h"
 
 using BOOL = int;
 using LONG = std::int32_t;
@@ -65,6 +69,8 @@ enum : int {
 class CCmdTarget;
 class CCmdUI;
 class CDC;
+class CWnd;
+struct NMHDR;
 
 // A handler as stored in a map: the member of the union that the entry's
 // signature names.
@@ -74,21 +80,35 @@ union AFX_PMSG {
     void (CCmdTarget::*cmdui)(CCmdUI*);
     LRESULT (CCmdTarget::*lwl)(WPARAM, LPARAM);
     BOOL (CCmdTarget::*bD)(CDC*);
+    void (CCmdTarget::*vwp)(UINT, CPoint);
+    void (CCmdTarget::*vwww)(UINT, UINT, UINT);
+    void (CCmdTarget::*vW)(CWnd*);
+    void (CCmdTarget::*vwii)(UINT, int, int);
+    void (CCmdTarget::*vWp)(CWnd*, CPoint);
+    void (CCmdTarget::*vNMHDRpl)(NMHDR*, LRESULT*);
+    void (CCmdTarget::*vwNMHDRpl)(UINT, NMHDR*, LRESULT*);
 };
 
 enum AfxSig : int {
     AfxSig_end = 0,
-    AfxSig_vv,     // void ()
-    AfxSig_vw,     // void (UINT id)
-    AfxSig_cmdui,  // void (CCmdUI*)
-    AfxSig_lwl,    // LRESULT (WPARAM, LPARAM)
-    AfxSig_bD,     // BOOL (CDC*)
+    AfxSig_vv,         // void ()
+    AfxSig_vw,         // void (UINT id)
+    AfxSig_cmdui,      // void (CCmdUI*)
+    AfxSig_lwl,        // LRESULT (WPARAM, LPARAM)
+    AfxSig_bD,         // BOOL (CDC*)
+    AfxSig_vwp,        // void (UINT flags, CPoint point): the mouse
+    AfxSig_vwww,       // void (UINT key, UINT repeat, UINT flags): keys, characters
+    AfxSig_vW,         // void (CWnd* other): focus
+    AfxSig_vwii,       // void (UINT kind, int cx, int cy): size
+    AfxSig_vWp,        // void (CWnd* window, CPoint screen): context menu
+    AfxSig_vNMHDRpl,   // void (NMHDR*, LRESULT*): a notification
+    AfxSig_vwNMHDRpl,  // void (UINT id, NMHDR*, LRESULT*): a notification of a range
 };
 
 struct AFX_MSGMAP_ENTRY {
     UINT nMessage;  // WM_COMMAND for commands and their update handlers
-    int nCode;      // CN_COMMAND or CN_UPDATE_COMMAND_UI; 0 for messages
-    UINT nID;
+    int nCode;      // CN_COMMAND or CN_UPDATE_COMMAND_UI; a notification's code; 0 for messages
+    UINT nID;       // the command's or the notifying control's id (0 for messages)
     UINT nLastID;
     int nSig;
     AFX_PMSG pfn;
@@ -117,8 +137,9 @@ public:
     // `extra`. TRUE when an entry took it.
     virtual BOOL OnCmdMsg(UINT id, int code, void* extra);
 
-    // The map of messages other than commands: TRUE and the handler's result
-    // in `*result` when the map has an entry for `message`.
+    // The ON_MESSAGE, ON_WM_PAINT and ON_WM_ERASEBKGND entries: TRUE and the
+    // handler's result in `*result` when the map has one for `message`.
+    // (Windows dispatch the cracked entries of ui/wnd.h themselves.)
     BOOL DispatchMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // TRUE when the map of messages has an entry for `message`.
     BOOL HandlesMessage(UINT message) const;
@@ -126,6 +147,9 @@ public:
 protected:
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
+    // The first entry of this class's map or its bases' for `message` with
+    // `code` and an id range that holds `id`; null when there is none.
+    const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT message, int code, UINT id) const;
 };
 
 // The state of one command's user interface, set by its update handler.

@@ -9,8 +9,10 @@
 #include <QLineEdit>
 
 #include "ui/controls.h"
+#include "ui/qt/controlsqt.h"
 #include "ui/qt/ctrlwidget.h"
 #include "ui/qt/itemlist.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -110,7 +112,7 @@ private:
 
 TComboBox* ComboOf(const CWnd* control)
 {
-    return dynamic_cast<TComboBox*>(control->GetWidget());
+    return dynamic_cast<TComboBox*>(AfxWidgetOf(control));
 }
 
 QString TextParam(LPARAM lParam)
@@ -334,10 +336,10 @@ DWORD CComboBox::TemplateStyle(const TResDialogItem& item) const
 
 void CComboBox::MakeWindow(const char* text, DWORD style, CWnd* parent)
 {
-    auto* combo = new TComboBox(style, parent->GetWidget());
+    auto* combo = new TComboBox(style, AfxWidgetOf(parent));
     if (combo->isEditable())
         combo->setEditText(ui::FromUtf8(text));
-    Attach(combo, parent);
+    AfxAttachWidget(this, combo, parent);
 }
 
 LRESULT CComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

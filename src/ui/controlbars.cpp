@@ -4,13 +4,21 @@
 #include <iterator>
 
 #include <QActionGroup>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QStatusBar>
+#include <QToolBar>
 
 #include "platform/gdi.h"
 #include "platform/restables.h"
 #include "ui/frame.h"
+#include "ui/qt/controlbarsqt.h"
+#include "ui/qt/frameqt.h"
 #include "ui/qt/gdiqt.h"
+#include "ui/qt/geometryqt.h"
+#include "ui/qt/menuqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -69,36 +77,40 @@ QAction* AddCommandButton(QToolBar* bar, UINT command, const std::vector<QIcon>&
         button->setIcon(icons[image]);
     button->setToolTip(QString::fromStdString(tip));
     button->setStatusTip(QString::fromStdString(prompt));
-    CMenu::SetItemID(button, command);
+    AfxSetItemID(button, command);
     return button;
 }
 
-// The button of command `id` on `bar`, or null.
-QAction* ButtonOf(QToolBar* bar, UINT id)
+}  // namespace
+
+QToolBar* AfxToolBarOf(const CWnd* bar)
 {
+    return qobject_cast<QToolBar*>(AfxWidgetOf(bar));
+}
+
+QAction* AfxToolBarButtonOf(const CWnd* window, UINT id)
+{
+    QToolBar* bar = AfxToolBarOf(window);
     if (bar == nullptr || id == ID_SEPARATOR)
         return nullptr;
     for (QAction* button : bar->actions())
-        if (CMenu::ItemID(button) == id)
+        if (AfxItemID(button) == id)
             return button;
     return nullptr;
 }
-
-}  // namespace
 
 // CControlBar
 
 CControlBar::~CControlBar()
 {
-    if (frameWidget)
+    if (frame != nullptr && CWnd::FromHandle(frameHandle) == frame)
         frame->RemoveControlBar(this);
 }
 
-void CControlBar::AttachToFrame(QWidget* widget, CFrameWnd* parent)
+void CControlBar::AddToFrame(CFrameWnd* parent)
 {
-    Attach(widget, parent);
     frame = parent;
-    frameWidget = parent->GetWidget();
+    frameHandle = parent->m_hWnd;
     parent->AddControlBar(this);
 }
 
@@ -106,24 +118,20 @@ void CControlBar::AttachToFrame(QWidget* widget, CFrameWnd* parent)
 
 BOOL CToolBar::Create(CFrameWnd* frame)
 {
-    QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
-    if (window == nullptr || GetWidget() != nullptr)
+    QMainWindow* window = frame ? AfxMainWindowOf(frame) : nullptr;
+    if (window == nullptr || AfxWidgetOf(this) != nullptr)
         return FALSE;
     auto* bar = new QToolBar(window);
     window->addToolBar(Qt::TopToolBarArea, bar);
-    AttachToFrame(bar, frame);
+    AfxAttachWidget(this, bar, frame);
+    AddToFrame(frame);
     return TRUE;
-}
-
-QToolBar* CToolBar::GetToolBar() const
-{
-    return qobject_cast<QToolBar*>(GetWidget());
 }
 
 BOOL CToolBar::LoadToolBar(UINT id, HINSTANCE module)
 {
     const TResToolBar* resource = platform::FindToolBar(module, id);
-    QToolBar* bar = GetToolBar();
+    QToolBar* bar = AfxToolBarOf(this);
     if (resource == nullptr || bar == nullptr)
         return FALSE;
     bar->clear();
@@ -158,18 +166,13 @@ UINT CToolBar::GetItemID(int index) const
     return index >= 0 && index < GetCount() ? items[static_cast<std::size_t>(index)] : 0;
 }
 
-QAction* CToolBar::FindButton(UINT id) const
-{
-    return ButtonOf(GetToolBar(), id);
-}
-
 void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
 {
-    QToolBar* bar = GetToolBar();
+    QToolBar* bar = AfxToolBarOf(this);
     if (bar == nullptr)
         return;
     for (QAction* button : bar->actions())
-        if (UINT id = CMenu::ItemID(button)) {
+        if (UINT id = AfxItemID(button)) {
             CActionCmdUI ui(button, id);
             ui.DoUpdate(target, disableIfNoHandler);
         }
@@ -179,18 +182,19 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
 
 BOOL CStatusBar::Create(CFrameWnd* frame)
 {
-    QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
-    if (window == nullptr || GetWidget() != nullptr)
+    QMainWindow* window = frame ? AfxMainWindowOf(frame) : nullptr;
+    if (window == nullptr || AfxWidgetOf(this) != nullptr)
         return FALSE;
     auto* bar = new QStatusBar(window);
     window->setStatusBar(bar);
-    AttachToFrame(bar, frame);
+    AfxAttachWidget(this, bar, frame);
+    AddToFrame(frame);
     return TRUE;
 }
 
 BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
 {
-    auto* bar = qobject_cast<QStatusBar*>(GetWidget());
+    auto* bar = qobject_cast<QStatusBar*>(AfxWidgetOf(this));
     if (bar == nullptr || ids == nullptr || count < 0)
         return FALSE;
     for (const TPane& pane : panes)
@@ -216,14 +220,15 @@ UINT CStatusBar::GetItemID(int index) const
     return index >= 0 && index < GetCount() ? panes[static_cast<std::size_t>(index)].id : 0;
 }
 
-QLabel* CStatusBar::GetPane(int index) const
+QLabel* AfxStatusPaneOf(const CStatusBar* bar, int index)
 {
-    return index >= 0 && index < GetCount() ? panes[static_cast<std::size_t>(index)].label : nullptr;
+    return bar != nullptr && index >= 0 && index < bar->GetCount() ? bar->panes[static_cast<std::size_t>(index)].label
+                                                                   : nullptr;
 }
 
 BOOL CStatusBar::SetPaneText(int index, const char* text)
 {
-    QLabel* pane = GetPane(index);
+    QLabel* pane = AfxStatusPaneOf(this, index);
     if (pane == nullptr)
         return FALSE;
     pane->setText(QString::fromUtf8(text ? text : ""));
@@ -232,7 +237,7 @@ BOOL CStatusBar::SetPaneText(int index, const char* text)
 
 std::string CStatusBar::GetPaneText(int index) const
 {
-    QLabel* pane = GetPane(index);
+    QLabel* pane = AfxStatusPaneOf(this, index);
     return pane && pane->isEnabled() ? pane->text().toStdString() : std::string();
 }
 
@@ -247,27 +252,23 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
 
 // CToolBarCtrl
 
-BOOL CToolBarCtrl::Create(const QRect& rect, CWnd* parent, UINT)
+BOOL CToolBarCtrl::Create(const CRect& rect, CWnd* parent, UINT id)
 {
-    if (GetWidget() != nullptr || parent == nullptr || parent->GetWidget() == nullptr)
+    if (AfxWidgetOf(this) != nullptr || parent == nullptr || AfxWidgetOf(parent) == nullptr)
         return FALSE;
-    auto* bar = new QToolBar(parent->GetWidget());
-    bar->setGeometry(rect);
+    auto* bar = new QToolBar(AfxWidgetOf(parent));
+    bar->setGeometry(ToQRect(rect));
     bar->setMovable(false);
     bar->setFloatable(false);
-    Attach(bar, parent);
+    AfxAttachWidget(this, bar, parent);
+    SetDlgCtrlID(static_cast<int>(id));
     return TRUE;
-}
-
-QToolBar* CToolBarCtrl::GetToolBar() const
-{
-    return static_cast<QToolBar*>(GetWidget());
 }
 
 BOOL CToolBarCtrl::LoadButtons(UINT toolBarId, HINSTANCE module)
 {
     const TResToolBar* resource = platform::FindToolBar(module, toolBarId);
-    QToolBar* bar = GetToolBar();
+    QToolBar* bar = AfxToolBarOf(this);
     if (resource == nullptr || bar == nullptr)
         return FALSE;
     bar->clear();
@@ -293,7 +294,7 @@ BOOL CToolBarCtrl::LoadButtons(UINT toolBarId, HINSTANCE module)
 
 void CToolBarCtrl::AutoSize()
 {
-    if (QToolBar* bar = GetToolBar())
+    if (QToolBar* bar = AfxToolBarOf(this))
         bar->resize(bar->sizeHint());
 }
 
@@ -302,14 +303,9 @@ UINT CToolBarCtrl::GetCommand(int index) const
     return index >= 0 && index < GetButtonCount() ? commands[static_cast<std::size_t>(index)] : 0;
 }
 
-QAction* CToolBarCtrl::FindAction(UINT command) const
-{
-    return ButtonOf(GetToolBar(), command);
-}
-
 BOOL CToolBarCtrl::CheckButton(UINT command, BOOL check)
 {
-    QAction* action = FindAction(command);
+    QAction* action = AfxToolBarButtonOf(this, command);
     if (action == nullptr)
         return FALSE;
     action->setChecked(check != FALSE);
@@ -318,13 +314,13 @@ BOOL CToolBarCtrl::CheckButton(UINT command, BOOL check)
 
 BOOL CToolBarCtrl::IsButtonChecked(UINT command) const
 {
-    QAction* action = FindAction(command);
+    QAction* action = AfxToolBarButtonOf(this, command);
     return action != nullptr && action->isChecked();
 }
 
 BOOL CToolBarCtrl::PressButton(UINT command)
 {
-    QAction* action = FindAction(command);
+    QAction* action = AfxToolBarButtonOf(this, command);
     if (action == nullptr || !action->isEnabled())
         return FALSE;
     action->trigger();

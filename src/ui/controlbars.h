@@ -12,19 +12,19 @@
 // strip's first pixel is the background and shows the bar's own). A button's
 // tool tip and status-bar prompt are its command's string (prompt, line
 // break, tool tip); the bar's name is the string of its id.
+//
+// The toolkit's bars, buttons and panes are reached by the layer's own
+// libraries through ui/qt/controlbarsqt.h.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include <QLabel>
-#include <QStatusBar>
-#include <QToolBar>
-
 #include "platform/resmodule.h"
 #include "ui/wnd.h"
 
 class CFrameWnd;
+class QLabel;
 
 class CControlBar : public CWnd {
 public:
@@ -33,12 +33,12 @@ public:
     virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) = 0;
 
 protected:
-    // Makes `widget` this bar's and registers the bar with `frame`.
-    void AttachToFrame(QWidget* widget, CFrameWnd* frame);
+    // Registers the bar, whose window is made, with `frame`.
+    void AddToFrame(CFrameWnd* frame);
 
 private:
     CFrameWnd* frame = nullptr;
-    QPointer<QWidget> frameWidget;
+    HWND frameHandle = nullptr;  // names no window once the frame's is gone
 };
 
 class CToolBar : public CControlBar {
@@ -49,12 +49,9 @@ public:
     // resource module); FALSE when there is no such tool bar.
     BOOL LoadToolBar(UINT id, HINSTANCE module = nullptr);
 
-    QToolBar* GetToolBar() const;
     // Items, separators included.
     int GetCount() const;
     UINT GetItemID(int index) const;
-    // The button of command `id`, or null.
-    QAction* FindButton(UINT id) const;
 
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
@@ -70,7 +67,7 @@ private:
 class CToolBarCtrl : public CWnd {
 public:
     // Makes the empty row in `rect` of `parent` (its client coordinates).
-    BOOL Create(const QRect& rect, CWnd* parent, UINT id);
+    BOOL Create(const CRect& rect, CWnd* parent, UINT id);
     BOOL LoadButtons(UINT toolBarId, HINSTANCE module = nullptr);
     // Sizes the row to its buttons.
     void AutoSize();
@@ -81,11 +78,8 @@ public:
     BOOL IsButtonChecked(UINT command) const;
     // Clicks the button of `command` as the user would.
     BOOL PressButton(UINT command);
-    QToolBar* GetToolBar() const;
 
 private:
-    QAction* FindAction(UINT command) const;
-
     std::vector<UINT> commands;
 };
 
@@ -103,11 +97,11 @@ public:
     UINT GetItemID(int index) const;
     BOOL SetPaneText(int index, const char* text);
     std::string GetPaneText(int index) const;
-    QLabel* GetPane(int index) const;
 
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
 private:
+    friend QLabel* AfxStatusPaneOf(const CStatusBar* bar, int index);
     struct TPane {
         UINT id;
         QLabel* label;

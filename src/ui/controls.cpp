@@ -7,12 +7,13 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include "ui/qt/controlsqt.h"
 #include "ui/qt/ctrlwidget.h"
+#include "ui/qt/geometryqt.h"
+#include "ui/qt/wndqt.h"
 #include "ui/wndclass.h"
 
 namespace {
-
-constexpr const char* kControlIdProperty = "zrvnCtrlId";
 
 // A control of one of the layer's classes, made from its template item.
 template <class Control> CWnd* MakeControl(const TResDialogItem& item, CWnd* dialog)
@@ -23,7 +24,7 @@ template <class Control> CWnd* MakeControl(const TResDialogItem& item, CWnd* dia
 
 CWnd* MakeListView(const TResDialogItem&, CWnd* dialog)
 {
-    auto* list = new QTreeWidget(dialog->GetWidget());
+    auto* list = new QTreeWidget(AfxWidgetOf(dialog));
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
     list->setHeaderHidden(false);
@@ -56,11 +57,11 @@ std::map<std::string, TControlFactory>& RegisteredClasses()
 
 }  // namespace
 
-TDialogUnits::TDialogUnits(const QFont& font)
+TDialogUnits DialogUnitsOf(const QFont& font)
 {
     QFontMetrics metrics(font);
-    baseX = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0;
-    baseY = metrics.height();
+    return TDialogUnits(
+        metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 52.0, metrics.height());
 }
 
 int TDialogUnits::MapX(int units) const
@@ -73,22 +74,20 @@ int TDialogUnits::MapY(int units) const
     return (units * baseY + 4) / 8;
 }
 
-QRect TDialogUnits::MapDialogRect(int x, int y, int cx, int cy) const
+CRect TDialogUnits::MapDialogRect(int x, int y, int cx, int cy) const
 {
-    int left = MapX(x);
-    int top = MapY(y);
-    return QRect(left, top, MapX(x + cx) - left, MapY(y + cy) - top);
+    return CRect(MapX(x), MapY(y), MapX(x + cx), MapY(y + cy));
 }
 
 CDlgControl::CDlgControl(QWidget* widget, CWnd* dialog)
 {
-    Attach(widget, dialog);
+    AfxAttachWidget(this, widget, dialog);
 }
 
 LRESULT CDlgControl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (GetWidget() != nullptr && ui::AnswerCaption(GetWidget(), message, wParam, lParam, result))
+    if (AfxWidgetOf(this) != nullptr && ui::AnswerCaption(AfxWidgetOf(this), message, wParam, lParam, result))
         return result;
     return CWnd::DefWindowProc(message, wParam, lParam);
 }
@@ -136,16 +135,6 @@ BOOL AfxControlClassDeletesItself(const char* className)
            RegisteredClasses().count(className) == 0 && ui::FindWndClass(className) != nullptr;
 }
 
-int AfxGetControlId(const QWidget* widget)
-{
-    return widget ? widget->property(kControlIdProperty).toInt() : 0;
-}
-
-void AfxSetControlId(QWidget* widget, int id)
-{
-    widget->setProperty(kControlIdProperty, id);
-}
-
 namespace {
 
 // The control window whose own widget `widget` is, or null: a control
@@ -153,8 +142,8 @@ namespace {
 // title, and the widget's caption is taken for it here.
 CWnd* ControlOf(const QWidget* widget)
 {
-    CWnd* window = CWnd::FromWidget(widget);
-    if (window == nullptr || window->GetWidget() != widget)
+    CWnd* window = AfxWndOfWidget(widget);
+    if (window == nullptr || AfxWidgetOf(window) != widget)
         return nullptr;
     return dynamic_cast<TControlWnd*>(window) != nullptr || dynamic_cast<CDlgControl*>(window) != nullptr ? window
                                                                                                           : nullptr;
@@ -179,7 +168,7 @@ void AfxSetControlText(QWidget* widget, const char* value)
 
 void AfxNotifyParent(QWidget* widget, UINT code)
 {
-    CWnd* control = CWnd::FromWidget(widget);
+    CWnd* control = AfxWndOfWidget(widget);
     CWnd* dialog = control ? control->GetParent() : nullptr;
     if (dialog == nullptr)
         return;

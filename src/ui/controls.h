@@ -17,13 +17,14 @@
 //
 // Positions are in dialog units: a quarter of the font's average character
 // width across, an eighth of its height down (`TDialogUnits`).
+//
+// The toolkit's side of the controls (the window of a widget made by the
+// layer, the text of a control's widget, a widget's notification) is in
+// ui/qt/controlsqt.h.
 #pragma once
 
 #include <functional>
 #include <string>
-
-#include <QFont>
-#include <QRect>
 
 #include "platform/restables.h"
 #include "ui/button.h"
@@ -39,28 +40,18 @@
 // The id of a label or group box without one.
 inline constexpr int IDC_STATIC = -1;
 
-// The pixel size of dialog units for a font.
+// The pixel size of dialog units for a font of the given average character
+// width and height in pixels (ui/qt/controlsqt.h measures a font).
 class TDialogUnits {
 public:
-    explicit TDialogUnits(const QFont& font);
-    QRect MapDialogRect(int x, int y, int cx, int cy) const;
+    TDialogUnits(double baseX, int baseY) : baseX(baseX), baseY(baseY) {}
+    CRect MapDialogRect(int x, int y, int cx, int cy) const;
     int MapX(int units) const;
     int MapY(int units) const;
 
 private:
     double baseX;  // the average character width, in pixels
     int baseY;     // the character height, in pixels
-};
-
-// The window of a control made around a widget (a sheet's buttons, a
-// report-view list): it owns its widget, sends the control's notifications
-// to its dialog and answers the window text with the widget's caption.
-class CDlgControl : public CWnd {
-public:
-    CDlgControl(QWidget* widget, CWnd* dialog);
-
-protected:
-    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 // Makes the window of `item` below `dialog`'s widget; null when it cannot.
@@ -77,15 +68,3 @@ TControlFactory AfxFindControlClass(const char* className);
 // TRUE when windows of the class delete themselves with their widget (a
 // window class registered by name, ui/wndclass.h), so a dialog must not.
 BOOL AfxControlClassDeletesItself(const char* className);
-
-// The dialog-unit id of a control's widget (set by the dialog), or 0.
-int AfxGetControlId(const QWidget* widget);
-void AfxSetControlId(QWidget* widget, int id);
-
-// Text of a control as WM_GETTEXT/WM_SETTEXT see it (its window answers
-// them): an edit's or combo box's text, a button's or label's caption, a
-// group box's title.
-std::string AfxGetControlText(const QWidget* widget);
-void AfxSetControlText(QWidget* widget, const char* text);
-// Sends `code` about the control `widget` to the dialog that holds it.
-void AfxNotifyParent(QWidget* widget, UINT code);

@@ -3,33 +3,36 @@
 #include <QWidget>
 
 #include "ui/controls.h"
+#include "ui/qt/controlsqt.h"
 #include "ui/qt/ctrlwidget.h"
+#include "ui/qt/geometryqt.h"
+#include "ui/qt/wndqt.h"
 
 DWORD TControlWnd::GetStyle() const
 {
-    return ui::ControlStyle(GetWidget());
+    return ui::ControlStyle(AfxWidgetOf(this));
 }
 
 int TControlWnd::GetDlgCtrlID() const
 {
-    return AfxGetControlId(GetWidget());
+    return AfxGetControlId(AfxWidgetOf(this));
 }
 
 BOOL TControlWnd::CreateFromTemplate(const TResDialogItem& item, CWnd* dialog)
 {
-    if (dialog == nullptr || dialog->GetWidget() == nullptr)
+    if (dialog == nullptr || AfxWidgetOf(dialog) == nullptr)
         return FALSE;
-    QRect place = TDialogUnits(dialog->GetWidget()->font()).MapDialogRect(item.x, item.y, item.cx, item.cy);
+    QRect place = ToQRect(DialogUnitsOf(AfxWidgetOf(dialog)->font()).MapDialogRect(item.x, item.y, item.cx, item.cy));
     CRect rect(place.left(), place.top(), place.left() + place.width(), place.top() + place.height());
     return CreateControl(item.text, TemplateStyle(item), rect, dialog, static_cast<UINT>(item.id));
 }
 
 BOOL TControlWnd::CreateControl(const char* text, DWORD style, const CRect& rect, CWnd* parent, UINT id)
 {
-    if (GetSafeHwnd() != nullptr || parent == nullptr || parent->GetWidget() == nullptr)
+    if (GetSafeHwnd() != nullptr || parent == nullptr || AfxWidgetOf(parent) == nullptr)
         return FALSE;
     MakeWindow(text != nullptr ? text : "", style, parent);
-    QWidget* widget = GetWidget();
+    QWidget* widget = AfxWidgetOf(this);
     if (widget == nullptr)
         return FALSE;
     ui::SetControlStyle(widget, style);
@@ -43,19 +46,19 @@ BOOL TControlWnd::CreateControl(const char* text, DWORD style, const CRect& rect
 
 void TControlWnd::SetStyleBits(DWORD mask, DWORD bits)
 {
-    if (QWidget* widget = GetWidget())
+    if (QWidget* widget = AfxWidgetOf(this))
         ui::SetControlStyle(widget, (ui::ControlStyle(widget) & ~mask) | (bits & mask));
 }
 
 void TControlWnd::NotifyParent(UINT code) const
 {
-    AfxNotifyParent(GetWidget(), code);
+    AfxNotifyParent(AfxWidgetOf(this), code);
 }
 
 LRESULT TControlWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
-    if (GetWidget() != nullptr && ui::AnswerCaption(GetWidget(), message, wParam, lParam, result))
+    if (AfxWidgetOf(this) != nullptr && ui::AnswerCaption(AfxWidgetOf(this), message, wParam, lParam, result))
         return result;
     return CWnd::DefWindowProc(message, wParam, lParam);
 }

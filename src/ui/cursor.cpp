@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/qt/gdiqt.h"
+#include "ui/qt/wndqt.h"
 #include "ui/wnd.h"
 
 namespace {
@@ -102,7 +103,7 @@ HCURSOR GetCursor()
 
 HCURSOR AfxSetCursor(CWnd* window, HCURSOR cursor)
 {
-    QWidget* widget = window != nullptr ? window->GetWidget() : nullptr;
+    QWidget* widget = window != nullptr ? AfxWidgetOf(window) : nullptr;
     if (widget == nullptr)
         return nullptr;
     auto previous = reinterpret_cast<HCURSOR>(widget->property(kWindowCursorProperty).value<quintptr>());

@@ -12,7 +12,10 @@
 #include <QPushButton>
 
 #include "ui/dataexchange.h"
+#include "ui/qt/controlsqt.h"
+#include "ui/qt/geometryqt.h"
 #include "ui/qt/modalloop.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -109,66 +112,70 @@ BOOL CDialog::FindTemplate()
     return dialogTemplate != nullptr;
 }
 
-BOOL CDialog::CreateDialogWindow(QWidget* childOf)
+BOOL CDialog::CreateDialogWindow(CWnd* host)
 {
     createError.clear();
     if (!FindTemplate())
         return FALSE;
-    QWidget* widget = childOf ? new QWidget(childOf) : MakeTopLevelWidget();
+    if (host != nullptr)
+        AfxAttachWidget(this, new QWidget(AfxWidgetOf(host)), host);
+    else
+        CreateTopLevelWindow();
+    QWidget* widget = AfxWidgetOf(this);
     if (dialogTemplate->caption)
         widget->setWindowTitle(QString::fromUtf8(dialogTemplate->caption));
-    Attach(widget, childOf ? CWnd::FromWidget(childOf) : m_pParentWnd);
-    if (!CreateControls(widget)) {
+    if (!CreateControls()) {
         DestroyWindow();
         DestroyControls();
         return FALSE;
     }
-    TDialogUnits units(widget->font());
+    TDialogUnits units = DialogUnitsOf(widget->font());
     widget->setFixedSize(units.MapX(dialogTemplate->cx), units.MapY(dialogTemplate->cy));
     return TRUE;
 }
 
-BOOL CDialog::CreateControls(QWidget* dialogWidget)
+BOOL CDialog::CreateControls()
 {
-    TDialogUnits units(dialogWidget->font());
+    TDialogUnits units = DialogUnitsOf(AfxWidgetOf(this)->font());
     for (std::uint32_t i = 0; i < dialogTemplate->count; ++i) {
         const TResDialogItem& item = dialogTemplate->items[i];
         TControlFactory factory = AfxFindControlClass(item.className);
         CWnd* control = factory ? factory(item, this) : nullptr;
-        if (control == nullptr || control->GetWidget() == nullptr) {
+        if (control == nullptr || AfxWidgetOf(control) == nullptr) {
             delete control;
             createError = "Dialog " + std::to_string(dialogTemplate->id) + ": the control class \"" +
                           (item.className ? item.className : "") + "\" of control " + std::to_string(item.id) +
                           " is unknown.";
             return FALSE;
         }
-        QWidget* widget = control->GetWidget();
+        QWidget* widget = AfxWidgetOf(control);
         AfxSetControlId(widget, item.id);
         // The layer's own controls are placed as they are made (a spin
         // button then moves beside its buddy).
         if (dynamic_cast<TControlWnd*>(control) == nullptr)
-            widget->setGeometry(units.MapDialogRect(item.x, item.y, item.cx, item.cy));
+            widget->setGeometry(ToQRect(units.MapDialogRect(item.x, item.y, item.cx, item.cy)));
         controls.push_back({&item, item.id, std::unique_ptr<CWnd>(control),
-            AfxControlClassDeletesItself(item.className) != FALSE, QPointer<QWidget>(widget)});
+            AfxControlClassDeletesItself(item.className) != FALSE, control->m_hWnd});
     }
-    GroupRadioButtons(dialogWidget);
+    GroupRadioButtons();
     SetMnemonicBuddies();
     // Group boxes frame the controls, whatever their place in the template.
     for (TControl& control : controls)
         if (KindOf(control.item) == RESDLG_GROUPBOX)
-            control.window->GetWidget()->lower();
+            AfxWidgetOf(control.window.get())->lower();
     return TRUE;
 }
 
-void CDialog::GroupRadioButtons(QWidget* dialogWidget)
+void CDialog::GroupRadioButtons()
 {
+    QWidget* dialogWidget = AfxWidgetOf(this);
     QButtonGroup* group = nullptr;
     for (TControl& control : controls) {
         if (KindOf(control.item) != RESDLG_RADIOBUTTON) {
             group = nullptr;
             continue;
         }
-        auto* button = qobject_cast<QAbstractButton*>(control.window->GetWidget());
+        auto* button = qobject_cast<QAbstractButton*>(AfxWidgetOf(control.window.get()));
         if (button == nullptr)
             continue;
         if (group == nullptr || (control.item->kind & RESDLG_GROUP)) {
@@ -183,11 +190,11 @@ void CDialog::SetMnemonicBuddies()
 {
     // A label's mnemonic moves the focus to the control after it.
     for (std::size_t i = 0; i + 1 < controls.size(); ++i) {
-        auto* label = qobject_cast<QLabel*>(controls[i].window->GetWidget());
+        auto* label = qobject_cast<QLabel*>(AfxWidgetOf(controls[i].window.get()));
         if (label == nullptr || !label->text().contains('&'))
             continue;
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
-            QWidget* next = controls[j].window->GetWidget();
+            QWidget* next = AfxWidgetOf(controls[j].window.get());
             if (next->focusPolicy() != Qt::NoFocus) {
                 label->setBuddy(next);
                 break;
@@ -201,27 +208,29 @@ void CDialog::DestroyControls()
     for (TControl& control : controls) {
         if (!control.deletesItself)
             continue;
-        control.window.release();
-        delete control.widget.data();  // a widget still there takes its window along
+        // A window still there takes its widget along.
+        CWnd* window = control.window.release();
+        if (control.Alive())
+            window->DestroyWindow();
     }
     controls.clear();
 }
 
-QWidget* CDialog::MakeTopLevelWidget()
+void CDialog::CreateTopLevelWindow()
 {
-    return new TDialogWidget(this);
+    AfxAttachWidget(this, new TDialogWidget(this), m_pParentWnd);
 }
 
 void CDialog::AddControl(int id, CWnd* control)
 {
-    AfxSetControlId(control->GetWidget(), id);
-    controls.push_back({nullptr, id, std::unique_ptr<CWnd>(control), false, QPointer<QWidget>(control->GetWidget())});
+    AfxSetControlId(AfxWidgetOf(control), id);
+    controls.push_back({nullptr, id, std::unique_ptr<CWnd>(control), false, control->m_hWnd});
 }
 
 CWnd* CDialog::TControl::Window() const
 {
-    CWnd* holder = widget.isNull() ? nullptr : CWnd::FromWidget(widget);
-    return holder != nullptr && holder->GetWidget() == widget ? holder : window.get();
+    CWnd* holder = CWnd::FromHandle(handle);
+    return holder != nullptr ? holder : window.get();
 }
 
 BOOL CDialog::Create(UINT id, CWnd* parent)
@@ -267,9 +276,9 @@ int CDialog::DoModal()
                 EndDialog(IDCANCEL);
         });
         ShowWindow(SW_SHOW);
-        GetWidget()->activateWindow();
+        AfxWidgetOf(this)->activateWindow();
         QMetaObject::invokeMethod(
-            GetWidget(), [this] { RunHook(); }, Qt::QueuedConnection);
+            AfxWidgetOf(this), [this] { RunHook(); }, Qt::QueuedConnection);
         modalLoop.exec(QEventLoop::DialogExec);
         owner.Enable();
     }
@@ -298,14 +307,14 @@ void CDialog::EndDialog(int result)
         loop->exit(result);
         loop = nullptr;
     }
-    if (GetWidget() != nullptr)
-        GetWidget()->hide();
+    if (AfxWidgetOf(this) != nullptr)
+        AfxWidgetOf(this)->hide();
 }
 
 void CDialog::FocusFirstControl()
 {
     for (TControl& control : controls) {
-        QWidget* widget = control.widget;
+        QWidget* widget = control.Alive() ? AfxWidgetOf(control.Window()) : nullptr;
         if (widget && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus) {
             widget->setFocus(Qt::OtherFocusReason);
             return;
@@ -340,7 +349,7 @@ const TResDialogItem* CDialog::GetControlItem(int index) const
 void CDialog::SetDlgItemText(int id, const char* text)
 {
     if (CWnd* control = GetDlgItem(id))
-        control->SetWindowText(text);
+        AfxSetControlText(AfxWidgetOf(control), text);
 }
 
 std::string CDialog::GetDlgItemText(int id) const
@@ -375,7 +384,7 @@ void CDialog::CheckRadioButton(int first, int last, int id)
 
 void CDialog::GotoDlgCtrl(CWnd* control)
 {
-    QWidget* widget = control ? control->GetWidget() : nullptr;
+    QWidget* widget = control ? AfxWidgetOf(control) : nullptr;
     if (widget == nullptr)
         return;
     widget->setFocus(Qt::OtherFocusReason);

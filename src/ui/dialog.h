@@ -39,14 +39,10 @@
 #include <string>
 #include <vector>
 
-#include <QPointer>
-#include <QWidget>
-
 #include "ui/controls.h"
 #include "ui/msgbox.h"
 
 class CDataExchange;
-class QButtonGroup;
 class QEventLoop;
 
 // The Help button of dialogs and sheets.
@@ -104,15 +100,17 @@ protected:
     virtual void DoDataExchange(CDataExchange*) {}
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
-    // Makes the window: a top-level one, or with `childOf` one inside that
-    // widget (a property page). FALSE with `GetCreateError` set on failure.
-    virtual BOOL CreateDialogWindow(QWidget* childOf);
+    // Makes the window: a top-level one, or with `host` a child window of
+    // that window (a property page of its sheet). FALSE with
+    // `GetCreateError` set on failure.
+    virtual BOOL CreateDialogWindow(CWnd* host);
     // The key of the test hook that drives this dialog's modal loop.
     virtual UINT GetHookId() const { return templateId; }
     // Adds a control window made elsewhere (the sheet's buttons).
     void AddControl(int id, CWnd* control);
-    // A top-level window whose Esc, Enter and closing are this dialog's.
-    QWidget* MakeTopLevelWidget();
+    // Makes this dialog's window a top-level one whose Esc, Enter and
+    // closing are this dialog's, below `m_pParentWnd`.
+    void CreateTopLevelWindow();
     void DestroyControls();
 
     CWnd* m_pParentWnd = nullptr;
@@ -123,18 +121,19 @@ private:
         int id;
         std::unique_ptr<CWnd> window;
         // A window of a class registered by name deletes itself with its
-        // widget: the dialog then only lets go of it.
+        // widget: the dialog then only lets go of it, and knows by the
+        // handle whether it is still there.
         bool deletesItself = false;
-        QPointer<QWidget> widget;
-        bool Alive() const { return !widget.isNull(); }
+        HWND handle = nullptr;
+        bool Alive() const { return platform::IsWindow(handle) != 0; }
         // The object that holds the widget now: the one made, or one that
         // took the window over.
         CWnd* Window() const;
     };
 
     BOOL FindTemplate();
-    BOOL CreateControls(QWidget* dialogWidget);
-    void GroupRadioButtons(QWidget* dialogWidget);
+    BOOL CreateControls();
+    void GroupRadioButtons();
     void SetMnemonicBuddies();
     void FocusFirstControl();
     void RunHook();

@@ -14,7 +14,9 @@
 
 #include "platform/ascii.h"
 #include "ui/controls.h"
+#include "ui/qt/controlsqt.h"
 #include "ui/qt/ctrlwidget.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -297,7 +299,7 @@ protected:
 
 TEditBox* BoxOf(const CWnd* edit)
 {
-    return dynamic_cast<TEditBox*>(edit->GetWidget());
+    return dynamic_cast<TEditBox*>(AfxWidgetOf(edit));
 }
 
 // The lines of a text, as its line breaks make them.
@@ -440,7 +442,7 @@ LRESULT SetTabStopsOf(TEditBox& box, WPARAM count, LPARAM stops)
     if (text == nullptr)
         return FALSE;
     int units = count == 0 || stops == 0 ? 32 : *reinterpret_cast<const int*>(stops);
-    text->setTabStopDistance(TDialogUnits(text->font()).MapX(units));
+    text->setTabStopDistance(DialogUnitsOf(text->font()).MapX(units));
     return TRUE;
 }
 
@@ -618,11 +620,11 @@ void CEdit::MakeWindow(const char* text, DWORD style, CWnd* parent)
 {
     TEditBox* box = nullptr;
     if ((style & ES_MULTILINE) != 0) {
-        auto* edit = new TTextEdit(parent->GetWidget());
+        auto* edit = new TTextEdit(AfxWidgetOf(parent));
         edit->setLineWrapMode((style & ES_AUTOHSCROLL) != 0 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         box = edit;
     } else {
-        auto* edit = new TLineEdit(parent->GetWidget());
+        auto* edit = new TLineEdit(AfxWidgetOf(parent));
         edit->setEchoMode((style & ES_PASSWORD) != 0 ? QLineEdit::Password : QLineEdit::Normal);
         DWORD align = style & (ES_CENTER | ES_RIGHT);
         edit->setAlignment(align == ES_CENTER  ? Qt::AlignHCenter | Qt::AlignVCenter
@@ -636,7 +638,7 @@ void CEdit::MakeWindow(const char* text, DWORD style, CWnd* parent)
         box->SetText(ui::FromUtf8(text));
     }
     ui::NotifyFocus(box->Widget(), EN_SETFOCUS, EN_KILLFOCUS);
-    Attach(box->Widget(), parent);
+    AfxAttachWidget(this, box->Widget(), parent);
 }
 
 LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

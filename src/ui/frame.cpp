@@ -2,26 +2,41 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 
 #include "ui/controlbars.h"
+#include "ui/qt/frameqt.h"
+#include "ui/qt/menuqt.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
 
 // Hands the key presses of one frame's window to its accelerators before the
-// focus widget sees them.
+// focus widget sees them. A child of the frame's window, it goes with it.
 class TAcceleratorFilter : public QObject {
 public:
-    explicit TAcceleratorFilter(CFrameWnd* frame) : frame(frame) {}
+    TAcceleratorFilter(QWidget* window, CFrameWnd* frame) : QObject(window), frame(frame)
+    {
+        qApp->installEventFilter(this);
+    }
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress || !receiver->isWidgetType())
             return false;
+        // The frame lets go of its window before the window goes.
         auto* widget = static_cast<QWidget*>(receiver);
-        if (frame->GetWidget() == nullptr || widget->window() != frame->GetWidget())
+        if (widget->window() != parent() || AfxWndOfWidget(widget->window()) != frame)
             return false;
-        return frame->TranslateAccelerator(static_cast<QKeyEvent*>(event));
+        auto* key = static_cast<QKeyEvent*>(event);
+        Qt::KeyboardModifiers modifiers = key->modifiers();
+        QString text = key->text();
+        char character = text.size() == 1 && text.at(0).unicode() < 0x80 ? static_cast<char>(text.at(0).unicode()) : 0;
+        return frame->TranslateAccelerator(VirtualKeyOf(key), character, modifiers & Qt::ControlModifier,
+            modifiers & Qt::ShiftModifier, modifiers & Qt::AltModifier);
     }
 
 private:
@@ -31,56 +46,6 @@ private:
 constexpr const char* kWindowListProperty = "zrvnWindowList";
 
 }  // namespace
-
-UINT VirtualKeyOf(const QKeyEvent* event)
-{
-    int key = event->key();
-    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
-        return static_cast<UINT>(key);  // Qt's codes are the characters, as the virtual keys are
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
-        return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Backspace:
-        return VK_BACK;
-    case Qt::Key_Tab:
-        return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return VK_RETURN;
-    case Qt::Key_Escape:
-        return VK_ESCAPE;
-    case Qt::Key_Space:
-        return VK_SPACE;
-    case Qt::Key_PageUp:
-        return VK_PRIOR;
-    case Qt::Key_PageDown:
-        return VK_NEXT;
-    case Qt::Key_End:
-        return VK_END;
-    case Qt::Key_Home:
-        return VK_HOME;
-    case Qt::Key_Left:
-        return VK_LEFT;
-    case Qt::Key_Up:
-        return VK_UP;
-    case Qt::Key_Right:
-        return VK_RIGHT;
-    case Qt::Key_Down:
-        return VK_DOWN;
-    case Qt::Key_Insert:
-        return VK_INSERT;
-    case Qt::Key_Delete:
-        return VK_DELETE;
-    case Qt::Key_Asterisk:
-        return (event->modifiers() & Qt::KeypadModifier) ? VK_MULTIPLY : 0;
-    case Qt::Key_Plus:
-        return (event->modifiers() & Qt::KeypadModifier) ? VK_ADD : 0;
-    case Qt::Key_Minus:
-        return (event->modifiers() & Qt::KeypadModifier) ? VK_SUBTRACT : 0;
-    default:
-        return 0;
-    }
-}
 
 UINT FindAccelerator(const TResAccelTable* table, UINT virtualKey, char character, bool ctrl, bool shift, bool alt)
 {
@@ -101,26 +66,24 @@ UINT FindAccelerator(const TResAccelTable* table, UINT virtualKey, char characte
 
 // CFrameWnd
 
-CFrameWnd::~CFrameWnd()
-{
-    if (keyFilter && qApp)
-        qApp->removeEventFilter(keyFilter.get());
-}
+CFrameWnd::~CFrameWnd() = default;
 
-void CFrameWnd::CreateFrame(QMainWindow* window, const char* title, CWnd* parent)
+BOOL CFrameWnd::CreateFrame(const char* title, CWnd* parent, bool mdi)
 {
-    Attach(window, parent);
+    if (AfxWidgetOf(this) != nullptr)
+        return FALSE;
+    auto* window = new QMainWindow(AfxWidgetOf(parent));
+    if (mdi)
+        window->setCentralWidget(new QMdiArea(window));
+    AfxAttachWidget(this, window, parent);
     SetWindowText(title);
-    keyFilter = std::make_unique<TAcceleratorFilter>(this);
-    qApp->installEventFilter(keyFilter.get());
+    new TAcceleratorFilter(window, this);
+    return TRUE;
 }
 
 BOOL CFrameWnd::Create(const char* title, CWnd* parent)
 {
-    if (GetWidget() != nullptr)
-        return FALSE;
-    CreateFrame(new QMainWindow(parent ? parent->GetWidget() : nullptr), title, parent);
-    return TRUE;
+    return CreateFrame(title, parent, false);
 }
 
 void CFrameWnd::PostNcDestroy()
@@ -128,21 +91,21 @@ void CFrameWnd::PostNcDestroy()
     delete this;
 }
 
-QMainWindow* CFrameWnd::GetMainWindow() const
+QMainWindow* AfxMainWindowOf(const CFrameWnd* frame)
 {
-    return qobject_cast<QMainWindow*>(GetWidget());
+    return qobject_cast<QMainWindow*>(AfxWidgetOf(frame));
 }
 
 BOOL CFrameWnd::LoadMenu(UINT id, HINSTANCE module)
 {
-    QMainWindow* window = GetMainWindow();
+    QMainWindow* window = AfxMainWindowOf(this);
     auto loaded = std::make_unique<CMenu>();
     if (window == nullptr || !loaded->LoadMenu(id, module))
         return FALSE;
     loaded->SetOwner(this);
     QMenuBar* bar = window->menuBar();
     bar->clear();
-    for (QAction* popup : loaded->GetQMenu()->actions())
+    for (QAction* popup : AfxQMenuOf(loaded.get())->actions())
         bar->addAction(popup);
     menu = std::move(loaded);
     return TRUE;
@@ -156,7 +119,7 @@ BOOL CFrameWnd::LoadAccelTable(UINT id, HINSTANCE module)
 
 CWnd* CFrameWnd::FocusTarget() const
 {
-    CWnd* focus = CWnd::FromWidget(QApplication::focusWidget());
+    CWnd* focus = AfxWndOfWidget(QApplication::focusWidget());
     if (focus == nullptr || focus == this || focus == MDIGetActive())
         return nullptr;
     // Only a window of this frame, and not a frame itself (a child frame
@@ -181,10 +144,10 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra)
     return app != nullptr && app->OnCmdMsg(id, code, extra);
 }
 
-void CFrameWnd::OnInitMenuPopup(QMenu* popup)
+void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL)
 {
     if (m_bAutoMenuEnable)
-        CMenu::UpdateItems(popup, this);
+        AfxUpdateMenuItems(AfxQMenuOf(popup), this);
 }
 
 void CFrameWnd::OnIdleUpdateCmdUI()
@@ -193,15 +156,8 @@ void CFrameWnd::OnIdleUpdateCmdUI()
         bar->OnUpdateCmdUI(this, m_bAutoMenuEnable);
 }
 
-BOOL CFrameWnd::TranslateAccelerator(const QKeyEvent* event)
+BOOL CFrameWnd::TranslateAccelerator(UINT virtualKey, char character, bool ctrl, bool shift, bool alt)
 {
-    Qt::KeyboardModifiers modifiers = event->modifiers();
-    bool ctrl = modifiers & Qt::ControlModifier;
-    bool shift = modifiers & Qt::ShiftModifier;
-    bool alt = modifiers & Qt::AltModifier;
-    QString text = event->text();
-    char character = text.size() == 1 && text.at(0).unicode() < 0x80 ? static_cast<char>(text.at(0).unicode()) : 0;
-    UINT virtualKey = VirtualKeyOf(event);
     UINT command = 0;
     if (CMDIChildWnd* child = MDIGetActive())
         command = FindAccelerator(child->GetAccelTable(), virtualKey, character, ctrl, shift, alt);
@@ -238,55 +194,50 @@ END_MESSAGE_MAP()
 
 BOOL CMDIFrameWnd::Create(const char* title, CWnd* parent)
 {
-    if (GetWidget() != nullptr)
-        return FALSE;
-    auto* window = new QMainWindow(parent ? parent->GetWidget() : nullptr);
-    window->setCentralWidget(new QMdiArea(window));
-    CreateFrame(window, title, parent);
-    return TRUE;
+    return CreateFrame(title, parent, true);
 }
 
-QMdiArea* CMDIFrameWnd::GetMdiArea() const
+QMdiArea* AfxMdiAreaOf(const CMDIFrameWnd* frame)
 {
-    QMainWindow* window = GetMainWindow();
+    QMainWindow* window = AfxMainWindowOf(frame);
     return window ? qobject_cast<QMdiArea*>(window->centralWidget()) : nullptr;
 }
 
 std::vector<CMDIChildWnd*> CMDIFrameWnd::GetChildren() const
 {
     std::vector<CMDIChildWnd*> children;
-    if (QMdiArea* area = GetMdiArea())
+    if (QMdiArea* area = AfxMdiAreaOf(this))
         for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
-            if (auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub)))
+            if (auto* child = dynamic_cast<CMDIChildWnd*>(AfxWndOfWidget(sub)))
                 children.push_back(child);
     return children;
 }
 
 CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
 {
-    QMdiArea* area = GetMdiArea();
+    QMdiArea* area = AfxMdiAreaOf(this);
     QMdiSubWindow* sub = area ? area->currentSubWindow() : nullptr;
-    return sub ? dynamic_cast<CMDIChildWnd*>(CWnd::FromWidget(sub)) : nullptr;
+    return sub ? dynamic_cast<CMDIChildWnd*>(AfxWndOfWidget(sub)) : nullptr;
 }
 
 void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child)
 {
-    if (QMdiArea* area = GetMdiArea(); area && child && child->GetSubWindow())
-        area->setActiveSubWindow(child->GetSubWindow());
+    if (QMdiArea* area = AfxMdiAreaOf(this); area && child && AfxSubWindowOf(child))
+        area->setActiveSubWindow(AfxSubWindowOf(child));
 }
 
 std::vector<CMDIChildWnd*> CMDIFrameWnd::VisibleChildren(bool minimised) const
 {
     std::vector<CMDIChildWnd*> children;
     for (CMDIChildWnd* child : GetChildren())
-        if (QMdiSubWindow* sub = child->GetSubWindow(); sub->isVisible() && sub->isMinimized() == minimised)
+        if (QMdiSubWindow* sub = AfxSubWindowOf(child); sub->isVisible() && sub->isMinimized() == minimised)
             children.push_back(child);
     return children;
 }
 
 void CMDIFrameWnd::MDICascade()
 {
-    if (QMdiArea* area = GetMdiArea())
+    if (QMdiArea* area = AfxMdiAreaOf(this))
         area->cascadeSubWindows();
 }
 
@@ -295,7 +246,7 @@ void CMDIFrameWnd::MDICascade()
 // division leaves.
 void CMDIFrameWnd::Tile(bool tall)
 {
-    QMdiArea* area = GetMdiArea();
+    QMdiArea* area = AfxMdiAreaOf(this);
     std::vector<CMDIChildWnd*> children = VisibleChildren(false);
     if (area == nullptr || children.empty())
         return;
@@ -304,7 +255,7 @@ void CMDIFrameWnd::Tile(bool tall)
     int whole = tall ? client.width() : client.height();
     int step = whole / n;
     for (int i = 0; i < n; ++i) {
-        QMdiSubWindow* sub = children[static_cast<std::size_t>(i)]->GetSubWindow();
+        QMdiSubWindow* sub = AfxSubWindowOf(children[static_cast<std::size_t>(i)]);
         sub->showNormal();
         int extent = i == n - 1 ? whole - step * i : step;
         if (tall)
@@ -327,13 +278,13 @@ void CMDIFrameWnd::MDITileWide()
 // The minimised children in a row along the bottom, from the left.
 void CMDIFrameWnd::MDIIconArrange()
 {
-    QMdiArea* area = GetMdiArea();
+    QMdiArea* area = AfxMdiAreaOf(this);
     if (area == nullptr)
         return;
     QRect client = area->viewport()->rect();
     int x = client.left();
     for (CMDIChildWnd* child : VisibleChildren(true)) {
-        QMdiSubWindow* sub = child->GetSubWindow();
+        QMdiSubWindow* sub = AfxSubWindowOf(child);
         QSize size = sub->size();
         sub->move(x, client.bottom() + 1 - size.height());
         x += size.width();
@@ -378,20 +329,21 @@ void CMDIFrameWnd::OnUpdateWindowActivate(CCmdUI* ui)
     ui->Enable(ui->m_nID - AFX_IDM_FIRST_MDICHILD < GetChildren().size());
 }
 
-void CMDIFrameWnd::OnInitMenuPopup(QMenu* popup)
+void CMDIFrameWnd::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu)
 {
     bool windowMenu = false;
-    for (QAction* item : popup->actions())
-        windowMenu = windowMenu || CMenu::ItemID(item) == ID_WINDOW_CASCADE;
+    for (int i = 0; i < popup->GetMenuItemCount(); ++i)
+        windowMenu = windowMenu || popup->GetMenuItemID(i) == ID_WINDOW_CASCADE;
     if (windowMenu)
         UpdateWindowList(popup);
-    CFrameWnd::OnInitMenuPopup(popup);
+    CFrameWnd::OnInitMenuPopup(popup, index, sysMenu);
 }
 
 // The window list: a separator, then "&1 title" ... for the first children,
 // with ids from AFX_IDM_FIRST_MDICHILD; the active child is checked.
-void CMDIFrameWnd::UpdateWindowList(QMenu* popup)
+void CMDIFrameWnd::UpdateWindowList(CMenu* menu)
 {
+    QMenu* popup = AfxQMenuOf(menu);
     for (QAction* item : popup->actions())
         if (item->property(kWindowListProperty).isValid())
             delete item;
@@ -405,7 +357,7 @@ void CMDIFrameWnd::UpdateWindowList(QMenu* popup)
         std::string text = "&" + std::to_string(i + 1) + " " + children[i]->GetWindowText();
         QAction* item = popup->addAction(QString::fromStdString(text));
         item->setProperty(kWindowListProperty, true);
-        CMenu::SetItemID(item, id);
+        AfxSetItemID(item, id);
         item->setCheckable(true);
         item->setChecked(children[i] == active);
         QObject::connect(item, &QAction::triggered, item, [this, id]() { OnCommand(MAKEWPARAM(id, 0), 0); });
@@ -414,29 +366,37 @@ void CMDIFrameWnd::UpdateWindowList(QMenu* popup)
 
 // CMDIChildWnd
 
-BOOL CMDIChildWnd::Create(const char* title, CMDIFrameWnd* parent, QWidget* content)
+// Makes MDI children around a widget of the toolkit.
+class TFrameBridge {
+public:
+    static BOOL CreateChild(CMDIChildWnd* child, const char* title, CMDIFrameWnd* parent, QWidget* content)
+    {
+        QMdiArea* area = AfxMdiAreaOf(parent);
+        if (AfxWidgetOf(child) != nullptr || area == nullptr)
+            return FALSE;
+        child->frame = parent;
+        QMdiSubWindow* sub = area->addSubWindow(content ? content : new QWidget);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        AfxAttachWidget(child, sub, parent);
+        child->SetWindowText(title);
+        sub->show();
+        return TRUE;
+    }
+};
+
+BOOL AfxCreateMDIChild(CMDIChildWnd* child, const char* title, CMDIFrameWnd* frame, QWidget* content)
 {
-    QMdiArea* area = parent ? parent->GetMdiArea() : nullptr;
-    if (GetWidget() != nullptr || area == nullptr)
-        return FALSE;
-    frame = parent;
-    QMdiSubWindow* sub = area->addSubWindow(content ? content : new QWidget);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    Attach(sub, parent);
-    SetWindowText(title);
-    sub->show();
-    return TRUE;
+    return TFrameBridge::CreateChild(child, title, frame, content);
 }
 
-QMdiSubWindow* CMDIChildWnd::GetSubWindow() const
+BOOL CMDIChildWnd::Create(const char* title, CMDIFrameWnd* parent)
 {
-    return qobject_cast<QMdiSubWindow*>(GetWidget());
+    return TFrameBridge::CreateChild(this, title, parent, nullptr);
 }
 
-QWidget* CMDIChildWnd::GetContent() const
+QMdiSubWindow* AfxSubWindowOf(const CMDIChildWnd* child)
 {
-    QMdiSubWindow* sub = GetSubWindow();
-    return sub ? sub->widget() : nullptr;
+    return qobject_cast<QMdiSubWindow*>(AfxWidgetOf(child));
 }
 
 void CMDIChildWnd::MDIActivate()

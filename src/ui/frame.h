@@ -16,15 +16,13 @@
 // command (source 1) before the focus widget sees the key.
 //
 // Frames are made with new and delete themselves when their window is
-// destroyed.
+// destroyed. The toolkit's windows of a frame (its main window, MDI area,
+// sub-windows) are reached by the layer's own libraries through
+// ui/qt/frameqt.h.
 #pragma once
 
 #include <memory>
 #include <vector>
-
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include "platform/restables.h"
 #include "platform/uiids.h"
@@ -33,14 +31,11 @@
 
 class CControlBar;
 class CMDIChildWnd;
-class QKeyEvent;
 
 // The command of an accelerator table for a key, or 0. `virtualKey` is a
 // virtual key code (0 for a key without one), `character` the character it
 // typed (0 for none).
 UINT FindAccelerator(const TResAccelTable* table, UINT virtualKey, char character, bool ctrl, bool shift, bool alt);
-// The virtual key code of a Qt key press, or 0.
-UINT VirtualKeyOf(const QKeyEvent* event);
 
 class CFrameWnd : public CWnd {
 public:
@@ -57,18 +52,20 @@ public:
     BOOL LoadAccelTable(UINT id, HINSTANCE module = nullptr);
     const TResAccelTable* GetAccelTable() const { return accelerators; }
 
-    QMainWindow* GetMainWindow() const;
     // The active MDI child, or null (always null for a frame without children).
     virtual CMDIChildWnd* MDIGetActive() const { return nullptr; }
 
     BOOL OnCmdMsg(UINT id, int code, void* extra) override;
 
-    // Before a pop-up of the menu opens: updates its items on the route.
-    virtual void OnInitMenuPopup(QMenu* popup);
+    // Before pop-up `popup` (at `index` of its menu) of the menu opens:
+    // updates its items on the route. `popup` lives for the call only.
+    virtual void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
     // At idle: updates the tool bars and the status bar.
     void OnIdleUpdateCmdUI();
-    // A key pressed in the frame: TRUE when an accelerator took it.
-    BOOL TranslateAccelerator(const QKeyEvent* event);
+    // A key pressed in the frame (its virtual key, the character it typed,
+    // the modifiers held): TRUE when an accelerator of the active child or
+    // of the frame took it and ran its command.
+    BOOL TranslateAccelerator(UINT virtualKey, char character, bool ctrl, bool shift, bool alt);
 
     // Tool bars and status bars register themselves when they are created.
     void AddControlBar(CControlBar* bar);
@@ -78,8 +75,8 @@ public:
     BOOL m_bAutoMenuEnable = TRUE;
 
 protected:
-    // Makes the frame's window from `window` (the frame owns it).
-    void CreateFrame(QMainWindow* window, const char* title, CWnd* parent);
+    // Makes the frame's window (with an MDI area inside for an MDI frame).
+    BOOL CreateFrame(const char* title, CWnd* parent, bool mdi);
     void PostNcDestroy() override;
 
 private:
@@ -88,14 +85,12 @@ private:
     std::unique_ptr<CMenu> menu;
     const TResAccelTable* accelerators = nullptr;
     std::vector<CControlBar*> controlBars;
-    std::unique_ptr<QObject> keyFilter;
 };
 
 class CMDIFrameWnd : public CFrameWnd {
 public:
     BOOL Create(const char* title, CWnd* parent = nullptr);
 
-    QMdiArea* GetMdiArea() const;
     CMDIChildWnd* MDIGetActive() const override;
     void MDIActivate(CMDIChildWnd* child);
     // The children in the order they were made.
@@ -109,7 +104,7 @@ public:
     void MDIIconArrange();
 
     // Adds the window list to the Window pop-up before it opens.
-    void OnInitMenuPopup(QMenu* popup) override;
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) override;
 
 protected:
     void OnWindowCascade();
@@ -122,20 +117,19 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void UpdateWindowList(QMenu* popup);
+    void UpdateWindowList(CMenu* popup);
     void Tile(bool tall);
     std::vector<CMDIChildWnd*> VisibleChildren(bool minimised) const;
 };
 
 class CMDIChildWnd : public CFrameWnd {
 public:
-    // Makes the child window with `title` inside `frame`, around `content`
-    // (null: an empty widget); the child owns the content.
-    BOOL Create(const char* title, CMDIFrameWnd* frame, QWidget* content = nullptr);
+    // Makes the child window with `title` inside `frame`; its client area is
+    // an empty window until the toolkit's side puts content there
+    // (ui/qt/frameqt.h).
+    BOOL Create(const char* title, CMDIFrameWnd* frame);
 
     CMDIFrameWnd* GetMDIFrame() const { return frame; }
-    QMdiSubWindow* GetSubWindow() const;
-    QWidget* GetContent() const;
     void MDIActivate();
     void MDIDestroy() { DestroyWindow(); }
 
@@ -143,5 +137,6 @@ public:
     BOOL OnCmdMsg(UINT id, int code, void* extra) override;
 
 private:
+    friend class TFrameBridge;
     CMDIFrameWnd* frame = nullptr;
 };

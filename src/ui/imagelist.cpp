@@ -9,6 +9,9 @@
 #include <QPointer>
 
 #include "ui/qt/gdiqt.h"
+#include "ui/qt/geometryqt.h"
+#include "ui/qt/imagelistqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -53,6 +56,42 @@ void ShowLabel(TDragImage& drag)
 
 }  // namespace
 
+TIcon IconFromImage(const QImage& image)
+{
+    TIcon icon;
+    if (image.isNull())
+        return icon;
+    QImage plain = image.convertToFormat(QImage::Format_ARGB32);
+    icon.width = plain.width();
+    icon.height = plain.height();
+    icon.argb.reserve(static_cast<std::size_t>(icon.width) * icon.height);
+    for (int y = 0; y < icon.height; ++y) {
+        auto* row = reinterpret_cast<const QRgb*>(plain.constScanLine(y));
+        icon.argb.insert(icon.argb.end(), row, row + icon.width);
+    }
+    return icon;
+}
+
+int AfxAddImage(CImageList& list, const QImage& image)
+{
+    if (image.isNull())
+        return -1;
+    TIcon icon = IconFromImage(image);
+    return list.Add(&icon);
+}
+
+QImage AfxImageOf(const CImageList& list, int index)
+{
+    const TIcon* image = list.GetImage(index);
+    return image != nullptr ? ImageFromIcon(*image) : QImage();
+}
+
+QIcon AfxIconOf(const CImageList& list, int index)
+{
+    const QImage image = AfxImageOf(list, index);
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
 CImageList::~CImageList() = default;
 
 BOOL CImageList::Create(int cx, int cy, UINT, int initial, int)
@@ -65,24 +104,15 @@ BOOL CImageList::Create(int cx, int cy, UINT, int initial, int)
     return TRUE;
 }
 
-int CImageList::Add(const QImage& image)
-{
-    if (!IsCreated() || image.isNull())
-        return -1;
-    QImage sized = image.size() == GetImageSize()
-                       ? image
-                       : image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    images.push_back(sized);
-    return GetImageCount() - 1;
-}
-
 int CImageList::AddEmpty()
 {
     if (!IsCreated())
         return -1;
-    QImage empty(width, height, QImage::Format_ARGB32_Premultiplied);
-    empty.fill(Qt::transparent);
-    images.push_back(empty);
+    TIcon empty;
+    empty.width = width;
+    empty.height = height;
+    empty.argb.assign(static_cast<std::size_t>(width) * height, 0);
+    images.push_back(std::move(empty));
     return GetImageCount() - 1;
 }
 
@@ -95,31 +125,34 @@ int CImageList::ReplaceIcon(int index, HICON icon)
 {
     if (!IsCreated() || icon == nullptr || icon->width < 1 || icon->height < 1)
         return -1;
-    QImage image = ImageFromIcon(*icon);
-    if (index == -1)
-        return Add(image);
-    if (index < 0 || index >= GetImageCount())
+    if (index != -1 && (index < 0 || index >= GetImageCount()))
         return -1;
-    images[static_cast<std::size_t>(index)] = image.scaled(width, height);
+    QImage image = ImageFromIcon(*icon);
+    if (image.isNull())
+        return -1;
+    // An appended image is scaled smoothly; a replaced one keeps its pixels'
+    // colours as they are.
+    Qt::TransformationMode mode = index == -1 ? Qt::SmoothTransformation : Qt::FastTransformation;
+    if (image.width() != width || image.height() != height)
+        image = image.scaled(width, height, Qt::IgnoreAspectRatio, mode);
+    if (index == -1) {
+        images.push_back(IconFromImage(image));
+        return GetImageCount() - 1;
+    }
+    images[static_cast<std::size_t>(index)] = IconFromImage(image);
     return index;
 }
 
-QImage CImageList::GetImage(int index) const
+const TIcon* CImageList::GetImage(int index) const
 {
     if (index < 0 || index >= GetImageCount())
-        return QImage();
-    return images[static_cast<std::size_t>(index)];
-}
-
-QIcon CImageList::GetIcon(int index) const
-{
-    const QImage image = GetImage(index);
-    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+        return nullptr;
+    return &images[static_cast<std::size_t>(index)];
 }
 
 BOOL CImageList::BeginDrag(int index, CPoint hotSpot)
 {
-    QImage image = GetImage(index);
+    QImage image = AfxImageOf(*this, index);
     if (image.isNull())
         return FALSE;
     DragLeave(nullptr);
@@ -127,32 +160,32 @@ BOOL CImageList::BeginDrag(int index, CPoint hotSpot)
     drag.image = image;
     drag.state.began = true;
     drag.state.hotSpot = hotSpot;
-    drag.state.size = Combined(drag).size();
+    drag.state.size = ToCSize(Combined(drag).size());
     return TRUE;
 }
 
 BOOL CImageList::SetDragCursorImage(int index, CPoint hotSpot)
 {
-    QImage image = GetImage(index);
+    QImage image = AfxImageOf(*this, index);
     if (image.isNull())
         return FALSE;
     TDragImage& drag = Drag();
     drag.cursor = image;
     drag.state.cursorHotSpot = hotSpot;
-    drag.state.size = Combined(drag).size();
+    drag.state.size = ToCSize(Combined(drag).size());
     return TRUE;
 }
 
 BOOL CImageList::DragEnter(CWnd* window, CPoint point)
 {
     TDragImage& drag = Drag();
-    if (!drag.state.began || window == nullptr || window->GetWidget() == nullptr)
+    if (!drag.state.began || window == nullptr || AfxWidgetOf(window) == nullptr)
         return FALSE;
     delete drag.label.data();
-    drag.label = new QLabel(window->GetWidget());
+    drag.label = new QLabel(AfxWidgetOf(window));
     drag.label->setAttribute(Qt::WA_TransparentForMouseEvents);
     drag.label->setPixmap(QPixmap::fromImage(Combined(drag)));
-    drag.label->resize(drag.state.size);
+    drag.label->resize(ToQSize(drag.state.size));
     drag.state.entered = true;
     drag.state.window = window->m_hWnd;
     drag.state.point = point;

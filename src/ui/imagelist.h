@@ -9,13 +9,14 @@
 // `EndDrag` forgets it (whether it is shown stays as `DragShowNolock` set
 // it). `GetDragState` tells what the drag image does, so
 // that callers and tests can see it without reading pixels.
+//
+// The images are kept as icon records of platform/icon.h (32-bit ARGB
+// pixels); the toolkit's side (adding a picture, showing an image beside a
+// row) is in ui/qt/imagelistqt.h.
 #pragma once
 
 #include <cstdint>
 #include <vector>
-
-#include <QIcon>
-#include <QImage>
 
 #include "platform/icon.h"
 #include "ui/wnd.h"
@@ -41,21 +42,18 @@ public:
     BOOL IsCreated() const { return width > 0; }
     int GetImageCount() const { return static_cast<int>(images.size()); }
     // The size of every image (0 by 0 before `Create`).
-    QSize GetImageSize() const { return QSize(width, height); }
+    CSize GetImageSize() const { return CSize(width, height); }
 
     // Appends an icon (scaled to the list's size); its index, or -1 for a
     // null icon or a list not created.
     int Add(HICON icon);
-    int Add(const QImage& image);
     // Appends a transparent image, to keep the indexes of another list; its
     // index, or -1 for a list not created.
     int AddEmpty();
     // Replaces image `index` by the icon; -1 appends. The index, or -1.
     int ReplaceIcon(int index, HICON icon);
-    // Image `index`, or a null image.
-    QImage GetImage(int index) const;
-    // Image `index` as a view shows it beside a row, or a null icon.
-    QIcon GetIcon(int index) const;
+    // Image `index` (of the list's size), or null.
+    const TIcon* GetImage(int index) const;
 
     // The drag image: image `index` of this list with `hotSpot` inside it.
     BOOL BeginDrag(int index, CPoint hotSpot);
@@ -77,14 +75,14 @@ public:
         CPoint point;           // the image's top-left point in that window
         CPoint hotSpot;         // of the image (BeginDrag)
         CPoint cursorHotSpot;   // of the cursor image (SetDragCursorImage)
-        QSize size;
+        CSize size;
     };
     static TDragState GetDragState();
 
 private:
     int width = 0;
     int height = 0;
-    // Images, not pixmaps: a process-wide list outlives the application
-    // object, and only images may.
-    std::vector<QImage> images;
+    // Pixels, not pixmaps: a process-wide list outlives the application
+    // object, and only plain pixels may.
+    std::vector<TIcon> images;
 };

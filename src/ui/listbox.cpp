@@ -8,8 +8,10 @@
 #include <QScrollBar>
 
 #include "ui/controls.h"
+#include "ui/qt/controlsqt.h"
 #include "ui/qt/ctrlwidget.h"
 #include "ui/qt/itemlist.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ private:
 
 TListBox* ListOf(const CWnd* control)
 {
-    return dynamic_cast<TListBox*>(control->GetWidget());
+    return dynamic_cast<TListBox*>(AfxWidgetOf(control));
 }
 
 QString TextParam(LPARAM lParam)
@@ -326,7 +328,7 @@ DWORD CListBox::TemplateStyle(const TResDialogItem& item) const
 
 void CListBox::MakeWindow(const char*, DWORD style, CWnd* parent)
 {
-    Attach(new TListBox(style, parent->GetWidget()), parent);
+    AfxAttachWidget(this, new TListBox(style, AfxWidgetOf(parent)), parent);
 }
 
 LRESULT CListBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

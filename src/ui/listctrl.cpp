@@ -8,12 +8,17 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
-#include "ui/frame.h"
 #include "ui/imagelist.h"
+#include "ui/qt/geometryqt.h"
+#include "ui/qt/imagelistqt.h"
+#include "ui/qt/listctrlqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -133,13 +138,54 @@ private:
     QObject* viewport;  // the client area, whose mouse events the list sees
 };
 
+// The window of a label's edit: the view owns its widget.
+class TLabelEdit : public CWnd {
+public:
+    TLabelEdit(QWidget* edit, CWnd* list) { AfxAttachWidget(this, edit, list); }
+};
+
+// The editor of the first column: the list's label edit, announced and
+// finished by the list's notifications.
+class TLabelDelegate : public QStyledItemDelegate {
+public:
+    TLabelDelegate(CListCtrl* list, QObject* parent) : QStyledItemDelegate(parent), list(list) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        if (index.column() != 0 || !list->BeginLabelEdit(index.row()))
+            return nullptr;
+        auto* edit = new QLineEdit(parent);
+        edit->setFrame(false);
+        list->editControl = std::make_unique<TLabelEdit>(edit, list);
+        return edit;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        static_cast<QLineEdit*>(editor)->setText(QString::fromStdString(list->GetItemText(index.row(), 0)));
+    }
+    // Enter and leaving the edit hand the text over; the list decides.
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override
+    {
+        list->EndLabelEdit(static_cast<QLineEdit*>(editor)->text().toStdString().c_str());
+    }
+    // Closing without handing the text over (Esc) cancels.
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        list->EndLabelEdit(nullptr);
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+
+private:
+    CListCtrl* list;
+};
+
 // The tree widget goes only after this part of the list (with the window,
 // in ~CWnd), and a derived list's handlers are gone already: from here on no
 // event, signal or row of the tree may reach the list. Nothing here sends the
 // tree an event before the rows and the filter have let go of the list.
 CListCtrl::~CListCtrl()
 {
-    QTreeWidget* tree = GetTreeWidget();
+    QTreeWidget* tree = AfxTreeWidgetOf(this);
     if (tree == nullptr)
         return;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
@@ -151,29 +197,25 @@ CListCtrl::~CListCtrl()
     }
 }
 
-QTreeWidget* CListCtrl::GetTreeWidget() const
+QTreeWidget* AfxTreeWidgetOf(const CListCtrl* list)
 {
-    return static_cast<QTreeWidget*>(GetWidget());
+    return static_cast<QTreeWidget*>(AfxWidgetOf(list));
 }
 
-BOOL CListCtrl::Create(DWORD newStyle, const QRect& rect, CWnd* parent, UINT newId)
+BOOL CListCtrl::Create(DWORD newStyle, const CRect& rect, CWnd* parent, UINT newId)
 {
-    if (GetWidget() != nullptr)
+    if (AfxWidgetOf(this) != nullptr)
         return FALSE;
-    QWidget* parentWidget = nullptr;
-    if (auto* child = dynamic_cast<CMDIChildWnd*>(parent))
-        parentWidget = child->GetContent();
-    else if (parent != nullptr)
-        parentWidget = parent->GetWidget();
-    auto* tree = new QTreeWidget(parentWidget);
+    auto* tree = new QTreeWidget(AfxClientWidgetOf(parent));
     tree->setRootIsDecorated(false);
     tree->setUniformRowHeights(true);
     tree->setColumnCount(0);
     tree->header()->setSectionsClickable(true);
     tree->header()->setStretchLastSection(false);
-    tree->setGeometry(rect);
-    Attach(tree, parent);
-    id = newId;
+    tree->setGeometry(ToQRect(rect));
+    tree->setItemDelegate(new TLabelDelegate(this, tree));
+    AfxAttachWidget(this, tree, parent);
+    SetDlgCtrlID(static_cast<int>(newId));
     style = newStyle;
     auto* filter = new TListEventFilter(tree, this);
     tree->installEventFilter(filter);
@@ -199,19 +241,22 @@ BOOL CListCtrl::Create(DWORD newStyle, const QRect& rect, CWnd* parent, UINT new
 void CListCtrl::ModifyStyle(DWORD remove, DWORD add)
 {
     style = (style & ~remove) | add;
-    if (GetWidget() != nullptr)
+    if (AfxWidgetOf(this) != nullptr)
         ApplyStyle();
 }
 
 void CListCtrl::ApplyStyle()
 {
-    QTreeWidget* tree = GetTreeWidget();
+    QTreeWidget* tree = AfxTreeWidgetOf(this);
     bool report = (style & LVS_TYPEMASK) == LVS_REPORT;
     tree->setHeaderHidden(!report);
     for (int column = 1; column < tree->columnCount(); ++column)
         tree->setColumnHidden(column, !report);
     tree->setSelectionMode(
         (style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+    tree->setEditTriggers((style & LVS_EDITLABELS)
+                              ? QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed
+                              : QAbstractItemView::NoEditTriggers);
     ShowImages();
 }
 
@@ -220,7 +265,7 @@ CImageList* CListCtrl::SetImageList(CImageList* images, int kind)
     CImageList*& slot = kind == LVSIL_NORMAL ? normalImages : smallImages;
     CImageList* previous = slot;
     slot = images;
-    if (GetWidget() != nullptr)
+    if (AfxWidgetOf(this) != nullptr)
         ShowImages();
     return previous;
 }
@@ -233,41 +278,19 @@ CImageList* CListCtrl::GetImageList(int kind) const
 // Each row shows the image of its index from the list of the current mode.
 void CListCtrl::ShowImages()
 {
-    QTreeWidget* tree = GetTreeWidget();
+    QTreeWidget* tree = AfxTreeWidgetOf(this);
     CImageList* images = (style & LVS_TYPEMASK) == LVS_ICON ? normalImages : smallImages;
     if (images != nullptr)
-        tree->setIconSize(images->GetImageSize());
+        tree->setIconSize(ToQSize(images->GetImageSize()));
     for (int i = 0; i < GetItemCount(); ++i) {
         TListRow* row = Row(i);
-        row->setIcon(0, images != nullptr ? images->GetIcon(row->image) : QIcon());
+        row->setIcon(0, images != nullptr ? AfxIconOf(*images, row->image) : QIcon());
     }
-}
-
-void CListCtrl::MoveWindow(const QRect& rect)
-{
-    if (GetWidget() != nullptr)
-        GetWidget()->setGeometry(rect);
-}
-
-QRect CListCtrl::GetWindowRect() const
-{
-    return GetWidget() != nullptr ? GetWidget()->geometry() : QRect();
-}
-
-QRect CListCtrl::GetClientRect() const
-{
-    return GetWidget() != nullptr ? GetTreeWidget()->viewport()->rect() : QRect();
-}
-
-void CListCtrl::SetRedraw(BOOL redraw)
-{
-    if (GetWidget() != nullptr)
-        GetWidget()->setUpdatesEnabled(redraw != FALSE);
 }
 
 int CListCtrl::InsertColumn(int column, const char* heading, int, int width, int)
 {
-    QTreeWidget* tree = GetTreeWidget();
+    QTreeWidget* tree = AfxTreeWidgetOf(this);
     int count = tree->columnCount();
     column = std::clamp(column, 0, count);
     QStringList labels;
@@ -284,7 +307,7 @@ int CListCtrl::InsertColumn(int column, const char* heading, int, int width, int
 
 int CListCtrl::GetColumnCount() const
 {
-    return GetWidget() != nullptr ? GetTreeWidget()->columnCount() : 0;
+    return AfxWidgetOf(this) != nullptr ? AfxTreeWidgetOf(this)->columnCount() : 0;
 }
 
 int CListCtrl::GetColumnWidth(int column) const
@@ -299,27 +322,28 @@ BOOL CListCtrl::SetColumnWidth(int column, int width)
     if (column < 0 || column >= GetColumnCount())
         return FALSE;
     widths[static_cast<size_t>(column)] = width;
-    GetTreeWidget()->header()->resizeSection(column, width);
+    AfxTreeWidgetOf(this)->header()->resizeSection(column, width);
     return TRUE;
 }
 
 int CListCtrl::GetItemCount() const
 {
-    return GetWidget() != nullptr ? GetTreeWidget()->topLevelItemCount() : 0;
+    return AfxWidgetOf(this) != nullptr ? AfxTreeWidgetOf(this)->topLevelItemCount() : 0;
 }
 
 TListRow* CListCtrl::Row(int index) const
 {
-    if (GetWidget() == nullptr || index < 0 || index >= GetItemCount())
+    if (AfxWidgetOf(this) == nullptr || index < 0 || index >= GetItemCount())
         return nullptr;
-    return static_cast<TListRow*>(GetTreeWidget()->topLevelItem(index));
+    return static_cast<TListRow*>(AfxTreeWidgetOf(this)->topLevelItem(index));
 }
 
 int CListCtrl::InsertItem(const LVITEM& item)
 {
-    if (GetWidget() == nullptr)
+    if (AfxWidgetOf(this) == nullptr)
         return -1;
     auto* row = new TListRow(this);
+    row->setFlags(row->flags() | Qt::ItemIsEditable);
     if (item.mask & LVIF_TEXT)
         row->SetText(0, item.pszText);
     if (item.mask & LVIF_IMAGE)
@@ -331,9 +355,9 @@ int CListCtrl::InsertItem(const LVITEM& item)
     int index = std::clamp(item.iItem, 0, GetItemCount());
     CImageList* images = (style & LVS_TYPEMASK) == LVS_ICON ? normalImages : smallImages;
     if (images != nullptr)
-        row->setIcon(0, images->GetIcon(row->image));
+        row->setIcon(0, AfxIconOf(*images, row->image));
     ++changing;
-    GetTreeWidget()->insertTopLevelItem(index, row);
+    AfxTreeWidgetOf(this)->insertTopLevelItem(index, row);
     --changing;
     if ((item.mask & LVIF_STATE) && (item.stateMask & LVIS_SELECTED))
         SetItemState(index, item.state, item.stateMask & (LVIS_SELECTED | LVIS_FOCUSED));
@@ -362,10 +386,10 @@ BOOL CListCtrl::DeleteItem(int index)
 
 BOOL CListCtrl::DeleteAllItems()
 {
-    if (GetWidget() == nullptr)
+    if (AfxWidgetOf(this) == nullptr)
         return FALSE;
     ++changing;
-    GetTreeWidget()->clear();
+    AfxTreeWidgetOf(this)->clear();
     --changing;
     return TRUE;
 }
@@ -395,7 +419,7 @@ std::string CListCtrl::DisplayText(const TListRow* row, int subItem) const
     NMLVDISPINFO info;
     info.hdr.code = LVN_GETDISPINFO;
     info.item.mask = LVIF_TEXT;
-    info.item.iItem = GetTreeWidget()->indexOfTopLevelItem(const_cast<TListRow*>(row));
+    info.item.iItem = AfxTreeWidgetOf(this)->indexOfTopLevelItem(const_cast<TListRow*>(row));
     info.item.iSubItem = subItem;
     info.item.lParam = row->data_;
     info.item.pszText = buffer;
@@ -430,7 +454,7 @@ UINT CListCtrl::StateOf(const TListRow* row) const
     UINT state = row->stateBits;
     if (row->isSelected())
         state |= LVIS_SELECTED;
-    if (GetTreeWidget()->currentItem() == row)
+    if (AfxTreeWidgetOf(this)->currentItem() == row)
         state |= LVIS_FOCUSED;
     return state;
 }
@@ -451,7 +475,7 @@ BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask)
     if (mask & LVIS_STATEIMAGEMASK)
         row->stateBits = (row->stateBits & ~(mask & LVIS_STATEIMAGEMASK)) | (state & mask & LVIS_STATEIMAGEMASK);
     if (mask & LVIS_FOCUSED) {
-        QTreeWidget* tree = GetTreeWidget();
+        QTreeWidget* tree = AfxTreeWidgetOf(this);
         if (state & LVIS_FOCUSED)
             tree->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
         else if (tree->currentItem() == row)
@@ -493,15 +517,15 @@ BOOL CListCtrl::EnsureVisible(int index, BOOL)
     TListRow* row = Row(index);
     if (row == nullptr)
         return FALSE;
-    GetTreeWidget()->scrollToItem(row);
+    AfxTreeWidgetOf(this)->scrollToItem(row);
     return TRUE;
 }
 
 BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, LPARAM data)
 {
-    if (GetWidget() == nullptr || compare == nullptr)
+    if (AfxWidgetOf(this) == nullptr || compare == nullptr)
         return FALSE;
-    QTreeWidget* tree = GetTreeWidget();
+    QTreeWidget* tree = AfxTreeWidgetOf(this);
     QTreeWidgetItem* current = tree->currentItem();
     std::vector<std::pair<TListRow*, bool>> rows;
     ++changing;
@@ -542,9 +566,9 @@ BOOL CListCtrl::SetItemPosition(int index, CPoint point)
 
 BOOL CListCtrl::GetOrigin(CPoint* point) const
 {
-    if (point == nullptr || GetWidget() == nullptr)
+    if (point == nullptr || AfxWidgetOf(this) == nullptr)
         return FALSE;
-    const QTreeWidget* tree = GetTreeWidget();
+    const QTreeWidget* tree = AfxTreeWidgetOf(this);
     *point = CPoint{tree->horizontalScrollBar() ? tree->horizontalScrollBar()->value() : 0,
         tree->verticalScrollBar() ? tree->verticalScrollBar()->value() : 0};
     return TRUE;
@@ -567,9 +591,9 @@ BOOL CListCtrl::Arrange(UINT)
 
 int CListCtrl::HitTest(CPoint point) const
 {
-    if (GetWidget() == nullptr)
+    if (AfxWidgetOf(this) == nullptr)
         return -1;
-    QTreeWidget* tree = GetTreeWidget();
+    QTreeWidget* tree = AfxTreeWidgetOf(this);
     QTreeWidgetItem* item = tree->itemAt(point.x, point.y);
     return item != nullptr ? tree->indexOfTopLevelItem(item) : -1;
 }
@@ -579,33 +603,70 @@ CImageList* CListCtrl::CreateDragImage(int index, CPoint* topLeft) const
     TListRow* row = Row(index);
     if (row == nullptr)
         return nullptr;
-    QTreeWidget* tree = GetTreeWidget();
+    QTreeWidget* tree = AfxTreeWidgetOf(this);
     QRect shown = tree->visualItemRect(row).intersected(tree->viewport()->rect());
     if (shown.isEmpty())
         return nullptr;
     auto* images = new CImageList;
     images->Create(shown.width(), shown.height(), ILC_COLOR32 | ILC_MASK, 1, 0);
-    images->Add(tree->viewport()->grab(shown).toImage());
+    AfxAddImage(*images, tree->viewport()->grab(shown).toImage());
     if (topLeft != nullptr)
         *topLeft = CPoint{shown.x(), shown.y()};
     return images;
 }
 
-void CListCtrl::SetCapture()
+CWnd* CListCtrl::EditLabel(int index)
 {
-    if (GetWidget() != nullptr)
-        GetTreeWidget()->viewport()->grabMouse();
+    TListRow* row = Row(index);
+    if (row == nullptr)
+        return nullptr;
+    QTreeWidget* tree = AfxTreeWidgetOf(this);
+    tree->setFocus(Qt::OtherFocusReason);
+    tree->setCurrentItem(row, 0, QItemSelectionModel::NoUpdate);
+    tree->editItem(row, 0);
+    return GetEditControl();
 }
 
-void CListCtrl::ReleaseCapture()
+CWnd* CListCtrl::GetEditControl() const
 {
-    if (HasCapture())
-        GetTreeWidget()->viewport()->releaseMouse();
+    bool editing = editItem >= 0 && editControl != nullptr && editControl->m_hWnd != nullptr;
+    return editing ? editControl.get() : nullptr;
 }
 
-BOOL CListCtrl::HasCapture() const
+BOOL CListCtrl::BeginLabelEdit(int index)
 {
-    return GetWidget() != nullptr && QWidget::mouseGrabber() == GetTreeWidget()->viewport();
+    if (editItem >= 0)
+        return FALSE;
+    std::string text = GetItemText(index, 0);
+    NMLVDISPINFO info;
+    info.hdr.code = LVN_BEGINLABELEDIT;
+    info.item.mask = LVIF_TEXT | LVIF_PARAM;
+    info.item.iItem = index;
+    info.item.pszText = text.data();
+    info.item.cchTextMax = static_cast<int>(text.size()) + 1;
+    info.item.lParam = GetItemData(index);
+    if (Notify(info.hdr) != 0)
+        return FALSE;
+    editItem = index;
+    return TRUE;
+}
+
+void CListCtrl::EndLabelEdit(const char* text)
+{
+    int index = editItem;
+    if (index < 0)
+        return;
+    editItem = -1;
+    std::string edited = text != nullptr ? text : "";
+    NMLVDISPINFO info;
+    info.hdr.code = LVN_ENDLABELEDIT;
+    info.item.mask = LVIF_TEXT | LVIF_PARAM;
+    info.item.iItem = index;
+    info.item.pszText = text != nullptr ? edited.data() : nullptr;
+    info.item.cchTextMax = static_cast<int>(edited.size()) + 1;
+    info.item.lParam = GetItemData(index);
+    if (Notify(info.hdr) != 0 && text != nullptr)
+        SetItemText(index, 0, edited.c_str());
 }
 
 BOOL CListCtrl::MouseEvent(QEvent* event)
@@ -666,11 +727,11 @@ BOOL CListCtrl::DoubleClick(UINT, UINT, CPoint)
 LRESULT CListCtrl::Notify(NMHDR& header)
 {
     header.hwndFrom = m_hWnd;
-    header.idFrom = id;
+    header.idFrom = static_cast<UINT>(GetDlgCtrlID());
     CWnd* owner = notifyOwner != nullptr ? notifyOwner : GetParent();
     if (owner == nullptr)
         return 0;
-    return owner->SendMessage(WM_NOTIFY, id, reinterpret_cast<LPARAM>(&header));
+    return owner->SendMessage(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
 
 void CListCtrl::NotifyItemChanged(int index, UINT changed, UINT oldState, UINT newState)

@@ -15,21 +15,29 @@
 // a row whose text is LPSTR_TEXTCALLBACK. Key presses and double clicks go
 // to the virtual `KeyDown` and `DoubleClick` first, so that a derived list
 // may consume them.
+//
+// Label editing: `EditLabel` (or, under LVS_EDITLABELS, a click on the
+// selected row or F2) opens an edit control over the first column of a row.
+// LVN_BEGINLABELEDIT asks first (a non-zero answer keeps the edit closed);
+// when the edit closes, LVN_ENDLABELEDIT tells the new text in its
+// `NMLVDISPINFO`, or a null text when the user cancelled (Esc), and the row
+// takes the new text only when the answer is non-zero.
+//
+// The toolkit's tree widget that shows the rows is reached by the layer's
+// own libraries through ui/qt/listctrlqt.h.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include <QRect>
 
 #include "ui/winmessages.h"
 #include "ui/winstyles.h"
 #include "ui/wnd.h"
 
 class CImageList;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QEvent;
 class TListRow;
 
 // Window styles of a list.
@@ -43,6 +51,7 @@ enum : DWORD {
     LVS_SHOWSELALWAYS = 0x0008,
     LVS_SHAREIMAGELISTS = 0x0040,
     LVS_AUTOARRANGE = 0x0100,
+    LVS_EDITLABELS = 0x0200,
 };
 
 // Row states, the members of an `LVITEM` and the relations of `GetNextItem`.
@@ -66,6 +75,8 @@ enum : UINT {
 // Notification codes.
 enum : int {
     LVN_ITEMCHANGED = -101,
+    LVN_BEGINLABELEDIT = -105,
+    LVN_ENDLABELEDIT = -106,
     LVN_COLUMNCLICK = -108,
     LVN_BEGINDRAG = -109,
     LVN_GETDISPINFO = -150,
@@ -98,6 +109,7 @@ struct NMLVDISPINFO {
     NMHDR hdr;
     LVITEM item;
 };
+using LV_DISPINFO = NMLVDISPINFO;
 
 // The text of a row that its owner supplies through LVN_GETDISPINFO.
 inline char* const LPSTR_TEXTCALLBACK = reinterpret_cast<char*>(-1);
@@ -115,18 +127,13 @@ public:
     ~CListCtrl() override;
 
     // Makes the list below `parent` (its client coordinates) with `style`.
-    BOOL Create(DWORD style, const QRect& rect, CWnd* parent, UINT id);
-    UINT GetDlgCtrlID() const { return id; }
+    BOOL Create(DWORD style, const CRect& rect, CWnd* parent, UINT id);
     // Where the notifications go (null: the parent).
     void SetNotifyOwner(CWnd* owner) { notifyOwner = owner; }
 
+    // The list's own style bits (LVS_, and WS_VISIBLE as created).
     DWORD GetStyle() const { return style; }
     void ModifyStyle(DWORD remove, DWORD add);
-    // Moves and sizes the list (its parent's client coordinates).
-    void MoveWindow(const QRect& rect);
-    QRect GetWindowRect() const;
-    QRect GetClientRect() const;
-    void SetRedraw(BOOL redraw);
 
     // The images of the rows: the normal list in the icon mode, the small
     // one in the others. The lists are not owned. The previous list.
@@ -170,12 +177,12 @@ public:
     // it, with the picture's top-left point in the client area; null for no
     // row or a row that is not shown. The caller deletes it.
     CImageList* CreateDragImage(int index, CPoint* topLeft) const;
-    // Every mouse event goes to the list until `ReleaseCapture`.
-    void SetCapture();
-    void ReleaseCapture();
-    BOOL HasCapture() const;
 
-    QTreeWidget* GetTreeWidget() const;
+    // Opens the label edit of row `index` (after LVN_BEGINLABELEDIT agreed)
+    // and gives it the focus; the edit control, or null.
+    CWnd* EditLabel(int index);
+    // The edit control while a label is edited, else null.
+    CWnd* GetEditControl() const;
 
 protected:
     // A key press; TRUE consumes it (the list does not move).
@@ -195,6 +202,11 @@ protected:
 private:
     friend class TListRow;
     friend class TListEventFilter;
+    friend class TLabelDelegate;
+    // The edit of row `index` opens: TRUE when LVN_BEGINLABELEDIT agrees.
+    BOOL BeginLabelEdit(int index);
+    // The edit of the row being edited closes with `text` (null: cancelled).
+    void EndLabelEdit(const char* text);
     void ApplyStyle();
     void ShowImages();
     void NoteSelection();
@@ -205,7 +217,6 @@ private:
     UINT StateOf(const TListRow* row) const;
 
     DWORD style = 0;
-    UINT id = 0;
     std::vector<int> widths;  // the columns' widths, also while they are hidden
     CWnd* notifyOwner = nullptr;
     CImageList* normalImages = nullptr;
@@ -214,4 +225,7 @@ private:
     // The left button's press, until it goes up or a drag begins.
     int pressItem = -1;
     CPoint pressPoint;
+    // The row whose label is edited (-1: none) and the window of its edit.
+    int editItem = -1;
+    std::unique_ptr<CWnd> editControl;
 };

@@ -1,10 +1,12 @@
 #include "ui/menu.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QPoint>
 
 #include "platform/restables.h"
 #include "ui/frame.h"
+#include "ui/qt/menuqt.h"
 #include "ui/wnd.h"
 
 namespace {
@@ -12,6 +14,116 @@ namespace {
 constexpr const char* kCommandProperty = "zrvnCommand";
 
 }  // namespace
+
+// A child object of a menu's Qt menu: its destruction with the Qt menu
+// tells the menu that it has none any more. It also builds the items.
+class TMenuBridge : public QObject {
+public:
+    TMenuBridge(QMenu* qtMenu, CMenu* owner) : QObject(qtMenu), owner(owner) {}
+    ~TMenuBridge() override
+    {
+        if (owner != nullptr)
+            owner->bridge = nullptr;
+    }
+
+    static QMenu* MenuOf(const CMenu* menu)
+    {
+        return menu != nullptr && menu->bridge != nullptr ? static_cast<QMenu*>(menu->bridge->parent()) : nullptr;
+    }
+
+    // Makes `qtMenu` the menu of `menu`, which lets go of any other first.
+    static void Bind(CMenu* menu, QMenu* qtMenu, bool owned)
+    {
+        Release(menu);
+        menu->bridge = new TMenuBridge(qtMenu, menu);
+        menu->owned = owned;
+    }
+
+    // Lets go of the menu's Qt menu, deleting it when the menu owns it.
+    static BOOL Release(CMenu* menu)
+    {
+        QMenu* qtMenu = MenuOf(menu);
+        if (qtMenu == nullptr)
+            return FALSE;
+        bool owned = menu->owned;
+        menu->bridge->owner = nullptr;
+        delete menu->bridge;
+        menu->bridge = nullptr;
+        menu->owned = false;
+        if (owned)
+            delete qtMenu;
+        return owned ? TRUE : FALSE;
+    }
+
+    static QAction* AddItem(CMenu* menu, QMenu* into, UINT flags, UINT id, const char* text)
+    {
+        if (flags & MF_SEPARATOR)
+            return into->addSeparator();
+        QAction* item = into->addAction(QString::fromUtf8(text ? text : ""));
+        AfxSetItemID(item, id);
+        item->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
+        if (flags & MF_CHECKED) {
+            item->setCheckable(true);
+            item->setChecked(true);
+        }
+        CMenu* target = menu->Root();
+        QObject::connect(item, &QAction::triggered, item, [target, id]() {
+            if (CWnd* window = target->owner)
+                window->OnCommand(MAKEWPARAM(id, 0), 0);
+        });
+        return item;
+    }
+
+    static void Fill(CMenu* menu, QMenu* into, const TResMenuItem* items)
+    {
+        for (const TResMenuItem* item = items;; ++item) {
+            bool last = item->flags & RESMENU_END;
+            if (item->flags & RESMENU_POPUP) {
+                QMenu* popup = into->addMenu(QString::fromUtf8(item->text ? item->text : ""));
+                CMenu* target = menu->Root();
+                QObject::connect(
+                    popup, &QMenu::aboutToShow, popup, [target, into, popup]() { InitPopup(target, into, popup); });
+                Fill(menu, popup, item + 1);
+                item += platform::MenuLevelLength(item + 1);
+            } else {
+                AddItem(menu, into, (item->flags & RESMENU_SEPARATOR) ? MF_SEPARATOR : MF_STRING, item->id, item->text);
+            }
+            if (last)
+                return;
+        }
+    }
+
+    // Before a pop-up opens: a frame owner hears of it (and updates the
+    // items), any other owner's route updates them.
+    static void InitPopup(CMenu* root, QMenu* parent, QMenu* popup)
+    {
+        CWnd* window = root->owner;
+        if (window == nullptr)
+            return;
+        auto* frame = dynamic_cast<CFrameWnd*>(window);
+        if (frame == nullptr) {
+            AfxUpdateMenuItems(popup, window);
+            return;
+        }
+        CMenu shown;
+        Bind(&shown, popup, false);
+        shown.root = root;
+        frame->OnInitMenuPopup(&shown, static_cast<UINT>(parent->actions().indexOf(popup->menuAction())), FALSE);
+    }
+
+    // The item at a position or of a command, or null.
+    static QAction* ItemAt(const CMenu* menu, UINT item, UINT flags)
+    {
+        if (!(flags & MF_BYPOSITION))
+            return AfxMenuItemOf(menu, item);
+        QMenu* qtMenu = MenuOf(menu);
+        if (qtMenu == nullptr || item >= static_cast<UINT>(qtMenu->actions().size()))
+            return nullptr;
+        return qtMenu->actions().at(static_cast<int>(item));
+    }
+
+    CMenu* owner;
+};
 
 void CActionCmdUI::Enable(BOOL on)
 {
@@ -30,9 +142,48 @@ void CActionCmdUI::SetText(const char* text)
     action->setText(QString::fromUtf8(text ? text : ""));
 }
 
+QMenu* AfxQMenuOf(const CMenu* menu)
+{
+    return TMenuBridge::MenuOf(menu);
+}
+
+QAction* AfxMenuItemOf(const CMenu* menu, UINT id)
+{
+    QMenu* qtMenu = TMenuBridge::MenuOf(menu);
+    if (qtMenu == nullptr)
+        return nullptr;
+    for (QAction* item : qtMenu->findChildren<QAction*>())
+        if (AfxItemID(item) == id && item->menu() == nullptr)
+            return item;
+    return nullptr;
+}
+
+void AfxUpdateMenuItems(QMenu* popup, CCmdTarget* route)
+{
+    for (QAction* item : popup->actions()) {
+        UINT id = AfxItemID(item);
+        if (id == 0 || item->isSeparator() || item->menu() != nullptr)
+            continue;
+        CActionCmdUI ui(item, id);
+        ui.DoUpdate(route, TRUE);
+    }
+}
+
+UINT AfxItemID(const QAction* item)
+{
+    QVariant value = item ? item->property(kCommandProperty) : QVariant();
+    return value.isValid() ? value.toUInt() : 0;
+}
+
+void AfxSetItemID(QAction* item, UINT id)
+{
+    item->setProperty(kCommandProperty, id);
+}
+
 CMenu::~CMenu()
 {
     DestroyMenu();
+    TMenuBridge::Release(this);
 }
 
 CMenu* CMenu::Root()
@@ -50,151 +201,78 @@ CWnd* CMenu::GetOwner() const
     return root != nullptr ? root->owner : owner;
 }
 
-UINT CMenu::ItemID(const QAction* item)
-{
-    QVariant value = item ? item->property(kCommandProperty) : QVariant();
-    return value.isValid() ? value.toUInt() : 0;
-}
-
-void CMenu::SetItemID(QAction* item, UINT id)
-{
-    item->setProperty(kCommandProperty, id);
-}
-
-QAction* CMenu::AddItem(QMenu* into, UINT flags, UINT id, const char* text)
-{
-    if (flags & MF_SEPARATOR)
-        return into->addSeparator();
-    QAction* item = into->addAction(QString::fromUtf8(text ? text : ""));
-    SetItemID(item, id);
-    item->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
-    if (flags & MF_CHECKED) {
-        item->setCheckable(true);
-        item->setChecked(true);
-    }
-    CMenu* target = Root();
-    QObject::connect(item, &QAction::triggered, item, [target, id]() {
-        if (CWnd* window = target->owner)
-            window->OnCommand(MAKEWPARAM(id, 0), 0);
-    });
-    return item;
-}
-
-void CMenu::Fill(QMenu* into, const TResMenuItem* items)
-{
-    for (const TResMenuItem* item = items;; ++item) {
-        bool last = item->flags & RESMENU_END;
-        if (item->flags & RESMENU_POPUP) {
-            QMenu* popup = into->addMenu(QString::fromUtf8(item->text ? item->text : ""));
-            CMenu* target = Root();
-            QObject::connect(popup, &QMenu::aboutToShow, popup, [target, popup]() {
-                if (CWnd* window = target->owner) {
-                    if (auto* frame = dynamic_cast<CFrameWnd*>(window))
-                        frame->OnInitMenuPopup(popup);
-                    else
-                        UpdateItems(popup, window);
-                }
-            });
-            Fill(popup, item + 1);
-            item += platform::MenuLevelLength(item + 1);
-        } else {
-            AddItem(into, (item->flags & RESMENU_SEPARATOR) ? MF_SEPARATOR : MF_STRING, item->id, item->text);
-        }
-        if (last)
-            return;
-    }
-}
-
 BOOL CMenu::LoadMenu(UINT id, HINSTANCE module)
 {
     const TResMenu* resource = platform::FindMenu(module, id);
-    if (resource == nullptr || menu)
+    if (resource == nullptr || bridge != nullptr)
         return FALSE;
-    menu = new QMenu;
-    owned = true;
-    Fill(menu, resource->items);
+    auto* qtMenu = new QMenu;
+    TMenuBridge::Bind(this, qtMenu, true);
+    TMenuBridge::Fill(this, qtMenu, resource->items);
     return TRUE;
 }
 
 BOOL CMenu::CreatePopupMenu()
 {
-    if (menu)
+    if (bridge != nullptr)
         return FALSE;
-    menu = new QMenu;
-    owned = true;
+    TMenuBridge::Bind(this, new QMenu, true);
     return TRUE;
 }
 
 BOOL CMenu::AppendMenu(UINT flags, UINT id, const char* text)
 {
-    if (!menu)
+    QMenu* qtMenu = TMenuBridge::MenuOf(this);
+    if (qtMenu == nullptr)
         return FALSE;
-    AddItem(menu, flags, id, text);
+    TMenuBridge::AddItem(this, qtMenu, flags, id, text);
     return TRUE;
 }
 
 BOOL CMenu::DestroyMenu()
 {
     subMenus.clear();
-    if (!menu || !owned)
+    if (!owned)
         return FALSE;
-    delete menu.data();
-    owned = false;
-    return TRUE;
+    return TMenuBridge::Release(this);
 }
 
 int CMenu::GetMenuItemCount() const
 {
-    return menu ? static_cast<int>(menu->actions().size()) : -1;
+    QMenu* qtMenu = TMenuBridge::MenuOf(this);
+    return qtMenu ? static_cast<int>(qtMenu->actions().size()) : -1;
 }
 
 UINT CMenu::GetMenuItemID(int position) const
 {
-    if (!menu || position < 0 || position >= menu->actions().size())
+    QMenu* qtMenu = TMenuBridge::MenuOf(this);
+    if (!qtMenu || position < 0 || position >= qtMenu->actions().size())
         return 0xFFFFFFFF;
-    QAction* item = menu->actions().at(position);
-    return item->menu() != nullptr ? 0xFFFFFFFF : ItemID(item);
+    QAction* item = qtMenu->actions().at(position);
+    return item->menu() != nullptr ? 0xFFFFFFFF : AfxItemID(item);
 }
 
 CMenu* CMenu::GetSubMenu(int position)
 {
-    if (!menu || position < 0 || position >= menu->actions().size())
+    QMenu* qtMenu = TMenuBridge::MenuOf(this);
+    if (!qtMenu || position < 0 || position >= qtMenu->actions().size())
         return nullptr;
-    QMenu* popup = menu->actions().at(position)->menu();
+    QMenu* popup = qtMenu->actions().at(position)->menu();
     if (popup == nullptr)
         return nullptr;
     for (const auto& sub : subMenus)
-        if (sub->menu == popup)
+        if (AfxQMenuOf(sub.get()) == popup)
             return sub.get();
     auto sub = std::make_unique<CMenu>();
-    sub->menu = popup;
+    TMenuBridge::Bind(sub.get(), popup, false);
     sub->root = Root();
     subMenus.push_back(std::move(sub));
     return subMenus.back().get();
 }
 
-QAction* CMenu::FindItem(UINT id) const
-{
-    if (!menu)
-        return nullptr;
-    for (QAction* item : menu->findChildren<QAction*>())
-        if (ItemID(item) == id && item->menu() == nullptr)
-            return item;
-    return nullptr;
-}
-
-QAction* CMenu::ItemAt(UINT item, UINT flags) const
-{
-    if (!(flags & MF_BYPOSITION))
-        return FindItem(item);
-    if (!menu || item >= static_cast<UINT>(menu->actions().size()))
-        return nullptr;
-    return menu->actions().at(static_cast<int>(item));
-}
-
 UINT CMenu::EnableMenuItem(UINT item, UINT flags)
 {
-    QAction* action = ItemAt(item, flags);
+    QAction* action = TMenuBridge::ItemAt(this, item, flags);
     if (action == nullptr)
         return 0xFFFFFFFF;
     UINT previous = action->isEnabled() ? MF_ENABLED : MF_GRAYED;
@@ -204,7 +282,7 @@ UINT CMenu::EnableMenuItem(UINT item, UINT flags)
 
 UINT CMenu::CheckMenuItem(UINT item, UINT flags)
 {
-    QAction* action = ItemAt(item, flags);
+    QAction* action = TMenuBridge::ItemAt(this, item, flags);
     if (action == nullptr)
         return 0xFFFFFFFF;
     UINT previous = action->isChecked() ? MF_CHECKED : MF_UNCHECKED;
@@ -215,21 +293,11 @@ UINT CMenu::CheckMenuItem(UINT item, UINT flags)
 
 BOOL CMenu::TrackPopupMenu(UINT, int x, int y, CWnd* window)
 {
-    if (!menu || window == nullptr)
+    QMenu* qtMenu = TMenuBridge::MenuOf(this);
+    if (!qtMenu || window == nullptr)
         return FALSE;
     SetOwner(window);
-    UpdateItems(menu, window);
-    menu->exec(QPoint(x, y));
+    AfxUpdateMenuItems(qtMenu, window);
+    qtMenu->exec(QPoint(x, y));
     return TRUE;
-}
-
-void CMenu::UpdateItems(QMenu* popup, CCmdTarget* route)
-{
-    for (QAction* item : popup->actions()) {
-        UINT id = ItemID(item);
-        if (id == 0 || item->isSeparator() || item->menu() != nullptr)
-            continue;
-        CActionCmdUI ui(item, id);
-        ui.DoUpdate(route, TRUE);
-    }
 }

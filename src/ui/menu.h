@@ -1,6 +1,7 @@
 // Menus built from the menu resources of the resource module.
 //
-// A `CMenu` holds a Qt menu. `LoadMenu` builds one from a menu resource: its
+// A `CMenu` holds a menu of the toolkit (reached by the layer's own
+// libraries through ui/qt/menuqt.h). `LoadMenu` builds one from a menu resource: its
 // items are the resource's top-level pop-ups, and `GetSubMenu` hands out a
 // menu of one pop-up (owned by the menu it came from). The frame shows a
 // loaded menu as its menu bar; `TrackPopupMenu` shows a pop-up at a point.
@@ -10,19 +11,17 @@
 // runs only when its update state allows it. Before a pop-up opens, every
 // item's update handler runs on the owner's route (`UpdateItems`): it sets
 // the item's enabled, checked and text state; an item that nobody handles is
-// disabled.
+// disabled. A frame owner hears of it first (`CFrameWnd::OnInitMenuPopup`).
 #pragma once
 
 #include <memory>
 #include <vector>
 
-#include <QMenu>
-#include <QPointer>
-
 #include "platform/resmodule.h"
 #include "ui/cmdtarget.h"
 
 class CWnd;
+class TMenuBridge;
 
 // The flags of AppendMenu, EnableMenuItem and CheckMenuItem.
 enum : UINT {
@@ -36,19 +35,6 @@ enum : UINT {
     MF_POPUP = 0x0010,
     MF_BYPOSITION = 0x0400,
     MF_SEPARATOR = 0x0800,
-};
-
-// The state of a command's menu item or tool-bar button (a Qt action) as
-// its update handler sets it.
-class CActionCmdUI : public CCmdUI {
-public:
-    CActionCmdUI(QAction* action, UINT id) : CCmdUI(id), action(action) {}
-    void Enable(BOOL on = TRUE) override;
-    void SetCheck(int check = 1) override;
-    void SetText(const char* text) override;
-
-private:
-    QAction* action;
 };
 
 class CMenu {
@@ -86,22 +72,13 @@ public:
     void SetOwner(CWnd* owner);
     CWnd* GetOwner() const;
 
-    QMenu* GetQMenu() const { return menu; }
-    // The item of command `id` anywhere below this menu, or null.
-    QAction* FindItem(UINT id) const;
-    // Runs the update handlers of the items of `popup` on `route`.
-    static void UpdateItems(QMenu* popup, CCmdTarget* route);
-    // The command id of an item (0 for separators and pop-ups), and setting it.
-    static UINT ItemID(const QAction* item);
-    static void SetItemID(QAction* item, UINT id);
-
 private:
-    void Fill(QMenu* into, const struct TResMenuItem* items);
-    QAction* AddItem(QMenu* into, UINT flags, UINT id, const char* text);
-    QAction* ItemAt(UINT item, UINT flags) const;
+    friend class TMenuBridge;
     CMenu* Root();
 
-    QPointer<QMenu> menu;
+    // The toolkit's menu, through a child object of it that tells this menu
+    // when the toolkit deletes it (null: no menu).
+    TMenuBridge* bridge = nullptr;
     bool owned = false;
     CMenu* root = nullptr;  // the menu that built the items (null: this one)
     CWnd* owner = nullptr;

@@ -7,6 +7,7 @@
 
 #include "platform/resmodule.h"
 #include "ui/qt/modalloop.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {

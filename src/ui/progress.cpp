@@ -1,4 +1,5 @@
 #include "ui/progress.h"
+#include "ui/qt/wndqt.h"
 
 #include <algorithm>
 
@@ -78,7 +79,7 @@ private:
 
 TProgressBar* BarOf(const CWnd* control)
 {
-    return dynamic_cast<TProgressBar*>(control->GetWidget());
+    return dynamic_cast<TProgressBar*>(AfxWidgetOf(control));
 }
 
 }  // namespace
@@ -145,7 +146,7 @@ DWORD CProgressCtrl::TemplateStyle(const TResDialogItem& item) const
 
 void CProgressCtrl::MakeWindow(const char*, DWORD style, CWnd* parent)
 {
-    Attach(new TProgressBar(style, parent->GetWidget()), parent);
+    AfxAttachWidget(this, new TProgressBar(style, AfxWidgetOf(parent)), parent);
 }
 
 LRESULT CProgressCtrl::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -10,6 +10,8 @@
 #include <QTabBar>
 
 #include "platform/resmodule.h"
+#include "ui/qt/controlsqt.h"
+#include "ui/qt/wndqt.h"
 
 // --- pages -------------------------------------------------------------------
 
@@ -24,7 +26,7 @@ std::string CPropertyPage::GetCaption() const
     return resource && resource->caption ? resource->caption : "";
 }
 
-BOOL CPropertyPage::CreatePage(QWidget* host)
+BOOL CPropertyPage::CreatePage(CWnd* host)
 {
     firstSetActive = TRUE;
     modified = FALSE;
@@ -137,19 +139,20 @@ void CPropertySheet::SetTitle(const char* text)
     SetWindowText(caption.c_str());
 }
 
-QWidget* CPropertySheet::AddButton(int id, const char* text)
+CWnd* CPropertySheet::AddButton(int id, const char* text)
 {
-    auto* button = new QPushButton(QString::fromUtf8(text), GetWidget());
+    auto* button = new QPushButton(QString::fromUtf8(text), AfxWidgetOf(this));
     QObject::connect(button, &QPushButton::clicked, button, [button] { AfxNotifyParent(button, BN_CLICKED); });
-    AddControl(id, new CDlgControl(button, this));
-    return button;
+    auto* control = new CDlgControl(button, this);
+    AddControl(id, control);
+    return control;
 }
 
 void CPropertySheet::BuildButtons()
 {
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto add = [this, row](int id, const char* text) { row->addWidget(AddButton(id, text)); };
+    auto add = [this, row](int id, const char* text) { row->addWidget(AfxWidgetOf(AddButton(id, text))); };
     if (IsWizard()) {
         add(ID_WIZBACK, "< &Back");
         add(ID_WIZNEXT, "&Next >");
@@ -163,19 +166,19 @@ void CPropertySheet::BuildButtons()
     }
     if (m_psh.dwFlags & PSH_HASHELP)
         add(IDHELP, "Help");
-    static_cast<QBoxLayout*>(GetWidget()->layout())->addLayout(row);
+    static_cast<QBoxLayout*>(AfxWidgetOf(this)->layout())->addLayout(row);
     if (auto* ok = qobject_cast<QPushButton*>(
-            GetDlgItem(IsWizard() ? static_cast<int>(ID_WIZNEXT) : static_cast<int>(IDOK))->GetWidget()))
+            AfxWidgetOf(GetDlgItem(IsWizard() ? static_cast<int>(ID_WIZNEXT) : static_cast<int>(IDOK)))))
         ok->setDefault(true);
 }
 
-BOOL CPropertySheet::CreateDialogWindow(QWidget*)
+BOOL CPropertySheet::CreateDialogWindow(CWnd*)
 {
     DestroyControls();
     active = -1;
-    QWidget* widget = MakeTopLevelWidget();
+    CreateTopLevelWindow();
+    QWidget* widget = AfxWidgetOf(this);
     widget->setWindowTitle(QString::fromStdString(caption));
-    Attach(widget, m_pParentWnd);
     auto* column = new QVBoxLayout(widget);
     column->setSizeConstraint(QLayout::SetFixedSize);
     if (!IsWizard()) {
@@ -189,7 +192,7 @@ BOOL CPropertySheet::CreateDialogWindow(QWidget*)
     }
     stack = new QStackedWidget(widget);
     stack->setFrameShape(IsWizard() ? QFrame::NoFrame : QFrame::StyledPanel);
-    TDialogUnits units(widget->font());
+    TDialogUnits units = DialogUnitsOf(widget->font());
     QSize largest;
     for (CPropertyPage* page : pages)
         if (const TResDialog* resource = platform::FindDialog(nullptr, page->GetTemplateId()))
@@ -233,13 +236,13 @@ BOOL CPropertySheet::SetActivePage(int index)
     if (current != nullptr && current->IsCreated() && !current->OnKillActive())
         return FALSE;
     if (!page->IsCreated()) {
-        if (!page->CreatePage(stack))
+        if (!page->CreatePage(this))
             return FALSE;
-        stack->addWidget(page->GetWidget());
+        stack->addWidget(AfxWidgetOf(page));
     }
     int previous = active;
     active = index;
-    stack->setCurrentWidget(page->GetWidget());
+    stack->setCurrentWidget(AfxWidgetOf(page));
     if (tabs != nullptr) {
         QSignalBlocker quiet(tabs);
         tabs->setCurrentIndex(index);
@@ -247,7 +250,7 @@ BOOL CPropertySheet::SetActivePage(int index)
     if (!page->OnSetActive() && active == index && previous >= 0) {
         // The page refused and did not move on by itself: back to the last.
         active = previous;
-        stack->setCurrentWidget(GetActivePage()->GetWidget());
+        stack->setCurrentWidget(AfxWidgetOf(GetActivePage()));
         if (tabs != nullptr) {
             QSignalBlocker quiet(tabs);
             tabs->setCurrentIndex(previous);
@@ -277,9 +280,9 @@ void CPropertySheet::SetWizardButtons(std::uint32_t flags)
     back->EnableWindow((flags & PSWIZB_BACK) != 0);
     next->EnableWindow((flags & PSWIZB_NEXT) != 0);
     finish->EnableWindow((flags & PSWIZB_FINISH) != 0);
-    next->GetWidget()->setVisible(!finishing);
-    finish->GetWidget()->setVisible(finishing);
-    if (auto* button = qobject_cast<QPushButton*>((finishing ? finish : next)->GetWidget()))
+    AfxWidgetOf(next)->setVisible(!finishing);
+    AfxWidgetOf(finish)->setVisible(finishing);
+    if (auto* button = qobject_cast<QPushButton*>(AfxWidgetOf((finishing ? finish : next))))
         button->setDefault(true);
 }
 
@@ -289,7 +292,7 @@ void CPropertySheet::PressButton(int button)
     if (button < 0 || button >= static_cast<int>(std::size(ids)))
         return;
     CWnd* control = GetDlgItem(ids[button]);
-    if (auto* push = control ? qobject_cast<QPushButton*>(control->GetWidget()) : nullptr)
+    if (auto* push = control ? qobject_cast<QPushButton*>(AfxWidgetOf(control)) : nullptr)
         push->click();
 }
 

@@ -91,11 +91,12 @@ public:
     // The text of the page's tab; a page may name its tab itself.
     virtual std::string GetCaption() const;
     // TRUE once the page's window was made in this run of the sheet.
-    BOOL IsCreated() const { return GetWidget() != nullptr; }
+    BOOL IsCreated() const { return m_hWnd != nullptr; }
 
 private:
     friend class CPropertySheet;
-    BOOL CreatePage(QWidget* host);
+    // Makes the page's window as a child of the sheet's.
+    BOOL CreatePage(CWnd* sheet);
 
     CPropertySheet* sheet = nullptr;
     UINT captionId;
@@ -140,13 +141,13 @@ public:
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    BOOL CreateDialogWindow(QWidget* childOf) override;
+    BOOL CreateDialogWindow(CWnd* host) override;
     UINT GetHookId() const override;
     void PostNcDestroy() override;
 
 private:
     friend class CPropertyPage;
-    QWidget* AddButton(int id, const char* text);
+    CWnd* AddButton(int id, const char* text);
     void BuildButtons();
     BOOL EndCurrentPage();
     BOOL ApplyPages();

@@ -17,6 +17,7 @@
 #include "platform/ascii.h"
 #include "ui/controls.h"
 #include "ui/qt/ctrlwidget.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -228,14 +229,14 @@ protected:
 private:
     CWnd* Self() const
     {
-        CWnd* self = CWnd::FromWidget(this);
-        return self != nullptr && self->GetWidget() == this ? self : nullptr;
+        CWnd* self = AfxWndOfWidget(this);
+        return self != nullptr && AfxWidgetOf(self) == this ? self : nullptr;
     }
 
     static QWidget* Widget(HWND window)
     {
         CWnd* partner = CWnd::FromHandle(window);
-        return partner != nullptr ? partner->GetWidget() : nullptr;
+        return partner != nullptr ? AfxWidgetOf(partner) : nullptr;
     }
 
     void Wheel(QWheelEvent* event)
@@ -281,7 +282,7 @@ private:
 
 TSpinButton* SpinOf(const CWnd* control)
 {
-    return dynamic_cast<TSpinButton*>(control->GetWidget());
+    return dynamic_cast<TSpinButton*>(AfxWidgetOf(control));
 }
 
 // The window made just before `widget` below the same parent, or null.
@@ -294,8 +295,8 @@ HWND PreviousSibling(QWidget* widget)
         if (child == widget)
             return previous;
         auto* sibling = qobject_cast<QWidget*>(child);
-        CWnd* window = sibling != nullptr ? CWnd::FromWidget(sibling) : nullptr;
-        if (window != nullptr && window->GetWidget() == sibling)
+        CWnd* window = sibling != nullptr ? AfxWndOfWidget(sibling) : nullptr;
+        if (window != nullptr && AfxWidgetOf(window) == sibling)
             previous = window->GetSafeHwnd();
     }
     return nullptr;
@@ -418,7 +419,7 @@ DWORD CSpinButtonCtrl::TemplateStyle(const TResDialogItem& item) const
 
 void CSpinButtonCtrl::MakeWindow(const char*, DWORD style, CWnd* parent)
 {
-    Attach(new TSpinButton(style, parent->GetWidget()), parent);
+    AfxAttachWidget(this, new TSpinButton(style, AfxWidgetOf(parent)), parent);
 }
 
 void CSpinButtonCtrl::InitControl()

@@ -7,6 +7,7 @@
 #include "ui/gdiobjects.h"
 #include "ui/qt/ctrlwidget.h"
 #include "ui/qt/gdiqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -78,18 +79,18 @@ DWORD CStatic::TemplateStyle(const TResDialogItem& item) const
 
 void CStatic::MakeWindow(const char* text, DWORD style, CWnd* parent)
 {
-    auto* label = new QLabel(ui::FromUtf8(text), parent->GetWidget());
+    auto* label = new QLabel(ui::FromUtf8(text), AfxWidgetOf(parent));
     label->setTextFormat(Qt::PlainText);
     DWORD type = style & SS_TYPEMASK;
     Qt::Alignment across = type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft;
     label->setAlignment(across | Qt::AlignTop);
     label->setWordWrap(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
-    Attach(label, parent);
+    AfxAttachWidget(this, label, parent);
 }
 
 LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto* label = qobject_cast<QLabel*>(GetWidget());
+    auto* label = qobject_cast<QLabel*>(AfxWidgetOf(this));
     if (label == nullptr)
         return TControlWnd::DefWindowProc(message, wParam, lParam);
     switch (message) {

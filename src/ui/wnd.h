@@ -1,22 +1,63 @@
-// Windows: `CWnd` is a command target with a Qt widget, registered in the
-// window registry of platform/window.h so that the headless layers reach it
-// by handle (SendMessage, PostMessage, EnableWindow, the notifier).
+// Windows: `CWnd` is a command target with a widget of the toolkit,
+// registered in the window registry of platform/window.h so that the headless
+// layers reach it by handle (SendMessage, PostMessage, EnableWindow, the
+// notifier). Programs see no toolkit type here: the widget is reached only by
+// the layer's own libraries, through ui/qt/wndqt.h.
 //
-// A derived class makes its widget and hands it over with `Attach`; from then
-// on the window owns the widget and deletes it with itself. When Qt deletes
-// the widget first (its parent went, or it closed with delete-on-close), the
-// window forgets its handle and `PostNcDestroy` runs, where frames delete
-// themselves.
+// The layer's classes make their widget and hand it over with
+// `AfxAttachWidget` (ui/qt/wndqt.h); from then on the window owns the widget
+// and deletes it with itself. When the toolkit deletes the widget first (its
+// parent went, or it closed with delete-on-close), the window forgets its
+// handle and `PostNcDestroy` runs, where frames delete themselves.
 //
 // Messages: `SendMessage` runs `WindowProc` at once and returns its result;
 // `PostMessage` queues an event on the widget, delivered in posting order by
 // the event loop (and by the kernel's PeekMessageLoop, which pumps it).
-// `WindowProc` hands WM_COMMAND to `OnCommand` and other messages to the
-// ON_MESSAGE entries of the message map, then to `DefWindowProc`.
+// `WindowProc` hands WM_COMMAND to `OnCommand`, WM_NOTIFY to `OnNotify` (the
+// ON_NOTIFY entries, then the ON_MESSAGE ones) and other messages to the
+// entries of the message map:
+//
+//     ON_WM_LBUTTONDOWN()  ON_WM_LBUTTONUP()  ON_WM_LBUTTONDBLCLK()
+//     ON_WM_RBUTTONDOWN()  ON_WM_RBUTTONUP()  ON_WM_MOUSEMOVE()
+//                                   void OnXxx(UINT flags, CPoint point)
+//     ON_WM_KEYDOWN()  ON_WM_KEYUP() void OnKeyDown(UINT key, UINT repeat, UINT flags)
+//     ON_WM_CHAR()                  void OnChar(UINT ch, UINT repeat, UINT flags)
+//     ON_WM_TIMER()                 void OnTimer(UINT id)
+//     ON_WM_SETFOCUS()              void OnSetFocus(CWnd* old)
+//     ON_WM_KILLFOCUS()             void OnKillFocus(CWnd* next)
+//     ON_WM_SIZE()                  void OnSize(UINT kind, int cx, int cy)
+//     ON_WM_CONTEXTMENU()           void OnContextMenu(CWnd* window, CPoint screen)
+//     ON_NOTIFY(code, id, OnFoo)    void OnFoo(NMHDR* header, LRESULT* result)
+//     ON_NOTIFY_RANGE(code, first, last, OnFoo)
+//                                   void OnFoo(UINT id, NMHDR* header, LRESULT* result)
+//
+// (ui/winmessages.h says how each message packs its arguments.)
+//
+// Input: the toolkit's mouse, key, focus, size and context-menu events of the
+// window's widget become these messages, sent through `WindowProc`, but only
+// when the window's map has an entry for the message: the handler then runs
+// and the event counts as handled, so the widget's own handling does not
+// happen, unless the handler calls `Default()` (which the base handlers of
+// CWnd do). Without an entry the widget handles the event as it always does.
+// A key press gives WM_KEYDOWN and, when it types a character, WM_CHAR; as
+// on Windows, what a key types is the WM_CHAR handler's to take, a key that
+// types nothing (an arrow, Delete) the WM_KEYDOWN handler's. The
+// mouse messages of a window go to it only (a click on a child window is the
+// child's), in client coordinates; while a window has the capture
+// (`SetCapture`) every mouse move and button goes to it. A window whose map
+// takes WM_MOUSEMOVE when it gets its widget hears of moves without a button
+// down too. A right button press also asks for the context menu, as the
+// toolkit does: WM_CONTEXTMENU follows WM_RBUTTONDOWN. Size and focus
+// messages only tell: the toolkit's handling of those events goes on.
+//
+// Geometry: the client area is the part of the window its content uses (the
+// viewport of a scrolling window, the inside of an MDI child); client
+// coordinates start at its top-left corner. A child window's position is in
+// its parent's client coordinates, a top-level window's on the screen.
 //
 // Painting: `Create` gives a window a plain widget that the window paints
 // itself. A window whose map has ON_WM_PAINT gets WM_PAINT (through
-// `WindowProc`) whenever Qt paints its widget, and draws with a `CPaintDC`
+// `WindowProc`) whenever the toolkit paints its widget, and draws with a `CPaintDC`
 // (ui/dc.h); `CWnd::OnEraseBkgnd` fills the background with the window
 // colour. `Create`, `OnPaint` and `OnEraseBkgnd` are in wndpaint.cpp.
 //
@@ -29,16 +70,15 @@
 #include <cstdint>
 #include <string>
 
-#include <QPointer>
-#include <QWidget>
-
 #include "ui/cmdtarget.h"
 #include "ui/geometry.h"
+#include "ui/winmessages.h"
 #include "ui/winstyles.h"
 
 class CDC;
 class CFrameWnd;
 class TWndBridge;
+
 
 // ShowWindow's commands.
 enum : int {
@@ -60,21 +100,37 @@ enum : UINT {
     WM_CONTEXTMENU = 0x007B,
 };
 
+
+// `SetWindowPos` flags.
+enum : UINT {
+    SWP_NOSIZE = 0x0001,
+    SWP_NOMOVE = 0x0002,
+    SWP_NOZORDER = 0x0004,
+    SWP_NOACTIVATE = 0x0010,
+    SWP_SHOWWINDOW = 0x0040,
+    SWP_HIDEWINDOW = 0x0080,
+};
+
+// A timer's procedure, called instead of WM_TIMER when `SetTimer` got one:
+// the window, WM_TIMER, the timer's id and the milliseconds since the start.
+using TIMERPROC = void (*)(HWND window, UINT message, UINT id, DWORD time);
+
 class CWnd : public CCmdTarget, public TWindowTarget {
 public:
     CWnd() = default;
     ~CWnd() override;
 
-    // The handle in the window registry; null before `Attach` and after the
-    // widget is gone.
+    // The handle in the window registry; null before the window has a widget
+    // and after the widget is gone.
     HWND m_hWnd = nullptr;
     HWND GetSafeHwnd() const { return m_hWnd; }
-    QWidget* GetWidget() const { return widget; }
+
+    // The insert-after places of `SetWindowPos`: above or below all siblings.
+    static const CWnd wndTop;
+    static const CWnd wndBottom;
 
     // The window of a handle, or null.
     static CWnd* FromHandle(HWND window);
-    // The window of `widget` or of its nearest ancestor that has one.
-    static CWnd* FromWidget(const QWidget* widget);
 
     CWnd* GetParent() const;
     // The nearest frame above this window (null for a top-level frame).
@@ -91,9 +147,16 @@ public:
     BOOL IsWindowEnabled() const { return IsEnabled(); }
     BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;
+    // Minimised, maximised.
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
     void SetWindowText(const char* text);
     std::string GetWindowText() const;
-    void SetFocus();
+    // WS_CHILD, WS_VISIBLE and WS_DISABLED as the window is now.
+    DWORD GetStyle() const;
+    // The control id of the window in its dialog (0 when it has none).
+    int GetDlgCtrlID() const;
+    void SetDlgCtrlID(int id);
     // Deletes the widget (and so the handle); TRUE when there was one.
     BOOL DestroyWindow();
     // Gives this window a plain widget of its own at `rect` (in the parent's
@@ -110,18 +173,62 @@ public:
     // this object has a window, or `window` is none or this object's.
     BOOL SubclassWindow(HWND window);
 
+    // Geometry. The client area at (0, 0); the whole window on the screen.
+    void GetClientRect(CRect* rect) const;
+    void GetWindowRect(CRect* rect) const;
+    void ClientToScreen(CPoint* point) const;
+    void ClientToScreen(CRect* rect) const;
+    void ScreenToClient(CPoint* point) const;
+    void ScreenToClient(CRect* rect) const;
+    // Moves the window to `rect` (the parent's client coordinates for a child,
+    // the screen for a top-level window).
+    void MoveWindow(const CRect& rect, BOOL repaint = TRUE);
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    // Moves and sizes the window and places it among its siblings: after
+    // `insertAfter` (below it), on top for null or `&wndTop`, at the bottom
+    // for `&wndBottom`; the SWP_ flags leave out parts or show or hide it.
+    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+
+    // Painting: marks the client area (or `rect` of it, null the whole) to
+    // be painted; `UpdateWindow` paints what is marked at once. `SetRedraw`
+    // stops and resumes the window's painting.
+    void Invalidate(BOOL erase = TRUE);
+    void InvalidateRect(const CRect* rect, BOOL erase = TRUE);
+    void UpdateWindow();
+    void SetRedraw(BOOL redraw = TRUE);
+
+    // Timers: WM_TIMER with `id` every `elapse` milliseconds until
+    // `KillTimer`, or `proc` called instead. Setting an id again restarts it.
+    // The id, or 0 for a window without a widget.
+    UINT SetTimer(UINT id, UINT elapse, TIMERPROC proc = nullptr);
+    BOOL KillTimer(UINT id);
+
+    // The mouse capture: every mouse event goes to this window until
+    // `ReleaseCapture`. `SetCapture` returns the window that had it.
+    CWnd* SetCapture();
+    static BOOL ReleaseCapture();
+    static CWnd* GetCapture();
+
+    // The keyboard focus: `SetFocus` returns the window that had it; the
+    // window that has it is the window of the focus widget.
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+
     // Runs command `LOWORD(wParam)` on this window's route when its update
     // state allows it (a command nobody handles is disabled and does
     // nothing). A control's notification (lParam the control's handle) goes
     // to the map's entries for its code. TRUE when a handler ran.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // A notification from a control: TRUE with `*result` when an ON_NOTIFY
+    // entry of the map took it.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 protected:
-    // Makes `widget` this window's and registers it below `parent` (null:
-    // top-level). A window attaches once.
-    void Attach(QWidget* widget, CWnd* parent);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Inside a handler of an input message: lets the widget handle the
+    // event as well, and runs DefWindowProc with the message.
+    LRESULT Default();
     // Runs after the widget is gone.
     virtual void PostNcDestroy() {}
     // The handlers that ON_WM_PAINT and ON_WM_ERASEBKGND name when a class
@@ -129,11 +236,62 @@ protected:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* dc);
 
+    // The handlers of the input messages: each hands the message to
+    // `Default`, so that a handler of a derived class may end with them.
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnRButtonUp(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    void OnChar(UINT ch, UINT repeat, UINT flags);
+    void OnTimer(UINT id);
+    void OnSetFocus(CWnd* old);
+    void OnKillFocus(CWnd* next);
+    void OnSize(UINT kind, int cx, int cy);
+    void OnContextMenu(CWnd* window, CPoint screen);
+
 private:
     friend class TWndBridge;
+    // Runs the map's entry of a message other than WM_COMMAND and WM_NOTIFY
+    // with its cracked arguments: TRUE with `*result` when there is one.
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     void WidgetDestroyed();
     void Forget();
 
-    QPointer<QWidget> widget;
     TWndBridge* bridge = nullptr;
 };
+
+#define ON_WM_MOUSE_MESSAGE(message, memberFxn)                                                                        \
+    {message, 0, 0, 0, AfxSig_vwp, {.vwp = static_cast<void (CCmdTarget::*)(UINT, CPoint)>(&ThisClass::memberFxn)}},
+#define ON_WM_LBUTTONDOWN() ON_WM_MOUSE_MESSAGE(WM_LBUTTONDOWN, OnLButtonDown)
+#define ON_WM_LBUTTONUP() ON_WM_MOUSE_MESSAGE(WM_LBUTTONUP, OnLButtonUp)
+#define ON_WM_LBUTTONDBLCLK() ON_WM_MOUSE_MESSAGE(WM_LBUTTONDBLCLK, OnLButtonDblClk)
+#define ON_WM_RBUTTONDOWN() ON_WM_MOUSE_MESSAGE(WM_RBUTTONDOWN, OnRButtonDown)
+#define ON_WM_RBUTTONUP() ON_WM_MOUSE_MESSAGE(WM_RBUTTONUP, OnRButtonUp)
+#define ON_WM_MOUSEMOVE() ON_WM_MOUSE_MESSAGE(WM_MOUSEMOVE, OnMouseMove)
+#define ON_WM_KEY_MESSAGE(message, memberFxn)                                                                          \
+    {message, 0, 0, 0, AfxSig_vwww,                                                                                    \
+        {.vwww = static_cast<void (CCmdTarget::*)(UINT, UINT, UINT)>(&ThisClass::memberFxn)}},
+#define ON_WM_KEYDOWN() ON_WM_KEY_MESSAGE(WM_KEYDOWN, OnKeyDown)
+#define ON_WM_KEYUP() ON_WM_KEY_MESSAGE(WM_KEYUP, OnKeyUp)
+#define ON_WM_CHAR() ON_WM_KEY_MESSAGE(WM_CHAR, OnChar)
+#define ON_WM_TIMER()                                                                                                  \
+    {WM_TIMER, 0, 0, 0, AfxSig_vw, {.vw = static_cast<void (CCmdTarget::*)(UINT)>(&ThisClass::OnTimer)}},
+#define ON_WM_SETFOCUS()                                                                                               \
+    {WM_SETFOCUS, 0, 0, 0, AfxSig_vW, {.vW = static_cast<void (CCmdTarget::*)(CWnd*)>(&ThisClass::OnSetFocus)}},
+#define ON_WM_KILLFOCUS()                                                                                              \
+    {WM_KILLFOCUS, 0, 0, 0, AfxSig_vW, {.vW = static_cast<void (CCmdTarget::*)(CWnd*)>(&ThisClass::OnKillFocus)}},
+#define ON_WM_SIZE()                                                                                                   \
+    {WM_SIZE, 0, 0, 0, AfxSig_vwii, {.vwii = static_cast<void (CCmdTarget::*)(UINT, int, int)>(&ThisClass::OnSize)}},
+#define ON_WM_CONTEXTMENU()                                                                                            \
+    {WM_CONTEXTMENU, 0, 0, 0, AfxSig_vWp,                                                                              \
+        {.vWp = static_cast<void (CCmdTarget::*)(CWnd*, CPoint)>(&ThisClass::OnContextMenu)}},
+#define ON_NOTIFY(code, id, memberFxn)                                                                                 \
+    {WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vNMHDRpl,                 \
+        {.vNMHDRpl = static_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(&ThisClass::memberFxn)}},
+#define ON_NOTIFY_RANGE(code, id, idLast, memberFxn)                                                                   \
+    {WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(idLast), AfxSig_vwNMHDRpl,            \
+        {.vwNMHDRpl = static_cast<void (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(&ThisClass::memberFxn)}},

@@ -7,6 +7,7 @@
 #include "ui/controls.h"
 #include "ui/dc.h"
 #include "ui/qt/dcqt.h"
+#include "ui/qt/wndqt.h"
 #include "ui/wnd.h"
 #include "ui/wndclass.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 QWidget* WidgetOf(const CWnd* window)
 {
-    return window ? window->GetWidget() : nullptr;
+    return window ? AfxWidgetOf(window) : nullptr;
 }
 
 QColor BackgroundOf(const QWidget* widget)
@@ -35,7 +36,7 @@ CWnd* TWndSurface::Window() const
 {
     // The window forgets its widget before it goes; a widget whose window is
     // gone answers its parent's window here, or none.
-    return CWnd::FromWidget(widget) == window ? window : nullptr;
+    return AfxWndOfWidget(widget) == window ? window : nullptr;
 }
 
 QImage& TWndSurface::Picture()
@@ -187,7 +188,7 @@ BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, co
         made->setAttribute(Qt::WA_OpaquePaintEvent);
     if (child)
         AfxSetControlId(made, static_cast<int>(id));
-    Attach(made, parent);
+    AfxAttachWidget(this, made, parent);
     if (style & WS_VISIBLE)
         made->show();
     return TRUE;

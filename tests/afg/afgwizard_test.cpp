@@ -22,6 +22,7 @@
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
 #include "support/qt/ui_assets.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ TEST_F(AFGWizardTest, TheWindowOpensWhereItWasAndCancelRecordsWhereItIs)
     ASSERT_TRUE(stored.Save(profile, nullptr));
     QPoint opened;
     Run([&](CPropertySheet& sheet) {
-        QWidget* window = sheet.GetWidget()->window();
+        QWidget* window = AfxWidgetOf(&sheet)->window();
         opened = window->pos();
         window->move(210, 145);
         window->showMinimized();

@@ -21,6 +21,7 @@
 #include "support/model/class_builder.h"
 #include "support/model/memory_repository.h"
 #include "support/qt/ui_assets.h"
+#include "ui/qt/listctrlqt.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ TEST_F(ClassPickerTest, CtrlASelectsAllButCtrlShiftADoesNot)
     std::vector<int> counts;
     std::string status;
     Run(dialog, [&](TTestOpenDialog& d) {
-        QTreeWidget* tree = d.GetList().GetTreeWidget();
+        QTreeWidget* tree = AfxTreeWidgetOf(&d.GetList());
         QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
         counts.push_back(static_cast<int>(d.GetList().GetSelectedCount()));
         QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
@@ -305,7 +306,7 @@ TEST_F(ClassPickerTest, ADoubleClickOnASelectedRowConfirms)
     TTestOpenDialog dialog(&db);
     int result = Run(dialog, [](TTestOpenDialog& d) {
         d.GetList().SelectItem(0, 1);
-        QTreeWidget* tree = d.GetList().GetTreeWidget();
+        QTreeWidget* tree = AfxTreeWidgetOf(&d.GetList());
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 5));
     });
     EXPECT_EQ(result, IDOK);

@@ -16,6 +16,8 @@
 #include "appframe/app/appmodule.h"
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
+#include "editkit/qt/kitqt.h"
+#include "editkit/qt/kitwindowqt.h"
 #include "kernel/help.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
@@ -25,6 +27,7 @@
 #include "support/platform/file_text.h"
 #include "support/qt/ui_assets.h"
 #include "ui/msgbox.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -91,14 +94,14 @@ protected:
         frames.push_back(frame);
         if (!frame->CreateFrame())
             return nullptr;
-        frame->GetWidget()->resize(800, 600);
+        AfxWidgetOf(frame)->resize(800, 600);
         frame->ShowWindow(SW_SHOW);
         return frame;
     }
     void Destroy(TCwTestFrame*& frame)
     {
-        if (frame != nullptr && frame->GetWidget() != nullptr)
-            delete frame->GetWidget();
+        if (frame != nullptr && AfxWidgetOf(frame) != nullptr)
+            delete AfxWidgetOf(frame);
         frame = nullptr;
     }
     // A plain file name, as the profile functions resolve it: in the per-user folder.
@@ -215,7 +218,7 @@ TEST_F(CwFrameTest, KitCommandsAreEnabledOnlyInAKitWindowThatMapsThem)
     ASSERT_EQ(frame->GetActiveZorvaneMDIChild()->GetType(), 11);
     EXPECT_TRUE(Enabled(frame, ID_KIT_UPPER_CASE));
     EXPECT_FALSE(Enabled(frame, kUnmappedKitCommand));  // not a kit function
-    window->setSelection(0, 4, 0, 9);
+    KitEditorOf(window)->setSelection(0, 4, 0, 9);
     frame->OnCommand(MAKEWPARAM(ID_KIT_UPPER_CASE, 0), 0);
     EXPECT_EQ(window->Text(), "int SHAPE;\n");
     EXPECT_TRUE(frame->GetActiveZorvaneMDIChild()->IsDirty());
@@ -284,7 +287,7 @@ TEST_F(CwFrameTest, TheKitReadsTheUsersMenuFileFirst)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(Enabled(frame, ID_KIT_LOWER_CASE));
     EXPECT_FALSE(Enabled(frame, ID_KIT_UPPER_CASE));
-    window->setSelection(0, 4, 0, 9);
+    KitEditorOf(window)->setSelection(0, 4, 0, 9);
     frame->OnCommand(MAKEWPARAM(ID_KIT_LOWER_CASE, 0), 0);
     EXPECT_EQ(window->Text(), "int SHAPE;\n");
     Destroy(frames.back());
@@ -330,14 +333,14 @@ TEST_F(CwFrameTest, TheKitTakesKeysOnlyInsideTheBracketAndWithoutAnInspectorMenu
 
     // Outside the bracket nothing is consumed and the queue stays.
     QKeyEvent queued(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
-    ASSERT_EQ(kit.ProcessMessage(window, &queued), 1);
+    ASSERT_EQ(KitProcessMessage(KitEditorOf(window), &queued), 1);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-    EXPECT_EQ(app.PreTranslateCwMessage(window, &key), 0);
+    EXPECT_EQ(app.PreTranslateCwMessage(KitEditorOf(window), &key), 0);
     EXPECT_EQ(kit.KeyQPressed(), 1);
 
     app.CwBegin();
     EXPECT_EQ(app.IsCwActive(), 1);
-    EXPECT_EQ(app.PreTranslateCwMessage(window, &key), 1);
+    EXPECT_EQ(app.PreTranslateCwMessage(KitEditorOf(window), &key), 1);
     EXPECT_EQ(kit.KeyQPressed(), 0);
     EXPECT_EQ(window->Text(), "qa");
 
@@ -347,16 +350,16 @@ TEST_F(CwFrameTest, TheKitTakesKeysOnlyInsideTheBracketAndWithoutAnInspectorMenu
     kit.RegisterFunction("TestMark", {}, [&marks](TKitWindow*, const std::vector<TKitArg>&) { return ++marks; });
     kit.RegisterKeymap("CwTest", {{KitKey(Qt::ControlModifier, Qt::Key_T), "TestMark"}});
     ASSERT_EQ(kit.SelectKeymap("CwTest"), 1);
-    window->setFocus();
-    QTest::keyClicks(window, "bc");
-    QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier);
+    KitEditorOf(window)->setFocus();
+    QTest::keyClicks(KitEditorOf(window), "bc");
+    QTest::keyClick(KitEditorOf(window), Qt::Key_T, Qt::ControlModifier);
     EXPECT_EQ(window->Text(), "qabc");
     EXPECT_EQ(marks, 1);
 
     inspectorMenuOpen = 1;
-    EXPECT_EQ(app.PreTranslateCwMessage(window, &key), 0);
+    EXPECT_EQ(app.PreTranslateCwMessage(KitEditorOf(window), &key), 0);
     QKeyEvent mark(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier);
-    EXPECT_EQ(app.PreTranslateCwMessage(window, &mark), 0);
+    EXPECT_EQ(app.PreTranslateCwMessage(KitEditorOf(window), &mark), 0);
     EXPECT_EQ(marks, 1);
     EXPECT_EQ(kit.KeyQPressed(), 0);
     inspectorMenuOpen = 0;

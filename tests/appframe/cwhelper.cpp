@@ -18,7 +18,9 @@
 #include "appframe/app/appmodule.h"
 #include "appframe/frame/cwframe.h"
 #include "editkit/kitwindow.h"
+#include "editkit/qt/kitwindowqt.h"
 #include "support/qt/helper_program.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -89,9 +91,10 @@ private:
     {
         if (!watched.insert(window).second)
             return;
-        QObject::connect(window, &QsciScintilla::modificationChanged, window, [this](bool on) {
-            QTimer::singleShot(0, frame->GetWidget(), [this, on]() {
-                frame->GetWidget()->repaint();
+        TKitEditor* editor = KitEditorOf(window);
+        QObject::connect(editor, &QsciScintilla::modificationChanged, editor, [this](bool on) {
+            QTimer::singleShot(0, AfxWidgetOf(frame), [this, on]() {
+                AfxWidgetOf(frame)->repaint();
                 QGuiApplication::sync();
                 Say(std::string("modified ") + (on ? "1" : "0"));
             });

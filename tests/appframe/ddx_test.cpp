@@ -17,6 +17,7 @@
 #include "kernel/vectors.h"
 #include "support/kernel/system_fixture.h"
 #include "ui/dialog.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ protected:
         ASSERT_TRUE(dialog.CreateIndirect(&kTemplate));
     }
     TSystem& System() { return sys.System(); }
-    QComboBox* Combo(int id) { return qobject_cast<QComboBox*>(dialog.GetDlgItem(id)->GetWidget()); }
+    QComboBox* Combo(int id) { return qobject_cast<QComboBox*>(AfxWidgetOf(dialog.GetDlgItem(id))); }
 
     TSystemFixture sys{"zrvn-ddx"};
     TExchangeDialog dialog{&sys.System()};
@@ -107,7 +108,7 @@ TEST_F(DataExchangeTest, ValidatorsPassOrFailWithTheirStatusOnTheirControl)
         ASSERT_EQ(sys.Dialog().Count(), 1);
         EXPECT_EQ(sys.Dialog().Last().kind, TScriptedDialog::Info);
         EXPECT_EQ(sys.Dialog().Last().status, c.status);
-        EXPECT_EQ(dialog.GetWidget()->focusWidget(), dialog.GetDlgItem(100)->GetWidget());
+        EXPECT_EQ(AfxWidgetOf(&dialog)->focusWidget(), AfxWidgetOf(dialog.GetDlgItem(100)));
     }
 }
 

@@ -14,6 +14,7 @@
 #include "kernel/uistrings.h"
 #include "support/kernel/system_fixture.h"
 #include "support/qt/ui_assets.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(DialogBaseTest, TheHelpButtonShowsOnlyWithAHelpContextAndReadsOverview)
         std::string text;
         ASSERT_EQ(Run(dialog,
                       [&](CDialog& d) {
-                          visible = d.GetDlgItem(ID_HELP)->GetWidget()->isVisibleTo(d.GetWidget());
+                          visible = AfxWidgetOf(d.GetDlgItem(ID_HELP))->isVisibleTo(AfxWidgetOf(&d));
                           text = d.GetDlgItemText(ID_HELP);
                       }),
             IDOK);
@@ -94,7 +95,7 @@ TEST_F(DialogBaseTest, TheHelpButtonShowsOnlyWithAHelpContextAndReadsOverview)
 TEST_F(DialogBaseTest, TheHelpButtonOpensTheDialogsTopic)
 {
     TZorvaneDialog dialog(nullptr, &System(), kHelpDialog);
-    Run(dialog, [](CDialog& d) { QTest::mouseClick(d.GetDlgItem(ID_HELP)->GetWidget(), Qt::LeftButton); });
+    Run(dialog, [](CDialog& d) { QTest::mouseClick(AfxWidgetOf(d.GetDlgItem(ID_HELP)), Qt::LeftButton); });
     ASSERT_EQ(viewed.size(), 1u);
     EXPECT_EQ(viewed[0].command, TWinHelp::HELP_CONTEXT);
     EXPECT_EQ(viewed[0].data, System().HelpMapContext(2, kHelpDialog, nullptr));
@@ -170,8 +171,8 @@ TEST_F(DialogBaseTest, F1OnAControlOpensThatControlsTopic)
 
     bool helpButton = false;
     Run(dialog, [&](CDialog& d) {
-        helpButton = d.GetWidget()->windowFlags().testFlag(Qt::WindowContextHelpButtonHint);
-        QTest::keyClick(d.GetDlgItem(101)->GetWidget(), Qt::Key_F1);
+        helpButton = AfxWidgetOf(&d)->windowFlags().testFlag(Qt::WindowContextHelpButtonHint);
+        QTest::keyClick(AfxWidgetOf(d.GetDlgItem(101)), Qt::Key_F1);
     });
     EXPECT_TRUE(helpButton) << "the caption's question mark";
     ASSERT_EQ(viewed.size(), 1u);
@@ -186,7 +187,7 @@ TEST_F(DialogBaseTest, WithoutAWhatsThisTableThereIsNoQuestionMark)
     EXPECT_FALSE(dialog.HasWhatsThis());
     bool helpButton = true;
     Run(dialog,
-        [&](CDialog& d) { helpButton = d.GetWidget()->windowFlags().testFlag(Qt::WindowContextHelpButtonHint); });
+        [&](CDialog& d) { helpButton = AfxWidgetOf(&d)->windowFlags().testFlag(Qt::WindowContextHelpButtonHint); });
     EXPECT_FALSE(helpButton);
 }
 

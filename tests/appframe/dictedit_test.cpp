@@ -19,6 +19,7 @@
 #include "support/platform/file_text.h"
 #include "support/qt/ui_assets.h"
 #include "ui/msgbox.h"
+#include "ui/qt/controlsqt.h"
 
 namespace {
 

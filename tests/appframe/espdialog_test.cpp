@@ -19,6 +19,7 @@
 #include "kernel/timestamp.h"
 #include "support/kernel/system_fixture.h"
 #include "support/qt/ui_assets.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -90,11 +91,11 @@ protected:
                 seen.body = dialog.GetDlgItemText(102);
                 seen.caption = dialog.GetWindowText();
                 seen.cancelEnabled = dialog.GetDlgItem(IDCANCEL)->IsWindowEnabled();
-                seen.detailsVisible = dialog.GetDlgItem(ID_HELP)->GetWidget()->isVisibleTo(dialog.GetWidget());
+                seen.detailsVisible = AfxWidgetOf(dialog.GetDlgItem(ID_HELP))->isVisibleTo(AfxWidgetOf(&dialog));
                 shown.push_back(seen);
                 if (answerHook)
                     answerHook(dialog);
-                QTest::mouseClick(dialog.GetDlgItem(button)->GetWidget(), Qt::LeftButton);
+                QTest::mouseClick(AfxWidgetOf(dialog.GetDlgItem(button)), Qt::LeftButton);
             });
         }
     }
@@ -302,7 +303,7 @@ TEST_F(MessageDialogTest, LoggingSwitchedOnThroughOptionsLogsThisMessage)
         options->LogToFile = 1;
         return IDOK;
     });
-    answerHook = [](CDialog& dialog) { QTest::mouseClick(dialog.GetDlgItem(104)->GetWidget(), Qt::LeftButton); };
+    answerHook = [](CDialog& dialog) { QTest::mouseClick(AfxWidgetOf(dialog.GetDlgItem(104)), Qt::LeftButton); };
     Answer(IDOK);
     ESP message;
     message.Fail(kStatus);
@@ -392,7 +393,7 @@ TEST_F(MessageDialogTest, InputStringReturnsTheTypedValueOnOKOnly)
             EXPECT_TRUE(dialog.GetDlgItem(id)->IsWindowEnabled());
             EXPECT_FALSE(dialog.GetDlgItem(c.history ? 101 : 102)->IsWindowEnabled());
             dialog.SetDlgItemText(id, "typed");
-            QTest::mouseClick(dialog.GetDlgItem(c.button)->GetWidget(), Qt::LeftButton);
+            QTest::mouseClick(AfxWidgetOf(dialog.GetDlgItem(c.button)), Qt::LeftButton);
         });
         String value("start");
         EXPECT_EQ(System().InputString("The prompt", value, c.history ? "_InputTest" : nullptr), c.result);

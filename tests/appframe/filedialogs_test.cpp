@@ -23,14 +23,15 @@
 #include "support/appframe/sheet_driver.h"
 #include "support/platform/scratch.h"
 #include "support/qt/ui_assets.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
 // A one-line edit field as the window a browse dialog fills.
 class TField : public CWnd {
 public:
-    explicit TField(const char* text) { Attach(new QLineEdit(QString::fromUtf8(text)), nullptr); }
-    std::string Text() const { return static_cast<QLineEdit*>(GetWidget())->text().toStdString(); }
+    explicit TField(const char* text) { AfxAttachWidget(this, new QLineEdit(QString::fromUtf8(text)), nullptr); }
+    std::string Text() const { return static_cast<QLineEdit*>(AfxWidgetOf(this))->text().toStdString(); }
 };
 
 class TFileScript {
@@ -190,8 +191,8 @@ TEST_F(SelectDirTest, HistoryInOrderRootAndHelpButtons)
             ASSERT_EQ(name->count(), 2);
             EXPECT_EQ(name->itemText(0).toStdString(), "/srv/one");
             EXPECT_EQ(name->itemText(1).toStdString(), "/srv/two");
-            EXPECT_EQ(ControlWidget(d, IdHelp)->isVisibleTo(d.GetWidget()), help != 0);
-            EXPECT_EQ(ControlWidget(d, ID_HELP)->isVisibleTo(d.GetWidget()), help != 0);
+            EXPECT_EQ(ControlWidget(d, IdHelp)->isVisibleTo(AfxWidgetOf(&d)), help != 0);
+            EXPECT_EQ(ControlWidget(d, ID_HELP)->isVisibleTo(AfxWidgetOf(&d)), help != 0);
             QComboBox* root = Combo(d, IdRoot);
             ASSERT_EQ(root->count(), 1);
             emit root->activated(0);

@@ -47,6 +47,7 @@
 #include "support/qt/helper_program.h"
 #include "ui/dialog.h"
 #include "ui/fdwatch.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ public:
     // Two text windows, one of them modified, side by side.
     void ShowDemo()
     {
-        frame->GetWidget()->resize(1000, 700);
+        AfxWidgetOf(frame)->resize(1000, 700);
         const char* texts[][2] = {{"Shape.h", "class TShape {\npublic:\n    virtual double Area() const = 0;\n};\n"},
             {"Circle.h", "class TCircle : public TShape {\npublic:\n    double Area() const override;\n"
                          "private:\n    double radius;\n};\n"}};

@@ -16,6 +16,7 @@
 #include "support/kernel/system_fixture.h"
 #include "support/platform/loaded_library.h"
 #include "support/qt/recording_window.h"
+#include "ui/qt/menuqt.h"
 
 namespace {
 
@@ -51,12 +52,12 @@ public:
 std::vector<std::string> Entries(TInspectorMenu* menu)
 {
     std::vector<std::string> lines;
-    for (QAction* action : menu->GetMenu().GetQMenu()->actions()) {
+    for (QAction* action : AfxQMenuOf(&menu->GetMenu())->actions()) {
         if (action->isSeparator()) {
             lines.push_back("-");
             continue;
         }
-        std::string line = std::to_string(CMenu::ItemID(action)) + " " + action->text().toStdString();
+        std::string line = std::to_string(AfxItemID(action)) + " " + action->text().toStdString();
         if (!action->isEnabled())
             line += " (gray)";
         if (action->isChecked())
@@ -226,7 +227,7 @@ TEST_F(InspectorTest, ExecuteTracksDispatchesAndDeletesTheMenu)
     object.fill = [&](TInspectorMenu* filled) {
         TInspectorMenuItem show(IMIT_COMMAND, 8401, 5001, 0, 0, 0);
         filled->AddItem(show, 1);
-        QMenu* popup = filled->GetMenu().GetQMenu();
+        QMenu* popup = AfxQMenuOf(&filled->GetMenu());
         QObject::connect(popup, &QMenu::aboutToShow, popup, [popup, &activeWhileShown] {
             QMetaObject::invokeMethod(
                 popup,

@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QHeaderView>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QTreeWidget>
@@ -26,6 +27,9 @@
 #include "support/kernel/system_fixture.h"
 #include "support/qt/recording_window.h"
 #include "support/qt/ui_assets.h"
+#include "ui/qt/frameqt.h"
+#include "ui/qt/listctrlqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -117,7 +121,7 @@ protected:
         app.UseSystem(&sys.System());
         frame = new TTestFrame(&app);
         ASSERT_TRUE(frame->CreateFrame());
-        frame->GetWidget()->resize(800, 600);
+        AfxWidgetOf(frame)->resize(800, 600);
         frame->ShowWindow(SW_SHOW);
         view = new TTestListView(frame, &atoms);
         ASSERT_TRUE(view->CreateChild());
@@ -126,13 +130,13 @@ protected:
     // frees its rows' records while its list still holds them.
     void TearDown() override
     {
-        if (frame != nullptr && frame->GetWidget() != nullptr) {
+        if (frame != nullptr && AfxWidgetOf(frame) != nullptr) {
             std::vector<TZorvaneMDIChild*> children;
             for (TZorvaneMDIChildIter child(frame); !!child; ++child)
                 children.push_back(child);
             for (TZorvaneMDIChild* child : children)
                 child->Close();
-            delete frame->GetWidget();
+            delete AfxWidgetOf(frame);
         }
         app.UseSystem(nullptr);
     }
@@ -143,7 +147,7 @@ protected:
         return ui;
     }
     void Command(UINT id) { view->OnCmdMsg(id, CN_COMMAND, nullptr); }
-    void ClickHeader(int column) { emit view->GetList().GetTreeWidget()->header()->sectionClicked(column); }
+    void ClickHeader(int column) { emit AfxTreeWidgetOf(&view->GetList())->header()->sectionClicked(column); }
 
     TSystemFixture sys;
     TTestApp app;
@@ -236,7 +240,7 @@ TEST_F(ListViewTest, ViewModeCommandsChangeTheModeAndMarkTheWindow)
     Command(ID_VIEW_SMALLICON);
     EXPECT_EQ(view->GetList().GetViewMode(), LVM_SMALLICONS);
     EXPECT_TRUE(view->IsDirty());
-    EXPECT_TRUE(view->GetList().GetTreeWidget()->isHeaderHidden());
+    EXPECT_TRUE(AfxTreeWidgetOf(&view->GetList())->isHeaderHidden());
     EXPECT_TRUE(Update(ID_VIEW_AUTOARRANGE).enabled);
     EXPECT_EQ(Update(ID_VIEW_DETAILS).checked, 0);
     EXPECT_EQ(TZorvaneMDIListView::LvmFromCmd(9999), LVM_REPORT);
@@ -245,7 +249,7 @@ TEST_F(ListViewTest, ViewModeCommandsChangeTheModeAndMarkTheWindow)
 TEST_F(ListViewTest, ColumnWidthsAreTenthsOfAnInch)
 {
     EXPECT_EQ(TZorvaneMDIListView::ColumnPixels(15, 96), 144);
-    int dpi = view->GetList().GetWidget()->logicalDpiX();
+    int dpi = AfxWidgetOf(&view->GetList())->logicalDpiX();
     EXPECT_EQ(view->GetList().GetColumnCount(), 3);
     EXPECT_EQ(view->GetList().GetColumnWidth(0), TZorvaneMDIListView::ColumnPixels(15, dpi));
     EXPECT_EQ(view->GetList().GetColumnWidth(1), TZorvaneMDIListView::ColumnPixels(10, dpi));
@@ -355,13 +359,13 @@ TEST(ListCtrlNotify, AConsumedKeyDoesNotMoveTheFocusAndDoubleClicksReachTheOwner
 {
     TOwner owner;
     TListCtrl list;
-    ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT, QRect(0, 0, 200, 150), &owner, 100));
+    ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT, CRect(0, 0, 200, 150), &owner, 100));
     list.SetNotifyWnd(owner.GetSafeHwnd());
     list.InsertColumn(0, "Name", LVCFMT_LEFT, 100);
     list.InsertItem(0, "one");
     list.InsertItem(1, "two");
     list.SetItemState(0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
-    QTreeWidget* tree = list.GetTreeWidget();
+    QTreeWidget* tree = AfxTreeWidgetOf(&list);
     QTest::keyClick(tree, Qt::Key_X);
     QTest::keyClick(tree, Qt::Key_Down);
     // 'X' was consumed; the arrow key moved the focus.
@@ -380,7 +384,7 @@ TEST(ListCtrlNotify, AConsumedKeyDoesNotMoveTheFocusAndDoubleClicksReachTheOwner
 // A mouse event on the list's client area with the buttons held.
 void Mouse(TListCtrl& list, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
 {
-    QWidget* area = list.GetTreeWidget()->viewport();
+    QWidget* area = AfxTreeWidgetOf(&list)->viewport();
     QMouseEvent event(type, QPointF(at), area->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
     QApplication::sendEvent(area, &event);
 }
@@ -397,10 +401,10 @@ TEST_F(ListViewTest, ADragMovesTheRowByTheMousesWayInTheIconModesOnly)
             view->AddRow(name, "");
         Command(c.command);
         TListCtrl& list = view->GetList();
-        list.MoveWindow(QRect(0, 0, 300, 200));
-        list.GetWidget()->show();
+        list.MoveWindow(CRect(0, 0, 300, 200));
+        AfxWidgetOf(&list)->show();
         list.SetItemPosition(1, CPoint{40, 70});
-        QTreeWidget* tree = list.GetTreeWidget();
+        QTreeWidget* tree = AfxTreeWidgetOf(&list);
         QPoint start = tree->visualItemRect(tree->topLevelItem(1)).center();
         ASSERT_EQ(list.HitTest(CPoint{start.x(), start.y()}), 1);
         QPoint end = start + QPoint(30, 25);
@@ -412,7 +416,7 @@ TEST_F(ListViewTest, ADragMovesTheRowByTheMousesWayInTheIconModesOnly)
             CImageList::TDragState drag = CImageList::GetDragState();
             EXPECT_TRUE(drag.began && drag.entered && drag.shown);
             EXPECT_EQ(drag.window, list.GetSafeHwnd());
-            EXPECT_FALSE(drag.size.isEmpty());
+            EXPECT_TRUE(drag.size.cx > 0 && drag.size.cy > 0);
             // The image keeps the cursor where it took the row.
             QRect row = tree->visualItemRect(tree->topLevelItem(1));
             EXPECT_EQ(drag.point.x, row.x());
@@ -460,10 +464,10 @@ TEST_F(ListViewTest, TheImageListsAreSharedAndHoldTheirIconsInTableOrder)
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.images->GetImageCount(), c.count);
-        EXPECT_EQ(c.images->GetImageSize(), QSize(c.size, c.size));
+        EXPECT_EQ(c.images->GetImageSize(), CSize(c.size, c.size));
         // Each icon is a picture of its own.
         for (int i = 1; i < c.images->GetImageCount(); ++i)
-            EXPECT_NE(c.images->GetImage(i), c.images->GetImage(0)) << i;
+            EXPECT_NE(c.images->GetImage(i)->argb, c.images->GetImage(0)->argb) << i;
     }
     EXPECT_EQ(TClassTypeImageList::GetLargeImageList(), cases[0].images);
     EXPECT_EQ(TClassTypeImageList::GetImageIndex(CLASSTYPE_UNION), 2);
@@ -497,9 +501,9 @@ TEST_F(ListViewTest, NestedTreeUpdatesPaintOnceAtTheLastEnd)
     ASSERT_NE(area, nullptr);
     QWidget* tree = area->viewport();
     ASSERT_TRUE(tree->isVisible());
-    treeView->GetSubWindow()->resize(300, 200);
+    AfxSubWindowOf(treeView)->resize(300, 200);
     // The tree follows the window's client area.
-    EXPECT_EQ(area->size(), treeView->GetContent()->size());
+    EXPECT_EQ(area->size(), AfxClientWidgetOf(treeView)->size());
     ASSERT_GT(tree->height(), 0);
     QApplication::processEvents();
     TPaintCounter counter;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QTimer>
 #include <QToolBar>
@@ -39,8 +40,25 @@
 #include "support/platform/program_run.h"
 #include "support/qt/ui_assets.h"
 #include "ui/msgbox.h"
+#include "ui/qt/controlbarsqt.h"
+#include "ui/qt/frameqt.h"
+#include "ui/qt/menuqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
+
+// The position in the frame's menu of the pop-up that holds an item with
+// this id, or -1.
+int PopupIndexWith(TZorvaneMDIFrame& frame, UINT id)
+{
+    CMenu* menu = frame.GetMenu();
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+        if (CMenu* popup = menu->GetSubMenu(i))
+            for (int j = 0; j < popup->GetMenuItemCount(); ++j)
+                if (popup->GetMenuItemID(j) == id)
+                    return i;
+    return -1;
+}
 
 class TTestApp : public TZorvaneApp {
 public:
@@ -132,8 +150,8 @@ protected:
     }
     void TearDown() override
     {
-        if (frame != nullptr && frame->GetWidget() != nullptr)
-            delete frame->GetWidget();
+        if (frame != nullptr && AfxWidgetOf(frame) != nullptr)
+            delete AfxWidgetOf(frame);
         SetMessageBoxScript(previousScript);
         app.UseSystem(nullptr);
     }
@@ -143,7 +161,7 @@ protected:
         frame = new TDemoFrame(&app);
         if (!frame->CreateFrame())
             return nullptr;
-        frame->GetWidget()->resize(800, 600);
+        AfxWidgetOf(frame)->resize(800, 600);
         frame->ShowWindow(SW_SHOW);
         return frame;
     }
@@ -231,7 +249,7 @@ TEST_F(MdiFrameTest, AFrameThatGoesIsNoLongerTheCommandHandler)
 {
     ASSERT_NE(MakeFrame(), nullptr);
     app.SetCommandHandler(frame);
-    delete frame->GetWidget();  // the frame deletes itself with its window
+    delete AfxWidgetOf(frame);  // the frame deletes itself with its window
     frame = nullptr;
     EXPECT_EQ(app.GetCommandHandler(), nullptr);
     EXPECT_EQ(app.ProcessCmdLine("[Show]"), 1);
@@ -276,7 +294,7 @@ TEST_F(MdiFrameTest, CancelStopsCloseAllAndVetoesTheFrameClose)
     answers = {IDCANCEL};
     frame->SendMessage(WM_CLOSE);
     ProcessPosted();
-    ASSERT_NE(frame->GetWidget(), nullptr);
+    ASSERT_NE(AfxWidgetOf(frame), nullptr);
     EXPECT_TRUE(frame->IsWindowVisible());
     EXPECT_EQ(frame->GetChildren().size(), 2u);
 }
@@ -287,11 +305,11 @@ TEST_F(MdiFrameTest, CloseBoxOfAModifiedChildAsksBeforeItCloses)
     ASSERT_TRUE(frame->Open("Shape", nullptr));
     Child("Shape")->Dirty(1);
     answers = {IDCANCEL};
-    Child("Shape")->GetSubWindow()->close();
+    AfxSubWindowOf(Child("Shape"))->close();
     ProcessPosted();
     ASSERT_NE(Child("Shape"), nullptr);
     answers = {IDYES};
-    Child("Shape")->GetSubWindow()->close();
+    AfxSubWindowOf(Child("Shape"))->close();
     ProcessPosted();
     EXPECT_EQ(Child("Shape"), nullptr);
     EXPECT_EQ(questions.size(), 2u);
@@ -303,9 +321,9 @@ TEST_F(MdiFrameTest, DesktopIsOneKeyPerChildAndRestoresFromTheLastKey)
     ASSERT_TRUE(frame->Open("Alpha", nullptr));
     ASSERT_TRUE(frame->Open("Beta", nullptr));
     ASSERT_TRUE(frame->Open("Gamma", nullptr));
-    Child("Alpha")->GetSubWindow()->setGeometry(10, 20, 300, 200);
-    Child("Beta")->GetSubWindow()->setGeometry(40, 50, 320, 210);
-    Child("Gamma")->GetSubWindow()->setGeometry(70, 80, 330, 220);
+    AfxSubWindowOf(Child("Alpha"))->setGeometry(10, 20, 300, 200);
+    AfxSubWindowOf(Child("Beta"))->setGeometry(40, 50, 320, 210);
+    AfxSubWindowOf(Child("Gamma"))->setGeometry(70, 80, 330, 220);
     Child("Beta")->ShowWindow(SW_SHOWMINIMIZED);
     ProcessPosted();
 
@@ -339,7 +357,7 @@ TEST_F(MdiFrameTest, DesktopIsOneKeyPerChildAndRestoresFromTheLastKey)
 
     TDemoChild* beta = Child("Beta");
     ASSERT_NE(beta, nullptr);
-    EXPECT_TRUE(beta->GetSubWindow()->isMinimized());
+    EXPECT_TRUE(AfxSubWindowOf(beta)->isMinimized());
     TAppWindowInfo info;
     beta->GetAppWindowInfo(&info);
     EXPECT_EQ(info.showState, SW_SHOWMINIMIZED);
@@ -372,7 +390,7 @@ TEST_F(MdiFrameTest, StatusPanesShowProjectAndSelection)
 
     Child("List")->reports = 0;
     frame->OnIdleUpdateCmdUI();
-    EXPECT_FALSE(bar.GetPane(1)->isEnabled());
+    EXPECT_FALSE(AfxStatusPaneOf(&bar, 1)->isEnabled());
 }
 
 TEST_F(MdiFrameTest, TenCustomHelpFilesGiveNineSortedItems)
@@ -384,17 +402,13 @@ TEST_F(MdiFrameTest, TenCustomHelpFilesGiveNineSortedItems)
     ASSERT_TRUE(config.Save(sys.System().GetUserProfile(0)));
     ASSERT_NE(MakeFrame(), nullptr);
 
-    QMenu* help = nullptr;
-    for (QAction* top : frame->GetMenu()->GetQMenu()->actions())
-        if (top->menu() != nullptr)
-            for (QAction* item : top->menu()->actions())
-                if (CMenu::ItemID(item) == ID_HELP_LEARNING_CENTER)
-                    help = top->menu();
+    int helpIndex = PopupIndexWith(*frame, ID_HELP_LEARNING_CENTER);
+    CMenu* help = frame->GetMenu()->GetSubMenu(helpIndex);
     ASSERT_NE(help, nullptr);
-    frame->OnInitMenuPopup(help);
+    frame->OnInitMenuPopup(help, helpIndex, FALSE);
     std::vector<std::pair<std::string, UINT>> items;
-    for (QAction* item : help->actions())
-        if (UINT id = CMenu::ItemID(item); id >= ID_HELP_CUSTOM_FIRST && id <= ID_HELP_CUSTOM_LAST)
+    for (QAction* item : AfxQMenuOf(help)->actions())
+        if (UINT id = AfxItemID(item); id >= ID_HELP_CUSTOM_FIRST && id <= ID_HELP_CUSTOM_LAST)
             items.emplace_back(item->text().toStdString(), id);
     // The tenth in the configuration ("Aardvark") is not shown at all.
     const UINT first = ID_HELP_CUSTOM_FIRST;
@@ -432,7 +446,7 @@ TEST_F(MdiFrameTest, MenuKeyOpensTheContextMenuAtThreeThree)
     ASSERT_NE(MakeFrame(), nullptr);
     ASSERT_TRUE(frame->Open("List", nullptr));
     TDemoChild* child = Child("List");
-    QWidget* content = child->GetContent();
+    QWidget* content = AfxClientWidgetOf(child);
     QPoint expected = content->mapToGlobal(QPoint(3, 3));
 
     child->selectedRows = 2;
@@ -450,7 +464,7 @@ TEST_F(MdiFrameTest, ToolBarsAreNamedShownHiddenAndRestored)
     ASSERT_NE(MakeFrame(), nullptr);
     TZorvaneToolBar& standard = frame->Bar(0);
     EXPECT_EQ(std::string(standard.GetName().c_str()), "Standard");
-    EXPECT_EQ(standard.GetToolBar()->windowTitle().toStdString(), "Standard");
+    EXPECT_EQ(AfxToolBarOf(&standard)->windowTitle().toStdString(), "Standard");
     EXPECT_EQ(frame->FindToolBar(0), &standard);
     EXPECT_EQ(frame->FindToolBar(IDT_COMPOSER_EDIT), &frame->Bar(1));
     EXPECT_EQ(frame->FindToolBar(IDT_INTAKE_PROJECT), nullptr);
@@ -483,9 +497,9 @@ TEST_F(MdiFrameTest, ToolBarsAreNamedShownHiddenAndRestored)
     // ... and so at the next start.
     ASSERT_NE(MakeFrame(), nullptr);
     ProcessPosted();
-    EXPECT_FALSE(frame->Bar(1).GetToolBar()->isVisibleTo(frame->GetWidget()));
-    EXPECT_EQ(frame->GetMainWindow()->toolBarArea(frame->Bar(2).GetToolBar()), Qt::LeftToolBarArea);
-    EXPECT_EQ(frame->GetMainWindow()->toolBarArea(frame->Bar(0).GetToolBar()), Qt::TopToolBarArea);
+    EXPECT_FALSE(AfxToolBarOf(&frame->Bar(1))->isVisibleTo(AfxWidgetOf(frame)));
+    EXPECT_EQ(AfxMainWindowOf(frame)->toolBarArea(AfxToolBarOf(&frame->Bar(2))), Qt::LeftToolBarArea);
+    EXPECT_EQ(AfxMainWindowOf(frame)->toolBarArea(AfxToolBarOf(&frame->Bar(0))), Qt::TopToolBarArea);
 }
 
 TEST_F(MdiFrameTest, FlatToolBarsZeroIsDecidedOnce)
@@ -494,29 +508,18 @@ TEST_F(MdiFrameTest, FlatToolBarsZeroIsDecidedOnce)
     ASSERT_NE(MakeFrame(), nullptr);
     EXPECT_EQ(TZorvaneToolBar::GetBarStyle(), TZorvaneToolBar::StylePlain);
     EXPECT_FALSE(frame->Bar(0).IsFlat());
-    delete frame->GetWidget();
+    delete AfxWidgetOf(frame);
     sys.System().GetUserProfile(0)->WriteString("Options", "FlatToolBars", "1");
     ASSERT_NE(MakeFrame(), nullptr);
     EXPECT_FALSE(frame->Bar(2).IsFlat());
 }
 
-// The pop-up of the frame's menu that holds an item with this id.
-QMenu* PopupWith(TZorvaneMDIFrame& frame, UINT id)
-{
-    for (QAction* top : frame.GetMenu()->GetQMenu()->actions())
-        if (top->menu() != nullptr)
-            for (QAction* item : top->menu()->actions())
-                if (CMenu::ItemID(item) == id)
-                    return top->menu();
-    return nullptr;
-}
-
 // The items of the pop-up with ids first..last: label, id, enabled.
-std::vector<std::tuple<std::string, UINT, bool>> ItemsIn(QMenu* popup, UINT first, UINT last)
+std::vector<std::tuple<std::string, UINT, bool>> ItemsIn(CMenu* popup, UINT first, UINT last)
 {
     std::vector<std::tuple<std::string, UINT, bool>> items;
-    for (QAction* item : popup->actions())
-        if (UINT id = CMenu::ItemID(item); id >= first && id <= last)
+    for (QAction* item : AfxQMenuOf(popup)->actions())
+        if (UINT id = AfxItemID(item); id >= first && id <= last)
             items.emplace_back(item->text().toStdString(), id, item->isEnabled());
     return items;
 }
@@ -524,10 +527,11 @@ std::vector<std::tuple<std::string, UINT, bool>> ItemsIn(QMenu* popup, UINT firs
 TEST_F(MdiFrameTest, RecentFilesFillTheMenuOpenAndAreWrittenBack)
 {
     ASSERT_NE(MakeFrame(), nullptr);
-    QMenu* file = PopupWith(*frame, ID_FILE_MRU_FIRST);
+    int fileIndex = PopupIndexWith(*frame, ID_FILE_MRU_FIRST);
+    CMenu* file = frame->GetMenu()->GetSubMenu(fileIndex);
     ASSERT_NE(file, nullptr);
     // Without a list the placeholder stays, disabled.
-    frame->OnInitMenuPopup(file);
+    frame->OnInitMenuPopup(file, fileIndex, FALSE);
     auto items = ItemsIn(file, ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_FALSE(std::get<2>(items[0]));
@@ -538,7 +542,7 @@ TEST_F(MdiFrameTest, RecentFilesFillTheMenuOpenAndAreWrittenBack)
     ASSERT_TRUE(user->WriteString("Recent Project Files", "Project2", "/home/me/R&D/projects/zorvane/two.zcp"));
     ASSERT_TRUE(
         app.InstallRecentFileList(std::make_unique<TRecentFileList>("Recent Project Files", "Project%d", 9, 30)));
-    frame->OnInitMenuPopup(file);
+    frame->OnInitMenuPopup(file, fileIndex, FALSE);
     using Item = std::tuple<std::string, UINT, bool>;
     const UINT first = ID_FILE_MRU_FIRST;
     EXPECT_EQ(ItemsIn(file, first, ID_FILE_MRU_LAST),
@@ -553,7 +557,7 @@ TEST_F(MdiFrameTest, RecentFilesFillTheMenuOpenAndAreWrittenBack)
     // The entry opened again moves first; a name with '&' shows it.
     app.AddToRecentFileList("/home/me/R&D/projects/zorvane/two.zcp");
     app.AddToRecentFileList("/w/R&D.zcp");
-    frame->OnInitMenuPopup(file);
+    frame->OnInitMenuPopup(file, fileIndex, FALSE);
     EXPECT_EQ(ItemsIn(file, first, ID_FILE_MRU_LAST),
         (std::vector<Item>{{"&1 /w/R&&D.zcp", first, true}, {"&2 /home/.../zorvane/two.zcp", first + 1, true},
             {"&3 /w/one.zcp", first + 2, true}}));

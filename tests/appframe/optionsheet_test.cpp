@@ -26,6 +26,7 @@
 #include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
 #include "support/qt/ui_assets.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -236,11 +237,11 @@ TEST_F(OptionSheetTest, TheBoxLiesBelowThePagesAcrossTheirWidthAndAboveTheButton
     TESPOptions options;
     TESPOptionsPropertySheet sheet(nullptr, &System(), &options, OPTF_LOAD);
     RunSheet(sheet, [](TAbsOptionsPropertySheet& s) {
-        QWidget* window = s.GetWidget();
+        QWidget* window = AfxWidgetOf(&s);
         QWidget* box = ControlWidget(s, IDC_SAVE_SETTINGS);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(qobject_cast<QCheckBox*>(box)->text(), QStringLiteral("Save settin&gs"));
-        QWidget* pages = s.GetActivePage()->GetWidget()->parentWidget();
+        QWidget* pages = AfxWidgetOf(s.GetActivePage())->parentWidget();
         QRect pageArea(pages->mapTo(window, QPoint(0, 0)), pages->size());
         QRect boxArea(box->mapTo(window, QPoint(0, 0)), box->size());
         QWidget* ok = ControlWidget(s, IDOK);
@@ -285,7 +286,7 @@ TEST_F(OptionSheetTest, PreferencesModePrefixesTheCaption)
     for (auto* sheet : {&plain, &preferences}) {
         bool prefixed = sheet == &preferences;
         RunSheet(*sheet, [prefixed](TAbsOptionsPropertySheet& s) {
-            EXPECT_EQ(s.GetWidget()->windowTitle().toStdString(),
+            EXPECT_EQ(AfxWidgetOf(&s)->windowTitle().toStdString(),
                 prefixed ? "Preferences for Message Reporting" : "Message Reporting");
             EXPECT_EQ(s.GetDlgItemText(IDHELP), "Overview");
             PressCancel(s);
@@ -299,7 +300,7 @@ TEST_F(OptionSheetTest, OnlyASheetWithAWhatsThisMapHasTheQuestionMarkButton)
     TESPOptionsPropertySheet mapped(nullptr, &System(), &esp, 0);
     ASSERT_NE(mapped.GetPage(0), nullptr);
     RunSheet(mapped, [](TAbsOptionsPropertySheet& s) {
-        EXPECT_TRUE(s.GetWidget()->windowFlags() & Qt::WindowContextHelpButtonHint);
+        EXPECT_TRUE(AfxWidgetOf(&s)->windowFlags() & Qt::WindowContextHelpButtonHint);
         PressCancel(s);
     });
     EXPECT_EQ(mapped.HasContextHelp(), 1);
@@ -417,7 +418,7 @@ TEST_F(PreferencesTest, EachButtonOpensItsSheetOverFreshOptionsAndWritesTheUserP
         AfxSetDialogHook(c.firstPage, [&](CDialog& d) {
             auto& sheet = static_cast<TAbsOptionsPropertySheet&>(d);
             opened = true;
-            EXPECT_EQ(d.GetWidget()->windowTitle().toStdString(), c.caption);
+            EXPECT_EQ(AfxWidgetOf(&d)->windowTitle().toStdString(), c.caption);
             EXPECT_EQ(sheet.Flags() & ~OPTF_BOX_DISABLED, c.flags);
             EXPECT_EQ(sheet.GetProfile(), user);
             // A page whose required fields are empty would refuse: cancel it.

@@ -31,6 +31,7 @@
 #include "support/qt/ui_assets.h"
 #include "ui/cursor.h"
 #include "ui/qt/gdiqt.h"
+#include "ui/qt/wndqt.h"
 #include "ui/splash.h"
 
 namespace {
@@ -264,7 +265,7 @@ TEST_F(OwnResourcesTest, ItsCursorOverAWindowAndOverTheApplication)
     HCURSOR own = platform::LoadCursor(Program(), IDC_DRAG_NODROP);
     ASSERT_NE(own, nullptr);
     AfxSetCursor(&window, own);
-    QCursor shown = window.GetWidget()->cursor();
+    QCursor shown = AfxWidgetOf(&window)->cursor();
     EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
     EXPECT_EQ(shown.hotSpot(), QPoint(3, 5));
     EXPECT_EQ(shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), ImageFromCursor(*own));
@@ -272,8 +273,8 @@ TEST_F(OwnResourcesTest, ItsCursorOverAWindowAndOverTheApplication)
     // The library's cursor of the same id is another picture.
     HCURSOR library = platform::LoadCursor(assets.Module(), IDC_DRAG_NODROP);
     AfxSetCursor(&window, library);
-    EXPECT_NE(
-        window.GetWidget()->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32), ImageFromCursor(*own));
+    EXPECT_NE(AfxWidgetOf(&window)->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+        ImageFromCursor(*own));
 
     SetCursor(own);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);

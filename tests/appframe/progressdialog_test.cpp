@@ -12,6 +12,7 @@
 #include "kernel/uistrings.h"
 #include "support/kernel/system_fixture.h"
 #include "support/qt/ui_assets.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(ProgressDialogTest, WithoutCancelItEndsAboveItsDisabledCancelButton)
 {
     TZorvaneStatusDialog withCancel(nullptr, &System());
     ASSERT_EQ(withCancel.Begin(1), 1);
-    int fullHeight = withCancel.GetWidget()->height();
+    int fullHeight = AfxWidgetOf(&withCancel)->height();
     EXPECT_TRUE(withCancel.GetDlgItem(IDCANCEL)->IsWindowEnabled());
     withCancel.End();
 
@@ -93,8 +94,8 @@ TEST_F(ProgressDialogTest, WithoutCancelItEndsAboveItsDisabledCancelButton)
     ASSERT_EQ(dialog.Begin(0), 1);
     CWnd* cancel = dialog.GetDlgItem(IDCANCEL);
     EXPECT_FALSE(cancel->IsWindowEnabled());
-    EXPECT_EQ(dialog.GetWidget()->height(), cancel->GetWidget()->geometry().top());
-    EXPECT_LT(dialog.GetWidget()->height(), fullHeight);
+    EXPECT_EQ(AfxWidgetOf(&dialog)->height(), AfxWidgetOf(cancel)->geometry().top());
+    EXPECT_LT(AfxWidgetOf(&dialog)->height(), fullHeight);
     dialog.End();
 }
 
@@ -142,7 +143,7 @@ TEST_F(ProgressDialogTest, CancelOnlyRecordsTheRequest)
     TZorvaneStatusDialog dialog(nullptr, &System());
     ASSERT_EQ(dialog.Begin(1), 1);
     EXPECT_EQ(dialog.IsCanceled(), 0);
-    QTest::mouseClick(dialog.GetDlgItem(IDCANCEL)->GetWidget(), Qt::LeftButton);
+    QTest::mouseClick(AfxWidgetOf(dialog.GetDlgItem(IDCANCEL)), Qt::LeftButton);
     EXPECT_EQ(dialog.IsCanceled(), 1);
     EXPECT_TRUE(dialog.IsWindowVisible()) << "the engine ends the run";
     dialog.End();

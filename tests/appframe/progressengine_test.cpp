@@ -15,6 +15,7 @@
 #include "model/classref.h"
 #include "support/codegen/generator_fixture.h"
 #include "support/qt/ui_assets.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -38,7 +39,7 @@ protected:
     LRESULT OnClassDone(WPARAM, LPARAM)
     {
         if (++classesDone == 1) {
-            QWidget* cancel = progress->GetDlgItem(IDCANCEL)->GetWidget();
+            QWidget* cancel = AfxWidgetOf(progress->GetDlgItem(IDCANCEL));
             QMetaObject::invokeMethod(
                 cancel, [cancel] { QTest::mouseClick(cancel, Qt::LeftButton); }, Qt::QueuedConnection);
         }

@@ -25,6 +25,7 @@
 #include "kernel/system.h"
 #include "support/kernel/system_fixture.h"
 #include "support/qt/ui_assets.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ TEST_F(WizGalleryTest, TheViewModeOfOneTabHoldsForEveryTabAndTheNextGallery)
         other = Page(gallery).GetList().GetViewMode();
         checked = Page(gallery).GetViewBar().IsButtonChecked(ID_VIEW_DETAILS);
         Focus(Page(gallery), 0);
-        shot = gallery.GetWidget()->window()->grab();
+        shot = AfxWidgetOf(&gallery)->window()->grab();
         gallery.PressButton(PSBTN_CANCEL);
     });
     Run([&](TZrvnAddInGallery& gallery) {
@@ -160,7 +161,7 @@ TEST_F(WizGalleryTest, AWizardsBackLeavesTheGalleryOpenWhereItWas)
     QPoint placeAfterBack;
     int runs = 0;
     int result = Run([&](TZrvnAddInGallery& gallery) {
-        QWidget* window = gallery.GetWidget()->window();
+        QWidget* window = AfxWidgetOf(&gallery)->window();
         window->move(50, 60);
         Focus(Page(gallery), 0);
         gallery.PressButton(PSBTN_OK);

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "editkit/kitwindow.h"
+#include "editkit/qt/kitqt.h"
+#include "editkit/qt/kitwindowqt.h"
 #include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
 
@@ -49,7 +51,7 @@ protected:
     }
     void Select(int fromLine, int fromIndex, int toLine, int toIndex)
     {
-        window->setSelection(fromLine, fromIndex, toLine, toIndex);
+        KitEditorOf(window.get())->setSelection(fromLine, fromIndex, toLine, toIndex);
     }
 
     TScratchDir scratch{"zrvn-kit"};
@@ -165,12 +167,12 @@ TEST_F(EditKit, QueuedKeysRunTheirFunctionOrReachTheEditor)
     QKeyEvent mapped(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier);
     QKeyEvent released(QEvent::KeyRelease, Qt::Key_Q, Qt::NoModifier, "q");
     QObject elsewhere;
-    EXPECT_EQ(kit.ProcessMessage(&elsewhere, &typed), 0);
-    EXPECT_EQ(kit.ProcessMessage(window.get(), &released), 0);
+    EXPECT_EQ(KitProcessMessage(&elsewhere, &typed), 0);
+    EXPECT_EQ(KitProcessMessage(KitEditorOf(window.get()), &released), 0);
     EXPECT_EQ(kit.KeyQPressed(), 0);
 
-    EXPECT_EQ(kit.ProcessMessage(window.get(), &typed), 1);
-    EXPECT_EQ(kit.ProcessMessage(window.get(), &mapped), 1);
+    EXPECT_EQ(KitProcessMessage(KitEditorOf(window.get()), &typed), 1);
+    EXPECT_EQ(KitProcessMessage(KitEditorOf(window.get()), &mapped), 1);
     EXPECT_EQ(kit.KeyQPressed(), 1);
     EXPECT_EQ(window->Text(), "");
     kit.ProcessKeys();
@@ -188,18 +190,19 @@ TEST_F(EditKit, AWindowLoadsColoursAndSavesItsFile)
     WriteText(path, "int x;\r\n\xff\n");
     ASSERT_TRUE(window->Load(path.c_str()));
     EXPECT_EQ(window->Text(), "int x;\r\n\xff\n");
-    EXPECT_FALSE(window->isModified());
-    EXPECT_FALSE(window->isUndoAvailable());
+    EXPECT_FALSE(window->IsModified());
+    EXPECT_FALSE(KitEditorOf(window.get())->isUndoAvailable());
     EXPECT_TRUE(window->IsColoured());
     // The keyword is coloured as one.
-    window->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
-    EXPECT_EQ(window->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0UL), 5);  // QsciLexerCPP::Keyword
+    KitEditorOf(window.get())->SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+    EXPECT_EQ(
+        KitEditorOf(window.get())->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, 0UL), 5);  // QsciLexerCPP::Keyword
 
-    window->setCursorPosition(0, 0);
+    KitEditorOf(window.get())->setCursorPosition(0, 0);
     ASSERT_EQ(kit.LibFunctionExec("Insert(\"long \")"), 1);
-    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(window->IsModified());
     ASSERT_TRUE(window->Save());
-    EXPECT_FALSE(window->isModified());
+    EXPECT_FALSE(window->IsModified());
     EXPECT_EQ(ReadText(path), "long int x;\r\n\xff\n");
 
     TKitWindow text;
@@ -223,7 +226,7 @@ TEST_F(EditKit, TheDisplaysFollowTheCurrentWindow)
     EXPECT_EQ(lines.back(), 2);
     ASSERT_FALSE(columns.empty());
     EXPECT_EQ(columns.back(), 1);
-    window->setCursorPosition(1, 2);
+    KitEditorOf(window.get())->setCursorPosition(1, 2);
     kit.UpdateDisplays(window.get());
     EXPECT_EQ(columns.back(), 3);
     const std::size_t reported = lines.size();

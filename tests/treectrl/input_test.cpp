@@ -14,6 +14,7 @@
 #include "treectrl/nodectrlapi.h"
 #include "treectrl/treewindow.h"
 #include "ui/dialog.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ protected:
         parent.messages.clear();
     }
     QWidget* Viewport() const { return TTreeCtrl::From(tree)->Viewport(); }
-    QWidget* Widget() const { return TTreeCtrl::From(tree)->GetWidget(); }
+    QWidget* Widget() const { return AfxWidgetOf(TTreeCtrl::From(tree)); }
     QPoint RowPoint(int row) const { return QPoint(10, row * rh + rh / 2); }
     // Press, release, double-click press, release, as a person's double click.
     void DoubleClick(QPoint point)
@@ -352,17 +353,17 @@ TEST_F(Input, ADialogKeepsEscAndTabTheControlTakesTheOtherKeys)
     EXPECT_EQ(platform::SendMessage(inDialog, WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
 
     // Tab moves on in the dialog; outside a dialog the control has it.
-    QWidget* treeWidget = TTreeCtrl::From(inDialog)->GetWidget();
-    dialog.GetWidget()->show();
-    QApplication::setActiveWindow(dialog.GetWidget());
+    QWidget* treeWidget = AfxWidgetOf(TTreeCtrl::From(inDialog));
+    AfxWidgetOf(&dialog)->show();
+    QApplication::setActiveWindow(AfxWidgetOf(&dialog));
     treeWidget->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), treeWidget);
     QTest::keyClick(treeWidget, Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(IDOK)->GetWidget());
+    EXPECT_EQ(QApplication::focusWidget(), AfxWidgetOf(dialog.GetDlgItem(IDOK)));
     // Esc cancels the dialog (a modeless one hides).
     treeWidget->setFocus();
     QTest::keyClick(treeWidget, Qt::Key_Escape);
-    EXPECT_FALSE(dialog.GetWidget()->isVisible());
+    EXPECT_FALSE(AfxWidgetOf(&dialog)->isVisible());
 
     Make(0, 3);
     NDC_SetFocusItemAbsolute(tree, 0);

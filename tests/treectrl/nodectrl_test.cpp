@@ -17,6 +17,7 @@
 #include "treectrl/nodectrl.h"
 #include "treectrl/treewindow.h"
 #include "ui/dialog.h"
+#include "ui/qt/wndqt.h"
 #include "ui/wndclass.h"
 
 namespace {
@@ -44,7 +45,7 @@ public:
 
 class NodeCtrl : public ::testing::Test {
 protected:
-    void SetUp() override { parent.GetWidget()->show(); }
+    void SetUp() override { AfxWidgetOf(&parent)->show(); }
     TRecordingWindow parent{400, 300};
 };
 
@@ -67,7 +68,7 @@ TEST_F(NodeCtrl, ADialogTemplateMakesATreeByItsClassName)
     TTreeCtrl* tree = TTreeCtrl::From(item->m_hWnd);
     ASSERT_NE(tree, nullptr);
     EXPECT_EQ(tree->id, 1200);
-    EXPECT_GT(item->GetWidget()->width(), 100);
+    EXPECT_GT(AfxWidgetOf(item)->width(), 100);
     // The tree goes with the dialog's window, once.
     dialog.DestroyWindow();
     EXPECT_EQ(dialog.GetDlgItem(1200), nullptr);
@@ -180,7 +181,7 @@ TEST_F(NodeCtrl, ChangingTheTextToTheSameTextDoesNotRepaint)
     ASSERT_TRUE(ctrl.CreateCtrl(parent.m_hWnd, 0, 0, 200, 100, 0, 0, 4));
     TreeNodeTag* node = ctrl.CreateChildNode(nullptr);
     ASSERT_EQ(ctrl.ChangeNodeText(node, "Alpha"), 0);
-    parent.GetWidget()->show();
+    AfxWidgetOf(&parent)->show();
     QCoreApplication::processEvents();
     TPaintCounter counter(TTreeCtrl::From(ctrl.m_hWnd)->Viewport());
     EXPECT_EQ(ctrl.ChangeNodeText(node, "Alpha"), 0);

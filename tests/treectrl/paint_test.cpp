@@ -16,6 +16,7 @@
 #include "support/qt/recording_window.h"
 #include "treectrl/nodectrlapi.h"
 #include "treectrl/treewindow.h"
+#include "ui/qt/wndqt.h"
 #include "ui/wndclass.h"
 
 namespace {
@@ -55,10 +56,10 @@ protected:
         NDC_SetTextColor(tree, 0x000000);
         NDC_SetHilightColor(tree, 0x00FF00);
         NDT_SetLevelIndentation(tree, 20);
-        parent.GetWidget()->show();
+        AfxWidgetOf(&parent)->show();
         QCoreApplication::processEvents();
         // The pictures are of an unfocused control unless a test gives it the focus.
-        TTreeCtrl::From(tree)->GetWidget()->clearFocus();
+        AfxWidgetOf(TTreeCtrl::From(tree))->clearFocus();
         return tree;
     }
     static QImage Grab(HWND tree) { return TTreeCtrl::From(tree)->Viewport()->grab().toImage(); }
@@ -191,7 +192,7 @@ TEST_F(Paint, ASystemColourChangeIsTakenAfresh)
 {
     HWND tree = NDT_CreateTree(nullptr, parent.m_hWnd, 0, 0, 240, 200, NDS_NOLINES, 0, 5);
     NDC_SetWindowColor(tree, kWhite);
-    parent.GetWidget()->show();
+    AfxWidgetOf(&parent)->show();
     TreeNodeTag* grayed = Add(tree, nullptr, "MMMM grayed");
     NDC_GrayNodeText(tree, grayed, 1);
     int rh = NDC_GetItemNodeHeight(tree);
@@ -217,7 +218,7 @@ TEST_F(Paint, AFlatListDrawsNoLinesAndALineInTheWindowColourStaysVisible)
         ASSERT_NE(InsertOne(list, text, [&](TreeNodeDefTag* def) { return NDL_AddListItems(list, 1, def); }), nullptr);
     }
     NDT_ShowLines(list, 1);
-    parent.GetWidget()->show();
+    AfxWidgetOf(&parent)->show();
     int rh = NDC_GetItemNodeHeight(list);
     QImage image = Grab(list);
     for (int y = 0; y < 3 * rh; ++y)

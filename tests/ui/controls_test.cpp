@@ -25,6 +25,7 @@
 
 #include "platform/icon.h"
 #include "ui/dialog.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ template <class Control> Control* Item(CDialog& dialog, int id)
 
 QWidget* Widget(CDialog& dialog, int id)
 {
-    return dialog.GetDlgItem(id)->GetWidget();
+    return AfxWidgetOf(dialog.GetDlgItem(id));
 }
 
 // The point of entry `row` of a list box or of a combo box's dropped list.
@@ -370,7 +371,7 @@ const TCase kEditCases[] = {
             EXPECT_EQ(edit->GetWindowText(), "longer than three");
             EXPECT_FALSE(edit->GetModify());
             EXPECT_EQ(edit->GetSel(), 0u) << "the caret at the start";
-            QTest::keyClick(edit->GetWidget(), Qt::Key_Z);
+            QTest::keyClick(AfxWidgetOf(edit), Qt::Key_Z);
             EXPECT_EQ(edit->GetWindowText(), "longer than three") << "still over the limit";
         }},
     {"a multi-line edit's text is quiet and has lines", nullptr,
@@ -877,8 +878,8 @@ bool ShowActive(TControlsDialog& dialog)
 {
     if (!dialog.CreateIndirect(&kTemplate))
         return false;
-    dialog.GetWidget()->activateWindow();
-    return QTest::qWaitForWindowActive(dialog.GetWidget());
+    AfxWidgetOf(&dialog)->activateWindow();
+    return QTest::qWaitForWindowActive(AfxWidgetOf(&dialog));
 }
 
 void RunCases(const TCase* cases, std::size_t count)
@@ -1002,9 +1003,9 @@ TEST(Controls, ControlsMadeByCodeReportToTheirParent)
     EXPECT_FALSE(edit.Create(WS_CHILD, CRect(), &dialog, IDC_MADEAGAIN)) << "made once";
     EXPECT_EQ(edit.GetDlgCtrlID(), IDC_MADEEDIT);
     EXPECT_EQ(edit.GetParent(), &dialog);
-    EXPECT_EQ(edit.GetWidget()->geometry(), QRect(5, 150, 100, 20));
+    EXPECT_EQ(AfxWidgetOf(&edit)->geometry(), QRect(5, 150, 100, 20));
     EXPECT_TRUE(edit.IsWindowVisible());
-    QTest::keyClicks(edit.GetWidget(), "a");
+    QTest::keyClicks(AfxWidgetOf(&edit), "a");
     EXPECT_EQ(WithoutFocus(dialog, dialog.events),
         (std::vector<TEvent>{{IDC_MADEEDIT, EN_UPDATE}, {IDC_MADEEDIT, EN_CHANGE}}));
 

@@ -18,6 +18,7 @@
 #include "support/qt/recording_window.h"
 #include "support/qt/ui_assets.h"
 #include "ui/qt/gdiqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ TEST_F(CursorTest, StandardCursorsShowAsTheSystemsShapes)
         EXPECT_TRUE(platform::IsStandardCursor(cursor));
         EXPECT_EQ(platform::LoadCursor(nullptr, c.id), cursor) << "one handle per standard cursor";
         AfxSetCursor(&window, cursor);
-        EXPECT_EQ(window.GetWidget()->cursor().shape(), c.shape);
+        EXPECT_EQ(AfxWidgetOf(&window)->cursor().shape(), c.shape);
     }
 }
 
@@ -104,7 +105,7 @@ TEST_F(CursorTest, LoadingByModuleAndId)
 TEST_F(CursorTest, AResourceCursorOverAWindowAndBackToItsDefault)
 {
     TRecordingWindow window;
-    QWidget* widget = window.GetWidget();
+    QWidget* widget = AfxWidgetOf(&window);
     HCURSOR copy = platform::LoadCursor(assets.Module(), IDC_DRAG_COPY);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(AfxSetCursor(&window, copy), nullptr) << "nothing set before";

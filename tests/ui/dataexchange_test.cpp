@@ -14,6 +14,8 @@
 
 #include "ui/dataexchange.h"
 #include "ui/dialog.h"
+#include "ui/qt/controlsqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -78,7 +80,7 @@ private:
 
 QWidget* Widget(CDialog& dialog, int id)
 {
-    return dialog.GetDlgItem(id)->GetWidget();
+    return AfxWidgetOf(dialog.GetDlgItem(id));
 }
 
 void Type(CDialog& dialog, int id, const char* text)
@@ -103,7 +105,7 @@ TEST(DataExchange, FailureKeepsEarlierValuesLeavesLaterOnesAndFocusesTheControl)
     EXPECT_EQ(dialog.count, 1);
     EXPECT_EQ(dialog.choice, "old choice");
     EXPECT_EQ(dialog.option, 2);
-    EXPECT_EQ(dialog.GetWidget()->focusWidget(), Widget(dialog, 102));
+    EXPECT_EQ(AfxWidgetOf(&dialog)->focusWidget(), Widget(dialog, 102));
     EXPECT_EQ(boxes.texts, std::vector<std::string>{"Enter a whole number."});
 }
 
@@ -134,7 +136,7 @@ TEST(DataExchange, OkStaysOpenUntilTheValuesPass)
     AfxSetDialogHook(9001, [&](CDialog& running) {
         Type(running, 102, "4x");
         QTest::mouseClick(Widget(running, IDOK), Qt::LeftButton);
-        stayedOpen = running.IsModalRunning() && running.GetWidget()->isVisible();
+        stayedOpen = running.IsModalRunning() && AfxWidgetOf(&running)->isVisible();
         Type(running, 102, " 7 ");
         QTest::mouseClick(Widget(running, IDOK), Qt::LeftButton);
     });
@@ -255,7 +257,7 @@ TEST(DataExchange, MaxCharsLimitsTheEditAndFailsALongerValue)
     EXPECT_FALSE(dialog.UpdateData(TRUE));
     EXPECT_EQ(value, "abcdef") << "the exchange stored it before the validation failed";
     EXPECT_EQ(boxes.texts, std::vector<std::string>{"Enter at most 5 characters."});
-    EXPECT_EQ(dialog.GetWidget()->focusWidget(), edit);
+    EXPECT_EQ(AfxWidgetOf(&dialog)->focusWidget(), edit);
     EXPECT_TRUE(edit->hasSelectedText());
 }
 
@@ -351,7 +353,7 @@ TEST(DataExchange, AMemberBoundWithDdxControlIsTheDialogsControl)
     EXPECT_EQ(CWnd::FromHandle(handle), &name);
     EXPECT_EQ(made->GetSafeHwnd(), nullptr) << "the object made first let go";
     name.LimitText(3);
-    QTest::keyClicks(name.GetWidget(), "abcd");
+    QTest::keyClicks(AfxWidgetOf(&name), "abcd");
     EXPECT_EQ(dialog.GetDlgItemText(100), "abc");
     EXPECT_EQ(platform::SendMessage(handle, EM_GETLIMITTEXT, 0, 0), 3);
     ASSERT_TRUE(dialog.UpdateData(TRUE)) << "a bound member stays bound";
@@ -419,7 +421,7 @@ TEST(DataExchange, MinMaxIntFailsANumberOutOfRangeOnSaving)
             continue;
         }
         EXPECT_EQ(boxes.texts, std::vector<std::string>{"Enter a whole number between 1 and 10."});
-        EXPECT_EQ(dialog.GetWidget()->focusWidget(), Widget(dialog, 102));
+        EXPECT_EQ(AfxWidgetOf(&dialog)->focusWidget(), Widget(dialog, 102));
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include "support/qt/ui_assets.h"
 #include "ui/dialog.h"
+#include "ui/qt/controlsqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ END_MESSAGE_MAP()
 
 QWidget* Widget(CDialog& dialog, int id)
 {
-    return dialog.GetDlgItem(id)->GetWidget();
+    return AfxWidgetOf(dialog.GetDlgItem(id));
 }
 
 struct TEnding {
@@ -90,7 +92,7 @@ TEST(Dialog, DoModalReturnsTheIdThatEndedIt)
         {"Esc", [](CDialog& d) { QTest::keyClick(Widget(d, 100), Qt::Key_Escape); }, IDCANCEL},
         {"Enter", [](CDialog& d) { QTest::keyClick(Widget(d, 100), Qt::Key_Return); }, IDOK},
         {"EndDialog", [](CDialog& d) { d.EndDialog(42); }, 42},
-        {"closing", [](CDialog& d) { d.GetWidget()->close(); }, IDCANCEL},
+        {"closing", [](CDialog& d) { AfxWidgetOf(&d)->close(); }, IDCANCEL},
     };
     for (const TEnding& ending : endings) {
         SCOPED_TRACE(ending.how);
@@ -177,7 +179,7 @@ TEST(Dialog, ARegisteredControlClassIsCreatedInItsPlace)
     std::string madeWith;
     ASSERT_TRUE(AfxRegisterControlClass("OddClass32", [&](const TResDialogItem& item, CWnd* dialog) -> CWnd* {
         madeWith = item.text;
-        return new CDlgControl(new QLabel("odd control", dialog->GetWidget()), dialog);
+        return new CDlgControl(new QLabel("odd control", AfxWidgetOf(dialog)), dialog);
     }));
     EXPECT_FALSE(AfxRegisterControlClass("BUTTON", [](const TResDialogItem&, CWnd*) -> CWnd* { return nullptr; }));
     TTestDialog dialog(&kOdd);
@@ -185,7 +187,7 @@ TEST(Dialog, ARegisteredControlClassIsCreatedInItsPlace)
     EXPECT_EQ(madeWith, "odd");
     CWnd* control = dialog.GetDlgItem(101);
     ASSERT_NE(control, nullptr);
-    EXPECT_EQ(AfxGetControlText(control->GetWidget()), "odd control");
+    EXPECT_EQ(AfxGetControlText(AfxWidgetOf(control)), "odd control");
     EXPECT_EQ(control->GetParent(), &dialog);
     AfxRegisterControlClass("OddClass32", {});
     EXPECT_FALSE(AfxFindControlClass("OddClass32"));

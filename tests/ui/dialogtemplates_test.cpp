@@ -21,6 +21,8 @@
 
 #include "support/qt/ui_assets.h"
 #include "ui/dialog.h"
+#include "ui/qt/controlsqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -117,7 +119,7 @@ TEST_F(DialogTemplates, EachDialogBuildsWithItsControlsInTemplateOrder)
             EXPECT_EQ(item->id, control.id);
             EXPECT_EQ(item->className, control.className);
             EXPECT_EQ(item->text != nullptr, control.hasText);
-            EXPECT_EQ(AfxGetControlText(dialog.GetControl(i)->GetWidget()), control.text);
+            EXPECT_EQ(AfxGetControlText(AfxWidgetOf(dialog.GetControl(i))), control.text);
             if (control.id != IDC_STATIC) {
                 EXPECT_EQ(dialog.GetDlgItem(control.id), dialog.GetControl(dialog.FindControlIndex(control.id)));
             }
@@ -179,10 +181,10 @@ TEST_F(DialogTemplates, ControlsLieInsideTheirDialogApartAndTheirTextsFit)
         SCOPED_TRACE("dialog " + std::to_string(expected.id));
         CDialog dialog;
         ASSERT_TRUE(dialog.CreateIndirect(platform::FindDialog(nullptr, expected.id)));
-        QRect client = dialog.GetWidget()->rect();
+        QRect client = AfxWidgetOf(&dialog)->rect();
         std::vector<QWidget*> widgets;
         for (int i = 0; i < dialog.GetControlCount(); ++i) {
-            QWidget* widget = dialog.GetControl(i)->GetWidget();
+            QWidget* widget = AfxWidgetOf(dialog.GetControl(i));
             ASSERT_TRUE(widget->isVisible());
             EXPECT_TRUE(client.contains(widget->geometry())) << "control " << i;
             ExpectTextFits(widget, AfxGetControlText(widget));

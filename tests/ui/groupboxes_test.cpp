@@ -20,6 +20,7 @@
 
 #include "support/qt/ui_assets.h"
 #include "ui/dialog.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -164,15 +165,15 @@ TEST_F(GroupBoxes, BuiltDialogsKeepTheirControlsApartAndInside)
         SCOPED_TRACE("dialog " + std::to_string(entry->id));
         CDialog dialog;
         ASSERT_TRUE(dialog.CreateIndirect(entry)) << dialog.GetCreateError();
-        QRect client = dialog.GetWidget()->rect();
+        QRect client = AfxWidgetOf(&dialog)->rect();
         for (int a = 0; a < dialog.GetControlCount(); ++a) {
-            const QWidget* first = dialog.GetControl(a)->GetWidget();
-            if (!first->isVisibleTo(dialog.GetWidget()))
+            const QWidget* first = AfxWidgetOf(dialog.GetControl(a));
+            if (!first->isVisibleTo(AfxWidgetOf(&dialog)))
                 continue;
             EXPECT_TRUE(client.contains(first->geometry())) << Name(*dialog.GetControlItem(a)) << " leaves";
             for (int b = a + 1; b < dialog.GetControlCount(); ++b) {
-                const QWidget* second = dialog.GetControl(b)->GetWidget();
-                if (!second->isVisibleTo(dialog.GetWidget()) || !first->geometry().intersects(second->geometry()))
+                const QWidget* second = AfxWidgetOf(dialog.GetControl(b));
+                if (!second->isVisibleTo(AfxWidgetOf(&dialog)) || !first->geometry().intersects(second->geometry()))
                     continue;
                 bool held = (IsGroupBox(*dialog.GetControlItem(a)) && first->geometry().contains(second->geometry())) ||
                             (IsGroupBox(*dialog.GetControlItem(b)) && second->geometry().contains(first->geometry()));
@@ -197,7 +198,7 @@ TEST_F(GroupBoxes, GalleryOfTheMendedDialogsIsWritten)
         CDialog dialog;
         ASSERT_TRUE(dialog.CreateIndirect(platform::FindDialog(nullptr, id)));
         QApplication::processEvents();
-        QPixmap shot = dialog.GetWidget()->grab();
+        QPixmap shot = AfxWidgetOf(&dialog)->grab();
         ASSERT_FALSE(shot.isNull());
         QPoint origin((cell % kColumns) * kCell + 8, (cell / kColumns) * kRow + 24);
         painter.setPen(Qt::white);

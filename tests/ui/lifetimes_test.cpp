@@ -28,6 +28,8 @@
 #include "ui/frame.h"
 #include "ui/listctrl.h"
 #include "ui/msgbox.h"
+#include "ui/qt/listctrlqt.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -233,14 +235,14 @@ private:
 TEST(ListLifetime, ADestroyedListGetsNoEventsOfItsGoingTree)
 {
     TRecordingWindow owner;
-    owner.GetWidget()->show();
+    AfxWidgetOf(&owner)->show();
     std::vector<std::string> log;
     auto* list = new TProbeList(log);
     ASSERT_TRUE(list->Create(LVS_REPORT | WS_VISIBLE, {0, 0, 200, 100}, &owner, 7));
     list->InsertColumn(0, "Name");
     list->InsertItem(0, LPSTR_TEXTCALLBACK);
     list->InsertItem(1, "second");
-    QTreeWidget* tree = list->GetTreeWidget();
+    QTreeWidget* tree = AfxTreeWidgetOf(list);
     tree->setFocus();
 
     // Alive, the list hears all of it: the late input is the input it knows.

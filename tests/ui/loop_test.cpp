@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "kernel/childproc.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 #include "ui/wnd.h"
 
@@ -32,7 +33,7 @@ public:
 
 class TestWindow : public CWnd {
 public:
-    TestWindow() { Attach(new QWidget, nullptr); }
+    TestWindow() { AfxAttachWidget(this, new QWidget, nullptr); }
     LRESULT OnAsk(WPARAM wParam, LPARAM lParam) { return static_cast<LRESULT>(wParam) * 2 + lParam; }
     LRESULT OnNote(WPARAM wParam, LPARAM)
     {
@@ -93,7 +94,7 @@ TEST(WindowMessages, SendReturnsTheHandlersResult)
     HWND handle = window.GetSafeHwnd();
     ASSERT_TRUE(platform::IsWindow(handle));
     EXPECT_EQ(CWnd::FromHandle(handle), &window);
-    EXPECT_EQ(CWnd::FromWidget(window.GetWidget()), &window);
+    EXPECT_EQ(AfxWndOfWidget(AfxWidgetOf(&window)), &window);
     EXPECT_EQ(platform::SendMessage(handle, kAsk, 20, 2), 42);
     EXPECT_EQ(platform::SendMessage(handle, WM_USER + 99, 1, 1), 0) << "no handler: the default result";
 }
@@ -130,7 +131,7 @@ TEST(WindowMessages, EnabledByHandle)
     TestWindow window;
     HWND handle = window.GetSafeHwnd();
     EXPECT_EQ(platform::EnableWindow(handle, 0), 0) << "it was enabled";
-    EXPECT_FALSE(window.GetWidget()->isEnabled());
+    EXPECT_FALSE(AfxWidgetOf(&window)->isEnabled());
     EXPECT_FALSE(platform::IsWindowEnabled(handle));
     EXPECT_EQ(window.EnableWindow(TRUE), 1) << "it was disabled";
     EXPECT_TRUE(window.IsWindowEnabled());

@@ -6,10 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 
 #include "platform/resmodule.h"
 #include "ui/frame.h"
+#include "ui/qt/frameqt.h"
+#include "ui/qt/menuqt.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -24,7 +30,7 @@ protected:
         frame = new CMDIFrameWnd;
         ASSERT_TRUE(frame->Create("MDI"));
         app.m_pMainWnd = frame;
-        frame->GetWidget()->resize(900, 600);
+        AfxWidgetOf(frame)->resize(900, 600);
         frame->ShowWindow(SW_SHOW);
         for (const char* title : {"First", "Second", "Third"}) {
             auto* child = new CMDIChildWnd;
@@ -38,12 +44,12 @@ protected:
         platform::SetResourceModule(previous);
         platform::FreeLibrary(assets);
     }
-    QRect Client() const { return frame->GetMdiArea()->viewport()->rect(); }
-    QRect Geometry(int i) const { return children[static_cast<std::size_t>(i)]->GetSubWindow()->geometry(); }
+    QRect Client() const { return AfxMdiAreaOf(frame)->viewport()->rect(); }
+    QRect Geometry(int i) const { return AfxSubWindowOf(children[static_cast<std::size_t>(i)])->geometry(); }
     // The Window pop-up of menu 107, after it was opened.
     QMenu* OpenWindowMenu()
     {
-        for (QAction* top : frame->GetMainWindow()->menuBar()->actions())
+        for (QAction* top : AfxMainWindowOf(frame)->menuBar()->actions())
             if (top->text() == "&Window") {
                 emit top->menu()->aboutToShow();
                 return top->menu();
@@ -56,8 +62,8 @@ protected:
     {
         std::vector<std::pair<UINT, std::string>> listed;
         for (QAction* item : menu->actions())
-            if (CMenu::ItemID(item) >= AFX_IDM_FIRST_MDICHILD)
-                listed.emplace_back(CMenu::ItemID(item), item->text().toStdString());
+            if (AfxItemID(item) >= AFX_IDM_FIRST_MDICHILD)
+                listed.emplace_back(AfxItemID(item), item->text().toStdString());
         return listed;
     }
 
@@ -116,16 +122,16 @@ TEST_F(Mdi, TheWindowMenuListsTheChildrenFrom65280)
     const std::vector<std::pair<UINT, std::string>> expected = {{AFX_IDM_FIRST_MDICHILD, "&1 First"},
         {AFX_IDM_FIRST_MDICHILD + 1, "&2 Second"}, {AFX_IDM_FIRST_MDICHILD + 2, "&3 Third"}};
     EXPECT_EQ(WindowList(menu), expected);
-    EXPECT_TRUE(frame->GetMenu()->FindItem(ID_WINDOW_TILE_VERT)->isEnabled());
+    EXPECT_TRUE(AfxMenuItemOf(frame->GetMenu(), ID_WINDOW_TILE_VERT)->isEnabled());
     for (QAction* item : menu->actions()) {
-        if (CMenu::ItemID(item) == AFX_IDM_FIRST_MDICHILD + 1) {
+        if (AfxItemID(item) == AFX_IDM_FIRST_MDICHILD + 1) {
             EXPECT_TRUE(item->isChecked()) << "the active child";
         }
     }
 
     // Choosing an entry activates its child.
     for (QAction* item : menu->actions())
-        if (CMenu::ItemID(item) == AFX_IDM_FIRST_MDICHILD + 2)
+        if (AfxItemID(item) == AFX_IDM_FIRST_MDICHILD + 2)
             item->trigger();
     EXPECT_EQ(frame->MDIGetActive(), children[2]);
 
@@ -151,7 +157,7 @@ TEST_F(Mdi, AChildClosedByQtGoesAway)
 {
     HWND handle = children[0]->GetSafeHwnd();
     ASSERT_TRUE(platform::IsWindow(handle));
-    children[0]->GetSubWindow()->close();  // deletes itself on close, and the child with it
+    AfxSubWindowOf(children[0])->close();  // deletes itself on close, and the child with it
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(platform::IsWindow(handle));
     EXPECT_EQ(frame->GetChildren().size(), 2u);

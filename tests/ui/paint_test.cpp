@@ -18,6 +18,7 @@
 #include "ui/controls.h"
 #include "ui/dc.h"
 #include "ui/qt/gdiqt.h"
+#include "ui/qt/wndqt.h"
 #include "ui/wnd.h"
 #include "ui/wndclass.h"
 
@@ -102,7 +103,7 @@ END_MESSAGE_MAP()
 
 QImage Grab(CWnd& window)
 {
-    return window.GetWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return AfxWidgetOf(&window)->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 COLORREF PixelOf(const QImage& image, int x, int y)
@@ -115,7 +116,7 @@ class PaintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        owner.GetWidget()->show();
+        AfxWidgetOf(&owner)->show();
         ASSERT_TRUE(ctrl.Create(
             nullptr, "paint", WS_CHILD | WS_VISIBLE, CRect(10, 10, 10 + kWidth, 10 + kHeight), &owner, kCtrlId));
     }
@@ -128,9 +129,9 @@ protected:
 
 TEST_F(PaintTest, CreateMakesAChildWithItsIdAndRectangle)
 {
-    QWidget* widget = ctrl.GetWidget();
+    QWidget* widget = AfxWidgetOf(&ctrl);
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->parentWidget(), owner.GetWidget());
+    EXPECT_EQ(widget->parentWidget(), AfxWidgetOf(&owner));
     EXPECT_EQ(widget->geometry(), QRect(10, 10, kWidth, kHeight));
     EXPECT_EQ(AfxGetControlId(widget), static_cast<int>(kCtrlId));
     EXPECT_TRUE(ctrl.IsWindowVisible());
@@ -150,10 +151,10 @@ TEST(PaintWindow, CreateRefusesAChildWithoutParentAndARegisteredClass)
 
     TPaintCtrl popup;
     ASSERT_TRUE(popup.Create(nullptr, "popup", WS_POPUP, CRect(5, 6, 25, 36), nullptr, 0));
-    EXPECT_TRUE(popup.GetWidget()->isWindow());
+    EXPECT_TRUE(AfxWidgetOf(&popup)->isWindow());
     EXPECT_FALSE(popup.IsWindowVisible()) << "no WS_VISIBLE";
-    EXPECT_EQ(popup.GetWidget()->size(), QSize(20, 30));
-    EXPECT_TRUE(popup.GetWidget()->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(AfxWidgetOf(&popup)->size(), QSize(20, 30));
+    EXPECT_TRUE(AfxWidgetOf(&popup)->windowFlags() & Qt::FramelessWindowHint);
 }
 
 TEST_F(PaintTest, APaintErasesFirstThenPaintsThroughWindowProc)
@@ -176,7 +177,7 @@ constexpr COLORREF kWindowColour = CLR_INVALID;
 
 COLORREF WindowColourOf(CWnd& window)
 {
-    return RefFromQColor(window.GetWidget()->palette().color(QPalette::Window));
+    return RefFromQColor(AfxWidgetOf(&window)->palette().color(QPalette::Window));
 }
 
 struct TEraseCase {
@@ -239,7 +240,7 @@ TEST_F(PaintTest, APaintDrawsOnlyOnThePartToPaint)
     ctrl.draw = [](CDC& dc) { dc.FillSolidRect(0, 0, kWidth, kHeight, kRed); };
     Grab(ctrl);
     ctrl.draw = [](CDC& dc) { dc.FillSolidRect(0, 0, kWidth, kHeight, kBlue); };
-    ctrl.GetWidget()->grab(QRect(10, 20, 30, 15));
+    AfxWidgetOf(&ctrl)->grab(QRect(10, 20, 30, 15));
     EXPECT_EQ(ctrl.lastPaint.rcPaint, CRect(10, 20, 40, 35));
 
     // A client context reads the window's picture without painting it.

@@ -15,6 +15,7 @@
 #include "support/qt/ui_assets.h"
 #include "ui/dataexchange.h"
 #include "ui/propsheet.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ protected:
     QPushButton* Button(CDialog& sheet, int id)
     {
         CWnd* control = sheet.GetDlgItem(id);
-        return control ? qobject_cast<QPushButton*>(control->GetWidget()) : nullptr;
+        return control ? qobject_cast<QPushButton*>(AfxWidgetOf(control)) : nullptr;
     }
 
     TUiAssetsModule assets;
@@ -75,7 +76,7 @@ TEST_F(Sheets, AFailingPageKeepsItsTabAndOkRunsTheVisitedPagesInOrder)
     sheet.AddPage(&files);
     bool keptTab = false;
     AfxSetDialogHook(117, [&](CDialog&) {
-        auto* tabs = qobject_cast<QTabBar*>(sheet.GetDlgItem(AFX_IDC_TAB_CONTROL)->GetWidget());
+        auto* tabs = qobject_cast<QTabBar*>(AfxWidgetOf(sheet.GetDlgItem(AFX_IDC_TAB_CONTROL)));
         EXPECT_EQ(tabs->tabText(1), "General");
         style.SetDlgItemText(102, "wide");
         tabs->setCurrentIndex(2);
@@ -208,10 +209,10 @@ TEST_F(Sheets, CancelAsksTheActivePageFirst)
     CPropertySheet sheet("Sheet");
     sheet.AddPage(&page);
     AfxSetDialogHook(116, [&](CDialog&) {
-        QTest::keyClick(sheet.GetWidget(), Qt::Key_Escape);
+        QTest::keyClick(AfxWidgetOf(&sheet), Qt::Key_Escape);
         EXPECT_TRUE(sheet.IsModalRunning());
         page.allow = TRUE;
-        QTest::keyClick(sheet.GetWidget(), Qt::Key_Escape);
+        QTest::keyClick(AfxWidgetOf(&sheet), Qt::Key_Escape);
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(log, (std::vector<std::string>{"active 116", "cancel 116"}));

@@ -12,12 +12,17 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QTest>
 
 #include "platform/resmodule.h"
 #include "ui/controlbars.h"
 #include "ui/frame.h"
+#include "ui/qt/controlbarsqt.h"
+#include "ui/qt/frameqt.h"
+#include "ui/qt/menuqt.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -114,9 +119,9 @@ class TestView : public CWnd {
 public:
     explicit TestView(TestChild* child)
     {
-        edit = new QLineEdit(child->GetContent());
+        edit = new QLineEdit(AfxClientWidgetOf(child));
         edit->show();
-        Attach(edit, child);
+        AfxAttachWidget(this, edit, child);
     }
     void OnCopy() { calls.push_back("view copy"); }
     void PostNcDestroy() override { delete this; }
@@ -140,13 +145,13 @@ protected:
         frame = new TestFrame;
         ASSERT_TRUE(frame->Create("Routing"));
         app.m_pMainWnd = frame;
-        frame->GetWidget()->resize(800, 600);
+        AfxWidgetOf(frame)->resize(800, 600);
         frame->ShowWindow(SW_SHOW);
         child = new TestChild("child");
         ASSERT_TRUE(child->Create("Child", frame));
         view = new TestView(child);
         frame->MDIActivate(child);
-        QApplication::setActiveWindow(frame->GetWidget());
+        QApplication::setActiveWindow(AfxWidgetOf(frame));
     }
     void TearDown() override
     {
@@ -156,13 +161,13 @@ protected:
     }
     // Runs a command as a menu would.
     BOOL Command(UINT id) { return frame->OnCommand(MAKEWPARAM(id, 0), 0); }
-    QAction* MenuItem(UINT id) const { return frame->GetMenu()->FindItem(id); }
+    QAction* MenuItem(UINT id) const { return AfxMenuItemOf(frame->GetMenu(), id); }
     // Opens the pop-up of the menu bar that holds `id` as a user would.
     void OpenPopupOf(UINT id)
     {
-        for (QAction* top : frame->GetMainWindow()->menuBar()->actions())
+        for (QAction* top : AfxMainWindowOf(frame)->menuBar()->actions())
             for (QAction* item : top->menu()->actions())
-                if (CMenu::ItemID(item) == id)
+                if (AfxItemID(item) == id)
                     emit top->menu()->aboutToShow();
     }
 
@@ -190,7 +195,7 @@ TEST_F(Routing, FocusWindowThenActiveChildThenFrameThenApplication)
         EXPECT_EQ(calls, std::vector<std::string>{c.receiver}) << c.id;
     }
     // Without the focus in the view, the child comes first.
-    frame->GetWidget()->setFocus();
+    AfxWidgetOf(frame)->setFocus();
     calls.clear();
     EXPECT_TRUE(Command(kCopy));
     EXPECT_EQ(calls, std::vector<std::string>{"child copy"});
@@ -268,26 +273,26 @@ TEST_F(Routing, ButtonsAndPanesFollowAtIdle)
     ASSERT_TRUE(status.SetIndicators(panes, 2));
     ASSERT_EQ(bar.GetCount(), 10);
     EXPECT_EQ(bar.GetItemID(4), ID_SEPARATOR);
-    EXPECT_EQ(bar.FindButton(kSave)->toolTip(), "Save Class (Ctrl+S)");
+    EXPECT_EQ(AfxToolBarButtonOf(&bar, kSave)->toolTip(), "Save Class (Ctrl+S)");
 
     app.OnIdle(0);
-    EXPECT_FALSE(bar.FindButton(kExit)->isEnabled());
-    EXPECT_TRUE(bar.FindButton(kNewClass)->isEnabled());
-    EXPECT_FALSE(bar.FindButton(kQuickDoc)->isEnabled());
-    EXPECT_TRUE(bar.FindButton(kClassInfo)->isChecked());
+    EXPECT_FALSE(AfxToolBarButtonOf(&bar, kExit)->isEnabled());
+    EXPECT_TRUE(AfxToolBarButtonOf(&bar, kNewClass)->isEnabled());
+    EXPECT_FALSE(AfxToolBarButtonOf(&bar, kQuickDoc)->isEnabled());
+    EXPECT_TRUE(AfxToolBarButtonOf(&bar, kClassInfo)->isChecked());
     EXPECT_EQ(status.GetPaneText(0), "Ready");
     EXPECT_EQ(status.GetPaneText(1), "Line 1");
 
     frame->quickDocAllowed = TRUE;
     frame->line = 2;
-    EXPECT_FALSE(bar.FindButton(kQuickDoc)->isEnabled()) << "not before the next idle";
+    EXPECT_FALSE(AfxToolBarButtonOf(&bar, kQuickDoc)->isEnabled()) << "not before the next idle";
     app.OnIdle(0);
-    EXPECT_TRUE(bar.FindButton(kQuickDoc)->isEnabled());
+    EXPECT_TRUE(AfxToolBarButtonOf(&bar, kQuickDoc)->isEnabled());
     EXPECT_EQ(status.GetPaneText(1), "Line 2");
 
     // A button runs its command on the route, and a disabled one does nothing.
-    bar.FindButton(kSave)->trigger();
-    bar.FindButton(kExit)->trigger();
+    AfxToolBarButtonOf(&bar, kSave)->trigger();
+    AfxToolBarButtonOf(&bar, kExit)->trigger();
     EXPECT_EQ(calls, std::vector<std::string>{"child save"});
 }
 

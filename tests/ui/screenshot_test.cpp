@@ -7,6 +7,8 @@
 #include <QToolButton>
 
 #include "support/qt/demo_frame.h"
+#include "ui/qt/controlbarsqt.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -27,15 +29,15 @@ TEST(DemoFrame, RendersWithMenuToolBarsAndStatusBar)
     auto* frame = new TDemoFrame;
     ASSERT_TRUE(frame->Ready());
     app.m_pMainWnd = frame;
-    QImage shot = frame->GetWidget()->grab().toImage();
+    QImage shot = AfxWidgetOf(frame)->grab().toImage();
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QString(ZRVN_TEST_BIN_DIR) + "/ui_demo.png"));
 
     // The first button of tool bar IDT_COMPOSER_STANDARD (New Class) is drawn on a navy plate,
     // the second (Open Class) on a green one.
-    QToolBar* bar = frame->toolBars[0].GetToolBar();
-    QWidget* newClass = bar->widgetForAction(frame->toolBars[0].FindButton(ID_FILE_NEW_CLASS));
-    QWidget* openClass = bar->widgetForAction(frame->toolBars[0].FindButton(ID_FILE_OPEN_CLASS));
+    QToolBar* bar = AfxToolBarOf(&frame->toolBars[0]);
+    QWidget* newClass = bar->widgetForAction(AfxToolBarButtonOf(&frame->toolBars[0], ID_FILE_NEW_CLASS));
+    QWidget* openClass = bar->widgetForAction(AfxToolBarButtonOf(&frame->toolBars[0], ID_FILE_OPEN_CLASS));
     ASSERT_NE(newClass, nullptr);
     EXPECT_GT(CountColour(newClass->grab().toImage(), qRgb(0x00, 0x00, 0x80)), 50);
     EXPECT_GT(CountColour(openClass->grab().toImage(), qRgb(0x00, 0x80, 0x00)), 50);

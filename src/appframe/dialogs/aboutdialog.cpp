@@ -9,6 +9,7 @@
 #include "kernel/system.h"
 #include "kernel/versioninfo.h"
 #include "ui/qt/gdiqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ BOOL TAboutDialog::OnInitDialog()
 void TAboutDialog::ShowIcon()
 {
     CWnd* control = GetDlgItem(IdIcon);
-    auto* label = control != nullptr ? qobject_cast<QLabel*>(control->GetWidget()) : nullptr;
+    auto* label = control != nullptr ? qobject_cast<QLabel*>(AfxWidgetOf(control)) : nullptr;
     if (label == nullptr)
         return;
     QPixmap picture = icon != nullptr && !icon->argb.empty()
@@ -68,8 +69,8 @@ LRESULT TAboutDialog::OnMsgStartSournd(WPARAM, LPARAM)
 {
     // The chime waits a moment so that the box is on the screen first; the
     // wait runs on the event loop, not in it.
-    QPointer<QWidget> window = GetWidget();
-    QTimer::singleShot(kSoundDelay, GetWidget(), [this, window] {
+    QPointer<QWidget> window = AfxWidgetOf(this);
+    QTimer::singleShot(kSoundDelay, AfxWidgetOf(this), [this, window] {
         if (!window.isNull())
             sound.Play(nullptr, kAboutSound);
     });

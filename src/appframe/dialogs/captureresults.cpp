@@ -7,6 +7,7 @@
 #include "appframe/app/toolbox.h"
 #include "kernel/system.h"
 #include "ui/msgbox.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -51,11 +52,11 @@ void TCaptureAnalysisResultsDialog::ShowCount(int id, const std::vector<std::str
     if (control == nullptr)
         return;
     SetDlgItemText(id, FormatText(GetDlgItemText(id), values).c_str());
-    if (!bold || control->GetWidget() == nullptr)
+    if (!bold || AfxWidgetOf(control) == nullptr)
         return;
-    QFont font = control->GetWidget()->font();
+    QFont font = AfxWidgetOf(control)->font();
     font.setWeight(QFont::Weight(kBoldWeight));
-    control->GetWidget()->setFont(font);
+    AfxWidgetOf(control)->setFont(font);
 }
 
 BOOL TCaptureAnalysisResultsDialog::OnInitDialog()

@@ -11,6 +11,7 @@
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
 #include "platform/resmodule.h"
+#include "ui/qt/wndqt.h"
 
 // --- shared control operations ----------------------------------------------
 
@@ -145,13 +146,13 @@ int TZorvaneDialog::DoModal()
     return CDialog::DoModal();
 }
 
-BOOL TZorvaneDialog::CreateDialogWindow(QWidget* childOf)
+BOOL TZorvaneDialog::CreateDialogWindow(CWnd* host)
 {
-    if (!CDialog::CreateDialogWindow(childOf))
+    if (!CDialog::CreateDialogWindow(host))
         return FALSE;
-    QWidget* widget = GetWidget();
+    QWidget* widget = AfxWidgetOf(this);
     // The caption's question-mark button only for a dialog with a table.
-    if (childOf == nullptr)
+    if (host == nullptr)
         widget->setWindowFlag(Qt::WindowContextHelpButtonHint, whatsThis != 0);
     QObject::connect(widget, &QObject::destroyed, [this] { BeforeDestroy(); });
     return TRUE;
@@ -187,7 +188,7 @@ void TZorvaneDialog::RegisterHelpOwner()
 
 void TZorvaneDialog::WatchControls()
 {
-    QWidget* widget = GetWidget();
+    QWidget* widget = AfxWidgetOf(this);
     auto* filter = new THelpRequestFilter(this, widget);
     widget->installEventFilter(filter);
     for (QWidget* child : widget->findChildren<QWidget*>())
@@ -206,10 +207,10 @@ void TZorvaneDialog::BeforeDestroy()
 
 void TZorvaneDialog::CenterWindow(CWnd* over)
 {
-    QWidget* widget = GetWidget();
+    QWidget* widget = AfxWidgetOf(this);
     QRect area;
-    if (over != nullptr && over->GetWidget() != nullptr)
-        area = over->GetWidget()->window()->frameGeometry();
+    if (over != nullptr && AfxWidgetOf(over) != nullptr)
+        area = AfxWidgetOf(over)->window()->frameGeometry();
     else if (QScreen* screen = widget->screen())
         area = screen->availableGeometry();
     else

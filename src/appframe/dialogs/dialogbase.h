@@ -84,7 +84,7 @@ protected:
     // Runs while the window is destroyed: a top-level dialog stops being the
     // help owner. A derived class that overrides it calls this one.
     virtual void BeforeDestroy();
-    BOOL CreateDialogWindow(QWidget* childOf) override;
+    BOOL CreateDialogWindow(CWnd* host) override;
     // Places the window in the middle of `over` (the screen when null).
     void CenterWindow(CWnd* over = nullptr);
 

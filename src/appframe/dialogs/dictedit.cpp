@@ -9,6 +9,7 @@
 #include "kernel/profile.h"
 #include "ui/dataexchange.h"
 #include "ui/msgbox.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ BOOL TDictEditDialog::OnInitDialog()
     UpdateButtons();
     if (CWnd* edit = GetDlgItem(kName)) {
         GotoDlgCtrl(edit);
-        if (auto* line = qobject_cast<QLineEdit*>(edit->GetWidget()))
+        if (auto* line = qobject_cast<QLineEdit*>(AfxWidgetOf(edit)))
             line->selectAll();
     }
     symbol.clear();
@@ -72,7 +73,7 @@ void TDictEditDialog::DoDataExchange(CDataExchange* pDX)
 
 void TDictEditDialog::FillTokenCombo()
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kType) ? GetDlgItem(kType)->GetWidget() : nullptr);
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kType) ? AfxWidgetOf(GetDlgItem(kType)) : nullptr);
     if (combo == nullptr)
         return;
     combo->clear();
@@ -83,13 +84,13 @@ void TDictEditDialog::FillTokenCombo()
 
 std::string TDictEditDialog::ComboToken() const
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kType) ? GetDlgItem(kType)->GetWidget() : nullptr);
+    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kType) ? AfxWidgetOf(GetDlgItem(kType)) : nullptr);
     return combo != nullptr && combo->currentIndex() >= 0 ? combo->currentText().toStdString() : std::string();
 }
 
 void TDictEditDialog::SelectComboToken(const std::string& name)
 {
-    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kType) ? GetDlgItem(kType)->GetWidget() : nullptr))
+    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kType) ? AfxWidgetOf(GetDlgItem(kType)) : nullptr))
         combo->setCurrentIndex(
             combo->findText(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }

@@ -20,6 +20,7 @@
 #include "kernel/timestamp.h"
 #include "kernel/uistrings.h"
 #include "kernel/vectors.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -314,7 +315,7 @@ void TESPMessageDialog::SetIcon()
     static const QStyle::StandardPixmap kIcons[] = {
         QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxQuestion, QStyle::SP_MessageBoxInformation};
     CWnd* control = GetDlgItem(kIconControl);
-    auto* label = control != nullptr ? qobject_cast<QLabel*>(control->GetWidget()) : nullptr;
+    auto* label = control != nullptr ? qobject_cast<QLabel*>(AfxWidgetOf(control)) : nullptr;
     if (label == nullptr)
         return;
     QIcon icon = label->style()->standardIcon(kIcons[mode], nullptr, label);
@@ -324,11 +325,11 @@ void TESPMessageDialog::SetIcon()
 void TESPMessageDialog::BoldQuestionLine()
 {
     CWnd* line = GetDlgItem(kQuestionLine);
-    if (line == nullptr || line->GetWidget() == nullptr)
+    if (line == nullptr || AfxWidgetOf(line) == nullptr)
         return;
-    boldFont = std::make_unique<QFont>(line->GetWidget()->font());
+    boldFont = std::make_unique<QFont>(AfxWidgetOf(line)->font());
     boldFont->setWeight(QFont::Bold);
-    line->GetWidget()->setFont(*boldFont);
+    AfxWidgetOf(line)->setFont(*boldFont);
 }
 
 void TESPMessageDialog::OnOK()

@@ -17,6 +17,8 @@
 #include "platform/uiids.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
+#include "ui/qt/controlsqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -75,7 +77,7 @@ void TFileBrowseDialog::SetDefFile(const char* name)
     if (name != nullptr)
         text = name;
     else if (wndToUpdate != nullptr)
-        text = AfxGetControlText(wndToUpdate->GetWidget());
+        text = AfxGetControlText(AfxWidgetOf(wndToUpdate));
     if (text.size() > kMinBuffer)
         text.resize(kMinBuffer);
     defFile = text.c_str();
@@ -139,7 +141,7 @@ int TFileBrowseDialog::DoModal()
     int result = CFileDialog::DoModal();
     if (result == IDOK && wndToUpdate != nullptr) {
         String text = (m_ofn.Flags & OFN_ALLOWMULTISELECT) ? GetQuotedPaths() : GetNormalizedPath();
-        AfxSetControlText(wndToUpdate->GetWidget(), text.c_str());
+        AfxSetControlText(AfxWidgetOf(wndToUpdate), text.c_str());
         wndToUpdate->SetFocus();
     }
     return result;
@@ -223,12 +225,12 @@ private:
     QListWidget* List(int id) const
     {
         CWnd* control = GetDlgItem(id);
-        return control != nullptr ? qobject_cast<QListWidget*>(control->GetWidget()) : nullptr;
+        return control != nullptr ? qobject_cast<QListWidget*>(AfxWidgetOf(control)) : nullptr;
     }
     QComboBox* Combo(int id) const
     {
         CWnd* control = GetDlgItem(id);
-        return control != nullptr ? qobject_cast<QComboBox*>(control->GetWidget()) : nullptr;
+        return control != nullptr ? qobject_cast<QComboBox*>(AfxWidgetOf(control)) : nullptr;
     }
     void ShowFolder(const std::string& dir);
 

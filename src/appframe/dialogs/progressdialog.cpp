@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "kernel/system.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -47,9 +48,9 @@ int TZorvaneStatusDialog::Begin(int allowCancel)
 void TZorvaneStatusDialog::ShrinkAboveCancel()
 {
     CWnd* cancel = GetDlgItem(IDCANCEL);
-    QWidget* widget = GetWidget();
+    QWidget* widget = AfxWidgetOf(this);
     widget->setUpdatesEnabled(false);
-    widget->setFixedHeight(cancel->GetWidget()->geometry().top());
+    widget->setFixedHeight(AfxWidgetOf(cancel)->geometry().top());
     widget->setUpdatesEnabled(true);
     cancel->EnableWindow(FALSE);
 }

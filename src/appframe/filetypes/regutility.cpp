@@ -8,6 +8,7 @@
 #include "kernel/system.h"
 #include "ui/dataexchange.h"
 #include "ui/msgbox.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -341,7 +342,7 @@ BOOL TZorvaneRegUtilityDialog::OnInitDialog()
     SetDlgItemText(101, extension.c_str());
     SetDlgItemText(102, currentType.c_str());
     SetDlgItemText(103, recommendedType.c_str());
-    QWidget* window = GetWidget() != nullptr ? GetWidget()->window() : nullptr;
+    QWidget* window = AfxWidgetOf(this) != nullptr ? AfxWidgetOf(this)->window() : nullptr;
     if (window != nullptr && !window->isVisible())
         window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     return TRUE;

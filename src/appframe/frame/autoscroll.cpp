@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "ui/qt/wndqt.h"
+
 namespace {
 
 TAutoScroller* instance = nullptr;
@@ -25,7 +27,7 @@ int CursorFromQt(CPoint& point)
 
 int ScrollFromWidget(CWnd* window, int bar, int& min, int& max, int& pos)
 {
-    auto* area = window != nullptr ? qobject_cast<QAbstractScrollArea*>(window->GetWidget()) : nullptr;
+    auto* area = window != nullptr ? qobject_cast<QAbstractScrollArea*>(AfxWidgetOf(window)) : nullptr;
     if (area == nullptr)
         return 0;
     QScrollBar* scrollBar = bar == SB_HORZ ? area->horizontalScrollBar() : area->verticalScrollBar();
@@ -88,8 +90,8 @@ void TAutoScroller::SetScrollWindow(CWnd* newWindow, const QRect* hot)
     window = newWindow;
     if (hot != nullptr) {
         hotRect = *hot;
-    } else if (window != nullptr && window->GetWidget() != nullptr) {
-        QWidget* widget = window->GetWidget();
+    } else if (window != nullptr && AfxWidgetOf(window) != nullptr) {
+        QWidget* widget = AfxWidgetOf(window);
         hotRect = QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
     } else {
         hotRect = QRect();

@@ -11,6 +11,8 @@
 #include "appframe/views/inspector.h"
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
+#include "editkit/qt/kitqt.h"
+#include "editkit/qt/kitwindowqt.h"
 #include "kernel/help.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
@@ -57,14 +59,6 @@ int MapsMenuCommand(int id)
     return kitInitialised && editorBridge.mapMenuCommand != nullptr ? editorBridge.mapMenuCommand(id) : 0;
 }
 
-TKitWindow* KitWindowOf(QObject* object)
-{
-    for (; object != nullptr; object = object->parent())
-        if (auto* window = dynamic_cast<TKitWindow*>(object))
-            return window;
-    return nullptr;
-}
-
 // The bridge's host callback: every file in a kit window of the frame.
 int EditFilesInFrame(void* data, TZorvaneContext*, const char* const* paths, int count)
 {
@@ -98,8 +92,9 @@ private:
 TCwEditChild::TCwEditChild(TZorvaneMDIFrame* frame, TKitWindow* window) : TZorvaneMDIChild(frame), window(window)
 {
     SetTitle(window->FileName().c_str());
-    SetContent(window);
-    QObject::connect(window, &QsciScintilla::modificationChanged, window, [this](bool on) { Dirty(on ? 1 : 0); });
+    TKitEditor* editor = KitEditorOf(window);
+    SetContent(editor);
+    QObject::connect(editor, &QsciScintilla::modificationChanged, editor, [this](bool on) { Dirty(on ? 1 : 0); });
 }
 
 int TCwEditChild::Save()
@@ -410,7 +405,7 @@ int TCwAppMixIn::PreTranslateCwMessage(QObject* target, QEvent* event)
     if ((inspectorMenuActive != nullptr && inspectorMenuActive()) || nesting <= 0)
         return 0;
     TEditKit& kit = TEditKit::Instance();
-    if (kit.IsInCWWindow() && kit.ProcessMessage(target, event)) {
+    if (kit.IsInCWWindow() && KitProcessMessage(target, event)) {
         kit.ProcessKeys();
         while (kit.KeyQPressed())
             kit.ProcessKeys();

@@ -14,6 +14,8 @@
 #include "kernel/uistrings.h"
 #include "platform/window.h"
 #include "ui/msgbox.h"
+#include "ui/qt/frameqt.h"
+#include "ui/qt/wndqt.h"
 
 // Turns the Qt events of a child's window into the child's protocol: the
 // close box posts WM_CLOSE, moves and sizes keep the normal position, a
@@ -74,13 +76,13 @@ TSystem* TZorvaneMDIChild::GetSystem() const
 
 int TZorvaneMDIChild::CreateChild()
 {
-    if (!Create(title_.c_str(), frame, content_))
+    if (!AfxCreateMDIChild(this, title_.c_str(), frame, content_))
         return 0;
     content_ = nullptr;
-    QMdiSubWindow* sub = GetSubWindow();
+    QMdiSubWindow* sub = AfxSubWindowOf(this);
     auto* filter = new TChildWindowFilter(sub, this);
     sub->installEventFilter(filter);
-    if (QWidget* content = GetContent())
+    if (QWidget* content = AfxClientWidgetOf(this))
         content->installEventFilter(filter);
     NoteGeometry();
     if (AfterCreate() <= 0) {
@@ -99,7 +101,7 @@ int TZorvaneMDIChild::AfterCreate()
 
 void TZorvaneMDIChild::NoteGeometry()
 {
-    QMdiSubWindow* sub = GetSubWindow();
+    QMdiSubWindow* sub = AfxSubWindowOf(this);
     if (sub != nullptr && !sub->isMinimized() && !sub->isMaximized())
         normalRect = sub->geometry();
 }
@@ -217,7 +219,7 @@ int TZorvaneMDIChild::Match(const char* name)
 
 void TZorvaneMDIChild::Refresh()
 {
-    if (QWidget* widget = GetWidget())
+    if (QWidget* widget = AfxWidgetOf(this))
         widget->repaint();
 }
 
@@ -246,7 +248,7 @@ int TZorvaneMDIChild::SaveAs()
 
 void TZorvaneMDIChild::ActivateFrame(int show)
 {
-    QMdiSubWindow* sub = GetSubWindow();
+    QMdiSubWindow* sub = AfxSubWindowOf(this);
     if (sub == nullptr)
         return;
     if (show == -1 && sub->isMinimized())
@@ -258,7 +260,7 @@ void TZorvaneMDIChild::ActivateFrame(int show)
 
 void TZorvaneMDIChild::GetAppWindowInfo(TAppWindowInfo* info) const
 {
-    QMdiSubWindow* sub = GetSubWindow();
+    QMdiSubWindow* sub = AfxSubWindowOf(this);
     if (info == nullptr || sub == nullptr)
         return;
     info->showState = sub->isMinimized() ? SW_SHOWMINIMIZED : sub->isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
@@ -270,7 +272,7 @@ void TZorvaneMDIChild::GetAppWindowInfo(TAppWindowInfo* info) const
 
 void TZorvaneMDIChild::SetAppWindowInfo(TAppWindowInfo* info)
 {
-    QMdiSubWindow* sub = GetSubWindow();
+    QMdiSubWindow* sub = AfxSubWindowOf(this);
     if (sub == nullptr)
         return;
     if (info == nullptr) {
@@ -323,7 +325,7 @@ void TZorvaneMDIChild::ContextMenu(CWnd*, CPoint point)
     if (popup == nullptr)
         return;
     if (point.x < 0 && point.y < 0) {
-        QWidget* content = GetContent() ? GetContent() : GetWidget();
+        QWidget* content = AfxClientWidgetOf(this) ? AfxClientWidgetOf(this) : AfxWidgetOf(this);
         QPoint screen = content->mapToGlobal(QPoint(3, 3));
         point = CPoint{screen.x(), screen.y()};
     }
@@ -338,7 +340,7 @@ namespace {
 std::vector<QMdiSubWindow*> ZOrder(const TZorvaneMDIFrame* frame)
 {
     std::vector<QMdiSubWindow*> order;
-    if (QMdiArea* area = frame ? frame->GetMdiArea() : nullptr) {
+    if (QMdiArea* area = frame ? AfxMdiAreaOf(frame) : nullptr) {
         QList<QMdiSubWindow*> list = area->subWindowList(QMdiArea::StackingOrder);
         order.assign(list.rbegin(), list.rend());
     }
@@ -357,12 +359,12 @@ TZorvaneMDIChildIter& TZorvaneMDIChildIter::operator++()
     if (current == nullptr)
         return *this;
     std::vector<QMdiSubWindow*> order = ZOrder(current->GetParent());
-    auto at = std::find(order.begin(), order.end(), current->GetSubWindow());
+    auto at = std::find(order.begin(), order.end(), AfxSubWindowOf(current));
     current = nullptr;
     if (at == order.end())
         return *this;
     for (++at; at != order.end(); ++at)
-        if ((current = TZorvaneMDIFrame::CastZorvaneMDIChild(CWnd::FromWidget(*at))) != nullptr)
+        if ((current = TZorvaneMDIFrame::CastZorvaneMDIChild(AfxWndOfWidget(*at))) != nullptr)
             break;
     return *this;
 }

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <QRect>
+#include <QWidget>
 
 #include "kernel/string.h"
 #include "ui/frame.h"

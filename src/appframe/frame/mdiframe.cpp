@@ -10,8 +10,10 @@
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QSessionManager>
 #include <QStatusBar>
@@ -41,6 +43,10 @@
 #include "kernel/vectors.h"
 #include "model/classref.h"
 #include "platform/window.h"
+#include "ui/qt/controlbarsqt.h"
+#include "ui/qt/frameqt.h"
+#include "ui/qt/menuqt.h"
+#include "ui/qt/wndqt.h"
 
 // The frame's window events that become the frame's messages: the close box
 // posts WM_CLOSE, local files dropped on the window are opened.
@@ -50,7 +56,7 @@ public:
 
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
-        if (receiver != frame->GetWidget())
+        if (receiver != AfxWidgetOf(frame))
             return false;
         switch (event->type()) {
         case QEvent::Close:
@@ -118,12 +124,12 @@ public:
             return false;
         CStatusBar& bar = frame->GetStatusBar();
         for (int i = 0; i < bar.GetCount(); ++i) {
-            if (bar.GetPane(i) != receiver)
+            if (AfxStatusPaneOf(&bar, i) != receiver)
                 continue;
             String tip = frame->GetPaneTip(bar.GetItemID(i));
             auto* help = static_cast<QHelpEvent*>(event);
             if (tip.Length() > 0)
-                QToolTip::showText(help->globalPos(), QString::fromUtf8(tip.c_str()), bar.GetPane(i));
+                QToolTip::showText(help->globalPos(), QString::fromUtf8(tip.c_str()), AfxStatusPaneOf(&bar, i));
             else
                 QToolTip::hideText();
             return true;
@@ -298,7 +304,7 @@ int TZorvaneMDIFrame::CreateFrame()
         return 0;
     if (menuId != 0 && !LoadMenu(static_cast<UINT>(menuId)))
         return DestroyFrame(), 0;
-    QMainWindow* window = GetMainWindow();
+    QMainWindow* window = AfxMainWindowOf(this);
     windowFilter = std::make_unique<TFrameWindowFilter>(this);
     window->installEventFilter(windowFilter.get());
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, windowFilter.get(),
@@ -317,7 +323,7 @@ void TZorvaneMDIFrame::DestroyFrame()
 {
     closing = 1;
     BeforeDestroy();
-    if (QWidget* widget = GetWidget())
+    if (QWidget* widget = AfxWidgetOf(this))
         widget->deleteLater();
 }
 
@@ -335,7 +341,7 @@ int TZorvaneMDIFrame::AfterCreate()
     }
     if (!CreateStatusBar() || !CreateToolBars())
         return 0;
-    if (QMainWindow* window = GetMainWindow(); window && settings) {
+    if (QMainWindow* window = AfxMainWindowOf(this); window && settings) {
         char state[8192] = "";
         GetUserProfile(0)->GetString(GetBarSection().c_str(), "BarState", state, sizeof state, "");
         if (*state)
@@ -345,7 +351,7 @@ int TZorvaneMDIFrame::AfterCreate()
         LoadAccelTable(static_cast<UINT>(acceleratorId));
     if (openRepository && GetDatabase(1) == nullptr)
         return 0;
-    GetMainWindow()->setAcceptDrops(true);
+    AfxMainWindowOf(this)->setAcceptDrops(true);
     return 1;
 }
 
@@ -371,7 +377,7 @@ LRESULT TZorvaneMDIFrame::OnClose(WPARAM, LPARAM)
 {
     if (!CanClose())
         return 0;
-    if (QWidget* widget = GetWidget())
+    if (QWidget* widget = AfxWidgetOf(this))
         widget->hide();
     BeforeClose();
     DestroyFrame();
@@ -391,7 +397,7 @@ int TZorvaneMDIFrame::CanClose()
 void TZorvaneMDIFrame::BeforeClose()
 {
     SaveAppWindowInfo();
-    if (QMainWindow* window = GetMainWindow(); window && GetUserProfile(0))
+    if (QMainWindow* window = AfxMainWindowOf(this); window && GetUserProfile(0))
         GetUserProfile(0)->WriteString(
             GetBarSection().c_str(), "BarState", window->saveState().toBase64().toStdString().c_str());
     CloseAll();
@@ -434,7 +440,7 @@ void TZorvaneMDIFrame::OnApplicationState(int active)
 
 void TZorvaneMDIFrame::OnDrop(const std::vector<std::string>& files)
 {
-    if (QWidget* widget = GetWidget()) {
+    if (QWidget* widget = AfxWidgetOf(this)) {
         widget->raise();
         widget->activateWindow();
     }
@@ -465,12 +471,12 @@ TZorvaneMDIChild* TZorvaneMDIFrame::GetZorvaneMDIChild() const
 {
     if (TZorvaneMDIChild* active = GetActiveZorvaneMDIChild())
         return active;
-    QMdiArea* area = GetMdiArea();
+    QMdiArea* area = AfxMdiAreaOf(this);
     if (area == nullptr)
         return nullptr;
     QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);
     for (auto at = order.rbegin(); at != order.rend(); ++at)
-        if (TZorvaneMDIChild* child = CastZorvaneMDIChild(CWnd::FromWidget(*at)))
+        if (TZorvaneMDIChild* child = CastZorvaneMDIChild(AfxWndOfWidget(*at)))
             return child;
     return nullptr;
 }
@@ -685,9 +691,9 @@ int TZorvaneMDIFrame::ExecZorvaneDdeCommand()
     }
     if (showState != kNone) {
         ShowWindow(showState);
-        if (showState != SW_HIDE && GetWidget()) {
-            GetWidget()->raise();
-            GetWidget()->activateWindow();
+        if (showState != SW_HIDE && AfxWidgetOf(this)) {
+            AfxWidgetOf(this)->raise();
+            AfxWidgetOf(this)->activateWindow();
         }
     }
     return 1;
@@ -697,7 +703,7 @@ int TZorvaneMDIFrame::ExecZorvaneDdeCommand()
 
 void TZorvaneMDIFrame::SaveAppWindowInfo()
 {
-    QWidget* window = GetWidget();
+    QWidget* window = AfxWidgetOf(this);
     TProfile* settings = GetUserProfile(1);
     if (placementKey.Length() == 0 || window == nullptr || settings == nullptr)
         return;
@@ -715,7 +721,7 @@ void TZorvaneMDIFrame::SaveAppWindowInfo()
 
 void TZorvaneMDIFrame::SetAppWindowInfo()
 {
-    QWidget* window = GetWidget();
+    QWidget* window = AfxWidgetOf(this);
     if (window == nullptr)
         return;
     int show = app ? app->GetInitialShowState() : -1;
@@ -786,7 +792,7 @@ void TZorvaneMDIFrame::SizePane(UINT id, const String& text)
 {
     for (int i = 0; i < statusBar.GetCount(); ++i)
         if (statusBar.GetItemID(i) == id) {
-            QLabel* pane = statusBar.GetPane(i);
+            QLabel* pane = AfxStatusPaneOf(&statusBar, i);
             int width = pane->fontMetrics().horizontalAdvance(QString::fromUtf8(text.c_str()));
             pane->setFixedWidth(width > 0 ? width + 4 : 130);
         }
@@ -1068,11 +1074,11 @@ void TZorvaneMDIFrame::OnUpdateCustomHelp(CCmdUI* ui)
     ui->Enable(options && static_cast<int>(ui->m_nID - ID_HELP_CUSTOM_FIRST) < options->GetNumHelpfiles());
 }
 
-void TZorvaneMDIFrame::OnInitMenuPopup(QMenu* popup)
+void TZorvaneMDIFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu)
 {
-    UpdateRecentFileMenu(popup);
-    UpdateCustomHelpMenu(popup);
-    CMDIFrameWnd::OnInitMenuPopup(popup);
+    UpdateRecentFileMenu(AfxQMenuOf(popup));
+    UpdateCustomHelpMenu(AfxQMenuOf(popup));
+    CMDIFrameWnd::OnInitMenuPopup(popup, index, sysMenu);
 }
 
 // Replaces the items firstId..lastId of the pop-up (when it has any) by the
@@ -1082,7 +1088,7 @@ void TZorvaneMDIFrame::ReplaceMenuRange(
     QMenu* popup, UINT firstId, UINT lastId, String& placeholder, const std::function<TMenuEntries()>& entries)
 {
     auto inRange = [firstId, lastId](QAction* item) {
-        UINT id = CMenu::ItemID(item);
+        UINT id = AfxItemID(item);
         return id >= firstId && id <= lastId;
     };
     QList<QAction*> items = popup->actions();
@@ -1098,7 +1104,7 @@ void TZorvaneMDIFrame::ReplaceMenuRange(
             delete item;
     auto add = [&](const QString& text, UINT id, bool enabled) {
         auto* item = new QAction(text, popup);
-        CMenu::SetItemID(item, id);
+        AfxSetItemID(item, id);
         item->setEnabled(enabled);
         QObject::connect(item, &QAction::triggered, item, [this, id]() { OnCommand(MAKEWPARAM(id, 0), 0); });
         popup->insertAction(before, item);

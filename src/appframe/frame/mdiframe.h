@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+#include <QMenu>
+#include <QObject>
 #include <QString>
 
 #include "appframe/app/ddecommand.h"
@@ -134,7 +136,7 @@ public:
     int RestoreDesktop(int keywordId);
     int RestoreDesktop(TIniFile* ini, const char* section);
 
-    void OnInitMenuPopup(QMenu* popup) override;
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) override;
     CStatusBar& GetStatusBar() { return statusBar; }
     int GetStateFlags() const { return stateFlags; }
     void SetStateFlags(int flags) { stateFlags = flags; }

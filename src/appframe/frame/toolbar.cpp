@@ -8,6 +8,8 @@
 #include "appframe/frame/mdiframe.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
+#include "ui/qt/controlbarsqt.h"
+#include "ui/qt/frameqt.h"
 
 int TZorvaneToolBar::barStyle = TZorvaneToolBar::StyleUndecided;
 
@@ -57,7 +59,7 @@ int TZorvaneToolBar::Init(TZorvaneMDIFrame* owner, int barId)
     if (barStyle == StyleUndecided)
         AutoDetectType();
     flat = barStyle == StyleFlat;
-    QToolBar* bar = GetToolBar();
+    QToolBar* bar = AfxToolBarOf(this);
     bar->setObjectName(QString("ToolBar%1").arg(barId));
     auto* tipFilter = new TToolTipFilter(bar, this);
     for (QToolButton* button : bar->findChildren<QToolButton*>()) {
@@ -94,7 +96,7 @@ String TZorvaneToolBar::GetName() const
 
 void TZorvaneToolBar::Show(int show)
 {
-    if (QToolBar* bar = GetToolBar()) {
+    if (QToolBar* bar = AfxToolBarOf(this)) {
         bar->setVisible(show != 0);
         bar->update();
     }
@@ -102,8 +104,8 @@ void TZorvaneToolBar::Show(int show)
 
 void TZorvaneToolBar::Dock(unsigned dockBarId, const QRect* rect)
 {
-    QToolBar* bar = GetToolBar();
-    QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
+    QToolBar* bar = AfxToolBarOf(this);
+    QMainWindow* window = frame ? AfxMainWindowOf(frame) : nullptr;
     if (bar == nullptr || window == nullptr)
         return;
     Qt::ToolBarArea area = AreaOf(dockBarId);
@@ -124,12 +126,12 @@ void TZorvaneToolBar::Dock(unsigned dockBarId, const QRect* rect)
 
 void TZorvaneToolBar::DockNextTo(TZorvaneToolBar& other)
 {
-    QMainWindow* window = frame ? frame->GetMainWindow() : nullptr;
-    if (window == nullptr || other.GetToolBar() == nullptr)
+    QMainWindow* window = frame ? AfxMainWindowOf(frame) : nullptr;
+    if (window == nullptr || AfxToolBarOf(&other) == nullptr)
         return;
-    QRect rect = other.GetToolBar()->geometry();
+    QRect rect = AfxToolBarOf(&other)->geometry();
     unsigned dockBar = 0;
-    switch (window->toolBarArea(other.GetToolBar())) {
+    switch (window->toolBarArea(AfxToolBarOf(&other))) {
     case Qt::TopToolBarArea:
         dockBar = AFX_IDW_DOCKBAR_TOP;
         rect.translate(1, 0);

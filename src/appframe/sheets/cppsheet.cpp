@@ -8,6 +8,7 @@
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "model/declnorm.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void TCppIncludePropertyPage::RemoveDefaultStyle()
     constexpr int kCondStyleList = 3;
     TProfile* profile = EnumProfile(*this);
     CWnd* control = GetDlgItem(106);
-    auto* combo = control != nullptr ? qobject_cast<QComboBox*>(control->GetWidget()) : nullptr;
+    auto* combo = control != nullptr ? qobject_cast<QComboBox*>(AfxWidgetOf(control)) : nullptr;
     if (profile == nullptr || combo == nullptr)
         return;
     char name[128] = "";

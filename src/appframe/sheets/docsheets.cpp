@@ -13,6 +13,7 @@
 #include "kernel/pathname.h"
 #include "kernel/system.h"
 #include "ui/commdlg.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -34,13 +35,13 @@ enum : int {
 QComboBox* ComboOf(const CDialog& page, int id)
 {
     CWnd* control = page.GetDlgItem(id);
-    return control != nullptr ? qobject_cast<QComboBox*>(control->GetWidget()) : nullptr;
+    return control != nullptr ? qobject_cast<QComboBox*>(AfxWidgetOf(control)) : nullptr;
 }
 
 QListWidget* ListOf(const CDialog& page, int id)
 {
     CWnd* control = page.GetDlgItem(id);
-    return control != nullptr ? qobject_cast<QListWidget*>(control->GetWidget()) : nullptr;
+    return control != nullptr ? qobject_cast<QListWidget*>(AfxWidgetOf(control)) : nullptr;
 }
 
 // A required combo box of history `history`: the value must not be blank,
@@ -317,7 +318,7 @@ void TRTFFontsPropertyPage::OnColor()
 void TRTFFontsPropertyPage::RedrawSample()
 {
     CWnd* control = GetDlgItem(105);
-    QWidget* sample = control != nullptr ? control->GetWidget() : nullptr;
+    QWidget* sample = control != nullptr ? AfxWidgetOf(control) : nullptr;
     if (sample == nullptr)
         return;
     const TDocumentFont& font = options->fonts[element];

@@ -15,6 +15,8 @@
 #include "platform/restables.h"
 #include "ui/commdlg.h"
 #include "ui/dataexchange.h"
+#include "ui/qt/controlsqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -132,12 +134,12 @@ void TPropertyPage::OnCmdHelp()
         system->HelpDisplay(this);
 }
 
-BOOL TPropertyPage::CreateDialogWindow(QWidget* childOf)
+BOOL TPropertyPage::CreateDialogWindow(CWnd* host)
 {
-    if (!CPropertyPage::CreateDialogWindow(childOf))
+    if (!CPropertyPage::CreateDialogWindow(host))
         return FALSE;
     // F1 and the context menu of a control open its What's-This topic.
-    QWidget* widget = GetWidget();
+    QWidget* widget = AfxWidgetOf(this);
     widget->setContextMenuPolicy(Qt::DefaultContextMenu);
     return TRUE;
 }
@@ -184,9 +186,9 @@ void TPropertySheet::MoveOKToCancel()
         return;
     cancel->EnableWindow(FALSE);
     // OK takes Cancel's place in the row of buttons.
-    QWidget* okWidget = ok->GetWidget();
-    QWidget* cancelWidget = cancel->GetWidget();
-    for (QBoxLayout* row : GetWidget()->findChildren<QBoxLayout*>()) {
+    QWidget* okWidget = AfxWidgetOf(ok);
+    QWidget* cancelWidget = AfxWidgetOf(cancel);
+    for (QBoxLayout* row : AfxWidgetOf(this)->findChildren<QBoxLayout*>()) {
         int okAt = row->indexOf(okWidget);
         int cancelAt = row->indexOf(cancelWidget);
         if (okAt < 0 || cancelAt < 0)
@@ -198,9 +200,9 @@ void TPropertySheet::MoveOKToCancel()
     cancel->ShowWindow(SW_HIDE);
 }
 
-BOOL TPropertySheet::CreateDialogWindow(QWidget* childOf)
+BOOL TPropertySheet::CreateDialogWindow(CWnd* host)
 {
-    if (!CPropertySheet::CreateDialogWindow(childOf))
+    if (!CPropertySheet::CreateDialogWindow(host))
         return FALSE;
     if (contextHelp) {
         contextHelp = 0;
@@ -208,7 +210,7 @@ BOOL TPropertySheet::CreateDialogWindow(QWidget* childOf)
             if (page->GetWhatsThisMap() != nullptr)
                 contextHelp = 1;
     }
-    GetWidget()->setWindowFlag(Qt::WindowContextHelpButtonHint, contextHelp != 0);
+    AfxWidgetOf(this)->setWindowFlag(Qt::WindowContextHelpButtonHint, contextHelp != 0);
     return TRUE;
 }
 
@@ -297,7 +299,7 @@ BOOL TAbsOptionsPropertySheet::OnInitDialog()
 // the font of the first button.
 void TAbsOptionsPropertySheet::AddSaveSettingsBox()
 {
-    QWidget* sheet = GetWidget();
+    QWidget* sheet = AfxWidgetOf(this);
     auto* column = qobject_cast<QBoxLayout*>(sheet->layout());
     if (column == nullptr)
         return;
@@ -307,13 +309,13 @@ void TAbsOptionsPropertySheet::AddSaveSettingsBox()
     box->SetCheck(options->saveSettings != 0 ? BST_CHECKED : BST_UNCHECKED);
     for (int id : {static_cast<int>(IDOK), static_cast<int>(IDCANCEL), static_cast<int>(ID_APPLY_NOW), IDHELP}) {
         if (CWnd* button = GetDlgItem(id)) {
-            box->GetWidget()->setFont(button->GetWidget()->font());
+            AfxWidgetOf(box)->setFont(AfxWidgetOf(button)->font());
             break;
         }
     }
     AddControl(IDC_SAVE_SETTINGS, box);
     // The buttons' row is the last item of the column.
-    column->insertWidget(column->count() - 1, box->GetWidget());
+    column->insertWidget(column->count() - 1, AfxWidgetOf(box));
 }
 
 void TAbsOptionsPropertySheet::OnSaveSettings()
@@ -411,7 +413,7 @@ int CWndWithRadioTracking::StartTracking(int controlId, int radio, CDialog* owne
 {
     StopTracking();
     CWnd* control = owner != nullptr ? owner->GetDlgItem(controlId) : nullptr;
-    QWidget* widget = control != nullptr ? control->GetWidget() : nullptr;
+    QWidget* widget = control != nullptr ? AfxWidgetOf(control) : nullptr;
     if (widget == nullptr)
         return 0;
     // In a combo box the edit part takes the focus.

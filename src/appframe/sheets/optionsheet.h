@@ -73,7 +73,7 @@ public:
     void OnCmdHelp();
 
 protected:
-    BOOL CreateDialogWindow(QWidget* childOf) override;
+    BOOL CreateDialogWindow(CWnd* host) override;
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -108,7 +108,7 @@ public:
     int overview = 1;
 
 protected:
-    BOOL CreateDialogWindow(QWidget* childOf) override;
+    BOOL CreateDialogWindow(CWnd* host) override;
     void PostNcDestroy() override;
 
 private:

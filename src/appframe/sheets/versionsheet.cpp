@@ -10,6 +10,7 @@
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
 #include "platform/ascii.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr const char* kDatabaseLibrary = "libZrvnDao.so";
 QListWidget* ListOf(const CDialog& page)
 {
     CWnd* control = page.GetDlgItem(TVersionInfoPage::IdNames);
-    return control != nullptr ? qobject_cast<QListWidget*>(control->GetWidget()) : nullptr;
+    return control != nullptr ? qobject_cast<QListWidget*>(AfxWidgetOf(control)) : nullptr;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "model/database.h"
 #include "model/declnorm.h"
 #include "ui/qt/gdiqt.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -237,7 +238,7 @@ BOOL TClassInfoTextPage::OnInitDialog()
 void TClassInfoTextPage::ShowText(const char* text, int structured)
 {
     CWnd* control = GetDlgItem(IdText);
-    auto* edit = control ? qobject_cast<QPlainTextEdit*>(control->GetWidget()) : nullptr;
+    auto* edit = control ? qobject_cast<QPlainTextEdit*>(AfxWidgetOf(control)) : nullptr;
     if (edit == nullptr)
         return;
     edit->setReadOnly(true);

@@ -1,9 +1,5 @@
 #include "appframe/views/classpicker.h"
 
-#include "appframe/views/imagelists.h"
-
-#include <QTreeWidget>
-
 #include "appframe/dialogs/ddx.h"
 #include "appframe/views/classinfo.h"
 #include "appframe/views/imagelists.h"
@@ -54,7 +50,9 @@ BOOL TListSelectionDialog::OnInitDialog()
     if (singleSelection)
         HideStatusLine();
     list.SetShowSelAlways(1);
-    list.InsertColumn(0, "", LVCFMT_LEFT, list.GetClientRect().width());
+    CRect client;
+    list.GetClientRect(&client);
+    list.InsertColumn(0, "", LVCFMT_LEFT, client.Width());
     list.SetNotifyOwner(this);
     list.SetNotifyWnd(GetSafeHwnd());
     UpdateSelectionStatus();
@@ -65,10 +63,11 @@ void TListSelectionDialog::CreateList()
 {
     // The template's control only marks the place: the list of the suite,
     // with its notifications, takes it over.
-    QRect place(0, 0, 100, 100);
-    if (CWnd* marker = GetDlgItem(IdList); marker != nullptr && marker->GetWidget() != nullptr) {
-        place = marker->GetWidget()->geometry();
-        marker->GetWidget()->hide();
+    CRect place(0, 0, 100, 100);
+    if (CWnd* marker = GetDlgItem(IdList); marker != nullptr && marker->GetSafeHwnd() != nullptr) {
+        marker->GetWindowRect(&place);
+        ScreenToClient(&place);
+        marker->ShowWindow(SW_HIDE);
     }
     DWORD style = WS_VISIBLE | LVS_LIST | LVS_SHOWSELALWAYS;
     if (singleSelection)
@@ -99,8 +98,7 @@ void TListSelectionDialog::EnableUpdates(int on)
     list.SetRedraw(on ? TRUE : FALSE);
     if (!on)
         return;
-    if (list.GetWidget() != nullptr)
-        list.GetWidget()->update();
+    list.Invalidate();
     UpdateSelectionStatus();
 }
 
@@ -108,7 +106,7 @@ void TListSelectionDialog::NoMultiSelect()
 {
     singleSelection = 1;
     statusFormat.clear();
-    if (list.GetWidget() != nullptr)
+    if (list.GetSafeHwnd() != nullptr)
         list.SetSingleSelection(1);
     HideStatusLine();
 }
@@ -168,7 +166,7 @@ int TListSelectionDialog::ProcessSelectedItem(int row, int)
 
 void TListSelectionDialog::UpdateSelectionStatus()
 {
-    if (!updates || list.GetWidget() == nullptr)
+    if (!updates || list.GetSafeHwnd() == nullptr)
         return;
     const int selected = static_cast<int>(list.GetSelectedCount());
     const int total = list.GetItemCount();

@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include <QWidget>
+
 #include "kernel/fmtbuf.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "platform/restables.h"
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -136,11 +139,11 @@ int TInspectorMenu::Init()
     if (!object->InitInspectorMenu(this))
         return 0;
     CWnd* owner = object->GetInspectorOwner();
-    if (owner == nullptr || owner->GetWidget() == nullptr)
+    if (owner == nullptr || AfxWidgetOf(owner) == nullptr)
         return 0;
-    auto* widget = new QWidget(owner->GetWidget());
+    auto* widget = new QWidget(AfxWidgetOf(owner));
     widget->hide();
-    Attach(widget, owner);
+    AfxAttachWidget(this, widget, owner);
     return 1;
 }
 

@@ -12,11 +12,12 @@
 #include "kernel/literals.h"
 #include "kernel/profile.h"
 #include "platform/ascii.h"
+#include "ui/qt/geometryqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
 constexpr int VK_MENU = 0x12;
-constexpr UINT SIZE_MINIMIZED = 1;
 // The enumeration lists of the settings: booleans and view modes.
 constexpr int kFlagList = 0, kViewModeList = 20;
 
@@ -78,9 +79,13 @@ void TListCtrl::SetStyleBits(long bits, int on)
     else
         ModifyStyle(static_cast<DWORD>(bits), 0);
     // The control takes up its new style when it is placed again.
-    MoveWindow(GetWindowRect());
-    if (GetWidget() != nullptr)
-        GetWidget()->show();
+    CRect place;
+    GetWindowRect(&place);
+    if (CWnd* parent = GetParent())
+        parent->ScreenToClient(&place);
+    MoveWindow(place);
+    if (AfxWidgetOf(this) != nullptr)
+        AfxWidgetOf(this)->show();
 }
 
 int TListCtrl::FindFocusItem() const
@@ -242,9 +247,9 @@ int TZorvaneMDIListView::AfterCreate()
 {
     if (TZorvaneMDIChild::AfterCreate() <= 0)
         return 0;
-    QWidget* content = GetContent();
+    QWidget* content = AfxClientWidgetOf(this);
     QRect client = content != nullptr ? content->rect() : QRect();
-    if (!list.Create(listStyle, client, this, IdList))
+    if (!list.Create(listStyle, ToCRect(client), this, IdList))
         return 0;
     list.SetNotifyOwner(this);
     list.SetNotifyWnd(m_hWnd);
@@ -252,7 +257,7 @@ int TZorvaneMDIListView::AfterCreate()
     SetColumnHeadings();
     // The window's focus goes on to the list.
     if (content != nullptr)
-        content->setFocusProxy(list.GetWidget());
+        content->setFocusProxy(AfxWidgetOf(&list));
     FollowContentSize(content, [this](int cx, int cy) { Size(0, cx, cy); });
     return 1;
 }
@@ -266,7 +271,7 @@ void TZorvaneMDIListView::Size(UINT type, int cx, int cy)
 {
     TZorvaneMDIChild::Size(type, cx, cy);
     if (type != SIZE_MINIMIZED)
-        list.MoveWindow(QRect(0, 0, cx, cy));
+        list.MoveWindow(CRect(0, 0, cx, cy));
 }
 
 int TZorvaneMDIListView::GetColumnInfo(COLUMNDESC*& columns)
@@ -382,7 +387,7 @@ void TZorvaneMDIListView::Refresh()
             ++index;
     }
     list.SetRedraw(TRUE);
-    if (QWidget* widget = list.GetWidget())
+    if (QWidget* widget = AfxWidgetOf(&list))
         widget->update();
     TZorvaneMDIChild::Refresh();
 }
@@ -393,7 +398,7 @@ void TZorvaneMDIListView::SetColumnHeadings()
     int count = GetColumnInfo(columns);
     if (count <= 0 || columns == nullptr)
         return;
-    QWidget* widget = list.GetWidget();
+    QWidget* widget = AfxWidgetOf(&list);
     int dotsPerInch = widget != nullptr ? widget->logicalDpiX() : 80;
     for (int column = 0; column < count; ++column)
         list.InsertColumn(
@@ -614,7 +619,7 @@ int TZorvaneMDITreeView::AfterCreate()
 {
     if (TZorvaneMDIChild::AfterCreate() <= 0)
         return 0;
-    QWidget* content = GetContent();
+    QWidget* content = AfxClientWidgetOf(this);
     QRect client = content != nullptr ? content->rect() : QRect();
     if (!tree.CreateCtrl(m_hWnd, 0, 0, client.width(), client.height(), treeStyle, 0, IdTree))
         return 0;
@@ -633,7 +638,7 @@ int TZorvaneMDITreeView::AfterCreate()
 QWidget* TZorvaneMDITreeView::TreeWidget() const
 {
     CWnd* control = CWnd::FromHandle(tree.GetSafeHwnd());
-    return control != nullptr ? control->GetWidget() : nullptr;
+    return control != nullptr ? AfxWidgetOf(control) : nullptr;
 }
 
 void TZorvaneMDITreeView::Size(UINT type, int cx, int cy)

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include <QWidget>
+
 #include "appframe/frame/mdichild.h"
 #include "kernel/regtext.h"
 #include "kernel/statusdlg.h"

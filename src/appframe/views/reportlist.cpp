@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "ui/dialog.h"
+#include "ui/qt/wndqt.h"
 
 TReportList::TReportList() : receiver(std::make_unique<QObject>()) {}
 
@@ -14,7 +15,7 @@ TReportList::~TReportList() = default;
 int TReportList::Attach(CDialog& dialog, int id)
 {
     CWnd* control = dialog.GetDlgItem(id);
-    list = control != nullptr ? qobject_cast<QTreeWidget*>(control->GetWidget()) : nullptr;
+    list = control != nullptr ? qobject_cast<QTreeWidget*>(AfxWidgetOf(control)) : nullptr;
     if (list == nullptr)
         return 0;
     list->setSelectionMode(QAbstractItemView::SingleSelection);

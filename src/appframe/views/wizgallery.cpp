@@ -13,6 +13,8 @@
 #include "kernel/system.h"
 #include "platform/gdi.h"
 #include "ui/qt/gdiqt.h"
+#include "ui/qt/geometryqt.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ const QPoint kAway(-1024, -1024);
 
 QWidget* TopLevel(CWnd& window)
 {
-    return window.GetWidget() != nullptr ? window.GetWidget()->window() : nullptr;
+    return AfxWidgetOf(&window) != nullptr ? AfxWidgetOf(&window)->window() : nullptr;
 }
 
 // Adds an icon of the add-in list, or an empty image in its place, so that
@@ -169,10 +171,10 @@ BOOL TZrvnGalleryPage::OnInitDialog()
 QRect TZrvnGalleryPage::TakePlaceOf(int id)
 {
     CWnd* placeholder = GetDlgItem(id);
-    if (placeholder == nullptr || placeholder->GetWidget() == nullptr)
+    if (placeholder == nullptr || AfxWidgetOf(placeholder) == nullptr)
         return QRect();
-    placeholder->GetWidget()->hide();
-    return placeholder->GetWidget()->geometry();
+    AfxWidgetOf(placeholder)->hide();
+    return AfxWidgetOf(placeholder)->geometry();
 }
 
 void TZrvnGalleryPage::CreateList()
@@ -181,7 +183,7 @@ void TZrvnGalleryPage::CreateList()
     if (rect.isEmpty())
         return;
     DWORD style = WS_VISIBLE | LVS_REPORT | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE | LVS_SINGLESEL;
-    if (!list.Create(style, rect, this, IdList))
+    if (!list.Create(style, ToCRect(rect), this, IdList))
         return;
     gallery->SetImageLists(list);
     list.InsertColumn(0, "Name", LVCFMT_LEFT, rect.width() / 2);
@@ -193,7 +195,7 @@ void TZrvnGalleryPage::CreateList()
 void TZrvnGalleryPage::ShowPicture()
 {
     CWnd* picture = GetDlgItem(IdPicture);
-    auto* label = picture != nullptr ? qobject_cast<QLabel*>(picture->GetWidget()) : nullptr;
+    auto* label = picture != nullptr ? qobject_cast<QLabel*>(AfxWidgetOf(picture)) : nullptr;
     HBITMAP bitmap = platform::LoadBitmap(nullptr, PictureBitmap);
     if (label != nullptr && bitmap != nullptr) {
         label->setPixmap(QPixmap::fromImage(ImageFromBitmap(*bitmap)));
@@ -205,14 +207,14 @@ void TZrvnGalleryPage::ShowPicture()
 void TZrvnGalleryPage::CreateViewBar()
 {
     QRect rect = TakePlaceOf(IdButtons);
-    if (!rect.isEmpty() && viewBar.Create(rect, this, IdViewBar) && viewBar.LoadButtons(ViewButtons))
+    if (!rect.isEmpty() && viewBar.Create(ToCRect(rect), this, IdViewBar) && viewBar.LoadButtons(ViewButtons))
         viewBar.AutoSize();
 }
 
 void TZrvnGalleryPage::ApplyViewMode()
 {
     LISTVIEWMODE mode = TZrvnAddInGallery::GetViewMode();
-    if (list.GetWidget() != nullptr)
+    if (AfxWidgetOf(&list) != nullptr)
         list.SetViewMode(mode);
     viewBar.CheckButton(ID_VIEW_LARGEICON + static_cast<UINT>(mode), TRUE);
 }
@@ -220,7 +222,7 @@ void TZrvnGalleryPage::ApplyViewMode()
 void TZrvnGalleryPage::AddItems()
 {
     TZrvnAddInList* addIns = gallery->GetSystem()->GetAddInList(0);
-    if (addIns == nullptr || list.GetWidget() == nullptr)
+    if (addIns == nullptr || AfxWidgetOf(&list) == nullptr)
         return;
     for (int i = 0; i < addIns->GetNumWizards(); ++i) {
         TZrvnWizardInfo* info = addIns->GetWizardInfo(i);
@@ -288,7 +290,7 @@ void TZrvnGalleryPage::ShowFailure(ESP& failure)
 
 void TZrvnGalleryPage::UpdateDescription()
 {
-    lastFocus = list.GetWidget() != nullptr ? list.FindFocusItem() : -1;
+    lastFocus = AfxWidgetOf(&list) != nullptr ? list.FindFocusItem() : -1;
     TZrvnAddInList* addIns = gallery->GetSystem()->GetAddInList(0);
     TZrvnWizardInfo* info = lastFocus >= 0 && addIns != nullptr
                                 ? addIns->GetWizardInfo(static_cast<int>(list.GetItemData(lastFocus)))
@@ -317,7 +319,7 @@ BOOL TZrvnGalleryPage::OnApply()
 {
     if (gallery->GetActivePage() != this)
         return TRUE;
-    int item = list.GetWidget() != nullptr ? list.FindFocusItem() : -1;
+    int item = AfxWidgetOf(&list) != nullptr ? list.FindFocusItem() : -1;
     if (!applyAllowed || item < 0)
         return FALSE;
     return RunWizard(item);

@@ -14,6 +14,7 @@
 
 #include "platform/textcopy.h"
 #include "ui/controls.h"
+#include "ui/qt/controlsqt.h"
 #include "ui/winmessages.h"
 
 namespace {

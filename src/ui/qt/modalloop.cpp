@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QWidget>
 
+#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 #include "ui/wnd.h"
 
@@ -28,7 +29,7 @@ CWnd* TModalOwner::Window() const
 QWidget* TModalOwner::Widget() const
 {
     CWnd* window = Window();
-    return window != nullptr ? window->GetWidget() : nullptr;
+    return window != nullptr ? AfxWidgetOf(window) : nullptr;
 }
 
 void TModalOwner::Disable()

@@ -19,6 +19,7 @@
 #include "kernel/system.h"
 #include "support/platform/file_text.h"
 #include "ui/dialog.h"
+#include "ui/qt/wndqt.h"
 
 // Runs `sheet` modally; `inside` runs once per run of its loop (a failed
 // save runs it again) and ends it, a sheet left open ends with -1.
@@ -52,7 +53,7 @@ inline void VisitAllPages(CPropertySheet& sheet)
 inline QWidget* ControlWidget(const CDialog& dialog, int id)
 {
     CWnd* control = dialog.GetDlgItem(id);
-    return control != nullptr ? control->GetWidget() : nullptr;
+    return control != nullptr ? AfxWidgetOf(control) : nullptr;
 }
 
 inline void Click(const CDialog& dialog, int id)

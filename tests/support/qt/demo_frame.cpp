@@ -5,6 +5,9 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 
+#include "ui/qt/frameqt.h"
+#include "ui/qt/wndqt.h"
+
 BEGIN_MESSAGE_MAP(TDemoFrame, CMDIFrameWnd)
 ON_COMMAND(ID_FILE_NEW_CLASS, OnNewClass)
 ON_COMMAND(ID_FILE_OPEN_CLASS, OnOpenClass)
@@ -26,17 +29,17 @@ TDemoFrame::TDemoFrame()
         if (!toolBars[i].Create(this) || !toolBars[i].LoadToolBar(IDT_COMPOSER_STANDARD + i))
             return;
         if (i == 2)
-            GetMainWindow()->addToolBarBreak();
+            AfxMainWindowOf(this)->addToolBarBreak();
     }
     const UINT panes[] = {ID_SEPARATOR, kPositionPane};
     if (!statusBar.Create(this) || !statusBar.SetIndicators(panes, 2))
         return;
-    GetWidget()->resize(1000, 700);
+    AfxWidgetOf(this)->resize(1000, 700);
     ShowWindow(SW_SHOW);
     for (const char* title : {"TShape - Header", "TShape - Source", "TShape - Notes"}) {
         auto* text = new QPlainTextEdit(QString("// %1\nclass TShape {\npublic:\n    TShape();\n};\n").arg(title));
         auto* child = new CMDIChildWnd;
-        if (!child->Create(title, this, text))
+        if (!AfxCreateMDIChild(child, title, this, text))
             return;
     }
     MDITileTall();

@@ -11,6 +11,7 @@
 #include "appframe/app/appmodule.h"
 #include "platform/uiids.h"
 #include "ui/msgbox.h"
+#include "ui/qt/wndqt.h"
 #include "ui/wnd.h"
 
 namespace helperprogram {
@@ -64,7 +65,7 @@ template <class Frame> bool ShowMainFrame(TZorvaneApp& app, Frame* frame, int wi
     app.m_pMainWnd = frame;
     app.SetCommandHandler(frame);
     if (width > 0 && height > 0)
-        frame->GetWidget()->resize(width, height);
+        AfxWidgetOf(frame)->resize(width, height);
     frame->ShowWindow(SW_SHOW);
     return true;
 }

@@ -2,11 +2,13 @@
 
 #include <QWidget>
 
+#include "ui/qt/wndqt.h"
+
 TRecordingWindow::TRecordingWindow(int width, int height)
 {
     auto* widget = new QWidget;
     widget->resize(width, height);
-    Attach(widget, nullptr);
+    AfxAttachWidget(this, widget, nullptr);
 }
 
 std::vector<TRecordingWindow::TMessage> TRecordingWindow::Of(UINT message) const

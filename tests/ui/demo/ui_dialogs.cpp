@@ -8,10 +8,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QWidget>
 
 #include "platform/restables.h"
 #include "support/qt/ui_assets.h"
 #include "ui/propsheet.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ bool SaveSheet(CPropertySheet& sheet, const QString& file, int steps)
     AfxSetDialogHook(sheet.GetPage(0)->GetTemplateId(), [&](CDialog&) {
         for (int i = 0; i < steps; ++i)
             sheet.PressButton(PSBTN_NEXT);
-        saved = Save(sheet.GetWidget(), file);
+        saved = Save(AfxWidgetOf(&sheet), file);
         sheet.EndDialog(IDCANCEL);
     });
     sheet.DoModal();
@@ -44,7 +46,7 @@ int SaveAll(const QString& folder)
     for (const TResDialog* entry = table ? table() : nullptr; entry && entry->items; ++entry) {
         CDialog dialog;
         QString file = QString("%1/dialog-%2.png").arg(folder).arg(entry->id);
-        if (!dialog.CreateIndirect(entry) || !Save(dialog.GetWidget(), file)) {
+        if (!dialog.CreateIndirect(entry) || !Save(AfxWidgetOf(&dialog), file)) {
             std::fprintf(stderr, "dialog %u: %s\n", entry->id, dialog.GetCreateError().c_str());
             ++failures;
         }

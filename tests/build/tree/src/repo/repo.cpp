@@ -1,7 +1,8 @@
 #include "repo/repo.h"
 #include "high/high.h"
 #include "low/dao/dao.h"
+#include "repo/repokit.h"
 int repoValue()
 {
-    return highValue() + daoValue();
+    return highValue() + daoValue() + repoKitValue();
 }

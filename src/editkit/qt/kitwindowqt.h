@@ -1,0 +1,26 @@
+// The Qt side of the kit's windows (editkit/kitwindow.h), for the kit itself,
+// the framework while it still uses Qt, and the tests: the QScintilla editor
+// of a window, and the window of a widget.
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+#include "editkit/kitwindow.h"
+
+// The editor of a kit window: it tells the kit when it takes the focus.
+class TKitEditor : public QsciScintilla {
+public:
+    explicit TKitEditor(TKitWindow* window) : window(window) {}
+    TKitWindow* Window() const { return window; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    TKitWindow* window;
+};
+
+// The editor of a kit window; null for null or a window without one.
+TKitEditor* KitEditorOf(const TKitWindow* window);
+// The kit window of `object` or of its nearest ancestor inside one, or null.
+TKitWindow* KitWindowOf(const QObject* object);

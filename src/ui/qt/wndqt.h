@@ -1,0 +1,27 @@
+// The Qt side of `CWnd` (ui/wnd.h), for the layer's own libraries (ui,
+// treectrl, editkit) and their tests: the widget of a window, the window of a
+// widget, and how a widget becomes a window's.
+#pragma once
+
+class CWnd;
+class QKeyEvent;
+class QWidget;
+
+using UINT = unsigned int;
+
+// Makes `widget` the window's and registers the window below `parent` (null:
+// top-level); the window owns the widget from then on. A window attaches
+// once.
+void AfxAttachWidget(CWnd* window, QWidget* widget, CWnd* parent);
+// The widget of a window; null for null or a window without one.
+QWidget* AfxWidgetOf(const CWnd* window);
+// The widget of the window's client area: the viewport of a scrolling
+// widget, the content of an MDI child, else the widget itself.
+QWidget* AfxClientWidgetOf(const CWnd* window);
+// The window of `widget` or of its nearest ancestor that has one, or null.
+CWnd* AfxWndOfWidget(const QWidget* widget);
+// The control id of a window's widget (`CWnd::GetDlgCtrlID`), 0 for none.
+int AfxGetControlId(const QWidget* widget);
+void AfxSetControlId(QWidget* widget, int id);
+// The virtual key code of a key event, or 0 for a key without one.
+UINT VirtualKeyOf(const QKeyEvent* event);

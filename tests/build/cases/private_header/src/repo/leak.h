@@ -1,0 +1,3 @@
+// A header of repo that is not among its private headers.
+#pragma once
+#include "toolkit.h"

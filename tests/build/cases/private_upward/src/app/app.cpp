@@ -1,0 +1,6 @@
+#include "repo/repo.h"
+#include "toolkit.h"
+int main()
+{
+    return repoValue() + toolkitValue() > 0 ? 0 : 1;
+}

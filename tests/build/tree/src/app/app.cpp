@@ -1,0 +1,5 @@
+#include "repo/repo.h"
+int main()
+{
+    return repoValue() > 0 ? 0 : 1;
+}

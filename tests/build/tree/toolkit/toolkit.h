@@ -1,0 +1,5 @@
+#pragma once
+inline int toolkitValue()
+{
+    return 3;
+}

@@ -1,0 +1,390 @@
+// The list control: rows and their texts in columns, columns and widths, item
+// data, images and states, the view modes, sorting by item data, the
+// notifications its owner gets through ON_NOTIFY (item changes, column
+// clicks, texts by callback) and label editing, accepted and cancelled.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/listctrl.h"
+#include "ui/qt/listctrlqt.h"
+#include "ui/qt/wndqt.h"
+
+namespace {
+
+constexpr UINT kListId = 100;
+// A bound on waiting for the event loop, only against a hang.
+constexpr int kHangGuardMs = 20000;
+
+// The owner of the list: it takes the list's notifications by ON_NOTIFY,
+// writes them down and answers the label edits as a test says.
+class TListOwner : public CWnd {
+public:
+    TListOwner()
+    {
+        auto* widget = new QWidget;
+        widget->resize(400, 300);
+        AfxAttachWidget(this, widget, nullptr);
+    }
+
+    struct TChange {
+        int item;
+        UINT changed;
+        UINT oldState;
+        UINT newState;
+        bool operator==(const TChange&) const = default;
+    };
+    struct TLabelNote {
+        int code;
+        int item;
+        std::optional<std::string> text;  // none: a null text
+        bool operator==(const TLabelNote&) const = default;
+    };
+
+    std::vector<TChange> changes;
+    std::vector<int> columnClicks;
+    std::vector<TLabelNote> labels;
+    LRESULT beginAnswer = 0;
+    LRESULT endAnswer = 1;
+
+protected:
+    void OnItemChanged(NMHDR* header, LRESULT*)
+    {
+        auto* info = reinterpret_cast<NMLISTVIEW*>(header);
+        changes.push_back({info->iItem, info->uChanged, info->uOldState, info->uNewState});
+    }
+    void OnColumnClick(NMHDR* header, LRESULT*)
+    {
+        columnClicks.push_back(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem);
+    }
+    // Callback texts: "row <data>" for column 0, "<data>:<column>" else.
+    void OnGetDispInfo(NMHDR* header, LRESULT*)
+    {
+        auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
+        std::string text = info->item.iSubItem == 0
+                               ? "row " + std::to_string(info->item.lParam)
+                               : std::to_string(info->item.lParam) + ":" + std::to_string(info->item.iSubItem);
+        std::strncpy(info->item.pszText, text.c_str(), static_cast<std::size_t>(info->item.cchTextMax) - 1);
+    }
+    void OnBeginLabelEdit(NMHDR* header, LRESULT* result)
+    {
+        Note(header);
+        *result = beginAnswer;
+    }
+    void OnEndLabelEdit(NMHDR* header, LRESULT* result)
+    {
+        Note(header);
+        *result = endAnswer;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void Note(NMHDR* header)
+    {
+        auto* info = reinterpret_cast<LV_DISPINFO*>(header);
+        std::optional<std::string> text;
+        if (info->item.pszText != nullptr)
+            text = info->item.pszText;
+        labels.push_back({header->code, info->item.iItem, text});
+    }
+};
+
+BEGIN_MESSAGE_MAP(TListOwner, CWnd)
+ON_NOTIFY(LVN_ITEMCHANGED, kListId, OnItemChanged)
+ON_NOTIFY(LVN_COLUMNCLICK, kListId, OnColumnClick)
+ON_NOTIFY(LVN_GETDISPINFO, kListId, OnGetDispInfo)
+ON_NOTIFY(LVN_BEGINLABELEDIT, kListId, OnBeginLabelEdit)
+ON_NOTIFY(LVN_ENDLABELEDIT, kListId, OnEndLabelEdit)
+END_MESSAGE_MAP()
+
+class ListCtrlTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT, CRect(0, 0, 380, 280), &owner, kListId));
+        list.InsertColumn(0, "Name", LVCFMT_LEFT, 120);
+        list.InsertColumn(1, "Kind", LVCFMT_LEFT, 80);
+    }
+
+    // The rows' texts of column `column`, top to bottom.
+    std::vector<std::string> Column(int column) const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            texts.push_back(list.GetItemText(i, column));
+        return texts;
+    }
+    void AddRows(const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names)
+            list.InsertItem(list.GetItemCount(), name.c_str());
+        owner.changes.clear();
+    }
+    void Show()
+    {
+        AfxWidgetOf(&owner)->show();
+        AfxWidgetOf(&owner)->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(AfxWidgetOf(&owner)));
+    }
+
+    TListOwner owner;
+    CListCtrl list;
+};
+
+TEST_F(ListCtrlTest, RowsAreInsertedWhereAskedAndClampedToTheList)
+{
+    struct Case {
+        int at;
+        const char* text;
+        int index;
+    } cases[] = {
+        {0, "b", 0}, {0, "a", 0}, {99, "d", 2},  // past the end: appended
+        {2, "c", 2}, {-5, "first", 0},           // before the start: first
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(list.InsertItem(c.at, c.text), c.index) << c.text;
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"first", "a", "b", "c", "d"}));
+    EXPECT_EQ(list.GetItemCount(), 5);
+
+    EXPECT_TRUE(list.SetItemText(1, 1, "vowel"));
+    EXPECT_EQ(list.GetItemText(1, 1), "vowel");
+    EXPECT_EQ(list.GetItemText(2, 1), "") << "a sub-item never set is empty";
+    EXPECT_FALSE(list.SetItemText(5, 0, "none"));
+    EXPECT_FALSE(list.SetItemText(0, -1, "none"));
+
+    EXPECT_TRUE(list.DeleteItem(2));
+    EXPECT_FALSE(list.DeleteItem(4));
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"first", "a", "c", "d"}));
+    EXPECT_TRUE(list.DeleteAllItems());
+    EXPECT_EQ(list.GetItemCount(), 0);
+    EXPECT_EQ(list.GetItemText(0, 0), "");
+}
+
+TEST_F(ListCtrlTest, ColumnsKeepTheirWidthsAndShiftWhenOneIsInserted)
+{
+    EXPECT_EQ(list.GetColumnCount(), 2);
+    EXPECT_EQ(list.InsertColumn(1, "Size", LVCFMT_LEFT, 50), 1);
+    EXPECT_EQ(list.InsertColumn(9, "Last", LVCFMT_LEFT, 30), 3);
+    EXPECT_EQ(list.GetColumnCount(), 4);
+    EXPECT_EQ(list.GetColumnWidth(0), 120);
+    EXPECT_EQ(list.GetColumnWidth(1), 50);
+    EXPECT_EQ(list.GetColumnWidth(2), 80);
+    EXPECT_EQ(list.GetColumnWidth(3), 30);
+    EXPECT_EQ(AfxTreeWidgetOf(&list)->headerItem()->text(2).toStdString(), "Kind");
+
+    EXPECT_TRUE(list.SetColumnWidth(2, 99));
+    EXPECT_EQ(list.GetColumnWidth(2), 99);
+    EXPECT_FALSE(list.SetColumnWidth(4, 10));
+    EXPECT_EQ(list.GetColumnWidth(4), 0);
+    EXPECT_EQ(list.GetColumnWidth(-1), 0);
+}
+
+TEST_F(ListCtrlTest, ItemDataImagesAndStatesBelongToTheirRows)
+{
+    LVITEM item;
+    item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE | LVIF_STATE;
+    item.iItem = 0;
+    item.pszText = const_cast<char*>("alpha");
+    item.lParam = 42;
+    item.iImage = 3;
+    item.state = 0x2000 | LVIS_SELECTED;
+    item.stateMask = LVIS_STATEIMAGEMASK | LVIS_SELECTED;
+    ASSERT_EQ(list.InsertItem(item), 0);
+    list.InsertItem(1, "beta");
+    list.InsertItem(2, "gamma");
+
+    EXPECT_EQ(list.GetItemData(0), 42);
+    EXPECT_EQ(list.GetItemImage(0), 3);
+    EXPECT_EQ(list.GetItemState(0, LVIS_STATEIMAGEMASK | LVIS_SELECTED), 0x2000u | LVIS_SELECTED);
+    EXPECT_EQ(list.GetItemState(0, LVIS_STATEIMAGEMASK), 0x2000u);
+    EXPECT_TRUE(list.SetItemData(2, -7));
+    EXPECT_EQ(list.GetItemData(2), -7);
+    EXPECT_FALSE(list.SetItemData(3, 1));
+    EXPECT_EQ(list.GetItemData(3), 0);
+    EXPECT_EQ(list.GetItemImage(3), -1);
+
+    EXPECT_TRUE(list.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED));
+    EXPECT_EQ(list.GetSelectedCount(), 2u);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 0);
+    EXPECT_EQ(list.GetNextItem(0, LVNI_SELECTED), 2);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 2);
+    EXPECT_EQ(list.GetNextItem(2, LVNI_SELECTED), -1);
+    EXPECT_EQ(list.GetNextItem(0, LVNI_ALL), 1);
+    EXPECT_TRUE(list.SetItemState(0, 0, LVIS_SELECTED));
+    EXPECT_EQ(list.GetSelectedCount(), 1u);
+    EXPECT_EQ(list.GetItemState(0, LVIS_STATEIMAGEMASK), 0x2000u) << "the other bits stay";
+    EXPECT_FALSE(list.SetItemState(5, LVIS_SELECTED, LVIS_SELECTED));
+}
+
+TEST_F(ListCtrlTest, ViewModesShowTheHeaderAndTheOtherColumnsInReportModeOnly)
+{
+    QTreeWidget* tree = AfxTreeWidgetOf(&list);
+    EXPECT_FALSE(tree->isHeaderHidden());
+    EXPECT_FALSE(tree->isColumnHidden(1));
+    for (DWORD mode : {LVS_ICON, LVS_SMALLICON, LVS_LIST}) {
+        list.ModifyStyle(LVS_TYPEMASK, mode);
+        EXPECT_EQ(list.GetStyle() & LVS_TYPEMASK, mode);
+        EXPECT_TRUE(tree->isHeaderHidden()) << mode;
+        EXPECT_TRUE(tree->isColumnHidden(1)) << mode;
+        EXPECT_EQ(list.GetColumnWidth(1), 80) << "a hidden column keeps its width";
+    }
+    list.ModifyStyle(LVS_TYPEMASK, LVS_REPORT);
+    EXPECT_FALSE(tree->isHeaderHidden());
+    EXPECT_FALSE(tree->isColumnHidden(1));
+    EXPECT_TRUE(list.GetStyle() & WS_VISIBLE);
+}
+
+int CompareDescending(LPARAM first, LPARAM second, LPARAM)
+{
+    return first > second ? -1 : first < second ? 1 : 0;
+}
+
+TEST_F(ListCtrlTest, SortingOrdersTheRowsByItemDataAndKeepsSelectionAndFocus)
+{
+    AddRows({"one", "two", "three", "four"});
+    const LPARAM data[] = {1, 3, 2, 3};
+    for (int i = 0; i < 4; ++i)
+        list.SetItemData(i, data[i]);
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_TRUE(list.SortItems(CompareDescending, 0));
+    // Rows of equal data keep their order.
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"two", "four", "three", "one"}));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 3);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_FOCUSED), 3);
+    EXPECT_FALSE(list.SortItems(nullptr, 0));
+}
+
+TEST_F(ListCtrlTest, ChangesOfStateAndTextTellTheOwner)
+{
+    AddRows({"one", "two"});
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);  // no change: no notification
+    list.SetItemText(0, 1, "x");
+    list.SetItemState(1, 0, LVIS_SELECTED);
+    using C = TListOwner::TChange;
+    EXPECT_EQ(owner.changes,
+        (std::vector<C>{{1, LVIF_STATE, 0, LVIS_SELECTED}, {0, LVIF_TEXT, 0, 0}, {1, LVIF_STATE, LVIS_SELECTED, 0}}));
+}
+
+TEST_F(ListCtrlTest, TheUsersClicksOnRowsAndColumnHeadersTellTheOwner)
+{
+    AddRows({"one", "two"});
+    Show();
+    QTreeWidget* tree = AfxTreeWidgetOf(&list);
+    QRect row = tree->visualItemRect(tree->topLevelItem(1));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    ASSERT_FALSE(owner.changes.empty());
+    const TListOwner::TChange& last = owner.changes.back();
+    EXPECT_EQ(last.item, 1);
+    EXPECT_EQ(last.changed, LVIF_STATE);
+    EXPECT_TRUE(last.newState & LVIS_SELECTED);
+    EXPECT_FALSE(last.oldState & LVIS_SELECTED);
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+
+    QHeaderView* header = tree->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+        QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    EXPECT_EQ(owner.columnClicks, (std::vector<int>{1}));
+}
+
+TEST_F(ListCtrlTest, CallbackTextsComeFromTheOwner)
+{
+    LVITEM item;
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.pszText = LPSTR_TEXTCALLBACK;
+    item.lParam = 5;
+    ASSERT_EQ(list.InsertItem(item), 0);
+    list.SetItemText(0, 1, LPSTR_TEXTCALLBACK);
+    EXPECT_EQ(list.GetItemText(0, 0), "row 5");
+    EXPECT_EQ(list.GetItemText(0, 1), "5:1");
+    list.SetItemText(0, 1, "own");
+    EXPECT_EQ(list.GetItemText(0, 1), "own");
+}
+
+// Table: how a label edit ends, by the key that closes it and the owner's
+// answers, and what the row's text is then.
+TEST_F(ListCtrlTest, ALabelEditAsksTheOwnerBeforeAndAfter)
+{
+    struct Case {
+        const char* name;
+        LRESULT beginAnswer;
+        Qt::Key closing;
+        LRESULT endAnswer;
+        std::optional<std::string> ended;  // the text LVN_ENDLABELEDIT tells
+        const char* kept;
+    } cases[] = {
+        {"accepted", 0, Qt::Key_Return, 1, "gamma", "gamma"},
+        {"refused by the owner", 0, Qt::Key_Return, 0, "gamma", "beta"},
+        {"cancelled", 0, Qt::Key_Escape, 1, std::nullopt, "beta"},
+    };
+    AddRows({"alpha", "beta"});
+    Show();
+    for (const Case& c : cases) {
+        list.SetItemText(1, 0, "beta");
+        owner.labels.clear();
+        owner.beginAnswer = c.beginAnswer;
+        owner.endAnswer = c.endAnswer;
+        CWnd* edit = list.EditLabel(1);
+        ASSERT_NE(edit, nullptr) << c.name;
+        EXPECT_EQ(list.GetEditControl(), edit) << c.name;
+        auto* line = qobject_cast<QLineEdit*>(AfxWidgetOf(edit));
+        ASSERT_NE(line, nullptr) << c.name;
+        EXPECT_EQ(line->text().toStdString(), "beta") << c.name;
+        line->selectAll();
+        QTest::keyClicks(line, "gamma");
+        QTest::keyClick(line, c.closing);
+        // The view may close the edit from the event loop.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return list.GetEditControl() == nullptr; }, kHangGuardMs)) << c.name;
+        using N = TListOwner::TLabelNote;
+        EXPECT_EQ(owner.labels, (std::vector<N>{{LVN_BEGINLABELEDIT, 1, "beta"}, {LVN_ENDLABELEDIT, 1, c.ended}}))
+            << c.name;
+        EXPECT_EQ(list.GetItemText(1, 0), c.kept) << c.name;
+    }
+}
+
+TEST_F(ListCtrlTest, TheOwnerMayRefuseALabelEdit)
+{
+    AddRows({"alpha"});
+    Show();
+    owner.beginAnswer = 1;
+    EXPECT_EQ(list.EditLabel(0), nullptr);
+    EXPECT_EQ(list.GetEditControl(), nullptr);
+    using N = TListOwner::TLabelNote;
+    EXPECT_EQ(owner.labels, (std::vector<N>{{LVN_BEGINLABELEDIT, 0, "alpha"}}));
+    EXPECT_EQ(list.EditLabel(3), nullptr) << "no such row";
+    EXPECT_EQ(owner.labels.size(), 1u);
+}
+
+// Table: F2 on the focused row edits its label under LVS_EDITLABELS only.
+TEST_F(ListCtrlTest, TheUserEditsALabelWithF2UnderTheEditLabelsStyle)
+{
+    struct Case {
+        DWORD style;
+        std::size_t notes;
+    } cases[] = {{0, 0}, {LVS_EDITLABELS, 1}};
+    AddRows({"alpha", "beta"});
+    Show();
+    for (const Case& c : cases) {
+        list.ModifyStyle(LVS_EDITLABELS, c.style);
+        owner.labels.clear();
+        list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        QTreeWidget* tree = AfxTreeWidgetOf(&list);
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_F2);
+        EXPECT_EQ(owner.labels.size(), c.notes) << c.style;
+        if (CWnd* edit = list.GetEditControl())
+            QTest::keyClick(AfxWidgetOf(edit), Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return list.GetEditControl() == nullptr; }, kHangGuardMs));
+    }
+}
+
+}  // namespace
