@@ -5,8 +5,10 @@
 #include "docgen/htmlupdateengine.h"
 #include "kernel/childproc.h"
 #include "kernel/linereader.h"
+#include "kernel/outputfile.h"
 #include "kernel/status.h"
 #include "model/dxreader.h"
+#include "platform/filecache.h"
 
 TDocgenWebToolbox::TDocgenWebToolbox(TSystem* system, TWebToolbox* outer)
     : system(system), outer(outer != nullptr ? outer : this)
@@ -21,6 +23,11 @@ int TDocgenWebToolbox::GenHTML(
         if (reader.Error()) {
             result = TheFailure(reader);
         } else {
+            // The run's settings and templates are read once; every page and
+            // chart goes through one batch: the files are made durable
+            // together, then take their names.
+            TReadOnceRun readOnce;
+            TOutputBatch batch;
             THTMLUpdateEngine engine(outer, system, options, dialog, 0);
             {
                 TImportEngine importer(system, &reader, &engine, dialog, 0);
@@ -29,6 +36,8 @@ int TDocgenWebToolbox::GenHTML(
                 if (!importer.Run() && importer.Status() != ESP_CANCELED)
                     result = TheFailure(importer);
             }
+            if (!batch.Commit() && result)
+                result = TheFailure(batch);
             if (!reader.Close() && result)
                 result = TheFailure(reader);
         }
