@@ -241,6 +241,8 @@ int THTMLUpdateEngine::EndOfUpdate()
             if (!hierarchy.GenerateHierarchicalTrees(charts, images))
                 return Failed(&hierarchy, 0);
         }
+        if (!batch.Commit())
+            return Failed(&batch, 0);
         failed = 1;
         if (toolbox != nullptr && options->invokeBrowser && !StatIsCanceled()) {
             TPathname start(webDir);

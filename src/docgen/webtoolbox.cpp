@@ -5,7 +5,6 @@
 #include "docgen/htmlupdateengine.h"
 #include "kernel/childproc.h"
 #include "kernel/linereader.h"
-#include "kernel/outputfile.h"
 #include "kernel/status.h"
 #include "model/dxreader.h"
 #include "platform/filecache.h"
@@ -23,11 +22,8 @@ int TDocgenWebToolbox::GenHTML(
         if (reader.Error()) {
             result = TheFailure(reader);
         } else {
-            // The run's settings and templates are read once; every page and
-            // chart goes through one batch: the files are made durable
-            // together, then take their names.
+            // The run's settings and templates are read once.
             TReadOnceRun readOnce;
-            TOutputBatch batch;
             THTMLUpdateEngine engine(outer, system, options, dialog, 0);
             {
                 TImportEngine importer(system, &reader, &engine, dialog, 0);
@@ -36,8 +32,6 @@ int TDocgenWebToolbox::GenHTML(
                 if (!importer.Run() && importer.Status() != ESP_CANCELED)
                     result = TheFailure(importer);
             }
-            if (!batch.Commit() && result)
-                result = TheFailure(batch);
             if (!reader.Close() && result)
                 result = TheFailure(reader);
         }

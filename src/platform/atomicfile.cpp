@@ -132,6 +132,10 @@ void SceSyncFolder(const std::string& folder)
 
 std::string SceTmpNameBeside(const std::string& target)
 {
+    // The files of a batch wait side by side under their temporary names:
+    // "x.h" and "x.cpp" must not share one.
+    if (currentBatch != nullptr)
+        return target + "._$$";
     const std::string::size_type slash = target.rfind('/');
     std::string::size_type dot = target.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))

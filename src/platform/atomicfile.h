@@ -46,9 +46,11 @@ class TAtomicBatch;
 int SceCreateTempFile(const std::string& dir, const char* ext, std::string& path);
 // The temporary file of a generated output beside its target: the target's
 // name with the extension "._$$", or ".~$$" when the target's own extension
-// is "._$$" (compared without regard to case). Being named after its target,
-// one left behind by a writer that died is removed by the next write of that
-// target (`TAtomicFile::Open` with this rule).
+// is "._$$" (compared without regard to case). While the thread has a batch
+// (`TAtomicBatch`), whose files wait side by side, it is the whole target
+// name followed by "._$$" ("x.h" and "x.cpp" must not share one). Being
+// named after its target, one left behind by a writer that died is removed
+// by the next write of that target (`TAtomicFile::Open` with this rule).
 std::string SceTmpNameBeside(const std::string& target);
 // The folder part of `path` as SceCreateTempFile takes it: "" for a bare
 // name (the current directory), "/" for a file in the root.

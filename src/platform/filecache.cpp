@@ -96,8 +96,9 @@ bool Load(const char* path, Kept& entry)
     }
     entry.missing = false;
     entry.state = StateOf(st);
-    entry.trusted = Nanoseconds(now) - Nanoseconds(st.st_mtim) >= kSettledNanoseconds &&
-                    Nanoseconds(now) - Nanoseconds(st.st_ctim) >= kSettledNanoseconds;
+    // A write after this read moves the modification time past a settled
+    // one, whatever the clock's grain.
+    entry.trusted = Nanoseconds(now) - Nanoseconds(st.st_mtim) >= kSettledNanoseconds;
     entry.text = std::move(text);
     return true;
 }

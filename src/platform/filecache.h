@@ -6,8 +6,8 @@
 // size, modification and change time) and reads the file again only when
 // that differs from the state it was read in. File times are coarse (a write
 // in the same clock tick as the read keeps the time), so a text read less
-// than a second after its file last changed is not trusted: it is read again
-// at its next use, until it has been still for a second.
+// than a second after its file was last modified is not trusted: it is read
+// again at its next use, until it has been still for a second.
 //
 // While a `TReadOnceRun` is open (in any thread), a file found missing is
 // remembered as missing and not looked for again until the last run ends;

@@ -6,6 +6,7 @@
 // nothing else.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>

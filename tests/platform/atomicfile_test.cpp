@@ -331,6 +331,15 @@ TEST_F(AtomicFileTest, TheNameBesideATargetAvoidsTheTargetsOwnExtension)
     EXPECT_EQ(SceTmpNameBeside("/w/noext"), "/w/noext._$$");
     EXPECT_EQ(SceTmpNameBeside("/w.d/noext"), "/w.d/noext._$$");
     EXPECT_EQ(SceTmpNameBeside("/w/a._$$"), "/w/a.~$$");
+    // In a batch the files wait side by side: a header and a source of one
+    // name must not share their temporary file.
+    TAtomicBatch batch;
+    EXPECT_EQ(SceTmpNameBeside("/w/a.htm"), "/w/a.htm._$$");
+    ASSERT_TRUE(BatchWrite(batch, At("x.h"), "header\n"));
+    ASSERT_TRUE(BatchWrite(batch, At("x.cpp"), "source\n"));
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_EQ(Read(At("x.h")), "header\n");
+    EXPECT_EQ(Read(At("x.cpp")), "source\n");
 }
 
 }  // namespace
