@@ -7,9 +7,7 @@
 // export to a temporary DX file, the web update engine, the charts): first a
 // replace run over every class, then an update run of one class. Each run is
 // a child process (this program with "--web"), so that its peak memory is
-// its own. The C++ generator's run over every class (headers and sources, a
-// child "--cpp" the same way) is timed beside them. When `doxygen` is on PATH
-// it runs Doxygen over the header folders
+// its own. When `doxygen` is on PATH it runs Doxygen over the header folders
 // (HTML with its built-in class diagrams, no LaTeX, no dot) as a child,
 // measured the same way, and prints both times, both peak memories and the
 // ratios; without it the baseline is plain writes of the same files the web
@@ -31,8 +29,6 @@
 #include <vector>
 
 #include "benchrepo.h"
-#include "codegen/cppengine.h"
-#include "codegen/cppoptions.h"
 #include "daorepo/daodatabase.h"
 #include "docgen/htmlengine.h"
 #include "docgen/htmloptions.h"
@@ -40,7 +36,6 @@
 #include "kernel/childproc.h"
 #include "kernel/dbalias.h"
 #include "kernel/system.h"
-#include "model/buildtagdb.h"
 #include "model/classref.h"
 #include "rawbaseline.h"
 
@@ -93,33 +88,6 @@ int WebRun(char** argv)
     THTMLEngine engine(&toolbox, db.get(), &options);
     if (!engine.Run(&list))
         return Fail("web run failed, " + Why(engine));
-    return 0;
-}
-
-// docgen_bench --cpp <repository folder> <class list file> <output folder>
-int CppRun(char** argv)
-{
-    TSystem system(GetSystemInstance());
-    if (system.Error())
-        return Fail("no system object: " + Why(system));
-    TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&system), 1);
-    std::string error;
-    auto db = OpenRepository(system, argv[2], false, error);
-    if (!db)
-        return Fail(error);
-    TClassRefList list;
-    std::ifstream in(argv[3]);
-    for (std::string line; std::getline(in, line);)
-        list.Add(const_cast<char*>(line.c_str()), 1);
-    TCppOptions options;
-    options.LegalTemplate = "";
-    options.CreateOutputDir = Yes;
-    options.OverwriteModified = Yes;
-    if (::chdir(argv[4]) != 0)
-        return Fail("no output folder");
-    TCppEngine engine(db.get(), &options, nullptr, 0);
-    if (!engine.Run(&list) || engine.Error())
-        return Fail("generation failed, " + Why(engine));
     return 0;
 }
 
@@ -223,8 +191,6 @@ int main(int argc, char** argv)
 {
     if (argc == 6 && std::string(argv[1]) == "--web")
         return WebRun(argv);
-    if (argc == 5 && std::string(argv[1]) == "--cpp")
-        return CppRun(argv);
     if (argc < 2)
         return Fail("usage: docgen_bench <input.dx> [<header folder>...]");
     const char* input = argv[1];
@@ -279,16 +245,10 @@ int main(int argc, char** argv)
     const TChildRun update = RunChild({self, "--web", scratch + "/repo", one, web, "1"});
     if (update.seconds < 0)
         return Fail("the update run failed");
-    const std::string code = scratch + "/code";
-    fs::create_directories(code);
-    const TChildRun generate = RunChild({self, "--cpp", scratch + "/repo", all, code});
-    if (generate.seconds < 0)
-        return Fail("the C++ generator's run failed");
     size_t files = 0;
     uintmax_t bytes = 0;
     const double plain = PlainWrite(web, scratch + "/plain", files, bytes);
 
-    Line("generate", generate, "the header and source of every class (a child process)");
     Line("replace", replace, "the web of every class, with charts (a child process)");
     Line("update", update, "the web updated for one class");
     std::printf("ratio  %9.3f    update time / replace time (goal: 0.05 or less)\n",
@@ -309,8 +269,6 @@ int main(int argc, char** argv)
     Line("doxygen", doxygen, "Doxygen over the same headers: HTML with class diagrams, no LaTeX, no dot");
     std::printf("ratio  %9.1f    doxygen time / replace time (goal: 5 or more)\n",
         replace.seconds > 0 ? doxygen.seconds / replace.seconds : 0.0);
-    std::printf("ratio  %9.1f    doxygen time / generate time (goal: 5 or more)\n",
-        generate.seconds > 0 ? doxygen.seconds / generate.seconds : 0.0);
     std::printf("ratio  %9.2f    replace memory / doxygen memory (goal: 0.25 or less)\n",
         doxygen.peakKiB > 0 ? static_cast<double>(replace.peakKiB) / doxygen.peakKiB : 0.0);
     return 0;

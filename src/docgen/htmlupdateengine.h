@@ -13,10 +13,11 @@
 // per class its pages, then its entry in the hierarchy (never for a function
 // group); at the end of the stream the class lists, the charts, the browser.
 // Every file goes through the engine's batch (`TOutputBatch`): complete under
-// its temporary name first, made durable with all the others and put in
-// place at the end of the stream, before the browser opens the web (or, after
-// a failure, when the engine ends). A file that cannot be put in place is a
-// failure shown as those of the writers are.
+// its temporary name first, then made durable with the others of its step
+// and put in place at the end of the step: the set-up, each class's pages,
+// the lists and charts before the browser opens the web (or, after a
+// failure, when the engine ends). A file that cannot be put in place is a
+// failure shown as those of the step's writer are.
 //
 // Texts that the records hold escaped ("&", "<", ">" as entities, "&"
 // first) are escaped here once; names and file names are kept as the stream

@@ -81,7 +81,8 @@ TEST_F(CppCrashTest, EveryFileIsOldOrNewWhereverTheRunIsKilled)
     ASSERT_EQ(clean.size(), 2u * classes.size());
     // Two events per file (complete, renamed) and the durability pass.
     ASSERT_EQ(whole.events, 2 * static_cast<int>(clean.size()) + 1);
-    // One folder: flushed once, and no file flushed on its own.
+    // One batch over one folder: flushed once, no file flushed on its own.
+    EXPECT_EQ(whole.syncfs, 1);
     EXPECT_EQ(whole.fsyncs, 1);
 
     const std::vector<int> points = SpreadPoints(whole.events, 10);

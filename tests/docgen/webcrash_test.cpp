@@ -3,7 +3,7 @@
 // while it makes them durable, between its renames): every file of the web
 // is its old bytes or its new bytes, never empty, torn or mixed, and the next
 // run puts everything in place with no temporary file left. A whole run
-// flushes each folder of the web at most once and calls fsync(2) for nothing
+// flushes each folder at most once per batch and calls fsync(2) for nothing
 // else.
 #include <gtest/gtest.h>
 
@@ -102,12 +102,15 @@ TEST_F(WebCrashTest, EveryFileIsOldOrNewWhereverTheRunIsKilled)
     ASSERT_TRUE(RunKilledAt(0, NewRun()).ok);
     ASSERT_EQ(FileSnapshot(Web()), clean);
 
-    // Each folder of the web flushed at most once, nothing else.
     std::set<std::string> folders;
     for (const auto& entry : clean)
         folders.insert(fs::path(entry.first).parent_path().string());
+    // The set-up, each class and the lists are a batch each: at most one
+    // flush per folder per batch, and far fewer than one per file.
+    EXPECT_EQ(whole.syncfs, 7);
     EXPECT_GE(whole.fsyncs, 1);
-    EXPECT_LE(whole.fsyncs, static_cast<int>(folders.size()) + 1);
+    EXPECT_LE(whole.fsyncs, whole.syncfs * static_cast<int>(folders.size()));
+    EXPECT_LT(whole.fsyncs, static_cast<int>(clean.size()) / 2);
 
     const std::vector<int> points = SpreadPoints(whole.events, 10);
     ASSERT_EQ(points.size(), 10u);

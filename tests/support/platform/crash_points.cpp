@@ -21,6 +21,7 @@ namespace {
 int killAtEvent = 0;
 int eventCount = 0;
 int fsyncCount = 0;
+int syncfsCount = 0;
 bool counting = false;
 
 void CountEvent()
@@ -65,6 +66,8 @@ extern "C" int fchmod(int fd, mode_t mode) noexcept
 extern "C" int syncfs(int fd) noexcept
 {
     CountEvent();
+    if (counting)
+        ++syncfsCount;
     static auto next = Next<int (*)(int)>("syncfs");
     return next(fd);
 }
@@ -104,14 +107,15 @@ TCrashRun RunKilledAt(int killAt, const std::function<bool()>& work)
         killAtEvent = killAt;
         eventCount = 0;
         fsyncCount = 0;
+        syncfsCount = 0;
         counting = true;
-        const int result[3] = {work() ? 1 : 0, eventCount, fsyncCount};
+        const int result[4] = {work() ? 1 : 0, eventCount, fsyncCount, syncfsCount};
         counting = false;
         const bool told = ::write(report[1], result, sizeof result) == static_cast<ssize_t>(sizeof result);
         ::_exit(told ? 0 : 1);
     }
     ::close(report[1]);
-    int result[3] = {0, 0, 0};
+    int result[4] = {0, 0, 0, 0};
     const bool told = ReadAll(report[0], result, sizeof result);
     ::close(report[0]);
     int status = 0;
@@ -122,6 +126,7 @@ TCrashRun RunKilledAt(int killAt, const std::function<bool()>& work)
         run.ok = result[0] != 0;
         run.events = result[1];
         run.fsyncs = result[2];
+        run.syncfs = result[3];
     }
     return run;
 }

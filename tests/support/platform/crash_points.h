@@ -27,6 +27,7 @@ struct TCrashRun {
     bool ok = false;      // `work` returned true (when not killed)
     int events = 0;       // the events counted (when not killed)
     int fsyncs = 0;       // the fsync(2) calls made (when not killed)
+    int syncfs = 0;       // the syncfs(2) calls made: one per batch (when not killed)
 };
 
 // Runs `work` in a child process (fork) killed just before its `killAt`-th
