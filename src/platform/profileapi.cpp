@@ -12,8 +12,8 @@
 
 #include "platform/ascii.h"
 #include "platform/atomicfile.h"
-#include "platform/fileio.h"
 #include "platform/filecache.h"
+#include "platform/fileio.h"
 #include "platform/textcopy.h"
 
 namespace {

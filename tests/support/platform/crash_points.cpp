@@ -119,8 +119,7 @@ TCrashRun RunKilledAt(int killAt, const std::function<bool()>& work)
     const bool told = ReadAll(report[0], result, sizeof result);
     ::close(report[0]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     run.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     if (told && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         run.ok = result[0] != 0;
@@ -137,7 +136,8 @@ std::vector<int> SpreadPoints(int events, int count)
     if (events < 1 || count < 1)
         return points;
     for (int i = 0; i < count; ++i) {
-        const int point = count == 1 ? events : 1 + static_cast<int>(static_cast<long long>(i) * (events - 1) / (count - 1));
+        const int point =
+            count == 1 ? events : 1 + static_cast<int>(static_cast<long long>(i) * (events - 1) / (count - 1));
         if (points.empty() || points.back() != point)
             points.push_back(point);
     }
@@ -185,13 +185,12 @@ std::vector<std::string> TornFiles(const std::map<std::string, std::string>& bef
                 faults.push_back(path + ": missing, though it was there before");
             continue;
         }
-        if ((old != before.end() && left->second == old->second) ||
-            (now != clean.end() && left->second == now->second))
+        if ((old != before.end() && left->second == old->second) || (now != clean.end() && left->second == now->second))
             continue;
         if (old == before.end() && now == clean.end() && isTemporary(path))
             continue;
-        faults.push_back(path + ": neither its old nor its new bytes (" + std::to_string(left->second.size()) +
-                         " bytes)");
+        faults.push_back(
+            path + ": neither its old nor its new bytes (" + std::to_string(left->second.size()) + " bytes)");
     }
     return faults;
 }
