@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Makes a DX file of real classes from C++ headers, for the repository's
 benchmark: Universal Ctags lists the classes, structs and unions of the
-headers with their member functions, member data and base classes, and each
+headers with their template parameters, member functions, member data and
+base classes (a base list is split only at its top-level commas, so
+"Base<T, Sorter>" stays one base), and each
 becomes one class of the DX file (with a description, and a body text for
 every function defined in the header).
 
@@ -25,27 +27,41 @@ def cut(text, size):
     return data[:size].decode('utf-8', 'ignore')
 
 
+def split_top(text):
+    """The items of a comma-separated list, split only at commas outside
+    every bracket: "Base<T, Sorter>, Other" is two items."""
+    items, depth, current = [], 0, ''
+    for c in text:
+        if c in '<([{':
+            depth += 1
+        elif c in '>)]}':
+            depth -= 1
+        if c == ',' and depth == 0:
+            items.append(current.strip())
+            current = ''
+        else:
+            current += c
+    if current.strip():
+        items.append(current.strip())
+    return items
+
+
 def split_params(signature):
     """The parameters of "(a, b<c, d>)" at the top level of brackets."""
     inner = signature.strip()
     if not inner.startswith('('):
         return []
     end = inner.rfind(')')
-    inner = inner[1:end]
-    params, depth, current = [], 0, ''
-    for c in inner:
-        if c in '<([{':
-            depth += 1
-        elif c in '>)]}':
-            depth -= 1
-        if c == ',' and depth == 0:
-            params.append(current.strip())
-            current = ''
-        else:
-            current += c
-    if current.strip() and current.strip() != 'void':
-        params.append(current.strip())
-    return params
+    return [p for p in split_top(inner[1:end]) if p != 'void']
+
+
+def template_params(tag):
+    """The template parameters of a class: "<typename T,class A=x<T>>" gives
+    "typename T" and "class A=x<T>"; none for a class that is no template."""
+    text = (tag.get('template') or '').strip()
+    if not (text.startswith('<') and text.endswith('>')):
+        return []
+    return split_top(text[1:-1])
 
 
 def param_decl(param):
@@ -67,7 +83,7 @@ def access_word(tag):
 
 def read_tags(paths):
     command = ['ctags', '-R', '--output-format=json', '--languages=C++', '--langmap=C++:+.',
-               '--kinds-C++=+p', '--fields=+aiKSnst', '-f', '-'] + paths
+               '--kinds-C++=+p', '--fields=+aiKSnst', '--fields-C++=+{template}', '-f', '-'] + paths
     out = subprocess.run(command, check=True, capture_output=True, text=True, errors='replace').stdout
     for line in out.splitlines():
         tag = json.loads(line)
@@ -115,8 +131,10 @@ def main():
             dx.write('+Name:%s\n' % quote(name))
             dx.write('+ClassType:%s\n' % {'class': 'Class', 'struct': 'Struct', 'union': 'Union'}[tag['kind']])
             dx.write('+HeaderFile:%s\n' % quote(cut(tag['path'].rsplit('/', 1)[-1], 127)))
-            for base in filter(None, (tag.get('inherits') or '').split(',')):
-                dx.write('+BaseClass:%s,Public\n' % quote(cut(base.strip(), 127)))
+            for parm in template_params(tag):
+                dx.write('+TemplateParm:%s\n' % quote(cut(parm, 127)))
+            for base in split_top(tag.get('inherits') or ''):
+                dx.write('+BaseClass:%s,Public\n' % quote(cut(base, 127)))
             dx.write('+Description\n %s\n %s:%d\n' % (cut(tag.get('pattern', '')[2:-2].strip(), 1000),
                                                        tag['path'], tag.get('line', 0)))
             seen = set()

@@ -8,6 +8,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
+#include "platform/filecache.h"
 
 namespace {
 
@@ -47,6 +48,18 @@ TCppEngine::~TCppEngine()
     if (GetDatabase() != nullptr && GetClassTable() != nullptr)
         GetClassTable()->UnlockRecord();
     DeleteVectors();
+}
+
+int TCppEngine::Run(TClassRefList* list)
+{
+    // The run's settings and templates are read once, its files made
+    // durable together.
+    TReadOnceRun readOnce;
+    TOutputBatch batch;
+    int result = TAbsEngine::Run(list);
+    if (!batch.Commit() && result)
+        result = TheFailure(batch);
+    return result;
 }
 
 int TCppEngine::Ready()
@@ -255,17 +268,15 @@ int TCppEngine::CloseOutputFile()
         OutputFile.Close(1);
         return 0;
     }
+    // The new file takes the old one's mode: a read-only file that the user
+    // agreed to replace is writable again, unless the generator marks its
+    // files read-only. The mode is the new file's before it takes the name.
+    if (Options->MarkReadOnly)
+        OutputFile.SetWriteBitsOnClose(TAtomicFile::kNoWrite);
+    else if (replacesReadOnly)
+        OutputFile.SetWriteBitsOnClose(TAtomicFile::kOwnerWrite);
     if (!OutputFile.Close(0))
         return TheFailure(OutputFile);
-    // The new file took the old one's mode: a read-only file that the user
-    // agreed to replace is writable again, unless the generator marks its
-    // files read-only.
-    if (Options->MarkReadOnly) {
-        if (!OutputFile.IsReadOnly() && !OutputFile.ReadOnly(1))
-            return TheFailure(OutputFile);
-    } else if (replacesReadOnly && !OutputFile.ReadOnly(0)) {
-        return TheFailure(OutputFile);
-    }
     OutputFile.ClearError();
     return 1;
 }

@@ -23,6 +23,11 @@
 //   CloseOutputFile  commit the file (its modification time is the stamp of
 //                    its identification line), or abandon it after a failure
 //
+// A run writes its files through one batch (`TOutputBatch`): every file is
+// complete under its temporary name first, then all of them are made durable
+// together and take their names, so a run pays for the disk once and a crash
+// at any moment leaves each file old or new, never torn.
+//
 // The identification line (first line of every file) reads
 //     //:Header:42, "geo::TShape", 3b9aca00
 // with the kind, the class id, the qualified name and the time stamp of the
@@ -76,6 +81,9 @@ public:
 
     // The clock of the files' time stamps (the C run-time clock by default).
     void SetClock(TTimeSource source) { clock = std::move(source); }
+    // The engine's run with every file written through one batch; a file
+    // that the batch cannot put in place fails the run.
+    int Run(TClassRefList* list) override;
 
     int IsHeader() const { return GenFileType == GENFILE_HEADER; }
     int IsSource() const { return GenFileType != GENFILE_HEADER; }

@@ -568,6 +568,8 @@ int TNewEngine::Generate(const char* templateName, std::ostream& out)
         return TheFailure(*cache);
     TSourceReader reader(nullptr, table.data());
     reader.SetIncludes(1);
+    // A template is expanded for many files of a run: its text is read once.
+    reader.SetCached(1);
     if (!reader.Open(info.path.Path()))
         return TheFailure(reader);
     if (!Generate(reader, out))

@@ -198,10 +198,11 @@ int THTMLUpdateEngine::WriteClass()
     if (firstClass) {
         StatStatus("Setting up web...", 2);
         firstClass = 0;
-        if (!pageWriter.SetUpWeb()) {
+        const int setUp = pageWriter.SetUpWeb();
+        if (!setUp || !batch.Commit()) {
             ResetClass();
             failed = 1;
-            return Failed(&pageWriter, 0);
+            return setUp ? Failed(&batch, 0) : Failed(&pageWriter, 0);
         }
     }
     StatStatus("Writing web pages...", 2);
@@ -213,7 +214,9 @@ int THTMLUpdateEngine::WriteClass()
     TArgv bases;
     for (const auto& base : classRecord.bases)
         bases.Add(const_cast<char*>(base->name.C_Str()), 1);
-    if (!pageWriter.WriteClassPage(classRecord) && !Failed(&pageWriter, 1)) {
+    // A class's pages are in place when the class ends.
+    const int written = pageWriter.WriteClassPage(classRecord);
+    if (!(written ? batch.Commit() || Failed(&batch, 1) : Failed(&pageWriter, 1))) {
         ResetClass();
         failed = 1;
         return 0;
@@ -241,6 +244,8 @@ int THTMLUpdateEngine::EndOfUpdate()
             if (!hierarchy.GenerateHierarchicalTrees(charts, images))
                 return Failed(&hierarchy, 0);
         }
+        if (!batch.Commit())
+            return Failed(&batch, 0);
         failed = 1;
         if (toolbox != nullptr && options->invokeBrowser && !StatIsCanceled()) {
             TPathname start(webDir);

@@ -12,6 +12,12 @@
 // Order of the writers: the web set-up once, at the end of the first class;
 // per class its pages, then its entry in the hierarchy (never for a function
 // group); at the end of the stream the class lists, the charts, the browser.
+// Every file goes through the engine's batch (`TOutputBatch`): complete under
+// its temporary name first, then made durable with the others of its step
+// and put in place at the end of the step: the set-up, each class's pages,
+// the lists and charts before the browser opens the web (or, after a
+// failure, when the engine ends). A file that cannot be put in place is a
+// failure shown as those of the step's writer are.
 //
 // Texts that the records hold escaped ("&", "<", ">" as entities, "&"
 // first) are escaped here once; names and file names are kept as the stream
@@ -42,6 +48,7 @@
 #include "docgen/classhierarchy.h"
 #include "docgen/webrecords.h"
 #include "docgen/webwriter.h"
+#include "kernel/outputfile.h"
 #include "kernel/statusdlg.h"
 #include "model/updateprotocol.h"
 
@@ -159,6 +166,9 @@ private:
     // The open function or data item, null in a class.
     TItemContainer* OpenItem();
 
+    // First of the members: it is the thread's batch before any writer
+    // starts and commits after every writer has closed its files.
+    TOutputBatch batch;
     int failed = 0;
     int statusShown = 0;
     int firstClass = 1;

@@ -3,6 +3,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,13 @@
 #include "model/dictionary.h"
 
 namespace {
+
+// The bytes of a file; empty when it cannot be read.
+std::string FileBytes(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 const char* YesNo(int flag)
 {
@@ -177,9 +186,30 @@ int TWebPageWriter::CopySiteFolder(const char* folder)
         // A file of the web that its owner made read-only is kept.
         if (to.Exists() && to.IsReadOnly())
             continue;
-        TFileUtility copier;
-        if (!copier.Copy(from.Path(), to.Path(), 0))
-            return TheFailure(copier);
+        if (!CopySiteFile(from, to))
+            return 0;
     }
+    return 1;
+}
+
+// The copy goes through the atomic writer (and the run's batch), so that a
+// crash never leaves a torn image in the web; it gets the source's time and
+// is writable. A copy that has the source's bytes already is left alone.
+int TWebPageWriter::CopySiteFile(TPathname& from, TPathname& to)
+{
+    const std::string bytes = FileBytes(from.Path());
+    if (bytes.empty() && !from.Exists())
+        return Fail(ESP_CANT_OPEN_INPUT, from.Path());
+    if (FileBytes(to.Path()) == bytes && to.Exists())
+        return 1;
+    const LONG32 time = from.ModTime();
+    if (from.Error())
+        return TheFailure(from);
+    TAtomicFile file;
+    file.SetWriteBits(TAtomicFile::kOwnerWrite);
+    if (!file.Open(to.Path(), &SceTmpNameBeside) || !file.Write(bytes.data(), bytes.size()))
+        return Fail(ESP_CANT_OPEN_OUTPUT, to.Path());
+    if (file.Commit(time, TAtomicBatch::Current()) != TAtomicFile::kNone)
+        return Fail(ESP_WRITE_ERROR, to.Path());
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "kernel/linereader.h"
 #include "kernel/status.h"
 #include "model/dxreader.h"
+#include "platform/filecache.h"
 
 TDocgenWebToolbox::TDocgenWebToolbox(TSystem* system, TWebToolbox* outer)
     : system(system), outer(outer != nullptr ? outer : this)
@@ -21,6 +22,8 @@ int TDocgenWebToolbox::GenHTML(
         if (reader.Error()) {
             result = TheFailure(reader);
         } else {
+            // The run's settings and templates are read once.
+            TReadOnceRun readOnce;
             THTMLUpdateEngine engine(outer, system, options, dialog, 0);
             {
                 TImportEngine importer(system, &reader, &engine, dialog, 0);

@@ -297,4 +297,5 @@ private:
     int BaseShown(const TBaseClassContainer& base) const;
 
     int CopySiteFolder(const char* folder);
+    int CopySiteFile(TPathname& from, TPathname& to);
 };

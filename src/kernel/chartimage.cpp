@@ -21,7 +21,12 @@ bool WriteImage(gdImagePtr image, const char* path)
     if (size >= 6 && std::memcmp(data, "GIF87a", 6) == 0) {
         std::memcpy(data + 3, "89a", 3);
     }
-    const bool ok = size > 0 && TAtomicFile::Replace(path, data, static_cast<std::size_t>(size));
+    // Named beside its target, as every generated file is, and handed to the
+    // thread's batch when one is open.
+    TAtomicFile file;
+    const bool ok = size > 0 && file.Open(path, &SceTmpNameBeside) &&
+                    file.Write(data, static_cast<std::size_t>(size)) &&
+                    file.Commit(0, TAtomicBatch::Current()) == TAtomicFile::kNone;
     gdFree(data);
     return ok;
 }

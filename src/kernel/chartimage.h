@@ -16,7 +16,8 @@ public:
 
     // Writes the image as a GIF file at `path`: 1 on success; 0 when there is
     // no image or the file cannot be written. The file replaces an earlier
-    // one atomically (`TAtomicFile`), so a failed write leaves it as it was.
+    // one atomically (`TAtomicFile`, through the thread's `TAtomicBatch` when
+    // one is open), so a failed write leaves it as it was.
     int WriteGif(const char* path);
 
     gdImagePtr Image() const { return image; }

@@ -11,6 +11,7 @@
 #include "kernel/ascii.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
+#include "platform/filecache.h"
 #include "platform/fileio.h"
 
 // ---------------------------------------------------------------------------
@@ -25,13 +26,13 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 
 TFileReader::~TFileReader()
 {
-    if (fd >= 0)
+    if (IsOpen())
         Close();
 }
 
 int TFileReader::SetName(const char* newName)
 {
-    if (fd >= 0)
+    if (IsOpen())
         return Fail();
     if (!newName || !*newName) {
         name = "";
@@ -46,6 +47,18 @@ int TFileReader::SetName(const char* newName)
 
 int TFileReader::OpenInputStream()
 {
+    readError = false;
+    if (cached) {
+        // The whole text is there at once: the read position is `next`.
+        text = SceCachedFileText(name);
+        if (!text)
+            return Fail(ESP_CANT_OPEN_FILE, name);
+        bytes = text->data();
+        next = 0;
+        end = text->size();
+        fileOffset = static_cast<long long>(end);
+        return 1;
+    }
     // Only a regular file is read: a folder cannot be read as one, a FIFO
     // would block the open and a device such as /dev/zero never ends.
     fd = SceOpenRegularFile(name);
@@ -53,16 +66,19 @@ int TFileReader::OpenInputStream()
         return Fail(ESP_CANT_OPEN_FILE, name);
     if (!chunk)
         chunk = std::make_unique<char[]>(kChunkSize);
+    bytes = chunk.get();
     next = end = 0;
     fileOffset = 0;
-    readError = false;
     return 1;
 }
 
 void TFileReader::CloseFile()
 {
-    ::close(fd);
+    if (fd >= 0)
+        ::close(fd);
     fd = -1;
+    text.reset();
+    bytes = nullptr;
     next = end = 0;
 }
 
@@ -70,7 +86,7 @@ bool TFileReader::Fill()
 {
     if (next < end)
         return true;
-    if (readError)
+    if (readError || text)
         return false;
     for (;;) {
         const ssize_t got = ::read(fd, chunk.get(), kChunkSize);
@@ -91,7 +107,7 @@ bool TFileReader::Fill()
 
 int TFileReader::Open()
 {
-    if (fd >= 0)
+    if (IsOpen())
         CloseFile();
     lineNum = 0;
     savedPos = 0;
@@ -101,7 +117,7 @@ int TFileReader::Open()
 
 int TFileReader::Open(const char* fileName, const char* searchPath)
 {
-    if (fd >= 0)
+    if (IsOpen())
         return Fail();
     TPathname path(fileName);
     if (path.Error())
@@ -124,7 +140,7 @@ int TFileReader::Open(const char* fileName, const char* const* searchTable)
 
 int TFileReader::GetLine(char* buffer, int size, char delimiter)
 {
-    if (fd < 0 || !buffer || size < 1)
+    if (!IsOpen() || !buffer || size < 1)
         return Fail();
     // A piece after the first of a long line keeps the line's number.
     const int continued = insideLine;
@@ -140,7 +156,7 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
             break;
         }
         readAny = true;
-        const char* from = chunk.get() + next;
+        const char* from = bytes + next;
         const std::size_t take = std::min(end - next, room - n);
         const char* found = static_cast<const char*>(std::memchr(from, delimiter, take));
         const std::size_t length = found ? static_cast<std::size_t>(found - from) : take;
@@ -160,7 +176,7 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
     if (!ended) {
         if (Fill()) {
             readAny = true;
-            if (chunk[next] == delimiter) {
+            if (bytes[next] == delimiter) {
                 ++next;
                 ended = true;
             }
@@ -196,7 +212,7 @@ int TFileReader::GetLine(char* buffer, int size, char delimiter)
 
 int TFileReader::Close()
 {
-    if (fd < 0)
+    if (!IsOpen())
         return Fail();
     // The next line starts after the bytes handed out, not after those read.
     const long long pos = fileOffset - static_cast<long long>(end - next);
@@ -207,11 +223,14 @@ int TFileReader::Close()
 
 int TFileReader::Reopen()
 {
-    if (fd >= 0)
+    if (IsOpen())
         Close();
     if (!OpenInputStream())
         return Fail();  // the diagnostic with the file name stays
-    if (savedPos != 0) {
+    if (savedPos != 0 && text) {
+        next = std::min(static_cast<std::size_t>(savedPos), end);
+        savedPos = 0;
+    } else if (savedPos != 0) {
         if (::lseek(fd, static_cast<off_t>(savedPos), SEEK_SET) < 0) {
             Close();
             return Fail(ESP_SEEK_ERROR, name);
@@ -224,7 +243,7 @@ int TFileReader::Reopen()
 
 void TFileReader::MarkLocation(ESP* target)
 {
-    if (fd < 0 && !target)
+    if (!IsOpen() && !target)
         return;
     ESP* to = target ? target : this;
     String text;
@@ -270,6 +289,13 @@ int TReader::SetName(const char* name)
     if (!letter->SetName(name))
         return TheFailure(*letter);
     return 1;
+}
+
+void TReader::SetCached(int on)
+{
+    // The letter is the file reader that `SetName` made.
+    if (auto* file = dynamic_cast<TFileReader*>(letter))
+        file->SetCached(on);
 }
 
 int TReader::Open()
@@ -389,6 +415,7 @@ int TSourceReader::Open(const char* name)
     if (primary)
         return Fail();
     TReader* reader = new TReader();
+    reader->SetCached(cachedFlag);
     if (!reader->Open(name, searchTable)) {
         // A primary file that cannot be opened leaves the source reader closed.
         TheFailure(*reader);
@@ -448,6 +475,7 @@ int TSourceReader::ReturnToParent()
 int TSourceReader::OpenInclude(const char* fileName)
 {
     TReader* child = new TReader(nullptr, current);
+    child->SetCached(cachedFlag);
     if (!child->Open(fileName, searchTable)) {
         TheFailure(*child);
         current->MarkLocation(this);

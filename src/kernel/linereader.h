@@ -20,6 +20,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "kernel/esp.h"
 #include "kernel/string.h"
@@ -77,13 +78,17 @@ public:
     int IsInsideLine() const override { return insideLine; }
     ULONG32 GetLineNum() const override { return lineNum; }
     const char* GetName() const override { return name; }
-    int IsOpen() const override { return fd >= 0; }
+    int IsOpen() const override { return fd >= 0 || text != nullptr; }
     void MarkLocation(ESP* target) override;
     int Open() override;
     int Open(const char* name, const char* searchPath) override;
     int Open(const char* name, const char* const* searchTable) override;
     int Reopen() override;
     int SetName(const char* name) override;
+    // While on, `Open` takes the file's text from the file cache
+    // (platform/filecache.h) instead of reading the file: for files that a
+    // run reads many times, such as templates. Off after construction.
+    void SetCached(int on) { cached = on != 0; }
 
 private:
     int OpenInputStream();
@@ -94,10 +99,14 @@ private:
 
     String name;
     int fd = -1;
+    bool cached = false;
+    // The cached text of an open file read from the cache (`fd` is -1 then).
+    std::shared_ptr<const std::string> text;
     // The bytes read from the file and not yet handed out are
-    // chunk[next, end): a line is found in them with one search for its end
-    // instead of a call per byte.
+    // bytes[next, end): a line is found in them with one search for its end
+    // instead of a call per byte. `bytes` is `chunk`, or the cached text.
     std::unique_ptr<char[]> chunk;
+    const char* bytes = nullptr;
     std::size_t next = 0;
     std::size_t end = 0;
     // The file offset after the bytes read into `chunk`.
@@ -131,6 +140,9 @@ public:
     int Open(const char* name, const char* const* searchTable) override;
     int Reopen() override;
     int SetName(const char* name) override;
+
+    // Reads through the file cache (`TFileReader::SetCached`).
+    void SetCached(int on);
 
     TReader* GetParent() const { return parent; }
     // Links to the including reader; the nest level follows it.
@@ -180,6 +192,10 @@ public:
 
     // While 0, no line is taken as an include line (1 after construction).
     void SetIncludes(int on) { includeFlag = on; }
+    // While 1, the files opened from now on (the primary file and its
+    // includes) are read through the file cache (`TFileReader::SetCached`);
+    // 0 after construction.
+    void SetCached(int on) { cachedFlag = on; }
     int GetIncludes() const { return includeFlag; }
     // While 0 (after construction) every opened include is checked for
     // circularity.
@@ -198,6 +214,7 @@ private:
     int OpenInclude(const char* fileName);
 
     int includeFlag = 1;
+    int cachedFlag = 0;
     int circularCheckOff = 0;
     TReader* primary = nullptr;
     TReader* current = nullptr;

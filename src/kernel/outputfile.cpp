@@ -19,19 +19,6 @@
 
 namespace {
 
-// The temporary file of an output: the target's name with the extension
-// "._$$", or ".~$$" when the target's own extension is "._$$" (compared
-// without regard to case).
-std::string TmpNameFor(const std::string& target)
-{
-    const std::string::size_type slash = target.rfind('/');
-    std::string::size_type dot = target.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        dot = target.size();
-    const char* ext = SceAsciiCompareNoCase(target.c_str() + dot, "._$$") == 0 ? ".~$$" : "._$$";
-    return target.substr(0, dot) + ext;
-}
-
 enum TargetOpen { kTargetOpened, kTargetIsSource, kTargetRefused };
 
 // Opens the target of a copy for writing into `fd`. The same file under
@@ -61,6 +48,27 @@ TargetOpen OpenTarget(const char* target, const struct stat& source, int& fd)
         fd = -1;
     }
     return result;
+}
+
+// Records the status of a commit's failure of `target`; 0, or 1 for none.
+int FailCommit(ESP& esp, TAtomicFile::Failure failure, const char* target, const char* tmpPath)
+{
+    switch (failure) {
+    case TAtomicFile::kNone:
+        return 1;
+    case TAtomicFile::kMode:
+        return esp.Fail(ESP_CANT_CHANGE_ATTRIBUTES, target);
+    case TAtomicFile::kTime:
+        return esp.Fail(ESP_CANT_SET_TIMESTAMP, target);
+    case TAtomicFile::kRename: {
+        String diagnostic(tmpPath);
+        diagnostic << " -> " << target;
+        return esp.Fail(ESP_CANT_RENAME_FILE, diagnostic);
+    }
+    case TAtomicFile::kWrite:
+    default:
+        return esp.Fail(ESP_WRITE_ERROR, target);
+    }
 }
 
 }  // namespace
@@ -201,7 +209,8 @@ int TOutputFile::CheckDirectory(const TAsk& ask, NYP createDirectory)
 int TOutputFile::OpenTmpFile()
 {
     out.clear();
-    if (!file.Open(Path(), &TmpNameFor))
+    writeBits = TAtomicFile::kKeepWrite;
+    if (!file.Open(Path(), &SceTmpNameBeside))
         return 0;
     tmpPath.Path(file.TmpPath().c_str());
     buf.Attach(file.Fd());
@@ -244,22 +253,20 @@ int TOutputFile::FlushStream()
 
 int TOutputFile::Commit()
 {
-    switch (file.Commit(timeStamp)) {
-    case TAtomicFile::kNone:
+    file.SetWriteBits(writeBits);
+    writeBits = TAtomicFile::kKeepWrite;
+    return FailCommit(*this, file.Commit(timeStamp, TAtomicBatch::Current()), Path(), tmpPath.Path());
+}
+
+// ---- TOutputBatch
+
+int TOutputBatch::Commit()
+{
+    if (batch.Commit())
         return 1;
-    case TAtomicFile::kMode:
-        return Fail(ESP_CANT_CHANGE_ATTRIBUTES, Path());
-    case TAtomicFile::kTime:
-        return Fail(ESP_CANT_SET_TIMESTAMP, Path());
-    case TAtomicFile::kRename: {
-        String diagnostic(tmpPath.Path());
-        diagnostic << " -> " << Path();
-        return Fail(ESP_CANT_RENAME_FILE, diagnostic);
-    }
-    case TAtomicFile::kWrite:
-    default:
-        return Fail(ESP_WRITE_ERROR, Path());
-    }
+    const TAtomicBatch::Failed& first = batch.Failures().front();
+    errno = first.error;
+    return FailCommit(*this, first.failure, first.target.c_str(), first.tmpPath.c_str());
 }
 
 // ---- TStreamTabber

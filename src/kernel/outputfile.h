@@ -7,7 +7,13 @@
 //   target atomically, a discarded output, a cancelled `Open` or a write
 //   error leaves the old target exactly as it was. A target that is a
 //   symbolic link is written through. Before an existing file is overwritten
-//   or a missing directory is created, the user can be asked (`NYP`).
+//   or a missing directory is created, the user can be asked (`NYP`). While
+//   a `TOutputBatch` is open on the thread, `Close(0)` hands the file to it
+//   and the batch's commit replaces the target (to `TPathname::Exists` the
+//   file is there from the close on).
+// - `TOutputBatch`: the platform's batch of atomic replacements
+//   (`TAtomicBatch`) with its failures told as statuses: a run that writes
+//   many files pays for their durability once, not per file.
 // - `TStreamTabber`: the output column of a stream, derived at every query
 //   from the stream position, so text written straight into the stream counts
 //   too; tab stops, filling and empty-line counting.
@@ -92,6 +98,10 @@ public:
     // No line-end translation exists here; the flag is kept for callers and
     // takes effect (on the open mode) at the next `Open`.
     void SetBinaryMode(int on);
+    // What `Close(0)` does to the write bits of the new file's mode (the old
+    // target's mode otherwise), set before the close so that the file is
+    // never in place with the wrong mode. Reset by `Open`.
+    void SetWriteBitsOnClose(TAtomicFile::WriteBits bits) { writeBits = bits; }
     std::ios_base::openmode GetOpenMode() const { return openMode; }
 
     // An odd time is made even by adding one (file times of the original
@@ -124,8 +134,28 @@ private:
     int isOpen = 0;
     LONG32 timeStamp = 0;
     int overwriteWarning = ESP_WILL_OVERWRITE_FILE;
+    TAtomicFile::WriteBits writeBits = TAtomicFile::kKeepWrite;
     std::ios_base::openmode openMode = std::ios_base::out | std::ios_base::trunc;
     TPathname tmpPath;
+};
+
+class TOutputBatch : public virtual ESP {
+public:
+    // Opens a batch (or joins the one open on the thread).
+    TOutputBatch() = default;
+    TOutputBatch(const TOutputBatch&) = delete;
+    TOutputBatch& operator=(const TOutputBatch&) = delete;
+    // Commits what is pending; a failure then goes unreported, so callers
+    // that can report it call `Commit` first.
+    ~TOutputBatch() override = default;
+
+    // Puts the pending files in place. A file that could not be put in place
+    // records the status its `TOutputFile::Close` would have (the first such
+    // file), and 0; its target stays as it was.
+    int Commit();
+
+private:
+    TAtomicBatch batch;
 };
 
 class TStreamTabber {

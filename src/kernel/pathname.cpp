@@ -306,7 +306,9 @@ int TPathname::Exists() const
     if (path.Len() == 0)
         return 0;
     struct stat st;
-    return stat(path, &st) == 0;
+    // A file handed to the thread's batch of replacements is there to its
+    // writers, though it takes its name only when the batch commits.
+    return stat(path, &st) == 0 || TAtomicBatch::IsPending(path);
 }
 
 int TPathname::Delete()

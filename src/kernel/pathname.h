@@ -99,7 +99,8 @@ public:
     // fully absolute.
     int IsRelative(int noDriveIsRelative) const;
 
-    // 0 for the empty path; 1 when the file or directory exists.
+    // 0 for the empty path; 1 when the file or directory exists, or when the
+    // thread's batch of atomic replacements holds a new file for it.
     int Exists() const;
     // Deletes the file; a missing file is success. Status ESP_CANT_DELETE_FILE.
     int Delete();

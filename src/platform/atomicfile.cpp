@@ -1,11 +1,13 @@
 #include "platform/atomicfile.h"
 
+#include "platform/ascii.h"
 #include "platform/fileio.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <unordered_set>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -67,7 +69,7 @@ bool RemoveStaleTmp(const char* name)
 // The temporary file was private while it was written; now it takes the
 // mode (and, where allowed, the owner) of the file it replaces, or the mode a
 // new file would get.
-bool GiveMode(int fd, const std::string& target)
+bool GiveMode(int fd, const std::string& target, TAtomicFile::WriteBits bits)
 {
     struct stat old;
     mode_t mode = static_cast<mode_t>(SceNewFileMode());
@@ -76,8 +78,15 @@ bool GiveMode(int fd, const std::string& target)
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
             (void)!::fchown(fd, old.st_uid, old.st_gid);
     }
+    if (bits == TAtomicFile::kNoWrite)
+        mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
+    else if (bits == TAtomicFile::kOwnerWrite)
+        mode |= S_IWUSR;
     return ::fchmod(fd, mode) == 0;
 }
+
+// The batch that the thread's writers hand their files to.
+thread_local TAtomicBatch* currentBatch = nullptr;
 
 // Access and modification time; 0 gives none.
 bool GiveTime(int fd, std::int64_t time)
@@ -119,6 +128,20 @@ void SceSyncFolder(const std::string& folder)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+std::string SceTmpNameBeside(const std::string& target)
+{
+    // The files of a batch wait side by side under their temporary names:
+    // "x.h" and "x.cpp" must not share one.
+    if (currentBatch != nullptr)
+        return target + "._$$";
+    const std::string::size_type slash = target.rfind('/');
+    std::string::size_type dot = target.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        dot = target.size();
+    const char* ext = SceAsciiCompareNoCase(target.c_str() + dot, "._$$") == 0 ? ".~$$" : "._$$";
+    return target.substr(0, dot) + ext;
 }
 
 std::string SceFolderOf(const std::string& path)
@@ -163,7 +186,9 @@ bool TAtomicFile::Open(const char* path, TmpNameRule rule)
         errno = ENOENT;
         return false;
     }
+    named = path;
     target = FollowLinks(path);
+    writeBits = kKeepWrite;
     if (rule != nullptr)
         return OpenNamed(rule(target));
     fd = SceCreateTempFile(SceFolderOf(target), "._$$", tmpPath);
@@ -205,19 +230,19 @@ bool TAtomicFile::Write(const void* data, std::size_t size)
     return SceWriteAll(fd, data, size);
 }
 
-TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time)
+TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
 {
     if (fd < 0) {
         errno = EBADF;
         return kWrite;
     }
-    // The data must be on disk before the old file goes; the time is given
-    // before the file takes the target's name, so a failure leaves the old
-    // target in place.
+    // The data must be on disk before the old file goes (a batch makes all
+    // its files durable at once); the time is given before the file takes
+    // the target's name, so a failure leaves the old target in place.
     Failure failure = kNone;
-    if (::fsync(fd) != 0)
+    if (batch == nullptr && ::fsync(fd) != 0)
         failure = kWrite;
-    else if (!GiveMode(fd, target))
+    else if (!GiveMode(fd, target, writeBits))
         failure = kMode;
     else if (!GiveTime(fd, time))
         failure = kTime;
@@ -227,6 +252,10 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time)
         saved = errno;
     }
     fd = -1;
+    if (failure == kNone && batch != nullptr) {
+        batch->Add(tmpPath, target, named);
+        return kNone;
+    }
     // rename(2) replaces the target in one step: a reader sees either the
     // old file or the new one, never a missing or half-written one.
     if (failure == kNone && ::rename(tmpPath.c_str(), target.c_str()) != 0) {
@@ -251,7 +280,7 @@ void TAtomicFile::Discard()
     ::unlink(tmpPath.c_str());
 }
 
-bool TAtomicFile::Replace(const char* target, const void* data, std::size_t size)
+bool TAtomicFile::Replace(const char* target, const void* data, std::size_t size, TAtomicBatch* batch)
 {
     TAtomicFile file;
     if (!file.Open(target))
@@ -262,5 +291,120 @@ bool TAtomicFile::Replace(const char* target, const void* data, std::size_t size
         errno = saved;
         return false;
     }
-    return file.Commit() == kNone;
+    return file.Commit(0, batch) == kNone;
+}
+
+// ---- TAtomicBatch
+
+TAtomicBatch::TAtomicBatch(std::size_t fileLimit) : outer(currentBatch), limit(fileLimit > 0 ? fileLimit : 1)
+{
+    if (outer == nullptr)
+        currentBatch = this;
+}
+
+TAtomicBatch::~TAtomicBatch()
+{
+    if (outer != nullptr)
+        return;
+    Commit();
+    currentBatch = nullptr;
+}
+
+TAtomicBatch* TAtomicBatch::Current()
+{
+    return currentBatch;
+}
+
+bool TAtomicBatch::IsPending(const char* path)
+{
+    return currentBatch != nullptr && path != nullptr && currentBatch->byPath.count(path) != 0;
+}
+
+void TAtomicBatch::Add(const std::string& tmpPath, const std::string& target, const std::string& named)
+{
+    if (outer != nullptr) {
+        outer->Add(tmpPath, target, named);
+        return;
+    }
+    const auto found = byPath.find(target);
+    if (found != byPath.end()) {
+        // The later file wins; the earlier one was never in place.
+        Entry& entry = pending[found->second];
+        const std::size_t index = found->second;
+        if (entry.tmpPath != tmpPath)
+            ::unlink(entry.tmpPath.c_str());
+        Forget(entry);
+        entry = Entry{tmpPath, target, named};
+        byPath[target] = index;
+        byPath[named] = index;
+        return;
+    }
+    pending.push_back(Entry{tmpPath, target, named});
+    byPath[target] = pending.size() - 1;
+    byPath[named] = pending.size() - 1;
+    if (pending.size() >= limit)
+        Commit();
+}
+
+void TAtomicBatch::Forget(const Entry& entry)
+{
+    byPath.erase(entry.target);
+    byPath.erase(entry.named);
+}
+
+bool TAtomicBatch::SyncFileSystems(const std::vector<std::string>& folders)
+{
+    // One syncfs(2) per file system writes every temporary file on it (and
+    // their metadata) before any of them takes its target's name.
+    std::unordered_set<dev_t> synced;
+    for (const std::string& folder : folders) {
+        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0)
+            continue;  // its renames fail and say why
+        struct stat st;
+        bool ok = true;
+        if (::fstat(fd, &st) == 0 && synced.insert(st.st_dev).second)
+            ok = ::syncfs(fd) == 0;
+        const int saved = errno;
+        ::close(fd);
+        if (!ok) {
+            errno = saved;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TAtomicBatch::Commit()
+{
+    if (outer != nullptr)
+        return true;
+    std::vector<Entry> files;
+    files.swap(pending);
+    byPath.clear();
+    std::vector<std::string> folders;
+    std::unordered_set<std::string> seen;
+    for (const Entry& entry : files) {
+        std::string folder = SceFolderOf(entry.target);
+        if (seen.insert(folder).second)
+            folders.push_back(std::move(folder));
+    }
+    if (!SyncFileSystems(folders)) {
+        const int error = errno;
+        for (const Entry& entry : files) {
+            ::unlink(entry.tmpPath.c_str());
+            failures.push_back(Failed{entry.target, entry.tmpPath, TAtomicFile::kWrite, error});
+        }
+        return false;
+    }
+    for (const Entry& entry : files) {
+        if (::rename(entry.tmpPath.c_str(), entry.target.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(entry.tmpPath.c_str());
+            failures.push_back(Failed{entry.target, entry.tmpPath, TAtomicFile::kRename, error});
+        }
+    }
+    for (const std::string& folder : folders)
+        SceSyncFolder(folder);
+    return failures.empty();
 }

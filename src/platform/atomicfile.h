@@ -11,6 +11,15 @@
 // the link stays. On a discard or any failure the temporary file is removed
 // and the old target stays exactly as it was.
 //
+// A `TAtomicBatch` spares that price per file for a run that writes many: a
+// file committed into a batch is given its mode and time and closed, but
+// stays under its temporary name. The batch's commit makes all of them
+// durable together (one syncfs(2) per file system), then renames each over
+// its target and flushes each folder once. Until then every target keeps its
+// old bytes; a process that dies before the commit leaves the temporary files
+// and the old targets, and the next write of a target removes the temporary
+// file left beside it.
+//
 // `SceCreateTempFile` is the one maker of temporary names: the kernel's
 // temporary files in $TMP, the atomic writer's files beside their targets and
 // the database copy's snapshot beside its target all come from it.
@@ -22,6 +31,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
+
+class TAtomicBatch;
 
 // Creates a new, empty file in `dir` (empty: the current directory) under the
 // first free name of a sequence: the process id modulo 65536 as 4 lower-case
@@ -31,6 +44,14 @@
 // 0600, open for reading and writing. Returns the descriptor and sets `path`;
 // -1 with errno on failure (EEXIST when all 65535 names are taken).
 int SceCreateTempFile(const std::string& dir, const char* ext, std::string& path);
+// The temporary file of a generated output beside its target: the target's
+// name with the extension "._$$", or ".~$$" when the target's own extension
+// is "._$$" (compared without regard to case). While the thread has a batch
+// (`TAtomicBatch`), whose files wait side by side, it is the whole target
+// name followed by "._$$" ("x.h" and "x.cpp" must not share one). Being
+// named after its target, one left behind by a writer that died is removed
+// by the next write of that target (`TAtomicFile::Open` with this rule).
+std::string SceTmpNameBeside(const std::string& target);
 // The folder part of `path` as SceCreateTempFile takes it: "" for a bare
 // name (the current directory), "/" for a file in the root.
 std::string SceFolderOf(const std::string& path);
@@ -76,21 +97,94 @@ public:
 
     // Writes all bytes, retrying after interruptions. False with errno.
     bool Write(const void* data, std::size_t size);
+    // What the commit does to the write bits of the mode the file takes.
+    enum WriteBits {
+        kKeepWrite,   // as the old target (or a new file) has them
+        kNoWrite,     // none: the file becomes read-only
+        kOwnerWrite,  // the owner's added: a read-only file becomes writable
+    };
+    void SetWriteBits(WriteBits bits) { writeBits = bits; }
+
     // Replaces the target with the text written; `time` (seconds since 1970,
-    // 0 for none) becomes the access and modification time. The object is
+    // 0 for none) becomes the access and modification time. With a batch the
+    // file is given its mode and time and handed to the batch, whose commit
+    // replaces the target (a failure there is the batch's). The object is
     // closed afterwards whatever the result.
-    Failure Commit(std::int64_t time = 0);
+    Failure Commit(std::int64_t time = 0, TAtomicBatch* batch = nullptr);
     // Removes the temporary file; the target is not touched.
     void Discard();
 
     // Replaces `target` with `size` bytes of `data` in one call. False with
-    // errno.
-    static bool Replace(const char* target, const void* data, std::size_t size);
+    // errno. With a batch, the batch's commit replaces the target.
+    static bool Replace(const char* target, const void* data, std::size_t size, TAtomicBatch* batch = nullptr);
 
 private:
     bool OpenNamed(const std::string& name);
 
     int fd = -1;
+    std::string named;  // the target as the caller named it
     std::string target;
     std::string tmpPath;
+    WriteBits writeBits = kKeepWrite;
+};
+
+class TAtomicBatch {
+public:
+    // Files handed over before a commit happens by itself: a bound on the
+    // temporary files on disk and on the dirty data one syncfs writes.
+    static constexpr std::size_t kDefaultLimit = 8192;
+
+    // A file the commit could not put in place; its target is as it was.
+    struct Failed {
+        std::string target;
+        std::string tmpPath;  // removed
+        TAtomicFile::Failure failure;
+        int error;  // errno
+    };
+
+    // Becomes the thread's current batch (`Current`). A batch made while
+    // another is current joins it: its files go to the outer batch, which
+    // commits them, and its own commit does nothing.
+    explicit TAtomicBatch(std::size_t limit = kDefaultLimit);
+    TAtomicBatch(const TAtomicBatch&) = delete;
+    TAtomicBatch& operator=(const TAtomicBatch&) = delete;
+    // Commits what is pending (a file written is never dropped silently),
+    // and stops being the current batch.
+    ~TAtomicBatch();
+
+    // The batch that the thread's writers hand their files to; null outside
+    // a batch.
+    static TAtomicBatch* Current();
+    // True when the current batch holds a file for `path` (a target as its
+    // writer named it, or with its links followed): to its writers the file
+    // is there already.
+    static bool IsPending(const char* path);
+
+    // Takes over the closed temporary file `tmpPath` that replaces `target`;
+    // `named` is the target as the writer named it. A second file for one
+    // target replaces the first, whose temporary file is removed.
+    void Add(const std::string& tmpPath, const std::string& target, const std::string& named);
+    // Makes the pending files durable, renames them over their targets and
+    // flushes their folders. False when a file failed (see `Failures`).
+    bool Commit();
+    // The files that failed since the batch began, in order.
+    const std::vector<Failed>& Failures() const { return failures; }
+    std::size_t PendingCount() const { return pending.size(); }
+
+private:
+    struct Entry {
+        std::string tmpPath;
+        std::string target;
+        std::string named;
+    };
+    TAtomicBatch* Owner() { return outer != nullptr ? outer : this; }
+    void Forget(const Entry& entry);
+    // The durability pass: false with errno when a file system refused it.
+    bool SyncFileSystems(const std::vector<std::string>& folders);
+
+    TAtomicBatch* outer = nullptr;  // the batch joined, if any
+    std::size_t limit;
+    std::vector<Entry> pending;
+    std::unordered_map<std::string, std::size_t> byPath;  // target and named path -> index
+    std::vector<Failed> failures;
 };

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 
 #include "platform/ascii.h"
 #include "platform/atomicfile.h"
+#include "platform/filecache.h"
 #include "platform/fileio.h"
 #include "platform/textcopy.h"
 
@@ -182,6 +184,45 @@ struct HeldFile {
 std::mutex heldLock;
 std::map<std::string, HeldFile> heldFiles;  // by the file name as given
 
+// The parsed text of a file, kept beside the text that the file cache keeps
+// (platform/filecache.h): parsed again only when the file was read again.
+struct ParsedFile {
+    std::shared_ptr<const std::string> text;
+    std::shared_ptr<const Document> doc;
+};
+
+std::mutex parsedLock;
+std::map<std::string, ParsedFile> parsedFiles;
+
+// The file's parsed text; null with errno when it cannot be read, an empty
+// document for a missing file.
+std::shared_ptr<const Document> ParsedText(const char* file)
+{
+    std::shared_ptr<const std::string> text = SceCachedFileText(file);
+    if (!text) {
+        if (errno != ENOENT)
+            return nullptr;
+        std::lock_guard<std::mutex> hold(parsedLock);
+        parsedFiles.erase(file);
+        return std::make_shared<const Document>();
+    }
+    std::lock_guard<std::mutex> hold(parsedLock);
+    ParsedFile& parsed = parsedFiles[file];
+    if (parsed.text != text) {
+        parsed.text = text;
+        parsed.doc = std::make_shared<const Document>(Parse(*text));
+    }
+    return parsed.doc;
+}
+
+// Replaces the file with `text`, and makes the cache read it again.
+bool ReplaceFile(const char* file, const std::string& text)
+{
+    const bool replaced = TAtomicFile::Replace(file, text.data(), text.size());
+    SceForgetCachedFile(file);
+    return replaced;
+}
+
 // Calls f(doc) on the file's parsed text: the held text when a batch holds
 // the file, else the file as read now. False (with errno) when the file
 // cannot be read; a missing file is empty.
@@ -195,11 +236,10 @@ template <class F> bool WithDocument(const char* file, F f)
             return true;
         }
     }
-    std::string content;
-    if (!ReadFile(file, content))
+    std::shared_ptr<const Document> doc = ParsedText(file);
+    if (!doc)
         return false;
-    Document doc = Parse(content);
-    f(doc);
+    f(*doc);
     return true;
 }
 
@@ -440,7 +480,7 @@ int ProfileWriteString(const char* section, const char* key, const char* value, 
     if (!ChangeDocument(doc, sect, key ? &name : nullptr, value))
         return 1;
     const std::string text = FileText(doc, HasBom(content));
-    return TAtomicFile::Replace(file, text.data(), text.size()) ? 1 : 0;
+    return ReplaceFile(file, text) ? 1 : 0;
 }
 
 TProfileBatch::~TProfileBatch()
@@ -483,7 +523,7 @@ bool TProfileBatch::Commit()
     if (!held.changed)
         return true;
     const std::string text = FileText(held.doc, HasBom(held.original));
-    return TAtomicFile::Replace(path.c_str(), text.data(), text.size());
+    return ReplaceFile(path.c_str(), text);
 }
 
 void TProfileBatch::Discard()

@@ -259,6 +259,48 @@ TEST_F(LineReaderTest, SourceReaderNestedIncludes)
     EXPECT_EQ(reader.GetLineNum(), 0u);
 }
 
+// Read through the file cache, a source reads as it does from its files:
+// the same lines and pieces, the includes returning to the line after them,
+// the same failure for a missing include, and a file changed between two
+// reads read anew.
+TEST_F(LineReaderTest, SourceReaderThroughTheFileCacheReadsAsFromTheFiles)
+{
+    Write("main.src", "one\n  \t@inc1.txt\nthree and a much longer line\n@missing.txt\nlast");
+    Write("inc/inc1.txt", "i1\r\n@ inc2.txt\r\ni3");
+    Write("inc/inc2.txt", "x\ny\n");
+    std::string inc = At("inc");
+    const char* table[] = {inc.c_str(), nullptr};
+    auto read = [&](int cached, std::vector<int>* statuses) {
+        TSourceReader reader(nullptr, table);
+        reader.SetCached(cached);
+        EXPECT_TRUE(reader.Open("main.src"));
+        Lines lines;
+        char buf[16];
+        for (int i = 0; i < 40; ++i) {
+            if (reader.GetLine(buf, sizeof buf, '\n')) {
+                lines.emplace_back(buf);
+                continue;
+            }
+            statuses->push_back(reader.Status());
+            if (reader.Status() == ESP_END_OF_FILE)
+                break;
+            reader.ClearError();
+        }
+        reader.Close();
+        return lines;
+    };
+    std::vector<int> fromFiles, fromCache;
+    const Lines expected = read(0, &fromFiles);
+    EXPECT_EQ(expected, (Lines{"one", "i1", "x", "y", "i3", "three and a muc", "h longer line", "last"}));
+    EXPECT_EQ(read(1, &fromCache), expected);
+    EXPECT_EQ(fromCache, fromFiles);
+    EXPECT_EQ(fromCache, (std::vector<int>{ESP_CANT_OPEN_INCLUDE, ESP_END_OF_FILE}));
+
+    Write("inc/inc2.txt", "z\n");
+    fromCache.clear();
+    EXPECT_EQ(read(1, &fromCache), (Lines{"one", "i1", "z", "i3", "three and a muc", "h longer line", "last"}));
+}
+
 TEST_F(LineReaderTest, SourceReaderMissingInclude)
 {
     Write("main.src", "one\n@missing.txt\nthree\n");

@@ -195,4 +195,151 @@ TEST_F(AtomicFileTest, TemporaryNamesFollowTheSequenceAndSkipTakenNames)
     ::close(b);
 }
 
+// ---- batches
+
+// The names in the scratch folder.
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Writes `text` for `target` into the batch, named beside the target as
+// generated files are.
+bool BatchWrite(TAtomicBatch& batch, const std::string& target, const std::string& text)
+{
+    TAtomicFile file;
+    return file.Open(target.c_str(), &SceTmpNameBeside) && file.Write(text.data(), text.size()) &&
+           file.Commit(0, &batch) == TAtomicFile::kNone;
+}
+
+TEST_F(AtomicFileTest, ABatchKeepsTheOldTargetsUntilItCommitsAndThenPutsAllInPlace)
+{
+    Write(At("a.txt"), "old a\n");
+    {
+        TAtomicBatch batch;
+        EXPECT_EQ(TAtomicBatch::Current(), &batch);
+        ASSERT_TRUE(BatchWrite(batch, At("a.txt"), "new a\n"));
+        ASSERT_TRUE(BatchWrite(batch, At("b.txt"), "new b\n"));
+        // Until the commit the old file stands and the new one is not there,
+        // though the writers count it as written.
+        EXPECT_EQ(Read(At("a.txt")), "old a\n");
+        EXPECT_FALSE(fs::exists(At("b.txt")));
+        EXPECT_TRUE(TAtomicBatch::IsPending(At("b.txt").c_str()));
+        EXPECT_FALSE(TAtomicBatch::IsPending(At("c.txt").c_str()));
+        EXPECT_EQ(batch.PendingCount(), 2u);
+        ASSERT_TRUE(batch.Commit());
+        EXPECT_EQ(batch.PendingCount(), 0u);
+        EXPECT_FALSE(TAtomicBatch::IsPending(At("b.txt").c_str()));
+    }
+    EXPECT_EQ(TAtomicBatch::Current(), nullptr);
+    EXPECT_EQ(Read(At("a.txt")), "new a\n");
+    EXPECT_EQ(Read(At("b.txt")), "new b\n");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST_F(AtomicFileTest, ABatchThatEndsCommitsAndOneWrittenTwiceKeepsTheLaterText)
+{
+    {
+        TAtomicBatch batch;
+        ASSERT_TRUE(BatchWrite(batch, At("twice.txt"), "first\n"));
+        ASSERT_TRUE(BatchWrite(batch, At("twice.txt"), "second\n"));
+        // A writer with a temporary name of its own replaces the file again.
+        ASSERT_TRUE(TAtomicFile::Replace(At("twice.txt").c_str(), "third\n", 6, &batch));
+        EXPECT_EQ(batch.PendingCount(), 1u);
+    }
+    EXPECT_EQ(Read(At("twice.txt")), "third\n");
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"twice.txt"});
+}
+
+TEST_F(AtomicFileTest, ABatchMadeInsideAnotherJoinsIt)
+{
+    TAtomicBatch outer;
+    {
+        TAtomicBatch inner;
+        EXPECT_EQ(TAtomicBatch::Current(), &outer);
+        ASSERT_TRUE(BatchWrite(inner, At("joined.txt"), "joined\n"));
+        EXPECT_TRUE(inner.Commit());
+        EXPECT_FALSE(fs::exists(At("joined.txt")));
+    }
+    EXPECT_EQ(TAtomicBatch::Current(), &outer);
+    EXPECT_EQ(outer.PendingCount(), 1u);
+    ASSERT_TRUE(outer.Commit());
+    EXPECT_EQ(Read(At("joined.txt")), "joined\n");
+}
+
+TEST_F(AtomicFileTest, ABatchCommitsByItselfAtItsLimit)
+{
+    TAtomicBatch batch(2);
+    ASSERT_TRUE(BatchWrite(batch, At("1.txt"), "1"));
+    EXPECT_FALSE(fs::exists(At("1.txt")));
+    ASSERT_TRUE(BatchWrite(batch, At("2.txt"), "2"));
+    EXPECT_EQ(Read(At("1.txt")), "1");
+    EXPECT_EQ(Read(At("2.txt")), "2");
+    ASSERT_TRUE(BatchWrite(batch, At("3.txt"), "3"));
+    EXPECT_FALSE(fs::exists(At("3.txt")));
+    EXPECT_EQ(batch.PendingCount(), 1u);
+}
+
+TEST_F(AtomicFileTest, AFileThatCannotTakeItsNameFailsAloneAndLeavesNoTemporaryFile)
+{
+    TAtomicBatch batch;
+    ASSERT_TRUE(BatchWrite(batch, At("good.txt"), "good\n"));
+    ASSERT_TRUE(BatchWrite(batch, At("blocked.txt"), "blocked\n"));
+    // A folder takes the name meanwhile: the rename over it fails.
+    ASSERT_TRUE(fs::create_directory(At("blocked.txt")));
+    ASSERT_TRUE(fs::create_directory(At("blocked.txt/inside")));
+    EXPECT_FALSE(batch.Commit());
+    ASSERT_EQ(batch.Failures().size(), 1u);
+    EXPECT_EQ(batch.Failures()[0].target, At("blocked.txt"));
+    EXPECT_EQ(batch.Failures()[0].failure, TAtomicFile::kRename);
+    EXPECT_NE(batch.Failures()[0].error, 0);
+    EXPECT_EQ(Read(At("good.txt")), "good\n");
+    EXPECT_TRUE(fs::is_directory(At("blocked.txt")));
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"blocked.txt", "good.txt"}));
+}
+
+TEST_F(AtomicFileTest, WriteBitsAreGivenBeforeTheFileTakesItsName)
+{
+    const mode_t mask = ::umask(022);
+    Write(At("ro.txt"), "old\n");
+    ASSERT_EQ(::chmod(At("ro.txt").c_str(), 0444), 0);
+    struct Case {
+        TAtomicFile::WriteBits bits;
+        const char* target;
+        mode_t mode;
+    };
+    for (const Case& c : {Case{TAtomicFile::kKeepWrite, "ro.txt", 0444}, Case{TAtomicFile::kOwnerWrite, "ro.txt", 0644},
+             Case{TAtomicFile::kNoWrite, "ro.txt", 0444}, Case{TAtomicFile::kNoWrite, "fresh.txt", 0444}}) {
+        SCOPED_TRACE(c.target + std::string(" ") + std::to_string(c.bits));
+        TAtomicFile file;
+        ASSERT_TRUE(file.Open(At(c.target).c_str()));
+        file.SetWriteBits(c.bits);
+        ASSERT_TRUE(file.Write("x", 1));
+        ASSERT_EQ(file.Commit(), TAtomicFile::kNone);
+        EXPECT_EQ(ModeOf(At(c.target)), c.mode);
+    }
+    ::umask(mask);
+}
+
+TEST_F(AtomicFileTest, TheNameBesideATargetAvoidsTheTargetsOwnExtension)
+{
+    EXPECT_EQ(SceTmpNameBeside("/w/a.htm"), "/w/a._$$");
+    EXPECT_EQ(SceTmpNameBeside("/w/noext"), "/w/noext._$$");
+    EXPECT_EQ(SceTmpNameBeside("/w.d/noext"), "/w.d/noext._$$");
+    EXPECT_EQ(SceTmpNameBeside("/w/a._$$"), "/w/a.~$$");
+    // In a batch the files wait side by side: a header and a source of one
+    // name must not share their temporary file.
+    TAtomicBatch batch;
+    EXPECT_EQ(SceTmpNameBeside("/w/a.htm"), "/w/a.htm._$$");
+    ASSERT_TRUE(BatchWrite(batch, At("x.h"), "header\n"));
+    ASSERT_TRUE(BatchWrite(batch, At("x.cpp"), "source\n"));
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_EQ(Read(At("x.h")), "header\n");
+    EXPECT_EQ(Read(At("x.cpp")), "source\n");
+}
+
 }  // namespace

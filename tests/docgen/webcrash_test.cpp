@@ -1,0 +1,130 @@
+// The class web's writer killed at ten points spread over an update run that
+// changes three classes and adds two (while it writes the pages and charts,
+// while it makes them durable, between its renames): every file of the web
+// is its old bytes or its new bytes, never empty, torn or mixed, and the next
+// run puts everything in place with no temporary file left. A whole run
+// flushes each folder at most once per batch and calls fsync(2) for nothing
+// else.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "docgen/htmloptions.h"
+#include "docgen/webtoolbox.h"
+#include "kernel/system.h"
+#include "support/kernel/system_fixture.h"
+#include "support/platform/crash_points.h"
+#include "support/platform/file_text.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A class with `functions` member functions, derived from `base` when given.
+std::string ClassDx(const std::string& name, const std::string& base, int functions)
+{
+    std::string dx = "+Class:\"" + name + "\",Replace,Create\n+Name:\"" + name + "\"\n";
+    if (!base.empty())
+        dx += "+BaseClass:\"" + base + "\",Public\n";
+    for (int i = 0; i < functions; ++i)
+        dx += "+Function\n+Name:\"Run" + std::to_string(i) + "\"\n+ReturnType:\"int\"\n+Access:Public\n+EndFunction\n";
+    return dx + "+EndClass\n";
+}
+
+bool IsTemporary(const std::string& path)
+{
+    for (const char* ext : {"._$$", ".~$$"}) {
+        if (path.size() > 4 && path.compare(path.size() - 4, 4, ext) == 0)
+            return true;
+    }
+    return false;
+}
+
+class WebCrashTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        fs::create_directories(Web());
+    }
+
+    std::string Web() const { return sys.At("web"); }
+
+    bool Gen(const std::string& dx, int updateWeb)
+    {
+        const std::string file = sys.At("run.dx");
+        WriteText(file, dx);
+        THTMLOptions options;
+        options.webDirectory = Web().c_str();
+        options.updateWeb = updateWeb;
+        TDocgenWebToolbox toolbox(&sys.System());
+        return toolbox.GenHTML(file.c_str(), &options, 1, nullptr, 0) == 1;
+    }
+
+    // The web before the run: five classes in two trees.
+    std::map<std::string, std::string> OldWeb()
+    {
+        std::string dx = ClassDx("TBase", "", 1) + ClassDx("TLeft", "TBase", 2) + ClassDx("TRight", "TBase", 1) +
+                         ClassDx("TOther", "", 1) + ClassDx("TLeaf", "TLeft", 1);
+        EXPECT_TRUE(Gen(dx, 0));
+        return FileSnapshot(Web());
+    }
+
+    // The run under test: three classes changed, two new ones.
+    std::function<bool()> NewRun()
+    {
+        return [this] {
+            return Gen(ClassDx("TBase", "", 3) + ClassDx("TLeft", "TBase", 4) + ClassDx("TOther", "TBase", 2) +
+                           ClassDx("TNew", "TRight", 2) + ClassDx("TNewer", "TNew", 1),
+                1);
+        };
+    }
+
+    TSystemFixture sys{"zrvn-webcrash"};
+};
+
+TEST_F(WebCrashTest, EveryFileIsOldOrNewWhereverTheRunIsKilled)
+{
+    const std::map<std::string, std::string> before = OldWeb();
+    ASSERT_FALSE(before.empty());
+    RestoreSnapshot(Web(), before);
+    const TCrashRun whole = RunKilledAt(0, NewRun());
+    ASSERT_TRUE(whole.ok);
+    const std::map<std::string, std::string> clean = FileSnapshot(Web());
+    ASSERT_NE(clean, before);
+    // The run is what it is every time: a second whole run gives its bytes.
+    RestoreSnapshot(Web(), before);
+    ASSERT_TRUE(RunKilledAt(0, NewRun()).ok);
+    ASSERT_EQ(FileSnapshot(Web()), clean);
+
+    std::set<std::string> folders;
+    for (const auto& entry : clean)
+        folders.insert(fs::path(entry.first).parent_path().string());
+    // The set-up, each class and the lists are a batch each: at most one
+    // flush per folder per batch, and far fewer than one per file.
+    EXPECT_EQ(whole.syncfs, 7);
+    EXPECT_GE(whole.fsyncs, 1);
+    EXPECT_LE(whole.fsyncs, whole.syncfs * static_cast<int>(folders.size()));
+    EXPECT_LT(whole.fsyncs, static_cast<int>(clean.size()) / 2);
+
+    const std::vector<int> points = SpreadPoints(whole.events, 10);
+    ASSERT_EQ(points.size(), 10u);
+    for (int point : points) {
+        SCOPED_TRACE("killed before event " + std::to_string(point) + " of " + std::to_string(whole.events));
+        RestoreSnapshot(Web(), before);
+        const TCrashRun killed = RunKilledAt(point, NewRun());
+        ASSERT_TRUE(killed.killed);
+        const std::map<std::string, std::string> after = FileSnapshot(Web());
+        EXPECT_EQ(TornFiles(before, clean, after, IsTemporary), std::vector<std::string>());
+        // The next run completes the work and leaves no temporary file.
+        ASSERT_TRUE(RunKilledAt(0, NewRun()).ok);
+        EXPECT_EQ(FileSnapshot(Web()), clean);
+    }
+}
+
+}  // namespace
