@@ -7,7 +7,8 @@
 // may open other sections). What must hold:
 // - the table holds exactly the words of the values that split at their one
 //   comma, trimmed at both ends, in the order their keys come (the file's
-//   keys, then the keys only the file behind has), each with the kind its
+//   keys, each once however often it is written, then the keys only the file
+//   behind has; key names without regard to case), each with the kind its
 //   last value names, or -1 for a kind name that is none;
 // - the three tables together answer as the project table does when the
 //   system and user tables have no file, and report that two of them could
@@ -23,6 +24,7 @@
 
 #include "capture/capturedict.h"
 #include "kernel/vectors.h"
+#include "kernel/ascii.h"
 #include "kernel/inifile.h"
 #include "support/fuzzsupport.h"
 
@@ -71,7 +73,7 @@ Words Expected(TIniFile& file, TIniFile& own, TIniFile* behind)
         for (const std::string& key : Keys(*behind)) {
             bool hidden = false;
             for (const std::string& own : keys)
-                hidden = hidden || own == key;
+                hidden = hidden || SceAsciiCompareNoCase(own.c_str(), key.c_str()) == 0;
             if (!hidden)
                 keys.push_back(key);
         }
