@@ -93,6 +93,17 @@ std::map<std::string, std::string> RowTexts(const roundtrip::TDumpRows& rows)
     return texts;
 }
 
+// The rows of the classes `cids` alone.
+roundtrip::TDumpRows RowsOf(const std::string& dump, const std::set<ULONG32>& cids)
+{
+    roundtrip::TDumpRows rows(dump);
+    std::erase_if(rows.classes, [&](const auto& row) { return cids.count(row.first) == 0; });
+    std::erase_if(rows.data, [&](const auto& row) { return cids.count(row.first.first) == 0; });
+    std::erase_if(rows.members, [&](const auto& row) { return cids.count(row.first.first) == 0; });
+    std::erase_if(rows.texts, [&](const auto& row) { return cids.count(row.first.first) == 0; });
+    return rows;
+}
+
 // The rows that differ between what was expected and what the repository
 // holds: "-" the expected row, "+" the row held.
 std::vector<std::string> ChangedRows(const roundtrip::TDumpRows& expected, const roundtrip::TDumpRows& actual)
@@ -182,18 +193,23 @@ TEST_F(FltkRoundTrip, CapturedGeneratedAndCapturedBackTheRowsStay)
     const std::string syntaxErrors = trip.SyntaxErrors({std::string("-I") + kTree}, &checked, &accepted);
 
     ASSERT_EQ(trip.Recapture(generated), 0) << trip.Failure() << ReadText(gen.At("_capture.log"));
+    // Only the classes captured back are compared: the lists of the others
+    // were not rebuilt.
+    std::set<ULONG32> cids;
+    for (const TClassRecord& cls : generated)
+        cids.insert(cls.cid);
     const std::string second = trip.Rows();
-    roundtrip::TDumpRows expected(first);
-    roundtrip::AdoptFreshIds(expected, roundtrip::TDumpRows(second), roundtrip::TDumpRows(first));
-    const std::vector<std::string> round1 = ChangedRows(expected, roundtrip::TDumpRows(second));
+    roundtrip::TDumpRows expected = RowsOf(first, cids);
+    roundtrip::AdoptFreshIds(expected, RowsOf(second, cids), RowsOf(first, cids));
+    const std::vector<std::string> round1 = ChangedRows(expected, RowsOf(second, cids));
 
     std::vector<std::string> skippedAgain;
     GenerateEach(generated, skippedAgain);
     ASSERT_EQ(trip.Recapture(generated), 0) << trip.Failure() << ReadText(gen.At("_capture.log"));
     const std::string third = trip.Rows();
-    roundtrip::TDumpRows expectedAgain(second);
-    roundtrip::AdoptFreshIds(expectedAgain, roundtrip::TDumpRows(third), roundtrip::TDumpRows(second));
-    const std::vector<std::string> round2 = ChangedRows(expectedAgain, roundtrip::TDumpRows(third));
+    roundtrip::TDumpRows expectedAgain = RowsOf(second, cids);
+    roundtrip::AdoptFreshIds(expectedAgain, RowsOf(third, cids), RowsOf(second, cids));
+    const std::vector<std::string> round2 = ChangedRows(expectedAgain, RowsOf(third, cids));
 
     std::printf("FLTK round trip: %zu headers, %zu classes stored, %zu generated, %zu left out\n", files.size(),
         stored.size(), generated.size(), skipped.size());
