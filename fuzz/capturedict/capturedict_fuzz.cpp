@@ -8,7 +8,8 @@
 // - the table holds exactly the words of the values that split at their one
 //   comma, trimmed at both ends, in the order their keys come (the file's
 //   keys, each once however often it is written, then the keys only the file
-//   behind has; key names without regard to case), each with the kind its
+//   behind has; key names without regard to case; a line without a key name
+//   ends the file's keys), each with the kind its
 //   last value names, or -1 for a kind name that is none;
 // - the three tables together answer as the project table does when the
 //   system and user tables have no file, and report that two of them could
@@ -23,9 +24,9 @@
 #include <vector>
 
 #include "capture/capturedict.h"
-#include "kernel/vectors.h"
 #include "kernel/ascii.h"
 #include "kernel/inifile.h"
+#include "kernel/vectors.h"
 #include "support/fuzzsupport.h"
 
 namespace {
@@ -47,8 +48,10 @@ std::vector<std::string> Keys(TIniFile& file)
 {
     TArgv list;
     file.GetSectionKeywords(kSection, list);
+    // A line without a key name ("=x,Type") is no entry: the key list the
+    // table reads ends at an empty name.
     std::vector<std::string> keys;
-    for (int i = 0; i < list.Argc(); ++i)
+    for (int i = 0; i < list.Argc() && *list[i] != '\0'; ++i)
         keys.push_back(list[i]);
     return keys;
 }
