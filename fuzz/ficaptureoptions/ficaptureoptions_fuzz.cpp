@@ -47,7 +47,8 @@ void CheckLoaded(const TFICaptureOptions& o)
         "the processing style is one of its list");
     FUZZ_CHECK(o.IncludeStyle >= 0 && o.IncludeStyle <= TFICaptureOptions::INC_AS_BUILD_TAG,
         "the include style is one of its list");
-    FUZZ_CHECK(o.GuardStyle >= 0 && o.GuardStyle <= TFICaptureOptions::GUARD_NONE, "the guard style is one of its list");
+    FUZZ_CHECK(
+        o.GuardStyle >= 0 && o.GuardStyle <= TFICaptureOptions::GUARD_NONE, "the guard style is one of its list");
     FUZZ_CHECK(o.HeaderNameStyle >= 0 && o.HeaderNameStyle <= TFICaptureOptions::NAME_EXPRESSION &&
                    o.SourceNameStyle >= 0 && o.SourceNameStyle <= TFICaptureOptions::NAME_EXPRESSION,
         "the file name styles are of their list");

@@ -147,7 +147,10 @@ private:
     // Notes `text` when the repository's field of `width` (terminator
     // included) cannot hold it whole; the item is the current one.
     void CheckWidth(const std::string& text, int width, const char* field);
-    void CheckWidth(const char* text, int width, const char* field) { CheckWidth(std::string(Text(text)), width, field); }
+    void CheckWidth(const char* text, int width, const char* field)
+    {
+        CheckWidth(std::string(Text(text)), width, field);
+    }
     // A list item's text and line comment (the kind from the directive).
     void CheckListItem(TOKENTYPE token, const char* text, const char* lineComment);
     // The item the texts checked next belong to ("" for the class), and

@@ -188,8 +188,9 @@ struct SplitCase {
 };
 
 const SplitCase kSplits[] = {
-    {"ClassHeadPerBranch", "int y;\n#if A\nclass X : public B {\n#else\nclass X : public C {\n#endif\n    int a;\n};\n"
-                           "int z;\n",
+    {"ClassHeadPerBranch",
+        "int y;\n#if A\nclass X : public B {\n#else\nclass X : public C {\n#endif\n    int a;\n};\n"
+        "int z;\n",
         "Error 3001: f.cpp(4): (right-click for message help)",
         "The conditional beginning at line 2 splits a declaration at line 4."},
     {"ParameterListPerBranch", "#ifdef W\nint f(int a,\n#else\nint f(long a,\n#endif\n  int b);\nint z;\n",
@@ -201,8 +202,9 @@ const SplitCase kSplits[] = {
         "The conditional beginning at line 2 splits a declaration at line 4."},
     // The conditional around parts of one head ends balanced; the brace
     // missing later is found at the end of the file.
-    {"BalancedConditionalInAHead", "class X : public B\n#if V\n    , protected V\n#else\n    , U\n#endif\n{\n"
-                                   "    int a;\n\n",
+    {"BalancedConditionalInAHead",
+        "class X : public B\n#if V\n    , protected V\n#else\n    , U\n#endif\n{\n"
+        "    int a;\n\n",
         "Error 3001: f.cpp(11): (right-click for message help)", ""},
     {"WholeDeclarationsPerBranch", "#if A\nint a;\n#else\nlong a;\n#endif\nclass X {\n    int b;\n\n",
         "Error 3001: f.cpp(10): (right-click for message help)", ""},

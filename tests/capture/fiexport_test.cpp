@@ -554,21 +554,21 @@ struct OverlongCase {
     const char* place;      // where
 };
 
-const std::string kLongMessage =
-    "\"Normalize changes the vector in place; call Normalized, which returns a copy.\"";
+const std::string kLongMessage = "\"Normalize changes the vector in place; call Normalized, which returns a copy.\"";
 const std::string kType63 = "std::pair<" + std::string(40, 'A') + ", " + std::string(10, 'B') + ">";
 
 std::vector<OverlongCase> OverlongCases()
 {
     return {
         {"ReturnTypeWithAMacro",
-            "class Vec3 {\npublic:\n    int Length() const;\n    DEPRECATED_MSG(" + kLongMessage + ") bool Normalize();\n};\n",
+            "class Vec3 {\npublic:\n    int Length() const;\n    DEPRECATED_MSG(" + kLongMessage +
+                ") bool Normalize();\n};\n",
             "Vec3", "class Vec3, function Normalize, return type: 100 characters, at most 63", "w.h(4)"},
         {"ReturnTypeOf63Fits", "class Fits {\npublic:\n    " + kType63 + " Get();\n};\n", "Fits", "", ""},
         {"ReturnTypeOf64",
-            "class Over {\npublic:\n    std::pair<" + std::string(40, 'A') + ", " + std::string(11, 'B') + "> Get();\n};\n",
-            "Over",
-            "class Over, function Get, return type: 64 characters, at most 63", "w.h(3)"},
+            "class Over {\npublic:\n    std::pair<" + std::string(40, 'A') + ", " + std::string(11, 'B') +
+                "> Get();\n};\n",
+            "Over", "class Over, function Get, return type: 64 characters, at most 63", "w.h(3)"},
         {"FunctionName", "class Named {\npublic:\n    void " + std::string(64, 'f') + "();\n};\n", "Named",
             "class Named, function " + std::string(64, 'f') + ", name: 64 characters, at most 63", "w.h(3)"},
         {"LineComment", "class Noted {\n    int a; // " + std::string(80, 'c') + "\n};\n", "Noted",
@@ -615,8 +615,9 @@ INSTANTIATE_TEST_SUITE_P(Fields, OverlongTextTest, ::testing::ValuesIn(OverlongC
 // The export goes on with the next class after a refused one.
 TEST_F(CaptureExport, AClassAfterARefusedOneIsExported)
 {
-    Capture({{"w.h", "class Long {\npublic:\n    void " + std::string(70, 'f') + "();\n};\nclass Short {\npublic:\n"
-                     "    void f();\n};\n"}});
+    Capture({{"w.h", "class Long {\npublic:\n    void " + std::string(70, 'f') +
+                         "();\n};\nclass Short {\npublic:\n"
+                         "    void f();\n};\n"}});
     std::ostringstream out;
     TFIExportEngine engine(&h.Table(), &h.Options(), h.Parser().GetLogfile(), out);
     EXPECT_EQ(engine.ExportClass(FindClass(h.Table(), "Long")), 0);
