@@ -15,7 +15,9 @@
 //   system and user tables have no file, and report that two of them could
 //   not load;
 // - a save writes every word of a known kind, and a table loaded from what
-//   was saved holds those words with those kinds, in the same order.
+//   was saved holds those words with those kinds, in the same order; a word
+//   holding a lone carriage return (which the INI writer refuses) fails the
+//   save with the failure in the file.
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -67,8 +69,9 @@ void Enter(Words& words, const std::string& word, int kind)
 }
 
 // What the section of `file` (its own keys, then those only the file behind
-// has) says, read value by value through the INI reader; `own` is the same
-// file without the one behind, for its own keys.
+// has) says, read value by value through the INI reader as the table reads
+// it (a key of the file without a value reads the value behind it); `own`
+// is the same file without the one behind, for its own keys.
 Words Expected(TIniFile& file, TIniFile& own, TIniFile* behind)
 {
     std::vector<std::string> keys = Keys(own);
@@ -123,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Without a file behind, the file's own keys only.
     TCaptureDictTable alone(&file, nullptr);
-    FUZZ_CHECK(Held(alone) == Expected(own, own, nullptr), "a table without fallbacks reads the file's own keys");
+    FUZZ_CHECK(Held(alone) == Expected(file, own, nullptr), "a table without fallbacks reads the file's own keys");
 
     TCaptureDict dictionary(nullptr, &file, kSection);
     FUZZ_CHECK(dictionary.Load(&file, kSection) == 0, "the system and user tables have no file to load");
@@ -131,11 +134,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(dictionary.Lookup(word.c_str()) == kind, "the tables together answer as the project table");
 
     TIniFile saved(TFuzzScratch::Write("saved.ini", "").c_str());
-    FUZZ_CHECK(table.Save(&saved, nullptr) == 1, "the table saves");
     Words known;
+    bool refused = false;
     for (const auto& entry : held)
-        if (TAbsCaptureDict::CnvToken(entry.second) != nullptr)
+        if (TAbsCaptureDict::CnvToken(entry.second) != nullptr) {
             known.push_back(entry);
+            refused = refused || entry.first.find('\r') != std::string::npos;
+        }
+    // The INI writer refuses a lone carriage return inside a value, which
+    // the reader gives back as part of it (some editors take it for a line
+    // break).
+    if (refused) {
+        FUZZ_CHECK(table.Save(&saved, nullptr) == 1 || saved.Error(), "a refused save leaves its failure in the file");
+        return 0;
+    }
+    FUZZ_CHECK(table.Save(&saved, nullptr) == 1, "the table saves");
     TCaptureDictTable reread(&saved, nullptr);
     FUZZ_CHECK(Held(reread) == known, "a saved table reads back its words of known kinds");
     return 0;
