@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds the fuzz tree (build-fuzz/, clang with the address and undefined-
-# behaviour sanitizers) and runs each libFuzzer target of fuzz/ for the given
-# seconds (default 10), one after the other. Targets may be named after the
-# seconds to run only those. New inputs go to build-fuzz/corpus/<reader>, the
-# seed corpus in the tree is only read. A target that finds a fault leaves its
+# behaviour sanitizers, with everything the targets load at run time), replays
+# each target's seed corpus once (the CTest label fuzz: a seed that breaks a
+# promise, or seeds that leave a point of the target's promises unreached,
+# fail the script before any fuzzing), then runs each libFuzzer target of
+# fuzz/ for the given seconds (default 10), one after the other. Targets may
+# be named after the seconds to run only those. New inputs go to
+# build-fuzz/corpus/<reader>, the seed corpus in the tree is only read. Each
+# target's executions, coverage and peak memory are printed. A target that finds a fault leaves its
 # input in build-fuzz/artifacts/ and the script fails. The mutations start
 # from a fixed seed, so that a run over the same code tries the same inputs
 # (CI does not fail at random); ZRVN_FUZZ_SEED names another, 0 a random one.
@@ -30,6 +34,15 @@ if [ ${#readers[@]} -eq 0 ]; then
   done
 fi
 
+# The seed replay of the targets to run.
+pattern="^fuzz_seeds?_($(IFS='|'; echo "${readers[*]}"))(_|\$)"
+if ! (cd build-fuzz && ctest -L fuzz -R "$pattern" -j "$jobs" --output-on-failure) >build-fuzz/replay.log 2>&1; then
+  grep -E 'fuzz reach|fuzz:|broken promise|ERROR|Failed' build-fuzz/replay.log | tail -n 60
+  echo "fuzz: the seed replay failed (build-fuzz/replay.log)"
+  exit 1
+fi
+echo "fuzz: $(grep -Eo '[0-9]+ tests failed out of [0-9]+' build-fuzz/replay.log | sed 's/.* out of //') seed replays passed"
+
 mkdir -p build-fuzz/artifacts
 failed=()
 for reader in "${readers[@]}"; do
@@ -44,7 +57,8 @@ for reader in "${readers[@]}"; do
     failed+=("$reader")
     tail -n 40 "build-fuzz/$reader.log"
   fi
-  grep -E '^stat::number_of_executed_units' "build-fuzz/$reader.log" | sed "s/^/fuzz: $reader /" || true
+  grep -E '^stat::(number_of_executed_units|peak_rss_mb)' "build-fuzz/$reader.log" | sed "s/^/fuzz: $reader /" || true
+  grep -Eo '^#[0-9]+ +DONE +cov: [0-9]+ ft: [0-9]+' "build-fuzz/$reader.log" | sed "s/^/fuzz: $reader /" || true
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

@@ -11,7 +11,8 @@
 // always gives a tree whose formatted text reads back (the limits leave
 // room for a root negation), and inverting that again gives a tree that
 // formats as the original when the first inversion put a ! on. Depth, hangs
-// and leaks are the sanitizers' part.
+// and leaks are the sanitizers' part. Points the seeds reach: a text
+// refused, an expression checked through, one whose inversion comes back.
 #include <cstdint>
 #include <string>
 
@@ -22,6 +23,10 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint refused("a text is refused");
+TFuzzPoint checked("an expression is formatted, optimised and inverted");
+TFuzzPoint invertedBack("an expression inverted twice formats as it was");
 
 TGenDictionary& Dictionary()
 {
@@ -77,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TBuildTagExpr expr(text.c_str());
     if (!expr.Compile()) {
         FUZZ_CHECK(!expr.Optimize(), "a text that does not compile is not optimised");
+        refused.Reach();
         return 0;
     }
     const std::string value = Value(expr);
@@ -103,10 +109,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(inverted.Compile(), "the inverted text compiles");
     FUZZ_CHECK(inverted.Invert(0), "inverting it again keeps a tree");
     // A root ! put on comes off again (one taken off may uncover another).
-    if (!rootNot)
+    if (!rootNot) {
         FUZZ_CHECK(std::string(inverted.Format().c_str()) == formatted, "and formats as the original");
+        invertedBack.Reach();
+    }
     TBuildTagExpr negatedOptimized(text.c_str());
     FUZZ_CHECK(negatedOptimized.Invert(1), "the optimised negation keeps a tree");
     FUZZ_CHECK(TBuildTagExpr(negatedOptimized.Format()).Compile(), "the optimised negation's text compiles");
+    checked.Reach();
     return 0;
 }

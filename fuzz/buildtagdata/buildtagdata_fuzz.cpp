@@ -9,7 +9,9 @@
 // non-empty expression, both taken from the file; and the definitions written
 // back by the database's own writer into a new data file load again as the
 // same definitions. The writer refuses a carriage return in a name or an
-// expression (some editors take a lone one for a line break).
+// expression (some editors take a lone one for a line break). Points the
+// seeds reach: a file refused, a definition read, definitions written back
+// and loaded again, a carriage return refused by the writer.
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -25,6 +27,11 @@
 namespace {
 
 using Definitions = std::map<std::string, std::string>;
+
+TFuzzPoint refused("a file is refused");
+TFuzzPoint definitionRead("a definition is read");
+TFuzzPoint reloaded("definitions written back load again");
+TFuzzPoint returnRefused("the writer refuses a carriage return");
 
 std::string theData;     // the file the profile names
 std::string theWritten;  // where the definitions are written back
@@ -51,9 +58,11 @@ Definitions Load(TSystem& system)
     TBuildTagDatabase db(&system);
     // Stops at the first file that fails. The data file comes first; after
     // it, the common folder's "ZrvnTags.dat", which the fuzz build lacks.
-    if (!db.LoadBuildTagData(0))
+    if (!db.LoadBuildTagData(0)) {
         FUZZ_CHECK(
             KnownFailure(db.Status()) || db.Status() == ESP_CANT_OPEN_FILE, "a failed load holds a known status");
+        refused.ReachIf(KnownFailure(db.Status()));
+    }
     Definitions definitions;
     db.EnumBuildTags(Collect, &definitions);
     return definitions;
@@ -67,7 +76,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     theData = TFuzzScratch::Write("tags.dat", "");
     theWritten = TFuzzScratch::Dir() + "/written.dat";
     TProfile* user = system.GetUserProfile(0);
-    FUZZ_CHECK(
+    FuzzSetUp(
         user != nullptr && user->WriteString("Options", "BuildTagData0", theData.c_str()), "the data file is entered");
     return 0;
 }
@@ -93,15 +102,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            writer.Status() == ESP_BAD_TAG_DATA,
                 "a carriage return is not written");
             writer.ClearError();
+            returnRefused.Reach();
             continue;
         }
         FUZZ_CHECK(writer.UICreateNewBuildTag(chosen, expression.c_str(), theWritten.c_str()),
             "a definition read is written back");
         written[name] = expression;
+        definitionRead.Reach();
     }
     if (written.empty())
         return 0;
     TFuzzScratch::Write("tags.dat", TFuzzScratch::Read(theWritten));
     FUZZ_CHECK(Load(system) == written, "what is written back loads as the same definitions");
+    reloaded.Reach();
     return 0;
 }

@@ -1,11 +1,13 @@
 // The capture log's line reader.
 //
-// Any line: the result is 1, a line that is no log line leaves the record as
+// Promises, for any line: the result is 1, a line that is no log line leaves the record as
 // it was, and a recognised one is of exactly one kind, an entry with its
 // severity and numbers that are never negative (the line -1 for other kinds).
 // An entry written in the writer's layout ("Error N: file(line): text") from
 // pieces of the input reads back piece for piece, unless a number is beyond
-// 2147483647: that line is refused and the record stays.
+// 2147483647: that line is refused and the record stays. Points the seeds
+// reach: an entry read from any line, a number refused, a written entry
+// read back.
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +19,10 @@
 namespace {
 
 using Log = TCaptureLogfile;
+
+TFuzzPoint entryRead("an entry is read from the line");
+TFuzzPoint numberRefused("a number beyond the range is refused");
+TFuzzPoint entryReadBack("a written entry reads back");
 
 bool Blank(char c)
 {
@@ -71,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(attr.isItem ? attr.line >= 0 : attr.line == -1, "only an entry has a line");
         if (attr.isItem)
             FUZZ_CHECK(attr.severity >= Log::SEV_ERROR && attr.severity <= Log::SEV_INFO, "a known severity");
+        entryRead.ReachIf(attr.isItem);
     }
 
     // An entry in the writer's layout, from pieces of the input.
@@ -95,6 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Log::ParseLogEntry(entry.c_str(), attr);
     if (number > INT_MAX || lineNumber > INT_MAX) {
         FUZZ_CHECK(IsSentinel(attr), "a number beyond 2147483647 is refused");
+        numberRefused.Reach();
         return 0;
     }
     FUZZ_CHECK(attr.isItem && attr.hasSeverity && attr.severity == severity, "the entry and its severity read back");
@@ -102,5 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(attr.line == static_cast<int>(lineNumber), "the line number reads back");
     FUZZ_CHECK(file == attr.file.c_str(), "the file reads back");
     FUZZ_CHECK(text == attr.text.c_str(), "the text reads back");
+    entryReadBack.Reach();
     return 0;
 }

@@ -4,9 +4,10 @@
 // starts after it (or none), as the grammar does after an ordinary token,
 // never after an extracted one; the rest is the source text, given to the
 // scanner in a buffer of exactly its size so that a read past its end is
-// caught. The scan must reach the end of input (0) or a fatal failure (-2)
+// caught. Promises: the scan must reach the end of input (0) or a fatal failure (-2)
 // within a bound of the text's size, and every range it hands out must lie
-// inside the text.
+// inside the text. Points the seeds reach: an extracted range checked, the
+// end of input reached.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -17,6 +18,9 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint rangeChecked("an extracted range lies inside the text");
+TFuzzPoint endReached("the scan reaches the end of input");
 
 // A character pushed back is read before the text: at most a few of them,
 // so that the text is read on.
@@ -87,12 +91,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(i <= bound, "the scan reaches the end of input");
         const int code = scanner.NextToken();
         const TTextRange& range = scanner.Value().range;
-        if (!range.IsNull())
+        if (!range.IsNull()) {
             FUZZ_CHECK(range.begin() >= begin && range.begin() <= range.end() && range.end() <= end,
                 "a range lies inside the text");
+            rangeChecked.Reach();
+        }
         FUZZ_CHECK(scanner.GetLexerPos() >= begin && scanner.GetLexerPos() <= end, "the position lies in the text");
         if (code <= 0) {
             FUZZ_CHECK(code == 0 || (code == -2 && scanner.IsFatal()), "the scan ends with 0 or -2");
+            endReached.ReachIf(code == 0);
             break;
         }
         if (!modes.empty() && scanner.Value().text.Len() > 0)

@@ -17,7 +17,9 @@
 // Bodies and initializers are ranges of the loaded file. What must hold: no
 // crash; code reads back with no empty first or last line and no "//## "
 // line; the records stay linked (counts match a walk); Reset empties the
-// table.
+// table. Points the seeds reach: a function with a body of the file, a data
+// item with an initializer of the file, code read back, a class whose lists
+// are walked, a build-tag context, an end of file.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -30,6 +32,13 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint functionBody("a function with a body of the file is added");
+TFuzzPoint dataInitializer("a data item with an initializer of the file is added");
+TFuzzPoint codeReadBack("registered code reads back");
+TFuzzPoint classWalked("a class's lists are walked");
+TFuzzPoint buildTagContext("a build-tag context is opened for a declarator");
+TFuzzPoint endOfFile("an end of file commits the waiting globals");
 
 std::vector<std::string> Split(const std::string& text, char separator)
 {
@@ -111,6 +120,7 @@ private:
         auto* parms = static_cast<TGA_FnParmList*>(owned.back().get());
         table.AddFunction(field(0).c_str(), parms, "", field(2).c_str(), field(3).c_str(), "", Find(field(5)),
             Find(field(4)), List(field(6)), nullptr);
+        functionBody.ReachIf(!Find(field(4)).IsNull());
         EndDeclaration();
     }
 
@@ -118,6 +128,7 @@ private:
     {
         auto field = [&f](size_t i) { return i < f.size() ? f[i] : std::string(); };
         table.AddDataItem(field(0).c_str(), field(1).c_str(), field(2).c_str(), Find(field(3)), List(field(4)));
+        dataInitializer.ReachIf(!Find(field(3)).IsNull());
         EndDeclaration();
     }
 
@@ -140,6 +151,7 @@ private:
             const size_t first = l.find_first_not_of(" \t");
             FUZZ_CHECK(first == std::string::npos || l.compare(first, 5, "//## ") != 0, "no private marker line");
         }
+        codeReadBack.Reach();
     }
 
     void Step(char op, const std::string& rest)
@@ -195,6 +207,7 @@ private:
             break;
         case 'h':
             parser.SetDeclaratorBuildTagContextID(parser.Contexts().Open(rest.c_str())->GetId());
+            buildTagContext.Reach();
             break;
         case 'j':
             parser.Contexts().Close();
@@ -206,6 +219,7 @@ private:
         case 'l':
             table.LastChanceToCommitGlobals();
             FUZZ_CHECK(table.IsGlobalWaitingRoomEmpty(), "the last chance empties the waiting room");
+            endOfFile.Reach();
             parser.CloseCommentProxy();
             parser.SetClassSpecifier(nullptr);
             table.CloseFile();
@@ -225,6 +239,7 @@ private:
             FUZZ_CHECK(n == cls->functions.Count(), "function list walk");
             FUZZ_CHECK(cls->functions.IsEmpty() == (cls->functions.last == nullptr), "function list tail");
             FUZZ_CHECK(cls->dataItems.IsEmpty() == (cls->dataItems.last == nullptr), "data list tail");
+            classWalked.Reach();
         }
     }
 

@@ -3,7 +3,7 @@
 // Promises checked: the frames read do not depend on how the bytes were cut
 // into pieces; each frame encodes back to exactly the bytes it was read
 // from, in order; no frame is longer than the limit; once bad, the reader
-// stays bad.
+// stays bad. Points the seeds reach: a frame read, a stream gone bad.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -13,6 +13,9 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint frameRead("a frame is read");
+TFuzzPoint wentBad("a stream goes bad");
 
 struct TReading {
     std::vector<platform::TChannelFrame> frames;
@@ -62,5 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         encoded += platform::ChannelEncodeFrame(whole.frames[i].kind, whole.frames[i].text);
     }
     FUZZ_CHECK(bytes.compare(0, encoded.size(), encoded) == 0, "frames encode back to the bytes read");
+    frameRead.ReachIf(!whole.frames.empty());
+    wentBad.ReachIf(whole.bad);
     return 0;
 }

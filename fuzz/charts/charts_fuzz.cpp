@@ -1,14 +1,15 @@
 // "Charts.dat" of the class web, read together with the chart generation.
 //
 // The input is a stream of classes (lines "name base base ...", up to a byte
-// 0x01) and the text of "Charts.dat" (the rest). What the hierarchy reads
+// 0x01) and the text of "Charts.dat" (the rest). Promises: what the hierarchy reads
 // from the file it writes back so that a second reading writes the same
 // bytes. A generation over the stream and the file either succeeds, leaving
 // a "Charts.dat" that holds every class it read, or fails with a status and
 // leaves the file as it was; a corrupt relation (a class its own ancestor,
 // charts too deep or too large) must stop it, never hang or overflow it.
 // Generations run only over small relations: the pages of a chain grow with
-// the cube of its length, which is no fault.
+// the cube of its length, which is no fault. Points the seeds reach: a
+// "Charts.dat" with classes read back, charts written, a generation refused.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -28,6 +29,10 @@ namespace {
 
 constexpr int kMaxWords = 64;
 
+TFuzzPoint chartDataRead("a \"Charts.dat\" with classes reads back");
+TFuzzPoint chartsWritten("charts are written and their \"Charts.dat\" reads back");
+TFuzzPoint generationRefused("a generation is refused and keeps \"Charts.dat\"");
+
 // One system object for the process, its per-user folder in the scratch
 // folder, with a footer template of its own.
 struct TFuzzWeb {
@@ -37,7 +42,7 @@ struct TFuzzWeb {
         ::mkdir(config.c_str(), 0700);
         ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         system = std::make_unique<TSystem>(GetSystemInstance());
-        FUZZ_CHECK(system->GetUserProfile(0) != nullptr, "the system object has its profiles (liboptnames.so)");
+        FuzzSetUp(system->GetUserProfile(0) != nullptr, "the system object has its profiles (liboptnames.so)");
         const std::string footer = TFuzzScratch::Write("footer.tpl", "<P> $(_ImageDir) </P>\n");
         system->GetUserProfile(0)->WriteString("Templates", "Web Page Footer (Standard)", footer.c_str());
         engine = std::make_unique<TNewEngine>(system.get(), nullptr);
@@ -115,11 +120,13 @@ void Generate(const std::string& stream, const std::string& data, std::uint8_t c
     if (!ok) {
         FUZZ_CHECK(hierarchy.Error(), "a failed generation says why");
         FUZZ_CHECK(after == data, "a failed generation keeps Charts.dat");
+        generationRefused.Reach();
         return;
     }
     // Every class of the file and of the stream is kept.
     const std::string again = ReadAndStore(objects, TFuzzScratch::Dir() + "/again");
     FUZZ_CHECK(again == after, "the written Charts.dat reads back");
+    chartsWritten.ReachIf(!stream.empty() || CountWords(data) > 0);
 }
 
 }  // namespace
@@ -141,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string first = ReadAndStore(scratch + "/web/Objects", scratch + "/read");
     const std::string second = ReadAndStore(scratch + "/read", scratch + "/read");
     FUZZ_CHECK(first == second, "Charts.dat round-trips");
+    chartDataRead.ReachIf(CountWords(first) > 0);
 
     if (CountWords(stream) + CountWords(chartData) <= kMaxWords)
         Generate(stream, chartData, choice);

@@ -1,12 +1,13 @@
 // The class list of a web ("ObjectsList.dat", or the list inside "List.htm"
 // of an older web), read back by the next generation.
 //
-// Whatever the bytes, every entry read has a name that is not empty (a
+// Promises, whatever the bytes: every entry read has a name that is not empty (a
 // quoted name is the class's name as written, line ends and all) and a class
 // type from 0 to 3. The entries written back as the web writes them, each
 // name quoted, read back to the same entries. The page writer's reading of
 // the bytes as a web's class list file gives the same entries as the reader
-// of a stream.
+// of a stream. Points the seeds reach: an entry read, and one whose quoted
+// name holds a line end.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -19,6 +20,9 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint entryRead("an entry is read");
+TFuzzPoint lineEndName("a quoted name holds a line end");
 
 const char kStart[] = "[START_OF_CLASS_LIST]";
 const char kEnd[] = "[END_OF_CLASS_LIST]";
@@ -37,6 +41,8 @@ void CheckEntries(const TWebPageWriter::TClassTypeMap& classes)
         const std::string text = name.c_str();
         FUZZ_CHECK(!text.empty(), "a name is never empty");
         FUZZ_CHECK(classType >= 0 && classType <= 3, "a class type is 0 to 3");
+        entryRead.Reach();
+        lineEndName.ReachIf(text.find_first_of("\r\n") != std::string::npos);
     }
 }
 

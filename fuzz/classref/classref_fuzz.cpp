@@ -6,6 +6,8 @@
 // reference (its position when both coordinates are given: -1 is "not
 // given"); a name that `CarriesName` accepts is written without a mark,
 // with and without its class id, into texts that read back with it.
+// Points the seeds reach: a reference written and read back, a carried name
+// read back.
 #include <cstdint>
 #include <string>
 
@@ -14,6 +16,9 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint referenceRead("a reference is written and read back");
+TFuzzPoint nameCarried("a carried name is read back");
 
 bool Same(const TClassRef& a, const TClassRef& b)
 {
@@ -44,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result == 1) {
         CheckWritten(ref, '@');
         CheckWritten(ref, '\t');
+        referenceRead.Reach();
     }
     // The text as a class name.
     if (TClassRef::CarriesName(text.c_str())) {
@@ -57,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(again.Parse(written) == 1, "a carried name's reference parses");
             FUZZ_CHECK(std::string(again.strClassName.c_str()) == text && again.cid == id, "with the name and id");
         }
+        nameCarried.Reach();
     }
     return 0;
 }

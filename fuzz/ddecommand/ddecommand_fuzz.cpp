@@ -5,6 +5,8 @@
 // shape (a sign or digit then digits; or a text without a double quote);
 // the suite's command value is one of the table's or -1, -3 (-2 only after
 // a syntax error); and the commands read, written again, read back the same.
+// Points the seeds reach: a command with a number, one with a text, a syntax
+// error.
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -14,6 +16,10 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint numberRead("a command with a number is read");
+TFuzzPoint textRead("a command with a text is read");
+TFuzzPoint syntaxError("a syntax error stops the reading");
 
 struct TRead {
     std::string name;
@@ -58,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = in.Rest();
     bool error = false;
     std::vector<TRead> commands = ReadAll(text, error);
+    syntaxError.ReachIf(error);
+    for (const TRead& c : commands)
+        (c.numeric ? numberRead : textRead).ReachIf(!c.parm.empty());
 
     std::string again;
     for (const TRead& c : commands) {

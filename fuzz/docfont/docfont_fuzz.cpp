@@ -3,7 +3,8 @@
 //
 // Promises: `Parse` answers 0 or 1; a text that parses is written by
 // `Unparse` into a text that parses into the same font and is written the
-// same again.
+// same again. Points the seeds reach: a text refused, a font written and read
+// back.
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,9 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint refused("a text is refused");
+TFuzzPoint readBack("a font is written and read back");
 
 std::string Written(const TDocumentFont& font)
 {
@@ -37,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     font.Color = 0x123456;
     const int result = font.Parse(text.c_str());
     FUZZ_CHECK(result == 0 || result == 1, "a parse answers 0 or 1");
-    if (result == 0)
+    if (refused.ReachIf(result == 0))
         return 0;
 
     const std::string written = Written(font);
@@ -45,5 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.Parse(written.c_str()) == 1, "the written font parses");
     FUZZ_CHECK(Same(font, again), "into the same font");
     FUZZ_CHECK(Written(again) == written, "and is written the same");
+    readBack.Reach();
     return 0;
 }

@@ -16,7 +16,8 @@
 // when the importer goes) and its status is clear; a syntax error or unknown
 // directive is located "<file>(<line>)" at a line of the file; a DX level
 // failure names a level above 2 and no location; a cancel is 1024 without a
-// location.
+// location. Points the seeds reach: a file applied whole, a syntax error
+// located, a receiver's failure, a cancel.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,11 @@
 #include "support/statereceiver.h"
 
 namespace {
+
+TFuzzPoint applied("a file is applied whole");
+TFuzzPoint syntaxError("a syntax error is located at a line");
+TFuzzPoint receiverFailed("the receiver's failure stops the reading");
+TFuzzPoint canceled("the user cancels");
 
 // Texts are measured into this, so that reading them is never optimised away.
 volatile std::size_t theSink;
@@ -195,6 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case ESP_TOO_MANY_DATA:
         case ESP_INVALID_INPUT:  // a NUL byte in a line
             CheckLocation(location, path, CountLines(text));
+            syntaxError.ReachIf(status == ESP_DX_SYNTAX);
+            receiverFailed.ReachIf(status == ESP_TOO_MANY_DATA);
             break;
         case ESP_DX_LEVEL_TOO_HIGH:
             FUZZ_CHECK(location.empty(), "a DX level has no location");
@@ -203,9 +211,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case ESP_CANCELED:
         case ESP_BAD_TAG_EXPRESSION:
             FUZZ_CHECK(location.empty(), "no location");
+            canceled.ReachIf(status == ESP_CANCELED);
             break;
         default:
             FUZZ_CHECK(status == ESP_NO_ERROR, "a status the reader knows");
+            applied.Reach();
         }
     }
     FUZZ_CHECK(receiver.endOfUpdates == 1, "the importer's end asks no second end of update");

@@ -10,8 +10,10 @@
 // order items arrive, and the writer orders a class's items otherwise than
 // an input may, so A and B may differ in the ids of their "+Data:" lines
 // only; B and C, both written from what the writer wrote, are the same byte
-// for byte. Every import of an export succeeds and finds as many classes as
-// were exported.
+// for byte. Promises: A and B differ at most in those ids, B and C not at
+// all, and every import of an export succeeds and finds as many classes as
+// were exported. Points the seeds reach: a file refused, a class exported
+// and read back byte for byte.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -27,6 +29,9 @@
 #include "support/model/memory_repository.h"
 
 namespace {
+
+TFuzzPoint refused("a file is refused");
+TFuzzPoint roundTrip("a class is exported and read back byte for byte");
 
 // A fresh, empty, open repository named `name` (one left by the last run is
 // deleted first).
@@ -87,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string input = TFuzzScratch::Write("in.dx", std::string(reinterpret_cast<const char*>(data), size));
     TMemoryDatabase first(&TFuzzSystem::Get());
     OpenEmpty(first, "first");
-    if (!Import(first, input))
+    if (refused.ReachIf(!Import(first, input)))
         return 0;
     const std::string a = TFuzzScratch::Dir() + "/a.dx";
     const int classes = Export(first, a);
@@ -102,5 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string textC =
         Again(third, "third", TFuzzScratch::Dir() + "/b.dx", TFuzzScratch::Dir() + "/c.dx", classes);
     FUZZ_CHECK(textB == textC, "the writer's file exports byte for byte as it was");
+    roundTrip.ReachIf(classes > 0);
     return 0;
 }

@@ -1,10 +1,11 @@
 // The DX tokenizer.
 //
-// One directive line is read token by token until its end or an error token;
-// every token but those two must consume text, so the walk ends. A number's
+// One directive line is read token by token until its end or an error token.
+// Promises: every token but those two consumes text, so the walk ends. A number's
 // value is the reading of its text, a keyword's text is its keyword, and ":"
 // and "," are themselves. The tokens, written out again (strings quoted with
-// escapes, numbers in decimal), must read back as the same tokens.
+// escapes, numbers in decimal), must read back as the same tokens. Points the
+// seeds reach: a keyword, a number and a string read back, an error token.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -15,6 +16,11 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint keywordRead("a keyword reads back");
+TFuzzPoint numberRead("a number reads back");
+TFuzzPoint stringRead("a string reads back");
+TFuzzPoint errorToken("a line ends in an error token");
 
 struct Token {
     TOKENTYPE type;
@@ -129,5 +135,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(again[n].text == tokens[n].text, "a token's text reads back");
     }
     FUZZ_CHECK(n < again.size() && again[n].type == tokEOL, "the written tokens end with the line");
+    for (std::size_t i = 0; i < n; ++i) {
+        if (tokens[i].type == tokNumber)
+            numberRead.Reach();
+        else if (tokens[i].type == tokString)
+            stringRead.Reach();
+        else if (tokens[i].type >= tokFirstKeyword && tokens[i].type <= tokLastKeyword)
+            keywordRead.Reach();
+    }
+    errorToken.ReachIf(n < tokens.size() && tokens[n].type == tokError);
     return 0;
 }

@@ -1,10 +1,11 @@
 // The identification line of generated files.
 //
-// Any file: `Open` succeeds with a kind from 1 to 5; a stamp's offset points
+// Promises, for any file: `Open` succeeds with a kind from 1 to 5; a stamp's offset points
 // at its eight hex digits inside the first 255 bytes; stamping an identified
 // file writes only those digits, and the file then reads as the same line,
 // unmodified. A line written by `SceFormatIdentLine` from pieces of the input
-// reads back piece for piece.
+// reads back piece for piece. Points the seeds reach: a stamped file read
+// again, a written line read back.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,9 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint stamped("an identified file is stamped and read again");
+TFuzzPoint lineReadBack("a written line reads back");
 
 void CheckFile(const std::string& content)
 {
@@ -49,6 +53,7 @@ void CheckFile(const std::string& content)
                    again.GetTimestampOffset() == offset,
         "the stamped line reads as the same line");
     FUZZ_CHECK(again.IsModified() == 0, "a stamped file is not modified");
+    stamped.Reach();
 }
 
 }  // namespace
@@ -80,5 +85,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(info.GetClassId() == id, "the class id reads back");
     FUZZ_CHECK(name == info.GetClassNameA().c_str(), "the class name reads back");
     FUZZ_CHECK(info.GetTimestamp() == static_cast<LONG32>(stamp), "the stamp reads back");
+    lineReadBack.Reach();
     return 0;
 }

@@ -1,6 +1,6 @@
 // History lists and window placements.
 //
-// A placement value: a failed parse changes nothing; one that parses formats
+// Promises, for a placement value: a failed parse changes nothing; one that parses formats
 // to a value that parses to the same placement. A placement built from the
 // input (any extra text without a zero, except one that must be quoted and
 // holds both kinds of quote) formats to a value that parses back to it.
@@ -9,7 +9,9 @@
 // the input says (its own entries handed back uncopied, new texts, the same
 // texts again): the list never holds a text twice among the texts used,
 // stays within its depth, and what the cache saves reads back in the same
-// order. Double frees and leaks are the sanitizers' part.
+// order. Double frees and leaks are the sanitizers' part. Points the seeds
+// reach: a placement refused, a placement read back, a changed history list
+// saved and read back.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +22,10 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint placementRefused("a placement is refused");
+TFuzzPoint placementRead("a placement reads back");
+TFuzzPoint historySaved("a changed history list is saved and read back");
 
 bool Same(const TAppWindowInfo& a, const TAppWindowInfo& b)
 {
@@ -46,6 +52,7 @@ void CheckPlacement(TFuzzInput& in)
     const TAppWindowInfo old(info);
     if (!info.Parse(value.c_str())) {
         FUZZ_CHECK(Same(info, old), "a failed parse changes nothing");
+        placementRefused.Reach();
     } else if (Writable(info.extra.c_str())) {
         TAppWindowInfo again("Main");
         FUZZ_CHECK(again.Parse(info.Format()), "a formatted placement parses");
@@ -72,6 +79,7 @@ void CheckPlacement(TFuzzInput& in)
     TAppWindowInfo read("Main");
     FUZZ_CHECK(read.Parse(built.Format()), "a built placement parses");
     FUZZ_CHECK(Same(read, built), "a built placement reads back unchanged");
+    placementRead.Reach();
 }
 
 void CheckHistory(TFuzzInput& in)
@@ -142,9 +150,10 @@ void CheckHistory(TFuzzInput& in)
         expected.push_back(text.substr(0, 255));
     }
     // A list that did not change is not written: the file may hold more.
-    if (dirty)
+    if (dirty) {
         FUZZ_CHECK(read == expected, "a saved list reads back in the same order");
-    else
+        historySaved.Reach();
+    } else
         FUZZ_CHECK(read.size() >= saved.size() && std::equal(saved.begin(), saved.end(), read.begin()),
             "an unchanged list is read back as it was");
 }

@@ -1,13 +1,14 @@
 // INI files: the private-profile reader and writer under the kernel's
 // TIniFile.
 //
-// Any file: every section and key read into a small buffer stays inside it,
+// Promises, for any file: every section and key read into a small buffer stays inside it,
 // is terminated and reports the count it stored, a prefix of the whole value;
 // the name lists end in two zeros inside the buffer; a number that cannot be
 // read records status 1300 and leaves the value alone. A write of a section,
 // key and value taken from the input either reads back as the value written
 // (trimmed) while every other key keeps its value, or fails and leaves the
-// file byte for byte as it was.
+// file byte for byte as it was. Points the seeds reach: a key read bounded,
+// a number refused, a value written and read back, a write refused.
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -21,6 +22,11 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint keyRead("a key is read into a small buffer");
+TFuzzPoint numberRefused("a number that cannot be read is refused");
+TFuzzPoint writtenBack("a value is written and read back");
+TFuzzPoint writeRefused("a write is refused");
 
 bool Blank(char c)
 {
@@ -115,11 +121,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (++checked > 16)
                 break;
             CheckBoundedRead(s.c_str(), k.c_str(), path, small);
+            keyRead.Reach();
             LONG32 number = 0x5A5A5A5A;
             if (!ini.GetNumber(s.c_str(), k.c_str(), number, 0)) {
                 FUZZ_CHECK(ini.Status() == ESP_INVALID_PROFILE_VALUE && number == 0x5A5A5A5A,
                     "an unreadable number records 1300 and changes nothing");
                 ini.ClearError();
+                numberRefused.Reach();
             }
         }
     }
@@ -130,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!written) {
         FUZZ_CHECK(ini.Status() == ESP_WRITE_ERROR, "a refused write records status 27");
         FUZZ_CHECK(TFuzzScratch::Read(path) == content, "a refused write leaves the file as it was");
+        writeRefused.Reach();
         return 0;
     }
     std::vector<char> buffer(value.size() + 3);
@@ -143,5 +152,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto now = after.find(names);
         FUZZ_CHECK(now != after.end() && now->second == was, "a write changes no other key");
     }
+    writtenBack.Reach();
     return 0;
 }

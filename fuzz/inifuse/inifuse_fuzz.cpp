@@ -2,13 +2,14 @@
 // files from the input (CIniMerger over a batch of the profile
 // layer, as the program runs it).
 //
-// Any command line: the words are neither empty nor padded with white space,
+// Promises, for any command line: the words are neither empty nor padded with white space,
 // flags begin with "-" and file names do not. Any two files: a merge either
 // fails, telling why, and leaves UpdateWith as it was, or afterwards every key of a section
 // that the flag selects reads in UpdateWith as it reads in Existing, keys of
 // UpdateWith's other sections keep their values, and [CaptureDictionary]
 // holds the keys 0 to n-1 once each, whose pairs ascend by their first parts,
-// none with an empty part, and Existing's pairs among them.
+// none with an empty part, and Existing's pairs among them. Points the seeds
+// reach: a merge done and checked, a merge refused, a merged dictionary.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -23,6 +24,10 @@
 #include "utilities/inifuse/inimerger.h"
 
 namespace {
+
+TFuzzPoint merged("a merge is done and checked");
+TFuzzPoint refused("a merge is refused");
+TFuzzPoint dictionaryMerged("a merged dictionary is checked");
 
 const char* const kFlags[] = {"", "-x", "-a", "-X"};
 const char kDictionary[] = "CaptureDictionary";
@@ -158,9 +163,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(merger.FailedErrno() != 0, "a failed merge tells why");
         batch.Discard();
         FUZZ_CHECK(TFuzzScratch::Read(update) == original, "a failed merge leaves UpdateWith as it was");
+        refused.Reach();
         return 0;
     }
     CheckSections(existing, update, CIniMerger::SectionList(existingFile, flag), before);
     CheckDictionary(existing, update);
+    merged.Reach();
+    dictionaryMerged.ReachIf(!Keys(update, kDictionary).empty());
     return 0;
 }

@@ -4,11 +4,19 @@
 // the call empty and says why; a call read, formatted again, reads back the
 // same (when its strings hold no line break); and a text read is one that
 // the format of its call would also accept after blanks are added around it.
+// Points the seeds reach: a text refused, a call read back.
 #include <cstdint>
 #include <string>
 
 #include "editkit/funccall.h"
 #include "support/fuzzsupport.h"
+
+namespace {
+
+TFuzzPoint refused("a text is refused");
+TFuzzPoint readBack("a call is read back");
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -18,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!KitParseCall(text, call, &error)) {
         FUZZ_CHECK(call.name.empty() && call.args.empty(), "a refused text leaves the call empty");
         FUZZ_CHECK(!error.empty(), "a refused text says why");
+        refused.Reach();
         return 0;
     }
     FUZZ_CHECK(KitIsFunctionName(call.name), "a well-formed name");
@@ -28,5 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TKitCall again;
     FUZZ_CHECK(KitParseCall(" \t" + KitFormatCall(call) + "\t ", again), "a formatted call reads");
     FUZZ_CHECK(again.name == call.name && again.args == call.args, "a formatted call reads back the same");
+    readBack.Reach();
     return 0;
 }

@@ -9,7 +9,9 @@
 // the warning is never accepted); a failed capture leaves no capture file;
 // a captured file counts once, and its capture file holds only comment,
 // directive and text lines that the DX reader applies whole; the same file
-// with CR LF line ends gives the same directives and texts.
+// with CR LF line ends gives the same directives and texts. Points the seeds
+// reach: a file captured and applied, a capture refused at a line (2101), a
+// file without structuring comments refused (2102).
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -26,6 +28,10 @@
 
 namespace {
 
+TFuzzPoint fileCaptured("a file is captured and its capture file applied");
+TFuzzPoint refusedAtLine("a capture is refused at a line");
+TFuzzPoint refusedFile("a file without structuring comments is refused");
+
 struct TSettings {
     int updateTimestamps;
     int indentSize;
@@ -37,6 +43,7 @@ void CheckFailure(const TLegacyCaptureTool& tool, const std::string& name, const
     const char* location = tool.LocMsg() != nullptr ? tool.LocMsg() : "";
     if (tool.Status() == ESP_NO_STRUCTURING_COMMENTS) {
         FUZZ_CHECK(std::string(location).find(name) != std::string::npos, "2102 names the file");
+        refusedFile.Reach();
         return;
     }
     FUZZ_CHECK(tool.Status() == ESP_CAPTURE_DIRECTIVE, "a failed capture is 2101 or 2102");
@@ -46,6 +53,7 @@ void CheckFailure(const TLegacyCaptureTool& tool, const std::string& name, const
     FUZZ_CHECK(std::sscanf(location, format.c_str(), &line, &tail) == 2 && tail == ')', "2101 is located at a line");
     const int lines = static_cast<int>(FuzzLines(text).size());
     FUZZ_CHECK(line >= 1 && line <= (lines > 0 ? lines : 1), "the line is one of the file's");
+    refusedAtLine.Reach();
 }
 
 void CheckApplies(const std::string& dx)
@@ -92,6 +100,7 @@ std::string Capture(const TSettings& settings, const std::string& text, const st
     FUZZ_CHECK(tool.CloseOutput() == 1, "the capture file is written");
     const std::string dx = TFuzzScratch::Read(output);
     CheckApplies(dx);
+    fileCaptured.Reach();
     std::string kept;
     for (const std::string& line : FuzzLines(dx)) {
         if (line[0] != ';')
@@ -101,6 +110,14 @@ std::string Capture(const TSettings& settings, const std::string& text, const st
 }
 
 }  // namespace
+
+// The system object is made before the first input, so that a set-up that
+// fails stops the target at once.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    TFuzzSystem::Get();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,13 +2,14 @@
 //
 // Three files are written from the input (a primary file and two it may
 // include); every include line names one of them, itself included, or a file
-// that is missing. Read with a buffer larger than any line, and again with a
+// that is missing. Promises: read with a buffer larger than any line, and again with a
 // small one, the source reader gives what expanding the includes gives
 // (checked against an expansion written out here): a line longer than the
 // buffer in pieces, only a whole line as an include (one that does not fit
 // is status 21), a missing include status 21, a circular one status 24, after
 // each of which the including file reads on; the end is status 30. Every
-// piece stays inside the buffer and is terminated.
+// piece stays inside the buffer and is terminated. Points the seeds reach:
+// an include read, a missing include, a circular include, a line in pieces.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -20,6 +21,11 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint includeRead("an included file is read");
+TFuzzPoint includeMissing("a missing include is refused");
+TFuzzPoint includeCircular("a circular include is refused");
+TFuzzPoint linePieces("a line longer than the buffer is read in pieces");
 
 const char* const kNames[] = {"main.src", "a.inc", "b.inc", "missing.inc"};
 
@@ -158,12 +164,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string dir = TFuzzScratch::Dir();
     const char* table[] = {dir.c_str(), nullptr};
 
+    std::size_t primaryLines = 0;
+    for (const std::string& line : files[0])
+        primaryLines += Included(line) < 0;
+    std::size_t wholeLines = 0;
     for (int size : {8192, static_cast<int>(small)}) {
         std::vector<Event> expected;
         std::vector<int> chain;
         Expand(files, 0, size, chain, expected);
         const std::vector<Event> got = ReadAll(main.c_str(), table, size, expected.size());
         FUZZ_CHECK(got == expected, "the lines are the expanded files");
+        std::size_t lines = 0;
+        for (const Event& event : got) {
+            includeMissing.ReachIf(event.status == ESP_CANT_OPEN_INCLUDE);
+            includeCircular.ReachIf(event.status == ESP_CIRCULAR_INCLUDE);
+            lines += event.status == 0;
+        }
+        if (size == 8192) {
+            includeRead.ReachIf(lines > primaryLines);
+            wholeLines = lines;
+        } else {
+            linePieces.ReachIf(lines > wholeLines);
+        }
     }
     return 0;
 }

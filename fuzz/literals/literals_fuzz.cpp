@@ -1,12 +1,13 @@
 // The literal readers: numbers of the four widths and string tokens.
 //
-// Numbers are checked against a reading of the rules written out here (sign,
+// Promises: numbers are checked against a reading of the rules written out here (sign,
 // radix prefix, digits, range): the result, the value and the cursor must
 // agree, a failure leaves the value alone, and a value read reads back from
 // its decimal text. String tokens must stay inside their buffer (the bytes
 // past it untouched), be terminated, leave the cursor alone on failure, read
 // a bare token as the text it consumed, and read back every byte text that is
-// written as a quoted literal with escapes.
+// written as a quoted literal with escapes. Points the seeds reach: a number
+// read, a number refused, a string token read, a quoted text read back.
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,11 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint numberRead("a number is read and reads back");
+TFuzzPoint numberRefused("a number is refused");
+TFuzzPoint tokenRead("a string token is read");
+TFuzzPoint quotedRead("a quoted text reads back");
 
 int Digit(char c)
 {
@@ -93,6 +99,7 @@ template <class T> void CheckNumber(const char* text, bool isSigned, std::uint32
     FUZZ_CHECK(static_cast<std::size_t>(cursor - text) == e.consumed, "the cursor moves past what was read");
     if (!ok) {
         FUZZ_CHECK(value == sentinel, "a failed read leaves the value alone");
+        numberRefused.Reach();
         return;
     }
     FUZZ_CHECK(static_cast<std::int64_t>(value) == e.value, "the value read is the value written");
@@ -101,6 +108,7 @@ template <class T> void CheckNumber(const char* text, bool isSigned, std::uint32
     const char* again = decimal.c_str();
     T back = 0;
     FUZZ_CHECK(SceParseNumber(again, back) && back == value && *again == '\0', "a value reads back from its text");
+    numberRead.Reach();
 }
 
 // Calls the string reader with the buffer in the middle of a guarded area.
@@ -133,6 +141,7 @@ void CheckString(const std::string& input, int size, short flags, const char* de
         return;
     }
     FUZZ_CHECK(cursor >= text && cursor <= text + input.size(), "the cursor stays inside the text");
+    tokenRead.Reach();
     // A padded token fills the buffer ("\000" may put a zero inside it).
     if (flags & SCE_PS_PAD) {
         FUZZ_CHECK(buffer[size - 1] == '\0', "a padded token is terminated at the end of the buffer");
@@ -200,6 +209,7 @@ void CheckQuotedRoundTrip(const std::string& bytes, char quote)
     FUZZ_CHECK(std::strcmp(cursor, ",rest") == 0, "the cursor stops after the closing quote");
     FUZZ_CHECK(std::memcmp(buffer.data(), bytes.data(), bytes.size()) == 0 && buffer[bytes.size()] == '\0',
         "the bytes read back unchanged");
+    quotedRead.ReachIf(!bytes.empty());
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 // Promises: `Parse` answers 0 or 1; reading the name alone succeeds when the
 // whole entry does, with the same name; an entry that parses is formatted
 // into a text that parses into the same words and is formatted the same
-// again.
+// again. Points the seeds reach: an entry refused, an entry formatted and
+// read back.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint refused("an entry is refused");
+TFuzzPoint readBack("an entry is formatted and read back");
 
 std::vector<std::string> Words(const TMapEntryArgv& entry)
 {
@@ -31,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TMapEntryArgv entry;
     const int result = entry.Parse(text.c_str(), 1);
     FUZZ_CHECK(result == 0 || result == 1, "a parse answers 0 or 1");
-    if (result == 0)
+    if (refused.ReachIf(result == 0))
         return 0;
     FUZZ_CHECK(entry.Argc() >= 1, "an entry has its name");
 
@@ -44,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(again.Parse(formatted, 1) == 1, "the formatted entry parses");
     FUZZ_CHECK(Words(again) == Words(entry), "into the same words");
     FUZZ_CHECK(std::string(again.Format().c_str()) == formatted.c_str(), "and is formatted the same");
+    readBack.Reach();
     return 0;
 }

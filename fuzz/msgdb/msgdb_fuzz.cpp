@@ -4,7 +4,7 @@
 // found in the system directory. Promises: the load answers 0 with a status,
 // or 1; after a load of 1 every entry line of the file finds a prototype, and
 // the entry rebuilt for the first line of each name reads as the same words
-// as that line.
+// as that line. Points the seeds reach: a file refused, an entry rebuilt.
 #include <cstdint>
 #include <set>
 #include <sstream>
@@ -17,6 +17,9 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint refused("a file is refused");
+TFuzzPoint rebuiltEntry("an entry is rebuilt from its prototype");
 
 std::vector<std::string> Words(const char* text)
 {
@@ -60,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(result == 0 || result == 1, "a load answers 0 or 1");
     if (result == 0) {
         FUZZ_CHECK(db.Status() != 0, "a failed load has a status");
+        refused.Reach();
         return 0;
     }
     // Lines longer than the reader's buffer, or holding a NUL byte, do not
@@ -74,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!seen.insert(words[0]).second)
             continue;
         FUZZ_CHECK(Words(rebuilt) == words, "the first entry of a name is rebuilt with its words");
+        rebuiltEntry.Reach();
     }
     return 0;
 }

@@ -10,7 +10,8 @@
 // when there is one); `Parse` answers 0 or 1 and every form can be built;
 // the definition form is the declaration form up to its default; and when the
 // whole text was read, the declaration form parses whole again (with the
-// same name given) into the same name and forms.
+// same name given) into the same name and forms. Points the seeds reach: a
+// text refused, a declaration read whole again, one with a name given.
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,10 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint refused("a declaration is refused");
+TFuzzPoint readAgain("a declaration form is read whole again");
+TFuzzPoint namedAgain("a declaration with a given name is read again");
 
 void CheckSplitter(const std::string& decl)
 {
@@ -71,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // comment is not yet found the same way twice.
     const bool commentMark = text.find("/*") != std::string::npos || text.find("*/") != std::string::npos ||
                              text.find("//") != std::string::npos;
+    refused.ReachIf(result == 0);
     if (result == 0 || HasStrayQuote(text) || commentMark)
         return 0;
 
@@ -80,5 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(decl == again.GetDecl(), "the same declaration form");
     FUZZ_CHECK(defn == again.GetDefn(), "the same definition form");
     FUZZ_CHECK(type == again.GetType(), "the same type form");
+    readAgain.Reach();
+    namedAgain.ReachIf(nameGiven);
     return 0;
 }

@@ -1,13 +1,15 @@
 // Path texts: normalising, the parts, building and making absolute.
 //
-// Any text, stored with or without normalising: a text too long is refused
+// Promises, for any text stored with or without normalising: a text too long is refused
 // with the old text kept; `Normalize` leaves no `\` and no blanks at the ends
 // and changes nothing a second time; the file and extension parts rebuild
 // the text; `IsRelative` and `Fullpath` read the normalised text, and
 // `Fullpath` gives the text that resolving `.`, `..` and doubled separators
 // of that normalised text gives (checked against a resolution written out
 // here), absolute and unchanged by a second call. A name added to a folder
-// resolves as the folder, a separator and the name would.
+// resolves as the folder, a separator and the name would. Points the seeds
+// reach: a text refused as too long, a relative text made absolute, a name
+// added to a folder.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -19,6 +21,10 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint tooLong("a text too long is refused");
+TFuzzPoint madeAbsolute("a relative text is made absolute");
+TFuzzPoint nameAdded("a name is added to a folder");
 
 bool Blank(char c)
 {
@@ -90,6 +96,7 @@ void CheckFullpath(const std::string& text, int normalize)
         return;
     }
     FUZZ_CHECK(expected == path.Path(), "Fullpath resolves the normalised text");
+    madeAbsolute.ReachIf(Normal(stored).empty() || Normal(stored)[0] != '/');
     FUZZ_CHECK(path.IsRelative(0) == 0, "a full path is absolute");
     // Resolving can leave a last component that ends in a blank, which
     // normalising then trims: only a normal full path is a fixed point.
@@ -116,6 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.size() > static_cast<std::size_t>(SCE_MAX_PATH)) {
         FUZZ_CHECK(!stored && path.Status() == ESP_PATH_TOO_LONG && std::strcmp(path, "/old") == 0,
             "a text too long is refused");
+        tooLong.Reach();
         return 0;
     }
     FUZZ_CHECK(stored, "a text that fits is stored");
@@ -164,6 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 joined += '/';
             joined += name;
             FUZZ_CHECK(joined == added.Path(), "AddFile joins with one separator");
+            nameAdded.Reach();
             CheckFullpath(added.Path(), 0);
         }
     }

@@ -1,12 +1,14 @@
 // The pattern language: compiling and matching typed patterns.
 //
-// Any pattern against any text: a failed compile records status 70 and
+// Promises, for any pattern against any text: a failed compile records status 70 and
 // leaves nothing compiled; a match is reported at a position inside the
 // text (its end for a whole match), a miss with status 60; a pattern that
 // matches the whole text also matches a prefix of it; a captured variable is
 // copied bounded and terminated; showing the tree never fails. A text written
 // as a pattern with every character escaped matches itself whole (in other
 // case as well when case does not matter), and "*" matches anything.
+// Points the seeds reach: a pattern refused, a whole match with a variable
+// looked up, a miss, a text matching itself escaped.
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -20,6 +22,11 @@
 namespace {
 
 constexpr std::uint64_t kSteps = 200000;
+
+TFuzzPoint refused("a pattern is refused");
+TFuzzPoint matched("a whole match has its variable looked up");
+TFuzzPoint missed("a pattern misses");
+TFuzzPoint matchedSelf("a text matches itself escaped");
 
 void CheckVariable(TRegEx& re, const std::string& name, unsigned short size)
 {
@@ -52,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     re.CaseSensitive(flags & 1);
     if (!re.Compile(pattern.c_str())) {
         FUZZ_CHECK(re.Status() == ESP_REGEX_SYNTAX && !re.IsCompiled(), "a syntax error compiles nothing");
+        refused.Reach();
     } else {
         FUZZ_CHECK(re.IsCompiled() && pattern == re.GetExpr().c_str(), "the expression is kept");
         std::ostringstream shown;
@@ -62,8 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (whole) {
             FUZZ_CHECK(*re.GetMatchPos() == '\0', "a whole match ends at the end of the text");
             CheckVariable(re, variable, static_cast<unsigned short>(flags >> 2));
+            matched.Reach();
         } else {
             FUZZ_CHECK(re.Status() == ESP_REGEX_NO_MATCH, "a miss is status 60");
+            missed.Reach();
         }
         const bool exhausted = !whole && re.DiagMsg() && *re.DiagMsg();
         re.ClearError();
@@ -102,5 +112,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     TRegEx any("*");
     FUZZ_CHECK(any.Match(text.c_str(), 1), "* matches anything");
+    matchedSelf.Reach();
     return 0;
 }

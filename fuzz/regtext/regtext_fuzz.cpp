@@ -2,12 +2,13 @@
 // back.
 //
 // Texts are registered from the input, line by line or as raw chunks, under
-// a chunk size from the input. Each handle's size and CRC are those of the
+// a chunk size from the input. Promises: each handle's size and CRC are those of the
 // bytes stored; read chunk by chunk a text gives exactly those bytes; read
 // line by line into a buffer whose size the input chooses, the pieces stay
 // inside the buffer, are terminated, and join up to the lines registered
 // (without trailing white space); a one-byte buffer never stalls. Equal
-// registrations are equivalent.
+// registrations are equivalent. Points the seeds reach: a text of lines and
+// a text of chunks read back, one of several chunks.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -19,6 +20,10 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint linesRead("a text of lines reads back line by line");
+TFuzzPoint chunkRead("a text of chunks reads back");
+TFuzzPoint manyChunks("a text of several chunks reads back");
 
 bool Blank(char c)
 {
@@ -139,8 +144,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         table.TxtClose();
         FUZZ_CHECK(bytes == r.bytes, "a text reads back byte for byte");
-        if (r.byLines)
+        if (r.byLines) {
             FUZZ_CHECK(ReadLines(table, r.handle, bufferSize) == r.lines, "a text reads back line by line");
+            linesRead.Reach();
+        } else {
+            chunkRead.Reach();
+        }
+        manyChunks.ReachIf(r.bytes.size() > 512);
         for (std::size_t j = 0; j < texts.size(); ++j)
             if (texts[j].bytes == r.bytes)
                 FUZZ_CHECK(r.handle.IsEquivalent(texts[j].handle), "equal texts are equivalent");

@@ -8,6 +8,8 @@
 // table and list) and the classes are found again by name. Promises: the
 // open, the export and the look-ups each end, with success or a status (the
 // fuzzer's time-out tells a hang); the file as it was exports both classes.
+// Points the seeds reach: a damaged file refused, a damaged file opened and
+// walked, the file as it was walked.
 #include <unistd.h>
 
 #include <cstdint>
@@ -27,6 +29,10 @@
 #include "support/model/dx_export.h"
 
 namespace {
+
+TFuzzPoint refused("a damaged file is refused");
+TFuzzPoint damagedWalked("a damaged file opens and is walked");
+TFuzzPoint pristineWalked("the file as it was exports both classes");
 
 const char kClasses[] = R"dx(+DXLevel:2
 +DXLevel:2
@@ -192,7 +198,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     setenv("TMP", TFuzzScratch::Dir().c_str(), 1);
     TZorvaneDatabaseTable::SetLockWaitSleep([](int) {});
-    FUZZ_CHECK(!Pristine().empty(), "the repository file is read");
+    FuzzSetUp(!Pristine().empty(), "the repository file is made and read");
     return 0;
 }
 
@@ -210,11 +216,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string file = FileIn(folder);
     TFuzzScratch::Write(file.substr(TFuzzScratch::Dir().size() + 1), bytes);
     TZorvaneDaoDatabase db(&TFuzzSystem::Get());
-    if (!Open(db, folder))
+    if (refused.ReachIf(!Open(db, folder)))
         return 0;
     const int classes = Walk(db);
-    if (size < 5)
+    if (size < 5) {
         FUZZ_CHECK(classes == 2, "the file as it was exports both classes");
+        pristineWalked.Reach();
+    } else {
+        damagedWalked.Reach();
+    }
     db.ForceClose();
     return 0;
 }

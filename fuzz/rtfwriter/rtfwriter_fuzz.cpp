@@ -2,11 +2,12 @@
 // preamble file reach it as they are.
 //
 // Pieces of text are written as running text (trimmed or not) between
-// control words and footnotes. Whatever the bytes, nothing crashes; and when
+// control words and footnotes. Promises: whatever the bytes, nothing crashes; and when
 // the text holds no raw passage (bytes 16 and 17: markup of the text's own),
 // no line of the output is longer than 256 characters or ends in an odd run
 // of backslashes, and every brace of the text comes out escaped, so the
-// groups of the output are exactly the writer's.
+// groups of the output are exactly the writer's. Points the seeds reach:
+// running text, footnotes and groups written and held to the promises.
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -15,6 +16,10 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint textWritten("running text is written and checked");
+TFuzzPoint footnoteWritten("a footnote is written and checked");
+TFuzzPoint groupWritten("a group of bold text is written and checked");
 
 class TFuzzWriter : public TRTFGeneratorBase {
 public:
@@ -63,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const bool raw = bytes.find('\x10') != std::string::npos || bytes.find('\x11') != std::string::npos;
     std::ostringstream out;
+    bool texts = false, footnotes = false, groups = false;
     {
         TFuzzWriter writer(&out);
         writer.BeginGroup();
@@ -73,14 +79,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             switch (choice % 4) {
             case 0:
                 writer.EmitWrappedText(text.c_str(), 0);
+                texts = true;
                 break;
             case 1:
                 writer.EmitWrappedText(text.c_str(), 1);
+                texts = true;
                 break;
             case 2:
                 writer.footnote("$#K+"[(choice >> 2) % 4], text.c_str());
+                footnotes = true;
                 break;
             default:
+                groups = true;
                 writer.BeginGroup();
                 writer.b();
                 writer.EmitWrappedText(text.c_str(), 0);
@@ -97,6 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string text = out.str();
         CheckLines(text);
         FUZZ_CHECK(FinalDepth(text) == 0, "the text's braces are escaped");
+        textWritten.ReachIf(texts);
+        footnoteWritten.ReachIf(footnotes);
+        groupWritten.ReachIf(groups);
     }
     return 0;
 }

@@ -4,7 +4,9 @@
 //
 // A target checks what its reader promises (values unchanged on failure,
 // buffers bounded and terminated, round trips), not only that nothing
-// crashes: a broken promise aborts, and libFuzzer keeps the input.
+// crashes: a broken promise aborts, and libFuzzer keeps the input. The code
+// that its promises are about holds points that its seeds must reach
+// (fuzzreach.h).
 #pragma once
 
 #include <cstddef>
@@ -18,6 +20,8 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <unistd.h>
+
+#include "support/fuzzreach.h"
 
 #define FUZZ_CHECK(cond, what)                                                                                         \
     do {                                                                                                               \

@@ -33,13 +33,13 @@ private:
         ::mkdir(ConfigDir().c_str(), 0700);
         setenv("XDG_CONFIG_HOME", ConfigDir().c_str(), 1);
         system = new TSystem(GetSystemInstance());
-        FUZZ_CHECK(!system->Error(), "the system object is ready");
+        FuzzSetUp(!system->Error(), "the system object of the fuzz build's system directory");
         // Build tags that a run creates go to a data file of the scratch
         // folder, not to "ZrvnTags.dat" of the build tree's system folder.
         TProfile* user = system->GetUserProfile(0);
         const std::string tags = TFuzzScratch::Dir() + "/buildtags.dat";
-        FUZZ_CHECK(user != nullptr && user->WriteString("Options", "BuildTagData0", tags.c_str()),
-            "the build-tag data file is entered");
+        FuzzSetUp(user != nullptr && user->WriteString("Options", "BuildTagData0", tags.c_str()),
+            "the user profile takes the build-tag data file (liboptnames.so, libzrvnuser.so)");
     }
 
     // Kept until the process ends: readers hold on to it.

@@ -13,7 +13,8 @@
 // Promises: the generation answers 1 exactly when the engine holds no
 // failure, and the failure is one the generator knows; a failed
 // `GenerateFile` leaves the target as it was; no output line is longer than
-// an expansion may be.
+// an expansion may be. Points the seeds reach: a generation into a stream, one
+// into a file, a generation failing with a known failure, an include read.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
@@ -35,6 +36,11 @@ constexpr const char* kOldTarget = "old target\n";
 
 TNewOptions theOptions;
 TNewEngine* theEngine = nullptr;
+
+TFuzzPoint streamWritten("a template is generated into a stream");
+TFuzzPoint fileWritten("a template is generated into a file");
+TFuzzPoint failed("a generation fails with a failure the generator knows");
+TFuzzPoint included("an included file's line is written");
 
 bool KnownFailure(int status)
 {
@@ -71,13 +77,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     TSystem& system = TFuzzSystem::Get();
     const std::string tpl = TFuzzScratch::Write("fuzz.tpl", "");
     TProfile* user = system.GetUserProfile(0);
-    FUZZ_CHECK(user != nullptr && user->WriteString("Templates", "fuzz.tpl", tpl.c_str()), "the template is entered");
+    FuzzSetUp(user != nullptr && user->WriteString("Templates", "fuzz.tpl", tpl.c_str()), "the template is entered");
     system.UnloadTemplateCache();
     theOptions.TemplatePath = TFuzzScratch::Dir().c_str();
     theOptions.OutputDir = TFuzzScratch::Dir().c_str();
     theOptions.OverwriteExisting = Yes;
     theEngine = new TNewEngine(&system, &theOptions);
-    FUZZ_CHECK(!theEngine->Error(), "the engine resets");
+    FuzzSetUp(!theEngine->Error(), "the template engine starts");
     return 0;
 }
 
@@ -114,5 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!ok)
         FUZZ_CHECK(KnownFailure(engine.Status()), "a failure the generator knows");
     CheckLines(output, lines);
+    failed.ReachIf(!ok);
+    if (ok) {
+        ((scene & 1) ? fileWritten : streamWritten).Reach();
+        // The included file's first line, when it is plain text, is written.
+        const std::string first = include.substr(0, include.find('\n'));
+        included.ReachIf(first.size() > 3 && first.find_first_of("%$@\r") == std::string::npos &&
+                         output.find(first) != std::string::npos && text.find(first) == std::string::npos);
+    }
     return 0;
 }

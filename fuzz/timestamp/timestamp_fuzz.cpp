@@ -1,11 +1,13 @@
 // The time-stamp reader under varied international settings.
 //
-// Any text under any settings: a failed parse leaves the value alone (or -1
+// Promises, for any text under any settings: a failed parse leaves the value alone (or -1
 // when only the conversion failed), a single date read as a range starts no
 // later than it ends, and formatting into a small buffer stays inside it and
 // terminates it. Under settings that a user can read back unambiguously
 // (separators that are no digits, distinct markers), a time stamp that was
 // read, formatted with its date and time, reads back as the same second.
+// Points the seeds reach: a text refused, a range read, a time stamp read
+// back as the same second.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +19,10 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint refused("a text is refused");
+TFuzzPoint rangeRead("a range is read");
+TFuzzPoint readBack("a time stamp is formatted and read back");
 
 void SetField(char* field, std::size_t size, const std::string& value)
 {
@@ -80,8 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TTimestamp stamp(0x12345678);
     const int ok = stamp.Parse(text.c_str(), intl, b & 1);
-    if (!ok)
+    if (!ok) {
         FUZZ_CHECK(stamp.time == 0x12345678 || stamp.time == -1, "a failed parse leaves the value alone");
+        refused.Reach();
+    }
 
     TTimestampRange range;
     range.from.Set(7);
@@ -89,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (range.Parse(text.c_str(), intl)) {
         if (!std::strstr(text.c_str(), "..."))
             FUZZ_CHECK(range.from.time <= range.to.time, "a single date starts no later than it ends");
+        rangeRead.Reach();
     } else {
         FUZZ_CHECK(range.from.time == 7 && range.to.time == 9, "a failed range parse leaves the range alone");
     }
@@ -118,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (back.time != stamp.time)
             std::fprintf(stderr, "read %d, wrote \"%s\", read back %d\n", stamp.time, buffer, back.time);
         FUZZ_CHECK(back.time == stamp.time, "a formatted time stamp reads back as the same second");
+        readBack.Reach();
     }
     return 0;
 }

@@ -1,12 +1,13 @@
 // The modification history that check-in takes from a class's archive file,
 // below the History directive the version-control tool writes into.
 //
-// Any file: reading ends, and every line of the history, with its blank put
+// Promises, for any file: reading ends, and every line of the history, with its blank put
 // back, is a line of the file (one shorter than a DX line's room). A file whose history lines are written as the
 // DX writer writes text lines (a blank before each, a second carriage return
 // after one that ends in a carriage return), below a History directive and
 // after lines without one, reads back those lines exactly, up to the first
-// line that does not begin with a blank.
+// line that does not begin with a blank. Points the seeds reach: a history
+// taken from any file, a written history read back.
 #include <cstdint>
 #include <istream>
 #include <memory>
@@ -19,6 +20,9 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint anyHistory("a history is taken from any file");
+TFuzzPoint writtenHistory("a written history reads back");
 
 std::vector<std::string> Lines(const TTextBlock& block)
 {
@@ -46,6 +50,7 @@ void CheckAnyFile(const std::string& content)
     const std::string file = "\n" + content + "\n";
     for (const std::string& line : Lines(*block))
         FUZZ_CHECK(file.find("\n " + line) != std::string::npos, "a history line is a line of the file");
+    anyHistory.Reach();
 }
 
 // Lines before the directive: none begins with '+'.
@@ -86,6 +91,7 @@ void CheckWrittenHistory(TFuzzInput& in)
     std::unique_ptr<TTextBlock> block = Extract(content);
     FUZZ_CHECK(block != nullptr, "a file with a History directive has a history");
     FUZZ_CHECK(Lines(*block) == history, "the history reads back as written");
+    writtenHistory.ReachIf(!history.empty());
 }
 
 }  // namespace

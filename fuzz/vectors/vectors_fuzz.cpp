@@ -1,11 +1,13 @@
 // Argument vectors: the lists that INI values and command lines carry.
 //
-// Any text parsed into a vector (with and without backslash escapes) unparses
+// Promises: any text parsed into a vector (with and without backslash escapes) unparses
 // into a text that parses to the same entries, and entries taken from the
 // input unparse and parse back unchanged. The sorted vectors stay sorted (the
 // unique one without equal entries), and a most-recently-used list used as
 // the input says (its own entries handed back, new texts) keeps the text just
 // used first and once, within its depth. Double frees are the sanitizers' part.
+// Points the seeds reach: a text of several entries read back, escapes off,
+// a most-recently-used list used.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -15,6 +17,10 @@
 #include "support/fuzzsupport.h"
 
 namespace {
+
+TFuzzPoint entriesRead("a text of several entries reads back");
+TFuzzPoint withoutEscapes("a vector without escapes reads back");
+TFuzzPoint mruUsed("a most-recently-used list is used");
 
 std::vector<std::string> Entries(const TArgv& v)
 {
@@ -70,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parsed.SetFlags(flags);
     parsed.Parse(text.c_str());
     CheckRoundTrip(Writable(Entries(parsed), flags), flags);
+    entriesRead.ReachIf(parsed.Argc() > 1);
+    withoutEscapes.ReachIf(flags != 0 && parsed.Argc() > 0);
 
     // Entries as they come.
     std::vector<std::string> entries;
@@ -121,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (mru.GetExpand() == 0)
             FUZZ_CHECK(mru.Argc() <= mru.GetSize() - 1, "a fixed list keeps its depth");
+        mruUsed.Reach();
     }
     return 0;
 }

@@ -1,6 +1,10 @@
 // The reader of version blocks: the input is a whole file, read as an ELF
 // file with a version section (platform/version.h) through TVersionInfo,
 // and, when it fits, queried as a block directly.
+//
+// Promises: the reader never reads outside the file or the block, whatever
+// their lengths say (the sanitizers hold it to that). Points the seeds
+// reach: a file opened with its version block, a block queried.
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,6 +16,14 @@
 
 #include "kernel/versioninfo.h"
 #include "platform/version.h"
+#include "support/fuzzsupport.h"
+
+namespace {
+
+TFuzzPoint opened("a file opens with its version block");
+TFuzzPoint queried("a block is queried");
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -28,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         TVersionInfo info;
         if (info.Open(name)) {
+            opened.Reach();
             info.GetFixedVersionInfo();
             info.GetFileVersionString();
             info.GetString("Company Name");
@@ -42,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         unsigned length = 0;
         for (const char* path : {"\\", "\\VarFileInfo\\Translation", "\\StringFileInfo\\040904E4\\FileVersion"})
             platform::VerQueryValue(block.data(), path, &value, &length);
+        queried.Reach();
     }
     return 0;
 }

@@ -10,7 +10,8 @@
 // Promises: a parse answers 0 or the failure code 100, and after a
 // successful one the user is valid and a command has its arguments (one for
 // cp and history); resolving the comment answers 0 or 100, and a comment read
-// from a file holds no NUL byte and at most 64 KiB.
+// from a file holds no NUL byte and at most 64 KiB. Points the seeds reach: a
+// command line refused, a command read, a comment read from a file.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -22,6 +23,14 @@
 #include "support/fuzzsupport.h"
 #include "utilities/zrvnss/sscommand.h"
 #include "utilities/zrvnss/ssexit.h"
+
+namespace {
+
+TFuzzPoint refused("a command line is refused");
+TFuzzPoint commandRead("a command is read");
+TFuzzPoint commentFile("a comment is read from a file");
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -35,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TSsCommandLine command;
     const int parsed = command.Parse(static_cast<int>(argv.size()), argv.data());
     FUZZ_CHECK(parsed == SS_EXIT_OK || parsed == SS_EXIT_FAILED, "a parse answers success or failure");
-    if (parsed != SS_EXIT_OK)
+    if (refused.ReachIf(parsed != SS_EXIT_OK))
         return 0;
+    commandRead.Reach();
     FUZZ_CHECK(SsIsValidUserName(command.user), "the user is valid");
     FUZZ_CHECK(!command.arguments.empty(), "a command has arguments");
     if (command.command == ESsCommand::SelectProject || command.command == ESsCommand::History)
@@ -56,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Read from a file.
         FUZZ_CHECK(command.comment.find('\0') == std::string::npos, "a comment file holds no NUL");
         FUZZ_CHECK(command.comment.size() <= 64 * 1024, "a comment file is bounded");
+        commentFile.Reach();
     }
     return 0;
 }

@@ -42,6 +42,8 @@ int TCaptureGrammar::Run(const char* begin, size_t length)
 int TCaptureGrammar::Lex(TCaptureValue& value)
 {
     const int code = scanner.NextToken();
+    if (TCaptureScanWatch* watch = parser.GetScanWatch())
+        watch->Token(code, scanner.Value());
     value = TCaptureValue();
     if (code == TK_FATAL)
         return TK_FATAL;

@@ -29,6 +29,19 @@ class TCaptureLogfile;
 class TCaptureScanner;
 class TCaptureSymbolTable;
 class TFICaptureOptions;
+struct TCaptureComment;
+struct TCaptureTokenValue;
+
+// Sees what the scanner hands the grammar, as it comes and before the grammar
+// acts on it: every token with its value, and every comment that ends. For
+// checks from outside the capture (its fuzz target holds the ranges to the
+// scanned text); the capture itself needs none.
+class TCaptureScanWatch {
+public:
+    virtual ~TCaptureScanWatch() = default;
+    virtual void Token(int code, const TCaptureTokenValue& value) = 0;
+    virtual void Comment(const TCaptureComment& comment) = 0;
+};
 
 // A namespace or `extern "C"` scope. A braceless scope applies to the next
 // declaration only.
@@ -147,6 +160,9 @@ public:
     void CloseCommentProxy() { proxy.reset(); }
 
     // ---- Scanner
+    // The watch of the scans of this parser's parses (borrowed); null for none.
+    void SetScanWatch(TCaptureScanWatch* watch) { scanWatch = watch; }
+    TCaptureScanWatch* GetScanWatch() const { return scanWatch; }
     // The scanner while a parse runs, else null.
     TCaptureScanner* GetScanner() const { return scanner; }
     void SetScanner(TCaptureScanner* s) { scanner = s; }
@@ -203,6 +219,7 @@ private:
     int declaratorContextId = 0;
     int moduleElements = 0;
     TCaptureScanner* scanner = nullptr;
+    TCaptureScanWatch* scanWatch = nullptr;
     int lineCount = 0;
     int errorLine = 0;
     std::vector<TCaptureScope> scopes;

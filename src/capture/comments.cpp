@@ -149,6 +149,8 @@ int StartsWith(const TTextRange& range, const char* text)
 // Steps of the classification that may take the comment; 1 when taken.
 int TCaptureGrammar::OfferComment(const TCaptureComment& comment)
 {
+    if (TCaptureScanWatch* watch = parser.GetScanWatch())
+        watch->Comment(comment);
     TCaptureSymbolTable& table = Table();
     const TTextRange& range = comment.range;
     const int generated = table.IsZorvaneGenerated();
