@@ -18,6 +18,8 @@
 //   was saved holds those words with those kinds, in the same order; a word
 //   holding a lone carriage return (which the INI writer refuses) fails the
 //   save with the failure in the file.
+// Points the seeds reach: words read, a word read from the file behind, a
+// word of an unknown kind, saved words read back, a save refused.
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -34,6 +36,12 @@
 namespace {
 
 const char* const kSection = TCaptureDictTable::DefaultSection;
+
+TFuzzPoint wordsRead("a section's words are read");
+TFuzzPoint behindRead("a word is read from the file behind");
+TFuzzPoint unknownKind("a word of an unknown kind is held");
+TFuzzPoint savedBack("saved words read back");
+TFuzzPoint saveRefused("a word the writer refuses fails the save");
 
 using Words = std::vector<std::pair<std::string, int>>;
 
@@ -123,10 +131,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Words held = Held(table);
     FUZZ_CHECK(held == expected, "the table holds the section's words with their kinds, in key order");
     FUZZ_CHECK(table.Count() == static_cast<int>(held.size()), "the count is the words iterated");
+    wordsRead.ReachIf(!held.empty());
+    for (const auto& entry : held)
+        unknownKind.ReachIf(entry.second == -1);
 
     // Without a file behind, the file's own keys only.
     TCaptureDictTable alone(&file, nullptr);
-    FUZZ_CHECK(Held(alone) == Expected(file, own, nullptr), "a table without fallbacks reads the file's own keys");
+    const Words ownWords = Held(alone);
+    FUZZ_CHECK(ownWords == Expected(file, own, nullptr), "a table without fallbacks reads the file's own keys");
+    behindRead.ReachIf(held.size() > ownWords.size());
 
     TCaptureDict dictionary(nullptr, &file, kSection);
     FUZZ_CHECK(dictionary.Load(&file, kSection) == 0, "the system and user tables have no file to load");
@@ -146,10 +159,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // break).
     if (refused) {
         FUZZ_CHECK(table.Save(&saved, nullptr) == 1 || saved.Error(), "a refused save leaves its failure in the file");
+        saveRefused.Reach();
         return 0;
     }
     FUZZ_CHECK(table.Save(&saved, nullptr) == 1, "the table saves");
     TCaptureDictTable reread(&saved, nullptr);
     FUZZ_CHECK(Held(reread) == known, "a saved table reads back its words of known kinds");
+    savedBack.ReachIf(!known.empty());
     return 0;
 }

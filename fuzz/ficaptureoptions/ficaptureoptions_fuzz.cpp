@@ -10,6 +10,8 @@
 // a line is part of a value the reader gives, but the INI writer refuses it
 // (some editors take it for a line break): a text holding one fails the save
 // with the failure in the profile.
+// Points the seeds reach: a load that fails, options saved and read back, a
+// save refused.
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -20,6 +22,10 @@
 #include "support/fuzzsystem.h"
 
 namespace {
+
+TFuzzPoint loadFailed("a load fails with its failure in the profile");
+TFuzzPoint savedBack("loaded options save and load back");
+TFuzzPoint saveRefused("a text the writer refuses fails the save");
 
 std::string Dump(const TFICaptureOptions& o)
 {
@@ -72,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TFICaptureOptions options;
     if (!options.Load(&profile)) {
         FUZZ_CHECK(profile.Error(), "a failed load leaves its failure in the profile");
+        loadFailed.Reach();
         return 0;
     }
     CheckLoaded(options);
@@ -83,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         texts += static_cast<const char*>(*text);
     if (texts.find('\r') != std::string::npos) {
         FUZZ_CHECK(options.Save(&saved) == 1 || saved.Error(), "a refused save leaves its failure in the profile");
+        saveRefused.Reach();
         return 0;
     }
     FUZZ_CHECK(options.Save(&saved) == 1, "the options save");
@@ -90,5 +98,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.Keywords = "changed";
     FUZZ_CHECK(again.Load(&saved) == 1, "saved options load");
     FUZZ_CHECK(Dump(again) == Dump(options), "saved options load to the same values");
+    savedBack.Reach();
     return 0;
 }

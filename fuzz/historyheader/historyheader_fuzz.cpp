@@ -14,6 +14,8 @@
 //   is not blank is code): a comment is taken as the header only at the
 //   file's head, and only when the expression matches it, and it starts the
 //   history; code ends the head and the history.
+// Points the seeds reach: a pattern that does not compile, a comment taken as
+// the header, code that ends the head.
 #include <cstdint>
 #include <string>
 
@@ -26,6 +28,10 @@
 #include "support/fuzzsystem.h"
 
 namespace {
+
+TFuzzPoint noExpression("a pattern that does not compile leaves no expression");
+TFuzzPoint headerTaken("a comment is taken as the history header");
+TFuzzPoint codeSeen("code ends the head");
 
 std::string Trim(const std::string& text)
 {
@@ -59,13 +65,14 @@ void Walk(TModHistoryTracker& tracker, TRegEx& byDefault, const char* begin, con
             const int taken = tracker.OfferComment(TTextRange(line + first, lineEnd));
             FUZZ_CHECK(taken == (before == TModHistoryTracker::FILE_HEAD && matches),
                 "a comment is the header only at the head and only when it matches");
-            if (taken)
+            if (headerTaken.ReachIf(taken))
                 FUZZ_CHECK(tracker.GetState() == TModHistoryTracker::HISTORY, "the header starts the history");
             else
                 FUZZ_CHECK(tracker.GetState() == before, "any other comment changes nothing");
         } else if (first != std::string::npos) {
             tracker.CodeSeen();
             FUZZ_CHECK(tracker.GetState() == TModHistoryTracker::BODY, "code ends the head");
+            codeSeen.Reach();
         }
         line = lineEnd + 1;
     }
@@ -100,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string extra = Trim(buffer);
     if (extra.empty() || CompilesAlone(extra))
         FUZZ_CHECK(tracker.HasExpression(), "the default expression widened by one that compiles compiles");
+    noExpression.ReachIf(!tracker.HasExpression());
 
     TRegEx byDefault;
     byDefault.CaseSensitive(1);
