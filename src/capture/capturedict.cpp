@@ -73,8 +73,20 @@ std::string Trimmed(const char* begin, const char* end)
     return std::string(begin, end);
 }
 
-// The key names of `section` in `file` itself (not its parents), so that a
-// table reads back exactly what it wrote there.
+// Whether `keys` holds `key`; key names compare as the INI file compares
+// them, without regard to case.
+bool HoldsKey(const std::vector<std::string>& keys, const std::string& key)
+{
+    for (const std::string& held : keys)
+        if (SceAsciiCompareNoCase(held.c_str(), key.c_str()) == 0)
+            return true;
+    return false;
+}
+
+// The key names of `section` in `file` itself (not its parents), each once,
+// so that a table reads back exactly what it wrote there. A key written
+// twice is one key, whose value is its first: read twice, its word would
+// take that value's kind again after the keys between.
 std::vector<std::string> SectionKeys(TIniFile& file, const char* section)
 {
     std::vector<char> buffer(4096);
@@ -87,7 +99,8 @@ std::vector<std::string> SectionKeys(TIniFile& file, const char* section)
     }
     std::vector<std::string> keys;
     for (const char* key = buffer.data(); *key; key += std::strlen(key) + 1)
-        keys.emplace_back(key);
+        if (!HoldsKey(keys, key))
+            keys.emplace_back(key);
     return keys;
 }
 
@@ -213,7 +226,7 @@ int TCaptureDictTable::Load(TIniFile* newFile, const char* newSection)
     TIniFile* behind = fallbacks ? file->DefIniFile() : nullptr;
     for (int depth = 0; behind != nullptr && depth < kMaxFallbacks; behind = behind->DefIniFile(), ++depth)
         for (const std::string& key : SectionKeys(*behind, section.c_str()))
-            if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            if (!HoldsKey(keys, key))
                 keys.push_back(key);
     for (const std::string& key : keys) {
         file->GetString(section.c_str(), key.c_str(), value, sizeof value);

@@ -3,6 +3,7 @@
 #include "capture/capturegrammar.h"
 
 #include <cstring>
+#include <vector>
 
 #include "capture/capturedict.h"
 #include "capture/captureparser.h"
@@ -31,6 +32,7 @@ TCaptureSymbolTable& TCaptureGrammar::Table()
 int TCaptureGrammar::Run(const char* begin, size_t length)
 {
     scanner.SetInput(begin, length);
+    splits.Reset();
     stackOverflow = 0;
     return CaptureGrammarParse(*this) == 0 ? 0 : 1;
 }
@@ -69,6 +71,18 @@ void TCaptureGrammar::Error(const char* message)
         return;  // the scanner said why already
     if (std::strcmp(message, "memory exhausted") == 0) {
         scanner.ReportError("Parser stack overflow");
+        return;
+    }
+    // A declaration split by a conditional is seen broken only where the
+    // grammar gives up, often the end of the file: the error names the
+    // branch that split it.
+    if (const int line = splits.SplitLine()) {
+        parser.SetErrorLine(line);
+        scanner.DiagnoseSyntaxError();
+        String detail;
+        detail << "The conditional beginning at line " << splits.IfLine() << " splits a declaration at line " << line
+               << ".";
+        parser.LogDetail(detail);
         return;
     }
     scanner.DiagnoseSyntaxError();
@@ -217,6 +231,7 @@ void TCaptureGrammar::DeclaratorBuildTagStep()
 
 void TCaptureGrammar::FinishModuleElement()
 {
+    splits.ModuleElementEnded();
     parser.FinishModuleElement();
     ClearScratch();
 }
@@ -396,6 +411,10 @@ int TCaptureGrammar::IsGeneratedFile()
 
 void TCaptureGrammar::BeginConditional(int token, const char* position, int line)
 {
+    if (token == TK_POUND_ELIF)
+        splits.BranchChange(line, DeclarationOpen());
+    else
+        splits.Begin(line, scanner.GetStartCondition(), DeclarationOpen());
     parser.Conditionals().Begin(token, position, line);
 }
 
@@ -406,7 +425,24 @@ void TCaptureGrammar::ConditionalExpression(int token, const char* condition)
 
 int TCaptureGrammar::ElseOrEndif(int token)
 {
+    if (token == TK_POUND_ENDIF) {
+        splits.End(scanner.GetStartCondition(), DeclarationOpen());
+    } else {
+        // The scanner has just recorded the #else with its line.
+        const std::vector<TCaptureScanner::THistoryEntry> history = scanner.History();
+        splits.BranchChange(history.empty() ? scanner.GetLine() : history.back().line, DeclarationOpen());
+    }
     return token == TK_POUND_ENDIF ? parser.Conditionals().Endif() : parser.Conditionals().Else();
+}
+
+int TCaptureGrammar::DeclarationOpen() const
+{
+    // The history starts afresh with every member and module element;
+    // directive lines are no part of a declaration.
+    for (const TCaptureScanner::THistoryEntry& entry : scanner.History())
+        if (entry.code > 0 && (entry.code < TK_POUND_DEFINE || entry.code > TK_POUND_UNDEF))
+            return 1;
+    return 0;
 }
 
 String TCaptureGrammar::CurrentBuildTag()

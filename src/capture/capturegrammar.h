@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "capture/conditionalsplit.h"
 #include "capture/gaobjects.h"
 #include "capture/scanner.h"
 #include "kernel/textrange.h"
@@ -147,8 +148,12 @@ public:
     void CodeSeen(const char* token) override;
 
 private:
+    // Whether the history holds code of a declaration not yet ended.
+    int DeclarationOpen() const;
+
     TCaptureParser& parser;
     TCaptureScanner scanner;
+    TConditionalSplitWatch splits;
     int stackOverflow = 0;
 };
 

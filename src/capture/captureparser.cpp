@@ -173,6 +173,7 @@ int TCaptureParser::Parse()
     if (table == nullptr)
         return Fail(ESP_ANALYSIS_ABORTED);
     const TTextFileRange& input = table->GetInputTextRange();
+    errorLine = 0;
     auto grammar = std::make_unique<TCaptureGrammar>(*this);
     TCaptureParser* const previousParser = table->GetCaptureParser();
     table->SetCaptureParser(this);
@@ -194,6 +195,7 @@ int TCaptureParser::Parse()
     if (previousParser != nullptr)
         table->SetCaptureParser(previousParser);
     grammar.reset();
+    errorLine = 0;
 
     if (IsCanceled())
         return 0;
@@ -273,8 +275,9 @@ String TCaptureParser::GetLocation() const
         TPathname path(input);
         location = path.File();
     }
-    if (scanner != nullptr && scanner->GetLine() > 0)
-        location << "(" << scanner->GetLine() << ")";
+    const int line = errorLine != 0 ? errorLine : scanner != nullptr ? scanner->GetLine() : 0;
+    if (line > 0)
+        location << "(" << line << ")";
     return location;
 }
 

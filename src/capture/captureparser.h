@@ -180,6 +180,9 @@ public:
     void LogInfo(int code, const char* text);
     void LogDetail(const char* text);
     void LogDetail(const TTextRange& text);
+    // Messages from here on name `line` instead of the scanner's line (0:
+    // the scanner's again): a syntax error found past the place that caused it.
+    void SetErrorLine(int line) { errorLine = line; }
     // The file part of the input file, and "(line)" while a scanner runs.
     String GetLocation() const;
     void StatSetClass(const char* text) { StatStatus(text, 2); }
@@ -218,6 +221,7 @@ private:
     TCaptureScanner* scanner = nullptr;
     TCaptureScanWatch* scanWatch = nullptr;
     int lineCount = 0;
+    int errorLine = 0;
     std::vector<TCaptureScope> scopes;
     TBuildTagContextChain contexts;
     TCaptureConditionals conditionals{*this};

@@ -11,7 +11,9 @@
 // Short texts (names, types, build tags, line comments) are interned
 // `TRegisteredName`s (null for none), long texts (descriptions, bodies,
 // custom code) are `TRegisteredText` handles into the symbol table's text
-// table.
+// table. Classes, functions, data items and includes keep their `place`,
+// "file(line)" where they were first read (a class: where it was declared),
+// so that what the export refuses of them is logged where the user finds it.
 #pragma once
 
 #include "kernel/regtext.h"
@@ -157,6 +159,7 @@ struct CsrClass {
     int usesClassWizard;
     CSR_MFC_KIND mfcKind;
     int tagContextId;  // the build-tag context the declaration took, until it ends
+    TRegisteredName place;
 };
 
 struct CsrFunction {
@@ -183,6 +186,7 @@ struct CsrFunction {
     int global;
     int externC;
     int isExplicit;
+    TRegisteredName place;
 };
 
 struct CsrData {
@@ -202,6 +206,7 @@ struct CsrData {
     int isStatic;
     int global;
     int externC;
+    TRegisteredName place;
 };
 
 struct CsrIncludeFile {
@@ -213,6 +218,7 @@ struct CsrIncludeFile {
     CONDSTYLE condStyle;
     int noDelimiters;
     int system;
+    TRegisteredName place;
 };
 
 struct CsrHeaderFile {

@@ -14,9 +14,11 @@
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "model/classrecord.h"
 #include "model/declnorm.h"
 #include "model/dictionary.h"
 #include "model/dxformat.h"
+#include "model/itemrecords.h"
 
 namespace {
 
@@ -42,9 +44,43 @@ std::string Quote(const char* text)
     return SceQuoteString(text);
 }
 
-const char* Text(const char* text)
+// How much of an include's name an item's label shows.
+constexpr size_t kShownItem = 40;
+
+// A data item as the log names it: its declaration without the name
+// marker, cut to what an item's label shows.
+std::string DataLabel(const std::string& declaration)
 {
-    return text != nullptr ? text : "";
+    std::string label;
+    for (char c : declaration)
+        if (c != '$')
+            label += c;
+    return label.substr(0, kShownItem);
+}
+
+// The field a list directive's text fills, as the log names it.
+const char* ListField(TOKENTYPE token)
+{
+    switch (token) {
+    case kwBaseClass:
+        return "base class";
+    case kwTemplateParm:
+        return "template parameter";
+    case kwFriend:
+        return "friend";
+    case kwParm:
+        return "parameter";
+    case kwException:
+        return "exception";
+    case kwMessage:
+        return "message";
+    case kwInitializerOverride:
+        return "initializer";
+    case kwInitializerParm:
+        return "initializer argument";
+    default:
+        return "include";
+    }
 }
 
 // The file part of a path.
@@ -79,7 +115,9 @@ int TFIExportEngine::ExportClass(CsrClass* cls)
     currentClass = cls;
     classText.str("");
     classText.clear();
-    int ok = EmitClass(cls) && !Error();
+    overlong.clear();
+    SetCheckedItem("", nullptr);
+    int ok = EmitClass(cls) && RefuseOverlongTexts() && !Error();
     if (ok) {
         const std::string_view text = classText.view();
         output.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -199,6 +237,11 @@ void TFIExportEngine::LogClassOrigin(CsrClass* cls, const Files& files)
 
 int TFIExportEngine::EmitClassHead(CsrClass* cls, const Files& files)
 {
+    // The repository keeps the namespace and the name in one field, joined
+    // by one character.
+    const std::string name = FmtClassName(cls->name);
+    const size_t nameSpace = std::strlen(Text(cls->nameSpace));
+    CheckWidth(nameSpace != 0 ? std::string(nameSpace + 1, 'n') + name : name, TClassRecord::NameSize, "name");
     return EmitDXLevel() && EmitClassDirective(cls) && EmitName(QualifiedName(cls).c_str()) &&
            EmitClassType(cls->classType) && EmitBuildTag(cls->buildTag) && EmitDescription(cls, files) &&
            EmitHistory(cls, files);
@@ -207,10 +250,12 @@ int TFIExportEngine::EmitClassHead(CsrClass* cls, const Files& files)
 int TFIExportEngine::EmitClassBody(
     CsrClass* cls, const Files& files, const Includes& includes, const Classes& others, int precompiledHeader)
 {
+    CheckWidth(cls->modifier, TClassRecord::ModifierSize, "modifier");
     if (!EmitMFC(cls->hasMessageMap, cls->mfcKind, precompiledHeader, cls->usesClassWizard) ||
         !EmitModifier(cls->modifier))
         return 0;
     if (!IsQuickCapture()) {
+        CheckWidth(options->Owner, TClassRecord::UserSize, "owner");
         if (!EmitHeaderFile(cls->headerFile) || !EmitSourceFile(cls, files) || !EmitKeywords(options->Keywords) ||
             !EmitOwner(options->Owner))
             return 0;
@@ -374,6 +419,7 @@ int TFIExportEngine::EmitKeywords(const char* text)
     std::vector<char> buffer(keywords.begin(), keywords.end());
     buffer.push_back('\0');
     NormalizeKeywords(buffer.data());
+    CheckWidth(buffer.data(), TClassRecord::KeywordsSize, "keywords");
     return EmitDirectiveWithString(kwKeywords, buffer.data());
 }
 
@@ -425,6 +471,7 @@ template <class Item> int TFIExportEngine::EmitItemList(TOKENTYPE token, const C
     if (items.IsEmpty())
         return clearWhenEmpty && IsQuickCapture() ? EmitDirective(token) : 1;
     for (const Item* item : items) {
+        CheckListItem(token, item->text, item->lineComment);
         if (!EmitDataDirective(token, Quote(item->text), item->lineComment, item->buildTag, item->description))
             return 0;
     }
@@ -436,6 +483,7 @@ int TFIExportEngine::EmitBaseClassList(CsrClass* cls)
     if (cls->baseClasses.IsEmpty() && !IsSkeleton() && IsQuickCapture())
         EmitDirective(kwBaseClass);
     for (const CsrBaseClass* base : cls->baseClasses) {
+        CheckListItem(kwBaseClass, FmtClassName(base->text).c_str(), base->lineComment);
         std::string text = base->isVirtual ? std::string(Word(TDXDirective::MapToken(kwVirtual))) + " " : "";
         text += Quote(FmtClassName(base->text).c_str()) + "," + Word(THelper::MapAccess(base->access));
         if (!EmitDataDirective(kwBaseClass, text, base->lineComment, base->buildTag, base->description))
@@ -478,6 +526,9 @@ int TFIExportEngine::EmitInclude(TOKENTYPE token, const CsrIncludeFile* include,
                                                   : "";
     const std::string text =
         Quote(include->name) + "," + Word(delimiter) + "," + THelper::MapCondStyle(include->condStyle);
+    SetCheckedItem("include " + std::string(Text(include->name)).substr(0, kShownItem), include->place);
+    CheckListItem(token, include->name, lineComment);
+    SetCheckedItem("", nullptr);
     if (logfile != nullptr) {
         logfile->LogDetailColumn(Text(include->name));
         logfile->ResetDetailColumns();
@@ -504,6 +555,9 @@ int TFIExportEngine::EmitDataList(CsrClass* cls)
 
 int TFIExportEngine::EmitData(const CsrData* item)
 {
+    SetCheckedItem("data " + DataLabel(Text(item->declaration)), item->place);
+    CheckWidth(item->declaration, TDataRecord::NameSize, "declaration");
+    CheckWidth(item->lineComment, TDataRecord::LineCommentSize, "line comment");
     EmitDirective(item->global ? kwGlobalData : kwData, FmtItemSelector(item->itemId).c_str());
     EmitBuildTag(item->buildTag);
     SetActiveItemBuildTag(item->buildTag);
@@ -514,6 +568,7 @@ int TFIExportEngine::EmitData(const CsrData* item)
         !EmitItemList(kwInitializerParm, item->initializerArgs, 0))
         return 0;
     SetActiveItemBuildTag(nullptr);
+    SetCheckedItem("", nullptr);
     return EmitDirective(kwEndData);
 }
 
@@ -530,6 +585,11 @@ int TFIExportEngine::EmitFunctionList(CsrClass* cls)
 
 int TFIExportEngine::EmitFunction(const CsrFunction* fn)
 {
+    const std::string name = Text(fn->name);
+    SetCheckedItem(name == "*" ? "constructor" : name == "~" ? "destructor" : "function " + name, fn->place);
+    CheckWidth(fn->name, TMemberRecord::NameSize, "name");
+    CheckWidth(fn->returnType, TMemberRecord::TypeSize, "return type");
+    CheckWidth(fn->callType, TMemberRecord::TypeSize, "call type");
     EmitDirective(kwFunction, FmtItemSelector(fn->itemId).c_str());
     EmitBuildTag(fn->buildTag);
     SetActiveItemBuildTag(fn->buildTag);
@@ -540,6 +600,7 @@ int TFIExportEngine::EmitFunction(const CsrFunction* fn)
     if (!IsSkeleton() && !EmitTextDirective(kwCode, fn->body, nullptr, TEXT_DEFAULT))
         return 0;
     SetActiveItemBuildTag(nullptr);
+    SetCheckedItem("", nullptr);
     return EmitDirective(kwEndFunction);
 }
 
@@ -550,6 +611,51 @@ int TFIExportEngine::EmitFunctionAttributes(const CsrFunction* fn)
            EmitBoolDirective(kwDeclare, fn->declared || fn->global) && EmitDefine(fn) &&
            EmitDirective(kwFnType, Word(THelper::MapFnType(fn->functionType))) && EmitReturnType(fn->returnType) &&
            EmitCallType(fn->callType) && EmitName(fn->name) && EmitBoolDirective(kwConst, fn->isConst);
+}
+
+// ---- Field widths
+
+void TFIExportEngine::CheckWidth(const std::string& text, int width, const char* field)
+{
+    if (text.size() < static_cast<size_t>(width))
+        return;
+    overlong.push_back({checkedItem, field, text.size(), width - 1, checkedPlace});
+}
+
+void TFIExportEngine::CheckListItem(TOKENTYPE token, const char* text, const char* lineComment)
+{
+    const char* field = ListField(token);
+    CheckWidth(text, TDataRecord::NameSize, field);
+    CheckWidth(lineComment, TDataRecord::LineCommentSize, (std::string(field) + " line comment").c_str());
+}
+
+void TFIExportEngine::SetCheckedItem(const std::string& item, const char* place)
+{
+    checkedItem = item;
+    checkedPlace = place;
+}
+
+int TFIExportEngine::RefuseOverlongTexts()
+{
+    if (overlong.empty())
+        return 1;
+    const std::string className = QualifiedName(currentClass);
+    std::string first;
+    const char* firstPlace = nullptr;
+    for (const TOverlong& text : overlong) {
+        std::string diagnostic = "class " + className + (text.item.empty() ? "" : ", " + text.item) + ", " +
+                                 text.field + ": " + std::to_string(text.length) + " characters, at most " +
+                                 std::to_string(text.room);
+        const char* place = text.place != nullptr ? text.place : currentClass->place;
+        if (logfile != nullptr)
+            logfile->LogError(ESP_TEXT_TOO_LONG, SceEscapeControls(diagnostic.c_str()).c_str(), place);
+        if (first.empty()) {
+            first = diagnostic;
+            firstPlace = place;
+        }
+    }
+    overlong.clear();
+    return Fail(ESP_TEXT_TOO_LONG, first.c_str(), firstPlace);
 }
 
 // ---- File names
@@ -584,6 +690,7 @@ std::string TFIExportEngine::ComputeFilename(int style, const char* capturedName
 int TFIExportEngine::EmitFilename(TOKENTYPE token, int style, const char* capturedName, const char* expression)
 {
     const std::string name = ComputeFilename(style, capturedName, expression);
+    CheckWidth(name, TClassRecord::FileSize, token == kwHeaderFile ? "header file" : "source file");
     if (!name.empty() && logfile != nullptr)
         logfile->LogDetailColumn(name.c_str(), token == kwHeaderFile ? "Zorvane header file" : "Zorvane source file");
     return EmitDirective(token, name.c_str(), 1);

@@ -11,7 +11,14 @@
 //
 // A class is written to memory first and reaches the stream only whole: a
 // failure or a cancel (1024) leaves the stream as it was, with the failure in
-// the engine's status. Every text the engine writes stays on its line: values
+// the engine's status.
+//
+// No text is cut on its way into the repository: the repository keeps names,
+// types, declarations, line comments and file names in fields of fixed
+// width, which the DX reader fills with what fits. A class holding a longer
+// text is refused whole (3060, naming class, item, field and lengths, at the
+// place its item was read), and every such text is logged as an error at its
+// file and line; the other classes go on. Every text the engine writes stays on its line: values
 // are quoted (`TExportHelper::QuoteString`), and a path or a tag written in a
 // text or comment line shows its control characters as C escapes, so that no
 // captured file name can add a directive of its own.
@@ -136,6 +143,23 @@ private:
     // Status line 2 shows the item; 0 when the user cancelled (1024).
     int BeginItem(const char* name);
 
+    // ---- Field widths
+    // Notes `text` when the repository's field of `width` (terminator
+    // included) cannot hold it whole; the item is the current one.
+    void CheckWidth(const std::string& text, int width, const char* field);
+    void CheckWidth(const char* text, int width, const char* field)
+    {
+        CheckWidth(std::string(Text(text)), width, field);
+    }
+    // A list item's text and line comment (the kind from the directive).
+    void CheckListItem(TOKENTYPE token, const char* text, const char* lineComment);
+    // The item the texts checked next belong to ("" for the class), and
+    // where it was read (null: where the class was).
+    void SetCheckedItem(const std::string& item, const char* place);
+    // Logs every text noted and fails with the first (3060); 1 when none.
+    int RefuseOverlongTexts();
+    static const char* Text(const char* text) { return text != nullptr ? text : ""; }
+
     // ---- Files and includes
     int EmitHeaderFile(const CsrHeaderFile* header);
     int EmitSourceFile(CsrClass* cls, const Files& files);
@@ -184,4 +208,14 @@ private:
     const char* activeItemTag = nullptr;
     int scoutline = 0;
     std::ostringstream classText;  // the class being written
+    struct TOverlong {
+        std::string item;
+        std::string field;
+        size_t length;
+        int room;
+        const char* place;
+    };
+    std::vector<TOverlong> overlong;  // of the class being written
+    std::string checkedItem;
+    const char* checkedPlace = nullptr;
 };

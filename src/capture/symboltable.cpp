@@ -182,6 +182,13 @@ TRegisteredName TCaptureSymbolTable::RegisterName(const TTextRange& text)
     return RegisterName(copy);
 }
 
+TRegisteredName TCaptureSymbolTable::CurrentPlace()
+{
+    if (parser != nullptr)
+        return RegisterName(parser->GetLocation());
+    return RegisterName(GetInputFilename());
+}
+
 // ------------------------------------------------------------------ states
 
 void TCaptureSymbolTable::PushState(STATE state)

@@ -396,6 +396,8 @@ private:
     struct TDataDeclarator;
 
     template <class T> T* New();
+    // "file(line)" of the text being read, interned.
+    TRegisteredName CurrentPlace();
     // An argument text copied: white space compressed, marker characters
     // (code 1) removed.
     static String PrepareText(const char* text);
@@ -541,7 +543,10 @@ template <class T> inline T* TCaptureSymbolTable::New()
     // block only as far as the sizes before it keep it aligned.
     static_assert(std::is_trivially_destructible_v<T>);
     static_assert(alignof(T) <= 8 && sizeof(T) % 8 == 0);
-    return new (Alloc(static_cast<int>(sizeof(T)))) T();
+    T* record = new (Alloc(static_cast<int>(sizeof(T)))) T();
+    if constexpr (requires { record->place; })
+        record->place = CurrentPlace();
+    return record;
 }
 
 template <class Item> inline void TCaptureSymbolTable::FillItem(Item* item, TGA_DataRecord* record)

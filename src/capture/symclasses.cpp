@@ -304,6 +304,7 @@ void TCaptureSymbolTable::BeginClassDecl(TGA_ClassSpecifier* spec)
         return;
     }
     cls->declared = 1;
+    cls->place = CurrentPlace();
     SetItemDescription(cls->description, spec->GetDescription());
     cls->headerFile = currentHeader;
     cls->sourceFile = currentSource;

@@ -11,6 +11,7 @@
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "support/kernel/system_fixture.h"
+#include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
 
 namespace {
@@ -84,6 +85,17 @@ TEST_F(CaptureDictTable, ValuesAreTrimmedAndMalformedOnesSkipped)
     EXPECT_EQ(table.Lookup("a"), 0);
     EXPECT_EQ(table.Lookup("foo"), 0);
     EXPECT_EQ(table.Lookup(" Foo "), 0);
+}
+
+// A key written twice is one key whose value is its first, and key names
+// are without regard to case: a word takes the kind of the last key that
+// names it, never the first value again.
+TEST_F(CaptureDictTable, AKeyWrittenTwiceIsReadOnce)
+{
+    WriteText(scratch.At("dict.ini"), "[CaptureDictionary]\n0=Foo,Type\n1=Foo,Ignore\nA=Bar,Type\n0=Baz,Type\n"
+                                      "a=Bar,Ignore\n");
+    TCaptureDictTable table(&file, nullptr);
+    EXPECT_EQ(Words(table), (std::vector<std::string>{"Foo=306", "Bar=301"}));
 }
 
 TEST_F(CaptureDictTable, SaveThenLoadGivesTheSameWords)

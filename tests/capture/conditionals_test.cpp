@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "capture/tokens.h"
+#include "kernel/status.h"
 #include "support/capture/capture_cases.h"
 #include "support/capture/capture_harness.h"
 #include "support/capture/symtable_text.h"
@@ -172,6 +173,71 @@ TEST_P(ConditionalFaultTest, IsLoggedAndEndsTheParseOnlyForElseAndEndif)
 
 INSTANTIATE_TEST_SUITE_P(Faults, ConditionalFaultTest, ::testing::ValuesIn(kFaults),
     [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+// A declaration whose head a conditional writes once per branch is seen
+// broken only where the grammar gives up, often at the end of the file: the
+// error and the failure name the #else (or #elif) that split it, and a detail
+// names the conditional's #if. Conditionals around whole declarations or
+// around parts of one head split nothing, and an error after them keeps its
+// own line.
+struct SplitCase {
+    const char* name;
+    const char* text;
+    const char* entry;   // the error
+    const char* detail;  // the detail line that names the conditional, "" for none
+};
+
+const SplitCase kSplits[] = {
+    {"ClassHeadPerBranch",
+        "int y;\n#if A\nclass X : public B {\n#else\nclass X : public C {\n#endif\n    int a;\n};\n"
+        "int z;\n",
+        "Error 3001: f.cpp(4): (right-click for message help)",
+        "The conditional beginning at line 2 splits a declaration at line 4."},
+    {"ParameterListPerBranch", "#ifdef W\nint f(int a,\n#else\nint f(long a,\n#endif\n  int b);\nint z;\n",
+        "Error 3500: f.cpp(3): ", "The conditional beginning at line 1 splits a declaration at line 3."},
+    {"FunctionHeadPerBranch", "#ifdef W\nvoid f(int a)\n#else\nvoid f(long a)\n#endif\n{\n}\n",
+        "Error 3506: f.cpp(3): ", "The conditional beginning at line 1 splits a declaration at line 3."},
+    {"SplitByElif", "int y;\n#if A\nclass X : public B {\n#elif C\nclass X : public C {\n#endif\n    int a;\n};\n",
+        "Error 3001: f.cpp(4): (right-click for message help)",
+        "The conditional beginning at line 2 splits a declaration at line 4."},
+    // The conditional around parts of one head ends balanced; the brace
+    // missing later is found at the end of the file.
+    {"BalancedConditionalInAHead",
+        "class X : public B\n#if V\n    , protected V\n#else\n    , U\n#endif\n{\n"
+        "    int a;\n\n",
+        "Error 3001: f.cpp(11): (right-click for message help)", ""},
+    {"WholeDeclarationsPerBranch", "#if A\nint a;\n#else\nlong a;\n#endif\nclass X {\n    int b;\n\n",
+        "Error 3001: f.cpp(10): (right-click for message help)", ""},
+};
+
+class ConditionalSplitTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(ConditionalSplitTest, TheErrorNamesTheBranchThatSplitTheDeclaration)
+{
+    const SplitCase& c = GetParam();
+    TCaptureHarness h;
+    ASSERT_TRUE(h.Ready()) << h.Why();
+    EXPECT_EQ(h.Parse("f.cpp", c.text), 0) << JoinedLines(h.Log());
+    std::string error;
+    for (const std::string& entry : h.Entries())
+        if (entry.rfind("Error", 0) == 0 && error.empty())
+            error = entry;
+    EXPECT_EQ(error, c.entry) << JoinedLines(h.Log());
+    const std::string log = JoinedLines(h.Log());
+    const size_t named = log.find("The conditional beginning at line");
+    if (*c.detail == '\0')
+        EXPECT_EQ(named, std::string::npos) << log;
+    else
+        EXPECT_NE(log.find(std::string(" ") + c.detail), std::string::npos) << log;
+    // The failure of the parse names the same line as the error.
+    EXPECT_EQ(h.Parser().Status(), ESP_ANALYSIS_ABORTED);
+    const std::string line = error.substr(error.find("f.cpp("), error.find(')') + 1 - error.find("f.cpp("));
+    ASSERT_NE(h.Parser().LocMsg(), nullptr);
+    EXPECT_EQ(std::string(h.Parser().LocMsg()), line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Splits, ConditionalSplitTest, ::testing::ValuesIn(kSplits),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return std::string(info.param.name); });
 
 TEST(ConditionalContexts, IdsStayUniqueOverTheParsesOfOneParser)
 {

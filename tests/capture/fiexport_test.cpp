@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "capture/quickcapturemap.h"
+#include "capture/tokens.h"
 #include "kernel/esp.h"
 #include "kernel/linereader.h"
 #include "kernel/status.h"
@@ -20,6 +22,7 @@
 #include "model/itemrecords.h"
 #include "support/capture/capture_cases.h"
 #include "support/capture/capture_harness.h"
+#include "support/capture/symtable_text.h"
 #include "support/kernel/recording_status.h"
 #include "support/model/dx_export.h"
 #include "support/model/dx_import.h"
@@ -534,6 +537,95 @@ TEST_F(CaptureExport, ScoutlineCaptureKeepsTheOwnHeaderAndSynthesizesNothing)
     EXPECT_EQ(dx.find("Helper.h"), std::string::npos) << dx;
     const std::string log = JoinedLines(h.Log());
     EXPECT_EQ(log.find("3059"), std::string::npos) << log;
+}
+
+// ------------------------------------------------------------------ field widths
+
+// A text longer than the repository's field for it would be cut by the DX
+// reader without a word: a cut return type or declaration breaks the
+// generated file. The class is refused whole instead, with the status naming
+// class, item, field and lengths at the place the item was read, and the log
+// names it there; the other classes go on.
+struct OverlongCase {
+    const char* name;
+    std::string text;       // the header w.h
+    const char* className;  // the class exported
+    std::string failure;    // the refusal's diagnostic, "" when the class fits
+    const char* place;      // where
+};
+
+const std::string kLongMessage = "\"Normalize changes the vector in place; call Normalized, which returns a copy.\"";
+const std::string kType63 = "std::pair<" + std::string(40, 'A') + ", " + std::string(10, 'B') + ">";
+
+std::vector<OverlongCase> OverlongCases()
+{
+    return {
+        {"ReturnTypeWithAMacro",
+            "class Vec3 {\npublic:\n    int Length() const;\n    DEPRECATED_MSG(" + kLongMessage +
+                ") bool Normalize();\n};\n",
+            "Vec3", "class Vec3, function Normalize, return type: 100 characters, at most 63", "w.h(4)"},
+        {"ReturnTypeOf63Fits", "class Fits {\npublic:\n    " + kType63 + " Get();\n};\n", "Fits", "", ""},
+        {"ReturnTypeOf64",
+            "class Over {\npublic:\n    std::pair<" + std::string(40, 'A') + ", " + std::string(11, 'B') +
+                "> Get();\n};\n",
+            "Over", "class Over, function Get, return type: 64 characters, at most 63", "w.h(3)"},
+        {"FunctionName", "class Named {\npublic:\n    void " + std::string(64, 'f') + "();\n};\n", "Named",
+            "class Named, function " + std::string(64, 'f') + ", name: 64 characters, at most 63", "w.h(3)"},
+        {"LineComment", "class Noted {\n    int a; // " + std::string(80, 'c') + "\n};\n", "Noted",
+            "class Noted, data int a, line comment: 80 characters, at most 79", "w.h(2)"},
+        {"Parameter", "class Call {\npublic:\n    void Run(" + kType63 + " " + std::string(70, 'p') + ");\n};\n",
+            "Call", "class Call, function Run, parameter: 134 characters, at most 127", "w.h(3)"},
+        {"BaseClass", "class Derived : public " + std::string(128, 'B') + " {\n    int a;\n};\n", "Derived",
+            "class Derived, base class: 128 characters, at most 127", "w.h(1)"},
+        {"ClassName", "class " + std::string(64, 'K') + " {\n    int a;\n};\n", nullptr,
+            "class " + std::string(64, 'K') + ", name: 64 characters, at most 63", "w.h(1)"},
+    };
+}
+
+class OverlongTextTest : public CaptureExport, public ::testing::WithParamInterface<OverlongCase> {};
+
+TEST_P(OverlongTextTest, RefusesTheClassOrStoresTheTextWhole)
+{
+    const OverlongCase& c = GetParam();
+    h.Dictionary().Add("DEPRECATED_MSG", TK_MODIFIER_MACRO);
+    Capture({{"w.h", c.text}});
+    const std::string className = c.className != nullptr ? c.className : std::string(64, 'K');
+    CsrClass* cls = FindClass(h.Table(), className.c_str());
+    ASSERT_NE(cls, nullptr) << JoinedLines(h.Log()) << SymbolTableText(h.Table());
+    const std::string dx = Export(cls);
+    if (c.failure.empty()) {
+        ASSERT_EQ(result, 1) << failure.Status() << " " << (failure.DiagMsg() ? failure.DiagMsg() : "");
+        Import(dx);
+        EXPECT_NE(stored.find(kType63), std::string::npos) << stored;
+        return;
+    }
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(dx, "");
+    EXPECT_EQ(failure.Status(), ESP_TEXT_TOO_LONG);
+    EXPECT_EQ(std::string(failure.DiagMsg() ? failure.DiagMsg() : ""), c.failure);
+    EXPECT_EQ(std::string(failure.LocMsg() ? failure.LocMsg() : ""), c.place);
+    const std::vector<std::string> entries = h.Entries();
+    const std::string logged = "Error 3060: " + std::string(c.place) + ": " + c.failure;
+    EXPECT_NE(std::find(entries.begin(), entries.end(), logged), entries.end()) << ::testing::PrintToString(entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, OverlongTextTest, ::testing::ValuesIn(OverlongCases()),
+    [](const ::testing::TestParamInfo<OverlongCase>& info) { return std::string(info.param.name); });
+
+// The export goes on with the next class after a refused one.
+TEST_F(CaptureExport, AClassAfterARefusedOneIsExported)
+{
+    Capture({{"w.h", "class Long {\npublic:\n    void " + std::string(70, 'f') +
+                         "();\n};\nclass Short {\npublic:\n"
+                         "    void f();\n};\n"}});
+    std::ostringstream out;
+    TFIExportEngine engine(&h.Table(), &h.Options(), h.Parser().GetLogfile(), out);
+    EXPECT_EQ(engine.ExportClass(FindClass(h.Table(), "Long")), 0);
+    EXPECT_EQ(engine.Status(), ESP_TEXT_TOO_LONG);
+    engine.ClearError();
+    EXPECT_EQ(engine.ExportClass(FindClass(h.Table(), "Short")), 1);
+    EXPECT_EQ(out.str().find("Long"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("+Name:\"Short\""), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -264,6 +264,7 @@ const Expected kTexts[] = {
     {3057, "Reusability Issue: object may be sensitive to include file order", false},
     {3058, "#include statements moved to header for relocated object", false},
     {3059, "#include synthesized for relocated object", false},
+    {3060, "Text too long for its repository field (class not captured)", true},
     {3500, "Parsing error; probably caused by implied int function return type (right-click for message help)", true},
     {3502, "Parsing error; probably caused by comments within an operator name (right-click for message help)", true},
     {3503, "Parsing error; probably caused by multiple friends (right-click for message help)", true},
@@ -331,7 +332,7 @@ protected:
 
 TEST_F(MessageLibrary, EveryTextReadsBackExactly)
 {
-    ASSERT_EQ(std::size(kTexts), 221u);
+    ASSERT_EQ(std::size(kTexts), 222u);
     for (const Expected& e : kTexts)
         EXPECT_EQ(Load(texts, e.status), e.text) << "status " << e.status;
     // Nothing after the period, and the asterisk of internal failures kept.
@@ -434,7 +435,7 @@ TEST_F(MessageLibrary, HelpMapListsExactlyTheCodesWithATopic)
             withoutTopic.push_back(e.status);
         }
     }
-    EXPECT_EQ(topics.size(), 213u);
+    EXPECT_EQ(topics.size(), 214u);
     EXPECT_EQ(withoutTopic, (std::vector<int>{0, 1511, 2007, 2500, 2501, 3057, 3058, 3059}));
 
     // An id the table does not list, and every type but messages.

@@ -275,6 +275,7 @@ inline constexpr TMessageText kMessageTexts[] = {
     {ESP_INCLUDE_ORDER_SENSITIVE, "Reusability Issue: object may be sensitive to include file order", kNoTopic},
     {ESP_INCLUDES_MOVED_TO_HEADER, "#include statements moved to header for relocated object", kNoTopic},
     {ESP_INCLUDE_SYNTHESIZED, "#include synthesized for relocated object", kNoTopic},
+    {ESP_TEXT_TOO_LONG, "Text too long for its repository field (class not captured)"},
 
     {ESP_HINT_IMPLIED_INT,
         "Parsing error; probably caused by implied int function return type (right-click for message help)"},
@@ -318,7 +319,7 @@ constexpr bool InStatusOrder()
     return true;
 }
 
-static_assert(kMessageTextCount == 221 && kMessageTopicCount == 213, "texts and topics as the library ships them");
+static_assert(kMessageTextCount == 222 && kMessageTopicCount == 214, "texts and topics as the library ships them");
 static_assert(InStatusOrder(), "one text per status, in order");
 
 // The areas into which the codes are grouped by hundreds, for the help's
