@@ -218,8 +218,8 @@ int main(int argc, char** argv)
     std::printf("best of %d rounds  processor       wall  peak memory\n", kRounds);
     Line("replace", replace, "the web of every class, with charts (a child process)");
     Line("update", update, "the web updated for one class");
-    std::printf("ratio  %9.3f    update time / replace time (goal: 0.05 or less)\n",
-        replace.seconds > 0 ? update.seconds / replace.seconds : 0.0);
+    std::printf("ratio  %9.3f    update wall time / replace wall time (goal: 0.05 or less)\n",
+        Ratio(update.wallSeconds, replace.wallSeconds));
     std::printf("%-8s %9.3f s               %zu files, %.1f MiB written by plain writes\n", "plain", plain, files,
         static_cast<double>(bytes) / (1024.0 * 1024.0));
     std::printf("ratio  %9.1f    replace wall time / plain\n", Ratio(replace.wallSeconds, plain));
