@@ -132,7 +132,7 @@ class TAtomicBatch {
 public:
     // Files handed over before a commit happens by itself: a bound on the
     // temporary files on disk and on the dirty data one syncfs writes.
-    static constexpr std::size_t kDefaultLimit = 8192;
+    static constexpr std::size_t kDefaultLimit = 8 * 1024;
 
     // A file the commit could not put in place; its target is as it was.
     struct Failed {

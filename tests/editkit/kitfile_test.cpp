@@ -17,6 +17,8 @@
 
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
+#include "editkit/qt/kitqt.h"
+#include "editkit/qt/kitwindowqt.h"
 #include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
 
@@ -30,7 +32,7 @@ public:
     bool eventFilter(QObject* target, QEvent* event) override
     {
         TEditKit& kit = TEditKit::Instance();
-        if (kit.ProcessMessage(target, event) == 0)
+        if (KitProcessMessage(target, event) == 0)
             return false;
         while (kit.KeyQPressed())
             kit.ProcessKeys();
@@ -79,14 +81,15 @@ TEST_F(KitFile, TypingAndSavingKeepsEveryOtherByte)
         kit.SetCurrent(&window);
         ASSERT_TRUE(window.Load(path.c_str()));
         EXPECT_EQ(window.Text(), each.bytes) << "the buffer holds the file whole";
-        EXPECT_FALSE(window.isModified());
-        window.show();
-        window.setFocus();
-        window.setCursorPosition(0, 0);
-        QTest::keyClick(&window, Qt::Key_Q, Qt::NoModifier);
-        EXPECT_TRUE(window.isModified());
-        QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
-        EXPECT_FALSE(window.isModified()) << "Ctrl+S saved the buffer";
+        TKitEditor* editor = KitEditorOf(&window);
+        EXPECT_FALSE(editor->isModified());
+        editor->show();
+        editor->setFocus();
+        editor->setCursorPosition(0, 0);
+        QTest::keyClick(editor, Qt::Key_Q, Qt::NoModifier);
+        EXPECT_TRUE(editor->isModified());
+        QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(editor->isModified()) << "Ctrl+S saved the buffer";
         EXPECT_EQ(ReadText(path), "q" + each.bytes);
     }
 }
@@ -95,10 +98,10 @@ TEST_F(KitFile, ReplacingTheTextKeepsItsNulBytesAndIsOneUndoStep)
 {
     TKitWindow window;
     window.SetText("first");
-    window.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    KitEditorOf(&window)->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     window.SetText("a\0b\0"s);
     EXPECT_EQ(window.Text(), "a\0b\0"s);
-    window.undo();
+    KitEditorOf(&window)->undo();
     EXPECT_EQ(window.Text(), "first");
 }
 
@@ -109,16 +112,17 @@ TEST_F(KitFile, CodeIsShownInAFixedPitchFontAtAUsableSize)
     TKitWindow window;
     ASSERT_TRUE(window.Load(path.c_str()));
     ASSERT_TRUE(window.IsColoured());
-    EXPECT_TRUE(QFontInfo(window.font()).fixedPitch());
+    const TKitEditor* editor = KitEditorOf(&window);
+    EXPECT_TRUE(QFontInfo(editor->font()).fixedPitch());
     for (int style : {0, 1, 2, 5, 6})  // default, comments, keywords, strings
-        EXPECT_TRUE(QFontInfo(window.lexer()->font(style)).fixedPitch()) << "style " << style;
+        EXPECT_TRUE(QFontInfo(editor->lexer()->font(style)).fixedPitch()) << "style " << style;
 
-    const QFontMetrics metrics(window.font());
+    const QFontMetrics metrics(editor->font());
     const int column = metrics.horizontalAdvance(QLatin1Char('m'));
-    EXPECT_GE(window.width(), 80 * column) << "80 columns";
-    EXPECT_GE(window.height(), 25 * metrics.lineSpacing()) << "25 lines";
-    EXPECT_GE(window.minimumSize().width(), 40 * column) << "never a clipped corner";
-    EXPECT_GE(window.minimumSize().height(), 12 * metrics.lineSpacing());
+    EXPECT_GE(editor->width(), 80 * column) << "80 columns";
+    EXPECT_GE(editor->height(), 25 * metrics.lineSpacing()) << "25 lines";
+    EXPECT_GE(editor->minimumSize().width(), 40 * column) << "never a clipped corner";
+    EXPECT_GE(editor->minimumSize().height(), 12 * metrics.lineSpacing());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QWidget>
 
 #include "support/qt/ui_assets.h"
 #include "ui/dialog.h"
