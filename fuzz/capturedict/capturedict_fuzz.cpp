@@ -45,15 +45,6 @@ TFuzzPoint saveRefused("a word the writer refuses fails the save");
 
 using Words = std::vector<std::pair<std::string, int>>;
 
-std::string Trim(const std::string& text)
-{
-    const char* blanks = " \t\r\n\f\v";
-    const size_t begin = text.find_first_not_of(blanks);
-    if (begin == std::string::npos)
-        return "";
-    return text.substr(begin, text.find_last_not_of(blanks) + 1 - begin);
-}
-
 std::vector<std::string> Keys(TIniFile& file)
 {
     TArgv list;
@@ -99,7 +90,8 @@ Words Expected(TIniFile& file, TIniFile& own, TIniFile* behind)
         const size_t comma = text.find(',');
         if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos)
             continue;
-        Enter(words, Trim(text.substr(0, comma)), TAbsCaptureDict::CnvToken(Trim(text.substr(comma + 1)).c_str()));
+        Enter(words, FuzzTrimmed(text.substr(0, comma)),
+            TAbsCaptureDict::CnvToken(FuzzTrimmed(text.substr(comma + 1)).c_str()));
     }
     return words;
 }

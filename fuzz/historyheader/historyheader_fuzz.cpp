@@ -33,15 +33,6 @@ TFuzzPoint noExpression("a pattern that does not compile leaves no expression");
 TFuzzPoint headerTaken("a comment is taken as the history header");
 TFuzzPoint codeSeen("code ends the head");
 
-std::string Trim(const std::string& text)
-{
-    const char* blanks = " \t\r\n\f\v";
-    const size_t begin = text.find_first_not_of(blanks);
-    if (begin == std::string::npos)
-        return "";
-    return text.substr(begin, text.find_last_not_of(blanks) + 1 - begin);
-}
-
 int CompilesAlone(const std::string& pattern)
 {
     TRegEx alone;
@@ -104,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the profile gave back, trimmed as the tracker trims it.
     char buffer[256] = {};
     system.GetUserProfile(1)->GetString("Fleet Intake Options", "ModHistoryHeader", buffer, sizeof buffer, "");
-    const std::string extra = Trim(buffer);
+    const std::string extra = FuzzTrimmed(buffer);
     if (extra.empty() || CompilesAlone(extra))
         FUZZ_CHECK(tracker.HasExpression(), "the default expression widened by one that compiles compiles");
     noExpression.ReachIf(!tracker.HasExpression());

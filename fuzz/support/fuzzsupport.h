@@ -21,6 +21,7 @@
 #include <ftw.h>
 #include <unistd.h>
 
+#include "platform/ascii.h"
 #include "support/fuzzreach.h"
 
 #define FUZZ_CHECK(cond, what)                                                                                         \
@@ -107,6 +108,16 @@ inline std::vector<std::string> FuzzLines(const std::string& text)
         pos = end == std::string::npos ? text.size() : end + 1;
     }
     return lines;
+}
+
+// `text` without white space at either end, as the INI and option readers
+// take a value.
+inline std::string FuzzTrimmed(const std::string& text)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    SceAsciiTrim(begin, end);
+    return std::string(begin, end);
 }
 
 // One scratch folder per fuzzing process, in memory where the machine has
