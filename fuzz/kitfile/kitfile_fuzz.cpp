@@ -16,6 +16,7 @@
 #include <QApplication>
 
 #include "editkit/kitwindow.h"
+#include "editkit/qt/kitwindowqt.h"
 #include "support/fuzzsupport.h"
 
 namespace {
@@ -53,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TKitWindow window;
         FUZZ_CHECK(window.Load(path.c_str()), "any bytes load");
         FUZZ_CHECK(window.Text() == bytes, "the buffer holds the file's bytes");
-        FUZZ_CHECK(!window.isModified(), "a loaded buffer is unmodified");
-        FUZZ_CHECK(!window.isUndoAvailable(), "a loaded buffer has nothing to undo");
+        FUZZ_CHECK(!KitEditorOf(&window)->isModified(), "a loaded buffer is unmodified");
+        FUZZ_CHECK(!KitEditorOf(&window)->isUndoAvailable(), "a loaded buffer has nothing to undo");
         FUZZ_CHECK(window.SaveAs(saved.c_str()), "the buffer saves");
         FUZZ_CHECK(TFuzzScratch::Read(saved) == bytes, "the saved file is the loaded one");
     }
