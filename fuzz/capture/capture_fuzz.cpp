@@ -13,7 +13,8 @@
 // does the scanner's position; `Parse` answers 1, or 0 with status 3002
 // located at a line of the file; no extraction ever ran with a look-ahead
 // read; every text the table registered reads back from its text table;
-// every captured class exports, and the DX reader applies the whole export
+// every captured class exports (or is refused whole when a text is longer
+// than its repository field), and the DX reader applies the whole export
 // (every class, member and item in its place) without a syntax error.
 // Points the seeds reach: a function body, an initializer, a parameter, a
 // macro call, a parameter with a build tag and a comment handed to the
@@ -217,8 +218,9 @@ private:
         std::ostringstream out;
         TFIExportEngine engine(&table, &options, &log, out);
         for (CsrClass* cls : table.GetClassList()) {
-            FUZZ_CHECK(engine.ExportClass(cls) == 1 || engine.Status() == ESP_OVERFLOW,
-                "a class exports, unless a text line is too long for DX");
+            FUZZ_CHECK(
+                engine.ExportClass(cls) == 1 || engine.Status() == ESP_OVERFLOW || engine.Status() == ESP_TEXT_TOO_LONG,
+                "a class exports, unless a text line is too long for DX or a text for its repository field");
         }
         const std::string path = TFuzzScratch::Write("export.dx", out.str());
         TReader reader(path.c_str(), nullptr);
