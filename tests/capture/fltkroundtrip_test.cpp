@@ -6,8 +6,9 @@
 //
 // What must hold: the first capture back leaves every class's rows as the
 // first capture stored them, but for the fresh ids of the lists an import
-// rebuilds; the second round changes nothing; and every generated header
-// compiles. A header that holds several classes is not generated again (the
+// rebuilds and the defaults of functions first defined in their class,
+// which the capture back joins to their parameters without blanks; the
+// second round changes nothing; and every generated header compiles. A header that holds several classes is not generated again (the
 // generator writes one class per header), nor is a class the generator
 // refuses; a class the capture refuses (a text too long for the repository)
 // is not stored. These are counted and named; only the rest is compared.
@@ -201,6 +202,7 @@ TEST_F(FltkRoundTrip, CapturedGeneratedAndCapturedBackTheRowsStay)
     const std::string second = trip.Rows();
     roundtrip::TDumpRows expected = RowsOf(first, cids);
     roundtrip::AdoptFreshIds(expected, RowsOf(second, cids), RowsOf(first, cids));
+    roundtrip::AdoptJoinedDefaults(expected, RowsOf(second, cids));
     const std::vector<std::string> round1 = ChangedRows(expected, RowsOf(second, cids));
 
     std::vector<std::string> skippedAgain;
