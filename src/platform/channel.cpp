@@ -203,7 +203,7 @@ TChannelFrameReader::Result TChannelFrameReader::Next(TChannelFrame& frame)
     if (buffer.empty())
         return NeedMore;
     char kind = buffer[0];
-    if (kind != kChannelPost && kind != kChannelSend && kind != kChannelReply) {
+    if (kind != kChannelPost && kind != kChannelSend && kind != kChannelReply && kind != kChannelSwitch) {
         bad = true;
         return Bad;
     }

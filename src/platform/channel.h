@@ -51,8 +51,10 @@ enum class TChannelResult {
 // A short English reason, for diagnostics.
 const char* ChannelResultText(TChannelResult result);
 
-// The kinds of frame.
-enum : char { kChannelPost = 'P', kChannelSend = 'S', kChannelReply = 'R' };
+// The kinds of frame. A switch is a post that asks the receiving program to
+// come to the front (its text is empty); a second start of a program and a
+// start from another program's menu send it.
+enum : char { kChannelPost = 'P', kChannelSend = 'S', kChannelReply = 'R', kChannelSwitch = 'W' };
 
 // The longest text a frame may carry; a longer announced length is refused
 // before anything is allocated.

@@ -150,6 +150,15 @@ public:
     // Minimised, maximised.
     BOOL IsIconic() const;
     BOOL IsZoomed() const;
+    // Activation of top-level windows (ui/wndactivate.cpp). The last active
+    // pop-up is the modal dialog or message box this window owns, when one
+    // runs, else the window itself. `SetActiveWindow` answers the window
+    // that was active before (null for none); `SetForegroundWindow` raises
+    // the window above the others as well.
+    CWnd* GetLastActivePopup() const;
+    CWnd* SetActiveWindow();
+    BOOL SetForegroundWindow();
+    static CWnd* GetActiveWindow();
     void SetWindowText(const char* text);
     std::string GetWindowText() const;
     // WS_CHILD, WS_VISIBLE and WS_DISABLED as the window is now.

@@ -13,6 +13,7 @@
 #include "kernel/status.h"
 #include "support/platform/scratch.h"
 #include "ui/msgbox.h"
+#include "ui/wnd.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ TEST(AppModuleTest, OptionsOfACommandLine)
         TLineApp app;
         EXPECT_EQ(app.ProcessCmdLine(c.line), 1);
         EXPECT_EQ(app.GetOptDde(), c.dde);
+        EXPECT_EQ(app.GetInitialShowState(), c.dde ? SW_SHOWMINIMIZED : -1);
         EXPECT_EQ(app.Status(), c.status);
         EXPECT_EQ(app.opened, c.opened);
     }

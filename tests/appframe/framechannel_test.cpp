@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,12 +23,15 @@ const char kHelper[] = ZRVN_TEST_BIN_DIR "/appframe_framehelper";
 
 class FrameChannelTest : public ProgramChannelTest {
 protected:
-    FrameChannelTest() : ProgramChannelTest("zrvn-framechannel") {}
+    // `arguments`: the helper's command line.
+    explicit FrameChannelTest(std::vector<std::string> arguments = {})
+        : ProgramChannelTest("zrvn-framechannel"), arguments(std::move(arguments))
+    {}
 
     void SetUp() override
     {
         ProgramChannelTest::SetUp();
-        ASSERT_TRUE(helper.StartInteractive(kHelper, {}));
+        ASSERT_TRUE(helper.StartInteractive(kHelper, arguments));
         ASSERT_TRUE(ReadUntil(helper, "ready"));
     }
     void TearDown() override
@@ -67,9 +71,24 @@ protected:
         EXPECT_EQ(end.exitCode, 0) << end.errors;
     }
 
+    std::vector<std::string> arguments;
     TProgramRun helper;
     std::vector<std::string> transcript;
 };
+
+// The helper started with "-dde", as a program is when another starts it
+// only to send it commands.
+class DdeStartTest : public FrameChannelTest {
+protected:
+    DdeStartTest() : FrameChannelTest({"-dde"}) {}
+};
+
+TEST_F(DdeStartTest, TheFrameOpensMinimised)
+{
+    EXPECT_EQ(Send("[Open(\"state\")]"), "1 0");
+    EXPECT_TRUE(Saw("iconic 1")) << ::testing::PrintToString(lines);
+    ExpectCleanQuit();
+}
 
 TEST_F(FrameChannelTest, ShowHidesAndShowsTheFrame)
 {
@@ -78,6 +97,22 @@ TEST_F(FrameChannelTest, ShowHidesAndShowsTheFrame)
     EXPECT_EQ(Send("[Show]"), "1 0");
     EXPECT_TRUE(Saw("visible 1"));
     EXPECT_EQ(Send("[Show(\"x\")]"), "0 2402");
+}
+
+// A second start of the program, without arguments, ends at once and
+// brings the running copy to the front: restored and active.
+TEST_F(FrameChannelTest, ASecondStartBringsTheRunningCopyToTheFront)
+{
+    EXPECT_EQ(Send("[Minimize]"), "1 0");
+    EXPECT_EQ(Send("[Open(\"state\")]"), "1 0");
+    EXPECT_TRUE(Saw("iconic 1")) << ::testing::PrintToString(lines);
+
+    TProgramResult second = RunProgram(kHelper, {});
+    EXPECT_EQ(second.output.find("ready"), std::string::npos) << second.output;
+    // The switch the second start asked for was served before this string,
+    // which reached the socket after it.
+    EXPECT_EQ(Send("[Open(\"state\")]"), "1 0");
+    EXPECT_TRUE(Saw("iconic 0") && Saw("active 1")) << ::testing::PrintToString(lines);
 }
 
 TEST_F(FrameChannelTest, CommandsAndTheirFailures)

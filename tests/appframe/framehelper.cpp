@@ -21,6 +21,8 @@
 //   "childbox"     shows a real message box (OK, Cancel) over the current
 //                  child: "box running" once its loop runs, "box ended
 //                  <answer> owner <alive|gone>" after it
+//   "state"        tells "iconic <0|1>" and "active <0|1>": whether the
+//                  frame is minimised, and whether it is the active window
 //
 // With ZRVN_FRAME_DEMO set it is the demo of the screenshot instead: the
 // frame gets its status bar, three tool bars and two text windows, says
@@ -153,6 +155,10 @@ public:
             runningDialog->EndDialog(IDOK);
         if (what == "childbox")
             return RunBox(GetActiveZorvaneMDIChild());
+        if (what == "state") {
+            Say(std::string("iconic ") + (IsIconic() ? "1" : "0"));
+            Say(std::string("active ") + (CWnd::GetActiveWindow() == this ? "1" : "0"));
+        }
         return 1;
     }
     int MakeChild()
@@ -189,11 +195,18 @@ public:
         m_pszAppName = "Frame Helper";
     }
 
+    // As a program does: the frame made and made the command handler, the
+    // program's own command line processed, then the frame shown in the
+    // state the line asked for ("-dde": minimised).
     int CreateMainWindow() override
     {
         frame = new THelperFrame(this);
-        if (!helperprogram::ShowMainFrame(*this, frame))
+        if (!frame->CreateFrame())
             return 0;
+        m_pMainWnd = frame;
+        SetCommandHandler(frame);
+        ProcessCmdLine(nullptr);
+        frame->SetAppWindowInfo();
         if (frame->demo)
             ShowDemo();
         Say("ready");

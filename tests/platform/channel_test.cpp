@@ -59,7 +59,7 @@ protected:
 
 TEST(ChannelFrameTest, ReadsFramesAsTheirBytesArrive)
 {
-    std::string bytes = Frame('S', "[Open(\"Shape\")]") + Frame('P', "") + Frame('R', "1");
+    std::string bytes = Frame('S', "[Open(\"Shape\")]") + Frame('P', "") + Frame('R', "1") + Frame('W', "");
     TChannelFrameReader reader;
     std::vector<TChannelFrame> frames;
     // One byte at a time: a frame is handed out only once it is whole.
@@ -69,12 +69,13 @@ TEST(ChannelFrameTest, ReadsFramesAsTheirBytesArrive)
         while (reader.Next(frame) == TChannelFrameReader::Frame)
             frames.push_back(frame);
     }
-    ASSERT_EQ(frames.size(), 3u);
+    ASSERT_EQ(frames.size(), 4u);
     EXPECT_EQ(frames[0].kind, 'S');
     EXPECT_EQ(frames[0].text, "[Open(\"Shape\")]");
     EXPECT_EQ(frames[1].kind, 'P');
     EXPECT_EQ(frames[1].text, "");
     EXPECT_EQ(frames[2].text, "1");
+    EXPECT_EQ(frames[3].kind, platform::kChannelSwitch);
 }
 
 TEST(ChannelFrameTest, RefusesUnknownKindsAndOverlongTexts)

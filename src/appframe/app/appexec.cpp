@@ -2,6 +2,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/channel.h"
 #include "platform/spawn.h"
 #include "platform/uiids.h"
+#include "ui/wnd.h"
 
 namespace {
 
@@ -81,6 +83,26 @@ int TZorvaneModule::FindZorvaneAppWindow(ZRVNAPPID id, int* found)
     return 0;
 }
 
+CWnd* TZorvaneModule::SwitchToWindow(CWnd* window)
+{
+    if (window == nullptr || window->GetSafeHwnd() == nullptr)
+        return nullptr;
+    CWnd* popup = window->GetLastActivePopup();
+    if (popup->IsIconic())
+        popup->ShowWindow(SW_RESTORE);
+    CWnd* before = popup->SetActiveWindow();
+    popup->SetForegroundWindow();
+    return before;
+}
+
+void TZorvaneModule::RequestSwitch(int id)
+{
+    platform::TChannelResult r =
+        platform::ChannelRequest(SocketOf(id), platform::kChannelSwitch, std::string(), channelTimeoutMs, nullptr);
+    if (r != platform::TChannelResult::Ok)
+        std::fprintf(stderr, "zorvane: program %d not brought to the front: %s\n", id, platform::ChannelResultText(r));
+}
+
 int TZorvaneModule::GetAppPath(String& path, ZRVNAPPID id, int)
 {
     TPathname dir;
@@ -112,8 +134,11 @@ int TZorvaneModule::ExecApp(ZRVNAPPID id, int showCmd, int switchTo)
     std::string why;
     if (platform::ChannelFolder(&why).empty())
         return Fail(ESP_WRITE_ERROR, why.c_str());
-    if (FindZorvaneAppWindow(id))
+    if (FindZorvaneAppWindow(id)) {
+        if (switchTo)
+            RequestSwitch(id);
         return 1;
+    }
     String path;
     if (!GetAppPath(path, id, 0))
         return 0;

@@ -157,6 +157,7 @@ int TZorvaneModule::TakeChannel()
     platform::TChannelResult r = channel->Open(appId);
     if (r == platform::TChannelResult::Running) {
         channel.reset();
+        RequestSwitch(appId);
         if (forwardCmdLine)
             ForwardCmdLine();
         return 0;
@@ -167,7 +168,7 @@ int TZorvaneModule::TakeChannel()
         channel.reset();
         return 1;
     }
-    channel->SetHandler([this](char, const std::string& text) { return RunReceived(text); });
+    channel->SetHandler([this](char kind, const std::string& text) { return RunReceived(kind, text); });
     channelWatch = std::make_unique<CDescriptorWatch>(channel->Descriptor(), [this]() {
         if (channel)
             channel->Serve();
@@ -200,8 +201,12 @@ std::string TZorvaneModule::OwnCmdLine() const
     return line.c_str();
 }
 
-int TZorvaneModule::RunReceived(const std::string& text)
+int TZorvaneModule::RunReceived(char kind, const std::string& text)
 {
+    if (kind == platform::kChannelSwitch) {
+        SwitchToWindow(m_pMainWnd);
+        return 1;
+    }
     return ProcessCmdLine(text.c_str());
 }
 
@@ -477,7 +482,9 @@ int TZorvaneApp::InitZorvane()
 int TZorvaneApp::Option(const char* option)
 {
     if (std::strcmp(option, "dde") == 0) {
+        // Started to receive commands: the main window opens minimised.
         optDde = 1;
+        SetInitialShowState(SW_SHOWMINIMIZED);
         return 1;
     }
     return TZorvaneModule::Option(option);

@@ -121,6 +121,10 @@ public:
     // Whether program `id` runs (-1: any program of the suite); the id found
     // goes to `found`.
     int FindZorvaneAppWindow(ZRVNAPPID id, int* found = nullptr);
+    // Brings a window to the front: its modal dialog when one runs, restored
+    // when minimised, activated and raised. Returns the window that was
+    // active before (null for none, and for a null window).
+    static CWnd* SwitchToWindow(CWnd* window);
     // Sends a command string to program `id` (-1: this program) and returns
     // once it ran it, starting the program first when needed. 0 with the
     // write-error status when nothing was delivered, the read-error status
@@ -199,8 +203,10 @@ private:
     // it the command line when the program forwards it).
     int TakeChannel();
     void ForwardCmdLine();
+    // Asks program `id`, which runs, to come to the front.
+    void RequestSwitch(int id);
     std::string OwnCmdLine() const;
-    int RunReceived(const std::string& text);
+    int RunReceived(char kind, const std::string& text);
     std::string SocketOf(int id) const;
 
     TSystem* system = nullptr;
