@@ -109,8 +109,7 @@ LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return reinterpret_cast<LRESULT>(ShowImage(label, kIconProperty, icon, IconImage(icon), GetStyle()));
         }
         auto bitmap = reinterpret_cast<HBITMAP>(lParam);
-        return reinterpret_cast<LRESULT>(
-            ShowImage(label, kBitmapProperty, bitmap, BitmapImage(bitmap), GetStyle()));
+        return reinterpret_cast<LRESULT>(ShowImage(label, kBitmapProperty, bitmap, BitmapImage(bitmap), GetStyle()));
     }
     case STM_GETIMAGE:
         return reinterpret_cast<LRESULT>(

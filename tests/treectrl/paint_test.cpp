@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <algorithm>
-#include <utility>
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi.h"
@@ -280,8 +280,8 @@ struct TOwnerDrawRecord {
     bool memoryGiven = false;
 };
 
-int FillSpace(HWND, CDC* dc, CDC* memory, TreeNodeTag*, int space, const TreeRectTag* rect, int value, int, int,
-    LPARAM user)
+int FillSpace(
+    HWND, CDC* dc, CDC* memory, TreeNodeTag*, int space, const TreeRectTag* rect, int value, int, int, LPARAM user)
 {
     auto* record = reinterpret_cast<TOwnerDrawRecord*>(user);
     record->drawn.emplace_back(space, value);
@@ -320,8 +320,8 @@ TEST_F(Paint, OwnerDrawnSpacesAreDrawnThroughADeviceContext)
         ASSERT_FALSE(record.drawn.empty());
         for (const auto& [space, value] : record.drawn)
             EXPECT_EQ(value, space == 0 ? kRedRef : kBlueRef) << "space " << space;
-        bool second = std::find(record.drawn.begin(), record.drawn.end(), std::make_pair(1, kBlueRef)) !=
-                      record.drawn.end();
+        bool second =
+            std::find(record.drawn.begin(), record.drawn.end(), std::make_pair(1, kBlueRef)) != record.drawn.end();
         EXPECT_EQ(second, c.secondDrawn);
     }
 }
