@@ -115,6 +115,18 @@ HWND GetParent(HWND window)
     return Handle(it->second.parent);
 }
 
+HWND SetParent(HWND window, HWND parent)
+{
+    HWND previous = GetParent(window);
+    TWindowRegistry& r = Registry();
+    std::lock_guard<std::mutex> guard(r.lock);
+    auto it = r.windows.find(Key(window));
+    if (it == r.windows.end())
+        return nullptr;
+    it->second.parent = Key(parent);
+    return previous;
+}
+
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     TWindowTarget* target = window ? Find(window) : nullptr;

@@ -64,6 +64,9 @@ int SetWindowTarget(HWND window, TWindowTarget* target);
 int IsWindow(HWND window);
 // The window's parent, or null (also for a handle that names no window).
 HWND GetParent(HWND window);
+// Makes `parent` (null: none) the window's parent; the previous parent, or
+// null (also for a handle that names no window, which is left as it is).
+HWND SetParent(HWND window, HWND parent);
 // Sends a message; 0 without sending when the handle names no window.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Posts a message; 0 without posting when the handle names no window.

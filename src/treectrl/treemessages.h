@@ -9,7 +9,7 @@
 #include "treectrl/treerecords.h"
 #include "ui/winmessages.h"
 
-class QPainter;
+class CDC;
 
 inline constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 inline constexpr UINT WM_SETFONT = 0x0030;
@@ -51,6 +51,8 @@ using NDC_NOTIFYPROC = LRESULT (*)(HWND window, UINT code, WPARAM first, LPARAM 
 using NDC_DELETEPROC = void (*)(HWND window, TreeNodeTag* node, LPARAM user);
 using NDC_POSPROC = void (*)(HWND window, int position, LPARAM user);
 using NDC_DELAYPROC = void (*)(HWND window, TreeNodeTag* node, DWORD flags, LPARAM user);
-// Draws the bitmap value of one space; nonzero stops the row's further spaces.
-using NDC_OWNERDRAWPROC = int (*)(HWND window, QPainter* painter, QPainter* memory, TreeNodeTag* node, int space,
+// Draws the bitmap value of one space through `dc`, a context over the
+// tree's painting in the tree's client coordinates (`memory` is null: the
+// tree draws straight on its picture); nonzero stops the row's further spaces.
+using NDC_OWNERDRAWPROC = int (*)(HWND window, CDC* dc, CDC* memory, TreeNodeTag* node, int space,
     const TreeRectTag* rect, int value, int rowHeight, int reserved, LPARAM user);

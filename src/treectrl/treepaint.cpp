@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "treectrl/treewidget.h"
+#include "ui/qt/dcqt.h"
 #include "ui/qt/gdiqt.h"
 
 namespace {
@@ -270,7 +271,8 @@ void TTreePainter::Spaces(TreeNodeTag& node, int row, int x0, int y, bool grayed
         QRect box(left, y + (rh - space.height) / 2, space.width, space.height);
         if (c.callbacks.ownerDraw != nullptr) {
             TreeRectTag rect{box.left(), box.top(), box.left() + box.width(), box.top() + box.height()};
-            if (c.callbacks.ownerDraw(c.m_hWnd, &p, nullptr, &node, static_cast<int>(i), &rect, value, rh, 0,
+            CPainterDC dc(p, p.viewport());
+            if (c.callbacks.ownerDraw(c.m_hWnd, &dc, nullptr, &node, static_cast<int>(i), &rect, value, rh, 0,
                     c.callbacks.ownerDrawUser) != 0)
                 return;
             continue;

@@ -4,9 +4,8 @@
 #include <memory>
 
 #include <QFontMetrics>
-#include <QHeaderView>
-#include <QTreeWidget>
 
+#include "ui/listctrl.h"
 #include "ui/qt/controlsqt.h"
 #include "ui/qt/ctrlwidget.h"
 #include "ui/qt/geometryqt.h"
@@ -22,13 +21,13 @@ template <class Control> CWnd* MakeControl(const TResDialogItem& item, CWnd* dia
     return control->CreateFromTemplate(item, dialog) ? control.release() : nullptr;
 }
 
-CWnd* MakeListView(const TResDialogItem&, CWnd* dialog)
+// A list in report mode; the dialog places it.
+CWnd* MakeListView(const TResDialogItem& item, CWnd* dialog)
 {
-    auto* list = new QTreeWidget(AfxWidgetOf(dialog));
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setHeaderHidden(false);
-    return new CDlgControl(list, dialog);
+    auto list = std::make_unique<CListCtrl>();
+    if (!list->Create(WS_VISIBLE | LVS_REPORT, CRect(), dialog, static_cast<UINT>(item.id)))
+        return nullptr;
+    return list.release();
 }
 
 using TControlMaker = CWnd* (*)(const TResDialogItem&, CWnd*);

@@ -6,8 +6,8 @@
 // classes of ui/button.h, ui/statictext.h, ui/editctrl.h, ui/combobox.h,
 // ui/listbox.h, ui/progress.h and ui/spinbutton.h (so that
 // `static_cast<CEdit*>(GetDlgItem(id))` is valid), and SysListView32 (a
-// report-view list); the kind and flags of a template's control choose its
-// style. Other libraries register their own classes by name with
+// `CListCtrl` of ui/listctrl.h in report mode); the kind and flags of a
+// template's control choose its style. Other libraries register their own classes by name with
 // `AfxRegisterControlClass`: the factory makes the control's window (a
 // `CWnd` that attached its widget below the dialog's) and the dialog owns it.
 //

@@ -44,6 +44,16 @@ BOOL TControlWnd::CreateControl(const char* text, DWORD style, const CRect& rect
     return TRUE;
 }
 
+BOOL TControlWnd::ModifyStyle(DWORD remove, DWORD add, UINT)
+{
+    DWORD before = GetStyle();
+    DWORD after = (before & ~remove) | add;
+    if (AfxWidgetOf(this) == nullptr || after == before)
+        return FALSE;
+    SetStyleBits(remove | add, add);
+    return TRUE;
+}
+
 void TControlWnd::SetStyleBits(DWORD mask, DWORD bits)
 {
     if (QWidget* widget = AfxWidgetOf(this))

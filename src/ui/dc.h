@@ -103,6 +103,12 @@ enum : int {
     COMPLEXREGION = 3,
 };
 
+// What `GetDeviceCaps` tells: the logical dots per inch across and down.
+enum : int {
+    LOGPIXELSX = 88,
+    LOGPIXELSY = 90,
+};
+
 // The measures of the selected font, in pixels.
 struct TEXTMETRIC {
     int tmHeight = 0;
@@ -129,6 +135,10 @@ public:
     // nothing to end.
     BOOL DeleteDC();
     BOOL IsPrinting() const { return FALSE; }
+    // A measure of the device the context draws for (LOGPIXELSX,
+    // LOGPIXELSY: the window's display, else the primary display's); 0 for
+    // another index. In dccaps.cpp.
+    int GetDeviceCaps(int index) const;
 
     // Selection; each returns the previous object, or null when the object is
     // empty (or, for a bitmap, not a memory context's, or drawn on by another

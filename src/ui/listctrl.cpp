@@ -111,7 +111,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == viewport && list->MouseEvent(event))
+        if (watched == viewport && MouseEvent(event))
             return true;
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -134,6 +134,9 @@ public:
     }
 
 private:
+    // The mouse events of the client area; TRUE consumes the event.
+    BOOL MouseEvent(QEvent* event);
+
     CListCtrl* list;
     QObject* viewport;  // the client area, whose mouse events the list sees
 };
@@ -249,7 +252,7 @@ void CListCtrl::ApplyStyle()
 {
     QTreeWidget* tree = AfxTreeWidgetOf(this);
     bool report = (style & LVS_TYPEMASK) == LVS_REPORT;
-    tree->setHeaderHidden(!report);
+    tree->setHeaderHidden(!report || (style & LVS_NOCOLUMNHEADER) != 0);
     for (int column = 1; column < tree->columnCount(); ++column)
         tree->setColumnHidden(column, !report);
     tree->setSelectionMode(
@@ -669,7 +672,7 @@ void CListCtrl::EndLabelEdit(const char* text)
         SetItemText(index, 0, edited.c_str());
 }
 
-BOOL CListCtrl::MouseEvent(QEvent* event)
+BOOL TListEventFilter::MouseEvent(QEvent* event)
 {
     QEvent::Type type = event->type();
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
@@ -678,32 +681,32 @@ BOOL CListCtrl::MouseEvent(QEvent* event)
     QPoint at = mouse->position().toPoint();
     CPoint point{at.x(), at.y()};
     if (type == QEvent::MouseButtonPress) {
-        pressItem = mouse->button() == Qt::LeftButton ? HitTest(point) : -1;
-        pressPoint = point;
+        list->pressItem = mouse->button() == Qt::LeftButton ? list->HitTest(point) : -1;
+        list->pressPoint = point;
         return FALSE;
     }
     if (type == QEvent::MouseButtonRelease) {
         if (mouse->button() == Qt::LeftButton)
-            pressItem = -1;
+            list->pressItem = -1;
         if (mouse->button() == Qt::LeftButton || mouse->button() == Qt::RightButton)
-            ButtonUp(
+            list->ButtonUp(
                 mouse->button() == Qt::LeftButton ? WM_LBUTTONUP : WM_RBUTTONUP, KeyFlagsOf(mouse->buttons()), point);
         return FALSE;
     }
-    if (MouseMove(KeyFlagsOf(mouse->buttons()), point))
+    if (list->MouseMove(KeyFlagsOf(mouse->buttons()), point))
         return TRUE;
-    if (pressItem < 0 || !(mouse->buttons() & Qt::LeftButton))
+    if (list->pressItem < 0 || !(mouse->buttons() & Qt::LeftButton))
         return FALSE;
-    QPoint moved(point.x - pressPoint.x, point.y - pressPoint.y);
+    QPoint moved(point.x - list->pressPoint.x, point.y - list->pressPoint.y);
     if (moved.manhattanLength() < QApplication::startDragDistance())
         return FALSE;
     NMLISTVIEW info;
     info.hdr.code = LVN_BEGINDRAG;
-    info.iItem = pressItem;
-    info.ptAction = pressPoint;
-    info.lParam = GetItemData(pressItem);
-    pressItem = -1;
-    Notify(info.hdr);
+    info.iItem = list->pressItem;
+    info.ptAction = list->pressPoint;
+    info.lParam = list->GetItemData(list->pressItem);
+    list->pressItem = -1;
+    list->Notify(info.hdr);
     return TRUE;
 }
 
@@ -719,8 +722,14 @@ BOOL CListCtrl::KeyDown(UINT, UINT, UINT)
     return FALSE;
 }
 
-BOOL CListCtrl::DoubleClick(UINT, UINT, CPoint)
+BOOL CListCtrl::DoubleClick(UINT, UINT, CPoint point)
 {
+    NMLISTVIEW info;
+    info.hdr.code = NM_DBLCLK;
+    info.iItem = HitTest(point);
+    info.ptAction = point;
+    info.lParam = info.iItem >= 0 ? GetItemData(info.iItem) : 0;
+    Notify(info.hdr);
     return FALSE;
 }
 

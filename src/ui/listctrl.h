@@ -2,7 +2,7 @@
 // a state (selection, focus, a state image in bits 12 to 15) and an item
 // data value, in one of four view modes (icon, small icon, list, report).
 //
-// The rows are shown by a QTreeWidget in every mode; the report mode shows
+// The rows are shown by the toolkit's tree widget in every mode; the report mode shows
 // the column header, the others show the first column only. Each row keeps a
 // position of its own for the icon modes (moved by `SetItemPosition`, snapped
 // by `Arrange`), so that dragging and lining up behave as the programs expect.
@@ -11,10 +11,13 @@
 // WM_NOTIFY, lParam the address of a record that starts with an `NMHDR`:
 // LVN_ITEMCHANGED for every change of a row's state or text, LVN_COLUMNCLICK
 // for a click on a header section, LVN_BEGINDRAG when the left button moves
-// a row by the drag distance, and LVN_GETDISPINFO for each text shown of
-// a row whose text is LPSTR_TEXTCALLBACK. Key presses and double clicks go
-// to the virtual `KeyDown` and `DoubleClick` first, so that a derived list
-// may consume them.
+// a row by the drag distance, LVN_GETDISPINFO for each text shown of a row
+// whose text is LPSTR_TEXTCALLBACK, and NM_DBLCLK for a double click (an
+// `NMLISTVIEW` with the row under the mouse in `iItem`, -1 for none). Key
+// presses and double clicks go to the virtual `KeyDown` and `DoubleClick`
+// first, so that a derived list may consume them (a consumed double click
+// sends no NM_DBLCLK). The report mode shows the column header unless the
+// style has LVS_NOCOLUMNHEADER.
 //
 // Label editing: `EditLabel` (or, under LVS_EDITLABELS, a click on the
 // selected row or F2) opens an edit control over the first column of a row.
@@ -24,7 +27,7 @@
 // takes the new text only when the answer is non-zero.
 //
 // The toolkit's tree widget that shows the rows is reached by the layer's
-// own libraries through ui/qt/listctrlqt.h.
+// own libraries through the Qt-side header listctrlqt.h.
 #pragma once
 
 #include <cstdint>
@@ -37,7 +40,6 @@
 #include "ui/wnd.h"
 
 class CImageList;
-class QEvent;
 class TListRow;
 
 // Window styles of a list.
@@ -52,6 +54,7 @@ enum : DWORD {
     LVS_SHAREIMAGELISTS = 0x0040,
     LVS_AUTOARRANGE = 0x0100,
     LVS_EDITLABELS = 0x0200,
+    LVS_NOCOLUMNHEADER = 0x4000,
 };
 
 // Row states, the members of an `LVITEM` and the relations of `GetNextItem`.
@@ -74,6 +77,7 @@ enum : UINT {
 
 // Notification codes.
 enum : int {
+    NM_DBLCLK = -3,
     LVN_ITEMCHANGED = -101,
     LVN_BEGINLABELEDIT = -105,
     LVN_ENDLABELEDIT = -106,
@@ -193,7 +197,8 @@ protected:
     // A button went up (WM_LBUTTONUP, WM_RBUTTONUP); the list's own
     // processing follows.
     virtual void ButtonUp(UINT message, UINT keyFlags, CPoint point);
-    // A double click with WM_xBUTTONDBLCLK; TRUE consumes it.
+    // A double click with WM_xBUTTONDBLCLK; TRUE consumes it. The list's
+    // own (this one) tells the owner with NM_DBLCLK and lets the list go on.
     virtual BOOL DoubleClick(UINT message, UINT keyFlags, CPoint point);
     // The row's text for the display: the owner's for a callback text.
     std::string DisplayText(const TListRow* row, int subItem) const;
@@ -210,8 +215,6 @@ private:
     void ApplyStyle();
     void ShowImages();
     void NoteSelection();
-    // The mouse events of the client area; TRUE consumes the event.
-    BOOL MouseEvent(QEvent* event);
     void NotifyItemChanged(int index, UINT changed, UINT oldState, UINT newState);
     TListRow* Row(int index) const;
     UINT StateOf(const TListRow* row) const;
@@ -222,7 +225,8 @@ private:
     CImageList* normalImages = nullptr;
     CImageList* smallImages = nullptr;
     int changing = 0;  // > 0 while the list itself changes the selection
-    // The left button's press, until it goes up or a drag begins.
+    // The left button's press, until it goes up or a drag begins (the
+    // client area's mouse events are read by the list's event filter).
     int pressItem = -1;
     CPoint pressPoint;
     // The row whose label is edited (-1: none) and the window of its edit.

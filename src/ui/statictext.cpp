@@ -16,8 +16,9 @@ constexpr const char* kBitmapProperty = "zrvnStaticBitmap";
 
 // Shows `image` in place of what the label showed; the handle of the image
 // (one property per type, the other cleared) is what the getters answer.
-// Returns the handle of the image shown before, of either type.
-void* ShowImage(QLabel* label, const char* property, void* handle, const QImage& image)
+// Returns the handle of the image shown before, of either type. A control of
+// `style` SS_CENTERIMAGE shows the image in its middle.
+void* ShowImage(QLabel* label, const char* property, void* handle, const QImage& image, DWORD style)
 {
     void* previous = label->property(kIconProperty).value<void*>();
     if (previous == nullptr)
@@ -29,6 +30,8 @@ void* ShowImage(QLabel* label, const char* property, void* handle, const QImage&
         label->clear();
     else
         label->setPixmap(QPixmap::fromImage(image));
+    if (style & SS_CENTERIMAGE)
+        label->setAlignment(Qt::AlignCenter);
     return previous;
 }
 
@@ -96,17 +99,17 @@ LRESULT CStatic::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case STM_SETICON: {
         auto icon = reinterpret_cast<HICON>(wParam);
-        return reinterpret_cast<LRESULT>(ShowImage(label, kIconProperty, icon, IconImage(icon)));
+        return reinterpret_cast<LRESULT>(ShowImage(label, kIconProperty, icon, IconImage(icon), GetStyle()));
     }
     case STM_GETICON:
         return reinterpret_cast<LRESULT>(label->property(kIconProperty).value<void*>());
     case STM_SETIMAGE: {
         if (wParam == IMAGE_ICON) {
             auto icon = reinterpret_cast<HICON>(lParam);
-            return reinterpret_cast<LRESULT>(ShowImage(label, kIconProperty, icon, IconImage(icon)));
+            return reinterpret_cast<LRESULT>(ShowImage(label, kIconProperty, icon, IconImage(icon), GetStyle()));
         }
         auto bitmap = reinterpret_cast<HBITMAP>(lParam);
-        return reinterpret_cast<LRESULT>(ShowImage(label, kBitmapProperty, bitmap, BitmapImage(bitmap)));
+        return reinterpret_cast<LRESULT>(ShowImage(label, kBitmapProperty, bitmap, BitmapImage(bitmap), GetStyle()));
     }
     case STM_GETIMAGE:
         return reinterpret_cast<LRESULT>(

@@ -6,7 +6,8 @@
 // bitmap a program sets with STM_SETICON or STM_SETIMAGE; the control keeps a
 // copy of its pixels, so the caller still owns the handle it passed and may
 // free it, and the handle of the last image set is answered by STM_GETICON
-// and STM_GETIMAGE.
+// and STM_GETIMAGE. A picture set while the style has SS_CENTERIMAGE is shown
+// in the middle of the control.
 //
 // From a dialog template: RESDLG_LTEXT (wrapping with RESDLG_MULTILINE) and
 // RESDLG_PICTURE (SS_ICON).
@@ -24,6 +25,7 @@ inline constexpr DWORD SS_LEFTNOWORDWRAP = 0x000C;
 inline constexpr DWORD SS_BITMAP = 0x000E;
 inline constexpr DWORD SS_TYPEMASK = 0x001F;
 inline constexpr DWORD SS_NOPREFIX = 0x0080;
+inline constexpr DWORD SS_CENTERIMAGE = 0x0200;
 
 // Messages; STM_SETIMAGE and STM_GETIMAGE take the image type in wParam.
 inline constexpr UINT STM_SETICON = 0x0170;

@@ -133,6 +133,19 @@ public:
     static CWnd* FromHandle(HWND window);
 
     CWnd* GetParent() const;
+    // Moves the window below `parent` (null: a top-level window), into its
+    // client area at the same position, keeping it shown or hidden; the
+    // previous parent, or null (also for a window without a widget).
+    // In wndrelations.cpp.
+    CWnd* SetParent(CWnd* parent);
+    // The top-level window that holds this one (itself for a top-level
+    // window); null for a window without a widget. In wndrelations.cpp.
+    CWnd* GetTopLevelParent() const;
+    // The keyboard focus given to this window's client area goes on to
+    // `proxy`, a window inside it (null: the focus stays); an MDI child
+    // whose client area is one control hands the focus on this way. In
+    // wndrelations.cpp.
+    void SetFocusProxy(CWnd* proxy);
     // The nearest frame above this window (null for a top-level frame).
     CFrameWnd* GetParentFrame() const;
 

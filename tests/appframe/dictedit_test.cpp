@@ -20,6 +20,7 @@
 #include "support/qt/ui_assets.h"
 #include "ui/msgbox.h"
 #include "ui/qt/controlsqt.h"
+#include "ui/qt/listctrlqt.h"
 
 namespace {
 
@@ -119,9 +120,9 @@ TEST_F(DictEditTest, TheTypeHeaderClickedTwiceSortsDescending)
     Run([&](TDictEditDialog& d) {
         TReportList list;
         list.Attach(d, 100);
-        emit list.Widget()->header()->sectionClicked(1);
+        emit AfxTreeWidgetOf(list.Control())->header()->sectionClicked(1);
         once = Shown(d);
-        emit list.Widget()->header()->sectionClicked(1);
+        emit AfxTreeWidgetOf(list.Control())->header()->sectionClicked(1);
         twice = Shown(d);
         Click(d, IDCANCEL);
     });

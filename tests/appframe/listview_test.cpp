@@ -497,7 +497,7 @@ TEST_F(ListViewTest, NestedTreeUpdatesPaintOnceAtTheLastEnd)
 {
     auto* treeView = new TTestTreeView(frame);
     ASSERT_TRUE(treeView->CreateChild());
-    auto* area = qobject_cast<QAbstractScrollArea*>(treeView->TreeWidget());
+    auto* area = qobject_cast<QAbstractScrollArea*>(AfxWidgetOf(treeView->TreeWindow()));
     ASSERT_NE(area, nullptr);
     QWidget* tree = area->viewport();
     ASSERT_TRUE(tree->isVisible());

@@ -2,20 +2,23 @@
 // colours by level, no level-0 line for a single root, one outline around
 // adjacent selected rows of an unfocused control, dotted lines, grayed text
 // thinned where no gray colour stands out, line colours as the display shows
-// them; and a picture of a tree with bitmaps and columns written to
+// them; owner-drawn bitmap spaces drawn through a device context; and a picture of a tree with bitmaps and columns written to
 // build/tests/treectrl.png.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QImage>
 #include <QWidget>
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi.h"
 #include "support/qt/recording_window.h"
 #include "treectrl/nodectrlapi.h"
 #include "treectrl/treewindow.h"
+#include "ui/dc.h"
 #include "ui/qt/wndqt.h"
 #include "ui/wndclass.h"
 
@@ -267,6 +270,60 @@ TEST_F(Paint, ALineColourSetIsTheOneDrawn)
     QImage image = Grab(tree);
     EXPECT_EQ(image.pixel(30, rh + 1), kGreen) << "level 1";
     EXPECT_EQ(image.pixel(10, rh + 1), kRed) << "level 0 keeps its colour";
+}
+
+// An owner-draw callback that fills each space with the colour its value
+// names and stops the row after the space `stopAfter` (-1: never).
+struct TOwnerDrawRecord {
+    int stopAfter = -1;
+    std::vector<std::pair<int, int>> drawn;  // (space, value)
+    bool memoryGiven = false;
+};
+
+int FillSpace(
+    HWND, CDC* dc, CDC* memory, TreeNodeTag*, int space, const TreeRectTag* rect, int value, int, int, LPARAM user)
+{
+    auto* record = reinterpret_cast<TOwnerDrawRecord*>(user);
+    record->drawn.emplace_back(space, value);
+    record->memoryGiven = record->memoryGiven || memory != nullptr;
+    dc->FillSolidRect(CRect(rect->left, rect->top, rect->right, rect->bottom), static_cast<COLORREF>(value));
+    return space == record->stopAfter ? 1 : 0;
+}
+
+TEST_F(Paint, OwnerDrawnSpacesAreDrawnThroughADeviceContext)
+{
+    // Red and blue in a COLORREF's byte order (blue in the high byte).
+    constexpr int kRedRef = 0x0000FF, kBlueRef = 0xFF0000;
+    struct Case {
+        int stopAfter;
+        bool secondDrawn;
+    };
+    for (Case c : {Case{-1, true}, Case{0, false}}) {
+        HWND tree = Make(NDS_NOLINES);
+        TOwnerDrawRecord record{c.stopAfter, {}, false};
+        ASSERT_EQ(NDC_SetBitmapOwnerDrawCallBack(tree, &FillSpace, reinterpret_cast<LPARAM>(&record)), 0);
+        NDC_SetBitmapSpace(tree, 0, 16, 16, 1);
+        NDC_SetBitmapSpace(tree, 1, 16, 16, 1);
+        Add(tree, nullptr, "Plain");
+        InsertOne(tree, "Drawn", [&](TreeNodeDefTag* def) {
+            EXPECT_EQ(NDC_NodeDefSetBitmap(tree, def, 0, 0, kRedRef, 0), 0);
+            EXPECT_EQ(NDC_NodeDefSetBitmap(tree, def, 0, 1, kBlueRef, 0), 0);
+            return NDT_AddChildren(tree, nullptr, 1, def);
+        });
+        int rh = NDC_GetItemNodeHeight(tree);
+        QImage image = Grab(tree);
+        SCOPED_TRACE(c.stopAfter);
+        EXPECT_EQ(image.pixel(8, rh + rh / 2), kRed) << "space 0 of row 1";
+        EXPECT_EQ(image.pixel(24, rh + rh / 2), c.secondDrawn ? kBlue : 0xFFFFFFFFu) << "space 1 of row 1";
+        EXPECT_NE(image.pixel(8, rh / 2), kRed) << "a row without values calls nothing";
+        EXPECT_FALSE(record.memoryGiven);
+        ASSERT_FALSE(record.drawn.empty());
+        for (const auto& [space, value] : record.drawn)
+            EXPECT_EQ(value, space == 0 ? kRedRef : kBlueRef) << "space " << space;
+        bool second =
+            std::find(record.drawn.begin(), record.drawn.end(), std::make_pair(1, kBlueRef)) != record.drawn.end();
+        EXPECT_EQ(second, c.secondDrawn);
+    }
 }
 
 // A small bitmap of one colour with a white background frame.

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
@@ -25,6 +26,7 @@
 
 #include "platform/icon.h"
 #include "ui/dialog.h"
+#include "ui/listctrl.h"
 #include "ui/qt/wndqt.h"
 
 namespace {
@@ -989,6 +991,52 @@ TEST(Controls, APictureKeepsTheHandleItWasGiven)
     EXPECT_EQ(picture->GetBitmap(), nullptr);
     platform::DestroyIcon(second);
     EXPECT_EQ(dialog.GetDlgItemText(IDC_LABEL), "&Label");
+}
+
+// A report list and a label that shows a picture, for the tests of both.
+const TResDialogItem kListItems[] = {
+    {100, "SysListView32", RESDLG_LISTVIEW, nullptr, 7, 7, 120, 60},
+    {101, "STATIC", RESDLG_LTEXT, nullptr, 7, 70, 60, 30},
+};
+const TResDialog kListTemplate = {9302, "List", 0, 140, 110, kListItems, std::size(kListItems)};
+
+TEST(Controls, AListViewOfATemplateIsAListControlInReportMode)
+{
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&kListTemplate)) << dialog.GetCreateError();
+    auto* list = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(100));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetStyle() & LVS_TYPEMASK, static_cast<DWORD>(LVS_REPORT));
+    EXPECT_EQ(list->GetDlgCtrlID(), 100);
+    EXPECT_EQ(list->GetParent(), &dialog);
+    CRect place;
+    list->GetWindowRect(&place);
+    dialog.ScreenToClient(&place);
+    EXPECT_FALSE(place.IsRectEmpty()) << "the dialog placed it";
+    EXPECT_EQ(list->InsertColumn(0, "Name", LVCFMT_LEFT, 50), 0);
+    EXPECT_EQ(list->InsertItem(0, "row"), 0);
+    EXPECT_EQ(list->GetItemText(0, 0), "row");
+}
+
+TEST(Controls, APictureIsCentredUnderTheCentreImageStyle)
+{
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&kListTemplate)) << dialog.GetCreateError();
+    CStatic* picture = Item<CStatic>(dialog, 101);
+    auto* label = qobject_cast<QLabel*>(Widget(dialog, 101));
+    ASSERT_NE(label, nullptr);
+    const std::uint32_t pixels[4] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
+    HICON icon = platform::CreateIcon(2, 2, pixels);
+    picture->SetIcon(icon);
+    EXPECT_FALSE(label->alignment() & Qt::AlignHCenter) << "a plain label keeps its place";
+    EXPECT_FALSE(picture->ModifyStyle(0, 0)) << "nothing changed";
+    EXPECT_TRUE(picture->ModifyStyle(0, SS_CENTERIMAGE));
+    EXPECT_TRUE(picture->GetStyle() & SS_CENTERIMAGE);
+    EXPECT_EQ(picture->GetStyle() & SS_TYPEMASK, SS_LEFTNOWORDWRAP) << "the other bits stay";
+    picture->SetIcon(icon);
+    EXPECT_EQ(label->alignment(), Qt::AlignCenter);
+    EXPECT_FALSE(label->pixmap().isNull());
+    platform::DestroyIcon(icon);
 }
 
 // Controls made by code report to the window given as their parent, by the

@@ -52,6 +52,7 @@ public:
 
     std::vector<TChange> changes;
     std::vector<int> columnClicks;
+    std::vector<int> doubleClicks;  // the rows of NM_DBLCLK
     std::vector<TLabelNote> labels;
     LRESULT beginAnswer = 0;
     LRESULT endAnswer = 1;
@@ -61,6 +62,10 @@ protected:
     {
         auto* info = reinterpret_cast<NMLISTVIEW*>(header);
         changes.push_back({info->iItem, info->uChanged, info->uOldState, info->uNewState});
+    }
+    void OnDoubleClick(NMHDR* header, LRESULT*)
+    {
+        doubleClicks.push_back(reinterpret_cast<NMLISTVIEW*>(header)->iItem);
     }
     void OnColumnClick(NMHDR* header, LRESULT*)
     {
@@ -101,6 +106,7 @@ private:
 BEGIN_MESSAGE_MAP(TListOwner, CWnd)
 ON_NOTIFY(LVN_ITEMCHANGED, kListId, OnItemChanged)
 ON_NOTIFY(LVN_COLUMNCLICK, kListId, OnColumnClick)
+ON_NOTIFY(NM_DBLCLK, kListId, OnDoubleClick)
 ON_NOTIFY(LVN_GETDISPINFO, kListId, OnGetDispInfo)
 ON_NOTIFY(LVN_BEGINLABELEDIT, kListId, OnBeginLabelEdit)
 ON_NOTIFY(LVN_ENDLABELEDIT, kListId, OnEndLabelEdit)
@@ -243,6 +249,16 @@ TEST_F(ListCtrlTest, ViewModesShowTheHeaderAndTheOtherColumnsInReportModeOnly)
     EXPECT_TRUE(list.GetStyle() & WS_VISIBLE);
 }
 
+TEST_F(ListCtrlTest, TheReportModeHidesTheHeaderUnderTheNoColumnHeaderStyle)
+{
+    QTreeWidget* tree = AfxTreeWidgetOf(&list);
+    list.ModifyStyle(0, LVS_NOCOLUMNHEADER);
+    EXPECT_TRUE(tree->isHeaderHidden());
+    EXPECT_FALSE(tree->isColumnHidden(1)) << "the columns stay";
+    list.ModifyStyle(LVS_NOCOLUMNHEADER, 0);
+    EXPECT_FALSE(tree->isHeaderHidden());
+}
+
 int CompareDescending(LPARAM first, LPARAM second, LPARAM)
 {
     return first > second ? -1 : first < second ? 1 : 0;
@@ -294,6 +310,24 @@ TEST_F(ListCtrlTest, TheUsersClicksOnRowsAndColumnHeadersTellTheOwner)
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
         QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
     EXPECT_EQ(owner.columnClicks, (std::vector<int>{1}));
+}
+
+TEST_F(ListCtrlTest, ADoubleClickTellsTheOwnerTheRowUnderTheMouse)
+{
+    AddRows({"one", "two"});
+    Show();
+    QTreeWidget* tree = AfxTreeWidgetOf(&list);
+    QRect second = tree->visualItemRect(tree->topLevelItem(1));
+    struct Case {
+        QPoint at;
+        int row;
+    };
+    const Case cases[] = {{second.center(), 1}, {QPoint(second.center().x(), second.bottom() + 40), -1}};
+    for (const Case& c : cases) {
+        owner.doubleClicks.clear();
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, c.at);
+        EXPECT_EQ(owner.doubleClicks, (std::vector<int>{c.row})) << c.row;
+    }
 }
 
 TEST_F(ListCtrlTest, CallbackTextsComeFromTheOwner)

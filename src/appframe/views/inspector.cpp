@@ -2,13 +2,10 @@
 
 #include <string>
 
-#include <QWidget>
-
 #include "kernel/fmtbuf.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "platform/restables.h"
-#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -139,11 +136,12 @@ int TInspectorMenu::Init()
     if (!object->InitInspectorMenu(this))
         return 0;
     CWnd* owner = object->GetInspectorOwner();
-    if (owner == nullptr || AfxWidgetOf(owner) == nullptr)
+    if (owner == nullptr || owner->GetSafeHwnd() == nullptr)
         return 0;
-    auto* widget = new QWidget(AfxWidgetOf(owner));
-    widget->hide();
-    AfxAttachWidget(this, widget, owner);
+    // A hidden window below the owner receives the menu's commands.
+    if (!Create(nullptr, "", WS_CHILD, CRect(), owner, 0))
+        return 0;
+    ShowWindow(SW_HIDE);
     return 1;
 }
 

@@ -3,49 +3,17 @@
 #include <string>
 #include <utility>
 
-#include <QAbstractScrollArea>
-#include <QEvent>
-#include <QResizeEvent>
-#include <QTreeWidget>
-
 #include "kernel/dxtoken.h"
 #include "kernel/literals.h"
 #include "kernel/profile.h"
 #include "platform/ascii.h"
-#include "ui/qt/geometryqt.h"
-#include "ui/qt/wndqt.h"
+#include "ui/dc.h"
 
 namespace {
 
 constexpr int VK_MENU = 0x12;
 // The enumeration lists of the settings: booleans and view modes.
 constexpr int kFlagList = 0, kViewModeList = 20;
-
-// Keeps a view's client window as large as the child's content.
-class TContentSizeFilter : public QObject {
-public:
-    TContentSizeFilter(QObject* parent, std::function<void(int, int)> resized)
-        : QObject(parent), resized(std::move(resized))
-    {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Resize) {
-            QSize size = static_cast<QResizeEvent*>(event)->size();
-            resized(size.width(), size.height());
-        }
-        return false;
-    }
-
-private:
-    std::function<void(int, int)> resized;
-};
-
-void FollowContentSize(QWidget* content, std::function<void(int, int)> resized)
-{
-    if (content == nullptr)
-        return;
-    content->installEventFilter(new TContentSizeFilter(content, std::move(resized)));
-}
 
 }  // namespace
 
@@ -84,8 +52,8 @@ void TListCtrl::SetStyleBits(long bits, int on)
     if (CWnd* parent = GetParent())
         parent->ScreenToClient(&place);
     MoveWindow(place);
-    if (AfxWidgetOf(this) != nullptr)
-        AfxWidgetOf(this)->show();
+    if (GetSafeHwnd() != nullptr)
+        ShowWindow(SW_SHOW);
 }
 
 int TListCtrl::FindFocusItem() const
@@ -218,6 +186,7 @@ void TListViewItem::Reset(TStringAtomTable* table)
 // --- TZorvaneMDIListView ---------------------------------------------------
 
 BEGIN_MESSAGE_MAP(TZorvaneMDIListView, TZorvaneMDIChild)
+ON_WM_SIZE()
 ON_MESSAGE(WM_NOTIFY, OnNotify)
 ON_COMMAND_RANGE(ID_VIEW_LARGEICON, ID_VIEW_DETAILS, OnCmdViewMode)
 ON_COMMAND(ID_VIEW_AUTOARRANGE, OnCmdViewAutoArrange)
@@ -247,20 +216,24 @@ int TZorvaneMDIListView::AfterCreate()
 {
     if (TZorvaneMDIChild::AfterCreate() <= 0)
         return 0;
-    QWidget* content = AfxClientWidgetOf(this);
-    QRect client = content != nullptr ? content->rect() : QRect();
-    if (!list.Create(listStyle, ToCRect(client), this, IdList))
+    CRect client;
+    GetClientRect(&client);
+    if (!list.Create(listStyle, client, this, IdList))
         return 0;
     list.SetNotifyOwner(this);
     list.SetNotifyWnd(m_hWnd);
     list.SetShowSelAlways(1);
     SetColumnHeadings();
     // The window's focus goes on to the list.
-    if (content != nullptr)
-        content->setFocusProxy(AfxWidgetOf(&list));
-    FollowContentSize(content, [this](int cx, int cy) { Size(0, cx, cy); });
+    SetFocusProxy(&list);
     return 1;
 }
+
+void TZorvaneMDIListView::OnSize(UINT, int cx, int cy)
+{
+    Size(SIZE_RESTORED, cx, cy);
+}
+
 
 void TZorvaneMDIListView::BeforeDestroy()
 {
@@ -387,8 +360,7 @@ void TZorvaneMDIListView::Refresh()
             ++index;
     }
     list.SetRedraw(TRUE);
-    if (QWidget* widget = AfxWidgetOf(&list))
-        widget->update();
+    list.Invalidate();
     TZorvaneMDIChild::Refresh();
 }
 
@@ -398,8 +370,9 @@ void TZorvaneMDIListView::SetColumnHeadings()
     int count = GetColumnInfo(columns);
     if (count <= 0 || columns == nullptr)
         return;
-    QWidget* widget = AfxWidgetOf(&list);
-    int dotsPerInch = widget != nullptr ? widget->logicalDpiX() : 80;
+    int dotsPerInch = 80;
+    if (list.GetSafeHwnd() != nullptr)
+        dotsPerInch = CClientDC(&list).GetDeviceCaps(LOGPIXELSX);
     for (int column = 0; column < count; ++column)
         list.InsertColumn(
             column, columns[column].heading, LVCFMT_LEFT, ColumnPixels(columns[column].width, dotsPerInch), column);
@@ -611,6 +584,10 @@ namespace {
 constexpr DWORD kTreeStyle = WS_VISIBLE | 0x2000 | 0x0020 | 0x0008;
 }  // namespace
 
+BEGIN_MESSAGE_MAP(TZorvaneMDITreeView, TZorvaneMDIChild)
+ON_WM_SIZE()
+END_MESSAGE_MAP()
+
 TZorvaneMDITreeView::TZorvaneMDITreeView(TZorvaneMDIFrame* frame) : TZorvaneMDIChild(frame), treeStyle(kTreeStyle) {}
 
 TZorvaneMDITreeView::~TZorvaneMDITreeView() = default;
@@ -619,41 +596,46 @@ int TZorvaneMDITreeView::AfterCreate()
 {
     if (TZorvaneMDIChild::AfterCreate() <= 0)
         return 0;
-    QWidget* content = AfxClientWidgetOf(this);
-    QRect client = content != nullptr ? content->rect() : QRect();
-    if (!tree.CreateCtrl(m_hWnd, 0, 0, client.width(), client.height(), treeStyle, 0, IdTree))
+    CRect client;
+    GetClientRect(&client);
+    if (!tree.CreateCtrl(m_hWnd, 0, 0, client.Width(), client.Height(), treeStyle, 0, IdTree))
         return 0;
-    if (QWidget* widget = TreeWidget(); widget != nullptr && content != nullptr) {
-        widget->setParent(content);
-        widget->setGeometry(client);
-        widget->show();
+    if (CWnd* window = TreeWindow()) {
+        // The tree is made on the child's frame; it belongs in the client area.
+        window->SetParent(this);
+        window->MoveWindow(client);
+        window->ShowWindow(SW_SHOW);
         // The window's focus goes on to the tree.
         if (focusFlag)
-            content->setFocusProxy(widget);
+            SetFocusProxy(window);
     }
-    FollowContentSize(content, [this](int cx, int cy) { Size(0, cx, cy); });
     return 1;
 }
 
-QWidget* TZorvaneMDITreeView::TreeWidget() const
+CWnd* TZorvaneMDITreeView::TreeWindow() const
 {
-    CWnd* control = CWnd::FromHandle(tree.GetSafeHwnd());
-    return control != nullptr ? AfxWidgetOf(control) : nullptr;
+    return CWnd::FromHandle(tree.GetSafeHwnd());
 }
+
+void TZorvaneMDITreeView::OnSize(UINT, int cx, int cy)
+{
+    Size(SIZE_RESTORED, cx, cy);
+}
+
 
 void TZorvaneMDITreeView::Size(UINT type, int cx, int cy)
 {
     TZorvaneMDIChild::Size(type, cx, cy);
     if (type != SIZE_MINIMIZED)
-        if (QWidget* widget = TreeWidget())
-            widget->setGeometry(0, 0, cx, cy);
+        if (CWnd* window = TreeWindow())
+            window->MoveWindow(0, 0, cx, cy, FALSE);
 }
 
 void TZorvaneMDITreeView::BeginTreeUpdate()
 {
     if (++updateCount == 1)
-        if (QWidget* widget = TreeWidget())
-            widget->setUpdatesEnabled(false);
+        if (CWnd* window = TreeWindow())
+            window->SetRedraw(FALSE);
 }
 
 void TZorvaneMDITreeView::EndTreeUpdate()
@@ -661,11 +643,10 @@ void TZorvaneMDITreeView::EndTreeUpdate()
     if (updateCount <= 0)
         return;
     if (--updateCount == 0)
-        if (QWidget* widget = TreeWidget()) {
-            widget->setUpdatesEnabled(true);
-            // Invalidate everything and paint at once (a scroll area paints
-            // its viewport).
-            auto* area = qobject_cast<QAbstractScrollArea*>(widget);
-            (area != nullptr ? area->viewport() : widget)->repaint();
+        if (CWnd* window = TreeWindow()) {
+            window->SetRedraw(TRUE);
+            // Everything at once, painted now.
+            window->Invalidate();
+            window->UpdateWindow();
         }
 }

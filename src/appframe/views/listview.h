@@ -12,8 +12,6 @@
 
 #include <memory>
 
-#include <QWidget>
-
 #include "appframe/frame/mdichild.h"
 #include "kernel/regtext.h"
 #include "kernel/statusdlg.h"
@@ -167,6 +165,8 @@ protected:
     int AfterCreate() override;
     void BeforeDestroy() override;
     void Size(UINT type, int cx, int cy) override;
+    // The client area's size goes on to the list.
+    void OnSize(UINT kind, int cx, int cy);
 
     LRESULT OnNotify(WPARAM, LPARAM);
     void OnCmdViewMode(UINT command);
@@ -211,8 +211,8 @@ public:
     ~TZorvaneMDITreeView() override;
 
     CNodeCtrl* GetTreeControl() { return &tree; }
-    // The tree control's widget, or null before it is made.
-    QWidget* TreeWidget() const;
+    // The tree control's window, or null before it is made.
+    CWnd* TreeWindow() const;
     // Nested: the first stops the tree's painting, the last paints it once.
     void BeginTreeUpdate();
     void EndTreeUpdate();
@@ -220,6 +220,9 @@ public:
 protected:
     int AfterCreate() override;
     void Size(UINT type, int cx, int cy) override;
+    // The client area's size goes on to the tree.
+    void OnSize(UINT kind, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
 
     CNodeCtrl tree;
     DWORD treeStyle;

@@ -1,25 +1,29 @@
 // A report-view list of a dialog, kept simple: the rows of a list control
-// (control class "SysListView32") as texts with one data word each, single
-// selection, and callbacks for a selection change, a double click and a
-// header click. The dialogs that use it keep their own rows and sort them;
-// the list only shows them in the order given.
+// (control class "SysListView32", a `CListCtrl` in report mode) as texts
+// with one data word each, single selection, and callbacks for a selection
+// change, a double click on a row and a header click. The dialogs that use it
+// keep their own rows and sort them; the list only shows them in the order
+// given.
+//
+// Several report lists may be attached to one control at once (a dialog's
+// own and a passing one): each change of the selection, double click and
+// header click reaches the callbacks of every one of them, and the control's
+// parent still gets the control's notifications after them. A selection
+// change is told once, after the control's selection has settled.
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <QPointer>
-#include <QTreeWidget>
+#include "ui/listctrl.h"
 
 class CDialog;
-class QObject;
 
 class TReportList {
 public:
-    TReportList();
+    TReportList() = default;
     // Ends the callbacks; the control stays as it is.
     ~TReportList();
     TReportList(const TReportList&) = delete;
@@ -27,9 +31,12 @@ public:
 
     // Binds control `id` of `dialog`; 0 when it is no report list.
     int Attach(CDialog& dialog, int id);
-    int IsAttached() const { return list != nullptr; }
+    int IsAttached() const { return Control() != nullptr; }
+    // The list control, null before `Attach` and once the control is gone.
+    CListCtrl* Control() const;
 
-    // Columns of equal width over the list's width (weights: shares of it).
+    // Columns of a list without columns, of equal width over the list's
+    // width (weights: shares of it).
     void SetColumns(const std::vector<std::string>& titles, const std::vector<int>& weights = {});
     // Whether the header is shown and clickable.
     void ShowHeader(bool show);
@@ -55,15 +62,13 @@ public:
     std::function<void()> onDoubleClick;
     std::function<void(int column)> onHeaderClick;
 
-    QTreeWidget* Widget() const { return list; }
-
 private:
-    // Null once the control is gone.
-    QPointer<QTreeWidget> list;
-    // The receiver of the control's signals: it goes with this object, so a
-    // list attached for a moment leaves no callbacks behind.
-    std::unique_ptr<QObject> receiver;
+    void Detach();
+
+    // The control's handle: the control is found by it while it lasts.
+    HWND list = nullptr;
 };
+
 
 // Sorting of a two-column list: by column 0 or 1, ascending or descending;
 // clicking the sorted column flips the direction, another column sorts it

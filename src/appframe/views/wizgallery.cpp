@@ -3,18 +3,12 @@
 #include <cstring>
 #include <vector>
 
-#include <QLabel>
-#include <QPixmap>
-#include <QWidget>
-
 #include "kernel/addins.h"
 #include "kernel/esp.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "platform/gdi.h"
-#include "ui/qt/gdiqt.h"
-#include "ui/qt/geometryqt.h"
-#include "ui/qt/wndqt.h"
+#include "ui/statictext.h"
 
 namespace {
 
@@ -26,11 +20,12 @@ constexpr int kSmallSize = 16;
 constexpr int kInitialImages = 20;
 constexpr int kGrowImages = 10;
 // Where the gallery waits while a wizard runs: off every screen.
-const QPoint kAway(-1024, -1024);
+const CPoint kAway(-1024, -1024);
 
-QWidget* TopLevel(CWnd& window)
+// Moves a top-level window to `place` as it is.
+void MoveTo(CWnd& window, CPoint place)
 {
-    return AfxWidgetOf(&window) != nullptr ? AfxWidgetOf(&window)->window() : nullptr;
+    window.SetWindowPos(nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Adds an icon of the add-in list, or an empty image in its place, so that
@@ -168,53 +163,56 @@ BOOL TZrvnGalleryPage::OnInitDialog()
 
 // Hides the template's control `id`, whose place a control of the page
 // takes; its rectangle, an empty one when there is no such control.
-QRect TZrvnGalleryPage::TakePlaceOf(int id)
+CRect TZrvnGalleryPage::TakePlaceOf(int id)
 {
     CWnd* placeholder = GetDlgItem(id);
-    if (placeholder == nullptr || AfxWidgetOf(placeholder) == nullptr)
-        return QRect();
-    AfxWidgetOf(placeholder)->hide();
-    return AfxWidgetOf(placeholder)->geometry();
+    if (placeholder == nullptr || placeholder->GetSafeHwnd() == nullptr)
+        return CRect();
+    placeholder->ShowWindow(SW_HIDE);
+    CRect place;
+    placeholder->GetWindowRect(&place);
+    ScreenToClient(&place);
+    return place;
 }
 
 void TZrvnGalleryPage::CreateList()
 {
-    QRect rect = TakePlaceOf(IdList);
-    if (rect.isEmpty())
+    CRect rect = TakePlaceOf(IdList);
+    if (rect.IsRectEmpty())
         return;
     DWORD style = WS_VISIBLE | LVS_REPORT | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE | LVS_SINGLESEL;
-    if (!list.Create(style, ToCRect(rect), this, IdList))
+    if (!list.Create(style, rect, this, IdList))
         return;
     gallery->SetImageLists(list);
-    list.InsertColumn(0, "Name", LVCFMT_LEFT, rect.width() / 2);
-    list.InsertColumn(1, "Add-In", LVCFMT_LEFT, rect.width() / 2);
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, rect.Width() / 2);
+    list.InsertColumn(1, "Add-In", LVCFMT_LEFT, rect.Width() / 2);
     list.SetNotifyOwner(this);
     list.SetNotifyWnd(m_hWnd);
 }
 
 void TZrvnGalleryPage::ShowPicture()
 {
-    CWnd* picture = GetDlgItem(IdPicture);
-    auto* label = picture != nullptr ? qobject_cast<QLabel*>(AfxWidgetOf(picture)) : nullptr;
+    auto* picture = dynamic_cast<CStatic*>(GetDlgItem(IdPicture));
     HBITMAP bitmap = platform::LoadBitmap(nullptr, PictureBitmap);
-    if (label != nullptr && bitmap != nullptr) {
-        label->setPixmap(QPixmap::fromImage(ImageFromBitmap(*bitmap)));
-        label->setAlignment(Qt::AlignCenter);
+    if (picture != nullptr && bitmap != nullptr) {
+        picture->ModifyStyle(0, SS_CENTERIMAGE);
+        picture->SetBitmap(bitmap);
     }
+    // The picture keeps a copy of the pixels.
     platform::DeleteObject(bitmap);
 }
 
 void TZrvnGalleryPage::CreateViewBar()
 {
-    QRect rect = TakePlaceOf(IdButtons);
-    if (!rect.isEmpty() && viewBar.Create(ToCRect(rect), this, IdViewBar) && viewBar.LoadButtons(ViewButtons))
+    CRect rect = TakePlaceOf(IdButtons);
+    if (!rect.IsRectEmpty() && viewBar.Create(rect, this, IdViewBar) && viewBar.LoadButtons(ViewButtons))
         viewBar.AutoSize();
 }
 
 void TZrvnGalleryPage::ApplyViewMode()
 {
     LISTVIEWMODE mode = TZrvnAddInGallery::GetViewMode();
-    if (AfxWidgetOf(&list) != nullptr)
+    if (list.GetSafeHwnd() != nullptr)
         list.SetViewMode(mode);
     viewBar.CheckButton(ID_VIEW_LARGEICON + static_cast<UINT>(mode), TRUE);
 }
@@ -222,7 +220,7 @@ void TZrvnGalleryPage::ApplyViewMode()
 void TZrvnGalleryPage::AddItems()
 {
     TZrvnAddInList* addIns = gallery->GetSystem()->GetAddInList(0);
-    if (addIns == nullptr || AfxWidgetOf(&list) == nullptr)
+    if (addIns == nullptr || list.GetSafeHwnd() == nullptr)
         return;
     for (int i = 0; i < addIns->GetNumWizards(); ++i) {
         TZrvnWizardInfo* info = addIns->GetWizardInfo(i);
@@ -290,7 +288,7 @@ void TZrvnGalleryPage::ShowFailure(ESP& failure)
 
 void TZrvnGalleryPage::UpdateDescription()
 {
-    lastFocus = AfxWidgetOf(&list) != nullptr ? list.FindFocusItem() : -1;
+    lastFocus = list.GetSafeHwnd() != nullptr ? list.FindFocusItem() : -1;
     TZrvnAddInList* addIns = gallery->GetSystem()->GetAddInList(0);
     TZrvnWizardInfo* info = lastFocus >= 0 && addIns != nullptr
                                 ? addIns->GetWizardInfo(static_cast<int>(list.GetItemData(lastFocus)))
@@ -319,7 +317,7 @@ BOOL TZrvnGalleryPage::OnApply()
 {
     if (gallery->GetActivePage() != this)
         return TRUE;
-    int item = AfxWidgetOf(&list) != nullptr ? list.FindFocusItem() : -1;
+    int item = list.GetSafeHwnd() != nullptr ? list.FindFocusItem() : -1;
     if (!applyAllowed || item < 0)
         return FALSE;
     return RunWizard(item);
@@ -341,14 +339,16 @@ int TZrvnGalleryPage::RunWizard(int item)
         ShowFailure(*info);
         return 0;
     }
-    QWidget* window = TopLevel(*gallery);
-    QPoint place = window != nullptr ? window->pos() : QPoint();
-    if (window != nullptr)
-        window->move(kAway);
+    CWnd* window = gallery->GetTopLevelParent();
+    CRect place;
+    if (window != nullptr) {
+        window->GetWindowRect(&place);
+        MoveTo(*window, kAway);
+    }
     int result = wizard->Run(gallery->GetAddInContext());
     int back = result == ID_WIZBACK;
     if (back && window != nullptr)
-        window->move(place);
+        MoveTo(*window, place.TopLeft());
     if (!back) {
         ESP* status = gallery->GetAddInContext() != nullptr ? gallery->GetAddInContext()->GetStatusObject() : nullptr;
         ESP shown = status != nullptr ? *status : ESP();

@@ -19,9 +19,6 @@
 
 #include <string>
 
-#include <QPoint>
-#include <QRect>
-
 #include "appframe/sheets/optionsheet.h"
 #include "appframe/views/listview.h"
 #include "kernel/addin_iface.h"
@@ -90,7 +87,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    QRect TakePlaceOf(int id);
+    CRect TakePlaceOf(int id);
     void CreateList();
     void CreateViewBar();
     void ShowPicture();
