@@ -3,9 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <QComboBox>
-#include <QWidget>
-
 #include "appframe/dialogs/ddx.h"
 #include "appframe/dialogs/progressdialog.h"
 #include "appframe/frame/framedialogs.h"
@@ -19,7 +16,7 @@
 #include "kernel/system.h"
 #include "kernel/templates.h"
 #include "kernel/vectors.h"
-#include "ui/qt/wndqt.h"
+#include "ui/combobox.h"
 
 namespace {
 
@@ -191,11 +188,7 @@ public:
     }
 
 protected:
-    QComboBox* Combo() const
-    {
-        CWnd* control = GetDlgItem(121);
-        return control != nullptr ? qobject_cast<QComboBox*>(AfxWidgetOf(control)) : nullptr;
-    }
+    CComboBox* Combo() const { return dynamic_cast<CComboBox*>(GetDlgItem(121)); }
     void ShowFile()
     {
         SetDlgItemText(120, Files().Target());
@@ -207,21 +200,23 @@ protected:
         if (Options().GeneratorFlag)
             GetSystem()->GetTemplateNames(all, nullptr);
         TArgv& names = Options().GeneratorFlag ? all : matching;
-        QComboBox* combo = Combo();
+        CComboBox* combo = Combo();
         if (combo == nullptr)
             return;
-        combo->clear();
+        combo->ResetContent();
         for (int i = 0; names[i] != nullptr; ++i)
-            combo->addItem(QString::fromUtf8(names[i]));
-        combo->setCurrentIndex(combo->findText(QString::fromUtf8(Files().Template()), Qt::MatchExactly));
+            combo->AddString(names[i]);
+        combo->SetCurSel(combo->FindStringExact(-1, Files().Template()));
         OnSelChange();
     }
     void StoreChoice()
     {
-        QComboBox* combo = Combo();
-        if (combo == nullptr || combo->currentIndex() < 0)
+        CComboBox* combo = Combo();
+        if (combo == nullptr || combo->GetCurSel() == CB_ERR)
             return;
-        TTemplateInfo info(combo->currentText().toUtf8().constData());
+        std::string chosen;
+        combo->GetLBText(combo->GetCurSel(), chosen);
+        TTemplateInfo info(chosen.c_str());
         TTemplateCache* cache = GetSystem()->GetTemplateCache();
         if (cache != nullptr && cache->GetTemplateInfo(info))
             Files().SetTemplate(info.name);
@@ -235,8 +230,8 @@ protected:
     }
     void OnSelChange()
     {
-        QComboBox* combo = Combo();
-        EnableNext(combo != nullptr && combo->currentIndex() >= 0);
+        CComboBox* combo = Combo();
+        EnableNext(combo != nullptr && combo->GetCurSel() != CB_ERR);
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -280,8 +275,8 @@ BOOL TAFGGeneratePage::OnWizardFinish()
         return TRUE;
     }
     wizard->SetActivePage(0);
-    if (Options().MinimizeAfterGenerating && AfxWidgetOf(wizard) != nullptr)
-        AfxWidgetOf(wizard)->window()->showMinimized();
+    if (Options().MinimizeAfterGenerating)
+        wizard->ShowWindow(SW_MINIMIZE);
     return FALSE;
 }
 
@@ -404,9 +399,8 @@ BOOL TAFGWizard::OnInitDialog()
     TPropertySheet::OnInitDialog();
     // Only the place is taken over: the size is the sheet's own, and the
     // wizard always opens shown normally.
-    QWidget* window = AfxWidgetOf(this) != nullptr ? AfxWidgetOf(this)->window() : nullptr;
-    if (window != nullptr && windowInfo != nullptr && windowInfo->Load(profile, nullptr))
-        window->move(windowInfo->x, windowInfo->y);
+    if (GetSafeHwnd() != nullptr && windowInfo != nullptr && windowInfo->Load(profile, nullptr))
+        SetWindowPos(nullptr, windowInfo->x, windowInfo->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     SetOnTopStatus();
     GetSystem()->GetTemplateCache();
     return TRUE;
@@ -414,16 +408,15 @@ BOOL TAFGWizard::OnInitDialog()
 
 void TAFGWizard::SaveAppWindowInfo()
 {
-    QWidget* window = AfxWidgetOf(this) != nullptr ? AfxWidgetOf(this)->window() : nullptr;
-    if (windowInfo == nullptr || window == nullptr)
+    if (windowInfo == nullptr || GetSafeHwnd() == nullptr)
         return;
-    windowInfo->showState = window->isMinimized()   ? SW_SHOWMINIMIZED
-                            : window->isMaximized() ? SW_SHOWMAXIMIZED
-                                                    : SW_SHOWNORMAL;
+    windowInfo->showState = IsIconic() ? SW_SHOWMINIMIZED : IsZoomed() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
     if (windowInfo->showState != SW_SHOWNORMAL)
-        window->showNormal();
-    windowInfo->x = window->pos().x();
-    windowInfo->y = window->pos().y();
+        ShowWindow(SW_SHOWNORMAL);
+    CRect place;
+    GetWindowRect(&place);
+    windowInfo->x = place.left;
+    windowInfo->y = place.top;
     windowInfo->width = -1;
     windowInfo->height = -1;
     if (!windowInfo->Save(profile, nullptr))
@@ -433,16 +426,8 @@ void TAFGWizard::SaveAppWindowInfo()
 
 void TAFGWizard::SetOnTopStatus()
 {
-    QWidget* window = AfxWidgetOf(this) != nullptr ? AfxWidgetOf(this)->window() : nullptr;
-    if (window == nullptr || window->testAttribute(Qt::WA_WState_Created) == false)
-        return;
-    bool onTop = options->AlwaysOnTop != 0;
-    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-        return;
-    bool visible = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible)
-        window->show();
+    const CWnd* place = options->AlwaysOnTop != 0 ? &wndTopMost : &wndNoTopMost;
+    SetWindowPos(place, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 int TAFGWizard::PageAfterTargets()

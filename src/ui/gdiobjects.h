@@ -160,6 +160,12 @@ private:
     COLORREF colour = 0;
 };
 
+// Font weights of a font record.
+enum : int {
+    FW_NORMAL = 400,
+    FW_BOLD = 700,
+};
+
 // A font. A font record (platform/gdi.h) describes it: face, height in
 // pixels (0 the default), weight, italic, underline. The stock fonts are the
 // application's font.

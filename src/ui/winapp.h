@@ -16,6 +16,7 @@
 // The application is the last target of every frame's command route.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,26 @@
 
 class CWnd;
 class TIdleDriver;
+
+// A resource named by number where a name is expected, and the test for one.
+inline const char* MAKEINTRESOURCE(unsigned id)
+{
+    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(id & 0xFFFF));
+}
+inline bool IS_INTRESOURCE(const char* name)
+{
+    return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
+}
+
+// The standard icons of `LoadStandardIcon`, with Windows' other names for
+// the same pictures.
+inline const char* const IDI_HAND = MAKEINTRESOURCE(32513);
+inline const char* const IDI_QUESTION = MAKEINTRESOURCE(32514);
+inline const char* const IDI_EXCLAMATION = MAKEINTRESOURCE(32515);
+inline const char* const IDI_ASTERISK = MAKEINTRESOURCE(32516);
+inline const char* const IDI_ERROR = IDI_HAND;
+inline const char* const IDI_WARNING = IDI_EXCLAMATION;
+inline const char* const IDI_INFORMATION = IDI_ASTERISK;
 
 class CWinApp : public CCmdTarget {
 public:
@@ -41,6 +62,12 @@ public:
     virtual int Run();
     // Work at idle; non-zero asks for another call.
     virtual BOOL OnIdle(LONG count);
+
+    // Standard icon `iconName` (an IDI_ name) at the system's icon size, drawn
+    // by the style of the user interface; null for another name. The icon is
+    // shared and lives as long as the program: never destroy it. Static, as
+    // it needs no application object.
+    static HICON LoadStandardIcon(const char* iconName);
 
     // Installs the hooks and the idle processing once a QApplication exists
     // (done by the constructor when it exists already).

@@ -482,6 +482,8 @@ UINT VirtualKeyOf(const QKeyEvent* event)
 
 const CWnd CWnd::wndTop;
 const CWnd CWnd::wndBottom;
+const CWnd CWnd::wndTopMost;
+const CWnd CWnd::wndNoTopMost;
 
 CWnd::~CWnd()
 {
@@ -730,11 +732,17 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
     if (!(flags & SWP_NOSIZE)) {
         // A top-level window's size is the whole window's, its frame with it.
         QSize frame = widget->isWindow() ? widget->frameGeometry().size() - widget->size() : QSize(0, 0);
-        widget->resize(std::max(cx - frame.width(), 0), std::max(cy - frame.height(), 0));
+        QSize size(std::max(cx - frame.width(), 0), std::max(cy - frame.height(), 0));
+        if (widget->minimumSize() == widget->maximumSize())
+            widget->setFixedSize(size);
+        else
+            widget->resize(size);
     }
     if (!(flags & SWP_NOZORDER)) {
         QWidget* above = AfxWidgetOf(insertAfter);
-        if (insertAfter == &wndBottom)
+        if (insertAfter == &wndTopMost || insertAfter == &wndNoTopMost)
+            AfxSetTopMost(widget, insertAfter == &wndTopMost);
+        else if (insertAfter == &wndBottom)
             widget->lower();
         else if (above != nullptr && above != widget && above->parentWidget() == widget->parentWidget())
             widget->stackUnder(above);

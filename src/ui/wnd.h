@@ -61,6 +61,12 @@
 // (ui/dc.h); `CWnd::OnEraseBkgnd` fills the background with the window
 // colour. `Create`, `OnPaint` and `OnEraseBkgnd` are in wndpaint.cpp.
 //
+// Look: `SetFont` gives a window (a control's text) a font, `GetFont` answers
+// the font it draws its text with; `SetWindowPos` with `&wndTopMost` keeps a
+// top-level window above the windows of other programs (WS_EX_TOPMOST of
+// `GetExStyle`), `&wndNoTopMost` lets it go back among them. These are in
+// wndlook.cpp.
+//
 // The window text goes through messages, as in Windows: `SetWindowText` sends
 // WM_SETTEXT and `GetWindowText` WM_GETTEXTLENGTH and WM_GETTEXT, which a
 // control answers with its own text (an edit's contents, a button's caption)
@@ -71,6 +77,7 @@
 #include <string>
 
 #include "ui/cmdtarget.h"
+#include "ui/gdiobjects.h"
 #include "ui/geometry.h"
 #include "ui/winmessages.h"
 #include "ui/winstyles.h"
@@ -101,6 +108,9 @@ enum : UINT {
 };
 
 
+// Extended styles (`GetExStyle`).
+inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+
 // `SetWindowPos` flags.
 enum : UINT {
     SWP_NOSIZE = 0x0001,
@@ -125,9 +135,13 @@ public:
     HWND m_hWnd = nullptr;
     HWND GetSafeHwnd() const { return m_hWnd; }
 
-    // The insert-after places of `SetWindowPos`: above or below all siblings.
+    // The insert-after places of `SetWindowPos`: above or below all siblings;
+    // above every window that is not topmost (a top-level window becomes
+    // topmost), or back among them.
     static const CWnd wndTop;
     static const CWnd wndBottom;
+    static const CWnd wndTopMost;
+    static const CWnd wndNoTopMost;
 
     // The window of a handle, or null.
     static CWnd* FromHandle(HWND window);
@@ -176,6 +190,16 @@ public:
     std::string GetWindowText() const;
     // WS_CHILD, WS_VISIBLE and WS_DISABLED as the window is now.
     DWORD GetStyle() const;
+    // WS_EX_TOPMOST while a top-level window stays above the others.
+    DWORD GetExStyle() const;
+    // Draws the window's text with `font` from now on (null: the
+    // application's font); the window keeps a copy, so the caller may change
+    // or delete the object afterwards. `redraw` repaints the window at once.
+    void SetFont(CFont* font, BOOL redraw = TRUE);
+    // The font the window draws its text with now, set or inherited; the
+    // object belongs to the window and is refreshed by each call. Null for a
+    // window without a widget.
+    CFont* GetFont() const;
     // The control id of the window in its dialog (0 when it has none).
     int GetDlgCtrlID() const;
     void SetDlgCtrlID(int id);
@@ -208,7 +232,9 @@ public:
     void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
     // Moves and sizes the window and places it among its siblings: after
     // `insertAfter` (below it), on top for null or `&wndTop`, at the bottom
-    // for `&wndBottom`; the SWP_ flags leave out parts or show or hide it.
+    // for `&wndBottom`, topmost or not for `&wndTopMost` and `&wndNoTopMost`;
+    // the SWP_ flags leave out parts or show or hide it. A window of a fixed
+    // size (a dialog) keeps the new size fixed.
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
 
     // Painting: marks the client area (or `rect` of it, null the whole) to
@@ -284,6 +310,8 @@ private:
     void Forget();
 
     TWndBridge* bridge = nullptr;
+    // What `GetFont` answers.
+    mutable CFont shownFont;
 };
 
 #define ON_WM_MOUSE_MESSAGE(message, memberFxn)                                                                        \

@@ -1,7 +1,8 @@
 // The Auxiliary File Generator wizard over a fixture catalogue of two
 // templates: the pages in order, automatic template selection, Back from the
 // last page, the files written at Finish (which g++ accepts) and opened in
-// the editor, a cancel in the progress dialog, and the window's place.
+// the editor, a cancel in the progress dialog, the window's place, and
+// "Always on top".
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -50,9 +51,10 @@ protected:
         AfxSetDialogHook(109, {});
     }
 
-    void SetOptions(int autoSelect, int edit = 0)
+    void SetOptions(int autoSelect, int edit = 0, int onTop = 0)
     {
         TNewOptions options;
+        options.AlwaysOnTop = onTop;
         options.EditAfterGenerating = edit;
         options.CloseAfterGenerating = 1;
         options.AutoSelectTemplate = autoSelect;
@@ -208,6 +210,25 @@ TEST_F(AFGWizardTest, TheWindowOpensWhereItWasAndCancelRecordsWhereItIs)
     EXPECT_EQ(saved.showState, 2);
     EXPECT_EQ(QPoint(saved.x, saved.y), QPoint(210, 145));
     EXPECT_EQ(saved.width, -1);
+}
+
+// "Always on top" holds from the moment the wizard opens, not only after the
+// options sheet was used.
+TEST_F(AFGWizardTest, TheWizardOpensTopmostExactlyWhenAlwaysOnTopIsSet)
+{
+    for (int onTop : {1, 0}) {
+        SCOPED_TRACE(onTop);
+        SetOptions(0, 0, onTop);
+        DWORD exStyle = 0xFFFF;
+        bool visible = false;
+        Run([&](CPropertySheet& sheet) {
+            exStyle = sheet.GetExStyle();
+            visible = sheet.IsWindowVisible();
+            sheet.PressButton(PSBTN_CANCEL);
+        });
+        EXPECT_EQ(exStyle, onTop ? WS_EX_TOPMOST : 0u);
+        EXPECT_TRUE(visible);
+    }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "support/platform/program_run.h"
 #include "support/platform/scratch.h"
 #include "support/qt/ui_assets.h"
+#include "ui/statictext.h"
 
 namespace {
 
@@ -190,6 +191,30 @@ TEST_F(AboutTest, TheAboutBoxShowsItsLinesAndOpensTheSheetWithItsMask)
     ASSERT_GE(sys.Dialog().Count(), 1);
     EXPECT_EQ(sys.Dialog().Messages().front().status, ESP_NO_VERSION_INFO);
     EXPECT_EQ(TAboutDialog(nullptr, &sys.System()).GetVersionTabs(), 503);
+}
+
+TEST_F(AboutTest, TheAboutBoxShowsTheIconItWasGivenAndWithoutAModuleNoneForAnEmptyOne)
+{
+    const std::uint32_t pixels[4] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0x00000000};
+    HICON given = platform::CreateIcon(2, 2, pixels);
+    TIcon empty;
+    struct Case {
+        HICON icon;
+        HICON shown;
+    } cases[] = {{given, given}, {&empty, nullptr}, {nullptr, nullptr}};
+    for (const Case& c : cases) {
+        HICON shown = reinterpret_cast<HICON>(-1);
+        AfxSetDialogHook(105, [&](CDialog& d) {
+            auto* picture = dynamic_cast<CStatic*>(d.GetDlgItem(TAboutDialog::IdIcon));
+            ASSERT_NE(picture, nullptr);
+            shown = picture->GetIcon();
+            Click(d, IDCANCEL);
+        });
+        TAboutDialog about(nullptr, &sys.System(), 0, c.icon);
+        about.DoModal();
+        EXPECT_EQ(shown, c.shown);
+    }
+    platform::DestroyIcon(given);
 }
 
 // --- the chime ---------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QtTest/QTest>
 
 #include "appframe/dialogs/espdialog.h"
@@ -20,6 +21,8 @@
 #include "support/kernel/system_fixture.h"
 #include "support/qt/ui_assets.h"
 #include "ui/qt/wndqt.h"
+#include "ui/statictext.h"
+#include "ui/winapp.h"
 
 namespace {
 
@@ -34,6 +37,10 @@ struct TSeen {
     std::string caption;
     bool cancelEnabled = false;
     bool detailsVisible = false;
+    HICON icon = nullptr;
+    // Whether the template has the question line 105, and it is bold.
+    bool hasQuestion = false;
+    bool questionBold = false;
 };
 
 class MessageDialogTest : public ::testing::Test {
@@ -92,6 +99,12 @@ protected:
                 seen.caption = dialog.GetWindowText();
                 seen.cancelEnabled = dialog.GetDlgItem(IDCANCEL)->IsWindowEnabled();
                 seen.detailsVisible = AfxWidgetOf(dialog.GetDlgItem(ID_HELP))->isVisibleTo(AfxWidgetOf(&dialog));
+                if (auto* picture = dynamic_cast<CStatic*>(dialog.GetDlgItem(100)))
+                    seen.icon = picture->GetIcon();
+                if (CWnd* question = dialog.GetDlgItem(105)) {
+                    seen.hasQuestion = true;
+                    seen.questionBold = AfxWidgetOf(question)->font().weight() >= QFont::Bold;
+                }
                 shown.push_back(seen);
                 if (answerHook)
                     answerHook(dialog);
@@ -207,6 +220,44 @@ TEST_F(MessageDialogTest, DecisionTable)
         }
         EXPECT_EQ(message.Status(), c.finalStatus);
     }
+}
+
+TEST_F(MessageDialogTest, TheIconIsTheStandardIconOfTheModeAndTheQuestionLineIsBold)
+{
+    struct Case {
+        const char* name;
+        TKind kind;
+        int warningLevel;
+        int button;
+        const char* icon;
+    };
+    const Case cases[] = {
+        {"error", kError, WARNINGLEVEL_DISPLAY, IDOK, IDI_EXCLAMATION},
+        {"warning", kWarning, WARNINGLEVEL_DISPLAY, 6, IDI_QUESTION},
+        {"warning at level Confirm", kWarning, WARNINGLEVEL_CONFIRM, 6, IDI_EXCLAMATION},
+        {"information", kInfo, WARNINGLEVEL_DISPLAY, IDCANCEL, IDI_ASTERISK},
+    };
+    bool anyQuestion = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        SetOptions(0, 0, INFOLEVEL_DISPLAY, c.warningLevel);
+        Answer(c.button);
+        ESP message;
+        message.Fail(kStatus, "the diagnostic", "the location");
+        if (c.kind == kError)
+            System().ErrorMsg(message);
+        else if (c.kind == kWarning)
+            System().WarningMsg(message);
+        else
+            System().InfoMsg(message);
+        ASSERT_EQ(shown.size(), 1u);
+        ASSERT_NE(shown[0].icon, nullptr);
+        EXPECT_EQ(shown[0].icon, CWinApp::LoadStandardIcon(c.icon));
+        EXPECT_EQ(shown[0].hasQuestion, shown[0].questionBold);
+        anyQuestion = anyQuestion || shown[0].hasQuestion;
+    }
+    EXPECT_TRUE(anyQuestion);
 }
 
 TEST_F(MessageDialogTest, ALogLineIsTimeHeaderAndBodyWithTheTimeInFormatFive)

@@ -1,15 +1,9 @@
 #include "appframe/dialogs/aboutdialog.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QPixmap>
-#include <QPointer>
-#include <QTimer>
-
+#include "appframe/app/appmodule.h"
 #include "kernel/system.h"
 #include "kernel/versioninfo.h"
-#include "ui/qt/gdiqt.h"
-#include "ui/qt/wndqt.h"
+#include "ui/statictext.h"
 
 namespace {
 
@@ -31,6 +25,7 @@ String JoinValues(const char* first, const char* second)
 BEGIN_MESSAGE_MAP(TAboutDialog, TZorvaneDialog)
 ON_COMMAND(TAboutDialog::IdSysInfo, OnCmdAboutSystem)
 ON_MESSAGE(TAboutDialog::MsgStartSound, OnMsgStartSournd)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 TAboutDialog::TAboutDialog(CWnd* parent, TSystem* system, int tabs, HICON icon)
@@ -55,26 +50,33 @@ BOOL TAboutDialog::OnInitDialog()
 
 void TAboutDialog::ShowIcon()
 {
-    CWnd* control = GetDlgItem(IdIcon);
-    auto* label = control != nullptr ? qobject_cast<QLabel*>(AfxWidgetOf(control)) : nullptr;
-    if (label == nullptr)
+    auto* picture = dynamic_cast<CStatic*>(GetDlgItem(IdIcon));
+    if (picture == nullptr)
         return;
-    QPixmap picture = icon != nullptr && !icon->argb.empty()
-                          ? QPixmap::fromImage(ImageFromIcon(*icon))
-                          : QApplication::windowIcon().pixmap(label->size().boundedTo(QSize(32, 32)));
-    label->setPixmap(picture);
+    HICON shown = icon;
+    if (shown == nullptr || shown->argb.empty()) {
+        TZorvaneModule* module = TZorvaneModule::GetZorvaneApp();
+        shown = module != nullptr ? module->GetAppIcon() : nullptr;
+    }
+    picture->SetIcon(shown);
 }
 
 LRESULT TAboutDialog::OnMsgStartSournd(WPARAM, LPARAM)
 {
     // The chime waits a moment so that the box is on the screen first; the
-    // wait runs on the event loop, not in it.
-    QPointer<QWidget> window = AfxWidgetOf(this);
-    QTimer::singleShot(kSoundDelay, AfxWidgetOf(this), [this, window] {
-        if (!window.isNull())
-            sound.Play(nullptr, kAboutSound);
-    });
+    // wait runs on the event loop, not in it, and ends with the box.
+    SetTimer(SoundTimer, kSoundDelay);
     return 0;
+}
+
+void TAboutDialog::OnTimer(UINT id)
+{
+    if (id != SoundTimer) {
+        TZorvaneDialog::OnTimer(id);
+        return;
+    }
+    KillTimer(SoundTimer);
+    sound.Play(nullptr, kAboutSound);
 }
 
 void TAboutDialog::OnCmdAboutSystem()

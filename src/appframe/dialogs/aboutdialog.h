@@ -21,8 +21,9 @@ public:
         IdSysInfo = 106,
         IdUser = 107
     };
-    // The private message that starts the chime.
+    // The private message that starts the chime, and the timer it waits on.
     enum : UINT { MsgStartSound = WM_USER + 10 };
+    enum : UINT { SoundTimer = 1 };
     // How long after opening the chime starts, in milliseconds.
     static constexpr int kSoundDelay = 250;
 
@@ -36,6 +37,7 @@ public:
 protected:
     void OnCmdAboutSystem();
     LRESULT OnMsgStartSournd(WPARAM, LPARAM);
+    void OnTimer(UINT id);
     void BeforeDestroy() override;
     DECLARE_MESSAGE_MAP()
 

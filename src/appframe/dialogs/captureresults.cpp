@@ -1,18 +1,14 @@
 #include "appframe/dialogs/captureresults.h"
 
-#include <QFont>
-#include <QWidget>
-
 #include "appframe/app/appmodule.h"
 #include "appframe/app/toolbox.h"
+#include "appframe/dialogs/dialogfonts.h"
 #include "kernel/system.h"
 #include "ui/msgbox.h"
-#include "ui/qt/wndqt.h"
 
 namespace {
 
 constexpr int kDialogId = 137;
-constexpr int kBoldWeight = 700;
 
 }  // namespace
 
@@ -52,11 +48,8 @@ void TCaptureAnalysisResultsDialog::ShowCount(int id, const std::vector<std::str
     if (control == nullptr)
         return;
     SetDlgItemText(id, FormatText(GetDlgItemText(id), values).c_str());
-    if (!bold || AfxWidgetOf(control) == nullptr)
-        return;
-    QFont font = AfxWidgetOf(control)->font();
-    font.setWeight(QFont::Weight(kBoldWeight));
-    AfxWidgetOf(control)->setFont(font);
+    if (bold)
+        ShowInBold(control, boldFont);
 }
 
 BOOL TCaptureAnalysisResultsDialog::OnInitDialog()

@@ -18,6 +18,7 @@
 
 #include "appframe/dialogs/dialogbase.h"
 #include "capture/captureui.h"
+#include "ui/gdiobjects.h"
 
 class TStandardToolbox;
 
@@ -46,6 +47,8 @@ private:
     int warnings;
     int informational;
     std::string logFile;
+    // The font of the counts that are not zero.
+    CFont boldFont;
 };
 
 class TCaptureUIWithDialogs : public TCaptureUI {

@@ -3,14 +3,9 @@
 #include <fstream>
 #include <sstream>
 
-#include <QApplication>
-#include <QFont>
-#include <QLabel>
-#include <QPointer>
-#include <QStyle>
-
 #include "appframe/app/appmodule.h"
 #include "appframe/dialogs/ddx.h"
+#include "appframe/dialogs/dialogfonts.h"
 #include "kernel/childproc.h"
 #include "kernel/espoptions.h"
 #include "kernel/fmtbuf.h"
@@ -20,7 +15,7 @@
 #include "kernel/timestamp.h"
 #include "kernel/uistrings.h"
 #include "kernel/vectors.h"
-#include "ui/qt/wndqt.h"
+#include "ui/statictext.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -46,20 +41,25 @@ TESPMessageDialog::TOptionsSheet& OptionsSheet()
     return sheet;
 }
 
-// Gives the focus back to the window that had it when it still exists.
+// Gives the focus back to the window that had it when it still exists. The
+// handle is kept, not the window: the message may close that window.
 class TFocusKeeper {
 public:
-    TFocusKeeper() : focus(QApplication::focusWidget()) {}
+    TFocusKeeper()
+    {
+        CWnd* window = CWnd::GetFocus();
+        focus = window != nullptr ? window->GetSafeHwnd() : nullptr;
+    }
     ~TFocusKeeper()
     {
-        if (!focus.isNull())
-            focus->setFocus();
+        if (CWnd* window = CWnd::FromHandle(focus))
+            window->SetFocus();
     }
     TFocusKeeper(const TFocusKeeper&) = delete;
     TFocusKeeper& operator=(const TFocusKeeper&) = delete;
 
 private:
-    QPointer<QWidget> focus;
+    HWND focus = nullptr;
 };
 
 }  // namespace
@@ -312,24 +312,15 @@ BOOL TESPMessageDialog::OnInitDialog()
 
 void TESPMessageDialog::SetIcon()
 {
-    static const QStyle::StandardPixmap kIcons[] = {
-        QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxQuestion, QStyle::SP_MessageBoxInformation};
-    CWnd* control = GetDlgItem(kIconControl);
-    auto* label = control != nullptr ? qobject_cast<QLabel*>(AfxWidgetOf(control)) : nullptr;
-    if (label == nullptr)
-        return;
-    QIcon icon = label->style()->standardIcon(kIcons[mode], nullptr, label);
-    label->setPixmap(icon.pixmap(label->size()));
+    // By mode: error, warning, information.
+    static const char* const kIcons[] = {IDI_EXCLAMATION, IDI_QUESTION, IDI_ASTERISK};
+    if (auto* picture = dynamic_cast<CStatic*>(GetDlgItem(kIconControl)))
+        picture->SetIcon(CWinApp::LoadStandardIcon(kIcons[mode]));
 }
 
 void TESPMessageDialog::BoldQuestionLine()
 {
-    CWnd* line = GetDlgItem(kQuestionLine);
-    if (line == nullptr || AfxWidgetOf(line) == nullptr)
-        return;
-    boldFont = std::make_unique<QFont>(AfxWidgetOf(line)->font());
-    boldFont->setWeight(QFont::Bold);
-    AfxWidgetOf(line)->setFont(*boldFont);
+    ShowInBold(GetDlgItem(kQuestionLine), boldFont);
 }
 
 void TESPMessageDialog::OnOK()

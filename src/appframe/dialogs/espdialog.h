@@ -31,8 +31,8 @@
 #include "appframe/dialogs/dialogbase.h"
 #include "kernel/esp.h"
 #include "kernel/string.h"
+#include "ui/gdiobjects.h"
 
-class QFont;
 class TArgv;
 class TESPOptions;
 class TSystem;
@@ -126,7 +126,7 @@ private:
     String header;
     String body;
     int finished = 0;
-    std::unique_ptr<QFont> boldFont;
+    CFont boldFont;
     int shown = 0;
     int logged = 0;
 };

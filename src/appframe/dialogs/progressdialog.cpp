@@ -1,9 +1,6 @@
 #include "appframe/dialogs/progressdialog.h"
 
-#include <QWidget>
-
 #include "kernel/system.h"
-#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -48,10 +45,16 @@ int TZorvaneStatusDialog::Begin(int allowCancel)
 void TZorvaneStatusDialog::ShrinkAboveCancel()
 {
     CWnd* cancel = GetDlgItem(IDCANCEL);
-    QWidget* widget = AfxWidgetOf(this);
-    widget->setUpdatesEnabled(false);
-    widget->setFixedHeight(AfxWidgetOf(cancel)->geometry().top());
-    widget->setUpdatesEnabled(true);
+    CRect window, client, button;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    cancel->GetWindowRect(&button);
+    ScreenToClient(&button);
+    // The client area ends where the button begins; the frame stays as it is.
+    SetRedraw(FALSE);
+    SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() - client.Height() + button.top,
+        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetRedraw(TRUE);
     cancel->EnableWindow(FALSE);
 }
 

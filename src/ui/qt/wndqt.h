@@ -25,3 +25,7 @@ int AfxGetControlId(const QWidget* widget);
 void AfxSetControlId(QWidget* widget, int id);
 // The virtual key code of a key event, or 0 for a key without one.
 UINT VirtualKeyOf(const QKeyEvent* event);
+// Keeps the top-level window `widget` above the windows that are not
+// topmost, or lets it go back among them (wndlook.cpp); a shown window stays
+// shown.
+void AfxSetTopMost(QWidget* widget, bool onTop);
