@@ -25,6 +25,7 @@
 #include "ui/qt/dcqt.h"
 #include "ui/qt/geometryqt.h"
 #include "ui/qt/wndqt.h"
+#include "ui/qt/wndstyleqt.h"
 #include "ui/winmessages.h"
 
 namespace {
@@ -482,6 +483,8 @@ UINT VirtualKeyOf(const QKeyEvent* event)
 
 const CWnd CWnd::wndTop;
 const CWnd CWnd::wndBottom;
+const CWnd CWnd::wndTopMost;
+const CWnd CWnd::wndNoTopMost;
 
 CWnd::~CWnd()
 {
@@ -734,6 +737,9 @@ BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, U
     }
     if (!(flags & SWP_NOZORDER)) {
         QWidget* above = AfxWidgetOf(insertAfter);
+        bool topMost = insertAfter == &wndTopMost;
+        if ((topMost || insertAfter == &wndNoTopMost) && widget->isWindow())
+            AfxSetWindowFlag(widget, Qt::WindowStaysOnTopHint, topMost);
         if (insertAfter == &wndBottom)
             widget->lower();
         else if (above != nullptr && above != widget && above->parentWidget() == widget->parentWidget())

@@ -76,6 +76,7 @@
 #include "ui/winstyles.h"
 
 class CDC;
+class CFont;
 class CFrameWnd;
 class TWndBridge;
 
@@ -125,14 +126,21 @@ public:
     HWND m_hWnd = nullptr;
     HWND GetSafeHwnd() const { return m_hWnd; }
 
-    // The insert-after places of `SetWindowPos`: above or below all siblings.
+    // The insert-after places of `SetWindowPos`: above or below all siblings;
+    // for a top-level window, on top of every window that is not topmost,
+    // and back among them (WS_EX_TOPMOST set and cleared).
     static const CWnd wndTop;
     static const CWnd wndBottom;
+    static const CWnd wndTopMost;
+    static const CWnd wndNoTopMost;
 
     // The window of a handle, or null.
     static CWnd* FromHandle(HWND window);
 
     CWnd* GetParent() const;
+    // The top-level window that holds this one (itself when it is one); null
+    // without a widget.
+    CWnd* GetTopLevelParent() const;
     // The nearest frame above this window (null for a top-level frame).
     CFrameWnd* GetParentFrame() const;
 
@@ -154,6 +162,23 @@ public:
     std::string GetWindowText() const;
     // WS_CHILD, WS_VISIBLE and WS_DISABLED as the window is now.
     DWORD GetStyle() const;
+    // Changes the style bits: those of `remove` cleared, those of `add` set;
+    // the window hears of it by WM_STYLECHANGED (a multi-line edit given
+    // WS_HSCROLL stops wrapping and shows its horizontal scroll bar). FALSE
+    // when nothing changed or the window has no widget. `flags` (SWP_) are
+    // accepted for the callers' sake.
+    BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
+    // The extended style of a top-level window (WS_EX_TOPMOST,
+    // WS_EX_CONTEXTHELP; 0 for a child); `ModifyStyleEx` sets and clears
+    // WS_EX_CONTEXTHELP, a shown window staying shown.
+    DWORD GetExStyle() const;
+    BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
+    // The font the window shows its text in. `SetFont` gives the window the
+    // font `font` describes (the caller keeps the object); `GetFont` answers
+    // the window's font in an object the window keeps until it goes, or null
+    // without a widget. (wndfont.cpp)
+    void SetFont(CFont* font, BOOL redraw = TRUE);
+    CFont* GetFont() const;
     // The control id of the window in its dialog (0 when it has none).
     int GetDlgCtrlID() const;
     void SetDlgCtrlID(int id);

@@ -51,6 +51,8 @@ struct TBitmapData {
 
 struct TGdiAccess {
     static const TFontData* Data(const CFont& font) { return font.data.get(); }
+    // Makes `font` draw with `qfont`.
+    static void SetData(CFont& font, const QFont& qfont) { font.data = std::make_unique<TFontData>(TFontData{qfont}); }
     // Null for an empty bitmap.
     static std::shared_ptr<TBitmapData> Data(const CBitmap& bitmap) { return bitmap.data; }
 };
