@@ -138,7 +138,8 @@ TEST_F(WndServices, AMultiLineEditGivenWsHscrollKeepsItsLinesAndShowsItsBar)
         EXPECT_EQ(edit->GetStyle() & c.add, c.add);
         EXPECT_EQ(edit->GetStyle() & c.remove, 0u);
         // The rest of the style stays as it was.
-        EXPECT_EQ(edit->GetStyle() & (ES_MULTILINE | ES_READONLY | WS_VISIBLE), ES_MULTILINE | ES_READONLY | WS_VISIBLE);
+        EXPECT_EQ(
+            edit->GetStyle() & (ES_MULTILINE | ES_READONLY | WS_VISIBLE), ES_MULTILINE | ES_READONLY | WS_VISIBLE);
         EXPECT_TRUE(Text()->isReadOnly());
     }
     CWnd empty;
@@ -202,15 +203,15 @@ TEST_F(WndServices, TheTopLevelParentOfAControlIsItsDialog)
 
 TEST_F(WndServices, AControlPaintsItsBackgroundAndTextInTheColoursItIsGiven)
 {
-    const COLORREF kText = 0x0000FF;   // red
-    const COLORREF kBack = 0xFFFF00;   // cyan
+    const COLORREF kText = 0x0000FF;  // red
+    const COLORREF kBack = 0xFFFF00;  // cyan
     struct TCase {
         int id;
         QPalette::ColorRole textRole;
         QPalette::ColorRole backRole;
     };
-    for (const TCase& c : {TCase{IDC_LABEL, QPalette::WindowText, QPalette::Window},
-             TCase{IDC_TEXT, QPalette::Text, QPalette::Base}}) {
+    for (const TCase& c :
+        {TCase{IDC_LABEL, QPalette::WindowText, QPalette::Window}, TCase{IDC_TEXT, QPalette::Text, QPalette::Base}}) {
         SCOPED_TRACE(c.id);
         CWnd* control = dialog.GetDlgItem(c.id);
         AfxSetCtlColors(control, kText, kBack);

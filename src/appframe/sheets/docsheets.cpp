@@ -252,8 +252,8 @@ int AddFace(const TEnumFontFamily* family, LPARAM lParam)
 {
     auto* faces = reinterpret_cast<CComboBox*>(lParam);
     int at = faces->InsertString(-1, family->faceName.c_str());
-    faces->SetItemData(at, static_cast<DWORD_PTR>(
-                               TRTFFontsPropertyPage::FamilyOfFace(family->faceName.c_str(), family->fixedPitch)));
+    faces->SetItemData(
+        at, static_cast<DWORD_PTR>(TRTFFontsPropertyPage::FamilyOfFace(family->faceName.c_str(), family->fixedPitch)));
     return 1;
 }
 
@@ -358,7 +358,8 @@ void TRTFFontsPropertyPage::RedrawSample()
     sampleFont.DeleteObject();
     // Without a face or a size of a point or more, what is missing is the
     // application font's.
-    if (font.PointSize <= 0 || !sampleFont.CreatePointFont(static_cast<int>(font.PointSize) * 10, record.faceName.c_str()))
+    if (font.PointSize <= 0 ||
+        !sampleFont.CreatePointFont(static_cast<int>(font.PointSize) * 10, record.faceName.c_str()))
         sampleFont.CreateFontIndirect(&record);
     sample->SetFont(&sampleFont);
     AfxSetCtlColors(sample, font.Color, kSampleBackground);
