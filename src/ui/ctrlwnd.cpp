@@ -44,16 +44,6 @@ BOOL TControlWnd::CreateControl(const char* text, DWORD style, const CRect& rect
     return TRUE;
 }
 
-BOOL TControlWnd::ModifyStyle(DWORD remove, DWORD add, UINT)
-{
-    DWORD before = GetStyle();
-    DWORD after = (before & ~remove) | add;
-    if (AfxWidgetOf(this) == nullptr || after == before)
-        return FALSE;
-    SetStyleBits(remove | add, add);
-    return TRUE;
-}
-
 void TControlWnd::SetStyleBits(DWORD mask, DWORD bits)
 {
     if (QWidget* widget = AfxWidgetOf(this))
@@ -68,6 +58,13 @@ void TControlWnd::NotifyParent(UINT code) const
 LRESULT TControlWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
+    if (message == WM_STYLECHANGED && wParam == static_cast<WPARAM>(GWL_STYLE) && AfxWidgetOf(this) != nullptr) {
+        // The shown and enabled state stay the widget's own.
+        const DWORD kState = WS_VISIBLE | WS_DISABLED;
+        const auto* change = reinterpret_cast<const STYLESTRUCT*>(lParam);
+        SetStyleBits(~kState, change->styleNew);
+        return 0;
+    }
     if (AfxWidgetOf(this) != nullptr && ui::AnswerCaption(AfxWidgetOf(this), message, wParam, lParam, result))
         return result;
     return CWnd::DefWindowProc(message, wParam, lParam);

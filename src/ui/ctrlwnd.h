@@ -28,10 +28,6 @@
 class TControlWnd : public CWnd {
 public:
     DWORD GetStyle() const;
-    // Takes the bits of `remove` out of the style and puts those of `add`
-    // in; FALSE when the style stays as it was (or there is no window).
-    // A class reads its style bits when it next uses them.
-    BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
     int GetDlgCtrlID() const;
 
     // Makes the control of a dialog template's item below `dialog`, at the

@@ -446,6 +446,18 @@ LRESULT SetTabStopsOf(TEditBox& box, WPARAM count, LPARAM stops)
     return TRUE;
 }
 
+// A multi-line edit with ES_AUTOHSCROLL or WS_HSCROLL keeps its lines and
+// scrolls sideways, as in Windows; WS_HSCROLL shows the scroll bar always.
+void ApplyScrolling(TEditBox& box, DWORD style)
+{
+    auto* text = qobject_cast<QPlainTextEdit*>(box.Widget());
+    if (text == nullptr)
+        return;
+    bool sideways = (style & (ES_AUTOHSCROLL | WS_HSCROLL)) != 0;
+    text->setLineWrapMode(sideways ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+    text->setHorizontalScrollBarPolicy((style & WS_HSCROLL) != 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+}
+
 }  // namespace
 
 BOOL CEdit::Create(DWORD style, const CRect& rect, CWnd* parent, UINT id)
@@ -621,7 +633,7 @@ void CEdit::MakeWindow(const char* text, DWORD style, CWnd* parent)
     TEditBox* box = nullptr;
     if ((style & ES_MULTILINE) != 0) {
         auto* edit = new TTextEdit(AfxWidgetOf(parent));
-        edit->setLineWrapMode((style & ES_AUTOHSCROLL) != 0 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        ApplyScrolling(*edit, style);
         box = edit;
     } else {
         auto* edit = new TLineEdit(AfxWidgetOf(parent));
@@ -674,6 +686,10 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return box->Modified() ? TRUE : FALSE;
     case EM_SETMODIFY:
         box->SetModified(wParam != 0);
+        return 0;
+    case WM_STYLECHANGED:
+        TControlWnd::DefWindowProc(message, wParam, lParam);
+        ApplyScrolling(*box, GetStyle());
         return 0;
     case EM_SETREADONLY:
         box->SetReadOnly(wParam != 0);

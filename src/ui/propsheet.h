@@ -131,6 +131,10 @@ public:
     BOOL IsWizard() const { return (m_psh.dwFlags & PSH_WIZARD) != 0; }
     void SetWizardButtons(std::uint32_t flags);
     void PressButton(int button);
+    // Adds `control`, a window made below this sheet's, as control `id` on a
+    // row of its own below the pages, across their width, above the buttons;
+    // the sheet grows to hold it and owns it. (propsheetrow.cpp)
+    void AddControlBelowPages(int id, CWnd* control);
 
     BOOL OnInitDialog() override;
     void OnOK() override;

@@ -21,6 +21,8 @@
 //   starts with an `NMHDR`.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/window.h"
 
 inline constexpr UINT WM_SIZE = 0x0005;
@@ -34,6 +36,16 @@ inline constexpr UINT WM_SETTEXT = 0x000C;
 inline constexpr UINT WM_GETTEXT = 0x000D;
 inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_NOTIFY = 0x004E;
+// A window's style changed (`CWnd::ModifyStyle`): wParam GWL_STYLE, lParam
+// the address of a STYLESTRUCT with the style before and after. A control
+// takes the new style into its window here.
+inline constexpr UINT WM_STYLECHANGED = 0x007D;
+inline constexpr int GWL_STYLE = -16;
+inline constexpr int GWL_EXSTYLE = -20;
+struct STYLESTRUCT {
+    std::uint32_t styleOld;
+    std::uint32_t styleNew;
+};
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;

@@ -21,3 +21,10 @@ inline constexpr DWORD WS_VSCROLL = 0x00200000;
 inline constexpr DWORD WS_HSCROLL = 0x00100000;
 inline constexpr DWORD WS_GROUP = 0x00020000;
 inline constexpr DWORD WS_TABSTOP = 0x00010000;
+
+// Extended styles (`GetExStyle`, `ModifyStyleEx`) of top-level windows: on
+// top of every window that is not (set by `SetWindowPos` with
+// `&CWnd::wndTopMost`, cleared with `&CWnd::wndNoTopMost`), and the
+// question-mark button in the caption.
+inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+inline constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;

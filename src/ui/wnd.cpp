@@ -25,6 +25,7 @@
 #include "ui/qt/dcqt.h"
 #include "ui/qt/geometryqt.h"
 #include "ui/qt/wndqt.h"
+#include "ui/qt/wndstyleqt.h"
 #include "ui/winmessages.h"
 
 namespace {

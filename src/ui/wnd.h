@@ -83,6 +83,7 @@
 #include "ui/winstyles.h"
 
 class CDC;
+class CFont;
 class CFrameWnd;
 class TWndBridge;
 
@@ -190,8 +191,17 @@ public:
     std::string GetWindowText() const;
     // WS_CHILD, WS_VISIBLE and WS_DISABLED as the window is now.
     DWORD GetStyle() const;
-    // WS_EX_TOPMOST while a top-level window stays above the others.
+    // Changes the style bits: those of `remove` cleared, those of `add` set;
+    // the window hears of it by WM_STYLECHANGED (a multi-line edit given
+    // WS_HSCROLL stops wrapping and shows its horizontal scroll bar). FALSE
+    // when nothing changed or the window has no widget. `flags` (SWP_) are
+    // accepted for the callers' sake.
+    BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
+    // The extended style of a top-level window (WS_EX_TOPMOST,
+    // WS_EX_CONTEXTHELP; 0 for a child); `ModifyStyleEx` sets and clears
+    // WS_EX_CONTEXTHELP, a shown window staying shown.
     DWORD GetExStyle() const;
+    BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
     // Draws the window's text with `font` from now on (null: the
     // application's font); the window keeps a copy, so the caller may change
     // or delete the object afterwards. `redraw` repaints the window at once.

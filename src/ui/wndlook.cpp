@@ -5,6 +5,7 @@
 #include "ui/gdiobjects.h"
 #include "ui/qt/gdiqt.h"
 #include "ui/qt/wndqt.h"
+#include "ui/qt/wndstyleqt.h"
 #include "ui/wnd.h"
 
 void CWnd::SetFont(CFont* font, BOOL redraw)
@@ -26,21 +27,8 @@ CFont* CWnd::GetFont() const
     return &shownFont;
 }
 
-DWORD CWnd::GetExStyle() const
-{
-    QWidget* widget = AfxWidgetOf(this);
-    if (widget == nullptr || !widget->isWindow())
-        return 0;
-    return widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ? WS_EX_TOPMOST : 0;
-}
-
 void AfxSetTopMost(QWidget* widget, bool onTop)
 {
-    if (!widget->isWindow() || widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
-        return;
-    // Changing a window's flags hides it.
-    bool visible = widget->isVisible();
-    widget->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible)
-        widget->show();
+    if (widget->isWindow())
+        AfxSetWindowFlag(widget, Qt::WindowStaysOnTopHint, onTop);
 }

@@ -27,6 +27,7 @@
 #include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
 #include "support/qt/ui_assets.h"
+#include "ui/combobox.h"
 
 namespace {
 
@@ -449,8 +450,11 @@ TEST_F(OptionPagesTest, ThePointSizesAreSixToTwentyThenEvenToForty)
         auto* sizes = qobject_cast<QComboBox*>(ControlWidget(*s.GetActivePage(), 102));
         ASSERT_NE(sizes, nullptr);
         ASSERT_EQ(sizes->count(), static_cast<int>(expected.size()));
+        // The entries' data is the combo box's item data.
+        auto* combo = dynamic_cast<CComboBox*>(s.GetActivePage()->GetDlgItem(102));
+        ASSERT_NE(combo, nullptr);
         for (int i = 0; i < sizes->count(); ++i)
-            EXPECT_EQ(sizes->itemData(i).toInt(), expected[i]);
+            EXPECT_EQ(static_cast<int>(combo->GetItemData(i)), expected[i]);
         PressCancel(s);
     });
 }

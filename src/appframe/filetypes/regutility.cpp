@@ -1,14 +1,11 @@
 #include "appframe/filetypes/regutility.h"
 
-#include <QWidget>
-
 #include "kernel/childproc.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "ui/dataexchange.h"
 #include "ui/msgbox.h"
-#include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -342,9 +339,9 @@ BOOL TZorvaneRegUtilityDialog::OnInitDialog()
     SetDlgItemText(101, extension.c_str());
     SetDlgItemText(102, currentType.c_str());
     SetDlgItemText(103, recommendedType.c_str());
-    QWidget* window = AfxWidgetOf(this) != nullptr ? AfxWidgetOf(this)->window() : nullptr;
-    if (window != nullptr && !window->isVisible())
-        window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    CWnd* window = GetTopLevelParent();
+    if (window != nullptr && !window->IsWindowVisible())
+        window->SetWindowPos(&wndTopMost, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return TRUE;
 }
 

@@ -1,6 +1,5 @@
 #include "appframe/sheets/cppsheet.h"
 
-#include <QComboBox>
 #include <vector>
 
 #include "appframe/dialogs/ddx.h"
@@ -8,7 +7,7 @@
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "model/declnorm.h"
-#include "ui/qt/wndqt.h"
+#include "ui/combobox.h"
 
 namespace {
 
@@ -117,8 +116,7 @@ void TCppIncludePropertyPage::RemoveDefaultStyle()
 {
     constexpr int kCondStyleList = 3;
     TProfile* profile = EnumProfile(*this);
-    CWnd* control = GetDlgItem(106);
-    auto* combo = control != nullptr ? qobject_cast<QComboBox*>(AfxWidgetOf(control)) : nullptr;
+    auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(106));
     if (profile == nullptr || combo == nullptr)
         return;
     char name[128] = "";
@@ -126,9 +124,10 @@ void TCppIncludePropertyPage::RemoveDefaultStyle()
         profile->ClearError();
         return;
     }
-    int at = combo->findText(QString::fromUtf8(name), Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (at >= 0)
-        combo->removeItem(at);
+    // The name as the enumeration spells it, case included.
+    int at = FindExactEntry(*combo, name);
+    if (at != CB_ERR)
+        combo->DeleteString(static_cast<UINT>(at));
 }
 
 // --- Comments --------------------------------------------------------------------------

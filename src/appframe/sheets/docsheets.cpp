@@ -1,19 +1,20 @@
 #include "appframe/sheets/docsheets.h"
 
-#include <QComboBox>
-#include <QFontDatabase>
-#include <QLabel>
-#include <QListWidget>
+#include <string>
 
 #include "appframe/dialogs/ddx.h"
 #include "codegen/helpconfig.h"
 #include "docgen/htmloptions.h"
 #include "docgen/rtfoptions.h"
+#include "kernel/ascii.h"
 #include "kernel/help.h"
 #include "kernel/pathname.h"
 #include "kernel/system.h"
+#include "ui/combobox.h"
 #include "ui/commdlg.h"
-#include "ui/qt/wndqt.h"
+#include "ui/ctlcolor.h"
+#include "ui/fontenum.h"
+#include "ui/listbox.h"
 
 namespace {
 
@@ -32,16 +33,14 @@ enum : int {
     kExtProgram = 360,
 };
 
-QComboBox* ComboOf(const CDialog& page, int id)
+CComboBox* ComboOf(const CDialog& page, int id)
 {
-    CWnd* control = page.GetDlgItem(id);
-    return control != nullptr ? qobject_cast<QComboBox*>(AfxWidgetOf(control)) : nullptr;
+    return dynamic_cast<CComboBox*>(page.GetDlgItem(id));
 }
 
-QListWidget* ListOf(const CDialog& page, int id)
+CListBox* ListOf(const CDialog& page, int id)
 {
-    CWnd* control = page.GetDlgItem(id);
-    return control != nullptr ? qobject_cast<QListWidget*>(AfxWidgetOf(control)) : nullptr;
+    return dynamic_cast<CListBox*>(page.GetDlgItem(id));
 }
 
 // A required combo box of history `history`: the value must not be blank,
@@ -54,23 +53,32 @@ void RequiredWithHistory(TDataExchange& dx, int id, String& value, const char* h
 }
 
 // The descriptions of the help files, in order, into list `list`.
-void FillHelpList(QListWidget* list, THelpConfigOptions* options)
+void FillHelpList(CListBox* list, THelpConfigOptions* options)
 {
     if (list == nullptr)
         return;
-    list->setUpdatesEnabled(false);
-    list->clear();
+    list->SetRedraw(FALSE);
+    list->ResetContent();
     for (int i = 0; i < options->GetNumHelpfiles(); ++i)
-        list->addItem(QString::fromUtf8(options->GetDescription(i).c_str()));
-    list->setUpdatesEnabled(true);
+        list->InsertString(-1, options->GetDescription(i).c_str());
+    list->SetRedraw(TRUE);
+}
+
+// The index in `options` of the help entry selected in `list`, or -1.
+int SelectedHelpEntry(const CListBox* list, THelpConfigOptions* options)
+{
+    int selected = list != nullptr ? list->GetCurSel() : LB_ERR;
+    if (selected == LB_ERR)
+        return -1;
+    std::string description;
+    list->GetText(selected, description);
+    return options->FindDesc(description.c_str());
 }
 
 // The file of the help entry selected in `list`, or empty.
-String SelectedHelpFile(QListWidget* list, THelpConfigOptions* options)
+String SelectedHelpFile(const CListBox* list, THelpConfigOptions* options)
 {
-    if (list == nullptr || list->currentRow() < 0)
-        return String();
-    int at = options->FindDesc(list->currentItem()->text().toUtf8().constData());
+    int at = SelectedHelpEntry(list, options);
     return at >= 0 ? options->GetFile(at) : String();
 }
 
@@ -184,6 +192,9 @@ const TDocElement kElements[TRTFOptions::ElementCount] = {
     {"C/C++ Code", "int String::Len()\n{\n    return pRep->Len();\n}"},
 };
 
+// The sample shows its text on white.
+constexpr COLORREF kSampleBackground = 0xFFFFFF;
+
 struct TFontFamily {
     const char* phrase;
     const char* keyword;
@@ -219,36 +230,54 @@ std::vector<int> TRTFFontsPropertyPage::PointSizes()
     return sizes;
 }
 
-int TRTFFontsPropertyPage::FamilyOfFace(const char* face)
+int TRTFFontsPropertyPage::FamilyOfFace(const char* face, BOOL fixedPitch)
 {
-    QString name = QString::fromUtf8(face);
-    if (QFontDatabase::isFixedPitch(name))
+    if (fixedPitch)
         return 3;
-    if (name.contains(QStringLiteral("Sans"), Qt::CaseInsensitive))
+    std::string name = face != nullptr ? face : "";
+    for (char& c : name)
+        c = static_cast<char>(SceAsciiLower(static_cast<unsigned char>(c)));
+    if (name.find("sans") != std::string::npos)
         return 2;
-    if (name.contains(QStringLiteral("Serif"), Qt::CaseInsensitive))
+    if (name.find("serif") != std::string::npos)
         return 1;
     return 0;
 }
+
+namespace {
+
+// Adds an installed family to the faces' combo box, its family index as the
+// entry's data.
+int AddFace(const TEnumFontFamily* family, LPARAM lParam)
+{
+    auto* faces = reinterpret_cast<CComboBox*>(lParam);
+    int at = faces->InsertString(-1, family->faceName.c_str());
+    faces->SetItemData(
+        at, static_cast<DWORD_PTR>(TRTFFontsPropertyPage::FamilyOfFace(family->faceName.c_str(), family->fixedPitch)));
+    return 1;
+}
+
+}  // namespace
 
 BOOL TRTFFontsPropertyPage::OnInitDialog()
 {
     TDocOptionsPage::OnInitDialog();
     filling = 1;
-    QComboBox* elements = ComboOf(*this, 100);
-    QComboBox* faces = ComboOf(*this, 101);
-    QComboBox* sizes = ComboOf(*this, 102);
+    CComboBox* elements = ComboOf(*this, 100);
+    CComboBox* faces = ComboOf(*this, 101);
+    CComboBox* sizes = ComboOf(*this, 102);
     if (elements == nullptr || faces == nullptr || sizes == nullptr) {
         filling = 0;
         return TRUE;
     }
     for (const TDocElement& e : kElements)
-        elements->addItem(QString::fromUtf8(e.name));
-    elements->setCurrentIndex(0);
-    for (const QString& family : QFontDatabase::families())
-        faces->addItem(family, FamilyOfFace(family.toUtf8().constData()));
-    for (int size : PointSizes())
-        sizes->addItem(QString::number(size), size);
+        elements->InsertString(-1, e.name);
+    elements->SetCurSel(0);
+    EnumFontFamiliesEx(AddFace, reinterpret_cast<LPARAM>(faces));
+    for (int size : PointSizes()) {
+        int at = sizes->InsertString(-1, std::to_string(size).c_str());
+        sizes->SetItemData(at, static_cast<DWORD_PTR>(size));
+    }
     filling = 0;
     OnElementChange();
     return TRUE;
@@ -256,18 +285,17 @@ BOOL TRTFFontsPropertyPage::OnInitDialog()
 
 void TRTFFontsPropertyPage::OnElementChange()
 {
-    QComboBox* elements = ComboOf(*this, 100);
-    int chosen = elements != nullptr ? elements->currentIndex() : -1;
+    CComboBox* elements = ComboOf(*this, 100);
+    int chosen = elements != nullptr ? elements->GetCurSel() : CB_ERR;
     if (filling || chosen < 0 || chosen >= TRTFOptions::ElementCount)
         return;
     element = chosen;
     const TDocumentFont& font = options->fonts[element];
     filling = 1;
-    if (QComboBox* faces = ComboOf(*this, 101))
-        faces->setCurrentIndex(
-            faces->findText(QString::fromUtf8(font.FaceName.c_str()), Qt::MatchFixedString | Qt::MatchCaseSensitive));
-    if (QComboBox* sizes = ComboOf(*this, 102))
-        sizes->setCurrentIndex(sizes->findText(QString::number(font.PointSize), Qt::MatchStartsWith));
+    if (CComboBox* faces = ComboOf(*this, 101))
+        faces->SetCurSel(FindExactEntry(*faces, font.FaceName.c_str()));
+    if (CComboBox* sizes = ComboOf(*this, 102))
+        sizes->SetCurSel(sizes->FindString(-1, std::to_string(font.PointSize).c_str()));
     filling = 0;
     SetDlgItemText(105, "");
     OnFontChange();
@@ -280,11 +308,14 @@ void TRTFFontsPropertyPage::OnFontChange()
     if (filling)
         return;
     TDocumentFont& font = options->fonts[element];
-    QComboBox* faces = ComboOf(*this, 101);
+    CComboBox* faces = ComboOf(*this, 101);
+    int chosen = faces != nullptr ? faces->GetCurSel() : CB_ERR;
     int family = 0;
-    if (faces != nullptr && faces->currentIndex() >= 0) {
-        font.FaceName = faces->currentText().toUtf8().constData();
-        family = faces->currentData().toInt() % 256;
+    if (chosen != CB_ERR) {
+        std::string face;
+        faces->GetLBText(chosen, face);
+        font.FaceName = face.c_str();
+        family = static_cast<int>(faces->GetItemData(chosen) % 256);
         font.Family = kFamilies[family].keyword;
     } else {
         for (int i = 0; i < static_cast<int>(std::size(kFamilies)); ++i)
@@ -298,10 +329,11 @@ void TRTFFontsPropertyPage::OnFontChange()
 
 void TRTFFontsPropertyPage::OnSizeChange()
 {
-    QComboBox* sizes = ComboOf(*this, 102);
-    if (filling || sizes == nullptr || sizes->currentIndex() < 0)
+    CComboBox* sizes = ComboOf(*this, 102);
+    int chosen = sizes != nullptr ? sizes->GetCurSel() : CB_ERR;
+    if (filling || chosen == CB_ERR)
         return;
-    options->fonts[element].PointSize = sizes->currentData().toInt();
+    options->fonts[element].PointSize = static_cast<int>(sizes->GetItemData(chosen));
     RedrawSample();
 }
 
@@ -317,22 +349,20 @@ void TRTFFontsPropertyPage::OnColor()
 // The sample in the element's font and colour on white.
 void TRTFFontsPropertyPage::RedrawSample()
 {
-    CWnd* control = GetDlgItem(105);
-    QWidget* sample = control != nullptr ? AfxWidgetOf(control) : nullptr;
+    CWnd* sample = GetDlgItem(105);
     if (sample == nullptr)
         return;
     const TDocumentFont& font = options->fonts[element];
-    QFont shown(QString::fromUtf8(font.FaceName.c_str()));
-    if (font.PointSize > 0)
-        shown.setPointSize(static_cast<int>(font.PointSize));
-    sample->setFont(shown);
-    COLORREF colour = font.Color;
-    sample->setStyleSheet(QStringLiteral("background: white; color: rgb(%1, %2, %3);")
-                              .arg(colour & 0xFF)
-                              .arg((colour >> 8) & 0xFF)
-                              .arg((colour >> 16) & 0xFF));
-    if (auto* label = qobject_cast<QLabel*>(sample))
-        label->setAutoFillBackground(true);
+    TFont record;
+    record.faceName = font.FaceName.c_str();
+    sampleFont.DeleteObject();
+    // Without a face or a size of a point or more, what is missing is the
+    // application font's.
+    if (font.PointSize <= 0 ||
+        !sampleFont.CreatePointFont(static_cast<int>(font.PointSize) * 10, record.faceName.c_str()))
+        sampleFont.CreateFontIndirect(&record);
+    sample->SetFont(&sampleFont);
+    AfxSetCtlColors(sample, font.Color, kSampleBackground);
 }
 
 // --- RTF Topic ---------------------------------------------------------------------------------
@@ -500,8 +530,8 @@ void TCustomHelpSearchPropertyPage::OnWordChosen()
 
 void TCustomHelpSearchPropertyPage::OnFileChosen()
 {
-    QListWidget* list = ListOf(*this, 101);
-    EnableChild(103, list != nullptr && list->currentRow() >= 0);
+    CListBox* list = ListOf(*this, 101);
+    EnableChild(103, list != nullptr && list->GetCurSel() != LB_ERR);
 }
 
 void TCustomHelpSearchPropertyPage::OnClear()
@@ -566,10 +596,7 @@ void TCustomHelpConfigurePropertyPage::RefreshList()
 
 int TCustomHelpConfigurePropertyPage::SelectedEntry() const
 {
-    QListWidget* list = ListOf(*this, 102);
-    if (list == nullptr || list->currentRow() < 0)
-        return -1;
-    return options->FindDesc(list->currentItem()->text().toUtf8().constData());
+    return SelectedHelpEntry(ListOf(*this, 102), options);
 }
 
 void TCustomHelpConfigurePropertyPage::UpdateState()

@@ -5,7 +5,7 @@
 // The RTF target decides the rest of the General page: the printed target
 // ticks "Invoke &word processor", disables the three help boxes and labels
 // the RTF box with ".doc", the online target with ".rtf". The Fonts page
-// edits the five document fonts directly. Qt's font database knows no
+// edits the five document fonts directly. The installed fonts carry no
 // TrueType flag nor the old pitch-and-family classes, so the font list
 // gives each face the family that its pitch and name suggest (fixed pitch:
 // modern; "Serif": roman; "Sans": swiss; else unknown) and the description
@@ -20,6 +20,7 @@
 
 #include "appframe/sheets/optionsheet.h"
 #include "kernel/string.h"
+#include "ui/gdiobjects.h"
 
 class THelpConfigOptions;
 class THTMLOptions;
@@ -83,8 +84,9 @@ public:
 
     // The point sizes offered: 6 to 20, then the even sizes to 40.
     static std::vector<int> PointSizes();
-    // The family index (0 unknown, 1 roman ... 5 decorative) of a face.
-    static int FamilyOfFace(const char* face);
+    // The family index (0 unknown, 1 roman ... 5 decorative) of a face and
+    // its pitch.
+    static int FamilyOfFace(const char* face, BOOL fixedPitch);
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -94,6 +96,8 @@ private:
 
     int element = 0;
     int filling = 0;
+    // The font the sample shows, kept while the sample uses it.
+    CFont sampleFont;
 };
 
 class TRTFTopicPropertyPage : public TDocOptionsPage<TRTFOptions> {

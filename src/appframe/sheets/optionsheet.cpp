@@ -1,22 +1,17 @@
 #include "appframe/sheets/optionsheet.h"
 
 #include <cstdlib>
-
-#include <QBoxLayout>
-#include <QComboBox>
-#include <QEvent>
-#include <QLineEdit>
-#include <QPushButton>
+#include <string>
 
 #include "appframe/dialogs/filedialogs.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "platform/resmodule.h"
 #include "platform/restables.h"
+#include "ui/button.h"
+#include "ui/combobox.h"
 #include "ui/commdlg.h"
 #include "ui/dataexchange.h"
-#include "ui/qt/controlsqt.h"
-#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -134,16 +129,6 @@ void TPropertyPage::OnCmdHelp()
         system->HelpDisplay(this);
 }
 
-BOOL TPropertyPage::CreateDialogWindow(CWnd* host)
-{
-    if (!CPropertyPage::CreateDialogWindow(host))
-        return FALSE;
-    // F1 and the context menu of a control open its What's-This topic.
-    QWidget* widget = AfxWidgetOf(this);
-    widget->setContextMenuPolicy(Qt::DefaultContextMenu);
-    return TRUE;
-}
-
 // --- TPropertySheet -----------------------------------------------------------
 
 TPropertySheet::TPropertySheet(CWnd* parent, TSystem* system, unsigned captionId, unsigned startPage)
@@ -185,18 +170,8 @@ void TPropertySheet::MoveOKToCancel()
     if (ok == nullptr || cancel == nullptr)
         return;
     cancel->EnableWindow(FALSE);
-    // OK takes Cancel's place in the row of buttons.
-    QWidget* okWidget = AfxWidgetOf(ok);
-    QWidget* cancelWidget = AfxWidgetOf(cancel);
-    for (QBoxLayout* row : AfxWidgetOf(this)->findChildren<QBoxLayout*>()) {
-        int okAt = row->indexOf(okWidget);
-        int cancelAt = row->indexOf(cancelWidget);
-        if (okAt < 0 || cancelAt < 0)
-            continue;
-        row->removeWidget(okWidget);
-        row->insertWidget(row->indexOf(cancelWidget), okWidget);
-        break;
-    }
+    // The row of buttons is aligned to the right and closes up over a
+    // hidden button: OK, just left of Cancel, takes Cancel's place.
     cancel->ShowWindow(SW_HIDE);
 }
 
@@ -210,7 +185,10 @@ BOOL TPropertySheet::CreateDialogWindow(CWnd* host)
             if (page->GetWhatsThisMap() != nullptr)
                 contextHelp = 1;
     }
-    AfxWidgetOf(this)->setWindowFlag(Qt::WindowContextHelpButtonHint, contextHelp != 0);
+    if (contextHelp)
+        ModifyStyleEx(0, WS_EX_CONTEXTHELP);
+    else
+        ModifyStyleEx(WS_EX_CONTEXTHELP, 0);
     return TRUE;
 }
 
@@ -299,23 +277,17 @@ BOOL TAbsOptionsPropertySheet::OnInitDialog()
 // the font of the first button.
 void TAbsOptionsPropertySheet::AddSaveSettingsBox()
 {
-    QWidget* sheet = AfxWidgetOf(this);
-    auto* column = qobject_cast<QBoxLayout*>(sheet->layout());
-    if (column == nullptr)
-        return;
     auto* box = new CButton;
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX | (flags & OPTF_BOX_DISABLED ? WS_DISABLED : 0);
     box->Create("Save settin&gs", style, CRect(), this, IDC_SAVE_SETTINGS);
     box->SetCheck(options->saveSettings != 0 ? BST_CHECKED : BST_UNCHECKED);
     for (int id : {static_cast<int>(IDOK), static_cast<int>(IDCANCEL), static_cast<int>(ID_APPLY_NOW), IDHELP}) {
         if (CWnd* button = GetDlgItem(id)) {
-            AfxWidgetOf(box)->setFont(AfxWidgetOf(button)->font());
+            box->SetFont(button->GetFont());
             break;
         }
     }
-    AddControl(IDC_SAVE_SETTINGS, box);
-    // The buttons' row is the last item of the column.
-    column->insertWidget(column->count() - 1, AfxWidgetOf(box));
+    AddControlBelowPages(IDC_SAVE_SETTINGS, box);
 }
 
 void TAbsOptionsPropertySheet::OnSaveSettings()
@@ -388,20 +360,6 @@ void CheckRadioOfGroup(CDialog& dialog, int radioId)
     dialog.CheckDlgButton(radioId, BST_CHECKED);
 }
 
-class CWndWithRadioTracking::TFocusFilter : public QObject {
-public:
-    explicit TFocusFilter(CWndWithRadioTracking* owner) : owner(owner) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            owner->OnFocus();
-        return false;
-    }
-
-private:
-    CWndWithRadioTracking* owner;
-};
-
 CWndWithRadioTracking::CWndWithRadioTracking() = default;
 
 CWndWithRadioTracking::~CWndWithRadioTracking()
@@ -413,15 +371,8 @@ int CWndWithRadioTracking::StartTracking(int controlId, int radio, CDialog* owne
 {
     StopTracking();
     CWnd* control = owner != nullptr ? owner->GetDlgItem(controlId) : nullptr;
-    QWidget* widget = control != nullptr ? AfxWidgetOf(control) : nullptr;
-    if (widget == nullptr)
+    if (!watch.Watch(control, [this] { OnFocus(); }))
         return 0;
-    // In a combo box the edit part takes the focus.
-    if (auto* combo = qobject_cast<QComboBox*>(widget); combo != nullptr && combo->lineEdit() != nullptr)
-        widget = combo->lineEdit();
-    filter = std::make_unique<TFocusFilter>(this);
-    widget->installEventFilter(filter.get());
-    tracked = widget;
     dialog = owner;
     radioId = radio;
     tracking = 1;
@@ -432,9 +383,7 @@ void CWndWithRadioTracking::StopTracking()
 {
     if (!tracking)
         return;
-    // The widget may be gone with its dialog; the filter then went first.
-    filter.reset();
-    tracked = nullptr;
+    watch.Stop();
     tracking = 0;
 }
 
@@ -450,4 +399,15 @@ int BrowseForFile(CDialog& page, TSystem*, int controlId, int titleId, int filte
 {
     TFileBrowseDialog dialog(&page, nullptr, titleId, filterId, extId, page.GetDlgItem(controlId), 1);
     return dialog.DoModal() == IDOK ? 1 : 0;
+}
+
+int FindExactEntry(const CComboBox& combo, const char* text)
+{
+    std::string entry;
+    for (int i = 0; i < combo.GetCount(); ++i) {
+        combo.GetLBText(i, entry);
+        if (entry == text)
+            return i;
+    }
+    return CB_ERR;
 }

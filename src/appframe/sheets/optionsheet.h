@@ -26,9 +26,10 @@
 
 #include "appframe/dialogs/dialogbase.h"
 #include "kernel/help.h"
+#include "ui/focuswatch.h"
 #include "ui/propsheet.h"
 
-class QObject;
+class CComboBox;
 class TAbsOptions;
 class TProfile;
 class TPropertySheet;
@@ -73,7 +74,6 @@ public:
     void OnCmdHelp();
 
 protected:
-    BOOL CreateDialogWindow(CWnd* host) override;
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -207,14 +207,12 @@ public:
     int IsTracking() const { return tracking; }
 
 private:
-    class TFocusFilter;
     void OnFocus();
 
     int tracking = 0;
     int radioId = 0;
     CDialog* dialog = nullptr;
-    QObject* tracked = nullptr;
-    std::unique_ptr<TFocusFilter> filter;
+    TFocusWatch watch;
 };
 
 // Checks radio button `radioId` and unchecks the other radio buttons of its
@@ -226,3 +224,7 @@ void CheckRadioOfGroup(CDialog& dialog, int radioId);
 // library (the current resource module). 1 when a file was chosen and
 // written, normalised, into the control (`TFileBrowseDialog`).
 int BrowseForFile(CDialog& page, TSystem* system, int controlId, int titleId, int filterId, int extId);
+
+// The entry of `combo` whose text is `text`, the case of its letters
+// included (CComboBox::FindStringExact ignores it), or CB_ERR.
+int FindExactEntry(const CComboBox& combo, const char* text);

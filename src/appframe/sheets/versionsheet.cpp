@@ -1,16 +1,16 @@
 #include "appframe/sheets/versionsheet.h"
 
+#include <climits>
 #include <cstring>
-
-#include <QCoreApplication>
-#include <QListWidget>
+#include <string>
 
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
 #include "platform/ascii.h"
-#include "ui/qt/wndqt.h"
+#include "platform/resmodule.h"
+#include "ui/listbox.h"
 
 namespace {
 
@@ -39,17 +39,26 @@ constexpr const char* kSystemLibrary = "libzrvnsys.so";
 constexpr const char* kServicesLibrary = "libzrvnapp.so";
 constexpr const char* kDatabaseLibrary = "libZrvnDao.so";
 
-QListWidget* ListOf(const CDialog& page)
+CListBox* ListOf(const CDialog& page)
 {
-    CWnd* control = page.GetDlgItem(TVersionInfoPage::IdNames);
-    return control != nullptr ? qobject_cast<QListWidget*>(AfxWidgetOf(control)) : nullptr;
+    return dynamic_cast<CListBox*>(page.GetDlgItem(TVersionInfoPage::IdNames));
+}
+
+// The text of entry `index` of `list`.
+std::string EntryText(const CListBox& list, int index)
+{
+    std::string text;
+    list.GetText(index, text);
+    return text;
 }
 
 }  // namespace
 
 std::string RunningProgramFile()
 {
-    return QCoreApplication::applicationFilePath().toStdString();
+    char file[PATH_MAX];
+    int length = platform::GetModuleFileName(platform::GetModuleHandle(nullptr), file, sizeof file);
+    return std::string(file, static_cast<std::size_t>(length));
 }
 
 // --- TVersionInfoPage --------------------------------------------------------------
@@ -76,9 +85,11 @@ BOOL TVersionInfoPage::OnInitDialog()
     SetDlgItemText(IdCopyright, info.GetString("LegalCopyright"));
     for (const char* name : kListNames)
         AddListItem(name);
-    if (QListWidget* list = ListOf(*this); list != nullptr && list->count() > 0) {
-        QList<QListWidgetItem*> company = list->findItems("Company Name", Qt::MatchExactly);
-        list->setCurrentItem(company.isEmpty() ? list->item(0) : company.front());
+    if (CListBox* list = ListOf(*this); list != nullptr && list->GetCount() > 0) {
+        int company = 0;
+        while (company < list->GetCount() && EntryText(*list, company) != "Company Name")
+            ++company;
+        list->SetCurSel(company < list->GetCount() ? company : 0);
     }
     SetValue();
     return TRUE;
@@ -86,14 +97,14 @@ BOOL TVersionInfoPage::OnInitDialog()
 
 void TVersionInfoPage::AddListItem(const char* name)
 {
-    QListWidget* list = ListOf(*this);
+    CListBox* list = ListOf(*this);
     if (list == nullptr || *info.GetString(name) == '\0')
         return;
     // The list is sorted by the suite's one name order.
     int at = 0;
-    while (at < list->count() && SceCompareNames(list->item(at)->text().toUtf8().constData(), name) < 0)
+    while (at < list->GetCount() && SceCompareNames(EntryText(*list, at).c_str(), name) < 0)
         ++at;
-    list->insertItem(at, QString::fromUtf8(name));
+    list->InsertString(at, name);
 }
 
 void TVersionInfoPage::OnLbnSelChange()
@@ -103,13 +114,13 @@ void TVersionInfoPage::OnLbnSelChange()
 
 void TVersionInfoPage::SetValue()
 {
-    QListWidget* list = ListOf(*this);
-    QListWidgetItem* selected = list != nullptr ? list->currentItem() : nullptr;
-    if (selected == nullptr) {
+    CListBox* list = ListOf(*this);
+    int selected = list != nullptr ? list->GetCurSel() : LB_ERR;
+    if (selected == LB_ERR) {
         SetDlgItemText(IdValue, "");
         return;
     }
-    SetDlgItemText(IdValue, ShownValue(info.GetString(selected->text().toUtf8().constData())).c_str());
+    SetDlgItemText(IdValue, ShownValue(info.GetString(EntryText(*list, selected).c_str())).c_str());
 }
 
 String TVersionInfoPage::ShownValue(const char* value)

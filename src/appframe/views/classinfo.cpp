@@ -4,10 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include <QColor>
-#include <QPalette>
-#include <QPlainTextEdit>
-
 #include "codegen/cppoptions.h"
 #include "docgen/rtfoptions.h"
 #include "kernel/fileident.h"
@@ -19,8 +15,9 @@
 #include "model/classrecord.h"
 #include "model/database.h"
 #include "model/declnorm.h"
-#include "ui/qt/gdiqt.h"
-#include "ui/qt/wndqt.h"
+#include "ui/ctlcolor.h"
+#include "ui/editctrl.h"
+#include "ui/gdiobjects.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -56,10 +53,15 @@ std::string GeneratedFileState(TFileIdentInfo& ident, LONG32 fileTime, LONG32 cl
     return state.empty() ? "Current" : state;
 }
 
-// A COLORREF (0x00BBGGRR) as a Qt colour.
-QColor FromColorRef(unsigned long colour)
+// The texts show on white.
+constexpr COLORREF kTextBackground = 0xFFFFFF;
+
+// `text` without its carriage returns.
+std::string WithoutReturns(const char* text)
 {
-    return QColorFromRef(static_cast<COLORREF>(colour));
+    std::string kept = text != nullptr ? text : "";
+    std::erase(kept, '\r');
+    return kept;
 }
 
 }  // namespace
@@ -237,25 +239,18 @@ BOOL TClassInfoTextPage::OnInitDialog()
 
 void TClassInfoTextPage::ShowText(const char* text, int structured)
 {
-    CWnd* control = GetDlgItem(IdText);
-    auto* edit = control ? qobject_cast<QPlainTextEdit*>(AfxWidgetOf(control)) : nullptr;
+    auto* edit = dynamic_cast<CEdit*>(GetDlgItem(IdText));
     if (edit == nullptr)
         return;
-    edit->setReadOnly(true);
-    if (!structured) {
-        // Plain text keeps its lines and scrolls sideways.
-        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
-        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        edit->setFrameShape(QFrame::StyledPanel);
-    }
+    edit->SetReadOnly(TRUE);
+    // Plain text keeps its lines and scrolls sideways.
+    if (!structured)
+        edit->ModifyStyle(0, WS_HSCROLL | ES_AUTOHSCROLL);
     // Read-only text in the page's colour on white.
-    QPalette palette = edit->palette();
-    palette.setColor(QPalette::Text, FromColorRef(colour));
-    palette.setColor(QPalette::Base, Qt::white);
-    edit->setPalette(palette);
-    edit->setPlainText(QString::fromUtf8(text).remove(QLatin1Char('\r')));
+    AfxSetCtlColors(edit, static_cast<COLORREF>(colour), kTextBackground);
+    edit->SetWindowText(WithoutReturns(text).c_str());
     if (font != nullptr && font->IsCreated())
-        edit->setFont(QFontOf(*font));
+        edit->SetFont(font);
 }
 
 // --- TClassInfoPropertySheet -----------------------------------------------
