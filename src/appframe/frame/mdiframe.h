@@ -15,6 +15,12 @@
 // through WM_CLOSE only: the window's close box posts it, `[Quit]` posts it,
 // so a command string that carries Quit succeeds before the frame goes.
 //
+// The class is spread over three sources: mdiframe.cpp (creation, services,
+// close, placement and desktop, dropped files and the end of a session),
+// mdiframechildren.cpp (the children, the toolbox forwarders and the command
+// executor) and mdiframecmds.cpp (status panes, commands and their update
+// handlers, the recent-file and custom-help lists of the menus).
+//
 // Activation comes from Qt's application state (`DoActivateApp`), the end of
 // a session from the session manager (WM_QUERYENDSESSION), dropped local
 // files from Qt's drop events through `TAbsDropFilesHandler`.
