@@ -8,20 +8,6 @@
 #include <sstream>
 #include <vector>
 
-#include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QFontMetrics>
-#include <QHelpEvent>
-#include <QLabel>
-#include <QMainWindow>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMimeData>
-#include <QSessionManager>
-#include <QStatusBar>
-#include <QToolTip>
-#include <QUrl>
 
 #include "appframe/app/appmodule.h"
 #include "appframe/app/toolbox.h"
@@ -46,61 +32,7 @@
 #include "kernel/vectors.h"
 #include "model/classref.h"
 #include "platform/window.h"
-#include "ui/qt/controlbarsqt.h"
-#include "ui/qt/frameqt.h"
-#include "ui/qt/menuqt.h"
-#include "ui/qt/wndqt.h"
-
-// The frame's window events that become the frame's messages: the close box
-// posts WM_CLOSE, local files dropped on the window are opened.
-class TFrameWindowFilter : public QObject {
-public:
-    explicit TFrameWindowFilter(TZorvaneMDIFrame* frame) : frame(frame) {}
-
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        if (receiver != AfxWidgetOf(frame))
-            return false;
-        switch (event->type()) {
-        case QEvent::Close:
-            if (frame->closing)
-                return false;
-            event->ignore();
-            frame->PostMessage(WM_CLOSE);
-            return true;
-        case QEvent::DragEnter: {
-            auto* drag = static_cast<QDragEnterEvent*>(event);
-            if (!LocalFiles(drag->mimeData()).empty())
-                drag->acceptProposedAction();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto* drop = static_cast<QDropEvent*>(event);
-            std::vector<std::string> files = LocalFiles(drop->mimeData());
-            if (files.empty())
-                return false;
-            drop->acceptProposedAction();
-            frame->OnDrop(files);
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
-
-    static std::vector<std::string> LocalFiles(const QMimeData* data)
-    {
-        std::vector<std::string> files;
-        if (data != nullptr)
-            for (const QUrl& url : data->urls())
-                if (url.isLocalFile())
-                    files.push_back(url.toLocalFile().toStdString());
-        return files;
-    }
-
-private:
-    TZorvaneMDIFrame* frame;
-};
+#include "platform/dropfiles.h"
 
 namespace {
 
@@ -111,34 +43,6 @@ public:
 
 protected:
     int ProcessFile(String& fileName) override { return frame->ProcessDropFile(fileName.c_str()); }
-
-private:
-    TZorvaneMDIFrame* frame;
-};
-
-// Asks the frame for the tip of the status pane under the mouse.
-class TPaneTipFilter : public QObject {
-public:
-    TPaneTipFilter(QObject* parent, TZorvaneMDIFrame* frame) : QObject(parent), frame(frame) {}
-
-    bool eventFilter(QObject* receiver, QEvent* event) override
-    {
-        if (event->type() != QEvent::ToolTip)
-            return false;
-        CStatusBar& bar = frame->GetStatusBar();
-        for (int i = 0; i < bar.GetCount(); ++i) {
-            if (AfxStatusPaneOf(&bar, i) != receiver)
-                continue;
-            String tip = frame->GetPaneTip(bar.GetItemID(i));
-            auto* help = static_cast<QHelpEvent*>(event);
-            if (tip.Length() > 0)
-                QToolTip::showText(help->globalPos(), QString::fromUtf8(tip.c_str()), AfxStatusPaneOf(&bar, i));
-            else
-                QToolTip::hideText();
-            return true;
-        }
-        return false;
-    }
 
 private:
     TZorvaneMDIFrame* frame;
@@ -202,6 +106,8 @@ BEGIN_MESSAGE_MAP(TZorvaneMDIFrame, CMDIFrameWnd)
 ON_MESSAGE(WM_CLOSE, OnClose)
 ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
 ON_MESSAGE(TZorvaneMDIFrame::WmGetToolTipText, OnGetToolTipText)
+ON_MESSAGE(WM_ACTIVATEAPP, OnActivateApp)
+ON_MESSAGE(WM_DROPFILES, OnDropFiles)
 ON_UPDATE_COMMAND_UI_RANGE(ID_WINDOW_ARRANGE, ID_WINDOW_TILE_VERT, OnUpdateChildCommand)
 ON_UPDATE_COMMAND_UI(ID_WINDOW_CLOSE_ALL, OnUpdateChildCommand)
 ON_COMMAND(ID_APP_EXIT, OnExit)
@@ -307,16 +213,9 @@ int TZorvaneMDIFrame::CreateFrame()
         return 0;
     if (menuId != 0 && !LoadMenu(static_cast<UINT>(menuId)))
         return DestroyFrame(), 0;
-    QMainWindow* window = AfxMainWindowOf(this);
-    windowFilter = std::make_unique<TFrameWindowFilter>(this);
-    window->installEventFilter(windowFilter.get());
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, windowFilter.get(),
-        [this](Qt::ApplicationState state) { OnApplicationState(state == Qt::ApplicationActive); });
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, windowFilter.get(), [this](QSessionManager& manager) {
-        if (!SendMessage(WM_QUERYENDSESSION))
-            manager.cancel();
-    });
-    window->resize(window->width() + 1, window->height() + 1);
+    CRect window;
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.Width() + 1, window.Height() + 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!AfterCreate())
         return DestroyFrame(), 0;
     return 1;
@@ -324,10 +223,8 @@ int TZorvaneMDIFrame::CreateFrame()
 
 void TZorvaneMDIFrame::DestroyFrame()
 {
-    closing = 1;
     BeforeDestroy();
-    if (QWidget* widget = AfxWidgetOf(this))
-        widget->deleteLater();
+    DestroyWindowLater();
 }
 
 int TZorvaneMDIFrame::AfterCreate()
@@ -344,17 +241,16 @@ int TZorvaneMDIFrame::AfterCreate()
     }
     if (!CreateStatusBar() || !CreateToolBars())
         return 0;
-    if (QMainWindow* window = AfxMainWindowOf(this); window && settings) {
+    if (settings) {
         char state[8192] = "";
         GetUserProfile(0)->GetString(GetBarSection().c_str(), "BarState", state, sizeof state, "");
-        if (*state)
-            window->restoreState(QByteArray::fromBase64(state));
+        LoadBarState(state);
     }
     if (acceleratorId != 0)
         LoadAccelTable(static_cast<UINT>(acceleratorId));
     if (openRepository && GetDatabase(1) == nullptr)
         return 0;
-    AfxMainWindowOf(this)->setAcceptDrops(true);
+    DragAcceptFiles(TRUE);
     return 1;
 }
 
@@ -368,7 +264,7 @@ String TZorvaneMDIFrame::GetBarSection() const
 int TZorvaneMDIFrame::OnInitialUpdate()
 {
     stateFlags |= StateFirstUpdateDone;
-    QCoreApplication::processEvents();
+    platform::PumpMessages(m_hWnd);
     TZorvaneLearningCenter center;
     center.ShowQuickTour(app ? app->GetAppId() : ZRVNAPP_ANY, 1);
     return 1;
@@ -380,12 +276,11 @@ LRESULT TZorvaneMDIFrame::OnClose(WPARAM, LPARAM)
 {
     if (!CanClose())
         return 0;
-    if (QWidget* widget = AfxWidgetOf(this))
-        widget->hide();
+    ShowWindow(SW_HIDE);
     BeforeClose();
     DestroyFrame();
     if (app && app->m_pMainWnd == this)
-        QCoreApplication::quit();
+        AfxPostQuitMessage(0);
     return 0;
 }
 
@@ -400,9 +295,8 @@ int TZorvaneMDIFrame::CanClose()
 void TZorvaneMDIFrame::BeforeClose()
 {
     SaveAppWindowInfo();
-    if (QMainWindow* window = AfxMainWindowOf(this); window && GetUserProfile(0))
-        GetUserProfile(0)->WriteString(
-            GetBarSection().c_str(), "BarState", window->saveState().toBase64().toStdString().c_str());
+    if (m_hWnd != nullptr && GetUserProfile(0))
+        GetUserProfile(0)->WriteString(GetBarSection().c_str(), "BarState", SaveBarState().c_str());
     CloseAll();
 }
 
@@ -433,23 +327,22 @@ void TZorvaneMDIFrame::BeforeDestroy()
     }
 }
 
-void TZorvaneMDIFrame::OnApplicationState(int active)
+LRESULT TZorvaneMDIFrame::OnActivateApp(WPARAM active, LPARAM)
 {
     if (stateFlags & StateModalDialog)
-        return;
+        return 0;
     int flags = stateFlags | (active ? 1 : 0) | (IsWindowVisible() ? 2 : 0) | (app && app->GetOptDde() ? 8 : 0);
     DoActivateApp(flags, 0);
+    return 0;
 }
 
-void TZorvaneMDIFrame::OnDrop(const std::vector<std::string>& files)
+LRESULT TZorvaneMDIFrame::OnDropFiles(WPARAM drop, LPARAM)
 {
-    if (QWidget* widget = AfxWidgetOf(this)) {
-        widget->raise();
-        widget->activateWindow();
-    }
+    SetForegroundWindow();
     CWaitCursor wait;
     TFrameDropHandler handler(this);
-    handler.ProcessDrop(platform::CreateDrop(files, POINT{}), 1);
+    handler.ProcessDrop(reinterpret_cast<HDROP>(drop), 1);
+    return 0;
 }
 
 int TZorvaneMDIFrame::ProcessDropFile(const char* file)
@@ -462,26 +355,24 @@ int TZorvaneMDIFrame::ProcessDropFile(const char* file)
 
 void TZorvaneMDIFrame::SaveAppWindowInfo()
 {
-    QWidget* window = AfxWidgetOf(this);
     TProfile* settings = GetUserProfile(1);
-    if (placementKey.Length() == 0 || window == nullptr || settings == nullptr)
+    WINDOWPLACEMENT placement;
+    if (placementKey.Length() == 0 || settings == nullptr || !GetWindowPlacement(&placement))
         return;
     TAppWindowInfo info(placementKey.c_str());
-    info.showState = window->isMinimized()   ? SW_SHOWMINIMIZED
-                     : window->isMaximized() ? SW_SHOWMAXIMIZED
-                                             : SW_SHOWNORMAL;
-    QRect normal = window->isMinimized() || window->isMaximized() ? window->normalGeometry() : window->geometry();
-    info.x = normal.x();
-    info.y = normal.y();
-    info.width = normal.width();
-    info.height = normal.height();
+    info.showState = static_cast<int>(placement.showCmd);
+    const CRect& normal = placement.rcNormalPosition;
+    info.x = normal.left;
+    info.y = normal.top;
+    info.width = normal.Width();
+    info.height = normal.Height();
     info.Save(settings, nullptr);
 }
 
 void TZorvaneMDIFrame::SetAppWindowInfo()
 {
-    QWidget* window = AfxWidgetOf(this);
-    if (window == nullptr)
+    WINDOWPLACEMENT placement;
+    if (!GetWindowPlacement(&placement))
         return;
     int show = app ? app->GetInitialShowState() : -1;
     if (show == -1)
@@ -491,10 +382,13 @@ void TZorvaneMDIFrame::SetAppWindowInfo()
     if (placementKey.Length() > 0 && settings && info.Load(settings, nullptr)) {
         if (show == SW_SHOWNORMAL)
             show = info.showState;
-        if (info.width > 0 && info.height > 0)
-            window->setGeometry(info.x, info.y, info.width, info.height);
-        else
-            window->move(info.x, info.y);
+        if (info.width > 0 && info.height > 0) {
+            placement.rcNormalPosition = CRect(info.x, info.y, info.x + info.width, info.y + info.height);
+            placement.showCmd = IsWindowVisible() ? SW_SHOWNORMAL : SW_HIDE;
+            SetWindowPlacement(&placement);
+        } else {
+            SetWindowPos(nullptr, info.x, info.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
     MDIIconArrange();
     ShowWindow(show);

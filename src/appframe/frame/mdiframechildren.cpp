@@ -2,8 +2,7 @@
 // executor of the command strings (TZorvaneMDIFrame, appframe/frame/mdiframe.h).
 #include "appframe/frame/mdiframe.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
+#include <vector>
 
 #include "appframe/app/appmodule.h"
 #include "appframe/app/toolbox.h"
@@ -15,8 +14,6 @@
 #include "kernel/vectors.h"
 #include "model/classref.h"
 #include "platform/window.h"
-#include "ui/qt/frameqt.h"
-#include "ui/qt/wndqt.h"
 
 // Children
 
@@ -34,12 +31,12 @@ TZorvaneMDIChild* TZorvaneMDIFrame::GetZorvaneMDIChild() const
 {
     if (TZorvaneMDIChild* active = GetActiveZorvaneMDIChild())
         return active;
-    QMdiArea* area = AfxMdiAreaOf(this);
-    if (area == nullptr)
+    std::vector<CMDIChildWnd*> children = GetChildren();
+    if (children.empty())
         return nullptr;
-    QList<QMdiSubWindow*> order = area->subWindowList(QMdiArea::StackingOrder);
-    for (auto at = order.rbegin(); at != order.rend(); ++at)
-        if (TZorvaneMDIChild* child = CastZorvaneMDIChild(AfxWndOfWidget(*at)))
+    // From the topmost child down.
+    for (CWnd* at = children.front()->GetWindow(GW_HWNDFIRST); at != nullptr; at = at->GetWindow(GW_HWNDNEXT))
+        if (TZorvaneMDIChild* child = CastZorvaneMDIChild(at))
             return child;
     return nullptr;
 }
@@ -254,10 +251,8 @@ int TZorvaneMDIFrame::ExecZorvaneDdeCommand()
     }
     if (showState != kNone) {
         ShowWindow(showState);
-        if (showState != SW_HIDE && AfxWidgetOf(this)) {
-            AfxWidgetOf(this)->raise();
-            AfxWidgetOf(this)->activateWindow();
-        }
+        if (showState != SW_HIDE)
+            SetForegroundWindow();
     }
     return 1;
 }

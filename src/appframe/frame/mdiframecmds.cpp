@@ -3,10 +3,8 @@
 #include "appframe/frame/mdiframe.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
-
-#include <QLabel>
-#include <QMenu>
 
 #include "appframe/app/appmodule.h"
 #include "appframe/frame/framedialogs.h"
@@ -24,19 +22,35 @@
 #include "kernel/system.h"
 #include "kernel/vectors.h"
 #include "platform/window.h"
-#include "ui/qt/controlbarsqt.h"
-#include "ui/qt/menuqt.h"
+
+namespace {
+
+// The text of a recent-file entry as the menu takes it, whatever text type
+// the list hands out (a string already, or anything with `toStdString`).
+inline std::string MenuText(const std::string& text)
+{
+    return text;
+}
+template <class T> std::string MenuText(const T& text)
+{
+    return text.toStdString();
+}
+
+}  // namespace
 
 // Status panes
 
 void TZorvaneMDIFrame::SizePane(UINT id, const String& text)
 {
-    for (int i = 0; i < statusBar.GetCount(); ++i)
-        if (statusBar.GetItemID(i) == id) {
-            QLabel* pane = AfxStatusPaneOf(&statusBar, i);
-            int width = pane->fontMetrics().horizontalAdvance(QString::fromUtf8(text.c_str()));
-            pane->setFixedWidth(width > 0 ? width + 4 : 130);
-        }
+    int index = statusBar.CommandToIndex(id);
+    if (index < 0)
+        return;
+    UINT paneId = 0;
+    UINT style = 0;
+    int width = 0;
+    statusBar.GetPaneInfo(index, paneId, style, width);
+    width = statusBar.GetPaneTextExtent(index, text.c_str()).cx;
+    statusBar.SetPaneInfo(index, paneId, style, width > 0 ? width + 4 : 130);
 }
 
 void TZorvaneMDIFrame::OnUpdateModifiedPane(CCmdUI* ui)
@@ -317,8 +331,8 @@ void TZorvaneMDIFrame::OnUpdateCustomHelp(CCmdUI* ui)
 
 void TZorvaneMDIFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu)
 {
-    UpdateRecentFileMenu(AfxQMenuOf(popup));
-    UpdateCustomHelpMenu(AfxQMenuOf(popup));
+    UpdateRecentFileMenu(popup);
+    UpdateCustomHelpMenu(popup);
     CMDIFrameWnd::OnInitMenuPopup(popup, index, sysMenu);
 }
 
@@ -326,39 +340,40 @@ void TZorvaneMDIFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu)
 // entries, at the place of the first; without entries by the placeholder,
 // disabled: the text the first of them had in the menu resource.
 void TZorvaneMDIFrame::ReplaceMenuRange(
-    QMenu* popup, UINT firstId, UINT lastId, String& placeholder, const std::function<TMenuEntries()>& entries)
+    CMenu* popup, UINT firstId, UINT lastId, String& placeholder, const std::function<TMenuEntries()>& entries)
 {
-    auto inRange = [firstId, lastId](QAction* item) {
-        UINT id = AfxItemID(item);
+    auto inRange = [popup, firstId, lastId](int position) {
+        UINT id = popup->GetMenuItemID(position);
         return id >= firstId && id <= lastId;
     };
-    QList<QAction*> items = popup->actions();
-    auto first = std::find_if(items.begin(), items.end(), inRange);
-    if (first == items.end())
+    const int count = popup->GetMenuItemCount();
+    int first = 0;
+    while (first < count && !inRange(first))
+        ++first;
+    if (first >= count)
         return;
-    if (placeholder.Length() == 0)
-        placeholder = (*first)->text().toStdString().c_str();
-    auto after = std::find_if_not(first, items.end(), inRange);
-    QAction* before = after != items.end() ? *after : nullptr;
-    for (QAction* item : items)
-        if (inRange(item))
-            delete item;
-    auto add = [&](const QString& text, UINT id, bool enabled) {
-        auto* item = new QAction(text, popup);
-        AfxSetItemID(item, id);
-        item->setEnabled(enabled);
-        QObject::connect(item, &QAction::triggered, item, [this, id]() { OnCommand(MAKEWPARAM(id, 0), 0); });
-        popup->insertAction(before, item);
+    if (placeholder.Length() == 0) {
+        std::string text;
+        popup->GetMenuString(static_cast<UINT>(first), text, MF_BYPOSITION);
+        placeholder = text.c_str();
+    }
+    // The new items take the place of the first run of old ones.
+    for (int position = count - 1; position >= 0; --position)
+        if (inRange(position))
+            popup->DeleteMenu(static_cast<UINT>(position), MF_BYPOSITION);
+    UINT at = static_cast<UINT>(first);
+    auto add = [&](const std::string& text, UINT id, bool enabled) {
+        popup->InsertMenu(at++, MF_BYPOSITION | MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, text.c_str());
     };
     TMenuEntries list = entries();
     if (list.empty())
-        add(QString::fromUtf8(placeholder.c_str()), firstId, false);
+        add(placeholder.c_str(), firstId, false);
     for (const auto& [text, id] : list)
         add(text, id, true);
 }
 
 // The first nine configured help files, sorted by description.
-void TZorvaneMDIFrame::UpdateCustomHelpMenu(QMenu* popup)
+void TZorvaneMDIFrame::UpdateCustomHelpMenu(CMenu* popup)
 {
     ReplaceMenuRange(popup, ID_HELP_CUSTOM_FIRST, ID_HELP_CUSTOM_LAST, customHelpPlaceholder, [this]() {
         TMenuEntries entries;
@@ -372,20 +387,24 @@ void TZorvaneMDIFrame::UpdateCustomHelpMenu(QMenu* popup)
         });
         for (int n = 0; n < count; ++n) {
             int index = order[static_cast<std::size_t>(n)];
-            QString description = QString::fromUtf8(options->GetDescription(index).c_str());
-            description.replace("&", "&&");
-            entries.emplace_back(
-                QString("&%1 %2").arg(n + 1).arg(description), ID_HELP_CUSTOM_FIRST + static_cast<UINT>(index));
+            const String description = options->GetDescription(index);
+            std::string text = "&" + std::to_string(n + 1) + " ";
+            for (const char* c = description.c_str(); *c != '\0'; ++c)
+                text += *c == '&' ? std::string("&&") : std::string(1, *c);
+            entries.emplace_back(text, ID_HELP_CUSTOM_FIRST + static_cast<UINT>(index));
         }
         return entries;
     });
 }
 
 // The entries of the program's recent-file list.
-void TZorvaneMDIFrame::UpdateRecentFileMenu(QMenu* popup)
+void TZorvaneMDIFrame::UpdateRecentFileMenu(CMenu* popup)
 {
     ReplaceMenuRange(popup, ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, recentFilePlaceholder, [this]() {
-        TRecentFileList* list = app ? app->GetRecentFileList() : nullptr;
-        return list ? list->MenuEntries(ID_FILE_MRU_FIRST) : TMenuEntries();
+        TMenuEntries entries;
+        if (TRecentFileList* list = app ? app->GetRecentFileList() : nullptr)
+            for (const auto& [text, id] : list->MenuEntries(ID_FILE_MRU_FIRST))
+                entries.emplace_back(MenuText(text), id);
+        return entries;
     });
 }

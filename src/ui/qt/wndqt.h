@@ -4,6 +4,7 @@
 #pragma once
 
 class CWnd;
+class QEvent;
 class QKeyEvent;
 class QWidget;
 
@@ -25,3 +26,7 @@ int AfxGetControlId(const QWidget* widget);
 void AfxSetControlId(QWidget* widget, int id);
 // The virtual key code of a key event, or 0 for a key without one.
 UINT VirtualKeyOf(const QKeyEvent* event);
+// The toolkit's close and drag-and-drop events of a window's own widget, as
+// the window's services have them (wndshell.cpp): true when taken.
+bool AfxWindowCloseEvent(CWnd* window, QEvent* event);
+bool AfxWindowDropEvent(CWnd* window, QEvent* event);
