@@ -31,8 +31,8 @@
 #include "kernel/system.h"
 #include "kernel/vectors.h"
 #include "model/classref.h"
-#include "platform/window.h"
 #include "platform/dropfiles.h"
+#include "platform/window.h"
 
 namespace {
 
