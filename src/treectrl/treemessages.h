@@ -16,7 +16,6 @@ inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_GETDLGCODE = 0x0087;
 inline constexpr UINT WM_GETFONT = 0x0031;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
-inline constexpr UINT WM_DROPFILES = 0x0233;
 
 // WM_GETDLGCODE: the control wants every key; its lParam, when not null,
 // points to the key message a dialog is about to hand on.

@@ -83,6 +83,12 @@ private:
     std::vector<UINT> commands;
 };
 
+// The styles of a status-bar pane (`CStatusBar::SetPaneInfo`).
+enum : UINT {
+    SBPS_NORMAL = 0x0000,
+    SBPS_DISABLED = 0x04000000,
+};
+
 class CStatusBar : public CControlBar {
 public:
     // Makes the status bar of `frame`.
@@ -97,6 +103,15 @@ public:
     UINT GetItemID(int index) const;
     BOOL SetPaneText(int index, const char* text);
     std::string GetPaneText(int index) const;
+    // The index of the pane of `id`, or -1 (statuspanes.cpp).
+    int CommandToIndex(UINT id) const;
+    // Pane `index`'s id, style (SBPS_DISABLED while the pane is disabled)
+    // and width in pixels; `SetPaneInfo` keeps the pane's id, applies the
+    // style and, with a width above 0, fixes the pane at that width.
+    void GetPaneInfo(int index, UINT& id, UINT& style, int& width) const;
+    void SetPaneInfo(int index, UINT id, UINT style, int width);
+    // The extent of `text` in the font of pane `index`; (0, 0) for no pane.
+    CSize GetPaneTextExtent(int index, const char* text) const;
 
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 

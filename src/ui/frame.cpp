@@ -78,6 +78,8 @@ BOOL CFrameWnd::CreateFrame(const char* title, CWnd* parent, bool mdi)
     AfxAttachWidget(this, window, parent);
     SetWindowText(title);
     new TAcceleratorFilter(window, this);
+    if (parent == nullptr)
+        AfxHookApplicationMessages(this, window);
     return TRUE;
 }
 

@@ -10,6 +10,12 @@
 // frame and its active child), the active MDI child, the frame itself and
 // the application. The first handler wins.
 //
+// Application messages: a top-level frame gets WM_ACTIVATEAPP (wParam TRUE)
+// when the program becomes the active one and (FALSE) when it stops being it,
+// and WM_QUERYENDSESSION when the session manager asks whether the session
+// may end: an answer of 0 from its handler cancels the end (a frame without
+// a handler does not stand in the way).
+//
 // Accelerators: a frame has an accelerator table (`LoadAccelTable`), and so
 // may each MDI child; a key pressed anywhere in the frame is looked up in the
 // active child's table, then in the frame's, and a match becomes the
@@ -22,6 +28,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/restables.h"
@@ -66,6 +73,12 @@ public:
     // the modifiers held): TRUE when an accelerator of the active child or
     // of the frame took it and ran its command.
     BOOL TranslateAccelerator(UINT virtualKey, char character, bool ctrl, bool shift, bool alt);
+
+    // The places of the frame's tool bars as text, and putting them back
+    // from such a text (the frame keeps it where it likes); FALSE for a text
+    // that is not one (framestate.cpp).
+    std::string SaveBarState() const;
+    BOOL LoadBarState(const char* state);
 
     // Tool bars and status bars register themselves when they are created.
     void AddControlBar(CControlBar* bar);

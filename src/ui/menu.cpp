@@ -55,11 +55,13 @@ public:
         return owned ? TRUE : FALSE;
     }
 
-    static QAction* AddItem(CMenu* menu, QMenu* into, UINT flags, UINT id, const char* text)
+    // Adds an item to `into` before `before` (null: at the end).
+    static QAction* AddItem(CMenu* menu, QMenu* into, UINT flags, UINT id, const char* text, QAction* before = nullptr)
     {
         if (flags & MF_SEPARATOR)
-            return into->addSeparator();
-        QAction* item = into->addAction(QString::fromUtf8(text ? text : ""));
+            return into->insertSeparator(before);
+        auto* item = new QAction(QString::fromUtf8(text ? text : ""), into);
+        into->insertAction(before, item);
         AfxSetItemID(item, id);
         item->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
         if (flags & MF_CHECKED) {
@@ -227,6 +229,32 @@ BOOL CMenu::AppendMenu(UINT flags, UINT id, const char* text)
         return FALSE;
     TMenuBridge::AddItem(this, qtMenu, flags, id, text);
     return TRUE;
+}
+
+BOOL CMenu::InsertMenu(UINT position, UINT flags, UINT id, const char* text)
+{
+    QMenu* qtMenu = TMenuBridge::MenuOf(this);
+    if (qtMenu == nullptr)
+        return FALSE;
+    QAction* before = TMenuBridge::ItemAt(this, position, flags);
+    TMenuBridge::AddItem(this, qtMenu, flags & ~MF_BYPOSITION, id, text, before);
+    return TRUE;
+}
+
+BOOL CMenu::DeleteMenu(UINT position, UINT flags)
+{
+    QAction* item = TMenuBridge::ItemAt(this, position, flags);
+    if (item == nullptr)
+        return FALSE;
+    delete item;
+    return TRUE;
+}
+
+int CMenu::GetMenuString(UINT item, std::string& text, UINT flags) const
+{
+    QAction* action = TMenuBridge::ItemAt(this, item, flags);
+    text = action != nullptr ? action->text().toStdString() : std::string();
+    return static_cast<int>(text.size());
 }
 
 BOOL CMenu::DestroyMenu()

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/resmodule.h"
@@ -50,6 +51,14 @@ public:
     // An empty pop-up menu to fill with `AppendMenu`.
     BOOL CreatePopupMenu();
     BOOL AppendMenu(UINT flags, UINT id = 0, const char* text = nullptr);
+    // Inserts an item before the item `position` (MF_BYPOSITION: its index,
+    // else its command); a position past the end appends it.
+    BOOL InsertMenu(UINT position, UINT flags, UINT id = 0, const char* text = nullptr);
+    // Deletes the item `position` (MF_BYPOSITION: its index, else its
+    // command); FALSE when there is none.
+    BOOL DeleteMenu(UINT position, UINT flags);
+    // The text of item `item` (with its '&' marks); its length, 0 for none.
+    int GetMenuString(UINT item, std::string& text, UINT flags) const;
     // Destroys the Qt menu (when this menu owns it).
     BOOL DestroyMenu();
 

@@ -62,6 +62,8 @@ inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr UINT WM_HSCROLL = 0x0114;
 inline constexpr UINT WM_VSCROLL = 0x0115;
+// wParam: the HDROP of platform/dropfiles.h (`CWnd::DragAcceptFiles`).
+inline constexpr UINT WM_DROPFILES = 0x0233;
 // The clipboard commands of edits and of combo boxes with an edit.
 inline constexpr UINT WM_CUT = 0x0300;
 inline constexpr UINT WM_COPY = 0x0301;

@@ -272,6 +272,11 @@ protected:
                 return false;
             return ContextMenuEvent(static_cast<QWidget*>(watched), menu);
         }
+        case QEvent::Close:
+            return watched == widget && AfxWindowCloseEvent(owner, event);
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+            return watched == widget && AfxWindowDropEvent(owner, event);
         case QEvent::Resize:
             if (watched == Client())
                 SizeChanged();

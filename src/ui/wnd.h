@@ -33,6 +33,10 @@
 //
 // (ui/winmessages.h says how each message packs its arguments.)
 //
+// The close box of a top-level window whose map has an entry for WM_CLOSE
+// posts WM_CLOSE and leaves the closing to the handler; any other window
+// closes at once.
+//
 // Input: the toolkit's mouse, key, focus, size and context-menu events of the
 // window's widget become these messages, sent through `WindowProc`, but only
 // when the window's map has an entry for the message: the handler then runs
@@ -108,6 +112,28 @@ enum : UINT {
     WM_CONTEXTMENU = 0x007B,
 };
 
+// `GetWindow`'s relations: the first and last of the window's siblings in
+// z-order (from the top), the next one below it and the one above it.
+enum : UINT {
+    GW_HWNDFIRST = 0,
+    GW_HWNDLAST = 1,
+    GW_HWNDNEXT = 2,
+    GW_HWNDPREV = 3,
+};
+
+// A window's show state and its normal position (`GetWindowPlacement`): the
+// rectangle it has while neither minimised nor maximised, in its parent's
+// client coordinates for a child window and on the screen for a top-level
+// one. `showCmd` is SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED.
+struct WINDOWPLACEMENT {
+    UINT length = sizeof(WINDOWPLACEMENT);
+    UINT flags = 0;
+    UINT showCmd = 0;
+    CPoint ptMinPosition{-1, -1};
+    CPoint ptMaxPosition{-1, -1};
+    CRect rcNormalPosition;
+};
+
 
 // Extended styles (`GetExStyle`).
 inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
@@ -181,11 +207,9 @@ public:
     // Activation of top-level windows (ui/wndactivate.cpp). The last active
     // pop-up is the modal dialog or message box this window owns, when one
     // runs, else the window itself. `SetActiveWindow` answers the window
-    // that was active before (null for none); `SetForegroundWindow` raises
-    // the window above the others as well.
+    // that was active before (null for none).
     CWnd* GetLastActivePopup() const;
     CWnd* SetActiveWindow();
-    BOOL SetForegroundWindow();
     static CWnd* GetActiveWindow();
     void SetWindowText(const char* text);
     std::string GetWindowText() const;
@@ -228,6 +252,30 @@ public:
     // from now on, and the other object is left without a window. FALSE when
     // this object has a window, or `window` is none or this object's.
     BOOL SubclassWindow(HWND window);
+
+    // Services of top-level windows (wndshell.cpp).
+    //
+    // The top-level window of the layer whose title is `windowName`, or
+    // null; `className` is accepted for the callers' sake and may be null.
+    static CWnd* FindWindow(const char* className, const char* windowName);
+    // The window's siblings in z-order (GW_ relations): the windows of the
+    // same parent widget, the topmost first; null when there is none.
+    CWnd* GetWindow(UINT command) const;
+    // Brings the window (a top-level one) to the front and activates it.
+    BOOL SetForegroundWindow();
+    // The show state and normal position of the window; SetWindowPlacement
+    // restores the window, moves it to `rcNormalPosition` and applies
+    // `showCmd`. FALSE for a window without a widget.
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
+    // With `accept`, local files dropped on the window come to it as
+    // WM_DROPFILES (wParam: the HDROP of platform/dropfiles.h, which the
+    // handler finishes with DragFinish; without a handler the layer does).
+    void DragAcceptFiles(BOOL accept = TRUE);
+    // Destroys the window once the events posted before are handled, so
+    // that a handler of the window's own message may call it; until then
+    // the close box of the window closes it without WM_CLOSE.
+    BOOL DestroyWindowLater();
 
     // Geometry. The client area at (0, 0); the whole window on the screen.
     void GetClientRect(CRect* rect) const;

@@ -47,14 +47,3 @@ CWnd* CWnd::SetActiveWindow()
         widget->window()->activateWindow();
     return before;
 }
-
-BOOL CWnd::SetForegroundWindow()
-{
-    QWidget* widget = AfxWidgetOf(this);
-    if (widget == nullptr)
-        return FALSE;
-    QWidget* top = widget->window();
-    top->raise();
-    top->activateWindow();
-    return TRUE;
-}

@@ -668,8 +668,8 @@ TEST_F(LearningCenterTest, ConfigurationUtilityAndGeneratorNeverTour)
 
 TEST_F(LearningCenterTest, OpenLearningCenterSuppressesTheTourAndLeavesTheRecordUnset)
 {
-    QWidget open;
-    open.setWindowTitle("Zorvane Learning Center");
+    CWnd open;
+    ASSERT_TRUE(open.Create(nullptr, "Zorvane Learning Center", WS_POPUP, CRect(0, 0, 40, 30), nullptr, 0));
     TZorvaneLearningCenter center;
     EXPECT_EQ(TZorvaneLearningCenter::FindLearningCenterWindow(), &open);
     center.ShowQuickTour(ZRVNAPP_FOUNDRY, 1);

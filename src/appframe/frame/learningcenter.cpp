@@ -1,10 +1,8 @@
 #include "appframe/frame/learningcenter.h"
 
-#include <QApplication>
-#include <QWidget>
-
 #include "kernel/inifile.h"
 #include "platform/window.h"
+#include "ui/wnd.h"
 
 namespace {
 
@@ -95,10 +93,7 @@ void TZorvaneLearningCenter::SetFirstTime(ZRVNAPPID id, int firstTime)
     record.WriteString(kRecordSection, GetQuickTourKey(id).c_str(), firstTime ? "0" : "1");
 }
 
-QWidget* TZorvaneLearningCenter::FindLearningCenterWindow()
+CWnd* TZorvaneLearningCenter::FindLearningCenterWindow()
 {
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->windowTitle().toStdString() == kWindowTitle)
-            return window;
-    return nullptr;
+    return CWnd::FindWindow(nullptr, kWindowTitle);
 }

@@ -12,7 +12,7 @@
 #include "appframe/app/appmodule.h"
 #include "kernel/help.h"
 
-class QWidget;
+class CWnd;
 
 class TZorvaneLearningCenter : public TWinHelp {
 public:
@@ -25,7 +25,7 @@ public:
     int IsFirstTime(ZRVNAPPID id);
     void SetFirstTime(ZRVNAPPID id, int firstTime);
     // The top-level window titled exactly "Zorvane Learning Center", or null.
-    static QWidget* FindLearningCenterWindow();
+    static CWnd* FindLearningCenterWindow();
     // The quick-tour help context of a program, 0 for none.
     static ULONG32 QuickTourContext(ZRVNAPPID id);
 

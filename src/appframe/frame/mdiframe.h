@@ -15,20 +15,23 @@
 // through WM_CLOSE only: the window's close box posts it, `[Quit]` posts it,
 // so a command string that carries Quit succeeds before the frame goes.
 //
-// Activation comes from Qt's application state (`DoActivateApp`), the end of
-// a session from the session manager (WM_QUERYENDSESSION), dropped local
-// files from Qt's drop events through `TAbsDropFilesHandler`.
+// The class is spread over three sources: mdiframe.cpp (creation, services,
+// close, placement and desktop, dropped files and the end of a session),
+// mdiframechildren.cpp (the children, the toolbox forwarders and the command
+// executor) and mdiframecmds.cpp (status panes, commands and their update
+// handlers, the recent-file and custom-help lists of the menus).
+//
+// Activation comes from the application's WM_ACTIVATEAPP (`DoActivateApp`),
+// the end of a session from the session manager (WM_QUERYENDSESSION), dropped
+// local files from WM_DROPFILES through `TAbsDropFilesHandler`.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
-
-#include <QMenu>
-#include <QObject>
-#include <QString>
 
 #include "appframe/app/ddecommand.h"
 #include "appframe/frame/toolbar.h"
@@ -154,6 +157,8 @@ protected:
     LRESULT OnClose(WPARAM, LPARAM);
     LRESULT OnQueryEndSession(WPARAM, LPARAM);
     LRESULT OnGetToolTipText(WPARAM, LPARAM);
+    LRESULT OnActivateApp(WPARAM active, LPARAM);
+    LRESULT OnDropFiles(WPARAM drop, LPARAM);
     void OnExit();
     void OnCmdCommonChDir();
     void OnPreferences();
@@ -194,18 +199,15 @@ protected:
     int stateFlags = 0;
 
 private:
-    friend class TFrameWindowFilter;
     int ChangeDirCommand();
     int ShowStateCommand(int& showState);
-    using TMenuEntries = std::vector<std::pair<QString, UINT>>;
+    using TMenuEntries = std::vector<std::pair<std::string, UINT>>;
     void ReplaceMenuRange(
-        QMenu* popup, UINT firstId, UINT lastId, String& placeholder, const std::function<TMenuEntries()>& entries);
-    void UpdateCustomHelpMenu(QMenu* popup);
-    void UpdateRecentFileMenu(QMenu* popup);
+        CMenu* popup, UINT firstId, UINT lastId, String& placeholder, const std::function<TMenuEntries()>& entries);
+    void UpdateCustomHelpMenu(CMenu* popup);
+    void UpdateRecentFileMenu(CMenu* popup);
     void SizePane(UINT id, const String& text);
     void DestroyFrame();
-    void OnApplicationState(int active);
-    void OnDrop(const std::vector<std::string>& files);
 
     TZorvaneApp* app;
     String selectionFormat;
@@ -214,7 +216,5 @@ private:
     std::unique_ptr<TNewEngine> afgEngine;
     String customHelpPlaceholder;
     String recentFilePlaceholder;
-    std::unique_ptr<QObject> windowFilter;
-    int closing = 0;
     int selectionPaneSized = 0;
 };

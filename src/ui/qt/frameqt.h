@@ -20,3 +20,7 @@ QMdiSubWindow* AfxSubWindowOf(const CMDIChildWnd* child);
 // an empty widget), as `CMDIChildWnd::Create` does; the child owns the
 // content, which is its client area.
 BOOL AfxCreateMDIChild(CMDIChildWnd* child, const char* title, CMDIFrameWnd* frame, QWidget* content);
+// Sends the application's activation and the session manager's question to
+// the top-level frame of `window` as WM_ACTIVATEAPP and WM_QUERYENDSESSION
+// for as long as the window lives (framestate.cpp).
+void AfxHookApplicationMessages(CFrameWnd* frame, QMainWindow* window);

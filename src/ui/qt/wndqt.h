@@ -4,6 +4,7 @@
 #pragma once
 
 class CWnd;
+class QEvent;
 class QKeyEvent;
 class QWidget;
 
@@ -29,3 +30,7 @@ UINT VirtualKeyOf(const QKeyEvent* event);
 // topmost, or lets it go back among them (wndlook.cpp); a shown window stays
 // shown.
 void AfxSetTopMost(QWidget* widget, bool onTop);
+// The toolkit's close and drag-and-drop events of a window's own widget, as
+// the window's services have them (wndshell.cpp): true when taken.
+bool AfxWindowCloseEvent(CWnd* window, QEvent* event);
+bool AfxWindowDropEvent(CWnd* window, QEvent* event);
