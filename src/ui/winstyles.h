@@ -21,3 +21,8 @@ inline constexpr DWORD WS_VSCROLL = 0x00200000;
 inline constexpr DWORD WS_HSCROLL = 0x00100000;
 inline constexpr DWORD WS_GROUP = 0x00020000;
 inline constexpr DWORD WS_TABSTOP = 0x00010000;
+
+// Extended styles (`CWnd::GetExStyle`, `ModifyStyleEx`): the caption of a
+// top-level window shows a question-mark button that starts the What's-This
+// mode, whose click on a window asks for its help (WM_HELP).
+inline constexpr DWORD WS_EX_CONTEXTHELP = 0x00000400;

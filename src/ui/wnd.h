@@ -27,6 +27,8 @@
 //     ON_WM_KILLFOCUS()             void OnKillFocus(CWnd* next)
 //     ON_WM_SIZE()                  void OnSize(UINT kind, int cx, int cy)
 //     ON_WM_CONTEXTMENU()           void OnContextMenu(CWnd* window, CPoint screen)
+//     ON_WM_HELPINFO()              BOOL OnHelpInfo(HELPINFO* info)
+//     ON_WM_DESTROY()               void OnDestroy()
 //     ON_NOTIFY(code, id, OnFoo)    void OnFoo(NMHDR* header, LRESULT* result)
 //     ON_NOTIFY_RANGE(code, first, last, OnFoo)
 //                                   void OnFoo(UINT id, NMHDR* header, LRESULT* result)
@@ -49,6 +51,16 @@
 // down too. A right button press also asks for the context menu, as the
 // toolkit does: WM_CONTEXTMENU follows WM_RBUTTONDOWN. Size and focus
 // messages only tell: the toolkit's handling of those events goes on.
+//
+// Help: F1 and a click in the What's-This mode (WS_EX_CONTEXTHELP) ask for
+// help on the window of the focus or the one clicked. WM_HELP goes to the
+// nearest window, from that one up through its parents within the same
+// top-level window, whose map takes it, with a `HELPINFO` that names the
+// window asked about; the F1 key is then used up. Without such a window the
+// key goes on as any other key. WM_DESTROY comes while the window's widget
+// is destroyed, before its child windows go, whether `DestroyWindow`, the
+// deletion of a parent or a close destroys it; the object's destructor
+// destroys the widget without the message.
 //
 // Geometry: the client area is the part of the window its content uses (the
 // viewport of a scrolling window, the inside of an MDI child); client
@@ -97,7 +109,20 @@ enum : UINT {
     WM_CLOSE = 0x0010,
     WM_QUERYENDSESSION = 0x0011,
     WM_ACTIVATEAPP = 0x001C,
+    WM_HELP = 0x0053,
     WM_CONTEXTMENU = 0x007B,
+};
+
+// What WM_HELP is about (lParam points to it): a window, by its control id
+// and handle, with the mouse position on the screen.
+inline constexpr int HELPINFO_WINDOW = 0x0001;
+struct HELPINFO {
+    UINT cbSize = sizeof(HELPINFO);
+    int iContextType = HELPINFO_WINDOW;
+    int iCtrlId = 0;
+    HWND hItemHandle = nullptr;
+    DWORD dwContextId = 0;
+    CPoint MousePos;
 };
 
 
@@ -157,6 +182,10 @@ public:
     // The control id of the window in its dialog (0 when it has none).
     int GetDlgCtrlID() const;
     void SetDlgCtrlID(int id);
+    // The extended style: WS_EX_ bits. `ModifyStyleEx` clears those of
+    // `remove` and sets those of `add`; TRUE when the style changed.
+    DWORD GetExStyle() const;
+    BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
     // Deletes the widget (and so the handle); TRUE when there was one.
     BOOL DestroyWindow();
     // Gives this window a plain widget of its own at `rect` (in the parent's
@@ -188,6 +217,10 @@ public:
     // `insertAfter` (below it), on top for null or `&wndTop`, at the bottom
     // for `&wndBottom`; the SWP_ flags leave out parts or show or hide it.
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+    // Centres the window over `alternateOwner`, else over its parent (the
+    // top-level window of either), else in the work area of its monitor
+    // (ui/monitor.h); a child window centres in its parent's client area.
+    void CenterWindow(CWnd* alternateOwner = nullptr);
 
     // Painting: marks the client area (or `rect` of it, null the whole) to
     // be painted; `UpdateWindow` paints what is marked at once. `SetRedraw`
@@ -252,6 +285,8 @@ protected:
     void OnKillFocus(CWnd* next);
     void OnSize(UINT kind, int cx, int cy);
     void OnContextMenu(CWnd* window, CPoint screen);
+    BOOL OnHelpInfo(HELPINFO* info);
+    void OnDestroy();
 
 private:
     friend class TWndBridge;
@@ -289,6 +324,11 @@ private:
 #define ON_WM_CONTEXTMENU()                                                                                            \
     {WM_CONTEXTMENU, 0, 0, 0, AfxSig_vWp,                                                                              \
         {.vWp = static_cast<void (CCmdTarget::*)(CWnd*, CPoint)>(&ThisClass::OnContextMenu)}},
+#define ON_WM_HELPINFO()                                                                                               \
+    {WM_HELP, 0, 0, 0, AfxSig_bHELPINFO,                                                                               \
+        {.bHELPINFO = static_cast<BOOL (CCmdTarget::*)(HELPINFO*)>(&ThisClass::OnHelpInfo)}},
+#define ON_WM_DESTROY()                                                                                                \
+    {WM_DESTROY, 0, 0, 0, AfxSig_vv, {.vv = static_cast<void (CCmdTarget::*)()>(&ThisClass::OnDestroy)}},
 #define ON_NOTIFY(code, id, memberFxn)                                                                                 \
     {WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vNMHDRpl,                 \
         {.vNMHDRpl = static_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(&ThisClass::memberFxn)}},

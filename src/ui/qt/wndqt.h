@@ -25,3 +25,7 @@ int AfxGetControlId(const QWidget* widget);
 void AfxSetControlId(QWidget* widget, int id);
 // The virtual key code of a key event, or 0 for a key without one.
 UINT VirtualKeyOf(const QKeyEvent* event);
+// Turns F1 and the clicks of the What's-This mode into WM_HELP for the
+// windows that take it, from now on (ui/wnd.h); `AfxAttachWidget` calls it
+// for the first window whose map takes WM_HELP.
+void AfxWatchHelpRequests();
