@@ -200,7 +200,8 @@ BOOL CPropertySheet::CreateDialogWindow(CWnd*)
         parts->tabs->setDrawBase(false);
         for (CPropertyPage* page : pages)
             parts->tabs->addTab(QString::fromStdString(page->GetCaption()));
-        QObject::connect(parts->tabs, &QTabBar::currentChanged, parts->tabs, [this](int index) { OnTabSelected(index); });
+        QObject::connect(
+            parts->tabs, &QTabBar::currentChanged, parts->tabs, [this](int index) { OnTabSelected(index); });
         AddControl(AFX_IDC_TAB_CONTROL, new CDlgControl(parts->tabs, this));
         column->addWidget(parts->tabs);
     }
