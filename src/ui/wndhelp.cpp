@@ -91,7 +91,10 @@ protected:
             event->accept();
             return true;
         default:
-            return AskForHelp(widget, static_cast<QHelpEvent*>(event)->globalPos());
+            if (!AskForHelp(widget, static_cast<QHelpEvent*>(event)->globalPos()))
+                return false;
+            event->accept();
+            return true;
         }
     }
 };

@@ -92,8 +92,8 @@ std::string TDictEditDialog::ComboToken() const
 
 void TDictEditDialog::SelectComboToken(const std::string& name)
 {
-    // The kind names differ in more than the case of their letters, so the
-    // list's case-blind search finds exactly the one named.
+    // No two kind names differ only in the case of their letters, so the
+    // list's case-blind exact search finds the one named.
     if (CComboBox* combo = TokenCombo())
         combo->SetCurSel(combo->FindStringExact(-1, name.c_str()));
 }
