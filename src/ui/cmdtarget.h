@@ -70,6 +70,7 @@ class CCmdTarget;
 class CCmdUI;
 class CDC;
 class CWnd;
+struct HELPINFO;
 struct NMHDR;
 
 // A handler as stored in a map: the member of the union that the entry's
@@ -87,6 +88,7 @@ union AFX_PMSG {
     void (CCmdTarget::*vWp)(CWnd*, CPoint);
     void (CCmdTarget::*vNMHDRpl)(NMHDR*, LRESULT*);
     void (CCmdTarget::*vwNMHDRpl)(UINT, NMHDR*, LRESULT*);
+    BOOL (CCmdTarget::*bHELPINFO)(HELPINFO*);
 };
 
 enum AfxSig : int {
@@ -103,6 +105,7 @@ enum AfxSig : int {
     AfxSig_vWp,        // void (CWnd* window, CPoint screen): context menu
     AfxSig_vNMHDRpl,   // void (NMHDR*, LRESULT*): a notification
     AfxSig_vwNMHDRpl,  // void (UINT id, NMHDR*, LRESULT*): a notification of a range
+    AfxSig_bHELPINFO,  // BOOL (HELPINFO*): a request for help
 };
 
 struct AFX_MSGMAP_ENTRY {

@@ -77,6 +77,11 @@ private:
 
 }  // namespace
 
+// The nested loop of `DoModal`, on its stack while it runs.
+struct TDialogData {
+    QEventLoop loop;
+};
+
 TDialogHook AfxSetDialogHook(UINT templateId, TDialogHook hook)
 {
     TDialogHook previous = Hooks()[templateId];
@@ -261,12 +266,13 @@ int CDialog::DoModal()
     TModalOwner owner(m_pParentWnd, this);
     HWND parent = m_pParentWnd != nullptr ? m_pParentWnd->GetSafeHwnd() : nullptr;
     modalResult = -1;
-    QEventLoop modalLoop;
-    loop = &modalLoop;
+    TDialogData running;
+    QEventLoop& modalLoop = running.loop;
+    modal = &running;
     // OnInitDialog may end the dialog already.
     if (OnInitDialog())
         FocusFirstControl();
-    if (loop != nullptr) {
+    if (modal != nullptr) {
         owner.Disable();
         // A dialog whose owner is destroyed under it (a command served inside
         // this loop closed the window) ends unanswered, as Cancel.
@@ -282,7 +288,7 @@ int CDialog::DoModal()
         modalLoop.exec(QEventLoop::DialogExec);
         owner.Enable();
     }
-    loop = nullptr;
+    modal = nullptr;
     ForgetGoneParent(m_pParentWnd, parent);
     DestroyWindow();
     DestroyControls();
@@ -296,16 +302,16 @@ void CDialog::RunHook()
         return;
     TDialogHook hook = found->second;
     hook(*this);
-    if (loop != nullptr)
+    if (modal != nullptr)
         EndDialog(-1);
 }
 
 void CDialog::EndDialog(int result)
 {
     modalResult = result;
-    if (loop != nullptr) {
-        loop->exit(result);
-        loop = nullptr;
+    if (modal != nullptr) {
+        modal->loop.exit(result);
+        modal = nullptr;
     }
     if (AfxWidgetOf(this) != nullptr)
         AfxWidgetOf(this)->hide();

@@ -43,7 +43,8 @@
 #include "ui/msgbox.h"
 
 class CDataExchange;
-class QEventLoop;
+// The state of a running modal loop, kept by `DoModal` while it runs.
+struct TDialogData;
 
 // The Help button of dialogs and sheets.
 inline constexpr int IDHELP = 9;
@@ -64,7 +65,7 @@ public:
     // Ends a modal dialog's loop with `result`; hides a modeless dialog.
     virtual void EndDialog(int result);
     // TRUE while the modal loop runs.
-    BOOL IsModalRunning() const { return loop != nullptr; }
+    BOOL IsModalRunning() const { return modal != nullptr; }
 
     UINT GetTemplateId() const { return templateId; }
     const std::string& GetCreateError() const { return createError; }
@@ -142,7 +143,7 @@ private:
     const TResDialog* dialogTemplate = nullptr;
     std::vector<TControl> controls;
     std::string createError;
-    QEventLoop* loop = nullptr;
+    TDialogData* modal = nullptr;
     int modalResult = -1;
 };
 

@@ -13,6 +13,13 @@
 #include "ui/qt/controlsqt.h"
 #include "ui/qt/wndqt.h"
 
+// The sheet's windows: the tab bar (none in a wizard) and the stack that
+// shows one page at a time; both belong to the sheet's widget.
+struct TSheetData {
+    QTabBar* tabs = nullptr;
+    QStackedWidget* stack = nullptr;
+};
+
 // --- pages -------------------------------------------------------------------
 
 CPropertyPage::CPropertyPage(UINT templateId, UINT captionId) : CDialog(templateId), captionId(captionId) {}
@@ -78,7 +85,8 @@ void CPropertyPage::CancelToClose()
 
 // --- the sheet ---------------------------------------------------------------
 
-CPropertySheet::CPropertySheet(const char* text, CWnd* parent, UINT startPage) : caption(text ? text : "")
+CPropertySheet::CPropertySheet(const char* text, CWnd* parent, UINT startPage)
+    : caption(text ? text : ""), parts(std::make_unique<TSheetData>())
 {
     m_pParentWnd = parent;
     m_psh.nStartPage = startPage;
@@ -87,6 +95,12 @@ CPropertySheet::CPropertySheet(const char* text, CWnd* parent, UINT startPage) :
 CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT startPage)
     : CPropertySheet(platform::FindString(nullptr, captionId), parent, startPage)
 {}
+
+CPropertySheet::~CPropertySheet()
+{
+    // The widgets go while the sheet's windows are still known.
+    DestroyWindow();
+}
 
 void CPropertySheet::AddPage(CPropertyPage* page)
 {
@@ -182,23 +196,24 @@ BOOL CPropertySheet::CreateDialogWindow(CWnd*)
     auto* column = new QVBoxLayout(widget);
     column->setSizeConstraint(QLayout::SetFixedSize);
     if (!IsWizard()) {
-        tabs = new QTabBar(widget);
-        tabs->setDrawBase(false);
+        parts->tabs = new QTabBar(widget);
+        parts->tabs->setDrawBase(false);
         for (CPropertyPage* page : pages)
-            tabs->addTab(QString::fromStdString(page->GetCaption()));
-        QObject::connect(tabs, &QTabBar::currentChanged, tabs, [this](int index) { OnTabSelected(index); });
-        AddControl(AFX_IDC_TAB_CONTROL, new CDlgControl(tabs, this));
-        column->addWidget(tabs);
+            parts->tabs->addTab(QString::fromStdString(page->GetCaption()));
+        QObject::connect(
+            parts->tabs, &QTabBar::currentChanged, parts->tabs, [this](int index) { OnTabSelected(index); });
+        AddControl(AFX_IDC_TAB_CONTROL, new CDlgControl(parts->tabs, this));
+        column->addWidget(parts->tabs);
     }
-    stack = new QStackedWidget(widget);
-    stack->setFrameShape(IsWizard() ? QFrame::NoFrame : QFrame::StyledPanel);
+    parts->stack = new QStackedWidget(widget);
+    parts->stack->setFrameShape(IsWizard() ? QFrame::NoFrame : QFrame::StyledPanel);
     TDialogUnits units = DialogUnitsOf(widget->font());
     QSize largest;
     for (CPropertyPage* page : pages)
         if (const TResDialog* resource = platform::FindDialog(nullptr, page->GetTemplateId()))
             largest = largest.expandedTo(QSize(units.MapX(resource->cx), units.MapY(resource->cy)));
-    stack->setMinimumSize(largest);
-    column->addWidget(stack);
+    parts->stack->setMinimumSize(largest);
+    column->addWidget(parts->stack);
     if (IsWizard()) {
         auto* line = new QFrame(widget);
         line->setFrameShape(QFrame::HLine);
@@ -228,7 +243,7 @@ BOOL CPropertySheet::SetActivePage(CPropertyPage* page)
 BOOL CPropertySheet::SetActivePage(int index)
 {
     CPropertyPage* page = GetPage(index);
-    if (page == nullptr || stack == nullptr)
+    if (page == nullptr || parts->stack == nullptr)
         return FALSE;
     if (index == active)
         return TRUE;
@@ -238,22 +253,22 @@ BOOL CPropertySheet::SetActivePage(int index)
     if (!page->IsCreated()) {
         if (!page->CreatePage(this))
             return FALSE;
-        stack->addWidget(AfxWidgetOf(page));
+        parts->stack->addWidget(AfxWidgetOf(page));
     }
     int previous = active;
     active = index;
-    stack->setCurrentWidget(AfxWidgetOf(page));
-    if (tabs != nullptr) {
-        QSignalBlocker quiet(tabs);
-        tabs->setCurrentIndex(index);
+    parts->stack->setCurrentWidget(AfxWidgetOf(page));
+    if (parts->tabs != nullptr) {
+        QSignalBlocker quiet(parts->tabs);
+        parts->tabs->setCurrentIndex(index);
     }
     if (!page->OnSetActive() && active == index && previous >= 0) {
         // The page refused and did not move on by itself: back to the last.
         active = previous;
-        stack->setCurrentWidget(AfxWidgetOf(GetActivePage()));
-        if (tabs != nullptr) {
-            QSignalBlocker quiet(tabs);
-            tabs->setCurrentIndex(previous);
+        parts->stack->setCurrentWidget(AfxWidgetOf(GetActivePage()));
+        if (parts->tabs != nullptr) {
+            QSignalBlocker quiet(parts->tabs);
+            parts->tabs->setCurrentIndex(previous);
         }
         return FALSE;
     }
@@ -265,8 +280,8 @@ void CPropertySheet::OnTabSelected(int index)
     if (SetActivePage(index))
         return;
     // The current page keeps its tab.
-    QSignalBlocker quiet(tabs);
-    tabs->setCurrentIndex(active);
+    QSignalBlocker quiet(parts->tabs);
+    parts->tabs->setCurrentIndex(active);
 }
 
 void CPropertySheet::SetWizardButtons(std::uint32_t flags)
@@ -424,7 +439,7 @@ LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CPropertySheet::PostNcDestroy()
 {
-    tabs = nullptr;
-    stack = nullptr;
+    parts->tabs = nullptr;
+    parts->stack = nullptr;
     active = -1;
 }

@@ -19,6 +19,7 @@
 // ends the wizard with ID_WIZFINISH. `CancelToClose` relabels Cancel "Close".
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@
 #include "ui/dialog.h"
 
 class CPropertySheet;
-class QStackedWidget;
-class QTabBar;
+// The sheet's own windows (its tabs and the stack of pages), made with its
+// window and gone with it.
+struct TSheetData;
 
 // Header flags (`m_psh.dwFlags`).
 enum : std::uint32_t {
@@ -113,6 +115,7 @@ class CPropertySheet : public CDialog {
 public:
     explicit CPropertySheet(const char* caption = nullptr, CWnd* parent = nullptr, UINT startPage = 0);
     explicit CPropertySheet(UINT captionId, CWnd* parent = nullptr, UINT startPage = 0);
+    ~CPropertySheet() override;
 
     void AddPage(CPropertyPage* page);
     void RemovePage(CPropertyPage* page);
@@ -166,6 +169,5 @@ private:
     std::string caption;
     std::vector<CPropertyPage*> pages;
     int active = -1;
-    QTabBar* tabs = nullptr;
-    QStackedWidget* stack = nullptr;
+    std::unique_ptr<TSheetData> parts;
 };

@@ -406,6 +406,8 @@ void AfxAttachWidget(CWnd* window, QWidget* widget, CWnd* parent)
 {
     TWndBridge::Attach(window, widget, parent);
     TFocusWatch::Watch();
+    if (window->HandlesMessage(WM_HELP))
+        AfxWatchHelpRequests();
 }
 
 QWidget* AfxWidgetOf(const CWnd* window)
@@ -515,6 +517,10 @@ void CWnd::Forget()
 
 void CWnd::WidgetDestroyed()
 {
+    // The widget is going, its children still there: the window hears of it
+    // while its handle still names it.
+    if (HandlesMessage(WM_DESTROY))
+        SendMessage(WM_DESTROY);
     Forget();
     PostNcDestroy();
 }
@@ -918,6 +924,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         break;
     case AfxSig_vWp:
         (this->*handler.vWp)(FromHandle(reinterpret_cast<HWND>(wParam)), PointOf(lParam));
+        break;
+    case AfxSig_bHELPINFO:
+        *result = (this->*handler.bHELPINFO)(reinterpret_cast<HELPINFO*>(lParam));
         break;
     default:
         return FALSE;

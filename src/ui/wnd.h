@@ -27,6 +27,8 @@
 //     ON_WM_KILLFOCUS()             void OnKillFocus(CWnd* next)
 //     ON_WM_SIZE()                  void OnSize(UINT kind, int cx, int cy)
 //     ON_WM_CONTEXTMENU()           void OnContextMenu(CWnd* window, CPoint screen)
+//     ON_WM_HELPINFO()              BOOL OnHelpInfo(HELPINFO* info)
+//     ON_WM_DESTROY()               void OnDestroy()
 //     ON_NOTIFY(code, id, OnFoo)    void OnFoo(NMHDR* header, LRESULT* result)
 //     ON_NOTIFY_RANGE(code, first, last, OnFoo)
 //                                   void OnFoo(UINT id, NMHDR* header, LRESULT* result)
@@ -53,6 +55,16 @@
 // down too. A right button press also asks for the context menu, as the
 // toolkit does: WM_CONTEXTMENU follows WM_RBUTTONDOWN. Size and focus
 // messages only tell: the toolkit's handling of those events goes on.
+//
+// Help: F1 and a click in the What's-This mode (WS_EX_CONTEXTHELP) ask for
+// help on the window of the focus or the one clicked. WM_HELP goes to the
+// nearest window, from that one up through its parents within the same
+// top-level window, whose map takes it, with a `HELPINFO` that names the
+// window asked about; the F1 key is then used up. Without such a window the
+// key goes on as any other key. WM_DESTROY comes while the window's widget
+// is destroyed, before its child windows go, whether `DestroyWindow`, the
+// deletion of a parent or a close destroys it; the object's destructor
+// destroys the widget without the message.
 //
 // Geometry: the client area is the part of the window its content uses (the
 // viewport of a scrolling window, the inside of an MDI child); client
@@ -109,6 +121,7 @@ enum : UINT {
     WM_CLOSE = 0x0010,
     WM_QUERYENDSESSION = 0x0011,
     WM_ACTIVATEAPP = 0x001C,
+    WM_HELP = 0x0053,
     WM_CONTEXTMENU = 0x007B,
 };
 
@@ -135,8 +148,18 @@ struct WINDOWPLACEMENT {
 };
 
 
-// Extended styles (`GetExStyle`).
-inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+// What WM_HELP is about (lParam points to it): a window, by its control id
+// and handle, with the mouse position on the screen.
+inline constexpr int HELPINFO_WINDOW = 0x0001;
+struct HELPINFO {
+    UINT cbSize = sizeof(HELPINFO);
+    int iContextType = HELPINFO_WINDOW;
+    int iCtrlId = 0;
+    HWND hItemHandle = nullptr;
+    DWORD dwContextId = 0;
+    CPoint MousePos;
+};
+
 
 // `SetWindowPos` flags.
 enum : UINT {
@@ -221,11 +244,6 @@ public:
     // when nothing changed or the window has no widget. `flags` (SWP_) are
     // accepted for the callers' sake.
     BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
-    // The extended style of a top-level window (WS_EX_TOPMOST,
-    // WS_EX_CONTEXTHELP; 0 for a child); `ModifyStyleEx` sets and clears
-    // WS_EX_CONTEXTHELP, a shown window staying shown.
-    DWORD GetExStyle() const;
-    BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
     // Draws the window's text with `font` from now on (null: the
     // application's font); the window keeps a copy, so the caller may change
     // or delete the object afterwards. `redraw` repaints the window at once.
@@ -237,6 +255,12 @@ public:
     // The control id of the window in its dialog (0 when it has none).
     int GetDlgCtrlID() const;
     void SetDlgCtrlID(int id);
+    // The extended style: WS_EX_ bits (wndhelp.cpp). `ModifyStyleEx` clears
+    // those of `remove` and sets those of `add`, a shown window staying
+    // shown; TRUE when the style changed. WS_EX_TOPMOST is a top-level
+    // window's, set and cleared by `SetWindowPos` alone.
+    DWORD GetExStyle() const;
+    BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
     // Deletes the widget (and so the handle); TRUE when there was one.
     BOOL DestroyWindow();
     // Gives this window a plain widget of its own at `rect` (in the parent's
@@ -294,6 +318,10 @@ public:
     // the SWP_ flags leave out parts or show or hide it. A window of a fixed
     // size (a dialog) keeps the new size fixed.
     BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+    // Centres the window over `alternateOwner`, else over its parent (the
+    // top-level window of either), else in the work area of its monitor
+    // (ui/monitor.h); a child window centres in its parent's client area.
+    void CenterWindow(CWnd* alternateOwner = nullptr);
 
     // Painting: marks the client area (or `rect` of it, null the whole) to
     // be painted; `UpdateWindow` paints what is marked at once. `SetRedraw`
@@ -358,6 +386,8 @@ protected:
     void OnKillFocus(CWnd* next);
     void OnSize(UINT kind, int cx, int cy);
     void OnContextMenu(CWnd* window, CPoint screen);
+    BOOL OnHelpInfo(HELPINFO* info);
+    void OnDestroy();
 
 private:
     friend class TWndBridge;
@@ -397,6 +427,11 @@ private:
 #define ON_WM_CONTEXTMENU()                                                                                            \
     {WM_CONTEXTMENU, 0, 0, 0, AfxSig_vWp,                                                                              \
         {.vWp = static_cast<void (CCmdTarget::*)(CWnd*, CPoint)>(&ThisClass::OnContextMenu)}},
+#define ON_WM_HELPINFO()                                                                                               \
+    {WM_HELP, 0, 0, 0, AfxSig_bHELPINFO,                                                                               \
+        {.bHELPINFO = static_cast<BOOL (CCmdTarget::*)(HELPINFO*)>(&ThisClass::OnHelpInfo)}},
+#define ON_WM_DESTROY()                                                                                                \
+    {WM_DESTROY, 0, 0, 0, AfxSig_vv, {.vv = static_cast<void (CCmdTarget::*)()>(&ThisClass::OnDestroy)}},
 #define ON_NOTIFY(code, id, memberFxn)                                                                                 \
     {WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vNMHDRpl,                 \
         {.vNMHDRpl = static_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(&ThisClass::memberFxn)}},

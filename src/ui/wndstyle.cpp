@@ -1,5 +1,6 @@
-// The style services of `CWnd` (ui/wnd.h): the style word and its changes,
-// and the extended style of top-level windows.
+// The style services of `CWnd` (ui/wnd.h): the style word and its changes.
+// The extended style is in wndhelp.cpp, beside the help requests that its
+// question mark starts.
 #include <QWidget>
 
 #include "ui/ctrlwnd.h"
@@ -40,30 +41,4 @@ BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT)
         return FALSE;
     SendMessage(WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), reinterpret_cast<LPARAM>(&change));
     return TRUE;
-}
-
-DWORD CWnd::GetExStyle() const
-{
-    QWidget* widget = AfxWidgetOf(this);
-    if (widget == nullptr || !widget->isWindow())
-        return 0;
-    DWORD style = 0;
-    if (widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-        style |= WS_EX_TOPMOST;
-    if (widget->windowFlags().testFlag(Qt::WindowContextHelpButtonHint))
-        style |= WS_EX_CONTEXTHELP;
-    return style;
-}
-
-BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT)
-{
-    QWidget* widget = AfxWidgetOf(this);
-    if (widget == nullptr || !widget->isWindow())
-        return FALSE;
-    DWORD before = GetExStyle();
-    DWORD after = (before & ~remove) | add;
-    // As on Windows, only SetWindowPos makes a window topmost.
-    if ((before ^ after) & WS_EX_CONTEXTHELP)
-        AfxSetWindowFlag(widget, Qt::WindowContextHelpButtonHint, (after & WS_EX_CONTEXTHELP) != 0);
-    return GetExStyle() != before;
 }

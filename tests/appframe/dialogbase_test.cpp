@@ -1,11 +1,13 @@
 // The dialog base: the Help button, the help owner of top-level dialogs,
-// help contexts of negative ids, the caption, F1 and What's This on a
-// control, and the cursor while a dialog runs.
+// help contexts of negative ids, the caption, F1, What's This and a right
+// click on a control, and the cursor while a dialog runs.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QtTest/QTest>
 
@@ -179,6 +181,38 @@ TEST_F(DialogBaseTest, F1OnAControlOpensThatControlsTopic)
     EXPECT_EQ(viewed[0].command, TWinHelp::HELP_CONTEXT);
     EXPECT_EQ(viewed[0].data, topic);
     EXPECT_NE(viewed[0].file.find(System().GetHelpfile()->GetHelpfileName()), std::string::npos) << viewed[0].file;
+}
+
+TEST_F(DialogBaseTest, ARightClickOnAControlOpensItsTopicOnlyWithAWhatsThisTable)
+{
+    struct TCase {
+        int dialogId;
+        int controlId;
+        bool shown;
+    };
+    for (TCase c : {TCase{kHelpDialog, 115, true}, TCase{kPlainDialog, 104, false}}) {
+        SCOPED_TRACE(c.dialogId);
+        viewed.clear();
+        TZorvaneDialog dialog(nullptr, &System(), c.dialogId);
+        ULONG32 topic = 0;
+        for (ULONG32* pair = dialog.GetWhatsThisMap(); pair != nullptr && pair[0] != 0; pair += 2)
+            if (pair[0] == static_cast<ULONG32>(c.controlId))
+                topic = pair[1];
+        EXPECT_EQ(topic != 0, c.shown);
+        Run(dialog, [&](CDialog& d) {
+            QWidget* control = AfxWidgetOf(d.GetDlgItem(c.controlId));
+            ASSERT_NE(control, nullptr);
+            QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2), control->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(control, &click);
+        });
+        if (!c.shown) {
+            EXPECT_TRUE(viewed.empty());
+            continue;
+        }
+        ASSERT_EQ(viewed.size(), 1u);
+        EXPECT_EQ(viewed[0].command, TWinHelp::HELP_CONTEXT);
+        EXPECT_EQ(viewed[0].data, topic);
+    }
 }
 
 TEST_F(DialogBaseTest, WithoutAWhatsThisTableThereIsNoQuestionMark)

@@ -23,14 +23,16 @@
 #include "support/appframe/sheet_driver.h"
 #include "support/platform/scratch.h"
 #include "support/qt/ui_assets.h"
+#include "ui/qt/controlsqt.h"
 #include "ui/qt/wndqt.h"
 
 namespace {
 
-// A one-line edit field as the window a browse dialog fills.
-class TField : public CWnd {
+// A one-line edit field as the window a browse dialog fills: a control, whose
+// window text is the field's text.
+class TField : public CDlgControl {
 public:
-    explicit TField(const char* text) { AfxAttachWidget(this, new QLineEdit(QString::fromUtf8(text)), nullptr); }
+    explicit TField(const char* text) : CDlgControl(new QLineEdit(QString::fromUtf8(text)), nullptr) {}
     std::string Text() const { return static_cast<QLineEdit*>(AfxWidgetOf(this))->text().toStdString(); }
 };
 

@@ -159,9 +159,9 @@ TEST_F(WndServices, TheContextHelpButtonComesAndGoesWithItsExtendedStyle)
     EXPECT_TRUE(dialog.ModifyStyleEx(WS_EX_CONTEXTHELP, 0));
     EXPECT_FALSE(window->windowFlags() & Qt::WindowContextHelpButtonHint);
     EXPECT_EQ(dialog.GetExStyle(), 0u);
-    // A child has no extended style of its own here.
-    EXPECT_FALSE(dialog.GetDlgItem(IDC_LABEL)->ModifyStyleEx(0, WS_EX_CONTEXTHELP));
-    EXPECT_EQ(dialog.GetDlgItem(IDC_LABEL)->GetExStyle(), 0u);
+    // A child keeps an extended style of its own, as on Windows.
+    EXPECT_TRUE(dialog.GetDlgItem(IDC_LABEL)->ModifyStyleEx(0, WS_EX_CONTEXTHELP));
+    EXPECT_EQ(dialog.GetDlgItem(IDC_LABEL)->GetExStyle(), WS_EX_CONTEXTHELP);
 }
 
 TEST_F(WndServices, SetWindowPosMakesAWindowTopmostAndBackWithoutMovingIt)

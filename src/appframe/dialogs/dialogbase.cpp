@@ -2,16 +2,9 @@
 
 #include <cstdlib>
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QKeyEvent>
-#include <QScreen>
-#include <QWidget>
-
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
 #include "platform/resmodule.h"
-#include "ui/qt/wndqt.h"
 
 // --- shared control operations ----------------------------------------------
 
@@ -62,62 +55,13 @@ int DlgShowControlHelp(TSystem* system, const ULONG32* map, int controlId, const
     return 0;
 }
 
-// --- help requests from the dialog's widgets ---------------------------------
-
-namespace {
-
-// The control id of `widget` or of its nearest ancestor that is a control.
-int ControlIdOf(const QWidget* widget)
-{
-    for (; widget != nullptr; widget = widget->parentWidget()) {
-        if (int id = AfxGetControlId(widget))
-            return id;
-        if (widget->isWindow())
-            break;
-    }
-    return 0;
-}
-
-// Turns F1, a right click and a What's-This click on a control of the dialog
-// into the dialog's help requests, as WM_HELP and WM_CONTEXTMENU do.
-class THelpRequestFilter : public QObject {
-public:
-    THelpRequestFilter(TZorvaneDialog* dialog, QObject* parent) : QObject(parent), dialog(dialog) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr)
-            return false;
-        switch (event->type()) {
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_F1)
-                return false;
-            dialog->OnHelpInfo(ControlIdOf(widget));
-            return true;
-        case QEvent::ContextMenu:
-            return dialog->OnContextMenu(ControlIdOf(widget)) != 0;
-        case QEvent::QueryWhatsThis:
-            event->setAccepted(dialog->HasWhatsThis() != 0);
-            return true;
-        case QEvent::WhatsThis:
-            dialog->OnHelpInfo(ControlIdOf(widget));
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    TZorvaneDialog* dialog;
-};
-
-}  // namespace
-
 // --- TZorvaneDialog -----------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(TZorvaneDialog, CDialog)
 ON_BN_CLICKED(ID_HELP, OnCmdHelp)
+ON_WM_HELPINFO()
+ON_WM_CONTEXTMENU()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 TZorvaneDialog::TZorvaneDialog(CWnd* parent, TSystem* system, int dialogId, int captionId)
@@ -150,11 +94,9 @@ BOOL TZorvaneDialog::CreateDialogWindow(CWnd* host)
 {
     if (!CDialog::CreateDialogWindow(host))
         return FALSE;
-    QWidget* widget = AfxWidgetOf(this);
     // The caption's question-mark button only for a dialog with a table.
     if (host == nullptr)
-        widget->setWindowFlag(Qt::WindowContextHelpButtonHint, whatsThis != 0);
-    QObject::connect(widget, &QObject::destroyed, [this] { BeforeDestroy(); });
+        ModifyStyleEx(whatsThis ? 0 : WS_EX_CONTEXTHELP, whatsThis ? WS_EX_CONTEXTHELP : 0);
     return TRUE;
 }
 
@@ -173,7 +115,6 @@ BOOL TZorvaneDialog::OnInitDialog()
         if (overview)
             HelpToOverview();
     }
-    WatchControls();
     return TRUE;
 }
 
@@ -186,15 +127,6 @@ void TZorvaneDialog::RegisterHelpOwner()
     engine->Owner(helpOwner);
 }
 
-void TZorvaneDialog::WatchControls()
-{
-    QWidget* widget = AfxWidgetOf(this);
-    auto* filter = new THelpRequestFilter(this, widget);
-    widget->installEventFilter(filter);
-    for (QWidget* child : widget->findChildren<QWidget*>())
-        child->installEventFilter(filter);
-}
-
 void TZorvaneDialog::BeforeDestroy()
 {
     if (!topLevel || helpOwner == nullptr)
@@ -205,19 +137,10 @@ void TZorvaneDialog::BeforeDestroy()
     helpOwner = nullptr;
 }
 
-void TZorvaneDialog::CenterWindow(CWnd* over)
+void TZorvaneDialog::OnDestroy()
 {
-    QWidget* widget = AfxWidgetOf(this);
-    QRect area;
-    if (over != nullptr && AfxWidgetOf(over) != nullptr)
-        area = AfxWidgetOf(over)->window()->frameGeometry();
-    else if (QScreen* screen = widget->screen())
-        area = screen->availableGeometry();
-    else
-        return;
-    QRect frame = widget->frameGeometry();
-    frame.moveCenter(area.center());
-    widget->move(frame.topLeft());
+    BeforeDestroy();
+    CDialog::OnDestroy();
 }
 
 void TZorvaneDialog::OnCmdHelp()
@@ -226,25 +149,27 @@ void TZorvaneDialog::OnCmdHelp()
         system->HelpDisplay(this);
 }
 
-int TZorvaneDialog::OnHelpInfo(int controlId)
+BOOL TZorvaneDialog::OnHelpInfo(HELPINFO* info)
 {
     ULONG32* map = GetWhatsThisMap();
     if (map == nullptr) {
         // Without a table F1 asks for the dialog's own topic.
         OnCmdHelp();
-        return 1;
+        return TRUE;
     }
-    DlgShowControlHelp(system, map, controlId, GetHelpfileName());
-    return 1;
+    DlgShowControlHelp(system, map, info != nullptr ? info->iCtrlId : 0, GetHelpfileName());
+    return TRUE;
 }
 
-int TZorvaneDialog::OnContextMenu(int controlId)
+void TZorvaneDialog::OnContextMenu(CWnd* window, CPoint screen)
 {
     ULONG32* map = GetWhatsThisMap();
-    if (map == nullptr)
-        return 0;
-    DlgShowControlHelp(system, map, controlId, GetHelpfileName());
-    return 1;
+    if (map == nullptr) {
+        // The control's own menu, if it has one.
+        CDialog::OnContextMenu(window, screen);
+        return;
+    }
+    DlgShowControlHelp(system, map, window != nullptr ? window->GetDlgCtrlID() : 0, GetHelpfileName());
 }
 
 void TZorvaneDialog::HelpToOverview()

@@ -54,10 +54,12 @@ public:
 
     // The help of the dialog: its topic, or the topic of one control.
     void OnCmdHelp();
-    // 1 when help was shown for the control (or, without a What's-This
-    // table, for the dialog).
-    int OnHelpInfo(int controlId);
-    int OnContextMenu(int controlId);
+    // F1 or a What's-This click on a control: the control's topic from the
+    // table, or without a table the dialog's topic. Always taken.
+    BOOL OnHelpInfo(HELPINFO* info);
+    // A right click on a control (`window`): its topic from the table; a
+    // dialog without a table leaves the click to the control.
+    void OnContextMenu(CWnd* window, CPoint screen);
     void HelpToOverview();
 
     void ShowChild(int id, int command) { DlgShowChild(*this, id, command); }
@@ -85,14 +87,12 @@ protected:
     // help owner. A derived class that overrides it calls this one.
     virtual void BeforeDestroy();
     BOOL CreateDialogWindow(CWnd* host) override;
-    // Places the window in the middle of `over` (the screen when null).
-    void CenterWindow(CWnd* over = nullptr);
+    void OnDestroy();
 
     DECLARE_MESSAGE_MAP()
 
 private:
     void RegisterHelpOwner();
-    void WatchControls();
 
     int whatsThis = 0;
     ULONG32 helpContextId;

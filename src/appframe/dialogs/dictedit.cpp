@@ -2,14 +2,11 @@
 
 #include <algorithm>
 
-#include <QComboBox>
-#include <QLineEdit>
-
 #include "capture/capturedict.h"
 #include "kernel/profile.h"
+#include "ui/combobox.h"
 #include "ui/dataexchange.h"
 #include "ui/msgbox.h"
-#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -47,11 +44,8 @@ BOOL TDictEditDialog::OnInitDialog()
     FillTokenCombo();
     Sort(std::string());
     UpdateButtons();
-    if (CWnd* edit = GetDlgItem(kName)) {
-        GotoDlgCtrl(edit);
-        if (auto* line = qobject_cast<QLineEdit*>(AfxWidgetOf(edit)))
-            line->selectAll();
-    }
+    // The focus comes to the name with its text selected.
+    GotoDlgCtrl(GetDlgItem(kName));
     symbol.clear();
     return FALSE;
 }
@@ -71,28 +65,37 @@ void TDictEditDialog::DoDataExchange(CDataExchange* pDX)
     dictionary->Save(nullptr, nullptr);
 }
 
+CComboBox* TDictEditDialog::TokenCombo() const
+{
+    return dynamic_cast<CComboBox*>(GetDlgItem(kType));
+}
+
 void TDictEditDialog::FillTokenCombo()
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kType) ? AfxWidgetOf(GetDlgItem(kType)) : nullptr);
+    CComboBox* combo = TokenCombo();
     if (combo == nullptr)
         return;
-    combo->clear();
+    combo->ResetContent();
     for (int i = 0; i < TAbsCaptureDict::GetNumTokens(); ++i)
-        combo->addItem(QString::fromUtf8(TAbsCaptureDict::GetTokenByInd(i)));
-    combo->setCurrentIndex(-1);
+        combo->AddString(TAbsCaptureDict::GetTokenByInd(i));
+    combo->SetCurSel(-1);
 }
 
 std::string TDictEditDialog::ComboToken() const
 {
-    auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kType) ? AfxWidgetOf(GetDlgItem(kType)) : nullptr);
-    return combo != nullptr && combo->currentIndex() >= 0 ? combo->currentText().toStdString() : std::string();
+    CComboBox* combo = TokenCombo();
+    std::string token;
+    if (combo != nullptr && combo->GetCurSel() >= 0)
+        combo->GetLBText(combo->GetCurSel(), token);
+    return token;
 }
 
 void TDictEditDialog::SelectComboToken(const std::string& name)
 {
-    if (auto* combo = qobject_cast<QComboBox*>(GetDlgItem(kType) ? AfxWidgetOf(GetDlgItem(kType)) : nullptr))
-        combo->setCurrentIndex(
-            combo->findText(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // No two kind names differ only in the case of their letters, so the
+    // list's case-blind exact search finds the one named.
+    if (CComboBox* combo = TokenCombo())
+        combo->SetCurSel(combo->FindStringExact(-1, name.c_str()));
 }
 
 int TDictEditDialog::LoadEntry(const char* word, int code)

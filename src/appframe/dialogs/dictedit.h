@@ -21,6 +21,7 @@
 #include "appframe/dialogs/dialogbase.h"
 #include "appframe/views/reportlist.h"
 
+class CComboBox;
 class TAbsCaptureDict;
 class TProfile;
 class TSystem;
@@ -58,6 +59,8 @@ private:
     void Sort(const std::string& select);
     void UpdateButtons();
     void OnListSelect();
+    // The "Type:" list, or null.
+    CComboBox* TokenCombo() const;
     void FillTokenCombo();
     std::string ComboToken() const;
     void SelectComboToken(const std::string& name);

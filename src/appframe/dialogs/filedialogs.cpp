@@ -6,19 +6,15 @@
 #include <system_error>
 #include <vector>
 
-#include <QComboBox>
-#include <QListWidget>
-
 #include "kernel/help.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "platform/ascii.h"
 #include "platform/resmodule.h"
 #include "platform/uiids.h"
-#include "ui/controls.h"
+#include "ui/combobox.h"
 #include "ui/dialog.h"
-#include "ui/qt/controlsqt.h"
-#include "ui/qt/wndqt.h"
+#include "ui/listbox.h"
 
 namespace {
 
@@ -77,7 +73,7 @@ void TFileBrowseDialog::SetDefFile(const char* name)
     if (name != nullptr)
         text = name;
     else if (wndToUpdate != nullptr)
-        text = AfxGetControlText(AfxWidgetOf(wndToUpdate));
+        text = wndToUpdate->GetWindowText();
     if (text.size() > kMinBuffer)
         text.resize(kMinBuffer);
     defFile = text.c_str();
@@ -141,7 +137,7 @@ int TFileBrowseDialog::DoModal()
     int result = CFileDialog::DoModal();
     if (result == IDOK && wndToUpdate != nullptr) {
         String text = (m_ofn.Flags & OFN_ALLOWMULTISELECT) ? GetQuotedPaths() : GetNormalizedPath();
-        AfxSetControlText(AfxWidgetOf(wndToUpdate), text.c_str());
+        wndToUpdate->SetWindowText(text.c_str());
         wndToUpdate->SetFocus();
     }
     return result;
@@ -222,16 +218,8 @@ protected:
 private:
     static constexpr UINT kTemplate = 104;
 
-    QListWidget* List(int id) const
-    {
-        CWnd* control = GetDlgItem(id);
-        return control != nullptr ? qobject_cast<QListWidget*>(AfxWidgetOf(control)) : nullptr;
-    }
-    QComboBox* Combo(int id) const
-    {
-        CWnd* control = GetDlgItem(id);
-        return control != nullptr ? qobject_cast<QComboBox*>(AfxWidgetOf(control)) : nullptr;
-    }
+    CListBox* List(int id) const { return dynamic_cast<CListBox*>(GetDlgItem(id)); }
+    CComboBox* Combo(int id) const { return dynamic_cast<CComboBox*>(GetDlgItem(id)); }
     void ShowFolder(const std::string& dir);
 
     TSystem* system;
@@ -270,13 +258,18 @@ std::vector<std::string> Entries(const std::string& dir, bool folders)
 BOOL TSelectDirDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    if (QComboBox* name = Combo(IdName))
+    // Each list comes with its first entry selected; the directory name then
+    // follows the folder shown.
+    if (CComboBox* name = Combo(IdName)) {
         for (char** entry = history; entry != nullptr && *entry != nullptr; ++entry)
-            name->addItem(QString::fromUtf8(*entry));
-    if (QComboBox* root = Combo(IdRoot))
-        root->addItem("/");
-    if (QComboBox* types = Combo(IdFileType))
-        types->addItem("All Files (*)");
+            name->AddString(*entry);
+        if (name->GetCount() > 0)
+            name->SetCurSel(0);
+    }
+    if (CComboBox* root = Combo(IdRoot))
+        root->SetCurSel(root->AddString("/"));
+    if (CComboBox* types = Combo(IdFileType))
+        types->SetCurSel(types->AddString("All Files (*)"));
     SetDlgItemText(IdFileName, kPlaceholder);
     // Files and their types play no part in choosing a folder.
     for (int id : {IdFileName, IdFileList, IdFileType})
@@ -296,20 +289,20 @@ BOOL TSelectDirDialog::OnInitDialog()
 void TSelectDirDialog::ShowFolder(const std::string& dir)
 {
     folder = dir.empty() ? "/" : dir;
-    if (QComboBox* shown = Combo(IdShownDir))
-        shown->setEditText(QString::fromStdString(folder));
-    if (QListWidget* folders = List(IdFolderList)) {
-        QSignalBlocker quiet(folders);
-        folders->clear();
+    SetDlgItemText(IdShownDir, folder.c_str());
+    // A program's changes of a list box's entries and selection are not
+    // reported: refilling the folders tells the dialog of no selection.
+    if (CListBox* folders = List(IdFolderList)) {
+        folders->ResetContent();
         if (folder != "/")
-            folders->addItem("..");
+            folders->AddString("..");
         for (const std::string& name : Entries(folder, true))
-            folders->addItem(QString::fromStdString(name));
+            folders->AddString(name.c_str());
     }
-    if (QListWidget* files = List(IdFileList)) {
-        files->clear();
+    if (CListBox* files = List(IdFileList)) {
+        files->ResetContent();
         for (const std::string& name : Entries(folder, false))
-            files->addItem(QString::fromStdString(name));
+            files->AddString(name.c_str());
     }
 }
 
@@ -321,12 +314,13 @@ LRESULT TSelectDirDialog::OnFollow(WPARAM, LPARAM)
 
 void TSelectDirDialog::OnFolderOpened()
 {
-    QListWidget* folders = List(IdFolderList);
-    QListWidgetItem* item = folders != nullptr ? folders->currentItem() : nullptr;
-    if (item == nullptr)
+    CListBox* folders = List(IdFolderList);
+    int opened = folders != nullptr ? folders->GetCurSel() : LB_ERR;
+    if (opened == LB_ERR)
         return;
+    std::string name;
+    folders->GetText(opened, name);
     std::filesystem::path next(folder);
-    std::string name = item->text().toStdString();
     next = name == ".." ? next.parent_path() : next / name;
     ShowFolder(next.lexically_normal().string());
     PostMessage(MsgFollow);

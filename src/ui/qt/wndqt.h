@@ -34,3 +34,7 @@ void AfxSetTopMost(QWidget* widget, bool onTop);
 // the window's services have them (wndshell.cpp): true when taken.
 bool AfxWindowCloseEvent(CWnd* window, QEvent* event);
 bool AfxWindowDropEvent(CWnd* window, QEvent* event);
+// Turns F1 and the clicks of the What's-This mode into WM_HELP for the
+// windows that take it, from now on (ui/wnd.h); `AfxAttachWidget` calls it
+// for the first window whose map takes WM_HELP.
+void AfxWatchHelpRequests();
