@@ -12,7 +12,6 @@
 #include "kernel/vectors.h"
 #include "ui/combobox.h"
 #include "ui/dialog.h"
-#include "ui/qt/wndqt.h"
 
 // --- TDataExchange --------------------------------------------------------------
 
