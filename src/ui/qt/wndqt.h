@@ -3,11 +3,13 @@
 // widget, and how a widget becomes a window's.
 #pragma once
 
+#include "platform/window.h"
+#include "ui/winstyles.h"
+
 class CWnd;
 class QKeyEvent;
+class QRect;
 class QWidget;
-
-using UINT = unsigned int;
 
 // Makes `widget` the window's and registers the window below `parent` (null:
 // top-level); the window owns the widget from then on. A window attaches
@@ -25,3 +27,9 @@ int AfxGetControlId(const QWidget* widget);
 void AfxSetControlId(QWidget* widget, int id);
 // The virtual key code of a key event, or 0 for a key without one.
 UINT VirtualKeyOf(const QKeyEvent* event);
+// The milliseconds since the layer's clock started, as timer procedures get
+// them.
+DWORD AfxTickCount();
+// The rectangle of the window's widget while neither minimised nor maximised
+// (its parent's coordinates for a child); an empty one without a widget.
+QRect AfxNormalGeometryOf(const CWnd* window);
