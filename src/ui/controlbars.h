@@ -13,6 +13,10 @@
 // tool tip and status-bar prompt are its command's string (prompt, line
 // break, tool tip); the bar's name is the string of its id.
 //
+// A tool bar docks on any side of its frame (`CFrameWnd::DockControlBar`);
+// its bar style names the side it lies on. The styles and the docking are in
+// dockbars.cpp.
+//
 // The toolkit's bars, buttons and panes are reached by the layer's own
 // libraries through ui/qt/controlbarsqt.h.
 #pragma once

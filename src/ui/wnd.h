@@ -61,6 +61,8 @@
 // `WindowProc`) whenever the toolkit paints its widget, and draws with a `CPaintDC`
 // (ui/dc.h); `CWnd::OnEraseBkgnd` fills the background with the window
 // colour. `Create`, `OnPaint` and `OnEraseBkgnd` are in wndpaint.cpp.
+// The z-order, placement and `RedrawWindow` are in wndplace.cpp, the scroll
+// bars in wndscroll.cpp, the timers by handle in wndtimer.cpp.
 //
 // The window text goes through messages, as in Windows: `SetWindowText` sends
 // WM_SETTEXT and `GetWindowText` WM_GETTEXTLENGTH and WM_GETTEXT, which a

@@ -1145,6 +1145,9 @@ void TZorvaneMDIFrame::UpdateRecentFileMenu(QMenu* popup)
 {
     ReplaceMenuRange(popup, ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, recentFilePlaceholder, [this]() {
         TRecentFileList* list = app ? app->GetRecentFileList() : nullptr;
-        return list ? list->MenuEntries(ID_FILE_MRU_FIRST) : TMenuEntries();
+        TMenuEntries entries;
+        for (auto& [label, id] : list ? list->MenuEntries(ID_FILE_MRU_FIRST) : TRecentFileList::TMenuEntries())
+            entries.emplace_back(QString::fromStdString(label), id);
+        return entries;
     });
 }
