@@ -18,7 +18,7 @@
 // dockbars.cpp.
 //
 // The toolkit's bars, buttons and panes are reached by the layer's own
-// libraries through ui/qt/controlbarsqt.h.
+// libraries through the Qt side of the bars, controlbarsqt.h.
 #pragma once
 
 #include <memory>
