@@ -13,11 +13,11 @@
 // Points the seeds reach: a load that fails, options saved and read back, a
 // save refused.
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 #include "capture/ficaptureoptions.h"
 #include "kernel/profile.h"
+#include "support/capture/ficaptureoptions_text.h"
 #include "support/fuzzsupport.h"
 #include "support/fuzzsystem.h"
 
@@ -26,18 +26,6 @@ namespace {
 TFuzzPoint loadFailed("a load fails with its failure in the profile");
 TFuzzPoint savedBack("loaded options save and load back");
 TFuzzPoint saveRefused("a text the writer refuses fails the save");
-
-std::string Dump(const TFICaptureOptions& o)
-{
-    std::ostringstream s;
-    s << o.saveSettings << ' ' << o.ProcessingStyle << ' ' << o.DeleteDxFile << ' ' << o.IncludeStyle << ' '
-      << o.PredefinedStyle << ' ' << o.GuardStyle << ' ' << o.KeepSystemIncludes << ' ' << o.IndentSize << ' '
-      << o.TabSize << ' ' << o.LookForClass << ' ' << o.ExistAction << ' ' << o.NoExistAction << ' '
-      << o.PreserveClassIds << ' ' << o.HeaderNameStyle << ' ' << o.SourceNameStyle << " [" << o.HeaderNameExpr << "] ["
-      << o.SourceNameExpr << "] [" << o.Keywords << "] [" << o.Owner << "] " << o.DxLevel << ' ' << o.ExportSkeletons
-      << ' ' << o.CreateFunctionGroups;
-    return s.str();
-}
 
 bool Flag(LONG32 value)
 {
@@ -97,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TFICaptureOptions again;
     again.Keywords = "changed";
     FUZZ_CHECK(again.Load(&saved) == 1, "saved options load");
-    FUZZ_CHECK(Dump(again) == Dump(options), "saved options load to the same values");
+    FUZZ_CHECK(FICaptureOptionsText(again) == FICaptureOptionsText(options), "saved options load to the same values");
     savedBack.Reach();
     return 0;
 }

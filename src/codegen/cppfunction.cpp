@@ -60,6 +60,16 @@ String WithTemplateId(const String& type, const String& name, const String& temp
     return String(out.c_str());
 }
 
+// Whether another member of the list has the name of member `i`.
+bool SharesItsName(const TDataRecordVector& entries, int bases, int i)
+{
+    for (int j = bases; j < entries.GetSize(); ++j) {
+        if (j != i && std::strcmp(entries[j].szName, entries[i].szName) == 0)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int TCppEngine::GenFunction(TMemberRecord& fn, int definition, int indent)
@@ -273,6 +283,12 @@ int TCppEngine::BuildInitializerList(TDataRecordVector& entries, TMemberRecord& 
                 continue;
             if (symbol)
                 entry.Name(name);
+            // A member declared once per branch of a conditional (one type
+            // under WIN32, another else) is initialized by one entry that
+            // holds in every branch: it stands under the initializer's own
+            // tag, not under the tag of the first member of that name.
+            if (!symbol && i >= bases && SharesItsName(entries, bases, i))
+                entry.BuildTag(candidate.szBuildTag);
             entry.iidParmList = candidate.iidParmList;
             overrides.Delete(k, TObjectOwner::DeleteIfOwner);
             break;

@@ -1,7 +1,6 @@
 // The fleet intake capture options: defaults, a round trip through a real INI
 // file, the sizes that cannot be 0, the order of the items and a word outside
 // its enumeration list.
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,21 +8,10 @@
 
 #include "capture/ficaptureoptions.h"
 #include "kernel/status.h"
+#include "support/capture/ficaptureoptions_text.h"
 #include "support/kernel/profile_fixture.h"
 
 namespace {
-
-std::string Dump(const TFICaptureOptions& o)
-{
-    std::ostringstream s;
-    s << o.saveSettings << ' ' << o.ProcessingStyle << ' ' << o.DeleteDxFile << ' ' << o.IncludeStyle << ' '
-      << o.PredefinedStyle << ' ' << o.GuardStyle << ' ' << o.KeepSystemIncludes << ' ' << o.IndentSize << ' '
-      << o.TabSize << ' ' << o.LookForClass << ' ' << o.ExistAction << ' ' << o.NoExistAction << ' '
-      << o.PreserveClassIds << ' ' << o.HeaderNameStyle << ' ' << o.SourceNameStyle << " [" << o.HeaderNameExpr << "] ["
-      << o.SourceNameExpr << "] [" << o.Keywords << "] [" << o.Owner << "] " << o.DxLevel << ' ' << o.ExportSkeletons
-      << ' ' << o.CreateFunctionGroups;
-    return s.str();
-}
 
 // The 22 items with values other than their defaults.
 void Change(TFICaptureOptions& o)
@@ -70,17 +58,17 @@ TEST_F(FICaptureOptions, AProfileWithoutTheItemsGivesTheDefaults)
 {
     TFICaptureOptions options;
     EXPECT_EQ(options.section, 37);
-    EXPECT_EQ(Dump(options), kDefaults);
+    EXPECT_EQ(FICaptureOptionsText(options), kDefaults);
     Change(options);
     EXPECT_EQ(options.Load(profile), 1);
-    EXPECT_EQ(Dump(options), kDefaults);
+    EXPECT_EQ(FICaptureOptionsText(options), kDefaults);
 }
 
 TEST_F(FICaptureOptions, SaveThenLoadGivesEveryItemBack)
 {
     TFICaptureOptions saved;
     Change(saved);
-    const std::string changed = Dump(saved);
+    const std::string changed = FICaptureOptionsText(saved);
     ASSERT_EQ(saved.Save(profile), 1);
     EXPECT_TRUE(fx.HasLine("[Fleet Intake Options]")) << fx.Read();
     EXPECT_TRUE(fx.HasLine("GuardStyle=None")) << fx.Read();
@@ -88,7 +76,7 @@ TEST_F(FICaptureOptions, SaveThenLoadGivesEveryItemBack)
 
     TFICaptureOptions loaded;
     ASSERT_EQ(loaded.Load(profile), 1);
-    EXPECT_EQ(Dump(loaded), changed);
+    EXPECT_EQ(FICaptureOptionsText(loaded), changed);
 }
 
 TEST_F(FICaptureOptions, IndentOrTabSizeZeroBecomesFour)

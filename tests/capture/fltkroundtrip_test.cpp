@@ -6,8 +6,9 @@
 //
 // What must hold: the first capture back leaves every class's rows as the
 // first capture stored them, but for the fresh ids of the lists an import
-// rebuilds; the second round changes nothing; and every generated header
-// compiles. A header that holds several classes is not generated again (the
+// rebuilds and the defaults of functions first defined in their class,
+// which the capture back joins to their parameters without blanks; the
+// second round changes nothing; and every generated header compiles. A header that holds several classes is not generated again (the
 // generator writes one class per header), nor is a class the generator
 // refuses; a class the capture refuses (a text too long for the repository)
 // is not stored. These are counted and named; only the rest is compared.
@@ -22,10 +23,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "daorepo/daodatabase.h"
+#include "kernel/dbalias.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "support/capture/roundtrip_rows.h"
@@ -124,12 +128,29 @@ std::vector<std::string> ChangedRows(const roundtrip::TDumpRows& expected, const
     return changed;
 }
 
-class FltkRoundTrip : public ::testing::Test {
+// The repository the trip stores into: the tests' in-memory one, or the
+// repository on SQLite, in a folder of the scratch folder.
+enum class TRepository { Memory, Sqlite };
+
+class FltkRoundTrip : public ::testing::TestWithParam<TRepository> {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(gen.Ready()) << gen.Why();
-        ASSERT_TRUE(trip.Prepare()) << trip.Failure();
+        TZorvaneDatabase* db = &gen.Db();
+        if (GetParam() == TRepository::Sqlite) {
+            const std::string folder = gen.At("repository");
+            fs::create_directories(folder);
+            TDbAlias alias;
+            alias.strName = "Fltk";
+            alias.strDatabaseDir = folder.c_str();
+            sqlite = std::make_unique<TZorvaneDaoDatabase>(&gen.System());
+            ASSERT_TRUE(sqlite->AttachToAlias(alias) && sqlite->Create() && sqlite->Open(0, 0, nullptr))
+                << sqlite->Status();
+            db = sqlite.get();
+        }
+        trip = std::make_unique<TSourceRoundTrip>(gen.System(), *db, gen.Work());
+        ASSERT_TRUE(trip->Prepare()) << trip->Failure();
         // The export word of the library, as a project's dictionary names it.
         ASSERT_TRUE(gen.System().GetUserProfile(0)->WriteString("CaptureDictionary", "0", "FL_EXPORT,Modifier"));
     }
@@ -145,18 +166,18 @@ protected:
     {
         std::map<std::string, int> perHeader;
         for (const TClassRecord& cls : classes)
-            ++perHeader[trip.FileOf(cls, GENFILE_HEADER)];
+            ++perHeader[trip->FileOf(cls, GENFILE_HEADER)];
         std::vector<TClassRecord> generated;
         for (const TClassRecord& cls : classes) {
-            const std::string header = trip.FileOf(cls, GENFILE_HEADER);
+            const std::string header = trip->FileOf(cls, GENFILE_HEADER);
             if (perHeader[header] > 1) {
                 skipped.push_back(std::string(cls.ClassName()) + " (" + std::to_string(perHeader[header]) +
                                   " classes in " + fs::path(header).filename().string() + ")");
                 continue;
             }
             gen.Dialog().Answer(1);
-            if (trip.Generate({cls}) != 0) {
-                skipped.push_back(std::string(cls.ClassName()) + " (" + trip.Failure() + ")");
+            if (trip->Generate({cls}) != 0) {
+                skipped.push_back(std::string(cls.ClassName()) + " (" + trip->Failure() + ")");
                 continue;
             }
             generated.push_back(cls);
@@ -164,13 +185,22 @@ protected:
         return generated;
     }
 
+    void TearDown() override
+    {
+        trip.reset();
+        if (sqlite)
+            sqlite->ForceClose();
+    }
+
     TEnvOverride tz{"TZ", "UTC"};
     TGeneratorFixture gen{"zrvn-fltktrip"};
-    TSourceRoundTrip trip{gen.System(), gen.Db(), gen.Work()};
+    std::unique_ptr<TZorvaneDaoDatabase> sqlite;
+    std::unique_ptr<TSourceRoundTrip> trip;
 };
 
-TEST_F(FltkRoundTrip, CapturedGeneratedAndCapturedBackTheRowsStay)
+TEST_P(FltkRoundTrip, CapturedGeneratedAndCapturedBackTheRowsStay)
 {
+    TSourceRoundTrip& trip = *this->trip;
     std::vector<TSourceFile> files;
     for (const std::string& name : TreeHeaders()) {
         const std::string text = ReadText(std::string(kTree) + "/" + name);
@@ -201,6 +231,7 @@ TEST_F(FltkRoundTrip, CapturedGeneratedAndCapturedBackTheRowsStay)
     const std::string second = trip.Rows();
     roundtrip::TDumpRows expected = RowsOf(first, cids);
     roundtrip::AdoptFreshIds(expected, RowsOf(second, cids), RowsOf(first, cids));
+    roundtrip::AdoptJoinedDefaults(expected, RowsOf(second, cids));
     const std::vector<std::string> round1 = ChangedRows(expected, RowsOf(second, cids));
 
     std::vector<std::string> skippedAgain;
@@ -211,8 +242,9 @@ TEST_F(FltkRoundTrip, CapturedGeneratedAndCapturedBackTheRowsStay)
     roundtrip::AdoptFreshIds(expectedAgain, RowsOf(third, cids), RowsOf(second, cids));
     const std::vector<std::string> round2 = ChangedRows(expectedAgain, RowsOf(third, cids));
 
-    std::printf("FLTK round trip: %zu headers, %zu classes stored, %zu generated, %zu left out\n", files.size(),
-        stored.size(), generated.size(), skipped.size());
+    std::printf("FLTK round trip (%s repository): %zu headers, %zu classes stored, %zu generated, %zu left out\n",
+        GetParam() == TRepository::Sqlite ? "SQLite" : "in-memory", files.size(), stored.size(), generated.size(),
+        skipped.size());
     std::printf("rows changed: round 1 %zu, round 2 %zu\n", round1.size(), round2.size());
     std::printf("generated headers g++ -fsyntax-only accepts: %d of %d (%.1f%%)\n", accepted, checked,
         checked > 0 ? 100.0 * accepted / checked : 0.0);
@@ -226,5 +258,10 @@ TEST_F(FltkRoundTrip, CapturedGeneratedAndCapturedBackTheRowsStay)
     EXPECT_EQ(syntaxErrors, "");
     EXPECT_EQ(accepted, checked);
 }
+
+INSTANTIATE_TEST_SUITE_P(Repositories, FltkRoundTrip, ::testing::Values(TRepository::Memory, TRepository::Sqlite),
+    [](const ::testing::TestParamInfo<TRepository>& info) {
+        return info.param == TRepository::Sqlite ? "Sqlite" : "Memory";
+    });
 
 }  // namespace

@@ -169,3 +169,46 @@ TEST_F(SourceRoundTrip, TheSecondClassOfOneHeaderDoesNotOverwriteTheFirstsFile)
                                    std::string(classes[0].ClassName()) + ")");
     EXPECT_EQ(ReadText(header), firsts);
 }
+
+// A function defined in its class keeps the blanks of its defaults. The
+// generator writes it as a declaration and an inline definition, and the
+// capture back joins the declaration's default to the definition's
+// parameter as "=" and the value; from then on the rows stay.
+TEST_F(SourceRoundTrip, ADefaultIsJoinedOnceThenStays)
+{
+    ASSERT_TRUE(
+        trip.CaptureSources({{"cursor.h", "class Cursor {\npublic:\n    void Show(int b = 1);\n"
+                                          "    int Add(void* d = 0, int e=0) {\n        return e;\n    }\n};\n"}}))
+        << trip.Failure();
+    const std::string first = trip.Rows();
+    EXPECT_HAS(first, "'void* d = 0'");
+    ASSERT_EQ(trip.Generate(), 0) << trip.Failure();
+    ASSERT_EQ(trip.Recapture(), 0) << trip.Failure();
+    const std::string second = trip.Rows();
+    roundtrip::TDumpRows expected(first);
+    roundtrip::AdoptFreshIds(expected, roundtrip::TDumpRows(second), roundtrip::TDumpRows(first));
+    roundtrip::AdoptJoinedDefaults(expected, roundtrip::TDumpRows(second));
+    EXPECT_EQ(expected.Print(), second);
+    EXPECT_HAS(second, "'void* d=0'");
+    EXPECT_HAS(second, "'int b = 1'");  // declared only: nothing to join
+
+    ASSERT_EQ(trip.Generate(), 0) << trip.Failure();
+    ASSERT_EQ(trip.Recapture(), 0) << trip.Failure();
+    roundtrip::TDumpRows again(second);
+    roundtrip::AdoptFreshIds(again, roundtrip::TDumpRows(trip.Rows()), roundtrip::TDumpRows(second));
+    EXPECT_EQ(again.Print(), trip.Rows());
+}
+
+// A member declared once in each branch of a conditional, with one type
+// under WIN32 and another else, is initialized in both branches: the
+// constructor's initializer stands outside the conditional.
+TEST_F(SourceRoundTrip, AMemberDeclaredInEachBranchIsInitializedInBoth)
+{
+    ExpectRoundTrip(
+        {{"pix.h", "class Pix {\n#if defined(WIN32)\n  void *id_;\n#else\n  unsigned id_;\n#endif\npublic:\n"
+                   "  explicit Pix(int D) : id_(0) {measure();}\n  void measure();\n};\n"}});
+    const std::string header = Header("Pix");
+    EXPECT_HAS(header, "//:>Private data initialization\n    id_(");
+    EXPECT_EQ(header.find("#if defined(WIN32)\n    :"), std::string::npos);
+    EXPECT_HAS(trip.Rows(), "'id_' tag ''");
+}

@@ -244,4 +244,20 @@ void AdoptFreshIds(TDumpRows& expected, const TDumpRows& actual, const TDumpRows
     }
 }
 
+void AdoptJoinedDefaults(TDumpRows& expected, const TDumpRows& actual)
+{
+    for (auto& [key, row] : expected.data) {
+        const auto found = actual.data.find(key);
+        const size_t at = row.name.find('=');
+        if (found == actual.data.end() || at == std::string::npos)
+            continue;
+        const size_t end = row.name.find_last_not_of(" \t", at == 0 ? 0 : at - 1);
+        const size_t value = row.name.find_first_not_of(" \t", at + 1);
+        const std::string joined = row.name.substr(0, end == std::string::npos ? 0 : end + 1) + "=" +
+                                   (value == std::string::npos ? "" : row.name.substr(value));
+        if (joined != row.name && found->second.name == joined)
+            row.name = joined;
+    }
+}
+
 }  // namespace roundtrip

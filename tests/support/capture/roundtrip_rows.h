@@ -103,4 +103,14 @@ public:
 // counters of `expected` then take those of `actual`.
 void AdoptFreshIds(TDumpRows& expected, const TDumpRows& actual, const TDumpRows& previous);
 
+// A parameter named by both a declaration and a definition of a function is
+// stored as the definition's text with "=" and the declaration's default
+// appended, without blanks around the "=". A parameter the first capture
+// read from a function defined in its class (one declarator) kept the
+// blanks it was written with; once the generator has written that function
+// as a declaration and a definition, the capture back joins the two. Each
+// row of `expected` whose text differs from the same row of `actual` only
+// so ("int b = 1" against "int b=1") takes the joined text.
+void AdoptJoinedDefaults(TDumpRows& expected, const TDumpRows& actual);
+
 }  // namespace roundtrip
