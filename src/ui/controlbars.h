@@ -87,7 +87,8 @@ public:
     BOOL Create(CFrameWnd* frame);
     // The same with the buttons' style `ctrlStyle` (TBSTYLE_FLAT or 0) and
     // the bar's CBRS_ styles `style` (WS_ bits are accepted and ignored).
-    BOOL CreateEx(CFrameWnd* frame, DWORD ctrlStyle = TBSTYLE_FLAT, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP);
+    BOOL CreateEx(
+        CFrameWnd* frame, DWORD ctrlStyle = TBSTYLE_FLAT, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP);
     // Fills the bar from tool bar `id` of `module` (null: the current
     // resource module); FALSE when there is no such tool bar. The frame
     // saves and restores the bar's place under the name "ToolBar<id>".

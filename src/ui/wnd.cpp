@@ -147,7 +147,10 @@ public:
     QWidget* Client() const { return ClientWidget(widget); }
     // The widget's rectangle the last time it was neither minimised nor
     // maximised (the toolkit keeps none for a child widget).
-    QRect NormalGeometry() const { return widget->isMinimized() || widget->isMaximized() ? normal : widget->geometry(); }
+    QRect NormalGeometry() const
+    {
+        return widget->isMinimized() || widget->isMaximized() ? normal : widget->geometry();
+    }
 
     // WM_DESTROY to the window of `top` and then to every window inside it,
     // parents before their children, each window once: by handle, since a
