@@ -87,7 +87,11 @@ QAction* AddCommandButton(QToolBar* bar, UINT command, const std::vector<QIcon>&
 // CBRS_TOOLTIPS.
 class TButtonTipFilter : public QObject {
 public:
-    TButtonTipFilter(QToolBar* bar, HWND handle) : QObject(bar), handle(handle) {}
+    TButtonTipFilter(QToolBar* bar, HWND handle) : QObject(bar), handle(handle) { setObjectName(kName); }
+
+    // The filter of a bar's buttons (found by name: it has no meta-object
+    // of its own).
+    static QObject* Of(QToolBar* bar) { return bar->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly); }
 
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -98,6 +102,7 @@ public:
     }
 
 private:
+    static constexpr const char* kName = "zrvnButtonTipFilter";
     HWND handle;
 };
 
@@ -182,7 +187,7 @@ BOOL CToolBar::LoadToolBar(UINT id, HINSTANCE module)
                 frame->OnCommand(MAKEWPARAM(command, 0), 0);
         });
     }
-    auto* tips = bar->findChild<TButtonTipFilter*>(QString(), Qt::FindDirectChildrenOnly);
+    QObject* tips = TButtonTipFilter::Of(bar);
     for (QToolButton* button : bar->findChildren<QToolButton*>()) {
         button->setAutoRaise((buttonStyle & TBSTYLE_FLAT) != 0);
         if (tips != nullptr)

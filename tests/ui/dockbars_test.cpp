@@ -13,7 +13,6 @@
 #include <QMainWindow>
 #include <QToolBar>
 #include <QToolButton>
-#include <QToolTip>
 
 #include "platform/resmodule.h"
 #include "ui/controlbars.h"
@@ -120,28 +119,48 @@ TEST_F(DockBars, EnableDockingNamesTheSidesABarMayGoTo)
     }
 }
 
-// True when a tool-tip request on the bar's first button shows a tip.
-bool ShowsTip(CToolBar& bar)
+// Sees the tool-tip requests that reach the bar.
+class TTipProbe : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        seen = seen || event->type() == QEvent::ToolTip;
+        return false;
+    }
+    bool seen = false;
+};
+
+// True when a tool-tip request on the bar's first button gets past the
+// bar's filter: the button has no tip text of its own here, so a request
+// that reaches it goes on to the bar.
+bool TipRequestGetsThrough(CToolBar& bar)
 {
-    QToolButton* button = AfxToolBarOf(&bar)->findChildren<QToolButton*>().value(0);
+    QToolBar* toolBar = AfxToolBarOf(&bar);
+    QToolButton* button = toolBar->findChildren<QToolButton*>().value(0);
     if (button == nullptr)
         return false;
-    QToolTip::hideText();
+    for (QWidget* each : {static_cast<QWidget*>(button), static_cast<QWidget*>(toolBar)})
+        each->setAttribute(Qt::WA_AlwaysShowToolTips);
+    button->setToolTip(QString());
+    TTipProbe probe;
+    toolBar->installEventFilter(&probe);
     QHelpEvent request(QEvent::ToolTip, QPoint(2, 2), button->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(button, &request);
-    const bool shown = QToolTip::isVisible();
-    QToolTip::hideText();
-    return shown;
+    toolBar->removeEventFilter(&probe);
+    return probe.seen;
 }
 
 TEST_F(DockBars, ToolTipsShowOnlyWithTheirStyle)
 {
-    EXPECT_TRUE(ShowsTip(bars[0]));
+    // Offscreen no window is active, and the toolkit shows tips only over
+    // an active one unless told otherwise.
+    AfxMainWindowOf(frame)->setAttribute(Qt::WA_AlwaysShowToolTips);
+    EXPECT_TRUE(TipRequestGetsThrough(bars[0]));
     bars[0].SetBarStyle(bars[0].GetBarStyle() & ~static_cast<DWORD>(CBRS_TOOLTIPS));
-    EXPECT_FALSE(ShowsTip(bars[0]));
-    EXPECT_TRUE(ShowsTip(bars[1])) << "another bar keeps its own";
+    EXPECT_FALSE(TipRequestGetsThrough(bars[0]));
+    EXPECT_TRUE(TipRequestGetsThrough(bars[1])) << "another bar keeps its own";
     bars[0].SetBarStyle(bars[0].GetBarStyle() | CBRS_TOOLTIPS);
-    EXPECT_TRUE(ShowsTip(bars[0]));
+    EXPECT_TRUE(TipRequestGetsThrough(bars[0]));
 }
 
 TEST_F(DockBars, CreateExSetsTheButtonsStyleAndLoadToolBarNamesTheBar)
