@@ -4,11 +4,13 @@
 #include <iterator>
 
 #include <QActionGroup>
+#include <QEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "platform/gdi.h"
 #include "platform/restables.h"
@@ -81,6 +83,29 @@ QAction* AddCommandButton(QToolBar* bar, UINT command, const std::vector<QIcon>&
     return button;
 }
 
+// Keeps the tool tips of a bar's buttons hidden while the bar lacks
+// CBRS_TOOLTIPS.
+class TButtonTipFilter : public QObject {
+public:
+    TButtonTipFilter(QToolBar* bar, HWND handle) : QObject(bar), handle(handle) { setObjectName(kName); }
+
+    // The filter of a bar's buttons (found by name: it has no meta-object
+    // of its own).
+    static QObject* Of(QToolBar* bar) { return bar->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return false;
+        auto* bar = dynamic_cast<CControlBar*>(CWnd::FromHandle(handle));
+        return bar != nullptr && !(bar->GetBarStyle() & CBRS_TOOLTIPS);
+    }
+
+private:
+    static constexpr const char* kName = "zrvnButtonTipFilter";
+    HWND handle;
+};
+
 }  // namespace
 
 QToolBar* AfxToolBarOf(const CWnd* bar)
@@ -118,12 +143,20 @@ void CControlBar::AddToFrame(CFrameWnd* parent)
 
 BOOL CToolBar::Create(CFrameWnd* frame)
 {
+    return CreateEx(frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS);
+}
+
+BOOL CToolBar::CreateEx(CFrameWnd* frame, DWORD ctrlStyle, DWORD style)
+{
     QMainWindow* window = frame ? AfxMainWindowOf(frame) : nullptr;
     if (window == nullptr || AfxWidgetOf(this) != nullptr)
         return FALSE;
     auto* bar = new QToolBar(window);
     window->addToolBar(Qt::TopToolBarArea, bar);
     AfxAttachWidget(this, bar, frame);
+    new TButtonTipFilter(bar, m_hWnd);
+    buttonStyle = ctrlStyle;
+    SetBarStyle(style & ~(WS_CHILD | WS_VISIBLE));
     AddToFrame(frame);
     return TRUE;
 }
@@ -135,6 +168,7 @@ BOOL CToolBar::LoadToolBar(UINT id, HINSTANCE module)
     if (resource == nullptr || bar == nullptr)
         return FALSE;
     bar->clear();
+    bar->setObjectName(QString("ToolBar%1").arg(id));
     items.assign(resource->items, resource->items + resource->count);
     int buttons = static_cast<int>(std::count_if(items.begin(), items.end(), [](UINT item) { return item != 0; }));
     std::vector<QIcon> icons = ButtonImages(*resource, module, buttons);
@@ -152,6 +186,12 @@ BOOL CToolBar::LoadToolBar(UINT id, HINSTANCE module)
             if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(GetParent()))
                 frame->OnCommand(MAKEWPARAM(command, 0), 0);
         });
+    }
+    QObject* tips = TButtonTipFilter::Of(bar);
+    for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+        button->setAutoRaise((buttonStyle & TBSTYLE_FLAT) != 0);
+        if (tips != nullptr)
+            button->installEventFilter(tips);
     }
     return TRUE;
 }
@@ -180,6 +220,29 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
 
 // CStatusBar
 
+struct CStatusBar::TStatusBarData {
+    struct TPane {
+        UINT id;
+        QLabel* label;
+    };
+    std::vector<TPane> panes;
+};
+
+// The panes of a status bar, for the layer's own code.
+class TStatusBarBridge {
+public:
+    static std::vector<CStatusBar::TStatusBarData::TPane>& Panes(const CStatusBar* bar) { return bar->data->panes; }
+};
+
+CStatusBar::CStatusBar() : data(std::make_unique<TStatusBarData>()) {}
+
+CStatusBar::~CStatusBar() = default;
+
+int CStatusBar::GetCount() const
+{
+    return static_cast<int>(data->panes.size());
+}
+
 BOOL CStatusBar::Create(CFrameWnd* frame)
 {
     QMainWindow* window = frame ? AfxMainWindowOf(frame) : nullptr;
@@ -197,9 +260,9 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
     auto* bar = qobject_cast<QStatusBar*>(AfxWidgetOf(this));
     if (bar == nullptr || ids == nullptr || count < 0)
         return FALSE;
-    for (const TPane& pane : panes)
+    for (const auto& pane : data->panes)
         delete pane.label;
-    panes.clear();
+    data->panes.clear();
     for (int i = 0; i < count; ++i) {
         UINT id = ids[i];
         auto* label = new QLabel(QString::fromStdString(StringOf(id == ID_SEPARATOR ? AFX_IDS_IDLEMESSAGE : id)));
@@ -210,20 +273,21 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count)
             label->setFrameShadow(QFrame::Sunken);
             bar->addPermanentWidget(label);
         }
-        panes.push_back({id, label});
+        data->panes.push_back({id, label});
     }
     return TRUE;
 }
 
 UINT CStatusBar::GetItemID(int index) const
 {
-    return index >= 0 && index < GetCount() ? panes[static_cast<std::size_t>(index)].id : 0;
+    return index >= 0 && index < GetCount() ? data->panes[static_cast<std::size_t>(index)].id : 0;
 }
 
 QLabel* AfxStatusPaneOf(const CStatusBar* bar, int index)
 {
-    return bar != nullptr && index >= 0 && index < bar->GetCount() ? bar->panes[static_cast<std::size_t>(index)].label
-                                                                   : nullptr;
+    if (bar == nullptr || index < 0 || index >= bar->GetCount())
+        return nullptr;
+    return TStatusBarBridge::Panes(bar)[static_cast<std::size_t>(index)].label;
 }
 
 BOOL CStatusBar::SetPaneText(int index, const char* text)
@@ -243,7 +307,7 @@ std::string CStatusBar::GetPaneText(int index) const
 
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler)
 {
-    for (const TPane& pane : panes)
+    for (const auto& pane : data->panes)
         if (pane.id != ID_SEPARATOR) {
             CStatusCmdUI ui(pane.label, pane.id);
             ui.DoUpdate(target, disableIfNoHandler);

@@ -13,10 +13,15 @@
 // tool tip and status-bar prompt are its command's string (prompt, line
 // break, tool tip); the bar's name is the string of its id.
 //
+// A tool bar docks on any side of its frame (`CFrameWnd::DockControlBar`);
+// its bar style names the side it lies on. The styles and the docking are in
+// dockbars.cpp.
+//
 // The toolkit's bars, buttons and panes are reached by the layer's own
-// libraries through ui/qt/controlbarsqt.h.
+// libraries through the Qt side of the bars, controlbarsqt.h.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,13 +29,46 @@
 #include "ui/wnd.h"
 
 class CFrameWnd;
-class QLabel;
+
+// The dock bars of a frame, by side (`CFrameWnd::DockControlBar`).
+enum : unsigned {
+    AFX_IDW_DOCKBAR_TOP = 0xE81B,
+    AFX_IDW_DOCKBAR_LEFT = 0xE81C,
+    AFX_IDW_DOCKBAR_RIGHT = 0xE81D,
+    AFX_IDW_DOCKBAR_BOTTOM = 0xE81E,
+};
+
+// The styles of a control bar (`SetBarStyle`, `EnableDocking`): the sides it
+// lies or may dock on, and whether its buttons show tool tips.
+enum : DWORD {
+    CBRS_TOOLTIPS = 0x0010,
+    CBRS_FLYBY = 0x0020,
+    CBRS_ALIGN_LEFT = 0x1000,
+    CBRS_ALIGN_TOP = 0x2000,
+    CBRS_ALIGN_RIGHT = 0x4000,
+    CBRS_ALIGN_BOTTOM = 0x8000,
+    CBRS_ALIGN_ANY = 0xF000,
+};
+
+// The style of a tool bar's buttons (`CToolBar::CreateEx`): flat buttons
+// show their border only under the mouse.
+enum : DWORD {
+    TBSTYLE_FLAT = 0x0800,
+};
 
 class CControlBar : public CWnd {
 public:
     ~CControlBar() override;
     // Updates the bar's items on the route of `target`.
     virtual void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) = 0;
+
+    // The bar's CBRS_ styles; the CBRS_ALIGN_ part names the side of the
+    // frame the bar is docked on now. A bar starts with CBRS_ALIGN_TOP and
+    // CBRS_TOOLTIPS; without CBRS_TOOLTIPS its buttons show no tool tips.
+    DWORD GetBarStyle();
+    void SetBarStyle(DWORD style);
+    // The sides (CBRS_ALIGN_ bits) the user may dock the bar on; 0: none.
+    void EnableDocking(DWORD style);
 
 protected:
     // Registers the bar, whose window is made, with `frame`.
@@ -39,14 +77,21 @@ protected:
 private:
     CFrameWnd* frame = nullptr;
     HWND frameHandle = nullptr;  // names no window once the frame's is gone
+    DWORD barStyle = CBRS_ALIGN_TOP | CBRS_TOOLTIPS;
 };
 
 class CToolBar : public CControlBar {
 public:
-    // Makes an empty tool bar along the top of `frame`.
+    // Makes an empty tool bar along the top of `frame`, with flat buttons
+    // that show tool tips.
     BOOL Create(CFrameWnd* frame);
+    // The same with the buttons' style `ctrlStyle` (TBSTYLE_FLAT or 0) and
+    // the bar's CBRS_ styles `style` (WS_ bits are accepted and ignored).
+    BOOL CreateEx(
+        CFrameWnd* frame, DWORD ctrlStyle = TBSTYLE_FLAT, DWORD style = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP);
     // Fills the bar from tool bar `id` of `module` (null: the current
-    // resource module); FALSE when there is no such tool bar.
+    // resource module); FALSE when there is no such tool bar. The frame
+    // saves and restores the bar's place under the name "ToolBar<id>".
     BOOL LoadToolBar(UINT id, HINSTANCE module = nullptr);
 
     // Items, separators included.
@@ -57,6 +102,7 @@ public:
 
 private:
     std::vector<UINT> items;
+    DWORD buttonStyle = TBSTYLE_FLAT;
 };
 
 // A row of buttons inside a window (a dialog's), not docked to a frame:
@@ -91,6 +137,9 @@ enum : UINT {
 
 class CStatusBar : public CControlBar {
 public:
+    CStatusBar();
+    ~CStatusBar() override;
+
     // Makes the status bar of `frame`.
     BOOL Create(CFrameWnd* frame);
     // One pane per id: ID_SEPARATOR (0) is the message pane, which stretches
@@ -99,7 +148,7 @@ public:
     // of its id until its update handler sets another text.
     BOOL SetIndicators(const UINT* ids, int count);
 
-    int GetCount() const { return static_cast<int>(panes.size()); }
+    int GetCount() const;
     UINT GetItemID(int index) const;
     BOOL SetPaneText(int index, const char* text);
     std::string GetPaneText(int index) const;
@@ -116,10 +165,8 @@ public:
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
 private:
-    friend QLabel* AfxStatusPaneOf(const CStatusBar* bar, int index);
-    struct TPane {
-        UINT id;
-        QLabel* label;
-    };
-    std::vector<TPane> panes;
+    friend class TStatusBarBridge;
+    // The panes, with the toolkit's labels (controlbars.cpp).
+    struct TStatusBarData;
+    std::unique_ptr<TStatusBarData> data;
 };

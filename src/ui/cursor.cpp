@@ -132,3 +132,12 @@ CCursorScope::~CCursorScope()
     state.scopes.erase(std::find(state.scopes.begin(), state.scopes.end(), this));
     state.Show();
 }
+
+int GetCursorPos(CPoint* point)
+{
+    if (point == nullptr)
+        return 0;
+    const QPoint at = QCursor::pos();
+    *point = CPoint(at.x(), at.y());
+    return 1;
+}

@@ -11,8 +11,12 @@
 #pragma once
 
 #include "platform/cursor.h"
+#include "ui/geometry.h"
 
 class CWnd;
+
+// The mouse pointer's position on the screen; 0 (FALSE) for a null `point`.
+int GetCursorPos(CPoint* point);
 
 // Makes `cursor` the application's cursor (null: none, each window shows its
 // own again) and returns the one set before (null when none).

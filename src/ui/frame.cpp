@@ -368,6 +368,31 @@ void CMDIFrameWnd::UpdateWindowList(CMenu* menu)
 
 // CMDIChildWnd
 
+namespace {
+
+// The close box of a child whose map takes WM_CLOSE posts the message
+// instead of closing, so that its handler decides, and never inside the
+// toolkit's close event. A child without the entry closes and goes.
+class TChildCloseFilter : public QObject {
+public:
+    TChildCloseFilter(QMdiSubWindow* sub, HWND child) : QObject(sub), child(child) { sub->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        CWnd* window = event->type() == QEvent::Close ? CWnd::FromHandle(child) : nullptr;
+        if (window == nullptr || !window->HandlesMessage(WM_CLOSE))
+            return false;
+        event->ignore();
+        window->PostMessage(WM_CLOSE);
+        return true;
+    }
+
+private:
+    HWND child;
+};
+
+}  // namespace
+
 // Makes MDI children around a widget of the toolkit.
 class TFrameBridge {
 public:
@@ -380,6 +405,7 @@ public:
         QMdiSubWindow* sub = area->addSubWindow(content ? content : new QWidget);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         AfxAttachWidget(child, sub, parent);
+        new TChildCloseFilter(sub, child->m_hWnd);
         child->SetWindowText(title);
         sub->show();
         return TRUE;
@@ -391,9 +417,12 @@ BOOL AfxCreateMDIChild(CMDIChildWnd* child, const char* title, CMDIFrameWnd* fra
     return TFrameBridge::CreateChild(child, title, frame, content);
 }
 
-BOOL CMDIChildWnd::Create(const char* title, CMDIFrameWnd* parent)
+BOOL CMDIChildWnd::Create(const char* title, CMDIFrameWnd* parent, CWnd* content)
 {
-    return TFrameBridge::CreateChild(this, title, parent, nullptr);
+    QWidget* widget = AfxWidgetOf(content);
+    if (content != nullptr && widget == nullptr)
+        return FALSE;
+    return TFrameBridge::CreateChild(this, title, parent, widget);
 }
 
 QMdiSubWindow* AfxSubWindowOf(const CMDIChildWnd* child)

@@ -80,6 +80,13 @@ public:
     std::string SaveBarState() const;
     BOOL LoadBarState(const char* state);
 
+    // Docks tool bar `bar` of this frame on the side of `dockBarId`
+    // (AFX_IDW_DOCKBAR_..., 0: the side it is on) and shows it: in front of
+    // the bar of that side that holds the top-left corner of `rect` (screen
+    // coordinates), else at the end of the side. The bar's code is in
+    // dockbars.cpp.
+    void DockControlBar(CControlBar* bar, UINT dockBarId = 0, const CRect* rect = nullptr);
+
     // Tool bars and status bars register themselves when they are created.
     void AddControlBar(CControlBar* bar);
     void RemoveControlBar(CControlBar* bar);
@@ -137,10 +144,16 @@ private:
 
 class CMDIChildWnd : public CFrameWnd {
 public:
-    // Makes the child window with `title` inside `frame`; its client area is
-    // an empty window until the toolkit's side puts content there
-    // (ui/qt/frameqt.h).
-    BOOL Create(const char* title, CMDIFrameWnd* frame);
+    // Makes the child window with `title` inside `frame`. Its client area is
+    // the widget of `content`, a window made before (its view), or without
+    // one an empty window. The child's window owns that widget from then
+    // on: it goes with the child, and `content` hears of it as of any
+    // widget deleted under it. FALSE when `content` has no widget.
+    //
+    // The close box of a child whose map has an ON_MESSAGE(WM_CLOSE, ...)
+    // entry posts WM_CLOSE and leaves the closing to the handler; any other
+    // child closes at once.
+    BOOL Create(const char* title, CMDIFrameWnd* frame, CWnd* content = nullptr);
 
     CMDIFrameWnd* GetMDIFrame() const { return frame; }
     void MDIActivate();

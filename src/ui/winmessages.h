@@ -81,6 +81,12 @@ inline constexpr int SB_THUMBTRACK = 5;
 inline constexpr int SB_TOP = 6;
 inline constexpr int SB_BOTTOM = 7;
 inline constexpr int SB_ENDSCROLL = 8;
+inline constexpr int SB_LINELEFT = SB_LINEUP;
+inline constexpr int SB_LINERIGHT = SB_LINEDOWN;
+
+// The scroll bars of a window (`CWnd::GetScrollInfo` and its kin).
+inline constexpr int SB_HORZ = 0;
+inline constexpr int SB_VERT = 1;
 
 // The key flags of mouse messages.
 inline constexpr UINT MK_LBUTTON = 0x0001;

@@ -117,8 +117,9 @@ QWidget* ClientWidget(QWidget* widget)
     return widget;
 }
 
-// The milliseconds since the first timer, as WM_TIMER's procedures get them.
-DWORD TickCount()
+}  // namespace
+
+DWORD AfxTickCount()
 {
     static QElapsedTimer clock;
     if (!clock.isValid())
@@ -126,14 +127,12 @@ DWORD TickCount()
     return static_cast<DWORD>(clock.elapsed());
 }
 
-}  // namespace
-
 // A child object of the widget: it receives the posted messages, turns the
 // widget's input into messages, runs the window's timers, and its
 // destruction with the widget tells the window that the widget is gone.
 class TWndBridge : public QObject {
 public:
-    TWndBridge(QWidget* widget, CWnd* owner) : QObject(widget), owner(owner), widget(widget)
+    TWndBridge(QWidget* widget, CWnd* owner) : QObject(widget), owner(owner), widget(widget), normal(widget->geometry())
     {
         widget->installEventFilter(this);
         if (QWidget* client = Client(); client != widget)
@@ -142,11 +141,36 @@ public:
     ~TWndBridge() override
     {
         if (owner)
-            owner->WidgetDestroyed();
+            owner->WidgetDestroyed(destroySent);
     }
 
     QWidget* Widget() const { return widget; }
     QWidget* Client() const { return ClientWidget(widget); }
+    // The widget's rectangle the last time it was neither minimised nor
+    // maximised (the toolkit keeps none for a child widget).
+    QRect NormalGeometry() const
+    {
+        return widget->isMinimized() || widget->isMaximized() ? normal : widget->geometry();
+    }
+
+    // WM_DESTROY to the window of `top` and then to every window inside it,
+    // parents before their children, each window once: by handle, since a
+    // handler may destroy another window.
+    static void SendDestroy(QWidget* top)
+    {
+        QList<QWidget*> widgets = top->findChildren<QWidget*>();
+        widgets.prepend(top);
+        std::vector<HWND> handles;
+        for (QWidget* each : widgets) {
+            CWnd* window = AfxWndOfWidget(each);
+            TWndBridge* bridge = Of(window);
+            if (bridge != nullptr && bridge->widget == each && !std::exchange(bridge->destroySent, true))
+                handles.push_back(window->m_hWnd);
+        }
+        for (HWND handle : handles)
+            if (CWnd* window = CWnd::FromHandle(handle))
+                window->SendMessage(WM_DESTROY);
+    }
 
     // The bridge of a window, or null.
     static TWndBridge* Of(const CWnd* window) { return window != nullptr ? window->bridge : nullptr; }
@@ -244,7 +268,7 @@ protected:
             return;
         TTimer timer = found->second;
         if (timer.proc != nullptr)
-            timer.proc(owner->m_hWnd, WM_TIMER, timer.id, TickCount());
+            timer.proc(owner->m_hWnd, WM_TIMER, timer.id, AfxTickCount());
         else
             Deliver(WM_TIMER, timer.id, 0);
     }
@@ -277,9 +301,17 @@ protected:
         case QEvent::DragEnter:
         case QEvent::Drop:
             return watched == widget && AfxWindowDropEvent(owner, event);
+        case QEvent::Move:
         case QEvent::Resize:
-            if (watched == Client())
+            if (watched == widget && !widget->isMinimized() && !widget->isMaximized())
+                normal = widget->geometry();
+            if (event->type() == QEvent::Resize && watched == Client())
                 SizeChanged();
+            return false;
+        // A widget deleted later (delete-on-close) tells its windows first.
+        case QEvent::DeferredDelete:
+            if (watched == widget)
+                SendDestroy(widget);
             return false;
         case QEvent::WindowStateChange:
             if (watched == widget && widget->isMinimized())
@@ -364,6 +396,8 @@ private:
 
     QWidget* widget;
     std::map<int, TTimer> timers;
+    QRect normal;
+    bool destroySent = false;
 };
 
 namespace {
@@ -515,11 +549,12 @@ void CWnd::Forget()
     }
 }
 
-void CWnd::WidgetDestroyed()
+void CWnd::WidgetDestroyed(bool destroyTold)
 {
-    // The widget is going, its children still there: the window hears of it
-    // while its handle still names it.
-    if (HandlesMessage(WM_DESTROY))
+    // The widget is going, its children still there: a window not told yet
+    // (its widget deleted with its parent's) hears of it while its handle
+    // still names it.
+    if (!destroyTold && HandlesMessage(WM_DESTROY))
         SendMessage(WM_DESTROY);
     Forget();
     PostNcDestroy();
@@ -665,11 +700,18 @@ void CWnd::SetDlgCtrlID(int id)
 
 BOOL CWnd::DestroyWindow()
 {
-    QWidget* widget = AfxWidgetOf(this);
+    QPointer<QWidget> widget = AfxWidgetOf(this);
     if (!widget)
         return FALSE;
-    delete widget;
+    TWndBridge::SendDestroy(widget);
+    delete widget.data();  // null when a WM_DESTROY handler deleted it
     return TRUE;
+}
+
+QRect AfxNormalGeometryOf(const CWnd* window)
+{
+    TWndBridge* bridge = TWndBridge::Of(window);
+    return bridge != nullptr ? bridge->NormalGeometry() : QRect();
 }
 
 // --- geometry

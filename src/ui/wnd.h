@@ -76,6 +76,8 @@
 // `WindowProc`) whenever the toolkit paints its widget, and draws with a `CPaintDC`
 // (ui/dc.h); `CWnd::OnEraseBkgnd` fills the background with the window
 // colour. `Create`, `OnPaint` and `OnEraseBkgnd` are in wndpaint.cpp.
+// The z-order, placement and `RedrawWindow` are in wndplace.cpp, the scroll
+// bars in wndscroll.cpp, the timers by handle in wndtimer.cpp.
 //
 // Look: `SetFont` gives a window (a control's text) a font, `GetFont` answers
 // the font it draws its text with; `SetWindowPos` with `&wndTopMost` keeps a
@@ -101,6 +103,7 @@
 class CDC;
 class CFont;
 class CFrameWnd;
+class CRgn;
 class TWndBridge;
 
 
@@ -124,29 +127,6 @@ enum : UINT {
     WM_HELP = 0x0053,
     WM_CONTEXTMENU = 0x007B,
 };
-
-// `GetWindow`'s relations: the first and last of the window's siblings in
-// z-order (from the top), the next one below it and the one above it.
-enum : UINT {
-    GW_HWNDFIRST = 0,
-    GW_HWNDLAST = 1,
-    GW_HWNDNEXT = 2,
-    GW_HWNDPREV = 3,
-};
-
-// A window's show state and its normal position (`GetWindowPlacement`): the
-// rectangle it has while neither minimised nor maximised, in its parent's
-// client coordinates for a child window and on the screen for a top-level
-// one. `showCmd` is SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED.
-struct WINDOWPLACEMENT {
-    UINT length = sizeof(WINDOWPLACEMENT);
-    UINT flags = 0;
-    UINT showCmd = 0;
-    CPoint ptMinPosition{-1, -1};
-    CPoint ptMaxPosition{-1, -1};
-    CRect rcNormalPosition;
-};
-
 
 // What WM_HELP is about (lParam points to it): a window, by its control id
 // and handle, with the mouse position on the screen.
@@ -174,6 +154,65 @@ enum : UINT {
 // A timer's procedure, called instead of WM_TIMER when `SetTimer` got one:
 // the window, WM_TIMER, the timer's id and the milliseconds since the start.
 using TIMERPROC = void (*)(HWND window, UINT message, UINT id, DWORD time);
+
+// A timer of `window` (`CWnd::SetTimer`), or with a null window a timer of
+// the program that calls `proc` (with a null window) every `elapse`
+// milliseconds; it gets an id of its own, returned (`id` is ignored, as
+// Windows does). 0 when the timer could not be made. `KillTimer` stops
+// either kind.
+UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC proc);
+BOOL KillTimer(HWND window, UINT id);
+
+// `GetWindow`'s relations: the first and last of the window's siblings in
+// z-order (from the top), the next one below it and the one above it.
+enum : UINT {
+    GW_HWNDFIRST = 0,
+    GW_HWNDLAST = 1,
+    GW_HWNDNEXT = 2,
+    GW_HWNDPREV = 3,
+};
+
+// `RedrawWindow`'s flags.
+enum : UINT {
+    RDW_INVALIDATE = 0x0001,
+    RDW_ERASE = 0x0004,
+    RDW_UPDATENOW = 0x0100,
+};
+
+// A window's show state and its normal position (`GetWindowPlacement`): the
+// rectangle it has while neither minimised nor maximised, in its parent's
+// client coordinates for a child window and on the screen for a top-level
+// one. `showCmd` is SW_SHOWNORMAL, SW_SHOWMINIMIZED or SW_SHOWMAXIMIZED.
+struct WINDOWPLACEMENT {
+    UINT length = sizeof(WINDOWPLACEMENT);
+    UINT flags = 0;
+    UINT showCmd = 0;
+    CPoint ptMinPosition{-1, -1};
+    CPoint ptMaxPosition{-1, -1};
+    CRect rcNormalPosition;
+};
+
+// The parts of a scroll bar's state that `GetScrollInfo` fills.
+enum : UINT {
+    SIF_RANGE = 0x0001,
+    SIF_PAGE = 0x0002,
+    SIF_POS = 0x0004,
+    SIF_TRACKPOS = 0x0010,
+    SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS,
+};
+
+// A scroll bar as Windows describes it: positions nMin..nMax, of which a page
+// of nPage shows, so the last position the bar takes is nMax - nPage + 1
+// (nMax itself for a bar without a page).
+struct SCROLLINFO {
+    UINT cbSize = sizeof(SCROLLINFO);
+    UINT fMask = 0;
+    int nMin = 0;
+    int nMax = 0;
+    UINT nPage = 0;
+    int nPos = 0;
+    int nTrackPos = 0;
+};
 
 class CWnd : public CCmdTarget, public TWindowTarget {
 public:
@@ -261,7 +300,11 @@ public:
     // window's, set and cleared by `SetWindowPos` alone.
     DWORD GetExStyle() const;
     BOOL ModifyStyleEx(DWORD remove, DWORD add, UINT flags = 0);
-    // Deletes the widget (and so the handle); TRUE when there was one.
+    // Sends WM_DESTROY to the window and then to every window inside it,
+    // while all of them still exist, and deletes the widget (and so the
+    // handle); TRUE when there was one. A widget that the toolkit deletes
+    // later (a window closed with delete-on-close) sends the same messages
+    // before it goes; only a widget deleted outright skips them.
     BOOL DestroyWindow();
     // Gives this window a plain widget of its own at `rect` (in the parent's
     // client pixels): a child of `parent` with WS_CHILD, else a top-level
@@ -282,16 +325,8 @@ public:
     // The top-level window of the layer whose title is `windowName`, or
     // null; `className` is accepted for the callers' sake and may be null.
     static CWnd* FindWindow(const char* className, const char* windowName);
-    // The window's siblings in z-order (GW_ relations): the windows of the
-    // same parent widget, the topmost first; null when there is none.
-    CWnd* GetWindow(UINT command) const;
     // Brings the window (a top-level one) to the front and activates it.
     BOOL SetForegroundWindow();
-    // The show state and normal position of the window; SetWindowPlacement
-    // restores the window, moves it to `rcNormalPosition` and applies
-    // `showCmd`. FALSE for a window without a widget.
-    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
-    BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
     // With `accept`, local files dropped on the window come to it as
     // WM_DROPFILES (wParam: the HDROP of platform/dropfiles.h, which the
     // handler finishes with DragFinish; without a handler the layer does).
@@ -330,6 +365,30 @@ public:
     void InvalidateRect(const CRect* rect, BOOL erase = TRUE);
     void UpdateWindow();
     void SetRedraw(BOOL redraw = TRUE);
+    // Marks the whole window (or `rect` of its client area) to be painted
+    // and, with RDW_UPDATENOW, paints it before returning. Regions are not
+    // supported: `region` must be null.
+    BOOL RedrawWindow(
+        const CRect* rect = nullptr, CRgn* region = nullptr, UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+
+    // The window's siblings in z-order (GW_ relations): the windows of the
+    // same parent widget, the topmost first; null when there is none.
+    CWnd* GetWindow(UINT command) const;
+    // The show state and normal position of the window; SetWindowPlacement
+    // restores the window, moves it to `rcNormalPosition` and applies
+    // `showCmd`. FALSE for a window without a widget.
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
+
+    // The scroll bars of a scrolling window (SB_HORZ, SB_VERT), as Windows
+    // has them (see SCROLLINFO). FALSE, and positions of 0, for a window
+    // without scroll bars.
+    BOOL GetScrollInfo(int bar, SCROLLINFO* info, UINT mask = SIF_ALL);
+    int GetScrollPos(int bar) const;
+    void GetScrollRange(int bar, int* minPos, int* maxPos) const;
+    // Moves the bar's thumb (clamped to its range) and returns the old
+    // position; the window scrolls with it.
+    int SetScrollPos(int bar, int pos, BOOL redraw = TRUE);
 
     // Timers: WM_TIMER with `id` every `elapse` milliseconds until
     // `KillTimer`, or `proc` called instead. Setting an id again restarts it.
@@ -365,6 +424,10 @@ protected:
     LRESULT Default();
     // Runs after the widget is gone.
     virtual void PostNcDestroy() {}
+    // The handler that ON_WM_DESTROY names: WM_DESTROY comes while the
+    // window and its child windows still exist, first to the window going,
+    // then to each of its child windows (see `DestroyWindow`).
+    void OnDestroy();
     // The handlers that ON_WM_PAINT and ON_WM_ERASEBKGND name when a class
     // has none of its own: painting nothing, and filling the background.
     void OnPaint();
@@ -387,14 +450,14 @@ protected:
     void OnSize(UINT kind, int cx, int cy);
     void OnContextMenu(CWnd* window, CPoint screen);
     BOOL OnHelpInfo(HELPINFO* info);
-    void OnDestroy();
 
 private:
     friend class TWndBridge;
     // Runs the map's entry of a message other than WM_COMMAND and WM_NOTIFY
     // with its cracked arguments: TRUE with `*result` when there is one.
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
-    void WidgetDestroyed();
+    // `destroyTold`: WM_DESTROY has been sent already.
+    void WidgetDestroyed(bool destroyTold);
     void Forget();
 
     TWndBridge* bridge = nullptr;
@@ -424,14 +487,14 @@ private:
     {WM_KILLFOCUS, 0, 0, 0, AfxSig_vW, {.vW = static_cast<void (CCmdTarget::*)(CWnd*)>(&ThisClass::OnKillFocus)}},
 #define ON_WM_SIZE()                                                                                                   \
     {WM_SIZE, 0, 0, 0, AfxSig_vwii, {.vwii = static_cast<void (CCmdTarget::*)(UINT, int, int)>(&ThisClass::OnSize)}},
+#define ON_WM_DESTROY()                                                                                                \
+    {WM_DESTROY, 0, 0, 0, AfxSig_vv, {.vv = static_cast<void (CCmdTarget::*)()>(&ThisClass::OnDestroy)}},
 #define ON_WM_CONTEXTMENU()                                                                                            \
     {WM_CONTEXTMENU, 0, 0, 0, AfxSig_vWp,                                                                              \
         {.vWp = static_cast<void (CCmdTarget::*)(CWnd*, CPoint)>(&ThisClass::OnContextMenu)}},
 #define ON_WM_HELPINFO()                                                                                               \
     {WM_HELP, 0, 0, 0, AfxSig_bHELPINFO,                                                                               \
         {.bHELPINFO = static_cast<BOOL (CCmdTarget::*)(HELPINFO*)>(&ThisClass::OnHelpInfo)}},
-#define ON_WM_DESTROY()                                                                                                \
-    {WM_DESTROY, 0, 0, 0, AfxSig_vv, {.vv = static_cast<void (CCmdTarget::*)()>(&ThisClass::OnDestroy)}},
 #define ON_NOTIFY(code, id, memberFxn)                                                                                 \
     {WM_NOTIFY, static_cast<int>(code), static_cast<UINT>(id), static_cast<UINT>(id), AfxSig_vNMHDRpl,                 \
         {.vNMHDRpl = static_cast<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(&ThisClass::memberFxn)}},

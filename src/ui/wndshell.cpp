@@ -1,7 +1,7 @@
 // The services of `CWnd` (ui/wnd.h) that top-level windows need from the
-// desktop: its siblings in z-order, finding one by its title, bringing one to the front, its show
-// state with its normal position, files dropped on it, its close box, and
-// its destruction once the events before it are handled.
+// desktop: finding one by its title, bringing one to the front, files
+// dropped on it, its close box, and its destruction once the events before
+// it are handled. The z-order and placement are in wndplace.cpp.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -35,46 +35,7 @@ std::vector<std::string> LocalFiles(const QMimeData* data)
     return files;
 }
 
-// The windows whose widgets are children of `widget`'s parent, the topmost
-// first (the toolkit keeps its children from the bottom up).
-QList<CWnd*> SiblingsOf(const QWidget* widget)
-{
-    QList<CWnd*> siblings;
-    QWidget* parent = widget->parentWidget();
-    if (parent == nullptr)
-        return siblings;
-    const QObjectList& children = parent->children();
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-        auto* sibling = qobject_cast<QWidget*>(*child);
-        CWnd* window = sibling != nullptr ? AfxWndOfWidget(sibling) : nullptr;
-        if (window != nullptr && AfxWidgetOf(window) == sibling)
-            siblings.append(window);
-    }
-    return siblings;
-}
-
 }  // namespace
-
-CWnd* CWnd::GetWindow(UINT command) const
-{
-    QWidget* widget = AfxWidgetOf(this);
-    if (widget == nullptr)
-        return nullptr;
-    QList<CWnd*> siblings = SiblingsOf(widget);
-    const qsizetype at = siblings.indexOf(const_cast<CWnd*>(this));
-    switch (command) {
-    case GW_HWNDFIRST:
-        return siblings.isEmpty() ? nullptr : siblings.first();
-    case GW_HWNDLAST:
-        return siblings.isEmpty() ? nullptr : siblings.last();
-    case GW_HWNDNEXT:
-        return at >= 0 && at + 1 < siblings.size() ? siblings[at + 1] : nullptr;
-    case GW_HWNDPREV:
-        return at > 0 ? siblings[at - 1] : nullptr;
-    default:
-        return nullptr;
-    }
-}
 
 CWnd* CWnd::FindWindow(const char*, const char* windowName)
 {
@@ -94,31 +55,6 @@ BOOL CWnd::SetForegroundWindow()
         return FALSE;
     widget->raise();
     widget->activateWindow();
-    return TRUE;
-}
-
-BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const
-{
-    QWidget* widget = AfxWidgetOf(this);
-    if (widget == nullptr || placement == nullptr)
-        return FALSE;
-    *placement = WINDOWPLACEMENT{};
-    const bool minimised = widget->isMinimized();
-    const bool maximised = widget->isMaximized();
-    placement->showCmd = minimised ? SW_SHOWMINIMIZED : maximised ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-    placement->rcNormalPosition = ToCRect(minimised || maximised ? widget->normalGeometry() : widget->geometry());
-    return TRUE;
-}
-
-BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement)
-{
-    QWidget* widget = AfxWidgetOf(this);
-    if (widget == nullptr || placement == nullptr)
-        return FALSE;
-    if (widget->isMinimized() || widget->isMaximized())
-        widget->showNormal();
-    widget->setGeometry(ToQRect(placement->rcNormalPosition));
-    ShowWindow(static_cast<int>(placement->showCmd));
     return TRUE;
 }
 

@@ -28,7 +28,7 @@ protected:
             pos = bar == SB_VERT ? vertical : horizontal;
             return 1;
         });
-        QRect hot(0, 0, 200, 200);
+        CRect hot(0, 0, 200, 200);
         scroller->SetScrollWindow(&window, &hot);
     }
     void TearDown() override { TAutoScroller::DestroyInstance(); }

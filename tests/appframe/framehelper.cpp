@@ -53,6 +53,16 @@
 
 namespace {
 
+// A child's client area: a plain-text editor as a window of its own, made
+// with new and gone with its widget.
+class TTextContent : public CWnd {
+public:
+    explicit TTextContent(const QString& text) { AfxAttachWidget(this, new QPlainTextEdit(text), nullptr); }
+
+protected:
+    void PostNcDestroy() override { delete this; }
+};
+
 using helperprogram::Say;
 
 // clang-format off
@@ -165,7 +175,7 @@ public:
     {
         auto* child = new TZorvaneMDIChild(this);
         child->SetTitle("Child");
-        child->SetContent(new QPlainTextEdit);
+        child->SetContent(new TTextContent(QString()));
         if (!child->CreateChild())
             return 0;
         child->MDIActivate();
@@ -222,9 +232,8 @@ public:
                          "private:\n    double radius;\n};\n"}};
         for (auto& text : texts) {
             auto* child = new TZorvaneMDIChild(frame);
-            auto* edit = new QPlainTextEdit(QString::fromUtf8(text[1]));
             child->SetTitle(text[0]);
-            child->SetContent(edit);
+            child->SetContent(new TTextContent(QString::fromUtf8(text[1])));
             child->CreateChild();
         }
         frame->GetZorvaneMDIChild()->Dirty(1);

@@ -14,6 +14,7 @@
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "appframe/frame/mdiframe.h"
 #include "appframe/views/imagelists.h"
 #include "kernel/profile.h"
+#include "platform/window.h"
 #include "support/kernel/profile_fixture.h"
 #include "support/kernel/system_fixture.h"
 #include "support/qt/recording_window.h"
@@ -48,6 +50,17 @@ public:
     int CreateToolBars() override { return 1; }
     int Open(const char*, TAppWindowInfo*) override { return 0; }
 };
+
+// A row record that counts the records alive, so that a test sees every
+// one freed.
+class TCountedItem : public TListViewItem {
+public:
+    TCountedItem() { ++live; }
+    ~TCountedItem() override { --live; }
+    static int live;
+};
+
+int TCountedItem::live = 0;
 
 // A view of two columns whose rows are given as texts.
 class TTestListView : public TZorvaneMDIListView {
@@ -77,7 +90,7 @@ public:
     }
     int AddRow(const char* name, const char* kind, unsigned long type = 0)
     {
-        auto* item = new TListViewItem;
+        auto* item = new TCountedItem;
         item->SetAtom(0, atoms->AddAtomA(name));
         item->SetAtom(1, atoms->AddAtomA(kind));
         item->kind = type;
@@ -155,6 +168,41 @@ protected:
     TTestListView* view = nullptr;
     TStringAtomTable atoms;
 };
+
+// The frame's window goes first, its views still open (as the program's
+// main window goes with everything in it): each view frees its rows'
+// records while its list still holds them, whether the frame's window is
+// destroyed now or deleted later.
+TEST_F(ListViewTest, EveryRowRecordIsFreedWhenTheFrameGoesBeforeItsViews)
+{
+    const std::function<void(CWnd*)> ways[] = {
+        [](CWnd* window) { window->DestroyWindow(); },
+        [](CWnd* window) {
+            AfxWidgetOf(window)->deleteLater();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        },
+    };
+    for (const auto& destroy : ways) {
+        if (frame == nullptr) {
+            frame = new TTestFrame(&app);
+            ASSERT_TRUE(frame->CreateFrame());
+            view = new TTestListView(frame, &atoms);
+            ASSERT_TRUE(view->CreateChild());
+        }
+        auto* other = new TTestListView(frame, &atoms);
+        ASSERT_TRUE(other->CreateChild());
+        const int before = TCountedItem::live;
+        view->AddRow("alpha", "class");
+        view->AddRow("beta", "struct");
+        other->AddRow("gamma", "union");
+        ASSERT_EQ(TCountedItem::live, before + 3);
+        const HWND frameHandle = frame->m_hWnd;
+        destroy(frame);
+        frame = nullptr;
+        ASSERT_FALSE(platform::IsWindow(frameHandle));
+        EXPECT_EQ(TCountedItem::live, 0) << "records left behind";
+    }
+}
 
 TEST_F(ListViewTest, RowsSortByColumnTypeAndSelectionWithTiesOnTheFirstColumn)
 {

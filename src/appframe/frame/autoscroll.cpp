@@ -1,16 +1,10 @@
 #include "appframe/frame/autoscroll.h"
 
+#include <algorithm>
 #include <cstdlib>
 
-#include <QAbstractScrollArea>
-#include <QApplication>
-#include <QCursor>
-#include <QPointer>
-#include <QScrollBar>
-#include <QStyle>
-#include <QTimer>
-
-#include "ui/qt/wndqt.h"
+#include "ui/cursor.h"
+#include "ui/sysmetrics.h"
 
 namespace {
 
@@ -18,28 +12,27 @@ TAutoScroller* instance = nullptr;
 constexpr int kTags[8] = {1, 2, 4, 8, 16, 32, 64, 128};
 constexpr int kCounterLimit = 32767;
 
-int CursorFromQt(CPoint& point)
+int CursorFromSystem(CPoint& point)
 {
-    QPoint at = QCursor::pos();
-    point = CPoint{at.x(), at.y()};
-    return 1;
+    return GetCursorPos(&point);
 }
 
-int ScrollFromWidget(CWnd* window, int bar, int& min, int& max, int& pos)
+// The bar's last position is the end of its range less the page.
+int ScrollFromWindow(CWnd* window, int bar, int& min, int& max, int& pos)
 {
-    auto* area = window != nullptr ? qobject_cast<QAbstractScrollArea*>(AfxWidgetOf(window)) : nullptr;
-    if (area == nullptr)
+    SCROLLINFO info;
+    if (window == nullptr || !window->GetScrollInfo(bar, &info, SIF_ALL))
         return 0;
-    QScrollBar* scrollBar = bar == SB_HORZ ? area->horizontalScrollBar() : area->verticalScrollBar();
-    min = scrollBar->minimum();
-    max = scrollBar->maximum();
-    pos = scrollBar->value();
+    min = info.nMin;
+    max = info.nMax - std::max(static_cast<int>(info.nPage), 1) + 1;
+    pos = info.nPos;
     return 1;
 }
 
-int ScrollBarExtent()
+void TickTimerProc(HWND, UINT, UINT, DWORD)
 {
-    return QApplication::style() != nullptr ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+    if (instance != nullptr)
+        instance->DoTimerProc();
 }
 
 }  // namespace
@@ -65,8 +58,8 @@ void TAutoScroller::DestroyInstance()
 }
 
 TAutoScroller::TAutoScroller()
-    : zoneWidth(2 * ScrollBarExtent()), zoneHeight(2 * ScrollBarExtent()), cursor(CursorFromQt),
-      scroll(ScrollFromWidget)
+    : zoneWidth(2 * GetSystemMetrics(SM_CXVSCROLL)), zoneHeight(2 * GetSystemMetrics(SM_CYHSCROLL)),
+      cursor(CursorFromSystem), scroll(ScrollFromWindow)
 {
     for (int index = 0; index < 8; ++index) {
         bool vertical = index < 4;
@@ -85,17 +78,15 @@ TAutoScroller::~TAutoScroller()
     EndAutoScroll();
 }
 
-void TAutoScroller::SetScrollWindow(CWnd* newWindow, const QRect* hot)
+void TAutoScroller::SetScrollWindow(CWnd* newWindow, const CRect* hot)
 {
     window = newWindow;
-    if (hot != nullptr) {
+    if (hot != nullptr)
         hotRect = *hot;
-    } else if (window != nullptr && AfxWidgetOf(window) != nullptr) {
-        QWidget* widget = AfxWidgetOf(window);
-        hotRect = QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    } else {
-        hotRect = QRect();
-    }
+    else if (window != nullptr && window->m_hWnd != nullptr)
+        window->GetWindowRect(&hotRect);
+    else
+        hotRect = CRect();
     ResetStateVariables();
 }
 
@@ -108,26 +99,21 @@ void TAutoScroller::SetHotZoneParms(int tag, const HOTZONEPARMS& parms)
 
 int TAutoScroller::BeginAutoScroll()
 {
-    if (timer == nullptr) {
-        QWidget* main = QApplication::activeWindow();
-        if (main == nullptr && QCoreApplication::instance() == nullptr)
-            return 0;
-        timer = new QTimer(main);
-        QObject::connect(timer, &QTimer::timeout, timer, [this] { DoTimerProc(); });
-    }
-    timer->start(static_cast<int>(interval));
-    return 1;
+    EndAutoScroll();
+    timer = SetTimer(nullptr, 0, interval, TickTimerProc);
+    return timer != 0;
 }
 
 void TAutoScroller::EndAutoScroll()
 {
-    delete timer;
-    timer = nullptr;
+    if (timer != 0)
+        KillTimer(nullptr, timer);
+    timer = 0;
 }
 
 int TAutoScroller::IsActive() const
 {
-    return timer != nullptr && timer->isActive();
+    return timer != 0;
 }
 
 void TAutoScroller::ResetStateVariables()
@@ -148,8 +134,8 @@ int TAutoScroller::MapTagToIndex(int tag)
 int TAutoScroller::ClassifyPoint(CPoint point) const
 {
     // Screen rectangles as Windows has them: right and bottom lie outside.
-    int left = hotRect.left(), top = hotRect.top();
-    int right = left + hotRect.width(), bottom = top + hotRect.height();
+    const int left = hotRect.left, top = hotRect.top;
+    const int right = hotRect.right, bottom = hotRect.bottom;
     if (point.x < left || point.x >= right || point.y < top || point.y >= bottom)
         return 0;
     int w = zoneWidth, h = zoneHeight;
@@ -204,11 +190,13 @@ void TAutoScroller::ProcessTag(int tag, int& counter)
     const HOTZONEPARMS& zone = zones[index];
     if (zone.delay == 0 || counter < zone.delay)
         return;
-    QPointer<QWidget> focus = QApplication::focusWidget();
+    // Scrolling may move the focus; it goes back to where the drag had it.
+    CWnd* focused = CWnd::GetFocus();
+    const HWND focus = focused != nullptr ? focused->m_hWnd : nullptr;
     for (int i = 0; i < zone.repeat; ++i)
         window->SendMessage(zone.message, zone.wParam, zone.lParam);
-    if (focus)
-        focus->setFocus();
+    if (CWnd* back = CWnd::FromHandle(focus))
+        back->SetFocus();
     counter = 0;
     armed = 0;
 }

@@ -13,16 +13,8 @@
 
 #include <functional>
 
-#include <QRect>
-
 #include "treectrl/treemessages.h"
 #include "ui/wnd.h"
-
-class QTimer;
-
-inline constexpr int SB_LINELEFT = SB_LINEUP;
-inline constexpr int SB_LINERIGHT = SB_LINEDOWN;
-enum : int { SB_HORZ = 0, SB_VERT = 1 };
 
 struct HOTZONEPARMS {
     UINT message;
@@ -43,7 +35,9 @@ public:
     static TAutoScroller* CreateInstance();
     static void DestroyInstance();
 
-    void SetScrollWindow(CWnd* window, const QRect* hot);
+    // The window to scroll and its hot rectangle on the screen (null: the
+    // whole window as it is now).
+    void SetScrollWindow(CWnd* window, const CRect* hot);
     void SetHotZoneParms(int tag, const HOTZONEPARMS& parms);
     int BeginAutoScroll();
     void EndAutoScroll();
@@ -77,7 +71,7 @@ private:
 
     unsigned interval = 100;
     CWnd* window = nullptr;
-    QRect hotRect;
+    CRect hotRect;
     int zoneWidth;
     int zoneHeight;
     HOTZONEPARMS zones[8];
@@ -88,7 +82,7 @@ private:
     int hCounter = 0;
     int vCounter = 0;
     int startDelay = 5;
-    QTimer* timer = nullptr;
+    UINT timer = 0;  // the program timer of the ticks, 0 while stopped
     TCursorSource cursor;
     TScrollSource scroll;
 };

@@ -92,8 +92,8 @@ private:
 TCwEditChild::TCwEditChild(TZorvaneMDIFrame* frame, TKitWindow* window) : TZorvaneMDIChild(frame), window(window)
 {
     SetTitle(window->FileName().c_str());
+    SetContent(window);
     TKitEditor* editor = KitEditorOf(window);
-    SetContent(editor);
     QObject::connect(editor, &QsciScintilla::modificationChanged, editor, [this](bool on) { Dirty(on ? 1 : 0); });
 }
 

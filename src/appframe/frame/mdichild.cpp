@@ -1,11 +1,5 @@
 #include "appframe/frame/mdichild.h"
 
-#include <algorithm>
-
-#include <QContextMenuEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
 #include "appframe/frame/mdiframe.h"
 #include "kernel/espoptions.h"
 #include "kernel/fmtbuf.h"
@@ -14,48 +8,11 @@
 #include "kernel/uistrings.h"
 #include "platform/window.h"
 #include "ui/msgbox.h"
-#include "ui/qt/frameqt.h"
-#include "ui/qt/wndqt.h"
-
-// Turns the Qt events of a child's window into the child's protocol: the
-// close box posts WM_CLOSE, moves and sizes keep the normal position, a
-// context-menu request opens the child's menu.
-class TChildWindowFilter : public QObject {
-public:
-    TChildWindowFilter(QObject* parent, TZorvaneMDIChild* child) : QObject(parent), child(child) {}
-
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        switch (event->type()) {
-        case QEvent::Close:
-            if (child->destroying)
-                return false;
-            event->ignore();
-            child->PostMessage(WM_CLOSE);
-            return true;
-        case QEvent::Move:
-        case QEvent::Resize:
-            child->NoteGeometry();
-            return false;
-        case QEvent::ContextMenu: {
-            auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-            CPoint point{menuEvent->globalPos().x(), menuEvent->globalPos().y()};
-            if (menuEvent->reason() == QContextMenuEvent::Keyboard)
-                point = CPoint{-1, -1};
-            child->OnContextMenu(point);
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
-
-private:
-    TZorvaneMDIChild* child;
-};
 
 BEGIN_MESSAGE_MAP(TZorvaneMDIChild, CMDIChildWnd)
 ON_MESSAGE(WM_CLOSE, OnClose)
+ON_WM_CONTEXTMENU()
+ON_WM_DESTROY()
 ON_COMMAND(ID_VIEW_REFRESH, OnCmdCommonRefresh)
 ON_COMMAND(ID_HELP_ACTIVE_WINDOW, OnCmdHelpActiveChild)
 END_MESSAGE_MAP()
@@ -76,15 +33,9 @@ TSystem* TZorvaneMDIChild::GetSystem() const
 
 int TZorvaneMDIChild::CreateChild()
 {
-    if (!AfxCreateMDIChild(this, title_.c_str(), frame, content_))
+    if (!Create(title_.c_str(), frame, content_))
         return 0;
     content_ = nullptr;
-    QMdiSubWindow* sub = AfxSubWindowOf(this);
-    auto* filter = new TChildWindowFilter(sub, this);
-    sub->installEventFilter(filter);
-    if (QWidget* content = AfxClientWidgetOf(this))
-        content->installEventFilter(filter);
-    NoteGeometry();
     if (AfterCreate() <= 0) {
         Destroy();
         return 0;
@@ -99,13 +50,6 @@ int TZorvaneMDIChild::AfterCreate()
     return TRUE;
 }
 
-void TZorvaneMDIChild::NoteGeometry()
-{
-    QMdiSubWindow* sub = AfxSubWindowOf(this);
-    if (sub != nullptr && !sub->isMinimized() && !sub->isMaximized())
-        normalRect = sub->geometry();
-}
-
 void TZorvaneMDIChild::Destroy()
 {
     if (destroying)
@@ -115,6 +59,16 @@ void TZorvaneMDIChild::Destroy()
     DestroyWindow();
 }
 
+// While the child's windows still exist, however the window goes.
+void TZorvaneMDIChild::OnDestroy()
+{
+    if (!destroying) {
+        destroying = 1;
+        BeforeDestroy();
+    }
+}
+
+// A widget deleted outright skips WM_DESTROY: then at least now.
 void TZorvaneMDIChild::PostNcDestroy()
 {
     if (!destroying) {
@@ -219,8 +173,7 @@ int TZorvaneMDIChild::Match(const char* name)
 
 void TZorvaneMDIChild::Refresh()
 {
-    if (QWidget* widget = AfxWidgetOf(this))
-        widget->repaint();
+    RedrawWindow();
 }
 
 void TZorvaneMDIChild::RefreshTitle()
@@ -248,10 +201,9 @@ int TZorvaneMDIChild::SaveAs()
 
 void TZorvaneMDIChild::ActivateFrame(int show)
 {
-    QMdiSubWindow* sub = AfxSubWindowOf(this);
-    if (sub == nullptr)
+    if (m_hWnd == nullptr)
         return;
-    if (show == -1 && sub->isMinimized())
+    if (show == -1 && IsIconic())
         show = SW_RESTORE;
     if (show != -1)
         ShowWindow(show);
@@ -260,31 +212,29 @@ void TZorvaneMDIChild::ActivateFrame(int show)
 
 void TZorvaneMDIChild::GetAppWindowInfo(TAppWindowInfo* info) const
 {
-    QMdiSubWindow* sub = AfxSubWindowOf(this);
-    if (info == nullptr || sub == nullptr)
+    WINDOWPLACEMENT placement;
+    if (info == nullptr || !GetWindowPlacement(&placement))
         return;
-    info->showState = sub->isMinimized() ? SW_SHOWMINIMIZED : sub->isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
-    info->x = normalRect.x();
-    info->y = normalRect.y();
-    info->width = normalRect.width();
-    info->height = normalRect.height();
+    info->showState = static_cast<int>(placement.showCmd);
+    info->x = placement.rcNormalPosition.left;
+    info->y = placement.rcNormalPosition.top;
+    info->width = placement.rcNormalPosition.Width();
+    info->height = placement.rcNormalPosition.Height();
 }
 
 void TZorvaneMDIChild::SetAppWindowInfo(TAppWindowInfo* info)
 {
-    QMdiSubWindow* sub = AfxSubWindowOf(this);
-    if (sub == nullptr)
+    if (m_hWnd == nullptr)
         return;
     if (info == nullptr) {
         ShowWindow(SW_SHOWNORMAL);
         return;
     }
-    if (sub->isMinimized() || sub->isMaximized())
-        sub->showNormal();
-    sub->setGeometry(info->x, info->y, info->width, info->height);
-    NoteGeometry();
-    if (info->showState != -1)
-        ShowWindow(info->showState);
+    // Without a show command the window is only restored and moved.
+    WINDOWPLACEMENT placement;
+    placement.showCmd = static_cast<UINT>(info->showState != -1 ? info->showState : SW_SHOWNORMAL);
+    placement.rcNormalPosition = CRect(CPoint(info->x, info->y), CSize(info->width, info->height));
+    SetWindowPlacement(&placement);
 }
 
 void TZorvaneMDIChild::OnCmdCommonRefresh()
@@ -307,6 +257,11 @@ void TZorvaneMDIChild::OnContextMenu(CPoint point)
     ContextMenu(this, point);
 }
 
+void TZorvaneMDIChild::OnContextMenu(CWnd*, CPoint point)
+{
+    OnContextMenu(point);
+}
+
 void TZorvaneMDIChild::ContextMenu(CWnd*, CPoint point)
 {
     if (contextMenuId == 0)
@@ -325,46 +280,29 @@ void TZorvaneMDIChild::ContextMenu(CWnd*, CPoint point)
     if (popup == nullptr)
         return;
     if (point.x < 0 && point.y < 0) {
-        QWidget* content = AfxClientWidgetOf(this) ? AfxClientWidgetOf(this) : AfxWidgetOf(this);
-        QPoint screen = content->mapToGlobal(QPoint(3, 3));
-        point = CPoint{screen.x(), screen.y()};
+        point = CPoint{3, 3};
+        ClientToScreen(&point);
     }
     popup->TrackPopupMenu(0, point.x, point.y, this);
 }
 
 // TZorvaneMDIChildIter
 
-namespace {
-
-// The children of the frame's MDI client from the top of the z-order down.
-std::vector<QMdiSubWindow*> ZOrder(const TZorvaneMDIFrame* frame)
-{
-    std::vector<QMdiSubWindow*> order;
-    if (QMdiArea* area = frame ? AfxMdiAreaOf(frame) : nullptr) {
-        QList<QMdiSubWindow*> list = area->subWindowList(QMdiArea::StackingOrder);
-        order.assign(list.rbegin(), list.rend());
-    }
-    return order;
-}
-
-}  // namespace
-
 void TZorvaneMDIChildIter::Init(const TZorvaneMDIFrame* frame)
 {
     current = frame ? frame->GetZorvaneMDIChild() : nullptr;
 }
 
+// The children of the frame's MDI client lie below the current one in
+// z-order.
 TZorvaneMDIChildIter& TZorvaneMDIChildIter::operator++()
 {
     if (current == nullptr)
         return *this;
-    std::vector<QMdiSubWindow*> order = ZOrder(current->GetParent());
-    auto at = std::find(order.begin(), order.end(), AfxSubWindowOf(current));
+    CWnd* next = current->GetWindow(GW_HWNDNEXT);
     current = nullptr;
-    if (at == order.end())
-        return *this;
-    for (++at; at != order.end(); ++at)
-        if ((current = TZorvaneMDIFrame::CastZorvaneMDIChild(AfxWndOfWidget(*at))) != nullptr)
+    for (; next != nullptr; next = next->GetWindow(GW_HWNDNEXT))
+        if ((current = TZorvaneMDIFrame::CastZorvaneMDIChild(next)) != nullptr)
             break;
     return *this;
 }

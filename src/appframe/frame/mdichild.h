@@ -9,15 +9,15 @@
 // placement as a `TAppWindowInfo`.
 //
 // Every close goes through WM_CLOSE: the close box of the window posts it,
-// so the question and the destruction never run inside Qt's own close
-// event. `Close()` destroys at once, without a question.
+// so the question and the destruction never run inside the toolkit's own
+// close event. `Close()` destroys at once, without a question. However the
+// window goes (closed, destroyed, or with its frame), `BeforeDestroy` runs
+// once while its windows still exist (WM_DESTROY); only a window whose
+// widget is deleted outright hears of it after they are gone.
 //
 // `TZorvaneMDIChildIter` visits the frame's children of this kind in
 // z-order, from the active one (or the topmost one) down.
 #pragma once
-
-#include <QRect>
-#include <QWidget>
 
 #include "kernel/string.h"
 #include "ui/frame.h"
@@ -71,10 +71,11 @@ public:
     // (-1: none); without a record shows the window normally.
     void SetAppWindowInfo(TAppWindowInfo* info);
 
-    // The title to set before `CreateChild`, and the widget the child shows
-    // (null: an empty one; the child owns it).
+    // The title to set before `CreateChild`, and the window the child shows
+    // in its client area (null: an empty one); the child's window owns the
+    // content's widget from then on.
     void SetTitle(const char* title) { title_ = title ? title : ""; }
-    void SetContent(QWidget* content) { content_ = content; }
+    void SetContent(CWnd* content) { content_ = content; }
 
     // Opens the context menu at `point` (screen coordinates; both negative:
     // the menu key, which opens it at (3, 3) of the child).
@@ -88,6 +89,8 @@ protected:
     virtual void Size(UINT, int, int) {}
 
     LRESULT OnClose(WPARAM, LPARAM);
+    void OnContextMenu(CWnd* window, CPoint point);
+    void OnDestroy();
     void OnCmdCommonRefresh();
     void OnCmdHelpActiveChild();
     void PostNcDestroy() override;
@@ -98,16 +101,13 @@ protected:
     int contextMenuId = 0;
 
 private:
-    friend class TChildWindowFilter;
     void Destroy();
-    void NoteGeometry();
 
     TZorvaneMDIFrame* frame;
     String title_;
-    QWidget* content_ = nullptr;
+    CWnd* content_ = nullptr;
     int modified = 0;
     int destroying = 0;
-    QRect normalRect;  // the last position while neither minimised nor maximised
 };
 
 class TZorvaneMDIChildIter {

@@ -71,9 +71,11 @@ TRecentFileList::TMenuEntries TRecentFileList::MenuEntries(UINT firstId) const
 {
     TMenuEntries items;
     for (int i = 0; i < GetSize() && (*this)[i].Length() > 0; ++i) {
-        QString name = QString::fromUtf8(GetDisplayName(i).c_str());
-        name.replace("&", "&&");
-        items.emplace_back(QString("&%1 %2").arg(i + 1).arg(name), firstId + static_cast<UINT>(i));
+        const String name = GetDisplayName(i);
+        std::string label = "&" + std::to_string(i + 1) + " ";
+        for (const char* c = name.c_str(); *c != '\0'; ++c)
+            label += *c == '&' ? std::string("&&") : std::string(1, *c);
+        items.emplace_back(std::move(label), firstId + static_cast<UINT>(i));
     }
     return items;
 }

@@ -12,8 +12,8 @@
 // list and overrides `Add` and `MenuEntries`.
 #pragma once
 
-#include <QString>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,7 +47,7 @@ public:
 
     // The menu items of the entries up to the first empty one: the label
     // "&<n> <name>" ('&' doubled in the name) and command firstId + index.
-    using TMenuEntries = std::vector<std::pair<QString, UINT>>;
+    using TMenuEntries = std::vector<std::pair<std::string, UINT>>;
     virtual TMenuEntries MenuEntries(UINT firstId) const;
 
 protected:

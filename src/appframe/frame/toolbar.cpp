@@ -1,81 +1,43 @@
 #include "appframe/frame/toolbar.h"
 
-#include <QEvent>
-#include <QMainWindow>
-#include <QToolBar>
-#include <QToolButton>
-
 #include "appframe/frame/mdiframe.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
-#include "ui/qt/controlbarsqt.h"
-#include "ui/qt/frameqt.h"
 
 int TZorvaneToolBar::barStyle = TZorvaneToolBar::StyleUndecided;
 
-namespace {
-
-Qt::ToolBarArea AreaOf(unsigned dockBarId)
-{
-    switch (dockBarId) {
-    case AFX_IDW_DOCKBAR_LEFT:
-        return Qt::LeftToolBarArea;
-    case AFX_IDW_DOCKBAR_RIGHT:
-        return Qt::RightToolBarArea;
-    case AFX_IDW_DOCKBAR_BOTTOM:
-        return Qt::BottomToolBarArea;
-    case AFX_IDW_DOCKBAR_TOP:
-        return Qt::TopToolBarArea;
-    default:
-        return Qt::NoToolBarArea;
-    }
-}
-
-// Swallows the tool-tip requests of a bar's buttons while its tips are off.
-class TToolTipFilter : public QObject {
-public:
-    TToolTipFilter(QObject* parent, const TZorvaneToolBar* bar) : QObject(parent), bar(bar) {}
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        return event->type() == QEvent::ToolTip && !bar->HasToolTips();
-    }
-
-private:
-    const TZorvaneToolBar* bar;
-};
-
-}  // namespace
-
 int TZorvaneToolBar::Init(TZorvaneMDIFrame* owner, int barId)
 {
-    if (owner == nullptr || !Create(owner))
+    if (owner == nullptr)
         return 0;
+    // The style is decided by the first bar that is made; the buttons need
+    // it when they are made, so a bar that fails leaves it undecided again.
+    const int decided = barStyle;
+    if (barStyle == StyleUndecided)
+        AutoDetectType(owner);
+    const DWORD buttons = barStyle == StyleFlat ? DWORD{TBSTYLE_FLAT} : DWORD{0};
+    if (!CreateEx(owner, buttons, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_TOOLTIPS)) {
+        barStyle = decided;
+        return 0;
+    }
     if (!LoadToolBar(static_cast<UINT>(barId))) {
         DestroyWindow();
+        barStyle = decided;
         return 0;
     }
     frame = owner;
     id = barId;
-    if (barStyle == StyleUndecided)
-        AutoDetectType();
     flat = barStyle == StyleFlat;
-    QToolBar* bar = AfxToolBarOf(this);
-    bar->setObjectName(QString("ToolBar%1").arg(barId));
-    auto* tipFilter = new TToolTipFilter(bar, this);
-    for (QToolButton* button : bar->findChildren<QToolButton*>()) {
-        button->setAutoRaise(flat != 0);
-        button->installEventFilter(tipFilter);
-    }
     SetWindowText(GetName().c_str());
-    bar->setAllowedAreas(Qt::AllToolBarAreas);
+    EnableDocking(CBRS_ALIGN_ANY);
     EnableToolTips(1);
     return 1;
 }
 
 // Qt draws flat bars everywhere, so only the setting decides.
-void TZorvaneToolBar::AutoDetectType()
+void TZorvaneToolBar::AutoDetectType(TZorvaneMDIFrame* owner)
 {
-    TProfile* profile = frame ? frame->GetUserProfile(1) : nullptr;
+    TProfile* profile = owner->GetUserProfile(1);
     LONG32 wanted = 1;
     if (profile != nullptr)
         profile->GetNumber("Options", "FlatToolBars", wanted, 1);
@@ -96,57 +58,43 @@ String TZorvaneToolBar::GetName() const
 
 void TZorvaneToolBar::Show(int show)
 {
-    if (QToolBar* bar = AfxToolBarOf(this)) {
-        bar->setVisible(show != 0);
-        bar->update();
-    }
-}
-
-void TZorvaneToolBar::Dock(unsigned dockBarId, const QRect* rect)
-{
-    QToolBar* bar = AfxToolBarOf(this);
-    QMainWindow* window = frame ? AfxMainWindowOf(frame) : nullptr;
-    if (bar == nullptr || window == nullptr)
+    if (m_hWnd == nullptr)
         return;
-    Qt::ToolBarArea area = AreaOf(dockBarId);
-    if (area == Qt::NoToolBarArea)
-        area = window->toolBarArea(bar);
-    // A bar placed at a rectangle goes in front of the bar that lies there.
-    QToolBar* before = nullptr;
-    if (rect != nullptr)
-        for (QToolBar* other : window->findChildren<QToolBar*>())
-            if (other != bar && window->toolBarArea(other) == area && other->geometry().contains(rect->topLeft()))
-                before = other;
-    if (before != nullptr)
-        window->insertToolBar(before, bar);
-    else
-        window->addToolBar(area, bar);
-    bar->show();
+    ShowWindow(show ? SW_SHOW : SW_HIDE);
+    Invalidate();
 }
 
+void TZorvaneToolBar::Dock(unsigned dockBarId, const CRect* rect)
+{
+    if (frame != nullptr && m_hWnd != nullptr)
+        frame->DockControlBar(this, dockBarId, rect);
+}
+
+// As the user would put it: just past the other bar's corner, along its side.
 void TZorvaneToolBar::DockNextTo(TZorvaneToolBar& other)
 {
-    QMainWindow* window = frame ? AfxMainWindowOf(frame) : nullptr;
-    if (window == nullptr || AfxToolBarOf(&other) == nullptr)
+    if (frame == nullptr || other.m_hWnd == nullptr)
         return;
-    QRect rect = AfxToolBarOf(&other)->geometry();
+    CRect rect;
+    other.GetWindowRect(&rect);
+    const DWORD side = other.CControlBar::GetBarStyle() & CBRS_ALIGN_ANY;
     unsigned dockBar = 0;
-    switch (window->toolBarArea(AfxToolBarOf(&other))) {
-    case Qt::TopToolBarArea:
+    switch (side) {
+    case CBRS_ALIGN_TOP:
         dockBar = AFX_IDW_DOCKBAR_TOP;
-        rect.translate(1, 0);
+        rect.OffsetRect(1, 0);
         break;
-    case Qt::BottomToolBarArea:
+    case CBRS_ALIGN_BOTTOM:
         dockBar = AFX_IDW_DOCKBAR_BOTTOM;
-        rect.translate(1, 0);
+        rect.OffsetRect(1, 0);
         break;
-    case Qt::LeftToolBarArea:
+    case CBRS_ALIGN_LEFT:
         dockBar = AFX_IDW_DOCKBAR_LEFT;
-        rect.translate(0, 1);
+        rect.OffsetRect(0, 1);
         break;
-    case Qt::RightToolBarArea:
+    case CBRS_ALIGN_RIGHT:
         dockBar = AFX_IDW_DOCKBAR_RIGHT;
-        rect.translate(0, 1);
+        rect.OffsetRect(0, 1);
         break;
     default:
         break;
@@ -157,4 +105,6 @@ void TZorvaneToolBar::DockNextTo(TZorvaneToolBar& other)
 void TZorvaneToolBar::EnableToolTips(int on)
 {
     toolTips = on ? 1 : 0;
+    const DWORD style = CControlBar::GetBarStyle();
+    SetBarStyle(toolTips ? style | CBRS_TOOLTIPS : style & ~static_cast<DWORD>(CBRS_TOOLTIPS));
 }

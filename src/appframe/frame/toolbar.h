@@ -12,24 +12,15 @@
 // one value of its control-bar section and restores it at the next start.
 #pragma once
 
-#include <QRect>
-
 #include "kernel/string.h"
 #include "ui/controlbars.h"
 
 class TZorvaneMDIFrame;
 
-// The dock bars of a frame, by side.
-enum : unsigned {
-    AFX_IDW_DOCKBAR_TOP = 0xE81B,
-    AFX_IDW_DOCKBAR_LEFT = 0xE81C,
-    AFX_IDW_DOCKBAR_RIGHT = 0xE81D,
-    AFX_IDW_DOCKBAR_BOTTOM = 0xE81E,
-};
-
 class TZorvaneToolBar : public CToolBar {
 public:
-    // The process-wide bar style.
+    // The process-wide bar style (this `GetBarStyle` hides the control
+    // bar's CBRS_ styles, which `CControlBar::GetBarStyle` gives).
     enum { StyleUndecided = 0, StylePlain = 1, StyleFlat = 2 };
 
     TZorvaneToolBar() = default;
@@ -41,9 +32,10 @@ public:
     int GetID() const { return id; }
     String GetName() const;
     void Show(int show);
-    // Docks the bar on the side of `dockBarId` (0: where it is) at `rect`
-    // (null: at the end of that side).
-    void Dock(unsigned dockBarId, const QRect* rect);
+    // Docks the bar on the side of `dockBarId` (AFX_IDW_DOCKBAR_... of
+    // ui/controlbars.h, 0: where it is) in front of the bar at `rect`'s
+    // top-left corner (screen coordinates; null: at the end of that side).
+    void Dock(unsigned dockBarId, const CRect* rect);
     // Docks the bar beside `other`, on the other bar's side.
     void DockNextTo(TZorvaneToolBar& other);
     void EnableToolTips(int on);
@@ -55,7 +47,7 @@ public:
     static void ResetBarStyle() { barStyle = StyleUndecided; }
 
 private:
-    void AutoDetectType();
+    static void AutoDetectType(TZorvaneMDIFrame* frame);
 
     int id = 0;
     TZorvaneMDIFrame* frame = nullptr;

@@ -3,12 +3,14 @@
 // widget, and how a widget becomes a window's.
 #pragma once
 
+#include "platform/window.h"
+#include "ui/winstyles.h"
+
 class CWnd;
 class QEvent;
 class QKeyEvent;
+class QRect;
 class QWidget;
-
-using UINT = unsigned int;
 
 // Makes `widget` the window's and registers the window below `parent` (null:
 // top-level); the window owns the widget from then on. A window attaches
@@ -38,3 +40,9 @@ bool AfxWindowDropEvent(CWnd* window, QEvent* event);
 // windows that take it, from now on (ui/wnd.h); `AfxAttachWidget` calls it
 // for the first window whose map takes WM_HELP.
 void AfxWatchHelpRequests();
+// The milliseconds since the layer's clock started, as timer procedures get
+// them.
+DWORD AfxTickCount();
+// The rectangle of the window's widget while neither minimised nor maximised
+// (its parent's coordinates for a child); an empty one without a widget.
+QRect AfxNormalGeometryOf(const CWnd* window);
