@@ -26,6 +26,7 @@
 #include "ui/qt/geometryqt.h"
 #include "ui/qt/wndqt.h"
 #include "ui/qt/wndstyleqt.h"
+#include "ui/winapp.h"
 #include "ui/winmessages.h"
 
 namespace {
@@ -556,6 +557,10 @@ void CWnd::WidgetDestroyed(bool destroyTold)
     // still names it.
     if (!destroyTold && HandlesMessage(WM_DESTROY))
         SendMessage(WM_DESTROY);
+    // The application's main window is gone: the idle handler and the
+    // others that ask for it get none from now on.
+    if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == this)
+        app->m_pMainWnd = nullptr;
     Forget();
     PostNcDestroy();
 }

@@ -117,7 +117,8 @@ DWORD CWnd::GetExStyle() const
     // its frame's, whoever set them.
     if (widget->isWindow()) {
         const Qt::WindowFlags flags = widget->windowFlags();
-        style = (style & ~WS_EX_CONTEXTHELP) | (flags.testFlag(Qt::WindowContextHelpButtonHint) ? WS_EX_CONTEXTHELP : 0) |
+        style = (style & ~WS_EX_CONTEXTHELP) |
+                (flags.testFlag(Qt::WindowContextHelpButtonHint) ? WS_EX_CONTEXTHELP : 0) |
                 (flags.testFlag(Qt::WindowStaysOnTopHint) ? WS_EX_TOPMOST : 0);
     }
     return style;

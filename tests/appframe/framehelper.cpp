@@ -249,8 +249,9 @@ public:
 
     int OnDDECommand(char* text) override
     {
+        const HWND handle = frame->GetSafeHwnd();
         const int ok = helperprogram::RunCommand(frame, text);
-        Say("visible " + std::to_string(frame->IsWindowVisible() ? 1 : 0));
+        Say("visible " + std::to_string(platform::IsWindow(handle) && frame->IsWindowVisible() ? 1 : 0));
         if (std::string(text).find("ChDir") != std::string::npos) {
             char cwd[4096];
             Say(std::string("cwd ") + (::getcwd(cwd, sizeof cwd) ? cwd : ""));

@@ -87,9 +87,10 @@ TEST_F(WndServices, AWindowShowsTheFontItIsGivenAndAnswersItInAnObjectItKeeps)
     line->SetFont(label->GetFont());
     EXPECT_EQ(AfxWidgetOf(line)->font(), AfxWidgetOf(label)->font());
 
-    // A null font changes nothing; a window without a widget has no font.
+    // A null font gives the window the application's font back; a window
+    // without a widget has no font.
     line->SetFont(nullptr);
-    EXPECT_EQ(AfxWidgetOf(line)->font(), AfxWidgetOf(label)->font());
+    EXPECT_EQ(AfxWidgetOf(line)->font().family(), QApplication::font().family());
     CWnd empty;
     EXPECT_EQ(empty.GetFont(), nullptr);
 }

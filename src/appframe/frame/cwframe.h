@@ -20,12 +20,13 @@
 
 #include <memory>
 
+#include <QObject>
+
 #include "appframe/frame/mdichild.h"
 #include "appframe/frame/mdiframe.h"
 #include "kernel/string.h"
 
 class QEvent;
-class QObject;
 class TKitWindow;
 struct ZCW_EventNotification;
 

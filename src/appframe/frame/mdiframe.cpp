@@ -278,8 +278,11 @@ LRESULT TZorvaneMDIFrame::OnClose(WPARAM, LPARAM)
         return 0;
     ShowWindow(SW_HIDE);
     BeforeClose();
+    // The frame may be gone after DestroyFrame: what ends the program is
+    // decided before.
+    const bool mainWindow = app && app->m_pMainWnd == this;
     DestroyFrame();
-    if (app && app->m_pMainWnd == this)
+    if (mainWindow)
         AfxPostQuitMessage(0);
     return 0;
 }

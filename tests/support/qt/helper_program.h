@@ -10,6 +10,7 @@
 
 #include "appframe/app/appmodule.h"
 #include "platform/uiids.h"
+#include "platform/window.h"
 #include "ui/msgbox.h"
 #include "ui/qt/wndqt.h"
 #include "ui/wnd.h"
@@ -74,10 +75,15 @@ template <class Frame> bool ShowMainFrame(TZorvaneApp& app, Frame* frame, int wi
 // the frame's status is cleared before and after.
 template <class Frame> int RunCommand(Frame* frame, char* text)
 {
+    // A command served inside this one's modal loop may close the frame: it
+    // is known by its handle afterwards.
+    const HWND handle = frame->GetSafeHwnd();
     frame->ClearError();
     const int ok = frame->ExecDdeCommand(text);
-    Say("result " + std::to_string(ok) + " " + std::to_string(frame->Status()));
-    frame->ClearError();
+    const bool alive = platform::IsWindow(handle);
+    Say("result " + std::to_string(ok) + " " + std::to_string(alive ? frame->Status() : 0));
+    if (alive)
+        frame->ClearError();
     return ok;
 }
 
