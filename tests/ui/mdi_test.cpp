@@ -12,6 +12,7 @@
 #include <QMenuBar>
 
 #include "platform/resmodule.h"
+#include "support/qt/mdi_frame.h"
 #include "ui/frame.h"
 #include "ui/qt/frameqt.h"
 #include "ui/qt/menuqt.h"
@@ -27,16 +28,9 @@ protected:
         assets = platform::LoadLibrary((std::string(ZRVN_SYSTEM_DIR) + "/libuiassets.so").c_str());
         ASSERT_NE(assets, nullptr);
         previous = platform::SetResourceModule(assets);
-        frame = new CMDIFrameWnd;
-        ASSERT_TRUE(frame->Create("MDI"));
+        frame = MakeMdiFrameWithThreeChildren(children);
+        ASSERT_NE(frame, nullptr);
         app.m_pMainWnd = frame;
-        AfxWidgetOf(frame)->resize(900, 600);
-        frame->ShowWindow(SW_SHOW);
-        for (const char* title : {"First", "Second", "Third"}) {
-            auto* child = new CMDIChildWnd;
-            ASSERT_TRUE(child->Create(title, frame));
-            children.push_back(child);
-        }
     }
     void TearDown() override
     {

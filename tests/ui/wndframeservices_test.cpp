@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include "platform/window.h"
+#include "support/qt/mdi_frame.h"
 #include "support/qt/recording_window.h"
 #include "ui/cursor.h"
 #include "ui/frame.h"
@@ -108,15 +109,8 @@ class MdiServices : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame = new CMDIFrameWnd;
-        ASSERT_TRUE(frame->Create("MDI"));
-        AfxWidgetOf(frame)->resize(900, 600);
-        frame->ShowWindow(SW_SHOW);
-        for (const char* title : {"First", "Second", "Third"}) {
-            auto* child = new CMDIChildWnd;
-            ASSERT_TRUE(child->Create(title, frame));
-            children.push_back(child);
-        }
+        frame = MakeMdiFrameWithThreeChildren(children);
+        ASSERT_NE(frame, nullptr);
     }
     void TearDown() override
     {
