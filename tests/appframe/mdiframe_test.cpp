@@ -40,6 +40,7 @@
 #include "support/platform/program_run.h"
 #include "support/qt/ui_assets.h"
 #include "ui/msgbox.h"
+#include "ui/propsheet.h"
 #include "ui/qt/controlbarsqt.h"
 #include "ui/qt/frameqt.h"
 #include "ui/qt/menuqt.h"
@@ -416,6 +417,25 @@ TEST_F(MdiFrameTest, TenCustomHelpFilesGiveNineSortedItems)
         {"&3 Delta", first + 5}, {"&4 eta", first + 6}, {"&5 gamma", first + 4}, {"&6 iota", ID_HELP_CUSTOM_LAST},
         {"&7 Kappa", first + 7}, {"&8 R&&D", first + 2}, {"&9 Zeta", first}};
     EXPECT_EQ(items, expected);
+}
+
+// Help -> Custom Help... opens the custom help sheet on the frame's custom
+// help configuration, with its two pages.
+TEST_F(MdiFrameTest, CustomHelpCommandOpensTheCustomHelpSheet)
+{
+    ASSERT_NE(MakeFrame(), nullptr);
+    std::string caption;
+    int pages = -1;
+    AfxSetDialogHook(132, [&](CDialog& d) {
+        auto& sheet = dynamic_cast<CPropertySheet&>(d);
+        caption = sheet.GetWindowText();
+        pages = sheet.GetPageCount();
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, ID_HELP_CUSTOM);
+    AfxSetDialogHook(132, {});
+    EXPECT_NE(caption.find("Custom Help"), std::string::npos) << caption;
+    EXPECT_EQ(pages, 2);
 }
 
 // The pop-up shown by the next context menu: its first item and where it

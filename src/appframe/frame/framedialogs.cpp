@@ -4,6 +4,8 @@
 #include "appframe/dialogs/aboutdialog.h"
 #include "appframe/dialogs/dictedit.h"
 #include "appframe/dialogs/filedialogs.h"
+#include "appframe/sheets/docsheets.h"
+#include "appframe/sheets/optionsheet.h"
 #include "appframe/views/classinfo.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
@@ -25,7 +27,12 @@ TFrameDialogs StandIns()
         TAboutDialog about(owner, ModuleSystem(), tabMask);
         about.DoModal();
     };
-    dialogs.customHelp = [](CWnd*, THelpConfigOptions*) { return IDCANCEL; };
+    // The custom help files are the user's own (read from the user profile),
+    // so the sheet saves them there even while a project is open.
+    dialogs.customHelp = [](CWnd* owner, THelpConfigOptions* options) {
+        TCustomHelpOptionsPropertySheet sheet(owner, ModuleSystem(), options, OPTF_NO_PROJECT);
+        return static_cast<int>(sheet.DoModal());
+    };
     dialogs.selectDir = [](CWnd* owner, String& dir, int helpContext, const char* historyName, ESP& result) {
         TSystem* system = ModuleSystem();
         TArgv* history = system != nullptr && historyName != nullptr ? system->GetHistory(historyName) : nullptr;
