@@ -2,6 +2,7 @@
 // item of every options class: confirmed without a change, each sheet
 // writes the file back byte for byte; a table of control -> INI key shows
 // each control changing exactly its item; and the pages' own rules.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,8 +27,10 @@
 #include "model/vcsengine.h"
 #include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
+#include "support/platform/scratch.h"
 #include "support/qt/ui_assets.h"
 #include "ui/combobox.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -433,6 +436,33 @@ TEST_F(OptionPagesTest, TheRtfTargetSetsTheWordProcessorBoxAndOneExtension)
         }
         PressCancel(s);
     });
+}
+
+// The web site page's "..." opens the folder chooser on the directory the
+// field names, and writes the folder chosen back into the field.
+TEST_F(OptionPagesTest, TheWebSiteDirectoryButtonChoosesAFolderIntoItsField)
+{
+    TScratchDir folders("zrvn-webdir");
+    std::filesystem::create_directories(folders.At("site"));
+    std::string seeded;
+    AfxSetDialogHook(104, [&](CDialog& d) {
+        seeded = d.GetDlgItemText(1280);  // the folder name field
+        d.SetDlgItemText(1280, folders.At("site").c_str());
+        Click(d, IDOK);
+    });
+    THTMLOptions options;
+    THTMLOptionsPropertySheet sheet(nullptr, &System(), &options, OPTF_LOAD);
+    std::string field;
+    RunSheet(sheet, [&](TAbsOptionsPropertySheet& s) {
+        CPropertyPage& page = *s.GetActivePage();
+        page.SetDlgItemText(201, folders.Path().c_str());
+        Click(page, 202);
+        field = page.GetDlgItemText(201);
+        PressCancel(s);
+    });
+    AfxSetDialogHook(104, {});
+    EXPECT_EQ(seeded, folders.Path());
+    EXPECT_EQ(field, folders.At("site"));
 }
 
 TEST_F(OptionPagesTest, ThePointSizesAreSixToTwentyThenEvenToForty)

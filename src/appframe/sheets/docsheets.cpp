@@ -3,6 +3,7 @@
 #include <string>
 
 #include "appframe/dialogs/ddx.h"
+#include "appframe/dialogs/filedialogs.h"
 #include "codegen/helpconfig.h"
 #include "docgen/htmloptions.h"
 #include "docgen/rtfoptions.h"
@@ -391,6 +392,10 @@ TRTFOptionsPropertySheet::TRTFOptionsPropertySheet(CWnd* parent, TSystem* system
 
 // --- class web -------------------------------------------------------------------------------------
 
+BEGIN_MESSAGE_MAP(THTMLGeneralPropertyPage, TPropertyPage)
+ON_BN_CLICKED(202, OnBrowseDirectory)
+END_MESSAGE_MAP()
+
 THTMLGeneralPropertyPage::THTMLGeneralPropertyPage(
     TAbsOptionsPropertySheet* sheet, TSystem* system, THTMLOptions* options)
     : TDocOptionsPage(sheet, 851, options), system(system)
@@ -405,6 +410,15 @@ BOOL THTMLGeneralPropertyPage::OnInitDialog()
             SetDlgItemText(201, static_cast<const char*>(current));
     }
     return TRUE;
+}
+
+void THTMLGeneralPropertyPage::OnBrowseDirectory()
+{
+    // The field's text seeds the chooser, at most 128 characters of it.
+    const std::string seed = GetDlgItemText(201).substr(0, 128);
+    TSelectDir chooser(seed.empty() ? nullptr : seed.c_str());
+    chooser.Choose(this, system, 0, 0, nullptr);
+    SetDlgItemText(201, chooser.Path());
 }
 
 void THTMLGeneralPropertyPage::DoDataExchange(CDataExchange* pDX)

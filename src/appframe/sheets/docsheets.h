@@ -119,9 +119,13 @@ class THTMLGeneralPropertyPage : public TDocOptionsPage<THTMLOptions> {
 public:
     THTMLGeneralPropertyPage(TAbsOptionsPropertySheet* sheet, TSystem* system, THTMLOptions* options);
     BOOL OnInitDialog() override;
+    // "...": the folder chooser, seeded with the web site directory's text,
+    // writes the folder it then holds back into that field.
+    void OnBrowseDirectory();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    DECLARE_MESSAGE_MAP()
 
 private:
     TSystem* system;
