@@ -389,6 +389,35 @@ TEST_F(PreferencesTest, Box112IsDisabledOverAReadOnlySystemProfile)
     chmod(copy.c_str(), 0644);
 }
 
+// "Dictionar&y..." opens the dictionary editor (dialog 500) over the user
+// profile, or over the system profile while box 112 is ticked, under the
+// caption that names it.
+TEST_F(PreferencesTest, TheDictionaryButtonEditsTheUserOrTheSystemDictionary)
+{
+    TClassComposerOptions desktop;
+    TEditorPreferencesDialog hub(nullptr, &System(), &desktop);
+    for (bool systemWide : {false, true}) {
+        SCOPED_TRACE(systemWide ? "system" : "user");
+        std::string caption;
+        AfxSetDialogHook(500, [&](CDialog& d) {
+            caption = d.GetWindowText();
+            d.EndDialog(IDCANCEL);
+        });
+        bool ticked = false;
+        RunHub(hub, [&](TCommonPreferencesDialog& h) {
+            if (systemWide && h.GetDlgItem(112)->IsWindowEnabled()) {
+                Click(h, 112);
+                ticked = true;
+            }
+            Click(h, 113);
+        });
+        AfxSetDialogHook(500, {});
+        if (systemWide && !ticked)
+            continue;  // a read-only system profile: the box cannot be ticked
+        EXPECT_EQ(caption, systemWide ? "System Dictionary" : "User Dictionary");
+    }
+}
+
 // Each button opens its sheet (found by its first page) with the hub's
 // flags; confirming writes the fresh options into the user profile.
 TEST_F(PreferencesTest, EachButtonOpensItsSheetOverFreshOptionsAndWritesTheUserProfile)

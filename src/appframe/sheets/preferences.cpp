@@ -1,5 +1,6 @@
 #include "appframe/sheets/preferences.h"
 
+#include "appframe/dialogs/dictedit.h"
 #include "appframe/sheets/cppsheet.h"
 #include "appframe/sheets/docsheets.h"
 #include "appframe/sheets/optionsheet.h"
@@ -10,6 +11,7 @@
 #include "docgen/rtfoptions.h"
 #include "kernel/espoptions.h"
 #include "kernel/system.h"
+#include "kernel/uistrings.h"
 #include "model/dxwriter.h"
 #include "model/turnover.h"
 #include "model/vcsengine.h"
@@ -44,6 +46,7 @@ ON_BN_CLICKED(103, OnGenerateDoc)
 ON_BN_CLICKED(104, OnGenerateWeb)
 ON_BN_CLICKED(105, OnCapture)
 ON_BN_CLICKED(106, OnEditor)
+ON_BN_CLICKED(113, OnDictionary)
 END_MESSAGE_MAP()
 
 TCommonPreferencesDialog::TCommonPreferencesDialog(CWnd* frame, TSystem* system, int dialogId)
@@ -100,6 +103,20 @@ void TCommonPreferencesDialog::OnCapture()
 void TCommonPreferencesDialog::OnEditor()
 {
     RunFreshSheet<TEditorOptions, TEditorOptionsPropertySheet>(this, GetSystem(), OptionFlags());
+}
+
+void TCommonPreferencesDialog::OnDictionary()
+{
+    TSystem* system = GetSystem();
+    if (system == nullptr)
+        return;
+    const bool systemWide = GetDlgItemCheck(kUpdateSystemProfile) != 0;
+    TProfile* profile = systemWide ? system->GetSystemProfile() : system->GetUserProfile(0);
+    if (profile == nullptr)
+        return;
+    // Owned by this dialog, which stays modal below it.
+    EditCaptureDict(
+        this, system, profile, static_cast<int>(systemWide ? IDS_SYSTEM_DICTIONARY : IDS_USER_DICTIONARY), nullptr);
 }
 
 // --- TEditorPreferencesDialog ---------------------------------------------------------

@@ -34,6 +34,9 @@ public:
     void OnGenerateWeb();
     void OnCapture();
     void OnEditor();
+    // "Dictionar&y...": the capture dictionary editor over the system
+    // profile while box 112 is ticked, else over the user profile.
+    void OnDictionary();
 
 protected:
     DECLARE_MESSAGE_MAP()
