@@ -649,7 +649,7 @@ protected:
         ASSERT_TRUE(sys.Ready()) << sys.Why();
         previous = TWinHelp::SetViewer([this](HWND, const char* file, unsigned command, std::uintptr_t data) {
             shown.push_back(std::string(file ? file : "") + " " + std::to_string(command) + " " + std::to_string(data));
-            return 1;
+            return viewerAnswer;
         });
     }
     void TearDown() override { TWinHelp::SetViewer(previous); }
@@ -658,6 +658,7 @@ protected:
     TSystemFixture sys{"zrvn-learning"};
     TWinHelp::TViewer previous;
     std::vector<std::string> shown;
+    int viewerAnswer = 1;  // what the viewer answers: 0 as when no page opens
 };
 
 TEST_F(LearningCenterTest, FirstStartShowsTheTourOnceAndRecordsIt)
@@ -673,6 +674,19 @@ TEST_F(LearningCenterTest, FirstStartShowsTheTourOnceAndRecordsIt)
     // The Help menu still opens it.
     center.ShowContents();
     EXPECT_EQ(shown.size(), 2u);
+}
+
+TEST_F(LearningCenterTest, ATourWhosePageDidNotOpenIsOfferedAgain)
+{
+    TZorvaneLearningCenter center;
+    viewerAnswer = 0;
+    center.ShowQuickTour(ZRVNAPP_FOUNDRY, 1);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(center.IsFirstTime(ZRVNAPP_FOUNDRY));
+    viewerAnswer = 1;
+    center.ShowQuickTour(ZRVNAPP_FOUNDRY, 1);
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_FALSE(center.IsFirstTime(ZRVNAPP_FOUNDRY));
 }
 
 TEST_F(LearningCenterTest, ConfigurationUtilityAndGeneratorNeverTour)

@@ -66,8 +66,9 @@ void TZorvaneLearningCenter::ShowQuickTour(ZRVNAPPID id, int onlyFirstTime)
         return;
     if (onlyFirstTime && (!IsFirstTime(id) || FindLearningCenterWindow() != nullptr))
         return;
-    Context(context);
-    if (onlyFirstTime)
+    // The tour counts as shown only once its page opened: a viewer that
+    // failed leaves it to the next start.
+    if (Context(context) && onlyFirstTime)
         SetFirstTime(id, 0);
 }
 

@@ -6,7 +6,8 @@
 // [Zorvane Learning Center], key "QuickTour" followed by the application id
 // ("QuickTour" alone for -1): 0 or missing means not yet, 1 means shown.
 // The tour is not offered while a learning-center window is already open,
-// and then the record stays unset, so that the next start offers it again.
+// and is not recorded when its page could not be opened: the record then
+// stays unset, so that the next start offers it again.
 #pragma once
 
 #include "appframe/app/appmodule.h"
