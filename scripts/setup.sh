@@ -41,9 +41,12 @@ PACKAGES=(
   # Headless Chromium: the documentation tests load the generated class web.
   chromium
   # The file-type registration tests check the exported desktop entries and
-  # ask xdg-mime for the default application.
+  # ask xdg-mime for the default application and a file's type; registration
+  # rebuilds the user's MIME database with update-mime-database.
   desktop-file-utils
   xdg-utils
+  shared-mime-info
+  libfile-mimeinfo-perl
 )
 
 missing=()

@@ -256,6 +256,12 @@ TEST_F(RegUtilityTest, TheDesktopExportValidatesAndIsTheDefaultApplication)
     TProgramResult r = RunProgram("/usr/bin/xdg-mime", {"query", "default", "application/x-zorvane-zorvane.project"});
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(r.output, DesktopFileName("Zorvane.Project") + "\n");
+
+    // The MIME database was rebuilt: a project file is known by its type.
+    WriteText(sys.At("x.zpj"), "[Project]\n");
+    r = RunProgram("/usr/bin/xdg-mime", {"query", "filetype", sys.At("x.zpj")});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.output, "application/x-zorvane-zorvane.project\n");
 }
 
 // What a second start finds of each exported file: its inode and its time

@@ -1,5 +1,8 @@
 #include "appframe/filetypes/regstore.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +16,7 @@
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "platform/atomicfile.h"
+#include "platform/spawn.h"
 
 namespace {
 
@@ -223,14 +227,47 @@ bool HoldsText(const std::string& path, const std::string& text)
 // Every start exports the store again; a file that already says the same is
 // left alone, so the desktop sees no change and no file is replaced for
 // nothing.
-int WriteWhole(const std::string& path, const std::string& text, ESP& status)
+// `written` (may be null) tells whether the file changed.
+int WriteWhole(const std::string& path, const std::string& text, ESP& status, bool* written = nullptr)
 {
+    if (written != nullptr)
+        *written = false;
     if (HoldsText(path, text))
         return 1;
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     if (!TAtomicFile::Replace(path.c_str(), text.data(), text.size()))
         return status.Fail(ESP_WRITE_ERROR, path.c_str());
+    if (written != nullptr)
+        *written = true;
+    return 1;
+}
+
+// Rebuilds the MIME database of `mimeDir` (the folder that holds packages/)
+// with update-mime-database, so that file managers know the types at once.
+// Without the tool (a desktop without shared-mime-info) there is nothing to
+// rebuild. 0 with the failure in `status` when the tool failed.
+int UpdateMimeDatabase(const std::string& mimeDir, ESP& status)
+{
+    std::string tool;
+    if (!platform::FindProgramOnPath("update-mime-database", tool))
+        return 1;
+    // Its notes (a folder outside the search path) are not the user's
+    // concern; its exit code says whether it worked.
+    const int quiet = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    platform::TSpawnStdio stdio;
+    stdio.output = quiet;
+    stdio.error = quiet;
+    const char* argv[] = {tool.c_str(), mimeDir.c_str(), nullptr};
+    pid_t pid = 0;
+    const int spawned = platform::SpawnProcess(tool.c_str(), argv, nullptr, stdio, pid);
+    if (quiet >= 0)
+        ::close(quiet);
+    const int exitCode = spawned == 0 ? platform::WaitProcess(pid) : -1;
+    if (exitCode != 0) {
+        std::string diagnostic = tool + " " + mimeDir + ": exit " + std::to_string(exitCode);
+        return status.Fail(ESP_CANT_EXECUTE_CHILD, diagnostic.c_str());
+    }
     return 1;
 }
 
@@ -311,7 +348,12 @@ int ExportDesktopEntries(TZorvaneClassesStore& store, ESP& status, const char* d
     for (const auto& [id, type] : types)
         if (!WriteWhole(home + "/applications/" + DesktopFileName(id.c_str()), DesktopEntryText(type), status))
             return 0;
-    if (!WriteWhole(home + "/mime/packages/zorvane.xml", MimePackageText(types), status))
+    bool packageWritten = false;
+    if (!WriteWhole(home + "/mime/packages/zorvane.xml", MimePackageText(types), status, &packageWritten))
+        return 0;
+    std::error_code ec;
+    if ((packageWritten || !std::filesystem::exists(home + "/mime/mime.cache", ec)) &&
+        !UpdateMimeDatabase(home + "/mime", status))
         return 0;
     std::filesystem::path list = home + "/applications/mimeapps.list";
     TIniFile defaults(list.c_str());

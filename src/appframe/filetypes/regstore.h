@@ -15,8 +15,10 @@
 // ("mime/packages/zorvane.xml"), and the types' default applications in
 // "applications/mimeapps.list". Writes replace each file atomically; a file
 // that already holds what the store says is not written again, so a start
-// with nothing new changes no file. A failure is recorded in the caller's
-// status.
+// with nothing new changes no file. When the MIME package changed (or the
+// MIME cache is missing), update-mime-database rebuilds the user's MIME
+// database, so that a file manager knows a ".zpj" file at once. A failure is
+// recorded in the caller's status.
 #pragma once
 
 #include <string>
