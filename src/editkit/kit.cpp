@@ -43,10 +43,53 @@ TEditKit& TEditKit::Instance()
     return kit;
 }
 
-TEditKit::TEditKit()
+// The application-wide watches: an event filter on the application object
+// for the key hook, a connection to its focus signal for the focus handler.
+struct TEditKit::TAppWatch : QObject {
+    TKitKeyHook keyHook;
+    std::function<void(TKitWindow*)> focusHandler;
+    QMetaObject::Connection focusConnection;
+
+    bool eventFilter(QObject* target, QEvent* event) override
+    {
+        if (!keyHook || event->type() != QEvent::KeyPress)
+            return false;
+        // A copy: the hook may replace itself while it runs.
+        const TKitKeyHook hook = keyHook;
+        return hook(KitWindowOf(target), KitKeyPressOf(static_cast<QKeyEvent*>(event))) != 0;
+    }
+};
+
+TEditKit::TEditKit() : appWatch(std::make_unique<TAppWatch>())
 {
     RegisterBuiltins();
     RegisterBuiltinKeymaps();
+}
+
+TEditKit::~TEditKit() = default;
+
+void TEditKit::SetKeyHook(TKitKeyHook hook)
+{
+    appWatch->keyHook = std::move(hook);
+    if (qApp == nullptr)
+        return;
+    // Removing first keeps the filter installed once.
+    qApp->removeEventFilter(appWatch.get());
+    if (appWatch->keyHook)
+        qApp->installEventFilter(appWatch.get());
+}
+
+void TEditKit::SetFocusHandler(std::function<void(TKitWindow* now)> handler)
+{
+    QObject::disconnect(appWatch->focusConnection);
+    appWatch->focusHandler = std::move(handler);
+    if (!appWatch->focusHandler || qApp == nullptr)
+        return;
+    appWatch->focusConnection = QObject::connect(
+        qApp, &QApplication::focusChanged, appWatch.get(), [watch = appWatch.get()](QWidget*, QWidget* now) {
+            if (watch->focusHandler)
+                watch->focusHandler(KitWindowOf(now));
+        });
 }
 
 // ---- Functions
@@ -397,6 +440,8 @@ void TEditKit::Cleanup()
             attach(nullptr);
     libraries.clear();
     DropQueuedKeys();
+    SetKeyHook(nullptr);
+    SetFocusHandler(nullptr);
     displays = TKitDisplays{};
     shown = TShown{};
     windowHost = nullptr;

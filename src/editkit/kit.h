@@ -119,6 +119,17 @@ public:
     void ShowCaret();
     void HideCaret();
 
+    // Watches over the whole application, for the frame that hosts the kit.
+    // The key hook sees every key press before its target does, with the kit
+    // window it is meant for (null outside the kit's windows), and consumes
+    // it by answering non-zero; the focus handler hears each move of the
+    // keyboard focus, with the kit window that holds it now or null. An
+    // empty one removes its watch; `Cleanup` removes both. They need the
+    // application object, which every program makes before its frame.
+    using TKitKeyHook = std::function<int(TKitWindow* window, const TKitKeyPress& key)>;
+    void SetKeyHook(TKitKeyHook hook);
+    void SetFocusHandler(std::function<void(TKitWindow* now)> handler);
+
     // Displays.
     void SetDisplays(TKitDisplays displays);
     void DisplayMessage(const char* text);
@@ -139,6 +150,9 @@ public:
 
 private:
     TEditKit();
+    ~TEditKit();
+    TEditKit(const TEditKit&) = delete;
+    TEditKit& operator=(const TEditKit&) = delete;
     struct TFunctionEntry {
         std::vector<TKitArg::Kind> kinds;
         TKitFunction function;
@@ -174,4 +188,7 @@ private:
     std::function<int(int, int)> helpHandler;
     std::string userDictionary;
     std::vector<void*> libraries;
+    // The application filter and focus connection behind the two watches.
+    struct TAppWatch;
+    std::unique_ptr<TAppWatch> appWatch;
 };

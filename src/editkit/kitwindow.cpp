@@ -100,6 +100,10 @@ TKitWindow::TKitWindow()
     const QSize text(metrics.horizontalAdvance(QLatin1Char('m')) * kColumns, metrics.lineSpacing() * kLines);
     editor->setMinimumSize(text / 2);
     editor->resize(text);
+    QObject::connect(editor, &QsciScintilla::modificationChanged, editor, [this](bool modified) {
+        if (modifiedHandler)
+            modifiedHandler(modified);
+    });
     AfxAttachWidget(this, editor, nullptr);
     TEditKit::Instance().AddWindow(this);
 }

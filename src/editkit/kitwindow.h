@@ -14,6 +14,7 @@
 // made with new.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ui/wnd.h"
@@ -44,6 +45,10 @@ public:
     bool IsReadOnly() const;
     void SetBufferReadOnly(bool on);
     bool IsModified() const;
+    // Runs `handler` each time the buffer turns modified (true) or
+    // unmodified again (false: saved, or every change undone), in place of
+    // the handler before; an empty one removes it.
+    void SetModifiedHandler(std::function<void(bool modified)> handler) { modifiedHandler = std::move(handler); }
 
     // True when the file name ends in an extension of C or C++ sources.
     static bool IsCppFile(const std::string& path);
@@ -61,4 +66,5 @@ private:
     void SetFileName(const char* path);
 
     std::string fileName;
+    std::function<void(bool)> modifiedHandler;
 };

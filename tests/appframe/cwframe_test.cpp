@@ -335,12 +335,12 @@ TEST_F(CwFrameTest, TheKitTakesKeysOnlyInsideTheBracketAndWithoutAnInspectorMenu
     QKeyEvent queued(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, "q");
     ASSERT_EQ(KitProcessMessage(KitEditorOf(window), &queued), 1);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
-    EXPECT_EQ(app.PreTranslateCwMessage(KitEditorOf(window), &key), 0);
+    EXPECT_EQ(app.PreTranslateCwMessage(window, KitKeyPressOf(&key)), 0);
     EXPECT_EQ(kit.KeyQPressed(), 1);
 
     app.CwBegin();
     EXPECT_EQ(app.IsCwActive(), 1);
-    EXPECT_EQ(app.PreTranslateCwMessage(KitEditorOf(window), &key), 1);
+    EXPECT_EQ(app.PreTranslateCwMessage(window, KitKeyPressOf(&key)), 1);
     EXPECT_EQ(kit.KeyQPressed(), 0);
     EXPECT_EQ(window->Text(), "qa");
 
@@ -357,9 +357,9 @@ TEST_F(CwFrameTest, TheKitTakesKeysOnlyInsideTheBracketAndWithoutAnInspectorMenu
     EXPECT_EQ(marks, 1);
 
     inspectorMenuOpen = 1;
-    EXPECT_EQ(app.PreTranslateCwMessage(KitEditorOf(window), &key), 0);
+    EXPECT_EQ(app.PreTranslateCwMessage(window, KitKeyPressOf(&key)), 0);
     QKeyEvent mark(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier);
-    EXPECT_EQ(app.PreTranslateCwMessage(KitEditorOf(window), &mark), 0);
+    EXPECT_EQ(app.PreTranslateCwMessage(window, KitKeyPressOf(&mark)), 0);
     EXPECT_EQ(marks, 1);
     EXPECT_EQ(kit.KeyQPressed(), 0);
     inspectorMenuOpen = 0;

@@ -4,6 +4,7 @@
 #include "editkit/kit.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -182,6 +183,74 @@ TEST_F(EditKit, QueuedKeysRunTheirFunctionOrReachTheEditor)
     EXPECT_EQ(probed.size(), 1u);
     EXPECT_EQ(kit.KeyQPressed(), 0);
     EXPECT_EQ(window->Text(), "q");
+}
+
+// The frame's watches over the application: the key hook sees every key
+// press with its kit window (or none) and may take it; the focus handler
+// hears where the focus went.
+TEST_F(EditKit, TheApplicationWatchesSeeKeysAndFocusWithTheirKitWindow)
+{
+    QWidget top;
+    auto* outside = new QLineEdit(&top);
+    KitEditorOf(window.get())->setParent(&top);
+    // The editor leaves `top` before it goes, on every way out: the fixture
+    // owns the window.
+    const std::unique_ptr<QWidget, void (*)(QWidget*)> giveBack(
+        KitEditorOf(window.get()), [](QWidget* editor) { editor->setParent(nullptr); });
+    top.show();
+    top.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&top));
+
+    std::vector<std::pair<TKitWindow*, std::string>> seen;
+    int take = 0;
+    kit.SetKeyHook([&](TKitWindow* target, const TKitKeyPress& key) {
+        seen.emplace_back(target, key.text);
+        return take;
+    });
+    std::vector<TKitWindow*> focus;
+    kit.SetFocusHandler([&focus](TKitWindow* now) { focus.push_back(now); });
+
+    QTest::keyClick(outside, Qt::Key_A, Qt::NoModifier);
+    QTest::keyClick(KitEditorOf(window.get()), Qt::Key_B, Qt::NoModifier);
+    take = 1;
+    QTest::keyClick(KitEditorOf(window.get()), Qt::Key_C, Qt::NoModifier);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], std::make_pair(static_cast<TKitWindow*>(nullptr), std::string("a")));
+    EXPECT_EQ(seen[1], std::make_pair(window.get(), std::string("b")));
+    EXPECT_EQ(seen[2], std::make_pair(window.get(), std::string("c")));
+    EXPECT_EQ(outside->text(), "a");
+    EXPECT_EQ(window->Text(), "b");  // the hook took "c"
+
+    KitEditorOf(window.get())->setFocus();
+    outside->setFocus();
+    EXPECT_EQ(focus, (std::vector<TKitWindow*>{window.get(), nullptr}));
+
+    // Cleanup ends both watches.
+    kit.Cleanup();
+    QTest::keyClick(KitEditorOf(window.get()), Qt::Key_D, Qt::NoModifier);
+    KitEditorOf(window.get())->setFocus();
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(focus.size(), 2u);
+    EXPECT_EQ(window->Text(), "bd");
+}
+
+TEST_F(EditKit, TheModifiedHandlerHearsChangesUndoAndSave)
+{
+    const std::string path = scratch.At("m.txt");
+    WriteText(path, "x\n");
+    ASSERT_TRUE(window->Load(path.c_str()));
+    std::vector<bool> heard;
+    window->SetModifiedHandler([&heard](bool modified) { heard.push_back(modified); });
+    QTest::keyClicks(KitEditorOf(window.get()), "ab");
+    KitEditorOf(window.get())->undo();
+    KitEditorOf(window.get())->undo();
+    EXPECT_FALSE(window->IsModified());
+    QTest::keyClicks(KitEditorOf(window.get()), "c");
+    ASSERT_TRUE(window->Save());
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, true, false}));
+    window->SetModifiedHandler(nullptr);
+    QTest::keyClicks(KitEditorOf(window.get()), "d");
+    EXPECT_EQ(heard.size(), 4u);
 }
 
 TEST_F(EditKit, AWindowLoadsColoursAndSavesItsFile)

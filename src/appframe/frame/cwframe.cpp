@@ -1,8 +1,5 @@
 #include "appframe/frame/cwframe.h"
 
-#include <QApplication>
-#include <QEvent>
-
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,8 +8,6 @@
 #include "appframe/views/inspector.h"
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
-#include "editkit/qt/kitqt.h"
-#include "editkit/qt/kitwindowqt.h"
 #include "kernel/help.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
@@ -70,21 +65,6 @@ int EditFilesInFrame(void* data, TZorvaneContext*, const char* const* paths, int
     return all;
 }
 
-// The application filter of `TCwAppMixIn`.
-class TCwKeyFilter : public QObject {
-public:
-    explicit TCwKeyFilter(TCwAppMixIn* app) : app(app) {}
-    bool eventFilter(QObject* target, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        return app->PreTranslateCwMessage(target, event) != 0;
-    }
-
-private:
-    TCwAppMixIn* app;
-};
-
 }  // namespace
 
 // ---- The kit window child
@@ -93,8 +73,7 @@ TCwEditChild::TCwEditChild(TZorvaneMDIFrame* frame, TKitWindow* window) : TZorva
 {
     SetTitle(window->FileName().c_str());
     SetContent(window);
-    TKitEditor* editor = KitEditorOf(window);
-    QObject::connect(editor, &QsciScintilla::modificationChanged, editor, [this](bool on) { Dirty(on ? 1 : 0); });
+    window->SetModifiedHandler([this](bool modified) { Dirty(modified ? 1 : 0); });
 }
 
 int TCwEditChild::Save()
@@ -163,9 +142,7 @@ int TZorvaneMDICwFrame::CwInit()
     editorBridge.setHost(&host);
     if (auto* mixIn = dynamic_cast<TCwAppMixIn*>(GetApp()))
         mixIn->InstallCwFilter();
-    focusWatch = std::make_unique<QObject>();
-    QObject::connect(
-        qApp, &QApplication::focusChanged, focusWatch.get(), [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    kit.SetFocusHandler([this](TKitWindow* now) { OnFocusChanged(now); });
     kitInitialised = 1;
     ownsKit = 1;
     return 1;
@@ -262,7 +239,7 @@ void TZorvaneMDICwFrame::CwExit()
     if (!ownsKit)
         return;
     ownsKit = 0;
-    focusWatch.reset();
+    TEditKit::Instance().SetFocusHandler(nullptr);
     if (auto* mixIn = dynamic_cast<TCwAppMixIn*>(GetApp()))
         mixIn->RemoveCwFilter();
     if (editorBridge.setHost != nullptr)
@@ -321,9 +298,9 @@ void TZorvaneMDICwFrame::SetInCw(int inKit)
     kit.SetInCWWindow(0);
 }
 
-void TZorvaneMDICwFrame::OnFocusChanged(QObject* now)
+void TZorvaneMDICwFrame::OnFocusChanged(TKitWindow* now)
 {
-    const int inKit = KitWindowOf(now) != nullptr ? 1 : 0;
+    const int inKit = now != nullptr ? 1 : 0;
     if (inKit == focusInKit)
         return;
     focusInKit = inKit;
@@ -380,19 +357,24 @@ int TZorvaneMDICwFrame::CWHelp(long context, int command)
 
 // ---- The application mix-in
 
-TCwAppMixIn::~TCwAppMixIn() = default;
+TCwAppMixIn::~TCwAppMixIn()
+{
+    RemoveCwFilter();
+}
 
 void TCwAppMixIn::InstallCwFilter()
 {
-    if (filter != nullptr || qApp == nullptr)
-        return;
-    filter = std::make_unique<TCwKeyFilter>(this);
-    qApp->installEventFilter(filter.get());
+    TEditKit::Instance().SetKeyHook(
+        [this](TKitWindow* window, const TKitKeyPress& key) { return PreTranslateCwMessage(window, key); });
+    hooked = 1;
 }
 
 void TCwAppMixIn::RemoveCwFilter()
 {
-    filter.reset();
+    if (!hooked)
+        return;
+    hooked = 0;
+    TEditKit::Instance().SetKeyHook(nullptr);
 }
 
 void TCwAppMixIn::SetInspectorMenuActiveQuery(int (*query)())
@@ -400,12 +382,12 @@ void TCwAppMixIn::SetInspectorMenuActiveQuery(int (*query)())
     inspectorMenuActive = query != nullptr ? query : &TInspectorMenu::IsActive;
 }
 
-int TCwAppMixIn::PreTranslateCwMessage(QObject* target, QEvent* event)
+int TCwAppMixIn::PreTranslateCwMessage(TKitWindow* window, const TKitKeyPress& key)
 {
     if ((inspectorMenuActive != nullptr && inspectorMenuActive()) || nesting <= 0)
         return 0;
     TEditKit& kit = TEditKit::Instance();
-    if (kit.IsInCWWindow() && KitProcessMessage(target, event)) {
+    if (kit.IsInCWWindow() && kit.ProcessKey(window, key)) {
         kit.ProcessKeys();
         while (kit.KeyQPressed())
             kit.ProcessKeys();

@@ -18,16 +18,13 @@
 // application filter calls it for every event of the application.
 #pragma once
 
-#include <memory>
-
-#include <QObject>
 
 #include "appframe/frame/mdichild.h"
 #include "appframe/frame/mdiframe.h"
 #include "kernel/string.h"
 
-class QEvent;
 class TKitWindow;
+struct TKitKeyPress;
 struct ZCW_EventNotification;
 
 // An editor-kit window inside the frame (window type 11).
@@ -91,9 +88,8 @@ private:
     void SetUserDictionary();
     void ApplyDesiredKeymap();
     int ShowKitWindow(TKitWindow* window);
-    void OnFocusChanged(QObject* now);
+    void OnFocusChanged(TKitWindow* now);
 
-    std::unique_ptr<QObject> focusWatch;
     int focusInKit = 0;
     int ownsKit = 0;
 };
@@ -113,8 +109,8 @@ public:
     void CwEnd() { --nesting; }
     int IsCwActive() const { return nesting > 0 ? 1 : 0; }
 
-    // Puts the application filter that calls `PreTranslateCwMessage` for
-    // every event in place (once), or takes it away.
+    // Hands every key press of the application to `PreTranslateCwMessage`
+    // (through the kit's key hook), or stops it.
     void InstallCwFilter();
     void RemoveCwFilter();
 
@@ -123,10 +119,12 @@ public:
     // test puts its own in place; null puts the real one back.
     static void SetInspectorMenuActiveQuery(int (*query)());
 
-    // Non-zero when the kit consumed the event.
-    int PreTranslateCwMessage(QObject* target, QEvent* event);
+    // A key press, with the kit window it is meant for (null outside the
+    // kit's windows): non-zero when the kit took it.
+    int PreTranslateCwMessage(TKitWindow* window, const TKitKeyPress& key);
 
 private:
     int nesting = 0;
-    std::unique_ptr<QObject> filter;
+    // Whether the kit's key hook is this mix-in's (it goes with it).
+    int hooked = 0;
 };
