@@ -1,0 +1,81 @@
+// The names of the class composer's property nodes: their statuses, the
+// node-type ids (at once the type names' string ids, the ids of the
+// program's own inspector menus and the nodes' help contexts), the menus all
+// nodes share, the status images of the tree and the alias commands that
+// the nodes map onto define commands. The tree command ids themselves are
+// named in platform/uiids.h.
+#pragma once
+
+// A node's status. Its effective status differs only in that an unchanged
+// node with changed children reports `NODE_CHANGED`.
+enum NODESTATUS : int {
+    NODE_EMPTY = 0,      // no data loaded, or deleted and saved
+    NODE_UNCHANGED = 1,  // agrees with the repository
+    NODE_CHANGED = 2,
+    NODE_NEW = 3,        // not yet in the repository
+    NODE_DELETED = 4,    // marked for deletion until the next save
+};
+
+// Node types. Only those the nodes of this library and their menus name.
+enum : int {
+    NODETYPE_CLASS = 1600,
+    NODETYPE_GENERAL_INFORMATION = 1601,
+    NODETYPE_MEMBER_FUNCTIONS = 1607,
+    NODETYPE_CUSTOM_CODE = 1610,
+    NODETYPE_MEMBER_DATA = 1624,
+    NODETYPE_MEMBER_FUNCTION = 1625,
+    NODETYPE_CUSTOM_CODE_LIST = 1629,
+    NODETYPE_FIRST_STRING = 1660,  // Source File .. Line Comment
+    NODETYPE_LAST_STRING = 1666,
+    NODETYPE_FIRST = 1600,
+    NODETYPE_LAST = 1700,
+};
+
+// Inspector menus of the program's own module that every node shows (0 and
+// 2 of `GetInspectorMenuId`), and those some node kinds ask for.
+enum : int {
+    NODEMENU_PROPERTIES = 1710,
+    NODEMENU_TREE = 1711,
+    NODEMENU_PROPERTIES_ONLY = 1712,
+    NODEMENU_TREE_EXTENDED = 1713,
+    NODEMENU_EDIT_TEXT = 1714,
+    NODEMENU_EDIT_CODE = 1715,
+};
+
+// The label of a tree command in the menus: a user-interface string at the
+// command id plus this offset.
+inline constexpr int kCommandLabelOffset = 11008;
+
+// The help map that names the node types' help contexts.
+inline constexpr int kNodeHelpMap = 5;
+
+// Status images: indexes of the frame's bitmap table. Each is one less while
+// the node can be saved.
+enum : int {
+    STATUSIMAGE_EMPTY = 84,
+    STATUSIMAGE_UNCHANGED = 85,
+    STATUSIMAGE_CHANGED = 87,
+    STATUSIMAGE_NEW = 89,
+    STATUSIMAGE_DELETED = 91,
+};
+
+// Fonts of the tree control's font table that nodes ask for (`GetFont`);
+// -1 keeps the tree's normal font.
+enum : int { NODEFONT_NORMAL = -1, NODEFONT_BOLD = 0 };
+
+// Paste modes of `TAbsClassProperty::Paste`.
+enum PASTEMODE : int {
+    PASTE_CHILD = 0,
+    PASTE_FIRST_CHILD = 1,
+    PASTE_SIBLING = 2,
+    PASTE_REPLACE_CHILD = 3,
+    PASTE_REPLACE = 4,
+    PASTE_REPLACE_OR_SIBLING = 5,
+};
+
+// `Notify` codes the nodes send up the tree.
+enum : int {
+    NOTIFY_CHANGED = 0,  // a node's content or status changed
+    NOTIFY_REMOVED = 1,  // a node left the tree or was marked deleted
+    NOTIFY_ADDED = 2,    // a node was inserted or activated
+};

@@ -1,0 +1,101 @@
+// The composer frame's shared services.
+#include "composer/composerservices.h"
+
+#include <array>
+
+#include "composer/composerids.h"
+#include "composer/scrapheap.h"
+#include "platform/gdi.h"
+#include "treectrl/nodectrl.h"
+
+namespace {
+
+// Entry i is { resource id, colour index }: the node images take the
+// window's colour as background, so they blend into the tree.
+std::array<int, 2 * TComposerServices::kBitmapCount> MakeTable()
+{
+    std::array<int, 2 * TComposerServices::kBitmapCount> table{};
+    int n = 0;
+    auto add = [&](int id) {
+        table[static_cast<std::size_t>(2 * n)] = id;
+        table[static_cast<std::size_t>(2 * n + 1)] = COLOR_WINDOW;
+        ++n;
+    };
+    for (int id = 300; id <= 315; ++id)
+        add(id);
+    for (int id = 320; id <= 348; ++id)
+        add(id);
+    for (int id = 350; id <= 420; id += 2)
+        add(id);
+    for (int id = 421; id <= 427; ++id)
+        add(id);
+    for (int id = 500; id <= 503; ++id)
+        add(id);
+    add(610);
+    add(611);
+    return table;
+}
+
+const std::array<int, 2 * TComposerServices::kBitmapCount> kTable = MakeTable();
+
+constexpr int kExpanderClosedIndex = 92;  // bitmap 610
+constexpr int kExpanderOpenIndex = 93;    // bitmap 611
+
+}  // namespace
+
+const int* TComposerServices::BitmapTable()
+{
+    return kTable.data();
+}
+
+TComposerServices::TComposerServices(TSystem* system)
+    : system(system), bitmaps(kTable.data(), kBitmapCount, system)
+{}
+
+TComposerServices::~TComposerServices()
+{
+    scrapHeap.reset();
+    platform::DeleteObject(normalFont);
+    platform::DeleteObject(boldFont);
+}
+
+TScrapHeap* TComposerServices::GetScrapHeap()
+{
+    if (!scrapHeap)
+        scrapHeap = std::make_unique<TScrapHeap>();
+    return scrapHeap.get();
+}
+
+HFONT TComposerServices::MakeFont(HFONT& font, int weight)
+{
+    if (font == nullptr) {
+        TFont description;
+        description.weight = weight;
+        font = platform::CreateFontIndirect(description);
+    }
+    return font;
+}
+
+HFONT TComposerServices::GetNormalFont()
+{
+    return MakeFont(normalFont, 400);
+}
+
+HFONT TComposerServices::GetBoldFont()
+{
+    return MakeFont(boldFont, 700);
+}
+
+void TComposerServices::PrepareTree(CNodeCtrl& tree)
+{
+    // The control takes its global font over; the font table only refers.
+    tree.SetGlobalFont(platform::CreateFontIndirect(*GetNormalFont()));
+    tree.FontDefSetFont(NODEFONT_BOLD, GetBoldFont(), 0);
+    tree.MicroDefSetBitmap(MICRO_CLOSED, MICRO_CLOSED, bitmaps.GetBitmapHandle(kExpanderClosedIndex), nullptr, 0);
+    tree.MicroDefSetBitmap(MICRO_OPEN, MICRO_OPEN, bitmaps.GetBitmapHandle(kExpanderOpenIndex), nullptr, 0);
+}
+
+TNodePropertyDialog* TComposerServices::MakePropertyDialog(TAbsClassProperty& node)
+{
+    return dialogMaker ? dialogMaker(node) : nullptr;
+}

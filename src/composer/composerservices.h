@@ -1,0 +1,81 @@
+// The class composer frame's services that every property node uses: the
+// composer options, the node clipboard, the table of node and status images
+// over the user-interface library's bitmaps, the normal and bold fonts of the
+// class trees and the message database. The frame owns one; tests make one
+// alone. Nothing is loaded before it is asked for.
+//
+// The bitmap table has 94 entries in this order: bitmaps 300-307, 308-315,
+// 320-348, the even ids 350-420, 421-427, 500-503 and 610-611; node types
+// and statuses name their images by index into it (composer/composerids.h).
+//
+// `PrepareTree` gives a class tree's control what the nodes refer to by
+// index: the bold font as font definition `NODEFONT_BOLD`, the normal font as
+// its global font, and the closed and open expander buttons (bitmaps 610 and
+// 611) as micro definitions `MICRO_CLOSED` and `MICRO_OPEN`.
+//
+// Define and Properties open a node's property dialog. The dialogs come with
+// the program; until a maker is installed (`SetPropertyDialogMaker`) a node
+// has none, and tests install one that answers as they script.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "codegen/tooloptions.h"
+#include "kernel/bitmapmgr.h"
+#include "kernel/msgdb.h"
+
+class CNodeCtrl;
+class TAbsClassProperty;
+class TScrapHeap;
+class TSystem;
+
+// A node's property dialog as the node commands see it.
+class TNodePropertyDialog {
+public:
+    virtual ~TNodePropertyDialog() = default;
+    // IDOK when the user accepted the changes.
+    virtual int DoModal() = 0;
+};
+
+class TComposerServices {
+public:
+    static constexpr int kBitmapCount = 94;
+    enum { MICRO_CLOSED = 0, MICRO_OPEN = 1 };
+    using PropertyDialogMaker = std::function<TNodePropertyDialog*(TAbsClassProperty& node)>;
+
+    explicit TComposerServices(TSystem* system);
+    ~TComposerServices();
+    TComposerServices(const TComposerServices&) = delete;
+    TComposerServices& operator=(const TComposerServices&) = delete;
+
+    TSystem* GetSystem() const { return system; }
+    TClassComposerOptions& Options() { return options; }
+    // The node clipboard, made on first use.
+    TScrapHeap* GetScrapHeap();
+    TBitmapManager& Bitmaps() { return bitmaps; }
+    HFONT GetNormalFont();
+    HFONT GetBoldFont();
+    TMessageDatabase& Messages() { return messages; }
+
+    void PrepareTree(CNodeCtrl& tree);
+
+    void SetPropertyDialogMaker(PropertyDialogMaker maker) { dialogMaker = std::move(maker); }
+    // A new dialog for the node that the caller deletes; null when none.
+    TNodePropertyDialog* MakePropertyDialog(TAbsClassProperty& node);
+
+    // The bitmap table: resource id and colour index of each entry.
+    static const int* BitmapTable();
+
+private:
+    HFONT MakeFont(HFONT& font, int weight);
+
+    TSystem* system;
+    TClassComposerOptions options;
+    std::unique_ptr<TScrapHeap> scrapHeap;
+    TBitmapManager bitmaps;
+    HFONT normalFont = nullptr;
+    HFONT boldFont = nullptr;
+    TMessageDatabase messages;
+    PropertyDialogMaker dialogMaker;
+};

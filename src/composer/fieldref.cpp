@@ -1,0 +1,140 @@
+// Field references and the detached string buffer.
+#include "composer/fieldref.h"
+
+#include <cstring>
+
+#include "composer/propnode.h"
+#include "kernel/literals.h"
+#include "model/classrecord.h"
+#include "model/itemrecords.h"
+
+namespace {
+
+struct TFieldEntry {
+    RECORDKIND kind;
+    const char* column;
+    int size;
+    char* (*locate)(void* record);
+};
+
+template <class Record, std::size_t N> constexpr int SizeOf(char (Record::*)[N])
+{
+    return static_cast<int>(N);
+}
+
+#define ZRVN_FIELD(kind, Record, member)                                                                               \
+    {kind, #member, SizeOf(&Record::member), [](void* r) { return static_cast<Record*>(r)->member; }}
+
+const TFieldEntry kFields[FIELD_COUNT] = {
+    ZRVN_FIELD(RECORD_CLASS, TClassRecord, szSourceFile),
+    ZRVN_FIELD(RECORD_CLASS, TClassRecord, szHeaderFile),
+    ZRVN_FIELD(RECORD_CLASS, TClassRecord, szKeywords),
+    ZRVN_FIELD(RECORD_CLASS, TClassRecord, szOwner),
+    ZRVN_FIELD(RECORD_MEMBER, TMemberRecord, szReturnType),
+    ZRVN_FIELD(RECORD_MEMBER, TMemberRecord, szCallType),
+    ZRVN_FIELD(RECORD_DATA, TDataRecord, szLineComment),
+};
+
+#undef ZRVN_FIELD
+
+const TFieldEntry& Entry(STRINGFIELD field)
+{
+    return kFields[field];
+}
+
+}  // namespace
+
+// ------------------------------------------------------ TRelativeFieldReference
+
+TRelativeFieldReference::TRelativeFieldReference(STRINGFIELD field) : field(field) {}
+
+RECORDKIND TRelativeFieldReference::GetRecordKind() const
+{
+    return Entry(field).kind;
+}
+
+int TRelativeFieldReference::GetFieldSize() const
+{
+    return Entry(field).size;
+}
+
+const char* TRelativeFieldReference::GetColumnName() const
+{
+    return Entry(field).column;
+}
+
+char* TRelativeFieldReference::Resolve(TAbsClassProperty* node, int current) const
+{
+    TAbsClassProperty* parent = node ? node->GetParent() : nullptr;
+    if (parent == nullptr)
+        return nullptr;
+    void* record = nullptr;
+    switch (GetRecordKind()) {
+    case RECORD_CLASS:
+        record = parent->GetClassRecord(current);
+        break;
+    case RECORD_MEMBER:
+        record = parent->GetMemberRecord(current);
+        break;
+    case RECORD_DATA:
+        record = parent->GetDataRecord(current);
+        break;
+    }
+    return record ? Entry(field).locate(record) : nullptr;
+}
+
+// -------------------------------------------------------- TRelativeStringBuffer
+
+TRelativeStringBuffer::TRelativeStringBuffer(TAbsClassProperty* owner, STRINGFIELD field)
+    : TRelativeFieldReference(field), owner(owner), size(GetFieldSize())
+{}
+
+TRelativeStringBuffer::~TRelativeStringBuffer()
+{
+    delete[] buffer;
+}
+
+TRelativeStringBuffer& TRelativeStringBuffer::operator=(TRelativeStringBuffer& other)
+{
+    if (&other == this)
+        return *this;
+    const char* text = other.GetString();
+    char* copy = new char[static_cast<std::size_t>(other.size)];
+    StrBufCopy(copy, text, other.size);
+    field = other.field;
+    size = other.size;
+    delete[] buffer;
+    buffer = copy;
+    return *this;
+}
+
+char* TRelativeStringBuffer::GetString()
+{
+    if (buffer != nullptr)
+        return buffer;
+    if (char* text = Resolve(owner, 0))
+        return text;
+    buffer = new char[static_cast<std::size_t>(size)]();
+    return buffer;
+}
+
+void TRelativeStringBuffer::SetString(const char* text)
+{
+    char* copy = new char[static_cast<std::size_t>(size)];
+    StrBufCopy(copy, text, size);
+    delete[] buffer;
+    buffer = copy;
+}
+
+int TRelativeStringBuffer::Flush()
+{
+    char* target = Resolve(owner, 0);
+    if (target == nullptr)
+        return 0;
+    if (buffer != nullptr) {
+        StrBufCopy(target, buffer, size);
+        delete[] buffer;
+        buffer = nullptr;
+    }
+    return 1;
+}

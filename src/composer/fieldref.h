@@ -1,0 +1,79 @@
+// Field references: a property node's handle on one field of a repository
+// record that belongs to another node (a Source File node edits a field of
+// the class record its root holds, a Line Comment node one of its item's
+// data record). Nodes keep no pointers into records, which move, and nodes
+// are copied between classes through the node clipboard; a reference names
+// the field instead, by its field id, and finds the record through the
+// owning node's parent each time.
+//
+// `TRelativeStringBuffer` also keeps a detached copy of the text while no
+// record can be reached (a copied node in the clipboard, a node not yet
+// attached), and writes it into the record with `Flush` once it can. The
+// reference belongs to its node.
+#pragma once
+
+#include <cstddef>
+
+class TAbsClassProperty;
+
+// The records a field can lie in, as the nodes' record getters name them.
+enum RECORDKIND : int { RECORD_CLASS = 0, RECORD_MEMBER = 1, RECORD_DATA = 2 };
+
+// The text fields that string nodes edit, by repository column.
+enum STRINGFIELD : int {
+    FIELD_CLASS_SOURCEFILE,   // szSourceFile of the class record
+    FIELD_CLASS_HEADERFILE,   // szHeaderFile
+    FIELD_CLASS_KEYWORDS,     // szKeywords
+    FIELD_CLASS_OWNER,        // szOwner
+    FIELD_MEMBER_RETURNTYPE,  // szReturnType of the member record
+    FIELD_MEMBER_CALLTYPE,    // szCallType
+    FIELD_DATA_LINECOMMENT,   // szLineComment of the data record
+    FIELD_COUNT
+};
+
+class TRelativeFieldReference {
+public:
+    explicit TRelativeFieldReference(STRINGFIELD field);
+    TRelativeFieldReference(const TRelativeFieldReference&) = default;
+    TRelativeFieldReference& operator=(const TRelativeFieldReference&) = default;
+    virtual ~TRelativeFieldReference() = default;
+
+    STRINGFIELD GetField() const { return field; }
+    RECORDKIND GetRecordKind() const;
+    // The field's capacity in bytes, with the terminating zero.
+    int GetFieldSize() const;
+    // The repository column's name.
+    const char* GetColumnName() const;
+    // The field in the record that `node`'s parent answers for the field's
+    // kind (`current` passed on to the getter); null without parent or
+    // record.
+    char* Resolve(TAbsClassProperty* node, int current) const;
+
+protected:
+    STRINGFIELD field;
+};
+
+class TRelativeStringBuffer : public TRelativeFieldReference {
+public:
+    TRelativeStringBuffer(TAbsClassProperty* owner, STRINGFIELD field);
+    TRelativeStringBuffer(const TRelativeStringBuffer&) = delete;
+    ~TRelativeStringBuffer() override;
+    // Takes the other's field and a private copy of its current text; the
+    // owner stays.
+    TRelativeStringBuffer& operator=(TRelativeStringBuffer& other);
+
+    // The text to show or edit: the private copy when there is one, else the
+    // record's field, else a new empty private copy.
+    char* GetString();
+    // Replaces the private copy by `text`, cut to `size - 1` characters.
+    void SetString(const char* text);
+    // Writes the private copy into the record's field and drops it; false,
+    // keeping the copy, while no record can be reached.
+    int Flush();
+    int HasPrivateCopy() const { return buffer != nullptr; }
+
+private:
+    TAbsClassProperty* owner;
+    int size;
+    char* buffer = nullptr;
+};

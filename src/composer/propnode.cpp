@@ -1,0 +1,367 @@
+// TAbsClassProperty: the tree structure, the status bookkeeping, sorted
+// insertion and the walk of agents.
+#include "composer/propnode.h"
+
+#include <cstring>
+
+#include "composer/propagents.h"
+#include "composer/treehost.h"
+
+int TAbsClassProperty::savingBranch = 0;
+
+TAbsClassProperty::TAbsClassProperty(int typeId, int openImage, int closedImage)
+    : openImage(openImage), closedImage(closedImage == -1 ? openImage : closedImage), typeId(typeId)
+{}
+
+// The row goes first (with the rows of the whole branch), then the children;
+// a dying parent is not told about each child it loses. The parent left
+// behind recounts its changed children and hears of the loss.
+TAbsClassProperty::~TAbsClassProperty()
+{
+    dying = true;
+    RemoveTreeItem();
+    while (TAbsClassProperty* child = GetFirstChild())
+        delete child;
+    TAbsClassProperty* parent = GetParent();
+    UnlinkTree();
+    if (parent != nullptr && !parent->dying) {
+        parent->NoteChildStatus(0);
+        parent->Notify(nullptr, NOTIFY_REMOVED);
+    }
+}
+
+// --------------------------------------------------------------- structure
+
+TAbsClassProperty* TAbsClassProperty::GetNextSibling() const
+{
+    TAbsClassProperty* parent = GetParent();
+    TRingTreeNode* next = NextTree();
+    if (next == this || (parent != nullptr && next == parent->Child()))
+        return nullptr;
+    return static_cast<TAbsClassProperty*>(next);
+}
+
+std::vector<TAbsClassProperty*> TAbsClassProperty::Children() const
+{
+    std::vector<TAbsClassProperty*> children;
+    for (TAbsClassProperty* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        children.push_back(child);
+    return children;
+}
+
+TClassTreeHost* TAbsClassProperty::GetClassTreeWindow()
+{
+    TAbsClassProperty* parent = GetParent();
+    return parent ? parent->GetClassTreeWindow() : nullptr;
+}
+
+TClassRecord* TAbsClassProperty::GetClassRecord(int current)
+{
+    TAbsClassProperty* parent = GetParent();
+    return parent ? parent->GetClassRecord(current) : nullptr;
+}
+
+TMemberRecord* TAbsClassProperty::GetMemberRecord(int current)
+{
+    TAbsClassProperty* parent = GetParent();
+    return parent ? parent->GetMemberRecord(current) : nullptr;
+}
+
+TDataRecord* TAbsClassProperty::GetDataRecord(int current)
+{
+    TAbsClassProperty* parent = GetParent();
+    return parent ? parent->GetDataRecord(current) : nullptr;
+}
+
+TAbsUpdateEngine* TAbsClassProperty::GetUpdateEngine()
+{
+    TAbsClassProperty* parent = GetParent();
+    return parent ? parent->GetUpdateEngine() : nullptr;
+}
+
+int TAbsClassProperty::GetInsertCommand()
+{
+    TAbsClassProperty* parent = GetParent();
+    return parent ? parent->GetInsertCommand() : 0;
+}
+
+int TAbsClassProperty::IsReadOnly()
+{
+    TClassTreeHost* host = GetClassTreeWindow();
+    return host ? host->IsReadOnly() : 0;
+}
+
+TComposerServices* TAbsClassProperty::GetServices()
+{
+    TClassTreeHost* host = GetClassTreeWindow();
+    return host ? host->GetServices() : nullptr;
+}
+
+CNodeCtrl* TAbsClassProperty::GetTree()
+{
+    TClassTreeHost* host = GetClassTreeWindow();
+    return host ? host->GetNodeCtrl() : nullptr;
+}
+
+int TAbsClassProperty::Notify(TAbsClassProperty* sender, int code)
+{
+    TAbsClassProperty* parent = GetParent();
+    if (parent == nullptr)
+        return 1;
+    if (sender == parent)
+        return 0;
+    return parent->Notify(this, code);
+}
+
+void TAbsClassProperty::CopyFrom(const TAbsClassProperty& other)
+{
+    labelStyle = other.labelStyle;
+    openImage = other.openImage;
+    closedImage = other.closedImage;
+    alwaysSave = other.alwaysSave;
+    positional = other.positional;
+    typeId = other.typeId;
+    loaded = other.loaded;
+}
+
+int TAbsClassProperty::FillChildren(int)
+{
+    loaded = 1;
+    return 1;
+}
+
+int TAbsClassProperty::Compact()
+{
+    if (loaded && GetStatus(0) == NODE_UNCHANGED) {
+        if (open)
+            ShowNode(0, 2);
+        while (TAbsClassProperty* child = GetFirstChild())
+            delete child;
+        loaded = 0;
+        changedChildren = 0;
+    }
+    return !loaded;
+}
+
+void TAbsClassProperty::SetAppearance(int newTypeId, int newOpenImage, int newClosedImage, int refresh)
+{
+    if (newTypeId != 0)
+        typeId = newTypeId;
+    if (newOpenImage != 0)
+        openImage = newOpenImage;
+    if (newClosedImage != 0)
+        closedImage = newClosedImage == -1 ? openImage : newClosedImage;
+    if (refresh)
+        UpdateDisplay();
+}
+
+// ------------------------------------------------------------------ status
+
+int TAbsClassProperty::GetStatus(int fromAncestors)
+{
+    int effective = status == NODE_UNCHANGED && changedChildren > 0 ? NODE_CHANGED : status;
+    if (fromAncestors)
+        for (TAbsClassProperty* a = GetParent(); a != nullptr; a = a->GetParent())
+            if (a->GetStatus(0) == NODE_NEW)
+                return NODE_NEW;
+    return effective;
+}
+
+void TAbsClassProperty::SetStatus(int newStatus)
+{
+    int old = GetStatus(0);
+    status = newStatus;
+    Propagate(old);
+}
+
+void TAbsClassProperty::NoteChildStatus(int delta)
+{
+    int old = GetStatus(0);
+    changedChildren = delta == 0 ? CountChangedChildren() : changedChildren + delta;
+    Propagate(old);
+}
+
+int TAbsClassProperty::CountChangedChildren()
+{
+    int count = 0;
+    for (TAbsClassProperty* child : Children())
+        if (child->GetStatus(0) != NODE_UNCHANGED)
+            ++count;
+    return count;
+}
+
+// A changed effective status redraws the node and moves the parent's count:
+// a child that was empty makes it recount, one that leaves "unchanged" adds
+// one, one that comes back to it takes one away.
+void TAbsClassProperty::Propagate(int oldEffective)
+{
+    int now = GetStatus(0);
+    if (now == oldEffective)
+        return;
+    UpdateDisplay();
+    TAbsClassProperty* parent = GetParent();
+    if (parent == nullptr || parent->dying)
+        return;
+    if (oldEffective == NODE_EMPTY)
+        parent->NoteChildStatus(0);
+    else if (oldEffective == NODE_UNCHANGED)
+        parent->NoteChildStatus(+1);
+    else if (now == NODE_UNCHANGED)
+        parent->NoteChildStatus(-1);
+    if (now == NODE_DELETED) {
+        parent->Notify(this, NOTIFY_CHANGED);
+        if (TClassTreeHost* host = GetClassTreeWindow())
+            host->CheckTextWindows();
+    }
+}
+
+// --------------------------------------------------------------- insertion
+
+String TAbsClassProperty::GetSortKey()
+{
+    if (positional)
+        return String();
+    String key = GetText();
+    key.Lower();
+    return key;
+}
+
+String TAbsClassProperty::GetChildSortKey(TAbsClassProperty* child)
+{
+    const std::vector<int>* types = GetChildTypes();
+    if (types == nullptr)
+        return child->GetSortKey();
+    int index = 0;
+    while (index < static_cast<int>(types->size()) && (*types)[static_cast<std::size_t>(index)] != child->GetTypeId())
+        ++index;
+    return String(1000 + index);
+}
+
+// The first child whose key sorts after the new child's (unsigned bytes);
+// null appends.
+TAbsClassProperty* TAbsClassProperty::SortedPlace(TAbsClassProperty* child)
+{
+    String key = GetChildSortKey(child);
+    for (TAbsClassProperty* sibling : Children()) {
+        if (sibling == child)
+            continue;
+        String other = GetChildSortKey(sibling);
+        if (std::strcmp(other.c_str(), key.c_str()) > 0)
+            return sibling;
+    }
+    return nullptr;
+}
+
+// The child is loaded while linked here, so that it reaches its records
+// through this node, and unlinked again to be placed.
+int TAbsClassProperty::LoadBeforeInsert(TAbsClassProperty* child, int deleteOnFailure)
+{
+    AddChild(child);
+    int ok = child->Load();
+    child->UnlinkTree();
+    if (ok)
+        return 1;
+    TheFailure(*child);
+    if (deleteOnFailure)
+        delete child;
+    NoteChildStatus(0);
+    return 0;
+}
+
+int TAbsClassProperty::InsertChildNode(
+    TAbsClassProperty* child, TAbsClassProperty* before, int autoLoad, int deleteOnFailure)
+{
+    if (child == nullptr)
+        return Fail(ESP_INTERNAL_ERROR, nullptr, "TAbsClassProperty::InsertChildNode()");
+    if (autoLoad && child->status == NODE_EMPTY && !LoadBeforeInsert(child, deleteOnFailure))
+        return 0;
+    if (!child->positional || before == nullptr)
+        before = SortedPlace(child);
+    InsertChild(child, before);
+    loaded = 1;
+    // Every insertion recounts: a child made new by a copy counts as changed
+    // as much as one loaded here.
+    NoteChildStatus(0);
+    child->Notify(nullptr, NOTIFY_ADDED);
+    return 1;
+}
+
+int TAbsClassProperty::AddFirstChildNode(TAbsClassProperty* child)
+{
+    return InsertChildNode(child, GetFirstChild(), 1, 1);
+}
+
+int TAbsClassProperty::AddSiblingNode(TAbsClassProperty* child)
+{
+    TAbsClassProperty* parent = GetParent();
+    if (parent == nullptr) {
+        delete child;
+        return Fail(ESP_INTERNAL_ERROR, nullptr, "TAbsClassProperty::DoPaste()");
+    }
+    if (!parent->InsertChildNode(child, GetNextSibling(), 1, 1))
+        return TheFailure(*parent);
+    return 1;
+}
+
+void TAbsClassProperty::Resort(int refresh)
+{
+    TAbsClassProperty* parent = GetParent();
+    if (positional || parent == nullptr || (GetNextSibling() == nullptr && parent->GetFirstChild() == this))
+        return;
+    TAbsClassProperty* oldNext = GetNextSibling();
+    UnlinkTree();
+    parent->InsertChild(this, parent->SortedPlace(this));
+    if (GetNextSibling() == oldNext || treeItem == nullptr)
+        return;
+    int wasOpen = open;
+    RemoveTreeItem();
+    if (refresh) {
+        ShowNode(1, wasOpen ? 3 : 0);
+        SelectNode();
+    }
+}
+
+// -------------------------------------------------------------------- walks
+
+int TAbsClassProperty::Walk(TPropNodeAgent& agent, int postOrder)
+{
+    agent.stop = 0;
+    agent.depth = 0;
+    agent.count = 0;
+    if (WalkNode(this, agent, postOrder))
+        return 1;
+    if (agent.Error())
+        return TheFailure(agent);
+    if (!Error())
+        Fail(ESP_INTERNAL_ERROR, nullptr, "TAbsClassProperty::Walk()");
+    return 0;
+}
+
+int TAbsClassProperty::WalkNode(TAbsClassProperty* node, TPropNodeAgent& agent, int postOrder)
+{
+    if (!agent.BeforeNode(node))
+        return agent.Error() ? 0 : 1;
+    if (!postOrder) {
+        ++agent.count;
+        if (!agent.VisitNode(node))
+            return 0;
+    }
+    if (agent.stop == 0) {
+        ++agent.depth;
+        for (TAbsClassProperty* child : node->Children()) {
+            if (agent.stop != 0)
+                break;
+            if (!WalkNode(child, agent, postOrder))
+                return 0;
+        }
+        --agent.depth;
+        if (agent.stop == 1)
+            agent.stop = 0;
+    }
+    if (postOrder && agent.stop == 0) {
+        ++agent.count;
+        if (!agent.VisitNode(node))
+            return 0;
+    }
+    return agent.AfterNode(node);
+}
