@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "treectrl/treewindow.h"
+#include "ui/msgbox.h"
 
 // ------------------------------------------------------------ TTestTreeHost
 
@@ -108,6 +109,13 @@ int TTestNode::FillChildren(int show)
     return TAbsClassProperty::FillChildren(show);
 }
 
+int TTestNode::Activate()
+{
+    if (editOnActivate && !DoEdit())
+        return 0;
+    return TAbsClassProperty::Activate();
+}
+
 int TTestNode::CanDefine(int command)
 {
     if (std::find(defines.begin(), defines.end(), command) != defines.end())
@@ -121,6 +129,8 @@ int TTestNode::DoDefine(int command)
         return TAbsClassProperty::DoDefine(command);
     auto* node = new TTestNode(NODETYPE_MEMBER_FUNCTION, defineValue);
     node->loadStatus = NODE_NEW;
+    node->editable = 1;
+    node->editOnActivate = 1;
     return DefineNode(this, node, 1);
 }
 
@@ -160,6 +170,37 @@ TTestNode* TTestNode::Add(TTestNode* child, int status)
     child->SetStatus(status);
     InsertChildNode(child, nullptr, 0, 1);
     return child;
+}
+
+// ------------------------------------------------- TScriptedPropertyDialogs
+
+namespace {
+
+class TAnsweringDialog : public TNodePropertyDialog {
+public:
+    explicit TAnsweringDialog(int answer) : answer(answer) {}
+    int DoModal() override { return answer; }
+    int answer;
+};
+
+}  // namespace
+
+TScriptedPropertyDialogs::TScriptedPropertyDialogs(TComposerServices& services) : services(services)
+{
+    services.SetPropertyDialogMaker([this](TAbsClassProperty& node) -> TNodePropertyDialog* {
+        opened.push_back(node.GetText().c_str());
+        int answer = IDCANCEL;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.erase(answers.begin());
+        }
+        return new TAnsweringDialog(answer);
+    });
+}
+
+TScriptedPropertyDialogs::~TScriptedPropertyDialogs()
+{
+    services.SetPropertyDialogMaker(nullptr);
 }
 
 // ---------------------------------------------------------------- TTestRoot

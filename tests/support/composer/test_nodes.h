@@ -15,6 +15,10 @@
 // the root `Class`/`EndClass`, every other node `Comment("Begin <text>")`
 // and `Comment("End <text>")`, and `UpdNodeSave` `Name(<text>)`.
 //
+// `TScriptedPropertyDialog` answers the nodes' property dialogs (the seam of
+// `TComposerServices::SetPropertyDialogMaker`) from a list of answers and
+// writes down the nodes it was opened for.
+//
 // `TTestRoot` is the class root: it answers the window, the update engine
 // (a `TRecordingReceiver` with state checks off) and the class record; a
 // root made by copying has none of them. Deleting it empties the window's
@@ -92,6 +96,8 @@ public:
     int UpdNodeSave() override;
     int UpdNodeEnd() override;
     int FillChildren(int show) override;
+    // A leaf runs its property dialog when it is activated (defined).
+    int Activate() override;
 
     // Adds a child that is already loaded (status 1 unless given).
     TTestNode* Add(TTestNode* child, int status = NODE_UNCHANGED);
@@ -102,6 +108,7 @@ public:
     std::vector<int> defines;  // the define commands it takes
     int pasteMode = -1;        // its DoPaste's mode; -1 refuses pastes
     int editable = 0;
+    int editOnActivate = 0;
     int saveable = 1;
     int font = NODEFONT_NORMAL;
     int loadStatus = NODE_UNCHANGED;
@@ -113,6 +120,19 @@ public:
     // What the node's define commands create (the default: a leaf named
     // "new").
     std::string defineValue = "new";
+};
+
+class TScriptedPropertyDialogs {
+public:
+    explicit TScriptedPropertyDialogs(TComposerServices& services);
+    ~TScriptedPropertyDialogs();
+    // The next dialog's answer (IDOK, IDCANCEL); none left answers IDCANCEL.
+    void Answer(int answer) { answers.push_back(answer); }
+    std::vector<std::string> opened;  // the texts of the nodes
+
+private:
+    TComposerServices& services;
+    std::vector<int> answers;
 };
 
 class TTestRoot : public TTestNode {
