@@ -127,6 +127,7 @@ int TTestNode::DoDefine(int command)
 {
     if (std::find(defines.begin(), defines.end(), command) == defines.end())
         return TAbsClassProperty::DoDefine(command);
+    definedCommands.push_back(command);
     auto* node = new TTestNode(NODETYPE_MEMBER_FUNCTION, defineValue);
     node->loadStatus = NODE_NEW;
     node->editable = 1;

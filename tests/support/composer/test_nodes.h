@@ -115,6 +115,7 @@ public:
     int failLoad = 0;    // Load fails with this status
     int failCreate = 0;  // Create fails with this status
     int copyFromCalls = 0;
+    std::vector<int> definedCommands;  // the define commands it carried out
     int loads = 0;
     int fills = 0;
     // What the node's define commands create (the default: a leaf named
