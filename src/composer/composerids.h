@@ -12,8 +12,8 @@ enum NODESTATUS : int {
     NODE_EMPTY = 0,      // no data loaded, or deleted and saved
     NODE_UNCHANGED = 1,  // agrees with the repository
     NODE_CHANGED = 2,
-    NODE_NEW = 3,        // not yet in the repository
-    NODE_DELETED = 4,    // marked for deletion until the next save
+    NODE_NEW = 3,      // not yet in the repository
+    NODE_DELETED = 4,  // marked for deletion until the next save
 };
 
 // Node types. Only those the nodes of this library and their menus name.

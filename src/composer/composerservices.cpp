@@ -48,9 +48,7 @@ const int* TComposerServices::BitmapTable()
     return kTable.data();
 }
 
-TComposerServices::TComposerServices(TSystem* system)
-    : system(system), bitmaps(kTable.data(), kBitmapCount, system)
-{}
+TComposerServices::TComposerServices(TSystem* system) : system(system), bitmaps(kTable.data(), kBitmapCount, system) {}
 
 TComposerServices::~TComposerServices()
 {

@@ -23,7 +23,9 @@ template <class Record, std::size_t N> constexpr int SizeOf(char (Record::*)[N])
 }
 
 #define ZRVN_FIELD(kind, Record, member)                                                                               \
-    {kind, #member, SizeOf(&Record::member), [](void* r) { return static_cast<Record*>(r)->member; }}
+    {                                                                                                                  \
+        kind, #member, SizeOf(&Record::member), [](void* r) { return static_cast<Record*>(r)->member; }                \
+    }
 
 const TFieldEntry kFields[FIELD_COUNT] = {
     ZRVN_FIELD(RECORD_CLASS, TClassRecord, szSourceFile),

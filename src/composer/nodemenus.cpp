@@ -98,8 +98,8 @@ constexpr auto kConstructor = Menu(Description, Parameter, FunctionBody, C(ID_DE
     Exception, SampleCode, kSep, NewConstructor);
 constexpr auto kDestructor = Menu(Description, FunctionBody, CallType, Exception, SampleCode, kSep, NewDestructor);
 constexpr auto kMemberData = Menu(LineComment, Description, InitParameter, StaticInit, kSep, NewMemberData);
-constexpr auto kMemberFunction = Menu(Description, ReturnType, Parameter, FunctionBody, CallType,
-    C(ID_DEFINE_MESSAGE), Exception, SampleCode, kSep, NewMemberFunction);
+constexpr auto kMemberFunction = Menu(Description, ReturnType, Parameter, FunctionBody, CallType, C(ID_DEFINE_MESSAGE),
+    Exception, SampleCode, kSep, NewMemberFunction);
 constexpr auto kOperator =
     Menu(Description, ReturnType, Parameter, FunctionBody, CallType, Exception, SampleCode, kSep, NewOperator);
 constexpr auto kFriend = Menu(LineComment, Description, kSep, NewFriend);
@@ -126,9 +126,9 @@ constexpr auto kNone = Menu();
 constexpr auto kProperties = Menu(C(ID_TREE_PROPERTIES));
 constexpr auto kTree =
     Menu(C(ID_TREE_SAVE_BRANCH), C(ID_TREE_UNDO_RELOAD), C(ID_TREE_DELETE), kSep, C(ID_TREE_NODE_HELP));
-constexpr auto kTreeExtended = Menu(C(ID_TREE_SAVE_BRANCH), C(ID_TREE_UNDO_RELOAD), C(ID_TREE_DELETE), kSep,
-    C(ID_TREE_NODE_HELP), kSep, C(ID_TREE_EXPAND), C(ID_TREE_EXPAND_BRANCH), C(ID_TREE_EXPAND_ALL),
-    C(ID_TREE_COLLAPSE));
+constexpr auto kTreeExtended =
+    Menu(C(ID_TREE_SAVE_BRANCH), C(ID_TREE_UNDO_RELOAD), C(ID_TREE_DELETE), kSep, C(ID_TREE_NODE_HELP), kSep,
+        C(ID_TREE_EXPAND), C(ID_TREE_EXPAND_BRANCH), C(ID_TREE_EXPAND_ALL), C(ID_TREE_COLLAPSE));
 constexpr auto kEditText = Menu(C(ID_TREE_PROPERTIES, IDS_EDIT_TEXT));
 constexpr auto kEditCode = Menu(C(ID_TREE_PROPERTIES, IDS_EDIT_CODE));
 

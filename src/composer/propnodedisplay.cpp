@@ -6,8 +6,8 @@
 #include "composer/propnode.h"
 #include "composer/treehost.h"
 #include "kernel/system.h"
-#include "ui/cmdtarget.h"
 #include "treectrl/nodectrl.h"
+#include "ui/cmdtarget.h"
 
 // ------------------------------------------------------------------- texts
 

@@ -75,15 +75,13 @@ TEST_F(Agents, WalkInBothOrdersWithEveryStopCode)
         const char* visited;
     };
     const Row rows[] = {
-        {0, "", 0, "ABDECFG"},
-        {1, "", 0, "DEBFGCA"},
-        {0, "B", 1, "AB"},       // B's children and its later siblings
-        {0, "D", 1, "ABDCFG"},   // E skipped; the level ends, C goes on
-        {0, "D", 2, "ABD"},      // the walk ends
-        {0, "A", 1, "A"},        // the start node's children
-        {1, "D", 1, "DBFGCA"},   // E skipped, B still visited after its level
-        {1, "E", 2, "DE"},       // nothing visited after the end
-        {1, "F", 7, "DEBF"},     // any other value ends it too
+        {0, "", 0, "ABDECFG"}, {1, "", 0, "DEBFGCA"}, {0, "B", 1, "AB"},  // B's children and its later siblings
+        {0, "D", 1, "ABDCFG"},                                            // E skipped; the level ends, C goes on
+        {0, "D", 2, "ABD"},                                               // the walk ends
+        {0, "A", 1, "A"},                                                 // the start node's children
+        {1, "D", 1, "DBFGCA"},                                            // E skipped, B still visited after its level
+        {1, "E", 2, "DE"},                                                // nothing visited after the end
+        {1, "F", 7, "DEBF"},                                              // any other value ends it too
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.postOrder << " " << row.stopAt << " " << row.stopCode);

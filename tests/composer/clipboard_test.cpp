@@ -162,15 +162,15 @@ TEST_F(Clipboard, CopyWithoutAClipboardFails)
 // copy's attributes.
 TEST_F(Clipboard, PasteModesAndShiftAnswers)
 {
-    const std::vector<std::string> added = {"Member Functions(1)", " f()(1)", "  q(1)", " g()(1)", "  r(1)",
-        " h()(3)", "  p(3)"};
-    const std::vector<std::string> first = {"Member Functions(1)", " h()(3)", "  p(3)", " f()(1)", "  q(1)",
-        " g()(1)", "  r(1)"};
-    const std::vector<std::string> sibling = {"Member Functions(1)", " f()(1)", "  q(1)", " h()(3)", "  p(3)",
-        " g()(1)", "  r(1)"};
+    const std::vector<std::string> added = {
+        "Member Functions(1)", " f()(1)", "  q(1)", " g()(1)", "  r(1)", " h()(3)", "  p(3)"};
+    const std::vector<std::string> first = {
+        "Member Functions(1)", " h()(3)", "  p(3)", " f()(1)", "  q(1)", " g()(1)", "  r(1)"};
+    const std::vector<std::string> sibling = {
+        "Member Functions(1)", " f()(1)", "  q(1)", " h()(3)", "  p(3)", " g()(1)", "  r(1)"};
     const std::vector<std::string> kept = {"Member Functions(1)", " f()(1)", "  q(1)", " g()(1)", "  r(1)"};
-    const std::vector<std::string> replaced = {"Member Functions(1)", " h()(2)", "  p(3)", "  q(4)", " g()(1)",
-        "  r(1)"};
+    const std::vector<std::string> replaced = {
+        "Member Functions(1)", " h()(2)", "  p(3)", "  q(4)", " g()(1)", "  r(1)"};
     struct Row {
         int mode;
         int shift;
@@ -261,7 +261,7 @@ TEST_F(Clipboard, CutIsCopyThenDelete)
 
     auto* fresh = category->Add(new TCountedNode("n()"), NODE_NEW);
     int alive = TCountedNode::alive;
-    ASSERT_TRUE(fresh->Do(ID_EDIT_CUT));  // not asked about: it is new
+    ASSERT_TRUE(fresh->Do(ID_EDIT_CUT));    // not asked about: it is new
     EXPECT_EQ(TCountedNode::alive, alive);  // the node went, its copy came
     EXPECT_EQ(static_cast<TTestNode*>(Heap().GetCurrent())->value, "n()");
     EXPECT_EQ(category->Children().size(), 2u);
@@ -281,8 +281,10 @@ TEST_F(Clipboard, QuestionsBeforeDeleteReplaceAndReload)
     const Row rows[] = {
         {"Okay to delete f()?", 0, [](TTestNode* n) { return n->DoDelete(1); }, NODE_DELETED},
         {"Okay to delete f()?", 1, [](TTestNode* n) { return n->DoDelete(1); }, NODE_DELETED},
-        {"Okay to replace f()?", 0, [](TTestNode* n) { return n->Paste(nullptr, PASTE_REPLACE, 1, 0); }, NODE_UNCHANGED},
-        {"Okay to replace f()?", 1, [](TTestNode* n) { return n->Paste(nullptr, PASTE_REPLACE, 1, 0); }, NODE_UNCHANGED},
+        {"Okay to replace f()?", 0, [](TTestNode* n) { return n->Paste(nullptr, PASTE_REPLACE, 1, 0); },
+            NODE_UNCHANGED},
+        {"Okay to replace f()?", 1, [](TTestNode* n) { return n->Paste(nullptr, PASTE_REPLACE, 1, 0); },
+            NODE_UNCHANGED},
         {"Okay to reload f()?", 0, [](TTestNode* n) { return n->DoReload(1); }, NODE_UNCHANGED},
         {"Okay to reload f()?", 1, [](TTestNode* n) { return n->DoReload(1); }, NODE_UNCHANGED},
     };

@@ -12,10 +12,10 @@
 #include "kernel/system.h"
 #include "platform/resmodule.h"
 #include "platform/uiids.h"
-#include "ui/cmdtarget.h"
-#include "ui/menu.h"
 #include "support/composer/test_nodes.h"
 #include "support/kernel/system_fixture.h"
+#include "ui/cmdtarget.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -48,9 +48,8 @@ protected:
         host = std::make_unique<TTestTreeHost>(&sys.System());
         root = std::make_unique<TTestRoot>(host.get(), &receiver);
         root->SetStatus(NODE_UNCHANGED);
-        root->defines = {ID_DEFINE_MEMBER_FUNCTION, ID_DEFINE_FUNCTION_BODY, ID_DEFINE_DESCRIPTION,
-            ID_DEFINE_HISTORY, ID_DEFINE_PARAMETER, ID_DEFINE_SAMPLE_CODE, ID_DEFINE_INITIALIZER_PARAMETER,
-            ID_DEFINE_STATIC_INITIALIZER};
+        root->defines = {ID_DEFINE_MEMBER_FUNCTION, ID_DEFINE_FUNCTION_BODY, ID_DEFINE_DESCRIPTION, ID_DEFINE_HISTORY,
+            ID_DEFINE_PARAMETER, ID_DEFINE_SAMPLE_CODE, ID_DEFINE_INITIALIZER_PARAMETER, ID_DEFINE_STATIC_INITIALIZER};
         category = root->Add(new TTestNode(NODETYPE_MEMBER_FUNCTIONS, "Functions"));
         category->insertCommand = ID_DEFINE_MEMBER_FUNCTION;
         leaf = category->Add(new TTestNode(NODETYPE_MEMBER_FUNCTION, "f()"));
@@ -83,15 +82,15 @@ TEST_F(Commands, EnableTestsOfAnUnchangedLeaf)
     const Row rows[] = {
         {ID_EDIT_CUT, 1, 0},
         {ID_EDIT_COPY, 1, 1},
-        {ID_EDIT_PASTE, 0, 0},         // the leaf takes no pastes
-        {ID_TREE_PROPERTIES, 0, 0},    // nor has it a property dialog
+        {ID_EDIT_PASTE, 0, 0},       // the leaf takes no pastes
+        {ID_TREE_PROPERTIES, 0, 0},  // nor has it a property dialog
         {ID_TREE_DELETE, 1, 0},
         {ID_TREE_EXPAND, 1, 1},
         {ID_TREE_EXPAND_BRANCH, 1, 1},
-        {ID_TREE_EXPAND_ALL, 0, 0},    // no node of the tree takes it
-        {ID_TREE_COLLAPSE, 0, 0},      // it is closed
-        {ID_TREE_INSERT, 1, 0},        // the category's insert command, taken by the root
-        {ID_TREE_SAVE_BRANCH, 0, 0},   // nothing to save
+        {ID_TREE_EXPAND_ALL, 0, 0},   // no node of the tree takes it
+        {ID_TREE_COLLAPSE, 0, 0},     // it is closed
+        {ID_TREE_INSERT, 1, 0},       // the category's insert command, taken by the root
+        {ID_TREE_SAVE_BRANCH, 0, 0},  // nothing to save
         {ID_TREE_UNDO_RELOAD, 1, 1},
         {ID_DEFINE_MEMBER_FUNCTION, 1, 0},
         {ID_DEFINE_FRIEND, 0, 0},
@@ -223,7 +222,9 @@ TEST_F(Commands, InspectorMenuFollowsCan)
         UINT state = popup.EnableMenuItem(static_cast<UINT>(position), MF_BYPOSITION | MF_GRAYED);
         entries.push_back(((state & MF_GRAYED) ? "(" + text + ")" : text));
     }
-    auto label = [&](int command) { return std::string(sys.System().UIStringOr(command + kCommandLabelOffset, "?").c_str()); };
+    auto label = [&](int command) {
+        return std::string(sys.System().UIStringOr(command + kCommandLabelOffset, "?").c_str());
+    };
     auto grayed = [&](int command) { return "(" + label(command) + ")"; };
     const std::vector<std::string> expected = {grayed(ID_TREE_PROPERTIES), "-", label(ID_DEFINE_DESCRIPTION),
         grayed(ID_DEFINE_RETURN_TYPE), label(ID_DEFINE_PARAMETER), label(ID_DEFINE_FUNCTION_BODY),

@@ -61,17 +61,24 @@ TEST(FieldReference, ResolvesByFieldIdThroughTheParent)
         TAbsClassProperty* parent;
     };
     const Row rows[] = {
-        {FIELD_CLASS_SOURCEFILE, RECORD_CLASS, "szSourceFile", root.record.szSourceFile, sizeof root.record.szSourceFile, &root},
-        {FIELD_CLASS_HEADERFILE, RECORD_CLASS, "szHeaderFile", root.record.szHeaderFile, sizeof root.record.szHeaderFile, &root},
-        {FIELD_CLASS_KEYWORDS, RECORD_CLASS, "szKeywords", root.record.szKeywords, sizeof root.record.szKeywords, &root},
+        {FIELD_CLASS_SOURCEFILE, RECORD_CLASS, "szSourceFile", root.record.szSourceFile,
+            sizeof root.record.szSourceFile, &root},
+        {FIELD_CLASS_HEADERFILE, RECORD_CLASS, "szHeaderFile", root.record.szHeaderFile,
+            sizeof root.record.szHeaderFile, &root},
+        {FIELD_CLASS_KEYWORDS, RECORD_CLASS, "szKeywords", root.record.szKeywords, sizeof root.record.szKeywords,
+            &root},
         {FIELD_CLASS_OWNER, RECORD_CLASS, "szOwner", root.record.szOwner, sizeof root.record.szOwner, &root},
-        {FIELD_MEMBER_RETURNTYPE, RECORD_MEMBER, "szReturnType", item->member.szReturnType, sizeof item->member.szReturnType, item},
-        {FIELD_MEMBER_CALLTYPE, RECORD_MEMBER, "szCallType", item->member.szCallType, sizeof item->member.szCallType, item},
-        {FIELD_DATA_LINECOMMENT, RECORD_DATA, "szLineComment", item->data.szLineComment, sizeof item->data.szLineComment, item},
+        {FIELD_MEMBER_RETURNTYPE, RECORD_MEMBER, "szReturnType", item->member.szReturnType,
+            sizeof item->member.szReturnType, item},
+        {FIELD_MEMBER_CALLTYPE, RECORD_MEMBER, "szCallType", item->member.szCallType, sizeof item->member.szCallType,
+            item},
+        {FIELD_DATA_LINECOMMENT, RECORD_DATA, "szLineComment", item->data.szLineComment,
+            sizeof item->data.szLineComment, item},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.column);
-        auto* node = static_cast<TStringTestNode*>(static_cast<TTestNode*>(row.parent)->Add(new TStringTestNode(row.field)));
+        auto* node =
+            static_cast<TStringTestNode*>(static_cast<TTestNode*>(row.parent)->Add(new TStringTestNode(row.field)));
         EXPECT_EQ(node->buffer.GetRecordKind(), row.kind);
         EXPECT_STREQ(node->buffer.GetColumnName(), row.column);
         EXPECT_EQ(node->buffer.GetFieldSize(), row.size);

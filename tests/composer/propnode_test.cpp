@@ -97,7 +97,8 @@ TEST_F(PropNode, AGrandchildsStatusReachesEveryAncestor)
             EXPECT_EQ(host->RowOf(leaf), nullptr);
         else
             EXPECT_EQ(StatusImageOf(leaf), host->Image(row.leafImage));
-        for (TAbsClassProperty* ancestor : {static_cast<TAbsClassProperty*>(category), static_cast<TAbsClassProperty*>(root.get())}) {
+        for (TAbsClassProperty* ancestor :
+            {static_cast<TAbsClassProperty*>(category), static_cast<TAbsClassProperty*>(root.get())}) {
             EXPECT_EQ(ancestor->GetOwnStatus(), NODE_UNCHANGED);
             EXPECT_EQ(ancestor->GetStatus(0), row.ancestorEffective);
             EXPECT_EQ(ancestor->GetChangedChildren(), row.changedChildren);
@@ -313,7 +314,8 @@ TEST(ComposerServices, HoldTheSharedPieces)
         {87, 427}, {88, 500}, {91, 503}, {92, 610}, {93, 611}};
     for (const Row& row : rows)
         EXPECT_EQ(table[2 * row.index], row.id) << row.index;
-    for (int index : std::vector<int>{STATUSIMAGE_UNCHANGED, 86, STATUSIMAGE_CHANGED, STATUSIMAGE_NEW, STATUSIMAGE_DELETED, 92})
+    for (int index :
+        std::vector<int>{STATUSIMAGE_UNCHANGED, 86, STATUSIMAGE_CHANGED, STATUSIMAGE_NEW, STATUSIMAGE_DELETED, 92})
         EXPECT_NE(services.Bitmaps().GetBitmapHandle(index), nullptr) << index;
     TScrapHeap* heap = services.GetScrapHeap();
     ASSERT_NE(heap, nullptr);

@@ -65,7 +65,8 @@ TEST_F(Save, ANewLeafUnderANewCategory)
     ASSERT_TRUE(leaf->Do(ID_TREE_SAVE_BRANCH)) << leaf->Status();
     EXPECT_EQ(receiver.Calls(), kNewLeafCalls);
     EXPECT_EQ(receiver.EndOfUpdateCount(), 1);
-    for (TAbsClassProperty* node : {static_cast<TAbsClassProperty*>(root.get()), static_cast<TAbsClassProperty*>(category), static_cast<TAbsClassProperty*>(leaf)}) {
+    for (TAbsClassProperty* node : {static_cast<TAbsClassProperty*>(root.get()),
+             static_cast<TAbsClassProperty*>(category), static_cast<TAbsClassProperty*>(leaf)}) {
         EXPECT_EQ(node->GetStatus(0), NODE_UNCHANGED);
         EXPECT_FALSE(node->IsUpdating());
         EXPECT_EQ(host->RowOf(node)->statusImage, host->Image(STATUSIMAGE_UNCHANGED));
@@ -97,7 +98,8 @@ TEST_F(Save, AFailureAtTheLeafChangesNothing)
         EXPECT_EQ(category->GetOwnStatus(), NODE_NEW);
         EXPECT_EQ(leaf->GetOwnStatus(), NODE_NEW);
         EXPECT_EQ(root->GetStatus(0), NODE_CHANGED);
-        for (TAbsClassProperty* node : {static_cast<TAbsClassProperty*>(root.get()), static_cast<TAbsClassProperty*>(category), static_cast<TAbsClassProperty*>(leaf)})
+        for (TAbsClassProperty* node : {static_cast<TAbsClassProperty*>(root.get()),
+                 static_cast<TAbsClassProperty*>(category), static_cast<TAbsClassProperty*>(leaf)})
             EXPECT_FALSE(node->IsUpdating());
         leaf->ClearError();
     }
@@ -120,19 +122,25 @@ TEST_F(Save, StatusesAfterASave)
     root->ShowNode(1, 3);
     ASSERT_TRUE(root->Do(ID_TREE_SAVE_BRANCH)) << root->Status();
     EXPECT_EQ(receiver.Calls(), (std::vector<std::string>{
-        "Class(42,1,2,null)",
-        "Name(\"CShape\")",
-        "Comment(\"Begin Functions\")",
-        "Name(\"Functions\")",
-        "Comment(\"Begin a()\")", "Name(\"a()\")", "Comment(\"End a()\")",
-        "Comment(\"Begin b()\")", "Name(\"b()\")", "Comment(\"End b()\")",
-        "Comment(\"Begin c()\")", "Name(\"c()\")", "Comment(\"End c()\")",
-        "Comment(\"End Functions\")",
-        "EndClass(null)",
-        "EndOfUpdate()",
-    }));
-    EXPECT_EQ(Outline(root.get()), (std::vector<std::string>{
-        "CShape(1)", " Functions(1)", "  a()(1)", "  b()(1)", " Quiet(1)", "  d()(1)"}));
+                                    "Class(42,1,2,null)",
+                                    "Name(\"CShape\")",
+                                    "Comment(\"Begin Functions\")",
+                                    "Name(\"Functions\")",
+                                    "Comment(\"Begin a()\")",
+                                    "Name(\"a()\")",
+                                    "Comment(\"End a()\")",
+                                    "Comment(\"Begin b()\")",
+                                    "Name(\"b()\")",
+                                    "Comment(\"End b()\")",
+                                    "Comment(\"Begin c()\")",
+                                    "Name(\"c()\")",
+                                    "Comment(\"End c()\")",
+                                    "Comment(\"End Functions\")",
+                                    "EndClass(null)",
+                                    "EndOfUpdate()",
+                                }));
+    EXPECT_EQ(Outline(root.get()),
+        (std::vector<std::string>{"CShape(1)", " Functions(1)", "  a()(1)", "  b()(1)", " Quiet(1)", "  d()(1)"}));
     EXPECT_EQ(changed->GetOwnStatus(), NODE_UNCHANGED);
     EXPECT_EQ(added->GetOwnStatus(), NODE_UNCHANGED);
     EXPECT_EQ(root->GetChangedChildren(), 0);
