@@ -59,6 +59,7 @@ int TTestAddInHost::Generate(const char* dxTemplate, std::ostream& out)
 
 int TTestAddInHost::LookupValue(const char* name, std::string& value)
 {
+    lookups.emplace_back(name);
     String found;
     if (!Dictionary().Lookup(name, found)) {
         Dictionary().ClearError();
