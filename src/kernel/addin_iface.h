@@ -71,8 +71,8 @@ class CZrvnWizard;
 
 class CZrvnAddIn {
 public:
-    // Seconds that the module may stay loaded after its last release: -1
-    // never unload, -2 the host's default (5).
+    // Seconds that the module may stay loaded after its last release: 0
+    // (and -1) never unload, -2 the host's default (5).
     virtual LONG32 GetInactiveInterval() = 0;
     virtual int GetNumWizards() = 0;
     // Null outside 0 .. GetNumWizards() - 1.

@@ -217,4 +217,35 @@ TEST_F(StdWizardTest, FinishRunsTheGeneratorWithTheTemplate)
     EXPECT_EQ(shown, "Circle");
 }
 
+struct TUnloadCase {
+    LONG32 interval;  // what the add-in answers
+    LONG32 idle;      // seconds after the release that still keep it; -1: never unloaded
+};
+
+TEST_F(StdWizardTest, AnIdleModuleUnloadsAfterItsIntervalAndNeverForZeroOrMinusOne)
+{
+    const TUnloadCase cases[] = {{-2, 5}, {3, 3}, {0, -1}, {-1, -1}};
+    for (const TUnloadCase& c : cases) {
+        set(c.interval, 1);
+        LONG32 now = 1000;
+        TZrvnAddInList list;
+        list.SetClock([&now] { return now; });
+        ASSERT_TRUE(list.AllowDirectory(sys.At("modules").c_str()));
+        ASSERT_EQ(list.LoadAddIn(module.c_str(), 1), 1) << list.DiagMsg();
+        TZrvnAddIn* loaded = list.GetAddIn(0);
+        ASSERT_NE(list.GetWizardInterface(0), nullptr);
+        ASSERT_EQ(list.ReleaseWizardInterface(0), 1);
+        ASSERT_TRUE(loaded->IsLoaded()) << c.interval;
+        // Each add-in is checked on its own here: the list's own checks run
+        // at most every 5 seconds.
+        now += c.idle < 0 ? 1000000 : c.idle;
+        loaded->OnIdleTime();
+        EXPECT_TRUE(loaded->IsLoaded()) << c.interval;
+        now += 1;
+        loaded->OnIdleTime();
+        EXPECT_EQ(loaded->IsLoaded(), c.idle < 0 ? 1 : 0) << c.interval;
+        list.Flush();
+    }
+}
+
 }  // namespace
