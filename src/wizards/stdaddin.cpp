@@ -17,8 +17,6 @@ constexpr const char* kDefaultDescription = "Custom (user-defined) Zorvane Wizar
 // How many wizards an add-in has room for before it grows.
 constexpr std::size_t kReservedWizards = 10;
 
-bool IsStringId(const char* text) { return reinterpret_cast<std::uintptr_t>(text) <= 0xFFFFu; }
-
 }  // namespace
 
 HINSTANCE ZrvnModuleOfAddress(const void* address)
@@ -70,7 +68,7 @@ void CZrvnStdWizard::SetStr(std::string& field, const char* text)
 {
     if (text == nullptr) {
         field.clear();
-    } else if (IsStringId(text)) {
+    } else if (IS_INTRESOURCE(text)) {
         const char* loaded = platform::FindString(nullptr, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text)));
         field = loaded != nullptr ? loaded : "";
     } else {

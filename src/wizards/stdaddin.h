@@ -29,15 +29,10 @@
 #include "kernel/addin_iface.h"
 #include "platform/export.h"
 #include "platform/resmodule.h"
+#include "ui/winapp.h"
 #include "wizards/controlvars.h"
 
 class CZrvnStdWizard;
-
-// A string id in place of a text.
-inline const char* MAKEINTRESOURCE(unsigned id)
-{
-    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(id & 0xFFFFu));
-}
 
 class CZrvnStdAddIn : public CZrvnAddIn {
 public:
