@@ -25,7 +25,10 @@ bool HasTag(const std::string& text, const char* tag)
     return text.size() >= n && SceAsciiCompareNoCaseN(text.c_str(), tag, n) == 0;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // Whether the INI layer reads the text back unchanged and no reader takes it
 // for a tagged value.
@@ -105,7 +108,10 @@ std::string TUserKeyStore::EncodeString(const std::string& value)
     return IsPlain(value) ? value : kStringTag + SceQuoteString(value);
 }
 
-std::string TUserKeyStore::EncodeNumber(ULONG32 value) { return kNumberTag + SceFormatHex8(value); }
+std::string TUserKeyStore::EncodeNumber(ULONG32 value)
+{
+    return kNumberTag + SceFormatHex8(value);
+}
 
 std::string TUserKeyStore::EncodeBinary(const std::string& bytes)
 {
@@ -190,14 +196,17 @@ int TUserKeyStore::GetValue(const char* key, std::string& value, const char* val
     return QueryValue(key, valueName, value, kind);
 }
 
-int TUserKeyStore::KeyExists(const char* key) { return ValueNames(key).empty() ? 0 : 1; }
+int TUserKeyStore::KeyExists(const char* key)
+{
+    return ValueNames(key).empty() ? 0 : 1;
+}
 
 int TUserKeyStore::DeleteKey(const char* key)
 {
     std::string below = std::string(key) + "\\";
     for (const std::string& section : Keys()) {
-        bool under = section.size() >= below.size() &&
-                     SceAsciiCompareNoCaseN(section.c_str(), below.c_str(), below.size()) == 0;
+        bool under =
+            section.size() >= below.size() && SceAsciiCompareNoCaseN(section.c_str(), below.c_str(), below.size()) == 0;
         if (SceAsciiCompareNoCase(section.c_str(), key) != 0 && !under)
             continue;
         if (!file.WriteString(section.c_str(), nullptr, nullptr))

@@ -5,9 +5,15 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
-std::string Text(const char* text) { return text != nullptr ? text : ""; }
+std::string Text(const char* text)
+{
+    return text != nullptr ? text : "";
+}
 
 // The standard types of every context, in the order they are added.
 constexpr TYPEINFO kStandardTypes[] = {
@@ -31,7 +37,8 @@ constexpr const char* kDefaultTypeName = "STRING";
 
 // ---- Types
 
-void CZWizControlVarType::Construct(int fundamentalType, const char* typeName, const char* initialValue, const char* list)
+void CZWizControlVarType::Construct(
+    int fundamentalType, const char* typeName, const char* initialValue, const char* list)
 {
     fundamental = fundamentalType;
     name = Text(typeName);
@@ -115,8 +122,8 @@ const CZWizControlVarType* CZWizControlVarTypes::Find(const char* name) const
 
 // ---- Variables
 
-void CZWizControlVar::Construct(const char* varName, const CZWizControlVarType* varType, const char* initialValue,
-    int varFlags)
+void CZWizControlVar::Construct(
+    const char* varName, const CZWizControlVarType* varType, const char* initialValue, int varFlags)
 {
     name = Text(varName);
     type = varType;
@@ -124,7 +131,10 @@ void CZWizControlVar::Construct(const char* varName, const CZWizControlVarType* 
     flags = varFlags;
 }
 
-int CZWizControlVars::AddVar(const CZWizControlVar& var) { return vars.emplace(var.GetName(), var).second ? 1 : 0; }
+int CZWizControlVars::AddVar(const CZWizControlVar& var)
+{
+    return vars.emplace(var.GetName(), var).second ? 1 : 0;
+}
 
 int CZWizControlVars::AddVar(const char* name, const CZWizControlVarType* type, const char* initial, int flags)
 {
@@ -150,7 +160,10 @@ CZWizControlVar* CZWizControlVars::FindNext()
     return FindCurrent();
 }
 
-CZWizControlVar* CZWizControlVars::FindCurrent() { return cursor != vars.end() ? &cursor->second : nullptr; }
+CZWizControlVar* CZWizControlVars::FindCurrent()
+{
+    return cursor != vars.end() ? &cursor->second : nullptr;
+}
 
 // ---- The context: set-up
 
@@ -160,7 +173,10 @@ CZWizControlContext::CZWizControlContext(CZrvnAddInContext* context, CZrvnWizard
     AddStandardTypes();
 }
 
-void CZWizControlContext::AddStandardTypes() { AddTypes(kStandardTypes, static_cast<int>(std::size(kStandardTypes))); }
+void CZWizControlContext::AddStandardTypes()
+{
+    AddTypes(kStandardTypes, static_cast<int>(std::size(kStandardTypes)));
+}
 
 int CZWizControlContext::AddStringType(const char* name, const char* initial)
 {

@@ -64,7 +64,7 @@ struct TYPEINFO {
 
 // A wizard's declaration of a variable.
 struct VARINFO {
-    const char* typeName;      // null: "STRING"
+    const char* typeName;  // null: "STRING"
     const char* name;
     const char* initialValue;  // null: the type's
     int flags;

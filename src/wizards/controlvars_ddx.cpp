@@ -55,7 +55,10 @@ std::string UpperClassName(const TResDialogItem& item)
     return name;
 }
 
-bool IsEnum(const CZWizControlVarType* type) { return type != nullptr && type->GetFundamentalType() == ZWIZ_FT_ENUM; }
+bool IsEnum(const CZWizControlVarType* type)
+{
+    return type != nullptr && type->GetFundamentalType() == ZWIZ_FT_ENUM;
+}
 bool IsString(const CZWizControlVarType* type)
 {
     return type != nullptr && type->GetFundamentalType() == ZWIZ_FT_STRING;
@@ -140,8 +143,8 @@ void CZWizControlContext::DDX_Var_Button(CDataExchange* pDX, int controlId, cons
 // The group of a radio button is its template's: from the radio button that
 // starts the group (marked as such, or after a control that is none) to the
 // next start.
-void CZWizControlContext::ExchangeRadioGroup(CDataExchange* pDX, int controlId, const char* name,
-    const CZWizControlVarType& type)
+void CZWizControlContext::ExchangeRadioGroup(
+    CDataExchange* pDX, int controlId, const char* name, const CZWizControlVarType& type)
 {
     CDialog* dialog = pDX->m_pDlgWnd;
     int first = dialog->FindControlIndex(controlId);
@@ -158,8 +161,8 @@ void CZWizControlContext::ExchangeRadioGroup(CDataExchange* pDX, int controlId, 
         SetVarValue(name, type.GetEnumValue(selected).c_str(), 1);
 }
 
-void CZWizControlContext::ExchangeCheckBox(CDataExchange* pDX, int controlId, const char* name,
-    const CZWizControlVarType& type)
+void CZWizControlContext::ExchangeCheckBox(
+    CDataExchange* pDX, int controlId, const char* name, const CZWizControlVarType& type)
 {
     int state = std::clamp(type.GetEnumValueIndex(GetVarValue(name, 1).c_str()), 0, 2);
     DDX_Check(pDX, controlId, state);

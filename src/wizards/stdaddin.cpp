@@ -29,7 +29,10 @@ HINSTANCE ZrvnModuleOfAddress(const void* address)
 
 // ---- The add-in
 
-CZrvnStdAddIn::CZrvnStdAddIn() { wizards.reserve(kReservedWizards); }
+CZrvnStdAddIn::CZrvnStdAddIn()
+{
+    wizards.reserve(kReservedWizards);
+}
 
 CZrvnStdAddIn::~CZrvnStdAddIn()
 {
@@ -69,7 +72,8 @@ void CZrvnStdWizard::SetStr(std::string& field, const char* text)
     if (text == nullptr) {
         field.clear();
     } else if (IS_INTRESOURCE(text)) {
-        const char* loaded = platform::FindString(nullptr, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text)));
+        const char* loaded =
+            platform::FindString(nullptr, static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(text)));
         field = loaded != nullptr ? loaded : "";
     } else {
         field = text;
@@ -89,7 +93,10 @@ int CZrvnStdWizard::SetBuf(const char* text, char* buffer, int size, const char*
     return length + 1;
 }
 
-int CZrvnStdWizard::CanRun(CZrvnAddInContext*) { return 1; }
+int CZrvnStdWizard::CanRun(CZrvnAddInContext*)
+{
+    return 1;
+}
 
 int CZrvnStdWizard::GetCategory(char* buffer, int size)
 {
@@ -101,9 +108,15 @@ int CZrvnStdWizard::GetDescription(char* buffer, int size)
     return SetBuf(description.c_str(), buffer, size, kDefaultDescription);
 }
 
-int CZrvnStdWizard::GetName(char* buffer, int size) { return SetBuf(name.c_str(), buffer, size, kDefaultName); }
+int CZrvnStdWizard::GetName(char* buffer, int size)
+{
+    return SetBuf(name.c_str(), buffer, size, kDefaultName);
+}
 
-std::string CZrvnStdWizard::NameText() { return name.empty() ? kDefaultName : name; }
+std::string CZrvnStdWizard::NameText()
+{
+    return name.empty() ? kDefaultName : name;
+}
 
 void CZrvnStdWizard::GetTypeInfo(const TYPEINFO*& table, int& count)
 {
@@ -122,7 +135,8 @@ int CZrvnStdWizard::Run(CZrvnAddInContext* context)
     if (!CanRun(context))
         return IDCANCEL;
     int result = RunWizardDialog(context);
-    if ((result == IDOK || result == static_cast<int>(ID_WIZFINISH)) && !context->RunGenerator(GetDXTemplate(), nullptr))
+    if ((result == IDOK || result == static_cast<int>(ID_WIZFINISH)) &&
+        !context->RunGenerator(GetDXTemplate(), nullptr))
         result = IDCANCEL;
     return result;
 }

@@ -144,7 +144,7 @@ HINSTANCE ZrvnModuleOfAddress(const void* address);
 // the second has nothing to release. The object is destroyed when the
 // module is unloaded.
 #define ZRVN_STD_ADDIN_ENTRIES(AddInClass)                                                                             \
-    ZRVN_EXPORT int ZrvnAddInGetInterface(CZrvnAddIn** out)                                                 \
+    ZRVN_EXPORT int ZrvnAddInGetInterface(CZrvnAddIn** out)                                                            \
     {                                                                                                                  \
         HINSTANCE module = ZrvnModuleOfAddress(reinterpret_cast<const void*>(&ZrvnAddInGetInterface));                 \
         TResourceModuleScope scope(module);                                                                            \
@@ -153,8 +153,8 @@ HINSTANCE ZrvnModuleOfAddress(const void* address);
         *out = &addIn;                                                                                                 \
         return 1;                                                                                                      \
     }                                                                                                                  \
-    ZRVN_EXPORT int ZrvnAddInReleaseInterface(CZrvnAddIn*)                                                  \
+    ZRVN_EXPORT int ZrvnAddInReleaseInterface(CZrvnAddIn*)                                                             \
     {                                                                                                                  \
-        TResourceModuleScope scope(ZrvnModuleOfAddress(reinterpret_cast<const void*>(&ZrvnAddInReleaseInterface)));   \
+        TResourceModuleScope scope(ZrvnModuleOfAddress(reinterpret_cast<const void*>(&ZrvnAddInReleaseInterface)));    \
         return 1;                                                                                                      \
     }

@@ -152,10 +152,9 @@ TEST_F(KeyStoreTest, ConfigParserReadsTheStore)
     ASSERT_EQ(store.SetNumber(kKey, 7, "Count"), 1);
     ASSERT_EQ(store.SetValue(".zpj", "Zorvane.Project"), 1);
     std::string section = kKey;
-    EXPECT_EQ(ReadWithConfigParser(StorePath()), section + "|Access|Protected\n" + section +
-                                                     "|Member|m_$(Hungarian)$(Name)\n" + section +
-                                                     "|Text|str:\"A\\x0aB\\x0a\"\n" + section +
-                                                     "|Count|dword:00000007\n.zpj|@|Zorvane.Project\n");
+    EXPECT_EQ(ReadWithConfigParser(StorePath()),
+        section + "|Access|Protected\n" + section + "|Member|m_$(Hungarian)$(Name)\n" + section +
+            "|Text|str:\"A\\x0aB\\x0a\"\n" + section + "|Count|dword:00000007\n.zpj|@|Zorvane.Project\n");
 }
 
 }  // namespace

@@ -158,8 +158,8 @@ TEST_F(ControlContextTest, TheTwelveStandardTypesCarryTheirListsAndInitialValues
 
 TEST_F(ControlContextTest, DuplicatesAndUnknownTypesAreRefused)
 {
-    const TYPEINFO types[] = {{ZWIZ_FT_ENUM, "COLOUR", nullptr, "Red,Green"}, {ZWIZ_FT_STRING, "ACCESS", nullptr, nullptr},
-        {ZWIZ_FT_STRING, "LATER", nullptr, nullptr}};
+    const TYPEINFO types[] = {{ZWIZ_FT_ENUM, "COLOUR", nullptr, "Red,Green"},
+        {ZWIZ_FT_STRING, "ACCESS", nullptr, nullptr}, {ZWIZ_FT_STRING, "LATER", nullptr, nullptr}};
     EXPECT_EQ(context.AddTypes(types, 3), 0);
     EXPECT_NE(context.GetControlVarTypes().Find("COLOUR"), nullptr);
     EXPECT_EQ(context.GetControlVarTypes().Find("LATER"), nullptr);

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "kernel/status.h"
-#include "model/dictionary.h"
 #include "model/buildtagexpr.h"
 #include "model/buildtagresult.h"
+#include "model/dictionary.h"
 
 TTestAddInHost::TTestAddInHost(TSystem* system) : engine(system, nullptr) {}
 

@@ -50,7 +50,7 @@ public:
     // What the wizard did to the host.
     int addValueCount = 0;
     int addLiteralCount = 0;
-    std::vector<std::string> lookups;  // the names LookupValue was asked for
+    std::vector<std::string> lookups;        // the names LookupValue was asked for
     std::vector<std::string> generatorRuns;  // the templates RunGenerator was given
     std::string lastGenerated;               // the text of the last run
 
