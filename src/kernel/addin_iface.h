@@ -10,24 +10,55 @@
 // The slot order of the operations is part of the contract; keep it.
 //
 // Only inline code and declarations live here, so an add-in module includes
-// this header without linking the kernel.
+// this header without linking the kernel: texts cross the boundary as
+// `std::string`, and modules and hosts are built with the same compiler.
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
+#include <string>
 
 #include "kernel/types.h"
 #include "platform/gdi.h"
 #include "platform/icon.h"
 
+class CWnd;
 class ESP;
 
 // The host's context of a wizard run, handed to `CanRun` and `Run`: the
-// program that runs the wizard implements it.
+// program that runs the wizard implements it over its generation dictionary
+// and the template generator. The wizard's variables live in that
+// dictionary; texts are expanded and expressions evaluated by the host's
+// rules (`$(Name)` references, build-tag expressions). Operations answer
+// non-zero for success; a failure is recorded in the status object.
 class CZrvnAddInContext {
 public:
+    // Adds or replaces a value that the dictionary never expands.
+    virtual void AddLiteral(const char* name, const char* value) = 0;
+    // Adds or replaces a value of the dictionary.
+    virtual void AddValue(const char* name, const char* value) = 0;
+    // True when the host has an open class that may be changed.
+    virtual int CanUpdateClass() = 0;
+    // The truth of a build-tag expression over the dictionary.
+    virtual int EvaluateExpression(const char* expression) = 0;
+    // `text` with its dictionary references expanded into `result`; 0 when
+    // the text cannot be expanded.
+    virtual int ExpandText(const char* text, std::string& result) = 0;
+    virtual int ExpandTextInPlace(std::string& text) = 0;
+    // Expands a template into `out` without changing the class (the
+    // summary's preview).
+    virtual int Generate(const char* dxTemplate, std::ostream& out) = 0;
+    // The host's main frame: the parent of the wizard's sheet.
+    virtual CWnd* GetFrame() = 0;
     // The context's status: a wizard that fails records why there, and the
     // host shows it after a canceled run.
     virtual ESP* GetStatusObject() = 0;
+    // The dictionary's value of `name`; 0 when the name is not there.
+    virtual int LookupValue(const char* name, std::string& value) = 0;
+    virtual int ResetGenerator() = 0;
+    // Expands the template into `outputFile` (a temporary file when null or
+    // empty) and merges that DX file into the open class.
+    virtual int RunGenerator(const char* dxTemplate, const char* outputFile) = 0;
 
 protected:
     CZrvnAddInContext() = default;
@@ -40,8 +71,8 @@ class CZrvnWizard;
 
 class CZrvnAddIn {
 public:
-    // Seconds that the module may stay loaded after its last release: -1
-    // never unload, -2 the host's default (5).
+    // Seconds that the module may stay loaded after its last release: 0
+    // (and -1) never unload, -2 the host's default (5).
     virtual LONG32 GetInactiveInterval() = 0;
     virtual int GetNumWizards() = 0;
     // Null outside 0 .. GetNumWizards() - 1.

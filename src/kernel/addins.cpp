@@ -185,8 +185,7 @@ int TZrvnAddIn::ReleaseInterface(int freeLibrary)
 
 int TZrvnAddIn::IsInactive() const
 {
-    return interfaceRefCount == 0 && releaseTime != 0 && inactiveInterval != -1 &&
-           clock() > releaseTime + inactiveInterval;
+    return interfaceRefCount == 0 && releaseTime != 0 && !NeverUnloads() && clock() > releaseTime + inactiveInterval;
 }
 
 void TZrvnAddIn::OnIdleTime()

@@ -7,7 +7,8 @@
 // unloads it again. When a wizard is used, its module is loaded again on
 // demand and its interfaces are counted; a module whose interfaces were all
 // released is unloaded by the idle check once it has been idle for its
-// inactive interval (5 seconds unless the add-in gives another; -1 never).
+// inactive interval (5 seconds unless the add-in gives another; 0 and -1
+// never).
 //
 // Where modules may come from: a module is code run inside the suite, so the
 // list loads one only from a folder it was told to trust (`AllowDirectory`; the
@@ -73,8 +74,14 @@ public:
     HINSTANCE HInstance() const { return library.HInstance(); }
 
     LONG32 GetInactiveInterval() const { return inactiveInterval; }
-    // -2 sets the default 5; any other value is stored (-1: never unload).
+    // -2 sets the default 5; any other value is stored (0 and -1: never
+    // unload).
     void SetInactiveInterval(LONG32 seconds) { inactiveInterval = seconds == -2 ? 5 : seconds; }
+    // Whether the interval keeps the module loaded. The add-in interface
+    // says 0 means never; -1 is kept as never too, which modules written to
+    // the list's earlier rule rely on. (The list used to unload a module with
+    // the interval 0 at the next idle check.)
+    int NeverUnloads() const { return inactiveInterval == 0 || inactiveInterval == -1; }
     // When the interface was last released; 0 for never.
     LONG32 GetReleaseTime() const { return releaseTime; }
     LONG32 GetInterfaceRefCount() const { return interfaceRefCount; }

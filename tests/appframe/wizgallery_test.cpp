@@ -23,6 +23,7 @@
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "support/codegen/addin_host.h"
 #include "support/kernel/system_fixture.h"
 #include "support/qt/ui_assets.h"
 #include "ui/qt/wndqt.h"
@@ -30,12 +31,6 @@
 namespace {
 
 using TESTADDINANSWERSPROC = int (*)(int canRun, int run);
-
-class TTestContext : public CZrvnAddInContext {
-public:
-    ESP* GetStatusObject() override { return &status; }
-    ESP status;
-};
 
 class WizGalleryTest : public ::testing::Test {
 protected:
@@ -83,7 +78,7 @@ protected:
 
     TSystemFixture sys{"zrvn-wizgallery"};
     TUiAssetsModule assets;
-    TTestContext context;
+    TTestAddInHost context{&sys.System()};
     std::string module;
     void* handle = nullptr;
     TESTADDINANSWERSPROC answers = nullptr;
@@ -180,7 +175,7 @@ TEST_F(WizGalleryTest, AWizardsBackLeavesTheGalleryOpenWhereItWas)
 TEST_F(WizGalleryTest, ACanceledWizardsFailureIsShown)
 {
     answers(1, IDCANCEL);
-    context.status.Fail(ESP_FILE_NOT_FOUND, "wizard.dx");
+    context.Status().Fail(ESP_FILE_NOT_FOUND, "wizard.dx");
     int result = Run([&](TZrvnAddInGallery& gallery) {
         Focus(Page(gallery), 0);
         gallery.PressButton(PSBTN_OK);

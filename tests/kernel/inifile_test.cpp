@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/profileapi.h"
+#include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
 
 namespace {
@@ -638,32 +639,6 @@ TEST_F(IniFileTest, SectionKeywordsMergeTheChain)
 
 // ---------------------------------------------------------------------------
 // What we write is what other INI readers read.
-
-// Reads the file with Python's configparser (interpolation off, names kept
-// as written) and returns "section|key|value" lines.
-std::string ReadWithConfigParser(const std::string& file)
-{
-    std::string script = "/tmp/zrvn_inifile_cp_" + std::to_string(getpid()) + ".py";
-    WriteAll(script, "import configparser, sys\n"
-                     "cp = configparser.ConfigParser(interpolation=None)\n"
-                     "cp.optionxform = str\n"
-                     "with open(sys.argv[1], encoding='utf-8') as f:\n"
-                     "    cp.read_file(f)\n"
-                     "for s in cp.sections():\n"
-                     "    for k, v in cp.items(s, raw=True):\n"
-                     "        print(s + '|' + k + '|' + v)\n");
-    std::string cmd = "python3 '" + script + "' '" + file + "' 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        pclose(p);
-    }
-    std::remove(script.c_str());
-    return out;
-}
 
 TEST_F(IniFileTest, ConfigParserReadsWhatWeWrite)
 {

@@ -20,20 +20,9 @@
 
 namespace {
 
-constexpr const char* kDefaultName = "@";
 constexpr const char* kOwnerKey = "Zorvane";
 constexpr const char* kOwnerValue = "Owner";
 constexpr const char* kOwnerSuite = "Zorvane";
-
-const char* NameOf(const char* valueName)
-{
-    return valueName != nullptr && *valueName != '\0' ? valueName : kDefaultName;
-}
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix)
-{
-    return text.size() >= prefix.size() && SceAsciiCompareNoCaseN(text.c_str(), prefix.c_str(), prefix.size()) == 0;
-}
 
 // The part of a desktop or MIME name that may only hold letters, digits and
 // a few marks; anything else becomes '-'.
@@ -272,54 +261,6 @@ int UpdateMimeDatabase(const std::string& mimeDir, ESP& status)
 }
 
 }  // namespace
-
-TZorvaneClassesStore::TZorvaneClassesStore(const char* name) : file(name) {}
-
-int TZorvaneClassesStore::SetValue(const char* key, const char* value, const char* valueName)
-{
-    if (!file.WriteString(key, NameOf(valueName), value != nullptr ? value : ""))
-        return TheFailure(file);
-    return 1;
-}
-
-int TZorvaneClassesStore::GetValue(const char* key, std::string& value, const char* valueName)
-{
-    TArgv names;
-    file.GetSectionKeywords(key, names);
-    bool found = false;
-    for (int i = 0; names[i] != nullptr && !found; ++i)
-        found = SceAsciiCompareNoCase(names[i], NameOf(valueName)) == 0;
-    if (!found)
-        return 0;
-    char buffer[1024];
-    file.GetString(key, NameOf(valueName), buffer, sizeof buffer);
-    value = buffer;
-    return 1;
-}
-
-int TZorvaneClassesStore::DeleteKey(const char* key)
-{
-    std::string below = std::string(key) + "\\";
-    for (const std::string& section : Keys()) {
-        if (SceAsciiCompareNoCase(section.c_str(), key) != 0 && !StartsWithNoCase(section, below))
-            continue;
-        if (!file.WriteString(section.c_str(), nullptr, nullptr))
-            return TheFailure(file);
-    }
-    return 1;
-}
-
-std::vector<std::string> TZorvaneClassesStore::Keys()
-{
-    std::vector<char> buffer(1 << 16);
-    int count = file.GetString(nullptr, nullptr, buffer.data(), static_cast<int>(buffer.size()));
-    std::vector<std::string> keys;
-    for (int at = 0; at < count && buffer[at] != '\0';) {
-        keys.emplace_back(&buffer[at]);
-        at += static_cast<int>(keys.back().size()) + 1;
-    }
-    return keys;
-}
 
 std::string DesktopMimeType(const char* typeId)
 {

@@ -2,11 +2,10 @@
 // desktop.
 //
 // There is no system registry: the keys that the registration writes live in
-// one INI file of the per-user folder, "ZrvnClasses.ini". A key path
-// (".zpj\Zorvane", "Zorvane.Project\shell\open\command") is a section; its
-// values are keys of the section, the default value under the name "@".
-// Names match without regard to case, as the INI layer does. Deleting a key
-// deletes its subkeys too.
+// a key store of the kernel (kernel/keystore.h) in its own file of the
+// per-user folder, "ZrvnClasses.ini". A key path (".zpj\Zorvane",
+// "Zorvane.Project\shell\open\command") is a section; its values are keys
+// of the section, the default value under the name "@".
 //
 // `ExportDesktopEntries` turns what the store holds into the freedesktop
 // form under $XDG_DATA_HOME (else ~/.local/share): one desktop entry per file
@@ -25,26 +24,13 @@
 #include <vector>
 
 #include "kernel/esp.h"
-#include "kernel/inifile.h"
+#include "kernel/keystore.h"
 
-class TZorvaneClassesStore : public virtual ESP {
+// The classes store is a key store of the kernel in its own file.
+class TZorvaneClassesStore : public TUserKeyStore {
 public:
     // The store in `file` (a bare name lies in the per-user folder).
-    explicit TZorvaneClassesStore(const char* file = "ZrvnClasses.ini");
-
-    // Sets the value `valueName` (null: the default value) of `key`.
-    int SetValue(const char* key, const char* value, const char* valueName = nullptr);
-    // The value, or 0 when the key or the value is not there.
-    int GetValue(const char* key, std::string& value, const char* valueName = nullptr);
-    // Deletes the key with its values and subkeys; 1 also when it was absent.
-    int DeleteKey(const char* key);
-    // Every key path of the store, in file order.
-    std::vector<std::string> Keys();
-
-    TIniFile& File() { return file; }
-
-private:
-    TIniFile file;
+    explicit TZorvaneClassesStore(const char* file = "ZrvnClasses.ini") : TUserKeyStore(file) {}
 };
 
 // The MIME type under which a file type id is exported.

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "support/platform/program_run.h"
+
 std::string ReadText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -37,4 +39,18 @@ std::string GoldenText(const std::string& path, const std::string& actual)
     if (std::getenv("ZRVN_UPDATE_GOLDENS") != nullptr)
         WriteText(path, actual);
     return ReadText(path);
+}
+
+std::string ReadWithConfigParser(const std::string& path)
+{
+    static const char* const kScript = "import configparser, sys\n"
+                                       "cp = configparser.ConfigParser(interpolation=None)\n"
+                                       "cp.optionxform = str\n"
+                                       "with open(sys.argv[1], encoding='utf-8') as f:\n"
+                                       "    cp.read_file(f)\n"
+                                       "for s in cp.sections():\n"
+                                       "    for k, v in cp.items(s, raw=True):\n"
+                                       "        print(s + '|' + k + '|' + v)\n";
+    TProgramResult r = RunProgram("/usr/bin/python3", {"-c", kScript, path});
+    return r.output + r.errors;
 }

@@ -17,3 +17,7 @@ std::vector<std::string> TextLines(const std::string& text);
 // With ZRVN_UPDATE_GOLDENS set, the golden file is first rewritten with
 // `actual` (review the difference before committing it).
 std::string GoldenText(const std::string& path, const std::string& actual);
+// What Python's configparser reads in the INI file `path` (interpolation
+// off, names kept as written): one "section|key|value" line per value, or
+// configparser's complaint.
+std::string ReadWithConfigParser(const std::string& path);
