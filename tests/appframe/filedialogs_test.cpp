@@ -198,7 +198,8 @@ TEST_F(SelectDirTest, HistoryInOrderRootAndHelpButtons)
             EXPECT_EQ(ControlWidget(d, ID_HELP)->isVisibleTo(AfxWidgetOf(&d)), help != 0);
             int helpButtons = 0;
             for (int i = 0; i < d.GetControlCount(); ++i)
-                if (d.GetControl(i)->GetWindowText() == "Help" && AfxWidgetOf(d.GetControl(i))->isVisibleTo(AfxWidgetOf(&d)))
+                if (d.GetControl(i)->GetWindowText() == "Help" &&
+                    AfxWidgetOf(d.GetControl(i))->isVisibleTo(AfxWidgetOf(&d)))
                     ++helpButtons;
             EXPECT_EQ(helpButtons, help != 0 ? 1 : 0);
             QComboBox* root = Combo(d, IdRoot);
