@@ -277,7 +277,7 @@ BOOL TSelectDirDialog::OnInitDialog()
     if (CWnd* readOnly = GetDlgItem(IdReadOnly))
         readOnly->ShowWindow(SW_HIDE);
     // The template is the old file dialog's, whose own Help button (1038)
-    // stands beside the framework's (57670): one Help is shown, the
+    // stands beside the framework's ID_HELP: one Help is shown, the
     // framework's, and only with a help context.
     if (CWnd* fileDialogHelp = GetDlgItem(IdHelp))
         fileDialogHelp->ShowWindow(SW_HIDE);
