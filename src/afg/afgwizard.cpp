@@ -16,17 +16,30 @@
 #include "kernel/system.h"
 #include "kernel/templates.h"
 #include "kernel/vectors.h"
+#include "platform/gdi.h"
+#include "platform/resmodule.h"
+#include "platform/uiids.h"
 #include "ui/combobox.h"
+#include "ui/statictext.h"
+#include "ui/winapp.h"
 
 namespace {
 
-// The base of the four pages: the wizard's buttons while the page is active.
+// The base of the four pages: the wizard's picture down the page's left
+// side, and the wizard's buttons while the page is active.
 class TAFGWizardPage : public TPropertyPage {
 public:
     TAFGWizardPage(TAFGWizard* wizard, unsigned dialogId, std::uint32_t buttons)
         : TPropertyPage(wizard, dialogId), wizard(wizard), buttons(buttons)
     {}
+    ~TAFGWizardPage() override { platform::DeleteObject(picture); }
 
+    BOOL OnInitDialog() override
+    {
+        BOOL result = TPropertyPage::OnInitDialog();
+        ShowPicture();
+        return result;
+    }
     BOOL OnSetActive() override
     {
         if (!TPropertyPage::OnSetActive())
@@ -51,6 +64,25 @@ protected:
 
     TAFGWizard* wizard;
     std::uint32_t buttons;
+
+private:
+    static constexpr int IdPicture = 104;
+    static constexpr std::uint32_t kPictureBitmap = 700;
+
+    // The page keeps the bitmap it shows, so that the control's handle
+    // names it while the page lives.
+    void ShowPicture()
+    {
+        auto* control = dynamic_cast<CStatic*>(GetDlgItem(IdPicture));
+        if (control == nullptr)
+            return;
+        if (picture == nullptr)
+            picture = platform::LoadBitmap(nullptr, kPictureBitmap);
+        if (picture != nullptr)
+            control->SetBitmap(picture);
+    }
+
+    HBITMAP picture = nullptr;
 };
 
 class TAFGTargetsPage : public TAFGWizardPage {
@@ -80,7 +112,7 @@ protected:
         TDataExchange dx(pDX, GetSystem());
         DDX_CBStringWithHistory(dx, 100, Options().GeneratorText, "_AFGFiles", 1);
         DDV_Required(dx, Options().GeneratorText);
-        DDX_CBStringWithHistory(dx, 101, Options().OutputDir, "_AFGDir", 1);
+        DDX_CBStringWithHistory(dx, 101, Options().OutputDir, kDirHistory, 1);
         DDV_Required(dx, Options().OutputDir);
         if (!dx.IsSaving())
             return;
@@ -103,15 +135,27 @@ protected:
 
     void OnFieldChange() { EnableNext(!GetDlgItemText(100).empty() && !GetDlgItemText(101).empty()); }
     void OnAdvanced() { wizard->advanced = GetDlgItemCheck(103); }
+    // The chosen directory heads the history of output directories, which
+    // the combo box lists again, and becomes the combo box's text.
     void OnBrowse()
     {
         String dir = GetDlgItemText(101).c_str();
         ESP result;
-        if (!FrameDialogs().selectDir(this, dir, 7104, "_AFGDir", result))
+        if (!FrameDialogs().selectDir(this, dir, kHelpSelectDir, kDirHistory, result)) {
+            if (result.Status() != ESP_CANCELED)
+                GetSystem()->ErrorMsg(result);
             return;
+        }
+        if (TArgv* history = GetSystem()->GetHistory(kDirHistory)) {
+            history->Add(dir.c_str());
+            if (CWnd* combo = GetDlgItem(101))
+                CBAddStrings(combo->GetSafeHwnd(), *history, 1);
+        }
         SetDlgItemText(101, dir);
         OnFieldChange();
     }
+    static constexpr const char* kDirHistory = "_AFGDir";
+    static constexpr int kHelpSelectDir = 7104;
     DECLARE_MESSAGE_MAP()
 };
 
@@ -394,9 +438,25 @@ TAFGWizard::TAFGWizard(CWnd* parent, TSystem* system)
 
 TAFGWizard::~TAFGWizard() = default;
 
+namespace {
+
+// The program's name: its own string AFX_IDS_APP_TITLE, else the name the
+// application object was given.
+std::string ProgramName()
+{
+    char name[256] = "";
+    if (platform::LoadString(platform::GetModuleHandle(nullptr), AFX_IDS_APP_TITLE, name, sizeof name) > 0)
+        return name;
+    return AfxGetApp() != nullptr ? AfxGetApp()->m_pszAppName : std::string();
+}
+
+}  // namespace
+
 BOOL TAFGWizard::OnInitDialog()
 {
     TPropertySheet::OnInitDialog();
+    // The sheet has no caption of its own: the wizard is the program's window.
+    SetWindowText(ProgramName().c_str());
     // Only the place is taken over: the size is the sheet's own, and the
     // wizard always opens shown normally.
     if (GetSafeHwnd() != nullptr && windowInfo != nullptr && windowInfo->Load(profile, nullptr))

@@ -7,7 +7,10 @@
 // (402) and the summary (404), whose Finish generates the files with the
 // template generator under a progress dialog. Its options are a
 // `TNewOptions` of the project profile while one is open, else of the user
-// profile; "AFG Options" (`TAFGOptionsPropertySheet`) edits them.
+// profile; "AFG Options" (`TAFGOptionsPropertySheet`) edits them. Its title
+// is the program's name, the program's own string AFX_IDS_APP_TITLE; every
+// page shows the wizard's picture (bitmap 700) down its left side; Browse on
+// page 400 puts the chosen directory at the head of the "_AFGDir" history.
 //
 // With automatic selection on, each file takes the first template offered
 // for it, and only a file that no template is offered for stops on page 402.

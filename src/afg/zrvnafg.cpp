@@ -4,16 +4,24 @@
 // suite's other programs find it.
 #include "afg/afgwizard.h"
 #include "appframe/app/appmodule.h"
+#include "platform/resmodule.h"
+#include "platform/uiids.h"
 #include "ui/winapp.h"
 
 namespace {
+
+// The program's own strings: its name, which the wizard shows as its title.
+const TResStringEntry kStrings[] = {
+    {AFX_IDS_APP_TITLE, "Auxiliary File Generator"},
+    {0, nullptr},
+};
 
 class TAFGApp : public TZorvaneApp {
 public:
     TAFGApp()
     {
         appId = ZRVNAPP_AFG;
-        m_pszAppName = "Auxiliary File Generator";
+        m_pszAppName = kStrings[0].text;
     }
 
     // Runs the wizard; the program ends with it.
@@ -28,6 +36,8 @@ public:
 TAFGApp theApp;
 
 }  // namespace
+
+ZRVN_STRING_TABLE(kStrings)
 
 int main(int argc, char** argv)
 {

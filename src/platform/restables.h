@@ -127,6 +127,8 @@ enum : std::uint16_t {
     // Flags whose meaning depends on the class, as the style bits of window
     // classes do.
     RESDLG_SORT = 0x0800,         // LISTBOX, COMBOBOX: entries in the order of names
+    RESDLG_CARRIER = 0x0800,      // STATIC: a value its page's code reads (a history name, a
+                                  // code string, a filter), never shown to the user
     RESDLG_NOTIFY = 0x1000,       // BUTTON: double clicks and focus changes are reported
     RESDLG_PASSWORD = 0x1000,     // EDIT: a star shown for each character
     RESDLG_NUMBER = 0x2000,       // EDIT: only digits taken from the keyboard

@@ -371,10 +371,12 @@ inline constexpr std::uint32_t ID_WIZBACK = 12323;
 inline constexpr std::uint32_t ID_WIZNEXT = 12324;
 inline constexpr std::uint32_t ID_WIZFINISH = 12325;
 
-// The MFC frame's own ids, at the numbers that MFC gives them: the status
-// bar's idle text "Ready", the Window menu's arrangements, the Help button of
-// dialogs and pages, and the window list of the Window menu (one item per MDI
-// child, at most AFX_MDICHILD_LIST_MAX).
+// The MFC frame's own ids, at the numbers that MFC gives them: a program's
+// name among its own strings, the status bar's idle text "Ready", the Window
+// menu's arrangements, the Help button of dialogs and pages, and the window
+// list of the Window menu (one item per MDI child, at most
+// AFX_MDICHILD_LIST_MAX).
+inline constexpr std::uint32_t AFX_IDS_APP_TITLE = 0xE000;
 inline constexpr std::uint32_t AFX_IDS_IDLEMESSAGE = 0xE001;
 inline constexpr std::uint32_t ID_WINDOW_ARRANGE = 0xE131;
 inline constexpr std::uint32_t ID_WINDOW_CASCADE = 0xE132;

@@ -212,6 +212,10 @@ BOOL CListCtrl::Create(DWORD newStyle, const CRect& rect, CWnd* parent, UINT new
     auto* tree = new QTreeWidget(AfxClientWidgetOf(parent));
     tree->setRootIsDecorated(false);
     tree->setUniformRowHeights(true);
+    // The toolkit heads a new tree "1" and keeps that text after its column
+    // goes, showing it again wherever a first section is asked for: a list
+    // starts without columns and without headings.
+    tree->headerItem()->setText(0, QString());
     tree->setColumnCount(0);
     tree->header()->setSectionsClickable(true);
     tree->header()->setStretchLastSection(false);

@@ -75,6 +75,9 @@ HBITMAP CStatic::GetBitmap() const
 DWORD CStatic::TemplateStyle(const TResDialogItem& item) const
 {
     DWORD style = AfxTemplateItemStyle(item);
+    // A carrier keeps its text for the page's code to read but is not shown.
+    if ((item.kind & RESDLG_CARRIER) != 0)
+        style &= ~WS_VISIBLE;
     if ((item.kind & RESDLG_KINDMASK) == RESDLG_PICTURE)
         return style | SS_ICON;
     return style | ((item.kind & RESDLG_MULTILINE) != 0 ? SS_LEFT : SS_LEFTNOWORDWRAP);

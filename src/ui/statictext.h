@@ -10,7 +10,8 @@
 // in the middle of the control.
 //
 // From a dialog template: RESDLG_LTEXT (wrapping with RESDLG_MULTILINE) and
-// RESDLG_PICTURE (SS_ICON).
+// RESDLG_PICTURE (SS_ICON); a text marked RESDLG_CARRIER holds a value for
+// its page's code and is created hidden.
 #pragma once
 
 #include "platform/gdi.h"

@@ -103,8 +103,11 @@ bool AfxWindowDropEvent(CWnd* window, QEvent* event)
     if (files.empty())
         return false;
     drop->acceptProposedAction();
-    QPoint at = AfxClientWidgetOf(window)->mapFrom(widget, drop->position().toPoint());
-    HDROP handle = platform::CreateDrop(std::move(files), POINT{at.x(), at.y()});
+    // The point is the client area's, as for every mouse message; a drop on
+    // a frame's bars lies outside it.
+    QWidget* client = AfxClientWidgetOf(window);
+    QPoint at = client->mapFrom(widget, drop->position().toPoint());
+    HDROP handle = platform::CreateDrop(std::move(files), POINT{at.x(), at.y()}, client->rect().contains(at));
     // The handler finishes the drop; without one it is finished here.
     if (!window->HandlesMessage(WM_DROPFILES)) {
         platform::DragFinish(handle);

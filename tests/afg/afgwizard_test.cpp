@@ -1,14 +1,21 @@
 // The Auxiliary File Generator wizard over a fixture catalogue of two
 // templates: the pages in order, automatic template selection, Back from the
 // last page, the files written at Finish (which g++ accepts) and opened in
-// the editor, a cancel in the progress dialog, the window's place, and
-// "Always on top".
+// the editor, a cancel in the progress dialog, the window's place, "Always
+// on top", the picture of every page, the title from the program's own
+// strings, Browse with its history, and a picture of the first page.
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPoint>
 #include <QWidget>
 
@@ -18,14 +25,27 @@
 #include "kernel/profile.h"
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
+#include "platform/gdi.h"
+#include "platform/resmodule.h"
+#include "platform/uiids.h"
 #include "support/appframe/sheet_driver.h"
 #include "support/codegen/cpp_compile.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
 #include "support/qt/ui_assets.h"
+#include "ui/combobox.h"
 #include "ui/qt/wndqt.h"
+#include "ui/statictext.h"
 
 namespace {
+
+// The test program's own strings, as a program of the suite has them: the
+// wizard takes its title from the program's name among them.
+constexpr const char* kProgramName = "Auxiliary File Generator under test";
+const TResStringEntry kStrings[] = {
+    {AFX_IDS_APP_TITLE, kProgramName},
+    {0, nullptr},
+};
 
 using TESTEDSETUPPROC = void (*)(LONG32 limit, int failingCall);
 using TESTEDLOGPROC = const char* (*)();
@@ -231,4 +251,105 @@ TEST_F(AFGWizardTest, TheWizardOpensTopmostExactlyWhenAlwaysOnTopIsSet)
     }
 }
 
+// The picture down every page's left side is bitmap 700 of the library, and
+// the wizard's title is the program's name from its own strings.
+TEST_F(AFGWizardTest, EveryPageShowsTheWizardPictureUnderTheProgramsName)
+{
+    SetOptions(0);
+    HBITMAP expected = platform::LoadBitmap(nullptr, 700);
+    ASSERT_NE(expected, nullptr);
+    std::vector<int> pages;
+    std::vector<std::pair<int, int>> sizes;
+    std::string title;
+    Run([&](CPropertySheet& sheet) {
+        title = sheet.GetWindowText();
+        TypeTargets(sheet, "a.cpp");
+        Click(Page(sheet), 103);  // "Modify advanced options": page 401 too
+        for (int step = 0; step < 4; ++step) {
+            pages.push_back(sheet.GetActiveIndex());
+            auto* picture = dynamic_cast<CStatic*>(Page(sheet).GetDlgItem(104));
+            ASSERT_NE(picture, nullptr);
+            EXPECT_TRUE(picture->IsWindowVisible());
+            HBITMAP shown = picture->GetBitmap();
+            sizes.push_back(shown != nullptr ? std::make_pair(shown->width, shown->height) : std::make_pair(0, 0));
+            if (step < 3)
+                sheet.PressButton(PSBTN_NEXT);
+        }
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, 2, 3}));
+    const std::pair<int, int> bitmap(expected->width, expected->height);
+    EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>(4, bitmap)));
+    EXPECT_EQ(title, kProgramName);
+    platform::DeleteObject(expected);
+}
+
+// Browse on page 400 puts the chosen directory at the head of the "_AFGDir"
+// history, lists the history again in the combo box and shows the choice.
+TEST_F(AFGWizardTest, BrowseAddsTheChosenDirectoryToTheHistoryAndTheCombo)
+{
+    SetOptions(0);
+    TArgv* history = sys.System().GetHistory("_AFGDir");
+    ASSERT_NE(history, nullptr);
+    history->Add("/srv/earlier");
+    const std::string chosen = sys.At("chosen");
+    std::filesystem::create_directories(chosen);
+    AfxSetDialogHook(104, [&](CDialog& d) {
+        d.SetDlgItemText(1280, chosen.c_str());
+        Click(d, IDOK);
+    });
+    std::string shown;
+    std::vector<std::string> listed;
+    Run([&](CPropertySheet& sheet) {
+        Click(Page(sheet), 102);
+        shown = Page(sheet).GetDlgItemText(101);
+        auto* combo = dynamic_cast<CComboBox*>(Page(sheet).GetDlgItem(101));
+        ASSERT_NE(combo, nullptr);
+        for (int i = 0; i < combo->GetCount(); ++i) {
+            std::string entry;
+            combo->GetLBText(i, entry);
+            listed.push_back(entry);
+        }
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    AfxSetDialogHook(104, {});
+    EXPECT_EQ(shown, chosen);
+    ASSERT_GE(history->Argc(), 2);
+    EXPECT_STREQ((*history)[0], chosen.c_str());
+    EXPECT_EQ(listed, (std::vector<std::string>{chosen, "/srv/earlier"}));
+}
+
+// The number of distinct colours of `image`.
+std::size_t Colours(const QImage& image)
+{
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y));
+    return colours.size();
+}
+
+// The first page as the user sees it, written to
+// build/tests/afg_wizard_<platform>.png for a person to look at: under the
+// offscreen platform with the other tests, and under a virtual X server
+// (xcb) when the build found xvfb-run.
+TEST_F(AFGWizardTest, TheFirstPageIsWrittenForReview)
+{
+    SetOptions(0);
+    QImage shot, picture;
+    Run([&](CPropertySheet& sheet) {
+        Type(Page(sheet), 100, "main.cpp .h");
+        QCoreApplication::processEvents();
+        shot = AfxWidgetOf(&sheet)->window()->grab().toImage();
+        picture = AfxWidgetOf(Page(sheet).GetDlgItem(104))->grab().toImage();
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    ASSERT_FALSE(shot.isNull());
+    const QString file = QString(ZRVN_TEST_BIN_DIR) + "/afg_wizard_" + QGuiApplication::platformName() + ".png";
+    EXPECT_TRUE(shot.save(file)) << file.toStdString();
+    EXPECT_GT(Colours(picture), 2u) << "the picture band shows the wizard's bitmap";
+}
+
 }  // namespace
+
+ZRVN_STRING_TABLE(kStrings)

@@ -193,8 +193,15 @@ TEST_F(SelectDirTest, HistoryInOrderRootAndHelpButtons)
             ASSERT_EQ(name->count(), 2);
             EXPECT_EQ(name->itemText(0).toStdString(), "/srv/one");
             EXPECT_EQ(name->itemText(1).toStdString(), "/srv/two");
-            EXPECT_EQ(ControlWidget(d, IdHelp)->isVisibleTo(AfxWidgetOf(&d)), help != 0);
+            // One Help button, the framework's, and only with a help context.
+            EXPECT_FALSE(ControlWidget(d, IdHelp)->isVisibleTo(AfxWidgetOf(&d)));
             EXPECT_EQ(ControlWidget(d, ID_HELP)->isVisibleTo(AfxWidgetOf(&d)), help != 0);
+            int helpButtons = 0;
+            for (int i = 0; i < d.GetControlCount(); ++i)
+                if (d.GetControl(i)->GetWindowText() == "Help" &&
+                    AfxWidgetOf(d.GetControl(i))->isVisibleTo(AfxWidgetOf(&d)))
+                    ++helpButtons;
+            EXPECT_EQ(helpButtons, help != 0 ? 1 : 0);
             QComboBox* root = Combo(d, IdRoot);
             ASSERT_EQ(root->count(), 1);
             emit root->activated(0);

@@ -29,6 +29,7 @@
 #include "codegen/newengine.h"
 #include "kernel/espoptions.h"
 #include "kernel/help.h"
+#include "kernel/helpfile.h"
 #include "kernel/history.h"
 #include "kernel/inifile.h"
 #include "kernel/profile.h"
@@ -698,6 +699,43 @@ TEST_F(LearningCenterTest, ConfigurationUtilityAndGeneratorNeverTour)
     EXPECT_EQ(TZorvaneLearningCenter::QuickTourContext(ZRVNAPP_ANY), 2016u);
     EXPECT_EQ(TZorvaneLearningCenter::QuickTourContext(ZRVNAPP_FOUNDRY), 510u);
     EXPECT_EQ(TZorvaneLearningCenter::QuickTourContext(ZRVNAPP_INTAKE), 15u);
+}
+
+// The help set that Help > Learning Center and the first-start tours open
+// exists: the contents page, and the page of every program's tour, titled
+// and linked from the contents.
+TEST_F(LearningCenterTest, TheContentsAndEveryTourOpenAPageOfTheHelpSet)
+{
+    struct Opened {
+        std::string file;
+        unsigned command;
+        std::uintptr_t data;
+    };
+    std::vector<Opened> opened;
+    TWinHelp::SetViewer([&](HWND, const char* file, unsigned command, std::uintptr_t data) {
+        opened.push_back({file ? file : "", command, data});
+        return 1;
+    });
+    TZorvaneLearningCenter center;
+    center.ShowContents();
+    std::vector<ULONG32> tours;
+    for (ZRVNAPPID id : {ZRVNAPP_ANY, ZRVNAPP_COMPOSER, ZRVNAPP_FOUNDRY, ZRVNAPP_INTAKE}) {
+        center.ShowQuickTour(id, 0);
+        tours.push_back(TZorvaneLearningCenter::QuickTourContext(id));
+    }
+    ASSERT_EQ(opened.size(), 5u);
+    const std::string contents = std::string(TWinHelp::HtmlPage(opened[0].file.c_str(), opened[0].command, 0));
+    EXPECT_EQ(opened[0].command, static_cast<unsigned>(TWinHelp::HELP_CONTENTS));
+    const std::string contentsText = ReadText(contents);
+    EXPECT_NE(contentsText.find("<h1>Zorvane Learning Center</h1>"), std::string::npos) << contents;
+    for (std::size_t i = 1; i < opened.size(); ++i) {
+        SCOPED_TRACE(opened[i].data);
+        EXPECT_EQ(opened[i].command, static_cast<unsigned>(TWinHelp::HELP_CONTEXT));
+        EXPECT_EQ(opened[i].data, tours[i - 1]);
+        const std::string page(TWinHelp::HtmlPage(opened[i].file.c_str(), opened[i].command, opened[i].data));
+        EXPECT_NE(ReadText(page).find("<h1>A quick tour of "), std::string::npos) << page;
+        EXPECT_NE(contentsText.find("href=\"" + SceHelpContextPage(tours[i - 1]) + "\""), std::string::npos);
+    }
 }
 
 TEST_F(LearningCenterTest, OpenLearningCenterSuppressesTheTourAndLeavesTheRecordUnset)

@@ -5,6 +5,7 @@
 // splash picture and cursors do.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "appframe/app/appmodule.h"
@@ -22,6 +24,7 @@
 #include "kernel/uistrings.h"
 #include "kernel/versioninfo.h"
 #include "platform/cursor.h"
+#include "platform/gdi.h"
 #include "platform/icon.h"
 #include "platform/restables.h"
 #include "platform/uiids.h"
@@ -359,6 +362,45 @@ TEST_F(OwnResourcesTest, SplashPicturesAreTheProgramsElseTheResourceModules)
     ASSERT_TRUE(SplashSetBitmap(static_cast<int>(kOwnOnly)));
     EXPECT_FALSE(SplashSetBitmap(0));
     EXPECT_FALSE(SplashIsShown());
+}
+
+// The splash pictures of the windowed programs come drawn in the
+// user-interface library: each loads at its size and depth, holds a picture
+// (more than one colour) and makes a splash window of exactly its size.
+TEST_F(OwnResourcesTest, TheLibrarysSplashPicturesLoadAtTheirSizesAndShow)
+{
+    struct Case {
+        ULONG32 id;
+        int width, height, bits;
+    } cases[] = {
+        {IDB_SPLASH_COMPOSER, 620, 220, 4},
+        {IDB_SPLASH_COMPOSER_COLOURS, 620, 460, 8},
+        {IDB_SPLASH_FOUNDRY, 620, 220, 4},
+        {IDB_SPLASH_FOUNDRY_COLOURS, 620, 460, 8},
+        {IDB_SPLASH_INTAKE, 620, 220, 4},
+        {IDB_SPLASH_INTAKE_COLOURS, 620, 460, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        HBITMAP bitmap = platform::LoadBitmap(assets.Module(), c.id);
+        ASSERT_NE(bitmap, nullptr);
+        EXPECT_EQ(bitmap->width, c.width);
+        EXPECT_EQ(bitmap->height, c.height);
+        EXPECT_EQ(bitmap->bitCount, c.bits);
+        ASSERT_EQ(bitmap->indexes.size(), static_cast<std::size_t>(c.width) * c.height);
+        std::set<std::uint8_t> used(bitmap->indexes.begin(), bitmap->indexes.end());
+        EXPECT_GT(used.size(), 1u) << "a drawn picture, not a plain field";
+
+        CSplashWnd splash;
+        ASSERT_TRUE(splash.ShowBitmap(*bitmap));
+        QWidget* shown = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "ZorvaneSplash" && widget->isVisible())
+                shown = widget;
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->size(), QSize(c.width, c.height));
+        platform::DeleteObject(bitmap);
+    }
 }
 
 TEST(SplashChoice, TheManyColourPictureOnDisplaysOfMoreThan254Colours)

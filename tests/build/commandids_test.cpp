@@ -392,7 +392,7 @@ TEST(CommandIds, TheScanFindsIdsInCodeAndCommentsButNoOtherNumber)
         {"x = 957670 + 18192 + 8192.5 + 1'8192;", {}},
         {"int x8192 = ID_APP_EXIT, y = ID_KIT_MENU_FIRST + 4;", {}},
         {"rgb & 0xFF00; mask = 0x2000;", {}},
-        {"{8000, 8191, 12000, 57344}", {}},
+        {"{8000, 8191, 12000, 57343}", {}},
     };
     for (const Case& c : cases) {
         std::vector<std::uint64_t> found;

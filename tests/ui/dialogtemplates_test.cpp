@@ -3,6 +3,8 @@
 // reviewed list tests/data/resources/uidialogs.txt, and its layout: no two
 // visible controls overlap (a group box holds what lies inside it), each
 // lies inside its dialog and each text fits its control at the default font.
+// Statics that carry values for their page's code are built hidden; list
+// views show no headings before their page gives them columns.
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,10 +16,12 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QTreeWidget>
 
 #include "support/qt/ui_assets.h"
 #include "ui/dialog.h"
@@ -175,6 +179,103 @@ bool IsGroupBox(const QWidget* widget)
     return qobject_cast<const QGroupBox*>(widget) != nullptr;
 }
 
+bool IsCarrier(const TResDialogItem& item)
+{
+    return std::string(item.className) == "STATIC" && (item.kind & RESDLG_CARRIER) != 0;
+}
+
+std::vector<const TResDialog*> AllTemplates(HINSTANCE module)
+{
+    auto table = reinterpret_cast<const TResDialog* (*)()>(platform::GetProcAddress(module, kDialogTableExport));
+    std::vector<const TResDialog*> dialogs;
+    for (const TResDialog* entry = table ? table() : nullptr; entry && entry->items; ++entry)
+        dialogs.push_back(entry);
+    return dialogs;
+}
+
+// The statics that hold values for their page's code: every history name
+// (a text beginning with "_") is one, and no label the user reads is (a
+// text with a mnemonic names the control after it).
+TEST_F(DialogTemplates, HistoryNamesAreCarriersAndNoLabelIs)
+{
+    int carriers = 0;
+    for (const TResDialog* dialog : AllTemplates(assets.Module()))
+        for (std::uint32_t i = 0; i < dialog->count; ++i) {
+            const TResDialogItem& item = dialog->items[i];
+            if (std::string(item.className) != "STATIC" || item.text == nullptr)
+                continue;
+            SCOPED_TRACE("dialog " + std::to_string(dialog->id) + " control " + std::to_string(item.id));
+            if (item.text[0] == '_') {
+                EXPECT_TRUE(IsCarrier(item)) << item.text;
+            }
+            if (IsCarrier(item)) {
+                ++carriers;
+                EXPECT_NE(item.id, IDC_STATIC) << "its page finds a carrier by its id";
+                EXPECT_EQ(std::string(item.text).find('&'), std::string::npos) << item.text;
+            }
+        }
+    EXPECT_GT(carriers, 0);
+}
+
+// The carriers a new user saw on the pages, hidden once built, their texts
+// still there for the page's code.
+TEST_F(DialogTemplates, CarriersAreBuiltHiddenWithTheirTexts)
+{
+    const std::string filter = "C/C++ source|*.cpp;*.c;*.cxx|C/C++ headers|*.h;*.hpp;*.hxx|All files|*.*";
+    struct Case {
+        UINT dialog;
+        int id;
+        std::string text;
+    } cases[] = {
+        {207, 196, "_Class"},
+        {207, 197, "_Class Comment"},
+        {235, 100, "_Source File"},
+        {235, 102, "F"},
+        {235, 103, "Select File"},
+        {235, 104, filter},
+        {236, 100, "_Source File"},
+        {236, 102, "F"},
+        {236, 103, "Select File"},
+        {237, 102, "K"},
+        {241, 102, "W/W"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("dialog " + std::to_string(c.dialog) + " control " + std::to_string(c.id));
+        CDialog dialog;
+        ASSERT_TRUE(dialog.CreateIndirect(platform::FindDialog(nullptr, c.dialog)));
+        CWnd* carrier = dialog.GetDlgItem(c.id);
+        ASSERT_NE(carrier, nullptr);
+        EXPECT_FALSE(AfxWidgetOf(carrier)->isVisible());
+        EXPECT_FALSE(carrier->GetStyle() & WS_VISIBLE);
+        EXPECT_EQ(dialog.GetDlgItemText(c.id), c.text);
+        dialog.DestroyWindow();
+    }
+}
+
+// A list view of a template starts without columns and so without headings:
+// the header shows nothing of its own making.
+TEST_F(DialogTemplates, ListViewsStartWithoutHeadings)
+{
+    int lists = 0;
+    for (const TResDialog* entry : AllTemplates(assets.Module())) {
+        CDialog dialog;
+        ASSERT_TRUE(dialog.CreateIndirect(entry));
+        for (int i = 0; i < dialog.GetControlCount(); ++i) {
+            if (std::string(dialog.GetControlItem(i)->className) != "SysListView32")
+                continue;
+            SCOPED_TRACE("dialog " + std::to_string(entry->id));
+            ++lists;
+            auto* tree = qobject_cast<QTreeWidget*>(AfxWidgetOf(dialog.GetControl(i)));
+            ASSERT_NE(tree, nullptr);
+            EXPECT_EQ(tree->header()->count(), 0);
+            EXPECT_EQ(tree->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "")
+                << "the toolkit's own heading of a first section";
+        }
+        dialog.DestroyWindow();
+    }
+    EXPECT_GT(lists, 0);
+}
+
 TEST_F(DialogTemplates, ControlsLieInsideTheirDialogApartAndTheirTextsFit)
 {
     for (const TExpectedDialog& expected : ReviewedDialogs()) {
@@ -185,7 +286,7 @@ TEST_F(DialogTemplates, ControlsLieInsideTheirDialogApartAndTheirTextsFit)
         std::vector<QWidget*> widgets;
         for (int i = 0; i < dialog.GetControlCount(); ++i) {
             QWidget* widget = AfxWidgetOf(dialog.GetControl(i));
-            ASSERT_TRUE(widget->isVisible());
+            EXPECT_EQ(widget->isVisible(), !IsCarrier(*dialog.GetControlItem(i))) << "control " << i;
             EXPECT_TRUE(client.contains(widget->geometry())) << "control " << i;
             ExpectTextFits(widget, AfxGetControlText(widget));
             widgets.push_back(widget);

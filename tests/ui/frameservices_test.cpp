@@ -1,9 +1,9 @@
 // The services that a program's main frame takes from the layer instead of
 // the toolkit, offscreen: the close box as WM_CLOSE, destruction after the
-// pending events, files dropped as WM_DROPFILES, the program's activation as
-// WM_ACTIVATEAPP, a window found by title, z-order, placement, the tool
-// bars' places as text, status panes by id with their width, and menu items
-// inserted, deleted and read by position or command.
+// pending events, files dropped as WM_DROPFILES with their drop point, the
+// program's activation as WM_ACTIVATEAPP, a window found by title, z-order,
+// placement, the tool bars' places as text, status panes by id with their
+// width, and menu items inserted, deleted and read by position or command.
 #include <string>
 #include <vector>
 
@@ -35,11 +35,32 @@ constexpr UINT kCommand = 0x8123;
 
 // A top-level window that takes WM_CLOSE, WM_DROPFILES and WM_ACTIVATEAPP
 // and writes down what it got.
+// What a window's WM_DROPFILES handler learns from a drop.
+struct TDropNotes {
+    std::vector<std::string> dropped;
+    std::vector<POINT> points;
+    std::vector<int> inClient;
+
+    void Take(HDROP drop)
+    {
+        char name[512];
+        for (unsigned i = 0; i < platform::DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0); ++i) {
+            platform::DragQueryFile(drop, i, name, sizeof name);
+            dropped.emplace_back(name);
+        }
+        POINT point;
+        inClient.push_back(platform::DragQueryPoint(drop, &point));
+        points.push_back(point);
+        platform::DragFinish(drop);
+    }
+};
+
 class TShellWindow : public CWnd {
 public:
     TShellWindow() { Create(nullptr, "Shell", WS_POPUP, CRect(10, 10, 210, 160), nullptr, 0); }
     int closes = 0;
-    std::vector<std::string> dropped;
+    TDropNotes drops;
+    std::vector<std::string>& dropped = drops.dropped;
     std::vector<WPARAM> activations;
     BOOL ranCommand = FALSE;
 
@@ -51,13 +72,7 @@ protected:
     }
     LRESULT OnDropFiles(WPARAM wParam, LPARAM)
     {
-        auto drop = reinterpret_cast<HDROP>(wParam);
-        char name[512];
-        for (unsigned i = 0; i < platform::DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0); ++i) {
-            platform::DragQueryFile(drop, i, name, sizeof name);
-            dropped.emplace_back(name);
-        }
-        platform::DragFinish(drop);
+        drops.Take(reinterpret_cast<HDROP>(wParam));
         return 0;
     }
     LRESULT OnActivateApp(WPARAM active, LPARAM)
@@ -74,6 +89,24 @@ ON_MESSAGE(WM_CLOSE, OnClose)
 ON_MESSAGE(WM_DROPFILES, OnDropFiles)
 ON_MESSAGE(WM_ACTIVATEAPP, OnActivateApp)
 ON_COMMAND(kCommand, OnTestCommand)
+END_MESSAGE_MAP()
+
+// An MDI child that writes down the drops it takes.
+class TDropChild : public CMDIChildWnd {
+public:
+    TDropNotes drops;
+
+protected:
+    LRESULT OnDropFiles(WPARAM wParam, LPARAM)
+    {
+        drops.Take(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TDropChild, CMDIChildWnd)
+ON_MESSAGE(WM_DROPFILES, OnDropFiles)
 END_MESSAGE_MAP()
 
 // A frame that writes down its WM_ACTIVATEAPP messages.
@@ -100,17 +133,18 @@ void ProcessPosted()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// A drop of `urls` on the window's widget, as the toolkit delivers it.
-bool Drop(CWnd* window, const QList<QUrl>& urls)
+// A drop of `urls` on the window's widget at `at` (the widget's own
+// coordinates), as the toolkit delivers it.
+bool Drop(CWnd* window, const QList<QUrl>& urls, QPoint at = QPoint(5, 5))
 {
     QMimeData data;
     data.setUrls(urls);
     QWidget* widget = AfxWidgetOf(window);
-    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &enter);
     if (!enter.isAccepted())
         return false;
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &drop);
     return drop.isAccepted();
 }
@@ -294,6 +328,45 @@ TEST_F(FrameServicesWithAssets, BarStateIsTextThatPutsTheToolBarsBack)
     EXPECT_TRUE(AfxToolBarOf(&bar)->isHidden());
     EXPECT_FALSE(frame->LoadBarState(""));
     EXPECT_FALSE(frame->LoadBarState("not a state"));
+    delete AfxWidgetOf(frame);
+}
+
+// DragQueryPoint answers where the files fell, in the client coordinates of
+// the window that took them, and whether that was inside its client area.
+TEST_F(FrameServicesWithAssets, DroppedFilesCarryTheirDropPointInClientCoordinates)
+{
+    const QUrl file = QUrl::fromLocalFile("/tmp/dropped.cpp");
+    TShellWindow window;
+    window.DragAcceptFiles(TRUE);
+    ASSERT_TRUE(Drop(&window, {file}, QPoint(37, 52)));
+    ASSERT_EQ(window.drops.points.size(), 1u);
+    EXPECT_EQ(window.drops.points[0].x, 37);
+    EXPECT_EQ(window.drops.points[0].y, 52);
+    EXPECT_EQ(window.drops.inClient, std::vector<int>{1});
+
+    // An MDI child's client area lies below its title bar: the point moves
+    // with it, and a drop on the title bar is outside the client area.
+    auto* frame = new CMDIFrameWnd;
+    ASSERT_TRUE(frame->Create("Drops"));
+    frame->SetWindowPos(nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER);
+    frame->ShowWindow(SW_SHOW);
+    auto* child = new TDropChild;
+    ASSERT_TRUE(child->Create("Child", frame));
+    child->ShowWindow(SW_SHOWNORMAL);
+    child->SetWindowPos(nullptr, 0, 0, 300, 200, SWP_NOMOVE | SWP_NOZORDER);
+    child->DragAcceptFiles(TRUE);
+    QCoreApplication::processEvents();
+    const QPoint origin = AfxClientWidgetOf(child)->mapTo(AfxWidgetOf(child), QPoint(0, 0));
+    ASSERT_GT(origin.y(), 0) << "the title bar takes room above the client area";
+    ASSERT_TRUE(AfxClientWidgetOf(child)->rect().contains(QPoint(30, 40)));
+    ASSERT_TRUE(Drop(child, {file}, origin + QPoint(30, 40)));
+    ASSERT_TRUE(Drop(child, {file}, QPoint(origin.x() + 3, origin.y() / 2)));
+    ASSERT_EQ(child->drops.points.size(), 2u);
+    EXPECT_EQ(child->drops.points[0].x, 30);
+    EXPECT_EQ(child->drops.points[0].y, 40);
+    EXPECT_EQ(child->drops.points[1].x, 3);
+    EXPECT_LT(child->drops.points[1].y, 0);
+    EXPECT_EQ(child->drops.inClient, (std::vector<int>{1, 0}));
     delete AfxWidgetOf(frame);
 }
 

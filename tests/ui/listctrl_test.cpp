@@ -194,6 +194,43 @@ TEST_F(ListCtrlTest, ColumnsKeepTheirWidthsAndShiftWhenOneIsInserted)
     EXPECT_EQ(list.GetColumnWidth(-1), 0);
 }
 
+// The texts the header shows, left to right: none when it is hidden.
+std::vector<std::string> HeaderTexts(const CListCtrl& list)
+{
+    QTreeWidget* tree = AfxTreeWidgetOf(&list);
+    std::vector<std::string> texts;
+    if (tree->isHeaderHidden())
+        return texts;
+    for (int section = 0; section < tree->header()->count(); ++section)
+        texts.push_back(tree->model()->headerData(section, Qt::Horizontal).toString().toStdString());
+    return texts;
+}
+
+TEST_F(ListCtrlTest, TheHeaderShowsTheColumnsTexts)
+{
+    EXPECT_EQ(HeaderTexts(list), (std::vector<std::string>{"Name", "Kind"}));
+    list.InsertColumn(0, "", LVCFMT_LEFT, 20);
+    EXPECT_EQ(HeaderTexts(list), (std::vector<std::string>{"", "Name", "Kind"}));
+}
+
+// A list without columns shows no heading of its own making ("1"), before
+// and after rows and texts are given to it.
+TEST(ListCtrlHeader, AListWithoutColumnsShowsNoHeading)
+{
+    TListOwner owner;
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_VISIBLE | LVS_REPORT, CRect(0, 0, 200, 100), &owner, kListId));
+    EXPECT_EQ(list.GetColumnCount(), 0);
+    EXPECT_EQ(HeaderTexts(list), std::vector<std::string>{});
+    EXPECT_EQ(AfxTreeWidgetOf(&list)->model()->headerData(0, Qt::Horizontal).toString().toStdString(), "")
+        << "the toolkit's own heading of a first section";
+    list.InsertItem(0, "row");
+    list.SetItemText(0, 0, "again");
+    EXPECT_EQ(HeaderTexts(list), std::vector<std::string>{});
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 60);
+    EXPECT_EQ(HeaderTexts(list), std::vector<std::string>{"Name"});
+}
+
 TEST_F(ListCtrlTest, ItemDataImagesAndStatesBelongToTheirRows)
 {
     LVITEM item;

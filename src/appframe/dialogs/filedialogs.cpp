@@ -234,7 +234,6 @@ ON_MESSAGE(TSelectDirDialog::MsgFollow, OnFollow)
 ON_LBN_SELCHANGE(TSelectDirDialog::IdFolderList, OnFolderSelected)
 ON_LBN_DBLCLK(TSelectDirDialog::IdFolderList, OnFolderOpened)
 ON_CBN_SELCHANGE(TSelectDirDialog::IdRoot, OnRootChosen)
-ON_BN_CLICKED(TSelectDirDialog::IdHelp, OnHelp)
 ON_BN_CLICKED(ID_HELP, OnHelp)
 END_MESSAGE_MAP()
 
@@ -277,10 +276,13 @@ BOOL TSelectDirDialog::OnInitDialog()
             control->EnableWindow(FALSE);
     if (CWnd* readOnly = GetDlgItem(IdReadOnly))
         readOnly->ShowWindow(SW_HIDE);
-    if (helpContext == 0)
-        for (int id : {static_cast<int>(IdHelp), static_cast<int>(ID_HELP)})
-            if (CWnd* help = GetDlgItem(id))
-                help->ShowWindow(SW_HIDE);
+    // The template is the old file dialog's, whose own Help button (1038)
+    // stands beside the framework's ID_HELP: one Help is shown, the
+    // framework's, and only with a help context.
+    if (CWnd* fileDialogHelp = GetDlgItem(IdHelp))
+        fileDialogHelp->ShowWindow(SW_HIDE);
+    if (CWnd* help = GetDlgItem(ID_HELP); help != nullptr && helpContext == 0)
+        help->ShowWindow(SW_HIDE);
     ShowFolder(folder);
     PostMessage(MsgFollow);
     return TRUE;

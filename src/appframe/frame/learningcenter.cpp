@@ -1,6 +1,7 @@
 #include "appframe/frame/learningcenter.h"
 
 #include "kernel/inifile.h"
+#include "kernel/learninghelp.h"
 #include "platform/window.h"
 #include "ui/wnd.h"
 
@@ -31,7 +32,7 @@ HWND DesktopWindow()
 
 }  // namespace
 
-TZorvaneLearningCenter::TZorvaneLearningCenter() : TWinHelp(DesktopWindow(), "ZrvnCntr.hlp") {}
+TZorvaneLearningCenter::TZorvaneLearningCenter() : TWinHelp(DesktopWindow(), kLearningCenterHelpFile) {}
 
 TZorvaneLearningCenter::~TZorvaneLearningCenter()
 {
@@ -47,13 +48,13 @@ ULONG32 TZorvaneLearningCenter::QuickTourContext(ZRVNAPPID id)
 {
     switch (id) {
     case ZRVNAPP_ANY:
-        return 2016;
+        return HELP_TOUR_SUITE;
     case ZRVNAPP_COMPOSER:
-        return 1027;
+        return HELP_TOUR_COMPOSER;
     case ZRVNAPP_FOUNDRY:
-        return 510;
+        return HELP_TOUR_FOUNDRY;
     case ZRVNAPP_INTAKE:
-        return 15;
+        return HELP_TOUR_INTAKE;
     default:
         return 0;
     }

@@ -1,4 +1,5 @@
-// The learning center: the suite's tutorial help file "ZrvnCntr.hlp".
+// The learning center: the suite's tutorial help file "ZrvnCntr.hlp", whose
+// pages the build writes (kernel/learninghelp.h names its contexts).
 //
 // Its contents open from the Help menu of every MDI frame; on the first
 // start of a program its quick-tour topic opens by itself. Whether a program

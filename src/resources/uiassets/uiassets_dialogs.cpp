@@ -1,7 +1,10 @@
 // The dialog templates of the user-interface library: each dialog's caption
 // and its controls in template order, with their kinds and rectangles in
 // dialog units. Group boxes frame the controls they hold; a property page or
-// wizard page (RESDLG_CHILD) leaves the buttons to its sheet.
+// wizard page (RESDLG_CHILD) leaves the buttons to its sheet. A static that
+// carries a value for its page's code (RESDLG_CARRIER: a history name, which
+// begins with "_", and on the string pages 235 to 241 also the code string,
+// the browse title and its filter) is made hidden.
 #include "resources/uiassets/uiassets_tables.h"
 
 namespace uiassets {
@@ -705,8 +708,8 @@ const TResDialogItem kDialog201[] = {
     {101, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 96, 175, 121, 12},
     {-1, "BUTTON", RESDLG_GROUPBOX, "Pathname formatting", 7, 49, 210, 55},
     {-1, "BUTTON", RESDLG_GROUPBOX, "File delimiters", 7, 112, 210, 55},
-    {196, "STATIC", RESDLG_LTEXT, "_Include", 7, 195, 210, 8},
-    {197, "STATIC", RESDLG_LTEXT, "_Include Comment", 7, 211, 210, 8},
+    {196, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Include", 7, 195, 210, 8},
+    {197, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Include Comment", 7, 211, 210, 8},
 };
 
 const TResDialogItem kDialog202[] = {
@@ -748,8 +751,8 @@ const TResDialogItem kDialog205[] = {
     {198, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 57, 7, 160, 12},
     {-1, "STATIC", RESDLG_LTEXT, "Line &comment:", 7, 29, 58, 8},
     {199, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 69, 27, 148, 12},
-    {196, "STATIC", RESDLG_LTEXT, "_Friend", 7, 47, 210, 8},
-    {197, "STATIC", RESDLG_LTEXT, "_Friend Comment", 7, 63, 210, 8},
+    {196, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Friend", 7, 47, 210, 8},
+    {197, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Friend Comment", 7, 63, 210, 8},
 };
 
 const TResDialogItem kDialog206[] = {
@@ -762,8 +765,8 @@ const TResDialogItem kDialog206[] = {
     {103, "BUTTON", RESDLG_RADIOBUTTON, "P&ublic", 14, 84, 36, 10},
     {100, "BUTTON", RESDLG_CHECKBOX, "&Static", 7, 104, 36, 10},
     {-1, "BUTTON", RESDLG_GROUPBOX, "Access", 7, 43, 210, 55},
-    {196, "STATIC", RESDLG_LTEXT, "_Data", 7, 120, 210, 8},
-    {197, "STATIC", RESDLG_LTEXT, "_Data Comment", 7, 136, 210, 8},
+    {196, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Data", 7, 120, 210, 8},
+    {197, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Data Comment", 7, 136, 210, 8},
 };
 
 const TResDialogItem kDialog207[] = {
@@ -777,8 +780,8 @@ const TResDialogItem kDialog207[] = {
     {103, "BUTTON", RESDLG_RADIOBUTTON, "P&rotected", 14, 70, 50, 10},
     {104, "BUTTON", RESDLG_RADIOBUTTON, "P&ublic", 14, 84, 36, 10},
     {101, "BUTTON", RESDLG_CHECKBOX, "&Virtual base class", 7, 104, 77, 10},
-    {196, "STATIC", RESDLG_LTEXT, "_Class", 7, 120, 210, 8},
-    {197, "STATIC", RESDLG_LTEXT, "_Class Comment", 7, 136, 210, 8},
+    {196, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Class", 7, 120, 210, 8},
+    {197, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Class Comment", 7, 136, 210, 8},
 };
 
 const TResDialogItem kDialog208[] = {
@@ -788,8 +791,8 @@ const TResDialogItem kDialog208[] = {
     {199, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 69, 27, 148, 12},
     {100, "BUTTON", RESDLG_CHECKBOX, "&Static", 7, 47, 36, 10},
     {109, "BUTTON", RESDLG_CHECKBOX, "C-&linkage (declare as extern \"C\")", 7, 65, 134, 10},
-    {196, "STATIC", RESDLG_LTEXT, "_Data", 7, 83, 210, 8},
-    {197, "STATIC", RESDLG_LTEXT, "_Data Comment", 7, 99, 210, 8},
+    {196, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Data", 7, 83, 210, 8},
+    {197, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Data Comment", 7, 99, 210, 8},
 };
 
 const TResDialogItem kDialog210[] = {
@@ -797,8 +800,8 @@ const TResDialogItem kDialog210[] = {
     {198, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 57, 7, 160, 12},
     {-1, "STATIC", RESDLG_LTEXT, "Line &comment:", 7, 29, 58, 8},
     {199, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 69, 27, 148, 12},
-    {196, "STATIC", RESDLG_LTEXT, "_Parm", 7, 47, 210, 8},
-    {197, "STATIC", RESDLG_LTEXT, "_Parm Comment", 7, 63, 210, 8},
+    {196, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Parm", 7, 47, 210, 8},
+    {197, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Parm Comment", 7, 63, 210, 8},
 };
 
 const TResDialogItem kDialog211[] = {
@@ -807,8 +810,8 @@ const TResDialogItem kDialog211[] = {
     {-1, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "Use *none to indicate an empty exception specification.", 7, 27, 210, 16},
     {-1, "STATIC", RESDLG_LTEXT, "Line &comment:", 7, 53, 58, 8},
     {199, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 69, 51, 148, 12},
-    {196, "STATIC", RESDLG_LTEXT, "_Exception", 7, 71, 210, 8},
-    {197, "STATIC", RESDLG_LTEXT, "_Exception Comment", 7, 87, 210, 8},
+    {196, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Exception", 7, 71, 210, 8},
+    {197, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Exception Comment", 7, 87, 210, 8},
 };
 
 const TResDialogItem kDialog212[] = {
@@ -816,8 +819,8 @@ const TResDialogItem kDialog212[] = {
     {198, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 36, 7, 181, 12},
     {-1, "STATIC", RESDLG_LTEXT, "Line &comment:", 7, 29, 58, 8},
     {199, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 69, 27, 148, 12},
-    {196, "STATIC", RESDLG_LTEXT, "_Initialization Parm", 7, 47, 210, 8},
-    {197, "STATIC", RESDLG_LTEXT, "_Initialization Parm Comment", 7, 63, 210, 8},
+    {196, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Initialization Parm", 7, 47, 210, 8},
+    {197, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Initialization Parm Comment", 7, 63, 210, 8},
 };
 
 const TResDialogItem kDialog213[] = {
@@ -825,8 +828,8 @@ const TResDialogItem kDialog213[] = {
     {198, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 57, 7, 160, 12},
     {-1, "STATIC", RESDLG_LTEXT, "Line &comment:", 7, 29, 58, 8},
     {199, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 69, 27, 148, 12},
-    {196, "STATIC", RESDLG_LTEXT, "_Template Argument", 7, 47, 210, 8},
-    {197, "STATIC", RESDLG_LTEXT, "_Template Argument Comment", 7, 63, 210, 8},
+    {196, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Template Argument", 7, 47, 210, 8},
+    {197, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Template Argument Comment", 7, 63, 210, 8},
 };
 
 const TResDialogItem kDialog214[] = {
@@ -863,9 +866,9 @@ const TResDialogItem kDialog220[] = {
     {102, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 267, 97, 170, 12},
     {-1, "BUTTON", RESDLG_GROUPBOX, "Access", 7, 47, 210, 55},
     {-1, "BUTTON", RESDLG_GROUPBOX, "Function type", 7, 110, 210, 55},
-    {120, "STATIC", RESDLG_LTEXT, "_FnName", 227, 117, 210, 8},
-    {121, "STATIC", RESDLG_LTEXT, "_Return Type", 227, 133, 210, 8},
-    {122, "STATIC", RESDLG_LTEXT, "_Call Type", 227, 149, 210, 8},
+    {120, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_FnName", 227, 117, 210, 8},
+    {121, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Return Type", 227, 133, 210, 8},
+    {122, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Call Type", 227, 149, 210, 8},
 };
 
 const TResDialogItem kDialog221[] = {
@@ -881,9 +884,9 @@ const TResDialogItem kDialog221[] = {
     {-1, "BUTTON", RESDLG_GROUPBOX, "Access", 7, 35, 210, 55},
     {-1, "STATIC", RESDLG_LTEXT, "Ca&ll type:", 7, 156, 36, 8},
     {102, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 47, 154, 170, 12},
-    {120, "STATIC", RESDLG_LTEXT, "_CtorDesc", 7, 172, 210, 8},
-    {121, "STATIC", RESDLG_LTEXT, "_Return Type", 7, 188, 210, 8},
-    {122, "STATIC", RESDLG_LTEXT, "_Call Type", 7, 204, 210, 8},
+    {120, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_CtorDesc", 7, 172, 210, 8},
+    {121, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Return Type", 7, 188, 210, 8},
+    {122, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Call Type", 7, 204, 210, 8},
 };
 
 const TResDialogItem kDialog222[] = {
@@ -897,9 +900,9 @@ const TResDialogItem kDialog222[] = {
     {-1, "STATIC", RESDLG_LTEXT, "Ca&ll type:", 227, 9, 36, 8},
     {102, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 267, 7, 170, 12},
     {-1, "BUTTON", RESDLG_GROUPBOX, "Access", 7, 7, 210, 55},
-    {120, "STATIC", RESDLG_LTEXT, "_DTorDesc", 227, 27, 210, 8},
-    {121, "STATIC", RESDLG_LTEXT, "_Return Type", 227, 43, 210, 8},
-    {122, "STATIC", RESDLG_LTEXT, "_Call Type", 227, 59, 210, 8},
+    {120, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_DTorDesc", 227, 27, 210, 8},
+    {121, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Return Type", 227, 43, 210, 8},
+    {122, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Call Type", 227, 59, 210, 8},
     {112, "BUTTON", RESDLG_CHECKBOX, "&Inline", 227, 75, 34, 10},
     {113, "BUTTON", RESDLG_CHECKBOX, "&Declare destructor", 227, 93, 82, 10},
     {114, "BUTTON", RESDLG_CHECKBOX, "De&fine destructor", 227, 111, 78, 10},
@@ -924,9 +927,9 @@ const TResDialogItem kDialog223[] = {
     {102, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 267, 79, 170, 12},
     {-1, "BUTTON", RESDLG_GROUPBOX, "Access", 7, 47, 210, 55},
     {-1, "BUTTON", RESDLG_GROUPBOX, "Function type", 7, 110, 210, 55},
-    {120, "STATIC", RESDLG_LTEXT, "_OpName", 227, 99, 210, 8},
-    {121, "STATIC", RESDLG_LTEXT, "_Return Type", 227, 115, 210, 8},
-    {122, "STATIC", RESDLG_LTEXT, "_Call Type", 227, 131, 210, 8},
+    {120, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_OpName", 227, 99, 210, 8},
+    {121, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Return Type", 227, 115, 210, 8},
+    {122, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Call Type", 227, 131, 210, 8},
 };
 
 const TResDialogItem kDialog224[] = {
@@ -941,9 +944,9 @@ const TResDialogItem kDialog224[] = {
     {114, "BUTTON", RESDLG_CHECKBOX, "De&fine function", 7, 119, 70, 10},
     {-1, "STATIC", RESDLG_LTEXT, "Ca&ll type:", 7, 139, 36, 8},
     {102, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 47, 137, 170, 12},
-    {120, "STATIC", RESDLG_LTEXT, "_FnName", 7, 157, 210, 8},
-    {121, "STATIC", RESDLG_LTEXT, "_Return Type", 7, 173, 210, 8},
-    {122, "STATIC", RESDLG_LTEXT, "_Call Type", 7, 189, 210, 8},
+    {120, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_FnName", 7, 157, 210, 8},
+    {121, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Return Type", 7, 173, 210, 8},
+    {122, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Call Type", 7, 189, 210, 8},
 };
 
 const TResDialogItem kDialog225[] = {
@@ -957,9 +960,9 @@ const TResDialogItem kDialog225[] = {
     {114, "BUTTON", RESDLG_CHECKBOX, "De&fine operator", 7, 101, 71, 10},
     {-1, "STATIC", RESDLG_LTEXT, "Ca&ll type:", 7, 121, 36, 8},
     {102, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 47, 119, 170, 12},
-    {120, "STATIC", RESDLG_LTEXT, "_OpName", 7, 139, 210, 8},
-    {121, "STATIC", RESDLG_LTEXT, "_Return Type", 7, 155, 210, 8},
-    {122, "STATIC", RESDLG_LTEXT, "_Call Type", 7, 171, 210, 8},
+    {120, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_OpName", 7, 139, 210, 8},
+    {121, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Return Type", 7, 155, 210, 8},
+    {122, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Call Type", 7, 171, 210, 8},
 };
 
 const TResDialogItem kDialog230[] = {
@@ -968,8 +971,8 @@ const TResDialogItem kDialog230[] = {
     {100, "BUTTON", RESDLG_PUSHBUTTON, "&Browse...", 212, 6, 50, 14},
     {-1, "STATIC", RESDLG_LTEXT, "Line &comment:", 7, 31, 58, 8},
     {199, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 69, 29, 193, 12},
-    {196, "STATIC", RESDLG_LTEXT, "_Initializer Override", 7, 49, 255, 8},
-    {197, "STATIC", RESDLG_LTEXT, "_Initializer Override Comment", 7, 65, 255, 8},
+    {196, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Initializer Override", 7, 49, 255, 8},
+    {197, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Initializer Override Comment", 7, 65, 255, 8},
 };
 
 const TResDialogItem kDialog231[] = {
@@ -979,8 +982,8 @@ const TResDialogItem kDialog231[] = {
     {101, "BUTTON", RESDLG_PUSHBUTTON, "&Parameter Wizard...", 101, 34, 85, 14},
     {-1, "STATIC", RESDLG_LTEXT, "Line &comment:", 14, 54, 58, 8},
     {199, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 76, 52, 134, 12},
-    {196, "STATIC", RESDLG_LTEXT, "_Message", 14, 68, 196, 8},
-    {197, "STATIC", RESDLG_LTEXT, "_Message Comment", 14, 80, 196, 8},
+    {196, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Message", 14, 68, 196, 8},
+    {197, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Message Comment", 14, 80, 196, 8},
 };
 
 const TResDialogItem kDialog235[] = {
@@ -988,10 +991,10 @@ const TResDialogItem kDialog235[] = {
     {101, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 77, 7, 96, 12},
     {106, "BUTTON", RESDLG_PUSHBUTTON, "&Browse...", 177, 6, 50, 14},
     {-1, "STATIC", RESDLG_LTEXT, "Use * to represent the class name.", 7, 29, 220, 8},
-    {100, "STATIC", RESDLG_LTEXT, "_Source File", 7, 45, 220, 8},
-    {102, "STATIC", RESDLG_LTEXT, "F", 7, 61, 220, 8},
-    {103, "STATIC", RESDLG_LTEXT, "Select File", 7, 77, 220, 8},
-    {104, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "C/C++ source|*.cpp;*.c;*.cxx|C/C++ headers|*.h;*.hpp;*.hxx|All files|*.*", 7, 93, 220, 16},
+    {100, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Source File", 7, 45, 220, 8},
+    {102, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "F", 7, 61, 220, 8},
+    {103, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "Select File", 7, 77, 220, 8},
+    {104, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER | RESDLG_MULTILINE, "C/C++ source|*.cpp;*.c;*.cxx|C/C++ headers|*.h;*.hpp;*.hxx|All files|*.*", 7, 93, 220, 16},
 };
 
 const TResDialogItem kDialog236[] = {
@@ -999,45 +1002,45 @@ const TResDialogItem kDialog236[] = {
     {101, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 78, 7, 95, 12},
     {106, "BUTTON", RESDLG_PUSHBUTTON, "&Browse...", 177, 6, 50, 14},
     {-1, "STATIC", RESDLG_LTEXT, "Use * to represent the class name.", 7, 29, 220, 8},
-    {100, "STATIC", RESDLG_LTEXT, "_Source File", 7, 45, 220, 8},
-    {102, "STATIC", RESDLG_LTEXT, "F", 7, 61, 220, 8},
-    {103, "STATIC", RESDLG_LTEXT, "Select File", 7, 77, 220, 8},
-    {104, "STATIC", RESDLG_LTEXT | RESDLG_MULTILINE, "C/C++ headers|*.h;*.hpp;*.hxx|C/C++ source|*.cpp;*.c;*.cxx|All files|*.*", 7, 93, 220, 16},
+    {100, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Source File", 7, 45, 220, 8},
+    {102, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "F", 7, 61, 220, 8},
+    {103, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "Select File", 7, 77, 220, 8},
+    {104, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER | RESDLG_MULTILINE, "C/C++ headers|*.h;*.hpp;*.hxx|C/C++ source|*.cpp;*.c;*.cxx|All files|*.*", 7, 93, 220, 16},
 };
 
 const TResDialogItem kDialog237[] = {
     {-1, "STATIC", RESDLG_LTEXT, "&Keywords:", 7, 9, 40, 8},
     {101, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 51, 7, 166, 12},
-    {100, "STATIC", RESDLG_LTEXT, "_Keywords", 7, 27, 210, 8},
-    {102, "STATIC", RESDLG_LTEXT, "K", 7, 43, 210, 8},
+    {100, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Keywords", 7, 27, 210, 8},
+    {102, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "K", 7, 43, 210, 8},
 };
 
 const TResDialogItem kDialog238[] = {
     {-1, "STATIC", RESDLG_LTEXT, "&Owner name:", 7, 9, 52, 8},
     {101, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 63, 7, 154, 12},
-    {100, "STATIC", RESDLG_LTEXT, "_Owner", 7, 27, 210, 8},
-    {102, "STATIC", RESDLG_LTEXT, "W", 7, 43, 210, 8},
+    {100, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Owner", 7, 27, 210, 8},
+    {102, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "W", 7, 43, 210, 8},
 };
 
 const TResDialogItem kDialog239[] = {
     {-1, "STATIC", RESDLG_LTEXT, "&Return type:", 7, 9, 48, 8},
     {101, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 59, 7, 158, 12},
-    {100, "STATIC", RESDLG_LTEXT, "_Return Type", 7, 27, 210, 8},
-    {102, "STATIC", RESDLG_LTEXT, "W;W", 7, 43, 210, 8},
+    {100, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Return Type", 7, 27, 210, 8},
+    {102, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "W;W", 7, 43, 210, 8},
 };
 
 const TResDialogItem kDialog240[] = {
     {-1, "STATIC", RESDLG_LTEXT, "&Call type:", 7, 9, 36, 8},
     {101, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 47, 7, 170, 12},
-    {100, "STATIC", RESDLG_LTEXT, "_Call Type", 7, 27, 210, 8},
-    {102, "STATIC", RESDLG_LTEXT, "W", 7, 43, 210, 8},
+    {100, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Call Type", 7, 27, 210, 8},
+    {102, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "W", 7, 43, 210, 8},
 };
 
 const TResDialogItem kDialog241[] = {
     {-1, "STATIC", RESDLG_LTEXT, "&Line comment:", 7, 9, 58, 8},
     {101, "COMBOBOX", RESDLG_DROPDOWN, nullptr, 69, 7, 148, 12},
-    {100, "STATIC", RESDLG_LTEXT, "_Comment", 7, 27, 210, 8},
-    {102, "STATIC", RESDLG_LTEXT, "W/W", 7, 43, 210, 8},
+    {100, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "_Comment", 7, 27, 210, 8},
+    {102, "STATIC", RESDLG_LTEXT | RESDLG_CARRIER, "W/W", 7, 43, 210, 8},
 };
 
 const TResDialogItem kDialog249[] = {
