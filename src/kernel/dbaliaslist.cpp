@@ -64,11 +64,21 @@ bool IsIniWritable(const char* path)
     return HasWriteBit(folder) && CanCreateFileIn(folder);
 }
 
+bool IsDbAliasName(const char* name)
+{
+    static const char allowed[] = " abcdefghijklmnopqrstuvwxyz0123456789_()@.-";
+    for (const char* c = name; c && *c; ++c) {
+        char lower = static_cast<char>(SceAsciiLower(static_cast<unsigned char>(*c)));
+        if (lower == '\0' || !std::char_traits<char>::find(allowed, sizeof allowed - 1, lower))
+            return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // TDbAliasFileList
 
-TDbAliasFileList::TDbAliasFileList(const char* path) : ini(path)
-{}
+TDbAliasFileList::TDbAliasFileList(const char* path) : ini(path) {}
 
 void TDbAliasFileList::Load()
 {

@@ -29,6 +29,12 @@ class TSystem;
 // itself is never opened for writing: its bytes and time stamp stay.
 bool IsIniWritable(const char* path);
 
+// Whether `name` may name an alias: every character, with letters taken
+// without regard to case, one of " abcdefghijklmnopqrstuvwxyz0123456789_()@.-"
+// (so no character of the INI syntax and no path separator). The empty name
+// passes here; being required is the dialog's rule.
+bool IsDbAliasName(const char* name);
+
 class TDbAliasFileList : public virtual ESP {
 public:
     // The list of the file `path`, empty until Load.
@@ -123,7 +129,10 @@ public:
 private:
     TDbAliasFileList& ListOf(int i, int& local);
     const TDbAliasFileList& ListOf(int i, int& local) const;
-    int GlobalIndex(bool shared, int local) const { return local < 0 ? -1 : (shared ? privateList.Count() : 0) + local; }
+    int GlobalIndex(bool shared, int local) const
+    {
+        return local < 0 ? -1 : (shared ? privateList.Count() : 0) + local;
+    }
 
     TDbAliasFileList privateList;
     TDbAliasFileList sharedList;

@@ -69,7 +69,8 @@ TEST_F(DbAliasListTest, PrivateAliasesComeFirstWithAStar)
     struct Row {
         int index;
         bool valid, shared;
-    } rows[] = {{-1, false, false}, {0, true, false}, {1, true, false}, {2, true, true}, {3, true, true}, {4, false, false}};
+    } rows[] = {
+        {-1, false, false}, {0, true, false}, {1, true, false}, {2, true, true}, {3, true, true}, {4, false, false}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.index);
         EXPECT_EQ(list.IsValid(r.index), r.valid);
@@ -298,6 +299,35 @@ TEST(IsIniWritable, TheModelTakesItsFlagsFromIt)
     EXPECT_TRUE(list.IsSharedWritable());
     EXPECT_FALSE(list.IsWritable(0));
     EXPECT_TRUE(list.IsWritable(1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IsDbAliasName, AllowsLettersOfEitherCaseDigitsAndAFewMarks)
+{
+    struct Row {
+        const char* name;
+        bool want;
+    } rows[] = {
+        {"My_DB(1)@x.y-z", true},
+        {"main db", true},
+        {"UPPER", true},
+        {"", true},
+        {"a/b", false},
+        {"a\\b", false},
+        {"key=value", false},
+        {"[x]", false},
+        {"semi;colon", false},
+        {"tab\there", false},
+        {"caf\xc3\xa9", false},
+        {"*Main", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(IsDbAliasName(r.name), r.want);
+    }
 }
 
 }  // namespace
