@@ -4,6 +4,7 @@
 
 #include "appframe/dialogs/ddx.h"
 #include "cfg/dbconfigdlg.h"
+#include "cfg/tabledialogs.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
@@ -64,6 +65,7 @@ ON_LBN_DBLCLK(IdAliases, OnModify)
 ON_BN_CLICKED(IdAdd, OnAdd)
 ON_BN_CLICKED(IdModify, OnModify)
 ON_BN_CLICKED(IdDelete, OnDelete)
+ON_BN_CLICKED(IdTables, OnTables)
 END_MESSAGE_MAP()
 
 TDbAliasListDialog::TDbAliasListDialog(CWnd* parent, TSystem* system, TDbAliasList& model)
@@ -182,4 +184,12 @@ void TDbAliasListDialog::OnDelete()
     }
     Notify(TDbAliasList::ChangeDeleted, gone, -1);
     Refill(nullptr);
+}
+
+void TDbAliasListDialog::OnTables()
+{
+    if (!SelectedIsWritable())
+        return;
+    TDbTableOperationsDialog tables(this, GetSystem(), model, selected);
+    tables.DoModal();
 }

@@ -63,6 +63,7 @@ protected:
     void OnAdd();
     void OnModify();
     void OnDelete();
+    void OnTables();
     DECLARE_MESSAGE_MAP()
 
 private:

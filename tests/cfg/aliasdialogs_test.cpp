@@ -11,6 +11,7 @@
 
 #include "cfg/cfg_fixture.h"
 #include "cfg/dbconfigdlg.h"
+#include "cfg/tabledialogs.h"
 #include "kernel/status.h"
 #include "support/platform/file_size_limit.h"
 
@@ -239,6 +240,18 @@ TEST_F(AliasListTest, DeleteAsksAndOnlyYesRemovesTheKey)
             EXPECT_EQ(selected, "");
         }
     }
+}
+
+TEST_F(AliasListTest, TablesOpensTheTableOperationsOfTheSelectedAlias)
+{
+    std::string name;
+    OnNextDialog(TDbTableOperationsDialog::IDD,
+        [&name](CDialog& d) { name = d.GetDlgItemText(TDbTableOperationsDialog::IdName); });
+    Run([&](TDbAliasListDialog& d) {
+        Choose(d, TDbAliasListDialog::IdAliases, "Team");
+        Click(d, TDbAliasListDialog::IdTables);
+    });
+    EXPECT_EQ(name, "Team");
 }
 
 // The main dialog's shown alias through the list's changes.
