@@ -232,6 +232,18 @@ int TZorvaneDaoDatabase::LoadClassTexts(ULONG32 cid, std::vector<TClassText>& te
     return textTable->LoadClass(cid, texts) ? 1 : TheFailure(*textTable);
 }
 
+int TZorvaneDaoDatabase::CountLockedClasses(LONG32& count)
+{
+    count = 0;
+    if (!Exists())
+        return 1;
+    if (!Open(0, 0, nullptr))
+        return 0;
+    int done = Attempt([&] { count = db.CountRowsHeldByOthers("Class", "cid"); });
+    Close();
+    return done;
+}
+
 int TZorvaneDaoDatabase::SharedWithOthers()
 {
     if (!IsOpen())

@@ -88,6 +88,8 @@ public:
     int LoadClassTexts(ULONG32 cid, std::vector<TClassText>& texts) override;
     // Whether another handle has the file open (its mark in the lock file).
     int SharedWithOthers() override;
+    // By the lock bytes of the Class rows in the lock file.
+    int CountLockedClasses(LONG32& count) override;
     int BeginRead() override;
     void EndRead() override;
     int IsOpen() const override;

@@ -210,6 +210,15 @@ public:
     // of stores may hold one transaction across several classes. The
     // default answers 1.
     virtual int SharedWithOthers() { return 1; }
+    // The number of classes that other users hold for editing now (their
+    // edit locks), asked without taking any; the database is opened for the
+    // question when it is closed, and a missing database has none. The
+    // default, for a repository without row locks, answers 0.
+    virtual int CountLockedClasses(LONG32& count)
+    {
+        count = 0;
+        return 1;
+    }
     // The reads until `EndRead` see one state of the repository, the one of
     // the first of them, which lets a repository serve them at less cost;
     // others may still write. The default does nothing.

@@ -237,6 +237,60 @@ TEST_F(DaoDatabaseTest, DeleteRefusesAnOpenDatabaseAndRemovesEverySideFile)
     EXPECT_FALSE(db->Exists());
 }
 
+TEST_F(DaoDatabaseTest, LockedClassesAreCountedFromAnotherHandle)
+{
+    AddClass(1, "One");
+    AddClass(2, "Two");
+    AddClass(3, "Three");
+    TZorvaneDaoDatabase other(&sys.System());
+    ASSERT_TRUE(other.AttachToAlias(alias));
+    ASSERT_TRUE(other.Open(0, 0, nullptr)) << EspFailure(other);
+    auto hold = [](TZorvaneDatabase& holder, ULONG32 cid) {
+        TZorvaneDatabaseTable& table = *holder.GetClassTable();
+        return table.Seek(cid, 0) && table.LockRecord();
+    };
+
+    LONG32 count = -1;
+    ASSERT_TRUE(db->CountLockedClasses(count)) << EspFailure(*db);
+    EXPECT_EQ(count, 0);
+    // A class this handle holds is not another user's lock.
+    ASSERT_TRUE(hold(*db, 3));
+    ASSERT_TRUE(hold(other, 1));
+    ASSERT_TRUE(db->CountLockedClasses(count));
+    EXPECT_EQ(count, 1);
+    ASSERT_TRUE(other.GetClassTable()->UnlockRecord());
+    ASSERT_TRUE(hold(other, 2));
+    TZorvaneDaoDatabase third(&sys.System());
+    ASSERT_TRUE(third.AttachToAlias(alias));
+    ASSERT_TRUE(third.Open(0, 0, nullptr));
+    ASSERT_TRUE(hold(third, 1));
+    ASSERT_TRUE(db->CountLockedClasses(count));
+    EXPECT_EQ(count, 2);
+
+    // Asked while closed, the database is opened for the question and
+    // closed again; the other handles' locks are counted the same.
+    ASSERT_TRUE(db->ForceClose());
+    ASSERT_TRUE(db->CountLockedClasses(count)) << EspFailure(*db);
+    EXPECT_EQ(count, 2);
+    EXPECT_FALSE(db->IsOpen());
+    // Closing a handle releases its locks.
+    ASSERT_TRUE(third.ForceClose());
+    ASSERT_TRUE(other.ForceClose());
+    ASSERT_TRUE(db->CountLockedClasses(count));
+    EXPECT_EQ(count, 0);
+
+    // A missing database has none.
+    TDbAlias nowhere;
+    nowhere.strName = "Nowhere";
+    nowhere.strDatabaseDir = sys.At("nowhere").c_str();
+    TZorvaneDaoDatabase missing(&sys.System());
+    ASSERT_TRUE(missing.AttachToAlias(nowhere));
+    count = -1;
+    EXPECT_TRUE(missing.CountLockedClasses(count));
+    EXPECT_EQ(count, 0);
+    EXPECT_FALSE(TPathname(sys.At("nowhere").c_str()).Exists());
+}
+
 TEST_F(DaoDatabaseTest, CopyWorksOnAnOpenDatabaseAndMoveLeavesOnlyTheTarget)
 {
     AddClass(1, "Copied");

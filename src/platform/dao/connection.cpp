@@ -186,6 +186,12 @@ void Connection::CheckRowFree(const void* owner, std::int64_t offset) const
         Throw(DAOERR_RECORD_LOCKED);
 }
 
+bool Connection::OthersHoldRow(std::int64_t offset) const
+{
+    Handle();
+    return locks != nullptr && locks->OthersHold(offset);
+}
+
 bool Connection::SharedWithOthers() const
 {
     return !locks || locks->OthersMarked();

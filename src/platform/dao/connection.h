@@ -78,6 +78,9 @@ public:
     // True when another handle (of this or another process) has the
     // database open.
     bool SharedWithOthers() const;
+    // True when another handle holds the row (it asks, taking nothing); also
+    // when the question cannot be answered.
+    bool OthersHoldRow(std::int64_t offset) const;
 
     // Transactions nest: the outermost is an immediate SQLite transaction
     // (it takes the write lock at once, so it never fails half-way for a

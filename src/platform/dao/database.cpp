@@ -3,6 +3,7 @@
 #include "platform/dao/connection.h"
 #include "platform/dao/daoerror.h"
 #include "platform/dao/recordset.h"
+#include "platform/dao/rowlocks.h"
 
 #include <algorithm>
 #include <set>
@@ -232,6 +233,15 @@ std::vector<std::uint32_t> CdbDatabase::FindKeys(
     while (stmt.Step(table))
         keys.push_back(stmt.ColumnLong(0));
     return keys;
+}
+
+int CdbDatabase::CountRowsHeldByOthers(const char* table, const char* keyColumn)
+{
+    dao::Statement stmt(Connection(), "SELECT " + dao::Quote(keyColumn) + " FROM " + dao::Quote(table));
+    int held = 0;
+    while (stmt.Step(table))
+        held += Connection().OthersHoldRow(CdbLockFile::RowOffset(table, stmt.ColumnLong(0), 0)) ? 1 : 0;
+    return held;
 }
 
 bool CdbDatabase::SharedWithOthers() const

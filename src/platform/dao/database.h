@@ -116,6 +116,10 @@ public:
         const char* table, const char* keyColumn, const char* column, const std::string& value);
     // True when another handle has the database open.
     bool SharedWithOthers() const;
+    // The number of rows of `table`, whose one key column is `keyColumn`,
+    // that other handles hold for editing (a handle without a lock file,
+    // read-only, sees none).
+    int CountRowsHeldByOthers(const char* table, const char* keyColumn);
 
     // A read snapshot of the database (dao::Connection::BeginRead).
     void BeginRead();
