@@ -263,6 +263,7 @@ private:
     void RegisterBuiltins();
     void RegisterEditingFunctions();
     void RegisterSetupFunctions();
+    void RegisterStandardFunctions();
     void RegisterBuiltinKeymaps();
     int Run(const TKitCall& call);
     void Forward(TKitWindow* window, const TKitKeyPress& key);

@@ -47,6 +47,7 @@ std::string ExportedName(const char* prototype)
 void TEditKit::ResetModuleState()
 {
     std::erase_if(functions, [](const auto& entry) { return entry.second.anyArguments; });
+    RegisterStandardFunctions();
     for (const std::string& name : keymapHandles)
         if (name != "CUA" && name != "Brief")
             keymaps.erase(name);

@@ -169,6 +169,12 @@ public:
     virtual int ConfigCommit() = 0;
 };
 
+// The kit's own editing functions that binding lists name (MovPrevChar,
+// Paste, BufInsertChar...), the same in every kit: the names, and the run
+// of one over `kit` (false for a name that is not one of them).
+std::vector<std::string> KitStandardFunctionNames();
+bool KitRunStandardFunction(TKitApi& kit, const std::string& name, const std::vector<TKitArg>& args, int& result);
+
 // The kit that modules call: the installed one, else the editor kit.
 TKitApi& KitApi();
 // Installs `api` in place of the editor kit; null restores it.

@@ -61,6 +61,21 @@ void TEditKit::RegisterBuiltins()
 {
     RegisterEditingFunctions();
     RegisterSetupFunctions();
+    RegisterStandardFunctions();
+}
+
+void TEditKit::RegisterStandardFunctions()
+{
+    for (const std::string& name : KitStandardFunctionNames()) {
+        TFunctionEntry entry;
+        entry.anyArguments = true;
+        entry.function = [this, name](TKitWindow*, const TArgs& args) {
+            int result = 0;
+            KitRunStandardFunction(*this, name, args, result);
+            return result;
+        };
+        functions[name] = std::move(entry);
+    }
 }
 
 void TEditKit::RegisterEditingFunctions()

@@ -145,7 +145,9 @@ int TFakeKit::LibFunctionExecArgs(const char* name, const std::vector<TKitArg>& 
     const auto found = exports.find(name != nullptr ? name : "");
     if (found == exports.end()) {
         kitCalls.push_back(KitFormatCall(TKitCall{name != nullptr ? name : "", args}));
-        return 1;
+        int result = 1;
+        KitRunStandardFunction(*this, name != nullptr ? name : "", args, result);
+        return result;
     }
     const TKitExport function = found->second;
     const int outer = argCount;
