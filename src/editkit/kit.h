@@ -76,6 +76,15 @@ public:
     int LibFunctionExecArgs(const char* name, const std::vector<TKitArg>& args) override;
 
     // Key maps. Registering a map of a known name replaces it.
+    // `LoadKeymap` selects the keymap of a name: the keymap module
+    // lib<name>.so of the system directory when there is one (loaded once,
+    // its `_init` run, then its settings lines, see RunSettingsLines), whose
+    // entry of the name in lower case builds it; else the kit's own map.
+    int LoadKeymap(const std::string& name);
+    // Runs the lines of the section "[Editor]" of the kit's settings file
+    // whose key names a function ("CUA_flags=0x00001001,1" calls CUA_flags
+    // with the numbers, or texts, after '=', separated by commas).
+    void RunSettingsLines();
     void RegisterKeymap(const std::string& name, TKitKeymap keys);
     int SelectKeymap(const std::string& name);
     const std::string& KeymapName() const { return keymapName; }
@@ -287,6 +296,7 @@ private:
     std::function<int(int, int)> helpHandler;
     std::string userDictionary;
     std::vector<void*> libraries;
+    std::map<std::string, void*> keymapModules;
     // The application filter and focus connection behind the two watches.
     struct TAppWatch;
     std::unique_ptr<TAppWatch> appWatch;

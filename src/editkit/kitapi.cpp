@@ -1,6 +1,9 @@
 // The editor kit as keymap modules call it (editkit/kitapi.h): key maps,
 // exports and events, the system settings, and the buffer, cursor and
 // selection of the current window over its QScintilla editor.
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QWidget>
@@ -52,6 +55,9 @@ void TEditKit::ResetModuleState()
         if (name != "CUA" && name != "Brief")
             keymaps.erase(name);
     keymapHandles.clear();
+    // A module stays loaded, but its exports went: the next load runs its
+    // `_init` again.
+    keymapModules.clear();
     typeables.clear();
     menuKeyStrings.clear();
     eventHandlers.clear();
@@ -71,6 +77,59 @@ void TEditKit::ResetModuleState()
     configEdits.clear();
     argCount = 0;
     keyCharacter = 0;
+}
+
+// ---- Keymap modules
+
+int TEditKit::LoadKeymap(const std::string& name)
+{
+    TPathname path;
+    if (!KitIsFunctionName(name) || !SceGetSystemDir(path) || !path.AddFile(("lib" + name + ".so").c_str()) ||
+        access(path.Path(), F_OK) != 0)
+        return SelectKeymap(name);
+    void*& module = keymapModules[name];
+    if (module == nullptr) {
+        // A module stays loaded for the process: its exports are the kit's.
+        void* loaded = dlopen(path.Path(), RTLD_NOW);
+        auto init = loaded != nullptr ? reinterpret_cast<int (*)()>(dlsym(loaded, "_init_keymap")) : nullptr;
+        if (init == nullptr || init() == 0) {
+            DisplayMessage(("Can't load the keymap " + name + (loaded == nullptr ? ": " + std::string(dlerror()) : ""))
+                               .c_str());
+            keymapModules.erase(name);
+            return 0;
+        }
+        module = loaded;
+        RunSettingsLines();
+    }
+    std::string entry = name;
+    for (char& c : entry)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto build = reinterpret_cast<int (*)()>(dlsym(module, entry.c_str()));
+    return build != nullptr ? build() : 0;
+}
+
+void TEditKit::RunSettingsLines()
+{
+    const std::string file = SettingsFile();
+    std::vector<std::string> keys;
+    if (file.empty() || !ProfileKeyNames(file.c_str(), "Editor", keys))
+        return;
+    for (const std::string& key : keys) {
+        std::string value;
+        if (!HasFunction(key) || !ProfileReadValue(file.c_str(), "Editor", key.c_str(), value))
+            continue;
+        std::vector<TKitArg> args;
+        std::istringstream parts(value);
+        for (std::string part; std::getline(parts, part, ',');) {
+            TKitCall number;
+            if (KitParseCall("n(" + part + ")", number) && number.args.size() == 1 &&
+                number.args[0].kind == TKitArg::Number)
+                args.push_back(number.args[0]);
+            else
+                args.push_back(TKitArg::Str(part));
+        }
+        LibFunctionExecArgs(key.c_str(), args);
+    }
 }
 
 // ---- Key maps and menus
