@@ -12,7 +12,8 @@
 // module state, `_init`, the keymap builder and `CUA_flags`;
 // cuacommands.cpp the editing commands and their guards; cuamotion.cpp the
 // motions and the virtual-space rules; cuamessages.cpp the texts of message
-// table 1005.
+// table 1005; cuaoptions.cpp the options dialog; cuaresources.cpp the
+// byte tables (keymaps/cuaresources.h).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "editkit/kitapi.h"
+#include "platform/restables.h"
+#include "platform/window.h"
 
 // Bits of the option word.
 constexpr std::uint32_t CUA_VIRTUAL_SPACE = 0x1;
@@ -94,8 +97,17 @@ bool CuaWindowReady();
 // True when the buffer may be changed (the read-only guard).
 bool CuaMayModify();
 
+// The options dialog "CUA_OPTIONS": its template (cuaoptions.cpp), and the
+// write of the option word into the section "[Editor]" of the kit's
+// settings file as "CUA_flags=0x%08lx,1" (the key "CUA_enable_virtual" goes);
+// 1 when it was written.
+constexpr std::uint32_t CUA_OPTIONS_DIALOG = 7101;
+const TResDialog& CuaOptionsTemplate();
+int CuaSaveFlags();
+
 // The entries the kit finds by name in the module.
 extern "C" {
+int DlgCUAOptions(HWND parent);
 int _init_keymap();
 int cua();
 int cwvcua();
