@@ -18,12 +18,14 @@ static_assert(KitKeys::Shift == Qt::ShiftModifier && KitKeys::Ctrl == Qt::Contro
               KitKeys::Alt == Qt::AltModifier && KitKeys::Keypad == Qt::KeypadModifier);
 static_assert(KitKeys::Escape == Qt::Key_Escape && KitKeys::Tab == Qt::Key_Tab && KitKeys::Backtab == Qt::Key_Backtab &&
               KitKeys::Backspace == Qt::Key_Backspace && KitKeys::Return == Qt::Key_Return &&
-              KitKeys::Enter == Qt::Key_Enter && KitKeys::Insert == Qt::Key_Insert && KitKeys::Delete == Qt::Key_Delete);
+              KitKeys::Enter == Qt::Key_Enter && KitKeys::Insert == Qt::Key_Insert &&
+              KitKeys::Delete == Qt::Key_Delete);
 static_assert(KitKeys::Home == Qt::Key_Home && KitKeys::End == Qt::Key_End && KitKeys::Left == Qt::Key_Left &&
               KitKeys::Up == Qt::Key_Up && KitKeys::Right == Qt::Key_Right && KitKeys::Down == Qt::Key_Down &&
               KitKeys::PageUp == Qt::Key_PageUp && KitKeys::PageDown == Qt::Key_PageDown);
 static_assert(KitKeys::F1 == Qt::Key_F1 && KitKeys::F1 + KitKeys::FunctionKeyCount - 1 == Qt::Key_F24 &&
-              KitKeys::Space == Qt::Key_Space && KitKeys::Char('a') == Qt::Key_A && KitKeys::Char('/') == Qt::Key_Slash);
+              KitKeys::Space == Qt::Key_Space && KitKeys::Char('a') == Qt::Key_A &&
+              KitKeys::Char('/') == Qt::Key_Slash);
 // The kit's own keys lie between the last character and the first key that
 // types none.
 static_assert(KitKeys::RawFirst > 0x10FFFF && KitKeys::MouseFirst > KitKeys::Raw(KitKeys::RawLastCode) &&

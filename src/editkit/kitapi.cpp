@@ -93,8 +93,8 @@ int TEditKit::LoadKeymap(const std::string& name)
         void* loaded = dlopen(path.Path(), RTLD_NOW);
         auto init = loaded != nullptr ? reinterpret_cast<int (*)()>(dlsym(loaded, "_init_keymap")) : nullptr;
         if (init == nullptr || init() == 0) {
-            DisplayMessage(("Can't load the keymap " + name + (loaded == nullptr ? ": " + std::string(dlerror()) : ""))
-                               .c_str());
+            DisplayMessage(
+                ("Can't load the keymap " + name + (loaded == nullptr ? ": " + std::string(dlerror()) : "")).c_str());
             keymapModules.erase(name);
             return 0;
         }
@@ -208,9 +208,8 @@ int TEditKit::LibExport(const char* prototype, TKitExport function)
         return 0;
     TFunctionEntry entry;
     entry.anyArguments = true;
-    entry.function = [function = std::move(function)](TKitWindow*, const std::vector<TKitArg>& args) {
-        return static_cast<int>(function(args));
-    };
+    entry.function = [function = std::move(function)](
+                         TKitWindow*, const std::vector<TKitArg>& args) { return static_cast<int>(function(args)); };
     functions[name] = std::move(entry);
     return 1;
 }
@@ -542,8 +541,8 @@ std::string TEditKit::SelQText()
 {
     int firstLine = 0, firstColumn = 0, lastLine = 0, lastColumn = 0;
     SelQBounds(firstLine, firstColumn, lastLine, lastColumn);
-    return KitSelectionText(selection.kind, firstLine, firstColumn, lastLine, lastColumn,
-        [this](int line) { return BufQLineText(line); });
+    return KitSelectionText(
+        selection.kind, firstLine, firstColumn, lastLine, lastColumn, [this](int line) { return BufQLineText(line); });
 }
 
 int TEditKit::SelDelete()

@@ -141,8 +141,8 @@ void TEditKit::RegisterSetupFunctions()
 {
     RegisterFunction("Edit", {TKitArg::Text},
         [this](TKitWindow*, const TArgs& args) { return OpenFile(args[0].text.c_str()) != nullptr ? 1 : 0; });
-    RegisterFunction("DefaultKeymap", {TKitArg::Text},
-        [this](TKitWindow*, const TArgs& args) { return LoadKeymap(args[0].text); });
+    RegisterFunction(
+        "DefaultKeymap", {TKitArg::Text}, [this](TKitWindow*, const TArgs& args) { return LoadKeymap(args[0].text); });
     RegisterFunction("SpellSetUserDictionary", {TKitArg::Text}, [this](TKitWindow*, const TArgs& args) {
         if (args[0].text.empty())
             return 0;

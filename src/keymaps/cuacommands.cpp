@@ -314,7 +314,8 @@ void CuaAddCommandExports(std::vector<TCuaExport>& exports)
         {"int CUA_enable_virtual int", EnableVirtual},
         {"int CUA_is_virtual_enabled",
             [](const TArgs&) { return (CuaState().flags & CUA_VIRTUAL_SPACE) != 0 ? 1 : 0; }},
-        {"int CUA_is_command_line", [](const TArgs&) { return (KitApi().SysQFlags() & kCommandLineFlag) != 0 ? 1 : 0; }},
+        {"int CUA_is_command_line",
+            [](const TArgs&) { return (KitApi().SysQFlags() & kCommandLineFlag) != 0 ? 1 : 0; }},
         {"int CUA_undo_edit", UndoEdit},
     };
     exports.insert(exports.end(), std::begin(commands), std::end(commands));

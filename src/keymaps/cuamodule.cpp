@@ -50,14 +50,14 @@ struct TMenuText {
 };
 
 // The kit's menu commands whose accelerator texts the builder clears first.
-const int kClearedMenuTexts[] = {0x1408, 0x1006, 0x1005, 0x1003, 0x1007, 0x100F, 0x1103, 0x1124, 0x1305, 0x1A11,
-    0x120A, 0x1B0A, 0x1503, 0x1501, 0x1502};
+const int kClearedMenuTexts[] = {0x1408, 0x1006, 0x1005, 0x1003, 0x1007, 0x100F, 0x1103, 0x1124, 0x1305, 0x1A11, 0x120A,
+    0x1B0A, 0x1503, 0x1501, 0x1502};
 const TMenuText kMenuTexts[] = {{0x1404, "Ctrl+-"}, {0x1108, "Ctrl+C"}, {0x1109, "Ctrl+X"}, {0x110c, "Ctrl+V"},
     {0x1004, "Alt+F4"}, {0x190c, "Alt+F1"}, {0x1602, "F8"}, {0x1603, "F7"}, {0x1301, "Ctrl+Shift+B"},
     {0x1302, "Ctrl+Shift+L"}, {0x1a0f, "Ctrl+Shift+F10"}, {0x1a12, "Ctrl+F10"}, {0x1201, "Ctrl+Shift+Down"},
     {0x1204, "Ctrl+Shift+R"}, {0x1206, "Ctrl+Shift+S"}, {0x1b01, "F9"}, {0x1504, "Ctrl+F4"}};
-const TMenuText kMode1MenuTexts[] = {{0x1401, "Ctrl+N"}, {0x1402, "Ctrl+P"}, {0x1104, "Alt+Ins"},
-    {0x110d, "Alt+Bksp"}, {0x1009, "Ctrl+W"}, {0x1205, "Ctrl+S"}, {0x1203, "Ctrl+R"}};
+const TMenuText kMode1MenuTexts[] = {{0x1401, "Ctrl+N"}, {0x1402, "Ctrl+P"}, {0x1104, "Alt+Ins"}, {0x110d, "Alt+Bksp"},
+    {0x1009, "Ctrl+W"}, {0x1205, "Ctrl+S"}, {0x1203, "Ctrl+R"}};
 const TMenuText kMode2MenuTexts[] = {{0x1401, "Ctrl+Shift+N"}, {0x1402, "Ctrl+Shift+P"}, {0x1104, "Ctrl+Y"},
     {0x1124, "Ctrl+A"}, {0x110d, "Ctrl+Z"}, {0x1005, "Ctrl+N"}, {0x1006, "Ctrl+O"}, {0x1007, "Ctrl+P"},
     {0x1009, "Ctrl+S"}, {0x1205, "Ctrl+F"}, {0x1203, "Ctrl+H"}};
@@ -84,15 +84,13 @@ void AssignList(TKitApi& kit, const TKeymapList* list)
     }
 }
 
-template <std::size_t N>
-void SetMenuTexts(TKitApi& kit, const TMenuText (&texts)[N])
+template <std::size_t N> void SetMenuTexts(TKitApi& kit, const TMenuText (&texts)[N])
 {
     for (const TMenuText& text : texts)
         kit.MenuAddKeyString(text.command, text.text);
 }
 
-template <std::size_t N>
-void RegisterStartupKeys(TKitApi& kit, const TKeyCommand (&keys)[N])
+template <std::size_t N> void RegisterStartupKeys(TKitApi& kit, const TKeyCommand (&keys)[N])
 {
     for (const TKeyCommand& key : keys) {
         TKitCall call;

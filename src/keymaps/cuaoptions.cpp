@@ -42,8 +42,8 @@ const TResDialogItem kItems[] = {
     {IDC_HELP_BUTTON, "BUTTON", RESDLG_PUSHBUTTON, "&Help", 164, 41, 50, 14},
 };
 
-const TResDialog kTemplate{CUA_OPTIONS_DIALOG, "CUA Keymap Options", 0, 221, 104, kItems,
-    static_cast<std::uint32_t>(std::size(kItems))};
+const TResDialog kTemplate{
+    CUA_OPTIONS_DIALOG, "CUA Keymap Options", 0, 221, 104, kItems, static_cast<std::uint32_t>(std::size(kItems))};
 
 class TCuaOptionsDialog : public CDialog {
 public:
@@ -65,7 +65,10 @@ protected:
         CuaSaveFlags();
         EndDialog(IDOK);
     }
-    void OnHelp() { KitApi().LibFunctionExecArgs("CWHelp", {TKitArg::Num(kHelpContext), TKitArg::Num(kHelpCommandContext)}); }
+    void OnHelp()
+    {
+        KitApi().LibFunctionExecArgs("CWHelp", {TKitArg::Num(kHelpContext), TKitArg::Num(kHelpCommandContext)});
+    }
     DECLARE_MESSAGE_MAP()
 };
 

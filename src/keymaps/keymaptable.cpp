@@ -26,8 +26,7 @@ const std::map<std::string, TKitKey>& NamedKeys()
             {"mouse_left_down", KitKeys::MouseLeftDown}, {"mouse_left_up", KitKeys::MouseLeftUp},
             {"mouse_left_click", KitKeys::MouseLeftClick}, {"mouse_left_dblclick", KitKeys::MouseLeftDoubleClick},
             {"mouse_right_down", KitKeys::MouseRightDown}, {"mouse_right_up", KitKeys::MouseRightUp},
-            {"mouse_right_click", KitKeys::MouseRightClick},
-            {"mouse_right_dblclick", KitKeys::MouseRightDoubleClick}};
+            {"mouse_right_click", KitKeys::MouseRightClick}, {"mouse_right_dblclick", KitKeys::MouseRightDoubleClick}};
         for (int i = 0; i < KitKeys::FunctionKeyCount; ++i)
             named["f" + std::to_string(i + 1)] = KitKeys::F1 + i;
         return named;

@@ -39,11 +39,13 @@ protected:
     // the argument count, and answers 7.
     void ExportProbe(const char* prototype)
     {
-        ASSERT_EQ(kit.LibExport(prototype, [this](const std::vector<TKitArg>& args) {
-            probed.push_back(args);
-            counts.push_back(kit.ArgCount());
-            return 7;
-        }), 1);
+        ASSERT_EQ(kit.LibExport(prototype,
+                      [this](const std::vector<TKitArg>& args) {
+                          probed.push_back(args);
+                          counts.push_back(kit.ArgCount());
+                          return 7;
+                      }),
+            1);
     }
     void Press(TKitKey key, const std::string& text = {})
     {
@@ -65,8 +67,8 @@ TEST_F(KitApiTest, ExportsAreNamedByTheirPrototype)
     struct Case {
         const char* prototype;
         const char* name;
-    } cases[] = {{"int Probe long", "Probe"}, {"DWORD Probe DWORD int", "Probe"}, {"Probe", "Probe"},
-        {"Probe LPSTR", "Probe"}};
+    } cases[] = {
+        {"int Probe long", "Probe"}, {"DWORD Probe DWORD int", "Probe"}, {"Probe", "Probe"}, {"Probe LPSTR", "Probe"}};
     for (const Case& c : cases) {
         kit.Cleanup();
         ExportProbe(c.prototype);

@@ -184,13 +184,12 @@ const KeyCase keyCases[] = {
     {"right stays on real text", "ab\ncd", 1, 3, {{Right, 0}}, "ab\ncd", 2, 1, ""},
     {"home and end", "hello", 1, 3, {{End, 0}, {Char('!'), '!'}, {Home, 0}}, "hello!", 1, 1, ""},
     {"buffer ends", "ab\ncd", 1, 2, {{Ctrl | End, 0}, {Ctrl | Home, 0}}, "ab\ncd", 1, 1, ""},
-    {"shift right selects, typing replaces", "hello", 1, 1,
-        {{Shift | Right, 0}, {Shift | Right, 0}, {Char('J'), 'J'}}, "Jllo", 1, 2, ""},
+    {"shift right selects, typing replaces", "hello", 1, 1, {{Shift | Right, 0}, {Shift | Right, 0}, {Char('J'), 'J'}},
+        "Jllo", 1, 2, ""},
     {"copy the selection and paste it", "hello", 1, 1,
-        {{Shift | Right, 0}, {Shift | Right, 0}, {Ctrl | Char('C'), 0}, {End, 0}, {Ctrl | Char('V'), 0}}, "hellohe",
-        1, 8, "he"},
-    {"copy without a selection takes the line", "one\ntwo", 2, 2, {{Ctrl | Char('C'), 0}}, "one\ntwo", 2, 2,
-        "two\n"},
+        {{Shift | Right, 0}, {Shift | Right, 0}, {Ctrl | Char('C'), 0}, {End, 0}, {Ctrl | Char('V'), 0}}, "hellohe", 1,
+        8, "he"},
+    {"copy without a selection takes the line", "one\ntwo", 2, 2, {{Ctrl | Char('C'), 0}}, "one\ntwo", 2, 2, "two\n"},
     {"cut", "hello", 1, 2, {{Shift | End, 0}, {Ctrl | Char('X'), 0}}, "h", 1, 2, "ello"},
     {"shift left", "hello", 1, 4, {{Shift | Left, 0}, {Shift | Left, 0}, {Delete, 0}}, "hlo", 1, 2, ""},
     {"delete and backspace", "abcd", 1, 3, {{Delete, 0}, {Backspace, 0}}, "ad", 1, 2, ""},
@@ -311,7 +310,8 @@ TEST_F(Cua, CopyAndCutSayWhatTheyTook)
         const char* scrap;
         const char* cut;
     } cases[] = {
-        {"line", [](TFakeKit&) {}, "Line copied to the clipboard.", "Line copied to scrap.", "Line cut to the clipboard."},
+        {"line", [](TFakeKit&) {}, "Line copied to the clipboard.", "Line copied to scrap.",
+            "Line cut to the clipboard."},
         {"lines",
             [](TFakeKit& k) {
                 k.MarkBeginSel(TKitSelection::Line);

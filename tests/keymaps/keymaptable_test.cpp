@@ -52,8 +52,8 @@ TEST(KeymapKeyNames, NamesAreReadIntoKitKeys)
 
 TEST(KeymapKeyNames, UnknownNamesAreRefused)
 {
-    for (const char* name : {"<>", "<Ctrl->", "<F25>", "<Ctrl-Ctrl-A>", "<Hyper-A>", "<mouse_middle>", "up", "<up",
-             "#", "#-1", "#0x10000", "#x", "<ab>", "<Ctrl-é>"}) {
+    for (const char* name : {"<>", "<Ctrl->", "<F25>", "<Ctrl-Ctrl-A>", "<Hyper-A>", "<mouse_middle>", "up", "<up", "#",
+             "#-1", "#0x10000", "#x", "<ab>", "<Ctrl-é>"}) {
         TKitKey key = 0;
         EXPECT_FALSE(KeymapParseKey(name, key)) << name;
     }
@@ -91,8 +91,8 @@ TEST(KeymapCommands, WordsNumbersAndQuotesAreArgumentsUnevaluated)
 
 TEST(KeymapCommands, MalformedTextsAreRefused)
 {
-    for (const char* text : {"", "   ", "CUA_motion 'nv_MovUp 1", "Say \"open", "1st", "Name(1)", "Say 'a'b",
-             "Say a'b'"}) {
+    for (const char* text :
+        {"", "   ", "CUA_motion 'nv_MovUp 1", "Say \"open", "1st", "Name(1)", "Say 'a'b", "Say a'b'"}) {
         TKitCall call{"old", {}};
         std::string error;
         EXPECT_FALSE(KeymapParseCommand(text, call, &error)) << text;

@@ -41,26 +41,120 @@ Outcome OutcomeOf(TKitApi& kit, const std::string& text)
 }
 
 const Row rows[] = {
-    {"typing", "", [](TKitApi& k) { k.BufInsertStr("ab"); k.BufInsertChar('\n'); k.BufInsertChar('c'); }},
-    {"moving and inserting", "one\ntwo", [](TKitApi& k) { k.MovToPos(2, 2); k.BufInsertChar('X'); }},
-    {"delete and backspace", "abcd", [](TKitApi& k) { k.MovToPos(1, 2); k.BufDelChar(1); k.BufDelPrevChar(); }},
-    {"delete joins lines", "ab\ncd", [](TKitApi& k) { k.MovToPos(1, 3); k.BufDelChar(1); }},
-    {"delete line", "a\nb\nc", [](TKitApi& k) { k.MovToPos(2, 1); k.BufDelLine(); }},
-    {"delete to the end", "abcdef", [](TKitApi& k) { k.MovToPos(1, 3); k.BufDelToEOL(); }},
-    {"exclusive selection", "hello world", [](TKitApi& k) { k.MovToPos(1, 1); k.MarkBeginSel(TKitSelection::Exclusive); k.MovToPos(1, 6); }},
-    {"inclusive selection", "hello world", [](TKitApi& k) { k.MovToPos(1, 1); k.MarkBeginSel(TKitSelection::Inclusive); k.MovToPos(1, 5); }},
-    {"backward selection", "hello world", [](TKitApi& k) { k.MovToPos(1, 8); k.MarkBeginSel(TKitSelection::Exclusive); k.MovToPos(1, 2); }},
-    {"line selection", "a\nbb\nccc", [](TKitApi& k) { k.MovToPos(1, 1); k.MarkBeginSel(TKitSelection::Line); k.MovToPos(2, 2); }},
-    {"column selection", "abcd\nefgh\nijkl", [](TKitApi& k) { k.MovToPos(1, 2); k.MarkBeginSel(TKitSelection::Column); k.MovToPos(2, 3); }},
-    {"ended selection", "abcdef", [](TKitApi& k) { k.MarkBeginSel(TKitSelection::Exclusive); k.MovToPos(1, 3); k.MarkEndSel(); k.MovToPos(1, 6); }},
-    {"selection over lines deleted", "abc\ndef\nghi", [](TKitApi& k) { k.MovToPos(1, 2); k.MarkBeginSel(TKitSelection::Exclusive); k.MovToPos(3, 2); k.SelDelete(); }},
-    {"line selection deleted", "a\nb\nc", [](TKitApi& k) { k.MovToPos(2, 1); k.MarkBeginSel(TKitSelection::Line); k.SelDelete(); }},
-    {"column selection deleted", "abcd\nefgh", [](TKitApi& k) { k.MovToPos(1, 2); k.MarkBeginSel(TKitSelection::Column); k.MovToPos(2, 3); k.SelDelete(); }},
-    {"removed selection", "abc", [](TKitApi& k) { k.MarkBeginSel(TKitSelection::Exclusive); k.MovToPos(1, 3); k.MarkRemoveSel(); }},
+    {"typing", "",
+        [](TKitApi& k) {
+            k.BufInsertStr("ab");
+            k.BufInsertChar('\n');
+            k.BufInsertChar('c');
+        }},
+    {"moving and inserting", "one\ntwo",
+        [](TKitApi& k) {
+            k.MovToPos(2, 2);
+            k.BufInsertChar('X');
+        }},
+    {"delete and backspace", "abcd",
+        [](TKitApi& k) {
+            k.MovToPos(1, 2);
+            k.BufDelChar(1);
+            k.BufDelPrevChar();
+        }},
+    {"delete joins lines", "ab\ncd",
+        [](TKitApi& k) {
+            k.MovToPos(1, 3);
+            k.BufDelChar(1);
+        }},
+    {"delete line", "a\nb\nc",
+        [](TKitApi& k) {
+            k.MovToPos(2, 1);
+            k.BufDelLine();
+        }},
+    {"delete to the end", "abcdef",
+        [](TKitApi& k) {
+            k.MovToPos(1, 3);
+            k.BufDelToEOL();
+        }},
+    {"exclusive selection", "hello world",
+        [](TKitApi& k) {
+            k.MovToPos(1, 1);
+            k.MarkBeginSel(TKitSelection::Exclusive);
+            k.MovToPos(1, 6);
+        }},
+    {"inclusive selection", "hello world",
+        [](TKitApi& k) {
+            k.MovToPos(1, 1);
+            k.MarkBeginSel(TKitSelection::Inclusive);
+            k.MovToPos(1, 5);
+        }},
+    {"backward selection", "hello world",
+        [](TKitApi& k) {
+            k.MovToPos(1, 8);
+            k.MarkBeginSel(TKitSelection::Exclusive);
+            k.MovToPos(1, 2);
+        }},
+    {"line selection", "a\nbb\nccc",
+        [](TKitApi& k) {
+            k.MovToPos(1, 1);
+            k.MarkBeginSel(TKitSelection::Line);
+            k.MovToPos(2, 2);
+        }},
+    {"column selection", "abcd\nefgh\nijkl",
+        [](TKitApi& k) {
+            k.MovToPos(1, 2);
+            k.MarkBeginSel(TKitSelection::Column);
+            k.MovToPos(2, 3);
+        }},
+    {"ended selection", "abcdef",
+        [](TKitApi& k) {
+            k.MarkBeginSel(TKitSelection::Exclusive);
+            k.MovToPos(1, 3);
+            k.MarkEndSel();
+            k.MovToPos(1, 6);
+        }},
+    {"selection over lines deleted", "abc\ndef\nghi",
+        [](TKitApi& k) {
+            k.MovToPos(1, 2);
+            k.MarkBeginSel(TKitSelection::Exclusive);
+            k.MovToPos(3, 2);
+            k.SelDelete();
+        }},
+    {"line selection deleted", "a\nb\nc",
+        [](TKitApi& k) {
+            k.MovToPos(2, 1);
+            k.MarkBeginSel(TKitSelection::Line);
+            k.SelDelete();
+        }},
+    {"column selection deleted", "abcd\nefgh",
+        [](TKitApi& k) {
+            k.MovToPos(1, 2);
+            k.MarkBeginSel(TKitSelection::Column);
+            k.MovToPos(2, 3);
+            k.SelDelete();
+        }},
+    {"removed selection", "abc",
+        [](TKitApi& k) {
+            k.MarkBeginSel(TKitSelection::Exclusive);
+            k.MovToPos(1, 3);
+            k.MarkRemoveSel();
+        }},
     {"clipboard", "abc", [](TKitApi& k) { k.ClipboardSetText("copied"); }},
-    {"undo", "abc", [](TKitApi& k) { k.MovToPos(1, 4); k.BufInsertChar('d'); k.BufUndo(); }},
-    {"words", "one two three", [](TKitApi& k) { k.MovNextWord(); k.MovNextWord(); k.MovPrevWord(); k.BufInsertChar('|'); }},
-    {"search", "abc abc", [](TKitApi& k) { k.SrchFind("abc", true); k.BufInsertChar('|'); }},
+    {"undo", "abc",
+        [](TKitApi& k) {
+            k.MovToPos(1, 4);
+            k.BufInsertChar('d');
+            k.BufUndo();
+        }},
+    {"words", "one two three",
+        [](TKitApi& k) {
+            k.MovNextWord();
+            k.MovNextWord();
+            k.MovPrevWord();
+            k.BufInsertChar('|');
+        }},
+    {"search", "abc abc",
+        [](TKitApi& k) {
+            k.SrchFind("abc", true);
+            k.BufInsertChar('|');
+        }},
 };
 
 class KitContract : public ::testing::TestWithParam<Row> {
@@ -92,13 +186,12 @@ TEST_P(KitContract, BothKitsAgree)
     kit.SetCurrent(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, KitContract, ::testing::ValuesIn(rows),
-    [](const ::testing::TestParamInfo<Row>& info) {
-        std::string name = info.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Rows, KitContract, ::testing::ValuesIn(rows), [](const ::testing::TestParamInfo<Row>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
 
 }  // namespace

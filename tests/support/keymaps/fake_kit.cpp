@@ -186,7 +186,8 @@ int TFakeKit::SrchFind(const std::string& pattern, bool forward)
         return 0;
     const std::string text = Text();
     const std::size_t at = Offset(line, column);
-    const std::size_t found = forward ? text.find(pattern, at + 1) : (at == 0 ? std::string::npos : text.rfind(pattern, at - 1));
+    const std::size_t found =
+        forward ? text.find(pattern, at + 1) : (at == 0 ? std::string::npos : text.rfind(pattern, at - 1));
     if (found == std::string::npos)
         return 0;
     PlaceAt(found);
@@ -222,7 +223,8 @@ std::size_t TFakeKit::Offset(int atLine, int atColumn) const
     std::size_t offset = 0;
     for (int i = 1; i < atLine && i <= static_cast<int>(lines.size()); ++i)
         offset += lines[static_cast<std::size_t>(i - 1)].size() + 1;
-    const std::string& text = lines[static_cast<std::size_t>(std::min<int>(atLine, static_cast<int>(lines.size())) - 1)];
+    const std::string& text =
+        lines[static_cast<std::size_t>(std::min<int>(atLine, static_cast<int>(lines.size())) - 1)];
     return offset + std::min<std::size_t>(static_cast<std::size_t>(atColumn - 1), text.size());
 }
 
