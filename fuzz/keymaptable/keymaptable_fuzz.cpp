@@ -19,7 +19,7 @@
 namespace {
 
 TFuzzPoint refused("a table is refused");
-TFuzzPoint read("a table is read");
+TFuzzPoint tableRead("a table is read");
 TFuzzPoint wholeLists("a range or the typeable keys are read");
 TFuzzPoint readBack("a command is read back");
 
@@ -71,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(names.insert(lower).second, "a list is named once");
         CheckList(list);
     }
-    read.Reach();
+    tableRead.Reach();
     return 0;
 }

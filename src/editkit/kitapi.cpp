@@ -26,25 +26,6 @@ TKitEditor* EditorOf(TKitWindow* window)
     return window != nullptr ? KitEditorOf(window) : nullptr;
 }
 
-// The types that a prototype text names.
-bool IsPrototypeType(const std::string& word)
-{
-    static const char* const types[] = {"int", "long", "DWORD", "LPSTR", "LPCSTR", "HWND", "BOOL", "UINT", "void"};
-    return std::find(std::begin(types), std::end(types), word) != std::end(types);
-}
-
-// The exported name of a prototype text: its return type, when it has one,
-// stands before the name, its argument types after it ("int nv_MovUp long").
-std::string ExportedName(const char* prototype)
-{
-    std::istringstream words(prototype != nullptr ? prototype : "");
-    std::string first, second;
-    words >> first >> second;
-    if (!IsPrototypeType(first))
-        return first;
-    return IsPrototypeType(second) ? std::string() : second;
-}
-
 }  // namespace
 
 void TEditKit::ResetModuleState()
@@ -203,7 +184,7 @@ std::string TEditKit::MenuKeyString(int command) const
 
 int TEditKit::LibExport(const char* prototype, TKitExport function)
 {
-    const std::string name = ExportedName(prototype);
+    const std::string name = KitExportName(prototype);
     if (!KitIsFunctionName(name) || !function)
         return 0;
     TFunctionEntry entry;

@@ -42,6 +42,11 @@ constexpr std::uint32_t KIT_SYSTEM_CLIPBOARD = 0x100;
 // result.
 using TKitExport = std::function<std::int32_t(const std::vector<TKitArg>& args)>;
 
+// The exported name of a prototype text: its return type, when it has one,
+// stands before the name, its argument types after it ("int nv_MovUp
+// long"); empty for a text of types alone.
+std::string KitExportName(const char* prototype);
+
 class TKitApi {
 public:
     virtual ~TKitApi() = default;

@@ -1,7 +1,8 @@
-// The selection kinds by name, and the installed interface of keymap modules
+// The selection kinds by name, the names of exports, and the installed interface of keymap modules
 // (editkit/kitapi.h): the parts of the interface that need no editor.
 #include <algorithm>
 #include <map>
+#include <sstream>
 
 #include "editkit/kit.h"
 #include "editkit/kitapi.h"
@@ -56,6 +57,20 @@ std::string KitSelectionText(
     for (int line = firstLine + 1; line < lastLine; ++line)
         text += lineOf(line) + "\n";
     return text + part(lastLine, 1, end);
+}
+
+std::string KitExportName(const char* prototype)
+{
+    static const char* const types[] = {"int", "long", "DWORD", "LPSTR", "LPCSTR", "HWND", "BOOL", "UINT", "void"};
+    const auto isType = [](const std::string& word) {
+        return std::find(std::begin(types), std::end(types), word) != std::end(types);
+    };
+    std::istringstream words(prototype != nullptr ? prototype : "");
+    std::string first, second;
+    words >> first >> second;
+    if (!isType(first))
+        return first;
+    return isType(second) ? std::string() : second;
 }
 
 TKitApi& KitApi()

@@ -67,8 +67,6 @@ struct TCuaExport {
 };
 // Every command the module exports, in the order of its export list.
 const std::vector<TCuaExport>& CuaExports();
-// The exported name of a prototype text.
-std::string CuaExportName(const char* prototype);
 
 // The module state of the process.
 struct TCuaState {

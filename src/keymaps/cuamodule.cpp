@@ -2,7 +2,6 @@
 // option word (keymaps/cua.h).
 #include <cstdio>
 #include <map>
-#include <sstream>
 
 #include "keymaps/cua.h"
 #include "keymaps/cuaresources.h"
@@ -139,18 +138,6 @@ void CuaMessage(int id)
     KitApi().MsgMessage(CuaMessageText(id).c_str());
 }
 
-std::string CuaExportName(const char* prototype)
-{
-    static const char* const types[] = {"int", "long", "DWORD", "LPSTR", "LPCSTR", "HWND", "BOOL", "UINT", "void"};
-    std::istringstream words(prototype != nullptr ? prototype : "");
-    std::string first, second;
-    words >> first >> second;
-    for (const char* type : types)
-        if (first == type)
-            return second;
-    return first;
-}
-
 int CuaBuildKeymap(TCuaMode mode)
 {
     TKitApi& kit = KitApi();
@@ -221,11 +208,11 @@ ZRVN_EXPORT int _init_keymap()
     TKitApi& kit = KitApi();
     std::map<std::string, TKitExport> byName;
     for (const TCuaExport& entry : CuaExports())
-        byName[CuaExportName(entry.prototype)] = entry.function;
+        byName[KitExportName(entry.prototype)] = entry.function;
     std::vector<std::string> prototypes;
     if (CuaReadExportList(CuaExportListBytes(), prototypes))
         for (const std::string& prototype : prototypes) {
-            const auto found = byName.find(CuaExportName(prototype.c_str()));
+            const auto found = byName.find(KitExportName(prototype.c_str()));
             if (found != byName.end())
                 kit.LibExport(prototype.c_str(), found->second);
         }

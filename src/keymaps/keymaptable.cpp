@@ -113,6 +113,13 @@ bool ParseBracketed(std::string_view body, TKitKey& key)
 // Splits a command text into words; quoted words are kept with their quotes.
 bool SplitWords(std::string_view text, std::vector<std::string>& words, std::string& error)
 {
+    // A line break or another control character (a tab separates words)
+    // would not survive a command's text.
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (SceAsciiIsControl(static_cast<unsigned char>(text[i])) && text[i] != '\t') {
+            error = "a control character at column " + std::to_string(i + 1);
+            return false;
+        }
     std::size_t at = 0;
     while (at < text.size()) {
         if (SceAsciiIsBlank(static_cast<unsigned char>(text[at]))) {

@@ -91,8 +91,8 @@ TEST(KeymapCommands, WordsNumbersAndQuotesAreArgumentsUnevaluated)
 
 TEST(KeymapCommands, MalformedTextsAreRefused)
 {
-    for (const char* text :
-        {"", "   ", "CUA_motion 'nv_MovUp 1", "Say \"open", "1st", "Name(1)", "Say 'a'b", "Say a'b'"}) {
+    for (const char* text : {"", "   ", "CUA_motion 'nv_MovUp 1", "Say \"open", "1st", "Name(1)", "Say 'a'b",
+             "Say a'b'", "Say a\rb", "Say 'a\x01'"}) {
         TKitCall call{"old", {}};
         std::string error;
         EXPECT_FALSE(KeymapParseCommand(text, call, &error)) << text;

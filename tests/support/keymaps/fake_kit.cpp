@@ -130,12 +130,10 @@ int TFakeKit::MenuAddKeyString(int command, const char* text)
 
 int TFakeKit::LibExport(const char* prototype, TKitExport function)
 {
-    std::istringstream words(prototype != nullptr ? prototype : "");
-    std::string first, second;
-    words >> first >> second;
-    static const char* const types[] = {"int", "long", "DWORD", "LPSTR", "LPCSTR", "HWND", "BOOL", "UINT", "void"};
-    const bool typed = std::find(std::begin(types), std::end(types), first) != std::end(types);
-    exports[typed && !second.empty() ? second : first] = std::move(function);
+    const std::string name = KitExportName(prototype);
+    if (name.empty() || !function)
+        return 0;
+    exports[name] = std::move(function);
     prototypes.emplace_back(prototype != nullptr ? prototype : "");
     return 1;
 }
