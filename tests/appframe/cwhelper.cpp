@@ -22,6 +22,14 @@
 #include "support/qt/helper_program.h"
 #include "ui/qt/wndqt.h"
 
+// Under a real X server the platform's D-Bus connection keeps a buffer that
+// libdbus frees only at its own shutdown, which the toolkit never calls; the
+// leak checker of a sanitizer build would end the program with a failure.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 using helperprogram::Say;
