@@ -13,6 +13,24 @@
 #include "editkit/qt/kitwindowqt.h"
 #include "resources/editorbridge/editorbridge.h"
 
+// The kit's keys are the toolkit's numbers.
+static_assert(KitKeys::Shift == Qt::ShiftModifier && KitKeys::Ctrl == Qt::ControlModifier &&
+              KitKeys::Alt == Qt::AltModifier && KitKeys::Keypad == Qt::KeypadModifier);
+static_assert(KitKeys::Escape == Qt::Key_Escape && KitKeys::Tab == Qt::Key_Tab && KitKeys::Backtab == Qt::Key_Backtab &&
+              KitKeys::Backspace == Qt::Key_Backspace && KitKeys::Return == Qt::Key_Return &&
+              KitKeys::Enter == Qt::Key_Enter && KitKeys::Insert == Qt::Key_Insert &&
+              KitKeys::Delete == Qt::Key_Delete);
+static_assert(KitKeys::Home == Qt::Key_Home && KitKeys::End == Qt::Key_End && KitKeys::Left == Qt::Key_Left &&
+              KitKeys::Up == Qt::Key_Up && KitKeys::Right == Qt::Key_Right && KitKeys::Down == Qt::Key_Down &&
+              KitKeys::PageUp == Qt::Key_PageUp && KitKeys::PageDown == Qt::Key_PageDown);
+static_assert(KitKeys::F1 == Qt::Key_F1 && KitKeys::F1 + KitKeys::FunctionKeyCount - 1 == Qt::Key_F24 &&
+              KitKeys::Space == Qt::Key_Space && KitKeys::Char('a') == Qt::Key_A &&
+              KitKeys::Char('/') == Qt::Key_Slash);
+// The kit's own keys lie between the last character and the first key that
+// types none.
+static_assert(KitKeys::RawFirst > 0x10FFFF && KitKeys::MouseFirst > KitKeys::Raw(KitKeys::RawLastCode) &&
+              KitKeys::MouseRightDoubleClick < KitKeys::Escape);
+
 namespace {
 
 // The kit window of a handle, or null when it is gone.
@@ -125,6 +143,17 @@ int TEditKit::Run(const TKitCall& call)
     if (found == functions.end())
         return 0;
     const std::vector<TKitArg::Kind>& kinds = found->second.kinds;
+    if (found->second.anyArguments) {
+        // An exported function answers its own result; the count of its
+        // arguments is its caller's again when it returns.
+        const TKitFunction function = found->second.function;
+        const int outer = argCount;
+        argCount = static_cast<int>(call.args.size());
+        const int result = function(current, call.args);
+        argCount = outer;
+        UpdateDisplays(current);
+        return result;
+    }
     if (call.args.size() != kinds.size())
         return 0;
     for (std::size_t i = 0; i < kinds.size(); ++i)
@@ -158,7 +187,10 @@ std::string TEditKit::KeyFunction(TKitKey key) const
     if (map == keymaps.end())
         return {};
     const auto entry = map->second.find(key);
-    return entry == map->second.end() ? std::string() : entry->second;
+    if (entry != map->second.end())
+        return entry->second;
+    const auto typeable = typeables.find(keymapName);
+    return typeable != typeables.end() && KitKeys::IsTypeable(key) ? typeable->second : std::string();
 }
 
 void TEditKit::RegisterBuiltinKeymaps()
@@ -252,12 +284,16 @@ void TEditKit::AddWindow(TKitWindow* window)
 void TEditKit::RemoveWindow(TKitWindow* window)
 {
     std::erase(windows, window);
+    std::erase_if(bufferData, [window](const auto& slot) { return slot.first.first == window; });
     if (current == window)
         current = windows.empty() ? nullptr : windows.back();
 }
 
 void TEditKit::SetCurrent(TKitWindow* window)
 {
+    // The selection is the current window's: another window starts without.
+    if (window != current)
+        selection = TSelectionState{};
     current = window;
     UpdateDisplays(window);
 }
@@ -323,7 +359,9 @@ void TEditKit::ProcessKeys()
     if (!function.empty()) {
         TKitWindow* before = current;
         current = window;
-        LibFunctionExecArgs(function.c_str(), {});
+        keyCharacter = key.key.text.size() == 1 ? static_cast<unsigned char>(key.key.text[0]) : 0;
+        LibFunctionExec(function.c_str());
+        keyCharacter = 0;
         if (before != nullptr && !std::count(windows.begin(), windows.end(), before))
             before = nullptr;
         window = WindowOf(key.window);
@@ -449,4 +487,5 @@ void TEditKit::Cleanup()
     inKitWindow = false;
     mappedNames.clear();
     menu.clear();
+    ResetModuleState();
 }

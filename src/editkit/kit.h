@@ -5,11 +5,13 @@
 //   (`LibFunctionExecArgs`, which passes texts whole, so a value never
 //   becomes part of a call text). Each function declares the kinds of its
 //   arguments; a call whose arguments do not match runs nothing.
-// - Key maps are tables from a key (Qt key and modifiers) to a function name;
-//   one is selected at a time ("DefaultKeymap"). The keys of a kit window go
-//   through a queue: a mapped key runs its function, any other key goes on
-//   to the editor. (editkit/qt/kitqt.h makes keys and key presses of the
+// - Key maps are tables from a key (editkit/kitkeys.h) to a call text; one
+//   is selected at a time ("DefaultKeymap"). The keys of a kit window go
+//   through a queue: a mapped key runs its call, any other key goes on to
+//   the editor. (editkit/qt/kitqt.h makes keys and key presses of the
 //   toolkit's key events.)
+// - The kit is the interface that keymap modules call (editkit/kitapi.h);
+//   that part of the class is in kitapi.cpp.
 // - The menu commands ID_KIT_MENU_FIRST to ID_KIT_MENU_LAST map to call
 //   texts, as the kit's menu file says (kitmenu.h). The kit knows its
 //   configuration files by its own names ("cwright.mnu"); its host maps them
@@ -27,10 +29,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editkit/funccall.h"
+#include "editkit/kitapi.h"
+#include "editkit/kitkeys.h"
 #include "editkit/kitmenu.h"
 #include "platform/window.h"
 
@@ -48,8 +53,7 @@ struct TKitDisplays {
     std::function<void(int overwrite)> overwrite;
 };
 
-// A key of a key map: a Qt key code or'ed with its Qt modifiers.
-using TKitKey = int;
+// A key map: the call text of each key.
 using TKitKeymap = std::map<TKitKey, std::string>;
 
 // A key pressed in a kit window: the key with its modifiers, the text it
@@ -61,7 +65,7 @@ struct TKitKeyPress {
     int count = 1;
 };
 
-class TEditKit {
+class TEditKit : public TKitApi {
 public:
     static TEditKit& Instance();
 
@@ -69,13 +73,22 @@ public:
     void RegisterFunction(const std::string& name, std::vector<TKitArg::Kind> kinds, TKitFunction function);
     bool HasFunction(const std::string& name) const;
     int LibFunctionExec(const char* text);
-    int LibFunctionExecArgs(const char* name, const std::vector<TKitArg>& args);
+    int LibFunctionExecArgs(const char* name, const std::vector<TKitArg>& args) override;
 
     // Key maps. Registering a map of a known name replaces it.
+    // `LoadKeymap` selects the keymap of a name: the keymap module
+    // lib<name>.so of the system directory when there is one (loaded once,
+    // its `_init` run, then its settings lines, see RunSettingsLines), whose
+    // entry of the name in lower case builds it; else the kit's own map.
+    int LoadKeymap(const std::string& name);
+    // Runs the lines of the section "[Editor]" of the kit's settings file
+    // whose key names a function ("CUA_flags=0x00001001,1" calls CUA_flags
+    // with the numbers, or texts, after '=', separated by commas).
+    void RunSettingsLines();
     void RegisterKeymap(const std::string& name, TKitKeymap keys);
     int SelectKeymap(const std::string& name);
     const std::string& KeymapName() const { return keymapName; }
-    // The function name of `key` in the selected map; empty when unmapped.
+    // The call text of `key` in the selected map; empty when unmapped.
     std::string KeyFunction(TKitKey key) const;
 
     // Configuration files: the kit's own name of a file ("cwright.mnu")
@@ -148,15 +161,109 @@ public:
     // Detaches the kit from its bridges and forgets keys, displays and hosts.
     void Cleanup();
 
+    // ---- The interface of keymap modules (kitapi.cpp).
+    int KmapCreate(const char* name) override;
+    int KmapSetCurrent(int keymap) override;
+    int KmapQIsValidHandle(int keymap) override;
+    int KmapAssign(TKitKey key, const TKitCall& call) override;
+    int KmapAssignRange(TKitKey first, TKitKey last, const char* function) override;
+    int KmapAssignTypeablesEx(const char* function) override;
+    int MenuAddKeyString(int command, const char* text) override;
+    int LibExport(const char* prototype, TKitExport function) override;
+    int ArgCount() override { return argCount; }
+    int EventRegister(int event, int flags, const char* function) override;
+    int EventQHandlerExists(int event) override;
+    int EventTrigger(int event, int arg) override;
+    std::uint32_t SysQFlags() override { return systemFlags; }
+    void SysSetFlags(std::uint32_t flags) override { systemFlags = flags; }
+    void SysClrSystemFlags(std::uint32_t mask) override { systemFlags &= ~mask; }
+    std::uint32_t SysQDefault(int which) override;
+    void SysSetDefault(int which, std::uint32_t value) override { defaults[which] = value; }
+    std::uint32_t SysQVariant() override { return variant; }
+    void SysCaretHeight(int kind, int percent) override;
+    void SysCaretWidth(int kind, int percent) override;
+    void SysBeep() override;
+    void MessageBeep(std::uint32_t type) override;
+    std::string SysQCwd() override;
+    std::uint32_t SrchQFlags() override { return searchFlags; }
+    void SrchSetFlags(std::uint32_t flags) override { searchFlags = flags; }
+    int SrchFind(const std::string& pattern, bool forward) override;
+    std::uint32_t BufQSysFlags() override;
+    int BufAllocBufferData(int buffer, int size, int flags) override;
+    void* BufQBufferData(int slot) override;
+    int BufQLineCount() override;
+    std::string BufQLineText(int line) override;
+    int BufInsertChar(int character) override;
+    int BufInsertStr(const std::string& text) override;
+    int BufDelChar(int count) override;
+    int BufDelPrevChar() override;
+    int BufDelLine() override;
+    int BufDelToEOL() override;
+    int BufUndo() override;
+    int BufQCurrentLine() override;
+    int BufQCurrentCol() override;
+    int MovToPos(int line, int column) override;
+    int MovPageDown() override;
+    int MovPageUp() override;
+    int MovNextWord() override;
+    int MovPrevWord() override;
+    int MarkBeginSel(TKitSelection kind) override;
+    int MarkEndSel() override;
+    int MarkRemoveSel() override;
+    TKitSelection SelQMode() override { return selection.kind; }
+    bool SelQClosed() override { return selection.closed; }
+    void SelQBounds(int& firstLine, int& firstColumn, int& lastLine, int& lastColumn) override;
+    std::string SelQText() override;
+    int SelDelete() override;
+    bool WinQMinimized() override;
+    int WinQWrapColumn() override;
+    void ClipboardSetText(const std::string& text) override;
+    std::string ClipboardQText() override;
+    void ScrapSet(const std::string& text, TKitSelection kind) override;
+    std::string ScrapQText() override { return scrap; }
+    int KeyQCharacter() override { return keyCharacter; }
+    void MsgMessage(const char* text) override { DisplayMessage(text); }
+    void MsgWarning(const char* text) override { DisplayMessage(text); }
+    void StartupKeymapMade() override {}
+    void StartupAssignKey(TKitKey key, const TKitCall& call) override;
+    int ConfigOpenSection(const char* section) override;
+    int ConfigDeleteKey(const char* key) override;
+    int ConfigWriteKey(const char* key, const char* value) override;
+    int ConfigCommit() override;
+
+    // What the modules set that the kit's host shows: the kit's variant
+    // (bit 0x2 the suite's programs, 0x4 the client window), the
+    // accelerator text of a menu command, a caret's shape (height, width),
+    // the keys registered beside the keymap, and the kit's settings file
+    // (the mapped "cwright.ini" of the per-user folder unless one is set).
+    void SetVariant(std::uint32_t bits) { variant = bits; }
+    std::string MenuKeyString(int command) const;
+    std::pair<int, int> CaretShape(int kind) const;
+    const std::vector<std::pair<TKitKey, std::string>>& StartupKeys() const { return startupKeys; }
+    void SetSettingsFile(std::string path) { settingsFile = std::move(path); }
+    std::string SettingsFile() const;
+
 private:
     TEditKit();
     ~TEditKit();
     TEditKit(const TEditKit&) = delete;
     TEditKit& operator=(const TEditKit&) = delete;
+    // An exported function takes any arguments, an own one the kinds given.
     struct TFunctionEntry {
         std::vector<TKitArg::Kind> kinds;
         TKitFunction function;
+        bool anyArguments = false;
     };
+    // The selection of the current window, in the kit's own terms: the
+    // editor shows it (ShowSelection).
+    struct TSelectionState {
+        TKitSelection kind = TKitSelection::None;
+        int anchorLine = 0, anchorColumn = 0;
+        bool closed = false;
+        int endLine = 0, endColumn = 0;
+    };
+    void ShowSelection();
+    void ResetModuleState();
     // A queued key keeps its window's handle: the window may go meanwhile.
     struct TQueuedKey {
         HWND window;
@@ -165,6 +272,7 @@ private:
     void RegisterBuiltins();
     void RegisterEditingFunctions();
     void RegisterSetupFunctions();
+    void RegisterStandardFunctions();
     void RegisterBuiltinKeymaps();
     int Run(const TKitCall& call);
     void Forward(TKitWindow* window, const TKitKeyPress& key);
@@ -188,7 +296,31 @@ private:
     std::function<int(int, int)> helpHandler;
     std::string userDictionary;
     std::vector<void*> libraries;
+    std::map<std::string, void*> keymapModules;
     // The application filter and focus connection behind the two watches.
     struct TAppWatch;
     std::unique_ptr<TAppWatch> appWatch;
+
+    // The state behind the modules' interface.
+    int argCount = 0;
+    int keyCharacter = 0;
+    std::vector<std::string> keymapHandles;
+    std::map<std::string, std::string> typeables;
+    std::map<int, std::string> menuKeyStrings;
+    std::map<int, std::vector<std::string>> eventHandlers;
+    std::uint32_t systemFlags = KIT_SYSTEM_CLIPBOARD;
+    std::uint32_t searchFlags = 0;
+    std::uint32_t variant = 0x2;
+    std::map<int, std::uint32_t> defaults;
+    std::map<int, std::pair<int, int>> carets;
+    std::vector<int> slotSizes;
+    std::map<std::pair<TKitWindow*, int>, std::vector<unsigned char>> bufferData;
+    TSelectionState selection;
+    std::string scrap;
+    TKitSelection scrapKind = TKitSelection::None;
+    std::vector<std::pair<TKitKey, std::string>> startupKeys;
+    std::string settingsFile;
+    std::string configSection;
+    // A key and its new value; no value removes the key.
+    std::vector<std::pair<std::string, std::optional<std::string>>> configEdits;
 };

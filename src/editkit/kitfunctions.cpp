@@ -61,6 +61,21 @@ void TEditKit::RegisterBuiltins()
 {
     RegisterEditingFunctions();
     RegisterSetupFunctions();
+    RegisterStandardFunctions();
+}
+
+void TEditKit::RegisterStandardFunctions()
+{
+    for (const std::string& name : KitStandardFunctionNames()) {
+        TFunctionEntry entry;
+        entry.anyArguments = true;
+        entry.function = [this, name](TKitWindow*, const TArgs& args) {
+            int result = 0;
+            KitRunStandardFunction(*this, name, args, result);
+            return result;
+        };
+        functions[name] = std::move(entry);
+    }
 }
 
 void TEditKit::RegisterEditingFunctions()
@@ -126,8 +141,8 @@ void TEditKit::RegisterSetupFunctions()
 {
     RegisterFunction("Edit", {TKitArg::Text},
         [this](TKitWindow*, const TArgs& args) { return OpenFile(args[0].text.c_str()) != nullptr ? 1 : 0; });
-    RegisterFunction("DefaultKeymap", {TKitArg::Text},
-        [this](TKitWindow*, const TArgs& args) { return SelectKeymap(args[0].text); });
+    RegisterFunction(
+        "DefaultKeymap", {TKitArg::Text}, [this](TKitWindow*, const TArgs& args) { return LoadKeymap(args[0].text); });
     RegisterFunction("SpellSetUserDictionary", {TKitArg::Text}, [this](TKitWindow*, const TArgs& args) {
         if (args[0].text.empty())
             return 0;

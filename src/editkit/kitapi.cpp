@@ -1,0 +1,682 @@
+// The editor kit as keymap modules call it (editkit/kitapi.h): key maps,
+// exports and events, the system settings, and the buffer, cursor and
+// selection of the current window over its QScintilla editor.
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "editkit/kit.h"
+#include "editkit/kitwindow.h"
+#include "editkit/qt/kitwindowqt.h"
+#include "kernel/pathname.h"
+#include "platform/profileapi.h"
+
+namespace {
+
+// The editor of the current window, or null.
+TKitEditor* EditorOf(TKitWindow* window)
+{
+    return window != nullptr ? KitEditorOf(window) : nullptr;
+}
+
+}  // namespace
+
+void TEditKit::ResetModuleState()
+{
+    std::erase_if(functions, [](const auto& entry) { return entry.second.anyArguments; });
+    RegisterStandardFunctions();
+    for (const std::string& name : keymapHandles)
+        if (name != "CUA" && name != "Brief")
+            keymaps.erase(name);
+    keymapHandles.clear();
+    // A module stays loaded, but its exports went: the next load runs its
+    // `_init` again.
+    keymapModules.clear();
+    typeables.clear();
+    menuKeyStrings.clear();
+    eventHandlers.clear();
+    systemFlags = KIT_SYSTEM_CLIPBOARD;
+    searchFlags = 0;
+    variant = 0x2;
+    defaults.clear();
+    carets.clear();
+    slotSizes.clear();
+    bufferData.clear();
+    selection = TSelectionState{};
+    scrap.clear();
+    scrapKind = TKitSelection::None;
+    startupKeys.clear();
+    settingsFile.clear();
+    configSection.clear();
+    configEdits.clear();
+    argCount = 0;
+    keyCharacter = 0;
+}
+
+// ---- Keymap modules
+
+int TEditKit::LoadKeymap(const std::string& name)
+{
+    TPathname path;
+    if (!KitIsFunctionName(name) || !SceGetSystemDir(path) || !path.AddFile(("lib" + name + ".so").c_str()) ||
+        access(path.Path(), F_OK) != 0)
+        return SelectKeymap(name);
+    void*& module = keymapModules[name];
+    if (module == nullptr) {
+        // A module stays loaded for the process: its exports are the kit's.
+        void* loaded = dlopen(path.Path(), RTLD_NOW);
+        auto init = loaded != nullptr ? reinterpret_cast<int (*)()>(dlsym(loaded, "_init_keymap")) : nullptr;
+        if (init == nullptr || init() == 0) {
+            DisplayMessage(
+                ("Can't load the keymap " + name + (loaded == nullptr ? ": " + std::string(dlerror()) : "")).c_str());
+            keymapModules.erase(name);
+            return 0;
+        }
+        module = loaded;
+        RunSettingsLines();
+    }
+    std::string entry = name;
+    for (char& c : entry)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    auto build = reinterpret_cast<int (*)()>(dlsym(module, entry.c_str()));
+    return build != nullptr ? build() : 0;
+}
+
+void TEditKit::RunSettingsLines()
+{
+    const std::string file = SettingsFile();
+    std::vector<std::string> keys;
+    if (file.empty() || !ProfileKeyNames(file.c_str(), "Editor", keys))
+        return;
+    for (const std::string& key : keys) {
+        std::string value;
+        if (!HasFunction(key) || !ProfileReadValue(file.c_str(), "Editor", key.c_str(), value))
+            continue;
+        std::vector<TKitArg> args;
+        std::istringstream parts(value);
+        for (std::string part; std::getline(parts, part, ',');) {
+            TKitCall number;
+            if (KitParseCall("n(" + part + ")", number) && number.args.size() == 1 &&
+                number.args[0].kind == TKitArg::Number)
+                args.push_back(number.args[0]);
+            else
+                args.push_back(TKitArg::Str(part));
+        }
+        LibFunctionExecArgs(key.c_str(), args);
+    }
+}
+
+// ---- Key maps and menus
+
+int TEditKit::KmapCreate(const char* name)
+{
+    if (name == nullptr || *name == '\0')
+        return 0;
+    RegisterKeymap(name, {});
+    typeables.erase(name);
+    keymapHandles.emplace_back(name);
+    return static_cast<int>(keymapHandles.size());
+}
+
+int TEditKit::KmapSetCurrent(int keymap)
+{
+    return KmapQIsValidHandle(keymap) ? SelectKeymap(keymapHandles[keymap - 1]) : 0;
+}
+
+int TEditKit::KmapQIsValidHandle(int keymap)
+{
+    return keymap >= 1 && keymap <= static_cast<int>(keymapHandles.size()) &&
+                   keymaps.count(keymapHandles[keymap - 1]) != 0
+               ? 1
+               : 0;
+}
+
+int TEditKit::KmapAssign(TKitKey key, const TKitCall& call)
+{
+    const auto map = keymaps.find(keymapName);
+    if (map == keymaps.end() || !KitIsFunctionName(call.name))
+        return 0;
+    map->second[key] = KitFormatCall(call);
+    return 1;
+}
+
+int TEditKit::KmapAssignRange(TKitKey first, TKitKey last, const char* function)
+{
+    if (function == nullptr || first > last)
+        return 0;
+    for (TKitKey key = first; key <= last; ++key)
+        if (!KmapAssign(key, TKitCall{function, {}}))
+            return 0;
+    return 1;
+}
+
+int TEditKit::KmapAssignTypeablesEx(const char* function)
+{
+    if (function == nullptr || !KitIsFunctionName(function) || keymaps.count(keymapName) == 0)
+        return 0;
+    typeables[keymapName] = function;
+    return 1;
+}
+
+int TEditKit::MenuAddKeyString(int command, const char* text)
+{
+    if (text == nullptr || *text == '\0')
+        menuKeyStrings.erase(command);
+    else
+        menuKeyStrings[command] = text;
+    return 1;
+}
+
+std::string TEditKit::MenuKeyString(int command) const
+{
+    const auto found = menuKeyStrings.find(command);
+    return found != menuKeyStrings.end() ? found->second : std::string();
+}
+
+// ---- Exports and events
+
+int TEditKit::LibExport(const char* prototype, TKitExport function)
+{
+    const std::string name = KitExportName(prototype);
+    if (!KitIsFunctionName(name) || !function)
+        return 0;
+    TFunctionEntry entry;
+    entry.anyArguments = true;
+    entry.function = [function = std::move(function)](
+                         TKitWindow*, const std::vector<TKitArg>& args) { return static_cast<int>(function(args)); };
+    functions[name] = std::move(entry);
+    return 1;
+}
+
+int TEditKit::EventRegister(int event, int, const char* function)
+{
+    if (function == nullptr || !KitIsFunctionName(function))
+        return 0;
+    eventHandlers[event].emplace_back(function);
+    return 1;
+}
+
+int TEditKit::EventQHandlerExists(int event)
+{
+    const auto found = eventHandlers.find(event);
+    return found != eventHandlers.end() && !found->second.empty() ? 1 : 0;
+}
+
+int TEditKit::EventTrigger(int event, int arg)
+{
+    const auto found = eventHandlers.find(event);
+    if (found == eventHandlers.end())
+        return 1;
+    // A copy: a handler may register another.
+    const std::vector<std::string> handlers = found->second;
+    int answer = 1;
+    for (const std::string& handler : handlers)
+        answer = LibFunctionExecArgs(handler.c_str(), {TKitArg::Num(event), TKitArg::Num(arg)});
+    return answer;
+}
+
+// ---- System settings
+
+std::uint32_t TEditKit::SysQDefault(int which)
+{
+    const auto found = defaults.find(which);
+    return found != defaults.end() ? found->second : 0;
+}
+
+void TEditKit::SysCaretHeight(int kind, int percent)
+{
+    carets[kind].first = percent;
+}
+
+void TEditKit::SysCaretWidth(int kind, int percent)
+{
+    carets[kind].second = percent;
+    // The editor draws its caret in pixels: the insert caret's width in per
+    // cent of a character cell, at least one pixel.
+    if (kind != 1)
+        return;
+    for (TKitWindow* window : windows) {
+        TKitEditor* editor = KitEditorOf(window);
+        const int cell = editor->fontMetrics().horizontalAdvance(QLatin1Char('m'));
+        editor->setCaretWidth(std::max(1, cell * percent / 100));
+    }
+}
+
+std::pair<int, int> TEditKit::CaretShape(int kind) const
+{
+    const auto found = carets.find(kind);
+    return found != carets.end() ? found->second : std::pair<int, int>{0, 0};
+}
+
+void TEditKit::SysBeep()
+{
+    QApplication::beep();
+}
+
+void TEditKit::MessageBeep(std::uint32_t)
+{
+    QApplication::beep();
+}
+
+std::string TEditKit::SysQCwd()
+{
+    std::error_code error;
+    return std::filesystem::current_path(error).string();
+}
+
+int TEditKit::SrchFind(const std::string& pattern, bool forward)
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || pattern.empty())
+        return 0;
+    // A match at the cursor is not the next one; a backward target runs
+    // from its start down to its end.
+    const long position = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    if (forward ? position >= length : position == 0)
+        return 0;
+    editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, forward ? position + 1 : position - 1);
+    editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, forward ? length : 0L);
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, QsciScintillaBase::SCFIND_MATCHCASE);
+    const long found = editor->SendScintilla(
+        QsciScintillaBase::SCI_SEARCHINTARGET, static_cast<unsigned long>(pattern.size()), pattern.c_str());
+    if (found < 0)
+        return 0;
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, found);
+    ShowSelection();
+    return 1;
+}
+
+// ---- The buffer
+
+std::uint32_t TEditKit::BufQSysFlags()
+{
+    return current != nullptr && current->IsReadOnly() ? KIT_BUFFER_READ_ONLY : 0;
+}
+
+int TEditKit::BufAllocBufferData(int, int size, int)
+{
+    if (size <= 0)
+        return -1;
+    slotSizes.push_back(size);
+    return static_cast<int>(slotSizes.size()) - 1;
+}
+
+void* TEditKit::BufQBufferData(int slot)
+{
+    if (current == nullptr || slot < 0 || slot >= static_cast<int>(slotSizes.size()))
+        return nullptr;
+    std::vector<unsigned char>& bytes = bufferData[{current, slot}];
+    bytes.resize(static_cast<std::size_t>(slotSizes[static_cast<std::size_t>(slot)]));
+    return bytes.data();
+}
+
+int TEditKit::BufQLineCount()
+{
+    TKitEditor* editor = EditorOf(current);
+    return editor != nullptr ? editor->lines() : 0;
+}
+
+std::string TEditKit::BufQLineText(int line)
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || line < 1 || line > editor->lines())
+        return {};
+    std::string text = editor->text(line - 1).toStdString();
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+int TEditKit::BufInsertChar(int character)
+{
+    return BufInsertStr(std::string(1, static_cast<char>(character)));
+}
+
+int TEditKit::BufInsertStr(const std::string& text)
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || current->IsReadOnly())
+        return 0;
+    editor->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, text.size(), text.c_str());
+    return 1;
+}
+
+int TEditKit::BufDelChar(int count)
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || current->IsReadOnly() || count < 1)
+        return 0;
+    const long position = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const long end = std::min(length, position + count);
+    if (end <= position)
+        return 0;
+    editor->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, position, end - position);
+    return 1;
+}
+
+int TEditKit::BufDelPrevChar()
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || current->IsReadOnly())
+        return 0;
+    const long position = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    if (position == 0)
+        return 0;
+    editor->SendScintilla(QsciScintillaBase::SCI_DELETEBACKNOTLINE);
+    return 1;
+}
+
+int TEditKit::BufDelLine()
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || current->IsReadOnly())
+        return 0;
+    editor->SendScintilla(QsciScintillaBase::SCI_LINEDELETE);
+    return 1;
+}
+
+int TEditKit::BufDelToEOL()
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || current->IsReadOnly())
+        return 0;
+    editor->SendScintilla(QsciScintillaBase::SCI_DELLINERIGHT);
+    return 1;
+}
+
+int TEditKit::BufUndo()
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || !editor->isUndoAvailable())
+        return 0;
+    editor->undo();
+    return 1;
+}
+
+// ---- The cursor
+
+int TEditKit::BufQCurrentLine()
+{
+    TKitEditor* editor = EditorOf(current);
+    int line = 0, index = 0;
+    if (editor != nullptr)
+        editor->getCursorPosition(&line, &index);
+    return line + 1;
+}
+
+int TEditKit::BufQCurrentCol()
+{
+    TKitEditor* editor = EditorOf(current);
+    int line = 0, index = 0;
+    if (editor != nullptr)
+        editor->getCursorPosition(&line, &index);
+    return index + 1;
+}
+
+// The editor keeps its cursor on real text: a column past a line's end is
+// that end.
+int TEditKit::MovToPos(int line, int column)
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || line < 1 || column < 1)
+        return 0;
+    line = std::min(line, editor->lines());
+    column = std::min<int>(column, static_cast<int>(BufQLineText(line).size()) + 1);
+    editor->setCursorPosition(line - 1, column - 1);
+    ShowSelection();
+    return 1;
+}
+
+int TEditKit::MovPageDown()
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr)
+        return 0;
+    editor->SendScintilla(QsciScintillaBase::SCI_PAGEDOWN);
+    ShowSelection();
+    return 1;
+}
+
+int TEditKit::MovPageUp()
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr)
+        return 0;
+    editor->SendScintilla(QsciScintillaBase::SCI_PAGEUP);
+    ShowSelection();
+    return 1;
+}
+
+int TEditKit::MovNextWord()
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr)
+        return 0;
+    editor->SendScintilla(QsciScintillaBase::SCI_WORDRIGHT);
+    ShowSelection();
+    return 1;
+}
+
+int TEditKit::MovPrevWord()
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr)
+        return 0;
+    editor->SendScintilla(QsciScintillaBase::SCI_WORDLEFT);
+    ShowSelection();
+    return 1;
+}
+
+// ---- Marks
+
+int TEditKit::MarkBeginSel(TKitSelection kind)
+{
+    if (current == nullptr || kind == TKitSelection::None)
+        return 0;
+    selection = TSelectionState{kind, BufQCurrentLine(), BufQCurrentCol(), false, 0, 0};
+    ShowSelection();
+    return 1;
+}
+
+int TEditKit::MarkEndSel()
+{
+    if (selection.kind == TKitSelection::None)
+        return 0;
+    selection.closed = true;
+    selection.endLine = BufQCurrentLine();
+    selection.endColumn = BufQCurrentCol();
+    return 1;
+}
+
+int TEditKit::MarkRemoveSel()
+{
+    if (selection.kind == TKitSelection::None)
+        return 0;
+    selection = TSelectionState{};
+    ShowSelection();
+    return 1;
+}
+
+void TEditKit::SelQBounds(int& firstLine, int& firstColumn, int& lastLine, int& lastColumn)
+{
+    int line = selection.closed ? selection.endLine : BufQCurrentLine();
+    int column = selection.closed ? selection.endColumn : BufQCurrentCol();
+    const bool anchorFirst =
+        selection.anchorLine < line || (selection.anchorLine == line && selection.anchorColumn <= column);
+    firstLine = anchorFirst ? selection.anchorLine : line;
+    firstColumn = anchorFirst ? selection.anchorColumn : column;
+    lastLine = anchorFirst ? line : selection.anchorLine;
+    lastColumn = anchorFirst ? column : selection.anchorColumn;
+}
+
+std::string TEditKit::SelQText()
+{
+    int firstLine = 0, firstColumn = 0, lastLine = 0, lastColumn = 0;
+    SelQBounds(firstLine, firstColumn, lastLine, lastColumn);
+    return KitSelectionText(
+        selection.kind, firstLine, firstColumn, lastLine, lastColumn, [this](int line) { return BufQLineText(line); });
+}
+
+int TEditKit::SelDelete()
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || current->IsReadOnly() || selection.kind == TKitSelection::None)
+        return 0;
+    int firstLine = 0, firstColumn = 0, lastLine = 0, lastColumn = 0;
+    SelQBounds(firstLine, firstColumn, lastLine, lastColumn);
+    const TKitSelection kind = selection.kind;
+    selection = TSelectionState{};
+    editor->beginUndoAction();
+    if (kind == TKitSelection::Column) {
+        // Each line loses its columns, from the last line up.
+        const int left = std::min(firstColumn, lastColumn);
+        const int right = std::max(firstColumn, lastColumn);
+        for (int line = lastLine; line >= firstLine; --line) {
+            const int end = std::min<int>(right, static_cast<int>(BufQLineText(line).size()));
+            if (end >= left)
+                editor->setSelection(line - 1, left - 1, line - 1, end);
+            if (end >= left)
+                editor->removeSelectedText();
+        }
+        editor->setCursorPosition(firstLine - 1, left - 1);
+    } else {
+        if (kind == TKitSelection::Line) {
+            firstColumn = 1;
+            lastColumn = 1;
+            ++lastLine;
+        } else if (kind == TKitSelection::Inclusive) {
+            ++lastColumn;
+        }
+        const long from = editor->positionFromLineIndex(firstLine - 1, firstColumn - 1);
+        const long to = lastLine > editor->lines()
+                            ? editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)
+                            : editor->positionFromLineIndex(lastLine - 1,
+                                  std::min<int>(lastColumn, static_cast<int>(BufQLineText(lastLine).size()) + 1) - 1);
+        editor->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, from, to - from);
+        editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, from);
+    }
+    editor->endUndoAction();
+    return 1;
+}
+
+// Shows the kit's selection in the editor; the editor's cursor stays where
+// it is.
+void TEditKit::ShowSelection()
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr)
+        return;
+    const long caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    if (selection.kind == TKitSelection::None) {
+        editor->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, caret);
+        return;
+    }
+    const long anchor = editor->positionFromLineIndex(selection.anchorLine - 1,
+        std::min<int>(selection.anchorColumn, static_cast<int>(BufQLineText(selection.anchorLine).size()) + 1) - 1);
+    if (selection.kind == TKitSelection::Column) {
+        editor->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, anchor);
+        editor->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET, caret);
+        return;
+    }
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, anchor, caret);
+}
+
+// ---- Windows
+
+bool TEditKit::WinQMinimized()
+{
+    TKitEditor* editor = EditorOf(current);
+    for (QWidget* widget = editor; widget != nullptr; widget = widget->parentWidget())
+        if (widget->isMinimized())
+            return true;
+    return false;
+}
+
+int TEditKit::WinQWrapColumn()
+{
+    return 0;
+}
+
+// ---- Clipboard and scrap
+
+void TEditKit::ClipboardSetText(const std::string& text)
+{
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+}
+
+std::string TEditKit::ClipboardQText()
+{
+    return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void TEditKit::ScrapSet(const std::string& text, TKitSelection kind)
+{
+    scrap = text;
+    scrapKind = kind;
+}
+
+// ---- The start-up library's roles
+
+void TEditKit::StartupAssignKey(TKitKey key, const TKitCall& call)
+{
+    startupKeys.emplace_back(key, KitFormatCall(call));
+}
+
+std::string TEditKit::SettingsFile() const
+{
+    if (!settingsFile.empty())
+        return settingsFile;
+    TPathname dir;
+    if (!SceGetUserDir(dir))
+        return {};
+    return std::string(dir.Path()) + "/" + MappedName("cwright.ini");
+}
+
+int TEditKit::ConfigOpenSection(const char* section)
+{
+    if (section == nullptr || *section == '\0' || SettingsFile().empty())
+        return 0;
+    configSection = section;
+    configEdits.clear();
+    return 1;
+}
+
+int TEditKit::ConfigDeleteKey(const char* key)
+{
+    if (configSection.empty() || key == nullptr)
+        return 0;
+    configEdits.emplace_back(key, std::nullopt);
+    return 1;
+}
+
+int TEditKit::ConfigWriteKey(const char* key, const char* value)
+{
+    if (configSection.empty() || key == nullptr || value == nullptr)
+        return 0;
+    configEdits.emplace_back(key, value);
+    return 1;
+}
+
+int TEditKit::ConfigCommit()
+{
+    if (configSection.empty())
+        return 0;
+    const std::string file = SettingsFile();
+    int done = 1;
+    for (const auto& [key, value] : configEdits)
+        if (!ProfileWriteString(configSection.c_str(), key.c_str(), value ? value->c_str() : nullptr, file.c_str()) &&
+            value)
+            done = 0;
+    configSection.clear();
+    configEdits.clear();
+    return done;
+}

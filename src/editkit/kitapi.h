@@ -1,0 +1,186 @@
+// The editor kit as keymap modules see it: the functions that a module
+// calls by name, grouped by family (Kmap, Lib, Event, Sys, Buf, Mov, Mark,
+// Win, Srch, Clipboard, Scrap, Msg), and the roles of the kit's start-up
+// library, each a call of its own.
+//
+// A module sees the kit only through `KitApi()`: the editor kit itself
+// (TEditKit, over QScintilla) unless a test installed another one (the
+// in-memory kit of the tests). Positions are 1-based lines and columns; a
+// column past a line's end is virtual space, which only the module's own
+// motions keep off. "The buffer", "the cursor" and "the selection" are those
+// of the current window. Every call runs on the user-interface thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editkit/funccall.h"
+#include "editkit/kitkeys.h"
+
+// The kinds of a selection.
+enum class TKitSelection { None, Exclusive, Inclusive, Line, Column };
+
+// The kind that a command text names ("SELECTION_LINE"); None for no name.
+TKitSelection KitSelectionOfName(const std::string& name);
+
+// The text of a selection of `kind` from its first to its last position
+// over the lines that `lineOf` gives (1-based, without line breaks): whole
+// lines and columns end each line with a line break.
+using TKitLineSource = std::function<std::string(int line)>;
+std::string KitSelectionText(
+    TKitSelection kind, int firstLine, int firstColumn, int lastLine, int lastColumn, const TKitLineSource& lineOf);
+
+// Bits of the buffer's system flags.
+constexpr std::uint32_t KIT_BUFFER_READ_ONLY = 0x100;
+// Bit of the system flags: clipboard (set) or the kit's scrap (clear).
+constexpr std::uint32_t KIT_SYSTEM_CLIPBOARD = 0x100;
+
+// A function that a module exports to the kit's interpreter: it gets the
+// call's arguments as they came (ArgCount tells how many) and answers its
+// result.
+using TKitExport = std::function<std::int32_t(const std::vector<TKitArg>& args)>;
+
+// The exported name of a prototype text: its return type, when it has one,
+// stands before the name, its argument types after it ("int nv_MovUp
+// long"); empty for a text of types alone.
+std::string KitExportName(const char* prototype);
+
+class TKitApi {
+public:
+    virtual ~TKitApi() = default;
+
+    // ---- Key maps and menus. A keymap handle is positive; the bindings go
+    // to the current keymap.
+    virtual int KmapCreate(const char* name) = 0;
+    virtual int KmapSetCurrent(int keymap) = 0;
+    virtual int KmapQIsValidHandle(int keymap) = 0;
+    virtual int KmapAssign(TKitKey key, const TKitCall& call) = 0;
+    // Binds every key from `first` to `last` to the function alone.
+    virtual int KmapAssignRange(TKitKey first, TKitKey last, const char* function) = 0;
+    // Binds every typeable key (KitKeys::IsTypeable) to the function alone.
+    virtual int KmapAssignTypeablesEx(const char* function) = 0;
+    // The accelerator text shown beside a menu command; empty clears it.
+    virtual int MenuAddKeyString(int command, const char* text) = 0;
+
+    // ---- Exports and events.
+    // Makes `function` callable by the name of its prototype text
+    // ("int nv_MovUp long": the name is the word before the argument types).
+    virtual int LibExport(const char* prototype, TKitExport function) = 0;
+    virtual int LibFunctionExecArgs(const char* name, const std::vector<TKitArg>& args) = 0;
+    // The number of arguments of the exported function running now.
+    virtual int ArgCount() = 0;
+    virtual int EventRegister(int event, int flags, const char* function) = 0;
+    virtual int EventQHandlerExists(int event) = 0;
+    // Runs the event's handlers; the last handler's answer, 1 without one.
+    virtual int EventTrigger(int event, int arg) = 0;
+
+    // ---- System settings.
+    virtual std::uint32_t SysQFlags() = 0;
+    virtual void SysSetFlags(std::uint32_t flags) = 0;
+    virtual void SysClrSystemFlags(std::uint32_t mask) = 0;
+    virtual std::uint32_t SysQDefault(int which) = 0;
+    virtual void SysSetDefault(int which, std::uint32_t value) = 0;
+    virtual std::uint32_t SysQVariant() = 0;
+    // The caret of kind 1 to 4 (insert, overwrite, each in real and
+    // virtual space), in per cent of the character cell.
+    virtual void SysCaretHeight(int kind, int percent) = 0;
+    virtual void SysCaretWidth(int kind, int percent) = 0;
+    virtual void SysBeep() = 0;
+    // The sound of a message-box kind (0x40 information).
+    virtual void MessageBeep(std::uint32_t type) = 0;
+    virtual std::string SysQCwd() = 0;
+    virtual std::uint32_t SrchQFlags() = 0;
+    virtual void SrchSetFlags(std::uint32_t flags) = 0;
+    // Moves the cursor to the next match of `pattern` (a plain text) from the
+    // cursor on or back; 0 when there is none.
+    virtual int SrchFind(const std::string& pattern, bool forward) = 0;
+
+    // ---- The buffer.
+    virtual std::uint32_t BufQSysFlags() = 0;
+    // A slot of `size` bytes (zeroed) in every buffer; its id, or -1.
+    virtual int BufAllocBufferData(int buffer, int size, int flags) = 0;
+    // The current buffer's bytes of a slot; null without a buffer.
+    virtual void* BufQBufferData(int slot) = 0;
+    virtual int BufQLineCount() = 0;
+    // A line's text without its line break; empty past the end.
+    virtual std::string BufQLineText(int line) = 0;
+    virtual int BufInsertChar(int character) = 0;
+    virtual int BufInsertStr(const std::string& text) = 0;
+    // Deletes `count` characters at the cursor (joining lines at an end).
+    virtual int BufDelChar(int count) = 0;
+    virtual int BufDelPrevChar() = 0;
+    virtual int BufDelLine() = 0;
+    virtual int BufDelToEOL() = 0;
+    virtual int BufUndo() = 0;
+
+    // ---- The cursor.
+    virtual int BufQCurrentLine() = 0;
+    virtual int BufQCurrentCol() = 0;
+    // Moves the cursor; a line past the end is the last one.
+    virtual int MovToPos(int line, int column) = 0;
+    virtual int MovPageDown() = 0;
+    virtual int MovPageUp() = 0;
+    virtual int MovNextWord() = 0;
+    virtual int MovPrevWord() = 0;
+
+    // ---- Marks: the selection runs from its anchor to the cursor, or to
+    // where it was ended.
+    virtual int MarkBeginSel(TKitSelection kind) = 0;
+    // Ends the selection at the cursor: later motions leave it as it is.
+    virtual int MarkEndSel() = 0;
+    virtual int MarkRemoveSel() = 0;
+    virtual TKitSelection SelQMode() = 0;
+    // True once the selection was ended.
+    virtual bool SelQClosed() = 0;
+    // The selection's first and last position, in buffer order.
+    virtual void SelQBounds(int& firstLine, int& firstColumn, int& lastLine, int& lastColumn) = 0;
+    virtual std::string SelQText() = 0;
+    // Deletes the selected text and removes the selection.
+    virtual int SelDelete() = 0;
+
+    // ---- Windows.
+    // True when the current window's child or the kit's frame is minimised.
+    virtual bool WinQMinimized() = 0;
+    // The wrap column of the current window; 0 when it does not wrap.
+    virtual int WinQWrapColumn() = 0;
+
+    // ---- Clipboard and scrap (the kit's own clipboard, which keeps the
+    // kind of what was put there).
+    virtual void ClipboardSetText(const std::string& text) = 0;
+    virtual std::string ClipboardQText() = 0;
+    virtual void ScrapSet(const std::string& text, TKitSelection kind) = 0;
+    virtual std::string ScrapQText() = 0;
+
+    // ---- Keys: the character of the key being handled (0 for none).
+    virtual int KeyQCharacter() = 0;
+
+    // ---- Messages.
+    virtual void MsgMessage(const char* text) = 0;
+    virtual void MsgWarning(const char* text) = 0;
+
+    // ---- The start-up library's roles.
+    // Told after a module made its keymap current.
+    virtual void StartupKeymapMade() = 0;
+    // A key and command registered beside the keymap (the keys of the
+    // kit's own menus and bars).
+    virtual void StartupAssignKey(TKitKey key, const TKitCall& call) = 0;
+    // Editing of the kit's settings file: a section is opened for writing,
+    // keys are removed or written, and the edits are committed at once.
+    virtual int ConfigOpenSection(const char* section) = 0;
+    virtual int ConfigDeleteKey(const char* key) = 0;
+    virtual int ConfigWriteKey(const char* key, const char* value) = 0;
+    virtual int ConfigCommit() = 0;
+};
+
+// The kit's own editing functions that binding lists name (MovPrevChar,
+// Paste, BufInsertChar...), the same in every kit: the names, and the run
+// of one over `kit` (false for a name that is not one of them).
+std::vector<std::string> KitStandardFunctionNames();
+bool KitRunStandardFunction(TKitApi& kit, const std::string& name, const std::vector<TKitArg>& args, int& result);
+
+// The kit that modules call: the installed one, else the editor kit.
+TKitApi& KitApi();
+// Installs `api` in place of the editor kit; null restores it.
+void KitSetApi(TKitApi* api);

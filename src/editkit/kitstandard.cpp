@@ -1,0 +1,85 @@
+// The kit's own editing functions that the binding lists of keymap modules
+// name (kitapi.h), written once over the interface, so that the editor kit
+// and the in-memory kit of the tests run the same ones.
+#include <map>
+
+#include "editkit/kitapi.h"
+
+namespace {
+
+using TArgs = std::vector<TKitArg>;
+using TStandard = int (*)(TKitApi& kit, const TArgs& args);
+
+int MovePrevChar(TKitApi& kit, const TArgs&)
+{
+    const int line = kit.BufQCurrentLine();
+    const int column = kit.BufQCurrentCol();
+    if (column > 1)
+        return kit.MovToPos(line, column - 1);
+    if (line == 1)
+        return 0;
+    return kit.MovToPos(line - 1, static_cast<int>(kit.BufQLineText(line - 1).size()) + 1);
+}
+
+int MoveNextChar(TKitApi& kit, const TArgs&)
+{
+    const int line = kit.BufQCurrentLine();
+    const int column = kit.BufQCurrentCol();
+    if (column <= static_cast<int>(kit.BufQLineText(line).size()))
+        return kit.MovToPos(line, column + 1);
+    if (line >= kit.BufQLineCount())
+        return 0;
+    return kit.MovToPos(line + 1, 1);
+}
+
+// Inserts the clipboard's text, or the scrap's while the kit uses its scrap.
+int Paste(TKitApi& kit, const TArgs&)
+{
+    const bool clipboard = (kit.SysQFlags() & KIT_SYSTEM_CLIPBOARD) != 0;
+    const std::string text = clipboard ? kit.ClipboardQText() : kit.ScrapQText();
+    return text.empty() ? 0 : kit.BufInsertStr(text);
+}
+
+// The character of the key being handled, or the argument's.
+int InsertChar(TKitApi& kit, const TArgs& args)
+{
+    const int character = !args.empty() && args[0].kind == TKitArg::Number ? args[0].number : kit.KeyQCharacter();
+    return character > 0 ? kit.BufInsertChar(character) : 0;
+}
+
+const std::map<std::string, TStandard>& Standards()
+{
+    static const std::map<std::string, TStandard> standards{
+        {"MovPrevChar", MovePrevChar},
+        {"MovNextChar", MoveNextChar},
+        {"MovPageDown", [](TKitApi& kit, const TArgs&) { return kit.MovPageDown(); }},
+        {"MovPageUp", [](TKitApi& kit, const TArgs&) { return kit.MovPageUp(); }},
+        {"NextWord", [](TKitApi& kit, const TArgs&) { return kit.MovNextWord(); }},
+        {"PrevWord", [](TKitApi& kit, const TArgs&) { return kit.MovPrevWord(); }},
+        {"BufDelLine", [](TKitApi& kit, const TArgs&) { return kit.BufDelLine(); }},
+        {"BufDelToEOL", [](TKitApi& kit, const TArgs&) { return kit.BufDelToEOL(); }},
+        {"BufInsertChar", InsertChar},
+        {"BufUndo", [](TKitApi& kit, const TArgs&) { return kit.BufUndo(); }},
+        {"Paste", Paste},
+    };
+    return standards;
+}
+
+}  // namespace
+
+std::vector<std::string> KitStandardFunctionNames()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : Standards())
+        names.push_back(entry.first);
+    return names;
+}
+
+bool KitRunStandardFunction(TKitApi& kit, const std::string& name, const std::vector<TKitArg>& args, int& result)
+{
+    const auto found = Standards().find(name);
+    if (found == Standards().end())
+        return false;
+    result = found->second(kit, args);
+    return true;
+}

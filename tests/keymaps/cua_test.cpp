@@ -1,0 +1,374 @@
+// The CUA keymap module on the in-memory kit: what `_init` and the keymap
+// builder leave in the kit, the option word, and what each key does.
+#include "keymaps/cua.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "keymaps/cuaresources.h"
+#include "support/keymaps/fake_kit.h"
+
+namespace {
+
+using namespace KitKeys;
+
+class Cua : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CUA_flags(CUA_INITIAL_FLAGS, 1);
+        ASSERT_EQ(_init_keymap(), 1);
+    }
+    void Build(int (*entry)() = cua) { ASSERT_EQ(entry(), 1) << (kit.messages.empty() ? "" : kit.messages.back()); }
+
+    TFakeKit kit;
+};
+
+TEST_F(Cua, InitExportsItsCommandsAndRegistersItsEvents)
+{
+    EXPECT_EQ(kit.prototypes.size(), CuaExports().size());
+    for (const char* name : {"CUA_flags", "CUA_motion", "nv_MovUp", "CUA_copy", "CUA_self_insert", "CUA_edit_file"})
+        EXPECT_EQ(kit.exports.count(name), 1u) << name;
+    EXPECT_EQ(kit.eventHandlers[1091], std::vector<std::string>{"_CUAeventCheckVirtual"});
+    EXPECT_EQ(kit.eventHandlers[1054], std::vector<std::string>{"_CUAeventCheckVirtual"});
+    EXPECT_EQ(kit.Exec("_CUAeventCheckVirtual(1, 2)"), 0);
+    ASSERT_EQ(kit.slotSizes.size(), 1u);
+    EXPECT_EQ(kit.slotSizes[0], 12);
+}
+
+TEST_F(Cua, TheBuilderBindsTheTablesListsInMode2)
+{
+    Build();
+    ASSERT_EQ(kit.keymaps.size(), 1u);
+    EXPECT_EQ(kit.keymaps[0].name, "CUA-compatible");
+    EXPECT_EQ(kit.currentKeymap, 1);
+    EXPECT_EQ(kit.keymapMade, 1);
+    // The common list (140 keys, 10 of the range), variant 2 (13) and mode 2
+    // (17); keys the lists share count once.
+    EXPECT_EQ(kit.keymaps[0].typeables, "CUA_self_insert");
+    struct Spot {
+        TKitKey key;
+        const char* call;
+    } spots[] = {
+        {Up, "CUA_motion(\"nv_MovUp 1\")"},
+        {Ctrl | (F1 + 8), "MenuCmnd(\"Project\", \"Build\")"},
+        {Ctrl | Char('O'), "CUA_edit_file()"},
+        {Ctrl | Char('C'), "CUA_copy_sel()"},
+        {Raw(0x530), "BufInsertChar()"},
+        {Raw(0x539), "BufInsertChar()"},
+        {Raw(0x53A), ""},
+        {Shift | Char('X'), "CUA_self_insert"},
+        {Keypad | Char('/'), "CUA_self_insert"},
+        {Ctrl | Char('Q'), "CUA_quote()"},
+    };
+    for (const Spot& s : spots)
+        EXPECT_EQ(kit.Binding(s.key), s.call) << s.key;
+    EXPECT_EQ(kit.messages.front(), "Loading CUA keymap...");
+    EXPECT_EQ(kit.messages.back(), "CUA command set in effect.");
+    EXPECT_EQ(kit.menuKeyStrings[0x1006], "Ctrl+O");
+    EXPECT_EQ(kit.menuKeyStrings[0x1108], "Ctrl+C");
+    EXPECT_EQ(kit.menuKeyStrings.count(0x1408), 0u);
+    EXPECT_EQ(kit.startupKeys.size(), 9u + 2u);
+    EXPECT_EQ(kit.startupKeys.back(), std::make_pair(Ctrl | Up, std::string("WinScrollV(1)")));
+}
+
+TEST_F(Cua, TheBuilderSetsFlagsAndCaretsByVariant)
+{
+    struct Case {
+        std::uint32_t variant;
+        std::uint32_t before;
+        std::uint32_t after;
+    } cases[] = {
+        {0x2, 0xFFFFFFFF, (0xFFFFFFFF & 0xFFBFFFCF & ~0x400000u) | 0x1017708},
+        {0x0, 0x0, 0x1017F08},
+        {0x6, 0x30, 0x1017708},
+        {0x4, 0x400030, 0x1017F08},
+    };
+    for (const Case& c : cases) {
+        TFakeKit fresh;
+        fresh.variant = c.variant;
+        fresh.systemFlags = c.before;
+        fresh.defaults[12] = 0x1;
+        ASSERT_EQ(cua(), 1);
+        EXPECT_EQ(fresh.systemFlags, c.after) << std::hex << c.variant << " " << c.before;
+        EXPECT_EQ(fresh.searchFlags, 0x410600Au);
+        EXPECT_EQ(fresh.defaults[12], 0x9u);
+        EXPECT_EQ(fresh.carets[1], std::make_pair(100, 40));
+        EXPECT_EQ(fresh.carets[2], std::make_pair(60, 40));
+        EXPECT_EQ(fresh.carets[3], std::make_pair(100, 100));
+        EXPECT_EQ(fresh.carets[4], std::make_pair(60, 100));
+        const bool suite = (c.variant & 0x2) != 0;
+        EXPECT_EQ(fresh.Binding(Ctrl | (F1 + 8)), suite ? "MenuCmnd(\"Project\", \"Build\")" : "ExecMake()");
+    }
+}
+
+TEST_F(Cua, BuildingAgainInTheOtherModeKeepsTheKeymapAndAddsItsList)
+{
+    Build(cua);
+    const std::size_t keysAfterMode2 = kit.keymaps[0].keys.size();
+    Build(cua40);
+    ASSERT_EQ(kit.keymaps.size(), 1u) << "the keymap is made once";
+    EXPECT_EQ(kit.keymapMade, 1);
+    EXPECT_EQ(kit.Binding(Keypad | Char('/')), "CUA_deletion(\"Paste\")") << "the mode 1 list is added";
+    EXPECT_EQ(kit.Binding(Ctrl | Char('O')), "CenterLine()") << "mode 1 rebinds the mode 2 key";
+    EXPECT_EQ(kit.Binding(Ctrl | Char('H')), "CUA_translate()") << "mode 2 keys that mode 1 does not bind stay";
+    EXPECT_GT(kit.keymaps[0].keys.size(), keysAfterMode2);
+    EXPECT_EQ(kit.menuKeyStrings[0x1401], "Ctrl+N");
+    EXPECT_EQ(kit.menuKeyStrings[0x1006], "") << "cleared again, mode 1 sets no text for it";
+    EXPECT_EQ(kit.menuKeyStrings[0x1108], "Ctrl+C");
+}
+
+TEST_F(Cua, OptionWordOperations)
+{
+    struct Case {
+        std::uint32_t word, value;
+        int operation;
+        std::uint32_t result, after;
+    } cases[] = {
+        {0x1001, 0x1, 0, 0x1, 0x1001},
+        {0x1001, 0x2, 1, 0x1001, 0x2},
+        {0x1001, 0x3, 2, 0x2, 0x1003},
+        {0x1001, 0x1001, 2, 0x0, 0x1001},
+        {0x1001, 0x1003, 3, 0x1001, 0x0},
+        {0x1001, 0x1100, 4, 0x0101, 0x0101},
+        {0x1001, 0xFFFF, 5, 0, 0x1001},
+        {0x1001, 0xFFFF, -1, 0, 0x1001},
+    };
+    for (const Case& c : cases) {
+        CUA_flags(c.word, 1);
+        EXPECT_EQ(CUA_flags(c.value, c.operation), c.result) << c.operation;
+        EXPECT_EQ(CUA_flags(0xFFFFFFFF, 0), c.after) << c.operation;
+    }
+    CUA_flags(0x1001, 1);
+    EXPECT_EQ(kit.Exec("CUA_flags"), 0) << "no arguments answer 0";
+    EXPECT_EQ(CUA_flags(0xFFFFFFFF, 0), 0x1001u) << "and change nothing";
+    EXPECT_EQ(kit.Exec("CUA_flags(0x2, 2)"), 2);
+    EXPECT_EQ(CUA_flags(0xFFFFFFFF, 0), 0x1003u);
+}
+
+// A key pressed on a text with the cursor somewhere, and what it leaves.
+struct KeyCase {
+    const char* name;
+    const char* text;
+    int line, column;
+    std::vector<std::pair<TKitKey, int>> keys;
+    const char* after;
+    int afterLine, afterColumn;
+    const char* clipboard;
+};
+
+class CuaKeys : public Cua, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(CuaKeys, KeyEffects)
+{
+    const KeyCase& c = GetParam();
+    Build();
+    CUA_flags(CUA_VIRTUAL_SPACE, 3);
+    kit.SetText(c.text);
+    kit.SetCursor(c.line, c.column);
+    for (const auto& [key, character] : c.keys)
+        EXPECT_TRUE(kit.PressKey(key, character)) << key;
+    EXPECT_EQ(kit.Text(), c.after);
+    EXPECT_EQ(kit.line, c.afterLine);
+    EXPECT_EQ(kit.column, c.afterColumn);
+    EXPECT_EQ(kit.clipboard, c.clipboard);
+}
+
+const KeyCase keyCases[] = {
+    {"typing", "", 1, 1, {{Char('a'), 'a'}, {Shift | Char('b'), 'B'}, {Space, ' '}, {Return, 0}}, "aB \n", 2, 1, ""},
+    {"raw keypad digit", "", 1, 1, {{Raw(0x535), '5'}}, "5", 1, 2, ""},
+    {"left wraps to the line above", "ab\ncd", 2, 1, {{Left, 0}}, "ab\ncd", 1, 3, ""},
+    {"right stays on real text", "ab\ncd", 1, 3, {{Right, 0}}, "ab\ncd", 2, 1, ""},
+    {"home and end", "hello", 1, 3, {{End, 0}, {Char('!'), '!'}, {Home, 0}}, "hello!", 1, 1, ""},
+    {"buffer ends", "ab\ncd", 1, 2, {{Ctrl | End, 0}, {Ctrl | Home, 0}}, "ab\ncd", 1, 1, ""},
+    {"shift right selects, typing replaces", "hello", 1, 1, {{Shift | Right, 0}, {Shift | Right, 0}, {Char('J'), 'J'}},
+        "Jllo", 1, 2, ""},
+    {"copy the selection and paste it", "hello", 1, 1,
+        {{Shift | Right, 0}, {Shift | Right, 0}, {Ctrl | Char('C'), 0}, {End, 0}, {Ctrl | Char('V'), 0}}, "hellohe", 1,
+        8, "he"},
+    {"copy without a selection takes the line", "one\ntwo", 2, 2, {{Ctrl | Char('C'), 0}}, "one\ntwo", 2, 2, "two\n"},
+    {"cut", "hello", 1, 2, {{Shift | End, 0}, {Ctrl | Char('X'), 0}}, "h", 1, 2, "ello"},
+    {"shift left", "hello", 1, 4, {{Shift | Left, 0}, {Shift | Left, 0}, {Delete, 0}}, "hlo", 1, 2, ""},
+    {"delete and backspace", "abcd", 1, 3, {{Delete, 0}, {Backspace, 0}}, "ad", 1, 2, ""},
+    {"shift up from a line's middle", "abc\ndef", 2, 2, {{Shift | Up, 0}, {Delete, 0}}, "aef", 1, 2, ""},
+    {"arrow ends the selection", "abc", 1, 1, {{Shift | Right, 0}, {Right, 0}, {Char('x'), 'x'}}, "abxc", 1, 4, ""},
+    {"escape removes the selection", "abc", 1, 1, {{Shift | Right, 0}, {Escape, 0}, {Char('x'), 'x'}}, "axbc", 1, 3,
+        ""},
+    {"ctrl-d deletes the line", "a\nb\nc", 2, 1, {{Ctrl | Char('D'), 0}}, "a\nc", 2, 1, ""},
+    {"ctrl-enter opens a line", "ab\ncd", 1, 1, {{Ctrl | Return, 0}, {Char('x'), 'x'}}, "ab\nx\ncd", 2, 2, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CuaKeys, ::testing::ValuesIn(keyCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
+
+TEST_F(Cua, CommandsTheSuiteDoesNotOfferWarnAndBeep)
+{
+    Build();
+    kit.SetText("abc");
+    ASSERT_TRUE(kit.PressKey(Ctrl | Char('O')));
+    EXPECT_EQ(kit.warnings, std::vector<std::string>{"CUA editing command not available in Zorvane."});
+    EXPECT_EQ(kit.messageBeeps, std::vector<std::uint32_t>{0x40});
+    EXPECT_EQ(kit.Text(), "abc");
+}
+
+TEST_F(Cua, WithoutVirtualSpaceVerticalMotionsReturnToTheirColumn)
+{
+    Build();
+    CUA_flags(CUA_VIRTUAL_SPACE, 3);
+    const std::string longLine(60, 'x');
+    kit.SetText(longLine + "\n" + "0123456789\n" + longLine);
+    kit.SetCursor(3, 40);
+    ASSERT_TRUE(kit.PressKey(Up));
+    EXPECT_EQ(kit.line, 2);
+    EXPECT_EQ(kit.column, 11) << "the end of the short line";
+    ASSERT_TRUE(kit.PressKey(Up));
+    EXPECT_EQ(kit.line, 1);
+    EXPECT_EQ(kit.column, 40) << "back at the column the motion started from";
+    ASSERT_TRUE(kit.PressKey(Left));
+    ASSERT_TRUE(kit.PressKey(Down));
+    ASSERT_TRUE(kit.PressKey(Down));
+    EXPECT_EQ(kit.column, 39) << "a horizontal move starts a new column";
+}
+
+TEST_F(Cua, WithVirtualSpaceTheColumnStays)
+{
+    Build();
+    kit.SetText(std::string(60, 'x') + "\nshort");
+    kit.SetCursor(1, 40);
+    ASSERT_TRUE(kit.PressKey(Down));
+    EXPECT_EQ(kit.column, 40);
+    ASSERT_TRUE(kit.PressKey(Char('!'), '!'));
+    EXPECT_EQ(kit.BufQLineText(2), "short" + std::string(34, ' ') + "!");
+}
+
+TEST_F(Cua, ReadOnlyBuffersAskTheirHandlersFirst)
+{
+    struct Case {
+        const char* name;
+        bool handler;
+        int handlerAnswer;
+        bool clears;
+        std::vector<int> triggered;
+        bool changed;
+    } cases[] = {
+        {"no handler", false, 1, false, {1044}, false},
+        {"handler lets the kit tell", true, 1, false, {1147, 1044}, false},
+        {"handler answers 0", true, 0, false, {1147}, false},
+        {"handler makes it writable", true, 0, true, {1147}, true},
+    };
+    for (const Case& c : cases) {
+        kit.triggered.clear();
+        kit.messages.clear();
+        kit.eventHandlers.erase(1147);
+        Build();
+        kit.SetText("abc");
+        kit.bufferFlags = KIT_BUFFER_READ_ONLY;
+        if (c.handler) {
+            kit.exports["Writable"] = [&](const std::vector<TKitArg>&) {
+                if (c.clears)
+                    kit.bufferFlags = 0;
+                return c.handlerAnswer;
+            };
+            kit.EventRegister(1147, 0, "Writable");
+        }
+        kit.messages.clear();
+        ASSERT_TRUE(kit.PressKey(Char('x'), 'x'));
+        EXPECT_EQ(kit.triggered, c.triggered) << c.name;
+        EXPECT_EQ(kit.Text(), c.changed ? "xabc" : "abc") << c.name;
+        const std::vector<std::string> shown{"Cannot modify read-only document."};
+        EXPECT_EQ(kit.messages, c.changed ? std::vector<std::string>{} : shown) << c.name;
+    }
+}
+
+TEST_F(Cua, InAMinimisedWindowACommandOnlyBeeps)
+{
+    Build();
+    kit.SetText("abc");
+    kit.minimized = true;
+    for (TKitKey key : {Char('x'), Right, Delete, Ctrl | Char('C')})
+        ASSERT_TRUE(kit.PressKey(key, 'x'));
+    EXPECT_EQ(kit.beeps, 4);
+    EXPECT_EQ(kit.Text(), "abc");
+    EXPECT_EQ(kit.column, 1);
+    EXPECT_EQ(kit.clipboard, "");
+}
+
+TEST_F(Cua, CopyAndCutSayWhatTheyTook)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TFakeKit&)> select;
+        const char* copied;
+        const char* scrap;
+        const char* cut;
+    } cases[] = {
+        {"line", [](TFakeKit&) {}, "Line copied to the clipboard.", "Line copied to scrap.",
+            "Line cut to the clipboard."},
+        {"lines",
+            [](TFakeKit& k) {
+                k.MarkBeginSel(TKitSelection::Line);
+                k.MovToPos(2, 1);
+            },
+            "Lines copied to the clipboard.", "Lines copied to scrap.", "Lines cut to the clipboard."},
+        {"column",
+            [](TFakeKit& k) {
+                k.MarkBeginSel(TKitSelection::Column);
+                k.MovToPos(2, 1);
+            },
+            "Column copied to the clipboard.", "Column copied to scrap.", "Column cut to the clipboard."},
+        {"columns",
+            [](TFakeKit& k) {
+                k.MarkBeginSel(TKitSelection::Column);
+                k.MovToPos(2, 3);
+            },
+            "Columns copied to the clipboard.", "Columns copied to scrap.", "Columns cut to the clipboard."},
+        {"block",
+            [](TFakeKit& k) {
+                k.MarkBeginSel(TKitSelection::Exclusive);
+                k.MovToPos(1, 3);
+            },
+            "Block copied to the clipboard.", "Block copied to scrap.", "Block cut to the clipboard."},
+        {"nothing", [](TFakeKit& k) { k.MarkBeginSel(TKitSelection::Exclusive); }, "Nothing copied to the clipboard.",
+            "Nothing copied to scrap.", "Nothing cut to the clipboard."},
+    };
+    Build();
+    for (const Case& c : cases) {
+        for (const char* command : {"CUA_copy", "CUA_copy scrap", "CUA_cut"}) {
+            const bool scrap = std::string(command) == "CUA_copy scrap";
+            kit.systemFlags = scrap ? 0 : KIT_SYSTEM_CLIPBOARD;
+            kit.SetText("abcd\nefgh\nijkl");
+            kit.MarkRemoveSel();
+            c.select(kit);
+            kit.messages.clear();
+            kit.LibFunctionExecArgs(scrap ? "CUA_copy" : command, {});
+            const char* expected = scrap ? c.scrap : std::string(command) == "CUA_cut" ? c.cut : c.copied;
+            EXPECT_EQ(kit.messages, std::vector<std::string>{expected}) << c.name << " " << command;
+        }
+    }
+    kit.systemFlags = 0;
+    kit.SetText("abcd");
+    kit.Exec("CUA_cut");
+    EXPECT_EQ(kit.messages.back(), "Line cut to scrap.");
+    EXPECT_EQ(kit.scrap, "abcd\n");
+}
+
+TEST_F(Cua, TheClipboardAndTheScrapToggle)
+{
+    Build();
+    kit.systemFlags = KIT_SYSTEM_CLIPBOARD;
+    kit.Exec("CUA_toggle_clipscrap");
+    EXPECT_EQ(kit.messages.back(), "Using Codewright scrap.");
+    EXPECT_EQ(kit.systemFlags & KIT_SYSTEM_CLIPBOARD, 0u);
+    kit.Exec("CUA_toggle_clipscrap");
+    EXPECT_EQ(kit.messages.back(), "Using Windows clipboard.");
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// The CUA keymap on the editor kit itself, offscreen: the kit loads the
+// module when the keymap is named, runs the option word's line of its
+// settings file, and keys typed into a kit window change its text and the
+// clipboard exactly as on the in-memory kit.
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "editkit/kit.h"
+#include "editkit/kitwindow.h"
+#include "keymaps/cua.h"
+#include "support/keymaps/fake_kit.h"
+#include "support/platform/file_text.h"
+#include "support/platform/scratch.h"
+
+namespace {
+
+using namespace KitKeys;
+
+struct Press {
+    TKitKey key;
+    const char* text;
+};
+
+class CuaOnTheKit : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        kit.Cleanup();
+        kit.SetSettingsFile(scratch.Path() + "/cwright.ini");
+        window = std::make_unique<TKitWindow>();
+        kit.SetCurrent(window.get());
+    }
+    void TearDown() override
+    {
+        kit.SetCurrent(nullptr);
+        window.reset();
+        kit.Cleanup();
+        CUA_flags(CUA_INITIAL_FLAGS, 1);
+    }
+    void PressOnKit(const Press& press)
+    {
+        TKitKeyPress key;
+        key.key = press.key;
+        key.text = press.text;
+        ASSERT_EQ(kit.ProcessKey(window.get(), key), 1);
+        kit.ProcessKeys();
+    }
+
+    TScratchDir scratch{"zrvn-cuakit"};
+    TEditKit& kit = TEditKit::Instance();
+    std::unique_ptr<TKitWindow> window;
+};
+
+TEST_F(CuaOnTheKit, NamingTheKeymapLoadsTheModule)
+{
+    ASSERT_EQ(kit.LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str("CUA")}), 1);
+    EXPECT_EQ(kit.KeymapName(), "CUA-compatible");
+    EXPECT_TRUE(kit.HasFunction("CUA_motion"));
+    EXPECT_EQ(kit.KeyFunction(Up), "CUA_motion(\"nv_MovUp 1\")");
+    EXPECT_EQ(kit.MenuKeyString(0x1006), "Ctrl+O");
+    EXPECT_EQ(kit.CaretShape(3), std::make_pair(100, 100));
+    ASSERT_EQ(kit.LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str("Brief")}), 1) << "a keymap without a module";
+    EXPECT_EQ(kit.KeymapName(), "Brief");
+    EXPECT_EQ(kit.LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str("Nope")}), 0);
+}
+
+TEST_F(CuaOnTheKit, TheOptionWordIsRestoredFromTheSettingsFile)
+{
+    WriteText(scratch.Path() + "/cwright.ini", "[Editor]\nCUA_flags=0x00000802,1\nUnknown=1\n");
+    CUA_flags(CUA_INITIAL_FLAGS, 1);
+    ASSERT_EQ(kit.LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str("CUA")}), 1);
+    EXPECT_EQ(CUA_flags(0xFFFFFFFF, 0), 0x802u);
+}
+
+// Keys typed on both kits from the same start leave the same text and
+// clipboard.
+TEST_F(CuaOnTheKit, KeysDoWhatTheyDoOnTheInMemoryKit)
+{
+    struct Row {
+        const char* name;
+        const char* text;
+        std::vector<Press> keys;
+    } rows[] = {
+        {"typing", "", {{Char('h'), "h"}, {Char('i'), "i"}, {Shift | Char('x'), "X"}, {Space, " "}, {Return, "\r"}}},
+        {"shift arrows copy and paste", "hello world",
+            {{Shift | Right, ""}, {Shift | Right, ""}, {Shift | Right, ""}, {Ctrl | Char('C'), ""}, {End, ""},
+                {Ctrl | Char('V'), ""}}},
+        {"home and end", "abc\ndef",
+            {{Down, ""}, {End, ""}, {Char('!'), "!"}, {Home, ""}, {Char('>'), ">"}, {Up, ""}, {Char('<'), "<"}}},
+        {"shift up and cut", "one\ntwo\nthree", {{Down, ""}, {Right, ""}, {Shift | Down, ""}, {Ctrl | Char('X'), ""}}},
+        {"delete and backspace", "abcdef", {{Right, ""}, {Right, ""}, {Delete, ""}, {Backspace, ""}}},
+        {"line copy", "one\ntwo", {{Ctrl | Char('C'), ""}, {Down, ""}, {Ctrl | Char('V'), ""}}},
+    };
+    for (const Row& row : rows) {
+        std::string fakeText, fakeClipboard;
+        {
+            TFakeKit fake;
+            ASSERT_EQ(_init_keymap(), 1);
+            ASSERT_EQ(cua(), 1);
+            CUA_flags(CUA_VIRTUAL_SPACE, 3);
+            fake.SetText(row.text);
+            for (const Press& press : row.keys)
+                fake.PressKey(press.key, press.text[0] == '\r' ? 0 : static_cast<unsigned char>(press.text[0]));
+            fakeText = fake.Text();
+            fakeClipboard = fake.clipboard;
+        }
+        kit.Cleanup();
+        kit.SetCurrent(window.get());
+        ASSERT_EQ(kit.LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str("CUA")}), 1);
+        CUA_flags(CUA_VIRTUAL_SPACE, 3);
+        window->SetText(row.text);
+        kit.MovToPos(1, 1);
+        kit.ClipboardSetText("");
+        for (const Press& press : row.keys)
+            PressOnKit(press);
+        EXPECT_EQ(window->Text(), fakeText) << row.name;
+        EXPECT_EQ(kit.ClipboardQText(), fakeClipboard) << row.name;
+    }
+}
+
+}  // namespace

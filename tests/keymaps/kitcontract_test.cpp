@@ -1,0 +1,197 @@
+// The two kits that keymap modules call, the editor kit over QScintilla and
+// the in-memory kit of the tests, agree: each row runs the same calls of the
+// interface on both and compares the text, the cursor, the selection and the
+// clipboard they leave.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "editkit/kit.h"
+#include "editkit/kitwindow.h"
+#include "support/keymaps/fake_kit.h"
+
+namespace {
+
+struct Row {
+    const char* name;
+    const char* text;
+    std::function<void(TKitApi&)> steps;
+};
+
+// What a test compares of a kit after the steps.
+struct Outcome {
+    std::string text;
+    int line = 0, column = 0;
+    std::string selected;
+    std::string clipboard;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o)
+{
+    return out << "text \"" << o.text << "\" at " << o.line << ":" << o.column << ", selected \"" << o.selected
+               << "\", clipboard \"" << o.clipboard << "\"";
+}
+
+Outcome OutcomeOf(TKitApi& kit, const std::string& text)
+{
+    return Outcome{text, kit.BufQCurrentLine(), kit.BufQCurrentCol(), kit.SelQText(), kit.ClipboardQText()};
+}
+
+const Row rows[] = {
+    {"typing", "",
+        [](TKitApi& k) {
+            k.BufInsertStr("ab");
+            k.BufInsertChar('\n');
+            k.BufInsertChar('c');
+        }},
+    {"moving and inserting", "one\ntwo",
+        [](TKitApi& k) {
+            k.MovToPos(2, 2);
+            k.BufInsertChar('X');
+        }},
+    {"delete and backspace", "abcd",
+        [](TKitApi& k) {
+            k.MovToPos(1, 2);
+            k.BufDelChar(1);
+            k.BufDelPrevChar();
+        }},
+    {"delete joins lines", "ab\ncd",
+        [](TKitApi& k) {
+            k.MovToPos(1, 3);
+            k.BufDelChar(1);
+        }},
+    {"delete line", "a\nb\nc",
+        [](TKitApi& k) {
+            k.MovToPos(2, 1);
+            k.BufDelLine();
+        }},
+    {"delete to the end", "abcdef",
+        [](TKitApi& k) {
+            k.MovToPos(1, 3);
+            k.BufDelToEOL();
+        }},
+    {"exclusive selection", "hello world",
+        [](TKitApi& k) {
+            k.MovToPos(1, 1);
+            k.MarkBeginSel(TKitSelection::Exclusive);
+            k.MovToPos(1, 6);
+        }},
+    {"inclusive selection", "hello world",
+        [](TKitApi& k) {
+            k.MovToPos(1, 1);
+            k.MarkBeginSel(TKitSelection::Inclusive);
+            k.MovToPos(1, 5);
+        }},
+    {"backward selection", "hello world",
+        [](TKitApi& k) {
+            k.MovToPos(1, 8);
+            k.MarkBeginSel(TKitSelection::Exclusive);
+            k.MovToPos(1, 2);
+        }},
+    {"line selection", "a\nbb\nccc",
+        [](TKitApi& k) {
+            k.MovToPos(1, 1);
+            k.MarkBeginSel(TKitSelection::Line);
+            k.MovToPos(2, 2);
+        }},
+    {"column selection", "abcd\nefgh\nijkl",
+        [](TKitApi& k) {
+            k.MovToPos(1, 2);
+            k.MarkBeginSel(TKitSelection::Column);
+            k.MovToPos(2, 3);
+        }},
+    {"ended selection", "abcdef",
+        [](TKitApi& k) {
+            k.MarkBeginSel(TKitSelection::Exclusive);
+            k.MovToPos(1, 3);
+            k.MarkEndSel();
+            k.MovToPos(1, 6);
+        }},
+    {"selection over lines deleted", "abc\ndef\nghi",
+        [](TKitApi& k) {
+            k.MovToPos(1, 2);
+            k.MarkBeginSel(TKitSelection::Exclusive);
+            k.MovToPos(3, 2);
+            k.SelDelete();
+        }},
+    {"line selection deleted", "a\nb\nc",
+        [](TKitApi& k) {
+            k.MovToPos(2, 1);
+            k.MarkBeginSel(TKitSelection::Line);
+            k.SelDelete();
+        }},
+    {"column selection deleted", "abcd\nefgh",
+        [](TKitApi& k) {
+            k.MovToPos(1, 2);
+            k.MarkBeginSel(TKitSelection::Column);
+            k.MovToPos(2, 3);
+            k.SelDelete();
+        }},
+    {"removed selection", "abc",
+        [](TKitApi& k) {
+            k.MarkBeginSel(TKitSelection::Exclusive);
+            k.MovToPos(1, 3);
+            k.MarkRemoveSel();
+        }},
+    {"clipboard", "abc", [](TKitApi& k) { k.ClipboardSetText("copied"); }},
+    {"undo", "abc",
+        [](TKitApi& k) {
+            k.MovToPos(1, 4);
+            k.BufInsertChar('d');
+            k.BufUndo();
+        }},
+    {"words", "one two three",
+        [](TKitApi& k) {
+            k.MovNextWord();
+            k.MovNextWord();
+            k.MovPrevWord();
+            k.BufInsertChar('|');
+        }},
+    {"search", "abc abc",
+        [](TKitApi& k) {
+            k.SrchFind("abc", true);
+            k.BufInsertChar('|');
+        }},
+};
+
+class KitContract : public ::testing::TestWithParam<Row> {
+protected:
+    void TearDown() override { TEditKit::Instance().Cleanup(); }
+};
+
+TEST_P(KitContract, BothKitsAgree)
+{
+    const Row& row = GetParam();
+    Outcome fakeOutcome;
+    {
+        TFakeKit fake;
+        fake.SetText(row.text);
+        fake.ClipboardSetText("");
+        row.steps(fake);
+        fakeOutcome = OutcomeOf(fake, fake.Text());
+    }
+    TEditKit& kit = TEditKit::Instance();
+    kit.Cleanup();
+    auto window = std::make_unique<TKitWindow>();
+    window->SetText(row.text);
+    kit.SetCurrent(window.get());
+    kit.MovToPos(1, 1);
+    kit.ClipboardSetText("");
+    row.steps(kit);
+    const Outcome kitOutcome = OutcomeOf(kit, window->Text());
+    EXPECT_EQ(kitOutcome, fakeOutcome);
+    kit.SetCurrent(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, KitContract, ::testing::ValuesIn(rows), [](const ::testing::TestParamInfo<Row>& info) {
+    std::string name = info.param.name;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
+
+}  // namespace

@@ -1,0 +1,516 @@
+#include "support/keymaps/fake_kit.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+TFakeKit::TFakeKit()
+{
+    KitSetApi(this);
+}
+
+TFakeKit::~TFakeKit()
+{
+    KitSetApi(nullptr);
+}
+
+void TFakeKit::SetText(const std::string& text)
+{
+    lines.clear();
+    std::string each;
+    std::istringstream in(text);
+    while (std::getline(in, each))
+        lines.push_back(each);
+    // A text that ends with a line break has an empty last line.
+    if (lines.empty() || (!text.empty() && text.back() == '\n'))
+        lines.emplace_back();
+    line = 1;
+    column = 1;
+}
+
+std::string TFakeKit::Text() const
+{
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        text += (i == 0 ? "" : "\n") + lines[i];
+    return text;
+}
+
+void TFakeKit::SetCursor(int newLine, int newColumn)
+{
+    line = newLine;
+    column = newColumn;
+}
+
+std::string TFakeKit::Binding(TKitKey key) const
+{
+    if (currentKeymap < 1 || currentKeymap > static_cast<int>(keymaps.size()))
+        return {};
+    const TKeymap& map = keymaps[static_cast<std::size_t>(currentKeymap - 1)];
+    const auto found = map.keys.find(key);
+    if (found != map.keys.end())
+        return found->second;
+    return KitKeys::IsTypeable(key) ? map.typeables : std::string();
+}
+
+bool TFakeKit::PressKey(TKitKey key, int typed)
+{
+    const std::string call = Binding(key);
+    if (call.empty())
+        return false;
+    character = typed;
+    Exec(call);
+    character = 0;
+    return true;
+}
+
+int TFakeKit::Exec(const std::string& callText)
+{
+    TKitCall call;
+    if (!KitParseCall(callText, call))
+        return 0;
+    return LibFunctionExecArgs(call.name.c_str(), call.args);
+}
+
+// ---- Key maps
+
+int TFakeKit::KmapCreate(const char* name)
+{
+    keymaps.push_back(TKeymap{name != nullptr ? name : "", {}, {}});
+    return static_cast<int>(keymaps.size());
+}
+
+int TFakeKit::KmapSetCurrent(int keymap)
+{
+    if (!KmapQIsValidHandle(keymap))
+        return 0;
+    currentKeymap = keymap;
+    return 1;
+}
+
+int TFakeKit::KmapQIsValidHandle(int keymap)
+{
+    return keymap >= 1 && keymap <= static_cast<int>(keymaps.size()) ? 1 : 0;
+}
+
+int TFakeKit::KmapAssign(TKitKey key, const TKitCall& call)
+{
+    if (!KmapQIsValidHandle(currentKeymap))
+        return 0;
+    keymaps[static_cast<std::size_t>(currentKeymap - 1)].keys[key] = KitFormatCall(call);
+    return 1;
+}
+
+int TFakeKit::KmapAssignRange(TKitKey first, TKitKey last, const char* function)
+{
+    for (TKitKey key = first; key <= last; ++key)
+        if (!KmapAssign(key, TKitCall{function, {}}))
+            return 0;
+    return first <= last ? 1 : 0;
+}
+
+int TFakeKit::KmapAssignTypeablesEx(const char* function)
+{
+    if (!KmapQIsValidHandle(currentKeymap) || function == nullptr)
+        return 0;
+    keymaps[static_cast<std::size_t>(currentKeymap - 1)].typeables = function;
+    return 1;
+}
+
+int TFakeKit::MenuAddKeyString(int command, const char* text)
+{
+    if (text == nullptr || *text == '\0')
+        menuKeyStrings.erase(command);
+    else
+        menuKeyStrings[command] = text;
+    return 1;
+}
+
+// ---- Exports and events
+
+int TFakeKit::LibExport(const char* prototype, TKitExport function)
+{
+    const std::string name = KitExportName(prototype);
+    if (name.empty() || !function)
+        return 0;
+    exports[name] = std::move(function);
+    prototypes.emplace_back(prototype != nullptr ? prototype : "");
+    return 1;
+}
+
+int TFakeKit::LibFunctionExecArgs(const char* name, const std::vector<TKitArg>& args)
+{
+    const auto found = exports.find(name != nullptr ? name : "");
+    if (found == exports.end()) {
+        kitCalls.push_back(KitFormatCall(TKitCall{name != nullptr ? name : "", args}));
+        int result = 1;
+        KitRunStandardFunction(*this, name != nullptr ? name : "", args, result);
+        return result;
+    }
+    const TKitExport function = found->second;
+    const int outer = argCount;
+    argCount = static_cast<int>(args.size());
+    const int result = function(args);
+    argCount = outer;
+    return result;
+}
+
+int TFakeKit::EventRegister(int event, int, const char* function)
+{
+    eventHandlers[event].emplace_back(function != nullptr ? function : "");
+    return 1;
+}
+
+int TFakeKit::EventQHandlerExists(int event)
+{
+    return eventHandlers.count(event) != 0 && !eventHandlers[event].empty() ? 1 : 0;
+}
+
+int TFakeKit::EventTrigger(int event, int arg)
+{
+    triggered.push_back(event);
+    int answer = 1;
+    const std::vector<std::string> handlers = eventHandlers[event];
+    for (const std::string& handler : handlers)
+        answer = LibFunctionExecArgs(handler.c_str(), {TKitArg::Num(event), TKitArg::Num(arg)});
+    return answer;
+}
+
+// ---- Search
+
+int TFakeKit::SrchFind(const std::string& pattern, bool forward)
+{
+    if (pattern.empty())
+        return 0;
+    const std::string text = Text();
+    const std::size_t at = Offset(line, column);
+    const std::size_t found =
+        forward ? text.find(pattern, at + 1) : (at == 0 ? std::string::npos : text.rfind(pattern, at - 1));
+    if (found == std::string::npos)
+        return 0;
+    PlaceAt(found);
+    return 1;
+}
+
+// ---- The buffer
+
+int TFakeKit::BufAllocBufferData(int, int size, int)
+{
+    if (size <= 0)
+        return -1;
+    slotSizes.push_back(size);
+    return static_cast<int>(slotSizes.size()) - 1;
+}
+
+void* TFakeKit::BufQBufferData(int slot)
+{
+    if (slot < 0 || slot >= static_cast<int>(slotSizes.size()))
+        return nullptr;
+    std::vector<unsigned char>& bytes = bufferData[slot];
+    bytes.resize(static_cast<std::size_t>(slotSizes[static_cast<std::size_t>(slot)]));
+    return bytes.data();
+}
+
+std::string TFakeKit::BufQLineText(int at)
+{
+    return at >= 1 && at <= static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(at - 1)] : std::string();
+}
+
+std::size_t TFakeKit::Offset(int atLine, int atColumn) const
+{
+    std::size_t offset = 0;
+    for (int i = 1; i < atLine && i <= static_cast<int>(lines.size()); ++i)
+        offset += lines[static_cast<std::size_t>(i - 1)].size() + 1;
+    const std::string& text =
+        lines[static_cast<std::size_t>(std::min<int>(atLine, static_cast<int>(lines.size())) - 1)];
+    return offset + std::min<std::size_t>(static_cast<std::size_t>(atColumn - 1), text.size());
+}
+
+void TFakeKit::PlaceAt(std::size_t offset)
+{
+    line = 1;
+    for (const std::string& text : lines) {
+        if (offset <= text.size())
+            break;
+        offset -= text.size() + 1;
+        ++line;
+    }
+    column = static_cast<int>(offset) + 1;
+}
+
+void TFakeKit::Edited()
+{
+    undo.push_back(TUndo{Text(), Offset(line, column)});
+}
+
+int TFakeKit::BufInsertChar(int typed)
+{
+    return BufInsertStr(std::string(1, static_cast<char>(typed)));
+}
+
+int TFakeKit::BufInsertStr(const std::string& text)
+{
+    if (bufferFlags & KIT_BUFFER_READ_ONLY)
+        return 0;
+    Edited();
+    // Typing in virtual space fills the line up to the cursor first.
+    std::string& current = lines[static_cast<std::size_t>(line - 1)];
+    if (static_cast<int>(current.size()) < column - 1)
+        current.resize(static_cast<std::size_t>(column - 1), ' ');
+    const std::size_t at = Offset(line, column);
+    std::string all = Text();
+    all.insert(at, text);
+    SetText(all);
+    PlaceAt(at + text.size());
+    return 1;
+}
+
+int TFakeKit::BufDelChar(int count)
+{
+    if ((bufferFlags & KIT_BUFFER_READ_ONLY) || count < 1)
+        return 0;
+    const std::size_t at = Offset(line, column);
+    std::string all = Text();
+    if (at >= all.size())
+        return 0;
+    Edited();
+    all.erase(at, static_cast<std::size_t>(count));
+    SetText(all);
+    PlaceAt(at);
+    return 1;
+}
+
+int TFakeKit::BufDelPrevChar()
+{
+    if ((bufferFlags & KIT_BUFFER_READ_ONLY) || (line == 1 && column == 1))
+        return 0;
+    if (column > static_cast<int>(BufQLineText(line).size()) + 1) {
+        --column;
+        return 1;
+    }
+    const std::size_t at = Offset(line, column);
+    PlaceAt(at - 1);
+    return BufDelChar(1);
+}
+
+int TFakeKit::BufDelLine()
+{
+    if (bufferFlags & KIT_BUFFER_READ_ONLY)
+        return 0;
+    Edited();
+    lines.erase(lines.begin() + (line - 1));
+    if (lines.empty())
+        lines.emplace_back();
+    line = std::min<int>(line, static_cast<int>(lines.size()));
+    return 1;
+}
+
+int TFakeKit::BufDelToEOL()
+{
+    if (bufferFlags & KIT_BUFFER_READ_ONLY)
+        return 0;
+    Edited();
+    std::string& text = lines[static_cast<std::size_t>(line - 1)];
+    if (column - 1 < static_cast<int>(text.size()))
+        text.resize(static_cast<std::size_t>(column - 1));
+    return 1;
+}
+
+int TFakeKit::BufUndo()
+{
+    if (undo.empty())
+        return 0;
+    const TUndo before = undo.back();
+    undo.pop_back();
+    SetText(before.text);
+    PlaceAt(before.offset);
+    return 1;
+}
+
+// ---- The cursor
+
+int TFakeKit::MovToPos(int toLine, int toColumn)
+{
+    if (toLine < 1 || toColumn < 1)
+        return 0;
+    line = std::min<int>(toLine, static_cast<int>(lines.size()));
+    column = toColumn;
+    return 1;
+}
+
+int TFakeKit::MovPageDown()
+{
+    return MovToPos(line + kPageLines, column);
+}
+
+int TFakeKit::MovPageUp()
+{
+    return MovToPos(std::max(1, line - kPageLines), column);
+}
+
+int TFakeKit::MovNextWord()
+{
+    const std::string text = Text();
+    std::size_t at = Offset(line, column);
+    while (at < text.size() && std::isalnum(static_cast<unsigned char>(text[at])))
+        ++at;
+    while (at < text.size() && !std::isalnum(static_cast<unsigned char>(text[at])))
+        ++at;
+    PlaceAt(at);
+    return 1;
+}
+
+int TFakeKit::MovPrevWord()
+{
+    const std::string text = Text();
+    std::size_t at = Offset(line, column);
+    while (at > 0 && !std::isalnum(static_cast<unsigned char>(text[at - 1])))
+        --at;
+    while (at > 0 && std::isalnum(static_cast<unsigned char>(text[at - 1])))
+        --at;
+    PlaceAt(at);
+    return 1;
+}
+
+// ---- Marks
+
+int TFakeKit::MarkBeginSel(TKitSelection kind)
+{
+    if (kind == TKitSelection::None)
+        return 0;
+    selection = kind;
+    anchorLine = line;
+    anchorColumn = column;
+    closed = false;
+    return 1;
+}
+
+int TFakeKit::MarkEndSel()
+{
+    if (selection == TKitSelection::None)
+        return 0;
+    closed = true;
+    endLine = line;
+    endColumn = column;
+    return 1;
+}
+
+int TFakeKit::MarkRemoveSel()
+{
+    if (selection == TKitSelection::None)
+        return 0;
+    selection = TKitSelection::None;
+    closed = false;
+    return 1;
+}
+
+void TFakeKit::SelQBounds(int& firstLine, int& firstColumn, int& lastLine, int& lastColumn)
+{
+    const int toLine = closed ? endLine : line;
+    const int toColumn = closed ? endColumn : column;
+    const bool anchorFirst = anchorLine < toLine || (anchorLine == toLine && anchorColumn <= toColumn);
+    firstLine = anchorFirst ? anchorLine : toLine;
+    firstColumn = anchorFirst ? anchorColumn : toColumn;
+    lastLine = anchorFirst ? toLine : anchorLine;
+    lastColumn = anchorFirst ? toColumn : anchorColumn;
+}
+
+std::string TFakeKit::SelQText()
+{
+    int firstLine = 0, firstColumn = 0, lastLine = 0, lastColumn = 0;
+    SelQBounds(firstLine, firstColumn, lastLine, lastColumn);
+    return KitSelectionText(
+        selection, firstLine, firstColumn, lastLine, lastColumn, [this](int at) { return BufQLineText(at); });
+}
+
+int TFakeKit::SelDelete()
+{
+    if ((bufferFlags & KIT_BUFFER_READ_ONLY) || selection == TKitSelection::None)
+        return 0;
+    int firstLine = 0, firstColumn = 0, lastLine = 0, lastColumn = 0;
+    SelQBounds(firstLine, firstColumn, lastLine, lastColumn);
+    const TKitSelection kind = selection;
+    selection = TKitSelection::None;
+    closed = false;
+    Edited();
+    if (kind == TKitSelection::Line) {
+        lines.erase(lines.begin() + (firstLine - 1), lines.begin() + lastLine);
+        if (lines.empty())
+            lines.emplace_back();
+        line = std::min<int>(firstLine, static_cast<int>(lines.size()));
+        column = 1;
+        return 1;
+    }
+    if (kind == TKitSelection::Column) {
+        const int left = std::min(firstColumn, lastColumn);
+        const int right = std::max(firstColumn, lastColumn);
+        for (int at = firstLine; at <= lastLine; ++at) {
+            std::string& text = lines[static_cast<std::size_t>(at - 1)];
+            if (left - 1 < static_cast<int>(text.size()))
+                text.erase(static_cast<std::size_t>(left - 1), static_cast<std::size_t>(right - left + 1));
+        }
+        line = firstLine;
+        column = left;
+        return 1;
+    }
+    const std::size_t from = Offset(firstLine, firstColumn);
+    std::size_t to = Offset(lastLine, lastColumn) + (kind == TKitSelection::Inclusive ? 1 : 0);
+    std::string all = Text();
+    to = std::min(to, all.size());
+    all.erase(from, to - from);
+    SetText(all);
+    PlaceAt(from);
+    return 1;
+}
+
+// ---- Clipboard, scrap and the start-up library
+
+void TFakeKit::ScrapSet(const std::string& text, TKitSelection kind)
+{
+    scrap = text;
+    scrapKind = kind;
+}
+
+void TFakeKit::StartupAssignKey(TKitKey key, const TKitCall& call)
+{
+    startupKeys.emplace_back(key, KitFormatCall(call));
+}
+
+int TFakeKit::ConfigOpenSection(const char* section)
+{
+    if (section == nullptr || *section == '\0')
+        return 0;
+    configSection = section;
+    configEdits.clear();
+    return 1;
+}
+
+int TFakeKit::ConfigDeleteKey(const char* key)
+{
+    if (configSection.empty() || key == nullptr)
+        return 0;
+    configEdits.emplace_back(key, std::nullopt);
+    return 1;
+}
+
+int TFakeKit::ConfigWriteKey(const char* key, const char* value)
+{
+    if (configSection.empty() || key == nullptr || value == nullptr)
+        return 0;
+    configEdits.emplace_back(key, value);
+    return 1;
+}
+
+int TFakeKit::ConfigCommit()
+{
+    if (configSection.empty())
+        return 0;
+    for (const auto& [key, value] : configEdits)
+        if (value)
+            settings[configSection][key] = *value;
+        else
+            settings[configSection].erase(key);
+    configSection.clear();
+    configEdits.clear();
+    return 1;
+}

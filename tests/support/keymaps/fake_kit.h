@@ -1,0 +1,173 @@
+// An editor kit in memory for the tests of keymap modules: the interface of
+// editkit/kitapi.h over plain lines, with every effect a module may have
+// kept where a test can read it (key maps, exports, flags, carets, the
+// selection, clipboard and scrap, messages, warnings and beeps, the calls of
+// the kit's own functions, the settings file's edits).
+//
+// Installed as the modules' kit while it lives. Columns past a line's end
+// are virtual space: the fake keeps them, as the kit does with virtual
+// space on.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editkit/kitapi.h"
+
+class TFakeKit : public TKitApi {
+public:
+    TFakeKit();
+    ~TFakeKit() override;
+    TFakeKit(const TFakeKit&) = delete;
+    TFakeKit& operator=(const TFakeKit&) = delete;
+
+    // ---- What a test sets.
+    void SetText(const std::string& text);
+    std::string Text() const;
+    void SetCursor(int line, int column);
+    // Presses a key of the current keymap with the character it types; false
+    // when the key is unmapped.
+    bool PressKey(TKitKey key, int character = 0);
+    // Runs a call text of the kit's grammar, as a key map does.
+    int Exec(const std::string& callText);
+
+    // ---- What a test reads.
+    struct TKeymap {
+        std::string name;
+        std::map<TKitKey, std::string> keys;
+        std::string typeables;
+    };
+    std::vector<TKeymap> keymaps;
+    int currentKeymap = 0;
+    // The call text bound to `key` in the current keymap; empty when none.
+    std::string Binding(TKitKey key) const;
+    std::map<std::string, TKitExport> exports;
+    std::vector<std::string> prototypes;
+    // Calls of the kit's own functions (not exported by a module), as texts.
+    std::vector<std::string> kitCalls;
+    std::map<int, std::vector<std::string>> eventHandlers;
+    std::vector<int> triggered;
+    std::uint32_t systemFlags = 0;
+    std::uint32_t searchFlags = 0;
+    std::uint32_t variant = 0x2;
+    std::uint32_t bufferFlags = 0;
+    std::map<int, std::uint32_t> defaults;
+    std::map<int, std::pair<int, int>> carets;
+    std::map<int, std::string> menuKeyStrings;
+    std::vector<int> slotSizes;
+    std::map<int, std::vector<unsigned char>> bufferData;
+    std::vector<std::string> lines{""};
+    int line = 1, column = 1;
+    TKitSelection selection = TKitSelection::None;
+    int anchorLine = 0, anchorColumn = 0;
+    bool closed = false;
+    int endLine = 0, endColumn = 0;
+    std::string clipboard;
+    std::string scrap;
+    TKitSelection scrapKind = TKitSelection::None;
+    std::vector<std::string> messages;
+    std::vector<std::string> warnings;
+    int beeps = 0;
+    std::vector<std::uint32_t> messageBeeps;
+    bool minimized = false;
+    int wrapColumn = 0;
+    int keymapMade = 0;
+    std::vector<std::pair<TKitKey, std::string>> startupKeys;
+    // The settings file: section, key and value; committed edits only.
+    std::map<std::string, std::map<std::string, std::string>> settings;
+    int character = 0;
+    int argCount = 0;
+
+    // ---- The interface.
+    int KmapCreate(const char* name) override;
+    int KmapSetCurrent(int keymap) override;
+    int KmapQIsValidHandle(int keymap) override;
+    int KmapAssign(TKitKey key, const TKitCall& call) override;
+    int KmapAssignRange(TKitKey first, TKitKey last, const char* function) override;
+    int KmapAssignTypeablesEx(const char* function) override;
+    int MenuAddKeyString(int command, const char* text) override;
+    int LibExport(const char* prototype, TKitExport function) override;
+    int LibFunctionExecArgs(const char* name, const std::vector<TKitArg>& args) override;
+    int ArgCount() override { return argCount; }
+    int EventRegister(int event, int flags, const char* function) override;
+    int EventQHandlerExists(int event) override;
+    int EventTrigger(int event, int arg) override;
+    std::uint32_t SysQFlags() override { return systemFlags; }
+    void SysSetFlags(std::uint32_t flags) override { systemFlags = flags; }
+    void SysClrSystemFlags(std::uint32_t mask) override { systemFlags &= ~mask; }
+    std::uint32_t SysQDefault(int which) override { return defaults[which]; }
+    void SysSetDefault(int which, std::uint32_t value) override { defaults[which] = value; }
+    std::uint32_t SysQVariant() override { return variant; }
+    void SysCaretHeight(int kind, int percent) override { carets[kind].first = percent; }
+    void SysCaretWidth(int kind, int percent) override { carets[kind].second = percent; }
+    void SysBeep() override { ++beeps; }
+    void MessageBeep(std::uint32_t type) override { messageBeeps.push_back(type); }
+    std::string SysQCwd() override { return "/work"; }
+    std::uint32_t SrchQFlags() override { return searchFlags; }
+    void SrchSetFlags(std::uint32_t flags) override { searchFlags = flags; }
+    int SrchFind(const std::string& pattern, bool forward) override;
+    std::uint32_t BufQSysFlags() override { return bufferFlags; }
+    int BufAllocBufferData(int buffer, int size, int flags) override;
+    void* BufQBufferData(int slot) override;
+    int BufQLineCount() override { return static_cast<int>(lines.size()); }
+    std::string BufQLineText(int line) override;
+    int BufInsertChar(int character) override;
+    int BufInsertStr(const std::string& text) override;
+    int BufDelChar(int count) override;
+    int BufDelPrevChar() override;
+    int BufDelLine() override;
+    int BufDelToEOL() override;
+    int BufUndo() override;
+    int BufQCurrentLine() override { return line; }
+    int BufQCurrentCol() override { return column; }
+    int MovToPos(int line, int column) override;
+    int MovPageDown() override;
+    int MovPageUp() override;
+    int MovNextWord() override;
+    int MovPrevWord() override;
+    int MarkBeginSel(TKitSelection kind) override;
+    int MarkEndSel() override;
+    int MarkRemoveSel() override;
+    TKitSelection SelQMode() override { return selection; }
+    bool SelQClosed() override { return closed; }
+    void SelQBounds(int& firstLine, int& firstColumn, int& lastLine, int& lastColumn) override;
+    std::string SelQText() override;
+    int SelDelete() override;
+    bool WinQMinimized() override { return minimized; }
+    int WinQWrapColumn() override { return wrapColumn; }
+    void ClipboardSetText(const std::string& text) override { clipboard = text; }
+    std::string ClipboardQText() override { return clipboard; }
+    void ScrapSet(const std::string& text, TKitSelection kind) override;
+    std::string ScrapQText() override { return scrap; }
+    int KeyQCharacter() override { return character; }
+    void MsgMessage(const char* text) override { messages.emplace_back(text ? text : ""); }
+    void MsgWarning(const char* text) override { warnings.emplace_back(text ? text : ""); }
+    void StartupKeymapMade() override { ++keymapMade; }
+    void StartupAssignKey(TKitKey key, const TKitCall& call) override;
+    int ConfigOpenSection(const char* section) override;
+    int ConfigDeleteKey(const char* key) override;
+    int ConfigWriteKey(const char* key, const char* value) override;
+    int ConfigCommit() override;
+
+    // The page height of MovPageDown and MovPageUp.
+    static constexpr int kPageLines = 20;
+
+private:
+    // The cursor's offset in the text, and the position of an offset.
+    std::size_t Offset(int line, int column) const;
+    void PlaceAt(std::size_t offset);
+    // Keeps the text and the cursor before an edit, for BufUndo.
+    void Edited();
+
+    // The text before an edit, and the cursor's offset in it.
+    struct TUndo {
+        std::string text;
+        std::size_t offset;
+    };
+    std::vector<TUndo> undo;
+    std::string configSection;
+    std::vector<std::pair<std::string, std::optional<std::string>>> configEdits;
+};
