@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <iostream>
+#include <sstream>
+
+#include "kernel/helpfile.h"
 
 namespace helppages {
 
@@ -38,6 +41,22 @@ void Head(std::ostream& out, const std::string& title)
 void Tail(std::ostream& out)
 {
     out << "</body>\n</html>\n";
+}
+
+std::string ContentsPage(
+    const std::string& title, const std::string& intro, const std::vector<std::pair<ULONG32, std::string>>& entries)
+{
+    std::ostringstream out;
+    Head(out, title);
+    out << "<h1>" << Escape(title.c_str()) << "</h1>\n";
+    if (!intro.empty())
+        out << "<p>" << intro << "</p>\n";
+    out << "<ul>\n";
+    for (const auto& [context, text] : entries)
+        out << "<li><a href=\"" << SceHelpContextPage(context) << "\">" << Escape(text.c_str()) << "</a></li>\n";
+    out << "</ul>\n";
+    Tail(out);
+    return out.str();
 }
 
 bool Write(const char* program, const std::filesystem::path& file, const std::string& text)

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "kernel/types.h"
 
 namespace helppages {
 
@@ -15,6 +19,10 @@ std::string Escape(const char* text);
 // The start of a page up to the opening of its body, and its end.
 void Head(std::ostream& out, const std::string& title);
 void Tail(std::ostream& out);
+// A contents page: its title as heading, the paragraph `intro` (HTML; none
+// when empty) and a list of links, one per (help context, title) entry.
+std::string ContentsPage(
+    const std::string& title, const std::string& intro, const std::vector<std::pair<ULONG32, std::string>>& entries);
 // Writes `text` to `file`; false with a line on standard error (naming
 // `program`) when it cannot.
 bool Write(const char* program, const std::filesystem::path& file, const std::string& text);

@@ -78,15 +78,10 @@ std::string TourPage(const TTour& tour)
 
 std::string ContentsPage()
 {
-    std::ostringstream out;
-    helppages::Head(out, kTitle);
-    out << "<h1>" << kTitle << "</h1>\n<p>Short tours of the suite and of each of its programs.</p>\n<ul>\n";
+    std::vector<std::pair<ULONG32, std::string>> entries;
     for (const TTour& tour : Tours())
-        out << "<li><a href=\"" << SceHelpContextPage(tour.context) << "\">" << helppages::Escape(tour.title.c_str())
-            << "</a></li>\n";
-    out << "</ul>\n";
-    helppages::Tail(out);
-    return out.str();
+        entries.emplace_back(tour.context, tour.title);
+    return helppages::ContentsPage(kTitle, "Short tours of the suite and of each of its programs.", entries);
 }
 
 }  // namespace

@@ -81,15 +81,10 @@ std::string Page(const TTopic& topic)
 
 std::string ContentsPage(const std::map<ULONG32, TTopic>& topics)
 {
-    std::ostringstream out;
-    helppages::Head(out, kTitle);
-    out << "<h1>" << kTitle << "</h1>\n<ul>\n";
+    std::vector<std::pair<ULONG32, std::string>> entries;
     for (const auto& [topic, entry] : topics)
-        out << "<li><a href=\"" << SceHelpContextPage(topic) << "\">" << helppages::Escape(entry.title.c_str())
-            << "</a></li>\n";
-    out << "</ul>\n";
-    helppages::Tail(out);
-    return out.str();
+        entries.emplace_back(topic, entry.title);
+    return helppages::ContentsPage(kTitle, "", entries);
 }
 
 }  // namespace
