@@ -12,6 +12,7 @@
 #include "kernel/childproc.h"
 #include "platform/uiids.h"
 #include "support/composer/test_nodes.h"
+#include "support/composer/tree_fixture.h"
 #include "support/kernel/system_fixture.h"
 
 namespace {
@@ -60,15 +61,14 @@ TEST(ScrapHeap, TenOwningSlots)
 
 // A class open in a window: root, category, and the leaves f() and g(),
 // each with a parameter below.
-class Clipboard : public ::testing::Test {
+class Clipboard : public TComposerTreeTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        TComposerTreeTest::SetUp();
+        if (HasFatalFailure())
+            return;
         CheckShiftHold(Prompt);
-        host = std::make_unique<TTestTreeHost>(&sys.System());
-        root = std::make_unique<TTestRoot>(host.get(), &receiver);
-        root->SetStatus(NODE_UNCHANGED);
         category = root->Add(new TTestNode(NODETYPE_MEMBER_FUNCTIONS, "", TAbsClassProperty::LABEL_TYPE));
         f = category->Add(Positional(new TTestNode(NODETYPE_MEMBER_FUNCTION, "f()")));
         g = category->Add(Positional(new TTestNode(NODETYPE_MEMBER_FUNCTION, "g()")));
@@ -79,8 +79,7 @@ protected:
     void TearDown() override
     {
         CheckShiftHold(Prompt);
-        root.reset();
-        host.reset();
+        TComposerTreeTest::TearDown();
     }
     static TTestNode* Positional(TTestNode* node)
     {
@@ -98,10 +97,6 @@ protected:
         return scrap;
     }
 
-    TSystemFixture sys;
-    TRecordingReceiver receiver{0};
-    std::unique_ptr<TTestTreeHost> host;
-    std::unique_ptr<TTestRoot> root;
     TTestNode* category = nullptr;
     TTestNode* f = nullptr;
     TTestNode* g = nullptr;

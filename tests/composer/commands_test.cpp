@@ -13,6 +13,7 @@
 #include "platform/resmodule.h"
 #include "platform/uiids.h"
 #include "support/composer/test_nodes.h"
+#include "support/composer/tree_fixture.h"
 #include "support/kernel/system_fixture.h"
 #include "ui/cmdtarget.h"
 #include "ui/menu.h"
@@ -40,14 +41,13 @@ public:
     }
 };
 
-class Commands : public ::testing::Test {
+class Commands : public TComposerTreeTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sys.Ready()) << sys.Why();
-        host = std::make_unique<TTestTreeHost>(&sys.System());
-        root = std::make_unique<TTestRoot>(host.get(), &receiver);
-        root->SetStatus(NODE_UNCHANGED);
+        TComposerTreeTest::SetUp();
+        if (HasFatalFailure())
+            return;
         root->defines = {ID_DEFINE_MEMBER_FUNCTION, ID_DEFINE_FUNCTION_BODY, ID_DEFINE_DESCRIPTION, ID_DEFINE_HISTORY,
             ID_DEFINE_PARAMETER, ID_DEFINE_SAMPLE_CODE, ID_DEFINE_INITIALIZER_PARAMETER, ID_DEFINE_STATIC_INITIALIZER};
         category = root->Add(new TTestNode(NODETYPE_MEMBER_FUNCTIONS, "Functions"));
@@ -57,16 +57,7 @@ protected:
         category->DoClose();
         leaf->ShowNode(1, 0);  // shown, closed
     }
-    void TearDown() override
-    {
-        root.reset();
-        host.reset();
-    }
 
-    TSystemFixture sys;
-    TRecordingReceiver receiver{0};
-    std::unique_ptr<TTestTreeHost> host;
-    std::unique_ptr<TTestRoot> root;
     TTestNode* category = nullptr;
     TTestNode* leaf = nullptr;
 };

@@ -13,26 +13,21 @@
 #include "composer/composerservices.h"
 #include "composer/scrapheap.h"
 #include "support/composer/test_nodes.h"
+#include "support/composer/tree_fixture.h"
 #include "support/kernel/system_fixture.h"
 
 namespace {
 
-class PropNode : public ::testing::Test {
+class PropNode : public TComposerTreeTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sys.Ready()) << sys.Why();
-        host = std::make_unique<TTestTreeHost>(&sys.System());
-        root = std::make_unique<TTestRoot>(host.get(), &receiver);
-        root->SetStatus(NODE_UNCHANGED);
+        TComposerTreeTest::SetUp();
+        if (HasFatalFailure())
+            return;
         category = root->Add(new TTestNode(NODETYPE_MEMBER_FUNCTIONS, "", TAbsClassProperty::LABEL_TYPE));
         leaf = category->Add(new TTestNode(NODETYPE_MEMBER_FUNCTION, "f()"));
         other = category->Add(new TTestNode(NODETYPE_MEMBER_FUNCTION, "g()"));
-    }
-    void TearDown() override
-    {
-        root.reset();
-        host.reset();
     }
     void ShowAll() { root->ShowNode(1, 3); }
     HBITMAP StatusImageOf(TAbsClassProperty* node)
@@ -41,10 +36,6 @@ protected:
         return row ? row->statusImage : nullptr;
     }
 
-    TSystemFixture sys;
-    TRecordingReceiver receiver{0};
-    std::unique_ptr<TTestTreeHost> host;
-    std::unique_ptr<TTestRoot> root;
     TTestNode* category = nullptr;
     TTestNode* leaf = nullptr;
     TTestNode* other = nullptr;

@@ -10,25 +10,14 @@
 
 #include "platform/uiids.h"
 #include "support/composer/test_nodes.h"
+#include "support/composer/tree_fixture.h"
 #include "support/kernel/system_fixture.h"
 #include "ui/msgbox.h"
 
 namespace {
 
-class Save : public ::testing::Test {
+class Save : public TComposerTreeTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(sys.Ready()) << sys.Why();
-        host = std::make_unique<TTestTreeHost>(&sys.System());
-        root = std::make_unique<TTestRoot>(host.get(), &receiver);
-        root->SetStatus(NODE_UNCHANGED);
-    }
-    void TearDown() override
-    {
-        root.reset();
-        host.reset();
-    }
     // A new leaf under a new category under the unchanged root.
     void NewLeafUnderNewCategory()
     {
@@ -37,10 +26,6 @@ protected:
         root->ShowNode(1, 3);
     }
 
-    TSystemFixture sys;
-    TRecordingReceiver receiver{0};
-    std::unique_ptr<TTestTreeHost> host;
-    std::unique_ptr<TTestRoot> root;
     TTestNode* category = nullptr;
     TTestNode* leaf = nullptr;
 };
