@@ -6,7 +6,6 @@
 // strings, Browse with its history, and a picture of the first page.
 #include <filesystem>
 #include <functional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +31,7 @@
 #include "support/codegen/cpp_compile.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
+#include "support/qt/image_colours.h"
 #include "support/qt/ui_assets.h"
 #include "ui/combobox.h"
 #include "ui/qt/wndqt.h"
@@ -319,16 +319,6 @@ TEST_F(AFGWizardTest, BrowseAddsTheChosenDirectoryToTheHistoryAndTheCombo)
     EXPECT_EQ(listed, (std::vector<std::string>{chosen, "/srv/earlier"}));
 }
 
-// The number of distinct colours of `image`.
-std::size_t Colours(const QImage& image)
-{
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(image.pixel(x, y));
-    return colours.size();
-}
-
 // The first page as the user sees it, written to
 // build/tests/afg_wizard_<platform>.png for a person to look at: under the
 // offscreen platform with the other tests, and under a virtual X server
@@ -347,7 +337,7 @@ TEST_F(AFGWizardTest, TheFirstPageIsWrittenForReview)
     ASSERT_FALSE(shot.isNull());
     const QString file = QString(ZRVN_TEST_BIN_DIR) + "/afg_wizard_" + QGuiApplication::platformName() + ".png";
     EXPECT_TRUE(shot.save(file)) << file.toStdString();
-    EXPECT_GT(Colours(picture), 2u) << "the picture band shows the wizard's bitmap";
+    EXPECT_GT(DistinctColours(picture), 2u) << "the picture band shows the wizard's bitmap";
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QWidget>
 
-#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -19,6 +18,7 @@
 #include "editkit/qt/kitwindowqt.h"
 #include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
+#include "support/qt/image_colours.h"
 #include "ui/qt/wndqt.h"
 
 namespace {
@@ -43,15 +43,6 @@ private:
 }  // namespace shapes
 )";
 
-std::size_t Colours(const QImage& image)
-{
-    std::set<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            colours.insert(image.pixel(x, y));
-    return colours.size();
-}
-
 TEST(KitScreenshot, AWindowWithCodeIsWrittenForReview)
 {
     TScratchDir scratch("zrvn-kitshot");
@@ -71,7 +62,7 @@ TEST(KitScreenshot, AWindowWithCodeIsWrittenForReview)
     EXPECT_TRUE(shot.save(file)) << file.toStdString();
     EXPECT_GE(shot.width(), 400) << "a usable size, not a clipped corner";
     EXPECT_GE(shot.height(), 250);
-    EXPECT_GT(Colours(shot), 4u) << "coloured code, not a blank window";
+    EXPECT_GT(DistinctColours(shot), 4u) << "coloured code, not a blank window";
     EXPECT_TRUE(QFontInfo(KitEditorOf(&window)->font()).fixedPitch());
     TEditKit::Instance().Cleanup();
 }
