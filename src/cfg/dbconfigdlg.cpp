@@ -1,5 +1,6 @@
 #include "cfg/dbconfigdlg.h"
 
+#include "appframe/app/appmodule.h"
 #include "appframe/dialogs/aboutdialog.h"
 #include "cfg/aliasdialogs.h"
 #include "kernel/history.h"
@@ -58,6 +59,8 @@ TDbConfigDialog::TDbConfigDialog(CWnd* parent, TSystem* system, std::unique_ptr<
 BOOL TDbConfigDialog::OnInitDialog()
 {
     TZorvaneDialog::OnInitDialog();
+    if (TZorvaneModule* module = TZorvaneModule::GetZorvaneApp())
+        SetIcon(module->GetAppIcon(), TRUE);
     FillCombo();
     ShowAlias();
     RestorePosition();

@@ -94,6 +94,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/icon.h"
 #include "ui/cmdtarget.h"
 #include "ui/gdiobjects.h"
 #include "ui/geometry.h"
@@ -291,6 +292,13 @@ public:
     // object belongs to the window and is refreshed by each call. Null for a
     // window without a widget.
     CFont* GetFont() const;
+    // The icons a top-level window shows in its title bar and in the task
+    // switcher: `bigIcon` TRUE for the large one, FALSE for the small one.
+    // The window does not own them: the caller keeps each icon alive while
+    // it is set. `SetIcon` answers the icon set before (null for none);
+    // null clears the slot. In wndlook.cpp.
+    HICON SetIcon(HICON icon, BOOL bigIcon);
+    HICON GetIcon(BOOL bigIcon) const;
     // The control id of the window in its dialog (0 when it has none).
     int GetDlgCtrlID() const;
     void SetDlgCtrlID(int id);
@@ -463,6 +471,8 @@ private:
     TWndBridge* bridge = nullptr;
     // What `GetFont` answers.
     mutable CFont shownFont;
+    // The large and the small icon set with `SetIcon`.
+    HICON icons[2] = {nullptr, nullptr};
 };
 
 #define ON_WM_MOUSE_MESSAGE(message, memberFxn)                                                                        \

@@ -1,5 +1,8 @@
-// How a window looks beside its contents: the font of its text, and whether
-// a top-level window stays above the windows of other programs (ui/wnd.h).
+// How a window looks beside its contents: the font of its text, its icons,
+// and whether a top-level window stays above the windows of other programs
+// (ui/wnd.h).
+#include <QIcon>
+#include <QPixmap>
 #include <QWidget>
 
 #include "ui/gdiobjects.h"
@@ -25,6 +28,28 @@ CFont* CWnd::GetFont() const
         return nullptr;
     TGdiAccess::Assign(shownFont, widget->font());
     return &shownFont;
+}
+
+HICON CWnd::SetIcon(HICON icon, BOOL bigIcon)
+{
+    HICON& slot = icons[bigIcon ? 0 : 1];
+    HICON before = slot;
+    slot = icon;
+    // The toolkit picks the size it needs from one icon with both images.
+    QIcon shown;
+    for (HICON each : icons) {
+        QImage image = each != nullptr ? ImageFromIcon(*each) : QImage();
+        if (!image.isNull())
+            shown.addPixmap(QPixmap::fromImage(image));
+    }
+    if (QWidget* widget = AfxWidgetOf(this))
+        widget->setWindowIcon(shown);
+    return before;
+}
+
+HICON CWnd::GetIcon(BOOL bigIcon) const
+{
+    return icons[bigIcon ? 0 : 1];
 }
 
 void AfxSetTopMost(QWidget* widget, bool onTop)

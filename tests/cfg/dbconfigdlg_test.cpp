@@ -52,6 +52,23 @@ TEST_F(DbConfigDialogTest, ListsBothProfilesAndShowsTheActiveAlias)
     EXPECT_EQ(commentAfter, "the team's");
 }
 
+// Both lists of aliases are sorted, whatever the order of the profiles: the
+// main dialog's combo box and the alias list dialog's list box.
+TEST_F(DbConfigDialogTest, TheAliasListsAreSortedByName)
+{
+    WriteText(sharedFile, "[Database Alias]\nZeta=" + sys.At("db/zeta") + "\nTeam=" + sys.At("db/team") +
+                              "\nAlpha=" + sys.At("db/alpha") + "\n");
+    std::vector<std::string> combo, list;
+    OnNextDialog(TDbAliasListDialog::IDD, [&](CDialog& d) { list = Entries(d, TDbAliasListDialog::IdAliases); });
+    Run([&](TDbConfigDialog& d) {
+        combo = Entries(d, TDbConfigDialog::IdActiveDatabase);
+        Click(d, TDbConfigDialog::IdDatabases);
+    });
+    const std::vector<std::string> sorted{"*Main", "Alpha", "Team", "Zeta"};
+    EXPECT_EQ(combo, sorted);
+    EXPECT_EQ(list, sorted);
+}
+
 TEST_F(DbConfigDialogTest, AnActiveAliasThatDoesNotExistShowsNone)
 {
     SetActive("Gone");

@@ -1,8 +1,8 @@
 // How a window looks beside its contents: the font of its text
 // (`CWnd::SetFont`, `GetFont`), topmost top-level windows (`SetWindowPos`
 // with `wndTopMost` and `wndNoTopMost`, `GetExStyle`), a fixed-size window
-// resized by `SetWindowPos`, and the standard icons of
-// `CWinApp::LoadStandardIcon`.
+// resized by `SetWindowPos`, the title-bar icons of `SetIcon`, and the
+// standard icons of `CWinApp::LoadStandardIcon`.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -190,6 +190,29 @@ QImage StylePicture(QStyle::StandardPixmap picture)
 {
     return QApplication::style()->standardIcon(picture).pixmap(32, 32).toImage().scaled(32, 32).convertToFormat(
         QImage::Format_ARGB32);
+}
+
+// Both icon slots of a top-level window: each answers what was set and the
+// call answers the icon before; the widget shows both sizes until a slot is
+// cleared, and nothing once both are.
+TEST(WndLookTest, SetIconKeepsALargeAndASmallIconAndTheWindowShowsThem)
+{
+    std::vector<std::uint32_t> red(32 * 32, 0xffff0000u), blue(16 * 16, 0xff0000ffu);
+    std::unique_ptr<TIcon> large(platform::CreateIcon(32, 32, red.data()));
+    std::unique_ptr<TIcon> small(platform::CreateIcon(16, 16, blue.data()));
+    TLookWindow top(new QWidget);
+    EXPECT_EQ(top.SetIcon(large.get(), TRUE), nullptr);
+    EXPECT_EQ(top.SetIcon(small.get(), FALSE), nullptr);
+    EXPECT_EQ(top.GetIcon(TRUE), large.get());
+    EXPECT_EQ(top.GetIcon(FALSE), small.get());
+    QIcon shown = AfxWidgetOf(&top)->windowIcon();
+    EXPECT_EQ(shown.availableSizes().size(), 2);
+    EXPECT_EQ(shown.pixmap(32, 32).toImage().pixelColor(5, 5), QColor(Qt::red));
+
+    EXPECT_EQ(top.SetIcon(nullptr, TRUE), large.get());
+    EXPECT_EQ(AfxWidgetOf(&top)->windowIcon().availableSizes().size(), 1);
+    EXPECT_EQ(top.SetIcon(nullptr, FALSE), small.get());
+    EXPECT_TRUE(AfxWidgetOf(&top)->windowIcon().availableSizes().isEmpty());
 }
 
 TEST(StandardIconTest, EachStandardNameGivesItsStylesPictureSharedUnderEveryOneOfItsNames)

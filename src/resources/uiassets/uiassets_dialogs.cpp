@@ -1151,7 +1151,7 @@ const TResDialogItem kDialog280[] = {
 
 const TResDialogItem kDialog300[] = {
     {-1, "STATIC", RESDLG_LTEXT, "Database a&liases:", 7, 7, 180, 8},
-    {100, "LISTBOX", RESDLG_LISTBOX, nullptr, 7, 17, 180, 48},
+    {100, "LISTBOX", RESDLG_LISTBOX | RESDLG_SORT, nullptr, 7, 17, 180, 48},
     {-1, "STATIC", RESDLG_LTEXT, "* Denotes a private database alias", 7, 69, 180, 8},
     {104, "BUTTON", RESDLG_PUSHBUTTON, "&Add...", 7, 81, 50, 14},
     {105, "BUTTON", RESDLG_PUSHBUTTON, "&Modify...", 61, 81, 50, 14},
@@ -1193,7 +1193,7 @@ const TResDialogItem kDialog302[] = {
 
 const TResDialogItem kDialog303[] = {
     {-1, "STATIC", RESDLG_LTEXT, "Active database:", 7, 9, 86, 8},
-    {100, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 97, 7, 81, 12},
+    {100, "COMBOBOX", RESDLG_DROPDOWNLIST | RESDLG_SORT, nullptr, 97, 7, 81, 12},
     {105, "BUTTON", RESDLG_PUSHBUTTON, "&Databases...", 182, 6, 60, 14},
     {-1, "STATIC", RESDLG_LTEXT, "Database directory:", 7, 27, 86, 8},
     {101, "EDIT", RESDLG_EDITTEXT | RESDLG_READONLY, nullptr, 97, 25, 145, 12},
