@@ -20,6 +20,8 @@
 #include "platform/uiids.h"
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
+#include "support/codegen/cpp_fixture_set.h"
+#include "support/codegen/shape_class.h"
 #include "support/model/faulty_repository.h"
 #include "support/model/repository_rows.h"
 
@@ -337,6 +339,39 @@ TEST_F(ClassRoot, CustomCodeBlocksComeBackInTheirCategory)
 }
 
 // --------------------------------------------------------------- saving
+
+// Every class of the generator's fixture set and the shape class, opened
+// and saved whole with nothing edited (the class fields and every string
+// property sent again): the rows stay as they were but for the
+// modification time.
+TEST_F(ClassRoot, OpenAndSaveWithoutAnEditKeepsTheRows)
+{
+    MakeAdministrator();  // the fixture classes are other users' new classes
+    ASSERT_NE(shape::AddShapeClass(*db, 1000).cid, 0u);
+    std::vector<ULONG32> ids = {shape::kClassId};
+    for (const TClassBuilder& b : cppfixture::MakeSet(100)) {
+        ASSERT_TRUE(b.Store(*db));
+    }
+    for (ULONG32 cid = 100; cid < 100 + cppfixture::kClasses; ++cid)
+        ids.push_back(cid);
+    for (ULONG32 cid : ids) {
+        SCOPED_TRACE(cid);
+        int readOnly = 0;
+        root = std::make_unique<TClassRootPropNode>(nullptr, db.get(), cid, nullptr, &readOnly, nullptr);
+        ASSERT_TRUE(root->Load()) << EspFailure(*root);
+        const std::string opened = WithoutUpdateMarks(DumpRows(*db, cid));
+        root->SetStatus(NODE_CHANGED);
+        if (TGeneralCategoryPropNode* general = General()) {
+            general->FillChildren(0);
+            for (TAbsClassProperty* child : general->Children())
+                if (dynamic_cast<TStringPropNode*>(child))
+                    child->SetStatus(NODE_CHANGED);
+        }
+        ASSERT_TRUE(root->SaveBranch()) << EspFailure(*root);
+        EXPECT_EQ(WithoutUpdateMarks(DumpRows(*db, cid)), opened);
+        root.reset();
+    }
+}
 
 // A write failing at the third row: the failure is the root's, no status
 // changed, the repository as it was; the next save writes each row once.
