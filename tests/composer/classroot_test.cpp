@@ -21,6 +21,7 @@
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
 #include "support/codegen/cpp_fixture_set.h"
+#include "support/composer/test_nodes.h"
 #include "support/codegen/shape_class.h"
 #include "support/model/faulty_repository.h"
 #include "support/model/repository_rows.h"
@@ -430,3 +431,59 @@ TEST_F(ClassRoot, AClassDeletedMeanwhileIsNotCreatedAgain)
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ data items
+
+namespace {
+
+// An engine that writes down the item texts it is given instead of storing
+// them.
+class TItemTextEngine : public TUpdateEngine {
+public:
+    using TUpdateEngine::TUpdateEngine;
+    int UpdateText(ULONG32& field, int structured, TTextBlock& text) override
+    {
+        sent.push_back({&field, structured, Joined(text)});
+        return 1;
+    }
+    struct TSent {
+        ULONG32* field;
+        int structured;
+        std::string text;
+    };
+    std::vector<TSent> sent;
+};
+
+// A data item standing for the owner of the texts: it answers its record.
+class TDataItem : public TTestNode {
+public:
+    TDataItem() : TTestNode(NODETYPE_MEMBER_DATA, "m_x") {}
+    TDataRecord* GetDataRecord(int) override { return &record; }
+    TDataRecord record;
+};
+
+}  // namespace
+
+TEST_F(ClassRoot, ADataItemsDescriptionIsStructuredAndItsInitializerPlain)
+{
+    TItemTextEngine engine(db.get());
+    TTestRoot owner(nullptr, &engine);
+    owner.SetStatus(NODE_UNCHANGED);
+    auto* item = owner.Add(new TDataItem);
+    auto* description = new TDescriptionPropNode(ITEM_DATA_COMMENT);
+    auto* initializer = new TStaticInitializerPropNode;
+    ASSERT_TRUE(item->AddChildNode(description));
+    ASSERT_TRUE(item->AddChildNode(initializer));
+    ASSERT_TRUE(description->SetText("The x coordinate.\n"));
+    ASSERT_TRUE(initializer->SetText("= 0\n"));
+    ASSERT_TRUE(description->UpdNodeSave());
+    ASSERT_TRUE(initializer->UpdNodeSave());
+    auto* record = &static_cast<TDataItem*>(item)->record;
+    ASSERT_EQ(engine.sent.size(), 2u);
+    EXPECT_EQ(engine.sent[0].field, &record->iidComment);
+    EXPECT_EQ(engine.sent[0].structured, 1);
+    EXPECT_EQ(engine.sent[0].text, "The x coordinate.\n");
+    EXPECT_EQ(engine.sent[1].field, &record->iidExtra);
+    EXPECT_EQ(engine.sent[1].structured, 0);
+    EXPECT_EQ(engine.sent[1].text, "= 0\n");
+}
