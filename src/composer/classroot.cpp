@@ -4,10 +4,10 @@
 
 #include "composer/fixedcategories.h"
 #include "composer/treehost.h"
-#include "kernel/status.h"
-#include "kernel/system.h"
 #include "kernel/literals.h"
+#include "kernel/status.h"
 #include "kernel/subsystem.h"
+#include "kernel/system.h"
 #include "treectrl/nodectrl.h"
 
 namespace {

@@ -36,11 +36,11 @@ enum STRINGFIELD : int {
 // The text-item fields that text nodes stand for, by repository column: each
 // holds the id of a Text row of the class (0: no text stored yet).
 enum ITEMFIELD : int {
-    ITEM_CLASS_DESCRIPTION,     // iidDescription of the class record
-    ITEM_CLASS_HISTORY,         // iidHistory
-    ITEM_CLASS_SAMPLECODE,      // iidSampleCode
-    ITEM_CLASS_CUSTOMH0,        // iidCustomH0 .. iidCustomPublic, in the
-    ITEM_CLASS_CUSTOMH1,        // order of the custom-code node types
+    ITEM_CLASS_DESCRIPTION,  // iidDescription of the class record
+    ITEM_CLASS_HISTORY,      // iidHistory
+    ITEM_CLASS_SAMPLECODE,   // iidSampleCode
+    ITEM_CLASS_CUSTOMH0,     // iidCustomH0 .. iidCustomPublic, in the
+    ITEM_CLASS_CUSTOMH1,     // order of the custom-code node types
     ITEM_CLASS_CUSTOMH2,
     ITEM_CLASS_CUSTOMH3,
     ITEM_CLASS_CUSTOMPRIVATE,
@@ -48,11 +48,11 @@ enum ITEMFIELD : int {
     ITEM_CLASS_CUSTOMPUBLIC,
     ITEM_CLASS_CUSTOMS0,
     ITEM_CLASS_CUSTOMS1,
-    ITEM_MEMBER_COMMENT,        // iidComment of the member record
-    ITEM_MEMBER_SAMPLECODE,     // iidSampleCode
-    ITEM_MEMBER_CODE,           // iidCode
-    ITEM_DATA_COMMENT,          // iidComment of the data record
-    ITEM_DATA_EXTRA,            // iidExtra (a static initializer)
+    ITEM_MEMBER_COMMENT,     // iidComment of the member record
+    ITEM_MEMBER_SAMPLECODE,  // iidSampleCode
+    ITEM_MEMBER_CODE,        // iidCode
+    ITEM_DATA_COMMENT,       // iidComment of the data record
+    ITEM_DATA_EXTRA,         // iidExtra (a static initializer)
     ITEMFIELD_COUNT
 };
 

@@ -87,8 +87,7 @@ int TGeneralCategoryPropNode::FillChildren(int force)
 
 // -------------------------------------------------------------- custom code
 
-TCustomCodeCategoryPropNode::TCustomCodeCategoryPropNode()
-    : TAbsClassProperty(NODETYPE_CUSTOM_CODE, IMAGE_CUSTOM_CODE)
+TCustomCodeCategoryPropNode::TCustomCodeCategoryPropNode() : TAbsClassProperty(NODETYPE_CUSTOM_CODE, IMAGE_CUSTOM_CODE)
 {
     labelStyle = LABEL_TYPE;
 }

@@ -40,8 +40,8 @@ const TCustomBlock* BlockOf(int typeId)
 enum { IMAGE_DESCRIPTION = 61, IMAGE_HISTORY = 62, IMAGE_CODE = 63, IMAGE_SAMPLE_CODE = 64, IMAGE_INITIALIZER = 65 };
 
 // Sends the text with `send`, taking a refusal over into `node`.
-int Send(TAbsClassProperty& node, TAbsUpdateEngine* engine, int (TAbsUpdateEngine::*send)(TTextBlock&),
-    TTextBlock& text)
+int Send(
+    TAbsClassProperty& node, TAbsUpdateEngine* engine, int (TAbsUpdateEngine::*send)(TTextBlock&), TTextBlock& text)
 {
     if (engine == nullptr)
         return 1;
@@ -251,8 +251,8 @@ int TStaticInitializerPropNode::MyNodeSave(TAbsUpdateEngine* engine)
 }
 
 TCustomCodePropNode::TCustomCodePropNode(int typeId)
-    : TTextPropNode(typeId, BlockOf(typeId) ? BlockOf(typeId)->field : ITEM_CLASS_CUSTOMH0, IMAGE_CODE,
-          NODEMENU_EDIT_CODE)
+    : TTextPropNode(
+          typeId, BlockOf(typeId) ? BlockOf(typeId)->field : ITEM_CLASS_CUSTOMH0, IMAGE_CODE, NODEMENU_EDIT_CODE)
 {}
 
 ITEMFIELD TCustomCodePropNode::FieldOf(int typeId)

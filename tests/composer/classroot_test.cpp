@@ -18,11 +18,11 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "platform/uiids.h"
+#include "support/codegen/cpp_fixture_set.h"
+#include "support/codegen/shape_class.h"
+#include "support/composer/test_nodes.h"
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
-#include "support/codegen/cpp_fixture_set.h"
-#include "support/composer/test_nodes.h"
-#include "support/codegen/shape_class.h"
 #include "support/model/faulty_repository.h"
 #include "support/model/repository_rows.h"
 
@@ -117,8 +117,7 @@ const TLockCase kLockCases[] = {
     {"OtherFallsBack", LOCK_LOCKED, false, false, true, 1, ESP_READ_ONLY_LOCKED, 1, 0, LOCK_LOCKED, true},
     {"OtherNoFallback", LOCK_LOCKED, false, false, false, -1, 0, 0, ESP_CLASS_LOCKED, LOCK_LOCKED, false},
     {"AdministratorOk", LOCK_LOCKED, false, true, true, 1, ESP_ADMINISTRATOR_TAKES_LOCK, 1, 0, LOCK_LOCKED, false},
-    {"AdministratorCancel", LOCK_LOCKED, false, true, true, 0, ESP_ADMINISTRATOR_TAKES_LOCK, 0, 0, LOCK_LOCKED,
-        false},
+    {"AdministratorCancel", LOCK_LOCKED, false, true, true, 0, ESP_ADMINISTRATOR_TAKES_LOCK, 0, 0, LOCK_LOCKED, false},
     {"Exclusive", LOCK_EXCLUSIVE, false, false, true, -1, 0, 0, ESP_CLASS_LOCKED_EXCLUSIVELY, LOCK_EXCLUSIVE, false},
 };
 
