@@ -39,6 +39,56 @@ const TFieldEntry kFields[FIELD_COUNT] = {
 
 #undef ZRVN_FIELD
 
+struct TItemEntry {
+    RECORDKIND kind;
+    const char* column;
+    ULONG32* (*locate)(void* record);
+};
+
+#define ZRVN_ITEM(kind, Record, member)                                                                                \
+    {                                                                                                                  \
+        kind, #member, [](void* r) { return &static_cast<Record*>(r)->member; }                                        \
+    }
+
+const TItemEntry kItems[ITEMFIELD_COUNT] = {
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidDescription),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidHistory),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidSampleCode),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidCustomH0),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidCustomH1),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidCustomH2),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidCustomH3),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidCustomPrivate),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidCustomProtected),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidCustomPublic),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidCustomS0),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidCustomS1),
+    ZRVN_ITEM(RECORD_MEMBER, TMemberRecord, iidComment),
+    ZRVN_ITEM(RECORD_MEMBER, TMemberRecord, iidSampleCode),
+    ZRVN_ITEM(RECORD_MEMBER, TMemberRecord, iidCode),
+    ZRVN_ITEM(RECORD_DATA, TDataRecord, iidComment),
+    ZRVN_ITEM(RECORD_DATA, TDataRecord, iidExtra),
+};
+
+#undef ZRVN_ITEM
+
+// The record of `kind` that `node`'s parent answers.
+void* OwnerRecord(TAbsClassProperty* node, RECORDKIND kind, int current)
+{
+    TAbsClassProperty* parent = node ? node->GetParent() : nullptr;
+    if (parent == nullptr)
+        return nullptr;
+    switch (kind) {
+    case RECORD_CLASS:
+        return parent->GetClassRecord(current);
+    case RECORD_MEMBER:
+        return parent->GetMemberRecord(current);
+    case RECORD_DATA:
+        return parent->GetDataRecord(current);
+    }
+    return nullptr;
+}
+
 const TFieldEntry& Entry(STRINGFIELD field)
 {
     return kFields[field];
@@ -67,22 +117,31 @@ const char* TRelativeFieldReference::GetColumnName() const
 
 char* TRelativeFieldReference::Resolve(TAbsClassProperty* node, int current) const
 {
-    TAbsClassProperty* parent = node ? node->GetParent() : nullptr;
-    if (parent == nullptr)
-        return nullptr;
-    void* record = nullptr;
-    switch (GetRecordKind()) {
-    case RECORD_CLASS:
-        record = parent->GetClassRecord(current);
-        break;
-    case RECORD_MEMBER:
-        record = parent->GetMemberRecord(current);
-        break;
-    case RECORD_DATA:
-        record = parent->GetDataRecord(current);
-        break;
-    }
+    void* record = OwnerRecord(node, GetRecordKind(), current);
     return record ? Entry(field).locate(record) : nullptr;
+}
+
+// ------------------------------------------------------------ TRelativeItemId
+
+RECORDKIND TRelativeItemId::GetRecordKind() const
+{
+    return kItems[field].kind;
+}
+
+const char* TRelativeItemId::GetColumnName() const
+{
+    return kItems[field].column;
+}
+
+ULONG32* TRelativeItemId::Resolve(TAbsClassProperty* node, int current) const
+{
+    void* record = OwnerRecord(node, GetRecordKind(), current);
+    return record ? In(record) : nullptr;
+}
+
+ULONG32* TRelativeItemId::In(void* record) const
+{
+    return kItems[field].locate(record);
 }
 
 // -------------------------------------------------------- TRelativeStringBuffer

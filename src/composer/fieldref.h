@@ -14,6 +14,8 @@
 
 #include <cstddef>
 
+#include "kernel/types.h"
+
 class TAbsClassProperty;
 
 // The records a field can lie in, as the nodes' record getters name them.
@@ -29,6 +31,48 @@ enum STRINGFIELD : int {
     FIELD_MEMBER_CALLTYPE,    // szCallType
     FIELD_DATA_LINECOMMENT,   // szLineComment of the data record
     FIELD_COUNT
+};
+
+// The text-item fields that text nodes stand for, by repository column: each
+// holds the id of a Text row of the class (0: no text stored yet).
+enum ITEMFIELD : int {
+    ITEM_CLASS_DESCRIPTION,  // iidDescription of the class record
+    ITEM_CLASS_HISTORY,      // iidHistory
+    ITEM_CLASS_SAMPLECODE,   // iidSampleCode
+    ITEM_CLASS_CUSTOMH0,     // iidCustomH0 .. iidCustomPublic, in the
+    ITEM_CLASS_CUSTOMH1,     // order of the custom-code node types
+    ITEM_CLASS_CUSTOMH2,
+    ITEM_CLASS_CUSTOMH3,
+    ITEM_CLASS_CUSTOMPRIVATE,
+    ITEM_CLASS_CUSTOMPROTECTED,
+    ITEM_CLASS_CUSTOMPUBLIC,
+    ITEM_CLASS_CUSTOMS0,
+    ITEM_CLASS_CUSTOMS1,
+    ITEM_MEMBER_COMMENT,     // iidComment of the member record
+    ITEM_MEMBER_SAMPLECODE,  // iidSampleCode
+    ITEM_MEMBER_CODE,        // iidCode
+    ITEM_DATA_COMMENT,       // iidComment of the data record
+    ITEM_DATA_EXTRA,         // iidExtra (a static initializer)
+    ITEMFIELD_COUNT
+};
+
+// A text node's handle on the item-id field of its text, found through the
+// node's parent as a string field is.
+class TRelativeItemId {
+public:
+    explicit TRelativeItemId(ITEMFIELD field) : field(field) {}
+    ITEMFIELD GetField() const { return field; }
+    void SetField(ITEMFIELD newField) { field = newField; }
+    RECORDKIND GetRecordKind() const;
+    const char* GetColumnName() const;
+    // The field in the record that `node`'s parent answers; null without
+    // parent or record.
+    ULONG32* Resolve(TAbsClassProperty* node, int current) const;
+    // The field in a record of the reference's kind.
+    ULONG32* In(void* record) const;
+
+private:
+    ITEMFIELD field;
 };
 
 class TRelativeFieldReference {

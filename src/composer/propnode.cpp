@@ -73,6 +73,12 @@ TDataRecord* TAbsClassProperty::GetDataRecord(int current)
     return parent ? parent->GetDataRecord(current) : nullptr;
 }
 
+TDatabaseUser* TAbsClassProperty::GetDatabaseUser()
+{
+    TAbsClassProperty* parent = GetParent();
+    return parent ? parent->GetDatabaseUser() : nullptr;
+}
+
 TAbsUpdateEngine* TAbsClassProperty::GetUpdateEngine()
 {
     TAbsClassProperty* parent = GetParent();
@@ -132,15 +138,19 @@ int TAbsClassProperty::FillChildren(int)
 
 int TAbsClassProperty::Compact()
 {
-    if (loaded && GetStatus(0) == NODE_UNCHANGED) {
-        if (open)
-            ShowNode(0, 2);
-        while (TAbsClassProperty* child = GetFirstChild())
-            delete child;
-        loaded = 0;
-        changedChildren = 0;
-    }
+    if (loaded && GetStatus(0) == NODE_UNCHANGED)
+        ResetBranch();
     return !loaded;
+}
+
+void TAbsClassProperty::ResetBranch()
+{
+    if (open)
+        ShowNode(0, 2);
+    while (TAbsClassProperty* child = GetFirstChild())
+        delete child;
+    loaded = 0;
+    changedChildren = 0;
 }
 
 void TAbsClassProperty::SetAppearance(int newTypeId, int newOpenImage, int newClosedImage, int refresh)

@@ -43,11 +43,13 @@ class TAbsUpdateEngine;
 struct TClassRecord;
 class TClassTreeHost;
 class TComposerServices;
+class TDatabaseUser;
 struct TDataRecord;
 struct TMemberRecord;
 class TNodePropertyDialog;
 class TPropNodeAgent;
 class TRelativeStringBuffer;
+struct TSaveJournal;
 struct TreeNodeTag;
 
 class TAbsClassProperty : public TInspectableObject, public TRingTreeNode, public virtual ESP {
@@ -123,6 +125,9 @@ public:
     virtual TClassRecord* GetClassRecord(int current);
     virtual TClassTreeHost* GetClassTreeWindow();
     virtual TDataRecord* GetDataRecord(int current);
+    // The repository access of the open class (the root's); null for a
+    // tree without one, as a copy in the clipboard.
+    virtual TDatabaseUser* GetDatabaseUser();
     virtual TMemberRecord* GetMemberRecord(int current);
     virtual int GetFont() { return NODEFONT_NORMAL; }
     virtual unsigned long GetHelpContext();
@@ -225,6 +230,9 @@ public:
 
 protected:
     TComposerServices* GetServices();
+    // Closes the branch and deletes the children whatever their status, so
+    // that the node can be filled again from its record.
+    void ResetBranch();
     CNodeCtrl* GetTree();
     int labelStyle = LABEL_TYPE_AND_VALUE;
     int alwaysSave = 0;
@@ -247,6 +255,10 @@ private:
     int ReplaceWith(TAbsClassProperty* copy, int confirm, int shiftAnswer);
     int FinishInsert(TAbsClassProperty* copy);
     void DestroyEmptyChildren();
+    // Sets a status that a save moved, noting the old one in the save's
+    // journal (propnodesave.cpp).
+    void MoveStatus(int newStatus);
+    static void FinishSave(TSaveJournal& done, TAbsClassProperty* start, int saved);
     int FailHere(int code, const char* location);
 
     int loaded = 0;

@@ -11,9 +11,22 @@
 // failed level sends no End and keeps its statuses, so the same branch can
 // be saved again. Nodes left empty are deleted when their parent's End
 // succeeded.
+//
+// The repository stores the class in one transaction that a failure rolls
+// back whole, so the tree must not keep what the levels saved before the
+// failure: `SaveBranch` keeps a journal of the statuses the save moved and
+// of the levels whose empty children are due for deletion. A save that
+// fails anywhere restores every status it moved (nothing was deleted yet);
+// one that succeeds deletes the empty children at its end.
 #include "composer/propnode.h"
+
+#include <utility>
+#include <vector>
+
 #include "model/updateprotocol.h"
 #include "ui/cursor.h"
+
+struct TSaveJournal;
 
 namespace {
 
@@ -22,7 +35,14 @@ namespace {
 // left empty); the save deletes it once the call has returned.
 TAbsClassProperty* spared = nullptr;
 
+TSaveJournal* journal = nullptr;
+
 }  // namespace
+
+struct TSaveJournal {
+    std::vector<std::pair<TAbsClassProperty*, int>> statuses;  // the node and its status before
+    std::vector<TAbsClassProperty*> ended;                     // levels ended, deepest first
+};
 
 // A new node is saved together with its new ancestors: the save starts at
 // the topmost of them.
@@ -34,12 +54,17 @@ int TAbsClassProperty::SaveBranch()
     CWaitCursor wait;
     int wasSaving = savingBranch;
     savingBranch = 1;
-    start->SaveNode();
+    TSaveJournal own;
+    TSaveJournal* outer = journal;
+    journal = &own;
+    int saved = start->SaveNode();
+    journal = outer;
     TAbsClassProperty* parent = start->GetParent();
     TAbsUpdateEngine* engine = start->GetUpdateEngine();
     if (engine != nullptr)
         engine->EndOfUpdate();
     savingBranch = wasSaving;
+    FinishSave(own, start, saved);
     if (start->GetOwnStatus() == NODE_EMPTY && parent != nullptr && !parent->IsUpdating()) {
         int ok = !start->Error();
         bool self = start == this;
@@ -73,9 +98,9 @@ int TAbsClassProperty::SaveNode()
         if (status == NODE_UNCHANGED)
             UpdateDisplay();
         else if (status == NODE_CHANGED || status == NODE_NEW)
-            SetStatus(NODE_UNCHANGED);
+            MoveStatus(NODE_UNCHANGED);
         else if (status == NODE_DELETED)
-            SetStatus(NODE_EMPTY);
+            MoveStatus(NODE_EMPTY);
     }
     int ended = EndNodeUpdate(ok);
     return ok && ended;
@@ -96,8 +121,12 @@ int TAbsClassProperty::EndNodeUpdate(int ok)
     int failed = Error();
     if (--updateDepth > 0)
         return !Error();
-    if (ok && !failed && UpdNodeEnd())
-        DestroyEmptyChildren();
+    if (ok && !failed && UpdNodeEnd()) {
+        if (journal != nullptr)
+            journal->ended.push_back(this);
+        else
+            DestroyEmptyChildren();
+    }
     if (TAbsClassProperty* parent = GetParent()) {
         TAbsClassProperty* outer = spared;
         spared = this;
@@ -106,6 +135,30 @@ int TAbsClassProperty::EndNodeUpdate(int ok)
         spared = outer;
     }
     return !Error();
+}
+
+void TAbsClassProperty::MoveStatus(int newStatus)
+{
+    if (journal != nullptr)
+        journal->statuses.emplace_back(this, status);
+    SetStatus(newStatus);
+}
+
+// A failed save puts back the statuses in the reverse order of their moves;
+// a successful one deletes the empty children level by level, deepest first
+// (the node the save started at is left to `SaveBranch`).
+void TAbsClassProperty::FinishSave(TSaveJournal& done, TAbsClassProperty* start, int saved)
+{
+    if (!saved) {
+        for (auto it = done.statuses.rbegin(); it != done.statuses.rend(); ++it)
+            it->first->SetStatus(it->second);
+        return;
+    }
+    TAbsClassProperty* outer = spared;
+    spared = start;
+    for (TAbsClassProperty* level : done.ended)
+        level->DestroyEmptyChildren();
+    spared = outer;
 }
 
 void TAbsClassProperty::DestroyEmptyChildren()

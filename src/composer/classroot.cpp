@@ -1,0 +1,323 @@
+// TClassRootPropNode: loading a class with its edit lock, the class's part
+// of a save, and the lock's release or hold when the root goes.
+#include "composer/classroot.h"
+
+#include "composer/fixedcategories.h"
+#include "composer/treehost.h"
+#include "kernel/literals.h"
+#include "kernel/status.h"
+#include "kernel/subsystem.h"
+#include "kernel/system.h"
+#include "treectrl/nodectrl.h"
+
+namespace {
+
+const std::vector<int> kChildTypes = {
+    NODETYPE_GENERAL_INFORMATION,
+    NODETYPE_TEMPLATE_ARGUMENTS,
+    NODETYPE_INCLUDE_FILES,
+    NODETYPE_BASE_CLASSES,
+    NODETYPE_MEMBER_DATA_ITEMS,
+    NODETYPE_CONSTRUCTORS,
+    NODETYPE_DESTRUCTORS,
+    NODETYPE_MEMBER_FUNCTIONS,
+    NODETYPE_OPERATORS,
+    NODETYPE_FRIENDS,
+    NODETYPE_CUSTOM_CODE,
+    NODETYPE_GLOBAL_DATA_ITEMS,
+    NODETYPE_GLOBAL_FUNCTIONS,
+    NODETYPE_GLOBAL_OPERATORS,
+};
+
+// Images of the class kinds: 4 + 2 x class type, one more when closed.
+constexpr int kClassImageBase = 4;
+
+}  // namespace
+
+TClassRootPropNode::TClassRootPropNode(TClassTreeHost* window, TZorvaneDatabase* database, ULONG32 classId,
+    const char* name, int* readOnlyFlag, const char* creator)
+    : TAbsClassProperty(NODETYPE_CLASS, -1), TUpdateEngine(database), readOnlyFlag(readOnlyFlag), window(window)
+{
+    SetInClassComposer(1);
+    // Another user's lock is admitted only after an administrator's takeover
+    // was confirmed (`DecideLock`).
+    SetLockStatusFlags(LockNone | LockOwnEdit, 0);
+    classRecord.SetDefaults(classId, name, creator);
+    if (classId == 0) {
+        classRecord.PrimaryFile("*");
+        FillChildren(0);
+        for (TAbsClassProperty* child : Children())
+            child->FillChildren(0);
+    }
+}
+
+TClassRootPropNode::~TClassRootPropNode()
+{
+    if (window != nullptr && GetTreeItem() != nullptr && window->GetNodeCtrl() != nullptr)
+        window->GetNodeCtrl()->DeleteAll();
+    if (!ReleaseLock())
+        System().ErrorMsg(*this);
+}
+
+TAbsClassProperty* TClassRootPropNode::Create() const
+{
+    return new TClassRootPropNode(nullptr, GetDatabase(), 0, classRecord.QualifiedName(), nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------- loading
+
+int TClassRootPropNode::Load()
+{
+    if (classRecord.cid != 0)
+        ResetBranch();
+    switch (GetStatus(0)) {
+    case NODE_EMPTY:
+        if (classRecord.cid == 0) {
+            SetStatus(NODE_NEW);
+            return 1;
+        }
+        break;
+    case NODE_UNCHANGED:
+    case NODE_NEW:
+        return 1;
+    default:
+        break;
+    }
+    ClearError();
+    for (;;) {
+        if (!ReadLocked())
+            return EndLoad(0);
+        int step = PreviewLock();
+        if (step > 0 && !CheckClassEditRights(&System(), &classRecord, readOnlyFlag, nullptr, 3))
+            step = TheFailure(System());
+        if (step > 0)
+            step = DecideLock();
+        if (step >= 0)
+            return EndLoad(step);
+    }
+}
+
+int TClassRootPropNode::ReadLocked()
+{
+    if (!LoadClass(classRecord.cid, 1))
+        return 0;
+    classRecord = *TDatabaseUser::GetClassRecord();
+    SetStatus(NODE_UNCHANGED);
+    return 1;
+}
+
+int TClassRootPropNode::PreviewLock()
+{
+    if (readOnlyFlag == nullptr || *readOnlyFlag)
+        return 1;
+    LOCKSTATE state = classRecord.Lock();
+    if (state != LOCK_LOCKED && state != LOCK_HOLD)
+        return 1;
+    if (System().IsZrvnAdmin(nullptr, 1))
+        return 1;
+    int own = OwnLock();
+    if (own != 0)
+        return own > 0 ? 1 : 0;
+    ClassTable().UnlockRecord();
+    if (!Ask(ESP_READ_ONLY_LOCKED))
+        return 0;
+    *readOnlyFlag = 1;
+    return -1;
+}
+
+int TClassRootPropNode::DecideLock()
+{
+    switch (classRecord.Lock()) {
+    case LOCK_NONE:
+        // The row stays locked from the read: the engine's read of the class
+        // takes the same lock and sees the same row.
+        return IsReadOnlyWindow() ? 1 : TakeLock() ? -1 : 0;
+    case LOCK_LOCKED:
+    case LOCK_HOLD:
+        break;
+    default:
+        return Fail(ESP_CLASS_LOCKED_EXCLUSIVELY);
+    }
+    if (IsReadOnlyWindow() || lockHeld)
+        return 1;
+    int own = OwnLock();
+    if (own < 0)
+        return 0;
+    if (own && classRecord.Lock() == LOCK_HOLD)
+        return TakeLock() ? -1 : 0;
+    if (own) {
+        ClassTable().UnlockRecord();
+        if (!Ask(ESP_ALREADY_LOCKED_BY_YOU))
+            return 0;
+        lockHeld = 1;
+        return -1;
+    }
+    if (!System().IsZrvnAdmin(nullptr, 1))
+        return Fail(ESP_CLASS_LOCKED);
+    ClassTable().UnlockRecord();
+    if (!Ask(ESP_ADMINISTRATOR_TAKES_LOCK))
+        return 0;
+    SetLockStatusFlags(LockNone | LockOwnEdit | LockOtherEdit, 0);
+    int taken = TakeLock();
+    SetLockStatusFlags(LockNone | LockOwnEdit, 0);
+    return taken ? -1 : 0;
+}
+
+int TClassRootPropNode::OwnLock()
+{
+    String user = System().GetCurrentUser();
+    if (user.Len() == 0)
+        return System().Error() ? (TheFailure(System()), -1) : 0;
+    TUsernameSubSystem* names = System().GetUsernameSubSystem(0);
+    if (names == nullptr)
+        return 0;
+    char owner[TClassRecord::UserSize];
+    StrBufCopy(owner, classRecord.szLockOwner, sizeof owner);
+    int same = names->NormalizeUser(owner) && names->IsSameUser(owner, user);
+    names->ClearError();
+    return same;
+}
+
+int TClassRootPropNode::TakeLock()
+{
+    int ok = BeginClassUpdate() && UpdNodeSave() && UpdNodeEnd();
+    EndOfUpdate();
+    return ok && !Error();
+}
+
+int TClassRootPropNode::Ask(int status)
+{
+    String owner(classRecord.szLockOwner);
+    if (Warn(status, owner, classRecord.QualifiedName()))
+        return 1;
+    ClearError();
+    return 0;
+}
+
+int TClassRootPropNode::EndLoad(int ok)
+{
+    ClassTable().UnlockRecord();
+    if (Error()) {
+        Fail(Status(), String("Lock owner=") + classRecord.szLockOwner, classRecord.QualifiedName());
+        return 0;
+    }
+    return ok;
+}
+
+// --------------------------------------------------------------- children
+
+int TClassRootPropNode::FillChildren(int show)
+{
+    if (IsFilled())
+        return 1;
+    const TClassRecord& r = classRecord;
+    if (r.cid == 0 || r.iidDescription || r.iidHistory || r.iidSampleCode || r.szSourceFile[0] || r.szHeaderFile[0] ||
+        r.szCreator[0])
+        AddChildNode(new TGeneralCategoryPropNode);
+    if (r.iidCustomH0 || r.iidCustomH1 || r.iidCustomH2 || r.iidCustomH3 || r.iidCustomS0 || r.iidCustomS1 ||
+        r.iidCustomPrivate || r.iidCustomProtected || r.iidCustomPublic)
+        AddChildNode(new TCustomCodeCategoryPropNode);
+    return TAbsClassProperty::FillChildren(show);
+}
+
+const std::vector<int>* TClassRootPropNode::GetChildTypes()
+{
+    return &kChildTypes;
+}
+
+String TClassRootPropNode::GetText()
+{
+    String text = classRecord.QualifiedName();
+    int isTemplate = classRecord.IsTemplate();
+    if (isTemplate && !classRecord.IsFunctionGroup())
+        text << "<>";
+    text << " " << classRecord.ClassTypeKeyTitle();
+    if (isTemplate)
+        text << " Template";
+    return text;
+}
+
+String TClassRootPropNode::GetValue()
+{
+    return classRecord.QualifiedName();
+}
+
+int TClassRootPropNode::GetBitmap(int which)
+{
+    if (which != 0)
+        return TAbsClassProperty::GetBitmap(which);
+    return kClassImageBase + 2 * static_cast<int>(classRecord.ClassType()) + (IsOpen() ? 0 : 1);
+}
+
+TClassRecord* TClassRootPropNode::GetClassRecord(int current)
+{
+    if (current && IsUpdating())
+        return TDatabaseUser::GetClassRecord();
+    return &classRecord;
+}
+
+// ------------------------------------------------------------------ saving
+
+int TClassRootPropNode::UpdNodeBegin()
+{
+    // A read-only window never writes: not the class, not its lock columns.
+    if (IsReadOnlyWindow())
+        return Fail(ESP_READ_ONLY_LOCKED, String("Lock owner=") + classRecord.szLockOwner, classRecord.QualifiedName());
+    switch (GetStatus(0)) {
+    case NODE_UNCHANGED:
+    case NODE_CHANGED:
+        return Class(classRecord.cid, EXIST_UPDATE, NOEXIST_ERROR, nullptr);
+    case NODE_NEW:
+        return Class(0, EXIST_ERROR, NOEXIST_CREATE, nullptr);
+    case NODE_DELETED:
+        return Class(classRecord.cid, EXIST_DELETE, NOEXIST_ERROR, nullptr);
+    default:
+        return Fail(ESP_INTERNAL_ERROR, nullptr, "TClassRootPropNode::UpdNodeBegin()");
+    }
+}
+
+int TClassRootPropNode::UpdNodeSave()
+{
+    String user = System().GetCurrentUser();
+    if (user.Len() == 0)
+        return TheFailure(System());
+    const TClassRecord& r = classRecord;
+    return LockStatus(LOCK_LOCKED) && LockOwner(user) && Modifier(r.szModifier) && Name(r.QualifiedName()) &&
+           ClassType(r.ClassType()) && BuildTag(r.szBuildTag) && MFC(MfcKind, r.MfcType()) &&
+           MFC(MfcMessageMap, r.MfcUsesMessageMap()) && MFC(MfcStdAfx, r.MfcUsesStdAfx()) &&
+           MFC(MfcClassWizard, r.MfcClassWiz()) && OWL(r.OwlUsesResponseTable(), r.OwlResponseArgs());
+}
+
+// A class that fails to end is rolled back whole, lock columns included:
+// the lock this root held is still its own, so a failure leaves `lockHeld`
+// as it was and the close still releases it.
+int TClassRootPropNode::UpdNodeEnd()
+{
+    int ended = EndClass(&classRecord);
+    if (ended)
+        lockHeld = 1;
+    UpdateDisplay();
+    return ended;
+}
+
+// A lock change enters the stored class as it is, whatever the tree's
+// status: a class marked deleted in the tree is not deleted by its close.
+int TClassRootPropNode::BeginClassUpdate()
+{
+    if (IsReadOnlyWindow())
+        return Fail(ESP_READ_ONLY_LOCKED, String("Lock owner=") + classRecord.szLockOwner, classRecord.QualifiedName());
+    return Class(classRecord.cid, EXIST_UPDATE, NOEXIST_ERROR, nullptr) && ModifyTime(classRecord.tsModifyTime) &&
+           ArchiveStatus(classRecord.HasArchive(), classRecord.Versioned());
+}
+
+int TClassRootPropNode::ReleaseLock()
+{
+    if (!lockHeld)
+        return 1;
+    LOCKSTATE state = keepLock ? LOCK_HOLD : LOCK_NONE;
+    if (BeginClassUpdate() && LockStatus(state))
+        UpdNodeEnd();
+    EndOfUpdate();
+    lockHeld = 0;
+    return !Error();
+}

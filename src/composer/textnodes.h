@@ -1,0 +1,116 @@
+// Text property nodes: leaves that stand for one multi-line text item of
+// the open class (a description, the modification history, sample code, a
+// function body, a static initializer, one of the nine custom-code blocks).
+//
+// The node names the item-id field of its text by a `TRelativeItemId`
+// (composer/fieldref.h); the text is read from the repository only when it
+// is first asked for (`GetTextBlock`), whole, chunk by chunk, so a line of
+// any length comes back as it was stored. A save sends the text block with
+// the kind's update operation (an empty block deletes the stored text); a
+// data item's description is stored structured, a static initializer plain,
+// both through `TUpdateEngine::UpdateText` on the owning row's field.
+#pragma once
+
+#include <string>
+
+#include "composer/fieldref.h"
+#include "composer/propnode.h"
+#include "kernel/textblock.h"
+#include "model/itemrecords.h"
+
+class TTextPropNode : public TAbsClassProperty {
+public:
+    TTextPropNode(int typeId, ITEMFIELD field, int image, int menuId);
+
+    int CanEdit() override { return 1; }
+    int CanReload() override { return GetOwnStatus() == NODE_CHANGED; }
+    int CanSave() override;
+    void CopyFrom(const TAbsClassProperty& other) override;
+    int GetBitmap(int which) override;
+    int GetInspectorMenuId(int group) override;
+    int Load() override;
+    int UpdNodeSave() override;
+
+    // The text, read from the repository first when it was not yet; null
+    // when reading failed (the reason is the node's status).
+    TTextBlock* GetTextBlock();
+    // Replaces the text and marks the node edited (the text window's store).
+    int SetText(const std::string& text);
+    const TTextRecord& GetTextRecord() const { return textRecord; }
+    const TRelativeItemId& GetItemId() const { return itemId; }
+    int IsTextLoaded() const { return textLoaded; }
+
+protected:
+    // Sends the text with the kind's operation.
+    virtual int MyNodeSave(TAbsUpdateEngine* engine) = 0;
+    // Stores the text through the owning row's field (data items).
+    int SendItemText(TAbsUpdateEngine* engine, int structured);
+
+    TTextRecord textRecord;
+    TTextBlock text;
+    TRelativeItemId itemId;
+    int textLoaded = 0;
+    int menuId;
+
+private:
+    int ReadText();
+    int ReadRow(ULONG32 iid);
+};
+
+// A description of the class, a member function or a data item.
+class TDescriptionPropNode : public TTextPropNode {
+public:
+    explicit TDescriptionPropNode(ITEMFIELD field);
+    TAbsClassProperty* Create() const override { return new TDescriptionPropNode(itemId.GetField()); }
+
+protected:
+    int MyNodeSave(TAbsUpdateEngine* engine) override;
+};
+
+class THistoryPropNode : public TTextPropNode {
+public:
+    THistoryPropNode();
+    TAbsClassProperty* Create() const override { return new THistoryPropNode; }
+
+protected:
+    int MyNodeSave(TAbsUpdateEngine* engine) override;
+};
+
+class TSampleCodePropNode : public TTextPropNode {
+public:
+    explicit TSampleCodePropNode(ITEMFIELD field);
+    TAbsClassProperty* Create() const override { return new TSampleCodePropNode(itemId.GetField()); }
+
+protected:
+    int MyNodeSave(TAbsUpdateEngine* engine) override;
+};
+
+class TFunctionBodyPropNode : public TTextPropNode {
+public:
+    TFunctionBodyPropNode();
+    TAbsClassProperty* Create() const override { return new TFunctionBodyPropNode; }
+
+protected:
+    int MyNodeSave(TAbsUpdateEngine* engine) override;
+};
+
+class TStaticInitializerPropNode : public TTextPropNode {
+public:
+    TStaticInitializerPropNode();
+    TAbsClassProperty* Create() const override { return new TStaticInitializerPropNode; }
+
+protected:
+    int MyNodeSave(TAbsUpdateEngine* engine) override;
+};
+
+// One of the nine custom-code blocks, by its node type (1630-1638).
+class TCustomCodePropNode : public TTextPropNode {
+public:
+    explicit TCustomCodePropNode(int typeId);
+    TAbsClassProperty* Create() const override { return new TCustomCodePropNode(GetTypeId()); }
+    // The item-id field of a block type; `ITEMFIELD_COUNT` for another type.
+    static ITEMFIELD FieldOf(int typeId);
+
+protected:
+    int MyNodeSave(TAbsUpdateEngine* engine) override;
+};
