@@ -239,7 +239,10 @@ std::vector<std::string> TUserKeyStore::ValueNames(const char* key)
     TArgv names;
     file.GetSectionKeywords(key, names);
     std::vector<std::string> out;
+    // A line with no name before its "=" is no value of the key: an empty
+    // name asks for the default value "@", so it could not be read back.
     for (int i = 0; names[i] != nullptr; ++i)
-        out.emplace_back(names[i]);
+        if (*names[i] != '\0')
+            out.emplace_back(names[i]);
     return out;
 }

@@ -131,6 +131,20 @@ TEST_F(KeyStoreTest, ALongValueReadsWhole)
     EXPECT_EQ(value, longValue);
 }
 
+// A line without a name in a file edited by hand is no value: the store
+// lists only the names it can read back (an empty name asks for "@").
+TEST_F(KeyStoreTest, ALineWithoutANameIsNoValue)
+{
+    WriteText(StorePath(), "[Key]\n=dword:00000001\nName=x\n[Nameless]\n=y\n");
+    TUserKeyStore store;
+    EXPECT_EQ(store.ValueNames("Key"), (std::vector<std::string>{"Name"}));
+    for (const std::string& name : store.ValueNames("Key")) {
+        std::string value;
+        EXPECT_EQ(store.GetValue("Key", value, name.c_str()), 1) << name;
+    }
+    EXPECT_EQ(store.KeyExists("Nameless"), 0);
+}
+
 TEST_F(KeyStoreTest, AReadOnlyStoreRefusesWritesAndKeepsItsFile)
 {
     TUserKeyStore store;
