@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "kernel/keystore.h"
@@ -62,12 +63,12 @@ int Write(TUserKeyStore& store, TKeyValueKind kind, const std::string& value)
     return store.SetValue("K", value.c_str(), "v");
 }
 
-// The raw line of a value, as the INI layer reads it.
+// The raw line of a value as the INI layer reads it, up to a NUL byte.
 std::string Raw(TUserKeyStore& store, const std::string& key, const std::string& name, std::size_t size)
 {
     std::string buffer(size + 2, '\0');
     int count = store.File().GetString(key.c_str(), name.c_str(), buffer.data(), static_cast<int>(buffer.size()));
-    return buffer.substr(0, static_cast<std::size_t>(count));
+    return std::string(buffer.c_str(), ::strnlen(buffer.c_str(), static_cast<std::size_t>(count)));
 }
 
 // The kind read against the tag of the raw line.
@@ -109,6 +110,10 @@ void CheckValue(TUserKeyStore& store, const std::string& key, const std::string&
     std::string back;
     TKeyValueKind backKind = TKeyValueKind::String;
     FUZZ_CHECK(copy.QueryValue("K", "v", back, backKind), "the copy reads");
+    // A string is set as a C string: a NUL that a "str:" escape put in the
+    // value ends the copy.
+    if (kind == TKeyValueKind::String)
+        value.resize(value.find('\0') == std::string::npos ? value.size() : value.find('\0'));
     FUZZ_CHECK(backKind == kind && back == value, "the copy reads as the same value of the same kind");
 }
 

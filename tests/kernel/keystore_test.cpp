@@ -145,6 +145,18 @@ TEST_F(KeyStoreTest, ALineWithoutANameIsNoValue)
     EXPECT_EQ(store.KeyExists("Nameless"), 0);
 }
 
+// A NUL byte in a line of a file edited by other hands ends the value.
+TEST_F(KeyStoreTest, ANulByteEndsAStoredLine)
+{
+    WriteText(StorePath(), std::string("[Key]\nName=\"\"in\0side\"\"\nText=abc\0def\n", 36));
+    TUserKeyStore store;
+    std::string value;
+    ASSERT_EQ(store.GetValue("Key", value, "Text"), 1);
+    EXPECT_EQ(value, "abc");
+    ASSERT_EQ(store.GetValue("Key", value, "Name"), 1);
+    EXPECT_EQ(value.find('\0'), std::string::npos) << value.size();
+}
+
 TEST_F(KeyStoreTest, AReadOnlyStoreRefusesWritesAndKeepsItsFile)
 {
     TUserKeyStore store;
