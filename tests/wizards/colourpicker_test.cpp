@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
 
 #include "platform/restables.h"
+#include "support/qt/image_colours.h"
 #include "support/qt/recording_window.h"
 #include "ui/commdlg.h"
 #include "ui/qt/wndqt.h"
@@ -218,6 +222,21 @@ TEST_F(ColourPickerTest, APopupOpenedAtTheScreensCornerStaysOnTheScreen)
     EXPECT_EQ(rect.bottom, button.top);  // above the picker
     EXPECT_GE(rect.left, 0);
     EXPECT_GE(rect.top, 0);
+}
+
+// The popup as a user sees it, for review, open below its picker with the
+// initial colour's cell marked and another current.
+TEST_F(ColourPickerTest, TheOpenPopupIsWrittenForReview)
+{
+    picker.OnClicked();
+    Key(VK_DOWN);
+    Key(VK_RIGHT);
+    QCoreApplication::processEvents();
+    QImage shot = AfxWidgetOf(picker.GetPopup())->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_GT(DistinctColours(shot), static_cast<std::size_t>(kColourCount));
+    const QString file = QString(ZRVN_TEST_BIN_DIR) + "/colour_popup_" + QGuiApplication::platformName() + ".png";
+    EXPECT_TRUE(shot.save(file)) << file.toStdString();
 }
 
 TEST(ColourPickerClass, TemplatesMakeThePickerByItsClassName)

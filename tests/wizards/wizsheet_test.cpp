@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -18,6 +19,7 @@
 #include "platform/uiids.h"
 #include "support/codegen/addin_host.h"
 #include "support/kernel/system_fixture.h"
+#include "support/qt/image_colours.h"
 #include "support/qt/recording_window.h"
 #include "ui/combobox.h"
 #include "ui/controls.h"
@@ -37,18 +39,18 @@ enum { PictureTall = 9601, PictureWide = 9602, PictureSmall = 9603 };
 
 // clang-format off
 const TResDialogItem kPageAItems[] = {
-    {IdName, "EDIT", RESDLG_EDITTEXT, nullptr, 7, 7, 150, 12},
-    {IdShowB, "BUTTON", RESDLG_CHECKBOX, "Show &B", 7, 25, 150, 10},
-    {IdFirst, "BUTTON", RESDLG_CHECKBOX, "&First", 7, 40, 60, 10},
-    {IdSecond, "BUTTON", RESDLG_CHECKBOX, "&Second", 7, 52, 60, 10},
-    {IdThird, "BUTTON", RESDLG_CHECKBOX, "&Third", 7, 64, 60, 10},
-    {IdIdiom, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 80, 40, 100, 60},
+    {IdName, "EDIT", RESDLG_EDITTEXT, nullptr, 24, 7, 150, 12},
+    {IdShowB, "BUTTON", RESDLG_CHECKBOX, "Show &B", 24, 25, 150, 10},
+    {IdFirst, "BUTTON", RESDLG_CHECKBOX, "&First", 24, 40, 60, 10},
+    {IdSecond, "BUTTON", RESDLG_CHECKBOX, "&Second", 24, 52, 60, 10},
+    {IdThird, "BUTTON", RESDLG_CHECKBOX, "&Third", 24, 64, 60, 10},
+    {IdIdiom, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 100, 40, 100, 60},
 };
 const TResDialogItem kPageBItems[] = {
-    {IdName, "STATIC", RESDLG_LTEXT, "Page B", 7, 7, 150, 10},
+    {IdName, "STATIC", RESDLG_LTEXT, "Page B", 24, 7, 150, 10},
 };
 const TResDialogItem kPageCItems[] = {
-    {IdName, "EDIT", RESDLG_EDITTEXT, nullptr, 7, 7, 150, 12},
+    {IdName, "EDIT", RESDLG_EDITTEXT, nullptr, 24, 7, 150, 12},
 };
 // clang-format on
 const TResDialog kDialogs[] = {
@@ -58,14 +60,25 @@ const TResDialog kDialogs[] = {
     {0, nullptr, 0, 0, 0, nullptr, 0},
 };
 
-const std::uint32_t kGrey[] = {0x808080};
-const std::uint8_t kTallBits[10 * 20] = {};
-const std::uint8_t kWideBits[16 * 8] = {};
-const std::uint8_t kSmallBits[12 * 5] = {};
+// The pictures: stripes of three colours, so that a picture for review
+// shows them.
+const std::uint32_t kStripes[] = {0x4060A0, 0xE0C040, 0xF0F0F0};
+template <int Width, int Height>
+struct TStripes {
+    std::uint8_t bits[Width * Height];
+    constexpr TStripes() : bits()
+    {
+        for (int i = 0; i < Width * Height; ++i)
+            bits[i] = static_cast<std::uint8_t>((i / Width / 3) % 3);
+    }
+};
+constexpr TStripes<10, 20> kTallBits;
+constexpr TStripes<16, 8> kWideBits;
+constexpr TStripes<12, 5> kSmallBits;
 const TResBitmap kBitmaps[] = {
-    {PictureTall, 10, 20, 8, 1, kGrey, kTallBits},
-    {PictureWide, 16, 8, 8, 1, kGrey, kWideBits},
-    {PictureSmall, 12, 5, 8, 1, kGrey, kSmallBits},
+    {PictureTall, 10, 20, 8, 3, kStripes, kTallBits.bits},
+    {PictureWide, 16, 8, 8, 3, kStripes, kWideBits.bits},
+    {PictureSmall, 12, 5, 8, 3, kStripes, kSmallBits.bits},
     {0, 0, 0, 0, 0, nullptr, nullptr},
 };
 
@@ -417,6 +430,31 @@ TEST_F(WizSheetTest, AnEmptySlotTakesNoRoom)
     page.CalcBitmapLayout();
     EXPECT_EQ(page.GetPictureRect(2), CRect(1, 9, 13, 14));
     EXPECT_EQ(page.GetPictureArea(), CRect(0, 0, 18, 14));
+}
+
+// The sheet as a user sees it, for review: a three-page wizard on its second
+// page, with its pictures and the progress bar.
+TEST_F(WizSheetTest, TheSecondPageIsWrittenForReview)
+{
+    host.AddValue("ShowB", "1");
+    TSheet sheet(&controls, 3);
+    for (int i = 0; i < 3; ++i)
+        sheet.Page(i)->pictures = {PictureTall, PictureWide, PictureSmall};
+    QImage shot, bar;
+    CRect frame;
+    Run(sheet, [&](TSheet& s) {
+        s.PressButton(PSBTN_NEXT);
+        ASSERT_EQ(s.GetActiveIndex(), 1);
+        frame = s.Page(1)->GetPictureArea();
+        QCoreApplication::processEvents();
+        shot = AfxWidgetOf(&s)->window()->grab().toImage();
+        bar = AfxWidgetOf(s.GetProgressCtrl())->grab().toImage();
+    });
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_EQ(frame, CRect(0, 0, 18, 34));
+    EXPECT_GT(DistinctColours(bar), 20u) << "the bar shows its gradient";
+    const QString file = QString(ZRVN_TEST_BIN_DIR) + "/wizard_sheet_" + QGuiApplication::platformName() + ".png";
+    EXPECT_TRUE(shot.save(file)) << file.toStdString();
 }
 
 // ---------------------------------------------------------------------------
