@@ -194,6 +194,34 @@ TEST_F(ColourPickerTest, MoreOpensTheColourDialogFromTheInitialColour)
     }
 }
 
+struct TReleaseCase {
+    CPoint at;       // where the button is released, in the popup
+    int ending;      // 4: ended with a colour, 5: cancelled
+    COLORREF colour;
+};
+
+// The popup holds the mouse: moving over a cell selects it, a release inside
+// ends with that cell's colour, outside cancels with the initial colour.
+TEST_F(ColourPickerTest, TheMouseSelectsACellAndAReleaseOutsideCancels)
+{
+    const TReleaseCase cases[] = {{CPoint(-5, -5), 5, RGB(0, 0, 255)}, {CPoint(0, 0), 4, RGB(255, 0, 0)}};
+    for (const TReleaseCase& c : cases) {
+        owner.messages.clear();
+        picker.SetBkColour(RGB(0, 0, 255));
+        picker.OnClicked();
+        CColourPopup* popup = picker.GetPopup();
+        CPoint red = popup->GetCellRect({2, 0}).CenterPoint();
+        popup->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(red.x, red.y));
+        popup->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(red.x + 1, red.y));  // the same cell: no report
+        EXPECT_EQ(popup->GetCurrentCell(), (TColourCell{2, 0}));
+        CPoint at = c.at == CPoint(0, 0) ? red : c.at;
+        popup->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        using R = std::vector<std::pair<int, COLORREF>>;
+        EXPECT_EQ(Reports(), (R{{2, RGB(0, 0, 255)}, {1, RGB(255, 0, 0)}, {3, c.colour}, {c.ending, c.colour}}));
+        EXPECT_EQ(picker.GetPopup(), nullptr);
+    }
+}
+
 TEST_F(ColourPickerTest, AColourNotInTheTableMarksNoCell)
 {
     picker.SetBkColour(RGB(1, 2, 3));
