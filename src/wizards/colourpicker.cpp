@@ -89,8 +89,8 @@ CWnd* MakePicker(const TWndClassCreate& create)
 {
     auto* picker = new TClassPicker;
     CRect rect(create.x, create.y, create.x + create.width, create.y + create.height);
-    if (!picker->Create(create.text != nullptr ? create.text : "", create.style, rect,
-            CWnd::FromHandle(create.parent), static_cast<UINT>(create.id))) {
+    if (!picker->Create(create.text != nullptr ? create.text : "", create.style, rect, CWnd::FromHandle(create.parent),
+            static_cast<UINT>(create.id))) {
         delete picker;
         return nullptr;
     }
@@ -369,10 +369,7 @@ ON_MESSAGE(CPN_SELENDOK, OnSelEndOK)
 ON_MESSAGE(CPN_SELENDCANCEL, OnSelEndCancel)
 END_MESSAGE_MAP()
 
-CColourPicker::CColourPicker()
-    : backColour(::GetSysColor(COLOR_BTNFACE)), textColour(::GetSysColor(COLOR_BTNTEXT))
-{
-}
+CColourPicker::CColourPicker() : backColour(::GetSysColor(COLOR_BTNFACE)), textColour(::GetSysColor(COLOR_BTNTEXT)) {}
 
 void CColourPicker::SetColour(COLORREF colour)
 {
@@ -425,8 +422,8 @@ void CColourPicker::OnClicked()
     CRect rect;
     GetWindowRect(&rect);
     popup = new CColourPopup;
-    if (!popup->Create(CPoint(rect.left, rect.bottom), GetColour(), this, static_cast<UINT>(GetDlgCtrlID()),
-            "More...")) {
+    if (!popup->Create(
+            CPoint(rect.left, rect.bottom), GetColour(), this, static_cast<UINT>(GetDlgCtrlID()), "More...")) {
         delete popup;
         popup = nullptr;
         popupActive = 0;

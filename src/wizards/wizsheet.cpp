@@ -214,8 +214,8 @@ void CZWizPropertySheet::PlaceProgressCtrl()
     CRect backRect = ChildRect(*this, back);
     int height = (backRect.Height() + 1) / 2;
     int top = backRect.top + (backRect.Height() - height) / 2;
-    bar->SetWindowPos(nullptr, margin, top, std::max(0, backRect.left - margin - margin), height,
-        SWP_NOZORDER | SWP_NOACTIVATE);
+    bar->SetWindowPos(
+        nullptr, margin, top, std::max(0, backRect.left - margin - margin), height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CZWizPropertySheet::SetProgressPos(int pos)
@@ -240,8 +240,7 @@ END_MESSAGE_MAP()
 
 CZWizPropertyPage::CZWizPropertyPage(CZWizPropertySheet* sheet, UINT templateId, UINT captionId)
     : CPropertyPage(templateId, captionId), sheet(sheet)
-{
-}
+{}
 
 CZWizPropertyPage::~CZWizPropertyPage()
 {

@@ -72,8 +72,7 @@ class CZWizPropertySheet : public CPropertySheet {
 public:
     // A null parent means the host's frame; a null caption an empty one.
     CZWizPropertySheet(CZWizControlContext* controls, UINT captionId, CWnd* parent = nullptr, UINT selectPage = 0);
-    CZWizPropertySheet(
-        CZWizControlContext* controls, const char* caption, CWnd* parent = nullptr, UINT selectPage = 0);
+    CZWizPropertySheet(CZWizControlContext* controls, const char* caption, CWnd* parent = nullptr, UINT selectPage = 0);
     ~CZWizPropertySheet() override;
 
     void EnablePage(int index, int enable);

@@ -28,11 +28,46 @@ namespace {
 TEST(ColourGrid, TheFortyNamesAndColoursAreExact)
 {
     const char* const names[kColourCount] = {
-        "Black", "Brown", "Dark Olive Green", "Dark Green", "Dark Teal", "Dark blue", "Indigo", "Dark grey",
-        "Dark red", "Orange", "Dark yellow", "Green", "Teal", "Blue", "Blue-grey", "Grey - 40",
-        "Red", "Light orange", "Lime", "Sea green", "Aqua", "Light blue", "Violet", "Grey - 50",
-        "Pink", "Gold", "Yellow", "Bright green", "Turquoise", "Skyblue", "Plum", "Light grey",
-        "Rose", "Tan", "Light yellow", "Pale green ", "Pale turquoise", "Pale blue", "Lavender", "White",
+        "Black",
+        "Brown",
+        "Dark Olive Green",
+        "Dark Green",
+        "Dark Teal",
+        "Dark blue",
+        "Indigo",
+        "Dark grey",
+        "Dark red",
+        "Orange",
+        "Dark yellow",
+        "Green",
+        "Teal",
+        "Blue",
+        "Blue-grey",
+        "Grey - 40",
+        "Red",
+        "Light orange",
+        "Lime",
+        "Sea green",
+        "Aqua",
+        "Light blue",
+        "Violet",
+        "Grey - 50",
+        "Pink",
+        "Gold",
+        "Yellow",
+        "Bright green",
+        "Turquoise",
+        "Skyblue",
+        "Plum",
+        "Light grey",
+        "Rose",
+        "Tan",
+        "Light yellow",
+        "Pale green ",
+        "Pale turquoise",
+        "Pale blue",
+        "Lavender",
+        "White",
     };
     for (int i = 0; i < kColourCount; ++i)
         EXPECT_STREQ(GetColourNameOfCell(i / kColourColumns, i % kColourColumns), names[i]) << i;
@@ -162,8 +197,8 @@ TEST_F(ColourPickerTest, EnterTakesTheCellAndTrackingAppliesEachMove)
     Key(VK_RETURN);
     EXPECT_EQ(picker.GetBkColour(), RGB(165, 42, 0));
     using R = std::vector<std::pair<int, COLORREF>>;
-    EXPECT_EQ(Reports(), (R{{2, RGB(0, 0, 255)}, {1, RGB(0, 0, 0)}, {1, RGB(165, 42, 0)}, {3, RGB(165, 42, 0)},
-                             {4, RGB(165, 42, 0)}}));
+    EXPECT_EQ(Reports(),
+        (R{{2, RGB(0, 0, 255)}, {1, RGB(0, 0, 0)}, {1, RGB(165, 42, 0)}, {3, RGB(165, 42, 0)}, {4, RGB(165, 42, 0)}}));
 }
 
 struct TMoreCase {
@@ -195,8 +230,8 @@ TEST_F(ColourPickerTest, MoreOpensTheColourDialogFromTheInitialColour)
 }
 
 struct TReleaseCase {
-    CPoint at;       // where the button is released, in the popup
-    int ending;      // 4: ended with a colour, 5: cancelled
+    CPoint at;   // where the button is released, in the popup
+    int ending;  // 4: ended with a colour, 5: cancelled
     COLORREF colour;
 };
 

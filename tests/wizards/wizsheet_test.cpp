@@ -63,8 +63,7 @@ const TResDialog kDialogs[] = {
 // The pictures: stripes of three colours, so that a picture for review
 // shows them.
 const std::uint32_t kStripes[] = {0x4060A0, 0xE0C040, 0xF0F0F0};
-template <int Width, int Height>
-struct TStripes {
+template <int Width, int Height> struct TStripes {
     std::uint8_t bits[Width * Height];
     constexpr TStripes() : bits()
     {
@@ -369,8 +368,8 @@ TEST_F(WizSheetTest, TheIdiomComboFollowsTheCheckBoxesAndSetsThem)
             page.CheckDlgButton(IdThird, c);
         };
         auto boxes = [&] {
-            return std::to_string(page.IsDlgButtonChecked(IdFirst)) + std::to_string(page.IsDlgButtonChecked(IdSecond)) +
-                   std::to_string(page.IsDlgButtonChecked(IdThird));
+            return std::to_string(page.IsDlgButtonChecked(IdFirst)) +
+                   std::to_string(page.IsDlgButtonChecked(IdSecond)) + std::to_string(page.IsDlgButtonChecked(IdThird));
         };
         for (const TIdiomCase& c : matching) {
             set(c.first, c.second, c.third);
