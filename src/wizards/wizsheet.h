@@ -6,7 +6,7 @@
 // enabling condition that the host evaluates (`EvaluateExpression`) each
 // time the user moves, over the current answers: Next and Back skip the
 // pages that are off, and both validate the page first, Back too. Back on
-// the first page ends the sheet with ID_WIZBACK (12323) without validating,
+// the first page ends the sheet with ID_WIZBACK without validating,
 // so the gallery shows itself again. Finish is always enabled. The button
 // row reads Back, Next, Finish, Cancel: Finish stands where Cancel stood and
 // Cancel where Help stood; Help is hidden. With two pages or more a gradient

@@ -33,7 +33,7 @@
 
 namespace {
 
-enum { PageA = 9501, PageB = 9502, PageC = 9503 };
+enum { PageA = 9411, PageB = 9412, PageC = 9413 };
 enum { IdName = 100, IdShowB = 101, IdFirst = 110, IdSecond = 111, IdThird = 112, IdIdiom = 120 };
 enum { PictureTall = 9601, PictureWide = 9602, PictureSmall = 9603 };
 
