@@ -1,6 +1,7 @@
 #include "kernel/keystore.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "kernel/ascii.h"
 #include "kernel/literals.h"
@@ -175,7 +176,9 @@ int TUserKeyStore::ReadStored(const char* key, const char* valueName, std::strin
         std::vector<char> buffer(size);
         int count = file.GetString(key, NameOf(valueName), buffer.data(), static_cast<int>(size));
         if (static_cast<std::size_t>(count) + 1 < size) {
-            stored.assign(buffer.data(), static_cast<std::size_t>(count));
+            // A stored line is text: a NUL byte in a file edited by other
+            // hands ends it, as it ends the C string a writer gave.
+            stored.assign(buffer.data(), ::strnlen(buffer.data(), static_cast<std::size_t>(count)));
             return 1;
         }
     }
@@ -239,7 +242,10 @@ std::vector<std::string> TUserKeyStore::ValueNames(const char* key)
     TArgv names;
     file.GetSectionKeywords(key, names);
     std::vector<std::string> out;
+    // A line with no name before its "=" is no value of the key: an empty
+    // name asks for the default value "@", so it could not be read back.
     for (int i = 0; names[i] != nullptr; ++i)
-        out.emplace_back(names[i]);
+        if (*names[i] != '\0')
+            out.emplace_back(names[i]);
     return out;
 }

@@ -131,6 +131,32 @@ TEST_F(KeyStoreTest, ALongValueReadsWhole)
     EXPECT_EQ(value, longValue);
 }
 
+// A line without a name in a file edited by hand is no value: the store
+// lists only the names it can read back (an empty name asks for "@").
+TEST_F(KeyStoreTest, ALineWithoutANameIsNoValue)
+{
+    WriteText(StorePath(), "[Key]\n=dword:00000001\nName=x\n[Nameless]\n=y\n");
+    TUserKeyStore store;
+    EXPECT_EQ(store.ValueNames("Key"), (std::vector<std::string>{"Name"}));
+    for (const std::string& name : store.ValueNames("Key")) {
+        std::string value;
+        EXPECT_EQ(store.GetValue("Key", value, name.c_str()), 1) << name;
+    }
+    EXPECT_EQ(store.KeyExists("Nameless"), 0);
+}
+
+// A NUL byte in a line of a file edited by other hands ends the value.
+TEST_F(KeyStoreTest, ANulByteEndsAStoredLine)
+{
+    WriteText(StorePath(), std::string("[Key]\nName=\"\"in\0side\"\"\nText=abc\0def\n", 36));
+    TUserKeyStore store;
+    std::string value;
+    ASSERT_EQ(store.GetValue("Key", value, "Text"), 1);
+    EXPECT_EQ(value, "abc");
+    ASSERT_EQ(store.GetValue("Key", value, "Name"), 1);
+    EXPECT_EQ(value.find('\0'), std::string::npos) << value.size();
+}
+
 TEST_F(KeyStoreTest, AReadOnlyStoreRefusesWritesAndKeepsItsFile)
 {
     TUserKeyStore store;

@@ -5,8 +5,8 @@
 //     this module's icon table and no small one;
 //   1 none (a null slot the host skips);
 //   2 a wizard whose texts were never set.
-// Every wizard shows a one-page wizard sheet of this module's own dialog
-// table (template 9400: an edit bound to the required variable "Name" and
+// Every wizard shows a one-page wizard sheet of the foundation library over
+// this module's own dialog table (template 9400: an edit bound to the required variable "Name" and
 // a check box bound to "Inline" of type BOOL_1); both are persistent.
 // `TestStdAddInSet` sets the add-in's inactive interval and what the
 // wizards answer to CanRun.
@@ -16,6 +16,7 @@
 #include "ui/dataexchange.h"
 #include "ui/propsheet.h"
 #include "wizards/stdaddin.h"
+#include "wizards/wizsheet.h"
 
 namespace {
 
@@ -55,26 +56,25 @@ const VARINFO kVars[] = {
     {"BOOL_1", "Inline", nullptr, ZWIZ_VAR_PERSISTENT},
 };
 
-class TVarPage : public CPropertyPage {
+class TVarPage : public CZWizPropertyPage {
 public:
-    explicit TVarPage(CZWizControlContext* controls) : CPropertyPage(PageTemplate), controls(controls) {}
-
-    // The only page: Finish in Next's place.
-    BOOL OnSetActive() override
-    {
-        GetSheet()->SetWizardButtons(PSWIZB_FINISH);
-        return CPropertyPage::OnSetActive();
-    }
+    explicit TVarPage(CZWizPropertySheet* sheet) : CZWizPropertyPage(sheet, PageTemplate) {}
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override
     {
-        controls->DDX_Var(pDX, IdName, "Name", 1);
-        controls->DDX_Var(pDX, IdInline, "Inline");
+        DDX_Var(pDX, IdName, "Name", 1);
+        DDX_Var(pDX, IdInline, "Inline");
     }
+};
 
-private:
-    CZWizControlContext* controls;
+// The wizard's sheet of the foundation library with its one page.
+class TVarSheet : public CZWizPropertySheet {
+public:
+    explicit TVarSheet(CZWizControlContext* controls) : CZWizPropertySheet(controls, "Test Wizard")
+    {
+        RegisterPage(new TVarPage(this));
+    }
 };
 
 class TTestWizard : public CZrvnStdWizard {
@@ -91,10 +91,7 @@ protected:
     }
     int DoWizardSheet(CZWizControlContext* controls) override
     {
-        CPropertySheet sheet("Test Wizard", controls->GetAddInContext()->GetFrame());
-        TVarPage page(controls);
-        sheet.AddPage(&page);
-        sheet.SetWizardMode();
+        TVarSheet sheet(controls);
         return sheet.DoModal();
     }
 };

@@ -3,8 +3,9 @@
 // slots with names, categories and icons from the module's own tables, the
 // text getters' size convention and defaults, icon index handles, and a run
 // against the test host: a wizard that cannot run cancels without a sheet,
-// a finished sheet saves its variables before the generator runs, and a
-// failing generator turns Finish into cancel.
+// a finished sheet saves its variables before the generator runs, a
+// failing generator turns Finish into cancel, and Back on the first page
+// returns to the gallery.
 #include "wizards/stdaddin.h"
 
 #include <dlfcn.h>
@@ -215,6 +216,24 @@ TEST_F(StdWizardTest, FinishRunsTheGeneratorWithTheTemplate)
     });
     EXPECT_EQ(Wizard(0)->Run(&host), IDCANCEL);
     EXPECT_EQ(shown, "Circle");
+}
+
+// Back on the first page returns to the gallery: the sheet ends with
+// ID_WIZBACK without checking the blank required name, nothing is saved and
+// nothing generated.
+TEST_F(StdWizardTest, BackOnTheFirstPageEndsWithoutValidatingOrSaving)
+{
+    AfxSetDialogHook(PageTemplate, [&](CDialog& dialog) {
+        auto& sheet = static_cast<CPropertySheet&>(dialog);
+        sheeted = true;
+        AfxSetControlText(AfxWidgetOf(sheet.GetActivePage()->GetDlgItem(IdName)), "");
+        sheet.PressButton(PSBTN_BACK);
+    });
+    EXPECT_EQ(Wizard(0)->Run(&host), static_cast<int>(ID_WIZBACK));
+    EXPECT_TRUE(sheeted);
+    EXPECT_TRUE(host.generatorRuns.empty());
+    EXPECT_EQ(Saved("Name"), "<none>");
+    EXPECT_FALSE(host.Status().Error());
 }
 
 struct TUnloadCase {
