@@ -9,6 +9,7 @@
 
 #include "capture/devstudioproject.h"
 #include "capture/sourcetypes.h"
+#include "intake/fianalysis.h"
 #include "intake/fifolder.h"
 #include "intake/fimainframe.h"
 #include "kernel/pathname.h"
@@ -53,6 +54,8 @@ std::string ModifiedText(time_t when)
 BEGIN_MESSAGE_MAP(TFIFilesWindow, TZorvaneMDIListView)
 ON_COMMAND(ID_INTAKE_REMOVE_FILES, OnCmdRemoveFiles)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_REMOVE_FILES, OnUpdRemoveFiles)
+ON_COMMAND(ID_INTAKE_ANALYZE, OnCmdAnalyze)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_ANALYZE, OnUpdRemoveFiles)
 END_MESSAGE_MAP()
 
 TFIFilesWindow::TFIFilesWindow(TFIMainFrame* frame, TStringAtomTable* atoms)
@@ -310,6 +313,57 @@ void TFIFilesWindow::OnCmdRemoveFiles()
 void TFIFilesWindow::OnUpdRemoveFiles(CCmdUI* ui)
 {
     ui->Enable(list.GetSelectedCount() > 0);
+}
+
+void TFIFilesWindow::Analyze()
+{
+    int withErrors = 0;
+    std::vector<TFIAnalysis::Row> rows;
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        const auto status = static_cast<TFIAnalysis::RowStatus>(list.GetItemStatus(i));
+        const bool selected = list.IsSelected(i) != 0;
+        withErrors += selected && status == TFIAnalysis::AnalyzedWithErrors ? 1 : 0;
+        rows.push_back({GetItemPath(i), FISourceTypeOf(GetItemPath(i).c_str()), selected, status});
+    }
+    if (withErrors > 0) {
+        const std::string question =
+            "Your file selection contains " + std::to_string(withErrors) +
+            " file(s) that were previously analyzed but\ncontained errors.  Fleet Intake will not reanalyze "
+            "previously analyzed\nfiles until you reset the results of the previous analysis.\n\nClick 'OK' to "
+            "continue and skip any previously analyzed files.\nClick 'Cancel' to abort the analysis.";
+        if (AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+            return;
+    }
+    if (!frame->Save())
+        return;
+    TSystem* system = frame->GetSystem();
+    TFIAnalysis analysis(system, frame->GetSymbolTable(), frame->GetLog(), frame->GetCaptureOptions(), nullptr,
+        [system](ESP& failure) { return system != nullptr && system->WarningMsg(failure) != 0; });
+    TFIAnalysis::Summary summary;
+    const int ran = analysis.Run(rows, summary);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        list.SetItemStatus(i, static_cast<UINT>(rows[static_cast<size_t>(i)].status));
+    if (!ran) {
+        if (system != nullptr)
+            system->ErrorMsg(analysis);
+        return;
+    }
+    if (summary.logged.errors > 0)
+        AfxMessageBox("There were parsing errors during analysis.\n\nSee the Log window for details.", MB_OK | MB_ICONERROR);
+    else if (summary.logged.warnings > 0)
+        AfxMessageBox("There were warnings during analysis.\n\nSee the Log window for details.", MB_OK | MB_ICONWARNING);
+}
+
+void TFIFilesWindow::ResetStatus()
+{
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        list.SetItemStatus(i, TFIAnalysis::NotAnalyzed);
+    list.Invalidate();
+}
+
+void TFIFilesWindow::OnCmdAnalyze()
+{
+    Analyze();
 }
 
 TFIStandInWindow::TFIStandInWindow(TFIMainFrame* frame, int type, const char* title)

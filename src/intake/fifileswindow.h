@@ -57,12 +57,18 @@ public:
     int FindItem(const char* path);
     // Asks, then removes the selected rows from the project.
     void RemoveFiles();
+    // Analyses the selected rows into the frame's symbol table, headers
+    // first, and says at the end when the log holds errors or warnings.
+    void Analyze();
+    // Every row not analysed again.
+    void ResetStatus();
 
 protected:
     int AfterCreate() override;
     void OnCmdAddFiles();
     void OnCmdRemoveFiles();
     void OnUpdRemoveFiles(CCmdUI* ui);
+    void OnCmdAnalyze();
     DECLARE_MESSAGE_MAP()
 
 private:

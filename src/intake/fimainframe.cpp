@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 
 #include "capture/sourcetypes.h"
+#include "capture/symboltable.h"
 #include "intake/fifileswindow.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "platform/uiids.h"
+#include "ui/listctrl.h"
 #include "ui/msgbox.h"
 
 namespace {
@@ -39,6 +41,8 @@ BEGIN_MESSAGE_MAP(TFIMainFrame, TZorvaneMDICwFrame)
 ON_COMMAND(ID_INTAKE_NEW_PROJECT, OnCmdNewProject)
 ON_COMMAND(ID_INTAKE_SAVE_PROJECT, OnCmdSaveProject)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_SAVE_PROJECT, OnUpdIfProjectOpen)
+ON_COMMAND(ID_INTAKE_RESET, OnCmdResetAnalysis)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_RESET, OnUpdIfProjectOpen)
 ON_MESSAGE(WmNewProject, OnNewProject)
 END_MESSAGE_MAP()
 
@@ -105,6 +109,10 @@ int TFIMainFrame::Open(const char* path, TAppWindowInfo*)
     project.MarkClean();
     projectPath = chosen;
     projectOpen = true;
+    GetSymbolTable().Reset();
+    TPathname logName(chosen.c_str());
+    logName.Ext(".log");
+    GetLog().SetName(logName);
     if (!MakeWindows())
         return 0;
     files->Refresh();
@@ -208,6 +216,42 @@ LRESULT TFIMainFrame::OnNewProject(WPARAM, LPARAM)
     if (projectOpen && !CloseAll())
         return 0;
     return Open(nullptr, nullptr);
+}
+
+TCaptureSymbolTable& TFIMainFrame::GetSymbolTable()
+{
+    if (!symbols)
+        symbols = std::make_unique<TCaptureSymbolTable>(GetSystem());
+    return *symbols;
+}
+
+TCaptureLogfile& TFIMainFrame::GetLog()
+{
+    if (!log)
+        log = std::make_unique<TCaptureLogfile>(GetSystem());
+    return *log;
+}
+
+int TFIMainFrame::ResetAnalysis(int noQuestion, int purge)
+{
+    if (!noQuestion) {
+        const int answer = AfxMessageBox("Purge Logfile?", MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
+            return 0;
+        purge = answer == IDYES;
+    }
+    GetSymbolTable().Reset();
+    if (files != nullptr)
+        files->ResetStatus();
+    if (purge && !GetLog().Delete() && GetSystem() != nullptr)
+        GetSystem()->ErrorMsg(GetLog());
+    GetLog().ClearError();
+    return 1;
+}
+
+void TFIMainFrame::OnCmdResetAnalysis()
+{
+    ResetAnalysis(AfxIsKeyDown(platform::VK_SHIFT), AfxIsKeyDown(platform::VK_CONTROL));
 }
 
 void TFIMainFrame::OnCmdSaveProject()

@@ -16,9 +16,12 @@
 #include <string>
 
 #include "appframe/frame/cwframe.h"
+#include "capture/ficaptureoptions.h"
 #include "intake/fiproject.h"
+#include "kernel/capturelog.h"
 #include "kernel/regtext.h"
 
+class TCaptureSymbolTable;
 class TFIFilesWindow;
 
 class TFIMainFrame : public TZorvaneMDICwFrame {
@@ -31,6 +34,8 @@ public:
 
     explicit TFIMainFrame(TZorvaneApp* app);
     ~TFIMainFrame() override;
+    TFIMainFrame(const TFIMainFrame&) = delete;
+    TFIMainFrame& operator=(const TFIMainFrame&) = delete;
 
     // Opens the project file `path` (".zcp" added when it has no extension),
     // or a new project without a path; the windows are made on first use.
@@ -53,9 +58,21 @@ public:
     // The program title, " - " and the project's name, " *" while changed.
     void UpdateTitle();
 
+    // The project's one capture symbol table, its capture log (the project
+    // file's name with ".log") and the capture options of the analysis.
+    TCaptureSymbolTable& GetSymbolTable();
+    TCaptureLogfile& GetLog();
+    TFICaptureOptions& GetCaptureOptions() { return captureOptions; }
+    // Forgets every analysis: the symbol table empties and every file is
+    // not analysed again. Unless `noQuestion`, the user is asked "Purge
+    // Logfile?" (Cancel ends it) and the answer decides `purge`; with
+    // `purge` the log file is deleted. 0 when cancelled.
+    int ResetAnalysis(int noQuestion, int purge);
+
 protected:
     void OnCmdNewProject();
     void OnCmdSaveProject();
+    void OnCmdResetAnalysis();
     void OnUpdIfProjectOpen(CCmdUI* ui);
     LRESULT OnNewProject(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
@@ -68,5 +85,8 @@ private:
     std::string projectPath;
     bool projectOpen = false;
     TStringAtomTable atoms;
+    std::unique_ptr<TCaptureSymbolTable> symbols;
+    std::unique_ptr<TCaptureLogfile> log;
+    TFICaptureOptions captureOptions;
     TFIFilesWindow* files = nullptr;
 };

@@ -215,4 +215,75 @@ TEST_F(FIMainFrameTest, RemoveAsksAboutTheNameOfOneRowOrTheCount)
     EXPECT_EQ(frame->GetProject().Count(), 0);
 }
 
+// Analyses a header and a source through the Files window, then resets.
+class FIAnalyzedFrameTest : public FIMainFrameTest {
+protected:
+    void SetUp() override
+    {
+        FIMainFrameTest::SetUp();
+        WriteText(work.At("a.cpp"), "#include \"a.h\"\nint A::F() { return 1; }\n");
+        WriteText(work.At("a.h"), "class A {\npublic:\n    int F();\n};\n");
+        NewProject();
+        files = frame->GetFilesWindow();
+        ASSERT_EQ(files->AddPath(work.At("a.cpp").c_str(), 0), 1);
+        ASSERT_EQ(files->AddPath(work.At("a.h").c_str(), 0), 1);
+        files->SelectAll(1);
+        files->Analyze();
+    }
+    std::vector<UINT> Statuses()
+    {
+        std::vector<UINT> statuses;
+        for (int i = 0; i < files->GetList().GetItemCount(); ++i)
+            statuses.push_back(files->GetList().GetItemStatus(i));
+        return statuses;
+    }
+    std::string LogPath() { return work.At("Project1.log"); }
+
+    TFIFilesWindow* files = nullptr;
+};
+
+TEST_F(FIAnalyzedFrameTest, AnalyzeMarksTheRowsAndWritesTheLogBesideTheProject)
+{
+    EXPECT_EQ(Statuses(), (std::vector<UINT>{1, 1}));
+    const std::string log = ReadText(LogPath());
+    EXPECT_NE(log.find("\nAnalyzed:  "), std::string::npos) << log;
+    EXPECT_LT(log.find("File: " + work.At("a.h")), log.find("File: " + work.At("a.cpp"))) << log;
+    // The project was saved before the analysis.
+    EXPECT_NE(ReadText(work.At("Project1.zcp")).find("=+" + work.At("a.h") + "@0"), std::string::npos);
+    files->Analyze();
+    EXPECT_NE(ReadText(LogPath()).find("Skipped:   2 previously analyzed files"), std::string::npos);
+}
+
+TEST_F(FIAnalyzedFrameTest, ResetAnalysisAsksUnlessShiftAndPurgesWithCtrl)
+{
+    const struct {
+        int noQuestion;
+        int purge;
+        int answer;
+        bool asked;
+        bool logKept;
+        int result;
+    } rows[] = {
+        {1, 1, IDYES, false, false, 1},   // Shift+Ctrl: purged without a question
+        {1, 0, IDYES, false, true, 1},    // Shift alone: the log stays
+        {0, 0, IDYES, true, false, 1},    // asked, Yes purges
+        {0, 1, IDNO, true, true, 1},      // asked, No keeps it
+        {0, 0, IDCANCEL, true, true, 0},  // asked, Cancel resets nothing
+    };
+    for (const auto& row : rows) {
+        files->SelectAll(1);
+        files->Analyze();
+        boxes.clear();
+        answer = row.answer;
+        EXPECT_EQ(frame->ResetAnalysis(row.noQuestion, row.purge), row.result);
+        EXPECT_EQ(boxes.size(), row.asked ? 1u : 0u);
+        if (row.asked) {
+            EXPECT_EQ(boxes[0].text, "Purge Logfile?");
+        }
+        EXPECT_EQ(TPathname(LogPath().c_str()).Exists() != 0, row.logKept) << row.noQuestion << row.purge;
+        EXPECT_EQ(Statuses(), row.result ? (std::vector<UINT>{0, 0}) : (std::vector<UINT>{1, 1}));
+        frame->ResetAnalysis(1, 0);
+    }
+}
+
 }  // namespace
