@@ -59,7 +59,7 @@ int TFIAnalysis::Run(std::vector<Row>& rows, Summary& summary)
     dictionary.Load(nullptr, nullptr);
     table.SetIndentSize(options.IndentSize);
     table.SetTabSize(options.TabSize);
-    TCaptureParser parser(&options, &table, &dictionary, &log, dialog);
+    TCaptureParser parser(&options, &table, given != nullptr ? given : &dictionary, &log, dialog);
     log.LogLabel(kAnalyzingLabel);
     for (TFISourceType pass : kPasses) {
         for (Row& row : rows) {

@@ -54,6 +54,10 @@ public:
     TFIAnalysis(TSystem* system, TCaptureSymbolTable& table, TCaptureLogfile& log, TFICaptureOptions& options,
         TStatusDialog* dialog, GoOnQuestion goOn);
 
+    // Parses with `dictionary` (not owned) instead of the capture dictionary
+    // of the system's and the user's settings; null goes back to that.
+    void UseDictionary(class TAbsCaptureDict* dictionary) { given = dictionary; }
+
     // Analyses the selected rows, setting their status. 0 when the log could
     // not be opened or closed (the failure is held).
     int Run(std::vector<Row>& rows, Summary& summary);
@@ -73,4 +77,5 @@ private:
     TFICaptureOptions& options;
     TStatusDialog* dialog;
     GoOnQuestion goOn;
+    TAbsCaptureDict* given = nullptr;
 };
