@@ -1,9 +1,9 @@
 // Fleet intake project files (".zcp") read into a project's file list, the
 // list the Files window shows.
 //
-// The input is the project file. The target works in a folder of its own
-// holding a.h, b.cpp, sub/c.hpp and notes.txt, so that relative entries name
-// files that exist. What must hold:
+// The input is the project file, with "{tree}" standing for a folder of the
+// target's own that holds a.h, b.cpp, sub/c.hpp and notes.txt, so that
+// entries name files that exist. What must hold:
 // - every entry the list reads (the class-reference list of the project
 //   file's section) is either listed or counted as not added, and the first
 //   one counted is the one reported;
@@ -40,18 +40,26 @@ TFuzzPoint positionKept("an icon position is kept");
 // up: a count in the billions is a long wait, not a fault of this reader.
 constexpr LONG32 kMostEntries = 4096;
 
-void EnterTree()
+// The folder of files, made once; its path.
+const std::string& Tree()
 {
-    static bool entered = false;
-    if (entered)
-        return;
-    const std::string tree = TFuzzScratch::Dir() + "/tree";
-    ::mkdir(tree.c_str(), 0700);
-    ::mkdir((tree + "/sub").c_str(), 0700);
-    for (const char* name : {"a.h", "b.cpp", "sub/c.hpp", "notes.txt"})
-        TFuzzScratch::Write(std::string("tree/") + name, "");
-    FuzzSetUp(::chdir(tree.c_str()) == 0, "the target's folder of files");
-    entered = true;
+    static const std::string tree = [] {
+        const std::string dir = TFuzzScratch::Dir() + "/tree";
+        ::mkdir(dir.c_str(), 0700);
+        ::mkdir((dir + "/sub").c_str(), 0700);
+        for (const char* name : {"a.h", "b.cpp", "sub/c.hpp", "notes.txt"})
+            TFuzzScratch::Write(std::string("tree/") + name, "");
+        return dir;
+    }();
+    return tree;
+}
+
+std::string WithTree(std::string text)
+{
+    static const std::string mark = "{tree}";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + Tree().size()))
+        text.replace(at, mark.size(), Tree());
+    return text;
 }
 
 TProfile* OpenProfile(const std::string& path)
@@ -81,9 +89,8 @@ void CheckList(const TFIProject& project)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    EnterTree();
     TFuzzInput in(data, size);
-    const std::string path = TFuzzScratch::Write("project.zcp", in.Rest());
+    const std::string path = TFuzzScratch::Write("project.zcp", WithTree(in.Rest()));
     std::unique_ptr<TProfile> profile(OpenProfile(path));
 
     LONG32 count = 0;
