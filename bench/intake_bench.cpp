@@ -142,8 +142,8 @@ int main(int argc, char** argv)
     const TChildCommand analysis{{fs::read_symlink("/proc/self/exe").string(), "--analyze", names,
                                      (work / "project.log").string(), tree.string()},
         counted};
-    const TChildCommand indexer{{ctags, "--languages=C++", "--langmap=C++:+.H", "--kinds-C++=cs", "--fields=+K",
-                                    "-f", tags, "-L", list},
+    const TChildCommand indexer{
+        {ctags, "--languages=C++", "--langmap=C++:+.H", "--kinds-C++=cs", "--fields=+K", "-f", tags, "-L", list},
         (work / "ctags.log").string()};
     const int rounds = BenchRounds(kRounds);
     const std::vector<TChildCost> costs = RunInTurn({analysis, indexer}, rounds);
@@ -160,8 +160,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("tree               %s, %zu headers\n", tree.c_str(), files.size());
-    std::printf("analysis           %d files, %d lines, %zu class names, log: %d errors, %d warnings\n", parsed,
-        lines, ours.size(), errors, warnings);
+    std::printf("analysis           %d files, %d lines, %zu class names, log: %d errors, %d warnings\n", parsed, lines,
+        ours.size(), errors, warnings);
     std::printf("ctags              %zu class and struct names\n", theirs.size());
     std::printf("best of %2d rounds  processor        wall  peak memory\n", rounds);
     CostLine("analysis", costs[0]);

@@ -6,6 +6,7 @@
 
 #include "kernel/pathname.h"
 #include "kernel/status.h"
+#include "platform/ascii.h"
 
 namespace {
 
@@ -17,39 +18,17 @@ constexpr size_t kSourceKeyLen = sizeof kSourceKey - 1;
 // names no file of the project.
 constexpr char kInputPath[] = "$(InputPath)";
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
 std::string Trimmed(const std::string& text)
 {
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && IsBlank(text[first]))
-        ++first;
-    while (last > first && IsBlank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
-}
-
-bool IsLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    SceAsciiTrim(begin, end);
+    return std::string(begin, end);
 }
 
 bool StartsWithSourceKey(const std::string& line)
 {
-    if (line.size() < kSourceKeyLen)
-        return false;
-    for (size_t i = 0; i < kSourceKeyLen; ++i) {
-        char c = line[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != kSourceKey[i])
-            return false;
-    }
-    return true;
+    return line.size() >= kSourceKeyLen && SceAsciiCompareNoCaseN(line.c_str(), kSourceKey, kSourceKeyLen) == 0;
 }
 
 bool EndsWithBackslash(const std::string& text)
@@ -170,7 +149,7 @@ void TDevStudioProjectReader::ParseLine(const std::string& line, bool& continued
         return;
     }
     const size_t equals = line.find('=');
-    if (line.empty() || !IsLetter(line[0]) || equals == std::string::npos)
+    if (line.empty() || !SceAsciiIsAlpha(line[0]) || equals == std::string::npos)
         return;
     const std::string value = Trimmed(line.substr(equals + 1));
     if (EndsWithBackslash(value)) {

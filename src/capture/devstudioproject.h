@@ -34,10 +34,10 @@ class TDevStudioProjectReader : public virtual ESP {
 public:
     // What `ExpandName` made of a name.
     enum class NameResult {
-        Path,        // the path is in `path`
-        Skipped,     // "$(InputPath)", which names no file of the project
-        Failed,      // a macro could not be expanded, or the path not
-                     // formed: the failure is held
+        Path,     // the path is in `path`
+        Skipped,  // "$(InputPath)", which names no file of the project
+        Failed,   // a macro could not be expanded, or the path not
+                  // formed: the failure is held
     };
 
     TDevStudioProjectReader() = default;

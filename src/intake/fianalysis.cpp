@@ -27,11 +27,10 @@ const TFISourceType kPasses[] = {TFISourceType::Header, TFISourceType::Source};
 
 }  // namespace
 
-TFIAnalysis::TFIAnalysis(TSystem* system, TCaptureSymbolTable& table, TCaptureLogfile& log,
-    TFICaptureOptions& options, TStatusDialog* dialog, GoOnQuestion goOn)
+TFIAnalysis::TFIAnalysis(TSystem* system, TCaptureSymbolTable& table, TCaptureLogfile& log, TFICaptureOptions& options,
+    TStatusDialog* dialog, GoOnQuestion goOn)
     : system(system), table(table), log(log), options(options), dialog(dialog), goOn(std::move(goOn))
-{
-}
+{}
 
 std::string TFIAnalysis::AnalyzedLine(int lines, int files)
 {
@@ -45,8 +44,8 @@ std::string TFIAnalysis::SkippedLine(int skipped)
 
 std::string TFIAnalysis::LoggedLine(const TCaptureLogfile::LOG_STATS& stats)
 {
-    return Formatted("Logged:    %d errors, %d warnings, %d informational messages", stats.errors, stats.warnings,
-        stats.infos);
+    return Formatted(
+        "Logged:    %d errors, %d warnings, %d informational messages", stats.errors, stats.warnings, stats.infos);
 }
 
 int TFIAnalysis::Run(std::vector<Row>& rows, Summary& summary)

@@ -40,9 +40,9 @@ public:
     };
 
     struct Summary {
-        int files = 0;    // files parsed
-        int skipped = 0;  // files analysed before
-        int lines = 0;    // lines the parser read
+        int files = 0;       // files parsed
+        int skipped = 0;     // files analysed before
+        int lines = 0;       // lines the parser read
         bool ended = false;  // a cancel or a declined warning ended it
         TCaptureLogfile::LOG_STATS logged{};
     };

@@ -211,8 +211,8 @@ int TFIFilesWindow::AddFolder(const char* folder)
 {
     bool recurse = false;
     if (FIFolderHasSubfolders(folder)) {
-        const std::string question = std::string("Do you want to add the files of the sub-folders of\n\n   \"") +
-                                     folder + "\"\n\ntoo?";
+        const std::string question =
+            std::string("Do you want to add the files of the sub-folders of\n\n   \"") + folder + "\"\n\ntoo?";
         const int answer = AfxMessageBox(question.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return 0;
@@ -349,9 +349,11 @@ void TFIFilesWindow::Analyze()
         return;
     }
     if (summary.logged.errors > 0)
-        AfxMessageBox("There were parsing errors during analysis.\n\nSee the Log window for details.", MB_OK | MB_ICONERROR);
+        AfxMessageBox(
+            "There were parsing errors during analysis.\n\nSee the Log window for details.", MB_OK | MB_ICONERROR);
     else if (summary.logged.warnings > 0)
-        AfxMessageBox("There were warnings during analysis.\n\nSee the Log window for details.", MB_OK | MB_ICONWARNING);
+        AfxMessageBox(
+            "There were warnings during analysis.\n\nSee the Log window for details.", MB_OK | MB_ICONWARNING);
 }
 
 void TFIFilesWindow::ResetStatus()

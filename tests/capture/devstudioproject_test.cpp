@@ -66,9 +66,8 @@ TEST(DevStudioProjectReader, FixturesGiveTheirNamesOnceInByteOrder)
         {"twice.dsp", {"./twice.cpp"}},
         {"order.dsp", {"A.cpp", "B.h", "_z.c", "a.h", "b.cpp"}},
         {"macros.dsp", {}},
-        {"expand.dsp",
-            {"$(InputPath)", "$(SRCDIR)/c.cpp", "$(UNDEFINED_ZRVN_MACRO)/b.h", "../beside/m.h", "./src/a.cpp",
-                "/abs/z.h", "missing.h"}},
+        {"expand.dsp", {"$(InputPath)", "$(SRCDIR)/c.cpp", "$(UNDEFINED_ZRVN_MACRO)/b.h", "../beside/m.h",
+                           "./src/a.cpp", "/abs/z.h", "missing.h"}},
     };
     for (const auto& row : rows) {
         TDevStudioProjectReader reader;
@@ -205,8 +204,8 @@ TEST_F(DevStudioBeside, ChangeToProjectDirMakesItsFolderCurrent)
 std::set<std::string> WriteNestedTree(const TScratchDir& scratch)
 {
     const char* const folders[] = {"src/core", "src/core/io", "src/gui/widgets", "include/zv", "include/zv/detail"};
-    const char* const exts[] = {".cpp", ".cpp", ".cpp", ".cpp", ".cpp", ".cpp", ".cpp", ".cpp", ".h", ".h", ".h",
-        ".h", ".h", ".h", ".h", ".c", ".c", ".hpp", ".rc", ".ico"};
+    const char* const exts[] = {".cpp", ".cpp", ".cpp", ".cpp", ".cpp", ".cpp", ".cpp", ".cpp", ".h", ".h", ".h", ".h",
+        ".h", ".h", ".h", ".c", ".c", ".hpp", ".rc", ".ico"};
     std::set<std::string> written;
     for (int i = 0; i < 200; ++i) {
         const std::string ext = exts[i % 20];

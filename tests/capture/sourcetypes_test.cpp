@@ -34,8 +34,7 @@ TEST(FISourceTypes, NamesAndTheTypesAProjectLists)
         bool listed;
     } rows[] = {{TFISourceType::Header, "header", true}, {TFISourceType::Source, "source", true},
         {TFISourceType::Project, "Zorvane project", false},
-        {TFISourceType::DevStudio, "Microsoft DevStudio project", false},
-        {TFISourceType::Unknown, "unknown", false}};
+        {TFISourceType::DevStudio, "Microsoft DevStudio project", false}, {TFISourceType::Unknown, "unknown", false}};
     for (const auto& row : rows) {
         EXPECT_STREQ(FISourceTypeName(row.type), row.name);
         EXPECT_EQ(FIIsHeaderOrSource(row.type), row.listed) << row.name;

@@ -97,8 +97,7 @@ TEST_F(FIAnalysisTest, ASecondRunSkipsEveryRowWithOneItemEach)
     EXPECT_NE(text.find("Skipping analysis... (file already analyzed)"), std::string::npos) << text;
     EXPECT_NE(text.find("\nAnalyzed:  0 lines of code in 0 files\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nSkipped:   2 previously analyzed files\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\nLogged:    0 errors, 0 warnings, 2 informational messages\n"), std::string::npos)
-        << text;
+    EXPECT_NE(text.find("\nLogged:    0 errors, 0 warnings, 2 informational messages\n"), std::string::npos) << text;
 }
 
 TEST_F(FIAnalysisTest, ACancelInTheHeaderPassEndsTheAnalysis)

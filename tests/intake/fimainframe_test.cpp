@@ -109,8 +109,8 @@ TEST_F(FIMainFrameTest, NewProjectSkipsANumberWhoseLogExistsAndMakesThreeWindows
     WriteText(work.At("Project1.log"), "");
     NewProject();
     EXPECT_EQ(frame->GetProjectPath(), work.At("Project2.zcp"));
-    for (int type : {int(TFIFilesWindow::WindowType), int(TFIMainFrame::ClassesWindowType),
-             int(TFIMainFrame::LogWindowType)})
+    for (int type :
+        {int(TFIFilesWindow::WindowType), int(TFIMainFrame::ClassesWindowType), int(TFIMainFrame::LogWindowType)})
         EXPECT_NE(frame->FindZorvaneMDIChild(type), nullptr) << type;
     // The engines' per-class notification is no New Project.
     frame->CloseAll();
@@ -121,8 +121,8 @@ TEST_F(FIMainFrameTest, NewProjectSkipsANumberWhoseLogExistsAndMakesThreeWindows
 
 TEST_F(FIMainFrameTest, AFolderTreeAsksOnceAndNoAddsOnlyItsOwnFiles)
 {
-    for (const char* name : {"tree/b.cpp", "tree/a.h", "tree/.hidden.h", "tree/notes.txt", "tree/sub/c.h",
-             "tree/sub/deeper/d.c"})
+    for (const char* name :
+        {"tree/b.cpp", "tree/a.h", "tree/.hidden.h", "tree/notes.txt", "tree/sub/c.h", "tree/sub/deeper/d.c"})
         Touch(name);
     NewProject();
     answer = IDNO;
@@ -135,8 +135,8 @@ TEST_F(FIMainFrameTest, AFolderTreeAsksOnceAndNoAddsOnlyItsOwnFiles)
     answer = IDYES;
     ASSERT_EQ(frame->ProcessDropFile(work.At("tree").c_str()), 1);
     EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(Rows(), (std::vector<std::string>{work.At("tree/a.h"), work.At("tree/b.cpp"),
-                          work.At("tree/sub/c.h"), work.At("tree/sub/deeper/d.c")}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{work.At("tree/a.h"), work.At("tree/b.cpp"), work.At("tree/sub/c.h"),
+                          work.At("tree/sub/deeper/d.c")}));
 }
 
 TEST_F(FIMainFrameTest, ADroppedTextFileIsRefusedWithItsTypeAndPath)
@@ -146,8 +146,8 @@ TEST_F(FIMainFrameTest, ADroppedTextFileIsRefusedWithItsTypeAndPath)
     answer = IDOK;
     EXPECT_EQ(frame->ProcessDropFile(text.c_str()), 1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text,
-        "The file type \".txt\" is not a compatible file type.\nCan not process \"" + text + "\".");
+    EXPECT_EQ(
+        boxes[0].text, "The file type \".txt\" is not a compatible file type.\nCan not process \"" + text + "\".");
     EXPECT_TRUE(Rows().empty());
     // A path a project entry cannot carry is refused with the path named.
     boxes.clear();
