@@ -47,6 +47,13 @@ for name in "${names[@]}"; do
     [ -n "${ZRVN_BENCH_TREE:-}" ] && [ -n "${ZRVN_BENCH_DICT:-}" ] && args+=("$ZRVN_BENCH_DICT")
     "build/bench/$name" "${args[@]}"
     ;;
+  intake_bench)
+    # The fleet intake analysis over a header tree: $ZRVN_BENCH_TREE, else
+    # the FLTK headers.
+    args=()
+    [ -n "${ZRVN_BENCH_TREE:-}" ] && args+=("$ZRVN_BENCH_TREE")
+    "build/bench/$name" "${args[@]}"
+    ;;
   *)
     nice -n 19 "build/bench/$name"
     ;;

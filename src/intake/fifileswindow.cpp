@@ -1,0 +1,375 @@
+// The fleet intake Files window: rows over the project's file list, and the
+// ways files come into it.
+#include "intake/fifileswindow.h"
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <vector>
+
+#include "capture/devstudioproject.h"
+#include "capture/sourcetypes.h"
+#include "intake/fianalysis.h"
+#include "intake/fifolder.h"
+#include "intake/fimainframe.h"
+#include "kernel/pathname.h"
+#include "kernel/profile.h"
+#include "kernel/system.h"
+#include "platform/uiids.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+// One row: its file's full path.
+class TFIFileItem : public TListViewItem {
+public:
+    explicit TFIFileItem(std::string path) : path(std::move(path)) {}
+    std::string path;
+};
+
+std::string Replaced(std::string text, const char* mark, const std::string& with)
+{
+    const size_t at = text.find(mark);
+    if (at != std::string::npos)
+        text.replace(at, std::char_traits<char>::length(mark), with);
+    return text;
+}
+
+void Inform(const std::string& text)
+{
+    AfxMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+std::string ModifiedText(time_t when)
+{
+    struct tm local;
+    char text[128] = "";
+    if (::localtime_r(&when, &local) != nullptr)
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+    return text;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(TFIFilesWindow, TZorvaneMDIListView)
+ON_COMMAND(ID_INTAKE_REMOVE_FILES, OnCmdRemoveFiles)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_REMOVE_FILES, OnUpdRemoveFiles)
+ON_COMMAND(ID_INTAKE_ANALYZE, OnCmdAnalyze)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_ANALYZE, OnUpdRemoveFiles)
+END_MESSAGE_MAP()
+
+TFIFilesWindow::TFIFilesWindow(TFIMainFrame* frame, TStringAtomTable* atoms)
+    : TZorvaneMDIListView(frame, atoms), frame(frame)
+{
+    SetTitle("Files");
+}
+
+TFIProject& TFIFilesWindow::Project()
+{
+    return frame->GetProject();
+}
+
+int TFIFilesWindow::AfterCreate()
+{
+    if (TZorvaneMDIListView::AfterCreate() <= 0)
+        return 0;
+    list.SetViewMode(LVM_REPORT);
+    return 1;
+}
+
+int TFIFilesWindow::GetColumnInfo(COLUMNDESC*& columns)
+{
+    static COLUMNDESC table[] = {{"Name", 15}, {"Location", 15}, {"Size", 5}, {"Modified", 15}};
+    columns = table;
+    return 4;
+}
+
+int TFIFilesWindow::IsDirty()
+{
+    return Project().IsDirty() ? 1 : 0;
+}
+
+int TFIFilesWindow::Save()
+{
+    return frame->Save();
+}
+
+int TFIFilesWindow::InsertRow(int entry)
+{
+    auto* item = new TFIFileItem(Project().Entry(entry).path);
+    item->kind = static_cast<unsigned long>(Project().Entry(entry).type);
+    LVITEM row{};
+    row.mask = LVIF_TEXT | LVIF_PARAM;
+    row.iItem = list.GetItemCount();
+    row.pszText = LPSTR_TEXTCALLBACK;
+    row.lParam = reinterpret_cast<LPARAM>(item);
+    const int index = list.InsertItem(row);
+    for (int column = ColumnLocation; column <= ColumnModified; ++column)
+        list.SetItemText(index, column, LPSTR_TEXTCALLBACK);
+    RefreshItem(index);
+    return index;
+}
+
+int TFIFilesWindow::RefreshItem(int index)
+{
+    auto* item = static_cast<TFIFileItem*>(GetListViewItem(index));
+    struct stat status;
+    if (item == nullptr || ::stat(item->path.c_str(), &status) != 0)
+        return 0;
+    TPathname path(item->path.c_str());
+    atoms->RefreshAtom(item->Atom(ColumnName), path.File());
+    path.File(nullptr);
+    path.TrimPrefix();
+    atoms->RefreshAtom(item->Atom(ColumnLocation), path);
+    atoms->RefreshAtom(item->Atom(ColumnSize), std::to_string(status.st_size).c_str());
+    atoms->RefreshAtom(item->Atom(ColumnModified), ModifiedText(status.st_mtime).c_str());
+    list.Invalidate();
+    return 1;
+}
+
+int TFIFilesWindow::RefreshItemFailed(int index)
+{
+    const std::string name = list.GetItemText(index, ColumnName);
+    const int entry = Project().Find(GetItemPath(index).c_str());
+    DeleteItem(index, 0);
+    Project().Remove(entry);
+    Inform("Could not find the file " + name + ".  The file may have been deleted.\n\t" + name +
+           " has been removed from the project");
+    return 1;
+}
+
+void TFIFilesWindow::Refresh()
+{
+    DeleteAllItems();
+    for (int i = 0; i < Project().Count(); ++i)
+        InsertRow(i);
+}
+
+std::string TFIFilesWindow::GetItemPath(int index)
+{
+    auto* item = static_cast<TFIFileItem*>(GetListViewItem(index));
+    return item != nullptr ? item->path : std::string();
+}
+
+int TFIFilesWindow::FindItem(const char* path)
+{
+    const int entry = Project().Find(path);
+    if (entry == -1)
+        return -1;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        if (GetItemPath(i) == Project().Entry(entry).path)
+            return i;
+    return -1;
+}
+
+int TFIFilesWindow::AddPath(const char* path, int quiet)
+{
+    using Result = TFIProject::AddResult;
+    const Result result = Project().Add(path);
+    switch (result) {
+    case Result::Added:
+        InsertRow(Project().Count() - 1);
+        frame->UpdateTitle();
+        return 1;
+    case Result::Listed:
+        return 1;
+    case Result::Refused:
+        // A stored entry would read back as another file.
+        Inform(std::string("The path \"") + path +
+               "\" holds '@' or ';' before a digit, or is too long, and cannot be kept in a project.\n"
+               "Can not add it to the project.");
+        return 0;
+    case Result::WrongType:
+        if (!quiet) {
+            TPathname name(path, 0);
+            Inform(Replaced(Replaced("The file type \"@\" is not a recognized C/C++ header or source file "
+                                     "type.\nCan not reengineer \"*\".",
+                                "@", name.Ext()),
+                "*", path));
+        }
+        return 0;
+    case Result::Missing:
+        return 0;
+    case Result::Failed:
+        if (frame->GetSystem() != nullptr)
+            frame->GetSystem()->ErrorMsg(Project());
+        Project().ClearError();
+        return 0;
+    }
+    return 0;
+}
+
+void TFIFilesWindow::ReportNotAdded(int count, const std::string& first)
+{
+    if (count < 1)
+        return;
+    const std::string what = count == 1 ? "\"" + first + "\"" : std::to_string(count) + " items";
+    Inform("Unable to locate (and could not add to project) " + what + ".");
+}
+
+int TFIFilesWindow::AddFolder(const char* folder)
+{
+    bool recurse = false;
+    if (FIFolderHasSubfolders(folder)) {
+        const std::string question =
+            std::string("Do you want to add the files of the sub-folders of\n\n   \"") + folder + "\"\n\ntoo?";
+        const int answer = AfxMessageBox(question.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
+            return 0;
+        recurse = answer == IDYES;
+    }
+    int notAdded = 0;
+    std::string first;
+    for (const std::string& path : FIFolderFiles(folder, recurse))
+        if (!AddPath(path.c_str(), 1) && notAdded++ == 0)
+            first = path;
+    ReportNotAdded(notAdded, first);
+    return 1;
+}
+
+int TFIFilesWindow::AddDevStudioProject(const char* path)
+{
+    TDevStudioProjectReader reader;
+    if (!reader.Read(path)) {
+        if (frame->GetSystem() != nullptr)
+            frame->GetSystem()->ErrorMsg(reader);
+        return 0;
+    }
+    int notAdded = 0;
+    std::string first;
+    String name;
+    for (reader.First(); reader.Next(name);) {
+        if (!FIIsHeaderOrSource(FISourceTypeOf(name)))
+            continue;
+        String full;
+        switch (reader.ExpandName(name, full)) {
+        case TDevStudioProjectReader::NameResult::Path:
+            if (!AddPath(full, 1) && notAdded++ == 0)
+                first = static_cast<const char*>(name);
+            break;
+        case TDevStudioProjectReader::NameResult::Skipped:
+            break;
+        case TDevStudioProjectReader::NameResult::Failed:
+            if (frame->GetSystem() != nullptr)
+                frame->GetSystem()->InfoMsg(reader);
+            reader.ClearError();
+            break;
+        }
+    }
+    ReportNotAdded(notAdded, first);
+    return 1;
+}
+
+int TFIFilesWindow::LoadList(const char* path)
+{
+    std::unique_ptr<TProfile> profile = frame->OpenProfile(path);
+    const int before = Project().Count();
+    int notAdded = 0;
+    std::string first;
+    const bool wasDirty = Project().IsDirty();
+    if (!Project().Load(*profile, notAdded, first) && frame->GetSystem() != nullptr)
+        frame->GetSystem()->ErrorMsg(Project());
+    Project().ClearError();
+    for (int i = before; i < Project().Count(); ++i)
+        InsertRow(i);
+    // Another project's list is a change of this one.
+    if (path != frame->GetProjectPath() && Project().Count() > before)
+        Project().MarkDirty();
+    else if (!wasDirty)
+        Project().MarkClean();
+    ReportNotAdded(notAdded, first);
+    frame->UpdateTitle();
+    return 1;
+}
+
+void TFIFilesWindow::RemoveFiles()
+{
+    int selected = 0;
+    std::string last;
+    for (int i = list.GetItemCount() - 1; i >= 0; --i)
+        if (list.IsSelected(i)) {
+            if (selected++ == 0)
+                last = list.GetItemText(i, ColumnName);
+        }
+    if (selected == 0)
+        return;
+    const std::string what = selected == 1 ? "\"" + last + "\"" : std::to_string(selected) + " items";
+    const std::string question = "Are you sure you want to remove " + what + " from this project?";
+    if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    for (int i = list.GetItemCount() - 1; i >= 0; --i)
+        if (list.IsSelected(i)) {
+            Project().Remove(Project().Find(GetItemPath(i).c_str()));
+            DeleteItem(i, 1);
+        }
+    frame->UpdateTitle();
+}
+
+void TFIFilesWindow::OnCmdRemoveFiles()
+{
+    RemoveFiles();
+}
+
+void TFIFilesWindow::OnUpdRemoveFiles(CCmdUI* ui)
+{
+    ui->Enable(list.GetSelectedCount() > 0);
+}
+
+void TFIFilesWindow::Analyze()
+{
+    int withErrors = 0;
+    std::vector<TFIAnalysis::Row> rows;
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        const auto status = static_cast<TFIAnalysis::RowStatus>(list.GetItemStatus(i));
+        const bool selected = list.IsSelected(i) != 0;
+        withErrors += selected && status == TFIAnalysis::AnalyzedWithErrors ? 1 : 0;
+        rows.push_back({GetItemPath(i), FISourceTypeOf(GetItemPath(i).c_str()), selected, status});
+    }
+    if (withErrors > 0) {
+        const std::string question =
+            "Your file selection contains " + std::to_string(withErrors) +
+            " file(s) that were previously analyzed but\ncontained errors.  Fleet Intake will not reanalyze "
+            "previously analyzed\nfiles until you reset the results of the previous analysis.\n\nClick 'OK' to "
+            "continue and skip any previously analyzed files.\nClick 'Cancel' to abort the analysis.";
+        if (AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+            return;
+    }
+    if (!frame->Save())
+        return;
+    TSystem* system = frame->GetSystem();
+    TFIAnalysis analysis(system, frame->GetSymbolTable(), frame->GetLog(), frame->GetCaptureOptions(), nullptr,
+        [system](ESP& failure) { return system != nullptr && system->WarningMsg(failure) != 0; });
+    TFIAnalysis::Summary summary;
+    const int ran = analysis.Run(rows, summary);
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        list.SetItemStatus(i, static_cast<UINT>(rows[static_cast<size_t>(i)].status));
+    if (!ran) {
+        if (system != nullptr)
+            system->ErrorMsg(analysis);
+        return;
+    }
+    if (summary.logged.errors > 0)
+        AfxMessageBox(
+            "There were parsing errors during analysis.\n\nSee the Log window for details.", MB_OK | MB_ICONERROR);
+    else if (summary.logged.warnings > 0)
+        AfxMessageBox(
+            "There were warnings during analysis.\n\nSee the Log window for details.", MB_OK | MB_ICONWARNING);
+}
+
+void TFIFilesWindow::ResetStatus()
+{
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        list.SetItemStatus(i, TFIAnalysis::NotAnalyzed);
+    list.Invalidate();
+}
+
+void TFIFilesWindow::OnCmdAnalyze()
+{
+    Analyze();
+}
+
+TFIStandInWindow::TFIStandInWindow(TFIMainFrame* frame, int type, const char* title)
+    : TZorvaneMDIChild(frame), type(type)
+{
+    SetTitle(title);
+}

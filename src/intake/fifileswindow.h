@@ -1,0 +1,91 @@
+// The Files window of the fleet intake program (window type 20): one row per
+// header or source file of the open project, with its name, folder, size and
+// modification time, over the frame's project list (`intake/fiproject.h`).
+//
+// Files come in by path (`AddPath`), by folder (`AddFolder`: the user is
+// asked once whether sub-folders are added too), from another project file
+// (`LoadList`) and from a Developer Studio project (`AddDevStudioProject`).
+// A bulk add ends with one message naming the first file it could not add,
+// or their count. The window shows the project; the list and the project
+// file are the frame's.
+#pragma once
+
+#include <string>
+
+#include "appframe/views/listview.h"
+
+class TFIMainFrame;
+class TFIProject;
+
+class TFIFilesWindow : public TZorvaneMDIListView {
+public:
+    enum { WindowType = 20 };
+    // The columns.
+    enum { ColumnName = 0, ColumnLocation = 1, ColumnSize = 2, ColumnModified = 3 };
+
+    TFIFilesWindow(TFIMainFrame* frame, TStringAtomTable* atoms);
+
+    int GetType() override { return WindowType; }
+    int GetColumnInfo(COLUMNDESC*& columns) override;
+    int RefreshItem(int index) override;
+    int RefreshItemFailed(int index) override;
+    int IsDirty() override;
+    int Save() override;
+
+    // Adds one file; non-zero when it was added or was listed already, 0
+    // when it could not be added. Unless `quiet`, a file of another type is
+    // refused with a message; a path that a project entry cannot carry is
+    // always refused with one.
+    int AddPath(const char* path, int quiet);
+    // Adds the header and source files of a folder (asking whether its
+    // sub-folders are added too, when it has any); 1, or 0 when the user
+    // cancelled the question.
+    int AddFolder(const char* folder);
+    // Adds the files a Developer Studio project names; 0 when the project
+    // could not be read.
+    int AddDevStudioProject(const char* path);
+    // Adds the list of another (or the same) project file.
+    int LoadList(const char* path);
+    // "Unable to locate (and could not add to project) ..." for a bulk add.
+    static void ReportNotAdded(int count, const std::string& first);
+
+    // The rows again from the project.
+    void Refresh() override;
+    // The full path of a row.
+    std::string GetItemPath(int index);
+    // The first row of `path`, or -1.
+    int FindItem(const char* path);
+    // Asks, then removes the selected rows from the project.
+    void RemoveFiles();
+    // Analyses the selected rows into the frame's symbol table, headers
+    // first, and says at the end when the log holds errors or warnings.
+    void Analyze();
+    // Every row not analysed again.
+    void ResetStatus();
+
+protected:
+    int AfterCreate() override;
+    void OnCmdAddFiles();
+    void OnCmdRemoveFiles();
+    void OnUpdRemoveFiles(CCmdUI* ui);
+    void OnCmdAnalyze();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    TFIProject& Project();
+    // A row for entry `entry` of the project; the row index.
+    int InsertRow(int entry);
+
+    TFIMainFrame* frame;
+};
+
+// The Classes (21) and Log (22) windows until they are built: each an empty
+// window with its title, there so that a project has its three windows.
+class TFIStandInWindow : public TZorvaneMDIChild {
+public:
+    TFIStandInWindow(TFIMainFrame* frame, int type, const char* title);
+    int GetType() override { return type; }
+
+private:
+    int type;
+};

@@ -1,0 +1,265 @@
+// The fleet intake frame: the open project, its windows and the paths a user
+// gives it.
+#include "intake/fimainframe.h"
+
+#include <sys/stat.h>
+
+#include "capture/sourcetypes.h"
+#include "capture/symboltable.h"
+#include "intake/fifileswindow.h"
+#include "kernel/pathname.h"
+#include "kernel/profile.h"
+#include "kernel/system.h"
+#include "platform/uiids.h"
+#include "ui/listctrl.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+constexpr char kTitle[] = "Zorvane Fleet Intake";
+constexpr char kProjectExt[] = ".zcp";
+// The menu of the frame.
+constexpr int kFrameMenu = 120;
+
+bool IsFolder(const char* path)
+{
+    struct stat status;
+    return ::stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string Replaced(std::string text, const char* mark, const std::string& with)
+{
+    const size_t at = text.find(mark);
+    if (at != std::string::npos)
+        text.replace(at, std::char_traits<char>::length(mark), with);
+    return text;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(TFIMainFrame, TZorvaneMDICwFrame)
+ON_COMMAND(ID_INTAKE_NEW_PROJECT, OnCmdNewProject)
+ON_COMMAND(ID_INTAKE_SAVE_PROJECT, OnCmdSaveProject)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_SAVE_PROJECT, OnUpdIfProjectOpen)
+ON_COMMAND(ID_INTAKE_RESET, OnCmdResetAnalysis)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_RESET, OnUpdIfProjectOpen)
+ON_MESSAGE(WmNewProject, OnNewProject)
+END_MESSAGE_MAP()
+
+TFIMainFrame::TFIMainFrame(TZorvaneApp* app) : TZorvaneMDICwFrame(app)
+{
+    menuId = kFrameMenu;
+    // The program works on files, not on the repository.
+    openRepository = 0;
+}
+
+TFIMainFrame::~TFIMainFrame() = default;
+
+int TFIMainFrame::CreateStatusBar()
+{
+    static const UINT panes[] = {0, IdPaneSelection, IdPaneModified};
+    return statusBar.Create(this) && statusBar.SetIndicators(panes, 3);
+}
+
+std::unique_ptr<TProfile> TFIMainFrame::OpenProfile(const std::string& path) const
+{
+    auto profile = std::make_unique<TProfile>(path.c_str());
+    if (GetSystem() != nullptr)
+        profile->SetMap(GetSystem()->GetProfileMap());
+    return profile;
+}
+
+int TFIMainFrame::MakeWindows()
+{
+    if (files != nullptr)
+        return 1;
+    files = new TFIFilesWindow(this, &atoms);
+    if (!files->CreateChild()) {
+        files = nullptr;
+        return 0;
+    }
+    const struct {
+        int type;
+        const char* title;
+    } standIns[] = {{ClassesWindowType, "Classes"}, {LogWindowType, "Log"}};
+    for (const auto& standIn : standIns) {
+        auto* window = new TFIStandInWindow(this, standIn.type, standIn.title);
+        if (!window->CreateChild())
+            return 0;
+    }
+    files->MDIActivate();
+    return 1;
+}
+
+int TFIMainFrame::Open(const char* path, TAppWindowInfo*)
+{
+    std::string chosen;
+    if (path != nullptr && *path != '\0') {
+        TPathname name(path);
+        name.DefExt(kProjectExt);
+        if (!name.Fullpath())
+            return GetSystem() ? GetSystem()->ErrorMsg(name) : 0;
+        chosen = name.Path();
+    } else {
+        TPathname here;
+        here.GetDir();
+        chosen = FINewProjectPath(here.Path());
+    }
+    project.Clear();
+    project.MarkClean();
+    projectPath = chosen;
+    projectOpen = true;
+    GetSymbolTable().Reset();
+    TPathname logName(chosen.c_str());
+    logName.Ext(".log");
+    GetLog().SetName(logName);
+    if (!MakeWindows())
+        return 0;
+    files->Refresh();
+    if (path != nullptr && TPathname(chosen.c_str()).Exists())
+        files->LoadList(chosen.c_str());
+    UpdateTitle();
+    return 1;
+}
+
+int TFIMainFrame::CloseAll()
+{
+    if (!TZorvaneMDICwFrame::CloseAll())
+        return 0;
+    files = nullptr;
+    project.Clear();
+    project.MarkClean();
+    projectPath.clear();
+    projectOpen = false;
+    UpdateTitle();
+    return 1;
+}
+
+int TFIMainFrame::Save()
+{
+    if (!projectOpen)
+        return 0;
+    std::unique_ptr<TProfile> profile = OpenProfile(projectPath);
+    if (!project.Save(*profile, files != nullptr && files->GetList().IsLargeOrSmallIconsView()))
+        return GetSystem() ? (GetSystem()->ErrorMsg(project), 0) : 0;
+    UpdateTitle();
+    return 1;
+}
+
+void TFIMainFrame::UpdateTitle()
+{
+    std::string title = kTitle;
+    if (projectOpen) {
+        TPathname name(projectPath.c_str());
+        name.Ext(nullptr);
+        title += std::string(" - ") + name.File();
+        if (project.IsDirty())
+            title += " *";
+    }
+    SetWindowText(title.c_str());
+}
+
+int TFIMainFrame::ProcessDropFile(const char* file)
+{
+    return ProcessPath(file);
+}
+
+int TFIMainFrame::AskUnknownType(const char* path)
+{
+    TPathname name(path, 0);
+    std::string text = "The file type \"@\" is not a compatible file type.\nCan not process \"*\".";
+    text = Replaced(Replaced(text, "@", name.Ext()), "*", path);
+    return AfxMessageBox(text.c_str(), MB_OKCANCEL | MB_ICONINFORMATION) == IDOK ? 1 : 0;
+}
+
+int TFIMainFrame::ProcessPath(const char* path)
+{
+    if (IsFolder(path)) {
+        if (!projectOpen && !Open(nullptr, nullptr))
+            return 0;
+        return files->AddFolder(path);
+    }
+    switch (FISourceTypeOf(path)) {
+    case TFISourceType::Header:
+    case TFISourceType::Source:
+        if (!projectOpen && !Open(nullptr, nullptr))
+            return 0;
+        if (!files->AddPath(path, 0))
+            TFIFilesWindow::ReportNotAdded(1, path);
+        return 1;
+    case TFISourceType::Project:
+        if (!projectOpen)
+            return Open(path, nullptr);
+        return files->LoadList(path);
+    case TFISourceType::DevStudio: {
+        if (!projectOpen) {
+            TPathname beside(path);
+            beside.Ext(kProjectExt);
+            if (!Open(beside, nullptr))
+                return 0;
+        }
+        return files->AddDevStudioProject(path);
+    }
+    case TFISourceType::Unknown:
+        break;
+    }
+    return AskUnknownType(path);
+}
+
+void TFIMainFrame::OnCmdNewProject()
+{
+    PostMessage(WmNewProject);
+}
+
+LRESULT TFIMainFrame::OnNewProject(WPARAM, LPARAM)
+{
+    if (projectOpen && !CloseAll())
+        return 0;
+    return Open(nullptr, nullptr);
+}
+
+TCaptureSymbolTable& TFIMainFrame::GetSymbolTable()
+{
+    if (!symbols)
+        symbols = std::make_unique<TCaptureSymbolTable>(GetSystem());
+    return *symbols;
+}
+
+TCaptureLogfile& TFIMainFrame::GetLog()
+{
+    if (!log)
+        log = std::make_unique<TCaptureLogfile>(GetSystem());
+    return *log;
+}
+
+int TFIMainFrame::ResetAnalysis(int noQuestion, int purge)
+{
+    if (!noQuestion) {
+        const int answer = AfxMessageBox("Purge Logfile?", MB_YESNOCANCEL | MB_ICONQUESTION);
+        if (answer == IDCANCEL)
+            return 0;
+        purge = answer == IDYES;
+    }
+    GetSymbolTable().Reset();
+    if (files != nullptr)
+        files->ResetStatus();
+    if (purge && !GetLog().Delete() && GetSystem() != nullptr)
+        GetSystem()->ErrorMsg(GetLog());
+    GetLog().ClearError();
+    return 1;
+}
+
+void TFIMainFrame::OnCmdResetAnalysis()
+{
+    ResetAnalysis(AfxIsKeyDown(platform::VK_SHIFT), AfxIsKeyDown(platform::VK_CONTROL));
+}
+
+void TFIMainFrame::OnCmdSaveProject()
+{
+    Save();
+}
+
+void TFIMainFrame::OnUpdIfProjectOpen(CCmdUI* ui)
+{
+    ui->Enable(projectOpen);
+}

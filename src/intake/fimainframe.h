@@ -1,0 +1,92 @@
+// The main frame of the fleet intake program: it owns the open project (its
+// file list and the path of its project file, ".zcp") and the project's
+// three windows, Files (20), Classes (21) and Log (22), and turns the paths a
+// user gives (opened, dropped or sent over the channel) into project
+// entries.
+//
+// New Project is its own message, posted to the frame so that it runs after
+// the command's menu has closed. A path is taken by its type: a folder adds
+// its files, a header or source is added, a project file opens (or, with a
+// project open, adds its list), a Developer Studio project opens the project
+// file of its name beside it and adds its sources; any other file is refused
+// with a message.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "appframe/frame/cwframe.h"
+#include "capture/ficaptureoptions.h"
+#include "intake/fiproject.h"
+#include "kernel/capturelog.h"
+#include "kernel/regtext.h"
+
+class TCaptureSymbolTable;
+class TFIFilesWindow;
+
+class TFIMainFrame : public TZorvaneMDICwFrame {
+public:
+    // New Project: the engines notify their windows with WM_USER + 100, so
+    // that number would open a project whenever an engine notified this
+    // frame; this message is the program's own.
+    enum : UINT { WmNewProject = WM_USER + 0x300 };
+    enum { ClassesWindowType = 21, LogWindowType = 22 };
+
+    explicit TFIMainFrame(TZorvaneApp* app);
+    ~TFIMainFrame() override;
+    TFIMainFrame(const TFIMainFrame&) = delete;
+    TFIMainFrame& operator=(const TFIMainFrame&) = delete;
+
+    // Opens the project file `path` (".zcp" added when it has no extension),
+    // or a new project without a path; the windows are made on first use.
+    int Open(const char* path, TAppWindowInfo* placement) override;
+    int ProcessDropFile(const char* file) override;
+    int CloseAll() override;
+    int CreateStatusBar() override;
+
+    // A path given by the user; 0 when it was refused or cancelled.
+    int ProcessPath(const char* path);
+    // Writes the file list into the project file.
+    int Save();
+
+    bool IsProjectOpen() const { return projectOpen; }
+    const std::string& GetProjectPath() const { return projectPath; }
+    TFIProject& GetProject() { return project; }
+    TFIFilesWindow* GetFilesWindow() const { return files; }
+    // A profile over `path` with the system's profile map.
+    std::unique_ptr<TProfile> OpenProfile(const std::string& path) const;
+    // The program title, " - " and the project's name, " *" while changed.
+    void UpdateTitle();
+
+    // The project's one capture symbol table, its capture log (the project
+    // file's name with ".log") and the capture options of the analysis.
+    TCaptureSymbolTable& GetSymbolTable();
+    TCaptureLogfile& GetLog();
+    TFICaptureOptions& GetCaptureOptions() { return captureOptions; }
+    // Forgets every analysis: the symbol table empties and every file is
+    // not analysed again. Unless `noQuestion`, the user is asked "Purge
+    // Logfile?" (Cancel ends it) and the answer decides `purge`; with
+    // `purge` the log file is deleted. 0 when cancelled.
+    int ResetAnalysis(int noQuestion, int purge);
+
+protected:
+    void OnCmdNewProject();
+    void OnCmdSaveProject();
+    void OnCmdResetAnalysis();
+    void OnUpdIfProjectOpen(CCmdUI* ui);
+    LRESULT OnNewProject(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int MakeWindows();
+    int AskUnknownType(const char* path);
+
+    TFIProject project;
+    std::string projectPath;
+    bool projectOpen = false;
+    TStringAtomTable atoms;
+    std::unique_ptr<TCaptureSymbolTable> symbols;
+    std::unique_ptr<TCaptureLogfile> log;
+    TFICaptureOptions captureOptions;
+    TFIFilesWindow* files = nullptr;
+};

@@ -1,0 +1,95 @@
+// Shows the fleet intake frame with its Files window after an analysis, for
+// a screenshot: a new project in a scratch folder gets the FLTK headers (or
+// the folder named as the argument) with their sub-folders, every file is
+// analysed, and the program prints "ready" once the frame is exposed; it
+// closes when its standard input reaches its end (scripts/screenshot.sh
+// takes the picture in between).
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <QWindow>
+
+#include "appframe/app/appmodule.h"
+#include "intake/fifileswindow.h"
+#include "intake/fimainframe.h"
+#include "support/kernel/system_fixture.h"
+#include "support/platform/scratch.h"
+#include "support/qt/ui_assets.h"
+#include "ui/msgbox.h"
+#include "ui/qt/wndqt.h"
+
+namespace {
+
+class TDemoApp : public TZorvaneApp, public TCwAppMixIn {
+public:
+    TDemoApp()
+    {
+        appId = ZRVNAPP_INTAKE;
+        m_pszAppName = "Zorvane Fleet Intake";
+    }
+    int CreateMainWindow() override { return 1; }
+};
+
+void ShowUntilInputEnds(QWidget* widget)
+{
+    while (widget && !(widget->windowHandle() && widget->windowHandle()->isExposed()))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+    std::printf("ready\n");
+    std::fflush(stdout);
+    QEventLoop wait;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &wait, [&]() {
+        char buffer[256];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            input.setEnabled(false);
+            wait.quit();
+        }
+    });
+    wait.exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    const std::string tree = argc > 1 ? argv[1] : "/usr/include/FL";
+    TSystemFixture sys("zrvn-fidemo");
+    TUiAssetsModule assets;
+    if (!sys.Ready() || !assets.Module()) {
+        std::fprintf(stderr, "fi_demo: %s\n", sys.Why().c_str());
+        return 1;
+    }
+    TDemoApp app;
+    app.UseSystem(&sys.System());
+    // The questions of the walk (sub-folders too) and the end of the
+    // analysis are answered Yes and OK.
+    SetMessageBoxScript([](const char*, const char*, UINT) { return IDYES; });
+    auto* frame = new TFIMainFrame(&app);
+    if (!frame->CreateFrame())
+        return 1;
+    app.m_pMainWnd = frame;
+    AfxWidgetOf(frame)->resize(1000, 700);
+    frame->ShowWindow(SW_SHOW);
+    TScratchDir work("zrvn-fidemo-work");
+    TCwdOverride here(work.Path());
+    if (!frame->Open(nullptr, nullptr) || !frame->ProcessPath(tree.c_str()))
+        return 1;
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    files->SelectAll(1);
+    files->Analyze();
+    files->MDIActivate();
+    frame->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ);
+    ShowUntilInputEnds(AfxWidgetOf(frame));
+    frame->GetProject().MarkClean();
+    delete AfxWidgetOf(frame);
+    app.UseSystem(nullptr);
+    return 0;
+}

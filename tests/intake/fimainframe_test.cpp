@@ -1,0 +1,289 @@
+// The fleet intake frame offscreen: New Project by its own message and its
+// numbering, the three windows, paths dropped on the frame (folders with the
+// recursion question, files of other types, Developer Studio projects), the
+// project file written and read back, and Remove's question.
+#include <QApplication>
+#include <QWidget>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "appframe/app/appmodule.h"
+#include "intake/fifileswindow.h"
+#include "intake/fimainframe.h"
+#include "kernel/pathname.h"
+#include "platform/uiids.h"
+#include "support/kernel/system_fixture.h"
+#include "support/platform/file_text.h"
+#include "support/platform/scratch.h"
+#include "support/qt/ui_assets.h"
+#include "ui/msgbox.h"
+#include "ui/qt/wndqt.h"
+
+namespace {
+
+class TFITestApp : public TZorvaneApp, public TCwAppMixIn {
+public:
+    TFITestApp()
+    {
+        appId = ZRVNAPP_INTAKE;
+        m_pszAppName = "Fleet Intake Test";
+    }
+    int CreateMainWindow() override { return 1; }
+};
+
+// A box the frame showed: its text and buttons.
+struct TBox {
+    std::string text;
+    UINT type;
+};
+
+class FIMainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        app.UseSystem(&sys.System());
+        SetMessageBoxScript([this](const char* text, const char*, UINT type) {
+            boxes.push_back({text, type});
+            return answer;
+        });
+        frame = new TFIMainFrame(&app);
+        ASSERT_TRUE(frame->CreateFrame());
+        AfxWidgetOf(frame)->resize(900, 600);
+        frame->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override
+    {
+        if (frame != nullptr && AfxWidgetOf(frame) != nullptr) {
+            std::vector<TZorvaneMDIChild*> children;
+            for (TZorvaneMDIChildIter child(frame); !!child; ++child)
+                children.push_back(child);
+            for (TZorvaneMDIChild* child : children)
+                child->Close();
+            delete AfxWidgetOf(frame);
+        }
+        QCoreApplication::processEvents();
+        SetMessageBoxScript(nullptr);
+        app.UseSystem(nullptr);
+    }
+    std::string Touch(const std::string& relative)
+    {
+        WriteText(work.At(relative), "");
+        return work.At(relative);
+    }
+    std::vector<std::string> Rows()
+    {
+        std::vector<std::string> rows;
+        TFIFilesWindow* files = frame->GetFilesWindow();
+        for (int i = 0; files != nullptr && i < files->GetList().GetItemCount(); ++i)
+            rows.push_back(files->GetItemPath(i));
+        return rows;
+    }
+    // Opens a new project in the work folder by the frame's own message.
+    void NewProject()
+    {
+        TCwdOverride here(work.Path());
+        ASSERT_TRUE(here.Changed());
+        frame->OnCmdMsg(ID_INTAKE_NEW_PROJECT, CN_COMMAND, nullptr);
+        // The message is posted: nothing happens until it is delivered.
+        ASSERT_FALSE(frame->IsProjectOpen());
+        for (int round = 0; round < 1000 && !frame->IsProjectOpen(); ++round)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(frame->IsProjectOpen());
+    }
+
+    TSystemFixture sys{"zrvn-fi-frame"};
+    TUiAssetsModule assets;
+    TScratchDir work{"zrvn-fi-work"};
+    TFITestApp app;
+    TFIMainFrame* frame = nullptr;
+    std::vector<TBox> boxes;
+    int answer = IDYES;
+};
+
+TEST_F(FIMainFrameTest, NewProjectSkipsANumberWhoseLogExistsAndMakesThreeWindows)
+{
+    WriteText(work.At("Project1.log"), "");
+    NewProject();
+    EXPECT_EQ(frame->GetProjectPath(), work.At("Project2.zcp"));
+    for (int type :
+        {int(TFIFilesWindow::WindowType), int(TFIMainFrame::ClassesWindowType), int(TFIMainFrame::LogWindowType)})
+        EXPECT_NE(frame->FindZorvaneMDIChild(type), nullptr) << type;
+    // The engines' per-class notification is no New Project.
+    frame->CloseAll();
+    frame->SendMessage(WM_USER + 100, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->IsProjectOpen());
+}
+
+TEST_F(FIMainFrameTest, AFolderTreeAsksOnceAndNoAddsOnlyItsOwnFiles)
+{
+    for (const char* name :
+        {"tree/b.cpp", "tree/a.h", "tree/.hidden.h", "tree/notes.txt", "tree/sub/c.h", "tree/sub/deeper/d.c"})
+        Touch(name);
+    NewProject();
+    answer = IDNO;
+    ASSERT_EQ(frame->ProcessDropFile(work.At("tree").c_str()), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].type & 0xF, UINT(MB_YESNOCANCEL));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{work.At("tree/a.h"), work.At("tree/b.cpp")}));
+
+    boxes.clear();
+    answer = IDYES;
+    ASSERT_EQ(frame->ProcessDropFile(work.At("tree").c_str()), 1);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{work.At("tree/a.h"), work.At("tree/b.cpp"), work.At("tree/sub/c.h"),
+                          work.At("tree/sub/deeper/d.c")}));
+}
+
+TEST_F(FIMainFrameTest, ADroppedTextFileIsRefusedWithItsTypeAndPath)
+{
+    const std::string text = Touch("notes.txt");
+    NewProject();
+    answer = IDOK;
+    EXPECT_EQ(frame->ProcessDropFile(text.c_str()), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(
+        boxes[0].text, "The file type \".txt\" is not a compatible file type.\nCan not process \"" + text + "\".");
+    EXPECT_TRUE(Rows().empty());
+    // A path a project entry cannot carry is refused with the path named.
+    boxes.clear();
+    const std::string odd = Touch("v;1.h");
+    EXPECT_EQ(frame->ProcessDropFile(odd.c_str()), 1);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes[0].text.find(odd), std::string::npos) << boxes[0].text;
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(FIMainFrameTest, ADroppedDevStudioProjectOpensItsProjectFileAndAddsItsSources)
+{
+    Touch("proj/src/a.cpp");
+    Touch("proj/inc/b.h");
+    WriteText(work.At("proj/app.dsp"), "CPP=cl.exe\r\nSOURCE=.\\src\\a.cpp\r\nSOURCE=$(InputPath)\r\n"
+                                       "SOURCE=.\\inc\\b.h\r\nSOURCE=.\\res\\app.rc\r\nSOURCE=gone.h\r\n");
+    ASSERT_EQ(frame->ProcessDropFile(work.At("proj/app.dsp").c_str()), 1);
+    EXPECT_EQ(frame->GetProjectPath(), work.At("proj/app.zcp"));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{work.At("proj/inc/b.h"), work.At("proj/src/a.cpp")}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Unable to locate (and could not add to project) \"gone.h\".");
+}
+
+TEST_F(FIMainFrameTest, TheSavedProjectReopensWithEachFileOnce)
+{
+    const std::string header = Touch("a.h");
+    const std::string source = Touch("b.cpp");
+    NewProject();
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    ASSERT_EQ(files->AddPath(header.c_str(), 0), 1);
+    ASSERT_EQ(files->AddPath(source.c_str(), 0), 1);
+    ASSERT_EQ(files->AddPath(header.c_str(), 0), 1);
+    ASSERT_EQ(frame->Save(), 1);
+    const std::string saved = ReadText(frame->GetProjectPath());
+    EXPECT_NE(saved.find("=+" + header + "@0\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("=+" + source + "@1\n"), std::string::npos) << saved;
+
+    const std::string path = frame->GetProjectPath();
+    ASSERT_TRUE(frame->CloseAll());
+    ASSERT_EQ(frame->Open(path.c_str(), nullptr), 1);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{header, source}));
+    EXPECT_FALSE(frame->GetProject().IsDirty());
+}
+
+TEST_F(FIMainFrameTest, RemoveAsksAboutTheNameOfOneRowOrTheCount)
+{
+    NewProject();
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    for (const char* name : {"a.h", "b.h", "c.cpp"})
+        ASSERT_EQ(files->AddPath(Touch(name).c_str(), 0), 1);
+    TListCtrl& list = files->GetList();
+    list.SelectItem(0, 1);
+    answer = IDNO;
+    files->RemoveFiles();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Are you sure you want to remove \"a.h\" from this project?");
+    EXPECT_EQ(Rows().size(), 3u);
+
+    files->SelectAll(1);
+    answer = IDYES;
+    files->RemoveFiles();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, "Are you sure you want to remove 3 items from this project?");
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(frame->GetProject().Count(), 0);
+}
+
+// Analyses a header and a source through the Files window, then resets.
+class FIAnalyzedFrameTest : public FIMainFrameTest {
+protected:
+    void SetUp() override
+    {
+        FIMainFrameTest::SetUp();
+        WriteText(work.At("a.cpp"), "#include \"a.h\"\nint A::F() { return 1; }\n");
+        WriteText(work.At("a.h"), "class A {\npublic:\n    int F();\n};\n");
+        NewProject();
+        files = frame->GetFilesWindow();
+        ASSERT_EQ(files->AddPath(work.At("a.cpp").c_str(), 0), 1);
+        ASSERT_EQ(files->AddPath(work.At("a.h").c_str(), 0), 1);
+        files->SelectAll(1);
+        files->Analyze();
+    }
+    std::vector<UINT> Statuses()
+    {
+        std::vector<UINT> statuses;
+        for (int i = 0; i < files->GetList().GetItemCount(); ++i)
+            statuses.push_back(files->GetList().GetItemStatus(i));
+        return statuses;
+    }
+    std::string LogPath() { return work.At("Project1.log"); }
+
+    TFIFilesWindow* files = nullptr;
+};
+
+TEST_F(FIAnalyzedFrameTest, AnalyzeMarksTheRowsAndWritesTheLogBesideTheProject)
+{
+    EXPECT_EQ(Statuses(), (std::vector<UINT>{1, 1}));
+    const std::string log = ReadText(LogPath());
+    EXPECT_NE(log.find("\nAnalyzed:  "), std::string::npos) << log;
+    EXPECT_LT(log.find("File: " + work.At("a.h")), log.find("File: " + work.At("a.cpp"))) << log;
+    // The project was saved before the analysis.
+    EXPECT_NE(ReadText(work.At("Project1.zcp")).find("=+" + work.At("a.h") + "@0"), std::string::npos);
+    files->Analyze();
+    EXPECT_NE(ReadText(LogPath()).find("Skipped:   2 previously analyzed files"), std::string::npos);
+}
+
+TEST_F(FIAnalyzedFrameTest, ResetAnalysisAsksUnlessShiftAndPurgesWithCtrl)
+{
+    const struct {
+        int noQuestion;
+        int purge;
+        int answer;
+        bool asked;
+        bool logKept;
+        int result;
+    } rows[] = {
+        {1, 1, IDYES, false, false, 1},   // Shift+Ctrl: purged without a question
+        {1, 0, IDYES, false, true, 1},    // Shift alone: the log stays
+        {0, 0, IDYES, true, false, 1},    // asked, Yes purges
+        {0, 1, IDNO, true, true, 1},      // asked, No keeps it
+        {0, 0, IDCANCEL, true, true, 0},  // asked, Cancel resets nothing
+    };
+    for (const auto& row : rows) {
+        files->SelectAll(1);
+        files->Analyze();
+        boxes.clear();
+        answer = row.answer;
+        EXPECT_EQ(frame->ResetAnalysis(row.noQuestion, row.purge), row.result);
+        EXPECT_EQ(boxes.size(), row.asked ? 1u : 0u);
+        if (row.asked) {
+            EXPECT_EQ(boxes[0].text, "Purge Logfile?");
+        }
+        EXPECT_EQ(TPathname(LogPath().c_str()).Exists() != 0, row.logKept) << row.noQuestion << row.purge;
+        EXPECT_EQ(Statuses(), row.result ? (std::vector<UINT>{0, 0}) : (std::vector<UINT>{1, 1}));
+        frame->ResetAnalysis(1, 0);
+    }
+}
+
+}  // namespace
