@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "appframe/app/ddecommand.h"
+#include "appframe/app/firstrepository.h"
 #include "appframe/app/splash.h"
 #include "appframe/app/toolbox.h"
 #include "appframe/dialogs/buildtagdialogs.h"
@@ -146,6 +147,9 @@ int TZorvaneModule::StdInitInstance()
     static TCaptureUIWithDialogs captureUI;
     if (TCaptureUI::GetInstance() == nullptr)
         TCaptureUI::SetInstance(&captureUI);
+    // Never stops the start-up: a failure has been shown.
+    if (startFlags & StartRepository)
+        ProvideStandardRepository(*system, *GetStandardToolbox());
     return Register();
 }
 

@@ -9,6 +9,10 @@
 // starts the suite's other programs by application id and sends them command
 // strings, and shows the exceptions that nobody else caught.
 //
+// A program that works on classes asks with `StartRepository` for the
+// embedded default: a new user's first start defines the standard alias and
+// a repository holding a sample class (appframe/app/firstrepository.h).
+//
 // Start-up shows the program's splash pictures (appframe/app/splash.h): the
 // first before the system is loaded, the second, wiped in over it, after;
 // the splash goes when the start-up is over. `GetAppIcon` is the program's
@@ -64,7 +68,9 @@ public:
     // Start flags.
     enum {
         StartMessages = 1,  // load the message library and register the message dialog
-        StartHelp = 2       // set up help with the user-interface library's help file
+        StartHelp = 2,      // set up help with the user-interface library's help file
+        StartRepository = 4  // a new user's first start defines the standard
+                             // repository (appframe/app/firstrepository.h)
     };
 
     ~TZorvaneModule() override;
