@@ -30,7 +30,8 @@
 // allows several copies), and what reaches it there runs through
 // `ProcessCmdLine`, as a command line of its own. A forwarded command line
 // is one text quoted by `TArgv`, so the receiver parses back exactly the
-// arguments of the second start, at any length.
+// arguments of the second start, at any length. Requests are served from the
+// making of the main window on; those that come earlier wait.
 #pragma once
 
 #include <memory>
@@ -180,6 +181,9 @@ public:
 
 protected:
     TZorvaneModule();
+    // Begins serving the requests of the channel taken; once the start-up
+    // is over, before the main window is made.
+    void ServeChannel();
     // Makes the toolbox; a program (or a test) may make its own kind.
     virtual TStandardToolbox* CreateStandardToolbox();
     // Choose the first (before the system is loaded) or second splash bitmap:
