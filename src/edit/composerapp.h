@@ -23,9 +23,9 @@ class TClassComposerApp : public TZorvaneApp, public TCwAppMixIn {
 public:
     // The program's own bitmaps and string.
     enum : unsigned {
-        IdbSplash = 800,            // the first splash, up to 256 colours
-        IdbSplashColours = 801,     // the same for more colours
-        IdsAppTitle = 57344         // the application title
+        IdbSplash = 800,         // the first splash, up to 256 colours
+        IdbSplashColours = 801,  // the same for more colours
+        IdsAppTitle = 57344      // the application title
     };
 
     TClassComposerApp();

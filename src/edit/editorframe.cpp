@@ -18,8 +18,7 @@ namespace {
 
 // The status panes in order: the message pane, then the active project, the
 // turnover stage, the read-only and the modified indicators.
-const UINT kPanes[] = {
-    0, TZorvaneMDIFrame::IdPaneProject, TEditorFrame::IdPaneStage, TEditorFrame::IdPaneReadOnly,
+const UINT kPanes[] = {0, TZorvaneMDIFrame::IdPaneProject, TEditorFrame::IdPaneStage, TEditorFrame::IdPaneReadOnly,
     TZorvaneMDIFrame::IdPaneModified};
 
 // The tool bars in order; each docks beside the one before it, except the

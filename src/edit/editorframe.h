@@ -26,18 +26,18 @@
 class TEditorFrame : public TZorvaneMDICwFrame {
 public:
     enum : UINT {
-        IdsTitle = 49,            // "Zorvane Class Composer"
-        AboutValue = 1023,        // handed to the About box
-        IdPaneStage = 186,        // "Prod.": the current class's turnover stage
-        IdPaneReadOnly = 184,     // "R/O": the current class is read-only
+        IdsTitle = 49,              // "Zorvane Class Composer"
+        AboutValue = 1023,          // handed to the About box
+        IdPaneStage = 186,          // "Prod.": the current class's turnover stage
+        IdPaneReadOnly = 184,       // "R/O": the current class is read-only
         WmActivated = WM_USER + 90  // 1114: synchronise after an activation
     };
     // The bits of `DoActivateApp`'s flags.
     enum : int {
-        ActivateActive = 1,    // the program is being activated
-        ActivateVisible = 2,   // the frame is visible
-        ActivateUpdated = 4,   // the first update has run
-        ActivateForDde = 8     // started for program commands
+        ActivateActive = 1,   // the program is being activated
+        ActivateVisible = 2,  // the frame is visible
+        ActivateUpdated = 4,  // the first update has run
+        ActivateForDde = 8    // started for program commands
     };
 
     explicit TEditorFrame(TZorvaneApp* app);

@@ -26,15 +26,14 @@ const TResStringEntry kStrings[] = {
 // 800 has 16 colours at 4 bits a pixel, 801 a run of blues at 8 bits.
 constexpr int kSplashWidth = 320;
 constexpr int kSplashHeight = 120;
-constexpr std::uint32_t kSplashColours[16] = {
-    0x1E3C78, 0x3A6FD8, 0xFFFFFF, 0x9FB8EC, 0x000000, 0x000000, 0x000000, 0x000000,
-    0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000};
+constexpr std::uint32_t kSplashColours[16] = {0x1E3C78, 0x3A6FD8, 0xFFFFFF, 0x9FB8EC, 0x000000, 0x000000, 0x000000,
+    0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000, 0x000000};
 constexpr std::array<std::uint32_t, 256> BluePalette()
 {
     std::array<std::uint32_t, 256> colours{};
     for (int i = 0; i < 256; ++i)
-        colours[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(0x10 + i / 4) << 16 |
-                                               static_cast<std::uint32_t>(0x30 + i / 3) << 8 | 0xC0u;
+        colours[static_cast<std::size_t>(i)] =
+            static_cast<std::uint32_t>(0x10 + i / 4) << 16 | static_cast<std::uint32_t>(0x30 + i / 3) << 8 | 0xC0u;
     colours[255] = 0xFFFFFF;
     return colours;
 }

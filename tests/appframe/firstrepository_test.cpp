@@ -81,8 +81,9 @@ TEST_F(FirstRepositoryTest, FirstStartMakesTheStandardRepositoryWithTheSampleAnd
     TDbAlias alias;
     alias.ParseProperties(Profile(TDbAlias::GetAliasSection(), kStandard).c_str());
     EXPECT_EQ(std::string(alias.strDatabaseDir.c_str()), dir);
-    EXPECT_EQ(Sqlite3Says(dir + "/Zorvane.db",
-                  "select group_concat(name, ' ') from (select name from sqlite_master where type='table' order by name)"),
+    EXPECT_EQ(
+        Sqlite3Says(dir + "/Zorvane.db",
+            "select group_concat(name, ' ') from (select name from sqlite_master where type='table' order by name)"),
         "Class Data Member Text");
     EXPECT_EQ(Classes(dir + "/Zorvane.db"), "1 Point");
     EXPECT_EQ(Sqlite3Says(dir + "/Zorvane.db", "select count(*) from Member"), "5");

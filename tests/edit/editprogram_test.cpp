@@ -104,13 +104,12 @@ TEST_F(EditProgramTest, AFirstStartMakesTheStandardRepositoryWithTheSampleClassA
     pid_t first = StartAndWait();
     ASSERT_NE(first, 0) << "zrvnedit ended or did not serve the channel";
     EXPECT_EQ(Sqlite3Says(Repository(), "select group_concat(name, ' ') from (select name from sqlite_master "
-                                         "where type='table' order by name)"),
+                                        "where type='table' order by name)"),
         "Class Data Member Text");
     EXPECT_EQ(Classes(), "1 Point");
     std::string profile = ReadText(scratch.At("config/zorvane/Zorvane.ini"));
     EXPECT_NE(profile.find("ActiveAlias=Standard Zorvane Database"), std::string::npos) << profile;
-    EXPECT_NE(profile.find("Standard Zorvane Database=" + scratch.At("data/zorvane/db")), std::string::npos)
-        << profile;
+    EXPECT_NE(profile.find("Standard Zorvane Database=" + scratch.At("data/zorvane/db")), std::string::npos) << profile;
     Stop(first);
 
     ASSERT_NE(StartAndWait(), 0);
