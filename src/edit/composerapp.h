@@ -25,7 +25,6 @@ public:
     enum : unsigned {
         IdbSplash = 800,         // the first splash, up to 256 colours
         IdbSplashColours = 801,  // the same for more colours
-        IdsAppTitle = 57344      // the application title
     };
 
     TClassComposerApp();

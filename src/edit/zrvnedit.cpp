@@ -1,7 +1,7 @@
 // The class composer program zrvnedit (application id 0): the application
 // object of edit/composerapp.h and the program's own resources, which the
 // user-interface library does not hold: the application title (string
-// 57344), the application icon, and the first splash pictures 800 and 801,
+// AFX_IDS_APP_TITLE) and the first splash pictures 800 and 801,
 // shown before the system and its libraries are loaded.
 #include <array>
 #include <cstdint>

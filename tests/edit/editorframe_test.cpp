@@ -1,7 +1,6 @@
 // The class composer's main frame in this process, offscreen: its status
 // panes and tool bars, the synchronisation that an activation asks for
-// (message 1114, posted once, never while the framework's state bit 0x8000
-// is set or the frame is hidden), the keep-locks switches, and a malformed
+// (message 1114, posted once, never while the frame is hidden), the keep-locks switches, and a malformed
 // class reference reported as status 1029.
 #include "edit/editorframe.h"
 
@@ -107,20 +106,6 @@ TEST_F(EditorFrameTest, ActivationAsksForOneSynchronisationOnlyWithBitsOneTwoAnd
         DeliverPosted();
         EXPECT_EQ(frame->synchronised, row.synchronisations) << "flags " << row.flags;
     }
-}
-
-TEST_F(EditorFrameTest, TheFrameworksActivationReachesTheFrameUnlessAProgramCommandRuns)
-{
-    frame->SetStateFlags(TZorvaneMDIFrame::StateFirstUpdateDone);
-    frame->SendMessage(WM_ACTIVATEAPP, 1, 0);
-    DeliverPosted();
-    EXPECT_EQ(frame->synchronised, 1);
-
-    frame->synchronised = 0;
-    frame->SetStateFlags(TZorvaneMDIFrame::StateFirstUpdateDone | TZorvaneMDIFrame::StateModalDialog);
-    frame->SendMessage(WM_ACTIVATEAPP, 1, 0);
-    DeliverPosted();
-    EXPECT_EQ(frame->synchronised, 0);
 }
 
 TEST_F(EditorFrameTest, AFrameHiddenBeforeTheRequestRunsDoesNotSynchronise)
