@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -62,6 +63,10 @@ protected:
         ASSERT_TRUE(sys.Ready()) << sys.Why();
         system = &sys.System();
         dialog = &sys.Dialog();
+        // The common directory is the test's own, holding no ZrvnTags.dat:
+        // the one the build ships would add its tags to every test's.
+        std::filesystem::create_directory(sys.At("common"));
+        sys.OverrideSystemSettings("[System]\nCommonDir=" + sys.At("common") + "\n");
         TBuildTagDatabase::SetInstance(nullptr, 0);
     }
     std::string File(const char* name, const std::string& text)

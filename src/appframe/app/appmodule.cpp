@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "appframe/app/ddecommand.h"
+#include "appframe/app/firstrepository.h"
 #include "appframe/app/splash.h"
 #include "appframe/app/toolbox.h"
 #include "appframe/dialogs/buildtagdialogs.h"
@@ -101,6 +102,8 @@ int TZorvaneModule::InitZorvane()
     int result = 0;
     try {
         result = StdInitInstance();
+        if (result)
+            ServeChannel();
     } catch (ESP& e) {
         HandleGlobalException(e, kGlobalException, nullptr);
     }
@@ -146,6 +149,9 @@ int TZorvaneModule::StdInitInstance()
     static TCaptureUIWithDialogs captureUI;
     if (TCaptureUI::GetInstance() == nullptr)
         TCaptureUI::SetInstance(&captureUI);
+    // Never stops the start-up: a failure has been shown.
+    if (startFlags & StartRepository)
+        ProvideStandardRepository(*system, *GetStandardToolbox());
     return Register();
 }
 
@@ -169,11 +175,20 @@ int TZorvaneModule::TakeChannel()
         return 1;
     }
     channel->SetHandler([this](char kind, const std::string& text) { return RunReceived(kind, text); });
+    return 1;
+}
+
+// Requests wait in the socket's queue until the start-up has loaded the
+// system (and, on a first start, made the repository): a command line handed
+// over earlier would find no window to open its items in.
+void TZorvaneModule::ServeChannel()
+{
+    if (!channel || channelWatch)
+        return;
     channelWatch = std::make_unique<CDescriptorWatch>(channel->Descriptor(), [this]() {
         if (channel)
             channel->Serve();
     });
-    return 1;
 }
 
 // The whole command line in one text that `TArgv::Parse` reads back into the
@@ -471,7 +486,12 @@ int TZorvaneApp::InitZorvane()
 {
     int result = 0;
     try {
-        result = StdInitInstance() && CreateMainWindow() ? 1 : 0;
+        if (StdInitInstance()) {
+            // The windows that CreateMainWindow opens (a wizard, a dialog
+            // the program ends with) serve the other programs.
+            ServeChannel();
+            result = CreateMainWindow() ? 1 : 0;
+        }
     } catch (ESP& e) {
         HandleGlobalException(e, kGlobalException, nullptr);
     }

@@ -9,6 +9,10 @@
 // starts the suite's other programs by application id and sends them command
 // strings, and shows the exceptions that nobody else caught.
 //
+// A program that works on classes asks with `StartRepository` for the
+// embedded default: a new user's first start defines the standard alias and
+// a repository holding a sample class (appframe/app/firstrepository.h).
+//
 // Start-up shows the program's splash pictures (appframe/app/splash.h): the
 // first before the system is loaded, the second, wiped in over it, after;
 // the splash goes when the start-up is over. `GetAppIcon` is the program's
@@ -26,7 +30,8 @@
 // allows several copies), and what reaches it there runs through
 // `ProcessCmdLine`, as a command line of its own. A forwarded command line
 // is one text quoted by `TArgv`, so the receiver parses back exactly the
-// arguments of the second start, at any length.
+// arguments of the second start, at any length. Requests are served from the
+// making of the main window on; those that come earlier wait.
 #pragma once
 
 #include <memory>
@@ -63,8 +68,10 @@ class TZorvaneModule : public CWinApp, public virtual ESP {
 public:
     // Start flags.
     enum {
-        StartMessages = 1,  // load the message library and register the message dialog
-        StartHelp = 2       // set up help with the user-interface library's help file
+        StartMessages = 1,   // load the message library and register the message dialog
+        StartHelp = 2,       // set up help with the user-interface library's help file
+        StartRepository = 4  // a new user's first start defines the standard
+                             // repository (appframe/app/firstrepository.h)
     };
 
     ~TZorvaneModule() override;
@@ -174,6 +181,9 @@ public:
 
 protected:
     TZorvaneModule();
+    // Begins serving the requests of the channel taken; once the start-up
+    // is over, before the main window is made.
+    void ServeChannel();
     // Makes the toolbox; a program (or a test) may make its own kind.
     virtual TStandardToolbox* CreateStandardToolbox();
     // Choose the first (before the system is loaded) or second splash bitmap:

@@ -1,0 +1,42 @@
+// The repository a new user finds at the first start (the embedded default).
+//
+// When the user profile names no active alias, `ProvideStandardRepository`
+// defines the standard alias "Standard Zorvane Database" (user-interface
+// string 510) in the user profile, with its database folder "db" in the
+// per-user data folder ($XDG_DATA_HOME/zorvane/db, else
+// ~/.local/share/zorvane/db), and makes it active. The toolbox then opens it:
+// `GetDatabase(1)` creates the folder and the tables of the standard alias
+// without asking. A repository made this way receives the sample classes of
+// the DX file `Samples/Point.dx` of the system directory; one that existed
+// already (a folder kept from an earlier profile) receives nothing. A later
+// start finds the alias active and does nothing at all.
+//
+// Nothing here stops a start-up: a failure is shown in the message dialog
+// and the program goes on without a repository.
+#pragma once
+
+class ESP;
+class TStandardToolbox;
+class TSystem;
+class TZorvaneDatabase;
+
+// What `DefineStandardAlias` found or did.
+enum class TStandardAlias {
+    AlreadyActive,  // the user profile names an active alias: nothing done
+    Defined,        // the standard alias is defined and active now
+    Failed          // the user profile could not be written
+};
+
+// The sample DX file, relative to the system directory.
+inline constexpr char kSampleClassFile[] = "Samples/Point.dx";
+
+// Defines the standard alias and makes it active when the user profile names
+// no active alias; a failure's status goes to `failure`.
+TStandardAlias DefineStandardAlias(TSystem& system, ESP& failure);
+// Imports the sample DX file of the system directory into `database`
+// (open); 0 with the reader's or the importer's failure in `failure`.
+int ImportSampleClasses(TSystem& system, TZorvaneDatabase& database, ESP& failure);
+// The whole first start, as the module's start-up runs it: 1 when a new
+// repository was made and received the sample classes, else 0 (nothing to
+// do, or a failure already shown).
+int ProvideStandardRepository(TSystem& system, TStandardToolbox& toolbox);

@@ -1,0 +1,107 @@
+#include "edit/editorframe.h"
+
+#include <iterator>
+
+#include "appframe/app/appmodule.h"
+#include "kernel/childproc.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "model/classref.h"
+#include "platform/uiids.h"
+#include "ui/controlbars.h"
+
+BEGIN_MESSAGE_MAP(TEditorFrame, TZorvaneMDICwFrame)
+ON_MESSAGE(TEditorFrame::WmActivated, OnActivated)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The status panes in order: the message pane, then the active project, the
+// turnover stage, the read-only and the modified indicators.
+const UINT kPanes[] = {0, TZorvaneMDIFrame::IdPaneProject, TEditorFrame::IdPaneStage, TEditorFrame::IdPaneReadOnly,
+    TZorvaneMDIFrame::IdPaneModified};
+
+// The tool bars in order; each docks beside the one before it, except the
+// text-format bar, which starts a row of its own at the top.
+const UINT kToolBars[] = {IDT_COMPOSER_STANDARD, IDT_COMPOSER_EDIT, IDT_COMPOSER_CLASSTREE, IDT_COMPOSER_TOOLS,
+    IDT_COMPOSER_TEXTFORMAT, IDT_COMPOSER_TEXTTOOLS};
+
+}  // namespace
+
+TEditorFrame::TEditorFrame(TZorvaneApp* app) : TZorvaneMDICwFrame(app)
+{
+    menuId = IDM_COMPOSER;
+    acceleratorId = IDA_COMPOSER;
+    aboutTabMask = AboutValue;
+    placementKey = "ClassComposer";
+    workingDirHistory = "_EdDir";
+    secondHistory = "_EdClasses";
+    // Opened by AfterCreate, whose failure does not stop the frame.
+    openRepository = 0;
+}
+
+int TEditorFrame::AfterCreate()
+{
+    if (!TZorvaneMDICwFrame::AfterCreate())
+        return 0;
+    // A repository that cannot be opened has been reported by the toolbox;
+    // the frame opens all the same, and opening a class asks again.
+    GetDatabase(1);
+    return 1;
+}
+
+int TEditorFrame::Open(const char* item, TAppWindowInfo*)
+{
+    if (IsWindowVisible())
+        TZorvaneModule::SwitchToWindow(this);
+    TClassRef reference;
+    if (item != nullptr && !reference.Parse(item)) {
+        Fail(ESP_CLASS_REF_SYNTAX, item);
+        if (GetSystem() != nullptr)
+            GetSystem()->ErrorMsg(*this);
+        return 0;
+    }
+    // No class window can show the class yet.
+    return 0;
+}
+
+int TEditorFrame::CreateStatusBar()
+{
+    return statusBar.Create(this) && statusBar.SetIndicators(kPanes, static_cast<int>(std::size(kPanes)));
+}
+
+int TEditorFrame::CreateToolBars()
+{
+    for (std::size_t i = 0; i < std::size(kToolBars); ++i) {
+        TZorvaneToolBar& bar = toolBars[i];
+        if (!bar.Init(this, static_cast<int>(kToolBars[i])))
+            return 0;
+        if (kToolBars[i] == IDT_COMPOSER_TEXTFORMAT)
+            bar.Dock(AFX_IDW_DOCKBAR_TOP, nullptr);
+        else if (i > 0)
+            bar.DockNextTo(toolBars[i - 1]);
+        if (kToolBars[i] == IDT_COMPOSER_TEXTFORMAT || kToolBars[i] == IDT_COMPOSER_TEXTTOOLS)
+            bar.Show(0);
+    }
+    return 1;
+}
+
+void TEditorFrame::DoActivateApp(int flags, int)
+{
+    const int wanted = ActivateActive | ActivateVisible | ActivateUpdated;
+    if ((flags & (wanted | ActivateForDde)) == wanted)
+        PostMessage(WmActivated);
+}
+
+LRESULT TEditorFrame::OnActivated(WPARAM, LPARAM)
+{
+    // The handle, not this object, tells whether the frame outlived the
+    // messages that ran.
+    const HWND handle = GetSafeHwnd();
+    PeekMessageLoop();
+    if (platform::IsWindow(handle) && !IsIconic() && IsWindowVisible())
+        SynchronizeChanges();
+    return 0;
+}
+
+void TEditorFrame::SynchronizeChanges() {}

@@ -1,0 +1,72 @@
+// The class composer's main window: the MDI frame on the editor kit's frame
+// that the program zrvnedit opens at start.
+//
+// `TEditorFrame` sets the composer's resources (title string 49, frame menu
+// 105, accelerators 30, the About box's value 1023, the history lists
+// "_EdDir" and "_EdClasses"), makes the status bar with its five panes (the
+// message pane, the active project 188, the turnover stage 186, the read-only
+// indicator 184, the modified indicator 182) and the six tool bars 200 to 205
+// (204 and 205 hidden at start), and keeps the two switches that decide
+// whether closing the classes puts their repository locks on hold.
+//
+// Activation: the framework calls `DoActivateApp` with bit 1 while the
+// program is being activated, 2 while the frame is visible, 4 once the first
+// update has run and 8 when the program was started for program commands;
+// with 1, 2 and 4 set and 8 clear the frame posts itself message 1114, whose
+// handler lets the pending messages run and then, when the frame is still
+// there, shown and not minimised, synchronises the open classes with the
+// edits made outside (`SynchronizeChanges`). While the framework's state bit
+// 0x8000 is set (a program command or a synchronisation dialog runs) the
+// framework does not call `DoActivateApp` at all.
+#pragma once
+
+#include "appframe/frame/cwframe.h"
+#include "platform/window.h"
+
+class TEditorFrame : public TZorvaneMDICwFrame {
+public:
+    enum : UINT {
+        IdsTitle = 49,              // "Zorvane Class Composer"
+        AboutValue = 1023,          // handed to the About box
+        IdPaneStage = 186,          // "Prod.": the current class's turnover stage
+        IdPaneReadOnly = 184,       // "R/O": the current class is read-only
+        WmActivated = WM_USER + 90  // 1114: synchronise after an activation
+    };
+    // The bits of `DoActivateApp`'s flags.
+    enum : int {
+        ActivateActive = 1,   // the program is being activated
+        ActivateVisible = 2,  // the frame is visible
+        ActivateUpdated = 4,  // the first update has run
+        ActivateForDde = 8    // started for program commands
+    };
+
+    explicit TEditorFrame(TZorvaneApp* app);
+
+    int Open(const char* item, TAppWindowInfo* placement) override;
+    // The framework's creation, then the repository of the active alias: a
+    // repository that cannot be opened (its folder cannot be made, say) is
+    // shown in the message dialog and the frame still opens.
+    int AfterCreate() override;
+    int CreateStatusBar() override;
+    int CreateToolBars() override;
+    void DoActivateApp(int flags, int) override;
+
+    // Compares the open classes with their generated files and offers to
+    // capture what was edited outside; nothing to do while no class is open.
+    virtual void SynchronizeChanges();
+
+    // The keep-locks switch (0: closing a class releases its lock, 1: puts it
+    // on hold) and the value it takes while the frame closes.
+    int GetKeepLocks() const { return keepLocks; }
+    void SetKeepLocks(int on) { keepLocks = on; }
+    int GetKeepLocksOnExit() const { return keepLocksOnExit; }
+    void SetKeepLocksOnExit(int on) { keepLocksOnExit = on; }
+
+protected:
+    LRESULT OnActivated(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int keepLocks = 0;
+    int keepLocksOnExit = 1;
+};
