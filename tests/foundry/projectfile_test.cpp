@@ -190,7 +190,8 @@ TEST_F(ProjectFileTest, StoredColumnCountTable)
         const char* widths;
         int count;
     };
-    const Case cases[] = {{nullptr, 0}, {"", 0}, {"1,2,3,4,5,6,7", 7}, {"1,2,3,4,5,6,7,8", 8}, {"1,2,3,4,5,6,7,8,9", 9}};
+    const Case cases[] = {
+        {nullptr, 0}, {"", 0}, {"1,2,3,4,5,6,7", 7}, {"1,2,3,4,5,6,7,8", 8}, {"1,2,3,4,5,6,7,8,9", 9}};
     std::string path = sys.At("layout.zpj");
     for (const Case& c : cases) {
         TProjectFile file;
@@ -234,11 +235,11 @@ TEST(ProjectRows, CompareTable)
         int sign;
     };
     const Case cases[] = {
-        {&a, &b, ColName, -1},          // "alpha" before "Beta": case ignored
-        {&a, &b, ColModifyTime, -1},    // same seconds: the name decides
-        {&c, &a, ColModifyTime, -1},    // 50 before 100, whatever the text
-        {&a, &b, ColOwner, -1},         // "Bob" and "bob": the name decides
-        {&c, &a, ColOwner, -1},         // "ann" before "Bob"
+        {&a, &b, ColName, -1},        // "alpha" before "Beta": case ignored
+        {&a, &b, ColModifyTime, -1},  // same seconds: the name decides
+        {&c, &a, ColModifyTime, -1},  // 50 before 100, whatever the text
+        {&a, &b, ColOwner, -1},       // "Bob" and "bob": the name decides
+        {&c, &a, ColOwner, -1},       // "ann" before "Bob"
         {&b, &a, TZorvaneMDIListView::SortByType, -1},
         {&a, &c, TZorvaneMDIListView::SortByType, -1},  // same type: by name
         {&a, &a, ColName, 0},
