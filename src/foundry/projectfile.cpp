@@ -2,11 +2,6 @@
 // what is read from it.
 #include "foundry/projectfile.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "kernel/dbalias.h"
 #include "kernel/fmtbuf.h"
 #include "kernel/pathname.h"
@@ -94,10 +89,12 @@ int TProjectFile::Flush()
 
 int TProjectFile::IsReadOnly() const
 {
-    struct stat info;
-    if (path.IsNull() || ::stat(path.c_str(), &info) != 0)
+    if (path.IsNull())
         return 0;
-    return ::access(path.c_str(), W_OK) != 0;
+    // The mode bits decide, as for every file of the suite (root may write
+    // any file, so asking for access would never answer read-only).
+    TPathname file(path.c_str());
+    return file.Exists() && file.IsReadOnly() == 1;
 }
 
 String ProjectDatabaseIdentity(const TDbAlias& alias)

@@ -220,8 +220,8 @@ void TProjectWindow::Inform(const char* text)
 
 String TProjectWindow::FormatRemoveQuestion(int selected, int total)
 {
-    String format = GetSystem()->UIStringOr(
-        IDS_ABOUT_TO_REMOVE_OF_CLASSES, "{%s;%d;%d}About to remove %1 of %2 classes from %0.");
+    String format =
+        GetSystem()->UIStringOr(IDS_ABOUT_TO_REMOVE_OF_CLASSES, "{%s;%d;%d}About to remove %1 of %2 classes from %0.");
     TFmtBuf text;
     text.Printf(format.c_str(), GetWindowDescription().c_str(), selected, total);
     return String(text.Str());

@@ -179,8 +179,8 @@ int TProjectWindow::Match(const char* path)
 
 void TProjectWindow::RefreshTitle()
 {
-    String title = project.HasPath() ? ProjectFileTitle(project.GetPath())
-                                     : GetSystem()->UIStringOr(IDS_UNTITLED, "<untitled>");
+    String title =
+        project.HasPath() ? ProjectFileTitle(project.GetPath()) : GetSystem()->UIStringOr(IDS_UNTITLED, "<untitled>");
     SetWindowText(title.c_str());
     TZorvaneMDIListView::RefreshTitle();
 }

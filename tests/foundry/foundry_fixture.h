@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 #include "appframe/app/appmodule.h"
