@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -58,7 +59,28 @@ QMessageBox::Icon IconOf(UINT type)
     }
 }
 
+TMessageBeepHook& BeepHook()
+{
+    static TMessageBeepHook hook;
+    return hook;
+}
+
 }  // namespace
+
+TMessageBeepHook SetMessageBeepHook(TMessageBeepHook hook)
+{
+    std::swap(BeepHook(), hook);
+    return hook;
+}
+
+BOOL MessageBeep(UINT type)
+{
+    if (BeepHook())
+        BeepHook()(type);
+    else
+        QApplication::beep();
+    return TRUE;
+}
 
 TMessageBoxScript SetMessageBoxScript(TMessageBoxScript script)
 {

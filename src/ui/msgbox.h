@@ -19,6 +19,7 @@ enum : UINT {
     MB_YESNO = 0x0004,
     MB_RETRYCANCEL = 0x0005,
     MB_ICONERROR = 0x0010,
+    MB_ICONHAND = 0x0010,
     MB_ICONQUESTION = 0x0020,
     MB_ICONWARNING = 0x0030,
     MB_ICONINFORMATION = 0x0040,
@@ -53,3 +54,11 @@ int AfxMessageBox(UINT id, UINT type = MB_OK);
 // shows boxes again. Returns the previous script.
 using TMessageBoxScript = std::function<int(const char* text, const char* caption, UINT type)>;
 TMessageBoxScript SetMessageBoxScript(TMessageBoxScript script);
+
+// Sounds the alert of a box of `type` (its icon bits: MB_ICONHAND for a
+// refused action); TRUE. While a hook is set the hook hears it instead.
+BOOL MessageBeep(UINT type);
+// Hears the alerts instead of sounding them; an empty function sounds them
+// again. Returns the previous hook.
+using TMessageBeepHook = std::function<void(UINT type)>;
+TMessageBeepHook SetMessageBeepHook(TMessageBeepHook hook);

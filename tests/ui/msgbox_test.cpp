@@ -98,3 +98,23 @@ TEST(MessageBox, ScriptsAnswerWithoutShowing)
 }
 
 }  // namespace
+
+namespace {
+
+// The hook hears each alert with its type in place of the sound, and the
+// previous hook comes back when it is replaced.
+TEST(MessageBeep, AHookHearsTheAlertsInsteadOfTheSound)
+{
+    std::vector<UINT> heard;
+    TMessageBeepHook before = SetMessageBeepHook([&heard](UINT type) { heard.push_back(type); });
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(MessageBeep(MB_ICONHAND));
+    EXPECT_TRUE(MessageBeep(MB_OK));
+    TMessageBeepHook mine = SetMessageBeepHook(before);
+    EXPECT_TRUE(mine);
+    EXPECT_EQ(heard, (std::vector<UINT>{MB_ICONHAND, MB_OK}));
+    EXPECT_TRUE(MessageBeep(MB_ICONHAND));  // sounded: the hook is gone
+    EXPECT_EQ(heard.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// The class foundry program (application id 1): an MDI program whose
+// windows are projects. A second start hands its command line to the running
+// copy, which opens the projects it names.
+#include <memory>
+
+#include "appframe/app/appmodule.h"
+#include "appframe/frame/recentfiles.h"
+#include "foundry/foundryframe.h"
+#include "platform/resmodule.h"
+#include "platform/uiids.h"
+#include "ui/winapp.h"
+
+namespace {
+
+// The program's own strings: its name.
+const TResStringEntry kStrings[] = {
+    {AFX_IDS_APP_TITLE, "Zorvane Class Foundry"},
+    {0, nullptr},
+};
+
+// The splash bitmaps after the system has started (user-interface library).
+constexpr int kSplashStarted = 812;
+constexpr int kSplashStartedManyColours = 813;
+
+class TFoundryApp : public TZorvaneApp {
+public:
+    TFoundryApp()
+    {
+        appId = ZRVNAPP_FOUNDRY;
+        forwardCmdLine = 1;
+        loadBuildTags = 1;
+        m_pszAppName = kStrings[0].text;
+        SetSplashBitmap2(kSplashStarted, kSplashStartedManyColours);
+    }
+
+    int CreateMainWindow() override
+    {
+        InstallRecentFileList(CreateRecentProjectList());
+        frame = new TFoundryFrame(this);
+        if (!frame->CreateFrame())
+            return 0;
+        m_pMainWnd = frame;
+        SetCommandHandler(frame);
+        if (!ProcessCmdLine(nullptr))
+            return 0;
+        frame->SetAppWindowInfo();
+        frame->UpdateWindow();
+        return frame->OnInitialUpdate();
+    }
+
+    // A file argument of the command line, or of one a second start sent.
+    int Open(const char* name) override { return frame != nullptr ? frame->ProcessDropFile(name) : 0; }
+
+private:
+    TFoundryFrame* frame = nullptr;
+};
+
+TFoundryApp theApp;
+
+}  // namespace
+
+ZRVN_STRING_TABLE(kStrings)
+
+int main(int argc, char** argv)
+{
+    return AfxWinMain(argc, argv);
+}

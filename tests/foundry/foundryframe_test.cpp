@@ -1,0 +1,156 @@
+// The class foundry's frame with its project windows: untitled projects and
+// Save As, opening a project twice or without its extension, Save All,
+// closing a read-only project, and the desktop restored at the next start
+// only while its option is on.
+#include "foundry/foundryframe.h"
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "codegen/cppoptions.h"
+#include "foundry/foundry_fixture.h"
+#include "kernel/profile.h"
+#include "model/classref.h"
+#include "support/platform/file_text.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class FoundryFrameTest : public FoundryTest {
+protected:
+    int ProjectWindows()
+    {
+        int count = 0;
+        for (TZorvaneMDIChildIter child(frame); !!child; ++child)
+            count += dynamic_cast<TProjectWindow*>(static_cast<TZorvaneMDIChild*>(child)) != nullptr;
+        return count;
+    }
+    // The frame's own command, as the menu sends it.
+    void Command(UINT id) { frame->OnCmdMsg(id, CN_COMMAND, nullptr); }
+};
+
+TEST_F(FoundryFrameTest, AnUntitledProjectSavesThroughSaveAs)
+{
+    Command(ID_FOUNDRY_NEW_PROJECT);
+    TProjectWindow* window = frame->FindProjectWindow(nullptr);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetWindowText(), "<untitled>");
+    EXPECT_FALSE(window->IsDirty());
+    EXPECT_TRUE(window->Match(nullptr));
+    window->AddClass("@77");
+    EXPECT_EQ(window->GetWindowText(), "<untitled> *");
+
+    std::string path = sys.At("saved");
+    fileAnswers = {path};
+    Command(ID_FOUNDRY_SAVE_PROJECT);
+    EXPECT_FALSE(window->IsDirty());
+    EXPECT_EQ(window->GetWindowText(), "saved.zpj");
+    EXPECT_FALSE(window->Match(nullptr));
+    EXPECT_TRUE(window->Match((path + ".zpj").c_str()));
+    EXPECT_TRUE(std::filesystem::exists(path + ".zpj"));
+    EXPECT_EQ(std::string(app.GetRecentFile(0).c_str()), path + ".zpj");
+}
+
+TEST_F(FoundryFrameTest, SaveAsRefusesAShownProjectAndAsksBeforeOverwriting)
+{
+    std::string shown = sys.At("shown.zpj");
+    ASSERT_NE(OpenProject(shown), nullptr);
+    Command(ID_FOUNDRY_NEW_PROJECT);
+    TProjectWindow* window = frame->FindProjectWindow(nullptr);
+    ASSERT_NE(window, nullptr);
+
+    sys.Dialog().Clear();
+    fileAnswers = {shown};
+    EXPECT_EQ(window->SaveAs(), 0);
+    ASSERT_EQ(sys.Dialog().Count(), 1);
+    EXPECT_EQ(sys.Dialog().Last().status, ESP_OUTPUT_EXISTS);
+    EXPECT_EQ(sys.Dialog().Last().diagnostic, shown);
+
+    std::string existing = sys.At("existing.zpj");
+    WriteText(existing, "; not a project yet\n");
+    for (int answer : {0, 1}) {
+        sys.Dialog().Clear();
+        sys.Dialog().Answer(answer);
+        fileAnswers = {existing};
+        EXPECT_EQ(window->SaveAs(), answer);
+        ASSERT_EQ(sys.Dialog().Count(), 1);
+        EXPECT_EQ(sys.Dialog().Last().status, ESP_WILL_OVERWRITE_FILE);
+        EXPECT_EQ(window->Match(existing.c_str()) != 0, answer == 1);
+    }
+}
+
+TEST_F(FoundryFrameTest, AnOpenProjectIsActivatedAndANameWithoutExtensionGetsZpj)
+{
+    std::string path = sys.At("p.zpj");
+    TProjectWindow* first = OpenProject(sys.At("p"));
+    EXPECT_EQ(first, nullptr);  // found under its full name only
+    first = frame->FindProjectWindow(path.c_str());
+    ASSERT_NE(first, nullptr);
+    Command(ID_FOUNDRY_NEW_PROJECT);
+    EXPECT_NE(frame->GetActiveZorvaneMDIChild(), first);
+    EXPECT_EQ(OpenProject(path), first);
+    EXPECT_EQ(ProjectWindows(), 2);
+    EXPECT_EQ(frame->GetActiveZorvaneMDIChild(), first);
+}
+
+TEST_F(FoundryFrameTest, SaveAllSavesTheModifiedProjectsOnly)
+{
+    std::string a = sys.At("a.zpj");
+    std::string b = sys.At("b.zpj");
+    TProjectWindow* first = OpenProject(a);
+    TProjectWindow* second = OpenProject(b);
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->Save(), 1);
+    ASSERT_EQ(second->Save(), 1);
+    second->AddClass("@5");
+    ASSERT_EQ(::unlink(a.c_str()), 0);
+    Command(ID_FOUNDRY_SAVE_ALL);
+    EXPECT_FALSE(std::filesystem::exists(a));  // unmodified: not written again
+    EXPECT_FALSE(second->IsDirty());
+}
+
+TEST_F(FoundryFrameTest, AReadOnlyProjectClosesWithoutTheQuestion)
+{
+    std::string path = sys.At("ro.zpj");
+    TProjectWindow* window = OpenProject(path);
+    ASSERT_NE(window, nullptr);
+    window->Save();
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    window->AddClass("@5");
+    boxes.clear();
+    EXPECT_TRUE(window->CanClose());
+    EXPECT_TRUE(boxes.empty());
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    boxAnswers = {IDCANCEL};
+    EXPECT_FALSE(window->CanClose());
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(FoundryFrameTest, TheDesktopComesBackOnlyWhileItsOptionIsOn)
+{
+    std::string path = sys.At("desk.zpj");
+    TProjectWindow* window = OpenProject(path);
+    ASSERT_NE(window, nullptr);
+    window->Save();
+    for (int restore : {1, 0}) {
+        TClassFoundryOptions* options = frame->GetFoundryOptions();
+        options->RestoreDesktop = restore;
+        ASSERT_TRUE(options->Save(sys.System().GetUserProfile(0)));
+        frame->BeforeClose();
+        EXPECT_EQ(ProjectWindows(), 0);
+        delete AfxWidgetOf(frame);
+        frame = new TFoundryFrame(&app);
+        ASSERT_TRUE(frame->CreateFrame());
+        EXPECT_EQ(frame->FindProjectWindow(path.c_str()) != nullptr, restore == 1) << "restore " << restore;
+        if (restore)
+            OpenProject(path);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// The project file of the class foundry on a real repository on SQLite with
+// three classes: the stored class list, count and database identity, read
+// back (also by Python's configparser); a class deleted from the repository;
+// the identity check, the stored layout's column count, and the rows' texts
+// and order as tables.
+#include "foundry/projectfile.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "appframe/app/appmodule.h"
+#include "appframe/app/toolbox.h"
+#include "foundry/projectitem.h"
+#include "kernel/dbalias.h"
+#include "kernel/profile.h"
+#include "kernel/regtext.h"
+#include "kernel/system.h"
+#include "kernel/timestamp.h"
+#include "model/classref.h"
+#include "model/database.h"
+#include "model/dbuser.h"
+#include "support/kernel/system_fixture.h"
+#include "support/model/class_builder.h"
+#include "support/platform/file_text.h"
+#include "support/platform/program_run.h"
+
+namespace {
+
+class TTestApp : public TZorvaneApp {
+public:
+    int CreateMainWindow() override { return 1; }
+};
+
+class TUser : public TDatabaseUser {
+public:
+    explicit TUser(TZorvaneDatabase* database) { SetDatabase(database); }
+};
+
+constexpr LONG32 kCreated = 1700000000;
+
+class ProjectFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        app.UseSystem(&sys.System());
+        ASSERT_TRUE(sys.ActivateAlias("Standard Zorvane Database", sys.At("repo"), "shared"));
+        toolbox = std::make_unique<TStandardToolbox>(&app);
+        database = toolbox->GetDatabase(1);
+        ASSERT_NE(database, nullptr);
+        Store(77, "Shape", LOCK_NONE, 300);
+        Store(12, "geo::Circle", LOCK_EXCLUSIVE, 100);
+        Store(5, "Line", LOCK_HOLD, 0);
+    }
+    void TearDown() override
+    {
+        toolbox.reset();
+        app.UseSystem(nullptr);
+    }
+    void Store(ULONG32 cid, const char* name, LOCKSTATE lock, LONG32 modified)
+    {
+        TClassBuilder cls(cid, name);
+        cls.Class().Lock(lock);
+        cls.Class().tsCreateTime = kCreated;
+        cls.Class().tsModifyTime = modified;
+        cls.Class().Owner("ann");
+        ASSERT_TRUE(cls.Store(*database)) << name;
+    }
+    std::string Identity()
+    {
+        TDbAlias alias;
+        EXPECT_TRUE(sys.System().GetActiveDatabase(alias));
+        return ProjectDatabaseIdentity(alias).c_str();
+    }
+    std::string SectionName(int section)
+    {
+        char name[256] = "";
+        EXPECT_TRUE(sys.System().GetUserProfile(0)->LookupSection(section, name, sizeof name));
+        return name;
+    }
+
+    TSystemFixture sys{"zrvn-projectfile"};
+    TTestApp app;
+    std::unique_ptr<TStandardToolbox> toolbox;
+    TZorvaneDatabase* database = nullptr;
+};
+
+TEST_F(ProjectFileTest, TheClassListCountAndIdentityAreStoredAndReadBack)
+{
+    std::string path = sys.At("p.zpj");
+    {
+        TProjectFile file;
+        file.Attach(&sys.System(), path.c_str());
+        TClassRefList list;
+        list.Add("+Shape@77;12,70");
+        list.Add("-geo::Circle@12;90,70");
+        list.Add("-Line@5;170,70");
+        ASSERT_TRUE(file.WriteClassList(list));
+        ASSERT_TRUE(file.WriteCompatibleDatabase(Identity().c_str()));
+        ASSERT_TRUE(file.Flush());
+    }
+    EXPECT_EQ(Identity(), "Standard Zorvane Database(" + sys.At("repo") + ")");
+
+    TProjectFile file;
+    file.Attach(&sys.System(), path.c_str());
+    LONG32 count = 0;
+    ASSERT_TRUE(file.Profile().GetNumber(TProjectFile::ItemClassCount, count, -1));
+    EXPECT_EQ(count, 3);
+    TClassRefList list;
+    ASSERT_TRUE(file.ReadClassList(list));
+    ASSERT_EQ(list.Argc(), 3);
+    EXPECT_STREQ(list[0], "+Shape@77;12,70");
+    EXPECT_STREQ(list[2], "-Line@5;170,70");
+    String identity;
+    ASSERT_TRUE(file.ReadCompatibleDatabase(identity));
+    EXPECT_EQ(std::string(identity.c_str()), Identity());
+
+    // Python's configparser reads the file as it is written.
+    std::string script = "import configparser,sys\n"
+                         "c=configparser.ConfigParser(interpolation=None)\n"
+                         "c.read(sys.argv[1])\n"
+                         "s=c[sys.argv[2]]\n"
+                         "print(' '.join(s.keys()), s['0'], s['2'])\n";
+    std::string python = ZRVN_PYTHON3_PROGRAM;
+    TProgramResult r = RunProgram(python, {"-c", script, path, SectionName(TClassRefList::DefaultSection)});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.output, "count 0 1 2 +Shape@77;12,70 -Line@5;170,70\n");
+}
+
+TEST_F(ProjectFileTest, RowsComeFromTheRepositoryAndADeletedClassFails)
+{
+    TUser user(database);
+    TIntlInfo intl;
+    TProfile& names = *sys.System().GetUserProfile(0);
+    TProjectRow row;
+    ASSERT_EQ(ReadProjectRow(user, names, intl, 12, row), 1);
+    EXPECT_EQ(std::string(row.texts[ColName].c_str()), "geo::Circle");
+    EXPECT_EQ(std::string(row.texts[ColLock].c_str()), "Exclusive");
+    EXPECT_EQ(std::string(row.texts[ColOwner].c_str()), "ann");
+    EXPECT_FALSE(row.texts[ColStage].IsNull());
+    EXPECT_FALSE(row.texts[ColCreateTime].IsNull());
+    EXPECT_EQ(row.modifyTime, 100);
+
+    TProjectRow gone;
+    EXPECT_EQ(ReadProjectRow(user, names, intl, 99, gone), 0);
+    EXPECT_NE(user.Status(), 0);
+    EXPECT_EQ(std::string(FailedItemsText(1).c_str()),
+        "1 item(s) could not be loaded from the database and have been deleted from the project.");
+}
+
+TEST(ProjectIdentity, CheckTable)
+{
+    struct Case {
+        const char* stored;
+        const char* active;
+        TIdentityCheck check;
+    };
+    const Case cases[] = {
+        {"A(/db)", "A(/db)", TIdentityCheck::Same},
+        {"a(/DB)", "A(/db)", TIdentityCheck::Same},
+        {"A", "B", TIdentityCheck::Incompatible},
+        {"A(/db)", "A(/other)", TIdentityCheck::Incompatible},
+        {"", "B", TIdentityCheck::TakeOver},
+        {nullptr, "B", TIdentityCheck::TakeOver},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckProjectIdentity(c.stored, c.active), c.check) << (c.stored ? c.stored : "(null)");
+    EXPECT_EQ(std::string(IncompatibleDatabaseText(nullptr, "A", "B").c_str()),
+        "Compatible Database='A'\r\nActive Database='B'");
+    TDbAlias alias;
+    alias.strName = "Team";
+    EXPECT_EQ(std::string(ProjectDatabaseIdentity(alias).c_str()), "Team");
+    alias.strDatabaseDir = "/srv/db";
+    EXPECT_EQ(std::string(ProjectDatabaseIdentity(alias).c_str()), "Team(/srv/db)");
+}
+
+TEST(ProjectFileNames, TitleAndExtension)
+{
+    EXPECT_EQ(std::string(ProjectFileTitle("/home/ann/p.zpj").c_str()), "p.zpj");
+    EXPECT_EQ(std::string(WithProjectExtension(nullptr, "/home/ann/p").c_str()), "/home/ann/p.zpj");
+    EXPECT_EQ(std::string(WithProjectExtension(nullptr, "/home/ann/p.txt").c_str()), "/home/ann/p.txt");
+}
+
+TEST_F(ProjectFileTest, StoredColumnCountTable)
+{
+    struct Case {
+        const char* widths;
+        int count;
+    };
+    const Case cases[] = {
+        {nullptr, 0}, {"", 0}, {"1,2,3,4,5,6,7", 7}, {"1,2,3,4,5,6,7,8", 8}, {"1,2,3,4,5,6,7,8,9", 9}};
+    std::string path = sys.At("layout.zpj");
+    for (const Case& c : cases) {
+        TProjectFile file;
+        file.Attach(&sys.System(), path.c_str());
+        ASSERT_TRUE(file.Profile().WriteString(TProjectFile::ItemColumnWidths, c.widths));
+        EXPECT_EQ(file.StoredColumnCount(), c.count) << (c.widths ? c.widths : "(none)");
+    }
+}
+
+TEST(ProjectRows, LockAndTimeTexts)
+{
+    EXPECT_STREQ(ProjectLockText(LOCK_NONE), "");
+    EXPECT_STREQ(ProjectLockText(LOCK_LOCKED), "Edit");
+    EXPECT_STREQ(ProjectLockText(LOCK_EXCLUSIVE), "Exclusive");
+    EXPECT_STREQ(ProjectLockText(LOCK_HOLD), "Edit*");
+    TIntlInfo intl;
+    EXPECT_TRUE(ProjectTimeText(0, intl).IsNull());
+    EXPECT_FALSE(ProjectTimeText(kCreated, intl).IsNull());
+}
+
+TEST(ProjectRows, CompareTable)
+{
+    TStringAtomTable atoms;
+    auto make = [&atoms](const char* name, const char* owner, LONG32 modified, unsigned long kind) {
+        TProjectRow row;
+        row.texts[ColName] = name;
+        row.texts[ColOwner] = owner;
+        row.modifyTime = modified;
+        row.type = static_cast<CLASSTYPE>(kind);
+        TProjectItem item(1);
+        item.Assign(row, atoms);
+        return item;
+    };
+    TProjectItem a = make("alpha", "Bob", 100, 1);
+    TProjectItem b = make("Beta", "bob", 100, 0);
+    TProjectItem c = make("gamma", "ann", 50, 1);
+    struct Case {
+        const TProjectItem* x;
+        const TProjectItem* y;
+        int key;
+        int sign;
+    };
+    const Case cases[] = {
+        {&a, &b, ColName, -1},        // "alpha" before "Beta": case ignored
+        {&a, &b, ColModifyTime, -1},  // same seconds: the name decides
+        {&c, &a, ColModifyTime, -1},  // 50 before 100, whatever the text
+        {&a, &b, ColOwner, -1},       // "Bob" and "bob": the name decides
+        {&c, &a, ColOwner, -1},       // "ann" before "Bob"
+        {&b, &a, TZorvaneMDIListView::SortByType, -1},
+        {&a, &c, TZorvaneMDIListView::SortByType, -1},  // same type: by name
+        {&a, &a, ColName, 0},
+    };
+    for (const Case& k : cases) {
+        int r = CompareProjectItems(*k.x, *k.y, k.key, atoms);
+        EXPECT_EQ((r > 0) - (r < 0), k.sign) << "key " << k.key;
+    }
+    a.Reset(&atoms);
+    b.Reset(&atoms);
+    c.Reset(&atoms);
+}
+
+}  // namespace
