@@ -200,6 +200,11 @@ public:
     int BufDelLine() override;
     int BufDelToEOL() override;
     int BufUndo() override;
+    bool BufQTabUse() override;
+    void BufSetTabUse(bool on) override;
+    bool BufQAutoIndent() override;
+    void BufSetAutoIndent(bool on) override;
+    int BufQTabWidth() override;
     int BufQCurrentLine() override;
     int BufQCurrentCol() override;
     int MovToPos(int line, int column) override;
@@ -219,8 +224,11 @@ public:
     int WinQWrapColumn() override;
     void ClipboardSetText(const std::string& text) override;
     std::string ClipboardQText() override;
+    void ClipboardSetSelection(const std::string& text, TKitSelection kind) override;
+    TKitSelection ClipboardQKind() override;
     void ScrapSet(const std::string& text, TKitSelection kind) override;
     std::string ScrapQText() override { return scrap; }
+    TKitSelection ScrapQKind() override { return scrapKind; }
     int KeyQCharacter() override { return keyCharacter; }
     void MsgMessage(const char* text) override { DisplayMessage(text); }
     void MsgWarning(const char* text) override { DisplayMessage(text); }
@@ -318,6 +326,9 @@ private:
     TSelectionState selection;
     std::string scrap;
     TKitSelection scrapKind = TKitSelection::None;
+    // The kind of the text the kit last put on the clipboard, and that text.
+    TKitSelection clipboardKind = TKitSelection::Exclusive;
+    std::string clipboardKindText;
     std::vector<std::pair<TKitKey, std::string>> startupKeys;
     std::string settingsFile;
     std::string configSection;

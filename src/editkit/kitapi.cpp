@@ -52,6 +52,8 @@ void TEditKit::ResetModuleState()
     selection = TSelectionState{};
     scrap.clear();
     scrapKind = TKitSelection::None;
+    clipboardKind = TKitSelection::Exclusive;
+    clipboardKindText.clear();
     startupKeys.clear();
     settingsFile.clear();
     configSection.clear();
@@ -402,6 +404,38 @@ int TEditKit::BufUndo()
     return 1;
 }
 
+// ---- Tabs and indenting: the editor's own settings, each window's
+
+bool TEditKit::BufQTabUse()
+{
+    TKitEditor* editor = EditorOf(current);
+    return editor != nullptr && editor->indentationsUseTabs();
+}
+
+void TEditKit::BufSetTabUse(bool on)
+{
+    if (TKitEditor* editor = EditorOf(current))
+        editor->setIndentationsUseTabs(on);
+}
+
+bool TEditKit::BufQAutoIndent()
+{
+    TKitEditor* editor = EditorOf(current);
+    return editor != nullptr && editor->autoIndent();
+}
+
+void TEditKit::BufSetAutoIndent(bool on)
+{
+    if (TKitEditor* editor = EditorOf(current))
+        editor->setAutoIndent(on);
+}
+
+int TEditKit::BufQTabWidth()
+{
+    TKitEditor* editor = EditorOf(current);
+    return editor != nullptr ? editor->tabWidth() : 8;
+}
+
 // ---- The cursor
 
 int TEditKit::BufQCurrentLine()
@@ -616,6 +650,20 @@ void TEditKit::ClipboardSetText(const std::string& text)
 std::string TEditKit::ClipboardQText()
 {
     return QGuiApplication::clipboard()->text().toStdString();
+}
+
+void TEditKit::ClipboardSetSelection(const std::string& text, TKitSelection kind)
+{
+    ClipboardSetText(text);
+    clipboardKind = kind;
+    clipboardKindText = text;
+}
+
+// The clipboard may have changed hands since: the kind holds only for the
+// text the kit put there.
+TKitSelection TEditKit::ClipboardQKind()
+{
+    return ClipboardQText() == clipboardKindText ? clipboardKind : TKitSelection::Exclusive;
 }
 
 void TEditKit::ScrapSet(const std::string& text, TKitSelection kind)

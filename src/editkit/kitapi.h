@@ -1,6 +1,6 @@
 // The editor kit as keymap modules see it: the functions that a module
 // calls by name, grouped by family (Kmap, Lib, Event, Sys, Buf, Mov, Mark,
-// Win, Srch, Clipboard, Scrap, Msg), and the roles of the kit's start-up
+// Win, Srch, Clipboard, Scrap, Msg; tabs and indenting are of Buf), and the roles of the kit's start-up
 // library, each a call of its own.
 //
 // A module sees the kit only through `KitApi()`: the editor kit itself
@@ -115,6 +115,15 @@ public:
     virtual int BufDelToEOL() = 0;
     virtual int BufUndo() = 0;
 
+    // ---- Tabs and indenting of the buffer: whether indenting types tabs
+    // (else spaces), whether a new line takes the indent of the line before,
+    // and the distance of the tab stops.
+    virtual bool BufQTabUse() = 0;
+    virtual void BufSetTabUse(bool on) = 0;
+    virtual bool BufQAutoIndent() = 0;
+    virtual void BufSetAutoIndent(bool on) = 0;
+    virtual int BufQTabWidth() = 0;
+
     // ---- The cursor.
     virtual int BufQCurrentLine() = 0;
     virtual int BufQCurrentCol() = 0;
@@ -150,8 +159,14 @@ public:
     // kind of what was put there).
     virtual void ClipboardSetText(const std::string& text) = 0;
     virtual std::string ClipboardQText() = 0;
+    // Puts a selection's text on the clipboard with its kind; the kind holds
+    // while the clipboard keeps that text (another program's text, or plain
+    // ClipboardSetText, is Exclusive).
+    virtual void ClipboardSetSelection(const std::string& text, TKitSelection kind) = 0;
+    virtual TKitSelection ClipboardQKind() = 0;
     virtual void ScrapSet(const std::string& text, TKitSelection kind) = 0;
     virtual std::string ScrapQText() = 0;
+    virtual TKitSelection ScrapQKind() = 0;
 
     // ---- Keys: the character of the key being handled (0 for none).
     virtual int KeyQCharacter() = 0;

@@ -199,6 +199,25 @@ const KeyCase keyCases[] = {
         ""},
     {"ctrl-d deletes the line", "a\nb\nc", 2, 1, {{Ctrl | Char('D'), 0}}, "a\nc", 2, 1, ""},
     {"ctrl-enter opens a line", "ab\ncd", 1, 1, {{Ctrl | Return, 0}, {Char('x'), 'x'}}, "ab\nx\ncd", 2, 2, ""},
+    {"tab types a tab", "ab", 1, 3, {{Tab, 0}}, "ab\t", 1, 4, ""},
+    {"without tab usage tab types blanks to the stop", "ab", 1, 3, {{Ctrl | Shift | Space, 0}, {Tab, 0}}, "ab      ", 1,
+        9, ""},
+    {"blanks to the stop after a tab", "\tx", 1, 3, {{Ctrl | Shift | Space, 0}, {Tab, 0}}, "\tx       ", 1, 10, ""},
+    {"tab replaces the selection", "abc", 1, 1, {{Shift | Right, 0}, {Tab, 0}}, "\tbc", 1, 2, ""},
+    {"back tab to the stop before", "abcdefghijk", 1, 11, {{Shift | Backtab, 0}}, "abcdefghijk", 1, 9, ""},
+    {"back tab over a tab", "\tab", 1, 2, {{Shift | Backtab, 0}}, "\tab", 1, 1, ""},
+    {"auto-indent keeps the indent", "  ab", 1, 5, {{Ctrl | Shift | Char('A'), 0}, {Return, 0}, {Char('x'), 'x'}},
+        "  ab\n  x", 2, 4, ""},
+    {"auto-indent as far as the cursor", "    ab", 1, 3, {{Ctrl | Shift | Char('A'), 0}, {Return, 0}}, "  \n    ab", 2,
+        3, ""},
+    {"auto-indent opens an indented line", "\tx\ny", 1, 1, {{Ctrl | Shift | Char('A'), 0}, {Ctrl | Return, 0}},
+        "\tx\n\t\ny", 2, 2, ""},
+    {"a copied line is pasted above the cursor's line", "one\ntwo", 1, 2,
+        {{Ctrl | Char('C'), 0}, {Down, 0}, {Ctrl | Char('V'), 0}}, "one\none\ntwo", 3, 2, "one\n"},
+    {"a line from the scrap too", "one\ntwo", 1, 2,
+        {{Ctrl | Char('/'), 0}, {Ctrl | Char('C'), 0}, {Down, 0}, {Ctrl | Char('V'), 0}}, "one\none\ntwo", 3, 2, ""},
+    {"a cut line goes in above", "one\ntwo\nthree", 1, 3, {{Ctrl | Char('X'), 0}, {Down, 0}, {Ctrl | Char('V'), 0}},
+        "two\none\nthree", 3, 1, "one\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, CuaKeys, ::testing::ValuesIn(keyCases), [](const auto& info) {
@@ -358,6 +377,92 @@ TEST_F(Cua, CopyAndCutSayWhatTheyTook)
     kit.Exec("CUA_cut");
     EXPECT_EQ(kit.messages.back(), "Line cut to scrap.");
     EXPECT_EQ(kit.scrap, "abcd\n");
+}
+
+TEST_F(Cua, TabUsageAndAutoIndentToggle)
+{
+    Build();
+    struct Step {
+        const char* command;
+        const char* message;
+        bool tabUse, autoIndent;
+    } steps[] = {
+        {"CUA_tab_use", "Tab usage OFF", false, false},
+        {"CUA_tab_use", "Tab usage ON", true, false},
+        {"CUA_auto_indent", "Auto-indent ON", true, true},
+        {"CUA_auto_indent", "Auto-indent OFF", true, false},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(kit.Exec(step.command), 1) << step.command;
+        EXPECT_EQ(kit.messages.back(), step.message);
+        EXPECT_EQ(kit.tabUse, step.tabUse) << step.message;
+        EXPECT_EQ(kit.autoIndent, step.autoIndent) << step.message;
+    }
+}
+
+TEST_F(Cua, ABlockFromAnotherProgramIsPastedAtTheCursor)
+{
+    Build();
+    kit.SetText("one\ntwo");
+    kit.ClipboardSetSelection("x\n", TKitSelection::Line);
+    kit.clipboard = "y\n";
+    kit.SetCursor(2, 2);
+    ASSERT_TRUE(kit.PressKey(Ctrl | Char('V')));
+    EXPECT_EQ(kit.Text(), "one\nty\nwo") << "the kind went with the text it was given for";
+}
+
+// Word motions stop where the option word says, by whether a selection is
+// open: "ab.cd  ef" over "  gh".
+TEST_F(Cua, WordMotionsStopWhereTheOptionWordSays)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t flags;
+        bool selecting;
+        bool backward;
+        int line, column;
+        int toLine, toColumn;
+    } cases[] = {
+        {"a delimiter is no stop", 0, false, false, 1, 1, 1, 4},
+        {"delimiters in motion", CUA_STOP_DELIMITERS_MOTION, false, false, 1, 1, 1, 3},
+        {"motion bits do not hold in a selection", CUA_STOP_DELIMITERS_MOTION, true, false, 1, 1, 1, 4},
+        {"delimiters in a selection", CUA_STOP_DELIMITERS_SELECTION, true, false, 1, 1, 1, 3},
+        {"over the line end", 0, false, false, 1, 8, 2, 3},
+        {"at the line end", CUA_STOP_LINE_ENDS_MOTION, false, false, 1, 8, 1, 10},
+        {"from the line end to the next line", CUA_STOP_LINE_ENDS_MOTION, false, false, 1, 10, 2, 1},
+        {"line ends in a selection", CUA_STOP_LINE_ENDS_SELECTION, true, false, 1, 8, 1, 10},
+        {"word ends in a selection", CUA_STOP_WORD_ENDS_SELECTION, true, false, 1, 4, 1, 6},
+        {"word ends only in a selection", CUA_STOP_WORD_ENDS_SELECTION, false, false, 1, 4, 1, 8},
+        {"back over the line break", 0, false, true, 2, 3, 1, 8},
+        {"back to the line's start", CUA_STOP_LINE_ENDS_MOTION, false, true, 2, 3, 2, 1},
+        {"back from the line's start to the end above", CUA_STOP_LINE_ENDS_MOTION, false, true, 2, 1, 1, 10},
+        {"back to a word end in a selection", CUA_STOP_WORD_ENDS_SELECTION, true, true, 2, 3, 1, 10},
+        {"back over a delimiter", 0, false, true, 1, 4, 1, 1},
+        {"back to a delimiter", CUA_STOP_DELIMITERS_MOTION, false, true, 1, 4, 1, 3},
+        {"the buffer's end", 0, false, false, 2, 3, 2, 5},
+        {"the buffer's start", 0, false, true, 1, 2, 1, 1},
+    };
+    for (const Case& c : cases) {
+        CUA_flags(c.flags, 1);
+        kit.SetText("ab.cd  ef\n  gh");
+        kit.MarkRemoveSel();
+        kit.SetCursor(c.line, c.column);
+        if (c.selecting)
+            kit.MarkBeginSel(TKitSelection::Exclusive);
+        kit.Exec(c.backward ? "CUA_move_word(1)" : "CUA_move_word(0)");
+        EXPECT_EQ(std::make_pair(kit.line, kit.column), std::make_pair(c.toLine, c.toColumn)) << c.name;
+    }
+}
+
+TEST_F(Cua, CtrlArrowsInMode2MoveAndSelectByWords)
+{
+    Build();
+    CUA_flags(CUA_STOP_WORD_ENDS_SELECTION, 1);
+    kit.SetText("one two three");
+    ASSERT_TRUE(kit.PressKey(Ctrl | Right));
+    EXPECT_EQ(kit.column, 5);
+    ASSERT_TRUE(kit.PressKey(Shift | Ctrl | Right));
+    EXPECT_EQ(kit.SelQText(), "two") << "the selection stops at the word's end";
 }
 
 TEST_F(Cua, TheClipboardAndTheScrapToggle)

@@ -40,6 +40,13 @@ Outcome OutcomeOf(TKitApi& kit, const std::string& text)
     return Outcome{text, kit.BufQCurrentLine(), kit.BufQCurrentCol(), kit.SelQText(), kit.ClipboardQText()};
 }
 
+// The kit's own Paste, as a key of a module runs it.
+void Paste(TKitApi& k)
+{
+    int result = 0;
+    KitRunStandardFunction(k, "Paste", {}, result);
+}
+
 const Row rows[] = {
     {"typing", "",
         [](TKitApi& k) {
@@ -154,6 +161,43 @@ const Row rows[] = {
         [](TKitApi& k) {
             k.SrchFind("abc", true);
             k.BufInsertChar('|');
+        }},
+    {"tab and indent settings", "",
+        [](TKitApi& k) {
+            const std::string defaults = std::string(k.BufQTabUse() ? "T" : "S") + (k.BufQAutoIndent() ? "A" : "-");
+            k.BufSetTabUse(false);
+            k.BufSetAutoIndent(true);
+            k.BufInsertStr(defaults + (k.BufQTabUse() ? "T" : "S") + (k.BufQAutoIndent() ? "A" : "-") +
+                           std::to_string(k.BufQTabWidth()));
+        }},
+    {"a line pasted from the clipboard goes above", "one\ntwo",
+        [](TKitApi& k) {
+            k.SysSetFlags(KIT_SYSTEM_CLIPBOARD);
+            k.ClipboardSetSelection("x\n", TKitSelection::Line);
+            k.MovToPos(2, 2);
+            Paste(k);
+        }},
+    {"a line pasted from the scrap goes above", "one\ntwo",
+        [](TKitApi& k) {
+            k.SysSetFlags(0);
+            k.ScrapSet("x\n", TKitSelection::Line);
+            k.MovToPos(2, 3);
+            Paste(k);
+        }},
+    {"a block pasted at the cursor", "one\ntwo",
+        [](TKitApi& k) {
+            k.SysSetFlags(0);
+            k.ScrapSet("x\n", TKitSelection::Exclusive);
+            k.MovToPos(2, 2);
+            Paste(k);
+        }},
+    {"the kind goes with its text", "one\ntwo",
+        [](TKitApi& k) {
+            k.SysSetFlags(KIT_SYSTEM_CLIPBOARD);
+            k.ClipboardSetSelection("x\n", TKitSelection::Line);
+            k.ClipboardSetText("y\n");
+            k.MovToPos(2, 2);
+            Paste(k);
         }},
 };
 

@@ -465,6 +465,18 @@ int TFakeKit::SelDelete()
 
 // ---- Clipboard, scrap and the start-up library
 
+void TFakeKit::ClipboardSetSelection(const std::string& text, TKitSelection kind)
+{
+    clipboard = text;
+    clipboardKind = kind;
+    clipboardKindText = text;
+}
+
+TKitSelection TFakeKit::ClipboardQKind()
+{
+    return clipboard == clipboardKindText ? clipboardKind : TKitSelection::Exclusive;
+}
+
 void TFakeKit::ScrapSet(const std::string& text, TKitSelection kind)
 {
     scrap = text;

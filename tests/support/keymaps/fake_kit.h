@@ -66,12 +66,18 @@ public:
     bool closed = false;
     int endLine = 0, endColumn = 0;
     std::string clipboard;
+    // The kind of the clipboard's text while it is `clipboardKindText`.
+    TKitSelection clipboardKind = TKitSelection::Exclusive;
+    std::string clipboardKindText;
     std::string scrap;
     TKitSelection scrapKind = TKitSelection::None;
     std::vector<std::string> messages;
     std::vector<std::string> warnings;
     int beeps = 0;
     std::vector<std::uint32_t> messageBeeps;
+    bool tabUse = true;
+    bool autoIndent = false;
+    int tabWidth = 8;
     bool minimized = false;
     int wrapColumn = 0;
     int keymapMade = 0;
@@ -121,6 +127,11 @@ public:
     int BufDelLine() override;
     int BufDelToEOL() override;
     int BufUndo() override;
+    bool BufQTabUse() override { return tabUse; }
+    void BufSetTabUse(bool on) override { tabUse = on; }
+    bool BufQAutoIndent() override { return autoIndent; }
+    void BufSetAutoIndent(bool on) override { autoIndent = on; }
+    int BufQTabWidth() override { return tabWidth; }
     int BufQCurrentLine() override { return line; }
     int BufQCurrentCol() override { return column; }
     int MovToPos(int line, int column) override;
@@ -138,10 +149,13 @@ public:
     int SelDelete() override;
     bool WinQMinimized() override { return minimized; }
     int WinQWrapColumn() override { return wrapColumn; }
-    void ClipboardSetText(const std::string& text) override { clipboard = text; }
+    void ClipboardSetText(const std::string& text) override { ClipboardSetSelection(text, TKitSelection::Exclusive); }
     std::string ClipboardQText() override { return clipboard; }
+    void ClipboardSetSelection(const std::string& text, TKitSelection kind) override;
+    TKitSelection ClipboardQKind() override;
     void ScrapSet(const std::string& text, TKitSelection kind) override;
     std::string ScrapQText() override { return scrap; }
+    TKitSelection ScrapQKind() override { return scrapKind; }
     int KeyQCharacter() override { return character; }
     void MsgMessage(const char* text) override { messages.emplace_back(text ? text : ""); }
     void MsgWarning(const char* text) override { warnings.emplace_back(text ? text : ""); }
