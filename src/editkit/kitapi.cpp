@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputDialog>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,6 +26,19 @@ TKitEditor* EditorOf(TKitWindow* window)
 {
     return window != nullptr ? KitEditorOf(window) : nullptr;
 }
+
+// Each bookmark is a marker of the editor, numbered after the markers the
+// kit's colouring may use.
+constexpr int kBookmarkMarkerBase = 10;
+constexpr int kBookmarkCount = 10;
+
+int BookmarkMarker(int number)
+{
+    return kBookmarkMarkerBase + number;
+}
+
+// How many answers a prompt's history keeps.
+constexpr std::size_t kHistoryLength = 20;
 
 }  // namespace
 
@@ -52,6 +66,11 @@ void TEditKit::ResetModuleState()
     selection = TSelectionState{};
     scrap.clear();
     scrapKind = TKitSelection::None;
+    histories.clear();
+    for (const auto& [number, mark] : bookmarks)
+        if (TKitEditor* editor = EditorOf(mark.window))
+            editor->markerDeleteAll(BookmarkMarker(number));
+    bookmarks.clear();
     clipboardKind = TKitSelection::Exclusive;
     clipboardKindText.clear();
     startupKeys.clear();
@@ -404,6 +423,23 @@ int TEditKit::BufUndo()
     return 1;
 }
 
+// ---- The buffer's file
+
+bool TEditKit::BufQModified()
+{
+    return current != nullptr && current->IsModified();
+}
+
+std::string TEditKit::BufQFileName()
+{
+    return current != nullptr ? current->FileName() : std::string();
+}
+
+int TEditKit::BufWrite()
+{
+    return current != nullptr && current->Save() ? 1 : 0;
+}
+
 // ---- Tabs and indenting: the editor's own settings, each window's
 
 bool TEditKit::BufQTabUse()
@@ -640,6 +676,38 @@ int TEditKit::WinQWrapColumn()
     return 0;
 }
 
+int TEditKit::WinSwitch(bool forward)
+{
+    const auto count = static_cast<long>(windows.size());
+    const auto at = std::find(windows.begin(), windows.end(), current) - windows.begin();
+    if (count < 2 || at == count)
+        return 0;
+    TKitWindow* next = windows[static_cast<std::size_t>((at + (forward ? 1 : count - 1)) % count)];
+    SetCurrent(next);
+    KitEditorOf(next)->setFocus();
+    return 1;
+}
+
+int TEditKit::WinDelete()
+{
+    TKitWindow* window = current;
+    if (window == nullptr)
+        return 0;
+    if (windowCloser)
+        return windowCloser(window);
+    // The window deletes itself with its widget and leaves the kit's list.
+    return window->DestroyWindow() ? 1 : 0;
+}
+
+int TEditKit::WinMinimize()
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr)
+        return 0;
+    editor->QWidget::window()->showMinimized();
+    return 1;
+}
+
 // ---- Clipboard and scrap
 
 void TEditKit::ClipboardSetText(const std::string& text)
@@ -672,7 +740,64 @@ void TEditKit::ScrapSet(const std::string& text, TKitSelection kind)
     scrapKind = kind;
 }
 
+// ---- Prompts
+
+int TEditKit::MsgPrompt(const char* prompt, const char* history, std::string& answer)
+{
+    std::vector<std::string>& earlier = histories[history != nullptr ? history : ""];
+    std::string given;
+    int done = 0;
+    if (prompter) {
+        done = prompter(prompt != nullptr ? prompt : "", earlier, given);
+    } else {
+        bool ok = false;
+        const QString text = QInputDialog::getText(EditorOf(current), QString(), QString::fromUtf8(prompt),
+            QLineEdit::Normal, earlier.empty() ? QString() : QString::fromStdString(earlier.front()), &ok);
+        given = text.toStdString();
+        done = ok ? 1 : 0;
+    }
+    if (done == 0)
+        return 0;
+    std::erase(earlier, given);
+    earlier.insert(earlier.begin(), given);
+    if (earlier.size() > kHistoryLength)
+        earlier.pop_back();
+    answer = given;
+    return 1;
+}
+
 // ---- The start-up library's roles
+
+int TEditKit::StartupDropBookmark(int number)
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || number < 1 || number > kBookmarkCount)
+        return 0;
+    const auto old = bookmarks.find(number);
+    if (old != bookmarks.end())
+        if (TKitEditor* before = EditorOf(old->second.window))
+            before->markerDeleteAll(BookmarkMarker(number));
+    editor->markerDefine(QsciScintilla::Invisible, BookmarkMarker(number));
+    editor->markerAdd(BufQCurrentLine() - 1, BookmarkMarker(number));
+    bookmarks[number] = TBookmark{current, BufQCurrentCol()};
+    return 1;
+}
+
+int TEditKit::StartupGotoBookmark(int number)
+{
+    const auto found = bookmarks.find(number);
+    if (found == bookmarks.end())
+        return 0;
+    TKitWindow* window = found->second.window;
+    const int line = KitEditorOf(window)->markerFindNext(0, 1 << BookmarkMarker(number));
+    if (line < 0)
+        return 0;
+    if (window != current) {
+        SetCurrent(window);
+        KitEditorOf(window)->setFocus();
+    }
+    return MovToPos(line + 1, found->second.column);
+}
 
 void TEditKit::StartupAssignKey(TKitKey key, const TKitCall& call)
 {

@@ -115,6 +115,13 @@ public:
     virtual int BufDelToEOL() = 0;
     virtual int BufUndo() = 0;
 
+    // ---- The buffer's file. A buffer is the document of one window.
+    virtual bool BufQModified() = 0;
+    // The buffer's file name; empty for a buffer without a file.
+    virtual std::string BufQFileName() = 0;
+    // Writes the buffer to its file; 0 when it cannot.
+    virtual int BufWrite() = 0;
+
     // ---- Tabs and indenting of the buffer: whether indenting types tabs
     // (else spaces), whether a new line takes the indent of the line before,
     // and the distance of the tab stops.
@@ -154,6 +161,15 @@ public:
     virtual bool WinQMinimized() = 0;
     // The wrap column of the current window; 0 when it does not wrap.
     virtual int WinQWrapColumn() = 0;
+    // The number of the kit's windows.
+    virtual int WinQCount() = 0;
+    // Makes the next window of the kit's list current (or the one before),
+    // round the list; 0 when there is no other.
+    virtual int WinSwitch(bool forward) = 0;
+    // Closes the current window with its buffer, unsaved changes and all;
+    // another window becomes current.
+    virtual int WinDelete() = 0;
+    virtual int WinMinimize() = 0;
 
     // ---- Clipboard and scrap (the kit's own clipboard, which keeps the
     // kind of what was put there).
@@ -174,6 +190,9 @@ public:
     // ---- Messages.
     virtual void MsgMessage(const char* text) = 0;
     virtual void MsgWarning(const char* text) = 0;
+    // Asks the user for a line of text after `prompt`, offering the earlier
+    // answers of the named history; 0 when the user cancelled.
+    virtual int MsgPrompt(const char* prompt, const char* history, std::string& answer) = 0;
 
     // ---- The start-up library's roles.
     // Told after a module made its keymap current.
@@ -181,6 +200,11 @@ public:
     // A key and command registered beside the keymap (the keys of the
     // kit's own menus and bars).
     virtual void StartupAssignKey(TKitKey key, const TKitCall& call) = 0;
+    // Bookmarks 1 to 10: one dropped at the cursor replaces the one of its
+    // number; going to one makes its window current. 0 for another number
+    // or one never dropped (or whose window went).
+    virtual int StartupDropBookmark(int number) = 0;
+    virtual int StartupGotoBookmark(int number) = 0;
     // Editing of the kit's settings file: a section is opened for writing,
     // keys are removed or written, and the edits are committed at once.
     virtual int ConfigOpenSection(const char* section) = 0;

@@ -138,6 +138,17 @@ void CuaMessage(int id)
     KitApi().MsgMessage(CuaMessageText(id).c_str());
 }
 
+std::string CuaMessageWith(int id, const std::string& value)
+{
+    std::string text = CuaMessageText(id);
+    for (const char* conversion : {"%s", "%ld", "%u"}) {
+        const std::size_t at = text.find(conversion);
+        if (at != std::string::npos)
+            return text.replace(at, std::char_traits<char>::length(conversion), value);
+    }
+    return text;
+}
+
 int CuaBuildKeymap(TCuaMode mode)
 {
     TKitApi& kit = KitApi();
@@ -264,6 +275,7 @@ const std::vector<TCuaExport>& CuaExports()
         };
         CuaAddCommandExports(list);
         CuaAddMotionExports(list);
+        CuaAddWindowExports(list);
         return list;
     }();
     return exports;

@@ -3,6 +3,7 @@
 #include "keymaps/cua.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -463,6 +464,117 @@ TEST_F(Cua, CtrlArrowsInMode2MoveAndSelectByWords)
     EXPECT_EQ(kit.column, 5);
     ASSERT_TRUE(kit.PressKey(Shift | Ctrl | Right));
     EXPECT_EQ(kit.SelQText(), "two") << "the selection stops at the word's end";
+}
+
+TEST_F(Cua, BookmarksTakeTheCursorBackAcrossWindows)
+{
+    Build();
+    kit.SetText("first\nwindow");
+    const int other = kit.AddWindow("b.cpp", "second");
+    kit.SetCursor(2, 3);
+    ASSERT_TRUE(kit.PressKey(Ctrl | Char('1')));
+    kit.SetCursor(1, 2);
+    ASSERT_TRUE(kit.PressKey(Ctrl | Char('0')));
+    ASSERT_TRUE(kit.PressKey(Ctrl | Shift | Char('N')));
+    ASSERT_EQ(kit.CurrentWindow(), other);
+    struct Step {
+        std::optional<std::string> answer;
+        int window, line, column;
+        const char* message;
+    } steps[] = {
+        {"1", 0, 2, 3, nullptr},
+        {"0", 0, 1, 2, nullptr},
+        {std::nullopt, 0, 1, 2, "Command cancelled."},
+        {"x", 0, 1, 2, "Command cancelled."},
+    };
+    for (const Step& step : steps) {
+        kit.messages.clear();
+        kit.answers = {step.answer};
+        kit.PressKey(Ctrl | Shift | Char('B'));
+        EXPECT_EQ(kit.CurrentWindow(), step.window);
+        EXPECT_EQ(std::make_pair(kit.line, kit.column), std::make_pair(step.line, step.column));
+        EXPECT_EQ(kit.messages, step.message ? std::vector<std::string>{step.message} : std::vector<std::string>{});
+    }
+    EXPECT_EQ(kit.prompts.back(), std::make_pair(std::string("Go to bookmark: "), std::string("BOOKMARK")));
+    kit.answers = {"5"};
+    kit.PressKey(Ctrl | Shift | Char('B'));
+    EXPECT_EQ(kit.beeps, 1) << "a bookmark never dropped";
+}
+
+TEST_F(Cua, WindowsSwitchRoundTheList)
+{
+    Build();
+    kit.AddWindow("b", "");
+    kit.AddWindow("c", "");
+    struct Step {
+        TKitKey key;
+        int window;
+    } steps[] = {{Ctrl | Shift | Char('N'), 1}, {Ctrl | (F1 + 5), 2}, {Ctrl | (F1 + 5), 0},
+        {Ctrl | Shift | Char('P'), 2}, {Ctrl | Shift | Char('P'), 1}};
+    for (const Step& step : steps) {
+        ASSERT_TRUE(kit.PressKey(step.key));
+        EXPECT_EQ(kit.CurrentWindow(), step.window) << step.key;
+    }
+    ASSERT_TRUE(kit.PressKey(Ctrl | Shift | (F1 + 3)));
+    EXPECT_TRUE(kit.minimized) << "Ctrl-Shift-F4 minimises the window";
+}
+
+TEST_F(Cua, AModifiedBufferIsWrittenOrGivenUpBeforeItCloses)
+{
+    struct Case {
+        const char* name;
+        bool modified;
+        std::optional<std::string> answer;
+        bool writeFails;
+        bool closed;
+        std::vector<std::string> written;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"unmodified", false, std::nullopt, false, true, {}, {}},
+        {"written", true, "y", false, true, {"a.cpp"}, {"Writing \"a.cpp\"", "Write successful."}},
+        {"written on w", true, "W", false, true, {"a.cpp"}, {"Writing \"a.cpp\"", "Write successful."}},
+        {"given up", true, "n", false, true, {}, {}},
+        {"cancelled", true, std::nullopt, false, false, {}, {"Command cancelled."}},
+        {"another answer", true, "q", false, false, {}, {"Command cancelled."}},
+        {"the write fails", true, "Y", true, false, {}, {"Writing \"a.cpp\"", "Unable to write file: \"a.cpp\""}},
+    };
+    for (TKitKey key : {Ctrl | Char('-'), Ctrl | (F1 + 3)})
+        for (const Case& c : cases) {
+            TFakeKit fresh;
+            ASSERT_EQ(_init_keymap(), 1);
+            ASSERT_EQ(cua(), 1);
+            fresh.SetText("text");
+            fresh.fileName = "a.cpp";
+            fresh.modified = c.modified;
+            fresh.writeFails = c.writeFails;
+            fresh.AddWindow("b.cpp", "other");
+            fresh.answers = {c.answer};
+            fresh.messages.clear();
+            ASSERT_TRUE(fresh.PressKey(key));
+            EXPECT_EQ(fresh.WinQCount(), c.closed ? 1 : 2) << c.name << " " << key;
+            EXPECT_EQ(fresh.Text(), c.closed ? "other" : "text") << c.name;
+            EXPECT_EQ(fresh.written, c.written) << c.name;
+            EXPECT_EQ(fresh.messages, c.messages) << c.name;
+            EXPECT_EQ(fresh.prompts.size(), c.modified ? 1u : 0u) << c.name;
+        }
+    TFakeKit last;
+    ASSERT_EQ(_init_keymap(), 1);
+    ASSERT_EQ(cua(), 1);
+    last.SetText("only");
+    ASSERT_TRUE(last.PressKey(Ctrl | (F1 + 3)));
+    EXPECT_EQ(last.Text(), "only") << "the last window stays";
+    EXPECT_EQ(last.beeps, 1);
+    ASSERT_TRUE(last.PressKey(Ctrl | Char('-')));
+    EXPECT_EQ(last.Text(), "") << "its buffer may go";
+}
+
+TEST_F(Cua, TheSaveQuestionIsTheTables)
+{
+    Build();
+    kit.modified = true;
+    kit.PressKey(Ctrl | Char('-'));
+    ASSERT_EQ(kit.prompts.size(), 1u);
+    EXPECT_EQ(kit.prompts[0].first, "This document has not been saved. Save? (Y/N) Esc cancels ");
 }
 
 TEST_F(Cua, TheClipboardAndTheScrapToggle)

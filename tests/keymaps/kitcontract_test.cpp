@@ -10,6 +10,7 @@
 
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
+#include "editkit/qt/kitwindowqt.h"
 #include "support/keymaps/fake_kit.h"
 
 namespace {
@@ -228,6 +229,122 @@ TEST_P(KitContract, BothKitsAgree)
     const Outcome kitOutcome = OutcomeOf(kit, window->Text());
     EXPECT_EQ(kitOutcome, fakeOutcome);
     kit.SetCurrent(nullptr);
+}
+
+// What the window calls leave: the current window's text and cursor and the
+// number of windows.
+struct WindowOutcome {
+    std::string text;
+    int line = 0, column = 0;
+    int windows = 0;
+    std::vector<int> answers;
+    bool operator==(const WindowOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const WindowOutcome& o)
+{
+    out << "text \"" << o.text << "\" at " << o.line << ":" << o.column << " of " << o.windows << " windows, answers";
+    for (int answer : o.answers)
+        out << " " << answer;
+    return out;
+}
+
+// Two windows, a bookmark dropped in the first and gone to from the second,
+// switching both ways, and the second window closed.
+WindowOutcome WindowSteps(TKitApi& k, const std::function<std::string()>& currentText)
+{
+    WindowOutcome o;
+    k.MovToPos(2, 3);
+    o.answers.push_back(k.StartupDropBookmark(1));
+    o.answers.push_back(k.StartupDropBookmark(11));
+    o.answers.push_back(k.WinSwitch(true));
+    k.BufInsertStr("x");
+    o.answers.push_back(k.StartupGotoBookmark(1));
+    o.answers.push_back(k.StartupGotoBookmark(2));
+    o.answers.push_back(k.WinSwitch(false));
+    o.answers.push_back(k.BufQModified() ? 1 : 0);
+    o.answers.push_back(k.WinDelete());
+    o.answers.push_back(k.WinSwitch(true));
+    o.answers.push_back(k.StartupGotoBookmark(1));
+    o.text = currentText();
+    o.line = k.BufQCurrentLine();
+    o.column = k.BufQCurrentCol();
+    o.windows = k.WinQCount();
+    return o;
+}
+
+TEST(KitWindows, BothKitsAgree)
+{
+    WindowOutcome fakeOutcome;
+    {
+        TFakeKit fake;
+        fake.SetText("alpha\nbeta");
+        fake.AddWindow("b", "gamma");
+        fakeOutcome = WindowSteps(fake, [&] { return fake.Text(); });
+    }
+    TEditKit& kit = TEditKit::Instance();
+    kit.Cleanup();
+    auto* first = new TKitWindow();
+    first->SetText("alpha\nbeta");
+    auto* second = new TKitWindow();
+    second->SetText("gamma");
+    for (TKitWindow* window : {first, second})
+        KitEditorOf(window)->setModified(false);
+    kit.SetCurrent(first);
+    const WindowOutcome kitOutcome = WindowSteps(kit, [&] { return kit.WinQHCurrent()->Text(); });
+    EXPECT_EQ(kitOutcome, fakeOutcome);
+    const WindowOutcome expected{"alpha\nbeta", 2, 3, 1, {1, 0, 1, 1, 0, 1, 1, 1, 0, 1}};
+    EXPECT_EQ(fakeOutcome, expected);
+    EXPECT_EQ(kit.WinQHCurrent(), first);
+    const std::vector<TKitWindow*> left = kit.Windows();
+    for (TKitWindow* window : left)
+        window->DestroyWindow();
+    kit.Cleanup();
+}
+
+TEST(KitWindows, ABookmarkMovesWithItsLineOnTheKit)
+{
+    TEditKit& kit = TEditKit::Instance();
+    kit.Cleanup();
+    auto window = std::make_unique<TKitWindow>();
+    window->SetText("one\ntwo");
+    kit.SetCurrent(window.get());
+    kit.MovToPos(2, 2);
+    ASSERT_EQ(kit.StartupDropBookmark(3), 1);
+    kit.MovToPos(1, 1);
+    kit.BufInsertStr("zero\n");
+    ASSERT_EQ(kit.StartupGotoBookmark(3), 1);
+    EXPECT_EQ(kit.BufQCurrentLine(), 3);
+    EXPECT_EQ(kit.BufQCurrentCol(), 2);
+    kit.SetCurrent(nullptr);
+    kit.Cleanup();
+}
+
+TEST(KitWindows, PromptsKeepTheirHistoriesOnTheKit)
+{
+    TEditKit& kit = TEditKit::Instance();
+    kit.Cleanup();
+    std::vector<std::vector<std::string>> offered;
+    std::vector<std::string> replies{"one", "two", "one"};
+    kit.SetPrompter([&](const std::string& prompt, const std::vector<std::string>& history, std::string& answer) {
+        EXPECT_EQ(prompt, "Find: ");
+        offered.push_back(history);
+        if (replies.empty())
+            return 0;
+        answer = replies.front();
+        replies.erase(replies.begin());
+        return 1;
+    });
+    std::string answer;
+    for (const char* expected : {"one", "two", "one"}) {
+        ASSERT_EQ(kit.MsgPrompt("Find: ", "SEARCH", answer), 1);
+        EXPECT_EQ(answer, expected);
+    }
+    EXPECT_EQ(kit.MsgPrompt("Find: ", "SEARCH", answer), 0) << "cancelled";
+    EXPECT_EQ(answer, "one") << "a cancel leaves the answer alone";
+    const std::vector<std::vector<std::string>> expected{{}, {"one"}, {"two", "one"}, {"one", "two"}};
+    EXPECT_EQ(offered, expected);
+    kit.Cleanup();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, KitContract, ::testing::ValuesIn(rows), [](const ::testing::TestParamInfo<Row>& info) {

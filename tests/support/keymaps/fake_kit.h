@@ -34,6 +34,12 @@ public:
     // Runs a call text of the kit's grammar, as a key map does.
     int Exec(const std::string& callText);
 
+    // Opens another window on a buffer of its own (not current); its index.
+    int AddWindow(const std::string& name, const std::string& text);
+    // The index of the current window, and a window's text.
+    int CurrentWindow() const { return current; }
+    std::string WindowText(int index) const;
+
     // ---- What a test reads.
     struct TKeymap {
         std::string name;
@@ -75,6 +81,21 @@ public:
     std::vector<std::string> warnings;
     int beeps = 0;
     std::vector<std::uint32_t> messageBeeps;
+    // The current buffer's file and state.
+    std::string fileName;
+    bool modified = false;
+    bool writeFails = false;
+    // The file names of the buffers written, in order.
+    std::vector<std::string> written;
+    // The answers that prompts get in turn (none: cancelled), and the prompts
+    // with their histories.
+    std::vector<std::optional<std::string>> answers;
+    std::vector<std::pair<std::string, std::string>> prompts;
+    // Bookmarks by number: the window's id, line and column.
+    struct TBookmark {
+        int window, line, column;
+    };
+    std::map<int, TBookmark> bookmarks;
     bool tabUse = true;
     bool autoIndent = false;
     int tabWidth = 8;
@@ -118,6 +139,9 @@ public:
     std::uint32_t BufQSysFlags() override { return bufferFlags; }
     int BufAllocBufferData(int buffer, int size, int flags) override;
     void* BufQBufferData(int slot) override;
+    bool BufQModified() override { return modified; }
+    std::string BufQFileName() override { return fileName; }
+    int BufWrite() override;
     int BufQLineCount() override { return static_cast<int>(lines.size()); }
     std::string BufQLineText(int line) override;
     int BufInsertChar(int character) override;
@@ -149,6 +173,10 @@ public:
     int SelDelete() override;
     bool WinQMinimized() override { return minimized; }
     int WinQWrapColumn() override { return wrapColumn; }
+    int WinQCount() override { return static_cast<int>(windows.size()); }
+    int WinSwitch(bool forward) override;
+    int WinDelete() override;
+    int WinMinimize() override;
     void ClipboardSetText(const std::string& text) override { ClipboardSetSelection(text, TKitSelection::Exclusive); }
     std::string ClipboardQText() override { return clipboard; }
     void ClipboardSetSelection(const std::string& text, TKitSelection kind) override;
@@ -159,7 +187,10 @@ public:
     int KeyQCharacter() override { return character; }
     void MsgMessage(const char* text) override { messages.emplace_back(text ? text : ""); }
     void MsgWarning(const char* text) override { warnings.emplace_back(text ? text : ""); }
+    int MsgPrompt(const char* prompt, const char* history, std::string& answer) override;
     void StartupKeymapMade() override { ++keymapMade; }
+    int StartupDropBookmark(int number) override;
+    int StartupGotoBookmark(int number) override;
     void StartupAssignKey(TKitKey key, const TKitCall& call) override;
     int ConfigOpenSection(const char* section) override;
     int ConfigDeleteKey(const char* key) override;
@@ -182,6 +213,20 @@ private:
         std::size_t offset;
     };
     std::vector<TUndo> undo;
+    // Every window, the current one's buffer as it was when another became
+    // current (its live state is in the public fields).
+    struct TWindow {
+        int id;
+        std::string name;
+        std::vector<std::string> lines;
+        int line, column;
+        bool modified;
+    };
+    std::vector<TWindow> windows;
+    int current = 0;
+    int nextWindowId = 1;
+    void Store();
+    void Load(int index);
     std::string configSection;
     std::vector<std::pair<std::string, std::optional<std::string>>> configEdits;
 };
