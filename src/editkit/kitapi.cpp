@@ -315,6 +315,43 @@ int TEditKit::SrchFind(const std::string& pattern, bool forward)
     return 1;
 }
 
+int TEditKit::SrchTranslate(const std::string& pattern, const std::string& replacement, int firstLine, int firstColumn,
+    int lastLine, int lastColumn)
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || current->IsReadOnly() || pattern.empty())
+        return 0;
+    const auto position = [&](int line, int column) {
+        line = std::clamp(line, 1, editor->lines());
+        column = std::min<int>(column, static_cast<int>(BufQLineText(line).size()) + 1);
+        return static_cast<long>(editor->positionFromLineIndex(line - 1, column - 1));
+    };
+    long from = position(firstLine, firstColumn);
+    long end = position(lastLine, lastColumn);
+    const auto length = static_cast<long>(replacement.size());
+    int count = 0;
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, QsciScintillaBase::SCFIND_MATCHCASE);
+    editor->beginUndoAction();
+    while (from < end) {
+        editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, from);
+        editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, end);
+        const long found = editor->SendScintilla(
+            QsciScintillaBase::SCI_SEARCHINTARGET, static_cast<unsigned long>(pattern.size()), pattern.c_str());
+        if (found < 0)
+            break;
+        editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, replacement.size(), replacement.c_str());
+        end += length - static_cast<long>(pattern.size());
+        from = found + length;
+        ++count;
+    }
+    editor->endUndoAction();
+    if (count > 0) {
+        editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, from);
+        ShowSelection();
+    }
+    return count;
+}
+
 // ---- The buffer
 
 std::uint32_t TEditKit::BufQSysFlags()

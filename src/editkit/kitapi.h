@@ -96,6 +96,11 @@ public:
     // Moves the cursor to the next match of `pattern` (a plain text) from the
     // cursor on or back; 0 when there is none.
     virtual int SrchFind(const std::string& pattern, bool forward) = 0;
+    // Replaces every match of `pattern` (a plain text) that lies between the
+    // two positions with `replacement`, as one edit, and answers how many it
+    // replaced; the cursor then stands after the last replacement.
+    virtual int SrchTranslate(const std::string& pattern, const std::string& replacement, int firstLine,
+        int firstColumn, int lastLine, int lastColumn) = 0;
 
     // ---- The buffer.
     virtual std::uint32_t BufQSysFlags() = 0;

@@ -230,6 +230,7 @@ ZRVN_EXPORT int _init_keymap()
     kit.EventRegister(CUA_EVENT_VIRTUAL_1, 0, "_CUAeventCheckVirtual");
     kit.EventRegister(CUA_EVENT_VIRTUAL_2, 0, "_CUAeventCheckVirtual");
     CuaState().bufferSlot = kit.BufAllocBufferData(-1, 12, 0);
+    CuaForgetSearch();
     return 1;
 }
 
@@ -276,6 +277,7 @@ const std::vector<TCuaExport>& CuaExports()
         CuaAddCommandExports(list);
         CuaAddMotionExports(list);
         CuaAddWindowExports(list);
+        CuaAddSearchExports(list);
         return list;
     }();
     return exports;

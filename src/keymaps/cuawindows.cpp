@@ -125,8 +125,7 @@ void CuaAddWindowExports(std::vector<TCuaExport>& exports)
         {"int CUA_next_winbuf", [](const TArgs&) { return SwitchWindow(true); }},
         {"int CUA_edit_next_window", [](const TArgs&) { return SwitchWindow(true); }},
         {"int CUA_edit_prev_window", [](const TArgs&) { return SwitchWindow(false); }},
-        {"int CUA_make_window_icon",
-            [](const TArgs&) { return CuaWindowReady() ? KitApi().WinMinimize() : 0; }},
+        {"int CUA_make_window_icon", [](const TArgs&) { return CuaWindowReady() ? KitApi().WinMinimize() : 0; }},
     };
     exports.insert(exports.end(), std::begin(commands), std::end(commands));
 }

@@ -577,6 +577,93 @@ TEST_F(Cua, TheSaveQuestionIsTheTables)
     EXPECT_EQ(kit.prompts[0].first, "This document has not been saved. Save? (Y/N) Esc cancels ");
 }
 
+TEST_F(Cua, SearchesFindThePatternAgainInTheirDirection)
+{
+    Build();
+    kit.SetText("abc x abc y abc");
+    struct Step {
+        const char* command;
+        std::optional<std::string> answer;
+        int column;
+        const char* message;
+    } steps[] = {
+        {"CUA_search_again", std::nullopt, 1, "No pattern specified."},
+        {"CUA_search", "abc", 7, nullptr},
+        {"CUA_search_again", std::nullopt, 13, nullptr},
+        {"CUA_search_again", std::nullopt, 13, "String not found."},
+        {"CUA_search_back", "abc", 7, nullptr},
+        {"CUA_search_again", std::nullopt, 1, nullptr},
+        {"CUA_search_fwd", "", 1, "No pattern specified."},
+        {"CUA_search_fwd", std::nullopt, 1, nullptr},
+        {"CUA_search_fwd", "y", 11, nullptr},
+    };
+    for (const Step& step : steps) {
+        kit.messages.clear();
+        kit.prompts.clear();
+        kit.answers = {step.answer};
+        kit.Exec(step.command);
+        EXPECT_EQ(kit.column, step.column) << step.command;
+        EXPECT_EQ(kit.messages, step.message ? std::vector<std::string>{step.message} : std::vector<std::string>{})
+            << step.command;
+    }
+    kit.Exec("CUA_search_back");
+    EXPECT_EQ(kit.prompts.back(), std::make_pair(std::string("Backward Search (RE off) for: "), std::string("SEARCH")));
+    kit.answers = {"abc"};
+    kit.SetCursor(1, 1);
+    ASSERT_TRUE(kit.PressKey(Ctrl | Char('F')));
+    ASSERT_TRUE(kit.PressKey(F1 + 2));
+    EXPECT_EQ(kit.column, 13) << "Ctrl-F, then F3";
+    EXPECT_EQ(kit.prompts.back(), std::make_pair(std::string("Forward Search (RE off) for: "), std::string("SEARCH")));
+}
+
+TEST_F(Cua, TranslationsReplaceWithinTheirRangeAndCount)
+{
+    Build();
+    struct Case {
+        const char* name;
+        const char* text;
+        int column;
+        int selectTo;
+        const char* command;
+        std::vector<std::optional<std::string>> answers;
+        const char* after;
+        const char* message;
+    } cases[] = {
+        {"from the cursor on", "a-a-a", 3, 0, "CUA_translate", {"a", "b"}, "a-b-b",
+            "Translation complete: 2 occurrences changed."},
+        {"again from the start", "a-b-b", 1, 0, "CUA_translate_again", {}, "b-b-b",
+            "Translation complete: 1 occurrence changed."},
+        {"nothing left", "b-b-b", 1, 0, "CUA_translate_again", {}, "b-b-b", "Pattern not found."},
+        {"back to the cursor", "a-b-b", 4, 0, "CUA_translate_back", {"b", "c"}, "a-c-b",
+            "Translation complete: 1 occurrence changed."},
+        {"within the selection", "xx xx xx", 1, 5, "CUA_translate_fwd", {"x", "y"}, "yy yx xx",
+            "Translation complete: 3 occurrences changed."},
+        {"no pattern", "abc", 1, 0, "CUA_translate", {""}, "abc", "No pattern specified."},
+        {"cancelled at the replacement", "abc", 1, 0, "CUA_translate", {"a", std::nullopt}, "abc", nullptr},
+    };
+    for (const Case& c : cases) {
+        kit.SetText(c.text);
+        kit.MarkRemoveSel();
+        kit.SetCursor(1, c.column);
+        if (c.selectTo != 0) {
+            kit.MarkBeginSel(TKitSelection::Exclusive);
+            kit.SetCursor(1, c.selectTo);
+        }
+        kit.answers = c.answers;
+        kit.messages.clear();
+        kit.Exec(c.command);
+        EXPECT_EQ(kit.Text(), c.after) << c.name;
+        EXPECT_EQ(kit.messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.name;
+    }
+    EXPECT_EQ(kit.prompts.back(), std::make_pair(std::string("Replacement: "), std::string("REPLACE")));
+    kit.SetText("abc");
+    kit.bufferFlags = KIT_BUFFER_READ_ONLY;
+    kit.messages.clear();
+    ASSERT_TRUE(kit.PressKey(Ctrl | Shift | Char('R')));
+    EXPECT_EQ(kit.messages.back(), "Cannot modify read-only document.");
+    EXPECT_EQ(kit.Text(), "abc");
+}
+
 TEST_F(Cua, TheClipboardAndTheScrapToggle)
 {
     Build();

@@ -192,6 +192,17 @@ const Row rows[] = {
             k.MovToPos(2, 2);
             Paste(k);
         }},
+    {"translate over lines", "one two one\none",
+        [](TKitApi& k) { k.BufInsertStr(std::to_string(k.SrchTranslate("one", "1", 1, 1, 2, 4))); }},
+    {"translate within a range", "one two one\none",
+        [](TKitApi& k) { k.BufInsertStr(std::to_string(k.SrchTranslate("one", "three", 1, 2, 2, 1))); }},
+    {"translate a match that grows", "aa",
+        [](TKitApi& k) { k.BufInsertStr(std::to_string(k.SrchTranslate("a", "aa", 1, 1, 1, 3))); }},
+    {"translate nothing", "abc",
+        [](TKitApi& k) {
+            k.MovToPos(1, 2);
+            k.BufInsertStr(std::to_string(k.SrchTranslate("x", "y", 1, 1, 1, 4)));
+        }},
     {"the kind goes with its text", "one\ntwo",
         [](TKitApi& k) {
             k.SysSetFlags(KIT_SYSTEM_CLIPBOARD);

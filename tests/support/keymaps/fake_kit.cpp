@@ -193,6 +193,31 @@ int TFakeKit::SrchFind(const std::string& pattern, bool forward)
     return 1;
 }
 
+int TFakeKit::SrchTranslate(const std::string& pattern, const std::string& replacement, int firstLine, int firstColumn,
+    int lastLine, int lastColumn)
+{
+    if (pattern.empty() || (bufferFlags & KIT_BUFFER_READ_ONLY))
+        return 0;
+    std::string text = Text();
+    std::size_t end = Offset(lastLine, lastColumn);
+    int count = 0;
+    std::size_t after = 0;
+    for (std::size_t at = text.find(pattern, Offset(firstLine, firstColumn));
+         at != std::string::npos && at + pattern.size() <= end; at = text.find(pattern, at + replacement.size())) {
+        if (count == 0)
+            Edited();
+        text.replace(at, pattern.size(), replacement);
+        end = end + replacement.size() - pattern.size();
+        after = at + replacement.size();
+        ++count;
+    }
+    if (count == 0)
+        return 0;
+    SetText(text);
+    PlaceAt(after);
+    return count;
+}
+
 // ---- The buffer
 
 int TFakeKit::BufAllocBufferData(int, int size, int)

@@ -136,6 +136,8 @@ public:
     std::uint32_t SrchQFlags() override { return searchFlags; }
     void SrchSetFlags(std::uint32_t flags) override { searchFlags = flags; }
     int SrchFind(const std::string& pattern, bool forward) override;
+    int SrchTranslate(const std::string& pattern, const std::string& replacement, int firstLine, int firstColumn,
+        int lastLine, int lastColumn) override;
     std::uint32_t BufQSysFlags() override { return bufferFlags; }
     int BufAllocBufferData(int buffer, int size, int flags) override;
     void* BufQBufferData(int slot) override;
