@@ -214,6 +214,7 @@ public:
     bool BufQModified() override;
     std::string BufQFileName() override;
     int BufWrite() override;
+    int BufInsertFile(const std::string& path) override;
     bool BufQTabUse() override;
     void BufSetTabUse(bool on) override;
     bool BufQAutoIndent() override;

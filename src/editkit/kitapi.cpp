@@ -477,6 +477,17 @@ int TEditKit::BufWrite()
     return current != nullptr && current->Save() ? 1 : 0;
 }
 
+int TEditKit::BufInsertFile(const std::string& path)
+{
+    TKitEditor* editor = EditorOf(current);
+    std::string bytes;
+    if (editor == nullptr || current->IsReadOnly() || !KitReadWholeFile(path.c_str(), bytes))
+        return 0;
+    const long position = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(position), bytes.c_str());
+    return 1;
+}
+
 // ---- Tabs and indenting: the editor's own settings, each window's
 
 bool TEditKit::BufQTabUse()

@@ -126,6 +126,9 @@ public:
     virtual std::string BufQFileName() = 0;
     // Writes the buffer to its file; 0 when it cannot.
     virtual int BufWrite() = 0;
+    // Inserts a file's bytes at the cursor, which stays before them; 0 when
+    // the file cannot be read (the buffer is unchanged then).
+    virtual int BufInsertFile(const std::string& path) = 0;
 
     // ---- Tabs and indenting of the buffer: whether indenting types tabs
     // (else spaces), whether a new line takes the indent of the line before,

@@ -1,5 +1,5 @@
-// The CUA module's bookmarks and its switching and closing of windows and
-// buffers (keymaps/cua.h). In the kit a buffer is the document of one
+// The CUA module's bookmarks, its switching and closing of windows and
+// buffers, and the reading of a file into a buffer (keymaps/cua.h). In the kit a buffer is the document of one
 // window: closing either closes both, after the question whether a
 // modified buffer is to be written first.
 #include <string>
@@ -14,6 +14,11 @@ constexpr int MSG_WRITING = 0x101E;
 constexpr int MSG_WRITTEN = 0x101F;
 constexpr int MSG_WRITE_FAILED = 0x1020;
 constexpr int MSG_CANCELLED = 0x1021;
+constexpr int MSG_READING = 0x102B;
+constexpr int MSG_FILE_NOT_FOUND = 0x102C;
+constexpr int MSG_FILE_READ = 0x102D;
+constexpr int MSG_FILE_TO_READ = 0x1048;
+constexpr const char* kFileHistory = "EDITFILE";
 constexpr int MSG_SAVE_QUESTION = 0x1049;
 constexpr int MSG_SAVE_ANSWERS = 0x104F;
 // The number that Ctrl-0 drops.
@@ -104,6 +109,24 @@ int DeleteCurrentWindow(const TArgs&)
     return MayClose(kit) ? kit.WinDelete() : 0;
 }
 
+// Asks for a file and inserts it at the cursor.
+int ReadFile(const TArgs&)
+{
+    if (!CuaWindowReady())
+        return 0;
+    TKitApi& kit = KitApi();
+    std::string path;
+    if (!kit.MsgPrompt(CuaMessageText(MSG_FILE_TO_READ).c_str(), kFileHistory, path) || path.empty() || !CuaMayModify())
+        return 0;
+    CuaMessage(MSG_READING);
+    if (!kit.BufInsertFile(path)) {
+        CuaMessage(MSG_FILE_NOT_FOUND);
+        return 0;
+    }
+    CuaMessage(MSG_FILE_READ);
+    return 1;
+}
+
 int SwitchWindow(bool forward)
 {
     if (!CuaWindowReady())
@@ -125,6 +148,7 @@ void CuaAddWindowExports(std::vector<TCuaExport>& exports)
         {"int CUA_next_winbuf", [](const TArgs&) { return SwitchWindow(true); }},
         {"int CUA_edit_next_window", [](const TArgs&) { return SwitchWindow(true); }},
         {"int CUA_edit_prev_window", [](const TArgs&) { return SwitchWindow(false); }},
+        {"int CUA_read_file", ReadFile},
         {"int CUA_make_window_icon", [](const TArgs&) { return CuaWindowReady() ? KitApi().WinMinimize() : 0; }},
     };
     exports.insert(exports.end(), std::begin(commands), std::end(commands));

@@ -664,6 +664,36 @@ TEST_F(Cua, TranslationsReplaceWithinTheirRangeAndCount)
     EXPECT_EQ(kit.Text(), "abc");
 }
 
+TEST_F(Cua, AFileIsReadInAtTheCursor)
+{
+    Build();
+    kit.files["in.txt"] = "X\nY";
+    struct Case {
+        const char* name;
+        std::optional<std::string> answer;
+        std::uint32_t bufferFlags;
+        const char* after;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"read", "in.txt", 0, "aX\nYb", {"Reading...", "File read."}},
+        {"missing", "out.txt", 0, "ab", {"Reading...", "File not found."}},
+        {"cancelled", std::nullopt, 0, "ab", {}},
+        {"read-only", "in.txt", KIT_BUFFER_READ_ONLY, "ab", {"Cannot modify read-only document."}},
+    };
+    for (const Case& c : cases) {
+        kit.SetText("ab");
+        kit.SetCursor(1, 2);
+        kit.bufferFlags = c.bufferFlags;
+        kit.answers = {c.answer};
+        kit.messages.clear();
+        ASSERT_TRUE(kit.PressKey(Ctrl | Shift | Char('F')));
+        EXPECT_EQ(kit.Text(), c.after) << c.name;
+        EXPECT_EQ(std::make_pair(kit.line, kit.column), std::make_pair(1, 2)) << c.name;
+        EXPECT_EQ(kit.messages, c.messages) << c.name;
+    }
+    EXPECT_EQ(kit.prompts.back(), std::make_pair(std::string("File to read: "), std::string("EDITFILE")));
+}
+
 TEST_F(Cua, TheClipboardAndTheScrapToggle)
 {
     Build();

@@ -12,6 +12,8 @@
 #include "editkit/kitwindow.h"
 #include "editkit/qt/kitwindowqt.h"
 #include "support/keymaps/fake_kit.h"
+#include "support/platform/file_text.h"
+#include "support/platform/scratch.h"
 
 namespace {
 
@@ -355,6 +357,35 @@ TEST(KitWindows, PromptsKeepTheirHistoriesOnTheKit)
     EXPECT_EQ(answer, "one") << "a cancel leaves the answer alone";
     const std::vector<std::vector<std::string>> expected{{}, {"one"}, {"two", "one"}, {"one", "two"}};
     EXPECT_EQ(offered, expected);
+    kit.Cleanup();
+}
+
+TEST(KitFiles, BothKitsReadAFileInAtTheCursor)
+{
+    TScratchDir scratch{"zrvn-kitfiles"};
+    const std::string path = scratch.Path() + "/in.txt";
+    WriteText(path, "X\nY");
+    Outcome fakeOutcome;
+    {
+        TFakeKit fake;
+        fake.SetText("ab");
+        fake.files[path] = "X\nY";
+        fake.MovToPos(1, 2);
+        EXPECT_EQ(fake.BufInsertFile(path), 1);
+        EXPECT_EQ(fake.BufInsertFile(path + ".missing"), 0);
+        fakeOutcome = OutcomeOf(fake, fake.Text());
+    }
+    TEditKit& kit = TEditKit::Instance();
+    kit.Cleanup();
+    auto window = std::make_unique<TKitWindow>();
+    window->SetText("ab");
+    kit.SetCurrent(window.get());
+    kit.MovToPos(1, 2);
+    EXPECT_EQ(kit.BufInsertFile(path), 1);
+    EXPECT_EQ(kit.BufInsertFile(path + ".missing"), 0);
+    EXPECT_EQ(OutcomeOf(kit, window->Text()), fakeOutcome);
+    EXPECT_EQ(fakeOutcome.text, "aX\nYb");
+    kit.SetCurrent(nullptr);
     kit.Cleanup();
 }
 

@@ -605,6 +605,17 @@ int TFakeKit::BufWrite()
     return 1;
 }
 
+int TFakeKit::BufInsertFile(const std::string& path)
+{
+    const auto found = files.find(path);
+    if (found == files.end())
+        return 0;
+    const int atLine = line, atColumn = column;
+    if (!BufInsertStr(found->second))
+        return 0;
+    return MovToPos(atLine, atColumn);
+}
+
 int TFakeKit::WinSwitch(bool forward)
 {
     const int count = WinQCount();

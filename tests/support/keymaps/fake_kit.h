@@ -87,6 +87,8 @@ public:
     bool writeFails = false;
     // The file names of the buffers written, in order.
     std::vector<std::string> written;
+    // The files that BufInsertFile finds, by path.
+    std::map<std::string, std::string> files;
     // The answers that prompts get in turn (none: cancelled), and the prompts
     // with their histories.
     std::vector<std::optional<std::string>> answers;
@@ -144,6 +146,7 @@ public:
     bool BufQModified() override { return modified; }
     std::string BufQFileName() override { return fileName; }
     int BufWrite() override;
+    int BufInsertFile(const std::string& path) override;
     int BufQLineCount() override { return static_cast<int>(lines.size()); }
     std::string BufQLineText(int line) override;
     int BufInsertChar(int character) override;
