@@ -285,6 +285,7 @@ void TEditKit::RemoveWindow(TKitWindow* window)
 {
     std::erase(windows, window);
     std::erase_if(bufferData, [window](const auto& slot) { return slot.first.first == window; });
+    std::erase_if(bookmarks, [window](const auto& mark) { return mark.second.window == window; });
     if (current == window)
         current = windows.empty() ? nullptr : windows.back();
 }
@@ -483,6 +484,8 @@ void TEditKit::Cleanup()
     displays = TKitDisplays{};
     shown = TShown{};
     windowHost = nullptr;
+    windowCloser = nullptr;
+    prompter = nullptr;
     helpHandler = nullptr;
     inKitWindow = false;
     mappedNames.clear();

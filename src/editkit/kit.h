@@ -117,6 +117,15 @@ public:
     // Who shows the kit's new windows (the frame puts each in a child of its
     // own); a new window that the host refuses is deleted.
     void SetWindowHost(std::function<int(TKitWindow*)> host) { windowHost = std::move(host); }
+    // Who closes a window that a module deletes (the frame closes its child);
+    // without one the kit destroys the window itself.
+    void SetWindowCloser(std::function<int(TKitWindow*)> closer) { windowCloser = std::move(closer); }
+    // Who asks the user for a line of text (MsgPrompt): the prompt, the
+    // history's earlier answers (newest first) and the answer; 0 for a
+    // cancel. Without one the kit asks in a dialog of its own.
+    using TKitPrompter =
+        std::function<int(const std::string& prompt, const std::vector<std::string>& history, std::string& answer)>;
+    void SetPrompter(TKitPrompter ask) { prompter = std::move(ask); }
     // Opens `path` in a new window given to the host; null on failure, with a
     // message on the message display.
     TKitWindow* OpenFile(const char* path);
@@ -188,6 +197,8 @@ public:
     std::uint32_t SrchQFlags() override { return searchFlags; }
     void SrchSetFlags(std::uint32_t flags) override { searchFlags = flags; }
     int SrchFind(const std::string& pattern, bool forward) override;
+    int SrchTranslate(const std::string& pattern, const std::string& replacement, int firstLine, int firstColumn,
+        int lastLine, int lastColumn) override;
     std::uint32_t BufQSysFlags() override;
     int BufAllocBufferData(int buffer, int size, int flags) override;
     void* BufQBufferData(int slot) override;
@@ -200,6 +211,15 @@ public:
     int BufDelLine() override;
     int BufDelToEOL() override;
     int BufUndo() override;
+    bool BufQModified() override;
+    std::string BufQFileName() override;
+    int BufWrite() override;
+    int BufInsertFile(const std::string& path) override;
+    bool BufQTabUse() override;
+    void BufSetTabUse(bool on) override;
+    bool BufQAutoIndent() override;
+    void BufSetAutoIndent(bool on) override;
+    int BufQTabWidth() override;
     int BufQCurrentLine() override;
     int BufQCurrentCol() override;
     int MovToPos(int line, int column) override;
@@ -217,14 +237,24 @@ public:
     int SelDelete() override;
     bool WinQMinimized() override;
     int WinQWrapColumn() override;
+    int WinQCount() override { return static_cast<int>(windows.size()); }
+    int WinSwitch(bool forward) override;
+    int WinDelete() override;
+    int WinMinimize() override;
     void ClipboardSetText(const std::string& text) override;
     std::string ClipboardQText() override;
+    void ClipboardSetSelection(const std::string& text, TKitSelection kind) override;
+    TKitSelection ClipboardQKind() override;
     void ScrapSet(const std::string& text, TKitSelection kind) override;
     std::string ScrapQText() override { return scrap; }
+    TKitSelection ScrapQKind() override { return scrapKind; }
     int KeyQCharacter() override { return keyCharacter; }
     void MsgMessage(const char* text) override { DisplayMessage(text); }
     void MsgWarning(const char* text) override { DisplayMessage(text); }
+    int MsgPrompt(const char* prompt, const char* history, std::string& answer) override;
     void StartupKeymapMade() override {}
+    int StartupDropBookmark(int number) override;
+    int StartupGotoBookmark(int number) override;
     void StartupAssignKey(TKitKey key, const TKitCall& call) override;
     int ConfigOpenSection(const char* section) override;
     int ConfigDeleteKey(const char* key) override;
@@ -286,6 +316,17 @@ private:
     std::vector<TKitWindow*> windows;
     TKitWindow* current = nullptr;
     std::function<int(TKitWindow*)> windowHost;
+    std::function<int(TKitWindow*)> windowCloser;
+    TKitPrompter prompter;
+    // The answers of each prompt history, newest first.
+    std::map<std::string, std::vector<std::string>> histories;
+    // Each bookmark's window and column; its line is an editor marker's,
+    // which moves with the text.
+    struct TBookmark {
+        TKitWindow* window;
+        int column;
+    };
+    std::map<int, TBookmark> bookmarks;
     std::deque<TQueuedKey> keys;
     bool inKitWindow = false;
     bool forwarding = false;
@@ -318,6 +359,9 @@ private:
     TSelectionState selection;
     std::string scrap;
     TKitSelection scrapKind = TKitSelection::None;
+    // The kind of the text the kit last put on the clipboard, and that text.
+    TKitSelection clipboardKind = TKitSelection::Exclusive;
+    std::string clipboardKindText;
     std::vector<std::pair<TKitKey, std::string>> startupKeys;
     std::string settingsFile;
     std::string configSection;

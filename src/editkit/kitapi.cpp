@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputDialog>
 #include <QWidget>
 
 #include <algorithm>
@@ -25,6 +26,19 @@ TKitEditor* EditorOf(TKitWindow* window)
 {
     return window != nullptr ? KitEditorOf(window) : nullptr;
 }
+
+// Each bookmark is a marker of the editor, numbered after the markers the
+// kit's colouring may use.
+constexpr int kBookmarkMarkerBase = 10;
+constexpr int kBookmarkCount = 10;
+
+int BookmarkMarker(int number)
+{
+    return kBookmarkMarkerBase + number;
+}
+
+// How many answers a prompt's history keeps.
+constexpr std::size_t kHistoryLength = 20;
 
 }  // namespace
 
@@ -52,6 +66,13 @@ void TEditKit::ResetModuleState()
     selection = TSelectionState{};
     scrap.clear();
     scrapKind = TKitSelection::None;
+    histories.clear();
+    for (const auto& [number, mark] : bookmarks)
+        if (TKitEditor* editor = EditorOf(mark.window))
+            editor->markerDeleteAll(BookmarkMarker(number));
+    bookmarks.clear();
+    clipboardKind = TKitSelection::Exclusive;
+    clipboardKindText.clear();
     startupKeys.clear();
     settingsFile.clear();
     configSection.clear();
@@ -294,6 +315,43 @@ int TEditKit::SrchFind(const std::string& pattern, bool forward)
     return 1;
 }
 
+int TEditKit::SrchTranslate(const std::string& pattern, const std::string& replacement, int firstLine, int firstColumn,
+    int lastLine, int lastColumn)
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || current->IsReadOnly() || pattern.empty())
+        return 0;
+    const auto position = [&](int line, int column) {
+        line = std::clamp(line, 1, editor->lines());
+        column = std::min<int>(column, static_cast<int>(BufQLineText(line).size()) + 1);
+        return static_cast<long>(editor->positionFromLineIndex(line - 1, column - 1));
+    };
+    long from = position(firstLine, firstColumn);
+    long end = position(lastLine, lastColumn);
+    const auto length = static_cast<long>(replacement.size());
+    int count = 0;
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, QsciScintillaBase::SCFIND_MATCHCASE);
+    editor->beginUndoAction();
+    while (from < end) {
+        editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, from);
+        editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, end);
+        const long found = editor->SendScintilla(
+            QsciScintillaBase::SCI_SEARCHINTARGET, static_cast<unsigned long>(pattern.size()), pattern.c_str());
+        if (found < 0)
+            break;
+        editor->SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, replacement.size(), replacement.c_str());
+        end += length - static_cast<long>(pattern.size());
+        from = found + length;
+        ++count;
+    }
+    editor->endUndoAction();
+    if (count > 0) {
+        editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, from);
+        ShowSelection();
+    }
+    return count;
+}
+
 // ---- The buffer
 
 std::uint32_t TEditKit::BufQSysFlags()
@@ -400,6 +458,66 @@ int TEditKit::BufUndo()
         return 0;
     editor->undo();
     return 1;
+}
+
+// ---- The buffer's file
+
+bool TEditKit::BufQModified()
+{
+    return current != nullptr && current->IsModified();
+}
+
+std::string TEditKit::BufQFileName()
+{
+    return current != nullptr ? current->FileName() : std::string();
+}
+
+int TEditKit::BufWrite()
+{
+    return current != nullptr && current->Save() ? 1 : 0;
+}
+
+int TEditKit::BufInsertFile(const std::string& path)
+{
+    TKitEditor* editor = EditorOf(current);
+    std::string bytes;
+    if (editor == nullptr || current->IsReadOnly() || !KitReadWholeFile(path.c_str(), bytes))
+        return 0;
+    const long position = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(position), bytes.c_str());
+    return 1;
+}
+
+// ---- Tabs and indenting: the editor's own settings, each window's
+
+bool TEditKit::BufQTabUse()
+{
+    TKitEditor* editor = EditorOf(current);
+    return editor != nullptr && editor->indentationsUseTabs();
+}
+
+void TEditKit::BufSetTabUse(bool on)
+{
+    if (TKitEditor* editor = EditorOf(current))
+        editor->setIndentationsUseTabs(on);
+}
+
+bool TEditKit::BufQAutoIndent()
+{
+    TKitEditor* editor = EditorOf(current);
+    return editor != nullptr && editor->autoIndent();
+}
+
+void TEditKit::BufSetAutoIndent(bool on)
+{
+    if (TKitEditor* editor = EditorOf(current))
+        editor->setAutoIndent(on);
+}
+
+int TEditKit::BufQTabWidth()
+{
+    TKitEditor* editor = EditorOf(current);
+    return editor != nullptr ? editor->tabWidth() : 8;
 }
 
 // ---- The cursor
@@ -606,6 +724,38 @@ int TEditKit::WinQWrapColumn()
     return 0;
 }
 
+int TEditKit::WinSwitch(bool forward)
+{
+    const auto count = static_cast<long>(windows.size());
+    const auto at = std::find(windows.begin(), windows.end(), current) - windows.begin();
+    if (count < 2 || at == count)
+        return 0;
+    TKitWindow* next = windows[static_cast<std::size_t>((at + (forward ? 1 : count - 1)) % count)];
+    SetCurrent(next);
+    KitEditorOf(next)->setFocus();
+    return 1;
+}
+
+int TEditKit::WinDelete()
+{
+    TKitWindow* window = current;
+    if (window == nullptr)
+        return 0;
+    if (windowCloser)
+        return windowCloser(window);
+    // The window deletes itself with its widget and leaves the kit's list.
+    return window->DestroyWindow() ? 1 : 0;
+}
+
+int TEditKit::WinMinimize()
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr)
+        return 0;
+    editor->QWidget::window()->showMinimized();
+    return 1;
+}
+
 // ---- Clipboard and scrap
 
 void TEditKit::ClipboardSetText(const std::string& text)
@@ -618,13 +768,84 @@ std::string TEditKit::ClipboardQText()
     return QGuiApplication::clipboard()->text().toStdString();
 }
 
+void TEditKit::ClipboardSetSelection(const std::string& text, TKitSelection kind)
+{
+    ClipboardSetText(text);
+    clipboardKind = kind;
+    clipboardKindText = text;
+}
+
+// The clipboard may have changed hands since: the kind holds only for the
+// text the kit put there.
+TKitSelection TEditKit::ClipboardQKind()
+{
+    return ClipboardQText() == clipboardKindText ? clipboardKind : TKitSelection::Exclusive;
+}
+
 void TEditKit::ScrapSet(const std::string& text, TKitSelection kind)
 {
     scrap = text;
     scrapKind = kind;
 }
 
+// ---- Prompts
+
+int TEditKit::MsgPrompt(const char* prompt, const char* history, std::string& answer)
+{
+    std::vector<std::string>& earlier = histories[history != nullptr ? history : ""];
+    std::string given;
+    int done = 0;
+    if (prompter) {
+        done = prompter(prompt != nullptr ? prompt : "", earlier, given);
+    } else {
+        bool ok = false;
+        const QString text = QInputDialog::getText(EditorOf(current), QString(), QString::fromUtf8(prompt),
+            QLineEdit::Normal, earlier.empty() ? QString() : QString::fromStdString(earlier.front()), &ok);
+        given = text.toStdString();
+        done = ok ? 1 : 0;
+    }
+    if (done == 0)
+        return 0;
+    std::erase(earlier, given);
+    earlier.insert(earlier.begin(), given);
+    if (earlier.size() > kHistoryLength)
+        earlier.pop_back();
+    answer = given;
+    return 1;
+}
+
 // ---- The start-up library's roles
+
+int TEditKit::StartupDropBookmark(int number)
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || number < 1 || number > kBookmarkCount)
+        return 0;
+    const auto old = bookmarks.find(number);
+    if (old != bookmarks.end())
+        if (TKitEditor* before = EditorOf(old->second.window))
+            before->markerDeleteAll(BookmarkMarker(number));
+    editor->markerDefine(QsciScintilla::Invisible, BookmarkMarker(number));
+    editor->markerAdd(BufQCurrentLine() - 1, BookmarkMarker(number));
+    bookmarks[number] = TBookmark{current, BufQCurrentCol()};
+    return 1;
+}
+
+int TEditKit::StartupGotoBookmark(int number)
+{
+    const auto found = bookmarks.find(number);
+    if (found == bookmarks.end())
+        return 0;
+    TKitWindow* window = found->second.window;
+    const int line = KitEditorOf(window)->markerFindNext(0, 1 << BookmarkMarker(number));
+    if (line < 0)
+        return 0;
+    if (window != current) {
+        SetCurrent(window);
+        KitEditorOf(window)->setFocus();
+    }
+    return MovToPos(line + 1, found->second.column);
+}
 
 void TEditKit::StartupAssignKey(TKitKey key, const TKitCall& call)
 {

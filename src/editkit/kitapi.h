@@ -1,6 +1,6 @@
 // The editor kit as keymap modules see it: the functions that a module
 // calls by name, grouped by family (Kmap, Lib, Event, Sys, Buf, Mov, Mark,
-// Win, Srch, Clipboard, Scrap, Msg), and the roles of the kit's start-up
+// Win, Srch, Clipboard, Scrap, Msg; tabs and indenting are of Buf), and the roles of the kit's start-up
 // library, each a call of its own.
 //
 // A module sees the kit only through `KitApi()`: the editor kit itself
@@ -96,6 +96,11 @@ public:
     // Moves the cursor to the next match of `pattern` (a plain text) from the
     // cursor on or back; 0 when there is none.
     virtual int SrchFind(const std::string& pattern, bool forward) = 0;
+    // Replaces every match of `pattern` (a plain text) that lies between the
+    // two positions with `replacement`, as one edit, and answers how many it
+    // replaced; the cursor then stands after the last replacement.
+    virtual int SrchTranslate(const std::string& pattern, const std::string& replacement, int firstLine,
+        int firstColumn, int lastLine, int lastColumn) = 0;
 
     // ---- The buffer.
     virtual std::uint32_t BufQSysFlags() = 0;
@@ -114,6 +119,25 @@ public:
     virtual int BufDelLine() = 0;
     virtual int BufDelToEOL() = 0;
     virtual int BufUndo() = 0;
+
+    // ---- The buffer's file. A buffer is the document of one window.
+    virtual bool BufQModified() = 0;
+    // The buffer's file name; empty for a buffer without a file.
+    virtual std::string BufQFileName() = 0;
+    // Writes the buffer to its file; 0 when it cannot.
+    virtual int BufWrite() = 0;
+    // Inserts a file's bytes at the cursor, which stays before them; 0 when
+    // the file cannot be read (the buffer is unchanged then).
+    virtual int BufInsertFile(const std::string& path) = 0;
+
+    // ---- Tabs and indenting of the buffer: whether indenting types tabs
+    // (else spaces), whether a new line takes the indent of the line before,
+    // and the distance of the tab stops.
+    virtual bool BufQTabUse() = 0;
+    virtual void BufSetTabUse(bool on) = 0;
+    virtual bool BufQAutoIndent() = 0;
+    virtual void BufSetAutoIndent(bool on) = 0;
+    virtual int BufQTabWidth() = 0;
 
     // ---- The cursor.
     virtual int BufQCurrentLine() = 0;
@@ -145,13 +169,28 @@ public:
     virtual bool WinQMinimized() = 0;
     // The wrap column of the current window; 0 when it does not wrap.
     virtual int WinQWrapColumn() = 0;
+    // The number of the kit's windows.
+    virtual int WinQCount() = 0;
+    // Makes the next window of the kit's list current (or the one before),
+    // round the list; 0 when there is no other.
+    virtual int WinSwitch(bool forward) = 0;
+    // Closes the current window with its buffer, unsaved changes and all;
+    // another window becomes current.
+    virtual int WinDelete() = 0;
+    virtual int WinMinimize() = 0;
 
     // ---- Clipboard and scrap (the kit's own clipboard, which keeps the
     // kind of what was put there).
     virtual void ClipboardSetText(const std::string& text) = 0;
     virtual std::string ClipboardQText() = 0;
+    // Puts a selection's text on the clipboard with its kind; the kind holds
+    // while the clipboard keeps that text (another program's text, or plain
+    // ClipboardSetText, is Exclusive).
+    virtual void ClipboardSetSelection(const std::string& text, TKitSelection kind) = 0;
+    virtual TKitSelection ClipboardQKind() = 0;
     virtual void ScrapSet(const std::string& text, TKitSelection kind) = 0;
     virtual std::string ScrapQText() = 0;
+    virtual TKitSelection ScrapQKind() = 0;
 
     // ---- Keys: the character of the key being handled (0 for none).
     virtual int KeyQCharacter() = 0;
@@ -159,6 +198,9 @@ public:
     // ---- Messages.
     virtual void MsgMessage(const char* text) = 0;
     virtual void MsgWarning(const char* text) = 0;
+    // Asks the user for a line of text after `prompt`, offering the earlier
+    // answers of the named history; 0 when the user cancelled.
+    virtual int MsgPrompt(const char* prompt, const char* history, std::string& answer) = 0;
 
     // ---- The start-up library's roles.
     // Told after a module made its keymap current.
@@ -166,6 +208,11 @@ public:
     // A key and command registered beside the keymap (the keys of the
     // kit's own menus and bars).
     virtual void StartupAssignKey(TKitKey key, const TKitCall& call) = 0;
+    // Bookmarks 1 to 10: one dropped at the cursor replaces the one of its
+    // number; going to one makes its window current. 0 for another number
+    // or one never dropped (or whose window went).
+    virtual int StartupDropBookmark(int number) = 0;
+    virtual int StartupGotoBookmark(int number) = 0;
     // Editing of the kit's settings file: a section is opened for writing,
     // keys are removed or written, and the edits are committed at once.
     virtual int ConfigOpenSection(const char* section) = 0;

@@ -1,6 +1,7 @@
 // The kit's own editing functions that the binding lists of keymap modules
 // name (kitapi.h), written once over the interface, so that the editor kit
 // and the in-memory kit of the tests run the same ones.
+#include <algorithm>
 #include <map>
 
 #include "editkit/kitapi.h"
@@ -33,11 +34,26 @@ int MoveNextChar(TKitApi& kit, const TArgs&)
 }
 
 // Inserts the clipboard's text, or the scrap's while the kit uses its scrap.
+// Whole lines go in at the start of the cursor's line, above it, and the
+// cursor stays where it was in the text.
 int Paste(TKitApi& kit, const TArgs&)
 {
     const bool clipboard = (kit.SysQFlags() & KIT_SYSTEM_CLIPBOARD) != 0;
     const std::string text = clipboard ? kit.ClipboardQText() : kit.ScrapQText();
-    return text.empty() ? 0 : kit.BufInsertStr(text);
+    if (text.empty())
+        return 0;
+    const TKitSelection kind = clipboard ? kit.ClipboardQKind() : kit.ScrapQKind();
+    if (kind != TKitSelection::Line)
+        return kit.BufInsertStr(text);
+    const int line = kit.BufQCurrentLine();
+    const int column = kit.BufQCurrentCol();
+    kit.MovToPos(line, 1);
+    if (!kit.BufInsertStr(text)) {
+        kit.MovToPos(line, column);
+        return 0;
+    }
+    const auto added = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    return kit.MovToPos(line + added, column);
 }
 
 // The character of the key being handled, or the argument's.

@@ -11,7 +11,9 @@
 // The class is spread over these files: cuamodule.cpp the entries, the
 // module state, `_init`, the keymap builder and `CUA_flags`;
 // cuacommands.cpp the editing commands and their guards; cuamotion.cpp the
-// motions and the virtual-space rules; cuamessages.cpp the texts of message
+// motions, word stops and the virtual-space rules; cuawindows.cpp the
+// bookmarks and the switching and closing of windows and buffers;
+// cuasearch.cpp search and translate; cuamessages.cpp the texts of message
 // table 1005; cuaoptions.cpp the options dialog; cuaresources.cpp the
 // byte tables (keymaps/cuaresources.h).
 #pragma once
@@ -59,6 +61,9 @@ const std::vector<TCuaMessage>& CuaMessages();
 std::string CuaMessageText(int id);
 // Shows a message of table 1005 on the kit's message line.
 void CuaMessage(int id);
+// The text of a message with its one conversion (%s, %ld, %u) replaced by
+// `value`.
+std::string CuaMessageWith(int id, const std::string& value);
 
 // A command of the module that the kit calls by name.
 struct TCuaExport {
@@ -82,9 +87,14 @@ int CuaBuildKeymap(TCuaMode mode);
 std::uint32_t CuaFlags(std::uint32_t value, int operation);
 
 // The commands' own parts, for the export table (cuacommands.cpp,
-// cuamotion.cpp).
+// cuamotion.cpp, cuawindows.cpp, cuasearch.cpp).
 void CuaAddCommandExports(std::vector<TCuaExport>& exports);
 void CuaAddMotionExports(std::vector<TCuaExport>& exports);
+void CuaAddWindowExports(std::vector<TCuaExport>& exports);
+void CuaAddSearchExports(std::vector<TCuaExport>& exports);
+// Forgets the last search and translation (the keys that repeat them then
+// find no pattern).
+void CuaForgetSearch();
 
 // Runs a command text of the tables ("nv_MovUp 1") followed by more
 // arguments; the command's answer, 0 for a malformed text.

@@ -1,6 +1,9 @@
 // The CUA module's editing commands: their guards, selections, clipboard and
 // scrap, text entry and the commands the suite does not offer
 // (keymaps/cua.h).
+#include <algorithm>
+#include <functional>
+
 #include "keymaps/cua.h"
 #include "keymaps/keymaptable.h"
 
@@ -14,6 +17,10 @@ constexpr int MSG_COPIED_TO_CLIPBOARD = 0x1005;
 constexpr int MSG_COPIED_TO_SCRAP = 0x100B;
 constexpr int MSG_CUT_TO_CLIPBOARD = 0x1012;
 constexpr int MSG_CUT_TO_SCRAP = 0x1018;
+constexpr int MSG_TABS_ON = 0x103D;
+constexpr int MSG_TABS_OFF = 0x103E;
+constexpr int MSG_AUTO_INDENT_ON = 0x103F;
+constexpr int MSG_AUTO_INDENT_OFF = 0x1040;
 constexpr int MSG_READ_ONLY = 0x1041;
 constexpr const char* kNotAvailable = "CUA editing command not available in Zorvane.";
 // The system flag of a command line in the kit's window.
@@ -54,7 +61,7 @@ std::string Take(TKitApi& kit, int clipboardMessage, int scrapMessage)
     const int taken = static_cast<int>(TakenOf(kit, text));
     if (UsesClipboard(kit)) {
         if (!text.empty())
-            kit.ClipboardSetText(text);
+            kit.ClipboardSetSelection(text, kit.SelQMode());
         CuaMessage(clipboardMessage + taken);
     } else {
         if (!text.empty())
@@ -177,15 +184,24 @@ int MouseSelExtend(const TArgs& args)
     return 1;
 }
 
-// Types one character: a selection that is not persistent is replaced.
-int InsertCharacter(int character)
+// Types the text that `typed` gives once a selection that is not persistent
+// was replaced.
+int Type(const std::function<std::string(TKitApi&)>& typed)
 {
-    if (!CuaWindowReady() || !CuaMayModify() || character <= 0)
+    if (!CuaWindowReady() || !CuaMayModify())
         return 0;
     TKitApi& kit = KitApi();
     if (!(CuaState().flags & CUA_PERSISTENT_SELECTIONS))
         DeleteSelection(kit);
-    return kit.BufInsertChar(character);
+    const std::string text = typed(kit);
+    return text.empty() ? 0 : kit.BufInsertStr(text);
+}
+
+int InsertCharacter(int character)
+{
+    if (character <= 0)
+        return 0;
+    return Type([character](TKitApi&) { return std::string(1, static_cast<char>(character)); });
 }
 
 int SelfInsert(const TArgs&)
@@ -199,9 +215,21 @@ int CharacterOf(const TArgs& args)
     return !args.empty() && args[0].kind == TKitArg::Number ? args[0].number : KitApi().KeyQCharacter();
 }
 
+// A line break, followed with auto-indent by the blanks that open the
+// line it breaks (as far as the cursor).
+std::string LineBreak(TKitApi& kit)
+{
+    if (!kit.BufQAutoIndent())
+        return "\n";
+    const std::string text = kit.BufQLineText(kit.BufQCurrentLine());
+    const std::size_t before = std::min<std::size_t>(text.size(), static_cast<std::size_t>(kit.BufQCurrentCol() - 1));
+    const std::size_t blanks = std::min(text.find_first_not_of(" \t"), before);
+    return "\n" + text.substr(0, blanks);
+}
+
 int Enter(const TArgs&)
 {
-    return InsertCharacter('\n');
+    return Type(LineBreak);
 }
 
 int OpenLine(const TArgs&)
@@ -211,7 +239,65 @@ int OpenLine(const TArgs&)
     TKitApi& kit = KitApi();
     const int line = kit.BufQCurrentLine();
     kit.MovToPos(line, static_cast<int>(kit.BufQLineText(line).size()) + 1);
-    return kit.BufInsertChar('\n');
+    return kit.BufInsertStr(LineBreak(kit));
+}
+
+// The screen column of a character column of `text`, tabs expanded.
+int ScreenColumn(const std::string& text, int column, int width)
+{
+    int screen = 1;
+    for (int at = 1; at < column; ++at)
+        screen = at <= static_cast<int>(text.size()) && text[static_cast<std::size_t>(at - 1)] == '\t'
+                     ? ((screen - 1) / width + 1) * width + 1
+                     : screen + 1;
+    return screen;
+}
+
+int TabWidth(TKitApi& kit)
+{
+    return std::max(1, kit.BufQTabWidth());
+}
+
+// A tab, or without tab usage the blanks up to the next tab stop.
+int Tab(const TArgs& args)
+{
+    const int character = CharacterOf(args);
+    return Type([character](TKitApi& kit) {
+        if (kit.BufQTabUse())
+            return std::string(1, static_cast<char>(character));
+        const int width = TabWidth(kit);
+        const int screen = ScreenColumn(kit.BufQLineText(kit.BufQCurrentLine()), kit.BufQCurrentCol(), width);
+        return std::string(static_cast<std::size_t>(width - (screen - 1) % width), ' ');
+    });
+}
+
+// Moves the cursor back to the tab stop before it.
+int BackTab(const TArgs&)
+{
+    if (!CuaWindowReady())
+        return 0;
+    TKitApi& kit = KitApi();
+    const int line = kit.BufQCurrentLine();
+    const std::string text = kit.BufQLineText(line);
+    const int width = TabWidth(kit);
+    int column = kit.BufQCurrentCol();
+    const int screen = ScreenColumn(text, column, width);
+    if (screen == 1)
+        return 0;
+    const int stop = (screen - 2) / width * width + 1;
+    while (column > 1 && ScreenColumn(text, column, width) > stop)
+        --column;
+    return kit.MovToPos(line, column);
+}
+
+// Toggles one of the buffer's settings and says which way it went.
+int Toggle(bool (TKitApi::*query)(), void (TKitApi::*set)(bool), int onMessage, int offMessage)
+{
+    TKitApi& kit = KitApi();
+    const bool on = !(kit.*query)();
+    (kit.*set)(on);
+    CuaMessage(on ? onMessage : offMessage);
+    return 1;
 }
 
 int Escape(const TArgs&)
@@ -303,7 +389,17 @@ void CuaAddCommandExports(std::vector<TCuaExport>& exports)
         {"int CUA_mouse_selextend LPSTR", MouseSelExtend},
         {"int CUA_self_insert", SelfInsert},
         {"int CUA_space int", [](const TArgs& args) { return InsertCharacter(CharacterOf(args)); }},
-        {"int CUA_tab int", [](const TArgs& args) { return InsertCharacter(CharacterOf(args)); }},
+        {"int CUA_tab int", Tab},
+        {"int CUA_back_tab", BackTab},
+        {"int CUA_tab_use",
+            [](const TArgs&) {
+                return Toggle(&TKitApi::BufQTabUse, &TKitApi::BufSetTabUse, MSG_TABS_ON, MSG_TABS_OFF);
+            }},
+        {"int CUA_auto_indent",
+            [](const TArgs&) {
+                return Toggle(
+                    &TKitApi::BufQAutoIndent, &TKitApi::BufSetAutoIndent, MSG_AUTO_INDENT_ON, MSG_AUTO_INDENT_OFF);
+            }},
         {"int CUA_quote", SelfInsert},
         {"int CUA_enter int", Enter},
         {"int CUA_open_line", OpenLine},

@@ -138,6 +138,17 @@ void CuaMessage(int id)
     KitApi().MsgMessage(CuaMessageText(id).c_str());
 }
 
+std::string CuaMessageWith(int id, const std::string& value)
+{
+    std::string text = CuaMessageText(id);
+    for (const char* conversion : {"%s", "%ld", "%u"}) {
+        const std::size_t at = text.find(conversion);
+        if (at != std::string::npos)
+            return text.replace(at, std::char_traits<char>::length(conversion), value);
+    }
+    return text;
+}
+
 int CuaBuildKeymap(TCuaMode mode)
 {
     TKitApi& kit = KitApi();
@@ -219,6 +230,7 @@ ZRVN_EXPORT int _init_keymap()
     kit.EventRegister(CUA_EVENT_VIRTUAL_1, 0, "_CUAeventCheckVirtual");
     kit.EventRegister(CUA_EVENT_VIRTUAL_2, 0, "_CUAeventCheckVirtual");
     CuaState().bufferSlot = kit.BufAllocBufferData(-1, 12, 0);
+    CuaForgetSearch();
     return 1;
 }
 
@@ -264,6 +276,8 @@ const std::vector<TCuaExport>& CuaExports()
         };
         CuaAddCommandExports(list);
         CuaAddMotionExports(list);
+        CuaAddWindowExports(list);
+        CuaAddSearchExports(list);
         return list;
     }();
     return exports;

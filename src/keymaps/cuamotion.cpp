@@ -3,6 +3,7 @@
 // on real text, and vertical motions return to the column they started
 // from, which the buffer's data slot of the module remembers.
 #include <algorithm>
+#include <cctype>
 
 #include "keymaps/cua.h"
 
@@ -139,6 +140,133 @@ int ViewRelMotion(const TArgs& args)
     }
 }
 
+// ---- Word motions. A word is a run of letters, digits and underscores;
+// the option word adds stops: at runs of other printable characters
+// (delimiters), at line beginnings and ends, and (while a selection is open)
+// at word ends.
+
+enum class TCharClass { Blank, Word, Delimiter, LineBreak, BufferEnd };
+
+struct TWordStops {
+    bool delimiters, lineEnds, wordEnds;
+};
+
+TWordStops StopsNow(TKitApi& kit)
+{
+    const std::uint32_t flags = CuaState().flags;
+    if (kit.SelQMode() != TKitSelection::None && !kit.SelQClosed())
+        return {(flags & CUA_STOP_DELIMITERS_SELECTION) != 0, (flags & CUA_STOP_LINE_ENDS_SELECTION) != 0,
+            (flags & CUA_STOP_WORD_ENDS_SELECTION) != 0};
+    return {(flags & CUA_STOP_DELIMITERS_MOTION) != 0, (flags & CUA_STOP_LINE_ENDS_MOTION) != 0, false};
+}
+
+struct TPos {
+    int line, column;
+    bool operator==(const TPos&) const = default;
+};
+
+// The class of the character at a position; a line's end is its break.
+TCharClass ClassAt(TKitApi& kit, TPos at)
+{
+    const std::string text = kit.BufQLineText(at.line);
+    if (at.column > static_cast<int>(text.size()))
+        return at.line < kit.BufQLineCount() ? TCharClass::LineBreak : TCharClass::BufferEnd;
+    const auto c = static_cast<unsigned char>(text[static_cast<std::size_t>(at.column - 1)]);
+    if (c == ' ' || c == '\t')
+        return TCharClass::Blank;
+    return std::isalnum(c) || c == '_' ? TCharClass::Word : TCharClass::Delimiter;
+}
+
+bool StepForward(TKitApi& kit, TPos& at)
+{
+    if (at.column <= static_cast<int>(kit.BufQLineText(at.line).size()))
+        ++at.column;
+    else if (at.line < kit.BufQLineCount())
+        at = {at.line + 1, 1};
+    else
+        return false;
+    return true;
+}
+
+bool StepBack(TKitApi& kit, TPos& at)
+{
+    if (at.column > 1)
+        --at.column;
+    else if (at.line > 1)
+        at = {at.line - 1, LineEnd(kit, at.line - 1)};
+    else
+        return false;
+    return true;
+}
+
+// The class of the character before a position (BufferEnd at the start).
+TCharClass ClassBefore(TKitApi& kit, TPos at)
+{
+    return StepBack(kit, at) ? ClassAt(kit, at) : TCharClass::BufferEnd;
+}
+
+TPos NextWordStop(TKitApi& kit, TPos from, const TWordStops& stops)
+{
+    const auto wordLike = [&](TCharClass c) {
+        return c == TCharClass::Word || (c == TCharClass::Delimiter && stops.delimiters);
+    };
+    TPos at = from;
+    const TCharClass start = ClassAt(kit, at);
+    if (wordLike(start)) {
+        while (ClassAt(kit, at) == start && StepForward(kit, at)) {}
+        if (stops.wordEnds)
+            return at;
+    }
+    for (TCharClass c = ClassAt(kit, at); !wordLike(c); c = ClassAt(kit, at)) {
+        if (c == TCharClass::LineBreak && stops.lineEnds) {
+            // The end of the line is a stop, and from there its next line's
+            // beginning.
+            if (at == from)
+                StepForward(kit, at);
+            return at;
+        }
+        if (!StepForward(kit, at))
+            break;
+    }
+    return at;
+}
+
+TPos PrevWordStop(TKitApi& kit, TPos from, const TWordStops& stops)
+{
+    const auto wordLike = [&](TCharClass c) {
+        return c == TCharClass::Word || (c == TCharClass::Delimiter && stops.delimiters);
+    };
+    TPos at = from;
+    for (TCharClass c = ClassBefore(kit, at); !wordLike(c); c = ClassBefore(kit, at)) {
+        if (c == TCharClass::BufferEnd)
+            return at;
+        if (c == TCharClass::LineBreak && stops.lineEnds) {
+            if (at == from)
+                StepBack(kit, at);
+            return at;
+        }
+        StepBack(kit, at);
+    }
+    if (stops.wordEnds && !(at == from))
+        return at;
+    const TCharClass run = ClassBefore(kit, at);
+    while (ClassBefore(kit, at) == run)
+        StepBack(kit, at);
+    return at;
+}
+
+// Moves to the next word stop, or back to the one before; 0 when the cursor
+// stays.
+int MoveWord(bool backward)
+{
+    TKitApi& kit = KitApi();
+    RealSpace();
+    const TPos from{kit.BufQCurrentLine(), kit.BufQCurrentCol()};
+    const TWordStops stops = StopsNow(kit);
+    const TPos to = backward ? PrevWordStop(kit, from, stops) : NextWordStop(kit, from, stops);
+    return to == from ? 0 : kit.MovToPos(to.line, to.column);
+}
+
 // Ends (persistent selections) or removes the selection, then moves.
 int Motion(const TArgs& args)
 {
@@ -177,11 +305,7 @@ void CuaAddMotionExports(std::vector<TCuaExport>& exports)
         {"int CUA_selection LPSTR", Selection},
         {"int CUA_left int", Left},
         {"int CUA_right int", Right},
-        {"int CUA_move_word int",
-            [](const TArgs& args) {
-                TKitApi& kit = KitApi();
-                return !args.empty() && args[0].number != 0 ? kit.MovPrevWord() : kit.MovNextWord();
-            }},
+        {"int CUA_move_word int", [](const TArgs& args) { return MoveWord(!args.empty() && args[0].number != 0); }},
         {"int nv_MovUp long", [](const TArgs& args) { return MoveVertically(-Count(args)); }},
         {"int nv_MovDn long", [](const TArgs& args) { return MoveVertically(Count(args)); }},
         {"int nv_MovHome", Home},

@@ -3,6 +3,7 @@
 #include "keymaps/cua.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,25 @@ const KeyCase keyCases[] = {
         ""},
     {"ctrl-d deletes the line", "a\nb\nc", 2, 1, {{Ctrl | Char('D'), 0}}, "a\nc", 2, 1, ""},
     {"ctrl-enter opens a line", "ab\ncd", 1, 1, {{Ctrl | Return, 0}, {Char('x'), 'x'}}, "ab\nx\ncd", 2, 2, ""},
+    {"tab types a tab", "ab", 1, 3, {{Tab, 0}}, "ab\t", 1, 4, ""},
+    {"without tab usage tab types blanks to the stop", "ab", 1, 3, {{Ctrl | Shift | Space, 0}, {Tab, 0}}, "ab      ", 1,
+        9, ""},
+    {"blanks to the stop after a tab", "\tx", 1, 3, {{Ctrl | Shift | Space, 0}, {Tab, 0}}, "\tx       ", 1, 10, ""},
+    {"tab replaces the selection", "abc", 1, 1, {{Shift | Right, 0}, {Tab, 0}}, "\tbc", 1, 2, ""},
+    {"back tab to the stop before", "abcdefghijk", 1, 11, {{Shift | Backtab, 0}}, "abcdefghijk", 1, 9, ""},
+    {"back tab over a tab", "\tab", 1, 2, {{Shift | Backtab, 0}}, "\tab", 1, 1, ""},
+    {"auto-indent keeps the indent", "  ab", 1, 5, {{Ctrl | Shift | Char('A'), 0}, {Return, 0}, {Char('x'), 'x'}},
+        "  ab\n  x", 2, 4, ""},
+    {"auto-indent as far as the cursor", "    ab", 1, 3, {{Ctrl | Shift | Char('A'), 0}, {Return, 0}}, "  \n    ab", 2,
+        3, ""},
+    {"auto-indent opens an indented line", "\tx\ny", 1, 1, {{Ctrl | Shift | Char('A'), 0}, {Ctrl | Return, 0}},
+        "\tx\n\t\ny", 2, 2, ""},
+    {"a copied line is pasted above the cursor's line", "one\ntwo", 1, 2,
+        {{Ctrl | Char('C'), 0}, {Down, 0}, {Ctrl | Char('V'), 0}}, "one\none\ntwo", 3, 2, "one\n"},
+    {"a line from the scrap too", "one\ntwo", 1, 2,
+        {{Ctrl | Char('/'), 0}, {Ctrl | Char('C'), 0}, {Down, 0}, {Ctrl | Char('V'), 0}}, "one\none\ntwo", 3, 2, ""},
+    {"a cut line goes in above", "one\ntwo\nthree", 1, 3, {{Ctrl | Char('X'), 0}, {Down, 0}, {Ctrl | Char('V'), 0}},
+        "two\none\nthree", 3, 1, "one\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, CuaKeys, ::testing::ValuesIn(keyCases), [](const auto& info) {
@@ -358,6 +378,320 @@ TEST_F(Cua, CopyAndCutSayWhatTheyTook)
     kit.Exec("CUA_cut");
     EXPECT_EQ(kit.messages.back(), "Line cut to scrap.");
     EXPECT_EQ(kit.scrap, "abcd\n");
+}
+
+TEST_F(Cua, TabUsageAndAutoIndentToggle)
+{
+    Build();
+    struct Step {
+        const char* command;
+        const char* message;
+        bool tabUse, autoIndent;
+    } steps[] = {
+        {"CUA_tab_use", "Tab usage OFF", false, false},
+        {"CUA_tab_use", "Tab usage ON", true, false},
+        {"CUA_auto_indent", "Auto-indent ON", true, true},
+        {"CUA_auto_indent", "Auto-indent OFF", true, false},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(kit.Exec(step.command), 1) << step.command;
+        EXPECT_EQ(kit.messages.back(), step.message);
+        EXPECT_EQ(kit.tabUse, step.tabUse) << step.message;
+        EXPECT_EQ(kit.autoIndent, step.autoIndent) << step.message;
+    }
+}
+
+TEST_F(Cua, ABlockFromAnotherProgramIsPastedAtTheCursor)
+{
+    Build();
+    kit.SetText("one\ntwo");
+    kit.ClipboardSetSelection("x\n", TKitSelection::Line);
+    kit.clipboard = "y\n";
+    kit.SetCursor(2, 2);
+    ASSERT_TRUE(kit.PressKey(Ctrl | Char('V')));
+    EXPECT_EQ(kit.Text(), "one\nty\nwo") << "the kind went with the text it was given for";
+}
+
+// Word motions stop where the option word says, by whether a selection is
+// open: "ab.cd  ef" over "  gh".
+TEST_F(Cua, WordMotionsStopWhereTheOptionWordSays)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t flags;
+        bool selecting;
+        bool backward;
+        int line, column;
+        int toLine, toColumn;
+    } cases[] = {
+        {"a delimiter is no stop", 0, false, false, 1, 1, 1, 4},
+        {"delimiters in motion", CUA_STOP_DELIMITERS_MOTION, false, false, 1, 1, 1, 3},
+        {"motion bits do not hold in a selection", CUA_STOP_DELIMITERS_MOTION, true, false, 1, 1, 1, 4},
+        {"delimiters in a selection", CUA_STOP_DELIMITERS_SELECTION, true, false, 1, 1, 1, 3},
+        {"over the line end", 0, false, false, 1, 8, 2, 3},
+        {"at the line end", CUA_STOP_LINE_ENDS_MOTION, false, false, 1, 8, 1, 10},
+        {"from the line end to the next line", CUA_STOP_LINE_ENDS_MOTION, false, false, 1, 10, 2, 1},
+        {"line ends in a selection", CUA_STOP_LINE_ENDS_SELECTION, true, false, 1, 8, 1, 10},
+        {"word ends in a selection", CUA_STOP_WORD_ENDS_SELECTION, true, false, 1, 4, 1, 6},
+        {"word ends only in a selection", CUA_STOP_WORD_ENDS_SELECTION, false, false, 1, 4, 1, 8},
+        {"back over the line break", 0, false, true, 2, 3, 1, 8},
+        {"back to the line's start", CUA_STOP_LINE_ENDS_MOTION, false, true, 2, 3, 2, 1},
+        {"back from the line's start to the end above", CUA_STOP_LINE_ENDS_MOTION, false, true, 2, 1, 1, 10},
+        {"back to a word end in a selection", CUA_STOP_WORD_ENDS_SELECTION, true, true, 2, 3, 1, 10},
+        {"back over a delimiter", 0, false, true, 1, 4, 1, 1},
+        {"back to a delimiter", CUA_STOP_DELIMITERS_MOTION, false, true, 1, 4, 1, 3},
+        {"the buffer's end", 0, false, false, 2, 3, 2, 5},
+        {"the buffer's start", 0, false, true, 1, 2, 1, 1},
+    };
+    for (const Case& c : cases) {
+        CUA_flags(c.flags, 1);
+        kit.SetText("ab.cd  ef\n  gh");
+        kit.MarkRemoveSel();
+        kit.SetCursor(c.line, c.column);
+        if (c.selecting)
+            kit.MarkBeginSel(TKitSelection::Exclusive);
+        kit.Exec(c.backward ? "CUA_move_word(1)" : "CUA_move_word(0)");
+        EXPECT_EQ(std::make_pair(kit.line, kit.column), std::make_pair(c.toLine, c.toColumn)) << c.name;
+    }
+}
+
+TEST_F(Cua, CtrlArrowsInMode2MoveAndSelectByWords)
+{
+    Build();
+    CUA_flags(CUA_STOP_WORD_ENDS_SELECTION, 1);
+    kit.SetText("one two three");
+    ASSERT_TRUE(kit.PressKey(Ctrl | Right));
+    EXPECT_EQ(kit.column, 5);
+    ASSERT_TRUE(kit.PressKey(Shift | Ctrl | Right));
+    EXPECT_EQ(kit.SelQText(), "two") << "the selection stops at the word's end";
+}
+
+TEST_F(Cua, BookmarksTakeTheCursorBackAcrossWindows)
+{
+    Build();
+    kit.SetText("first\nwindow");
+    const int other = kit.AddWindow("b.cpp", "second");
+    kit.SetCursor(2, 3);
+    ASSERT_TRUE(kit.PressKey(Ctrl | Char('1')));
+    kit.SetCursor(1, 2);
+    ASSERT_TRUE(kit.PressKey(Ctrl | Char('0')));
+    ASSERT_TRUE(kit.PressKey(Ctrl | Shift | Char('N')));
+    ASSERT_EQ(kit.CurrentWindow(), other);
+    struct Step {
+        std::optional<std::string> answer;
+        int window, line, column;
+        const char* message;
+    } steps[] = {
+        {"1", 0, 2, 3, nullptr},
+        {"0", 0, 1, 2, nullptr},
+        {std::nullopt, 0, 1, 2, "Command cancelled."},
+        {"x", 0, 1, 2, "Command cancelled."},
+    };
+    for (const Step& step : steps) {
+        kit.messages.clear();
+        kit.answers = {step.answer};
+        kit.PressKey(Ctrl | Shift | Char('B'));
+        EXPECT_EQ(kit.CurrentWindow(), step.window);
+        EXPECT_EQ(std::make_pair(kit.line, kit.column), std::make_pair(step.line, step.column));
+        EXPECT_EQ(kit.messages, step.message ? std::vector<std::string>{step.message} : std::vector<std::string>{});
+    }
+    EXPECT_EQ(kit.prompts.back(), std::make_pair(std::string("Go to bookmark: "), std::string("BOOKMARK")));
+    kit.answers = {"5"};
+    kit.PressKey(Ctrl | Shift | Char('B'));
+    EXPECT_EQ(kit.beeps, 1) << "a bookmark never dropped";
+}
+
+TEST_F(Cua, WindowsSwitchRoundTheList)
+{
+    Build();
+    kit.AddWindow("b", "");
+    kit.AddWindow("c", "");
+    struct Step {
+        TKitKey key;
+        int window;
+    } steps[] = {{Ctrl | Shift | Char('N'), 1}, {Ctrl | (F1 + 5), 2}, {Ctrl | (F1 + 5), 0},
+        {Ctrl | Shift | Char('P'), 2}, {Ctrl | Shift | Char('P'), 1}};
+    for (const Step& step : steps) {
+        ASSERT_TRUE(kit.PressKey(step.key));
+        EXPECT_EQ(kit.CurrentWindow(), step.window) << step.key;
+    }
+    ASSERT_TRUE(kit.PressKey(Ctrl | Shift | (F1 + 3)));
+    EXPECT_TRUE(kit.minimized) << "Ctrl-Shift-F4 minimises the window";
+}
+
+TEST_F(Cua, AModifiedBufferIsWrittenOrGivenUpBeforeItCloses)
+{
+    struct Case {
+        const char* name;
+        bool modified;
+        std::optional<std::string> answer;
+        bool writeFails;
+        bool closed;
+        std::vector<std::string> written;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"unmodified", false, std::nullopt, false, true, {}, {}},
+        {"written", true, "y", false, true, {"a.cpp"}, {"Writing \"a.cpp\"", "Write successful."}},
+        {"written on w", true, "W", false, true, {"a.cpp"}, {"Writing \"a.cpp\"", "Write successful."}},
+        {"given up", true, "n", false, true, {}, {}},
+        {"cancelled", true, std::nullopt, false, false, {}, {"Command cancelled."}},
+        {"another answer", true, "q", false, false, {}, {"Command cancelled."}},
+        {"the write fails", true, "Y", true, false, {}, {"Writing \"a.cpp\"", "Unable to write file: \"a.cpp\""}},
+    };
+    for (TKitKey key : {Ctrl | Char('-'), Ctrl | (F1 + 3)})
+        for (const Case& c : cases) {
+            TFakeKit fresh;
+            ASSERT_EQ(_init_keymap(), 1);
+            ASSERT_EQ(cua(), 1);
+            fresh.SetText("text");
+            fresh.fileName = "a.cpp";
+            fresh.modified = c.modified;
+            fresh.writeFails = c.writeFails;
+            fresh.AddWindow("b.cpp", "other");
+            fresh.answers = {c.answer};
+            fresh.messages.clear();
+            ASSERT_TRUE(fresh.PressKey(key));
+            EXPECT_EQ(fresh.WinQCount(), c.closed ? 1 : 2) << c.name << " " << key;
+            EXPECT_EQ(fresh.Text(), c.closed ? "other" : "text") << c.name;
+            EXPECT_EQ(fresh.written, c.written) << c.name;
+            EXPECT_EQ(fresh.messages, c.messages) << c.name;
+            EXPECT_EQ(fresh.prompts.size(), c.modified ? 1u : 0u) << c.name;
+        }
+    TFakeKit last;
+    ASSERT_EQ(_init_keymap(), 1);
+    ASSERT_EQ(cua(), 1);
+    last.SetText("only");
+    ASSERT_TRUE(last.PressKey(Ctrl | (F1 + 3)));
+    EXPECT_EQ(last.Text(), "only") << "the last window stays";
+    EXPECT_EQ(last.beeps, 1);
+    ASSERT_TRUE(last.PressKey(Ctrl | Char('-')));
+    EXPECT_EQ(last.Text(), "") << "its buffer may go";
+}
+
+TEST_F(Cua, TheSaveQuestionIsTheTables)
+{
+    Build();
+    kit.modified = true;
+    kit.PressKey(Ctrl | Char('-'));
+    ASSERT_EQ(kit.prompts.size(), 1u);
+    EXPECT_EQ(kit.prompts[0].first, "This document has not been saved. Save? (Y/N) Esc cancels ");
+}
+
+TEST_F(Cua, SearchesFindThePatternAgainInTheirDirection)
+{
+    Build();
+    kit.SetText("abc x abc y abc");
+    struct Step {
+        const char* command;
+        std::optional<std::string> answer;
+        int column;
+        const char* message;
+    } steps[] = {
+        {"CUA_search_again", std::nullopt, 1, "No pattern specified."},
+        {"CUA_search", "abc", 7, nullptr},
+        {"CUA_search_again", std::nullopt, 13, nullptr},
+        {"CUA_search_again", std::nullopt, 13, "String not found."},
+        {"CUA_search_back", "abc", 7, nullptr},
+        {"CUA_search_again", std::nullopt, 1, nullptr},
+        {"CUA_search_fwd", "", 1, "No pattern specified."},
+        {"CUA_search_fwd", std::nullopt, 1, nullptr},
+        {"CUA_search_fwd", "y", 11, nullptr},
+    };
+    for (const Step& step : steps) {
+        kit.messages.clear();
+        kit.prompts.clear();
+        kit.answers = {step.answer};
+        kit.Exec(step.command);
+        EXPECT_EQ(kit.column, step.column) << step.command;
+        EXPECT_EQ(kit.messages, step.message ? std::vector<std::string>{step.message} : std::vector<std::string>{})
+            << step.command;
+    }
+    kit.Exec("CUA_search_back");
+    EXPECT_EQ(kit.prompts.back(), std::make_pair(std::string("Backward Search (RE off) for: "), std::string("SEARCH")));
+    kit.answers = {"abc"};
+    kit.SetCursor(1, 1);
+    ASSERT_TRUE(kit.PressKey(Ctrl | Char('F')));
+    ASSERT_TRUE(kit.PressKey(F1 + 2));
+    EXPECT_EQ(kit.column, 13) << "Ctrl-F, then F3";
+    EXPECT_EQ(kit.prompts.back(), std::make_pair(std::string("Forward Search (RE off) for: "), std::string("SEARCH")));
+}
+
+TEST_F(Cua, TranslationsReplaceWithinTheirRangeAndCount)
+{
+    Build();
+    struct Case {
+        const char* name;
+        const char* text;
+        int column;
+        int selectTo;
+        const char* command;
+        std::vector<std::optional<std::string>> answers;
+        const char* after;
+        const char* message;
+    } cases[] = {
+        {"from the cursor on", "a-a-a", 3, 0, "CUA_translate", {"a", "b"}, "a-b-b",
+            "Translation complete: 2 occurrences changed."},
+        {"again from the start", "a-b-b", 1, 0, "CUA_translate_again", {}, "b-b-b",
+            "Translation complete: 1 occurrence changed."},
+        {"nothing left", "b-b-b", 1, 0, "CUA_translate_again", {}, "b-b-b", "Pattern not found."},
+        {"back to the cursor", "a-b-b", 4, 0, "CUA_translate_back", {"b", "c"}, "a-c-b",
+            "Translation complete: 1 occurrence changed."},
+        {"within the selection", "xx xx xx", 1, 5, "CUA_translate_fwd", {"x", "y"}, "yy yx xx",
+            "Translation complete: 3 occurrences changed."},
+        {"no pattern", "abc", 1, 0, "CUA_translate", {""}, "abc", "No pattern specified."},
+        {"cancelled at the replacement", "abc", 1, 0, "CUA_translate", {"a", std::nullopt}, "abc", nullptr},
+    };
+    for (const Case& c : cases) {
+        kit.SetText(c.text);
+        kit.MarkRemoveSel();
+        kit.SetCursor(1, c.column);
+        if (c.selectTo != 0) {
+            kit.MarkBeginSel(TKitSelection::Exclusive);
+            kit.SetCursor(1, c.selectTo);
+        }
+        kit.answers = c.answers;
+        kit.messages.clear();
+        kit.Exec(c.command);
+        EXPECT_EQ(kit.Text(), c.after) << c.name;
+        EXPECT_EQ(kit.messages, c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}) << c.name;
+    }
+    EXPECT_EQ(kit.prompts.back(), std::make_pair(std::string("Replacement: "), std::string("REPLACE")));
+    kit.SetText("abc");
+    kit.bufferFlags = KIT_BUFFER_READ_ONLY;
+    kit.messages.clear();
+    ASSERT_TRUE(kit.PressKey(Ctrl | Shift | Char('R')));
+    EXPECT_EQ(kit.messages.back(), "Cannot modify read-only document.");
+    EXPECT_EQ(kit.Text(), "abc");
+}
+
+TEST_F(Cua, AFileIsReadInAtTheCursor)
+{
+    Build();
+    kit.files["in.txt"] = "X\nY";
+    struct Case {
+        const char* name;
+        std::optional<std::string> answer;
+        std::uint32_t bufferFlags;
+        const char* after;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"read", "in.txt", 0, "aX\nYb", {"Reading...", "File read."}},
+        {"missing", "out.txt", 0, "ab", {"Reading...", "File not found."}},
+        {"cancelled", std::nullopt, 0, "ab", {}},
+        {"read-only", "in.txt", KIT_BUFFER_READ_ONLY, "ab", {"Cannot modify read-only document."}},
+    };
+    for (const Case& c : cases) {
+        kit.SetText("ab");
+        kit.SetCursor(1, 2);
+        kit.bufferFlags = c.bufferFlags;
+        kit.answers = {c.answer};
+        kit.messages.clear();
+        ASSERT_TRUE(kit.PressKey(Ctrl | Shift | Char('F')));
+        EXPECT_EQ(kit.Text(), c.after) << c.name;
+        EXPECT_EQ(std::make_pair(kit.line, kit.column), std::make_pair(1, 2)) << c.name;
+        EXPECT_EQ(kit.messages, c.messages) << c.name;
+    }
+    EXPECT_EQ(kit.prompts.back(), std::make_pair(std::string("File to read: "), std::string("EDITFILE")));
 }
 
 TEST_F(Cua, TheClipboardAndTheScrapToggle)

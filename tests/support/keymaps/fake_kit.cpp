@@ -6,6 +6,7 @@
 
 TFakeKit::TFakeKit()
 {
+    windows.push_back(TWindow{nextWindowId++, "", {""}, 1, 1, false});
     KitSetApi(this);
 }
 
@@ -192,6 +193,31 @@ int TFakeKit::SrchFind(const std::string& pattern, bool forward)
     return 1;
 }
 
+int TFakeKit::SrchTranslate(const std::string& pattern, const std::string& replacement, int firstLine, int firstColumn,
+    int lastLine, int lastColumn)
+{
+    if (pattern.empty() || (bufferFlags & KIT_BUFFER_READ_ONLY))
+        return 0;
+    std::string text = Text();
+    std::size_t end = Offset(lastLine, lastColumn);
+    int count = 0;
+    std::size_t after = 0;
+    for (std::size_t at = text.find(pattern, Offset(firstLine, firstColumn));
+         at != std::string::npos && at + pattern.size() <= end; at = text.find(pattern, at + replacement.size())) {
+        if (count == 0)
+            Edited();
+        text.replace(at, pattern.size(), replacement);
+        end = end + replacement.size() - pattern.size();
+        after = at + replacement.size();
+        ++count;
+    }
+    if (count == 0)
+        return 0;
+    SetText(text);
+    PlaceAt(after);
+    return count;
+}
+
 // ---- The buffer
 
 int TFakeKit::BufAllocBufferData(int, int size, int)
@@ -240,6 +266,7 @@ void TFakeKit::PlaceAt(std::size_t offset)
 
 void TFakeKit::Edited()
 {
+    modified = true;
     undo.push_back(TUndo{Text(), Offset(line, column)});
 }
 
@@ -465,6 +492,18 @@ int TFakeKit::SelDelete()
 
 // ---- Clipboard, scrap and the start-up library
 
+void TFakeKit::ClipboardSetSelection(const std::string& text, TKitSelection kind)
+{
+    clipboard = text;
+    clipboardKind = kind;
+    clipboardKindText = text;
+}
+
+TKitSelection TFakeKit::ClipboardQKind()
+{
+    return clipboard == clipboardKindText ? clipboardKind : TKitSelection::Exclusive;
+}
+
 void TFakeKit::ScrapSet(const std::string& text, TKitSelection kind)
 {
     scrap = text;
@@ -513,4 +552,128 @@ int TFakeKit::ConfigCommit()
     configSection.clear();
     configEdits.clear();
     return 1;
+}
+
+// ---- Windows and their buffers
+
+int TFakeKit::AddWindow(const std::string& name, const std::string& text)
+{
+    Store();
+    SetText(text);
+    windows.push_back(TWindow{nextWindowId++, name, lines, 1, 1, false});
+    Load(current);
+    return static_cast<int>(windows.size()) - 1;
+}
+
+std::string TFakeKit::WindowText(int index) const
+{
+    if (index == current)
+        return Text();
+    std::string text;
+    const std::vector<std::string>& each = windows.at(static_cast<std::size_t>(index)).lines;
+    for (std::size_t i = 0; i < each.size(); ++i)
+        text += (i == 0 ? "" : "\n") + each[i];
+    return text;
+}
+
+void TFakeKit::Store()
+{
+    windows[static_cast<std::size_t>(current)] =
+        TWindow{windows[static_cast<std::size_t>(current)].id, fileName, lines, line, column, modified};
+}
+
+void TFakeKit::Load(int index)
+{
+    current = index;
+    const TWindow& window = windows[static_cast<std::size_t>(index)];
+    fileName = window.name;
+    lines = window.lines;
+    line = window.line;
+    column = window.column;
+    modified = window.modified;
+    selection = TKitSelection::None;
+    closed = false;
+    undo.clear();
+}
+
+int TFakeKit::BufWrite()
+{
+    if (writeFails || fileName.empty())
+        return 0;
+    written.push_back(fileName);
+    modified = false;
+    return 1;
+}
+
+int TFakeKit::BufInsertFile(const std::string& path)
+{
+    const auto found = files.find(path);
+    if (found == files.end())
+        return 0;
+    const int atLine = line, atColumn = column;
+    if (!BufInsertStr(found->second))
+        return 0;
+    return MovToPos(atLine, atColumn);
+}
+
+int TFakeKit::WinSwitch(bool forward)
+{
+    const int count = WinQCount();
+    if (count < 2)
+        return 0;
+    Store();
+    Load((current + (forward ? 1 : count - 1)) % count);
+    return 1;
+}
+
+int TFakeKit::WinDelete()
+{
+    windows.erase(windows.begin() + current);
+    if (windows.empty())
+        windows.push_back(TWindow{nextWindowId++, "", {""}, 1, 1, false});
+    Load(std::min(current, WinQCount() - 1));
+    return 1;
+}
+
+int TFakeKit::WinMinimize()
+{
+    minimized = true;
+    return 1;
+}
+
+int TFakeKit::MsgPrompt(const char* prompt, const char* history, std::string& answer)
+{
+    prompts.emplace_back(prompt != nullptr ? prompt : "", history != nullptr ? history : "");
+    if (answers.empty())
+        return 0;
+    const std::optional<std::string> next = answers.front();
+    answers.erase(answers.begin());
+    if (!next)
+        return 0;
+    answer = *next;
+    return 1;
+}
+
+int TFakeKit::StartupDropBookmark(int number)
+{
+    if (number < 1 || number > 10)
+        return 0;
+    bookmarks[number] = TBookmark{windows[static_cast<std::size_t>(current)].id, line, column};
+    return 1;
+}
+
+int TFakeKit::StartupGotoBookmark(int number)
+{
+    const auto found = bookmarks.find(number);
+    if (found == bookmarks.end())
+        return 0;
+    for (int index = 0; index < WinQCount(); ++index)
+        if (windows[static_cast<std::size_t>(index)].id == found->second.window) {
+            if (index != current) {
+                Store();
+                Load(index);
+            }
+            return MovToPos(found->second.line, found->second.column);
+        }
+    return 0;
 }

@@ -34,6 +34,12 @@ public:
     // Runs a call text of the kit's grammar, as a key map does.
     int Exec(const std::string& callText);
 
+    // Opens another window on a buffer of its own (not current); its index.
+    int AddWindow(const std::string& name, const std::string& text);
+    // The index of the current window, and a window's text.
+    int CurrentWindow() const { return current; }
+    std::string WindowText(int index) const;
+
     // ---- What a test reads.
     struct TKeymap {
         std::string name;
@@ -66,12 +72,35 @@ public:
     bool closed = false;
     int endLine = 0, endColumn = 0;
     std::string clipboard;
+    // The kind of the clipboard's text while it is `clipboardKindText`.
+    TKitSelection clipboardKind = TKitSelection::Exclusive;
+    std::string clipboardKindText;
     std::string scrap;
     TKitSelection scrapKind = TKitSelection::None;
     std::vector<std::string> messages;
     std::vector<std::string> warnings;
     int beeps = 0;
     std::vector<std::uint32_t> messageBeeps;
+    // The current buffer's file and state.
+    std::string fileName;
+    bool modified = false;
+    bool writeFails = false;
+    // The file names of the buffers written, in order.
+    std::vector<std::string> written;
+    // The files that BufInsertFile finds, by path.
+    std::map<std::string, std::string> files;
+    // The answers that prompts get in turn (none: cancelled), and the prompts
+    // with their histories.
+    std::vector<std::optional<std::string>> answers;
+    std::vector<std::pair<std::string, std::string>> prompts;
+    // Bookmarks by number: the window's id, line and column.
+    struct TBookmark {
+        int window, line, column;
+    };
+    std::map<int, TBookmark> bookmarks;
+    bool tabUse = true;
+    bool autoIndent = false;
+    int tabWidth = 8;
     bool minimized = false;
     int wrapColumn = 0;
     int keymapMade = 0;
@@ -109,9 +138,15 @@ public:
     std::uint32_t SrchQFlags() override { return searchFlags; }
     void SrchSetFlags(std::uint32_t flags) override { searchFlags = flags; }
     int SrchFind(const std::string& pattern, bool forward) override;
+    int SrchTranslate(const std::string& pattern, const std::string& replacement, int firstLine, int firstColumn,
+        int lastLine, int lastColumn) override;
     std::uint32_t BufQSysFlags() override { return bufferFlags; }
     int BufAllocBufferData(int buffer, int size, int flags) override;
     void* BufQBufferData(int slot) override;
+    bool BufQModified() override { return modified; }
+    std::string BufQFileName() override { return fileName; }
+    int BufWrite() override;
+    int BufInsertFile(const std::string& path) override;
     int BufQLineCount() override { return static_cast<int>(lines.size()); }
     std::string BufQLineText(int line) override;
     int BufInsertChar(int character) override;
@@ -121,6 +156,11 @@ public:
     int BufDelLine() override;
     int BufDelToEOL() override;
     int BufUndo() override;
+    bool BufQTabUse() override { return tabUse; }
+    void BufSetTabUse(bool on) override { tabUse = on; }
+    bool BufQAutoIndent() override { return autoIndent; }
+    void BufSetAutoIndent(bool on) override { autoIndent = on; }
+    int BufQTabWidth() override { return tabWidth; }
     int BufQCurrentLine() override { return line; }
     int BufQCurrentCol() override { return column; }
     int MovToPos(int line, int column) override;
@@ -138,14 +178,24 @@ public:
     int SelDelete() override;
     bool WinQMinimized() override { return minimized; }
     int WinQWrapColumn() override { return wrapColumn; }
-    void ClipboardSetText(const std::string& text) override { clipboard = text; }
+    int WinQCount() override { return static_cast<int>(windows.size()); }
+    int WinSwitch(bool forward) override;
+    int WinDelete() override;
+    int WinMinimize() override;
+    void ClipboardSetText(const std::string& text) override { ClipboardSetSelection(text, TKitSelection::Exclusive); }
     std::string ClipboardQText() override { return clipboard; }
+    void ClipboardSetSelection(const std::string& text, TKitSelection kind) override;
+    TKitSelection ClipboardQKind() override;
     void ScrapSet(const std::string& text, TKitSelection kind) override;
     std::string ScrapQText() override { return scrap; }
+    TKitSelection ScrapQKind() override { return scrapKind; }
     int KeyQCharacter() override { return character; }
     void MsgMessage(const char* text) override { messages.emplace_back(text ? text : ""); }
     void MsgWarning(const char* text) override { warnings.emplace_back(text ? text : ""); }
+    int MsgPrompt(const char* prompt, const char* history, std::string& answer) override;
     void StartupKeymapMade() override { ++keymapMade; }
+    int StartupDropBookmark(int number) override;
+    int StartupGotoBookmark(int number) override;
     void StartupAssignKey(TKitKey key, const TKitCall& call) override;
     int ConfigOpenSection(const char* section) override;
     int ConfigDeleteKey(const char* key) override;
@@ -168,6 +218,20 @@ private:
         std::size_t offset;
     };
     std::vector<TUndo> undo;
+    // Every window, the current one's buffer as it was when another became
+    // current (its live state is in the public fields).
+    struct TWindow {
+        int id;
+        std::string name;
+        std::vector<std::string> lines;
+        int line, column;
+        bool modified;
+    };
+    std::vector<TWindow> windows;
+    int current = 0;
+    int nextWindowId = 1;
+    void Store();
+    void Load(int index);
     std::string configSection;
     std::vector<std::pair<std::string, std::optional<std::string>>> configEdits;
 };
