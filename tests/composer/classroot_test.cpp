@@ -21,6 +21,7 @@
 #include "support/codegen/cpp_fixture_set.h"
 #include "support/codegen/shape_class.h"
 #include "support/composer/test_nodes.h"
+#include "support/daorepo/repo_fixture.h"
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
 #include "support/model/faulty_repository.h"
@@ -30,26 +31,21 @@ namespace {
 
 constexpr ULONG32 kCid = 7;
 
-class ClassRoot : public ::testing::Test {
+class ClassRoot : public TRepoFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        TRepoFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         user = std::string(sys.System().GetCurrentUser());
         ASSERT_FALSE(user.empty());
-        alias.strName = "Test";
-        alias.strDatabaseDir = sys.Path().c_str();
-        db = std::make_unique<TZorvaneDaoDatabase>(&sys.System());
-        ASSERT_TRUE(db->AttachToAlias(alias)) << db->Status();
-        ASSERT_TRUE(db->Create()) << EspFailure(*db);
-        ASSERT_TRUE(db->Open(0, 0, nullptr)) << EspFailure(*db);
         ASSERT_TRUE(AddClassRow(*db, kCid, "CShape", user.c_str())) << EspFailure(*db->GetClassTable());
     }
     void TearDown() override
     {
         root.reset();
-        if (db)
-            db->ForceClose();
+        TRepoFixture::TearDown();
     }
 
     // Writes the lock columns of the stored class, as another user's program
@@ -86,10 +82,7 @@ protected:
     }
     TGeneralCategoryPropNode* General() { return Child<TGeneralCategoryPropNode>(root.get(), 1601); }
 
-    TSystemFixture sys{"zrvn-classroot"};
     std::string user;
-    TDbAlias alias;
-    std::unique_ptr<TZorvaneDaoDatabase> db;
     std::unique_ptr<TClassRootPropNode> root;
 };
 

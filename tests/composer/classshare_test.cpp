@@ -21,6 +21,7 @@
 #include "kernel/dbalias.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "support/daorepo/repo_fixture.h"
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
 #include "support/model/faulty_repository.h"
@@ -56,17 +57,13 @@ struct TPipe {
     }
 };
 
-class ClassShare : public ::testing::Test {
+class ClassShare : public TRepoFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sys.Ready()) << sys.Why();
-        alias.strName = "Test";
-        alias.strDatabaseDir = sys.Path().c_str();
-        db = std::make_unique<TZorvaneDaoDatabase>(&sys.System());
-        ASSERT_TRUE(db->AttachToAlias(alias)) << db->Status();
-        ASSERT_TRUE(db->Create()) << EspFailure(*db);
-        ASSERT_TRUE(db->Open(0, 0, nullptr)) << EspFailure(*db);
+        TRepoFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         std::string user(sys.System().GetCurrentUser());
         ASSERT_TRUE(AddClassRow(*db, kCid, "CShape", user.c_str()));
     }
@@ -76,8 +73,7 @@ protected:
             kill(child, SIGKILL);
             waitpid(child, nullptr, 0);
         }
-        if (db)
-            db->ForceClose();
+        TRepoFixture::TearDown();
     }
 
     // The child: opens the class, says 'L' and waits; saves three texts and
@@ -148,9 +144,6 @@ protected:
         return db->GetClassRecord()->Lock();
     }
 
-    TSystemFixture sys{"zrvn-classshare"};
-    TDbAlias alias;
-    std::unique_ptr<TZorvaneDaoDatabase> db;
     TPipe toParent;
     TPipe toChild;
     pid_t child = -1;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "kernel/pathname.h"
-#include "repofixture.h"
+#include "support/daorepo/repo_fixture.h"
 #include "support/platform/program_run.h"
 #include "support/platform/scratch.h"
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "repofixture.h"
+#include "support/daorepo/repo_fixture.h"
 
 namespace {
 

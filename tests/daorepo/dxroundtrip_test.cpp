@@ -11,7 +11,7 @@
 #include "kernel/linereader.h"
 #include "model/dxreader.h"
 #include "model/updateengine.h"
-#include "repofixture.h"
+#include "support/daorepo/repo_fixture.h"
 #include "support/kernel/esp_failure.h"
 #include "support/model/dx_export.h"
 #include "support/platform/file_text.h"

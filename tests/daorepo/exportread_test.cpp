@@ -16,7 +16,7 @@
 #include "model/classref.h"
 #include "model/dxwriter.h"
 #include "platform/window.h"
-#include "repofixture.h"
+#include "support/daorepo/repo_fixture.h"
 #include "support/platform/file_text.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kernel/esp.h"
-#include "repofixture.h"
+#include "support/daorepo/repo_fixture.h"
 #include "support/model/dx_import.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "repofixture.h"
+#include "support/daorepo/repo_fixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <fstream>
 
 #include "dxsample.h"
-#include "repofixture.h"
+#include "support/daorepo/repo_fixture.h"
 #include "support/model/dx_import.h"
 #include "support/platform/dao/daotools.h"
 

@@ -1,4 +1,4 @@
-// A repository on SQLite for the tests of this area: a system object over
+// A repository on SQLite for the tests that read and write one: a system object over
 // build/bin with a private per-user folder, an alias whose database folder is
 // a scratch folder, and a `TZorvaneDaoDatabase` attached to it, created and
 // opened. Rows are added through the repository's own tables.
@@ -16,8 +16,8 @@
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
 
-// The second process of the tests that share the repository with another
-// process (daorepo_helper, repohelper.cpp).
+// The second process of the repository tests that share the repository with
+// another process (daorepo_helper, tests/daorepo/repohelper.cpp).
 inline const std::string kRepoHelper = ZRVN_TEST_BIN_DIR "/daorepo_helper";
 
 class TRepoFixture : public ::testing::Test {
