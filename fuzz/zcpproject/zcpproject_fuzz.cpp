@@ -36,10 +36,6 @@ TFuzzPoint entryNotAdded("an entry is not added");
 TFuzzPoint listedTwice("an entry names a file listed already");
 TFuzzPoint positionKept("an icon position is kept");
 
-// The list's entry count is read as a number and every key up to it looked
-// up: a count in the billions is a long wait, not a fault of this reader.
-constexpr LONG32 kMostEntries = 4096;
-
 // The folder of files, made once; its path.
 const std::string& Tree()
 {
@@ -93,11 +89,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = TFuzzScratch::Write("project.zcp", WithTree(in.Rest()));
     std::unique_ptr<TProfile> profile(OpenProfile(path));
 
-    LONG32 count = 0;
-    profile->GetNumber(SceProfileItem(TFIProject::FileListSection, TFIProject::FileCountKey), count, 0);
-    profile->ClearError();
-    if (count > kMostEntries)
-        return 0;
     TClassRefList stored;
     stored.nSection = TFIProject::FileListSection;
     stored.nCountItem = TFIProject::FileCountKey;

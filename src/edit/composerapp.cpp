@@ -23,13 +23,5 @@ BOOL TClassComposerApp::InitInstance()
 int TClassComposerApp::CreateMainWindow()
 {
     frame = new TEditorFrame(this);
-    if (!frame->CreateFrame())
-        return 0;
-    m_pMainWnd = frame;
-    SetCommandHandler(frame);
-    if (!ProcessCmdLine(nullptr))
-        return 0;
-    frame->SetAppWindowInfo();
-    frame->UpdateWindow();
-    return frame->OnInitialUpdate();
+    return frame->StartAsMainWindow();
 }

@@ -37,15 +37,7 @@ public:
     {
         InstallRecentFileList(CreateRecentProjectList());
         frame = new TFoundryFrame(this);
-        if (!frame->CreateFrame())
-            return 0;
-        m_pMainWnd = frame;
-        SetCommandHandler(frame);
-        if (!ProcessCmdLine(nullptr))
-            return 0;
-        frame->SetAppWindowInfo();
-        frame->UpdateWindow();
-        return frame->OnInitialUpdate();
+        return frame->StartAsMainWindow();
     }
 
     // A file argument of the command line, or of one a second start sent.

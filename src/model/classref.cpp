@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "kernel/ascii.h"
 #include "kernel/fmtbuf.h"
 #include "kernel/literals.h"
 #include "kernel/profile.h"
+#include "kernel/vectors.h"
 
 namespace {
 
@@ -166,6 +170,34 @@ int TClassRefList::Save(TProfile* profile)
     return profile->Error() ? 0 : 1;
 }
 
+namespace {
+
+// The entry keys of `section` below `count`, in ascending order. The keys
+// are taken from the section itself rather than tried one by one up to the
+// stored count, so a file whose count is huge loads as fast as its entries
+// allow. A key is an entry's only when it is written as `String(i)` writes
+// it: decimal digits without a leading zero.
+std::vector<LONG32> StoredIndexes(TProfile& profile, const char* section, LONG32 count)
+{
+    TArgv keys;
+    profile.GetSectionKeywords(section, keys);
+    std::vector<LONG32> indexes;
+    for (int k = 0; k < keys.Argc(); ++k) {
+        std::string_view key(keys[k]);
+        if (key.empty() || key.size() > 10 || (key.size() > 1 && key[0] == '0') ||
+            key.find_first_not_of("0123456789") != std::string_view::npos)
+            continue;
+        long long index = std::stoll(std::string(key));
+        if (index < count)
+            indexes.push_back(static_cast<LONG32>(index));
+    }
+    std::sort(indexes.begin(), indexes.end());
+    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    return indexes;
+}
+
+}  // namespace
+
 int TClassRefList::Load(TProfile* profile)
 {
     Flush(DeleteIfOwner);
@@ -177,7 +209,7 @@ int TClassRefList::Load(TProfile* profile)
     char section[kEntrySize];
     if (!profile->LookupSection(nSection, section, sizeof section))
         return 0;
-    for (LONG32 i = 0; i < count; ++i) {
+    for (LONG32 i : StoredIndexes(*profile, section, count)) {
         char entry[kEntrySize] = "";
         profile->GetString(section, String(static_cast<int>(i)), entry, sizeof entry);
         if (*entry != '\0')

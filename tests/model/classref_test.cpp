@@ -249,6 +249,25 @@ TEST_F(ClassRefListProfile, LoadSkipsEmptyEntriesAndNeedsAReadableCount)
     ASSERT_EQ(list.Argc(), 2);
     EXPECT_STREQ(list[1], "C@3");
 
+    // Entries come in the order of their keys, whatever the file's order;
+    // keys not written as an entry's number, and those at or past the
+    // count, are not entries.
+    ASSERT_TRUE(Profile().WriteString("Class List", "Count", "3"));
+    ASSERT_TRUE(Profile().WriteString("Class List", "1", "B@2"));
+    ASSERT_TRUE(Profile().WriteString("Class List", "01", "Zero@9"));
+    ASSERT_TRUE(Profile().WriteString("Class List", "-1", "Minus@9"));
+    ASSERT_TRUE(Profile().WriteString("Class List", "3", "Past@9"));
+    ASSERT_TRUE(Profile().WriteString("Class List", "x", "X@9"));
+    ASSERT_EQ(list.Load(&Profile()), 1);
+    std::vector<std::string> entries(list.Argv(), list.Argv() + list.Argc());
+    EXPECT_EQ(entries, (std::vector<std::string>{"A@1", "B@2", "C@3"}));
+
+    // The largest count a file can hold loads its few entries at once
+    // instead of trying every key up to it.
+    ASSERT_TRUE(Profile().WriteString("Class List", "Count", "2147483647"));
+    ASSERT_EQ(list.Load(&Profile()), 1);
+    EXPECT_EQ(list.Argc(), 4);
+
     ASSERT_TRUE(Profile().WriteString("Class List", "Count", "many"));
     EXPECT_EQ(list.Load(&Profile()), 0);
     EXPECT_EQ(Profile().Status(), ESP_INVALID_PROFILE_VALUE);

@@ -261,6 +261,19 @@ String TZorvaneMDIFrame::GetBarSection() const
     return String((std::string(name.c_str()) + " Control Bar").c_str());
 }
 
+int TZorvaneMDIFrame::StartAsMainWindow()
+{
+    if (app == nullptr || !CreateFrame())
+        return 0;
+    app->m_pMainWnd = this;
+    app->SetCommandHandler(this);
+    if (!app->ProcessCmdLine(nullptr))
+        return 0;
+    SetAppWindowInfo();
+    UpdateWindow();
+    return OnInitialUpdate();
+}
+
 int TZorvaneMDIFrame::OnInitialUpdate()
 {
     stateFlags |= StateFirstUpdateDone;

@@ -84,6 +84,12 @@ public:
     virtual int HelpOnCommand(int id);
     virtual int HelpOnWindow();
     virtual int OnInitialUpdate();
+    // Makes the frame the program's main window the way a program's
+    // `CreateMainWindow` starts: the frame made, made the main window and the
+    // command handler, the program's own command line processed, the stored
+    // place taken, then updated and given its first update. 0 when the frame
+    // could not be made or the command line failed.
+    int StartAsMainWindow();
     // Opens an item (a class reference, a project, a file) given as text;
     // `placement` is the stored `TAppWindowInfo*` when a desktop is restored.
     virtual int Open(const char* item, TAppWindowInfo* placement) = 0;
