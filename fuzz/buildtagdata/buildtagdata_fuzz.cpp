@@ -57,7 +57,8 @@ Definitions Load(TSystem& system)
 {
     TBuildTagDatabase db(&system);
     // Stops at the first file that fails. The data file comes first; after
-    // it, the common folder's "ZrvnTags.dat", which the fuzz build lacks.
+    // it, the common folder's "ZrvnTags.dat", which the fuzz system's
+    // scratch common folder lacks.
     if (!db.LoadBuildTagData(0)) {
         FUZZ_CHECK(
             KnownFailure(db.Status()) || db.Status() == ESP_CANT_OPEN_FILE, "a failed load holds a known status");

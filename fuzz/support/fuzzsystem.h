@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "kernel/inifile.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
@@ -34,6 +35,18 @@ private:
         setenv("XDG_CONFIG_HOME", ConfigDir().c_str(), 1);
         system = new TSystem(GetSystemInstance());
         FuzzSetUp(!system->Error(), "the system object of the fuzz build's system directory");
+        // The common folder is one of the scratch folder, so the files the
+        // build ships there (the build tags of "ZrvnTags.dat") do not mix
+        // with what a run reads. The settings are read before the system
+        // profile's own, as in the tests.
+        const std::string common = TFuzzScratch::Dir() + "/common";
+        ::mkdir(common.c_str(), 0700);
+        const std::string settings = TFuzzScratch::Write("system-settings.ini", "[System]\nCommonDir=" + common + "\n");
+        TProfile* profile = system->GetSystemProfile();
+        FuzzSetUp(profile != nullptr, "the system profile");
+        systemSettings = new TIniFile(settings.c_str());
+        systemSettings->DefIniFile(profile->DefIniFile());
+        profile->DefIniFile(systemSettings);
         // Build tags that a run creates go to a data file of the scratch
         // folder, not to "ZrvnTags.dat" of the build tree's system folder.
         TProfile* user = system->GetUserProfile(0);
@@ -42,6 +55,7 @@ private:
             "the user profile takes the build-tag data file (liboptnames.so, libzrvnuser.so)");
     }
 
-    // Kept until the process ends: readers hold on to it.
+    // Kept until the process ends: readers hold on to them.
     TSystem* system;
+    TIniFile* systemSettings = nullptr;
 };
