@@ -22,6 +22,7 @@
 #include "kernel/system.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
+#include "support/qt/show_until_input_ends.h"
 #include "support/qt/ui_assets.h"
 #include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
@@ -32,22 +33,7 @@ namespace {
 // until standard input ends.
 void ShowUntilInputEnds(CDialog& dialog)
 {
-    QWidget* widget = AfxWidgetOf(&dialog);
-    while (widget && !(widget->windowHandle() && widget->windowHandle()->isExposed()))
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QApplication::processEvents();
-    std::printf("ready\n");
-    std::fflush(stdout);
-    QEventLoop wait;
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &wait, [&]() {
-        char buffer[256];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-            input.setEnabled(false);
-            wait.quit();
-        }
-    });
-    wait.exec();
+    ::ShowUntilInputEnds(AfxWidgetOf(&dialog));
     dialog.EndDialog(IDCANCEL);
 }
 

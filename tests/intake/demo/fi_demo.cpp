@@ -20,6 +20,7 @@
 #include "intake/fimainframe.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/scratch.h"
+#include "support/qt/show_until_input_ends.h"
 #include "support/qt/ui_assets.h"
 #include "ui/msgbox.h"
 #include "ui/qt/wndqt.h"
@@ -35,25 +36,6 @@ public:
     }
     int CreateMainWindow() override { return 1; }
 };
-
-void ShowUntilInputEnds(QWidget* widget)
-{
-    while (widget && !(widget->windowHandle() && widget->windowHandle()->isExposed()))
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QApplication::processEvents();
-    std::printf("ready\n");
-    std::fflush(stdout);
-    QEventLoop wait;
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, &wait, [&]() {
-        char buffer[256];
-        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
-            input.setEnabled(false);
-            wait.quit();
-        }
-    });
-    wait.exec();
-}
 
 }  // namespace
 
