@@ -23,6 +23,7 @@
 #include "support/qt/show_until_input_ends.h"
 #include "support/qt/ui_assets.h"
 #include "ui/msgbox.h"
+#include "ui/winapp.h"
 #include "ui/qt/wndqt.h"
 
 namespace {
@@ -51,6 +52,9 @@ int main(int argc, char** argv)
     }
     TDemoApp app;
     app.UseSystem(&sys.System());
+    // The program's start-up sets its icon for every window; the demo
+    // borrows a system and so does it here.
+    AfxSetAppIcon(app.GetAppIcon());
     // The questions of the walk (sub-folders too) and the end of the
     // analysis are answered Yes and OK.
     SetMessageBoxScript([](const char*, const char*, UINT) { return IDYES; });
