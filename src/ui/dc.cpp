@@ -143,6 +143,10 @@ TDCData::~TDCData()
 void TDCData::BeginOnImage(QImage* target, std::optional<QRegion> newLimit)
 {
     End();
+    // A window with no area yet has an empty picture: nothing can be drawn,
+    // and a painter would only complain about the device.
+    if (target->isNull())
+        return;
     ownPainter = std::make_unique<QPainter>();
     if (!ownPainter->begin(target)) {
         ownPainter.reset();

@@ -43,10 +43,15 @@ QImage& TWndSurface::Picture()
 {
     if (picture.size() != widget->size()) {
         QImage resized(widget->size(), QImage::Format_RGB32);
-        resized.fill(BackgroundOf(widget));
-        QPainter copy(&resized);
-        copy.drawImage(0, 0, picture);
-        copy.end();
+        // A window with no area yet (made, not yet laid out) has an empty
+        // picture; a painter cannot open on it.
+        if (!resized.isNull()) {
+            resized.fill(BackgroundOf(widget));
+            if (!picture.isNull()) {
+                QPainter copy(&resized);
+                copy.drawImage(0, 0, picture);
+            }
+        }
         picture = resized;
     }
     return picture;

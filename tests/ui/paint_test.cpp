@@ -726,4 +726,34 @@ TEST_F(PaintTest, AClientContextStartsAfreshAndCanBeClipped)
     EXPECT_EQ(PixelOf(shown, 60, 5), kBlue);
 }
 
+// A window that has no area yet (made with an empty rectangle, as list views
+// are before their frame lays them out) still gives a client context that
+// measures: a view asks it for the screen's dots per inch to size columns.
+TEST(PaintWindow, AClientContextOnAWindowWithNoAreaMeasuresQuietly)
+{
+    TRecordingWindow owner{200, 150};
+    TPaintCtrl ctrl;
+    ASSERT_TRUE(ctrl.Create(nullptr, "empty", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &owner, kCtrlId));
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                warnings.push_back(text.toStdString());
+        });
+    int dotsPerInch = 0;
+    CSize extent;
+    {
+        CClientDC dc(&ctrl);
+        dotsPerInch = dc.GetDeviceCaps(LOGPIXELSX);
+        extent = dc.GetTextExtent("Name", 4);
+        dc.FillSolidRect(CRect(0, 0, 10, 10), kRed);
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_GT(dotsPerInch, 0);
+    EXPECT_GT(extent.cx, 0);
+    EXPECT_GT(extent.cy, 0);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
 }  // namespace
