@@ -73,14 +73,14 @@ int TFoundryFrame::AfterCreate()
     if (!TZorvaneMDIFrame::AfterCreate())
         return 0;
     if (GetFoundryOptions()->RestoreDesktop)
-        RestoreDesktop(DesktopSection);
+        RestoreDesktop(DesktopItem);
     return 1;
 }
 
 void TFoundryFrame::BeforeClose()
 {
     if (GetFoundryOptions()->SaveDesktop)
-        SaveDesktop(DesktopSection);
+        SaveDesktop(DesktopItem);
     TZorvaneMDIFrame::BeforeClose();
 }
 

@@ -15,6 +15,7 @@
 
 #include "appframe/frame/mdiframe.h"
 #include "appframe/frame/recentfiles.h"
+#include "kernel/profile.h"
 #include "kernel/regtext.h"
 
 class TClassFoundryOptions;
@@ -28,8 +29,9 @@ std::unique_ptr<TRecentFileList> CreateRecentProjectList();
 
 class TFoundryFrame : public TZorvaneMDIFrame {
 public:
-    // The profile section of the saved desktop.
-    enum { DesktopSection = 31 };
+    // The profile section of the saved desktop ("Class Foundry Desktop"),
+    // and the item that names it for the frame base.
+    enum { DesktopSection = 31, DesktopItem = DesktopSection * kProfileKeysPerSection };
 
     explicit TFoundryFrame(TZorvaneApp* app);
     ~TFoundryFrame() override;
