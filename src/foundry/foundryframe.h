@@ -29,6 +29,8 @@ std::unique_ptr<TRecentFileList> CreateRecentProjectList();
 
 class TFoundryFrame : public TZorvaneMDIFrame {
 public:
+    // Posted by a project window that is being destroyed.
+    enum : UINT { MsgProjectWindowGone = WM_USER + 1 };
     // The profile section of the saved desktop ("Class Foundry Desktop"),
     // and the item that names it for the frame base.
     enum { DesktopSection = 31, DesktopItem = DesktopSection * kProfileKeysPerSection };
@@ -62,6 +64,7 @@ public:
 protected:
     LRESULT OnRelayNotification(WPARAM, LPARAM);
     LRESULT OnRelayStored(WPARAM, LPARAM);
+    LRESULT OnProjectWindowGone(WPARAM, LPARAM);
     void OnNewProject();
     void OnOpenProject();
     void OnSaveProject();

@@ -43,7 +43,7 @@ ON_UPDATE_COMMAND_UI(ID_QUICK_DOC, OnUpdFocusItem)
 END_MESSAGE_MAP()
 
 TProjectWindow::TProjectWindow(TFoundryFrame* frame, const char* path)
-    : TZorvaneMDIListView(frame, frame->GetAtoms()), foundry(frame)
+    : TZorvaneMDIListView(frame, frame->GetAtoms()), foundry(frame), frameWindow(frame->m_hWnd)
 {
     iconId = kProjectIcon;
     acceleratorId = IDA_FOUNDRY_PROJECT;

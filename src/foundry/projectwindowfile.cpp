@@ -12,6 +12,7 @@
 #include "kernel/espoptions.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
+#include "platform/window.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
 #include "model/classref.h"
@@ -153,6 +154,12 @@ int TProjectWindow::SaveAs()
     if (TZorvaneApp* app = GetApp())
         app->AddToRecentFileList(path.c_str());
     return 1;
+}
+
+void TProjectWindow::BeforeDestroy()
+{
+    platform::PostMessage(frameWindow, TFoundryFrame::MsgProjectWindowGone, 0, 0);
+    TZorvaneMDIListView::BeforeDestroy();
 }
 
 int TProjectWindow::CanClose()
