@@ -175,6 +175,12 @@ int TProjectWindow::RefreshItem(int row)
     item->Assign(read, *atoms);
     for (int column = 0; column < ProjectColumnCount; ++column)
         list.SetItemText(row, column, LPSTR_TEXTCALLBACK);
+    // The class type may have changed since the row was made.
+    LVITEM image;
+    image.mask = LVIF_IMAGE;
+    image.iItem = row;
+    image.iImage = TClassTypeImageList::GetImageIndex(read.type);
+    list.SetItem(&image);
     return 1;
 }
 
