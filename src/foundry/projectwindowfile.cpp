@@ -12,10 +12,10 @@
 #include "kernel/espoptions.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
-#include "platform/window.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
 #include "model/classref.h"
+#include "platform/window.h"
 #include "ui/cursor.h"
 #include "ui/msgbox.h"
 
