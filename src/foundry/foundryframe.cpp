@@ -38,6 +38,7 @@ std::unique_ptr<TRecentFileList> CreateRecentProjectList()
 BEGIN_MESSAGE_MAP(TFoundryFrame, TZorvaneMDIFrame)
 ON_MESSAGE(ZRVN_NOTIFY_CLASS_DONE, OnRelayNotification)
 ON_MESSAGE(ZRVN_NOTIFY_CLASS_STORED, OnRelayStored)
+ON_MESSAGE(MsgProjectWindowGone, OnProjectWindowGone)
 ON_COMMAND(ID_FOUNDRY_NEW_PROJECT, OnNewProject)
 ON_COMMAND(ID_FOUNDRY_OPEN_PROJECT, OnOpenProject)
 ON_COMMAND(ID_FOUNDRY_SAVE_PROJECT, OnSaveProject)
@@ -73,14 +74,14 @@ int TFoundryFrame::AfterCreate()
     if (!TZorvaneMDIFrame::AfterCreate())
         return 0;
     if (GetFoundryOptions()->RestoreDesktop)
-        RestoreDesktop(DesktopSection);
+        RestoreDesktop(DesktopItem);
     return 1;
 }
 
 void TFoundryFrame::BeforeClose()
 {
     if (GetFoundryOptions()->SaveDesktop)
-        SaveDesktop(DesktopSection);
+        SaveDesktop(DesktopItem);
     TZorvaneMDIFrame::BeforeClose();
 }
 
@@ -124,7 +125,6 @@ int TFoundryFrame::Open(const char* path, TAppWindowInfo* placement)
     TProjectWindow* window = CreateProjectWindow(full.c_str(), placement);
     if (window != nullptr && !window->VerifyDatabase()) {
         window->Close();
-        UpdateMenu();
     }
     return 1;
 }
@@ -219,6 +219,13 @@ LRESULT TFoundryFrame::OnRelayNotification(WPARAM wParam, LPARAM lParam)
 LRESULT TFoundryFrame::OnRelayStored(WPARAM wParam, LPARAM lParam)
 {
     Relay(ZRVN_NOTIFY_CLASS_STORED, wParam, lParam);
+    return 0;
+}
+
+// The window has gone from the children by now.
+LRESULT TFoundryFrame::OnProjectWindowGone(WPARAM, LPARAM)
+{
+    UpdateMenu();
     return 0;
 }
 

@@ -15,6 +15,7 @@
 
 #include "appframe/frame/mdiframe.h"
 #include "appframe/frame/recentfiles.h"
+#include "kernel/profile.h"
 #include "kernel/regtext.h"
 
 class TClassFoundryOptions;
@@ -28,8 +29,11 @@ std::unique_ptr<TRecentFileList> CreateRecentProjectList();
 
 class TFoundryFrame : public TZorvaneMDIFrame {
 public:
-    // The profile section of the saved desktop.
-    enum { DesktopSection = 31 };
+    // Posted by a project window that is being destroyed.
+    enum : UINT { MsgProjectWindowGone = WM_USER + 1 };
+    // The profile section of the saved desktop ("Class Foundry Desktop"),
+    // and the item that names it for the frame base.
+    enum { DesktopSection = 31, DesktopItem = DesktopSection * kProfileKeysPerSection };
 
     explicit TFoundryFrame(TZorvaneApp* app);
     ~TFoundryFrame() override;
@@ -60,6 +64,7 @@ public:
 protected:
     LRESULT OnRelayNotification(WPARAM, LPARAM);
     LRESULT OnRelayStored(WPARAM, LPARAM);
+    LRESULT OnProjectWindowGone(WPARAM, LPARAM);
     void OnNewProject();
     void OnOpenProject();
     void OnSaveProject();

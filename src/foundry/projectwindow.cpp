@@ -43,7 +43,7 @@ ON_UPDATE_COMMAND_UI(ID_QUICK_DOC, OnUpdFocusItem)
 END_MESSAGE_MAP()
 
 TProjectWindow::TProjectWindow(TFoundryFrame* frame, const char* path)
-    : TZorvaneMDIListView(frame, frame->GetAtoms()), foundry(frame)
+    : TZorvaneMDIListView(frame, frame->GetAtoms()), foundry(frame), frameWindow(frame->m_hWnd)
 {
     iconId = kProjectIcon;
     acceleratorId = IDA_FOUNDRY_PROJECT;
@@ -175,6 +175,12 @@ int TProjectWindow::RefreshItem(int row)
     item->Assign(read, *atoms);
     for (int column = 0; column < ProjectColumnCount; ++column)
         list.SetItemText(row, column, LPSTR_TEXTCALLBACK);
+    // The class type may have changed since the row was made.
+    LVITEM image;
+    image.mask = LVIF_IMAGE;
+    image.iItem = row;
+    image.iImage = TClassTypeImageList::GetImageIndex(read.type);
+    list.SetItem(&image);
     return 1;
 }
 

@@ -72,6 +72,8 @@ public:
 
     // The slots of the MDI child and the list view.
     int CanClose() override;
+    // Tells the frame, once the window is gone, to show the menu that fits.
+    void BeforeDestroy() override;
     String GetRestoreName() override;
     int GetType() override { return WindowType; }
     int Match(const char* path) override;
@@ -114,6 +116,9 @@ private:
 
     TProjectFile project;
     TFoundryFrame* foundry;
+    // The frame's handle: a message posted there is dropped when the frame
+    // went first.
+    HWND frameWindow = nullptr;
     String compatibleDatabase;
     int labelEdit = 0;
     int addImportedClasses = 0;

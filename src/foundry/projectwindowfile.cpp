@@ -15,6 +15,7 @@
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
 #include "model/classref.h"
+#include "platform/window.h"
 #include "ui/cursor.h"
 #include "ui/msgbox.h"
 
@@ -153,6 +154,12 @@ int TProjectWindow::SaveAs()
     if (TZorvaneApp* app = GetApp())
         app->AddToRecentFileList(path.c_str());
     return 1;
+}
+
+void TProjectWindow::BeforeDestroy()
+{
+    platform::PostMessage(frameWindow, TFoundryFrame::MsgProjectWindowGone, 0, 0);
+    TZorvaneMDIListView::BeforeDestroy();
 }
 
 int TProjectWindow::CanClose()

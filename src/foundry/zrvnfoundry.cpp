@@ -1,6 +1,7 @@
 // The class foundry program (application id 1): an MDI program whose
 // windows are projects. A second start hands its command line to the running
-// copy, which opens the projects it names.
+// copy, which opens the projects it names. A new user's first start makes the
+// standard repository.
 #include <memory>
 
 #include "appframe/app/appmodule.h"
@@ -29,6 +30,9 @@ public:
         appId = ZRVNAPP_FOUNDRY;
         forwardCmdLine = 1;
         loadBuildTags = 1;
+        // A new user's first start finds the standard repository, as in the
+        // class composer.
+        startFlags |= StartRepository;
         m_pszAppName = kStrings[0].text;
         SetSplashBitmap2(kSplashStarted, kSplashStartedManyColours);
     }

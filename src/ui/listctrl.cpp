@@ -286,13 +286,21 @@ CImageList* CListCtrl::GetImageList(int kind) const
 void CListCtrl::ShowImages()
 {
     QTreeWidget* tree = AfxTreeWidgetOf(this);
-    CImageList* images = (style & LVS_TYPEMASK) == LVS_ICON ? normalImages : smallImages;
-    if (images != nullptr)
+    if (CImageList* images = ModeImages())
         tree->setIconSize(ToQSize(images->GetImageSize()));
-    for (int i = 0; i < GetItemCount(); ++i) {
-        TListRow* row = Row(i);
-        row->setIcon(0, images != nullptr ? AfxIconOf(*images, row->image) : QIcon());
-    }
+    for (int i = 0; i < GetItemCount(); ++i)
+        ShowImage(Row(i));
+}
+
+CImageList* CListCtrl::ModeImages() const
+{
+    return (style & LVS_TYPEMASK) == LVS_ICON ? normalImages : smallImages;
+}
+
+void CListCtrl::ShowImage(TListRow* row) const
+{
+    CImageList* images = ModeImages();
+    row->setIcon(0, images != nullptr ? AfxIconOf(*images, row->image) : QIcon());
 }
 
 int CListCtrl::InsertColumn(int column, const char* heading, int, int width, int)
@@ -360,9 +368,8 @@ int CListCtrl::InsertItem(const LVITEM& item)
     if (item.mask & LVIF_STATE)
         row->stateBits = item.state & item.stateMask & LVIS_STATEIMAGEMASK;
     int index = std::clamp(item.iItem, 0, GetItemCount());
-    CImageList* images = (style & LVS_TYPEMASK) == LVS_ICON ? normalImages : smallImages;
-    if (images != nullptr)
-        row->setIcon(0, AfxIconOf(*images, row->image));
+    if (ModeImages() != nullptr)
+        ShowImage(row);
     ++changing;
     AfxTreeWidgetOf(this)->insertTopLevelItem(index, row);
     --changing;
@@ -398,6 +405,27 @@ BOOL CListCtrl::DeleteAllItems()
     ++changing;
     AfxTreeWidgetOf(this)->clear();
     --changing;
+    return TRUE;
+}
+
+BOOL CListCtrl::SetItem(const LVITEM* item)
+{
+    TListRow* row = item != nullptr ? Row(item->iItem) : nullptr;
+    if (row == nullptr || item->iSubItem < 0)
+        return FALSE;
+    const UINT before = StateOf(row);
+    if (item->mask & LVIF_TEXT)
+        row->SetText(item->iSubItem, item->pszText);
+    if ((item->mask & LVIF_IMAGE) && item->iSubItem == 0) {
+        row->image = item->iImage;
+        ShowImage(row);
+    }
+    if (item->mask & LVIF_PARAM)
+        row->data_ = item->lParam;
+    row->Changed();
+    NotifyItemChanged(item->iItem, item->mask & (LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM), before, StateOf(row));
+    if (item->mask & LVIF_STATE)
+        SetItemState(item->iItem, item->state, item->stateMask);
     return TRUE;
 }
 

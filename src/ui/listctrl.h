@@ -155,6 +155,9 @@ public:
     int InsertItem(int index, const char* text);
     BOOL DeleteItem(int index);
     BOOL DeleteAllItems();
+    // Sets what `item->mask` names of row `item->iItem` (the image only for
+    // sub-item 0; the state through `SetItemState`); FALSE for no such row.
+    BOOL SetItem(const LVITEM* item);
     BOOL SetItemText(int index, int subItem, const char* text);
     // The text shown (a callback text asks the owner).
     std::string GetItemText(int index, int subItem) const;
@@ -217,6 +220,9 @@ private:
     void NoteSelection();
     void NotifyItemChanged(int index, UINT changed, UINT oldState, UINT newState);
     TListRow* Row(int index) const;
+    // The image list of the current mode (normal for icons, else small).
+    CImageList* ModeImages() const;
+    void ShowImage(TListRow* row) const;
     UINT StateOf(const TListRow* row) const;
 
     DWORD style = 0;

@@ -104,6 +104,9 @@ TEST(AppModuleTest, OptionsOfACommandLine)
         {"-DDE", 0, ESP_INVALID_OPTION, {}},
         {"   ", 0, 0, {}},
         {"first -x \"a b\" last", 0, ESP_INVALID_OPTION, {"first", "a b", "last"}},
+        // An absolute path is a file, not an option.
+        {"/tmp/p.zpj /dde", 1, 0, {"/tmp/p.zpj"}},
+        {"/x", 0, ESP_INVALID_OPTION, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,7 +1,8 @@
 // The class foundry's frame with its project windows: untitled projects and
 // Save As, opening a project twice or without its extension, Save All,
 // closing a read-only project, and the desktop restored at the next start
-// only while its option is on.
+// only while its option is on; the frame's menu while projects are open and
+// after the last one closed.
 #include "foundry/foundryframe.h"
 
 #include <sys/stat.h>
@@ -10,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include "codegen/cppoptions.h"
@@ -17,6 +21,7 @@
 #include "kernel/profile.h"
 #include "model/classref.h"
 #include "support/platform/file_text.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -31,6 +36,15 @@ protected:
             count += dynamic_cast<TProjectWindow*>(static_cast<TZorvaneMDIChild*>(child)) != nullptr;
         return count;
     }
+    // The top-level items of menu `id`, and of the frame's menu.
+    static int MenuItems(UINT id)
+    {
+        CMenu menu;
+        return menu.LoadMenu(id) ? menu.GetMenuItemCount() : -1;
+    }
+    int FrameMenuItems() { return frame->GetMenu() ? frame->GetMenu()->GetMenuItemCount() : -1; }
+    // A hang guard only, far beyond what the step takes.
+    static constexpr int kLimitMs = 60000;
     // The frame's own command, as the menu sends it.
     void Command(UINT id) { frame->OnCmdMsg(id, CN_COMMAND, nullptr); }
 };
@@ -151,6 +165,31 @@ TEST_F(FoundryFrameTest, TheDesktopComesBackOnlyWhileItsOptionIsOn)
         if (restore)
             OpenProject(path);
     }
+}
+
+TEST_F(FoundryFrameTest, TheProjectMenuShowsWhileAProjectIsOpenAndTheFrameMenuAfterTheLastCloses)
+{
+    const int frameItems = MenuItems(IDM_FOUNDRY);
+    const int projectItems = MenuItems(IDM_FOUNDRY_PROJECT);
+    ASSERT_GT(frameItems, 0);
+    ASSERT_NE(frameItems, projectItems);
+    EXPECT_EQ(FrameMenuItems(), frameItems);
+    TProjectWindow* first = OpenProject(sys.At("a.zpj"));
+    TProjectWindow* second = OpenProject(sys.At("b.zpj"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(FrameMenuItems(), projectItems);
+
+    // One project is left open: the menu stays.
+    first->Close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FrameMenuItems(), projectItems);
+    // The last one (new, so modified) closes as Close Project closes the
+    // active one, its changes not saved.
+    boxAnswers = {IDNO};
+    second->SendMessage(WM_CLOSE);
+    EXPECT_EQ(ProjectWindows(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FrameMenuItems() == frameItems; }, kLimitMs)) << FrameMenuItems();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "appframe/views/imagelists.h"
 #include "codegen/cppoptions.h"
 #include "foundry/foundry_fixture.h"
 #include "foundry/projectitem.h"
@@ -255,6 +256,26 @@ TEST_F(ProjectWindowTest, RowsFollowTheNotificationsAsATable)
         EXPECT_EQ(empty->IsDirty() != 0, emptyMarked) << c.name;
         CloseAll();
     }
+}
+
+TEST_F(ProjectWindowTest, ARowShowsTheImageOfItsClassTypeAlsoAfterTheTypeChanged)
+{
+    TClassBuilder extra(40, "Extra");
+    extra.Class().ClassType(CLASSTYPE_UNION);
+    ASSERT_TRUE(extra.Store(*database));
+    TProjectWindow* window = OpenProject(sys.At("t.zpj"));
+    ASSERT_NE(window, nullptr);
+    window->AddClass("@77");
+    window->AddClass("@40");
+    EXPECT_EQ(window->GetList().GetItemImage(0), TClassTypeImageList::GetImageIndex(CLASSTYPE_CLASS));
+    EXPECT_EQ(window->GetList().GetItemImage(1), TClassTypeImageList::GetImageIndex(CLASSTYPE_UNION));
+
+    ASSERT_TRUE(database->GetClassTable()->Seek(40, 0) && database->GetClassTable()->GetRecord());
+    database->GetClassRecord()->ClassType(CLASSTYPE_STRUCT);
+    ASSERT_TRUE(database->GetClassTable()->UpdateRecord());
+    frame->SendMessage(ZRVN_NOTIFY_CLASS_STORED, TProjectWindow::ClassUpdated, 40);
+    EXPECT_EQ(window->GetList().GetItemImage(1), TClassTypeImageList::GetImageIndex(CLASSTYPE_STRUCT));
+    EXPECT_EQ(window->GetList().GetItemImage(0), TClassTypeImageList::GetImageIndex(CLASSTYPE_CLASS));
 }
 
 TEST_F(ProjectWindowTest, RemoveAsksAboutTheSelectedRowsAndRemovesOnlyAfterOK)

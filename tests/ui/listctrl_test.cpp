@@ -316,6 +316,43 @@ TEST_F(ListCtrlTest, SortingOrdersTheRowsByItemDataAndKeepsSelectionAndFocus)
     EXPECT_FALSE(list.SortItems(nullptr, 0));
 }
 
+TEST_F(ListCtrlTest, SetItemChangesWhatItsMaskNamesOfAnExistingRow)
+{
+    AddRows({"one", "two"});
+    list.SetItemData(1, 5);
+    LVITEM item;
+    item.mask = LVIF_IMAGE | LVIF_TEXT;
+    item.iItem = 1;
+    item.iImage = 4;
+    item.pszText = const_cast<char*>("TWO");
+    item.lParam = 99;  // not in the mask: kept
+    ASSERT_TRUE(list.SetItem(&item));
+    EXPECT_EQ(list.GetItemImage(1), 4);
+    EXPECT_EQ(list.GetItemText(1, 0), "TWO");
+    EXPECT_EQ(list.GetItemData(1), 5);
+    EXPECT_EQ(list.GetItemImage(0), 0) << "another row keeps its image";
+
+    // A sub-item takes a text but no image; param and state are the row's.
+    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE;
+    item.iSubItem = 1;
+    item.iImage = 7;
+    item.pszText = const_cast<char*>("kind");
+    item.state = LVIS_SELECTED;
+    item.stateMask = LVIS_SELECTED;
+    ASSERT_TRUE(list.SetItem(&item));
+    EXPECT_EQ(list.GetItemImage(1), 4);
+    EXPECT_EQ(list.GetItemText(1, 1), "kind");
+    EXPECT_EQ(list.GetItemData(1), 99);
+    EXPECT_EQ(list.GetItemState(1, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
+    using C = TListOwner::TChange;
+    EXPECT_EQ(owner.changes, (std::vector<C>{{1, LVIF_TEXT | LVIF_IMAGE, 0, 0},
+                                 {1, LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, 0, 0}, {1, LVIF_STATE, 0, LVIS_SELECTED}}));
+
+    item.iItem = 2;
+    EXPECT_FALSE(list.SetItem(&item));
+    EXPECT_FALSE(list.SetItem(nullptr));
+}
+
 TEST_F(ListCtrlTest, ChangesOfStateAndTextTellTheOwner)
 {
     AddRows({"one", "two"});

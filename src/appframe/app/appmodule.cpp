@@ -80,6 +80,15 @@ std::vector<std::string> SplitCommandLine(const char* text)
     }
 }
 
+// "-x" is an option; so is "/x", unless another '/' follows: that word is an
+// absolute path, as a file named to a second start arrives.
+bool IsOptionWord(const std::string& word)
+{
+    if (word[0] == '-')
+        return true;
+    return word[0] == '/' && word.find('/', 1) == std::string::npos;
+}
+
 }  // namespace
 
 TZorvaneModule::TZorvaneModule()
@@ -459,7 +468,7 @@ int TZorvaneModule::ProcessCmdLine(const char* line)
     if (text.Char(0) == '[')
         return OnDDECommand(text.C_Str());
     for (const std::string& argument : SplitCommandLine(text.c_str())) {
-        if (argument[0] == '-' || argument[0] == '/')
+        if (IsOptionWord(argument))
             Option(argument.c_str() + 1);
         else
             Open(argument.c_str());

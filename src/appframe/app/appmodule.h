@@ -107,7 +107,8 @@ public:
 
     // Processes a command line (null: the program's own): a line beginning
     // with '[' is a command string; else every argument in turn goes to
-    // `Option` or `Open`. Returns 1, or `OnDDECommand`'s result.
+    // `Option` ("-x", or "/x" without a further '/': an absolute path is a
+    // file) or `Open`. Returns 1, or `OnDDECommand`'s result.
     int ProcessCmdLine(const char* line);
     // Runs a command string through the registered command handler.
     virtual int OnDDECommand(char* text);
