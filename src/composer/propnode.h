@@ -134,6 +134,9 @@ public:
     // A new dialog the caller deletes, or null.
     virtual TNodePropertyDialog* GetPropertyDialog();
     virtual String GetText();
+    // The row's text: `GetText`, then " -- [#if <condition>]" for a set
+    // build tag that the build-tag database formats.
+    String GetRowText();
     virtual String GetTypeName();
     virtual String GetValue() { return String(); }
     // The inspector menu of a group: 0 the properties menu, 1 the node type's
