@@ -33,10 +33,8 @@ int LoadCategory(TAbsClassProperty& category)
 
 // ------------------------------------------------------ general information
 
-TGeneralCategoryPropNode::TGeneralCategoryPropNode() : TAbsClassProperty(NODETYPE_GENERAL_INFORMATION, IMAGE_GENERAL)
-{
-    labelStyle = LABEL_TYPE;
-}
+TGeneralCategoryPropNode::TGeneralCategoryPropNode() : TCategoryBasePropNode(NODETYPE_GENERAL_INFORMATION, IMAGE_GENERAL)
+{}
 
 int TGeneralCategoryPropNode::Load()
 {
@@ -87,10 +85,8 @@ int TGeneralCategoryPropNode::FillChildren(int force)
 
 // -------------------------------------------------------------- custom code
 
-TCustomCodeCategoryPropNode::TCustomCodeCategoryPropNode() : TAbsClassProperty(NODETYPE_CUSTOM_CODE, IMAGE_CUSTOM_CODE)
-{
-    labelStyle = LABEL_TYPE;
-}
+TCustomCodeCategoryPropNode::TCustomCodeCategoryPropNode() : TCategoryBasePropNode(NODETYPE_CUSTOM_CODE, IMAGE_CUSTOM_CODE)
+{}
 
 int TCustomCodeCategoryPropNode::Load()
 {
