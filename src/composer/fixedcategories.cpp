@@ -33,7 +33,8 @@ int LoadCategory(TAbsClassProperty& category)
 
 // ------------------------------------------------------ general information
 
-TGeneralCategoryPropNode::TGeneralCategoryPropNode() : TCategoryBasePropNode(NODETYPE_GENERAL_INFORMATION, IMAGE_GENERAL)
+TGeneralCategoryPropNode::TGeneralCategoryPropNode()
+    : TCategoryBasePropNode(NODETYPE_GENERAL_INFORMATION, IMAGE_GENERAL)
 {}
 
 int TGeneralCategoryPropNode::Load()
@@ -85,7 +86,8 @@ int TGeneralCategoryPropNode::FillChildren(int force)
 
 // -------------------------------------------------------------- custom code
 
-TCustomCodeCategoryPropNode::TCustomCodeCategoryPropNode() : TCategoryBasePropNode(NODETYPE_CUSTOM_CODE, IMAGE_CUSTOM_CODE)
+TCustomCodeCategoryPropNode::TCustomCodeCategoryPropNode()
+    : TCategoryBasePropNode(NODETYPE_CUSTOM_CODE, IMAGE_CUSTOM_CODE)
 {}
 
 int TCustomCodeCategoryPropNode::Load()
