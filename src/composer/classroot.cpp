@@ -3,6 +3,7 @@
 #include "composer/classroot.h"
 
 #include "composer/fixedcategories.h"
+#include "composer/listnodes.h"
 #include "composer/treehost.h"
 #include "kernel/literals.h"
 #include "kernel/status.h"
@@ -217,6 +218,10 @@ int TClassRootPropNode::FillChildren(int show)
     if (r.iidCustomH0 || r.iidCustomH1 || r.iidCustomH2 || r.iidCustomH3 || r.iidCustomS0 || r.iidCustomS1 ||
         r.iidCustomPrivate || r.iidCustomProtected || r.iidCustomPublic)
         AddChildNode(new TCustomCodeCategoryPropNode);
+    if (r.iidBaseList)
+        AddChildNode(new TBaseClassCategoryPropNode);
+    if (r.iidFriendList)
+        AddChildNode(new TFriendCategoryPropNode);
     return TAbsClassProperty::FillChildren(show);
 }
 

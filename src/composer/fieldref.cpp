@@ -68,6 +68,8 @@ const TItemEntry kItems[ITEMFIELD_COUNT] = {
     ZRVN_ITEM(RECORD_MEMBER, TMemberRecord, iidCode),
     ZRVN_ITEM(RECORD_DATA, TDataRecord, iidComment),
     ZRVN_ITEM(RECORD_DATA, TDataRecord, iidExtra),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidBaseList),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidFriendList),
 };
 
 #undef ZRVN_ITEM

@@ -33,8 +33,9 @@ enum STRINGFIELD : int {
     FIELD_COUNT
 };
 
-// The text-item fields that text nodes stand for, by repository column: each
-// holds the id of a Text row of the class (0: no text stored yet).
+// The item-id fields that text nodes and lists stand for, by repository
+// column: each holds the id of a Text row of the class, or of the first
+// Data row of a list (0: none stored yet).
 enum ITEMFIELD : int {
     ITEM_CLASS_DESCRIPTION,  // iidDescription of the class record
     ITEM_CLASS_HISTORY,      // iidHistory
@@ -53,6 +54,8 @@ enum ITEMFIELD : int {
     ITEM_MEMBER_CODE,        // iidCode
     ITEM_DATA_COMMENT,       // iidComment of the data record
     ITEM_DATA_EXTRA,         // iidExtra (a static initializer)
+    ITEM_CLASS_BASELIST,     // iidBaseList: the head of the base classes
+    ITEM_CLASS_FRIENDLIST,   // iidFriendList: the head of the friends
     ITEMFIELD_COUNT
 };
 

@@ -33,10 +33,9 @@ int LoadCategory(TAbsClassProperty& category)
 
 // ------------------------------------------------------ general information
 
-TGeneralCategoryPropNode::TGeneralCategoryPropNode() : TAbsClassProperty(NODETYPE_GENERAL_INFORMATION, IMAGE_GENERAL)
-{
-    labelStyle = LABEL_TYPE;
-}
+TGeneralCategoryPropNode::TGeneralCategoryPropNode()
+    : TCategoryBasePropNode(NODETYPE_GENERAL_INFORMATION, IMAGE_GENERAL)
+{}
 
 int TGeneralCategoryPropNode::Load()
 {
@@ -87,10 +86,9 @@ int TGeneralCategoryPropNode::FillChildren(int force)
 
 // -------------------------------------------------------------- custom code
 
-TCustomCodeCategoryPropNode::TCustomCodeCategoryPropNode() : TAbsClassProperty(NODETYPE_CUSTOM_CODE, IMAGE_CUSTOM_CODE)
-{
-    labelStyle = LABEL_TYPE;
-}
+TCustomCodeCategoryPropNode::TCustomCodeCategoryPropNode()
+    : TCategoryBasePropNode(NODETYPE_CUSTOM_CODE, IMAGE_CUSTOM_CODE)
+{}
 
 int TCustomCodeCategoryPropNode::Load()
 {

@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "composer/propnode.h"
+#include "composer/categorybase.h"
 
-class TGeneralCategoryPropNode : public TAbsClassProperty {
+class TGeneralCategoryPropNode : public TCategoryBasePropNode {
 public:
     TGeneralCategoryPropNode();
     TAbsClassProperty* Create() const override { return new TGeneralCategoryPropNode; }
@@ -23,7 +23,7 @@ public:
     TAbsClassProperty* FindChild(int typeId);
 };
 
-class TCustomCodeCategoryPropNode : public TAbsClassProperty {
+class TCustomCodeCategoryPropNode : public TCategoryBasePropNode {
 public:
     TCustomCodeCategoryPropNode();
     TAbsClassProperty* Create() const override { return new TCustomCodeCategoryPropNode; }

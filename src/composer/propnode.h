@@ -104,6 +104,9 @@ public:
     virtual int DoClose();
     virtual int DoCopy();
     virtual int DoCut();
+    // Without a parent: fails with the "Define command out of context: "
+    // text. Else passes the command to the parent, which knows this node as
+    // its define anchor during the call.
     virtual int DoDefine(int command);
     virtual int DoDelete(int confirm);
     virtual int DoEdit();
@@ -134,6 +137,9 @@ public:
     // A new dialog the caller deletes, or null.
     virtual TNodePropertyDialog* GetPropertyDialog();
     virtual String GetText();
+    // The row's text: `GetText`, then " -- [#if <condition>]" for a set
+    // build tag that the build-tag database formats.
+    String GetRowText();
     virtual String GetTypeName();
     virtual String GetValue() { return String(); }
     // The inspector menu of a group: 0 the properties menu, 1 the node type's
@@ -161,6 +167,9 @@ public:
     // Rewrites the alias commands (ID_ALIAS_...) to the define commands they
     // stand for: function body, description, history, parameter, sample code.
     virtual void MapCommand(int& command);
+    // A category hears which child a Define command passing through it came
+    // from (null when the call ends); other nodes ignore it.
+    virtual void SetDefineAnchor(TAbsClassProperty*) {}
     // The node's own part of the save protocol (propnodesave.cpp).
     virtual int UpdNodeBegin() { return 1; }
     virtual int UpdNodeEnd() { return 1; }

@@ -217,9 +217,10 @@ int TAbsClassProperty::DoDefine(int command)
 {
     TAbsClassProperty* parent = GetParent();
     if (parent != nullptr) {
-        if (!parent->DoDefine(command))
-            return TheFailure(*parent);
-        return 1;
+        parent->SetDefineAnchor(this);
+        int ok = parent->DoDefine(command);
+        parent->SetDefineAnchor(nullptr);
+        return ok ? 1 : TheFailure(*parent);
     }
     TComposerServices* services = GetServices();
     TSystem* system = services ? services->GetSystem() : nullptr;

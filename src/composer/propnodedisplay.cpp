@@ -6,6 +6,9 @@
 #include "composer/propnode.h"
 #include "composer/treehost.h"
 #include "kernel/system.h"
+#include "model/buildtag.h"
+#include "model/buildtagdb.h"
+#include "model/dbuser.h"
 #include "treectrl/nodectrl.h"
 #include "ui/cmdtarget.h"
 
@@ -91,18 +94,45 @@ void TAbsClassProperty::UpdateImages()
     }
 }
 
+// A set build tag follows the label as the condition the generator writes
+// for it; a tag the build-tag database cannot format is shown once per
+// refresh and the label stays plain.
+String TAbsClassProperty::GetRowText()
+{
+    String text = GetText();
+    const char* tag = GetBuildTag();
+    TDatabaseUser* user = TBuildTag::IsSet(tag) ? GetDatabaseUser() : nullptr;
+    TBuildTagDatabase* tags = user != nullptr ? user->GetBuildTagDatabase() : nullptr;
+    if (tags == nullptr)
+        return text;
+    String condition;
+    if (!tags->Format(TBuildTag(tag), condition, 1)) {
+        user->System().InfoMsg(*tags);
+        tags->ClearError();
+        return text;
+    }
+    text += " -- [#if ";
+    text += condition;
+    text += "]";
+    return text;
+}
+
 // The children hear of a changed text or font: categories show counts and
-// values of their children.
+// values of their children. The normal font is no font definition, so a row
+// that was bold goes back to the control's own font.
 void TAbsClassProperty::UpdateText()
 {
     CNodeCtrl* tree = GetTree();
     if (treeItem == nullptr || tree == nullptr)
         return;
-    String text = GetText();
+    String text = GetRowText();
     int changed = tree->ChangeNodeText(treeItem, text.c_str()) != 0;
     int font = GetFont();
     if (font != treeItem->font - 1) {
-        tree->SetNodeFont(treeItem, font, 0);
+        if (font == NODEFONT_NORMAL)
+            tree->ClearNodeFont(treeItem);
+        else
+            tree->SetNodeFont(treeItem, font, 0);
         changed = 1;
     }
     if (changed)

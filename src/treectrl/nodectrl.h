@@ -154,6 +154,8 @@ public:
         return NDC_SetNodeFontDef(m_hWnd, node, font, ignored);
     }
     int SetItemFont(int index, int font, DWORD ignored) { return NDC_SetItemFontDef(m_hWnd, index, font, ignored); }
+    // Back to the control's own font.
+    int ClearNodeFont(TreeNodeTag* node) { return NDC_ClearNodeFontDef(m_hWnd, node); }
     int GrayColumn(TreeNodeTag* node, int column, int flag) { return NDC_GrayNodeColumn(m_hWnd, node, column, flag); }
     int GrayColumn(int index, int column, int flag) { return NDC_GrayItemColumn(m_hWnd, index, column, flag); }
     int IsColumnGrayed(TreeNodeTag* node, int column) { return NDC_IsNodeColumnGrayed(m_hWnd, node, column); }

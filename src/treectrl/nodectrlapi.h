@@ -114,6 +114,9 @@ ZRVN_EXPORT int NDC_FontDefSetFont(HWND window, int index, HFONT font, DWORD ign
 ZRVN_EXPORT void NDC_FontDefFreeAll(HWND window);
 ZRVN_EXPORT int NDC_SetNodeFontDef(HWND window, TreeNodeTag* node, int font, DWORD ignored);
 ZRVN_EXPORT int NDC_SetItemFontDef(HWND window, int index, int font, DWORD ignored);
+// Gives the node the control's own font again (no font definition): the way
+// back from a definition, since a font index of -1 is refused.
+ZRVN_EXPORT int NDC_ClearNodeFontDef(HWND window, TreeNodeTag* node);
 ZRVN_EXPORT int NDC_SetFocusFontDef(HWND window, int font);
 
 // --- columns ---

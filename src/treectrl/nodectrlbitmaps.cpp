@@ -312,6 +312,15 @@ int NDC_SetNodeFontDef(HWND window, TreeNodeTag* node, int font, DWORD)
     });
 }
 
+int NDC_ClearNodeFontDef(HWND window, TreeNodeTag* node)
+{
+    return OnNode(window, node, [](TTreeCtrl& c, TreeNodeTag& n) {
+        n.font = 0;
+        c.Remeasure(n);
+        return 0;
+    });
+}
+
 int NDC_SetItemFontDef(HWND window, int index, int font, DWORD ignored)
 {
     return OnItem(

@@ -4,13 +4,19 @@
 // lets it go or kills it. Meanwhile this process reads the class as it was
 // and cannot take the class row's lock; after the commit it reads the new
 // class; after a kill -9 the class is as before, the file intact and the
-// row's lock free. The processes hand over through pipes.
+// row's lock free. A second user (another uid) holding the class's edit
+// lock makes this process open it read-only or not at all, until that user
+// closes it. The processes hand over through pipes.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <string>
 
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -187,6 +193,128 @@ TEST_F(ClassShare, AComposerKilledInTheMiddleOfASaveLeavesTheClassAsBefore)
     // the killed composer had taken it.
     EXPECT_TRUE(CanLockClassRow());
     EXPECT_EQ(StoredLock(), LOCK_LOCKED);
+}
+
+// A second user is a second process under another uid (the tests run as
+// root): it opens the class and holds its edit lock under its own login.
+// This process then sees the lock as another user's: with a read-only
+// fallback it opens the class read-only after warning 2005 and writes
+// nothing; without one it fails with 1035. Once the other user closes the
+// class the lock is free and this process takes it.
+class SecondUser : public ClassShare {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "another uid needs root; the lock table of classroot_test writes another user's "
+                            "lock columns through the repository's table instead";
+        const passwd* other = getpwnam("nobody");
+        if (other == nullptr)
+            GTEST_SKIP() << "no user \"nobody\" to act as the second user";
+        otherUid = other->pw_uid;
+        otherGid = other->pw_gid;
+        ClassShare::SetUp();
+        if (HasFatalFailure())
+            return;
+        // A class in development, which any user may edit (a new one only
+        // its creator and owners).
+        TZorvaneDatabaseTable* table = db->GetClassTable();
+        ASSERT_TRUE(table->Seek(kCid, 0) && table->GetRecord()) << EspFailure(*table);
+        db->GetClassRecord()->Development();
+        ASSERT_TRUE(table->UpdateRecord()) << EspFailure(*table);
+        // The other user reaches the repository's folder and files.
+        ASSERT_EQ(chmod(sys.Path().c_str(), 0777), 0);
+        for (const char* name : {"Zorvane.db", "Zorvane.db-wal", "Zorvane.db-shm", "Zorvane.db.locks"})
+            chmod(sys.At(name).c_str(), 0666);
+    }
+
+    // The child: becomes the other user, opens the class, says 'L' (or 'F',
+    // or 'U' when it is not the other user), waits, closes it and says 'R'.
+    void StartSecondUser()
+    {
+        child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            toParent.Keep(1);
+            toChild.Keep(0);
+            _exit(RunSecondUser());
+        }
+        toParent.Keep(0);
+        toChild.Keep(1);
+    }
+    int RunSecondUser()
+    {
+        if (setgroups(0, nullptr) != 0 || setresgid(otherGid, otherGid, otherGid) != 0 ||
+            setresuid(otherUid, otherUid, otherUid) != 0 || sys.System().GetCurrentUser() != String("nobody")) {
+            toParent.Put('U');
+            return 2;
+        }
+        TZorvaneDaoDatabase mine(&sys.System());
+        if (!mine.AttachToAlias(alias) || !mine.Open(0, 0, nullptr)) {
+            std::fprintf(stderr, "second user: %s\n", EspFailure(mine).c_str());
+            toParent.Put('D');
+            return 2;
+        }
+        {
+            int readOnly = 0;
+            TClassRootPropNode root(nullptr, &mine, kCid, "CShape", &readOnly, nullptr);
+            int loaded = root.Load();
+            if (!loaded)
+                std::fprintf(stderr, "second user: %s\n", EspFailure(root).c_str());
+            toParent.Put(loaded && !readOnly ? 'L' : 'F');
+            toChild.Get();
+        }
+        toParent.Put('R');
+        mine.ForceClose();
+        return 0;
+    }
+    TClassRecord Stored()
+    {
+        TZorvaneDatabaseTable* table = db->GetClassTable();
+        EXPECT_TRUE(table->Seek(kCid, 0) && table->GetRecord()) << EspFailure(*table);
+        return *db->GetClassRecord();
+    }
+
+    uid_t otherUid = 0;
+    gid_t otherGid = 0;
+};
+
+TEST_F(SecondUser, AnotherLoginsLockOpensTheClassReadOnlyOrNotAtAll)
+{
+    StartSecondUser();
+    ASSERT_EQ(toParent.Get(), 'L');
+    TClassRecord held = Stored();
+    EXPECT_EQ(held.Lock(), LOCK_LOCKED);
+    EXPECT_STREQ(held.szLockOwner, "nobody");
+    const std::string before = DumpRows(*db);
+
+    {
+        int readOnly = 0;  // the window may fall back to read-only
+        sys.Dialog().Answer(1);
+        TClassRootPropNode root(nullptr, db.get(), kCid, "CShape", &readOnly, nullptr);
+        EXPECT_TRUE(root.Load()) << EspFailure(root);
+        EXPECT_EQ(readOnly, 1);
+        EXPECT_FALSE(root.HoldsLock());
+        ASSERT_EQ(sys.Dialog().Count(), 1);
+        EXPECT_EQ(sys.Dialog().Last().status, ESP_READ_ONLY_LOCKED);
+    }
+    {
+        TClassRootPropNode root(nullptr, db.get(), kCid, "CShape", nullptr, nullptr);
+        EXPECT_FALSE(root.Load());
+        EXPECT_EQ(root.Status(), ESP_CLASS_LOCKED);
+        EXPECT_STREQ(root.DiagMsg(), "Lock owner=nobody");
+    }
+    EXPECT_EQ(DumpRows(*db), before) << "neither open wrote the row";
+
+    toChild.Put('g');
+    ASSERT_EQ(toParent.Get(), 'R');
+    EXPECT_EQ(Stored().Lock(), LOCK_NONE);
+    int readOnly = 0;
+    TClassRootPropNode root(nullptr, db.get(), kCid, "CShape", &readOnly, nullptr);
+    EXPECT_TRUE(root.Load()) << EspFailure(root);
+    EXPECT_TRUE(root.HoldsLock());
+    EXPECT_EQ(Stored().Lock(), LOCK_LOCKED);
+    EXPECT_EQ(std::string(Stored().szLockOwner), std::string(sys.System().GetCurrentUser()));
 }
 
 }  // namespace

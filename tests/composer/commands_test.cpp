@@ -1,14 +1,15 @@
 // The tree commands of a node: the enable test and the action of every
 // command id, the aliases mapped to define commands (by the base and by a
 // node kind of its own), the commands a deleted or empty node still allows,
-// the read-only window, and the failure texts of commands that reach a node
-// that cannot take them.
+// the read-only window, the failure texts of commands that reach a node
+// that cannot take them, and the child a category learns a Define came from.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "composer/categorybase.h"
 #include "kernel/system.h"
 #include "platform/resmodule.h"
 #include "platform/uiids.h"
@@ -41,6 +42,22 @@ public:
     }
 };
 
+// A category that writes down, for each Define command it carries out, the
+// child the command came from.
+class TAnchorCategory : public TCategoryBasePropNode {
+public:
+    TAnchorCategory() : TCategoryBasePropNode(NODETYPE_BASE_CLASSES, 14) {}
+    TAbsClassProperty* Create() const override { return new TAnchorCategory; }
+    int DoDefine(int command) override
+    {
+        if (command != static_cast<int>(ID_DEFINE_BASE_CLASS))
+            return TCategoryBasePropNode::DoDefine(command);
+        anchors.push_back(GetDefineAnchor());
+        return 1;
+    }
+    std::vector<TAbsClassProperty*> anchors;
+};
+
 class Commands : public TComposerTreeTest {
 protected:
     void SetUp() override
@@ -61,6 +78,31 @@ protected:
     TTestNode* category = nullptr;
     TTestNode* leaf = nullptr;
 };
+
+// A Define command given at a child, or below it, reaches the category with
+// that child as its anchor, and only for the length of the call; given at
+// the category itself it has none.
+TEST_F(Commands, ACategoryKnowsWhichChildADefineCameFrom)
+{
+    auto* bases = new TAnchorCategory;
+    ASSERT_TRUE(root->InsertChildNode(bases, nullptr, 1, 1)) << root->Status();
+    ASSERT_EQ(bases->GetOwnStatus(), NODE_UNCHANGED);
+    auto* first = new TTestNode(NODETYPE_MEMBER_DATA, "CBase");
+    auto* second = new TTestNode(NODETYPE_MEMBER_DATA, "CView");
+    ASSERT_TRUE(bases->AddChildNode(first));
+    ASSERT_TRUE(bases->AddChildNode(second));
+    TTestNode* below = second->Add(new TTestNode(NODETYPE_LINE_COMMENT, "// the view"));
+
+    EXPECT_TRUE(first->DoDefine(ID_DEFINE_BASE_CLASS));
+    EXPECT_TRUE(below->DoDefine(ID_DEFINE_BASE_CLASS));
+    EXPECT_TRUE(bases->DoDefine(ID_DEFINE_BASE_CLASS));
+    EXPECT_EQ(bases->anchors, (std::vector<TAbsClassProperty*>{first, second, nullptr}));
+    EXPECT_EQ(bases->GetDefineAnchor(), nullptr);
+
+    // A command the category passes on fails above it and leaves no anchor.
+    EXPECT_FALSE(first->DoDefine(ID_DEFINE_FRIEND));
+    EXPECT_EQ(bases->GetDefineAnchor(), nullptr);
+}
 
 // Can per command at an unchanged leaf, and with the window read-only.
 TEST_F(Commands, EnableTestsOfAnUnchangedLeaf)

@@ -1,7 +1,8 @@
 // The property node base over the real tree control, offscreen: statuses and
 // their propagation to every ancestor (effective status, changed-children
 // count, status images), the rows the nodes draw (text, images, font,
-// expander) and only while they have one, sorted and positional insertion,
+// expander, the build tag after the label, the way back from bold) and only
+// while they have one, sorted and positional insertion,
 // the focus when a row goes, one owner per node whatever deletes the rows,
 // and the frame's shared services.
 #include <gtest/gtest.h>
@@ -12,9 +13,13 @@
 
 #include "composer/composerservices.h"
 #include "composer/scrapheap.h"
+#include "kernel/status.h"
+#include "model/buildtagdb.h"
+#include "model/dbuser.h"
 #include "support/composer/test_nodes.h"
 #include "support/composer/tree_fixture.h"
 #include "support/kernel/system_fixture.h"
+#include "support/model/memory_repository.h"
 
 namespace {
 
@@ -168,6 +173,84 @@ TEST_F(PropNode, TextAndFontFollowTheNode)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->text, "f(int)");
     EXPECT_EQ(row->font, NODEFONT_BOLD);
+}
+
+// A bold row goes back to the tree's own font when its node asks for the
+// normal one again.
+TEST_F(PropNode, ABoldRowGoesBackToTheNormalFont)
+{
+    ShowAll();
+    leaf->font = NODEFONT_BOLD;
+    leaf->UpdateDisplay();
+    ASSERT_EQ(host->RowOf(leaf)->font, NODEFONT_BOLD);
+    leaf->font = NODEFONT_NORMAL;
+    leaf->UpdateDisplay();
+    EXPECT_EQ(host->RowOf(leaf)->font, NODEFONT_NORMAL);
+    EXPECT_EQ(host->RowOf(other)->font, NODEFONT_NORMAL);
+}
+
+class TRepositoryUser : public TDatabaseUser {};
+
+// A set build tag follows the label as the condition the generator writes:
+// a symbol, a definition of the build-tag database, an inverted one; a tag
+// without text or without a repository shows nothing; a definition the
+// database lacks leaves the plain label and is shown as information.
+class BuildTagSuffix : public PropNode {
+protected:
+    void SetUp() override
+    {
+        PropNode::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(repository.AttachToName("suffix"));
+        user.SetDatabase(&repository);
+        root->databaseUser = &user;
+        ASSERT_TRUE(tags.AddBuildTag("%Unix", "defined(__unix__) && !defined(__APPLE__)", 1)) << tags.Status();
+        TBuildTagDatabase::SetInstance(&tags, 0);
+    }
+    void TearDown() override
+    {
+        TBuildTagDatabase::SetInstance(nullptr, 0);
+        PropNode::TearDown();
+    }
+    std::string RowOf(const std::string& field)
+    {
+        leaf->buildTag = field;
+        leaf->UpdateDisplay();
+        return host->RowOf(leaf)->text;
+    }
+
+    TMemoryDatabase repository{&sys.System()};
+    TRepositoryUser user;
+    TBuildTagDatabase tags{&sys.System()};
+};
+
+TEST_F(BuildTagSuffix, ASetTagFollowsTheLabel)
+{
+    ShowAll();
+    struct TCase {
+        std::string field;
+        std::string row;
+    } const cases[] = {
+        {"", "f()"},
+        {std::string("2"), "f()"},
+        {"2DEBUG", "f() -- [#if defined(DEBUG)]"},
+        {"6DEBUG", "f() -- [#if !defined(DEBUG)]"},
+        {"0VERSION > 3", "f() -- [#if VERSION > 3]"},
+        {"1%Unix", "f() -- [#if defined(__unix__) && !defined(__APPLE__)]"},
+    };
+    for (const TCase& each : cases)
+        EXPECT_EQ(RowOf(each.field), each.row) << "field " << each.field;
+    EXPECT_EQ(sys.Dialog().Count(), 0);
+
+    EXPECT_EQ(RowOf("1%Nowhere"), "f()");
+    ASSERT_EQ(sys.Dialog().Count(), 1);
+    EXPECT_EQ(sys.Dialog().Last().kind, TScriptedDialog::Info);
+    EXPECT_EQ(sys.Dialog().Last().status, ESP_TAG_LOOKUP_FAILED);
+    EXPECT_FALSE(tags.Error()) << "the failure was shown";
+
+    root->databaseUser = nullptr;
+    EXPECT_EQ(RowOf("2DEBUG"), "f()") << "no repository, no build-tag database";
 }
 
 // Children sort by their text (lower case, unsigned bytes) unless the

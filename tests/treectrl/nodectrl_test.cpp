@@ -1,6 +1,7 @@
 // CNodeCtrl and the C interface over a window: the class registered by name,
 // status codes, node definitions (a foreign block refused untouched), the
-// delete callback, text changes that do not repaint, children refused in a
+// delete callback, text changes that do not repaint, a row's way back from a
+// font definition to the control's font, children refused in a
 // flat list, virtual notifications after InitControl, the wheel.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/gdi.h"
 #include "support/qt/recording_window.h"
 #include "treectrl/nodectrl.h"
 #include "treectrl/treewindow.h"
@@ -191,6 +193,32 @@ TEST_F(NodeCtrl, ChangingTheTextToTheSameTextDoesNotRepaint)
     QCoreApplication::processEvents();
     EXPECT_GT(counter.paints, 0);
     EXPECT_STREQ(ctrl.GetText(node), "Beta");
+}
+
+// A row given a font definition gets the control's own font back, measured
+// again; an index of -1 stays refused and changes nothing.
+TEST_F(NodeCtrl, ARowGoesBackFromAFontDefinitionToTheControlsFont)
+{
+    TFont bold;
+    bold.weight = 700;
+    bold.height = 40;
+    // The font table refers to the font; it outlives the control.
+    std::unique_ptr<TFont, int (*)(HFONT)> font(platform::CreateFontIndirect(bold), platform::DeleteObject);
+    CNodeCtrl ctrl;
+    ASSERT_TRUE(ctrl.CreateCtrl(parent.m_hWnd, 0, 0, 200, 100, 0, 0, 4));
+    ASSERT_EQ(ctrl.FontDefSetFont(0, font.get(), 0), 0);
+    TreeNodeTag* node = ctrl.CreateChildNode(nullptr);
+    ASSERT_EQ(ctrl.ChangeNodeText(node, "Member Functions"), 0);
+    int plainWidth = node->textWidth;
+    ASSERT_EQ(ctrl.SetNodeFont(node, 0, 0), 0);
+    ASSERT_EQ(node->font, 1);
+    EXPECT_GT(node->textWidth, plainWidth) << "measured with the large bold font";
+    EXPECT_EQ(ctrl.SetNodeFont(node, -1, 0), -7);
+    EXPECT_EQ(node->font, 1) << "a refused index changes nothing";
+    EXPECT_EQ(ctrl.ClearNodeFont(node), 0);
+    EXPECT_EQ(node->font, 0);
+    EXPECT_EQ(node->textWidth, plainWidth);
+    EXPECT_NE(ctrl.ClearNodeFont(nullptr), 0);
 }
 
 TEST_F(NodeCtrl, NoChildNodeInAFlatList)

@@ -20,7 +20,8 @@
 // writes down the nodes it was opened for.
 //
 // `TTestRoot` is the class root: it answers the window, the update engine
-// (a `TRecordingReceiver` with state checks off) and the class record; a
+// (a `TRecordingReceiver` with state checks off), the class record and the
+// database user a test gives it (none by default); a
 // root made by copying has none of them. Deleting it empties the window's
 // tree.
 #pragma once
@@ -92,6 +93,7 @@ public:
     int CanReload() override { return GetOwnStatus() != NODE_NEW; }
     int CanSave() override { return saveable && TAbsClassProperty::CanSave(); }
     int GetFont() override { return font; }
+    const char* GetBuildTag() override { return buildTag.empty() ? nullptr : buildTag.c_str(); }
     int UpdNodeBegin() override;
     int UpdNodeSave() override;
     int UpdNodeEnd() override;
@@ -111,6 +113,7 @@ public:
     int editOnActivate = 0;
     int saveable = 1;
     int font = NODEFONT_NORMAL;
+    std::string buildTag;  // the raw build-tag field, empty for none
     int loadStatus = NODE_UNCHANGED;
     int failLoad = 0;    // Load fails with this status
     int failCreate = 0;  // Create fails with this status
@@ -146,12 +149,14 @@ public:
     TClassTreeHost* GetClassTreeWindow() override { return host; }
     TAbsUpdateEngine* GetUpdateEngine() override { return engine; }
     TClassRecord* GetClassRecord(int) override { return &record; }
+    TDatabaseUser* GetDatabaseUser() override { return databaseUser; }
     int UpdNodeBegin() override;
     int UpdNodeEnd() override;
 
     TTestTreeHost* host;
     TAbsUpdateEngine* engine;
     TClassRecord record;
+    TDatabaseUser* databaseUser = nullptr;  // none unless a test gives one
 };
 
 // The nodes of a branch in pre-order as "text(status)" with their depth in

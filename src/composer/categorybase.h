@@ -1,0 +1,39 @@
+// TCategoryBasePropNode: the base of the category nodes of a class tree
+// ("General Information", "Base Classes", "Member Functions" ...). A
+// category has no record of its own: it groups leaves, shows its type name
+// alone, sorts among its siblings by its type id and is unchanged once
+// loaded.
+//
+// A Define command given at one of its children passes up through the
+// category; while it does, the category knows that child as its define
+// anchor (`GetDefineAnchor`), so that a list can place the new item right
+// after the item the command came from. The anchor is set only for the
+// length of that call.
+#pragma once
+
+#include "composer/propnode.h"
+
+class TCategoryBasePropNode : public TAbsClassProperty {
+public:
+    // `closedImage` -1 takes `openImage`.
+    TCategoryBasePropNode(int typeId, int openImage, int closedImage = -1);
+
+    void SetDefineAnchor(TAbsClassProperty* child) override { defineAnchor = child; }
+    // The child whose Define command is passing through; null otherwise.
+    TAbsClassProperty* GetDefineAnchor() const { return defineAnchor; }
+    int CanReload() override { return GetStatus(0) == NODE_CHANGED; }
+    // Destroys the children; an empty, changed or deleted category becomes
+    // unchanged, an unchanged or new one stays.
+    int Load() override;
+    // The type id in decimal.
+    String GetSortKey() override { return String(GetTypeId()); }
+
+protected:
+    int childTypeId = 0;  // the leaves' type id, 0 for several kinds
+    int childImage = 0;
+    int childClosedImage = -1;
+    int pasteMode = PASTE_FIRST_CHILD;
+
+private:
+    TAbsClassProperty* defineAnchor = nullptr;
+};
