@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <memory>
 #include <vector>
 
+#include "appframe/dialogs/progressdialog.h"
 #include "capture/devstudioproject.h"
 #include "capture/sourcetypes.h"
 #include "intake/fianalysis.h"
@@ -19,6 +21,11 @@
 #include "ui/msgbox.h"
 
 namespace {
+
+// The status dialogs of the analysis: one status line while it sets up, the
+// file, class and member lines while it parses.
+constexpr int kSetupDialog = 108;
+constexpr int kAnalysisDialog = 110;
 
 // One row: its file's full path.
 class TFIFileItem : public TListViewItem {
@@ -337,8 +344,16 @@ void TFIFilesWindow::Analyze()
     if (!frame->Save())
         return;
     TSystem* system = frame->GetSystem();
-    TFIAnalysis analysis(system, frame->GetSymbolTable(), frame->GetLog(), frame->GetCaptureOptions(), nullptr,
+    // The set-up dialog has no Cancel; the analysis dialog's Cancel ends the
+    // analysis after the file being parsed.
+    std::unique_ptr<TZorvaneStatusDialog> setup, progress;
+    if (system != nullptr) {
+        setup = std::make_unique<TZorvaneStatusDialog>(frame, system, kSetupDialog);
+        progress = std::make_unique<TZorvaneStatusDialog>(frame, system, kAnalysisDialog);
+    }
+    TFIAnalysis analysis(system, frame->GetSymbolTable(), frame->GetLog(), frame->GetCaptureOptions(), progress.get(),
         [system](ESP& failure) { return system != nullptr && system->WarningMsg(failure) != 0; });
+    analysis.UseSetupDialog(setup.get());
     TFIAnalysis::Summary summary;
     const int ran = analysis.Run(rows, summary);
     for (int i = 0; i < list.GetItemCount(); ++i)

@@ -3,7 +3,9 @@
 // recursion question, files of other types, Developer Studio projects), the
 // project file written and read back, and Remove's question.
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
+#include <QtTest/QTest>
 
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "appframe/app/appmodule.h"
+#include "appframe/dialogs/progressdialog.h"
+#include "intake/fianalysis.h"
 #include "intake/fifileswindow.h"
 #include "intake/fimainframe.h"
 #include "kernel/pathname.h"
@@ -213,6 +217,54 @@ TEST_F(FIMainFrameTest, RemoveAsksAboutTheNameOfOneRowOrTheCount)
     EXPECT_EQ(boxes[1].text, "Are you sure you want to remove 3 items from this project?");
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(frame->GetProject().Count(), 0);
+}
+
+// The analysis dialog open on the file line `path`, or null.
+TZorvaneStatusDialog* AnalysisDialogAt(const std::string& path)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = dynamic_cast<TZorvaneStatusDialog*>(AfxWndOfWidget(widget));
+        if (dialog != nullptr && widget->isVisible() && dialog->GetWindowText() == "Analyzing" &&
+            dialog->GetDlgItemText(101) == path)
+            return dialog;
+    }
+    return nullptr;
+}
+
+TEST_F(FIMainFrameTest, CancelInTheAnalysisDialogDuringTheHeadersParsesNoSource)
+{
+    WriteText(work.At("a.cpp"), "#include \"a.h\"\nint A::F() { return 1; }\n");
+    WriteText(work.At("a.h"), "class A {\npublic:\n    int F();\n};\n");
+    NewProject();
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    ASSERT_EQ(files->AddPath(work.At("a.cpp").c_str(), 0), 1);
+    ASSERT_EQ(files->AddPath(work.At("a.h").c_str(), 0), 1);
+    files->SelectAll(1);
+    // The parser lets window messages through when it asks about a cancel:
+    // the watcher then finds the dialog on the header and clicks Cancel.
+    QTimer watcher;
+    std::vector<std::string> labels;
+    bool clicked = false;
+    QObject::connect(&watcher, &QTimer::timeout, [&]() {
+        TZorvaneStatusDialog* dialog = AnalysisDialogAt(work.At("a.h"));
+        if (dialog == nullptr || clicked)
+            return;
+        for (int label : {99, 98, 97})
+            labels.push_back(dialog->GetDlgItemText(label));
+        clicked = true;
+        QTest::mouseClick(AfxWidgetOf(dialog->GetDlgItem(IDCANCEL)), Qt::LeftButton);
+    });
+    watcher.start(0);
+    files->Analyze();
+    watcher.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(labels, (std::vector<std::string>{"File:", "Class:", "Member:"}));
+    EXPECT_EQ(files->GetList().GetItemStatus(1), UINT(TFIAnalysis::AnalyzedWithErrors));
+    EXPECT_EQ(files->GetList().GetItemStatus(0), UINT(TFIAnalysis::NotAnalyzed)) << "no source parsed";
+    const std::string log = ReadText(work.At("Project1.log"));
+    EXPECT_EQ(log.find("File: " + work.At("a.cpp")), std::string::npos) << log;
+    EXPECT_NE(log.find("\nAnalyzed:  "), std::string::npos) << log;
+    EXPECT_EQ(AnalysisDialogAt(work.At("a.h")), nullptr) << "the dialog closed with the analysis";
 }
 
 // Analyses a header and a source through the Files window, then resets.
