@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -269,7 +270,7 @@ void CListCtrl::ApplyStyle()
 
 CImageList* CListCtrl::SetImageList(CImageList* images, int kind)
 {
-    CImageList*& slot = kind == LVSIL_NORMAL ? normalImages : smallImages;
+    CImageList*& slot = kind == LVSIL_NORMAL ? normalImages : kind == LVSIL_STATE ? stateImages : smallImages;
     CImageList* previous = slot;
     slot = images;
     if (AfxWidgetOf(this) != nullptr)
@@ -279,20 +280,53 @@ CImageList* CListCtrl::SetImageList(CImageList* images, int kind)
 
 CImageList* CListCtrl::GetImageList(int kind) const
 {
-    return kind == LVSIL_NORMAL ? normalImages : smallImages;
+    return kind == LVSIL_NORMAL ? normalImages : kind == LVSIL_STATE ? stateImages : smallImages;
 }
 
-// Each row shows the image of its index from the list of the current mode.
+CImageList* CListCtrl::ModeImages() const
+{
+    return (style & LVS_TYPEMASK) == LVS_ICON ? normalImages : smallImages;
+}
+
+// Each row shows the image of its index from the list of the current mode,
+// after the space of a state image while there is a state list.
 void CListCtrl::ShowImages()
 {
     QTreeWidget* tree = AfxTreeWidgetOf(this);
-    CImageList* images = (style & LVS_TYPEMASK) == LVS_ICON ? normalImages : smallImages;
-    if (images != nullptr)
-        tree->setIconSize(ToQSize(images->GetImageSize()));
-    for (int i = 0; i < GetItemCount(); ++i) {
-        TListRow* row = Row(i);
-        row->setIcon(0, images != nullptr ? AfxIconOf(*images, row->image) : QIcon());
+    CImageList* images = ModeImages();
+    QSize size = images != nullptr ? ToQSize(images->GetImageSize()) : QSize(0, 0);
+    if (stateImages != nullptr) {
+        const QSize state = ToQSize(stateImages->GetImageSize());
+        size = QSize(size.width() + state.width(), std::max(size.height(), state.height()));
     }
+    if (!size.isEmpty())
+        tree->setIconSize(size);
+    for (int i = 0; i < GetItemCount(); ++i)
+        ShowRowImage(Row(i));
+}
+
+void CListCtrl::ShowRowImage(TListRow* row) const
+{
+    CImageList* images = ModeImages();
+    if (stateImages == nullptr) {
+        row->setIcon(0, images != nullptr ? AfxIconOf(*images, row->image) : QIcon());
+        return;
+    }
+    const QSize stateSize = ToQSize(stateImages->GetImageSize());
+    const QImage picture = images != nullptr ? AfxImageOf(*images, row->image) : QImage();
+    const int stateIndex = static_cast<int>(row->stateBits >> 12) - 1;
+    const QImage state = stateIndex >= 0 ? AfxImageOf(*stateImages, stateIndex) : QImage();
+    const QSize itemSize = images != nullptr ? ToQSize(images->GetImageSize()) : QSize(0, 0);
+    QImage both(stateSize.width() + itemSize.width(), std::max(stateSize.height(), itemSize.height()),
+        QImage::Format_ARGB32_Premultiplied);
+    both.fill(Qt::transparent);
+    QPainter painter(&both);
+    if (!state.isNull())
+        painter.drawImage(0, 0, state);
+    if (!picture.isNull())
+        painter.drawImage(stateSize.width(), 0, picture);
+    painter.end();
+    row->setIcon(0, QIcon(QPixmap::fromImage(both)));
 }
 
 int CListCtrl::InsertColumn(int column, const char* heading, int, int width, int)
@@ -360,9 +394,7 @@ int CListCtrl::InsertItem(const LVITEM& item)
     if (item.mask & LVIF_STATE)
         row->stateBits = item.state & item.stateMask & LVIS_STATEIMAGEMASK;
     int index = std::clamp(item.iItem, 0, GetItemCount());
-    CImageList* images = (style & LVS_TYPEMASK) == LVS_ICON ? normalImages : smallImages;
-    if (images != nullptr)
-        row->setIcon(0, AfxIconOf(*images, row->image));
+    ShowRowImage(row);
     ++changing;
     AfxTreeWidgetOf(this)->insertTopLevelItem(index, row);
     --changing;
@@ -479,8 +511,10 @@ BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask)
         return FALSE;
     UINT before = StateOf(row);
     ++changing;
-    if (mask & LVIS_STATEIMAGEMASK)
+    if (mask & LVIS_STATEIMAGEMASK) {
         row->stateBits = (row->stateBits & ~(mask & LVIS_STATEIMAGEMASK)) | (state & mask & LVIS_STATEIMAGEMASK);
+        ShowRowImage(row);
+    }
     if (mask & LVIS_FOCUSED) {
         QTreeWidget* tree = AfxTreeWidgetOf(this);
         if (state & LVIS_FOCUSED)
