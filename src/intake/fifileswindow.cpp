@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "appframe/dialogs/progressdialog.h"
+#include "appframe/views/imagelists.h"
 #include "capture/devstudioproject.h"
 #include "capture/sourcetypes.h"
 #include "intake/fianalysis.h"
@@ -26,6 +27,9 @@ namespace {
 // file, class and member lines while it parses.
 constexpr int kSetupDialog = 108;
 constexpr int kAnalysisDialog = 110;
+
+// The profile section of the window's view settings in the project file.
+constexpr int kViewSection = 27;
 
 // One row: its file's full path.
 class TFIFileItem : public TListViewItem {
@@ -69,6 +73,7 @@ TFIFilesWindow::TFIFilesWindow(TFIMainFrame* frame, TStringAtomTable* atoms)
     : TZorvaneMDIListView(frame, atoms), frame(frame)
 {
     SetTitle("Files");
+    profileSection = kViewSection;
 }
 
 TFIProject& TFIFilesWindow::Project()
@@ -80,6 +85,18 @@ int TFIFilesWindow::AfterCreate()
 {
     if (TZorvaneMDIListView::AfterCreate() <= 0)
         return 0;
+    // A row shows its type, and after an analysis its outcome as the state
+    // image: state 1 (analysed) the first status image, 2 (errors) the second.
+    list.SetImageList(TFileTypeImageList::GetLargeImageList(), LVSIL_NORMAL);
+    list.SetImageList(TFileTypeImageList::GetSmallImageList(), LVSIL_SMALL);
+    list.SetImageList(TStatusTypeImageList::GetSmallImageList(), LVSIL_STATE);
+    if (TPathname(frame->GetProjectPath().c_str()).Exists()) {
+        std::unique_ptr<TProfile> profile = frame->OpenProfile(frame->GetProjectPath());
+        if (!LoadView(profile.get()) && frame->GetSystem() != nullptr)
+            frame->GetSystem()->ErrorMsg(*profile);
+        return 1;
+    }
+    list.SetAutoArrange(1);
     list.SetViewMode(LVM_REPORT);
     return 1;
 }
@@ -106,15 +123,30 @@ int TFIFilesWindow::InsertRow(int entry)
     auto* item = new TFIFileItem(Project().Entry(entry).path);
     item->kind = static_cast<unsigned long>(Project().Entry(entry).type);
     LVITEM row{};
-    row.mask = LVIF_TEXT | LVIF_PARAM;
+    row.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
     row.iItem = list.GetItemCount();
+    row.iImage = TFileTypeImageList::GetImageIndex(
+        Project().Entry(entry).type == TFISourceType::Header ? GENFILE_HEADER : GENFILE_SOURCE);
     row.pszText = LPSTR_TEXTCALLBACK;
     row.lParam = reinterpret_cast<LPARAM>(item);
     const int index = list.InsertItem(row);
     for (int column = ColumnLocation; column <= ColumnModified; ++column)
         list.SetItemText(index, column, LPSTR_TEXTCALLBACK);
     RefreshItem(index);
+    const TFIProjectEntry& stored = Project().Entry(entry);
+    if (stored.posX != -1 && stored.posY != -1)
+        list.SetItemPosition(index, CPoint(stored.posX, stored.posY));
     return index;
+}
+
+void TFIFilesWindow::NotePositions()
+{
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        CPoint at;
+        const int entry = Project().Find(GetItemPath(i).c_str());
+        if (entry != -1 && list.GetItemPosition(i, &at))
+            Project().SetPosition(entry, at.x, at.y);
+    }
 }
 
 int TFIFilesWindow::RefreshItem(int index)

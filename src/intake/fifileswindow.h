@@ -60,6 +60,8 @@ public:
     // Analyses the selected rows into the frame's symbol table, headers
     // first, and says at the end when the log holds errors or warnings.
     void Analyze();
+    // Copies each row's icon position into its project entry.
+    void NotePositions();
     // Every row not analysed again.
     void ResetStatus();
 

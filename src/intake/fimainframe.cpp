@@ -140,8 +140,14 @@ int TFIMainFrame::Save()
     if (!projectOpen)
         return 0;
     std::unique_ptr<TProfile> profile = OpenProfile(projectPath);
-    if (!project.Save(*profile, files != nullptr && files->GetList().IsLargeOrSmallIconsView()))
+    // Positions are kept only from the icon views.
+    const bool icons = files != nullptr && files->GetList().IsLargeOrSmallIconsView();
+    if (icons)
+        files->NotePositions();
+    if (!project.Save(*profile, icons))
         return GetSystem() ? (GetSystem()->ErrorMsg(project), 0) : 0;
+    if (files != nullptr && !files->SaveView(profile.get()))
+        return GetSystem() ? (GetSystem()->ErrorMsg(*profile), 0) : 0;
     UpdateTitle();
     return 1;
 }

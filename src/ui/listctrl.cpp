@@ -319,6 +319,11 @@ void CListCtrl::ShowRowImage(TListRow* row) const
     const QSize itemSize = images != nullptr ? ToQSize(images->GetImageSize()) : QSize(0, 0);
     QImage both(stateSize.width() + itemSize.width(), std::max(stateSize.height(), itemSize.height()),
         QImage::Format_ARGB32_Premultiplied);
+    if (both.isNull()) {
+        // Lists not made yet (no picture size): nothing to show.
+        row->setIcon(0, QIcon());
+        return;
+    }
     both.fill(Qt::transparent);
     QPainter painter(&both);
     if (!state.isNull())

@@ -14,6 +14,7 @@
 
 #include "appframe/app/appmodule.h"
 #include "appframe/dialogs/progressdialog.h"
+#include "appframe/views/imagelists.h"
 #include "intake/fianalysis.h"
 #include "intake/fifileswindow.h"
 #include "intake/fimainframe.h"
@@ -304,6 +305,44 @@ TEST_F(FIAnalyzedFrameTest, AnalyzeMarksTheRowsAndWritesTheLogBesideTheProject)
     EXPECT_NE(ReadText(work.At("Project1.zcp")).find("=+" + work.At("a.h") + "@0"), std::string::npos);
     files->Analyze();
     EXPECT_NE(ReadText(LogPath()).find("Skipped:   2 previously analyzed files"), std::string::npos);
+}
+
+TEST_F(FIAnalyzedFrameTest, RowsShowTheirTypeAndOutcomeAndTheViewComesBackWithTheProject)
+{
+    TListCtrl& list = files->GetList();
+    EXPECT_EQ(list.GetImageList(LVSIL_STATE), TStatusTypeImageList::GetSmallImageList());
+    EXPECT_EQ(list.GetImageList(LVSIL_SMALL), TFileTypeImageList::GetSmallImageList());
+    EXPECT_EQ(list.GetImageList(LVSIL_NORMAL), TFileTypeImageList::GetLargeImageList());
+    // a.cpp then a.h: the source's picture, then the header's.
+    EXPECT_EQ(list.GetItemImage(0), TFileTypeImageList::GetImageIndex(GENFILE_SOURCE));
+    EXPECT_EQ(list.GetItemImage(1), TFileTypeImageList::GetImageIndex(GENFILE_HEADER));
+    EXPECT_EQ(Statuses(), (std::vector<UINT>{TFIAnalysis::Analyzed, TFIAnalysis::Analyzed}));
+
+    list.SetViewMode(LVM_SMALLICONS);
+    list.SetAutoArrange(0);
+    ASSERT_TRUE(list.SetItemPosition(1, CPoint(200, 120)));
+    files->SetSortColumn(TFIFilesWindow::ColumnSize);
+    ASSERT_EQ(frame->Save(), 1);
+    const std::string path = frame->GetProjectPath();
+    // Icon views keep each file's position in its entry.
+    EXPECT_NE(ReadText(path).find("=+" + work.At("a.h") + "@0;200,120\n"), std::string::npos) << ReadText(path);
+    ASSERT_TRUE(frame->CloseAll());
+    ASSERT_EQ(frame->Open(path.c_str(), nullptr), 1);
+    files = frame->GetFilesWindow();
+    EXPECT_EQ(files->GetList().GetViewMode(), LVM_SMALLICONS);
+    EXPECT_EQ(files->GetSortColumn(), int(TFIFilesWindow::ColumnSize));
+    CPoint at;
+    ASSERT_TRUE(files->GetList().GetItemPosition(files->FindItem(work.At("a.h").c_str()), &at));
+    EXPECT_EQ(at, CPoint(200, 120));
+    // The outcome is not kept: reopened, every file counts as not analysed.
+    EXPECT_EQ(Statuses(), (std::vector<UINT>{TFIAnalysis::NotAnalyzed, TFIAnalysis::NotAnalyzed}));
+}
+
+TEST_F(FIMainFrameTest, ANewProjectListsInDetailsWithItsIconsArrangedAutomatically)
+{
+    NewProject();
+    EXPECT_EQ(frame->GetFilesWindow()->GetList().GetViewMode(), LVM_REPORT);
+    EXPECT_TRUE(frame->GetFilesWindow()->GetList().IsAutoArrange());
 }
 
 TEST_F(FIAnalyzedFrameTest, ResetAnalysisAsksUnlessShiftAndPurgesWithCtrl)
