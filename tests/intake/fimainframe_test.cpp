@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,13 @@
 #include "intake/fifileswindow.h"
 #include "intake/fimainframe.h"
 #include "kernel/pathname.h"
+#include "kernel/status.h"
 #include "platform/uiids.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
 #include "support/qt/ui_assets.h"
+#include "ui/commdlg.h"
 #include "ui/msgbox.h"
 #include "ui/qt/wndqt.h"
 
@@ -343,6 +346,95 @@ TEST_F(FIMainFrameTest, ANewProjectListsInDetailsWithItsIconsArrangedAutomatical
     NewProject();
     EXPECT_EQ(frame->GetFilesWindow()->GetList().GetViewMode(), LVM_REPORT);
     EXPECT_TRUE(frame->GetFilesWindow()->GetList().IsAutoArrange());
+}
+
+TEST_F(FIAnalyzedFrameTest, SaveAsMovesTheProjectWithItsLogAndAsksBeforeOverwriting)
+{
+    WriteText(work.At("copy/taken.zcp"), "[Intake Files]\nCount=0\n");
+    TCwdOverride here(work.Path());
+    std::vector<std::string> chosen = {"", work.At("copy/taken"), work.At("copy/other")};
+    std::vector<std::string> titles;
+    AfxSetFileDialogScript([&](const CFileDialog& dialog) -> std::optional<TFileChoice> {
+        titles.push_back(dialog.m_ofn.lpstrTitle);
+        const std::string next = chosen.front();
+        chosen.erase(chosen.begin());
+        if (next.empty())
+            return std::nullopt;
+        return TFileChoice(next);
+    });
+    const std::string before = frame->GetProjectPath();
+    EXPECT_EQ(frame->SaveAs(), 0) << "cancelled";
+    EXPECT_EQ(frame->GetProjectPath(), before);
+
+    sys.Dialog().Clear();
+    sys.Dialog().Answer(0);
+    EXPECT_EQ(frame->SaveAs(), 0) << "an existing project file kept";
+    ASSERT_EQ(sys.Dialog().Count(), 1);
+    EXPECT_EQ(sys.Dialog().Last().status, ESP_WILL_OVERWRITE_FILE);
+    EXPECT_EQ(sys.Dialog().Last().diagnostic, work.At("copy/taken.zcp"));
+    EXPECT_EQ(frame->GetProjectPath(), before);
+    EXPECT_EQ(ReadText(work.At("copy/taken.zcp")), "[Intake Files]\nCount=0\n");
+
+    ASSERT_EQ(frame->SaveAs(), 1);
+    AfxSetFileDialogScript(nullptr);
+    EXPECT_EQ(titles, (std::vector<std::string>(3, "Save Project As...")));
+    EXPECT_EQ(frame->GetProjectPath(), work.At("copy/other.zcp"));
+    EXPECT_NE(ReadText(work.At("copy/other.zcp")).find("=+" + work.At("a.h") + "@0"), std::string::npos);
+    EXPECT_EQ(ReadText(work.At("copy/other.log")), ReadText(LogPath())) << "the log goes with the project";
+    EXPECT_EQ(std::string(frame->GetLog().GetName()), work.At("copy/other.log"));
+    TPathname current;
+    current.GetDir();
+    EXPECT_EQ(std::string(current.Path()), work.At("copy"));
+    EXPECT_EQ(frame->GetWindowText(), "Zorvane Fleet Intake - other");
+}
+
+// Records the text and state an update handler set.
+class TToggleUI : public CCmdUI {
+public:
+    explicit TToggleUI(UINT id) : CCmdUI(id) {}
+    void Enable(BOOL on) override { enabled = on; }
+    void SetText(const char* value) override { text = value; }
+    BOOL enabled = FALSE;
+    std::string text;
+};
+
+TEST_F(FIMainFrameTest, WindowTogglesHideAndShowTheWindowsAndSaySo)
+{
+    const struct {
+        UINT command;
+        int type;
+        const char* hide;
+        const char* show;
+    } toggles[] = {
+        {ID_INTAKE_FILES_WINDOW, TFIFilesWindow::WindowType, "Hide &Files Window", "Show &Files Window"},
+        {ID_INTAKE_CLASSES_WINDOW, TFIMainFrame::ClassesWindowType, "Hide Cl&asses Window", "Show Cl&asses Window"},
+        {ID_INTAKE_LOG_WINDOW, TFIMainFrame::LogWindowType, "Hide &Log Window", "Show &Log Window"},
+    };
+    TToggleUI closed(ID_INTAKE_FILES_WINDOW);
+    closed.DoUpdate(frame, TRUE);
+    EXPECT_FALSE(closed.enabled) << "no project, no windows";
+    NewProject();
+    for (const auto& toggle : toggles) {
+        SCOPED_TRACE(toggle.type);
+        TZorvaneMDIChild* window = frame->FindZorvaneMDIChild(toggle.type);
+        ASSERT_NE(window, nullptr);
+        frame->MDIActivate(window);
+        TToggleUI shown(toggle.command);
+        shown.DoUpdate(frame, TRUE);
+        EXPECT_TRUE(shown.enabled);
+        EXPECT_EQ(shown.text, toggle.hide);
+
+        frame->OnCmdMsg(toggle.command, CN_COMMAND, nullptr);
+        EXPECT_FALSE(window->IsWindowVisible());
+        EXPECT_NE(frame->MDIGetActive(), window) << "the next window is active";
+        TToggleUI hidden(toggle.command);
+        hidden.DoUpdate(frame, TRUE);
+        EXPECT_EQ(hidden.text, toggle.show);
+
+        frame->OnCmdMsg(toggle.command, CN_COMMAND, nullptr);
+        EXPECT_TRUE(window->IsWindowVisible());
+        EXPECT_EQ(frame->MDIGetActive(), window);
+    }
 }
 
 TEST_F(FIAnalyzedFrameTest, ResetAnalysisAsksUnlessShiftAndPurgesWithCtrl)
