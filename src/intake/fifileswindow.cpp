@@ -9,16 +9,20 @@
 #include <vector>
 
 #include "appframe/dialogs/progressdialog.h"
+#include "appframe/dialogs/filedialogs.h"
 #include "appframe/views/imagelists.h"
 #include "capture/devstudioproject.h"
 #include "capture/sourcetypes.h"
 #include "intake/fianalysis.h"
 #include "intake/fifolder.h"
 #include "intake/fimainframe.h"
+#include "kernel/fileident.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/system.h"
+#include "kernel/uistrings.h"
 #include "platform/uiids.h"
+#include "ui/cursor.h"
 #include "ui/msgbox.h"
 
 namespace {
@@ -27,6 +31,9 @@ namespace {
 // file, class and member lines while it parses.
 constexpr int kSetupDialog = 108;
 constexpr int kAnalysisDialog = 110;
+
+// The room for the names chosen in Add Files.
+constexpr unsigned kAddFilesBuffer = 12288;
 
 // The profile section of the window's view settings in the project file.
 constexpr int kViewSection = 27;
@@ -66,6 +73,9 @@ BEGIN_MESSAGE_MAP(TFIFilesWindow, TZorvaneMDIListView)
 ON_COMMAND(ID_INTAKE_REMOVE_FILES, OnCmdRemoveFiles)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_REMOVE_FILES, OnUpdRemoveFiles)
 ON_COMMAND(ID_INTAKE_ANALYZE, OnCmdAnalyze)
+ON_COMMAND(ID_INTAKE_ADD_FILES, OnCmdAddFiles)
+ON_COMMAND(ID_INTAKE_SELECT_GENERATED, OnCmdSelectGenerated)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_SELECT_GENERATED, OnUpd_IfCanSelect)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_ANALYZE, OnUpdRemoveFiles)
 END_MESSAGE_MAP()
 
@@ -401,6 +411,70 @@ void TFIFilesWindow::Analyze()
     else if (summary.logged.warnings > 0)
         AfxMessageBox(
             "There were warnings during analysis.\n\nSee the Log window for details.", MB_OK | MB_ICONWARNING);
+}
+
+void TFIFilesWindow::SelectGenerated()
+{
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        TFileIdentInfo info;
+        if (info.Open(GetItemPath(i).c_str()) && !info.Error() && info.IsInfoValid() && info.GetClassId() != 0)
+            list.SelectItem(i, 1);
+    }
+}
+
+void TFIFilesWindow::OnCmdSelectGenerated()
+{
+    SelectGenerated();
+}
+
+bool TFIFilesWindow::AskAddFromFile(const char* path)
+{
+    std::string question = "Do you want to add files from this @ file\n\n   \"*\"\n\ninto the currently open "
+                           "project?\n\n    Click Yes to add to current project.\n    Click No to skip this file.";
+    question = Replaced(Replaced(question, "@", FISourceTypeName(FISourceTypeOf(path))), "*", path);
+    return AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TFIFilesWindow::AddFiles(const std::vector<std::string>& paths)
+{
+    CWaitCursor wait;
+    for (const std::string& path : paths) {
+        switch (FISourceTypeOf(path.c_str())) {
+        case TFISourceType::Project:
+            if (AskAddFromFile(path.c_str()))
+                LoadList(path.c_str());
+            break;
+        case TFISourceType::DevStudio:
+            if (AskAddFromFile(path.c_str()))
+                AddDevStudioProject(path.c_str());
+            break;
+        case TFISourceType::Header:
+        case TFISourceType::Source:
+        case TFISourceType::Unknown:
+            // Unknown types are refused with the message of AddPath.
+            AddPath(path.c_str(), 0);
+            break;
+        }
+    }
+}
+
+void TFIFilesWindow::OnCmdAddFiles()
+{
+    TSystem* system = frame->GetSystem();
+    if (system == nullptr)
+        return;
+    TFileBrowseDialog dialog(this, nullptr, static_cast<int>(IDS_ADD_FILES),
+        static_cast<int>(IDS_HEADER_SOURCE_PROJECT_FILES_C), 0, nullptr, 1);
+    dialog.EnableMultiSelect(1);
+    dialog.SetBufferSize(kAddFilesBuffer);
+    if (dialog.DoModal() != IDOK)
+        return;
+    TArgv chosen;
+    dialog.GetNormalizedPaths(chosen);
+    std::vector<std::string> paths;
+    for (int i = 0; i < chosen.Argc(); ++i)
+        paths.emplace_back(chosen[i]);
+    AddFiles(paths);
 }
 
 void TFIFilesWindow::ResetStatus()

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "appframe/views/listview.h"
 
@@ -62,6 +63,15 @@ public:
     void Analyze();
     // Copies each row's icon position into its project entry.
     void NotePositions();
+    // Selects the rows of files the suite generated (a valid identification
+    // line with a class id); no row is deselected.
+    void SelectGenerated();
+    // Adds files chosen by the user: headers and sources (another type is
+    // refused with a message), and the lists of project files and Developer
+    // Studio projects when the user agrees.
+    void AddFiles(const std::vector<std::string>& paths);
+    // "Do you want to add files from this ... file": true for Yes.
+    bool AskAddFromFile(const char* path);
     // Every row not analysed again.
     void ResetStatus();
 
@@ -71,6 +81,7 @@ protected:
     void OnCmdRemoveFiles();
     void OnUpdRemoveFiles(CCmdUI* ui);
     void OnCmdAnalyze();
+    void OnCmdSelectGenerated();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -388,6 +388,59 @@ TEST_F(FIAnalyzedFrameTest, SaveAsMovesTheProjectWithItsLogAndAsksBeforeOverwrit
     EXPECT_EQ(frame->GetWindowText(), "Zorvane Fleet Intake - other");
 }
 
+TEST_F(FIMainFrameTest, SelectZorvaneGeneratedSelectsOnlyFilesWithAValidIdentificationLine)
+{
+    WriteText(work.At("gen.h"), "//:Header:42, \"TPoint\", 1a2b3c4d\nclass TPoint {};\n");
+    WriteText(work.At("nil.h"), "//:Header:0, \"TNone\", 1a2b3c4d\n");
+    WriteText(work.At("broken.cpp"), "//:Source:7\n");
+    WriteText(work.At("plain.cpp"), "int x;\n");
+    WriteText(work.At("kept.cpp"), "int y;\n");
+    NewProject();
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    for (const char* name : {"gen.h", "nil.h", "broken.cpp", "plain.cpp", "kept.cpp"})
+        ASSERT_EQ(files->AddPath(work.At(name).c_str(), 0), 1) << name;
+    TListCtrl& list = files->GetList();
+    list.SelectItem(4, 1);
+    frame->MDIActivate(files);
+    files->OnCmdMsg(ID_INTAKE_SELECT_GENERATED, CN_COMMAND, nullptr);
+    std::vector<int> selected;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        selected.push_back(list.IsSelected(i));
+    // Only the one with a class id is added; the row selected before stays.
+    EXPECT_EQ(selected, (std::vector<int>{1, 0, 0, 0, 1}));
+}
+
+TEST_F(FIMainFrameTest, AddFilesTakesEachChosenFileByItsType)
+{
+    const std::string header = Touch("add/a.h");
+    const std::string text = Touch("add/notes.txt");
+    Touch("other/b.cpp");
+    WriteText(work.At("other/list.zcp"), "[Intake Files]\nCount=1\n0=+" + work.At("other/b.cpp") + "@1\n");
+    NewProject();
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    std::vector<std::string> titles;
+    AfxSetFileDialogScript([&](const CFileDialog& dialog) -> std::optional<TFileChoice> {
+        titles.push_back(dialog.m_ofn.lpstrTitle);
+        return TFileChoice(std::vector<std::string>{header, text, work.At("other/list.zcp")});
+    });
+    answer = IDNO;
+    files->OnCmdMsg(ID_INTAKE_ADD_FILES, CN_COMMAND, nullptr);
+    EXPECT_EQ(titles, std::vector<std::string>{"Add Files"});
+    EXPECT_EQ(Rows(), std::vector<std::string>{header});
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "The file type \".txt\" is not a recognized C/C++ header or source file type.\n"
+                             "Can not reengineer \"" + text + "\".");
+    EXPECT_EQ(boxes[1].text, "Do you want to add files from this Zorvane project file\n\n   \"" +
+                                 work.At("other/list.zcp") +
+                                 "\"\n\ninto the currently open project?\n\n    Click Yes to add to current "
+                                 "project.\n    Click No to skip this file.");
+    // Yes adds the project file's list.
+    answer = IDYES;
+    files->OnCmdMsg(ID_INTAKE_ADD_FILES, CN_COMMAND, nullptr);
+    AfxSetFileDialogScript(nullptr);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{header, work.At("other/b.cpp")}));
+}
+
 // Records the text and state an update handler set.
 class TToggleUI : public CCmdUI {
 public:
