@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "kernel/fileident.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
+#include "kernel/subsystem.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
 #include "platform/uiids.h"
@@ -74,6 +76,8 @@ ON_COMMAND(ID_INTAKE_REMOVE_FILES, OnCmdRemoveFiles)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_REMOVE_FILES, OnUpdRemoveFiles)
 ON_COMMAND(ID_INTAKE_ANALYZE, OnCmdAnalyze)
 ON_COMMAND(ID_INTAKE_ADD_FILES, OnCmdAddFiles)
+ON_COMMAND(ID_INTAKE_EDIT_SOURCE, OnCmdEditSource)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_EDIT_SOURCE, OnUpdRemoveFiles)
 ON_COMMAND(ID_INTAKE_SELECT_GENERATED, OnCmdSelectGenerated)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_SELECT_GENERATED, OnUpd_IfCanSelect)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_ANALYZE, OnUpdRemoveFiles)
@@ -475,6 +479,56 @@ void TFIFilesWindow::OnCmdAddFiles()
     for (int i = 0; i < chosen.Argc(); ++i)
         paths.emplace_back(chosen[i]);
     AddFiles(paths);
+}
+
+int TFIFilesWindow::EditSource()
+{
+    TSystem* system = frame->GetSystem();
+    if (system == nullptr)
+        return 0;
+    const bool loadedHere = system->GetEditorSubSystem(0) == nullptr;
+    if (loadedHere && !system->LoadEditorSubSystem())
+        return (system->ErrorMsg(*system), 0);
+    TEditorSubSystem* editor = system->GetEditorSubSystem(1);
+    if (editor == nullptr)
+        return (system->ErrorMsg(*system), 0);
+    const int result = OpenInEditor(*editor);
+    if (!result)
+        system->ErrorMsg(*editor);
+    editor->ClearError();
+    if (loadedHere)
+        system->UnloadEditorSubSystem();
+    return result;
+}
+
+int TFIFilesWindow::OpenInEditor(TEditorSubSystem& editor)
+{
+    _EDINFO info{};
+    info.size = sizeof info;
+    if (!editor.GetEdInfo(&info))
+        return 0;
+    std::vector<std::string> paths;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        if (list.IsSelected(i))
+            paths.push_back(GetItemPath(i));
+    std::sort(paths.begin(), paths.end());
+    TZorvaneContext context(frame->GetSystem());
+    if (info.maxMultiFiles < static_cast<LONG32>(paths.size())) {
+        for (const std::string& path : paths)
+            if (!editor.EditFile(&context, path.c_str(), 0))
+                return 0;
+        return 1;
+    }
+    std::vector<const char*> names;
+    for (const std::string& path : paths)
+        names.push_back(path.c_str());
+    names.push_back(nullptr);
+    return editor.EditMultiFile(&context, names.data());
+}
+
+void TFIFilesWindow::OnCmdEditSource()
+{
+    EditSource();
 }
 
 void TFIFilesWindow::ResetStatus()

@@ -72,6 +72,11 @@ public:
     void AddFiles(const std::vector<std::string>& paths);
     // "Do you want to add files from this ... file": true for Yes.
     bool AskAddFromFile(const char* path);
+    // Opens the selected files in the editor of the editor bridge, in name
+    // order: all in one call when the editor takes that many at once, else
+    // one by one until one fails. A bridge loaded for this is unloaded after.
+    // 0 when the bridge could not be loaded or asked.
+    int EditSource();
     // Every row not analysed again.
     void ResetStatus();
 
@@ -82,10 +87,13 @@ protected:
     void OnUpdRemoveFiles(CCmdUI* ui);
     void OnCmdAnalyze();
     void OnCmdSelectGenerated();
+    void OnCmdEditSource();
     DECLARE_MESSAGE_MAP()
 
 private:
     TFIProject& Project();
+    // The selected files to the loaded editor bridge; 0 on its failure.
+    int OpenInEditor(class TEditorSubSystem& editor);
     // A row for entry `entry` of the project; the row index.
     int InsertRow(int entry);
 

@@ -21,6 +21,8 @@
 #include "intake/fimainframe.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
+#include "kernel/subsystem.h"
+#include "kernel/system.h"
 #include "platform/uiids.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
@@ -439,6 +441,45 @@ TEST_F(FIMainFrameTest, AddFilesTakesEachChosenFileByItsType)
     files->OnCmdMsg(ID_INTAKE_ADD_FILES, CN_COMMAND, nullptr);
     AfxSetFileDialogScript(nullptr);
     EXPECT_EQ(Rows(), (std::vector<std::string>{header, work.At("other/b.cpp")}));
+}
+
+TEST_F(FIMainFrameTest, EditSourceOpensTheSelectedFilesInNameOrderAtOnceOrOneByOne)
+{
+    using TSetup = void (*)(LONG32 limit, int failingCall);
+    using TLog = const char* (*)();
+    const std::string bridge = ZRVN_TEST_MODULE_DIR "/libzrvntest_editor.so";
+    // Kept loaded so that its log outlives the command's unloading.
+    TSubSystem editor(bridge.c_str(), nullptr);
+    TSetup setup = nullptr;
+    TLog log = nullptr;
+    ASSERT_TRUE(editor.GetProcAddr("TestEdSetup", setup));
+    ASSERT_TRUE(editor.GetProcAddr("TestEdLog", log));
+    ASSERT_TRUE(sys.System().GetUserProfile()->WriteString("Subsystems", "EditorSubsystem", bridge.c_str()));
+    NewProject();
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    for (const char* name : {"c.cpp", "a.h", "b.h"})
+        ASSERT_EQ(files->AddPath(Touch(name).c_str(), 0), 1);
+    files->GetList().SelectItem(0, 1);
+    files->GetList().SelectItem(1, 1);
+    const std::string a = work.At("a.h"), c = work.At("c.cpp");
+    const struct {
+        LONG32 limit;
+        int failingCall;
+        int result;
+        std::string calls;
+    } cases[] = {
+        {8, 0, 1, "EdGetInfo 12\nEdEditMultiFile " + a + "|" + c + "\n"},
+        {1, 0, 1, "EdGetInfo 12\nEdEditFile " + a + " 0\nEdEditFile " + c + " 0\n"},
+        {1, 1, 0, "EdGetInfo 12\nEdEditFile " + a + " 0\n"},  // stops at the first failure
+    };
+    for (const auto& c : cases) {
+        setup(c.limit, c.failingCall);
+        sys.Dialog().Clear();
+        EXPECT_EQ(files->EditSource(), c.result) << c.limit;
+        EXPECT_EQ(std::string(log()), c.calls);
+        EXPECT_EQ(sys.Dialog().Count(), c.result ? 0 : 1) << "a failure is shown";
+        EXPECT_EQ(sys.System().GetEditorSubSystem(0), nullptr) << "unloaded again";
+    }
 }
 
 // Records the text and state an update handler set.
