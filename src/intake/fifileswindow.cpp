@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "appframe/dialogs/progressdialog.h"
 #include "appframe/dialogs/filedialogs.h"
+#include "appframe/dialogs/progressdialog.h"
 #include "appframe/views/imagelists.h"
 #include "capture/devstudioproject.h"
 #include "capture/sourcetypes.h"

@@ -257,8 +257,8 @@ void TFIMainFrame::OnUpdToggleWindow(CCmdUI* ui)
     TZorvaneMDIChild* window = toggle != nullptr ? FindZorvaneMDIChild(toggle->type) : nullptr;
     ui->Enable(window != nullptr);
     if (toggle != nullptr)
-        ui->SetText(Replaced(toggle->text, "*", window != nullptr && window->IsWindowVisible() ? "Hide" : "Show")
-                        .c_str());
+        ui->SetText(
+            Replaced(toggle->text, "*", window != nullptr && window->IsWindowVisible() ? "Hide" : "Show").c_str());
 }
 
 void TFIMainFrame::OnCmdSaveProjectAs()

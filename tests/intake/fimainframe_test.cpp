@@ -431,7 +431,8 @@ TEST_F(FIMainFrameTest, AddFilesTakesEachChosenFileByItsType)
     EXPECT_EQ(Rows(), std::vector<std::string>{header});
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "The file type \".txt\" is not a recognized C/C++ header or source file type.\n"
-                             "Can not reengineer \"" + text + "\".");
+                             "Can not reengineer \"" +
+                                 text + "\".");
     EXPECT_EQ(boxes[1].text, "Do you want to add files from this Zorvane project file\n\n   \"" +
                                  work.At("other/list.zcp") +
                                  "\"\n\ninto the currently open project?\n\n    Click Yes to add to current "
