@@ -2,6 +2,7 @@
 // project's selected files.
 #include "intake/fianalysis.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "capture/capturedict.h"
@@ -10,6 +11,7 @@
 #include "capture/symboltable.h"
 #include "kernel/status.h"
 #include "kernel/statusdlg.h"
+#include "kernel/uistrings.h"
 
 namespace {
 
@@ -21,6 +23,16 @@ std::string Formatted(const char* format, int a, int b = 0, int c = 0)
     std::snprintf(text, sizeof text, format, a, b, c);
     return text;
 }
+
+// A user-interface string as a status dialog takes it: its id in place of
+// the text.
+const char* UIString(ULONG32 id)
+{
+    return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(id));
+}
+
+// The lines of the two dialogs: the title, the first status line and labels.
+enum { TitleLine = 0, FileLine = 1, FileLabel = -1, ClassLabel = -2, MemberLabel = -3 };
 
 // The pass of each type of row: headers first.
 const TFISourceType kPasses[] = {TFISourceType::Header, TFISourceType::Source};
@@ -54,8 +66,8 @@ int TFIAnalysis::Run(std::vector<Row>& rows, Summary& summary)
     if (!log.Open())
         return TheFailure(log);
     TCaptureDict dictionary(system, nullptr, nullptr);
-    // A table without its file is empty: the analysis goes on without it.
-    dictionary.Load(nullptr, nullptr);
+    LoadDictionary(dictionary);
+    BeginAnalysisDialog();
     table.SetIndentSize(options.IndentSize);
     table.SetTabSize(options.TabSize);
     TCaptureParser parser(&options, &table, given != nullptr ? given : &dictionary, &log, dialog);
@@ -68,6 +80,8 @@ int TFIAnalysis::Run(std::vector<Row>& rows, Summary& summary)
                 summary.ended = !AnalyzeRow(row, parser, summary);
         }
     }
+    if (dialog != nullptr)
+        dialog->End();
     summary.lines = parser.GetLineCount(0);
     log.LogLabel(AnalyzedLine(summary.lines, summary.files).c_str());
     if (summary.skipped > 0)
@@ -79,10 +93,35 @@ int TFIAnalysis::Run(std::vector<Row>& rows, Summary& summary)
     return 1;
 }
 
+void TFIAnalysis::LoadDictionary(TCaptureDict& dictionary)
+{
+    if (setup != nullptr) {
+        setup->Begin(0);
+        setup->Status("Setting up for Analysis...", TitleLine);
+        setup->Status("Loading:", FileLabel);
+        setup->Status("Capture Dictionary", FileLine);
+    }
+    // A table without its file is empty: the analysis goes on without it.
+    dictionary.Load(nullptr, nullptr);
+    if (setup != nullptr)
+        setup->End();
+}
+
+void TFIAnalysis::BeginAnalysisDialog()
+{
+    if (dialog == nullptr)
+        return;
+    dialog->Begin(1);
+    dialog->Status(UIString(IDS_ANALYZING), TitleLine);
+    dialog->Status(UIString(IDS_FILE_LABEL), FileLabel);
+    dialog->Status(UIString(IDS_CLASS_LABEL), ClassLabel);
+    dialog->Status(UIString(IDS_MEMBER_LABEL), MemberLabel);
+}
+
 bool TFIAnalysis::AnalyzeRow(Row& row, TCaptureParser& parser, Summary& summary)
 {
     if (dialog != nullptr)
-        dialog->Status(row.path.c_str(), 1);
+        dialog->Status(row.path.c_str(), FileLine);
     log.BeginFileSection(row.path.c_str());
     if (row.status != NotAnalyzed) {
         log.LogItem(TCaptureLogfile::SEV_INFO, ESP_ALREADY_ANALYZED, nullptr, nullptr);

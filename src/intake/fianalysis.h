@@ -11,7 +11,13 @@
 // after a cancel in the first. The log ends with the counts of lines, files,
 // skipped files and logged entries.
 //
-// One thread; the caller opens nothing: `Run` opens and closes the log.
+// Two status dialogs may watch it: the set-up dialog while the capture
+// dictionary loads (no Cancel), then the analysis dialog with its Cancel
+// button, its title "Analyzing" and the labels of the file, class and member
+// lines; the parser shows the class and member it is at.
+//
+// One thread; the caller opens nothing: `Run` opens and closes the log and
+// begins and ends both dialogs.
 #pragma once
 
 #include <functional>
@@ -54,6 +60,10 @@ public:
     TFIAnalysis(TSystem* system, TCaptureSymbolTable& table, TCaptureLogfile& log, TFICaptureOptions& options,
         TStatusDialog* dialog, GoOnQuestion goOn);
 
+    // The dialog shown while the capture dictionary loads (not owned; null
+    // for none).
+    void UseSetupDialog(TStatusDialog* setupDialog) { setup = setupDialog; }
+
     // Parses with `dictionary` (not owned) instead of the capture dictionary
     // of the system's and the user's settings; null goes back to that.
     void UseDictionary(class TAbsCaptureDict* dictionary) { given = dictionary; }
@@ -70,12 +80,18 @@ public:
 private:
     // One row of a pass; false when the analysis ends.
     bool AnalyzeRow(Row& row, class TCaptureParser& parser, Summary& summary);
+    // Loads the capture dictionary of the system's and the user's settings
+    // while the set-up dialog says so.
+    void LoadDictionary(class TCaptureDict& dictionary);
+    // Opens the analysis dialog with its title and line labels.
+    void BeginAnalysisDialog();
 
     TSystem* system;
     TCaptureSymbolTable& table;
     TCaptureLogfile& log;
     TFICaptureOptions& options;
     TStatusDialog* dialog;
+    TStatusDialog* setup = nullptr;
     GoOnQuestion goOn;
     TAbsCaptureDict* given = nullptr;
 };

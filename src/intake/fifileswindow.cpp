@@ -4,21 +4,41 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ctime>
+#include <memory>
 #include <vector>
 
+#include "appframe/dialogs/filedialogs.h"
+#include "appframe/dialogs/progressdialog.h"
+#include "appframe/views/imagelists.h"
 #include "capture/devstudioproject.h"
 #include "capture/sourcetypes.h"
 #include "intake/fianalysis.h"
 #include "intake/fifolder.h"
 #include "intake/fimainframe.h"
+#include "kernel/fileident.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
+#include "kernel/subsystem.h"
 #include "kernel/system.h"
+#include "kernel/uistrings.h"
 #include "platform/uiids.h"
+#include "ui/cursor.h"
 #include "ui/msgbox.h"
 
 namespace {
+
+// The status dialogs of the analysis: one status line while it sets up, the
+// file, class and member lines while it parses.
+constexpr int kSetupDialog = 108;
+constexpr int kAnalysisDialog = 110;
+
+// The room for the names chosen in Add Files.
+constexpr unsigned kAddFilesBuffer = 12288;
+
+// The profile section of the window's view settings in the project file.
+constexpr int kViewSection = 27;
 
 // One row: its file's full path.
 class TFIFileItem : public TListViewItem {
@@ -55,6 +75,11 @@ BEGIN_MESSAGE_MAP(TFIFilesWindow, TZorvaneMDIListView)
 ON_COMMAND(ID_INTAKE_REMOVE_FILES, OnCmdRemoveFiles)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_REMOVE_FILES, OnUpdRemoveFiles)
 ON_COMMAND(ID_INTAKE_ANALYZE, OnCmdAnalyze)
+ON_COMMAND(ID_INTAKE_ADD_FILES, OnCmdAddFiles)
+ON_COMMAND(ID_INTAKE_EDIT_SOURCE, OnCmdEditSource)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_EDIT_SOURCE, OnUpdRemoveFiles)
+ON_COMMAND(ID_INTAKE_SELECT_GENERATED, OnCmdSelectGenerated)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_SELECT_GENERATED, OnUpd_IfCanSelect)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_ANALYZE, OnUpdRemoveFiles)
 END_MESSAGE_MAP()
 
@@ -62,6 +87,7 @@ TFIFilesWindow::TFIFilesWindow(TFIMainFrame* frame, TStringAtomTable* atoms)
     : TZorvaneMDIListView(frame, atoms), frame(frame)
 {
     SetTitle("Files");
+    profileSection = kViewSection;
 }
 
 TFIProject& TFIFilesWindow::Project()
@@ -73,6 +99,18 @@ int TFIFilesWindow::AfterCreate()
 {
     if (TZorvaneMDIListView::AfterCreate() <= 0)
         return 0;
+    // A row shows its type, and after an analysis its outcome as the state
+    // image: state 1 (analysed) the first status image, 2 (errors) the second.
+    list.SetImageList(TFileTypeImageList::GetLargeImageList(), LVSIL_NORMAL);
+    list.SetImageList(TFileTypeImageList::GetSmallImageList(), LVSIL_SMALL);
+    list.SetImageList(TStatusTypeImageList::GetSmallImageList(), LVSIL_STATE);
+    if (TPathname(frame->GetProjectPath().c_str()).Exists()) {
+        std::unique_ptr<TProfile> profile = frame->OpenProfile(frame->GetProjectPath());
+        if (!LoadView(profile.get()) && frame->GetSystem() != nullptr)
+            frame->GetSystem()->ErrorMsg(*profile);
+        return 1;
+    }
+    list.SetAutoArrange(1);
     list.SetViewMode(LVM_REPORT);
     return 1;
 }
@@ -99,15 +137,30 @@ int TFIFilesWindow::InsertRow(int entry)
     auto* item = new TFIFileItem(Project().Entry(entry).path);
     item->kind = static_cast<unsigned long>(Project().Entry(entry).type);
     LVITEM row{};
-    row.mask = LVIF_TEXT | LVIF_PARAM;
+    row.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
     row.iItem = list.GetItemCount();
+    row.iImage = TFileTypeImageList::GetImageIndex(
+        Project().Entry(entry).type == TFISourceType::Header ? GENFILE_HEADER : GENFILE_SOURCE);
     row.pszText = LPSTR_TEXTCALLBACK;
     row.lParam = reinterpret_cast<LPARAM>(item);
     const int index = list.InsertItem(row);
     for (int column = ColumnLocation; column <= ColumnModified; ++column)
         list.SetItemText(index, column, LPSTR_TEXTCALLBACK);
     RefreshItem(index);
+    const TFIProjectEntry& stored = Project().Entry(entry);
+    if (stored.posX != -1 && stored.posY != -1)
+        list.SetItemPosition(index, CPoint(stored.posX, stored.posY));
     return index;
+}
+
+void TFIFilesWindow::NotePositions()
+{
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        CPoint at;
+        const int entry = Project().Find(GetItemPath(i).c_str());
+        if (entry != -1 && list.GetItemPosition(i, &at))
+            Project().SetPosition(entry, at.x, at.y);
+    }
 }
 
 int TFIFilesWindow::RefreshItem(int index)
@@ -337,8 +390,16 @@ void TFIFilesWindow::Analyze()
     if (!frame->Save())
         return;
     TSystem* system = frame->GetSystem();
-    TFIAnalysis analysis(system, frame->GetSymbolTable(), frame->GetLog(), frame->GetCaptureOptions(), nullptr,
+    // The set-up dialog has no Cancel; the analysis dialog's Cancel ends the
+    // analysis after the file being parsed.
+    std::unique_ptr<TZorvaneStatusDialog> setup, progress;
+    if (system != nullptr) {
+        setup = std::make_unique<TZorvaneStatusDialog>(frame, system, kSetupDialog);
+        progress = std::make_unique<TZorvaneStatusDialog>(frame, system, kAnalysisDialog);
+    }
+    TFIAnalysis analysis(system, frame->GetSymbolTable(), frame->GetLog(), frame->GetCaptureOptions(), progress.get(),
         [system](ESP& failure) { return system != nullptr && system->WarningMsg(failure) != 0; });
+    analysis.UseSetupDialog(setup.get());
     TFIAnalysis::Summary summary;
     const int ran = analysis.Run(rows, summary);
     for (int i = 0; i < list.GetItemCount(); ++i)
@@ -354,6 +415,120 @@ void TFIFilesWindow::Analyze()
     else if (summary.logged.warnings > 0)
         AfxMessageBox(
             "There were warnings during analysis.\n\nSee the Log window for details.", MB_OK | MB_ICONWARNING);
+}
+
+void TFIFilesWindow::SelectGenerated()
+{
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        TFileIdentInfo info;
+        if (info.Open(GetItemPath(i).c_str()) && !info.Error() && info.IsInfoValid() && info.GetClassId() != 0)
+            list.SelectItem(i, 1);
+    }
+}
+
+void TFIFilesWindow::OnCmdSelectGenerated()
+{
+    SelectGenerated();
+}
+
+bool TFIFilesWindow::AskAddFromFile(const char* path)
+{
+    std::string question = "Do you want to add files from this @ file\n\n   \"*\"\n\ninto the currently open "
+                           "project?\n\n    Click Yes to add to current project.\n    Click No to skip this file.";
+    question = Replaced(Replaced(question, "@", FISourceTypeName(FISourceTypeOf(path))), "*", path);
+    return AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TFIFilesWindow::AddFiles(const std::vector<std::string>& paths)
+{
+    CWaitCursor wait;
+    for (const std::string& path : paths) {
+        switch (FISourceTypeOf(path.c_str())) {
+        case TFISourceType::Project:
+            if (AskAddFromFile(path.c_str()))
+                LoadList(path.c_str());
+            break;
+        case TFISourceType::DevStudio:
+            if (AskAddFromFile(path.c_str()))
+                AddDevStudioProject(path.c_str());
+            break;
+        case TFISourceType::Header:
+        case TFISourceType::Source:
+        case TFISourceType::Unknown:
+            // Unknown types are refused with the message of AddPath.
+            AddPath(path.c_str(), 0);
+            break;
+        }
+    }
+}
+
+void TFIFilesWindow::OnCmdAddFiles()
+{
+    TSystem* system = frame->GetSystem();
+    if (system == nullptr)
+        return;
+    TFileBrowseDialog dialog(this, nullptr, static_cast<int>(IDS_ADD_FILES),
+        static_cast<int>(IDS_HEADER_SOURCE_PROJECT_FILES_C), 0, nullptr, 1);
+    dialog.EnableMultiSelect(1);
+    dialog.SetBufferSize(kAddFilesBuffer);
+    if (dialog.DoModal() != IDOK)
+        return;
+    TArgv chosen;
+    dialog.GetNormalizedPaths(chosen);
+    std::vector<std::string> paths;
+    for (int i = 0; i < chosen.Argc(); ++i)
+        paths.emplace_back(chosen[i]);
+    AddFiles(paths);
+}
+
+int TFIFilesWindow::EditSource()
+{
+    TSystem* system = frame->GetSystem();
+    if (system == nullptr)
+        return 0;
+    const bool loadedHere = system->GetEditorSubSystem(0) == nullptr;
+    if (loadedHere && !system->LoadEditorSubSystem())
+        return (system->ErrorMsg(*system), 0);
+    TEditorSubSystem* editor = system->GetEditorSubSystem(1);
+    if (editor == nullptr)
+        return (system->ErrorMsg(*system), 0);
+    const int result = OpenInEditor(*editor);
+    if (!result)
+        system->ErrorMsg(*editor);
+    editor->ClearError();
+    if (loadedHere)
+        system->UnloadEditorSubSystem();
+    return result;
+}
+
+int TFIFilesWindow::OpenInEditor(TEditorSubSystem& editor)
+{
+    _EDINFO info{};
+    info.size = sizeof info;
+    if (!editor.GetEdInfo(&info))
+        return 0;
+    std::vector<std::string> paths;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        if (list.IsSelected(i))
+            paths.push_back(GetItemPath(i));
+    std::sort(paths.begin(), paths.end());
+    TZorvaneContext context(frame->GetSystem());
+    if (info.maxMultiFiles < static_cast<LONG32>(paths.size())) {
+        for (const std::string& path : paths)
+            if (!editor.EditFile(&context, path.c_str(), 0))
+                return 0;
+        return 1;
+    }
+    std::vector<const char*> names;
+    for (const std::string& path : paths)
+        names.push_back(path.c_str());
+    names.push_back(nullptr);
+    return editor.EditMultiFile(&context, names.data());
+}
+
+void TFIFilesWindow::OnCmdEditSource()
+{
+    EditSource();
 }
 
 void TFIFilesWindow::ResetStatus()

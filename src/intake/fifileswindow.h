@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "appframe/views/listview.h"
 
@@ -60,6 +61,22 @@ public:
     // Analyses the selected rows into the frame's symbol table, headers
     // first, and says at the end when the log holds errors or warnings.
     void Analyze();
+    // Copies each row's icon position into its project entry.
+    void NotePositions();
+    // Selects the rows of files the suite generated (a valid identification
+    // line with a class id); no row is deselected.
+    void SelectGenerated();
+    // Adds files chosen by the user: headers and sources (another type is
+    // refused with a message), and the lists of project files and Developer
+    // Studio projects when the user agrees.
+    void AddFiles(const std::vector<std::string>& paths);
+    // "Do you want to add files from this ... file": true for Yes.
+    bool AskAddFromFile(const char* path);
+    // Opens the selected files in the editor of the editor bridge, in name
+    // order: all in one call when the editor takes that many at once, else
+    // one by one until one fails. A bridge loaded for this is unloaded after.
+    // 0 when the bridge could not be loaded or asked.
+    int EditSource();
     // Every row not analysed again.
     void ResetStatus();
 
@@ -69,10 +86,14 @@ protected:
     void OnCmdRemoveFiles();
     void OnUpdRemoveFiles(CCmdUI* ui);
     void OnCmdAnalyze();
+    void OnCmdSelectGenerated();
+    void OnCmdEditSource();
     DECLARE_MESSAGE_MAP()
 
 private:
     TFIProject& Project();
+    // The selected files to the loaded editor bridge; 0 on its failure.
+    int OpenInEditor(class TEditorSubSystem& editor);
     // A row for entry `entry` of the project; the row index.
     int InsertRow(int entry);
 

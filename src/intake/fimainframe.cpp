@@ -4,12 +4,18 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+
+#include "appframe/app/appmodule.h"
+#include "appframe/dialogs/filedialogs.h"
 #include "capture/sourcetypes.h"
 #include "capture/symboltable.h"
 #include "intake/fifileswindow.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
+#include "kernel/status.h"
 #include "kernel/system.h"
+#include "kernel/uistrings.h"
 #include "platform/uiids.h"
 #include "ui/listctrl.h"
 #include "ui/msgbox.h"
@@ -20,6 +26,27 @@ constexpr char kTitle[] = "Zorvane Fleet Intake";
 constexpr char kProjectExt[] = ".zcp";
 // The menu of the frame.
 constexpr int kFrameMenu = 120;
+
+// The toggles of the three windows: the window type of each command and its
+// menu text, whose "*" becomes "Hide" or "Show".
+struct TWindowToggle {
+    UINT command;
+    int type;
+    const char* text;
+};
+const TWindowToggle kToggles[] = {
+    {ID_INTAKE_FILES_WINDOW, TFIFilesWindow::WindowType, "* &Files Window"},
+    {ID_INTAKE_CLASSES_WINDOW, TFIMainFrame::ClassesWindowType, "* Cl&asses Window"},
+    {ID_INTAKE_LOG_WINDOW, TFIMainFrame::LogWindowType, "* &Log Window"},
+};
+
+const TWindowToggle* ToggleOf(UINT command)
+{
+    for (const TWindowToggle& toggle : kToggles)
+        if (toggle.command == command)
+            return &toggle;
+    return nullptr;
+}
 
 bool IsFolder(const char* path)
 {
@@ -43,6 +70,12 @@ ON_COMMAND(ID_INTAKE_SAVE_PROJECT, OnCmdSaveProject)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_SAVE_PROJECT, OnUpdIfProjectOpen)
 ON_COMMAND(ID_INTAKE_RESET, OnCmdResetAnalysis)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_RESET, OnUpdIfProjectOpen)
+ON_COMMAND(ID_INTAKE_SAVE_PROJECT_AS, OnCmdSaveProjectAs)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_SAVE_PROJECT_AS, OnUpdIfProjectOpen)
+ON_COMMAND(ID_INTAKE_CLOSE_PROJECT, OnCmdCloseProject)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_CLOSE_PROJECT, OnUpdIfProjectOpen)
+ON_COMMAND_RANGE(ID_INTAKE_FILES_WINDOW, ID_INTAKE_LOG_WINDOW, OnCmdToggleWindow)
+ON_UPDATE_COMMAND_UI_RANGE(ID_INTAKE_FILES_WINDOW, ID_INTAKE_LOG_WINDOW, OnUpdToggleWindow)
 ON_MESSAGE(WmNewProject, OnNewProject)
 END_MESSAGE_MAP()
 
@@ -140,10 +173,102 @@ int TFIMainFrame::Save()
     if (!projectOpen)
         return 0;
     std::unique_ptr<TProfile> profile = OpenProfile(projectPath);
-    if (!project.Save(*profile, files != nullptr && files->GetList().IsLargeOrSmallIconsView()))
+    // Positions are kept only from the icon views.
+    const bool icons = files != nullptr && files->GetList().IsLargeOrSmallIconsView();
+    if (icons)
+        files->NotePositions();
+    if (!project.Save(*profile, icons))
         return GetSystem() ? (GetSystem()->ErrorMsg(project), 0) : 0;
+    if (files != nullptr && !files->SaveView(profile.get()))
+        return GetSystem() ? (GetSystem()->ErrorMsg(*profile), 0) : 0;
     UpdateTitle();
     return 1;
+}
+
+int TFIMainFrame::SaveAs()
+{
+    TSystem* system = GetSystem();
+    if (!projectOpen || system == nullptr)
+        return 0;
+    TFileBrowseDialog dialog(this, projectPath.c_str(), static_cast<int>(IDS_SAVE_PROJECT_AS),
+        static_cast<int>(IDS_ZORVANE_PROJECTS_ZCP_ZCP_ALL), static_cast<int>(IDS_ZCP), nullptr, 0);
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    TPathname chosen(dialog.GetNormalizedPath().c_str());
+    chosen.DefExt(kProjectExt);
+    if (!chosen.Fullpath())
+        return system->ErrorMsg(chosen);
+    const std::string path = chosen.Path();
+    if (chosen.Exists()) {
+        ESP warning;
+        warning.Fail(ESP_WILL_OVERWRITE_FILE, path.c_str());
+        if (!system->WarningMsg(warning))
+            return 0;
+    }
+    CopyLogTo(path);
+    projectPath = path;
+    project.MarkDirty();
+    UpdateTitle();
+    TPathname(path.c_str()).ChangeFileDir();
+    if (!Save())
+        return 0;
+    if (TZorvaneApp* app = GetApp())
+        app->AddToRecentFileList(path.c_str());
+    return 1;
+}
+
+void TFIMainFrame::CopyLogTo(const std::string& projectFile)
+{
+    TPathname logName(projectFile.c_str());
+    logName.Ext(".log");
+    const std::string from = static_cast<const char*>(GetLog().GetName());
+    // The log goes with the project; a project never analysed has none.
+    if (TPathname(from.c_str()).Exists() && from != static_cast<const char*>(logName.Path())) {
+        std::ifstream in(from, std::ios::binary);
+        std::ofstream out(static_cast<const char*>(logName.Path()), std::ios::binary | std::ios::trunc);
+        out << in.rdbuf();
+    }
+    GetLog().SetName(logName);
+}
+
+void TFIMainFrame::ToggleWindow(int type)
+{
+    TZorvaneMDIChild* window = FindZorvaneMDIChild(type);
+    if (window == nullptr)
+        return;
+    if (window->IsWindowVisible()) {
+        window->ShowWindow(SW_HIDE);
+        MDINext();
+        return;
+    }
+    window->ShowWindow(window->IsIconic() ? SW_RESTORE : SW_SHOW);
+    window->MDIActivate();
+}
+
+void TFIMainFrame::OnCmdToggleWindow(UINT command)
+{
+    if (const TWindowToggle* toggle = ToggleOf(command))
+        ToggleWindow(toggle->type);
+}
+
+void TFIMainFrame::OnUpdToggleWindow(CCmdUI* ui)
+{
+    const TWindowToggle* toggle = ToggleOf(ui->m_nID);
+    TZorvaneMDIChild* window = toggle != nullptr ? FindZorvaneMDIChild(toggle->type) : nullptr;
+    ui->Enable(window != nullptr);
+    if (toggle != nullptr)
+        ui->SetText(
+            Replaced(toggle->text, "*", window != nullptr && window->IsWindowVisible() ? "Hide" : "Show").c_str());
+}
+
+void TFIMainFrame::OnCmdSaveProjectAs()
+{
+    SaveAs();
+}
+
+void TFIMainFrame::OnCmdCloseProject()
+{
+    CloseAll();
 }
 
 void TFIMainFrame::UpdateTitle()

@@ -48,6 +48,13 @@ public:
     int ProcessPath(const char* path);
     // Writes the file list into the project file.
     int Save();
+    // Asks for a new project file (an existing one is overwritten only when
+    // the user agrees), copies the log beside it, makes it current and
+    // saves there; 0 when cancelled or when saving failed.
+    int SaveAs();
+    // Shows the window of `type` (20 to 22) when hidden, else hides it and
+    // activates the next one.
+    void ToggleWindow(int type);
 
     bool IsProjectOpen() const { return projectOpen; }
     const std::string& GetProjectPath() const { return projectPath; }
@@ -73,6 +80,10 @@ protected:
     void OnCmdNewProject();
     void OnCmdSaveProject();
     void OnCmdResetAnalysis();
+    void OnCmdSaveProjectAs();
+    void OnCmdCloseProject();
+    void OnCmdToggleWindow(UINT command);
+    void OnUpdToggleWindow(CCmdUI* ui);
     void OnUpdIfProjectOpen(CCmdUI* ui);
     LRESULT OnNewProject(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
@@ -80,6 +91,9 @@ protected:
 private:
     int MakeWindows();
     int AskUnknownType(const char* path);
+    // Copies the log, when there is one, to the name of `projectFile` with
+    // ".log" and names the log so.
+    void CopyLogTo(const std::string& projectFile);
 
     TFIProject project;
     std::string projectPath;

@@ -1,5 +1,7 @@
 #include "ui/frame.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
@@ -226,6 +228,20 @@ void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child)
 {
     if (QMdiArea* area = AfxMdiAreaOf(this); area && child && AfxSubWindowOf(child))
         area->setActiveSubWindow(AfxSubWindowOf(child));
+}
+
+void CMDIFrameWnd::MDINext()
+{
+    const std::vector<CMDIChildWnd*> children = GetChildren();
+    const auto active = std::find(children.begin(), children.end(), MDIGetActive());
+    const size_t from = active == children.end() ? 0 : static_cast<size_t>(active - children.begin()) + 1;
+    for (size_t step = 0; step < children.size(); ++step) {
+        CMDIChildWnd* child = children[(from + step) % children.size()];
+        if (child != MDIGetActive() && AfxSubWindowOf(child)->isVisible()) {
+            MDIActivate(child);
+            return;
+        }
+    }
 }
 
 std::vector<CMDIChildWnd*> CMDIFrameWnd::VisibleChildren(bool minimised) const

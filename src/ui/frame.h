@@ -113,6 +113,9 @@ public:
 
     CMDIChildWnd* MDIGetActive() const override;
     void MDIActivate(CMDIChildWnd* child);
+    // Activates the next visible child after the active one, in the order
+    // they were made, going round; nothing when there is no other.
+    void MDINext();
     // The children in the order they were made.
     std::vector<CMDIChildWnd*> GetChildren() const;
 

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -269,7 +270,7 @@ void CListCtrl::ApplyStyle()
 
 CImageList* CListCtrl::SetImageList(CImageList* images, int kind)
 {
-    CImageList*& slot = kind == LVSIL_NORMAL ? normalImages : smallImages;
+    CImageList*& slot = kind == LVSIL_NORMAL ? normalImages : kind == LVSIL_STATE ? stateImages : smallImages;
     CImageList* previous = slot;
     slot = images;
     if (AfxWidgetOf(this) != nullptr)
@@ -279,17 +280,7 @@ CImageList* CListCtrl::SetImageList(CImageList* images, int kind)
 
 CImageList* CListCtrl::GetImageList(int kind) const
 {
-    return kind == LVSIL_NORMAL ? normalImages : smallImages;
-}
-
-// Each row shows the image of its index from the list of the current mode.
-void CListCtrl::ShowImages()
-{
-    QTreeWidget* tree = AfxTreeWidgetOf(this);
-    if (CImageList* images = ModeImages())
-        tree->setIconSize(ToQSize(images->GetImageSize()));
-    for (int i = 0; i < GetItemCount(); ++i)
-        ShowImage(Row(i));
+    return kind == LVSIL_NORMAL ? normalImages : kind == LVSIL_STATE ? stateImages : smallImages;
 }
 
 CImageList* CListCtrl::ModeImages() const
@@ -297,10 +288,50 @@ CImageList* CListCtrl::ModeImages() const
     return (style & LVS_TYPEMASK) == LVS_ICON ? normalImages : smallImages;
 }
 
-void CListCtrl::ShowImage(TListRow* row) const
+// Each row shows the image of its index from the list of the current mode,
+// after the space of a state image while there is a state list.
+void CListCtrl::ShowImages()
+{
+    QTreeWidget* tree = AfxTreeWidgetOf(this);
+    CImageList* images = ModeImages();
+    QSize size = images != nullptr ? ToQSize(images->GetImageSize()) : QSize(0, 0);
+    if (stateImages != nullptr) {
+        const QSize state = ToQSize(stateImages->GetImageSize());
+        size = QSize(size.width() + state.width(), std::max(size.height(), state.height()));
+    }
+    if (!size.isEmpty())
+        tree->setIconSize(size);
+    for (int i = 0; i < GetItemCount(); ++i)
+        ShowRowImage(Row(i));
+}
+
+void CListCtrl::ShowRowImage(TListRow* row) const
 {
     CImageList* images = ModeImages();
-    row->setIcon(0, images != nullptr ? AfxIconOf(*images, row->image) : QIcon());
+    if (stateImages == nullptr) {
+        row->setIcon(0, images != nullptr ? AfxIconOf(*images, row->image) : QIcon());
+        return;
+    }
+    const QSize stateSize = ToQSize(stateImages->GetImageSize());
+    const QImage picture = images != nullptr ? AfxImageOf(*images, row->image) : QImage();
+    const int stateIndex = static_cast<int>(row->stateBits >> 12) - 1;
+    const QImage state = stateIndex >= 0 ? AfxImageOf(*stateImages, stateIndex) : QImage();
+    const QSize itemSize = images != nullptr ? ToQSize(images->GetImageSize()) : QSize(0, 0);
+    QImage both(stateSize.width() + itemSize.width(), std::max(stateSize.height(), itemSize.height()),
+        QImage::Format_ARGB32_Premultiplied);
+    if (both.isNull()) {
+        // Lists not made yet (no picture size): nothing to show.
+        row->setIcon(0, QIcon());
+        return;
+    }
+    both.fill(Qt::transparent);
+    QPainter painter(&both);
+    if (!state.isNull())
+        painter.drawImage(0, 0, state);
+    if (!picture.isNull())
+        painter.drawImage(stateSize.width(), 0, picture);
+    painter.end();
+    row->setIcon(0, QIcon(QPixmap::fromImage(both)));
 }
 
 int CListCtrl::InsertColumn(int column, const char* heading, int, int width, int)
@@ -368,8 +399,7 @@ int CListCtrl::InsertItem(const LVITEM& item)
     if (item.mask & LVIF_STATE)
         row->stateBits = item.state & item.stateMask & LVIS_STATEIMAGEMASK;
     int index = std::clamp(item.iItem, 0, GetItemCount());
-    if (ModeImages() != nullptr)
-        ShowImage(row);
+    ShowRowImage(row);
     ++changing;
     AfxTreeWidgetOf(this)->insertTopLevelItem(index, row);
     --changing;
@@ -418,7 +448,7 @@ BOOL CListCtrl::SetItem(const LVITEM* item)
         row->SetText(item->iSubItem, item->pszText);
     if ((item->mask & LVIF_IMAGE) && item->iSubItem == 0) {
         row->image = item->iImage;
-        ShowImage(row);
+        ShowRowImage(row);
     }
     if (item->mask & LVIF_PARAM)
         row->data_ = item->lParam;
@@ -507,8 +537,10 @@ BOOL CListCtrl::SetItemState(int index, UINT state, UINT mask)
         return FALSE;
     UINT before = StateOf(row);
     ++changing;
-    if (mask & LVIS_STATEIMAGEMASK)
+    if (mask & LVIS_STATEIMAGEMASK) {
         row->stateBits = (row->stateBits & ~(mask & LVIS_STATEIMAGEMASK)) | (state & mask & LVIS_STATEIMAGEMASK);
+        ShowRowImage(row);
+    }
     if (mask & LVIS_FOCUSED) {
         QTreeWidget* tree = AfxTreeWidgetOf(this);
         if (state & LVIS_FOCUSED)

@@ -72,6 +72,7 @@ enum : UINT {
     LVA_SNAPTOGRID = 0x0005,
     LVSIL_NORMAL = 0,
     LVSIL_SMALL = 1,
+    LVSIL_STATE = 2,
     LVCFMT_LEFT = 0,
 };
 
@@ -140,7 +141,9 @@ public:
     void ModifyStyle(DWORD remove, DWORD add);
 
     // The images of the rows: the normal list in the icon mode, the small
-    // one in the others. The lists are not owned. The previous list.
+    // one in the others; the state list (LVSIL_STATE) shows image n - 1
+    // left of the row's image for state image n of its state bits (0: a
+    // blank of its width). The lists are not owned. The previous list.
     CImageList* SetImageList(CImageList* images, int kind);
     CImageList* GetImageList(int kind) const;
 
@@ -217,12 +220,13 @@ private:
     void EndLabelEdit(const char* text);
     void ApplyStyle();
     void ShowImages();
+    // The row's state image and image, as the lists of the mode have them.
+    void ShowRowImage(TListRow* row) const;
+    // The image list of the current mode (normal for icons, else small).
+    CImageList* ModeImages() const;
     void NoteSelection();
     void NotifyItemChanged(int index, UINT changed, UINT oldState, UINT newState);
     TListRow* Row(int index) const;
-    // The image list of the current mode (normal for icons, else small).
-    CImageList* ModeImages() const;
-    void ShowImage(TListRow* row) const;
     UINT StateOf(const TListRow* row) const;
 
     DWORD style = 0;
@@ -230,6 +234,7 @@ private:
     CWnd* notifyOwner = nullptr;
     CImageList* normalImages = nullptr;
     CImageList* smallImages = nullptr;
+    CImageList* stateImages = nullptr;
     int changing = 0;  // > 0 while the list itself changes the selection
     // The left button's press, until it goes up or a drag begins (the
     // client area's mouse events are read by the list's event filter).

@@ -2,6 +2,7 @@
 // rows analysed before skipped with their log item and counts, a cancel in
 // the header pass ending the whole analysis, a file that cannot be opened,
 // and the log's closing lines exactly.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,18 @@ namespace {
 
 using Row = TFIAnalysis::Row;
 
-// A status dialog that reports a cancel once the file line shows `path`.
+// A status dialog that reports a cancel once the file line shows `path`, and
+// keeps whether each Begin allowed a cancel and whether it is open.
 class TCancelAtFile : public TRecordingStatusDialog {
 public:
     int IsCanceled() const override { return !cancelAt.empty() && Text(1) == cancelAt; }
+    int Begin(int allowCancel) override
+    {
+        allowed.push_back(allowCancel);
+        return TRecordingStatusDialog::Begin(allowCancel);
+    }
     std::string cancelAt;
+    std::vector<int> allowed;
 };
 
 class FIAnalysisTest : public ::testing::Test {
@@ -43,6 +51,7 @@ protected:
     int Run(TFIAnalysis::Summary& summary, TFIAnalysis::GoOnQuestion goOn = nullptr)
     {
         TFIAnalysis analysis(&sys.System(), table, log, options, &dialog, goOn);
+        analysis.UseSetupDialog(&setup);
         const int ok = analysis.Run(rows, summary);
         EXPECT_EQ(analysis.Status(), 0);
         return ok;
@@ -55,6 +64,7 @@ protected:
     TCaptureLogfile log{&sys.System()};
     TFICaptureOptions options;
     TCancelAtFile dialog;
+    TCancelAtFile setup;
     std::vector<Row> rows;
 };
 
@@ -78,6 +88,29 @@ TEST_F(FIAnalysisTest, HeadersGoFirstAndOnlySelectedRowsAreParsed)
     EXPECT_NE(Find(TFIAnalysis::AnalyzedLine(summary.lines, 2)), std::string::npos);
     EXPECT_GT(summary.lines, 0);
     EXPECT_EQ(Find("Skipped:"), std::string::npos);
+}
+
+TEST_F(FIAnalysisTest, TheSetUpDialogHasNoCancelAndTheAnalysisDialogNamesItsLines)
+{
+    TFIAnalysis::Summary summary;
+    ASSERT_EQ(Run(summary), 1);
+    EXPECT_EQ(setup.allowed, std::vector<int>{0});
+    EXPECT_EQ(setup.ends, 1);
+    EXPECT_EQ(setup.Text(0), "Setting up for Analysis...");
+    EXPECT_EQ(setup.Text(-1), "Loading:");
+    EXPECT_EQ(setup.Text(1), "Capture Dictionary");
+
+    EXPECT_EQ(dialog.allowed, std::vector<int>{1});
+    EXPECT_EQ(dialog.ends, 1);
+    EXPECT_EQ(dialog.IsOpen(), 0) << "closed before the log's closing lines";
+    EXPECT_EQ(dialog.Text(0), "#12") << "Analyzing";
+    EXPECT_EQ(dialog.Text(-1), "#17") << "File:";
+    EXPECT_EQ(dialog.Text(-2), "#16") << "Class:";
+    EXPECT_EQ(dialog.Text(-3), "#18") << "Member:";
+    // Headers first on the file line; the parser names the class it is at.
+    EXPECT_EQ(dialog.Texts(1), (std::vector<std::string>{rows[1].path, rows[0].path}));
+    const std::vector<std::string> classes = dialog.Texts(2);
+    EXPECT_NE(std::find(classes.begin(), classes.end(), "Shape"), classes.end()) << ::testing::PrintToString(classes);
 }
 
 TEST_F(FIAnalysisTest, ASecondRunSkipsEveryRowWithOneItemEach)

@@ -3,22 +3,32 @@
 // recursion question, files of other types, Developer Studio projects), the
 // project file written and read back, and Remove's question.
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
+#include <QtTest/QTest>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "appframe/app/appmodule.h"
+#include "appframe/dialogs/progressdialog.h"
+#include "appframe/views/imagelists.h"
+#include "intake/fianalysis.h"
 #include "intake/fifileswindow.h"
 #include "intake/fimainframe.h"
 #include "kernel/pathname.h"
+#include "kernel/status.h"
+#include "kernel/subsystem.h"
+#include "kernel/system.h"
 #include "platform/uiids.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
 #include "support/qt/ui_assets.h"
+#include "ui/commdlg.h"
 #include "ui/msgbox.h"
 #include "ui/qt/wndqt.h"
 
@@ -215,6 +225,54 @@ TEST_F(FIMainFrameTest, RemoveAsksAboutTheNameOfOneRowOrTheCount)
     EXPECT_EQ(frame->GetProject().Count(), 0);
 }
 
+// The analysis dialog open on the file line `path`, or null.
+TZorvaneStatusDialog* AnalysisDialogAt(const std::string& path)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = dynamic_cast<TZorvaneStatusDialog*>(AfxWndOfWidget(widget));
+        if (dialog != nullptr && widget->isVisible() && dialog->GetWindowText() == "Analyzing" &&
+            dialog->GetDlgItemText(101) == path)
+            return dialog;
+    }
+    return nullptr;
+}
+
+TEST_F(FIMainFrameTest, CancelInTheAnalysisDialogDuringTheHeadersParsesNoSource)
+{
+    WriteText(work.At("a.cpp"), "#include \"a.h\"\nint A::F() { return 1; }\n");
+    WriteText(work.At("a.h"), "class A {\npublic:\n    int F();\n};\n");
+    NewProject();
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    ASSERT_EQ(files->AddPath(work.At("a.cpp").c_str(), 0), 1);
+    ASSERT_EQ(files->AddPath(work.At("a.h").c_str(), 0), 1);
+    files->SelectAll(1);
+    // The parser lets window messages through when it asks about a cancel:
+    // the watcher then finds the dialog on the header and clicks Cancel.
+    QTimer watcher;
+    std::vector<std::string> labels;
+    bool clicked = false;
+    QObject::connect(&watcher, &QTimer::timeout, [&]() {
+        TZorvaneStatusDialog* dialog = AnalysisDialogAt(work.At("a.h"));
+        if (dialog == nullptr || clicked)
+            return;
+        for (int label : {99, 98, 97})
+            labels.push_back(dialog->GetDlgItemText(label));
+        clicked = true;
+        QTest::mouseClick(AfxWidgetOf(dialog->GetDlgItem(IDCANCEL)), Qt::LeftButton);
+    });
+    watcher.start(0);
+    files->Analyze();
+    watcher.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(labels, (std::vector<std::string>{"File:", "Class:", "Member:"}));
+    EXPECT_EQ(files->GetList().GetItemStatus(1), UINT(TFIAnalysis::AnalyzedWithErrors));
+    EXPECT_EQ(files->GetList().GetItemStatus(0), UINT(TFIAnalysis::NotAnalyzed)) << "no source parsed";
+    const std::string log = ReadText(work.At("Project1.log"));
+    EXPECT_EQ(log.find("File: " + work.At("a.cpp")), std::string::npos) << log;
+    EXPECT_NE(log.find("\nAnalyzed:  "), std::string::npos) << log;
+    EXPECT_EQ(AnalysisDialogAt(work.At("a.h")), nullptr) << "the dialog closed with the analysis";
+}
+
 // Analyses a header and a source through the Files window, then resets.
 class FIAnalyzedFrameTest : public FIMainFrameTest {
 protected:
@@ -252,6 +310,226 @@ TEST_F(FIAnalyzedFrameTest, AnalyzeMarksTheRowsAndWritesTheLogBesideTheProject)
     EXPECT_NE(ReadText(work.At("Project1.zcp")).find("=+" + work.At("a.h") + "@0"), std::string::npos);
     files->Analyze();
     EXPECT_NE(ReadText(LogPath()).find("Skipped:   2 previously analyzed files"), std::string::npos);
+}
+
+TEST_F(FIAnalyzedFrameTest, RowsShowTheirTypeAndOutcomeAndTheViewComesBackWithTheProject)
+{
+    TListCtrl& list = files->GetList();
+    EXPECT_EQ(list.GetImageList(LVSIL_STATE), TStatusTypeImageList::GetSmallImageList());
+    EXPECT_EQ(list.GetImageList(LVSIL_SMALL), TFileTypeImageList::GetSmallImageList());
+    EXPECT_EQ(list.GetImageList(LVSIL_NORMAL), TFileTypeImageList::GetLargeImageList());
+    // a.cpp then a.h: the source's picture, then the header's.
+    EXPECT_EQ(list.GetItemImage(0), TFileTypeImageList::GetImageIndex(GENFILE_SOURCE));
+    EXPECT_EQ(list.GetItemImage(1), TFileTypeImageList::GetImageIndex(GENFILE_HEADER));
+    EXPECT_EQ(Statuses(), (std::vector<UINT>{TFIAnalysis::Analyzed, TFIAnalysis::Analyzed}));
+
+    list.SetViewMode(LVM_SMALLICONS);
+    list.SetAutoArrange(0);
+    ASSERT_TRUE(list.SetItemPosition(1, CPoint(200, 120)));
+    files->SetSortColumn(TFIFilesWindow::ColumnSize);
+    ASSERT_EQ(frame->Save(), 1);
+    const std::string path = frame->GetProjectPath();
+    // Icon views keep each file's position in its entry.
+    EXPECT_NE(ReadText(path).find("=+" + work.At("a.h") + "@0;200,120\n"), std::string::npos) << ReadText(path);
+    ASSERT_TRUE(frame->CloseAll());
+    ASSERT_EQ(frame->Open(path.c_str(), nullptr), 1);
+    files = frame->GetFilesWindow();
+    EXPECT_EQ(files->GetList().GetViewMode(), LVM_SMALLICONS);
+    EXPECT_EQ(files->GetSortColumn(), int(TFIFilesWindow::ColumnSize));
+    CPoint at;
+    ASSERT_TRUE(files->GetList().GetItemPosition(files->FindItem(work.At("a.h").c_str()), &at));
+    EXPECT_EQ(at, CPoint(200, 120));
+    // The outcome is not kept: reopened, every file counts as not analysed.
+    EXPECT_EQ(Statuses(), (std::vector<UINT>{TFIAnalysis::NotAnalyzed, TFIAnalysis::NotAnalyzed}));
+}
+
+TEST_F(FIMainFrameTest, ANewProjectListsInDetailsWithItsIconsArrangedAutomatically)
+{
+    NewProject();
+    EXPECT_EQ(frame->GetFilesWindow()->GetList().GetViewMode(), LVM_REPORT);
+    EXPECT_TRUE(frame->GetFilesWindow()->GetList().IsAutoArrange());
+}
+
+TEST_F(FIAnalyzedFrameTest, SaveAsMovesTheProjectWithItsLogAndAsksBeforeOverwriting)
+{
+    WriteText(work.At("copy/taken.zcp"), "[Intake Files]\nCount=0\n");
+    TCwdOverride here(work.Path());
+    std::vector<std::string> chosen = {"", work.At("copy/taken"), work.At("copy/other")};
+    std::vector<std::string> titles;
+    AfxSetFileDialogScript([&](const CFileDialog& dialog) -> std::optional<TFileChoice> {
+        titles.push_back(dialog.m_ofn.lpstrTitle);
+        const std::string next = chosen.front();
+        chosen.erase(chosen.begin());
+        if (next.empty())
+            return std::nullopt;
+        return TFileChoice(next);
+    });
+    const std::string before = frame->GetProjectPath();
+    EXPECT_EQ(frame->SaveAs(), 0) << "cancelled";
+    EXPECT_EQ(frame->GetProjectPath(), before);
+
+    sys.Dialog().Clear();
+    sys.Dialog().Answer(0);
+    EXPECT_EQ(frame->SaveAs(), 0) << "an existing project file kept";
+    ASSERT_EQ(sys.Dialog().Count(), 1);
+    EXPECT_EQ(sys.Dialog().Last().status, ESP_WILL_OVERWRITE_FILE);
+    EXPECT_EQ(sys.Dialog().Last().diagnostic, work.At("copy/taken.zcp"));
+    EXPECT_EQ(frame->GetProjectPath(), before);
+    EXPECT_EQ(ReadText(work.At("copy/taken.zcp")), "[Intake Files]\nCount=0\n");
+
+    ASSERT_EQ(frame->SaveAs(), 1);
+    AfxSetFileDialogScript(nullptr);
+    EXPECT_EQ(titles, (std::vector<std::string>(3, "Save Project As...")));
+    EXPECT_EQ(frame->GetProjectPath(), work.At("copy/other.zcp"));
+    EXPECT_NE(ReadText(work.At("copy/other.zcp")).find("=+" + work.At("a.h") + "@0"), std::string::npos);
+    EXPECT_EQ(ReadText(work.At("copy/other.log")), ReadText(LogPath())) << "the log goes with the project";
+    EXPECT_EQ(std::string(frame->GetLog().GetName()), work.At("copy/other.log"));
+    TPathname current;
+    current.GetDir();
+    EXPECT_EQ(std::string(current.Path()), work.At("copy"));
+    EXPECT_EQ(frame->GetWindowText(), "Zorvane Fleet Intake - other");
+}
+
+TEST_F(FIMainFrameTest, SelectZorvaneGeneratedSelectsOnlyFilesWithAValidIdentificationLine)
+{
+    WriteText(work.At("gen.h"), "//:Header:42, \"TPoint\", 1a2b3c4d\nclass TPoint {};\n");
+    WriteText(work.At("nil.h"), "//:Header:0, \"TNone\", 1a2b3c4d\n");
+    WriteText(work.At("broken.cpp"), "//:Source:7\n");
+    WriteText(work.At("plain.cpp"), "int x;\n");
+    WriteText(work.At("kept.cpp"), "int y;\n");
+    NewProject();
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    for (const char* name : {"gen.h", "nil.h", "broken.cpp", "plain.cpp", "kept.cpp"})
+        ASSERT_EQ(files->AddPath(work.At(name).c_str(), 0), 1) << name;
+    TListCtrl& list = files->GetList();
+    list.SelectItem(4, 1);
+    frame->MDIActivate(files);
+    files->OnCmdMsg(ID_INTAKE_SELECT_GENERATED, CN_COMMAND, nullptr);
+    std::vector<int> selected;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        selected.push_back(list.IsSelected(i));
+    // Only the one with a class id is added; the row selected before stays.
+    EXPECT_EQ(selected, (std::vector<int>{1, 0, 0, 0, 1}));
+}
+
+TEST_F(FIMainFrameTest, AddFilesTakesEachChosenFileByItsType)
+{
+    const std::string header = Touch("add/a.h");
+    const std::string text = Touch("add/notes.txt");
+    Touch("other/b.cpp");
+    WriteText(work.At("other/list.zcp"), "[Intake Files]\nCount=1\n0=+" + work.At("other/b.cpp") + "@1\n");
+    NewProject();
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    std::vector<std::string> titles;
+    AfxSetFileDialogScript([&](const CFileDialog& dialog) -> std::optional<TFileChoice> {
+        titles.push_back(dialog.m_ofn.lpstrTitle);
+        return TFileChoice(std::vector<std::string>{header, text, work.At("other/list.zcp")});
+    });
+    answer = IDNO;
+    files->OnCmdMsg(ID_INTAKE_ADD_FILES, CN_COMMAND, nullptr);
+    EXPECT_EQ(titles, std::vector<std::string>{"Add Files"});
+    EXPECT_EQ(Rows(), std::vector<std::string>{header});
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "The file type \".txt\" is not a recognized C/C++ header or source file type.\n"
+                             "Can not reengineer \"" +
+                                 text + "\".");
+    EXPECT_EQ(boxes[1].text, "Do you want to add files from this Zorvane project file\n\n   \"" +
+                                 work.At("other/list.zcp") +
+                                 "\"\n\ninto the currently open project?\n\n    Click Yes to add to current "
+                                 "project.\n    Click No to skip this file.");
+    // Yes adds the project file's list.
+    answer = IDYES;
+    files->OnCmdMsg(ID_INTAKE_ADD_FILES, CN_COMMAND, nullptr);
+    AfxSetFileDialogScript(nullptr);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{header, work.At("other/b.cpp")}));
+}
+
+TEST_F(FIMainFrameTest, EditSourceOpensTheSelectedFilesInNameOrderAtOnceOrOneByOne)
+{
+    using TSetup = void (*)(LONG32 limit, int failingCall);
+    using TLog = const char* (*)();
+    const std::string bridge = ZRVN_TEST_MODULE_DIR "/libzrvntest_editor.so";
+    // Kept loaded so that its log outlives the command's unloading.
+    TSubSystem editor(bridge.c_str(), nullptr);
+    TSetup setup = nullptr;
+    TLog log = nullptr;
+    ASSERT_TRUE(editor.GetProcAddr("TestEdSetup", setup));
+    ASSERT_TRUE(editor.GetProcAddr("TestEdLog", log));
+    ASSERT_TRUE(sys.System().GetUserProfile()->WriteString("Subsystems", "EditorSubsystem", bridge.c_str()));
+    NewProject();
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    for (const char* name : {"c.cpp", "a.h", "b.h"})
+        ASSERT_EQ(files->AddPath(Touch(name).c_str(), 0), 1);
+    files->GetList().SelectItem(0, 1);
+    files->GetList().SelectItem(1, 1);
+    const std::string a = work.At("a.h"), c = work.At("c.cpp");
+    const struct {
+        LONG32 limit;
+        int failingCall;
+        int result;
+        std::string calls;
+    } cases[] = {
+        {8, 0, 1, "EdGetInfo 12\nEdEditMultiFile " + a + "|" + c + "\n"},
+        {1, 0, 1, "EdGetInfo 12\nEdEditFile " + a + " 0\nEdEditFile " + c + " 0\n"},
+        {1, 1, 0, "EdGetInfo 12\nEdEditFile " + a + " 0\n"},  // stops at the first failure
+    };
+    for (const auto& c : cases) {
+        setup(c.limit, c.failingCall);
+        sys.Dialog().Clear();
+        EXPECT_EQ(files->EditSource(), c.result) << c.limit;
+        EXPECT_EQ(std::string(log()), c.calls);
+        EXPECT_EQ(sys.Dialog().Count(), c.result ? 0 : 1) << "a failure is shown";
+        EXPECT_EQ(sys.System().GetEditorSubSystem(0), nullptr) << "unloaded again";
+    }
+}
+
+// Records the text and state an update handler set.
+class TToggleUI : public CCmdUI {
+public:
+    explicit TToggleUI(UINT id) : CCmdUI(id) {}
+    void Enable(BOOL on) override { enabled = on; }
+    void SetText(const char* value) override { text = value; }
+    BOOL enabled = FALSE;
+    std::string text;
+};
+
+TEST_F(FIMainFrameTest, WindowTogglesHideAndShowTheWindowsAndSaySo)
+{
+    const struct {
+        UINT command;
+        int type;
+        const char* hide;
+        const char* show;
+    } toggles[] = {
+        {ID_INTAKE_FILES_WINDOW, TFIFilesWindow::WindowType, "Hide &Files Window", "Show &Files Window"},
+        {ID_INTAKE_CLASSES_WINDOW, TFIMainFrame::ClassesWindowType, "Hide Cl&asses Window", "Show Cl&asses Window"},
+        {ID_INTAKE_LOG_WINDOW, TFIMainFrame::LogWindowType, "Hide &Log Window", "Show &Log Window"},
+    };
+    TToggleUI closed(ID_INTAKE_FILES_WINDOW);
+    closed.DoUpdate(frame, TRUE);
+    EXPECT_FALSE(closed.enabled) << "no project, no windows";
+    NewProject();
+    for (const auto& toggle : toggles) {
+        SCOPED_TRACE(toggle.type);
+        TZorvaneMDIChild* window = frame->FindZorvaneMDIChild(toggle.type);
+        ASSERT_NE(window, nullptr);
+        frame->MDIActivate(window);
+        TToggleUI shown(toggle.command);
+        shown.DoUpdate(frame, TRUE);
+        EXPECT_TRUE(shown.enabled);
+        EXPECT_EQ(shown.text, toggle.hide);
+
+        frame->OnCmdMsg(toggle.command, CN_COMMAND, nullptr);
+        EXPECT_FALSE(window->IsWindowVisible());
+        EXPECT_NE(frame->MDIGetActive(), window) << "the next window is active";
+        TToggleUI hidden(toggle.command);
+        hidden.DoUpdate(frame, TRUE);
+        EXPECT_EQ(hidden.text, toggle.show);
+
+        frame->OnCmdMsg(toggle.command, CN_COMMAND, nullptr);
+        EXPECT_TRUE(window->IsWindowVisible());
+        EXPECT_EQ(frame->MDIGetActive(), window);
+    }
 }
 
 TEST_F(FIAnalyzedFrameTest, ResetAnalysisAsksUnlessShiftAndPurgesWithCtrl)

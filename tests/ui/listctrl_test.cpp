@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "ui/imagelist.h"
 #include "ui/listctrl.h"
+#include "ui/qt/imagelistqt.h"
 #include "ui/qt/listctrlqt.h"
 #include "ui/qt/wndqt.h"
 
@@ -266,6 +268,56 @@ TEST_F(ListCtrlTest, ItemDataImagesAndStatesBelongToTheirRows)
     EXPECT_EQ(list.GetSelectedCount(), 1u);
     EXPECT_EQ(list.GetItemState(0, LVIS_STATEIMAGEMASK), 0x2000u) << "the other bits stay";
     EXPECT_FALSE(list.SetItemState(5, LVIS_SELECTED, LVIS_SELECTED));
+}
+
+// A list of `count` one-coloured pictures of 8 by 8: picture i has colour i.
+std::unique_ptr<CImageList> Pictures(const std::vector<QColor>& colours)
+{
+    auto images = std::make_unique<CImageList>();
+    images->Create(8, 8, ILC_COLOR32 | ILC_MASK, 4, 0);
+    for (const QColor& colour : colours) {
+        QImage picture(8, 8, QImage::Format_ARGB32);
+        picture.fill(colour);
+        AfxAddImage(*images, picture);
+    }
+    return images;
+}
+
+TEST_F(ListCtrlTest, AStateImageShowsLeftOfTheRowsImageAndFollowsTheStateBits)
+{
+    auto small = Pictures({Qt::blue});
+    auto states = Pictures({Qt::green, Qt::red});
+    list.SetImageList(small.get(), LVSIL_SMALL);
+    EXPECT_EQ(list.SetImageList(states.get(), LVSIL_STATE), nullptr);
+    EXPECT_EQ(list.GetImageList(LVSIL_STATE), states.get());
+    LVITEM item;
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = 0;
+    item.pszText = const_cast<char*>("alpha");
+    item.iImage = 0;
+    list.InsertItem(item);
+    QTreeWidget* tree = AfxTreeWidgetOf(&list);
+    const auto shown = [tree]() { return tree->topLevelItem(0)->icon(0).pixmap(QSize(16, 8)).toImage(); };
+    EXPECT_EQ(tree->iconSize(), QSize(16, 8)) << "room for the state image";
+
+    const struct {
+        UINT status;
+        QColor left;  // the state image's place
+    } cases[] = {{0, Qt::transparent}, {1, Qt::green}, {2, Qt::red}, {0, Qt::transparent}};
+    for (const auto& c : cases) {
+        list.SetItemState(0, c.status << 12, LVIS_STATEIMAGEMASK);
+        const QImage image = shown();
+        ASSERT_EQ(image.size(), QSize(16, 8));
+        EXPECT_EQ(image.pixelColor(2, 4).alpha(), c.left.alpha()) << c.status;
+        if (c.left.alpha() != 0) {
+            EXPECT_EQ(image.pixelColor(2, 4).rgb(), c.left.rgb()) << c.status;
+        }
+        EXPECT_EQ(image.pixelColor(12, 4).rgb(), QColor(Qt::blue).rgb()) << "the row's image after it";
+    }
+    // Without the state list the row shows its image alone again.
+    list.SetImageList(nullptr, LVSIL_STATE);
+    EXPECT_EQ(tree->iconSize(), QSize(8, 8));
+    EXPECT_EQ(list.GetImageList(LVSIL_SMALL), small.get());
 }
 
 TEST_F(ListCtrlTest, ViewModesShowTheHeaderAndTheOtherColumnsInReportModeOnly)

@@ -107,6 +107,22 @@ TEST_F(Mdi, CascadeOffsetsEachChild)
     EXPECT_LT(Geometry(1).top(), Geometry(2).top());
 }
 
+TEST_F(Mdi, NextActivatesTheNextVisibleChildGoingRound)
+{
+    frame->ShowWindow(SW_SHOW);
+    frame->MDIActivate(children[0]);
+    ASSERT_EQ(frame->MDIGetActive(), children[0]);
+    frame->MDINext();
+    EXPECT_EQ(frame->MDIGetActive(), children[1]);
+    // A hidden child is passed over, and the last one goes round to the first.
+    AfxSubWindowOf(children[2])->hide();
+    frame->MDINext();
+    EXPECT_EQ(frame->MDIGetActive(), children[0]);
+    AfxSubWindowOf(children[1])->hide();
+    frame->MDINext();
+    EXPECT_EQ(frame->MDIGetActive(), children[0]) << "no other child to go to";
+}
+
 TEST_F(Mdi, TheWindowMenuListsTheChildrenFrom65280)
 {
     ASSERT_TRUE(frame->LoadMenu(IDM_COMPOSER_TEXT));
