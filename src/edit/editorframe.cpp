@@ -1,8 +1,12 @@
 #include "edit/editorframe.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "appframe/app/appmodule.h"
+#include "composer/composerservices.h"
+#include "edit/classwindow.h"
+#include "kernel/profile.h"
 #include "kernel/childproc.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
@@ -35,9 +39,18 @@ TEditorFrame::TEditorFrame(TZorvaneApp* app) : TZorvaneMDICwFrame(app)
     aboutTabMask = AboutValue;
     placementKey = "ClassComposer";
     workingDirHistory = "_EdDir";
+    shownMenu = IDM_COMPOSER;
     secondHistory = "_EdClasses";
     // Opened by AfterCreate, whose failure does not stop the frame.
     openRepository = 0;
+}
+
+TEditorFrame::~TEditorFrame() = default;
+
+void TEditorFrame::BeforeDestroy()
+{
+    closing = 1;
+    TZorvaneMDICwFrame::BeforeDestroy();
 }
 
 int TEditorFrame::AfterCreate()
@@ -54,15 +67,75 @@ int TEditorFrame::Open(const char* item, TAppWindowInfo*)
 {
     if (IsWindowVisible())
         TZorvaneModule::SwitchToWindow(this);
+    if (item == nullptr)
+        return 0;
     TClassRef reference;
-    if (item != nullptr && !reference.Parse(item)) {
+    if (!reference.Parse(item)) {
         Fail(ESP_CLASS_REF_SYNTAX, item);
         if (GetSystem() != nullptr)
             GetSystem()->ErrorMsg(*this);
         return 0;
     }
-    // No class window can show the class yet.
-    return 0;
+    if (TClassTreeWindow* open = reference.cid != 0 ? FindClassWindow(reference.cid) : nullptr) {
+        open->ActivateFrame(-1);
+        return 1;
+    }
+    return OpenClassWindow(item) != nullptr;
+}
+
+TComposerServices& TEditorFrame::GetServices()
+{
+    if (!services) {
+        services = std::make_unique<TComposerServices>(GetSystem());
+        TProfile* user = GetUserProfile(0);
+        if (user != nullptr && !services->Options().Load(user)) {
+            if (GetSystem() != nullptr)
+                GetSystem()->InfoMsg(*user);
+            user->ClearError();
+        }
+    }
+    return *services;
+}
+
+TClassTreeWindow* TEditorFrame::FindClassWindow(unsigned long classId) const
+{
+    for (TClassTreeWindow* window : classWindows)
+        if (window->GetClassId() == classId)
+            return window;
+    return nullptr;
+}
+
+TClassTreeWindow* TEditorFrame::OpenClassWindow(const char* reference)
+{
+    auto* window = new TClassTreeWindow(this, reference);
+    // A window that could not be made has deleted itself with its widget.
+    if (!window->CreateChild())
+        return nullptr;
+    classWindows.insert(classWindows.begin(), window);
+    window->MDIActivate();
+    UpdateMenu();
+    return window;
+}
+
+void TEditorFrame::ClassWindowToFront(TClassTreeWindow* window)
+{
+    auto at = std::find(classWindows.begin(), classWindows.end(), window);
+    if (at != classWindows.end())
+        std::rotate(classWindows.begin(), at, at + 1);
+}
+
+void TEditorFrame::ForgetClassWindow(TClassTreeWindow* window)
+{
+    std::erase(classWindows, window);
+    if (!closing)
+        UpdateMenu();
+}
+
+void TEditorFrame::UpdateMenu()
+{
+    const UINT wanted = classWindows.empty() ? IDM_COMPOSER : IDM_COMPOSER_TREE;
+    if (wanted != shownMenu && LoadMenu(wanted))
+        shownMenu = wanted;
 }
 
 int TEditorFrame::CreateStatusBar()

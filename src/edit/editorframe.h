@@ -18,10 +18,23 @@
 // edits made outside (`SynchronizeChanges`). While the framework's state bit
 // 0x8000 is set (a program command or a synchronisation dialog runs) the
 // framework does not call `DoActivateApp` at all.
+//
+// Class windows: `Open` with a class reference ("Point@1", "-Point@1",
+// "@0") activates the window that shows the class already, else opens a
+// `TClassTreeWindow`; the frame keeps its class windows with the last
+// activated first, shows menu 106 while one is open and menu 105 once the
+// last has closed. It owns the composer services (options, clipboard,
+// images, fonts) that every class window's nodes share.
 #pragma once
+
+#include <memory>
+#include <vector>
 
 #include "appframe/frame/cwframe.h"
 #include "platform/window.h"
+
+class TClassTreeWindow;
+class TComposerServices;
 
 class TEditorFrame : public TZorvaneMDICwFrame {
 public:
@@ -41,15 +54,32 @@ public:
     };
 
     explicit TEditorFrame(TZorvaneApp* app);
+    ~TEditorFrame() override;
 
     int Open(const char* item, TAppWindowInfo* placement) override;
     // The framework's creation, then the repository of the active alias: a
     // repository that cannot be opened (its folder cannot be made, say) is
     // shown in the message dialog and the frame still opens.
     int AfterCreate() override;
+    void BeforeDestroy() override;
     int CreateStatusBar() override;
     int CreateToolBars() override;
     void DoActivateApp(int flags, int) override;
+
+    // The services of the class trees, made on first use with the composer
+    // options of the user profile.
+    TComposerServices& GetServices();
+
+    // The class windows, the last activated first.
+    const std::vector<TClassTreeWindow*>& GetClassWindows() const { return classWindows; }
+    // The window that shows the class with this id, or null.
+    TClassTreeWindow* FindClassWindow(unsigned long classId) const;
+    // Opens a class window for the reference; null when the reference is bad
+    // or the class could not be opened (the reason has been shown).
+    TClassTreeWindow* OpenClassWindow(const char* reference);
+    // A class window was activated or took the focus, or is going.
+    void ClassWindowToFront(TClassTreeWindow* window);
+    void ForgetClassWindow(TClassTreeWindow* window);
 
     // Compares the open classes with their generated files and offers to
     // capture what was edited outside; nothing to do while no class is open.
@@ -67,6 +97,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Menu 106 while a class window is open, else 105.
+    void UpdateMenu();
+
+    std::unique_ptr<TComposerServices> services;
+    std::vector<TClassTreeWindow*> classWindows;
+    UINT shownMenu = 0;
+    int closing = 0;
     int keepLocks = 0;
     int keepLocksOnExit = 1;
 };
