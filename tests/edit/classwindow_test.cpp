@@ -9,9 +9,12 @@
 #include "edit/classwindow.h"
 
 #include <QApplication>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QWidget>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "appframe/app/firstrepository.h"
 #include "appframe/views/inspector.h"
 #include "composer/classroot.h"
+#include "composer/composerids.h"
 #include "composer/composerservices.h"
 #include "edit/composerapp.h"
 #include "edit/editorframe.h"
@@ -32,6 +36,7 @@
 #include "support/kernel/system_fixture.h"
 #include "support/qt/ui_assets.h"
 #include "ui/msgbox.h"
+#include "ui/qt/frameqt.h"
 #include "ui/qt/wndqt.h"
 
 namespace {
@@ -132,6 +137,43 @@ protected:
     TTestFrame* frame = nullptr;
     TZorvaneDatabase* db = nullptr;
     std::string user;
+};
+
+// Chooses the entry with the given text in the next pop-up menu shown,
+// writing down the entries it offered.
+class TMenuChooser : public QObject {
+public:
+    TMenuChooser(std::string choice, std::vector<std::string>& entries) : choice(std::move(choice)), entries(entries)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TMenuChooser() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu == nullptr || event->type() != QEvent::Show)
+            return false;
+        QMetaObject::invokeMethod(
+            menu,
+            [this, menu] {
+                QAction* chosen = nullptr;
+                for (QAction* action : menu->actions()) {
+                    std::string text = action->text().toStdString();
+                    entries.push_back(text);
+                    if (text == choice && action->isEnabled())
+                        chosen = action;
+                }
+                if (chosen != nullptr)
+                    chosen->trigger();
+                menu->close();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::string choice;
+    std::vector<std::string>& entries;
 };
 
 // ------------------------------------------------------------ opening and locks
@@ -260,6 +302,226 @@ TEST_F(ClassWindowTest, TheFrameShowsTheTreeMenuWhileAClassIsOpen)
     CMenu main;
     ASSERT_TRUE(main.LoadMenu(IDM_COMPOSER));
     EXPECT_EQ(frame->GetMenu()->GetMenuItemCount(), main.GetMenuItemCount());
+}
+
+// ------------------------------------------------------------ input
+
+// A window on Point with test nodes beside General Information under the
+// root: their labels start with letters, digits and signs.
+class ClassWindowInput : public ClassWindowTest {
+protected:
+    void SetUp() override
+    {
+        ClassWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        window = Open("Point@1");
+        ASSERT_NE(window, nullptr);
+        window->ExpandOneLevel(window->GetRoot());
+        for (const char* label : {"~sample", "Second", "1 start", "Zed"}) {
+            auto* node = new TTestNode(NODETYPE_MEMBER_FUNCTION, label);
+            ASSERT_TRUE(window->GetRoot()->AddChildNode(node));
+            node->ShowNode(1, 0);
+            nodes.push_back(node);
+        }
+        dialogs = std::make_unique<TScriptedPropertyDialogs>(frame->GetServices());
+        // The tree learns its size from the layout of the shown window.
+        AfxSubWindowOf(window)->resize(400, 300);
+        QCoreApplication::processEvents();
+        CRect client;
+        window->TreeWindow()->GetClientRect(&client);
+        ASSERT_GT(client.Height(), RowPoint(nodes.back()).y);
+    }
+    TAbsClassProperty* Node(const std::string& label)
+    {
+        for (TAbsClassProperty* child : window->GetRoot()->Children())
+            if (label == child->GetText().c_str())
+                return child;
+        return nullptr;
+    }
+    std::string Focus() { return window->GetFocusedNode()->GetText().c_str(); }
+    void Type(char character) { window->SendMessage(WM_CHAR, static_cast<WPARAM>(character), 0); }
+    // The middle of a node's row in the tree's client area.
+    CPoint RowPoint(TAbsClassProperty* node)
+    {
+        CNodeCtrl* tree = window->GetNodeCtrl();
+        const int height = tree->GetItemNodeHeight();
+        return CPoint{40, tree->GetNodeIndex(node->GetTreeItem()) * height + height / 2};
+    }
+    static LPARAM PointParam(CPoint point) { return static_cast<LPARAM>((point.x & 0xFFFF) | (point.y << 16)); }
+    void RightClick(CPoint point, WPARAM keys)
+    {
+        window->SendMessage(WM_RBUTTONDOWN, keys | MK_RBUTTON, PointParam(point));
+        window->SendMessage(WM_RBUTTONUP, keys, PointParam(point));
+    }
+
+    TMenuRecordingWindow* window = nullptr;
+    std::vector<TTestNode*> nodes;
+    std::unique_ptr<TScriptedPropertyDialogs> dialogs;
+};
+
+TEST_F(ClassWindowInput, TypeAheadSelectsTheNextSiblingWhoseLabelStartsWithTheCharacter)
+{
+    struct Case {
+        const char* from;
+        char typed;
+        const char* selected;
+    } cases[] = {
+        {"Zed", 'g', "General Information"},  // lower-cased labels
+        {"Zed", 'G', "General Information"},  // the typed letter lower-cased
+        {"Zed", '1', "1 start"},              // a digit keeps the label's digits
+        {"Zed", '~', "~sample"},              // so does a sign
+        {"Zed", 'q', "Zed"},                  // no match: nothing changes
+        {"Zed", 'z', "Zed"},                  // only the focused node itself
+        {"General Information", 'd', "General Information"},  // children are not siblings
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " + " + c.typed);
+        Node(c.from)->SelectNode();
+        Type(c.typed);
+        EXPECT_EQ(Focus(), c.selected);
+    }
+}
+
+TEST_F(ClassWindowInput, ARepeatedLetterMovesToTheNextMatchInRingOrder)
+{
+    // 's' matches "Second", "~sample" and "1 start" (leading non-letters
+    // skipped for a letter); from "Zed" each press takes the next of them
+    // after the focus, round the ring.
+    std::vector<std::string> expected;
+    TAbsClassProperty* zed = Node("Zed");
+    for (TAbsClassProperty* sibling = zed->GetNextSibling();; sibling = sibling->GetNextSibling()) {
+        if (sibling == nullptr)
+            sibling = window->GetRoot()->GetFirstChild();
+        if (sibling == zed)
+            break;
+        std::string text = sibling->GetText().c_str();
+        if (text == "Second" || text == "~sample" || text == "1 start")
+            expected.push_back(text);
+    }
+    ASSERT_EQ(expected.size(), 3u);
+    expected.push_back(expected.front());
+    zed->SelectNode();
+    std::vector<std::string> visited;
+    for (int i = 0; i < 4; ++i) {
+        Type('s');
+        visited.push_back(Focus());
+    }
+    EXPECT_EQ(visited, expected);
+}
+
+TEST_F(ClassWindowInput, ARightClickSelectsTheNodeUnderTheMouseAndOpensItsMenuThere)
+{
+    TAbsClassProperty* second = Node("Second");
+    const CPoint at = RowPoint(second);
+    RightClick(at, 0);
+    ASSERT_EQ(window->shown.size(), 1u);
+    EXPECT_EQ(window->shown[0].node, second);
+    EXPECT_EQ(Focus(), "Second");
+    CPoint screen = at;
+    window->TreeWindow()->ClientToScreen(&screen);
+    EXPECT_EQ(window->shown[0].point.x, screen.x);
+    EXPECT_EQ(window->shown[0].point.y, screen.y);
+
+    // A right press while the left button is down is not one.
+    window->SendMessage(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, PointParam(RowPoint(Node("Zed"))));
+    window->SendMessage(WM_RBUTTONUP, MK_LBUTTON, PointParam(RowPoint(Node("Zed"))));
+    EXPECT_EQ(window->shown.size(), 1u);
+    EXPECT_EQ(Focus(), "Second");
+}
+
+TEST_F(ClassWindowInput, ModifiedRightClicksRunTheNodesCommandsInsteadOfTheMenu)
+{
+    auto* node = static_cast<TTestNode*>(Node("Second"));
+    node->editable = 1;
+    node->defines = {ID_DEFINE_FUNCTION_BODY, ID_DEFINE_DESCRIPTION};
+    for (int i = 0; i < 3; ++i)
+        dialogs->Answer(IDOK);
+    RightClick(RowPoint(node), MK_CONTROL);
+    EXPECT_EQ(dialogs->opened, std::vector<std::string>{"Second"}) << "Ctrl: Properties";
+    RightClick(RowPoint(node), MK_SHIFT);
+    RightClick(RowPoint(node), MK_SHIFT | MK_CONTROL);
+    // Shift runs the code alias, Ctrl+Shift the description alias; the node
+    // maps them to its own define commands.
+    EXPECT_EQ(node->definedCommands, (std::vector<int>{ID_DEFINE_FUNCTION_BODY, ID_DEFINE_DESCRIPTION}));
+    EXPECT_TRUE(window->shown.empty());
+    // The new nodes changed the class: the title carries the mark.
+    EXPECT_EQ(window->GetRoot()->GetStatus(), NODE_CHANGED);
+    const std::string title = window->GetWindowText();
+    EXPECT_EQ(title.substr(title.size() - 2), " *");
+    EXPECT_TRUE(window->IsDirty());
+}
+
+TEST_F(ClassWindowInput, TheMenuKeyAndCtrlIOpenTheFocusedNodesMenuCtrlShiftITheRoots)
+{
+    Node("Zed")->SelectNode();
+    window->SendMessage(WM_CONTEXTMENU, 0, PointParam(CPoint{-1, -1}) | 0xFFFFFFFF);
+    EXPECT_TRUE(window->shown.empty()) << "the menu key posts the command";
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(window->shown.size(), 1u);
+    EXPECT_EQ(window->shown[0].node, Node("Zed"));
+    CRect tree;
+    window->TreeWindow()->GetWindowRect(&tree);
+    EXPECT_TRUE(tree.PtInRect(window->shown[0].point)) << window->shown[0].point.x << "," << window->shown[0].point.y;
+
+    window->SendMessage(WM_COMMAND, ID_TREE_INSPECTOR_MENU, 0);
+    window->SendMessage(WM_COMMAND, ID_TREE_ROOT_INSPECTOR_MENU, 0);
+    ASSERT_EQ(window->shown.size(), 3u);
+    EXPECT_EQ(window->shown[1].node, Node("Zed"));
+    EXPECT_EQ(window->shown[2].node, window->GetRoot());
+    EXPECT_EQ(window->GetFocusedNode(), window->GetRoot());
+}
+
+TEST_F(ClassWindowInput, DoubleClicksAndTheExpanderButtonToggleANode)
+{
+    TAbsClassProperty* general = Node("General Information");
+    ASSERT_NE(general, nullptr);
+    const std::size_t closed = Rows(window).size();
+    SelectNotifTag notif;
+    notif.node = general->GetTreeItem();
+    window->SendMessage(NDN_DOUBLECLICK, 0, reinterpret_cast<LPARAM>(&notif));
+    EXPECT_TRUE(general->IsOpen());
+    EXPECT_GT(Rows(window).size(), closed);
+    // A plain click leaves it; the expander button closes it.
+    window->SendMessage(NDN_SINGLECLICK, 0, reinterpret_cast<LPARAM>(&notif));
+    EXPECT_TRUE(general->IsOpen());
+    notif.flags = NOTIF_PUSHBUTTON;
+    window->SendMessage(NDN_SINGLECLICK, 0, reinterpret_cast<LPARAM>(&notif));
+    EXPECT_FALSE(general->IsOpen());
+    EXPECT_EQ(Rows(window).size(), closed);
+    // Space from the keyboard opens it again.
+    notif.flags = NOTIF_KEYBOARD;
+    notif.key = VK_SPACE;
+    window->SendMessage(NDN_SINGLECLICK, 0, reinterpret_cast<LPARAM>(&notif));
+    EXPECT_TRUE(general->IsOpen());
+}
+
+// The real inspector menu: built from the node's resources, its chosen
+// command comes back to the window and runs on the node.
+TEST_F(ClassWindowTest, TheInspectorMenusChosenCommandRunsOnTheFocusedNode)
+{
+    TClassTreeWindow* window = frame->OpenClassWindow("Point@1");
+    ASSERT_NE(window, nullptr);
+    window->ExpandOneLevel(window->GetRoot());
+    auto* node = new TTestNode(NODETYPE_MEMBER_FUNCTION, "Second");
+    node->editable = 1;
+    ASSERT_TRUE(window->GetRoot()->AddChildNode(node));
+    node->ShowNode(1, 0);
+    node->SelectNode();
+    TScriptedPropertyDialogs dialogs(frame->GetServices());
+    dialogs.Answer(IDOK);
+
+    const std::string properties =
+        sys.System().UIStringOr(static_cast<int>(ID_TREE_PROPERTIES) + kCommandLabelOffset, "?").c_str();
+    std::vector<std::string> entries;
+    TMenuChooser chooser(properties, entries);
+    window->SendMessage(WM_COMMAND, ID_TREE_INSPECTOR_MENU, 0);
+    // The menu closes itself through a posted message.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(TInspectorMenu::IsActive());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), properties), entries.end())
+        << ::testing::PrintToString(entries);
+    EXPECT_EQ(dialogs.opened, std::vector<std::string>{"Second"});
 }
 
 }  // namespace
