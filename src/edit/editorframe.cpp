@@ -13,9 +13,14 @@
 #include "model/classref.h"
 #include "platform/uiids.h"
 #include "ui/controlbars.h"
+#include "ui/cursor.h"
 
 BEGIN_MESSAGE_MAP(TEditorFrame, TZorvaneMDICwFrame)
 ON_MESSAGE(TEditorFrame::WmActivated, OnActivated)
+ON_COMMAND(ID_APP_EXIT_RELEASE_LOCKS, OnCmdExitReleaseLocks)
+ON_UPDATE_COMMAND_UI(ID_APP_EXIT_RELEASE_LOCKS, OnUpdateIfWritableClass)
+ON_COMMAND(ID_FILE_CLOSE_KEEP_LOCK, OnCmdCloseKeepLock)
+ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE_KEEP_LOCK, OnUpdateIfCurrentWritable)
 END_MESSAGE_MAP()
 
 namespace {
@@ -59,11 +64,71 @@ int TEditorFrame::AfterCreate()
         return 0;
     // A repository that cannot be opened has been reported by the toolbox;
     // the frame opens all the same, and opening a class asks again.
-    GetDatabase(1);
+    if (GetDatabase(1) != nullptr && GetServices().Options().RestoreDesktop)
+        RestoreDesktop(DesktopSection);
     return 1;
 }
 
-int TEditorFrame::Open(const char* item, TAppWindowInfo*)
+void TEditorFrame::BeforeClose()
+{
+    if (GetServices().Options().SaveDesktop)
+        SaveDesktop(DesktopSection);
+    const int held = keepLocks;
+    keepLocks = keepLocksOnExit;
+    TZorvaneMDICwFrame::BeforeClose();
+    keepLocks = held;
+}
+
+int TEditorFrame::CloseAll()
+{
+    while (!classWindows.empty()) {
+        TClassTreeWindow* current = classWindows.front();
+        if (!current->CanClose())
+            return 0;
+        const int own = current->GetKeepLock();
+        current->SetKeepLock(keepLocks);
+        current->Close();
+        if (!classWindows.empty() && classWindows.front() == current) {
+            current->SetKeepLock(own);
+            return 0;
+        }
+    }
+    return TZorvaneMDICwFrame::CloseAll();
+}
+
+void TEditorFrame::OnCmdExitReleaseLocks()
+{
+    keepLocksOnExit = 0;
+    const HWND handle = GetSafeHwnd();
+    SendMessage(WM_CLOSE);
+    // Still here: a window refused, and the next exit keeps the locks again.
+    if (platform::IsWindow(handle))
+        keepLocksOnExit = 1;
+}
+
+void TEditorFrame::OnCmdCloseKeepLock()
+{
+    if (classWindows.empty() || classWindows.front()->IsReadOnly())
+        return;
+    TClassTreeWindow* current = classWindows.front();
+    if (!current->CanClose())
+        return;
+    current->SetKeepLock(1);
+    current->Close();
+}
+
+void TEditorFrame::OnUpdateIfWritableClass(CCmdUI* ui)
+{
+    ui->Enable(std::any_of(
+        classWindows.begin(), classWindows.end(), [](TClassTreeWindow* window) { return !window->IsReadOnly(); }));
+}
+
+void TEditorFrame::OnUpdateIfCurrentWritable(CCmdUI* ui)
+{
+    ui->Enable(!classWindows.empty() && !classWindows.front()->IsReadOnly());
+}
+
+int TEditorFrame::Open(const char* item, TAppWindowInfo* placement)
 {
     if (IsWindowVisible())
         TZorvaneModule::SwitchToWindow(this);
@@ -78,9 +143,13 @@ int TEditorFrame::Open(const char* item, TAppWindowInfo*)
     }
     if (TClassTreeWindow* open = reference.cid != 0 ? FindClassWindow(reference.cid) : nullptr) {
         open->ActivateFrame(-1);
+        ClassWindowToFront(open);
         return 1;
     }
-    return OpenClassWindow(item) != nullptr;
+    TClassTreeWindow* window = OpenClassWindow(item);
+    if (window != nullptr && placement != nullptr)
+        window->SetAppWindowInfo(placement);
+    return window != nullptr;
 }
 
 TComposerServices& TEditorFrame::GetServices()
@@ -107,7 +176,10 @@ TClassTreeWindow* TEditorFrame::FindClassWindow(unsigned long classId) const
 
 TClassTreeWindow* TEditorFrame::OpenClassWindow(const char* reference)
 {
-    auto* window = new TClassTreeWindow(this, reference);
+    CWaitCursor wait;
+    if (GetDatabase(1) == nullptr)
+        return nullptr;
+    TClassTreeWindow* window = NewClassWindow(reference != nullptr ? reference : "@0");
     // A window that could not be made has deleted itself with its widget.
     if (!window->CreateChild())
         return nullptr;
@@ -115,6 +187,11 @@ TClassTreeWindow* TEditorFrame::OpenClassWindow(const char* reference)
     window->MDIActivate();
     UpdateMenu();
     return window;
+}
+
+TClassTreeWindow* TEditorFrame::NewClassWindow(const char* reference)
+{
+    return new TClassTreeWindow(this, reference);
 }
 
 void TEditorFrame::ClassWindowToFront(TClassTreeWindow* window)

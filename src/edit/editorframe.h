@@ -43,7 +43,8 @@ public:
         AboutValue = 1023,          // handed to the About box
         IdPaneStage = 186,          // "Prod.": the current class's turnover stage
         IdPaneReadOnly = 184,       // "R/O": the current class is read-only
-        WmActivated = WM_USER + 90  // 1114: synchronise after an activation
+        WmActivated = WM_USER + 90,  // 1114: synchronise after an activation
+        DesktopSection = 30          // the profile section of the saved desktop
     };
     // The bits of `DoActivateApp`'s flags.
     enum : int {
@@ -62,6 +63,14 @@ public:
     // shown in the message dialog and the frame still opens.
     int AfterCreate() override;
     void BeforeDestroy() override;
+    // Saves the desktop (the restore names of the class windows) when the
+    // option asks for it, then closes the classes with the keep-locks switch
+    // set to the keep-locks-on-exit switch: an exit puts their locks on hold.
+    void BeforeClose() override;
+    // Closes the class windows, the current first, each releasing its lock or
+    // putting it on hold as the keep-locks switch says; a window that refuses
+    // stops it (0) with its own switch given back. Then the other windows.
+    int CloseAll() override;
     int CreateStatusBar() override;
     int CreateToolBars() override;
     void DoActivateApp(int flags, int) override;
@@ -93,7 +102,16 @@ public:
     void SetKeepLocksOnExit(int on) { keepLocksOnExit = on; }
 
 protected:
+    // A new, not yet created class window for the reference.
+    virtual TClassTreeWindow* NewClassWindow(const char* reference);
     LRESULT OnActivated(WPARAM, LPARAM);
+    // Exit and Release Locks: the exit with the keep-locks-on-exit switch
+    // cleared while it runs; a refused exit leaves the switch as it was.
+    void OnCmdExitReleaseLocks();
+    // Close and Keep Lock: the current class closes with its lock on hold.
+    void OnCmdCloseKeepLock();
+    void OnUpdateIfWritableClass(CCmdUI* ui);
+    void OnUpdateIfCurrentWritable(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:

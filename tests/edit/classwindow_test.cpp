@@ -25,6 +25,7 @@
 #include "composer/classroot.h"
 #include "composer/composerids.h"
 #include "composer/composerservices.h"
+#include "daorepo/daodatabase.h"
 #include "edit/composerapp.h"
 #include "edit/editorframe.h"
 #include "kernel/dbalias.h"
@@ -35,6 +36,7 @@
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
 #include "support/qt/ui_assets.h"
+#include "platform/window.h"
 #include "ui/msgbox.h"
 #include "ui/qt/frameqt.h"
 #include "ui/qt/wndqt.h"
@@ -49,18 +51,29 @@ public:
         CPoint point;
         TAbsClassProperty* node;
     };
-    void ShowInspectorMenu(CPoint screen, TAbsClassProperty* node) override { shown.push_back({screen, node}); }
+    void ShowInspectorMenu(CPoint screen, TAbsClassProperty* node) override
+    {
+        if (record)
+            shown.push_back({screen, node});
+        else
+            TClassTreeWindow::ShowInspectorMenu(screen, node);
+    }
+    // A window that refuses stands for one whose user cancels the question.
+    int CanClose() override { return refuse ? 0 : TClassTreeWindow::CanClose(); }
     std::vector<TShown> shown;
+    int record = 1;  // 0: the real menus
+    int refuse = 0;
 };
 
-// The frame, whose class windows record their menus when asked to.
+// The frame, whose class windows record their menus.
 class TTestFrame : public TEditorFrame {
 public:
     using TEditorFrame::TEditorFrame;
-    TClassTreeWindow* MakeWindow(const char* reference)
+
+protected:
+    TClassTreeWindow* NewClassWindow(const char* reference) override
     {
-        auto* window = new TMenuRecordingWindow(this, reference);
-        return window->CreateChild() ? window : nullptr;
+        return new TMenuRecordingWindow(this, reference);
     }
 };
 
@@ -72,10 +85,7 @@ protected:
         user = std::string(sys.System().GetCurrentUser());
         app.UseSystem(&sys.System());
         ASSERT_TRUE(sys.ActivateAlias("Standard Zorvane Database", sys.At("repo"), "shared"));
-        frame = new TTestFrame(&app);
-        ASSERT_TRUE(frame->CreateFrame()) << (sys.Dialog().Messages().empty() ? "" : sys.Dialog().Messages()[0].text);
-        AfxWidgetOf(frame)->resize(800, 600);
-        frame->ShowWindow(SW_SHOW);
+        ASSERT_NO_FATAL_FAILURE(MakeFrame());
         db = frame->GetDatabase(1);
         ASSERT_NE(db, nullptr);
         ESP failure;
@@ -84,11 +94,58 @@ protected:
     }
     void TearDown() override
     {
+        if (own)
+            own->ForceClose();
         if (frame != nullptr && AfxWidgetOf(frame) != nullptr)
             delete AfxWidgetOf(frame);
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app.UseSystem(nullptr);
+    }
+
+    void MakeFrame()
+    {
+        frame = new TTestFrame(&app);
+        ASSERT_TRUE(frame->CreateFrame()) << (sys.Dialog().Messages().empty() ? "" : sys.Dialog().Messages()[0].text);
+        AfxWidgetOf(frame)->resize(800, 600);
+        frame->ShowWindow(SW_SHOW);
+    }
+    // Closes the frame as the close box does; false when it stayed.
+    bool CloseFrame()
+    {
+        const HWND handle = frame->GetSafeHwnd();
+        frame->SendMessage(WM_CLOSE);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (platform::IsWindow(handle))
+            return false;
+        frame = nullptr;
+        ReadOwnRepository();
+        return true;
+    }
+    // The frame took its repository with it: the test reads the file itself.
+    void ReadOwnRepository()
+    {
+        TDbAlias alias;
+        alias.strName = "Standard Zorvane Database";
+        alias.strDatabaseDir = sys.At("repo").c_str();
+        own = std::make_unique<TZorvaneDaoDatabase>(&sys.System());
+        ASSERT_TRUE(own->AttachToAlias(alias)) << own->Status();
+        ASSERT_TRUE(own->Open(0, 0, nullptr)) << EspFailure(*own);
+        db = own.get();
+    }
+    std::vector<std::string> RestoreNames()
+    {
+        std::vector<std::string> names;
+        for (TClassTreeWindow* window : frame->GetClassWindows())
+            names.push_back(window->GetRestoreName().c_str());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void AddLine()
+    {
+        TClassRecord* record = db->GetClassRecord();
+        record->SetDefaults(kLine, "Line", user.c_str());
+        ASSERT_TRUE(db->GetClassTable()->AddRecord()) << EspFailure(*db->GetClassTable());
     }
 
     TClassRecord Stored(ULONG32 cid = kPoint)
@@ -107,7 +164,7 @@ protected:
     }
     TMenuRecordingWindow* Open(const char* reference)
     {
-        return static_cast<TMenuRecordingWindow*>(frame->MakeWindow(reference));
+        return static_cast<TMenuRecordingWindow*>(frame->OpenClassWindow(reference));
     }
     // The texts of the rows of the window's tree, indented by their level.
     static std::vector<std::string> Rows(TClassTreeWindow* window)
@@ -131,11 +188,13 @@ protected:
     }
 
     static constexpr ULONG32 kPoint = 1;
+    static constexpr ULONG32 kLine = 2;
     TSystemFixture sys{"zrvn-classwindow"};
     TUiAssetsModule assets;
     TClassComposerApp app;
     TTestFrame* frame = nullptr;
     TZorvaneDatabase* db = nullptr;
+    std::unique_ptr<TZorvaneDaoDatabase> own;
     std::string user;
 };
 
@@ -249,7 +308,7 @@ TEST_F(ClassWindowTest, FailuresOpenNoWindowAndAreShownOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetLock(c.lock, "someone-else");
+        ASSERT_NO_FATAL_FAILURE(SetLock(c.lock, "someone-else"));
         sys.Dialog().Clear();
         EXPECT_EQ(Open(c.reference), nullptr);
         EXPECT_EQ(Shown(), std::vector<int>{c.status});
@@ -302,6 +361,80 @@ TEST_F(ClassWindowTest, TheFrameShowsTheTreeMenuWhileAClassIsOpen)
     CMenu main;
     ASSERT_TRUE(main.LoadMenu(IDM_COMPOSER));
     EXPECT_EQ(frame->GetMenu()->GetMenuItemCount(), main.GetMenuItemCount());
+}
+
+// ------------------------------------------------------------ exit, desktop and locks
+
+TEST_F(ClassWindowTest, AnExitPutsTheLocksOnHoldAndTheNextStartReopensTheClassesWithoutQuestions)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLine());
+    ASSERT_NE(Open("Point@1"), nullptr);
+    ASSERT_NE(Open("Line@2"), nullptr);
+    ASSERT_TRUE(CloseFrame());
+    EXPECT_EQ(Stored(kPoint).Lock(), LOCK_HOLD);
+    EXPECT_EQ(Stored(kLine).Lock(), LOCK_HOLD);
+
+    own->ForceClose();
+    own.reset();
+    ASSERT_NO_FATAL_FAILURE(MakeFrame());
+    db = frame->GetDatabase(1);
+    EXPECT_EQ(RestoreNames(), (std::vector<std::string>{"+Line@2", "+Point@1"}));
+    EXPECT_EQ(Stored(kPoint).Lock(), LOCK_LOCKED);
+    EXPECT_EQ(Stored(kLine).Lock(), LOCK_LOCKED);
+    EXPECT_TRUE(sys.Dialog().Messages().empty()) << ::testing::PrintToString(Shown());
+}
+
+TEST_F(ClassWindowTest, ExitAndReleaseLocksAndCloseAllReleaseTheLocks)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLine());
+    ASSERT_NE(Open("Point@1"), nullptr);
+    ASSERT_NE(Open("Line@2"), nullptr);
+    frame->SendMessage(WM_COMMAND, ID_WINDOW_CLOSE_ALL, 0);
+    EXPECT_TRUE(frame->GetClassWindows().empty());
+    EXPECT_EQ(Stored(kPoint).Lock(), LOCK_NONE);
+    EXPECT_EQ(Stored(kLine).Lock(), LOCK_NONE);
+
+    ASSERT_NE(Open("Point@1"), nullptr);
+    ASSERT_NE(Open("Line@2"), nullptr);
+    const HWND handle = frame->GetSafeHwnd();
+    frame->SendMessage(WM_COMMAND, ID_APP_EXIT_RELEASE_LOCKS, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(platform::IsWindow(handle));
+    frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ReadOwnRepository());
+    EXPECT_EQ(Stored(kPoint).Lock(), LOCK_NONE);
+    EXPECT_EQ(Stored(kLine).Lock(), LOCK_NONE);
+}
+
+TEST_F(ClassWindowTest, ARefusedExitKeepsTheWindowsAndTheKeepLocksOnExitSwitch)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLine());
+    ASSERT_NE(Open("Point@1"), nullptr);
+    TMenuRecordingWindow* line = Open("Line@2");
+    ASSERT_NE(line, nullptr);
+    line->refuse = 1;
+    frame->SendMessage(WM_COMMAND, ID_APP_EXIT_RELEASE_LOCKS, 0);
+    EXPECT_TRUE(platform::IsWindow(frame->GetSafeHwnd()));
+    EXPECT_EQ(frame->GetKeepLocksOnExit(), 1);
+    EXPECT_EQ(frame->GetClassWindows().size(), 2u);
+    EXPECT_EQ(Stored(kLine).Lock(), LOCK_LOCKED);
+    // Close All stops at the refusing window with its own switch back.
+    frame->SendMessage(WM_COMMAND, ID_WINDOW_CLOSE_ALL, 0);
+    EXPECT_EQ(frame->GetClassWindows().size(), 2u);
+    EXPECT_EQ(line->GetKeepLock(), 0);
+    line->refuse = 0;
+}
+
+TEST_F(ClassWindowTest, CloseAndKeepLockHoldsTheCurrentClassOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLine());
+    ASSERT_NE(Open("Point@1"), nullptr);
+    ASSERT_NE(Open("Line@2"), nullptr);
+    frame->SendMessage(WM_COMMAND, ID_FILE_CLOSE_KEEP_LOCK, 0);
+    EXPECT_EQ(Stored(kLine).Lock(), LOCK_HOLD);
+    EXPECT_EQ(Stored(kPoint).Lock(), LOCK_LOCKED);
+    ASSERT_EQ(frame->GetClassWindows().size(), 1u);
+    EXPECT_EQ(frame->GetClassWindows().front()->GetClassId(), kPoint);
 }
 
 // ------------------------------------------------------------ input
@@ -500,8 +633,9 @@ TEST_F(ClassWindowInput, DoubleClicksAndTheExpanderButtonToggleANode)
 // command comes back to the window and runs on the node.
 TEST_F(ClassWindowTest, TheInspectorMenusChosenCommandRunsOnTheFocusedNode)
 {
-    TClassTreeWindow* window = frame->OpenClassWindow("Point@1");
+    TMenuRecordingWindow* window = Open("Point@1");
     ASSERT_NE(window, nullptr);
+    window->record = 0;
     window->ExpandOneLevel(window->GetRoot());
     auto* node = new TTestNode(NODETYPE_MEMBER_FUNCTION, "Second");
     node->editable = 1;
