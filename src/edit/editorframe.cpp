@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "appframe/app/appmodule.h"
+#include "appframe/app/firstrepository.h"
 #include "composer/composerservices.h"
 #include "edit/classwindow.h"
 #include "kernel/profile.h"
@@ -11,6 +12,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/classref.h"
+#include "model/database.h"
 #include "platform/uiids.h"
 #include "ui/controlbars.h"
 #include "ui/cursor.h"
@@ -64,9 +66,27 @@ int TEditorFrame::AfterCreate()
         return 0;
     // A repository that cannot be opened has been reported by the toolbox;
     // the frame opens all the same, and opening a class asks again.
-    if (GetDatabase(1) != nullptr && GetServices().Options().RestoreDesktop)
+    TZorvaneDatabase* database = GetDatabase(1);
+    if (database == nullptr)
+        return 1;
+    if (GetServices().Options().RestoreDesktop)
         RestoreDesktop(DesktopSection);
+    if (classWindows.empty() && GetApp() != nullptr && GetApp()->MadeStandardRepository())
+        OpenSampleClass(*database);
     return 1;
+}
+
+void TEditorFrame::OpenSampleClass(TZorvaneDatabase& database)
+{
+    std::vector<ULONG32> ids;
+    if (!database.FindClassIdsByName(kSampleClassName, ids) || ids.empty())
+        return;
+    TClassRef reference;
+    reference.strClassName = kSampleClassName;
+    reference.cid = ids.front();
+    String text;
+    reference.Unparse(text, '@', 0);
+    Open(text.c_str(), nullptr);
 }
 
 void TEditorFrame::BeforeClose()

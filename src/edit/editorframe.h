@@ -35,6 +35,7 @@
 
 class TClassTreeWindow;
 class TComposerServices;
+class TZorvaneDatabase;
 
 class TEditorFrame : public TZorvaneMDICwFrame {
 public:
@@ -115,6 +116,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // After the first start made the repository: its sample class.
+    void OpenSampleClass(TZorvaneDatabase& database);
     // Menu 106 while a class window is open, else 105.
     void UpdateMenu();
 
