@@ -167,9 +167,18 @@ int TEditorFrame::Open(const char* item, TAppWindowInfo* placement)
         return 1;
     }
     TClassTreeWindow* window = OpenClassWindow(item);
-    if (window != nullptr && placement != nullptr)
+    if (window == nullptr)
+        return 0;
+    if (placement != nullptr) {
         window->SetAppWindowInfo(placement);
-    return window != nullptr;
+    } else {
+        // The tree wants room: without a stored placement the window takes
+        // two thirds of the frame's client area.
+        CRect client;
+        GetClientRect(&client);
+        window->MoveWindow(0, 0, client.Width() * 2 / 3, client.Height() * 2 / 3, TRUE);
+    }
+    return 1;
 }
 
 TComposerServices& TEditorFrame::GetServices()

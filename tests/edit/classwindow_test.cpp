@@ -337,6 +337,11 @@ TEST_F(ClassWindowTest, OpeningAnOpenClassOnlyActivatesItsWindow)
 {
     ASSERT_TRUE(frame->Open("Point@1", nullptr));
     ASSERT_EQ(frame->GetClassWindows().size(), 1u);
+    // Without a stored placement the window still has room for its tree.
+    QCoreApplication::processEvents();
+    CRect tree;
+    frame->GetClassWindows().front()->TreeWindow()->GetClientRect(&tree);
+    EXPECT_GT(tree.Height(), 100);
     EXPECT_TRUE(frame->Open("Point@1", nullptr));
     EXPECT_EQ(frame->GetClassWindows().size(), 1u);
     EXPECT_TRUE(sys.Dialog().Messages().empty()) << "no question about the lock held already";
