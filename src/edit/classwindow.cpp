@@ -365,8 +365,8 @@ void TClassTreeWindow::ShowInspectorMenu(CPoint screen, TAbsClassProperty* node)
 {
     if (node == nullptr)
         return;
-    TInspectorMenu* menu = TInspectorMenu::CreateInstance(
-        screen, node, GetSystem(), GetServices()->Options().AdvancedInspectorMenus);
+    TInspectorMenu* menu =
+        TInspectorMenu::CreateInstance(screen, node, GetSystem(), GetServices()->Options().AdvancedInspectorMenus);
     if (menu != nullptr)
         menu->Execute();
 }
@@ -436,7 +436,7 @@ TAbsClassProperty* TClassTreeWindow::MoveTarget(UINT command)
         target = focus->GetNextSibling();
     } else if (TAbsClassProperty* parent = focus->GetParent()) {
         for (TAbsClassProperty* child = parent->GetFirstChild(); child != nullptr && child != focus;
-            child = child->GetNextSibling())
+             child = child->GetNextSibling())
             target = child;
     }
     return target != nullptr && target != focus && target->GetTreeItem() != nullptr ? target : nullptr;

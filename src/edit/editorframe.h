@@ -40,10 +40,10 @@ class TZorvaneDatabase;
 class TEditorFrame : public TZorvaneMDICwFrame {
 public:
     enum : UINT {
-        IdsTitle = 49,              // "Zorvane Class Composer"
-        AboutValue = 1023,          // handed to the About box
-        IdPaneStage = 186,          // "Prod.": the current class's turnover stage
-        IdPaneReadOnly = 184,       // "R/O": the current class is read-only
+        IdsTitle = 49,               // "Zorvane Class Composer"
+        AboutValue = 1023,           // handed to the About box
+        IdPaneStage = 186,           // "Prod.": the current class's turnover stage
+        IdPaneReadOnly = 184,        // "R/O": the current class is read-only
         WmActivated = WM_USER + 90,  // 1114: synchronise after an activation
         DesktopSection = 30          // the profile section of the saved desktop
     };

@@ -103,7 +103,8 @@ void TTreeWidget::mousePressEvent(QMouseEvent* event)
     if (control == nullptr)
         return;
     if (event->button() == Qt::RightButton) {
-        platform::SendMessage(platform::GetParent(control->m_hWnd), WM_RBUTTONDOWN, KeyFlags(event), PointParam(event->pos()));
+        platform::SendMessage(
+            platform::GetParent(control->m_hWnd), WM_RBUTTONDOWN, KeyFlags(event), PointParam(event->pos()));
         return;
     }
     if (event->button() == Qt::LeftButton)
@@ -130,7 +131,8 @@ void TTreeWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     if (event->button() == Qt::RightButton) {
         control->EndRightButton();
-        platform::SendMessage(platform::GetParent(control->m_hWnd), WM_RBUTTONUP, KeyFlags(event), PointParam(event->pos()));
+        platform::SendMessage(
+            platform::GetParent(control->m_hWnd), WM_RBUTTONUP, KeyFlags(event), PointParam(event->pos()));
         return;
     }
     if (event->button() == Qt::LeftButton)

@@ -32,11 +32,11 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "platform/uiids.h"
+#include "platform/window.h"
 #include "support/composer/test_nodes.h"
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
 #include "support/qt/ui_assets.h"
-#include "platform/window.h"
 #include "ui/msgbox.h"
 #include "ui/qt/frameqt.h"
 #include "ui/qt/wndqt.h"
@@ -173,7 +173,8 @@ protected:
         CNodeCtrl* tree = window->GetNodeCtrl();
         for (int i = 0; i < tree->GetNodeCount(); ++i) {
             TreeNodeTag* item = tree->GetNodeFromIndex(i);
-            rows.push_back(std::string(static_cast<std::size_t>(tree->GetLevel(item)), ' ') +
+            rows.push_back(
+                std::string(static_cast<std::size_t>(tree->GetLevel(item)), ' ') +
                 std::string(item->text ? item->text : "", item->text ? static_cast<std::size_t>(item->textLength) : 0));
         }
         return rows;
@@ -505,12 +506,12 @@ TEST_F(ClassWindowInput, TypeAheadSelectsTheNextSiblingWhoseLabelStartsWithTheCh
         char typed;
         const char* selected;
     } cases[] = {
-        {"Zed", 'g', "General Information"},  // lower-cased labels
-        {"Zed", 'G', "General Information"},  // the typed letter lower-cased
-        {"Zed", '1', "1 start"},              // a digit keeps the label's digits
-        {"Zed", '~', "~sample"},              // so does a sign
-        {"Zed", 'q', "Zed"},                  // no match: nothing changes
-        {"Zed", 'z', "Zed"},                  // only the focused node itself
+        {"Zed", 'g', "General Information"},                  // lower-cased labels
+        {"Zed", 'G', "General Information"},                  // the typed letter lower-cased
+        {"Zed", '1', "1 start"},                              // a digit keeps the label's digits
+        {"Zed", '~', "~sample"},                              // so does a sign
+        {"Zed", 'q', "Zed"},                                  // no match: nothing changes
+        {"Zed", 'z', "Zed"},                                  // only the focused node itself
         {"General Information", 'd', "General Information"},  // children are not siblings
     };
     for (const Case& c : cases) {
