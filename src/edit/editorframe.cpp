@@ -1,17 +1,28 @@
 #include "edit/editorframe.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "appframe/app/appmodule.h"
+#include "appframe/app/firstrepository.h"
+#include "composer/composerservices.h"
+#include "edit/classwindow.h"
 #include "kernel/childproc.h"
+#include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/classref.h"
+#include "model/database.h"
 #include "platform/uiids.h"
 #include "ui/controlbars.h"
+#include "ui/cursor.h"
 
 BEGIN_MESSAGE_MAP(TEditorFrame, TZorvaneMDICwFrame)
 ON_MESSAGE(TEditorFrame::WmActivated, OnActivated)
+ON_COMMAND(ID_APP_EXIT_RELEASE_LOCKS, OnCmdExitReleaseLocks)
+ON_UPDATE_COMMAND_UI(ID_APP_EXIT_RELEASE_LOCKS, OnUpdateIfWritableClass)
+ON_COMMAND(ID_FILE_CLOSE_KEEP_LOCK, OnCmdCloseKeepLock)
+ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE_KEEP_LOCK, OnUpdateIfCurrentWritable)
 END_MESSAGE_MAP()
 
 namespace {
@@ -35,9 +46,18 @@ TEditorFrame::TEditorFrame(TZorvaneApp* app) : TZorvaneMDICwFrame(app)
     aboutTabMask = AboutValue;
     placementKey = "ClassComposer";
     workingDirHistory = "_EdDir";
+    shownMenu = IDM_COMPOSER;
     secondHistory = "_EdClasses";
     // Opened by AfterCreate, whose failure does not stop the frame.
     openRepository = 0;
+}
+
+TEditorFrame::~TEditorFrame() = default;
+
+void TEditorFrame::BeforeDestroy()
+{
+    closing = 1;
+    TZorvaneMDICwFrame::BeforeDestroy();
 }
 
 int TEditorFrame::AfterCreate()
@@ -46,23 +66,182 @@ int TEditorFrame::AfterCreate()
         return 0;
     // A repository that cannot be opened has been reported by the toolbox;
     // the frame opens all the same, and opening a class asks again.
-    GetDatabase(1);
+    TZorvaneDatabase* database = GetDatabase(1);
+    if (database == nullptr)
+        return 1;
+    if (GetServices().Options().RestoreDesktop)
+        RestoreDesktop(DesktopSection);
+    if (classWindows.empty() && GetApp() != nullptr && GetApp()->MadeStandardRepository())
+        OpenSampleClass(*database);
     return 1;
 }
 
-int TEditorFrame::Open(const char* item, TAppWindowInfo*)
+void TEditorFrame::OpenSampleClass(TZorvaneDatabase& database)
+{
+    std::vector<ULONG32> ids;
+    if (!database.FindClassIdsByName(kSampleClassName, ids) || ids.empty())
+        return;
+    TClassRef reference;
+    reference.strClassName = kSampleClassName;
+    reference.cid = ids.front();
+    String text;
+    reference.Unparse(text, '@', 0);
+    Open(text.c_str(), nullptr);
+}
+
+void TEditorFrame::BeforeClose()
+{
+    if (GetServices().Options().SaveDesktop)
+        SaveDesktop(DesktopSection);
+    const int held = keepLocks;
+    keepLocks = keepLocksOnExit;
+    TZorvaneMDICwFrame::BeforeClose();
+    keepLocks = held;
+}
+
+int TEditorFrame::CloseAll()
+{
+    while (!classWindows.empty()) {
+        TClassTreeWindow* current = classWindows.front();
+        if (!current->CanClose())
+            return 0;
+        const int own = current->GetKeepLock();
+        current->SetKeepLock(keepLocks);
+        current->Close();
+        if (!classWindows.empty() && classWindows.front() == current) {
+            current->SetKeepLock(own);
+            return 0;
+        }
+    }
+    return TZorvaneMDICwFrame::CloseAll();
+}
+
+void TEditorFrame::OnCmdExitReleaseLocks()
+{
+    keepLocksOnExit = 0;
+    const HWND handle = GetSafeHwnd();
+    SendMessage(WM_CLOSE);
+    // Still here: a window refused, and the next exit keeps the locks again.
+    if (platform::IsWindow(handle))
+        keepLocksOnExit = 1;
+}
+
+void TEditorFrame::OnCmdCloseKeepLock()
+{
+    if (classWindows.empty() || classWindows.front()->IsReadOnly())
+        return;
+    TClassTreeWindow* current = classWindows.front();
+    if (!current->CanClose())
+        return;
+    current->SetKeepLock(1);
+    current->Close();
+}
+
+void TEditorFrame::OnUpdateIfWritableClass(CCmdUI* ui)
+{
+    ui->Enable(std::any_of(
+        classWindows.begin(), classWindows.end(), [](TClassTreeWindow* window) { return !window->IsReadOnly(); }));
+}
+
+void TEditorFrame::OnUpdateIfCurrentWritable(CCmdUI* ui)
+{
+    ui->Enable(!classWindows.empty() && !classWindows.front()->IsReadOnly());
+}
+
+int TEditorFrame::Open(const char* item, TAppWindowInfo* placement)
 {
     if (IsWindowVisible())
         TZorvaneModule::SwitchToWindow(this);
+    if (item == nullptr)
+        return 0;
     TClassRef reference;
-    if (item != nullptr && !reference.Parse(item)) {
+    if (!reference.Parse(item)) {
         Fail(ESP_CLASS_REF_SYNTAX, item);
         if (GetSystem() != nullptr)
             GetSystem()->ErrorMsg(*this);
         return 0;
     }
-    // No class window can show the class yet.
-    return 0;
+    if (TClassTreeWindow* open = reference.cid != 0 ? FindClassWindow(reference.cid) : nullptr) {
+        open->ActivateFrame(-1);
+        ClassWindowToFront(open);
+        return 1;
+    }
+    TClassTreeWindow* window = OpenClassWindow(item);
+    if (window == nullptr)
+        return 0;
+    if (placement != nullptr) {
+        window->SetAppWindowInfo(placement);
+    } else {
+        // The tree wants room: without a stored placement the window takes
+        // two thirds of the frame's client area.
+        CRect client;
+        GetClientRect(&client);
+        window->MoveWindow(0, 0, client.Width() * 2 / 3, client.Height() * 2 / 3, TRUE);
+    }
+    return 1;
+}
+
+TComposerServices& TEditorFrame::GetServices()
+{
+    if (!services) {
+        services = std::make_unique<TComposerServices>(GetSystem());
+        TProfile* user = GetUserProfile(0);
+        if (user != nullptr && !services->Options().Load(user)) {
+            if (GetSystem() != nullptr)
+                GetSystem()->InfoMsg(*user);
+            user->ClearError();
+        }
+    }
+    return *services;
+}
+
+TClassTreeWindow* TEditorFrame::FindClassWindow(unsigned long classId) const
+{
+    for (TClassTreeWindow* window : classWindows)
+        if (window->GetClassId() == classId)
+            return window;
+    return nullptr;
+}
+
+TClassTreeWindow* TEditorFrame::OpenClassWindow(const char* reference)
+{
+    CWaitCursor wait;
+    if (GetDatabase(1) == nullptr)
+        return nullptr;
+    TClassTreeWindow* window = NewClassWindow(reference != nullptr ? reference : "@0");
+    // A window that could not be made has deleted itself with its widget.
+    if (!window->CreateChild())
+        return nullptr;
+    classWindows.insert(classWindows.begin(), window);
+    window->MDIActivate();
+    UpdateMenu();
+    return window;
+}
+
+TClassTreeWindow* TEditorFrame::NewClassWindow(const char* reference)
+{
+    return new TClassTreeWindow(this, reference);
+}
+
+void TEditorFrame::ClassWindowToFront(TClassTreeWindow* window)
+{
+    auto at = std::find(classWindows.begin(), classWindows.end(), window);
+    if (at != classWindows.end())
+        std::rotate(classWindows.begin(), at, at + 1);
+}
+
+void TEditorFrame::ForgetClassWindow(TClassTreeWindow* window)
+{
+    std::erase(classWindows, window);
+    if (!closing)
+        UpdateMenu();
+}
+
+void TEditorFrame::UpdateMenu()
+{
+    const UINT wanted = classWindows.empty() ? IDM_COMPOSER : IDM_COMPOSER_TREE;
+    if (wanted != shownMenu && LoadMenu(wanted))
+        shownMenu = wanted;
 }
 
 int TEditorFrame::CreateStatusBar()

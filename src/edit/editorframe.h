@@ -18,19 +18,34 @@
 // edits made outside (`SynchronizeChanges`). While the framework's state bit
 // 0x8000 is set (a program command or a synchronisation dialog runs) the
 // framework does not call `DoActivateApp` at all.
+//
+// Class windows: `Open` with a class reference ("Point@1", "-Point@1",
+// "@0") activates the window that shows the class already, else opens a
+// `TClassTreeWindow`; the frame keeps its class windows with the last
+// activated first, shows menu 106 while one is open and menu 105 once the
+// last has closed. It owns the composer services (options, clipboard,
+// images, fonts) that every class window's nodes share.
 #pragma once
+
+#include <memory>
+#include <vector>
 
 #include "appframe/frame/cwframe.h"
 #include "platform/window.h"
 
+class TClassTreeWindow;
+class TComposerServices;
+class TZorvaneDatabase;
+
 class TEditorFrame : public TZorvaneMDICwFrame {
 public:
     enum : UINT {
-        IdsTitle = 49,              // "Zorvane Class Composer"
-        AboutValue = 1023,          // handed to the About box
-        IdPaneStage = 186,          // "Prod.": the current class's turnover stage
-        IdPaneReadOnly = 184,       // "R/O": the current class is read-only
-        WmActivated = WM_USER + 90  // 1114: synchronise after an activation
+        IdsTitle = 49,               // "Zorvane Class Composer"
+        AboutValue = 1023,           // handed to the About box
+        IdPaneStage = 186,           // "Prod.": the current class's turnover stage
+        IdPaneReadOnly = 184,        // "R/O": the current class is read-only
+        WmActivated = WM_USER + 90,  // 1114: synchronise after an activation
+        DesktopSection = 30          // the profile section of the saved desktop
     };
     // The bits of `DoActivateApp`'s flags.
     enum : int {
@@ -41,15 +56,40 @@ public:
     };
 
     explicit TEditorFrame(TZorvaneApp* app);
+    ~TEditorFrame() override;
 
     int Open(const char* item, TAppWindowInfo* placement) override;
     // The framework's creation, then the repository of the active alias: a
     // repository that cannot be opened (its folder cannot be made, say) is
     // shown in the message dialog and the frame still opens.
     int AfterCreate() override;
+    void BeforeDestroy() override;
+    // Saves the desktop (the restore names of the class windows) when the
+    // option asks for it, then closes the classes with the keep-locks switch
+    // set to the keep-locks-on-exit switch: an exit puts their locks on hold.
+    void BeforeClose() override;
+    // Closes the class windows, the current first, each releasing its lock or
+    // putting it on hold as the keep-locks switch says; a window that refuses
+    // stops it (0) with its own switch given back. Then the other windows.
+    int CloseAll() override;
     int CreateStatusBar() override;
     int CreateToolBars() override;
     void DoActivateApp(int flags, int) override;
+
+    // The services of the class trees, made on first use with the composer
+    // options of the user profile.
+    TComposerServices& GetServices();
+
+    // The class windows, the last activated first.
+    const std::vector<TClassTreeWindow*>& GetClassWindows() const { return classWindows; }
+    // The window that shows the class with this id, or null.
+    TClassTreeWindow* FindClassWindow(unsigned long classId) const;
+    // Opens a class window for the reference; null when the reference is bad
+    // or the class could not be opened (the reason has been shown).
+    TClassTreeWindow* OpenClassWindow(const char* reference);
+    // A class window was activated or took the focus, or is going.
+    void ClassWindowToFront(TClassTreeWindow* window);
+    void ForgetClassWindow(TClassTreeWindow* window);
 
     // Compares the open classes with their generated files and offers to
     // capture what was edited outside; nothing to do while no class is open.
@@ -63,10 +103,28 @@ public:
     void SetKeepLocksOnExit(int on) { keepLocksOnExit = on; }
 
 protected:
+    // A new, not yet created class window for the reference.
+    virtual TClassTreeWindow* NewClassWindow(const char* reference);
     LRESULT OnActivated(WPARAM, LPARAM);
+    // Exit and Release Locks: the exit with the keep-locks-on-exit switch
+    // cleared while it runs; a refused exit leaves the switch as it was.
+    void OnCmdExitReleaseLocks();
+    // Close and Keep Lock: the current class closes with its lock on hold.
+    void OnCmdCloseKeepLock();
+    void OnUpdateIfWritableClass(CCmdUI* ui);
+    void OnUpdateIfCurrentWritable(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // After the first start made the repository: its sample class.
+    void OpenSampleClass(TZorvaneDatabase& database);
+    // Menu 106 while a class window is open, else 105.
+    void UpdateMenu();
+
+    std::unique_ptr<TComposerServices> services;
+    std::vector<TClassTreeWindow*> classWindows;
+    UINT shownMenu = 0;
+    int closing = 0;
     int keepLocks = 0;
     int keepLocksOnExit = 1;
 };

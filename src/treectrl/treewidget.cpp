@@ -21,6 +21,24 @@ LPARAM PointParam(const QPoint& point)
     return static_cast<LPARAM>((point.x() & 0xFFFF) | ((point.y() & 0xFFFF) << 16));
 }
 
+// The key flags of a mouse message: the buttons held and Shift and Ctrl.
+WPARAM KeyFlags(const QMouseEvent* event)
+{
+    WPARAM flags = 0;
+    const Qt::MouseButtons buttons = event->buttons();
+    if (buttons & Qt::LeftButton)
+        flags |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        flags |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        flags |= MK_MBUTTON;
+    if (event->modifiers() & Qt::ShiftModifier)
+        flags |= MK_SHIFT;
+    if (event->modifiers() & Qt::ControlModifier)
+        flags |= MK_CONTROL;
+    return flags;
+}
+
 }  // namespace
 
 TTreeWidget::TTreeWidget(TTreeCtrl* c, QWidget* parent) : QAbstractScrollArea(parent), control(c)
@@ -85,7 +103,8 @@ void TTreeWidget::mousePressEvent(QMouseEvent* event)
     if (control == nullptr)
         return;
     if (event->button() == Qt::RightButton) {
-        platform::SendMessage(platform::GetParent(control->m_hWnd), WM_RBUTTONDOWN, 0, PointParam(event->pos()));
+        platform::SendMessage(
+            platform::GetParent(control->m_hWnd), WM_RBUTTONDOWN, KeyFlags(event), PointParam(event->pos()));
         return;
     }
     if (event->button() == Qt::LeftButton)
@@ -112,7 +131,8 @@ void TTreeWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     if (event->button() == Qt::RightButton) {
         control->EndRightButton();
-        platform::SendMessage(platform::GetParent(control->m_hWnd), WM_RBUTTONUP, 0, PointParam(event->pos()));
+        platform::SendMessage(
+            platform::GetParent(control->m_hWnd), WM_RBUTTONUP, KeyFlags(event), PointParam(event->pos()));
         return;
     }
     if (event->button() == Qt::LeftButton)

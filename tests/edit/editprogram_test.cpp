@@ -1,6 +1,6 @@
 // The program zrvnedit as a real process, for a new user whose folders are
 // empty: the first start defines the standard alias and makes its repository
-// with the sample class Point; a second start while it runs hands its command
+// with the sample class Point, which it opens; a second start while it runs hands its command
 // line over and ends with 0; another program finds it by its id 0; and a
 // start after the first imports nothing more.
 //
@@ -107,6 +107,8 @@ TEST_F(EditProgramTest, AFirstStartMakesTheStandardRepositoryWithTheSampleClassA
                                         "where type='table' order by name)"),
         "Class Data Member Text");
     EXPECT_EQ(Classes(), "1 Point");
+    // The sample class is open: its window holds the edit lock.
+    EXPECT_EQ(Sqlite3Says(Repository(), "select dwFlags & 3 from Class where szName = 'Point'"), "1");
     std::string profile = ReadText(scratch.At("config/zorvane/Zorvane.ini"));
     EXPECT_NE(profile.find("ActiveAlias=Standard Zorvane Database"), std::string::npos) << profile;
     EXPECT_NE(profile.find("Standard Zorvane Database=" + scratch.At("data/zorvane/db")), std::string::npos) << profile;

@@ -160,7 +160,7 @@ int TZorvaneModule::StdInitInstance()
         TCaptureUI::SetInstance(&captureUI);
     // Never stops the start-up: a failure has been shown.
     if (startFlags & StartRepository)
-        ProvideStandardRepository(*system, *GetStandardToolbox());
+        madeStandardRepository = ProvideStandardRepository(*system, *GetStandardToolbox());
     return Register();
 }
 

@@ -123,6 +123,8 @@ public:
     // to receive commands: `showCmd` -2 and no `switchTo`), and waits until
     // it listens. Non-zero on success.
     int ExecApp(ZRVNAPPID id, int showCmd, int switchTo);
+    // 1 when this start made the standard repository with its sample classes.
+    int MadeStandardRepository() const { return madeStandardRepository; }
     // The program file of `id` (-1: this program) in the system directory.
     // Virtual so that a program (or a test) can place the files elsewhere.
     virtual int GetAppPath(String& path, ZRVNAPPID id, int shortForm);
@@ -202,6 +204,7 @@ protected:
     int loadBuildTags = 0;
     int splashBitmap1 = 0;
     int splashBitmap2 = 0;
+    int madeStandardRepository = 0;
 
 private:
     static TZorvaneModule* pTheZorvaneModule;

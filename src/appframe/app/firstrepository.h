@@ -29,6 +29,8 @@ enum class TStandardAlias {
 
 // The sample DX file, relative to the system directory.
 inline constexpr char kSampleClassFile[] = "Samples/Point.dx";
+// The class of the sample file that a program opens after a first start.
+inline constexpr char kSampleClassName[] = "Point";
 
 // Defines the standard alias and makes it active when the user profile names
 // no active alias; a failure's status goes to `failure`.

@@ -1,0 +1,529 @@
+#include "edit/classwindow.h"
+
+#include <cctype>
+
+#include "appframe/views/inspector.h"
+#include "composer/classroot.h"
+#include "composer/composerids.h"
+#include "composer/composerservices.h"
+#include "composer/propagents.h"
+#include "edit/editorframe.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "model/classref.h"
+#include "platform/uiids.h"
+#include "ui/cursor.h"
+
+BEGIN_MESSAGE_MAP(TClassTreeWindow, TZorvaneMDITreeView)
+ON_COMMAND(ID_TREE_EXPAND_ALL, OnCommandExpandAll)
+ON_UPDATE_COMMAND_UI(ID_TREE_EXPAND_ALL, OnUpdateIfRoot)
+ON_COMMAND(ID_TREE_EXPAND_BRANCH, OnCommandExpandBranch)
+ON_UPDATE_COMMAND_UI(ID_TREE_EXPAND_BRANCH, OnUpdateIfFocus)
+ON_COMMAND(ID_TREE_EXPAND, OnCommandExpandOneLevel)
+ON_UPDATE_COMMAND_UI(ID_TREE_EXPAND, OnUpdateNode)
+ON_COMMAND(ID_TREE_INSPECTOR_MENU, OnCommandInspectorMenu)
+ON_UPDATE_COMMAND_UI(ID_TREE_INSPECTOR_MENU, OnUpdateIfFocus)
+ON_COMMAND(ID_TREE_ROOT_INSPECTOR_MENU, OnCommandRootInspectorMenu)
+ON_UPDATE_COMMAND_UI(ID_TREE_ROOT_INSPECTOR_MENU, OnUpdateIfRoot)
+ON_COMMAND_RANGE(ID_EDIT_CUT, ID_ALIAS_SAMPLE_CODE, OnCommandNode)
+ON_UPDATE_COMMAND_UI_RANGE(ID_EDIT_CUT, ID_ALIAS_SAMPLE_CODE, OnUpdateNode)
+ON_COMMAND_RANGE(ID_TREE_GOTO_PARENT, ID_TREE_PREV_SIBLING, OnCommandMove)
+ON_UPDATE_COMMAND_UI_RANGE(ID_TREE_GOTO_PARENT, ID_TREE_PREV_SIBLING, OnUpdateMove)
+ON_MESSAGE(NDN_SINGLECLICK, OnTreeClick)
+ON_MESSAGE(NDN_DOUBLECLICK, OnTreeDoubleClick)
+ON_WM_CHAR()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+END_MESSAGE_MAP()
+
+namespace {
+
+// The look of the tree beyond the composer services' fonts and buttons.
+constexpr UINT kSpaceBeforeText = 3;
+constexpr DWORD kLineColour = 0x808080;
+// The entry of the composer's bitmap table whose size, plus a margin, each
+// of the four image spaces reserves: the node image, the status image and
+// two spare spaces.
+constexpr int kSpaceBitmaps[] = {4, 86, 77, 77};
+constexpr int kSpaceMargin = 2;
+// The icon of a class window (the user-interface library's).
+constexpr int kClassWindowIcon = 21;
+// The key flag of a key message from the extended part of the keyboard.
+constexpr UINT kExtendedKey = 0x0100;
+
+// The text the type-ahead compares: lower-cased and, for a letter, without
+// the leading characters that are not letters.
+std::string TypeAheadKey(const String& label, bool letter)
+{
+    std::string text(label.c_str());
+    std::size_t start = 0;
+    if (letter)
+        while (start < text.size() && !std::isalpha(static_cast<unsigned char>(text[start])))
+            ++start;
+    std::string key;
+    for (std::size_t i = start; i < text.size(); ++i)
+        key += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    return key;
+}
+
+// The node of a tree row, null for none.
+TAbsClassProperty* NodeOf(TreeNodeTag* item)
+{
+    return item != nullptr ? static_cast<TAbsClassProperty*>(item->userData) : nullptr;
+}
+
+}  // namespace
+
+TClassTreeWindow::TClassTreeWindow(TEditorFrame* frame, const char* reference)
+    : TZorvaneMDITreeView(frame), frame(frame), reference(reference ? reference : "")
+{
+    iconId = kClassWindowIcon;
+    acceleratorId = IDA_COMPOSER_TREE;
+}
+
+TClassTreeWindow::~TClassTreeWindow()
+{
+    // The root releases the class's lock or puts it on hold.
+    delete root;
+}
+
+TComposerServices* TClassTreeWindow::GetServices()
+{
+    return frame != nullptr ? &frame->GetServices() : nullptr;
+}
+
+TZorvaneDatabase* TClassTreeWindow::GetDatabase()
+{
+    return frame != nullptr ? frame->GetDatabase(1) : nullptr;
+}
+
+// ------------------------------------------------------------ creation
+
+int TClassTreeWindow::AfterCreate()
+{
+    if (!TZorvaneMDITreeView::AfterCreate())
+        return 0;
+    if (SetUpAndLoad())
+        return 1;
+    if (!failure.Error() && root != nullptr && root->Error())
+        failure.TheFailure(*root);
+    if (failure.Error() && failure.Status() != ESP_CANCELED)
+        ShowStatus(failure);
+    return 0;
+}
+
+int TClassTreeWindow::SetUpAndLoad()
+{
+    TClassRef ref;
+    if (!ref.Parse(reference.c_str()))
+        return failure.Fail(ESP_CLASS_REF_SYNTAX, reference.c_str());
+    if (ref.cid == 0 && ref.strClassName.IsNull())
+        ref.strClassName = "Class?";
+    readOnly = reference.c_str()[0] == '-' && ref.cid != 0;
+    reference = String();
+    SetUpTree();
+    TZorvaneDatabase* database = GetDatabase();
+    if (database == nullptr)
+        return 0;
+    TSystem* system = GetSystem();
+    root = new TClassRootPropNode(this, database, ref.cid, ref.strClassName.c_str(), &readOnly,
+        system != nullptr ? system->GetCurrentUser() : nullptr);
+    if (!root->Load())
+        return 0;
+    root->ShowNode(1, 0);
+    root->SelectNode();
+    RefreshTitle();
+    if (ref.cid == 0) {
+        // A new class: its properties first; a Cancel closes the window.
+        const std::string name(ref.strClassName.c_str());
+        if (name.empty() || name.find('?') != std::string::npos)
+            if (!root->DoEdit())
+                return 0;
+        RefreshTitle();
+        return 1;
+    }
+    if (readOnly)
+        ExpandBranch(root, 0);
+    switch (GetServices()->Options().TreeExpansion) {
+    case TClassComposerOptions::ExpandFirstLevel:
+        ExpandOneLevel(root);
+        break;
+    case TClassComposerOptions::ExpandAll:
+        ExpandBranch(root, 1);
+        break;
+    default:
+        break;
+    }
+    return !root->Error();
+}
+
+void TClassTreeWindow::SetUpTree()
+{
+    TComposerServices* services = GetServices();
+    services->PrepareTree(tree);
+    tree.SetXSpaceBeforeText(kSpaceBeforeText);
+    tree.SetLineColor(kLineColour);
+    for (int space = 0; space < 4; ++space) {
+        int width = 0;
+        int height = 0;
+        services->Bitmaps().GetBitmapSize(kSpaceBitmaps[space], width, height);
+        tree.SetBitmapSpace(space, width + kSpaceMargin, height + kSpaceMargin, 1);
+    }
+    InstallDeleteCallback();
+}
+
+void TClassTreeWindow::BeforeDestroy()
+{
+    if (frame != nullptr)
+        frame->ForgetClassWindow(this);
+    TZorvaneMDITreeView::BeforeDestroy();
+}
+
+// ------------------------------------------------------------ the framework child
+
+String TClassTreeWindow::GetRestoreName()
+{
+    TClassRef ref;
+    if (!GetClassRef(ref) || ref.cid == 0)
+        return String();
+    String text;
+    ref.Unparse(text, '@', 1);
+    return text;
+}
+
+void TClassTreeWindow::RefreshTitle()
+{
+    if (root != nullptr) {
+        Dirty(root->GetStatus() != NODE_UNCHANGED);
+        const String mark = IsDirty() ? " *" : "";
+        SetWindowText((root->GetText() + mark).c_str());
+    }
+    TZorvaneMDITreeView::RefreshTitle();
+}
+
+int TClassTreeWindow::Save()
+{
+    if (!IsDirty())
+        return 1;
+    int result = 0;
+    ExecuteNodeCommand(root, ID_TREE_SAVE_BRANCH, &result);
+    return result;
+}
+
+int TClassTreeWindow::CanReload()
+{
+    return root != nullptr && root->Can(ID_TREE_UNDO_RELOAD);
+}
+
+int TClassTreeWindow::Reload()
+{
+    if (!CanReload())
+        return 1;
+    int result = 0;
+    ExecuteNodeCommand(root, ID_TREE_UNDO_RELOAD, &result);
+    return result;
+}
+
+int TClassTreeWindow::GetClassRef(TClassRef& ref)
+{
+    if (root == nullptr)
+        return 0;
+    TClassRecord* record = root->GetClassRecord(1);
+    ref.cid = record->cid;
+    ref.strClassName = record->QualifiedName();
+    ref.bSelected = !readOnly;
+    return 1;
+}
+
+unsigned long TClassTreeWindow::GetClassId()
+{
+    return root != nullptr ? root->GetClassRecord(1)->cid : 0;
+}
+
+void TClassTreeWindow::SetKeepLock(int on)
+{
+    if (root == nullptr)
+        return;
+    keepLock = on ? 1 : 0;
+    root->SetKeepLock(keepLock);
+}
+
+// ------------------------------------------------------------ nodes
+
+TAbsClassProperty* TClassTreeWindow::GetFocusedNode()
+{
+    TAbsClassProperty* node = tree.GetSafeHwnd() != nullptr ? NodeOf(tree.GetFocusNode()) : nullptr;
+    return node != nullptr ? node : root;
+}
+
+void TClassTreeWindow::ExecuteNodeCommand(TAbsClassProperty* node, int command, int* result)
+{
+    if (result != nullptr)
+        *result = 0;
+    if (node == nullptr || !node->Can(command))
+        return;
+    if (node->Do(command)) {
+        if (result != nullptr)
+            *result = 1;
+    } else if (node->Status() == ESP_CANCELED) {
+        node->ClearError();
+    } else if (node->Error()) {
+        ShowStatus(*node);
+    }
+    RefreshTitle();
+}
+
+void TClassTreeWindow::ShowStatus(ESP& status)
+{
+    if (TSystem* system = GetSystem())
+        system->ErrorMsg(status);
+}
+
+void TClassTreeWindow::ExpandBranch(TAbsClassProperty* node, int showFocus)
+{
+    if (node == nullptr)
+        return;
+    CWaitCursor wait;
+    BeginTreeUpdate();
+    TExpandAgent agent;
+    if (!node->Walk(agent, 0))
+        ShowStatus(node->Error() ? static_cast<ESP&>(*node) : static_cast<ESP&>(agent));
+    node->ShowNode(1, 3);
+    EndTreeUpdate();
+    if (showFocus)
+        tree.ShowFocus();
+}
+
+int TClassTreeWindow::ExpandOneLevel(TAbsClassProperty* node)
+{
+    if (node == nullptr || !node->CanOpen())
+        return node != nullptr && node->IsOpen();
+    CWaitCursor wait;
+    node->DoOpen();
+    tree.ShowFocus();
+    return node->IsOpen();
+}
+
+void TClassTreeWindow::RepaintTree(int show)
+{
+    if (root == nullptr)
+        return;
+    TPaintAgent agent(show);
+    root->Walk(agent, 0);
+}
+
+void TClassTreeWindow::ToggleNode(TAbsClassProperty* node)
+{
+    if (node == nullptr)
+        return;
+    bool done = false;
+    if (node->GetBitmap(-1) != -1) {
+        if (node->CanClose()) {
+            node->DoClose();
+            done = true;
+        } else if (node->CanOpen()) {
+            CWaitCursor wait;
+            node->DoOpen();
+            tree.ShowFocus();
+            done = true;
+        }
+    }
+    if (!done && node->CanEdit())
+        ExecuteNodeCommand(node, ID_TREE_PROPERTIES, nullptr);
+    if (node->Error())
+        ShowStatus(*node);
+}
+
+int TClassTreeWindow::TypeAhead(unsigned character)
+{
+    TAbsClassProperty* focus = GetFocusedNode();
+    TAbsClassProperty* parent = focus != nullptr ? focus->GetParent() : nullptr;
+    if (parent == nullptr)
+        return 0;
+    const bool letter = std::isalpha(static_cast<int>(character & 0xFF)) != 0;
+    const char typed = static_cast<char>(std::tolower(static_cast<int>(character & 0xFF)));
+    // The siblings in ring order, starting after the focused node.
+    for (TAbsClassProperty* sibling = focus->GetNextSibling();; sibling = sibling->GetNextSibling()) {
+        if (sibling == nullptr)
+            sibling = parent->GetFirstChild();
+        if (sibling == focus)
+            return 0;
+        if (sibling->GetTreeItem() == nullptr)
+            continue;
+        const std::string key = TypeAheadKey(sibling->GetText(), letter);
+        if (!key.empty() && key[0] == typed) {
+            sibling->SelectNode();
+            tree.ShowFocus();
+            return 1;
+        }
+    }
+}
+
+// ------------------------------------------------------------ inspector menus
+
+void TClassTreeWindow::ShowInspectorMenu(CPoint screen, TAbsClassProperty* node)
+{
+    if (node == nullptr)
+        return;
+    TInspectorMenu* menu =
+        TInspectorMenu::CreateInstance(screen, node, GetSystem(), GetServices()->Options().AdvancedInspectorMenus);
+    if (menu != nullptr)
+        menu->Execute();
+}
+
+void TClassTreeWindow::ShowFocusedInspectorMenu(TAbsClassProperty* node)
+{
+    POINT at{3, 3};
+    CPoint point{3, 3};
+    if (tree.GetSafeHwnd() != nullptr && tree.GetInspectorPos(at))
+        point = CPoint{static_cast<int>(at.x), static_cast<int>(at.y)};
+    if (CWnd* window = TreeWindow())
+        window->ClientToScreen(&point);
+    else
+        ClientToScreen(&point);
+    ShowInspectorMenu(point, node);
+}
+
+void TClassTreeWindow::ContextMenu(CWnd*, CPoint)
+{
+    PostMessage(WM_COMMAND, ID_TREE_INSPECTOR_MENU, 0);
+}
+
+// ------------------------------------------------------------ commands
+
+void TClassTreeWindow::OnCommandExpandAll()
+{
+    ExpandBranch(root, 1);
+}
+
+void TClassTreeWindow::OnCommandExpandBranch()
+{
+    ExpandBranch(GetFocusedNode(), 1);
+}
+
+void TClassTreeWindow::OnCommandExpandOneLevel()
+{
+    ExpandOneLevel(GetFocusedNode());
+}
+
+void TClassTreeWindow::OnCommandInspectorMenu()
+{
+    ShowFocusedInspectorMenu(GetFocusedNode());
+}
+
+void TClassTreeWindow::OnCommandRootInspectorMenu()
+{
+    if (root == nullptr)
+        return;
+    root->SelectNode();
+    ShowFocusedInspectorMenu(root);
+}
+
+void TClassTreeWindow::OnCommandNode(UINT command)
+{
+    ExecuteNodeCommand(GetFocusedNode(), static_cast<int>(command), nullptr);
+}
+
+TAbsClassProperty* TClassTreeWindow::MoveTarget(UINT command)
+{
+    TAbsClassProperty* focus = GetFocusedNode();
+    if (focus == nullptr)
+        return nullptr;
+    TAbsClassProperty* target = nullptr;
+    if (command == ID_TREE_GOTO_PARENT) {
+        target = focus->GetParent();
+    } else if (command == ID_TREE_NEXT_SIBLING) {
+        target = focus->GetNextSibling();
+    } else if (TAbsClassProperty* parent = focus->GetParent()) {
+        for (TAbsClassProperty* child = parent->GetFirstChild(); child != nullptr && child != focus;
+             child = child->GetNextSibling())
+            target = child;
+    }
+    return target != nullptr && target != focus && target->GetTreeItem() != nullptr ? target : nullptr;
+}
+
+void TClassTreeWindow::OnCommandMove(UINT command)
+{
+    if (TAbsClassProperty* target = MoveTarget(command)) {
+        target->SelectNode();
+        tree.ShowFocus();
+    }
+}
+
+void TClassTreeWindow::OnUpdateIfRoot(CCmdUI* ui)
+{
+    ui->Enable(root != nullptr);
+}
+
+void TClassTreeWindow::OnUpdateIfFocus(CCmdUI* ui)
+{
+    ui->Enable(GetFocusedNode() != nullptr);
+}
+
+void TClassTreeWindow::OnUpdateNode(CCmdUI* ui)
+{
+    TAbsClassProperty* node = GetFocusedNode();
+    ui->Enable(node != nullptr && node->Can(static_cast<int>(ui->m_nID)));
+}
+
+void TClassTreeWindow::OnUpdateMove(CCmdUI* ui)
+{
+    ui->Enable(MoveTarget(ui->m_nID) != nullptr);
+}
+
+// ------------------------------------------------------------ input
+
+// A single click toggles only on the expander button, or from Space.
+LRESULT TClassTreeWindow::OnTreeClick(WPARAM, LPARAM record)
+{
+    const auto* notif = reinterpret_cast<const SelectNotifTag*>(record);
+    if (notif == nullptr)
+        return 0;
+    const bool space = (notif->flags & NOTIF_KEYBOARD) != 0 && notif->key == VK_SPACE;
+    if ((notif->flags & NOTIF_PUSHBUTTON) != 0 || space)
+        ToggleNode(NodeOf(notif->node));
+    return 0;
+}
+
+LRESULT TClassTreeWindow::OnTreeDoubleClick(WPARAM, LPARAM record)
+{
+    if (const auto* notif = reinterpret_cast<const SelectNotifTag*>(record))
+        ToggleNode(NodeOf(notif->node));
+    return 0;
+}
+
+void TClassTreeWindow::OnChar(UINT character, UINT, UINT flags)
+{
+    if (draggedNode != nullptr || (flags & kExtendedKey) != 0)
+        return;
+    TypeAhead(character);
+}
+
+void TClassTreeWindow::OnRButtonDown(UINT flags, CPoint point)
+{
+    if (rightButtonDown || (flags & (MK_LBUTTON | MK_MBUTTON)) != 0)
+        return;
+    rightButtonDown = 1;
+    // As a left press: the node under the mouse becomes the focus.
+    if (SelectNotifTag* hit = NDC_ConvertPointToNotif(tree.m_hWnd, point.x, point.y))
+        if (TAbsClassProperty* node = NodeOf(hit->node))
+            node->SelectNode();
+}
+
+void TClassTreeWindow::OnRButtonUp(UINT flags, CPoint point)
+{
+    if (!rightButtonDown)
+        return;
+    rightButtonDown = 0;
+    TAbsClassProperty* node = GetFocusedNode();
+    const bool control = (flags & MK_CONTROL) != 0;
+    const bool shift = (flags & MK_SHIFT) != 0;
+    if (!control && !shift) {
+        if (CWnd* window = TreeWindow())
+            window->ClientToScreen(&point);
+        ShowInspectorMenu(point, node);
+        return;
+    }
+    const int command = control && shift ? ID_ALIAS_DESCRIPTION : control ? ID_TREE_PROPERTIES : ID_ALIAS_CODE;
+    ExecuteNodeCommand(node, command, nullptr);
+}

@@ -1,0 +1,140 @@
+// The class composer's class tree window: one open class shown as a tree of
+// property nodes in an MDI child of the composer's frame.
+//
+// `TClassTreeWindow` is made with the class reference it opens ("Point@1",
+// "-Point@1" read-only, "@0" a new class). `CreateChild` sets the tree
+// control up from the frame's composer services, loads the class root
+// (`TClassRootPropNode`, which takes the class's edit lock or falls back to
+// read-only) and shows it; a load that fails or is cancelled closes the
+// window again, and the frame never sees it. Deleting the window deletes the
+// root, which releases the lock or puts it on hold (`SetKeepLock`).
+//
+// Input: commands 8980 to 9094 run on the focused node (the tree control's
+// focus item, else the root) when it answers `Can`; a push-button hit, Space
+// or a double click toggles a node open or closed (or opens its properties);
+// a typed character selects the next sibling whose label starts with it
+// (type-ahead); a right click selects the node under the mouse and opens its
+// inspector menu at the click, Ctrl runs Properties, Shift 9090 and
+// Ctrl+Shift 9091; the menu key and Ctrl+I open the focused node's menu,
+// Ctrl+Shift+I the root's.
+#pragma once
+
+#include "appframe/views/listview.h"
+#include "composer/treehost.h"
+#include "kernel/esp.h"
+#include "kernel/string.h"
+
+class TAbsClassProperty;
+class TClassRef;
+class TClassRootPropNode;
+class TEditorFrame;
+class TZorvaneDatabase;
+
+class TClassTreeWindow : public TZorvaneMDITreeView, public TClassTreeHost {
+public:
+    enum { WindowType = 10 };
+    // The ids of the two expander buttons and the bold font in the tree.
+    enum { IdClosedExpander = 610, IdOpenExpander = 611 };
+
+    TClassTreeWindow(TEditorFrame* frame, const char* reference);
+    ~TClassTreeWindow() override;
+
+    // --- the tree host ---
+    CNodeCtrl* GetNodeCtrl() override { return &tree; }
+    CWnd* GetCommandWindow() override { return this; }
+    TComposerServices* GetServices() override;
+    int IsReadOnly() override { return readOnly; }
+    void BeginTreeUpdate() override { TZorvaneMDITreeView::BeginTreeUpdate(); }
+    void EndTreeUpdate() override { TZorvaneMDITreeView::EndTreeUpdate(); }
+
+    // --- the framework child ---
+    // "+Name@id" or "-Name@id" (read-only); empty for a class without an id.
+    String GetRestoreName() override;
+    int GetType() override { return WindowType; }
+    // The root's label, then the modified mark.
+    void RefreshTitle() override;
+    // Saves the branch of the root when the window has changes.
+    int Save() override;
+    int SaveAs() override { return 0; }
+
+    // --- the class ---
+    TClassRootPropNode* GetRoot() const { return root; }
+    // The tree control's focus node, else the root.
+    TAbsClassProperty* GetFocusedNode();
+    // The id and name of the class, the mark its writability; 0 without root.
+    int GetClassRef(TClassRef& reference);
+    unsigned long GetClassId();
+    TZorvaneDatabase* GetDatabase();
+    TEditorFrame* GetFrame() const { return frame; }
+    // Close and Keep Lock: whether deleting the window puts the lock on hold.
+    int GetKeepLock() const { return keepLock; }
+    void SetKeepLock(int on);
+    // Undo/Reload of the root when it can; otherwise 1.
+    int Reload();
+    int CanReload();
+
+    // Runs `command` on `node` when it answers `Can`; `result` (may be null)
+    // is 1 when the command succeeded. A failure other than a cancel is
+    // shown; a cancel is cleared from the node.
+    void ExecuteNodeCommand(TAbsClassProperty* node, int command, int* result);
+    // Shows the node's inspector menu at `screen` (screen coordinates).
+    virtual void ShowInspectorMenu(CPoint screen, TAbsClassProperty* node);
+    // Fills the whole branch below `node` and shows it.
+    void ExpandBranch(TAbsClassProperty* node, int showFocus);
+    // Opens the node one level; answers whether it is open.
+    int ExpandOneLevel(TAbsClassProperty* node);
+    // Redraws every node; with `show` gives rows to the nodes under open ones.
+    void RepaintTree(int show);
+    // Selects the next sibling of the focused node in ring order whose label
+    // (lower-cased; for a letter, without its leading non-letters) starts
+    // with the character; answers whether one was found.
+    int TypeAhead(unsigned character);
+    // Toggles the node as a push-button hit, Space or a double click does.
+    void ToggleNode(TAbsClassProperty* node);
+    // The node being dragged, null when none.
+    TAbsClassProperty* GetDraggedNode() const { return draggedNode; }
+
+protected:
+    int AfterCreate() override;
+    // The frame forgets the window while its windows still exist.
+    void BeforeDestroy() override;
+    void ContextMenu(CWnd* window, CPoint point) override;
+
+    void OnCommandExpandAll();
+    void OnCommandExpandBranch();
+    void OnCommandExpandOneLevel();
+    void OnCommandInspectorMenu();
+    void OnCommandRootInspectorMenu();
+    void OnCommandNode(UINT command);
+    void OnCommandMove(UINT command);
+    void OnUpdateIfRoot(CCmdUI* ui);
+    void OnUpdateIfFocus(CCmdUI* ui);
+    void OnUpdateNode(CCmdUI* ui);
+    void OnUpdateMove(CCmdUI* ui);
+    LRESULT OnTreeClick(WPARAM, LPARAM record);
+    LRESULT OnTreeDoubleClick(WPARAM, LPARAM record);
+    void OnChar(UINT character, UINT repeat, UINT flags);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnRButtonUp(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The tree's look and the root loaded and shown; 0 with the status in
+    // `failure` (none: cancelled).
+    int SetUpAndLoad();
+    void SetUpTree();
+    // The node a move command goes to, null when none is shown.
+    TAbsClassProperty* MoveTarget(UINT command);
+    void ShowFocusedInspectorMenu(TAbsClassProperty* node);
+    void ShowStatus(ESP& status);
+    void AddToRecentList();
+
+    TEditorFrame* frame;
+    String reference;
+    int readOnly = 0;
+    TClassRootPropNode* root = nullptr;
+    TAbsClassProperty* draggedNode = nullptr;
+    int rightButtonDown = 0;
+    int keepLock = 0;
+    ESP failure;
+};

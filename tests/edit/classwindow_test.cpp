@@ -1,0 +1,667 @@
+// The class composer's class tree windows in this process, offscreen, over a
+// real SQLite repository holding the sample class Point: opening takes the
+// edit lock and closing releases it or puts it on hold; a class another
+// user holds opens read-only and fully expanded; a bad reference, an
+// exclusive lock and a cancelled new class open no window; opening an open
+// class only activates it; type-ahead over siblings; toggles; right clicks
+// and the menu key open the focused node's inspector menu, whose chosen
+// command runs on the node.
+#include "edit/classwindow.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QWidget>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "appframe/app/firstrepository.h"
+#include "appframe/views/inspector.h"
+#include "composer/classroot.h"
+#include "composer/composerids.h"
+#include "composer/composerservices.h"
+#include "daorepo/daodatabase.h"
+#include "edit/composerapp.h"
+#include "edit/editorframe.h"
+#include "kernel/dbalias.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "platform/uiids.h"
+#include "platform/window.h"
+#include "support/composer/test_nodes.h"
+#include "support/kernel/esp_failure.h"
+#include "support/kernel/system_fixture.h"
+#include "support/qt/ui_assets.h"
+#include "ui/msgbox.h"
+#include "ui/qt/frameqt.h"
+#include "ui/qt/wndqt.h"
+
+namespace {
+
+// A class window whose inspector menus are written down instead of shown.
+class TMenuRecordingWindow : public TClassTreeWindow {
+public:
+    using TClassTreeWindow::TClassTreeWindow;
+    struct TShown {
+        CPoint point;
+        TAbsClassProperty* node;
+    };
+    void ShowInspectorMenu(CPoint screen, TAbsClassProperty* node) override
+    {
+        if (record)
+            shown.push_back({screen, node});
+        else
+            TClassTreeWindow::ShowInspectorMenu(screen, node);
+    }
+    // A window that refuses stands for one whose user cancels the question.
+    int CanClose() override { return refuse ? 0 : TClassTreeWindow::CanClose(); }
+    std::vector<TShown> shown;
+    int record = 1;  // 0: the real menus
+    int refuse = 0;
+};
+
+// The frame, whose class windows record their menus.
+class TTestFrame : public TEditorFrame {
+public:
+    using TEditorFrame::TEditorFrame;
+
+protected:
+    TClassTreeWindow* NewClassWindow(const char* reference) override
+    {
+        return new TMenuRecordingWindow(this, reference);
+    }
+};
+
+class ClassWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sys.Ready()) << sys.Why();
+        user = std::string(sys.System().GetCurrentUser());
+        app.UseSystem(&sys.System());
+        ASSERT_TRUE(sys.ActivateAlias("Standard Zorvane Database", sys.At("repo"), "shared"));
+        ASSERT_NO_FATAL_FAILURE(MakeFrame());
+        db = frame->GetDatabase(1);
+        ASSERT_NE(db, nullptr);
+        ESP failure;
+        ASSERT_TRUE(ImportSampleClasses(sys.System(), *db, failure)) << EspFailure(failure);
+        sys.Dialog().Clear();
+    }
+    void TearDown() override
+    {
+        if (own)
+            own->ForceClose();
+        if (frame != nullptr && AfxWidgetOf(frame) != nullptr)
+            delete AfxWidgetOf(frame);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app.UseSystem(nullptr);
+    }
+
+    void MakeFrame()
+    {
+        frame = new TTestFrame(&app);
+        ASSERT_TRUE(frame->CreateFrame()) << (sys.Dialog().Messages().empty() ? "" : sys.Dialog().Messages()[0].text);
+        AfxWidgetOf(frame)->resize(800, 600);
+        frame->ShowWindow(SW_SHOW);
+    }
+    // Closes the frame as the close box does; false when it stayed.
+    bool CloseFrame()
+    {
+        const HWND handle = frame->GetSafeHwnd();
+        frame->SendMessage(WM_CLOSE);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (platform::IsWindow(handle))
+            return false;
+        frame = nullptr;
+        ReadOwnRepository();
+        return true;
+    }
+    // The frame took its repository with it: the test reads the file itself.
+    void ReadOwnRepository()
+    {
+        TDbAlias alias;
+        alias.strName = "Standard Zorvane Database";
+        alias.strDatabaseDir = sys.At("repo").c_str();
+        own = std::make_unique<TZorvaneDaoDatabase>(&sys.System());
+        ASSERT_TRUE(own->AttachToAlias(alias)) << own->Status();
+        ASSERT_TRUE(own->Open(0, 0, nullptr)) << EspFailure(*own);
+        db = own.get();
+    }
+    std::vector<std::string> RestoreNames()
+    {
+        std::vector<std::string> names;
+        for (TClassTreeWindow* window : frame->GetClassWindows())
+            names.push_back(window->GetRestoreName().c_str());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void AddLine()
+    {
+        TClassRecord* record = db->GetClassRecord();
+        record->SetDefaults(kLine, "Line", user.c_str());
+        ASSERT_TRUE(db->GetClassTable()->AddRecord()) << EspFailure(*db->GetClassTable());
+    }
+
+    TClassRecord Stored(ULONG32 cid = kPoint)
+    {
+        TZorvaneDatabaseTable* table = db->GetClassTable();
+        EXPECT_TRUE(table->Seek(cid, 0) && table->GetRecord()) << EspFailure(*table);
+        return *db->GetClassRecord();
+    }
+    void SetLock(LOCKSTATE state, const char* owner)
+    {
+        TZorvaneDatabaseTable* table = db->GetClassTable();
+        ASSERT_TRUE(table->Seek(kPoint, 0) && table->GetRecord()) << EspFailure(*table);
+        db->GetClassRecord()->Lock(state);
+        db->GetClassRecord()->LockOwner(owner);
+        ASSERT_TRUE(table->UpdateRecord()) << EspFailure(*table);
+    }
+    TMenuRecordingWindow* Open(const char* reference)
+    {
+        return static_cast<TMenuRecordingWindow*>(frame->OpenClassWindow(reference));
+    }
+    // The texts of the rows of the window's tree, indented by their level.
+    static std::vector<std::string> Rows(TClassTreeWindow* window)
+    {
+        std::vector<std::string> rows;
+        CNodeCtrl* tree = window->GetNodeCtrl();
+        for (int i = 0; i < tree->GetNodeCount(); ++i) {
+            TreeNodeTag* item = tree->GetNodeFromIndex(i);
+            rows.push_back(
+                std::string(static_cast<std::size_t>(tree->GetLevel(item)), ' ') +
+                std::string(item->text ? item->text : "", item->text ? static_cast<std::size_t>(item->textLength) : 0));
+        }
+        return rows;
+    }
+    // The statuses shown in the message dialog so far.
+    std::vector<int> Shown()
+    {
+        std::vector<int> statuses;
+        for (const auto& message : sys.Dialog().Messages())
+            statuses.push_back(message.status);
+        return statuses;
+    }
+
+    static constexpr ULONG32 kPoint = 1;
+    static constexpr ULONG32 kLine = 2;
+    TSystemFixture sys{"zrvn-classwindow"};
+    TUiAssetsModule assets;
+    TClassComposerApp app;
+    TTestFrame* frame = nullptr;
+    TZorvaneDatabase* db = nullptr;
+    std::unique_ptr<TZorvaneDaoDatabase> own;
+    std::string user;
+};
+
+// Chooses the entry with the given text in the next pop-up menu shown,
+// writing down the entries it offered.
+class TMenuChooser : public QObject {
+public:
+    TMenuChooser(std::string choice, std::vector<std::string>& entries) : choice(std::move(choice)), entries(entries)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~TMenuChooser() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu == nullptr || event->type() != QEvent::Show)
+            return false;
+        QMetaObject::invokeMethod(
+            menu,
+            [this, menu] {
+                QAction* chosen = nullptr;
+                for (QAction* action : menu->actions()) {
+                    std::string text = action->text().toStdString();
+                    entries.push_back(text);
+                    if (text == choice && action->isEnabled())
+                        chosen = action;
+                }
+                if (chosen != nullptr)
+                    chosen->trigger();
+                menu->close();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    std::string choice;
+    std::vector<std::string>& entries;
+};
+
+// ------------------------------------------------------------ opening and locks
+
+TEST_F(ClassWindowTest, OpeningTakesTheLockAndClosingReleasesIt)
+{
+    TClassTreeWindow* window = Open("Point@1");
+    ASSERT_NE(window, nullptr) << ::testing::PrintToString(Shown());
+    EXPECT_EQ(window->GetType(), TClassTreeWindow::WindowType);
+    EXPECT_EQ(window->GetClassId(), kPoint);
+    EXPECT_FALSE(window->IsReadOnly());
+    EXPECT_STREQ(window->GetRestoreName().c_str(), "+Point@1");
+    EXPECT_EQ(window->GetWindowText(), std::string(window->GetRoot()->GetText().c_str()));
+    EXPECT_EQ(Stored().Lock(), LOCK_LOCKED);
+    EXPECT_EQ(Rows(window).size(), 1u) << "only the root is shown at first";
+    window->Close();
+    EXPECT_EQ(Stored().Lock(), LOCK_NONE);
+    EXPECT_TRUE(sys.Dialog().Messages().empty());
+}
+
+TEST_F(ClassWindowTest, KeepLockPutsTheLockOnHoldAndTheNextOpeningTakesItBackWithoutAQuestion)
+{
+    TClassTreeWindow* window = Open("Point@1");
+    ASSERT_NE(window, nullptr);
+    window->SetKeepLock(1);
+    EXPECT_EQ(window->GetKeepLock(), 1);
+    window->Close();
+    EXPECT_EQ(Stored().Lock(), LOCK_HOLD);
+    window = Open("Point@1");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Stored().Lock(), LOCK_LOCKED);
+    EXPECT_TRUE(sys.Dialog().Messages().empty());
+}
+
+TEST_F(ClassWindowTest, AClassAnotherUserHoldsOpensReadOnlyAndFullyExpanded)
+{
+    SetLock(LOCK_LOCKED, "someone-else");
+    sys.Dialog().Answer(1);
+    TClassTreeWindow* window = Open("Point@1");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Shown(), std::vector<int>{ESP_READ_ONLY_LOCKED});
+    EXPECT_TRUE(window->IsReadOnly());
+    EXPECT_STREQ(window->GetRestoreName().c_str(), "-Point@1");
+    EXPECT_GT(Rows(window).size(), 3u) << ::testing::PrintToString(Rows(window));
+    window->Close();
+    TClassRecord after = Stored();
+    EXPECT_EQ(after.Lock(), LOCK_LOCKED);
+    EXPECT_STREQ(after.szLockOwner, "someone-else");
+}
+
+TEST_F(ClassWindowTest, AReferenceMarkedReadOnlyOpensReadOnlyWithoutTheLock)
+{
+    TClassTreeWindow* window = Open("-Point@1");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsReadOnly());
+    EXPECT_EQ(Stored().Lock(), LOCK_NONE);
+    const auto expanded = Rows(window);
+    window->ExpandBranch(window->GetRoot(), 0);
+    EXPECT_EQ(Rows(window), expanded) << "the whole tree was shown already";
+    EXPECT_GT(expanded.size(), 3u);
+}
+
+TEST_F(ClassWindowTest, FailuresOpenNoWindowAndAreShownOnce)
+{
+    struct Case {
+        const char* name;
+        const char* reference;
+        LOCKSTATE lock;
+        int status;
+    } cases[] = {
+        {"bad reference", "Point@1;x", LOCK_NONE, ESP_CLASS_REF_SYNTAX},
+        {"exclusive lock", "Point@1", LOCK_EXCLUSIVE, ESP_CLASS_LOCKED_EXCLUSIVELY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(SetLock(c.lock, "someone-else"));
+        sys.Dialog().Clear();
+        EXPECT_EQ(Open(c.reference), nullptr);
+        EXPECT_EQ(Shown(), std::vector<int>{c.status});
+        EXPECT_TRUE(frame->GetClassWindows().empty());
+        EXPECT_EQ(Stored().Lock(), c.lock);
+    }
+}
+
+TEST_F(ClassWindowTest, ANewClassOpensItsPropertiesAndCancelClosesTheWindow)
+{
+    TScriptedPropertyDialogs dialogs(frame->GetServices());
+    dialogs.Answer(IDCANCEL);
+    EXPECT_EQ(Open("@0"), nullptr);
+    ASSERT_EQ(dialogs.opened.size(), 1u);
+    EXPECT_TRUE(sys.Dialog().Messages().empty()) << "a cancel is not shown";
+
+    dialogs.Answer(IDOK);
+    TClassTreeWindow* window = Open("@0");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetClassId(), 0u);
+    EXPECT_STREQ(window->GetRestoreName().c_str(), "") << "a class never saved is not restored";
+    EXPECT_NE(window->GetWindowText().find("Class?"), std::string::npos) << window->GetWindowText();
+}
+
+TEST_F(ClassWindowTest, OpeningAnOpenClassOnlyActivatesItsWindow)
+{
+    ASSERT_TRUE(frame->Open("Point@1", nullptr));
+    ASSERT_EQ(frame->GetClassWindows().size(), 1u);
+    // Without a stored placement the window still has room for its tree.
+    QCoreApplication::processEvents();
+    CRect tree;
+    frame->GetClassWindows().front()->TreeWindow()->GetClientRect(&tree);
+    EXPECT_GT(tree.Height(), 100);
+    EXPECT_TRUE(frame->Open("Point@1", nullptr));
+    EXPECT_EQ(frame->GetClassWindows().size(), 1u);
+    EXPECT_TRUE(sys.Dialog().Messages().empty()) << "no question about the lock held already";
+}
+
+TEST_F(ClassWindowTest, TheFrameShowsTheTreeMenuWhileAClassIsOpen)
+{
+    auto menuFirst = [&] {
+        std::string text;
+        frame->GetMenu()->GetMenuString(0, text, MF_BYPOSITION);
+        return std::string(text);
+    };
+    const std::string empty = menuFirst();
+    ASSERT_TRUE(frame->Open("Point@1", nullptr));
+    const int withClass = frame->GetMenu()->GetMenuItemCount();
+    CMenu tree;
+    ASSERT_TRUE(tree.LoadMenu(IDM_COMPOSER_TREE));
+    EXPECT_EQ(withClass, tree.GetMenuItemCount());
+    frame->GetClassWindows().front()->Close();
+    EXPECT_TRUE(frame->GetClassWindows().empty());
+    EXPECT_EQ(menuFirst(), empty);
+    CMenu main;
+    ASSERT_TRUE(main.LoadMenu(IDM_COMPOSER));
+    EXPECT_EQ(frame->GetMenu()->GetMenuItemCount(), main.GetMenuItemCount());
+}
+
+// ------------------------------------------------------------ exit, desktop and locks
+
+TEST_F(ClassWindowTest, AnExitPutsTheLocksOnHoldAndTheNextStartReopensTheClassesWithoutQuestions)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLine());
+    ASSERT_NE(Open("Point@1"), nullptr);
+    ASSERT_NE(Open("Line@2"), nullptr);
+    ASSERT_TRUE(CloseFrame());
+    EXPECT_EQ(Stored(kPoint).Lock(), LOCK_HOLD);
+    EXPECT_EQ(Stored(kLine).Lock(), LOCK_HOLD);
+
+    own->ForceClose();
+    own.reset();
+    ASSERT_NO_FATAL_FAILURE(MakeFrame());
+    db = frame->GetDatabase(1);
+    EXPECT_EQ(RestoreNames(), (std::vector<std::string>{"+Line@2", "+Point@1"}));
+    EXPECT_EQ(Stored(kPoint).Lock(), LOCK_LOCKED);
+    EXPECT_EQ(Stored(kLine).Lock(), LOCK_LOCKED);
+    EXPECT_TRUE(sys.Dialog().Messages().empty()) << ::testing::PrintToString(Shown());
+}
+
+TEST_F(ClassWindowTest, ExitAndReleaseLocksAndCloseAllReleaseTheLocks)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLine());
+    ASSERT_NE(Open("Point@1"), nullptr);
+    ASSERT_NE(Open("Line@2"), nullptr);
+    frame->SendMessage(WM_COMMAND, ID_WINDOW_CLOSE_ALL, 0);
+    EXPECT_TRUE(frame->GetClassWindows().empty());
+    EXPECT_EQ(Stored(kPoint).Lock(), LOCK_NONE);
+    EXPECT_EQ(Stored(kLine).Lock(), LOCK_NONE);
+
+    ASSERT_NE(Open("Point@1"), nullptr);
+    ASSERT_NE(Open("Line@2"), nullptr);
+    const HWND handle = frame->GetSafeHwnd();
+    frame->SendMessage(WM_COMMAND, ID_APP_EXIT_RELEASE_LOCKS, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(platform::IsWindow(handle));
+    frame = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ReadOwnRepository());
+    EXPECT_EQ(Stored(kPoint).Lock(), LOCK_NONE);
+    EXPECT_EQ(Stored(kLine).Lock(), LOCK_NONE);
+}
+
+TEST_F(ClassWindowTest, ARefusedExitKeepsTheWindowsAndTheKeepLocksOnExitSwitch)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLine());
+    ASSERT_NE(Open("Point@1"), nullptr);
+    TMenuRecordingWindow* line = Open("Line@2");
+    ASSERT_NE(line, nullptr);
+    line->refuse = 1;
+    frame->SendMessage(WM_COMMAND, ID_APP_EXIT_RELEASE_LOCKS, 0);
+    EXPECT_TRUE(platform::IsWindow(frame->GetSafeHwnd()));
+    EXPECT_EQ(frame->GetKeepLocksOnExit(), 1);
+    EXPECT_EQ(frame->GetClassWindows().size(), 2u);
+    EXPECT_EQ(Stored(kLine).Lock(), LOCK_LOCKED);
+    // Close All stops at the refusing window with its own switch back.
+    frame->SendMessage(WM_COMMAND, ID_WINDOW_CLOSE_ALL, 0);
+    EXPECT_EQ(frame->GetClassWindows().size(), 2u);
+    EXPECT_EQ(line->GetKeepLock(), 0);
+    line->refuse = 0;
+}
+
+TEST_F(ClassWindowTest, CloseAndKeepLockHoldsTheCurrentClassOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLine());
+    ASSERT_NE(Open("Point@1"), nullptr);
+    ASSERT_NE(Open("Line@2"), nullptr);
+    frame->SendMessage(WM_COMMAND, ID_FILE_CLOSE_KEEP_LOCK, 0);
+    EXPECT_EQ(Stored(kLine).Lock(), LOCK_HOLD);
+    EXPECT_EQ(Stored(kPoint).Lock(), LOCK_LOCKED);
+    ASSERT_EQ(frame->GetClassWindows().size(), 1u);
+    EXPECT_EQ(frame->GetClassWindows().front()->GetClassId(), kPoint);
+}
+
+// ------------------------------------------------------------ input
+
+// A window on Point with test nodes beside General Information under the
+// root: their labels start with letters, digits and signs.
+class ClassWindowInput : public ClassWindowTest {
+protected:
+    void SetUp() override
+    {
+        ClassWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        window = Open("Point@1");
+        ASSERT_NE(window, nullptr);
+        window->ExpandOneLevel(window->GetRoot());
+        for (const char* label : {"~sample", "Second", "1 start", "Zed"}) {
+            auto* node = new TTestNode(NODETYPE_MEMBER_FUNCTION, label);
+            ASSERT_TRUE(window->GetRoot()->AddChildNode(node));
+            node->ShowNode(1, 0);
+            nodes.push_back(node);
+        }
+        dialogs = std::make_unique<TScriptedPropertyDialogs>(frame->GetServices());
+        // The tree learns its size from the layout of the shown window.
+        AfxSubWindowOf(window)->resize(400, 300);
+        QCoreApplication::processEvents();
+        CRect client;
+        window->TreeWindow()->GetClientRect(&client);
+        ASSERT_GT(client.Height(), RowPoint(nodes.back()).y);
+    }
+    TAbsClassProperty* Node(const std::string& label)
+    {
+        for (TAbsClassProperty* child : window->GetRoot()->Children())
+            if (label == child->GetText().c_str())
+                return child;
+        return nullptr;
+    }
+    std::string Focus() { return window->GetFocusedNode()->GetText().c_str(); }
+    void Type(char character) { window->SendMessage(WM_CHAR, static_cast<WPARAM>(character), 0); }
+    // The middle of a node's row in the tree's client area.
+    CPoint RowPoint(TAbsClassProperty* node)
+    {
+        CNodeCtrl* tree = window->GetNodeCtrl();
+        const int height = tree->GetItemNodeHeight();
+        return CPoint{40, tree->GetNodeIndex(node->GetTreeItem()) * height + height / 2};
+    }
+    static LPARAM PointParam(CPoint point) { return static_cast<LPARAM>((point.x & 0xFFFF) | (point.y << 16)); }
+    void RightClick(CPoint point, WPARAM keys)
+    {
+        window->SendMessage(WM_RBUTTONDOWN, keys | MK_RBUTTON, PointParam(point));
+        window->SendMessage(WM_RBUTTONUP, keys, PointParam(point));
+    }
+
+    TMenuRecordingWindow* window = nullptr;
+    std::vector<TTestNode*> nodes;
+    std::unique_ptr<TScriptedPropertyDialogs> dialogs;
+};
+
+TEST_F(ClassWindowInput, TypeAheadSelectsTheNextSiblingWhoseLabelStartsWithTheCharacter)
+{
+    struct Case {
+        const char* from;
+        char typed;
+        const char* selected;
+    } cases[] = {
+        {"Zed", 'g', "General Information"},                  // lower-cased labels
+        {"Zed", 'G', "General Information"},                  // the typed letter lower-cased
+        {"Zed", '1', "1 start"},                              // a digit keeps the label's digits
+        {"Zed", '~', "~sample"},                              // so does a sign
+        {"Zed", 'q', "Zed"},                                  // no match: nothing changes
+        {"Zed", 'z', "Zed"},                                  // only the focused node itself
+        {"General Information", 'd', "General Information"},  // children are not siblings
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " + " + c.typed);
+        Node(c.from)->SelectNode();
+        Type(c.typed);
+        EXPECT_EQ(Focus(), c.selected);
+    }
+}
+
+TEST_F(ClassWindowInput, ARepeatedLetterMovesToTheNextMatchInRingOrder)
+{
+    // 's' matches "Second", "~sample" and "1 start" (leading non-letters
+    // skipped for a letter); from "Zed" each press takes the next of them
+    // after the focus, round the ring.
+    std::vector<std::string> expected;
+    TAbsClassProperty* zed = Node("Zed");
+    for (TAbsClassProperty* sibling = zed->GetNextSibling();; sibling = sibling->GetNextSibling()) {
+        if (sibling == nullptr)
+            sibling = window->GetRoot()->GetFirstChild();
+        if (sibling == zed)
+            break;
+        std::string text = sibling->GetText().c_str();
+        if (text == "Second" || text == "~sample" || text == "1 start")
+            expected.push_back(text);
+    }
+    ASSERT_EQ(expected.size(), 3u);
+    expected.push_back(expected.front());
+    zed->SelectNode();
+    std::vector<std::string> visited;
+    for (int i = 0; i < 4; ++i) {
+        Type('s');
+        visited.push_back(Focus());
+    }
+    EXPECT_EQ(visited, expected);
+}
+
+TEST_F(ClassWindowInput, ARightClickSelectsTheNodeUnderTheMouseAndOpensItsMenuThere)
+{
+    TAbsClassProperty* second = Node("Second");
+    const CPoint at = RowPoint(second);
+    RightClick(at, 0);
+    ASSERT_EQ(window->shown.size(), 1u);
+    EXPECT_EQ(window->shown[0].node, second);
+    EXPECT_EQ(Focus(), "Second");
+    CPoint screen = at;
+    window->TreeWindow()->ClientToScreen(&screen);
+    EXPECT_EQ(window->shown[0].point.x, screen.x);
+    EXPECT_EQ(window->shown[0].point.y, screen.y);
+
+    // A right press while the left button is down is not one.
+    window->SendMessage(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, PointParam(RowPoint(Node("Zed"))));
+    window->SendMessage(WM_RBUTTONUP, MK_LBUTTON, PointParam(RowPoint(Node("Zed"))));
+    EXPECT_EQ(window->shown.size(), 1u);
+    EXPECT_EQ(Focus(), "Second");
+}
+
+TEST_F(ClassWindowInput, ModifiedRightClicksRunTheNodesCommandsInsteadOfTheMenu)
+{
+    auto* node = static_cast<TTestNode*>(Node("Second"));
+    node->editable = 1;
+    node->defines = {ID_DEFINE_FUNCTION_BODY, ID_DEFINE_DESCRIPTION};
+    for (int i = 0; i < 3; ++i)
+        dialogs->Answer(IDOK);
+    RightClick(RowPoint(node), MK_CONTROL);
+    EXPECT_EQ(dialogs->opened, std::vector<std::string>{"Second"}) << "Ctrl: Properties";
+    RightClick(RowPoint(node), MK_SHIFT);
+    RightClick(RowPoint(node), MK_SHIFT | MK_CONTROL);
+    // Shift runs the code alias, Ctrl+Shift the description alias; the node
+    // maps them to its own define commands.
+    EXPECT_EQ(node->definedCommands, (std::vector<int>{ID_DEFINE_FUNCTION_BODY, ID_DEFINE_DESCRIPTION}));
+    EXPECT_TRUE(window->shown.empty());
+    // The new nodes changed the class: the title carries the mark.
+    EXPECT_EQ(window->GetRoot()->GetStatus(), NODE_CHANGED);
+    const std::string title = window->GetWindowText();
+    EXPECT_EQ(title.substr(title.size() - 2), " *");
+    EXPECT_TRUE(window->IsDirty());
+}
+
+TEST_F(ClassWindowInput, TheMenuKeyAndCtrlIOpenTheFocusedNodesMenuCtrlShiftITheRoots)
+{
+    Node("Zed")->SelectNode();
+    window->SendMessage(WM_CONTEXTMENU, 0, PointParam(CPoint{-1, -1}) | 0xFFFFFFFF);
+    EXPECT_TRUE(window->shown.empty()) << "the menu key posts the command";
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(window->shown.size(), 1u);
+    EXPECT_EQ(window->shown[0].node, Node("Zed"));
+    CRect tree;
+    window->TreeWindow()->GetWindowRect(&tree);
+    EXPECT_TRUE(tree.PtInRect(window->shown[0].point)) << window->shown[0].point.x << "," << window->shown[0].point.y;
+
+    window->SendMessage(WM_COMMAND, ID_TREE_INSPECTOR_MENU, 0);
+    window->SendMessage(WM_COMMAND, ID_TREE_ROOT_INSPECTOR_MENU, 0);
+    ASSERT_EQ(window->shown.size(), 3u);
+    EXPECT_EQ(window->shown[1].node, Node("Zed"));
+    EXPECT_EQ(window->shown[2].node, window->GetRoot());
+    EXPECT_EQ(window->GetFocusedNode(), window->GetRoot());
+}
+
+TEST_F(ClassWindowInput, DoubleClicksAndTheExpanderButtonToggleANode)
+{
+    TAbsClassProperty* general = Node("General Information");
+    ASSERT_NE(general, nullptr);
+    const std::size_t closed = Rows(window).size();
+    SelectNotifTag notif;
+    notif.node = general->GetTreeItem();
+    window->SendMessage(NDN_DOUBLECLICK, 0, reinterpret_cast<LPARAM>(&notif));
+    EXPECT_TRUE(general->IsOpen());
+    EXPECT_GT(Rows(window).size(), closed);
+    // A plain click leaves it; the expander button closes it.
+    window->SendMessage(NDN_SINGLECLICK, 0, reinterpret_cast<LPARAM>(&notif));
+    EXPECT_TRUE(general->IsOpen());
+    notif.flags = NOTIF_PUSHBUTTON;
+    window->SendMessage(NDN_SINGLECLICK, 0, reinterpret_cast<LPARAM>(&notif));
+    EXPECT_FALSE(general->IsOpen());
+    EXPECT_EQ(Rows(window).size(), closed);
+    // Space from the keyboard opens it again.
+    notif.flags = NOTIF_KEYBOARD;
+    notif.key = VK_SPACE;
+    window->SendMessage(NDN_SINGLECLICK, 0, reinterpret_cast<LPARAM>(&notif));
+    EXPECT_TRUE(general->IsOpen());
+}
+
+// The real inspector menu: built from the node's resources, its chosen
+// command comes back to the window and runs on the node.
+TEST_F(ClassWindowTest, TheInspectorMenusChosenCommandRunsOnTheFocusedNode)
+{
+    TMenuRecordingWindow* window = Open("Point@1");
+    ASSERT_NE(window, nullptr);
+    window->record = 0;
+    window->ExpandOneLevel(window->GetRoot());
+    auto* node = new TTestNode(NODETYPE_MEMBER_FUNCTION, "Second");
+    node->editable = 1;
+    ASSERT_TRUE(window->GetRoot()->AddChildNode(node));
+    node->ShowNode(1, 0);
+    node->SelectNode();
+    TScriptedPropertyDialogs dialogs(frame->GetServices());
+    dialogs.Answer(IDOK);
+
+    const std::string properties =
+        sys.System().UIStringOr(static_cast<int>(ID_TREE_PROPERTIES) + kCommandLabelOffset, "?").c_str();
+    std::vector<std::string> entries;
+    TMenuChooser chooser(properties, entries);
+    window->SendMessage(WM_COMMAND, ID_TREE_INSPECTOR_MENU, 0);
+    // The menu closes itself through a posted message.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(TInspectorMenu::IsActive());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), properties), entries.end())
+        << ::testing::PrintToString(entries);
+    EXPECT_EQ(dialogs.opened, std::vector<std::string>{"Second"});
+}
+
+}  // namespace
