@@ -1,0 +1,179 @@
+// The resource tables of the standard wizard module: its icons and the
+// pictures of its pages, drawn by the compiler from a few shapes and
+// colours, and the dialog templates of its pages.
+#include <cstdint>
+#include <iterator>
+
+#include "platform/icon.h"
+#include "platform/restables.h"
+#include "wizards/stdwiz/stdwizres.h"
+
+namespace {
+
+// ---- Icons: a framed tile in the category's colour with its mark.
+
+enum TMark { MarkBox, MarkBars, MarkDiamond, MarkEmpty };
+
+template <std::uint32_t Fill, TMark Mark> struct TIconArt {
+    std::uint32_t argb[32 * 32];
+    constexpr TIconArt() : argb()
+    {
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x)
+                argb[y * 32 + x] = Pixel(x, y);
+    }
+    static constexpr std::uint32_t Pixel(int x, int y)
+    {
+        const std::uint32_t frame = 0xFF203040;
+        const std::uint32_t ink = 0xFFFFFFFF;
+        if (x < 2 || y < 2 || x > 29 || y > 29)
+            return 0;  // transparent margin
+        if (x == 2 || y == 2 || x == 29 || y == 29)
+            return frame;
+        return InMark(x, y) ? ink : (0xFF000000 | Fill);
+    }
+    static constexpr bool InMark(int x, int y)
+    {
+        switch (Mark) {
+        case MarkBox:
+            return x >= 9 && x <= 22 && y >= 9 && y <= 22 && (x <= 10 || x >= 21 || y <= 10 || y >= 21 || y == 15);
+        case MarkBars:
+            return x >= 8 && x <= 23 && (y == 9 || y == 10 || y == 15 || y == 16 || y == 21 || y == 22);
+        case MarkDiamond:
+            return (x > 15 ? x - 16 : 15 - x) + (y > 15 ? y - 16 : 15 - y) <= 8;
+        case MarkEmpty:
+            return x >= 9 && x <= 22 && y >= 9 && y <= 22 && (x <= 10 || x >= 21 || y <= 10 || y >= 21);
+        }
+        return false;
+    }
+};
+
+constexpr TIconArt<0x3A6FB0, MarkBars> kMembersIcon;
+constexpr TIconArt<0x2E8B57, MarkBox> kObjectsIcon;
+constexpr TIconArt<0xB0572E, MarkDiamond> kPatternsIcon;
+constexpr TIconArt<0x7A8A9A, MarkEmpty> kEmptyClassIcon;
+
+const TResIconEntry kIcons[] = {
+    {IDI_STDWIZ_MEMBERS, 32, 32, kMembersIcon.argb},
+    {IDI_STDWIZ_OBJECTS, 32, 32, kObjectsIcon.argb},
+    {IDI_STDWIZ_PATTERNS, 32, 32, kPatternsIcon.argb},
+    {IDI_STDWIZ_EMPTYCLASS, 32, 32, kEmptyClassIcon.argb},
+    {0, 0, 0, nullptr},
+};
+
+// ---- Pictures: 8-bit bitmaps over one palette, a gradient band with a
+// motif per picture, so that the pages of the wizards tell apart.
+
+const std::uint32_t kPalette[] = {
+    0xF4F6FA, 0xDDE6F2, 0xB9CDE6, 0x8FB0D8, 0x6A93C8, 0x4E78B0, 0x3A5E90, 0x2A4670,  // blues
+    0xFFFFFF, 0xE0567F, 0xF0B040, 0x2E8B57, 0x203040,
+};
+constexpr int kPaletteSize = static_cast<int>(std::size(kPalette));
+enum : std::uint8_t { White = 8, Rose = 9, Amber = 10, Green = 11, Ink = 12 };
+
+constexpr int kPictureWidth = 136;
+
+template <int Height, int Motif> struct TPictureArt {
+    std::uint8_t bits[kPictureWidth * Height];
+    constexpr TPictureArt() : bits()
+    {
+        // Rows are stored bottom-up.
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < kPictureWidth; ++x)
+                bits[(Height - 1 - y) * kPictureWidth + x] = Pixel(x, y);
+    }
+    static constexpr std::uint8_t Pixel(int x, int y)
+    {
+        const std::uint8_t mark = MotifPixel(x, y);
+        if (mark != 0)
+            return mark;
+        return static_cast<std::uint8_t>((x + y) * 8 / (kPictureWidth + Height));
+    }
+    // Motif n: n small squares in a row, in alternating colours, below a
+    // line; 0 is a plain band.
+    static constexpr std::uint8_t MotifPixel(int x, int y)
+    {
+        if (Motif == 0)
+            return 0;
+        if (y == Height / 4)
+            return Ink;
+        const int top = Height / 2 - 6;
+        if (y < top || y >= top + 12)
+            return 0;
+        for (int i = 0; i < Motif; ++i) {
+            const int left = 10 + i * 16;
+            if (x >= left && x < left + 12)
+                return i % 3 == 0 ? Rose : i % 3 == 1 ? Amber : Green;
+        }
+        return 0;
+    }
+};
+
+constexpr TPictureArt<40, 0> kBanner;
+constexpr TPictureArt<60, 1> kCast;
+constexpr TPictureArt<60, 2> kComparison;
+constexpr TPictureArt<60, 3> kConcrete;
+constexpr TPictureArt<60, 4> kMemberFn;
+constexpr TPictureArt<60, 5> kGlobalFn;
+constexpr TPictureArt<60, 6> kProperty;
+constexpr TPictureArt<60, 7> kNewObject;
+constexpr TPictureArt<60, 1> kOwnedObject;
+constexpr TPictureArt<60, 2> kPrototype;
+constexpr TPictureArt<60, 3> kSingleton;
+constexpr TPictureArt<60, 4> kSingletonEx;
+constexpr TPictureArt<40, 1> kMembers;
+constexpr TPictureArt<40, 2> kObjects;
+constexpr TPictureArt<40, 3> kPatterns;
+constexpr TPictureArt<60, 8> kFinish;
+
+#define STDWIZ_PICTURE(id, art) {id, kPictureWidth, sizeof(art.bits) / kPictureWidth, 8, kPaletteSize, kPalette, art.bits}
+const TResBitmap kBitmaps[] = {
+    STDWIZ_PICTURE(IDB_STDWIZ_BANNER, kBanner),
+    STDWIZ_PICTURE(IDB_STDWIZ_COMPARISON, kComparison),
+    STDWIZ_PICTURE(IDB_STDWIZ_CONCRETE, kConcrete),
+    STDWIZ_PICTURE(IDB_STDWIZ_CAST, kCast),
+    STDWIZ_PICTURE(IDB_STDWIZ_MEMBERFN, kMemberFn),
+    STDWIZ_PICTURE(IDB_STDWIZ_NEWOBJECT, kNewObject),
+    STDWIZ_PICTURE(IDB_STDWIZ_OWNEDOBJECT, kOwnedObject),
+    STDWIZ_PICTURE(IDB_STDWIZ_PROPERTY, kProperty),
+    STDWIZ_PICTURE(IDB_STDWIZ_PROTOTYPE, kPrototype),
+    STDWIZ_PICTURE(IDB_STDWIZ_SINGLETON, kSingleton),
+    STDWIZ_PICTURE(IDB_STDWIZ_SINGLETONEX, kSingletonEx),
+    STDWIZ_PICTURE(IDB_STDWIZ_MEMBERS, kMembers),
+    STDWIZ_PICTURE(IDB_STDWIZ_OBJECTS, kObjects),
+    STDWIZ_PICTURE(IDB_STDWIZ_PATTERNS, kPatterns),
+    STDWIZ_PICTURE(IDB_STDWIZ_FINISH, kFinish),
+    STDWIZ_PICTURE(IDB_STDWIZ_GLOBALFN, kGlobalFn),
+    {0, 0, 0, 0, 0, nullptr, nullptr},
+};
+#undef STDWIZ_PICTURE
+
+// ---- Page dialogs: 270 by 140 dialog units; pages with pictures keep
+// their controls right of x = 99.
+
+// clang-format off
+const TResDialogItem kFinishItems[] = {
+    {IDC_STDWIZ_SUMMARY, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE | RESDLG_READONLY, nullptr, 102, 7, 161, 126},
+};
+const TResDialogItem kConfigItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "Configuration &variables:", 102, 7, 161, 8},
+    {IDC_STDWIZ_CONFIG_LIST, "LISTBOX", RESDLG_LISTBOX | RESDLG_SORT, nullptr, 102, 17, 161, 70},
+    {-1, "STATIC", RESDLG_LTEXT, "Current &setting of selected variable:", 102, 92, 161, 8},
+    {IDC_STDWIZ_CONFIG_VALUE, "EDIT", RESDLG_EDITTEXT, nullptr, 102, 102, 161, 12},
+    {IDC_STDWIZ_CONFIG_RESET, "BUTTON", RESDLG_PUSHBUTTON, "&Reset All", 213, 119, 50, 14},
+};
+// clang-format on
+
+#define STDWIZ_PAGE(id, caption, items) {id, caption, RESDLG_CHILD, 270, 140, items, std::size(items)}
+const TResDialog kDialogs[] = {
+    STDWIZ_PAGE(IDD_STDWIZ_FINISH, "Finish", kFinishItems),
+    STDWIZ_PAGE(IDD_STDWIZ_CONFIG, "Wizard Configuration Settings", kConfigItems),
+    {0, nullptr, 0, 0, 0, nullptr, 0},
+};
+#undef STDWIZ_PAGE
+
+}  // namespace
+
+ZRVN_ICON_TABLE(kIcons)
+ZRVN_RESOURCE_TABLE(ZrvnBitmapTable, TResBitmap, kBitmaps)
+ZRVN_RESOURCE_TABLE(ZrvnDialogTable, TResDialog, kDialogs)
