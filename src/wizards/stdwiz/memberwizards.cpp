@@ -1,6 +1,7 @@
 // The six member wizards of the standard module: their variables and their
 // sheets. Each needs an open class that the host can update.
 #include "wizards/stdwiz/stdwizards.h"
+#include "wizards/stdwiz/stdwizpages.h"
 #include "wizards/stdwiz/stdwizres.h"
 
 namespace {
@@ -125,6 +126,9 @@ const VARINFO kGetSetVars[] = {
     {nullptr, "_SetMethod", "Set$(Name)", kVarPC},
     {nullptr, "_SetParmName", "$(Hungarian)$(Name)_", kVarPC},
     {nullptr, "_SetParmDecl", "$(Type) $(SetParmName)", kVarPC},
+    // The variables every wizard has for its template's to-do comments.
+    {nullptr, "ToDo", "//TODO: ", kVarPC},
+    {"BOOL_1", "GenToDo", nullptr, kVarPC},
 };
 
 // ---- Global Function and Member Function
@@ -183,6 +187,23 @@ const VARINFO kMemberFnVars[] = {
     {"BOOL_1", "GenToDo", nullptr, kVarPC},
 };
 
+// clang-format off
+const TStdBinding kPropertyBindings[] = {
+    {1012, "Name", 1}, {1010, "Type", 1}, {1016, "Hungarian", 0}, {1001, "fData", 0}, {1002, "fGet", 0},
+    {1003, "fSet", 0}, {1004, "fConfig", 0}, {0, nullptr, 0}};
+const TStdBinding kPropertyDataBindings[] = {
+    {1018, "DataName", 1}, {1006, "DataDecl", 1}, {1008, "DataComment", 0}, {1007, "DataInitializer", 0},
+    {1015, "DataAccess", 0}, {0, nullptr, 0}};
+const TStdBinding kPropertyGetBindings[] = {
+    {1012, "GetMethod", 1}, {1015, "GetAccess", 0}, {1000, "GetConst", 0}, {1013, "GetInline", 0},
+    {1014, "GetFnType", 0}, {1011, "GetType", 1}, {0, nullptr, 0}};
+const TStdBinding kPropertySetBindings[] = {
+    {1012, "SetMethod", 1}, {1015, "SetAccess", 0}, {1013, "SetInline", 0}, {1014, "SetFnType", 0},
+    {1009, "SetParmName", 1}, {1017, "SetParmDecl", 1}, {0, nullptr, 0}};
+// clang-format on
+const TStdFollower kDataFollower = {1018, "DataName", 1006, "DataDecl"};
+const TStdFollower kSetParmFollower = {1009, "SetParmName", 1017, "SetParmDecl"};
+
 }  // namespace
 
 CCastOpWizard::CCastOpWizard(CZrvnStdAddIn* addIn)
@@ -206,7 +227,8 @@ CComparisonOpsWizard::CComparisonOpsWizard(CZrvnStdAddIn* addIn)
 
 int CComparisonOpsWizard::DoWizardSheet(CZWizControlContext* controls)
 {
-    return RunStdWizardSheet(controls, IDB_STDWIZ_COMPARISON, IDB_STDWIZ_MEMBERS, {});
+    return RunStdWizardSheet(controls, IDB_STDWIZ_COMPARISON, IDB_STDWIZ_MEMBERS,
+        [](CStdWizardSheet& sheet) { sheet.RegisterPage(new CStdIdiomPage(&sheet, false)); });
 }
 
 CConcreteMethodsAndOpsWizard::CConcreteMethodsAndOpsWizard(CZrvnStdAddIn* addIn)
@@ -219,7 +241,8 @@ CConcreteMethodsAndOpsWizard::CConcreteMethodsAndOpsWizard(CZrvnStdAddIn* addIn)
 
 int CConcreteMethodsAndOpsWizard::DoWizardSheet(CZWizControlContext* controls)
 {
-    return RunStdWizardSheet(controls, IDB_STDWIZ_CONCRETE, IDB_STDWIZ_MEMBERS, {});
+    return RunStdWizardSheet(controls, IDB_STDWIZ_CONCRETE, IDB_STDWIZ_MEMBERS,
+        [](CStdWizardSheet& sheet) { StdAddConcretePages(sheet, ""); });
 }
 
 CGetSetWizard::CGetSetWizard(CZrvnStdAddIn* addIn)
@@ -231,7 +254,15 @@ CGetSetWizard::CGetSetWizard(CZrvnStdAddIn* addIn)
 
 int CGetSetWizard::DoWizardSheet(CZWizControlContext* controls)
 {
-    return RunStdWizardSheet(controls, IDB_STDWIZ_PROPERTY, IDB_STDWIZ_MEMBERS, {});
+    return RunStdWizardSheet(controls, IDB_STDWIZ_PROPERTY, IDB_STDWIZ_MEMBERS, [](CStdWizardSheet& sheet) {
+        sheet.RegisterPage(new CStdVarsPage(&sheet, IDD_STDWIZ_PROPERTY, kPropertyBindings));
+        sheet.RegisterPage(new CStdConfigPage(&sheet), "fConfig");
+        sheet.RegisterPage(
+            new CStdVarsPage(&sheet, IDD_STDWIZ_PROPERTY_DATA, kPropertyDataBindings, &kDataFollower), "fData");
+        sheet.RegisterPage(new CStdVarsPage(&sheet, IDD_STDWIZ_PROPERTY_GET, kPropertyGetBindings), "fGet");
+        sheet.RegisterPage(
+            new CStdVarsPage(&sheet, IDD_STDWIZ_PROPERTY_SET, kPropertySetBindings, &kSetParmFollower), "fSet");
+    });
 }
 
 CGlobalFnWizard::CGlobalFnWizard(CZrvnStdAddIn* addIn)

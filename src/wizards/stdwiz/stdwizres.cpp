@@ -162,12 +162,135 @@ const TResDialogItem kConfigItems[] = {
     {IDC_STDWIZ_CONFIG_VALUE, "EDIT", RESDLG_EDITTEXT, nullptr, 102, 102, 161, 12},
     {IDC_STDWIZ_CONFIG_RESET, "BUTTON", RESDLG_PUSHBUTTON, "&Reset All", 213, 119, 50, 14},
 };
+const TResDialogItem kPropertyItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Name:", 102, 9, 50, 8},
+    {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 155, 7, 108, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Type:", 102, 25, 50, 8},
+    {IDC_STDWIZ_TYPE, "EDIT", RESDLG_EDITTEXT, nullptr, 155, 23, 108, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Prefix:", 102, 41, 50, 8},
+    {IDC_STDWIZ_PREFIX, "EDIT", RESDLG_EDITTEXT, nullptr, 155, 39, 40, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "(for Hungarian notation)", 199, 41, 66, 8},
+    {IDC_STDWIZ_FDATA, "BUTTON", RESDLG_CHECKBOX, "Create &data member", 102, 60, 161, 10},
+    {IDC_STDWIZ_FGET, "BUTTON", RESDLG_CHECKBOX, "Create &get (accessor) method", 102, 74, 161, 10},
+    {IDC_STDWIZ_FSET, "BUTTON", RESDLG_CHECKBOX, "Create &set (mutator) method", 102, 88, 161, 10},
+    {IDC_STDWIZ_FCONFIG, "BUTTON", RESDLG_CHECKBOX, "Show &advanced configuration options", 102, 118, 161, 10},
+};
+const TResDialogItem kPropertyDataItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Name", 102, 9, 60, 8},
+    {IDC_STDWIZ_DATANAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 7, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Declaration:", 102, 25, 60, 8},
+    {IDC_STDWIZ_DATADECL, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 23, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Line comment:", 102, 41, 60, 8},
+    {IDC_STDWIZ_DATACOMMENT, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 39, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "D&efault initialization parameter:", 102, 57, 161, 8},
+    {IDC_STDWIZ_DATAINIT, "EDIT", RESDLG_EDITTEXT, nullptr, 102, 67, 161, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 89, 60, 8},
+    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 87, 98, 60},
+};
+const TResDialogItem kPropertyGetItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Method name:", 102, 9, 60, 8},
+    {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 7, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Return type:", 102, 25, 60, 8},
+    {IDC_STDWIZ_RETURNTYPE, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 23, 98, 12},
+    {IDC_STDWIZ_VIRTUAL, "BUTTON", RESDLG_CHECKBOX, "&Virtual", 102, 44, 60, 10},
+    {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 58, 60, 10},
+    {IDC_STDWIZ_CONST, "BUTTON", RESDLG_CHECKBOX, "&Const", 102, 72, 60, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 91, 60, 8},
+    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 89, 98, 60},
+};
+const TResDialogItem kPropertySetItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Method name:", 102, 9, 60, 8},
+    {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 7, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Parameter name", 102, 25, 60, 8},
+    {IDC_STDWIZ_SETPARMNAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 23, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Parameter &declaration:", 102, 41, 60, 8},
+    {IDC_STDWIZ_SETPARMDECL, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 39, 98, 12},
+    {IDC_STDWIZ_VIRTUAL, "BUTTON", RESDLG_CHECKBOX, "&Virtual", 102, 60, 60, 10},
+    {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 74, 60, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 93, 60, 8},
+    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 91, 98, 60},
+};
+const TResDialogItem kComparisonItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Semantic idiom:", 102, 9, 60, 8},
+    {IDC_STDWIZ_IDIOM, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 80},
+    {-1, "STATIC", RESDLG_LTEXT, "Inline", 196, 26, 30, 8},
+    {-1, "STATIC", RESDLG_LTEXT, "Const", 230, 26, 30, 8},
+    {IDC_STDWIZ_OPEQUAL, "BUTTON", RESDLG_CHECKBOX, "&Equals (==)", 102, 38, 90, 10},
+    {IDC_STDWIZ_OPEQUAL_INLINE, "BUTTON", RESDLG_CHECKBOX, nullptr, 200, 38, 10, 10},
+    {IDC_STDWIZ_OPEQUAL_CONST, "BUTTON", RESDLG_CHECKBOX, nullptr, 234, 38, 10, 10},
+    {IDC_STDWIZ_OPLESS, "BUTTON", RESDLG_CHECKBOX, "&Less than (<)", 102, 52, 90, 10},
+    {IDC_STDWIZ_OPLESS_INLINE, "BUTTON", RESDLG_CHECKBOX, nullptr, 200, 52, 10, 10},
+    {IDC_STDWIZ_OPLESS_CONST, "BUTTON", RESDLG_CHECKBOX, nullptr, 234, 52, 10, 10},
+    {IDC_STDWIZ_OPGREATER, "BUTTON", RESDLG_CHECKBOX, "&Greater than (>)", 102, 66, 90, 10},
+    {IDC_STDWIZ_OPGREATER_INLINE, "BUTTON", RESDLG_CHECKBOX, nullptr, 200, 66, 10, 10},
+    {IDC_STDWIZ_OPGREATER_CONST, "BUTTON", RESDLG_CHECKBOX, nullptr, 234, 66, 10, 10},
+    {IDC_STDWIZ_INLINE_COMPLEMENTARY, "BUTTON", RESDLG_CHECKBOX | RESDLG_MULTILINE,
+     "&Inline complementary operators\n(e.g., generate an inline operator != if operator == is specified.)",
+     102, 90, 161, 24},
+};
+const TResDialogItem kConcreteItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "Se&mantic idiom:", 102, 9, 60, 8},
+    {IDC_STDWIZ_IDIOM, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 60},
+    {IDC_STDWIZ_DEFCTOR, "BUTTON", RESDLG_CHECKBOX, "Add default &constructor", 102, 32, 100, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "( ", 206, 33, 6, 8},
+    {IDC_STDWIZ_DISABLE_DEFCTOR, "BUTTON", RESDLG_CHECKBOX, "D&isabled   )", 213, 32, 50, 10},
+    {IDC_STDWIZ_DEFINE, "BUTTON", RESDLG_CHECKBOX, "Add co&py constructor", 102, 48, 100, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "( ", 206, 49, 6, 8},
+    {IDC_STDWIZ_DISABLE_COPYCTOR, "BUTTON", RESDLG_CHECKBOX, "Di&sabled   )", 213, 48, 50, 10},
+    {IDC_STDWIZ_ASSIGNOP, "BUTTON", RESDLG_CHECKBOX, "Add assignment &operator", 102, 64, 100, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "( ", 206, 65, 6, 8},
+    {IDC_STDWIZ_DISABLE_ASSIGNOP, "BUTTON", RESDLG_CHECKBOX, "Dis&abled   )", 213, 64, 50, 10},
+    {IDC_STDWIZ_DTOR, "BUTTON", RESDLG_CHECKBOX, "Add &destructor", 102, 80, 100, 10},
+};
+// Pages 112 and 113; 114 and 115 add the function type.
+const TResDialogItem kCtorItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 9, 60, 8},
+    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 60},
+    {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 28, 100, 10},
+    {IDC_STDWIZ_EXPLICIT, "BUTTON", RESDLG_CHECKBOX, "&Explicit", 102, 42, 100, 10},
+    {IDC_STDWIZ_DECLARE, "BUTTON", RESDLG_CHECKBOX, "&Declare constructor", 102, 56, 100, 10},
+    {IDC_STDWIZ_DEFINE, "BUTTON", RESDLG_CHECKBOX, "De&fine constructor", 102, 70, 100, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "&Build tag:", 102, 91, 60, 8},
+    {IDC_STDWIZ_BUILDTAG, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 89, 98, 12},
+};
+const TResDialogItem kAssignItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 9, 60, 8},
+    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 60},
+    {-1, "STATIC", RESDLG_LTEXT, "Function &type:", 102, 25, 60, 8},
+    {IDC_STDWIZ_FNTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 23, 98, 60},
+    {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 44, 100, 10},
+    {IDC_STDWIZ_DECLARE, "BUTTON", RESDLG_CHECKBOX, "&Declare operator", 102, 58, 100, 10},
+    {IDC_STDWIZ_DEFINE, "BUTTON", RESDLG_CHECKBOX, "De&fine operator", 102, 72, 100, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "&Build tag:", 102, 91, 60, 8},
+    {IDC_STDWIZ_BUILDTAG, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 89, 98, 12},
+};
+const TResDialogItem kDtorItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 9, 60, 8},
+    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 60},
+    {-1, "STATIC", RESDLG_LTEXT, "Function &type:", 102, 25, 60, 8},
+    {IDC_STDWIZ_FNTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 23, 98, 60},
+    {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 44, 100, 10},
+    {IDC_STDWIZ_DECLARE, "BUTTON", RESDLG_CHECKBOX, "&Declare destructor", 102, 58, 100, 10},
+    {IDC_STDWIZ_DEFINE, "BUTTON", RESDLG_CHECKBOX, "De&fine destructor", 102, 72, 100, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "&Build tag:", 102, 91, 60, 8},
+    {IDC_STDWIZ_BUILDTAG, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 89, 98, 12},
+};
 // clang-format on
 
 #define STDWIZ_PAGE(id, caption, items) {id, caption, RESDLG_CHILD, 270, 140, items, std::size(items)}
 const TResDialog kDialogs[] = {
     STDWIZ_PAGE(IDD_STDWIZ_FINISH, "Finish", kFinishItems),
+    STDWIZ_PAGE(IDD_STDWIZ_PROPERTY, "New Property", kPropertyItems),
+    STDWIZ_PAGE(IDD_STDWIZ_PROPERTY_DATA, "New Property Data Member", kPropertyDataItems),
+    STDWIZ_PAGE(IDD_STDWIZ_PROPERTY_GET, "New Property Get (Accessor) Method", kPropertyGetItems),
+    STDWIZ_PAGE(IDD_STDWIZ_PROPERTY_SET, "New Property Set (Mutator) Method", kPropertySetItems),
     STDWIZ_PAGE(IDD_STDWIZ_CONFIG, "Wizard Configuration Settings", kConfigItems),
+    STDWIZ_PAGE(IDD_STDWIZ_CONCRETE, "Concrete Methods & Operators", kConcreteItems),
+    STDWIZ_PAGE(IDD_STDWIZ_COMPARISON, "Comparison Operators", kComparisonItems),
+    STDWIZ_PAGE(IDD_STDWIZ_DEFCTOR, "Default Constructor", kCtorItems),
+    STDWIZ_PAGE(IDD_STDWIZ_COPYCTOR, "Copy Constructor", kCtorItems),
+    STDWIZ_PAGE(IDD_STDWIZ_ASSIGNOP, "Assignment Operator", kAssignItems),
+    STDWIZ_PAGE(IDD_STDWIZ_DTOR, "Destructor", kDtorItems),
     {0, nullptr, 0, 0, 0, nullptr, 0},
 };
 #undef STDWIZ_PAGE

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,6 +17,13 @@
 #include "support/codegen/addin_host.h"
 #include "support/kernel/system_fixture.h"
 #include "support/qt/ui_assets.h"
+#include "ui/dialog.h"
+#include "ui/propsheet.h"
+#include "ui/qt/controlsqt.h"
+#include "ui/qt/wndqt.h"
+
+#include <QListWidget>
+#include <QtTest/QTest>
 
 class StdWizModuleTest : public ::testing::Test {
 protected:
@@ -59,7 +67,46 @@ protected:
         return text;
     }
 
+    // Runs wizard `index`, whose sheet opens on `firstPage`, with `drive`
+    // inside the sheet's loop; the sheet is cancelled unless `drive` ended it.
+    int RunDriven(int index, UINT firstPage, const std::function<void(CPropertySheet&)>& drive)
+    {
+        AfxSetDialogHook(firstPage, [&](CDialog& dialog) {
+            auto& sheet = static_cast<CPropertySheet&>(dialog);
+            current = &sheet;
+            ended = false;
+            drive(sheet);
+            if (!ended)
+                sheet.PressButton(PSBTN_CANCEL);
+            current = nullptr;
+        });
+        int result = Wizard(index)->Run(&host);
+        AfxSetDialogHook(firstPage, {});
+        return result;
+    }
+    // The active page's template and its controls, while a sheet is driven.
+    UINT PageId() { return current->GetActivePage()->GetTemplateId(); }
+    QWidget* Item(int id)
+    {
+        CWnd* control = current->GetActivePage()->GetDlgItem(id);
+        return control != nullptr ? AfxWidgetOf(control) : nullptr;
+    }
+    std::string TextOf(int id) { return AfxGetControlText(Item(id)); }
+    void Type(int id, const char* text) { AfxSetControlText(Item(id), text); }
+    void Click(int id) { QTest::mouseClick(Item(id), Qt::LeftButton, {}, QPoint(5, Item(id)->height() / 2)); }
+    bool Ticked(int id) { return current->GetActivePage()->IsDlgButtonChecked(id) == 1; }
+    bool Enabled(int id) { return Item(id)->isEnabled(); }
+    void Next() { current->PressButton(PSBTN_NEXT); }
+    void Back() { current->PressButton(PSBTN_BACK); }
+    void Finish()
+    {
+        ended = true;
+        current->PressButton(PSBTN_FINISH);
+    }
+
     TSystemFixture sys{"zrvn-stdwiz"};
+    CPropertySheet* current = nullptr;
+    bool ended = false;
     TUiAssetsModule assets;
     TTestAddInHost host{&sys.System()};
     std::string module;
