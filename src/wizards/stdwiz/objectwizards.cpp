@@ -2,6 +2,7 @@
 // Class, the two singletons, Prototype and Owned Object, with their
 // variables and sheets.
 #include "wizards/stdwiz/stdwizards.h"
+#include "wizards/stdwiz/stdwizpages.h"
 #include "wizards/stdwiz/stdwizres.h"
 
 namespace {
@@ -197,6 +198,12 @@ const VARINFO kOwnedObjectVars[] = {
     {"BOOL_1", "GenToDo", nullptr, kVarPC},
 };
 
+// clang-format off
+const TStdBinding kNewObjectBindings[] = {
+    {1114, "ClsType", 0}, {1012, "Name", 1}, {1097, "Namespace", 0}, {1099, "fConcreteMethodsAndOps", 0},
+    {1098, "fComparisonOps", 0}, {1080, "fMfcSupport", 0}, {1100, "fOwlSupport", 0}, {0, nullptr, 0}};
+// clang-format on
+
 }  // namespace
 
 CNewObjectWizard::CNewObjectWizard(CZrvnStdAddIn* addIn)
@@ -208,7 +215,12 @@ CNewObjectWizard::CNewObjectWizard(CZrvnStdAddIn* addIn)
 
 int CNewObjectWizard::DoWizardSheet(CZWizControlContext* controls)
 {
-    return RunStdWizardSheet(controls, IDB_STDWIZ_NEWOBJECT, IDB_STDWIZ_OBJECTS, {});
+    return RunStdWizardSheet(controls, IDB_STDWIZ_NEWOBJECT, IDB_STDWIZ_OBJECTS, [](CStdWizardSheet& sheet) {
+        sheet.RegisterPage(new CStdNewObjectPage(&sheet, IDD_STDWIZ_NEWOBJECT, kNewObjectBindings));
+        StdAddConcretePages(sheet, "fConcreteMethodsAndOps && ");
+        sheet.RegisterPage(new CStdIdiomPage(&sheet, false), "fComparisonOps");
+        StdAddObjectPages(sheet);
+    });
 }
 
 CEmptyClassWizard::CEmptyClassWizard(CZrvnStdAddIn* addIn)

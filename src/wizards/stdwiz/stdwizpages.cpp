@@ -190,6 +190,13 @@ const TStdBinding kStdAssignOpBindings[] = {
 const TStdBinding kStdDtorBindings[] = {
     {1015, "DtorAccess", 0}, {1076, "DtorFnType", 0}, {1013, "DtorInline", 0},
     {1105, "DtorDeclare", 0}, {1079, "DtorDefine", 0}, {1107, "DtorBuildTag", 0}, {0, nullptr, 0}};
+const TStdBinding kStdMfcBindings[] = {
+    {1109, "MfcStdAfx", 0}, {1086, "MfcMessageMap", 0}, {1087, "MfcClassWizard", 0}, {1088, "MfcCObjectLevel", 0},
+    {0, nullptr, 0}};
+const TStdBinding kStdOwlBindings[] = {{1096, "OwlResponseTable", 0}, {1092, "OwlNumResponseArgs", 0}, {0, nullptr, 0}};
+const TStdBinding kStdAdvancedObjectBindings[] = {
+    {1047, "Keywords", 0}, {1048, "SourceFile", 0}, {1049, "HeaderFile", 0}, {1045, "Owner", 0},
+    {1046, "Modifier", 0}, {0, nullptr, 0}};
 // clang-format on
 
 CStdIdiomPage::CStdIdiomPage(CStdWizardSheet* sheet, bool concrete)
@@ -253,4 +260,32 @@ void StdAddConcretePages(CStdWizardSheet& sheet, const std::string& prefix)
     sheet.RegisterPage(new CStdVarsPage(&sheet, IDD_STDWIZ_ASSIGNOP, kStdAssignOpBindings),
         condition("AssignOp && !DisableAssignOp").c_str());
     sheet.RegisterPage(new CStdVarsPage(&sheet, IDD_STDWIZ_DTOR, kStdDtorBindings), condition("Dtor").c_str());
+}
+
+// ---- New object pages
+
+void CStdNewObjectPage::DoDataExchange(CDataExchange* pDX)
+{
+    CStdVarsPage::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    const std::string space = Controls()->GetVarValue("Namespace", 1);
+    const std::string name = Controls()->GetVarValue("Name", 1);
+    const std::string qualified = space.empty() ? name : space + "::" + name;
+    Controls()->SetVarValue("QualifiedName", qualified.c_str(), 1);
+}
+
+BOOL CStdNewObjectPage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int id = static_cast<int>(LOWORD(wParam));
+    if (HIWORD(wParam) == BN_CLICKED && (id == IDC_STDWIZ_MFC || id == IDC_STDWIZ_OWL))
+        SetDlgItemCheck(id == IDC_STDWIZ_MFC ? IDC_STDWIZ_OWL : IDC_STDWIZ_MFC, 0);
+    return CStdVarsPage::OnCommand(wParam, lParam);
+}
+
+void StdAddObjectPages(CStdWizardSheet& sheet)
+{
+    sheet.RegisterPage(new CStdVarsPage(&sheet, IDD_STDWIZ_MFC, kStdMfcBindings), "fMfcSupport");
+    sheet.RegisterPage(new CStdVarsPage(&sheet, IDD_STDWIZ_OWL, kStdOwlBindings), "fOwlSupport");
+    sheet.RegisterPage(new CStdVarsPage(&sheet, IDD_STDWIZ_ADVANCED_OBJECT, kStdAdvancedObjectBindings));
 }

@@ -89,6 +89,20 @@ private:
     bool concrete;
 };
 
+// The first page of New Object and the singletons: `QualifiedName` is made
+// when the page is saved, and MFC and OWL support exclude each other.
+class CStdNewObjectPage : public CStdVarsPage {
+public:
+    CStdNewObjectPage(CStdWizardSheet* sheet, UINT templateId, const TStdBinding* bindings)
+        : CStdVarsPage(sheet, templateId, bindings)
+    {
+    }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+};
+
 // The bindings of the pages that several wizards share.
 extern const TStdBinding kStdConcreteBindings[];
 extern const TStdBinding kStdComparisonBindings[];
@@ -96,6 +110,13 @@ extern const TStdBinding kStdDefCtorBindings[];
 extern const TStdBinding kStdCopyCtorBindings[];
 extern const TStdBinding kStdAssignOpBindings[];
 extern const TStdBinding kStdDtorBindings[];
+extern const TStdBinding kStdMfcBindings[];
+extern const TStdBinding kStdOwlBindings[];
+extern const TStdBinding kStdAdvancedObjectBindings[];
+
+// Registers the MFC (108), OWL (109) and advanced (107) pages of a new
+// object.
+void StdAddObjectPages(CStdWizardSheet& sheet);
 
 // Registers the concrete page and its four detail pages, each on `prefix`
 // (empty, or "fConcreteMethodsAndOps && ") and its own condition.

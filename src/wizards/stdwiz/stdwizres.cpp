@@ -275,6 +275,51 @@ const TResDialogItem kDtorItems[] = {
     {-1, "STATIC", RESDLG_LTEXT, "&Build tag:", 102, 91, 60, 8},
     {IDC_STDWIZ_BUILDTAG, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 89, 98, 12},
 };
+const TResDialogItem kNewObjectItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "Object &type:", 102, 9, 60, 8},
+    {IDC_STDWIZ_CLSTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 60},
+    {-1, "STATIC", RESDLG_LTEXT, "&Name:", 102, 25, 60, 8},
+    {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 23, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Name&space:", 102, 41, 60, 8},
+    {IDC_STDWIZ_NAMESPACE, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 39, 98, 12},
+    {IDC_STDWIZ_CONCRETEOPS, "BUTTON", RESDLG_CHECKBOX, "Add &concrete methods && operators", 102, 62, 161, 10},
+    {IDC_STDWIZ_COMPARISONOPS, "BUTTON", RESDLG_CHECKBOX, "Add comparison &operators", 102, 76, 161, 10},
+    {IDC_STDWIZ_MFC, "BUTTON", RESDLG_CHECKBOX, "Add &MFC support", 102, 90, 161, 10},
+    {IDC_STDWIZ_OWL, "BUTTON", RESDLG_CHECKBOX, "Add O&WL support", 102, 104, 161, 10},
+};
+const TResDialogItem kAdvancedObjectItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Keywords (separate with semicolon):", 102, 7, 161, 8},
+    {IDC_STDWIZ_KEYWORDS, "EDIT", RESDLG_EDITTEXT, nullptr, 102, 17, 161, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Source file:", 102, 33, 161, 8},
+    {IDC_STDWIZ_SOURCEFILE, "EDIT", RESDLG_EDITTEXT, nullptr, 102, 43, 161, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Header file (leave blank to derive from source):", 102, 59, 161, 8},
+    {IDC_STDWIZ_HEADERFILE, "EDIT", RESDLG_EDITTEXT, nullptr, 102, 69, 161, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Owner:", 102, 89, 40, 8},
+    {IDC_STDWIZ_OWNER, "EDIT", RESDLG_EDITTEXT, nullptr, 145, 87, 118, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Modifier:", 102, 105, 40, 8},
+    {IDC_STDWIZ_MODIFIER, "EDIT", RESDLG_EDITTEXT, nullptr, 145, 103, 118, 12},
+};
+const TResDialogItem kMfcItems[] = {
+    {IDC_STDWIZ_MFC_STDAFX, "BUTTON", RESDLG_CHECKBOX, "Uses &StdAfx.h", 102, 7, 161, 10},
+    {IDC_STDWIZ_MFC_MESSAGEMAP, "BUTTON", RESDLG_CHECKBOX, "Uses &message map", 102, 20, 161, 10},
+    {1087, "BUTTON", RESDLG_CHECKBOX, "Class&Wizard compatible", 102, 33, 161, 10},
+    {65534, "BUTTON", RESDLG_GROUPBOX, "CObject support level", 102, 48, 161, 86},
+    {IDC_STDWIZ_MFC_BASIC, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Basic functionality (none)", 108, 60, 150, 10},
+    {IDC_STDWIZ_MFC_DYNAMIC, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_MULTILINE,
+     "&Dynamic class information\n    (e.g., DECLARE_DYNAMIC)", 108, 72, 150, 18},
+    {IDC_STDWIZ_MFC_DYNCREATE, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_MULTILINE,
+     "Dynamic class &creation\n    (e.g., DECLARE_DYNCREATE)", 108, 92, 150, 18},
+    {IDC_STDWIZ_MFC_SERIAL, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_MULTILINE,
+     "S&erialization\n    (e.g., DECLARE_SERIAL)", 108, 112, 150, 18},
+};
+const TResDialogItem kOwlItems[] = {
+    {IDC_STDWIZ_OWL_RESPONSETABLE, "BUTTON", RESDLG_CHECKBOX, "&Uses response table", 102, 7, 161, 10},
+    {65534, "BUTTON", RESDLG_GROUPBOX, "Disposition of unhandled event", 102, 24, 161, 66},
+    {IDC_STDWIZ_OWL_IGNORE, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Ignore", 108, 36, 150, 10},
+    {IDC_STDWIZ_OWL_ONE, "BUTTON", RESDLG_RADIOBUTTON, "&Route to a single base class", 108, 49, 150, 10},
+    {IDC_STDWIZ_OWL_TWO, "BUTTON", RESDLG_RADIOBUTTON, "Route to &two base classes", 108, 62, 150, 10},
+    {IDC_STDWIZ_OWL_THREE, "BUTTON", RESDLG_RADIOBUTTON, "Route to t&hree base classes", 108, 75, 150, 10},
+};
 // clang-format on
 
 #define STDWIZ_PAGE(id, caption, items) {id, caption, RESDLG_CHILD, 270, 140, items, std::size(items)}
@@ -285,6 +330,10 @@ const TResDialog kDialogs[] = {
     STDWIZ_PAGE(IDD_STDWIZ_PROPERTY_GET, "New Property Get (Accessor) Method", kPropertyGetItems),
     STDWIZ_PAGE(IDD_STDWIZ_PROPERTY_SET, "New Property Set (Mutator) Method", kPropertySetItems),
     STDWIZ_PAGE(IDD_STDWIZ_CONFIG, "Wizard Configuration Settings", kConfigItems),
+    STDWIZ_PAGE(IDD_STDWIZ_NEWOBJECT, "New Object", kNewObjectItems),
+    STDWIZ_PAGE(IDD_STDWIZ_ADVANCED_OBJECT, "Advanced Object Properties", kAdvancedObjectItems),
+    STDWIZ_PAGE(IDD_STDWIZ_MFC, "Object MFC Properties", kMfcItems),
+    STDWIZ_PAGE(IDD_STDWIZ_OWL, "Object OWL Properties", kOwlItems),
     STDWIZ_PAGE(IDD_STDWIZ_CONCRETE, "Concrete Methods & Operators", kConcreteItems),
     STDWIZ_PAGE(IDD_STDWIZ_COMPARISON, "Comparison Operators", kComparisonItems),
     STDWIZ_PAGE(IDD_STDWIZ_DEFCTOR, "Default Constructor", kCtorItems),
