@@ -185,7 +185,7 @@ const TResDialogItem kPropertyDataItems[] = {
     {-1, "STATIC", RESDLG_LTEXT, "D&efault initialization parameter:", 102, 57, 161, 8},
     {IDC_STDWIZ_DATAINIT, "EDIT", RESDLG_EDITTEXT, nullptr, 102, 67, 161, 12},
     {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 89, 60, 8},
-    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 87, 98, 60},
+    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 87, 98, 12},
 };
 const TResDialogItem kPropertyGetItems[] = {
     {-1, "STATIC", RESDLG_LTEXT, "&Method name:", 102, 9, 60, 8},
@@ -196,7 +196,7 @@ const TResDialogItem kPropertyGetItems[] = {
     {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 58, 60, 10},
     {IDC_STDWIZ_CONST, "BUTTON", RESDLG_CHECKBOX, "&Const", 102, 72, 60, 10},
     {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 91, 60, 8},
-    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 89, 98, 60},
+    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 89, 98, 12},
 };
 const TResDialogItem kPropertySetItems[] = {
     {-1, "STATIC", RESDLG_LTEXT, "&Method name:", 102, 9, 60, 8},
@@ -208,11 +208,11 @@ const TResDialogItem kPropertySetItems[] = {
     {IDC_STDWIZ_VIRTUAL, "BUTTON", RESDLG_CHECKBOX, "&Virtual", 102, 60, 60, 10},
     {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 74, 60, 10},
     {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 93, 60, 8},
-    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 91, 98, 60},
+    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 91, 98, 12},
 };
 const TResDialogItem kComparisonItems[] = {
     {-1, "STATIC", RESDLG_LTEXT, "&Semantic idiom:", 102, 9, 60, 8},
-    {IDC_STDWIZ_IDIOM, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 80},
+    {IDC_STDWIZ_IDIOM, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 12},
     {-1, "STATIC", RESDLG_LTEXT, "Inline", 196, 26, 30, 8},
     {-1, "STATIC", RESDLG_LTEXT, "Const", 230, 26, 30, 8},
     {IDC_STDWIZ_OPEQUAL, "BUTTON", RESDLG_CHECKBOX, "&Equals (==)", 102, 38, 90, 10},
@@ -230,7 +230,7 @@ const TResDialogItem kComparisonItems[] = {
 };
 const TResDialogItem kConcreteItems[] = {
     {-1, "STATIC", RESDLG_LTEXT, "Se&mantic idiom:", 102, 9, 60, 8},
-    {IDC_STDWIZ_IDIOM, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 60},
+    {IDC_STDWIZ_IDIOM, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 12},
     {IDC_STDWIZ_DEFCTOR, "BUTTON", RESDLG_CHECKBOX, "Add default &constructor", 102, 32, 100, 10},
     {-1, "STATIC", RESDLG_LTEXT, "( ", 206, 33, 6, 8},
     {IDC_STDWIZ_DISABLE_DEFCTOR, "BUTTON", RESDLG_CHECKBOX, "D&isabled   )", 213, 32, 50, 10},
@@ -245,7 +245,7 @@ const TResDialogItem kConcreteItems[] = {
 // Pages 112 and 113; 114 and 115 add the function type.
 const TResDialogItem kCtorItems[] = {
     {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 9, 60, 8},
-    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 60},
+    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 12},
     {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 28, 100, 10},
     {IDC_STDWIZ_EXPLICIT, "BUTTON", RESDLG_CHECKBOX, "&Explicit", 102, 42, 100, 10},
     {IDC_STDWIZ_DECLARE, "BUTTON", RESDLG_CHECKBOX, "&Declare constructor", 102, 56, 100, 10},
@@ -255,9 +255,9 @@ const TResDialogItem kCtorItems[] = {
 };
 const TResDialogItem kAssignItems[] = {
     {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 9, 60, 8},
-    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 60},
+    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 12},
     {-1, "STATIC", RESDLG_LTEXT, "Function &type:", 102, 25, 60, 8},
-    {IDC_STDWIZ_FNTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 23, 98, 60},
+    {IDC_STDWIZ_FNTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 23, 98, 12},
     {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 44, 100, 10},
     {IDC_STDWIZ_DECLARE, "BUTTON", RESDLG_CHECKBOX, "&Declare operator", 102, 58, 100, 10},
     {IDC_STDWIZ_DEFINE, "BUTTON", RESDLG_CHECKBOX, "De&fine operator", 102, 72, 100, 10},
@@ -266,9 +266,9 @@ const TResDialogItem kAssignItems[] = {
 };
 const TResDialogItem kDtorItems[] = {
     {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 9, 60, 8},
-    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 60},
+    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 12},
     {-1, "STATIC", RESDLG_LTEXT, "Function &type:", 102, 25, 60, 8},
-    {IDC_STDWIZ_FNTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 23, 98, 60},
+    {IDC_STDWIZ_FNTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 23, 98, 12},
     {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 44, 100, 10},
     {IDC_STDWIZ_DECLARE, "BUTTON", RESDLG_CHECKBOX, "&Declare destructor", 102, 58, 100, 10},
     {IDC_STDWIZ_DEFINE, "BUTTON", RESDLG_CHECKBOX, "De&fine destructor", 102, 72, 100, 10},
@@ -277,7 +277,7 @@ const TResDialogItem kDtorItems[] = {
 };
 const TResDialogItem kNewObjectItems[] = {
     {-1, "STATIC", RESDLG_LTEXT, "Object &type:", 102, 9, 60, 8},
-    {IDC_STDWIZ_CLSTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 60},
+    {IDC_STDWIZ_CLSTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 12},
     {-1, "STATIC", RESDLG_LTEXT, "&Name:", 102, 25, 60, 8},
     {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 23, 98, 12},
     {-1, "STATIC", RESDLG_LTEXT, "Name&space:", 102, 41, 60, 8},

@@ -2,16 +2,22 @@
 // answers show and those its check boxes add, MFC and OWL support that
 // exclude each other, the qualified name, the Finish page's summary made
 // with `fSummary` "1", and the answers of one run that are the next run's
-// starting values after the module was unloaded in between.
+// starting values after the module was unloaded in between; the first page
+// and the Finish page are written as pictures for review.
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+
 #include "kernel/profile.h"
 #include "kernel/system.h"
 #include "support/wizards/stdwiz_fixture.h"
+#include "wizards/wizsheet.h"
 
 namespace {
 
@@ -136,6 +142,36 @@ TEST_F(StdWizNewObjectTest, AnswersOfOneRunStartTheNextAfterAnUnload)
         seen.push_back(Ticked(1098) ? "comparison" : "none");
     });
     EXPECT_EQ(seen, (std::vector<std::string>{"Shape", "Geo", "comparison"}));
+}
+
+TEST_F(StdWizNewObjectTest, TheFirstPageAndTheSummaryAreWrittenForReview)
+{
+    WriteTemplate("New class $(QualifiedName)\nConcrete methods: $(fConcreteMethodsAndOps)\n"
+                  "Comparison operators: $(fComparisonOps)\nSource file: $(SourceFile)\n");
+    QImage first, last;
+    CRect pictures;
+    std::string summary;
+    RunDriven(NewObject, NewObjectPage, [&](CPropertySheet& sheet) {
+        Type(1012, "Point");
+        Type(1097, "Geo");
+        QCoreApplication::processEvents();
+        pictures = static_cast<CZWizPropertyPage*>(sheet.GetActivePage())->GetPictureArea();
+        first = AfxWidgetOf(&sheet)->window()->grab().toImage();
+        WalkToFinish();
+        summary = TextOf(1037);
+        QCoreApplication::processEvents();
+        last = AfxWidgetOf(&sheet)->window()->grab().toImage();
+    });
+    ASSERT_FALSE(first.isNull());
+    ASSERT_FALSE(last.isNull());
+    // The column holds the banner and the wizard's two pictures.
+    EXPECT_GE(pictures.Height(), 100) << "the pictures were loaded";
+    EXPECT_NE(summary.find("New class Geo::Point"), std::string::npos) << summary;
+    const QString platform = QGuiApplication::platformName();
+    for (auto [image, name] : {std::pair{&first, "first"}, std::pair{&last, "finish"}}) {
+        const QString file = QString(ZRVN_TEST_BIN_DIR) + "/stdwiz_newobject_" + name + "_" + platform + ".png";
+        EXPECT_TRUE(image->save(file)) << file.toStdString();
+    }
 }
 
 }  // namespace
