@@ -81,7 +81,10 @@ const ListCase kCases[] = {
 };
 // clang-format on
 
-void PrintTo(const ListCase& row, std::ostream* out) { *out << row.what; }
+void PrintTo(const ListCase& row, std::ostream* out)
+{
+    *out << row.what;
+}
 
 class ListParserTest : public ::testing::TestWithParam<ListCase> {};
 

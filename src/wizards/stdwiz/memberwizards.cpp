@@ -279,8 +279,8 @@ int CGlobalFnWizard::DoWizardSheet(CZWizControlContext* controls)
 }
 
 CMemberFunctionWizard::CMemberFunctionWizard(CZrvnStdAddIn* addIn)
-    : CStdMemberWizardBase(addIn, kStdWizMembers, "Member Function",
-          "Adds a new member function to the current class.", "MemberFunctionWizard.dxt")
+    : CStdMemberWizardBase(addIn, kStdWizMembers, "Member Function", "Adds a new member function to the current class.",
+          "MemberFunctionWizard.dxt")
 {
     SetTables({}, kMemberFnVars);
 }

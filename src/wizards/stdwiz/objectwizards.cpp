@@ -226,8 +226,7 @@ int CNewObjectWizard::DoWizardSheet(CZWizControlContext* controls)
 CEmptyClassWizard::CEmptyClassWizard(CZrvnStdAddIn* addIn)
     : CStdWizardBase(addIn, kStdWizObjects, "Empty Class",
           "Creates a new Zorvane object with the minimal number of properties.", nullptr)
-{
-}
+{}
 
 unsigned CEmptyClassWizard::CategoryIconId() const
 {

@@ -9,8 +9,8 @@
 #include "wizards/gradientprogress.h"
 #include "wizards/stdwiz/stdwizres.h"
 
-CStdWizardBase::CStdWizardBase(CZrvnStdAddIn* addIn, const char* category, const char* name,
-    const char* description, const char* dxTemplate, unsigned largeIconId, unsigned smallIconId, HBITMAP splash)
+CStdWizardBase::CStdWizardBase(CZrvnStdAddIn* addIn, const char* category, const char* name, const char* description,
+    const char* dxTemplate, unsigned largeIconId, unsigned smallIconId, HBITMAP splash)
     : CZrvnStdWizard(addIn, category, name, description, dxTemplate, nullptr, nullptr, splash),
       categoryName(category != nullptr ? category : "")
 {
@@ -60,8 +60,7 @@ int CStdMemberWizardBase::CanRun(CZrvnAddInContext* context)
 
 CStdWizardSheet::CStdWizardSheet(CZWizControlContext* controls, unsigned picture1, unsigned picture2)
     : CZWizPropertySheet(controls, ""), pictures{IDB_STDWIZ_BANNER, picture1, picture2}
-{
-}
+{}
 
 void CStdWizardSheet::CreateProgressCtrl()
 {

@@ -29,8 +29,7 @@ int StdFollowName(CWnd* page, CZWizControlContext* controls, const TStdFollower&
 CStdVarsPage::CStdVarsPage(
     CStdWizardSheet* sheet, UINT templateId, const TStdBinding* bindings, const TStdFollower* follower)
     : CStdWizardPage(sheet, templateId), bindings(bindings), follower(follower)
-{
-}
+{}
 
 void CStdVarsPage::DoDataExchange(CDataExchange* pDX)
 {
@@ -163,8 +162,8 @@ struct TEnabling {
     int controlId;
     int whileTicked;
 };
-const TEnabling kComparisonEnabling[] = {{1054, 1051}, {1057, 1051}, {1055, 1052}, {1062, 1052}, {1056, 1053},
-    {1059, 1053}};
+const TEnabling kComparisonEnabling[] = {
+    {1054, 1051}, {1057, 1051}, {1055, 1052}, {1062, 1052}, {1056, 1053}, {1059, 1053}};
 const TEnabling kConcreteEnabling[] = {{1104, 1102}, {1087, 1079}, {1088, 1103}};
 
 }  // namespace
@@ -203,8 +202,7 @@ CStdIdiomPage::CStdIdiomPage(CStdWizardSheet* sheet, bool concrete)
     : CStdVarsPage(sheet, concrete ? IDD_STDWIZ_CONCRETE : IDD_STDWIZ_COMPARISON,
           concrete ? kStdConcreteBindings : kStdComparisonBindings),
       concrete(concrete)
-{
-}
+{}
 
 BOOL CStdIdiomPage::OnInitDialog()
 {

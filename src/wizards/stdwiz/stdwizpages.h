@@ -34,8 +34,8 @@ int StdFollowName(CWnd* page, CZWizControlContext* controls, const TStdFollower&
 
 class CStdVarsPage : public CStdWizardPage {
 public:
-    CStdVarsPage(CStdWizardSheet* sheet, UINT templateId, const TStdBinding* bindings,
-        const TStdFollower* follower = nullptr);
+    CStdVarsPage(
+        CStdWizardSheet* sheet, UINT templateId, const TStdBinding* bindings, const TStdFollower* follower = nullptr);
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -95,8 +95,7 @@ class CStdNewObjectPage : public CStdVarsPage {
 public:
     CStdNewObjectPage(CStdWizardSheet* sheet, UINT templateId, const TStdBinding* bindings)
         : CStdVarsPage(sheet, templateId, bindings)
-    {
-    }
+    {}
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -64,10 +64,13 @@ const TResIconEntry kIcons[] = {
 // ---- Pictures: 8-bit bitmaps over one palette, a gradient band with a
 // motif per picture, so that the pages of the wizards tell apart.
 
+// Eight blues for the band, then white, rose, amber, green and ink.
+// clang-format off
 const std::uint32_t kPalette[] = {
-    0xF4F6FA, 0xDDE6F2, 0xB9CDE6, 0x8FB0D8, 0x6A93C8, 0x4E78B0, 0x3A5E90, 0x2A4670,  // blues
+    0xF4F6FA, 0xDDE6F2, 0xB9CDE6, 0x8FB0D8, 0x6A93C8, 0x4E78B0, 0x3A5E90, 0x2A4670,
     0xFFFFFF, 0xE0567F, 0xF0B040, 0x2E8B57, 0x203040,
 };
+// clang-format on
 constexpr int kPaletteSize = static_cast<int>(std::size(kPalette));
 enum : std::uint8_t { White = 8, Rose = 9, Amber = 10, Green = 11, Ink = 12 };
 
@@ -126,7 +129,10 @@ constexpr TPictureArt<40, 2> kObjects;
 constexpr TPictureArt<40, 3> kPatterns;
 constexpr TPictureArt<60, 8> kFinish;
 
-#define STDWIZ_PICTURE(id, art) {id, kPictureWidth, sizeof(art.bits) / kPictureWidth, 8, kPaletteSize, kPalette, art.bits}
+#define STDWIZ_PICTURE(id, art)                                                                                        \
+    {                                                                                                                  \
+        id, kPictureWidth, sizeof(art.bits) / kPictureWidth, 8, kPaletteSize, kPalette, art.bits                       \
+    }
 const TResBitmap kBitmaps[] = {
     STDWIZ_PICTURE(IDB_STDWIZ_BANNER, kBanner),
     STDWIZ_PICTURE(IDB_STDWIZ_COMPARISON, kComparison),
@@ -322,7 +328,10 @@ const TResDialogItem kOwlItems[] = {
 };
 // clang-format on
 
-#define STDWIZ_PAGE(id, caption, items) {id, caption, RESDLG_CHILD, 270, 140, items, std::size(items)}
+#define STDWIZ_PAGE(id, caption, items)                                                                                \
+    {                                                                                                                  \
+        id, caption, RESDLG_CHILD, 270, 140, items, std::size(items)                                                   \
+    }
 const TResDialog kDialogs[] = {
     STDWIZ_PAGE(IDD_STDWIZ_FINISH, "Finish", kFinishItems),
     STDWIZ_PAGE(IDD_STDWIZ_PROPERTY, "New Property", kPropertyItems),

@@ -3,19 +3,19 @@
 // in gallery order, the counts by category in the host's add-in list, and
 // which wizards run without an open class that the host can update.
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <set>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "kernel/addins.h"
-#include "wizards/stdaddin.h"
 #include "platform/uiids.h"
-#include "ui/msgbox.h"
 #include "support/wizards/stdwiz_fixture.h"
+#include "ui/msgbox.h"
+#include "wizards/stdaddin.h"
 
 namespace {
 

@@ -16,8 +16,18 @@
 namespace {
 
 enum Wizards { ComparisonOps = 3, ConcreteMethods = 4, Property = 5 };
-enum Pages { NewProperty = 100, PropertyData = 101, PropertyGet = 102, PropertySet = 103, Config = 105,
-    ConcretePage = 110, ComparisonPage = 111, DefCtorPage = 112, DtorPage = 115, FinishPage = 104 };
+enum Pages {
+    NewProperty = 100,
+    PropertyData = 101,
+    PropertyGet = 102,
+    PropertySet = 103,
+    Config = 105,
+    ConcretePage = 110,
+    ComparisonPage = 111,
+    DefCtorPage = 112,
+    DtorPage = 115,
+    FinishPage = 104
+};
 
 class StdWizPagesTest : public StdWizModuleTest {
 protected:
@@ -75,8 +85,8 @@ TEST_F(StdWizPagesTest, ThePropertyDefaultsFollowTheNameTypeAndPrefix)
         Next();
         EXPECT_EQ(PageId(), FinishPage);
     });
-    EXPECT_EQ(seen, (std::vector<std::string>{"m_lCount", "long m_lCount", "GetCount", "long", "SetCount", "lCount_",
-                        "long lCount_"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "m_lCount", "long m_lCount", "GetCount", "long", "SetCount", "lCount_", "long lCount_"}));
 }
 
 TEST_F(StdWizPagesTest, TheDeclarationFollowsTheNameUntilEditedByHand)
@@ -195,8 +205,8 @@ TEST_F(StdWizPagesTest, TheComparisonIdiomFollowsTheBoxes)
         EXPECT_FALSE(Enabled(1057));
         EXPECT_TRUE(Enabled(1062));
     });
-    EXPECT_EQ(idioms, (std::vector<std::string>{"STL Container Compatible", "Custom", "Complete", "Complete",
-                          "Custom"}));
+    EXPECT_EQ(
+        idioms, (std::vector<std::string>{"STL Container Compatible", "Custom", "Complete", "Complete", "Custom"}));
 }
 
 TEST_F(StdWizPagesTest, NonCopyableTicksTheSevenBoxesAndOnlyTheDestructorPageFollows)
