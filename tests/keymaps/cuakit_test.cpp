@@ -94,6 +94,9 @@ TEST_F(CuaOnTheKit, KeysDoWhatTheyDoOnTheInMemoryKit)
         {"shift up and cut", "one\ntwo\nthree", {{Down, ""}, {Right, ""}, {Shift | Down, ""}, {Ctrl | Char('X'), ""}}},
         {"delete and backspace", "abcdef", {{Right, ""}, {Right, ""}, {Delete, ""}, {Backspace, ""}}},
         {"line copy", "one\ntwo", {{Ctrl | Char('C'), ""}, {Down, ""}, {Ctrl | Char('V'), ""}}},
+        {"keystroke macro", "x",
+            {{F1 + 6, ""}, {Char('a'), "a"}, {Right, ""}, {Char('b'), "b"}, {F1 + 6, ""}, {Home, ""},
+                {F1 + 7, ""}}},
     };
     for (const Row& row : rows) {
         std::string fakeText, fakeClipboard;
@@ -120,6 +123,40 @@ TEST_F(CuaOnTheKit, KeysDoWhatTheyDoOnTheInMemoryKit)
         EXPECT_EQ(window->Text(), fakeText) << row.name;
         EXPECT_EQ(kit.ClipboardQText(), fakeClipboard) << row.name;
     }
+}
+
+// A key whose command makes another window current leaves that window
+// current: the next key goes to it.
+TEST_F(CuaOnTheKit, AWindowChosenByAKeyStaysCurrent)
+{
+    ASSERT_EQ(kit.LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str("CUA")}), 1);
+    auto second = std::make_unique<TKitWindow>();
+    window->SetText("first");
+    second->SetText("second");
+    kit.SetCurrent(window.get());
+    std::string bookmark = "1";
+    kit.SetPrompter([&](const std::string&, const std::vector<std::string>&, std::string& answer) {
+        answer = bookmark;
+        return 1;
+    });
+    const auto press = [&](TKitWindow* in, TKitKey key, const char* text) {
+        TKitKeyPress keyPress;
+        keyPress.key = key;
+        keyPress.text = text;
+        ASSERT_EQ(kit.ProcessKey(in, keyPress), 1);
+        kit.ProcessKeys();
+    };
+    press(window.get(), Ctrl | Char('1'), "");
+    press(window.get(), Ctrl | (F1 + 5), "");
+    EXPECT_EQ(kit.WinQHCurrent(), second.get()) << "Ctrl-F6 switches";
+    press(kit.WinQHCurrent(), Char('x'), "x");
+    EXPECT_EQ(second->Text(), "xsecond");
+    press(second.get(), Ctrl | Shift | Char('B'), "");
+    EXPECT_EQ(kit.WinQHCurrent(), window.get()) << "bookmark 1 is in the first window";
+    press(kit.WinQHCurrent(), Char('y'), "y");
+    EXPECT_EQ(window->Text(), "yfirst");
+    kit.SetCurrent(nullptr);
+    second.reset();
 }
 
 }  // namespace
