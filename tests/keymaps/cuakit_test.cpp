@@ -4,6 +4,7 @@
 // clipboard exactly as on the in-memory kit.
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
 #include "keymaps/cua.h"
+#include "keymaps/keymaptable.h"
 #include "support/keymaps/fake_kit.h"
 #include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
@@ -157,6 +159,47 @@ TEST_F(CuaOnTheKit, AWindowChosenByAKeyStaysCurrent)
     EXPECT_EQ(window->Text(), "yfirst");
     kit.SetCurrent(nullptr);
     second.reset();
+}
+
+// The functions that the shipped table's commands name: each command's
+// own, and the inner command of the module's wrappers ("CUA_motion
+// 'nv_MovUp 1'", "CUA_deletion Paste").
+std::set<std::string> FunctionsOfTheTable()
+{
+    TKeymapTable table;
+    std::string error;
+    EXPECT_TRUE(KeymapLoadTable("CUAKeys.ini", table, &error)) << error;
+    std::set<std::string> names;
+    for (const TKeymapList& list : table.lists)
+        for (const TKeymapEntry& entry : list.entries) {
+            names.insert(entry.call.name);
+            const bool wraps = entry.call.name == "CUA_motion" || entry.call.name == "CUA_selection" ||
+                               entry.call.name == "CUA_deletion" || entry.call.name == "CUA_mouse";
+            if (wraps && !entry.call.args.empty() && entry.call.args[0].kind == TKitArg::Text) {
+                const std::string& inner = entry.call.args[0].text;
+                names.insert(inner.substr(0, inner.find(' ')));
+            }
+        }
+    return names;
+}
+
+// Every function that the table names is one of the kit's or the module's,
+// but for the kit functions listed here, which the kit does not offer yet: a
+// key bound to one of them does nothing.
+TEST_F(CuaOnTheKit, TheKitAnswersEveryFunctionTheTableNamesButTheListedOnes)
+{
+    ASSERT_EQ(kit.LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str("CUA")}), 1);
+    const std::set<std::string> notYet{"BlkFormatColumns", "BraceFind", "BraceMatch", "BufSetAscii", "BufSetCompact",
+        "BufSetHexBinary", "CUA_attach", "CUA_shiftpage", "CWSearchForKwd", "CWhelp", "EdVersion", "ErrorNext",
+        "ExecCompile", "ExecMake", "ExecuteMacro", "ExpandCollapse", "ISearch", "KeyFileRead", "KeyFileWrite",
+        "MenuCmnd", "MenuCommand", "MouseCopyMove", "MouseRightDown", "MultiBufSearchAgain", "OutputFile",
+        "PlaybackRecStr", "Print", "Routines", "SearchQuick", "SlideInPrompt", "SlideOutPrompt", "StoreRecStr",
+        "SysQuit", "Visibles", "WrapParagraph", "nv_MouseLeftDown"};
+    std::set<std::string> unanswered;
+    for (const std::string& name : FunctionsOfTheTable())
+        if (!kit.HasFunction(name))
+            unanswered.insert(name);
+    EXPECT_EQ(unanswered, notYet);
 }
 
 }  // namespace
