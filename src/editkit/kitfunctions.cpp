@@ -119,21 +119,20 @@ void TEditKit::RegisterEditingFunctions()
     RegisterFunction(
         "LowerCase", none, Editing([](TKitEditor& w) { return ChangeCase(w, QsciScintillaBase::SCI_LOWERCASE); }));
     // The names that the keymap tables use.
-    RegisterFunction("Upper", none, Editing([](TKitEditor& w) { return ChangeCase(w, QsciScintillaBase::SCI_UPPERCASE); }));
-    RegisterFunction("Lower", none, Editing([](TKitEditor& w) { return ChangeCase(w, QsciScintillaBase::SCI_LOWERCASE); }));
+    RegisterFunction(
+        "Upper", none, Editing([](TKitEditor& w) { return ChangeCase(w, QsciScintillaBase::SCI_UPPERCASE); }));
+    RegisterFunction(
+        "Lower", none, Editing([](TKitEditor& w) { return ChangeCase(w, QsciScintillaBase::SCI_LOWERCASE); }));
     RegisterFunction("InsertMode", none, Viewing([](TKitEditor& w, const TArgs&) {
         w.setOverwriteMode(!w.overwriteMode());
         return 1;
     }));
-    RegisterFunction("ToTop", none, Viewing([](TKitEditor& w, const TArgs&) {
-        return ScrollCursorLineTo(w, [](int) { return 0; });
-    }));
-    RegisterFunction("ToBottom", none, Viewing([](TKitEditor& w, const TArgs&) {
-        return ScrollCursorLineTo(w, [](int rows) { return rows - 1; });
-    }));
-    RegisterFunction("CenterLine", none, Viewing([](TKitEditor& w, const TArgs&) {
-        return ScrollCursorLineTo(w, [](int rows) { return rows / 2; });
-    }));
+    RegisterFunction("ToTop", none,
+        Viewing([](TKitEditor& w, const TArgs&) { return ScrollCursorLineTo(w, [](int) { return 0; }); }));
+    RegisterFunction("ToBottom", none,
+        Viewing([](TKitEditor& w, const TArgs&) { return ScrollCursorLineTo(w, [](int rows) { return rows - 1; }); }));
+    RegisterFunction("CenterLine", none,
+        Viewing([](TKitEditor& w, const TArgs&) { return ScrollCursorLineTo(w, [](int rows) { return rows / 2; }); }));
     RegisterFunction("WinScrollV", {TKitArg::Number}, Viewing([](TKitEditor& w, const TArgs& args) {
         w.SendScintilla(QsciScintillaBase::SCI_LINESCROLL, 0L, static_cast<long>(args[0].number));
         return 1;

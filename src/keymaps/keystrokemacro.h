@@ -11,15 +11,15 @@
 
 // A module's texts of the two commands.
 struct TKeystrokeMacroTexts {
-    std::string defining;          // a recording starts
-    std::string defined;           // the recording ended
-    std::string overwriteQuestion; // asked when a macro exists already
-    std::string overwriteAnswers;  // "yYnN": yes twice, then no twice
-    std::string cancelled;         // any other answer
-    std::string playing;           // a playback starts
-    std::string played;            // the playback ended
-    std::string nothingToPlay;     // there is no macro
-    std::string whileRecording;    // a playback asked for while recording
+    std::string defining;           // a recording starts
+    std::string defined;            // the recording ended
+    std::string overwriteQuestion;  // asked when a macro exists already
+    std::string overwriteAnswers;   // "yYnN": yes twice, then no twice
+    std::string cancelled;          // any other answer
+    std::string playing;            // a playback starts
+    std::string played;             // the playback ended
+    std::string nothingToPlay;      // there is no macro
+    std::string whileRecording;     // a playback asked for while recording
 };
 
 // Starts or ends the recording; 1 when it did either.

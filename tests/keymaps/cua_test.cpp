@@ -732,8 +732,8 @@ TEST_F(Cua, KeystrokeMacrosRecordAndPlayBack)
     EXPECT_EQ(kit.Text(), "abab");
     EXPECT_EQ(kit.messages.back(), "Playback successful.");
     const std::vector<std::string> tail(kit.messages.end() - 3, kit.messages.end());
-    EXPECT_EQ(tail, (std::vector<std::string>{"Playback keystroke macro.", "Playback keystroke macro.",
-                        "Playback successful."}))
+    EXPECT_EQ(tail,
+        (std::vector<std::string>{"Playback keystroke macro.", "Playback keystroke macro.", "Playback successful."}))
         << "the macro's own playback key is refused while it plays";
 }
 

@@ -97,8 +97,7 @@ TEST_F(CuaOnTheKit, KeysDoWhatTheyDoOnTheInMemoryKit)
         {"delete and backspace", "abcdef", {{Right, ""}, {Right, ""}, {Delete, ""}, {Backspace, ""}}},
         {"line copy", "one\ntwo", {{Ctrl | Char('C'), ""}, {Down, ""}, {Ctrl | Char('V'), ""}}},
         {"keystroke macro", "x",
-            {{F1 + 6, ""}, {Char('a'), "a"}, {Right, ""}, {Char('b'), "b"}, {F1 + 6, ""}, {Home, ""},
-                {F1 + 7, ""}}},
+            {{F1 + 6, ""}, {Char('a'), "a"}, {Right, ""}, {Char('b'), "b"}, {F1 + 6, ""}, {Home, ""}, {F1 + 7, ""}}},
     };
     for (const Row& row : rows) {
         std::string fakeText, fakeClipboard;
