@@ -75,9 +75,11 @@ int DeleteWord(TKitApi& kit, bool forward)
     return kit.SelDelete();
 }
 
+// The file name alone: the frame of the suite keeps the kit's "File: "
+// messages off its status bar.
 int DisplayFileName(TKitApi& kit, const TArgs&)
 {
-    kit.MsgMessage(("File: " + kit.BufQFileName()).c_str());
+    kit.MsgMessage(kit.BufQFileName().c_str());
     return 1;
 }
 

@@ -786,3 +786,23 @@ TEST_F(Cua, MacroCommandsInAMinimisedWindowOnlyBeep)
 }
 
 }  // namespace
+
+namespace {
+
+// Kit functions of the tables that run over the kit interface: the file
+// name on the message line, and the buffers in turn.
+TEST_F(Cua, TheKitsOwnFunctionsOfMode1)
+{
+    Build(cua40);
+    kit.fileName = "/work/a.cpp";
+    kit.AddWindow("b.cpp", "b");
+    EXPECT_TRUE(kit.PressKey(Ctrl | Char('F')));
+    EXPECT_EQ(kit.messages.back(), "/work/a.cpp");
+    EXPECT_TRUE(kit.PressKey(Ctrl | Char('N')));
+    EXPECT_EQ(kit.CurrentWindow(), 1);
+    EXPECT_EQ(kit.Text(), "b");
+    EXPECT_TRUE(kit.PressKey(Ctrl | Char('P')));
+    EXPECT_EQ(kit.CurrentWindow(), 0);
+}
+
+}  // namespace
