@@ -353,6 +353,12 @@ void TEditKit::ProcessKeys()
         return;
     TQueuedKey key = std::move(keys.front());
     keys.pop_front();
+    HandleKey(key);
+}
+
+void TEditKit::HandleKey(const TQueuedKey& key)
+{
+    const bool recorded = recording;
     TKitWindow* window = WindowOf(key.window);
     if (window == nullptr)
         return;
@@ -363,16 +369,43 @@ void TEditKit::ProcessKeys()
         keyCharacter = key.key.text.size() == 1 ? static_cast<unsigned char>(key.key.text[0]) : 0;
         LibFunctionExec(function.c_str());
         keyCharacter = 0;
-        if (before != nullptr && !std::count(windows.begin(), windows.end(), before))
-            before = nullptr;
-        window = WindowOf(key.window);
-        current = window == nullptr ? before : window;
+        // The function may have made another window current (a window
+        // switch, a bookmark in another window): that choice stands. Only
+        // when the key's window went does the window of before come back.
+        if (WindowOf(key.window) == nullptr && before != nullptr && std::count(windows.begin(), windows.end(), before))
+            current = before;
+        window = current;
     } else {
         Forward(window, key.key);
         window = WindowOf(key.window);
     }
+    if (recorded && recording)
+        macro.push_back(key.key);
     if (window != nullptr)
         UpdateDisplays(window);
+}
+
+void TEditKit::KeyRecord(bool on)
+{
+    if (on && !recording)
+        macro.clear();
+    recording = on;
+}
+
+int TEditKit::KeyPlayback()
+{
+    if (macro.empty() || recording || playing)
+        return 0;
+    playing = true;
+    // A copy: a key of the macro may start a new recording.
+    const std::vector<TKitKeyPress> keysOfMacro = macro;
+    for (const TKitKeyPress& press : keysOfMacro) {
+        if (current == nullptr)
+            break;
+        HandleKey(TQueuedKey{current->m_hWnd, press});
+    }
+    playing = false;
+    return 1;
 }
 
 void TEditKit::Forward(TKitWindow* window, const TKitKeyPress& key)

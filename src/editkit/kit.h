@@ -249,6 +249,10 @@ public:
     std::string ScrapQText() override { return scrap; }
     TKitSelection ScrapQKind() override { return scrapKind; }
     int KeyQCharacter() override { return keyCharacter; }
+    int KeyQRecording() override { return recording ? 1 : 0; }
+    void KeyRecord(bool on) override;
+    int KeyQRecordLength() override { return static_cast<int>(macro.size()); }
+    int KeyPlayback() override;
     void MsgMessage(const char* text) override { DisplayMessage(text); }
     void MsgWarning(const char* text) override { DisplayMessage(text); }
     int MsgPrompt(const char* prompt, const char* history, std::string& answer) override;
@@ -305,6 +309,9 @@ private:
     void RegisterStandardFunctions();
     void RegisterBuiltinKeymaps();
     int Run(const TKitCall& call);
+    // Runs a key's binding in its window, or hands it to the editor; a key
+    // of a recording goes into the macro.
+    void HandleKey(const TQueuedKey& key);
     void Forward(TKitWindow* window, const TKitKeyPress& key);
     void DropQueuedKeys();
 
@@ -328,6 +335,11 @@ private:
     };
     std::map<int, TBookmark> bookmarks;
     std::deque<TQueuedKey> keys;
+    // The keystroke macro, whether it is being recorded, and whether it is
+    // being played back.
+    std::vector<TKitKeyPress> macro;
+    bool recording = false;
+    bool playing = false;
     bool inKitWindow = false;
     bool forwarding = false;
     TKitDisplays displays;

@@ -66,6 +66,8 @@ void TEditKit::ResetModuleState()
     selection = TSelectionState{};
     scrap.clear();
     scrapKind = TKitSelection::None;
+    macro.clear();
+    recording = false;
     histories.clear();
     for (const auto& [number, mark] : bookmarks)
         if (TKitEditor* editor = EditorOf(mark.window))

@@ -1,6 +1,7 @@
 // The editor kit as keymap modules see it: the functions that a module
 // calls by name, grouped by family (Kmap, Lib, Event, Sys, Buf, Mov, Mark,
-// Win, Srch, Clipboard, Scrap, Msg; tabs and indenting are of Buf), and the roles of the kit's start-up
+// Win, Srch, Clipboard, Scrap, Key with its keystroke macros, Msg; tabs and
+// indenting are of Buf), and the roles of the kit's start-up
 // library, each a call of its own.
 //
 // A module sees the kit only through `KitApi()`: the editor kit itself
@@ -194,6 +195,20 @@ public:
 
     // ---- Keys: the character of the key being handled (0 for none).
     virtual int KeyQCharacter() = 0;
+
+    // ---- Keystroke macros. While the kit records, every key pressed goes
+    // into the macro after it ran, except the key that starts the recording
+    // and the one that ends it; playing the macro back presses its keys
+    // again, each as its binding in the current keymap says.
+    // 1 while the kit records, else 0.
+    virtual int KeyQRecording() = 0;
+    // Starts a recording (the old macro goes) or ends it.
+    virtual void KeyRecord(bool on) = 0;
+    // The number of keys in the macro; 0 when there is none.
+    virtual int KeyQRecordLength() = 0;
+    // Presses the macro's keys again; 0 without a macro, while recording or
+    // while a playback runs.
+    virtual int KeyPlayback() = 0;
 
     // ---- Messages.
     virtual void MsgMessage(const char* text) = 0;

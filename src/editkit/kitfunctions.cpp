@@ -1,4 +1,5 @@
 // The kit's own functions, as key maps, menu commands and the host call them.
+#include <algorithm>
 #include <functional>
 
 #include "editkit/kit.h"
@@ -45,6 +46,26 @@ void ForSelectedLines(TKitEditor& window, const std::function<void(int)>& each)
     }
     for (int line = fromLine; line <= toLine; ++line)
         each(line);
+}
+
+// A function that changes only the view of the current window's editor.
+TKitFunction Viewing(std::function<int(TKitEditor&, const TArgs&)> change)
+{
+    return [change = std::move(change)](TKitWindow* window, const TArgs& args) {
+        TKitEditor* editor = KitEditorOf(window);
+        return editor != nullptr ? change(*editor, args) : 0;
+    };
+}
+
+// Scrolls the cursor's line to the window's row `row` of `rows` (0 the top,
+// rows - 1 the bottom).
+int ScrollCursorLineTo(TKitEditor& window, int row(int rows))
+{
+    int line = 0, index = 0;
+    window.getCursorPosition(&line, &index);
+    const int rows = static_cast<int>(window.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    window.setFirstVisibleLine(std::max(0, line - row(std::max(rows, 1))));
+    return 1;
 }
 
 int ChangeCase(TKitEditor& window, int message)
@@ -97,6 +118,32 @@ void TEditKit::RegisterEditingFunctions()
         "UpperCase", none, Editing([](TKitEditor& w) { return ChangeCase(w, QsciScintillaBase::SCI_UPPERCASE); }));
     RegisterFunction(
         "LowerCase", none, Editing([](TKitEditor& w) { return ChangeCase(w, QsciScintillaBase::SCI_LOWERCASE); }));
+    // The names that the keymap tables use.
+    RegisterFunction(
+        "Upper", none, Editing([](TKitEditor& w) { return ChangeCase(w, QsciScintillaBase::SCI_UPPERCASE); }));
+    RegisterFunction(
+        "Lower", none, Editing([](TKitEditor& w) { return ChangeCase(w, QsciScintillaBase::SCI_LOWERCASE); }));
+    RegisterFunction("InsertMode", none, Viewing([](TKitEditor& w, const TArgs&) {
+        w.setOverwriteMode(!w.overwriteMode());
+        return 1;
+    }));
+    RegisterFunction("ToTop", none,
+        Viewing([](TKitEditor& w, const TArgs&) { return ScrollCursorLineTo(w, [](int) { return 0; }); }));
+    RegisterFunction("ToBottom", none,
+        Viewing([](TKitEditor& w, const TArgs&) { return ScrollCursorLineTo(w, [](int rows) { return rows - 1; }); }));
+    RegisterFunction("CenterLine", none,
+        Viewing([](TKitEditor& w, const TArgs&) { return ScrollCursorLineTo(w, [](int rows) { return rows / 2; }); }));
+    RegisterFunction("WinScrollV", {TKitArg::Number}, Viewing([](TKitEditor& w, const TArgs& args) {
+        w.SendScintilla(QsciScintillaBase::SCI_LINESCROLL, 0L, static_cast<long>(args[0].number));
+        return 1;
+    }));
+    // The window's MDI child (or its own top-level window) is maximised, or
+    // restored when it is.
+    RegisterFunction("ZoomWindow", none, Viewing([](TKitEditor& w, const TArgs&) {
+        QWidget* frame = w.QWidget::window();
+        frame->isMaximized() ? frame->showNormal() : frame->showMaximized();
+        return 1;
+    }));
     RegisterFunction("SlideIn", none, Editing([](TKitEditor& w) {
         ForSelectedLines(w, [&w](int line) { w.indent(line); });
         return 1;

@@ -63,6 +63,26 @@ int InsertChar(TKitApi& kit, const TArgs& args)
     return character > 0 ? kit.BufInsertChar(character) : 0;
 }
 
+// Deletes from the cursor to the next word's start (or back to the word's
+// start before it), as one exclusive selection.
+int DeleteWord(TKitApi& kit, bool forward)
+{
+    kit.MarkBeginSel(TKitSelection::Exclusive);
+    if (!(forward ? kit.MovNextWord() : kit.MovPrevWord())) {
+        kit.MarkRemoveSel();
+        return 0;
+    }
+    return kit.SelDelete();
+}
+
+// The file name alone: the frame of the suite keeps the kit's "File: "
+// messages off its status bar.
+int DisplayFileName(TKitApi& kit, const TArgs&)
+{
+    kit.MsgMessage(kit.BufQFileName().c_str());
+    return 1;
+}
+
 const std::map<std::string, TStandard>& Standards()
 {
     static const std::map<std::string, TStandard> standards{
@@ -77,6 +97,14 @@ const std::map<std::string, TStandard>& Standards()
         {"BufInsertChar", InsertChar},
         {"BufUndo", [](TKitApi& kit, const TArgs&) { return kit.BufUndo(); }},
         {"Paste", Paste},
+        {"BufWrite", [](TKitApi& kit, const TArgs&) { return kit.BufWrite(); }},
+        // A buffer is the document of one window: the next buffer is the
+        // next window's.
+        {"EditNextBuffer", [](TKitApi& kit, const TArgs&) { return kit.WinSwitch(true); }},
+        {"EditPrevBuffer", [](TKitApi& kit, const TArgs&) { return kit.WinSwitch(false); }},
+        {"DeleteNextWord", [](TKitApi& kit, const TArgs&) { return DeleteWord(kit, true); }},
+        {"DeletePrevWord", [](TKitApi& kit, const TArgs&) { return DeleteWord(kit, false); }},
+        {"DisplayFileName", DisplayFileName},
     };
     return standards;
 }

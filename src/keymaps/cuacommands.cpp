@@ -6,6 +6,7 @@
 
 #include "keymaps/cua.h"
 #include "keymaps/keymaptable.h"
+#include "keymaps/keystrokemacro.h"
 
 namespace {
 
@@ -22,6 +23,15 @@ constexpr int MSG_TABS_OFF = 0x103E;
 constexpr int MSG_AUTO_INDENT_ON = 0x103F;
 constexpr int MSG_AUTO_INDENT_OFF = 0x1040;
 constexpr int MSG_READ_ONLY = 0x1041;
+constexpr int MSG_CANCELLED = 0x1021;
+constexpr int MSG_PLAYING = 0x1025;
+constexpr int MSG_PLAYED = 0x1026;
+constexpr int MSG_NOTHING_TO_PLAY = 0x1027;
+constexpr int MSG_PLAY_WHILE_RECORDING = 0x1028;
+constexpr int MSG_DEFINING = 0x1029;
+constexpr int MSG_DEFINED = 0x102A;
+constexpr int MSG_OVERWRITE_MACRO = 0x104D;
+constexpr int MSG_OVERWRITE_ANSWERS = 0x104E;
 constexpr const char* kNotAvailable = "CUA editing command not available in Zorvane.";
 // The system flag of a command line in the kit's window.
 constexpr std::uint32_t kCommandLineFlag = 0x10;
@@ -326,6 +336,25 @@ int EnableVirtual(const TArgs& args)
     return was != 0 ? 1 : 0;
 }
 
+const TKeystrokeMacroTexts& MacroTexts()
+{
+    static const TKeystrokeMacroTexts texts{CuaMessageText(MSG_DEFINING), CuaMessageText(MSG_DEFINED),
+        CuaMessageText(MSG_OVERWRITE_MACRO), CuaMessageText(MSG_OVERWRITE_ANSWERS), CuaMessageText(MSG_CANCELLED),
+        CuaMessageText(MSG_PLAYING), CuaMessageText(MSG_PLAYED), CuaMessageText(MSG_NOTHING_TO_PLAY),
+        CuaMessageText(MSG_PLAY_WHILE_RECORDING)};
+    return texts;
+}
+
+int Remember(const TArgs&)
+{
+    return CuaWindowReady() ? KeystrokeRemember(KitApi(), MacroTexts()) : 0;
+}
+
+int Playback(const TArgs&)
+{
+    return CuaWindowReady() ? KeystrokePlayback(KitApi(), MacroTexts()) : 0;
+}
+
 int UndoEdit(const TArgs&)
 {
     if (!CuaWindowReady())
@@ -413,6 +442,8 @@ void CuaAddCommandExports(std::vector<TCuaExport>& exports)
         {"int CUA_is_command_line",
             [](const TArgs&) { return (KitApi().SysQFlags() & kCommandLineFlag) != 0 ? 1 : 0; }},
         {"int CUA_undo_edit", UndoEdit},
+        {"int CUA_remember", Remember},
+        {"int CUA_playback", Playback},
     };
     exports.insert(exports.end(), std::begin(commands), std::end(commands));
 }

@@ -7,6 +7,8 @@
 // through the helper's lines, the channel or a program's end; the X server
 // tells its display number on a pipe (-displayfd) and xdotool waits for the
 // window itself (--sync).
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ namespace {
 
 const char kHelper[] = ZRVN_TEST_BIN_DIR "/appframe_cwhelper";
 const char kScreenshot[] = ZRVN_TEST_BIN_DIR "/cwdemo_typed.png";
+const char kCuaScreenshot[] = ZRVN_TEST_BIN_DIR "/cwdemo_cua_typed.png";
 
 class CwDemoTest : public ProgramChannelTest {
 protected:
@@ -49,7 +52,29 @@ protected:
         ASSERT_TRUE(Saw("window 11 " + scratch.At("f.cpp")));
     }
 
+    // Starts a virtual X server for the programs this test starts, and
+    // takes the screen shot of it at the end of a test (`Shoot`).
+    ::testing::AssertionResult StartVirtualServer()
+    {
+        std::string xvfb;
+        if (!platform::FindProgramOnPath("Xvfb", xvfb) ||
+            !server.StartInteractive(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}))
+            return ::testing::AssertionFailure() << "Xvfb cannot start";
+        std::string display;
+        if (!server.ReadLine(display, kLineLimitMs))
+            return ::testing::AssertionFailure() << "Xvfb did not start";
+        displayName.Set(":" + display);
+        platformName.Set("xcb");
+        return ::testing::AssertionSuccess();
+    }
+
+    // Focuses the helper's frame (titled "Kit Demo...") once it is shown.
+    ::testing::AssertionResult FocusFrame();
+
     TProgramRun helper;
+    TProgramRun server;
+    TEnvOverride displayName{"DISPLAY"};
+    TEnvOverride platformName{"QT_QPA_PLATFORM"};
 };
 
 TEST_F(CwDemoTest, EditOverTheChannelOpensTheFileInAKitWindow)
@@ -93,38 +118,76 @@ std::string XdoTool(const std::vector<std::string>& args)
     return out.empty() ? std::string("ok") : out;
 }
 
+::testing::AssertionResult CwDemoTest::FocusFrame()
+{
+    const std::string frame = XdoTool({"search", "--sync", "--onlyvisible", "--name", "^Kit Demo"});
+    if (frame.empty())
+        return ::testing::AssertionFailure() << "no frame shown";
+    const std::string window = frame.substr(0, frame.find('\n'));
+    if (XdoTool({"windowfocus", "--sync", window}).empty())
+        return ::testing::AssertionFailure() << "the frame takes no focus";
+    return ::testing::AssertionSuccess();
+}
+
+void Shoot(const char* file)
+{
+    std::string scrot;
+    ASSERT_TRUE(platform::FindProgramOnPath("scrot", scrot));
+    TProgramResult shot = RunProgram(scrot, {"--overwrite", file});
+    EXPECT_EQ(shot.exitCode, 0) << shot.errors;
+}
+
 TEST_F(CwDemoTest, TextTypedUnderXvfbReachesTheKitWindowAndItsFile)
 {
     const std::string missing = MissingXProgram();
     if (!missing.empty())
         GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs xvfb, xdotool and scrot)";
-
-    std::string xvfb;
-    ASSERT_TRUE(platform::FindProgramOnPath("Xvfb", xvfb));
-    TProgramRun server;
-    ASSERT_TRUE(server.StartInteractive(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}));
-    std::string display;
-    ASSERT_TRUE(server.ReadLine(display, kLineLimitMs)) << "Xvfb did not start";
-    TEnvOverride displayName("DISPLAY", ":" + display);
-    TEnvOverride platformName("QT_QPA_PLATFORM", "xcb");
+    ASSERT_TRUE(StartVirtualServer());
 
     ASSERT_TRUE(StartHelper());
     EditFileOfScratch("");
-    const std::string frame = XdoTool({"search", "--sync", "--onlyvisible", "--name", "^Kit Demo"});
-    ASSERT_FALSE(frame.empty());
-    const std::string window = frame.substr(0, frame.find('\n'));
-    ASSERT_FALSE(XdoTool({"windowfocus", "--sync", window}).empty());
+    ASSERT_TRUE(FocusFrame());
 
     ASSERT_FALSE(XdoTool({"type", "--delay", "1", "int typed = 1;"}).empty());
     ASSERT_FALSE(XdoTool({"key", "ctrl+s"}).empty());
     ASSERT_TRUE(ReadUntil(helper, "modified 0"));
     EXPECT_TRUE(Saw("modified 1"));
     EXPECT_EQ(ReadText(scratch.At("f.cpp")), "int typed = 1;");
+    Shoot(kScreenshot);
 
-    std::string scrot;
-    ASSERT_TRUE(platform::FindProgramOnPath("scrot", scrot));
-    TProgramResult shot = RunProgram(scrot, {"--overwrite", kScreenshot});
-    EXPECT_EQ(shot.exitCode, 0) << shot.errors;
+    ASSERT_EQ(Send("[Quit]"), "1 0");
+    EXPECT_TRUE(ReadUntil(helper, "closed"));
+    EXPECT_EQ(helper.Wait(120).exitCode, 0);
+}
+
+// The same frame with the CUA keymap that its settings file names: keys
+// typed with xdotool go through the keymap module (a line typed, selected
+// with Shift+Home, copied with Ctrl+C, pasted at its end with Ctrl+V; then
+// Ctrl+C without a selection copies the whole line, which Ctrl+V pastes
+// above, as only the module does; Home and more typed), and the keymap's
+// Ctrl+S writes the file; the report that
+// the buffer was saved says the program has taken every key before it.
+TEST_F(CwDemoTest, KeysTypedUnderXvfbGoThroughTheCuaKeymap)
+{
+    const std::string missing = MissingXProgram();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs xvfb, xdotool and scrot)";
+    ASSERT_EQ(::mkdir(scratch.At("config/zorvane").c_str(), 0700), 0);
+    WriteText(scratch.At("config/zorvane/ZrvnCw.ini"), "[DefaultKeymap]\nDesiredKeymap=CUA\n");
+    ASSERT_TRUE(StartVirtualServer());
+
+    ASSERT_TRUE(StartHelper());
+    EditFileOfScratch("");
+    ASSERT_TRUE(FocusFrame());
+
+    ASSERT_FALSE(XdoTool({"type", "--delay", "1", "hello"}).empty());
+    for (const char* key : {"shift+Home", "ctrl+c", "End", "ctrl+v", "ctrl+c", "ctrl+v", "Home"})
+        ASSERT_FALSE(XdoTool({"key", key}).empty()) << key;
+    ASSERT_FALSE(XdoTool({"type", "--delay", "1", "> "}).empty());
+    ASSERT_FALSE(XdoTool({"key", "ctrl+s"}).empty());
+    ASSERT_TRUE(ReadUntil(helper, "modified 0"));
+    EXPECT_EQ(ReadText(scratch.At("f.cpp")), "hellohello\n> hellohello");
+    Shoot(kCuaScreenshot);
 
     ASSERT_EQ(Send("[Quit]"), "1 0");
     EXPECT_TRUE(ReadUntil(helper, "closed"));

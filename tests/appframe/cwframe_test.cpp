@@ -387,4 +387,37 @@ TEST_F(CwFrameTest, TheBridgeOpensFilesInKitWindows)
     EXPECT_EQ(editor->EditFile(&context, sys.At("missing.cpp").c_str(), 0), 0);
 }
 
+int ChildCount(TCwTestFrame* frame)
+{
+    int count = 0;
+    for (TZorvaneMDIChildIter child(frame); !!child; ++child)
+        ++count;
+    return count;
+}
+
+// A keymap module that deletes a kit window closes its child with it, even
+// a modified one, without asking again.
+TEST_F(CwFrameTest, AWindowDeletedByTheKitClosesItsChild)
+{
+    TCwTestFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    TKitWindow* first = OpenFile(frame, "a.cpp", "a\n");
+    TKitWindow* second = OpenFile(frame, "b.cpp", "b\n");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(ChildCount(frame), 2);
+    TEditKit& kit = TEditKit::Instance();
+    kit.SetCurrent(second);
+    kit.BufInsertStr("changed");
+    ASSERT_EQ(kit.WinDelete(), 1);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ChildCount(frame), 1);
+    EXPECT_EQ(kit.WinQCount(), 1);
+    EXPECT_EQ(kit.WinQHCurrent(), first);
+    auto* left = dynamic_cast<TCwEditChild*>(frame->GetActiveZorvaneMDIChild());
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetKitWindow(), first);
+}
+
 }  // namespace

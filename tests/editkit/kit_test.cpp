@@ -348,3 +348,51 @@ TEST_F(EditKit, HelpGoesToTheHostsHandlerWithAWinHelpCommand)
 }
 
 }  // namespace
+
+namespace {
+
+// The functions that the keymap tables name for the view: the cursor's line
+// goes to the window's top, bottom or middle, the window scrolls by lines,
+// typing toggles between insert and overwrite, and the case of the
+// selection changes.
+TEST_F(EditKit, TheTablesViewFunctionsMoveTheViewNotTheCursor)
+{
+    std::string text;
+    for (int i = 1; i <= 200; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    window->SetText(text);
+    TKitEditor* editor = KitEditorOf(window.get());
+    editor->resize(400, 300);
+    editor->show();
+    const int rows = static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    ASSERT_GT(rows, 2);
+    editor->setCursorPosition(100, 2);
+    struct Row {
+        const char* call;
+        int firstVisible;
+    } rowsOfCases[] = {
+        {"ToTop", 100},
+        {"ToBottom", 100 - (rows - 1)},
+        {"CenterLine", 100 - rows / 2},
+        {"WinScrollV(3)", 100 - rows / 2 + 3},
+        {"WinScrollV(-5)", 100 - rows / 2 - 2},
+    };
+    for (const Row& row : rowsOfCases) {
+        ASSERT_EQ(kit.LibFunctionExec(row.call), 1) << row.call;
+        EXPECT_EQ(editor->firstVisibleLine(), row.firstVisible) << row.call;
+        int line = 0, index = 0;
+        editor->getCursorPosition(&line, &index);
+        EXPECT_EQ(std::make_pair(line, index), std::make_pair(100, 2)) << row.call;
+    }
+    const bool overwrite = editor->overwriteMode();
+    ASSERT_EQ(kit.LibFunctionExec("InsertMode"), 1);
+    EXPECT_NE(editor->overwriteMode(), overwrite);
+    window->SetText("abc def");
+    Select(0, 0, 0, 3);
+    ASSERT_EQ(kit.LibFunctionExec("Upper"), 1);
+    EXPECT_EQ(window->Text(), "ABC def");
+    ASSERT_EQ(kit.LibFunctionExec("Lower"), 1);
+    EXPECT_EQ(window->Text(), "abc def");
+}
+
+}  // namespace

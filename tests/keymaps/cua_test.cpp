@@ -706,3 +706,103 @@ TEST_F(Cua, TheClipboardAndTheScrapToggle)
 }
 
 }  // namespace
+
+namespace {
+
+// F7 starts and ends a recording, F8 plays it back: the keys between them
+// (and not F7 itself) type again at the cursor.
+TEST_F(Cua, KeystrokeMacrosRecordAndPlayBack)
+{
+    Build();
+    const TKitKey remember = F1 + 6, playback = F1 + 7;
+    kit.SetText("");
+    EXPECT_TRUE(kit.PressKey(playback));
+    EXPECT_EQ(kit.messages.back(), "Nothing to play back.");
+    EXPECT_TRUE(kit.PressKey(remember));
+    EXPECT_EQ(kit.messages.back(), "Defining keystroke macro.");
+    kit.PressKey(Char('a'), 'a');
+    kit.PressKey(Char('b'), 'b');
+    EXPECT_TRUE(kit.PressKey(playback));
+    EXPECT_EQ(kit.messages.back(), "Can't play back while remembering.");
+    EXPECT_TRUE(kit.PressKey(remember));
+    EXPECT_EQ(kit.messages.back(), "Keystroke macro defined.");
+    EXPECT_EQ(kit.KeyQRecordLength(), 3) << "a, b and the refused playback";
+    EXPECT_EQ(kit.Text(), "ab");
+    kit.PressKey(playback);
+    EXPECT_EQ(kit.Text(), "abab");
+    EXPECT_EQ(kit.messages.back(), "Playback successful.");
+    const std::vector<std::string> tail(kit.messages.end() - 3, kit.messages.end());
+    EXPECT_EQ(tail,
+        (std::vector<std::string>{"Playback keystroke macro.", "Playback keystroke macro.", "Playback successful."}))
+        << "the macro's own playback key is refused while it plays";
+}
+
+// Remembering again while a macro exists asks first: n keeps it, y replaces
+// it, any other answer or a cancel keeps it with "Command cancelled.".
+TEST_F(Cua, ANewRecordingAsksBeforeItReplacesTheMacro)
+{
+    Build();
+    const TKitKey remember = F1 + 6, playback = F1 + 7;
+    struct Row {
+        std::optional<std::string> answer;
+        bool replaced;
+        const char* message;
+    } rows[] = {
+        {"n", false, ""},
+        {"N", false, ""},
+        {"y", true, "Defining keystroke macro."},
+        {"Y", true, "Defining keystroke macro."},
+        {"x", false, "Command cancelled."},
+        {"yes", false, "Command cancelled."},
+        {std::nullopt, false, "Command cancelled."},
+    };
+    for (const Row& row : rows) {
+        kit.SetText("");
+        kit.macro = {{Char('a'), 'a'}};
+        kit.recording = false;
+        kit.answers = {row.answer};
+        kit.prompts.clear();
+        kit.PressKey(remember);
+        ASSERT_EQ(kit.prompts.size(), 1u);
+        EXPECT_EQ(kit.prompts[0].first, "Overwrite existing keystroke macro [yn]? ");
+        EXPECT_EQ(kit.messages.back(), row.message) << row.answer.value_or("(cancel)");
+        EXPECT_EQ(kit.recording, row.replaced) << row.answer.value_or("(cancel)");
+        if (row.replaced)
+            kit.PressKey(remember);
+        kit.PressKey(playback);
+        EXPECT_EQ(kit.Text(), row.replaced ? "" : "a") << row.answer.value_or("(cancel)");
+    }
+}
+
+TEST_F(Cua, MacroCommandsInAMinimisedWindowOnlyBeep)
+{
+    Build();
+    kit.minimized = true;
+    kit.PressKey(F1 + 6);
+    kit.PressKey(F1 + 7);
+    EXPECT_EQ(kit.beeps, 2);
+    EXPECT_FALSE(kit.recording);
+    EXPECT_TRUE(kit.messages.back() == "CUA command set in effect.");
+}
+
+}  // namespace
+
+namespace {
+
+// Kit functions of the tables that run over the kit interface: the file
+// name on the message line, and the buffers in turn.
+TEST_F(Cua, TheKitsOwnFunctionsOfMode1)
+{
+    Build(cua40);
+    kit.fileName = "/work/a.cpp";
+    kit.AddWindow("b.cpp", "b");
+    EXPECT_TRUE(kit.PressKey(Ctrl | Char('F')));
+    EXPECT_EQ(kit.messages.back(), "/work/a.cpp");
+    EXPECT_TRUE(kit.PressKey(Ctrl | Char('N')));
+    EXPECT_EQ(kit.CurrentWindow(), 1);
+    EXPECT_EQ(kit.Text(), "b");
+    EXPECT_TRUE(kit.PressKey(Ctrl | Char('P')));
+    EXPECT_EQ(kit.CurrentWindow(), 0);
+}
+
+}  // namespace

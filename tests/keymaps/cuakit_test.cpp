@@ -4,6 +4,7 @@
 // clipboard exactly as on the in-memory kit.
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
 #include "keymaps/cua.h"
+#include "keymaps/keymaptable.h"
 #include "support/keymaps/fake_kit.h"
 #include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
@@ -94,6 +96,8 @@ TEST_F(CuaOnTheKit, KeysDoWhatTheyDoOnTheInMemoryKit)
         {"shift up and cut", "one\ntwo\nthree", {{Down, ""}, {Right, ""}, {Shift | Down, ""}, {Ctrl | Char('X'), ""}}},
         {"delete and backspace", "abcdef", {{Right, ""}, {Right, ""}, {Delete, ""}, {Backspace, ""}}},
         {"line copy", "one\ntwo", {{Ctrl | Char('C'), ""}, {Down, ""}, {Ctrl | Char('V'), ""}}},
+        {"keystroke macro", "x",
+            {{F1 + 6, ""}, {Char('a'), "a"}, {Right, ""}, {Char('b'), "b"}, {F1 + 6, ""}, {Home, ""}, {F1 + 7, ""}}},
     };
     for (const Row& row : rows) {
         std::string fakeText, fakeClipboard;
@@ -120,6 +124,81 @@ TEST_F(CuaOnTheKit, KeysDoWhatTheyDoOnTheInMemoryKit)
         EXPECT_EQ(window->Text(), fakeText) << row.name;
         EXPECT_EQ(kit.ClipboardQText(), fakeClipboard) << row.name;
     }
+}
+
+// A key whose command makes another window current leaves that window
+// current: the next key goes to it.
+TEST_F(CuaOnTheKit, AWindowChosenByAKeyStaysCurrent)
+{
+    ASSERT_EQ(kit.LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str("CUA")}), 1);
+    auto second = std::make_unique<TKitWindow>();
+    window->SetText("first");
+    second->SetText("second");
+    kit.SetCurrent(window.get());
+    std::string bookmark = "1";
+    kit.SetPrompter([&](const std::string&, const std::vector<std::string>&, std::string& answer) {
+        answer = bookmark;
+        return 1;
+    });
+    const auto press = [&](TKitWindow* in, TKitKey key, const char* text) {
+        TKitKeyPress keyPress;
+        keyPress.key = key;
+        keyPress.text = text;
+        ASSERT_EQ(kit.ProcessKey(in, keyPress), 1);
+        kit.ProcessKeys();
+    };
+    press(window.get(), Ctrl | Char('1'), "");
+    press(window.get(), Ctrl | (F1 + 5), "");
+    EXPECT_EQ(kit.WinQHCurrent(), second.get()) << "Ctrl-F6 switches";
+    press(kit.WinQHCurrent(), Char('x'), "x");
+    EXPECT_EQ(second->Text(), "xsecond");
+    press(second.get(), Ctrl | Shift | Char('B'), "");
+    EXPECT_EQ(kit.WinQHCurrent(), window.get()) << "bookmark 1 is in the first window";
+    press(kit.WinQHCurrent(), Char('y'), "y");
+    EXPECT_EQ(window->Text(), "yfirst");
+    kit.SetCurrent(nullptr);
+    second.reset();
+}
+
+// The functions that the shipped table's commands name: each command's
+// own, and the inner command of the module's wrappers ("CUA_motion
+// 'nv_MovUp 1'", "CUA_deletion Paste").
+std::set<std::string> FunctionsOfTheTable()
+{
+    TKeymapTable table;
+    std::string error;
+    EXPECT_TRUE(KeymapLoadTable("CUAKeys.ini", table, &error)) << error;
+    std::set<std::string> names;
+    for (const TKeymapList& list : table.lists)
+        for (const TKeymapEntry& entry : list.entries) {
+            names.insert(entry.call.name);
+            const bool wraps = entry.call.name == "CUA_motion" || entry.call.name == "CUA_selection" ||
+                               entry.call.name == "CUA_deletion" || entry.call.name == "CUA_mouse";
+            if (wraps && !entry.call.args.empty() && entry.call.args[0].kind == TKitArg::Text) {
+                const std::string& inner = entry.call.args[0].text;
+                names.insert(inner.substr(0, inner.find(' ')));
+            }
+        }
+    return names;
+}
+
+// Every function that the table names is one of the kit's or the module's,
+// but for the kit functions listed here, which the kit does not offer yet: a
+// key bound to one of them does nothing.
+TEST_F(CuaOnTheKit, TheKitAnswersEveryFunctionTheTableNamesButTheListedOnes)
+{
+    ASSERT_EQ(kit.LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str("CUA")}), 1);
+    const std::set<std::string> notYet{"BlkFormatColumns", "BraceFind", "BraceMatch", "BufSetAscii", "BufSetCompact",
+        "BufSetHexBinary", "CUA_attach", "CUA_shiftpage", "CWSearchForKwd", "CWhelp", "EdVersion", "ErrorNext",
+        "ExecCompile", "ExecMake", "ExecuteMacro", "ExpandCollapse", "ISearch", "KeyFileRead", "KeyFileWrite",
+        "MenuCmnd", "MenuCommand", "MouseCopyMove", "MouseRightDown", "MultiBufSearchAgain", "OutputFile",
+        "PlaybackRecStr", "Print", "Routines", "SearchQuick", "SlideInPrompt", "SlideOutPrompt", "StoreRecStr",
+        "SysQuit", "Visibles", "WrapParagraph", "nv_MouseLeftDown"};
+    std::set<std::string> unanswered;
+    for (const std::string& name : FunctionsOfTheTable())
+        if (!kit.HasFunction(name))
+            unanswered.insert(name);
+    EXPECT_EQ(unanswered, notYet);
 }
 
 }  // namespace

@@ -140,6 +140,54 @@ TEST(KeymapTables, TheShippedCuaTableHoldsItsLists)
     EXPECT_EQ(common.entries[7].call.name, "CUA_self_insert");
 }
 
+// The Brief table: the typeable keys follow the three mouse bindings, the
+// range the next two; Alt-p binds the command by the name it is exported
+// under.
+TEST(KeymapTables, TheShippedBriefTableHoldsItsLists)
+{
+    TKeymapTable table;
+    std::string error;
+    ASSERT_TRUE(KeymapReadTable(ReadText(std::string(ZRVN_SYSTEM_DIR) + "/BRIEFKeys.ini"), table, &error)) << error;
+    struct Count {
+        const char* list;
+        int bindings;
+    } counts[] = {{"Common", 146}, {"Variant2", 3}, {"OtherVariants", 3}};
+    ASSERT_EQ(table.lists.size(), 3u);
+    for (const Count& c : counts) {
+        ASSERT_NE(table.List(c.list), nullptr) << c.list;
+        EXPECT_EQ(table.List(c.list)->BindingCount(), c.bindings) << c.list;
+    }
+    const TKeymapList& common = *table.List("Common");
+    struct Spot {
+        TKitKey key;
+        const char* command;
+    } spots[] = {
+        {Home, "BR_home_key"},
+        {Alt | Char('P'), "BR_print"},
+        {Alt | Char('C'), "BR_mark 2"},
+        {Alt | Char('-'), "EditPrevBuffer"},
+        {Ctrl | Char('-'), "BR_delete_curr_buffer"},
+        {Ctrl | Keypad | Char('/'), "BR_toggle_clipscrap"},
+        {Ctrl | Char('<'), "SlideOutPrompt"},
+        {Raw(12), "CenterLine"},
+        {Space, "Space 1"},
+        {Shift | Up, "BR_adjacent_window 1"},
+        {Alt | Char('H'), "CWHelp 'HELP:INDEX'"},
+        {Alt | Backspace, "DeleteWord 40"},
+    };
+    for (const Spot& spot : spots)
+        EXPECT_EQ(Binding(common, spot.key), spot.command) << spot.command;
+    EXPECT_EQ(Binding(*table.List("Variant2"), Ctrl | Char('N')), "MenuCmnd 'Search' 'Next error'");
+    EXPECT_EQ(Binding(*table.List("OtherVariants"), Ctrl | Char('P')), "ErrorNext 1");
+    ASSERT_GT(common.entries.size(), 7u);
+    EXPECT_EQ(common.entries[3].kind, TKeymapEntry::Typeables);
+    EXPECT_EQ(common.entries[3].call.name, "BR_self_insert");
+    EXPECT_EQ(common.entries[6].kind, TKeymapEntry::Range);
+    EXPECT_EQ(common.entries[6].key, Raw(0x530));
+    EXPECT_EQ(common.entries[6].last, Raw(0x539));
+    EXPECT_EQ(common.entries[6].call.name, "BR_self_insert");
+}
+
 TEST(KeymapTables, FaultyTablesAreRefusedWithTheirLine)
 {
     struct Case {

@@ -205,6 +205,20 @@ const Row rows[] = {
             k.MovToPos(1, 2);
             k.BufInsertStr(std::to_string(k.SrchTranslate("x", "y", 1, 1, 1, 4)));
         }},
+    {"delete the next word", "one two three",
+        [](TKitApi& k) {
+            k.MovToPos(1, 5);
+            int result = 0;
+            KitRunStandardFunction(k, "DeleteNextWord", {}, result);
+            k.BufInsertStr(std::to_string(result));
+        }},
+    {"delete the word before", "one two three",
+        [](TKitApi& k) {
+            k.MovToPos(1, 10);
+            int result = 0;
+            KitRunStandardFunction(k, "DeletePrevWord", {}, result);
+            k.BufInsertStr(std::to_string(result));
+        }},
     {"the kind goes with its text", "one\ntwo",
         [](TKitApi& k) {
             k.SysSetFlags(KIT_SYSTEM_CLIPBOARD);

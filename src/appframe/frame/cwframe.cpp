@@ -138,6 +138,7 @@ int TZorvaneMDICwFrame::CwInit()
     SetUserDictionary();
     ApplyDesiredKeymap();
     kit.SetWindowHost([this](TKitWindow* window) { return ShowKitWindow(window); });
+    kit.SetWindowCloser([this](TKitWindow* window) { return CloseKitWindow(window); });
     const TEdHost host{sizeof(TEdHost), EDBRIDGE_DEFAULT_MAX_MULTI_FILES, this, EditFilesInFrame};
     editorBridge.setHost(&host);
     if (auto* mixIn = dynamic_cast<TCwAppMixIn*>(GetApp()))
@@ -316,6 +317,20 @@ int TZorvaneMDICwFrame::ShowKitWindow(TKitWindow* window)
         return 0;
     child->SetAppWindowInfo(nullptr);
     return 1;
+}
+
+// A window that a keymap module deletes goes with its child, without the
+// child's question about unsaved changes: the module has asked already.
+int TZorvaneMDICwFrame::CloseKitWindow(TKitWindow* window)
+{
+    for (TZorvaneMDIChildIter child(this); !!child; ++child) {
+        auto* kitChild = dynamic_cast<TCwEditChild*>(static_cast<TZorvaneMDIChild*>(child));
+        if (kitChild != nullptr && kitChild->GetKitWindow() == window) {
+            kitChild->Close();
+            return 1;
+        }
+    }
+    return 0;
 }
 
 int TZorvaneMDICwFrame::OpenKitFile(const char* path)

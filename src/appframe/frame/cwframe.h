@@ -88,6 +88,7 @@ private:
     void SetUserDictionary();
     void ApplyDesiredKeymap();
     int ShowKitWindow(TKitWindow* window);
+    int CloseKitWindow(TKitWindow* window);
     void OnFocusChanged(TKitWindow* now);
 
     int focusInKit = 0;

@@ -59,10 +59,32 @@ bool TFakeKit::PressKey(TKitKey key, int typed)
     const std::string call = Binding(key);
     if (call.empty())
         return false;
+    const bool recorded = recording;
     character = typed;
     Exec(call);
     character = 0;
+    if (recorded && recording)
+        macro.emplace_back(key, typed);
     return true;
+}
+
+void TFakeKit::KeyRecord(bool on)
+{
+    if (on && !recording)
+        macro.clear();
+    recording = on;
+}
+
+int TFakeKit::KeyPlayback()
+{
+    if (macro.empty() || recording || playing)
+        return 0;
+    playing = true;
+    const auto keys = macro;
+    for (const auto& [key, typed] : keys)
+        PressKey(key, typed);
+    playing = false;
+    return 1;
 }
 
 int TFakeKit::Exec(const std::string& callText)

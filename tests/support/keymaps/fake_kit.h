@@ -109,6 +109,10 @@ public:
     std::map<std::string, std::map<std::string, std::string>> settings;
     int character = 0;
     int argCount = 0;
+    // The keystroke macro (each key with the character it typed) and
+    // whether it is being recorded.
+    std::vector<std::pair<TKitKey, int>> macro;
+    bool recording = false;
 
     // ---- The interface.
     int KmapCreate(const char* name) override;
@@ -190,6 +194,10 @@ public:
     std::string ScrapQText() override { return scrap; }
     TKitSelection ScrapQKind() override { return scrapKind; }
     int KeyQCharacter() override { return character; }
+    int KeyQRecording() override { return recording ? 1 : 0; }
+    void KeyRecord(bool on) override;
+    int KeyQRecordLength() override { return static_cast<int>(macro.size()); }
+    int KeyPlayback() override;
     void MsgMessage(const char* text) override { messages.emplace_back(text ? text : ""); }
     void MsgWarning(const char* text) override { warnings.emplace_back(text ? text : ""); }
     int MsgPrompt(const char* prompt, const char* history, std::string& answer) override;
@@ -218,6 +226,7 @@ private:
         std::size_t offset;
     };
     std::vector<TUndo> undo;
+    bool playing = false;
     // Every window, the current one's buffer as it was when another became
     // current (its live state is in the public fields).
     struct TWindow {
