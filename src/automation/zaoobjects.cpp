@@ -31,9 +31,12 @@ const char* ShowCommand(long showCmd)
     case SW_HIDE:
     case SW_MINIMIZE:
     case SW_SHOWMINIMIZED:
-    case SW_SHOWMAXIMIZED: return "[Maximize]";
-    case SW_RESTORE: return "[Restore]";
-    default: return "[Show]";
+    case SW_SHOWMAXIMIZED:
+        return "[Maximize]";
+    case SW_RESTORE:
+        return "[Restore]";
+    default:
+        return "[Show]";
     }
 }
 
@@ -217,8 +220,8 @@ TZaoValue CZaoStandardToolbox::ShowQuickDoc(const TZaoArgs& args)
 
 TZaoValue CZaoStandardToolbox::ShowSource(const TZaoArgs& args)
 {
-    toolbox->ShowSource(static_cast<unsigned long>(args[0].number), static_cast<int>(args[1].number),
-        static_cast<int>(args[2].number));
+    toolbox->ShowSource(
+        static_cast<unsigned long>(args[0].number), static_cast<int>(args[1].number), static_cast<int>(args[2].number));
     return TZaoValue::Number(1);
 }
 
@@ -242,7 +245,7 @@ template <class Object> std::vector<TZaoMethodName> NamesOf()
 {
     std::vector<TZaoMethodName> names;
     for (const auto& m : Object::Methods())
-        names.push_back({m.dispId, m.name, m.parameters.size()});
+        names.push_back({m.dispId, m.name, m.parameters});
     return names;
 }
 
@@ -257,8 +260,8 @@ const TZaoFactory* FactoryOf(const char* progId)
     if (progId == nullptr)
         return nullptr;
     for (const TZaoClassName& c : kZaoClasses) {
-        if (std::strcmp(progId, c.progId) != 0 && std::strcmp(progId, c.versionedProgId) != 0
-            && std::strcmp(progId, c.name) != 0)
+        if (std::strcmp(progId, c.progId) != 0 && std::strcmp(progId, c.versionedProgId) != 0 &&
+            std::strcmp(progId, c.name) != 0)
             continue;
         for (const TZaoFactory& f : kFactories)
             if (std::strcmp(f.name, c.name) == 0)

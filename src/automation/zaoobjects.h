@@ -72,7 +72,7 @@ private:
 struct TZaoMethodName {
     int dispId;
     const char* name;
-    size_t parameters;
+    std::vector<TZaoValue::Kind> parameters;
 };
 std::vector<TZaoMethodName> ZaoMethodNames(const char* objectName);
 
