@@ -13,8 +13,8 @@
 #include "automation/zaoobjects.h"
 #include "kernel/fileident.h"
 #include "kernel/system.h"
-#include "support/kernel/scripted_dialog.h"
 #include "platform/channel.h"
+#include "support/kernel/scripted_dialog.h"
 #include "ui/wnd.h"
 
 namespace {
@@ -184,9 +184,8 @@ TEST_F(ZaoTest, ToolboxCommandsReachTheirProgramsExactly)
     for (const std::string& line : Received())
         if (line.find(" ready ") == std::string::npos)
             commands.push_back(line);
-    EXPECT_EQ(commands, (std::vector<std::string>{
-                            "1 [AppWizard(\"\x04"
-                            "a.dx\")]",
+    EXPECT_EQ(commands, (std::vector<std::string>{"1 [AppWizard(\"\x04"
+                                                  "a.dx\")]",
                             "0 [Open(\"+@77\")]", "1 [Quit]", "0 [Quit]"}));
 }
 
