@@ -91,7 +91,7 @@ int Register(TZaoCommandLine::Action action)
 {
     TUserKeyStore store;
     int ok = action == TZaoCommandLine::Action::Register ? ZaoRegisterServer(store, LibraryPath().c_str())
-                                                          : ZaoUnregisterServer(store);
+                                                         : ZaoUnregisterServer(store);
     return ok ? kExitNonZero : Failed("the key store could not be written");
 }
 

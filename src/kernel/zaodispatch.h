@@ -35,16 +35,26 @@ enum class TZaoStatus {
 inline const char* ZaoStatusText(TZaoStatus status)
 {
     switch (status) {
-    case TZaoStatus::Ok: return "ok";
-    case TZaoStatus::UnknownProgId: return "unknown object";
-    case TZaoStatus::NotRegistered: return "not registered";
-    case TZaoStatus::LoadFailed: return "library not loaded";
-    case TZaoStatus::StartFailed: return "the suite did not start";
-    case TZaoStatus::UnknownMethod: return "unknown method";
-    case TZaoStatus::BadArgumentCount: return "wrong number of arguments";
-    case TZaoStatus::BadArgumentKind: return "wrong kind of argument";
-    case TZaoStatus::WrongThread: return "called from another thread than the one that made the first object";
-    case TZaoStatus::Refused: return "argument refused";
+    case TZaoStatus::Ok:
+        return "ok";
+    case TZaoStatus::UnknownProgId:
+        return "unknown object";
+    case TZaoStatus::NotRegistered:
+        return "not registered";
+    case TZaoStatus::LoadFailed:
+        return "library not loaded";
+    case TZaoStatus::StartFailed:
+        return "the suite did not start";
+    case TZaoStatus::UnknownMethod:
+        return "unknown method";
+    case TZaoStatus::BadArgumentCount:
+        return "wrong number of arguments";
+    case TZaoStatus::BadArgumentKind:
+        return "wrong kind of argument";
+    case TZaoStatus::WrongThread:
+        return "called from another thread than the one that made the first object";
+    case TZaoStatus::Refused:
+        return "argument refused";
     }
     return "unknown status";
 }
@@ -98,11 +108,11 @@ inline constexpr const char* kZaoCreateObjectSymbol = "ZaoCreateObject";
 
 // The three objects' names and class ids.
 struct TZaoClassName {
-    const char* name;           // "AppManager"
-    const char* progId;         // "ZrvnZAO.AppManager"
+    const char* name;             // "AppManager"
+    const char* progId;           // "ZrvnZAO.AppManager"
     const char* versionedProgId;  // "ZrvnZAO.AppManager.1"
-    const char* classId;        // its CLSID, braced
-    const char* description;    // "AppManager Class"
+    const char* classId;          // its CLSID, braced
+    const char* description;      // "AppManager Class"
 };
 
 inline constexpr TZaoClassName kZaoClasses[] = {

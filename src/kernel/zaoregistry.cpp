@@ -26,15 +26,15 @@ int ZaoRegisterServer(TUserKeyStore& store, const char* libraryPath)
 {
     for (const TZaoClassName& c : kZaoClasses) {
         for (const char* progId : {c.versionedProgId, c.progId}) {
-            if (!store.SetValue(ProgIdKey(progId).c_str(), c.description)
-                || !store.SetValue(ProgIdKey(progId).c_str(), c.classId, "CLSID"))
+            if (!store.SetValue(ProgIdKey(progId).c_str(), c.description) ||
+                !store.SetValue(ProgIdKey(progId).c_str(), c.classId, "CLSID"))
                 return 0;
         }
         std::string key = ClassKey(c.classId);
         std::string server = key + "\\InprocServer32";
-        if (!store.SetValue(key.c_str(), c.description) || !store.SetValue(key.c_str(), c.versionedProgId, "ProgID")
-            || !store.SetValue(key.c_str(), c.progId, "VersionIndependentProgID")
-            || !store.SetValue(server.c_str(), libraryPath) || !store.SetValue(server.c_str(), "both", "ThreadingModel"))
+        if (!store.SetValue(key.c_str(), c.description) || !store.SetValue(key.c_str(), c.versionedProgId, "ProgID") ||
+            !store.SetValue(key.c_str(), c.progId, "VersionIndependentProgID") ||
+            !store.SetValue(server.c_str(), libraryPath) || !store.SetValue(server.c_str(), "both", "ThreadingModel"))
             return 0;
     }
     return 1;
@@ -43,8 +43,8 @@ int ZaoRegisterServer(TUserKeyStore& store, const char* libraryPath)
 int ZaoUnregisterServer(TUserKeyStore& store)
 {
     for (const TZaoClassName& c : kZaoClasses) {
-        if (!store.DeleteKey(ProgIdKey(c.versionedProgId).c_str()) || !store.DeleteKey(ProgIdKey(c.progId).c_str())
-            || !store.DeleteKey(ClassKey(c.classId).c_str()))
+        if (!store.DeleteKey(ProgIdKey(c.versionedProgId).c_str()) || !store.DeleteKey(ProgIdKey(c.progId).c_str()) ||
+            !store.DeleteKey(ClassKey(c.classId).c_str()))
             return 0;
     }
     return 1;
