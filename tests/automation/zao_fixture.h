@@ -1,0 +1,90 @@
+// The fixture of the automation tests: a private channel folder and
+// configuration, stand-in programs for the class composer (0), the class
+// foundry (1) and the fleet intake (4) that the module starts from a scratch
+// folder, the command strings they ran, and message boxes told instead of
+// shown.
+#pragma once
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "automation/zaomodule.h"
+#include "kernel/string.h"
+#include "support/platform/scratch.h"
+#include "ui/msgbox.h"
+
+namespace zaotest {
+
+// Where the stand-ins lie for the module of the running test.
+inline std::string& StandInDir()
+{
+    static std::string dir;
+    return dir;
+}
+
+// A module that finds the suite's programs among the stand-ins.
+class TStandInModule : public TZaoModule {
+public:
+    int GetAppPath(String& path, ZRVNAPPID id, int) override
+    {
+        path = (StandInDir() + "/standin-" + std::to_string(static_cast<int>(id))).c_str();
+        return 1;
+    }
+};
+
+inline TZaoModule* MakeStandInModule()
+{
+    return new TStandInModule();
+}
+
+class ZaoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(::mkdir(scratch.At("run").c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir(scratch.At("config").c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir(scratch.At("bin").c_str(), 0700), 0);
+        runtime.Set(scratch.At("run"));
+        config.Set(scratch.At("config"));
+        log.Set(scratch.At("received.txt"));
+        StandInDir() = scratch.At("bin");
+        for (const char* id : {"0", "1", "4"})
+            ASSERT_EQ(::symlink(ZRVN_TEST_BIN_DIR "/automation_standin", (StandInDir() + "/standin-" + id).c_str()), 0);
+        ZaoSetModuleMaker(&MakeStandInModule);
+        previousScript = SetMessageBoxScript([this](const char* text, const char*, UINT) {
+            boxes.push_back(text != nullptr ? text : "");
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxScript(previousScript);
+        ZaoSetModuleMaker(nullptr);
+    }
+
+    // The command strings the stand-ins ran, "<id> <text>" each.
+    std::vector<std::string> Received() const
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(scratch.At("received.txt"));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    TScratchDir scratch{"zrvn-zao"};
+    TEnvOverride runtime{"XDG_RUNTIME_DIR"};
+    TEnvOverride config{"XDG_CONFIG_HOME"};
+    TEnvOverride log{"ZRVN_STANDIN_LOG"};
+    TMessageBoxScript previousScript;
+    std::vector<std::string> boxes;
+};
+
+}  // namespace zaotest
