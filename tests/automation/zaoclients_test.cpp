@@ -99,8 +99,8 @@ TEST_F(ZaoClientsTest, ClientsCallTheObjectsByDispatchId)
     for (const std::string& line : Received())
         if (line.find(" ready ") == std::string::npos)
             commands.push_back(line);
-    EXPECT_EQ(commands,
-        (std::vector<std::string>{"1 [Import(\"a.dx\")]", "0 [Open(\"-@12\")]", "1 [Quit]", "0 [Quit]"}));
+    EXPECT_EQ(
+        commands, (std::vector<std::string>{"1 [Import(\"a.dx\")]", "0 [Open(\"-@12\")]", "1 [Quit]", "0 [Quit]"}));
 }
 
 }  // namespace

@@ -736,8 +736,8 @@ TEST(PaintWindow, AClientContextOnAWindowWithNoAreaMeasuresQuietly)
     ASSERT_TRUE(ctrl.Create(nullptr, "empty", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), &owner, kCtrlId));
     static std::vector<std::string> warnings;
     warnings.clear();
-    QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
             if (type != QtDebugMsg && type != QtInfoMsg)
                 warnings.push_back(text.toStdString());
         });

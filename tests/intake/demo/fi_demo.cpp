@@ -23,8 +23,8 @@
 #include "support/qt/show_until_input_ends.h"
 #include "support/qt/ui_assets.h"
 #include "ui/msgbox.h"
-#include "ui/winapp.h"
 #include "ui/qt/wndqt.h"
+#include "ui/winapp.h"
 
 namespace {
 
