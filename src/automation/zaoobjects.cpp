@@ -52,11 +52,11 @@ TZaoValue None()
 const std::vector<TZaoMethod<CZaoAppManager>>& CZaoAppManager::Methods()
 {
     static const std::vector<TZaoMethod<CZaoAppManager>> methods = {
-        {1, "ExecApp", {N, N, N}, &CZaoAppManager::ExecApp},
-        {2, "IsAppRunning", {N}, &CZaoAppManager::IsAppRunning},
-        {3, "CloseApp", {N}, &CZaoAppManager::CloseApp},
-        {4, "ShowApp", {N, N}, &CZaoAppManager::ShowApp},
-        {5, "SwitchToApp", {N}, &CZaoAppManager::SwitchToApp},
+        {ExecAppId, "ExecApp", {N, N, N}, &CZaoAppManager::ExecApp},
+        {IsAppRunningId, "IsAppRunning", {N}, &CZaoAppManager::IsAppRunning},
+        {CloseAppId, "CloseApp", {N}, &CZaoAppManager::CloseApp},
+        {ShowAppId, "ShowApp", {N, N}, &CZaoAppManager::ShowApp},
+        {SwitchToAppId, "SwitchToApp", {N}, &CZaoAppManager::SwitchToApp},
     };
     return methods;
 }
@@ -100,14 +100,14 @@ TZaoValue CZaoAppManager::SwitchToApp(const TZaoArgs& args)
 const std::vector<TZaoMethod<CZaoFileIdentInfo>>& CZaoFileIdentInfo::Methods()
 {
     static const std::vector<TZaoMethod<CZaoFileIdentInfo>> methods = {
-        {1, "GetClassId", {}, &CZaoFileIdentInfo::GetClassId},
-        {2, "GetClassName", {}, &CZaoFileIdentInfo::GetClassName},
-        {3, "GetModTime", {}, &CZaoFileIdentInfo::GetModTime},
-        {4, "GetTimestamp", {}, &CZaoFileIdentInfo::GetTimestamp},
-        {5, "GetType", {}, &CZaoFileIdentInfo::GetType},
-        {6, "IsModified", {}, &CZaoFileIdentInfo::IsModified},
-        {7, "Open", {T}, &CZaoFileIdentInfo::Open},
-        {8, "IsInfoValid", {}, &CZaoFileIdentInfo::IsInfoValid},
+        {GetClassIdId, "GetClassId", {}, &CZaoFileIdentInfo::GetClassId},
+        {GetClassNameId, "GetClassName", {}, &CZaoFileIdentInfo::GetClassName},
+        {GetModTimeId, "GetModTime", {}, &CZaoFileIdentInfo::GetModTime},
+        {GetTimestampId, "GetTimestamp", {}, &CZaoFileIdentInfo::GetTimestamp},
+        {GetTypeId, "GetType", {}, &CZaoFileIdentInfo::GetType},
+        {IsModifiedId, "IsModified", {}, &CZaoFileIdentInfo::IsModified},
+        {OpenId, "Open", {T}, &CZaoFileIdentInfo::Open},
+        {IsInfoValidId, "IsInfoValid", {}, &CZaoFileIdentInfo::IsInfoValid},
     };
     return methods;
 }
@@ -163,13 +163,13 @@ CZaoStandardToolbox::~CZaoStandardToolbox() = default;
 const std::vector<TZaoMethod<CZaoStandardToolbox>>& CZaoStandardToolbox::Methods()
 {
     static const std::vector<TZaoMethod<CZaoStandardToolbox>> methods = {
-        {1, "Edit", {T}, &CZaoStandardToolbox::Edit},
-        {2, "EditClass", {N, N}, &CZaoStandardToolbox::EditClass},
-        {3, "Import", {T, N, N}, &CZaoStandardToolbox::Import},
-        {4, "ShowClassInfo", {N}, &CZaoStandardToolbox::ShowClassInfo},
-        {5, "ShowQuickDoc", {N}, &CZaoStandardToolbox::ShowQuickDoc},
-        {6, "ShowSource", {N, N, N}, &CZaoStandardToolbox::ShowSource},
-        {7, "SendAppDdeCommand", {N, T}, &CZaoStandardToolbox::SendAppDdeCommand},
+        {EditId, "Edit", {T}, &CZaoStandardToolbox::Edit},
+        {EditClassId, "EditClass", {N, N}, &CZaoStandardToolbox::EditClass},
+        {ImportId, "Import", {T, N, N}, &CZaoStandardToolbox::Import},
+        {ShowClassInfoId, "ShowClassInfo", {N}, &CZaoStandardToolbox::ShowClassInfo},
+        {ShowQuickDocId, "ShowQuickDoc", {N}, &CZaoStandardToolbox::ShowQuickDoc},
+        {ShowSourceId, "ShowSource", {N, N, N}, &CZaoStandardToolbox::ShowSource},
+        {SendAppDdeCommandId, "SendAppDdeCommand", {N, T}, &CZaoStandardToolbox::SendAppDdeCommand},
     };
     return methods;
 }

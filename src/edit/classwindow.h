@@ -9,13 +9,14 @@
 // window again, and the frame never sees it. Deleting the window deletes the
 // root, which releases the lock or puts it on hold (`SetKeepLock`).
 //
-// Input: commands 8980 to 9094 run on the focused node (the tree control's
-// focus item, else the root) when it answers `Can`; a push-button hit, Space
+// Input: the node commands (ID_EDIT_CUT to ID_ALIAS_SAMPLE_CODE) run on the
+// focused node (the tree control's focus item, else the root) when it
+// answers `Can`; a push-button hit, Space
 // or a double click toggles a node open or closed (or opens its properties);
 // a typed character selects the next sibling whose label starts with it
 // (type-ahead); a right click selects the node under the mouse and opens its
-// inspector menu at the click, Ctrl runs Properties, Shift 9090 and
-// Ctrl+Shift 9091; the menu key and Ctrl+I open the focused node's menu,
+// inspector menu at the click, Ctrl runs Properties, Shift ID_ALIAS_CODE and
+// Ctrl+Shift ID_ALIAS_DESCRIPTION; the menu key and Ctrl+I open the focused node's menu,
 // Ctrl+Shift+I the root's.
 #pragma once
 

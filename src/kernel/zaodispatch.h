@@ -100,6 +100,29 @@ protected:
     ~IZaoDispatch() = default;
 };
 
+// The dispatch ids of the three objects' methods, as callers by id and the
+// objects' method tables both know them.
+enum TZaoAppManagerId { ExecAppId = 1, IsAppRunningId, CloseAppId, ShowAppId, SwitchToAppId };
+enum TZaoFileIdentInfoId {
+    GetClassIdId = 1,
+    GetClassNameId,
+    GetModTimeId,
+    GetTimestampId,
+    GetTypeId,
+    IsModifiedId,
+    OpenId,
+    IsInfoValidId
+};
+enum TZaoStandardToolboxId {
+    EditId = 1,
+    EditClassId,
+    ImportId,
+    ShowClassInfoId,
+    ShowQuickDocId,
+    ShowSourceId,
+    SendAppDdeCommandId
+};
+
 // The library's export: makes the object of `progId` (versioned or not).
 extern "C" {
 typedef TZaoStatus (*ZaoCreateObjectFunc)(const char* progId, IZaoDispatch** object);

@@ -9,28 +9,6 @@
 
 namespace {
 
-// The dispatch ids of the objects' methods.
-enum AppManagerId { ExecAppId = 1, IsAppRunningId, CloseAppId, ShowAppId, SwitchToAppId };
-enum FileIdentInfoId {
-    GetClassIdId = 1,
-    GetClassNameId,
-    GetModTimeId,
-    GetTimestampId,
-    GetTypeId,
-    IsModifiedId,
-    OpenId,
-    IsInfoValidId
-};
-enum StandardToolboxId {
-    EditId = 1,
-    EditClassId,
-    ImportId,
-    ShowClassInfoId,
-    ShowQuickDocId,
-    ShowSourceId,
-    SendAppDdeCommandId
-};
-
 // The show command "show normally".
 const long kShowNormal = 1;
 
