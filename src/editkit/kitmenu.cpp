@@ -1,31 +1,18 @@
 #include "editkit/kitmenu.h"
 
 #include "editkit/funccall.h"
+#include "platform/ascii.h"
 
 namespace {
 
 constexpr std::int32_t kHelpMax = 0x7FFFFFFF;
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 // The next field up to a blank; the rest stays in `text`.
 std::string_view TakeField(std::string_view& text)
 {
-    text = Trim(text);
+    text = SceAsciiTrimBlanks(text);
     std::size_t end = 0;
-    while (end < text.size() && !IsBlank(text[end]))
+    while (end < text.size() && !SceAsciiIsBlank(text[end]))
         ++end;
     std::string_view field = text.substr(0, end);
     text.remove_prefix(end);
@@ -64,7 +51,7 @@ std::string ReadLine(std::string_view line, TKitMenu& menu)
         entry.help = id;
     else if (!ReadDecimal(helpField, kHelpMax, entry.help))
         return "no help (\"-\" or a number)";
-    const std::string_view call = Trim(line);
+    const std::string_view call = SceAsciiTrimBlanks(line);
     TKitCall parsed;
     std::string why;
     if (!KitParseCall(call, parsed, &why))
@@ -87,7 +74,7 @@ bool KitReadMenu(std::string_view text, TKitMenu& menu, std::string* error)
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        line = Trim(line);
+        line = SceAsciiTrimBlanks(line);
         if (line.empty() || line.front() == ';' || line.front() == '#')
             continue;
         const std::string why = ReadLine(line, menu);

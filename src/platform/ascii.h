@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 inline int SceAsciiIsUpper(int c)
 {
@@ -78,6 +79,16 @@ inline void SceAsciiTrim(const char*& begin, const char*& end)
         ++begin;
     while (end > begin && SceAsciiIsSpace(end[-1]))
         --end;
+}
+
+// `text` without blanks and tabs (SceAsciiIsBlank) at either end.
+inline std::string_view SceAsciiTrimBlanks(std::string_view text)
+{
+    while (!text.empty() && SceAsciiIsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && SceAsciiIsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 // The first character of a C identifier, and any later one.

@@ -4,22 +4,9 @@
 #include <cstddef>
 
 #include "kernel/literals.h"
+#include "platform/ascii.h"
 
 namespace {
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 // One item being read: its declaration and comment, the bracket depths and
 // whether its separating comma was seen.
@@ -30,7 +17,7 @@ public:
     // Reads up to the end of the item: past the line feed after its comma,
     // up to the first character after its comma, or to the end of the text.
     void Read();
-    std::string_view Declaration() const { return Trim(decl); }
+    std::string_view Declaration() const { return SceAsciiTrimBlanks(decl); }
     const std::string& Comment() const { return comment; }
 
 private:
@@ -64,7 +51,7 @@ void TItemReader::Read()
             if (pastComma)
                 return;
             blankPending = true;
-        } else if (IsBlank(c) && pastComma) {
+        } else if (SceAsciiIsBlank(c) && pastComma) {
             ++pos;
         } else if (AtLineComment()) {
             ReadComment();
@@ -91,7 +78,7 @@ void TItemReader::ReadComment()
     std::string_view line = text.substr(start, end - start);
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    line = Trim(line);
+    line = SceAsciiTrimBlanks(line);
     if (!line.empty()) {
         if (!comment.empty())
             comment += ' ';
@@ -105,7 +92,7 @@ bool TItemReader::Add(char c)
     if (pastComma)
         return false;
     if (blankPending) {
-        while (!decl.empty() && IsBlank(decl.back()))
+        while (!decl.empty() && SceAsciiIsBlank(decl.back()))
             decl.pop_back();
         if (!decl.empty())
             decl += ' ';
