@@ -5,6 +5,7 @@
 // shown.
 #pragma once
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +68,20 @@ protected:
     {
         SetMessageBoxScript(previousScript);
         ZaoSetModuleMaker(nullptr);
+        StopStandIns();
+    }
+
+    // The process id that stand-in `id` told once it was ready, read from
+    // its log as it is written; 0 when it did not tell within the hang guard.
+    pid_t WaitReady(const std::string& id) const
+    {
+        for (int tries = 0; tries < 12000; ++tries) {  // a hang guard of two minutes
+            for (const std::string& line : Received())
+                if (line.rfind(id + " ready ", 0) == 0)
+                    return static_cast<pid_t>(std::stol(line.substr(id.size() + 7)));
+            ::usleep(10000);
+        }
+        return 0;
     }
 
     // The command strings the stand-ins ran, "<id> <text>" each.
@@ -77,6 +92,25 @@ protected:
         for (std::string line; std::getline(in, line);)
             lines.push_back(line);
         return lines;
+    }
+
+    // A stand-in left running by a failed test would hold the test runner's
+    // output open; every one that told its process id and still runs the
+    // stand-in program is ended.
+    void StopStandIns() const
+    {
+        for (const std::string& line : Received()) {
+            const std::size_t at = line.find(" ready ");
+            if (at == std::string::npos)
+                continue;
+            const pid_t pid = static_cast<pid_t>(std::stol(line.substr(at + 7)));
+            char exe[4096] = {};
+            const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+            const ssize_t length = ::readlink(link.c_str(), exe, sizeof exe - 1);
+            if (length > 0 && std::string(exe, static_cast<std::size_t>(length)) == ZRVN_TEST_BIN_DIR
+                                  "/automation_standin")
+                ::kill(pid, SIGTERM);
+        }
     }
 
     TScratchDir scratch{"zrvn-zao"};

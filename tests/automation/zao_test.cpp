@@ -73,14 +73,6 @@ bool Ended(pid_t pid)
     return ready == 1;
 }
 
-pid_t ReadyPid(const std::vector<std::string>& lines, const std::string& id)
-{
-    for (const std::string& line : lines)
-        if (line.rfind(id + " ready ", 0) == 0)
-            return static_cast<pid_t>(std::stol(line.substr(id.size() + 7)));
-    return 0;
-}
-
 TEST_F(ZaoTest, ExecAppStartsTheProgramAndCloseAppEndsIt)
 {
     TObject apps;
@@ -89,7 +81,7 @@ TEST_F(ZaoTest, ExecAppStartsTheProgramAndCloseAppEndsIt)
     ASSERT_EQ(apps.status, TZaoStatus::Ok);
     EXPECT_TRUE(ListeningForAnotherProcess(ZRVNAPP_COMPOSER));
     EXPECT_EQ(apps.Call("IsAppRunning", {N(0)}).number, 1);
-    pid_t pid = ReadyPid(Received(), "0");
+    pid_t pid = WaitReady("0");
     ASSERT_NE(pid, 0);
     apps.Call("ShowApp", {N(0), N(SW_SHOWMAXIMIZED)});
     apps.Call("CloseApp", {N(0)});
