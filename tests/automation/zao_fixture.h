@@ -5,7 +5,9 @@
 // shown.
 #pragma once
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,16 +74,29 @@ protected:
     }
 
     // The process id that stand-in `id` told once it was ready, read from
-    // its log as it is written; 0 when it did not tell within the hang guard.
+    // its log each time the scratch folder tells of a write; 0 when it did
+    // not tell (the poll's bound is a hang guard only).
     pid_t WaitReady(const std::string& id) const
     {
-        for (int tries = 0; tries < 12000; ++tries) {  // a hang guard of two minutes
+        int watch = ::inotify_init1(IN_CLOEXEC);
+        if (watch < 0 || ::inotify_add_watch(watch, scratch.Path().c_str(), IN_CREATE | IN_MODIFY) < 0) {
+            if (watch >= 0)
+                ::close(watch);
+            return 0;
+        }
+        pid_t pid = 0;
+        for (;;) {
             for (const std::string& line : Received())
                 if (line.rfind(id + " ready ", 0) == 0)
-                    return static_cast<pid_t>(std::stol(line.substr(id.size() + 7)));
-            ::usleep(10000);
+                    pid = static_cast<pid_t>(std::stol(line.substr(id.size() + 7)));
+            pollfd event{watch, POLLIN, 0};
+            if (pid != 0 || ::poll(&event, 1, 120000) != 1)
+                break;
+            char events[4096];
+            (void)!::read(watch, events, sizeof events);
         }
-        return 0;
+        ::close(watch);
+        return pid;
     }
 
     // The command strings the stand-ins ran, "<id> <text>" each.
