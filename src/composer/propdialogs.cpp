@@ -6,6 +6,7 @@
 
 #include "appframe/dialogs/ddx.h"
 #include "composer/fieldref.h"
+#include "composer/itempages.h"
 #include "composer/normalize.h"
 #include "composer/pageids.h"
 #include "composer/propnode.h"
@@ -110,6 +111,14 @@ BOOL TAbsClassPropertyDialog::OnCommand(WPARAM wParam, LPARAM lParam)
     BOOL handled = TPropertySheet::OnCommand(wParam, lParam);
     applyingNew = 0;
     return handled;
+}
+
+void TAbsClassPropertyDialog::AddBuildTagPage()
+{
+    // The field belongs to the node's record, which the node hands out
+    // read-only; the page is its one writer while the sheet runs.
+    if (const char* field = node->GetBuildTag())
+        RegisterPage(new TBuildTagPropertyPage(this, const_cast<char*>(field)));
 }
 
 void TAbsClassPropertyDialog::RequestNew()
@@ -371,4 +380,5 @@ TClassRootPropNodeDialog::TClassRootPropNodeDialog(TAbsClassProperty* node) : TA
     RegisterPage(new TClassRootGeneralPage(this));
     RegisterPage(new TClassRootMfcPage(this));
     RegisterPage(new TClassRootOwlPage(this));
+    AddBuildTagPage();
 }

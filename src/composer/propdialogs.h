@@ -49,6 +49,8 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Adds the build-tag page last when the node has a build-tag field.
+    void AddBuildTagPage();
 
 private:
     // What the pages may change of the node, taken before and after.
@@ -144,7 +146,7 @@ private:
     int responseArgs;
 };
 
-// The sheet of a class root: General, MFC and OWL.
+// The sheet of a class root: General, MFC, OWL and the build tag.
 class TClassRootPropNodeDialog : public TAbsClassPropertyDialog {
 public:
     explicit TClassRootPropNodeDialog(TAbsClassProperty* node);

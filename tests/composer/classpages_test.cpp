@@ -3,109 +3,13 @@
 // the class-name rules with their messages, the rename question for file
 // names that follow the class name, a read-only class, an OK that changes
 // nothing, and the "New..." button of a node that can insert another.
-#include <gtest/gtest.h>
+#include <cstring>
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QComboBox>
-#include <QCoreApplication>
-
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "composer/classroot.h"
-#include "composer/pageids.h"
-#include "composer/propdialogs.h"
-#include "kernel/status.h"
-#include "kernel/system.h"
-#include "support/appframe/sheet_driver.h"
-#include "support/composer/test_nodes.h"
-#include "support/daorepo/repo_fixture.h"
-#include "support/kernel/esp_failure.h"
-#include "support/model/repository_rows.h"
-#include "support/qt/ui_assets.h"
-#include "ui/msgbox.h"
+#include "support/composer/sheet_fixture.h"
 
 namespace {
 
-constexpr ULONG32 kCid = 7;
-
-// Runs a sheet modally; `inside` acts from inside its loop and must end it.
-int RunSheet(TAbsClassPropertyDialog& sheet, const std::function<void(TAbsClassPropertyDialog&)>& inside)
-{
-    UINT hookId = sheet.GetPage(0)->GetTemplateId();
-    AfxSetDialogHook(hookId, [&sheet, inside](CDialog&) { inside(sheet); });
-    int result = sheet.DoModal();
-    AfxSetDialogHook(hookId, {});
-    return result;
-}
-
-CDialog& Page(TAbsClassPropertyDialog& sheet, int index)
-{
-    sheet.SetActivePage(index);
-    return *sheet.GetPage(index);
-}
-
-bool Enabled(const CDialog& page, int id)
-{
-    QWidget* widget = ControlWidget(page, id);
-    return widget != nullptr && widget->isEnabled();
-}
-
-std::string History(TSystem& system, const char* name)
-{
-    TArgv* history = system.GetHistory(name);
-    std::string text;
-    for (int i = 0; history != nullptr && i < history->Argc(); ++i)
-        text += std::string(i ? "|" : "") + (*history)[i];
-    return text;
-}
-
-class ClassSheet : public TRepoFixture {
-protected:
-    void SetUp() override
-    {
-        TRepoFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        ASSERT_NE(assets.Module(), nullptr);
-        user = std::string(sys.System().GetCurrentUser());
-        ASSERT_TRUE(AddClassRow(*db, kCid, "CShape", user.c_str())) << EspFailure(*db->GetClassTable());
-        host = std::make_unique<TTestTreeHost>(&sys.System());
-        boxes.clear();
-        previousScript = SetMessageBoxScript([this](const char* text, const char*, UINT type) {
-            boxes.push_back({text ? text : "", type});
-            return IDOK;
-        });
-    }
-    void TearDown() override
-    {
-        SetMessageBoxScript(previousScript);
-        root.reset();
-        host.reset();
-        TRepoFixture::TearDown();
-    }
-    void Open()
-    {
-        root = std::make_unique<TClassRootPropNode>(host.get(), db.get(), kCid, "CShape", &readOnly, nullptr);
-        ASSERT_TRUE(root->Load()) << EspFailure(*root);
-    }
-    TClassRecord& Record() { return *root->GetClassRecord(0); }
-
-    struct TBox {
-        std::string text;
-        UINT type;
-    };
-    TUiAssetsModule assets;
-    std::string user;
-    int readOnly = 0;
-    std::unique_ptr<TTestTreeHost> host;
-    std::unique_ptr<TClassRootPropNode> root;
-    std::vector<TBox> boxes;
-    TMessageBoxScript previousScript;
-};
+class ClassSheet : public TClassSheetTest {};
 
 TEST_F(ClassSheet, CaptionPagesAndNoNewButtonForTheRoot)
 {
@@ -122,7 +26,7 @@ TEST_F(ClassSheet, CaptionPagesAndNoNewButtonForTheRoot)
         IDCANCEL);
     EXPECT_EQ(caption, std::string(root->GetTypeName().c_str()));
     EXPECT_FALSE(hasApply);
-    EXPECT_EQ(sheet.GetPageCount(), 3);
+    EXPECT_EQ(sheet.GetPageCount(), 4);
 }
 
 TEST_F(ClassSheet, GeneralPageNormalisesAndStores)

@@ -1,0 +1,161 @@
+// The string page and the build-tag page of the composer's property sheets
+// (composer/itempages.h).
+#include "composer/itempages.h"
+
+#include <cstring>
+
+#include "appframe/dialogs/ddx.h"
+#include "composer/composerids.h"
+#include "composer/fieldref.h"
+#include "composer/normalize.h"
+#include "composer/pageids.h"
+#include "composer/propnode.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "model/buildtagdb.h"
+
+// ------------------------------------------------------------ the string page
+
+TStringPropGeneralPage::TStringPropGeneralPage(TAbsClassPropertyDialog* dialog, unsigned dialogId)
+    : TAbsClassPropertyPage(dialog, dialogId != 0 ? dialogId : TemplateOf(dialog->GetNode()->GetTypeId()))
+{
+    if (TRelativeStringBuffer* field = GetNode()->GetFieldBuffer())
+        value = field->GetString();
+}
+
+unsigned TStringPropGeneralPage::TemplateOf(int typeId)
+{
+    if (typeId < NODETYPE_FIRST_STRING || typeId > NODETYPE_LAST_STRING)
+        return 0;
+    return static_cast<unsigned>(IDD_PAGE_STRING_FIRST + (typeId - NODETYPE_FIRST_STRING));
+}
+
+String TStringPropGeneralPage::Carried(int id) const
+{
+    CWnd* control = GetDlgItem(id);
+    return control != nullptr ? String(control->GetWindowText().c_str()) : String();
+}
+
+void TStringPropGeneralPage::DoDataExchange(CDataExchange* pDX)
+{
+    TDataExchange dx(pDX, GetSystem());
+    String history = Carried(IDC_CARRIED_HISTORY);
+    DDX_CBStringWithHistory(dx, 101, value, history.c_str(), 0);
+    if (!dx.IsSaving())
+        return;
+    value = ApplyStringCodes(value.c_str(), Carried(IDC_CARRIED_CODES).c_str());
+    UpdateHistory(dx, history.c_str(), value.c_str());
+    if (TRelativeStringBuffer* field = GetNode()->GetFieldBuffer())
+        field->SetString(value.c_str());
+}
+
+TStringPropNodeDialog::TStringPropNodeDialog(TAbsClassProperty* node, unsigned dialogId)
+    : TAbsClassPropertyDialog(node)
+{
+    m_psh.dwFlags |= PSH_NOAPPLYNOW;
+    RegisterPage(new TStringPropGeneralPage(this, dialogId));
+}
+
+// --------------------------------------------------------- the build-tag page
+
+BEGIN_MESSAGE_MAP(TBuildTagPropertyPage, TAbsClassPropertyPage)
+ON_CONTROL_RANGE(BN_CLICKED, 102, 104, OnStyle)
+ON_BN_CLICKED(101, OnBrowse)
+ON_CBN_SELCHANGE(100, OnTagChanged)
+ON_CBN_EDITCHANGE(100, OnTagChanged)
+ON_CONTROL(CBN_CLOSEUP, 100, OnTagChanged)
+ON_MESSAGE(WM_PAGE_UPDATE_SAMPLE, OnUpdateSample)
+END_MESSAGE_MAP()
+
+TBuildTagPropertyPage::TBuildTagPropertyPage(TAbsClassPropertyDialog* dialog, char* field)
+    : TAbsClassPropertyPage(dialog, IDD_PAGE_BUILD_TAG), tag(field), field(field)
+{}
+
+BOOL TBuildTagPropertyPage::OnInitDialog()
+{
+    TAbsClassPropertyPage::OnInitDialog();
+    SetDlgItemCheck(102, tag.IsLookup());
+    SetDlgItemCheck(103, tag.IsIfdef());
+    SetDlgItemCheck(104, tag.IsInvert());
+    UpdateSample();
+    initialised = 1;
+    return TRUE;
+}
+
+void TBuildTagPropertyPage::OnStyle(UINT)
+{
+    tag.SetLookup(GetDlgItemCheck(102));
+    tag.SetIfdef(GetDlgItemCheck(103));
+    tag.SetInvert(GetDlgItemCheck(104));
+    UpdateSample();
+}
+
+void TBuildTagPropertyPage::OnTagChanged()
+{
+    if (initialised)
+        PostMessage(WM_PAGE_UPDATE_SAMPLE, 0, 0);
+}
+
+LRESULT TBuildTagPropertyPage::OnUpdateSample(WPARAM, LPARAM)
+{
+    UpdateSample();
+    return 0;
+}
+
+void TBuildTagPropertyPage::OnBrowse()
+{
+    TBuildTagDatabase* database = TBuildTagDatabase::GetSafeInstance(GetSystem(), 1);
+    if (database == nullptr)
+        return;
+    CWnd* combo = GetDlgItem(100);
+    String name(combo != nullptr ? combo->GetWindowText().c_str() : "");
+    if (database->UIBrowseTags(name)) {
+        SetDlgItemText(100, name.c_str());
+        UpdateSample();
+        return;
+    }
+    if (database->Status() != ESP_CANCELED && GetSystem() != nullptr)
+        GetSystem()->ErrorMsg(*database);
+    database->ClearError();
+}
+
+void TBuildTagPropertyPage::UpdateSample()
+{
+    CWnd* combo = GetDlgItem(100);
+    tag.SetValue(combo != nullptr ? combo->GetWindowText().c_str() : "");
+    const int set = tag.IsSet();
+    String expression;
+    int lookedUp = 0;
+    if (set) {
+        TBuildTagDatabase* database = TBuildTagDatabase::GetSafeInstance(GetSystem(), 1);
+        if (database != nullptr) {
+            lookedUp = database->Format(tag, expression, 1);
+            if (!lookedUp) {
+                database->ClearError();
+                expression = String();
+                database->Format(tag, expression, 0);
+            }
+        }
+    }
+    const int writable = !IsReadOnly();
+    EnableChild(102, writable && set && lookedUp);
+    for (int id : {103, 104, 105, 106})
+        EnableChild(id, writable && set);
+    SetDlgItemText(106, set ? (String("#if ") + expression.c_str()).c_str() : "");
+}
+
+void TBuildTagPropertyPage::DoDataExchange(CDataExchange* pDX)
+{
+    TDataExchange dx(pDX, GetSystem());
+    String text(tag.GetValue());
+    DDX_CBStringWithHistory(dx, 100, text, "_BuildTag", 0);
+    if (!dx.IsSaving())
+        return;
+    DDV_MaxChars(pDX, text, kBuildTagTextMaxChars);
+    // An empty text over a field that had no tag leaves it without one.
+    if (text.IsNull() && !TBuildTag::IsSet(field))
+        return;
+    tag.SetValue(text.c_str());
+    UpdateHistory(dx, "_BuildTag", text.c_str());
+    std::memcpy(field, static_cast<const char*>(tag), TBuildTag::FieldSize);
+}

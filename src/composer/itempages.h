@@ -1,0 +1,62 @@
+// Property pages of the composer that several node kinds share: the string
+// page of the single-line properties and the build-tag page.
+//
+// `TStringPropGeneralPage` is driven by the hidden statics of its dialog
+// template (235-241): 100 names the history list and 102 the code string
+// that normalises the value (composer/normalize.h `ApplyStringCodes`), so
+// one class serves all seven string kinds. `TStringPropNodeDialog` holds it
+// alone and never offers "New...".
+//
+// `TBuildTagPropertyPage` (dialog 249) edits a node's 16-byte build-tag
+// field: the tag text (at most 14 characters, history "_BuildTag") and the
+// look-up, ifdef and invert style bits, with a sample "#if ..." formatted by
+// the build-tag database. A look-up tag whose name is not defined is shown
+// formatted without look-up, and its look-up box is disabled.
+#pragma once
+
+#include "composer/propdialogs.h"
+#include "model/buildtag.h"
+
+class TStringPropGeneralPage : public TAbsClassPropertyPage {
+public:
+    // `dialogId` 0 takes the template of the node's kind.
+    TStringPropGeneralPage(TAbsClassPropertyDialog* dialog, unsigned dialogId = 0);
+    // The template of a string kind (type ids 1660-1666), 0 for another.
+    static unsigned TemplateOf(int typeId);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    // The text of hidden static `id`, empty when the template has none.
+    String Carried(int id) const;
+
+    String value;
+};
+
+class TStringPropNodeDialog : public TAbsClassPropertyDialog {
+public:
+    explicit TStringPropNodeDialog(TAbsClassProperty* node, unsigned dialogId = 0);
+};
+
+class TBuildTagPropertyPage : public TAbsClassPropertyPage {
+public:
+    // `field` is the node's 16-byte build-tag field.
+    TBuildTagPropertyPage(TAbsClassPropertyDialog* dialog, char* field);
+    BOOL OnInitDialog() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnStyle(UINT id);
+    void OnTagChanged();
+    void OnBrowse();
+    LRESULT OnUpdateSample(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void UpdateSample();
+
+    TBuildTag tag;
+    char* field;
+    int initialised = 0;
+};
