@@ -92,6 +92,14 @@ protected:
         ASSERT_TRUE(root->Load()) << EspFailure(*root);
     }
     TClassRecord& Record() { return *root->GetClassRecord(0); }
+    // Changes the stored class row before the class is opened.
+    void Store(const std::function<void(TClassRecord&)>& change)
+    {
+        TZorvaneDatabaseTable* table = db->GetClassTable();
+        ASSERT_TRUE(table->Seek(kSheetClassId, 0) && table->GetRecord()) << EspFailure(*table);
+        change(*db->GetClassRecord());
+        ASSERT_TRUE(table->UpdateRecord()) << EspFailure(*table);
+    }
     // The child of `parent` of type `typeId`, filling the parent first.
     TAbsClassProperty* Child(TAbsClassProperty* parent, int typeId)
     {
