@@ -13,6 +13,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/buildtagdb.h"
+#include "model/itemrecords.h"
 
 // ------------------------------------------------------------ the string page
 
@@ -30,20 +31,14 @@ unsigned TStringPropGeneralPage::TemplateOf(int typeId)
     return static_cast<unsigned>(IDD_PAGE_STRING_FIRST + (typeId - NODETYPE_FIRST_STRING));
 }
 
-String TStringPropGeneralPage::Carried(int id) const
-{
-    CWnd* control = GetDlgItem(id);
-    return control != nullptr ? String(control->GetWindowText().c_str()) : String();
-}
-
 void TStringPropGeneralPage::DoDataExchange(CDataExchange* pDX)
 {
     TDataExchange dx(pDX, GetSystem());
-    String history = Carried(IDC_CARRIED_HISTORY);
+    String history = CarriedText(IDC_CARRIED_HISTORY);
     DDX_CBStringWithHistory(dx, 101, value, history.c_str(), 0);
     if (!dx.IsSaving())
         return;
-    value = ApplyStringCodes(value.c_str(), Carried(IDC_CARRIED_CODES).c_str());
+    value = ApplyStringCodes(value.c_str(), CarriedText(IDC_CARRIED_CODES).c_str());
     UpdateHistory(dx, history.c_str(), value.c_str());
     if (TRelativeStringBuffer* field = GetNode()->GetFieldBuffer())
         field->SetString(value.c_str());
@@ -54,6 +49,74 @@ TStringPropNodeDialog::TStringPropNodeDialog(TAbsClassProperty* node, unsigned d
 {
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
     RegisterPage(new TStringPropGeneralPage(this, dialogId));
+}
+
+// -------------------------------------------------------------- data items
+
+TDataPropGeneralPage::TDataPropGeneralPage(TAbsClassPropertyDialog* dialog, unsigned dialogId)
+    : TAbsClassPropertyPage(dialog, dialogId)
+{
+    if (TDataRecord* record = GetNode()->GetDataRecord(0)) {
+        name = record->szName;
+        comment = record->szLineComment;
+    }
+}
+
+unsigned TDataPropGeneralPage::TemplateOf(int typeId)
+{
+    static const struct {
+        int typeId;
+        unsigned dialogId;
+    } kinds[] = {
+        {NODEKIND_BASE_CLASS, 207},
+        {NODEKIND_INCLUDE_FILE, 201},
+        {NODEKIND_MEMBER_DATA, 206},
+        {NODEKIND_GLOBAL_DATA, 208},
+        {NODEKIND_INITIALIZER_OVERRIDE, 230},
+        {NODEKIND_MESSAGE, 231},
+        {NODEKIND_FRIEND, 205},
+        {NODEKIND_PARAMETER, 210},
+        {NODEKIND_EXCEPTION, 211},
+        {NODEKIND_INITIALIZER_PARAMETER, 212},
+        {NODEKIND_TEMPLATE_ARGUMENT, 213},
+    };
+    for (const auto& kind : kinds)
+        if (kind.typeId == typeId)
+            return kind.dialogId;
+    return 0;
+}
+
+void TDataPropGeneralPage::DoDataExchange(CDataExchange* pDX)
+{
+    TDataExchange dx(pDX, GetSystem());
+    const String nameHistory = CarriedText(IDC_CARRIED_NAME_HISTORY);
+    const String commentHistory = CarriedText(IDC_CARRIED_COMMENT_HISTORY);
+    DDX_CBStringWithHistory(dx, 198, name, nameHistory.c_str(), 0);
+    if (dx.IsSaving()) {
+        name = NormalizeDataName(name.c_str(), normalize);
+        DDV_MaxChars(pDX, name, kDataNameMaxChars);
+        if (nameRequired)
+            DDV_Required(dx, name.c_str());
+    }
+    DDX_CBStringWithHistory(dx, 199, comment, commentHistory.c_str(), 0);
+    if (!dx.IsSaving())
+        return;
+    comment = NormalizeLineComment(comment.c_str(), normalize);
+    DDV_MaxChars(pDX, comment, kLineCommentMaxChars);
+    UpdateHistory(dx, nameHistory.c_str(), name.c_str());
+    UpdateHistory(dx, commentHistory.c_str(), comment.c_str());
+    if (TDataRecord* record = GetNode()->GetDataRecord(0)) {
+        record->Name(name.c_str());
+        record->LineComment(comment.c_str());
+    }
+}
+
+TDataPropNodeDialog::TDataPropNodeDialog(TAbsClassProperty* node, unsigned dialogId) : TAbsClassPropertyDialog(node)
+{
+    unsigned page = dialogId != 0 ? dialogId : TDataPropGeneralPage::TemplateOf(node->GetTypeId());
+    if (page != 0)
+        RegisterPage(new TDataPropGeneralPage(this, page));
+    AddBuildTagPage();
 }
 
 // --------------------------------------------------------- the build-tag page

@@ -28,10 +28,33 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    // The text of hidden static `id`, empty when the template has none.
-    String Carried(int id) const;
-
     String value;
+};
+
+// The common page of data items (names 198 and comments 199, their history
+// names carried by the statics 196 and 197 of the template).
+class TDataPropGeneralPage : public TAbsClassPropertyPage {
+public:
+    TDataPropGeneralPage(TAbsClassPropertyDialog* dialog, unsigned dialogId);
+    // The template of a data kind (node type id), 0 for none.
+    static unsigned TemplateOf(int typeId);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    int nameRequired = 1;
+    int normalize = 0;
+
+private:
+    String name;
+    String comment;
+};
+
+// The sheet of a data item: its kind's page (or a data page over
+// `dialogId`), then the build-tag page.
+class TDataPropNodeDialog : public TAbsClassPropertyDialog {
+public:
+    explicit TDataPropNodeDialog(TAbsClassProperty* node, unsigned dialogId = 0);
 };
 
 class TStringPropNodeDialog : public TAbsClassPropertyDialog {

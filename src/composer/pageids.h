@@ -51,6 +51,8 @@ inline constexpr UINT WM_PAGE_UPDATE_SAMPLE = WM_USER + 10;
 enum : int {
     IDC_CARRIED_HISTORY = 100,
     IDC_CARRIED_CODES = 102,
+    IDC_CARRIED_NAME_HISTORY = 196,
+    IDC_CARRIED_COMMENT_HISTORY = 197,
 };
 // The user-interface string that formats a sheet's caption from the node's
 // type name.

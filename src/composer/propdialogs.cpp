@@ -190,6 +190,12 @@ LRESULT TAbsClassPropertyPage::OnNewRequested(WPARAM, LPARAM)
     return 0;
 }
 
+String TAbsClassPropertyPage::CarriedText(int id) const
+{
+    CWnd* control = GetDlgItem(id);
+    return control != nullptr ? String(control->GetWindowText().c_str()) : String();
+}
+
 void TAbsClassPropertyPage::UpdateHistory(TDataExchange& dx, const char* historyName, const char* value)
 {
     TSystem* system = dx.GetSystem();

@@ -74,6 +74,9 @@ public:
     BOOL OnApply() override;
 
 protected:
+    // The text of the template's hidden static `id`, empty when the template
+    // has none: texts the template carries for the page class.
+    String CarriedText(int id) const;
     // Adds a saved value to the system's history `historyName`.
     void UpdateHistory(TDataExchange& dx, const char* historyName, const char* value);
     LRESULT OnNewRequested(WPARAM, LPARAM);

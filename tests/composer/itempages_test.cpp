@@ -8,6 +8,7 @@
 
 #include "composer/fieldref.h"
 #include "composer/itempages.h"
+#include "model/itemrecords.h"
 #include "support/composer/sheet_fixture.h"
 
 namespace {
@@ -161,6 +162,79 @@ TEST_F(ItemPages, BuildTagSampleFollowsTheText)
     EXPECT_FALSE(states[1].lookup || states[1].ifdef || states[1].label);
     EXPECT_EQ(states[2].sample.rfind("#if ", 0), 0u);
     EXPECT_TRUE(states[2].ifdef && states[2].label);
+}
+
+// A data item of one kind over a record of its own, which can insert another
+// of its kind.
+class TDataTestNode : public TTestNode {
+public:
+    explicit TDataTestNode(int typeId) : TTestNode(typeId, "item") { record.Name("old"); }
+    int CanInsert() override { return 1; }
+    TDataRecord* GetDataRecord(int) override { return &record; }
+    const char* GetBuildTag() override { return record.szBuildTag; }
+    TDataRecord record;
+};
+
+// Each data kind's template names its histories; a valid "New..." stores
+// the item, closes the sheet as OK and asks the tree for the next item; an
+// empty name keeps the page open with status 1028.
+TEST_F(ItemPages, DataPagesStoreAndAskForTheNextItem)
+{
+    const struct {
+        int typeId;
+        unsigned dialogId;
+        const char* history;
+    } kinds[] = {
+        {NODEKIND_FRIEND, 205, "_Friend"},
+        {NODEKIND_PARAMETER, 210, "_Parm"},
+        {NODEKIND_EXCEPTION, 211, "_Exception"},
+        {NODEKIND_TEMPLATE_ARGUMENT, 213, "_Template Argument"},
+    };
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.history);
+        EXPECT_EQ(TDataPropGeneralPage::TemplateOf(kind.typeId), kind.dialogId);
+        auto* node = new TDataTestNode(kind.typeId);
+        ASSERT_TRUE(root->AddChildNode(node));
+        node->SetStatus(NODE_NEW);
+        for (const char* typed : {"  ;", " int   x ;; "}) {
+            const bool valid = std::strchr(typed, 'x') != nullptr;
+            sys.Dialog().Clear();
+            host->window.messages.clear();
+            TDataPropNodeDialog sheet(node);
+            std::string caption;
+            bool stayed = false;
+            int result = RunSheet(sheet, [&](TAbsClassPropertyDialog& s) {
+                caption = s.GetWindowText();
+                CDialog& page = Page(s, 0);
+                Type(page, 198, typed);
+                Type(page, 199, "  // x ");
+                s.PressButton(PSBTN_APPLYNOW);
+                for (int i = 0; i < 50 && s.IsWindowVisible(); ++i)
+                    QCoreApplication::processEvents();
+                stayed = s.IsWindowVisible();
+                if (stayed)
+                    PressCancel(s);
+            });
+            EXPECT_EQ(caption.rfind("New ", 0), 0u) << caption;
+            EXPECT_EQ(sheet.GetPageCount(), 2);
+            EXPECT_EQ(stayed, !valid);
+            EXPECT_EQ(result, valid ? IDOK : IDCANCEL);
+            for (int i = 0; i < 50 && valid && host->window.Of(WM_COMMAND).empty(); ++i)
+                QCoreApplication::processEvents();
+            EXPECT_EQ(host->window.Of(WM_COMMAND).size(), valid ? 1u : 0u);
+            if (valid) {
+                EXPECT_STREQ(node->record.szName, "int   x");
+                EXPECT_STREQ(node->record.szLineComment, "x");
+                EXPECT_EQ(History(sys.System(), kind.history), "int   x");
+                EXPECT_EQ(sys.Dialog().Count(), 0);
+            } else {
+                EXPECT_STREQ(node->record.szName, "old");
+                ASSERT_EQ(sys.Dialog().Count(), 1);
+                EXPECT_EQ(sys.Dialog().Last().status, ESP_INVALID_INPUT);
+            }
+        }
+    }
 }
 
 }  // namespace
