@@ -26,13 +26,6 @@ CWnd* SheetParent(TAbsClassProperty* node)
     return host != nullptr ? host->GetCommandWindow() : nullptr;
 }
 
-TSystem* SystemOf(TAbsClassProperty* node)
-{
-    TClassTreeHost* host = node->GetClassTreeWindow();
-    TComposerServices* services = host != nullptr ? host->GetServices() : nullptr;
-    return services != nullptr ? services->GetSystem() : nullptr;
-}
-
 template <class Record> void AppendBytes(std::vector<char>& out, const Record* record)
 {
     out.push_back(record != nullptr ? 1 : 0);
@@ -43,10 +36,17 @@ template <class Record> void AppendBytes(std::vector<char>& out, const Record* r
 
 }  // namespace
 
+TSystem* NodeSystem(TAbsClassProperty* node)
+{
+    TClassTreeHost* host = node->GetClassTreeWindow();
+    TComposerServices* services = host != nullptr ? host->GetServices() : nullptr;
+    return services != nullptr ? services->GetSystem() : nullptr;
+}
+
 // ------------------------------------------------------------------ the sheet
 
 TAbsClassPropertyDialog::TAbsClassPropertyDialog(TAbsClassProperty* node)
-    : TPropertySheet(SheetParent(node), SystemOf(node), ""), node(node)
+    : TPropertySheet(SheetParent(node), NodeSystem(node), ""), node(node)
 {
     if (node->CanInsert())
         m_psh.dwFlags &= ~PSH_NOAPPLYNOW;

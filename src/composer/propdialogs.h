@@ -29,6 +29,10 @@
 class TAbsClassProperty;
 class TDataExchange;
 struct TClassRecord;
+class TSystem;
+
+// The system object of the frame that shows the node, or null.
+TSystem* NodeSystem(TAbsClassProperty* node);
 
 class TAbsClassPropertyDialog : public TPropertySheet, public TNodePropertyDialog {
 public:
