@@ -3,6 +3,10 @@
 // the class-name rules with their messages, the rename question for file
 // names that follow the class name, a read-only class, an OK that changes
 // nothing, and the "New..." button of a node that can insert another.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+
 #include <cstring>
 
 #include "support/composer/sheet_fixture.h"
@@ -276,6 +280,30 @@ TEST_F(ClassSheet, NewButtonSavesAndAsksForTheNextNode)
         }
         EXPECT_STREQ(Record().ClassName().c_str(), valid ? "CNext" : "CShape");
     }
+}
+
+// The class sheet on its MFC page, written to
+// build/tests/composer_class_mfc_<platform>.png for a person to look at.
+TEST_F(ClassSheet, TheMfcPageIsWrittenForReview)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TClassRootPropNodeDialog sheet(root.get());
+    QImage shot;
+    bool mfcChecked = false;
+    RunSheet(sheet, [&](TAbsClassPropertyDialog& s) {
+        CDialog& mfc = Page(s, 1);
+        Click(mfc, 100);
+        Click(mfc, 104);
+        mfcChecked = s.GetActiveIndex() == 1;
+        QCoreApplication::processEvents();
+        shot = AfxWidgetOf(&s)->window()->grab().toImage();
+        PressCancel(s);
+    });
+    EXPECT_TRUE(mfcChecked);
+    ASSERT_FALSE(shot.isNull());
+    const QString file =
+        QString(ZRVN_TEST_BIN_DIR) + "/composer_class_mfc_" + QGuiApplication::platformName() + ".png";
+    EXPECT_TRUE(shot.save(file)) << file.toStdString();
 }
 
 }  // namespace
