@@ -119,6 +119,137 @@ TDataPropNodeDialog::TDataPropNodeDialog(TAbsClassProperty* node, unsigned dialo
     AddBuildTagPage();
 }
 
+// --------------------------------------------------------------- functions
+
+TFunctionBasePropGeneralPage::TFunctionBasePropGeneralPage(TAbsClassPropertyDialog* dialog)
+    : TAbsClassPropertyPage(dialog, TemplateOf(dialog->GetNode()->GetTypeId())),
+      prefix(FunctionNamePrefix(dialog->GetNode()->GetTypeId()))
+{
+    TMemberRecord* record = GetNode()->GetMemberRecord(0);
+    if (record == nullptr)
+        return;
+    shownName = name = record->GetDesc();
+    returnType = record->szReturnType;
+    callType = record->szCallType;
+    access = record->Access();
+    const FNTYPE type = record->FnType();
+    isStatic = type == FN_STATIC;
+    fnType = isStatic ? FN_NORMAL : type;
+    isConst = record->Const();
+    isInline = record->Inline();
+    declare = record->Declare();
+    define = record->Define();
+}
+
+unsigned TFunctionBasePropGeneralPage::TemplateOf(int typeId)
+{
+    switch (typeId) {
+    case NODEKIND_MEMBER_FUNCTION:
+        return 220;
+    case NODEKIND_CONSTRUCTOR:
+        return 221;
+    case NODEKIND_DESTRUCTOR:
+        return 222;
+    case NODEKIND_OPERATOR:
+        return 223;
+    case NODEKIND_GLOBAL_FUNCTION:
+        return 224;
+    case NODEKIND_GLOBAL_OPERATOR:
+        return 225;
+    default:
+        return 0;
+    }
+}
+
+void TFunctionBasePropGeneralPage::DoDataExchange(CDataExchange* pDX)
+{
+    TDataExchange dx(pDX, GetSystem());
+    ExchangeTexts(dx);
+    ExchangeFlags(pDX);
+}
+
+// Names are required except for constructors and destructors; a name left
+// as the page showed it is not rewritten, so that OK on an unchanged page
+// changes nothing.
+void TFunctionBasePropGeneralPage::ExchangeTexts(TDataExchange& dx)
+{
+    const int typeId = GetNode()->GetTypeId();
+    const bool nameOptional = typeId == NODEKIND_CONSTRUCTOR || typeId == NODEKIND_DESTRUCTOR;
+    const bool hasReturn = nameOptional == false;
+    const bool returnRequired = hasReturn && typeId != NODEKIND_OPERATOR && typeId != NODEKIND_GLOBAL_OPERATOR;
+    const String nameHistory = CarriedText(IDC_CARRIED_FUNCTION_HISTORY);
+    const String returnHistory = CarriedText(IDC_CARRIED_FUNCTION_HISTORY + 1);
+    const String callHistory = CarriedText(IDC_CARRIED_FUNCTION_HISTORY + 2);
+    TMemberRecord* record = GetNode()->GetMemberRecord(0);
+    if (GetDlgItem(101) != nullptr) {
+        DDX_CBStringWithHistory(dx, 101, name, nameHistory.c_str(), 0);
+        if (dx.IsSaving() && std::strcmp(name.c_str(), shownName.c_str()) != 0) {
+            DDV_MaxChars(dx, name, kFunctionTextMaxChars);
+            name = NormalizeFunctionName(name.c_str(), prefix);
+            if (!nameOptional)
+                DDV_Required(dx, name.c_str());
+            UpdateHistory(dx, nameHistory.c_str(), name.c_str());
+            if (record != nullptr)
+                record->Name((String(prefix) + name.c_str()).c_str());
+        }
+    }
+    if (hasReturn && GetDlgItem(100) != nullptr) {
+        DDX_CBStringWithHistory(dx, 100, returnType, returnHistory.c_str(), 0);
+        if (dx.IsSaving()) {
+            DDV_MaxChars(dx, returnType, kFunctionTextMaxChars);
+            returnType = NormalizeClassName(returnType.c_str());
+            if (returnRequired)
+                DDV_Required(dx, returnType.c_str());
+            UpdateHistory(dx, returnHistory.c_str(), returnType.c_str());
+            if (record != nullptr)
+                record->ReturnType(returnType.c_str());
+        }
+    }
+    if (GetDlgItem(102) != nullptr) {
+        DDX_CBStringWithHistory(dx, 102, callType, callHistory.c_str(), 0);
+        if (dx.IsSaving()) {
+            DDV_MaxChars(dx, callType, kFunctionTextMaxChars);
+            callType = NormalizeClassName(callType.c_str());
+            UpdateHistory(dx, callHistory.c_str(), callType.c_str());
+            if (record != nullptr)
+                record->CallType(callType.c_str());
+        }
+    }
+}
+
+void TFunctionBasePropGeneralPage::ExchangeFlags(CDataExchange* pDX)
+{
+    auto check = [&](int id, int& value) {
+        if (GetDlgItem(id) != nullptr)
+            DDX_Check(pDX, id, value);
+    };
+    if (GetDlgItem(103) != nullptr)
+        DDX_Radio(pDX, 103, access);
+    if (GetDlgItem(106) != nullptr)
+        DDX_RadioIndex(pDX, 106, fnType, 3);
+    check(109, isStatic);
+    check(111, isConst);
+    check(112, isInline);
+    check(113, declare);
+    check(114, define);
+    TMemberRecord* record = GetNode()->GetMemberRecord(0);
+    if (!pDX->m_bSaveAndValidate || record == nullptr)
+        return;
+    record->Access(access);
+    record->FnType(isStatic ? FN_STATIC : static_cast<FNTYPE>(fnType));
+    record->Const(isConst);
+    record->Inline(isInline);
+    record->Declare(declare);
+    record->Define(define);
+}
+
+TFunctionBasePropNodeDialog::TFunctionBasePropNodeDialog(TAbsClassProperty* node) : TAbsClassPropertyDialog(node)
+{
+    if (TFunctionBasePropGeneralPage::TemplateOf(node->GetTypeId()) != 0)
+        RegisterPage(new TFunctionBasePropGeneralPage(this));
+    AddBuildTagPage();
+}
+
 // --------------------------------------------------------- the build-tag page
 
 BEGIN_MESSAGE_MAP(TBuildTagPropertyPage, TAbsClassPropertyPage)

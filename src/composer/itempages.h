@@ -16,6 +16,7 @@
 
 #include "composer/propdialogs.h"
 #include "model/buildtag.h"
+#include "model/enums.h"
 
 class TStringPropGeneralPage : public TAbsClassPropertyPage {
 public:
@@ -55,6 +56,42 @@ private:
 class TDataPropNodeDialog : public TAbsClassPropertyDialog {
 public:
     explicit TDataPropNodeDialog(TAbsClassProperty* node, unsigned dialogId = 0);
+};
+
+// The General page of functions (dialogs 220-225): name with its kind's
+// prefix, return and call types (history names carried by the statics 120
+// to 122), access, function type, const, inline, declare and define.
+class TFunctionBasePropGeneralPage : public TAbsClassPropertyPage {
+public:
+    explicit TFunctionBasePropGeneralPage(TAbsClassPropertyDialog* dialog);
+    // The template of a function kind (node type id), 0 for none.
+    static unsigned TemplateOf(int typeId);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void ExchangeTexts(TDataExchange& dx);
+    void ExchangeFlags(CDataExchange* pDX);
+
+    const char* prefix;
+    String shownName;
+    String name;
+    String returnType;
+    String callType;
+    ACCESS access = ACCESS_PRIVATE;
+    int fnType = FN_NORMAL;
+    int isStatic = 0;
+    int isConst = 0;
+    int isInline = 0;
+    int declare = 0;
+    int define = 0;
+};
+
+// The sheet of a function: its General page, then the build-tag page.
+class TFunctionBasePropNodeDialog : public TAbsClassPropertyDialog {
+public:
+    explicit TFunctionBasePropNodeDialog(TAbsClassProperty* node);
 };
 
 class TStringPropNodeDialog : public TAbsClassPropertyDialog {

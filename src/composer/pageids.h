@@ -51,6 +51,7 @@ inline constexpr UINT WM_PAGE_UPDATE_SAMPLE = WM_USER + 10;
 enum : int {
     IDC_CARRIED_HISTORY = 100,
     IDC_CARRIED_CODES = 102,
+    IDC_CARRIED_FUNCTION_HISTORY = 120,  // name, then return type (121) and call type (122)
     IDC_CARRIED_NAME_HISTORY = 196,
     IDC_CARRIED_COMMENT_HISTORY = 197,
 };

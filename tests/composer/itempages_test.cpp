@@ -8,6 +8,7 @@
 
 #include "composer/fieldref.h"
 #include "composer/itempages.h"
+#include "composer/normalize.h"
 #include "model/itemrecords.h"
 #include "support/composer/sheet_fixture.h"
 
@@ -235,6 +236,82 @@ TEST_F(ItemPages, DataPagesStoreAndAskForTheNextItem)
             }
         }
     }
+}
+
+// A function of one kind over a member record of its own.
+class TMemberTestNode : public TTestNode {
+public:
+    TMemberTestNode(int typeId, const char* stored) : TTestNode(typeId, "fn") { record.SetDefaults(7, 1, stored); }
+    TMemberRecord* GetMemberRecord(int) override { return &record; }
+    const char* GetBuildTag() override { return record.szBuildTag; }
+    TMemberRecord record;
+};
+
+// Names by kind: the prefix once, no trailing "()", an emptied constructor
+// name stored as "*"; the static box of a global function stores the
+// static function type.
+TEST_F(ItemPages, FunctionPagesStoreNamesByKind)
+{
+    const struct {
+        int typeId;
+        const char* stored;
+        const char* typed;
+        const char* name;
+        const char* history;
+        bool checkStatic;
+        FNTYPE fnType;
+    } cases[] = {
+        {NODEKIND_MEMBER_FUNCTION, "Old", "  Draw() ", "Draw", "_FnName", false, FN_NORMAL},
+        {NODEKIND_CONSTRUCTOR, "*", "", "*", "_CtorDesc", false, FN_NORMAL},
+        {NODEKIND_OPERATOR, "operator -", "operator   +", "operator +", "_OpName", false, FN_NORMAL},
+        {NODEKIND_GLOBAL_FUNCTION, "g", "helper", "helper", "_FnName", true, FN_STATIC},
+        {NODEKIND_GLOBAL_OPERATOR, "operator -", "==", "operator ==", "_OpName", false, FN_NORMAL},
+    };
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto* node = new TMemberTestNode(c.typeId, c.stored);
+        ASSERT_TRUE(root->AddChildNode(node));
+        TFunctionBasePropNodeDialog sheet(node);
+        ASSERT_EQ(RunSheet(sheet,
+                      [&](TAbsClassPropertyDialog& s) {
+                          CDialog& page = Page(s, 0);
+                          Type(page, 101, c.typed);
+                          Type(page, 100, "  bool ");
+                          if (c.checkStatic)
+                              Click(page, 109);
+                          PressOK(s);
+                          if (s.IsWindowVisible())
+                              PressCancel(s);
+                      }),
+            IDOK);
+        EXPECT_STREQ(node->record.szName, c.name);
+        EXPECT_EQ(node->record.FnType(), c.fnType);
+        if (*c.typed != '\0') {
+            EXPECT_EQ(History(sys.System(), c.history).rfind(NormalizeFunctionName(c.typed, FunctionNamePrefix(c.typeId)).c_str(), 0), 0u);
+        }
+    }
+}
+
+TEST_F(ItemPages, FunctionNameIsRequiredForMemberFunctions)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    auto* node = new TMemberTestNode(NODEKIND_MEMBER_FUNCTION, "Old");
+    ASSERT_TRUE(root->AddChildNode(node));
+    TFunctionBasePropNodeDialog sheet(node);
+    bool stayed = false;
+    EXPECT_EQ(RunSheet(sheet,
+                  [&](TAbsClassPropertyDialog& s) {
+                      Type(Page(s, 0), 101, "  ");
+                      PressOK(s);
+                      stayed = s.IsWindowVisible();
+                      PressCancel(s);
+                  }),
+        IDCANCEL);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(sys.Dialog().Count(), 1);
+    EXPECT_EQ(sys.Dialog().Last().status, ESP_INVALID_INPUT);
+    EXPECT_STREQ(node->record.szName, "Old");
 }
 
 }  // namespace
