@@ -46,8 +46,7 @@ TIncludeFileCategoryPropNodeChoiceDialog::TIncludeFileCategoryPropNodeChoiceDial
     : TAbsClassPropertyChoiceDialog(node, IDD_CHOICE_INCLUDE_FILE, 101, 102, initialId)
 {}
 
-TCustomCodeCategoryPropNodeChoiceDialog::TCustomCodeCategoryPropNodeChoiceDialog(
-    TAbsClassProperty* node, int initialId)
+TCustomCodeCategoryPropNodeChoiceDialog::TCustomCodeCategoryPropNodeChoiceDialog(TAbsClassProperty* node, int initialId)
     : TAbsClassPropertyChoiceDialog(node, IDD_CHOICE_CUSTOM_CODE, 101, 109, initialId)
 {}
 

@@ -44,8 +44,7 @@ void TStringPropGeneralPage::DoDataExchange(CDataExchange* pDX)
         field->SetString(value.c_str());
 }
 
-TStringPropNodeDialog::TStringPropNodeDialog(TAbsClassProperty* node, unsigned dialogId)
-    : TAbsClassPropertyDialog(node)
+TStringPropNodeDialog::TStringPropNodeDialog(TAbsClassProperty* node, unsigned dialogId) : TAbsClassPropertyDialog(node)
 {
     m_psh.dwFlags |= PSH_NOAPPLYNOW;
     RegisterPage(new TStringPropGeneralPage(this, dialogId));

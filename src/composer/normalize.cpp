@@ -74,14 +74,16 @@ CLASSNAMECHECK CheckClassName(const char* typed)
 String NormalizeDataName(const char* typed, int normalize)
 {
     std::string text = TrimBlanks(Text(typed));
-    text = TrimBlanks(TrimIf(text, [](char c) { return c == ';'; }, false, true));
+    text = TrimBlanks(TrimIf(
+        text, [](char c) { return c == ';'; }, false, true));
     return (normalize ? Normalized(text, ' ') : text).c_str();
 }
 
 String NormalizeLineComment(const char* typed, int normalize)
 {
     std::string text = TrimBlanks(Text(typed));
-    text = TrimBlanks(TrimIf(text, [](char c) { return c == '/'; }, true, false));
+    text = TrimBlanks(TrimIf(
+        text, [](char c) { return c == '/'; }, true, false));
     return (normalize ? Normalized(text, ' ') : text).c_str();
 }
 
@@ -130,10 +132,12 @@ String ApplyStringCodes(const char* value, const char* codes)
             text = TrimBlanks(text);
             break;
         case ';':
-            text = TrimIf(text, [](char c) { return c == ';'; }, false, true);
+            text = TrimIf(
+                text, [](char c) { return c == ';'; }, false, true);
             break;
         case '/':
-            text = TrimIf(text, [](char c) { return c == '/'; }, true, false);
+            text = TrimIf(
+                text, [](char c) { return c == '/'; }, true, false);
             break;
         default:
             break;

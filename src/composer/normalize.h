@@ -18,9 +18,9 @@ inline constexpr int kBuildTagTextMaxChars = TBuildTag::FieldSize - 2;
 // Why a class name is refused.
 enum CLASSNAMECHECK : int {
     CLASSNAME_OK = 0,
-    CLASSNAME_SEPARATOR = 1,     // holds '@' or ';'
-    CLASSNAME_EMPTY = 2,         // nothing left after normalising
-    CLASSNAME_NOT_READ_BACK = 3, // a class reference to it would read back as another name
+    CLASSNAME_SEPARATOR = 1,      // holds '@' or ';'
+    CLASSNAME_EMPTY = 2,          // nothing left after normalising
+    CLASSNAME_NOT_READ_BACK = 3,  // a class reference to it would read back as another name
 };
 
 // A typed class name with its white space trimmed and each inner run made

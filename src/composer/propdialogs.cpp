@@ -30,8 +30,8 @@ template <class Record> void AppendBytes(std::vector<char>& out, const Record* r
 {
     out.push_back(record != nullptr ? 1 : 0);
     if (record != nullptr)
-        out.insert(out.end(), reinterpret_cast<const char*>(record),
-            reinterpret_cast<const char*>(record) + sizeof(Record));
+        out.insert(
+            out.end(), reinterpret_cast<const char*>(record), reinterpret_cast<const char*>(record) + sizeof(Record));
 }
 
 }  // namespace
@@ -281,8 +281,8 @@ void TClassRootGeneralPage::SaveName(TDataExchange& dx)
     dx->PrepareCtrl(110);
     nameSpace = NormalizeNamespace(nameSpace.c_str());
     TClassRecord* record = Record();
-    if (std::strcmp(name.c_str(), record->ClassName().c_str()) == 0
-        && std::strcmp(nameSpace.c_str(), record->Namespace().c_str()) == 0)
+    if (std::strcmp(name.c_str(), record->ClassName().c_str()) == 0 &&
+        std::strcmp(nameSpace.c_str(), record->Namespace().c_str()) == 0)
         return;
     if (!ConfirmRename(dx))
         dx->Fail();
@@ -297,8 +297,8 @@ void TClassRootGeneralPage::SaveName(TDataExchange& dx)
 int TClassRootGeneralPage::ConfirmRename(TDataExchange& dx)
 {
     TClassRecord* record = Record();
-    if (record->cid == 0 || (std::strchr(record->szSourceFile, '*') == nullptr
-                                && std::strchr(record->szHeaderFile, '*') == nullptr))
+    if (record->cid == 0 ||
+        (std::strchr(record->szSourceFile, '*') == nullptr && std::strchr(record->szHeaderFile, '*') == nullptr))
         return 1;
     TSystem* system = dx.GetSystem();
     if (system == nullptr)

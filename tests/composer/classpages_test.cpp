@@ -301,8 +301,7 @@ TEST_F(ClassSheet, TheMfcPageIsWrittenForReview)
     });
     EXPECT_TRUE(mfcChecked);
     ASSERT_FALSE(shot.isNull());
-    const QString file =
-        QString(ZRVN_TEST_BIN_DIR) + "/composer_class_mfc_" + QGuiApplication::platformName() + ".png";
+    const QString file = QString(ZRVN_TEST_BIN_DIR) + "/composer_class_mfc_" + QGuiApplication::platformName() + ".png";
     EXPECT_TRUE(shot.save(file)) << file.toStdString();
 }
 

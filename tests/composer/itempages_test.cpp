@@ -141,8 +141,8 @@ TEST_F(ItemPages, BuildTagSampleFollowsTheText)
         auto note = [&] {
             for (int i = 0; i < 5; ++i)
                 QCoreApplication::processEvents();
-            states.push_back({page.GetDlgItem(106)->GetWindowText(), Enabled(page, 102), Enabled(page, 103),
-                Enabled(page, 105)});
+            states.push_back(
+                {page.GetDlgItem(106)->GetWindowText(), Enabled(page, 102), Enabled(page, 103), Enabled(page, 105)});
         };
         note();
         Type(page, 100, "");
@@ -288,7 +288,9 @@ TEST_F(ItemPages, FunctionPagesStoreNamesByKind)
         EXPECT_STREQ(node->record.szName, c.name);
         EXPECT_EQ(node->record.FnType(), c.fnType);
         if (*c.typed != '\0') {
-            EXPECT_EQ(History(sys.System(), c.history).rfind(NormalizeFunctionName(c.typed, FunctionNamePrefix(c.typeId)).c_str(), 0), 0u);
+            EXPECT_EQ(History(sys.System(), c.history)
+                          .rfind(NormalizeFunctionName(c.typed, FunctionNamePrefix(c.typeId)).c_str(), 0),
+                0u);
         }
     }
 }

@@ -17,8 +17,7 @@ struct TTextCase {
 
 TEST(ClassNameRules, NormalisesBlanksAndNamespaceColons)
 {
-    const TTextCase names[] = {
-        {"  a   b ", "a b"}, {"Point", "Point"}, {"\tList\t\tNode\n", "List Node"}, {"", ""}};
+    const TTextCase names[] = {{"  a   b ", "a b"}, {"Point", "Point"}, {"\tList\t\tNode\n", "List Node"}, {"", ""}};
     for (const TTextCase& c : names)
         EXPECT_STREQ(NormalizeClassName(c.typed).c_str(), c.stored) << c.typed;
     const TTextCase spaces[] = {{"::ns::", "ns"}, {" ::outer::inner:: ", "outer::inner"}, {"my  space", "my_space"},

@@ -122,4 +122,3 @@ protected:
     std::vector<TBox> boxes;
     TMessageBoxScript previousScript;
 };
-
