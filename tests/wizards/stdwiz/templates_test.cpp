@@ -36,7 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The Finish page: the first page of the wizards that have no other.
+// The Finish page.
 constexpr UINT kFinishPage = 104;
 
 enum Wizard {
@@ -55,8 +55,7 @@ enum Wizard {
 
 // One run of a wizard: the texts typed on its first page, the answers put
 // into the host's dictionary after the sheet ended (as if chosen on the
-// pages; the wizards whose sheet is the Finish page alone get their answers
-// so), and texts that the generated header and source must hold, compared
+// pages), and texts that the generated header and source must hold, compared
 // without white space.
 struct TemplateRun {
     const char* label;
@@ -247,25 +246,23 @@ const TemplateRun kStartingRuns[] = {
         {"class Point", "Point();", "Point(const Point& other);", "Point& operator=(const Point& other);",
             "virtual ~Point();"},
         {"ZRVN_BEGIN_NAMESPACE(Geo)", "Point::Point()", "return *this;"}},
-    {"cast", CastOp, kFinishPage, {}, {{"CastType", "long"}}, {"operator long() const;"}, {"return long();"}},
+    {"cast", CastOp, 124, {{1011, "long"}}, {}, {"operator long() const;"}, {"return long();"}},
     {"comparison", ComparisonOps, 111, {}, {},
         {"bool operator==(const Widget& other) const;", "bool operator<(const Widget& other) const;"}, {}},
     {"concrete", ConcreteMethods, 110, {}, {},
         {"Widget();", "Widget(const Widget& other);", "Widget& operator=(const Widget& other);", "~Widget();"}, {}},
     {"property", GetSet, 100, {{1012, "Count"}, {1010, "long"}, {1016, "l"}}, {},
         {"long m_lCount;", "GetCount() const", "SetCount(long lCount_)"}, {"return m_lCount;", "m_lCount = lCount_;"}},
-    {"global function", GlobalFn, kFinishPage, {},
-        {{"Name", "Area"}, {"ReturnType", "double"}, {"DxParameters", "\"double w\",\"width\"\n\"double h\",\"\""}},
+    {"global function", GlobalFn, 120, {{1012, "Area"}, {1011, "double"}, {1072, "double w, // width\ndouble h"}}, {},
         {"double Area(double w, double h);"}, {"return double();"}},
-    {"member function", MemberFn, kFinishPage, {},
-        {{"Name", "Resize"}, {"ReturnType", "void"}, {"DxParameters", "\"int size\",\"new size\""}},
+    {"member function", MemberFn, 117, {{1012, "Resize"}, {1011, "void"}, {1072, "int size // new size"}}, {},
         {"void Resize(int size);"}, {"Widget::Resize("}},
-    {"singleton", Singleton, kFinishPage, {}, {{"Name", "Registry"}, {"QualifiedName", "Registry"}},
+    {"singleton", Singleton, 128, {{1012, "Registry"}, {1097, ""}}, {},
         {"static Registry& Instance();", "Registry(const Registry& other);"}, {"return *instance;"}},
-    {"enhanced singleton", SingletonEx, kFinishPage, {}, {{"Name", "Pool"}, {"QualifiedName", "Pool"}},
+    {"enhanced singleton", SingletonEx, 129, {{1012, "Pool"}, {1097, ""}}, {},
         {"static Pool& Instance();"}, {"Pool::Pool()"}},
-    {"prototype", Prototype, kFinishPage, {}, {}, {"virtual Widget& Clone() const;"}, {"return *new Widget(*this);"}},
-    {"owned object", OwnedObject, kFinishPage, {}, {{"Type", "TEngine"}},
+    {"prototype", Prototype, 130, {}, {}, {"virtual Widget& Clone() const;"}, {"return *new Widget(*this);"}},
+    {"owned object", OwnedObject, 131, {{1010, "TEngine"}}, {},
         {"std::unique_ptr<TEngine> m_pEngine;", "TEngine* GetEngine();", "TEngine* PeekEngine() const",
             "void DestroyEngine();", "TEngine* CreateEngine() const;"},
         {"m_pEngine.reset(CreateEngine());"}},
@@ -286,19 +283,18 @@ const TemplateRun kVariedRuns[] = {
     {"property without data, virtual get", GetSet, 100, {{1012, "Size"}},
         {{"fData", "0"}, {"GetFnType", "Virtual"}, {"GetConst", "No"}, {"SetInline", "Yes"}, {"SetAccess", "Protected"}},
         {"virtual int GetSize()", "SetSize(int Size_)"}, {}},
-    {"static member function", MemberFn, kFinishPage, {},
-        {{"Name", "Count"}, {"ReturnType", "int"}, {"FnType", "Static"}, {"Const", "Yes"}}, {"static int Count();"},
+    {"static member function", MemberFn, 117, {{1012, "Count"}, {1011, "int"}, {1072, ""}},
+        {{"FnType", "Static"}, {"Const", "Yes"}}, {"static int Count();"},
         {"return int();"}},
-    {"static extern C global function", GlobalFn, kFinishPage, {},
-        {{"Name", "widget_hash"}, {"ReturnType", "unsigned"}, {"ExternC", "Yes"}, {"Inline", "No"}}, {}, {"widget_hash"}},
-    {"enhanced singleton with everything", SingletonEx, kFinishPage, {},
-        {{"Name", "Cache"}, {"Namespace", "Store"}, {"QualifiedName", "Store::Cache"}, {"fRefCount", "1"},
-            {"fSubclass", "1"}, {"fGarbageCollection", "1"}},
+    {"extern C global function", GlobalFn, 120, {{1012, "widget_hash"}, {1011, "unsigned"}, {1072, ""}},
+        {{"ExternC", "Yes"}, {"Inline", "No"}}, {}, {"widget_hash"}},
+    {"enhanced singleton with everything", SingletonEx, 129, {{1012, "Cache"}, {1097, "Store"}},
+        {{"fRefCount", "1"}, {"fSubclass", "1"}, {"fGarbageCollection", "1"}},
         {"int AddRef()", "int Release();", "static void Collect();", "virtual ~Cache();"}, {"Collect();"}},
-    {"abstract prototype by pointer", Prototype, kFinishPage, {},
+    {"abstract prototype by pointer", Prototype, 130, {},
         {{"fAbstract", "1"}, {"fByReference", "0"}, {"Const", "No"}}, {"virtual Widget* Clone() = 0;"}, {}},
-    {"owned object without factory and smart pointer", OwnedObject, kFinishPage, {},
-        {{"Type", "TEngine"}, {"fUseFactoryMethod", "0"}, {"fAutoCleanUp", "0"}},
+    {"owned object without factory and smart pointer", OwnedObject, 131, {{1010, "TEngine"}},
+        {{"fUseFactoryMethod", "0"}, {"fAutoCleanUp", "0"}},
         {"TEngine* m_pEngine", "TEngine* GetEngine();"}, {"m_pEngine = new TEngine;", "delete m_pEngine;"}},
 };
 // clang-format on
