@@ -226,7 +226,8 @@ const TStdFollower kSetParmFollower = {1009, "SetParmName", 1017, "SetParmDecl"}
 void AddFunctionPages(CStdWizardSheet& sheet)
 {
     sheet.RegisterPage(new CStdAdvancedFnPage(&sheet, IDD_STDWIZ_ADVANCED_FN, kAdvancedFnBindings));
-    sheet.RegisterPage(new CStdListPage(&sheet, IDD_STDWIZ_EXCEPTIONS, kExceptionsBindings, "Exceptions"), "fExceptions");
+    sheet.RegisterPage(
+        new CStdListPage(&sheet, IDD_STDWIZ_EXCEPTIONS, kExceptionsBindings, "Exceptions"), "fExceptions");
     sheet.RegisterPage(new CStdTextPage(&sheet, IDD_STDWIZ_DESCRIPTION, kDescriptionBindings), "fDescription");
     sheet.RegisterPage(new CStdTextPage(&sheet, IDD_STDWIZ_SAMPLECODE, kSampleCodeBindings), "fSampleCode");
 }
@@ -242,9 +243,8 @@ CCastOpWizard::CCastOpWizard(CZrvnStdAddIn* addIn)
 
 int CCastOpWizard::DoWizardSheet(CZWizControlContext* controls)
 {
-    return RunStdWizardSheet(controls, IDB_STDWIZ_CAST, IDB_STDWIZ_MEMBERS, [](CStdWizardSheet& sheet) {
-        sheet.RegisterPage(new CStdVarsPage(&sheet, IDD_STDWIZ_CAST, kCastBindings));
-    });
+    return RunStdWizardSheet(controls, IDB_STDWIZ_CAST, IDB_STDWIZ_MEMBERS,
+        [](CStdWizardSheet& sheet) { sheet.RegisterPage(new CStdVarsPage(&sheet, IDD_STDWIZ_CAST, kCastBindings)); });
 }
 
 CComparisonOpsWizard::CComparisonOpsWizard(CZrvnStdAddIn* addIn)

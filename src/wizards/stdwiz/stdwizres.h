@@ -133,8 +133,8 @@ enum : int {
     IDC_STDWIZ_CONFIG_VALUE = 1041,
     IDC_STDWIZ_CONFIG_LIST = 1043,
     IDC_STDWIZ_CONFIG_RESET = 1044,
-    IDC_STDWIZ_LIST = 1072,  // the list of a list page and of the function pages
-    IDC_STDWIZ_TEXT = 1075,  // the text of a text page
+    IDC_STDWIZ_LIST = 1072,          // the list of a list page and of the function pages
+    IDC_STDWIZ_TEXT = 1075,          // the text of a text page
     IDC_STDWIZ_FDESCRIPTION = 1075,  // on page 119
     IDC_STDWIZ_CALLTYPE = 1077,
     IDC_STDWIZ_STATIC = 1082,
@@ -157,7 +157,7 @@ enum : int {
     IDC_STDWIZ_PEEK_GROUP = 1132,
     IDC_STDWIZ_DESTROY_GROUP = 1133,
     IDC_STDWIZ_FACTORY_GROUP = 1134,
-    IDC_STDWIZ_GET_GROUP = 1002,  // on page 132
-    IDC_STDWIZ_PEEK_ACCESS = 1016,  // on page 132
+    IDC_STDWIZ_GET_GROUP = 1002,       // on page 132
+    IDC_STDWIZ_PEEK_ACCESS = 1016,     // on page 132
     IDC_STDWIZ_DESTROY_ACCESS = 1017,  // on page 132
 };

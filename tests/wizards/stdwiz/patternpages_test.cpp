@@ -16,7 +16,15 @@
 
 namespace {
 
-enum Wizards { CastOp = 2, GlobalFn = 6, MemberFn = 7, Singleton = 8, SingletonEx = 9, Prototype = 10, OwnedObject = 11 };
+enum Wizards {
+    CastOp = 2,
+    GlobalFn = 6,
+    MemberFn = 7,
+    Singleton = 8,
+    SingletonEx = 9,
+    Prototype = 10,
+    OwnedObject = 11
+};
 enum Pages {
     FinishPage = 104,
     Config = 105,
@@ -73,7 +81,8 @@ TEST_F(StdWizPatternPagesTest, TheAdvancedPageChoosesTheFunctionPages)
     };
     const Row rows[] = {
         {GlobalFn, GlobalFnPage, {}, {GlobalFnPage, AdvancedFn, Description, FinishPage}},
-        {GlobalFn, GlobalFnPage, {1112, 1111}, {GlobalFnPage, AdvancedFn, Exceptions, Description, SampleCode, FinishPage}},
+        {GlobalFn, GlobalFnPage, {1112, 1111},
+            {GlobalFnPage, AdvancedFn, Exceptions, Description, SampleCode, FinishPage}},
         {MemberFn, MemberFnPage, {1075}, {MemberFnPage, AdvancedFn, FinishPage}},
         {MemberFn, MemberFnPage, {1075, 1112}, {MemberFnPage, AdvancedFn, Exceptions, FinishPage}},
     };
@@ -247,10 +256,10 @@ TEST_F(StdWizPatternPagesTest, TheStandardMethodsAreCaptionedAndTheFactoryFollow
             enabled.push_back(Enabled(id));
     });
     EXPECT_EQ(pages, (std::vector<UINT>{Config, StdMethods, Factory}));
-    EXPECT_EQ(captions,
-        (std::vector<std::string>{"GetEngine() method", "PeekEngine() method", "DestroyEngine() method"}));
-    EXPECT_EQ(enabled, (std::vector<bool>{true, true, true, true, false, false, false, false, false, false, false,
-                           false}));
+    EXPECT_EQ(
+        captions, (std::vector<std::string>{"GetEngine() method", "PeekEngine() method", "DestroyEngine() method"}));
+    EXPECT_EQ(
+        enabled, (std::vector<bool>{true, true, true, true, false, false, false, false, false, false, false, false}));
 }
 
 }  // namespace
