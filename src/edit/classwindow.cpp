@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "appframe/app/appmodule.h"
 #include "appframe/views/inspector.h"
 #include "composer/classroot.h"
 #include "composer/composerids.h"
@@ -140,6 +141,7 @@ int TClassTreeWindow::SetUpAndLoad()
             if (!root->DoEdit())
                 return 0;
         RefreshTitle();
+        AddToRecentList();
         return 1;
     }
     if (readOnly)
@@ -154,7 +156,21 @@ int TClassTreeWindow::SetUpAndLoad()
     default:
         break;
     }
-    return !root->Error();
+    if (root->Error())
+        return 0;
+    AddToRecentList();
+    return 1;
+}
+
+void TClassTreeWindow::AddToRecentList()
+{
+    TClassRef ref;
+    TZorvaneApp* app = GetApp();
+    if (app == nullptr || !GetClassRef(ref))
+        return;
+    String text;
+    ref.Unparse(text, '@', 1);
+    app->AddToRecentFileList(text.c_str());
 }
 
 void TClassTreeWindow::SetUpTree()
@@ -265,6 +281,8 @@ void TClassTreeWindow::ExecuteNodeCommand(TAbsClassProperty* node, int command, 
     if (node->Do(command)) {
         if (result != nullptr)
             *result = 1;
+        if (command == ID_TREE_SAVE_BRANCH)
+            AddToRecentList();
     } else if (node->Status() == ESP_CANCELED) {
         node->ClearError();
     } else if (node->Error()) {

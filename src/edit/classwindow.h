@@ -92,6 +92,9 @@ public:
     int TypeAhead(unsigned character);
     // Toggles the node as a push-button hit, Space or a double click does.
     void ToggleNode(TAbsClassProperty* node);
+    // Records the class reference, with its mark, first in the program's
+    // recent-class list; a class never saved has no id and is not recorded.
+    void AddToRecentList();
     // The node being dragged, null when none.
     TAbsClassProperty* GetDraggedNode() const { return draggedNode; }
 
@@ -128,7 +131,6 @@ private:
     TAbsClassProperty* MoveTarget(UINT command);
     void ShowFocusedInspectorMenu(TAbsClassProperty* node);
     void ShowStatus(ESP& status);
-    void AddToRecentList();
 
     TEditorFrame* frame;
     String reference;
