@@ -30,6 +30,7 @@ ON_COMMAND_RANGE(ID_EDIT_CUT, ID_ALIAS_SAMPLE_CODE, OnCommandNode)
 ON_UPDATE_COMMAND_UI_RANGE(ID_EDIT_CUT, ID_ALIAS_SAMPLE_CODE, OnUpdateNode)
 ON_COMMAND_RANGE(ID_TREE_GOTO_PARENT, ID_TREE_PREV_SIBLING, OnCommandMove)
 ON_UPDATE_COMMAND_UI_RANGE(ID_TREE_GOTO_PARENT, ID_TREE_PREV_SIBLING, OnUpdateMove)
+ON_MESSAGE(WM_MDIACTIVATE, OnMdiActivate)
 ON_MESSAGE(NDN_SINGLECLICK, OnTreeClick)
 ON_MESSAGE(NDN_DOUBLECLICK, OnTreeDoubleClick)
 ON_WM_CHAR()
@@ -196,6 +197,18 @@ void TClassTreeWindow::BeforeDestroy()
 }
 
 // ------------------------------------------------------------ the framework child
+
+LRESULT TClassTreeWindow::OnMdiActivate(WPARAM, LPARAM activated)
+{
+    active = reinterpret_cast<HWND>(activated) == GetSafeHwnd();
+    if (!active || frame == nullptr)
+        return 0;
+    frame->ClassWindowToFront(this);
+    if (tree.GetSafeHwnd() != nullptr)
+        tree.SetFocus();
+    frame->DisplayMessage(GetWindowText().c_str());
+    return 0;
+}
 
 String TClassTreeWindow::GetRestoreName()
 {

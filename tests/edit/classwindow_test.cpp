@@ -379,6 +379,26 @@ TEST_F(ClassWindowTest, OpeningAnOpenClassOnlyActivatesItsWindow)
     EXPECT_TRUE(sys.Dialog().Messages().empty()) << "no question about the lock held already";
 }
 
+TEST_F(ClassWindowTest, ActivatingAWindowPutsItsClassFirstAndItsTitleInTheStatusBar)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLine());
+    TClassTreeWindow* point = Open("Point@1");
+    TClassTreeWindow* line = Open("Line@2");
+    ASSERT_TRUE(point != nullptr && line != nullptr);
+    ASSERT_EQ(frame->GetClassWindows().front(), line);
+    EXPECT_TRUE(line->IsActive());
+
+    frame->MDIActivate(point);
+    EXPECT_EQ(frame->GetClassWindows(), (std::vector<TClassTreeWindow*>{point, line}));
+    EXPECT_TRUE(point->IsActive());
+    EXPECT_FALSE(line->IsActive());
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(0), point->GetWindowText());
+
+    // The Window menu's next child goes round the same way.
+    frame->MDINext();
+    EXPECT_EQ(frame->GetClassWindows().front(), frame->MDIGetActive());
+}
+
 TEST_F(ClassWindowTest, TheFrameShowsTheTreeMenuWhileAClassIsOpen)
 {
     auto menuFirst = [&] {
