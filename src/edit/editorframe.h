@@ -25,6 +25,13 @@
 // activated first, shows menu 106 while one is open and menu 105 once the
 // last has closed. It owns the composer services (options, clipboard,
 // images, fonts) that every class window's nodes share.
+//
+// Open Class (dialog 122) opens the chosen classes in list order; a file on
+// the command line or dropped on the frame opens the class of a generated
+// file (its identification line) or, after a question, goes to the program
+// editor (edit/editorframecmds.cpp). A desktop entry that names no stored
+// class is dropped; one whose class is gone or locked is skipped with its
+// status shown by the window that could not open.
 #pragma once
 
 #include <memory>

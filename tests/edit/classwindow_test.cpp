@@ -3,9 +3,12 @@
 // edit lock and closing releases it or puts it on hold; a class another
 // user holds opens read-only and fully expanded; a bad reference, an
 // exclusive lock and a cancelled new class open no window; opening an open
-// class only activates it; type-ahead over siblings; toggles; right clicks
-// and the menu key open the focused node's inspector menu, whose chosen
-// command runs on the node.
+// class only activates it; activation orders the frame's class windows;
+// the open-class dialog opens the chosen classes in list order; the
+// recent-class list and its menu; generated files and the Open program
+// command; desktop entries that cannot open are skipped; type-ahead over
+// siblings; toggles; right clicks and the menu key open the focused node's
+// inspector menu, whose chosen command runs on the node.
 #include "edit/classwindow.h"
 
 #include <QAbstractButton>
