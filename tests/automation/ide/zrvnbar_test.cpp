@@ -7,6 +7,7 @@
 
 #include "automation/ide/barrequest.h"
 #include "automation/zao_fixture.h"
+#include "kernel/inifile.h"
 #include "kernel/keystore.h"
 #include "kernel/zaoregistry.h"
 #include "platform/channel.h"
@@ -90,6 +91,21 @@ TEST_F(ZrvnbarTest, UnregisteredObjectsShowTheFailureAndSendNothing)
     boxes.clear();
     EXPECT_TRUE(BarRequest(request));
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST(ZrvnbarDesktopEntryTest, TheEntryIsValidAndHandsTheSchemeToZrvnbar)
+{
+    const std::string entry = ZRVN_SYSTEM_DIR "/zrvnbar.desktop";
+    TProgramResult r = RunProgram(ZRVN_DESKTOP_FILE_VALIDATE, {entry});
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
+    TIniFile ini(entry.c_str());
+    char value[256] = {};
+    ini.GetString("Desktop Entry", "Exec", value, sizeof value);
+    EXPECT_STREQ(value, "zrvnbar %u");
+    ini.GetString("Desktop Entry", "MimeType", value, sizeof value);
+    EXPECT_STREQ(value, "x-scheme-handler/zorvane;");
+    ini.GetString("Desktop Entry", "NoDisplay", value, sizeof value);
+    EXPECT_STREQ(value, "true");
 }
 
 }  // namespace
