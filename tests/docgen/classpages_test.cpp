@@ -278,9 +278,9 @@ TEST_F(ClassPagesTest, HeadlessChromiumFindsTheThreeSuiteLinksWithThePagesClassI
     ASSERT_EQ(Write(FillRichClass), 1) << web.writer.Status();
     String chromium("chromium");
     ASSERT_TRUE(TChildProc::ZrvnFindFile(chromium)) << "chromium is not installed (scripts/setup.sh)";
-    const TProgramResult r = RunProgram(chromium.C_Str(),
-        {"--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + sys.At("chromium"), "--dump-dom",
-            "file://" + Dir("TRich~2~") + "/Main.htm"});
+    const TProgramResult r = RunProgram(
+        chromium.C_Str(), {"--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + sys.At("chromium"),
+                              "--dump-dom", "file://" + Dir("TRich~2~") + "/Main.htm"});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(SuiteLinks(r.output), (std::vector<std::string>{"EditClass 41", "ClassInfo 41", "QuickDoc 41"}))
         << r.output;

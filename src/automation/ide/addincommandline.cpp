@@ -37,7 +37,9 @@ const char* const kUsage =
 // A line number: decimal digits only, within a long.
 bool ReadLineNumber(const std::string& text, long& line)
 {
-    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return SceAsciiIsDigit(static_cast<unsigned char>(c)) != 0; }))
+    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return SceAsciiIsDigit(static_cast<unsigned char>(c)) != 0;
+        }))
         return false;
     line = std::strtol(text.c_str(), nullptr, 10);
     return true;

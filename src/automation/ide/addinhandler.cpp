@@ -25,7 +25,8 @@ enum : std::uint32_t {
 const TResStringEntry kAddInStrings[] = {
     {IDS_ADDIN_NAME, "Zorvane Developer Studio Add-in"},
     {IDS_ADDIN_DESCRIPTION, "Adds Zorvane functions to Developer Studio."},
-    {IDS_CMD_EDITCLASS, "\nEdit Class\nEdit class associated with the current file in the Zorvane Class Composer\nEdit Class"},
+    {IDS_CMD_EDITCLASS,
+        "\nEdit Class\nEdit class associated with the current file in the Zorvane Class Composer\nEdit Class"},
     {IDS_CMD_CLASSINFO, "\nClass Info\nDisplay Zorvane class information for object in the current file\nClass Info"},
     {IDS_CMD_QUICKDOC, "\nQuick Doc\nDisplay Zorvane quick documentation for object in the current file\nQuick Doc"},
     {IDS_CMD_CAPTURECLASS,

@@ -26,9 +26,8 @@ const std::size_t kMaxDigits = 10;
 
 bool AllDigits(const std::string& text)
 {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-        return SceAsciiIsDigit(static_cast<unsigned char>(c)) != 0;
-    });
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                [](char c) { return SceAsciiIsDigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 bool Refuse(std::string& error, const std::string& why)

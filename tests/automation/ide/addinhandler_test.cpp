@@ -44,9 +44,9 @@ struct TCase {
     TAddInCommand command;
     TDocument document;
     bool answerYes;
-    const char* question;     // asked, or null
-    const char* information;  // shown, or null
-    bool composerStarts;      // the class composer runs afterwards
+    const char* question;           // asked, or null
+    const char* information;        // shown, or null
+    bool composerStarts;            // the class composer runs afterwards
     std::vector<std::string> sent;  // what the class composer received
 };
 
@@ -108,8 +108,7 @@ TEST_P(AddInHandlerTest, RunsTheCommandOnTheActiveDocument)
         }
     }
     EXPECT_EQ(host.questions, c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{});
-    EXPECT_EQ(
-        host.informations, c.information ? std::vector<std::string>{c.information} : std::vector<std::string>{});
+    EXPECT_EQ(host.informations, c.information ? std::vector<std::string>{c.information} : std::vector<std::string>{});
     EXPECT_EQ(Commands(), c.sent);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
@@ -117,18 +116,16 @@ TEST_P(AddInHandlerTest, RunsTheCommandOnTheActiveDocument)
 const TCase kCases[] = {
     {"CaptureGenerated", TAddInCommand::CaptureClass, TDocument::Generated, false, nullptr, nullptr, true,
         {"0 [OpenAndCapture(77)]"}},
-    {"CaptureHandWritten", TAddInCommand::CaptureClass, TDocument::HandWritten, false, nullptr, kNoCapture, false,
-        {}},
+    {"CaptureHandWritten", TAddInCommand::CaptureClass, TDocument::HandWritten, false, nullptr, kNoCapture, false, {}},
     {"CaptureNoDocument", TAddInCommand::CaptureClass, TDocument::None, false, nullptr, nullptr, false, {}},
     {"EditGenerated", TAddInCommand::EditClass, TDocument::Generated, false, nullptr, nullptr, true,
         {"0 [Open(\"+@77\")]"}},
-    {"EditHandWrittenNo", TAddInCommand::EditClass, TDocument::HandWritten, false, kAskComposerAnyway, nullptr,
-        false, {}},
-    {"EditHandWrittenYes", TAddInCommand::EditClass, TDocument::HandWritten, true, kAskComposerAnyway, nullptr,
-        true, {}},
-    {"EditNoDocument", TAddInCommand::EditClass, TDocument::None, false, nullptr, nullptr, true, {}},
-    {"ClassInfoHandWritten", TAddInCommand::ClassInfo, TDocument::HandWritten, false, nullptr, kNoClassInfo, false,
+    {"EditHandWrittenNo", TAddInCommand::EditClass, TDocument::HandWritten, false, kAskComposerAnyway, nullptr, false,
         {}},
+    {"EditHandWrittenYes", TAddInCommand::EditClass, TDocument::HandWritten, true, kAskComposerAnyway, nullptr, true,
+        {}},
+    {"EditNoDocument", TAddInCommand::EditClass, TDocument::None, false, nullptr, nullptr, true, {}},
+    {"ClassInfoHandWritten", TAddInCommand::ClassInfo, TDocument::HandWritten, false, nullptr, kNoClassInfo, false, {}},
     {"ClassInfoNoDocument", TAddInCommand::ClassInfo, TDocument::None, false, nullptr, nullptr, false, {}},
     {"QuickDocHandWritten", TAddInCommand::QuickDoc, TDocument::HandWritten, false, nullptr, kNoQuickDoc, false, {}},
     {"QuickDocNoDocument", TAddInCommand::QuickDoc, TDocument::None, false, nullptr, nullptr, false, {}},

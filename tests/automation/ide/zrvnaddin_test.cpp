@@ -16,8 +16,8 @@
 #include "kernel/keystore.h"
 #include "kernel/zaoregistry.h"
 #include "platform/channel.h"
-#include "support/platform/program_run.h"
 #include "support/platform/file_text.h"
+#include "support/platform/program_run.h"
 
 namespace {
 
@@ -31,10 +31,7 @@ protected:
         std::ofstream(scratch.At("gen.h")) << SceFormatIdentLine("Header", 77, "TPoint", 4242, 0).c_str() << "\n";
     }
 
-    TProgramResult AddIn(const std::vector<std::string>& args)
-    {
-        return RunProgram(SystemProgram("zrvnaddin"), args);
-    }
+    TProgramResult AddIn(const std::vector<std::string>& args) { return RunProgram(SystemProgram("zrvnaddin"), args); }
     // Starts the stand-in composer and waits until it listens.
     bool StartComposer()
     {
