@@ -56,6 +56,16 @@ enum ITEMFIELD : int {
     ITEM_DATA_EXTRA,         // iidExtra (a static initializer)
     ITEM_CLASS_BASELIST,     // iidBaseList: the head of the base classes
     ITEM_CLASS_FRIENDLIST,   // iidFriendList: the head of the friends
+    ITEM_CLASS_HEADERINCLUDES,    // iidHeaderIncludesList
+    ITEM_CLASS_SOURCEINCLUDES,    // iidSourceIncludesList
+    ITEM_CLASS_MEMBERDATA,        // iidMemberDataList
+    ITEM_CLASS_GLOBALDATA,        // iidGlobalDataList
+    ITEM_CLASS_TEMPLATEPARMS,     // iidTemplateParmList
+    ITEM_MEMBER_PARMLIST,         // iidParmList of the member record
+    ITEM_MEMBER_EXCEPTIONLIST,    // iidExceptionList
+    ITEM_MEMBER_INITOVERRIDES,    // iidInitializerOverrideList
+    ITEM_MEMBER_MESSAGELIST,      // iidMessageList
+    ITEM_DATA_PARMLIST,           // iidParmList of the data record
     ITEMFIELD_COUNT
 };
 
