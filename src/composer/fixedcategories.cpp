@@ -5,9 +5,9 @@
 #include "composer/listnodes.h"
 #include "composer/stringnodes.h"
 #include "composer/textnodes.h"
-#include "model/classrecord.h"
 #include "kernel/status.h"
 #include "kernel/uistrings.h"
+#include "model/classrecord.h"
 #include "platform/uiids.h"
 
 namespace {

@@ -31,7 +31,8 @@ struct TFunctionKind {
 };
 
 const TFunctionKind kKinds[] = {
-    {NODETYPE_CONSTRUCTORS, 18, NODETYPE_CONSTRUCTOR, 42, static_cast<int>(ID_DEFINE_CONSTRUCTOR), FNCAT_CONSTRUCTOR, 0},
+    {NODETYPE_CONSTRUCTORS, 18, NODETYPE_CONSTRUCTOR, 42, static_cast<int>(ID_DEFINE_CONSTRUCTOR), FNCAT_CONSTRUCTOR,
+        0},
     {NODETYPE_DESTRUCTORS, 20, NODETYPE_DESTRUCTOR, 43, static_cast<int>(ID_DEFINE_DESTRUCTOR), FNCAT_DESTRUCTOR, 0},
     {NODETYPE_MEMBER_FUNCTIONS, 24, NODETYPE_MEMBER_FUNCTION, 45, static_cast<int>(ID_DEFINE_MEMBER_FUNCTION),
         FNCAT_NORMAL, 0},
@@ -55,13 +56,13 @@ const std::vector<int> kFunctionChildren = {NODETYPE_DESCRIPTION, NODETYPE_RETUR
     NODETYPE_SAMPLE_CODE};
 
 // The scrap types a function takes, by its kind.
-const std::vector<int> kConstructorTakes = {1622, 1605, 1670, 1690, 1671, 1665, 1651, 1650, 1655, 1654, 1646, 1645,
-    1624, 1620, 1604, 1603};
+const std::vector<int> kConstructorTakes = {
+    1622, 1605, 1670, 1690, 1671, 1665, 1651, 1650, 1655, 1654, 1646, 1645, 1624, 1620, 1604, 1603};
 const std::vector<int> kDestructorTakes = {1623, 1606, 1670, 1690, 1671, 1665, 1651, 1650, 1655, 1654};
-const std::vector<int> kMemberFunctionTakes = {1625, 1607, 1641, 1612, 1670, 1690, 1671, 1664, 1665, 1651, 1650,
-    1659, 1658, 1655, 1654};
-const std::vector<int> kGlobalFunctionTakes = {1625, 1607, 1641, 1612, 1670, 1690, 1671, 1664, 1665, 1651, 1650,
-    1655, 1654};
+const std::vector<int> kMemberFunctionTakes = {
+    1625, 1607, 1641, 1612, 1670, 1690, 1671, 1664, 1665, 1651, 1650, 1659, 1658, 1655, 1654};
+const std::vector<int> kGlobalFunctionTakes = {
+    1625, 1607, 1641, 1612, 1670, 1690, 1671, 1664, 1665, 1651, 1650, 1655, 1654};
 const std::vector<int> kOperatorTakes = {1626, 1608, 1642, 1613, 1670, 1690, 1671, 1664, 1665, 1651, 1650, 1655, 1654};
 
 const std::vector<int>& TakesOf(int typeId)
@@ -315,9 +316,9 @@ String TFunctionBasePropNode::GetValue()
     if (owner == nullptr)
         return String(record.szName);
     String text = record.GetName(owner->szName);
-    auto* parameters =
-        record.iidParmList != 0 || IsFilled() ? dynamic_cast<TParameterListPropNode*>(ListChild(NODETYPE_PARAMETERS, 0))
-                                              : nullptr;
+    auto* parameters = record.iidParmList != 0 || IsFilled()
+                           ? dynamic_cast<TParameterListPropNode*>(ListChild(NODETYPE_PARAMETERS, 0))
+                           : nullptr;
     text << "(" << (parameters ? parameters->GetJoinedText() : String()) << ")";
     const struct {
         int holds;
@@ -566,10 +567,8 @@ int TFunctionBasePropNode::UpdNodeEnd()
 // --------------------------------------------------------------- category
 
 TFunctionCategoryBasePropNode::TFunctionCategoryBasePropNode(int typeId)
-    : TCategoryBasePropNode(typeId, KindOf(typeId).categoryImage),
-      defineCommand(KindOf(typeId).defineCommand),
-      fnCategory(KindOf(typeId).fnCategory),
-      global(KindOf(typeId).global)
+    : TCategoryBasePropNode(typeId, KindOf(typeId).categoryImage), defineCommand(KindOf(typeId).defineCommand),
+      fnCategory(KindOf(typeId).fnCategory), global(KindOf(typeId).global)
 {
     childTypeId = KindOf(typeId).functionType;
     childImage = KindOf(typeId).functionImage;

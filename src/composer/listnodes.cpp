@@ -216,8 +216,8 @@ int TAbsDataPropNode::CanPaste(TAbsClassProperty* scrap)
         return 0;
     int type = scrap->GetTypeId();
     TAbsClassProperty* parent = GetParent();
-    return type == GetTypeId() || (parent != nullptr && type == parent->GetTypeId()) ||
-           type == NODETYPE_DESCRIPTION || type == NODETYPE_LINE_COMMENT || (TakesParameters() && IsParameterScrap(type));
+    return type == GetTypeId() || (parent != nullptr && type == parent->GetTypeId()) || type == NODETYPE_DESCRIPTION ||
+           type == NODETYPE_LINE_COMMENT || (TakesParameters() && IsParameterScrap(type));
 }
 
 int TAbsDataPropNode::DoPaste(TAbsClassProperty* scrap)
@@ -435,8 +435,8 @@ TAbsClassProperty* TMemberDataPropNode::Create() const
 
 void TMemberDataPropNode::MakeGlobal(int global)
 {
-    SetAppearance(global ? NODETYPE_GLOBAL_DATA : NODETYPE_MEMBER_DATA, global ? IMAGE_GLOBAL_DATA : IMAGE_MEMBER_DATA,
-        -1, 1);
+    SetAppearance(
+        global ? NODETYPE_GLOBAL_DATA : NODETYPE_MEMBER_DATA, global ? IMAGE_GLOBAL_DATA : IMAGE_MEMBER_DATA, -1, 1);
 }
 
 const std::vector<int>* TMemberDataPropNode::GetChildTypes()
@@ -729,8 +729,8 @@ int TInitializerOverrideListPropNode::PrepareDrop(TAbsClassProperty*& copy, int,
 
 TMemberDataCategoryPropNode::TMemberDataCategoryPropNode(int global)
     : TListBasePropNode(global ? NODETYPE_GLOBAL_DATA_ITEMS : NODETYPE_MEMBER_DATA_ITEMS,
-          global ? ID_DEFINE_GLOBAL_DATA : ID_DEFINE_MEMBER_DATA, global ? ITEM_CLASS_GLOBALDATA : ITEM_CLASS_MEMBERDATA,
-          global ? NODETYPE_GLOBAL_DATA : NODETYPE_MEMBER_DATA,
+          global ? ID_DEFINE_GLOBAL_DATA : ID_DEFINE_MEMBER_DATA,
+          global ? ITEM_CLASS_GLOBALDATA : ITEM_CLASS_MEMBERDATA, global ? NODETYPE_GLOBAL_DATA : NODETYPE_MEMBER_DATA,
           global ? IMAGE_GLOBAL_DATA_ITEMS : IMAGE_MEMBER_DATA_ITEMS)
 {
     childImage = global ? IMAGE_GLOBAL_DATA : IMAGE_MEMBER_DATA;

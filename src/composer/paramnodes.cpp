@@ -60,8 +60,7 @@ size_t SkipQuoted(const char* text, size_t at)
 // An '=' that is no part of "==", "!=", "<=" or ">=".
 int IsAssignment(const char* text, size_t at)
 {
-    return text[at] == '=' && text[at + 1] != '=' &&
-           (at == 0 || std::strchr("=!<>", text[at - 1]) == nullptr);
+    return text[at] == '=' && text[at + 1] != '=' && (at == 0 || std::strchr("=!<>", text[at - 1]) == nullptr);
 }
 
 // In a default value a '<' right after a name opens template arguments when
@@ -228,7 +227,8 @@ int TParameterListPropNode::CanSave()
 
 int TParameterListPropNode::TakesType(int typeId) const
 {
-    if (GetTypeId() == NODETYPE_INITIALIZER_PARAMETERS && (typeId == NODETYPE_PARAMETERS || typeId == NODETYPE_PARAMETER))
+    if (GetTypeId() == NODETYPE_INITIALIZER_PARAMETERS &&
+        (typeId == NODETYPE_PARAMETERS || typeId == NODETYPE_PARAMETER))
         return 1;
     return TListBasePropNode::TakesType(typeId);
 }

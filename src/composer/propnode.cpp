@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "composer/propagents.h"
 #include "composer/composerservices.h"
+#include "composer/propagents.h"
 #include "composer/treehost.h"
 #include "model/dbuser.h"
 

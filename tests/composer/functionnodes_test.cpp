@@ -108,8 +108,7 @@ TEST_F(FunctionNodes, LabelsShowSignatureFlagsAndKind)
                     r.Const(1);
                 }),
             {}, "s()"},
-        {NODETYPE_OPERATOR, Row("operator =", [](TMemberRecord&) {}), {"const Point& p"},
-            "operator =(const Point& p)"},
+        {NODETYPE_OPERATOR, Row("operator =", [](TMemberRecord&) {}), {"const Point& p"}, "operator =(const Point& p)"},
         {NODETYPE_MEMBER_FUNCTION, Row("<unnamed>", [](TMemberRecord&) {}), {}, "<unnamed>()"},
     };
     auto* category = new TFunctionCategoryBasePropNode(NODETYPE_MEMBER_FUNCTIONS);
