@@ -67,17 +67,17 @@ unsigned TDataPropGeneralPage::TemplateOf(int typeId)
         int typeId;
         unsigned dialogId;
     } kinds[] = {
-        {NODEKIND_BASE_CLASS, 207},
-        {NODEKIND_INCLUDE_FILE, 201},
-        {NODEKIND_MEMBER_DATA, 206},
-        {NODEKIND_GLOBAL_DATA, 208},
-        {NODEKIND_INITIALIZER_OVERRIDE, 230},
-        {NODEKIND_MESSAGE, 231},
-        {NODEKIND_FRIEND, 205},
-        {NODEKIND_PARAMETER, 210},
-        {NODEKIND_EXCEPTION, 211},
-        {NODEKIND_INITIALIZER_PARAMETER, 212},
-        {NODEKIND_TEMPLATE_ARGUMENT, 213},
+        {NODETYPE_BASE_CLASS, 207},
+        {NODETYPE_INCLUDE_FILE, 201},
+        {NODETYPE_MEMBER_DATA, 206},
+        {NODETYPE_GLOBAL_DATA, 208},
+        {NODETYPE_INITIALIZER_OVERRIDE, 230},
+        {NODETYPE_MESSAGE, 231},
+        {NODETYPE_FRIEND, 205},
+        {NODETYPE_PARAMETER, 210},
+        {NODETYPE_EXCEPTION, 211},
+        {NODETYPE_INITIALIZER_PARAMETER, 212},
+        {NODETYPE_TEMPLATE_ARGUMENT, 213},
     };
     for (const auto& kind : kinds)
         if (kind.typeId == typeId)
@@ -143,17 +143,17 @@ TFunctionBasePropGeneralPage::TFunctionBasePropGeneralPage(TAbsClassPropertyDial
 unsigned TFunctionBasePropGeneralPage::TemplateOf(int typeId)
 {
     switch (typeId) {
-    case NODEKIND_MEMBER_FUNCTION:
+    case NODETYPE_MEMBER_FUNCTION:
         return 220;
-    case NODEKIND_CONSTRUCTOR:
+    case NODETYPE_CONSTRUCTOR:
         return 221;
-    case NODEKIND_DESTRUCTOR:
+    case NODETYPE_DESTRUCTOR:
         return 222;
-    case NODEKIND_OPERATOR:
+    case NODETYPE_OPERATOR:
         return 223;
-    case NODEKIND_GLOBAL_FUNCTION:
+    case NODETYPE_GLOBAL_FUNCTION:
         return 224;
-    case NODEKIND_GLOBAL_OPERATOR:
+    case NODETYPE_GLOBAL_OPERATOR:
         return 225;
     default:
         return 0;
@@ -173,9 +173,9 @@ void TFunctionBasePropGeneralPage::DoDataExchange(CDataExchange* pDX)
 void TFunctionBasePropGeneralPage::ExchangeTexts(TDataExchange& dx)
 {
     const int typeId = GetNode()->GetTypeId();
-    const bool nameOptional = typeId == NODEKIND_CONSTRUCTOR || typeId == NODEKIND_DESTRUCTOR;
+    const bool nameOptional = typeId == NODETYPE_CONSTRUCTOR || typeId == NODETYPE_DESTRUCTOR;
     const bool hasReturn = nameOptional == false;
-    const bool returnRequired = hasReturn && typeId != NODEKIND_OPERATOR && typeId != NODEKIND_GLOBAL_OPERATOR;
+    const bool returnRequired = hasReturn && typeId != NODETYPE_OPERATOR && typeId != NODETYPE_GLOBAL_OPERATOR;
     const String nameHistory = CarriedText(IDC_CARRIED_FUNCTION_HISTORY);
     const String returnHistory = CarriedText(IDC_CARRIED_FUNCTION_HISTORY + 1);
     const String callHistory = CarriedText(IDC_CARRIED_FUNCTION_HISTORY + 2);

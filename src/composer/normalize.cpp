@@ -90,12 +90,12 @@ String NormalizeLineComment(const char* typed, int normalize)
 const char* FunctionNamePrefix(int typeId)
 {
     switch (typeId) {
-    case NODEKIND_CONSTRUCTOR:
+    case NODETYPE_CONSTRUCTOR:
         return "*";
-    case NODEKIND_DESTRUCTOR:
+    case NODETYPE_DESTRUCTOR:
         return "~";
-    case NODEKIND_OPERATOR:
-    case NODEKIND_GLOBAL_OPERATOR:
+    case NODETYPE_OPERATOR:
+    case NODETYPE_GLOBAL_OPERATOR:
         return "operator ";
     default:
         return "";

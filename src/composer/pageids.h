@@ -1,34 +1,13 @@
-// The names the composer's property sheets use: the node kinds that choose a
-// sheet's pages (property-node type ids of the member and data kinds), the
+// The names the composer's property sheets use (the node kinds that choose a
+// sheet's pages are the type ids of composer/composerids.h): the
 // dialog templates of the user-interface library that the pages and choice
 // dialogs are made from, and the messages and commands that pass between a
 // page, its sheet and the class tree window.
 #pragma once
 
+#include "composer/composerids.h"
 #include "platform/uiids.h"
 #include "platform/window.h"
-
-// Node kinds of members and data items (type ids, composer/composerids.h
-// names the categories and string kinds).
-enum : int {
-    NODEKIND_BASE_CLASS = 1620,
-    NODEKIND_INCLUDE_FILE = 1621,
-    NODEKIND_CONSTRUCTOR = 1622,
-    NODEKIND_DESTRUCTOR = 1623,
-    NODEKIND_MEMBER_DATA = 1624,
-    NODEKIND_MEMBER_FUNCTION = 1625,
-    NODEKIND_OPERATOR = 1626,
-    NODEKIND_FRIEND = 1627,
-    NODEKIND_GLOBAL_DATA = 1640,
-    NODEKIND_GLOBAL_FUNCTION = 1641,
-    NODEKIND_GLOBAL_OPERATOR = 1642,
-    NODEKIND_INITIALIZER_OVERRIDE = 1646,
-    NODEKIND_PARAMETER = 1651,
-    NODEKIND_TEMPLATE_ARGUMENT = 1653,
-    NODEKIND_EXCEPTION = 1655,
-    NODEKIND_INITIALIZER_PARAMETER = 1657,
-    NODEKIND_MESSAGE = 1659,
-};
 
 // Dialog templates of the user-interface library.
 enum : int {

@@ -186,10 +186,10 @@ TEST_F(ItemPages, DataPagesStoreAndAskForTheNextItem)
         unsigned dialogId;
         const char* history;
     } kinds[] = {
-        {NODEKIND_FRIEND, 205, "_Friend"},
-        {NODEKIND_PARAMETER, 210, "_Parm"},
-        {NODEKIND_EXCEPTION, 211, "_Exception"},
-        {NODEKIND_TEMPLATE_ARGUMENT, 213, "_Template Argument"},
+        {NODETYPE_FRIEND, 205, "_Friend"},
+        {NODETYPE_PARAMETER, 210, "_Parm"},
+        {NODETYPE_EXCEPTION, 211, "_Exception"},
+        {NODETYPE_TEMPLATE_ARGUMENT, 213, "_Template Argument"},
     };
     ASSERT_NO_FATAL_FAILURE(Open());
     for (const auto& kind : kinds) {
@@ -261,11 +261,11 @@ TEST_F(ItemPages, FunctionPagesStoreNamesByKind)
         bool checkStatic;
         FNTYPE fnType;
     } cases[] = {
-        {NODEKIND_MEMBER_FUNCTION, "Old", "  Draw() ", "Draw", "_FnName", false, FN_NORMAL},
-        {NODEKIND_CONSTRUCTOR, "*", "", "*", "_CtorDesc", false, FN_NORMAL},
-        {NODEKIND_OPERATOR, "operator -", "operator   +", "operator +", "_OpName", false, FN_NORMAL},
-        {NODEKIND_GLOBAL_FUNCTION, "g", "helper", "helper", "_FnName", true, FN_STATIC},
-        {NODEKIND_GLOBAL_OPERATOR, "operator -", "==", "operator ==", "_OpName", false, FN_NORMAL},
+        {NODETYPE_MEMBER_FUNCTION, "Old", "  Draw() ", "Draw", "_FnName", false, FN_NORMAL},
+        {NODETYPE_CONSTRUCTOR, "*", "", "*", "_CtorDesc", false, FN_NORMAL},
+        {NODETYPE_OPERATOR, "operator -", "operator   +", "operator +", "_OpName", false, FN_NORMAL},
+        {NODETYPE_GLOBAL_FUNCTION, "g", "helper", "helper", "_FnName", true, FN_STATIC},
+        {NODETYPE_GLOBAL_OPERATOR, "operator -", "==", "operator ==", "_OpName", false, FN_NORMAL},
     };
     ASSERT_NO_FATAL_FAILURE(Open());
     for (const auto& c : cases) {
@@ -298,7 +298,7 @@ TEST_F(ItemPages, FunctionPagesStoreNamesByKind)
 TEST_F(ItemPages, FunctionNameIsRequiredForMemberFunctions)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    auto* node = new TMemberTestNode(NODEKIND_MEMBER_FUNCTION, "Old");
+    auto* node = new TMemberTestNode(NODETYPE_MEMBER_FUNCTION, "Old");
     ASSERT_TRUE(root->AddChildNode(node));
     TFunctionBasePropNodeDialog sheet(node);
     bool stayed = false;

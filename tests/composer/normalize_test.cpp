@@ -74,8 +74,8 @@ TEST(FunctionRules, PrefixesByKindAndTrailingParentheses)
     const struct {
         int kind;
         const char* prefix;
-    } prefixes[] = {{NODEKIND_CONSTRUCTOR, "*"}, {NODEKIND_DESTRUCTOR, "~"}, {NODEKIND_OPERATOR, "operator "},
-        {NODEKIND_GLOBAL_OPERATOR, "operator "}, {NODEKIND_MEMBER_FUNCTION, ""}, {NODEKIND_GLOBAL_FUNCTION, ""}};
+    } prefixes[] = {{NODETYPE_CONSTRUCTOR, "*"}, {NODETYPE_DESTRUCTOR, "~"}, {NODETYPE_OPERATOR, "operator "},
+        {NODETYPE_GLOBAL_OPERATOR, "operator "}, {NODETYPE_MEMBER_FUNCTION, ""}, {NODETYPE_GLOBAL_FUNCTION, ""}};
     for (const auto& p : prefixes)
         EXPECT_STREQ(FunctionNamePrefix(p.kind), p.prefix) << p.kind;
 
