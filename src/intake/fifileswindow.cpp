@@ -17,6 +17,7 @@
 #include "intake/fianalysis.h"
 #include "intake/fifolder.h"
 #include "intake/fimainframe.h"
+#include "intake/fioptions.h"
 #include "kernel/fileident.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
@@ -387,7 +388,7 @@ void TFIFilesWindow::Analyze()
         if (AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
             return;
     }
-    if (!frame->Save())
+    if (!frame->RunCommandOptions(TFIOptionsSheet::AnalyzePages) || !frame->Save())
         return;
     TSystem* system = frame->GetSystem();
     // The set-up dialog has no Cancel; the analysis dialog's Cancel ends the

@@ -11,6 +11,7 @@
 #include "capture/sourcetypes.h"
 #include "capture/symboltable.h"
 #include "intake/fifileswindow.h"
+#include "intake/fioptions.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
@@ -382,6 +383,57 @@ void TFIMainFrame::OnCmdResetAnalysis()
 void TFIMainFrame::OnCmdSaveProject()
 {
     Save();
+}
+
+void TFIMainFrame::LoadOptions(TAbsOptions& options, bool& loaded)
+{
+    if (loaded)
+        return;
+    loaded = true;
+    TProfile* profile = GetUserProfile(1);
+    if (profile == nullptr || options.Load(profile))
+        return;
+    if (TSystem* system = GetSystem())
+        system->InfoMsg(*profile);
+    profile->ClearError();
+}
+
+TFICaptureOptions& TFIMainFrame::GetCaptureOptions()
+{
+    LoadOptions(captureOptions, captureOptionsLoaded);
+    return captureOptions;
+}
+
+TFIDesktopOptions& TFIMainFrame::GetDesktopOptions()
+{
+    LoadOptions(desktopOptions, desktopOptionsLoaded);
+    return desktopOptions;
+}
+
+int TFIMainFrame::RunCommandOptions(int pageSet)
+{
+    if (!GetDesktopOptions().ShowCommandOptions(AfxIsKeyDown(platform::VK_SHIFT) ? 1 : 0))
+        return 1;
+    TFIOptionsSheet sheet(this, GetSystem(), &GetCaptureOptions(), pageSet, OPTF_NO_BOX);
+    return sheet.DoModal() == IDOK ? 1 : 0;
+}
+
+int TFIMainFrame::Preferences()
+{
+    TFIPreferencesDialog dialog(this, GetSystem(), &GetDesktopOptions());
+    dialog.DoModal();
+    return 1;
+}
+
+void TFIMainFrame::BeforeClose()
+{
+    if (captureOptionsLoaded)
+        if (TProfile* profile = GetUserProfile(1); profile != nullptr && !captureOptions.Save(profile)) {
+            if (TSystem* system = GetSystem())
+                system->ErrorMsg(*profile);
+            profile->ClearError();
+        }
+    TZorvaneMDICwFrame::BeforeClose();
 }
 
 void TFIMainFrame::OnUpdIfProjectOpen(CCmdUI* ui)

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "intake/fianalysis.h"
 #include "intake/fifileswindow.h"
 #include "intake/fimainframe.h"
+#include "intake/fioptions.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/subsystem.h"
@@ -30,6 +32,7 @@
 #include "support/qt/ui_assets.h"
 #include "ui/commdlg.h"
 #include "ui/msgbox.h"
+#include "ui/propsheet.h"
 #include "ui/qt/wndqt.h"
 
 namespace {
@@ -62,6 +65,9 @@ protected:
         });
         frame = new TFIMainFrame(&app);
         ASSERT_TRUE(frame->CreateFrame());
+        // The analyses here run without their option sheet, as with the
+        // bypass set and Shift up; the sheet's own test turns it off.
+        frame->GetDesktopOptions().BypassCommandOptions = 1;
         AfxWidgetOf(frame)->resize(900, 600);
         frame->ShowWindow(SW_SHOW);
     }
@@ -223,6 +229,39 @@ TEST_F(FIMainFrameTest, RemoveAsksAboutTheNameOfOneRowOrTheCount)
     EXPECT_EQ(boxes[1].text, "Are you sure you want to remove 3 items from this project?");
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(frame->GetProject().Count(), 0);
+}
+
+// Without the bypass, Analyze first shows the Analyze Options sheet over the
+// frame's capture options: Cancel analyses nothing, OK analyses with the
+// options as confirmed.
+TEST_F(FIMainFrameTest, AnalyzeShowsItsOptionSheetUnlessBypassed)
+{
+    WriteText(work.At("a.h"), "class A {\npublic:\n    int F();\n};\n");
+    NewProject();
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    ASSERT_EQ(files->AddPath(work.At("a.h").c_str(), 0), 1);
+    frame->GetDesktopOptions().BypassCommandOptions = 0;
+    for (const bool confirm : {false, true}) {
+        std::vector<unsigned> pages;
+        // A sheet's hook is its first page's template id.
+        AfxSetDialogHook(TFIOptionsSheet::PreprocessorPage, [&](CDialog& dialog) {
+            auto* sheet = dynamic_cast<CPropertySheet*>(&dialog);
+            ASSERT_NE(sheet, nullptr);
+            for (int i = 0; i < sheet->GetPageCount(); ++i)
+                pages.push_back(sheet->GetPage(i)->GetTemplateId());
+            if (confirm) {
+                sheet->SetActivePage(1);
+                sheet->GetActivePage()->SetDlgItemText(190, "2");
+            }
+            sheet->PressButton(confirm ? PSBTN_OK : PSBTN_CANCEL);
+        });
+        files->SelectAll(1);
+        files->Analyze();
+        AfxSetDialogHook(TFIOptionsSheet::PreprocessorPage, {});
+        EXPECT_EQ(pages, (std::vector<unsigned>{510, 524, 523})) << confirm;
+        EXPECT_EQ(std::filesystem::exists(work.At("Project1.log")), confirm) << confirm;
+    }
+    EXPECT_EQ(frame->GetCaptureOptions().IndentSize, 2);
 }
 
 // The analysis dialog open on the file line `path`, or null.
