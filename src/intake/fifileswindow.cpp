@@ -405,6 +405,9 @@ void TFIFilesWindow::Analyze()
     const int ran = analysis.Run(rows, summary);
     for (int i = 0; i < list.GetItemCount(); ++i)
         list.SetItemStatus(i, static_cast<UINT>(rows[static_cast<size_t>(i)].status));
+    // A class's row came when the class was first named; where it was
+    // declared is known only now.
+    frame->RefreshZorvaneMDIChild(TFIMainFrame::ClassesWindowType);
     if (!ran) {
         if (system != nullptr)
             system->ErrorMsg(analysis);

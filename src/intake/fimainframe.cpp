@@ -10,6 +10,7 @@
 #include "appframe/dialogs/filedialogs.h"
 #include "capture/sourcetypes.h"
 #include "capture/symboltable.h"
+#include "intake/ficlasseswindow.h"
 #include "intake/fifileswindow.h"
 #include "intake/fioptions.h"
 #include "kernel/pathname.h"
@@ -115,7 +116,12 @@ int TFIMainFrame::MakeWindows()
     const struct {
         int type;
         const char* title;
-    } standIns[] = {{ClassesWindowType, "Classes"}, {LogWindowType, "Log"}};
+    } standIns[] = {{LogWindowType, "Log"}};
+    classes = new TFIClassesWindow(this, &atoms);
+    if (!classes->CreateChild()) {
+        classes = nullptr;
+        return 0;
+    }
     for (const auto& standIn : standIns) {
         auto* window = new TFIStandInWindow(this, standIn.type, standIn.title);
         if (!window->CreateChild())
@@ -161,6 +167,7 @@ int TFIMainFrame::CloseAll()
     if (!TZorvaneMDICwFrame::CloseAll())
         return 0;
     files = nullptr;
+    classes = nullptr;
     project.Clear();
     project.MarkClean();
     projectPath.clear();
@@ -367,6 +374,9 @@ int TFIMainFrame::ResetAnalysis(int noQuestion, int purge)
         purge = answer == IDYES;
     }
     GetSymbolTable().Reset();
+    // The rows show records that the reset freed.
+    if (classes != nullptr)
+        classes->RemoveAll();
     if (files != nullptr)
         files->ResetStatus();
     if (purge && !GetLog().Delete() && GetSystem() != nullptr)

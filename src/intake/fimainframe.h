@@ -23,6 +23,7 @@
 #include "kernel/regtext.h"
 
 class TCaptureSymbolTable;
+class TFIClassesWindow;
 class TFIFilesWindow;
 
 class TFIMainFrame : public TZorvaneMDICwFrame {
@@ -61,6 +62,7 @@ public:
     const std::string& GetProjectPath() const { return projectPath; }
     TFIProject& GetProject() { return project; }
     TFIFilesWindow* GetFilesWindow() const { return files; }
+    TFIClassesWindow* GetClassesWindow() const { return classes; }
     // A profile over `path` with the system's profile map.
     std::unique_ptr<TProfile> OpenProfile(const std::string& path) const;
     // The program title, " - " and the project's name, " *" while changed.
@@ -121,4 +123,5 @@ private:
     TFIDesktopOptions desktopOptions;
     bool desktopOptionsLoaded = false;
     TFIFilesWindow* files = nullptr;
+    TFIClassesWindow* classes = nullptr;
 };

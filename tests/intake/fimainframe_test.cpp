@@ -18,6 +18,7 @@
 #include "appframe/dialogs/progressdialog.h"
 #include "appframe/views/imagelists.h"
 #include "intake/fianalysis.h"
+#include "intake/ficlasseswindow.h"
 #include "intake/fifileswindow.h"
 #include "intake/fimainframe.h"
 #include "intake/fioptions.h"
@@ -310,6 +311,40 @@ TEST_F(FIMainFrameTest, CancelInTheAnalysisDialogDuringTheHeadersParsesNoSource)
     EXPECT_EQ(log.find("File: " + work.At("a.cpp")), std::string::npos) << log;
     EXPECT_NE(log.find("\nAnalyzed:  "), std::string::npos) << log;
     EXPECT_EQ(AnalysisDialogAt(work.At("a.h")), nullptr) << "the dialog closed with the analysis";
+}
+
+// The Classes window lists each class the analysis adds, as it is added,
+// with its scope and the header it was declared in; a reset empties it.
+TEST_F(FIMainFrameTest, TheClassesWindowListsTheClassesOfTheAnalysisAsTheyAreFound)
+{
+    WriteText(work.At("z.h"), "namespace N {\nclass Zeta {\n    int z;\n};\n}\nstruct Alpha {\n    int a;\n};\n");
+    NewProject();
+    TFIClassesWindow* classes = frame->GetClassesWindow();
+    ASSERT_NE(classes, nullptr);
+    EXPECT_EQ(frame->FindZorvaneMDIChild(TFIClassesWindow::WindowType), classes);
+    EXPECT_EQ(classes->GetList().GetItemCount(), 0);
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    ASSERT_EQ(files->AddPath(work.At("z.h").c_str(), 0), 1);
+    files->SelectAll(1);
+    files->Analyze();
+    TListCtrl& list = classes->GetList();
+    ASSERT_EQ(list.GetItemCount(), 2) << ReadText(work.At("Project1.log"));
+    const struct {
+        const char* name;
+        CLASSTYPE type;
+    } rows[] = {{"N::Zeta", CLASSTYPE_CLASS}, {"Alpha", CLASSTYPE_STRUCT}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(list.GetItemText(i, TFIClassesWindow::ColumnName), rows[i].name);
+        EXPECT_EQ(list.GetItemText(i, TFIClassesWindow::ColumnDeclaredIn), work.At("z.h")) << i;
+        EXPECT_EQ(list.GetItemImage(i), TClassTypeImageList::GetImageIndex(rows[i].type)) << i;
+        ASSERT_NE(classes->GetClassRecord(i), nullptr);
+    }
+    // A window made over a table that already holds classes lists them.
+    classes->RemoveAll();
+    EXPECT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemText(1, TFIClassesWindow::ColumnName), "Alpha");
+    ASSERT_EQ(frame->ResetAnalysis(1, 0), 1);
+    EXPECT_EQ(list.GetItemCount(), 0);
 }
 
 // Analyses a header and a source through the Files window, then resets.
