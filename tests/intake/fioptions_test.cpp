@@ -86,8 +86,7 @@ TEST_F(FIOptionsSheetTest, EachPageSetShowsItsPagesInOrderUnderItsCaption)
 TEST_F(FIOptionsSheetTest, TheImportChoiceNamesTheOpenProjectOrNew)
 {
     for (const auto& [path, text] : std::vector<std::pair<std::string, std::string>>{
-             {sys.At("work/p.zcp"), "&Import and add to \"p\" project"},
-             {"", "&Import and add to \"new\" project"}}) {
+             {sys.At("work/p.zcp"), "&Import and add to \"p\" project"}, {"", "&Import and add to \"new\" project"}}) {
         TFICaptureOptions options;
         std::string shown;
         Confirm(
