@@ -17,6 +17,7 @@
 #include "intake/fianalysis.h"
 #include "intake/fifolder.h"
 #include "intake/fimainframe.h"
+#include "intake/fioptions.h"
 #include "kernel/fileident.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
@@ -387,7 +388,7 @@ void TFIFilesWindow::Analyze()
         if (AfxMessageBox(question.c_str(), MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
             return;
     }
-    if (!frame->Save())
+    if (!frame->RunCommandOptions(TFIOptionsSheet::AnalyzePages) || !frame->Save())
         return;
     TSystem* system = frame->GetSystem();
     // The set-up dialog has no Cancel; the analysis dialog's Cancel ends the
@@ -404,6 +405,9 @@ void TFIFilesWindow::Analyze()
     const int ran = analysis.Run(rows, summary);
     for (int i = 0; i < list.GetItemCount(); ++i)
         list.SetItemStatus(i, static_cast<UINT>(rows[static_cast<size_t>(i)].status));
+    // A class's row came when the class was first named; where it was
+    // declared is known only now.
+    frame->RefreshZorvaneMDIChild(TFIMainFrame::ClassesWindowType);
     if (!ran) {
         if (system != nullptr)
             system->ErrorMsg(analysis);

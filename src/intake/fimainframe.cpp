@@ -10,7 +10,9 @@
 #include "appframe/dialogs/filedialogs.h"
 #include "capture/sourcetypes.h"
 #include "capture/symboltable.h"
+#include "intake/ficlasseswindow.h"
 #include "intake/fifileswindow.h"
+#include "intake/fioptions.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
@@ -114,7 +116,12 @@ int TFIMainFrame::MakeWindows()
     const struct {
         int type;
         const char* title;
-    } standIns[] = {{ClassesWindowType, "Classes"}, {LogWindowType, "Log"}};
+    } standIns[] = {{LogWindowType, "Log"}};
+    classes = new TFIClassesWindow(this, &atoms);
+    if (!classes->CreateChild()) {
+        classes = nullptr;
+        return 0;
+    }
     for (const auto& standIn : standIns) {
         auto* window = new TFIStandInWindow(this, standIn.type, standIn.title);
         if (!window->CreateChild())
@@ -160,6 +167,7 @@ int TFIMainFrame::CloseAll()
     if (!TZorvaneMDICwFrame::CloseAll())
         return 0;
     files = nullptr;
+    classes = nullptr;
     project.Clear();
     project.MarkClean();
     projectPath.clear();
@@ -366,6 +374,9 @@ int TFIMainFrame::ResetAnalysis(int noQuestion, int purge)
         purge = answer == IDYES;
     }
     GetSymbolTable().Reset();
+    // The rows show records that the reset freed.
+    if (classes != nullptr)
+        classes->RemoveAll();
     if (files != nullptr)
         files->ResetStatus();
     if (purge && !GetLog().Delete() && GetSystem() != nullptr)
@@ -382,6 +393,57 @@ void TFIMainFrame::OnCmdResetAnalysis()
 void TFIMainFrame::OnCmdSaveProject()
 {
     Save();
+}
+
+void TFIMainFrame::LoadOptions(TAbsOptions& options, bool& loaded)
+{
+    if (loaded)
+        return;
+    loaded = true;
+    TProfile* profile = GetUserProfile(1);
+    if (profile == nullptr || options.Load(profile))
+        return;
+    if (TSystem* system = GetSystem())
+        system->InfoMsg(*profile);
+    profile->ClearError();
+}
+
+TFICaptureOptions& TFIMainFrame::GetCaptureOptions()
+{
+    LoadOptions(captureOptions, captureOptionsLoaded);
+    return captureOptions;
+}
+
+TFIDesktopOptions& TFIMainFrame::GetDesktopOptions()
+{
+    LoadOptions(desktopOptions, desktopOptionsLoaded);
+    return desktopOptions;
+}
+
+int TFIMainFrame::RunCommandOptions(int pageSet)
+{
+    if (!GetDesktopOptions().ShowCommandOptions(AfxIsKeyDown(platform::VK_SHIFT) ? 1 : 0))
+        return 1;
+    TFIOptionsSheet sheet(this, GetSystem(), &GetCaptureOptions(), pageSet, OPTF_NO_BOX);
+    return sheet.DoModal() == IDOK ? 1 : 0;
+}
+
+int TFIMainFrame::Preferences()
+{
+    TFIPreferencesDialog dialog(this, GetSystem(), &GetDesktopOptions());
+    dialog.DoModal();
+    return 1;
+}
+
+void TFIMainFrame::BeforeClose()
+{
+    if (captureOptionsLoaded)
+        if (TProfile* profile = GetUserProfile(1); profile != nullptr && !captureOptions.Save(profile)) {
+            if (TSystem* system = GetSystem())
+                system->ErrorMsg(*profile);
+            profile->ClearError();
+        }
+    TZorvaneMDICwFrame::BeforeClose();
 }
 
 void TFIMainFrame::OnUpdIfProjectOpen(CCmdUI* ui)

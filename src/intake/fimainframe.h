@@ -17,11 +17,13 @@
 
 #include "appframe/frame/cwframe.h"
 #include "capture/ficaptureoptions.h"
+#include "intake/fidesktopoptions.h"
 #include "intake/fiproject.h"
 #include "kernel/capturelog.h"
 #include "kernel/regtext.h"
 
 class TCaptureSymbolTable;
+class TFIClassesWindow;
 class TFIFilesWindow;
 
 class TFIMainFrame : public TZorvaneMDICwFrame {
@@ -60,6 +62,7 @@ public:
     const std::string& GetProjectPath() const { return projectPath; }
     TFIProject& GetProject() { return project; }
     TFIFilesWindow* GetFilesWindow() const { return files; }
+    TFIClassesWindow* GetClassesWindow() const { return classes; }
     // A profile over `path` with the system's profile map.
     std::unique_ptr<TProfile> OpenProfile(const std::string& path) const;
     // The program title, " - " and the project's name, " *" while changed.
@@ -69,7 +72,18 @@ public:
     // file's name with ".log") and the capture options of the analysis.
     TCaptureSymbolTable& GetSymbolTable();
     TCaptureLogfile& GetLog();
-    TFICaptureOptions& GetCaptureOptions() { return captureOptions; }
+    // Both option objects are loaded on first use from the project profile
+    // while a project is open, else the user profile; a load failure is
+    // shown as information and the defaults stand. The capture options are
+    // saved back when the frame closes.
+    TFICaptureOptions& GetCaptureOptions();
+    TFIDesktopOptions& GetDesktopOptions();
+    // Shows the option sheet of a command (page set 1 for Analyze, 2 for
+    // Capture) when the desktop options and the Shift key say so; 0 when
+    // the user cancelled it.
+    int RunCommandOptions(int pageSet);
+    int Preferences() override;
+    void BeforeClose() override;
     // Forgets every analysis: the symbol table empties and every file is
     // not analysed again. Unless `noQuestion`, the user is asked "Purge
     // Logfile?" (Cancel ends it) and the answer decides `purge`; with
@@ -101,6 +115,13 @@ private:
     TStringAtomTable atoms;
     std::unique_ptr<TCaptureSymbolTable> symbols;
     std::unique_ptr<TCaptureLogfile> log;
+    // Loads `options` once, as the options of the frame are loaded.
+    void LoadOptions(TAbsOptions& options, bool& loaded);
+
     TFICaptureOptions captureOptions;
+    bool captureOptionsLoaded = false;
+    TFIDesktopOptions desktopOptions;
+    bool desktopOptionsLoaded = false;
     TFIFilesWindow* files = nullptr;
+    TFIClassesWindow* classes = nullptr;
 };

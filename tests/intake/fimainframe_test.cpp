@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,8 +18,10 @@
 #include "appframe/dialogs/progressdialog.h"
 #include "appframe/views/imagelists.h"
 #include "intake/fianalysis.h"
+#include "intake/ficlasseswindow.h"
 #include "intake/fifileswindow.h"
 #include "intake/fimainframe.h"
+#include "intake/fioptions.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/subsystem.h"
@@ -30,6 +33,7 @@
 #include "support/qt/ui_assets.h"
 #include "ui/commdlg.h"
 #include "ui/msgbox.h"
+#include "ui/propsheet.h"
 #include "ui/qt/wndqt.h"
 
 namespace {
@@ -62,6 +66,9 @@ protected:
         });
         frame = new TFIMainFrame(&app);
         ASSERT_TRUE(frame->CreateFrame());
+        // The analyses here run without their option sheet, as with the
+        // bypass set and Shift up; the sheet's own test turns it off.
+        frame->GetDesktopOptions().BypassCommandOptions = 1;
         AfxWidgetOf(frame)->resize(900, 600);
         frame->ShowWindow(SW_SHOW);
     }
@@ -225,6 +232,39 @@ TEST_F(FIMainFrameTest, RemoveAsksAboutTheNameOfOneRowOrTheCount)
     EXPECT_EQ(frame->GetProject().Count(), 0);
 }
 
+// Without the bypass, Analyze first shows the Analyze Options sheet over the
+// frame's capture options: Cancel analyses nothing, OK analyses with the
+// options as confirmed.
+TEST_F(FIMainFrameTest, AnalyzeShowsItsOptionSheetUnlessBypassed)
+{
+    WriteText(work.At("a.h"), "class A {\npublic:\n    int F();\n};\n");
+    NewProject();
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    ASSERT_EQ(files->AddPath(work.At("a.h").c_str(), 0), 1);
+    frame->GetDesktopOptions().BypassCommandOptions = 0;
+    for (const bool confirm : {false, true}) {
+        std::vector<unsigned> pages;
+        // A sheet's hook is its first page's template id.
+        AfxSetDialogHook(TFIOptionsSheet::PreprocessorPage, [&](CDialog& dialog) {
+            auto* sheet = dynamic_cast<CPropertySheet*>(&dialog);
+            ASSERT_NE(sheet, nullptr);
+            for (int i = 0; i < sheet->GetPageCount(); ++i)
+                pages.push_back(sheet->GetPage(i)->GetTemplateId());
+            if (confirm) {
+                sheet->SetActivePage(1);
+                sheet->GetActivePage()->SetDlgItemText(190, "2");
+            }
+            sheet->PressButton(confirm ? PSBTN_OK : PSBTN_CANCEL);
+        });
+        files->SelectAll(1);
+        files->Analyze();
+        AfxSetDialogHook(TFIOptionsSheet::PreprocessorPage, {});
+        EXPECT_EQ(pages, (std::vector<unsigned>{510, 524, 523})) << confirm;
+        EXPECT_EQ(std::filesystem::exists(work.At("Project1.log")), confirm) << confirm;
+    }
+    EXPECT_EQ(frame->GetCaptureOptions().IndentSize, 2);
+}
+
 // The analysis dialog open on the file line `path`, or null.
 TZorvaneStatusDialog* AnalysisDialogAt(const std::string& path)
 {
@@ -271,6 +311,40 @@ TEST_F(FIMainFrameTest, CancelInTheAnalysisDialogDuringTheHeadersParsesNoSource)
     EXPECT_EQ(log.find("File: " + work.At("a.cpp")), std::string::npos) << log;
     EXPECT_NE(log.find("\nAnalyzed:  "), std::string::npos) << log;
     EXPECT_EQ(AnalysisDialogAt(work.At("a.h")), nullptr) << "the dialog closed with the analysis";
+}
+
+// The Classes window lists each class the analysis adds, as it is added,
+// with its scope and the header it was declared in; a reset empties it.
+TEST_F(FIMainFrameTest, TheClassesWindowListsTheClassesOfTheAnalysisAsTheyAreFound)
+{
+    WriteText(work.At("z.h"), "namespace N {\nclass Zeta {\n    int z;\n};\n}\nstruct Alpha {\n    int a;\n};\n");
+    NewProject();
+    TFIClassesWindow* classes = frame->GetClassesWindow();
+    ASSERT_NE(classes, nullptr);
+    EXPECT_EQ(frame->FindZorvaneMDIChild(TFIClassesWindow::WindowType), classes);
+    EXPECT_EQ(classes->GetList().GetItemCount(), 0);
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    ASSERT_EQ(files->AddPath(work.At("z.h").c_str(), 0), 1);
+    files->SelectAll(1);
+    files->Analyze();
+    TListCtrl& list = classes->GetList();
+    ASSERT_EQ(list.GetItemCount(), 2) << ReadText(work.At("Project1.log"));
+    const struct {
+        const char* name;
+        CLASSTYPE type;
+    } rows[] = {{"N::Zeta", CLASSTYPE_CLASS}, {"Alpha", CLASSTYPE_STRUCT}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(list.GetItemText(i, TFIClassesWindow::ColumnName), rows[i].name);
+        EXPECT_EQ(list.GetItemText(i, TFIClassesWindow::ColumnDeclaredIn), work.At("z.h")) << i;
+        EXPECT_EQ(list.GetItemImage(i), TClassTypeImageList::GetImageIndex(rows[i].type)) << i;
+        ASSERT_NE(classes->GetClassRecord(i), nullptr);
+    }
+    // A window made over a table that already holds classes lists them.
+    classes->RemoveAll();
+    EXPECT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemText(1, TFIClassesWindow::ColumnName), "Alpha");
+    ASSERT_EQ(frame->ResetAnalysis(1, 0), 1);
+    EXPECT_EQ(list.GetItemCount(), 0);
 }
 
 // Analyses a header and a source through the Files window, then resets.
