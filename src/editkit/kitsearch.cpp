@@ -100,8 +100,8 @@ std::optional<TKitPatternRegex> KitRegexOfPattern(const std::string& pattern, bo
     return result;
 }
 
-std::optional<TKitFound> KitSearchLines(const TKitLineText& lineOf, int lineCount, int line, int column,
-    const std::string& pattern, std::uint32_t flags)
+std::optional<TKitFound> KitSearchLines(
+    const TKitLineText& lineOf, int lineCount, int line, int column, const std::string& pattern, std::uint32_t flags)
 {
     if (pattern.empty() || lineCount < 1)
         return std::nullopt;

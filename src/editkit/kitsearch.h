@@ -43,5 +43,5 @@ struct TKitFound {
 // lies after the cursor, backward the last before it. Nothing when there is
 // none or the pattern is empty or malformed.
 using TKitLineText = std::function<std::string(int line)>;
-std::optional<TKitFound> KitSearchLines(const TKitLineText& lineOf, int lineCount, int line, int column,
-    const std::string& pattern, std::uint32_t flags);
+std::optional<TKitFound> KitSearchLines(
+    const TKitLineText& lineOf, int lineCount, int line, int column, const std::string& pattern, std::uint32_t flags);

@@ -247,8 +247,9 @@ const Row rows[] = {
             KitRunStandardFunction(k, "SearchQuick", {}, result);
             k.BufInsertStr(std::to_string(result));
         }},
-    {"a paragraph filled", "one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
-                           "fifteen sixteen seventeen eighteen nineteen twenty\n\nnext",
+    {"a paragraph filled",
+        "one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+        "fifteen sixteen seventeen eighteen nineteen twenty\n\nnext",
         [](TKitApi& k) {
             int result = 0;
             KitRunStandardFunction(k, "WrapParagraph", {}, result);

@@ -203,8 +203,8 @@ int TFakeKit::EventTrigger(int event, int arg)
 
 int TFakeKit::SrchFind(const std::string& pattern, std::uint32_t flags)
 {
-    const std::optional<TKitFound> found = KitSearchLines(
-        [this](int at) { return BufQLineText(at); }, BufQLineCount(), line, column, pattern, flags);
+    const std::optional<TKitFound> found =
+        KitSearchLines([this](int at) { return BufQLineText(at); }, BufQLineCount(), line, column, pattern, flags);
     return found ? MovToPos(found->line, found->column) : 0;
 }
 
