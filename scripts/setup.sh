@@ -47,6 +47,8 @@ PACKAGES=(
   xdg-utils
   shared-mime-info
   libfile-mimeinfo-perl
+  # The IDE tool-definition tests check the Qt Creator files with xmllint.
+  libxml2-utils
 )
 
 missing=()

@@ -1,6 +1,8 @@
 // TCategoryBasePropNode: the rules every category shares.
 #include "composer/categorybase.h"
 
+#include "kernel/uistrings.h"
+
 TCategoryBasePropNode::TCategoryBasePropNode(int typeId, int openImage, int closedImage)
     : TAbsClassProperty(typeId, openImage, closedImage)
 {
@@ -13,5 +15,27 @@ int TCategoryBasePropNode::Load()
     int own = GetOwnStatus();
     if (own != NODE_UNCHANGED && own != NODE_NEW)
         SetStatus(NODE_UNCHANGED);
+    return 1;
+}
+
+int TCategoryBasePropNode::DoDelete(int confirm)
+{
+    if (confirm && !ConfirmAction(IDS_OKAY_TO_DELETE)) {
+        ClearError();
+        return 1;
+    }
+    ShowNode(0, 0);
+    FillChildren(0);
+    for (TAbsClassProperty* child : Children()) {
+        int own = child->GetOwnStatus();
+        if (own == NODE_UNCHANGED || own == NODE_CHANGED)
+            child->SetStatus(NODE_DELETED);
+        else if (own == NODE_NEW)
+            child->SetStatus(NODE_EMPTY);
+    }
+    for (TAbsClassProperty* child : Children())
+        if (child->GetOwnStatus() == NODE_EMPTY)
+            delete child;
+    NoteChildStatus(0);
     return 1;
 }

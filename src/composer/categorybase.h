@@ -22,6 +22,10 @@ public:
     // The child whose Define command is passing through; null otherwise.
     TAbsClassProperty* GetDefineAnchor() const { return defineAnchor; }
     int CanReload() override { return GetStatus(0) == NODE_CHANGED; }
+    // Deletes every item: stored ones are marked deleted, new ones go. The
+    // category itself stays, unmarked; a refused confirmation deletes
+    // nothing and still succeeds.
+    int DoDelete(int confirm) override;
     // Destroys the children; an empty, changed or deleted category becomes
     // unchanged, an unchanged or new one stays.
     int Load() override;

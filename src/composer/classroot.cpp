@@ -3,12 +3,15 @@
 #include "composer/classroot.h"
 
 #include "composer/fixedcategories.h"
+#include "composer/functionnodes.h"
 #include "composer/listnodes.h"
+#include "composer/paramnodes.h"
 #include "composer/treehost.h"
 #include "kernel/literals.h"
 #include "kernel/status.h"
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
+#include "platform/uiids.h"
 #include "treectrl/nodectrl.h"
 
 namespace {
@@ -218,11 +221,36 @@ int TClassRootPropNode::FillChildren(int show)
     if (r.iidCustomH0 || r.iidCustomH1 || r.iidCustomH2 || r.iidCustomH3 || r.iidCustomS0 || r.iidCustomS1 ||
         r.iidCustomPrivate || r.iidCustomProtected || r.iidCustomPublic)
         AddChildNode(new TCustomCodeCategoryPropNode);
+    if (r.iidTemplateParmList)
+        AddChildNode(new TParameterListPropNode(
+            ITEM_CLASS_TEMPLATEPARMS, NODETYPE_TEMPLATE_ARGUMENTS, static_cast<int>(ID_DEFINE_TEMPLATE_ARGUMENT)));
+    if (r.iidHeaderIncludesList || r.iidSourceIncludesList)
+        AddChildNode(new TIncludeFileCategoryPropNode);
     if (r.iidBaseList)
         AddChildNode(new TBaseClassCategoryPropNode);
+    if (r.iidMemberDataList)
+        AddChildNode(new TMemberDataCategoryPropNode(0));
     if (r.iidFriendList)
         AddChildNode(new TFriendCategoryPropNode);
+    if (r.cid != 0)
+        for (int type : {NODETYPE_CONSTRUCTORS, NODETYPE_DESTRUCTORS, NODETYPE_MEMBER_FUNCTIONS, NODETYPE_OPERATORS,
+                 NODETYPE_GLOBAL_FUNCTIONS, NODETYPE_GLOBAL_OPERATORS})
+            AddFunctionCategory(type);
+    if (r.iidGlobalDataList)
+        AddChildNode(new TMemberDataCategoryPropNode(1));
     return TAbsClassProperty::FillChildren(show);
+}
+
+// A function category stands in the tree only while the class has members
+// of its kind.
+void TClassRootPropNode::AddFunctionCategory(int typeId)
+{
+    auto* category = new TFunctionCategoryBasePropNode(typeId);
+    if (!AddChildNode(category))
+        return;
+    category->FillChildren(0);
+    if (category->Children().empty())
+        delete category;
 }
 
 const std::vector<int>* TClassRootPropNode::GetChildTypes()

@@ -97,6 +97,7 @@ private:
     // Asks warning `status`; a Cancel leaves no status.
     int Ask(int status);
     int EndLoad(int ok);
+    void AddFunctionCategory(int typeId);
 
     TClassRecord classRecord;
     int* readOnlyFlag;

@@ -36,6 +36,9 @@ public:
     virtual ~TNodePropertyDialog() = default;
     // IDOK when the user accepted the changes.
     virtual int DoModal() = 0;
+    // After IDOK: 0 when the dialog changed nothing of the node, which then
+    // stays unchanged.
+    virtual int Changed() { return 1; }
 };
 
 class TComposerServices {

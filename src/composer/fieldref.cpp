@@ -70,6 +70,16 @@ const TItemEntry kItems[ITEMFIELD_COUNT] = {
     ZRVN_ITEM(RECORD_DATA, TDataRecord, iidExtra),
     ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidBaseList),
     ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidFriendList),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidHeaderIncludesList),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidSourceIncludesList),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidMemberDataList),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidGlobalDataList),
+    ZRVN_ITEM(RECORD_CLASS, TClassRecord, iidTemplateParmList),
+    ZRVN_ITEM(RECORD_MEMBER, TMemberRecord, iidParmList),
+    ZRVN_ITEM(RECORD_MEMBER, TMemberRecord, iidExceptionList),
+    ZRVN_ITEM(RECORD_MEMBER, TMemberRecord, iidInitializerOverrideList),
+    ZRVN_ITEM(RECORD_MEMBER, TMemberRecord, iidMessageList),
+    ZRVN_ITEM(RECORD_DATA, TDataRecord, iidParmList),
 };
 
 #undef ZRVN_ITEM

@@ -49,13 +49,23 @@ enum ITEMFIELD : int {
     ITEM_CLASS_CUSTOMPUBLIC,
     ITEM_CLASS_CUSTOMS0,
     ITEM_CLASS_CUSTOMS1,
-    ITEM_MEMBER_COMMENT,     // iidComment of the member record
-    ITEM_MEMBER_SAMPLECODE,  // iidSampleCode
-    ITEM_MEMBER_CODE,        // iidCode
-    ITEM_DATA_COMMENT,       // iidComment of the data record
-    ITEM_DATA_EXTRA,         // iidExtra (a static initializer)
-    ITEM_CLASS_BASELIST,     // iidBaseList: the head of the base classes
-    ITEM_CLASS_FRIENDLIST,   // iidFriendList: the head of the friends
+    ITEM_MEMBER_COMMENT,        // iidComment of the member record
+    ITEM_MEMBER_SAMPLECODE,     // iidSampleCode
+    ITEM_MEMBER_CODE,           // iidCode
+    ITEM_DATA_COMMENT,          // iidComment of the data record
+    ITEM_DATA_EXTRA,            // iidExtra (a static initializer)
+    ITEM_CLASS_BASELIST,        // iidBaseList: the head of the base classes
+    ITEM_CLASS_FRIENDLIST,      // iidFriendList: the head of the friends
+    ITEM_CLASS_HEADERINCLUDES,  // iidHeaderIncludesList
+    ITEM_CLASS_SOURCEINCLUDES,  // iidSourceIncludesList
+    ITEM_CLASS_MEMBERDATA,      // iidMemberDataList
+    ITEM_CLASS_GLOBALDATA,      // iidGlobalDataList
+    ITEM_CLASS_TEMPLATEPARMS,   // iidTemplateParmList
+    ITEM_MEMBER_PARMLIST,       // iidParmList of the member record
+    ITEM_MEMBER_EXCEPTIONLIST,  // iidExceptionList
+    ITEM_MEMBER_INITOVERRIDES,  // iidInitializerOverrideList
+    ITEM_MEMBER_MESSAGELIST,    // iidMessageList
+    ITEM_DATA_PARMLIST,         // iidParmList of the data record
     ITEMFIELD_COUNT
 };
 

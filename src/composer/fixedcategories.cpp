@@ -2,14 +2,17 @@
 // the class record.
 #include "composer/fixedcategories.h"
 
+#include "composer/listnodes.h"
 #include "composer/stringnodes.h"
 #include "composer/textnodes.h"
+#include "kernel/status.h"
+#include "kernel/uistrings.h"
 #include "model/classrecord.h"
 #include "platform/uiids.h"
 
 namespace {
 
-enum { IMAGE_GENERAL = 12, IMAGE_CUSTOM_CODE = 30 };
+enum { IMAGE_GENERAL = 12, IMAGE_INCLUDE_FILES_OPEN = 16, IMAGE_INCLUDE_FILES_CLOSED = 17, IMAGE_CUSTOM_CODE = 30 };
 
 const std::vector<int> kGeneralTypes = {NODETYPE_DESCRIPTION, NODETYPE_SOURCE_FILE, NODETYPE_HEADER_FILE,
     NODETYPE_OWNER, NODETYPE_KEYWORDS, NODETYPE_HISTORY, NODETYPE_SAMPLE_CODE};
@@ -82,6 +85,138 @@ int TGeneralCategoryPropNode::FillChildren(int force)
         [] { return new TSampleCodePropNode(ITEM_CLASS_SAMPLECODE); });
     add(record->iidHistory != 0, NODETYPE_HISTORY, [] { return new THistoryPropNode; });
     return TAbsClassProperty::FillChildren(force);
+}
+
+// ------------------------------------------------------------ include files
+
+TIncludeFileCategoryPropNode::TIncludeFileCategoryPropNode()
+    : TCategoryBasePropNode(NODETYPE_INCLUDE_FILES, IMAGE_INCLUDE_FILES_OPEN, IMAGE_INCLUDE_FILES_CLOSED)
+{}
+
+int TIncludeFileCategoryPropNode::Load()
+{
+    return LoadCategory(*this);
+}
+
+int TIncludeFileCategoryPropNode::GetInsertCommand()
+{
+    return ID_DEFINE_INCLUDE_FILE;
+}
+
+int TIncludeFileCategoryPropNode::FillChildren(int force)
+{
+    if (IsFilled())
+        return 1;
+    TAbsClassProperty::FillChildren(force);
+    TClassRecord* record = GetClassRecord(0);
+    if (record != nullptr && record->iidHeaderIncludesList != 0)
+        AddChildNode(new TIncludeSubCategoryPropNode(1));
+    if (record != nullptr && record->iidSourceIncludesList != 0)
+        AddChildNode(new TIncludeSubCategoryPropNode(0));
+    return 1;
+}
+
+TIncludeSubCategoryPropNode* TIncludeFileCategoryPropNode::SubCategory(int header, int make)
+{
+    FillChildren(0);
+    const int type = header ? NODETYPE_HEADER_INCLUDES : NODETYPE_SOURCE_INCLUDES;
+    for (TAbsClassProperty* child : Children())
+        if (child->GetTypeId() == type)
+            return dynamic_cast<TIncludeSubCategoryPropNode*>(child);
+    if (!make)
+        return nullptr;
+    auto* sub = new TIncludeSubCategoryPropNode(header);
+    if (!AddChildNode(sub))
+        return nullptr;
+    sub->TAbsClassProperty::Activate();
+    return sub;
+}
+
+int TIncludeFileCategoryPropNode::CanDefine(int command)
+{
+    return command == ID_DEFINE_INCLUDE_FILE || command == ID_DEFINE_HEADER_INCLUDE_FILE ||
+           command == ID_DEFINE_SOURCE_INCLUDE_FILE || TCategoryBasePropNode::CanDefine(command);
+}
+
+// The plain define command asks header or source in its choice dialog,
+// whose first choice (header) stands until the dialog is offered here.
+int TIncludeFileCategoryPropNode::DoDefine(int command)
+{
+    switch (command) {
+    case ID_DEFINE_INCLUDE_FILE:
+    case ID_DEFINE_HEADER_INCLUDE_FILE:
+        return DefineInclude(1);
+    case ID_DEFINE_SOURCE_INCLUDE_FILE:
+        return DefineInclude(0);
+    default:
+        return TCategoryBasePropNode::DoDefine(command);
+    }
+}
+
+int TIncludeFileCategoryPropNode::DefineInclude(int header)
+{
+    DoOpen();
+    if (TIncludeSubCategoryPropNode* sub = SubCategory(header, 0)) {
+        sub->ShowNode(1, 0);
+        return sub->DoDefine(ID_DEFINE_INCLUDE_FILE) ? 1 : TheFailure(*sub);
+    }
+    return DefineNode(this, new TIncludeSubCategoryPropNode(header), 1);
+}
+
+int TIncludeFileCategoryPropNode::CanPaste(TAbsClassProperty* scrap)
+{
+    scrap = FindScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    int type = scrap->GetTypeId();
+    return type == NODETYPE_INCLUDE_FILES || type == NODETYPE_HEADER_INCLUDES || type == NODETYPE_SOURCE_INCLUDES ||
+           type == NODETYPE_INCLUDE_FILE;
+}
+
+int TIncludeFileCategoryPropNode::DoPaste(TAbsClassProperty* scrap)
+{
+    scrap = FindScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    switch (scrap->GetTypeId()) {
+    case NODETYPE_INCLUDE_FILES:
+        for (TAbsClassProperty* child : scrap->Children())
+            if (!DoPaste(child))
+                return 0;
+        return 1;
+    case NODETYPE_HEADER_INCLUDES:
+    case NODETYPE_INCLUDE_FILE:
+        return PasteInclude(scrap, 1);
+    case NODETYPE_SOURCE_INCLUDES:
+        return PasteInclude(scrap, 0);
+    default:
+        return Fail(ESP_INTERNAL_ERROR, nullptr, "TIncludeFileCategoryPropNode::DoPaste()");
+    }
+}
+
+int TIncludeFileCategoryPropNode::PasteInclude(TAbsClassProperty* scrap, int header)
+{
+    ShowNode(1, 0);
+    DoOpen();
+    TIncludeSubCategoryPropNode* sub = SubCategory(header, 1);
+    if (sub == nullptr)
+        return Error() ? 0 : Fail(ESP_INTERNAL_ERROR, nullptr, "TIncludeFileCategoryPropNode::DoPaste()");
+    sub->ShowNode(1, 0);
+    sub->DoOpen();
+    return sub->DoPaste(scrap) ? 1 : TheFailure(*sub);
+}
+
+int TIncludeFileCategoryPropNode::DoDelete(int confirm)
+{
+    if (confirm && !ConfirmAction(IDS_OKAY_TO_DELETE)) {
+        ClearError();
+        return 1;
+    }
+    for (int header : {1, 0})
+        if (TIncludeSubCategoryPropNode* sub = SubCategory(header, 0))
+            if (!sub->DoDelete(0))
+                return TheFailure(*sub);
+    return TCategoryBasePropNode::DoDelete(0);
 }
 
 // -------------------------------------------------------------- custom code

@@ -1,9 +1,14 @@
 // The fixed categories of a class tree whose children are the class
 // record's own properties: "General Information" (the file names, keywords
 // and owner as string nodes; the description, modification history and
-// sample code as text nodes) and "Custom Code" (the nine code blocks). Each
-// is filled from the class record, one child per value that is set, and
-// orders its children by type.
+// sample code as text nodes), "Custom Code" (the nine code blocks) and
+// "Include Files" (its two lists, header and source includes). Each is
+// filled from the class record, one child per value that is set, and orders
+// its children by type.
+//
+// Where the Define or paste of "Include Files" needs the user to choose
+// between header and source, the choice is a parameter (`DefineInclude`,
+// `PasteInclude`) that the choice dialog's caller passes.
 #pragma once
 
 #include <vector>
@@ -21,6 +26,29 @@ public:
     int Load() override;
     // The child of a node type, null when there is none.
     TAbsClassProperty* FindChild(int typeId);
+};
+
+class TIncludeSubCategoryPropNode;
+
+class TIncludeFileCategoryPropNode : public TCategoryBasePropNode {
+public:
+    TIncludeFileCategoryPropNode();
+    TAbsClassProperty* Create() const override { return new TIncludeFileCategoryPropNode; }
+    int CanDefine(int command) override;
+    int CanPaste(TAbsClassProperty* scrap) override;
+    int DoDefine(int command) override;
+    int DoDelete(int confirm) override;
+    int DoPaste(TAbsClassProperty* scrap) override;
+    int FillChildren(int force) override;
+    int GetInsertCommand() override;
+    int Load() override;
+    // A new include file in the header or source list, that list made when
+    // missing.
+    int DefineInclude(int header);
+    // Pastes into the header or source list, made when missing.
+    int PasteInclude(TAbsClassProperty* scrap, int header);
+    // The sub-category, made and added when `make` is set and it is missing.
+    TIncludeSubCategoryPropNode* SubCategory(int header, int make);
 };
 
 class TCustomCodeCategoryPropNode : public TCategoryBasePropNode {

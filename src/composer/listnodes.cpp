@@ -1,11 +1,15 @@
 // The list categories and their data items: filling a list from its chain,
-// reading a row, and rewriting the chain when the list is saved.
+// reading a row, its children, define and paste, and rewriting the chain
+// when the list is saved.
 #include "composer/listnodes.h"
 
-#include <vector>
-
+#include "composer/paramnodes.h"
+#include "composer/stringnodes.h"
+#include "composer/textnodes.h"
+#include "kernel/childproc.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "model/classrecord.h"
 #include "model/dbuser.h"
 #include "model/listupdate.h"
 #include "model/updateengine.h"
@@ -14,13 +18,52 @@
 namespace {
 
 enum : int {
-    NODETYPE_BASE_CLASS = 1620,
-    NODETYPE_FRIEND = 1627,
     IMAGE_BASE_CLASSES = 14,
+    IMAGE_MEMBER_DATA_ITEMS = 22,
     IMAGE_FRIENDS = 28,
+    IMAGE_GLOBAL_DATA_ITEMS = 32,
+    IMAGE_INCLUDES_OPEN = 38,
+    IMAGE_INCLUDES_CLOSED = 39,
+    IMAGE_INITIALIZER_OVERRIDES = 66,
     IMAGE_BASE_CLASS = 40,
+    IMAGE_INCLUDE_FILE = 41,
+    IMAGE_MEMBER_DATA = 44,
     IMAGE_FRIEND = 47,
+    IMAGE_GLOBAL_DATA = 49,
+    IMAGE_INITIALIZER_OVERRIDE = 67,
 };
+
+const std::vector<int> kBaseClassChildren = {
+    NODETYPE_LINE_COMMENT, NODETYPE_DESCRIPTION, NODETYPE_INITIALIZER_PARAMETERS};
+const std::vector<int> kMemberDataChildren = {
+    NODETYPE_LINE_COMMENT, NODETYPE_DESCRIPTION, NODETYPE_INITIALIZER_PARAMETERS, NODETYPE_STATIC_INITIALIZER};
+
+int IsParameterScrap(int typeId)
+{
+    return typeId == NODETYPE_PARAMETERS || typeId == NODETYPE_PARAMETER || typeId == NODETYPE_INITIALIZER_PARAMETERS ||
+           typeId == NODETYPE_INITIALIZER_PARAMETER;
+}
+
+int IsMemberDataType(int typeId)
+{
+    return typeId == NODETYPE_MEMBER_DATA || typeId == NODETYPE_GLOBAL_DATA;
+}
+
+// A data item's child that takes part in its row: the line comment writes
+// its private copy into the row before the row is stored.
+int FlushIntoRow(TAbsClassProperty* child)
+{
+    TRelativeStringBuffer* buffer = child->GetFieldBuffer();
+    return buffer == nullptr || buffer->Flush();
+}
+
+// The name an initializer override takes from member data or a base class.
+String OverrideName(const TAbsDataPropNode& item)
+{
+    if (IsMemberDataType(item.GetTypeId()))
+        return static_cast<const TMemberDataRecord&>(item.record).GetName();
+    return String(item.record.szName);
+}
 
 }  // namespace
 
@@ -74,31 +117,196 @@ int TAbsDataPropNode::Load()
     return 1;
 }
 
+TAbsClassProperty* TAbsDataPropNode::FindChild(int typeId) const
+{
+    for (TAbsClassProperty* child : Children())
+        if (child->GetTypeId() == typeId && child->GetOwnStatus() != NODE_DELETED)
+            return child;
+    return nullptr;
+}
+
+// The children of a row: each part it holds, loaded as it is added.
+int TAbsDataPropNode::FillChildren(int show)
+{
+    if (IsFilled())
+        return 1;
+    TAbsClassProperty::FillChildren(show);
+    if (TakesParameters() && record.iidParmList != 0)
+        AddChildNode(new TParameterListPropNode(
+            ITEM_DATA_PARMLIST, NODETYPE_INITIALIZER_PARAMETERS, static_cast<int>(ID_DEFINE_INITIALIZER_PARAMETER)));
+    if (record.szLineComment[0] != '\0')
+        AddChildNode(new TLineCommentPropNode(0, NODE_UNCHANGED));
+    if (record.iidComment != 0)
+        AddChildNode(new TDescriptionPropNode(ITEM_DATA_COMMENT));
+    if (TakesStaticInitializer() && record.iidExtra != 0)
+        AddChildNode(new TStaticInitializerPropNode);
+    return 1;
+}
+
+TParameterListPropNode* TAbsDataPropNode::InitializerParameters(int make)
+{
+    if (!TakesParameters())
+        return nullptr;
+    FillChildren(0);
+    if (auto* list = dynamic_cast<TParameterListPropNode*>(FindChild(NODETYPE_INITIALIZER_PARAMETERS)))
+        return list;
+    if (!make)
+        return nullptr;
+    auto* list = new TParameterListPropNode(
+        ITEM_DATA_PARMLIST, NODETYPE_INITIALIZER_PARAMETERS, static_cast<int>(ID_DEFINE_INITIALIZER_PARAMETER));
+    if (!AddChildNode(list))
+        return nullptr;
+    list->TAbsClassProperty::Activate();
+    return list;
+}
+
+int TAbsDataPropNode::CanDefine(int command)
+{
+    switch (command) {
+    case ID_DEFINE_LINE_COMMENT:
+    case ID_DEFINE_DESCRIPTION:
+        return 1;
+    case ID_DEFINE_INITIALIZER_PARAMETER:
+        return TakesParameters();
+    case ID_DEFINE_STATIC_INITIALIZER:
+        return TakesStaticInitializer();
+    default:
+        return TAbsClassProperty::CanDefine(command);
+    }
+}
+
+// A part the item has is edited; one it lacks is made and defined.
+int TAbsDataPropNode::DoDefine(int command)
+{
+    if (!CanDefine(command) || command == GetInsertCommand())
+        return TAbsClassProperty::DoDefine(command);
+    auto part = [&](int typeId, auto make) {
+        DoOpen();
+        if (TAbsClassProperty* child = FindChild(typeId)) {
+            child->ShowNode(1, 0);
+            return child->DoEdit() ? 1 : TheFailure(*child);
+        }
+        return DefineNode(this, make(), 1);
+    };
+    switch (command) {
+    case ID_DEFINE_LINE_COMMENT:
+        return part(NODETYPE_LINE_COMMENT, [] { return new TLineCommentPropNode(0, NODE_NEW); });
+    case ID_DEFINE_DESCRIPTION:
+        return part(NODETYPE_DESCRIPTION, [] { return new TDescriptionPropNode(ITEM_DATA_COMMENT); });
+    case ID_DEFINE_STATIC_INITIALIZER:
+        return part(NODETYPE_STATIC_INITIALIZER, [] { return new TStaticInitializerPropNode; });
+    case ID_DEFINE_INITIALIZER_PARAMETER: {
+        DoOpen();
+        if (TParameterListPropNode* list = InitializerParameters(0)) {
+            list->ShowNode(1, 0);
+            return list->DoDefine(command) ? 1 : TheFailure(*list);
+        }
+        auto* list = new TParameterListPropNode(ITEM_DATA_PARMLIST, NODETYPE_INITIALIZER_PARAMETERS, command);
+        return DefineNode(this, list, 1);
+    }
+    default:
+        return TAbsClassProperty::DoDefine(command);
+    }
+}
+
+int TAbsDataPropNode::CanPaste(TAbsClassProperty* scrap)
+{
+    scrap = FindScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    int type = scrap->GetTypeId();
+    TAbsClassProperty* parent = GetParent();
+    return type == GetTypeId() || (parent != nullptr && type == parent->GetTypeId()) || type == NODETYPE_DESCRIPTION ||
+           type == NODETYPE_LINE_COMMENT || (TakesParameters() && IsParameterScrap(type));
+}
+
+int TAbsDataPropNode::DoPaste(TAbsClassProperty* scrap)
+{
+    scrap = FindScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    int type = scrap->GetTypeId();
+    TAbsClassProperty* parent = GetParent();
+    if (type == GetTypeId())
+        return Paste(scrap, PASTE_REPLACE_OR_SIBLING, 1, 2);
+    if (parent != nullptr && type == parent->GetTypeId())
+        return PasteChildren(scrap, PASTE_SIBLING, 1, 2);
+    if (type == NODETYPE_LINE_COMMENT || type == NODETYPE_DESCRIPTION)
+        return Paste(scrap, PASTE_REPLACE_CHILD, 1, 2);
+    if (TakesParameters() && IsParameterScrap(type)) {
+        DoOpen();
+        TParameterListPropNode* list = InitializerParameters(1);
+        if (list == nullptr)
+            return Error() ? 0 : FailHere(ESP_INTERNAL_ERROR, "TAbsDataPropNode::DoPaste()");
+        list->ShowNode(1, 0);
+        list->DoOpen();
+        return list->DoPaste(scrap) ? 1 : TheFailure(*list);
+    }
+    return Fail(ESP_INTERNAL_ERROR, nullptr, "TAbsDataPropNode::DoPaste()");
+}
+
+// A description pasted here describes this row, wherever it came from.
+int TAbsDataPropNode::PrepareDrop(TAbsClassProperty*& copy, int, int, int)
+{
+    if (auto* text = dynamic_cast<TDescriptionPropNode*>(copy))
+        text->SetItemField(ITEM_DATA_COMMENT);
+    return 1;
+}
+
+// The line comment follows the row's field after the property dialog.
+int TAbsDataPropNode::Notify(TAbsClassProperty* sender, int code)
+{
+    if (sender != nullptr)
+        return TAbsClassProperty::Notify(sender, code);
+    if (code == NOTIFY_CHANGED && IsFilled()) {
+        TAbsClassProperty* comment = FindChild(NODETYPE_LINE_COMMENT);
+        if (record.szLineComment[0] == '\0' && comment != nullptr)
+            delete comment;
+        else if (record.szLineComment[0] != '\0' && comment == nullptr) {
+            auto* added = new TLineCommentPropNode(0, NODE_NEW);
+            if (AddChildNode(added) && IsOpen())
+                added->ShowNode(1, 0);
+        } else if (comment != nullptr)
+            comment->Notify(this, NOTIFY_CHANGED);
+        NoteChildStatus(0);
+    }
+    TAbsClassProperty* parent = GetParent();
+    return parent ? parent->Notify(this, code) : 1;
+}
+
+int TAbsDataPropNode::SaveChildren()
+{
+    for (TAbsClassProperty* child : Children()) {
+        FlushIntoRow(child);
+        if (!child->SaveNode())
+            return TheFailure(*child);
+    }
+    return 1;
+}
+
 int TAbsDataPropNode::UpdNodeSave()
 {
     auto* list = dynamic_cast<TListBasePropNode*>(GetParent());
     TListUpdateTool* tool = list ? list->GetUpdateTool() : nullptr;
     if (tool == nullptr)
         return Fail(ESP_INTERNAL_ERROR, nullptr, "TAbsDataPropNode::UpdNodeSave()");
-    int ok = 0;
     switch (GetStatus(0)) {
     case NODE_UNCHANGED:
-        ok = tool->Next();
-        break;
+        return tool->Next() ? 1 : TheFailure(*tool);
     case NODE_CHANGED:
-        ok = tool->Next() && tool->SetRecord(record);
-        break;
+        if (!tool->Next())
+            return TheFailure(*tool);
+        return SaveChildren() && (tool->SetRecord(record) || TheFailure(*tool));
     case NODE_NEW:
-        ok = tool->InsertRecord(record, 1);
-        break;
+        return SaveChildren() && (tool->InsertRecord(record, 1) || TheFailure(*tool));
     case NODE_DELETED:
-        ok = tool->DeleteNextRecord();
-        break;
+        return tool->DeleteNextRecord() ? 1 : TheFailure(*tool);
     default:
         return Fail(ESP_INTERNAL_ERROR, nullptr, "TAbsDataPropNode::UpdNodeSave()");
     }
-    return ok ? 1 : TheFailure(*tool);
 }
+
+// ------------------------------------------------------------------ leaves
 
 TBaseClassPropNode::TBaseClassPropNode(ULONG32 itemId, const TDataRecord* row)
     : TAbsDataPropNode(NODETYPE_BASE_CLASS, IMAGE_BASE_CLASS, itemId, row)
@@ -111,6 +319,11 @@ TBaseClassPropNode::TBaseClassPropNode(ULONG32 itemId, const TDataRecord* row)
     }
 }
 
+const std::vector<int>* TBaseClassPropNode::GetChildTypes()
+{
+    return &kBaseClassChildren;
+}
+
 TFriendPropNode::TFriendPropNode(ULONG32 itemId, const TDataRecord* row)
     : TAbsDataPropNode(NODETYPE_FRIEND, IMAGE_FRIEND, itemId, row)
 {
@@ -118,6 +331,197 @@ TFriendPropNode::TFriendPropNode(ULONG32 itemId, const TDataRecord* row)
         static_cast<TFriendRecord&>(record).Clear();
         record.iid = itemId;
     }
+}
+
+TIncludeFilePropNode::TIncludeFilePropNode(ULONG32 itemId, const TDataRecord* row)
+    : TAbsDataPropNode(NODETYPE_INCLUDE_FILE, IMAGE_INCLUDE_FILE, itemId, row)
+{
+    positional = 1;
+    if (row == nullptr) {
+        auto& include = static_cast<TIncludeFileRecord&>(record);
+        include.Clear();
+        include.Conditional(COND_ZORVANE);
+        record.iid = itemId;
+    }
+}
+
+String TIncludeFilePropNode::GetValue()
+{
+    return static_cast<const TIncludeFileRecord&>(record).DelimitedName(INCDELIM_QUOTES, INCDELIM_ANGLE);
+}
+
+TInitializerOverridePropNode::TInitializerOverridePropNode(ULONG32 itemId, const TDataRecord* row)
+    : TAbsDataPropNode(NODETYPE_INITIALIZER_OVERRIDE, IMAGE_INITIALIZER_OVERRIDE, itemId, row)
+{
+    positional = 1;
+    if (row == nullptr) {
+        static_cast<TBaseClassRecord&>(record).Clear();
+        record.iid = itemId;
+    }
+}
+
+String TInitializerOverridePropNode::GetValue()
+{
+    String text(record.szName);
+    if (GetClassRecord(0) == nullptr)
+        return text;
+    TParameterListPropNode* parameters = record.iidParmList != 0 || IsFilled() ? InitializerParameters(0) : nullptr;
+    text << "(" << (parameters ? parameters->GetJoinedText() : String()) << ")";
+    return text;
+}
+
+int TInitializerOverridePropNode::Notify(TAbsClassProperty* sender, int code)
+{
+    if (sender != nullptr && sender->GetTypeId() == NODETYPE_INITIALIZER_PARAMETERS && sender->GetParent() == this)
+        UpdateText();
+    return TAbsDataPropNode::Notify(sender, code);
+}
+
+int TInitializerOverridePropNode::CanPaste(TAbsClassProperty* scrap)
+{
+    if (TAbsDataPropNode::CanPaste(scrap))
+        return 1;
+    scrap = FindScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    int type = scrap->GetTypeId();
+    return type == NODETYPE_BASE_CLASS || type == NODETYPE_MEMBER_DATA || type == NODETYPE_BASE_CLASSES ||
+           type == NODETYPE_MEMBER_DATA_ITEMS;
+}
+
+int TInitializerOverridePropNode::DoPaste(TAbsClassProperty* scrap)
+{
+    scrap = FindScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    switch (scrap->GetTypeId()) {
+    case NODETYPE_BASE_CLASSES:
+    case NODETYPE_MEMBER_DATA_ITEMS:
+        return PasteChildren(scrap, PASTE_SIBLING, 1, 2);
+    case NODETYPE_BASE_CLASS:
+    case NODETYPE_MEMBER_DATA:
+        return Paste(scrap, PASTE_REPLACE_OR_SIBLING, 1, 2);
+    default:
+        return TAbsDataPropNode::DoPaste(scrap);
+    }
+}
+
+int TInitializerOverridePropNode::PrepareDrop(TAbsClassProperty*& copy, int mode, int confirm, int shiftAnswer)
+{
+    ConvertToOverride(copy);
+    return TAbsDataPropNode::PrepareDrop(copy, mode, confirm, shiftAnswer);
+}
+
+TMemberDataPropNode::TMemberDataPropNode(int global, ULONG32 itemId, const TDataRecord* row, const TClassRecord* owner)
+    : TAbsDataPropNode(global ? NODETYPE_GLOBAL_DATA : NODETYPE_MEMBER_DATA,
+          global ? IMAGE_GLOBAL_DATA : IMAGE_MEMBER_DATA, itemId, row)
+{
+    positional = 1;
+    if (row == nullptr) {
+        auto& data = static_cast<TMemberDataRecord&>(record);
+        data.Clear();
+        if (owner != nullptr && owner->IsClass())
+            data.Private();
+        else
+            data.Public();
+        record.iid = itemId;
+    }
+}
+
+TAbsClassProperty* TMemberDataPropNode::Create() const
+{
+    return new TMemberDataPropNode(IsGlobal(), 0, nullptr, nullptr);
+}
+
+void TMemberDataPropNode::MakeGlobal(int global)
+{
+    SetAppearance(
+        global ? NODETYPE_GLOBAL_DATA : NODETYPE_MEMBER_DATA, global ? IMAGE_GLOBAL_DATA : IMAGE_MEMBER_DATA, -1, 1);
+}
+
+const std::vector<int>* TMemberDataPropNode::GetChildTypes()
+{
+    return &kMemberDataChildren;
+}
+
+int TMemberDataPropNode::CanDefine(int command)
+{
+    if (command == static_cast<int>(IsGlobal() ? ID_DEFINE_GLOBAL_DATA : ID_DEFINE_MEMBER_DATA))
+        return 1;
+    return TAbsDataPropNode::CanDefine(command);
+}
+
+int TMemberDataPropNode::CanPaste(TAbsClassProperty* scrap)
+{
+    if (TAbsDataPropNode::CanPaste(scrap))
+        return 1;
+    scrap = FindScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    int type = scrap->GetTypeId();
+    return IsMemberDataType(type) || type == NODETYPE_MEMBER_DATA_ITEMS || type == NODETYPE_GLOBAL_DATA_ITEMS ||
+           type == NODETYPE_STATIC_INITIALIZER;
+}
+
+int TMemberDataPropNode::DoPaste(TAbsClassProperty* scrap)
+{
+    scrap = FindScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    int type = scrap->GetTypeId();
+    if (type == NODETYPE_MEMBER_DATA_ITEMS || type == NODETYPE_GLOBAL_DATA_ITEMS)
+        return PasteChildren(scrap, PASTE_SIBLING, 1, 2);
+    if (IsMemberDataType(type))
+        return Paste(scrap, PASTE_REPLACE_OR_SIBLING, 1, 2);
+    if (type == NODETYPE_STATIC_INITIALIZER)
+        return Paste(scrap, PASTE_REPLACE_CHILD, 1, 2);
+    return TAbsDataPropNode::DoPaste(scrap);
+}
+
+// Data pasted beside data takes this item's kind.
+int TMemberDataPropNode::PrepareDrop(TAbsClassProperty*& copy, int mode, int confirm, int shiftAnswer)
+{
+    auto* data = dynamic_cast<TMemberDataPropNode*>(copy);
+    if (data != nullptr && data->GetTypeId() != GetTypeId())
+        data->MakeGlobal(IsGlobal());
+    return TAbsDataPropNode::PrepareDrop(copy, mode, confirm, shiftAnswer);
+}
+
+// Member data or a base class becomes an initializer override named after
+// it, with its line comment and its initializer parameters; a category of
+// them becomes a list of overrides.
+void ConvertToOverride(TAbsClassProperty*& copy)
+{
+    int type = copy->GetTypeId();
+    if (type == NODETYPE_BASE_CLASSES || type == NODETYPE_MEMBER_DATA_ITEMS) {
+        auto* list = new TInitializerOverrideListPropNode;
+        list->SetStatus(NODE_NEW);
+        list->FillChildren(0);
+        for (TAbsClassProperty* child : copy->Children()) {
+            child->UnlinkTree();
+            ConvertToOverride(child);
+            list->AddChildNode(child);
+        }
+        delete copy;
+        copy = list;
+        return;
+    }
+    auto* item = dynamic_cast<TAbsDataPropNode*>(copy);
+    if (item == nullptr || (type != NODETYPE_BASE_CLASS && type != NODETYPE_MEMBER_DATA))
+        return;
+    auto* made = new TInitializerOverridePropNode(0, nullptr);
+    made->record.Name(OverrideName(*item));
+    made->record.LineComment(item->record.szLineComment);
+    made->SetStatus(NODE_NEW);
+    made->FillChildren(0);
+    for (TAbsClassProperty* child : item->Children())
+        if (child->GetTypeId() == NODETYPE_INITIALIZER_PARAMETERS ||
+            (child->GetTypeId() == NODETYPE_LINE_COMMENT && made->record.szLineComment[0] != '\0')) {
+            child->UnlinkTree();
+            made->AddChildNode(child);
+        }
+    delete copy;
+    copy = made;
 }
 
 // ------------------------------------------------------------------- lists
@@ -130,6 +534,19 @@ TListBasePropNode::TListBasePropNode(
 }
 
 TListBasePropNode::~TListBasePropNode() = default;
+
+void TListBasePropNode::CopyFrom(const TAbsClassProperty& other)
+{
+    TCategoryBasePropNode::CopyFrom(other);
+    const auto* list = dynamic_cast<const TListBasePropNode*>(&other);
+    if (list == nullptr)
+        return;
+    listHead = list->listHead;
+    defineCommand = list->defineCommand;
+    childTypeId = list->childTypeId;
+    childImage = list->childImage;
+    childClosedImage = list->childClosedImage;
+}
 
 // The walk reads the whole chain first, so that loading the leaves does not
 // move the repository's record buffers under it.
@@ -160,6 +577,66 @@ int TListBasePropNode::FillChildren(int show)
         if (!AddChildNode(CreateItemNode(&row)))
             break;
     return 1;
+}
+
+int TListBasePropNode::Activate()
+{
+    return TCategoryBasePropNode::Activate() && DoDefine(defineCommand);
+}
+
+int TListBasePropNode::CanDefine(int command)
+{
+    return command == defineCommand || TCategoryBasePropNode::CanDefine(command);
+}
+
+TAbsDataPropNode* TListBasePropNode::DefineItem(TAbsClassProperty* anchor)
+{
+    FillChildren(0);
+    TAbsDataPropNode* item = CreateItemNode(nullptr);
+    if (anchor != nullptr && anchor->GetParent() == this) {
+        if (!anchor->AddSiblingNode(item)) {
+            TheFailure(*anchor);
+            return nullptr;
+        }
+    } else if (!InsertChildNode(item, nullptr, 1, 1)) {
+        return nullptr;
+    }
+    return item;
+}
+
+// The new leaf lands right after the item the command came from.
+int TListBasePropNode::DoDefine(int command)
+{
+    if (command != defineCommand)
+        return TCategoryBasePropNode::DoDefine(command);
+    DoOpen();
+    TAbsDataPropNode* item = DefineItem(GetDefineAnchor());
+    return item != nullptr && DefineNode(this, item, 1);
+}
+
+int TListBasePropNode::TakesType(int typeId) const
+{
+    return typeId == childTypeId || typeId == GetTypeId();
+}
+
+int TListBasePropNode::CanPaste(TAbsClassProperty* scrap)
+{
+    scrap = FindScrap(scrap);
+
+    return scrap != nullptr && TakesType(scrap->GetTypeId());
+}
+
+// A whole category merges its items here, or with Shift replaces the list's.
+int TListBasePropNode::DoPaste(TAbsClassProperty* scrap)
+{
+    scrap = FindScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    if (!IsCategoryType(scrap->GetTypeId()))
+        return Paste(scrap, pasteMode, 1, 2);
+    if (CheckShiftKey() == 1)
+        return Paste(scrap, PASTE_REPLACE, 1, 1);
+    return PasteChildren(scrap, pasteMode, 1, 2);
 }
 
 int TListBasePropNode::UpdNodeBegin()
@@ -210,4 +687,83 @@ TFriendCategoryPropNode::TFriendCategoryPropNode()
 TAbsDataPropNode* TFriendCategoryPropNode::CreateItemNode(const TDataRecord* row)
 {
     return new TFriendPropNode(row ? row->iid : 0, row);
+}
+
+TIncludeSubCategoryPropNode::TIncludeSubCategoryPropNode(int header)
+    : TListBasePropNode(header ? NODETYPE_HEADER_INCLUDES : NODETYPE_SOURCE_INCLUDES, ID_DEFINE_INCLUDE_FILE,
+          header ? ITEM_CLASS_HEADERINCLUDES : ITEM_CLASS_SOURCEINCLUDES, NODETYPE_INCLUDE_FILE, IMAGE_INCLUDES_OPEN,
+          IMAGE_INCLUDES_CLOSED)
+{}
+
+TAbsDataPropNode* TIncludeSubCategoryPropNode::CreateItemNode(const TDataRecord* row)
+{
+    return new TIncludeFilePropNode(row ? row->iid : 0, row);
+}
+
+TInitializerOverrideListPropNode::TInitializerOverrideListPropNode()
+    : TListBasePropNode(NODETYPE_INITIALIZER_OVERRIDES, ID_DEFINE_INITIALIZER_OVERRIDE, ITEM_MEMBER_INITOVERRIDES,
+          NODETYPE_INITIALIZER_OVERRIDE, IMAGE_INITIALIZER_OVERRIDES)
+{}
+
+TAbsDataPropNode* TInitializerOverrideListPropNode::CreateItemNode(const TDataRecord* row)
+{
+    return new TInitializerOverridePropNode(row ? row->iid : 0, row);
+}
+
+int TInitializerOverrideListPropNode::TakesType(int typeId) const
+{
+    return TListBasePropNode::TakesType(typeId) || typeId == NODETYPE_BASE_CLASS || typeId == NODETYPE_MEMBER_DATA ||
+           typeId == NODETYPE_BASE_CLASSES || typeId == NODETYPE_MEMBER_DATA_ITEMS;
+}
+
+int TInitializerOverrideListPropNode::IsCategoryType(int typeId) const
+{
+    return typeId == GetTypeId() || typeId == NODETYPE_BASE_CLASSES || typeId == NODETYPE_MEMBER_DATA_ITEMS;
+}
+
+int TInitializerOverrideListPropNode::PrepareDrop(TAbsClassProperty*& copy, int, int, int)
+{
+    ConvertToOverride(copy);
+    return 1;
+}
+
+TMemberDataCategoryPropNode::TMemberDataCategoryPropNode(int global)
+    : TListBasePropNode(global ? NODETYPE_GLOBAL_DATA_ITEMS : NODETYPE_MEMBER_DATA_ITEMS,
+          global ? ID_DEFINE_GLOBAL_DATA : ID_DEFINE_MEMBER_DATA,
+          global ? ITEM_CLASS_GLOBALDATA : ITEM_CLASS_MEMBERDATA, global ? NODETYPE_GLOBAL_DATA : NODETYPE_MEMBER_DATA,
+          global ? IMAGE_GLOBAL_DATA_ITEMS : IMAGE_MEMBER_DATA_ITEMS)
+{
+    childImage = global ? IMAGE_GLOBAL_DATA : IMAGE_MEMBER_DATA;
+    childClosedImage = -1;
+}
+
+TAbsDataPropNode* TMemberDataCategoryPropNode::CreateItemNode(const TDataRecord* row)
+{
+    return new TMemberDataPropNode(IsGlobal(), row ? row->iid : 0, row, GetClassRecord(1));
+}
+
+int TMemberDataCategoryPropNode::TakesType(int typeId) const
+{
+    return IsCategoryType(typeId) || IsMemberDataType(typeId);
+}
+
+int TMemberDataCategoryPropNode::IsCategoryType(int typeId) const
+{
+    return typeId == NODETYPE_MEMBER_DATA_ITEMS || typeId == NODETYPE_GLOBAL_DATA_ITEMS;
+}
+
+// A category of the other kind takes this one's attributes, and its items
+// this one's kind; single data items likewise.
+int TMemberDataCategoryPropNode::PrepareDrop(TAbsClassProperty*& copy, int, int, int)
+{
+    if (IsCategoryType(copy->GetTypeId())) {
+        copy->CopyFrom(*this);
+        for (TAbsClassProperty* child : copy->Children())
+            if (auto* data = dynamic_cast<TMemberDataPropNode*>(child))
+                data->MakeGlobal(IsGlobal());
+    } else if (auto* data = dynamic_cast<TMemberDataPropNode*>(copy)) {
+        if (data->GetTypeId() != childTypeId)
+            data->MakeGlobal(IsGlobal());
+    }
+    return 1;
 }

@@ -4,8 +4,10 @@
 
 #include <cstring>
 
+#include "composer/composerservices.h"
 #include "composer/propagents.h"
 #include "composer/treehost.h"
+#include "model/dbuser.h"
 
 int TAbsClassProperty::savingBranch = 0;
 
@@ -101,6 +103,15 @@ TComposerServices* TAbsClassProperty::GetServices()
 {
     TClassTreeHost* host = GetClassTreeWindow();
     return host ? host->GetServices() : nullptr;
+}
+
+TSystem* TAbsClassProperty::GetAskingSystem()
+{
+    if (TComposerServices* services = GetServices())
+        if (TSystem* system = services->GetSystem())
+            return system;
+    TDatabaseUser* user = GetDatabaseUser();
+    return user != nullptr ? &user->System() : nullptr;
 }
 
 CNodeCtrl* TAbsClassProperty::GetTree()

@@ -50,6 +50,7 @@ class TNodePropertyDialog;
 class TPropNodeAgent;
 class TRelativeStringBuffer;
 struct TSaveJournal;
+class TSystem;
 struct TreeNodeTag;
 
 class TAbsClassProperty : public TInspectableObject, public TRingTreeNode, public virtual ESP {
@@ -238,7 +239,15 @@ public:
     static int IsSavingBranch() { return savingBranch; }
 
 protected:
+    // The scrap a paste or its test works on: `scrap`, else the top of the
+    // node clipboard; null for a read-only, empty or deleted node.
+    TAbsClassProperty* FindScrap(TAbsClassProperty* scrap);
+    // Fails with `code` and `location` as the diagnostic's location.
+    int FailHere(int code, const char* location);
     TComposerServices* GetServices();
+    // The system that asks the user: the window's, else the repository's
+    // (a tree without window); null for neither.
+    TSystem* GetAskingSystem();
     // Closes the branch and deletes the children whatever their status, so
     // that the node can be filled again from its record.
     void ResetBranch();
@@ -258,7 +267,6 @@ private:
     void MoveFocusAway();
     void CreateTreeItem();
     void ShowOwnItem(int show);
-    TAbsClassProperty* FindScrap(TAbsClassProperty* scrap);
     TAbsClassProperty* CopyBranch(TAbsClassProperty* node);
     int PasteCopy(TAbsClassProperty* copy, int mode, int confirm, int shiftAnswer);
     int ReplaceWith(TAbsClassProperty* copy, int confirm, int shiftAnswer);
@@ -268,7 +276,6 @@ private:
     // journal (propnodesave.cpp).
     void MoveStatus(int newStatus);
     static void FinishSave(TSaveJournal& done, TAbsClassProperty* start, int saved);
-    int FailHere(int code, const char* location);
 
     int loaded = 0;
     int open = 0;

@@ -294,6 +294,8 @@ int TAbsClassProperty::DoEdit()
         return 1;
     if (dialog->DoModal() != IDOK)
         return Fail(ESP_CANCELED);
+    if (status == NODE_UNCHANGED && !dialog->Changed())
+        return 1;
     NodeEdited();
     Notify(nullptr, NOTIFY_CHANGED);
     return 1;

@@ -38,6 +38,9 @@ public:
     int SetText(const std::string& text);
     const TTextRecord& GetTextRecord() const { return textRecord; }
     const TRelativeItemId& GetItemId() const { return itemId; }
+    // Points the node at another owner's field: a text pasted onto another
+    // item describes that item.
+    void SetItemField(ITEMFIELD field) { itemId.SetField(field); }
     int IsTextLoaded() const { return textLoaded; }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "appframe/app/appmodule.h"
 #include "appframe/views/inspector.h"
 #include "composer/classroot.h"
 #include "composer/composerids.h"
@@ -29,6 +30,7 @@ ON_COMMAND_RANGE(ID_EDIT_CUT, ID_ALIAS_SAMPLE_CODE, OnCommandNode)
 ON_UPDATE_COMMAND_UI_RANGE(ID_EDIT_CUT, ID_ALIAS_SAMPLE_CODE, OnUpdateNode)
 ON_COMMAND_RANGE(ID_TREE_GOTO_PARENT, ID_TREE_PREV_SIBLING, OnCommandMove)
 ON_UPDATE_COMMAND_UI_RANGE(ID_TREE_GOTO_PARENT, ID_TREE_PREV_SIBLING, OnUpdateMove)
+ON_MESSAGE(WM_MDIACTIVATE, OnMdiActivate)
 ON_MESSAGE(NDN_SINGLECLICK, OnTreeClick)
 ON_MESSAGE(NDN_DOUBLECLICK, OnTreeDoubleClick)
 ON_WM_CHAR()
@@ -140,6 +142,7 @@ int TClassTreeWindow::SetUpAndLoad()
             if (!root->DoEdit())
                 return 0;
         RefreshTitle();
+        AddToRecentList();
         return 1;
     }
     if (readOnly)
@@ -154,7 +157,21 @@ int TClassTreeWindow::SetUpAndLoad()
     default:
         break;
     }
-    return !root->Error();
+    if (root->Error())
+        return 0;
+    AddToRecentList();
+    return 1;
+}
+
+void TClassTreeWindow::AddToRecentList()
+{
+    TClassRef ref;
+    TZorvaneApp* app = GetApp();
+    if (app == nullptr || !GetClassRef(ref))
+        return;
+    String text;
+    ref.Unparse(text, '@', 1);
+    app->AddToRecentFileList(text.c_str());
 }
 
 void TClassTreeWindow::SetUpTree()
@@ -180,6 +197,18 @@ void TClassTreeWindow::BeforeDestroy()
 }
 
 // ------------------------------------------------------------ the framework child
+
+LRESULT TClassTreeWindow::OnMdiActivate(WPARAM, LPARAM activated)
+{
+    active = reinterpret_cast<HWND>(activated) == GetSafeHwnd();
+    if (!active || frame == nullptr)
+        return 0;
+    frame->ClassWindowToFront(this);
+    if (tree.GetSafeHwnd() != nullptr)
+        tree.SetFocus();
+    frame->DisplayMessage(GetWindowText().c_str());
+    return 0;
+}
 
 String TClassTreeWindow::GetRestoreName()
 {
@@ -265,6 +294,8 @@ void TClassTreeWindow::ExecuteNodeCommand(TAbsClassProperty* node, int command, 
     if (node->Do(command)) {
         if (result != nullptr)
             *result = 1;
+        if (command == ID_TREE_SAVE_BRANCH)
+            AddToRecentList();
     } else if (node->Status() == ESP_CANCELED) {
         node->ClearError();
     } else if (node->Error()) {

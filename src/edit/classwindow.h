@@ -92,8 +92,13 @@ public:
     int TypeAhead(unsigned character);
     // Toggles the node as a push-button hit, Space or a double click does.
     void ToggleNode(TAbsClassProperty* node);
+    // Records the class reference, with its mark, first in the program's
+    // recent-class list; a class never saved has no id and is not recorded.
+    void AddToRecentList();
     // The node being dragged, null when none.
     TAbsClassProperty* GetDraggedNode() const { return draggedNode; }
+    // Whether the window is the frame's active child.
+    int IsActive() const { return active; }
 
 protected:
     int AfterCreate() override;
@@ -112,6 +117,9 @@ protected:
     void OnUpdateIfFocus(CCmdUI* ui);
     void OnUpdateNode(CCmdUI* ui);
     void OnUpdateMove(CCmdUI* ui);
+    // Activated: the window goes to the front of the frame's class windows,
+    // its tree takes the focus and its title shows in the status bar.
+    LRESULT OnMdiActivate(WPARAM, LPARAM activated);
     LRESULT OnTreeClick(WPARAM, LPARAM record);
     LRESULT OnTreeDoubleClick(WPARAM, LPARAM record);
     void OnChar(UINT character, UINT repeat, UINT flags);
@@ -128,7 +136,6 @@ private:
     TAbsClassProperty* MoveTarget(UINT command);
     void ShowFocusedInspectorMenu(TAbsClassProperty* node);
     void ShowStatus(ESP& status);
-    void AddToRecentList();
 
     TEditorFrame* frame;
     String reference;
@@ -136,6 +143,7 @@ private:
     TClassRootPropNode* root = nullptr;
     TAbsClassProperty* draggedNode = nullptr;
     int rightButtonDown = 0;
+    int active = 0;
     int keepLock = 0;
     ESP failure;
 };

@@ -1,6 +1,11 @@
 #include "edit/composerapp.h"
 
+#include <memory>
+#include <utility>
+
 #include "edit/editorframe.h"
+#include "edit/recentclasses.h"
+#include "kernel/system.h"
 #include "kernel/uiimages.h"
 
 TClassComposerApp::TClassComposerApp()
@@ -22,6 +27,20 @@ BOOL TClassComposerApp::InitInstance()
 
 int TClassComposerApp::CreateMainWindow()
 {
+    auto recent = std::make_unique<TRecentClassList>();
+    TRecentClassList* classes = recent.get();
+    // A list that cannot be read is shown and the program starts without it.
+    if (!InstallRecentFileList(std::move(recent))) {
+        if (GetSystem() != nullptr)
+            GetSystem()->InfoMsg(*this);
+        ClearError();
+    }
+    classes->DropMalformed();
     frame = new TEditorFrame(this);
     return frame->StartAsMainWindow();
+}
+
+int TClassComposerApp::Open(const char* argument)
+{
+    return frame != nullptr ? frame->ProcessDropFile(argument) : 0;
 }

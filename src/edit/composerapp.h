@@ -9,7 +9,9 @@
 // colours) before the system is loaded, then the user-interface library's
 // 810 (811).
 //
-// `CreateMainWindow` makes the `TEditorFrame`, makes it the command handler
+// `CreateMainWindow` installs the recent-class list (edit/recentclasses.h),
+// read from the user profile with its malformed entries dropped, makes the
+// `TEditorFrame`, makes it the command handler
 // of the program, processes the program's own command line, restores the
 // frame's placement and shows it, and answers the frame's first update.
 #pragma once
@@ -31,6 +33,9 @@ public:
 
     BOOL InitInstance() override;
     int CreateMainWindow() override;
+    // A file argument of the command line, or of one a second start sent:
+    // the frame's `ProcessDropFile`.
+    int Open(const char* argument) override;
     TEditorFrame* GetEditorFrame() const { return frame; }
 
 private:

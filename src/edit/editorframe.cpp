@@ -6,11 +6,13 @@
 #include "appframe/app/appmodule.h"
 #include "appframe/app/firstrepository.h"
 #include "composer/composerservices.h"
+#include "edit/classopen.h"
 #include "edit/classwindow.h"
 #include "kernel/childproc.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "kernel/vectors.h"
 #include "model/classref.h"
 #include "model/database.h"
 #include "platform/uiids.h"
@@ -21,6 +23,7 @@ BEGIN_MESSAGE_MAP(TEditorFrame, TZorvaneMDICwFrame)
 ON_MESSAGE(TEditorFrame::WmActivated, OnActivated)
 ON_COMMAND(ID_APP_EXIT_RELEASE_LOCKS, OnCmdExitReleaseLocks)
 ON_UPDATE_COMMAND_UI(ID_APP_EXIT_RELEASE_LOCKS, OnUpdateIfWritableClass)
+ON_COMMAND(ID_FILE_OPEN_CLASS, OnCmdOpenClass)
 ON_COMMAND(ID_FILE_CLOSE_KEEP_LOCK, OnCmdCloseKeepLock)
 ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE_KEEP_LOCK, OnUpdateIfCurrentWritable)
 END_MESSAGE_MAP()
@@ -126,6 +129,22 @@ void TEditorFrame::OnCmdExitReleaseLocks()
         keepLocksOnExit = 1;
 }
 
+void TEditorFrame::OnCmdOpenClass()
+{
+    TZorvaneDatabase* database = GetDatabase(1);
+    if (database == nullptr)
+        return;
+    TClassOpenDialog dialog(this, database, TClassOpenDialog::IdOpenClasses, 0, 1, 1);
+    if (dialog.DoModal() != IDOK)
+        return;
+    CWaitCursor wait;
+    // In the order of the list, so that the last chosen class ends in front.
+    TArgv& chosen = dialog.GetSelection();
+    for (int i = 0; i < chosen.Argc(); ++i)
+        Open(chosen[i], nullptr);
+    SynchronizeChanges();
+}
+
 void TEditorFrame::OnCmdCloseKeepLock()
 {
     if (classWindows.empty() || classWindows.front()->IsReadOnly())
@@ -155,7 +174,12 @@ int TEditorFrame::Open(const char* item, TAppWindowInfo* placement)
     if (item == nullptr)
         return 0;
     TClassRef reference;
-    if (!reference.Parse(item)) {
+    const bool parsed = reference.Parse(item) != 0;
+    // A desktop entry that names no stored class (a profile edited by hand)
+    // is dropped without a word; the other entries still open.
+    if (placement != nullptr && (!parsed || reference.cid == 0))
+        return 0;
+    if (!parsed) {
         Fail(ESP_CLASS_REF_SYNTAX, item);
         if (GetSystem() != nullptr)
             GetSystem()->ErrorMsg(*this);
@@ -164,6 +188,7 @@ int TEditorFrame::Open(const char* item, TAppWindowInfo* placement)
     if (TClassTreeWindow* open = reference.cid != 0 ? FindClassWindow(reference.cid) : nullptr) {
         open->ActivateFrame(-1);
         ClassWindowToFront(open);
+        open->AddToRecentList();
         return 1;
     }
     TClassTreeWindow* window = OpenClassWindow(item);

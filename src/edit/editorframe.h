@@ -25,6 +25,13 @@
 // activated first, shows menu 106 while one is open and menu 105 once the
 // last has closed. It owns the composer services (options, clipboard,
 // images, fonts) that every class window's nodes share.
+//
+// Open Class (dialog 122) opens the chosen classes in list order; a file on
+// the command line or dropped on the frame opens the class of a generated
+// file (its identification line) or, after a question, goes to the program
+// editor (edit/editorframecmds.cpp). A desktop entry that names no stored
+// class is dropped; one whose class is gone or locked is skipped with its
+// status shown by the window that could not open.
 #pragma once
 
 #include <memory>
@@ -72,6 +79,13 @@ public:
     // putting it on hold as the keep-locks switch says; a window that refuses
     // stops it (0) with its own switch given back. Then the other windows.
     int CloseAll() override;
+    // A file on the command line or dropped on the frame: `OpenFile` asking
+    // before the program editor; always 1.
+    int ProcessDropFile(const char* file) override;
+    // A generated file (one with an identification line) opens its class by
+    // its id; any other goes to the program editor, with `ask` after a Yes to
+    // the question; a failure of the editor is shown.
+    void OpenFile(const char* path, int ask);
     int CreateStatusBar() override;
     int CreateToolBars() override;
     void DoActivateApp(int flags, int) override;
@@ -102,13 +116,24 @@ public:
     int GetKeepLocksOnExit() const { return keepLocksOnExit; }
     void SetKeepLocksOnExit(int on) { keepLocksOnExit = on; }
 
+    // The text of the program-editor question after the file's path.
+    static constexpr const char* kNotGeneratedQuestion =
+        "\n\nThis file is not a Zorvane-generated file.\nWould you like to open it using your program editor?";
+
 protected:
+    // Open runs with the frame's busy bit set and then synchronises; Open
+    // From File opens a file ("?path" asks before the program editor); the
+    // other commands are the framework's.
+    int ExecZorvaneDdeCommand() override;
     // A new, not yet created class window for the reference.
     virtual TClassTreeWindow* NewClassWindow(const char* reference);
     LRESULT OnActivated(WPARAM, LPARAM);
     // Exit and Release Locks: the exit with the keep-locks-on-exit switch
     // cleared while it runs; a refused exit leaves the switch as it was.
     void OnCmdExitReleaseLocks();
+    // Open Class: the classes chosen in the open-class dialog (122), each
+    // opened as `Open` does, in the order of the list.
+    void OnCmdOpenClass();
     // Close and Keep Lock: the current class closes with its lock on hold.
     void OnCmdCloseKeepLock();
     void OnUpdateIfWritableClass(CCmdUI* ui);

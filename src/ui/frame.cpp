@@ -1,6 +1,7 @@
 #include "ui/frame.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -198,7 +199,27 @@ END_MESSAGE_MAP()
 
 BOOL CMDIFrameWnd::Create(const char* title, CWnd* parent)
 {
-    return CreateFrame(title, parent, true);
+    if (!CreateFrame(title, parent, true))
+        return FALSE;
+    QMdiArea* area = AfxMdiAreaOf(this);
+    // The child active before, by handle: it may be gone when the next one
+    // is activated.
+    auto last = std::make_shared<HWND>(nullptr);
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [last](QMdiSubWindow* sub) {
+        CWnd* active = sub != nullptr ? AfxWndOfWidget(sub) : nullptr;
+        const HWND activated = active != nullptr ? active->GetSafeHwnd() : nullptr;
+        const HWND deactivated = *last;
+        if (activated == deactivated)
+            return;
+        *last = activated;
+        const auto wParam = reinterpret_cast<WPARAM>(deactivated);
+        const auto lParam = reinterpret_cast<LPARAM>(activated);
+        if (deactivated != nullptr && platform::IsWindow(deactivated))
+            platform::SendMessage(deactivated, WM_MDIACTIVATE, wParam, lParam);
+        if (activated != nullptr)
+            platform::SendMessage(activated, WM_MDIACTIVATE, wParam, lParam);
+    });
+    return TRUE;
 }
 
 QMdiArea* AfxMdiAreaOf(const CMDIFrameWnd* frame)

@@ -109,6 +109,8 @@ private:
 
 class CMDIFrameWnd : public CFrameWnd {
 public:
+    // Makes the frame; from then on each change of the active child sends
+    // WM_MDIACTIVATE to the child deactivated and then to the one activated.
     BOOL Create(const char* title, CWnd* parent = nullptr);
 
     CMDIChildWnd* MDIGetActive() const override;

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include "appframe/views/wizgallery.h"
+#include "kernel/addins.h"
 #include "kernel/esp.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
@@ -50,6 +51,20 @@ protected:
         answers = reinterpret_cast<TESTADDINANSWERSPROC>(dlsym(handle, "TestAddInAnswers"));
         ASSERT_NE(answers, nullptr);
         answers(1, 1);
+        SelectTestModule();
+    }
+    // The galleries show the test module's wizards alone: the list that the
+    // system loaded (with the modules of the system directory, the standard
+    // wizards among them) is emptied and given the test module, after the
+    // standard categories in their order.
+    void SelectTestModule()
+    {
+        TZrvnAddInList* list = sys.System().GetAddInList(1);
+        ASSERT_NE(list, nullptr) << sys.System().Status();
+        list->Flush();
+        for (const char* category : {"Objects", "Members", "Patterns"})
+            list->AddCategoryName(category);
+        ASSERT_EQ(list->LoadAddIn(module.c_str(), 1), 1) << list->Status();
     }
     void TearDown() override
     {

@@ -1,7 +1,8 @@
 // The class pages of the web: the overview page "Main.htm" with its sections
 // and the item pages it writes, for a rich class template and a function
 // group in a namespace (golden pages); what the options show and hide; names
-// escaped exactly once; a failing item page; the links of a whole web.
+// escaped exactly once; a failing item page; the links of a whole web; the
+// links that open a page's class in the suite, as a browser finds them.
 //
 // Set ZRVN_UPDATE_GOLDENS=1 to write the golden pages from the writer's
 // output, then review the difference. The goldens have the scratch folder
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "docgen/webrecords.h"
+#include "kernel/childproc.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "support/docgen/class_records.h"
@@ -25,6 +27,7 @@
 #include "support/docgen/web_generation.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
+#include "support/platform/program_run.h"
 
 namespace fs = std::filesystem;
 
@@ -235,6 +238,52 @@ TEST_F(ClassPagesTest, PagesOfARichClassAndAFunctionGroupMatchTheGoldens)
     ASSERT_EQ(Write(FillStringsGroup), 1) << web.writer.Status();
     ExpectGoldenFolder("TRich~2~");
     ExpectGoldenFolder("util~~Strings");
+}
+
+// The "zorvane:" links of a page, "<verb> <cid>" each, as `html` writes them
+// (any case of the attribute, as a browser's DOM gives it back).
+std::vector<std::string> SuiteLinks(const std::string& html)
+{
+    static const std::regex link("[Hh][Rr][Ee][Ff]=\"zorvane:([A-Za-z]+)\\?cid=([0-9]+)\"");
+    std::vector<std::string> links;
+    for (std::sregex_iterator at(html.begin(), html.end(), link), end; at != end; ++at)
+        links.push_back((*at)[1].str() + " " + (*at)[2].str());
+    return links;
+}
+
+void FillClassWithoutId(TClassContainer& cls)
+{
+    SetClass(cls, "TLoose", 0);
+    AddFunction(cls, "Run", 81, 2, TFunctionContainer::Ordinary);
+}
+
+TEST_F(ClassPagesTest, EveryPageOfAClassLinksItsClassIdAndAClassWithoutAnIdGetsNoLinks)
+{
+    ASSERT_EQ(Write(FillRichClass), 1) << web.writer.Status();
+    ASSERT_EQ(Write(FillClassWithoutId), 1) << web.writer.Status();
+    const std::vector<std::string> expected = {"EditClass 41", "ClassInfo 41", "QuickDoc 41"};
+    for (const std::string& name : FileNames(Dir("TRich~2~"))) {
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".htm") {
+            EXPECT_EQ(SuiteLinks(Page("TRich~2~", name)), expected) << name;
+        }
+    }
+    const std::set<std::string> loose = FileNames(Dir("TLoose"));
+    ASSERT_FALSE(loose.empty());
+    for (const std::string& name : loose)
+        EXPECT_EQ(Page("TLoose", name).find("zorvane:"), std::string::npos) << name;
+}
+
+TEST_F(ClassPagesTest, HeadlessChromiumFindsTheThreeSuiteLinksWithThePagesClassId)
+{
+    ASSERT_EQ(Write(FillRichClass), 1) << web.writer.Status();
+    String chromium("chromium");
+    ASSERT_TRUE(TChildProc::ZrvnFindFile(chromium)) << "chromium is not installed (scripts/setup.sh)";
+    const TProgramResult r = RunProgram(
+        chromium.C_Str(), {"--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + sys.At("chromium"),
+                              "--dump-dom", "file://" + Dir("TRich~2~") + "/Main.htm"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(SuiteLinks(r.output), (std::vector<std::string>{"EditClass 41", "ClassInfo 41", "QuickDoc 41"}))
+        << r.output;
 }
 
 TEST_F(ClassPagesTest, EdgeCasesOfTheRichClass)

@@ -3,19 +3,28 @@
 // edit lock and closing releases it or puts it on hold; a class another
 // user holds opens read-only and fully expanded; a bad reference, an
 // exclusive lock and a cancelled new class open no window; opening an open
-// class only activates it; type-ahead over siblings; toggles; right clicks
-// and the menu key open the focused node's inspector menu, whose chosen
-// command runs on the node.
+// class only activates it; activation orders the frame's class windows;
+// the open-class dialog opens the chosen classes in list order; the
+// recent-class list and its menu; generated files and the Open program
+// command; desktop entries that cannot open are skipped; type-ahead over
+// siblings; toggles; right clicks and the menu key open the focused node's
+// inspector menu, whose chosen command runs on the node.
 #include "edit/classwindow.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,19 +35,28 @@
 #include "composer/composerids.h"
 #include "composer/composerservices.h"
 #include "daorepo/daodatabase.h"
+#include "edit/classopen.h"
 #include "edit/composerapp.h"
 #include "edit/editorframe.h"
+#include "edit/recentclasses.h"
 #include "kernel/dbalias.h"
+#include "kernel/fileident.h"
+#include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "kernel/vectors.h"
 #include "platform/uiids.h"
 #include "platform/window.h"
+#include "support/appframe/sheet_driver.h"
 #include "support/composer/test_nodes.h"
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
+#include "support/platform/file_text.h"
 #include "support/qt/ui_assets.h"
 #include "ui/msgbox.h"
 #include "ui/qt/frameqt.h"
+#include "ui/qt/listctrlqt.h"
+#include "ui/qt/menuqt.h"
 #include "ui/qt/wndqt.h"
 
 namespace {
@@ -141,11 +159,27 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    void AddLine()
+    void AddLine() { AddClass(kLine, "Line"); }
+    void AddClass(ULONG32 cid, const char* name)
     {
         TClassRecord* record = db->GetClassRecord();
-        record->SetDefaults(kLine, "Line", user.c_str());
+        record->SetDefaults(cid, name, user.c_str());
         ASSERT_TRUE(db->GetClassTable()->AddRecord()) << EspFailure(*db->GetClassTable());
+    }
+    // Runs the frame's Open Class command with `inside` in the dialog's loop.
+    void RunOpenClass(std::function<void(TClassOpenDialog&)> inside)
+    {
+        AfxSetDialogHook(TClassOpenDialog::IdOpenClasses,
+            [inside](CDialog& dialog) { inside(dynamic_cast<TClassOpenDialog&>(dialog)); });
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN_CLASS, 0);
+        AfxSetDialogHook(TClassOpenDialog::IdOpenClasses, {});
+    }
+    static std::vector<std::string> ListRows(TClassOpenDialog& dialog)
+    {
+        std::vector<std::string> rows;
+        for (int i = 0; i < dialog.GetList().GetItemCount(); ++i)
+            rows.push_back(dialog.GetList().GetItemText(i, 0));
+        return rows;
     }
 
     TClassRecord Stored(ULONG32 cid = kPoint)
@@ -348,6 +382,26 @@ TEST_F(ClassWindowTest, OpeningAnOpenClassOnlyActivatesItsWindow)
     EXPECT_TRUE(sys.Dialog().Messages().empty()) << "no question about the lock held already";
 }
 
+TEST_F(ClassWindowTest, ActivatingAWindowPutsItsClassFirstAndItsTitleInTheStatusBar)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLine());
+    TClassTreeWindow* point = Open("Point@1");
+    TClassTreeWindow* line = Open("Line@2");
+    ASSERT_TRUE(point != nullptr && line != nullptr);
+    ASSERT_EQ(frame->GetClassWindows().front(), line);
+    EXPECT_TRUE(line->IsActive());
+
+    frame->MDIActivate(point);
+    EXPECT_EQ(frame->GetClassWindows(), (std::vector<TClassTreeWindow*>{point, line}));
+    EXPECT_TRUE(point->IsActive());
+    EXPECT_FALSE(line->IsActive());
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(0), point->GetWindowText());
+
+    // The Window menu's next child goes round the same way.
+    frame->MDINext();
+    EXPECT_EQ(frame->GetClassWindows().front(), frame->MDIGetActive());
+}
+
 TEST_F(ClassWindowTest, TheFrameShowsTheTreeMenuWhileAClassIsOpen)
 {
     auto menuFirst = [&] {
@@ -369,6 +423,161 @@ TEST_F(ClassWindowTest, TheFrameShowsTheTreeMenuWhileAClassIsOpen)
     EXPECT_EQ(frame->GetMenu()->GetMenuItemCount(), main.GetMenuItemCount());
 }
 
+// ------------------------------------------------------------ the open-class dialog
+
+TEST_F(ClassWindowTest, TheClassesChosenInTheOpenClassDialogOpenInListOrder)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLine());
+    ASSERT_NO_FATAL_FAILURE(AddClass(3, "Circle"));
+    std::vector<std::string> rows;
+    RunOpenClass([&rows](TClassOpenDialog& d) {
+        rows = ListRows(d);
+        ASSERT_EQ(rows.size(), 3u);
+        Click(d, TListSelectionDialog::IdSelectAll);
+        Click(d, IDOK);
+    });
+    ASSERT_EQ(frame->GetClassWindows().size(), 3u) << ::testing::PrintToString(Shown());
+    // The frame keeps the newest first: the list's order backwards.
+    std::vector<std::string> opened;
+    for (TClassTreeWindow* window : frame->GetClassWindows())
+        opened.insert(opened.begin(), window->GetRoot()->GetClassRecord(1)->QualifiedName().c_str());
+    EXPECT_EQ(opened, rows);
+    for (TClassTreeWindow* window : frame->GetClassWindows())
+        EXPECT_FALSE(window->IsReadOnly());
+    EXPECT_EQ(Stored(kLine).Lock(), LOCK_LOCKED);
+}
+
+TEST_F(ClassWindowTest, TheReadOnlyBoxOpensTheChosenClassReadOnlyAndCancelOpensNothing)
+{
+    RunOpenClass([](TClassOpenDialog& d) {
+        d.GetList().SelectItem(0, 1);
+        d.SetDlgItemCheck(TAbsClassOpenDialog::IdReadOnly, 1);
+        Click(d, IDOK);
+    });
+    ASSERT_EQ(frame->GetClassWindows().size(), 1u);
+    EXPECT_TRUE(frame->GetClassWindows().front()->IsReadOnly());
+    EXPECT_EQ(Stored().Lock(), LOCK_NONE);
+    frame->GetClassWindows().front()->Close();
+
+    RunOpenClass([](TClassOpenDialog& d) {
+        d.GetList().SelectItem(0, 1);
+        Click(d, IDCANCEL);
+    });
+    EXPECT_TRUE(frame->GetClassWindows().empty());
+}
+
+TEST_F(ClassWindowTest, TheSelectClassFormHandsBackExactlyOneClassWithoutTheReadOnlyBox)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLine());
+    TClassOpenDialog dialog(frame, db, TClassOpenDialog::IdSelectClass, 0, 0, 0);
+    AfxSetDialogHook(TClassOpenDialog::IdSelectClass, [](CDialog& base) {
+        auto& d = dynamic_cast<TClassOpenDialog&>(base);
+        QWidget* readOnly = ControlWidget(d, TAbsClassOpenDialog::IdReadOnly);
+        EXPECT_TRUE(readOnly == nullptr || !readOnly->isVisible());
+        EXPECT_TRUE(d.GetList().IsSingleSelection());
+        // Ctrl+click on every row, which would add each to a multiple choice.
+        QTreeWidget* rows = AfxTreeWidgetOf(&d.GetList());
+        for (int row = 0; row < rows->topLevelItemCount(); ++row)
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                rows->visualItemRect(rows->topLevelItem(row)).center());
+        Click(d, IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    AfxSetDialogHook(TClassOpenDialog::IdSelectClass, {});
+    ASSERT_EQ(dialog.GetSelection().Argc(), 1);
+    const std::string chosen = dialog.GetSelection()[0];
+    EXPECT_TRUE(chosen == "+Point@1" || chosen == "+Line@2") << chosen;
+}
+
+// ------------------------------------------------------------ the recent-class list
+
+// The items of the File menu's recent-class range: label and enabled.
+std::vector<std::pair<std::string, bool>> RecentItems(TEditorFrame& frame)
+{
+    CMenu* menu = frame.GetMenu();
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+        CMenu* popup = menu->GetSubMenu(i);
+        bool recent = false;
+        for (int j = 0; popup != nullptr && j < popup->GetMenuItemCount(); ++j)
+            recent = recent || popup->GetMenuItemID(j) == ID_FILE_MRU_FIRST;
+        if (!recent)
+            continue;
+        frame.OnInitMenuPopup(popup, static_cast<UINT>(i), FALSE);
+        std::vector<std::pair<std::string, bool>> items;
+        for (QAction* item : AfxQMenuOf(popup)->actions())
+            if (UINT id = AfxItemID(item); id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST)
+                items.emplace_back(item->text().toStdString(), item->isEnabled());
+        return items;
+    }
+    return {};
+}
+
+TEST_F(ClassWindowTest, OpenedClassesEnterTheRecentListWhoseMenuOpensThem)
+{
+    ASSERT_TRUE(app.InstallRecentFileList(std::make_unique<TRecentClassList>()));
+    using Items = std::vector<std::pair<std::string, bool>>;
+    EXPECT_EQ(RecentItems(*frame), (Items{{"Recent Class", false}}));
+
+    ASSERT_NO_FATAL_FAILURE(AddLine());
+    ASSERT_NE(Open("Point@1"), nullptr);
+    ASSERT_NE(Open("-Line@2"), nullptr);
+    EXPECT_EQ(RecentItems(*frame), (Items{{"&1 Line (r/o)", true}, {"&2 Point", true}}));
+    // Activating an open class records it again, first.
+    ASSERT_TRUE(frame->Open("Point@1", nullptr));
+    EXPECT_EQ(RecentItems(*frame), (Items{{"&1 Point", true}, {"&2 Line (r/o)", true}}));
+
+    frame->SendMessage(WM_COMMAND, ID_WINDOW_CLOSE_ALL, 0);
+    ASSERT_TRUE(frame->GetClassWindows().empty());
+    frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FIRST + 1, 0);
+    ASSERT_EQ(frame->GetClassWindows().size(), 1u);
+    EXPECT_EQ(frame->GetClassWindows().front()->GetClassId(), kLine);
+    EXPECT_TRUE(frame->GetClassWindows().front()->IsReadOnly());
+    EXPECT_STREQ(app.GetRecentFile(0).c_str(), "-Line@2");
+}
+
+// ------------------------------------------------------------ files and program commands
+
+TEST_F(ClassWindowTest, AGeneratedFileOpensItsClassAndAnyOtherAsksAboutTheProgramEditor)
+{
+    const std::string header = sys.At("Point.h");
+    WriteText(header, std::string(SceFormatIdentLine("Header", kPoint, "Point", 0, 0).c_str()) + "\nclass Point;\n");
+    const std::string plain = sys.At("notes.txt");
+    WriteText(plain, "just text\n");
+    std::vector<std::string> asked;
+    TMessageBoxScript previous = SetMessageBoxScript([&asked](const char* text, const char*, UINT) {
+        asked.emplace_back(text);
+        return IDNO;
+    });
+    EXPECT_EQ(frame->ProcessDropFile(header.c_str()), 1);
+    ASSERT_EQ(frame->GetClassWindows().size(), 1u);
+    EXPECT_EQ(frame->GetClassWindows().front()->GetClassId(), kPoint);
+    EXPECT_TRUE(asked.empty());
+
+    EXPECT_EQ(frame->ProcessDropFile(plain.c_str()), 1);
+    EXPECT_EQ(asked, std::vector<std::string>{plain + TEditorFrame::kNotGeneratedQuestion});
+    EXPECT_EQ(frame->GetClassWindows().size(), 1u);
+
+    // The program command asks only with '?' before the path.
+    asked.clear();
+    std::string command = "[OpenFromFile(\"?" + plain + "\")]";
+    EXPECT_TRUE(frame->ExecDdeCommand(command.data()));
+    EXPECT_EQ(asked.size(), 1u);
+    std::string missing = "[OpenFromFile]";
+    EXPECT_FALSE(frame->ExecDdeCommand(missing.data()));
+    EXPECT_EQ(frame->Status(), ESP_BAD_COMMAND_PARAMETER);
+    frame->ClearError();
+    SetMessageBoxScript(previous);
+}
+
+TEST_F(ClassWindowTest, TheOpenProgramCommandOpensTheClassAndLeavesTheBusyBitAsItWas)
+{
+    std::string command = "[Open(\"Point@1\")]";
+    ASSERT_TRUE(frame->ExecDdeCommand(command.data())) << frame->Status();
+    ASSERT_EQ(frame->GetClassWindows().size(), 1u);
+    EXPECT_EQ(Stored().Lock(), LOCK_LOCKED);
+    EXPECT_EQ(frame->GetStateFlags() & TZorvaneMDIFrame::StateModalDialog, 0);
+}
+
 // ------------------------------------------------------------ exit, desktop and locks
 
 TEST_F(ClassWindowTest, AnExitPutsTheLocksOnHoldAndTheNextStartReopensTheClassesWithoutQuestions)
@@ -388,6 +597,54 @@ TEST_F(ClassWindowTest, AnExitPutsTheLocksOnHoldAndTheNextStartReopensTheClasses
     EXPECT_EQ(Stored(kPoint).Lock(), LOCK_LOCKED);
     EXPECT_EQ(Stored(kLine).Lock(), LOCK_LOCKED);
     EXPECT_TRUE(sys.Dialog().Messages().empty()) << ::testing::PrintToString(Shown());
+}
+
+// The name of the profile section whose entries include the line that
+// starts with `entry`; empty when none does.
+std::string SectionHolding(const std::string& profile, const std::string& entry)
+{
+    const std::size_t at = profile.find("\n" + entry);
+    const std::size_t open = at == std::string::npos ? at : profile.rfind("\n[", at);
+    if (open == std::string::npos)
+        return {};
+    return profile.substr(open + 2, profile.find(']', open) - open - 2);
+}
+
+TEST_F(ClassWindowTest, ADesktopEntryThatCannotOpenIsSkippedAndTheOthersStillOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(AddLine());
+    ASSERT_NO_FATAL_FAILURE(AddClass(3, "Circle"));
+    ASSERT_NE(Open("Point@1"), nullptr);
+    ASSERT_NE(Open("Line@2"), nullptr);
+    ASSERT_NE(Open("Circle@3"), nullptr);
+    ASSERT_TRUE(CloseFrame());
+    // Line is gone, Circle is locked exclusively by another user, and two
+    // entries of the section were edited by hand into names of no class.
+    TZorvaneDatabaseTable* table = db->GetClassTable();
+    ASSERT_TRUE(table->Seek(kLine, 0) && table->DeleteRecord()) << EspFailure(*table);
+    ASSERT_TRUE(table->Seek(3, 0) && table->GetRecord()) << EspFailure(*table);
+    db->GetClassRecord()->Lock(LOCK_EXCLUSIVE);
+    db->GetClassRecord()->LockOwner("someone-else");
+    ASSERT_TRUE(table->UpdateRecord()) << EspFailure(*table);
+    TProfile* user = sys.System().GetUserProfile(0);
+    const std::string section = SectionHolding(ReadText(user->ProfilePath().c_str()), "+Point@1=");
+    ASSERT_FALSE(section.empty());
+    char placement[256];
+    user->GetString(section.c_str(), "+Point@1", placement, sizeof placement, "");
+    ASSERT_TRUE(user->WriteString(section.c_str(), "Point@1;x", placement));
+    ASSERT_TRUE(user->WriteString(section.c_str(), "+Nameless", placement));
+    own->ForceClose();
+    own.reset();
+    sys.Dialog().Clear();
+
+    ASSERT_NO_FATAL_FAILURE(MakeFrame());
+    db = frame->GetDatabase(1);
+    EXPECT_EQ(RestoreNames(), std::vector<std::string>{"+Point@1"});
+    std::vector<int> shown = Shown();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown.size(), 2u) << "one status for each class that did not open: " << ::testing::PrintToString(shown);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), ESP_CLASS_LOCKED_EXCLUSIVELY), 1);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), ESP_CLASS_REF_SYNTAX), 0);
 }
 
 TEST_F(ClassWindowTest, ExitAndReleaseLocksAndCloseAllReleaseTheLocks)

@@ -1,16 +1,21 @@
 // The program zrvnedit as a real process, for a new user whose folders are
 // empty: the first start defines the standard alias and makes its repository
 // with the sample class Point, which it opens; a second start while it runs hands its command
-// line over and ends with 0; another program finds it by its id 0; and a
-// start after the first imports nothing more.
+// line over and ends with 0, and the first opens the class a generated header
+// or an Open command of that line names; an exit holds the lock, keeps the
+// class on the desktop and in the recent list, and the next start reopens
+// it; another program finds it by its id 0; and a start after the first
+// imports nothing more.
 //
 // Each hand-over goes through the channel: a synchronous request returns only
 // once the program's start-up is over and its loop serves requests.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "kernel/fileident.h"
 #include "support/appframe/program_found.h"
 #include "support/appframe/program_user.h"
 #include "support/platform/dao/daotools.h"
@@ -57,6 +62,39 @@ TEST_F(EditProgramTest, ASecondStartHandsItsCommandLineOverAndEnds)
     ASSERT_NE(second, 0);
     EXPECT_EQ(platform::WaitProcess(second), 0);
     EXPECT_TRUE(user.Send(""));
+}
+
+TEST_F(EditProgramTest, AGeneratedHeaderOrAnOpenCommandOnASecondStartOpensTheClassInTheFirst)
+{
+    pid_t first = user.StartAndWait();
+    ASSERT_NE(first, 0);
+    const std::string lock = "select dwFlags & 3 from Class where szName = 'Point'";
+    const std::string header = user.At("Point.h");
+    WriteText(header, std::string(SceFormatIdentLine("Header", 1, "Point", 0, 0).c_str()) + "\nclass Point {};\n");
+    const std::vector<std::vector<std::string>> starts = {{header}, {"[Open(\"Point@1\")]"}};
+    for (const auto& arguments : starts) {
+        SCOPED_TRACE(arguments.front());
+        ASSERT_TRUE(user.Send("[Close]"));
+        EXPECT_EQ(Sqlite3Says(Repository(), lock), "0");
+        pid_t second = user.Start(arguments);
+        ASSERT_NE(second, 0);
+        EXPECT_EQ(platform::WaitProcess(second), 0);
+        // Served after the hand-over that reached the program before it.
+        ASSERT_TRUE(user.Send(""));
+        EXPECT_EQ(Sqlite3Says(Repository(), lock), "1");
+    }
+    // An ordinary exit holds the lock, keeps the class on the desktop and
+    // writes the recent list.
+    ASSERT_TRUE(user.Send("[Quit]"));
+    EXPECT_EQ(user.WaitForEnd(first), 0);
+    EXPECT_EQ(Sqlite3Says(Repository(), lock), "2") << "the stored bits of a lock on hold";
+    const std::string profile = ReadText(user.ConfigFile());
+    EXPECT_NE(profile.find("[Recent Classes]\nClass1=+Point@1\n"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("+Point@1="), std::string::npos) << profile;
+
+    ASSERT_NE(user.StartAndWait(), 0);
+    EXPECT_EQ(Sqlite3Says(Repository(), lock), "1") << "reopened from the desktop without a question";
+    EXPECT_EQ(Classes(), "1 Point");
 }
 
 TEST_F(EditProgramTest, OthersFindItByItsIdAndAsAnyProgram)

@@ -1,5 +1,6 @@
 // The MDI frame offscreen: tile tall and wide, cascade, the Window menu's list
-// of children from id AFX_IDM_FIRST_MDICHILD, and children going away.
+// of children from id AFX_IDM_FIRST_MDICHILD, children going away, and the
+// WM_MDIACTIVATE messages of a change of the active child.
 #include <string>
 #include <vector>
 
@@ -20,6 +21,30 @@
 #include "ui/winapp.h"
 
 namespace {
+
+// A child that writes down the WM_MDIACTIVATE messages it hears: whether it
+// was the one activated, and the two handles.
+class TActivationChild : public CMDIChildWnd {
+public:
+    struct THeard {
+        bool activated;
+        HWND deactivatedChild;
+        HWND activatedChild;
+        bool operator==(const THeard&) const = default;
+    };
+    LRESULT OnMdiActivate(WPARAM wParam, LPARAM lParam)
+    {
+        const auto activatedChild = reinterpret_cast<HWND>(lParam);
+        heard.push_back({activatedChild == GetSafeHwnd(), reinterpret_cast<HWND>(wParam), activatedChild});
+        return 0;
+    }
+    std::vector<THeard> heard;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(TActivationChild, CMDIChildWnd)
+ON_MESSAGE(WM_MDIACTIVATE, OnMdiActivate)
+END_MESSAGE_MAP()
 
 class Mdi : public ::testing::Test {
 protected:
@@ -172,6 +197,44 @@ TEST_F(Mdi, AChildClosedByQtGoesAway)
     EXPECT_FALSE(platform::IsWindow(handle));
     EXPECT_EQ(frame->GetChildren().size(), 2u);
     children.erase(children.begin());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Mdi, ChangingTheActiveChildSendsMdiActivateToTheOldAndTheNewChild)
+{
+    frame->ShowWindow(SW_SHOW);
+    auto* one = new TActivationChild;
+    auto* two = new TActivationChild;
+    ASSERT_TRUE(one->Create("One", frame));
+    ASSERT_TRUE(two->Create("Two", frame));
+    frame->MDIActivate(one);
+    one->heard.clear();
+    two->heard.clear();
+
+    frame->MDIActivate(two);
+    using Heard = std::vector<TActivationChild::THeard>;
+    const HWND a = one->GetSafeHwnd();
+    const HWND b = two->GetSafeHwnd();
+    EXPECT_EQ(one->heard, (Heard{{false, a, b}}));
+    EXPECT_EQ(two->heard, (Heard{{true, a, b}}));
+
+    // Activating the active child again tells nobody.
+    frame->MDIActivate(two);
+    EXPECT_EQ(two->heard.size(), 1u);
+
+    // A child gone away is not sent to; the next active one still hears.
+    frame->MDIActivate(one);
+    ASSERT_EQ(two->heard.size(), 2u);
+    EXPECT_EQ(two->heard.back(), (TActivationChild::THeard{false, b, a}));
+    one->heard.clear();
+    delete AfxSubWindowOf(one);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(two->heard.empty());
+    EXPECT_TRUE(two->heard.back().activated);
+    EXPECT_EQ(two->heard.back().activatedChild, b);
 }
 
 }  // namespace

@@ -200,9 +200,37 @@ const TStdBinding kPropertyGetBindings[] = {
 const TStdBinding kPropertySetBindings[] = {
     {1012, "SetMethod", 1}, {1015, "SetAccess", 0}, {1013, "SetInline", 0}, {1014, "SetFnType", 0},
     {1009, "SetParmName", 1}, {1017, "SetParmDecl", 1}, {0, nullptr, 0}};
+const TStdBinding kCastBindings[] = {
+    {1011, "CastType", 1}, {1015, "CastAccess", 0}, {1076, "CastFnType", 0}, {1013, "CastInline", 0},
+    {1000, "CastConst", 0}, {1105, "CastDeclare", 0}, {1079, "CastDefine", 0}, {1107, "CastBuildTag", 0},
+    {0, nullptr, 0}};
+const TStdBinding kGlobalFnBindings[] = {
+    {1012, "Name", 1}, {1011, "ReturnType", 1}, {1072, "Parameters", 0}, {1013, "Inline", 0}, {1082, "Static", 0},
+    {1084, "ExternC", 0}, {0, nullptr, 0}};
+const TStdBinding kMemberFnBindings[] = {
+    {1012, "Name", 1}, {1011, "ReturnType", 1}, {1072, "Parameters", 0}, {1013, "Inline", 0}, {1000, "Const", 0},
+    {1015, "Access", 0}, {1076, "FnType", 0}, {0, nullptr, 0}};
+const TStdBinding kAdvancedFnBindings[] = {
+    {1112, "fExceptions", 0}, {1075, "fDescription", 0}, {1111, "fSampleCode", 0}, {1105, "Declare", 0},
+    {1079, "Define", 0}, {1077, "CallType", 0}, {1107, "BuildTag", 0}, {0, nullptr, 0}};
+const TStdBinding kExceptionsBindings[] = {{1072, "Exceptions", 0}, {0, nullptr, 0}};
+const TStdBinding kDescriptionBindings[] = {{1075, "Description", 0}, {0, nullptr, 0}};
+const TStdBinding kSampleCodeBindings[] = {{1075, "SampleCode", 0}, {0, nullptr, 0}};
 // clang-format on
 const TStdFollower kDataFollower = {1018, "DataName", 1006, "DataDecl"};
 const TStdFollower kSetParmFollower = {1009, "SetParmName", 1017, "SetParmDecl"};
+
+// The pages after a function page, shared by the global and the member
+// function: the advanced properties, then the exceptions, the description
+// and the sample code as chosen there.
+void AddFunctionPages(CStdWizardSheet& sheet)
+{
+    sheet.RegisterPage(new CStdAdvancedFnPage(&sheet, IDD_STDWIZ_ADVANCED_FN, kAdvancedFnBindings));
+    sheet.RegisterPage(
+        new CStdListPage(&sheet, IDD_STDWIZ_EXCEPTIONS, kExceptionsBindings, "Exceptions"), "fExceptions");
+    sheet.RegisterPage(new CStdTextPage(&sheet, IDD_STDWIZ_DESCRIPTION, kDescriptionBindings), "fDescription");
+    sheet.RegisterPage(new CStdTextPage(&sheet, IDD_STDWIZ_SAMPLECODE, kSampleCodeBindings), "fSampleCode");
+}
 
 }  // namespace
 
@@ -215,7 +243,8 @@ CCastOpWizard::CCastOpWizard(CZrvnStdAddIn* addIn)
 
 int CCastOpWizard::DoWizardSheet(CZWizControlContext* controls)
 {
-    return RunStdWizardSheet(controls, IDB_STDWIZ_CAST, IDB_STDWIZ_MEMBERS, {});
+    return RunStdWizardSheet(controls, IDB_STDWIZ_CAST, IDB_STDWIZ_MEMBERS,
+        [](CStdWizardSheet& sheet) { sheet.RegisterPage(new CStdVarsPage(&sheet, IDD_STDWIZ_CAST, kCastBindings)); });
 }
 
 CComparisonOpsWizard::CComparisonOpsWizard(CZrvnStdAddIn* addIn)
@@ -275,7 +304,10 @@ CGlobalFnWizard::CGlobalFnWizard(CZrvnStdAddIn* addIn)
 
 int CGlobalFnWizard::DoWizardSheet(CZWizControlContext* controls)
 {
-    return RunStdWizardSheet(controls, IDB_STDWIZ_GLOBALFN, IDB_STDWIZ_MEMBERS, {});
+    return RunStdWizardSheet(controls, IDB_STDWIZ_GLOBALFN, IDB_STDWIZ_MEMBERS, [](CStdWizardSheet& sheet) {
+        sheet.RegisterPage(new CStdListPage(&sheet, IDD_STDWIZ_GLOBALFN, kGlobalFnBindings, "Parameters"));
+        AddFunctionPages(sheet);
+    });
 }
 
 CMemberFunctionWizard::CMemberFunctionWizard(CZrvnStdAddIn* addIn)
@@ -287,5 +319,8 @@ CMemberFunctionWizard::CMemberFunctionWizard(CZrvnStdAddIn* addIn)
 
 int CMemberFunctionWizard::DoWizardSheet(CZWizControlContext* controls)
 {
-    return RunStdWizardSheet(controls, IDB_STDWIZ_MEMBERFN, IDB_STDWIZ_MEMBERS, {});
+    return RunStdWizardSheet(controls, IDB_STDWIZ_MEMBERFN, IDB_STDWIZ_MEMBERS, [](CStdWizardSheet& sheet) {
+        sheet.RegisterPage(new CStdMemberFnPage(&sheet, kMemberFnBindings));
+        AddFunctionPages(sheet);
+    });
 }

@@ -202,7 +202,27 @@ const VARINFO kOwnedObjectVars[] = {
 const TStdBinding kNewObjectBindings[] = {
     {1114, "ClsType", 0}, {1012, "Name", 1}, {1097, "Namespace", 0}, {1099, "fConcreteMethodsAndOps", 0},
     {1098, "fComparisonOps", 0}, {1080, "fMfcSupport", 0}, {1100, "fOwlSupport", 0}, {0, nullptr, 0}};
+const TStdBinding kSingletonBindings[] = {
+    {1114, "ClsType", 0}, {1012, "Name", 1}, {1097, "Namespace", 0}, {1080, "fMfcSupport", 0},
+    {1100, "fOwlSupport", 0}, {0, nullptr, 0}};
+const TStdBinding kSingletonExBindings[] = {
+    {1115, "fRefCount", 0}, {1116, "fSubclass", 0}, {1117, "fGarbageCollection", 0}, {1114, "ClsType", 0},
+    {1012, "Name", 1}, {1097, "Namespace", 0}, {1080, "fMfcSupport", 0}, {1100, "fOwlSupport", 0}, {0, nullptr, 0}};
+const TStdBinding kPrototypeBindings[] = {
+    {1119, "fAbstract", 0}, {1000, "Const", 0}, {1120, "fByReference", 0}, {0, nullptr, 0}};
+const TStdBinding kOwnedObjectBindings[] = {
+    {1010, "Type", 1}, {1012, "Name", 1}, {1127, "fUseFactoryMethod", 0}, {1128, "fAutoCleanUp", 0},
+    {1004, "fConfig", 0}, {0, nullptr, 0}};
+const TStdBinding kStdMethodsBindings[] = {
+    {1002, "GetMethodLabel", 0}, {1122, "GetInline", 0}, {1130, "GetAccess", 1}, {1132, "PeekMethodLabel", 0},
+    {1129, "PeekInline", 0}, {1016, "PeekAccess", 1}, {1133, "DestroyMethodLabel", 0}, {1124, "DestroyInline", 0},
+    {1017, "DestroyAccess", 1}, {0, nullptr, 0}};
+const TStdBinding kFactoryBindings[] = {
+    {1012, "FactoryMethod", 1}, {1123, "fCreateFactory", 0}, {1015, "FactoryAccess", 1}, {1076, "FactoryFnType", 1},
+    {1013, "FactoryInline", 0}, {0, nullptr, 0}};
 // clang-format on
+// The role name follows the type until the user edits it.
+const TStdFollower kOwnedNameFollower = {1010, "Type", 1012, "Name"};
 
 }  // namespace
 
@@ -248,8 +268,13 @@ CSingletonWizard::CSingletonWizard(CZrvnStdAddIn* addIn, int variant)
 
 int CSingletonWizard::DoWizardSheet(CZWizControlContext* controls)
 {
-    return RunStdWizardSheet(
-        controls, variant == 0 ? IDB_STDWIZ_SINGLETON : IDB_STDWIZ_SINGLETONEX, IDB_STDWIZ_PATTERNS, {});
+    const int enhanced = variant;
+    return RunStdWizardSheet(controls, variant == 0 ? IDB_STDWIZ_SINGLETON : IDB_STDWIZ_SINGLETONEX,
+        IDB_STDWIZ_PATTERNS, [enhanced](CStdWizardSheet& sheet) {
+            sheet.RegisterPage(enhanced ? new CStdNewObjectPage(&sheet, IDD_STDWIZ_SINGLETONEX, kSingletonExBindings)
+                                        : new CStdNewObjectPage(&sheet, IDD_STDWIZ_SINGLETON, kSingletonBindings));
+            StdAddObjectPages(sheet);
+        });
 }
 
 CPrototypeWizard::CPrototypeWizard(CZrvnStdAddIn* addIn)
@@ -263,7 +288,9 @@ CPrototypeWizard::CPrototypeWizard(CZrvnStdAddIn* addIn)
 
 int CPrototypeWizard::DoWizardSheet(CZWizControlContext* controls)
 {
-    return RunStdWizardSheet(controls, IDB_STDWIZ_PROTOTYPE, IDB_STDWIZ_PATTERNS, {});
+    return RunStdWizardSheet(controls, IDB_STDWIZ_PROTOTYPE, IDB_STDWIZ_PATTERNS, [](CStdWizardSheet& sheet) {
+        sheet.RegisterPage(new CStdVarsPage(&sheet, IDD_STDWIZ_PROTOTYPE, kPrototypeBindings));
+    });
 }
 
 COwnedObjectWizard::COwnedObjectWizard(CZrvnStdAddIn* addIn)
@@ -278,5 +305,10 @@ COwnedObjectWizard::COwnedObjectWizard(CZrvnStdAddIn* addIn)
 
 int COwnedObjectWizard::DoWizardSheet(CZWizControlContext* controls)
 {
-    return RunStdWizardSheet(controls, IDB_STDWIZ_OWNEDOBJECT, IDB_STDWIZ_MEMBERS, {});
+    return RunStdWizardSheet(controls, IDB_STDWIZ_OWNEDOBJECT, IDB_STDWIZ_MEMBERS, [](CStdWizardSheet& sheet) {
+        sheet.RegisterPage(new CStdVarsPage(&sheet, IDD_STDWIZ_OWNEDOBJECT, kOwnedObjectBindings, &kOwnedNameFollower));
+        sheet.RegisterPage(new CStdConfigPage(&sheet), "fConfig");
+        sheet.RegisterPage(new CStdVarsPage(&sheet, IDD_STDWIZ_STDMETHODS, kStdMethodsBindings));
+        sheet.RegisterPage(new CStdFactoryPage(&sheet, IDD_STDWIZ_FACTORY, kFactoryBindings), "fUseFactoryMethod");
+    });
 }

@@ -8,6 +8,7 @@
 #include "ui/ctrlnotify.h"
 #include "ui/dataexchange.h"
 #include "ui/listbox.h"
+#include "wizards/listparser.h"
 #include "wizards/stdwiz/stdwizres.h"
 
 // ---- Name follower
@@ -42,6 +43,86 @@ BOOL CStdVarsPage::OnCommand(WPARAM wParam, LPARAM lParam)
     if (follower != nullptr && HIWORD(wParam) == EN_CHANGE && static_cast<int>(LOWORD(wParam)) == follower->nameId)
         StdFollowName(this, Controls(), *follower);
     return CStdWizardPage::OnCommand(wParam, lParam);
+}
+
+// ---- List and function pages
+
+CStdListPage::CStdListPage(CStdWizardSheet* sheet, UINT templateId, const TStdBinding* bindings, const char* listVar)
+    : CStdVarsPage(sheet, templateId, bindings), listVar(listVar)
+{}
+
+void CStdListPage::DoDataExchange(CDataExchange* pDX)
+{
+    CStdVarsPage::DoDataExchange(pDX);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    const TZWizParsedList parsed = ZWizParseList(Controls()->GetVarValue(listVar, 1));
+    Controls()->SetVarValue((std::string("Dx") + listVar).c_str(), parsed.dx.c_str(), 0);
+    Controls()->SetVarValue((std::string("Display") + listVar).c_str(), parsed.display.c_str(), 0);
+}
+
+CStdMemberFnPage::CStdMemberFnPage(CStdWizardSheet* sheet, const TStdBinding* bindings)
+    : CStdListPage(sheet, IDD_STDWIZ_MEMBERFN, bindings, "Parameters")
+{}
+
+BOOL CStdMemberFnPage::OnInitDialog()
+{
+    BOOL result = CStdListPage::OnInitDialog();
+    EnableConst();
+    return result;
+}
+
+BOOL CStdMemberFnPage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    BOOL result = CStdListPage::OnCommand(wParam, lParam);
+    if (HIWORD(wParam) == CBN_SELCHANGE && static_cast<int>(LOWORD(wParam)) == IDC_STDWIZ_FNTYPE)
+        EnableConst();
+    return result;
+}
+
+void CStdMemberFnPage::EnableConst()
+{
+    auto* type = static_cast<CComboBox*>(GetDlgItem(IDC_STDWIZ_FNTYPE));
+    std::string text;
+    if (type->GetCurSel() >= 0)
+        type->GetLBText(type->GetCurSel(), text);
+    GetDlgItem(IDC_STDWIZ_CONST)->EnableWindow(text != "Static");
+}
+
+BOOL CStdAdvancedFnPage::OnInitDialog()
+{
+    BOOL result = CStdVarsPage::OnInitDialog();
+    CWnd* more = GetDlgItem(IDC_STDWIZ_ADVANCED_MORE);
+    more->ShowWindow(SW_HIDE);
+    more->EnableWindow(FALSE);
+    return result;
+}
+
+// ---- Factory method page
+
+void CStdFactoryPage::DoDataExchange(CDataExchange* pDX)
+{
+    CStdVarsPage::DoDataExchange(pDX);
+    EnableFactoryControls();
+}
+
+BOOL CStdFactoryPage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    BOOL result = CStdVarsPage::OnCommand(wParam, lParam);
+    if (HIWORD(wParam) == BN_CLICKED && static_cast<int>(LOWORD(wParam)) == IDC_STDWIZ_CREATE_FACTORY)
+        EnableFactoryControls();
+    return result;
+}
+
+void CStdFactoryPage::EnableFactoryControls()
+{
+    const BOOL on = IsDlgButtonChecked(IDC_STDWIZ_CREATE_FACTORY) == 1;
+    const int first = FindControlIndex(IDC_STDWIZ_CREATE_FACTORY) + 1;
+    const int last = FindControlIndex(IDC_STDWIZ_FACTORY_GROUP);
+    for (int index = first; first > 0 && index <= last; ++index) {
+        if (CWnd* control = GetControl(index))
+            control->EnableWindow(on);
+    }
 }
 
 // ---- Configuration page

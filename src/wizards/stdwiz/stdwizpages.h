@@ -46,6 +46,67 @@ private:
     const TStdFollower* follower;  // may be null
 };
 
+// A variables page that, when saved, also runs one list variable through
+// the list parser and stores its two forms in "Dx" + name and "Display" +
+// name: the list page (126, `Exceptions`) and the function pages (120 and
+// 117, `Parameters`).
+class CStdListPage : public CStdVarsPage {
+public:
+    CStdListPage(CStdWizardSheet* sheet, UINT templateId, const TStdBinding* bindings, const char* listVar);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    const char* listVar;
+};
+
+// The member function page (117): a static function cannot be const, so
+// "&Const" is enabled only while the function type does not read "Static".
+class CStdMemberFnPage : public CStdListPage {
+public:
+    CStdMemberFnPage(CStdWizardSheet* sheet, const TStdBinding* bindings);
+
+    BOOL OnInitDialog() override;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void EnableConst();
+};
+
+// The advanced function page (119), whose template's further button is
+// hidden and disabled.
+class CStdAdvancedFnPage : public CStdVarsPage {
+public:
+    using CStdVarsPage::CStdVarsPage;
+    BOOL OnInitDialog() override;
+};
+
+// A text page (116 Description, 125 Sample Code): one multi-line edit over
+// the page's width, without pictures.
+class CStdTextPage : public CStdVarsPage {
+public:
+    using CStdVarsPage::CStdVarsPage;
+    int SetBitmaps() override { return 1; }
+};
+
+// The factory method page (133): the controls after "&Create the factory
+// method" in the dialog's order, its group box included, are enabled exactly
+// while that box is ticked.
+class CStdFactoryPage : public CStdVarsPage {
+public:
+    using CStdVarsPage::CStdVarsPage;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void EnableFactoryControls();
+};
+
 // Lists the configuration variables under labels made from their names;
 // the edit shows and takes the selected one's value.
 class CStdConfigPage : public CStdWizardPage {

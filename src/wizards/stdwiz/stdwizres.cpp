@@ -326,6 +326,143 @@ const TResDialogItem kOwlItems[] = {
     {IDC_STDWIZ_OWL_TWO, "BUTTON", RESDLG_RADIOBUTTON, "Route to &two base classes", 108, 62, 150, 10},
     {IDC_STDWIZ_OWL_THREE, "BUTTON", RESDLG_RADIOBUTTON, "Route to t&hree base classes", 108, 75, 150, 10},
 };
+const TResDialogItem kCastItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Return type:", 102, 9, 60, 8},
+    {IDC_STDWIZ_RETURNTYPE, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 7, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 25, 60, 8},
+    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 23, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Function &type:", 102, 41, 60, 8},
+    {IDC_STDWIZ_FNTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 39, 98, 12},
+    {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 58, 75, 10},
+    {IDC_STDWIZ_CONST, "BUTTON", RESDLG_CHECKBOX, "&Const", 185, 58, 75, 10},
+    {IDC_STDWIZ_DECLARE, "BUTTON", RESDLG_CHECKBOX, "&Declare operator", 102, 72, 75, 10},
+    {IDC_STDWIZ_DEFINE, "BUTTON", RESDLG_CHECKBOX, "De&fine operator", 185, 72, 75, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "&Build tag:", 102, 93, 60, 8},
+    {IDC_STDWIZ_BUILDTAG, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 91, 98, 12},
+};
+const TResDialogItem kGlobalFnItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Name:", 102, 9, 60, 8},
+    {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 7, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Return type:", 102, 25, 60, 8},
+    {IDC_STDWIZ_RETURNTYPE, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 23, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Parameters (comma delimited; comments permitted):", 102, 41, 161, 8},
+    {IDC_STDWIZ_LIST, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE, nullptr, 102, 51, 161, 56},
+    {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 114, 50, 10},
+    {IDC_STDWIZ_STATIC, "BUTTON", RESDLG_CHECKBOX, "&Static", 155, 114, 50, 10},
+    {IDC_STDWIZ_EXTERNC, "BUTTON", RESDLG_CHECKBOX, "Use \"&C\" linkage", 205, 114, 60, 10},
+};
+const TResDialogItem kMemberFnItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Name:", 102, 9, 60, 8},
+    {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 7, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Return type:", 102, 23, 60, 8},
+    {IDC_STDWIZ_RETURNTYPE, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 21, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Parameters (comma delimited; comments permitted):", 102, 37, 161, 8},
+    {IDC_STDWIZ_LIST, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE, nullptr, 102, 47, 161, 40},
+    {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 102, 92, 60, 10},
+    {IDC_STDWIZ_CONST, "BUTTON", RESDLG_CHECKBOX, "&Const", 165, 92, 60, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "&Access:", 102, 108, 60, 8},
+    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 106, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Function &type:", 102, 124, 60, 8},
+    {IDC_STDWIZ_FNTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 122, 98, 12},
+};
+const TResDialogItem kAdvancedFnItems[] = {
+    {IDC_STDWIZ_FEXCEPTIONS, "BUTTON", RESDLG_CHECKBOX, "Add e&xception specification", 102, 7, 161, 10},
+    {IDC_STDWIZ_FDESCRIPTION, "BUTTON", RESDLG_CHECKBOX, "Add function &description", 102, 21, 161, 10},
+    {IDC_STDWIZ_FSAMPLECODE, "BUTTON", RESDLG_CHECKBOX, "Add &sample code", 102, 35, 161, 10},
+    {IDC_STDWIZ_DECLARE, "BUTTON", RESDLG_CHECKBOX, "De&clare function", 102, 49, 161, 10},
+    {IDC_STDWIZ_DEFINE, "BUTTON", RESDLG_CHECKBOX, "De&fine function", 102, 63, 161, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "Call &type:", 102, 84, 60, 8},
+    {IDC_STDWIZ_CALLTYPE, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 82, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Build tag:", 102, 100, 60, 8},
+    {IDC_STDWIZ_BUILDTAG, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 98, 98, 12},
+    {IDC_STDWIZ_ADVANCED_MORE, "BUTTON", RESDLG_PUSHBUTTON, "&More...", 213, 119, 50, 14},
+};
+const TResDialogItem kExceptionsItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Exceptions (comma delimited; comments permitted):", 102, 7, 161, 8},
+    {IDC_STDWIZ_LIST, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE, nullptr, 102, 17, 161, 90},
+    {-1, "STATIC", RESDLG_LTEXT, "Tip: put each exception on a line of its own, with its comment after //.",
+     102, 112, 161, 18},
+};
+// The text pages show no pictures: their controls use the page's width.
+const TResDialogItem kDescriptionItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Description (use Ctrl+I to enter tab characters):", 7, 7, 256, 8},
+    {IDC_STDWIZ_TEXT, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE, nullptr, 7, 17, 256, 100},
+    {-1, "STATIC", RESDLG_LTEXT, "Tip: the description is written as the function's comment.", 7, 122, 256, 8},
+};
+const TResDialogItem kSampleCodeItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Sample code (use Ctrl+I to enter tab characters):", 7, 7, 256, 8},
+    {IDC_STDWIZ_TEXT, "EDIT", RESDLG_EDITTEXT | RESDLG_MULTILINE, nullptr, 7, 17, 256, 100},
+    {-1, "STATIC", RESDLG_LTEXT, "Tip: the sample code shows how the function is called.", 7, 122, 256, 8},
+};
+// Page 128; page 129 adds the enhanced singleton's three boxes.
+const TResDialogItem kSingletonItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Object type:", 102, 9, 60, 8},
+    {IDC_STDWIZ_CLSTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Name:", 102, 25, 60, 8},
+    {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 23, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Name&space:", 102, 41, 60, 8},
+    {IDC_STDWIZ_NAMESPACE, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 39, 98, 12},
+    {IDC_STDWIZ_MFC, "BUTTON", RESDLG_CHECKBOX, "Add &MFC support", 102, 62, 161, 10},
+    {IDC_STDWIZ_OWL, "BUTTON", RESDLG_CHECKBOX, "Add O&WL support", 102, 76, 161, 10},
+};
+const TResDialogItem kSingletonExItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "&Object type:", 102, 9, 60, 8},
+    {IDC_STDWIZ_CLSTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 165, 7, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "&Name:", 102, 25, 60, 8},
+    {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 23, 98, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Name&space:", 102, 41, 60, 8},
+    {IDC_STDWIZ_NAMESPACE, "EDIT", RESDLG_EDITTEXT, nullptr, 165, 39, 98, 12},
+    {IDC_STDWIZ_MFC, "BUTTON", RESDLG_CHECKBOX, "Add &MFC support", 102, 60, 161, 10},
+    {IDC_STDWIZ_OWL, "BUTTON", RESDLG_CHECKBOX, "Add O&WL support", 102, 73, 161, 10},
+    {IDC_STDWIZ_REFCOUNT, "BUTTON", RESDLG_CHECKBOX, "Add &reference counting", 102, 92, 161, 10},
+    {IDC_STDWIZ_SUBCLASS, "BUTTON", RESDLG_CHECKBOX, "Add s&ubclassing and abstract factory", 102, 105, 161, 10},
+    {IDC_STDWIZ_GARBAGE, "BUTTON", RESDLG_CHECKBOX, "Add &garbage collection", 102, 118, 161, 10},
+};
+const TResDialogItem kPrototypeItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT,
+     "This wizard adds a method for cloning the current class.  Use the options below to control various "
+     "asspects of the new method.", 102, 7, 161, 34},
+    {IDC_STDWIZ_CONST, "BUTTON", RESDLG_CHECKBOX, "&Const", 102, 50, 161, 10},
+    {IDC_STDWIZ_ABSTRACT, "BUTTON", RESDLG_CHECKBOX, "&Abstract (pure virtual)", 102, 64, 161, 10},
+    {IDC_STDWIZ_BYREFERENCE, "BUTTON", RESDLG_CHECKBOX, "&Return object by reference", 102, 78, 161, 10},
+};
+const TResDialogItem kOwnedObjectItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "Specify the &type of the owned object.", 102, 7, 161, 8},
+    {IDC_STDWIZ_TYPE, "EDIT", RESDLG_EDITTEXT, nullptr, 102, 17, 161, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Specify the &name (i.e., role) of the owned object.", 102, 35, 161, 8},
+    {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 102, 45, 161, 12},
+    {IDC_STDWIZ_USE_FACTORY, "BUTTON", RESDLG_CHECKBOX, "&Use a factory method to create the object", 102, 66, 161, 10},
+    {IDC_STDWIZ_AUTO_CLEANUP, "BUTTON", RESDLG_CHECKBOX, "&Perform automatic clean up using auto_ptr<>", 102, 80,
+     161, 10},
+    {IDC_STDWIZ_FCONFIG, "BUTTON", RESDLG_CHECKBOX, "Show &advanced configuration options", 102, 118, 161, 10},
+};
+const TResDialogItem kStdMethodsItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "Specify the characteristics of the following methods.", 102, 5, 161, 8},
+    {IDC_STDWIZ_GET_GROUP, "BUTTON", RESDLG_GROUPBOX, "Get method", 102, 16, 161, 38},
+    {IDC_STDWIZ_GET_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 108, 31, 45, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "&Access:", 158, 32, 30, 8},
+    {IDC_STDWIZ_GET_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 190, 29, 68, 12},
+    {IDC_STDWIZ_PEEK_GROUP, "BUTTON", RESDLG_GROUPBOX, "Peek method", 102, 57, 161, 38},
+    {IDC_STDWIZ_PEEK_INLINE, "BUTTON", RESDLG_CHECKBOX, "I&nline", 108, 72, 45, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "A&ccess:", 158, 73, 30, 8},
+    {IDC_STDWIZ_PEEK_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 190, 70, 68, 12},
+    {IDC_STDWIZ_DESTROY_GROUP, "BUTTON", RESDLG_GROUPBOX, "Destroy method", 102, 98, 161, 38},
+    {IDC_STDWIZ_DESTROY_INLINE, "BUTTON", RESDLG_CHECKBOX, "Inlin&e", 108, 113, 45, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "Acce&ss:", 158, 114, 30, 8},
+    {IDC_STDWIZ_DESTROY_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 190, 111, 68, 12},
+};
+// Every control after 1123, up to the group box 1134, follows that box.
+const TResDialogItem kFactoryItems[] = {
+    {-1, "STATIC", RESDLG_LTEXT, "Specify the &name of the factory method.", 102, 7, 161, 8},
+    {IDC_STDWIZ_NAME, "EDIT", RESDLG_EDITTEXT, nullptr, 102, 17, 161, 12},
+    {IDC_STDWIZ_CREATE_FACTORY, "BUTTON", RESDLG_CHECKBOX, "&Create the factory method", 102, 36, 161, 10},
+    {-1, "STATIC", RESDLG_LTEXT, "&Access:", 110, 67, 55, 8},
+    {IDC_STDWIZ_ACCESS, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 168, 65, 88, 12},
+    {-1, "STATIC", RESDLG_LTEXT, "Function &type:", 110, 85, 55, 8},
+    {IDC_STDWIZ_FNTYPE, "COMBOBOX", RESDLG_DROPDOWNLIST, nullptr, 168, 83, 88, 12},
+    {IDC_STDWIZ_INLINE, "BUTTON", RESDLG_CHECKBOX, "&Inline", 110, 103, 80, 10},
+    {IDC_STDWIZ_FACTORY_GROUP, "BUTTON", RESDLG_GROUPBOX, "Factory method characteristics", 102, 52, 161, 70},
+};
 // clang-format on
 
 #define STDWIZ_PAGE(id, caption, items)                                                                                \
@@ -349,6 +486,19 @@ const TResDialog kDialogs[] = {
     STDWIZ_PAGE(IDD_STDWIZ_COPYCTOR, "Copy Constructor", kCtorItems),
     STDWIZ_PAGE(IDD_STDWIZ_ASSIGNOP, "Assignment Operator", kAssignItems),
     STDWIZ_PAGE(IDD_STDWIZ_DTOR, "Destructor", kDtorItems),
+    STDWIZ_PAGE(IDD_STDWIZ_CAST, "Conversion (Cast) Operator", kCastItems),
+    STDWIZ_PAGE(IDD_STDWIZ_GLOBALFN, "Global Function", kGlobalFnItems),
+    STDWIZ_PAGE(IDD_STDWIZ_MEMBERFN, "Member Function", kMemberFnItems),
+    STDWIZ_PAGE(IDD_STDWIZ_ADVANCED_FN, "Advanced Function Properties", kAdvancedFnItems),
+    STDWIZ_PAGE(IDD_STDWIZ_EXCEPTIONS, "Exceptions", kExceptionsItems),
+    STDWIZ_PAGE(IDD_STDWIZ_DESCRIPTION, "Description", kDescriptionItems),
+    STDWIZ_PAGE(IDD_STDWIZ_SAMPLECODE, "Sample Code", kSampleCodeItems),
+    STDWIZ_PAGE(IDD_STDWIZ_SINGLETON, "New Singleton (GoF) Object", kSingletonItems),
+    STDWIZ_PAGE(IDD_STDWIZ_SINGLETONEX, "New Singleton (Enhanced) Object", kSingletonExItems),
+    STDWIZ_PAGE(IDD_STDWIZ_PROTOTYPE, "Prototype", kPrototypeItems),
+    STDWIZ_PAGE(IDD_STDWIZ_OWNEDOBJECT, "Owned Object", kOwnedObjectItems),
+    STDWIZ_PAGE(IDD_STDWIZ_STDMETHODS, "Standard Methods", kStdMethodsItems),
+    STDWIZ_PAGE(IDD_STDWIZ_FACTORY, "Factory Method", kFactoryItems),
     {0, nullptr, 0, 0, 0, nullptr, 0},
 };
 #undef STDWIZ_PAGE

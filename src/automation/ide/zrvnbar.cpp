@@ -1,0 +1,57 @@
+// zrvnbar, the handler of the "zorvane:" URLs that the class pages of the web
+// link (registered for x-scheme-handler/zorvane by its desktop entry, which
+// runs "zrvnbar %u"):
+//
+//     zrvnbar 'zorvane:EditClass?cid=77'
+//
+// asks the running suite, through the StandardToolbox automation object, to
+// open the class in the class composer (EditClass), or shows its class
+// information (ClassInfo) or quick documentation (QuickDoc). A URL that
+// automation/ide/barurl.h refuses is told on standard error and sends
+// nothing; a class id of zero or below does nothing.
+//
+// Exit status: 0 when the request was made or there was nothing to do, 1
+// when the automation object could not be made or the class could not be
+// opened (both shown in a message box), 2 for a refused URL.
+#include <iostream>
+
+#include "automation/ide/barrequest.h"
+#include "ui/winapp.h"
+
+namespace {
+
+enum { kExitDone = 0, kExitFailed = 1, kExitRefused = 2 };
+
+class TBarApp : public CWinApp {
+public:
+    TBarApp() : CWinApp("zrvnbar") {}
+
+    BOOL InitInstance() override
+    {
+        TBarRequest request;
+        std::string error;
+        if (m_arguments.size() != 1) {
+            std::cerr << "zrvnbar: usage: zrvnbar 'zorvane:<EditClass|ClassInfo|QuickDoc>?cid=<class id>'\n";
+            exitCode = kExitRefused;
+        } else if (!BarReadUrl(m_arguments[0], request, error)) {
+            std::cerr << "zrvnbar: refused \"" << m_arguments[0] << "\": " << error << "\n";
+            exitCode = kExitRefused;
+        } else {
+            exitCode = BarRequest(request) ? kExitDone : kExitFailed;
+        }
+        return FALSE;
+    }
+    int ExitInstance() override { return exitCode; }
+
+private:
+    int exitCode = kExitRefused;
+};
+
+TBarApp theApp;
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    return AfxWinMain(argc, argv);
+}

@@ -1,0 +1,71 @@
+// The reader of the zorvane: URLs as a table: the three verbs with a decimal
+// class id, no class for zero and negative ids, and every other text a page
+// could fire refused with a reason.
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "automation/ide/barurl.h"
+
+namespace {
+
+struct TUrlCase {
+    const char* url;
+    bool read;
+    TBarVerb verb;
+    unsigned long cid;
+};
+
+const TUrlCase kUrls[] = {
+    {"zorvane:EditClass?cid=77", true, TBarVerb::EditClass, 77},
+    {"zorvane:ClassInfo?cid=1", true, TBarVerb::ClassInfo, 1},
+    {"zorvane:QuickDoc?cid=4294967295", true, TBarVerb::QuickDoc, 4294967295UL},
+    {"zorvane:QuickDoc?cid=0004294967295", true, TBarVerb::QuickDoc, 4294967295UL},
+    {"zorvane:EditClass?cid=0", true, TBarVerb::EditClass, 0},
+    {"zorvane:EditClass?cid=-5", true, TBarVerb::EditClass, 0},
+    {"zorvane:EditClass?cid=4294967296", false, TBarVerb::EditClass, 0},
+    {"zorvane:EditClass?cid=99999999999", false, TBarVerb::EditClass, 0},
+    {"zorvane:EditClass?cid=12abc", false, TBarVerb::EditClass, 0},
+    {"zorvane:EditClass?cid=0x10", false, TBarVerb::EditClass, 0},
+    {"zorvane:EditClass?cid=1)][Quit][(", false, TBarVerb::EditClass, 0},
+    {"zorvane:EditClass?cid=1&cid=2", false, TBarVerb::EditClass, 0},
+    {"zorvane:EditClass?cid=%37%37", false, TBarVerb::EditClass, 0},
+    {"zorvane:EditClass?cid=+7", false, TBarVerb::EditClass, 0},
+    {"zorvane:EditClass?cid=-", false, TBarVerb::EditClass, 0},
+    {"zorvane:EditClass?cid=", false, TBarVerb::EditClass, 0},
+    {"zorvane:EditClass?cid=7#top", false, TBarVerb::EditClass, 0},
+    {"zorvane:EditClass?cid= 7", false, TBarVerb::EditClass, 0},
+    {"zorvane:EditClass?id=7", false, TBarVerb::EditClass, 0},
+    {"zorvane:EditClass", false, TBarVerb::EditClass, 0},
+    {"zorvane:Quit?cid=1", false, TBarVerb::EditClass, 0},
+    {"zorvane:editclass?cid=1", false, TBarVerb::EditClass, 0},
+    {"zorvane://EditClass?cid=1", false, TBarVerb::EditClass, 0},
+    {"http:EditClass?cid=1", false, TBarVerb::EditClass, 0},
+    {"", false, TBarVerb::EditClass, 0},
+};
+
+TEST(BarUrlTest, ReadsTheThreeVerbsWithADecimalClassIdAndRefusesEverythingElse)
+{
+    for (const TUrlCase& c : kUrls) {
+        SCOPED_TRACE(c.url);
+        TBarRequest request;
+        std::string error;
+        const bool read = BarReadUrl(c.url, request, error);
+        EXPECT_EQ(read, c.read) << error;
+        if (read) {
+            EXPECT_EQ(request.verb, c.verb);
+            EXPECT_EQ(request.cid, c.cid);
+        } else {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+TEST(BarUrlTest, VerbNamesAreTheURLsSpelling)
+{
+    EXPECT_STREQ(BarVerbName(TBarVerb::EditClass), "EditClass");
+    EXPECT_STREQ(BarVerbName(TBarVerb::ClassInfo), "ClassInfo");
+    EXPECT_STREQ(BarVerbName(TBarVerb::QuickDoc), "QuickDoc");
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// zrvnbar as a real process: a URL of the class web reaches the stand-in
+// class composer as exactly one command, refused URLs exit non-zero with a
+// message and send nothing, ids of zero and below do nothing; and in the
+// test's own process, objects that cannot be made show the failure.
+#include <string>
+#include <vector>
+
+#include "automation/ide/barrequest.h"
+#include "automation/zao_fixture.h"
+#include "kernel/inifile.h"
+#include "kernel/keystore.h"
+#include "kernel/zaoregistry.h"
+#include "platform/channel.h"
+#include "support/platform/program_run.h"
+
+namespace {
+
+class ZrvnbarTest : public zaotest::ZaoTest {
+protected:
+    void SetUp() override
+    {
+        ZaoTest::SetUp();
+        TUserKeyStore store;
+        ASSERT_TRUE(ZaoRegisterServer(store, ZRVN_SYSTEM_DIR "/libZrvnZAO.so"));
+    }
+
+    TProgramResult Bar(const std::vector<std::string>& args) { return RunProgram(SystemProgram("zrvnbar"), args); }
+    // Starts the stand-in composer and waits until it listens.
+    bool StartComposer()
+    {
+        if (!composer.StartInteractive(zaotest::StandInDir() + "/standin-0", {}))
+            return false;
+        // The bound is a hang guard only.
+        return platform::ChannelWaitForListener(platform::ChannelSocketPath(platform::ChannelFolder(), 0), -1, 120000);
+    }
+    std::vector<std::string> Commands() const
+    {
+        std::vector<std::string> commands;
+        for (const std::string& line : Received())
+            if (line.find(" ready ") == std::string::npos)
+                commands.push_back(line);
+        return commands;
+    }
+
+    TProgramRun composer;
+};
+
+TEST_F(ZrvnbarTest, EditClassOpensTheClassInTheComposer)
+{
+    ASSERT_TRUE(StartComposer());
+    TProgramResult r = Bar({"zorvane:EditClass?cid=77"});
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"0 [Open(\"+@77\")]"}));
+}
+
+TEST_F(ZrvnbarTest, RefusedURLsExitNonZeroWithAMessageAndSendNothing)
+{
+    ASSERT_TRUE(StartComposer());
+    const std::vector<std::vector<std::string>> refused = {
+        {"zorvane:EditClass?cid=12abc"},
+        {"zorvane:EditClass?cid=0x10"},
+        {"zorvane:EditClass?cid=99999999999"},
+        {"zorvane:EditClass?cid=1)][Quit][("},
+        {"zorvane:Quit?cid=1"},
+        {"zorvane:EditClass?cid=1&cid=2"},
+        {"zorvane:EditClass?cid=%37%37"},
+        {},
+        {"zorvane:EditClass?cid=1", "zorvane:EditClass?cid=2"},
+    };
+    for (const std::vector<std::string>& args : refused) {
+        TProgramResult r = Bar(args);
+        EXPECT_EQ(r.exitCode, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_NE(r.errors.find("zrvnbar: "), std::string::npos) << r.errors;
+    }
+    for (const char* nothing : {"zorvane:EditClass?cid=0", "zorvane:QuickDoc?cid=-5"}) {
+        TProgramResult r = Bar({nothing});
+        EXPECT_EQ(r.exitCode, 0) << nothing << ": " << r.errors;
+    }
+    EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(ZrvnbarTest, UnregisteredObjectsShowTheFailureAndSendNothing)
+{
+    TUserKeyStore store;
+    ASSERT_TRUE(ZaoUnregisterServer(store));
+    TBarRequest request;
+    request.cid = 77;
+    EXPECT_FALSE(BarRequest(request));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Failed to create ZAO object: ZrvnZAO.StandardToolbox"}));
+    request.cid = 0;
+    boxes.clear();
+    EXPECT_TRUE(BarRequest(request));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST(ZrvnbarDesktopEntryTest, TheEntryIsValidAndHandsTheSchemeToZrvnbar)
+{
+    const std::string entry = ZRVN_SYSTEM_DIR "/zrvnbar.desktop";
+    TProgramResult r = RunProgram(ZRVN_DESKTOP_FILE_VALIDATE, {entry});
+    EXPECT_EQ(r.exitCode, 0) << r.output << r.errors;
+    TIniFile ini(entry.c_str());
+    char value[256] = {};
+    ini.GetString("Desktop Entry", "Exec", value, sizeof value);
+    EXPECT_STREQ(value, "zrvnbar %u");
+    ini.GetString("Desktop Entry", "MimeType", value, sizeof value);
+    EXPECT_STREQ(value, "x-scheme-handler/zorvane;");
+    ini.GetString("Desktop Entry", "NoDisplay", value, sizeof value);
+    EXPECT_STREQ(value, "true");
+}
+
+}  // namespace

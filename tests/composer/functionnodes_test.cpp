@@ -1,0 +1,250 @@
+// Function nodes over a repository on SQLite: their labels and sort keys,
+// the categories they load into, a new function with parameters saved and
+// read back, and a member function with messages pasted onto the global
+// functions (warning 2004 first; No leaves the tree as it was).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "composer/classroot.h"
+#include "composer/functionnodes.h"
+#include "composer/paramnodes.h"
+#include "daorepo/daodatabase.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "support/daorepo/repo_fixture.h"
+#include "support/kernel/esp_failure.h"
+#include "support/model/repository_rows.h"
+#include "support/platform/dao/daotools.h"
+
+namespace {
+
+constexpr ULONG32 kCid = 7;
+
+TMemberRecord Row(const char* name, void (*set)(TMemberRecord&))
+{
+    TMemberRecord r;
+    r.SetDefaults(kCid, 1, name);
+    set(r);
+    return r;
+}
+
+class FunctionNodes : public TRepoFixture {
+protected:
+    void SetUp() override
+    {
+        TRepoFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        std::string user(sys.System().GetCurrentUser());
+        ASSERT_TRUE(AddClassRow(*db, kCid, "Point", user.c_str()));
+    }
+    void TearDown() override
+    {
+        root.reset();
+        TRepoFixture::TearDown();
+    }
+    void Open()
+    {
+        root = std::make_unique<TClassRootPropNode>(nullptr, db.get(), kCid, "Point", &readOnly, nullptr);
+        ASSERT_TRUE(root->Load()) << EspFailure(*root);
+        root->FillChildren(0);
+    }
+    TAbsClassProperty* Category(int typeId)
+    {
+        for (TAbsClassProperty* child : root->Children())
+            if (child->GetTypeId() == typeId)
+                return child;
+        return nullptr;
+    }
+
+    int readOnly = 0;
+    std::unique_ptr<TClassRootPropNode> root;
+};
+
+// Labels of functions in an open class, a row per case.
+TEST_F(FunctionNodes, LabelsShowSignatureFlagsAndKind)
+{
+    Open();
+    struct Case {
+        int typeId;
+        TMemberRecord row;
+        std::vector<const char*> parameters;
+        const char* label;
+    };
+    const Case cases[] = {
+        {NODETYPE_CONSTRUCTOR, Row("*", [](TMemberRecord& r) { r.Inline(1); }), {"int x", "int y"},
+            "Point(int x, int y) -- [Inline] -- Constructor"},
+        {NODETYPE_MEMBER_FUNCTION,
+            Row("f",
+                [](TMemberRecord& r) {
+                    r.Inline(1);
+                    r.Const(1);
+                }),
+            {}, "f() -- [Inline, Const]"},
+        {NODETYPE_MEMBER_FUNCTION,
+            Row("g",
+                [](TMemberRecord& r) {
+                    r.Inline(1);
+                    r.Const(1);
+                    r.Declare(0);
+                    r.Define(0);
+                }),
+            {}, "g() -- [Inline, Const, NoDecl, NoDefn]"},
+        {NODETYPE_CONSTRUCTOR,
+            Row("*",
+                [](TMemberRecord& r) {
+                    r.Explicit(1);
+                    r.Inline(1);
+                }),
+            {"int n = 0"}, "Point(int n = 0) -- [Inline, Explicit] -- Constructor"},
+        {NODETYPE_DESTRUCTOR, Row("~", [](TMemberRecord&) {}), {}, "~Point()"},
+        {NODETYPE_MEMBER_FUNCTION,
+            Row("s",
+                [](TMemberRecord& r) {
+                    r.Static();
+                    r.Const(1);
+                }),
+            {}, "s()"},
+        {NODETYPE_OPERATOR, Row("operator =", [](TMemberRecord&) {}), {"const Point& p"}, "operator =(const Point& p)"},
+        {NODETYPE_MEMBER_FUNCTION, Row("<unnamed>", [](TMemberRecord&) {}), {}, "<unnamed>()"},
+    };
+    auto* category = new TFunctionCategoryBasePropNode(NODETYPE_MEMBER_FUNCTIONS);
+    ASSERT_TRUE(root->AddChildNode(category));
+    for (const Case& c : cases) {
+        auto* fn = new TFunctionBasePropNode(c.typeId, &c.row, nullptr);
+        ASSERT_TRUE(category->AddChildNode(fn));
+        if (!c.parameters.empty()) {
+            auto* list = dynamic_cast<TParameterListPropNode*>(fn->ListChild(NODETYPE_PARAMETERS, 1));
+            ASSERT_NE(list, nullptr);
+            std::vector<String> texts(c.parameters.begin(), c.parameters.end());
+            ASSERT_TRUE(list->SetParameterText(JoinParameterText(texts)));
+        }
+        EXPECT_EQ(std::string(fn->GetText()), c.label);
+    }
+}
+
+TEST_F(FunctionNodes, NewFunctionsTakeTheirKindsDefaults)
+{
+    TClassRecord owner;
+    owner.SetDefaults(kCid, "Point", "");
+    owner.ClassType(CLASSTYPE_CLASS);
+    TFunctionBasePropNode inClass(NODETYPE_MEMBER_FUNCTION, nullptr, &owner);
+    EXPECT_TRUE(inClass.record.IsPrivate());
+    owner.ClassType(CLASSTYPE_STRUCT);
+    TFunctionBasePropNode inStruct(NODETYPE_MEMBER_FUNCTION, nullptr, &owner);
+    EXPECT_TRUE(inStruct.record.IsPublic());
+    TFunctionBasePropNode destructor(NODETYPE_DESTRUCTOR, nullptr, &owner);
+    EXPECT_STREQ(destructor.record.szName, "~");
+    EXPECT_TRUE(destructor.record.IsVirtual());
+    TFunctionBasePropNode op(NODETYPE_OPERATOR, nullptr, &owner);
+    EXPECT_STREQ(op.record.szReturnType, "_ThisClass&");
+    TFunctionBasePropNode global(NODETYPE_GLOBAL_FUNCTION, nullptr, &owner);
+    EXPECT_TRUE(global.record.Global());
+    TFunctionBasePropNode constructor(NODETYPE_CONSTRUCTOR, nullptr, &owner);
+    EXPECT_STREQ(constructor.record.szName, "*");
+}
+
+// Public before protected before private; global functions by label alone.
+TEST_F(FunctionNodes, FunctionsSortByAccessThenLabel)
+{
+    struct Case {
+        void (*access)(TMemberRecord&);
+        const char* name;
+        const char* key;
+    };
+    const Case cases[] = {
+        {[](TMemberRecord& r) { r.Public(); }, "Zed", "0zed()"},
+        {[](TMemberRecord& r) { r.Protected(); }, "a", "1a()"},
+        {[](TMemberRecord& r) { r.Private(); }, "B", "2b()"},
+        {[](TMemberRecord& r) { r.dwFlags &= ~7u; }, "c", "9c()"},
+        {[](TMemberRecord& r) { r.Global(1); }, "g", "g()"},
+    };
+    Open();
+    auto* category = new TFunctionCategoryBasePropNode(NODETYPE_MEMBER_FUNCTIONS);
+    ASSERT_TRUE(root->AddChildNode(category));
+    for (const Case& c : cases) {
+        TMemberRecord row = Row(c.name, c.access);
+        auto* fn = new TFunctionBasePropNode(NODETYPE_MEMBER_FUNCTION, &row, nullptr);
+        ASSERT_TRUE(category->AddChildNode(fn));
+        EXPECT_EQ(std::string(fn->GetSortKey()), c.key);
+    }
+    std::vector<std::string> order;
+    for (TAbsClassProperty* child : category->Children())
+        order.push_back(dynamic_cast<TFunctionBasePropNode*>(child)->record.szName);
+    EXPECT_EQ(order, (std::vector<std::string>{"Zed", "a", "B", "c", "g"}));
+}
+
+// A constructor defined with parameters and a default is saved, read back
+// into the Constructors category, and its parameters come with it.
+TEST_F(FunctionNodes, ANewFunctionWithParametersSavesAndReadsBack)
+{
+    Open();
+    auto* category = new TFunctionCategoryBasePropNode(NODETYPE_CONSTRUCTORS);
+    ASSERT_TRUE(root->AddChildNode(category));
+    TFunctionBasePropNode* fn = category->DefineFunction();
+    ASSERT_NE(fn, nullptr) << EspFailure(*category);
+    EXPECT_EQ(fn->GetOwnStatus(), NODE_NEW);
+    auto* list = dynamic_cast<TParameterListPropNode*>(fn->ListChild(NODETYPE_PARAMETERS, 1));
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->SetParameterText("int x, int y = f(1, 2)"));
+    fn->record.Inline(1);
+    ASSERT_TRUE(root->SaveBranch()) << EspFailure(*root);
+    EXPECT_NE(fn->record.iid, 0u);
+
+    root.reset();
+    Open();
+    auto* constructors = Category(NODETYPE_CONSTRUCTORS);
+    ASSERT_NE(constructors, nullptr);
+    ASSERT_EQ(constructors->Children().size(), 1u);
+    EXPECT_EQ(std::string(constructors->GetFirstChild()->GetText()),
+        "Point(int x, int y = f(1, 2)) -- [Inline] -- Constructor");
+
+    // Toggling Const and deleting the parameters' second item.
+    auto* stored = dynamic_cast<TFunctionBasePropNode*>(constructors->GetFirstChild());
+    auto* parms = dynamic_cast<TParameterListPropNode*>(stored->ListChild(NODETYPE_PARAMETERS, 0));
+    ASSERT_NE(parms, nullptr);
+    ASSERT_TRUE(parms->SetParameterText("int x"));
+    ASSERT_TRUE(root->SaveBranch()) << EspFailure(*root);
+    root.reset();
+    Open();
+    ASSERT_NE(Category(NODETYPE_CONSTRUCTORS), nullptr);
+    EXPECT_EQ(std::string(Category(NODETYPE_CONSTRUCTORS)->GetFirstChild()->GetText()),
+        "Point(int x) -- [Inline] -- Constructor");
+    EXPECT_EQ(Sqlite3Says(File(), "SELECT COUNT(*) FROM Data;"), "1") << "the dropped parameter's row is gone";
+}
+
+// A member function with messages pasted onto the global functions: No to
+// warning 2004 leaves the tree as it was, Yes makes it a global function
+// without its messages.
+TEST_F(FunctionNodes, StrippingMessagesAsksFirst)
+{
+    Open();
+    auto* globals = new TFunctionCategoryBasePropNode(NODETYPE_GLOBAL_FUNCTIONS);
+    ASSERT_TRUE(root->AddChildNode(globals));
+    TFunctionBasePropNode scrap(NODETYPE_MEMBER_FUNCTION, nullptr, nullptr);
+    scrap.record.Name("OnPaint");
+    scrap.SetStatus(NODE_NEW);
+    TAbsClassProperty* messages = scrap.ListChild(NODETYPE_MESSAGES, 1);
+    ASSERT_NE(messages, nullptr);
+    ASSERT_TRUE(globals->CanPaste(&scrap));
+
+    sys.Dialog().Answer(0);
+    ASSERT_TRUE(globals->DoPaste(&scrap)) << EspFailure(*globals);
+    EXPECT_TRUE(globals->Children().empty()) << "declined: nothing pasted";
+    ASSERT_EQ(sys.Dialog().Count(), 1);
+    EXPECT_EQ(sys.Dialog().Last().status, ESP_WILL_STRIP_MESSAGES);
+
+    sys.Dialog().Answer(1);
+    ASSERT_TRUE(globals->DoPaste(&scrap)) << EspFailure(*globals);
+    ASSERT_EQ(globals->Children().size(), 1u);
+    auto* pasted = dynamic_cast<TFunctionBasePropNode*>(globals->GetFirstChild());
+    EXPECT_EQ(pasted->GetTypeId(), NODETYPE_GLOBAL_FUNCTION);
+    EXPECT_TRUE(pasted->IsGlobal());
+    EXPECT_EQ(pasted->FindChild(NODETYPE_MESSAGES), nullptr);
+    EXPECT_NE(scrap.FindChild(NODETYPE_MESSAGES), nullptr) << "the scrap keeps its own";
+}
+
+}  // namespace
