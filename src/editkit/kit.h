@@ -196,7 +196,7 @@ public:
     std::string SysQCwd() override;
     std::uint32_t SrchQFlags() override { return searchFlags; }
     void SrchSetFlags(std::uint32_t flags) override { searchFlags = flags; }
-    int SrchFind(const std::string& pattern, bool forward) override;
+    int SrchFind(const std::string& pattern, std::uint32_t flags) override;
     int SrchTranslate(const std::string& pattern, const std::string& replacement, int firstLine, int firstColumn,
         int lastLine, int lastColumn) override;
     std::uint32_t BufQSysFlags() override;

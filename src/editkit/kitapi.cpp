@@ -294,27 +294,13 @@ std::string TEditKit::SysQCwd()
     return std::filesystem::current_path(error).string();
 }
 
-int TEditKit::SrchFind(const std::string& pattern, bool forward)
+int TEditKit::SrchFind(const std::string& pattern, std::uint32_t flags)
 {
-    TKitEditor* editor = EditorOf(current);
-    if (editor == nullptr || pattern.empty())
+    if (EditorOf(current) == nullptr)
         return 0;
-    // A match at the cursor is not the next one; a backward target runs
-    // from its start down to its end.
-    const long position = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
-    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    if (forward ? position >= length : position == 0)
-        return 0;
-    editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETSTART, forward ? position + 1 : position - 1);
-    editor->SendScintilla(QsciScintillaBase::SCI_SETTARGETEND, forward ? length : 0L);
-    editor->SendScintilla(QsciScintillaBase::SCI_SETSEARCHFLAGS, QsciScintillaBase::SCFIND_MATCHCASE);
-    const long found = editor->SendScintilla(
-        QsciScintillaBase::SCI_SEARCHINTARGET, static_cast<unsigned long>(pattern.size()), pattern.c_str());
-    if (found < 0)
-        return 0;
-    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, found);
-    ShowSelection();
-    return 1;
+    const std::optional<TKitFound> found = KitSearchLines([this](int line) { return BufQLineText(line); },
+        BufQLineCount(), BufQCurrentLine(), BufQCurrentCol(), pattern, flags);
+    return found ? MovToPos(found->line, found->column) : 0;
 }
 
 int TEditKit::SrchTranslate(const std::string& pattern, const std::string& replacement, int firstLine, int firstColumn,

@@ -19,6 +19,7 @@
 
 #include "editkit/funccall.h"
 #include "editkit/kitkeys.h"
+#include "editkit/kitsearch.h"
 
 // The kinds of a selection.
 enum class TKitSelection { None, Exclusive, Inclusive, Line, Column };
@@ -94,9 +95,10 @@ public:
     virtual std::string SysQCwd() = 0;
     virtual std::uint32_t SrchQFlags() = 0;
     virtual void SrchSetFlags(std::uint32_t flags) = 0;
-    // Moves the cursor to the next match of `pattern` (a plain text) from the
-    // cursor on or back; 0 when there is none.
-    virtual int SrchFind(const std::string& pattern, bool forward) = 0;
+    // Moves the cursor to the next match of `pattern` from the cursor on
+    // (KIT_SEARCH_FORWARD) or back, read as the other search flags say
+    // (case, regular expression: editkit/kitsearch.h); 0 when there is none.
+    virtual int SrchFind(const std::string& pattern, std::uint32_t flags) = 0;
     // Replaces every match of `pattern` (a plain text) that lies between the
     // two positions with `replacement`, as one edit, and answers how many it
     // replaced; the cursor then stands after the last replacement.

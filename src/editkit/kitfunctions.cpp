@@ -204,4 +204,9 @@ void TEditKit::RegisterSetupFunctions()
             return 0;
         return helpHandler(args[0].number, command);
     });
+    // F1 of the keymaps: the help's contents.
+    RegisterFunction("CWhelp", {}, [this](TKitWindow*, const TArgs&) {
+        constexpr int kHelpContents = 3;
+        return helpHandler ? helpHandler(0, kHelpContents) : 0;
+    });
 }

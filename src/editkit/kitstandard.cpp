@@ -5,6 +5,7 @@
 #include <map>
 
 #include "editkit/kitapi.h"
+#include "editkit/kitstandardedit.h"
 
 namespace {
 
@@ -83,6 +84,16 @@ int DisplayFileName(TKitApi& kit, const TArgs&)
     return 1;
 }
 
+// The fill margin of WrapParagraph: the window's wrap column, else the
+// kit's usual right margin.
+constexpr int kDefaultMargin = 72;
+
+int WrapParagraph(TKitApi& kit, const TArgs&)
+{
+    const int wrap = kit.WinQWrapColumn();
+    return KitWrapParagraph(kit, wrap > 0 ? wrap : kDefaultMargin);
+}
+
 const std::map<std::string, TStandard>& Standards()
 {
     static const std::map<std::string, TStandard> standards{
@@ -105,6 +116,18 @@ const std::map<std::string, TStandard>& Standards()
         {"DeleteNextWord", [](TKitApi& kit, const TArgs&) { return DeleteWord(kit, true); }},
         {"DeletePrevWord", [](TKitApi& kit, const TArgs&) { return DeleteWord(kit, false); }},
         {"DisplayFileName", DisplayFileName},
+        {"BraceMatch", [](TKitApi& kit, const TArgs&) { return KitBraceMatch(kit); }},
+        {"BraceFind", [](TKitApi& kit, const TArgs&) { return KitBraceFind(kit); }},
+        {"WrapParagraph", WrapParagraph},
+        {"SearchQuick", [](TKitApi& kit, const TArgs&) { return KitSearchQuick(kit); }},
+        {"ISearch", [](TKitApi& kit, const TArgs&) { return KitISearch(kit); }},
+        // Text is the only display of the kit's windows: no hex or compact
+        // view over QScintilla, and no keyword index
+        // of the kit's help.
+        {"BufSetAscii", [](TKitApi&, const TArgs&) { return 1; }},
+        {"BufSetHexBinary", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Hex display"); }},
+        {"BufSetCompact", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Compact display"); }},
+        {"CWSearchForKwd", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Keyword help"); }},
     };
     return standards;
 }

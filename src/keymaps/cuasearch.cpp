@@ -1,6 +1,6 @@
-// The CUA module's search and translate commands (keymaps/cua.h). The kit
-// searches plain text, so the prompts are those of a search with regular
-// expressions off. The last pattern, replacement and direction stay for the
+// The CUA module's search and translate commands (keymaps/cua.h). The
+// prompts are those of a search with regular expressions off, so the
+// patterns are plain text. The last pattern, replacement and direction stay for the
 // commands that search or translate again.
 #include <string>
 
@@ -53,7 +53,9 @@ int SearchAgain(const TArgs& = {})
         return 0;
     }
     kit.MarkRemoveSel();
-    if (kit.SrchFind(Last().pattern, Last().forward))
+    // The prompts say regular expressions are off; case follows the kit.
+    const std::uint32_t flags = (kit.SrchQFlags() & KIT_SEARCH_IGNORE_CASE) | (Last().forward ? KIT_SEARCH_FORWARD : 0);
+    if (kit.SrchFind(Last().pattern, flags))
         return 1;
     CuaMessage(MSG_NOT_FOUND);
     return 0;

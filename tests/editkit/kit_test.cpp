@@ -344,7 +344,8 @@ TEST_F(EditKit, HelpGoesToTheHostsHandlerWithAWinHelpCommand)
     EXPECT_EQ(kit.ExecuteMenuCommand(ID_KIT_HELP_CONTENTS), 1);
     EXPECT_EQ(kit.LibFunctionExec("CWHelp(17, 1)"), 1);
     EXPECT_EQ(kit.LibFunctionExec("CWHelp(17, 2)"), 0);
-    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 3}, {17, 1}}));
+    EXPECT_EQ(kit.LibFunctionExec("CWhelp"), 1) << "the keymaps' F1";
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{0, 3}, {17, 1}, {0, 3}}));
 }
 
 }  // namespace

@@ -188,12 +188,11 @@ std::set<std::string> FunctionsOfTheTable()
 TEST_F(CuaOnTheKit, TheKitAnswersEveryFunctionTheTableNamesButTheListedOnes)
 {
     ASSERT_EQ(kit.LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str("CUA")}), 1);
-    const std::set<std::string> notYet{"BlkFormatColumns", "BraceFind", "BraceMatch", "BufSetAscii", "BufSetCompact",
-        "BufSetHexBinary", "CUA_attach", "CUA_shiftpage", "CWSearchForKwd", "CWhelp", "EdVersion", "ErrorNext",
-        "ExecCompile", "ExecMake", "ExecuteMacro", "ExpandCollapse", "ISearch", "KeyFileRead", "KeyFileWrite",
-        "MenuCmnd", "MenuCommand", "MouseCopyMove", "MouseRightDown", "MultiBufSearchAgain", "OutputFile",
-        "PlaybackRecStr", "Print", "Routines", "SearchQuick", "SlideInPrompt", "SlideOutPrompt", "StoreRecStr",
-        "SysQuit", "Visibles", "WrapParagraph", "nv_MouseLeftDown"};
+    const std::set<std::string> notYet{"BlkFormatColumns", "CUA_attach", "CUA_shiftpage", "EdVersion", "ErrorNext",
+        "ExecCompile", "ExecMake", "ExecuteMacro", "ExpandCollapse", "KeyFileRead", "KeyFileWrite", "MenuCmnd",
+        "MenuCommand", "MouseCopyMove", "MouseRightDown", "MultiBufSearchAgain", "OutputFile", "PlaybackRecStr",
+        "Print", "Routines", "SlideInPrompt", "SlideOutPrompt", "StoreRecStr", "SysQuit", "Visibles",
+        "nv_MouseLeftDown"};
     std::set<std::string> unanswered;
     for (const std::string& name : FunctionsOfTheTable())
         if (!kit.HasFunction(name))

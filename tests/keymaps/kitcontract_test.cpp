@@ -162,8 +162,23 @@ const Row rows[] = {
         }},
     {"search", "abc abc",
         [](TKitApi& k) {
-            k.SrchFind("abc", true);
+            k.SrchFind("abc", KIT_SEARCH_FORWARD);
             k.BufInsertChar('|');
+        }},
+    {"search backward ignoring case", "Abc\nabc x",
+        [](TKitApi& k) {
+            k.MovToPos(2, 5);
+            k.BufInsertStr(std::to_string(k.SrchFind("ABC", KIT_SEARCH_IGNORE_CASE)));
+        }},
+    {"regular expression with the cursor mark", "one two\nthree",
+        [](TKitApi& k) {
+            k.BufInsertStr(std::to_string(k.SrchFind("[ \t]\\c[a-z]", KIT_SEARCH_FORWARD | KIT_SEARCH_REGEX)));
+            k.BufInsertStr(std::to_string(k.SrchFind("^t", KIT_SEARCH_FORWARD | KIT_SEARCH_REGEX)));
+        }},
+    {"search that finds nothing stays", "abc",
+        [](TKitApi& k) {
+            k.MovToPos(1, 2);
+            k.BufInsertStr(std::to_string(k.SrchFind("z|", KIT_SEARCH_FORWARD)));
         }},
     {"tab and indent settings", "",
         [](TKitApi& k) {
@@ -217,6 +232,27 @@ const Row rows[] = {
             k.MovToPos(1, 10);
             int result = 0;
             KitRunStandardFunction(k, "DeletePrevWord", {}, result);
+            k.BufInsertStr(std::to_string(result));
+        }},
+    {"braces and quick search", "f(a, (b)) a\n{ x }",
+        [](TKitApi& k) {
+            int result = 0;
+            k.MovToPos(1, 2);
+            KitRunStandardFunction(k, "BraceMatch", {}, result);
+            k.BufInsertStr(std::to_string(result));
+            k.MovToPos(2, 3);
+            KitRunStandardFunction(k, "BraceFind", {}, result);
+            k.BufInsertStr(std::to_string(result));
+            k.MovToPos(1, 3);
+            KitRunStandardFunction(k, "SearchQuick", {}, result);
+            k.BufInsertStr(std::to_string(result));
+        }},
+    {"a paragraph filled",
+        "one two three four five six seven eight nine ten eleven twelve thirteen fourteen "
+        "fifteen sixteen seventeen eighteen nineteen twenty\n\nnext",
+        [](TKitApi& k) {
+            int result = 0;
+            KitRunStandardFunction(k, "WrapParagraph", {}, result);
             k.BufInsertStr(std::to_string(result));
         }},
     {"the kind goes with its text", "one\ntwo",

@@ -201,18 +201,11 @@ int TFakeKit::EventTrigger(int event, int arg)
 
 // ---- Search
 
-int TFakeKit::SrchFind(const std::string& pattern, bool forward)
+int TFakeKit::SrchFind(const std::string& pattern, std::uint32_t flags)
 {
-    if (pattern.empty())
-        return 0;
-    const std::string text = Text();
-    const std::size_t at = Offset(line, column);
-    const std::size_t found =
-        forward ? text.find(pattern, at + 1) : (at == 0 ? std::string::npos : text.rfind(pattern, at - 1));
-    if (found == std::string::npos)
-        return 0;
-    PlaceAt(found);
-    return 1;
+    const std::optional<TKitFound> found =
+        KitSearchLines([this](int at) { return BufQLineText(at); }, BufQLineCount(), line, column, pattern, flags);
+    return found ? MovToPos(found->line, found->column) : 0;
 }
 
 int TFakeKit::SrchTranslate(const std::string& pattern, const std::string& replacement, int firstLine, int firstColumn,

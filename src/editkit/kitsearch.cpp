@@ -1,0 +1,139 @@
+// The search of every kit (editkit/kitsearch.h): the pattern dialect turned
+// into an ECMAScript expression, and the walk over the lines.
+#include "editkit/kitsearch.h"
+
+#include <algorithm>
+#include <regex>
+
+namespace {
+
+constexpr const char* kSpecial = "\\^$.|?*+()[]{}";
+
+bool IsSpecial(char c)
+{
+    return std::string(kSpecial).find(c) != std::string::npos;
+}
+
+std::string PlainExpression(const std::string& pattern)
+{
+    std::string expression;
+    for (char c : pattern) {
+        if (IsSpecial(c))
+            expression += '\\';
+        expression += c;
+    }
+    return expression;
+}
+
+// A class from its `[` on: a backslash stands for itself, a `]` right after
+// the opening (or its `^`) is a member. Answers the index after the class's
+// `]`, or npos when the class is not closed.
+std::size_t TranslateClass(const std::string& pattern, std::size_t at, std::string& expression)
+{
+    expression += '[';
+    ++at;
+    if (at < pattern.size() && pattern[at] == '^')
+        expression += pattern[at++];
+    if (at < pattern.size() && pattern[at] == ']') {
+        expression += "\\]";
+        ++at;
+    }
+    for (; at < pattern.size(); ++at) {
+        const char c = pattern[at];
+        if (c == ']') {
+            expression += ']';
+            return at + 1;
+        }
+        expression += (c == '\\' || c == '[') ? std::string("\\") + c : std::string(1, c);
+    }
+    return std::string::npos;
+}
+
+std::optional<TKitPatternRegex> RegexExpression(const std::string& pattern)
+{
+    TKitPatternRegex result;
+    int groups = 0;
+    std::size_t at = 0;
+    while (at < pattern.size()) {
+        const char c = pattern[at];
+        if (c == '[') {
+            at = TranslateClass(pattern, at, result.expression);
+            if (at == std::string::npos)
+                return std::nullopt;
+            continue;
+        }
+        if (c == '\\' && at + 1 < pattern.size()) {
+            if (pattern[at + 1] == 'c') {
+                result.cursorGroup = ++groups;
+                result.expression += "()";
+            } else {
+                result.expression += pattern.substr(at, 2);
+            }
+            at += 2;
+            continue;
+        }
+        if (c == '(')
+            ++groups;
+        // Braces are plain characters of the dialect; a lone backslash at the
+        // end is one too.
+        if (c == '{' || c == '}' || c == '\\')
+            result.expression += '\\';
+        result.expression += c;
+        ++at;
+    }
+    return result;
+}
+
+}  // namespace
+
+std::optional<TKitPatternRegex> KitRegexOfPattern(const std::string& pattern, bool regex)
+{
+    std::optional<TKitPatternRegex> result =
+        regex ? RegexExpression(pattern) : TKitPatternRegex{PlainExpression(pattern), 0};
+    if (!result)
+        return std::nullopt;
+    try {
+        std::regex check(result->expression, std::regex::ECMAScript);
+    } catch (const std::regex_error&) {
+        return std::nullopt;
+    }
+    return result;
+}
+
+std::optional<TKitFound> KitSearchLines(
+    const TKitLineText& lineOf, int lineCount, int line, int column, const std::string& pattern, std::uint32_t flags)
+{
+    if (pattern.empty() || lineCount < 1)
+        return std::nullopt;
+    const std::optional<TKitPatternRegex> translated = KitRegexOfPattern(pattern, (flags & KIT_SEARCH_REGEX) != 0);
+    if (!translated)
+        return std::nullopt;
+    auto options = std::regex::ECMAScript;
+    if (flags & KIT_SEARCH_IGNORE_CASE)
+        options |= std::regex::icase;
+    const std::regex expression(translated->expression, options);
+    const bool forward = (flags & KIT_SEARCH_FORWARD) != 0;
+    // The matches of one line, first to last, as cursor places; forward the
+    // first after the cursor wins, backward the last before it.
+    const auto searchLine = [&](int at) -> std::optional<TKitFound> {
+        const std::string text = lineOf(at);
+        std::optional<TKitFound> best;
+        for (auto match = std::sregex_iterator(text.begin(), text.end(), expression); match != std::sregex_iterator();
+             ++match) {
+            const int group = translated->cursorGroup;
+            const auto place = (group > 0 && (*match)[group].matched) ? match->position(group) : match->position(0);
+            const TKitFound found{at, static_cast<int>(place) + 1, static_cast<int>(match->length(0))};
+            if (forward && (at > line || found.column > column))
+                return found;
+            if (!forward && (at < line || found.column < column))
+                best = found;
+        }
+        return best;
+    };
+    if (forward && line > lineCount)
+        return std::nullopt;
+    for (int at = std::clamp(line, 1, lineCount); at >= 1 && at <= lineCount; at += forward ? 1 : -1)
+        if (std::optional<TKitFound> found = searchLine(at))
+            return found;
+    return std::nullopt;
+}
