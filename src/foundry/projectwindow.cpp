@@ -5,6 +5,7 @@
 #include <string>
 
 #include "appframe/app/toolbox.h"
+#include "appframe/frame/mdiframe.h"
 #include "appframe/views/imagelists.h"
 #include "codegen/cppoptions.h"
 #include "foundry/foundryframe.h"
@@ -19,6 +20,7 @@
 #include "model/classref.h"
 #include "platform/uiids.h"
 #include "ui/msgbox.h"
+#include "ui/winmessages.h"
 
 namespace {
 
@@ -33,6 +35,7 @@ BEGIN_MESSAGE_MAP(TProjectWindow, TZorvaneMDIListView)
 ON_MESSAGE(ZRVN_NOTIFY_CLASS_DONE, OnClassProcessed)
 ON_MESSAGE(ZRVN_NOTIFY_CLASS_STORED, OnClassChanged)
 ON_MESSAGE(TListCtrl::NotifyDoubleClick, OnListDoubleClick)
+ON_MESSAGE(WM_MDIACTIVATE, OnMDIActivate)
 ON_COMMAND(ID_FOUNDRY_REMOVE_CLASSES, OnRemoveClasses)
 ON_COMMAND(ID_FOUNDRY_EDIT_CLASS, OnEditClass)
 ON_COMMAND(ID_CLASS_INFORMATION, OnClassInformation)
@@ -364,5 +367,18 @@ LRESULT TProjectWindow::OnListDoubleClick(WPARAM message, LPARAM info)
         }
         SendActiveProject();
     }
+    return 0;
+}
+
+LRESULT TProjectWindow::OnMDIActivate(WPARAM, LPARAM activated)
+{
+    TSystem* system = GetSystem();
+    if (reinterpret_cast<HWND>(activated) == m_hWnd)
+        system->SetProjectProfile(&project.Profile());
+    else if (system->GetProjectProfile() == &project.Profile())
+        // Another project window may have taken the place already.
+        system->SetProjectProfile(nullptr);
+    TProfile* profile = system->GetProjectProfile();
+    ChangeToProfileWorkingDir(profile != nullptr ? profile : system->GetUserProfile(0));
     return 0;
 }

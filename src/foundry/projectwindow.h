@@ -10,8 +10,8 @@
 // frame relays to every project window.
 //
 // The class is spread over two sources: projectwindow.cpp (rows, commands,
-// notifications) and projectwindowfile.cpp (the project file: view
-// settings, loading, the database check, saving, the title).
+// notifications, activation) and projectwindowfile.cpp (the project file:
+// view settings, loading, the database check, saving, the title).
 #pragma once
 
 #include "appframe/views/listview.h"
@@ -90,6 +90,10 @@ public:
     LRESULT OnClassProcessed(WPARAM, LPARAM record);
     LRESULT OnClassChanged(WPARAM action, LPARAM classId);
     LRESULT OnListDoubleClick(WPARAM message, LPARAM info);
+    // While the window is the active one, its project profile is the
+    // system's project profile, and the current directory is the project's
+    // working directory.
+    LRESULT OnMDIActivate(WPARAM deactivated, LPARAM activated);
 
     // Edit Class over the selected rows, and the command string that makes
     // the project the class composer's active one.

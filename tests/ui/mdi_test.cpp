@@ -1,5 +1,6 @@
 // The MDI frame offscreen: tile tall and wide, cascade, the Window menu's list
-// of children from id AFX_IDM_FIRST_MDICHILD, and children going away.
+// of children from id AFX_IDM_FIRST_MDICHILD, children going away, and
+// WM_MDIACTIVATE to the child deactivated and the one activated.
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/resmodule.h"
 #include "support/qt/mdi_frame.h"
 #include "ui/frame.h"
+#include "ui/winmessages.h"
 #include "ui/qt/frameqt.h"
 #include "ui/qt/menuqt.h"
 #include "ui/qt/wndqt.h"
@@ -172,6 +174,71 @@ TEST_F(Mdi, AChildClosedByQtGoesAway)
     EXPECT_FALSE(platform::IsWindow(handle));
     EXPECT_EQ(frame->GetChildren().size(), 2u);
     children.erase(children.begin());
+}
+
+// A child that writes down every WM_MDIACTIVATE it gets, into a log that all
+// children of a test share, so the order across children shows.
+struct TActivation {
+    HWND receiver;
+    HWND deactivated;
+    HWND activated;
+    bool operator==(const TActivation&) const = default;
+};
+
+class TActivationChild : public CMDIChildWnd {
+public:
+    explicit TActivationChild(std::vector<TActivation>* log) : log(log) {}
+    LRESULT OnMDIActivate(WPARAM deactivated, LPARAM activated)
+    {
+        log->push_back({m_hWnd, reinterpret_cast<HWND>(deactivated), reinterpret_cast<HWND>(activated)});
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::vector<TActivation>* log;
+};
+
+BEGIN_MESSAGE_MAP(TActivationChild, CMDIChildWnd)
+ON_MESSAGE(WM_MDIACTIVATE, OnMDIActivate)
+END_MESSAGE_MAP()
+
+TEST_F(Mdi, ActivationTellsTheChildLeftThenTheChildActivated)
+{
+    std::vector<TActivation> log;
+    auto* first = new TActivationChild(&log);
+    auto* second = new TActivationChild(&log);
+    ASSERT_TRUE(first->Create("Fourth", frame));
+    ASSERT_TRUE(second->Create("Fifth", frame));
+    HWND a = first->m_hWnd;
+    HWND b = second->m_hWnd;
+    frame->MDIActivate(first);
+    ASSERT_EQ(frame->MDIGetActive(), first);
+    log.clear();
+
+    frame->MDIActivate(second);
+    EXPECT_EQ(log, (std::vector<TActivation>{{a, a, b}, {b, a, b}})) << "the one left first, with both handles";
+
+    log.clear();
+    frame->MDIActivate(second);
+    EXPECT_TRUE(log.empty()) << "activating the active child again changes nothing";
+
+    // A plain child between them: only the one left hears of it.
+    frame->MDIActivate(children[0]);
+    EXPECT_EQ(log, (std::vector<TActivation>{{b, b, children[0]->m_hWnd}}));
+
+    // The child going while active: the next one hears of it, and the gone
+    // one's handle is only named.
+    frame->MDIActivate(first);
+    log.clear();
+    delete first;
+    ASSERT_FALSE(platform::IsWindow(a));
+    ASSERT_NE(frame->MDIGetActive(), nullptr);
+    for (const TActivation& entry : log)
+        EXPECT_NE(entry.receiver, a);
+    if (frame->MDIGetActive() == second) {
+        EXPECT_EQ(log, (std::vector<TActivation>{{b, a, b}}));
+    }
 }
 
 }  // namespace
