@@ -13,6 +13,7 @@
 #include "kernel/fmtbuf.h"
 #include "kernel/profile.h"
 #include "kernel/regtext.h"
+#include "kernel/status.h"
 #include "kernel/statusdlg.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
@@ -36,6 +37,8 @@ ON_MESSAGE(ZRVN_NOTIFY_CLASS_DONE, OnClassProcessed)
 ON_MESSAGE(ZRVN_NOTIFY_CLASS_STORED, OnClassChanged)
 ON_MESSAGE(TListCtrl::NotifyDoubleClick, OnListDoubleClick)
 ON_MESSAGE(WM_MDIACTIVATE, OnMDIActivate)
+ON_MESSAGE(WM_DROPFILES, OnDropFiles)
+ON_COMMAND(ID_FOUNDRY_IMPORT, OnImport)
 ON_COMMAND(ID_FOUNDRY_REMOVE_CLASSES, OnRemoveClasses)
 ON_COMMAND(ID_FOUNDRY_EDIT_CLASS, OnEditClass)
 ON_COMMAND(ID_CLASS_INFORMATION, OnClassInformation)
@@ -65,6 +68,7 @@ int TProjectWindow::AfterCreate()
 {
     if (TZorvaneMDIListView::AfterCreate() <= 0)
         return 0;
+    DragAcceptFiles(TRUE);
     list.SetImageList(TClassTypeImageList::GetLargeImageList(), LVSIL_NORMAL);
     list.SetImageList(TClassTypeImageList::GetSmallImageList(), LVSIL_SMALL);
     LoadViewSettings();
@@ -335,10 +339,18 @@ LRESULT TProjectWindow::OnClassChanged(WPARAM action, LPARAM classId)
             AddItem(("@" + std::to_string(cid)).c_str());
         }
         Dirty(1);
-    } else if (action == ClassDeleted && row >= 0) {
+    } else if (row >= 0 && (action == ClassDeleted || (action == ClassIgnored && IsClassGone(cid)))) {
         DeleteItem(row, 1);
     }
     return 0;
+}
+
+int TProjectWindow::IsClassGone(unsigned long classId)
+{
+    int gone = !LoadClass(static_cast<ULONG32>(classId), 0) &&
+               (Status() == ESP_CLASS_NOT_FOUND || Status() == ESP_RECORD_NOT_FOUND);
+    ClearError();
+    return gone;
 }
 
 LRESULT TProjectWindow::OnListDoubleClick(WPARAM message, LPARAM info)
