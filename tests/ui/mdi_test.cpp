@@ -15,11 +15,11 @@
 #include "platform/resmodule.h"
 #include "support/qt/mdi_frame.h"
 #include "ui/frame.h"
-#include "ui/winmessages.h"
 #include "ui/qt/frameqt.h"
 #include "ui/qt/menuqt.h"
 #include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
+#include "ui/winmessages.h"
 
 namespace {
 
