@@ -158,8 +158,13 @@ TProjectWindow* TFoundryFrame::FindProjectWindow(const char* path)
 int TFoundryFrame::ProcessDropFile(const char* path)
 {
     TPathname name(path);
-    if (SceAsciiCompareNoCase(name.Ext(), ".zpj") == 0)
+    if (SceAsciiCompareNoCase(name.Ext(), ".zpj") == 0) {
         Open(path, nullptr);
+    } else if (SceAsciiCompareNoCase(name.Ext(), ".dx") == 0 && !ImportIntoProject(path, 0)) {
+        GetSystem()->ErrorMsg(*this);
+        ClearError();
+        return 0;
+    }
     return 1;
 }
 

@@ -43,7 +43,9 @@ public:
     // when a desktop is restored.
     int Open(const char* path, TAppWindowInfo* placement) override;
     int Preferences() override;
-    // ".zpj" files open; other files are ignored (answer 1).
+    // ".zpj" files open, ".dx" files are imported into their project
+    // (`ImportIntoProject`; 0 when that fails, after showing why); other
+    // files are ignored (answer 1).
     int ProcessDropFile(const char* path) override;
     int AfterCreate() override;
     void BeforeClose() override;
@@ -52,6 +54,12 @@ public:
 
     // A new project window (null when the repository cannot be opened).
     TProjectWindow* CreateProjectWindow(const char* path, TAppWindowInfo* placement);
+    // Opens (or makes) the project beside the DX file at `path` (same folder
+    // and name, extension ".zpj"), makes the folder the current one and
+    // imports the file there; 0 with the failure when the path cannot be
+    // made absolute or its folder current. The frame's part is in
+    // projectimport.cpp.
+    virtual int ImportIntoProject(const char* path, int deleteAfter);
     // The first project window that shows `path` (null: an untitled one).
     TProjectWindow* FindProjectWindow(const char* path);
     TClassFoundryOptions* GetFoundryOptions();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "appframe/app/toolbox.h"
+#include "appframe/frame/mdiframe.h"
 #include "appframe/views/imagelists.h"
 #include "codegen/cppoptions.h"
 #include "foundry/foundryframe.h"
@@ -12,6 +13,7 @@
 #include "kernel/fmtbuf.h"
 #include "kernel/profile.h"
 #include "kernel/regtext.h"
+#include "kernel/status.h"
 #include "kernel/statusdlg.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
@@ -19,6 +21,7 @@
 #include "model/classref.h"
 #include "platform/uiids.h"
 #include "ui/msgbox.h"
+#include "ui/winmessages.h"
 
 namespace {
 
@@ -33,6 +36,9 @@ BEGIN_MESSAGE_MAP(TProjectWindow, TZorvaneMDIListView)
 ON_MESSAGE(ZRVN_NOTIFY_CLASS_DONE, OnClassProcessed)
 ON_MESSAGE(ZRVN_NOTIFY_CLASS_STORED, OnClassChanged)
 ON_MESSAGE(TListCtrl::NotifyDoubleClick, OnListDoubleClick)
+ON_MESSAGE(WM_MDIACTIVATE, OnMDIActivate)
+ON_MESSAGE(WM_DROPFILES, OnDropFiles)
+ON_COMMAND(ID_FOUNDRY_IMPORT, OnImport)
 ON_COMMAND(ID_FOUNDRY_REMOVE_CLASSES, OnRemoveClasses)
 ON_COMMAND(ID_FOUNDRY_EDIT_CLASS, OnEditClass)
 ON_COMMAND(ID_CLASS_INFORMATION, OnClassInformation)
@@ -62,6 +68,7 @@ int TProjectWindow::AfterCreate()
 {
     if (TZorvaneMDIListView::AfterCreate() <= 0)
         return 0;
+    DragAcceptFiles(TRUE);
     list.SetImageList(TClassTypeImageList::GetLargeImageList(), LVSIL_NORMAL);
     list.SetImageList(TClassTypeImageList::GetSmallImageList(), LVSIL_SMALL);
     LoadViewSettings();
@@ -332,10 +339,18 @@ LRESULT TProjectWindow::OnClassChanged(WPARAM action, LPARAM classId)
             AddItem(("@" + std::to_string(cid)).c_str());
         }
         Dirty(1);
-    } else if (action == ClassDeleted && row >= 0) {
+    } else if (row >= 0 && (action == ClassDeleted || (action == ClassIgnored && IsClassGone(cid)))) {
         DeleteItem(row, 1);
     }
     return 0;
+}
+
+int TProjectWindow::IsClassGone(unsigned long classId)
+{
+    int gone = !LoadClass(static_cast<ULONG32>(classId), 0) &&
+               (Status() == ESP_CLASS_NOT_FOUND || Status() == ESP_RECORD_NOT_FOUND);
+    ClearError();
+    return gone;
 }
 
 LRESULT TProjectWindow::OnListDoubleClick(WPARAM message, LPARAM info)
@@ -364,5 +379,18 @@ LRESULT TProjectWindow::OnListDoubleClick(WPARAM message, LPARAM info)
         }
         SendActiveProject();
     }
+    return 0;
+}
+
+LRESULT TProjectWindow::OnMDIActivate(WPARAM, LPARAM activated)
+{
+    TSystem* system = GetSystem();
+    if (reinterpret_cast<HWND>(activated) == m_hWnd)
+        system->SetProjectProfile(&project.Profile());
+    else if (system->GetProjectProfile() == &project.Profile())
+        // Another project window may have taken the place already.
+        system->SetProjectProfile(nullptr);
+    TProfile* profile = system->GetProjectProfile();
+    ChangeToProfileWorkingDir(profile != nullptr ? profile : system->GetUserProfile(0));
     return 0;
 }

@@ -9,9 +9,10 @@
 // (`ZRVN_NOTIFY_CLASS_STORED`, a class row was stored or removed), which the
 // frame relays to every project window.
 //
-// The class is spread over two sources: projectwindow.cpp (rows, commands,
-// notifications) and projectwindowfile.cpp (the project file: view
-// settings, loading, the database check, saving, the title).
+// The class is spread over three sources: projectwindow.cpp (rows, commands,
+// notifications, activation), projectwindowfile.cpp (the project file: view
+// settings, loading, the database check, saving, the title) and
+// projectimport.cpp (DX imports and dropped files).
 #pragma once
 
 #include "appframe/views/listview.h"
@@ -37,8 +38,10 @@ public:
     };
     // Bits of the notify data of message 1124.
     enum : unsigned long { NotifyDeleteRow = 0x800, NotifyMarkModified = 0x400 };
-    // The actions of message 1125.
-    enum { ClassReplaced = 0, ClassUpdated = 1, ClassDeleted = 2 };
+    // The actions of message 1125. The repository's update engine reports a
+    // class that a DX file deleted as ignored (3), so a listed class reported
+    // so is looked up, and its row goes when the class is gone.
+    enum { ClassReplaced = 0, ClassUpdated = 1, ClassDeleted = 2, ClassIgnored = 3 };
 
     // A window for the project at `path` (null: a new, untitled project).
     TProjectWindow(TFoundryFrame* frame, const char* path);
@@ -90,6 +93,15 @@ public:
     LRESULT OnClassProcessed(WPARAM, LPARAM record);
     LRESULT OnClassChanged(WPARAM action, LPARAM classId);
     LRESULT OnListDoubleClick(WPARAM message, LPARAM info);
+    // While the window is the active one, its project profile is the
+    // system's project profile, and the current directory is the project's
+    // working directory.
+    LRESULT OnMDIActivate(WPARAM deactivated, LPARAM activated);
+
+    // Imports the DX file at `path` into the repository, this window taking
+    // the classes it stores (a null path asks for the file). With
+    // `deleteAfter` the file is deleted after a successful import.
+    void ImportFile(const char* path, int deleteAfter);
 
     // Edit Class over the selected rows, and the command string that makes
     // the project the class composer's active one.
@@ -103,6 +115,9 @@ protected:
     void OnEditClass() { EditSelectedClasses(); }
     void OnClassInformation();
     void OnQuickDoc();
+    void OnImport();
+    // Projects dropped open, DX files dropped are imported here.
+    LRESULT OnDropFiles(WPARAM drop, LPARAM);
     void OnUpdRemoveClasses(CCmdUI* ui) { OnUpd_IfHaveSelection(ui); }
     void OnUpdFocusItem(CCmdUI* ui) { OnUpd_IfHaveFocusItem(ui); }
     DECLARE_MESSAGE_MAP()
@@ -110,6 +125,8 @@ protected:
 private:
     // The row's class id after refreshing the row, or 0.
     unsigned long RefreshedClassId(int row);
+    // 1 when the repository no longer has the class.
+    int IsClassGone(unsigned long classId);
     // Shows `text` in an information box over the window.
     void Inform(const char* text);
     String FormatRemoveQuestion(int selected, int total);

@@ -159,6 +159,9 @@ int TProjectWindow::SaveAs()
 void TProjectWindow::BeforeDestroy()
 {
     platform::PostMessage(frameWindow, TFoundryFrame::MsgProjectWindowGone, 0, 0);
+    // The system must not keep the profile of a window that goes.
+    if (GetSystem()->GetProjectProfile() == &project.Profile())
+        GetSystem()->SetProjectProfile(nullptr);
     TZorvaneMDIListView::BeforeDestroy();
 }
 

@@ -48,6 +48,35 @@ private:
 
 constexpr const char* kWindowListProperty = "zrvnWindowList";
 
+// Sends WM_MDIACTIVATE when the area's current child changes: first to the
+// child that was current, then to the new one. The area also reports a
+// change when the program's window loses or gets the activation; the current
+// child stays the same then, and nothing is sent. The last child is kept by
+// handle: it may be gone by the time the next one becomes current.
+void TellActivation(QMdiArea* area)
+{
+    auto last = std::make_shared<HWND>(nullptr);
+    QObject::connect(area, &QMdiArea::subWindowActivated, area, [area, last](QMdiSubWindow*) {
+        QMdiSubWindow* sub = area->currentSubWindow();
+        auto* child = sub != nullptr ? dynamic_cast<CMDIChildWnd*>(AfxWndOfWidget(sub)) : nullptr;
+        // A child being destroyed has let go of its window already; the area
+        // names the next one in a moment.
+        if (sub != nullptr && (child == nullptr || AfxSubWindowOf(child) != sub))
+            return;
+        HWND current = child != nullptr ? child->m_hWnd : nullptr;
+        HWND previous = *last;
+        if (current == previous)
+            return;
+        *last = current;
+        const auto from = reinterpret_cast<WPARAM>(previous);
+        const auto to = reinterpret_cast<LPARAM>(current);
+        if (previous != nullptr && platform::IsWindow(previous))
+            platform::SendMessage(previous, WM_MDIACTIVATE, from, to);
+        if (current != nullptr)
+            platform::SendMessage(current, WM_MDIACTIVATE, from, to);
+    });
+}
+
 }  // namespace
 
 UINT FindAccelerator(const TResAccelTable* table, UINT virtualKey, char character, bool ctrl, bool shift, bool alt)
@@ -76,8 +105,11 @@ BOOL CFrameWnd::CreateFrame(const char* title, CWnd* parent, bool mdi)
     if (AfxWidgetOf(this) != nullptr)
         return FALSE;
     auto* window = new QMainWindow(AfxWidgetOf(parent));
-    if (mdi)
-        window->setCentralWidget(new QMdiArea(window));
+    if (mdi) {
+        auto* area = new QMdiArea(window);
+        window->setCentralWidget(area);
+        TellActivation(area);
+    }
     AfxAttachWidget(this, window, parent);
     SetWindowText(title);
     new TAcceleratorFilter(window, this);
@@ -199,27 +231,7 @@ END_MESSAGE_MAP()
 
 BOOL CMDIFrameWnd::Create(const char* title, CWnd* parent)
 {
-    if (!CreateFrame(title, parent, true))
-        return FALSE;
-    QMdiArea* area = AfxMdiAreaOf(this);
-    // The child active before, by handle: it may be gone when the next one
-    // is activated.
-    auto last = std::make_shared<HWND>(nullptr);
-    QObject::connect(area, &QMdiArea::subWindowActivated, area, [last](QMdiSubWindow* sub) {
-        CWnd* active = sub != nullptr ? AfxWndOfWidget(sub) : nullptr;
-        const HWND activated = active != nullptr ? active->GetSafeHwnd() : nullptr;
-        const HWND deactivated = *last;
-        if (activated == deactivated)
-            return;
-        *last = activated;
-        const auto wParam = reinterpret_cast<WPARAM>(deactivated);
-        const auto lParam = reinterpret_cast<LPARAM>(activated);
-        if (deactivated != nullptr && platform::IsWindow(deactivated))
-            platform::SendMessage(deactivated, WM_MDIACTIVATE, wParam, lParam);
-        if (activated != nullptr)
-            platform::SendMessage(activated, WM_MDIACTIVATE, wParam, lParam);
-    });
-    return TRUE;
+    return CreateFrame(title, parent, true);
 }
 
 QMdiArea* AfxMdiAreaOf(const CMDIFrameWnd* frame)

@@ -16,6 +16,11 @@
 // may end: an answer of 0 from its handler cancels the end (a frame without
 // a handler does not stand in the way).
 //
+// Activation of MDI children: when another child becomes the active one, the
+// child that was active gets WM_MDIACTIVATE, then the new one (see
+// ui/winmessages.h); the program's window losing the activation changes
+// nothing.
+//
 // Accelerators: a frame has an accelerator table (`LoadAccelTable`), and so
 // may each MDI child; a key pressed anywhere in the frame is looked up in the
 // active child's table, then in the frame's, and a match becomes the
@@ -109,8 +114,6 @@ private:
 
 class CMDIFrameWnd : public CFrameWnd {
 public:
-    // Makes the frame; from then on each change of the active child sends
-    // WM_MDIACTIVATE to the child deactivated and then to the one activated.
     BOOL Create(const char* title, CWnd* parent = nullptr);
 
     CMDIChildWnd* MDIGetActive() const override;

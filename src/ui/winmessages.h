@@ -62,10 +62,9 @@ inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr UINT WM_HSCROLL = 0x0114;
 inline constexpr UINT WM_VSCROLL = 0x0115;
-// An MDI child stops or starts being the active one: sent to the child that
-// loses the activation, then to the one that gains it; wParam the handle of
-// the child deactivated, lParam that of the child activated (either null
-// when there is none).
+// Sent to the MDI child that stops being the active one, then to the one
+// that becomes it: wParam the handle of the child deactivated, lParam the
+// handle of the child activated (either null when there is none).
 inline constexpr UINT WM_MDIACTIVATE = 0x0222;
 // wParam: the HDROP of platform/dropfiles.h (`CWnd::DragAcceptFiles`).
 inline constexpr UINT WM_DROPFILES = 0x0233;

@@ -2,7 +2,8 @@
 // Save As, opening a project twice or without its extension, Save All,
 // closing a read-only project, and the desktop restored at the next start
 // only while its option is on; the frame's menu while projects are open and
-// after the last one closed.
+// after the last one closed; the active project as the system's project
+// profile and working directory.
 #include "foundry/foundryframe.h"
 
 #include <sys/stat.h>
@@ -190,6 +191,52 @@ TEST_F(FoundryFrameTest, TheProjectMenuShowsWhileAProjectIsOpenAndTheFrameMenuAf
     second->SendMessage(WM_CLOSE);
     EXPECT_EQ(ProjectWindows(), 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return FrameMenuItems() == frameItems; }, kLimitMs)) << FrameMenuItems();
+}
+
+// The current directory, put back when the test ends.
+class TKeptDirectory {
+public:
+    TKeptDirectory() : dir(std::filesystem::current_path()) {}
+    ~TKeptDirectory() { std::filesystem::current_path(dir); }
+
+private:
+    std::filesystem::path dir;
+};
+
+TEST_F(FoundryFrameTest, TheActiveProjectIsTheSystemsProjectProfileAndItsFolderTheCurrentOne)
+{
+    TKeptDirectory kept;
+    std::filesystem::create_directories(sys.At("a"));
+    std::filesystem::create_directories(sys.At("b"));
+    TProjectWindow* a = OpenProject(sys.At("a/first.zpj"));
+    TProjectWindow* b = OpenProject(sys.At("b/second.zpj"));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    TSystem& system = sys.System();
+    const auto canonical = [](const std::string& path) { return std::filesystem::canonical(path); };
+
+    struct Step {
+        TProjectWindow* activate;
+        TProjectWindow* expected;
+        const char* folder;
+    };
+    for (const Step& step : {Step{a, a, "a"}, Step{b, b, "b"}, Step{a, a, "a"}}) {
+        SCOPED_TRACE(step.folder);
+        step.activate->MDIActivate();
+        EXPECT_EQ(system.GetProjectProfile(), &step.expected->GetProjectFile().Profile());
+        EXPECT_EQ(std::filesystem::current_path(), canonical(sys.At(step.folder)));
+    }
+    // The project's own settings are read through it, the user profile's
+    // behind them.
+    EXPECT_EQ(system.GetProjectProfile()->DefIniFile(), system.GetUserProfile(0));
+
+    // The active window going leaves its place to the next; the last one
+    // going leaves no project profile.
+    a->Close();
+    ASSERT_EQ(frame->MDIGetActive(), b);
+    EXPECT_EQ(system.GetProjectProfile(), &b->GetProjectFile().Profile());
+    b->Close();
+    EXPECT_EQ(system.GetProjectProfile(), nullptr);
 }
 
 }  // namespace

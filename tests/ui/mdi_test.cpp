@@ -19,12 +19,13 @@
 #include "ui/qt/menuqt.h"
 #include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
+#include "ui/winmessages.h"
 
 namespace {
 
 // A child that writes down the WM_MDIACTIVATE messages it hears: whether it
 // was the one activated, and the two handles.
-class TActivationChild : public CMDIChildWnd {
+class THearingChild : public CMDIChildWnd {
 public:
     struct THeard {
         bool activated;
@@ -42,7 +43,7 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(TActivationChild, CMDIChildWnd)
+BEGIN_MESSAGE_MAP(THearingChild, CMDIChildWnd)
 ON_MESSAGE(WM_MDIACTIVATE, OnMdiActivate)
 END_MESSAGE_MAP()
 
@@ -199,6 +200,71 @@ TEST_F(Mdi, AChildClosedByQtGoesAway)
     children.erase(children.begin());
 }
 
+// A child that writes down every WM_MDIACTIVATE it gets, into a log that all
+// children of a test share, so the order across children shows.
+struct TActivation {
+    HWND receiver;
+    HWND deactivated;
+    HWND activated;
+    bool operator==(const TActivation&) const = default;
+};
+
+class TActivationChild : public CMDIChildWnd {
+public:
+    explicit TActivationChild(std::vector<TActivation>* log) : log(log) {}
+    LRESULT OnMDIActivate(WPARAM deactivated, LPARAM activated)
+    {
+        log->push_back({m_hWnd, reinterpret_cast<HWND>(deactivated), reinterpret_cast<HWND>(activated)});
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::vector<TActivation>* log;
+};
+
+BEGIN_MESSAGE_MAP(TActivationChild, CMDIChildWnd)
+ON_MESSAGE(WM_MDIACTIVATE, OnMDIActivate)
+END_MESSAGE_MAP()
+
+TEST_F(Mdi, ActivationTellsTheChildLeftThenTheChildActivated)
+{
+    std::vector<TActivation> log;
+    auto* first = new TActivationChild(&log);
+    auto* second = new TActivationChild(&log);
+    ASSERT_TRUE(first->Create("Fourth", frame));
+    ASSERT_TRUE(second->Create("Fifth", frame));
+    HWND a = first->m_hWnd;
+    HWND b = second->m_hWnd;
+    frame->MDIActivate(first);
+    ASSERT_EQ(frame->MDIGetActive(), first);
+    log.clear();
+
+    frame->MDIActivate(second);
+    EXPECT_EQ(log, (std::vector<TActivation>{{a, a, b}, {b, a, b}})) << "the one left first, with both handles";
+
+    log.clear();
+    frame->MDIActivate(second);
+    EXPECT_TRUE(log.empty()) << "activating the active child again changes nothing";
+
+    // A plain child between them: only the one left hears of it.
+    frame->MDIActivate(children[0]);
+    EXPECT_EQ(log, (std::vector<TActivation>{{b, b, children[0]->m_hWnd}}));
+
+    // The child going while active: the next one hears of it, and the gone
+    // one's handle is only named.
+    frame->MDIActivate(first);
+    log.clear();
+    delete first;
+    ASSERT_FALSE(platform::IsWindow(a));
+    ASSERT_NE(frame->MDIGetActive(), nullptr);
+    for (const TActivation& entry : log)
+        EXPECT_NE(entry.receiver, a);
+    if (frame->MDIGetActive() == second) {
+        EXPECT_EQ(log, (std::vector<TActivation>{{b, a, b}}));
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -206,8 +272,8 @@ namespace {
 TEST_F(Mdi, ChangingTheActiveChildSendsMdiActivateToTheOldAndTheNewChild)
 {
     frame->ShowWindow(SW_SHOW);
-    auto* one = new TActivationChild;
-    auto* two = new TActivationChild;
+    auto* one = new THearingChild;
+    auto* two = new THearingChild;
     ASSERT_TRUE(one->Create("One", frame));
     ASSERT_TRUE(two->Create("Two", frame));
     frame->MDIActivate(one);
@@ -215,7 +281,7 @@ TEST_F(Mdi, ChangingTheActiveChildSendsMdiActivateToTheOldAndTheNewChild)
     two->heard.clear();
 
     frame->MDIActivate(two);
-    using Heard = std::vector<TActivationChild::THeard>;
+    using Heard = std::vector<THearingChild::THeard>;
     const HWND a = one->GetSafeHwnd();
     const HWND b = two->GetSafeHwnd();
     EXPECT_EQ(one->heard, (Heard{{false, a, b}}));
@@ -228,7 +294,7 @@ TEST_F(Mdi, ChangingTheActiveChildSendsMdiActivateToTheOldAndTheNewChild)
     // A child gone away is not sent to; the next active one still hears.
     frame->MDIActivate(one);
     ASSERT_EQ(two->heard.size(), 2u);
-    EXPECT_EQ(two->heard.back(), (TActivationChild::THeard{false, b, a}));
+    EXPECT_EQ(two->heard.back(), (THearingChild::THeard{false, b, a}));
     one->heard.clear();
     delete AfxSubWindowOf(one);
     QCoreApplication::processEvents();

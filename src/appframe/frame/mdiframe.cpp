@@ -88,9 +88,11 @@ int ChangeToProfileWorkingDir(TProfile* profile)
         return 0;
     String own = GetProjectWorkingDir(profile, false);
     if (own.Length() == 0) {
+        // The folder of the profile's file (`GetDir` would answer the
+        // current directory, not the file's).
         TPathname file(profile->ProfilePath().c_str());
         file.Fullpath();
-        file.GetDir();
+        file.File(nullptr);
         return SceChangeDir(file.Path());
     }
     TPathname dir(GetProjectWorkingDir(profile, true).c_str());

@@ -1,0 +1,185 @@
+// The class foundry's project window over a project of 1,700 classes on a
+// repository on SQLite: opening the project (every row read from the
+// repository and shown) and sorting it by every key of the list, against a
+// raw SQLite select of the same class rows, one prepared select by class id
+// per row as the window reads them.
+//
+// Both run in this process, in turn, round after round, offscreen; the
+// benchmark prints the best processor time of each and their ratio.
+//
+//   foundry_bench [classes]
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "appframe/app/appmodule.h"
+#include "foundry/foundryframe.h"
+#include "foundry/projectwindow.h"
+#include "model/database.h"
+#include "support/kernel/system_fixture.h"
+#include "support/model/class_builder.h"
+#include "support/qt/ui_assets.h"
+#include "ui/msgbox.h"
+#include "ui/qt/wndqt.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kDefaultClasses = 1700;
+constexpr int kRounds = 7;
+// The list's sort keys: status, selection, type, then the eight columns.
+constexpr int kFirstKey = TZorvaneMDIListView::SortByStatus;
+constexpr int kLastKey = 7;
+
+class TBenchApp : public TZorvaneApp {
+public:
+    TBenchApp() { m_pszAppName = "Zorvane Class Foundry"; }
+    int CreateMainWindow() override { return 1; }
+};
+
+double ProcessorSeconds()
+{
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// Stores `count` classes with varied names, times and lock states in one
+// transaction, and writes the project file that lists them all.
+bool MakeRepositoryAndProject(TZorvaneDatabase& db, int count, const std::string& project)
+{
+    if (!db.BeginTrans())
+        return false;
+    std::ofstream out(project);
+    out << "[Class List]\nCount=" << count << "\n";
+    for (int i = 0; i < count; ++i) {
+        const unsigned cid = static_cast<unsigned>(i + 1);
+        const std::string name = "ns" + std::to_string(i % 13) + "::Class" + std::to_string((i * 7919) % count);
+        TClassBuilder cls(cid, name.c_str());
+        cls.Class().Lock(static_cast<LOCKSTATE>(i % 4));
+        cls.Class().tsModifyTime = 1000000 + (i * 104729) % 50000;
+        cls.Class().tsCreateTime = 900000 + i;
+        if (!cls.Store(db)) {
+            db.Rollback();
+            return false;
+        }
+        out << i << "=-" << name << "@" << cid << "\n";
+    }
+    return db.CommitTrans() != 0 && static_cast<bool>(out);
+}
+
+// Opens the project, sorts it by every key and closes it; the rows shown.
+int OpenAndSort(TFoundryFrame& frame, const std::string& project)
+{
+    frame.Open(project.c_str(), nullptr);
+    TProjectWindow* window = frame.FindProjectWindow(project.c_str());
+    if (window == nullptr)
+        return -1;
+    const int rows = window->GetList().GetItemCount();
+    for (int key = kFirstKey; key <= kLastKey; ++key) {
+        window->SetSortColumn(key);
+        window->Sort();
+    }
+    window->Close();
+    return rows;
+}
+
+// The baseline: each class row selected by its id; the rows read.
+int RawSelectById(const std::string& file, int count)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT * FROM \"Class\" WHERE cid = ?", -1, &stmt, nullptr) == SQLITE_OK) {
+        rows = 0;
+        for (int cid = 1; cid <= count; ++cid) {
+            sqlite3_bind_int(stmt, 1, cid);
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                rows += sqlite3_column_count(stmt) > 0;
+            sqlite3_reset(stmt);
+        }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+// The repository's SQLite file in `dir`.
+std::string DatabaseFile(const fs::path& dir)
+{
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir))
+        if (entry.path().extension() == ".db")
+            return entry.path().string();
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication qt(argc, argv);
+    const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultClasses;
+    TSystemFixture sys("zrvn-foundrybench");
+    if (!sys.Ready()) {
+        std::fprintf(stderr, "foundry_bench: %s\n", sys.Why().c_str());
+        return 1;
+    }
+    TUiAssetsModule assets;
+    TBenchApp app;
+    app.UseSystem(&sys.System());
+    app.InstallRecentFileList(CreateRecentProjectList());
+    int boxes = 0;
+    SetMessageBoxScript([&boxes](const char*, const char*, UINT) -> int { return ++boxes, IDOK; });
+    if (!sys.ActivateAlias("Standard Zorvane Database", sys.At("repo"), "shared")) {
+        std::fprintf(stderr, "foundry_bench: the repository's alias could not be made\n");
+        return 1;
+    }
+    auto* frame = new TFoundryFrame(&app);
+    TZorvaneDatabase* db = frame->CreateFrame() ? frame->GetDatabase(1) : nullptr;
+    const std::string project = sys.At("bench.zpj");
+    if (db == nullptr || !MakeRepositoryAndProject(*db, count, project)) {
+        std::fprintf(stderr, "foundry_bench: the repository could not be filled\n");
+        return 1;
+    }
+    const std::string file = DatabaseFile(sys.At("repo"));
+
+    double window = 1e9, raw = 1e9;
+    int shown = 0, selected = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        double start = ProcessorSeconds();
+        shown = OpenAndSort(*frame, project);
+        window = std::min(window, ProcessorSeconds() - start);
+        start = ProcessorSeconds();
+        selected = RawSelectById(file, count);
+        raw = std::min(raw, ProcessorSeconds() - start);
+    }
+    delete AfxWidgetOf(frame);
+    SetMessageBoxScript({});
+    app.FreeStandardToolbox();
+    app.UseSystem(nullptr);
+    if (shown != count || selected != count || boxes != 0) {
+        std::fprintf(stderr, "foundry_bench: %d rows shown, %d selected of %d, %d message boxes\n", shown, selected,
+            count, boxes);
+        return 1;
+    }
+    std::printf("project            %d classes, sorted by %d keys\n", count, kLastKey - kFirstKey + 1);
+    std::printf("best of %2d rounds  processor\n", kRounds);
+    std::printf("open and sort      %9.3f s\n", window);
+    std::printf("raw select         %9.3f s\n", raw);
+    std::printf("ratio to raw       %9.2f\n", raw > 0 ? window / raw : 0.0);
+    return 0;
+}

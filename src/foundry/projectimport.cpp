@@ -1,0 +1,126 @@
+// The class foundry's DX import road: a DX file imported into a project
+// window (its Import command, a file dropped on it), and a DX file imported
+// into its own project (dropped on the frame or named on the command line).
+// The update engine's notification after each class comes straight to the
+// importing window, which adds the classes it does not list yet.
+#include <memory>
+
+#include "appframe/dialogs/filedialogs.h"
+#include "appframe/dialogs/progressdialog.h"
+#include "foundry/foundryframe.h"
+#include "foundry/projectwindow.h"
+#include "kernel/dropfiles.h"
+#include "kernel/linereader.h"
+#include "kernel/pathname.h"
+#include "kernel/system.h"
+#include "kernel/uistrings.h"
+#include "model/dxreader.h"
+#include "model/updateengine.h"
+#include "platform/ascii.h"
+#include "ui/cursor.h"
+
+namespace {
+
+// The status dialog of an import: two status lines.
+constexpr int kImportStatusDialog = 109;
+
+bool HasExtension(const char* path, const char* ext)
+{
+    TPathname name(path);
+    return SceAsciiCompareNoCase(name.Ext(), ext) == 0;
+}
+
+// Files dropped on a project window: a project opens, a DX file is imported
+// into the window, any other file is passed over.
+class TProjectDropFilesHandler : public TAbsDropFilesHandler {
+public:
+    TProjectDropFilesHandler(TProjectWindow* window, TFoundryFrame* frame) : window(window), frame(frame) {}
+
+protected:
+    int ProcessFile(String& fileName) override
+    {
+        if (HasExtension(fileName.c_str(), ".zpj"))
+            frame->Open(fileName.c_str(), nullptr);
+        else if (HasExtension(fileName.c_str(), ".dx"))
+            window->ImportFile(fileName.c_str(), 0);
+        return 1;
+    }
+
+private:
+    TProjectWindow* window;
+    TFoundryFrame* frame;
+};
+
+}  // namespace
+
+void TProjectWindow::ImportFile(const char* path, int deleteAfter)
+{
+    TSystem* system = GetSystem();
+    if (path == nullptr) {
+        TFileBrowseDialog dialog(this, nullptr, static_cast<int>(IDS_SELECT_FILE_TO_IMPORT),
+            static_cast<int>(IDS_OBJECT_DATA_EXCHANGE_FILES_DX), static_cast<int>(IDS_DX_EXTENSION), nullptr, 1);
+        if (dialog.DoModal() == IDOK)
+            ImportFile(dialog.GetNormalizedPath().c_str(), 0);
+        return;
+    }
+    TReader reader(path, nullptr);
+    if (reader.Error()) {
+        system->ErrorMsg(reader);
+        return;
+    }
+    addImportedClasses = 1;
+    TUpdateEngine updater(GetDatabase());
+    updater.SetNotifyWnd(m_hWnd);
+    TZorvaneStatusDialog status(this, system, kImportStatusDialog);
+    int imported = 0;
+    {
+        TImportEngine importer(system, &reader, &updater, &status, 0);
+        imported = importer.Run();
+        // Classes stored before a failure stay: each class is its own
+        // transaction. The file stays too, for a second try.
+        if (!imported)
+            system->ErrorMsg(importer);
+    }
+    addImportedClasses = 0;
+    if (!imported)
+        return;
+    reader.Close();
+    TPathname file(path);
+    if (deleteAfter && !file.Delete())
+        system->ErrorMsg(file);
+}
+
+void TProjectWindow::OnImport()
+{
+    ImportFile(nullptr, 0);
+}
+
+LRESULT TProjectWindow::OnDropFiles(WPARAM drop, LPARAM)
+{
+    SetForegroundWindow();
+    MDIActivate();
+    CWaitCursor wait;
+    TProjectDropFilesHandler handler(this, foundry);
+    handler.ProcessDrop(reinterpret_cast<HDROP>(drop), 1);
+    return 0;
+}
+
+int TFoundryFrame::ImportIntoProject(const char* path, int deleteAfter)
+{
+    TPathname file(path);
+    if (!file.Fullpath())
+        return TheFailure(file);
+    TPathname folder(file.Path());
+    folder.File(nullptr);
+    if (!folder.ChangeDir())
+        return TheFailure(folder);
+    if (TSystem* system = GetSystem())
+        if (TArgv* history = system->GetHistory(workingDirHistory.c_str()))
+            history->Add(folder.Path());
+    TPathname project(file.Path());
+    project.Ext(".zpj");
+    Open(project.Path(), nullptr);
+    if (auto* window = dynamic_cast<TProjectWindow*>(MDIGetActive()))
+        window->ImportFile(file.Path(), deleteAfter);
+    return 1;
+}
