@@ -37,6 +37,3 @@ enum : int {
 // The user-interface string that formats a sheet's caption from the node's
 // type name.
 inline constexpr int IDS_PROPERTY_CAPTION = 1800;
-// Controls that stay enabled on the pages of a read-only class: Cancel, Help
-// and the help command.
-inline constexpr int IDC_PAGE_HELP_COMMAND = 57670;

@@ -162,7 +162,7 @@ void TAbsClassPropertyPage::DisableForReadOnly()
         [](HWND child, LPARAM) {
             CWnd* control = CWnd::FromHandle(child);
             int id = control != nullptr ? control->GetDlgCtrlID() : 0;
-            if (control != nullptr && id != IDCANCEL && id != IDHELP && id != IDC_PAGE_HELP_COMMAND)
+            if (control != nullptr && id != IDCANCEL && id != IDHELP && id != static_cast<int>(ID_HELP))
                 control->EnableWindow(FALSE);
             return 1;
         },

@@ -73,7 +73,7 @@ int TEditorFrame::AfterCreate()
     if (database == nullptr)
         return 1;
     if (GetServices().Options().RestoreDesktop)
-        RestoreDesktop(DesktopSection);
+        RestoreDesktop(DesktopItem);
     if (classWindows.empty() && GetApp() != nullptr && GetApp()->MadeStandardRepository())
         OpenSampleClass(*database);
     return 1;
@@ -95,7 +95,7 @@ void TEditorFrame::OpenSampleClass(TZorvaneDatabase& database)
 void TEditorFrame::BeforeClose()
 {
     if (GetServices().Options().SaveDesktop)
-        SaveDesktop(DesktopSection);
+        SaveDesktop(DesktopItem);
     const int held = keepLocks;
     keepLocks = keepLocksOnExit;
     TZorvaneMDICwFrame::BeforeClose();

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "appframe/frame/cwframe.h"
+#include "kernel/profile.h"
 #include "platform/window.h"
 
 class TClassTreeWindow;
@@ -47,12 +48,13 @@ class TZorvaneDatabase;
 class TEditorFrame : public TZorvaneMDICwFrame {
 public:
     enum : UINT {
-        IdsTitle = 49,               // "Zorvane Class Composer"
-        AboutValue = 1023,           // handed to the About box
-        IdPaneStage = 186,           // "Prod.": the current class's turnover stage
-        IdPaneReadOnly = 184,        // "R/O": the current class is read-only
-        WmActivated = WM_USER + 90,  // 1114: synchronise after an activation
-        DesktopSection = 30          // the profile section of the saved desktop
+        IdsTitle = 49,                                         // "Zorvane Class Composer"
+        AboutValue = 1023,                                     // handed to the About box
+        IdPaneStage = 186,                                     // "Prod.": the current class's turnover stage
+        IdPaneReadOnly = 184,                                  // "R/O": the current class is read-only
+        WmActivated = WM_USER + 90,                            // 1114: synchronise after an activation
+        DesktopSection = 30,                                   // "Class Composer Desktop": the saved class windows
+        DesktopItem = DesktopSection * kProfileKeysPerSection  // the desktop calls take an item id
     };
     // The bits of `DoActivateApp`'s flags.
     enum : int {

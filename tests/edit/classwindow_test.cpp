@@ -628,7 +628,7 @@ TEST_F(ClassWindowTest, ADesktopEntryThatCannotOpenIsSkippedAndTheOthersStillOpe
     ASSERT_TRUE(table->UpdateRecord()) << EspFailure(*table);
     TProfile* user = sys.System().GetUserProfile(0);
     const std::string section = SectionHolding(ReadText(user->ProfilePath().c_str()), "+Point@1=");
-    ASSERT_FALSE(section.empty());
+    ASSERT_EQ(section, "Class Composer Desktop");
     char placement[256];
     user->GetString(section.c_str(), "+Point@1", placement, sizeof placement, "");
     ASSERT_TRUE(user->WriteString(section.c_str(), "Point@1;x", placement));
