@@ -1,9 +1,12 @@
 // The search of every kit (editkit/kitsearch.h): the pattern dialect turned
-// into an ECMAScript expression, and the walk over the lines.
+// into an ECMAScript-style expression that PCRE2 runs, and the walk over the
+// lines.
 #include "editkit/kitsearch.h"
 
 #include <algorithm>
-#include <regex>
+
+#include <QRegularExpression>
+#include <QString>
 
 namespace {
 
@@ -84,6 +87,20 @@ std::optional<TKitPatternRegex> RegexExpression(const std::string& pattern)
     return result;
 }
 
+// The expression as PCRE2 compiles it, over text whose characters are the
+// bytes of a line (Latin-1), so that places are byte columns. PCRE2 rather
+// than std::regex: the C++ library's matcher backtracks without bound, so a
+// pattern such as ".++.*.b" held the editor for minutes on one short line;
+// PCRE2 gives up at its match limit, and the search finds nothing.
+QRegularExpression CompiledExpression(const std::string& expression, std::uint32_t flags)
+{
+    QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption;
+    if (flags & KIT_SEARCH_IGNORE_CASE)
+        options |= QRegularExpression::CaseInsensitiveOption;
+    return QRegularExpression(
+        QString::fromLatin1(expression.data(), static_cast<qsizetype>(expression.size())), options);
+}
+
 }  // namespace
 
 std::optional<TKitPatternRegex> KitRegexOfPattern(const std::string& pattern, bool regex)
@@ -92,11 +109,8 @@ std::optional<TKitPatternRegex> KitRegexOfPattern(const std::string& pattern, bo
         regex ? RegexExpression(pattern) : TKitPatternRegex{PlainExpression(pattern), 0};
     if (!result)
         return std::nullopt;
-    try {
-        std::regex check(result->expression, std::regex::ECMAScript);
-    } catch (const std::regex_error&) {
+    if (!CompiledExpression(result->expression, 0).isValid())
         return std::nullopt;
-    }
     return result;
 }
 
@@ -108,21 +122,20 @@ std::optional<TKitFound> KitSearchLines(
     const std::optional<TKitPatternRegex> translated = KitRegexOfPattern(pattern, (flags & KIT_SEARCH_REGEX) != 0);
     if (!translated)
         return std::nullopt;
-    auto options = std::regex::ECMAScript;
-    if (flags & KIT_SEARCH_IGNORE_CASE)
-        options |= std::regex::icase;
-    const std::regex expression(translated->expression, options);
+    const QRegularExpression expression = CompiledExpression(translated->expression, flags);
     const bool forward = (flags & KIT_SEARCH_FORWARD) != 0;
     // The matches of one line, first to last, as cursor places; forward the
     // first after the cursor wins, backward the last before it.
     const auto searchLine = [&](int at) -> std::optional<TKitFound> {
-        const std::string text = lineOf(at);
+        const std::string bytes = lineOf(at);
+        const QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
         std::optional<TKitFound> best;
-        for (auto match = std::sregex_iterator(text.begin(), text.end(), expression); match != std::sregex_iterator();
-             ++match) {
+        for (QRegularExpressionMatchIterator matches = expression.globalMatch(text); matches.hasNext();) {
+            const QRegularExpressionMatch match = matches.next();
             const int group = translated->cursorGroup;
-            const auto place = (group > 0 && (*match)[group].matched) ? match->position(group) : match->position(0);
-            const TKitFound found{at, static_cast<int>(place) + 1, static_cast<int>(match->length(0))};
+            const auto place =
+                (group > 0 && match.hasCaptured(group)) ? match.capturedStart(group) : match.capturedStart(0);
+            const TKitFound found{at, static_cast<int>(place) + 1, static_cast<int>(match.capturedLength(0))};
             if (forward && (at > line || found.column > column))
                 return found;
             if (!forward && (at < line || found.column < column))

@@ -1,6 +1,6 @@
 // The kit's searches as every kit runs them: the bits of the search flags,
-// the kit's pattern dialect turned into a regular expression of the C++
-// library, and the search over a buffer's lines, so that the editor kit, the
+// the kit's pattern dialect turned into a regular expression (run by
+// PCRE2, which gives up on a pattern that would backtrack without end), and the search over a buffer's lines, so that the editor kit, the
 // in-memory kit of the tests and a program's own log window find the same
 // place for the same pattern.
 //

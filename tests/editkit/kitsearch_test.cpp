@@ -85,4 +85,18 @@ TEST(KitSearchLines, FindsTheCursorPlace)
     }
 }
 
+// Patterns whose matching backtracks without end (a quantifier over a
+// quantifier) on a line that almost matches: the search gives up and finds
+// nothing, instead of holding the editor. The C++ library's matcher took
+// minutes over the first of these on a line of 25 characters.
+TEST(KitSearchLines, ARunawayPatternGivesUpAndFindsNothing)
+{
+    const std::vector<std::string> lines{std::string(40, 'a') + "!"};
+    const auto lineOf = [&](int line) { return lines[static_cast<std::size_t>(line - 1)]; };
+    for (const char* pattern : {".++.*.b", "(a+)+[bc]", "(a|aa)+[0-9]", "((a*)*)*x"}) {
+        EXPECT_FALSE(KitSearchLines(lineOf, 1, 1, 1, pattern, KIT_SEARCH_FORWARD | KIT_SEARCH_REGEX)) << pattern;
+        EXPECT_FALSE(KitSearchLines(lineOf, 1, 1, 60, pattern, KIT_SEARCH_REGEX | KIT_SEARCH_IGNORE_CASE)) << pattern;
+    }
+}
+
 }  // namespace
