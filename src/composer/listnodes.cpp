@@ -94,27 +94,12 @@ void TAbsDataPropNode::CopyFrom(const TAbsClassProperty& other)
 
 int TAbsDataPropNode::Load()
 {
-    ResetBranch();
-    int effective = GetStatus(0);
-    if (effective == NODE_UNCHANGED || effective == NODE_NEW)
-        return 1;
-    if (haveRow && effective == NODE_EMPTY) {
-        SetStatus(NODE_UNCHANGED);
-        return 1;
-    }
-    TDatabaseUser* user = GetDatabaseUser();
-    TClassRecord* owner = GetClassRecord(1);
-    if (record.iid == 0 || user == nullptr || owner == nullptr) {
-        SetStatus(NODE_NEW);
-        return 1;
-    }
-    if (!user->LoadData(record.iid, owner->cid))
-        return TheFailure(*user);
-    record = user->DataRecord();
-    haveRow = 1;
-    SetStatus(NODE_UNCHANGED);
-    Resort(1);
-    return 1;
+    return LoadItemRow(haveRow, record.iid, [this](TDatabaseUser& user, ULONG32 cid) {
+        if (!user.LoadData(record.iid, cid))
+            return false;
+        record = user.DataRecord();
+        return true;
+    });
 }
 
 TAbsClassProperty* TAbsDataPropNode::FindChild(int typeId) const

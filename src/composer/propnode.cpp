@@ -7,6 +7,7 @@
 #include "composer/composerservices.h"
 #include "composer/propagents.h"
 #include "composer/treehost.h"
+#include "model/classrecord.h"
 #include "model/dbuser.h"
 
 int TAbsClassProperty::savingBranch = 0;
@@ -85,6 +86,31 @@ TAbsUpdateEngine* TAbsClassProperty::GetUpdateEngine()
 {
     TAbsClassProperty* parent = GetParent();
     return parent ? parent->GetUpdateEngine() : nullptr;
+}
+
+int TAbsClassProperty::LoadItemRow(
+    int& haveRow, ULONG32 iid, const std::function<bool(TDatabaseUser& user, ULONG32 cid)>& read)
+{
+    ResetBranch();
+    int effective = GetStatus(0);
+    if (effective == NODE_UNCHANGED || effective == NODE_NEW)
+        return 1;
+    if (haveRow && effective == NODE_EMPTY) {
+        SetStatus(NODE_UNCHANGED);
+        return 1;
+    }
+    TDatabaseUser* user = GetDatabaseUser();
+    TClassRecord* owner = GetClassRecord(1);
+    if (iid == 0 || user == nullptr || owner == nullptr) {
+        SetStatus(NODE_NEW);
+        return 1;
+    }
+    if (!read(*user, owner->cid))
+        return TheFailure(*user);
+    haveRow = 1;
+    SetStatus(NODE_UNCHANGED);
+    Resort(1);
+    return 1;
 }
 
 int TAbsClassProperty::GetInsertCommand()

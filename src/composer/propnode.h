@@ -30,6 +30,7 @@
 //   propnodesave.cpp     the save of a branch through the update protocol
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "appframe/views/inspector.h"
@@ -251,6 +252,13 @@ protected:
     // Closes the branch and deletes the children whatever their status, so
     // that the node can be filled again from its record.
     void ResetBranch();
+    // Loads an item node's row, the steps every item kind shares: nothing to
+    // read while the node is unchanged or new; an emptied node that has its
+    // row becomes unchanged again; a node without a row id, repository user
+    // or owning class is new. Else `read` reads row `iid` of the class `cid`
+    // into the node (false on a failure that `user` holds), `haveRow` is
+    // set, and the node is unchanged and takes its place among its siblings.
+    int LoadItemRow(int& haveRow, ULONG32 iid, const std::function<bool(TDatabaseUser& user, ULONG32 cid)>& read);
     CNodeCtrl* GetTree();
     int labelStyle = LABEL_TYPE_AND_VALUE;
     int alwaysSave = 0;
