@@ -337,10 +337,25 @@ int TClassRootPropNode::UpdNodeEnd()
 // status: a class marked deleted in the tree is not deleted by its close.
 int TClassRootPropNode::BeginClassUpdate()
 {
-    if (IsReadOnlyWindow())
+    // A lock still held when the class turned read-only is ours to give back.
+    if (IsReadOnlyWindow() && !lockHeld)
         return Fail(ESP_READ_ONLY_LOCKED, String("Lock owner=") + classRecord.szLockOwner, classRecord.QualifiedName());
     return Class(classRecord.cid, EXIST_UPDATE, NOEXIST_ERROR, nullptr) && ModifyTime(classRecord.tsModifyTime) &&
            ArchiveStatus(classRecord.HasArchive(), classRecord.Versioned());
+}
+
+void TClassRootPropNode::TurnReadOnly()
+{
+    if (IsReadOnlyWindow())
+        return;
+    // In the middle of a store the lock goes back with the close instead.
+    if (!IsClassStoreOpen() && !ReleaseLock())
+        System().ErrorMsg(*this);
+    ClearError();
+    damagedReadOnly = 1;
+    if (readOnlyFlag != nullptr)
+        *readOnlyFlag = 1;
+    UpdateDisplay();
 }
 
 int TClassRootPropNode::ReleaseLock()

@@ -80,10 +80,15 @@ public:
     int HoldsLock() const { return lockHeld; }
     // Releases the lock (or holds it) now; nothing when none is held.
     int ReleaseLock();
+    // A damaged list turns the whole class read-only: the lock goes back
+    // (nobody can save this tree, so nobody should be kept out by it) and
+    // every later save fails before it writes, so a save can never cut a
+    // stored list short at the damaged row.
+    void TurnReadOnly();
     const TClassRecord& Record() const { return classRecord; }
 
 private:
-    int IsReadOnlyWindow() const { return readOnlyFlag != nullptr && *readOnlyFlag; }
+    int IsReadOnlyWindow() const { return damagedReadOnly || (readOnlyFlag != nullptr && *readOnlyFlag); }
     // Reads the class row locked into `classRecord`; the row stays locked.
     int ReadLocked();
     // Steps 5 and 7 of a load over the row just read: 1 done, 0 failed or
@@ -104,4 +109,5 @@ private:
     TClassTreeHost* window;
     int lockHeld = 0;
     int keepLock = 0;
+    int damagedReadOnly = 0;
 };

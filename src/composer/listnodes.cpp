@@ -3,6 +3,7 @@
 // when the list is saved.
 #include "composer/listnodes.h"
 
+#include "composer/classroot.h"
 #include "composer/paramnodes.h"
 #include "composer/stringnodes.h"
 #include "composer/textnodes.h"
@@ -557,6 +558,8 @@ int TListBasePropNode::FillChildren(int show)
         Fail(damage, user->System().UIStringOr(GetTypeId(), ""), "TListBasePropNode::FillChildren()");
         user->System().WarningMsg(*this);
         ClearError();
+        if (auto* root = dynamic_cast<TClassRootPropNode*>(user))
+            root->TurnReadOnly();
     }
     for (const TDataRecord& row : rows)
         if (!AddChildNode(CreateItemNode(&row)))

@@ -6,8 +6,9 @@
 //
 // A list fills itself once, through the repository's one chain walker, so a
 // chain that loops or leaves its class stops the walk: the items read before
-// that row stay, a warning names the list, and the list refuses to be saved
-// (with the walk's status), so that a save cannot cut off the rows after it.
+// that row stay, a warning names the list, the whole class turns read-only
+// (its lock given back) and the list refuses to be saved (with the walk's
+// status), so that a save cannot cut off the rows after it.
 //
 // Saving a list rewrites the stored chain in place through a
 // `TListUpdateTool` that lives between the category's `UpdNodeBegin` and

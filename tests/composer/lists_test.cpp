@@ -2,7 +2,8 @@
 // filled from their chains, saved back with every list exactly as the tree
 // holds it (a deleted item's row removed, a changed one rewritten, a new one
 // inserted where it stands, rows the tree no longer holds deleted), and a
-// damaged chain loaded up to the bad row with a warning and never saved.
+// damaged chain loaded up to the bad row with a warning, the class then
+// read-only.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -161,8 +162,9 @@ TEST_F(Lists, RowsAfterTheLastItemTheTreeHoldsAreDeleted)
 }
 
 // A chain that loops back loads up to the row it returns to, with a warning
-// naming the list; the list then refuses every save and the rows stay.
-TEST_F(Lists, ADamagedChainLoadsUpToTheBadRowAndIsNeverSaved)
+// naming the list; the class turns read-only, gives its lock back, and no
+// save writes a row, so the rows after the damage stay stored.
+TEST_F(Lists, ADamagedChainLoadsUpToTheBadRowAndTheClassTurnsReadOnly)
 {
     TZorvaneDatabaseTable* table = db->GetDataTable();
     ASSERT_TRUE(table->Seek(kCid, 2) && table->GetRecord()) << EspFailure(*table);
@@ -170,7 +172,8 @@ TEST_F(Lists, ADamagedChainLoadsUpToTheBadRowAndIsNeverSaved)
     ASSERT_TRUE(table->UpdateRecord()) << EspFailure(*table);
 
     Open();
-    const std::string before = DumpRows(*db);
+    ASSERT_TRUE(root->HoldsLock());
+    ASSERT_EQ(readOnly, 0);
     TListBasePropNode* bases = List(NODETYPE_BASE_CLASSES);
     ASSERT_NE(bases, nullptr);
     EXPECT_EQ(Names(bases), (std::vector<std::string>{"CBase", "CView"}));
@@ -178,11 +181,23 @@ TEST_F(Lists, ADamagedChainLoadsUpToTheBadRowAndIsNeverSaved)
     ASSERT_EQ(sys.Dialog().Count(), 1);
     EXPECT_EQ(sys.Dialog().Last().kind, TScriptedDialog::Warning);
     EXPECT_EQ(sys.Dialog().Last().diagnostic, "Base Classes");
+    EXPECT_EQ(readOnly, 1) << "the window's flag is set";
+    EXPECT_FALSE(root->HoldsLock());
+    TZorvaneDatabaseTable* classes = db->GetClassTable();
+    ASSERT_TRUE(classes->Seek(kCid, 0) && classes->GetRecord()) << EspFailure(*classes);
+    EXPECT_EQ(db->GetClassRecord()->Lock(), LOCK_NONE) << "the lock went back";
 
+    const std::string before = DumpRows(*db);
     bases->GetFirstChild()->DoDelete(0);
+    TListBasePropNode* friends = List(NODETYPE_FRIENDS);
+    ASSERT_NE(friends, nullptr);
+    friends->GetFirstChild()->DoDelete(0);
     EXPECT_FALSE(root->SaveBranch());
     EXPECT_NE(root->Status(), 0);
-    EXPECT_EQ(DumpRows(*db), before);
+    EXPECT_EQ(DumpRows(*db), before) << "no list, damaged or not, was written";
+
+    root.reset();
+    EXPECT_EQ(DumpRows(*db), before) << "closing writes nothing either";
 }
 
 }  // namespace
