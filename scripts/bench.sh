@@ -39,6 +39,21 @@ for name in "${names[@]}"; do
     rm -rf "$work"
     [ $status -eq 0 ] || exit $status
     ;;
+  composer_bench)
+    # The composer opens wxStyledTextCtrl of the wx 3.2 headers, made into a
+    # DX file with Universal Ctags, beside its own class of 2,000 functions.
+    work=$(mktemp -d)
+    stc=$(ls /usr/include/wx-3.2/wx/stc/stc.h 2>/dev/null || true)
+    status=0
+    if [ -n "$stc" ]; then
+      python3 bench/ctags2dx.py -o "$work/stc.dx" "$stc"
+      "build/bench/$name" "$work/stc.dx" wxStyledTextCtrl || status=$?
+    else
+      "build/bench/$name" || status=$?
+    fi
+    rm -rf "$work"
+    [ $status -eq 0 ] || exit $status
+    ;;
   capture_bench)
     # The capture over a header tree: $ZRVN_BENCH_TREE with the dictionary
     # $ZRVN_BENCH_DICT (an INI file), else the FLTK headers.
