@@ -161,7 +161,10 @@ TEST_F(WxHeaders, EveryClassOpensAndSavesWithoutChangingItsRows)
         std::replace(flat.begin(), flat.end(), '/', '_');
         files.push_back({flat, text});
     }
+    // A file not read whole is named by the capture; the classes read
+    // before the place it stopped are stored all the same.
     const bool whole = trip->CaptureSources(files);
+    const std::string captureFailures = whole ? "" : trip->Failure();
     const std::vector<TClassRecord> classes = trip->Classes();
     ASSERT_FALSE(classes.empty()) << trip->Failure();
 
@@ -185,6 +188,8 @@ TEST_F(WxHeaders, EveryClassOpensAndSavesWithoutChangingItsRows)
     }
     std::printf("wx headers: %zu files%s, %zu classes, %d rows, %d classes rewritten unchanged\n", files.size(),
         whole ? "" : " (some not read whole)", classes.size(), rows, rewritten);
+    if (!captureFailures.empty())
+        std::printf("capture: %s", captureFailures.c_str());
 }
 
 }  // namespace
