@@ -2,7 +2,9 @@
 // insertion and the walk of agents.
 #include "composer/propnode.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "composer/composerservices.h"
 #include "composer/propagents.h"
@@ -285,18 +287,19 @@ String TAbsClassProperty::GetChildSortKey(TAbsClassProperty* child)
 }
 
 // The first child whose key sorts after the new child's (unsigned bytes);
-// null appends.
+// null appends. The children are kept in key order, so the place is found by
+// halving: a key means building a label, and asking every sibling for its key
+// made opening a class of a few thousand functions take seconds.
 TAbsClassProperty* TAbsClassProperty::SortedPlace(TAbsClassProperty* child)
 {
     String key = GetChildSortKey(child);
-    for (TAbsClassProperty* sibling : Children()) {
-        if (sibling == child)
-            continue;
-        String other = GetChildSortKey(sibling);
-        if (std::strcmp(other.c_str(), key.c_str()) > 0)
-            return sibling;
-    }
-    return nullptr;
+    std::vector<TAbsClassProperty*> siblings = Children();
+    std::erase(siblings, child);
+    auto place = std::upper_bound(siblings.begin(), siblings.end(), key,
+        [this](const String& wanted, TAbsClassProperty* sibling) {
+            return std::strcmp(GetChildSortKey(sibling).c_str(), wanted.c_str()) > 0;
+        });
+    return place == siblings.end() ? nullptr : *place;
 }
 
 // The child is loaded while linked here, so that it reaches its records
