@@ -46,11 +46,7 @@ void AddListElements(const char* list, std::vector<std::string>& out)
 
 TEditorAddInContext::TEditorAddInContext(TEditorMergeHost* mergeHost, CWnd* frameWindow, TSystem* sys,
     TNewOptions* givenOptions, TNewEngine* givenGenerator, TEditorUpdateEngine* givenEngine)
-    : host(mergeHost),
-      frame(frameWindow),
-      system(sys),
-      options(givenOptions),
-      generator(givenGenerator),
+    : host(mergeHost), frame(frameWindow), system(sys), options(givenOptions), generator(givenGenerator),
       updateEngine(givenEngine)
 {}
 

@@ -718,8 +718,8 @@ TListBasePropNode* TEditorUpdateEngine::MakeList(ListKind kind, TAbsClassPropert
         list = new TIncludeSubCategoryPropNode(0);
         break;
     case LIST_TEMPLATE_ARGS:
-        list = new TParameterListPropNode(ITEM_CLASS_TEMPLATEPARMS, NODETYPE_TEMPLATE_ARGUMENTS,
-            static_cast<int>(ID_DEFINE_TEMPLATE_ARGUMENT));
+        list = new TParameterListPropNode(
+            ITEM_CLASS_TEMPLATEPARMS, NODETYPE_TEMPLATE_ARGUMENTS, static_cast<int>(ID_DEFINE_TEMPLATE_ARGUMENT));
         break;
     case LIST_INITIALIZER_PARMS:
         if (auto* item = dynamic_cast<TAbsDataPropNode*>(parent))
@@ -849,8 +849,8 @@ int TEditorUpdateEngine::Include(
         return 0;
     if (!Active())
         return 1;
-    return ListItem(LIST_HEADER_INCLUDES, IncludeParent(),
-        IncludeRow(name, system, noDelimiters, style, lineComment, buildTag), 0);
+    return ListItem(
+        LIST_HEADER_INCLUDES, IncludeParent(), IncludeRow(name, system, noDelimiters, style, lineComment, buildTag), 0);
 }
 
 int TEditorUpdateEngine::SourceInclude(
@@ -860,8 +860,8 @@ int TEditorUpdateEngine::SourceInclude(
         return 0;
     if (!Active())
         return 1;
-    return ListItem(LIST_SOURCE_INCLUDES, IncludeParent(),
-        IncludeRow(name, system, noDelimiters, style, lineComment, buildTag), 0);
+    return ListItem(
+        LIST_SOURCE_INCLUDES, IncludeParent(), IncludeRow(name, system, noDelimiters, style, lineComment, buildTag), 0);
 }
 
 int TEditorUpdateEngine::Parm(const char* text, const char* lineComment, const char* buildTag)
@@ -892,8 +892,8 @@ int TEditorUpdateEngine::InitializerOverride(const char* name, const char* lineC
     if (!Active())
         return 1;
     if (functionNode->record.Category() != FNCAT_CONSTRUCTOR)
-        return Fail(ESP_OVERRIDE_ON_NON_CONSTRUCTOR, functionNode->record.szName,
-            "TEditorUpdateEngine::InitializerOverride()");
+        return Fail(
+            ESP_OVERRIDE_ON_NON_CONSTRUCTOR, functionNode->record.szName, "TEditorUpdateEngine::InitializerOverride()");
     return ListItem(LIST_OVERRIDES, functionNode, PlainRow(name, lineComment, buildTag), 1);
 }
 

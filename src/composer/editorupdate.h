@@ -74,8 +74,8 @@ public:
     ~TEditorUpdateEngine() override;
 
     int Access(ACCESS access) override;
-    int BaseClass(int isVirtual, const char* name, ACCESS access, const char* lineComment,
-        const char* buildTag) override;
+    int BaseClass(
+        int isVirtual, const char* name, ACCESS access, const char* lineComment, const char* buildTag) override;
     int BuildTag(const char* tag) override;
     int CallType(const char* text) override;
     int Class(ULONG32 classId, EXISTACTION exist, NOEXISTACTION noExist, const char* name) override;

@@ -114,7 +114,10 @@ protected:
                     names.push_back(item->GetValue().c_str());
         return names;
     }
-    int Rows(const char* table) { return std::stoi(Sqlite3Says(File(), std::string("SELECT COUNT(*) FROM ") + table + ";")); }
+    int Rows(const char* table)
+    {
+        return std::stoi(Sqlite3Says(File(), std::string("SELECT COUNT(*) FROM ") + table + ";"));
+    }
 
     int readOnly = 0;
     TTestMergeHost host;
@@ -341,7 +344,8 @@ TEST_F(EditorMerge, AMatchedDataItemTakesTheExistAction)
         ASSERT_TRUE(engine->EndClass(nullptr));
         ASSERT_TRUE(root->SaveBranch()) << EspFailure(*root);
         Open();
-        auto* item = dynamic_cast<TAbsDataPropNode*>(Child(Child(root.get(), NODETYPE_MEMBER_DATA_ITEMS), NODETYPE_MEMBER_DATA));
+        auto* item =
+            dynamic_cast<TAbsDataPropNode*>(Child(Child(root.get(), NODETYPE_MEMBER_DATA_ITEMS), NODETYPE_MEMBER_DATA));
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(Begin());
         ASSERT_TRUE(engine->Data(item->record.iid, 0, c.action, NOEXIST_ERROR)) << EspFailure(*engine);
