@@ -219,6 +219,10 @@ int TEditorUpdateEngine::Class(const char* reference, EXISTACTION exist, NOEXIST
                     break;
                 }
         if (found == nullptr) {
+            // A star form that no open class answers opens the class by the
+            // name without its star.
+            if (!name.empty() && name[0] == '*')
+                ref.strClassName = name.c_str() + 1;
             String text;
             ref.Unparse(text, '\t', 0);
             found = host->OpenClass(text.c_str());

@@ -333,9 +333,10 @@ TEST_F(EditorMerge, AMatchedDataItemTakesTheExistAction)
         {EXIST_DELETE, NODE_DELETED, "int m_$x", "kept"},
         {EXIST_IGNORE, NODE_UNCHANGED, "int m_$x", "kept"},
     };
+    // Each run stores one more item by a first merge and a save; the item
+    // matched is the first, which no later run has saved a change to.
     for (const Case& c : cases) {
         Open();
-        // One member data item, stored by a first merge and a save.
         ASSERT_TRUE(Begin());
         ASSERT_TRUE(engine->Data(0, 0, EXIST_ERROR, NOEXIST_CREATE));
         ASSERT_TRUE(engine->Name("int m_$x"));
@@ -344,8 +345,9 @@ TEST_F(EditorMerge, AMatchedDataItemTakesTheExistAction)
         ASSERT_TRUE(engine->EndClass(nullptr));
         ASSERT_TRUE(root->SaveBranch()) << EspFailure(*root);
         Open();
-        auto* item =
-            dynamic_cast<TAbsDataPropNode*>(Child(Child(root.get(), NODETYPE_MEMBER_DATA_ITEMS), NODETYPE_MEMBER_DATA));
+        TAbsClassProperty* category = Child(root.get(), NODETYPE_MEMBER_DATA_ITEMS);
+        ASSERT_NE(category, nullptr);
+        auto* item = dynamic_cast<TAbsDataPropNode*>(Child(category, NODETYPE_MEMBER_DATA));
         ASSERT_NE(item, nullptr);
         ASSERT_TRUE(Begin());
         ASSERT_TRUE(engine->Data(item->record.iid, 0, c.action, NOEXIST_ERROR)) << EspFailure(*engine);
@@ -355,11 +357,6 @@ TEST_F(EditorMerge, AMatchedDataItemTakesTheExistAction)
         EXPECT_EQ(item->GetOwnStatus(), c.status) << c.action;
         EXPECT_STREQ(item->record.szName, c.name) << c.action;
         EXPECT_STREQ(item->record.szLineComment, c.comment) << c.action;
-        // The next run adds a new item; clean the stored one away.
-        TZorvaneDatabaseTable* table = db->GetDataTable();
-        if (table->Seek(kCid, item->record.iid))
-            table->DeleteRecord();
-        table->ClearError();
     }
 }
 
