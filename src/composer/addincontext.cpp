@@ -188,7 +188,12 @@ int TEditorAddInContext::OpenTemplate(
         table.push_back(list.c_str());
     table.push_back(nullptr);
     reader.SetSearchTable(table.data());
-    if (!reader.Open(dxTemplate))
+    // The reader would take a name that no list holds as it stands, that
+    // is from the current directory: the template is looked up here first.
+    TPathname path(dxTemplate);
+    if (path.Error() || !path.Search(table.data(), 0))
+        return TheFailure(path);
+    if (!reader.Open(path.Path()))
         return TheFailure(reader);
     return 1;
 }
