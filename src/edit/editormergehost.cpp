@@ -1,5 +1,7 @@
 #include "edit/editormergehost.h"
 
+#include <vector>
+
 #include "appframe/views/wizgallery.h"
 #include "composer/addincontext.h"
 #include "composer/classroot.h"
@@ -57,6 +59,12 @@ void TEditorFrameMergeHost::ShowMerged(TClassRootPropNode* root, TAbsClassProper
         return;
     window->RepaintTree(1);
     if (first != nullptr) {
+        // The node gets its row under open ancestors, the root first.
+        std::vector<TAbsClassProperty*> ancestors;
+        for (TAbsClassProperty* up = first->GetParent(); up != nullptr; up = up->GetParent())
+            ancestors.insert(ancestors.begin(), up);
+        for (TAbsClassProperty* ancestor : ancestors)
+            window->ExpandOneLevel(ancestor);
         window->ExpandBranch(first, 0);
         first->SelectNode();
     }
