@@ -98,7 +98,8 @@ int TEditorAddInContext::LookupValue(const char* name, std::string& value)
 {
     TGenDictionary* dictionary = Generator()->GetGenDictionary();
     String found;
-    if (!dictionary->Lookup(name, found)) {
+    // A literal comes back as it was given, without its protection.
+    if (!dictionary->LookupLiteral(name, found)) {
         // A name not in the dictionary is an answer, not a failure.
         dictionary->ClearError();
         return 0;

@@ -176,7 +176,13 @@ int TEditorUpdateEngine::NodeFailure(TAbsClassProperty* node)
 
 void TEditorUpdateEngine::NoteMerged(TAbsClassProperty* node)
 {
-    if (firstMerged == nullptr)
+    if (firstMerged != nullptr || root == nullptr)
+        return;
+    // Parts of a function or data item still being built are shown with it.
+    TAbsClassProperty* top = node;
+    while (top->GetParent() != nullptr)
+        top = top->GetParent();
+    if (top == root)
         firstMerged = node;
 }
 
@@ -628,6 +634,7 @@ int TEditorUpdateEngine::SetStringLeaf(TAbsClassProperty* parent, int typeId, co
         return NodeFailure(root);
     if (auto* leaf = dynamic_cast<TStringPropNode*>(LiveChild(parent, typeId))) {
         leaf->Edit(text);
+        leaf->GetFieldBuffer()->Flush();
         NoteMerged(leaf);
         return 1;
     }
@@ -635,6 +642,7 @@ int TEditorUpdateEngine::SetStringLeaf(TAbsClassProperty* parent, int typeId, co
     if (!parent->AddChildNode(leaf))
         return NodeFailure(parent);
     leaf->Edit(text);
+    leaf->GetFieldBuffer()->Flush();
     leaf->SetStatus(NODE_NEW);
     NoteMerged(leaf);
     return 1;

@@ -108,10 +108,12 @@ protected:
     std::vector<std::string> Live(int typeId)
     {
         std::vector<std::string> names;
-        if (TAbsClassProperty* list = Child(root.get(), typeId))
+        if (TAbsClassProperty* list = Child(root.get(), typeId)) {
+            list->FillChildren(0);
             for (TAbsClassProperty* item : list->Children())
                 if (item->GetOwnStatus() != NODE_DELETED)
                     names.push_back(item->GetValue().c_str());
+        }
         return names;
     }
     int Rows(const char* table)
@@ -266,7 +268,7 @@ TEST_F(EditorMerge, AReplacedListIsStoredWithoutARowOfTheOldOne)
     ASSERT_TRUE(root->SaveBranch()) << EspFailure(*root);
 
     EXPECT_EQ(Rows("Data"), 1);
-    EXPECT_EQ(Sqlite3Says(File(), "SELECT COUNT(*) FROM Data WHERE Name IN ('CBase','CView');"), "0\n");
+    EXPECT_EQ(Sqlite3Says(File(), "SELECT COUNT(*) FROM Data WHERE szName IN ('CBase','CView');"), "0\n");
     Open();
     EXPECT_EQ(Live(NODETYPE_BASE_CLASSES), (std::vector<std::string>{"CNew"}));
 }
@@ -300,8 +302,8 @@ TEST_F(EditorMerge, AMergedFunctionIsNewUntilTheSaveStoresIt)
     EXPECT_EQ(DumpRows(*db), before);
 
     ASSERT_TRUE(root->SaveBranch()) << EspFailure(*root);
-    EXPECT_EQ(Sqlite3Says(File(), "SELECT Name FROM Member WHERE cid=7;"), "Area\n");
-    EXPECT_EQ(Sqlite3Says(File(), "SELECT COUNT(*) FROM Data WHERE Name='int precision';"), "1\n");
+    EXPECT_EQ(Sqlite3Says(File(), "SELECT szName FROM Member WHERE cid=7;"), "Area\n");
+    EXPECT_EQ(Sqlite3Says(File(), "SELECT COUNT(*) FROM Data WHERE szName='int precision';"), "1\n");
 }
 
 TEST_F(EditorMerge, AReadOnlyClassIsRefusedAndLeftAsItWas)

@@ -77,7 +77,7 @@ protected:
     std::string Repository() const { return sys.At("repo") + "/Zorvane.db"; }
     std::string AreaRows() const
     {
-        return Sqlite3Says(Repository(), "SELECT COUNT(*) FROM Member WHERE cid=1 AND Name='Area';");
+        return Sqlite3Says(Repository(), "SELECT COUNT(*) FROM Member WHERE cid=1 AND szName='Area';");
     }
     TAbsClassProperty* AreaNode(TClassTreeWindow* window)
     {
