@@ -268,7 +268,7 @@ TEST_F(EditorMerge, AReplacedListIsStoredWithoutARowOfTheOldOne)
     ASSERT_TRUE(root->SaveBranch()) << EspFailure(*root);
 
     EXPECT_EQ(Rows("Data"), 1);
-    EXPECT_EQ(Sqlite3Says(File(), "SELECT COUNT(*) FROM Data WHERE szName IN ('CBase','CView');"), "0\n");
+    EXPECT_EQ(Sqlite3Says(File(), "SELECT COUNT(*) FROM Data WHERE szName IN ('CBase','CView');"), "0");
     Open();
     EXPECT_EQ(Live(NODETYPE_BASE_CLASSES), (std::vector<std::string>{"CNew"}));
 }
@@ -302,8 +302,8 @@ TEST_F(EditorMerge, AMergedFunctionIsNewUntilTheSaveStoresIt)
     EXPECT_EQ(DumpRows(*db), before);
 
     ASSERT_TRUE(root->SaveBranch()) << EspFailure(*root);
-    EXPECT_EQ(Sqlite3Says(File(), "SELECT szName FROM Member WHERE cid=7;"), "Area\n");
-    EXPECT_EQ(Sqlite3Says(File(), "SELECT COUNT(*) FROM Data WHERE szName='int precision';"), "1\n");
+    EXPECT_EQ(Sqlite3Says(File(), "SELECT szName FROM Member WHERE cid=7;"), "Area");
+    EXPECT_EQ(Sqlite3Says(File(), "SELECT COUNT(*) FROM Data WHERE szName='int precision';"), "1");
 }
 
 TEST_F(EditorMerge, AReadOnlyClassIsRefusedAndLeftAsItWas)

@@ -113,11 +113,11 @@ TEST_F(EditorMergeHostTest, AMergedFunctionIsNewAndStoredOnlyBySave)
     EXPECT_EQ(window->GetFocusedNode(), area) << "the merged function is selected";
     const std::string title = window->GetWindowText();
     EXPECT_EQ(title.substr(title.size() - 2), " *");
-    EXPECT_EQ(AreaRows(), "0\n") << "the repository waits for the save";
+    EXPECT_EQ(AreaRows(), "0") << "the repository waits for the save";
     EXPECT_TRUE(std::filesystem::is_empty(sys.At("tmp")));
 
     ASSERT_TRUE(window->Save()) << EspFailure(*window->GetRoot());
-    EXPECT_EQ(AreaRows(), "1\n");
+    EXPECT_EQ(AreaRows(), "1");
 }
 
 TEST_F(EditorMergeHostTest, AReadOnlyWindowRefusesTheMerge)
@@ -131,7 +131,7 @@ TEST_F(EditorMergeHostTest, AReadOnlyWindowRefusesTheMerge)
     EXPECT_EQ(context->Status(), ESP_READ_ONLY_LOCKED);
     EXPECT_EQ(AreaNode(window), nullptr);
     EXPECT_EQ(window->GetRoot()->GetStatus(), NODE_UNCHANGED);
-    EXPECT_EQ(AreaRows(), "0\n");
+    EXPECT_EQ(AreaRows(), "0");
 }
 
 }  // namespace
