@@ -142,6 +142,9 @@ TEST_F(ZrvnbarTest, TheExportedSchemeHandsZorvaneLinksToZrvnbar)
     EXPECT_EQ(query.exitCode, 0) << query.errors;
     EXPECT_EQ(query.output, DesktopFileName("zorvane") + "\n");
 
+    // xdg-open asks for a scheme's handler only on a graphical session; the
+    // programs it runs draw offscreen all the same (QT_QPA_PLATFORM).
+    TEnvOverride display{"DISPLAY", ":0"};
     TProgramResult opened = RunProgram(ZRVN_XDG_OPEN, {"zorvane:EditClass?cid=77"});
     EXPECT_EQ(opened.exitCode, 0) << opened.output << opened.errors;
     EXPECT_EQ(Commands(), (std::vector<std::string>{"0 [Open(\"+@77\")]"}));
