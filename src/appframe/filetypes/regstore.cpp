@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kOwnerKey = "Zorvane";
 constexpr const char* kOwnerValue = "Owner";
 constexpr const char* kOwnerSuite = "Zorvane";
+constexpr const char* kUrlProtocolValue = "URL Protocol";
 
 // The part of a desktop or MIME name that may only hold letters, digits and
 // a few marks; anything else becomes '-'.
@@ -111,6 +112,9 @@ struct TExportType {
     std::string description;
     std::vector<std::pair<std::string, std::string>> verbs;  // verb, command
     std::vector<std::string> extensions;
+    // A URL scheme (its key carries the value "URL Protocol"): handed the
+    // URL, and exported as the handler of x-scheme-handler/<id>.
+    bool scheme = false;
 };
 
 // The file types of the store that have a shell command, with the
@@ -131,6 +135,8 @@ std::map<std::string, TExportType> CollectTypes(TZorvaneClassesStore& store)
         TExportType& type = types[id];
         type.id = id;
         store.GetValue(id.c_str(), type.description);
+        std::string protocol;
+        type.scheme = store.GetValue(id.c_str(), protocol, kUrlProtocolValue) != 0;
         type.verbs.emplace_back(verb, command);
     }
     for (const std::string& key : keys) {
@@ -143,6 +149,28 @@ std::map<std::string, TExportType> CollectTypes(TZorvaneClassesStore& store)
             types[typeId].extensions.push_back(key);
     }
     return types;
+}
+
+// The MIME type under which a URL scheme's handler is known.
+std::string SchemeMimeType(const std::string& id)
+{
+    return "x-scheme-handler/" + Sanitized(id.c_str(), true);
+}
+
+// A scheme's handler takes the URL: the file argument (%f) becomes %u.
+std::string SchemeExec(const std::string& exec)
+{
+    std::string out;
+    for (std::size_t i = 0; i < exec.size(); ++i) {
+        if (exec[i] == '%' && i + 1 < exec.size()) {
+            out += exec[i];
+            out += exec[i + 1] == 'f' ? 'u' : exec[i + 1];
+            ++i;
+        } else {
+            out += exec[i];
+        }
+    }
+    return out;
 }
 
 // The verb whose command the entry's Exec takes: "open", else the first.
@@ -158,9 +186,12 @@ std::string DesktopEntryText(const TExportType& type)
 {
     std::size_t main = MainVerb(type);
     std::string name = type.description.empty() ? type.id : type.description;
+    std::string exec = DesktopExec(type.verbs[main].second.c_str());
+    if (type.scheme)
+        exec = SchemeExec(exec);
+    std::string mime = type.scheme ? SchemeMimeType(type.id) : DesktopMimeType(type.id.c_str());
     std::string text = "[Desktop Entry]\nType=Application\nName=" + DesktopValue(name) +
-                       "\nExec=" + DesktopValue(DesktopExec(type.verbs[main].second.c_str())) +
-                       "\nMimeType=" + DesktopMimeType(type.id.c_str()) + ";\nNoDisplay=true\n";
+                       "\nExec=" + DesktopValue(exec) + "\nMimeType=" + mime + ";\nNoDisplay=true\n";
     std::string actions, sections;
     for (std::size_t i = 0; i < type.verbs.size(); ++i) {
         if (i == main)
@@ -183,6 +214,8 @@ std::string MimePackageText(const std::map<std::string, TExportType>& types)
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
     for (const auto& [id, type] : types) {
+        if (type.scheme)
+            continue;
         text += "  <mime-type type=\"" + DesktopMimeType(id.c_str()) + "\">\n";
         text += "    <comment>" + XmlText(type.description.empty() ? id : type.description) + "</comment>\n";
         for (const std::string& ext : type.extensions)
@@ -299,10 +332,11 @@ int ExportDesktopEntries(TZorvaneClassesStore& store, ESP& status, const char* d
     std::filesystem::path list = home + "/applications/mimeapps.list";
     TIniFile defaults(list.c_str());
     for (const auto& [id, type] : types) {
-        if (type.extensions.empty())
+        if (type.extensions.empty() && !type.scheme)
             continue;
         std::string value = DesktopFileName(id.c_str()) + ";";
-        if (!defaults.WriteString("Default Applications", DesktopMimeType(id.c_str()).c_str(), value.c_str()))
+        std::string mime = type.scheme ? SchemeMimeType(id) : DesktopMimeType(id.c_str());
+        if (!defaults.WriteString("Default Applications", mime.c_str(), value.c_str()))
             return status.TheFailure(defaults);
     }
     return 1;

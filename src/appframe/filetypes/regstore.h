@@ -12,7 +12,10 @@
 // type with a shell command ("applications/zorvane-<type>.desktop"), the MIME
 // types with the globs of the extensions that the suite owns
 // ("mime/packages/zorvane.xml"), and the types' default applications in
-// "applications/mimeapps.list". Writes replace each file atomically; a file
+// "applications/mimeapps.list". A key that carries the value "URL Protocol"
+// (as "zorvane" does) is a URL scheme: its entry handles
+// "x-scheme-handler/<key>" with the URL as its argument (%u), and it is that
+// scheme's default; it has no MIME package entry. Writes replace each file atomically; a file
 // that already holds what the store says is not written again, so a start
 // with nothing new changes no file. When the MIME package changed (or the
 // MIME cache is missing), update-mime-database rebuilds the user's MIME

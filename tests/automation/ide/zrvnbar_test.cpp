@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "appframe/filetypes/regstore.h"
 #include "automation/ide/barrequest.h"
 #include "automation/zao_fixture.h"
 #include "kernel/inifile.h"
@@ -106,6 +107,47 @@ TEST(ZrvnbarDesktopEntryTest, TheEntryIsValidAndHandsTheSchemeToZrvnbar)
     EXPECT_STREQ(value, "x-scheme-handler/zorvane;");
     ini.GetString("Desktop Entry", "NoDisplay", value, sizeof value);
     EXPECT_STREQ(value, "true");
+}
+
+// The suite registers the scheme in its classes store as a URL protocol; the
+// desktop export makes it a handler entry and its default, so that the
+// desktop's own tools find zrvnbar for a zorvane: link and run it.
+TEST_F(ZrvnbarTest, TheExportedSchemeHandsZorvaneLinksToZrvnbar)
+{
+    ASSERT_TRUE(StartComposer());
+    const std::string dataHome = scratch.At("data");
+    TEnvOverride data{"XDG_DATA_HOME"};
+    TEnvOverride dataDirs{"XDG_DATA_DIRS"};
+    TEnvOverride desktop{"XDG_CURRENT_DESKTOP"};
+    data.Set(dataHome);
+    dataDirs.Set(dataHome);
+    desktop.Unset();
+    TZorvaneClassesStore store(scratch.At("ZrvnClasses.ini").c_str());
+    ASSERT_TRUE(store.SetValue("zorvane", "Zorvane class link"));
+    ASSERT_TRUE(store.SetValue("zorvane", "", "URL Protocol"));
+    const std::string command = "\"" + SystemProgram("zrvnbar") + "\" \"%1\"";
+    ASSERT_TRUE(store.SetValue("zorvane\\shell\\open\\command", command.c_str()));
+    ESP status;
+    ASSERT_TRUE(ExportDesktopEntries(store, status, dataHome.c_str())) << status.Status();
+
+    const std::string entry = dataHome + "/applications/" + DesktopFileName("zorvane");
+    TProgramResult validated = RunProgram(ZRVN_DESKTOP_FILE_VALIDATE, {entry});
+    EXPECT_EQ(validated.exitCode, 0) << validated.output << validated.errors;
+    TIniFile ini(entry.c_str());
+    char value[512] = {};
+    ini.GetString("Desktop Entry", "MimeType", value, sizeof value);
+    EXPECT_STREQ(value, "x-scheme-handler/zorvane;");
+
+    TProgramResult query = RunProgram(ZRVN_XDG_MIME, {"query", "default", "x-scheme-handler/zorvane"});
+    EXPECT_EQ(query.exitCode, 0) << query.errors;
+    EXPECT_EQ(query.output, DesktopFileName("zorvane") + "\n");
+
+    // xdg-open asks for a scheme's handler only on a graphical session; the
+    // programs it runs draw offscreen all the same (QT_QPA_PLATFORM).
+    TEnvOverride display{"DISPLAY", ":0"};
+    TProgramResult opened = RunProgram(ZRVN_XDG_OPEN, {"zorvane:EditClass?cid=77"});
+    EXPECT_EQ(opened.exitCode, 0) << opened.output << opened.errors;
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"0 [Open(\"+@77\")]"}));
 }
 
 }  // namespace

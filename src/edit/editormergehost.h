@@ -1,0 +1,36 @@
+// The composer's frame as the host of a wizard's merge
+// (composer/editorupdate.h): its class windows are the open classes, the
+// frame opens a class by its reference, and a merged class is shown with
+// the first node the wizard added selected and its branch open.
+//
+// `RunComposerWizardGallery` is the composer's Wizard Gallery: one host
+// context (composer/addincontext.h) for as long as the gallery is open, the
+// context's failure shown after the wizard ended. It answers the gallery's
+// result (0: the wizard made nothing itself, so the caller opens a new,
+// empty class).
+#pragma once
+
+#include "composer/editorupdate.h"
+
+class TClassTreeWindow;
+class TEditorFrame;
+
+class TEditorFrameMergeHost : public TEditorMergeHost {
+public:
+    explicit TEditorFrameMergeHost(TEditorFrame* frame) : frame(frame) {}
+
+    TClassRootPropNode* GetActiveClass() override;
+    std::vector<TClassRootPropNode*> GetOpenClasses() override;
+    TClassRootPropNode* OpenClass(const char* reference) override;
+    int IsReadOnly(TClassRootPropNode* root) override;
+    void ActivateClass(TClassRootPropNode* root) override;
+    void ShowMerged(TClassRootPropNode* root, TAbsClassProperty* first) override;
+
+    // The window that shows `root`, or null.
+    TClassTreeWindow* WindowOf(TClassRootPropNode* root) const;
+
+private:
+    TEditorFrame* frame;
+};
+
+int RunComposerWizardGallery(TEditorFrame* frame, int category);
