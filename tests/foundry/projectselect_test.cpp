@@ -4,6 +4,7 @@
 // class-add dialog.
 #include "foundry/projectwindow.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "kernel/profile.h"
 #include "model/classfilter.h"
 #include "model/classrecord.h"
+#include "support/platform/dao/daotools.h"
 #include "ui/dialog.h"
 
 namespace {
@@ -164,6 +166,13 @@ TEST_F(ProjectSelectTest, ARenameReachesTheRepositoryAndEveryWindowListingTheCla
     auto [name, time] = Stored(41);
     EXPECT_EQ(name, "geo::Trigon");
     EXPECT_GT(time, 100);
+    std::string file;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sys.At("repo")))
+        if (entry.path().extension() == ".db")
+            file = entry.path().string();
+    EXPECT_EQ(
+        Sqlite3Says(file, "SELECT szName || '|' || (tsModifyTime > 100) FROM Class WHERE cid = 41"), "geo::Trigon|1")
+        << "sqlite3 reads the new name and time";
     EXPECT_EQ(window->GetList().GetItemText(1, 0), "geo::Trigon");
     EXPECT_EQ(other->GetList().GetItemText(other->FindItem(41), 0), "geo::Trigon");
     EXPECT_TRUE(window->IsDirty());
