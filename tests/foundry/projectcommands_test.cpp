@@ -20,10 +20,12 @@ using Texts = std::vector<std::string>;
 
 class ProjectCommandsTest : public FoundryTest {
 protected:
+    // Imports and activations move the current directory into the scratch
+    // folder, which goes with the fixture.
     void TearDown() override
     {
-        std::filesystem::current_path(kept);
         FoundryTest::TearDown();
+        std::filesystem::current_path(std::filesystem::temp_directory_path());
     }
     std::string WriteDx(const std::string& name, const std::string& text)
     {
@@ -42,7 +44,6 @@ protected:
     TProjectWindow* Active() { return dynamic_cast<TProjectWindow*>(frame->MDIGetActive()); }
 
     static constexpr const char* kWidget = "+Class:\"Widget\",Replace,Create\n+EndClass\n";
-    const std::filesystem::path kept = std::filesystem::current_path();
 };
 
 TEST_F(ProjectCommandsTest, ImportWithTheDeleteMarkImportsAndDeletesTheFileOnlyAfterSuccess)

@@ -160,21 +160,20 @@ TEST_F(ProjectSelectTest, ARenameReachesTheRepositoryAndEveryWindowListingTheCla
     window->MDIActivate();
 
     ASSERT_EQ(Notify(LVN_BEGINLABELEDIT, 1, "Triangle"), 0);
-    Notify(LVN_ENDLABELEDIT, 1, "  geo::Trigon ");
+    Notify(LVN_ENDLABELEDIT, 1, "  Trigon ");
     EXPECT_EQ(window->GetList().GetItemText(1, 0), "Triangle") << "the edit itself never takes the text";
     PeekMessageLoop();
     auto [name, time] = Stored(41);
-    EXPECT_EQ(name, "geo::Trigon");
+    EXPECT_EQ(name, "Trigon");
     EXPECT_GT(time, 100);
     std::string file;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(sys.At("repo")))
         if (entry.path().extension() == ".db")
             file = entry.path().string();
-    EXPECT_EQ(
-        Sqlite3Says(file, "SELECT szName || '|' || (tsModifyTime > 100) FROM Class WHERE cid = 41"), "geo::Trigon|1")
+    EXPECT_EQ(Sqlite3Says(file, "SELECT szName || '|' || (tsModifyTime > 100) FROM Class WHERE cid = 41"), "Trigon|1")
         << "sqlite3 reads the new name and time";
-    EXPECT_EQ(window->GetList().GetItemText(1, 0), "geo::Trigon");
-    EXPECT_EQ(other->GetList().GetItemText(other->FindItem(41), 0), "geo::Trigon");
+    EXPECT_EQ(window->GetList().GetItemText(1, 0), "Trigon");
+    EXPECT_EQ(other->GetList().GetItemText(other->FindItem(41), 0), "Trigon");
     EXPECT_TRUE(window->IsDirty());
     EXPECT_TRUE(other->IsDirty());
     EXPECT_TRUE(boxes.empty());

@@ -56,7 +56,7 @@ public:
     {
         loadedFrom = profile;
         if (failLoad)
-            return profile->Fail(ESP_GENERAL_FAILURE, "load refused");
+            return profile->Fail(ESP_GENERAL_FAILURE);
         return 1;
     }
     void Reset() override {}
@@ -200,7 +200,7 @@ TEST_F(ProjectToolsTest, AFailedLoadOrACancelledSheetRunsNothingAndReleasesTheKe
     EXPECT_FALSE(RunWithSheet(failing, notRun, 0x800f));
     EXPECT_TRUE(notRun.processed.empty());
     ASSERT_EQ(sys.Dialog().Count(), shown + 1) << "the profile's failure is shown";
-    EXPECT_EQ(sys.Dialog().Last().diagnostic, "load refused");
+    EXPECT_EQ(sys.Dialog().Last().status, ESP_GENERAL_FAILURE);
     keys.shift = false;
     EXPECT_FALSE(CheckShiftKey());
 }
