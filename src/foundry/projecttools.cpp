@@ -86,8 +86,12 @@ void TProjectWindow::RunTool(TAbsOptions* options, TAbsOptionsPropertySheet* she
         if (profile != nullptr && options->Load(profile)) {
             run = 1;
         } else if (profile != nullptr) {
-            system->ErrorMsg(*profile);
+            // Shown from a copy: showing reads the message options, which
+            // may read this very profile and clear its status first.
+            TheFailure(*profile);
             profile->ClearError();
+            system->ErrorMsg(*this);
+            ClearError();
         }
     } else {
         run = sheet->DoModal() == IDOK;

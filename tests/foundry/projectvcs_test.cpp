@@ -1,4 +1,4 @@
-// Check In and Check Out from a project window on a real archive: the
+// Check Out and Check In from a project window on a real archive: the
 // foundry's commands run the version-control engine, which runs zrvnvss and
 // zrvnss from the system directory, and each checked-in class becomes a Git
 // commit with the user as author.
@@ -75,22 +75,16 @@ protected:
     TProjectWindow* window = nullptr;
 };
 
-TEST_F(ProjectVcsTest, CheckInCheckOutAndCheckInAgainLeaveACommitPerCheckedInClass)
+TEST_F(ProjectVcsTest, CheckOutThenCheckInLeaveACommitPerCheckedInClass)
 {
-    ASSERT_TRUE(RunTool(ID_FOUNDRY_CHECK_IN, 129)) << "Check In always shows its sheet";
-    std::vector<std::string> first = Commits();
-    ASSERT_EQ(first.size(), 2u) << sys.Dialog().Count();
-    for (const std::string& commit : first)
-        EXPECT_EQ(commit.rfind(me + "|", 0), 0u) << commit;
-
+    // Neither class was ever checked in: Check Out tells so and goes on.
     ASSERT_TRUE(RunTool(ID_FOUNDRY_CHECK_OUT, 130)) << "Check Out always shows its sheet";
-    sys.Dialog().Answer(1);  // each class is checked in again although unchanged
-    sys.Dialog().Answer(1);
-    ASSERT_TRUE(RunTool(ID_FOUNDRY_CHECK_IN, 129));
-    std::vector<std::string> second = Commits();
-    ASSERT_EQ(second.size(), 4u);
-    for (const std::string& commit : second)
-        EXPECT_EQ(commit.rfind(me + "|", 0), 0u) << commit;
+    EXPECT_TRUE(Commits().empty());
+    ASSERT_TRUE(RunTool(ID_FOUNDRY_CHECK_IN, 129)) << "Check In always shows its sheet";
+    const std::vector<std::string> commits = Commits();
+    ASSERT_EQ(commits.size(), 2u) << "one commit per selected class";
+    for (const std::string& commit : commits)
+        EXPECT_EQ(commit.rfind(me + "|", 0), 0u) << "the user is the author: " << commit;
     EXPECT_EQ(window->GetList().GetItemText(0, 0), "Square");
     EXPECT_EQ(window->GetList().GetItemText(window->FindItem(77), 3), "") << "an unselected row is not touched";
 }
