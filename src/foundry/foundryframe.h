@@ -60,6 +60,9 @@ public:
     // made absolute or its folder current. The frame's part is in
     // projectimport.cpp.
     virtual int ImportIntoProject(const char* path, int deleteAfter);
+    // Removes the leading delete mark (character 0x04) of a sent path: 1
+    // when there was one.
+    static int StripDeleteMark(String& parameter);
     // The first project window that shows `path` (null: an untitled one).
     TProjectWindow* FindProjectWindow(const char* path);
     TClassFoundryOptions* GetFoundryOptions();
@@ -70,6 +73,9 @@ public:
     void UpdateMenu();
 
 protected:
+    // Import and AppWizard with a DX file's path (projectimport.cpp); every
+    // other command is the frame base's.
+    int ExecZorvaneDdeCommand() override;
     LRESULT OnRelayNotification(WPARAM, LPARAM);
     LRESULT OnRelayStored(WPARAM, LPARAM);
     LRESULT OnProjectWindowGone(WPARAM, LPARAM);

@@ -1,6 +1,7 @@
 // The class foundry's DX import road: a DX file imported into a project
 // window (its Import command, a file dropped on it), and a DX file imported
-// into its own project (dropped on the frame or named on the command line).
+// into its own project (dropped on the frame or named on the command line),
+// and the program commands Import and AppWizard that other programs send.
 // The update engine's notification after each class comes straight to the
 // importing window, which adds the classes it does not list yet.
 #include <memory>
@@ -12,6 +13,7 @@
 #include "kernel/dropfiles.h"
 #include "kernel/linereader.h"
 #include "kernel/pathname.h"
+#include "kernel/status.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
 #include "model/dxreader.h"
@@ -123,4 +125,46 @@ int TFoundryFrame::ImportIntoProject(const char* path, int deleteAfter)
     if (auto* window = dynamic_cast<TProjectWindow*>(MDIGetActive()))
         window->ImportFile(file.Path(), deleteAfter);
     return 1;
+}
+
+int TFoundryFrame::StripDeleteMark(String& parameter)
+{
+    if (parameter.IsNull() || parameter.Char(0) != '\x04')
+        return 0;
+    parameter = String(parameter.c_str() + 1);
+    return 1;
+}
+
+int TFoundryFrame::ExecZorvaneDdeCommand()
+{
+    switch (command.GetZorvaneCmd()) {
+    case TZorvaneDdeCommand::Import: {
+        if (command.HasNumericParm())
+            return Fail(ESP_BAD_COMMAND_PARAMETER, command.GetCmd().c_str());
+        auto* target = dynamic_cast<TProjectWindow*>(MDIGetActive());
+        if (target == nullptr) {
+            Open(nullptr, nullptr);
+            target = dynamic_cast<TProjectWindow*>(MDIGetActive());
+        }
+        if (target == nullptr)
+            return 1;
+        if (!command.HasStringParm()) {
+            target->ImportFile(nullptr, 0);
+            return 1;
+        }
+        String parameter = command.GetParm();
+        int deleteAfter = StripDeleteMark(parameter);
+        target->ImportFile(parameter.c_str(), deleteAfter);
+        return 1;
+    }
+    case TZorvaneDdeCommand::AppWizard: {
+        if (!command.HasStringParm())
+            return Fail(ESP_BAD_COMMAND_PARAMETER, command.GetCmd().c_str());
+        String parameter = command.GetParm();
+        int deleteAfter = StripDeleteMark(parameter);
+        return ImportIntoProject(parameter.c_str(), deleteAfter) ? 1 : 0;
+    }
+    default:
+        return TZorvaneMDIFrame::ExecZorvaneDdeCommand();
+    }
 }

@@ -9,17 +9,24 @@
 // (`ZRVN_NOTIFY_CLASS_STORED`, a class row was stored or removed), which the
 // frame relays to every project window.
 //
-// The class is spread over three sources: projectwindow.cpp (rows, commands,
+// The class is spread over five sources: projectwindow.cpp (rows, commands,
 // notifications, activation), projectwindowfile.cpp (the project file: view
-// settings, loading, the database check, saving, the title) and
-// projectimport.cpp (DX imports and dropped files).
+// settings, loading, the database check, saving, the title),
+// projectimport.cpp (DX imports and dropped files), projecttools.cpp (the
+// batch tools over the selection) and projectselect.cpp (adding classes,
+// filtered selection, renaming a class in place).
 #pragma once
 
+#include "appframe/views/classpicker.h"
 #include "appframe/views/listview.h"
 #include "foundry/projectfile.h"
 #include "kernel/string.h"
 #include "model/dbuser.h"
 
+class TAbsEngine;
+class TAbsOptions;
+class TAbsOptionsPropertySheet;
+class TClassFilterBase;
 class TClassRefList;
 class TFoundryFrame;
 class TProjectItem;
@@ -38,6 +45,10 @@ public:
     };
     // Bits of the notify data of message 1124.
     enum : unsigned long { NotifyDeleteRow = 0x800, NotifyMarkModified = 0x400 };
+    // Bits of a tool's flag word besides the Collect and Notify bits: the
+    // status dialog leaves the focus where the tool put it; the options
+    // sheet may be skipped.
+    enum : unsigned { ToolKeepFocus = 0x2000, ToolQuickStart = 0x8000 };
     // The actions of message 1125. The repository's update engine reports a
     // class that a DX file deleted as ignored (3), so a listed class reported
     // so is looked up, and its row goes when the class is gone.
@@ -103,6 +114,34 @@ public:
     // `deleteAfter` the file is deleted after a successful import.
     void ImportFile(const char* path, int deleteAfter);
 
+    // The shared runner of the batch tools (projecttools.cpp). The Shift and
+    // Ctrl keys are latched for the whole command: every key test of the
+    // engines answers the state at its start. The sheet is skipped when the
+    // tool allows a quick start and exactly one of the option "Bypass
+    // command options" and Shift holds; the options then come from the
+    // project profile, else the user profile.
+    void RunTool(TAbsOptions* options, TAbsOptionsPropertySheet* sheet, TAbsEngine* engine, unsigned flags);
+    // Runs `engine` over the rows that `flags` picks, with the frame taking
+    // its 1124 notifications; `statusDialogId` 0 lets the engine's number
+    // of status lines choose the dialog. Nothing runs when no row qualifies.
+    void RunEngine(TAbsEngine* engine, unsigned flags, int statusDialogId);
+    // The status dialog for `lines` status lines: 0 (none), 108, 109, 110.
+    static int StatusDialogFor(int lines);
+    void LatchKeys();
+    void ReleaseKeys();
+
+    // Sets the selection of every row whose class `filter` matches (1
+    // selects, 0 deselects) after the filter dialog over the project file;
+    // other rows keep theirs (projectselect.cpp).
+    void FilteredSelect(TClassFilterBase* filter, int select);
+    // Whether the class loaded into the window's records may be renamed by
+    // its lock state; with `warnOwnLock` one's own lock is asked about
+    // (2002). A refusal is shown, with "Lock owner=" and the owner.
+    int CheckClassLock(int warnOwnLock);
+    // 1 while a class's name is being edited in place.
+    int IsLabelEditing() const { return labelEdit; }
+    const TResAccelTable* GetAccelTable() const override;
+
     // Edit Class over the selected rows, and the command string that makes
     // the project the class composer's active one.
     void EditSelectedClasses();
@@ -119,6 +158,28 @@ protected:
     // Projects dropped open, DX files dropped are imported here.
     LRESULT OnDropFiles(WPARAM drop, LPARAM);
     void OnUpdRemoveClasses(CCmdUI* ui) { OnUpd_IfHaveSelection(ui); }
+    void OnAddClasses();
+    void OnSelectFiltered();
+    void OnDeselectFiltered();
+    // The list's notifications: renaming in place, then the base's.
+    LRESULT OnListNotify(WPARAM id, LPARAM header);
+    // 1 refuses the edit.
+    LRESULT OnBeginLabelEdit(const NMLVDISPINFO& info);
+    LRESULT OnEndLabelEdit(const NMLVDISPINFO& info);
+    // The batch tools.
+    void OnGenerateCode();
+    void OnGenerateDocs();
+    void OnGenerateWeb();
+    void OnCapture();
+    void OnEditSource();
+    void OnExport();
+    void OnGenerateFileList();
+    void OnCheckIn();
+    void OnCheckOut();
+    void OnTurnover();
+    void OnDestroy();
+    void OnUpdSelectionTool(CCmdUI* ui);
+    void OnUpdAlwaysTool(CCmdUI* ui);
     void OnUpdFocusItem(CCmdUI* ui) { OnUpd_IfHaveFocusItem(ui); }
     DECLARE_MESSAGE_MAP()
 
@@ -139,4 +200,21 @@ private:
     String compatibleDatabase;
     int labelEdit = 0;
     int addImportedClasses = 0;
+};
+
+// The class-add dialog (template 122, caption "Add Classes"): the classes
+// that the add filter (kind 11) lets through, each chosen one added to the
+// project unless it lists the class already.
+class TClassAddDialog : public TAbsClassOpenDialog {
+public:
+    explicit TClassAddDialog(TProjectWindow* window);
+
+    TClassFilterBase* CreateFilter() override;
+    void DeleteFilter(TClassFilterBase* filter) override;
+    int AddSelection(const char* reference) override;
+    // The base's set-up, without the read-only box.
+    BOOL OnInitDialog() override;
+
+private:
+    TProjectWindow* window;
 };

@@ -62,7 +62,9 @@ public:
     CMenu* GetMenu() const { return menu.get(); }
     // Loads accelerator table `id` of the resource module.
     BOOL LoadAccelTable(UINT id, HINSTANCE module = nullptr);
-    const TResAccelTable* GetAccelTable() const { return accelerators; }
+    // The table that keys are looked up in; a frame may answer none for a
+    // while (null), so that the focus widget gets every key.
+    virtual const TResAccelTable* GetAccelTable() const { return accelerators; }
 
     // The active MDI child, or null (always null for a frame without children).
     virtual CMDIChildWnd* MDIGetActive() const { return nullptr; }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
 
 #include "appframe/dialogs/progressdialog.h"
@@ -409,6 +410,10 @@ int TStandardToolbox::EditClass(unsigned long classId, int readOnly)
 
 int TStandardToolbox::Import(const char* file, int appWizard, int marked)
 {
+    // A command string's text parameter ends at the next double quote, so
+    // the rest of such a path would run as further commands: refuse it.
+    if (file != nullptr && std::strchr(file, '"') != nullptr)
+        return Fail(ESP_BAD_COMMAND_PARAMETER, file);
     std::string parameter = marked ? std::string(1, '\x04') : std::string();
     parameter += file ? file : "";
     std::string commandString = std::string("[") + (appWizard ? "AppWizard" : "Import") + "(\"" + parameter + "\")]";

@@ -80,6 +80,9 @@ public:
     virtual TSystem* GetSystem();
     int GotoURL(const char* url, int showCmd) override;
     virtual int ZrvnCmd(ZRVNCMD cmd, TProfile* profile, int onlySelected, TArgv* filters);
+    // Sends Import (or AppWizard) with `file` to the class foundry, with the
+    // delete mark when `marked`; a path holding a double quote cannot travel
+    // in a command string and fails with 2402 without sending anything.
     virtual int Import(const char* file, int appWizard, int marked);
     virtual int SendAppDdeCommand(ZRVNAPPID id, const char* commandString);
     virtual void ShowClassInfo(unsigned long classId);
