@@ -546,9 +546,3 @@ void TFIFilesWindow::OnCmdAnalyze()
 {
     Analyze();
 }
-
-TFIStandInWindow::TFIStandInWindow(TFIMainFrame* frame, int type, const char* title)
-    : TZorvaneMDIChild(frame), type(type)
-{
-    SetTitle(title);
-}
