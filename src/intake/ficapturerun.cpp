@@ -108,8 +108,8 @@ TFICaptureRun::ImportRequest TFICaptureRun::ImportAfter(
 std::string TFICaptureRun::CountLine(Kind kind, int exported)
 {
     char text[80];
-    std::snprintf(text, sizeof text, kind == Capture ? "\nCaptured:  %d objects" : "\nDocumented:  %d objects",
-        exported);
+    std::snprintf(
+        text, sizeof text, kind == Capture ? "\nCaptured:  %d objects" : "\nDocumented:  %d objects", exported);
     return text;
 }
 
@@ -172,8 +172,9 @@ int TFICaptureRun::Run(Kind kind, const std::string& dxPath, TFICaptureOptions& 
         ++summary.exported;
         if (engine.ExportClass(record))
             continue;
-        log.LogItem(TCaptureLogfile::SEV_ERROR, engine);
+        // Logging takes the failure out of the engine: read it first.
         const int status = engine.Status();
+        log.LogItem(TCaptureLogfile::SEV_ERROR, engine);
         engine.ClearError();
         if (status == ESP_CANCELED) {
             summary.cancelled = true;

@@ -69,8 +69,8 @@ std::vector<TLogColourRun> ColourLines(const TLogLineSource& lineOf, int first, 
         else if (entry.isItem) {
             runs.push_back({line, SeverityLength(entry.severity), SeverityColour(entry.severity)});
             continuation = entry.number >= kFirstCommentMessage && entry.number <= kLastCommentMessage
-                ? TLogColour::Comments
-                : TLogColour::Text;
+                               ? TLogColour::Comments
+                               : TLogColour::Text;
         }
     }
     return runs;

@@ -253,8 +253,7 @@ int TFILogWindow::EditSource(const FILog::MacroCall& call)
 {
     if (kit == nullptr)
         return 0;
-    const FILog::SourcePlace place =
-        FILog::FindSource([this](int line) { return LineOf(line); }, kit->CursorLine());
+    const FILog::SourcePlace place = FILog::FindSource([this](int line) { return LineOf(line); }, kit->CursorLine());
     if (!place.found)
         return 0;
     TSystem* system = GetSystem();

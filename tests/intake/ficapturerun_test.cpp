@@ -82,8 +82,7 @@ protected:
 
 TEST_F(FICaptureRunTest, ClassesGoByNameNotByRow)
 {
-    std::vector<CsrClass*> order =
-        TFICaptureRun::ClassOrder({{0, Named("Zeta")}, {1, Named("Alpha")}});
+    std::vector<CsrClass*> order = TFICaptureRun::ClassOrder({{0, Named("Zeta")}, {1, Named("Alpha")}});
     ASSERT_EQ(order.size(), 2u);
     EXPECT_STREQ(order[0]->name, "Alpha");
     EXPECT_STREQ(order[1]->name, "Zeta");
@@ -96,8 +95,8 @@ TEST_F(FICaptureRunTest, ClassesGoByNameNotByRow)
 TEST_F(FICaptureRunTest, CaptureWritesTheDxFileInNameOrderWithTheLogLabels)
 {
     TFICaptureRun::Summary summary;
-    ASSERT_EQ(Run(TFICaptureRun::Capture, TFICaptureRun::ClassOrder({{0, Named("Zeta")}, {1, Named("Alpha")}}),
-                  summary, options),
+    ASSERT_EQ(Run(TFICaptureRun::Capture, TFICaptureRun::ClassOrder({{0, Named("Zeta")}, {1, Named("Alpha")}}), summary,
+                  options),
         1);
     EXPECT_EQ(dx, sys.At("p.dx"));
     const std::string text = ReadText(dx);
@@ -112,8 +111,8 @@ TEST_F(FICaptureRunTest, CaptureWritesTheDxFileInNameOrderWithTheLogLabels)
     EXPECT_EQ(summary.logged.errors, 0);
 
     const std::string logText = Log();
-    EXPECT_NE(logText.find("\n-------- Capturing ------------------------------------------------\n"),
-        std::string::npos)
+    EXPECT_NE(
+        logText.find("\n-------- Capturing ------------------------------------------------\n"), std::string::npos)
         << logText;
     EXPECT_NE(logText.find("\nCaptured:  2 objects\n"), std::string::npos) << logText;
     EXPECT_NE(logText.find("Logged:    0 errors, "), std::string::npos) << logText;
@@ -122,7 +121,9 @@ TEST_F(FICaptureRunTest, CaptureWritesTheDxFileInNameOrderWithTheLogLabels)
     EXPECT_EQ(dialog.Text(-2), "#18") << "Member:";
     EXPECT_EQ(dialog.ends, dialog.begins);
 
-    // A second capture replaces the file rather than adding to it.
+    // A second capture replaces the file rather than adding to it, once the
+    // user agreed to overwrite it.
+    sys.Dialog().Answer(1);
     ASSERT_EQ(Run(TFICaptureRun::Capture, {Named("Alpha")}, summary, options), 1);
     const std::string again = ReadText(dx);
     EXPECT_EQ(Count(again, "Alpha"), Count(text, "Alpha"));
@@ -136,7 +137,7 @@ TEST_F(FICaptureRunTest, ACancelAfterTheFirstClassStopsTheLoopAndIsLoggedAsAnErr
         TFICaptureRun::ClassOrder({{0, Named("Zeta")}, {1, Named("Beta")}, {2, Named("Alpha")}});
     TFICaptureRun::Summary summary;
     ASSERT_EQ(Run(TFICaptureRun::Capture, order, summary, options), 1);
-    EXPECT_TRUE(summary.cancelled);
+    EXPECT_TRUE(summary.cancelled) << Log();
     EXPECT_EQ(summary.exported, 2) << "Alpha, then Beta which was cancelled";
     EXPECT_EQ(summary.logged.errors, 1);
     const std::string text = ReadText(dx);
@@ -170,8 +171,8 @@ TEST_F(FICaptureRunTest, TheWebRunUsesItsOwnOptionsAndLabels)
     TFICaptureRun::Summary summary;
     ASSERT_EQ(Run(TFICaptureRun::WebSite, {Named("Alpha")}, summary, web), 1);
     const std::string logText = Log();
-    EXPECT_NE(logText.find("\n-------- Generating Web Site --------------------------------------\n"),
-        std::string::npos)
+    EXPECT_NE(
+        logText.find("\n-------- Generating Web Site --------------------------------------\n"), std::string::npos)
         << logText;
     EXPECT_NE(logText.find("\nDocumented:  1 objects\n"), std::string::npos) << logText;
     EXPECT_NE(logText.find("Logged:      0 errors, "), std::string::npos) << logText;
@@ -206,8 +207,8 @@ TEST(FICaptureImportTest, WhatTheEndOfACaptureAsksOfTheFoundry)
         logged.errors = c.errors;
         logged.warnings = c.warnings;
         const TFICaptureRun::ImportRequest request = TFICaptureRun::ImportAfter(options, logged);
-        SCOPED_TRACE(::testing::Message() << "style " << c.style << " delete " << c.deleteDx << " errors "
-                                          << c.errors << " warnings " << c.warnings);
+        SCOPED_TRACE(::testing::Message() << "style " << c.style << " delete " << c.deleteDx << " errors " << c.errors
+                                          << " warnings " << c.warnings);
         EXPECT_EQ(request.send, c.send);
         EXPECT_EQ(request.appWizard, c.appWizard);
         EXPECT_EQ(request.marked, c.marked);

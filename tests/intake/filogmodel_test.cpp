@@ -12,21 +12,21 @@ namespace {
 
 // The same lines are a seed of the capture log reader's fuzz target.
 const std::vector<std::string> kLog = {
-    "File: /t/src/a b.h",                                // 1
-    "Error 4101: /t/src/a b.h(12): unexpected token",    // 2
-    " more about it",                                    // 3
-    "\tdetail line",                                     // 4
-    "Warning 3038: /t/src/a b.h(20): comment ignored",   // 5
-    " // the comment",                                   // 6
-    "Info 3055: already analyzed",                       // 7
-    "",                                                  // 8
-    "-------- Analyzing ----",                           // 9
-    "File: /t/src/a+b.h",                                // 10
-    "Info 3030: /t/src/a+b.h(3): declared here",         // 11
-    " continued",                                        // 12
-    "Warning 3040: /t/src/a+b.h: comment",               // 13
-    " second",                                           // 14
-    "plain text",                                        // 15
+    "File: /t/src/a b.h",                               // 1
+    "Error 4101: /t/src/a b.h(12): unexpected token",   // 2
+    " more about it",                                   // 3
+    "\tdetail line",                                    // 4
+    "Warning 3038: /t/src/a b.h(20): comment ignored",  // 5
+    " // the comment",                                  // 6
+    "Info 3055: already analyzed",                      // 7
+    "",                                                 // 8
+    "-------- Analyzing ----",                          // 9
+    "File: /t/src/a+b.h",                               // 10
+    "Info 3030: /t/src/a+b.h(3): declared here",        // 11
+    " continued",                                       // 12
+    "Warning 3040: /t/src/a+b.h: comment",              // 13
+    " second",                                          // 14
+    "plain text",                                       // 15
 };
 
 std::string LineOf(int line)
@@ -43,12 +43,12 @@ TEST(FILogModelTest, EachKindOfLineTakesItsColour)
         TLogColour colour;
     } expected[] = {
         {1, -1, TLogColour::Alternate9},
-        {2, 6, TLogColour::Alternate5},   // "Error "
-        {3, -1, TLogColour::Text},        // continues an ordinary message
-        {4, -1, TLogColour::Text},        // detail
-        {5, 8, TLogColour::Alternate6},   // "Warning "
-        {6, -1, TLogColour::Comments},    // continues an ignored comment
-        {7, 5, TLogColour::Text},         // "Info "
+        {2, 6, TLogColour::Alternate5},  // "Error "
+        {3, -1, TLogColour::Text},       // continues an ordinary message
+        {4, -1, TLogColour::Text},       // detail
+        {5, 8, TLogColour::Alternate6},  // "Warning "
+        {6, -1, TLogColour::Comments},   // continues an ignored comment
+        {7, 5, TLogColour::Text},        // "Info "
         {10, -1, TLogColour::Alternate9},
         {11, 5, TLogColour::Text},
         {12, -1, TLogColour::Text},

@@ -47,18 +47,23 @@ public:
 // target. The first file's folder holds a blank.
 std::string FixtureLog(const std::string& dir)
 {
-    return "File: " + dir + "/a b.h\n"                            // 1
-           "Error 4101: " + dir + "/a b.h(12): unexpected token\n"  // 2
-           " more about it\n"                                     // 3
-           "\tdetail line\n"                                      // 4
-           "Warning 3038: " + dir + "/a b.h(20): comment ignored\n" // 5
-           " // the comment\n"                                    // 6
-           "Info 3055: already analyzed\n"                        // 7
-           "\n"                                                   // 8
-           "-------- Analyzing ----\n"                            // 9
-           "File: /t/src/a+b.h\n"                                 // 10
-           "Info 3030: /t/src/a+b.h(3): declared here\n"          // 11
-           "plain text\n";                                        // 12
+    return "File: " + dir +
+           "/a b.h\n"  // 1
+           "Error 4101: " +
+           dir +
+           "/a b.h(12): unexpected token\n"  // 2
+           " more about it\n"                // 3
+           "\tdetail line\n"                 // 4
+           "Warning 3038: " +
+           dir +
+           "/a b.h(20): comment ignored\n"                // 5
+           " // the comment\n"                            // 6
+           "Info 3055: already analyzed\n"                // 7
+           "\n"                                           // 8
+           "-------- Analyzing ----\n"                    // 9
+           "File: /t/src/a+b.h\n"                         // 10
+           "Info 3030: /t/src/a+b.h(3): declared here\n"  // 11
+           "plain text\n";                                // 12
 }
 
 class FILogWindowTest : public ::testing::Test {
@@ -71,16 +76,19 @@ protected:
             boxes.push_back(text);
             return IDOK;
         });
-        TKitDisplays displays;
-        displays.message = [this](const char* text) { kitMessages.push_back(text); };
-        TEditKit::Instance().SetDisplays(displays);
         dir = work.At("dir with blank");
-        WriteText(dir + "/a b.h", "class A {\n};\n");
+        std::string header;
+        for (int line = 1; line <= 30; ++line)
+            header += "// line " + std::to_string(line) + "\n";
+        WriteText(dir + "/a b.h", header);
         WriteText(work.At("p.log"), FixtureLog(dir));
         frame = new TFIMainFrame(&app);
         ASSERT_TRUE(frame->CreateFrame());
         AfxWidgetOf(frame)->resize(900, 600);
         frame->ShowWindow(SW_SHOW);
+        TKitDisplays displays;
+        displays.message = [this](const char* text) { kitMessages.push_back(text); };
+        TEditKit::Instance().SetDisplays(displays);
         ASSERT_TRUE(frame->Open(work.At("p.zcp").c_str(), nullptr));
         log = frame->GetLogWindow();
         ASSERT_NE(log, nullptr);
@@ -131,14 +139,19 @@ TEST_F(FILogWindowTest, EntriesAreColouredPerCharacter)
         int column;
         int colour;
     } cases[] = {
-        {1, 1, alt9}, {1, 10, alt9},                // a "File:" line, whole
-        {2, 1, alt5}, {2, 6, alt5}, {2, 7, none},   // "Error " only
-        {3, 2, text},                               // continues an ordinary message
-        {4, 2, text},                               // detail
-        {5, 8, alt6}, {5, 9, none},                 // "Warning "
-        {6, 3, comments},                           // continues an ignored comment
-        {7, 5, text}, {7, 6, none},                 // "Info "
-        {9, 1, none},                               // no entry: keeps its colour
+        {1, 1, alt9},
+        {1, 10, alt9},  // a "File:" line, whole
+        {2, 1, alt5},
+        {2, 6, alt5},
+        {2, 7, none},  // "Error " only
+        {3, 2, text},  // continues an ordinary message
+        {4, 2, text},  // detail
+        {5, 8, alt6},
+        {5, 9, none},      // "Warning "
+        {6, 3, comments},  // continues an ignored comment
+        {7, 5, text},
+        {7, 6, none},  // "Info "
+        {9, 1, none},  // no entry: keeps its colour
         {12, 1, none},
     };
     for (const auto& c : cases)
@@ -159,7 +172,8 @@ TEST_F(FILogWindowTest, EditSourceOpensTheFileAtTheEntrysLine)
     TKitWindow* opened = TEditKit::Instance().WinQHCurrent();
     ASSERT_NE(opened, nullptr);
     EXPECT_EQ(opened->FileName(), dir + "/a b.h");
-    EXPECT_EQ(opened->CursorLine(), 2) << "line 12 is past the end of a two-line file";
+    EXPECT_EQ(opened->CursorLine(), 12);
+    EXPECT_EQ(opened->LineText(12), "// line 12");
     // No entry on the way: nothing opens.
     kit->MoveCursor(9, 1);
     EXPECT_EQ(log->ExecMacro("EditSource"), 0);
@@ -227,8 +241,10 @@ TEST_F(FILogWindowTest, FindFileMovesToTheSectionOrSaysNotFound)
     EXPECT_EQ(log->FindFile("/t/src/ab.h"), 0) << "the '+' is no quantifier";
     EXPECT_EQ(log->FindFile("/t/src/missing.h"), 0);
     EXPECT_EQ(kit->CursorLine(), 3);
-    ASSERT_FALSE(kitMessages.empty());
-    EXPECT_EQ(kitMessages.back(), "File not found.");
+    // The kit shows its message on its own display, or through the editor
+    // bridge in the frame's status bar when the bridge is loaded.
+    const std::string shown = kitMessages.empty() ? frame->GetStatusBar().GetPaneText(0) : kitMessages.back();
+    EXPECT_EQ(shown, "File not found.");
 }
 
 TEST_F(FILogWindowTest, RefreshReloadsOnlyAChangedFileAndPurgeEmptiesIt)
