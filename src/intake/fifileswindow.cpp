@@ -408,6 +408,7 @@ void TFIFilesWindow::Analyze()
     // A class's row came when the class was first named; where it was
     // declared is known only now.
     frame->RefreshZorvaneMDIChild(TFIMainFrame::ClassesWindowType);
+    frame->RefreshLog();
     if (!ran) {
         if (system != nullptr)
             system->ErrorMsg(analysis);
