@@ -178,6 +178,91 @@ void TKitWindow::SetText(const std::string& text)
     editor->SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
 }
 
+namespace {
+
+// The styles of the kit's colours: above the predefined styles (32 to 39).
+constexpr int kFirstColourStyle = 40;
+constexpr int kColourCount = 5;
+// Text, comments and alternates 5, 6 and 9, as 0xBBGGRR.
+constexpr long kColourValues[kColourCount] = {0x000000, 0x008000, 0x0000C0, 0x0060B0, 0xC00000};
+
+long LineStart(TKitEditor* editor, int line)
+{
+    return editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line - 1));
+}
+
+}  // namespace
+
+int TKitWindow::LineCount()
+{
+    return static_cast<int>(KitEditorOf(this)->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
+}
+
+std::string TKitWindow::LineText(int line)
+{
+    TKitEditor* editor = KitEditorOf(this);
+    if (line < 1 || line > LineCount())
+        return {};
+    const long start = LineStart(editor, line);
+    const long end =
+        editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line - 1));
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(end - start));
+    for (long at = start; at < end; ++at)
+        bytes += static_cast<char>(editor->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, at));
+    return bytes;
+}
+
+int TKitWindow::CursorLine()
+{
+    TKitEditor* editor = KitEditorOf(this);
+    const long position = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    return static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, position)) + 1;
+}
+
+int TKitWindow::CursorColumn()
+{
+    int line = 0, index = 0;
+    KitEditorOf(this)->getCursorPosition(&line, &index);
+    return index + 1;
+}
+
+void TKitWindow::MoveCursor(int line, int column)
+{
+    TKitEditor* editor = KitEditorOf(this);
+    const int last = LineCount();
+    line = line < 1 ? 1 : (line > last ? last : line);
+    editor->setCursorPosition(line - 1, column < 1 ? 0 : column - 1);
+    editor->ensureLineVisible(line - 1);
+}
+
+void TKitWindow::ColourLine(int line, int length, TKitColour colour)
+{
+    TKitEditor* editor = KitEditorOf(this);
+    if (line < 1 || line > LineCount())
+        return;
+    const int style = kFirstColourStyle + static_cast<int>(colour);
+    editor->SendScintilla(QsciScintillaBase::SCI_STYLESETFORE, static_cast<unsigned long>(style),
+        kColourValues[static_cast<int>(colour)]);
+    const long start = LineStart(editor, line);
+    const long end =
+        editor->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line - 1));
+    const long count = length < 0 || start + length > end ? end - start : length;
+    editor->SendScintilla(QsciScintillaBase::SCI_STARTSTYLING, start);
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSTYLING, static_cast<unsigned long>(count), style);
+}
+
+int TKitWindow::ColourAt(int line, int column)
+{
+    TKitEditor* editor = KitEditorOf(this);
+    if (line < 1 || line > LineCount() || column < 1)
+        return -1;
+    const long style = editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, LineStart(editor, line) + column - 1);
+    return style >= kFirstColourStyle && style < kFirstColourStyle + kColourCount
+               ? static_cast<int>(style - kFirstColourStyle)
+               : -1;
+}
+
 bool TKitWindow::IsReadOnly() const
 {
     return KitEditorOf(this)->isReadOnly();

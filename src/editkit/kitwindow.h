@@ -22,6 +22,9 @@
 // Reads a regular file's bytes; false with errno.
 bool KitReadWholeFile(const char* path, std::string& bytes);
 
+// The kit's colours that a window can give a range of its text.
+enum class TKitColour { Text = 0, Comments = 1, Alternate5 = 2, Alternate6 = 3, Alternate9 = 4 };
+
 class TKitWindow : public CWnd {
 public:
     TKitWindow();
@@ -49,6 +52,19 @@ public:
     // unmodified again (false: saved, or every change undone), in place of
     // the handler before; an empty one removes it.
     void SetModifiedHandler(std::function<void(bool modified)> handler) { modifiedHandler = std::move(handler); }
+
+    // Lines (1-based, without line breaks) and the cursor; a line past the
+    // end is empty, a move past the end goes to the last line.
+    int LineCount();
+    std::string LineText(int line);
+    int CursorLine();
+    int CursorColumn();
+    void MoveCursor(int line, int column);
+    // The first `length` characters of `line` (-1: the whole line) in
+    // `colour`, until the text changes; only a window without a lexer keeps
+    // them. `ColourAt` answers the colour of a character, or -1 for none.
+    void ColourLine(int line, int length, TKitColour colour);
+    int ColourAt(int line, int column);
 
     // True when the file name ends in an extension of C or C++ sources.
     static bool IsCppFile(const std::string& path);

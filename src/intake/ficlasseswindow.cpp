@@ -3,11 +3,22 @@
 
 #include <string>
 
+#include "appframe/app/toolbox.h"
+#include "appframe/dialogs/progressdialog.h"
+#include "appframe/sheets/docsheets.h"
 #include "appframe/views/imagelists.h"
 #include "capture/csrrecords.h"
+#include "capture/ficaptureoptions.h"
 #include "capture/symboltable.h"
+#include "docgen/htmloptions.h"
+#include "intake/ficapturerun.h"
 #include "intake/fimainframe.h"
+#include "intake/fioptions.h"
+#include "kernel/profile.h"
+#include "kernel/status.h"
 #include "kernel/system.h"
+#include "platform/uiids.h"
+#include "ui/msgbox.h"
 
 namespace {
 
@@ -39,10 +50,20 @@ std::string DeclaredIn(const CsrClass& record)
     return {};
 }
 
+// The mouse message of a left double click.
+constexpr WPARAM kLeftDoubleClick = 0x203;
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(TFIClassesWindow, TZorvaneMDIListView)
 ON_MESSAGE(WmSymbolTable, OnSymbolTable)
+ON_MESSAGE(TListCtrl::NotifyDoubleClick, OnListDoubleClick)
+ON_COMMAND(ID_INTAKE_CAPTURE, OnCmdCapture)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_CAPTURE, OnUpdIfSelection)
+ON_COMMAND(ID_INTAKE_GENERATE_WEB, OnCmdGenerateWebSite)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_GENERATE_WEB, OnUpdIfSelection)
+ON_COMMAND(ID_INTAKE_RESET, OnCmdResetAnalysis)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_RESET, OnUpdIfProjectOpen)
 END_MESSAGE_MAP()
 
 TFIClassesWindow::TFIClassesWindow(TFIMainFrame* frame, TStringAtomTable* atoms)
@@ -151,4 +172,125 @@ LRESULT TFIClassesWindow::OnSymbolTable(WPARAM kind, LPARAM record)
     if (index >= 0)
         list.EnsureVisible(index, FALSE);
     return 0;
+}
+
+std::vector<CsrClass*> TFIClassesWindow::SelectedClasses()
+{
+    std::vector<std::pair<int, CsrClass*>> selected;
+    for (int row = list.GetNextItem(-1, LVNI_SELECTED); row >= 0; row = list.GetNextItem(row, LVNI_SELECTED))
+        selected.emplace_back(row, GetClassRecord(row));
+    return TFICaptureRun::ClassOrder(selected);
+}
+
+void TFIClassesWindow::ShowOutcome(const TCaptureLogfile::LOG_STATS& logged)
+{
+    if (logged.errors == 0 && logged.warnings == 0)
+        return;
+    frame->ShowLogWindow();
+    if (logged.errors > 0)
+        AfxMessageBox(
+            "There were errors during the capture operations.\n\nSee the Log window for details.", MB_OK | MB_ICONHAND);
+    else
+        AfxMessageBox("There were warnings during the capture operations.\n\nSee the Log window for details.",
+            MB_OK | MB_ICONWARNING);
+}
+
+int TFIClassesWindow::Capture()
+{
+    TSystem* system = frame->GetSystem();
+    if (!frame->RunCommandOptions(TFIOptionsSheet::CapturePages))
+        return 0;
+    TFICaptureOptions& options = frame->GetCaptureOptions();
+    const std::string dx = TFICaptureRun::DxPathOf(frame->GetProjectPath());
+    const std::vector<CsrClass*> classes = SelectedClasses();
+    TZorvaneStatusDialog dialog(frame, system);
+    TFICaptureRun run(system, frame->GetSymbolTable(), frame->GetLog(), &dialog);
+    TFICaptureRun::Summary summary;
+    const int ran = run.Run(TFICaptureRun::Capture, dx, options, classes, summary);
+    frame->RefreshLog();
+    if (!ran) {
+        if (run.Error() && system != nullptr)
+            system->ErrorMsg(run);
+        return 0;
+    }
+    const TFICaptureRun::ImportRequest request = TFICaptureRun::ImportAfter(options, summary.logged);
+    if (request.send && !frame->Import(dx.c_str(), request.appWizard, request.marked) && system != nullptr)
+        system->ErrorMsg(*frame);
+    ShowOutcome(summary.logged);
+    return summary.cancelled ? 0 : 1;
+}
+
+int TFIClassesWindow::GenerateWebSite()
+{
+    TSystem* system = frame->GetSystem();
+    THTMLOptions html;
+    if (frame->GetDesktopOptions().ShowCommandOptions(AfxIsKeyDown(platform::VK_SHIFT) ? 1 : 0)) {
+        THTMLOptionsPropertySheet sheet(frame, system, &html, 1);
+        if (sheet.DoModal() != IDOK)
+            return 0;
+    } else if (TProfile* profile = frame->GetUserProfile(1); profile != nullptr && !html.Load(profile)) {
+        if (system != nullptr)
+            system->InfoMsg(*profile);
+        profile->ClearError();
+    }
+    const std::string dx = TFICaptureRun::DxPathOf(frame->GetProjectPath());
+    TFICaptureOptions options;
+    TFICaptureRun::WebOptions(options, frame->GetProjectPath());
+    const std::vector<CsrClass*> classes = SelectedClasses();
+    TZorvaneStatusDialog dialog(frame, system);
+    TFICaptureRun run(system, frame->GetSymbolTable(), frame->GetLog(), &dialog);
+    TFICaptureRun::Summary summary;
+    const int ran = run.Run(TFICaptureRun::WebSite, dx, options, classes, summary);
+    frame->RefreshLog();
+    if (!ran) {
+        if (run.Error() && system != nullptr)
+            system->ErrorMsg(run);
+        return 0;
+    }
+    if (summary.logged.errors == 0) {
+        TStandardToolbox* toolbox = frame->GetStandardToolbox();
+        if (toolbox != nullptr && !toolbox->GenHTML(dx.c_str(), &html, 1, &dialog, 0) && system != nullptr)
+            system->ErrorMsg(*toolbox);
+    }
+    ShowOutcome(summary.logged);
+    return summary.cancelled ? 0 : 1;
+}
+
+LRESULT TFIClassesWindow::OnListDoubleClick(WPARAM message, LPARAM info)
+{
+    const auto* click = reinterpret_cast<const TListCtrl::DoubleClickInfo*>(info);
+    const int row = click != nullptr && message == kLeftDoubleClick ? list.HitTest(CPoint{click->x, click->y}) : -1;
+    const bool plain = click != nullptr && (click->keyFlags & (MK_CONTROL | MK_SHIFT)) == 0;
+    if (row < 0 || !plain) {
+        MessageBeep(MB_ICONHAND);
+        return 0;
+    }
+    RefreshItem(row);
+    Capture();
+    return 0;
+}
+
+void TFIClassesWindow::OnCmdCapture()
+{
+    Capture();
+}
+
+void TFIClassesWindow::OnCmdGenerateWebSite()
+{
+    GenerateWebSite();
+}
+
+void TFIClassesWindow::OnCmdResetAnalysis()
+{
+    frame->ResetAnalysis(AfxIsKeyDown(platform::VK_SHIFT), AfxIsKeyDown(platform::VK_CONTROL));
+}
+
+void TFIClassesWindow::OnUpdIfSelection(CCmdUI* ui)
+{
+    ui->Enable(list.GetSelectedCount() > 0);
+}
+
+void TFIClassesWindow::OnUpdIfProjectOpen(CCmdUI* ui)
+{
+    ui->Enable(frame->IsProjectOpen());
 }

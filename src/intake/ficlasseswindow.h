@@ -8,7 +8,10 @@
 // wParam 1, the class record in lParam) becomes a row at the end.
 #pragma once
 
+#include <vector>
+
 #include "appframe/views/listview.h"
+#include "kernel/capturelog.h"
 
 class TFIMainFrame;
 struct CsrClass;
@@ -37,12 +40,28 @@ public:
     // Every row deleted; then the rows again from the table.
     void RemoveAll();
 
+    // The two runs over the selected rows (see intake/ficapturerun.h): 0
+    // when nothing ran to the end (cancelled, or the log or DX file failed).
+    int Capture();
+    int GenerateWebSite();
+    // The selected rows' records in the order the runs take them.
+    std::vector<CsrClass*> SelectedClasses();
+
 protected:
     int AfterCreate() override;
     void BeforeDestroy() override;
     LRESULT OnSymbolTable(WPARAM kind, LPARAM record);
+    LRESULT OnListDoubleClick(WPARAM message, LPARAM info);
+    void OnCmdCapture();
+    void OnCmdGenerateWebSite();
+    void OnCmdResetAnalysis();
+    void OnUpdIfSelection(CCmdUI* ui);
+    void OnUpdIfProjectOpen(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The error or warning message after a run, the Log window shown first.
+    void ShowOutcome(const TCaptureLogfile::LOG_STATS& logged);
+
     TFIMainFrame* frame;
 };

@@ -408,6 +408,7 @@ void TFIFilesWindow::Analyze()
     // A class's row came when the class was first named; where it was
     // declared is known only now.
     frame->RefreshZorvaneMDIChild(TFIMainFrame::ClassesWindowType);
+    frame->RefreshLog();
     if (!ran) {
         if (system != nullptr)
             system->ErrorMsg(analysis);
@@ -545,10 +546,4 @@ void TFIFilesWindow::ResetStatus()
 void TFIFilesWindow::OnCmdAnalyze()
 {
     Analyze();
-}
-
-TFIStandInWindow::TFIStandInWindow(TFIMainFrame* frame, int type, const char* title)
-    : TZorvaneMDIChild(frame), type(type)
-{
-    SetTitle(title);
 }

@@ -99,14 +99,3 @@ private:
 
     TFIMainFrame* frame;
 };
-
-// The Classes (21) and Log (22) windows until they are built: each an empty
-// window with its title, there so that a project has its three windows.
-class TFIStandInWindow : public TZorvaneMDIChild {
-public:
-    TFIStandInWindow(TFIMainFrame* frame, int type, const char* title);
-    int GetType() override { return type; }
-
-private:
-    int type;
-};

@@ -12,6 +12,7 @@
 #include "capture/symboltable.h"
 #include "intake/ficlasseswindow.h"
 #include "intake/fifileswindow.h"
+#include "intake/filogwindow.h"
 #include "intake/fioptions.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
@@ -113,19 +114,15 @@ int TFIMainFrame::MakeWindows()
         files = nullptr;
         return 0;
     }
-    const struct {
-        int type;
-        const char* title;
-    } standIns[] = {{LogWindowType, "Log"}};
     classes = new TFIClassesWindow(this, &atoms);
     if (!classes->CreateChild()) {
         classes = nullptr;
         return 0;
     }
-    for (const auto& standIn : standIns) {
-        auto* window = new TFIStandInWindow(this, standIn.type, standIn.title);
-        if (!window->CreateChild())
-            return 0;
+    logWindow = new TFILogWindow(this);
+    if (!logWindow->CreateChild()) {
+        logWindow = nullptr;
+        return 0;
     }
     files->MDIActivate();
     return 1;
@@ -168,6 +165,7 @@ int TFIMainFrame::CloseAll()
         return 0;
     files = nullptr;
     classes = nullptr;
+    logWindow = nullptr;
     project.Clear();
     project.MarkClean();
     projectPath.clear();
@@ -214,6 +212,7 @@ int TFIMainFrame::SaveAs()
             return 0;
     }
     CopyLogTo(path);
+    RefreshLog();
     projectPath = path;
     project.MarkDirty();
     UpdateTitle();
@@ -251,6 +250,21 @@ void TFIMainFrame::ToggleWindow(int type)
     }
     window->ShowWindow(window->IsIconic() ? SW_RESTORE : SW_SHOW);
     window->MDIActivate();
+}
+
+void TFIMainFrame::ShowLogWindow()
+{
+    TZorvaneMDIChild* window = FindZorvaneMDIChild(LogWindowType);
+    if (window == nullptr)
+        return;
+    window->ShowWindow(window->IsIconic() ? SW_RESTORE : SW_SHOW);
+    window->MDIActivate();
+}
+
+void TFIMainFrame::RefreshLog()
+{
+    if (TZorvaneMDIChild* window = FindZorvaneMDIChild(LogWindowType))
+        window->Refresh();
 }
 
 void TFIMainFrame::OnCmdToggleWindow(UINT command)
@@ -382,6 +396,8 @@ int TFIMainFrame::ResetAnalysis(int noQuestion, int purge)
     if (purge && !GetLog().Delete() && GetSystem() != nullptr)
         GetSystem()->ErrorMsg(GetLog());
     GetLog().ClearError();
+    if (purge)
+        RefreshLog();
     return 1;
 }
 

@@ -25,6 +25,7 @@
 class TCaptureSymbolTable;
 class TFIClassesWindow;
 class TFIFilesWindow;
+class TFILogWindow;
 
 class TFIMainFrame : public TZorvaneMDICwFrame {
 public:
@@ -57,12 +58,16 @@ public:
     // Shows the window of `type` (20 to 22) when hidden, else hides it and
     // activates the next one.
     void ToggleWindow(int type);
+    // Shows and activates the Log window; refreshes it from its file.
+    void ShowLogWindow();
+    void RefreshLog();
 
     bool IsProjectOpen() const { return projectOpen; }
     const std::string& GetProjectPath() const { return projectPath; }
     TFIProject& GetProject() { return project; }
     TFIFilesWindow* GetFilesWindow() const { return files; }
     TFIClassesWindow* GetClassesWindow() const { return classes; }
+    TFILogWindow* GetLogWindow() const { return logWindow; }
     // A profile over `path` with the system's profile map.
     std::unique_ptr<TProfile> OpenProfile(const std::string& path) const;
     // The program title, " - " and the project's name, " *" while changed.
@@ -124,4 +129,5 @@ private:
     bool desktopOptionsLoaded = false;
     TFIFilesWindow* files = nullptr;
     TFIClassesWindow* classes = nullptr;
+    TFILogWindow* logWindow = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "appframe/app/appmodule.h"
 #include "appframe/dialogs/progressdialog.h"
 #include "appframe/views/imagelists.h"
+#include "capture/ficaptureoptions.h"
 #include "intake/fianalysis.h"
 #include "intake/ficlasseswindow.h"
 #include "intake/fifileswindow.h"
@@ -345,6 +346,37 @@ TEST_F(FIMainFrameTest, TheClassesWindowListsTheClassesOfTheAnalysisAsTheyAreFou
     EXPECT_EQ(list.GetItemText(1, TFIClassesWindow::ColumnName), "Alpha");
     ASSERT_EQ(frame->ResetAnalysis(1, 0), 1);
     EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+TEST_F(FIMainFrameTest, CaptureWritesTheSelectedClassesByNameAndCtrlDoubleClickOnlyBeeps)
+{
+    WriteText(work.At("z.h"), "class Zeta {\n    int z;\n};\nstruct Alpha {\n    int a;\n};\n");
+    NewProject();
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    ASSERT_EQ(files->AddPath(work.At("z.h").c_str(), 0), 1);
+    files->SelectAll(1);
+    files->Analyze();
+    TFIClassesWindow* classes = frame->GetClassesWindow();
+    ASSERT_EQ(classes->GetList().GetItemCount(), 2);
+    for (int i = 0; i < 2; ++i)
+        classes->GetList().SetItemState(i, LVIS_SELECTED, LVIS_SELECTED);
+    frame->GetCaptureOptions().ProcessingStyle = TFICaptureOptions::PROCESS_DX_ONLY;
+    boxes.clear();
+    ASSERT_EQ(classes->Capture(), 1);
+    const std::string dx = work.At("Project1.dx");
+    const std::string text = ReadText(dx);
+    ASSERT_NE(text.find("Alpha"), std::string::npos) << text;
+    EXPECT_LT(text.find("Alpha"), text.find("Zeta")) << "Zeta is row 0, Alpha row 1";
+    EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+
+    std::filesystem::remove(dx);
+    std::vector<UINT> beeps;
+    SetMessageBeepHook([&](UINT type) { beeps.push_back(type); });
+    TListCtrl::DoubleClickInfo click{classes->GetList().GetSafeHwnd(), MK_CONTROL, 5, 5};
+    classes->SendMessage(TListCtrl::NotifyDoubleClick, 0x203, reinterpret_cast<LPARAM>(&click));
+    SetMessageBeepHook(nullptr);
+    EXPECT_EQ(beeps, std::vector<UINT>{MB_ICONHAND});
+    EXPECT_FALSE(std::filesystem::exists(dx));
 }
 
 // Analyses a header and a source through the Files window, then resets.

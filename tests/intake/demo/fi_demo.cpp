@@ -69,6 +69,8 @@ int main(int argc, char** argv)
     if (!frame->Open(nullptr, nullptr) || !frame->ProcessPath(tree.c_str()))
         return 1;
     TFIFilesWindow* files = frame->GetFilesWindow();
+    // The analysis runs without its option sheet, which would wait for a user.
+    frame->GetDesktopOptions().BypassCommandOptions = 1;
     files->SelectAll(1);
     files->Analyze();
     files->MDIActivate();

@@ -1,0 +1,352 @@
+// The Log window of the fleet intake program (see the header).
+#include "intake/filogwindow.h"
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <regex>
+
+#include "appframe/frame/framedialogs.h"
+#include "editkit/kit.h"
+#include "editkit/kitwindow.h"
+#include "intake/fimainframe.h"
+#include "kernel/capturelog.h"
+#include "kernel/childproc.h"
+#include "kernel/subsystem.h"
+#include "kernel/system.h"
+#include "kernel/uistrings.h"
+#include "kernel/vectors.h"
+#include "platform/uiids.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+// The modification time of `path` in nanoseconds, so that two writes within
+// one second differ; 0 when it has none (no such file).
+long long ModificationTime(const char* path)
+{
+    struct stat status;
+    if (::stat(path, &status) != 0)
+        return 0;
+    return static_cast<long long>(status.st_mtim.tv_sec) * 1000000000LL + status.st_mtim.tv_nsec;
+}
+
+// The help context type of message numbers.
+constexpr int kMessageHelpType = 3;
+
+// The Log window that the kit's macro calls reach: the active one, or none.
+TFILogWindow* activeLog = nullptr;
+
+// The kit function by which the kit's menus and keys call the program's
+// macros; made once, it answers 0 while no Log window is active.
+void RegisterMacroFunction()
+{
+    TEditKit& kit = TEditKit::Instance();
+    if (kit.HasFunction("ZcwExecMacro"))
+        return;
+    kit.RegisterFunction("ZcwExecMacro", {TKitArg::Text}, [](TKitWindow*, const std::vector<TKitArg>& args) {
+        if (activeLog == nullptr || args.empty())
+            return 0;
+        return activeLog->ExecMacro(args[0].text);
+    });
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(TFILogWindow, TZorvaneMDIChild)
+ON_MESSAGE(WM_MDIACTIVATE, OnMDIActivate)
+ON_COMMAND(ID_INTAKE_EDIT_LOG, OnCmdEditLog)
+ON_COMMAND(ID_INTAKE_PURGE_LOG, OnCmdPurgeLog)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_EDIT_LOG, OnUpdAlways)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_PURGE_LOG, OnUpdAlways)
+END_MESSAGE_MAP()
+
+TFILogWindow::TFILogWindow(TFIMainFrame* frame) : TZorvaneMDIChild(frame), frame(frame), kit(new TKitWindow())
+{
+    SetTitle("Log");
+    SetContent(kit);
+}
+
+void TFILogWindow::OnCmdEditLog()
+{
+    if (!frame->Edit(frame->GetLog().GetName()) && GetSystem() != nullptr)
+        GetSystem()->ErrorMsg(*frame);
+}
+
+void TFILogWindow::OnCmdPurgeLog()
+{
+    Purge();
+}
+
+void TFILogWindow::OnUpdAlways(CCmdUI* ui)
+{
+    ui->Enable(TRUE);
+}
+
+String TFILogWindow::GetRestoreName()
+{
+    return GetWindowDescription();
+}
+
+int TFILogWindow::AfterCreate()
+{
+    if (TZorvaneMDIChild::AfterCreate() <= 0)
+        return 0;
+    Load(false);
+    kit->MoveCursor(1, 1);
+    RegisterMacroFunction();
+    TEditKit::Instance().KmapAssign(KitKeys::F1, TKitCall{"ZcwExecMacro", {TKitArg::Str("MessageHelp")}});
+    return 1;
+}
+
+void TFILogWindow::BeforeDestroy()
+{
+    Activate(0);
+    TZorvaneMDIChild::BeforeDestroy();
+}
+
+LRESULT TFILogWindow::OnMDIActivate(WPARAM, LPARAM activated)
+{
+    Activate(reinterpret_cast<HWND>(activated) == m_hWnd ? 1 : 0);
+    return 0;
+}
+
+void TFILogWindow::Activate(int flag)
+{
+    if (flag && activeLog != this) {
+        frame->SetInCw(1);
+        activeLog = this;
+        TEditKit::Instance().SetCurrent(kit);
+        kit->SetFocus();
+    } else if (!flag && activeLog == this) {
+        frame->SetInCw(0);
+        activeLog = nullptr;
+    }
+}
+
+int TFILogWindow::IsActiveLog() const
+{
+    return activeLog == this ? 1 : 0;
+}
+
+std::string TFILogWindow::LineOf(int line)
+{
+    return kit != nullptr ? kit->LineText(line) : std::string();
+}
+
+void TFILogWindow::Load(bool cursorAtEnd)
+{
+    if (kit == nullptr)
+        return;
+    const char* path = frame->GetLog().GetName();
+    const long long time = ModificationTime(path);
+    kit->SetBufferReadOnly(false);
+    // A missing log is an empty buffer.
+    if (time == 0 || !kit->Load(path))
+        kit->SetText("");
+    kit->SetBufferReadOnly(true);
+    loadedTime = time == 0 ? -1 : time;
+    if (cursorAtEnd)
+        kit->MoveCursor(kit->LineCount(), 1);
+    LoadDone();
+}
+
+void TFILogWindow::LoadDone()
+{
+    ColorLines(1, -1);
+    ExecMacro("Grep:^[^ \t]");
+}
+
+void TFILogWindow::Refresh()
+{
+    const long long time = ModificationTime(frame->GetLog().GetName());
+    if (time == 0 || time != loadedTime)
+        Load(true);
+    TZorvaneMDIChild::Refresh();
+}
+
+void TFILogWindow::Purge()
+{
+    TCaptureLogfile& log = frame->GetLog();
+    if (!log.Delete() && GetSystem() != nullptr)
+        GetSystem()->ErrorMsg(log);
+    log.ClearError();
+    if (kit != nullptr)
+        kit->MoveCursor(1, 1);
+    Refresh();
+}
+
+void TFILogWindow::ColorLines(int first, int last)
+{
+    if (kit == nullptr)
+        return;
+    if (first < 0)
+        first = 1;
+    if (last < 0)
+        last = kit->LineCount();
+    const auto lineOf = [this](int line) { return LineOf(line); };
+    for (const TLogColourRun& run : FILog::ColourLines(lineOf, first, last)) {
+        TKitColour colour = TKitColour::Text;
+        switch (run.colour) {
+        case TLogColour::Keep:
+            continue;
+        case TLogColour::Text:
+            colour = TKitColour::Text;
+            break;
+        case TLogColour::Comments:
+            colour = TKitColour::Comments;
+            break;
+        case TLogColour::Alternate5:
+            colour = TKitColour::Alternate5;
+            break;
+        case TLogColour::Alternate6:
+            colour = TKitColour::Alternate6;
+            break;
+        case TLogColour::Alternate9:
+            colour = TKitColour::Alternate9;
+            break;
+        }
+        kit->ColourLine(run.line, run.length, colour);
+    }
+}
+
+int TFILogWindow::Grep(const std::string& pattern)
+{
+    headlines.clear();
+    std::regex expression;
+    try {
+        expression = std::regex(pattern);
+    } catch (const std::regex_error&) {
+        return 0;
+    }
+    const int count = kit != nullptr ? kit->LineCount() : 0;
+    for (int line = 1; line <= count; ++line) {
+        const std::string text = LineOf(line);
+        if (std::regex_search(text, expression))
+            headlines.push_back(line);
+    }
+    return 1;
+}
+
+int TFILogWindow::ExecMacro(const std::string& argument)
+{
+    const FILog::MacroCall call = FILog::ParseMacro(argument);
+    if (call.name == "Grep") {
+        ColorLines(-1, -1);
+        return call.hasParameter ? Grep(call.parameter) : 1;
+    }
+    if (call.name == "EditSource")
+        return EditSource(call);
+    if (call.name == "MessageHelp")
+        return MessageHelp();
+    if (call.name == "AddToDictionary")
+        return AddToDictionary(call);
+    if (call.name == "PrintLog") {
+        ColorLines(-1, -1);
+        return 1;
+    }
+    AfxMessageBox(("Bad parameter for ZcwExecMacro():  " + argument).c_str(), MB_OK);
+    return 0;
+}
+
+int TFILogWindow::EditSource(const FILog::MacroCall& call)
+{
+    if (kit == nullptr)
+        return 0;
+    const FILog::SourcePlace place = FILog::FindSource([this](int line) { return LineOf(line); }, kit->CursorLine());
+    if (!place.found)
+        return 0;
+    TSystem* system = GetSystem();
+    if (!call.hasParameter) {
+        TKitWindow* window = TEditKit::Instance().OpenFile(place.file.c_str());
+        if (window == nullptr)
+            return 0;
+        window->MoveCursor(place.line, 1);
+        return 1;
+    }
+    TArgv words;
+    for (const std::string& word : FILog::EditCommand(call.parameter, place.file, place.line))
+        words.Add(word.c_str());
+    if (words.Argc() == 0)
+        return 0;
+    TChildProc child;
+    if (!child.Exec(words, 0, nullptr)) {
+        if (system != nullptr)
+            system->ErrorMsg(child);
+        return 0;
+    }
+    return 1;
+}
+
+int TFILogWindow::MessageHelp()
+{
+    if (kit == nullptr)
+        return 0;
+    const int number = FILog::FindMessageNumber([this](int line) { return LineOf(line); }, kit->CursorLine());
+    TSystem* system = GetSystem();
+    if (number <= 0 || system == nullptr)
+        return 0;
+    TESPSubSystem* texts = system->GetESPSubSystem(1);
+    return system->HelpDisplay(kMessageHelpType, number, texts != nullptr ? texts->GetHelpfile() : nullptr);
+}
+
+std::string TFILogWindow::WordAtCursor()
+{
+    const std::string text = LineOf(kit->CursorLine());
+    size_t at = static_cast<size_t>(kit->CursorColumn() - 1);
+    const auto isWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    if (at >= text.size() || !isWord(text[at]))
+        return {};
+    size_t begin = at;
+    while (begin > 0 && isWord(text[begin - 1]))
+        --begin;
+    while (at < text.size() && isWord(text[at]))
+        ++at;
+    return text.substr(begin, at - begin);
+}
+
+int TFILogWindow::AddToDictionary(const FILog::MacroCall& call)
+{
+    TSystem* system = GetSystem();
+    if (kit == nullptr || system == nullptr)
+        return 0;
+    const FILog::Dictionary dictionary = FILog::DictionaryOf(call);
+    const std::string word = WordAtCursor();
+    if (dictionary == FILog::Dictionary::None || word.empty())
+        return 0;
+    TProfile* profile = nullptr;
+    int caption = 0;
+    switch (dictionary) {
+    case FILog::Dictionary::Project:
+        profile = system->GetProjectProfile();
+        caption = static_cast<int>(IDS_PROJECT_DICTIONARY);
+        break;
+    case FILog::Dictionary::System:
+        profile = system->GetSystemProfile();
+        caption = static_cast<int>(IDS_SYSTEM_DICTIONARY);
+        break;
+    case FILog::Dictionary::User:
+        profile = system->GetUserProfile(0);
+        caption = static_cast<int>(IDS_USER_DICTIONARY);
+        break;
+    case FILog::Dictionary::None:
+        break;
+    }
+    FrameDialogs().captureDict(this, profile, caption, word.c_str());
+    return 1;
+}
+
+int TFILogWindow::FindFile(const std::string& path)
+{
+    if (kit == nullptr)
+        return 0;
+    const std::regex expression(FILog::FindFilePattern(path));
+    const int count = kit->LineCount();
+    for (int line = 1; line <= count; ++line)
+        if (std::regex_search(LineOf(line), expression)) {
+            kit->MoveCursor(line, 1);
+            return 1;
+        }
+    TEditKit::Instance().DisplayMessage("File not found.");
+    return 0;
+}
