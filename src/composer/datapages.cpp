@@ -148,8 +148,7 @@ void TIncludeFilePropGeneralPage::OnDelimiters(UINT)
 
 void TIncludeFilePropGeneralPage::OnBrowse()
 {
-    TFileBrowseDialog browse(
-        this, nullptr, IDS_SELECT_INCLUDE_FILE, IDS_INCLUDE_FILTER, 0, GetDlgItem(IDC_NAME), 1);
+    TFileBrowseDialog browse(this, nullptr, IDS_SELECT_INCLUDE_FILE, IDS_INCLUDE_FILTER, 0, GetDlgItem(IDC_NAME), 1);
     browse.DoModal();
 }
 
@@ -186,8 +185,8 @@ void TIncludeFilePropGeneralPage::DoDataExchange(CDataExchange* pDX)
 // ---------------------------------------------------------------- member data
 
 TMemberDataPropGeneralPage::TMemberDataPropGeneralPage(TAbsClassPropertyDialog* dialog)
-    : TDataPropGeneralPage(dialog,
-          dialog->GetNode()->GetTypeId() == NODETYPE_GLOBAL_DATA ? IDD_PAGE_GLOBAL_DATA : IDD_PAGE_MEMBER_DATA)
+    : TDataPropGeneralPage(
+          dialog, dialog->GetNode()->GetTypeId() == NODETYPE_GLOBAL_DATA ? IDD_PAGE_GLOBAL_DATA : IDD_PAGE_MEMBER_DATA)
 {
     if (auto* record = RecordOf<TMemberDataRecord>(*this)) {
         access = record->Access();
@@ -273,7 +272,8 @@ LRESULT TMessagePropGeneralPage::OnCheckEntry(WPARAM, LPARAM)
 {
     TMessageDatabase* messages = MessagesOf(GetNode());
     const String entry = CurrentEntry();
-    const int known = messages != nullptr && entry.c_str()[0] != '\0' && messages->FindPrototype(entry.c_str(), nullptr);
+    const int known =
+        messages != nullptr && entry.c_str()[0] != '\0' && messages->FindPrototype(entry.c_str(), nullptr);
     EnableChild(IDC_PARAMETER_WIZARD, known && !IsReadOnly());
     return 0;
 }

@@ -54,7 +54,8 @@ bool IsFunctionArgument(const std::string& name)
 
 // ------------------------------------------------ initializer-override list
 
-TInitializerOverrideList::TInitializerOverrideList(TAbsClassProperty* node, int fill) : TClassRefList(200, 50), root(node)
+TInitializerOverrideList::TInitializerOverrideList(TAbsClassProperty* node, int fill)
+    : TClassRefList(200, 50), root(node)
 {
     while (root != nullptr && root->GetParent() != nullptr)
         root = root->GetParent();
@@ -129,8 +130,7 @@ int TInitializerOverrideList::Fill()
 }
 
 TInitializerOverrideBrowser::TInitializerOverrideBrowser(CWnd* parent, TAbsClassProperty* node, int multiSelect)
-    : TListSelectionDialog(parent != nullptr ? parent : NodeWindow(node), NodeSystem(node), IDD_SELECT, 0),
-      node(node),
+    : TListSelectionDialog(parent != nullptr ? parent : NodeWindow(node), NodeSystem(node), IDD_SELECT, 0), node(node),
       multiSelect(multiSelect)
 {}
 

@@ -131,7 +131,15 @@ void TAbsClassPropertyDialog::RequestNew()
 
 BEGIN_MESSAGE_MAP(TAbsClassPropertyPage, TPropertyPage)
 ON_MESSAGE(WM_PAGE_NEW_REQUESTED, OnNewRequested)
+ON_BN_CLICKED(ID_HELP, OnNodeHelp)
 END_MESSAGE_MAP()
+
+// Help on any page of a node's sheet shows the help of the node's type, as
+// the node's own Help command does.
+void TAbsClassPropertyPage::OnNodeHelp()
+{
+    GetNode()->DoHelp();
+}
 
 TAbsClassPropertyPage::TAbsClassPropertyPage(TAbsClassPropertyDialog* dialog, unsigned dialogId)
     : TPropertyPage(dialog, dialogId), dialog(dialog)

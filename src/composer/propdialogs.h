@@ -11,7 +11,8 @@
 // nothing of the node answers `Changed` 0, and the node stays unchanged.
 //
 // `TAbsClassPropertyPage` is the base of every page: on a read-only class
-// every control is disabled except Cancel, Help and the help command; OK
+// every control is disabled except Cancel, Help and the help command; Help
+// shows the help of the node's type; OK
 // takes over what the pages exchanged when they were left; "New..." saves
 // the page with validation and keeps it open on a failure.
 //
@@ -84,6 +85,7 @@ protected:
     // Adds a saved value to the system's history `historyName`.
     void UpdateHistory(TDataExchange& dx, const char* historyName, const char* value);
     LRESULT OnNewRequested(WPARAM, LPARAM);
+    void OnNodeHelp();
     DECLARE_MESSAGE_MAP()
 
 private:
