@@ -78,6 +78,10 @@ template <class Enum> void ExchangeShownRadio(CDataExchange* pDX, CDialog& page,
 
 // ---------------------------------------------------------------- base class
 
+BEGIN_MESSAGE_MAP(TBaseClassPropGeneralPage, TDataPropGeneralPage)
+ON_BN_CLICKED(IDC_BROWSE, OnBrowse)
+END_MESSAGE_MAP()
+
 TBaseClassPropGeneralPage::TBaseClassPropGeneralPage(TAbsClassPropertyDialog* dialog)
     : TDataPropGeneralPage(dialog, IDD_PAGE_BASE_CLASS)
 {
@@ -86,6 +90,15 @@ TBaseClassPropGeneralPage::TBaseClassPropGeneralPage(TAbsClassPropertyDialog* di
         access = record->Access();
         isVirtual = record->Virtual();
     }
+}
+
+void TBaseClassPropGeneralPage::OnBrowse()
+{
+    TClassTreeHost* host = GetNode()->GetClassTreeWindow();
+    TComposerServices* services = host != nullptr ? host->GetServices() : nullptr;
+    String name;
+    if (services != nullptr && services->GetClassPicker() && services->GetClassPicker()(this, name))
+        SetDlgItemText(IDC_NAME, name.c_str());
 }
 
 void TBaseClassPropGeneralPage::DoDataExchange(CDataExchange* pDX)

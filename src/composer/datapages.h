@@ -25,6 +25,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // Puts the class chosen in the program's class picker into the name.
+    void OnBrowse();
+    DECLARE_MESSAGE_MAP()
 
 private:
     ACCESS access = ACCESS_PRIVATE;

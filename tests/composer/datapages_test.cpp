@@ -18,8 +18,8 @@
 #include "model/itemrecords.h"
 #include "support/codegen/cpp_fixture_set.h"
 #include "support/codegen/shape_class.h"
-#include "support/model/class_builder.h"
 #include "support/composer/sheet_fixture.h"
+#include "support/model/class_builder.h"
 #include "support/platform/program_run.h"
 
 namespace {
@@ -336,14 +336,13 @@ TEST_F(DataPages, HistoriesReceiveConfirmedValuesOnly)
     ASSERT_TRUE(sys.System().GetHistoryCache()->SaveChanges());
     TProfile* profile = sys.System().GetUserProfile();
     ASSERT_NE(profile, nullptr);
-    EXPECT_EQ(ProfileHistories(profile->ProfilePath().c_str()),
-        "_BuildTag=KEPT\n"
-        "_Call Type=__cdecl\n"
-        "_Class=CKept\n"
-        "_CtorDesc=copy\n"
-        "_Namespace=ns\n"
-        "_Parm=int n\n"
-        "_Parm Comment=count\n");
+    EXPECT_EQ(ProfileHistories(profile->ProfilePath().c_str()), "_BuildTag=KEPT\n"
+                                                                "_Call Type=__cdecl\n"
+                                                                "_Class=CKept\n"
+                                                                "_CtorDesc=copy\n"
+                                                                "_Namespace=ns\n"
+                                                                "_Parm=int n\n"
+                                                                "_Parm Comment=count\n");
 }
 
 }  // namespace
@@ -428,10 +427,11 @@ TEST_F(DataPages, HelpOnASheetShowsTheNodesTypeHelp)
         bool operator==(const TShown&) const = default;
     };
     std::vector<TShown> shown;
-    TWinHelp::TViewer previous = TWinHelp::SetViewer([&](HWND, const char* file, unsigned command, std::uintptr_t data) {
-        shown.push_back({file ? file : "", command, data});
-        return 1;
-    });
+    TWinHelp::TViewer previous =
+        TWinHelp::SetViewer([&](HWND, const char* file, unsigned command, std::uintptr_t data) {
+            shown.push_back({file ? file : "", command, data});
+            return 1;
+        });
     auto* node = AddNode(*root, new TDataKindNode(NODETYPE_FRIEND));
     node->DoHelp();
     ASSERT_EQ(shown.size(), 1u);
@@ -540,6 +540,34 @@ TEST_F(DataPages, NewDefinesTheNextItemOfTheKind)
         const TMemberRecord* member = item->GetMemberRecord(0);
         EXPECT_STREQ(row != nullptr ? row->szName : member->szName, kind.typed);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// "Browse..." of a base class takes the name the program's class picker
+// chose; a picker that chose nothing leaves the typed name.
+TEST_F(DataPages, BaseClassBrowseTakesThePickedName)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (bool picked : {true, false}) {
+        SCOPED_TRACE(picked);
+        host->services.SetClassPicker([picked](CWnd*, String& name) {
+            if (picked)
+                name = "geo::CPicked";
+            return picked ? 1 : 0;
+        });
+        auto* node = AddNode(*root, new TDataKindNode(NODETYPE_BASE_CLASS));
+        TDataPropNodeDialog sheet(node);
+        RunSheet(sheet, [&](TAbsClassPropertyDialog& s) {
+            Type(Page(s, 0), 198, "CTyped");
+            Click(Page(s, 0), 100);
+            PressOK(s);
+        });
+        EXPECT_STREQ(node->record.szName, picked ? "geo::CPicked" : "CTyped");
+    }
+    host->services.SetClassPicker({});
 }
 
 }  // namespace
