@@ -5,6 +5,7 @@
 // the positions it has. Through the categories' Define, each button adds
 // the node kind it names, and Cancel adds nothing.
 #include <memory>
+#include <set>
 
 #include "composer/choicedialogs.h"
 #include "composer/fixedcategories.h"
@@ -141,10 +142,13 @@ TEST_F(ChoiceDialogs, EachChoiceDefinesTheNodeItNames)
         for (int index = -1; index < static_cast<int>(kind.added.size()); ++index) {
             SCOPED_TRACE(std::to_string(kind.dialogId) + ":" + std::to_string(101 + index));
             ASSERT_NO_FATAL_FAILURE(Open());
-            TAbsClassProperty* category = Child(root.get(), kind.category);
+            TAbsClassProperty* category = Category(kind.category);
             ASSERT_NE(category, nullptr);
             category->FillChildren(0);
             const size_t before = category->Children().size();
+            std::set<int> expected;
+            for (TAbsClassProperty* child : category->Children())
+                expected.insert(child->GetTypeId());
             AfxSetDialogHook(kind.dialogId, [index](CDialog& running) {
                 if (index < 0) {
                     Click(running, IDCANCEL);
@@ -162,10 +166,12 @@ TEST_F(ChoiceDialogs, EachChoiceDefinesTheNodeItNames)
                 continue;
             }
             EXPECT_TRUE(defined) << EspFailure(*category);
-            std::vector<int> types;
+            // A property the class has already is edited, not made twice.
+            expected.insert(kind.added[static_cast<size_t>(index)]);
+            std::multiset<int> types;
             for (TAbsClassProperty* child : category->Children())
-                types.push_back(child->GetTypeId());
-            EXPECT_EQ(types, std::vector<int>{kind.added[static_cast<size_t>(index)]});
+                types.insert(child->GetTypeId());
+            EXPECT_EQ(types, std::multiset<int>(expected.begin(), expected.end()));
             ++buttons;
         }
     }

@@ -13,7 +13,6 @@
 
 #include "composer/datapages.h"
 #include "composer/itempages.h"
-#include "kernel/help.h"
 #include "kernel/history.h"
 #include "model/itemrecords.h"
 #include "support/codegen/cpp_fixture_set.h"
@@ -38,9 +37,11 @@ class TDataKindNode : public TTestNode {
 public:
     explicit TDataKindNode(int typeId, const char* name = "old") : TTestNode(typeId, "item") { record.Name(name); }
     int CanInsert() override { return 1; }
+    int DoHelp() override { return ++helps, 1; }
     TDataRecord* GetDataRecord(int) override { return &record; }
     const char* GetBuildTag() override { return record.szBuildTag; }
     TDataRecord record;
+    int helps = 0;
 };
 
 class TMemberKindNode : public TTestNode {
@@ -305,7 +306,9 @@ for section in sorted(ini.sections()):
     return result.output;
 }
 
-// Confirmed values enter their histories; a cancelled sheet adds nothing.
+// Confirmed values enter their histories; a cancelled sheet adds nothing
+// and changes nothing, though the class sheet's General page was saved when
+// the build-tag page was shown.
 TEST_F(DataPages, HistoriesReceiveConfirmedValuesOnly)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -333,6 +336,12 @@ TEST_F(DataPages, HistoriesReceiveConfirmedValuesOnly)
             confirm ? PressOK(s) : PressCancel(s);
         });
     }
+    // The cancelled sheets left their nodes as the confirmed ones made them,
+    // also where a page had been saved on leaving it.
+    EXPECT_STREQ(Record().ClassName().c_str(), "CKept");
+    EXPECT_STREQ(Record().Namespace().c_str(), "ns");
+    EXPECT_STREQ(constructor->record.szCallType, "__cdecl");
+    EXPECT_STREQ(parameter->record.szName, "int n");
     ASSERT_TRUE(sys.System().GetHistoryCache()->SaveChanges());
     TProfile* profile = sys.System().GetUserProfile();
     ASSERT_NE(profile, nullptr);
@@ -415,37 +424,23 @@ TEST_F(DataPages, OkWithoutChangeOnEverySheetChangesNoRow)
 
 namespace {
 
-// Help on a sheet shows what the node's own Help command shows: the help
-// of its type.
-TEST_F(DataPages, HelpOnASheetShowsTheNodesTypeHelp)
+// Help on any page of a sheet runs the node's own Help, which shows the
+// help of its type.
+TEST_F(DataPages, HelpOnASheetIsTheNodesHelp)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    struct TShown {
-        std::string file;
-        unsigned command;
-        std::uintptr_t data;
-        bool operator==(const TShown&) const = default;
-    };
-    std::vector<TShown> shown;
-    TWinHelp::TViewer previous =
-        TWinHelp::SetViewer([&](HWND, const char* file, unsigned command, std::uintptr_t data) {
-            shown.push_back({file ? file : "", command, data});
-            return 1;
-        });
     auto* node = AddNode(*root, new TDataKindNode(NODETYPE_FRIEND));
-    node->DoHelp();
-    ASSERT_EQ(shown.size(), 1u);
-    const TShown direct = shown[0];
-    shown.clear();
     TDataPropNodeDialog sheet(node);
+    std::vector<int> helps;
     RunSheet(sheet, [&](TAbsClassPropertyDialog& s) {
-        Click(s, IDHELP);
+        for (int index = 0; index < s.GetPageCount(); ++index) {
+            Page(s, index);
+            Click(s, IDHELP);
+            helps.push_back(node->helps);
+        }
         PressCancel(s);
     });
-    TWinHelp::SetViewer(previous);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], direct);
-    EXPECT_EQ(direct.command, TWinHelp::HELP_CONTEXT);
+    EXPECT_EQ(helps, (std::vector<int>{1, 2}));
 }
 
 // The sheet of a member function, written to
@@ -498,7 +493,7 @@ TEST_F(DataPages, NewDefinesTheNextItemOfTheKind)
         ASSERT_NO_FATAL_FAILURE(Open());
         host->services.SetPropertyDialogMaker(MakeNodePropertyDialog);
         host->window.messages.clear();
-        TAbsClassProperty* category = Child(root.get(), kind.category);
+        TAbsClassProperty* category = Category(kind.category);
         ASSERT_NE(category, nullptr);
         std::vector<std::string> captions;
         AfxSetDialogHook(kind.templateId, [&](CDialog& dialog) {
