@@ -24,8 +24,10 @@
 #include "codegen/tooloptions.h"
 #include "kernel/bitmapmgr.h"
 #include "kernel/msgdb.h"
+#include "kernel/string.h"
 
 class CNodeCtrl;
+class CWnd;
 class TAbsClassProperty;
 class TScrapHeap;
 class TSystem;
@@ -64,6 +66,13 @@ public:
     void PrepareTree(CNodeCtrl& tree);
 
     void SetPropertyDialogMaker(PropertyDialogMaker maker) { dialogMaker = std::move(maker); }
+    // The class selection of the pages that name a class (a base class's
+    // "Browse..."): the program's class picker over the repository, which
+    // puts the chosen class's name into `name` and answers 1, or 0 when the
+    // user chose none. Without a picker the pages offer none.
+    using ClassPicker = std::function<int(CWnd* parent, String& name)>;
+    void SetClassPicker(ClassPicker picker) { classPicker = std::move(picker); }
+    const ClassPicker& GetClassPicker() const { return classPicker; }
     // A new dialog for the node that the caller deletes; null when none.
     TNodePropertyDialog* MakePropertyDialog(TAbsClassProperty& node);
 
@@ -81,4 +90,5 @@ private:
     HFONT boldFont = nullptr;
     TMessageDatabase messages;
     PropertyDialogMaker dialogMaker;
+    ClassPicker classPicker;
 };

@@ -2,6 +2,9 @@
 // the class record.
 #include "composer/fixedcategories.h"
 
+#include <iterator>
+
+#include "composer/choicedialogs.h"
 #include "composer/listnodes.h"
 #include "composer/stringnodes.h"
 #include "composer/textnodes.h"
@@ -32,6 +35,32 @@ int LoadCategory(TAbsClassProperty& category)
     return 1;
 }
 
+// The commands of the general-information choices 101-107, in order, and
+// the child type each one edits.
+const struct {
+    int command;
+    int typeId;
+} kGeneralChoices[] = {
+    {ID_DEFINE_DESCRIPTION, NODETYPE_DESCRIPTION},
+    {ID_DEFINE_SOURCE_FILE, NODETYPE_SOURCE_FILE},
+    {ID_DEFINE_HEADER_FILE, NODETYPE_HEADER_FILE},
+    {ID_DEFINE_KEYWORDS, NODETYPE_KEYWORDS},
+    {ID_DEFINE_OWNER, NODETYPE_OWNER},
+    {ID_DEFINE_HISTORY, NODETYPE_HISTORY},
+    {ID_DEFINE_SAMPLE_CODE, NODETYPE_SAMPLE_CODE},
+};
+
+// Runs a choice dialog; the chosen button's index, or -1 after Cancel with
+// status 1024 recorded in `node`.
+int Choose(TAbsClassPropertyChoiceDialog& dialog, TAbsClassProperty& node)
+{
+    if (dialog.DoModal() != IDOK) {
+        node.Fail(ESP_CANCELED);
+        return -1;
+    }
+    return dialog.GetSelection();
+}
+
 }  // namespace
 
 // ------------------------------------------------------ general information
@@ -53,6 +82,66 @@ int TGeneralCategoryPropNode::GetInsertCommand()
 const std::vector<int>* TGeneralCategoryPropNode::GetChildTypes()
 {
     return &kGeneralTypes;
+}
+
+int TGeneralCategoryPropNode::CanDefine(int command)
+{
+    if (command == ID_DEFINE_GENERAL_INFORMATION)
+        return 1;
+    for (const auto& choice : kGeneralChoices)
+        if (choice.command == command)
+            return 1;
+    return TCategoryBasePropNode::CanDefine(command);
+}
+
+int TGeneralCategoryPropNode::DoDefine(int command)
+{
+    if (command == ID_DEFINE_GENERAL_INFORMATION) {
+        TGeneralCategoryPropNodeChoiceDialog dialog(this, 101);
+        const int choice = Choose(dialog, *this);
+        if (choice < 0)
+            return 0;
+        if (choice >= static_cast<int>(std::size(kGeneralChoices)))
+            return Fail(ESP_INTERNAL_ERROR, nullptr, "TGeneralCategoryPropNode::DoDefine()");
+        command = kGeneralChoices[choice].command;
+    }
+    int typeId = 0;
+    for (const auto& choice : kGeneralChoices)
+        if (choice.command == command)
+            typeId = choice.typeId;
+    if (typeId == 0)
+        return TCategoryBasePropNode::DoDefine(command);
+    DoOpen();
+    FillChildren(0);
+    if (TAbsClassProperty* child = FindChild(typeId)) {
+        child->ShowNode(1, 0);
+        return child->DoEdit() ? 1 : TheFailure(*child);
+    }
+    TAbsClassProperty* node = nullptr;
+    switch (typeId) {
+    case NODETYPE_SOURCE_FILE:
+        node = new TSourceFilePropNode(1, NODE_NEW);
+        break;
+    case NODETYPE_HEADER_FILE:
+        node = new THeaderFilePropNode(1, NODE_NEW);
+        break;
+    case NODETYPE_KEYWORDS:
+        node = new TKeywordsPropNode(1, NODE_NEW);
+        break;
+    case NODETYPE_OWNER:
+        node = new TOwnerPropNode(1, NODE_NEW);
+        break;
+    case NODETYPE_DESCRIPTION:
+        node = new TDescriptionPropNode(ITEM_CLASS_DESCRIPTION);
+        break;
+    case NODETYPE_SAMPLE_CODE:
+        node = new TSampleCodePropNode(ITEM_CLASS_SAMPLECODE);
+        break;
+    default:
+        node = new THistoryPropNode;
+        break;
+    }
+    return DefineNode(this, node, 1);
 }
 
 TAbsClassProperty* TGeneralCategoryPropNode::FindChild(int typeId)
@@ -138,12 +227,19 @@ int TIncludeFileCategoryPropNode::CanDefine(int command)
            command == ID_DEFINE_SOURCE_INCLUDE_FILE || TCategoryBasePropNode::CanDefine(command);
 }
 
-// The plain define command asks header or source in its choice dialog,
-// whose first choice (header) stands until the dialog is offered here.
+// The plain define command asks header or source in its choice dialog.
 int TIncludeFileCategoryPropNode::DoDefine(int command)
 {
     switch (command) {
-    case ID_DEFINE_INCLUDE_FILE:
+    case ID_DEFINE_INCLUDE_FILE: {
+        TIncludeFileCategoryPropNodeChoiceDialog dialog(this, 101);
+        const int choice = Choose(dialog, *this);
+        if (choice < 0)
+            return 0;
+        if (choice > 1)
+            return Fail(ESP_INTERNAL_ERROR, nullptr, "TIncludeFileCategoryPropNode::DoDefine()");
+        return DefineInclude(choice == 0);
+    }
     case ID_DEFINE_HEADER_INCLUDE_FILE:
         return DefineInclude(1);
     case ID_DEFINE_SOURCE_INCLUDE_FILE:
@@ -233,6 +329,49 @@ int TCustomCodeCategoryPropNode::Load()
 int TCustomCodeCategoryPropNode::GetInsertCommand()
 {
     return ID_DEFINE_CUSTOM_CODE;
+}
+
+namespace {
+
+// The commands 9032-9040 that name a custom-code block directly.
+bool NamesCustomBlock(int command)
+{
+    return command >= static_cast<int>(ID_DEFINE_CODE_HEADER_BEFORE_INCLUDES) &&
+           command <= static_cast<int>(ID_DEFINE_CODE_SOURCE_AFTER_INCLUDES);
+}
+
+}  // namespace
+
+int TCustomCodeCategoryPropNode::CanDefine(int command)
+{
+    return command == ID_DEFINE_CUSTOM_CODE || NamesCustomBlock(command) || TCategoryBasePropNode::CanDefine(command);
+}
+
+// The choices 101-109 and the commands 9032-9040 name the blocks in command
+// order: the header's four places and three sections, then the source's two.
+int TCustomCodeCategoryPropNode::DoDefine(int command)
+{
+    static const int kBlockOfChoice[] = {1630, 1631, 1632, 1633, 1634, 1635, 1636, 1637, 1638};
+    int choice = -1;
+    if (command == ID_DEFINE_CUSTOM_CODE) {
+        TCustomCodeCategoryPropNodeChoiceDialog dialog(this, 101);
+        choice = Choose(dialog, *this);
+        if (choice < 0)
+            return 0;
+    } else if (NamesCustomBlock(command)) {
+        choice = static_cast<int>(command - ID_DEFINE_CODE_HEADER_BEFORE_INCLUDES);
+    } else {
+        return TCategoryBasePropNode::DoDefine(command);
+    }
+    DoOpen();
+    if (choice >= static_cast<int>(std::size(kBlockOfChoice)))
+        return Fail(ESP_INTERNAL_ERROR, nullptr, "TCustomCodeCategoryPropNode::DoDefine()");
+    const int typeId = kBlockOfChoice[choice];
+    FillChildren(0);
+    for (TAbsClassProperty* child : Children())
+        if (child->GetTypeId() == typeId)
+            return DefineNode(this, child, 0);
+    return DefineNode(this, new TCustomCodePropNode(typeId), 1);
 }
 
 const std::vector<int>* TCustomCodeCategoryPropNode::GetChildTypes()

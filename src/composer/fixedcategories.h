@@ -6,9 +6,11 @@
 // filled from the class record, one child per value that is set, and orders
 // its children by type.
 //
-// Where the Define or paste of "Include Files" needs the user to choose
-// between header and source, the choice is a parameter (`DefineInclude`,
-// `PasteInclude`) that the choice dialog's caller passes.
+// Where the Define of a category needs the user to choose (which property of
+// "General Information", where a custom-code block goes, header or source
+// include), it shows its choice dialog (composer/choicedialogs.h); Cancel
+// fails with status 1024 and makes nothing. `DefineInclude` and
+// `PasteInclude` take the header-or-source choice as a parameter.
 #pragma once
 
 #include <vector>
@@ -19,7 +21,11 @@ class TGeneralCategoryPropNode : public TCategoryBasePropNode {
 public:
     TGeneralCategoryPropNode();
     TAbsClassProperty* Create() const override { return new TGeneralCategoryPropNode; }
+    int CanDefine(int command) override;
     int CanReload() override { return 0; }
+    // 9010 asks which property in its choice dialog; 9060-9063, 9070, 9071
+    // and 9080 edit the property's node, made when missing.
+    int DoDefine(int command) override;
     int FillChildren(int force) override;
     const std::vector<int>* GetChildTypes() override;
     int GetInsertCommand() override;
@@ -55,6 +61,9 @@ class TCustomCodeCategoryPropNode : public TCategoryBasePropNode {
 public:
     TCustomCodeCategoryPropNode();
     TAbsClassProperty* Create() const override { return new TCustomCodeCategoryPropNode; }
+    int CanDefine(int command) override;
+    // 9031 asks where in its choice dialog; 9032-9040 name the block.
+    int DoDefine(int command) override;
     int FillChildren(int force) override;
     const std::vector<int>* GetChildTypes() override;
     int GetInsertCommand() override;

@@ -44,6 +44,7 @@ public:
     // null) decides a new member function's access.
     TFunctionBasePropNode(int typeId, const TMemberRecord* row, const TClassRecord* owner);
 
+    int Activate() override { return ActivateAfterEdit(); }
     int CanDefine(int command) override;
     int CanEdit() override { return 1; }
     int CanPaste(TAbsClassProperty* scrap) override;

@@ -6,6 +6,7 @@
 
 #include "appframe/dialogs/ddx.h"
 #include "composer/composerids.h"
+#include "composer/datapages.h"
 #include "composer/fieldref.h"
 #include "composer/normalize.h"
 #include "composer/pageids.h"
@@ -112,9 +113,12 @@ void TDataPropGeneralPage::DoDataExchange(CDataExchange* pDX)
 
 TDataPropNodeDialog::TDataPropNodeDialog(TAbsClassProperty* node, unsigned dialogId) : TAbsClassPropertyDialog(node)
 {
-    unsigned page = dialogId != 0 ? dialogId : TDataPropGeneralPage::TemplateOf(node->GetTypeId());
-    if (page != 0)
-        RegisterPage(new TDataPropGeneralPage(this, page));
+    if (dialogId != 0)
+        RegisterPage(new TDataPropGeneralPage(this, dialogId));
+    else if (TAbsClassPropertyPage* page = MakeDataTypePage(this, node->GetTypeId()))
+        RegisterPage(page);
+    if (dialogId == 0 && node->GetTypeId() == NODETYPE_MEMBER_DATA)
+        RegisterPage(new TMemberDataPropMFCPage(this));
     AddBuildTagPage();
 }
 
@@ -138,6 +142,30 @@ TFunctionBasePropGeneralPage::TFunctionBasePropGeneralPage(TAbsClassPropertyDial
     isInline = record->Inline();
     declare = record->Declare();
     define = record->Define();
+    isExplicit = record->Explicit();
+    externC = record->ExternC();
+}
+
+BEGIN_MESSAGE_MAP(TFunctionBasePropGeneralPage, TAbsClassPropertyPage)
+ON_CONTROL_RANGE(BN_CLICKED, 106, 109, OnFunctionType)
+END_MESSAGE_MAP()
+
+BOOL TFunctionBasePropGeneralPage::OnInitDialog()
+{
+    TAbsClassPropertyPage::OnInitDialog();
+    EnableConst();
+    return TRUE;
+}
+
+void TFunctionBasePropGeneralPage::OnFunctionType(UINT)
+{
+    EnableConst();
+}
+
+void TFunctionBasePropGeneralPage::EnableConst()
+{
+    if (GetDlgItem(111) != nullptr)
+        EnableChild(111, !IsReadOnly() && !GetDlgItemCheck(109));
 }
 
 unsigned TFunctionBasePropGeneralPage::TemplateOf(int typeId)
@@ -165,6 +193,8 @@ void TFunctionBasePropGeneralPage::DoDataExchange(CDataExchange* pDX)
     TDataExchange dx(pDX, GetSystem());
     ExchangeTexts(dx);
     ExchangeFlags(pDX);
+    if (pDX->m_bSaveAndValidate)
+        EnableConst();
 }
 
 // Names are required except for constructors and destructors; a name left
@@ -231,6 +261,8 @@ void TFunctionBasePropGeneralPage::ExchangeFlags(CDataExchange* pDX)
     check(112, isInline);
     check(113, declare);
     check(114, define);
+    check(115, externC);
+    check(116, isExplicit);
     TMemberRecord* record = GetNode()->GetMemberRecord(0);
     if (!pDX->m_bSaveAndValidate || record == nullptr)
         return;
@@ -240,12 +272,18 @@ void TFunctionBasePropGeneralPage::ExchangeFlags(CDataExchange* pDX)
     record->Inline(isInline);
     record->Declare(declare);
     record->Define(define);
+    if (GetDlgItem(115) != nullptr)
+        record->ExternC(externC);
+    if (GetDlgItem(116) != nullptr)
+        record->Explicit(isExplicit);
 }
 
 TFunctionBasePropNodeDialog::TFunctionBasePropNodeDialog(TAbsClassProperty* node) : TAbsClassPropertyDialog(node)
 {
     if (TFunctionBasePropGeneralPage::TemplateOf(node->GetTypeId()) != 0)
         RegisterPage(new TFunctionBasePropGeneralPage(this));
+    if (node->GetTypeId() == NODETYPE_MEMBER_FUNCTION)
+        RegisterPage(new TFunctionBasePropMFCPage(this));
     AddBuildTagPage();
 }
 

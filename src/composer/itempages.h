@@ -66,13 +66,18 @@ public:
     explicit TFunctionBasePropGeneralPage(TAbsClassPropertyDialog* dialog);
     // The template of a function kind (node type id), 0 for none.
     static unsigned TemplateOf(int typeId);
+    BOOL OnInitDialog() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void OnFunctionType(UINT id);
+    DECLARE_MESSAGE_MAP()
 
 private:
     void ExchangeTexts(TDataExchange& dx);
     void ExchangeFlags(CDataExchange* pDX);
+    // A static function has no const.
+    void EnableConst();
 
     const char* prefix;
     String shownName;
@@ -86,6 +91,8 @@ private:
     int isInline = 0;
     int declare = 0;
     int define = 0;
+    int isExplicit = 0;
+    int externC = 0;
 };
 
 // The sheet of a function: its General page, then the build-tag page.

@@ -42,6 +42,7 @@ public:
     // `row` null: a new row (item id 0) or one read by `Load` (`itemId`).
     TAbsDataPropNode(int typeId, int image, ULONG32 itemId, const TDataRecord* row);
 
+    int Activate() override { return ActivateAfterEdit(); }
     int CanDefine(int command) override;
     int CanEdit() override { return 1; }
     int CanPaste(TAbsClassProperty* scrap) override;

@@ -34,6 +34,16 @@ template <class Record> void AppendBytes(std::vector<char>& out, const Record* r
             out.end(), reinterpret_cast<const char*>(record), reinterpret_cast<const char*>(record) + sizeof(Record));
 }
 
+// Puts back what `AppendBytes` took, advancing `at`.
+template <class Record> void RestoreBytes(const std::vector<char>& in, size_t& at, Record* record)
+{
+    const bool had = at < in.size() && in[at++] != 0;
+    if (!had || record == nullptr || at + sizeof(Record) > in.size())
+        return;
+    std::memcpy(static_cast<void*>(record), in.data() + at, sizeof(Record));
+    at += sizeof(Record);
+}
+
 }  // namespace
 
 TSystem* NodeSystem(TAbsClassProperty* node)
@@ -67,11 +77,46 @@ std::vector<char> TAbsClassPropertyDialog::Snapshot()
     return bytes;
 }
 
+// A page that was left before Cancel has written its record already: Cancel
+// puts the node's records and field back as they were, and the values the
+// pages saved enter their histories only when the sheet is confirmed.
+void TAbsClassPropertyDialog::Restore()
+{
+    size_t at = 0;
+    RestoreBytes(before, at, node->GetClassRecord(0));
+    RestoreBytes(before, at, node->GetDataRecord(0));
+    RestoreBytes(before, at, node->GetMemberRecord(0));
+    if (TRelativeStringBuffer* field = node->GetFieldBuffer(); field != nullptr && at < before.size())
+        field->SetString(before.data() + at);
+    node->UpdateDisplay();
+}
+
+void TAbsClassPropertyDialog::NoteHistory(const char* historyName, const char* value)
+{
+    if (historyName != nullptr && *historyName != '\0' && value != nullptr && *value != '\0')
+        pendingHistory.emplace_back(historyName, value);
+}
+
+void TAbsClassPropertyDialog::EnterHistories()
+{
+    TSystem* system = GetSystem();
+    for (const auto& [name, value] : pendingHistory)
+        if (TArgv* history = system != nullptr ? system->GetHistory(name.c_str()) : nullptr)
+            history->Add(value.c_str());
+    pendingHistory.clear();
+}
+
 int TAbsClassPropertyDialog::DoModal()
 {
     before = Snapshot();
     newRequested = 0;
+    pendingHistory.clear();
     int result = TPropertySheet::DoModal();
+    if (result == IDOK)
+        EnterHistories();
+    else if (Snapshot() != before)
+        Restore();
+    pendingHistory.clear();
     if (newRequested && node->CanInsert()) {
         if (CWnd* window = SheetParent(node))
             window->PostMessage(WM_COMMAND, MAKEWPARAM(ID_TREE_INSERT, 0), 0);
@@ -131,7 +176,15 @@ void TAbsClassPropertyDialog::RequestNew()
 
 BEGIN_MESSAGE_MAP(TAbsClassPropertyPage, TPropertyPage)
 ON_MESSAGE(WM_PAGE_NEW_REQUESTED, OnNewRequested)
+ON_BN_CLICKED(ID_HELP, OnNodeHelp)
 END_MESSAGE_MAP()
+
+// Help on any page of a node's sheet shows the help of the node's type, as
+// the node's own Help command does.
+void TAbsClassPropertyPage::OnNodeHelp()
+{
+    GetNode()->DoHelp();
+}
 
 TAbsClassPropertyPage::TAbsClassPropertyPage(TAbsClassPropertyDialog* dialog, unsigned dialogId)
     : TPropertyPage(dialog, dialogId), dialog(dialog)
@@ -198,9 +251,8 @@ String TAbsClassPropertyPage::CarriedText(int id) const
 
 void TAbsClassPropertyPage::UpdateHistory(TDataExchange& dx, const char* historyName, const char* value)
 {
-    TSystem* system = dx.GetSystem();
-    dx.PrepareHistory(system != nullptr ? system->GetHistory(historyName) : nullptr);
-    DDX_UpdateHistory(dx, value);
+    if (dx.IsSaving())
+        dialog->NoteHistory(historyName, value);
 }
 
 // ---------------------------------------------------------- class General page

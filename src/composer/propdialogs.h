@@ -9,9 +9,12 @@
 // once the sheet is gone the class tree window receives Insert, so that the
 // next item of the same kind is defined at once. A sheet whose pages changed
 // nothing of the node answers `Changed` 0, and the node stays unchanged.
+// Cancel leaves the node as it was, also when a page was saved on leaving
+// it, and the values saved by the pages enter their histories only on OK.
 //
 // `TAbsClassPropertyPage` is the base of every page: on a read-only class
-// every control is disabled except Cancel, Help and the help command; OK
+// every control is disabled except Cancel, Help and the help command; Help
+// shows the help of the node's type; OK
 // takes over what the pages exchanged when they were left; "New..." saves
 // the page with validation and keeps it open on a failure.
 //
@@ -19,6 +22,8 @@
 // of a class root is `TClassRootPropNodeDialog`.
 #pragma once
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "appframe/sheets/optionsheet.h"
@@ -50,6 +55,9 @@ public:
     void RequestNew();
     // 1 while the pages apply for "New..." (not for OK).
     int IsApplyingNew() const { return applyingNew; }
+    // A value a page saved for the history `historyName`; it enters the
+    // history when the sheet is confirmed.
+    void NoteHistory(const char* historyName, const char* value);
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -59,11 +67,15 @@ protected:
 private:
     // What the pages may change of the node, taken before and after.
     std::vector<char> Snapshot();
+    // Puts the node's records back as `Snapshot` took them.
+    void Restore();
+    void EnterHistories();
 
     TAbsClassProperty* node;
     int newRequested = 0;
     int applyingNew = 0;
     std::vector<char> before;
+    std::vector<std::pair<std::string, std::string>> pendingHistory;
 };
 
 class TAbsClassPropertyPage : public TPropertyPage {
@@ -84,6 +96,7 @@ protected:
     // Adds a saved value to the system's history `historyName`.
     void UpdateHistory(TDataExchange& dx, const char* historyName, const char* value);
     LRESULT OnNewRequested(WPARAM, LPARAM);
+    void OnNodeHelp();
     DECLARE_MESSAGE_MAP()
 
 private:

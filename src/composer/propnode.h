@@ -80,6 +80,11 @@ public:
 
     // --- tree commands (propnodecmds.cpp) ---
     virtual int Activate();
+    // The activation of a leaf that has a property sheet (data items,
+    // functions, string properties): the sheet first, so that a newly
+    // defined leaf is edited at once and Cancel fails its definition; then
+    // the base activation.
+    int ActivateAfterEdit();
     // Enable test and action of a tree command: the tree commands from
     // ID_EDIT_CUT to ID_TREE_UNDO_RELOAD, the define commands and their
     // aliases (platform/uiids.h).

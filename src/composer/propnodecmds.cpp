@@ -258,6 +258,11 @@ int TAbsClassProperty::Activate()
     return 1;
 }
 
+int TAbsClassProperty::ActivateAfterEdit()
+{
+    return DoEdit() && TAbsClassProperty::Activate();
+}
+
 int TAbsClassProperty::DoInsert()
 {
     return DoDefine(GetInsertCommand());

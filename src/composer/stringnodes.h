@@ -32,6 +32,7 @@ public:
 
     TAbsClassProperty* Create() const override;
     void CopyFrom(const TAbsClassProperty& other) override;
+    int Activate() override { return ActivateAfterEdit(); }
     int CanClose() override { return 0; }
     int CanOpen() override { return 0; }
     int CanEdit() override { return 1; }

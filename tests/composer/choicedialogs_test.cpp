@@ -2,10 +2,13 @@
 // categories, driven offscreen: each of their 18 buttons, chosen and
 // confirmed, gives its index; the initial choice is kept within the group;
 // Cancel leaves no choice; a function group's custom-code dialog offers only
-// the positions it has.
+// the positions it has. Through the categories' Define, each button adds
+// the node kind it names, and Cancel adds nothing.
 #include <memory>
+#include <set>
 
 #include "composer/choicedialogs.h"
+#include "composer/fixedcategories.h"
 #include "support/composer/sheet_fixture.h"
 
 namespace {
@@ -114,6 +117,65 @@ TEST_F(ChoiceDialogs, FunctionGroupOffersOnlyItsPositions)
             type == CLASSTYPE_FNGROUP ? std::vector<int>{103, 105, 106, 107} : std::vector<int>{};
         EXPECT_EQ(disabled, expected);
     }
+}
+
+// The category, its Define command, its dialog and, per button from 101,
+// the type of the node the choice adds (under the category).
+TEST_F(ChoiceDialogs, EachChoiceDefinesTheNodeItNames)
+{
+    const struct {
+        int category;
+        int command;
+        int dialogId;
+        std::vector<int> added;
+    } kinds[] = {
+        {NODETYPE_INCLUDE_FILES, ID_DEFINE_INCLUDE_FILE, IDD_CHOICE_INCLUDE_FILE,
+            {NODETYPE_HEADER_INCLUDES, NODETYPE_SOURCE_INCLUDES}},
+        {NODETYPE_CUSTOM_CODE, ID_DEFINE_CUSTOM_CODE, IDD_CHOICE_CUSTOM_CODE,
+            {1630, 1631, 1632, 1633, 1634, 1635, 1636, 1637, 1638}},
+        {NODETYPE_GENERAL_INFORMATION, ID_DEFINE_GENERAL_INFORMATION, IDD_CHOICE_GENERAL_INFORMATION,
+            {NODETYPE_DESCRIPTION, NODETYPE_SOURCE_FILE, NODETYPE_HEADER_FILE, NODETYPE_KEYWORDS, NODETYPE_OWNER,
+                NODETYPE_HISTORY, NODETYPE_SAMPLE_CODE}},
+    };
+    int buttons = 0;
+    for (const auto& kind : kinds) {
+        for (int index = -1; index < static_cast<int>(kind.added.size()); ++index) {
+            SCOPED_TRACE(std::to_string(kind.dialogId) + ":" + std::to_string(101 + index));
+            ASSERT_NO_FATAL_FAILURE(Open());
+            TAbsClassProperty* category = Category(kind.category);
+            ASSERT_NE(category, nullptr);
+            category->FillChildren(0);
+            const size_t before = category->Children().size();
+            std::set<int> expected;
+            for (TAbsClassProperty* child : category->Children())
+                expected.insert(child->GetTypeId());
+            AfxSetDialogHook(kind.dialogId, [index](CDialog& running) {
+                if (index < 0) {
+                    Click(running, IDCANCEL);
+                    return;
+                }
+                Click(running, 101 + index);
+                Click(running, IDOK);
+            });
+            const int defined = category->DoDefine(kind.command);
+            AfxSetDialogHook(kind.dialogId, {});
+            if (index < 0) {
+                EXPECT_FALSE(defined);
+                EXPECT_EQ(category->Status(), ESP_CANCELED);
+                EXPECT_EQ(category->Children().size(), before);
+                continue;
+            }
+            EXPECT_TRUE(defined) << EspFailure(*category);
+            // A property the class has already is edited, not made twice.
+            expected.insert(kind.added[static_cast<size_t>(index)]);
+            std::multiset<int> types;
+            for (TAbsClassProperty* child : category->Children())
+                types.insert(child->GetTypeId());
+            EXPECT_EQ(types, std::multiset<int>(expected.begin(), expected.end()));
+            ++buttons;
+        }
+    }
+    EXPECT_EQ(buttons, 18);
 }
 
 }  // namespace

@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "composer/classroot.h"
+#include "composer/fixedcategories.h"
+#include "composer/functionnodes.h"
+#include "composer/listnodes.h"
 #include "composer/pageids.h"
 #include "composer/propdialogs.h"
 #include "kernel/status.h"
@@ -108,6 +111,39 @@ protected:
             if (child->GetTypeId() == typeId)
                 return child;
         return nullptr;
+    }
+
+    // The category of `typeId` under the root, added when the class has none
+    // yet (a class shows only the categories it has items in).
+    TAbsClassProperty* Category(int typeId)
+    {
+        if (TAbsClassProperty* found = Child(root.get(), typeId))
+            return found;
+        TAbsClassProperty* made = nullptr;
+        switch (typeId) {
+        case NODETYPE_GENERAL_INFORMATION:
+            made = new TGeneralCategoryPropNode;
+            break;
+        case NODETYPE_INCLUDE_FILES:
+            made = new TIncludeFileCategoryPropNode;
+            break;
+        case NODETYPE_CUSTOM_CODE:
+            made = new TCustomCodeCategoryPropNode;
+            break;
+        case NODETYPE_BASE_CLASSES:
+            made = new TBaseClassCategoryPropNode;
+            break;
+        case NODETYPE_MEMBER_DATA_ITEMS:
+            made = new TMemberDataCategoryPropNode(0);
+            break;
+        case NODETYPE_FRIENDS:
+            made = new TFriendCategoryPropNode;
+            break;
+        default:
+            made = new TFunctionCategoryBasePropNode(typeId);
+            break;
+        }
+        return root->AddChildNode(made) ? made : nullptr;
     }
 
     struct TBox {
