@@ -31,19 +31,19 @@ struct TSmartInsertItem {
     enum Kind { Text, Separator, Submenu };
     Kind kind = Text;
     std::string caption;
-    std::uint32_t id = 0;  // Text items only
+    std::uint32_t id = 0;                 // Text items only
     std::vector<TSmartInsertItem> items;  // Submenu only
 };
 
 // What the window found; a list is empty when its category is missing or
 // not valid, and holds only the values of valid children.
 struct TSmartInsertSources {
-    std::vector<std::string> parameters;         // declarations, in order
-    std::vector<std::string> parameterNames;     // the name of each that parsed
-    std::vector<std::string> parameterTypes;     // the type of each that parsed
-    bool isFunction = false;                     // the owner is a member or global function or operator
+    std::vector<std::string> parameters;      // declarations, in order
+    std::vector<std::string> parameterNames;  // the name of each that parsed
+    std::vector<std::string> parameterTypes;  // the type of each that parsed
+    bool isFunction = false;                  // the owner is a member or global function or operator
     std::string functionName;
-    bool functionGroup = false;                  // the class is a function group
+    bool functionGroup = false;  // the class is a function group
     std::string qualifiedClass;
     std::string nameSpace;
     bool baseClassesValid = false;

@@ -107,6 +107,16 @@ std::string DataName(TAbsClassProperty* node)
     return record != nullptr ? std::string(record->szName) : std::string(node->GetValue().c_str());
 }
 
+// The name that a declaration declares ("int m_x" declares m_x); the text
+// itself when it does not read as one.
+std::string DeclaredName(const std::string& text)
+{
+    TParmDecl declaration;
+    if (declaration.Parse(text.c_str(), nullptr) && declaration.GetName() != nullptr && *declaration.GetName() != '\0')
+        return declaration.GetName();
+    return text;
+}
+
 std::string MemberName(TAbsClassProperty* node)
 {
     TMemberRecord* record = node->GetMemberRecord(0);
@@ -317,12 +327,14 @@ void TTextPropNodeWindow::SyncModified()
     if (kit == nullptr || node == nullptr)
         return;
     const bool modified = kit->IsModified();
+    // A read-only class is never changed through its texts.
+    const bool follows = statusFollowsBuffer && (owner == nullptr || !owner->IsReadOnly());
     if (modified && !IsDirty()) {
-        if (statusFollowsBuffer && node->GetOwnStatus() == NODE_UNCHANGED)
+        if (follows && node->GetOwnStatus() == NODE_UNCHANGED)
             node->SetStatus(NODE_CHANGED);
         Dirty(1);
     } else if (!modified && IsDirty()) {
-        if (statusFollowsBuffer && node->GetOwnStatus() == NODE_CHANGED)
+        if (follows && node->GetOwnStatus() == NODE_CHANGED)
             node->SetStatus(NODE_UNCHANGED);
         Dirty(0);
     } else {
@@ -371,8 +383,8 @@ int TTextPropNodeWindow::SaveFromEditor()
     if (target == node)
         ShowStatus(("Stored the " + what + ".").c_str());
     else
-        ShowStatus(("The " + what + " cannot be stored alone: stored " + target->GetText().c_str() + " with it.")
-                       .c_str());
+        ShowStatus(
+            ("The " + what + " cannot be stored alone: stored " + target->GetText().c_str() + " with it.").c_str());
     if (owner != nullptr)
         owner->RefreshTitle();
     return 1;
@@ -673,18 +685,20 @@ std::vector<std::string> TTextPropNodeWindow::CompletionWords(const char* prefix
     TAbsClassProperty* root = owner != nullptr ? static_cast<TAbsClassProperty*>(owner->GetRoot()) : nullptr;
     if (parent == nullptr || root == nullptr)
         return words;
+    // Data items, parameters and template arguments offer the names they
+    // declare; bases and exceptions are names already.
     for (int category : {NODETYPE_MEMBER_DATA_ITEMS, NODETYPE_GLOBAL_DATA_ITEMS})
         for (TAbsClassProperty* item : ValidChildren(ChildOfType(root, category)))
-            report(DataName(item));
+            report(DeclaredName(DataName(item)));
     const std::vector<TAbsClassProperty*> bases = ValidChildren(ChildOfType(root, NODETYPE_BASE_CLASSES));
     for (TAbsClassProperty* base : bases)
-        report(DataName(base));
+        report(base->GetValue().c_str());
     for (TAbsClassProperty* exception : ValidChildren(ChildOfType(parent, NODETYPE_EXCEPTIONS)))
-        report(DataName(exception));
+        report(exception->GetValue().c_str());
     for (TAbsClassProperty* parameter : ValidChildren(ChildOfType(parent, NODETYPE_PARAMETERS)))
-        report(DataName(parameter));
+        report(DeclaredName(DataName(parameter)));
     for (TAbsClassProperty* argument : ValidChildren(ChildOfType(root, NODETYPE_TEMPLATE_ARGUMENTS)))
-        report(DataName(argument));
+        report(DeclaredName(DataName(argument)));
     for (int category : {NODETYPE_MEMBER_FUNCTIONS, NODETYPE_GLOBAL_FUNCTIONS})
         for (TAbsClassProperty* function : ValidChildren(ChildOfType(root, category)))
             report(MemberName(function));

@@ -62,7 +62,7 @@ TEST(SmartInsertMenu, ItemsOfAFunctionByWhatItHas)
         bool group;
         const char* expected;
     } cases[] = {
-        {"two parameters and a base", 2, true, "int",  false,
+        {"two parameters and a base", 2, true, "int", false,
             "&1)  dx|&2)  dy|-|&Parameter List|-|&Function Name|&Qualified Name|&Namespace|&Return Type|"
             "&Default Function Call|De&legated Function Call|&Useful Types{&1)  Base|&2)  double|&3)  int}"},
         {"one parameter: no list", 1, false, "  ", false,

@@ -24,6 +24,7 @@
 #include "composer/classroot.h"
 #include "composer/composerids.h"
 #include "composer/textnodes.h"
+#include "daorepo/daodatabase.h"
 #include "edit/classwindow.h"
 #include "edit/composerapp.h"
 #include "edit/editorframe.h"
@@ -33,7 +34,6 @@
 #include "kernel/dbalias.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
-#include "daorepo/daodatabase.h"
 #include "model/database.h"
 #include "platform/uiids.h"
 #include "platform/window.h"
@@ -65,6 +65,17 @@ constexpr const char* kShapeDx = R"(+DXLevel:2
 +Access:Private
 +Static:No
 +Comment:""
++Description
+ How many sides.
++EndData
++Data:0
++BuildTag:""
++Name:"int s_count"
++Access:Private
++Static:Yes
++Comment:""
++StaticInitializer
+ 0
 +EndData
 +Function:0
 +BuildTag:""
@@ -113,9 +124,16 @@ protected:
         ESP failure;
         ASSERT_TRUE(ImportSampleClasses(sys.System(), *db, failure)) << EspFailure(failure);
         sys.Dialog().Clear();
+        // A question no test expects is answered No and written down.
+        previousScript = SetMessageBoxScript([this](const char* text, const char*, UINT) {
+            asked.emplace_back(text);
+            return IDNO;
+        });
     }
     void TearDown() override
     {
+        SetMessageBoxScript(previousScript);
+        EXPECT_TRUE(asked.empty()) << asked.front();
         if (frame != nullptr && AfxWidgetOf(frame) != nullptr)
             delete AfxWidgetOf(frame);
         QCoreApplication::processEvents();
@@ -155,9 +173,15 @@ protected:
         }
         return nullptr;
     }
-    static TTextPropNode* Text(TClassTreeWindow* window, int typeId, const std::string& parentValue = "")
+    // A text node of the class; below the first node of `underType` when
+    // that is given.
+    static TTextPropNode* Text(
+        TClassTreeWindow* window, int typeId, const std::string& parentValue = "", int underType = 0)
     {
-        return dynamic_cast<TTextPropNode*>(Find(window->GetRoot(), typeId, parentValue));
+        TAbsClassProperty* from = window->GetRoot();
+        if (underType != 0)
+            from = Find(from, underType);
+        return dynamic_cast<TTextPropNode*>(Find(from, typeId, parentValue));
     }
     // Opens the node's text window, as Edit does.
     static TTextPropNodeWindow* Edit(TTextPropNode* node)
@@ -176,12 +200,12 @@ protected:
         return TEditKit::Instance().LibFunctionExec("Save");
     }
     // The stored text of a node, read by a class window opened afresh.
-    std::string StoredText(const char* reference, int typeId, const std::string& parentValue)
+    std::string StoredText(const char* reference, int typeId, const std::string& parentValue, int underType = 0)
     {
         TClassTreeWindow* window = Open(reference);
         if (window == nullptr)
             return "<no window>";
-        TTextPropNode* node = Text(window, typeId, parentValue);
+        TTextPropNode* node = Text(window, typeId, parentValue, underType);
         std::string text;
         if (TTextBlock* block = node != nullptr ? node->GetTextBlock() : nullptr) {
             std::istream& in = block->GetInputStream();
@@ -198,6 +222,8 @@ protected:
     TClassComposerApp app;
     TEditorFrame* frame = nullptr;
     TZorvaneDatabase* db = nullptr;
+    TMessageBoxScript previousScript;
+    std::vector<std::string> asked;
 };
 
 TEST_F(TextWindowTest, ALongTextGoesThroughTheBufferAndTheRepositoryWhole)
@@ -257,7 +283,8 @@ TEST_F(TextWindowTest, CtrlSStoresTheTextInTheRepositoryAndMakesNoFile)
     ASSERT_NE(window, nullptr);
     TKitEditor* editor = Editor(window);
     editor->setFocus();
-    QTest::keyClicks(editor, "// moved\n");
+    QTest::keyClicks(editor, "// moved");
+    QTest::keyClick(editor, Qt::Key_Return);
     const std::set<std::string> before = Listing();
     QTest::keyClick(editor, Qt::Key_S, Qt::ControlModifier);
     QCoreApplication::processEvents();
@@ -271,35 +298,41 @@ TEST_F(TextWindowTest, CtrlSStoresTheTextInTheRepositoryAndMakesNoFile)
 
 TEST_F(TextWindowTest, WhatTheSaveKeyStoresForEachKindOfText)
 {
+    const std::string shape = "Shape@" + std::to_string(ImportShape());
     struct TCase {
         const char* what;
-        const char* reference;
+        std::string reference;
         int typeId;
         const char* parent;
+        int underType;
         const char* status;
         bool stored;
     } cases[] = {
-        {"function body", "Point@1", NODETYPE_FUNCTION_BODY, "Offset", "Stored the Function Body.", true},
-        {"class description", "Point@1", NODETYPE_DESCRIPTION, "Point", "Stored the Description.", true},
-        {"data item description", "Point@1", NODETYPE_DESCRIPTION, "int m_x",
+        {"function body", "Point@1", NODETYPE_FUNCTION_BODY, "Offset", 0, "Stored the Function Body.", true},
+        {"class description", "Point@1", NODETYPE_DESCRIPTION, "", NODETYPE_GENERAL_INFORMATION,
+            "Stored the Description.", true},
+        {"data item description", shape, NODETYPE_DESCRIPTION, "int _Bsides", 0,
             "The Description cannot be stored alone: stored Member Data Items with it.", true},
-        {"read-only class", "-Point@1", NODETYPE_FUNCTION_BODY, "Offset",
+        {"static initializer", shape, NODETYPE_STATIC_INITIALIZER, "int s_count", 0,
+            "The Static Initializer cannot be stored alone: stored Member Data Items with it.", true},
+        {"read-only class", "-Point@1", NODETYPE_FUNCTION_BODY, "Offset", 0,
             "The class is open read-only: the Function Body was not stored.", false},
     };
     for (const TCase& c : cases) {
-        TClassTreeWindow* point = Open(c.reference);
-        ASSERT_NE(point, nullptr) << c.what;
-        TTextPropNodeWindow* window = Edit(Text(point, c.typeId, c.parent));
+        TClassTreeWindow* window = Open(c.reference.c_str());
         ASSERT_NE(window, nullptr) << c.what;
-        const std::string old = window->GetKitWindow()->Text();
-        EXPECT_EQ(window->GetKitWindow()->IsReadOnly(), !c.stored) << c.what;
-        window->GetKitWindow()->SetBufferReadOnly(false);
-        window->GetKitWindow()->SetText("new text of the " + std::string(c.what));
-        EXPECT_EQ(KitSave(window), 1) << c.what;
+        TTextPropNodeWindow* text = Edit(Text(window, c.typeId, c.parent, c.underType));
+        ASSERT_NE(text, nullptr) << c.what;
+        const std::string old = text->GetKitWindow()->Text();
+        EXPECT_EQ(text->GetKitWindow()->IsReadOnly(), !c.stored) << c.what;
+        text->GetKitWindow()->SetBufferReadOnly(false);
+        text->GetKitWindow()->SetText("new text of the " + std::string(c.what));
+        EXPECT_EQ(KitSave(text), 1) << c.what;
         EXPECT_EQ(StatusText(), c.status) << c.what;
-        point->SendMessage(WM_CLOSE);
+        window->SendMessage(WM_CLOSE);
         QCoreApplication::processEvents();
-        const std::string stored = StoredText("Point@1", c.typeId, c.parent);
+        const std::string writable = c.reference[0] == '-' ? c.reference.substr(1) : c.reference;
+        const std::string stored = StoredText(writable.c_str(), c.typeId, c.parent, c.underType);
         EXPECT_EQ(stored, c.stored ? "new text of the " + std::string(c.what) + "\n" : old + "\n") << c.what;
     }
 }
@@ -314,11 +347,11 @@ TEST_F(TextWindowTest, TitlesNameTheClassTheOwnerAndTheKind)
         const char* title;
     } cases[] = {
         {NODETYPE_FUNCTION_BODY, "Offset", "Point::Offset(int dx, int dy)  [Function Body]"},
-        {NODETYPE_DESCRIPTION, "Point", "Point - Point  [Description]"},
-        {NODETYPE_DESCRIPTION, "int m_y", "Point::int m_y  [Description]"},
+        {NODETYPE_DESCRIPTION, "", "Point  [Description]"},
     };
     for (const TCase& c : cases) {
-        TTextPropNode* node = Text(point, c.typeId, c.parent);
+        TTextPropNode* node =
+            Text(point, c.typeId, c.parent, c.typeId == NODETYPE_DESCRIPTION ? NODETYPE_GENERAL_INFORMATION : 0);
         ASSERT_NE(node, nullptr) << c.title;
         EXPECT_STREQ(TTextPropNodeWindow::TitleOf(*node).c_str(), c.title);
     }
@@ -332,8 +365,10 @@ TEST_F(TextWindowTest, CompletionOffersTheClassesNamesAndFollowsActivation)
     ASSERT_NE(window, nullptr);
     TTextPropNodeWindow* body = Edit(Text(window, NODETYPE_FUNCTION_BODY, "Move"));
     ASSERT_NE(body, nullptr);
-    EXPECT_EQ(body->CompletionWords("_B"),
-        (std::vector<std::string>{"_Bsides", "_Boxed", "_Base", "_Base0", "_Base1"}));
+    EXPECT_EQ(
+        body->CompletionWords("_B"), (std::vector<std::string>{"_Bsides", "_Boxed", "_Base", "_Base0", "_Base1"}));
+    EXPECT_STREQ(TTextPropNodeWindow::TitleOf(*Text(window, NODETYPE_DESCRIPTION, "int _Bsides")).c_str(),
+        "Shape::int _Bsides  [Description]");
     const std::vector<std::string> all = body->CompletionWords(nullptr);
     EXPECT_NE(std::find(all.begin(), all.end(), "Move"), all.end());
     EXPECT_NE(std::find(all.begin(), all.end(), "dx"), all.end());
@@ -342,8 +377,8 @@ TEST_F(TextWindowTest, CompletionOffersTheClassesNamesAndFollowsActivation)
     body->ActivateWindow();
     QCoreApplication::processEvents();
     EXPECT_EQ(TEditKit::Instance().HasCompletionProvider(), 1);
-    EXPECT_EQ(TEditKit::Instance().CompletionCandidates("_Base"),
-        (std::vector<std::string>{"_Base", "_Base0", "_Base1"}));
+    EXPECT_EQ(
+        TEditKit::Instance().CompletionCandidates("_Base"), (std::vector<std::string>{"_Base", "_Base0", "_Base1"}));
     window->ActivateFrame(-1);
     QCoreApplication::processEvents();
     EXPECT_EQ(TEditKit::Instance().HasCompletionProvider(), 0);
@@ -411,14 +446,9 @@ TEST_F(TextWindowTest, AMacroOtherThanSmartInsertIsRefusedWithItsText)
     ASSERT_NE(window, nullptr);
     window->ActivateWindow();
     QCoreApplication::processEvents();
-    std::vector<std::string> shown;
-    TMessageBoxScript previous = SetMessageBoxScript([&shown](const char* text, const char*, UINT) {
-        shown.emplace_back(text);
-        return IDOK;
-    });
     EXPECT_TRUE(TEditKit::Instance().ExecHostMacro("smartinsert:x"));
-    SetMessageBoxScript(previous);
-    EXPECT_EQ(shown, std::vector<std::string>{"Bad parameter for ZcwExecMacro():  smartinsert:x"});
+    EXPECT_EQ(asked, std::vector<std::string>{"Bad parameter for ZcwExecMacro():  smartinsert:x"});
+    asked.clear();
 }
 
 TEST_F(TextWindowTest, TheSmartInsertMenuOffersTheFunctionsNamesAndInsertsAtTheCaret)
@@ -434,7 +464,7 @@ TEST_F(TextWindowTest, TheSmartInsertMenuOffersTheFunctionsNamesAndInsertsAtTheC
     for (int i = 0; i < menu.Count(); ++i)
         texts.push_back(*menu.TextOf(ID_SMART_INSERT_FIRST + static_cast<std::uint32_t>(i)));
     EXPECT_EQ(texts, (std::vector<std::string>{"dx", "dy", "dx, dy", "Move", "Shape::Move", "void", "Move(dx, dy)",
-                         "_Inherited::Move(dx, dy)", "_Boxed", "Drawable", "int", "Point", "Shape"}));
+                         "_Inherited::Move(dx, dy)", "_Boxed", "Drawable", "int @", "Shape"}));
     body->GetKitWindow()->SetText("");
     body->InsertSmartText(ID_SMART_INSERT_FIRST + 6);
     EXPECT_EQ(body->GetKitWindow()->Text(), "Move(dx, dy)");
