@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "composer/treehost.h"
 #include "kernel/status.h"
 #include "model/classrecord.h"
 #include "model/dbuser.h"
@@ -57,6 +58,66 @@ TTextPropNode::TTextPropNode(int typeId, ITEMFIELD field, int image, int menuId)
     TAbsClassProperty::FillChildren(0);
 }
 
+TTextPropNode::~TTextPropNode()
+{
+    if (window != nullptr) {
+        TTextWindowLink* open = window;
+        window = nullptr;
+        open->ForgetNode();
+        open->CloseWindow();
+    }
+}
+
+int TTextPropNode::DoEdit()
+{
+    if (window != nullptr) {
+        window->ActivateWindow();
+        return 1;
+    }
+    TClassTreeHost* host = GetClassTreeWindow();
+    TTextWindowLink* opened = nullptr;
+    const int made = host != nullptr ? host->OpenTextWindow(*this, opened) : -1;
+    if (made < 0)
+        return TAbsClassProperty::DoEdit();
+    if (made == 0 || opened == nullptr)
+        return Error() ? 0 : Fail(ESP_INTERNAL_ERROR, nullptr, "TTextPropNode::DoEdit");
+    window = opened;
+    UpdateDisplay();
+    return 1;
+}
+
+int TTextPropNode::Activate()
+{
+    return DoEdit() && TAbsClassProperty::Activate();
+}
+
+int TTextPropNode::DoClose()
+{
+    if (window != nullptr) {
+        window->CloseWindow();
+        UpdateDisplay();
+    }
+    return window == nullptr ? 1 : 0;
+}
+
+int TTextPropNode::Notify(TAbsClassProperty* sender, int code)
+{
+    if (sender != nullptr && sender == GetParent() && window != nullptr)
+        window->RefreshWindowTitle();
+    return TAbsClassProperty::Notify(sender, code);
+}
+
+bool TTextPropNode::DetachWindow()
+{
+    window = nullptr;
+    if (GetOwnStatus() == NODE_NEW && textLoaded && text.Length() == 0 && GetParent() != nullptr) {
+        delete this;
+        return true;
+    }
+    UpdateDisplay();
+    return false;
+}
+
 int TTextPropNode::CanSave()
 {
     TAbsClassProperty* parent = GetParent();
@@ -67,6 +128,8 @@ void TTextPropNode::CopyFrom(const TAbsClassProperty& other)
 {
     TAbsClassProperty::CopyFrom(other);
     auto* node = dynamic_cast<TTextPropNode*>(&const_cast<TAbsClassProperty&>(other));
+    if (node != nullptr && node->window != nullptr)
+        node->window->StoreBuffer();
     if (node == nullptr || node->GetTextBlock() == nullptr)
         return;
     menuId = node->menuId;
@@ -74,6 +137,8 @@ void TTextPropNode::CopyFrom(const TAbsClassProperty& other)
     textRecord.dwFlags = node->textRecord.dwFlags;
     text = node->text;
     textLoaded = node->textLoaded;
+    if (window != nullptr)
+        window->LoadBuffer();
 }
 
 int TTextPropNode::GetBitmap(int which)
@@ -186,10 +251,17 @@ int TTextPropNode::UpdNodeSave()
     if (GetOwnStatus() == NODE_DELETED) {
         text.Flush();
         textLoaded = 1;
-    } else if (GetTextBlock() == nullptr) {
-        return 0;
+    } else {
+        if (window != nullptr)
+            window->StoreBuffer();
+        if (GetTextBlock() == nullptr)
+            return 0;
     }
-    return MyNodeSave(GetUpdateEngine());
+    if (!MyNodeSave(GetUpdateEngine()))
+        return 0;
+    if (window != nullptr)
+        window->StatusFollowsBuffer();
+    return 1;
 }
 
 int TTextPropNode::SendItemText(TAbsUpdateEngine* engine, int structured)

@@ -18,9 +18,31 @@
 #include "kernel/textblock.h"
 #include "model/itemrecords.h"
 
+// What a text node needs of the window that edits its text (the program's
+// text window): moving the text between the window's buffer and the node,
+// bringing the window forward, closing it, mending its title, and letting
+// the buffer's modified state drive the node's status again after a save.
+class TTextWindowLink {
+public:
+    virtual void StoreBuffer() = 0;
+    virtual void LoadBuffer() = 0;
+    virtual void ActivateWindow() = 0;
+    // Closes the window as WM_CLOSE does (its buffer stored first).
+    virtual void CloseWindow() = 0;
+    virtual void RefreshWindowTitle() = 0;
+    virtual void StatusFollowsBuffer() = 0;
+    // The node is going: the window lets go of it and stores nothing.
+    virtual void ForgetNode() = 0;
+
+protected:
+    ~TTextWindowLink() = default;
+};
+
 class TTextPropNode : public TAbsClassProperty {
 public:
     TTextPropNode(int typeId, ITEMFIELD field, int image, int menuId);
+    // An open window is closed first; it stores its buffer into the node.
+    ~TTextPropNode() override;
 
     int CanEdit() override { return 1; }
     int CanReload() override { return GetOwnStatus() == NODE_CHANGED; }
@@ -30,6 +52,24 @@ public:
     int GetInspectorMenuId(int group) override;
     int Load() override;
     int UpdNodeSave() override;
+    // Opens the text in a window of the class tree window, or brings the
+    // open one forward; without a program around the tree, nothing to open.
+    int DoEdit() override;
+    int DoOpen() override { return DoEdit(); }
+    // Opens the window, then shows and selects the node.
+    int Activate() override;
+    // Closes an open window (its buffer stored into the node); whether no
+    // window is open afterwards.
+    int DoClose() override;
+    // A notice from the parent mends the open window's title.
+    int Notify(TAbsClassProperty* sender, int code) override;
+
+    // The open window; null when none.
+    TTextWindowLink* GetWindow() const { return window; }
+    // The window went: the node forgets it, and a new node whose text was
+    // never typed into deletes itself (the node is gone when this answers
+    // true).
+    bool DetachWindow();
 
     // The text, read from the repository first when it was not yet; null
     // when reading failed (the reason is the node's status).
@@ -54,6 +94,7 @@ protected:
     TRelativeItemId itemId;
     int textLoaded = 0;
     int menuId;
+    TTextWindowLink* window = nullptr;
 
 private:
     int ReadText();

@@ -13,6 +13,8 @@
 class CNodeCtrl;
 class CWnd;
 class TComposerServices;
+class TTextPropNode;
+class TTextWindowLink;
 
 class TClassTreeHost {
 public:
@@ -28,6 +30,16 @@ public:
     virtual void EndTreeUpdate() {}
     // A node was marked for deletion: the window checks its open text windows.
     virtual void CheckTextWindows() {}
+    // Opens a text window of the class for `node` (composer/textnodes.h):
+    // 1 with `window` set, 0 when it could not be made (the reason is
+    // `node`'s), -1 when the host has no text windows (a tree without a
+    // program around it).
+    virtual int OpenTextWindow(TTextPropNode& node, TTextWindowLink*& window)
+    {
+        (void)node;
+        window = nullptr;
+        return -1;
+    }
 
     // Installs `OnTreeNodeDeleted` on the host's tree control.
     void InstallDeleteCallback();

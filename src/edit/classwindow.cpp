@@ -9,6 +9,7 @@
 #include "composer/composerservices.h"
 #include "composer/propagents.h"
 #include "edit/editorframe.h"
+#include "edit/textwindow.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/classref.h"
@@ -191,9 +192,62 @@ void TClassTreeWindow::SetUpTree()
 
 void TClassTreeWindow::BeforeDestroy()
 {
+    // The text windows go first: each stores its buffer into its node while
+    // the nodes are still there.
+    while (!textWindows.empty())
+        textWindows.back()->Close();
     if (frame != nullptr)
         frame->ForgetClassWindow(this);
     TZorvaneMDITreeView::BeforeDestroy();
+}
+
+// ------------------------------------------------------------ text windows
+
+int TClassTreeWindow::OpenTextWindow(TTextPropNode& node, TTextWindowLink*& window)
+{
+    window = nullptr;
+    const int maximised = IsZoomed();
+    auto* text = new TTextPropNodeWindow(this, &node);
+    textWindows.push_back(text);
+    if (!text->CreateChild()) {
+        ForgetTextWindow(text);
+        return node.Error() ? 0 : node.Fail(ESP_INTERNAL_ERROR, nullptr, "TTextPropNode::DoEdit");
+    }
+    if (frame != nullptr) {
+        CRect area;
+        frame->GetClientRect(&area);
+        if (maximised) {
+            const int dx = area.Width() / 5, dy = area.Height() / 5;
+            text->MoveWindow(area.left + dx, area.top + dy, area.Width() - 2 * dx, area.Height() - 2 * dy, FALSE);
+            text->ShowWindow(SW_SHOWMAXIMIZED);
+        } else {
+            // Beside the tree, which stays in sight at the left.
+            text->SetAppWindowInfo(nullptr);
+            text->MoveWindow(area.Width() / 3, area.Height() / 8, area.Width() * 3 / 5, area.Height() * 3 / 4, TRUE);
+        }
+    }
+    window = text;
+    text->RegisterCallbacks(1);
+    return 1;
+}
+
+void TClassTreeWindow::ForgetTextWindow(TTextPropNodeWindow* window)
+{
+    std::erase(textWindows, window);
+}
+
+void TClassTreeWindow::CheckTextWindows()
+{
+    const std::vector<TTextPropNodeWindow*> open = textWindows;
+    for (TTextPropNodeWindow* window : open) {
+        for (TAbsClassProperty* node = window->GetNode(); node != nullptr; node = node->GetParent()) {
+            const int status = node->GetOwnStatus();
+            if (status == NODE_EMPTY || status == NODE_DELETED) {
+                window->Close();
+                break;
+            }
+        }
+    }
 }
 
 // ------------------------------------------------------------ the framework child

@@ -20,6 +20,8 @@
 // Ctrl+Shift+I the root's.
 #pragma once
 
+#include <vector>
+
 #include "appframe/views/listview.h"
 #include "composer/treehost.h"
 #include "kernel/esp.h"
@@ -29,6 +31,7 @@ class TAbsClassProperty;
 class TClassRef;
 class TClassRootPropNode;
 class TEditorFrame;
+class TTextPropNodeWindow;
 class TZorvaneDatabase;
 
 class TClassTreeWindow : public TZorvaneMDITreeView, public TClassTreeHost {
@@ -47,6 +50,16 @@ public:
     int IsReadOnly() override { return readOnly; }
     void BeginTreeUpdate() override { TZorvaneMDITreeView::BeginTreeUpdate(); }
     void EndTreeUpdate() override { TZorvaneMDITreeView::EndTreeUpdate(); }
+    // A text window of the class for the node (edit/textwindow.h), shown
+    // maximised when this window is, inside a fifth of the frame's client
+    // area on every side.
+    int OpenTextWindow(TTextPropNode& node, TTextWindowLink*& window) override;
+    // Closes each text window whose node, or an ancestor of it, is emptied
+    // or marked for deletion.
+    void CheckTextWindows() override;
+    // The open text windows of the class; a closing one is forgotten.
+    const std::vector<TTextPropNodeWindow*>& GetTextWindows() const { return textWindows; }
+    void ForgetTextWindow(TTextPropNodeWindow* window);
 
     // --- the framework child ---
     // "+Name@id" or "-Name@id" (read-only); empty for a class without an id.
@@ -146,4 +159,5 @@ private:
     int active = 0;
     int keepLock = 0;
     ESP failure;
+    std::vector<TTextPropNodeWindow*> textWindows;
 };

@@ -262,9 +262,15 @@ void TEditorFrame::ForgetClassWindow(TClassTreeWindow* window)
         UpdateMenu();
 }
 
+void TEditorFrame::ShowTextMenu(int on)
+{
+    textMenu = on ? 1 : 0;
+    UpdateMenu();
+}
+
 void TEditorFrame::UpdateMenu()
 {
-    const UINT wanted = classWindows.empty() ? IDM_COMPOSER : IDM_COMPOSER_TREE;
+    const UINT wanted = classWindows.empty() ? IDM_COMPOSER : textMenu ? IDM_COMPOSER_TEXT : IDM_COMPOSER_TREE;
     if (wanted != shownMenu && LoadMenu(wanted))
         shownMenu = wanted;
 }

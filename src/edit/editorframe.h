@@ -105,6 +105,9 @@ public:
     TClassTreeWindow* OpenClassWindow(const char* reference);
     // A class window was activated or took the focus, or is going.
     void ClassWindowToFront(TClassTreeWindow* window);
+    // Menu 107 while a text window is active (on), else the menu of the
+    // class windows.
+    void ShowTextMenu(int on);
     void ForgetClassWindow(TClassTreeWindow* window);
 
     // Compares the open classes with their generated files and offers to
@@ -151,6 +154,7 @@ private:
     std::unique_ptr<TComposerServices> services;
     std::vector<TClassTreeWindow*> classWindows;
     UINT shownMenu = 0;
+    int textMenu = 0;
     int closing = 0;
     int keepLocks = 0;
     int keepLocksOnExit = 1;

@@ -52,6 +52,14 @@ int BridgeMapMenuHelp(int id)
 {
     return TEditKit::Instance().MapMenuHelp(id);
 }
+int BridgeExecuteApiCommand(int id)
+{
+    return TEditKit::Instance().ExecuteApiCommand(id);
+}
+int BridgeMapApiCommand(int id)
+{
+    return TEditKit::ApiCommandName(id) != nullptr && TEditKit::Instance().WinQHCurrent() != nullptr ? 1 : 0;
+}
 
 }  // namespace
 
@@ -488,8 +496,8 @@ int TEditKit::LibPreLoad(const char* path)
     if (library == nullptr)
         return -1;
     if (auto attach = reinterpret_cast<ZCWATTACHKITPROC>(dlsym(library, "ZcwAttachKit"))) {
-        const ZCW_KitEntries entries{
-            sizeof(ZCW_KitEntries), BridgeExecuteMenuCommand, BridgeMapMenuCommand, BridgeMapMenuHelp};
+        const ZCW_KitEntries entries{sizeof(ZCW_KitEntries), BridgeExecuteMenuCommand, BridgeMapMenuCommand,
+            BridgeMapMenuHelp, BridgeExecuteApiCommand, BridgeMapApiCommand};
         attach(&entries);
     }
     libraries.push_back(library);

@@ -162,6 +162,33 @@ public:
     // The user dictionary that "SpellSetUserDictionary" set.
     const std::string& UserDictionary() const { return userDictionary; }
 
+    // What the editor bridge hands on to the host of a text window
+    // (kithost.cpp): a buffer turned modified or unmodified; a buffer about
+    // to be saved, true when the host took it (the kit then writes no file);
+    // a macro call of the host ("ZrvnExecMacro"), true when one heard it.
+    void NotifyBufferChange(TKitWindow* window);
+    bool PrepareToSave(TKitWindow* window);
+    bool ExecHostMacro(const std::string& text);
+
+    // The editor commands that a host's menu reaches by its command ids
+    // (ID_KIT_API_FIRST to ID_KIT_API_LAST): the name of the kit function of
+    // an id (null for another id); running one on the current window (0
+    // without a window, or when it did nothing).
+    static const char* ApiCommandName(int id);
+    int ExecuteApiCommand(int id);
+
+    // Word completion: one provider at a time (null removes it), called
+    // with a cookie and the prefix (null: every word); it reports each
+    // candidate with `ReportCompletion` and the cookie. `CompletionCandidates`
+    // asks the provider and answers what it reported, in its order;
+    // "CompleteWord" shows them in the current window's completion list for
+    // the word before the caret.
+    using TKitCompletionProvider = int (*)(void* context, void* cookie, const char* prefix);
+    void SetCompletionProvider(TKitCompletionProvider provider, void* context);
+    static void ReportCompletion(void* cookie, const char* word);
+    std::vector<std::string> CompletionCandidates(const char* prefix);
+    int HasCompletionProvider() const { return completionProvider != nullptr ? 1 : 0; }
+
     // Loads a library for the kit (the editor bridge): -1 when it cannot be
     // loaded, else its handle number. A bridge is attached to the kit.
     int LibPreLoad(const char* path);
@@ -308,6 +335,7 @@ private:
     void RegisterSetupFunctions();
     void RegisterStandardFunctions();
     void RegisterBuiltinKeymaps();
+    void RegisterHostFunctions();
     int Run(const TKitCall& call);
     // Runs a key's binding in its window, or hands it to the editor; a key
     // of a recording goes into the macro.
@@ -349,6 +377,8 @@ private:
     std::function<int(int, int)> helpHandler;
     std::string userDictionary;
     std::vector<void*> libraries;
+    TKitCompletionProvider completionProvider = nullptr;
+    void* completionContext = nullptr;
     std::map<std::string, void*> keymapModules;
     // The application filter and focus connection behind the two watches.
     struct TAppWatch;

@@ -36,6 +36,9 @@ std::string KitSelectionText(
 
 // Bits of the buffer's system flags.
 constexpr std::uint32_t KIT_BUFFER_READ_ONLY = 0x100;
+// The kit's default (SysQDefault) that holds the column at which
+// "WrapParagraph" wraps; 0 wraps at column 72.
+constexpr int KIT_DEFAULT_WRAP_MARGIN = 0x57524150;
 // Bit of the system flags: clipboard (set) or the kit's scrap (clear).
 constexpr std::uint32_t KIT_SYSTEM_CLIPBOARD = 0x100;
 

@@ -83,6 +83,7 @@ void TEditKit::RegisterBuiltins()
     RegisterEditingFunctions();
     RegisterSetupFunctions();
     RegisterStandardFunctions();
+    RegisterHostFunctions();
 }
 
 void TEditKit::RegisterStandardFunctions()

@@ -103,6 +103,7 @@ TKitWindow::TKitWindow()
     QObject::connect(editor, &QsciScintilla::modificationChanged, editor, [this](bool modified) {
         if (modifiedHandler)
             modifiedHandler(modified);
+        TEditKit::Instance().NotifyBufferChange(this);
     });
     AfxAttachWidget(this, editor, nullptr);
     TEditKit::Instance().AddWindow(this);
@@ -132,6 +133,8 @@ bool TKitWindow::Load(const char* path)
 
 bool TKitWindow::Save()
 {
+    if (TEditKit::Instance().PrepareToSave(this))
+        return true;
     if (fileName.empty()) {
         errno = ENOENT;
         return false;
@@ -309,10 +312,73 @@ bool TKitWindow::IsCaretShown()
            QsciScintillaBase::CARETSTYLE_INVISIBLE;
 }
 
+void TKitWindow::SetBufferName(const std::string& name)
+{
+    bufferName = name;
+    Colour(bufferName);
+}
+
+void TKitWindow::MarkClean(bool clearUndo)
+{
+    TKitEditor* editor = KitEditorOf(this);
+    if (clearUndo)
+        editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    editor->setModified(false);
+}
+
+void TKitWindow::BeginUndoGroup()
+{
+    KitEditorOf(this)->beginUndoAction();
+}
+
+void TKitWindow::EndUndoGroup()
+{
+    KitEditorOf(this)->endUndoAction();
+}
+
+void TKitWindow::InsertAtCaret(const std::string& text)
+{
+    TKitEditor* editor = KitEditorOf(this);
+    if (editor->isReadOnly())
+        return;
+    // By length: the text is bytes, UTF-8 passes through.
+    editor->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, 0UL, "");
+    editor->SendScintilla(QsciScintillaBase::SCI_ADDTEXT, static_cast<unsigned long>(text.size()), text.data());
+}
+
+void TKitWindow::MoveCaretBack(int characters)
+{
+    TKitEditor* editor = KitEditorOf(this);
+    long position = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    for (int i = 0; i < characters && position > 0; ++i)
+        position = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONBEFORE, position);
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, position);
+}
+
+bool TKitWindow::HasSelection()
+{
+    return KitEditorOf(this)->hasSelectedText();
+}
+
+CPoint TKitWindow::CaretPoint()
+{
+    TKitEditor* editor = KitEditorOf(this);
+    const long position = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    const long x = editor->SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, position);
+    const long y = editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position);
+    const long height = editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL, 0L);
+    return CPoint(static_cast<int>(x), static_cast<int>(y + height));
+}
+
 void TKitWindow::SetFileName(const char* path)
 {
     fileName = path;
-    if (IsCppFile(fileName) && !IsColoured()) {
+    Colour(fileName);
+}
+
+void TKitWindow::Colour(const std::string& name)
+{
+    if (IsCppFile(name) && !IsColoured()) {
         TKitEditor* editor = KitEditorOf(this);
         auto* cpp = new QsciLexerCPP(editor);
         cpp->setDefaultFont(CodeFont());

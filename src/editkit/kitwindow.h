@@ -35,10 +35,34 @@ public:
     // unchanged then.
     bool Load(const char* path);
     // Writes the buffer to its file, replacing it atomically; the buffer is
-    // then unmodified. False for a buffer without a file, or with errno.
+    // then unmodified. A host that takes the buffer before it is saved (the
+    // editor bridge's prepare-to-save callback) stores it itself: nothing is
+    // written then and the answer is true. False for a buffer without a file
+    // that no host took, or with errno.
     bool Save();
     bool SaveAs(const char* path);
     const std::string& FileName() const { return fileName; }
+    // A buffer without a file has a name of its host's (a text of the
+    // repository); it is never a path, and nothing is written under it.
+    // Its extension colours the buffer as a file's would.
+    void SetBufferName(const std::string& name);
+    const std::string& BufferName() const { return bufferName; }
+
+    // Marks the buffer unmodified (its save point); with `clearUndo` the
+    // undo history goes too, so undoing cannot go back past this text.
+    void MarkClean(bool clearUndo);
+    // Edits between the two calls are undone as one step; they nest.
+    void BeginUndoGroup();
+    void EndUndoGroup();
+    // Replaces the selection (or inserts at the caret) with `text`; the
+    // caret then stands after it. Nothing on a read-only buffer.
+    void InsertAtCaret(const std::string& text);
+    // Moves the caret back by `characters` characters (not bytes).
+    void MoveCaretBack(int characters);
+    bool HasSelection();
+    // The caret's point in the window's client coordinates (the foot of
+    // the line, where a menu opens).
+    CPoint CaretPoint();
 
     // The text as bytes, and its replacement (undoable, marks the buffer
     // modified).
@@ -80,7 +104,10 @@ protected:
 
 private:
     void SetFileName(const char* path);
+    // C and C++ sources are coloured by the C++ lexer.
+    void Colour(const std::string& name);
 
     std::string fileName;
+    std::string bufferName;
     std::function<void(bool)> modifiedHandler;
 };

@@ -91,7 +91,7 @@ int TGenDictionary::Lookup(const char* name, String& value)
             return 1;
         }
     }
-    const char* environment = key.empty() ? nullptr : std::getenv(key.c_str());
+    const char* environment = key.empty() || !useEnvironment ? nullptr : std::getenv(key.c_str());
     if (environment == nullptr)
         return Fail(ESP_VARIABLE_NOT_DEFINED, key.c_str());
     // The next pass takes each backslash of the value as an escape.

@@ -81,6 +81,9 @@ public:
     int ExpandFilename(String& path);
     // Set by the last `Expand` when its text ended in the continuation mark.
     int GetContinue() const { return continued; }
+    // Whether names that are not variables are looked up in the environment
+    // (the default); without it they fail as undefined.
+    void UseEnvironment(bool on) { useEnvironment = on; }
 
     // The include-guard symbol patterns "_IncSymbol...".
     void AddDefaultInclusionSymbolVariables();
@@ -113,4 +116,5 @@ private:
     // The names whose values `AddLiteral` protected.
     std::set<std::string> literals;
     int continued = 0;
+    bool useEnvironment = true;
 };

@@ -280,6 +280,19 @@ UINT CMenu::GetMenuItemID(int position) const
     return item->menu() != nullptr ? 0xFFFFFFFF : AfxItemID(item);
 }
 
+CMenu* CMenu::AppendPopupMenu(const char* text)
+{
+    QMenu* qtMenu = TMenuBridge::MenuOf(this);
+    if (qtMenu == nullptr)
+        return nullptr;
+    QMenu* popup = qtMenu->addMenu(QString::fromUtf8(text ? text : ""));
+    auto sub = std::make_unique<CMenu>();
+    TMenuBridge::Bind(sub.get(), popup, false);
+    sub->root = Root();
+    subMenus.push_back(std::move(sub));
+    return subMenus.back().get();
+}
+
 CMenu* CMenu::GetSubMenu(int position)
 {
     QMenu* qtMenu = TMenuBridge::MenuOf(this);

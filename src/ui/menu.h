@@ -51,6 +51,10 @@ public:
     // An empty pop-up menu to fill with `AppendMenu`.
     BOOL CreatePopupMenu();
     BOOL AppendMenu(UINT flags, UINT id = 0, const char* text = nullptr);
+    // Appends an empty pop-up with `text` and answers it (owned by this
+    // menu): its items send their commands to this menu's owner. Null when
+    // this menu has not been made.
+    CMenu* AppendPopupMenu(const char* text);
     // Inserts an item before the item `position` (MF_BYPOSITION: its index,
     // else its command); a position past the end appends it.
     BOOL InsertMenu(UINT position, UINT flags, UINT id = 0, const char* text = nullptr);

@@ -139,6 +139,19 @@ int KitHelp(int id)
 {
     return id - 10000;
 }
+// A host's event callback: records the words it got; a context that is a
+// number asks it to take the buffer (word 3 set to that number).
+struct TEventLog {
+    std::vector<std::pair<const void*, void*>> heard;
+};
+TEventLog eventLog;
+void HearEvent(ZCW_EventRecord* event)
+{
+    eventLog.heard.emplace_back(event->argument, event->context);
+    if (event->context != nullptr)
+        event->result = *static_cast<int*>(event->context);
+}
+
 void ShowMessage(ZCW_EventNotification* notification)
 {
     kitLog.shown.emplace_back(notification->text);
@@ -183,14 +196,14 @@ TEST_F(EditorBridgeKit, WithoutAKitNothingInitialisesOrMaps)
     EXPECT_EQ(init(), 0);
     EXPECT_EQ(mapCommand(ID_KIT_PRINT), 0);
     EXPECT_EQ(execute(ID_KIT_PRINT), 0);
-    ZCW_KitEntries incomplete{sizeof(ZCW_KitEntries), KitExecute, nullptr, KitHelp};
+    ZCW_KitEntries incomplete{sizeof(ZCW_KitEntries), KitExecute, nullptr, KitHelp, KitExecute, KitMaps};
     EXPECT_EQ(attach(&incomplete), 0);
     EXPECT_EQ(init(), 0);
 }
 
 TEST_F(EditorBridgeKit, AnAttachedKitRunsTheCommandsItMaps)
 {
-    ZCW_KitEntries entries{sizeof(ZCW_KitEntries), KitExecute, KitMaps, KitHelp};
+    ZCW_KitEntries entries{sizeof(ZCW_KitEntries), KitExecute, KitMaps, KitHelp, KitExecute, KitMaps};
     ASSERT_EQ(attach(&entries), 1);
     EXPECT_EQ(init(), 1);
     EXPECT_EQ(mapCommand(ID_KIT_UPPER_CASE), 1);
@@ -199,6 +212,68 @@ TEST_F(EditorBridgeKit, AnAttachedKitRunsTheCommandsItMaps)
     EXPECT_EQ(execute(ID_KIT_UPPER_CASE), 1);
     EXPECT_EQ(execute(ID_KIT_LOWER_CASE), 0);
     EXPECT_EQ(kitLog.executed, std::vector<int>{ID_KIT_UPPER_CASE});
+}
+
+TEST_F(EditorBridgeKit, ApiCommandsRunThroughTheKitAndAreKnownOnlyWhenItMapsThem)
+{
+    ZCWEXECUTEAPICOMMANDPROC executeApi = nullptr;
+    ZCWGETAPICOMMANDPROC getApi = nullptr;
+    ASSERT_TRUE(editor->GetProcAddr("ZcwExecuteApiCommand", executeApi));
+    ASSERT_TRUE(editor->GetProcAddr("ZcwGetApiCommand", getApi));
+    char word[4] = "xyz";
+    EXPECT_EQ(getApi(ID_KIT_MARK_BRACE, word, 2), 0);
+    ZCW_KitEntries entries{sizeof(ZCW_KitEntries), KitExecute, KitMaps, KitHelp, KitExecute, KitMaps};
+    ASSERT_EQ(attach(&entries), 1);
+    EXPECT_EQ(getApi(ID_KIT_MARK_BRACE, word, 2), 1);
+    EXPECT_STREQ(word, "");
+    EXPECT_EQ(getApi(ID_KIT_JUMP_TO_BRACE, word, 2), 0);
+    EXPECT_EQ(executeApi(ID_KIT_MARK_BRACE), 1);
+    EXPECT_EQ(executeApi(ID_KIT_JUMP_TO_BRACE), 0);
+    EXPECT_EQ(kitLog.executed, std::vector<int>{ID_KIT_MARK_BRACE});
+}
+
+TEST_F(EditorBridgeKit, EventsReachTheRegisteredCallbackWithArgumentAndContext)
+{
+    ZCWSETEVENTCALLBACKPROC setChange = nullptr, setSave = nullptr, setMacro = nullptr;
+    ZCWBUFEVENTPROC changed = nullptr, prepare = nullptr;
+    ZCWEXECMACROPROC macro = nullptr;
+    ASSERT_TRUE(editor->GetProcAddr("ZcwSetBufChangeCallback", setChange));
+    ASSERT_TRUE(editor->GetProcAddr("ZcwSetPrepareToSaveCallback", setSave));
+    ASSERT_TRUE(editor->GetProcAddr("ZcwSetZrvnExecMacroCallback", setMacro));
+    ASSERT_TRUE(editor->GetProcAddr("ZcwBufChanged", changed));
+    ASSERT_TRUE(editor->GetProcAddr("ZcwPrepareToSave", prepare));
+    ASSERT_TRUE(editor->GetProcAddr("ZcwExecMacro", macro));
+    eventLog = TEventLog{};
+    int window = 0;
+    EXPECT_EQ(changed(&window), 0);
+    EXPECT_EQ(prepare(&window), 0);
+    EXPECT_EQ(macro("SmartInsert"), 0);
+
+    int takes = 1, declines = 0;
+    ZCW_EventRegistrationInfo saveInfo{HearEvent, &takes};
+    ZCW_EventRegistrationInfo changeInfo{HearEvent, &declines};
+    ZCW_EventRegistrationInfo noCallback{nullptr, &takes};
+    ASSERT_EQ(setSave(&saveInfo), 1);
+    ASSERT_EQ(setChange(&changeInfo), 1);
+    ASSERT_EQ(setMacro(&changeInfo), 1);
+    EXPECT_EQ(setMacro(&noCallback), 0);
+    EXPECT_EQ(prepare(&window), 1);
+    EXPECT_EQ(changed(&window), 1);
+    EXPECT_EQ(macro("SmartInsert:x"), 1);
+    ASSERT_EQ(eventLog.heard.size(), 3u);
+    EXPECT_EQ(eventLog.heard[0], std::make_pair(static_cast<const void*>(&window), static_cast<void*>(&takes)));
+    EXPECT_EQ(eventLog.heard[1].second, &declines);
+    EXPECT_STREQ(static_cast<const char*>(eventLog.heard[2].first), "SmartInsert:x");
+
+    // A host that declines leaves the kit to write its file.
+    ZCW_EventRegistrationInfo declining{HearEvent, &declines};
+    ASSERT_EQ(setSave(&declining), 1);
+    EXPECT_EQ(prepare(&window), 0);
+    ASSERT_EQ(setSave(nullptr), 1);
+    ASSERT_EQ(setChange(nullptr), 1);
+    ASSERT_EQ(setMacro(nullptr), 1);
+    EXPECT_EQ(prepare(&window), 0);
+    EXPECT_EQ(eventLog.heard.size(), 4u);
 }
 
 TEST_F(EditorBridgeKit, MessagesReachTheRegisteredCallback)

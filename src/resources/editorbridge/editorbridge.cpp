@@ -13,6 +13,37 @@ bool hasKit = false;
 ZCW_DisplayMessageRegistration display;
 bool hasDisplay = false;
 
+// The host's event callbacks: buffer change, prepare to save, macro.
+struct TEventSlot {
+    ZCW_EventRegistrationInfo info{};
+    bool set = false;
+};
+TEventSlot bufChange, prepareToSave, execMacro;
+
+int SetSlot(TEventSlot& slot, const ZCW_EventRegistrationInfo* registration)
+{
+    if (registration == nullptr) {
+        slot.set = false;
+        return 1;
+    }
+    if (registration->callback == nullptr)
+        return 0;
+    slot.info = *registration;
+    slot.set = true;
+    return 1;
+}
+
+// Calls the slot's callback with `argument`; the record's word 3 after it,
+// or -1 when no callback is registered.
+LONG32 Raise(const TEventSlot& slot, const void* argument)
+{
+    if (!slot.set)
+        return -1;
+    ZCW_EventRecord record{sizeof(ZCW_EventRecord), argument, slot.info.context, 0};
+    slot.info.callback(&record);
+    return record.result;
+}
+
 int EditFiles(TZorvaneContext* context, const char* const* paths, int count)
 {
     if (!hasHost || paths == nullptr || count < 1)
@@ -79,7 +110,8 @@ ZRVN_EXPORT int ZcwAttachKit(const ZCW_KitEntries* entries)
         return 1;
     }
     if (entries->size != sizeof(ZCW_KitEntries) || entries->executeMenuCommand == nullptr ||
-        entries->mapMenuCommand == nullptr || entries->mapMenuHelp == nullptr)
+        entries->mapMenuCommand == nullptr || entries->mapMenuHelp == nullptr ||
+        entries->executeApiCommand == nullptr || entries->mapApiCommand == nullptr)
         return 0;
     kit = *entries;
     hasKit = true;
@@ -126,4 +158,48 @@ ZRVN_EXPORT int ZcwMapMenuCommand(int id)
 ZRVN_EXPORT int ZcwMapMenuHelp(int id)
 {
     return hasKit ? kit.mapMenuHelp(id) : 0;
+}
+
+ZRVN_EXPORT int ZcwSetBufChangeCallback(const ZCW_EventRegistrationInfo* registration)
+{
+    return SetSlot(bufChange, registration);
+}
+
+ZRVN_EXPORT int ZcwSetPrepareToSaveCallback(const ZCW_EventRegistrationInfo* registration)
+{
+    return SetSlot(prepareToSave, registration);
+}
+
+ZRVN_EXPORT int ZcwSetZrvnExecMacroCallback(const ZCW_EventRegistrationInfo* registration)
+{
+    return SetSlot(execMacro, registration);
+}
+
+ZRVN_EXPORT int ZcwBufChanged(const void* window)
+{
+    return Raise(bufChange, window) >= 0 ? 1 : 0;
+}
+
+ZRVN_EXPORT int ZcwPrepareToSave(const void* window)
+{
+    return Raise(prepareToSave, window) == 1 ? 1 : 0;
+}
+
+ZRVN_EXPORT int ZcwExecMacro(const char* text)
+{
+    return text != nullptr && Raise(execMacro, text) >= 0 ? 1 : 0;
+}
+
+ZRVN_EXPORT int ZcwExecuteApiCommand(int id)
+{
+    return hasKit && kit.mapApiCommand(id) != 0 ? kit.executeApiCommand(id) : 0;
+}
+
+ZRVN_EXPORT int ZcwGetApiCommand(int id, char* buffer, int size)
+{
+    if (!hasKit || kit.mapApiCommand(id) == 0)
+        return 0;
+    if (buffer != nullptr && size > 0)
+        SceCopyCut(buffer, size, "");
+    return 1;
 }

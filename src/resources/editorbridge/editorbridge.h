@@ -67,6 +67,11 @@ struct ZCW_KitEntries {
     // The help of menu command `id`: 0 the contents, 0xFFFF help on help,
     // any other value a help context.
     int (*mapMenuHelp)(int id);
+    // Runs the editor command bound to command `id` (ID_KIT_MARK_BRACE to
+    // ID_KIT_WRAP_PARAGRAPH) in the current window; non-zero when it ran.
+    int (*executeApiCommand)(int id);
+    // Non-zero when an editor command is bound to `id`.
+    int (*mapApiCommand)(int id);
 };
 
 using ZCWATTACHKITPROC = int (*)(const ZCW_KitEntries* kit);
@@ -75,3 +80,40 @@ using ZCWSETDISPLAYMESSAGECALLBACKPROC = int (*)(const ZCW_DisplayMessageRegistr
 // Hands a kit message to the registered callback; non-zero when it was handled.
 using ZCWDISPLAYMESSAGEPROC = int (*)(const char* text);
 using ZCWMENUCOMMANDPROC = int (*)(int id);
+
+// The events that the bridge hands from the kit to the host of a text
+// window. The record is read as words: word 1 is the callback's argument
+// (the kit window of a buffer event, the text of a macro call), word 2 the
+// context the host registered; the prepare-to-save callback sets word 3 to 1
+// when it took the buffer, so that the kit writes no file. A callback does
+// nothing when word 2 is null.
+struct ZCW_EventRecord {
+    ULONG32 size;          // word 0: sizeof(ZCW_EventRecord)
+    const void* argument;  // word 1
+    void* context;         // word 2
+    LONG32 result;         // word 3
+};
+
+// A registration: the callback and its context. The bridge copies the
+// record; a null record removes the callback.
+struct ZCW_EventRegistrationInfo {
+    void (*callback)(ZCW_EventRecord* event);
+    void* context;
+};
+
+// "ZcwSetBufChangeCallback", "ZcwSetPrepareToSaveCallback",
+// "ZcwSetZrvnExecMacroCallback": one callback of each kind at a time.
+using ZCWSETEVENTCALLBACKPROC = int (*)(const ZCW_EventRegistrationInfo* registration);
+// "ZcwExecuteApiCommand": runs the editor command of `id`; non-zero when it ran.
+using ZCWEXECUTEAPICOMMANDPROC = int (*)(int id);
+// "ZcwGetApiCommand": non-zero when an editor command is bound to `id`;
+// `buffer` (may be null) is left an empty, terminated text: callers use the
+// answer alone.
+using ZCWGETAPICOMMANDPROC = int (*)(int id, char* buffer, int size);
+
+// What the kit tells the bridge, which hands it to the registered callback:
+// "ZcwBufChanged" (a kit window's buffer turned modified or clean),
+// "ZcwPrepareToSave" (answers word 3: 1 when the host took the buffer) and
+// "ZcwExecMacro" (a macro call of the host; 0 when no callback heard it).
+using ZCWBUFEVENTPROC = int (*)(const void* window);
+using ZCWEXECMACROPROC = int (*)(const char* text);

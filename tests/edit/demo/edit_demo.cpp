@@ -4,6 +4,10 @@
 // first start makes it, and the program prints "ready" once the frame is
 // exposed and the menu shown; it closes when its standard input reaches its
 // end (scripts/screenshot.sh takes the picture in between).
+//
+// With the argument "text" it opens the body of the function Offset in a
+// text window instead, with a line typed into it, and shows the window's
+// smart-insert menu at the caret.
 #include <cstdio>
 #include <string>
 
@@ -14,10 +18,15 @@
 
 #include "appframe/app/firstrepository.h"
 #include "composer/classroot.h"
+#include "composer/composerids.h"
 #include "composer/propnode.h"
+#include "composer/textnodes.h"
 #include "edit/classwindow.h"
 #include "edit/composerapp.h"
 #include "edit/editorframe.h"
+#include "edit/textwindow.h"
+#include "editkit/kit.h"
+#include "editkit/kitwindow.h"
 #include "kernel/esp.h"
 #include "platform/uiids.h"
 #include "support/kernel/system_fixture.h"
@@ -42,6 +51,20 @@ TreeNodeTag* MenuRow(CNodeCtrl& tree)
         last = row;
     }
     return last;
+}
+
+// The body of the function whose value starts with `name`, below `from`.
+TTextPropNode* FunctionBody(TAbsClassProperty* from, const std::string& name)
+{
+    if (!from->IsFilled())
+        from->FillChildren(0);
+    for (TAbsClassProperty* child : from->Children()) {
+        if (child->GetTypeId() == NODETYPE_FUNCTION_BODY && std::string(from->GetValue().c_str()).rfind(name, 0) == 0)
+            return dynamic_cast<TTextPropNode*>(child);
+        if (TTextPropNode* found = FunctionBody(child, name))
+            return found;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -74,7 +97,23 @@ int main(int argc, char** argv)
         return 1;
     TClassTreeWindow* window = frame->GetClassWindows().front();
     window->ExpandBranch(window->GetRoot(), 1);
-    if (TreeNodeTag* row = MenuRow(*window->GetNodeCtrl()))
+    CWnd* menuOwner = window;
+    UINT menuCommand = ID_TREE_INSPECTOR_MENU;
+    if (argc > 1 && std::string(argv[1]) == "text") {
+        TTextPropNode* body = FunctionBody(window->GetRoot(), "Offset");
+        if (body == nullptr || !body->DoEdit())
+            return 1;
+        auto* text = dynamic_cast<TTextPropNodeWindow*>(body->GetWindow());
+        if (text == nullptr)
+            return 1;
+        TKitWindow* kit = text->GetKitWindow();
+        kit->SetText(kit->Text() + "\nif (dx != 0)\n    ");
+        TEditKit::Instance().SetCurrent(kit);
+        TEditKit::Instance().MovToPos(1000, 5);
+        menuOwner = text;
+        menuCommand = ID_EDIT_SMART_INSERT;
+    }
+    if (TreeNodeTag* row = menuCommand == ID_TREE_INSPECTOR_MENU ? MenuRow(*window->GetNodeCtrl()) : nullptr)
         static_cast<TAbsClassProperty*>(row->userData)->SelectNode();
     // The menu runs its own loop: the picture is taken inside it (or after
     // it, when the node offers no menu).
@@ -85,7 +124,7 @@ int main(int argc, char** argv)
         if (QWidget* menu = QApplication::activePopupWidget())
             menu->close();
     });
-    window->SendMessage(WM_COMMAND, ID_TREE_INSPECTOR_MENU, 0);
+    menuOwner->SendMessage(WM_COMMAND, menuCommand, 0);
     while (!shown)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     delete AfxWidgetOf(frame);
