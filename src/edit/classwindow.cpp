@@ -36,6 +36,14 @@ ON_MESSAGE(NDN_DOUBLECLICK, OnTreeDoubleClick)
 ON_WM_CHAR()
 ON_WM_RBUTTONDOWN()
 ON_WM_RBUTTONUP()
+// Dragging nodes and dropping files (edit/classwindowdrag.cpp).
+ON_MESSAGE(NDN_DRAGBEGIN, OnTreeDragBegin)
+ON_MESSAGE(NDN_DROPFILES, OnDropFiles)
+ON_MESSAGE(WM_DROPFILES, OnDropFiles)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_COMMAND_RANGE(ID_DROP_COPY, ID_DROP_CANCEL, OnCmdDropMenu)
+ON_UPDATE_COMMAND_UI_RANGE(ID_DROP_COPY, ID_DROP_CANCEL, OnUpdateDropMenu)
 END_MESSAGE_MAP()
 
 namespace {
@@ -105,8 +113,10 @@ int TClassTreeWindow::AfterCreate()
 {
     if (!TZorvaneMDITreeView::AfterCreate())
         return 0;
-    if (SetUpAndLoad())
+    if (SetUpAndLoad()) {
+        tree.DragAcceptFiles(!readOnly);
         return 1;
+    }
     if (!failure.Error() && root != nullptr && root->Error())
         failure.TheFailure(*root);
     if (failure.Error() && failure.Status() != ESP_CANCELED)
@@ -191,6 +201,7 @@ void TClassTreeWindow::SetUpTree()
 
 void TClassTreeWindow::BeforeDestroy()
 {
+    ForgetDragWindow(this);
     if (frame != nullptr)
         frame->ForgetClassWindow(this);
     TZorvaneMDITreeView::BeforeDestroy();
@@ -546,6 +557,13 @@ void TClassTreeWindow::OnRButtonUp(UINT flags, CPoint point)
     if (!rightButtonDown)
         return;
     rightButtonDown = 0;
+    // A right-button drag ends in the drop menu, not the inspector menu.
+    if (IsDragging()) {
+        if (CWnd* window = TreeWindow())
+            window->ClientToScreen(&point);
+        RightButtonDrop(point);
+        return;
+    }
     TAbsClassProperty* node = GetFocusedNode();
     const bool control = (flags & MK_CONTROL) != 0;
     const bool shift = (flags & MK_SHIFT) != 0;
