@@ -101,6 +101,18 @@ private:
     TSortedArgv files{32, -32};
 };
 
+// The root, or, when the root does not take the node itself, the first of
+// its categories that does (an include file goes to Include Files).
+TAbsClassProperty* RootTaker(TAbsClassProperty* root, TAbsClassProperty* node)
+{
+    if (root->CanPaste(node))
+        return root;
+    for (TAbsClassProperty* child : root->Children())
+        if (child->CanPaste(node))
+            return child;
+    return root;
+}
+
 }  // namespace
 
 int TClassTreeWindow::IsDragging()
@@ -381,7 +393,7 @@ int TClassTreeWindow::AddDroppedFile(TAbsClassProperty* target, const char* path
         delete node;
         return 0;
     }
-    TAbsClassProperty* pasting = target != nullptr && target->CanPaste(node) ? target : root;
+    TAbsClassProperty* pasting = target != nullptr && target->CanPaste(node) ? target : RootTaker(root, node);
     pasting->SelectNode();
     const int ok = pasting->DoPaste(node);
     if (!ok && pasting->Status() != ESP_CANCELED && GetSystem() != nullptr)

@@ -218,6 +218,8 @@ protected:
     void OnUpdateCapture(CCmdUI* ui);
     void OnUpdateIfCurrentHasId(CCmdUI* ui);
     void OnUpdateSave(CCmdUI* ui);
+    void OnUpdateIfAnyDirty(CCmdUI* ui);
+    void OnUpdateIfActiveChild(CCmdUI* ui);
     void OnUpdateReload(CCmdUI* ui);
     void OnUpdateOtherClass(CCmdUI* ui);
     LRESULT OnClassStored(WPARAM action, LPARAM classId);

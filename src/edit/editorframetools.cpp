@@ -160,8 +160,11 @@ int TEditorFrame::RunTool(TAbsOptions& options, TAbsOptionsPropertySheet& sheet,
     TProfile* profile = GetUserProfile(1);
     if (profile == nullptr || !options.Load(profile)) {
         if (profile != nullptr && GetSystem() != nullptr) {
-            GetSystem()->ErrorMsg(*profile);
-            profile->ClearError();
+            // Taken over first: showing reads the message options through
+            // the same profile, which clears its status.
+            ESP failure;
+            failure.TheFailure(*profile);
+            GetSystem()->ErrorMsg(failure);
         }
         return 0;
     }
@@ -449,6 +452,16 @@ void TEditorFrame::OnCmdSaveAll()
 void TEditorFrame::OnUpdateSave(CCmdUI* ui)
 {
     ui->Enable(CheckCtrlKey() ? IsDirty() : IsActiveDirty());
+}
+
+void TEditorFrame::OnUpdateIfAnyDirty(CCmdUI* ui)
+{
+    ui->Enable(IsDirty());
+}
+
+void TEditorFrame::OnUpdateIfActiveChild(CCmdUI* ui)
+{
+    ui->Enable(GetActiveZorvaneMDIChild() != nullptr);
 }
 
 void TEditorFrame::OnCmdReload()

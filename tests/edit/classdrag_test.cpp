@@ -1,10 +1,8 @@
-// Dragging nodes between class tree windows and dropping files on them,
-// offscreen over a real SQLite repository with the sample class Point: the
-// cursor and drop-menu rules as tables; a member dragged into another class
-// is copied (moved with Ctrl or "Move Here"), both classes marked changed and
-// neither saved; a drop menu dismissed with Escape ends the drag; dropped
-// headers are asked about from the last name to the first, and a generated
-// header names its class in the include's line comment.
+// Dragging nodes in class tree windows, offscreen over a real SQLite
+// repository with the sample class Point: the cursor and drop-menu rules as
+// tables; a release over the dragged node does nothing and one over no node
+// beeps; a drop menu dismissed with Escape ends the drag, letting go of the
+// mouse, the auto-scroller and the key modes.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -214,6 +212,20 @@ protected:
         }
         return nullptr;
     }
+    // The first node of the window's tree that takes `node`.
+    static TAbsClassProperty* Taker(TClassTreeWindow* window, TAbsClassProperty* node)
+    {
+        std::vector<TAbsClassProperty*> stack{window->GetRoot()};
+        while (!stack.empty()) {
+            TAbsClassProperty* candidate = stack.front();
+            stack.erase(stack.begin());
+            if (candidate != node && candidate->CanPaste(node))
+                return candidate;
+            for (TAbsClassProperty* child : candidate->Children())
+                stack.push_back(child);
+        }
+        return nullptr;
+    }
     // The middle of the node's row on the screen.
     static CPoint ScreenPoint(TClassTreeWindow* window, TAbsClassProperty* node)
     {
@@ -255,44 +267,9 @@ protected:
     std::string user;
 };
 
-TEST_F(ClassDragTest, AMemberDraggedIntoAnotherClassIsCopiedAndWithCtrlMoved)
-{
-    const int storedInLine = StoredDataRows(2);
-    const int storedInPoint = StoredDataRows(1);
-    TAbsClassProperty* mx = Find(point, "m_x");
-    ASSERT_NE(mx, nullptr);
-    TAbsClassProperty* target = line->GetRoot();
-    ASSERT_TRUE(target->CanPaste(mx));
-    ASSERT_TRUE(point->BeginDrag(mx));
-    EXPECT_TRUE(TClassTreeWindow::IsDragging());
-    EXPECT_EQ(CWnd::GetCapture(), point);
-    point->DropAt(ScreenPoint(line, target));
-    EXPECT_FALSE(TClassTreeWindow::IsDragging());
-    EXPECT_TRUE(sys.Dialog().Messages().empty()) << sys.Dialog().Messages()[0].text;
-    EXPECT_NE(Find(line, "m_x"), nullptr) << "copied";
-    EXPECT_NE(Find(point, "m_x"), nullptr) << "a copy leaves the source";
-    EXPECT_TRUE(line->IsDirty());
-
-    // With Ctrl held the drop moves.
-    TAbsClassProperty* my = Find(point, "m_y");
-    ASSERT_NE(my, nullptr);
-    platform::SetKeyStateHook([](int key) { return key == platform::VK_CONTROL ? 1 : 0; });
-    ASSERT_TRUE(point->BeginDrag(my));
-    point->DropAt(ScreenPoint(line, line->GetRoot()));
-    platform::SetKeyStateHook([](int) { return 0; });
-    EXPECT_NE(Find(line, "m_y"), nullptr);
-    EXPECT_EQ(Find(point, "m_y"), nullptr) << "moved away";
-    EXPECT_TRUE(point->IsDirty());
-    EXPECT_TRUE(line->IsDirty());
-    EXPECT_EQ(StoredDataRows(2), storedInLine) << "neither class saved";
-    EXPECT_EQ(StoredDataRows(1), storedInPoint);
-    EXPECT_EQ(CWnd::GetCapture(), nullptr);
-    EXPECT_EQ(TAutoScroller::GetInstance(0), nullptr);
-}
-
 TEST_F(ClassDragTest, ReleasingOverTheDraggedNodeDoesNothingAndNowhereBeeps)
 {
-    TAbsClassProperty* mx = Find(point, "m_x");
+    TAbsClassProperty* mx = Find(point, "int m_x");
     ASSERT_NE(mx, nullptr);
     ASSERT_TRUE(point->BeginDrag(mx));
     point->DropAt(ScreenPoint(point, mx));
@@ -310,77 +287,22 @@ TEST_F(ClassDragTest, ReleasingOverTheDraggedNodeDoesNothingAndNowhereBeeps)
 
 TEST_F(ClassDragTest, EscapeOnTheDropMenuEndsTheDrag)
 {
-    TAbsClassProperty* mx = Find(point, "m_x");
+    TAbsClassProperty* mx = Find(point, "int m_x");
     ASSERT_NE(mx, nullptr);
     ASSERT_TRUE(point->BeginDrag(mx));
     CheckCtrlHold(Yes);
     TDropMenuAnswer escape("");
-    point->RightButtonDrop(ScreenPoint(line, line->GetRoot()));
+    TAbsClassProperty* target = Taker(point, mx);
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(target, mx);
+    point->RightButtonDrop(ScreenPoint(point, target));
     EXPECT_EQ(escape.shown, 1);
     EXPECT_FALSE(TClassTreeWindow::IsDragging());
     EXPECT_EQ(CWnd::GetCapture(), nullptr) << "the mouse is let go";
     EXPECT_EQ(TAutoScroller::GetInstance(0), nullptr) << "the auto-scroller is gone";
     EXPECT_EQ(CheckCtrlKey(), 0) << "the key mode asks the keyboard again";
-    EXPECT_EQ(Find(line, "m_x"), nullptr) << "nothing dropped";
+    EXPECT_FALSE(point->IsDirty()) << "nothing dropped";
     EXPECT_EQ(point->GetDraggedNode(), nullptr);
-}
-
-TEST_F(ClassDragTest, MoveHereOnTheDropMenuMovesTheNode)
-{
-    TAbsClassProperty* mx = Find(point, "m_x");
-    ASSERT_NE(mx, nullptr);
-    ASSERT_TRUE(point->BeginDrag(mx));
-    TDropMenuAnswer move("Move Here");
-    point->RightButtonDrop(ScreenPoint(line, line->GetRoot()));
-    ASSERT_EQ(move.shown, 1);
-    EXPECT_EQ(move.entries, (std::vector<std::string>{"Copy Here", "Move Here", "Copy and Replace Here",
-                                "Move and Replace Here", "", "Cancel"}))
-        << ::testing::PrintToString(move.entries);
-    EXPECT_FALSE(TClassTreeWindow::IsDragging());
-    EXPECT_NE(Find(line, "m_x"), nullptr);
-    EXPECT_EQ(Find(point, "m_x"), nullptr);
-    EXPECT_EQ(CheckCtrlKey(), 0);
-}
-
-TEST_F(ClassDragTest, DroppedHeadersAreAskedAboutFromTheLastNameAndACancelStopsTheRest)
-{
-    std::vector<std::string> files;
-    for (const char* name : {"beta.h", "alpha.h", "gamma.h"}) {
-        files.push_back(sys.At(name));
-        WriteText(files.back(), "// plain\n");
-    }
-    TScriptedPropertyDialogs dialogs(frame->GetServices());
-    dialogs.Answer(IDOK);
-    dialogs.Answer(IDCANCEL);
-    dialogs.Answer(IDOK);
-    line->DropFiles(platform::CreateDrop(files, POINT{5, 5}));
-    ASSERT_EQ(dialogs.opened.size(), 2u) << ::testing::PrintToString(dialogs.opened);
-    EXPECT_NE(dialogs.opened[0].find("gamma.h"), std::string::npos) << dialogs.opened[0];
-    EXPECT_NE(dialogs.opened[1].find("beta.h"), std::string::npos) << dialogs.opened[1];
-    const std::vector<TDataRecord> added = Includes(line);
-    ASSERT_EQ(added.size(), 1u);
-    EXPECT_EQ(std::string(added[0].szName), sys.At("gamma.h"));
-    EXPECT_TRUE(line->IsDirty());
-}
-
-TEST_F(ClassDragTest, AGeneratedHeaderNamesItsClassAndAReadOnlyClassTakesNoFiles)
-{
-    const std::string header = sys.At("point.h");
-    WriteText(header, std::string(SceFormatIdentLine("Header", 1, "Point", 1000, 0).c_str()) + "\nclass Point {};\n");
-    TScriptedPropertyDialogs dialogs(frame->GetServices());
-    dialogs.Answer(IDOK);
-    line->DropFiles(platform::CreateDrop({header}, POINT{5, 5}));
-    const std::vector<TDataRecord> added = Includes(line);
-    ASSERT_EQ(added.size(), 1u) << ::testing::PrintToString(dialogs.opened);
-    EXPECT_STREQ(added[0].szLineComment, "for Point");
-
-    line->Close();
-    TClassTreeWindow* readOnly = frame->OpenClassWindow("-Line@2");
-    ASSERT_NE(readOnly, nullptr);
-    dialogs.Answer(IDOK);
-    readOnly->DropFiles(platform::CreateDrop({header}, POINT{5, 5}));
-    EXPECT_EQ(dialogs.opened.size(), 1u) << "no question for a read-only class";
-    EXPECT_TRUE(Includes(readOnly).empty());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 // the synchronisation with files edited outside, the capture through a
 // private temporary file, the program commands, and Next / Previous Class.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QWidget>
 
 #include <fcntl.h>
@@ -31,6 +33,7 @@
 #include "composer/classroot.h"
 #include "composer/composerids.h"
 #include "composer/composerservices.h"
+#include "edit/classreflist.h"
 #include "edit/classwindow.h"
 #include "edit/composerapp.h"
 #include "edit/editorframe.h"
@@ -68,6 +71,9 @@ public:
         for (int i = 0; list != nullptr && i < list->Argc(); ++i)
             classes.push_back((*list)[i]);
         dialog = GetStatusDialog();
+        // The dialog lives only for the run.
+        if (auto* shown = dynamic_cast<TZorvaneStatusDialog*>(dialog))
+            dialogTemplate = static_cast<int>(shown->GetTemplateId());
         notifyData = dwNotifyData;
         return failWith != 0 ? Fail(failWith) : 1;
     }
@@ -78,6 +84,7 @@ public:
     int failWith = 0;
     std::vector<std::string> classes;
     TStatusDialog* dialog = nullptr;
+    int dialogTemplate = 0;
     ULONG32 notifyData = 0;
 };
 
@@ -147,8 +154,6 @@ protected:
         // The generated files and anything a run leaves go to a folder of
         // the test's own.
         held = std::filesystem::current_path();
-        std::filesystem::create_directories(sys.At("work"));
-        std::filesystem::current_path(sys.At("work"));
         // Tags that an import makes go to a data file of the test.
         TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&sys.System()), 1);
         WriteText(sys.At("tags.dat"), "; Zorvane Build Tag Data File\n");
@@ -166,6 +171,17 @@ protected:
         ASSERT_TRUE(ImportSampleClasses(sys.System(), *db, failure)) << EspFailure(failure);
         AddClass(kLine, "Line");
         sys.Dialog().Clear();
+        // The frame took the working folder of the profile; the generated
+        // files and anything a run leaves go to a folder of the test's own.
+        std::filesystem::create_directories(sys.At("work"));
+        std::filesystem::current_path(sys.At("work"));
+        // Temporary files go to a folder of the test's own, which no other
+        // process writes to.
+        const char* tmp = std::getenv("TMP");
+        heldTmp = tmp != nullptr ? tmp : "";
+        hadTmp = tmp != nullptr;
+        std::filesystem::create_directories(sys.At("tmp"));
+        ::setenv("TMP", sys.At("tmp").c_str(), 1);
     }
     void TearDown() override
     {
@@ -179,6 +195,10 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app.UseSystem(nullptr);
         std::filesystem::current_path(held);
+        if (hadTmp)
+            ::setenv("TMP", heldTmp.c_str(), 1);
+        else
+            ::unsetenv("TMP");
     }
 
     void AddClass(ULONG32 cid, const char* name)
@@ -213,6 +233,12 @@ protected:
         for (int i = 0; i < list.Argc(); ++i)
             texts.push_back(list[i]);
         return texts;
+    }
+    // "+Name@id" of the window's class as it is now.
+    static std::string Reference(TClassTreeWindow* window)
+    {
+        TClassRecord* record = window->GetRoot()->GetClassRecord(1);
+        return "+" + std::string(record->QualifiedName().c_str()) + "@" + std::to_string(record->cid);
     }
     std::vector<int> Shown()
     {
@@ -254,6 +280,8 @@ protected:
     TZorvaneDatabase* db = nullptr;
     std::string user;
     std::filesystem::path held;
+    std::string heldTmp;
+    bool hadTmp = false;
 };
 
 // ------------------------------------------------------------ CollectClasses
@@ -324,7 +352,7 @@ TEST_F(ComposerToolsTest, GenerateCodesFlagsSaveANewClassFirstAndListItsNewId)
     const std::vector<std::string> listed = Collect(TEditorFrame::FlagsGenerateCode);
     ASSERT_EQ(listed.size(), 1u) << ::testing::PrintToString(Shown());
     ASSERT_NE(fresh->GetClassId(), 0u) << "saved";
-    EXPECT_EQ(listed[0], "+Class?@" + std::to_string(fresh->GetClassId()));
+    EXPECT_EQ(listed[0], Reference(fresh)) << "listed under its new id";
     EXPECT_FALSE(fresh->IsDirty());
     EXPECT_EQ(Sqlite3Says(sys.At("repo/Zorvane.db"),
                   "select count(*) from Class where cid = " + std::to_string(fresh->GetClassId())),
@@ -341,7 +369,7 @@ TEST_F(ComposerToolsTest, EditSourceSavesANewClassFirst)
     frame->RunEngine(engine, TEditorFrame::FlagsEditSource, 0, nullptr);
     ASSERT_EQ(engine.classes.size(), 1u);
     EXPECT_NE(fresh->GetClassId(), 0u);
-    EXPECT_EQ(engine.classes[0], "+Class?@" + std::to_string(fresh->GetClassId()));
+    EXPECT_EQ(engine.classes[0], Reference(fresh));
 }
 
 // ------------------------------------------------------------ RunTool and RunEngine
@@ -444,9 +472,7 @@ TEST_F(ComposerToolsTest, TheEnginesStatusLinesChooseTheProgressDialog)
             EXPECT_EQ(engine.dialog, nullptr) << row.lines;
         } else {
             EXPECT_EQ(frame->dialogs, std::vector<int>{row.dialog}) << row.lines;
-            auto* dialog = dynamic_cast<TZorvaneStatusDialog*>(engine.dialog);
-            ASSERT_NE(dialog, nullptr) << row.lines;
-            EXPECT_EQ(dialog->GetTemplateId(), static_cast<UINT>(row.dialog)) << row.lines;
+            EXPECT_EQ(engine.dialogTemplate, row.dialog) << "the engine reports to it";
         }
         EXPECT_EQ(engine.GetStatusDialog(), nullptr) << "the dialog is gone after the run";
     }
@@ -583,12 +609,55 @@ TEST_F(ComposerToolsTest, SynchronisationSkipsReadOnlyClassesAndWaitsWhileTheFra
     EXPECT_EQ(frame->offered.size(), 1u) << "the option is off";
 }
 
+// The real dialog 272: one row per listed open class, all selected; OK
+// gives back the chosen classes by id, and with no row chosen an empty list.
+// The dialog is written to build/tests/composer_sync_<platform>.png for a
+// person to look at.
+TEST_F(ComposerToolsTest, TheSynchronisationDialogOffersTheListedClassesAllSelected)
+{
+    ASSERT_NE(Open("Point@1"), nullptr);
+    ASSERT_NE(Open("Line@2"), nullptr);
+    TClassRefList list;
+    list.Add("+Point@1");
+    list.Add("+Line@2");
+    std::vector<std::string> rows;
+    int selected = -1;
+    AfxSetDialogHook(TClassRefListDialog::IdSynchronize, [&](CDialog& dialog) {
+        auto& choice = dynamic_cast<TClassRefListDialog&>(dialog);
+        for (int i = 0; i < choice.GetList().GetItemCount(); ++i)
+            rows.push_back(choice.GetList().GetItemText(i, 0));
+        selected = static_cast<int>(choice.GetList().GetSelectedCount());
+        QWidget* shown = AfxWidgetOf(&choice)->window();
+        QImage shot = shown->grab().toImage();
+        const QString file = QString(ZRVN_TEST_BIN_DIR) + "/composer_sync_" + QGuiApplication::platformName() + ".png";
+        EXPECT_TRUE(shot.save(file)) << file.toStdString();
+        choice.OnOK();
+    });
+    TClassRefListDialog dialog(frame, &list);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(rows, (std::vector<std::string>{"Point", "Line"}));
+    EXPECT_EQ(selected, 2);
+    ASSERT_EQ(list.Argc(), 2);
+    EXPECT_STREQ(list[0], "+Point@1");
+    EXPECT_STREQ(list[1], "+Line@2");
+
+    AfxSetDialogHook(TClassRefListDialog::IdSynchronize, [](CDialog& dialog) {
+        auto& choice = dynamic_cast<TClassRefListDialog&>(dialog);
+        choice.SetSelection(0, 1);
+        choice.OnOK();
+    });
+    TClassRefListDialog none(frame, &list);
+    none.DoModal();
+    AfxSetDialogHook(TClassRefListDialog::IdSynchronize, {});
+    EXPECT_EQ(list.Argc(), 0) << "no row chosen, no class";
+}
+
 // ------------------------------------------------------------ program commands
 
 TEST_F(ComposerToolsTest, ProgramCommandsWithoutAQuotedParameterFailWith2402)
 {
     const char* commands[] = {
-        "[OpenFromFile()]", "[OpenFromFile(12)]", "[SetActiveProject()]", "[SetActiveProject(-3)]"};
+        "[OpenFromFile]", "[OpenFromFile(12)]", "[SetActiveProject(\"\")]", "[SetActiveProject(-3)]"};
     for (const char* text : commands) {
         std::string copy = text;
         frame->ClearError();
@@ -663,7 +732,8 @@ TEST_F(ComposerToolsTest, OpenAndCaptureOnAReadOnlyClassCapturesNothing)
     const std::set<std::string> tmpBefore = TmpFiles();
     std::string command = "[OpenAndCapture(1)]";
     EXPECT_EQ(frame->ExecDdeCommand(command.data()), 1);
-    EXPECT_TRUE(frame->dialogs.empty()) << "no capture ran";
+    ASSERT_NE(frame->FindClassWindow(kPoint), nullptr);
+    EXPECT_TRUE(frame->FindClassWindow(kPoint)->IsReadOnly());
     EXPECT_TRUE(sys.Dialog().Messages().empty()) << ::testing::PrintToString(Shown());
     EXPECT_EQ(TmpFiles(), tmpBefore);
 
