@@ -37,6 +37,14 @@ ON_MESSAGE(NDN_DOUBLECLICK, OnTreeDoubleClick)
 ON_WM_CHAR()
 ON_WM_RBUTTONDOWN()
 ON_WM_RBUTTONUP()
+// Dragging nodes and dropping files (edit/classwindowdrag.cpp).
+ON_MESSAGE(NDN_DRAGBEGIN, OnTreeDragBegin)
+ON_MESSAGE(NDN_DROPFILES, OnDropFiles)
+ON_MESSAGE(WM_DROPFILES, OnDropFiles)
+ON_WM_MOUSEMOVE()
+ON_WM_LBUTTONUP()
+ON_COMMAND_RANGE(ID_DROP_COPY, ID_DROP_CANCEL, OnCmdDropMenu)
+ON_UPDATE_COMMAND_UI_RANGE(ID_DROP_COPY, ID_DROP_CANCEL, OnUpdateDropMenu)
 END_MESSAGE_MAP()
 
 namespace {
@@ -106,8 +114,10 @@ int TClassTreeWindow::AfterCreate()
 {
     if (!TZorvaneMDITreeView::AfterCreate())
         return 0;
-    if (SetUpAndLoad())
+    if (SetUpAndLoad()) {
+        tree.DragAcceptFiles(!readOnly);
         return 1;
+    }
     if (!failure.Error() && root != nullptr && root->Error())
         failure.TheFailure(*root);
     if (failure.Error() && failure.Status() != ESP_CANCELED)
@@ -192,6 +202,7 @@ void TClassTreeWindow::SetUpTree()
 
 void TClassTreeWindow::BeforeDestroy()
 {
+    ForgetDragWindow(this);
     // The text windows go first: each stores its buffer into its node while
     // the nodes are still there.
     while (!textWindows.empty())
@@ -600,6 +611,13 @@ void TClassTreeWindow::OnRButtonUp(UINT flags, CPoint point)
     if (!rightButtonDown)
         return;
     rightButtonDown = 0;
+    // A right-button drag ends in the drop menu, not the inspector menu.
+    if (IsDragging()) {
+        if (CWnd* window = TreeWindow())
+            window->ClientToScreen(&point);
+        RightButtonDrop(point);
+        return;
+    }
     TAbsClassProperty* node = GetFocusedNode();
     const bool control = (flags & MK_CONTROL) != 0;
     const bool shift = (flags & MK_SHIFT) != 0;

@@ -26,6 +26,7 @@
 #include "composer/treehost.h"
 #include "kernel/esp.h"
 #include "kernel/string.h"
+#include "platform/dropfiles.h"
 
 class TAbsClassProperty;
 class TClassRef;
@@ -113,6 +114,33 @@ public:
     // Whether the window is the frame's active child.
     int IsActive() const { return active; }
 
+    // --- dragging nodes and dropping files (edit/classwindowdrag.cpp) ---
+    // Starts dragging `node` from this window (the tree control's drag
+    // notification); 0 while another drag is under way or when the node
+    // cannot be copied.
+    int BeginDrag(TAbsClassProperty* node);
+    // The pointer moved to `screen` (screen coordinates) during a drag.
+    void TrackDrag(CPoint screen);
+    // Drops the dragged node on the node under `screen`: nothing over the
+    // dragged node itself, a beep where nothing may be dropped.
+    void DropAt(CPoint screen);
+    // The right button let go during a drag: the drop menu over a target
+    // that takes the node, else the drop at once.
+    void RightButtonDrop(CPoint screen);
+    // Ends the drag without a drop: the state cleared, the mouse and the
+    // auto-scroller let go, both key modes asking the keyboard again.
+    static void EndDrag();
+    static int IsDragging();
+    // A window going away ends a drag that involves it.
+    static void ForgetDragWindow(TClassTreeWindow* window);
+    // Adds `path` as a new include-file node (its line comment "for
+    // <Class>" for a generated file) after its property dialog, pasted into
+    // `target` when it takes it, else into the root; 0 when the dialog was
+    // cancelled or the paste failed.
+    int AddDroppedFile(TAbsClassProperty* target, const char* path);
+    // Files dropped on the tree; a read-only class takes none.
+    void DropFiles(HDROP drop);
+
 protected:
     int AfterCreate() override;
     // The frame forgets the window while its windows still exist.
@@ -138,6 +166,14 @@ protected:
     void OnChar(UINT character, UINT repeat, UINT flags);
     void OnRButtonDown(UINT flags, CPoint point);
     void OnRButtonUp(UINT flags, CPoint point);
+    // The drop menu (110) at a screen point; its choice arrives as a command.
+    virtual void ShowDropMenu(CPoint screen);
+    LRESULT OnTreeDragBegin(WPARAM, LPARAM record);
+    LRESULT OnDropFiles(WPARAM drop, LPARAM);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnCmdDropMenu(UINT command);
+    void OnUpdateDropMenu(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -149,6 +185,12 @@ private:
     TAbsClassProperty* MoveTarget(UINT command);
     void ShowFocusedInspectorMenu(TAbsClassProperty* node);
     void ShowStatus(ESP& status);
+    // The highlighted target of the drag and the cursor that goes with it.
+    void SetDropTarget(TClassTreeWindow* window, TAbsClassProperty* node);
+    void ShowDragCursor();
+    // Copies the dragged node into `target` of `window`, then deletes it
+    // when Ctrl counts as held (a move).
+    int DropOn(TClassTreeWindow* window, TAbsClassProperty* target);
 
     TEditorFrame* frame;
     String reference;

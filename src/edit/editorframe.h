@@ -41,11 +41,19 @@
 #include "kernel/profile.h"
 #include "platform/window.h"
 
+class TAbsEngine;
+class TAbsOptions;
+class TAbsOptionsPropertySheet;
+class TClassRefList;
 class TClassTreeWindow;
 class TComposerServices;
 class TZorvaneDatabase;
+class TZorvaneStatusDialog;
 
 class TEditorFrame : public TZorvaneMDICwFrame {
+    // Runs the composer's own program commands on the frame.
+    friend class TEditorFrameCommandHost;
+
 public:
     enum : UINT {
         IdsTitle = 49,                                         // "Zorvane Class Composer"
@@ -114,6 +122,58 @@ public:
     // capture what was edited outside; nothing to do while no class is open.
     virtual void SynchronizeChanges();
 
+    // --- class commands and batch tools (edit/editorframetools.cpp) ---
+    // The flag word that a tool command carries through its whole run.
+    enum : int {
+        CollectAll = 0x1,           // all open classes, else the current one
+        CollectByOption = 0x2,      // the process-all option decides, Ctrl inverts
+        CollectReadOnly = 0x4,      // read-only classes qualify
+        CollectNew = 0x8,           // never-stored classes (root status 3) qualify
+        CollectSave = 0x10,         // each qualifying class is saved first
+        CollectTestOnly = 0x20,     // only answer whether one qualifies
+        ToolReloadStored = 0x1000,  // classes the update engine stores are reloaded
+        ToolKeepFocus = 0x2000,     // the progress dialog gives no focus back
+        ToolMaySkipSheet = 0x8000,  // the bypass option decides, Shift inverts
+        FlagsCapture = 0x9012,
+        // Edit Source saves a never-stored class first, as Generate Code
+        // does, so that the editor engine is given its id.
+        FlagsEditSource = 0xA00E | CollectSave,
+        FlagsGenerateCode = 0x801E,
+        FlagsGenerateDoc = 0x801E,
+        FlagsGenerateWeb = 0xA01E,
+        FlagsExitRelease = 0x29
+    };
+    enum : UINT { WmClassStored = WM_USER + 101 };  // 1125 from the update engine
+
+    // Lists the classes a command applies to as "+Name@id" / "-Name@id"
+    // (`list` may be null); 0 when none qualifies or a save failed.
+    int CollectClasses(TClassRefList* list, int flags);
+    // Shows the options sheet or loads the options, then runs the engine.
+    int RunTool(TAbsOptions& options, TAbsOptionsPropertySheet& sheet, TAbsEngine& engine, int flags);
+    // Runs the engine over `list` (null: the classes the flags collect)
+    // with a progress dialog of as many lines as the engine writes.
+    void RunEngine(TAbsEngine& engine, int flags, int statusLines, TClassRefList* list);
+    // The synchronisation over `list` (null: all open classes).
+    void SynchronizeChanges(TClassRefList* list);
+    // The synchronisation of one class; nothing for a read-only reference.
+    void SynchronizeClass(const char* reference);
+    // Captures the classes of `list` (null: as the capture flags choose)
+    // through a private temporary DX file.
+    void CaptureClasses(TClassRefList* list);
+    void CloseCurrentClass(int keepLock);
+    // Opens the class by id and captures what the capture flags choose.
+    void OpenAndCapture(unsigned long classId);
+    // The active project: a project file's profile, or none (null/empty).
+    void SetActiveProject(TProfile* profile);
+    void SetActiveProjectFile(const char* path);
+    // The reload switch: while set, 1125 reloads the stored class's window.
+    int GetReloadStored() const { return reloadStored; }
+    // The current class window (the last activated), or null.
+    TClassTreeWindow* GetCurrentClassWindow() const { return classWindows.empty() ? nullptr : classWindows.front(); }
+    // Next and Previous Class: the window after / before the current one
+    // goes to the front of the order and is activated.
+    void ActivateNextClass(int forward);
+
     // The keep-locks switch (0: closing a class releases its lock, 1: puts it
     // on hold) and the value it takes while the frame closes.
     int GetKeepLocks() const { return keepLocks; }
@@ -132,6 +192,40 @@ protected:
     int ExecZorvaneDdeCommand() override;
     // A new, not yet created class window for the reference.
     virtual TClassTreeWindow* NewClassWindow(const char* reference);
+    // The progress dialog of a run: template 108, 109 or 110.
+    virtual std::unique_ptr<TZorvaneStatusDialog> NewStatusDialog(int templateId);
+    // Shows the classes whose generated files changed outside (dialog 272);
+    // 1 on OK, with `list` holding the chosen ones.
+    virtual int ChooseClassesToSynchronize(TClassRefList& list);
+    // The tool commands and the class commands that need no more than the
+    // frame (edit/editorframetools.cpp).
+    void OnCmdGenerateCode();
+    void OnCmdGenerateDoc();
+    void OnCmdGenerateWeb();
+    void OnCmdEditSource();
+    void OnCmdCapture();
+    void OnCmdKeyTool(UINT id);
+    void OnCmdSave();
+    void OnCmdSaveAll();
+    void OnCmdReload();
+    void OnCmdCloseClass();
+    void OnCmdSelectProject();
+    void OnCmdNoProject();
+    void OnCmdClassInfo();
+    void OnCmdQuickDoc();
+    void OnCmdRecentClass(UINT id);
+    void OnCmdNextClass();
+    void OnCmdPrevClass();
+    void OnUpdateCodeTool(CCmdUI* ui);
+    void OnUpdateEditSource(CCmdUI* ui);
+    void OnUpdateCapture(CCmdUI* ui);
+    void OnUpdateIfCurrentHasId(CCmdUI* ui);
+    void OnUpdateSave(CCmdUI* ui);
+    void OnUpdateIfAnyDirty(CCmdUI* ui);
+    void OnUpdateIfActiveChild(CCmdUI* ui);
+    void OnUpdateReload(CCmdUI* ui);
+    void OnUpdateOtherClass(CCmdUI* ui);
+    LRESULT OnClassStored(WPARAM action, LPARAM classId);
     LRESULT OnActivated(WPARAM, LPARAM);
     // Exit and Release Locks: the exit with the keep-locks-on-exit switch
     // cleared while it runs; a refused exit leaves the switch as it was.
@@ -158,4 +252,7 @@ private:
     int closing = 0;
     int keepLocks = 0;
     int keepLocksOnExit = 1;
+    int reloadStored = 0;
+    // The active project's profile, owned while the system uses it.
+    std::unique_ptr<TProfile> activeProject;
 };

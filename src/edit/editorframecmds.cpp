@@ -1,37 +1,60 @@
 // The class composer frame's program commands and the opening of files: the
 // bracketed commands of the command line, of a second start and of the
-// suite's other programs, and files named on the command line or dropped on
-// the frame (a generated file opens its class; any other may go to the
-// program editor).
+// suite's other programs (run by edit/composercommands.cpp with the frame as
+// their host), and files named on the command line or dropped on the frame
+// (a generated file opens its class; any other may go to the program
+// editor).
 #include <string>
 
 #include "edit/classwindow.h"
+#include "edit/composercommands.h"
 #include "edit/editorframe.h"
 #include "kernel/fileident.h"
+#include "kernel/pathname.h"
+#include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "ui/msgbox.h"
 
-namespace {
-
-// Sets the frame's busy bit while a program command runs, so that the
-// activations it causes start no synchronisation, and clears it after.
-class TBusyFrame {
+// The frame as the host of the composer's program commands.
+class TEditorFrameCommandHost : public TComposerCommandHost {
 public:
-    explicit TBusyFrame(TEditorFrame& frame) : frame(frame), held(frame.GetStateFlags())
+    explicit TEditorFrameCommandHost(TEditorFrame& frame) : frame(frame), held(frame.GetStateFlags()) {}
+
+    int RunFrameworkCommand() override { return frame.TZorvaneMDICwFrame::ExecZorvaneDdeCommand(); }
+    void SetBusy(int on) override
     {
-        frame.SetStateFlags(held | TZorvaneMDIFrame::StateModalDialog);
+        if (on) {
+            held = frame.GetStateFlags();
+            frame.SetStateFlags(held | TZorvaneMDIFrame::StateModalDialog);
+        } else {
+            frame.SetStateFlags(held);
+        }
     }
-    ~TBusyFrame() { frame.SetStateFlags(held); }
-    TBusyFrame(const TBusyFrame&) = delete;
-    TBusyFrame& operator=(const TBusyFrame&) = delete;
+    void SynchronizeChanges() override { frame.SynchronizeChanges(); }
+    void OpenFile(const char* path, int ask) override { frame.OpenFile(path, ask); }
+    unsigned long GetClassIdParm() override { return frame.GetDdeClassIdParm(); }
+    void OpenAndCapture(unsigned long classId) override { frame.OpenAndCapture(classId); }
+    int HasActiveProject(const char* path, int& same) override
+    {
+        TProfile* current = frame.GetSystem() != nullptr ? frame.GetSystem()->GetProjectProfile() : nullptr;
+        if (current == nullptr)
+            return 0;
+        TPathname active(current->Path());
+        same = active.Match(path) ? 1 : 0;
+        return 1;
+    }
+    int AskYesNo(const std::string& question) override
+    {
+        return AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION, &frame) == IDYES;
+    }
+    void SetActiveProjectFile(const char* path) override { frame.SetActiveProjectFile(path); }
+    int Fail(int status, const char* diagnostic) override { return frame.Fail(status, diagnostic); }
 
 private:
     TEditorFrame& frame;
     int held;
 };
-
-}  // namespace
 
 int TEditorFrame::ProcessDropFile(const char* file)
 {
@@ -49,7 +72,9 @@ void TEditorFrame::OpenFile(const char* path, int ask)
         return;
     }
     if (ask) {
-        const std::string question = std::string(path) + kNotGeneratedQuestion;
+        // The path may come from another program: its control characters
+        // are shown, so that it cannot rewrite the question.
+        const std::string question = EscapeControlCharacters(path) + kNotGeneratedQuestion;
         if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONQUESTION, this) != IDYES)
             return;
     }
@@ -59,32 +84,6 @@ void TEditorFrame::OpenFile(const char* path, int ask)
 
 int TEditorFrame::ExecZorvaneDdeCommand()
 {
-    switch (command.GetZorvaneCmd()) {
-    case TZorvaneDdeCommand::Open: {
-        int done = 0;
-        {
-            TBusyFrame busy(*this);
-            done = TZorvaneMDICwFrame::ExecZorvaneDdeCommand();
-        }
-        if (done)
-            SynchronizeChanges();
-        return done;
-    }
-    case TZorvaneDdeCommand::OpenFromFile: {
-        if (!command.HasParm())
-            return Fail(ESP_BAD_COMMAND_PARAMETER, command.GetCmd().c_str());
-        std::string path = command.GetParm().c_str();
-        const int ask = !path.empty() && path.front() == '?';
-        if (ask)
-            path.erase(0, 1);
-        {
-            TBusyFrame busy(*this);
-            OpenFile(path.c_str(), ask);
-        }
-        SynchronizeChanges();
-        return 1;
-    }
-    default:
-        return TZorvaneMDICwFrame::ExecZorvaneDdeCommand();
-    }
+    TEditorFrameCommandHost host(*this);
+    return ExecComposerCommand(command, host);
 }
