@@ -6,6 +6,7 @@
 #include "appframe/app/appmodule.h"
 #include "appframe/app/firstrepository.h"
 #include "composer/composerservices.h"
+#include "composer/datapages.h"
 #include "edit/classopen.h"
 #include "edit/classwindow.h"
 #include "kernel/childproc.h"
@@ -242,6 +243,21 @@ TComposerServices& TEditorFrame::GetServices()
 {
     if (!services) {
         services = std::make_unique<TComposerServices>(GetSystem());
+        services->SetPropertyDialogMaker([](TAbsClassProperty& node) { return MakeNodePropertyDialog(node); });
+        // A page's "Browse..." chooses one class from the repository.
+        services->SetClassPicker([this](CWnd* parent, String& name) {
+            TZorvaneDatabase* database = GetDatabase(1);
+            if (database == nullptr)
+                return 0;
+            TClassOpenDialog dialog(parent, database, TClassOpenDialog::IdSelectClass, 0, 0, 0);
+            if (dialog.DoModal() != IDOK || dialog.GetSelection().Argc() == 0)
+                return 0;
+            TClassRef chosen;
+            if (!chosen.Parse(dialog.GetSelection()[0]))
+                return 0;
+            name = chosen.strClassName;
+            return 1;
+        });
         TProfile* user = GetUserProfile(0);
         if (user != nullptr && !services->Options().Load(user)) {
             if (GetSystem() != nullptr)
