@@ -116,7 +116,7 @@ TEST_F(Brief, TheBuilderSetsCaretsFlagsKeymapAndMenuTexts)
     EXPECT_EQ(kit.keymaps[0].name, "brief-compatible");
     EXPECT_EQ(kit.keymaps[0].keys.size(), 146u + 10u + 3u) << "the common keys, the range of ten codes, the variant's";
     EXPECT_EQ(kit.keymaps[0].typeables, "BR_self_insert");
-    EXPECT_EQ(kit.Binding(Alt | Char('P')), "BR_print");
+    EXPECT_EQ(kit.Binding(Alt | Char('P')), "BR_print()");
     EXPECT_EQ(kit.Binding(Ctrl | Char('N')), "MenuCmnd(\"Search\", \"Next error\")");
     EXPECT_EQ(kit.menuKeyStrings[0x1108], "(keypad)+");
     EXPECT_EQ(kit.menuKeyStrings.count(0x1003), 0u);
@@ -385,8 +385,8 @@ TEST_F(Brief, KeyQueryShowsEachKeyUntilEscape)
     };
     EXPECT_EQ(shown,
         (std::vector<std::string>{"You are now in KEY QUERY mode. Press ESC to resume editing.",
-            line(Alt | Char('X'), "<Alt-x>", "BR_exit"), line(Ctrl | Shift | F1, "<Ctrl-Shift-F1>", "Not assigned"),
-            line(Raw(0x535), "NULL", "BR_self_insert"), line(Escape, "<Esc>", "BR_esc")}));
+            line(Alt | Char('X'), "<Alt-x>", "BR_exit()"), line(Ctrl | Shift | F1, "<Ctrl-Shift-F1>", "Not assigned"),
+            line(Raw(0x535), "NULL", "BR_self_insert()"), line(Escape, "<Esc>", "BR_esc()")}));
 }
 
 TEST_F(Brief, KeystrokeMacrosAskBeforeOverwriting)

@@ -60,7 +60,7 @@ TEST_F(BriefOnTheKit, NamingTheKeymapLoadsTheModule)
     ASSERT_NE(kit.LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str("BRIEF")}), 0);
     EXPECT_EQ(kit.KeymapName(), "brief-compatible");
     EXPECT_TRUE(kit.HasFunction("BR_home_key"));
-    EXPECT_EQ(kit.KeyFunction(Home), "BR_home_key");
+    EXPECT_EQ(kit.KeyFunction(Home), "BR_home_key()");
     EXPECT_EQ(kit.MenuKeyString(0x1004), "Alt+X");
     EXPECT_EQ(kit.CaretShape(2), std::make_pair(100, 100));
 }

@@ -103,7 +103,7 @@ TEST_F(CuaOnTheKit, KeysDoWhatTheyDoOnTheInMemoryKit)
         std::string fakeText, fakeClipboard;
         {
             TFakeKit fake;
-            ASSERT_EQ(_init_keymap(), 1);
+            ASSERT_EQ(CuaInit(), 1);
             ASSERT_EQ(cua(), 1);
             CUA_flags(CUA_VIRTUAL_SPACE, 3);
             fake.SetText(row.text);

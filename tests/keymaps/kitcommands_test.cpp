@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         CUA_flags(CUA_INITIAL_FLAGS, 1);
-        ASSERT_EQ(_init_keymap(), 1);
+        ASSERT_EQ(CuaInit(), 1);
         ASSERT_EQ(cua(), 1);
         CuaForgetSearch();
     }
