@@ -293,6 +293,7 @@ void TEditKit::RemoveWindow(TKitWindow* window)
 {
     std::erase(windows, window);
     std::erase_if(bufferData, [window](const auto& slot) { return slot.first.first == window; });
+    bufferFlags.erase(window);
     std::erase_if(bookmarks, [window](const auto& mark) { return mark.second.window == window; });
     if (current == window)
         current = windows.empty() ? nullptr : windows.back();
@@ -375,6 +376,8 @@ void TEditKit::HandleKey(const TQueuedKey& key)
         TKitWindow* before = current;
         current = window;
         keyCharacter = key.key.text.size() == 1 ? static_cast<unsigned char>(key.key.text[0]) : 0;
+        lastKey = currentKey;
+        currentKey = key.key.key;
         LibFunctionExec(function.c_str());
         keyCharacter = 0;
         // The function may have made another window current (a window
@@ -384,6 +387,8 @@ void TEditKit::HandleKey(const TQueuedKey& key)
             current = before;
         window = current;
     } else {
+        lastKey = currentKey;
+        currentKey = key.key.key;
         Forward(window, key.key);
         window = WindowOf(key.window);
     }
@@ -391,6 +396,20 @@ void TEditKit::HandleKey(const TQueuedKey& key)
         macro.push_back(key.key);
     if (window != nullptr)
         UpdateDisplays(window);
+}
+
+// A command reads the keys queued after its own; the kit does not wait for
+// one to be typed.
+TKitKey TEditKit::KeyGetVKey(int& character)
+{
+    if (keys.empty()) {
+        character = 27;
+        return KitKeys::Escape;
+    }
+    const TKitKeyPress press = keys.front().key;
+    keys.pop_front();
+    character = press.text.size() == 1 ? static_cast<unsigned char>(press.text[0]) : 0;
+    return press.key;
 }
 
 void TEditKit::KeyRecord(bool on)
@@ -402,11 +421,33 @@ void TEditKit::KeyRecord(bool on)
 
 int TEditKit::KeyPlayback()
 {
-    if (macro.empty() || recording || playing)
+    if (macro.empty())
+        return 0;
+    // A copy: a key of the macro may start a new recording.
+    return PlayKeys(std::vector<TKitKeyPress>(macro));
+}
+
+int TEditKit::KeyStoreRecording(int number)
+{
+    if (number < 1 || number > 9 || macro.empty() || recording)
+        return 0;
+    storedMacros[number] = macro;
+    return 1;
+}
+
+int TEditKit::KeyPlaybackStored(int number)
+{
+    const auto found = storedMacros.find(number);
+    if (found == storedMacros.end())
+        return 0;
+    return PlayKeys(std::vector<TKitKeyPress>(found->second));
+}
+
+int TEditKit::PlayKeys(const std::vector<TKitKeyPress>& keysOfMacro)
+{
+    if (keysOfMacro.empty() || recording || playing)
         return 0;
     playing = true;
-    // A copy: a key of the macro may start a new recording.
-    const std::vector<TKitKeyPress> keysOfMacro = macro;
     for (const TKitKeyPress& press : keysOfMacro) {
         if (current == nullptr)
             break;

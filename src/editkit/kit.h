@@ -205,6 +205,8 @@ public:
     int KmapAssignRange(TKitKey first, TKitKey last, const char* function) override;
     int KmapAssignTypeablesEx(const char* function) override;
     int MenuAddKeyString(int command, const char* text) override;
+    int MenuExecCommand(int command) override { return ExecuteMenuCommand(command); }
+    std::string KmapQAssignment(TKitKey key) override { return KeyFunction(key); }
     int LibExport(const char* prototype, TKitExport function) override;
     int ArgCount() override { return argCount; }
     int EventRegister(int event, int flags, const char* function) override;
@@ -227,6 +229,9 @@ public:
     int SrchTranslate(const std::string& pattern, const std::string& replacement, int firstLine, int firstColumn,
         int lastLine, int lastColumn) override;
     std::uint32_t BufQSysFlags() override;
+    int BufQCount() override { return static_cast<int>(windows.size()); }
+    std::uint32_t BufQSysFlagsAt(int index) override;
+    void BufSetSysFlagsAt(int index, std::uint32_t flags) override;
     int BufAllocBufferData(int buffer, int size, int flags) override;
     void* BufQBufferData(int slot) override;
     int BufQLineCount() override;
@@ -242,6 +247,7 @@ public:
     std::string BufQFileName() override;
     int BufWrite() override;
     int BufInsertFile(const std::string& path) override;
+    int BufWriteAs(const std::string& path) override;
     bool BufQTabUse() override;
     void BufSetTabUse(bool on) override;
     bool BufQAutoIndent() override;
@@ -257,6 +263,8 @@ public:
     int MarkBeginSel(TKitSelection kind) override;
     int MarkEndSel() override;
     int MarkRemoveSel() override;
+    int MarkResumeSel() override;
+    int MarkSwapSel() override;
     TKitSelection SelQMode() override { return selection.kind; }
     bool SelQClosed() override { return selection.closed; }
     void SelQBounds(int& firstLine, int& firstColumn, int& lastLine, int& lastColumn) override;
@@ -268,6 +276,14 @@ public:
     int WinSwitch(bool forward) override;
     int WinDelete() override;
     int WinMinimize() override;
+    int WinRestore() override;
+    int WinQTopLine() override;
+    int WinQLeftColumn() override;
+    int WinQTextHeight() override;
+    int WinQTextWidth() override;
+    int WinSetLeftColumn(int column) override;
+    bool WinQVisibles() override;
+    void WinSetVisibles(bool on) override;
     void ClipboardSetText(const std::string& text) override;
     std::string ClipboardQText() override;
     void ClipboardSetSelection(const std::string& text, TKitSelection kind) override;
@@ -276,14 +292,24 @@ public:
     std::string ScrapQText() override { return scrap; }
     TKitSelection ScrapQKind() override { return scrapKind; }
     int KeyQCharacter() override { return keyCharacter; }
+    TKitKey KeyQCurrent() override { return currentKey; }
+    TKitKey KeyQLast() override { return lastKey; }
+    TKitKey KeyGetVKey(int& character) override;
     int KeyQRecording() override { return recording ? 1 : 0; }
     void KeyRecord(bool on) override;
     int KeyQRecordLength() override { return static_cast<int>(macro.size()); }
     int KeyPlayback() override;
+    int KeyStoreRecording(int number) override;
+    int KeyPlaybackStored(int number) override;
+    // The kit leaves mouse clicks to the editor: no mouse event reaches a
+    // keymap.
+    bool MouseQPos(int&, int&) override { return false; }
     void MsgMessage(const char* text) override { DisplayMessage(text); }
     void MsgWarning(const char* text) override { DisplayMessage(text); }
     int MsgPrompt(const char* prompt, const char* history, std::string& answer) override;
     void StartupKeymapMade() override {}
+    bool StartupLastHistory(const char* history, std::string& entry) override;
+    std::string StartupWordChars() override { return "a-zA-Z_0-9"; }
     int StartupDropBookmark(int number) override;
     int StartupGotoBookmark(int number) override;
     void StartupAssignKey(TKitKey key, const TKitCall& call) override;
@@ -342,6 +368,8 @@ private:
     void HandleKey(const TQueuedKey& key);
     void Forward(TKitWindow* window, const TKitKeyPress& key);
     void DropQueuedKeys();
+    // Presses the keys of a macro again; 0 while recording or playing.
+    int PlayKeys(const std::vector<TKitKeyPress>& keysOfMacro);
 
     std::map<std::string, TFunctionEntry> functions;
     std::map<std::string, TKitKeymap> keymaps;
@@ -368,6 +396,8 @@ private:
     std::vector<TKitKeyPress> macro;
     bool recording = false;
     bool playing = false;
+    // The numbered keystroke macros.
+    std::map<int, std::vector<TKitKeyPress>> storedMacros;
     bool inKitWindow = false;
     bool forwarding = false;
     TKitDisplays displays;
@@ -387,6 +417,9 @@ private:
     // The state behind the modules' interface.
     int argCount = 0;
     int keyCharacter = 0;
+    TKitKey currentKey = 0, lastKey = 0;
+    // The system flags of each window's buffer but its read-only bit.
+    std::map<TKitWindow*, std::uint32_t> bufferFlags;
     std::vector<std::string> keymapHandles;
     std::map<std::string, std::string> typeables;
     std::map<int, std::string> menuKeyStrings;

@@ -67,6 +67,7 @@ void TEditKit::ResetModuleState()
     scrap.clear();
     scrapKind = TKitSelection::None;
     macro.clear();
+    storedMacros.clear();
     recording = false;
     histories.clear();
     for (const auto& [number, mark] : bookmarks)
@@ -344,7 +345,27 @@ int TEditKit::SrchTranslate(const std::string& pattern, const std::string& repla
 
 std::uint32_t TEditKit::BufQSysFlags()
 {
-    return current != nullptr && current->IsReadOnly() ? KIT_BUFFER_READ_ONLY : 0;
+    const auto at = std::find(windows.begin(), windows.end(), current);
+    return at == windows.end() ? 0 : BufQSysFlagsAt(static_cast<int>(at - windows.begin()));
+}
+
+std::uint32_t TEditKit::BufQSysFlagsAt(int index)
+{
+    if (index < 0 || index >= static_cast<int>(windows.size()))
+        return 0;
+    TKitWindow* window = windows[static_cast<std::size_t>(index)];
+    const auto found = bufferFlags.find(window);
+    const std::uint32_t kept = found != bufferFlags.end() ? found->second : 0;
+    return kept | (window->IsReadOnly() ? KIT_BUFFER_READ_ONLY : 0);
+}
+
+void TEditKit::BufSetSysFlagsAt(int index, std::uint32_t flags)
+{
+    if (index < 0 || index >= static_cast<int>(windows.size()))
+        return;
+    TKitWindow* window = windows[static_cast<std::size_t>(index)];
+    window->SetBufferReadOnly((flags & KIT_BUFFER_READ_ONLY) != 0);
+    bufferFlags[window] = flags & ~KIT_BUFFER_READ_ONLY;
 }
 
 int TEditKit::BufAllocBufferData(int, int size, int)
@@ -474,6 +495,11 @@ int TEditKit::BufInsertFile(const std::string& path)
     const long position = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
     editor->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(position), bytes.c_str());
     return 1;
+}
+
+int TEditKit::BufWriteAs(const std::string& path)
+{
+    return current != nullptr && !path.empty() && current->SaveAs(path.c_str()) ? 1 : 0;
 }
 
 // ---- Tabs and indenting: the editor's own settings, each window's
@@ -612,6 +638,28 @@ int TEditKit::MarkRemoveSel()
     return 1;
 }
 
+int TEditKit::MarkSwapSel()
+{
+    if (selection.kind == TKitSelection::None)
+        return 0;
+    const int line = BufQCurrentLine();
+    const int column = BufQCurrentCol();
+    const int anchorLine = selection.anchorLine;
+    const int anchorColumn = selection.anchorColumn;
+    selection.anchorLine = line;
+    selection.anchorColumn = column;
+    return MovToPos(anchorLine, anchorColumn);
+}
+
+int TEditKit::MarkResumeSel()
+{
+    if (selection.kind == TKitSelection::None || !selection.closed)
+        return 0;
+    selection.closed = false;
+    ShowSelection();
+    return 1;
+}
+
 void TEditKit::SelQBounds(int& firstLine, int& firstColumn, int& lastLine, int& lastColumn)
 {
     int line = selection.closed ? selection.endLine : BufQCurrentLine();
@@ -744,6 +792,80 @@ int TEditKit::WinMinimize()
     return 1;
 }
 
+namespace {
+
+// The width of a character of the editor's default style, in pixels.
+int CharacterWidth(TKitEditor& editor)
+{
+    const long width = editor.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, QsciScintillaBase::STYLE_DEFAULT, "W");
+    return width > 0 ? static_cast<int>(width) : 1;
+}
+
+}  // namespace
+
+int TEditKit::WinRestore()
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr)
+        return 0;
+    for (QWidget* widget = editor; widget != nullptr; widget = widget->parentWidget())
+        if (widget->isMinimized())
+            widget->showNormal();
+    return 1;
+}
+
+int TEditKit::WinQTopLine()
+{
+    TKitEditor* editor = EditorOf(current);
+    return editor != nullptr ? editor->firstVisibleLine() + 1 : 1;
+}
+
+int TEditKit::WinQLeftColumn()
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr)
+        return 1;
+    return static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_GETXOFFSET)) / CharacterWidth(*editor) + 1;
+}
+
+int TEditKit::WinQTextHeight()
+{
+    TKitEditor* editor = EditorOf(current);
+    return editor != nullptr
+               ? std::max(1, static_cast<int>(editor->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)))
+               : 1;
+}
+
+int TEditKit::WinQTextWidth()
+{
+    TKitEditor* editor = EditorOf(current);
+    return editor != nullptr ? std::max(1, editor->viewport()->width() / CharacterWidth(*editor)) : 1;
+}
+
+int TEditKit::WinSetLeftColumn(int column)
+{
+    TKitEditor* editor = EditorOf(current);
+    if (editor == nullptr || column < 1)
+        return 0;
+    editor->SendScintilla(
+        QsciScintillaBase::SCI_SETXOFFSET, static_cast<unsigned long>((column - 1) * CharacterWidth(*editor)));
+    return 1;
+}
+
+bool TEditKit::WinQVisibles()
+{
+    TKitEditor* editor = EditorOf(current);
+    return editor != nullptr && editor->whitespaceVisibility() != QsciScintilla::WsInvisible;
+}
+
+void TEditKit::WinSetVisibles(bool on)
+{
+    if (TKitEditor* editor = EditorOf(current)) {
+        editor->setWhitespaceVisibility(on ? QsciScintilla::WsVisible : QsciScintilla::WsInvisible);
+        editor->setEolVisibility(on);
+    }
+}
+
 // ---- Clipboard and scrap
 
 void TEditKit::ClipboardSetText(const std::string& text)
@@ -803,6 +925,15 @@ int TEditKit::MsgPrompt(const char* prompt, const char* history, std::string& an
 }
 
 // ---- The start-up library's roles
+
+bool TEditKit::StartupLastHistory(const char* history, std::string& entry)
+{
+    const auto found = histories.find(history != nullptr ? history : "");
+    if (found == histories.end() || found->second.empty())
+        return false;
+    entry = found->second.front();
+    return true;
+}
 
 int TEditKit::StartupDropBookmark(int number)
 {

@@ -36,6 +36,8 @@ std::string KitSelectionText(
 
 // Bits of the buffer's system flags.
 constexpr std::uint32_t KIT_BUFFER_READ_ONLY = 0x100;
+// A buffer of the kit's own (not a document of the user's).
+constexpr std::uint32_t KIT_BUFFER_SYSTEM = 0x80000000;
 // The kit's default (SysQDefault) that holds the column at which
 // "WrapParagraph" wraps; 0 wraps at column 72.
 constexpr int KIT_DEFAULT_WRAP_MARGIN = 0x57524150;
@@ -68,6 +70,10 @@ public:
     virtual int KmapAssignTypeablesEx(const char* function) = 0;
     // The accelerator text shown beside a menu command; empty clears it.
     virtual int MenuAddKeyString(int command, const char* text) = 0;
+    // The call text bound to `key` in the current keymap; empty when none.
+    virtual std::string KmapQAssignment(TKitKey key) = 0;
+    // Runs a command of the kit's menu by its id; 0 when the menu has none.
+    virtual int MenuExecCommand(int command) = 0;
 
     // ---- Exports and events.
     // Makes `function` callable by the name of its prototype text
@@ -110,6 +116,12 @@ public:
 
     // ---- The buffer.
     virtual std::uint32_t BufQSysFlags() = 0;
+    // The kit's buffers (one a window, in the window list's order) and the
+    // system flags of each; a buffer's bit KIT_BUFFER_READ_ONLY is its
+    // document's.
+    virtual int BufQCount() = 0;
+    virtual std::uint32_t BufQSysFlagsAt(int index) = 0;
+    virtual void BufSetSysFlagsAt(int index, std::uint32_t flags) = 0;
     // A slot of `size` bytes (zeroed) in every buffer; its id, or -1.
     virtual int BufAllocBufferData(int buffer, int size, int flags) = 0;
     // The current buffer's bytes of a slot; null without a buffer.
@@ -135,6 +147,8 @@ public:
     // Inserts a file's bytes at the cursor, which stays before them; 0 when
     // the file cannot be read (the buffer is unchanged then).
     virtual int BufInsertFile(const std::string& path) = 0;
+    // Writes the buffer to `path`, which becomes its file; 0 when it cannot.
+    virtual int BufWriteAs(const std::string& path) = 0;
 
     // ---- Tabs and indenting of the buffer: whether indenting types tabs
     // (else spaces), whether a new line takes the indent of the line before,
@@ -161,6 +175,11 @@ public:
     // Ends the selection at the cursor: later motions leave it as it is.
     virtual int MarkEndSel() = 0;
     virtual int MarkRemoveSel() = 0;
+    // Resumes an ended selection: the cursor's motions move its end again; 0
+    // without an ended selection.
+    virtual int MarkResumeSel() = 0;
+    // Swaps the selection's anchor and the cursor; 0 without a selection.
+    virtual int MarkSwapSel() = 0;
     virtual TKitSelection SelQMode() = 0;
     // True once the selection was ended.
     virtual bool SelQClosed() = 0;
@@ -184,6 +203,20 @@ public:
     // another window becomes current.
     virtual int WinDelete() = 0;
     virtual int WinMinimize() = 0;
+    // Shows the current window's child (and the kit's frame) as before it
+    // was minimised.
+    virtual int WinRestore() = 0;
+    // The view of the current window: its first shown line and column, and
+    // how many lines and columns of text it shows.
+    virtual int WinQTopLine() = 0;
+    virtual int WinQLeftColumn() = 0;
+    virtual int WinQTextHeight() = 0;
+    virtual int WinQTextWidth() = 0;
+    // Scrolls the window sideways so that `column` is its first shown one.
+    virtual int WinSetLeftColumn(int column) = 0;
+    // Whether the window shows blanks, tabs and line ends as visible marks.
+    virtual bool WinQVisibles() = 0;
+    virtual void WinSetVisibles(bool on) = 0;
 
     // ---- Clipboard and scrap (the kit's own clipboard, which keeps the
     // kind of what was put there).
@@ -200,6 +233,12 @@ public:
 
     // ---- Keys: the character of the key being handled (0 for none).
     virtual int KeyQCharacter() = 0;
+    // The key being handled and the one handled before it (0 for none).
+    virtual TKitKey KeyQCurrent() = 0;
+    virtual TKitKey KeyQLast() = 0;
+    // Takes the next key typed, with the character it types (0 for none),
+    // for a command that reads keys itself; Escape when no key is waiting.
+    virtual TKitKey KeyGetVKey(int& character) = 0;
 
     // ---- Keystroke macros. While the kit records, every key pressed goes
     // into the macro after it ran, except the key that starts the recording
@@ -214,6 +253,14 @@ public:
     // Presses the macro's keys again; 0 without a macro, while recording or
     // while a playback runs.
     virtual int KeyPlayback() = 0;
+    // Numbered keystroke macros 1 to 9: the macro stored under a number (a
+    // copy; 0 without a macro or while recording), and a stored one pressed
+    // again (0 for a number never stored, while recording or playing).
+    virtual int KeyStoreRecording(int number) = 0;
+    virtual int KeyPlaybackStored(int number) = 0;
+    // The buffer position of the mouse event being handled; false when
+    // there is none (the editor handles its own clicks).
+    virtual bool MouseQPos(int& line, int& column) = 0;
 
     // ---- Messages.
     virtual void MsgMessage(const char* text) = 0;
@@ -223,6 +270,10 @@ public:
     virtual int MsgPrompt(const char* prompt, const char* history, std::string& answer) = 0;
 
     // ---- The start-up library's roles.
+    // The characters that make words, as a class body ("a-zA-Z_0-9").
+    virtual std::string StartupWordChars() = 0;
+    // The newest answer of a prompt history; false when it has none.
+    virtual bool StartupLastHistory(const char* history, std::string& entry) = 0;
     // Told after a module made its keymap current.
     virtual void StartupKeymapMade() = 0;
     // A key and command registered beside the keymap (the keys of the

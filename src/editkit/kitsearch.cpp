@@ -68,6 +68,7 @@ std::optional<TKitPatternRegex> RegexExpression(const std::string& pattern)
         if (c == '\\' && at + 1 < pattern.size()) {
             if (pattern[at + 1] == 'c') {
                 result.cursorGroup = ++groups;
+                result.cursorGroups.push_back(groups);
                 result.expression += "()";
             } else {
                 result.expression += pattern.substr(at, 2);
@@ -106,7 +107,7 @@ QRegularExpression CompiledExpression(const std::string& expression, std::uint32
 std::optional<TKitPatternRegex> KitRegexOfPattern(const std::string& pattern, bool regex)
 {
     std::optional<TKitPatternRegex> result =
-        regex ? RegexExpression(pattern) : TKitPatternRegex{PlainExpression(pattern), 0};
+        regex ? RegexExpression(pattern) : TKitPatternRegex{PlainExpression(pattern), 0, {}};
     if (!result)
         return std::nullopt;
     if (!CompiledExpression(result->expression, 0).isValid())
@@ -132,9 +133,12 @@ std::optional<TKitFound> KitSearchLines(
         std::optional<TKitFound> best;
         for (QRegularExpressionMatchIterator matches = expression.globalMatch(text); matches.hasNext();) {
             const QRegularExpressionMatch match = matches.next();
-            const int group = translated->cursorGroup;
-            const auto place =
-                (group > 0 && match.hasCaptured(group)) ? match.capturedStart(group) : match.capturedStart(0);
+            auto place = match.capturedStart(0);
+            for (int group : translated->cursorGroups)
+                if (match.hasCaptured(group)) {
+                    place = match.capturedStart(group);
+                    break;
+                }
             const TKitFound found{at, static_cast<int>(place) + 1, static_cast<int>(match.capturedLength(0))};
             if (forward && (at > line || found.column > column))
                 return found;

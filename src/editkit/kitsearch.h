@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Bits of the kit's search flags.
 constexpr std::uint32_t KIT_SEARCH_IGNORE_CASE = 0x1;
@@ -27,6 +28,10 @@ constexpr std::uint32_t KIT_SEARCH_REGEX = 0x10;
 struct TKitPatternRegex {
     std::string expression;
     int cursorGroup = 0;
+    // The groups of every `\c`, in order: a pattern of alternatives may
+    // mark one in each, and the one that took part in a match places the
+    // cursor.
+    std::vector<int> cursorGroups;
 };
 std::optional<TKitPatternRegex> KitRegexOfPattern(const std::string& pattern, bool regex);
 

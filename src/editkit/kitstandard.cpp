@@ -84,6 +84,46 @@ int DisplayFileName(TKitApi& kit, const TArgs&)
     return 1;
 }
 
+// Motions relative to the view: 1 a line up, 2 a line down (each to the
+// same column, on real text), 3 the line's start, 4 its end.
+int MoveViewRelative(TKitApi& kit, const TArgs& args)
+{
+    const int line = kit.BufQCurrentLine();
+    const int column = kit.BufQCurrentCol();
+    const auto end = [&kit](int at) { return static_cast<int>(kit.BufQLineText(at).size()) + 1; };
+    switch (args.empty() ? 0 : args[0].number) {
+    case 1:
+        return line > 1 ? kit.MovToPos(line - 1, std::min(column, end(line - 1))) : 0;
+    case 2:
+        return line < kit.BufQLineCount() ? kit.MovToPos(line + 1, std::min(column, end(line + 1))) : 0;
+    case 3:
+        return kit.MovToPos(line, 1);
+    case 4:
+        return kit.MovToPos(line, end(line));
+    default:
+        return 0;
+    }
+}
+
+// Blanks typed `count` times (one without an argument).
+int TypeSpaces(TKitApi& kit, const TArgs& args)
+{
+    if (kit.BufQSysFlags() & KIT_BUFFER_READ_ONLY)
+        return 0;
+    const int count = !args.empty() && args[0].kind == TKitArg::Number && args[0].number > 0 ? args[0].number : 1;
+    return kit.BufInsertStr(std::string(static_cast<std::size_t>(count), ' '));
+}
+
+// Back to the tab stop before the cursor.
+int BackTab(TKitApi& kit, const TArgs&)
+{
+    const int width = std::max(1, kit.BufQTabWidth());
+    const int column = kit.BufQCurrentCol();
+    if (column == 1)
+        return 0;
+    return kit.MovToPos(kit.BufQCurrentLine(), ((column - 2) / width) * width + 1);
+}
+
 // The fill margin of WrapParagraph: the window's wrap column, else the
 // kit's usual right margin.
 constexpr int kDefaultMargin = 72;
@@ -114,6 +154,15 @@ const std::map<std::string, TStandard>& Standards()
         {"EditNextBuffer", [](TKitApi& kit, const TArgs&) { return kit.WinSwitch(true); }},
         {"EditPrevBuffer", [](TKitApi& kit, const TArgs&) { return kit.WinSwitch(false); }},
         {"DeleteNextWord", [](TKitApi& kit, const TArgs&) { return DeleteWord(kit, true); }},
+        // The word before the cursor, whatever the flags of the call.
+        {"DeleteWord", [](TKitApi& kit, const TArgs&) { return DeleteWord(kit, false); }},
+        {"MovViewRel", MoveViewRelative},
+        {"MovLeft", MovePrevChar},
+        {"MovRight", MoveNextChar},
+        {"Space", TypeSpaces},
+        {"BackTab", BackTab},
+        {"WriteBuffer", [](TKitApi& kit, const TArgs&) { return kit.BufWrite(); }},
+        {"WinDelWindow", [](TKitApi& kit, const TArgs&) { return kit.WinDelete(); }},
         {"DeletePrevWord", [](TKitApi& kit, const TArgs&) { return DeleteWord(kit, false); }},
         {"DisplayFileName", DisplayFileName},
         {"BraceMatch", [](TKitApi& kit, const TArgs&) { return KitBraceMatch(kit); }},
@@ -127,7 +176,41 @@ const std::map<std::string, TStandard>& Standards()
         {"BufSetAscii", [](TKitApi&, const TArgs&) { return 1; }},
         {"BufSetHexBinary", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Hex display"); }},
         {"BufSetCompact", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Compact display"); }},
+        {"BufSetHexAscii", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Hex display"); }},
         {"CWSearchForKwd", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Keyword help"); }},
+        {"ExecuteMacro", [](TKitApi& kit, const TArgs&) { return KitExecuteMacro(kit); }},
+        {"OutputFile", [](TKitApi& kit, const TArgs&) { return KitOutputFile(kit); }},
+        {"SlideInPrompt", [](TKitApi& kit, const TArgs&) { return KitSlidePrompt(kit, true); }},
+        {"SlideOutPrompt", [](TKitApi& kit, const TArgs&) { return KitSlidePrompt(kit, false); }},
+        {"MultiBufSearchAgain", [](TKitApi& kit, const TArgs&) { return KitMultiBufSearchAgain(kit); }},
+        {"MouseCopyMove",
+            [](TKitApi& kit, const TArgs& args) {
+                return KitMouseCopyMove(kit, args.empty() || args[0].kind != TKitArg::Number || args[0].number != 0);
+            }},
+        {"MouseRightDown", [](TKitApi& kit, const TArgs&) { return KitMouseRightDown(kit); }},
+        {"MenuCommand", KitMenuCommand},
+        {"MenuCmnd", KitMenuCmnd},
+        {"StoreRecStr", KitStoreRecording},
+        {"PlaybackRecStr", KitPlaybackStored},
+        {"Visibles", [](TKitApi& kit, const TArgs&) { return KitToggleVisibles(kit); }},
+        {"EdVersion",
+            [](TKitApi& kit, const TArgs&) {
+                kit.MsgMessage("Zorvane editor kit over QScintilla.");
+                return 1;
+            }},
+        // What the kit's own frame did (builds, compiler output, printing,
+        // outlining, routine lists, macro files, leaving the editor) belongs
+        // to this system's programs, not to their editor windows.
+        {"ExecCompile", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Compiling"); }},
+        {"ExecMake", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Building"); }},
+        {"ErrorNext", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Compiler output"); }},
+        {"Print", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Printing"); }},
+        {"ExpandCollapse", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Outlining"); }},
+        {"Routines", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "The routine list"); }},
+        {"BlkFormatColumns", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Column formatting"); }},
+        {"KeyFileRead", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Reading keystroke files"); }},
+        {"KeyFileWrite", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Writing keystroke files"); }},
+        {"SysQuit", [](TKitApi& kit, const TArgs&) { return KitNotAvailable(kit, "Leaving the editor"); }},
     };
     return standards;
 }

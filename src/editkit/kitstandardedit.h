@@ -27,3 +27,30 @@ int KitISearch(TKitApi& kit);
 // Says that `what` is not available in this system, with the information
 // beep; answers 0.
 int KitNotAvailable(TKitApi& kit, const std::string& what);
+
+// ---- The commands of kitstandardcommands.cpp.
+// Asks for a call text ("Name(1, \"text\")", history "EXECMACRO") and runs it.
+int KitExecuteMacro(TKitApi& kit);
+// Asks for a file name (history "EDITFILE") and writes the buffer there.
+int KitOutputFile(TKitApi& kit);
+// Asks for a text (history "SLIDE") and puts it before each selected line
+// (`in`), or takes it off the lines that begin with it.
+int KitSlidePrompt(TKitApi& kit, bool in);
+// Searches for the last search pattern on from the cursor, then through the
+// other windows round the kit's list.
+int KitMultiBufSearchAgain(TKitApi& kit);
+// Copies or moves the selection to the mouse's position; a drop inside the
+// selection does nothing.
+int KitMouseCopyMove(TKitApi& kit, bool copy);
+// Moves the cursor to the mouse's position, onto real text.
+int KitMouseRightDown(TKitApi& kit);
+// A menu command by id (the kit's menu) or by name (IDM_EDIT_SELECT_ALL
+// selects the whole buffer); `MenuCmnd` names a menu and an item of the
+// kit's own frame, which this system does not have.
+int KitMenuCommand(TKitApi& kit, const std::vector<TKitArg>& args);
+int KitMenuCmnd(TKitApi& kit, const std::vector<TKitArg>& args);
+// Stores the keystroke macro under a number 1 to 9, and plays one back.
+int KitStoreRecording(TKitApi& kit, const std::vector<TKitArg>& args);
+int KitPlaybackStored(TKitApi& kit, const std::vector<TKitArg>& args);
+// Shows blanks, tabs and line ends, or hides them again.
+int KitToggleVisibles(TKitApi& kit);

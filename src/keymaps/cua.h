@@ -81,6 +81,10 @@ struct TCuaState {
 };
 TCuaState& CuaState();
 
+// `_init`: exports the module's commands, registers its events and buffer
+// slot. Every keymap module has an entry `_init_keymap`, which the kit finds
+// in the module it loads; a program that links two modules calls this one.
+int CuaInit();
 // Builds the keymap in a mode (the keymap entries); 1 on success.
 int CuaBuildKeymap(TCuaMode mode);
 // The option word's operations (`CUA_flags`).

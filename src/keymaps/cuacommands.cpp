@@ -185,6 +185,18 @@ int Mark(const TArgs& args)
     return 1;
 }
 
+// Attaches the selection to the cursor again, or detaches it: an open
+// selection is ended where it is, an ended one follows the cursor again.
+int Attach(const TArgs&)
+{
+    if (!CuaWindowReady())
+        return 0;
+    TKitApi& kit = KitApi();
+    if (kit.SelQMode() == TKitSelection::None)
+        return 0;
+    return kit.SelQClosed() ? kit.MarkResumeSel() : kit.MarkEndSel();
+}
+
 // Extends the selection to the cursor, starting one of the kind named.
 int MouseSelExtend(const TArgs& args)
 {
@@ -414,6 +426,7 @@ void CuaAddCommandExports(std::vector<TCuaExport>& exports)
         {"int CUA_deletion LPSTR", Deletion},
         {"int CUA_toggle_clipscrap", ToggleClipScrap},
         {"int CUA_mark LPSTR", Mark},
+        {"int CUA_attach", Attach},
         {"int CUA_mouse LPSTR", CuaRunCommand},
         {"int CUA_mouse_selextend LPSTR", MouseSelExtend},
         {"int CUA_self_insert", SelfInsert},

@@ -211,10 +211,7 @@ std::uint32_t CuaFlags(std::uint32_t value, int operation)
 
 // ---- The entries the kit finds by name.
 
-// The module's `_init`. Every ELF shared object already has a symbol
-// `_init` (its start-up code), so the entry goes by this name, which the kit
-// looks up in its place.
-ZRVN_EXPORT int _init_keymap()
+int CuaInit()
 {
     TKitApi& kit = KitApi();
     std::map<std::string, TKitExport> byName;
@@ -232,6 +229,14 @@ ZRVN_EXPORT int _init_keymap()
     CuaState().bufferSlot = kit.BufAllocBufferData(-1, 12, 0);
     CuaForgetSearch();
     return 1;
+}
+
+// The module's `_init`. Every ELF shared object already has a symbol
+// `_init` (its start-up code), so the entry goes by this name, which the kit
+// looks up in its place.
+ZRVN_EXPORT int _init_keymap()
+{
+    return CuaInit();
 }
 
 ZRVN_EXPORT int cua()

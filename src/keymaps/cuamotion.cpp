@@ -296,6 +296,63 @@ int Selection(const TArgs& args)
     return CuaRunCommand(args);
 }
 
+// Pages sideways: the window and the cursor move by the window's width, to
+// the right (1) or to the left (-1), never before the first column.
+int ShiftPage(const TArgs& args)
+{
+    TKitApi& kit = KitApi();
+    const int direction = !args.empty() && args[0].number < 0 ? -1 : 1;
+    const int width = kit.WinQTextWidth();
+    const int left = kit.WinQLeftColumn();
+    const int newLeft = std::max(1, left + direction * width);
+    if (newLeft == left)
+        return 0;
+    kit.WinSetLeftColumn(newLeft);
+    kit.MovToPos(kit.BufQCurrentLine(), std::max(1, kit.BufQCurrentCol() + newLeft - left));
+    RealSpace();
+    return 1;
+}
+
+// The window's edges on the cursor's line and column.
+int TopOfWindow(const TArgs&)
+{
+    TKitApi& kit = KitApi();
+    kit.MovToPos(kit.WinQTopLine(), kit.BufQCurrentCol());
+    return RealSpace();
+}
+
+int EndOfWindow(const TArgs&)
+{
+    TKitApi& kit = KitApi();
+    const int last = std::min(kit.BufQLineCount(), kit.WinQTopLine() + kit.WinQTextHeight() - 1);
+    kit.MovToPos(last, kit.BufQCurrentCol());
+    return RealSpace();
+}
+
+int SideOfWindow(bool right)
+{
+    TKitApi& kit = KitApi();
+    const int left = kit.WinQLeftColumn();
+    kit.MovToPos(kit.BufQCurrentLine(), right ? left + kit.WinQTextWidth() - 1 : left);
+    return RealSpace();
+}
+
+// A left button press: the selection goes and the cursor moves to the
+// click, onto real text unless virtual space is on. A press outside the
+// text (the kit tells no position) does nothing.
+int MouseLeftDown(const TArgs&)
+{
+    TKitApi& kit = KitApi();
+    int line = 0, column = 0;
+    if (!kit.MouseQPos(line, column))
+        return 0;
+    kit.MarkRemoveSel();
+    line = std::clamp(line, 1, kit.BufQLineCount());
+    if (!Virtual())
+        column = std::min(column, LineEnd(kit, line));
+    return kit.MovToPos(line, column);
+}
+
 }  // namespace
 
 void CuaAddMotionExports(std::vector<TCuaExport>& exports)
@@ -314,6 +371,12 @@ void CuaAddMotionExports(std::vector<TCuaExport>& exports)
         {"int nv_PageDn", [](const TArgs&) { return Page(true); }},
         {"int nv_ViewRelMotion int", ViewRelMotion},
         {"int MovRealSpace", RealSpace},
+        {"int CUA_shiftpage int", ShiftPage},
+        {"int CUA_top_of_window", TopOfWindow},
+        {"int CUA_end_of_window", EndOfWindow},
+        {"int CUA_left_side", [](const TArgs&) { return SideOfWindow(false); }},
+        {"int CUA_right_side", [](const TArgs&) { return SideOfWindow(true); }},
+        {"int nv_MouseLeftDown LPSTR int int", MouseLeftDown},
         {"int CUA_top_of_buffer", [](const TArgs&) { return KitApi().MovToPos(1, 1); }},
         {"int CUA_end_of_buffer",
             [](const TArgs&) {

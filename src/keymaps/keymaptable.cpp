@@ -110,6 +110,51 @@ bool ParseBracketed(std::string_view body, TKitKey& key)
     return true;
 }
 
+// The name of a key code without modifiers; empty for none.
+std::string NameOfCode(TKitKey code)
+{
+    if (code == KitKeys::Backtab)
+        return "Tab";
+    if (code > 0x20 && code < 0x7F) {
+        const char c = static_cast<char>(code);
+        const std::string letter(1, c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c);
+        return c == '<' || c == '>' || c == '\\' ? "\\" + letter : letter;
+    }
+    // The shortest of a key's names ("Esc" before "escape").
+    std::string best;
+    for (const auto& [name, key] : NamedKeys())
+        if (key == code && (best.empty() || name.size() < best.size()))
+            best = name;
+    if (!best.empty())
+        best[0] = static_cast<char>(best[0] - 'a' + 'A');
+    return best;
+}
+
+}  // namespace
+
+std::string KeymapKeyName(TKitKey key)
+{
+    std::string name = NameOfCode(key & ~KitKeys::ModifierMask);
+    if (name.empty())
+        return name;
+    // Shift with Tab is the back-tab key itself.
+    TKitKey modifiers = key & KitKeys::ModifierMask;
+    if ((key & ~KitKeys::ModifierMask) == KitKeys::Backtab)
+        modifiers |= KitKeys::Shift;
+    std::string prefix;
+    if (modifiers & KitKeys::Ctrl)
+        prefix += "Ctrl-";
+    if (modifiers & KitKeys::Shift)
+        prefix += "Shift-";
+    if (modifiers & KitKeys::Alt)
+        prefix += "Alt-";
+    if (modifiers & KitKeys::Keypad)
+        prefix += "Keypad-";
+    return "<" + prefix + name + ">";
+}
+
+namespace {
+
 // Splits a command text into words; quoted words are kept with their quotes.
 bool SplitWords(std::string_view text, std::vector<std::string>& words, std::string& error)
 {

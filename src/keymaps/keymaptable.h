@@ -61,6 +61,11 @@ bool KeymapReadTable(std::string_view text, TKeymapTable& table, std::string* er
 // key code ("#8", "#0x1008").
 bool KeymapParseKey(std::string_view name, TKitKey& key);
 
+// The name of a key as a table writes it ("<Ctrl-Shift-F10>", "<Alt-a>"
+// for a letter, which reads back as the same key); empty for a key without
+// a name (a raw key code, a code outside the kit's keys).
+std::string KeymapKeyName(TKitKey key);
+
 // Reads one command text; false with `error` (when given) for a malformed
 // one.
 bool KeymapParseCommand(std::string_view text, TKitCall& call, std::string* error = nullptr);

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         CUA_flags(CUA_INITIAL_FLAGS, 1);
-        ASSERT_EQ(_init_keymap(), 1);
+        ASSERT_EQ(CuaInit(), 1);
     }
     void Build(int (*entry)() = cua) { ASSERT_EQ(entry(), 1) << (kit.messages.empty() ? "" : kit.messages.back()); }
 
@@ -541,7 +541,7 @@ TEST_F(Cua, AModifiedBufferIsWrittenOrGivenUpBeforeItCloses)
     for (TKitKey key : {Ctrl | Char('-'), Ctrl | (F1 + 3)})
         for (const Case& c : cases) {
             TFakeKit fresh;
-            ASSERT_EQ(_init_keymap(), 1);
+            ASSERT_EQ(CuaInit(), 1);
             ASSERT_EQ(cua(), 1);
             fresh.SetText("text");
             fresh.fileName = "a.cpp";
@@ -558,7 +558,7 @@ TEST_F(Cua, AModifiedBufferIsWrittenOrGivenUpBeforeItCloses)
             EXPECT_EQ(fresh.prompts.size(), c.modified ? 1u : 0u) << c.name;
         }
     TFakeKit last;
-    ASSERT_EQ(_init_keymap(), 1);
+    ASSERT_EQ(CuaInit(), 1);
     ASSERT_EQ(cua(), 1);
     last.SetText("only");
     ASSERT_TRUE(last.PressKey(Ctrl | (F1 + 3)));

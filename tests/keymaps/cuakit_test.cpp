@@ -103,7 +103,7 @@ TEST_F(CuaOnTheKit, KeysDoWhatTheyDoOnTheInMemoryKit)
         std::string fakeText, fakeClipboard;
         {
             TFakeKit fake;
-            ASSERT_EQ(_init_keymap(), 1);
+            ASSERT_EQ(CuaInit(), 1);
             ASSERT_EQ(cua(), 1);
             CUA_flags(CUA_VIRTUAL_SPACE, 3);
             fake.SetText(row.text);
@@ -182,22 +182,15 @@ std::set<std::string> FunctionsOfTheTable()
     return names;
 }
 
-// Every function that the table names is one of the kit's or the module's,
-// but for the kit functions listed here, which the kit does not offer yet: a
-// key bound to one of them does nothing.
-TEST_F(CuaOnTheKit, TheKitAnswersEveryFunctionTheTableNamesButTheListedOnes)
+// Every function that the table names is one of the kit's or the module's.
+TEST_F(CuaOnTheKit, TheKitAnswersEveryFunctionTheTableNames)
 {
     ASSERT_EQ(kit.LibFunctionExecArgs("DefaultKeymap", {TKitArg::Str("CUA")}), 1);
-    const std::set<std::string> notYet{"BlkFormatColumns", "CUA_attach", "CUA_shiftpage", "EdVersion", "ErrorNext",
-        "ExecCompile", "ExecMake", "ExecuteMacro", "ExpandCollapse", "KeyFileRead", "KeyFileWrite", "MenuCmnd",
-        "MenuCommand", "MouseCopyMove", "MouseRightDown", "MultiBufSearchAgain", "OutputFile", "PlaybackRecStr",
-        "Print", "Routines", "SlideInPrompt", "SlideOutPrompt", "StoreRecStr", "SysQuit", "Visibles",
-        "nv_MouseLeftDown"};
     std::set<std::string> unanswered;
     for (const std::string& name : FunctionsOfTheTable())
         if (!kit.HasFunction(name))
             unanswered.insert(name);
-    EXPECT_EQ(unanswered, notYet);
+    EXPECT_EQ(unanswered, std::set<std::string>{});
 }
 
 }  // namespace

@@ -59,6 +59,34 @@ TEST(KeymapKeyNames, UnknownNamesAreRefused)
     }
 }
 
+// A key's written name reads back as the same key; keys without a name
+// (raw codes) have none.
+TEST(KeymapKeyNames, WrittenNamesReadBack)
+{
+    const struct {
+        TKitKey key;
+        const char* name;
+    } cases[] = {
+        {Alt | Char('X'), "<Alt-x>"},
+        {Ctrl | Shift | (F1 + 9), "<Ctrl-Shift-F10>"},
+        {Escape, "<Esc>"},
+        {Keypad | Char('*'), "<Keypad-*>"},
+        {Ctrl | Char('>'), "<Ctrl-\\>>"},
+        {Shift | Backtab, "<Shift-Tab>"},
+        {Ctrl | Char('-'), "<Ctrl-->"},
+        {MouseLeftDown, "<Mouse_left_down>"},
+        {PageDown, "<Pagedown>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KeymapKeyName(c.key), c.name) << c.key;
+        TKitKey back = 0;
+        ASSERT_TRUE(KeymapParseKey(c.name, back)) << c.name;
+        EXPECT_EQ(back, c.key) << c.name;
+    }
+    EXPECT_EQ(KeymapKeyName(Raw(0x535)), "");
+    EXPECT_EQ(KeymapKeyName(0x7FFF), "");
+}
+
 TEST(KeymapCommands, WordsNumbersAndQuotesAreArgumentsUnevaluated)
 {
     struct Case {

@@ -6,7 +6,7 @@
 
 TFakeKit::TFakeKit()
 {
-    windows.push_back(TWindow{nextWindowId++, "", {""}, 1, 1, false});
+    windows.push_back(TWindow{nextWindowId++, "", {""}, 1, 1, false, 0});
     KitSetApi(this);
 }
 
@@ -61,6 +61,8 @@ bool TFakeKit::PressKey(TKitKey key, int typed)
         return false;
     const bool recorded = recording;
     character = typed;
+    lastKey = currentKey;
+    currentKey = key;
     Exec(call);
     character = 0;
     if (recorded && recording)
@@ -84,6 +86,50 @@ int TFakeKit::KeyPlayback()
     for (const auto& [key, typed] : keys)
         PressKey(key, typed);
     playing = false;
+    return 1;
+}
+
+int TFakeKit::KeyStoreRecording(int number)
+{
+    if (number < 1 || number > 9 || macro.empty() || recording)
+        return 0;
+    storedMacros[number] = macro;
+    return 1;
+}
+
+int TFakeKit::KeyPlaybackStored(int number)
+{
+    const auto found = storedMacros.find(number);
+    if (found == storedMacros.end() || recording || playing)
+        return 0;
+    playing = true;
+    const auto keys = found->second;
+    for (const auto& [key, typed] : keys)
+        PressKey(key, typed);
+    playing = false;
+    return 1;
+}
+
+bool TFakeKit::MouseQPos(int& atLine, int& atColumn)
+{
+    if (mouseLine < 1)
+        return false;
+    atLine = mouseLine;
+    atColumn = mouseColumn;
+    return true;
+}
+
+int TFakeKit::MenuExecCommand(int command)
+{
+    menuCalls.push_back(command);
+    return menuCommands.count(command) != 0 ? 1 : 0;
+}
+
+int TFakeKit::WinSetLeftColumn(int column)
+{
+    if (column < 1)
+        return 0;
+    leftColumn = column;
     return 1;
 }
 
@@ -437,6 +483,59 @@ int TFakeKit::MarkEndSel()
     return 1;
 }
 
+TKitKey TFakeKit::KeyGetVKey(int& typedCharacter)
+{
+    if (typedKeys.empty()) {
+        typedCharacter = 27;
+        return KitKeys::Escape;
+    }
+    const auto [key, typed] = typedKeys.front();
+    typedKeys.erase(typedKeys.begin());
+    typedCharacter = typed;
+    return key;
+}
+
+int TFakeKit::MarkSwapSel()
+{
+    if (selection == TKitSelection::None)
+        return 0;
+    std::swap(anchorLine, line);
+    std::swap(anchorColumn, column);
+    return 1;
+}
+
+std::uint32_t TFakeKit::BufQSysFlagsAt(int index)
+{
+    if (index < 0 || index >= WinQCount())
+        return 0;
+    return index == current ? bufferFlags : windows[static_cast<std::size_t>(index)].flags;
+}
+
+void TFakeKit::BufSetSysFlagsAt(int index, std::uint32_t flags)
+{
+    if (index < 0 || index >= WinQCount())
+        return;
+    if (index == current)
+        bufferFlags = flags;
+    else
+        windows[static_cast<std::size_t>(index)].flags = flags;
+}
+
+int TFakeKit::WinRestore()
+{
+    minimized = false;
+    ++restored;
+    return 1;
+}
+
+int TFakeKit::MarkResumeSel()
+{
+    if (selection == TKitSelection::None || !closed)
+        return 0;
+    closed = false;
+    return 1;
+}
+
 int TFakeKit::MarkRemoveSel()
 {
     if (selection == TKitSelection::None)
@@ -575,7 +674,7 @@ int TFakeKit::AddWindow(const std::string& name, const std::string& text)
 {
     Store();
     SetText(text);
-    windows.push_back(TWindow{nextWindowId++, name, lines, 1, 1, false});
+    windows.push_back(TWindow{nextWindowId++, name, lines, 1, 1, false, 0});
     Load(current);
     return static_cast<int>(windows.size()) - 1;
 }
@@ -594,7 +693,7 @@ std::string TFakeKit::WindowText(int index) const
 void TFakeKit::Store()
 {
     windows[static_cast<std::size_t>(current)] =
-        TWindow{windows[static_cast<std::size_t>(current)].id, fileName, lines, line, column, modified};
+        TWindow{windows[static_cast<std::size_t>(current)].id, fileName, lines, line, column, modified, bufferFlags};
 }
 
 void TFakeKit::Load(int index)
@@ -606,6 +705,7 @@ void TFakeKit::Load(int index)
     line = window.line;
     column = window.column;
     modified = window.modified;
+    bufferFlags = window.flags;
     selection = TKitSelection::None;
     closed = false;
     undo.clear();
@@ -618,6 +718,14 @@ int TFakeKit::BufWrite()
     written.push_back(fileName);
     modified = false;
     return 1;
+}
+
+int TFakeKit::BufWriteAs(const std::string& path)
+{
+    if (writeFails || path.empty())
+        return 0;
+    fileName = path;
+    return BufWrite();
 }
 
 int TFakeKit::BufInsertFile(const std::string& path)
@@ -645,7 +753,7 @@ int TFakeKit::WinDelete()
 {
     windows.erase(windows.begin() + current);
     if (windows.empty())
-        windows.push_back(TWindow{nextWindowId++, "", {""}, 1, 1, false});
+        windows.push_back(TWindow{nextWindowId++, "", {""}, 1, 1, false, 0});
     Load(std::min(current, WinQCount() - 1));
     return 1;
 }
@@ -666,7 +774,17 @@ int TFakeKit::MsgPrompt(const char* prompt, const char* history, std::string& an
     if (!next)
         return 0;
     answer = *next;
+    histories[history != nullptr ? history : ""].push_back(answer);
     return 1;
+}
+
+bool TFakeKit::StartupLastHistory(const char* history, std::string& entry)
+{
+    const auto found = histories.find(history != nullptr ? history : "");
+    if (found == histories.end() || found->second.empty())
+        return false;
+    entry = found->second.back();
+    return true;
 }
 
 int TFakeKit::StartupDropBookmark(int number)

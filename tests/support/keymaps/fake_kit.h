@@ -93,6 +93,8 @@ public:
     // with their histories.
     std::vector<std::optional<std::string>> answers;
     std::vector<std::pair<std::string, std::string>> prompts;
+    // The answers given to each history, oldest first.
+    std::map<std::string, std::vector<std::string>> histories;
     // Bookmarks by number: the window's id, line and column.
     struct TBookmark {
         int window, line, column;
@@ -109,10 +111,31 @@ public:
     std::map<std::string, std::map<std::string, std::string>> settings;
     int character = 0;
     int argCount = 0;
+    // The key being pressed and the one before it.
+    TKitKey currentKey = 0, lastKey = 0;
+    // The keys that commands reading keys get in turn, with their
+    // characters; Escape once they are used up.
+    std::vector<std::pair<TKitKey, int>> typedKeys;
+    // The word characters of the start-up library, and the times the
+    // window was restored.
+    std::string wordChars = "a-zA-Z_0-9";
+    int restored = 0;
     // The keystroke macro (each key with the character it typed) and
     // whether it is being recorded.
     std::vector<std::pair<TKitKey, int>> macro;
     bool recording = false;
+    // The numbered macros.
+    std::map<int, std::vector<std::pair<TKitKey, int>>> storedMacros;
+    // The window's view: first shown line and column, its size in lines
+    // and columns, and whether it shows blanks and tabs.
+    int topLine = 1, leftColumn = 1;
+    int textHeight = kPageLines, textWidth = 80;
+    bool visibles = false;
+    // The position of the mouse event being handled (none: line 0).
+    int mouseLine = 0, mouseColumn = 0;
+    // Menu commands run by id; those in `menuCommands` answer 1.
+    std::vector<int> menuCalls;
+    std::map<int, bool> menuCommands;
 
     // ---- The interface.
     int KmapCreate(const char* name) override;
@@ -122,6 +145,8 @@ public:
     int KmapAssignRange(TKitKey first, TKitKey last, const char* function) override;
     int KmapAssignTypeablesEx(const char* function) override;
     int MenuAddKeyString(int command, const char* text) override;
+    int MenuExecCommand(int command) override;
+    std::string KmapQAssignment(TKitKey key) override { return Binding(key); }
     int LibExport(const char* prototype, TKitExport function) override;
     int LibFunctionExecArgs(const char* name, const std::vector<TKitArg>& args) override;
     int ArgCount() override { return argCount; }
@@ -145,12 +170,16 @@ public:
     int SrchTranslate(const std::string& pattern, const std::string& replacement, int firstLine, int firstColumn,
         int lastLine, int lastColumn) override;
     std::uint32_t BufQSysFlags() override { return bufferFlags; }
+    int BufQCount() override { return WinQCount(); }
+    std::uint32_t BufQSysFlagsAt(int index) override;
+    void BufSetSysFlagsAt(int index, std::uint32_t flags) override;
     int BufAllocBufferData(int buffer, int size, int flags) override;
     void* BufQBufferData(int slot) override;
     bool BufQModified() override { return modified; }
     std::string BufQFileName() override { return fileName; }
     int BufWrite() override;
     int BufInsertFile(const std::string& path) override;
+    int BufWriteAs(const std::string& path) override;
     int BufQLineCount() override { return static_cast<int>(lines.size()); }
     std::string BufQLineText(int line) override;
     int BufInsertChar(int character) override;
@@ -175,6 +204,8 @@ public:
     int MarkBeginSel(TKitSelection kind) override;
     int MarkEndSel() override;
     int MarkRemoveSel() override;
+    int MarkResumeSel() override;
+    int MarkSwapSel() override;
     TKitSelection SelQMode() override { return selection; }
     bool SelQClosed() override { return closed; }
     void SelQBounds(int& firstLine, int& firstColumn, int& lastLine, int& lastColumn) override;
@@ -186,6 +217,14 @@ public:
     int WinSwitch(bool forward) override;
     int WinDelete() override;
     int WinMinimize() override;
+    int WinRestore() override;
+    int WinQTopLine() override { return topLine; }
+    int WinQLeftColumn() override { return leftColumn; }
+    int WinQTextHeight() override { return textHeight; }
+    int WinQTextWidth() override { return textWidth; }
+    int WinSetLeftColumn(int column) override;
+    bool WinQVisibles() override { return visibles; }
+    void WinSetVisibles(bool on) override { visibles = on; }
     void ClipboardSetText(const std::string& text) override { ClipboardSetSelection(text, TKitSelection::Exclusive); }
     std::string ClipboardQText() override { return clipboard; }
     void ClipboardSetSelection(const std::string& text, TKitSelection kind) override;
@@ -194,14 +233,22 @@ public:
     std::string ScrapQText() override { return scrap; }
     TKitSelection ScrapQKind() override { return scrapKind; }
     int KeyQCharacter() override { return character; }
+    TKitKey KeyQCurrent() override { return currentKey; }
+    TKitKey KeyQLast() override { return lastKey; }
+    TKitKey KeyGetVKey(int& typedCharacter) override;
     int KeyQRecording() override { return recording ? 1 : 0; }
     void KeyRecord(bool on) override;
     int KeyQRecordLength() override { return static_cast<int>(macro.size()); }
     int KeyPlayback() override;
+    int KeyStoreRecording(int number) override;
+    int KeyPlaybackStored(int number) override;
+    bool MouseQPos(int& atLine, int& atColumn) override;
     void MsgMessage(const char* text) override { messages.emplace_back(text ? text : ""); }
     void MsgWarning(const char* text) override { warnings.emplace_back(text ? text : ""); }
     int MsgPrompt(const char* prompt, const char* history, std::string& answer) override;
     void StartupKeymapMade() override { ++keymapMade; }
+    bool StartupLastHistory(const char* history, std::string& entry) override;
+    std::string StartupWordChars() override { return wordChars; }
     int StartupDropBookmark(int number) override;
     int StartupGotoBookmark(int number) override;
     void StartupAssignKey(TKitKey key, const TKitCall& call) override;
@@ -235,6 +282,7 @@ private:
         std::vector<std::string> lines;
         int line, column;
         bool modified;
+        std::uint32_t flags;
     };
     std::vector<TWindow> windows;
     int current = 0;
