@@ -295,8 +295,8 @@ TAbsClassProperty* TAbsClassProperty::SortedPlace(TAbsClassProperty* child)
     String key = GetChildSortKey(child);
     std::vector<TAbsClassProperty*> siblings = Children();
     std::erase(siblings, child);
-    auto place = std::upper_bound(siblings.begin(), siblings.end(), key,
-        [this](const String& wanted, TAbsClassProperty* sibling) {
+    auto place = std::upper_bound(
+        siblings.begin(), siblings.end(), key, [this](const String& wanted, TAbsClassProperty* sibling) {
             return std::strcmp(GetChildSortKey(sibling).c_str(), wanted.c_str()) > 0;
         });
     return place == siblings.end() ? nullptr : *place;
