@@ -155,6 +155,8 @@ int TEditorAddInContext::EvaluateExpression(const char* expression)
 
 int TEditorAddInContext::CanUpdateClass()
 {
+    if (!insertAllowed)
+        return 0;
     TClassRootPropNode* root = host != nullptr ? host->GetActiveClass() : nullptr;
     return root != nullptr && !host->IsReadOnly(root);
 }

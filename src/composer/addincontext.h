@@ -43,6 +43,9 @@ public:
     void AddLiteral(const char* name, const char* value) override;
     void AddValue(const char* name, const char* value) override;
     // 1 when there is an active class window that is not read-only.
+    // 0 while the wizards create classes only (the composer's New Class):
+    // then no wizard inserts into the current class.
+    void SetInsertAllowed(int allowed) { insertAllowed = allowed; }
     int CanUpdateClass() override;
     int EvaluateExpression(const char* expression) override;
     int ExpandText(const char* text, std::string& result) override;
@@ -83,4 +86,5 @@ private:
     int ownsOptions = 0;
     int ownsGenerator = 0;
     int ownsUpdateEngine = 0;
+    int insertAllowed = 1;
 };

@@ -9,6 +9,7 @@
 #include "composer/datapages.h"
 #include "edit/classopen.h"
 #include "edit/classwindow.h"
+#include "edit/editormergehost.h"
 #include "kernel/childproc.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
@@ -25,6 +26,8 @@ ON_MESSAGE(TEditorFrame::WmActivated, OnActivated)
 ON_COMMAND(ID_APP_EXIT_RELEASE_LOCKS, OnCmdExitReleaseLocks)
 ON_UPDATE_COMMAND_UI(ID_APP_EXIT_RELEASE_LOCKS, OnUpdateIfWritableClass)
 ON_COMMAND(ID_FILE_OPEN_CLASS, OnCmdOpenClass)
+ON_COMMAND(ID_FILE_NEW_CLASS, OnCmdNewClass)
+ON_COMMAND(ID_VIEW_WIZARD_GALLERY, OnCmdWizardGallery)
 ON_COMMAND(ID_FILE_CLOSE_KEEP_LOCK, OnCmdCloseKeepLock)
 ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE_KEEP_LOCK, OnUpdateIfCurrentWritable)
 // The class commands and tools (edit/editorframetools.cpp).
@@ -176,6 +179,26 @@ void TEditorFrame::OnCmdOpenClass()
     for (int i = 0; i < chosen.Argc(); ++i)
         Open(chosen[i], nullptr);
     SynchronizeChanges();
+}
+
+void TEditorFrame::ShowWizardGallery(int newClass)
+{
+    const int result = RunComposerWizardGallery(this, newClass);
+    if (result == 0 || result == -1) {
+        if (IsWindowVisible())
+            TZorvaneModule::SwitchToWindow(this);
+        OpenClassWindow(nullptr);
+    }
+}
+
+void TEditorFrame::OnCmdNewClass()
+{
+    ShowWizardGallery(1);
+}
+
+void TEditorFrame::OnCmdWizardGallery()
+{
+    ShowWizardGallery(0);
 }
 
 void TEditorFrame::OnCmdCloseKeepLock()

@@ -76,6 +76,11 @@ public:
     ~TEditorFrame() override;
 
     int Open(const char* item, TAppWindowInfo* placement) override;
+    // The wizard gallery: New Class (`newClass` 1) or the Wizard Gallery,
+    // whose wizards may also insert into the current writable class. A
+    // wizard that made nothing itself (Empty Class) gets a new, empty class
+    // window.
+    void ShowWizardGallery(int newClass);
     // The framework's creation, then the repository of the active alias: a
     // repository that cannot be opened (its folder cannot be made, say) is
     // shown in the message dialog and the frame still opens.
@@ -233,6 +238,8 @@ protected:
     // Open Class: the classes chosen in the open-class dialog (122), each
     // opened as `Open` does, in the order of the list.
     void OnCmdOpenClass();
+    void OnCmdNewClass();
+    void OnCmdWizardGallery();
     // Close and Keep Lock: the current class closes with its lock on hold.
     void OnCmdCloseKeepLock();
     void OnUpdateIfWritableClass(CCmdUI* ui);

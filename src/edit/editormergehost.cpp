@@ -71,13 +71,13 @@ void TEditorFrameMergeHost::ShowMerged(TClassRootPropNode* root, TAbsClassProper
     window->RefreshTitle();
 }
 
-int RunComposerWizardGallery(TEditorFrame* frame, int category)
+int RunComposerWizardGallery(TEditorFrame* frame, int newClass)
 {
     TSystem* system = frame->GetSystem();
     TEditorFrameMergeHost host(frame);
     TEditorAddInContext context(&host, frame, system);
+    context.SetInsertAllowed(!newClass);
     TZrvnAddInGallery gallery(frame, system, &context);
-    gallery.SetInitialCategory(category);
     int result = gallery.DoModal();
     if ((result == IDOK || result == ID_WIZFINISH) && context.Error() && system != nullptr)
         system->ErrorMsg(context);

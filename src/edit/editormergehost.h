@@ -5,9 +5,10 @@
 //
 // `RunComposerWizardGallery` is the composer's Wizard Gallery: one host
 // context (composer/addincontext.h) for as long as the gallery is open, the
-// context's failure shown after the wizard ended. It answers the gallery's
-// result (0: the wizard made nothing itself, so the caller opens a new,
-// empty class).
+// context's failure shown after the wizard ended. With `newClass` set (the
+// New Class command) no wizard may insert into the current class. It answers
+// the gallery's result (0: the wizard made nothing itself, so the caller
+// opens a new, empty class).
 #pragma once
 
 #include "composer/editorupdate.h"
@@ -33,4 +34,4 @@ private:
     TEditorFrame* frame;
 };
 
-int RunComposerWizardGallery(TEditorFrame* frame, int category);
+int RunComposerWizardGallery(TEditorFrame* frame, int newClass);

@@ -491,6 +491,12 @@ TEST_F(EditorAddInContext, TemplatesAreNeverTakenFromTheCurrentDirectory)
 
 TEST_F(EditorAddInContext, NoClassOrAReadOnlyOneCannotBeUpdated)
 {
+    // New Class: the wizards make classes only, though a writable class is
+    // current.
+    context->SetInsertAllowed(0);
+    EXPECT_EQ(context->CanUpdateClass(), 0);
+    context->SetInsertAllowed(1);
+    EXPECT_EQ(context->CanUpdateClass(), 1);
     host.readOnly = 1;
     EXPECT_EQ(context->CanUpdateClass(), 0);
     host.readOnly = 0;
