@@ -333,7 +333,7 @@ int TCustomCodeCategoryPropNode::GetInsertCommand()
 
 namespace {
 
-// The commands 9032-9040 that name a custom-code block directly.
+// The commands that name a custom-code block directly.
 bool NamesCustomBlock(int command)
 {
     return command >= static_cast<int>(ID_DEFINE_CODE_HEADER_BEFORE_INCLUDES) &&
@@ -347,7 +347,7 @@ int TCustomCodeCategoryPropNode::CanDefine(int command)
     return command == ID_DEFINE_CUSTOM_CODE || NamesCustomBlock(command) || TCategoryBasePropNode::CanDefine(command);
 }
 
-// The choices 101-109 and the commands 9032-9040 name the blocks in command
+// The choices 101-109 and the block commands name the blocks in command
 // order: the header's four places and three sections, then the source's two.
 int TCustomCodeCategoryPropNode::DoDefine(int command)
 {

@@ -23,8 +23,9 @@ public:
     TAbsClassProperty* Create() const override { return new TGeneralCategoryPropNode; }
     int CanDefine(int command) override;
     int CanReload() override { return 0; }
-    // 9010 asks which property in its choice dialog; 9060-9063, 9070, 9071
-    // and 9080 edit the property's node, made when missing.
+    // ID_DEFINE_GENERAL_INFORMATION asks which property in its choice
+    // dialog; the define command of each property edits the property's
+    // node, made when missing.
     int DoDefine(int command) override;
     int FillChildren(int force) override;
     const std::vector<int>* GetChildTypes() override;
@@ -62,7 +63,9 @@ public:
     TCustomCodeCategoryPropNode();
     TAbsClassProperty* Create() const override { return new TCustomCodeCategoryPropNode; }
     int CanDefine(int command) override;
-    // 9031 asks where in its choice dialog; 9032-9040 name the block.
+    // ID_DEFINE_CUSTOM_CODE asks where in its choice dialog; the commands
+    // from ID_DEFINE_CODE_HEADER_BEFORE_INCLUDES to
+    // ID_DEFINE_CODE_SOURCE_AFTER_INCLUDES name the block.
     int DoDefine(int command) override;
     int FillChildren(int force) override;
     const std::vector<int>* GetChildTypes() override;

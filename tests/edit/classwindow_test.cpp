@@ -728,6 +728,13 @@ protected:
         window->TreeWindow()->GetClientRect(&client);
         ASSERT_GT(client.Height(), RowPoint(nodes.back()).y);
     }
+    // The scripted dialogs give the frame's services their maker back while
+    // the frame still stands.
+    void TearDown() override
+    {
+        dialogs.reset();
+        ClassWindowTest::TearDown();
+    }
     TAbsClassProperty* Node(const std::string& label)
     {
         for (TAbsClassProperty* child : window->GetRoot()->Children())
