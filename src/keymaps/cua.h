@@ -61,8 +61,8 @@ const std::vector<TCuaMessage>& CuaMessages();
 std::string CuaMessageText(int id);
 // Shows a message of table 1005 on the kit's message line.
 void CuaMessage(int id);
-// The text of a message with its one conversion (%s, %ld, %u) replaced by
-// `value`.
+// The text of a message with its one conversion replaced by `value`
+// (KeymapMessageFill).
 std::string CuaMessageWith(int id, const std::string& value);
 
 // A command of the module that the kit calls by name.

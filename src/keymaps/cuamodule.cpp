@@ -140,13 +140,7 @@ void CuaMessage(int id)
 
 std::string CuaMessageWith(int id, const std::string& value)
 {
-    std::string text = CuaMessageText(id);
-    for (const char* conversion : {"%s", "%ld", "%u"}) {
-        const std::size_t at = text.find(conversion);
-        if (at != std::string::npos)
-            return text.replace(at, std::char_traits<char>::length(conversion), value);
-    }
-    return text;
+    return KeymapMessageFill(CuaMessageText(id), value);
 }
 
 int CuaBuildKeymap(TCuaMode mode)

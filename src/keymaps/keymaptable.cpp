@@ -442,3 +442,13 @@ bool KeymapLoadTable(const std::string& fileName, TKeymapTable& table, std::stri
         return Fail(error, path + " refused, " + why);
     return true;
 }
+
+std::string KeymapMessageFill(std::string text, const std::string& value)
+{
+    for (const char* conversion : {"%s", "%ld", "%d", "%u"}) {
+        const std::size_t at = text.find(conversion);
+        if (at != std::string::npos)
+            return text.replace(at, std::char_traits<char>::length(conversion), value);
+    }
+    return text;
+}

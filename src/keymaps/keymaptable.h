@@ -66,6 +66,10 @@ bool KeymapParseKey(std::string_view name, TKitKey& key);
 // a name (a raw key code, a code outside the kit's keys).
 std::string KeymapKeyName(TKitKey key);
 
+// A text of a keymap module's message table with its one conversion (%s,
+// %ld, %d or %u, the first found in that order) replaced by `value`.
+std::string KeymapMessageFill(std::string text, const std::string& value);
+
 // Reads one command text; false with `error` (when given) for a malformed
 // one.
 bool KeymapParseCommand(std::string_view text, TKitCall& call, std::string* error = nullptr);

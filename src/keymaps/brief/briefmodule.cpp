@@ -106,13 +106,7 @@ void BriefMessage(int id)
 
 std::string BriefMessageWith(int id, const std::string& value)
 {
-    std::string text = BriefMessageText(id);
-    for (const char* conversion : {"%s", "%ld", "%d", "%u"}) {
-        const std::size_t at = text.find(conversion);
-        if (at != std::string::npos)
-            return text.replace(at, std::char_traits<char>::length(conversion), value);
-    }
-    return text;
+    return KeymapMessageFill(BriefMessageText(id), value);
 }
 
 std::string BriefPrototype(const std::string& name, std::uint8_t result, const std::vector<std::uint8_t>& args)
