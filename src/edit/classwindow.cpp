@@ -1,5 +1,6 @@
 #include "edit/classwindow.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "appframe/app/appmodule.h"
@@ -14,6 +15,7 @@
 #include "kernel/system.h"
 #include "model/classref.h"
 #include "platform/uiids.h"
+#include "platform/window.h"
 #include "ui/cursor.h"
 
 BEGIN_MESSAGE_MAP(TClassTreeWindow, TZorvaneMDITreeView)
@@ -219,7 +221,7 @@ int TClassTreeWindow::OpenTextWindow(TTextPropNode& node, TTextWindowLink*& wind
     window = nullptr;
     const int maximised = IsZoomed();
     auto* text = new TTextPropNodeWindow(this, &node);
-    textWindows.push_back(text);
+    textWindows.insert(textWindows.begin(), text);
     if (!text->CreateChild()) {
         ForgetTextWindow(text);
         return node.Error() ? 0 : node.Fail(ESP_INTERNAL_ERROR, nullptr, "TTextPropNode::DoEdit");
@@ -245,6 +247,36 @@ int TClassTreeWindow::OpenTextWindow(TTextPropNode& node, TTextWindowLink*& wind
 void TClassTreeWindow::ForgetTextWindow(TTextPropNodeWindow* window)
 {
     std::erase(textWindows, window);
+}
+
+void TClassTreeWindow::TextWindowToFront(TTextPropNodeWindow* window)
+{
+    if (window == steppedTo) {
+        steppedTo = nullptr;
+        return;
+    }
+    auto at = std::find(textWindows.begin(), textWindows.end(), window);
+    if (at != textWindows.end())
+        std::rotate(textWindows.begin(), at, at + 1);
+}
+
+int TClassTreeWindow::StepInClass(TTextPropNodeWindow* active, int next)
+{
+    steppedTo = nullptr;
+    const std::vector<const void*> order(textWindows.begin(), textWindows.end());
+    const TInClassCycle::TStep step = inClassCycle.Step(order, active, next != 0);
+    if (!step.moves)
+        return 0;
+    if (step.toFront != nullptr)
+        TextWindowToFront(static_cast<TTextPropNodeWindow*>(const_cast<void*>(step.toFront)));
+    if (step.window == nullptr) {
+        ActivateFrame(-1);
+        return 1;
+    }
+    auto* target = static_cast<TTextPropNodeWindow*>(const_cast<void*>(step.window));
+    steppedTo = target;
+    target->ActivateFrame(-1);
+    return 1;
 }
 
 void TClassTreeWindow::CheckTextWindows()
@@ -604,6 +636,11 @@ void TClassTreeWindow::OnRButtonDown(UINT flags, CPoint point)
     if (SelectNotifTag* hit = NDC_ConvertPointToNotif(tree.m_hWnd, point.x, point.y))
         if (TAbsClassProperty* node = NodeOf(hit->node))
             node->SelectNode();
+    // The tree takes it as a left press, so that moving with the button
+    // down starts a drag as the left button does.
+    if (!IsDragging() && tree.m_hWnd != nullptr)
+        platform::SendMessage(tree.m_hWnd, WM_LBUTTONDOWN, (flags & (MK_SHIFT | MK_CONTROL)) | MK_LBUTTON,
+            static_cast<LPARAM>((point.x & 0xFFFF) | ((point.y & 0xFFFF) << 16)));
 }
 
 void TClassTreeWindow::OnRButtonUp(UINT flags, CPoint point)
@@ -611,6 +648,8 @@ void TClassTreeWindow::OnRButtonUp(UINT flags, CPoint point)
     if (!rightButtonDown)
         return;
     rightButtonDown = 0;
+    if (tree.m_hWnd != nullptr)
+        platform::SendMessage(tree.m_hWnd, WM_RBUTTONUP, flags, 0);
     // A right-button drag ends in the drop menu, not the inspector menu.
     if (IsDragging()) {
         if (CWnd* window = TreeWindow())

@@ -24,6 +24,7 @@
 
 #include "appframe/views/listview.h"
 #include "composer/treehost.h"
+#include "edit/inclasscycle.h"
 #include "kernel/esp.h"
 #include "kernel/string.h"
 #include "platform/dropfiles.h"
@@ -58,9 +59,17 @@ public:
     // Closes each text window whose node, or an ancestor of it, is emptied
     // or marked for deletion.
     void CheckTextWindows() override;
-    // The open text windows of the class; a closing one is forgotten.
+    // The open text windows of the class, the most recently used first; a
+    // closing one is forgotten.
     const std::vector<TTextPropNodeWindow*>& GetTextWindows() const { return textWindows; }
     void ForgetTextWindow(TTextPropNodeWindow* window);
+    // A text window was activated: it goes to the front of the order, unless
+    // Next or Previous in Class activated it (the walk keeps the order).
+    void TextWindowToFront(TTextPropNodeWindow* window);
+    // Next (`next` 1) or Previous in Class from the active window (null: this
+    // tree window): activates the next window of the walk through the tree
+    // window and the text windows; 0 when the class has no text window.
+    int StepInClass(TTextPropNodeWindow* active, int next);
 
     // --- the framework child ---
     // "+Name@id" or "-Name@id" (read-only); empty for a class without an id.
@@ -202,4 +211,7 @@ private:
     int keepLock = 0;
     ESP failure;
     std::vector<TTextPropNodeWindow*> textWindows;
+    TInClassCycle inClassCycle;
+    // The text window the walk activated, whose activation keeps the order.
+    const TTextPropNodeWindow* steppedTo = nullptr;
 };

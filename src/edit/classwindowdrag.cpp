@@ -102,7 +102,8 @@ private:
 };
 
 // The root, or, when the root does not take the node itself, the first of
-// its categories that does (an include file goes to Include Files).
+// its categories that does (an include file goes to Include Files); null
+// when the class has no place for it.
 TAbsClassProperty* RootTaker(TAbsClassProperty* root, TAbsClassProperty* node)
 {
     if (root->CanPaste(node))
@@ -110,7 +111,7 @@ TAbsClassProperty* RootTaker(TAbsClassProperty* root, TAbsClassProperty* node)
     for (TAbsClassProperty* child : root->Children())
         if (child->CanPaste(node))
             return child;
-    return root;
+    return nullptr;
 }
 
 }  // namespace
@@ -383,6 +384,17 @@ int TClassTreeWindow::AddDroppedFile(TAbsClassProperty* target, const char* path
     TFileIdentInfo ident;
     if (ident.Open(full.Path()) && ident.IsInfoValid())
         std::snprintf(record->szLineComment, sizeof record->szLineComment, "for %s", ident.GetClassNameA().c_str());
+    // A class with no place for an include (its Include Files category is
+    // gone) takes none: it is not asked about, and the remaining files stop.
+    TAbsClassProperty* pasting = target != nullptr && target->CanPaste(node) ? target : RootTaker(root, node);
+    root->ClearError();
+    if (target != nullptr)
+        target->ClearError();
+    if (pasting == nullptr) {
+        MessageBeep(MB_ICONWARNING);
+        delete node;
+        return 0;
+    }
     // Linked under the root only for its property dialog, which finds its
     // class through it.
     root->AddChild(node);
@@ -393,7 +405,6 @@ int TClassTreeWindow::AddDroppedFile(TAbsClassProperty* target, const char* path
         delete node;
         return 0;
     }
-    TAbsClassProperty* pasting = target != nullptr && target->CanPaste(node) ? target : RootTaker(root, node);
     pasting->SelectNode();
     const int ok = pasting->DoPaste(node);
     if (!ok && pasting->Status() != ESP_CANCELED && GetSystem() != nullptr)

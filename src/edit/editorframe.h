@@ -46,6 +46,7 @@ class TAbsOptions;
 class TAbsOptionsPropertySheet;
 class TClassRefList;
 class TClassTreeWindow;
+class TTextPropNodeWindow;
 class TComposerServices;
 class TZorvaneDatabase;
 class TZorvaneStatusDialog;
@@ -178,6 +179,9 @@ public:
     // Next and Previous Class: the window after / before the current one
     // goes to the front of the order and is activated.
     void ActivateNextClass(int forward);
+    // Next (`next` 1) or Previous in Class: the walk through the current
+    // class's tree window and text windows, from the active one.
+    void StepInClass(int next);
 
     // The keep-locks switch (0: closing a class releases its lock, 1: puts it
     // on hold) and the value it takes while the frame closes.
@@ -221,6 +225,9 @@ protected:
     void OnCmdRecentClass(UINT id);
     void OnCmdNextClass();
     void OnCmdPrevClass();
+    void OnCmdNextInClass();
+    void OnCmdPrevInClass();
+    void OnUpdateInClass(CCmdUI* ui);
     void OnUpdateCodeTool(CCmdUI* ui);
     void OnUpdateEditSource(CCmdUI* ui);
     void OnUpdateCapture(CCmdUI* ui);
@@ -247,6 +254,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The class of the active child (a class window, or the owner of a text
+    // window), else the current class window; `text` the active text window.
+    TClassTreeWindow* ActiveClass(TTextPropNodeWindow*& text) const;
     // After the first start made the repository: its sample class.
     void OpenSampleClass(TZorvaneDatabase& database);
     // Menu 106 while a class window is open, else 105.

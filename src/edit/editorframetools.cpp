@@ -30,6 +30,7 @@
 #include "edit/classreflist.h"
 #include "edit/classwindow.h"
 #include "edit/editorframe.h"
+#include "edit/textwindow.h"
 #include "kernel/childproc.h"
 #include "kernel/fileident.h"
 #include "kernel/pathname.h"
@@ -512,6 +513,43 @@ void TEditorFrame::OnCmdNextClass()
 void TEditorFrame::OnCmdPrevClass()
 {
     ActivateNextClass(0);
+}
+
+TClassTreeWindow* TEditorFrame::ActiveClass(TTextPropNodeWindow*& text) const
+{
+    text = nullptr;
+    CMDIChildWnd* child = MDIGetActive();
+    if (auto* window = dynamic_cast<TTextPropNodeWindow*>(child)) {
+        text = window;
+        return window->GetOwner();
+    }
+    if (auto* window = dynamic_cast<TClassTreeWindow*>(child))
+        return window;
+    return GetCurrentClassWindow();
+}
+
+void TEditorFrame::StepInClass(int next)
+{
+    TTextPropNodeWindow* text = nullptr;
+    if (TClassTreeWindow* current = ActiveClass(text))
+        current->StepInClass(text, next);
+}
+
+void TEditorFrame::OnCmdNextInClass()
+{
+    StepInClass(1);
+}
+
+void TEditorFrame::OnCmdPrevInClass()
+{
+    StepInClass(0);
+}
+
+void TEditorFrame::OnUpdateInClass(CCmdUI* ui)
+{
+    TTextPropNodeWindow* text = nullptr;
+    const TClassTreeWindow* current = ActiveClass(text);
+    ui->Enable(current != nullptr && !current->GetTextWindows().empty());
 }
 
 void TEditorFrame::OnUpdateOtherClass(CCmdUI* ui)

@@ -21,6 +21,6 @@ TInClassCycle::TStep TInClassCycle::Step(const std::vector<const void*>& windows
     const long index = at - windows.begin();
     const void* target = windows[static_cast<std::size_t>((index + wanted + count) % count)];
     if (target == firstVisited)
-        return {true, nullptr};
+        return {true, nullptr, next ? target : nullptr};
     return {true, target};
 }

@@ -9,8 +9,9 @@
 // first text window it visited. From a text window, turning back on that
 // first window returns to the tree; otherwise the walk goes on to the window
 // after (Next) or before (Previous) the active one, and reaching the first
-// window again completes the cycle at the tree window. Nothing happens for a
-// class without text windows.
+// window again completes the cycle at the tree window (Next first moves that
+// window to the front of the order). Nothing happens for a class without
+// text windows.
 #pragma once
 
 #include <vector>
@@ -18,8 +19,9 @@
 class TInClassCycle {
 public:
     struct TStep {
-        bool moves = false;            // false: nothing happens
-        const void* window = nullptr;  // null: the tree window
+        bool moves = false;             // false: nothing happens
+        const void* window = nullptr;   // null: the tree window
+        const void* toFront = nullptr;  // goes to the front of the order first
     };
 
     TStep Step(const std::vector<const void*>& textWindows, const void* active, bool next);

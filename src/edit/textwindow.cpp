@@ -509,6 +509,8 @@ LRESULT TTextPropNodeWindow::OnMdiActivate(WPARAM, LPARAM activated)
     const bool active = reinterpret_cast<HWND>(activated) == GetSafeHwnd();
     if (active) {
         ++activations;
+        if (owner != nullptr)
+            owner->TextWindowToFront(this);
         RegisterCallbacks(1);
         ProvideCompletion(1);
     } else {

@@ -226,8 +226,14 @@ void TTreeCtrl::EndDragStart(bool byRelease, int, int)
 
 void TTreeCtrl::EndRightButton()
 {
-    if (inDragStart)
-        EndDragStart(false, 0, 0);
+    if (!inDragStart)
+        return;
+    EndDragStart(false, 0, 0);
+    // The press was a right one: no click follows it.
+    buttonDown = false;
+    deferredClick = false;
+    pendingClick = 0;
+    pressX = -1;
 }
 
 // --- move and release ---

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <algorithm>
@@ -532,6 +533,24 @@ LRESULT TTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETDLGCODE:
         return DialogCode(lParam);
+    case WM_LBUTTONDOWN: {
+        // A press handed over by the parent: a right press that may begin a
+        // drag is taken as a left one, so the moves that follow start it.
+        const QPointF at(static_cast<qint16>(LOWORD(lParam)), static_cast<qint16>(HIWORD(lParam)));
+        Qt::KeyboardModifiers modifiers;
+        if (wParam & MK_SHIFT)
+            modifiers |= Qt::ShiftModifier;
+        if (wParam & MK_CONTROL)
+            modifiers |= Qt::ControlModifier;
+        const QPointF global = widget != nullptr ? QPointF(widget->viewport()->mapToGlobal(at.toPoint())) : at;
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+        OnPress(&press, false);
+        return 0;
+    }
+    case WM_RBUTTONUP:
+        // The right button that pressed as a left one is up: no drag starts.
+        EndRightButton();
+        return 0;
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }

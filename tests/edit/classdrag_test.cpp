@@ -3,9 +3,11 @@
 // tables; a release over the dragged node does nothing and one over no node
 // beeps; a drop menu dismissed with Escape ends the drag, letting go of the
 // mouse, the auto-scroller and the key modes.
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -303,6 +305,236 @@ TEST_F(ClassDragTest, EscapeOnTheDropMenuEndsTheDrag)
     EXPECT_EQ(CheckCtrlKey(), 0) << "the key mode asks the keyboard again";
     EXPECT_FALSE(point->IsDirty()) << "nothing dropped";
     EXPECT_EQ(point->GetDraggedNode(), nullptr);
+}
+
+// The nodes of the window's tree, not deleted, whose label holds `text`.
+int CountNodes(TClassTreeWindow* window, const std::string& text)
+{
+    int count = 0;
+    std::vector<TAbsClassProperty*> stack{window->GetRoot()};
+    while (!stack.empty()) {
+        TAbsClassProperty* node = stack.back();
+        stack.pop_back();
+        if (node->GetStatus() != NODE_DELETED && std::string(node->GetText().c_str()).find(text) != std::string::npos)
+            ++count;
+        for (TAbsClassProperty* child : node->Children())
+            stack.push_back(child);
+    }
+    return count;
+}
+
+// The category of the class of that type, taken out of the tree: the class
+// then has no such category.
+void RemoveCategory(TClassTreeWindow* window, int typeId)
+{
+    for (TAbsClassProperty* child : window->GetRoot()->Children()) {
+        if (child->GetTypeId() == typeId) {
+            child->SetStatus(NODE_DELETED);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no category " << typeId;
+}
+
+// Each choice of the drop menu, over m_x dragged onto m_y in Point: copy
+// adds a copy beside it, move also deletes the dragged node, the replacing
+// ones make m_y a copy of m_x. Every row starts from the stored class.
+TEST_F(ClassDragTest, TheDropMenusChoicesCopyMoveAndReplace)
+{
+    std::vector<std::string> asked;
+    SetMessageBoxScript([&asked](const char* text, const char*, UINT) {
+        asked.emplace_back(text);
+        return IDYES;
+    });
+    struct TRow {
+        const char* choice;
+        int xNodes, yNodes, originalKept;
+    };
+    const TRow rows[] = {
+        {"Copy Here", 2, 1, 1},
+        {"Move Here", 1, 1, 0},
+        {"Copy and Replace Here", 2, 0, 1},
+        {"Move and Replace Here", 1, 0, 0},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.choice);
+        point->GetRoot()->SetStatus(NODE_UNCHANGED);
+        point->SendMessage(WM_CLOSE);
+        QCoreApplication::processEvents();
+        point = frame->OpenClassWindow("Point@1");
+        ASSERT_NE(point, nullptr);
+        point->MoveWindow(0, 0, 550, 700, TRUE);
+        point->ExpandBranch(point->GetRoot(), 0);
+        QCoreApplication::processEvents();
+        TAbsClassProperty* mx = Find(point, "int m_x");
+        TAbsClassProperty* my = Find(point, "int m_y");
+        ASSERT_NE(mx, nullptr);
+        ASSERT_NE(my, nullptr);
+        ASSERT_TRUE(point->BeginDrag(mx));
+        TDropMenuAnswer answer(row.choice);
+        point->RightButtonDrop(ScreenPoint(point, my));
+        EXPECT_EQ(answer.shown, 1);
+        EXPECT_EQ(answer.entries.front(), "Copy Here");
+        EXPECT_FALSE(TClassTreeWindow::IsDragging());
+        EXPECT_EQ(CountNodes(point, "int m_x"), row.xNodes);
+        EXPECT_EQ(CountNodes(point, "int m_y"), row.yNodes);
+        EXPECT_EQ(mx->GetStatus() != NODE_DELETED, row.originalKept != 0);
+        EXPECT_TRUE(point->IsDirty());
+        EXPECT_EQ(CheckCtrlKey(), 0) << "the key modes ask the keyboard again";
+        EXPECT_EQ(StoredDataRows(1), 2) << "nothing is saved";
+    }
+    EXPECT_TRUE(sys.Dialog().Messages().empty());
+}
+
+// A member dragged into another class is copied there, moved with Ctrl:
+// both classes are marked changed and neither is saved.
+TEST_F(ClassDragTest, AMemberDroppedOnAnotherClassIsCopiedOrMovedAndNothingIsSaved)
+{
+    for (const bool ctrl : {false, true}) {
+        SCOPED_TRACE(ctrl ? "move" : "copy");
+        TAbsClassProperty* mx = Find(point, "int m_x");
+        ASSERT_NE(mx, nullptr);
+        TAbsClassProperty* target = Taker(line, mx);
+        ASSERT_NE(target, nullptr);
+        ASSERT_TRUE(point->BeginDrag(mx));
+        CheckCtrlHold(ctrl ? Yes : No);
+        point->TrackDrag(ScreenPoint(line, target));
+        point->DropAt(ScreenPoint(line, target));
+        EXPECT_FALSE(TClassTreeWindow::IsDragging());
+        EXPECT_EQ(CountNodes(line, "int m_x"), ctrl ? 2 : 1);
+        EXPECT_EQ(mx->GetStatus() == NODE_DELETED, ctrl);
+        EXPECT_TRUE(line->IsDirty());
+        EXPECT_EQ(point->IsDirty(), ctrl) << "a copy leaves its source as it was";
+        EXPECT_TRUE(line->IsActive()) << "the window that took the drop";
+    }
+    EXPECT_EQ(StoredDataRows(1), 2);
+    EXPECT_EQ(StoredDataRows(2), 0);
+    EXPECT_TRUE(sys.Dialog().Messages().empty());
+}
+
+// A class without a Member Data or Include Files category takes no dropped
+// member and no dropped include: a beep, no dialog, no change.
+TEST_F(ClassDragTest, AClassWithoutTheCategoryTakesNoDroppedMemberOrInclude)
+{
+    RemoveCategory(line, NODETYPE_MEMBER_DATA_ITEMS);
+    RemoveCategory(line, NODETYPE_INCLUDE_FILES);
+    line->GetRoot()->SetStatus(NODE_UNCHANGED);
+    std::vector<UINT> beeps;
+    SetMessageBeepHook([&beeps](UINT type) { beeps.push_back(type); });
+
+    TAbsClassProperty* mx = Find(point, "int m_x");
+    ASSERT_NE(mx, nullptr);
+    EXPECT_EQ(Taker(line, mx), nullptr);
+    ASSERT_TRUE(point->BeginDrag(mx));
+    point->DropAt(ScreenPoint(line, line->GetRoot()));
+    EXPECT_EQ(beeps, std::vector<UINT>{MB_ICONWARNING});
+    EXPECT_EQ(CountNodes(line, "int m_x"), 0);
+
+    TScriptedPropertyDialogs dialogs(frame->GetServices());
+    dialogs.Answer(IDOK);
+    WriteText(sys.At("work/a.h"), "#pragma once\n");
+    line->DropFiles(platform::CreateDrop({sys.At("work/a.h")}, POINT{5, 5}));
+    EXPECT_TRUE(dialogs.opened.empty()) << "no include to edit";
+    EXPECT_EQ(beeps.size(), 2u);
+    EXPECT_TRUE(Includes(line).empty());
+    EXPECT_FALSE(line->IsDirty());
+    EXPECT_FALSE(point->IsDirty());
+    EXPECT_TRUE(sys.Dialog().Messages().empty());
+}
+
+// Three dropped headers are asked about from the last name to the first;
+// cancelling the second leaves only the first added.
+TEST_F(ClassDragTest, DroppedHeadersAreAskedAboutInDescendingOrderUntilOneIsCancelled)
+{
+    std::vector<std::string> files;
+    for (const char* name : {"beta.h", "alpha.h", "gamma.h"}) {
+        files.push_back(sys.At(std::string("work/") + name));
+        WriteText(files.back(), "#pragma once\n");
+    }
+    TScriptedPropertyDialogs dialogs(frame->GetServices());
+    dialogs.Answer(IDOK);
+    dialogs.Answer(IDCANCEL);
+    dialogs.Answer(IDOK);
+    line->DropFiles(platform::CreateDrop(files, POINT{5, 5}));
+    ASSERT_EQ(dialogs.opened.size(), 2u);
+    EXPECT_NE(dialogs.opened[0].find("gamma.h"), std::string::npos) << dialogs.opened[0];
+    EXPECT_NE(dialogs.opened[1].find("beta.h"), std::string::npos) << dialogs.opened[1];
+    const std::vector<TDataRecord> added = Includes(line);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(std::string(added[0].szName), sys.At("work/gamma.h"));
+    EXPECT_TRUE(line->IsDirty());
+    EXPECT_EQ(StoredDataRows(2), 0);
+}
+
+// A generated header names its class in the new include's line comment.
+TEST_F(ClassDragTest, ADroppedGeneratedHeaderBecomesAnIncludeForItsClass)
+{
+    const std::string header = sys.At("work/Point.h");
+    WriteText(header, std::string(SceFormatIdentLine("Header", 1, "Point", 0, 0).c_str()) + "\nclass Point {};\n");
+    const std::string plain = sys.At("work/plain.h");
+    WriteText(plain, "#pragma once\n");
+    TScriptedPropertyDialogs dialogs(frame->GetServices());
+    dialogs.Answer(IDOK);
+    dialogs.Answer(IDOK);
+    line->DropFiles(platform::CreateDrop({header, plain}, POINT{5, 5}));
+    std::vector<TDataRecord> added = Includes(line);
+    ASSERT_EQ(added.size(), 2u);
+    std::sort(added.begin(), added.end(),
+        [](const TDataRecord& a, const TDataRecord& b) { return std::string(a.szName) < std::string(b.szName); });
+    EXPECT_EQ(std::string(added[0].szName), header);
+    EXPECT_EQ(std::string(added[0].szLineComment), "for Point");
+    EXPECT_EQ(std::string(added[1].szName), plain);
+    EXPECT_EQ(std::string(added[1].szLineComment), "");
+}
+
+// A read-only class takes no files.
+TEST_F(ClassDragTest, AReadOnlyClassTakesNoFiles)
+{
+    line->SendMessage(WM_CLOSE);
+    QCoreApplication::processEvents();
+    line = frame->OpenClassWindow("-Line@2");
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->IsReadOnly());
+    WriteText(sys.At("work/a.h"), "#pragma once\n");
+    TScriptedPropertyDialogs dialogs(frame->GetServices());
+    dialogs.Answer(IDOK);
+    line->DropFiles(platform::CreateDrop({sys.At("work/a.h")}, POINT{5, 5}));
+    EXPECT_TRUE(dialogs.opened.empty());
+    EXPECT_TRUE(Includes(line).empty());
+}
+
+// A right press on a node and a move with the button down start a drag of
+// that node, as the left button does; a right click without a move starts
+// none.
+TEST_F(ClassDragTest, ARightButtonDragStartsAtTheMovePastTheDragDistance)
+{
+    TAbsClassProperty* mx = Find(point, "int m_x");
+    ASSERT_NE(mx, nullptr);
+    auto* area = qobject_cast<QAbstractScrollArea*>(AfxWidgetOf(point->TreeWindow()));
+    ASSERT_NE(area, nullptr);
+    QWidget* viewport = area->viewport();
+    CPoint at = ScreenPoint(point, mx);
+    point->TreeWindow()->ScreenToClient(&at);
+    const QPointF press(at.x, at.y);
+    auto send = [viewport](QEvent::Type type, QPointF where, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, where, viewport->mapToGlobal(where), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+
+    send(QEvent::MouseButtonPress, press, Qt::RightButton, Qt::RightButton);
+    send(QEvent::MouseButtonRelease, press, Qt::RightButton, Qt::NoButton);
+    EXPECT_FALSE(TClassTreeWindow::IsDragging()) << "a right click";
+
+    send(QEvent::MouseButtonPress, press, Qt::RightButton, Qt::RightButton);
+    EXPECT_FALSE(TClassTreeWindow::IsDragging());
+    send(QEvent::MouseMove, press + QPointF(60, 0), Qt::NoButton, Qt::RightButton);
+    EXPECT_TRUE(TClassTreeWindow::IsDragging());
+    EXPECT_EQ(point->GetDraggedNode(), mx);
+    // The release over the dragged node itself drops nothing.
+    point->SendMessage(WM_RBUTTONUP, 0, static_cast<LPARAM>((at.x & 0xFFFF) | (at.y << 16)));
+    EXPECT_FALSE(TClassTreeWindow::IsDragging());
+    EXPECT_FALSE(point->IsDirty());
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
 }
 
 }  // namespace

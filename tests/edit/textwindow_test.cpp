@@ -16,6 +16,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -468,6 +469,90 @@ TEST_F(TextWindowTest, TheSmartInsertMenuOffersTheFunctionsNamesAndInsertsAtTheC
     body->GetKitWindow()->SetText("");
     body->InsertSmartText(ID_SMART_INSERT_FIRST + 6);
     EXPECT_EQ(body->GetKitWindow()->Text(), "Move(dx, dy)");
+}
+
+// Next and Previous in Class over Point's tree window and three text
+// windows: each row is a command (or a click that activates a window) and
+// the window it leaves active, "tree" for the class tree window.
+TEST_F(TextWindowTest, NextAndPreviousInClassWalkTheTreeAndTheTextWindows)
+{
+    TClassTreeWindow* point = Open("Point@1");
+    ASSERT_NE(point, nullptr);
+    frame->SendMessage(WM_COMMAND, ID_WINDOW_NEXT_IN_CLASS, 0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(point->IsActive()) << "without text windows nothing moves";
+
+    // Opened in this order, so the class description is the most recently used.
+    TTextPropNodeWindow* offset = Edit(Text(point, NODETYPE_FUNCTION_BODY, "Offset"));
+    TTextPropNodeWindow* move = Edit(Text(point, NODETYPE_FUNCTION_BODY, "Move"));
+    TTextPropNodeWindow* about = Edit(Text(point, NODETYPE_DESCRIPTION, "", NODETYPE_GENERAL_INFORMATION));
+    ASSERT_NE(offset, nullptr);
+    ASSERT_NE(move, nullptr);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(point->GetTextWindows(), (std::vector<TTextPropNodeWindow*>{about, move, offset}));
+    point->ActivateFrame(-1);
+    QCoreApplication::processEvents();
+
+    const std::vector<std::pair<std::string, CMDIChildWnd*>> windows{
+        {"tree", point}, {"about", about}, {"move", move}, {"offset", offset}};
+    auto name = [&](CMDIChildWnd* child) {
+        for (const auto& [label, window] : windows)
+            if (window == child)
+                return label;
+        return std::string("?");
+    };
+    auto byName = [&](const std::string& label) {
+        for (const auto& [known, window] : windows)
+            if (known == label)
+                return window;
+        return static_cast<CMDIChildWnd*>(nullptr);
+    };
+    struct TRow {
+        const char* action;  // "next", "prev" or "click <window>"
+        const char* active;
+    };
+    const TRow rows[] = {
+        // Next from the tree: most recently used first, the cycle ends at the tree.
+        {"next", "about"},
+        {"next", "move"},
+        {"next", "offset"},
+        {"next", "tree"},
+        // Previous from the tree: least recently used first.
+        {"prev", "offset"},
+        {"prev", "move"},
+        {"prev", "about"},
+        {"prev", "tree"},
+        // Turning back on the first window visited returns to the tree.
+        {"next", "about"},
+        {"prev", "tree"},
+        // Turning back later walks back.
+        {"next", "about"},
+        {"next", "move"},
+        {"next", "offset"},
+        {"prev", "move"},
+        // A click makes a window the most recently used: Next starts there.
+        {"click offset", "offset"},
+        {"click tree", "tree"},
+        {"next", "offset"},
+        {"next", "about"},
+        {"next", "move"},
+        {"next", "tree"},
+        // The commands work from a text window that another walk left.
+        {"click move", "move"},
+        {"prev", "about"},
+        {"prev", "tree"},
+    };
+    for (const TRow& row : rows) {
+        const std::string action = row.action;
+        if (action == "next" || action == "prev") {
+            const UINT command = action == "next" ? ID_WINDOW_NEXT_IN_CLASS : ID_WINDOW_PREV_IN_CLASS;
+            frame->SendMessage(WM_COMMAND, command, 0);
+        } else {
+            byName(action.substr(6))->MDIActivate();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(name(frame->MDIGetActive()), row.active) << "after " << action;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,265 @@
+// The composer's program commands sent by a second process (this test) over
+// the channel to the program zrvnedit running as a real process: a command
+// without the quoted parameter it needs fails with 2402 naming the command;
+// SetActiveProject with no project or the active one asks nothing and makes
+// the project's folder the program's working folder; OpenAndCapture on a
+// class open read-only captures nothing. Under a virtual X server (Xvfb,
+// started by the test, which learns its display on a pipe) SetActiveProject
+// with another project active asks its question, answered with xdotool: No
+// keeps the project, Yes changes it; the question is written to a picture
+// for review (build/tests/composer_project_question.png).
+//
+// The program reports failures quietly into a log file (its message options
+// in the user's profile), so that nothing waits for a person; a question it
+// asked would hold the request, which the hang guard of the hand-over turns
+// into a failure. Every hand-over is a synchronous request that returns once
+// the program has run the command.
+#include <dirent.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/spawn.h"
+#include "support/appframe/program_user.h"
+#include "support/platform/dao/daotools.h"
+#include "support/platform/file_text.h"
+#include "support/platform/program_run.h"
+
+namespace {
+
+std::set<std::string> Listing(const std::string& folder)
+{
+    std::set<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir))
+            names.insert(entry->d_name);
+        closedir(dir);
+    }
+    return names;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+class EditProgramCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(user.Ready());
+        for (const char* folder : {"tmp", "one", "two"})
+            ASSERT_EQ(::mkdir(user.At(folder).c_str(), 0700), 0) << folder;
+        // Messages are written to the log, never shown.
+        const std::string profile = ReadText(user.ConfigFile());
+        WriteText(user.ConfigFile(), profile + "[ESP Options]\nQuietMode=Yes\nLogToFile=Yes\nLogFile=" + Log() + "\n");
+    }
+    ::testing::AssertionResult Start()
+    {
+        program = user.StartAndWait();
+        if (program == 0)
+            return ::testing::AssertionFailure() << "zrvnedit ended or did not serve the channel";
+        return ::testing::AssertionSuccess();
+    }
+
+    std::string Log() const { return user.At("esp.log"); }
+    std::vector<std::string> Logged() const { return Lines(ReadText(Log())); }
+    std::string Repository() const { return user.RepositoryFolder() + "/Zorvane.db"; }
+    // The program's working folder.
+    std::string WorkingFolder() const
+    {
+        char buffer[PATH_MAX] = "";
+        const std::string link = "/proc/" + std::to_string(program) + "/cwd";
+        const ssize_t length = ::readlink(link.c_str(), buffer, sizeof buffer - 1);
+        return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
+    }
+
+    TProgramUser user{"zrvnedit", ZRVNAPP_COMPOSER};
+    // The program's private temporary files go to a folder of the test.
+    TEnvOverride tmp{"TMPDIR", user.At("tmp")};
+    TEnvOverride tmpFirst{"TMP", user.At("tmp")};
+    pid_t program = 0;
+};
+
+const char kQuestionPicture[] = ZRVN_TEST_BIN_DIR "/composer_project_question.png";
+// A hang guard only: the number of looks for a window that should appear.
+constexpr int kLooks = 20000;
+
+std::string MissingXProgram()
+{
+    for (const char* name : {"Xvfb", "xdotool", "scrot"}) {
+        std::string hit;
+        if (!platform::FindProgramOnPath(name, hit))
+            return name;
+    }
+    return {};
+}
+
+// Runs a program found on the path; its output without the last line feed.
+std::string Tool(const char* name, const std::vector<std::string>& args, int* exitCode = nullptr)
+{
+    std::string path;
+    platform::FindProgramOnPath(name, path);
+    TProgramRun run;
+    if (!run.Start(path, args))
+        return {};
+    TProgramResult r = run.Wait(120);
+    if (exitCode != nullptr)
+        *exitCode = r.exitCode;
+    std::string out = r.output;
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
+}
+
+// The visible windows titled exactly as the program.
+std::set<std::string> ProgramWindows()
+{
+    std::set<std::string> ids;
+    for (const std::string& line :
+        Lines(Tool("xdotool", {"search", "--onlyvisible", "--name", "^Zorvane Class Composer$"})))
+        ids.insert(line);
+    return ids;
+}
+
+class EditProgramCommandsXTest : public EditProgramCommandsTest {
+protected:
+    ::testing::AssertionResult StartVirtualServer()
+    {
+        std::string xvfb;
+        if (!platform::FindProgramOnPath("Xvfb", xvfb) ||
+            !server.StartInteractive(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}))
+            return ::testing::AssertionFailure() << "Xvfb cannot start";
+        std::string display;
+        if (!server.ReadLine(display, TProgramUser::kLimitMs))
+            return ::testing::AssertionFailure() << "Xvfb did not start";
+        displayName.Set(":" + display);
+        platformName.Set("xcb");
+        return ::testing::AssertionSuccess();
+    }
+    // Sends `command`, which asks a question; answers it with `key` once its
+    // window is shown (a picture is taken first when `picture` is given) and
+    // gives back whether the request came back.
+    ::testing::AssertionResult AnswerQuestion(const std::string& command, const char* key, const char* picture)
+    {
+        const std::set<std::string> before = ProgramWindows();
+        bool sent = false;
+        std::thread sender([this, &command, &sent] { sent = user.Send(command); });
+        std::string question;
+        for (int look = 0; look < kLooks && question.empty(); ++look) {
+            for (const std::string& id : ProgramWindows())
+                if (before.count(id) == 0)
+                    question = id;
+        }
+        if (!question.empty()) {
+            if (picture != nullptr)
+                Tool("scrot", {"--overwrite", picture});
+            Tool("xdotool", {"windowfocus", "--sync", question});
+            Tool("xdotool", {"key", "--clearmodifiers", key});
+        }
+        sender.join();
+        if (question.empty())
+            return ::testing::AssertionFailure() << "no question shown";
+        if (!sent)
+            return ::testing::AssertionFailure() << "the request did not come back";
+        return ::testing::AssertionSuccess();
+    }
+
+    TProgramRun server;
+    TEnvOverride displayName{"DISPLAY"};
+    TEnvOverride platformName{"QT_QPA_PLATFORM"};
+};
+
+TEST_F(EditProgramCommandsTest, OpenFromFileWithoutAQuotedParameterFailsWith2402NamingIt)
+{
+    ASSERT_TRUE(Start());
+    const char* commands[] = {"[OpenFromFile]", "[OpenFromFile(12)]", "[SetActiveProject(7)]"};
+    for (const char* command : commands)
+        ASSERT_TRUE(user.Send(command)) << command;
+    const std::vector<std::string> logged = Logged();
+    ASSERT_EQ(logged.size(), 3u) << ReadText(Log());
+    const char* named[] = {"OpenFromFile", "OpenFromFile", "SetActiveProject"};
+    for (std::size_t i = 0; i < logged.size(); ++i) {
+        EXPECT_NE(logged[i].find("#2402"), std::string::npos) << logged[i];
+        EXPECT_NE(logged[i].find(named[i]), std::string::npos) << logged[i];
+    }
+    // The program still serves what follows.
+    EXPECT_TRUE(user.Send("[Open(\"Point@1\")]"));
+    EXPECT_EQ(Logged().size(), 3u) << ReadText(Log());
+}
+
+TEST_F(EditProgramCommandsTest, SetActiveProjectWithoutAProjectOrWithTheActiveOneAsksNothing)
+{
+    ASSERT_TRUE(Start());
+    const std::string one = user.At("one/one.zpj");
+    WriteText(one, "[Project]\n");
+    // No project is active: no question, the project's folder becomes the
+    // working folder.
+    ASSERT_TRUE(user.Send("[SetActiveProject(\"" + one + "\")]"));
+    EXPECT_EQ(WorkingFolder(), user.At("one"));
+    // The active project again: no question either.
+    ASSERT_TRUE(user.Send("[SetActiveProject(\"" + one + "\")]"));
+    EXPECT_EQ(WorkingFolder(), user.At("one"));
+    EXPECT_TRUE(Logged().empty()) << ReadText(Log());
+}
+
+TEST_F(EditProgramCommandsTest, OpenAndCaptureOnAClassOpenReadOnlyCapturesNothing)
+{
+    ASSERT_TRUE(Start());
+    const std::string lock = "select dwFlags & 3 from Class where szName = 'Point'";
+    const std::string rows = "select count(*) from Member where cid = 1";
+    ASSERT_TRUE(user.Send("[Close]"));
+    ASSERT_TRUE(user.Send("[Open(\"-Point@1\")]"));
+    EXPECT_EQ(Sqlite3Says(Repository(), lock), "0") << "open read-only, without the lock";
+    const std::string membersBefore = Sqlite3Says(Repository(), rows);
+    const std::string classBefore = Sqlite3Says(Repository(), "select * from Class where cid = 1");
+    const std::set<std::string> tmpBefore = Listing(user.At("tmp"));
+    const std::string folder = WorkingFolder();
+    const std::set<std::string> workBefore = Listing(folder);
+
+    ASSERT_TRUE(user.Send("[OpenAndCapture(1)]"));
+    EXPECT_EQ(Sqlite3Says(Repository(), lock), "0");
+    EXPECT_EQ(Sqlite3Says(Repository(), rows), membersBefore);
+    EXPECT_EQ(Sqlite3Says(Repository(), "select * from Class where cid = 1"), classBefore);
+    EXPECT_EQ(Listing(user.At("tmp")), tmpBefore) << "no temporary DX file";
+    EXPECT_EQ(WorkingFolder(), folder);
+    EXPECT_EQ(Listing(folder), workBefore);
+    EXPECT_TRUE(Logged().empty()) << ReadText(Log());
+}
+
+TEST_F(EditProgramCommandsXTest, SetActiveProjectWithAnotherProjectAsksAndNoKeepsTheProject)
+{
+    const std::string missing = MissingXProgram();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs xvfb, xdotool and scrot)";
+    ASSERT_TRUE(StartVirtualServer());
+    ASSERT_TRUE(Start());
+    const std::string one = user.At("one/one.zpj");
+    const std::string two = user.At("two/two.zpj");
+    WriteText(one, "[Project]\n");
+    WriteText(two, "[Project]\n");
+    ASSERT_TRUE(user.Send("[SetActiveProject(\"" + one + "\")]"));
+    ASSERT_EQ(WorkingFolder(), user.At("one"));
+
+    ASSERT_TRUE(AnswerQuestion("[SetActiveProject(\"" + two + "\")]", "Escape", kQuestionPicture));
+    EXPECT_EQ(WorkingFolder(), user.At("one")) << "No keeps the project";
+    ASSERT_TRUE(AnswerQuestion("[SetActiveProject(\"" + two + "\")]", "Return", nullptr));
+    EXPECT_EQ(WorkingFolder(), user.At("two")) << "Yes changes it";
+    EXPECT_TRUE(Logged().empty()) << ReadText(Log());
+}
+
+}  // namespace
