@@ -521,9 +521,14 @@ TEST_F(ClassDragTest, ARightButtonDragStartsAtTheMovePastTheDragDistance)
         QApplication::sendEvent(viewport, &event);
     };
 
-    send(QEvent::MouseButtonPress, press, Qt::RightButton, Qt::RightButton);
-    send(QEvent::MouseButtonRelease, press, Qt::RightButton, Qt::NoButton);
-    EXPECT_FALSE(TClassTreeWindow::IsDragging()) << "a right click";
+    {
+        // A right click opens the node's menu, closed here with Escape.
+        TDropMenuAnswer close("");
+        send(QEvent::MouseButtonPress, press, Qt::RightButton, Qt::RightButton);
+        send(QEvent::MouseButtonRelease, press, Qt::RightButton, Qt::NoButton);
+        EXPECT_EQ(close.shown, 1);
+        EXPECT_FALSE(TClassTreeWindow::IsDragging()) << "a right click";
+    }
 
     send(QEvent::MouseButtonPress, press, Qt::RightButton, Qt::RightButton);
     EXPECT_FALSE(TClassTreeWindow::IsDragging());

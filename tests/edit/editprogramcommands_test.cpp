@@ -110,7 +110,8 @@ std::string MissingXProgram()
 }
 
 // Runs a program found on the path; its output without the last line feed.
-std::string Tool(const char* name, const std::vector<std::string>& args, int* exitCode = nullptr)
+std::string Tool(
+    const char* name, const std::vector<std::string>& args, int* exitCode = nullptr, std::string* errors = nullptr)
 {
     std::string path;
     platform::FindProgramOnPath(name, path);
@@ -120,6 +121,8 @@ std::string Tool(const char* name, const std::vector<std::string>& args, int* ex
     TProgramResult r = run.Wait(120);
     if (exitCode != nullptr)
         *exitCode = r.exitCode;
+    if (errors != nullptr)
+        *errors = r.errors;
     std::string out = r.output;
     while (!out.empty() && out.back() == '\n')
         out.pop_back();
@@ -259,6 +262,51 @@ TEST_F(EditProgramCommandsXTest, SetActiveProjectWithAnotherProjectAsksAndNoKeep
     EXPECT_EQ(WorkingFolder(), user.At("one")) << "No keeps the project";
     ASSERT_TRUE(AnswerQuestion("[SetActiveProject(\"" + two + "\")]", "Return", nullptr));
     EXPECT_EQ(WorkingFolder(), user.At("two")) << "Yes changes it";
+    EXPECT_TRUE(Logged().empty()) << ReadText(Log());
+}
+
+// The start of the whole road under Xvfb: a second process opens Point over
+// the channel and makes a project folder the working folder; Ctrl+G typed
+// into the frame generates Point's header and source there (the options
+// are taken as stored, without their sheet), and g++ accepts them.
+TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile)
+{
+    const std::string missing = MissingXProgram();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs xvfb, xdotool and scrot)";
+    const std::string profile = ReadText(user.ConfigFile());
+    WriteText(user.ConfigFile(), profile + "[Class Composer Options]\nBypassCommandOptions=Yes\n");
+    ASSERT_TRUE(StartVirtualServer());
+    ASSERT_TRUE(Start());
+    const std::string project = user.At("one/one.zpj");
+    WriteText(project, "[Project]\n");
+    ASSERT_TRUE(user.Send("[SetActiveProject(\"" + project + "\")]"));
+    ASSERT_TRUE(user.Send("[Open(\"Point@1\")]"));
+    ASSERT_EQ(WorkingFolder(), user.At("one"));
+
+    const std::string frames =
+        Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Zorvane Class Composer"});
+    ASSERT_FALSE(frames.empty());
+    const std::string frame = Lines(frames).front();
+    Tool("xdotool", {"windowfocus", "--sync", frame});
+    Tool("xdotool", {"key", "--clearmodifiers", "ctrl+g"});
+    // The files are written whole under their names (a rename), so their
+    // presence says the run wrote them; the bound only guards against a hang.
+    std::set<std::string> written;
+    for (int look = 0; look < kLooks; ++look) {
+        written = Listing(user.At("one"));
+        if (written.count("Point.h") != 0 && written.count("Point.cpp") != 0)
+            break;
+        // The request returns once the program has served what came before.
+        ASSERT_TRUE(user.Send(""));
+    }
+    ASSERT_EQ(written.count("Point.h"), 1u) << ::testing::PrintToString(written);
+    ASSERT_EQ(written.count("Point.cpp"), 1u) << ::testing::PrintToString(written);
+    Tool("scrot", {"--overwrite", ZRVN_TEST_BIN_DIR "/composer_generated.png"});
+    int compiled = -1;
+    std::string errors;
+    Tool("g++", {"-fsyntax-only", "-I", user.At("one"), user.At("one/Point.cpp")}, &compiled, &errors);
+    EXPECT_EQ(compiled, 0) << errors << ReadText(user.At("one/Point.cpp"));
     EXPECT_TRUE(Logged().empty()) << ReadText(Log());
 }
 
