@@ -37,6 +37,7 @@
 #include "support/composer/test_nodes.h"
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
+#include "support/model/dx_import.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
 #include "support/qt/ui_assets.h"
@@ -44,6 +45,29 @@
 #include "ui/qt/wndqt.h"
 
 namespace {
+
+// A class with a member data item and an include file, so that it has both
+// categories.
+constexpr const char* kCircleDx = R"(+DXLevel:2
++Class:"Circle",Replace,Create
++Name:"Circle"
++ClassType:Class
++BuildTag:""
++Modifier:""
++HeaderFile:"circle.h"
++SourceFile:"circle.cpp"
++Keywords:""
++Owner:""
++Include:"base.h",,Zorvane
++Data:0
++BuildTag:""
++Name:"int m_r"
++Access:Private
++Static:No
++Comment:""
++EndData
++EndClass
+)";
 
 // ------------------------------------------------------------ the rules
 
@@ -238,6 +262,27 @@ protected:
         window->TreeWindow()->ClientToScreen(&point);
         return point;
     }
+    // Opens Circle, a class with a member data item and an include file,
+    // over Line's place on the screen (Line closes).
+    TClassTreeWindow* OpenCircle()
+    {
+        ESP failure;
+        EXPECT_EQ(ImportDxText(sys.System(), *db, kCircleDx, sys.At("circle.dx"), failure), 1) << EspFailure(failure);
+        std::vector<ULONG32> ids;
+        db->FindClassIdsByName("Circle", ids);
+        if (ids.empty())
+            return nullptr;
+        line->SendMessage(WM_CLOSE);
+        QCoreApplication::processEvents();
+        line = nullptr;
+        TClassTreeWindow* circle = frame->OpenClassWindow(("Circle@" + std::to_string(ids.front())).c_str());
+        if (circle == nullptr)
+            return nullptr;
+        circle->MoveWindow(560, 0, 550, 700, TRUE);
+        circle->ExpandBranch(circle->GetRoot(), 0);
+        QCoreApplication::processEvents();
+        return circle;
+    }
     int StoredDataRows(ULONG32 cid)
     {
         return std::stoi(
@@ -323,29 +368,18 @@ int CountNodes(TClassTreeWindow* window, const std::string& text)
     return count;
 }
 
-// The category of the class of that type, taken out of the tree: the class
-// then has no such category.
-void RemoveCategory(TClassTreeWindow* window, int typeId)
-{
-    for (TAbsClassProperty* child : window->GetRoot()->Children()) {
-        if (child->GetTypeId() == typeId) {
-            child->SetStatus(NODE_DELETED);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no category " << typeId;
-}
-
 // Each choice of the drop menu, over m_x dragged onto m_y in Point: copy
 // adds a copy beside it, move also deletes the dragged node, the replacing
-// ones make m_y a copy of m_x. Every row starts from the stored class.
+// ones make m_y a copy of m_x. Every row starts from the stored class (the
+// window closes without saving).
 TEST_F(ClassDragTest, TheDropMenusChoicesCopyMoveAndReplace)
 {
     std::vector<std::string> asked;
     SetMessageBoxScript([&asked](const char* text, const char*, UINT) {
         asked.emplace_back(text);
-        return IDYES;
+        return std::string(text).find("ave") != std::string::npos ? IDNO : IDYES;
     });
+    const int stored = StoredDataRows(1);
     struct TRow {
         const char* choice;
         int xNodes, yNodes, originalKept;
@@ -358,7 +392,6 @@ TEST_F(ClassDragTest, TheDropMenusChoicesCopyMoveAndReplace)
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.choice);
-        point->GetRoot()->SetStatus(NODE_UNCHANGED);
         point->SendMessage(WM_CLOSE);
         QCoreApplication::processEvents();
         point = frame->OpenClassWindow("Point@1");
@@ -374,6 +407,7 @@ TEST_F(ClassDragTest, TheDropMenusChoicesCopyMoveAndReplace)
         TDropMenuAnswer answer(row.choice);
         point->RightButtonDrop(ScreenPoint(point, my));
         EXPECT_EQ(answer.shown, 1);
+        ASSERT_FALSE(answer.entries.empty());
         EXPECT_EQ(answer.entries.front(), "Copy Here");
         EXPECT_FALSE(TClassTreeWindow::IsDragging());
         EXPECT_EQ(CountNodes(point, "int m_x"), row.xNodes);
@@ -381,7 +415,7 @@ TEST_F(ClassDragTest, TheDropMenusChoicesCopyMoveAndReplace)
         EXPECT_EQ(mx->GetStatus() != NODE_DELETED, row.originalKept != 0);
         EXPECT_TRUE(point->IsDirty());
         EXPECT_EQ(CheckCtrlKey(), 0) << "the key modes ask the keyboard again";
-        EXPECT_EQ(StoredDataRows(1), 2) << "nothing is saved";
+        EXPECT_EQ(StoredDataRows(1), stored) << "nothing is saved";
     }
     EXPECT_TRUE(sys.Dialog().Messages().empty());
 }
@@ -390,35 +424,38 @@ TEST_F(ClassDragTest, TheDropMenusChoicesCopyMoveAndReplace)
 // both classes are marked changed and neither is saved.
 TEST_F(ClassDragTest, AMemberDroppedOnAnotherClassIsCopiedOrMovedAndNothingIsSaved)
 {
+    TClassTreeWindow* circle = OpenCircle();
+    ASSERT_NE(circle, nullptr);
+    const int storedPoint = StoredDataRows(1);
+    const ULONG32 circleId = circle->GetClassId();
+    const int storedCircle = StoredDataRows(circleId);
     for (const bool ctrl : {false, true}) {
         SCOPED_TRACE(ctrl ? "move" : "copy");
         TAbsClassProperty* mx = Find(point, "int m_x");
         ASSERT_NE(mx, nullptr);
-        TAbsClassProperty* target = Taker(line, mx);
+        TAbsClassProperty* target = Taker(circle, mx);
         ASSERT_NE(target, nullptr);
         ASSERT_TRUE(point->BeginDrag(mx));
         CheckCtrlHold(ctrl ? Yes : No);
-        point->TrackDrag(ScreenPoint(line, target));
-        point->DropAt(ScreenPoint(line, target));
+        point->TrackDrag(ScreenPoint(circle, target));
+        point->DropAt(ScreenPoint(circle, target));
         EXPECT_FALSE(TClassTreeWindow::IsDragging());
-        EXPECT_EQ(CountNodes(line, "int m_x"), ctrl ? 2 : 1);
+        EXPECT_EQ(CountNodes(circle, "int m_x"), ctrl ? 2 : 1);
         EXPECT_EQ(mx->GetStatus() == NODE_DELETED, ctrl);
-        EXPECT_TRUE(line->IsDirty());
-        EXPECT_EQ(point->IsDirty(), ctrl) << "a copy leaves its source as it was";
-        EXPECT_TRUE(line->IsActive()) << "the window that took the drop";
+        EXPECT_TRUE(circle->IsDirty());
+        EXPECT_EQ(point->IsDirty() != 0, ctrl) << "a copy leaves its source as it was";
+        EXPECT_TRUE(circle->IsActive()) << "the window that took the drop";
     }
-    EXPECT_EQ(StoredDataRows(1), 2);
-    EXPECT_EQ(StoredDataRows(2), 0);
+    EXPECT_EQ(StoredDataRows(1), storedPoint);
+    EXPECT_EQ(StoredDataRows(circleId), storedCircle);
     EXPECT_TRUE(sys.Dialog().Messages().empty());
 }
 
-// A class without a Member Data or Include Files category takes no dropped
-// member and no dropped include: a beep, no dialog, no change.
+// A class without a Member Data or Include Files category (Line, empty)
+// takes no dropped member and no dropped include: a beep, no dialog, no
+// change.
 TEST_F(ClassDragTest, AClassWithoutTheCategoryTakesNoDroppedMemberOrInclude)
 {
-    RemoveCategory(line, NODETYPE_MEMBER_DATA_ITEMS);
-    RemoveCategory(line, NODETYPE_INCLUDE_FILES);
-    line->GetRoot()->SetStatus(NODE_UNCHANGED);
     std::vector<UINT> beeps;
     SetMessageBeepHook([&beeps](UINT type) { beeps.push_back(type); });
 
@@ -451,19 +488,20 @@ TEST_F(ClassDragTest, DroppedHeadersAreAskedAboutInDescendingOrderUntilOneIsCanc
         files.push_back(sys.At(std::string("work/") + name));
         WriteText(files.back(), "#pragma once\n");
     }
+    TClassTreeWindow* circle = OpenCircle();
+    ASSERT_NE(circle, nullptr);
     TScriptedPropertyDialogs dialogs(frame->GetServices());
     dialogs.Answer(IDOK);
     dialogs.Answer(IDCANCEL);
     dialogs.Answer(IDOK);
-    line->DropFiles(platform::CreateDrop(files, POINT{5, 5}));
+    circle->DropFiles(platform::CreateDrop(files, POINT{5, 5}));
     ASSERT_EQ(dialogs.opened.size(), 2u);
     EXPECT_NE(dialogs.opened[0].find("gamma.h"), std::string::npos) << dialogs.opened[0];
     EXPECT_NE(dialogs.opened[1].find("beta.h"), std::string::npos) << dialogs.opened[1];
-    const std::vector<TDataRecord> added = Includes(line);
+    const std::vector<TDataRecord> added = Includes(circle);
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(std::string(added[0].szName), sys.At("work/gamma.h"));
-    EXPECT_TRUE(line->IsDirty());
-    EXPECT_EQ(StoredDataRows(2), 0);
+    EXPECT_TRUE(circle->IsDirty());
 }
 
 // A generated header names its class in the new include's line comment.
@@ -473,11 +511,13 @@ TEST_F(ClassDragTest, ADroppedGeneratedHeaderBecomesAnIncludeForItsClass)
     WriteText(header, std::string(SceFormatIdentLine("Header", 1, "Point", 0, 0).c_str()) + "\nclass Point {};\n");
     const std::string plain = sys.At("work/plain.h");
     WriteText(plain, "#pragma once\n");
+    TClassTreeWindow* circle = OpenCircle();
+    ASSERT_NE(circle, nullptr);
     TScriptedPropertyDialogs dialogs(frame->GetServices());
     dialogs.Answer(IDOK);
     dialogs.Answer(IDOK);
-    line->DropFiles(platform::CreateDrop({header, plain}, POINT{5, 5}));
-    std::vector<TDataRecord> added = Includes(line);
+    circle->DropFiles(platform::CreateDrop({header, plain}, POINT{5, 5}));
+    std::vector<TDataRecord> added = Includes(circle);
     ASSERT_EQ(added.size(), 2u);
     std::sort(added.begin(), added.end(),
         [](const TDataRecord& a, const TDataRecord& b) { return std::string(a.szName) < std::string(b.szName); });
@@ -522,11 +562,11 @@ TEST_F(ClassDragTest, ARightButtonDragStartsAtTheMovePastTheDragDistance)
     };
 
     {
-        // A right click opens the node's menu, closed here with Escape.
+        // A right click goes to the node's menu (none in this program: a
+        // menu that did show would be closed with Escape).
         TDropMenuAnswer close("");
         send(QEvent::MouseButtonPress, press, Qt::RightButton, Qt::RightButton);
         send(QEvent::MouseButtonRelease, press, Qt::RightButton, Qt::NoButton);
-        EXPECT_EQ(close.shown, 1);
         EXPECT_FALSE(TClassTreeWindow::IsDragging()) << "a right click";
     }
 

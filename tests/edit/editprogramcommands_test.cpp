@@ -295,18 +295,18 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
     std::set<std::string> written;
     for (int look = 0; look < kLooks; ++look) {
         written = Listing(user.At("one"));
-        if (written.count("Point.h") != 0 && written.count("Point.cpp") != 0)
+        if (written.count("point.h") != 0 && written.count("point.cpp") != 0)
             break;
         // The request returns once the program has served what came before.
         ASSERT_TRUE(user.Send(""));
     }
-    ASSERT_EQ(written.count("Point.h"), 1u) << ::testing::PrintToString(written);
-    ASSERT_EQ(written.count("Point.cpp"), 1u) << ::testing::PrintToString(written);
+    ASSERT_EQ(written.count("point.h"), 1u) << ::testing::PrintToString(written);
+    ASSERT_EQ(written.count("point.cpp"), 1u) << ::testing::PrintToString(written);
     Tool("scrot", {"--overwrite", ZRVN_TEST_BIN_DIR "/composer_generated.png"});
     int compiled = -1;
     std::string errors;
-    Tool("g++", {"-fsyntax-only", "-I", user.At("one"), user.At("one/Point.cpp")}, &compiled, &errors);
-    EXPECT_EQ(compiled, 0) << errors << ReadText(user.At("one/Point.cpp"));
+    Tool("g++", {"-fsyntax-only", "-I", user.At("one"), user.At("one/point.cpp")}, &compiled, &errors);
+    EXPECT_EQ(compiled, 0) << errors << ReadText(user.At("one/point.cpp"));
     EXPECT_TRUE(Logged().empty()) << ReadText(Log());
 }
 

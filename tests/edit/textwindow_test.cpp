@@ -484,17 +484,17 @@ TEST_F(TextWindowTest, NextAndPreviousInClassWalkTheTreeAndTheTextWindows)
 
     // Opened in this order, so the class description is the most recently used.
     TTextPropNodeWindow* offset = Edit(Text(point, NODETYPE_FUNCTION_BODY, "Offset"));
-    TTextPropNodeWindow* move = Edit(Text(point, NODETYPE_FUNCTION_BODY, "Move"));
+    TTextPropNodeWindow* x = Edit(Text(point, NODETYPE_FUNCTION_BODY, "X"));
     TTextPropNodeWindow* about = Edit(Text(point, NODETYPE_DESCRIPTION, "", NODETYPE_GENERAL_INFORMATION));
     ASSERT_NE(offset, nullptr);
-    ASSERT_NE(move, nullptr);
+    ASSERT_NE(x, nullptr);
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(point->GetTextWindows(), (std::vector<TTextPropNodeWindow*>{about, move, offset}));
+    EXPECT_EQ(point->GetTextWindows(), (std::vector<TTextPropNodeWindow*>{about, x, offset}));
     point->ActivateFrame(-1);
     QCoreApplication::processEvents();
 
     const std::vector<std::pair<std::string, CMDIChildWnd*>> windows{
-        {"tree", point}, {"about", about}, {"move", move}, {"offset", offset}};
+        {"tree", point}, {"about", about}, {"x", x}, {"offset", offset}};
     auto name = [&](CMDIChildWnd* child) {
         for (const auto& [label, window] : windows)
             if (window == child)
@@ -514,12 +514,12 @@ TEST_F(TextWindowTest, NextAndPreviousInClassWalkTheTreeAndTheTextWindows)
     const TRow rows[] = {
         // Next from the tree: most recently used first, the cycle ends at the tree.
         {"next", "about"},
-        {"next", "move"},
+        {"next", "x"},
         {"next", "offset"},
         {"next", "tree"},
         // Previous from the tree: least recently used first.
         {"prev", "offset"},
-        {"prev", "move"},
+        {"prev", "x"},
         {"prev", "about"},
         {"prev", "tree"},
         // Turning back on the first window visited returns to the tree.
@@ -527,18 +527,18 @@ TEST_F(TextWindowTest, NextAndPreviousInClassWalkTheTreeAndTheTextWindows)
         {"prev", "tree"},
         // Turning back later walks back.
         {"next", "about"},
-        {"next", "move"},
+        {"next", "x"},
         {"next", "offset"},
-        {"prev", "move"},
+        {"prev", "x"},
         // A click makes a window the most recently used: Next starts there.
         {"click offset", "offset"},
         {"click tree", "tree"},
         {"next", "offset"},
         {"next", "about"},
-        {"next", "move"},
+        {"next", "x"},
         {"next", "tree"},
         // The commands work from a text window that another walk left.
-        {"click move", "move"},
+        {"click x", "x"},
         {"prev", "about"},
         {"prev", "tree"},
     };
