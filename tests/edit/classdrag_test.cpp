@@ -375,9 +375,10 @@ int CountNodes(TClassTreeWindow* window, const std::string& text)
 TEST_F(ClassDragTest, TheDropMenusChoicesCopyMoveAndReplace)
 {
     std::vector<std::string> asked;
+    // Closing the window between rows asks whether to save: No.
     SetMessageBoxScript([&asked](const char* text, const char*, UINT) {
         asked.emplace_back(text);
-        return std::string(text).find("ave") != std::string::npos ? IDNO : IDYES;
+        return IDNO;
     });
     const int stored = StoredDataRows(1);
     struct TRow {
@@ -404,6 +405,8 @@ TEST_F(ClassDragTest, TheDropMenusChoicesCopyMoveAndReplace)
         ASSERT_NE(mx, nullptr);
         ASSERT_NE(my, nullptr);
         ASSERT_TRUE(point->BeginDrag(mx));
+        if (row.yNodes == 0)
+            sys.Dialog().Answer(1);
         TDropMenuAnswer answer(row.choice);
         point->RightButtonDrop(ScreenPoint(point, my));
         EXPECT_EQ(answer.shown, 1);
@@ -416,8 +419,19 @@ TEST_F(ClassDragTest, TheDropMenusChoicesCopyMoveAndReplace)
         EXPECT_TRUE(point->IsDirty());
         EXPECT_EQ(CheckCtrlKey(), 0) << "the key modes ask the keyboard again";
         EXPECT_EQ(StoredDataRows(1), stored) << "nothing is saved";
+        // Only the replacing choices ask, as a warning answered Yes.
+        std::vector<std::string> warned;
+        for (const auto& message : sys.Dialog().Messages())
+            warned.push_back(message.text);
+        const bool replaces = row.yNodes == 0;
+        EXPECT_EQ(warned.size(), replaces ? 1u : 0u) << ::testing::PrintToString(warned);
+        if (replaces && !warned.empty()) {
+            EXPECT_NE(warned[0].find("Okay to replace int m_y?"), std::string::npos) << warned[0];
+        }
+        sys.Dialog().Clear();
     }
-    EXPECT_TRUE(sys.Dialog().Messages().empty());
+    // The three changed windows closed between rows asked to save.
+    EXPECT_EQ(asked, std::vector<std::string>(3, "Point Class has changed.  Save changes?"));
 }
 
 // A member dragged into another class is copied there, moved with Ctrl:
