@@ -187,8 +187,8 @@ int KitRepeat(TKitApi& kit)
     std::string text;
     if (!kit.MsgPrompt("Repeat count: ", "REPEAT", text))
         return 0;
-    const bool digits =
-        !text.empty() && text.size() <= 5 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits = !text.empty() && text.size() <= 5 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     const int count = digits ? std::stoi(text) : 0;
     if (count < 1 || count > kMostRepeats) {
         kit.MsgMessage("Invalid repeat count.");

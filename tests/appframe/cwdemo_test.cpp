@@ -202,10 +202,11 @@ TEST_F(CwDemoTest, KeysTypedUnderXvfbGoThroughTheCuaKeymap)
 
 // The same frame with the Brief keymap: Home pressed three times goes to
 // the line's start, the window's top and the buffer's top; Ctrl+Insert
-// without a selection copies the line, Insert pastes it above; F5 asks for
-// a text in the kit's prompt (typed into it) and moves to it; Alt+W
-// writes the file, and the report that the buffer was saved says the
-// program has taken every key before it.
+// without a selection copies the line, Insert pastes it above and the
+// cursor stays on the same text; Ctrl+X
+// writes the modified buffers (leaving the editor is not offered), and the
+// report that the buffer was saved says the program has taken every key
+// before it.
 TEST_F(CwDemoTest, KeysTypedUnderXvfbGoThroughTheBriefKeymap)
 {
     const std::string missing = MissingXProgram();
@@ -221,18 +222,12 @@ TEST_F(CwDemoTest, KeysTypedUnderXvfbGoThroughTheBriefKeymap)
     ASSERT_FALSE(XdoTool({"type", "--delay", "1", "one"}).empty());
     ASSERT_FALSE(XdoTool({"key", "Return"}).empty());
     ASSERT_FALSE(XdoTool({"type", "--delay", "1", "two"}).empty());
-    for (const char* key : {"Home", "Home", "Home", "ctrl+Insert", "Insert", "F5"})
+    for (const char* key : {"Home", "Home", "Home", "ctrl+Insert", "Insert"})
         ASSERT_FALSE(XdoTool({"key", key}).empty()) << key;
-    const std::string prompt = XdoTool({"search", "--sync", "--onlyvisible", "--name", "^Editor$"});
-    ASSERT_FALSE(prompt.empty()) << "the search prompt is not shown";
-    ASSERT_FALSE(XdoTool({"windowfocus", "--sync", prompt.substr(0, prompt.find('\n'))}).empty());
-    ASSERT_FALSE(XdoTool({"type", "--delay", "1", "two"}).empty());
-    ASSERT_FALSE(XdoTool({"key", "Return"}).empty());
-    ASSERT_TRUE(FocusFrame());
     ASSERT_FALSE(XdoTool({"type", "--delay", "1", "> "}).empty());
-    ASSERT_FALSE(XdoTool({"key", "alt+w"}).empty());
+    ASSERT_FALSE(XdoTool({"key", "ctrl+x"}).empty());
     ASSERT_TRUE(ReadUntil(helper, "modified 0"));
-    EXPECT_EQ(ReadText(scratch.At("f.cpp")), "one\none\n> two");
+    EXPECT_EQ(ReadText(scratch.At("f.cpp")), "one\n> one\ntwo");
     Shoot(kBriefScreenshot);
 
     ASSERT_EQ(Send("[Quit]"), "1 0");

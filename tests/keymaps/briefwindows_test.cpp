@@ -102,7 +102,8 @@ TEST_F(BriefWindows, TooSmallANewWindowOrACancelSplitsNothing)
         EXPECT_EQ(kit.WinQCount(), 1) << row.name;
         EXPECT_EQ(kit.WindowRect(0), row.area) << row.name;
         EXPECT_EQ(kit.beeps, row.beeps) << row.name;
-        const auto asked = std::count(kit.messages.begin(), kit.messages.end(), "Point to destination (use arrow keys).");
+        const auto asked =
+            std::count(kit.messages.begin(), kit.messages.end(), "Point to destination (use arrow keys).");
         EXPECT_EQ(asked, row.beeps + 1) << row.name << ": another key asks again";
         EXPECT_EQ(kit.messages.back(), row.lastMessage) << row.name;
     }
