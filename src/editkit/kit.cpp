@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <cerrno>
 #include <cstring>
@@ -358,7 +360,7 @@ int TEditKit::ProcessKey(TKitWindow* window, const TKitKeyPress& key)
 
 void TEditKit::ProcessKeys()
 {
-    if (forwarding || keys.empty())
+    if (forwarding || readingKey || keys.empty())
         return;
     TQueuedKey key = std::move(keys.front());
     keys.pop_front();
@@ -398,18 +400,104 @@ void TEditKit::HandleKey(const TQueuedKey& key)
         UpdateDisplays(window);
 }
 
-// A command reads the keys queued after its own; the kit does not wait for
-// one to be typed.
+namespace {
+
+// Catches the key presses anywhere in the application while a command waits
+// for a key of its own, and ends the wait at the first. The presses that
+// the same pass of the event loop delivers after it are caught too: they
+// were typed ahead. A modifier pressed alone is no key: it only changes the
+// key that follows.
+class TKeyWait : public QObject {
+public:
+    explicit TKeyWait(QEventLoop& loop) : loop(loop) {}
+    std::vector<TKitKeyPress> presses;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const bool shortcut = event->type() == QEvent::ShortcutOverride;
+        if (!shortcut && event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        switch (key->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+            return false;
+        default:
+            break;
+        }
+        // Claimed before it reaches a shortcut of the program's menus.
+        if (shortcut) {
+            event->accept();
+            return true;
+        }
+        presses.push_back(KitKeyPressOf(key));
+        loop.quit();
+        return true;
+    }
+
+private:
+    QEventLoop& loop;
+};
+
+}  // namespace
+
+// A key typed ahead (queued behind the command's own) comes first. Else the
+// kit runs a nested event loop until a key is pressed: the key goes to the
+// command, not to the keymap or the editor. Closing the window ends the
+// wait with Escape.
 TKitKey TEditKit::KeyGetVKey(int& character)
 {
-    if (keys.empty()) {
-        character = 27;
-        return KitKeys::Escape;
+    TKitKeyPress press;
+    if (!keys.empty()) {
+        press = keys.front().key;
+        keys.pop_front();
+    } else {
+        TKitEditor* editor = current != nullptr ? KitEditorOf(current) : nullptr;
+        if (editor == nullptr || qApp == nullptr || readingKey) {
+            character = 27;
+            return KitKeys::Escape;
+        }
+        QEventLoop loop;
+        TKeyWait wait(loop);
+        const QPointer<TKitEditor> watched(editor);
+        const QMetaObject::Connection gone = QObject::connect(editor, &QObject::destroyed, &loop, &QEventLoop::quit);
+        qApp->installEventFilter(&wait);
+        readingKey = true;
+        loop.exec();
+        readingKey = false;
+        qApp->removeEventFilter(&wait);
+        QObject::disconnect(gone);
+        if (wait.presses.empty() || watched.isNull()) {
+            character = 27;
+            return KitKeys::Escape;
+        }
+        press = wait.presses.front();
+        // The keys typed ahead wait in the queue, before any queued later.
+        for (auto ahead = wait.presses.rbegin(); ahead + 1 != wait.presses.rend(); ++ahead)
+            keys.push_front(TQueuedKey{current->m_hWnd, *ahead});
     }
-    const TKitKeyPress press = keys.front().key;
-    keys.pop_front();
     character = press.text.size() == 1 ? static_cast<unsigned char>(press.text[0]) : 0;
     return press.key;
+}
+
+int TEditKit::KeyPress(TKitKey key, int character)
+{
+    if (current == nullptr)
+        return 0;
+    TKitKeyPress press;
+    press.key = key;
+    if (character > 0 && character < 0x80)
+        press.text = std::string(1, static_cast<char>(character));
+    HandleKey(TQueuedKey{current->m_hWnd, press});
+    return 1;
 }
 
 void TEditKit::KeyRecord(bool on)
@@ -568,6 +656,7 @@ void TEditKit::Cleanup()
     windowHost = nullptr;
     windowCloser = nullptr;
     prompter = nullptr;
+    chooser = nullptr;
     helpHandler = nullptr;
     inKitWindow = false;
     mappedNames.clear();

@@ -126,6 +126,11 @@ public:
     using TKitPrompter =
         std::function<int(const std::string& prompt, const std::vector<std::string>& history, std::string& answer)>;
     void SetPrompter(TKitPrompter ask) { prompter = std::move(ask); }
+    // Who asks the user to pick from a list (MsgChoose): the title and the
+    // items; the index picked, -1 for a cancel. Without one the kit asks in
+    // a dialog of its own.
+    using TKitChooser = std::function<int(const std::string& title, const std::vector<std::string>& items)>;
+    void SetChooser(TKitChooser choose) { chooser = std::move(choose); }
     // Opens `path` in a new window given to the host; null on failure, with a
     // message on the message display.
     TKitWindow* OpenFile(const char* path);
@@ -284,6 +289,14 @@ public:
     int WinSetLeftColumn(int column) override;
     bool WinQVisibles() override;
     void WinSetVisibles(bool on) override;
+    bool WinQRect(TKitRect& rect) override;
+    int WinSetRect(const TKitRect& rect) override;
+    int WinCreateOn(const TKitRect& rect) override;
+    int WinQCurrentIndex() override;
+    int WinQAdjacent(int direction) override;
+    int WinSetCurrent(int index) override;
+    std::string BufQNameAt(int index) override;
+    int BufEditFile(const std::string& path) override { return OpenFile(path.c_str()) != nullptr ? 1 : 0; }
     void ClipboardSetText(const std::string& text) override;
     std::string ClipboardQText() override;
     void ClipboardSetSelection(const std::string& text, TKitSelection kind) override;
@@ -295,6 +308,7 @@ public:
     TKitKey KeyQCurrent() override { return currentKey; }
     TKitKey KeyQLast() override { return lastKey; }
     TKitKey KeyGetVKey(int& character) override;
+    int KeyPress(TKitKey key, int character) override;
     int KeyQRecording() override { return recording ? 1 : 0; }
     void KeyRecord(bool on) override;
     int KeyQRecordLength() override { return static_cast<int>(macro.size()); }
@@ -307,6 +321,7 @@ public:
     void MsgMessage(const char* text) override { DisplayMessage(text); }
     void MsgWarning(const char* text) override { DisplayMessage(text); }
     int MsgPrompt(const char* prompt, const char* history, std::string& answer) override;
+    int MsgChoose(const char* title, const std::vector<std::string>& items) override;
     void StartupKeymapMade() override {}
     bool StartupLastHistory(const char* history, std::string& entry) override;
     std::string StartupWordChars() override { return "a-zA-Z_0-9"; }
@@ -381,6 +396,7 @@ private:
     std::function<int(TKitWindow*)> windowHost;
     std::function<int(TKitWindow*)> windowCloser;
     TKitPrompter prompter;
+    TKitChooser chooser;
     // The answers of each prompt history, newest first.
     std::map<std::string, std::vector<std::string>> histories;
     // Each bookmark's window and column; its line is an editor marker's,
@@ -400,6 +416,9 @@ private:
     std::map<int, std::vector<TKitKeyPress>> storedMacros;
     bool inKitWindow = false;
     bool forwarding = false;
+    // True while a command waits for a key of its own (KeyGetVKey): the
+    // keys typed then are its, not the keymap's.
+    bool readingKey = false;
     TKitDisplays displays;
     struct TShown {
         int line = -1, column = -1, readOnly = -1, overwrite = -1;

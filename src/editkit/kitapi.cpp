@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -36,6 +38,9 @@ int BookmarkMarker(int number)
 {
     return kBookmarkMarkerBase + number;
 }
+
+// The caption of the kit's own prompt and list dialogs.
+const QString kPromptCaption = QStringLiteral("Editor");
 
 // How many answers a prompt's history keeps.
 constexpr std::size_t kHistoryLength = 20;
@@ -866,6 +871,127 @@ void TEditKit::WinSetVisibles(bool on)
     }
 }
 
+// ---- Window geometry
+
+namespace {
+
+// The widget that holds a window's part of the client area: its MDI child,
+// else (a window no host took) the editor's own top-level widget.
+QWidget* PartOf(TKitWindow* window)
+{
+    TKitEditor* editor = EditorOf(window);
+    for (QWidget* widget = editor; widget != nullptr; widget = widget->parentWidget())
+        if (auto* child = qobject_cast<QMdiSubWindow*>(widget))
+            return child;
+    return editor != nullptr ? editor->QWidget::window() : nullptr;
+}
+
+TKitRect RectOf(TKitWindow* window)
+{
+    QWidget* part = PartOf(window);
+    if (part == nullptr)
+        return TKitRect{};
+    auto* child = qobject_cast<QMdiSubWindow*>(part);
+    const QRect area = child != nullptr && child->isMaximized() && child->mdiArea() != nullptr
+                           ? child->mdiArea()->viewport()->rect()
+                           : part->geometry();
+    return TKitRect{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+}
+
+// Whether two runs [from, to) share a stretch.
+bool Overlap(int from, int to, int otherFrom, int otherTo)
+{
+    return from < otherTo && otherFrom < to;
+}
+
+}  // namespace
+
+bool TEditKit::WinQRect(TKitRect& rect)
+{
+    if (EditorOf(current) == nullptr)
+        return false;
+    rect = RectOf(current);
+    return true;
+}
+
+int TEditKit::WinSetRect(const TKitRect& rect)
+{
+    QWidget* part = PartOf(current);
+    if (part == nullptr || rect.Width() <= 0 || rect.Height() <= 0)
+        return 0;
+    if (part->isMaximized() || part->isMinimized())
+        part->showNormal();
+    part->setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+    return 1;
+}
+
+int TEditKit::WinCreateOn(const TKitRect& rect)
+{
+    TKitWindow* from = current;
+    if (EditorOf(from) == nullptr || rect.Width() <= 0 || rect.Height() <= 0)
+        return 0;
+    auto* window = new TKitWindow();
+    window->ShareBufferOf(*from);
+    // A host puts the window into a child of its own; without one it stays
+    // a top-level window, which deletes itself when it is destroyed.
+    if (windowHost && windowHost(window) == 0) {
+        delete window;
+        return 0;
+    }
+    SetCurrent(window);
+    WinSetRect(rect);
+    if (TKitEditor* editor = EditorOf(window)) {
+        QWidget* part = PartOf(window);
+        part->show();
+        editor->setFocus();
+    }
+    return 1;
+}
+
+int TEditKit::WinQCurrentIndex()
+{
+    const auto at = std::find(windows.begin(), windows.end(), current);
+    return at == windows.end() ? -1 : static_cast<int>(at - windows.begin());
+}
+
+int TEditKit::WinQAdjacent(int direction)
+{
+    if (EditorOf(current) == nullptr)
+        return -1;
+    const TKitRect here = RectOf(current);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        if (windows[i] == current || EditorOf(windows[i]) == nullptr)
+            continue;
+        const TKitRect there = RectOf(windows[i]);
+        const bool across = Overlap(here.left, here.right, there.left, there.right);
+        const bool along = Overlap(here.top, here.bottom, there.top, there.bottom);
+        if ((direction == 1 && across && there.bottom == here.top) ||
+            (direction == 2 && along && there.left == here.right) ||
+            (direction == 3 && across && there.top == here.bottom) ||
+            (direction == 4 && along && there.right == here.left))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int TEditKit::WinSetCurrent(int index)
+{
+    if (index < 0 || index >= static_cast<int>(windows.size()))
+        return 0;
+    SetCurrent(windows[static_cast<std::size_t>(index)]);
+    if (TKitEditor* editor = EditorOf(current))
+        editor->setFocus();
+    return 1;
+}
+
+std::string TEditKit::BufQNameAt(int index)
+{
+    if (index < 0 || index >= static_cast<int>(windows.size()))
+        return std::string();
+    const TKitWindow* window = windows[static_cast<std::size_t>(index)];
+    return window->FileName().empty() ? window->BufferName() : window->FileName();
+}
+
 // ---- Clipboard and scrap
 
 void TEditKit::ClipboardSetText(const std::string& text)
@@ -909,7 +1035,7 @@ int TEditKit::MsgPrompt(const char* prompt, const char* history, std::string& an
         done = prompter(prompt != nullptr ? prompt : "", earlier, given);
     } else {
         bool ok = false;
-        const QString text = QInputDialog::getText(EditorOf(current), QString(), QString::fromUtf8(prompt),
+        const QString text = QInputDialog::getText(EditorOf(current), kPromptCaption, QString::fromUtf8(prompt),
             QLineEdit::Normal, earlier.empty() ? QString() : QString::fromStdString(earlier.front()), &ok);
         given = text.toStdString();
         done = ok ? 1 : 0;
@@ -922,6 +1048,21 @@ int TEditKit::MsgPrompt(const char* prompt, const char* history, std::string& an
         earlier.pop_back();
     answer = given;
     return 1;
+}
+
+int TEditKit::MsgChoose(const char* title, const std::vector<std::string>& items)
+{
+    if (items.empty())
+        return -1;
+    if (chooser)
+        return chooser(title != nullptr ? title : "", items);
+    QStringList names;
+    for (const std::string& item : items)
+        names << QString::fromStdString(item);
+    bool ok = false;
+    const QString picked =
+        QInputDialog::getItem(EditorOf(current), kPromptCaption, QString::fromUtf8(title), names, 0, false, &ok);
+    return ok ? static_cast<int>(names.indexOf(picked)) : -1;
 }
 
 // ---- The start-up library's roles

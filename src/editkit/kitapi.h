@@ -34,6 +34,14 @@ using TKitLineSource = std::function<std::string(int line)>;
 std::string KitSelectionText(
     TKitSelection kind, int firstLine, int firstColumn, int lastLine, int lastColumn, const TKitLineSource& lineOf);
 
+// A rectangle of a window's host, its right and bottom edge outside it.
+struct TKitRect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int Width() const { return right - left; }
+    int Height() const { return bottom - top; }
+    bool operator==(const TKitRect&) const = default;
+};
+
 // Bits of the buffer's system flags.
 constexpr std::uint32_t KIT_BUFFER_READ_ONLY = 0x100;
 // A buffer of the kit's own (not a document of the user's).
@@ -218,6 +226,30 @@ public:
     virtual bool WinQVisibles() = 0;
     virtual void WinSetVisibles(bool on) = 0;
 
+    // ---- Window geometry. Each window has a part of its host's client area,
+    // in the client's units (pixels), with its right and bottom edge outside
+    // it; windows side by side share an edge.
+    // The current window's part (the whole client area while its child is
+    // maximised); false without a current window.
+    virtual bool WinQRect(TKitRect& rect) = 0;
+    // Places the current window on `rect`; 0 when it cannot.
+    virtual int WinSetRect(const TKitRect& rect) = 0;
+    // Opens a new window on the current window's buffer, on `rect`, and makes
+    // it current; 0 when it cannot.
+    virtual int WinCreateOn(const TKitRect& rect) = 0;
+    // The index (in the window list's order) of the current window, and of
+    // the window that shares its edge on a side (1 up, 2 right, 3 down, 4
+    // left) along part of that edge; -1 for none.
+    virtual int WinQCurrentIndex() = 0;
+    virtual int WinQAdjacent(int direction) = 0;
+    // Makes the window of an index current; 0 for no such window.
+    virtual int WinSetCurrent(int index) = 0;
+    // A buffer's name (its file's path, else the name its host gave it).
+    virtual std::string BufQNameAt(int index) = 0;
+    // Opens a file in a new window, which becomes current; 0 when it cannot
+    // be read.
+    virtual int BufEditFile(const std::string& path) = 0;
+
     // ---- Clipboard and scrap (the kit's own clipboard, which keeps the
     // kind of what was put there).
     virtual void ClipboardSetText(const std::string& text) = 0;
@@ -237,8 +269,13 @@ public:
     virtual TKitKey KeyQCurrent() = 0;
     virtual TKitKey KeyQLast() = 0;
     // Takes the next key typed, with the character it types (0 for none),
-    // for a command that reads keys itself; Escape when no key is waiting.
+    // for a command that reads keys itself: a key typed ahead first, else
+    // the kit waits for one (the user's interface goes on meanwhile).
+    // Escape when there is no window to type into.
     virtual TKitKey KeyGetVKey(int& character) = 0;
+    // Presses a key as if it were typed, with the character it types (0 for
+    // none): its binding in the current keymap runs, else the editor takes it.
+    virtual int KeyPress(TKitKey key, int character) = 0;
 
     // ---- Keystroke macros. While the kit records, every key pressed goes
     // into the macro after it ran, except the key that starts the recording
@@ -268,6 +305,9 @@ public:
     // Asks the user for a line of text after `prompt`, offering the earlier
     // answers of the named history; 0 when the user cancelled.
     virtual int MsgPrompt(const char* prompt, const char* history, std::string& answer) = 0;
+    // Asks the user to pick one of `items` in a list titled `title`; the
+    // index picked, -1 when the user cancelled.
+    virtual int MsgChoose(const char* title, const std::vector<std::string>& items) = 0;
 
     // ---- The start-up library's roles.
     // The characters that make words, as a class body ("a-zA-Z_0-9").

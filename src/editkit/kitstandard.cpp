@@ -193,6 +193,12 @@ const std::map<std::string, TStandard>& Standards()
         {"StoreRecStr", KitStoreRecording},
         {"PlaybackRecStr", KitPlaybackStored},
         {"Visibles", [](TKitApi& kit, const TArgs&) { return KitToggleVisibles(kit); }},
+        {"DlgSelectCurrentBuffer", [](TKitApi& kit, const TArgs&) { return KitSelectCurrentBuffer(kit); }},
+        {"EditPathFile", [](TKitApi& kit, const TArgs&) { return KitEditPathFile(kit); }},
+        {"ExecCommand", [](TKitApi& kit, const TArgs&) { return KitExecCommand(kit); }},
+        {"MouseLeftDown", [](TKitApi& kit, const TArgs&) { return KitMouseLeftDown(kit); }},
+        {"Repeat", [](TKitApi& kit, const TArgs&) { return KitRepeat(kit); }},
+        {"ResizeWindow", [](TKitApi& kit, const TArgs&) { return KitResizeWindow(kit); }},
         {"EdVersion",
             [](TKitApi& kit, const TArgs&) {
                 kit.MsgMessage("Zorvane editor kit over QScintilla.");

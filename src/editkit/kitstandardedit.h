@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "editkit/kitapi.h"
 
@@ -54,3 +55,23 @@ int KitStoreRecording(TKitApi& kit, const std::vector<TKitArg>& args);
 int KitPlaybackStored(TKitApi& kit, const std::vector<TKitArg>& args);
 // Shows blanks, tabs and line ends, or hides them again.
 int KitToggleVisibles(TKitApi& kit);
+
+// ---- The commands of kitstandardwindows.cpp.
+// The words of a command text: separated by blanks, a run in double or
+// single quotes is part of one word (the quotes go); nothing else is read.
+std::vector<std::string> KitCommandWords(const std::string& text);
+// Offers the buffers in a list; the one picked becomes current.
+int KitSelectCurrentBuffer(TKitApi& kit);
+// Asks for a file (history "EDITFILE"; a relative name is of the kit's
+// current folder) and opens it in a new window.
+int KitEditPathFile(TKitApi& kit);
+// Asks for a command (history "EXECCOMMAND") and runs it, its words the
+// argument vector, waiting for it to end; says its exit status.
+int KitExecCommand(TKitApi& kit);
+// Moves the cursor to the press of the left button, removing the selection.
+int KitMouseLeftDown(TKitApi& kit);
+// Asks for a count (history "REPEAT"), reads a key and presses it that many
+// times.
+int KitRepeat(TKitApi& kit);
+// Moves an edge of the current window with the arrow keys.
+int KitResizeWindow(TKitApi& kit);

@@ -318,6 +318,14 @@ void TKitWindow::SetBufferName(const std::string& name)
     Colour(bufferName);
 }
 
+void TKitWindow::ShareBufferOf(TKitWindow& other)
+{
+    KitEditorOf(this)->setDocument(KitEditorOf(&other)->document());
+    fileName = other.fileName;
+    bufferName = other.bufferName;
+    Colour(fileName.empty() ? bufferName : fileName);
+}
+
 void TKitWindow::MarkClean(bool clearUndo)
 {
     TKitEditor* editor = KitEditorOf(this);

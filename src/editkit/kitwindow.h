@@ -47,6 +47,9 @@ public:
     // Its extension colours the buffer as a file's would.
     void SetBufferName(const std::string& name);
     const std::string& BufferName() const { return bufferName; }
+    // Shows the buffer of `other` (its text, file and name, one document
+    // for both windows) in place of this window's own.
+    void ShareBufferOf(TKitWindow& other);
 
     // Marks the buffer unmodified (its save point); with `clearUndo` the
     // undo history goes too, so undoing cannot go back past this text.

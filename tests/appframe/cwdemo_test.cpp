@@ -24,6 +24,7 @@ namespace {
 const char kHelper[] = ZRVN_TEST_BIN_DIR "/appframe_cwhelper";
 const char kScreenshot[] = ZRVN_TEST_BIN_DIR "/cwdemo_typed.png";
 const char kCuaScreenshot[] = ZRVN_TEST_BIN_DIR "/cwdemo_cua_typed.png";
+const char kBriefScreenshot[] = ZRVN_TEST_BIN_DIR "/cwdemo_brief_typed.png";
 
 class CwDemoTest : public ProgramChannelTest {
 protected:
@@ -70,6 +71,12 @@ protected:
 
     // Focuses the helper's frame (titled "Kit Demo...") once it is shown.
     ::testing::AssertionResult FocusFrame();
+    // Names the keymap in the helper's settings file.
+    void ChooseKeymap(const std::string& name)
+    {
+        ASSERT_EQ(::mkdir(scratch.At("config/zorvane").c_str(), 0700), 0);
+        WriteText(scratch.At("config/zorvane/ZrvnCw.ini"), "[DefaultKeymap]\nDesiredKeymap=" + name + "\n");
+    }
 
     TProgramRun helper;
     TProgramRun server;
@@ -172,8 +179,7 @@ TEST_F(CwDemoTest, KeysTypedUnderXvfbGoThroughTheCuaKeymap)
     const std::string missing = MissingXProgram();
     if (!missing.empty())
         GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs xvfb, xdotool and scrot)";
-    ASSERT_EQ(::mkdir(scratch.At("config/zorvane").c_str(), 0700), 0);
-    WriteText(scratch.At("config/zorvane/ZrvnCw.ini"), "[DefaultKeymap]\nDesiredKeymap=CUA\n");
+    ChooseKeymap("CUA");
     ASSERT_TRUE(StartVirtualServer());
 
     ASSERT_TRUE(StartHelper());
@@ -188,6 +194,41 @@ TEST_F(CwDemoTest, KeysTypedUnderXvfbGoThroughTheCuaKeymap)
     ASSERT_TRUE(ReadUntil(helper, "modified 0"));
     EXPECT_EQ(ReadText(scratch.At("f.cpp")), "hellohello\n> hellohello");
     Shoot(kCuaScreenshot);
+
+    ASSERT_EQ(Send("[Quit]"), "1 0");
+    EXPECT_TRUE(ReadUntil(helper, "closed"));
+    EXPECT_EQ(helper.Wait(120).exitCode, 0);
+}
+
+// The same frame with the Brief keymap: Home pressed three times goes to
+// the line's start, the window's top and the buffer's top; Ctrl+Insert
+// without a selection copies the line, Insert pastes it above and the
+// cursor stays on the same text; Ctrl+X
+// writes the modified buffers (leaving the editor is not offered), and the
+// report that the buffer was saved says the program has taken every key
+// before it.
+TEST_F(CwDemoTest, KeysTypedUnderXvfbGoThroughTheBriefKeymap)
+{
+    const std::string missing = MissingXProgram();
+    if (!missing.empty())
+        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs xvfb, xdotool and scrot)";
+    ChooseKeymap("BRIEF");
+    ASSERT_TRUE(StartVirtualServer());
+
+    ASSERT_TRUE(StartHelper());
+    EditFileOfScratch("");
+    ASSERT_TRUE(FocusFrame());
+
+    ASSERT_FALSE(XdoTool({"type", "--delay", "1", "one"}).empty());
+    ASSERT_FALSE(XdoTool({"key", "Return"}).empty());
+    ASSERT_FALSE(XdoTool({"type", "--delay", "1", "two"}).empty());
+    for (const char* key : {"Home", "Home", "Home", "ctrl+Insert", "Insert"})
+        ASSERT_FALSE(XdoTool({"key", key}).empty()) << key;
+    ASSERT_FALSE(XdoTool({"type", "--delay", "1", "> "}).empty());
+    ASSERT_FALSE(XdoTool({"key", "ctrl+x"}).empty());
+    ASSERT_TRUE(ReadUntil(helper, "modified 0"));
+    EXPECT_EQ(ReadText(scratch.At("f.cpp")), "one\n> one\ntwo");
+    Shoot(kBriefScreenshot);
 
     ASSERT_EQ(Send("[Quit]"), "1 0");
     EXPECT_TRUE(ReadUntil(helper, "closed"));

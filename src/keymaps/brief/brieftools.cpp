@@ -238,8 +238,6 @@ int AskDirection(int prompt, bool cancelMessage)
     }
 }
 
-// The kit's windows are the children of the program's frame, which places
-// them itself: a direction names no neighbour, and an edge cannot move.
 int AdjacentWindow(const TArgs& args)
 {
     if (!BriefWindowReady())
@@ -247,7 +245,107 @@ int AdjacentWindow(const TArgs& args)
     const int direction = args.empty() ? AskDirection(MSG_SELECT_WINDOW, false) : args[0].number;
     if (direction < 1 || direction > 4)
         return 0;
-    return 0;
+    TKitApi& kit = KitApi();
+    const int neighbour = kit.WinQAdjacent(direction);
+    return neighbour >= 0 ? kit.WinSetCurrent(neighbour) : 0;
+}
+
+// A new window narrower (or lower) than this is not made.
+constexpr int kSmallestEdgeWindow = 50;
+// The kit's variant bit of a host whose windows are the kit's own client
+// window's children.
+constexpr std::uint32_t kVariantClientWindow = 0x4;
+
+// Splits the current window in two across the side of `direction`: the
+// current window keeps one half, a new window on the same buffer gets the
+// other and becomes current.
+int CreateEdge(int direction)
+{
+    TKitApi& kit = KitApi();
+    TKitRect area;
+    if (!kit.WinQRect(area))
+        return 0;
+    const bool clientWindow = (kit.SysQVariant() & kVariantClientWindow) != 0;
+    const int halfHeight = area.Height() / 2;
+    const int halfWidth = area.Width() / 2;
+    TKitRect keep = area;
+    TKitRect part = area;
+    switch (direction) {
+    case 1:
+        if (clientWindow) {
+            keep.bottom = area.bottom - halfHeight;
+            part.top = keep.bottom;
+        } else {
+            keep.top = area.top + halfHeight;
+            part.bottom = keep.top;
+        }
+        break;
+    case 2:
+        keep.right = area.right - halfWidth;
+        part.left = keep.right;
+        break;
+    case 3:
+        keep.bottom = area.bottom - halfHeight;
+        part.top = keep.bottom;
+        break;
+    default:
+        keep.left = area.left + halfWidth;
+        part.right = keep.left;
+        break;
+    }
+    const bool sideways = direction == 2 || direction == 4;
+    if ((sideways ? part.Width() : part.Height()) <= kSmallestEdgeWindow)
+        return 0;
+    if (clientWindow) {
+        kit.WinRestore();
+        kit.WinSetRect(keep);
+        return kit.WinCreateOn(part);
+    }
+    const int old = kit.WinQCurrentIndex();
+    if (!kit.WinCreateOn(part))
+        return 0;
+    const int made = kit.WinQCurrentIndex();
+    kit.WinSetCurrent(old);
+    kit.WinSetRect(keep);
+    return kit.WinSetCurrent(made);
+}
+
+// Joins the current window with its neighbour on the side of `direction`:
+// the neighbour goes and the current window takes its place too.
+int DeleteEdge(int direction)
+{
+    TKitApi& kit = KitApi();
+    TKitRect area;
+    if (!kit.WinQRect(area))
+        return 0;
+    const int neighbour = kit.WinQAdjacent(direction);
+    if (neighbour < 0) {
+        BriefMessage(MSG_NO_ADJACENT_WINDOW);
+        return 0;
+    }
+    int here = kit.WinQCurrentIndex();
+    kit.WinSetCurrent(neighbour);
+    TKitRect gone;
+    kit.WinQRect(gone);
+    switch (direction) {
+    case 1:
+        area.top = gone.top;
+        break;
+    case 2:
+        area.right = gone.right;
+        break;
+    case 3:
+        area.bottom = gone.bottom;
+        break;
+    default:
+        area.left = gone.left;
+        break;
+    }
+    kit.WinDelete();
+    if (neighbour < here)
+        --here;
+    kit.WinSetCurrent(here);
+    return kit.WinSetRect(area);
 }
 
 int Edge(const TArgs&, bool create)
@@ -257,9 +355,7 @@ int Edge(const TArgs&, bool create)
     const int direction = AskDirection(MSG_POINT_TO_DESTINATION, true);
     if (direction < 1 || direction > 4)
         return 0;
-    if (!create)
-        BriefMessage(MSG_NO_ADJACENT_WINDOW);
-    return 0;
+    return create ? CreateEdge(direction) : DeleteEdge(direction);
 }
 
 int DeleteNextWord(const TArgs&)

@@ -692,8 +692,8 @@ std::string TFakeKit::WindowText(int index) const
 
 void TFakeKit::Store()
 {
-    windows[static_cast<std::size_t>(current)] =
-        TWindow{windows[static_cast<std::size_t>(current)].id, fileName, lines, line, column, modified, bufferFlags};
+    TWindow& window = windows[static_cast<std::size_t>(current)];
+    window = TWindow{window.id, fileName, lines, line, column, modified, bufferFlags, window.rect};
 }
 
 void TFakeKit::Load(int index)
@@ -809,4 +809,91 @@ int TFakeKit::StartupGotoBookmark(int number)
             return MovToPos(found->second.line, found->second.column);
         }
     return 0;
+}
+
+// ---- Window geometry
+
+bool TFakeKit::WinQRect(TKitRect& rect)
+{
+    rect = windows[static_cast<std::size_t>(current)].rect;
+    return true;
+}
+
+int TFakeKit::WinSetRect(const TKitRect& rect)
+{
+    if (rect.Width() <= 0 || rect.Height() <= 0)
+        return 0;
+    windows[static_cast<std::size_t>(current)].rect = rect;
+    return 1;
+}
+
+int TFakeKit::WinCreateOn(const TKitRect& rect)
+{
+    if (createFails || rect.Width() <= 0 || rect.Height() <= 0)
+        return 0;
+    Store();
+    TWindow copy = windows[static_cast<std::size_t>(current)];
+    copy.id = nextWindowId++;
+    copy.rect = rect;
+    windows.push_back(copy);
+    Load(WinQCount() - 1);
+    return 1;
+}
+
+int TFakeKit::WinQAdjacent(int direction)
+{
+    const TKitRect here = windows[static_cast<std::size_t>(current)].rect;
+    for (int i = 0; i < WinQCount(); ++i) {
+        const TKitRect there = windows[static_cast<std::size_t>(i)].rect;
+        const bool across = here.left < there.right && there.left < here.right;
+        const bool along = here.top < there.bottom && there.top < here.bottom;
+        if (i != current && ((direction == 1 && across && there.bottom == here.top) ||
+                                (direction == 2 && along && there.left == here.right) ||
+                                (direction == 3 && across && there.top == here.bottom) ||
+                                (direction == 4 && along && there.right == here.left)))
+            return i;
+    }
+    return -1;
+}
+
+int TFakeKit::WinSetCurrent(int index)
+{
+    if (index < 0 || index >= WinQCount())
+        return 0;
+    Store();
+    Load(index);
+    return 1;
+}
+
+std::string TFakeKit::BufQNameAt(int index)
+{
+    if (index == current)
+        return fileName;
+    return index >= 0 && index < WinQCount() ? windows[static_cast<std::size_t>(index)].name : std::string();
+}
+
+int TFakeKit::BufEditFile(const std::string& path)
+{
+    const auto found = files.find(path);
+    if (found == files.end())
+        return 0;
+    Load(AddWindow(path, found->second));
+    return 1;
+}
+
+int TFakeKit::KeyPress(TKitKey key, int typedCharacter)
+{
+    if (PressKey(key, typedCharacter))
+        return 1;
+    return typedCharacter > 0 ? BufInsertChar(typedCharacter) : 0;
+}
+
+int TFakeKit::MsgChoose(const char* title, const std::vector<std::string>& items)
+{
+    lists.emplace_back(title != nullptr ? title : "", items);
+    if (picks.empty())
+        return -1;
+    const int pick = picks.front();
+    picks.erase(picks.begin());
+    return pick >= 0 && pick < static_cast<int>(items.size()) ? pick : -1;
 }

@@ -39,6 +39,9 @@ public:
     // The index of the current window, and a window's text.
     int CurrentWindow() const { return current; }
     std::string WindowText(int index) const;
+    // A window's part of the client area; the current one's is set too.
+    TKitRect WindowRect(int index) const { return windows.at(static_cast<std::size_t>(index)).rect; }
+    void SetWindowRect(int index, const TKitRect& rect) { windows.at(static_cast<std::size_t>(index)).rect = rect; }
 
     // ---- What a test reads.
     struct TKeymap {
@@ -93,6 +96,14 @@ public:
     // with their histories.
     std::vector<std::optional<std::string>> answers;
     std::vector<std::pair<std::string, std::string>> prompts;
+    // The picks that lists get in turn (none left: cancelled), and the lists
+    // offered, each its title and items.
+    std::vector<int> picks;
+    std::vector<std::pair<std::string, std::vector<std::string>>> lists;
+    // The kit's current folder.
+    std::string cwd = "/work";
+    // Windows that WinCreateOn may not open.
+    bool createFails = false;
     // The answers given to each history, oldest first.
     std::map<std::string, std::vector<std::string>> histories;
     // Bookmarks by number: the window's id, line and column.
@@ -163,7 +174,7 @@ public:
     void SysCaretWidth(int kind, int percent) override { carets[kind].second = percent; }
     void SysBeep() override { ++beeps; }
     void MessageBeep(std::uint32_t type) override { messageBeeps.push_back(type); }
-    std::string SysQCwd() override { return "/work"; }
+    std::string SysQCwd() override { return cwd; }
     std::uint32_t SrchQFlags() override { return searchFlags; }
     void SrchSetFlags(std::uint32_t flags) override { searchFlags = flags; }
     int SrchFind(const std::string& pattern, std::uint32_t flags) override;
@@ -225,6 +236,16 @@ public:
     int WinSetLeftColumn(int column) override;
     bool WinQVisibles() override { return visibles; }
     void WinSetVisibles(bool on) override { visibles = on; }
+    bool WinQRect(TKitRect& rect) override;
+    int WinSetRect(const TKitRect& rect) override;
+    // The new window holds a copy of the current buffer.
+    int WinCreateOn(const TKitRect& rect) override;
+    int WinQCurrentIndex() override { return current; }
+    int WinQAdjacent(int direction) override;
+    int WinSetCurrent(int index) override;
+    std::string BufQNameAt(int index) override;
+    // Opens a file of `files`.
+    int BufEditFile(const std::string& path) override;
     void ClipboardSetText(const std::string& text) override { ClipboardSetSelection(text, TKitSelection::Exclusive); }
     std::string ClipboardQText() override { return clipboard; }
     void ClipboardSetSelection(const std::string& text, TKitSelection kind) override;
@@ -236,6 +257,8 @@ public:
     TKitKey KeyQCurrent() override { return currentKey; }
     TKitKey KeyQLast() override { return lastKey; }
     TKitKey KeyGetVKey(int& typedCharacter) override;
+    // An unmapped key types its character.
+    int KeyPress(TKitKey key, int typedCharacter) override;
     int KeyQRecording() override { return recording ? 1 : 0; }
     void KeyRecord(bool on) override;
     int KeyQRecordLength() override { return static_cast<int>(macro.size()); }
@@ -244,6 +267,7 @@ public:
     int KeyPlaybackStored(int number) override;
     bool MouseQPos(int& atLine, int& atColumn) override;
     void MsgMessage(const char* text) override { messages.emplace_back(text ? text : ""); }
+    int MsgChoose(const char* title, const std::vector<std::string>& items) override;
     void MsgWarning(const char* text) override { warnings.emplace_back(text ? text : ""); }
     int MsgPrompt(const char* prompt, const char* history, std::string& answer) override;
     void StartupKeymapMade() override { ++keymapMade; }
@@ -283,6 +307,7 @@ private:
         int line, column;
         bool modified;
         std::uint32_t flags;
+        TKitRect rect{0, 0, 640, 480};
     };
     std::vector<TWindow> windows;
     int current = 0;
