@@ -10,6 +10,8 @@
 //   frame still stands, one line per project window in child order,
 //   "project <path>|<modified 0 or 1>|<class names joined by ','>" (an
 //   untitled project's path is empty), and last "result <answer>".
+#include <unistd.h>
+
 #include <optional>
 #include <string>
 
@@ -19,14 +21,18 @@
 #include "foundry/foundryframe.h"
 #include "foundry/projectwindow.h"
 #include "platform/window.h"
-#include "support/qt/helper_program.h"
 #include "ui/commdlg.h"
 #include "ui/msgbox.h"
 #include "ui/winapp.h"
 
 namespace {
 
-using helperprogram::Say;
+// Writes one line whole, so that nothing of it mixes with other output.
+void Say(const std::string& line)
+{
+    const std::string whole = line + "\n";
+    (void)!::write(1, whole.data(), whole.size());
+}
 
 // The splash bitmaps after the system has started (user-interface library).
 constexpr int kSplashStarted = 812;
@@ -34,8 +40,8 @@ constexpr int kSplashStartedManyColours = 813;
 
 std::string ProjectLine(TProjectWindow* window)
 {
-    std::string line = std::string("project ") + window->GetProjectFile().GetPath() + "|" +
-                       (window->IsDirty() ? "1" : "0") + "|";
+    std::string line =
+        std::string("project ") + window->GetProjectFile().GetPath() + "|" + (window->IsDirty() ? "1" : "0") + "|";
     for (int row = 0; row < window->GetList().GetItemCount(); ++row)
         line += (row > 0 ? "," : "") + window->GetList().GetItemText(row, 0);
     return line;

@@ -26,11 +26,11 @@ constexpr const char* kGadget = "+Class:\"Gadget\",Replace,Create\n+EndClass\n";
 
 // What the foundry told about one command string it ran.
 struct TRan {
-    int answer = -1;        // the channel's answer
-    std::string result;     // the helper's own "result" line
-    Texts boxes;            // the texts of the boxes it showed
-    Texts projects;         // "<path>|<modified>|<names>" per project window
-    std::string why;        // why nothing came back, when so
+    int answer = -1;     // the channel's answer
+    std::string result;  // the helper's own "result" line
+    Texts boxes;         // the texts of the boxes it showed
+    Texts projects;      // "<path>|<modified>|<names>" per project window
+    std::string why;     // why nothing came back, when so
 };
 
 class ProgramCommandsTest : public ::testing::Test {
@@ -40,8 +40,7 @@ protected:
         ASSERT_TRUE(user.Ready());
         ASSERT_TRUE(foundry.StartInteractive(ZRVN_TEST_BIN_DIR "/foundry_helper", {}));
         std::string line;
-        while (foundry.ReadLine(line, TProgramUser::kLimitMs) && line != "ready") {
-        }
+        while (foundry.ReadLine(line, TProgramUser::kLimitMs) && line != "ready") {}
         ASSERT_EQ(line, "ready") << "the foundry did not start";
     }
 
@@ -82,8 +81,8 @@ protected:
     // How many classes named `name` the foundry's repository holds.
     std::string Stored(const std::string& name)
     {
-        return Sqlite3Says(user.RepositoryFolder() + "/Zorvane.db",
-            "SELECT count(*) FROM Class WHERE szName = '" + name + "'");
+        return Sqlite3Says(
+            user.RepositoryFolder() + "/Zorvane.db", "SELECT count(*) FROM Class WHERE szName = '" + name + "'");
     }
 
     TProgramUser user{"foundry_helper", ZRVNAPP_FOUNDRY};
@@ -163,7 +162,8 @@ TEST(FoundryProgramCommands, TheProgramImportsASentFileAndDeletesItByTheMark)
     WriteText(dx, kWidget);
     ASSERT_TRUE(user.Send("[AppWizard(\"\x04" + dx + "\")]"));
     EXPECT_FALSE(fs::exists(dx)) << "deleted after the import";
-    EXPECT_EQ(Sqlite3Says(user.RepositoryFolder() + "/Zorvane.db", "SELECT count(*) FROM Class WHERE szName = 'Widget'"),
+    EXPECT_EQ(
+        Sqlite3Says(user.RepositoryFolder() + "/Zorvane.db", "SELECT count(*) FROM Class WHERE szName = 'Widget'"),
         "1");
     user.Stop(pid);
 }

@@ -61,22 +61,21 @@ public:
     int CreateMainWindow() override { return 1; }
 };
 
-constexpr const char* kShapes =
-    "class Zeta {\n"
-    "public:\n"
-    "    Zeta();\n"
-    "    int Count() const;\n"
-    "    void Resize(int width, int height);\n"
-    "private:\n"
-    "    int width;\n"
-    "    double scale;\n"
-    "};\n"
-    "\n"
-    "struct Alpha {\n"
-    "    long id;\n"
-    "    const char* Name() const;\n"
-    "    static int Total(int a, int b);\n"
-    "};\n";
+constexpr const char* kShapes = "class Zeta {\n"
+                                "public:\n"
+                                "    Zeta();\n"
+                                "    int Count() const;\n"
+                                "    void Resize(int width, int height);\n"
+                                "private:\n"
+                                "    int width;\n"
+                                "    double scale;\n"
+                                "};\n"
+                                "\n"
+                                "struct Alpha {\n"
+                                "    long id;\n"
+                                "    const char* Name() const;\n"
+                                "    static int Total(int a, int b);\n"
+                                "};\n";
 
 class FICaptureImportTest : public ::testing::Test {
 protected:
@@ -165,8 +164,8 @@ protected:
     }
     std::string Stored(const std::string& name)
     {
-        return Sqlite3Says(user.RepositoryFolder() + "/Zorvane.db",
-            "SELECT count(*) FROM Class WHERE szName = '" + name + "'");
+        return Sqlite3Says(
+            user.RepositoryFolder() + "/Zorvane.db", "SELECT count(*) FROM Class WHERE szName = '" + name + "'");
     }
     // Ends the foundry with [Quit]; it saves its projects on the way.
     void QuitFoundry()
@@ -271,8 +270,8 @@ TEST_F(FICaptureImportTest, TheStoredClassesGeneratedBackPassTheCompiler)
     TCppOptions cpp = PlainCppOptions();
     std::string why;
     ASSERT_EQ(RunCppGenerator(db, cpp, captured, &why), 0) << why;
-    const std::vector<std::string> args = {"-std=c++17", "-Wall", "-include", "zrvn_stub.h", "-DASSERT(x)=((void)(x))",
-        "-I" + CppStubDir(), "-I" + out};
+    const std::vector<std::string> args = {
+        "-std=c++17", "-Wall", "-include", "zrvn_stub.h", "-DASSERT(x)=((void)(x))", "-I" + CppStubDir(), "-I" + out};
     for (const TClassRecord& cls : captured) {
         SCOPED_TRACE(cls.QualifiedName().c_str());
         for (GENFILETYPE kind : {GENFILE_HEADER, GENFILE_SOURCE}) {
@@ -282,8 +281,9 @@ TEST_F(FICaptureImportTest, TheStoredClassesGeneratedBackPassTheCompiler)
             if (path[0] != '/')
                 path = out + "/" + path;
             ASSERT_TRUE(fs::exists(path)) << path;
-            if (kind == GENFILE_SOURCE)
+            if (kind == GENFILE_SOURCE) {
                 EXPECT_EQ(CheckCppSyntax(path, args), "") << ReadText(path);
+            }
         }
     }
     db.ForceClose();
@@ -309,9 +309,9 @@ TEST_F(FICaptureImportTest, TheWebOfTheCapturedClassesOpensInChromiumAndItsLinks
     const std::string start = web + "/default.htm";
     ASSERT_TRUE(fs::exists(start));
 
-    const TProgramResult r = RunProgram(chromium.C_Str(),
-        {"--headless", "--no-sandbox", "--disable-gpu", "--user-data-dir=" + work.At("chromium"), "--dump-dom",
-            "file://" + start});
+    const TProgramResult r =
+        RunProgram(chromium.C_Str(), {"--headless", "--no-sandbox", "--disable-gpu",
+                                         "--user-data-dir=" + work.At("chromium"), "--dump-dom", "file://" + start});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_NE(r.output.find("<html"), std::string::npos) << r.output;
 
