@@ -4,7 +4,8 @@
 // answers its boxes, so it tells on its standard output, one line each:
 //   "ready" once its frame is made (the channel is served from then on);
 //   "box <text>" for every message box, answered Yes when it asks a
-//   question and OK otherwise;
+//   question and OK otherwise, and for every message of the system's
+//   message dialog (its formatted text; a warning is accepted);
 //   "file dialog" for every file dialog, which is cancelled;
 //   for every command string it receives: "received <text>", then, when the
 //   frame still stands, one line per project window in child order,
@@ -12,6 +13,7 @@
 //   untitled project's path is empty), and last "result <answer>".
 #include <unistd.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,7 +22,9 @@
 #include "appframe/frame/recentfiles.h"
 #include "foundry/foundryframe.h"
 #include "foundry/projectwindow.h"
+#include "kernel/system.h"
 #include "platform/window.h"
+#include "support/kernel/scripted_dialog.h"
 #include "ui/commdlg.h"
 #include "ui/msgbox.h"
 #include "ui/winapp.h"
@@ -47,6 +51,30 @@ std::string ProjectLine(TProjectWindow* window)
     return line;
 }
 
+// The system's message dialog: each message told as a box.
+class TSayingDialog : public TScriptedDialog {
+public:
+    using TScriptedDialog::TScriptedDialog;
+    int ErrorMsg(ESP& status) override { return Told(TScriptedDialog::ErrorMsg(status)); }
+    void InfoMsg(ESP& status) override
+    {
+        TScriptedDialog::InfoMsg(status);
+        Told(0);
+    }
+    int WarningMsg(ESP& status) override
+    {
+        Answer(1);
+        return Told(TScriptedDialog::WarningMsg(status));
+    }
+
+private:
+    int Told(int answer)
+    {
+        Say("box " + Last().text);
+        return answer;
+    }
+};
+
 class TFoundryHelperApp : public TZorvaneApp {
 public:
     TFoundryHelperApp()
@@ -62,6 +90,8 @@ public:
     int CreateMainWindow() override
     {
         InstallRecentFileList(CreateRecentProjectList());
+        dialog = std::make_unique<TSayingDialog>(GetSystem());
+        GetSystem()->SetESPDialog(dialog.get());
         frame = new TFoundryFrame(this);
         if (!frame->StartAsMainWindow())
             return 0;
@@ -86,8 +116,16 @@ public:
         return result;
     }
 
+    int ExitInstance() override
+    {
+        if (GetSystem() != nullptr && GetSystem()->GetESPDialog() == dialog.get())
+            GetSystem()->SetESPDialog(nullptr);
+        return TZorvaneApp::ExitInstance();
+    }
+
 private:
     TFoundryFrame* frame = nullptr;
+    std::unique_ptr<TSayingDialog> dialog;
 };
 
 TFoundryHelperApp theApp;

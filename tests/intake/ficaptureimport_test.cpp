@@ -120,6 +120,8 @@ protected:
     void TearDown() override
     {
         if (frame != nullptr && AfxWidgetOf(frame) != nullptr) {
+            // The project is not saved: closing asks nothing.
+            frame->GetProject().MarkClean();
             frame->CloseAll();
             delete AfxWidgetOf(frame);
         }
