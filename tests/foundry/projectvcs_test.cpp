@@ -107,19 +107,20 @@ TEST_F(ProjectVcsTest, CheckOutThenCheckInLeaveACommitPerCheckedInClass)
 // tool, for the selected rows the tool went over.
 TEST_F(ProjectVcsTest, TheLockColumnsFollowCheckInAndCheckOut)
 {
-    // Triangle is locked for editing by this user, which Check In admits.
-    {
-        TClassBuilder cls(41, "Triangle");
-        cls.Class().Creator(me.c_str());
-        cls.Class().Owner(me.c_str());
-        cls.Class().Lock(LOCK_LOCKED);
-        cls.Class().LockOwner(me.c_str());
-        ASSERT_TRUE(cls.Store(*database));
-    }
-    window->Refresh();
+    // Hexagon is locked for editing by this user, which Check In admits;
+    // Square is free. The tools go over these two rows.
+    TClassBuilder cls(42, "Hexagon");
+    cls.Class().Creator(me.c_str());
+    cls.Class().Owner(me.c_str());
+    cls.Class().Lock(LOCK_LOCKED);
+    cls.Class().LockOwner(me.c_str());
+    ASSERT_TRUE(cls.Store(*database));
+    window->AddClass("@42");
     const int square = window->FindItem(40);
-    const int triangle = window->FindItem(41);
-    ASSERT_EQ(Lock(triangle), "Edit|" + me);
+    const int hexagon = window->FindItem(42);
+    for (int row = 0; row < window->GetList().GetItemCount(); ++row)
+        window->GetList().SelectItem(row, row == square || row == hexagon ? 1 : 0);
+    ASSERT_EQ(Lock(hexagon), "Edit|" + me);
     ASSERT_EQ(Lock(square), "|");
 
     struct Step {
@@ -132,12 +133,17 @@ TEST_F(ProjectVcsTest, TheLockColumnsFollowCheckInAndCheckOut)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.tool);
         ASSERT_TRUE(RunTool(step.command, step.page));
-        for (int row : {square, triangle})
+        for (int row : {square, hexagon})
             EXPECT_EQ(Lock(row), StoredLock(window->GetItemClassId(row))) << window->GetList().GetItemText(row, 0);
-        seen.push_back(Lock(square) + " " + Lock(triangle));
+        seen.push_back(Lock(square) + " " + Lock(hexagon));
     }
-    EXPECT_EQ(Commits().size(), 4u) << "two check-ins of two classes";
-    EXPECT_EQ(seen, (std::vector<std::string>{"| |", "| |", "| |"}));
+    // The second check-in finds both classes unchanged: its warning is
+    // declined and nothing more is committed.
+    EXPECT_EQ(Commits().size(), 2u);
+    // Neither tool takes or releases a class's edit lock: Hexagon keeps its
+    // own, and Check Out (which admits only classes nobody locked) left it.
+    const std::string kept = "| Edit|" + me;
+    EXPECT_EQ(seen, (std::vector<std::string>{kept, kept, kept}));
 }
 
 }  // namespace
