@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "foundry/foundry_fixture.h"
+#include "foundry/projectrow.h"
 #include "model/vcsengine.h"
 #include "support/appframe/sheet_driver.h"
 #include "support/kernel/scratch_archive.h"
@@ -71,8 +72,22 @@ protected:
         return lines;
     }
 
+    // The row's Lock and Lock Owner texts, "lock|owner".
+    std::string Lock(int row)
+    {
+        return window->GetList().GetItemText(row, 3) + "|" + window->GetList().GetItemText(row, 4);
+    }
+    // The same as the repository holds them now.
+    std::string StoredLock(ULONG32 cid)
+    {
+        if (!window->LoadClass(cid, 0))
+            return "<not loaded>";
+        return std::string(ProjectLockText(window->ClassRecord().Lock())) + "|" + window->ClassRecord().szLockOwner;
+    }
+
     std::string me;
     TProjectWindow* window = nullptr;
+    std::vector<std::string> seen;
 };
 
 TEST_F(ProjectVcsTest, CheckOutThenCheckInLeaveACommitPerCheckedInClass)
@@ -86,6 +101,49 @@ TEST_F(ProjectVcsTest, CheckOutThenCheckInLeaveACommitPerCheckedInClass)
         EXPECT_EQ(commit.rfind(me + "|", 0), 0u) << "the user is the author: " << commit;
     EXPECT_EQ(window->GetList().GetItemText(0, 0), "Square");
     EXPECT_EQ(window->GetList().GetItemText(window->FindItem(77), 3), "") << "an unselected row is not touched";
+}
+
+// The Lock and Lock Owner columns show what the repository holds after each
+// tool, for the selected rows the tool went over.
+TEST_F(ProjectVcsTest, TheLockColumnsFollowCheckInAndCheckOut)
+{
+    // Hexagon is locked for editing by this user, which Check In admits;
+    // Square is free. The tools go over these two rows.
+    TClassBuilder cls(42, "Hexagon");
+    cls.Class().Creator(me.c_str());
+    cls.Class().Owner(me.c_str());
+    cls.Class().Lock(LOCK_LOCKED);
+    cls.Class().LockOwner(me.c_str());
+    ASSERT_TRUE(cls.Store(*database));
+    window->AddClass("@42");
+    const int square = window->FindItem(40);
+    const int hexagon = window->FindItem(42);
+    for (int row = 0; row < window->GetList().GetItemCount(); ++row)
+        window->GetList().SelectItem(row, row == square || row == hexagon ? 1 : 0);
+    ASSERT_EQ(Lock(hexagon), "Edit|" + me);
+    ASSERT_EQ(Lock(square), "|");
+
+    struct Step {
+        const char* tool;
+        UINT command;
+        UINT page;
+    };
+    const Step steps[] = {{"check in", ID_FOUNDRY_CHECK_IN, 129}, {"check out", ID_FOUNDRY_CHECK_OUT, 130},
+        {"check in again", ID_FOUNDRY_CHECK_IN, 129}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.tool);
+        ASSERT_TRUE(RunTool(step.command, step.page));
+        for (int row : {square, hexagon})
+            EXPECT_EQ(Lock(row), StoredLock(window->GetItemClassId(row))) << window->GetList().GetItemText(row, 0);
+        seen.push_back(Lock(square) + " " + Lock(hexagon));
+    }
+    // The second check-in finds both classes unchanged: its warning is
+    // declined and nothing more is committed.
+    EXPECT_EQ(Commits().size(), 2u);
+    // Neither tool takes or releases a class's edit lock: Hexagon keeps its
+    // own, and Check Out (which admits only classes nobody locked) left it.
+    const std::string kept = "| Edit|" + me;
+    EXPECT_EQ(seen, (std::vector<std::string>{kept, kept, kept}));
 }
 
 }  // namespace

@@ -189,6 +189,23 @@ TEST_F(FIMainFrameTest, ADroppedDevStudioProjectOpensItsProjectFileAndAddsItsSou
     EXPECT_EQ(boxes[0].text, "Unable to locate (and could not add to project) \"gone.h\".");
 }
 
+// Names that cannot be added are told once in all: a name whose macro no
+// one defines as one information message, three missing files as a count.
+TEST_F(FIMainFrameTest, ADevStudioProjectTellsAnUndefinedMacroOnceAndCountsTheMissingFiles)
+{
+    TEnvOverride unset("UNDEFINED_ZRVN_FI_MACRO", nullptr);
+    Touch("proj/src/a.cpp");
+    WriteText(work.At("proj/app.dsp"), "SOURCE=.\\src\\a.cpp\r\nSOURCE=$(UNDEFINED_ZRVN_FI_MACRO)\\x.h\r\n"
+                                       "SOURCE=gone1.h\r\nSOURCE=.\\gone2.cpp\r\nSOURCE=\"gone3.c\"\r\n");
+    const int shown = sys.Dialog().Count();
+    ASSERT_EQ(frame->ProcessDropFile(work.At("proj/app.dsp").c_str()), 1);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{work.At("proj/src/a.cpp")}));
+    ASSERT_EQ(sys.Dialog().Count(), shown + 1) << "one message for the macro";
+    EXPECT_EQ(sys.Dialog().Last().status, ESP_VARIABLE_NOT_DEFINED);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Unable to locate (and could not add to project) 3 items.");
+}
+
 TEST_F(FIMainFrameTest, TheSavedProjectReopensWithEachFileOnce)
 {
     const std::string header = Touch("a.h");

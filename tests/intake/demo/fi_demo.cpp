@@ -1,9 +1,13 @@
 // Shows the fleet intake frame with its Files window after an analysis, for
 // a screenshot: a new project in a scratch folder gets the FLTK headers (or
-// the folder named as the argument) with their sub-folders, every file is
-// analysed, and the program prints "ready" once the frame is exposed; it
+// the folder named as the first argument) with their sub-folders, every file
+// is analysed, and the program prints "ready" once the frame is exposed; it
 // closes when its standard input reaches its end (scripts/screenshot.sh
 // takes the picture in between).
+//
+// A second argument shows something else after the analysis: "classes" the
+// Classes window beside the Files window, "capture-options" the Capture
+// Options sheet on its Import page over the project p.zcp.
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,13 +20,17 @@
 #include <QWindow>
 
 #include "appframe/app/appmodule.h"
+#include "intake/ficlasseswindow.h"
 #include "intake/fifileswindow.h"
 #include "intake/fimainframe.h"
+#include "intake/fioptions.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/scratch.h"
 #include "support/qt/show_until_input_ends.h"
 #include "support/qt/ui_assets.h"
+#include "ui/dialog.h"
 #include "ui/msgbox.h"
+#include "ui/propsheet.h"
 #include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
 
@@ -38,12 +46,30 @@ public:
     int CreateMainWindow() override { return 1; }
 };
 
+// Shows the Capture Options sheet on its Import page until the input ends,
+// then cancels it.
+void ShowCaptureOptions(TFIMainFrame* frame)
+{
+    TFIOptionsSheet sheet(frame, frame->GetSystem(), &frame->GetCaptureOptions(), TFIOptionsSheet::CapturePages, 0);
+    const UINT first = sheet.GetPage(0)->GetTemplateId();
+    AfxSetDialogHook(first, [&sheet](CDialog&) {
+        for (int index = 0; index < sheet.GetPageCount(); ++index)
+            if (sheet.GetPage(index)->GetTemplateId() == TFIOptionsSheet::ImportPage)
+                sheet.SetActivePage(index);
+        ShowUntilInputEnds(AfxWidgetOf(&sheet));
+        sheet.PressButton(PSBTN_CANCEL);
+    });
+    sheet.DoModal();
+    AfxSetDialogHook(first, {});
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication application(argc, argv);
     const std::string tree = argc > 1 ? argv[1] : "/usr/include/FL";
+    const std::string shown = argc > 2 ? argv[2] : "";
     TSystemFixture sys("zrvn-fidemo");
     TUiAssetsModule assets;
     if (!sys.Ready() || !assets.Module()) {
@@ -66,7 +92,8 @@ int main(int argc, char** argv)
     frame->ShowWindow(SW_SHOW);
     TScratchDir work("zrvn-fidemo-work");
     TCwdOverride here(work.Path());
-    if (!frame->Open(nullptr, nullptr) || !frame->ProcessPath(tree.c_str()))
+    const std::string project = shown == "capture-options" ? work.At("p.zcp") : std::string();
+    if (!frame->Open(project.empty() ? nullptr : project.c_str(), nullptr) || !frame->ProcessPath(tree.c_str()))
         return 1;
     TFIFilesWindow* files = frame->GetFilesWindow();
     // The analysis runs without its option sheet, which would wait for a user.
@@ -74,8 +101,18 @@ int main(int argc, char** argv)
     files->SelectAll(1);
     files->Analyze();
     files->MDIActivate();
-    frame->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ);
-    ShowUntilInputEnds(AfxWidgetOf(frame));
+    if (shown == "classes") {
+        // The Log window steps aside, so that the two lists share the frame.
+        frame->ToggleWindow(TFIMainFrame::LogWindowType);
+        frame->GetClassesWindow()->GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        frame->SendMessage(WM_COMMAND, ID_WINDOW_TILE_VERT);
+    } else {
+        frame->SendMessage(WM_COMMAND, ID_WINDOW_TILE_HORZ);
+    }
+    if (shown == "capture-options")
+        ShowCaptureOptions(frame);
+    else
+        ShowUntilInputEnds(AfxWidgetOf(frame));
     frame->GetProject().MarkClean();
     delete AfxWidgetOf(frame);
     app.UseSystem(nullptr);
