@@ -40,6 +40,7 @@ ON_UPDATE_COMMAND_UI(ID_TREE_UNDO_RELOAD, OnUpdUndo)
 ON_UPDATE_COMMAND_UI(ID_KIT_REDO, OnUpdRedo)
 ON_UPDATE_COMMAND_UI(ID_KIT_WORD_WRAP, OnUpdWordWrap)
 ON_UPDATE_COMMAND_UI(ID_HELP_ACTIVE_WINDOW, OnUpdHelpActiveWindow)
+ON_COMMAND(ID_FILE_SAVE_CLASS, OnCmdSaveKey)
 ON_COMMAND(ID_EDIT_SMART_INSERT, OnCmdSmartInsert)
 ON_COMMAND_RANGE(ID_SMART_INSERT_FIRST, ID_SMART_INSERT_LAST, OnCmdSmartItem)
 END_MESSAGE_MAP()
@@ -512,6 +513,13 @@ void TTextPropNodeWindow::OnCmdApi(UINT id)
 void TTextPropNodeWindow::OnUpdApi(CCmdUI* ui)
 {
     ui->Enable(kit != nullptr && ApiCommandKnown(ui->m_nID) ? TRUE : FALSE);
+}
+
+void TTextPropNodeWindow::OnCmdSaveKey()
+{
+    // The frame's Ctrl+S reaches a text window before the kit sees the key:
+    // it is the save key here too.
+    SaveFromEditor();
 }
 
 void TTextPropNodeWindow::OnUpdSelection(CCmdUI* ui)

@@ -115,6 +115,7 @@ protected:
     void OnCmdEditorCommand(UINT id);
     void OnCmdApi(UINT id);
     void OnUpdApi(CCmdUI* ui);
+    void OnCmdSaveKey();
     void OnUpdSelection(CCmdUI* ui);
     void OnUpdPaste(CCmdUI* ui);
     void OnUpdUndo(CCmdUI* ui);
