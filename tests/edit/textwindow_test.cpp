@@ -633,4 +633,29 @@ TEST_F(TextWindowTest, CtrlSpaceShowsTheCompletionListForTheWordBeforeTheCaret)
     EXPECT_EQ(body->GetKitWindow()->Text(), "_Base");
 }
 
+// The frame asks whether Paste may run on the focused node while the node
+// clipboard is empty (menus and tool bars ask at idle): the answer is no,
+// and no failure stays behind for the save key to report.
+TEST_F(TextWindowTest, AskingWhetherToPasteLeavesNoFailureForTheSaveKey)
+{
+    TClassTreeWindow* point = Open("Point@1");
+    ASSERT_NE(point, nullptr);
+    TTextPropNode* body = Text(point, NODETYPE_FUNCTION_BODY, "Offset");
+    ASSERT_NE(body, nullptr);
+    TAbsClassProperty* function = body->GetParent();
+    ASSERT_NE(function, nullptr);
+    function->ShowNode(1, 0);
+    function->SelectNode();
+    TStateUI paste(ID_EDIT_PASTE);
+    paste.DoUpdate(point, TRUE);
+    EXPECT_FALSE(paste.enabled);
+    EXPECT_FALSE(function->Error()) << EspFailure(*function);
+
+    TTextPropNodeWindow* window = Edit(body);
+    ASSERT_NE(window, nullptr);
+    window->GetKitWindow()->SetText("return;");
+    EXPECT_EQ(KitSave(window), 1);
+    EXPECT_EQ(StatusText(), "Stored the Function Body.");
+}
+
 }  // namespace
