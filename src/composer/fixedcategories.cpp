@@ -261,7 +261,7 @@ int TIncludeFileCategoryPropNode::DefineInclude(int header)
 
 int TIncludeFileCategoryPropNode::CanPaste(TAbsClassProperty* scrap)
 {
-    scrap = FindScrap(scrap);
+    scrap = PeekScrap(scrap);
     if (scrap == nullptr)
         return 0;
     int type = scrap->GetTypeId();

@@ -419,7 +419,7 @@ int TFunctionBasePropNode::DoDefine(int command)
 
 int TFunctionBasePropNode::CanPaste(TAbsClassProperty* scrap)
 {
-    scrap = FindScrap(scrap);
+    scrap = PeekScrap(scrap);
     return scrap != nullptr && Contains(TakesOf(GetTypeId()), scrap->GetTypeId());
 }
 
@@ -620,7 +620,7 @@ int TFunctionCategoryBasePropNode::DoDefine(int command)
 
 int TFunctionCategoryBasePropNode::CanPaste(TAbsClassProperty* scrap)
 {
-    scrap = FindScrap(scrap);
+    scrap = PeekScrap(scrap);
     if (scrap == nullptr)
         return 0;
     int type = scrap->GetTypeId();

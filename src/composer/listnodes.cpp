@@ -197,7 +197,7 @@ int TAbsDataPropNode::DoDefine(int command)
 
 int TAbsDataPropNode::CanPaste(TAbsClassProperty* scrap)
 {
-    scrap = FindScrap(scrap);
+    scrap = PeekScrap(scrap);
     if (scrap == nullptr)
         return 0;
     int type = scrap->GetTypeId();
@@ -367,7 +367,7 @@ int TInitializerOverridePropNode::CanPaste(TAbsClassProperty* scrap)
 {
     if (TAbsDataPropNode::CanPaste(scrap))
         return 1;
-    scrap = FindScrap(scrap);
+    scrap = PeekScrap(scrap);
     if (scrap == nullptr)
         return 0;
     int type = scrap->GetTypeId();
@@ -441,7 +441,7 @@ int TMemberDataPropNode::CanPaste(TAbsClassProperty* scrap)
 {
     if (TAbsDataPropNode::CanPaste(scrap))
         return 1;
-    scrap = FindScrap(scrap);
+    scrap = PeekScrap(scrap);
     if (scrap == nullptr)
         return 0;
     int type = scrap->GetTypeId();
@@ -609,7 +609,7 @@ int TListBasePropNode::TakesType(int typeId) const
 
 int TListBasePropNode::CanPaste(TAbsClassProperty* scrap)
 {
-    scrap = FindScrap(scrap);
+    scrap = PeekScrap(scrap);
 
     return scrap != nullptr && TakesType(scrap->GetTypeId());
 }

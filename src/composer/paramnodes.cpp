@@ -327,7 +327,7 @@ int TParameterPropNode::CanPaste(TAbsClassProperty* scrap)
 {
     if (TAbsDataPropNode::CanPaste(scrap))
         return 1;
-    scrap = FindScrap(scrap);
+    scrap = PeekScrap(scrap);
     return scrap != nullptr && GetTypeId() == NODETYPE_INITIALIZER_PARAMETER &&
            (scrap->GetTypeId() == NODETYPE_PARAMETERS || scrap->GetTypeId() == NODETYPE_PARAMETER);
 }

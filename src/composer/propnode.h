@@ -245,9 +245,14 @@ public:
     static int IsSavingBranch() { return savingBranch; }
 
 protected:
-    // The scrap a paste or its test works on: `scrap`, else the top of the
-    // node clipboard; null for a read-only, empty or deleted node.
+    // The scrap a paste works on: `scrap`, else the top of the node
+    // clipboard; null for a read-only, empty or deleted node, which fails
+    // the node with an internal error.
     TAbsClassProperty* FindScrap(TAbsClassProperty* scrap);
+    // The same for a paste's test (CanPaste), which only asks: no scrap
+    // records no failure, so a menu or tool bar asking while the clipboard
+    // is empty leaves no error behind for the next save to report.
+    TAbsClassProperty* PeekScrap(TAbsClassProperty* scrap);
     // Fails with `code` and `location` as the diagnostic's location.
     int FailHere(int code, const char* location);
     TComposerServices* GetServices();

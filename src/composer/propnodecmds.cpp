@@ -479,15 +479,20 @@ int TAbsClassProperty::PrepareDrop(TAbsClassProperty*&, int, int, int)
     return 1;
 }
 
+TAbsClassProperty* TAbsClassProperty::PeekScrap(TAbsClassProperty* scrap)
+{
+    if (IsReadOnly() || Gone(status))
+        return nullptr;
+    if (scrap != nullptr)
+        return scrap;
+    TComposerServices* services = GetServices();
+    TScrapHeap* heap = services ? services->GetScrapHeap() : nullptr;
+    return heap ? heap->GetCurrent() : nullptr;
+}
+
 TAbsClassProperty* TAbsClassProperty::FindScrap(TAbsClassProperty* scrap)
 {
-    if (IsReadOnly() || Gone(status)) {
-        scrap = nullptr;
-    } else if (scrap == nullptr) {
-        TComposerServices* services = GetServices();
-        TScrapHeap* heap = services ? services->GetScrapHeap() : nullptr;
-        scrap = heap ? heap->GetCurrent() : nullptr;
-    }
+    scrap = PeekScrap(scrap);
     if (scrap == nullptr)
         FailHere(ESP_INTERNAL_ERROR, "TAbsClassProperty::FindScrap()");
     return scrap;

@@ -117,7 +117,9 @@ int TClassTreeWindow::AfterCreate()
     if (!TZorvaneMDITreeView::AfterCreate())
         return 0;
     if (SetUpAndLoad()) {
-        tree.DragAcceptFiles(!readOnly);
+        // The tree's window, not the control's wrapper, takes the drops.
+        if (CWnd* window = TreeWindow())
+            window->DragAcceptFiles(!readOnly);
         return 1;
     }
     if (!failure.Error() && root != nullptr && root->Error())

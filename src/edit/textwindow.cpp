@@ -19,6 +19,7 @@
 #include "model/itemrecords.h"
 #include "platform/uiids.h"
 #include "resources/editorbridge/editorbridge.h"
+#include "ui/listctrl.h"
 #include "ui/msgbox.h"
 
 BEGIN_MESSAGE_MAP(TTextPropNodeWindow, TZorvaneMDIChild)
@@ -28,6 +29,18 @@ ON_COMMAND_RANGE(ID_EDIT_CUT, ID_EDIT_PASTE, OnCmdEditorCommand)
 ON_COMMAND_RANGE(ID_TREE_UNDO_RELOAD, ID_TREE_UNDO_RELOAD, OnCmdEditorCommand)
 ON_COMMAND_RANGE(ID_KIT_MARK_BRACE, ID_KIT_WRAP_PARAGRAPH, OnCmdApi)
 ON_UPDATE_COMMAND_UI_RANGE(ID_KIT_MARK_BRACE, ID_KIT_WRAP_PARAGRAPH, OnUpdApi)
+ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdSelection)
+ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdSelection)
+ON_UPDATE_COMMAND_UI(ID_KIT_APPEND, OnUpdSelection)
+ON_UPDATE_COMMAND_UI(ID_KIT_COMMENT, OnUpdSelection)
+ON_UPDATE_COMMAND_UI(ID_KIT_COMMENT_BOX, OnUpdSelection)
+ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdPaste)
+ON_UPDATE_COMMAND_UI(ID_KIT_ERASE, OnUpdPaste)
+ON_UPDATE_COMMAND_UI(ID_TREE_UNDO_RELOAD, OnUpdUndo)
+ON_UPDATE_COMMAND_UI(ID_KIT_REDO, OnUpdRedo)
+ON_UPDATE_COMMAND_UI(ID_KIT_WORD_WRAP, OnUpdWordWrap)
+ON_UPDATE_COMMAND_UI(ID_HELP_ACTIVE_WINDOW, OnUpdHelpActiveWindow)
+ON_COMMAND(ID_FILE_SAVE_CLASS, OnCmdSaveKey)
 ON_COMMAND(ID_EDIT_SMART_INSERT, OnCmdSmartInsert)
 ON_COMMAND_RANGE(ID_SMART_INSERT_FIRST, ID_SMART_INSERT_LAST, OnCmdSmartItem)
 END_MESSAGE_MAP()
@@ -500,6 +513,62 @@ void TTextPropNodeWindow::OnCmdApi(UINT id)
 void TTextPropNodeWindow::OnUpdApi(CCmdUI* ui)
 {
     ui->Enable(kit != nullptr && ApiCommandKnown(ui->m_nID) ? TRUE : FALSE);
+}
+
+void TTextPropNodeWindow::OnCmdSaveKey()
+{
+    // The frame's Ctrl+S reaches a text window before the kit sees the key:
+    // it is the save key here too.
+    SaveFromEditor();
+}
+
+void TTextPropNodeWindow::OnUpdSelection(CCmdUI* ui)
+{
+    ui->Enable(kit != nullptr && kit->HasSelection() ? TRUE : FALSE);
+}
+
+void TTextPropNodeWindow::OnUpdPaste(CCmdUI* ui)
+{
+    // The kit pastes from the clipboard or from its own scrap, as its
+    // system flags say.
+    TEditKit& editor = TEditKit::Instance();
+    const bool clipboard = (editor.SysQFlags() & KIT_SYSTEM_CLIPBOARD) != 0;
+    const bool text = clipboard ? !editor.ClipboardQText().empty() : !editor.ScrapQText().empty();
+    ui->Enable(kit != nullptr && text ? TRUE : FALSE);
+}
+
+void TTextPropNodeWindow::OnUpdUndo(CCmdUI* ui)
+{
+    ui->Enable(kit != nullptr && kit->CanUndo() ? TRUE : FALSE);
+}
+
+void TTextPropNodeWindow::OnUpdRedo(CCmdUI* ui)
+{
+    ui->Enable(kit != nullptr && kit->CanRedo() ? TRUE : FALSE);
+}
+
+void TTextPropNodeWindow::OnUpdWordWrap(CCmdUI* ui)
+{
+    ui->Enable(kit != nullptr ? TRUE : FALSE);
+    ui->SetCheck(kit != nullptr && kit->IsWordWrapped() ? 1 : 0);
+}
+
+void TTextPropNodeWindow::OnUpdHelpActiveWindow(CCmdUI* ui)
+{
+    // The help is the base window's; the item names the kind of text.
+    const std::string type = node != nullptr ? node->GetTypeName().c_str() : "Text";
+    ui->Enable(TRUE);
+    ui->SetText((type + " &Edit Window").c_str());
+}
+
+void TTextPropNodeWindow::ContextMenu(CWnd*, CPoint point)
+{
+    const bool keyboard = point.x == -1 && point.y == -1;
+    if (keyboard && AfxIsKeyDown(platform::VK_CONTROL)) {
+        PostMessage(WM_COMMAND, ID_EDIT_SMART_INSERT, 0);
+        return;
+    }
+    Default();
 }
 
 // -------------------------------------------------------- activation

@@ -19,8 +19,9 @@
 //
 // While active the window has the editor bridge's three callbacks (buffer
 // change, prepare to save, macro), the kit's word completion (the class's
-// own names, `CompletionWords`) and the smart-insert menu (Ctrl+T; its
-// items come from edit/smartinsert.h). A read-only class gives a read-only
+// own names, `CompletionWords`, on Ctrl+Space) and the smart-insert menu
+// (Ctrl+T, or the menu key with Ctrl; its items come from
+// edit/smartinsert.h). A read-only class gives a read-only
 // buffer whose save key says why nothing was stored.
 #pragma once
 
@@ -114,6 +115,16 @@ protected:
     void OnCmdEditorCommand(UINT id);
     void OnCmdApi(UINT id);
     void OnUpdApi(CCmdUI* ui);
+    void OnCmdSaveKey();
+    void OnUpdSelection(CCmdUI* ui);
+    void OnUpdPaste(CCmdUI* ui);
+    void OnUpdUndo(CCmdUI* ui);
+    void OnUpdRedo(CCmdUI* ui);
+    void OnUpdWordWrap(CCmdUI* ui);
+    void OnUpdHelpActiveWindow(CCmdUI* ui);
+    // The menu key with Ctrl opens the smart-insert menu; a click and the
+    // menu key alone open the editor's own menu.
+    void ContextMenu(CWnd* window, CPoint point) override;
     void OnCmdSmartInsert();
     void OnCmdSmartItem(UINT id);
     DECLARE_MESSAGE_MAP()

@@ -199,6 +199,9 @@ std::string TEditKit::KeyFunction(TKitKey key) const
     const auto entry = map->second.find(key);
     if (entry != map->second.end())
         return entry->second;
+    // Word completion has a key in every keymap that leaves Ctrl+Space free.
+    if (key == (TKitKey(Qt::ControlModifier) | Qt::Key_Space))
+        return "CompleteWord";
     const auto typeable = typeables.find(keymapName);
     return typeable != typeables.end() && KitKeys::IsTypeable(key) ? typeable->second : std::string();
 }

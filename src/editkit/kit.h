@@ -88,7 +88,8 @@ public:
     void RegisterKeymap(const std::string& name, TKitKeymap keys);
     int SelectKeymap(const std::string& name);
     const std::string& KeymapName() const { return keymapName; }
-    // The call text of `key` in the selected map; empty when unmapped.
+    // The call text of `key` in the selected map, else "CompleteWord" for
+    // Ctrl+Space; empty when unmapped.
     std::string KeyFunction(TKitKey key) const;
 
     // Configuration files: the kit's own name of a file ("cwright.mnu")

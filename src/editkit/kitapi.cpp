@@ -50,7 +50,10 @@ constexpr std::size_t kHistoryLength = 20;
 void TEditKit::ResetModuleState()
 {
     std::erase_if(functions, [](const auto& entry) { return entry.second.anyArguments; });
+    // The host's functions of the same names (WrapParagraph with the host's
+    // margin, the brace commands) stay over the standard ones, as at start.
     RegisterStandardFunctions();
+    RegisterHostFunctions();
     for (const std::string& name : keymapHandles)
         if (name != "CUA" && name != "Brief")
             keymaps.erase(name);
@@ -361,7 +364,8 @@ std::uint32_t TEditKit::BufQSysFlagsAt(int index)
     TKitWindow* window = windows[static_cast<std::size_t>(index)];
     const auto found = bufferFlags.find(window);
     const std::uint32_t kept = found != bufferFlags.end() ? found->second : 0;
-    return kept | (window->IsReadOnly() ? KIT_BUFFER_READ_ONLY : 0);
+    return kept | (window->IsReadOnly() ? KIT_BUFFER_READ_ONLY : 0) |
+           (window->IsWordWrapped() ? KIT_BUFFER_WORD_WRAP : 0);
 }
 
 void TEditKit::BufSetSysFlagsAt(int index, std::uint32_t flags)
@@ -370,7 +374,8 @@ void TEditKit::BufSetSysFlagsAt(int index, std::uint32_t flags)
         return;
     TKitWindow* window = windows[static_cast<std::size_t>(index)];
     window->SetBufferReadOnly((flags & KIT_BUFFER_READ_ONLY) != 0);
-    bufferFlags[window] = flags & ~KIT_BUFFER_READ_ONLY;
+    window->SetWordWrap((flags & KIT_BUFFER_WORD_WRAP) != 0);
+    bufferFlags[window] = flags & ~(KIT_BUFFER_READ_ONLY | KIT_BUFFER_WORD_WRAP);
 }
 
 int TEditKit::BufAllocBufferData(int, int size, int)

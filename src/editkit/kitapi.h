@@ -44,6 +44,8 @@ struct TKitRect {
 
 // Bits of the buffer's system flags.
 constexpr std::uint32_t KIT_BUFFER_READ_ONLY = 0x100;
+// Long lines of the buffer's window wrap at words (the kit's WordWrap).
+constexpr std::uint32_t KIT_BUFFER_WORD_WRAP = 0x100000;
 // A buffer of the kit's own (not a document of the user's).
 constexpr std::uint32_t KIT_BUFFER_SYSTEM = 0x80000000;
 // The kit's default (SysQDefault) that holds the column at which
@@ -125,8 +127,8 @@ public:
     // ---- The buffer.
     virtual std::uint32_t BufQSysFlags() = 0;
     // The kit's buffers (one a window, in the window list's order) and the
-    // system flags of each; a buffer's bit KIT_BUFFER_READ_ONLY is its
-    // document's.
+    // system flags of each; a buffer's bits KIT_BUFFER_READ_ONLY and
+    // KIT_BUFFER_WORD_WRAP are its document's and its window's.
     virtual int BufQCount() = 0;
     virtual std::uint32_t BufQSysFlagsAt(int index) = 0;
     virtual void BufSetSysFlagsAt(int index, std::uint32_t flags) = 0;

@@ -368,6 +368,26 @@ bool TKitWindow::HasSelection()
     return KitEditorOf(this)->hasSelectedText();
 }
 
+bool TKitWindow::CanUndo()
+{
+    return KitEditorOf(this)->isUndoAvailable();
+}
+
+bool TKitWindow::CanRedo()
+{
+    return KitEditorOf(this)->isRedoAvailable();
+}
+
+bool TKitWindow::IsWordWrapped()
+{
+    return KitEditorOf(this)->wrapMode() != QsciScintilla::WrapNone;
+}
+
+void TKitWindow::SetWordWrap(bool on)
+{
+    KitEditorOf(this)->setWrapMode(on ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+}
+
 CPoint TKitWindow::CaretPoint()
 {
     TKitEditor* editor = KitEditorOf(this);

@@ -63,6 +63,12 @@ public:
     // Moves the caret back by `characters` characters (not bytes).
     void MoveCaretBack(int characters);
     bool HasSelection();
+    // Whether the buffer has an edit to undo, or an undone edit to redo.
+    bool CanUndo();
+    bool CanRedo();
+    // Whether long lines wrap at the window's edge (at words).
+    bool IsWordWrapped();
+    void SetWordWrap(bool on);
     // The caret's point in the window's client coordinates (the foot of
     // the line, where a menu opens).
     CPoint CaretPoint();

@@ -368,6 +368,24 @@ TEST_F(ClassWindowTest, ANewClassOpensItsPropertiesAndCancelClosesTheWindow)
     EXPECT_NE(window->GetWindowText().find("Class?"), std::string::npos) << window->GetWindowText();
 }
 
+TEST_F(ClassWindowTest, OnlyAWritableClassWindowTakesDroppedFiles)
+{
+    const struct {
+        const char* reference;
+        bool takes;
+    } cases[] = {{"-Point@1", false}, {"Point@1", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference);
+        TClassTreeWindow* window = Open(c.reference);
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->TreeWindow(), nullptr);
+        QWidget* tree = AfxWidgetOf(window->TreeWindow());
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(tree->acceptDrops(), c.takes);
+        window->Close();
+    }
+}
+
 TEST_F(ClassWindowTest, OpeningAnOpenClassOnlyActivatesItsWindow)
 {
     ASSERT_TRUE(frame->Open("Point@1", nullptr));
@@ -784,6 +802,18 @@ TEST_F(ClassWindowInput, TypeAheadSelectsTheNextSiblingWhoseLabelStartsWithTheCh
         Type(c.typed);
         EXPECT_EQ(Focus(), c.selected);
     }
+}
+
+TEST_F(ClassWindowInput, TypeAheadIsIgnoredWhileANodeIsDragged)
+{
+    Node("Zed")->SelectNode();
+    ASSERT_EQ(window->BeginDrag(Node("Second")), 1);
+    const std::string dragging = Focus();
+    Type('g');
+    EXPECT_EQ(Focus(), dragging);
+    TClassTreeWindow::EndDrag();
+    Type('g');
+    EXPECT_EQ(Focus(), "General Information");
 }
 
 TEST_F(ClassWindowInput, ARepeatedLetterMovesToTheNextMatchInRingOrder)

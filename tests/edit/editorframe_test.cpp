@@ -12,9 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "appframe/app/appmodule.h"
+#include "composer/pageids.h"
+#include "edit/classwindow.h"
 #include "edit/composerapp.h"
 #include "kernel/status.h"
 #include "platform/uiids.h"
+#include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
@@ -151,6 +154,40 @@ TEST_F(EditorFrameTest, AMalformedClassReferenceIsReportedAndOpensNothing)
     EXPECT_EQ(sys.Dialog().Messages()[0].status, ESP_CLASS_REF_SYNTAX);
     EXPECT_EQ(sys.Dialog().Messages()[0].diagnostic, "Point@12x");
     EXPECT_EQ(frame->GetZorvaneMDIChild(), nullptr);
+}
+
+// "@0" through the frame, with the property sheets the frame makes: the
+// new class's sheet opens over its window; Cancel closes the window, OK
+// with a name keeps it.
+TEST_F(EditorFrameTest, ANewClassOpensWithItsPropertySheetAndCancelClosesTheWindow)
+{
+    struct Case {
+        const char* name;
+        bool confirm;
+        std::size_t windows;
+    } cases[] = {{"cancel", false, 0}, {"ok", true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int sheets = 0;
+        AfxSetDialogHook(IDD_PAGE_CLASS_GENERAL, [&](CDialog& dialog) {
+            auto& sheet = static_cast<CPropertySheet&>(dialog);
+            ++sheets;
+            if (c.confirm) {
+                Type(*sheet.GetActivePage(), 100, "Circle");
+                PressOK(sheet);
+            }
+            if (sheet.IsWindowVisible())
+                PressCancel(sheet);
+        });
+        const int opened = frame->Open("@0", nullptr);
+        AfxSetDialogHook(IDD_PAGE_CLASS_GENERAL, {});
+        EXPECT_EQ(sheets, 1);
+        EXPECT_EQ(opened != 0, c.confirm);
+        EXPECT_EQ(frame->GetClassWindows().size(), c.windows);
+        EXPECT_TRUE(sys.Dialog().Messages().empty()) << "a cancel is not shown";
+    }
+    ASSERT_EQ(frame->GetClassWindows().size(), 1u);
+    EXPECT_NE(std::string(frame->GetClassWindows().front()->GetWindowText().c_str()).find("Circle"), std::string::npos);
 }
 
 }  // namespace

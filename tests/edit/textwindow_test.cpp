@@ -7,6 +7,8 @@
 #include "edit/textwindow.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 
 #include <dirent.h>
@@ -96,6 +98,44 @@ constexpr const char* kShapeDx = R"(+DXLevel:2
 +EndFunction
 +EndClass
 )";
+
+// What an update handler set.
+class TStateUI : public CCmdUI {
+public:
+    explicit TStateUI(UINT id) : CCmdUI(id) {}
+    void Enable(BOOL on) override { enabled = on; }
+    void SetCheck(int value) override { check = value; }
+    void SetText(const char* value) override { text = value; }
+    BOOL enabled = -1;
+    int check = -1;
+    std::string text;
+};
+
+// Writes down the entries of the next pop-up menu shown, and closes it.
+class TMenuRecorder : public QObject {
+public:
+    TMenuRecorder() { qApp->installEventFilter(this); }
+    ~TMenuRecorder() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (menu == nullptr || event->type() != QEvent::Show)
+            return false;
+        QMetaObject::invokeMethod(
+            menu,
+            [this, menu] {
+                for (QAction* action : menu->actions())
+                    if (!action->isSeparator())
+                        entries.push_back(action->text().toStdString());
+                ++shown;
+                menu->close();
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+    std::vector<std::string> entries;
+    int shown = 0;
+};
 
 // The names in the current directory.
 std::set<std::string> Listing()
@@ -553,6 +593,154 @@ TEST_F(TextWindowTest, NextAndPreviousInClassWalkTheTreeAndTheTextWindows)
         QCoreApplication::processEvents();
         EXPECT_EQ(name(frame->MDIGetActive()), row.active) << "after " << action;
     }
+}
+
+TEST_F(TextWindowTest, UpdateHandlersFollowTheBufferAndNameTheKindOfText)
+{
+    TClassTreeWindow* point = Open("Point@1");
+    ASSERT_NE(point, nullptr);
+    TTextPropNodeWindow* window = Edit(Text(point, NODETYPE_FUNCTION_BODY, "Offset"));
+    ASSERT_NE(window, nullptr);
+    TKitEditor* editor = Editor(window);
+    const auto state = [&](UINT id) {
+        TStateUI ui(id);
+        ui.DoUpdate(window, TRUE);
+        return ui;
+    };
+    EXPECT_FALSE(state(ID_KIT_REDO).enabled) << "nothing undone yet";
+    EXPECT_FALSE(state(ID_TREE_UNDO_RELOAD).enabled) << "a fresh buffer has nothing to undo";
+    EXPECT_FALSE(state(ID_EDIT_COPY).enabled);
+    EXPECT_EQ(state(ID_HELP_ACTIVE_WINDOW).text, "Function Body &Edit Window");
+
+    editor->setFocus();
+    QTest::keyClicks(editor, "xy");
+    EXPECT_TRUE(state(ID_TREE_UNDO_RELOAD).enabled);
+    EXPECT_FALSE(state(ID_KIT_REDO).enabled);
+    editor->undo();
+    EXPECT_TRUE(state(ID_KIT_REDO).enabled);
+
+    editor->selectAll();
+    for (UINT id : {ID_EDIT_CUT, ID_EDIT_COPY, ID_KIT_APPEND, ID_KIT_COMMENT, ID_KIT_COMMENT_BOX})
+        EXPECT_TRUE(state(id).enabled) << id;
+    editor->selectAll(false);
+    EXPECT_FALSE(state(ID_EDIT_CUT).enabled);
+
+    // Word wrap is checked exactly while the buffer's wrap bit is set.
+    TEditKit& kit = TEditKit::Instance();
+    kit.SetCurrent(window->GetKitWindow());
+    EXPECT_EQ(state(ID_KIT_WORD_WRAP).check, 0);
+    ASSERT_EQ(kit.LibFunctionExec("WordWrap"), 1);
+    EXPECT_NE(kit.BufQSysFlags() & KIT_BUFFER_WORD_WRAP, 0u);
+    EXPECT_EQ(state(ID_KIT_WORD_WRAP).check, 1);
+    ASSERT_EQ(kit.LibFunctionExec("WordWrap"), 1);
+    EXPECT_EQ(kit.BufQSysFlags() & KIT_BUFFER_WORD_WRAP, 0u);
+    EXPECT_EQ(state(ID_KIT_WORD_WRAP).check, 0);
+
+    // Paste follows the kit's clipboard or its scrap, as its flags say.
+    const std::uint32_t flags = kit.SysQFlags();
+    kit.SysSetFlags(flags & ~KIT_SYSTEM_CLIPBOARD);
+    kit.ScrapSet("", TKitSelection::Exclusive);
+    EXPECT_FALSE(state(ID_EDIT_PASTE).enabled);
+    kit.ScrapSet("scrap", TKitSelection::Exclusive);
+    EXPECT_TRUE(state(ID_EDIT_PASTE).enabled);
+    EXPECT_TRUE(state(ID_KIT_ERASE).enabled);
+    kit.SysSetFlags(flags);
+
+    TTextPropNodeWindow* description = Edit(Text(point, NODETYPE_DESCRIPTION));
+    ASSERT_NE(description, nullptr);
+    TStateUI help(ID_HELP_ACTIVE_WINDOW);
+    help.DoUpdate(description, TRUE);
+    EXPECT_EQ(help.text, "Description &Edit Window");
+}
+
+TEST_F(TextWindowTest, TheMenuKeyWithCtrlOpensTheSmartInsertMenuAndAloneTheEditorsOwn)
+{
+    TClassTreeWindow* point = Open("Point@1");
+    ASSERT_NE(point, nullptr);
+    TTextPropNodeWindow* window = Edit(Text(point, NODETYPE_FUNCTION_BODY, "Offset"));
+    ASSERT_NE(window, nullptr);
+    window->ActivateWindow();
+    QCoreApplication::processEvents();
+    TKitEditor* editor = Editor(window);
+    editor->setFocus();
+    const auto menuKey = [&](Qt::KeyboardModifiers modifiers) {
+        TMenuRecorder recorder;
+        // The key press makes the modifiers the application's; the menu
+        // then comes as the toolkit sends it for the menu key.
+        QTest::keyPress(editor, Qt::Key_Shift, modifiers);
+        QContextMenuEvent request(
+            QContextMenuEvent::Keyboard, QPoint(3, 3), editor->mapToGlobal(QPoint(3, 3)), modifiers);
+        QApplication::sendEvent(editor, &request);
+        for (int i = 0; i < 1000 && recorder.shown == 0; ++i)
+            QCoreApplication::processEvents();
+        QTest::keyRelease(editor, Qt::Key_Shift, modifiers);
+        return recorder.entries;
+    };
+    const std::vector<std::string> smart = menuKey(Qt::ControlModifier);
+    ASSERT_FALSE(smart.empty()) << "no menu opened";
+    // Offset's parameters first, then the submenus of the class's names.
+    EXPECT_EQ(smart.front(), "&1)  dx") << ::testing::PrintToString(smart);
+    EXPECT_NE(std::find(smart.begin(), smart.end(), "&Function Name"), smart.end()) << ::testing::PrintToString(smart);
+
+    const std::vector<std::string> own = menuKey(Qt::NoModifier);
+    ASSERT_FALSE(own.empty()) << "no menu opened";
+    EXPECT_EQ(std::count_if(own.begin(), own.end(),
+                  [](const std::string& entry) { return entry.find(")  ") != std::string::npos; }),
+        0)
+        << ::testing::PrintToString(own);
+    EXPECT_NE(std::find_if(own.begin(), own.end(),
+                  [](const std::string& entry) { return entry.find("Undo") != std::string::npos; }),
+        own.end())
+        << ::testing::PrintToString(own);
+}
+
+TEST_F(TextWindowTest, CtrlSpaceShowsTheCompletionListForTheWordBeforeTheCaret)
+{
+    const ULONG32 shape = ImportShape();
+    ASSERT_NE(shape, 0u);
+    TClassTreeWindow* window = Open(("Shape@" + std::to_string(shape)).c_str());
+    ASSERT_NE(window, nullptr);
+    TTextPropNodeWindow* body = Edit(Text(window, NODETYPE_FUNCTION_BODY, "Move"));
+    ASSERT_NE(body, nullptr);
+    body->ActivateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(TEditKit::Instance().KeyFunction(TKitKey(Qt::ControlModifier) | Qt::Key_Space), "CompleteWord");
+    TKitEditor* editor = Editor(body);
+    body->GetKitWindow()->SetText("");
+    editor->setFocus();
+    QTest::keyClicks(editor, "_Bas");
+    QTest::keyClick(editor, Qt::Key_Space, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editor->isListActive());
+    // The first candidate is taken with Return.
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(body->GetKitWindow()->Text(), "_Base");
+}
+
+// The frame asks whether Paste may run on the focused node while the node
+// clipboard is empty (menus and tool bars ask at idle): the answer is no,
+// and no failure stays behind for the save key to report.
+TEST_F(TextWindowTest, AskingWhetherToPasteLeavesNoFailureForTheSaveKey)
+{
+    TClassTreeWindow* point = Open("Point@1");
+    ASSERT_NE(point, nullptr);
+    TTextPropNode* body = Text(point, NODETYPE_FUNCTION_BODY, "Offset");
+    ASSERT_NE(body, nullptr);
+    TAbsClassProperty* function = body->GetParent();
+    ASSERT_NE(function, nullptr);
+    function->ShowNode(1, 0);
+    function->SelectNode();
+    TStateUI paste(ID_EDIT_PASTE);
+    paste.DoUpdate(point, TRUE);
+    EXPECT_FALSE(paste.enabled);
+    EXPECT_FALSE(function->Error()) << EspFailure(*function);
+
+    TTextPropNodeWindow* window = Edit(body);
+    ASSERT_NE(window, nullptr);
+    window->GetKitWindow()->SetText("return;");
+    EXPECT_EQ(KitSave(window), 1);
+    EXPECT_EQ(StatusText(), "Stored the Function Body.");
 }
 
 }  // namespace
