@@ -17,6 +17,7 @@
 // rounds run in turn (bench/childrun.h). Everything lives in a scratch
 // folder under $TMPDIR (or /tmp) that is removed at the end, unless
 // $ZRVN_BENCH_KEEP is set.
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -39,6 +40,8 @@
 #include "docgen/webtoolbox.h"
 #include "kernel/childproc.h"
 #include "kernel/dbalias.h"
+#include "kernel/esp.h"
+#include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/buildtagdb.h"
 #include "model/classref.h"
@@ -80,12 +83,31 @@ void ReadList(const char* file, TClassRefList& list)
 
 // ---- the child: one run of the web tool
 
+// The user of the web tool: asked whether the replace run may replace the
+// web of the round before, answers yes, as a user rebuilding a web does;
+// every other question or error ends the run.
+class TReplacingUser : public TESPDialog {
+public:
+    int ErrorMsg(ESP&) override { return 0; }
+    void InfoMsg(ESP&) override {}
+    int InputString(const char*, String&, const char*) override { return 0; }
+    int WarningMsg(ESP& status) override
+    {
+        if (status.Status() != ESP_WILL_REPLACE_WEB_SITE)
+            return 0;
+        status.ClearError();
+        return 1;
+    }
+};
+
 // docgen_bench --web <repository folder> <class list file> <web folder> <update>
 int WebRun(char** argv)
 {
+    TReplacingUser user;  // outlives the system object that holds it
     TSystem system(GetSystemInstance());
     if (system.Error())
         return Fail("no system object: " + Why(system));
+    system.SetESPDialog(&user);
     std::string error;
     auto db = OpenRepository(system, argv[2], false, error);
     if (!db)
@@ -132,6 +154,30 @@ int GenRun(char** argv)
 }
 
 // ---- the parent
+
+// The generator's repository: a copy of the web's in which every class names
+// its own files after itself ("*" in a file name is the class's name), as a
+// repository kept for generation does. Classes captured from one header
+// share its name, and a generator run refuses to write one file for two
+// classes.
+bool MakeGenRepository(const std::string& from, const std::string& to, std::string& error)
+{
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    fs::copy_file(fs::path(from) / "Zorvane.db", fs::path(to) / "Zorvane.db", ec);
+    if (ec) {
+        error = "cannot copy the repository: " + ec.message();
+        return false;
+    }
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open((fs::path(to) / "Zorvane.db").c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, "UPDATE Class SET szHeaderFile = '*.h', szSourceFile = '*.cpp'", nullptr, nullptr,
+                  nullptr) == SQLITE_OK;
+    if (!ok)
+        error = std::string("cannot name the classes' files: ") + sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return ok;
+}
 
 // Each child's figures are the best of this many rounds, run in turn,
 // unless $ZRVN_BENCH_ROUNDS says otherwise.
@@ -247,6 +293,8 @@ int main(int argc, char** argv)
     const std::string all = scratch + "/all.lst", one = scratch + "/one.lst";
     if (!WriteList(all, rows.classes, rows.classes.size()) || !WriteList(one, rows.classes, 1))
         return Fail("cannot write the class lists");
+    if (!MakeGenRepository(scratch + "/repo", scratch + "/genrepo", error))
+        return Fail(error);
 
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::string webFolder = scratch + "/web", genFolder = scratch + "/gen";
@@ -256,7 +304,7 @@ int main(int argc, char** argv)
     // Doxygen, in turn, round after round.
     std::vector<TChildCommand> commands = {{{self, "--web", scratch + "/repo", all, webFolder, "0"}, {}},
         {{self, "--web", scratch + "/repo", one, webFolder, "1"}, {}},
-        {{self, "--gen", scratch + "/repo", all, genFolder}, {}}};
+        {{self, "--gen", scratch + "/genrepo", all, genFolder}, {}}};
     const bool withDoxygen = !headers.empty() && TChildProc::ZrvnFindFile("doxygen");
     const std::string doxyfile = scratch + "/Doxyfile";
     if (withDoxygen) {
