@@ -1,19 +1,23 @@
-// The class web's benchmark.
+// The class web's and the C++ generator's benchmark.
 //
 //     docgen_bench <input.dx> [<header folder>...]
 //
 // Imports the DX file into a fresh repository on SQLite, then times the web
 // with its hierarchy charts as the web tool builds it (the web engine's
 // export to a temporary DX file, the web update engine, the charts): first a
-// replace run over every class, then an update run of one class. Each run is
-// a child process (this program with "--web"), so that its peak memory is
-// its own. When `doxygen` is on PATH it runs Doxygen over the header folders
-// (HTML with its built-in class diagrams, no LaTeX, no dot) as a child,
-// measured the same way, and prints both times, both peak memories and the
-// ratios; without it the baseline is plain writes of the same files the web
-// holds. Every child's processor time, wall time and peak memory are its
-// own, the best of three rounds (bench/childrun.h). Everything lives in a
-// scratch folder under $TMPDIR (or /tmp) that is removed at the end.
+// replace run over every class, then an update run of one class; and the
+// C++ generator writing the header and source of every class. Each run is a
+// child process (this program with "--web" or "--gen"), so that its peak
+// memory is its own. When `doxygen` is on PATH it runs Doxygen over the
+// header folders (HTML with its built-in class diagrams, no LaTeX, no dot)
+// as a child in the same rounds, measured the same way, and prints the
+// times, the peak memories and the ratios to Doxygen; without it the
+// baseline is plain writes of the same files the web holds. Every child's
+// processor time, wall time and peak memory are its own, the best of three
+// rounds run in turn (bench/childrun.h). Everything lives in a scratch
+// folder under $TMPDIR (or /tmp) that is removed at the end, unless
+// $ZRVN_BENCH_KEEP is set.
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -28,13 +32,18 @@
 
 #include "benchrepo.h"
 #include "childrun.h"
+#include "codegen/cppengine.h"
+#include "codegen/cppoptions.h"
 #include "daorepo/daodatabase.h"
 #include "docgen/htmlengine.h"
 #include "docgen/htmloptions.h"
 #include "docgen/webtoolbox.h"
 #include "kernel/childproc.h"
 #include "kernel/dbalias.h"
+#include "kernel/esp.h"
+#include "kernel/status.h"
 #include "kernel/system.h"
+#include "model/buildtagdb.h"
 #include "model/classref.h"
 #include "rawbaseline.h"
 
@@ -64,22 +73,47 @@ std::unique_ptr<TZorvaneDaoDatabase> OpenRepository(
     return db;
 }
 
+// The class list of a file written by `WriteList`.
+void ReadList(const char* file, TClassRefList& list)
+{
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        list.Add(const_cast<char*>(line.c_str()), 1);
+}
+
 // ---- the child: one run of the web tool
+
+// The user of the web tool: asked whether the replace run may replace the
+// web of the round before, answers yes, as a user rebuilding a web does;
+// every other question or error ends the run.
+class TReplacingUser : public TESPDialog {
+public:
+    int ErrorMsg(ESP&) override { return 0; }
+    void InfoMsg(ESP&) override {}
+    int InputString(const char*, String&, const char*) override { return 0; }
+    int WarningMsg(ESP& status) override
+    {
+        if (status.Status() != ESP_WILL_REPLACE_WEB_SITE)
+            return 0;
+        status.ClearError();
+        return 1;
+    }
+};
 
 // docgen_bench --web <repository folder> <class list file> <web folder> <update>
 int WebRun(char** argv)
 {
+    TReplacingUser user;  // outlives the system object that holds it
     TSystem system(GetSystemInstance());
     if (system.Error())
         return Fail("no system object: " + Why(system));
+    system.SetESPDialog(&user);
     std::string error;
     auto db = OpenRepository(system, argv[2], false, error);
     if (!db)
         return Fail(error);
     TClassRefList list;
-    std::ifstream in(argv[3]);
-    for (std::string line; std::getline(in, line);)
-        list.Add(const_cast<char*>(line.c_str()), 1);
+    ReadList(argv[3], list);
     THTMLOptions options;
     options.webDirectory = argv[4];
     options.updateWeb = std::atoi(argv[5]);
@@ -90,7 +124,60 @@ int WebRun(char** argv)
     return 0;
 }
 
+// ---- the child: one run of the C++ generator
+
+// docgen_bench --gen <repository folder> <class list file> <output folder>
+// The header and source of every class, replacing what an earlier round
+// wrote, as Generate Code does with the tool's defaults but the legal text.
+int GenRun(char** argv)
+{
+    TSystem system(GetSystemInstance());
+    if (system.Error())
+        return Fail("no system object: " + Why(system));
+    TBuildTagDatabase::SetInstance(new TBuildTagDatabase(&system), 1);
+    std::string error;
+    auto db = OpenRepository(system, argv[2], false, error);
+    if (!db)
+        return Fail(error);
+    TClassRefList list;
+    ReadList(argv[3], list);
+    TCppOptions options;
+    options.LegalTemplate = "";
+    options.CreateOutputDir = Yes;
+    options.OverwriteModified = Yes;
+    if (::chdir(argv[4]) != 0)
+        return Fail(std::string("cannot enter ") + argv[4]);
+    TCppEngine engine(db.get(), &options, nullptr, 0);
+    if (!engine.Run(&list) || engine.Error())
+        return Fail("generation failed, " + Why(engine));
+    return 0;
+}
+
 // ---- the parent
+
+// The generator's repository: a copy of the web's in which every class names
+// its own files after itself ("*" in a file name is the class's name), as a
+// repository kept for generation does. Classes captured from one header
+// share its name, and a generator run refuses to write one file for two
+// classes.
+bool MakeGenRepository(const std::string& from, const std::string& to, std::string& error)
+{
+    std::error_code ec;
+    fs::create_directories(to, ec);
+    fs::copy_file(fs::path(from) / "Zorvane.db", fs::path(to) / "Zorvane.db", ec);
+    if (ec) {
+        error = "cannot copy the repository: " + ec.message();
+        return false;
+    }
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open((fs::path(to) / "Zorvane.db").c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, "UPDATE Class SET szHeaderFile = '*.h', szSourceFile = '*.cpp'", nullptr, nullptr,
+                  nullptr) == SQLITE_OK;
+    if (!ok)
+        error = std::string("cannot name the classes' files: ") + sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return ok;
+}
 
 // Each child's figures are the best of this many rounds, run in turn,
 // unless $ZRVN_BENCH_ROUNDS says otherwise.
@@ -153,6 +240,8 @@ int main(int argc, char** argv)
 {
     if (argc == 6 && std::string(argv[1]) == "--web")
         return WebRun(argv);
+    if (argc == 5 && std::string(argv[1]) == "--gen")
+        return GenRun(argv);
     if (argc < 2)
         return Fail("usage: docgen_bench <input.dx> [<header folder>...]");
     const char* input = argv[1];
@@ -163,14 +252,21 @@ int main(int argc, char** argv)
     if (!mkdtemp(pattern.data()))
         return Fail("no scratch folder");
     const std::string scratch = pattern;
+    // $ZRVN_BENCH_KEEP keeps the scratch folder (the repository, the class
+    // lists, the outputs) for a look at a run, e.g. under strace.
+    const bool keep = getenv("ZRVN_BENCH_KEEP") != nullptr;
     struct Cleanup {
         std::string path;
+        bool keep;
         ~Cleanup()
         {
             std::error_code ec;
-            fs::remove_all(path, ec);
+            if (keep)
+                std::printf("scratch folder kept: %s\n", path.c_str());
+            else
+                fs::remove_all(path, ec);
         }
-    } cleanup{scratch};
+    } cleanup{scratch, keep};
     // The run's own per-user folder and temporary folder.
     setenv("XDG_CONFIG_HOME", (scratch + "/config").c_str(), 1);
     fs::create_directories(scratch + "/tmp");
@@ -197,47 +293,69 @@ int main(int argc, char** argv)
     const std::string all = scratch + "/all.lst", one = scratch + "/one.lst";
     if (!WriteList(all, rows.classes, rows.classes.size()) || !WriteList(one, rows.classes, 1))
         return Fail("cannot write the class lists");
+    if (!MakeGenRepository(scratch + "/repo", scratch + "/genrepo", error))
+        return Fail(error);
 
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string webFolder = scratch + "/web";
+    const std::string webFolder = scratch + "/web", genFolder = scratch + "/gen";
     fs::create_directories(webFolder);
-    // The replace run and the update run after it, in turn, round after round.
-    const std::vector<TChildCost> web = RunInTurn({{{self, "--web", scratch + "/repo", all, webFolder, "0"}, {}},
-                                                      {{self, "--web", scratch + "/repo", one, webFolder, "1"}, {}}},
-        kRounds);
-    const TChildCost& replace = web[0];
-    const TChildCost& update = web[1];
+    fs::create_directories(genFolder);
+    // The replace run and the update run after it, the generator and
+    // Doxygen, in turn, round after round.
+    std::vector<TChildCommand> commands = {{{self, "--web", scratch + "/repo", all, webFolder, "0"}, {}},
+        {{self, "--web", scratch + "/repo", one, webFolder, "1"}, {}},
+        {{self, "--gen", scratch + "/genrepo", all, genFolder}, {}}};
+    const bool withDoxygen = !headers.empty() && TChildProc::ZrvnFindFile("doxygen");
+    const std::string doxyfile = scratch + "/Doxyfile";
+    if (withDoxygen) {
+        WriteDoxyfile(doxyfile, scratch + "/doxygen", headers);
+        commands.push_back({{"doxygen", doxyfile}, scratch + "/doxygen.log"});
+    }
+    const std::vector<TChildCost> costs = RunInTurn(commands, kRounds);
+    const TChildCost& replace = costs[0];
+    const TChildCost& update = costs[1];
+    const TChildCost& generate = costs[2];
     if (!replace.Ran())
         return Fail("the replace run failed");
     if (!update.Ran())
         return Fail("the update run failed");
-    size_t files = 0;
-    uintmax_t bytes = 0;
+    if (!generate.Ran())
+        return Fail("the generator's run failed");
+    size_t files = 0, genFiles = 0;
+    uintmax_t bytes = 0, genBytes = 0;
     const double plain = PlainWrite(webFolder, scratch + "/plain", files, bytes);
+    const double genPlain = PlainWrite(genFolder, scratch + "/genplain", genFiles, genBytes);
 
     std::printf("best of %d rounds  processor       wall  peak memory\n", kRounds);
     Line("replace", replace, "the web of every class, with charts (a child process)");
     Line("update", update, "the web updated for one class");
+    Line("generate", generate, "the C++ generator: header and source of every class");
     std::printf("ratio  %9.3f    update wall time / replace wall time (goal: 0.05 or less)\n",
         Ratio(update.wallSeconds, replace.wallSeconds));
-    std::printf("%-8s %9.3f s               %zu files, %.1f MiB written by plain writes\n", "plain", plain, files,
-        static_cast<double>(bytes) / (1024.0 * 1024.0));
+    std::printf("%-8s %9.3f s               %zu files, %.1f MiB of the web written by plain writes\n", "plain", plain,
+        files, static_cast<double>(bytes) / (1024.0 * 1024.0));
     std::printf("ratio  %9.1f    replace wall time / plain\n", Ratio(replace.wallSeconds, plain));
+    std::printf("%-8s %9.3f s               %zu files, %.1f MiB generated, written by plain writes\n", "plain",
+        genPlain, genFiles, static_cast<double>(genBytes) / (1024.0 * 1024.0));
+    std::printf("ratio  %9.1f    generate wall time / plain\n", Ratio(generate.wallSeconds, genPlain));
 
-    if (headers.empty() || !TChildProc::ZrvnFindFile("doxygen")) {
+    if (!withDoxygen) {
         std::printf("doxygen: not run (%s)\n", headers.empty() ? "no header folder given" : "not installed");
         return 0;
     }
-    const std::string doxyfile = scratch + "/Doxyfile";
-    WriteDoxyfile(doxyfile, scratch + "/doxygen", headers);
-    const TChildCost doxygen = RunInTurn({{{"doxygen", doxyfile}, scratch + "/doxygen.log"}}, kRounds)[0];
+    const TChildCost& doxygen = costs[3];
     if (!doxygen.Ran())
         return Fail("doxygen failed; see its log");
     Line("doxygen", doxygen, "Doxygen over the same headers: HTML with class diagrams, no LaTeX, no dot");
-    std::printf("ratio  %9.1f    doxygen time / replace time, processor (goal: 5 or more)\n",
-        Ratio(doxygen.cpuSeconds, replace.cpuSeconds));
-    std::printf("ratio  %9.1f    doxygen time / replace time, wall\n", Ratio(doxygen.wallSeconds, replace.wallSeconds));
-    std::printf("ratio  %9.2f    replace memory / doxygen memory (goal: 0.25 or less)\n",
+    std::printf("ratio  %9.3f    replace wall time / doxygen wall time (goal: 0.2 or less)\n",
+        Ratio(replace.wallSeconds, doxygen.wallSeconds));
+    std::printf("ratio  %9.3f    replace processor time / doxygen processor time\n",
+        Ratio(replace.cpuSeconds, doxygen.cpuSeconds));
+    std::printf("ratio  %9.3f    replace memory / doxygen memory (goal: 0.25 or less)\n",
         Ratio(static_cast<double>(replace.peakKiB), static_cast<double>(doxygen.peakKiB)));
+    std::printf("ratio  %9.3f    generate wall time / doxygen wall time (goal: 0.2 or less)\n",
+        Ratio(generate.wallSeconds, doxygen.wallSeconds));
+    std::printf("ratio  %9.3f    generate processor time / doxygen processor time\n",
+        Ratio(generate.cpuSeconds, doxygen.cpuSeconds));
     return 0;
 }

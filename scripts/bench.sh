@@ -23,7 +23,8 @@ for name in "${names[@]}"; do
     # The repository's and the class web's benchmarks import a DX file of
     # real classes: $ZRVN_BENCH_DX, or one made here from the C++ standard
     # library's headers with Universal Ctags. The web's benchmark runs
-    # Doxygen over the same headers when it is installed.
+    # Doxygen over the same headers when it is installed, and times the web
+    # and the C++ generator over every class beside it.
     work=$(mktemp -d)
     dx=${ZRVN_BENCH_DX:-}
     if [ -z "$dx" ]; then

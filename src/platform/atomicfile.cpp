@@ -69,14 +69,17 @@ bool RemoveStaleTmp(const char* name)
 // The temporary file was private while it was written; now it takes the
 // mode (and, where allowed, the owner) of the file it replaces, or the mode a
 // new file would get.
-bool GiveMode(int fd, const std::string& target, TAtomicFile::WriteBits bits)
+// A batch knows the mode of a new file already (`newMode`, else 0).
+bool GiveMode(int fd, const std::string& target, TAtomicFile::WriteBits bits, unsigned newMode)
 {
     struct stat old;
-    mode_t mode = static_cast<mode_t>(SceNewFileMode());
+    mode_t mode;
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         mode = old.st_mode & 07777;
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
             (void)!::fchown(fd, old.st_uid, old.st_gid);
+    } else {
+        mode = static_cast<mode_t>(newMode != 0 ? newMode : SceNewFileMode());
     }
     if (bits == TAtomicFile::kNoWrite)
         mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
@@ -87,6 +90,9 @@ bool GiveMode(int fd, const std::string& target, TAtomicFile::WriteBits bits)
 
 // The batch that the thread's writers hand their files to.
 thread_local TAtomicBatch* currentBatch = nullptr;
+// The mode of a new file in the thread's batch: the umask is read once, when
+// the outermost batch begins, not once per file (each read opens /proc).
+thread_local unsigned batchNewFileMode = 0;
 
 // Access and modification time; 0 gives none.
 bool GiveTime(int fd, std::int64_t time)
@@ -242,7 +248,7 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
     Failure failure = kNone;
     if (batch == nullptr && ::fsync(fd) != 0)
         failure = kWrite;
-    else if (!GiveMode(fd, target, writeBits))
+    else if (!GiveMode(fd, target, writeBits, batch != nullptr ? batchNewFileMode : 0))
         failure = kMode;
     else if (!GiveTime(fd, time))
         failure = kTime;
@@ -298,8 +304,10 @@ bool TAtomicFile::Replace(const char* target, const void* data, std::size_t size
 
 TAtomicBatch::TAtomicBatch(std::size_t fileLimit) : outer(currentBatch), limit(fileLimit > 0 ? fileLimit : 1)
 {
-    if (outer == nullptr)
+    if (outer == nullptr) {
         currentBatch = this;
+        batchNewFileMode = SceNewFileMode();
+    }
 }
 
 TAtomicBatch::~TAtomicBatch()

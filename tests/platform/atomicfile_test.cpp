@@ -255,6 +255,36 @@ TEST_F(AtomicFileTest, ABatchThatEndsCommitsAndOneWrittenTwiceKeepsTheLaterText)
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"twice.txt"});
 }
 
+TEST_F(AtomicFileTest, ABatchGivesNewFilesTheModeOfItsStartAndOldOnesTheirOwn)
+{
+    // The umask is read when the batch begins: a change made while it is
+    // open reaches the next batch, not this one.
+    const mode_t mask = ::umask(027);
+    Write(At("old.txt"), "old\n");
+    ASSERT_EQ(::chmod(At("old.txt").c_str(), 0604), 0);
+    {
+        TAtomicBatch batch;
+        ::umask(022);
+        {
+            TAtomicBatch inner;  // joins the outer batch, and takes its mode
+            ASSERT_TRUE(BatchWrite(inner, At("inner.txt"), "inner\n"));
+        }
+        ASSERT_TRUE(BatchWrite(batch, At("new.txt"), "new\n"));
+        ASSERT_TRUE(BatchWrite(batch, At("old.txt"), "replaced\n"));
+        ASSERT_TRUE(batch.Commit());
+    }
+    {
+        TAtomicBatch next;
+        ASSERT_TRUE(BatchWrite(next, At("next.txt"), "next\n"));
+    }
+    ::umask(mask);
+    EXPECT_EQ(ModeOf(At("new.txt")), 0640u);
+    EXPECT_EQ(ModeOf(At("inner.txt")), 0640u);
+    EXPECT_EQ(ModeOf(At("next.txt")), 0644u);
+    EXPECT_EQ(ModeOf(At("old.txt")), 0604u);
+    EXPECT_EQ(Read(At("old.txt")), "replaced\n");
+}
+
 TEST_F(AtomicFileTest, ABatchMadeInsideAnotherJoinsIt)
 {
     TAtomicBatch outer;
