@@ -2,11 +2,14 @@
 // of a save, and the lock's release or hold when the root goes.
 #include "composer/classroot.h"
 
+#include <cstdint>
+
 #include "composer/fixedcategories.h"
 #include "composer/functionnodes.h"
 #include "composer/listnodes.h"
 #include "composer/paramnodes.h"
 #include "composer/treehost.h"
+#include "kernel/childproc.h"
 #include "kernel/literals.h"
 #include "kernel/status.h"
 #include "kernel/subsystem.h"
@@ -35,6 +38,100 @@ const std::vector<int> kChildTypes = {
 
 // Images of the class kinds: 4 + 2 x class type, one more when closed.
 constexpr int kClassImageBase = 4;
+
+// What a Define at the top makes: the category of each category command.
+// The general commands go to their entries inside "General Information".
+struct TRootDefine {
+    std::uint32_t command;
+    int category;
+    bool inFunctionGroup;
+};
+constexpr TRootDefine kRootDefines[] = {
+    {ID_DEFINE_GENERAL_INFORMATION, NODETYPE_GENERAL_INFORMATION, true},
+    {ID_DEFINE_BASE_CLASS, NODETYPE_BASE_CLASSES, false},
+    {ID_DEFINE_INCLUDE_FILE, NODETYPE_INCLUDE_FILES, true},
+    {ID_DEFINE_CONSTRUCTOR, NODETYPE_CONSTRUCTORS, false},
+    {ID_DEFINE_DESTRUCTOR, NODETYPE_DESTRUCTORS, false},
+    {ID_DEFINE_MEMBER_DATA, NODETYPE_MEMBER_DATA_ITEMS, false},
+    {ID_DEFINE_MEMBER_FUNCTION, NODETYPE_MEMBER_FUNCTIONS, false},
+    {ID_DEFINE_OPERATOR, NODETYPE_OPERATORS, false},
+    {ID_DEFINE_FRIEND, NODETYPE_FRIENDS, false},
+    {ID_DEFINE_CUSTOM_CODE, NODETYPE_CUSTOM_CODE, true},
+    {ID_DEFINE_GLOBAL_DATA, NODETYPE_GLOBAL_DATA_ITEMS, true},
+    {ID_DEFINE_GLOBAL_FUNCTION, NODETYPE_GLOBAL_FUNCTIONS, true},
+    {ID_DEFINE_GLOBAL_OPERATOR, NODETYPE_GLOBAL_OPERATORS, true},
+    {ID_DEFINE_TEMPLATE_ARGUMENT, NODETYPE_TEMPLATE_ARGUMENTS, true},
+};
+constexpr std::uint32_t kGeneralDefines[] = {ID_DEFINE_SOURCE_FILE, ID_DEFINE_HEADER_FILE, ID_DEFINE_KEYWORDS,
+    ID_DEFINE_OWNER, ID_DEFINE_DESCRIPTION, ID_DEFINE_HISTORY, ID_DEFINE_SAMPLE_CODE};
+
+// The category a scrap of `type` goes to at the top (0: none), and whether a
+// function group takes it.
+struct TRootPaste {
+    int category;
+    bool inFunctionGroup;
+};
+TRootPaste RootPasteOf(int type)
+{
+    switch (type) {
+    case NODETYPE_GENERAL_INFORMATION:
+    case NODETYPE_SOURCE_FILE:
+    case NODETYPE_HEADER_FILE:
+    case NODETYPE_KEYWORDS:
+    case NODETYPE_OWNER:
+    case NODETYPE_DESCRIPTION:
+    case NODETYPE_SAMPLE_CODE:
+    case NODETYPE_HISTORY:
+        return {NODETYPE_GENERAL_INFORMATION, true};
+    case NODETYPE_INCLUDE_FILES:
+    case NODETYPE_HEADER_INCLUDES:
+    case NODETYPE_SOURCE_INCLUDES:
+    case NODETYPE_INCLUDE_FILE:
+        return {NODETYPE_INCLUDE_FILES, true};
+    case NODETYPE_BASE_CLASSES:
+    case NODETYPE_BASE_CLASS:
+        return {NODETYPE_BASE_CLASSES, false};
+    case NODETYPE_MEMBER_DATA_ITEMS:
+    case NODETYPE_MEMBER_DATA:
+        return {NODETYPE_MEMBER_DATA_ITEMS, false};
+    case NODETYPE_CONSTRUCTORS:
+    case NODETYPE_CONSTRUCTOR:
+        return {NODETYPE_CONSTRUCTORS, false};
+    case NODETYPE_DESTRUCTORS:
+    case NODETYPE_DESTRUCTOR:
+        return {NODETYPE_DESTRUCTORS, false};
+    case NODETYPE_MEMBER_FUNCTIONS:
+    case NODETYPE_MEMBER_FUNCTION:
+        return {NODETYPE_MEMBER_FUNCTIONS, false};
+    case NODETYPE_OPERATORS:
+    case NODETYPE_OPERATOR:
+        return {NODETYPE_OPERATORS, false};
+    case NODETYPE_FRIENDS:
+    case NODETYPE_FRIEND:
+        return {NODETYPE_FRIENDS, false};
+    case NODETYPE_GLOBAL_DATA_ITEMS:
+    case NODETYPE_GLOBAL_DATA:
+        return {NODETYPE_GLOBAL_DATA_ITEMS, true};
+    case NODETYPE_GLOBAL_FUNCTIONS:
+    case NODETYPE_GLOBAL_FUNCTION:
+        return {NODETYPE_GLOBAL_FUNCTIONS, true};
+    case NODETYPE_GLOBAL_OPERATORS:
+    case NODETYPE_GLOBAL_OPERATOR:
+        return {NODETYPE_GLOBAL_OPERATORS, true};
+    case NODETYPE_TEMPLATE_ARGUMENTS:
+    case NODETYPE_TEMPLATE_ARGUMENT:
+        return {NODETYPE_TEMPLATE_ARGUMENTS, true};
+    default:
+        break;
+    }
+    // The three blocks inside the class's private, protected and public
+    // sections: a function group has no sections.
+    constexpr int kFirstSectionBlock = NODETYPE_CUSTOM_CODE_FIRST + 4;
+    constexpr int kLastSectionBlock = NODETYPE_CUSTOM_CODE_FIRST + 6;
+    if (type == NODETYPE_CUSTOM_CODE || (type >= NODETYPE_CUSTOM_CODE_FIRST && type <= NODETYPE_CUSTOM_CODE_LAST))
+        return {NODETYPE_CUSTOM_CODE, type < kFirstSectionBlock || type > kLastSectionBlock};
+    return {0, false};
+}
 
 }  // namespace
 
@@ -214,6 +311,21 @@ int TClassRootPropNode::FillChildren(int show)
 {
     if (IsFilled())
         return 1;
+    // The categories read their rows in one snapshot of the repository,
+    // which spares it a lock for every statement; a repository that cannot
+    // give one reads them as usual.
+    TZorvaneDatabase* database = classRecord.cid != 0 ? GetDatabase() : nullptr;
+    const int snapshot = database != nullptr && database->BeginRead();
+    if (database != nullptr && !snapshot)
+        database->ClearError();
+    const int filled = FillCategories(show);
+    if (snapshot)
+        database->EndRead();
+    return filled;
+}
+
+int TClassRootPropNode::FillCategories(int show)
+{
     const TClassRecord& r = classRecord;
     if (r.cid == 0 || r.iidDescription || r.iidHistory || r.iidSampleCode || r.szSourceFile[0] || r.szHeaderFile[0] ||
         r.szCreator[0])
@@ -251,6 +363,127 @@ void TClassRootPropNode::AddFunctionCategory(int typeId)
     category->FillChildren(0);
     if (category->Children().empty())
         delete category;
+}
+
+TAbsClassProperty* TClassRootPropNode::FindCategory(int typeId)
+{
+    FillChildren(0);
+    for (TAbsClassProperty* child : Children())
+        if (child->GetTypeId() == typeId && child->GetOwnStatus() != NODE_EMPTY &&
+            child->GetOwnStatus() != NODE_DELETED)
+            return child;
+    return nullptr;
+}
+
+TAbsClassProperty* TClassRootPropNode::MakeCategory(int typeId) const
+{
+    switch (typeId) {
+    case NODETYPE_GENERAL_INFORMATION:
+        return new TGeneralCategoryPropNode;
+    case NODETYPE_CUSTOM_CODE:
+        return new TCustomCodeCategoryPropNode;
+    case NODETYPE_TEMPLATE_ARGUMENTS:
+        return new TParameterListPropNode(
+            ITEM_CLASS_TEMPLATEPARMS, NODETYPE_TEMPLATE_ARGUMENTS, static_cast<int>(ID_DEFINE_TEMPLATE_ARGUMENT));
+    case NODETYPE_INCLUDE_FILES:
+        return new TIncludeFileCategoryPropNode;
+    case NODETYPE_BASE_CLASSES:
+        return new TBaseClassCategoryPropNode;
+    case NODETYPE_MEMBER_DATA_ITEMS:
+        return new TMemberDataCategoryPropNode(0);
+    case NODETYPE_GLOBAL_DATA_ITEMS:
+        return new TMemberDataCategoryPropNode(1);
+    case NODETYPE_FRIENDS:
+        return new TFriendCategoryPropNode;
+    default:
+        return new TFunctionCategoryBasePropNode(typeId);
+    }
+}
+
+int TClassRootPropNode::CanDefine(int command)
+{
+    const bool group = classRecord.IsFunctionGroup();
+    for (const TRootDefine& define : kRootDefines)
+        if (static_cast<int>(define.command) == command)
+            return !group || define.inFunctionGroup;
+    for (std::uint32_t general : kGeneralDefines)
+        if (static_cast<int>(general) == command)
+            return 1;
+    return TAbsClassProperty::CanDefine(command);
+}
+
+int TClassRootPropNode::CanPaste(TAbsClassProperty* scrap)
+{
+    scrap = FindScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    const int type = scrap->GetTypeId();
+    if (type == NODETYPE_CLASS)
+        return 1;
+    const TRootPaste paste = RootPasteOf(type);
+    return paste.category != 0 && (paste.inFunctionGroup || !classRecord.IsFunctionGroup());
+}
+
+int TClassRootPropNode::DoDefine(int command)
+{
+    DoOpen();
+    for (const TRootDefine& define : kRootDefines) {
+        if (static_cast<int>(define.command) != command)
+            continue;
+        if (!CanDefine(command))
+            break;
+        if (TAbsClassProperty* category = FindCategory(define.category))
+            return DefineNode(this, category, 0);
+        return DefineNode(this, MakeCategory(define.category), 1);
+    }
+    for (std::uint32_t general : kGeneralDefines) {
+        if (static_cast<int>(general) != command)
+            continue;
+        TAbsClassProperty* category = FindCategory(NODETYPE_GENERAL_INFORMATION);
+        if (category == nullptr) {
+            category = MakeCategory(NODETYPE_GENERAL_INFORMATION);
+            if (!AddChildNode(category))
+                return 0;
+            category->TAbsClassProperty::Activate();
+        }
+        category->ShowNode(1, 0);
+        category->DoOpen();
+        return category->DoDefine(command) ? 1 : TheFailure(*category);
+    }
+    return Fail(ESP_INTERNAL_ERROR, nullptr, "TClassRootPropNode::DoDefine()");
+}
+
+int TClassRootPropNode::DoPaste(TAbsClassProperty* scrap)
+{
+    scrap = FindScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    NYP answer = Prompt;
+    const int shift = CheckShiftKey(answer);
+    DoOpen();
+    const int type = scrap->GetTypeId();
+    if (type == NODETYPE_CLASS) {
+        if (shift == 1)
+            return Paste(scrap, PASTE_REPLACE, 1, 1);
+        scrap->FillChildren(0);
+        for (TAbsClassProperty* child : scrap->Children())
+            if (!DoPaste(child))
+                return 0;
+        return 1;
+    }
+    if (!CanPaste(scrap))
+        return Fail(ESP_INTERNAL_ERROR, nullptr, "TClassRootPropNode::DoPaste()");
+    const int categoryType = RootPasteOf(type).category;
+    TAbsClassProperty* category = FindCategory(categoryType);
+    if (category == nullptr) {
+        category = MakeCategory(categoryType);
+        if (!AddChildNode(category))
+            return 0;
+        category->TAbsClassProperty::Activate();
+    }
+    category->ShowNode(1, 0);
+    category->DoOpen();
+    return category->DoPaste(scrap) ? 1 : TheFailure(*category);
 }
 
 const std::vector<int>* TClassRootPropNode::GetChildTypes()

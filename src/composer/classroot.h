@@ -72,6 +72,15 @@ public:
     int UpdNodeSave() override;
     int UpdNodeEnd() override;
 
+    // Define and paste at the top of the tree: each category command and
+    // each scrap goes to its category, found among the children or made. A
+    // function group takes no base classes, constructors, destructors,
+    // member data, member functions, operators or friends.
+    int CanDefine(int command) override;
+    int CanPaste(TAbsClassProperty* scrap) override;
+    int DoDefine(int command) override;
+    int DoPaste(TAbsClassProperty* scrap) override;
+
     // The class directive, then the class's original modification time and
     // archive flags: how a lock change enters the class.
     int BeginClassUpdate();
@@ -103,6 +112,12 @@ private:
     int Ask(int status);
     int EndLoad(int ok);
     void AddFunctionCategory(int typeId);
+    int FillCategories(int show);
+    // The category of `typeId` among the children, neither empty nor
+    // deleted; with `make`, a new one is added and activated when there is
+    // none (`made` tells which). Null when there is none, or the add failed.
+    TAbsClassProperty* FindCategory(int typeId);
+    TAbsClassProperty* MakeCategory(int typeId) const;
 
     TClassRecord classRecord;
     int* readOnlyFlag;

@@ -233,7 +233,7 @@ void TAbsClassProperty::NoteChildStatus(int delta)
 int TAbsClassProperty::CountChangedChildren()
 {
     int count = 0;
-    for (TAbsClassProperty* child : Children())
+    for (TAbsClassProperty* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
         if (child->GetStatus(0) != NODE_UNCHANGED)
             ++count;
     return count;
@@ -293,6 +293,15 @@ String TAbsClassProperty::GetChildSortKey(TAbsClassProperty* child)
 TAbsClassProperty* TAbsClassProperty::SortedPlace(TAbsClassProperty* child)
 {
     String key = GetChildSortKey(child);
+    // A list loads in key order, so a new child mostly sorts after the last
+    // one: that is answered from the ring's last child without collecting
+    // the siblings.
+    TAbsClassProperty* first = GetFirstChild();
+    if (first == nullptr)
+        return nullptr;
+    auto* last = static_cast<TAbsClassProperty*>(first->PrevTree());
+    if (last != child && std::strcmp(GetChildSortKey(last).c_str(), key.c_str()) <= 0)
+        return nullptr;
     std::vector<TAbsClassProperty*> siblings = Children();
     std::erase(siblings, child);
     auto place = std::upper_bound(

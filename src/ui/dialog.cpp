@@ -16,6 +16,7 @@
 #include "ui/qt/geometryqt.h"
 #include "ui/qt/modalloop.h"
 #include "ui/qt/wndqt.h"
+#include "ui/statictext.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -193,18 +194,32 @@ void CDialog::GroupRadioButtons()
 
 void CDialog::SetMnemonicBuddies()
 {
-    // A label's mnemonic moves the focus to the control after it.
-    for (std::size_t i = 0; i + 1 < controls.size(); ++i) {
-        auto* label = qobject_cast<QLabel*>(AfxWidgetOf(controls[i].window.get()));
-        if (label == nullptr || !label->text().contains('&'))
+    // A label's mnemonic moves the focus to the control after it. Every text
+    // label of the template reads '&' as a mnemonic mark ("&&" shows one
+    // '&'), whether its text comes from the template or is set later by the
+    // dialog's code, unless its style has SS_NOPREFIX; a label knows this
+    // only while it has a buddy. A label with no control after it that can
+    // take the focus is its own buddy: its mnemonic is shown and moves
+    // nothing.
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        CWnd* window = controls[i].window.get();
+        auto* label = qobject_cast<QLabel*>(AfxWidgetOf(window));
+        if (label == nullptr)
             continue;
+        const TResDialogItem* item = controls[i].item;
+        const bool textLabel = KindOf(item) == RESDLG_LTEXT && (item->kind & RESDLG_CARRIER) == 0 &&
+                               (window->GetStyle() & SS_NOPREFIX) == 0;
+        if (!textLabel && !label->text().contains('&'))
+            continue;
+        QWidget* buddy = label;
         for (std::size_t j = i + 1; j < controls.size(); ++j) {
             QWidget* next = AfxWidgetOf(controls[j].window.get());
             if (next->focusPolicy() != Qt::NoFocus) {
-                label->setBuddy(next);
+                buddy = next;
                 break;
             }
         }
+        label->setBuddy(buddy);
     }
 }
 

@@ -9,7 +9,9 @@
 #include <QWidget>
 
 #include <cstring>
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "composer/datapages.h"
 #include "composer/itempages.h"
@@ -352,6 +354,95 @@ TEST_F(DataPages, HistoriesReceiveConfirmedValuesOnly)
                                                                 "_Namespace=ns\n"
                                                                 "_Parm=int n\n"
                                                                 "_Parm Comment=count\n");
+}
+
+// The history lists of the profile by name.
+std::map<std::string, std::string> HistoriesByName(const std::string& lines)
+{
+    std::map<std::string, std::string> byName;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            byName[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return byName;
+}
+
+// Each kind's fields feed the history lists its template names: the
+// functions' name, return type and call type lists, each data kind's name
+// and comment lists. The destructor's page has no
+// name field, so "_DTorDesc" never receives a value; its call type does.
+// A cancelled sheet adds nothing.
+TEST_F(DataPages, EveryKindFeedsTheHistoriesItsTemplateNames)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    struct TField {
+        int control;
+        const char* text;
+        const char* history;  // null: none
+        const char* stored;   // as the history keeps it
+    };
+    struct TKind {
+        int typeId;
+        bool function;
+        std::vector<TField> fields;
+    };
+    const TKind kinds[] = {
+        {NODETYPE_DESTRUCTOR, true, {{102, "__stdcall", "_Call Type", "__stdcall"}}},
+        {NODETYPE_MEMBER_FUNCTION, true, {{101, "Paint()", "_FnName", "Paint"}, {100, "void", "_Return Type", "void"}}},
+        {NODETYPE_OPERATOR, true, {{101, "operator +=", "_OpName", "+="}, {100, "Point&", "_Return Type", "Point&"}}},
+        {NODETYPE_GLOBAL_FUNCTION, true, {{101, "Swap", "_FnName", "Swap"}, {100, "int", "_Return Type", "int"}}},
+        {NODETYPE_BASE_CLASS, false, {{198, "CBase", "_Class", "CBase"}, {199, "// root", "_Class Comment", "root"}}},
+        {NODETYPE_INCLUDE_FILE, false, {{198, "shape.h", "_Include", "shape.h"}, {199, "x", "_Include Comment", "x"}}},
+        {NODETYPE_MEMBER_DATA, false, {{198, "int m_n;", "_Data", "int m_n"}, {199, "// n", "_Data Comment", "n"}}},
+        {NODETYPE_FRIEND, false, {{198, "class CPen", "_Friend", "class CPen"}, {199, "f", "_Friend Comment", "f"}}},
+        {NODETYPE_EXCEPTION, false, {{198, "CError", "_Exception", "CError"}, {199, "e", "_Exception Comment", "e"}}},
+        {NODETYPE_TEMPLATE_ARGUMENT, false,
+            {{198, "class T", "_Template Argument", "class T"}, {199, "t", "_Template Argument Comment", "t"}}},
+        {NODETYPE_INITIALIZER_PARAMETER, false,
+            {{198, "0", "_Initialization Parm", "0"}, {199, "p", "_Initialization Parm Comment", "p"}}},
+        {NODETYPE_INITIALIZER_OVERRIDE, false,
+            {{198, "m_x", "_Initializer Override", "m_x"}, {199, "o", "_Initializer Override Comment", "o"}}},
+    };
+    for (bool confirm : {false, true}) {
+        for (const TKind& kind : kinds) {
+            SCOPED_TRACE(kind.typeId);
+            TAbsClassProperty* node =
+                kind.function ? static_cast<TAbsClassProperty*>(AddNode(*root, new TMemberKindNode(kind.typeId)))
+                              : AddNode(*root, new TDataKindNode(kind.typeId));
+            std::unique_ptr<TNodePropertyDialog> made(MakeNodePropertyDialog(*node));
+            auto* sheet = dynamic_cast<TAbsClassPropertyDialog*>(made.get());
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_EQ(RunSheet(*sheet,
+                          [&](TAbsClassPropertyDialog& s) {
+                              for (const TField& field : kind.fields)
+                                  Type(Page(s, 0), field.control, confirm ? field.text : "Dropped");
+                              confirm ? PressOK(s) : PressCancel(s);
+                          }),
+                confirm ? IDOK : IDCANCEL);
+        }
+    }
+    ASSERT_TRUE(sys.System().GetHistoryCache()->SaveChanges());
+    TProfile* profile = sys.System().GetUserProfile();
+    ASSERT_NE(profile, nullptr);
+    const std::string lines = ProfileHistories(profile->ProfilePath().c_str());
+    EXPECT_EQ(lines.find("Dropped"), std::string::npos) << lines;
+    const std::map<std::string, std::string> histories = HistoriesByName(lines);
+    std::map<std::string, std::set<std::string>> expected;
+    for (const TKind& kind : kinds)
+        for (const TField& field : kind.fields)
+            expected[field.history].insert(field.stored);
+    for (const auto& [name, values] : expected) {
+        auto found = histories.find(name);
+        ASSERT_NE(found, histories.end()) << name << "\n" << lines;
+        std::set<std::string> got;
+        std::istringstream in(found->second);
+        for (std::string value; std::getline(in, value, '|');)
+            got.insert(value);
+        EXPECT_EQ(got, values) << name;
+    }
+    EXPECT_EQ(histories.count("_DTorDesc"), 0u) << lines;
 }
 
 }  // namespace

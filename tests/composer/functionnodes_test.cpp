@@ -4,16 +4,22 @@
 // functions (warning 2004 first; No leaves the tree as it was).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "composer/classroot.h"
 #include "composer/functionnodes.h"
 #include "composer/paramnodes.h"
 #include "daorepo/daodatabase.h"
+#include "kernel/childproc.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "platform/uiids.h"
+#include "support/composer/test_nodes.h"
 #include "support/daorepo/repo_fixture.h"
 #include "support/kernel/esp_failure.h"
 #include "support/model/repository_rows.h"
@@ -245,6 +251,102 @@ TEST_F(FunctionNodes, StrippingMessagesAsksFirst)
     EXPECT_TRUE(pasted->IsGlobal());
     EXPECT_EQ(pasted->FindChild(NODETYPE_MESSAGES), nullptr);
     EXPECT_NE(scrap.FindChild(NODETYPE_MESSAGES), nullptr) << "the scrap keeps its own";
+}
+
+// The node types a class takes at the top of its tree by Define command and
+// by paste, and those a function group keeps of them.
+struct TTopCommand {
+    std::uint32_t command;
+    bool inFunctionGroup;
+};
+const TTopCommand kTopDefines[] = {
+    {ID_DEFINE_GENERAL_INFORMATION, true},
+    {ID_DEFINE_SOURCE_FILE, true},
+    {ID_DEFINE_HEADER_FILE, true},
+    {ID_DEFINE_KEYWORDS, true},
+    {ID_DEFINE_OWNER, true},
+    {ID_DEFINE_DESCRIPTION, true},
+    {ID_DEFINE_HISTORY, true},
+    {ID_DEFINE_SAMPLE_CODE, true},
+    {ID_DEFINE_BASE_CLASS, false},
+    {ID_DEFINE_INCLUDE_FILE, true},
+    {ID_DEFINE_CONSTRUCTOR, false},
+    {ID_DEFINE_DESTRUCTOR, false},
+    {ID_DEFINE_MEMBER_DATA, false},
+    {ID_DEFINE_MEMBER_FUNCTION, false},
+    {ID_DEFINE_OPERATOR, false},
+    {ID_DEFINE_FRIEND, false},
+    {ID_DEFINE_CUSTOM_CODE, true},
+    {ID_DEFINE_GLOBAL_DATA, true},
+    {ID_DEFINE_GLOBAL_FUNCTION, true},
+    {ID_DEFINE_GLOBAL_OPERATOR, true},
+    {ID_DEFINE_TEMPLATE_ARGUMENT, true},
+};
+
+std::set<int> Types(std::initializer_list<std::pair<int, int>> ranges)
+{
+    std::set<int> types;
+    for (auto [first, last] : ranges)
+        for (int type = first; type <= last; ++type)
+            types.insert(type);
+    return types;
+}
+
+// At the top of the tree a class takes the category commands and scraps of
+// its kinds; a function group refuses base classes, constructors,
+// destructors, member data, member functions, operators, friends and the
+// custom code of the class's sections, and a refused paste adds nothing.
+TEST_F(FunctionNodes, AFunctionGroupRefusesTheClassOnlyDefinesAndPastes)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::set<int> classPastes = Types({{1600, 1613}, {1615, 1616}, {1620, 1627}, {1630, 1638}, {1640, 1642},
+        {1652, 1653}, {1660, 1663}, {1670, 1671}, {1680, 1680}});
+    const std::set<int> groupPastes = Types({{1600, 1602}, {1610, 1613}, {1615, 1616}, {1621, 1621}, {1630, 1633},
+        {1637, 1638}, {1640, 1642}, {1652, 1653}, {1660, 1663}, {1670, 1671}, {1680, 1680}});
+    for (CLASSTYPE type : {CLASSTYPE_CLASS, CLASSTYPE_STRUCT, CLASSTYPE_FNGROUP}) {
+        SCOPED_TRACE(type);
+        root->GetClassRecord(0)->ClassType(type);
+        const bool group = type == CLASSTYPE_FNGROUP;
+        for (const TTopCommand& define : kTopDefines)
+            EXPECT_EQ(root->CanDefine(static_cast<int>(define.command)) != 0, !group || define.inFunctionGroup)
+                << define.command;
+        for (std::uint32_t other : {ID_DEFINE_PARAMETER, ID_DEFINE_MESSAGE, ID_DEFINE_EXCEPTION, ID_DEFINE_RETURN_TYPE,
+                 ID_DEFINE_LINE_COMMENT, ID_DEFINE_FUNCTION_BODY, ID_DEFINE_STATIC_INITIALIZER})
+            EXPECT_FALSE(root->CanDefine(static_cast<int>(other))) << other;
+        const std::set<int>& pastes = group ? groupPastes : classPastes;
+        for (int scrapType = NODETYPE_FIRST; scrapType <= NODETYPE_LAST; ++scrapType) {
+            TTestNode scrap(scrapType, "scrap");
+            EXPECT_EQ(root->CanPaste(&scrap) != 0, pastes.count(scrapType) == 1) << scrapType;
+        }
+    }
+
+    // Refused in a function group: nothing is made, the root says why.
+    ASSERT_TRUE(root->GetClassRecord(0)->IsFunctionGroup());
+    CheckShiftHold(No);
+    const size_t categories = root->Children().size();
+    TFunctionBasePropNode member(NODETYPE_MEMBER_FUNCTION, nullptr, nullptr);
+    member.record.Name("Area");
+    member.record.ReturnType("int");
+    member.SetStatus(NODE_NEW);
+    EXPECT_FALSE(root->DoPaste(&member));
+    EXPECT_EQ(root->Status(), ESP_INTERNAL_ERROR);
+    EXPECT_FALSE(root->DoDefine(static_cast<int>(ID_DEFINE_MEMBER_FUNCTION)));
+    EXPECT_EQ(root->Children().size(), categories);
+    EXPECT_EQ(Category(NODETYPE_MEMBER_FUNCTIONS), nullptr);
+
+    // Taken: a global function goes into a Global Functions category made
+    // for it.
+    TFunctionBasePropNode global(NODETYPE_GLOBAL_FUNCTION, nullptr, nullptr);
+    global.record.Name("Area");
+    global.record.ReturnType("int");
+    global.SetStatus(NODE_NEW);
+    ASSERT_TRUE(root->DoPaste(&global)) << EspFailure(*root);
+    CheckShiftHold(Prompt);
+    TAbsClassProperty* globals = Category(NODETYPE_GLOBAL_FUNCTIONS);
+    ASSERT_NE(globals, nullptr);
+    ASSERT_EQ(globals->Children().size(), 1u);
+    EXPECT_EQ(globals->GetFirstChild()->GetTypeId(), NODETYPE_GLOBAL_FUNCTION);
+    EXPECT_EQ(globals->GetFirstChild()->GetOwnStatus(), NODE_NEW);
 }
 
 }  // namespace

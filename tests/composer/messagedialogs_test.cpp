@@ -4,7 +4,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QWidget>
+
+#include <string>
+#include <vector>
 
 #include "composer/messagedialogs.h"
 #include "model/itemrecords.h"
@@ -188,6 +192,48 @@ TEST_F(MessageDialogs, WizardRequiresEveryArgument)
 
 // The wizard over a two-argument prototype, written to
 // build/tests/composer_message_wizard_<platform>.png for review.
+// The argument labels are set when the wizard opens: "&1) id" shows as
+// "1) id" with its mnemonic, which moves the focus to the argument's edit.
+TEST_F(MessageDialogs, TheArgumentLabelsShowTheirMnemonicsNotTheMarks)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TMessageWizardDialog wizard(nullptr, &sys.System());
+    wizard.prototype = "ON_COMMAND(id, memberFxn)";
+    wizard.entry = "ON_COMMAND(ID_FILE_OPEN, OnFileOpen)";
+    struct TShown {
+        std::string text;
+        QSize size;
+        QSize plainSize;
+        QWidget* buddy = nullptr;
+        QWidget* edit = nullptr;
+    };
+    std::vector<TShown> shown;
+    AfxSetDialogHook(280, [&](CDialog& dialog) {
+        for (int i = 0; i < 2; ++i) {
+            auto* label = qobject_cast<QLabel*>(ControlWidget(dialog, 101 + i));
+            if (label == nullptr) {
+                ADD_FAILURE() << "no label " << 101 + i;
+                continue;
+            }
+            QLabel plain(label->text().remove(0, 1));  // the text without its leading '&'
+            plain.setTextFormat(Qt::PlainText);
+            plain.setFont(label->font());
+            shown.push_back({dialog.GetDlgItemText(101 + i), label->sizeHint(), plain.sizeHint(), label->buddy(),
+                ControlWidget(dialog, 111 + i)});
+        }
+        dialog.EndDialog(IDCANCEL);
+    });
+    wizard.DoModal();
+    AfxSetDialogHook(280, {});
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, "&1) id");
+    EXPECT_EQ(shown[1].text, "&2) memberFxn  (use '*' for this function)");
+    for (const TShown& row : shown) {
+        EXPECT_EQ(row.size, row.plainSize) << row.text;
+        EXPECT_EQ(row.buddy, row.edit) << row.text;
+    }
+}
+
 TEST_F(MessageDialogs, TheWizardIsWrittenForReview)
 {
     ASSERT_NO_FATAL_FAILURE(Open());

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QtTest/QTest>
 
@@ -24,6 +25,19 @@ const TResDialogItem kItems[] = {
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 60, 45, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 120, 45, 50, 14},
 };
+// Labels whose texts the test sets after creation: each but the last is
+// followed by an edit; the last has no control after it that takes the focus.
+const TResDialogItem kLabelItems[] = {
+    {200, "STATIC", RESDLG_LTEXT, "&Name:", 7, 7, 60, 8},
+    {100, "EDIT", RESDLG_EDITTEXT, nullptr, 70, 7, 100, 12},
+    {201, "STATIC", RESDLG_LTEXT, "", 7, 23, 60, 8},
+    {101, "EDIT", RESDLG_EDITTEXT, nullptr, 70, 23, 100, 12},
+    {202, "STATIC", RESDLG_LTEXT, "", 7, 39, 60, 8},
+    {102, "EDIT", RESDLG_EDITTEXT, nullptr, 70, 39, 100, 12},
+    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 60, 55, 50, 14},
+    {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 120, 55, 50, 14},
+    {203, "STATIC", RESDLG_LTEXT, "", 7, 75, 100, 8},
+};
 const TResDialogItem kOddItems[] = {
     {100, "STATIC", RESDLG_LTEXT, "Text", 7, 7, 100, 8},
     {101, "OddClass32", RESDLG_CUSTOM, "odd", 7, 20, 100, 40},
@@ -32,6 +46,7 @@ const TResDialogItem kOddItems[] = {
 const TResDialog kTemplate = {9101, "Modal", 0, 180, 66, kItems, std::size(kItems)};
 const TResDialog kInner = {9102, "Inner", 0, 180, 66, kItems, std::size(kItems)};
 const TResDialog kOdd = {9103, "Odd", 0, 120, 70, kOddItems, std::size(kOddItems)};
+const TResDialog kLabels = {9104, "Labels", 0, 180, 90, kLabelItems, std::size(kLabelItems)};
 
 // Removes the hooks it set when the test ends.
 class Hooks {
@@ -163,6 +178,58 @@ TEST(Dialog, NotificationsReachTheMessageMapByControlId)
     QTest::mouseClick(Widget(dialog, 101), Qt::LeftButton);
     QTest::keyClicks(Widget(dialog, 100), "ab");
     EXPECT_EQ(dialog.log, (std::vector<std::string>{"press", "change a", "change ab"}));
+}
+
+// A label reads '&' as the mark of its mnemonic, whether its text comes from
+// the template or is set by the dialog's code: "&&" shows one '&', a single
+// '&' is not shown, and the text read back is the one set.
+TEST(Dialog, ALabelShowsItsTextWithMnemonicMarksWhenTheTextIsSetLater)
+{
+    struct TCase {
+        int id;
+        const char* set;  // null: the template's text
+        const char* shown;
+    };
+    const TCase cases[] = {
+        {200, nullptr, "Name:"},
+        {201, "&1) id", "1) id"},
+        {202, "A && B", "A & B"},
+        {203, "&Last && least", "Last & least"},
+        {202, "no mark", "no mark"},
+    };
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&kLabels));
+    for (const TCase& c : cases) {
+        if (c.set != nullptr)
+            dialog.SetDlgItemText(c.id, c.set);
+        auto* label = qobject_cast<QLabel*>(Widget(dialog, c.id));
+        ASSERT_NE(label, nullptr) << c.id;
+        EXPECT_EQ(dialog.GetDlgItemText(c.id), c.set != nullptr ? c.set : "&Name:");
+        QLabel plain(QString::fromUtf8(c.shown));
+        plain.setTextFormat(Qt::PlainText);
+        plain.setFont(label->font());
+        EXPECT_EQ(label->sizeHint(), plain.sizeHint()) << c.id << " " << (c.set ? c.set : "");
+    }
+    dialog.DestroyWindow();
+}
+
+// The mnemonic of a text set after creation moves the focus to the control
+// after the label.
+TEST(Dialog, TheMnemonicOfALaterTextMovesTheFocusToTheNextControl)
+{
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&kLabels));
+    dialog.SetDlgItemText(201, "&1) id");
+    dialog.SetDlgItemText(202, "&2) name");
+    QWidget* top = AfxWidgetOf(&dialog);
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    Widget(dialog, 100)->setFocus();
+    QTest::keyClick(top, Qt::Key_2, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Widget(dialog, 102));
+    QTest::keyClick(top, Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), Widget(dialog, 101));
+    dialog.DestroyWindow();
 }
 
 TEST(Dialog, AnUnknownControlClassFailsTheCreationNamingTheClass)
