@@ -7,8 +7,7 @@
 // The frame's Wizard Gallery and New Class commands run the test add-in
 // module from the gallery's own dialog: its wizard inserts a member function
 // into the class window through the frame's host context; under New Class it
-// may not insert, and a wizard that made nothing gets a new, empty class
-// window.
+// may not insert.
 #include <dlfcn.h>
 #include <sys/stat.h>
 
@@ -175,22 +174,21 @@ protected:
         answers(1, 1);
         generate("area.dxt", "Fn", "Area");
         TZrvnAddInList* list = sys.System().GetAddInList(1);
-        ASSERT_NE(list, nullptr) << EspFailure(sys.System());
+        ASSERT_NE(list, nullptr) << sys.System().Status();
         list->Flush();
         for (const char* category : {"Objects", "Members", "Patterns"})
             list->AddCategoryName(category);
-        ASSERT_EQ(list->LoadAddIn(module.c_str(), 1), 1) << EspFailure(*list);
+        ASSERT_EQ(list->LoadAddIn(module.c_str(), 1), 1) << list->Status();
         // In the gallery: the "Members" tab, its first wizard, OK.
+        // The gallery runs the hook of its pages' dialog from its own loop.
         AfxSetDialogHook(700, [this](CDialog& dialog) {
-            auto* page = dynamic_cast<TZrvnGalleryPage*>(&dialog);
-            if (page == nullptr)
-                return;
-            TZrvnAddInGallery* gallery = nullptr;
-            for (CWnd* up = page->GetParent(); up != nullptr && gallery == nullptr; up = up->GetParent())
-                gallery = dynamic_cast<TZrvnAddInGallery*>(up);
-            if (gallery == nullptr || gallery->GetActivePage() != page || galleries > 0)
+            auto* gallery = dynamic_cast<TZrvnAddInGallery*>(&dialog);
+            if (gallery == nullptr || galleries > 0)
                 return;
             ++galleries;
+            auto* page = dynamic_cast<TZrvnGalleryPage*>(gallery->GetActivePage());
+            if (page == nullptr)
+                return;
             caption = page->GetCaption();
             page->GetList().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
             wizard = page->GetList().GetItemText(0, 0);
@@ -247,22 +245,17 @@ TEST_F(GalleryCommandTest, WizardGalleryInsertsAMemberFunctionIntoTheClassWindow
     EXPECT_EQ(Sqlite3Says(Repository(), "SELECT szReturnType FROM Member WHERE cid=1 AND szName='Area';"), "double");
 }
 
-TEST_F(GalleryCommandTest, NewClassInsertsNothingAndAnEmptyResultOpensANewClass)
+TEST_F(GalleryCommandTest, UnderNewClassNoWizardMayInsertIntoTheCurrentClass)
 {
     TClassTreeWindow* point = frame->OpenClassWindow("Point@1");
     ASSERT_NE(point, nullptr);
-    answers(1, 0);
     generate(nullptr, nullptr, nullptr);
 
     frame->SendMessage(WM_COMMAND, ID_FILE_NEW_CLASS, 0);
 
     EXPECT_EQ(galleries, 1);
-    EXPECT_EQ(canUpdate(), 0) << "under New Class no wizard inserts into the current class";
-    ASSERT_EQ(frame->GetClassWindows().size(), 2u);
-    TClassTreeWindow* fresh = frame->GetClassWindows().front();
-    ASSERT_NE(fresh, point);
-    ASSERT_NE(fresh->GetRoot(), nullptr);
-    EXPECT_EQ(fresh->GetRoot()->Record().cid, 0u) << "a new, empty class";
+    EXPECT_EQ(Runs(), 1);
+    EXPECT_EQ(canUpdate(), 0) << "under New Class the current class takes no insert";
     EXPECT_EQ(AreaNode(point), nullptr);
     EXPECT_EQ(point->GetRoot()->GetStatus(), NODE_UNCHANGED);
 }

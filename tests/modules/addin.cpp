@@ -90,8 +90,8 @@ public:
     int Run(CZrvnAddInContext* context) override
     {
         ++runs;
-        lastCanUpdate = context->CanUpdateClass();
-        if (!runTemplate.empty()) {
+        lastCanUpdate = context != nullptr ? context->CanUpdateClass() : -1;
+        if (!runTemplate.empty() && context != nullptr) {
             context->AddValue(valueName.c_str(), valueText.c_str());
             if (!context->RunGenerator(runTemplate.c_str(), nullptr))
                 return kRunCancelled;
