@@ -4,6 +4,13 @@
 // node is new in the tree, the window carries the modified mark and the
 // merged function is selected, the repository is unchanged until the
 // window is saved. A class open read-only is refused and left as it was.
+// The frame's Wizard Gallery and New Class commands run the test add-in
+// module from the gallery's own dialog: its wizard inserts a member function
+// into the class window through the frame's host context; under New Class it
+// may not insert.
+#include <dlfcn.h>
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QWidget>
 
@@ -16,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "appframe/app/firstrepository.h"
+#include "appframe/views/wizgallery.h"
 #include "composer/addincontext.h"
 #include "composer/classroot.h"
 #include "composer/composerids.h"
@@ -24,8 +32,11 @@
 #include "edit/composerapp.h"
 #include "edit/editorframe.h"
 #include "edit/editormergehost.h"
+#include "kernel/addins.h"
+#include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "platform/uiids.h"
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/dao/daotools.h"
@@ -132,6 +143,121 @@ TEST_F(EditorMergeHostTest, AReadOnlyWindowRefusesTheMerge)
     EXPECT_EQ(AreaNode(window), nullptr);
     EXPECT_EQ(window->GetRoot()->GetStatus(), NODE_UNCHANGED);
     EXPECT_EQ(AreaRows(), "0");
+}
+
+// The gallery's commands with the test add-in module as the only wizards:
+// "Alpha" on the "Members" tab, its Run setting Fn and running area.dxt.
+class GalleryCommandTest : public EditorMergeHostTest {
+protected:
+    using AnswersProc = int (*)(int canRun, int run);
+    using GenerateProc = void (*)(const char* dxTemplate, const char* name, const char* value);
+    using CanUpdateProc = int (*)();
+
+    void SetUp() override
+    {
+        EditorMergeHostTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        TPathname user;
+        ASSERT_TRUE(SceGetUserDir(user, 1));
+        module = std::string(user.Path()) + "/good.zwz";
+        std::filesystem::copy_file(ZRVN_TEST_MODULE_DIR "/good.zwz", module);
+        ::chmod(module.c_str(), 0700);
+        // Held open, so that what is set here is set in the module that the
+        // add-in list loads.
+        handle = dlopen(module.c_str(), RTLD_NOW);
+        ASSERT_NE(handle, nullptr) << dlerror();
+        answers = reinterpret_cast<AnswersProc>(dlsym(handle, "TestAddInAnswers"));
+        generate = reinterpret_cast<GenerateProc>(dlsym(handle, "TestAddInGenerate"));
+        canUpdate = reinterpret_cast<CanUpdateProc>(dlsym(handle, "TestAddInCanUpdate"));
+        ASSERT_TRUE(answers != nullptr && generate != nullptr && canUpdate != nullptr);
+        answers(1, 1);
+        generate("area.dxt", "Fn", "Area");
+        TZrvnAddInList* list = sys.System().GetAddInList(1);
+        ASSERT_NE(list, nullptr) << sys.System().Status();
+        list->Flush();
+        for (const char* category : {"Objects", "Members", "Patterns"})
+            list->AddCategoryName(category);
+        ASSERT_EQ(list->LoadAddIn(module.c_str(), 1), 1) << list->Status();
+        // In the gallery: the "Members" tab, its first wizard, OK.
+        // The gallery runs the hook of its pages' dialog from its own loop.
+        AfxSetDialogHook(700, [this](CDialog& dialog) {
+            auto* gallery = dynamic_cast<TZrvnAddInGallery*>(&dialog);
+            if (gallery == nullptr || galleries > 0)
+                return;
+            ++galleries;
+            auto* page = dynamic_cast<TZrvnGalleryPage*>(gallery->GetActivePage());
+            if (page == nullptr)
+                return;
+            caption = page->GetCaption();
+            page->GetList().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            wizard = page->GetList().GetItemText(0, 0);
+            gallery->PressButton(PSBTN_OK);
+        });
+    }
+    void TearDown() override
+    {
+        AfxSetDialogHook(700, {});
+        EditorMergeHostTest::TearDown();
+        sys.System().UnloadAddInList();
+        if (handle != nullptr)
+            dlclose(handle);
+    }
+    // The runs so far (what the wizards answer is set back to run and OK).
+    int Runs() const { return answers(1, 1); }
+
+    std::string module;
+    void* handle = nullptr;
+    AnswersProc answers = nullptr;
+    GenerateProc generate = nullptr;
+    CanUpdateProc canUpdate = nullptr;
+    int galleries = 0;
+    std::string caption;
+    std::string wizard;
+};
+
+TEST_F(GalleryCommandTest, WizardGalleryInsertsAMemberFunctionIntoTheClassWindow)
+{
+    TClassTreeWindow* window = frame->OpenClassWindow("Point@1");
+    ASSERT_NE(window, nullptr);
+    const std::string before = Sqlite3Says(Repository(), "SELECT COUNT(*) FROM Member;");
+
+    frame->SendMessage(WM_COMMAND, ID_VIEW_WIZARD_GALLERY, 0);
+
+    EXPECT_EQ(galleries, 1);
+    EXPECT_EQ(caption, "Members");
+    EXPECT_EQ(wizard, "Alpha");
+    EXPECT_EQ(Runs(), 1);
+    EXPECT_EQ(canUpdate(), 1) << "the Wizard Gallery may insert into the writable class";
+    ASSERT_EQ(frame->GetClassWindows().size(), 1u) << "no new class window";
+    TAbsClassProperty* area = AreaNode(window);
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->GetOwnStatus(), NODE_NEW);
+    EXPECT_EQ(window->GetFocusedNode(), area);
+    const std::string title = window->GetWindowText();
+    EXPECT_EQ(title.substr(title.size() - 2), " *");
+    EXPECT_EQ(AreaRows(), "0");
+    EXPECT_EQ(Sqlite3Says(Repository(), "SELECT COUNT(*) FROM Member;"), before) << "nothing stored before Save";
+    EXPECT_EQ(sys.Dialog().Count(), 0);
+
+    ASSERT_TRUE(window->Save()) << EspFailure(*window->GetRoot());
+    EXPECT_EQ(AreaRows(), "1");
+    EXPECT_EQ(Sqlite3Says(Repository(), "SELECT szReturnType FROM Member WHERE cid=1 AND szName='Area';"), "double");
+}
+
+TEST_F(GalleryCommandTest, UnderNewClassNoWizardMayInsertIntoTheCurrentClass)
+{
+    TClassTreeWindow* point = frame->OpenClassWindow("Point@1");
+    ASSERT_NE(point, nullptr);
+    generate(nullptr, nullptr, nullptr);
+
+    frame->SendMessage(WM_COMMAND, ID_FILE_NEW_CLASS, 0);
+
+    EXPECT_EQ(galleries, 1);
+    EXPECT_EQ(Runs(), 1);
+    EXPECT_EQ(canUpdate(), 0) << "under New Class the current class takes no insert";
+    EXPECT_EQ(AreaNode(point), nullptr);
+    EXPECT_EQ(point->GetRoot()->GetStatus(), NODE_UNCHANGED);
 }
 
 }  // namespace

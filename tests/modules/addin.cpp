@@ -8,8 +8,11 @@
 //   ADDIN_NOENTRY lacks ZrvnAddInGetInterface
 //   ADDIN_ICONS   no add-in; only the icon resources 60 and 61
 // Every icon pixel holds its icon's number, so a test can tell them apart.
-// `TestAddInAnswers` sets what the wizards answer to CanRun and Run.
+// `TestAddInAnswers` sets what the wizards answer to CanRun and Run;
+// `TestAddInGenerate` has every wizard's Run set a value of the host's
+// dictionary and run the host's generator over a template first.
 #include <cstring>
+#include <string>
 
 #include "kernel/addin_iface.h"
 #include "platform/export.h"
@@ -49,6 +52,16 @@ int dropWizards = 0;
 int canRunAnswer = 1;
 int runAnswer = 1;
 int runs = 0;
+// What a cancelled wizard answers (IDCANCEL of the user-interface layer,
+// which this module does not link).
+constexpr int kRunCancelled = 2;
+// The template that Run expands through the host (none when empty), and the
+// dictionary value set before.
+std::string runTemplate;
+std::string valueName;
+std::string valueText;
+// What the host answered to CanUpdateClass in the last Run (-1: no run yet).
+int lastCanUpdate = -1;
 
 int CopyText(const char* text, char* buffer, int size)
 {
@@ -74,9 +87,15 @@ public:
     HICON GetImageIcon(int wantLarge) override { return wantLarge ? large : small; }
     int GetName(char* buffer, int size) override { return CopyText(name, buffer, size); }
     HBITMAP GetSplashBitmap() override { return nullptr; }
-    int Run(CZrvnAddInContext*) override
+    int Run(CZrvnAddInContext* context) override
     {
         ++runs;
+        lastCanUpdate = context != nullptr ? context->CanUpdateClass() : -1;
+        if (!runTemplate.empty() && context != nullptr) {
+            context->AddValue(valueName.c_str(), valueText.c_str());
+            if (!context->RunGenerator(runTemplate.c_str(), nullptr))
+                return kRunCancelled;
+        }
         return runAnswer;
     }
 
@@ -185,6 +204,22 @@ ZRVN_EXPORT int TestAddInAnswers(int canRun, int run)
     canRunAnswer = canRun;
     runAnswer = run;
     return runs;
+}
+
+// Every wizard's Run sets `name` to `value` in the host's dictionary and runs
+// the host's generator over `dxTemplate` (null or empty: Run does neither);
+// a failed run answers as a cancelled wizard.
+ZRVN_EXPORT void TestAddInGenerate(const char* dxTemplate, const char* name, const char* value)
+{
+    runTemplate = dxTemplate != nullptr ? dxTemplate : "";
+    valueName = name != nullptr ? name : "";
+    valueText = value != nullptr ? value : "";
+}
+
+// What the host answered to CanUpdateClass in the last Run; -1 before any.
+ZRVN_EXPORT int TestAddInCanUpdate()
+{
+    return lastCanUpdate;
 }
 
 #endif  // ADDIN_ICONS
