@@ -2,8 +2,9 @@
 # Builds the fuzz tree (build-fuzz/, clang with the address and undefined-
 # behaviour sanitizers, with everything the targets load at run time), replays
 # each target's seed corpus once (the CTest label fuzz: a seed that breaks a
-# promise, or seeds that leave a point of the target's promises unreached,
-# fail the script before any fuzzing), then runs each libFuzzer target of
+# promise, seeds that leave a point of the target's promises unreached, or a
+# seed whose kept output lacks what it must make, fail the script before any
+# fuzzing), then runs each libFuzzer target of
 # fuzz/ for the given seconds (default 10), one after the other. Targets may
 # be named after the seconds to run only those. New inputs go to
 # build-fuzz/corpus/<reader>, the seed corpus in the tree is only read. Each
@@ -35,9 +36,9 @@ if [ ${#readers[@]} -eq 0 ]; then
 fi
 
 # The seed replay of the targets to run.
-pattern="^fuzz_seeds?_($(IFS='|'; echo "${readers[*]}"))(_|\$)"
+pattern="^fuzz_(seeds?|output)_($(IFS='|'; echo "${readers[*]}"))(_|\$)"
 if ! (cd build-fuzz && ctest -L fuzz -R "$pattern" -j "$jobs" --output-on-failure) >build-fuzz/replay.log 2>&1; then
-  grep -E 'fuzz reach|fuzz:|broken promise|ERROR|Failed' build-fuzz/replay.log | tail -n 60
+  grep -E 'fuzz reach|fuzz:|seedoutput|broken promise|ERROR|Failed' build-fuzz/replay.log | tail -n 60
   echo "fuzz: the seed replay failed (build-fuzz/replay.log)"
   exit 1
 fi

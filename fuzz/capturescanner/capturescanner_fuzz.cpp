@@ -6,8 +6,10 @@
 // scanner in a buffer of exactly its size so that a read past its end is
 // caught. Promises: the scan must reach the end of input (0) or a fatal failure (-2)
 // within a bound of the text's size, and every range it hands out must lie
-// inside the text. Points the seeds reach: an extracted range checked, the
-// end of input reached.
+// inside the text, and every token of code is handed to the owner with the
+// place of a character of the text (the owner reads it) or with none. Points
+// the seeds reach: an extracted range checked, the end of input reached,
+// code handed over with its place.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -21,6 +23,7 @@ namespace {
 
 TFuzzPoint rangeChecked("an extracted range lies inside the text");
 TFuzzPoint endReached("the scan reaches the end of input");
+TFuzzPoint codePlaced("code is handed over with its place in the text");
 
 // A character pushed back is read before the text: at most a few of them,
 // so that the text is read on.
@@ -104,6 +107,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (!modes.empty() && scanner.Value().text.Len() > 0)
             StartMode(scanner, modes[i % modes.size()], i);
+    }
+    for (const char* at : owner.codeAt) {
+        FUZZ_CHECK(at == nullptr || (at >= begin && at < end), "code begins at a character of the text");
+        codePlaced.ReachIf(at != nullptr);
     }
     scanner.LogTokenHistory("(fuzz)", 1);
     return 0;

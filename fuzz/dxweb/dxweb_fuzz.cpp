@@ -4,7 +4,8 @@
 //   bit 0  the web is updated (else replaced; replacing an existing web asks
 //          a question that nobody answers, so it is declined);
 //   bit 1  the browser is asked for when the web is complete.
-// The web lies in the scratch folder and grows from run to run. The web's
+// The web lies in the scratch folder (or in the folder ZRVN_FUZZ_OUT names,
+// where it stays for a test to look at) and grows from run to run. The web's
 // set-up copies the site resources of the system directory (Images drawn by
 // the build, Controls, the templates); before the first run a web of one
 // class is written into a folder of its own, and the target stops when that
@@ -115,8 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 1)
         return 0;
-    const std::string web = TFuzzScratch::Dir() + "/web";
-    ::mkdir(web.c_str(), 0700);
+    const std::string web = TFuzzScratch::Output("web");
     const std::string dx =
         TFuzzScratch::Write("input.dx", std::string(reinterpret_cast<const char*>(data + 1), size - 1));
 

@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/ascii.h"
@@ -140,6 +141,16 @@ public:
         }
         std::fwrite(content.data(), 1, content.size(), f);
         std::fclose(f);
+        return path;
+    }
+    // The folder `name` of the scratch folder, where a target writes what it
+    // makes; with ZRVN_FUZZ_OUT set, that folder instead, which outlives the
+    // process, so that a test can look at what a seed made. Made when missing.
+    static std::string Output(const std::string& name)
+    {
+        const char* out = std::getenv("ZRVN_FUZZ_OUT");
+        std::string path = out != nullptr && *out != '\0' ? std::string(out) : Dir() + "/" + name;
+        ::mkdir(path.c_str(), 0700);
         return path;
     }
     // Reads the whole file; empty when it cannot be read.

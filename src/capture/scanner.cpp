@@ -305,7 +305,10 @@ void TCaptureScanner::LogError(int code, const char* detail)
 
 void TCaptureScanner::CodeSeen(size_t at)
 {
-    owner.CodeSeen(Ptr(at));
+    // A token at the text's end (a character pushed back after the last one
+    // was read) has no place in the text: the owner reads the character at
+    // the place it gets, and the end is no character of the text.
+    owner.CodeSeen(at < length ? text + at : nullptr);
 }
 
 // ---- The main loop

@@ -131,7 +131,8 @@ public:
     // records a build tag; empty when there is none.
     virtual String CurrentBuildTag() = 0;
 
-    // Code was seen; `token` is where the token or word begins.
+    // Code was seen; `token` is where the token or word begins in the text,
+    // null for a token at the text's end (a character pushed back there).
     virtual void CodeSeen(const char* token) = 0;
 };
 

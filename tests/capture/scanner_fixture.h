@@ -72,7 +72,11 @@ public:
         return 1;
     }
     String CurrentBuildTag() override { return String(conditions.empty() ? "" : conditions.back().c_str()); }
-    void CodeSeen(const char*) override { ++codeSeen; }
+    void CodeSeen(const char* token) override
+    {
+        ++codeSeen;
+        codeAt.push_back(token);
+    }
 
     static std::string Text(const TTextRange& range)
     {
@@ -95,6 +99,7 @@ public:
     std::vector<std::string> events;
     std::vector<std::string> conditions;
     int codeSeen = 0;
+    std::vector<const char*> codeAt;  // where each token of code began, as handed over
 };
 
 // What the grammar would do after a token: start an extraction mode.

@@ -338,6 +338,22 @@ TEST(ScannerExtraction, AnUnputCharacterIsReadFirst)
     EXPECT_EQ(scanner.NextToken(), TK_IDENTIFIER);
 }
 
+// The owner reads the character where a token of code begins: a character
+// pushed back after the text's last one was read begins nowhere in the text,
+// never at its end.
+TEST(ScannerExtraction, AnUnputCharacterAtTheEndIsCodeWithoutAPlace)
+{
+    TFakeScannerOwner owner;
+    TCaptureScanner scanner(owner);
+    const std::string input = "x";
+    scanner.SetInput(input.data(), input.size());
+    EXPECT_EQ(scanner.NextToken(), TK_IDENTIFIER);
+    scanner.Unput('}');
+    EXPECT_EQ(scanner.NextToken(), '}');
+    EXPECT_EQ(scanner.NextToken(), 0);
+    EXPECT_EQ(owner.codeAt, (std::vector<const char*>{input.data(), nullptr}));
+}
+
 // ---- End of input, history, failures
 
 TEST(ScannerHistory, EndifOnALastLineWithoutNewlineIsSeen)
