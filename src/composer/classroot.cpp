@@ -414,7 +414,7 @@ int TClassRootPropNode::CanDefine(int command)
 
 int TClassRootPropNode::CanPaste(TAbsClassProperty* scrap)
 {
-    scrap = FindScrap(scrap);
+    scrap = PeekScrap(scrap);
     if (scrap == nullptr)
         return 0;
     const int type = scrap->GetTypeId();

@@ -466,30 +466,33 @@ TEST_F(ClassDragTest, AMemberDroppedOnAnotherClassIsCopiedOrMovedAndNothingIsSav
 }
 
 // A class without a Member Data or Include Files category (Line, empty)
-// takes no dropped member and no dropped include: a beep, no dialog, no
-// change.
-TEST_F(ClassDragTest, AClassWithoutTheCategoryTakesNoDroppedMemberOrInclude)
+// takes a dropped member and a dropped include all the same: its root makes
+// the missing category first, and nothing is saved.
+TEST_F(ClassDragTest, AClassWithoutTheCategoryMakesItForADroppedMemberOrInclude)
 {
     std::vector<UINT> beeps;
     SetMessageBeepHook([&beeps](UINT type) { beeps.push_back(type); });
+    const int storedLine = StoredDataRows(line->GetClassId());
 
     TAbsClassProperty* mx = Find(point, "int m_x");
     ASSERT_NE(mx, nullptr);
-    EXPECT_EQ(Taker(line, mx), nullptr);
+    EXPECT_EQ(Taker(line, mx), line->GetRoot());
     ASSERT_TRUE(point->BeginDrag(mx));
     point->DropAt(ScreenPoint(line, line->GetRoot()));
-    EXPECT_EQ(beeps, std::vector<UINT>{MB_ICONWARNING});
-    EXPECT_EQ(CountNodes(line, "int m_x"), 0);
+    EXPECT_FALSE(TClassTreeWindow::IsDragging());
+    EXPECT_TRUE(beeps.empty());
+    EXPECT_EQ(CountNodes(line, "int m_x"), 1);
+    EXPECT_FALSE(point->IsDirty()) << "a copy leaves its source as it was";
 
     TScriptedPropertyDialogs dialogs(frame->GetServices());
     dialogs.Answer(IDOK);
     WriteText(sys.At("work/a.h"), "#pragma once\n");
     line->DropFiles(platform::CreateDrop({sys.At("work/a.h")}, POINT{5, 5}));
-    EXPECT_TRUE(dialogs.opened.empty()) << "no include to edit";
-    EXPECT_EQ(beeps.size(), 2u);
-    EXPECT_TRUE(Includes(line).empty());
-    EXPECT_FALSE(line->IsDirty());
-    EXPECT_FALSE(point->IsDirty());
+    EXPECT_EQ(dialogs.opened.size(), 1u) << "the new include's sheet";
+    EXPECT_TRUE(beeps.empty());
+    EXPECT_EQ(Includes(line).size(), 1u);
+    EXPECT_TRUE(line->IsDirty());
+    EXPECT_EQ(StoredDataRows(line->GetClassId()), storedLine);
     EXPECT_TRUE(sys.Dialog().Messages().empty());
 }
 

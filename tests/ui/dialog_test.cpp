@@ -46,7 +46,7 @@ const TResDialogItem kOddItems[] = {
 const TResDialog kTemplate = {9101, "Modal", 0, 180, 66, kItems, std::size(kItems)};
 const TResDialog kInner = {9102, "Inner", 0, 180, 66, kItems, std::size(kItems)};
 const TResDialog kOdd = {9103, "Odd", 0, 120, 70, kOddItems, std::size(kOddItems)};
-const TResDialog kLabels = {9104, "Labels", 0, 180, 90, kLabelItems, std::size(kLabelItems)};
+const TResDialog kLabels = {9904, "Labels", 0, 180, 90, kLabelItems, std::size(kLabelItems)};
 
 // Removes the hooks it set when the test ends.
 class Hooks {
