@@ -9,7 +9,6 @@
 //
 //   foundry_bench [classes]
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,17 +19,10 @@
 #include <vector>
 
 #include <QApplication>
-#include <QWidget>
 
-#include "appframe/app/appmodule.h"
-#include "foundry/foundryframe.h"
 #include "foundry/projectwindow.h"
-#include "model/database.h"
-#include "support/kernel/system_fixture.h"
+#include "foundrybench_host.h"
 #include "support/model/class_builder.h"
-#include "support/qt/ui_assets.h"
-#include "ui/msgbox.h"
-#include "ui/qt/wndqt.h"
 
 namespace fs = std::filesystem;
 
@@ -41,20 +33,6 @@ constexpr int kRounds = 7;
 // The list's sort keys: status, selection, type, then the eight columns.
 constexpr int kFirstKey = TZorvaneMDIListView::SortByStatus;
 constexpr int kLastKey = 7;
-
-class TBenchApp : public TZorvaneApp {
-public:
-    TBenchApp() { m_pszAppName = "Zorvane Class Foundry"; }
-    int CreateMainWindow() override { return 1; }
-};
-
-double ProcessorSeconds()
-{
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-}
 
 // Stores `count` classes with varied names, times and lock states in one
 // transaction, and writes the project file that lists them all.
@@ -133,29 +111,16 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qt(argc, argv);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultClasses;
-    TSystemFixture sys("zrvn-foundrybench");
-    if (!sys.Ready()) {
-        std::fprintf(stderr, "foundry_bench: %s\n", sys.Why().c_str());
+    TFoundryBenchHost host("foundry_bench");
+    if (!host.Start())
         return 1;
-    }
-    TUiAssetsModule assets;
-    TBenchApp app;
-    app.UseSystem(&sys.System());
-    app.InstallRecentFileList(CreateRecentProjectList());
-    int boxes = 0;
-    SetMessageBoxScript([&boxes](const char*, const char*, UINT) -> int { return ++boxes, IDOK; });
-    if (!sys.ActivateAlias("Standard Zorvane Database", sys.At("repo"), "shared")) {
-        std::fprintf(stderr, "foundry_bench: the repository's alias could not be made\n");
-        return 1;
-    }
-    auto* frame = new TFoundryFrame(&app);
-    TZorvaneDatabase* db = frame->CreateFrame() ? frame->GetDatabase(1) : nullptr;
-    const std::string project = sys.At("bench.zpj");
-    if (db == nullptr || !MakeRepositoryAndProject(*db, count, project)) {
+    TFoundryFrame* frame = &host.Frame();
+    const std::string project = host.At("bench.zpj");
+    if (!MakeRepositoryAndProject(host.Database(), count, project)) {
         std::fprintf(stderr, "foundry_bench: the repository could not be filled\n");
         return 1;
     }
-    const std::string file = DatabaseFile(sys.At("repo"));
+    const std::string file = DatabaseFile(host.At("repo"));
 
     double window = 1e9, raw = 1e9;
     int shown = 0, selected = 0;
@@ -167,10 +132,8 @@ int main(int argc, char** argv)
         selected = RawSelectById(file, count);
         raw = std::min(raw, ProcessorSeconds() - start);
     }
-    delete AfxWidgetOf(frame);
-    SetMessageBoxScript({});
-    app.FreeStandardToolbox();
-    app.UseSystem(nullptr);
+    host.Close();
+    const int boxes = host.Boxes();
     if (shown != count || selected != count || boxes != 0) {
         std::fprintf(stderr, "foundry_bench: %d rows shown, %d selected of %d, %d message boxes\n", shown, selected,
             count, boxes);

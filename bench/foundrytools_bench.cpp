@@ -9,7 +9,6 @@
 // time of each and their ratio.
 //
 //   foundrytools_bench [classes]
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,20 +18,13 @@
 #include <string>
 
 #include <QApplication>
-#include <QWidget>
 
-#include "appframe/app/appmodule.h"
 #include "codegen/cppengine.h"
 #include "codegen/cppoptions.h"
-#include "foundry/foundryframe.h"
 #include "foundry/projectwindow.h"
+#include "foundrybench_host.h"
 #include "model/classref.h"
-#include "model/database.h"
-#include "support/kernel/system_fixture.h"
 #include "support/model/class_builder.h"
-#include "support/qt/ui_assets.h"
-#include "ui/msgbox.h"
-#include "ui/qt/wndqt.h"
 
 namespace fs = std::filesystem;
 
@@ -42,20 +34,6 @@ constexpr int kDefaultClasses = 1700;
 constexpr int kRounds = 5;
 // Generate Code's flag word.
 constexpr unsigned kGenerateCode = 0x800f;
-
-class TBenchApp : public TZorvaneApp {
-public:
-    TBenchApp() { m_pszAppName = "Zorvane Class Foundry"; }
-    int CreateMainWindow() override { return 1; }
-};
-
-double ProcessorSeconds()
-{
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-}
 
 bool StoreClasses(TZorvaneDatabase& db, int count)
 {
@@ -112,24 +90,12 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication qt(argc, argv);
     const int count = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultClasses;
-    TSystemFixture sys("zrvn-foundrytoolsbench");
-    if (!sys.Ready()) {
-        std::fprintf(stderr, "foundrytools_bench: %s\n", sys.Why().c_str());
+    TFoundryBenchHost host("foundrytools_bench");
+    if (!host.Start())
         return 1;
-    }
-    TUiAssetsModule assets;
-    TBenchApp app;
-    app.UseSystem(&sys.System());
-    app.InstallRecentFileList(CreateRecentProjectList());
-    int boxes = 0;
-    SetMessageBoxScript([&boxes](const char*, const char*, UINT) -> int { return ++boxes, IDOK; });
-    if (!sys.ActivateAlias("Standard Zorvane Database", sys.At("repo"), "shared")) {
-        std::fprintf(stderr, "foundrytools_bench: the repository's alias could not be made\n");
-        return 1;
-    }
-    auto* frame = new TFoundryFrame(&app);
-    TZorvaneDatabase* db = frame->CreateFrame() ? frame->GetDatabase(1) : nullptr;
-    if (db == nullptr || !StoreClasses(*db, count)) {
+    TFoundryFrame* frame = &host.Frame();
+    TZorvaneDatabase* db = &host.Database();
+    if (!StoreClasses(*db, count)) {
         std::fprintf(stderr, "foundrytools_bench: the repository could not be filled\n");
         return 1;
     }
@@ -153,7 +119,7 @@ int main(int argc, char** argv)
     }
     first->SelectAll(1);
     first->CollectClassRefs(&list, kGenerateCode);
-    const fs::path root = sys.At("gen");
+    const fs::path root = host.At("gen");
 
     double windows = 1e9, alone = 1e9;
     int fromWindow = 0, fromEngine = 0;
@@ -169,10 +135,8 @@ int main(int argc, char** argv)
     const int secondRows = second->GetList().GetItemCount();
     if (::chdir("/") != 0)
         return 1;
-    delete AfxWidgetOf(frame);
-    SetMessageBoxScript({});
-    app.FreeStandardToolbox();
-    app.UseSystem(nullptr);
+    host.Close();
+    const int boxes = host.Boxes();
     // A failure of a run would have been shown in a message box.
     if (fromWindow != 1 || fromEngine != count || firstRows != count || secondRows != count || boxes != 0) {
         std::fprintf(stderr, "foundrytools_bench: %d classes alone of %d, rows %d and %d, %d message boxes\n",
