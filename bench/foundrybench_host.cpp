@@ -7,9 +7,7 @@
 #include "ui/msgbox.h"
 #include "ui/qt/wndqt.h"
 
-TFoundryBenchHost::TFoundryBenchHost(const char* program) : m_program(program), m_sys(("zrvn-" + m_program).c_str())
-{
-}
+TFoundryBenchHost::TFoundryBenchHost(const char* program) : m_program(program), m_sys(("zrvn-" + m_program).c_str()) {}
 
 TFoundryBenchHost::~TFoundryBenchHost()
 {

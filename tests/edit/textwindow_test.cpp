@@ -233,6 +233,18 @@ protected:
         return dynamic_cast<TTextPropNodeWindow*>(node->GetWindow());
     }
     static TKitEditor* Editor(TTextPropNodeWindow* window) { return KitEditorOf(window->GetKitWindow()); }
+    // Opens Point and the text window of its Offset's body, made the active
+    // window when `activate` is set; null when either could not be opened.
+    TTextPropNodeWindow* OffsetBody(TClassTreeWindow*& point, bool activate = false)
+    {
+        point = Open("Point@1");
+        TTextPropNodeWindow* window = point != nullptr ? Edit(Text(point, NODETYPE_FUNCTION_BODY, "Offset")) : nullptr;
+        if (window != nullptr && activate) {
+            window->ActivateWindow();
+            QCoreApplication::processEvents();
+        }
+        return window;
+    }
     std::string StatusText() { return frame->GetStatusBar().GetPaneText(0); }
     // The kit's Save in the window's buffer, as Ctrl+S runs it.
     static int KitSave(TTextPropNodeWindow* window)
@@ -269,9 +281,8 @@ protected:
 
 TEST_F(TextWindowTest, ALongTextGoesThroughTheBufferAndTheRepositoryWhole)
 {
-    TClassTreeWindow* point = Open("Point@1");
-    ASSERT_NE(point, nullptr);
-    TTextPropNodeWindow* window = Edit(Text(point, NODETYPE_FUNCTION_BODY, "Offset"));
+    TClassTreeWindow* point = nullptr;
+    TTextPropNodeWindow* window = OffsetBody(point);
     ASSERT_NE(window, nullptr);
     const std::string longLine(40000, 'x');
     std::string typed, expected;
@@ -296,9 +307,8 @@ TEST_F(TextWindowTest, ALongTextGoesThroughTheBufferAndTheRepositoryWhole)
 
 TEST_F(TextWindowTest, TypingMarksTheNodeChangedAndUndoingEverythingMarksItClean)
 {
-    TClassTreeWindow* point = Open("Point@1");
-    ASSERT_NE(point, nullptr);
-    TTextPropNodeWindow* window = Edit(Text(point, NODETYPE_FUNCTION_BODY, "Offset"));
+    TClassTreeWindow* point = nullptr;
+    TTextPropNodeWindow* window = OffsetBody(point);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(window->GetNode()->GetOwnStatus(), NODE_UNCHANGED);
     const std::string title = window->GetWindowText().c_str();
@@ -318,9 +328,8 @@ TEST_F(TextWindowTest, TypingMarksTheNodeChangedAndUndoingEverythingMarksItClean
 
 TEST_F(TextWindowTest, CtrlSStoresTheTextInTheRepositoryAndMakesNoFile)
 {
-    TClassTreeWindow* point = Open("Point@1");
-    ASSERT_NE(point, nullptr);
-    TTextPropNodeWindow* window = Edit(Text(point, NODETYPE_FUNCTION_BODY, "Offset"));
+    TClassTreeWindow* point = nullptr;
+    TTextPropNodeWindow* window = OffsetBody(point);
     ASSERT_NE(window, nullptr);
     TKitEditor* editor = Editor(window);
     editor->setFocus();
@@ -428,12 +437,9 @@ TEST_F(TextWindowTest, CompletionOffersTheClassesNamesAndFollowsActivation)
 
 TEST_F(TextWindowTest, BraceCommandsAndParagraphWrapRunThroughTheBridge)
 {
-    TClassTreeWindow* point = Open("Point@1");
-    ASSERT_NE(point, nullptr);
-    TTextPropNodeWindow* window = Edit(Text(point, NODETYPE_FUNCTION_BODY, "Offset"));
+    TClassTreeWindow* point = nullptr;
+    TTextPropNodeWindow* window = OffsetBody(point, true);
     ASSERT_NE(window, nullptr);
-    window->ActivateWindow();
-    QCoreApplication::processEvents();
     TKitEditor* editor = Editor(window);
     window->GetKitWindow()->SetText("f(a[1])");
     TEditKit::Instance().SetCurrent(window->GetKitWindow());
@@ -481,12 +487,9 @@ TEST_F(TextWindowTest, ClosingAModifiedWindowStoresIntoTheNodeAndTheClassSaveWri
 
 TEST_F(TextWindowTest, AMacroOtherThanSmartInsertIsRefusedWithItsText)
 {
-    TClassTreeWindow* point = Open("Point@1");
-    ASSERT_NE(point, nullptr);
-    TTextPropNodeWindow* window = Edit(Text(point, NODETYPE_FUNCTION_BODY, "Offset"));
+    TClassTreeWindow* point = nullptr;
+    TTextPropNodeWindow* window = OffsetBody(point, true);
     ASSERT_NE(window, nullptr);
-    window->ActivateWindow();
-    QCoreApplication::processEvents();
     EXPECT_TRUE(TEditKit::Instance().ExecHostMacro("smartinsert:x"));
     EXPECT_EQ(asked, std::vector<std::string>{"Bad parameter for ZcwExecMacro():  smartinsert:x"});
     asked.clear();
@@ -597,9 +600,8 @@ TEST_F(TextWindowTest, NextAndPreviousInClassWalkTheTreeAndTheTextWindows)
 
 TEST_F(TextWindowTest, UpdateHandlersFollowTheBufferAndNameTheKindOfText)
 {
-    TClassTreeWindow* point = Open("Point@1");
-    ASSERT_NE(point, nullptr);
-    TTextPropNodeWindow* window = Edit(Text(point, NODETYPE_FUNCTION_BODY, "Offset"));
+    TClassTreeWindow* point = nullptr;
+    TTextPropNodeWindow* window = OffsetBody(point);
     ASSERT_NE(window, nullptr);
     TKitEditor* editor = Editor(window);
     const auto state = [&](UINT id) {
@@ -655,12 +657,9 @@ TEST_F(TextWindowTest, UpdateHandlersFollowTheBufferAndNameTheKindOfText)
 
 TEST_F(TextWindowTest, TheMenuKeyWithCtrlOpensTheSmartInsertMenuAndAloneTheEditorsOwn)
 {
-    TClassTreeWindow* point = Open("Point@1");
-    ASSERT_NE(point, nullptr);
-    TTextPropNodeWindow* window = Edit(Text(point, NODETYPE_FUNCTION_BODY, "Offset"));
+    TClassTreeWindow* point = nullptr;
+    TTextPropNodeWindow* window = OffsetBody(point, true);
     ASSERT_NE(window, nullptr);
-    window->ActivateWindow();
-    QCoreApplication::processEvents();
     TKitEditor* editor = Editor(window);
     editor->setFocus();
     const auto menuKey = [&](Qt::KeyboardModifiers modifiers) {
