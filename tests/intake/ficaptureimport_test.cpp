@@ -327,12 +327,15 @@ TEST_F(FICaptureImportTest, TheWebStartPageOpensInChromium)
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_NE(r.output.find("<html"), std::string::npos) << r.output;
 
-    // The frame set's own pages are there. The links into the class list
-    // are not checked: the web run over the DX file writes no class list,
-    // class pages or images yet.
+    // From the start page every link resolves, and the captured classes'
+    // pages are reached.
     TSiteCrawl crawl;
     crawl.Crawl(start);
+    for (const TSiteLink& link : crawl.Broken())
+        ADD_FAILURE() << link.page << ": " << link.value;
     EXPECT_TRUE(crawl.Pages().count(NormalPath(web + "/Objects/Home.htm"))) << "the start page leads to the home page";
+    for (const char* page : {"/Objects/Alpha/Main.htm", "/Objects/Zeta/Main.htm", "/Objects/List.htm"})
+        EXPECT_TRUE(crawl.Pages().count(NormalPath(web + page))) << page;
 }
 
 }  // namespace
