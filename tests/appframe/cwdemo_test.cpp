@@ -18,6 +18,7 @@
 #include "platform/spawn.h"
 #include "support/appframe/channel_fixture.h"
 #include "support/platform/file_text.h"
+#include "support/platform/missing_program.h"
 
 namespace {
 
@@ -99,12 +100,7 @@ TEST_F(CwDemoTest, EditOverTheChannelOpensTheFileInAKitWindow)
 // The programs that the typing test needs, or the first one missing.
 std::string MissingXProgram()
 {
-    for (const char* name : {"Xvfb", "xdotool", "scrot"}) {
-        std::string hit;
-        if (!platform::FindProgramOnPath(name, hit))
-            return name;
-    }
-    return {};
+    return MissingProgram({"Xvfb", "xdotool", "scrot"});
 }
 
 // Runs xdotool with `args` and gives back its output without the line feed;

@@ -32,6 +32,7 @@
 #include "support/appframe/program_user.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
+#include "support/platform/missing_program.h"
 #include "support/platform/program_run.h"
 
 namespace {
@@ -101,12 +102,7 @@ constexpr int kLooks = 20000;
 
 std::string MissingXProgram()
 {
-    for (const char* name : {"Xvfb", "xdotool", "scrot"}) {
-        std::string hit;
-        if (!platform::FindProgramOnPath(name, hit))
-            return name;
-    }
-    return {};
+    return MissingProgram({"Xvfb", "xdotool", "scrot"});
 }
 
 // Runs a program found on the path; its output without the last line feed.
