@@ -6,16 +6,21 @@
 //   "box <text>" for every message box, answered Yes when it asks a
 //   question and OK otherwise, and for every message of the system's
 //   message dialog (its formatted text; a warning is accepted);
-//   "file dialog" for every file dialog, which is cancelled;
+//   "file dialog <title>" for every file dialog, which chooses the path of a line
+//   "choose <path>" that the test wrote to the helper's standard input
+//   before the command that opens the dialog, and is cancelled when no such
+//   line waits there;
 //   for every command string it receives: "received <text>", then, when the
 //   frame still stands, one line per project window in child order,
 //   "project <path>|<modified 0 or 1>|<class names joined by ','>" (an
 //   untitled project's path is empty), and last "result <answer>".
+#include <poll.h>
 #include <unistd.h>
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "appframe/app/appmodule.h"
 #include "appframe/frame/mdichild.h"
@@ -36,6 +41,21 @@ void Say(const std::string& line)
 {
     const std::string whole = line + "\n";
     (void)!::write(1, whole.data(), whole.size());
+}
+
+// The next line of standard input when one is already waiting, else
+// nothing: the test writes its answer before it sends the command, so a
+// dialog that nobody scripted is cancelled at once rather than waited on.
+std::optional<std::string> WaitingLine()
+{
+    pollfd input{0, POLLIN, 0};
+    if (::poll(&input, 1, 0) != 1 || (input.revents & POLLIN) == 0)
+        return std::nullopt;
+    std::string line;
+    char c = 0;
+    while (::read(0, &c, 1) == 1 && c != '\n')
+        line += c;
+    return line;
 }
 
 // The splash bitmaps after the system has started (user-interface library).
@@ -139,9 +159,13 @@ int main(int argc, char** argv)
         const UINT buttons = type & 0x0F;
         return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
     });
-    AfxSetFileDialogScript([](const CFileDialog&) -> std::optional<TFileChoice> {
-        Say("file dialog");
-        return std::nullopt;
+    AfxSetFileDialogScript([](const CFileDialog& dialog) -> std::optional<TFileChoice> {
+        Say("file dialog " + dialog.m_ofn.lpstrTitle);
+        std::optional<std::string> answer = WaitingLine();
+        constexpr std::string_view kChoose = "choose ";
+        if (!answer || answer->rfind(kChoose, 0) != 0)
+            return std::nullopt;
+        return TFileChoice(answer->substr(kChoose.size()));
     });
     return AfxWinMain(argc, argv);
 }

@@ -2,8 +2,9 @@
 // this test is that other process, and the foundry runs as a real process
 // of its own over the channel, with its standard repository on SQLite. The
 // foundry_helper program runs the foundry's frame as zrvnfoundry does and
-// tells its boxes and project windows; the last test talks to zrvnfoundry
-// itself.
+// tells its boxes, file dialogs and project windows (a file dialog takes the
+// path that the test wrote to the helper's input before the command, and is
+// cancelled without one); the last test talks to zrvnfoundry itself.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -30,6 +31,7 @@ struct TRan {
     std::string result;  // the helper's own "result" line
     Texts boxes;         // the texts of the boxes it showed
     Texts projects;      // "<path>|<modified>|<names>" per project window
+    Texts fileDialogs;   // the titles of the file dialogs it opened
     std::string why;     // why nothing came back, when so
 };
 
@@ -38,6 +40,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(user.Ready());
+        ASSERT_NO_FATAL_FAILURE(StartFoundry());
+    }
+
+    void StartFoundry()
+    {
         ASSERT_TRUE(foundry.StartInteractive(ZRVN_TEST_BIN_DIR "/foundry_helper", {}));
         std::string line;
         while (foundry.ReadLine(line, TProgramUser::kLimitMs) && line != "ready") {}
@@ -69,6 +76,8 @@ protected:
                 ran.boxes.push_back(line.substr(4));
             else if (line.rfind("project ", 0) == 0)
                 ran.projects.push_back(line.substr(8));
+            else if (line.rfind("file dialog ", 0) == 0)
+                ran.fileDialogs.push_back(line.substr(12));
             else if (line.rfind("result ", 0) == 0) {
                 ran.result = line.substr(7);
                 return ran;
@@ -147,6 +156,61 @@ TEST_F(ProgramCommandsTest, AppWizardImportsIntoTheProjectBesideTheFileAlthoughA
     EXPECT_EQ(ran.answer, 0);
     ASSERT_EQ(ran.boxes.size(), 1u);
     EXPECT_NE(ran.boxes[0].find("AppWizard"), std::string::npos) << ran.boxes[0];
+}
+
+TEST_F(ProgramCommandsTest, ImportWithAnEmptyPathAsksForTheFile)
+{
+    const std::string chosen = WriteDx("chosen.dx", kWidget);
+    // Nobody answers the first time: the dialog is cancelled and nothing is
+    // imported.
+    TRan ran = Send("[Import(\"\")]");
+    ASSERT_EQ(ran.why, "");
+    EXPECT_EQ(ran.answer, 1);
+    EXPECT_EQ(ran.fileDialogs, (Texts{"Select File to Import"}));
+    EXPECT_TRUE(ran.boxes.empty()) << ran.boxes.front();
+    ASSERT_EQ(ran.projects.size(), 1u) << "no project was open: an untitled one is made";
+    EXPECT_EQ(ran.projects[0].substr(ran.projects[0].rfind('|')), "|") << "no rows";
+    EXPECT_EQ(Stored("Widget"), "0");
+
+    // The answer waits in the helper's input before the command goes.
+    ASSERT_TRUE(foundry.Send("choose " + chosen));
+    ran = Send("[Import(\"\")]");
+    ASSERT_EQ(ran.why, "");
+    EXPECT_EQ(ran.answer, 1);
+    EXPECT_EQ(ran.fileDialogs, (Texts{"Select File to Import"}));
+    EXPECT_TRUE(ran.boxes.empty()) << ran.boxes.front();
+    EXPECT_EQ(ran.projects, (Texts{"|1|Widget"})) << "the same untitled project takes the row";
+    EXPECT_EQ(Stored("Widget"), "1");
+    EXPECT_TRUE(fs::exists(chosen)) << "a chosen file is never deleted";
+}
+
+TEST_F(ProgramCommandsTest, ADxThatDeletesAClassRemovesItsRowAndItsRecordAndMarksTheWindow)
+{
+    const std::string pair = WriteDx("Gen/Pair.dx", std::string(kWidget) + kGadget);
+    TRan ran = Send("[AppWizard(\"" + pair + "\")]");
+    ASSERT_EQ(ran.why, "");
+    const std::string project = fs::weakly_canonical(user.At("Gen/Pair.zpj")).string();
+    ASSERT_EQ(ran.projects, (Texts{project + "|1|Widget,Gadget"})) << "rows in the order of the file";
+    // The foundry saves its projects as it ends; started again, it opens the
+    // project unmarked.
+    ran = Send("[Quit]");
+    ASSERT_EQ(ran.why, "");
+    ASSERT_EQ(foundry.Wait().exitCode, 0);
+    ASSERT_NO_FATAL_FAILURE(StartFoundry());
+    ran = Send("[Open(\"" + project + "\")]");
+    ASSERT_EQ(ran.why, "");
+    ASSERT_EQ(ran.projects, (Texts{project + "|0|Widget,Gadget"}));
+    ASSERT_EQ(Stored("Widget"), "1");
+
+    const std::string removal = WriteDx("sent/remove.dx", "+Class:\"Widget\",Delete,Ignore\n+EndClass\n");
+    ran = Send("[Import(\"\x04" + removal + "\")]");
+    ASSERT_EQ(ran.why, "");
+    EXPECT_EQ(ran.answer, 1);
+    EXPECT_TRUE(ran.boxes.empty()) << ran.boxes.front();
+    EXPECT_EQ(ran.projects, (Texts{project + "|1|Gadget"})) << "the row goes and the window is marked";
+    EXPECT_EQ(Stored("Widget"), "0") << "the class is gone from the repository";
+    EXPECT_EQ(Stored("Gadget"), "1");
+    EXPECT_FALSE(fs::exists(removal)) << "deleted after the import";
 }
 
 // zrvnfoundry itself, as the intake and the wizards reach it: the class is

@@ -4,11 +4,16 @@
 // frame as zrvnfoundry makes it, which tells its boxes and project windows)
 // over its standard repository on SQLite. The capture's command string
 // reaches the foundry over the channel; the foundry stores the classes and
-// lists them in the project beside the DX file. The classes are then
+// lists them in the project beside the DX file. A run that logs an error,
+// or that the user cancels in its status dialog, sends nothing; one that
+// logs only warnings imports and then says so. The classes are then
 // generated back from the repository and checked with g++, and the web run
 // of the same classes is opened in headless Chromium and crawled.
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
+#include <QtTest/QTest>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "appframe/app/appmodule.h"
+#include "appframe/dialogs/progressdialog.h"
 #include "capture/ficaptureoptions.h"
 #include "codegen/cppoptions.h"
 #include "daorepo/daodatabase.h"
@@ -94,6 +100,8 @@ protected:
         app.UseSystem(&sys.System());
         SetMessageBoxScript([this](const char* text, const char*, UINT) {
             boxes.push_back(text);
+            if (watchRepository)
+                storedAtBox.push_back(Stored("Alpha") + Stored("Zeta"));
             return IDOK;
         });
         frame = new TFIMainFrame(&app);
@@ -102,7 +110,7 @@ protected:
         frame->ShowWindow(SW_SHOW);
         frame->GetDesktopOptions().BypassCommandOptions = 1;
 
-        WriteText(work.At("inc/shapes.h"), kShapes);
+        WriteText(work.At("inc/shapes.h"), shapes);
         project = work.At("p.zcp");
         ASSERT_EQ(frame->Open(project.c_str(), nullptr), 1);
         ASSERT_EQ(frame->GetProjectPath(), project);
@@ -113,8 +121,8 @@ protected:
         files->Analyze();
         classes = frame->GetClassesWindow();
         ASSERT_NE(classes, nullptr);
-        ASSERT_EQ(classes->GetList().GetItemCount(), 2) << ReadText(work.At("p.log"));
-        for (int row = 0; row < 2; ++row)
+        ASSERT_EQ(classes->GetList().GetItemCount(), classCount) << ReadText(work.At("p.log"));
+        for (int row = 0; row < classCount; ++row)
             classes->GetList().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
     }
     void TearDown() override
@@ -169,6 +177,13 @@ protected:
         return Sqlite3Says(
             user.RepositoryFolder() + "/Zorvane.db", "SELECT count(*) FROM Class WHERE szName = '" + name + "'");
     }
+    // The capture's part of the log (the analysis wrote the part before).
+    std::string CaptureLog()
+    {
+        const std::string log = ReadText(work.At("p.log"));
+        const size_t capturing = log.find("\n-------- Capturing ---");
+        return capturing == std::string::npos ? "" : log.substr(capturing);
+    }
     // Ends the foundry with [Quit]; it saves its projects on the way.
     void QuitFoundry()
     {
@@ -179,6 +194,10 @@ protected:
         EXPECT_TRUE(Foundry("result "));
         EXPECT_EQ(foundry.Wait().exitCode, 0);
     }
+
+    // The header analysed, and how many classes it declares (all selected).
+    std::string shapes = kShapes;
+    int classCount = 2;
 
     TProgramUser user{"zrvn-fi-import", ZRVNAPP_FOUNDRY};
     TSystemFixture sys{"zrvn-fi-import-intake"};
@@ -191,6 +210,10 @@ protected:
     std::string project;
     Texts told;
     Texts boxes;
+    // With `watchRepository`, what the repository holds of Alpha and Zeta
+    // ("11": both) whenever a box shows.
+    bool watchRepository = false;
+    Texts storedAtBox;
 };
 
 TEST_F(FICaptureImportTest, TheFoundryStoresTheCapturedClassesInTheProjectBesideTheDxFile)
@@ -240,6 +263,118 @@ TEST_F(FICaptureImportTest, TheCurrentProjectChoiceSendsImportAndTheDxOnlyChoice
     EXPECT_EQ(Told("project ")[0], "|1|Alpha,Zeta");
     EXPECT_TRUE(fs::exists(dx)) << "without the mark the DX file stays";
     EXPECT_EQ(Stored("Zeta"), "1");
+}
+
+constexpr const char* kErrorsMessage =
+    "There were errors during the capture operations.\n\nSee the Log window for details.";
+constexpr const char* kWarningsMessage =
+    "There were warnings during the capture operations.\n\nSee the Log window for details.";
+
+TEST_F(FICaptureImportTest, AnErrorInTheLogSuppressesTheSendAndKeepsTheDxFile)
+{
+    TFICaptureOptions& options = frame->GetCaptureOptions();
+    options.ProcessingStyle = TFICaptureOptions::PROCESS_IMPORT_TO_STAR_PROJECT;
+    options.DeleteDxFile = 1;
+    // A header file name wider than the repository's field: each class is
+    // refused and logged as an error.
+    options.HeaderNameStyle = TFICaptureOptions::NAME_EXPRESSION;
+    options.HeaderNameExpr = (std::string(200, 'h') + ".h").c_str();
+    ASSERT_EQ(classes->Capture(), 1);
+    EXPECT_EQ(boxes, (Texts{kErrorsMessage}));
+    const std::string log = CaptureLog();
+    EXPECT_NE(log.find("\nCaptured:  2 objects\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Logged:    0 errors"), std::string::npos) << log;
+
+    EXPECT_EQ(NextReceived(), "[Show]") << "the capture sent nothing";
+    EXPECT_TRUE(fs::exists(work.At("p.dx"))) << "the DX file stays written";
+    EXPECT_FALSE(fs::exists(work.At("p.zpj")));
+    EXPECT_EQ(Stored("Alpha"), "0");
+    EXPECT_EQ(Stored("Zeta"), "0");
+}
+
+TEST_F(FICaptureImportTest, ARunLoggingOnlyWarningsImportsAndThenShowsTheWarnings)
+{
+    TFICaptureOptions& options = frame->GetCaptureOptions();
+    options.ProcessingStyle = TFICaptureOptions::PROCESS_IMPORT_TO_STAR_PROJECT;
+    options.DeleteDxFile = 1;
+    // A name expression that cannot be expanded: a warning per class, which
+    // then has no header file name.
+    options.HeaderNameStyle = TFICaptureOptions::NAME_EXPRESSION;
+    options.HeaderNameExpr = "$(NoSuchVariableAnywhere).h";
+    // The send is synchronous: the foundry has stored the classes by the
+    // time the message shows.
+    watchRepository = true;
+    ASSERT_EQ(classes->Capture(), 1);
+    watchRepository = false;
+    EXPECT_EQ(boxes, (Texts{kWarningsMessage}));
+    EXPECT_EQ(storedAtBox, (Texts{"11"})) << "imported before the message";
+    const std::string log = CaptureLog();
+    EXPECT_NE(log.find("Logged:    0 errors, 2 warnings"), std::string::npos) << log;
+
+    ASSERT_TRUE(Foundry("result ")) << "the foundry received nothing";
+    const std::string dx = work.At("p.dx");
+    EXPECT_EQ(Told("received "), (Texts{"[AppWizard(\"\x04" + dx + "\")]"}));
+    EXPECT_EQ(Told("result "), (Texts{"1"}));
+    EXPECT_TRUE(Told("box ").empty()) << Told("box ").front();
+    EXPECT_EQ(Told("project "), (Texts{work.At("p.zpj") + "|1|Alpha,Zeta"}));
+    EXPECT_FALSE(fs::exists(dx)) << "the mark deletes the DX file after the import";
+}
+
+// The same capture over a header of three classes.
+class FICaptureImportThreeTest : public FICaptureImportTest {
+protected:
+    FICaptureImportThreeTest()
+    {
+        shapes += "\nclass Beta {\npublic:\n    int size;\n    void Grow(int by);\n};\n";
+        classCount = 3;
+    }
+};
+
+// The capture's status dialog open on the class `name`, or null.
+TZorvaneStatusDialog* ExportDialogAt(const std::string& name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = dynamic_cast<TZorvaneStatusDialog*>(AfxWndOfWidget(widget));
+        if (dialog != nullptr && widget->isVisible() && dialog->GetWindowText() == "Exporting" &&
+            dialog->GetDlgItemText(101) == name)
+            return dialog;
+    }
+    return nullptr;
+}
+
+TEST_F(FICaptureImportThreeTest, CancelAfterTheFirstClassSendsNothingAndKeepsTheFirstClassInTheDxFile)
+{
+    TFICaptureOptions& options = frame->GetCaptureOptions();
+    options.ProcessingStyle = TFICaptureOptions::PROCESS_IMPORT_TO_STAR_PROJECT;
+    options.DeleteDxFile = 1;
+    // The export lets window messages through when it asks about a cancel:
+    // the watcher finds the dialog on the second class, Beta (the classes
+    // go by name), and clicks Cancel there.
+    QTimer watcher;
+    bool clicked = false;
+    QObject::connect(&watcher, &QTimer::timeout, [&]() {
+        TZorvaneStatusDialog* dialog = ExportDialogAt("Beta");
+        if (dialog == nullptr || clicked)
+            return;
+        clicked = true;
+        QTest::mouseClick(AfxWidgetOf(dialog->GetDlgItem(IDCANCEL)), Qt::LeftButton);
+    });
+    watcher.start(0);
+    const int captured = classes->Capture();
+    watcher.stop();
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(captured, 0) << "a cancelled capture";
+    EXPECT_EQ(boxes, (Texts{kErrorsMessage})) << "the cancel is logged as an error";
+    const std::string log = CaptureLog();
+    EXPECT_NE(log.find("\nCaptured:  2 objects\n"), std::string::npos) << "Alpha, then the cancelled Beta\n" << log;
+    EXPECT_NE(log.find("Logged:    1 errors"), std::string::npos) << log;
+
+    EXPECT_EQ(NextReceived(), "[Show]") << "the capture sent nothing";
+    const std::string dx = ReadText(work.At("p.dx"));
+    EXPECT_NE(dx.find("\"Alpha\""), std::string::npos) << "the DX file stays written with the first class\n" << dx;
+    EXPECT_EQ(dx.find("Beta"), std::string::npos) << dx;
+    EXPECT_EQ(dx.find("Zeta"), std::string::npos) << "the rest is not exported\n" << dx;
+    EXPECT_EQ(Stored("Alpha"), "0");
 }
 
 TEST_F(FICaptureImportTest, TheStoredClassesGeneratedBackPassTheCompiler)
