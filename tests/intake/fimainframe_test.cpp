@@ -28,6 +28,7 @@
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
 #include "platform/uiids.h"
+#include "support/appframe/sheet_driver.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
@@ -281,6 +282,57 @@ TEST_F(FIMainFrameTest, AnalyzeShowsItsOptionSheetUnlessBypassed)
         EXPECT_EQ(std::filesystem::exists(work.At("Project1.log")), confirm) << confirm;
     }
     EXPECT_EQ(frame->GetCaptureOptions().IndentSize, 2);
+}
+
+// The program's own buttons of the preferences dialog: each opens its sheet
+// (found by its first page) with the dialog's option flags less loading, the
+// desktop sheet also on the user profile while a project is open; the box
+// "&Update system profile instead of user profile" adds the system profile.
+TEST_F(FIMainFrameTest, ThePreferencesButtonsOpenTheirSheetsWithTheDialogsFlagsLessLoading)
+{
+    struct TCase {
+        int button;
+        UINT firstPage;
+        bool systemProfile;
+        int flags;
+        const char* caption;
+    };
+    const TCase cases[] = {
+        {TFIPreferencesDialog::IdAnalyze, TFIOptionsSheet::PreprocessorPage, false, OPTF_PREFERENCES,
+            "Preferences for Analyze Options"},
+        {TFIPreferencesDialog::IdCapture, TFIOptionsSheet::ImportPage, false, OPTF_PREFERENCES,
+            "Preferences for Capture Options"},
+        {TFIPreferencesDialog::IdDesktop, TFIDesktopOptionsSheet::GeneralPage, false,
+            OPTF_PREFERENCES | OPTF_NO_PROJECT, "Preferences for Fleet Intake Desktop Options"},
+        {TFIPreferencesDialog::IdAnalyze, TFIOptionsSheet::PreprocessorPage, true, OPTF_PREFERENCES | OPTF_SYSTEM,
+            "Preferences for Analyze Options"},
+        {TFIPreferencesDialog::IdCapture, TFIOptionsSheet::ImportPage, true, OPTF_PREFERENCES | OPTF_SYSTEM,
+            "Preferences for Capture Options"},
+        {TFIPreferencesDialog::IdDesktop, TFIDesktopOptionsSheet::GeneralPage, true,
+            OPTF_PREFERENCES | OPTF_SYSTEM | OPTF_NO_PROJECT, "Preferences for Fleet Intake Desktop Options"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + (c.systemProfile ? " system" : " user"));
+        bool opened = false;
+        AfxSetDialogHook(c.firstPage, [&](CDialog& d) {
+            auto& sheet = static_cast<TAbsOptionsPropertySheet&>(d);
+            opened = true;
+            EXPECT_EQ(AfxWidgetOf(&d)->windowTitle().toStdString(), c.caption);
+            EXPECT_EQ(sheet.Flags() & ~OPTF_BOX_DISABLED, c.flags);
+            PressCancel(sheet);
+        });
+        TFIPreferencesDialog hub(frame, &sys.System(), &frame->GetDesktopOptions());
+        AfxSetDialogHook(TFIPreferencesDialog::DialogId, [&hub, &c](CDialog&) {
+            if (c.systemProfile)
+                hub.CheckDlgButton(112, BST_CHECKED);
+            Click(hub, c.button);
+            hub.EndDialog(IDCANCEL);
+        });
+        hub.DoModal();
+        AfxSetDialogHook(TFIPreferencesDialog::DialogId, {});
+        AfxSetDialogHook(c.firstPage, {});
+        EXPECT_TRUE(opened);
+    }
 }
 
 // The analysis dialog open on the file line `path`, or null.
