@@ -8,7 +8,8 @@
 // or that the user cancels in its status dialog, sends nothing; one that
 // logs only warnings imports and then says so. The classes are then
 // generated back from the repository and checked with g++, and the web run
-// of the same classes is opened in headless Chromium and crawled.
+// of the same classes is opened in headless Chromium and crawled; a web run
+// that logs an error makes no web.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
@@ -110,13 +111,13 @@ protected:
         frame->ShowWindow(SW_SHOW);
         frame->GetDesktopOptions().BypassCommandOptions = 1;
 
-        WriteText(work.At("inc/shapes.h"), shapes);
+        WriteText(work.At(header), shapes);
         project = work.At("p.zcp");
         ASSERT_EQ(frame->Open(project.c_str(), nullptr), 1);
         ASSERT_EQ(frame->GetProjectPath(), project);
         TFIFilesWindow* files = frame->GetFilesWindow();
         ASSERT_NE(files, nullptr);
-        ASSERT_EQ(files->AddPath(work.At("inc/shapes.h").c_str(), 0), 1);
+        ASSERT_EQ(files->AddPath(work.At(header).c_str(), 0), 1);
         files->SelectAll(1);
         files->Analyze();
         classes = frame->GetClassesWindow();
@@ -195,7 +196,9 @@ protected:
         EXPECT_EQ(foundry.Wait().exitCode, 0);
     }
 
-    // The header analysed, and how many classes it declares (all selected).
+    // The header analysed (relative to the work folder), and how many
+    // classes it declares (all selected).
+    std::string header = "inc/shapes.h";
     std::string shapes = kShapes;
     int classCount = 2;
 
@@ -471,6 +474,35 @@ TEST_F(FICaptureImportTest, TheWebStartPageOpensInChromium)
     EXPECT_TRUE(crawl.Pages().count(NormalPath(web + "/Objects/Home.htm"))) << "the start page leads to the home page";
     for (const char* page : {"/Objects/Alpha/Main.htm", "/Objects/Zeta/Main.htm", "/Objects/List.htm"})
         EXPECT_TRUE(crawl.Pages().count(NormalPath(web + page))) << page;
+}
+
+// The same classes declared in a header whose path is wider than the
+// repository's file name field, which the web run keeps as captured.
+class FICaptureImportLongPathTest : public FICaptureImportTest {
+protected:
+    FICaptureImportLongPathTest() { header = "inc/" + std::string(130, 'd') + "/shapes.h"; }
+};
+
+TEST_F(FICaptureImportLongPathTest, AnErrorInTheWebRunsLogSuppressesTheWeb)
+{
+    const std::string web = work.At("web");
+    fs::create_directories(web);
+    THTMLOptions html;
+    TProfile* profile = frame->GetUserProfile(1);
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(html.Load(profile));
+    html.webDirectory = web.c_str();
+    html.invokeBrowser = 0;
+    ASSERT_TRUE(html.Save(profile));
+
+    ASSERT_EQ(classes->GenerateWebSite(), 1);
+    EXPECT_EQ(boxes, (Texts{kErrorsMessage})) << "the web run speaks of capture operations too";
+    const std::string log = ReadText(work.At("p.log"));
+    EXPECT_NE(log.find("\nDocumented:  2 objects\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Logged:      0 errors"), std::string::npos) << log;
+    EXPECT_TRUE(fs::is_empty(web)) << "no web is generated";
+    EXPECT_TRUE(fs::exists(work.At("p.dx"))) << "the DX file stays written";
+    EXPECT_EQ(NextReceived(), "[Show]") << "a web run sends the foundry nothing";
 }
 
 }  // namespace
