@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,17 +126,25 @@ int CaptureRun(int argc, char** argv)
         std::fprintf(stderr, "capture_bench: cannot write %s\n", target.c_str());
         return 1;
     }
+    std::fflush(stderr);
     std::printf(
         "%d %d %d %zu %.6f\n", counts.filesWhole, counts.classes, counts.functions, counts.bytes, counts.exportTime);
     return 0;
 }
 
-// The counts line that CaptureRun printed into `file`.
+// The counts line that CaptureRun printed into `file`: its last line, as the
+// child's messages about classes it could not export come before it.
 Counts ReadCounts(const std::string& file)
 {
     Counts counts;
     std::ifstream in(file);
-    in >> counts.filesWhole >> counts.classes >> counts.functions >> counts.bytes >> counts.exportTime;
+    std::string line, last;
+    while (std::getline(in, line)) {
+        if (!line.empty())
+            last = line;
+    }
+    std::istringstream fields(last);
+    fields >> counts.filesWhole >> counts.classes >> counts.functions >> counts.bytes >> counts.exportTime;
     return counts;
 }
 

@@ -164,8 +164,10 @@ int TTextFileRange::Load(const char* name)
     }
     // Text mode of the original run time: a carriage return that precedes a
     // line feed is dropped, so the text may become shorter than the file.
-    size_t out = 0;
-    for (size_t in = 0; in < got; ++in) {
+    // The text before the first carriage return stays where it is.
+    const void* firstReturn = got != 0 ? std::memchr(textBuffer, '\r', got) : nullptr;
+    size_t out = firstReturn != nullptr ? static_cast<size_t>(static_cast<const char*>(firstReturn) - textBuffer) : got;
+    for (size_t in = out; in < got; ++in) {
         if (textBuffer[in] == '\r' && in + 1 < got && textBuffer[in + 1] == '\n')
             continue;
         textBuffer[out++] = textBuffer[in];
