@@ -1,8 +1,11 @@
 #include "kernel/textrange.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -146,18 +149,32 @@ int TTextFileRange::Load(const char* name)
     struct stat st;
     if (::stat(name, &st) != 0 || !S_ISREG(st.st_mode))
         return 0;
-    std::FILE* f = std::fopen(name, "rb");
-    if (f == nullptr)
+    // Read straight into the text's buffer, without a stream's buffer
+    // between: at most the size the file had, less when it shrank.
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return 0;
     size_t size = static_cast<size_t>(st.st_size);
     textBuffer = new (std::nothrow) char[size + 1];
     if (textBuffer == nullptr) {
-        std::fclose(f);
+        ::close(fd);
         return 0;
     }
-    size_t got = size ? std::fread(textBuffer, 1, size, f) : 0;
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
+    size_t got = 0;
+    bool failed = false;
+    while (got < size) {
+        const ssize_t n = ::read(fd, textBuffer + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            failed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
     if (failed) {
         Reset();
         return 0;
