@@ -47,8 +47,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Each tool's figures are the best of this many rounds unless
-// $ZRVN_BENCH_ROUNDS says otherwise.
-constexpr int kRounds = 11;
+// $ZRVN_BENCH_ROUNDS says otherwise. A capture of the FLTK headers takes a
+// tenth of a second, so on a busy machine it takes this many rounds before
+// three runs in a row print ratios that agree.
+constexpr int kRounds = 21;
 
 // The processor time of this process so far.
 double ProcessSeconds()
