@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,10 @@ namespace fs = std::filesystem;
 namespace {
 
 // Each tool's figures are the best of this many rounds unless
-// $ZRVN_BENCH_ROUNDS says otherwise.
-constexpr int kRounds = 11;
+// $ZRVN_BENCH_ROUNDS says otherwise. A capture of the FLTK headers takes a
+// tenth of a second, so on a busy machine it takes this many rounds before
+// three runs in a row print ratios that agree.
+constexpr int kRounds = 21;
 
 // The processor time of this process so far.
 double ProcessSeconds()
@@ -125,17 +128,25 @@ int CaptureRun(int argc, char** argv)
         std::fprintf(stderr, "capture_bench: cannot write %s\n", target.c_str());
         return 1;
     }
+    std::fflush(stderr);
     std::printf(
         "%d %d %d %zu %.6f\n", counts.filesWhole, counts.classes, counts.functions, counts.bytes, counts.exportTime);
     return 0;
 }
 
-// The counts line that CaptureRun printed into `file`.
+// The counts line that CaptureRun printed into `file`: its last line, as the
+// child's messages about classes it could not export come before it.
 Counts ReadCounts(const std::string& file)
 {
     Counts counts;
     std::ifstream in(file);
-    in >> counts.filesWhole >> counts.classes >> counts.functions >> counts.bytes >> counts.exportTime;
+    std::string line, last;
+    while (std::getline(in, line)) {
+        if (!line.empty())
+            last = line;
+    }
+    std::istringstream fields(last);
+    fields >> counts.filesWhole >> counts.classes >> counts.functions >> counts.bytes >> counts.exportTime;
     return counts;
 }
 

@@ -25,8 +25,6 @@ void TModHistoryTracker::Init()
 
 void TModHistoryTracker::BuildExpression()
 {
-    expression.Reset();
-    expression.ClearError();
     String text(kDefaultExpression);
     TSystem* system = table.GetSystem();
     if (TProfile* profile = system ? system->GetUserProfile(1) : nullptr) {
@@ -41,9 +39,20 @@ void TModHistoryTracker::BuildExpression()
             text = combined;
         }
     }
-    expression.CaseSensitive(1);
-    if (expression.Compile(text))
+    if (expression.IsCompiled() && text == compiledText) {
+        expression.ClearError();
         return;
+    }
+    expression.Reset();
+    expression.ClearError();
+    compiledText = String();
+    defaultOnly = false;
+    expression.CaseSensitive(1);
+    if (expression.Compile(text)) {
+        compiledText = text;
+        defaultOnly = text == kDefaultExpression;
+        return;
+    }
     // The capture goes on; no line is a history header then.
     expression.Reset();
     if (system != nullptr) {
@@ -53,9 +62,17 @@ void TModHistoryTracker::BuildExpression()
     }
 }
 
+bool TModHistoryTracker::MayMatch(std::string_view text) const
+{
+    if (!defaultOnly)
+        return true;
+    return text.find("$Log") != std::string_view::npos || text.find("$History") != std::string_view::npos ||
+           text.find("^{Mods") != std::string_view::npos;
+}
+
 int TModHistoryTracker::MatchesHeader(const char* line)
 {
-    if (!expression.IsCompiled() || line == nullptr)
+    if (!expression.IsCompiled() || line == nullptr || !MayMatch(line))
         return 0;
     const int matched = expression.Match(line, 0);
     expression.ClearError();
@@ -88,6 +105,10 @@ void TModHistoryTracker::CodeSeen()
 int TModHistoryTracker::OfferComment(const TTextRange& comment)
 {
     if (state != FILE_HEAD || comment.IsNull())
+        return 0;
+    // The comment's text ends at its end or at a zero byte, as its copy does.
+    const size_t size = static_cast<size_t>(comment.size());
+    if (expression.IsCompiled() && !MayMatch(std::string_view(comment.begin(), strnlen(comment.begin(), size))))
         return 0;
     const String text(comment.begin(), static_cast<unsigned>(comment.size()));
     if (!MatchesHeader(text))

@@ -14,6 +14,8 @@
 // and then no line matches. One tracker per symbol table; one thread.
 #pragma once
 
+#include <string_view>
+
 #include "kernel/regex.h"
 #include "kernel/textrange.h"
 
@@ -60,8 +62,16 @@ private:
     // Sets the state; a change also switches description collection.
     void SetState(STATE newState);
     void BuildExpression();
+    // Whether `text` may match: the default pattern matches only a text
+    // holding one of its three words, so any other text is refused without
+    // running it.
+    bool MayMatch(std::string_view text) const;
 
     TCaptureSymbolTable& table;
     STATE state = FILE_HEAD;
     TRegEx expression;
+    // The text `expression` was compiled from: the next file with the same
+    // text keeps it instead of compiling it again.
+    String compiledText;
+    bool defaultOnly = false;
 };

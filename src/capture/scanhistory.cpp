@@ -52,8 +52,13 @@ std::vector<TCaptureScanner::THistoryEntry> TCaptureScanner::History() const
 
 void TCaptureScanner::ClearHistory()
 {
-    for (THistoryEntry& entry : history)
-        entry = THistoryEntry();
+    // Each entry's text keeps its buffer for the tokens of the next file.
+    for (THistoryEntry& entry : history) {
+        entry.line = -1;
+        entry.startCondition = SC_INITIAL;
+        entry.code = 0;
+        entry.text.clear();
+    }
     historyNext = 0;
 }
 

@@ -38,10 +38,12 @@ const Keyword kDirectives[] = {{"include", TK_POUND_INCLUDE}, {"define", TK_POUN
     {"ifdef", TK_POUND_IFDEF}, {"ifndef", TK_POUND_IFNDEF}, {"elif", TK_POUND_ELIF}, {"else", TK_POUND_ELSE},
     {"endif", TK_POUND_ENDIF}};
 
+// The first character is compared before the whole word, so that most
+// entries are passed over without a string comparison.
 template <size_t N> int Find(const Keyword (&table)[N], const std::string& word)
 {
     for (const Keyword& entry : table)
-        if (word == entry.word)
+        if (entry.word[0] == word[0] && word == entry.word)
             return entry.token;
     return 0;
 }
@@ -198,10 +200,16 @@ size_t TCaptureScanner::SkipSpaceAndComments(size_t at) const
     }
 }
 
+// Compared character by character: most calls fail on the first one.
 int TCaptureScanner::StartsWith(size_t at, const char* prefix) const
 {
-    const size_t n = std::strlen(prefix);
-    return at <= length && length - at >= n && std::memcmp(text + at, prefix, n) == 0;
+    if (at > length)
+        return 0;
+    for (size_t i = 0; prefix[i] != '\0'; ++i) {
+        if (at + i >= length || text[at + i] != prefix[i])
+            return 0;
+    }
+    return 1;
 }
 
 // A marker comment with `word` at `at`: "//:" or, as the generator writes

@@ -15,6 +15,23 @@ bool StartsWith(const String& text, const String& prefix)
     return std::strncmp(text, prefix, static_cast<size_t>(prefix.Len())) == 0;
 }
 
+// Whether `qualified` reads as the qualified name of `name` in namespace
+// `ns` ("ns::name", or the name alone outside any namespace), compared in
+// place so that a search over every class builds no text.
+bool IsQualifiedName(const char* qualified, const char* ns, const char* name)
+{
+    if (ns != nullptr && *ns != '\0') {
+        while (*ns != '\0') {
+            if (*qualified++ != *ns++)
+                return false;
+        }
+        if (qualified[0] != ':' || qualified[1] != ':')
+            return false;
+        qualified += 2;
+    }
+    return std::strcmp(qualified, name != nullptr ? name : "") == 0;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ finding
@@ -79,11 +96,12 @@ void TCaptureSymbolTable::AddTemplateParmList(CsrClass* cls, TGA_DataRecord* lis
 CsrClass* TCaptureSymbolTable::FindClassByName(const char* name, const char* nameSpace, const char* tag, int exactOnly)
 {
     const String qualified = MakeQualifiedName(nameSpace, name);
+    const char* qualifiedText = String::NullConvert(qualified);
     TGA_DataRecord* templateParms = GetTemplateParmList();
     CsrClass* lastUntagged = nullptr;
     CsrClass* firstOtherTag = nullptr;
     for (CsrClass* cls : classes) {
-        if (MakeQualifiedName(cls->nameSpace, cls->name) != qualified || !MatchTemplateParms(cls, templateParms))
+        if (!IsQualifiedName(qualifiedText, cls->nameSpace, cls->name) || !MatchTemplateParms(cls, templateParms))
             continue;
         if (SameText(cls->buildTag, tag))
             return cls;
@@ -224,8 +242,12 @@ int TCaptureSymbolTable::NormalizeNamespace(String& name)
 {
     const char* longest = nullptr;
     int longestLength = 0;
+    // A name without "::" begins with no namespace.
+    const char* text = String::NullConvert(name);
+    if (std::strstr(text, "::") == nullptr)
+        return 0;
     for (const CsrClass* cls : classes) {
-        if (cls->nameSpace == nullptr)
+        if (cls->nameSpace == nullptr || cls->nameSpace[0] != text[0] || cls->nameSpace[0] == '\0')
             continue;
         // The name begins with the namespace and "::" (compared in place:
         // this runs for every class at every declaration).

@@ -55,9 +55,13 @@ String TCaptureSymbolTable::MakeDataDeclaration(const String& name, const String
             declaration += " ";
         return declaration + name;
     }
-    String replaced(declaration);
-    replaced.Delete(marker, 1);
-    replaced.Insert(static_cast<unsigned>(marker), name);
+    // The name in the marker's place, put together in one buffer.
+    const char* text = declaration;
+    const size_t at = static_cast<size_t>(marker);
+    std::string joined;
+    joined.reserve(static_cast<size_t>(declaration.Len()) + static_cast<size_t>(name.Len()));
+    joined.append(text, at).append(String::NullConvert(name)).append(text + at + 1);
+    const String replaced(joined.c_str(), static_cast<unsigned>(joined.size()));
     if (GetNameFromDataDecl(replaced) == name)
         return replaced;
     // The model's marker then names the item.

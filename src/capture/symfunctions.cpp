@@ -516,8 +516,12 @@ CsrFunction* TCaptureSymbolTable::FindFunction(
     const String tag = ctx != nullptr ? ctx->GetTagText() : String();
     const int count = CountOf(parms);
     std::vector<CsrFunction*> candidates;
+    // The first characters are compared before the names: a class's
+    // functions are walked at every declaration outside a class body.
+    const char first = name != nullptr ? name[0] : '\0';
     for (CsrFunction* fn : cls->functions) {
-        if (!SameText(fn->name, name) || fn->isConst != isConst || fn->parameters.Count() != count)
+        if ((fn->name != nullptr ? fn->name[0] : '\0') != first || !SameText(fn->name, name) ||
+            fn->isConst != isConst || fn->parameters.Count() != count)
             continue;
         const int tagMatches =
             tag.Len() == 0 ? fn->buildTag == nullptr : SameText(fn->buildTag, tag) || SameText(cls->buildTag, tag);

@@ -108,6 +108,16 @@ const char* TStr::Set(const char* s)
 {
     if (s == text)
         return text;
+    if (s != nullptr && text != nullptr) {
+        // A text no longer than the one held goes into its buffer (the
+        // buffer holds at least that text and its zero byte), so that a
+        // string set anew for every token allocates only as it grows.
+        const size_t n = std::strlen(s);
+        if (n <= std::strlen(text)) {
+            std::memmove(text, s, n + 1);
+            return text;
+        }
+    }
     char* copy = nullptr;
     if (s) {
         size_t n = std::strlen(s);

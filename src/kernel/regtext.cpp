@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 #include "kernel/ascii.h"
 #include "kernel/literals.h"
@@ -364,10 +366,9 @@ int TRegisteredTextTable::Flush()
 
 // ------------------------------------------------------- TRegisteredNameTable
 
-bool TRegisteredNameTable::ByBytes::operator()(const char* a, const char* b) const
-{
-    return std::strcmp(a, b) < 0;
-}
+// Keyed by the stored copy's bytes, so that a name is looked up by one hash
+// of its text and no comparison with its neighbours.
+struct TRegisteredNameTable::NameSet : std::unordered_set<std::string_view> {};
 
 TRegisteredName TRegisteredNameTable::RegisterName(const char* name)
 {
@@ -377,12 +378,14 @@ TRegisteredName TRegisteredNameTable::RegisterName(const char* name)
         names = new NameSet();
         storage = new TStackAllocator(pageSize);
     }
-    if (TRegisteredName found = FindName(name))
-        return found;
-    size_t n = std::strlen(name) + 1;
+    const std::string_view text(name);
+    auto it = names->find(text);
+    if (it != names->end())
+        return it->data();
+    const size_t n = text.size() + 1;
     char* copy = static_cast<char*>(storage->RawAlloc(static_cast<int>(n)));
     std::memcpy(copy, name, n);
-    names->insert(copy);
+    names->insert(std::string_view(copy, text.size()));
     return copy;
 }
 
@@ -390,8 +393,8 @@ TRegisteredName TRegisteredNameTable::FindName(const char* name) const
 {
     if (names == nullptr || name == nullptr)
         return nullptr;
-    auto it = names->find(name);
-    return it == names->end() ? nullptr : *it;
+    auto it = names->find(std::string_view(name));
+    return it == names->end() ? nullptr : it->data();
 }
 
 void TRegisteredNameTable::SetPageSize(int size)

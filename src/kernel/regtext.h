@@ -173,10 +173,8 @@ public:
     void UnregisterAll();
 
 private:
-    struct ByBytes {
-        bool operator()(const char* a, const char* b) const;
-    };
-    using NameSet = std::set<const char*, ByBytes>;
+    // The stored names, hashed by their bytes (defined in regtext.cpp).
+    struct NameSet;
 
     int pageSize = 0;
     NameSet* names = nullptr;

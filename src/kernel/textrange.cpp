@@ -1,8 +1,11 @@
 #include "kernel/textrange.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -146,26 +149,42 @@ int TTextFileRange::Load(const char* name)
     struct stat st;
     if (::stat(name, &st) != 0 || !S_ISREG(st.st_mode))
         return 0;
-    std::FILE* f = std::fopen(name, "rb");
-    if (f == nullptr)
+    // Read straight into the text's buffer, without a stream's buffer
+    // between: at most the size the file had, less when it shrank.
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return 0;
     size_t size = static_cast<size_t>(st.st_size);
     textBuffer = new (std::nothrow) char[size + 1];
     if (textBuffer == nullptr) {
-        std::fclose(f);
+        ::close(fd);
         return 0;
     }
-    size_t got = size ? std::fread(textBuffer, 1, size, f) : 0;
-    bool failed = std::ferror(f) != 0;
-    std::fclose(f);
+    size_t got = 0;
+    bool failed = false;
+    while (got < size) {
+        const ssize_t n = ::read(fd, textBuffer + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            failed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
     if (failed) {
         Reset();
         return 0;
     }
     // Text mode of the original run time: a carriage return that precedes a
     // line feed is dropped, so the text may become shorter than the file.
-    size_t out = 0;
-    for (size_t in = 0; in < got; ++in) {
+    // The text before the first carriage return stays where it is.
+    const void* firstReturn = got != 0 ? std::memchr(textBuffer, '\r', got) : nullptr;
+    size_t out = firstReturn != nullptr ? static_cast<size_t>(static_cast<const char*>(firstReturn) - textBuffer) : got;
+    for (size_t in = out; in < got; ++in) {
         if (textBuffer[in] == '\r' && in + 1 < got && textBuffer[in + 1] == '\n')
             continue;
         textBuffer[out++] = textBuffer[in];

@@ -276,6 +276,40 @@ TEST_F(History, TheProfileAddsAHeaderExpression)
     EXPECT_EQ(ItemText(other.Text(), "header b.h", "history"), "<none>");
 }
 
+TEST_F(History, EveryFileOfARunReadsTheExpressionOfTheProfileAsItStands)
+{
+    // One symbol table over several files: the expression is compiled once
+    // and kept while the profile says the same, and rebuilt when it changes.
+    const char* const text = "// File x.h\n// Changes $History\n// rev 1\nint a;\n";
+    struct Case {
+        const char* file;
+        const char* header;  // written to the profile before the file; null: left as it is
+        const char* history;
+    } const cases[] = {
+        {"a.h", nullptr, "rev 1"},
+        {"b.h", nullptr, "rev 1"},
+        {"c.h", "*Changes*", "rev 1"},
+        {"d.h", nullptr, "rev 1"},
+        {"e.h", "*changes*", "rev 1"},
+    };
+    for (const Case& c : cases) {
+        if (c.header != nullptr)
+            SetHeader(c.header);
+        const std::string dump = Parsed(c.file, text);
+        EXPECT_EQ(ItemText(dump, std::string("header ") + c.file), "File x.h") << c.file;
+        EXPECT_EQ(ItemText(dump, std::string("header ") + c.file, "history"), c.history) << c.file;
+    }
+    // Without the default's words only the profile's expression matches.
+    SetHeader("*Changes*");
+    const std::string changed = Parsed("f.h", "// File f.h\n// Changes\n// rev 1\nint a;\n");
+    EXPECT_EQ(ItemText(changed, "header f.h", "history"), "rev 1");
+    SetHeader("");
+    const std::string plain = Parsed("g.h", "// File g.h\n// Changes\n// rev 1\nint a;\n");
+    EXPECT_EQ(ItemText(plain, "header g.h", "history"), "<none>");
+    const std::string lower = Parsed("h.h", "// File h.h\n// $log and $history\n// rev 1\nint a;\n");
+    EXPECT_EQ(ItemText(lower, "header h.h", "history"), "<none>");
+}
+
 TEST_F(History, AnInvalidExpressionIsShownAndTheCaptureGoesOn)
 {
     TScriptedDialog dialog;

@@ -82,6 +82,36 @@ TEST(StackAllocator, FreeToMarkerReusesSpace)
     EXPECT_EQ(0, a.IsValidMarker(tooFar));
 }
 
+TEST(Str, SetKeepsItsBufferForTextsThatFitAndGrowsForLongerOnes)
+{
+    struct Case {
+        const char* text;
+        bool sameBuffer;  // fits the buffer the text before it left
+    } const cases[] = {
+        {"abcdef", false},
+        {"abc", true},
+        {"", true},
+        {"x", false},  // the buffer holds what its text needs, no more
+        {"xyz", false},
+        {"uvw", true},
+    };
+    TStr s;
+    for (const Case& c : cases) {
+        const char* before = s;
+        s.Set(c.text);
+        EXPECT_STREQ(c.text, s) << c.text;
+        if (before != nullptr) {
+            EXPECT_EQ(c.sameBuffer, static_cast<const char*>(s) == before) << c.text;
+        }
+    }
+    // A tail of its own text moves to its start.
+    s = "header text";
+    s.Set(static_cast<const char*>(s) + 7);
+    EXPECT_STREQ("text", s);
+    s.Set(nullptr);
+    EXPECT_EQ(1, s.IsNull());
+}
+
 TEST(Str, AppendAndNullRules)
 {
     TStr s("a");
