@@ -32,8 +32,8 @@
 #include "support/appframe/program_user.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
-#include "support/platform/missing_program.h"
 #include "support/platform/program_run.h"
+#include "support/platform/xserver.h"
 
 namespace {
 
@@ -100,21 +100,11 @@ const char kQuestionPicture[] = ZRVN_TEST_BIN_DIR "/composer_project_question.pn
 // A hang guard only: the number of looks for a window that should appear.
 constexpr int kLooks = 20000;
 
-std::string MissingXProgram()
-{
-    return MissingProgram({"Xvfb", "xdotool", "scrot"});
-}
-
 // Runs a program found on the path; its output without the last line feed.
 std::string Tool(
     const char* name, const std::vector<std::string>& args, int* exitCode = nullptr, std::string* errors = nullptr)
 {
-    std::string path;
-    platform::FindProgramOnPath(name, path);
-    TProgramRun run;
-    if (!run.Start(path, args))
-        return {};
-    TProgramResult r = run.Wait(120);
+    TProgramResult r = RunProgramOnPath(name, args);
     if (exitCode != nullptr)
         *exitCode = r.exitCode;
     if (errors != nullptr)
@@ -128,26 +118,17 @@ std::string Tool(
 // The visible windows titled exactly as the program.
 std::set<std::string> ProgramWindows()
 {
-    std::set<std::string> ids;
-    for (const std::string& line :
-        Lines(Tool("xdotool", {"search", "--onlyvisible", "--name", "^Zorvane Class Composer$"})))
-        ids.insert(line);
-    return ids;
+    const std::vector<std::string> ids = VisibleWindows("^Zorvane Class Composer$");
+    return {ids.begin(), ids.end()};
 }
 
 class EditProgramCommandsXTest : public EditProgramCommandsTest {
 protected:
     ::testing::AssertionResult StartVirtualServer()
     {
-        std::string xvfb;
-        if (!platform::FindProgramOnPath("Xvfb", xvfb) ||
-            !server.StartInteractive(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}))
-            return ::testing::AssertionFailure() << "Xvfb cannot start";
-        std::string display;
-        if (!server.ReadLine(display, TProgramUser::kLimitMs))
-            return ::testing::AssertionFailure() << "Xvfb did not start";
-        displayName.Set(":" + display);
-        platformName.Set("xcb");
+        std::string why;
+        if (!server.Start(why, TProgramUser::kLimitMs))
+            return ::testing::AssertionFailure() << why;
         return ::testing::AssertionSuccess();
     }
     // Sends `command`, which asks a question; answers it with `key` once its
@@ -166,9 +147,9 @@ protected:
         }
         if (!question.empty()) {
             if (picture != nullptr)
-                Tool("scrot", {"--overwrite", picture});
-            Tool("xdotool", {"windowfocus", "--sync", question});
-            Tool("xdotool", {"key", "--clearmodifiers", key});
+                ShootScreen(picture);
+            XdoTool({"windowfocus", "--sync", question});
+            XdoTool({"key", "--clearmodifiers", key});
         }
         sender.join();
         if (question.empty())
@@ -178,9 +159,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    TProgramRun server;
-    TEnvOverride displayName{"DISPLAY"};
-    TEnvOverride platformName{"QT_QPA_PLATFORM"};
+    TVirtualXServer server;
 };
 
 TEST_F(EditProgramCommandsTest, OpenFromFileWithoutAQuotedParameterFailsWith2402NamingIt)
@@ -244,7 +223,7 @@ TEST_F(EditProgramCommandsXTest, SetActiveProjectWithAnotherProjectAsksAndNoKeep
 {
     const std::string missing = MissingXProgram();
     if (!missing.empty())
-        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs xvfb, xdotool and scrot)";
+        GTEST_SKIP() << XProgramSkipReason(missing);
     ASSERT_TRUE(StartVirtualServer());
     ASSERT_TRUE(Start());
     const std::string one = user.At("one/one.zpj");
@@ -269,7 +248,7 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
 {
     const std::string missing = MissingXProgram();
     if (!missing.empty())
-        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs xvfb, xdotool and scrot)";
+        GTEST_SKIP() << XProgramSkipReason(missing);
     const std::string profile = ReadText(user.ConfigFile());
     WriteText(user.ConfigFile(), profile + "[Class Composer Options]\nBypassCommandOptions=Yes\n");
     ASSERT_TRUE(StartVirtualServer());
@@ -280,12 +259,10 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
     ASSERT_TRUE(user.Send("[Open(\"Point@1\")]"));
     ASSERT_EQ(WorkingFolder(), user.At("one"));
 
-    const std::string frames =
-        Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Zorvane Class Composer"});
-    ASSERT_FALSE(frames.empty());
-    const std::string frame = Lines(frames).front();
-    Tool("xdotool", {"windowfocus", "--sync", frame});
-    Tool("xdotool", {"key", "--clearmodifiers", "ctrl+g"});
+    const std::string frame = WaitForWindow("^Zorvane Class Composer");
+    ASSERT_FALSE(frame.empty());
+    XdoTool({"windowfocus", "--sync", frame});
+    XdoTool({"key", "--clearmodifiers", "ctrl+g"});
     // The files are written whole under their names (a rename), so their
     // presence says the run wrote them; the bound only guards against a hang.
     std::set<std::string> written;
@@ -298,7 +275,7 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
     }
     ASSERT_EQ(written.count("point.h"), 1u) << ::testing::PrintToString(written);
     ASSERT_EQ(written.count("point.cpp"), 1u) << ::testing::PrintToString(written);
-    Tool("scrot", {"--overwrite", ZRVN_TEST_BIN_DIR "/composer_generated.png"});
+    ShootScreen(ZRVN_TEST_BIN_DIR "/composer_generated.png");
     int compiled = -1;
     std::string errors;
     Tool("g++", {"-fsyntax-only", "-I", user.At("one"), user.At("one/point.cpp")}, &compiled, &errors);
