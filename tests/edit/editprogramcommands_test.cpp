@@ -15,11 +15,13 @@
 // into a failure. Every hand-over is a synchronous request that returns once
 // the program has run the command.
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <set>
 #include <sstream>
 #include <string>
@@ -284,3 +286,159 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
 }
 
 }  // namespace
+
+// The whole road under Xvfb, from a second process and the keyboard: Point
+// opened over the channel; Offset's body typed into its text window through
+// the tree and Y's Const box unticked in its property sheet; the body's
+// Ctrl+S while another process holds the class row is refused with the
+// locking status and stores nothing; once that process lets go, Ctrl+S in
+// the tree stores the body and the flags; Ctrl+G generates the files, which
+// g++ accepts; Ctrl+E opens them in kit windows, where a line typed into
+// Offset is saved to point.cpp. The steps are written to pictures for
+// review (build/tests/composer_road_*.png).
+class EditWholeRoadTest : public EditProgramCommandsXTest {
+protected:
+    // Presses keys in the window that has the focus; the request after
+    // them returns once the program has taken them.
+    ::testing::AssertionResult Keys(const std::vector<std::string>& keys)
+    {
+        std::vector<std::string> args = {"key", "--clearmodifiers"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        std::string errors;
+        if (!XdoTool(args, nullptr, &errors))
+            return ::testing::AssertionFailure() << "xdotool key: " << errors;
+        if (!user.Send(""))
+            return ::testing::AssertionFailure() << "the program no longer serves the channel";
+        return ::testing::AssertionSuccess();
+    }
+    void Shoot(const std::string& step) { ShootScreen(ZRVN_TEST_BIN_DIR "/composer_road_" + step + ".png"); }
+    std::string Says(const std::string& sql) const { return Sqlite3Says(Repository(), sql); }
+    // Asks until `sql` says `expected`; each round is one request that the
+    // program serves, and the bound only guards against a hang.
+    bool Becomes(const std::string& sql, const std::string& expected)
+    {
+        for (int round = 0; round < 500; ++round) {
+            if (Says(sql) == expected)
+                return true;
+            if (!user.Send(""))
+                return false;
+        }
+        return false;
+    }
+};
+
+TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackIntoTheRepository)
+{
+    const std::string missing = MissingXProgram();
+    if (!missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    const std::string profile = ReadText(user.ConfigFile());
+    WriteText(user.ConfigFile(), profile + "[Class Composer Options]\nBypassCommandOptions=Yes\n");
+    ASSERT_TRUE(StartVirtualServer());
+    ASSERT_TRUE(Start());
+    const std::string project = user.At("one/one.zpj");
+    WriteText(project, "[Project]\n");
+    ASSERT_TRUE(user.Send("[SetActiveProject(\"" + project + "\")]"));
+    ASSERT_TRUE(user.Send("[Open(\"Point@1\")]"));
+    const std::string frame = WaitForWindow("^Zorvane Class Composer");
+    ASSERT_FALSE(frame.empty());
+    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
+
+    // Offset, the first member function: the class and the category opened
+    // with the plus key, the category found by type-ahead.
+    ASSERT_TRUE(Keys({"KP_Add", "Down", "m", "m", "KP_Add", "Down"}));
+    Shoot("1_tree");
+    // Y's Const box, unticked in its property sheet (Alt+Enter), the
+    // function found by type-ahead; then back to Offset.
+    const std::string yFlags = "select dwFlags from Member where cid = 1 and szName = 'Y'";
+    const std::string flagsBefore = Says(yFlags);
+    ASSERT_TRUE(Keys({"y"}));
+    ASSERT_TRUE(Keys({"alt+Return"}));
+    ASSERT_TRUE(Keys({"alt+c"}));
+    Shoot("2_const");
+    ASSERT_TRUE(Keys({"Return"}));
+    // The closed sheet leaves no tree focus behind: a click on Offset's
+    // label (the tree's fixed place in the frame's first layout).
+    ASSERT_TRUE(XdoTool({"mousemove", "--sync", "136", "171", "click", "1"}));
+    ASSERT_TRUE(user.Send(""));
+    // Its body window (Ctrl+F), a line typed at its top.
+    const std::string typedBody = "typed through the tree";
+    const std::string bodyStored =
+        "select count(*) from Text where cid = 1 and instr(cast(Text as text), '" + typedBody + "') > 0";
+    ASSERT_EQ(Says(bodyStored), "0");
+    ASSERT_TRUE(Keys({"ctrl+f"}));
+    ASSERT_TRUE(Keys({"ctrl+Home"}));
+    ASSERT_TRUE(XdoTool({"type", "--clearmodifiers", "// " + typedBody}));
+    ASSERT_TRUE(Keys({"Return"}));
+    Shoot("3_body");
+
+    // Ctrl+S while another process holds the class row: the save is
+    // refused with the locking status and stores nothing; once that process
+    // lets go, Ctrl+S stores the class.
+    TProgramRun holder;
+    ASSERT_TRUE(holder.StartInteractive(ZRVN_TEST_BIN_DIR "/daorepo_helper", {}));
+    ASSERT_TRUE(holder.Ask("repo " + user.RepositoryFolder(), "ok")) << holder.LastAnswer();
+    ASSERT_TRUE(holder.Ask("repo-lock 1", "ok")) << holder.LastAnswer();
+    ASSERT_TRUE(XdoTool({"key", "--clearmodifiers", "ctrl+s"}));
+    Shoot("4_held");
+    ASSERT_TRUE(user.Send(""));
+    for (int round = 0; round < kLooks && Logged().empty() && Says(bodyStored) == "0"; ++round)
+        ASSERT_TRUE(user.Send(""));
+    EXPECT_EQ(Says(bodyStored), "0") << "stored while another process held the class row";
+    ASSERT_EQ(Logged().size(), 1u) << ReadText(Log());
+    EXPECT_NE(Logged()[0].find("#2303"), std::string::npos) << Logged()[0];
+    ASSERT_TRUE(holder.Ask("repo-unlock", "ok")) << holder.LastAnswer();
+    // Ctrl+S in the tree saves the whole class: the body and Y's flags.
+    ASSERT_TRUE(XdoTool({"mousemove", "--sync", "136", "171", "click", "1"}));
+    ASSERT_TRUE(Keys({"ctrl+s"}));
+    EXPECT_TRUE(Becomes(bodyStored, "1")) << "the typed body is not in the Text table";
+    EXPECT_NE(Says(yFlags), flagsBefore) << "Y's Const box";
+    Shoot("5_saved");
+
+    // Ctrl+G: the header and the source, which g++ accepts, Y no longer
+    // const.
+    ASSERT_TRUE(Keys({"ctrl+g"}));
+    std::set<std::string> written;
+    for (int look = 0; look < kLooks; ++look) {
+        written = Listing(user.At("one"));
+        if (written.count("point.h") != 0 && written.count("point.cpp") != 0)
+            break;
+        ASSERT_TRUE(user.Send(""));
+    }
+    ASSERT_EQ(written, (std::set<std::string>{".", "..", "one.zpj", "point.h", "point.cpp"}));
+    const std::string header = ReadText(user.At("one/point.h"));
+    EXPECT_NE(header.find("int Y()"), std::string::npos) << header;
+    EXPECT_EQ(header.find("int Y() const"), std::string::npos) << header;
+    int compiled = -1;
+    std::string errors;
+    Tool("g++", {"-fsyntax-only", "-I", user.At("one"), user.At("one/point.cpp")}, &compiled, &errors);
+    EXPECT_EQ(compiled, 0) << errors;
+    EXPECT_NE(ReadText(user.At("one/point.cpp")).find(typedBody), std::string::npos);
+    Shoot("6_generated");
+
+    // Ctrl+E: the class's files in kit windows; point.cpp brought to the
+    // front over the channel, a line typed into Offset's body and saved.
+    ASSERT_TRUE(Keys({"ctrl+e"}));
+    Shoot("7_edit_source");
+    ASSERT_TRUE(user.Send("[Edit(\"" + user.At("one/point.cpp") + "\")]"));
+    const std::string source = ReadText(user.At("one/point.cpp"));
+    const std::size_t offset = source.find("::Offset(");
+    ASSERT_NE(offset, std::string::npos) << source;
+    const std::size_t brace = source.find('{', offset);
+    ASSERT_NE(brace, std::string::npos) << source;
+    const auto lineOfBrace = std::count(source.begin(), source.begin() + static_cast<long>(brace), '\n');
+    ASSERT_TRUE(Keys({"ctrl+Home"}));
+    ASSERT_TRUE(Keys({"--repeat", std::to_string(lineOfBrace + 1), "Down"}));
+    ASSERT_TRUE(Keys({"Home"}));
+    const std::string typedSource = "typed in the kit window";
+    ASSERT_TRUE(XdoTool({"type", "--clearmodifiers", "// " + typedSource}));
+    ASSERT_TRUE(Keys({"Return"}));
+    ASSERT_TRUE(Keys({"ctrl+s"}));
+    Shoot("8_typed");
+    const std::string edited = ReadText(user.At("one/point.cpp"));
+    ASSERT_NE(edited.find(typedSource), std::string::npos) << edited;
+    EXPECT_EQ(Listing(user.At("one")), (std::set<std::string>{".", "..", "one.zpj", "point.h", "point.cpp"}))
+        << "nothing else in the working folder";
+    EXPECT_EQ(WorkingFolder(), user.At("one"));
+    EXPECT_EQ(Logged().size(), 1u) << ReadText(Log());
+}
