@@ -118,9 +118,9 @@ std::string Tool(
 }
 
 // The visible windows titled exactly as the program.
-std::set<std::string> ProgramWindows()
+std::set<std::string> ProgramWindows(const char* title = "^Zorvane Class Composer$")
 {
-    const std::vector<std::string> ids = VisibleWindows("^Zorvane Class Composer$");
+    const std::vector<std::string> ids = VisibleWindows(title);
     return {ids.begin(), ids.end()};
 }
 
@@ -136,14 +136,15 @@ protected:
     // Sends `command`, which asks a question; answers it with `key` once its
     // window is shown (a picture is taken first when `picture` is given) and
     // gives back whether the request came back.
-    ::testing::AssertionResult AnswerQuestion(const std::string& command, const char* key, const char* picture)
+    ::testing::AssertionResult AnswerQuestion(const std::string& command, const char* key, const char* picture,
+        const char* title = "^Zorvane Class Composer$")
     {
-        const std::set<std::string> before = ProgramWindows();
+        const std::set<std::string> before = ProgramWindows(title);
         bool sent = false;
         std::thread sender([this, &command, &sent] { sent = user.Send(command); });
         std::string question;
         for (int look = 0; look < kLooks && question.empty(); ++look) {
-            for (const std::string& id : ProgramWindows())
+            for (const std::string& id : ProgramWindows(title))
                 if (before.count(id) == 0)
                     question = id;
         }
@@ -294,7 +295,10 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
 // locking status and stores nothing; once that process lets go, Ctrl+S in
 // the tree stores the body and the flags; Ctrl+G generates the files, which
 // g++ accepts; Ctrl+E opens them in kit windows, where a line typed into
-// Offset is saved to point.cpp. The steps are written to pictures for
+// Offset is saved to point.cpp; Point opened again over the channel offers
+// Point alone for capture (dialog 272, "Synchronize Changes"), and OK
+// brings the line into the repository, leaving no capture file in the
+// temporary or the working folder. The steps are written to pictures for
 // review (build/tests/composer_road_*.png).
 class EditWholeRoadTest : public EditProgramCommandsXTest {
 protected:
@@ -437,8 +441,24 @@ TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackInto
     Shoot("8_typed");
     const std::string edited = ReadText(user.At("one/point.cpp"));
     ASSERT_NE(edited.find(typedSource), std::string::npos) << edited;
+    // The identification line's stamp counts seconds: the file is dated
+    // well after it, as a later edit would be.
+    const std::time_t later = std::time(nullptr) + 60;
+    struct timespec times[2] = {{later, 0}, {later, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, user.At("one/point.cpp").c_str(), times, 0), 0);
+
+    // Point opened again from a second process: the composer offers Point
+    // alone for capture (dialog 272), and OK captures it.
+    const std::set<std::string> tmpBefore = Listing(user.At("tmp"));
+    ASSERT_TRUE(AnswerQuestion("[Open(\"Point@1\")]", "Return", ZRVN_TEST_BIN_DIR "/composer_road_9_synchronize.png",
+        "^Synchronize Changes$"));
+    const std::string captured =
+        "select count(*) from Text where cid = 1 and instr(cast(Text as text), '" + typedSource + "') > 0";
+    EXPECT_TRUE(Becomes(captured, "1")) << "the line typed in the kit window is not in the repository";
+    Shoot("10_captured");
+    EXPECT_EQ(Listing(user.At("tmp")), tmpBefore) << "the temporary capture file is gone";
     EXPECT_EQ(Listing(user.At("one")), (std::set<std::string>{".", "..", "one.zpj", "point.h", "point.cpp"}))
-        << "nothing else in the working folder";
+        << "nothing left in the working folder";
     EXPECT_EQ(WorkingFolder(), user.At("one"));
-    EXPECT_EQ(Logged().size(), 1u) << ReadText(Log());
+    EXPECT_EQ(Logged().size(), 1u) << "only the refused save: " << ReadText(Log());
 }
