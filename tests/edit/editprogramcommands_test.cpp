@@ -6,8 +6,11 @@
 // class open read-only captures nothing. Under a virtual X server (Xvfb,
 // started by the test, which learns its display on a pipe) SetActiveProject
 // with another project active asks its question, answered with xdotool: No
-// keeps the project, Yes changes it; the question is written to a picture
-// for review (build/tests/composer_project_question.png).
+// keeps the project, Yes changes it; OpenFromFile with '?' on a plain file
+// asks before the program editor, and No opens nothing; the questions are
+// written to pictures for review (build/tests/composer_project_question.png,
+// build/tests/composer_open_plain_file_question.png). The whole road, from
+// the tree to the capture, is the last test.
 //
 // The program reports failures quietly into a log file (its message options
 // in the user's profile), so that nothing waits for a person; a question it
@@ -461,4 +464,37 @@ TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackInto
         << "nothing left in the working folder";
     EXPECT_EQ(WorkingFolder(), user.At("one"));
     EXPECT_EQ(Logged().size(), 1u) << "only the refused save: " << ReadText(Log());
+}
+
+// OpenFromFile with '?' on a plain file, from a second process: the
+// composer asks before the program editor. No opens nothing: keys typed
+// afterwards and Ctrl+S leave the file as it was. Yes opens it in a kit
+// window that takes the keys, and Ctrl+S writes them into the file.
+TEST_F(EditProgramCommandsXTest, OpenFromFileAsksAboutAPlainFileAndNoOpensNothing)
+{
+    const std::string missing = MissingXProgram();
+    if (!missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    ASSERT_TRUE(StartVirtualServer());
+    ASSERT_TRUE(Start());
+    const std::string notes = user.At("one/notes.txt");
+    WriteText(notes, "plain\n");
+    const std::string frame = WaitForWindow("^Zorvane Class Composer");
+    ASSERT_FALSE(frame.empty());
+    const std::string command = "[OpenFromFile(\"?" + notes + "\")]";
+    auto typeAndSave = [this, &frame] {
+        ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
+        ASSERT_TRUE(XdoTool({"type", "--clearmodifiers", "typed"}));
+        ASSERT_TRUE(XdoTool({"key", "--clearmodifiers", "ctrl+s"}));
+        ASSERT_TRUE(user.Send(""));
+    };
+
+    ASSERT_TRUE(AnswerQuestion(command, "Escape", ZRVN_TEST_BIN_DIR "/composer_open_plain_file_question.png"));
+    ASSERT_NO_FATAL_FAILURE(typeAndSave());
+    EXPECT_EQ(ReadText(notes), "plain\n") << "No opened the file";
+
+    ASSERT_TRUE(AnswerQuestion(command, "Return", nullptr));
+    ASSERT_NO_FATAL_FAILURE(typeAndSave());
+    EXPECT_NE(ReadText(notes).find("typed"), std::string::npos) << "Yes did not open the file in a kit window";
+    EXPECT_TRUE(Logged().empty()) << ReadText(Log());
 }
