@@ -299,7 +299,7 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
 // the tree stores the body and the flags; Ctrl+G generates the files, which
 // g++ accepts; Ctrl+E opens them in kit windows, where a line typed into
 // Offset is saved to point.cpp; Point opened again over the channel offers
-// Point alone for capture (dialog 272, "Synchronize Changes"), and OK
+// Point alone for capture (the "Synchronize Changes" dialog), and OK
 // brings the line into the repository, leaving no capture file in the
 // temporary or the working folder. The steps are written to pictures for
 // review (build/tests/composer_road_*.png).
@@ -451,7 +451,7 @@ TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackInto
     ASSERT_EQ(::utimensat(AT_FDCWD, user.At("one/point.cpp").c_str(), times, 0), 0);
 
     // Point opened again from a second process: the composer offers Point
-    // alone for capture (dialog 272), and OK captures it.
+    // alone for capture (the "Synchronize Changes" dialog), and OK captures it.
     const std::set<std::string> tmpBefore = Listing(user.At("tmp"));
     ASSERT_TRUE(AnswerQuestion("[Open(\"Point@1\")]", "Return", ZRVN_TEST_BIN_DIR "/composer_road_9_synchronize.png",
         "^Synchronize Changes$"));
