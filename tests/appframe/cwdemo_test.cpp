@@ -18,7 +18,7 @@
 #include "platform/spawn.h"
 #include "support/appframe/channel_fixture.h"
 #include "support/platform/file_text.h"
-#include "support/platform/missing_program.h"
+#include "support/platform/xserver.h"
 
 namespace {
 
@@ -58,15 +58,9 @@ protected:
     // takes the screen shot of it at the end of a test (`Shoot`).
     ::testing::AssertionResult StartVirtualServer()
     {
-        std::string xvfb;
-        if (!platform::FindProgramOnPath("Xvfb", xvfb) ||
-            !server.StartInteractive(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}))
-            return ::testing::AssertionFailure() << "Xvfb cannot start";
-        std::string display;
-        if (!server.ReadLine(display, kLineLimitMs))
-            return ::testing::AssertionFailure() << "Xvfb did not start";
-        displayName.Set(":" + display);
-        platformName.Set("xcb");
+        std::string why;
+        if (!server.Start(why, kLineLimitMs))
+            return ::testing::AssertionFailure() << why;
         return ::testing::AssertionSuccess();
     }
 
@@ -80,9 +74,7 @@ protected:
     }
 
     TProgramRun helper;
-    TProgramRun server;
-    TEnvOverride displayName{"DISPLAY"};
-    TEnvOverride platformName{"QT_QPA_PLATFORM"};
+    TVirtualXServer server;
 };
 
 TEST_F(CwDemoTest, EditOverTheChannelOpensTheFileInAKitWindow)
@@ -97,27 +89,13 @@ TEST_F(CwDemoTest, EditOverTheChannelOpensTheFileInAKitWindow)
     EXPECT_TRUE(Saw("window 11 " + scratch.At("f.cpp")));
 }
 
-// The programs that the typing test needs, or the first one missing.
-std::string MissingXProgram()
-{
-    return MissingProgram({"Xvfb", "xdotool", "scrot"});
-}
-
 // Runs xdotool with `args` and gives back its output without the line feed;
 // empty on failure.
 std::string XdoTool(const std::vector<std::string>& args)
 {
-    std::string xdotool;
-    platform::FindProgramOnPath("xdotool", xdotool);
-    TProgramRun run;
-    if (!run.Start(xdotool, args))
+    std::string out;
+    if (!::XdoTool(args, &out))
         return {};
-    TProgramResult r = run.Wait(120);
-    if (r.exitCode != 0)
-        return {};
-    std::string out = r.output;
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
     return out.empty() ? std::string("ok") : out;
 }
 
@@ -134,17 +112,15 @@ std::string XdoTool(const std::vector<std::string>& args)
 
 void Shoot(const char* file)
 {
-    std::string scrot;
-    ASSERT_TRUE(platform::FindProgramOnPath("scrot", scrot));
-    TProgramResult shot = RunProgram(scrot, {"--overwrite", file});
-    EXPECT_EQ(shot.exitCode, 0) << shot.errors;
+    std::string errors;
+    EXPECT_TRUE(ShootScreen(file, &errors)) << errors;
 }
 
 TEST_F(CwDemoTest, TextTypedUnderXvfbReachesTheKitWindowAndItsFile)
 {
     const std::string missing = MissingXProgram();
     if (!missing.empty())
-        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs xvfb, xdotool and scrot)";
+        GTEST_SKIP() << XProgramSkipReason(missing);
     ASSERT_TRUE(StartVirtualServer());
 
     ASSERT_TRUE(StartHelper());
@@ -174,7 +150,7 @@ TEST_F(CwDemoTest, KeysTypedUnderXvfbGoThroughTheCuaKeymap)
 {
     const std::string missing = MissingXProgram();
     if (!missing.empty())
-        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs xvfb, xdotool and scrot)";
+        GTEST_SKIP() << XProgramSkipReason(missing);
     ChooseKeymap("CUA");
     ASSERT_TRUE(StartVirtualServer());
 
@@ -207,7 +183,7 @@ TEST_F(CwDemoTest, KeysTypedUnderXvfbGoThroughTheBriefKeymap)
 {
     const std::string missing = MissingXProgram();
     if (!missing.empty())
-        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs xvfb, xdotool and scrot)";
+        GTEST_SKIP() << XProgramSkipReason(missing);
     ChooseKeymap("BRIEF");
     ASSERT_TRUE(StartVirtualServer());
 

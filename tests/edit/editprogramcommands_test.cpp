@@ -6,8 +6,11 @@
 // class open read-only captures nothing. Under a virtual X server (Xvfb,
 // started by the test, which learns its display on a pipe) SetActiveProject
 // with another project active asks its question, answered with xdotool: No
-// keeps the project, Yes changes it; the question is written to a picture
-// for review (build/tests/composer_project_question.png).
+// keeps the project, Yes changes it; OpenFromFile with '?' on a plain file
+// asks before the program editor, and No opens nothing; the questions are
+// written to pictures for review (build/tests/composer_project_question.png,
+// build/tests/composer_open_plain_file_question.png). The whole road, from
+// the tree to the capture, is the last test.
 //
 // The program reports failures quietly into a log file (its message options
 // in the user's profile), so that nothing waits for a person; a question it
@@ -15,11 +18,13 @@
 // into a failure. Every hand-over is a synchronous request that returns once
 // the program has run the command.
 #include <dirent.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,8 +37,8 @@
 #include "support/appframe/program_user.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
-#include "support/platform/missing_program.h"
 #include "support/platform/program_run.h"
+#include "support/platform/xserver.h"
 
 namespace {
 
@@ -100,21 +105,11 @@ const char kQuestionPicture[] = ZRVN_TEST_BIN_DIR "/composer_project_question.pn
 // A hang guard only: the number of looks for a window that should appear.
 constexpr int kLooks = 20000;
 
-std::string MissingXProgram()
-{
-    return MissingProgram({"Xvfb", "xdotool", "scrot"});
-}
-
 // Runs a program found on the path; its output without the last line feed.
 std::string Tool(
     const char* name, const std::vector<std::string>& args, int* exitCode = nullptr, std::string* errors = nullptr)
 {
-    std::string path;
-    platform::FindProgramOnPath(name, path);
-    TProgramRun run;
-    if (!run.Start(path, args))
-        return {};
-    TProgramResult r = run.Wait(120);
+    TProgramResult r = RunProgramOnPath(name, args);
     if (exitCode != nullptr)
         *exitCode = r.exitCode;
     if (errors != nullptr)
@@ -126,49 +121,41 @@ std::string Tool(
 }
 
 // The visible windows titled exactly as the program.
-std::set<std::string> ProgramWindows()
+std::set<std::string> ProgramWindows(const char* title = "^Zorvane Class Composer$")
 {
-    std::set<std::string> ids;
-    for (const std::string& line :
-        Lines(Tool("xdotool", {"search", "--onlyvisible", "--name", "^Zorvane Class Composer$"})))
-        ids.insert(line);
-    return ids;
+    const std::vector<std::string> ids = VisibleWindows(title);
+    return {ids.begin(), ids.end()};
 }
 
 class EditProgramCommandsXTest : public EditProgramCommandsTest {
 protected:
     ::testing::AssertionResult StartVirtualServer()
     {
-        std::string xvfb;
-        if (!platform::FindProgramOnPath("Xvfb", xvfb) ||
-            !server.StartInteractive(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}))
-            return ::testing::AssertionFailure() << "Xvfb cannot start";
-        std::string display;
-        if (!server.ReadLine(display, TProgramUser::kLimitMs))
-            return ::testing::AssertionFailure() << "Xvfb did not start";
-        displayName.Set(":" + display);
-        platformName.Set("xcb");
+        std::string why;
+        if (!server.Start(why, TProgramUser::kLimitMs))
+            return ::testing::AssertionFailure() << why;
         return ::testing::AssertionSuccess();
     }
     // Sends `command`, which asks a question; answers it with `key` once its
     // window is shown (a picture is taken first when `picture` is given) and
     // gives back whether the request came back.
-    ::testing::AssertionResult AnswerQuestion(const std::string& command, const char* key, const char* picture)
+    ::testing::AssertionResult AnswerQuestion(const std::string& command, const char* key, const char* picture,
+        const char* title = "^Zorvane Class Composer$")
     {
-        const std::set<std::string> before = ProgramWindows();
+        const std::set<std::string> before = ProgramWindows(title);
         bool sent = false;
         std::thread sender([this, &command, &sent] { sent = user.Send(command); });
         std::string question;
         for (int look = 0; look < kLooks && question.empty(); ++look) {
-            for (const std::string& id : ProgramWindows())
+            for (const std::string& id : ProgramWindows(title))
                 if (before.count(id) == 0)
                     question = id;
         }
         if (!question.empty()) {
             if (picture != nullptr)
-                Tool("scrot", {"--overwrite", picture});
-            Tool("xdotool", {"windowfocus", "--sync", question});
-            Tool("xdotool", {"key", "--clearmodifiers", key});
+                ShootScreen(picture);
+            XdoTool({"windowfocus", "--sync", question});
+            XdoTool({"key", "--clearmodifiers", key});
         }
         sender.join();
         if (question.empty())
@@ -178,9 +165,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    TProgramRun server;
-    TEnvOverride displayName{"DISPLAY"};
-    TEnvOverride platformName{"QT_QPA_PLATFORM"};
+    TVirtualXServer server;
 };
 
 TEST_F(EditProgramCommandsTest, OpenFromFileWithoutAQuotedParameterFailsWith2402NamingIt)
@@ -244,7 +229,7 @@ TEST_F(EditProgramCommandsXTest, SetActiveProjectWithAnotherProjectAsksAndNoKeep
 {
     const std::string missing = MissingXProgram();
     if (!missing.empty())
-        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs xvfb, xdotool and scrot)";
+        GTEST_SKIP() << XProgramSkipReason(missing);
     ASSERT_TRUE(StartVirtualServer());
     ASSERT_TRUE(Start());
     const std::string one = user.At("one/one.zpj");
@@ -269,7 +254,7 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
 {
     const std::string missing = MissingXProgram();
     if (!missing.empty())
-        GTEST_SKIP() << missing << " is not installed (scripts/setup.sh installs xvfb, xdotool and scrot)";
+        GTEST_SKIP() << XProgramSkipReason(missing);
     const std::string profile = ReadText(user.ConfigFile());
     WriteText(user.ConfigFile(), profile + "[Class Composer Options]\nBypassCommandOptions=Yes\n");
     ASSERT_TRUE(StartVirtualServer());
@@ -280,12 +265,10 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
     ASSERT_TRUE(user.Send("[Open(\"Point@1\")]"));
     ASSERT_EQ(WorkingFolder(), user.At("one"));
 
-    const std::string frames =
-        Tool("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Zorvane Class Composer"});
-    ASSERT_FALSE(frames.empty());
-    const std::string frame = Lines(frames).front();
-    Tool("xdotool", {"windowfocus", "--sync", frame});
-    Tool("xdotool", {"key", "--clearmodifiers", "ctrl+g"});
+    const std::string frame = WaitForWindow("^Zorvane Class Composer");
+    ASSERT_FALSE(frame.empty());
+    XdoTool({"windowfocus", "--sync", frame});
+    XdoTool({"key", "--clearmodifiers", "ctrl+g"});
     // The files are written whole under their names (a rename), so their
     // presence says the run wrote them; the bound only guards against a hang.
     std::set<std::string> written;
@@ -298,7 +281,7 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
     }
     ASSERT_EQ(written.count("point.h"), 1u) << ::testing::PrintToString(written);
     ASSERT_EQ(written.count("point.cpp"), 1u) << ::testing::PrintToString(written);
-    Tool("scrot", {"--overwrite", ZRVN_TEST_BIN_DIR "/composer_generated.png"});
+    ShootScreen(ZRVN_TEST_BIN_DIR "/composer_generated.png");
     int compiled = -1;
     std::string errors;
     Tool("g++", {"-fsyntax-only", "-I", user.At("one"), user.At("one/point.cpp")}, &compiled, &errors);
@@ -307,3 +290,211 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
 }
 
 }  // namespace
+
+// The whole road under Xvfb, from a second process and the keyboard: Point
+// opened over the channel; Offset's body typed into its text window through
+// the tree and Y's Const box unticked in its property sheet; the body's
+// Ctrl+S while another process holds the class row is refused with the
+// locking status and stores nothing; once that process lets go, Ctrl+S in
+// the tree stores the body and the flags; Ctrl+G generates the files, which
+// g++ accepts; Ctrl+E opens them in kit windows, where a line typed into
+// Offset is saved to point.cpp; Point opened again over the channel offers
+// Point alone for capture (the "Synchronize Changes" dialog), and OK
+// brings the line into the repository, leaving no capture file in the
+// temporary or the working folder. The steps are written to pictures for
+// review (build/tests/composer_road_*.png).
+class EditWholeRoadTest : public EditProgramCommandsXTest {
+protected:
+    // Presses keys in the window that has the focus; the request after
+    // them returns once the program has taken them.
+    ::testing::AssertionResult Keys(const std::vector<std::string>& keys)
+    {
+        std::vector<std::string> args = {"key", "--clearmodifiers"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        std::string errors;
+        if (!XdoTool(args, nullptr, &errors))
+            return ::testing::AssertionFailure() << "xdotool key: " << errors;
+        if (!user.Send(""))
+            return ::testing::AssertionFailure() << "the program no longer serves the channel";
+        return ::testing::AssertionSuccess();
+    }
+    void Shoot(const std::string& step) { ShootScreen(ZRVN_TEST_BIN_DIR "/composer_road_" + step + ".png"); }
+    std::string Says(const std::string& sql) const { return Sqlite3Says(Repository(), sql); }
+    // Asks until `sql` says `expected`; each round is one request that the
+    // program serves, and the bound only guards against a hang.
+    bool Becomes(const std::string& sql, const std::string& expected)
+    {
+        for (int round = 0; round < 500; ++round) {
+            if (Says(sql) == expected)
+                return true;
+            if (!user.Send(""))
+                return false;
+        }
+        return false;
+    }
+};
+
+TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackIntoTheRepository)
+{
+    const std::string missing = MissingXProgram();
+    if (!missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    const std::string profile = ReadText(user.ConfigFile());
+    WriteText(user.ConfigFile(), profile + "[Class Composer Options]\nBypassCommandOptions=Yes\n");
+    ASSERT_TRUE(StartVirtualServer());
+    ASSERT_TRUE(Start());
+    const std::string project = user.At("one/one.zpj");
+    WriteText(project, "[Project]\n");
+    ASSERT_TRUE(user.Send("[SetActiveProject(\"" + project + "\")]"));
+    ASSERT_TRUE(user.Send("[Open(\"Point@1\")]"));
+    const std::string frame = WaitForWindow("^Zorvane Class Composer");
+    ASSERT_FALSE(frame.empty());
+    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
+
+    // Offset, the first member function: the class and the category opened
+    // with the plus key, the category found by type-ahead.
+    ASSERT_TRUE(Keys({"KP_Add", "Down", "m", "m", "KP_Add", "Down"}));
+    Shoot("1_tree");
+    // Y's Const box, unticked in its property sheet (Alt+Enter), the
+    // function found by type-ahead; then back to Offset.
+    const std::string yFlags = "select dwFlags from Member where cid = 1 and szName = 'Y'";
+    const std::string flagsBefore = Says(yFlags);
+    ASSERT_TRUE(Keys({"y"}));
+    ASSERT_TRUE(Keys({"alt+Return"}));
+    ASSERT_TRUE(Keys({"alt+c"}));
+    Shoot("2_const");
+    ASSERT_TRUE(Keys({"Return"}));
+    // The closed sheet leaves no tree focus behind: a click on Offset's
+    // label (the tree's fixed place in the frame's first layout).
+    ASSERT_TRUE(XdoTool({"mousemove", "--sync", "136", "171", "click", "1"}));
+    ASSERT_TRUE(user.Send(""));
+    // Its body window (Ctrl+F), a line typed at its top.
+    const std::string typedBody = "typed through the tree";
+    const std::string bodyStored =
+        "select count(*) from Text where cid = 1 and instr(cast(Text as text), '" + typedBody + "') > 0";
+    ASSERT_EQ(Says(bodyStored), "0");
+    ASSERT_TRUE(Keys({"ctrl+f"}));
+    ASSERT_TRUE(Keys({"ctrl+Home"}));
+    ASSERT_TRUE(XdoTool({"type", "--clearmodifiers", "// " + typedBody}));
+    ASSERT_TRUE(Keys({"Return"}));
+    Shoot("3_body");
+
+    // Ctrl+S while another process holds the class row: the save is
+    // refused with the locking status and stores nothing; once that process
+    // lets go, Ctrl+S stores the class.
+    TProgramRun holder;
+    ASSERT_TRUE(holder.StartInteractive(ZRVN_TEST_BIN_DIR "/daorepo_helper", {}));
+    ASSERT_TRUE(holder.Ask("repo " + user.RepositoryFolder(), "ok")) << holder.LastAnswer();
+    ASSERT_TRUE(holder.Ask("repo-lock 1", "ok")) << holder.LastAnswer();
+    ASSERT_TRUE(XdoTool({"key", "--clearmodifiers", "ctrl+s"}));
+    Shoot("4_held");
+    ASSERT_TRUE(user.Send(""));
+    for (int round = 0; round < kLooks && Logged().empty() && Says(bodyStored) == "0"; ++round)
+        ASSERT_TRUE(user.Send(""));
+    EXPECT_EQ(Says(bodyStored), "0") << "stored while another process held the class row";
+    ASSERT_EQ(Logged().size(), 1u) << ReadText(Log());
+    EXPECT_NE(Logged()[0].find("#2303"), std::string::npos) << Logged()[0];
+    ASSERT_TRUE(holder.Ask("repo-unlock", "ok")) << holder.LastAnswer();
+    // Ctrl+S in the tree saves the whole class: the body and Y's flags.
+    ASSERT_TRUE(XdoTool({"mousemove", "--sync", "136", "171", "click", "1"}));
+    ASSERT_TRUE(Keys({"ctrl+s"}));
+    EXPECT_TRUE(Becomes(bodyStored, "1")) << "the typed body is not in the Text table";
+    EXPECT_NE(Says(yFlags), flagsBefore) << "Y's Const box";
+    Shoot("5_saved");
+
+    // Ctrl+G: the header and the source, which g++ accepts, Y no longer
+    // const.
+    ASSERT_TRUE(Keys({"ctrl+g"}));
+    std::set<std::string> written;
+    for (int look = 0; look < kLooks; ++look) {
+        written = Listing(user.At("one"));
+        if (written.count("point.h") != 0 && written.count("point.cpp") != 0)
+            break;
+        ASSERT_TRUE(user.Send(""));
+    }
+    ASSERT_EQ(written, (std::set<std::string>{".", "..", "one.zpj", "point.h", "point.cpp"}));
+    const std::string header = ReadText(user.At("one/point.h"));
+    EXPECT_NE(header.find("int Y()"), std::string::npos) << header;
+    EXPECT_EQ(header.find("int Y() const"), std::string::npos) << header;
+    int compiled = -1;
+    std::string errors;
+    Tool("g++", {"-fsyntax-only", "-I", user.At("one"), user.At("one/point.cpp")}, &compiled, &errors);
+    EXPECT_EQ(compiled, 0) << errors;
+    EXPECT_NE(ReadText(user.At("one/point.cpp")).find(typedBody), std::string::npos);
+    Shoot("6_generated");
+
+    // Ctrl+E: the class's files in kit windows; point.cpp brought to the
+    // front over the channel, a line typed into Offset's body and saved.
+    ASSERT_TRUE(Keys({"ctrl+e"}));
+    Shoot("7_edit_source");
+    ASSERT_TRUE(user.Send("[Edit(\"" + user.At("one/point.cpp") + "\")]"));
+    const std::string source = ReadText(user.At("one/point.cpp"));
+    const std::size_t offset = source.find("::Offset(");
+    ASSERT_NE(offset, std::string::npos) << source;
+    const std::size_t brace = source.find('{', offset);
+    ASSERT_NE(brace, std::string::npos) << source;
+    const auto lineOfBrace = std::count(source.begin(), source.begin() + static_cast<long>(brace), '\n');
+    ASSERT_TRUE(Keys({"ctrl+Home"}));
+    ASSERT_TRUE(Keys({"--repeat", std::to_string(lineOfBrace + 1), "Down"}));
+    ASSERT_TRUE(Keys({"Home"}));
+    const std::string typedSource = "typed in the kit window";
+    ASSERT_TRUE(XdoTool({"type", "--clearmodifiers", "// " + typedSource}));
+    ASSERT_TRUE(Keys({"Return"}));
+    ASSERT_TRUE(Keys({"ctrl+s"}));
+    Shoot("8_typed");
+    const std::string edited = ReadText(user.At("one/point.cpp"));
+    ASSERT_NE(edited.find(typedSource), std::string::npos) << edited;
+    // The identification line's stamp counts seconds: the file is dated
+    // well after it, as a later edit would be.
+    const std::time_t later = std::time(nullptr) + 60;
+    struct timespec times[2] = {{later, 0}, {later, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, user.At("one/point.cpp").c_str(), times, 0), 0);
+
+    // Point opened again from a second process: the composer offers Point
+    // alone for capture (the "Synchronize Changes" dialog), and OK captures it.
+    const std::set<std::string> tmpBefore = Listing(user.At("tmp"));
+    ASSERT_TRUE(AnswerQuestion("[Open(\"Point@1\")]", "Return", ZRVN_TEST_BIN_DIR "/composer_road_9_synchronize.png",
+        "^Synchronize Changes$"));
+    const std::string captured =
+        "select count(*) from Text where cid = 1 and instr(cast(Text as text), '" + typedSource + "') > 0";
+    EXPECT_TRUE(Becomes(captured, "1")) << "the line typed in the kit window is not in the repository";
+    Shoot("10_captured");
+    EXPECT_EQ(Listing(user.At("tmp")), tmpBefore) << "the temporary capture file is gone";
+    EXPECT_EQ(Listing(user.At("one")), (std::set<std::string>{".", "..", "one.zpj", "point.h", "point.cpp"}))
+        << "nothing left in the working folder";
+    EXPECT_EQ(WorkingFolder(), user.At("one"));
+    EXPECT_EQ(Logged().size(), 1u) << "only the refused save: " << ReadText(Log());
+}
+
+// OpenFromFile with '?' on a plain file, from a second process: the
+// composer asks before the program editor. No opens nothing: keys typed
+// afterwards and Ctrl+S leave the file as it was. Yes opens it in a kit
+// window that takes the keys, and Ctrl+S writes them into the file.
+TEST_F(EditProgramCommandsXTest, OpenFromFileAsksAboutAPlainFileAndNoOpensNothing)
+{
+    const std::string missing = MissingXProgram();
+    if (!missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    ASSERT_TRUE(StartVirtualServer());
+    ASSERT_TRUE(Start());
+    const std::string notes = user.At("one/notes.txt");
+    WriteText(notes, "plain\n");
+    const std::string frame = WaitForWindow("^Zorvane Class Composer");
+    ASSERT_FALSE(frame.empty());
+    const std::string command = "[OpenFromFile(\"?" + notes + "\")]";
+    auto typeAndSave = [this, &frame] {
+        ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
+        ASSERT_TRUE(XdoTool({"type", "--clearmodifiers", "typed"}));
+        ASSERT_TRUE(XdoTool({"key", "--clearmodifiers", "ctrl+s"}));
+        ASSERT_TRUE(user.Send(""));
+    };
+
+    ASSERT_TRUE(AnswerQuestion(command, "Escape", ZRVN_TEST_BIN_DIR "/composer_open_plain_file_question.png"));
+    ASSERT_NO_FATAL_FAILURE(typeAndSave());
+    EXPECT_EQ(ReadText(notes), "plain\n") << "No opened the file";
+
+    ASSERT_TRUE(AnswerQuestion(command, "Return", nullptr));
+    ASSERT_NO_FATAL_FAILURE(typeAndSave());
+    EXPECT_NE(ReadText(notes).find("typed"), std::string::npos) << "Yes did not open the file in a kit window";
+    EXPECT_TRUE(Logged().empty()) << ReadText(Log());
+}

@@ -25,32 +25,24 @@
 #include "support/appframe/program_user.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
+#include "support/platform/missing_program.h"
 #include "support/platform/program_run.h"
+#include "support/platform/xserver.h"
 
 namespace {
-
-std::string OnPath(const char* name)
-{
-    std::string hit;
-    return platform::FindProgramOnPath(name, hit) ? hit : std::string();
-}
 
 class EditOnScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* name : {"Xvfb", "xdotool", "scrot", "python3"})
-            if (OnPath(name).empty())
-                GTEST_SKIP() << name << " is not installed (scripts/setup.sh installs xvfb, xdotool and scrot)";
-        xdotool = OnPath("xdotool");
-        scrot = OnPath("scrot");
+        std::string missing = MissingXProgram();
+        if (missing.empty())
+            missing = MissingProgram({"python3"});
+        if (!missing.empty())
+            GTEST_SKIP() << XProgramSkipReason(missing);
         ASSERT_TRUE(user.Ready());
-        ASSERT_TRUE(server.StartInteractive(
-            OnPath("Xvfb"), {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}));
-        std::string display;
-        ASSERT_TRUE(server.ReadLine(display, TProgramUser::kLimitMs)) << "Xvfb did not start";
-        displayName.Set(":" + display);
-        platformName.Set("xcb");
+        std::string why;
+        ASSERT_TRUE(server.Start(why, TProgramUser::kLimitMs)) << why;
     }
 
     std::string Repository() const { return user.RepositoryFolder() + "/Zorvane.db"; }
@@ -59,19 +51,13 @@ protected:
     // Runs xdotool with `args`; its output without the last line feed.
     std::string Xdotool(const std::vector<std::string>& args)
     {
-        TProgramResult result = RunProgram(xdotool, args);
-        EXPECT_EQ(result.exitCode, 0) << "xdotool " << args.front() << ": " << result.errors;
-        std::string out = result.output;
-        while (!out.empty() && out.back() == '\n')
-            out.pop_back();
+        std::string out;
+        std::string errors;
+        EXPECT_TRUE(XdoTool(args, &out, &errors)) << "xdotool " << args.front() << ": " << errors;
         return out;
     }
     // The first visible window whose name matches `pattern`, waited for.
-    std::string WindowNamed(const std::string& pattern)
-    {
-        const std::string found = Xdotool({"search", "--sync", "--onlyvisible", "--name", pattern});
-        return found.substr(0, found.find('\n'));
-    }
+    std::string WindowNamed(const std::string& pattern) { return WaitForWindow(pattern); }
     // Presses keys (xdotool's key names) in the window that has the focus.
     void Keys(const std::vector<std::string>& keys)
     {
@@ -86,8 +72,8 @@ protected:
     {
         ASSERT_TRUE(user.Send(""));
         const std::string png = std::string(ZRVN_TEST_BIN_DIR) + "/" + name + ".png";
-        TProgramResult result = RunProgram(scrot, {"--overwrite", png});
-        EXPECT_EQ(result.exitCode, 0) << result.errors;
+        std::string errors;
+        EXPECT_TRUE(ShootScreen(png, &errors)) << errors;
         EXPECT_EQ(::access(png.c_str(), R_OK), 0) << png;
     }
     // Asks until `sql` says `expected`: each round is one request the
@@ -105,12 +91,8 @@ protected:
     }
 
     // The program goes before its X server does.
-    TProgramRun server;
-    TEnvOverride displayName{"DISPLAY"};
-    TEnvOverride platformName{"QT_QPA_PLATFORM"};
+    TVirtualXServer server;
     TProgramUser user{"zrvnedit", ZRVNAPP_COMPOSER};
-    std::string xdotool;
-    std::string scrot;
 };
 
 TEST_F(EditOnScreen, AFirstStartShowsTheSampleClassAndTheNextReopensItFromTheDesktop)
@@ -123,13 +105,13 @@ TEST_F(EditOnScreen, AFirstStartShowsTheSampleClassAndTheNextReopensItFromTheDes
     EXPECT_EQ(Says("select count(*) || ' ' || group_concat(szName) from Class"), "1 Point");
     // The profile, as another program reads it.
     TProgramResult profile =
-        RunProgram(OnPath("python3"), {"-c",
-                                          "import configparser, sys\n"
-                                          "c = configparser.ConfigParser(strict=False, interpolation=None)\n"
-                                          "c.optionxform = str\n"
-                                          "c.read(sys.argv[1])\n"
-                                          "print(c['Options']['ActiveAlias'])\n",
-                                          user.ConfigFile()});
+        RunProgramOnPath("python3", {"-c",
+                                        "import configparser, sys\n"
+                                        "c = configparser.ConfigParser(strict=False, interpolation=None)\n"
+                                        "c.optionxform = str\n"
+                                        "c.read(sys.argv[1])\n"
+                                        "print(c['Options']['ActiveAlias'])\n",
+                                        user.ConfigFile()});
     EXPECT_EQ(profile.output, "Standard Zorvane Database\n") << profile.errors;
     const std::string frame = WindowNamed("Zorvane Class Composer");
     ASSERT_FALSE(frame.empty());
