@@ -80,11 +80,28 @@ struct TEditKit::TAppWatch : QObject {
 
     bool eventFilter(QObject* target, QEvent* event) override
     {
+        if (keyHook && event->type() == QEvent::ShortcutOverride)
+            return ClaimBoundKey(target, static_cast<QKeyEvent*>(event));
         if (!keyHook || event->type() != QEvent::KeyPress)
             return false;
         // A copy: the hook may replace itself while it runs.
         const TKitKeyHook hook = keyHook;
         return hook(KitWindowOf(target), KitKeyPressOf(static_cast<QKeyEvent*>(event))) != 0;
+    }
+
+    // A key that the keymap binds, pressed in a kit window that has the
+    // input, is the kit's: claimed before the shortcuts run, it reaches the
+    // key hook as a key press instead of opening a menu of the program's menu
+    // bar by its mnemonic (Alt+W of "&Window" where the keymap writes the
+    // buffer). The frame's accelerators still see the press first.
+    static bool ClaimBoundKey(QObject* target, QKeyEvent* key)
+    {
+        TEditKit& kit = TEditKit::Instance();
+        if (!kit.IsInCWWindow() || KitWindowOf(target) == nullptr ||
+            kit.KeyFunction(key->keyCombination().toCombined()).empty())
+            return false;
+        key->accept();
+        return true;
     }
 };
 

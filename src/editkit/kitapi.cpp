@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -41,6 +42,25 @@ int BookmarkMarker(int number)
 
 // The caption of the kit's own prompt and list dialogs.
 const QString kPromptCaption = QStringLiteral("Editor");
+
+// Runs a prompt of the kit modally, activated as it is shown, and gives the
+// keyboard back to the window of its editor when it closes: without a
+// window manager (a bare X server) nobody else moves the keyboard, and the
+// keys typed for the prompt would go to the frame that the modal prompt
+// blocks. The prompt is a child of the editor, so it goes when a command
+// served meanwhile closes the editor's window: false then, as for Cancel.
+bool RunActivated(const QPointer<QInputDialog>& dialog)
+{
+    dialog->setModal(true);
+    dialog->show();
+    dialog->activateWindow();
+    const bool ok = dialog->exec() == QDialog::Accepted;
+    if (dialog.isNull())
+        return false;
+    if (QWidget* owner = dialog->parentWidget())
+        owner->window()->activateWindow();
+    return ok;
+}
 
 // How many answers a prompt's history keeps.
 constexpr std::size_t kHistoryLength = 20;
@@ -1039,11 +1059,14 @@ int TEditKit::MsgPrompt(const char* prompt, const char* history, std::string& an
     if (prompter) {
         done = prompter(prompt != nullptr ? prompt : "", earlier, given);
     } else {
-        bool ok = false;
-        const QString text = QInputDialog::getText(EditorOf(current), kPromptCaption, QString::fromUtf8(prompt),
-            QLineEdit::Normal, earlier.empty() ? QString() : QString::fromStdString(earlier.front()), &ok);
-        given = text.toStdString();
-        done = ok ? 1 : 0;
+        const QPointer<QInputDialog> dialog = new QInputDialog(EditorOf(current));
+        dialog->setWindowTitle(kPromptCaption);
+        dialog->setLabelText(QString::fromUtf8(prompt));
+        dialog->setTextValue(earlier.empty() ? QString() : QString::fromStdString(earlier.front()));
+        done = RunActivated(dialog) ? 1 : 0;
+        if (done)
+            given = dialog->textValue().toStdString();
+        delete dialog.data();
     }
     if (done == 0)
         return 0;
@@ -1064,10 +1087,15 @@ int TEditKit::MsgChoose(const char* title, const std::vector<std::string>& items
     QStringList names;
     for (const std::string& item : items)
         names << QString::fromStdString(item);
-    bool ok = false;
-    const QString picked =
-        QInputDialog::getItem(EditorOf(current), kPromptCaption, QString::fromUtf8(title), names, 0, false, &ok);
-    return ok ? static_cast<int>(names.indexOf(picked)) : -1;
+    const QPointer<QInputDialog> dialog = new QInputDialog(EditorOf(current));
+    dialog->setWindowTitle(kPromptCaption);
+    dialog->setLabelText(QString::fromUtf8(title));
+    dialog->setComboBoxItems(names);
+    dialog->setComboBoxEditable(false);
+    dialog->setTextValue(names.front());
+    const int picked = RunActivated(dialog) ? static_cast<int>(names.indexOf(dialog->textValue())) : -1;
+    delete dialog.data();
+    return picked;
 }
 
 // ---- The start-up library's roles

@@ -54,9 +54,15 @@ TKitEditor* KitEditorOf(const TKitWindow* window)
 
 TKitWindow* KitWindowOf(const QObject* object)
 {
-    for (; object != nullptr; object = object->parent())
+    for (; object != nullptr; object = object->parent()) {
         if (auto* editor = dynamic_cast<const TKitEditor*>(object))
             return editor->Window();
+        // A window of its own with the editor as its parent (the kit's
+        // prompt, a menu) is no part of the editor: the keys typed there are
+        // the prompt's.
+        if (object->isWidgetType() && static_cast<const QWidget*>(object)->isWindow())
+            return nullptr;
+    }
     return nullptr;
 }
 

@@ -17,6 +17,7 @@
 #include "kernel/uistrings.h"
 #include "kernel/vectors.h"
 #include "platform/uiids.h"
+#include "resources/editorbridge/editorbridge.h"
 #include "ui/msgbox.h"
 
 namespace {
@@ -51,6 +52,28 @@ void RegisterMacroFunction()
     });
 }
 
+template <class F> F BridgeEntry(const char* name)
+{
+    return reinterpret_cast<F>(TEditKit::Instance().LibProcAddress(name));
+}
+
+// The bridge's macro callback: the macro reaches the window registered with
+// it, the active Log window.
+void OnBridgeMacro(ZCW_EventRecord* event)
+{
+    auto* window = static_cast<TFILogWindow*>(event->context);
+    const auto* text = static_cast<const char*>(event->argument);
+    if (window == nullptr || text == nullptr)
+        return;
+    event->result = window->ExecMacro(text);
+}
+
+void SetBridgeMacroCallback(const ZCW_EventRegistrationInfo* registration)
+{
+    if (auto set = BridgeEntry<ZCWSETEVENTCALLBACKPROC>("ZcwSetZrvnExecMacroCallback"))
+        set(registration);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(TFILogWindow, TZorvaneMDIChild)
@@ -59,6 +82,8 @@ ON_COMMAND(ID_INTAKE_EDIT_LOG, OnCmdEditLog)
 ON_COMMAND(ID_INTAKE_PURGE_LOG, OnCmdPurgeLog)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_EDIT_LOG, OnUpdAlways)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_PURGE_LOG, OnUpdAlways)
+ON_COMMAND_RANGE(ID_KIT_MARK_BRACE, ID_KIT_WRAP_PARAGRAPH, OnCmdApi)
+ON_UPDATE_COMMAND_UI_RANGE(ID_KIT_MARK_BRACE, ID_KIT_WRAP_PARAGRAPH, OnUpdApi)
 END_MESSAGE_MAP()
 
 TFILogWindow::TFILogWindow(TFIMainFrame* frame) : TZorvaneMDIChild(frame), frame(frame), kit(new TKitWindow())
@@ -81,6 +106,26 @@ void TFILogWindow::OnCmdPurgeLog()
 void TFILogWindow::OnUpdAlways(CCmdUI* ui)
 {
     ui->Enable(TRUE);
+}
+
+void TFILogWindow::OnCmdApi(UINT id)
+{
+    if (kit == nullptr)
+        return;
+    TEditKit& editor = TEditKit::Instance();
+    editor.SetCurrent(kit);
+    if (auto execute = BridgeEntry<ZCWEXECUTEAPICOMMANDPROC>("ZcwExecuteApiCommand"))
+        execute(static_cast<int>(id));
+    kit->Invalidate();
+    editor.ProcessKeys();
+}
+
+void TFILogWindow::OnUpdApi(CCmdUI* ui)
+{
+    auto get = BridgeEntry<ZCWGETAPICOMMANDPROC>("ZcwGetApiCommand");
+    char buffer[4] = {};
+    const bool known = get != nullptr && get(static_cast<int>(ui->m_nID), buffer, 2) != 0;
+    ui->Enable(kit != nullptr && known ? TRUE : FALSE);
 }
 
 String TFILogWindow::GetRestoreName()
@@ -115,11 +160,14 @@ void TFILogWindow::Activate(int flag)
 {
     if (flag && activeLog != this) {
         frame->SetInCw(1);
+        const ZCW_EventRegistrationInfo macro{OnBridgeMacro, this};
+        SetBridgeMacroCallback(&macro);
         activeLog = this;
         TEditKit::Instance().SetCurrent(kit);
         kit->SetFocus();
     } else if (!flag && activeLog == this) {
         frame->SetInCw(0);
+        SetBridgeMacroCallback(nullptr);
         activeLog = nullptr;
     }
 }

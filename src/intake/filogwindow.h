@@ -58,6 +58,10 @@ protected:
     void OnCmdEditLog();
     void OnCmdPurgeLog();
     void OnUpdAlways(CCmdUI* ui);
+    // The kit's brace and paragraph commands, run and enabled as the editor
+    // bridge answers.
+    void OnCmdApi(UINT id);
+    void OnUpdApi(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:

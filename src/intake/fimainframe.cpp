@@ -87,6 +87,8 @@ TFIMainFrame::TFIMainFrame(TZorvaneApp* app) : TZorvaneMDICwFrame(app)
     menuId = kFrameMenu;
     // The program works on files, not on the repository.
     openRepository = 0;
+    // The kit's menu commands of this program: its own menu file.
+    menuFileName = "ZrvnFICw.mnu";
 }
 
 TFIMainFrame::~TFIMainFrame() = default;

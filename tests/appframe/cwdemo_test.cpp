@@ -110,6 +110,25 @@ std::string XdoTool(const std::vector<std::string>& args)
     return ::testing::AssertionSuccess();
 }
 
+// Waits until the window that `search` names (xdotool search arguments) is
+// shown and has the keyboard, which its program gives it by itself. The
+// bound only guards against waiting forever.
+::testing::AssertionResult WaitForFocusedWindow(const std::vector<std::string>& search)
+{
+    std::vector<std::string> args{"search", "--sync", "--onlyvisible"};
+    args.insert(args.end(), search.begin(), search.end());
+    const std::string found = XdoTool(args);
+    if (found.empty())
+        return ::testing::AssertionFailure() << "no such window shown";
+    const std::string window = found.substr(0, found.find('\n'));
+    std::string focused;
+    for (int asked = 0; asked < 2000; ++asked)
+        if ((focused = XdoTool({"getwindowfocus"})) == window)
+            return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "window " << window << " never gets the keyboard (" << focused
+                                         << " has it: " << XdoTool({"getwindowname", focused}) << ")";
+}
+
 void Shoot(const char* file)
 {
     std::string errors;
@@ -178,7 +197,10 @@ TEST_F(CwDemoTest, KeysTypedUnderXvfbGoThroughTheCuaKeymap)
 // cursor stays on the same text; Ctrl+X
 // writes the modified buffers (leaving the editor is not offered), and the
 // report that the buffer was saved says the program has taken every key
-// before it.
+// before it. Then F5 asks for a search in the kit's prompt, which takes the
+// keyboard by itself; the text found gets a mark typed before it, and Alt+W
+// writes the buffer although the frame's menu "&Window" has the same
+// mnemonic.
 TEST_F(CwDemoTest, KeysTypedUnderXvfbGoThroughTheBriefKeymap)
 {
     const std::string missing = MissingXProgram();
@@ -200,6 +222,17 @@ TEST_F(CwDemoTest, KeysTypedUnderXvfbGoThroughTheBriefKeymap)
     ASSERT_FALSE(XdoTool({"key", "ctrl+x"}).empty());
     ASSERT_TRUE(ReadUntil(helper, "modified 0"));
     EXPECT_EQ(ReadText(scratch.At("f.cpp")), "one\n> one\ntwo");
+
+    ASSERT_FALSE(XdoTool({"key", "F5"}).empty());
+    ASSERT_TRUE(WaitForFocusedWindow({"--name", "^Editor$"}));
+    ASSERT_FALSE(XdoTool({"type", "--delay", "1", "tw"}).empty());
+    ASSERT_FALSE(XdoTool({"key", "Return"}).empty());
+    ASSERT_TRUE(WaitForFocusedWindow({"--name", "^Kit Demo"}));
+    ASSERT_FALSE(XdoTool({"type", "--delay", "1", "*"}).empty());
+    ASSERT_TRUE(ReadUntil(helper, "modified 1"));
+    ASSERT_FALSE(XdoTool({"key", "alt+w"}).empty());
+    ASSERT_TRUE(ReadUntil(helper, "modified 0"));
+    EXPECT_EQ(ReadText(scratch.At("f.cpp")), "one\n> one\n*two");
     Shoot(kBriefScreenshot);
 
     ASSERT_EQ(Send("[Quit]"), "1 0");

@@ -368,6 +368,42 @@ TEST_F(CwFrameTest, TheKitTakesKeysOnlyInsideTheBracketAndWithoutAnInspectorMenu
     EXPECT_EQ(app.IsCwActive(), 0);
 }
 
+// Alt+W is the mnemonic of the frame's "&Window" menu. Where the keymap
+// binds it, the key is the kit's; where it does not, the menu keeps it.
+TEST_F(CwFrameTest, AKeyThatTheKeymapBindsGoesToTheKitBeforeTheMenuMnemonic)
+{
+    TCwTestFrame* frame = MakeFrame();
+    ASSERT_NE(frame, nullptr);
+    TKitWindow* window = OpenFile(frame, "mnemonic.cpp", "");
+    ASSERT_NE(window, nullptr);
+    TEditKit& kit = TEditKit::Instance();
+    int marks = 0;
+    kit.RegisterFunction("TestMark", {}, [&marks](TKitWindow*, const std::vector<TKitArg>&) { return ++marks; });
+    kit.RegisterKeymap("CwMnemonic", {{KitKey(Qt::AltModifier, Qt::Key_W), "TestMark"}});
+    ASSERT_EQ(kit.SelectKeymap("CwMnemonic"), 1);
+    frame->SetInCw(1);
+    app.CwBegin();
+    AfxWidgetOf(frame)->activateWindow();
+    KitEditorOf(window)->setFocus();
+
+    QKeyEvent bound(QEvent::ShortcutOverride, Qt::Key_W, Qt::AltModifier, "w");
+    bound.ignore();
+    QCoreApplication::sendEvent(KitEditorOf(window), &bound);
+    EXPECT_TRUE(bound.isAccepted());
+    QTest::keyClick(KitEditorOf(window), Qt::Key_W, Qt::AltModifier);
+    EXPECT_EQ(marks, 1);
+
+    // Alt+V is no key of this keymap: the kit claims nothing.
+    QKeyEvent free(QEvent::ShortcutOverride, Qt::Key_V, Qt::AltModifier, "v");
+    free.ignore();
+    QCoreApplication::sendEvent(KitEditorOf(window), &free);
+    EXPECT_FALSE(free.isAccepted());
+
+    app.CwEnd();
+    frame->SetInCw(0);
+    kit.SelectKeymap("CUA");
+}
+
 TEST_F(CwFrameTest, TheBridgeOpensFilesInKitWindows)
 {
     TCwTestFrame* frame = MakeFrame();

@@ -3,8 +3,10 @@
 // displays.
 #include "editkit/kit.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -232,6 +234,33 @@ TEST_F(EditKit, TheApplicationWatchesSeeKeysAndFocusWithTheirKitWindow)
     EXPECT_EQ(seen.size(), 3u);
     EXPECT_EQ(focus.size(), 2u);
     EXPECT_EQ(window->Text(), "bd");
+}
+
+// The kit's own prompt is a window parented to the editor: the keys typed
+// into it are its own, never keys of the kit window below it.
+TEST_F(EditKit, KeysTypedIntoTheKitsPromptAreThePromptsOwn)
+{
+    std::vector<TKitWindow*> seen;
+    kit.SetKeyHook([&seen](TKitWindow* target, const TKitKeyPress&) {
+        seen.push_back(target);
+        return target != nullptr ? 1 : 0;
+    });
+    QTimer::singleShot(0, [] {
+        QWidget* prompt = QApplication::activeModalWidget();
+        ASSERT_NE(prompt, nullptr);
+        auto* line = prompt->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        QTest::keyClicks(line, "tw");
+        QTest::keyClick(line, Qt::Key_Return);
+    });
+    std::string answer;
+    EXPECT_EQ(kit.MsgPrompt("Search for: ", "SEARCH", answer), 1);
+    EXPECT_EQ(answer, "tw");
+    // Each key reached the hook (Return once more, passed on to the dialog)
+    // as a key of no kit window.
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen, std::vector<TKitWindow*>(seen.size(), nullptr));
+    EXPECT_EQ(window->Text(), "");
 }
 
 TEST_F(EditKit, TheModifiedHandlerHearsChangesUndoAndSave)

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -23,7 +24,13 @@
 #include "intake/filogwindow.h"
 #include "intake/fimainframe.h"
 #include "kernel/capturelog.h"
+#include "kernel/help.h"
+#include "kernel/helpfile.h"
+#include "kernel/subsystem.h"
 #include "kernel/system.h"
+#include "platform/uiids.h"
+#include "resources/editorbridge/editorbridge.h"
+#include "support/docgen/help_tools.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
@@ -158,6 +165,14 @@ TEST_F(FILogWindowTest, EntriesAreColouredPerCharacter)
         EXPECT_EQ(kit->ColourAt(c.line, c.column), c.colour) << "line " << c.line << " column " << c.column;
 }
 
+// The program's kit reads its own menu file, which the system directory
+// holds.
+TEST_F(FILogWindowTest, TheKitReadsTheProgramsOwnMenuFile)
+{
+    EXPECT_EQ(TEditKit::Instance().MappedName("cwright.mnu"), "ZrvnFICw.mnu");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(ZRVN_SYSTEM_DIR) + "/ZrvnFICw.mnu"));
+}
+
 TEST_F(FILogWindowTest, GrepListsTheLinesBeginningWithNeitherBlankNorTab)
 {
     EXPECT_EQ(log->GetHeadlines(), (std::vector<int>{1, 2, 5, 7, 9, 10, 11, 12}));
@@ -194,6 +209,50 @@ TEST_F(FILogWindowTest, EditSourceHandsAnOutsideProgramOneWordPerArgument)
     for (std::string word; std::getline(in, word);)
         words.push_back(word);
     EXPECT_EQ(words, (std::vector<std::string>{rec, dir + "/a b.h", "+12"}));
+}
+
+// Message help goes to the browser: a recording "xdg-open" first on PATH
+// hands over the page it was given. A "File:" line has no message.
+TEST_F(FILogWindowTest, MessageHelpAndF1HandThePageOfTheEntrysNumberToTheBrowser)
+{
+    const std::string bin = work.At("bin");
+    std::filesystem::create_directories(bin);
+    TRecordingWordProcessor opener(bin, false, "xdg-open");
+    const char* path = std::getenv("PATH");
+    TEnvOverride pathVar("PATH", bin + ":" + (path != nullptr ? path : ""));
+    TWinHelp engine(frame->m_hWnd, "Zorvane.hlp");
+    sys.System().HelpSetEngine(&engine);
+    TESPSubSystem* texts = sys.System().GetESPSubSystem(1);
+    ASSERT_NE(texts, nullptr);
+    THelpfile* map = texts->GetHelpfile();
+    ASSERT_NE(map, nullptr);
+    const auto pageOf = [map](int number) {
+        return std::string(TWinHelp::BrowserUrl(
+            map->GetHelpfileName(), TWinHelp::HELP_CONTEXT, map->MapContext(HELPMAP_MESSAGE, number)));
+    };
+
+    // Each row: the cursor's line, and the number whose page opens (0:
+    // nothing opens, so the next row's page is the next one handed over).
+    const struct {
+        int line;
+        int number;
+    } cases[] = {{1, 0}, {6, 3038}, {10, 0}, {7, 3055}};
+    for (const auto& c : cases) {
+        kit->MoveCursor(c.line, 1);
+        EXPECT_EQ(log->ExecMacro("MessageHelp"), c.number != 0 ? 1 : 0) << "line " << c.line;
+        if (c.number != 0) {
+            EXPECT_EQ(opener.NextArgs(), std::vector<std::string>{pageOf(c.number)}) << "line " << c.line;
+        }
+    }
+
+    // F1 in the active Log window asks the same.
+    log->MDIActivate();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(log->IsActiveLog());
+    kit->MoveCursor(11, 1);
+    ASSERT_EQ(TEditKit::Instance().KeyPress(KitKeys::F1, 0), 1);
+    EXPECT_EQ(opener.NextArgs(), std::vector<std::string>{pageOf(3030)});
+    sys.System().HelpSetEngine(nullptr);
 }
 
 TEST_F(FILogWindowTest, AddToDictionaryOpensTheNamedDictionaryOnTheWord)
@@ -262,6 +321,38 @@ TEST_F(FILogWindowTest, RefreshReloadsOnlyAChangedFileAndPurgeEmptiesIt)
     EXPECT_FALSE(TPathname(work.At("p.log").c_str()).Exists());
     EXPECT_EQ(kit->LineCount(), 1);
     EXPECT_EQ(kit->LineText(1), "");
+
+    // A log that went away gives an empty buffer.
+    WriteText(work.At("p.log"), FixtureLog(dir));
+    log->Refresh();
+    ASSERT_EQ(kit->LineText(1), "File: " + dir + "/a b.h");
+    std::filesystem::remove(work.At("p.log"));
+    log->Refresh();
+    EXPECT_EQ(kit->LineCount(), 1);
+    EXPECT_EQ(kit->LineText(1), "");
+}
+
+// The brace and paragraph commands are enabled exactly as the editor
+// bridge answers for them, and run through it on the log's kit window.
+TEST_F(FILogWindowTest, TheKitCommandsAreEnabledAsTheBridgeAnswers)
+{
+    auto get = reinterpret_cast<ZCWGETAPICOMMANDPROC>(TEditKit::Instance().LibProcAddress("ZcwGetApiCommand"));
+    if (get == nullptr)
+        GTEST_SKIP() << "the editor bridge is not loaded";
+    log->MDIActivate();
+    QCoreApplication::processEvents();
+    // With the log's kit window current the bridge knows all four.
+    EXPECT_NE(get(static_cast<int>(ID_KIT_JUMP_TO_BRACE), nullptr, 0), 0);
+    for (UINT id : {ID_KIT_MARK_BRACE, ID_KIT_JUMP_TO_BRACE, ID_KIT_PEEK_AT_BRACE, ID_KIT_WRAP_PARAGRAPH}) {
+        CTestCmdUI state(id);
+        state.DoUpdate(log, TRUE);
+        EXPECT_EQ(state.m_bEnabled != 0, get(static_cast<int>(id), nullptr, 0) != 0) << id;
+    }
+    // Jump to Brace on a log line without braces leaves the cursor.
+    kit->MoveCursor(3, 2);
+    log->SendMessage(WM_COMMAND, ID_KIT_JUMP_TO_BRACE, 0);
+    EXPECT_EQ(kit->CursorLine(), 3);
+    EXPECT_EQ(kit->LineText(3), " more about it") << "the buffer stays read-only";
 }
 
 }  // namespace
@@ -277,11 +368,21 @@ TEST_F(FILogWindowTest, KitMacroCallsReachOnlyTheActiveLogWindow)
     EXPECT_EQ(boxes, (std::vector<std::string>{"Bad parameter for ZcwExecMacro():  X:y"}));
     EXPECT_EQ(TEditKit::Instance().KeyFunction(KitKeys::F1), "ZcwExecMacro(\"MessageHelp\")");
 
+    // The editor bridge's macro call reaches the same window.
+    boxes.clear();
+    const bool bridged = TEditKit::Instance().LibProcAddress("ZcwExecMacro") != nullptr;
+    if (bridged) {
+        TEditKit::Instance().LibFunctionExec("ZrvnExecMacro(\"X:z\")");
+        EXPECT_EQ(boxes, (std::vector<std::string>{"Bad parameter for ZcwExecMacro():  X:z"}));
+    }
+
     boxes.clear();
     frame->GetFilesWindow()->MDIActivate();
     QCoreApplication::processEvents();
     EXPECT_FALSE(log->IsActiveLog());
     TEditKit::Instance().LibFunctionExec("ZcwExecMacro(\"X:y\")");
+    if (bridged)
+        TEditKit::Instance().LibFunctionExec("ZrvnExecMacro(\"X:z\")");
     EXPECT_TRUE(boxes.empty());
 }
 
