@@ -37,7 +37,7 @@ struct TRichRun {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    int halfPoints = 24;                  // the font size in half points
+    int halfPoints = 24;                   // the font size in half points
     std::uint32_t colour = kRichNoColour;  // 0xRRGGBB
 
     bool SameFormat(const TRichRun& other) const
