@@ -367,6 +367,22 @@ void DropBitmapReferences(TRichText& text)
     }
 }
 
+// A run dropped (a reference, a footnote's mark) can leave two runs of one
+// format side by side: they become one.
+void JoinEqualRuns(TRichText& text)
+{
+    for (TRichParagraph& paragraph : text.paragraphs) {
+        std::vector<TRichRun> joined;
+        for (TRichRun& run : paragraph.runs) {
+            if (!joined.empty() && joined.back().SameFormat(run))
+                joined.back().text += run.text;
+            else
+                joined.push_back(std::move(run));
+        }
+        paragraph.runs = std::move(joined);
+    }
+}
+
 }  // namespace
 
 std::string TRichParagraph::PlainText() const
@@ -395,5 +411,6 @@ bool RtfReadRichText(std::string_view rtf, TRichText& text, std::string& error)
         return false;
     }
     DropBitmapReferences(text);
+    JoinEqualRuns(text);
     return true;
 }

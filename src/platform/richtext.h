@@ -48,7 +48,7 @@ struct TRichRun {
 };
 
 struct TRichParagraph {
-    std::vector<TRichRun> runs;
+    std::vector<TRichRun> runs;  // each with text; neighbours differ in format
     int indentTwips = 0;
     bool pageBefore = false;
 

@@ -39,6 +39,7 @@ TEST(RichTextReaderTest, TheWritersSubsetReadsToItsText)
         {"an escaped line end ends a paragraph", "{\\rtf1 a\\\nb}", "a\nb\n"},
         {"binary data is skipped", "{\\rtf1 a\\bin3 xyzb\\par}", "ab\n"},
         {"a page starts a paragraph", "{\\rtf1 a\\page b\\par}", "a\nb\n"},
+        {"text around a dropped mark is one run", "{\\rtf1 a#{\\footnote x}b\\par}", "ab\n"},
     };
     for (const TReadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +119,16 @@ TEST(RichTextReaderTest, MalformedInputAndBrokenBoundsFailWithAReason)
     std::string error;
     const std::string deepest = "{\\rtf1" + std::string(kRtfMaxDepth - 1, '{') + "x" + std::string(kRtfMaxDepth, '}');
     EXPECT_TRUE(RtfReadRichText(deepest, text, error)) << error;
+}
+
+TEST(RichTextReaderTest, RunsLeftSideBySideByADroppedReferenceAreJoined)
+{
+    TRichText text;
+    std::string error;
+    ASSERT_TRUE(RtfReadRichText("{\\rtf1 a{\\b \\{bmc x.bmp\\}}b\\par}", text, error)) << error;
+    ASSERT_EQ(text.paragraphs.size(), 1u);
+    ASSERT_EQ(text.paragraphs[0].runs.size(), 1u);
+    EXPECT_EQ(text.paragraphs[0].runs[0].text, "ab");
 }
 
 // A document of four classes that the documentation writer made (online
