@@ -25,7 +25,7 @@ const TResDialogItem kItems[] = {
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "Close", 243, 193, 50, 14},
 };
 // clang-format on
-const TResDialog kTemplate = {9120, "Document", 0, 300, 214, kItems, std::size(kItems)};
+const TResDialog kTemplate = {9906, "Document", 0, 300, 214, kItems, std::size(kItems)};
 
 std::string WrittenDocument()
 {
