@@ -4,6 +4,7 @@
 
 #include "docgen/rtfengine.h"
 #include "kernel/childproc.h"
+#include "kernel/docviewer.h"
 #include "kernel/help.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
@@ -80,6 +81,12 @@ int TRTFEngine::InvokeWinHelp()
 
 int TRTFEngine::InvokeWordProcessor()
 {
+    // A program with a viewer of its own shows the document there.
+    if (const TDocumentViewer& viewer = GetDocumentViewer()) {
+        if (!viewer(documentFile.Path()))
+            return Fail(ESP_CANT_EXECUTE_CHILD, documentFile.Path());
+        return 1;
+    }
     TArgv words;
     if (!CommandWords(rtfOptions->wordProcessor, documentFile.Path(), words))
         return Fail(ESP_CANT_EXECUTE_CHILD, String("no word processor command: ") + rtfOptions->wordProcessor);

@@ -10,6 +10,7 @@
 #include "ui/qt/ctrlwidget.h"
 #include "ui/qt/geometryqt.h"
 #include "ui/qt/wndqt.h"
+#include "ui/richedit.h"
 #include "ui/wndclass.h"
 
 namespace {
@@ -44,6 +45,7 @@ const std::map<std::string, TControlMaker>& BuiltInClasses()
         {"msctls_progress32", MakeControl<CProgressCtrl>},
         {"msctls_updown32", MakeControl<CSpinButtonCtrl>},
         {"SysListView32", MakeListView},
+        {"RichEdit20A", MakeControl<CRichEditCtrl>},
     };
     return classes;
 }

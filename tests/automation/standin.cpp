@@ -3,7 +3,10 @@
 // with (the tests link "standin-0", "standin-1", "standin-4" to it), and it
 // appends every command string it runs to the file that ZRVN_STANDIN_LOG
 // names, one line each ("<id> <text>"), before it answers; "[Quit]" ends it.
-// Once it listens it tells "<id> ready <pid>" there.
+// Once it listens it tells "<id> ready <pid>" there. On a command equal to
+// the text that ZRVN_STANDIN_FAIL_ON names it ends without answering, as a
+// program that fails while carrying the command out: the sender learns of
+// no answer, only of the broken request.
 #include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -58,6 +61,9 @@ public:
         Log(std::to_string(static_cast<int>(appId)) + " " + received);
         if (received == "[Quit]")
             AfxPostQuitMessage(0);
+        const char* failOn = std::getenv("ZRVN_STANDIN_FAIL_ON");
+        if (failOn != nullptr && received == failOn)
+            ::_exit(3);
         return 1;
     }
 };

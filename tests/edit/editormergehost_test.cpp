@@ -27,6 +27,7 @@
 #include "composer/addincontext.h"
 #include "composer/classroot.h"
 #include "composer/composerids.h"
+#include "composer/pageids.h"
 #include "daorepo/daodatabase.h"
 #include "edit/classwindow.h"
 #include "edit/composerapp.h"
@@ -37,6 +38,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "platform/uiids.h"
+#include "support/appframe/sheet_driver.h"
 #include "support/kernel/esp_failure.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/dao/daotools.h"
@@ -258,6 +260,49 @@ TEST_F(GalleryCommandTest, UnderNewClassNoWizardMayInsertIntoTheCurrentClass)
     EXPECT_EQ(canUpdate(), 0) << "under New Class the current class takes no insert";
     EXPECT_EQ(AreaNode(point), nullptr);
     EXPECT_EQ(point->GetRoot()->GetStatus(), NODE_UNCHANGED);
+}
+
+// A wizard that answers 0 leaves the user a new, empty class: its window
+// opens with the class's property sheet over it, as File New Class does
+// without a wizard. The sheet is modal, so it is answered here: OK with a
+// name keeps the window, a new class with no member and no row stored.
+TEST_F(GalleryCommandTest, AWizardAnsweringZeroUnderNewClassGetsANewEmptyClassWindow)
+{
+    TClassTreeWindow* point = frame->OpenClassWindow("Point@1");
+    ASSERT_NE(point, nullptr);
+    generate(nullptr, nullptr, nullptr);
+    answers(1, 0);
+    const std::string classes = Sqlite3Says(Repository(), "SELECT COUNT(*) FROM Class;");
+    int sheets = 0;
+    AfxSetDialogHook(IDD_PAGE_CLASS_GENERAL, [&](CDialog& dialog) {
+        auto& sheet = static_cast<CPropertySheet&>(dialog);
+        ++sheets;
+        Type(*sheet.GetActivePage(), 100, "Circle");
+        PressOK(sheet);
+        if (sheet.IsWindowVisible())
+            PressCancel(sheet);
+    });
+
+    frame->SendMessage(WM_COMMAND, ID_FILE_NEW_CLASS, 0);
+    AfxSetDialogHook(IDD_PAGE_CLASS_GENERAL, {});
+
+    EXPECT_EQ(galleries, 1);
+    EXPECT_EQ(Runs(), 1);
+    EXPECT_EQ(sheets, 1) << "the new class's properties are asked for once";
+    ASSERT_EQ(frame->GetClassWindows().size(), 2u) << "a new class window beside Point";
+    TClassTreeWindow* created = frame->GetClassWindows().front();
+    ASSERT_NE(created, point);
+    EXPECT_FALSE(created->IsReadOnly());
+    EXPECT_NE(std::string(created->GetWindowText().c_str()).find("Circle"), std::string::npos);
+    EXPECT_EQ(created->GetClassId(), 0u) << "a class never saved";
+    for (TAbsClassProperty* category : created->GetRoot()->Children()) {
+        const auto type = category->GetTypeId();
+        const bool members = type == NODETYPE_MEMBER_FUNCTIONS || type == NODETYPE_MEMBER_DATA_ITEMS;
+        EXPECT_TRUE(!members || category->Children().empty()) << "the new class has no member";
+    }
+    EXPECT_EQ(point->GetRoot()->GetStatus(), NODE_UNCHANGED);
+    EXPECT_EQ(Sqlite3Says(Repository(), "SELECT COUNT(*) FROM Class;"), classes) << "nothing stored before Save";
+    EXPECT_EQ(sys.Dialog().Count(), 0);
 }
 
 }  // namespace

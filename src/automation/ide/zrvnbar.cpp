@@ -6,7 +6,8 @@
 //
 // asks the running suite, through the StandardToolbox automation object, to
 // open the class in the class composer (EditClass), or shows its class
-// information (ClassInfo) or quick documentation (QuickDoc). A URL that
+// information (ClassInfo) or quick documentation (QuickDoc, shown in
+// zrvnbar's own window: automation/ide/barview.h). A URL that
 // automation/ide/barurl.h refuses is told on standard error and sends
 // nothing; a class id of zero or below does nothing.
 //
@@ -16,6 +17,8 @@
 #include <iostream>
 
 #include "automation/ide/barrequest.h"
+#include "automation/ide/barview.h"
+#include "kernel/docviewer.h"
 #include "ui/winapp.h"
 
 namespace {
@@ -37,6 +40,8 @@ public:
             std::cerr << "zrvnbar: refused \"" << m_arguments[0] << "\": " << error << "\n";
             exitCode = kExitRefused;
         } else {
+            // The quick documentation opens in zrvnbar's own window.
+            SetDocumentViewer(BarShowDocument);
             exitCode = BarRequest(request) ? kExitDone : kExitFailed;
         }
         return FALSE;

@@ -1,7 +1,8 @@
 // zrvnbar as a real process: a URL of the class web reaches the stand-in
 // class composer as exactly one command, refused URLs exit non-zero with a
 // message and send nothing, ids of zero and below do nothing; and in the
-// test's own process, objects that cannot be made show the failure.
+// test's own process, objects that cannot be made show the failure, and so
+// does a composer that fails while opening the class.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "kernel/zaoregistry.h"
 #include "platform/channel.h"
 #include "support/platform/program_run.h"
+#include "ui/dialog.h"
 
 namespace {
 
@@ -92,6 +94,30 @@ TEST_F(ZrvnbarTest, UnregisteredObjectsShowTheFailureAndSendNothing)
     boxes.clear();
     EXPECT_TRUE(BarRequest(request));
     EXPECT_TRUE(boxes.empty());
+}
+
+// The composer ends while it opens the class, so the request breaks: the
+// suite's error message tells the broken request first (its dialog, answered
+// here), then zrvnbar's own box tells the user the class cannot be opened.
+TEST_F(ZrvnbarTest, AClassTheComposerCannotOpenIsShown)
+{
+    TEnvOverride failOn{"ZRVN_STANDIN_FAIL_ON", "[Open(\"+@77\")]"};
+    ASSERT_TRUE(StartComposer());
+    int errors = 0;
+    constexpr UINT kErrorMessageTemplate = 139;
+    AfxSetDialogHook(kErrorMessageTemplate, [&](CDialog& dialog) {
+        ++errors;
+        dialog.EndDialog(IDOK);
+    });
+    TBarRequest request;
+    request.verb = TBarVerb::EditClass;
+    request.cid = 77;
+    const bool made = BarRequest(request);
+    AfxSetDialogHook(kErrorMessageTemplate, {});
+    EXPECT_FALSE(made);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"0 [Open(\"+@77\")]"}));
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Can not open class in Zorvane!"}));
 }
 
 TEST(ZrvnbarDesktopEntryTest, TheEntryIsValidAndHandsTheSchemeToZrvnbar)
