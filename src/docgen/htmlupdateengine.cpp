@@ -198,11 +198,10 @@ int THTMLUpdateEngine::WriteClass()
     if (firstClass) {
         StatStatus("Setting up web...", 2);
         firstClass = 0;
-        const int setUp = pageWriter.SetUpWeb();
-        if (!setUp || !batch.Commit()) {
+        if (!pageWriter.SetUpWeb()) {
             ResetClass();
             failed = 1;
-            return setUp ? Failed(&batch, 0) : Failed(&pageWriter, 0);
+            return Failed(&pageWriter, 0);
         }
     }
     StatStatus("Writing web pages...", 2);
@@ -214,9 +213,8 @@ int THTMLUpdateEngine::WriteClass()
     TArgv bases;
     for (const auto& base : classRecord.bases)
         bases.Add(const_cast<char*>(base->name.C_Str()), 1);
-    // A class's pages are in place when the class ends.
-    const int written = pageWriter.WriteClassPage(classRecord);
-    if (!(written ? batch.Commit() || Failed(&batch, 1) : Failed(&pageWriter, 1))) {
+    // The class's pages wait in the run's batch with the rest of the web.
+    if (!pageWriter.WriteClassPage(classRecord) && !Failed(&pageWriter, 1)) {
         ResetClass();
         failed = 1;
         return 0;
