@@ -198,10 +198,13 @@ int THTMLUpdateEngine::WriteClass()
     if (firstClass) {
         StatStatus("Setting up web...", 2);
         firstClass = 0;
-        if (!pageWriter.SetUpWeb()) {
+        // The set-up is put in place before any class: a web that cannot
+        // be set up fails here, not after every page has been written.
+        const int setUp = pageWriter.SetUpWeb();
+        if (!setUp || !batch.Commit()) {
             ResetClass();
             failed = 1;
-            return Failed(&pageWriter, 0);
+            return setUp ? Failed(&batch, 0) : Failed(&pageWriter, 0);
         }
     }
     StatStatus("Writing web pages...", 2);
@@ -251,6 +254,10 @@ int THTMLUpdateEngine::EndOfUpdate()
             toolbox->GotoURL(start.Path(), -1);
         }
     }
+    // A cancel leaves out the lists and the charts; the pages written before
+    // it are put in place as the stream ends.
+    if (!failed && !batch.Commit())
+        return Failed(&batch, 0);
     classRecord.Reset();
     return 1;
 }

@@ -157,6 +157,12 @@ void SceForgetCachedFile(const char* path)
     kept.erase(path);
 }
 
+unsigned long SceReadOnceRunNumber()
+{
+    std::lock_guard<std::mutex> hold(lock);
+    return openRuns > 0 ? runNumber : 0;
+}
+
 TReadOnceRun::TReadOnceRun()
 {
     std::lock_guard<std::mutex> hold(lock);

@@ -30,6 +30,10 @@ std::shared_ptr<const std::string> SceCachedFileText(const char* path);
 // Drops what is kept for `path`: the next call reads the file.
 void SceForgetCachedFile(const char* path);
 
+// The number of the run open now (one per outermost run, never 0), or 0
+// outside a run: what a caller may remember for the length of one run.
+unsigned long SceReadOnceRunNumber();
+
 // A run that reads the same files many times, during which a missing file
 // stays missing. Runs may nest and overlap.
 class TReadOnceRun {

@@ -2,10 +2,10 @@
 // changes three classes and adds two (while it writes the pages and charts,
 // while it makes them durable, between its renames): every file of the web
 // is its old bytes or its new bytes, never empty, torn or mixed, and the next
-// run puts everything in place with no temporary file left. A whole run is
-// one batch: its files are made durable together, and its renames into more
-// folders than the batch flushes one by one by a second flush of the file
-// system, with no fsync(2) per file or folder.
+// run puts everything in place with no temporary file left. Past its set-up
+// a whole run is one batch: its files are made durable together, and its
+// renames into more folders than the batch flushes one by one by a second
+// flush of the file system, with no fsync(2) per file or class folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -107,12 +107,14 @@ TEST_F(WebCrashTest, EveryFileIsOldOrNewWhereverTheRunIsKilled)
     std::set<std::string> folders;
     for (const auto& entry : clean)
         folders.insert(fs::path(entry.first).parent_path().string());
-    // The set-up, the classes and the lists are one batch: the files are
-    // made durable before their renames, and the renames into the web's
-    // many folders after them, one syncfs(2) each, never per file or folder.
+    // The set-up is a batch of its own, over a few folders flushed once
+    // each. The classes and the lists are one batch: the files are made
+    // durable before their renames, and the renames into the web's many
+    // folders after them, one syncfs(2) each, never per file or folder.
     ASSERT_GT(folders.size(), TAtomicBatch::kFolderFlushLimit);
-    EXPECT_EQ(whole.syncfs, 2);
-    EXPECT_EQ(whole.fsyncs, 0);
+    EXPECT_EQ(whole.syncfs, 3);
+    EXPECT_GE(whole.fsyncs, 1);
+    EXPECT_LE(whole.fsyncs, static_cast<int>(TAtomicBatch::kFolderFlushLimit));
 
     const std::vector<int> points = SpreadPoints(whole.events, 10);
     ASSERT_EQ(points.size(), 10u);
