@@ -198,6 +198,8 @@ int THTMLUpdateEngine::WriteClass()
     if (firstClass) {
         StatStatus("Setting up web...", 2);
         firstClass = 0;
+        // The set-up is put in place before any class: a web that cannot
+        // be set up fails here, not after every page has been written.
         const int setUp = pageWriter.SetUpWeb();
         if (!setUp || !batch.Commit()) {
             ResetClass();
@@ -214,9 +216,8 @@ int THTMLUpdateEngine::WriteClass()
     TArgv bases;
     for (const auto& base : classRecord.bases)
         bases.Add(const_cast<char*>(base->name.C_Str()), 1);
-    // A class's pages are in place when the class ends.
-    const int written = pageWriter.WriteClassPage(classRecord);
-    if (!(written ? batch.Commit() || Failed(&batch, 1) : Failed(&pageWriter, 1))) {
+    // The class's pages wait in the run's batch with the rest of the web.
+    if (!pageWriter.WriteClassPage(classRecord) && !Failed(&pageWriter, 1)) {
         ResetClass();
         failed = 1;
         return 0;
@@ -253,6 +254,10 @@ int THTMLUpdateEngine::EndOfUpdate()
             toolbox->GotoURL(start.Path(), -1);
         }
     }
+    // A cancel leaves out the lists and the charts; the pages written before
+    // it are put in place as the stream ends.
+    if (!failed && !batch.Commit())
+        return Failed(&batch, 0);
     classRecord.Reset();
     return 1;
 }

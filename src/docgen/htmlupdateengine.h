@@ -13,11 +13,17 @@
 // per class its pages, then its entry in the hierarchy (never for a function
 // group); at the end of the stream the class lists, the charts, the browser.
 // Every file goes through the engine's batch (`TOutputBatch`): complete under
-// its temporary name first, then made durable with the others of its step
-// and put in place at the end of the step: the set-up, each class's pages,
-// the lists and charts before the browser opens the web (or, after a
-// failure, when the engine ends). A file that cannot be put in place is a
-// failure shown as those of the step's writer are.
+// its temporary name first, then made durable with the others and put in
+// place together. The set-up is put in place before the first class's pages
+// are written (a web that cannot be set up fails at once); every class's
+// pages, the lists and the charts wait until the stream ends, before the
+// browser opens the web (after a cancel, when the stream ends; after a
+// failure shown to the user, when the engine ends). One flush for the
+// classes, not one per class, is what keeps a large web at the speed of the
+// disk; the batch's own file bound (`TAtomicBatch`) commits early in a web
+// larger than it. To the writers a pending file is there already
+// (`TPathname::Exists`). A file that cannot be put in place is a failure
+// shown as the set-up's or the lists' writer's failures are.
 //
 // Texts that the records hold escaped ("&", "<", ">" as entities, "&"
 // first) are escaped here once; names and file names are kept as the stream

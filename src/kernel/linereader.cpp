@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "kernel/ascii.h"
 #include "kernel/pathname.h"
@@ -21,6 +24,55 @@ namespace {
 
 // The bytes a reader takes from its file at a time.
 constexpr std::size_t kChunkSize = 64 * 1024;
+
+// Where a cached reader's search found a name during the current run
+// (`SceReadOnceRunNumber`): a template expanded for every page of a run is
+// looked for along its table once, not once per page. The next run searches
+// again, so a template put in an earlier folder of the table is found then.
+struct FoundPath {
+    unsigned long run = 0;
+    std::string path;
+};
+std::mutex foundLock;
+std::unordered_map<std::string, FoundPath> foundPaths;
+
+// The table, the name and the current directory (which a relative folder
+// of the table depends on) as one key.
+std::string SearchKey(const char* fileName, const char* const* searchTable)
+{
+    char cwd[4096];
+    std::string key(::getcwd(cwd, sizeof cwd) != nullptr ? cwd : "");
+    key += '\n';
+    key += fileName;
+    for (const char* const* list = searchTable; *list; ++list) {
+        key += '\n';
+        key += *list;
+    }
+    return key;
+}
+
+// The name searched along the table, remembered for the run when there is
+// one.
+std::string SearchOnce(const char* fileName, const char* const* searchTable)
+{
+    const unsigned long run = SceReadOnceRunNumber();
+    const std::string key = run != 0 ? SearchKey(fileName, searchTable) : std::string();
+    if (run != 0) {
+        std::lock_guard<std::mutex> hold(foundLock);
+        const auto found = foundPaths.find(key);
+        if (found != foundPaths.end() && found->second.run == run)
+            return found->second.path;
+    }
+    TPathname path(fileName);
+    // Not found along the table: the name is used as it stands.
+    path.Search(searchTable, 0);
+    std::string result = path.Path();
+    if (run != 0) {
+        std::lock_guard<std::mutex> hold(foundLock);
+        foundPaths[key] = FoundPath{run, result};
+    }
+    return result;
+}
 
 }  // namespace
 
@@ -131,6 +183,8 @@ int TFileReader::Open(const char* fileName, const char* searchPath)
 
 int TFileReader::Open(const char* fileName, const char* const* searchTable)
 {
+    if (cached && searchTable && fileName)
+        return Open(SearchOnce(fileName, searchTable).c_str(), static_cast<const char*>(nullptr));
     TPathname path(fileName);
     // Not found along the table: the name is used as it stands.
     if (searchTable)

@@ -86,8 +86,10 @@ public:
     int Reopen() override;
     int SetName(const char* name) override;
     // While on, `Open` takes the file's text from the file cache
-    // (platform/filecache.h) instead of reading the file: for files that a
-    // run reads many times, such as templates. Off after construction.
+    // (platform/filecache.h) instead of reading the file, and during a
+    // `TReadOnceRun` a name searched along a table is searched once per run:
+    // for files that a run reads many times, such as templates. Off after
+    // construction.
     void SetCached(int on) { cached = on != 0; }
 
 private:

@@ -195,14 +195,21 @@ int TOutputFile::CheckDirectory(const TAsk& ask, NYP createDirectory)
     TPathname dir(Path());
     dir.File(nullptr);
     dir.TrimPrefix();
-    if (dir.Len() == 0 || dir.Exists())
+    // A batch's run writes many files into few folders: each is looked for
+    // once.
+    if (dir.Len() == 0 || TAtomicBatch::KnowsFolder(dir))
         return 1;
+    if (dir.Exists()) {
+        TAtomicBatch::NoteFolder(dir);
+        return 1;
+    }
     if (createDirectory == No)
         return Fail(ESP_NO_OUTPUT_DIRECTORY, dir);
     if (createDirectory == Prompt && !Confirm(ask, ESP_WILL_CREATE_DIRECTORY, dir))
         return 0;
     if (!SceRecursiveMakeDir(dir))
         return Fail(ESP_CANT_CREATE_DIRECTORY, dir);
+    TAtomicBatch::NoteFolder(dir);
     return 1;
 }
 

@@ -323,6 +323,17 @@ TAtomicBatch* TAtomicBatch::Current()
     return currentBatch;
 }
 
+bool TAtomicBatch::KnowsFolder(const char* folder)
+{
+    return currentBatch != nullptr && folder != nullptr && currentBatch->knownFolders.count(folder) != 0;
+}
+
+void TAtomicBatch::NoteFolder(const char* folder)
+{
+    if (currentBatch != nullptr && folder != nullptr)
+        currentBatch->knownFolders.insert(folder);
+}
+
 bool TAtomicBatch::IsPending(const char* path)
 {
     return currentBatch != nullptr && path != nullptr && currentBatch->byPath.count(path) != 0;
@@ -412,7 +423,15 @@ bool TAtomicBatch::Commit()
             failures.push_back(Failed{entry.target, entry.tmpPath, TAtomicFile::kRename, error});
         }
     }
-    for (const std::string& folder : folders)
-        SceSyncFolder(folder);
+    // The renames are durable once their folders are: a flush per folder
+    // costs a journal commit each, so many folders are flushed at once.
+    if (folders.size() > kFolderFlushLimit) {
+        const int saved = errno;
+        (void)SyncFileSystems(folders);  // best effort, as a folder's flush is
+        errno = saved;
+    } else {
+        for (const std::string& folder : folders)
+            SceSyncFolder(folder);
+    }
     return failures.empty();
 }

@@ -15,10 +15,14 @@
 // file committed into a batch is given its mode and time and closed, but
 // stays under its temporary name. The batch's commit makes all of them
 // durable together (one syncfs(2) per file system), then renames each over
-// its target and flushes each folder once. Until then every target keeps its
-// old bytes; a process that dies before the commit leaves the temporary files
-// and the old targets, and the next write of a target removes the temporary
-// file left beside it.
+// its target and makes the renames durable: a few folders are flushed once
+// each (fsync(2)), many (a web of a folder per class) by a second syncfs(2)
+// per file system, as one journal commit costs less than one per folder.
+// Until then every target keeps its old bytes; a process that dies before
+// the commit leaves the temporary files and the old targets, and the next
+// write of a target removes the temporary file left beside it. A batch also
+// remembers the folders that its writers found or made (`KnowsFolder`), so
+// that a run looks for each folder once, not once per file.
 //
 // `SceCreateTempFile` is the one maker of temporary names: the kernel's
 // temporary files in $TMP, the atomic writer's files beside their targets and
@@ -32,6 +36,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class TAtomicBatch;
@@ -133,6 +138,9 @@ public:
     // Files handed over before a commit happens by itself: a bound on the
     // temporary files on disk and on the dirty data one syncfs writes.
     static constexpr std::size_t kDefaultLimit = 8 * 1024;
+    // Folders up to which a commit flushes each folder after its renames;
+    // beyond it a second syncfs(2) makes all the renames durable at once.
+    static constexpr std::size_t kFolderFlushLimit = 8;
 
     // A file the commit could not put in place; its target is as it was.
     struct Failed {
@@ -159,6 +167,12 @@ public:
     // writer named it, or with its links followed): to its writers the file
     // is there already.
     static bool IsPending(const char* path);
+    // True when a writer of the current batch noted `folder` as there
+    // (`NoteFolder`); false outside a batch, where every writer looks.
+    static bool KnowsFolder(const char* folder);
+    // Notes that `folder` is there (found or just made), for the rest of the
+    // current batch's life; nothing outside a batch.
+    static void NoteFolder(const char* folder);
 
     // Takes over the closed temporary file `tmpPath` that replaces `target`;
     // `named` is the target as the writer named it. A second file for one
@@ -186,5 +200,6 @@ private:
     std::size_t limit;
     std::vector<Entry> pending;
     std::unordered_map<std::string, std::size_t> byPath;  // target and named path -> index
+    std::unordered_set<std::string> knownFolders;
     std::vector<Failed> failures;
 };

@@ -48,8 +48,9 @@ long long Nanoseconds(const struct timespec& t)
 }
 
 struct Kept {
-    bool missing = false;  // found missing during a run
-    bool trusted = false;  // the file had settled before it was read
+    bool missing = false;         // found missing during a run
+    bool trusted = false;         // the file had settled before it was read
+    unsigned long checkedIn = 0;  // the run in which its state was last seen, 0: none
     FileState state;
     std::shared_ptr<const std::string> text;
 };
@@ -57,6 +58,9 @@ struct Kept {
 std::mutex lock;
 std::map<std::string, Kept> kept;
 int openRuns = 0;
+// The number of the current run (outermost runs are counted from 1); a text
+// whose state was seen in this run is not looked at again until it ends.
+unsigned long runNumber = 0;
 
 // Reads the whole file at `fd` and its state as it was read.
 std::shared_ptr<const std::string> ReadAll(int fd, struct stat& st)
@@ -119,9 +123,13 @@ std::shared_ptr<const std::string> SceCachedFileText(const char* path)
             errno = ENOENT;
             return nullptr;
         }
-        struct stat st;
-        if (entry.trusted && ::stat(path, &st) == 0 && StateOf(st) == entry.state)
+        if (entry.trusted && openRuns > 0 && entry.checkedIn == runNumber)
             return entry.text;
+        struct stat st;
+        if (entry.trusted && ::stat(path, &st) == 0 && StateOf(st) == entry.state) {
+            entry.checkedIn = openRuns > 0 ? runNumber : 0;
+            return entry.text;
+        }
     }
     Kept entry;
     if (!Load(path, entry)) {
@@ -136,6 +144,7 @@ std::shared_ptr<const std::string> SceCachedFileText(const char* path)
         return nullptr;
     }
     auto text = entry.text;
+    entry.checkedIn = openRuns > 0 ? runNumber : 0;
     kept[path] = std::move(entry);
     return text;
 }
@@ -148,10 +157,17 @@ void SceForgetCachedFile(const char* path)
     kept.erase(path);
 }
 
+unsigned long SceReadOnceRunNumber()
+{
+    std::lock_guard<std::mutex> hold(lock);
+    return openRuns > 0 ? runNumber : 0;
+}
+
 TReadOnceRun::TReadOnceRun()
 {
     std::lock_guard<std::mutex> hold(lock);
-    ++openRuns;
+    if (openRuns++ == 0)
+        ++runNumber;
 }
 
 TReadOnceRun::~TReadOnceRun()

@@ -9,9 +9,11 @@
 // than a second after its file was last modified is not trusted: it is read
 // again at its next use, until it has been still for a second.
 //
-// While a `TReadOnceRun` is open (in any thread), a file found missing is
-// remembered as missing and not looked for again until the last run ends;
-// outside a run every call looks. A writer that replaces a file through the
+// While a `TReadOnceRun` is open (in any thread), a file is looked at once:
+// one found missing is remembered as missing, and one whose state was seen
+// is answered from memory without a stat(2), until the last run ends (a run
+// reads its settings and templates once; the next run sees a change).
+// Outside a run every call looks. A writer that replaces a file through the
 // suite calls `SceForgetCachedFile`, so that its own next read sees the new
 // text at once.
 //
@@ -27,6 +29,10 @@
 std::shared_ptr<const std::string> SceCachedFileText(const char* path);
 // Drops what is kept for `path`: the next call reads the file.
 void SceForgetCachedFile(const char* path);
+
+// The number of the run open now (one per outermost run, never 0), or 0
+// outside a run: what a caller may remember for the length of one run.
+unsigned long SceReadOnceRunNumber();
 
 // A run that reads the same files many times, during which a missing file
 // stays missing. Runs may nest and overlap.

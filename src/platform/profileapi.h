@@ -35,8 +35,8 @@
 // bare names in the per-user folder is the caller's business (the kernel's
 // `TIniFile` does so). Reads take the file's text from the file cache
 // (platform/filecache.h), parsed once per text: a file is read again only
-// when it changed, and during a `TReadOnceRun` a missing file is looked for
-// once; every write here is seen by the next read at once. Calls on different files may run on different
+// when it changed, and during a `TReadOnceRun` a file (or its absence) is
+// looked at once; every write here is seen by the next read at once. Calls on different files may run on different
 // threads; concurrent writers of one file are not serialised (the last rename
 // wins, and no file is ever torn).
 #pragma once

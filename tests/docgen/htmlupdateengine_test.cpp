@@ -13,6 +13,7 @@
 
 #include "docgen/htmloptions.h"
 #include "docgen/htmlupdateengine.h"
+#include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/textblock.h"
 #include "support/docgen/recording_toolbox.h"
@@ -208,6 +209,10 @@ TEST_F(HtmlUpdateEngineTest, ATemplateIsKnownByItsParameterCountAndAFunctionGrou
     EXPECT_NE(Engine().Hierarchy().GetPointerToClass("TMap<2>"), nullptr);
     EXPECT_EQ(Engine().Hierarchy().GetPointerToClass("TMap"), nullptr);
     EXPECT_EQ(Engine().Hierarchy().GetPointerToClass("util::Strings"), nullptr);
+    // The pages wait with the rest of the run's files until the stream ends.
+    EXPECT_FALSE(fs::exists(Web("Objects/TMap~2~/Main.htm")));
+    EXPECT_TRUE(TPathname(Web("Objects/TMap~2~/Main.htm").c_str()).Exists());
+    ASSERT_EQ(Engine().EndOfUpdate(), 1);
     EXPECT_TRUE(fs::exists(Web("Objects/TMap~2~/Main.htm")));
     EXPECT_TRUE(fs::exists(Web("Objects/util~~Strings/Main.htm")));
 }

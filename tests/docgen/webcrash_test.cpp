@@ -2,9 +2,10 @@
 // changes three classes and adds two (while it writes the pages and charts,
 // while it makes them durable, between its renames): every file of the web
 // is its old bytes or its new bytes, never empty, torn or mixed, and the next
-// run puts everything in place with no temporary file left. A whole run
-// flushes each folder at most once per batch and calls fsync(2) for nothing
-// else.
+// run puts everything in place with no temporary file left. Past its set-up
+// a whole run is one batch: its files are made durable together, and its
+// renames into more folders than the batch flushes one by one by a second
+// flush of the file system, with no fsync(2) per file or class folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "docgen/htmloptions.h"
 #include "docgen/webtoolbox.h"
 #include "kernel/system.h"
+#include "platform/atomicfile.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/crash_points.h"
 #include "support/platform/file_text.h"
@@ -105,12 +107,14 @@ TEST_F(WebCrashTest, EveryFileIsOldOrNewWhereverTheRunIsKilled)
     std::set<std::string> folders;
     for (const auto& entry : clean)
         folders.insert(fs::path(entry.first).parent_path().string());
-    // The set-up, each class and the lists are a batch each: at most one
-    // flush per folder per batch, and far fewer than one per file.
-    EXPECT_EQ(whole.syncfs, 7);
+    // The set-up is a batch of its own, over a few folders flushed once
+    // each. The classes and the lists are one batch: the files are made
+    // durable before their renames, and the renames into the web's many
+    // folders after them, one syncfs(2) each, never per file or folder.
+    ASSERT_GT(folders.size(), TAtomicBatch::kFolderFlushLimit);
+    EXPECT_EQ(whole.syncfs, 3);
     EXPECT_GE(whole.fsyncs, 1);
-    EXPECT_LE(whole.fsyncs, whole.syncfs * static_cast<int>(folders.size()));
-    EXPECT_LT(whole.fsyncs, static_cast<int>(clean.size()) / 2);
+    EXPECT_LE(whole.fsyncs, static_cast<int>(TAtomicBatch::kFolderFlushLimit));
 
     const std::vector<int> points = SpreadPoints(whole.events, 10);
     ASSERT_EQ(points.size(), 10u);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kernel/status.h"
+#include "platform/filecache.h"
 #include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
@@ -299,6 +300,36 @@ TEST_F(LineReaderTest, SourceReaderThroughTheFileCacheReadsAsFromTheFiles)
     Write("inc/inc2.txt", "z\n");
     fromCache.clear();
     EXPECT_EQ(read(1, &fromCache), (Lines{"one", "i1", "z", "i3", "three and a muc", "h longer line", "last"}));
+}
+
+// A cached reader searches a name along its table once per run: a file put
+// in an earlier folder of the table during the run is found by the next run,
+// and outside a run every open searches.
+TEST_F(LineReaderTest, ACachedReaderSearchesItsTableOncePerRun)
+{
+    Write("second/page.tpl", "from the second folder\n");
+    const std::string first = At("first"), second = At("second");
+    const char* table[] = {first.c_str(), second.c_str(), nullptr};
+    auto firstLine = [&table] {
+        TSourceReader reader(nullptr, table);
+        reader.SetCached(1);
+        EXPECT_TRUE(reader.Open("page.tpl"));
+        const Lines lines = ReadAll(reader);
+        reader.Close();
+        return lines.empty() ? std::string() : lines.front();
+    };
+    {
+        TReadOnceRun run;
+        EXPECT_EQ(firstLine(), "from the second folder");
+        Write("first/page.tpl", "from the first folder\n");
+        EXPECT_EQ(firstLine(), "from the second folder");
+    }
+    {
+        TReadOnceRun next;
+        EXPECT_EQ(firstLine(), "from the first folder");
+    }
+    fs::remove(At("first/page.tpl"));
+    EXPECT_EQ(firstLine(), "from the second folder");
 }
 
 TEST_F(LineReaderTest, SourceReaderMissingInclude)

@@ -314,6 +314,62 @@ TEST_F(AtomicFileTest, ABatchCommitsByItselfAtItsLimit)
     EXPECT_EQ(batch.PendingCount(), 1u);
 }
 
+TEST_F(AtomicFileTest, ABatchRemembersTheFoldersItsWritersNotedUntilItEnds)
+{
+    const std::string folder = At("pages");
+    // Outside a batch nothing is remembered: every writer looks.
+    TAtomicBatch::NoteFolder(folder.c_str());
+    EXPECT_FALSE(TAtomicBatch::KnowsFolder(folder.c_str()));
+    {
+        TAtomicBatch batch;
+        EXPECT_FALSE(TAtomicBatch::KnowsFolder(folder.c_str()));
+        TAtomicBatch::NoteFolder(folder.c_str());
+        EXPECT_TRUE(TAtomicBatch::KnowsFolder(folder.c_str()));
+        EXPECT_FALSE(TAtomicBatch::KnowsFolder(At("other").c_str()));
+        EXPECT_FALSE(TAtomicBatch::KnowsFolder(nullptr));
+        {
+            // A joined batch shares what the outer one knows.
+            TAtomicBatch inner;
+            EXPECT_TRUE(TAtomicBatch::KnowsFolder(folder.c_str()));
+            TAtomicBatch::NoteFolder(At("inner").c_str());
+        }
+        EXPECT_TRUE(TAtomicBatch::KnowsFolder(At("inner").c_str()));
+        // A commit keeps the folders: the batch goes on.
+        EXPECT_TRUE(batch.Commit());
+        EXPECT_TRUE(TAtomicBatch::KnowsFolder(folder.c_str()));
+    }
+    // The next batch looks again.
+    TAtomicBatch next;
+    EXPECT_FALSE(TAtomicBatch::KnowsFolder(folder.c_str()));
+}
+
+TEST_F(AtomicFileTest, ABatchOverMoreFoldersThanItFlushesOneByOnePutsEveryFileInPlace)
+{
+    // Beyond the bound the renames are made durable by the file system's
+    // flush, not a folder's: every file still lands, and nothing is left.
+    const std::size_t count = TAtomicBatch::kFolderFlushLimit + 3;
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < count; ++i) {
+        folders.push_back(At("f" + std::to_string(i)));
+        ASSERT_TRUE(fs::create_directory(folders.back()));
+        Write(folders.back() + "/page.htm", "old\n");
+    }
+    {
+        TAtomicBatch batch;
+        for (std::size_t i = 0; i < count; ++i) {
+            ASSERT_TRUE(BatchWrite(batch, folders[i] + "/page.htm", "new " + std::to_string(i) + "\n"));
+            ASSERT_TRUE(BatchWrite(batch, folders[i] + "/more.htm", "more\n"));
+        }
+        EXPECT_EQ(Read(folders[0] + "/page.htm"), "old\n");
+        ASSERT_TRUE(batch.Commit());
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE(folders[i]);
+        EXPECT_EQ(Read(folders[i] + "/page.htm"), "new " + std::to_string(i) + "\n");
+        EXPECT_EQ(Names(folders[i]), (std::vector<std::string>{"more.htm", "page.htm"}));
+    }
+}
+
 TEST_F(AtomicFileTest, AFileThatCannotTakeItsNameFailsAloneAndLeavesNoTemporaryFile)
 {
     TAtomicBatch batch;

@@ -1,7 +1,7 @@
 // The file cache: a settled file is read once and its text shared, a change
 // of its bytes (same size, same second) or of the file under the name is
-// seen, a missing file is looked for once during a run and again after it,
-// and what is no regular file is refused.
+// seen, a file and a missing file are looked at once during a run and again
+// after it, and what is no regular file is refused.
 #include "platform/filecache.h"
 
 #include <sys/stat.h>
@@ -125,6 +125,50 @@ TEST_F(FileCacheTest, AMissingFileIsLookedForOncePerRun)
     }
     Write(gone, "back");
     ASSERT_NE(SceCachedFileText(gone.c_str()), nullptr);
+}
+
+TEST_F(FileCacheTest, AFileSeenInARunIsNotLookedAtAgainUntilTheRunEnds)
+{
+    const std::string path = At("defs.ini");
+    Write(path, "old");
+    Age(path, 10);
+    auto replace = [this, &path](const std::string& text) {
+        Write(At("defs.new"), text);
+        Age(At("defs.new"), 10);
+        ASSERT_EQ(::rename(At("defs.new").c_str(), path.c_str()), 0);
+    };
+    {
+        TReadOnceRun run;
+        auto first = SceCachedFileText(path.c_str());
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(*first, "old");
+        // Changed during the run by someone else: the run keeps the text it
+        // began with, also across a nested run.
+        replace("new");
+        EXPECT_EQ(SceCachedFileText(path.c_str()), first);
+        {
+            TReadOnceRun nested;
+            EXPECT_EQ(SceCachedFileText(path.c_str()), first);
+        }
+        EXPECT_EQ(SceCachedFileText(path.c_str()), first);
+        // Unless the suite's own writer says it changed it.
+        SceForgetCachedFile(path.c_str());
+        auto text = SceCachedFileText(path.c_str());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(*text, "new");
+        replace("newer");
+    }
+    // The next run, and every call outside a run, looks again.
+    {
+        TReadOnceRun next;
+        auto text = SceCachedFileText(path.c_str());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(*text, "newer");
+    }
+    replace("newest");
+    auto text = SceCachedFileText(path.c_str());
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(*text, "newest");
 }
 
 TEST_F(FileCacheTest, WhatIsNoRegularFileIsRefused)
