@@ -445,6 +445,60 @@ TEST_F(DataPages, EveryKindFeedsTheHistoriesItsTemplateNames)
     EXPECT_EQ(histories.count("_DTorDesc"), 0u) << lines;
 }
 
+// A modifier typed alone on the class's General page, the page's one
+// change, reaches the stored class row and the "_ClassModifier" history of
+// the user profile; a modifier taken from that history again on a later
+// sheet keeps it. The modifier box takes free text, as the modifier macros
+// of a project are the user's own names.
+TEST_F(DataPages, ATypedClassModifierIsStoredAndEntersItsHistory)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    host->services.SetPropertyDialogMaker(
+        [](TAbsClassProperty& node) -> TNodePropertyDialog* { return new TClassRootPropNodeDialog(&node); });
+    bool editable = false;
+    AfxSetDialogHook(IDD_PAGE_CLASS_GENERAL, [&](CDialog& dialog) {
+        auto& sheet = static_cast<CPropertySheet&>(dialog);
+        auto& general = static_cast<CDialog&>(*sheet.GetPage(0));
+        auto* combo = qobject_cast<QComboBox*>(ControlWidget(general, 101));
+        editable = combo != nullptr && combo->isEditable() && combo->isEnabled();
+        Type(general, 101, "  GEO_API ");
+        PressOK(sheet);
+    });
+    EXPECT_TRUE(root->DoEdit()) << EspFailure(*root);
+    AfxSetDialogHook(IDD_PAGE_CLASS_GENERAL, {});
+    EXPECT_TRUE(editable);
+    EXPECT_STREQ(Record().szModifier, "GEO_API");
+    EXPECT_EQ(root->GetOwnStatus(), NODE_CHANGED);
+    ASSERT_TRUE(root->SaveBranch()) << EspFailure(*root);
+    TZorvaneDatabaseTable* table = db->GetClassTable();
+    ASSERT_TRUE(table->Seek(kSheetClassId, 0) && table->GetRecord()) << EspFailure(*table);
+    EXPECT_STREQ(db->GetClassRecord()->szModifier, "GEO_API");
+
+    // A second sheet shows the stored modifier, and OK keeps it.
+    root.reset();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    std::string shown;
+    TClassRootPropNodeDialog sheet(root.get());
+    ASSERT_EQ(RunSheet(sheet,
+                  [&](TAbsClassPropertyDialog& s) {
+                      if (auto* combo = qobject_cast<QComboBox*>(ControlWidget(Page(s, 0), 101)))
+                          shown = combo->currentText().toStdString();
+                      PressOK(s);
+                  }),
+        IDOK);
+    EXPECT_EQ(shown, "GEO_API");
+    EXPECT_STREQ(Record().szModifier, "GEO_API");
+
+    ASSERT_TRUE(sys.System().GetHistoryCache()->SaveChanges());
+    TProfile* profile = sys.System().GetUserProfile();
+    ASSERT_NE(profile, nullptr);
+    const std::map<std::string, std::string> histories =
+        HistoriesByName(ProfileHistories(profile->ProfilePath().c_str()));
+    auto found = histories.find("_ClassModifier");
+    ASSERT_NE(found, histories.end());
+    EXPECT_EQ(found->second, "GEO_API");
+}
+
 }  // namespace
 
 namespace {
