@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "appframe/views/inspector.h"
 #include "composer/classroot.h"
 #include "composer/functionnodes.h"
 #include "composer/paramnodes.h"
@@ -18,12 +19,15 @@
 #include "kernel/childproc.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "platform/resmodule.h"
 #include "platform/uiids.h"
 #include "support/composer/test_nodes.h"
 #include "support/daorepo/repo_fixture.h"
 #include "support/kernel/esp_failure.h"
 #include "support/model/repository_rows.h"
 #include "support/platform/dao/daotools.h"
+#include "support/qt/ui_assets.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -130,6 +134,107 @@ TEST_F(FunctionNodes, LabelsShowSignatureFlagsAndKind)
         }
         EXPECT_EQ(std::string(fn->GetText()), c.label);
     }
+}
+
+// The inspector menu of each function kind: in its extended form, after the
+// node's commands, the access and function-type choice lists and the flags
+// the kind has; in its plain form none of them. Choosing an entry sets the
+// record and marks the function changed; choosing the current access does
+// nothing.
+TEST_F(FunctionNodes, TheExtendedInspectorMenuOffersEachKindsChoicesAndFlags)
+{
+    TUiAssetsModule assets;
+    ASSERT_NE(assets.Module(), nullptr);
+    Open();
+    const std::vector<std::string> access = {"Private", "Protected", "Public"};
+    const std::vector<std::string> allTypes = {"Normal", "Virtual", "Pure virtual", "Static"};
+    const std::vector<std::string> nonStatic = {"Normal", "Virtual", "Pure virtual"};
+    auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    struct Case {
+        int typeId;
+        TMemberRecord row;
+        std::vector<std::string> extras;
+        const char* choice;
+        bool (*changed)(const TMemberRecord&);
+    };
+    const Case cases[] = {
+        {NODETYPE_MEMBER_FUNCTION, Row("f", [](TMemberRecord& r) { r.Public(); }),
+            join({access, allTypes, {"Inline", "Const"}}), "Const",
+            [](const TMemberRecord& r) { return r.Const() != 0; }},
+        {NODETYPE_MEMBER_FUNCTION, Row("s", [](TMemberRecord& r) { r.Static(); }), join({access, allTypes, {"Inline"}}),
+            "Virtual", [](const TMemberRecord& r) { return r.IsVirtual() != 0; }},
+        {NODETYPE_CONSTRUCTOR, Row("*", [](TMemberRecord&) {}), join({access, {"Inline", "Explicit"}}), "Explicit",
+            [](const TMemberRecord& r) { return r.Explicit() != 0; }},
+        {NODETYPE_DESTRUCTOR, Row("~", [](TMemberRecord& r) { r.Virtual(); }), join({access, nonStatic, {"Inline"}}),
+            "Protected", [](const TMemberRecord& r) { return r.Access() == ACCESS_PROTECTED; }},
+        {NODETYPE_OPERATOR, Row("operator =", [](TMemberRecord& r) { r.Inline(1); }),
+            join({access, nonStatic, {"Inline", "Const"}}), "Inline",
+            [](const TMemberRecord& r) { return r.Inline() == 0; }},
+        {NODETYPE_GLOBAL_FUNCTION, Row("Swap", [](TMemberRecord& r) { r.Global(1); }),
+            {"Inline", "Static", "C-Linkage"}, "C-Linkage", [](const TMemberRecord& r) { return r.ExternC() != 0; }},
+        {NODETYPE_GLOBAL_OPERATOR, Row("operator ==", [](TMemberRecord& r) { r.Global(1); }), {"Inline", "Static"},
+            "Static", [](const TMemberRecord& r) { return r.IsStatic() != 0; }},
+    };
+    std::set<std::string> names(access.begin(), access.end());
+    names.insert(allTypes.begin(), allTypes.end());
+    names.insert({"Inline", "Const", "Explicit", "C-Linkage"});
+    platform::PushResourceModule(sys.System().GetUIResourceInstance());
+    auto* category = new TFunctionCategoryBasePropNode(NODETYPE_MEMBER_FUNCTIONS);
+    ASSERT_TRUE(root->AddChildNode(category));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typeId);
+        auto* fn = new TFunctionBasePropNode(c.typeId, &c.row, nullptr);
+        ASSERT_TRUE(category->AddChildNode(fn));
+        fn->SetStatus(NODE_UNCHANGED);
+        for (int extended : {0, 1}) {
+            TInspectorMenu* menu = TInspectorMenu::CreateInstance({0, 0}, fn, &sys.System(), extended);
+            ASSERT_TRUE(menu->GetMenu().CreatePopupMenu());
+            fn->InitInspectorMenu(menu);
+            CMenu& popup = menu->GetMenu();
+            std::vector<std::string> extras;
+            UINT chosen = 0;
+            for (int position = 0; position < popup.GetMenuItemCount(); ++position) {
+                std::string text;
+                popup.GetMenuString(static_cast<UINT>(position), text, MF_BYPOSITION);
+                if (names.count(text) == 0)
+                    continue;
+                extras.push_back(text);
+                if (text == c.choice)
+                    chosen = popup.GetMenuItemID(position);
+            }
+            EXPECT_EQ(extras, extended ? c.extras : std::vector<std::string>{});
+            if (extended) {
+                ASSERT_NE(chosen, 0u);
+                EXPECT_EQ(fn->GetOwnStatus(), NODE_UNCHANGED);
+                menu->OnCmdInspector(chosen);
+                EXPECT_TRUE(c.changed(fn->record)) << c.choice;
+                EXPECT_EQ(fn->GetOwnStatus(), NODE_CHANGED);
+            }
+            menu->DestroyInstance();
+        }
+    }
+    // The current access chosen again changes nothing.
+    auto* same = new TFunctionBasePropNode(NODETYPE_MEMBER_FUNCTION, &cases[0].row, nullptr);
+    ASSERT_TRUE(category->AddChildNode(same));
+    same->SetStatus(NODE_UNCHANGED);
+    TInspectorMenu* menu = TInspectorMenu::CreateInstance({0, 0}, same, &sys.System(), 1);
+    ASSERT_TRUE(menu->GetMenu().CreatePopupMenu());
+    same->InitInspectorMenu(menu);
+    for (int position = 0; position < menu->GetMenu().GetMenuItemCount(); ++position) {
+        std::string text;
+        menu->GetMenu().GetMenuString(static_cast<UINT>(position), text, MF_BYPOSITION);
+        if (text == "Public")
+            menu->OnCmdInspector(menu->GetMenu().GetMenuItemID(position));
+    }
+    EXPECT_TRUE(same->record.IsPublic());
+    EXPECT_EQ(same->GetOwnStatus(), NODE_UNCHANGED);
+    menu->DestroyInstance();
+    platform::PopResourceModule();
 }
 
 TEST_F(FunctionNodes, NewFunctionsTakeTheirKindsDefaults)
