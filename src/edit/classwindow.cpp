@@ -497,8 +497,12 @@ void TClassTreeWindow::ShowInspectorMenu(CPoint screen, TAbsClassProperty* node)
         return;
     TInspectorMenu* menu =
         TInspectorMenu::CreateInstance(screen, node, GetSystem(), GetServices()->Options().AdvancedInspectorMenus);
-    if (menu != nullptr)
-        menu->Execute();
+    if (menu == nullptr)
+        return;
+    // A chosen flag or choice changes the node directly, not through a
+    // command of this window, so the title's mark is brought up to date here.
+    menu->Execute();
+    RefreshTitle();
 }
 
 void TClassTreeWindow::ShowFocusedInspectorMenu(TAbsClassProperty* node)
