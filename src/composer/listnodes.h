@@ -87,6 +87,10 @@ public:
     TBaseClassPropNode(ULONG32 itemId, const TDataRecord* row);
     TAbsClassProperty* Create() const override { return new TBaseClassPropNode(0, nullptr); }
     const std::vector<int>* GetChildTypes() override;
+    // After the node type's menus: the access choice list and "Virtual",
+    // shown by the extended inspector menu.
+    int InitInspectorMenu(TInspectorMenu* menu) override;
+    void InspectorCommand(TInspectorMenuItem* item) override;
 
 protected:
     int TakesParameters() const override { return 1; }
@@ -133,6 +137,11 @@ public:
     int CanPaste(TAbsClassProperty* scrap) override;
     int DoPaste(TAbsClassProperty* scrap) override;
     const std::vector<int>* GetChildTypes() override;
+    // After the node type's menus: the access choice list (member data
+    // only), "Static" and, for global data, "C-Linkage", shown by the
+    // extended inspector menu.
+    int InitInspectorMenu(TInspectorMenu* menu) override;
+    void InspectorCommand(TInspectorMenuItem* item) override;
     int PrepareDrop(TAbsClassProperty*& copy, int mode, int confirm, int shiftAnswer) override;
     int IsGlobal() const { return GetTypeId() == NODETYPE_GLOBAL_DATA; }
     // Turns the node into global or member data (type and images).

@@ -14,6 +14,7 @@
 #include "appframe/views/inspector.h"
 #include "composer/classroot.h"
 #include "composer/functionnodes.h"
+#include "composer/listnodes.h"
 #include "composer/paramnodes.h"
 #include "daorepo/daodatabase.h"
 #include "kernel/childproc.h"
@@ -234,6 +235,68 @@ TEST_F(FunctionNodes, TheExtendedInspectorMenuOffersEachKindsChoicesAndFlags)
     EXPECT_TRUE(same->record.IsPublic());
     EXPECT_EQ(same->GetOwnStatus(), NODE_UNCHANGED);
     menu->DestroyInstance();
+    platform::PopResourceModule();
+}
+
+// The extended inspector menus of base classes and data items: the access
+// list where the kind has one, and its flags; a chosen entry sets the record
+// and marks the node changed.
+TEST_F(FunctionNodes, BaseClassesAndDataOfferTheirAccessAndFlags)
+{
+    TUiAssetsModule assets;
+    ASSERT_NE(assets.Module(), nullptr);
+    Open();
+    struct Case {
+        const char* kind;
+        std::vector<std::string> extras;
+        const char* choice;
+    };
+    const Case cases[] = {
+        {"base", {"Private", "Protected", "Public", "Virtual"}, "Virtual"},
+        {"member", {"Private", "Protected", "Public", "Static"}, "Public"},
+        {"global", {"Static", "C-Linkage"}, "C-Linkage"},
+    };
+    const std::set<std::string> names = {"Private", "Protected", "Public", "Virtual", "Static", "C-Linkage"};
+    platform::PushResourceModule(sys.System().GetUIResourceInstance());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string kind = c.kind;
+        TDataRecord row;
+        row.Name(kind == "base" ? "CBase" : "int $m_n");
+        TAbsDataPropNode* node = nullptr;
+        if (kind == "base")
+            node = new TBaseClassPropNode(0, &row);
+        else
+            node = new TMemberDataPropNode(kind == "global", 0, &row, nullptr);
+        ASSERT_TRUE(root->AddChildNode(node));
+        node->SetStatus(NODE_UNCHANGED);
+        TInspectorMenu* menu = TInspectorMenu::CreateInstance({0, 0}, node, &sys.System(), 1);
+        ASSERT_TRUE(menu->GetMenu().CreatePopupMenu());
+        node->InitInspectorMenu(menu);
+        CMenu& popup = menu->GetMenu();
+        std::vector<std::string> extras;
+        UINT chosen = 0;
+        for (int position = 0; position < popup.GetMenuItemCount(); ++position) {
+            std::string text;
+            popup.GetMenuString(static_cast<UINT>(position), text, MF_BYPOSITION);
+            if (names.count(text) == 0)
+                continue;
+            extras.push_back(text);
+            if (text == c.choice)
+                chosen = popup.GetMenuItemID(position);
+        }
+        EXPECT_EQ(extras, c.extras);
+        ASSERT_NE(chosen, 0u);
+        menu->OnCmdInspector(chosen);
+        menu->DestroyInstance();
+        EXPECT_EQ(node->GetOwnStatus(), NODE_CHANGED);
+        if (kind == "base")
+            EXPECT_TRUE(static_cast<TBaseClassRecord&>(node->record).Virtual());
+        else if (kind == "member")
+            EXPECT_TRUE(static_cast<TMemberDataRecord&>(node->record).IsPublic());
+        else
+            EXPECT_TRUE(static_cast<TMemberDataRecord&>(node->record).ExternC());
+    }
     platform::PopResourceModule();
 }
 
