@@ -359,7 +359,45 @@ unsigned long ChoiceState(unsigned long count, int current)
     return count << 16 | static_cast<unsigned long>(current);
 }
 
+int AccessImage(ACCESS access)
+{
+    switch (access) {
+    case ACCESS_PUBLIC:
+        return ACCESSIMAGE_PUBLIC;
+    case ACCESS_PROTECTED:
+        return ACCESSIMAGE_PROTECTED;
+    default:
+        return ACCESSIMAGE_PRIVATE;
+    }
+}
+
 }  // namespace
+
+int TFunctionBasePropNode::GetBitmap(int which)
+{
+    const bool global = GetTypeId() == NODETYPE_GLOBAL_FUNCTION || GetTypeId() == NODETYPE_GLOBAL_OPERATOR;
+    switch (which) {
+    case 2:
+        if (global)
+            return record.ExternC() ? ACCESSIMAGE_C_LINKAGE : -1;
+        return AccessImage(record.Access());
+    case 3:
+        if (global)
+            return record.IsStatic() ? KINDIMAGE_STATIC : KINDIMAGE_PLAIN;
+        switch (record.FnType()) {
+        case FN_VIRTUAL:
+            return KINDIMAGE_VIRTUAL;
+        case FN_PUREVIRTUAL:
+            return KINDIMAGE_PURE_VIRTUAL;
+        case FN_STATIC:
+            return KINDIMAGE_STATIC;
+        default:
+            return KINDIMAGE_PLAIN;
+        }
+    default:
+        return TAbsClassProperty::GetBitmap(which);
+    }
+}
 
 int TFunctionBasePropNode::InitInspectorMenu(TInspectorMenu* menu)
 {

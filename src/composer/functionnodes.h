@@ -64,6 +64,9 @@ public:
     // Sets the chosen access, function type or flag and marks the node
     // edited; the node type's own commands go to the window.
     void InspectorCommand(TInspectorMenuItem* item) override;
+    // 2: the access image (a global function: C linkage or none); 3: the
+    // function-type image (a global function: static or normal).
+    int GetBitmap(int which) override;
     String GetSortKey() override;
     String GetValue() override;
     int Load() override;

@@ -773,6 +773,18 @@ void AddDataItem(TInspectorMenu* menu, INSPECTORMENUITEMTYPE type, int id, int l
     menu->AddItem(item, enabled);
 }
 
+int AccessImage(ACCESS access)
+{
+    switch (access) {
+    case ACCESS_PUBLIC:
+        return ACCESSIMAGE_PUBLIC;
+    case ACCESS_PROTECTED:
+        return ACCESSIMAGE_PROTECTED;
+    default:
+        return ACCESSIMAGE_PRIVATE;
+    }
+}
+
 // The access choice list, all its values offered, the current one checked.
 void AddAccessItem(TInspectorMenu* menu, ACCESS current, int enabled)
 {
@@ -846,4 +858,32 @@ void TMemberDataPropNode::InspectorCommand(TInspectorMenuItem* item)
         return;
     }
     NodeEdited();
+}
+
+int TBaseClassPropNode::GetBitmap(int which)
+{
+    auto& base = static_cast<TBaseClassRecord&>(record);
+    switch (which) {
+    case 2:
+        return AccessImage(base.Access());
+    case 3:
+        return base.Virtual() ? KINDIMAGE_VIRTUAL : KINDIMAGE_PLAIN;
+    default:
+        return TAbsDataPropNode::GetBitmap(which);
+    }
+}
+
+int TMemberDataPropNode::GetBitmap(int which)
+{
+    auto& data = static_cast<TMemberDataRecord&>(record);
+    switch (which) {
+    case 2:
+        if (IsGlobal())
+            return data.ExternC() ? ACCESSIMAGE_C_LINKAGE : -1;
+        return AccessImage(data.Access());
+    case 3:
+        return data.Static() ? KINDIMAGE_STATIC : KINDIMAGE_PLAIN;
+    default:
+        return TAbsDataPropNode::GetBitmap(which);
+    }
 }

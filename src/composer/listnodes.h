@@ -91,6 +91,8 @@ public:
     // shown by the extended inspector menu.
     int InitInspectorMenu(TInspectorMenu* menu) override;
     void InspectorCommand(TInspectorMenuItem* item) override;
+    // 2: the access image; 3: virtual or not.
+    int GetBitmap(int which) override;
 
 protected:
     int TakesParameters() const override { return 1; }
@@ -142,6 +144,8 @@ public:
     // extended inspector menu.
     int InitInspectorMenu(TInspectorMenu* menu) override;
     void InspectorCommand(TInspectorMenuItem* item) override;
+    // 2: the access image (global data: C linkage or none); 3: static or not.
+    int GetBitmap(int which) override;
     int PrepareDrop(TAbsClassProperty*& copy, int mode, int confirm, int shiftAnswer) override;
     int IsGlobal() const { return GetTypeId() == NODETYPE_GLOBAL_DATA; }
     // Turns the node into global or member data (type and images).

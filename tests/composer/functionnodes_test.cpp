@@ -300,6 +300,85 @@ TEST_F(FunctionNodes, BaseClassesAndDataOfferTheirAccessAndFlags)
     platform::PopResourceModule();
 }
 
+// The access image (space 2) and the kind image (space 3) of functions,
+// base classes and data items, a row per case.
+TEST_F(FunctionNodes, AccessAndKindImagesFollowTheRecord)
+{
+    Open();
+    struct Case {
+        const char* what;
+        TAbsClassProperty* node;
+        int access;
+        int kind;
+    };
+    std::vector<Case> cases;
+    auto addFunction = [&](const char* what, int typeId, void (*set)(TMemberRecord&), int access, int kind) {
+        auto* fn = new TFunctionBasePropNode(typeId, nullptr, nullptr);
+        set(fn->record);
+        cases.push_back({what, fn, access, kind});
+    };
+    auto addData = [&](const char* what, TAbsDataPropNode* node, void (*set)(TDataRecord&), int access, int kind) {
+        set(node->record);
+        cases.push_back({what, node, access, kind});
+    };
+    addFunction(
+        "public normal", NODETYPE_MEMBER_FUNCTION, [](TMemberRecord& r) { r.Public(); }, ACCESSIMAGE_PUBLIC,
+        KINDIMAGE_PLAIN);
+    addFunction(
+        "protected virtual", NODETYPE_MEMBER_FUNCTION,
+        [](TMemberRecord& r) {
+            r.Protected();
+            r.Virtual();
+        },
+        ACCESSIMAGE_PROTECTED, KINDIMAGE_VIRTUAL);
+    addFunction(
+        "private pure", NODETYPE_MEMBER_FUNCTION,
+        [](TMemberRecord& r) {
+            r.Private();
+            r.PureVirtual();
+        },
+        ACCESSIMAGE_PRIVATE, KINDIMAGE_PURE_VIRTUAL);
+    addFunction(
+        "static", NODETYPE_MEMBER_FUNCTION, [](TMemberRecord& r) { r.Static(); }, ACCESSIMAGE_PRIVATE,
+        KINDIMAGE_STATIC);
+    addFunction(
+        "global", NODETYPE_GLOBAL_FUNCTION, [](TMemberRecord&) {}, -1, KINDIMAGE_PLAIN);
+    addFunction(
+        "global C static", NODETYPE_GLOBAL_FUNCTION,
+        [](TMemberRecord& r) {
+            r.ExternC(1);
+            r.Static();
+        },
+        ACCESSIMAGE_C_LINKAGE, KINDIMAGE_STATIC);
+    addData(
+        "public base", new TBaseClassPropNode(0, nullptr), [](TDataRecord&) {}, ACCESSIMAGE_PUBLIC, KINDIMAGE_PLAIN);
+    addData(
+        "virtual protected base", new TBaseClassPropNode(0, nullptr),
+        [](TDataRecord& r) {
+            static_cast<TBaseClassRecord&>(r).Protected();
+            static_cast<TBaseClassRecord&>(r).Virtual(1);
+        },
+        ACCESSIMAGE_PROTECTED, KINDIMAGE_VIRTUAL);
+    addData(
+        "static member data", new TMemberDataPropNode(0, 0, nullptr, nullptr),
+        [](TDataRecord& r) {
+            static_cast<TMemberDataRecord&>(r).Public();
+            static_cast<TMemberDataRecord&>(r).Static(1);
+        },
+        ACCESSIMAGE_PUBLIC, KINDIMAGE_STATIC);
+    addData(
+        "global data", new TMemberDataPropNode(1, 0, nullptr, nullptr), [](TDataRecord&) {}, -1, KINDIMAGE_PLAIN);
+    addData(
+        "C global data", new TMemberDataPropNode(1, 0, nullptr, nullptr),
+        [](TDataRecord& r) { static_cast<TMemberDataRecord&>(r).ExternC(1); }, ACCESSIMAGE_C_LINKAGE, KINDIMAGE_PLAIN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TAbsClassProperty> owned(c.node);
+        EXPECT_EQ(c.node->GetBitmap(2), c.access);
+        EXPECT_EQ(c.node->GetBitmap(3), c.kind);
+    }
+}
+
 TEST_F(FunctionNodes, NewFunctionsTakeTheirKindsDefaults)
 {
     TClassRecord owner;
