@@ -107,6 +107,19 @@ enum : int {
     STATUSIMAGE_DELETED = 91,
 };
 
+// The images of a member's access and kind in the node-bitmap table, shown
+// in the third and fourth image spaces of a row.
+enum : int {
+    KINDIMAGE_PLAIN = 76,
+    KINDIMAGE_VIRTUAL = 77,
+    KINDIMAGE_PURE_VIRTUAL = 78,
+    KINDIMAGE_STATIC = 79,
+    ACCESSIMAGE_PUBLIC = 80,
+    ACCESSIMAGE_PROTECTED = 81,
+    ACCESSIMAGE_PRIVATE = 82,
+    ACCESSIMAGE_C_LINKAGE = 83,
+};
+
 // Fonts of the tree control's font table that nodes ask for (`GetFont`);
 // -1 keeps the tree's normal font.
 enum : int { NODEFONT_NORMAL = -1, NODEFONT_BOLD = 0 };

@@ -10,29 +10,41 @@
 
 namespace {
 
-// Entry i is { resource id, colour index }: the node images take the
-// window's colour as background, so they blend into the tree.
+// A colour index that leaves a picture's background as drawn.
+constexpr int kKeepBackground = -1;
+// The one node image among 350-420 that keeps its own background.
+constexpr int kOwnBackgroundBitmap = 386;
+
+// Entry i is { resource id, colour index }. The node types, the status
+// images and the expanders name their pictures by index, so the order is
+// fixed: the four small menu pictures first (menu colour as background),
+// then the node images, the access and storage images, the node status
+// images and the two expanders. Most pictures take the window's colour as
+// background so that they blend into the tree; bitmap 386 and the
+// expanders keep their own.
 std::array<int, 2 * TComposerServices::kBitmapCount> MakeTable()
 {
     std::array<int, 2 * TComposerServices::kBitmapCount> table{};
     int n = 0;
-    auto add = [&](int id) {
+    auto add = [&](int id, int colour) {
         table[static_cast<std::size_t>(2 * n)] = id;
-        table[static_cast<std::size_t>(2 * n + 1)] = COLOR_WINDOW;
+        table[static_cast<std::size_t>(2 * n + 1)] = colour;
         ++n;
     };
-    for (int id = 300; id <= 315; ++id)
-        add(id);
-    for (int id = 320; id <= 348; ++id)
-        add(id);
-    for (int id = 350; id <= 420; id += 2)
-        add(id);
-    for (int id = 421; id <= 427; ++id)
-        add(id);
-    for (int id = 500; id <= 503; ++id)
-        add(id);
-    add(610);
-    add(611);
+    for (int id = 500; id <= 503; ++id)  // 0-3
+        add(id, COLOR_MENU);
+    for (int id = 308; id <= 315; ++id)  // 4-11
+        add(id, COLOR_WINDOW);
+    for (int id = 320; id <= 348; ++id)  // 12-40
+        add(id, COLOR_WINDOW);
+    for (int id = 350; id <= 420; id += 2)  // 41-76
+        add(id, id == kOwnBackgroundBitmap ? kKeepBackground : COLOR_WINDOW);
+    for (int id = 421; id <= 427; ++id)  // 77-83
+        add(id, COLOR_WINDOW);
+    for (int id = 300; id <= 307; ++id)  // 84-91, the node status images
+        add(id, COLOR_WINDOW);
+    add(610, kKeepBackground);  // 92, 93
+    add(611, kKeepBackground);
     return table;
 }
 

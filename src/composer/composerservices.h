@@ -4,9 +4,11 @@
 // class trees and the message database. The frame owns one; tests make one
 // alone. Nothing is loaded before it is asked for.
 //
-// The bitmap table has 94 entries in this order: bitmaps 300-307, 308-315,
-// 320-348, the even ids 350-420, 421-427, 500-503 and 610-611; node types
-// and statuses name their images by index into it (composer/composerids.h).
+// The bitmap table has 94 entries in this order: bitmaps 500-503 (indexes
+// 0-3), 308-315 (4-11), 320-348 (12-40), the even ids 350-420 (41-76),
+// 421-427 (77-83), the status images 300-307 (84-91) and the expanders 610
+// and 611 (92, 93); node types and statuses name their images by index into
+// it (composer/composerids.h).
 //
 // `PrepareTree` gives a class tree's control what the nodes refer to by
 // index: the bold font as font definition `NODEFONT_BOLD`, the normal font as

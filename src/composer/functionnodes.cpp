@@ -1,15 +1,19 @@
 // Function nodes and the six function categories: the kinds' table, label
-// and sort key, children, define and paste, conversion between kinds, and
-// the save of a function through the update protocol.
+// and sort key, the inspector menu's choice lists and flags, children,
+// define and paste, conversion between kinds, and the save of a function
+// through the update protocol.
 #include "composer/functionnodes.h"
 
+#include "appframe/views/inspector.h"
 #include "composer/listnodes.h"
 #include "composer/paramnodes.h"
 #include "composer/stringnodes.h"
 #include "composer/textnodes.h"
 #include "kernel/childproc.h"
+#include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "kernel/uistrings.h"
 #include "model/classrecord.h"
 #include "model/database.h"
 #include "model/dbuser.h"
@@ -330,6 +334,138 @@ String TFunctionBasePropNode::GetValue()
 }
 
 // Public first, then protected, then private, each by label.
+// ---------------------------------------------------------- inspector menu
+
+namespace {
+
+// The function's own inspector items, told apart by these ids; they stay
+// below every command id of the node menus.
+enum TFunctionInspectorItem {
+    INSPECT_ACCESS = 1,
+    INSPECT_FNTYPE,
+    INSPECT_INLINE,
+    INSPECT_CONST,
+    INSPECT_EXPLICIT,
+    INSPECT_STATIC,
+    INSPECT_C_LINKAGE,
+};
+
+// The first three function types (normal, virtual, pure virtual): all a
+// destructor or an operator can be.
+constexpr unsigned long kNonStaticTypes = 3;
+
+unsigned long ChoiceState(unsigned long count, int current)
+{
+    return count << 16 | static_cast<unsigned long>(current);
+}
+
+int AccessImage(ACCESS access)
+{
+    switch (access) {
+    case ACCESS_PUBLIC:
+        return ACCESSIMAGE_PUBLIC;
+    case ACCESS_PROTECTED:
+        return ACCESSIMAGE_PROTECTED;
+    default:
+        return ACCESSIMAGE_PRIVATE;
+    }
+}
+
+}  // namespace
+
+int TFunctionBasePropNode::GetBitmap(int which)
+{
+    const bool global = GetTypeId() == NODETYPE_GLOBAL_FUNCTION || GetTypeId() == NODETYPE_GLOBAL_OPERATOR;
+    switch (which) {
+    case 2:
+        if (global)
+            return record.ExternC() ? ACCESSIMAGE_C_LINKAGE : -1;
+        return AccessImage(record.Access());
+    case 3:
+        if (global)
+            return record.IsStatic() ? KINDIMAGE_STATIC : KINDIMAGE_PLAIN;
+        switch (record.FnType()) {
+        case FN_VIRTUAL:
+            return KINDIMAGE_VIRTUAL;
+        case FN_PUREVIRTUAL:
+            return KINDIMAGE_PURE_VIRTUAL;
+        case FN_STATIC:
+            return KINDIMAGE_STATIC;
+        default:
+            return KINDIMAGE_PLAIN;
+        }
+    default:
+        return TAbsClassProperty::GetBitmap(which);
+    }
+}
+
+int TFunctionBasePropNode::InitInspectorMenu(TInspectorMenu* menu)
+{
+    int items = TAbsClassProperty::InitInspectorMenu(menu);
+    const int typeId = GetTypeId();
+    const bool global = typeId == NODETYPE_GLOBAL_FUNCTION || typeId == NODETYPE_GLOBAL_OPERATOR;
+    const bool constructor = typeId == NODETYPE_CONSTRUCTOR;
+    const bool destructor = typeId == NODETYPE_DESTRUCTOR;
+    const int enabled = !IsReadOnly();
+    menu->AddSeparator();
+    auto add = [&](INSPECTORMENUITEMTYPE type, int id, int label, unsigned long state) {
+        TInspectorMenuItem item(type, id, label, state, 0, 0);
+        menu->AddItem(item, enabled);
+        ++items;
+    };
+    if (!global)
+        add(IMIT_CHOICELIST, INSPECT_ACCESS, ENUMLIST_ACCESS, ChoiceState(0, record.Access()));
+    if (!global && !constructor) {
+        const unsigned long count = destructor || typeId == NODETYPE_OPERATOR ? kNonStaticTypes : 0;
+        add(IMIT_CHOICELIST, INSPECT_FNTYPE, ENUMLIST_FNTYPE, ChoiceState(count, record.FnType()));
+    }
+    add(IMIT_TOGGLE, INSPECT_INLINE, IDS_INLINE, record.Inline() ? 1 : 0);
+    if (!global && !constructor && !destructor && !record.IsStatic())
+        add(IMIT_TOGGLE, INSPECT_CONST, IDS_CONST, record.Const() ? 1 : 0);
+    if (constructor)
+        add(IMIT_TOGGLE, INSPECT_EXPLICIT, IDS_EXPLICIT, record.Explicit() ? 1 : 0);
+    if (global)
+        add(IMIT_TOGGLE, INSPECT_STATIC, IDS_STATIC, record.IsStatic() ? 1 : 0);
+    if (typeId == NODETYPE_GLOBAL_FUNCTION)
+        add(IMIT_TOGGLE, INSPECT_C_LINKAGE, IDS_C_LINKAGE, record.ExternC() ? 1 : 0);
+    return items;
+}
+
+void TFunctionBasePropNode::InspectorCommand(TInspectorMenuItem* item)
+{
+    const int checked = item->GetState() != 0;
+    switch (item->GetCommand()) {
+    case INSPECT_ACCESS:
+        record.Access(static_cast<ACCESS>(item->GetStateHiWord()));
+        break;
+    case INSPECT_FNTYPE:
+        record.FnType(static_cast<FNTYPE>(item->GetStateHiWord()));
+        break;
+    case INSPECT_INLINE:
+        record.Inline(!checked);
+        break;
+    case INSPECT_CONST:
+        record.Const(!checked);
+        break;
+    case INSPECT_EXPLICIT:
+        record.Explicit(!checked);
+        break;
+    case INSPECT_C_LINKAGE:
+        record.ExternC(!checked);
+        break;
+    case INSPECT_STATIC:
+        if (checked)
+            record.Normal();
+        else
+            record.Static();
+        break;
+    default:
+        TAbsClassProperty::InspectorCommand(item);
+        return;
+    }
+    NodeEdited();
+}
+
 String TFunctionBasePropNode::GetSortKey()
 {
     String key = TAbsClassProperty::GetSortKey();

@@ -57,6 +57,16 @@ public:
     const char* GetBuildTag() override { return record.szBuildTag; }
     const std::vector<int>* GetChildTypes() override;
     TMemberRecord* GetMemberRecord(int current) override;
+    // After the node type's menus: the access and function-type choice
+    // lists and the flags that the kind has (Inline, Const, Explicit,
+    // Static, C-Linkage). The inspector shows them in its extended form.
+    int InitInspectorMenu(TInspectorMenu* menu) override;
+    // Sets the chosen access, function type or flag and marks the node
+    // edited; the node type's own commands go to the window.
+    void InspectorCommand(TInspectorMenuItem* item) override;
+    // 2: the access image (a global function: C linkage or none); 3: the
+    // function-type image (a global function: static or normal).
+    int GetBitmap(int which) override;
     String GetSortKey() override;
     String GetValue() override;
     int Load() override;

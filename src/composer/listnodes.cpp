@@ -1,15 +1,18 @@
 // The list categories and their data items: filling a list from its chain,
-// reading a row, its children, define and paste, and rewriting the chain
-// when the list is saved.
+// reading a row, its children, define and paste, the inspector items of
+// base classes and data, and rewriting the chain when the list is saved.
 #include "composer/listnodes.h"
 
+#include "appframe/views/inspector.h"
 #include "composer/classroot.h"
 #include "composer/paramnodes.h"
 #include "composer/stringnodes.h"
 #include "composer/textnodes.h"
 #include "kernel/childproc.h"
+#include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "kernel/uistrings.h"
 #include "model/classrecord.h"
 #include "model/dbuser.h"
 #include "model/listupdate.h"
@@ -754,4 +757,133 @@ int TMemberDataCategoryPropNode::PrepareDrop(TAbsClassProperty*& copy, int, int,
             data->MakeGlobal(IsGlobal());
     }
     return 1;
+}
+
+// ------------------------------------------------------------ inspector menus
+
+namespace {
+
+// The inspector items of base classes and data, told apart by these ids;
+// they stay below every command id of the node menus.
+enum TDataInspectorItem { INSPECT_ACCESS = 1, INSPECT_VIRTUAL, INSPECT_STATIC, INSPECT_C_LINKAGE };
+
+void AddDataItem(TInspectorMenu* menu, INSPECTORMENUITEMTYPE type, int id, int label, unsigned long state, int enabled)
+{
+    TInspectorMenuItem item(type, id, label, state, 0, 0);
+    menu->AddItem(item, enabled);
+}
+
+int AccessImage(ACCESS access)
+{
+    switch (access) {
+    case ACCESS_PUBLIC:
+        return ACCESSIMAGE_PUBLIC;
+    case ACCESS_PROTECTED:
+        return ACCESSIMAGE_PROTECTED;
+    default:
+        return ACCESSIMAGE_PRIVATE;
+    }
+}
+
+// The access choice list, all its values offered, the current one checked.
+void AddAccessItem(TInspectorMenu* menu, ACCESS current, int enabled)
+{
+    AddDataItem(menu, IMIT_CHOICELIST, INSPECT_ACCESS, ENUMLIST_ACCESS, static_cast<unsigned long>(current), enabled);
+}
+
+}  // namespace
+
+int TBaseClassPropNode::InitInspectorMenu(TInspectorMenu* menu)
+{
+    int items = TAbsDataPropNode::InitInspectorMenu(menu);
+    auto& base = static_cast<TBaseClassRecord&>(record);
+    const int enabled = !IsReadOnly();
+    menu->AddSeparator();
+    AddAccessItem(menu, base.Access(), enabled);
+    AddDataItem(menu, IMIT_TOGGLE, INSPECT_VIRTUAL, IDS_VIRTUAL, base.Virtual() ? 1 : 0, enabled);
+    return items + 2;
+}
+
+void TBaseClassPropNode::InspectorCommand(TInspectorMenuItem* item)
+{
+    auto& base = static_cast<TBaseClassRecord&>(record);
+    switch (item->GetCommand()) {
+    case INSPECT_ACCESS:
+        base.Access(static_cast<ACCESS>(item->GetStateHiWord()));
+        break;
+    case INSPECT_VIRTUAL:
+        base.Virtual(item->GetState() == 0);
+        break;
+    default:
+        TAbsDataPropNode::InspectorCommand(item);
+        return;
+    }
+    NodeEdited();
+}
+
+int TMemberDataPropNode::InitInspectorMenu(TInspectorMenu* menu)
+{
+    int items = TAbsDataPropNode::InitInspectorMenu(menu);
+    auto& data = static_cast<TMemberDataRecord&>(record);
+    const int enabled = !IsReadOnly();
+    menu->AddSeparator();
+    if (!IsGlobal()) {
+        AddAccessItem(menu, data.Access(), enabled);
+        ++items;
+    }
+    AddDataItem(menu, IMIT_TOGGLE, INSPECT_STATIC, IDS_STATIC, data.Static() ? 1 : 0, enabled);
+    ++items;
+    if (IsGlobal()) {
+        AddDataItem(menu, IMIT_TOGGLE, INSPECT_C_LINKAGE, IDS_C_LINKAGE, data.ExternC() ? 1 : 0, enabled);
+        ++items;
+    }
+    return items;
+}
+
+void TMemberDataPropNode::InspectorCommand(TInspectorMenuItem* item)
+{
+    auto& data = static_cast<TMemberDataRecord&>(record);
+    switch (item->GetCommand()) {
+    case INSPECT_ACCESS:
+        data.Access(static_cast<ACCESS>(item->GetStateHiWord()));
+        break;
+    case INSPECT_STATIC:
+        data.Static(item->GetState() == 0);
+        break;
+    case INSPECT_C_LINKAGE:
+        data.ExternC(item->GetState() == 0);
+        break;
+    default:
+        TAbsDataPropNode::InspectorCommand(item);
+        return;
+    }
+    NodeEdited();
+}
+
+int TBaseClassPropNode::GetBitmap(int which)
+{
+    auto& base = static_cast<TBaseClassRecord&>(record);
+    switch (which) {
+    case 2:
+        return AccessImage(base.Access());
+    case 3:
+        return base.Virtual() ? KINDIMAGE_VIRTUAL : KINDIMAGE_PLAIN;
+    default:
+        return TAbsDataPropNode::GetBitmap(which);
+    }
+}
+
+int TMemberDataPropNode::GetBitmap(int which)
+{
+    auto& data = static_cast<TMemberDataRecord&>(record);
+    switch (which) {
+    case 2:
+        if (IsGlobal())
+            return data.ExternC() ? ACCESSIMAGE_C_LINKAGE : -1;
+        return AccessImage(data.Access());
+    case 3:
+        return data.Static() ? KINDIMAGE_STATIC : KINDIMAGE_PLAIN;
+    default:
+        return TAbsDataPropNode::GetBitmap(which);
+    }
 }

@@ -87,6 +87,12 @@ public:
     TBaseClassPropNode(ULONG32 itemId, const TDataRecord* row);
     TAbsClassProperty* Create() const override { return new TBaseClassPropNode(0, nullptr); }
     const std::vector<int>* GetChildTypes() override;
+    // After the node type's menus: the access choice list and "Virtual",
+    // shown by the extended inspector menu.
+    int InitInspectorMenu(TInspectorMenu* menu) override;
+    void InspectorCommand(TInspectorMenuItem* item) override;
+    // 2: the access image; 3: virtual or not.
+    int GetBitmap(int which) override;
 
 protected:
     int TakesParameters() const override { return 1; }
@@ -133,6 +139,13 @@ public:
     int CanPaste(TAbsClassProperty* scrap) override;
     int DoPaste(TAbsClassProperty* scrap) override;
     const std::vector<int>* GetChildTypes() override;
+    // After the node type's menus: the access choice list (member data
+    // only), "Static" and, for global data, "C-Linkage", shown by the
+    // extended inspector menu.
+    int InitInspectorMenu(TInspectorMenu* menu) override;
+    void InspectorCommand(TInspectorMenuItem* item) override;
+    // 2: the access image (global data: C linkage or none); 3: static or not.
+    int GetBitmap(int which) override;
     int PrepareDrop(TAbsClassProperty*& copy, int mode, int confirm, int shiftAnswer) override;
     int IsGlobal() const { return GetTypeId() == NODETYPE_GLOBAL_DATA; }
     // Turns the node into global or member data (type and images).

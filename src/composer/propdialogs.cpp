@@ -112,7 +112,12 @@ int TAbsClassPropertyDialog::DoModal()
     newRequested = 0;
     pendingHistory.clear();
     int result = TPropertySheet::DoModal();
-    if (result == IDOK)
+    // A read-only class shows its values and keeps them: OK still runs the
+    // pages' exchange, which writes each value back in its stored form (a
+    // zero access code as the code for private), so the records are put
+    // back and nothing enters a history.
+    const bool keep = result == IDOK && !node->IsReadOnly();
+    if (keep)
         EnterHistories();
     else if (Snapshot() != before)
         Restore();

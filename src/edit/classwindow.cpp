@@ -207,6 +207,7 @@ void TClassTreeWindow::SetUpTree()
 void TClassTreeWindow::BeforeDestroy()
 {
     ForgetDragWindow(this);
+    CloseInspectorMenus();
     // The text windows go first: each stores its buffer into its node while
     // the nodes are still there.
     while (!textWindows.empty())
@@ -497,8 +498,27 @@ void TClassTreeWindow::ShowInspectorMenu(CPoint screen, TAbsClassProperty* node)
         return;
     TInspectorMenu* menu =
         TInspectorMenu::CreateInstance(screen, node, GetSystem(), GetServices()->Options().AdvancedInspectorMenus);
-    if (menu != nullptr)
-        menu->Execute();
+    if (menu == nullptr)
+        return;
+    if (!menu->Init()) {
+        menu->DestroyInstance();
+        return;
+    }
+    // The menu deletes itself through a message it posts once it is over; it
+    // points at the node until then.
+    inspectorMenus.push_back(menu->GetSafeHwnd());
+    menu->Go();
+    // A chosen flag or choice changes the node directly, not through a
+    // command of this window, so the title's mark is brought up to date here.
+    RefreshTitle();
+}
+
+void TClassTreeWindow::CloseInspectorMenus()
+{
+    for (HWND menu : inspectorMenus)
+        if (platform::IsWindow(menu))
+            platform::SendMessage(menu, WM_CLOSE, 0, 0);
+    inspectorMenus.clear();
 }
 
 void TClassTreeWindow::ShowFocusedInspectorMenu(TAbsClassProperty* node)

@@ -154,6 +154,8 @@ protected:
     int AfterCreate() override;
     // The frame forgets the window while its windows still exist.
     void BeforeDestroy() override;
+    // Closes the inspector menus still open, while the nodes they show exist.
+    void CloseInspectorMenus();
     void ContextMenu(CWnd* window, CPoint point) override;
 
     void OnCommandExpandAll();
@@ -211,6 +213,9 @@ private:
     int keepLock = 0;
     ESP failure;
     std::vector<TTextPropNodeWindow*> textWindows;
+    // Inspector menus shown from this window whose closing message may not
+    // have arrived yet; the window closes them before its nodes go.
+    std::vector<HWND> inspectorMenus;
     TInClassCycle inClassCycle;
     // The text window the walk activated, whose activation keeps the order.
     const TTextPropNodeWindow* steppedTo = nullptr;

@@ -22,6 +22,7 @@
 #include "support/composer/sheet_fixture.h"
 #include "support/model/class_builder.h"
 #include "support/platform/program_run.h"
+#include "ui/qt/wndqt.h"
 
 namespace {
 
@@ -255,6 +256,64 @@ TEST_F(DataPages, FunctionFlagsByKind)
     EXPECT_TRUE(constructor->record.Explicit());
 }
 
+// A read-only class: the sheet of every kind shows its pages with every
+// control disabled but Cancel, Help and the help command; OK changes
+// neither the record nor the node.
+TEST_F(DataPages, EveryKindsSheetOfAReadOnlyClassChangesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    host->readOnly = 1;
+    const int kinds[] = {NODETYPE_FRIEND, NODETYPE_BASE_CLASS, NODETYPE_INCLUDE_FILE, NODETYPE_MEMBER_DATA,
+        NODETYPE_PARAMETER, NODETYPE_INITIALIZER_OVERRIDE, NODETYPE_CONSTRUCTOR, NODETYPE_DESTRUCTOR,
+        NODETYPE_MEMBER_FUNCTION, NODETYPE_OPERATOR, NODETYPE_GLOBAL_FUNCTION};
+    for (int typeId : kinds) {
+        SCOPED_TRACE(typeId);
+        const bool function = TFunctionBasePropGeneralPage::TemplateOf(typeId) != 0;
+        TAbsClassProperty* node = function
+                                      ? static_cast<TAbsClassProperty*>(AddNode(*root, new TMemberKindNode(typeId)))
+                                      : AddNode(*root, new TDataKindNode(typeId));
+        const TMemberRecord* member = function ? node->GetMemberRecord(0) : nullptr;
+        const TDataRecord* data = function ? nullptr : node->GetDataRecord(0);
+        // The record's bytes, padding included, as the sheet found them.
+        auto bytes = [&]() {
+            const void* from = member != nullptr ? static_cast<const void*>(member) : data;
+            const std::size_t size = member != nullptr ? sizeof *member : sizeof *data;
+            std::string copy(size, '\0');
+            std::memcpy(copy.data(), from, size);
+            return copy;
+        };
+        const std::string before = bytes();
+        std::unique_ptr<TNodePropertyDialog> made(MakeNodePropertyDialog(*node));
+        auto* sheet = dynamic_cast<TAbsClassPropertyDialog*>(made.get());
+        ASSERT_NE(sheet, nullptr);
+        std::vector<std::string> enabled;
+        int pages = 0;
+        EXPECT_EQ(
+            RunSheet(*sheet,
+                [&](TAbsClassPropertyDialog& s) {
+                    for (int index = 0; index < s.GetPageCount(); ++index) {
+                        CDialog& page = Page(s, index);
+                        ++pages;
+                        for (QWidget* child : AfxWidgetOf(&page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                            CWnd* control = AfxWndOfWidget(child);
+                            if (control == nullptr || !child->isEnabled())
+                                continue;
+                            const int id = control->GetDlgCtrlID();
+                            if (id != IDCANCEL && id != IDHELP && id != static_cast<int>(ID_HELP))
+                                enabled.push_back(std::to_string(index) + ":" + std::to_string(id));
+                        }
+                    }
+                    PressOK(s);
+                }),
+            IDOK);
+        EXPECT_GT(pages, 0);
+        EXPECT_TRUE(enabled.empty()) << ::testing::PrintToString(enabled);
+        EXPECT_EQ(bytes(), before);
+        EXPECT_FALSE(sheet->Changed());
+        EXPECT_EQ(node->GetOwnStatus(), NODE_UNCHANGED);
+    }
+}
+
 // The maker gives each kind its sheet, with the pages of that kind.
 TEST_F(DataPages, MakerGivesEachKindItsSheet)
 {
@@ -443,6 +502,60 @@ TEST_F(DataPages, EveryKindFeedsTheHistoriesItsTemplateNames)
         EXPECT_EQ(got, values) << name;
     }
     EXPECT_EQ(histories.count("_DTorDesc"), 0u) << lines;
+}
+
+// A modifier typed alone on the class's General page, the page's one
+// change, reaches the stored class row and the "_ClassModifier" history of
+// the user profile; a modifier taken from that history again on a later
+// sheet keeps it. The modifier box takes free text, as the modifier macros
+// of a project are the user's own names.
+TEST_F(DataPages, ATypedClassModifierIsStoredAndEntersItsHistory)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    host->services.SetPropertyDialogMaker(
+        [](TAbsClassProperty& node) -> TNodePropertyDialog* { return new TClassRootPropNodeDialog(&node); });
+    bool editable = false;
+    AfxSetDialogHook(IDD_PAGE_CLASS_GENERAL, [&](CDialog& dialog) {
+        auto& sheet = static_cast<CPropertySheet&>(dialog);
+        auto& general = static_cast<CDialog&>(*sheet.GetPage(0));
+        auto* combo = qobject_cast<QComboBox*>(ControlWidget(general, 101));
+        editable = combo != nullptr && combo->isEditable() && combo->isEnabled();
+        Type(general, 101, "  GEO_API ");
+        PressOK(sheet);
+    });
+    EXPECT_TRUE(root->DoEdit()) << EspFailure(*root);
+    AfxSetDialogHook(IDD_PAGE_CLASS_GENERAL, {});
+    EXPECT_TRUE(editable);
+    EXPECT_STREQ(Record().szModifier, "GEO_API");
+    EXPECT_EQ(root->GetOwnStatus(), NODE_CHANGED);
+    ASSERT_TRUE(root->SaveBranch()) << EspFailure(*root);
+    TZorvaneDatabaseTable* table = db->GetClassTable();
+    ASSERT_TRUE(table->Seek(kSheetClassId, 0) && table->GetRecord()) << EspFailure(*table);
+    EXPECT_STREQ(db->GetClassRecord()->szModifier, "GEO_API");
+
+    // A second sheet shows the stored modifier, and OK keeps it.
+    root.reset();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    std::string shown;
+    TClassRootPropNodeDialog sheet(root.get());
+    ASSERT_EQ(RunSheet(sheet,
+                  [&](TAbsClassPropertyDialog& s) {
+                      if (auto* combo = qobject_cast<QComboBox*>(ControlWidget(Page(s, 0), 101)))
+                          shown = combo->currentText().toStdString();
+                      PressOK(s);
+                  }),
+        IDOK);
+    EXPECT_EQ(shown, "GEO_API");
+    EXPECT_STREQ(Record().szModifier, "GEO_API");
+
+    ASSERT_TRUE(sys.System().GetHistoryCache()->SaveChanges());
+    TProfile* profile = sys.System().GetUserProfile();
+    ASSERT_NE(profile, nullptr);
+    const std::map<std::string, std::string> histories =
+        HistoriesByName(ProfileHistories(profile->ProfilePath().c_str()));
+    auto found = histories.find("_ClassModifier");
+    ASSERT_NE(found, histories.end());
+    EXPECT_EQ(found->second, "GEO_API");
 }
 
 }  // namespace

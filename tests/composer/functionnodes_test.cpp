@@ -11,19 +11,24 @@
 #include <utility>
 #include <vector>
 
+#include "appframe/views/inspector.h"
 #include "composer/classroot.h"
 #include "composer/functionnodes.h"
+#include "composer/listnodes.h"
 #include "composer/paramnodes.h"
 #include "daorepo/daodatabase.h"
 #include "kernel/childproc.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "platform/resmodule.h"
 #include "platform/uiids.h"
 #include "support/composer/test_nodes.h"
 #include "support/daorepo/repo_fixture.h"
 #include "support/kernel/esp_failure.h"
 #include "support/model/repository_rows.h"
 #include "support/platform/dao/daotools.h"
+#include "support/qt/ui_assets.h"
+#include "ui/menu.h"
 
 namespace {
 
@@ -129,6 +134,248 @@ TEST_F(FunctionNodes, LabelsShowSignatureFlagsAndKind)
             ASSERT_TRUE(list->SetParameterText(JoinParameterText(texts)));
         }
         EXPECT_EQ(std::string(fn->GetText()), c.label);
+    }
+}
+
+// The inspector menu of each function kind: in its extended form, after the
+// node's commands, the access and function-type choice lists and the flags
+// the kind has; in its plain form none of them. Choosing an entry sets the
+// record and marks the function changed; choosing the current access does
+// nothing.
+TEST_F(FunctionNodes, TheExtendedInspectorMenuOffersEachKindsChoicesAndFlags)
+{
+    TUiAssetsModule assets;
+    ASSERT_NE(assets.Module(), nullptr);
+    Open();
+    const std::vector<std::string> access = {"Private", "Protected", "Public"};
+    const std::vector<std::string> allTypes = {"Normal", "Virtual", "Pure virtual", "Static"};
+    const std::vector<std::string> nonStatic = {"Normal", "Virtual", "Pure virtual"};
+    auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& part : parts)
+            all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    struct Case {
+        int typeId;
+        TMemberRecord row;
+        std::vector<std::string> extras;
+        const char* choice;
+        bool (*changed)(const TMemberRecord&);
+    };
+    const Case cases[] = {
+        {NODETYPE_MEMBER_FUNCTION, Row("f", [](TMemberRecord& r) { r.Public(); }),
+            join({access, allTypes, {"Inline", "Const"}}), "Const",
+            [](const TMemberRecord& r) { return r.Const() != 0; }},
+        {NODETYPE_MEMBER_FUNCTION, Row("s", [](TMemberRecord& r) { r.Static(); }), join({access, allTypes, {"Inline"}}),
+            "Virtual", [](const TMemberRecord& r) { return r.IsVirtual() != 0; }},
+        {NODETYPE_CONSTRUCTOR, Row("*", [](TMemberRecord&) {}), join({access, {"Inline", "Explicit"}}), "Explicit",
+            [](const TMemberRecord& r) { return r.Explicit() != 0; }},
+        {NODETYPE_DESTRUCTOR, Row("~", [](TMemberRecord& r) { r.Virtual(); }), join({access, nonStatic, {"Inline"}}),
+            "Protected", [](const TMemberRecord& r) { return r.Access() == ACCESS_PROTECTED; }},
+        {NODETYPE_OPERATOR, Row("operator =", [](TMemberRecord& r) { r.Inline(1); }),
+            join({access, nonStatic, {"Inline", "Const"}}), "Inline",
+            [](const TMemberRecord& r) { return r.Inline() == 0; }},
+        {NODETYPE_GLOBAL_FUNCTION, Row("Swap", [](TMemberRecord& r) { r.Global(1); }),
+            {"Inline", "Static", "C-Linkage"}, "C-Linkage", [](const TMemberRecord& r) { return r.ExternC() != 0; }},
+        {NODETYPE_GLOBAL_OPERATOR, Row("operator ==", [](TMemberRecord& r) { r.Global(1); }), {"Inline", "Static"},
+            "Static", [](const TMemberRecord& r) { return r.IsStatic() != 0; }},
+    };
+    std::set<std::string> names(access.begin(), access.end());
+    names.insert(allTypes.begin(), allTypes.end());
+    names.insert({"Inline", "Const", "Explicit", "C-Linkage"});
+    platform::PushResourceModule(sys.System().GetUIResourceInstance());
+    auto* category = new TFunctionCategoryBasePropNode(NODETYPE_MEMBER_FUNCTIONS);
+    ASSERT_TRUE(root->AddChildNode(category));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typeId);
+        auto* fn = new TFunctionBasePropNode(c.typeId, &c.row, nullptr);
+        ASSERT_TRUE(category->AddChildNode(fn));
+        fn->SetStatus(NODE_UNCHANGED);
+        for (int extended : {0, 1}) {
+            TInspectorMenu* menu = TInspectorMenu::CreateInstance({0, 0}, fn, &sys.System(), extended);
+            ASSERT_TRUE(menu->GetMenu().CreatePopupMenu());
+            fn->InitInspectorMenu(menu);
+            CMenu& popup = menu->GetMenu();
+            std::vector<std::string> extras;
+            UINT chosen = 0;
+            for (int position = 0; position < popup.GetMenuItemCount(); ++position) {
+                std::string text;
+                popup.GetMenuString(static_cast<UINT>(position), text, MF_BYPOSITION);
+                if (names.count(text) == 0)
+                    continue;
+                extras.push_back(text);
+                if (text == c.choice)
+                    chosen = popup.GetMenuItemID(position);
+            }
+            EXPECT_EQ(extras, extended ? c.extras : std::vector<std::string>{});
+            if (extended) {
+                ASSERT_NE(chosen, 0u);
+                EXPECT_EQ(fn->GetOwnStatus(), NODE_UNCHANGED);
+                menu->OnCmdInspector(chosen);
+                EXPECT_TRUE(c.changed(fn->record)) << c.choice;
+                EXPECT_EQ(fn->GetOwnStatus(), NODE_CHANGED);
+            }
+            menu->DestroyInstance();
+        }
+    }
+    // The current access chosen again changes nothing.
+    auto* same = new TFunctionBasePropNode(NODETYPE_MEMBER_FUNCTION, &cases[0].row, nullptr);
+    ASSERT_TRUE(category->AddChildNode(same));
+    same->SetStatus(NODE_UNCHANGED);
+    TInspectorMenu* menu = TInspectorMenu::CreateInstance({0, 0}, same, &sys.System(), 1);
+    ASSERT_TRUE(menu->GetMenu().CreatePopupMenu());
+    same->InitInspectorMenu(menu);
+    for (int position = 0; position < menu->GetMenu().GetMenuItemCount(); ++position) {
+        std::string text;
+        menu->GetMenu().GetMenuString(static_cast<UINT>(position), text, MF_BYPOSITION);
+        if (text == "Public")
+            menu->OnCmdInspector(menu->GetMenu().GetMenuItemID(position));
+    }
+    EXPECT_TRUE(same->record.IsPublic());
+    EXPECT_EQ(same->GetOwnStatus(), NODE_UNCHANGED);
+    menu->DestroyInstance();
+    platform::PopResourceModule();
+}
+
+// The extended inspector menus of base classes and data items: the access
+// list where the kind has one, and its flags; a chosen entry sets the record
+// and marks the node changed.
+TEST_F(FunctionNodes, BaseClassesAndDataOfferTheirAccessAndFlags)
+{
+    TUiAssetsModule assets;
+    ASSERT_NE(assets.Module(), nullptr);
+    Open();
+    struct Case {
+        const char* kind;
+        std::vector<std::string> extras;
+        const char* choice;
+    };
+    const Case cases[] = {
+        {"base", {"Private", "Protected", "Public", "Virtual"}, "Virtual"},
+        {"member", {"Private", "Protected", "Public", "Static"}, "Public"},
+        {"global", {"Static", "C-Linkage"}, "C-Linkage"},
+    };
+    const std::set<std::string> names = {"Private", "Protected", "Public", "Virtual", "Static", "C-Linkage"};
+    platform::PushResourceModule(sys.System().GetUIResourceInstance());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string kind = c.kind;
+        TDataRecord row;
+        row.Name(kind == "base" ? "CBase" : "int $m_n");
+        TAbsDataPropNode* node = nullptr;
+        if (kind == "base")
+            node = new TBaseClassPropNode(0, &row);
+        else
+            node = new TMemberDataPropNode(kind == "global", 0, &row, nullptr);
+        ASSERT_TRUE(root->AddChildNode(node));
+        node->SetStatus(NODE_UNCHANGED);
+        TInspectorMenu* menu = TInspectorMenu::CreateInstance({0, 0}, node, &sys.System(), 1);
+        ASSERT_TRUE(menu->GetMenu().CreatePopupMenu());
+        node->InitInspectorMenu(menu);
+        CMenu& popup = menu->GetMenu();
+        std::vector<std::string> extras;
+        UINT chosen = 0;
+        for (int position = 0; position < popup.GetMenuItemCount(); ++position) {
+            std::string text;
+            popup.GetMenuString(static_cast<UINT>(position), text, MF_BYPOSITION);
+            if (names.count(text) == 0)
+                continue;
+            extras.push_back(text);
+            if (text == c.choice)
+                chosen = popup.GetMenuItemID(position);
+        }
+        EXPECT_EQ(extras, c.extras);
+        ASSERT_NE(chosen, 0u);
+        menu->OnCmdInspector(chosen);
+        menu->DestroyInstance();
+        EXPECT_EQ(node->GetOwnStatus(), NODE_CHANGED);
+        if (kind == "base")
+            EXPECT_TRUE(static_cast<TBaseClassRecord&>(node->record).Virtual());
+        else if (kind == "member")
+            EXPECT_TRUE(static_cast<TMemberDataRecord&>(node->record).IsPublic());
+        else
+            EXPECT_TRUE(static_cast<TMemberDataRecord&>(node->record).ExternC());
+    }
+    platform::PopResourceModule();
+}
+
+// The access image (space 2) and the kind image (space 3) of functions,
+// base classes and data items, a row per case.
+TEST_F(FunctionNodes, AccessAndKindImagesFollowTheRecord)
+{
+    Open();
+    struct Case {
+        const char* what;
+        TAbsClassProperty* node;
+        int access;
+        int kind;
+    };
+    std::vector<Case> cases;
+    auto addFunction = [&](const char* what, int typeId, void (*set)(TMemberRecord&), int access, int kind) {
+        auto* fn = new TFunctionBasePropNode(typeId, nullptr, nullptr);
+        set(fn->record);
+        cases.push_back({what, fn, access, kind});
+    };
+    auto addData = [&](const char* what, TAbsDataPropNode* node, void (*set)(TDataRecord&), int access, int kind) {
+        set(node->record);
+        cases.push_back({what, node, access, kind});
+    };
+    addFunction(
+        "public normal", NODETYPE_MEMBER_FUNCTION, [](TMemberRecord& r) { r.Public(); }, ACCESSIMAGE_PUBLIC,
+        KINDIMAGE_PLAIN);
+    addFunction(
+        "protected virtual", NODETYPE_MEMBER_FUNCTION,
+        [](TMemberRecord& r) {
+            r.Protected();
+            r.Virtual();
+        },
+        ACCESSIMAGE_PROTECTED, KINDIMAGE_VIRTUAL);
+    addFunction(
+        "private pure", NODETYPE_MEMBER_FUNCTION,
+        [](TMemberRecord& r) {
+            r.Private();
+            r.PureVirtual();
+        },
+        ACCESSIMAGE_PRIVATE, KINDIMAGE_PURE_VIRTUAL);
+    addFunction(
+        "static", NODETYPE_MEMBER_FUNCTION, [](TMemberRecord& r) { r.Static(); }, ACCESSIMAGE_PRIVATE,
+        KINDIMAGE_STATIC);
+    addFunction(
+        "global", NODETYPE_GLOBAL_FUNCTION, [](TMemberRecord&) {}, -1, KINDIMAGE_PLAIN);
+    addFunction(
+        "global C static", NODETYPE_GLOBAL_FUNCTION,
+        [](TMemberRecord& r) {
+            r.ExternC(1);
+            r.Static();
+        },
+        ACCESSIMAGE_C_LINKAGE, KINDIMAGE_STATIC);
+    addData(
+        "public base", new TBaseClassPropNode(0, nullptr), [](TDataRecord&) {}, ACCESSIMAGE_PUBLIC, KINDIMAGE_PLAIN);
+    addData(
+        "virtual protected base", new TBaseClassPropNode(0, nullptr),
+        [](TDataRecord& r) {
+            static_cast<TBaseClassRecord&>(r).Protected();
+            static_cast<TBaseClassRecord&>(r).Virtual(1);
+        },
+        ACCESSIMAGE_PROTECTED, KINDIMAGE_VIRTUAL);
+    addData(
+        "static member data", new TMemberDataPropNode(0, 0, nullptr, nullptr),
+        [](TDataRecord& r) {
+            static_cast<TMemberDataRecord&>(r).Public();
+            static_cast<TMemberDataRecord&>(r).Static(1);
+        },
+        ACCESSIMAGE_PUBLIC, KINDIMAGE_STATIC);
+    addData(
+        "global data", new TMemberDataPropNode(1, 0, nullptr, nullptr), [](TDataRecord&) {}, -1, KINDIMAGE_PLAIN);
+    addData(
+        "C global data", new TMemberDataPropNode(1, 0, nullptr, nullptr),
+        [](TDataRecord& r) { static_cast<TMemberDataRecord&>(r).ExternC(1); }, ACCESSIMAGE_C_LINKAGE, KINDIMAGE_PLAIN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TAbsClassProperty> owned(c.node);
+        EXPECT_EQ(c.node->GetBitmap(2), c.access);
+        EXPECT_EQ(c.node->GetBitmap(3), c.kind);
     }
 }
 

@@ -193,7 +193,8 @@ TEST_F(MessageDialogs, WizardRequiresEveryArgument)
 // The wizard over a two-argument prototype, written to
 // build/tests/composer_message_wizard_<platform>.png for review.
 // The argument labels are set when the wizard opens: "&1) id" shows as
-// "1) id" with its mnemonic, which moves the focus to the argument's edit.
+// "1) id" with its mnemonic, which moves the focus to the argument's edit,
+// and each label is wide enough for its whole text.
 TEST_F(MessageDialogs, TheArgumentLabelsShowTheirMnemonicsNotTheMarks)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -204,6 +205,7 @@ TEST_F(MessageDialogs, TheArgumentLabelsShowTheirMnemonicsNotTheMarks)
         std::string text;
         QSize size;
         QSize plainSize;
+        int width = 0;
         QWidget* buddy = nullptr;
         QWidget* edit = nullptr;
     };
@@ -218,8 +220,8 @@ TEST_F(MessageDialogs, TheArgumentLabelsShowTheirMnemonicsNotTheMarks)
             QLabel plain(label->text().remove(0, 1));  // the text without its leading '&'
             plain.setTextFormat(Qt::PlainText);
             plain.setFont(label->font());
-            shown.push_back({dialog.GetDlgItemText(101 + i), label->sizeHint(), plain.sizeHint(), label->buddy(),
-                ControlWidget(dialog, 111 + i)});
+            shown.push_back({dialog.GetDlgItemText(101 + i), label->sizeHint(), plain.sizeHint(), label->width(),
+                label->buddy(), ControlWidget(dialog, 111 + i)});
         }
         dialog.EndDialog(IDCANCEL);
     });
@@ -230,6 +232,8 @@ TEST_F(MessageDialogs, TheArgumentLabelsShowTheirMnemonicsNotTheMarks)
     EXPECT_EQ(shown[1].text, "&2) memberFxn  (use '*' for this function)");
     for (const TShown& row : shown) {
         EXPECT_EQ(row.size, row.plainSize) << row.text;
+        // The whole text fits: the hint of a function argument is not cut.
+        EXPECT_GE(row.width, row.plainSize.width()) << row.text;
         EXPECT_EQ(row.buddy, row.edit) << row.text;
     }
 }

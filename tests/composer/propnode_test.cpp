@@ -16,6 +16,7 @@
 #include "kernel/status.h"
 #include "model/buildtagdb.h"
 #include "model/dbuser.h"
+#include "platform/gdi.h"
 #include "support/composer/test_nodes.h"
 #include "support/composer/tree_fixture.h"
 #include "support/kernel/system_fixture.h"
@@ -383,11 +384,31 @@ TEST(ComposerServices, HoldTheSharedPieces)
     struct Row {
         int index;
         int id;
+        int colour;
     };
-    const Row rows[] = {{0, 300}, {15, 315}, {16, 320}, {44, 348}, {45, 350}, {80, 420}, {81, 421}, {84, 424},
-        {87, 427}, {88, 500}, {91, 503}, {92, 610}, {93, 611}};
-    for (const Row& row : rows)
+    // The node types and statuses name their pictures by these indexes: the
+    // status of an unchanged node (85) is bitmap 301, a class's closed
+    // image (5) bitmap 309, a protected member's access image (81) 425.
+    const Row rows[] = {{0, 500, COLOR_MENU}, {3, 503, COLOR_MENU}, {4, 308, COLOR_WINDOW}, {5, 309, COLOR_WINDOW},
+        {11, 315, COLOR_WINDOW}, {12, 320, COLOR_WINDOW}, {40, 348, COLOR_WINDOW}, {41, 350, COLOR_WINDOW},
+        {58, 384, COLOR_WINDOW}, {59, 386, -1}, {60, 388, COLOR_WINDOW}, {76, 420, COLOR_WINDOW},
+        {77, 421, COLOR_WINDOW}, {81, 425, COLOR_WINDOW}, {83, 427, COLOR_WINDOW},
+        {STATUSIMAGE_EMPTY, 300, COLOR_WINDOW}, {STATUSIMAGE_UNCHANGED, 301, COLOR_WINDOW},
+        {STATUSIMAGE_CHANGED, 303, COLOR_WINDOW}, {STATUSIMAGE_NEW, 305, COLOR_WINDOW},
+        {STATUSIMAGE_DELETED, 307, COLOR_WINDOW}, {92, 610, -1}, {93, 611, -1}};
+    for (const Row& row : rows) {
         EXPECT_EQ(table[2 * row.index], row.id) << row.index;
+        EXPECT_EQ(table[2 * row.index + 1], row.colour) << row.index;
+        EXPECT_NE(services.Bitmaps().GetBitmapHandle(row.index), nullptr) << row.index;
+    }
+    // Each status image has the status bitmaps' size.
+    for (int index = STATUSIMAGE_EMPTY; index <= STATUSIMAGE_DELETED; ++index) {
+        int width = 0;
+        int height = 0;
+        services.Bitmaps().GetBitmapSize(index, width, height);
+        EXPECT_EQ(width, 9) << index;
+        EXPECT_EQ(height, 11) << index;
+    }
     for (int index :
         std::vector<int>{STATUSIMAGE_UNCHANGED, 86, STATUSIMAGE_CHANGED, STATUSIMAGE_NEW, STATUSIMAGE_DELETED, 92})
         EXPECT_NE(services.Bitmaps().GetBitmapHandle(index), nullptr) << index;

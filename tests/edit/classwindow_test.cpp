@@ -34,6 +34,7 @@
 #include "composer/classroot.h"
 #include "composer/composerids.h"
 #include "composer/composerservices.h"
+#include "composer/functionnodes.h"
 #include "daorepo/daodatabase.h"
 #include "edit/classopen.h"
 #include "edit/composerapp.h"
@@ -956,6 +957,91 @@ TEST_F(ClassWindowTest, TheInspectorMenusChosenCommandRunsOnTheFocusedNode)
     EXPECT_NE(std::find(entries.begin(), entries.end(), properties), entries.end())
         << ::testing::PrintToString(entries);
     EXPECT_EQ(dialogs.opened, std::vector<std::string>{"Second"});
+}
+
+// A member function of the sample class in its real window: the plain
+// inspector menu holds the node's commands only; with the advanced option
+// it adds the access and function-type choice lists and the flags. Toggling
+// Const there, or choosing an access, changes the function's record, marks
+// the node changed and the window's title with " *", and stores nothing
+// until the class is saved.
+TEST_F(ClassWindowTest, TheAdvancedInspectorMenuOfAFunctionChangesItsFlags)
+{
+    TMenuRecordingWindow* window = Open("Point@1");
+    ASSERT_NE(window, nullptr);
+    window->record = 0;
+    window->ExpandBranch(window->GetRoot(), 1);
+    std::function<TFunctionBasePropNode*(TAbsClassProperty*)> find =
+        [&](TAbsClassProperty* from) -> TFunctionBasePropNode* {
+        if (!from->IsFilled())
+            from->FillChildren(0);
+        for (TAbsClassProperty* child : from->Children()) {
+            auto* function = dynamic_cast<TFunctionBasePropNode*>(child);
+            if (function != nullptr && child->GetTypeId() == NODETYPE_MEMBER_FUNCTION &&
+                std::string(function->GetMemberRecord(0)->szName) == "Offset")
+                return function;
+            if (TFunctionBasePropNode* found = find(child))
+                return found;
+        }
+        return nullptr;
+    };
+    TFunctionBasePropNode* offset = find(window->GetRoot());
+    ASSERT_NE(offset, nullptr);
+    TMemberRecord& record = *offset->GetMemberRecord(0);
+    ASSERT_FALSE(record.IsStatic());
+    const int wasConst = record.Const();
+    const std::string title = window->GetWindowText();
+    ASSERT_NE(title.substr(title.size() - 2), " *");
+    offset->SelectNode();
+    ASSERT_EQ(window->GetFocusedNode(), offset);
+    const std::vector<std::string> extras = {
+        "Private", "Protected", "Public", "Normal", "Virtual", "Pure virtual", "Static", "Inline", "Const"};
+    auto shownExtras = [&](const std::vector<std::string>& entries) {
+        std::vector<std::string> shown;
+        for (const std::string& extra : extras)
+            if (std::find(entries.begin(), entries.end(), extra) != entries.end())
+                shown.push_back(extra);
+        return shown;
+    };
+    const struct {
+        int advanced;
+        const char* choice;
+    } cases[] = {{0, "Const"}, {1, "Const"}, {1, "Protected"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.advanced) + " " + c.choice);
+        frame->GetServices().Options().AdvancedInspectorMenus = c.advanced;
+        std::vector<std::string> entries;
+        {
+            TMenuChooser chooser(c.choice, entries);
+            window->SendMessage(WM_COMMAND, ID_TREE_INSPECTOR_MENU, 0);
+            QCoreApplication::sendPostedEvents();
+        }
+        EXPECT_FALSE(TInspectorMenu::IsActive());
+        EXPECT_EQ(shownExtras(entries), c.advanced ? extras : std::vector<std::string>{})
+            << ::testing::PrintToString(entries);
+        if (!c.advanced) {
+            // Nothing to choose: the function is as it was.
+            EXPECT_EQ(record.Const(), wasConst);
+            EXPECT_EQ(offset->GetOwnStatus(), NODE_UNCHANGED);
+            continue;
+        }
+        if (std::string(c.choice) == "Const")
+            EXPECT_EQ(record.Const(), wasConst ? 0 : 1);
+        else
+            EXPECT_EQ(record.Access(), ACCESS_PROTECTED);
+        EXPECT_EQ(offset->GetOwnStatus(), NODE_CHANGED);
+        const std::string marked = window->GetWindowText();
+        EXPECT_EQ(marked, title + " *");
+        EXPECT_TRUE(window->IsDirty());
+    }
+    // The repository keeps the function as it was until the class is saved.
+    TZorvaneDatabaseTable* members = db->GetMemberTable();
+    ASSERT_TRUE(members->Seek(kPoint, record.iid) && members->GetRecord()) << EspFailure(*members);
+    EXPECT_EQ(db->GetMemberRecord()->Const(), wasConst);
+    ASSERT_TRUE(window->Save()) << EspFailure(*window->GetRoot());
+    ASSERT_TRUE(members->Seek(kPoint, record.iid) && members->GetRecord()) << EspFailure(*members);
+    EXPECT_EQ(db->GetMemberRecord()->Const(), wasConst ? 0 : 1);
+    EXPECT_EQ(db->GetMemberRecord()->Access(), ACCESS_PROTECTED);
 }
 
 }  // namespace

@@ -7,7 +7,8 @@
 //
 // With the argument "text" it opens the body of the function Offset in a
 // text window instead, with a line typed into it, and shows the window's
-// smart-insert menu at the caret.
+// smart-insert menu at the caret. With "advanced" the inspector menu is the
+// extended one, with the function's choice lists and flags.
 #include <cstdio>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "appframe/app/firstrepository.h"
 #include "composer/classroot.h"
 #include "composer/composerids.h"
+#include "composer/composerservices.h"
 #include "composer/propnode.h"
 #include "composer/textnodes.h"
 #include "edit/classwindow.h"
@@ -97,6 +99,8 @@ int main(int argc, char** argv)
         return 1;
     TClassTreeWindow* window = frame->GetClassWindows().front();
     window->ExpandBranch(window->GetRoot(), 1);
+    if (argc > 1 && std::string(argv[1]) == "advanced")
+        frame->GetServices().Options().AdvancedInspectorMenus = 1;
     CWnd* menuOwner = window;
     UINT menuCommand = ID_TREE_INSPECTOR_MENU;
     if (argc > 1 && std::string(argv[1]) == "text") {
