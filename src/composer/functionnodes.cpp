@@ -248,7 +248,9 @@ TMemberRecord* TFunctionBasePropNode::GetMemberRecord(int current)
 
 TAbsClassProperty* TFunctionBasePropNode::FindChild(int typeId) const
 {
-    for (TAbsClassProperty* child : Children())
+    // Asked for every label the function builds, so it walks the ring
+    // rather than collecting the children.
+    for (TAbsClassProperty* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
         if (child->GetTypeId() == typeId && child->GetOwnStatus() != NODE_DELETED)
             return child;
     return nullptr;
