@@ -590,6 +590,7 @@ int TFunctionCategoryBasePropNode::FillChildren(int show)
         return 1;
     }
     TAbsClassProperty::FillChildren(show);
+    TSortKeyMemo memo;
     for (int i = 0; i < rows.GetSize(); ++i)
         if ((rows[i].Global() != 0) == (global != 0))
             AddChildNode(new TFunctionBasePropNode(childTypeId, &rows[i], owner));

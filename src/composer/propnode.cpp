@@ -13,6 +13,21 @@
 #include "model/dbuser.h"
 
 int TAbsClassProperty::savingBranch = 0;
+unsigned TAbsClassProperty::sortKeyEpoch = 0;
+int TAbsClassProperty::sortKeyMemos = 0;
+
+// A memo begun or ended makes every kept key stale.
+TAbsClassProperty::TSortKeyMemo::TSortKeyMemo()
+{
+    ++sortKeyEpoch;
+    ++sortKeyMemos;
+}
+
+TAbsClassProperty::TSortKeyMemo::~TSortKeyMemo()
+{
+    --sortKeyMemos;
+    ++sortKeyEpoch;
+}
 
 TAbsClassProperty::TAbsClassProperty(int typeId, int openImage, int closedImage)
     : openImage(openImage), closedImage(closedImage == -1 ? openImage : closedImage), typeId(typeId)
@@ -297,6 +312,18 @@ String TAbsClassProperty::GetChildSortKey(TAbsClassProperty* child)
     return String(1000 + index);
 }
 
+const String& TAbsClassProperty::PlaceKey(TAbsClassProperty* child, std::optional<String>& scratch)
+{
+    if (sortKeyMemos == 0)
+        return scratch.emplace(GetChildSortKey(child));
+    if (child->memoEpoch != sortKeyEpoch || child->memoParent != this) {
+        child->memoKey = GetChildSortKey(child);
+        child->memoEpoch = sortKeyEpoch;
+        child->memoParent = this;
+    }
+    return child->memoKey;
+}
+
 const std::vector<TAbsClassProperty*>& TAbsClassProperty::ChildIndex()
 {
     if (!ChildIndexCurrent()) {
@@ -317,7 +344,8 @@ TAbsClassProperty* TAbsClassProperty::SortedPlace(TAbsClassProperty* child, std:
 {
     if (indexPlace != nullptr)
         *indexPlace = kNoIndexPlace;
-    String key = GetChildSortKey(child);
+    std::optional<String> scratch;
+    const String& key = PlaceKey(child, scratch);
     TAbsClassProperty* first = GetFirstChild();
     if (first == nullptr) {
         if (indexPlace != nullptr)
@@ -327,13 +355,15 @@ TAbsClassProperty* TAbsClassProperty::SortedPlace(TAbsClassProperty* child, std:
     // A list loads in key order, so a new child mostly sorts after the last
     // one: that is answered from the ring's last child without the index.
     auto* last = static_cast<TAbsClassProperty*>(first->PrevTree());
-    if (last != child && std::strcmp(GetChildSortKey(last).c_str(), key.c_str()) <= 0) {
+    std::optional<String> lastScratch;
+    if (last != child && std::strcmp(PlaceKey(last, lastScratch).c_str(), key.c_str()) <= 0) {
         if (indexPlace != nullptr && child->GetParent() != this && ChildIndexCurrent())
             *indexPlace = childIndex.size();
         return nullptr;
     }
     auto after = [this](const String& wanted, TAbsClassProperty* sibling) {
-        return std::strcmp(GetChildSortKey(sibling).c_str(), wanted.c_str()) > 0;
+        std::optional<String> siblingScratch;
+        return std::strcmp(PlaceKey(sibling, siblingScratch).c_str(), wanted.c_str()) > 0;
     };
     // A child placed again among its own siblings is left out of them.
     if (child->GetParent() == this) {

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "appframe/views/inspector.h"
@@ -245,6 +246,18 @@ public:
     int ShowAndDefine(TAbsClassProperty* node, int command);
     int ShowAndEdit(TAbsClassProperty* node);
 
+    // While one lives, the sort keys that sorted insertions build are kept on
+    // the children and not built again: for filling a node from its records,
+    // when no child's label changes between two insertions. A key means
+    // building a label, which halving asks for many times over.
+    class TSortKeyMemo {
+    public:
+        TSortKeyMemo();
+        ~TSortKeyMemo();
+        TSortKeyMemo(const TSortKeyMemo&) = delete;
+        TSortKeyMemo& operator=(const TSortKeyMemo&) = delete;
+    };
+
     // The program-wide saving flag: while set, status images are computed
     // without ancestors.
     static int IsSavingBranch() { return savingBranch; }
@@ -288,6 +301,9 @@ private:
     // goes, or `kNoIndexPlace` when the index is out of date or not used.
     TAbsClassProperty* SortedPlace(TAbsClassProperty* child, std::size_t* indexPlace = nullptr);
     static constexpr std::size_t kNoIndexPlace = static_cast<std::size_t>(-1);
+    // `GetChildSortKey(child)`, kept on the child while a memo lives; else
+    // built into `scratch`.
+    const String& PlaceKey(TAbsClassProperty* child, std::optional<String>& scratch);
     bool ChildIndexCurrent() const { return childIndexValid && childIndexVersion == ChildVersion(); }
     const std::vector<TAbsClassProperty*>& ChildIndex();
     int WalkNode(TAbsClassProperty* node, TPropNodeAgent& agent, int postOrder);
@@ -324,6 +340,11 @@ private:
     std::vector<TAbsClassProperty*> childIndex;
     unsigned childIndexVersion = 0;
     bool childIndexValid = false;
+    String memoKey;
+    unsigned memoEpoch = 0;
+    const TAbsClassProperty* memoParent = nullptr;
+    static unsigned sortKeyEpoch;
+    static int sortKeyMemos;
     TreeNodeTag* treeItem = nullptr;
     int updateDepth = 0;
     unsigned flags = 0;
