@@ -314,7 +314,9 @@ String TAbsClassProperty::GetChildSortKey(TAbsClassProperty* child)
 
 const String& TAbsClassProperty::PlaceKey(TAbsClassProperty* child, std::optional<String>& scratch)
 {
-    if (sortKeyMemos == 0)
+    // Only a linked child's key is kept: one being placed is not linked and
+    // reaches no class record, so its label may be shorter than it will be.
+    if (sortKeyMemos == 0 || child->GetParent() != this)
         return scratch.emplace(GetChildSortKey(child));
     if (child->memoEpoch != sortKeyEpoch || child->memoParent != this) {
         child->memoKey = GetChildSortKey(child);
