@@ -252,7 +252,9 @@ TMemberRecord* TFunctionBasePropNode::GetMemberRecord(int current)
 
 TAbsClassProperty* TFunctionBasePropNode::FindChild(int typeId) const
 {
-    for (TAbsClassProperty* child : Children())
+    // Asked for every label the function builds, so it walks the ring
+    // rather than collecting the children.
+    for (TAbsClassProperty* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
         if (child->GetTypeId() == typeId && child->GetOwnStatus() != NODE_DELETED)
             return child;
     return nullptr;
@@ -724,6 +726,7 @@ int TFunctionCategoryBasePropNode::FillChildren(int show)
         return 1;
     }
     TAbsClassProperty::FillChildren(show);
+    TSortKeyMemo memo;
     for (int i = 0; i < rows.GetSize(); ++i)
         if ((rows[i].Global() != 0) == (global != 0))
             AddChildNode(new TFunctionBasePropNode(childTypeId, &rows[i], owner));

@@ -13,6 +13,21 @@
 #include "model/dbuser.h"
 
 int TAbsClassProperty::savingBranch = 0;
+unsigned TAbsClassProperty::sortKeyEpoch = 0;
+int TAbsClassProperty::sortKeyMemos = 0;
+
+// A memo begun or ended makes every kept key stale.
+TAbsClassProperty::TSortKeyMemo::TSortKeyMemo()
+{
+    ++sortKeyEpoch;
+    ++sortKeyMemos;
+}
+
+TAbsClassProperty::TSortKeyMemo::~TSortKeyMemo()
+{
+    --sortKeyMemos;
+    ++sortKeyEpoch;
+}
 
 TAbsClassProperty::TAbsClassProperty(int typeId, int openImage, int closedImage)
     : openImage(openImage), closedImage(closedImage == -1 ? openImage : closedImage), typeId(typeId)
@@ -20,7 +35,8 @@ TAbsClassProperty::TAbsClassProperty(int typeId, int openImage, int closedImage)
 
 // The row goes first (with the rows of the whole branch), then the children;
 // a dying parent is not told about each child it loses. The parent left
-// behind recounts its changed children and hears of the loss.
+// behind takes the node out of its count of changed children and hears of
+// the loss.
 TAbsClassProperty::~TAbsClassProperty()
 {
     dying = true;
@@ -29,10 +45,8 @@ TAbsClassProperty::~TAbsClassProperty()
         delete child;
     TAbsClassProperty* parent = GetParent();
     UnlinkTree();
-    if (parent != nullptr && !parent->dying) {
-        parent->NoteChildStatus(0);
+    if (parent != nullptr && !parent->dying)
         parent->Notify(nullptr, NOTIFY_REMOVED);
-    }
 }
 
 // --------------------------------------------------------------- structure
@@ -44,6 +58,16 @@ TAbsClassProperty* TAbsClassProperty::GetNextSibling() const
     if (next == this || (parent != nullptr && next == parent->Child()))
         return nullptr;
     return static_cast<TAbsClassProperty*>(next);
+}
+
+TAbsClassProperty* TAbsClassProperty::UnlinkTree()
+{
+    TAbsClassProperty* parent = GetParent();
+    TRingTreeNode::UnlinkTree();
+    if (parent != nullptr && countedIn == parent && !parent->dying && GetStatus(0) != NODE_UNCHANGED)
+        parent->NoteChildStatus(-1);
+    countedIn = nullptr;
+    return this;
 }
 
 std::vector<TAbsClassProperty*> TAbsClassProperty::Children() const
@@ -230,18 +254,21 @@ void TAbsClassProperty::NoteChildStatus(int delta)
     Propagate(old);
 }
 
+// Every linked child counts here from now on.
 int TAbsClassProperty::CountChangedChildren()
 {
     int count = 0;
-    for (TAbsClassProperty* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+    for (TAbsClassProperty* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+        child->countedIn = this;
         if (child->GetStatus(0) != NODE_UNCHANGED)
             ++count;
+    }
     return count;
 }
 
-// A changed effective status redraws the node and moves the parent's count:
-// a child that was empty makes it recount, one that leaves "unchanged" adds
-// one, one that comes back to it takes one away.
+// A changed effective status redraws the node and moves the count of the
+// parent it counts in: one that leaves "unchanged" adds one, one that comes
+// back to it takes one away.
 void TAbsClassProperty::Propagate(int oldEffective)
 {
     int now = GetStatus(0);
@@ -251,12 +278,11 @@ void TAbsClassProperty::Propagate(int oldEffective)
     TAbsClassProperty* parent = GetParent();
     if (parent == nullptr || parent->dying)
         return;
-    if (oldEffective == NODE_EMPTY)
-        parent->NoteChildStatus(0);
-    else if (oldEffective == NODE_UNCHANGED)
-        parent->NoteChildStatus(+1);
-    else if (now == NODE_UNCHANGED)
-        parent->NoteChildStatus(-1);
+    if (countedIn == parent) {
+        int delta = (now != NODE_UNCHANGED ? 1 : 0) - (oldEffective != NODE_UNCHANGED ? 1 : 0);
+        if (delta != 0)
+            parent->NoteChildStatus(delta);
+    }
     if (now == NODE_DELETED) {
         parent->Notify(this, NOTIFY_CHANGED);
         if (TClassTreeHost* host = GetClassTreeWindow())
@@ -286,38 +312,89 @@ String TAbsClassProperty::GetChildSortKey(TAbsClassProperty* child)
     return String(1000 + index);
 }
 
+const String& TAbsClassProperty::PlaceKey(TAbsClassProperty* child, std::optional<String>& scratch)
+{
+    // Only a linked child's key is kept: one being placed is not linked and
+    // reaches no class record, so its label may be shorter than it will be.
+    if (sortKeyMemos == 0 || child->GetParent() != this)
+        return scratch.emplace(GetChildSortKey(child));
+    if (child->memoEpoch != sortKeyEpoch || child->memoParent != this) {
+        child->memoKey = GetChildSortKey(child);
+        child->memoEpoch = sortKeyEpoch;
+        child->memoParent = this;
+    }
+    return child->memoKey;
+}
+
+const std::vector<TAbsClassProperty*>& TAbsClassProperty::ChildIndex()
+{
+    if (!ChildIndexCurrent()) {
+        childIndex.clear();
+        for (TAbsClassProperty* child = GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+            childIndex.push_back(child);
+        childIndexVersion = ChildVersion();
+        childIndexValid = true;
+    }
+    return childIndex;
+}
+
 // The first child whose key sorts after the new child's (unsigned bytes);
 // null appends. The children are kept in key order, so the place is found by
 // halving: a key means building a label, and asking every sibling for its key
 // made opening a class of a few thousand functions take seconds.
-TAbsClassProperty* TAbsClassProperty::SortedPlace(TAbsClassProperty* child)
+TAbsClassProperty* TAbsClassProperty::SortedPlace(TAbsClassProperty* child, std::size_t* indexPlace)
 {
-    String key = GetChildSortKey(child);
-    // A list loads in key order, so a new child mostly sorts after the last
-    // one: that is answered from the ring's last child without collecting
-    // the siblings.
+    if (indexPlace != nullptr)
+        *indexPlace = kNoIndexPlace;
+    std::optional<String> scratch;
+    const String& key = PlaceKey(child, scratch);
     TAbsClassProperty* first = GetFirstChild();
-    if (first == nullptr)
+    if (first == nullptr) {
+        if (indexPlace != nullptr)
+            *indexPlace = ChildIndex().size();
         return nullptr;
+    }
+    // A list loads in key order, so a new child mostly sorts after the last
+    // one: that is answered from the ring's last child without the index.
     auto* last = static_cast<TAbsClassProperty*>(first->PrevTree());
-    if (last != child && std::strcmp(GetChildSortKey(last).c_str(), key.c_str()) <= 0)
+    std::optional<String> lastScratch;
+    if (last != child && std::strcmp(PlaceKey(last, lastScratch).c_str(), key.c_str()) <= 0) {
+        if (indexPlace != nullptr && child->GetParent() != this && ChildIndexCurrent())
+            *indexPlace = childIndex.size();
         return nullptr;
-    std::vector<TAbsClassProperty*> siblings = Children();
-    std::erase(siblings, child);
-    auto place = std::upper_bound(
-        siblings.begin(), siblings.end(), key, [this](const String& wanted, TAbsClassProperty* sibling) {
-            return std::strcmp(GetChildSortKey(sibling).c_str(), wanted.c_str()) > 0;
-        });
+    }
+    auto after = [this](const String& wanted, TAbsClassProperty* sibling) {
+        std::optional<String> siblingScratch;
+        return std::strcmp(PlaceKey(sibling, siblingScratch).c_str(), wanted.c_str()) > 0;
+    };
+    // A child placed again among its own siblings is left out of them.
+    if (child->GetParent() == this) {
+        std::vector<TAbsClassProperty*> siblings = Children();
+        std::erase(siblings, child);
+        auto place = std::upper_bound(siblings.begin(), siblings.end(), key, after);
+        return place == siblings.end() ? nullptr : *place;
+    }
+    const std::vector<TAbsClassProperty*>& siblings = ChildIndex();
+    auto place = std::upper_bound(siblings.begin(), siblings.end(), key, after);
+    if (indexPlace != nullptr)
+        *indexPlace = static_cast<std::size_t>(place - siblings.begin());
     return place == siblings.end() ? nullptr : *place;
 }
 
 // The child is loaded while linked here, so that it reaches its records
-// through this node, and unlinked again to be placed.
+// through this node, and unlinked again to be placed; it does not count
+// among the changed children until it is placed.
 int TAbsClassProperty::LoadBeforeInsert(TAbsClassProperty* child, int deleteOnFailure)
 {
+    child->UnlinkTree();
+    // Linked and unlinked again with nothing else between leaves the same
+    // children, so the index stays current.
+    const bool indexed = ChildIndexCurrent();
     AddChild(child);
     int ok = child->Load();
     child->UnlinkTree();
+    if (indexed && ChildVersion() == childIndexVersion + 2)
+        childIndexVersion = ChildVersion();
     if (ok)
         return 1;
     TheFailure(*child);
@@ -334,13 +411,26 @@ int TAbsClassProperty::InsertChildNode(
         return Fail(ESP_INTERNAL_ERROR, nullptr, "TAbsClassProperty::InsertChildNode()");
     if (autoLoad && child->status == NODE_EMPTY && !LoadBeforeInsert(child, deleteOnFailure))
         return 0;
+    if (child->GetParent() != this)
+        child->UnlinkTree();
+    std::size_t indexPlace = kNoIndexPlace;
     if (!child->positional || before == nullptr)
-        before = SortedPlace(child);
+        before = SortedPlace(child, &indexPlace);
+    const bool indexed = indexPlace != kNoIndexPlace && ChildIndexCurrent();
+    const unsigned linked = ChildVersion() + 1;
     InsertChild(child, before);
+    if (indexed && ChildVersion() == linked) {
+        childIndex.insert(childIndex.begin() + static_cast<std::ptrdiff_t>(indexPlace), child);
+        childIndexVersion = linked;
+    }
     loaded = 1;
-    // Every insertion recounts: a child made new by a copy counts as changed
-    // as much as one loaded here.
-    NoteChildStatus(0);
+    // A child made new by a copy counts as changed as much as one loaded
+    // here.
+    if (child->countedIn != this) {
+        child->countedIn = this;
+        if (child->GetStatus(0) != NODE_UNCHANGED)
+            NoteChildStatus(+1);
+    }
     child->Notify(nullptr, NOTIFY_ADDED);
     return 1;
 }
@@ -368,7 +458,8 @@ void TAbsClassProperty::Resort(int refresh)
     if (positional || parent == nullptr || (GetNextSibling() == nullptr && parent->GetFirstChild() == this))
         return;
     TAbsClassProperty* oldNext = GetNextSibling();
-    UnlinkTree();
+    // It stays among the same parent's children, counted as it was.
+    TRingTreeNode::UnlinkTree();
     parent->InsertChild(this, parent->SortedPlace(this));
     if (GetNextSibling() == oldNext || treeItem == nullptr)
         return;

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "appframe/views/inspector.h"
@@ -187,7 +188,8 @@ public:
     int GetStatus(int fromAncestors = 0);
     int GetOwnStatus() const { return status; }
     void SetStatus(int newStatus);
-    // Adds `delta` to the count of changed children, or recounts for 0.
+    // Adds `delta` to the count of changed children, or recounts for 0 (a
+    // recount takes every linked child into the count).
     void NoteChildStatus(int delta);
     int GetChangedChildren() const { return changedChildren; }
     int GetTypeId() const { return typeId < 0 ? -typeId : typeId; }
@@ -204,6 +206,10 @@ public:
     // The next sibling; null after the last.
     TAbsClassProperty* GetNextSibling() const;
     std::vector<TAbsClassProperty*> Children() const;
+    // Detaches this node with its branch from its parent, taking it out of
+    // the parent's count of changed children. It hides the ring tree's own
+    // `UnlinkTree`, which knows nothing of the count.
+    TAbsClassProperty* UnlinkTree();
 
     // --- insertion (propnode.cpp) ---
     // Inserts `child` (sorted unless positional with a place given), loading
@@ -239,6 +245,18 @@ public:
     void NodeEdited();
     int ShowAndDefine(TAbsClassProperty* node, int command);
     int ShowAndEdit(TAbsClassProperty* node);
+
+    // While one lives, the sort keys that sorted insertions build are kept on
+    // the children and not built again: for filling a node from its records,
+    // when no child's label changes between two insertions. A key means
+    // building a label, which halving asks for many times over.
+    class TSortKeyMemo {
+    public:
+        TSortKeyMemo();
+        ~TSortKeyMemo();
+        TSortKeyMemo(const TSortKeyMemo&) = delete;
+        TSortKeyMemo& operator=(const TSortKeyMemo&) = delete;
+    };
 
     // The program-wide saving flag: while set, status images are computed
     // without ancestors.
@@ -279,7 +297,15 @@ private:
     void Propagate(int oldEffective);
     int CountChangedChildren();
     int LoadBeforeInsert(TAbsClassProperty* child, int deleteOnFailure);
-    TAbsClassProperty* SortedPlace(TAbsClassProperty* child);
+    // With `indexPlace`, also the place in the child index where the child
+    // goes, or `kNoIndexPlace` when the index is out of date or not used.
+    TAbsClassProperty* SortedPlace(TAbsClassProperty* child, std::size_t* indexPlace = nullptr);
+    static constexpr std::size_t kNoIndexPlace = static_cast<std::size_t>(-1);
+    // `GetChildSortKey(child)`, kept on the child while a memo lives; else
+    // built into `scratch`.
+    const String& PlaceKey(TAbsClassProperty* child, std::optional<String>& scratch);
+    bool ChildIndexCurrent() const { return childIndexValid && childIndexVersion == ChildVersion(); }
+    const std::vector<TAbsClassProperty*>& ChildIndex();
     int WalkNode(TAbsClassProperty* node, TPropNodeAgent& agent, int postOrder);
     void RemoveTreeItem();
     void MoveFocusAway();
@@ -301,7 +327,24 @@ private:
     int closedImage;
     int typeId;
     int status = NODE_EMPTY;
+    // The children whose effective status is not "unchanged", kept as they
+    // change, are linked or leave, so that an insertion never walks its
+    // siblings. A child counts only in the parent named by its `countedIn`:
+    // one linked for a moment (while it loads, or for a dialog) is not.
     int changedChildren = 0;
+    TAbsClassProperty* countedIn = nullptr;
+    // The children in ring order, so that a sorted insertion halves them
+    // without collecting them first. Any link or unlink moves the ring's
+    // child version on and leaves the index out of date; an insertion that
+    // knows where its child went keeps it current.
+    std::vector<TAbsClassProperty*> childIndex;
+    unsigned childIndexVersion = 0;
+    bool childIndexValid = false;
+    String memoKey;
+    unsigned memoEpoch = 0;
+    const TAbsClassProperty* memoParent = nullptr;
+    static unsigned sortKeyEpoch;
+    static int sortKeyMemos;
     TreeNodeTag* treeItem = nullptr;
     int updateDepth = 0;
     unsigned flags = 0;

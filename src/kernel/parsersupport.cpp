@@ -414,6 +414,7 @@ void TRingTreeNode::AddChild(TRingTreeNode* child)
         return;
     child->UnlinkTree();
     child->parent = this;
+    ++childVersion;
     if (firstChild)
         firstChild->InsertPrev(child);
     else
@@ -428,6 +429,7 @@ void TRingTreeNode::InsertChild(TRingTreeNode* child, TRingTreeNode* before)
     }
     child->UnlinkTree();
     child->parent = this;
+    ++childVersion;
     before->InsertPrev(child);
     if (before == firstChild)
         firstChild = child;
@@ -435,13 +437,16 @@ void TRingTreeNode::InsertChild(TRingTreeNode* child, TRingTreeNode* before)
 
 void TRingTreeNode::MakeFirstChild(TRingTreeNode* child)
 {
-    if (child && child->parent == this)
+    if (child && child->parent == this) {
         firstChild = child;
+        ++childVersion;
+    }
 }
 
 TRingTreeNode* TRingTreeNode::UnlinkTree()
 {
     if (parent) {
+        ++parent->childVersion;
         if (parent->firstChild == this) {
             TRingNode* next = Next();
             parent->firstChild = (next == this) ? nullptr : static_cast<TRingTreeNode*>(next);

@@ -245,8 +245,12 @@ public:
     void MakeFirstChild(TRingTreeNode* child);
     // Detaches this node with its subtree from its parent and siblings.
     TRingTreeNode* UnlinkTree();
+    // Moves on whenever a child is linked, unlinked or made first, so that
+    // an index kept over the children knows when it is out of date.
+    unsigned ChildVersion() const { return childVersion; }
 
 private:
     TRingTreeNode* parent = nullptr;
     TRingTreeNode* firstChild = nullptr;
+    unsigned childVersion = 0;
 };

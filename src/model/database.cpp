@@ -292,6 +292,9 @@ int TZorvaneDatabase::LoadClassMembers(ULONG32 cid, TMemberRecordVector& rows, i
 {
     if (cid == 0)
         cid = GetClassRecord()->cid;
+    // Rows come in item-id order. Placed one by one into a vector in name
+    // order, each is found by halving rather than by a scan from the front.
+    const int ordered = rows.IsInNameOrder();
     return ScanClassMembers(cid, [&](const TMemberRecord& row) {
         if (category == -1 || category == row.Category()) {
             if (maxCount != -1) {
@@ -299,7 +302,10 @@ int TZorvaneDatabase::LoadClassMembers(ULONG32 cid, TMemberRecordVector& rows, i
                     return 0;
                 --maxCount;
             }
-            rows.Insert(row);
+            if (ordered)
+                rows.InsertInOrder(row);
+            else
+                rows.Insert(row);
         }
         return 1;
     });

@@ -30,6 +30,23 @@ template <class Vector> int PlaceAfterEqualNames(const Vector& rows, const char*
     return i;
 }
 
+// The same place in rows known to be in name order: the first name that
+// sorts after `name`, found by halving.
+template <class Vector> int PlaceInOrderedRows(const Vector& rows, const char* name)
+{
+    int low = 0, high = rows.GetSize();
+    if (high == 0 || SceCompareNames(rows[high - 1].szName, name) <= 0)
+        return high;
+    while (low < high) {
+        int middle = low + (high - low) / 2;
+        if (SceCompareNames(rows[middle].szName, name) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -393,6 +410,20 @@ TMemberRecordVector::~TMemberRecordVector()
 void TMemberRecordVector::Insert(TMemberRecord* row)
 {
     InsertVoidPointer(PlaceAfterEqualNames(*this, row->szName), row);
+}
+
+int TMemberRecordVector::IsInNameOrder() const
+{
+    for (int i = 1; i < GetSize(); ++i)
+        if (SceCompareNames((*this)[i - 1].szName, (*this)[i].szName) > 0)
+            return 0;
+    return 1;
+}
+
+void TMemberRecordVector::InsertInOrder(const TMemberRecord& row)
+{
+    auto* copy = new TMemberRecord(row);
+    InsertVoidPointer(PlaceInOrderedRows(*this, copy->szName), copy);
 }
 
 void TMemberRecordVector::DeleteObject(void* p) const

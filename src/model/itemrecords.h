@@ -380,6 +380,13 @@ public:
     void Append(const TMemberRecord& row) { Append(new TMemberRecord(row)); }
     // Inserts a copy in name order, equal names keeping their arrival order.
     void Insert(const TMemberRecord& row) { Insert(new TMemberRecord(row)); }
+    // Whether every row's name sorts at or after the one before it, as
+    // `Insert` alone keeps them.
+    int IsInNameOrder() const;
+    // Inserts a copy where `Insert` would, into a vector in name order: the
+    // place is found by halving, and a row that sorts last is appended with
+    // no search, so rows read in name order cost nothing to place.
+    void InsertInOrder(const TMemberRecord& row);
 
     TMemberRecord& operator[](int index) const { return *static_cast<TMemberRecord*>(GetVoidPointer(index)); }
     TMemberRecord& GetMemberRecord(int index) const { return (*this)[index]; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -317,6 +318,40 @@ TEST(RingTreeNode, ChildrenMoveInsertAndRotate)
     delete root;
     EXPECT_EQ(4, destroyed);
     delete other;
+}
+
+// Every change to a node's children moves its child version on: an index
+// kept over them knows it is out of date. A change below a child does not.
+TEST(RingTreeNode, ChildVersionFollowsEveryLinkChange)
+{
+    TRingTreeNode root, other;
+    auto* a = new TRingTreeNode;
+    auto* b = new TRingTreeNode;
+    auto* grand = new TRingTreeNode;
+    struct TStep {
+        const char* what;
+        std::function<void()> change;
+        TRingTreeNode* moved;  // the parent whose version must move
+        TRingTreeNode* still;  // one whose version must not
+    };
+    const TStep steps[] = {
+        {"add", [&] { root.AddChild(a); }, &root, &other},
+        {"insert before", [&] { root.InsertChild(b, a); }, &root, &other},
+        {"rotate", [&] { root.MakeFirstChild(a); }, &root, &other},
+        {"grandchild", [&] { a->AddChild(grand); }, a, &root},
+        {"move away", [&] { other.AddChild(b); }, &root, a},
+        {"move here", [&] { other.InsertChild(a, b); }, &other, b},
+        {"unlink", [&] { a->UnlinkTree(); }, &other, a},
+    };
+    for (const TStep& step : steps) {
+        const unsigned moved = step.moved->ChildVersion(), still = step.still->ChildVersion();
+        step.change();
+        EXPECT_NE(moved, step.moved->ChildVersion()) << step.what;
+        EXPECT_EQ(still, step.still->ChildVersion()) << step.what;
+    }
+    // "move away" also moved the new parent's version on.
+    EXPECT_NE(0u, other.ChildVersion());
+    delete a;
 }
 
 }  // namespace

@@ -581,6 +581,48 @@ TEST(RecordVectors, HundredsOfRowsKeepTheNameOrder)
     }
 }
 
+// The halving insertion for rows in name order puts every row where the
+// scanning one does: names colliding without regard to case, runs that arrive
+// already in order (appended) and rows that arrive out of it.
+TEST(RecordVectors, InsertInOrderPlacesAsInsertDoes)
+{
+    std::mt19937 random(11);
+    const char* stems[] = {"item", "Item", "ITEM", "value", "Value", "x"};
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back(std::string(stems[random() % 6]) + std::to_string(random() % 30));
+    for (int i = 0; i < 200; ++i)
+        names.push_back("run" + std::to_string(1000 + i));  // in order: each sorts last
+    for (int i = 0; i < 100; ++i)
+        names.push_back(std::string(stems[random() % 6]) + std::to_string(random() % 30));
+
+    TMemberRecordVector scanned, halved;
+    ULONG32 id = 0;
+    for (const std::string& name : names) {
+        TMemberRecord m;
+        m.Name(name.c_str());
+        m.iid = ++id;
+        scanned.Insert(m);
+        ASSERT_TRUE(halved.IsInNameOrder());
+        halved.InsertInOrder(m);
+    }
+    ASSERT_EQ(halved.GetSize(), scanned.GetSize());
+    for (int i = 0; i < scanned.GetSize(); ++i) {
+        EXPECT_STREQ(halved[i].szName, scanned[i].szName) << i;
+        EXPECT_EQ(halved[i].iid, scanned[i].iid) << i;
+    }
+
+    // Rows appended out of order are not in name order.
+    TMemberRecordVector appended;
+    for (const char* name : {"b", "B", "a"}) {
+        TMemberRecord m;
+        m.Name(name);
+        appended.Append(m);
+    }
+    EXPECT_FALSE(appended.IsInNameOrder());
+    EXPECT_TRUE(TMemberRecordVector().IsInNameOrder());
+}
+
 TEST(RecordVectors, AppendKeepsArrivalAndTypedGettersView)
 {
     TDataRecordVector v;
