@@ -136,6 +136,23 @@ protected:
             return ::testing::AssertionFailure() << why;
         return ::testing::AssertionSuccess();
     }
+    // Starts the program under a new X server with the command options
+    // taken as stored (no sheet before a command runs), makes `one/one.zpj`
+    // the active project and opens Point, each from a second process.
+    ::testing::AssertionResult StartOnPointInProjectOne()
+    {
+        const std::string profile = ReadText(user.ConfigFile());
+        WriteText(user.ConfigFile(), profile + "[Class Composer Options]\nBypassCommandOptions=Yes\n");
+        if (::testing::AssertionResult started = StartVirtualServer(); !started)
+            return started;
+        if (::testing::AssertionResult started = Start(); !started)
+            return started;
+        const std::string project = user.At("one/one.zpj");
+        WriteText(project, "[Project]\n");
+        if (!user.Send("[SetActiveProject(\"" + project + "\")]") || !user.Send("[Open(\"Point@1\")]"))
+            return ::testing::AssertionFailure() << "a command did not come back";
+        return ::testing::AssertionSuccess();
+    }
     // Sends `command`, which asks a question; answers it with `key` once its
     // window is shown (a picture is taken first when `picture` is given) and
     // gives back whether the request came back.
@@ -255,14 +272,7 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
     const std::string missing = MissingXProgram();
     if (!missing.empty())
         GTEST_SKIP() << XProgramSkipReason(missing);
-    const std::string profile = ReadText(user.ConfigFile());
-    WriteText(user.ConfigFile(), profile + "[Class Composer Options]\nBypassCommandOptions=Yes\n");
-    ASSERT_TRUE(StartVirtualServer());
-    ASSERT_TRUE(Start());
-    const std::string project = user.At("one/one.zpj");
-    WriteText(project, "[Project]\n");
-    ASSERT_TRUE(user.Send("[SetActiveProject(\"" + project + "\")]"));
-    ASSERT_TRUE(user.Send("[Open(\"Point@1\")]"));
+    ASSERT_TRUE(StartOnPointInProjectOne());
     ASSERT_EQ(WorkingFolder(), user.At("one"));
 
     const std::string frame = WaitForWindow("^Zorvane Class Composer");
@@ -339,14 +349,7 @@ TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackInto
     const std::string missing = MissingXProgram();
     if (!missing.empty())
         GTEST_SKIP() << XProgramSkipReason(missing);
-    const std::string profile = ReadText(user.ConfigFile());
-    WriteText(user.ConfigFile(), profile + "[Class Composer Options]\nBypassCommandOptions=Yes\n");
-    ASSERT_TRUE(StartVirtualServer());
-    ASSERT_TRUE(Start());
-    const std::string project = user.At("one/one.zpj");
-    WriteText(project, "[Project]\n");
-    ASSERT_TRUE(user.Send("[SetActiveProject(\"" + project + "\")]"));
-    ASSERT_TRUE(user.Send("[Open(\"Point@1\")]"));
+    ASSERT_TRUE(StartOnPointInProjectOne());
     const std::string frame = WaitForWindow("^Zorvane Class Composer");
     ASSERT_FALSE(frame.empty());
     ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
