@@ -42,6 +42,25 @@ TMemberRecord Row(const char* name, void (*set)(TMemberRecord&))
     return r;
 }
 
+// The texts of the items of `popup` that `names` holds, in menu order;
+// `chosen` receives the id of the one reading `choice` (0 when none does).
+std::vector<std::string> NamedItems(
+    CMenu& popup, const std::set<std::string>& names, const std::string& choice, UINT& chosen)
+{
+    std::vector<std::string> found;
+    chosen = 0;
+    for (int position = 0; position < popup.GetMenuItemCount(); ++position) {
+        std::string text;
+        popup.GetMenuString(static_cast<UINT>(position), text, MF_BYPOSITION);
+        if (names.count(text) == 0)
+            continue;
+        found.push_back(text);
+        if (text == choice)
+            chosen = popup.GetMenuItemID(position);
+    }
+    return found;
+}
+
 class FunctionNodes : public TRepoFixture {
 protected:
     void SetUp() override
@@ -197,17 +216,8 @@ TEST_F(FunctionNodes, TheExtendedInspectorMenuOffersEachKindsChoicesAndFlags)
             ASSERT_TRUE(menu->GetMenu().CreatePopupMenu());
             fn->InitInspectorMenu(menu);
             CMenu& popup = menu->GetMenu();
-            std::vector<std::string> extras;
             UINT chosen = 0;
-            for (int position = 0; position < popup.GetMenuItemCount(); ++position) {
-                std::string text;
-                popup.GetMenuString(static_cast<UINT>(position), text, MF_BYPOSITION);
-                if (names.count(text) == 0)
-                    continue;
-                extras.push_back(text);
-                if (text == c.choice)
-                    chosen = popup.GetMenuItemID(position);
-            }
+            const std::vector<std::string> extras = NamedItems(popup, names, c.choice, chosen);
             EXPECT_EQ(extras, extended ? c.extras : std::vector<std::string>{});
             if (extended) {
                 ASSERT_NE(chosen, 0u);
@@ -274,17 +284,8 @@ TEST_F(FunctionNodes, BaseClassesAndDataOfferTheirAccessAndFlags)
         ASSERT_TRUE(menu->GetMenu().CreatePopupMenu());
         node->InitInspectorMenu(menu);
         CMenu& popup = menu->GetMenu();
-        std::vector<std::string> extras;
         UINT chosen = 0;
-        for (int position = 0; position < popup.GetMenuItemCount(); ++position) {
-            std::string text;
-            popup.GetMenuString(static_cast<UINT>(position), text, MF_BYPOSITION);
-            if (names.count(text) == 0)
-                continue;
-            extras.push_back(text);
-            if (text == c.choice)
-                chosen = popup.GetMenuItemID(position);
-        }
+        const std::vector<std::string> extras = NamedItems(popup, names, c.choice, chosen);
         EXPECT_EQ(extras, c.extras);
         ASSERT_NE(chosen, 0u);
         menu->OnCmdInspector(chosen);
