@@ -159,6 +159,21 @@ protected:
                 found.push_back(line.substr(prefix.size()));
         return found;
     }
+    // Makes `web` (an existing folder, so the run asks nothing) the class
+    // web's folder in the user's options, without starting a browser.
+    ::testing::AssertionResult SetWebFolder(const std::string& web)
+    {
+        fs::create_directories(web);
+        THTMLOptions html;
+        TProfile* profile = frame->GetUserProfile(1);
+        if (profile == nullptr || !html.Load(profile))
+            return ::testing::AssertionFailure() << "no user profile to read the web options from";
+        html.webDirectory = web.c_str();
+        html.invokeBrowser = 0;
+        if (!html.Save(profile))
+            return ::testing::AssertionFailure() << "the web options were not saved";
+        return ::testing::AssertionSuccess();
+    }
     // The first command string the foundry receives after the capture: the
     // test's own probe when the capture sent nothing.
     std::string NextReceived()
@@ -439,15 +454,7 @@ TEST_F(FICaptureImportTest, TheWebStartPageOpensInChromium)
     if (!TChildProc::ZrvnFindFile(chromium))
         GTEST_SKIP() << "chromium is not installed (scripts/setup.sh)";
     const std::string web = work.At("web");
-    // An existing folder: the run asks nothing.
-    fs::create_directories(web);
-    THTMLOptions html;
-    TProfile* profile = frame->GetUserProfile(1);
-    ASSERT_NE(profile, nullptr);
-    ASSERT_TRUE(html.Load(profile));
-    html.webDirectory = web.c_str();
-    html.invokeBrowser = 0;
-    ASSERT_TRUE(html.Save(profile));
+    ASSERT_TRUE(SetWebFolder(web));
 
     ASSERT_EQ(classes->GenerateWebSite(), 1);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
@@ -486,14 +493,7 @@ protected:
 TEST_F(FICaptureImportLongPathTest, AnErrorInTheWebRunsLogSuppressesTheWeb)
 {
     const std::string web = work.At("web");
-    fs::create_directories(web);
-    THTMLOptions html;
-    TProfile* profile = frame->GetUserProfile(1);
-    ASSERT_NE(profile, nullptr);
-    ASSERT_TRUE(html.Load(profile));
-    html.webDirectory = web.c_str();
-    html.invokeBrowser = 0;
-    ASSERT_TRUE(html.Save(profile));
+    ASSERT_TRUE(SetWebFolder(web));
 
     ASSERT_EQ(classes->GenerateWebSite(), 1);
     EXPECT_EQ(boxes, (Texts{kErrorsMessage})) << "the web run speaks of capture operations too";
