@@ -361,18 +361,6 @@ unsigned long ChoiceState(unsigned long count, int current)
     return count << 16 | static_cast<unsigned long>(current);
 }
 
-int AccessImage(ACCESS access)
-{
-    switch (access) {
-    case ACCESS_PUBLIC:
-        return ACCESSIMAGE_PUBLIC;
-    case ACCESS_PROTECTED:
-        return ACCESSIMAGE_PROTECTED;
-    default:
-        return ACCESSIMAGE_PRIVATE;
-    }
-}
-
 }  // namespace
 
 int TFunctionBasePropNode::GetBitmap(int which)

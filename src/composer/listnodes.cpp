@@ -761,18 +761,6 @@ int TMemberDataCategoryPropNode::PrepareDrop(TAbsClassProperty*& copy, int, int,
 
 // ------------------------------------------------------------ inspector menus
 
-namespace {
-
-// The inspector items of base classes and data, told apart by these ids;
-// they stay below every command id of the node menus.
-enum TDataInspectorItem { INSPECT_ACCESS = 1, INSPECT_VIRTUAL, INSPECT_STATIC, INSPECT_C_LINKAGE };
-
-void AddDataItem(TInspectorMenu* menu, INSPECTORMENUITEMTYPE type, int id, int label, unsigned long state, int enabled)
-{
-    TInspectorMenuItem item(type, id, label, state, 0, 0);
-    menu->AddItem(item, enabled);
-}
-
 int AccessImage(ACCESS access)
 {
     switch (access) {
@@ -783,6 +771,18 @@ int AccessImage(ACCESS access)
     default:
         return ACCESSIMAGE_PRIVATE;
     }
+}
+
+namespace {
+
+// The inspector items of base classes and data, told apart by these ids;
+// they stay below every command id of the node menus.
+enum TDataInspectorItem { INSPECT_ACCESS = 1, INSPECT_VIRTUAL, INSPECT_STATIC, INSPECT_C_LINKAGE };
+
+void AddDataItem(TInspectorMenu* menu, INSPECTORMENUITEMTYPE type, int id, int label, unsigned long state, int enabled)
+{
+    TInspectorMenuItem item(type, id, label, state, 0, 0);
+    menu->AddItem(item, enabled);
 }
 
 // The access choice list, all its values offered, the current one checked.

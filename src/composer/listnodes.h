@@ -33,6 +33,10 @@
 #include "composer/fieldref.h"
 #include "model/itemrecords.h"
 
+// The tree picture of an access: private for anything that is neither
+// public nor protected.
+int AccessImage(ACCESS access);
+
 class TListUpdateTool;
 class TParameterListPropNode;
 
