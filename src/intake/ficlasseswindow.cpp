@@ -56,6 +56,7 @@ constexpr WPARAM kLeftDoubleClick = 0x203;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(TFIClassesWindow, TZorvaneMDIListView)
+ON_MESSAGE(WM_MDIACTIVATE, OnMDIActivate)
 ON_MESSAGE(WmSymbolTable, OnSymbolTable)
 ON_MESSAGE(TListCtrl::NotifyDoubleClick, OnListDoubleClick)
 ON_COMMAND(ID_INTAKE_CAPTURE, OnCmdCapture)
@@ -65,6 +66,13 @@ ON_UPDATE_COMMAND_UI(ID_INTAKE_GENERATE_WEB, OnUpdIfSelection)
 ON_COMMAND(ID_INTAKE_RESET, OnCmdResetAnalysis)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_RESET, OnUpdIfProjectOpen)
 END_MESSAGE_MAP()
+
+LRESULT TFIClassesWindow::OnMDIActivate(WPARAM, LPARAM activated)
+{
+    if (reinterpret_cast<HWND>(activated) == m_hWnd)
+        frame->ShowMenuOf(GetType());
+    return 0;
+}
 
 TFIClassesWindow::TFIClassesWindow(TFIMainFrame* frame, TStringAtomTable* atoms)
     : TZorvaneMDIListView(frame, atoms), frame(frame)

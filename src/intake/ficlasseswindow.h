@@ -49,6 +49,8 @@ public:
 
 protected:
     int AfterCreate() override;
+    // The frame shows this window's menu bar while it is the active one.
+    LRESULT OnMDIActivate(WPARAM, LPARAM activated);
     void BeforeDestroy() override;
     LRESULT OnSymbolTable(WPARAM kind, LPARAM record);
     LRESULT OnListDoubleClick(WPARAM message, LPARAM info);

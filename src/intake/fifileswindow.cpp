@@ -73,6 +73,7 @@ std::string ModifiedText(time_t when)
 }  // namespace
 
 BEGIN_MESSAGE_MAP(TFIFilesWindow, TZorvaneMDIListView)
+ON_MESSAGE(WM_MDIACTIVATE, OnMDIActivate)
 ON_COMMAND(ID_INTAKE_REMOVE_FILES, OnCmdRemoveFiles)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_REMOVE_FILES, OnUpdRemoveFiles)
 ON_COMMAND(ID_INTAKE_ANALYZE, OnCmdAnalyze)
@@ -83,6 +84,13 @@ ON_COMMAND(ID_INTAKE_SELECT_GENERATED, OnCmdSelectGenerated)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_SELECT_GENERATED, OnUpd_IfCanSelect)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_ANALYZE, OnUpdRemoveFiles)
 END_MESSAGE_MAP()
+
+LRESULT TFIFilesWindow::OnMDIActivate(WPARAM, LPARAM activated)
+{
+    if (reinterpret_cast<HWND>(activated) == m_hWnd)
+        frame->ShowMenuOf(GetType());
+    return 0;
+}
 
 TFIFilesWindow::TFIFilesWindow(TFIMainFrame* frame, TStringAtomTable* atoms)
     : TZorvaneMDIListView(frame, atoms), frame(frame)

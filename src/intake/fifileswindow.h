@@ -82,6 +82,8 @@ public:
 
 protected:
     int AfterCreate() override;
+    // The frame shows this window's menu bar while it is the active one.
+    LRESULT OnMDIActivate(WPARAM, LPARAM activated);
     void OnCmdAddFiles();
     void OnCmdRemoveFiles();
     void OnUpdRemoveFiles(CCmdUI* ui);

@@ -152,7 +152,10 @@ void TFILogWindow::BeforeDestroy()
 
 LRESULT TFILogWindow::OnMDIActivate(WPARAM, LPARAM activated)
 {
-    Activate(reinterpret_cast<HWND>(activated) == m_hWnd ? 1 : 0);
+    const bool active = reinterpret_cast<HWND>(activated) == m_hWnd;
+    if (active)
+        frame->ShowMenuOf(GetType());
+    Activate(active ? 1 : 0);
     return 0;
 }
 

@@ -28,7 +28,7 @@ namespace {
 constexpr char kTitle[] = "Zorvane Fleet Intake";
 constexpr char kProjectExt[] = ".zcp";
 // The menu of the frame.
-constexpr int kFrameMenu = 120;
+constexpr int kFrameMenu = static_cast<int>(IDM_INTAKE);
 
 // The toggles of the three windows: the window type of each command and its
 // menu text, whose "*" becomes "Hide" or "Show".
@@ -80,6 +80,7 @@ ON_UPDATE_COMMAND_UI(ID_INTAKE_CLOSE_PROJECT, OnUpdIfProjectOpen)
 ON_COMMAND_RANGE(ID_INTAKE_FILES_WINDOW, ID_INTAKE_LOG_WINDOW, OnCmdToggleWindow)
 ON_UPDATE_COMMAND_UI_RANGE(ID_INTAKE_FILES_WINDOW, ID_INTAKE_LOG_WINDOW, OnUpdToggleWindow)
 ON_MESSAGE(WmNewProject, OnNewProject)
+ON_MESSAGE(WmShowMenu, OnShowMenu)
 END_MESSAGE_MAP()
 
 TFIMainFrame::TFIMainFrame(TZorvaneApp* app) : TZorvaneMDICwFrame(app)
@@ -172,6 +173,7 @@ int TFIMainFrame::CloseAll()
     project.MarkClean();
     projectPath.clear();
     projectOpen = false;
+    ShowMenuOf(0);
     UpdateTitle();
     return 1;
 }
@@ -293,6 +295,39 @@ void TFIMainFrame::OnCmdSaveProjectAs()
 void TFIMainFrame::OnCmdCloseProject()
 {
     CloseAll();
+}
+
+void TFIMainFrame::ShowMenuOf(int type)
+{
+    UINT wanted = IDM_INTAKE;
+    switch (type) {
+    case TFIFilesWindow::WindowType:
+        wanted = IDM_INTAKE_FILES;
+        break;
+    case ClassesWindowType:
+        wanted = IDM_INTAKE_CLASSES;
+        break;
+    case LogWindowType:
+        wanted = IDM_INTAKE_LOG;
+        break;
+    default:
+        break;
+    }
+    const bool posted = wantedMenu != 0;
+    wantedMenu = wanted;
+    if (!posted)
+        PostMessage(WmShowMenu);
+}
+
+LRESULT TFIMainFrame::OnShowMenu(WPARAM, LPARAM)
+{
+    const UINT wanted = wantedMenu;
+    wantedMenu = 0;
+    if (shownMenu == 0)
+        shownMenu = static_cast<UINT>(menuId);
+    if (wanted != 0 && wanted != shownMenu && LoadMenu(wanted))
+        shownMenu = wanted;
+    return 0;
 }
 
 void TFIMainFrame::UpdateTitle()

@@ -1,0 +1,158 @@
+// The program ZrvnFI on a virtual X server, as a person drives it with
+// xdotool: a project of two headers, one with a parsing error and one with
+// an unclosed conditional, is analysed through the Project menu, the box
+// that tells of the errors is answered, and the Log window (made the active
+// one through the Window menu) shows the coloured log. The menu key is
+// pressed in it, and F1 on the error entry hands that message's help page to
+// the browser: a recording "xdg-open" first on PATH hands over the address
+// it was given. The pictures go to build/tests/ for a person to look at.
+//
+// The test starts its own X server (Xvfb), which tells its display number
+// on a pipe (-displayfd), and skips, with the reason, when Xvfb, xdotool or
+// scrot is missing. Nothing waits on a clock: xdotool's --sync waits for the
+// windows it searches, keys are followed by a request that the program
+// serves, and the browser's address comes through a pipe.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/appframe/program_user.h"
+#include "support/docgen/help_tools.h"
+#include "support/platform/file_text.h"
+#include "support/platform/program_run.h"
+#include "support/platform/scratch.h"
+#include "support/platform/xserver.h"
+
+namespace {
+
+// A header whose second class the capture cannot parse (an error entry),
+// and one whose conditional never ends (a warning entry).
+const char kBadHeader[] =
+    "// A header with a fault for the capture.\n"
+    "class Good {\n"
+    "public:\n"
+    "    int Value() const;\n"
+    "};\n"
+    "\n"
+    "class Broken {\n"
+    "public:\n"
+    "    int Value( const;\n"
+    "};\n";
+const char kUnclosedHeader[] =
+    "// A header whose conditional never ends.\n"
+    "#ifndef UNCLOSED_H\n"
+    "class Unclosed {\n"
+    "public:\n"
+    "    int Count() const;\n"
+    "};\n";
+
+class FILogOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = MissingXProgram();
+        if (!missing.empty())
+            GTEST_SKIP() << XProgramSkipReason(missing);
+        ASSERT_TRUE(user.Ready());
+        // The analysis goes without its option sheet.
+        WriteText(user.ConfigFile(),
+            "[Zorvane Learning Center]\nQuickTour4=1\n"
+            "[Fleet Intake Desktop Options]\nBypassCommandOptions=Yes\n");
+        std::filesystem::create_directories(user.At("work/src"));
+        std::filesystem::create_directories(user.At("work/bin"));
+        WriteText(user.At("work/src/bad.h"), kBadHeader);
+        WriteText(user.At("work/src/unclosed.h"), kUnclosedHeader);
+        WriteText(Project(), "[Intake Files]\nCount=2\n0=+" + user.At("work/src/bad.h") + "@1\n1=+" +
+                                 user.At("work/src/unclosed.h") + "@1\n");
+        std::string why;
+        ASSERT_TRUE(server.Start(why, TProgramUser::kLimitMs)) << why;
+    }
+
+    std::string Project() const { return user.At("work/p.zcp"); }
+    std::string Log() const { return user.At("work/p.log"); }
+
+    // Runs xdotool with `args`; its output without the last line feed.
+    std::string Xdotool(const std::vector<std::string>& args)
+    {
+        std::string out;
+        std::string errors;
+        EXPECT_TRUE(XdoTool(args, &out, &errors)) << "xdotool " << args.front() << ": " << errors;
+        return out;
+    }
+    // Presses keys (xdotool's key names) one after the other in the window
+    // that has the focus; each has reached the program once the request
+    // after it is served.
+    void Keys(const std::vector<std::string>& keys)
+    {
+        for (const std::string& key : keys) {
+            Xdotool({"key", "--clearmodifiers", key});
+            ASSERT_TRUE(user.Send("")) << "after " << key;
+        }
+    }
+    // The screen written to build/tests/<name>.png.
+    void Shoot(const std::string& name)
+    {
+        ASSERT_TRUE(user.Send(""));
+        const std::string png = std::string(ZRVN_TEST_BIN_DIR) + "/" + name + ".png";
+        std::string errors;
+        EXPECT_TRUE(ShootScreen(png, &errors)) << errors;
+        EXPECT_EQ(::access(png.c_str(), R_OK), 0) << png;
+    }
+
+    // The program goes before its X server does, and the recording browser
+    // after the program.
+    TVirtualXServer server;
+    TProgramUser user{"ZrvnFI", ZRVNAPP_INTAKE};
+};
+
+TEST_F(FILogOnScreen, AnAnalysisWithErrorsShowsTheColouredLogAndF1OpensTheMessagesHelp)
+{
+    TRecordingWordProcessor browser(user.At("work/bin"), false, "xdg-open");
+    const char* path = std::getenv("PATH");
+    TEnvOverride pathVar("PATH", user.At("work/bin") + ":" + (path != nullptr ? path : ""));
+    const pid_t pid = user.StartAndWait();
+    ASSERT_NE(pid, 0) << "ZrvnFI ended or did not serve the channel";
+    ASSERT_TRUE(user.Send("[Open(\"" + Project() + "\")]"));
+    const std::string frame = WaitForWindow("^Zorvane Fleet Intake - p");
+    ASSERT_FALSE(frame.empty());
+    Xdotool({"windowsize", "--sync", frame, "1000", "740"});
+    Xdotool({"windowfocus", "--sync", frame});
+
+    // Both files selected in the Files window, then Project, Analyze.
+    ASSERT_NO_FATAL_FAILURE(Keys({"ctrl+a", "alt+p", "a"}));
+    // The box that tells of the errors, answered.
+    ASSERT_FALSE(WaitForWindow("^Zorvane Fleet Intake$").empty()) << "no box after the analysis";
+    Shoot("fi_log_analysis_box_xcb");
+    ASSERT_NO_FATAL_FAILURE(Keys({"Return"}));
+    const std::string log = ReadText(Log());
+    EXPECT_NE(log.find("\nError 3500: bad.h(12): "), std::string::npos) << log;
+    EXPECT_NE(log.find("\nWarning 3053: unclosed.h(8): "), std::string::npos) << log;
+
+    // The Log window hidden and shown again through the Window menu, which
+    // makes it the active one; then the windows tiled wide.
+    Xdotool({"windowfocus", "--sync", frame});
+    ASSERT_NO_FATAL_FAILURE(Keys({"alt+w", "l", "alt+w", "l", "alt+w", "w"}));
+    // The cursor on the error entry (line 4: an empty line, the analysis
+    // banner and the file's line come first).
+    ASSERT_NO_FATAL_FAILURE(Keys({"ctrl+Home", "Down", "Down", "Down"}));
+    Shoot("fi_log_coloured_xcb");
+
+    // The menu key in the Log window.
+    ASSERT_NO_FATAL_FAILURE(Keys({"Menu"}));
+    Shoot("fi_log_menu_key_xcb");
+    ASSERT_NO_FATAL_FAILURE(Keys({"Escape"}));
+
+    // F1 on the error entry: the help page of message 3500 in the browser.
+    ASSERT_NO_FATAL_FAILURE(Keys({"F1"}));
+    const std::string page = "file://" + std::string(ZRVN_SYSTEM_DIR) + "/ZrvnMsg/context-3500.html";
+    EXPECT_EQ(browser.NextArgs(), std::vector<std::string>{page});
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::string(ZRVN_SYSTEM_DIR) + "/ZrvnMsg/context-3500.html"));
+    user.Stop(pid);
+}
+
+}  // namespace
