@@ -740,3 +740,66 @@ TEST_F(FIAnalyzedFrameTest, ResetAnalysisAsksUnlessShiftAndPurgesWithCtrl)
 }
 
 }  // namespace
+
+namespace {
+
+// The texts of the menu bar's pop-ups, in order.
+std::vector<std::string> MenuBar(TFIMainFrame* frame)
+{
+    std::vector<std::string> names;
+    CMenu* menu = frame->GetMenu();
+    for (int i = 0; menu != nullptr && i < menu->GetMenuItemCount(); ++i) {
+        std::string text;
+        menu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        names.push_back(text);
+    }
+    return names;
+}
+
+// Each window shows its own menu bar while it is active; the bar changes
+// once the posted message is delivered, so that a command of the old bar
+// that activated the window has returned before its menu goes. Without a
+// project the frame's own bar stands.
+TEST_F(FIMainFrameTest, EachWindowShowsItsOwnMenuBarWhileActive)
+{
+    const std::vector<std::string> own = {"&File", "&Help"};
+    EXPECT_EQ(MenuBar(frame), own);
+    NewProject();
+    const struct {
+        int type;
+        UINT menu;
+        const char* third;  // the pop-up after File and View
+    } windows[] = {
+        {TFIFilesWindow::WindowType, IDM_INTAKE_FILES, "&Project"},
+        {TFIMainFrame::ClassesWindowType, IDM_INTAKE_CLASSES, "&Classes"},
+        {TFIMainFrame::LogWindowType, IDM_INTAKE_LOG, "&Log"},
+        {TFIFilesWindow::WindowType, IDM_INTAKE_FILES, "&Project"},
+    };
+    for (const auto& window : windows) {
+        SCOPED_TRACE(window.type);
+        TZorvaneMDIChild* child = frame->FindZorvaneMDIChild(window.type);
+        ASSERT_NE(child, nullptr);
+        frame->MDIActivate(child);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frame->GetShownMenu(), window.menu);
+        const std::vector<std::string> bar = MenuBar(frame);
+        ASSERT_GE(bar.size(), 3u);
+        EXPECT_EQ(bar[2], window.third);
+    }
+    // A window hidden by its toggle in the Window menu activates the next
+    // one, whose bar follows.
+    frame->MDIActivate(frame->FindZorvaneMDIChild(TFIMainFrame::LogWindowType));
+    QCoreApplication::processEvents();
+    frame->OnCmdMsg(ID_INTAKE_LOG_WINDOW, CN_COMMAND, nullptr);
+    QCoreApplication::processEvents();
+    auto* active = dynamic_cast<TZorvaneMDIChild*>(frame->MDIGetActive());
+    ASSERT_NE(active, nullptr);
+    EXPECT_NE(active->GetType(), int(TFIMainFrame::LogWindowType));
+    EXPECT_NE(frame->GetShownMenu(), IDM_INTAKE_LOG);
+
+    frame->CloseAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MenuBar(frame), own);
+}
+
+}  // namespace
