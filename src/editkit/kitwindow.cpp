@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -402,6 +404,16 @@ CPoint TKitWindow::CaretPoint()
     const long y = editor->SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, position);
     const long height = editor->SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL, 0L);
     return CPoint(static_cast<int>(x), static_cast<int>(y + height));
+}
+
+void TKitWindow::ShowContextMenu(CPoint point)
+{
+    // The editor opens its menu for the mouse on its text area, where the
+    // client coordinates are measured.
+    QWidget* area = KitEditorOf(this)->viewport();
+    const QPoint at(point.x, point.y);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, area->mapToGlobal(at));
+    QApplication::sendEvent(area, &event);
 }
 
 void TKitWindow::SetFileName(const char* path)

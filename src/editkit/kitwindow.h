@@ -72,6 +72,9 @@ public:
     // The caret's point in the window's client coordinates (the foot of
     // the line, where a menu opens).
     CPoint CaretPoint();
+    // Opens the editor's own context menu, the one a right click opens,
+    // at `point` of the window's client area; it closes by itself.
+    void ShowContextMenu(CPoint point);
 
     // The text as bytes, and its replacement (undoable, marks the buffer
     // modified).

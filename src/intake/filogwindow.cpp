@@ -159,6 +159,16 @@ LRESULT TFILogWindow::OnMDIActivate(WPARAM, LPARAM activated)
     return 0;
 }
 
+void TFILogWindow::ContextMenu(CWnd*, CPoint point)
+{
+    const bool fromKeyboard = point.x == -1 && point.y == -1;
+    if (kit == nullptr || !fromKeyboard || inContextMenu)
+        return;
+    inContextMenu = true;
+    kit->ShowContextMenu(CPoint(3, 3));
+    inContextMenu = false;
+}
+
 void TFILogWindow::Activate(int flag)
 {
     if (flag && activeLog != this) {

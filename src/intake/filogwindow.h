@@ -54,6 +54,10 @@ public:
 protected:
     int AfterCreate() override;
     void BeforeDestroy() override;
+    // The menu key opens the kit's own context menu, the one a right click
+    // opens, at the top left corner of the text; a menu the mouse asked for
+    // is the kit's alone.
+    void ContextMenu(CWnd* window, CPoint point) override;
     LRESULT OnMDIActivate(WPARAM, LPARAM activated);
     void OnCmdEditLog();
     void OnCmdPurgeLog();
@@ -80,4 +84,5 @@ private:
     // The log file's modification time as last loaded; -1 when none was.
     long long loadedTime = -1;
     std::vector<int> headlines;
+    bool inContextMenu = false;
 };

@@ -2,10 +2,10 @@
 // xdotool: a project of two headers, one with a parsing error and one with
 // an unclosed conditional, is analysed through the Project menu, the box
 // that tells of the errors is answered, and the Log window (made the active
-// one through the Window menu) shows the coloured log. The menu key is
-// pressed in it, and F1 on the error entry hands that message's help page to
-// the browser: a recording "xdg-open" first on PATH hands over the address
-// it was given. The pictures go to build/tests/ for a person to look at.
+// one through the Window menu) shows the coloured log. F1 on the error entry
+// hands that message's help page to the browser (a recording "xdg-open"
+// first on PATH hands over the address it was given), and the menu key opens
+// the kit's context menu. The pictures go to build/tests/ for a person to look at.
 //
 // The test starts its own X server (Xvfb), which tells its display number
 // on a pipe (-displayfd), and skips, with the reason, when Xvfb, xdotool or
@@ -32,24 +32,22 @@ namespace {
 
 // A header whose second class the capture cannot parse (an error entry),
 // and one whose conditional never ends (a warning entry).
-const char kBadHeader[] =
-    "// A header with a fault for the capture.\n"
-    "class Good {\n"
-    "public:\n"
-    "    int Value() const;\n"
-    "};\n"
-    "\n"
-    "class Broken {\n"
-    "public:\n"
-    "    int Value( const;\n"
-    "};\n";
-const char kUnclosedHeader[] =
-    "// A header whose conditional never ends.\n"
-    "#ifndef UNCLOSED_H\n"
-    "class Unclosed {\n"
-    "public:\n"
-    "    int Count() const;\n"
-    "};\n";
+const char kBadHeader[] = "// A header with a fault for the capture.\n"
+                          "class Good {\n"
+                          "public:\n"
+                          "    int Value() const;\n"
+                          "};\n"
+                          "\n"
+                          "class Broken {\n"
+                          "public:\n"
+                          "    int Value( const;\n"
+                          "};\n";
+const char kUnclosedHeader[] = "// A header whose conditional never ends.\n"
+                               "#ifndef UNCLOSED_H\n"
+                               "class Unclosed {\n"
+                               "public:\n"
+                               "    int Count() const;\n"
+                               "};\n";
 
 class FILogOnScreen : public ::testing::Test {
 protected:
@@ -60,9 +58,8 @@ protected:
             GTEST_SKIP() << XProgramSkipReason(missing);
         ASSERT_TRUE(user.Ready());
         // The analysis goes without its option sheet.
-        WriteText(user.ConfigFile(),
-            "[Zorvane Learning Center]\nQuickTour4=1\n"
-            "[Fleet Intake Desktop Options]\nBypassCommandOptions=Yes\n");
+        WriteText(user.ConfigFile(), "[Zorvane Learning Center]\nQuickTour4=1\n"
+                                     "[Fleet Intake Desktop Options]\nBypassCommandOptions=Yes\n");
         std::filesystem::create_directories(user.At("work/src"));
         std::filesystem::create_directories(user.At("work/bin"));
         WriteText(user.At("work/src/bad.h"), kBadHeader);
@@ -142,16 +139,19 @@ TEST_F(FILogOnScreen, AnAnalysisWithErrorsShowsTheColouredLogAndF1OpensTheMessag
     ASSERT_NO_FATAL_FAILURE(Keys({"ctrl+Home", "Down", "Down", "Down"}));
     Shoot("fi_log_coloured_xcb");
 
-    // The menu key in the Log window.
-    ASSERT_NO_FATAL_FAILURE(Keys({"Menu"}));
-    Shoot("fi_log_menu_key_xcb");
-    ASSERT_NO_FATAL_FAILURE(Keys({"Escape"}));
-
     // F1 on the error entry: the help page of message 3500 in the browser.
     ASSERT_NO_FATAL_FAILURE(Keys({"F1"}));
     const std::string page = "file://" + std::string(ZRVN_SYSTEM_DIR) + "/ZrvnMsg/context-3500.html";
     EXPECT_EQ(browser.NextArgs(), std::vector<std::string>{page});
     EXPECT_TRUE(std::filesystem::is_regular_file(std::string(ZRVN_SYSTEM_DIR) + "/ZrvnMsg/context-3500.html"));
+
+    // The menu key in the Log window: the kit's own menu (the one a right
+    // click opens) at the top left corner of the text. It comes last: with
+    // no window manager, nothing gives the input back to the frame once the
+    // menu's grab has ended.
+    ASSERT_NO_FATAL_FAILURE(Keys({"Menu"}));
+    Shoot("fi_log_menu_key_xcb");
+    ASSERT_NO_FATAL_FAILURE(Keys({"Escape"}));
     user.Stop(pid);
 }
 

@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QMenu>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +23,7 @@
 #include "appframe/frame/framedialogs.h"
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
+#include "editkit/qt/kitwindowqt.h"
 #include "intake/fifileswindow.h"
 #include "intake/filogwindow.h"
 #include "intake/fimainframe.h"
@@ -384,6 +388,50 @@ TEST_F(FILogWindowTest, KitMacroCallsReachOnlyTheActiveLogWindow)
     if (bridged)
         TEditKit::Instance().LibFunctionExec("ZrvnExecMacro(\"X:z\")");
     EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of the actions of the open pop-up menu; empty when none is open.
+std::vector<std::string> OpenMenu()
+{
+    std::vector<std::string> texts;
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr)
+        return texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts.push_back(action->text().toStdString());
+    return texts;
+}
+
+// The menu key (a context menu at -1, -1) opens the kit's own menu, the one
+// a right click opens, at the text's top left corner; a context menu at a
+// point, which the mouse asked for, is left to the kit.
+TEST_F(FILogWindowTest, TheMenuKeyOpensTheKitsOwnMenuAtTheTopLeftCorner)
+{
+    log->MDIActivate();
+    QCoreApplication::processEvents();
+    const auto point = [](int x, int y) {
+        return static_cast<LPARAM>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) |
+                                   (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16));
+    };
+    log->SendMessage(WM_CONTEXTMENU, 0, point(40, 30));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(OpenMenu().empty()) << "a mouse's context menu is the kit's alone";
+
+    log->SendMessage(WM_CONTEXTMENU, 0, point(-1, -1));
+    QCoreApplication::processEvents();
+    const std::vector<std::string> texts = OpenMenu();
+    ASSERT_FALSE(texts.empty()) << "no menu opened";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Select All"), texts.end());
+    QWidget* popup = QApplication::activePopupWidget();
+    const QPoint corner = KitEditorOf(kit)->viewport()->mapToGlobal(QPoint(3, 3));
+    EXPECT_EQ(popup->pos(), corner);
+    popup->close();
+    QCoreApplication::processEvents();
 }
 
 }  // namespace
