@@ -46,7 +46,6 @@
 #include "editkit/kitwindow.h"
 #include "kernel/childproc.h"
 #include "kernel/fileident.h"
-#include "kernel/literals.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
@@ -59,6 +58,7 @@
 #include "platform/window.h"
 #include "support/composer/test_nodes.h"
 #include "support/kernel/esp_failure.h"
+#include "support/kernel/generated_file.h"
 #include "support/kernel/system_fixture.h"
 #include "support/model/faulty_repository.h"
 #include "support/platform/dao/daotools.h"
@@ -320,26 +320,6 @@ protected:
         return "/tmp";
     }
 
-    // Rewrites the stamp of the generated file's identification line an
-    // hour back and gives the file that time: generated an hour ago and not
-    // changed since.
-    static ::testing::AssertionResult GeneratedAnHourAgo(const std::string& path)
-    {
-        TFileIdentInfo ident(path.c_str());
-        if (!ident.IsInfoValid() || ident.GetTimestampOffset() == 0)
-            return ::testing::AssertionFailure() << path << " has no stamp";
-        const LONG32 stamp = ident.GetTimestamp() - 3600;
-        std::string text = ReadText(path);
-        text.replace(
-            static_cast<std::size_t>(ident.GetTimestampOffset()), 8, SceFormatHex8(static_cast<ULONG32>(stamp)));
-        WriteText(path, text);
-        struct timespec times[2] = {{stamp, 0}, {stamp, 0}};
-        if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
-            return ::testing::AssertionFailure() << path << ": utimensat failed";
-        if (TFileIdentInfo(path.c_str()).IsModified())
-            return ::testing::AssertionFailure() << path << " still counts as modified";
-        return ::testing::AssertionSuccess();
-    }
     // Opens the file in a kit window of the frame, as Edit Source does; its
     // kit window, or null.
     TKitWindow* OpenInKitWindow(const std::string& path)
@@ -692,10 +672,9 @@ TEST_F(ComposerToolsTest, AGeneratedFileSavedInAKitWindowOfTheFrameOffersItsClas
     ASSERT_TRUE(sys.Dialog().Messages().empty()) << ::testing::PrintToString(Shown());
     ASSERT_EQ(WorkFiles(), (std::set<std::string>{"point.cpp", "point.h"}));
     const std::string source = sys.At("work/point.cpp");
-    // The stamp counts seconds, and a file written within two seconds of it
-    // counts as unchanged: the files are made to look generated an hour ago.
-    ASSERT_TRUE(GeneratedAnHourAgo(source));
-    ASSERT_TRUE(GeneratedAnHourAgo(sys.At("work/point.h")));
+    // Generated an hour ago, so that the save below is a later change.
+    ASSERT_TRUE(BackDateGeneratedFile(source, 3600));
+    ASSERT_TRUE(BackDateGeneratedFile(sys.At("work/point.h"), 3600));
     frame->SynchronizeChanges();
     ASSERT_TRUE(frame->offered.empty()) << "nothing edited yet";
     const std::set<std::string> tmpBefore = TmpFiles();

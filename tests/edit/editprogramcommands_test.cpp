@@ -35,6 +35,7 @@
 
 #include "platform/spawn.h"
 #include "support/appframe/program_user.h"
+#include "support/kernel/generated_file.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
 #include "support/platform/program_run.h"
@@ -162,23 +163,32 @@ protected:
         const std::set<std::string> before = ProgramWindows(title);
         bool sent = false;
         std::thread sender([this, &command, &sent] { sent = user.Send(command); });
+        ::testing::AssertionResult answered = AnswerNewWindow(before, key, picture, title);
+        sender.join();
+        if (!answered)
+            return answered;
+        if (!sent)
+            return ::testing::AssertionFailure() << "the request did not come back";
+        return ::testing::AssertionSuccess();
+    }
+    // Waits for a window titled as `title` that is not among `before` and
+    // answers it with `key` (a picture is taken first when `picture` is
+    // given).
+    static ::testing::AssertionResult AnswerNewWindow(
+        const std::set<std::string>& before, const char* key, const char* picture, const char* title)
+    {
         std::string question;
         for (int look = 0; look < kLooks && question.empty(); ++look) {
             for (const std::string& id : ProgramWindows(title))
                 if (before.count(id) == 0)
                     question = id;
         }
-        if (!question.empty()) {
-            if (picture != nullptr)
-                ShootScreen(picture);
-            XdoTool({"windowfocus", "--sync", question});
-            XdoTool({"key", "--clearmodifiers", key});
-        }
-        sender.join();
         if (question.empty())
-            return ::testing::AssertionFailure() << "no question shown";
-        if (!sent)
-            return ::testing::AssertionFailure() << "the request did not come back";
+            return ::testing::AssertionFailure() << "no window titled " << title << " shown";
+        if (picture != nullptr)
+            ShootScreen(picture);
+        XdoTool({"windowfocus", "--sync", question});
+        XdoTool({"key", "--clearmodifiers", key});
         return ::testing::AssertionSuccess();
     }
 
@@ -301,18 +311,19 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
 
 }  // namespace
 
-// The whole road under Xvfb, from a second process and the keyboard: Point
-// opened over the channel; Offset's body typed into its text window through
-// the tree and Y's Const box unticked in its property sheet; the body's
-// Ctrl+S while another process holds the class row is refused with the
-// locking status and stores nothing; once that process lets go, Ctrl+S in
-// the tree stores the body and the flags; Ctrl+G generates the files, which
-// g++ accepts; Ctrl+E opens them in kit windows, where a line typed into
-// Offset is saved to point.cpp; Point opened again over the channel offers
-// Point alone for capture (the "Synchronize Changes" dialog), and OK
-// brings the line into the repository, leaving no capture file in the
-// temporary or the working folder. The steps are written to pictures for
-// review (build/tests/composer_road_*.png).
+// The whole road under Xvfb, from a second process and the keyboard, with
+// no click: Point opened over the channel; Offset's body typed into its
+// text window, opened from the tree; the body's Ctrl+S while another
+// process holds the class row is refused with the locking status and
+// stores nothing; back in the tree (Class Tree, Ctrl+Shift+T), Y's Const
+// box unticked in its property sheet; once the other process lets go,
+// Ctrl+S stores the body and the flags; Ctrl+G generates the files, which
+// g++ accepts, the body inside Offset; Ctrl+E opens them in kit windows,
+// where a line typed into Offset and saved to point.cpp offers Point alone
+// for capture at once (the "Synchronize Changes" dialog); OK brings the
+// line into the repository, leaving no capture file in the temporary or
+// the working folder. The steps are written to pictures for review
+// (build/tests/composer_road_*.png).
 class EditWholeRoadTest : public EditProgramCommandsXTest {
 protected:
     // Presses keys in the window that has the focus; the request after
@@ -356,21 +367,9 @@ TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackInto
 
     // Offset, the first member function: the class and the category opened
     // with the plus key, the category found by type-ahead.
-    ASSERT_TRUE(Keys({"KP_Add", "Down", "m", "m", "KP_Add", "Down"}));
+    const std::vector<std::string> toOffset = {"KP_Add", "Down", "m", "m", "KP_Add", "Down"};
+    ASSERT_TRUE(Keys(toOffset));
     Shoot("1_tree");
-    // Y's Const box, unticked in its property sheet (Alt+Enter), the
-    // function found by type-ahead; then back to Offset.
-    const std::string yFlags = "select dwFlags from Member where cid = 1 and szName = 'Y'";
-    const std::string flagsBefore = Says(yFlags);
-    ASSERT_TRUE(Keys({"y"}));
-    ASSERT_TRUE(Keys({"alt+Return"}));
-    ASSERT_TRUE(Keys({"alt+c"}));
-    Shoot("2_const");
-    ASSERT_TRUE(Keys({"Return"}));
-    // The closed sheet leaves no tree focus behind: a click on Offset's
-    // label (the tree's fixed place in the frame's first layout).
-    ASSERT_TRUE(XdoTool({"mousemove", "--sync", "136", "171", "click", "1"}));
-    ASSERT_TRUE(user.Send(""));
     // Its body window (Ctrl+F), a line typed at its top.
     const std::string typedBody = "typed through the tree";
     const std::string bodyStored =
@@ -380,33 +379,49 @@ TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackInto
     ASSERT_TRUE(Keys({"ctrl+Home"}));
     ASSERT_TRUE(XdoTool({"type", "--clearmodifiers", "// " + typedBody}));
     ASSERT_TRUE(Keys({"Return"}));
-    Shoot("3_body");
+    Shoot("2_body");
 
-    // Ctrl+S while another process holds the class row: the save is
-    // refused with the locking status and stores nothing; once that process
-    // lets go, Ctrl+S stores the class.
+    // Ctrl+S in the body while another process holds the class row: the
+    // save is refused with the locking status and stores nothing.
     TProgramRun holder;
     ASSERT_TRUE(holder.StartInteractive(ZRVN_TEST_BIN_DIR "/daorepo_helper", {}));
     ASSERT_TRUE(holder.Ask("repo " + user.RepositoryFolder(), "ok")) << holder.LastAnswer();
     ASSERT_TRUE(holder.Ask("repo-lock 1", "ok")) << holder.LastAnswer();
     ASSERT_TRUE(XdoTool({"key", "--clearmodifiers", "ctrl+s"}));
-    Shoot("4_held");
+    Shoot("3_held");
     ASSERT_TRUE(user.Send(""));
     for (int round = 0; round < kLooks && Logged().empty() && Says(bodyStored) == "0"; ++round)
         ASSERT_TRUE(user.Send(""));
     EXPECT_EQ(Says(bodyStored), "0") << "stored while another process held the class row";
     ASSERT_EQ(Logged().size(), 1u) << ReadText(Log());
     EXPECT_NE(Logged()[0].find("#2303"), std::string::npos) << Logged()[0];
+
+    // Back in the tree by its command (Class Tree), which gives the tree
+    // the keyboard: from the top to Offset again, then Y by type-ahead, and
+    // Y's Const box unticked in its property sheet (Alt+Enter).
+    const std::string yFlags = "select dwFlags from Member where cid = 1 and szName = 'Y'";
+    const std::string flagsBefore = Says(yFlags);
+    ASSERT_TRUE(Keys({"ctrl+shift+t"}));
+    ASSERT_TRUE(Keys({"Home"}));
+    ASSERT_TRUE(Keys(toOffset));
+    ASSERT_TRUE(Keys({"y"}));
+    ASSERT_TRUE(Keys({"alt+Return"}));
+    ASSERT_TRUE(Keys({"alt+c"}));
+    Shoot("4_const");
+    ASSERT_TRUE(Keys({"Return"}));
+    // Without a window manager no window takes the keyboard when the sheet
+    // goes: the frame is given it, as a window manager would.
+    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
+    // Once the other process lets go, Ctrl+S (the frame's, which Ctrl makes
+    // Save All) saves the whole class: the body and Y's flags.
     ASSERT_TRUE(holder.Ask("repo-unlock", "ok")) << holder.LastAnswer();
-    // Ctrl+S in the tree saves the whole class: the body and Y's flags.
-    ASSERT_TRUE(XdoTool({"mousemove", "--sync", "136", "171", "click", "1"}));
     ASSERT_TRUE(Keys({"ctrl+s"}));
     EXPECT_TRUE(Becomes(bodyStored, "1")) << "the typed body is not in the Text table";
     EXPECT_NE(Says(yFlags), flagsBefore) << "Y's Const box";
     Shoot("5_saved");
 
     // Ctrl+G: the header and the source, which g++ accepts, Y no longer
-    // const.
+    // const, the typed line in Offset's body.
     ASSERT_TRUE(Keys({"ctrl+g"}));
     std::set<std::string> written;
     for (int look = 0; look < kLooks; ++look) {
@@ -423,17 +438,24 @@ TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackInto
     std::string errors;
     Tool("g++", {"-fsyntax-only", "-I", user.At("one"), user.At("one/point.cpp")}, &compiled, &errors);
     EXPECT_EQ(compiled, 0) << errors;
-    EXPECT_NE(ReadText(user.At("one/point.cpp")).find(typedBody), std::string::npos);
+    const std::string source = ReadText(user.At("one/point.cpp"));
+    const std::size_t offset = source.find("::Offset(");
+    ASSERT_NE(offset, std::string::npos) << source;
+    const std::size_t typedAt = source.find(typedBody);
+    EXPECT_TRUE(typedAt != std::string::npos && typedAt > offset && source.find("::", offset + 2) > typedAt)
+        << "the typed line is not in Offset's body: " << source;
     Shoot("6_generated");
+    // Stamped an hour back, so that the save in the kit window below counts
+    // as a change however soon it comes; the files keep their times, newer
+    // than the class's save, which Edit Source checks.
+    ASSERT_TRUE(BackDateGeneratedFile(user.At("one/point.h"), 3600, TBackDatedTime::AsBefore));
+    ASSERT_TRUE(BackDateGeneratedFile(user.At("one/point.cpp"), 3600, TBackDatedTime::AsBefore));
 
     // Ctrl+E: the class's files in kit windows; point.cpp brought to the
     // front over the channel, a line typed into Offset's body and saved.
     ASSERT_TRUE(Keys({"ctrl+e"}));
     Shoot("7_edit_source");
     ASSERT_TRUE(user.Send("[Edit(\"" + user.At("one/point.cpp") + "\")]"));
-    const std::string source = ReadText(user.At("one/point.cpp"));
-    const std::size_t offset = source.find("::Offset(");
-    ASSERT_NE(offset, std::string::npos) << source;
     const std::size_t brace = source.find('{', offset);
     ASSERT_NE(brace, std::string::npos) << source;
     const auto lineOfBrace = std::count(source.begin(), source.begin() + static_cast<long>(brace), '\n');
@@ -443,21 +465,18 @@ TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackInto
     const std::string typedSource = "typed in the kit window";
     ASSERT_TRUE(XdoTool({"type", "--clearmodifiers", "// " + typedSource}));
     ASSERT_TRUE(Keys({"Return"}));
-    ASSERT_TRUE(Keys({"ctrl+s"}));
     Shoot("8_typed");
+
+    // Ctrl+S in the kit window writes the file and offers Point alone for
+    // capture at once (the "Synchronize Changes" dialog); OK captures it.
+    const std::set<std::string> tmpBefore = Listing(user.At("tmp"));
+    const std::set<std::string> before = ProgramWindows("^Synchronize Changes$");
+    ASSERT_TRUE(before.empty()) << "offered before the save";
+    ASSERT_TRUE(Keys({"ctrl+s"}));
     const std::string edited = ReadText(user.At("one/point.cpp"));
     ASSERT_NE(edited.find(typedSource), std::string::npos) << edited;
-    // The identification line's stamp counts seconds: the file is dated
-    // well after it, as a later edit would be.
-    const std::time_t later = std::time(nullptr) + 60;
-    struct timespec times[2] = {{later, 0}, {later, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, user.At("one/point.cpp").c_str(), times, 0), 0);
-
-    // Point opened again from a second process: the composer offers Point
-    // alone for capture (the "Synchronize Changes" dialog), and OK captures it.
-    const std::set<std::string> tmpBefore = Listing(user.At("tmp"));
-    ASSERT_TRUE(AnswerQuestion("[Open(\"Point@1\")]", "Return", ZRVN_TEST_BIN_DIR "/composer_road_9_synchronize.png",
-        "^Synchronize Changes$"));
+    ASSERT_TRUE(AnswerNewWindow(
+        before, "Return", ZRVN_TEST_BIN_DIR "/composer_road_9_synchronize.png", "^Synchronize Changes$"));
     const std::string captured =
         "select count(*) from Text where cid = 1 and instr(cast(Text as text), '" + typedSource + "') > 0";
     EXPECT_TRUE(Becomes(captured, "1")) << "the line typed in the kit window is not in the repository";
