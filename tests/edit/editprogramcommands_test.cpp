@@ -33,6 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+
 #include "platform/spawn.h"
 #include "support/appframe/program_user.h"
 #include "support/kernel/generated_file.h"
@@ -105,6 +108,9 @@ protected:
 const char kQuestionPicture[] = ZRVN_TEST_BIN_DIR "/composer_project_question.png";
 // A hang guard only: the number of looks for a window that should appear.
 constexpr int kLooks = 20000;
+// A hang guard only: the number of pictures of the screen taken while
+// waiting for it to change.
+constexpr int kShots = 2000;
 
 // Runs a program found on the path; its output without the last line feed.
 std::string Tool(
@@ -306,6 +312,92 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
     std::string errors;
     Tool("g++", {"-fsyntax-only", "-I", user.At("one"), user.At("one/point.cpp")}, &compiled, &errors);
     EXPECT_EQ(compiled, 0) << errors << ReadText(user.At("one/point.cpp"));
+    EXPECT_TRUE(Logged().empty()) << ReadText(Log());
+}
+
+// The synchronisation on activation with the keyboard focus really moved:
+// Point's files generated with Ctrl+G, then its header edited outside
+// (Y's inline body); the keyboard goes to the screen's root window, and
+// the composer shows that it is no longer active (its window is drawn
+// otherwise: the pictures of the screen differ from the one taken while it
+// was active); the keyboard comes back to the composer, which offers Point
+// alone for capture ("Synchronize Changes"). Cancel (Escape) captures
+// nothing. The pictures are kept for review: build/tests/composer_active.png
+// and composer_inactive.png, and the dialog in composer_activation_sync.png.
+TEST_F(EditProgramCommandsXTest, AHeaderEditedWhileTheComposerWasInactiveIsOfferedWhenItIsActivatedAgain)
+{
+    const std::string missing = MissingXProgram();
+    if (!missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    ASSERT_TRUE(StartOnPointInProjectOne());
+    const std::string frame = WaitForWindow("^Zorvane Class Composer");
+    ASSERT_FALSE(frame.empty());
+    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
+    ASSERT_TRUE(XdoTool({"key", "--clearmodifiers", "ctrl+g"}));
+    std::set<std::string> written;
+    for (int look = 0; look < kLooks; ++look) {
+        written = Listing(user.At("one"));
+        if (written.count("point.h") != 0 && written.count("point.cpp") != 0)
+            break;
+        ASSERT_TRUE(user.Send(""));
+    }
+    ASSERT_EQ(written.count("point.h"), 1u) << ::testing::PrintToString(written);
+
+    // The composer active, with the keyboard, and drawn as such: two
+    // pictures of the screen in a row alike.
+    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
+    ASSERT_TRUE(user.Send(""));
+    const std::string shot = user.At("screen.png");
+    QImage active;
+    for (int look = 0; look < kShots; ++look) {
+        ASSERT_TRUE(ShootScreen(shot));
+        QImage now(QString::fromStdString(shot));
+        ASSERT_FALSE(now.isNull());
+        if (now == active)
+            break;
+        active = now;
+        ASSERT_TRUE(user.Send(""));
+    }
+
+    // Y's inline body edited outside; the header stamped an hour back, as
+    // if generated then (the file keeps its new time).
+    const std::string headerPath = user.At("one/point.h");
+    std::string header = ReadText(headerPath);
+    const std::string from = "return m_y;";
+    const auto at = header.find(from);
+    ASSERT_NE(at, std::string::npos) << header;
+    const std::string edit = "changed while the composer was inactive";
+    header.replace(at, from.size(), from + " // " + edit);
+    WriteText(headerPath, header);
+    ASSERT_TRUE(BackDateGeneratedFile(headerPath, 3600, TBackDatedTime::AsBefore));
+    const std::string edited = ReadText(headerPath);
+
+    // The keyboard to the root window; the composer's window drawn as
+    // inactive says that the program has noticed.
+    std::string root;
+    ASSERT_TRUE(XdoTool({"search", "--maxdepth", "0", "--name", ""}, &root));
+    root = root.substr(0, root.find('\n'));
+    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", root}));
+    QImage inactive;
+    for (int look = 0; look < kShots && (inactive.isNull() || inactive == active); ++look) {
+        ASSERT_TRUE(ShootScreen(shot));
+        inactive = QImage(QString::fromStdString(shot));
+    }
+    ASSERT_NE(inactive, active) << "the composer was never drawn as inactive";
+    active.save(ZRVN_TEST_BIN_DIR "/composer_active.png");
+    inactive.save(ZRVN_TEST_BIN_DIR "/composer_inactive.png");
+    EXPECT_TRUE(ProgramWindows("^Synchronize Changes$").empty()) << "offered while inactive";
+
+    // The keyboard back: the composer offers Point; Escape cancels.
+    const std::set<std::string> before = ProgramWindows("^Synchronize Changes$");
+    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
+    ASSERT_TRUE(
+        AnswerNewWindow(before, "Escape", ZRVN_TEST_BIN_DIR "/composer_activation_sync.png", "^Synchronize Changes$"));
+    ASSERT_TRUE(user.Send(""));
+    EXPECT_EQ(
+        Sqlite3Says(Repository(), "select count(*) from Text where instr(cast(Text as text), '" + edit + "') > 0"), "0")
+        << "Cancel captured the header";
+    EXPECT_EQ(ReadText(headerPath), edited) << "Cancel touched the header";
     EXPECT_TRUE(Logged().empty()) << ReadText(Log());
 }
 
