@@ -9,8 +9,10 @@
 // keeps the project, Yes changes it; OpenFromFile with '?' on a plain file
 // asks before the program editor, and No opens nothing; the questions are
 // written to pictures for review (build/tests/composer_project_question.png,
-// build/tests/composer_open_plain_file_question.png). The whole road, from
-// the tree to the capture, is the last test.
+// build/tests/composer_open_plain_file_question.png); a header edited while
+// the composer was inactive is offered for capture once the keyboard comes
+// back to it. The whole road, from the tree to the capture, is the last
+// test.
 //
 // The program reports failures quietly into a log file (its message options
 // in the user's profile), so that nothing waits for a person; a question it
