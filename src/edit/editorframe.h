@@ -110,7 +110,7 @@ public:
     void DoActivateApp(int flags, int) override;
     // A file written by a kit window of the frame: when it is a generated
     // file whose class is open, the synchronisation of that class follows
-    // (message 1114 with the class id).
+    // (`WmActivated` with the class id).
     void KitFileSaved(const char* path) override;
 
     // The services of the class trees, made on first use with the composer

@@ -11,8 +11,9 @@
 // routes the kit's menu commands ID_KIT_MENU_FIRST to ID_KIT_MENU_LAST and
 // their help (the kit's help file in the system directory), and shuts the kit
 // down when it goes. Each write of a kit window's buffer into its file is
-// told to the frame (`KitFileSaved`). While the focus is in a kit window the frame brackets it
-// for the application (`CwBegin`/`CwEnd`) and tells the kit (`SetInCw`).
+// told to the frame (`KitFileSaved`). While the focus is in a kit window the
+// frame brackets it for the application (`CwBegin`/`CwEnd`) and tells the
+// kit (`SetInCw`).
 //
 // `TCwAppMixIn::PreTranslateCwMessage` gives a key event to the kit while a
 // kit window has the focus and no inspector menu is open; the mix-in's
