@@ -11,6 +11,7 @@
 #include "edit/classwindow.h"
 #include "edit/editormergehost.h"
 #include "kernel/childproc.h"
+#include "kernel/fileident.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
@@ -378,13 +379,35 @@ void TEditorFrame::DoActivateApp(int flags, int)
         PostMessage(WmActivated);
 }
 
-LRESULT TEditorFrame::OnActivated(WPARAM, LPARAM)
+void TEditorFrame::KitFileSaved(const char* path)
+{
+    TFileIdentInfo ident;
+    if (path == nullptr || !ident.Open(path) || !ident.IsInfoValid() || ident.GetClassId() == 0 ||
+        FindClassWindow(ident.GetClassId()) == nullptr)
+        return;
+    PostMessage(WmActivated, 0, static_cast<LPARAM>(ident.GetClassId()));
+}
+
+LRESULT TEditorFrame::OnActivated(WPARAM, LPARAM classId)
 {
     // The handle, not this object, tells whether the frame outlived the
     // messages that ran.
     const HWND handle = GetSafeHwnd();
     PeekMessageLoop();
-    if (platform::IsWindow(handle) && !IsIconic() && IsWindowVisible())
+    if (!platform::IsWindow(handle) || IsIconic() || !IsWindowVisible())
+        return 0;
+    if (classId == 0) {
         SynchronizeChanges();
+        return 0;
+    }
+    // The class of a saved file, if its window is still open; a read-only
+    // one is passed over by the reference's mark.
+    TClassTreeWindow* window = FindClassWindow(static_cast<unsigned long>(classId));
+    TClassRef reference;
+    if (window == nullptr || !window->GetClassRef(reference))
+        return 0;
+    String text;
+    reference.Unparse(text, '@', 1);
+    SynchronizeClass(text.c_str());
     return 0;
 }

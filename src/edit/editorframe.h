@@ -17,7 +17,10 @@
 // there, shown and not minimised, synchronises the open classes with the
 // edits made outside (`SynchronizeChanges`). While the framework's state bit
 // 0x8000 is set (a program command or a synchronisation dialog runs) the
-// framework does not call `DoActivateApp` at all.
+// framework does not call `DoActivateApp` at all. A generated file of an
+// open class saved in one of the frame's own kit windows posts the same
+// message with the class's id, and its handler offers that class at once,
+// as the next activation would (`KitFileSaved`).
 //
 // Class windows: `Open` with a class reference ("Point@1", "-Point@1",
 // "@0") activates the window that shows the class already, else opens a
@@ -105,6 +108,10 @@ public:
     int CreateStatusBar() override;
     int CreateToolBars() override;
     void DoActivateApp(int flags, int) override;
+    // A file written by a kit window of the frame: when it is a generated
+    // file whose class is open, the synchronisation of that class follows
+    // (`WmActivated` with the class id).
+    void KitFileSaved(const char* path) override;
 
     // The services of the class trees, made on first use with the composer
     // options of the user profile.
@@ -238,7 +245,9 @@ protected:
     void OnUpdateReload(CCmdUI* ui);
     void OnUpdateOtherClass(CCmdUI* ui);
     LRESULT OnClassStored(WPARAM action, LPARAM classId);
-    LRESULT OnActivated(WPARAM, LPARAM);
+    // The synchronisation after an activation (`classId` 0: every open
+    // class) or after a kit window saved a generated file of the class.
+    LRESULT OnActivated(WPARAM, LPARAM classId);
     // Exit and Release Locks: the exit with the keep-locks-on-exit switch
     // cleared while it runs; a refused exit leaves the switch as it was.
     void OnCmdExitReleaseLocks();

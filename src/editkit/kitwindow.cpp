@@ -151,6 +151,8 @@ bool TKitWindow::Save()
     if (!TAtomicFile::Replace(fileName.c_str(), bytes.data(), bytes.size()))
         return false;
     KitEditorOf(this)->setModified(false);
+    if (savedHandler)
+        savedHandler();
     return true;
 }
 
@@ -165,6 +167,8 @@ bool TKitWindow::SaveAs(const char* path)
         return false;
     SetFileName(path);
     KitEditorOf(this)->setModified(false);
+    if (savedHandler)
+        savedHandler();
     return true;
 }
 

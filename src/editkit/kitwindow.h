@@ -88,6 +88,10 @@ public:
     // unmodified again (false: saved, or every change undone), in place of
     // the handler before; an empty one removes it.
     void SetModifiedHandler(std::function<void(bool modified)> handler) { modifiedHandler = std::move(handler); }
+    // Runs `handler` after each write of the buffer into its file (`Save`,
+    // `SaveAs`), in place of the handler before; not when a host took the
+    // buffer instead. An empty one removes it.
+    void SetSavedHandler(std::function<void()> handler) { savedHandler = std::move(handler); }
 
     // Lines (1-based, without line breaks) and the cursor; a line past the
     // end is empty, a move past the end goes to the last line.
@@ -122,4 +126,5 @@ private:
     std::string fileName;
     std::string bufferName;
     std::function<void(bool)> modifiedHandler;
+    std::function<void()> savedHandler;
 };

@@ -3,8 +3,10 @@
 // classes a command applies to (read-only, new and current windows, the
 // process-all option and Ctrl), the options sheet or the stored options
 // (bypass option, Shift), the progress dialog by the engine's status lines,
-// the synchronisation with files edited outside, the capture through a
-// private temporary file, the program commands, and Next / Previous Class.
+// the synchronisation with files edited outside (also when a generated file
+// is saved in a kit window of the frame), the capture through a private
+// temporary file, a save held in its commit while another process tries to
+// lock the class, the program commands, and Next / Previous Class.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -26,17 +28,22 @@
 #include <gtest/gtest.h>
 
 #include "appframe/app/firstrepository.h"
+#include "appframe/app/toolbox.h"
 #include "appframe/dialogs/progressdialog.h"
+#include "appframe/frame/cwframe.h"
 #include "appframe/sheets/optionsheet.h"
 #include "codegen/cppengine.h"
 #include "codegen/cppoptions.h"
 #include "composer/classroot.h"
 #include "composer/composerids.h"
 #include "composer/composerservices.h"
+#include "composer/textnodes.h"
 #include "edit/classreflist.h"
 #include "edit/classwindow.h"
 #include "edit/composerapp.h"
 #include "edit/editorframe.h"
+#include "editkit/kit.h"
+#include "editkit/kitwindow.h"
 #include "kernel/childproc.h"
 #include "kernel/fileident.h"
 #include "kernel/pathname.h"
@@ -51,9 +58,12 @@
 #include "platform/window.h"
 #include "support/composer/test_nodes.h"
 #include "support/kernel/esp_failure.h"
+#include "support/kernel/generated_file.h"
 #include "support/kernel/system_fixture.h"
+#include "support/model/faulty_repository.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
+#include "support/platform/program_run.h"
 #include "support/qt/ui_assets.h"
 #include "ui/msgbox.h"
 #include "ui/qt/wndqt.h"
@@ -141,7 +151,46 @@ protected:
         for (int i = 0; i < list.Argc(); ++i)
             rows.push_back(list[i]);
         offered.push_back(rows);
-        return syncAnswer;
+        return realDialog ? TEditorFrame::ChooseClassesToSynchronize(list) : syncAnswer;
+    }
+
+public:
+    // The real dialog 272 is shown, answered by a dialog hook of the test.
+    int realDialog = 0;
+};
+
+// The frame's repository seen through a wrapper that lets a test act
+// before each of its operations (support/model/faulty_repository.h).
+class TWrappingToolbox : public TStandardToolbox {
+public:
+    using TStandardToolbox::TStandardToolbox;
+    TZorvaneDatabase* GetDatabase(int open) override
+    {
+        TZorvaneDatabase* real = TStandardToolbox::GetDatabase(open);
+        if (real == nullptr)
+            return nullptr;
+        if (!wrapper || &wrapper->Inner() != real)
+            wrapper = std::make_unique<TFaultyDatabase>(*real);
+        return wrapper.get();
+    }
+    std::unique_ptr<TFaultyDatabase> wrapper;
+};
+
+// The composer's application; with `wrapRepository` set before the frame
+// is made, its toolbox hands out the repository through the wrapper.
+class TToolApp : public TClassComposerApp {
+public:
+    int wrapRepository = 0;
+    TFaultyDatabase* Wrapper()
+    {
+        auto* toolbox = dynamic_cast<TWrappingToolbox*>(GetStandardToolbox());
+        return toolbox != nullptr ? toolbox->wrapper.get() : nullptr;
+    }
+
+protected:
+    TStandardToolbox* CreateStandardToolbox() override
+    {
+        return wrapRepository ? new TWrappingToolbox(this) : TClassComposerApp::CreateStandardToolbox();
     }
 };
 
@@ -271,11 +320,36 @@ protected:
         return "/tmp";
     }
 
+    // Opens the file in a kit window of the frame, as Edit Source does; its
+    // kit window, or null.
+    TKitWindow* OpenInKitWindow(const std::string& path)
+    {
+        if (!frame->OpenKitFile(path.c_str()))
+            return nullptr;
+        for (TZorvaneMDIChildIter child(frame); !!child; ++child)
+            if (auto* kit = dynamic_cast<TCwEditChild*>(static_cast<TZorvaneMDIChild*>(child)))
+                if (kit->GetKitWindow()->FileName() == path)
+                    return kit->GetKitWindow();
+        return nullptr;
+    }
+    // The kit's Save in the window's buffer, as Ctrl+S runs it.
+    static int KitSave(TKitWindow* window)
+    {
+        TEditKit::Instance().SetCurrent(window);
+        return TEditKit::Instance().LibFunctionExec("Save");
+    }
+    // Runs the messages posted to the frame (and what they start).
+    static void RunPostedMessages()
+    {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+
     static constexpr ULONG32 kPoint = 1;
     static constexpr ULONG32 kLine = 2;
     TSystemFixture sys{"zrvn-composertools"};
     TUiAssetsModule assets;
-    TClassComposerApp app;
+    TToolApp app;
     TToolFrame* frame = nullptr;
     TZorvaneDatabase* db = nullptr;
     std::string user;
@@ -576,6 +650,105 @@ TEST_F(ComposerToolsTest, GenerateEditOutsideSynchroniseAndCaptureBringsTheEditB
     EXPECT_FALSE(frame->GetReloadStored());
 }
 
+// A generated file opened in a kit window of the frame and saved there
+// offers its class for capture at once, through the same message and the
+// same synchronisation as an activation of the program: dialog 272 lists
+// that class alone (Line, open too, has no generated file); Cancel changes
+// nothing, OK captures the saved edit into the repository and reloads the
+// tree. A plain file saved there offers nothing, nor does the file of a
+// class open read-only.
+TEST_F(ComposerToolsTest, AGeneratedFileSavedInAKitWindowOfTheFrameOffersItsClassAtOnce)
+{
+    ASSERT_NE(Open("Line@2"), nullptr);
+    TClassTreeWindow* point = Open("Point@1");
+    ASSERT_NE(point, nullptr);
+    {
+        TCppOptions cpp;
+        cpp.LegalTemplate = "";
+        ASSERT_TRUE(cpp.Save(sys.System().GetUserProfile(0)));
+    }
+    Services().Options().BypassCommandOptions = 1;
+    frame->SendMessage(WM_COMMAND, ID_COMPOSER_GENERATE_CODE, 0);
+    ASSERT_TRUE(sys.Dialog().Messages().empty()) << ::testing::PrintToString(Shown());
+    ASSERT_EQ(WorkFiles(), (std::set<std::string>{"point.cpp", "point.h"}));
+    const std::string source = sys.At("work/point.cpp");
+    // Generated an hour ago, so that the save below is a later change.
+    ASSERT_TRUE(BackDateGeneratedFile(source, 3600));
+    ASSERT_TRUE(BackDateGeneratedFile(sys.At("work/point.h"), 3600));
+    frame->SynchronizeChanges();
+    ASSERT_TRUE(frame->offered.empty()) << "nothing edited yet";
+    const std::set<std::string> tmpBefore = TmpFiles();
+
+    // A plain file saved in a kit window of the frame: nothing offered.
+    const std::string notes = sys.At("notes.txt");
+    WriteText(notes, "plain\n");
+    TKitWindow* plain = OpenInKitWindow(notes);
+    ASSERT_NE(plain, nullptr);
+    plain->SetText("plain, edited\n");
+    ASSERT_EQ(KitSave(plain), 1);
+    RunPostedMessages();
+    EXPECT_EQ(ReadText(notes), "plain, edited\n");
+    EXPECT_TRUE(frame->offered.empty());
+
+    TKitWindow* kit = OpenInKitWindow(source);
+    ASSERT_NE(kit, nullptr);
+    std::string text = kit->Text();
+    const std::string from = "m_y += dy;";
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, from.size(), "m_y += dy;\n    m_x += 0; // saved in the kit");
+    kit->SetText(text);
+    const std::string captured = "select count(*) from Text where Text like '%saved in the kit%'";
+
+    frame->realDialog = 1;
+    struct Answer {
+        const char* what;
+        bool ok;
+        const char* stored;  // the count of Text rows with the edit afterwards
+    };
+    const Answer answers[] = {{"Cancel", false, "0"}, {"OK", true, "1"}};
+    for (const Answer& answer : answers) {
+        SCOPED_TRACE(answer.what);
+        std::string caption;
+        std::vector<std::string> rows;
+        int selected = -1;
+        AfxSetDialogHook(TClassRefListDialog::IdSynchronize, [&](CDialog& dialog) {
+            auto& choice = dynamic_cast<TClassRefListDialog&>(dialog);
+            caption = choice.GetWindowText().c_str();
+            for (int i = 0; i < choice.GetList().GetItemCount(); ++i)
+                rows.push_back(choice.GetList().GetItemText(i, 0));
+            selected = static_cast<int>(choice.GetList().GetSelectedCount());
+            answer.ok ? choice.OnOK() : choice.EndDialog(IDCANCEL);
+        });
+        const std::size_t before = frame->offered.size();
+        ASSERT_EQ(KitSave(kit), 1);
+        EXPECT_TRUE(frame->offered.size() == before) << "offered while the kit window was saving";
+        RunPostedMessages();
+        AfxSetDialogHook(TClassRefListDialog::IdSynchronize, {});
+        ASSERT_EQ(frame->offered.size(), before + 1);
+        EXPECT_EQ(frame->offered.back(), std::vector<std::string>{"+Point@1"});
+        EXPECT_EQ(caption, "Synchronize Changes");
+        EXPECT_EQ(rows, std::vector<std::string>{"Point"});
+        EXPECT_EQ(selected, 1);
+        EXPECT_EQ(Sqlite3Says(sys.At("repo/Zorvane.db"), captured), answer.stored);
+        EXPECT_TRUE(sys.Dialog().Messages().empty()) << ::testing::PrintToString(Shown());
+    }
+    ASSERT_EQ(frame->FindClassWindow(kPoint), point);
+    EXPECT_EQ(point->GetRoot()->GetStatus(), NODE_UNCHANGED) << "the tree was reloaded";
+    EXPECT_EQ(WorkFiles(), (std::set<std::string>{"point.cpp", "point.h"})) << "no capture file in the working folder";
+    EXPECT_EQ(TmpFiles(), tmpBefore) << "the temporary capture file is gone";
+
+    // The same class open read-only: its saved file offers nothing.
+    point->SendMessage(WM_CLOSE);
+    QCoreApplication::processEvents();
+    ASSERT_NE(Open("-Point@1"), nullptr);
+    const std::size_t offeredBefore = frame->offered.size();
+    kit->SetText(kit->Text() + "// once more\n");
+    ASSERT_EQ(KitSave(kit), 1);
+    RunPostedMessages();
+    EXPECT_EQ(frame->offered.size(), offeredBefore) << "a read-only class is never offered";
+}
+
 TEST_F(ComposerToolsTest, SynchronisationSkipsReadOnlyClassesAndWaitsWhileTheFrameIsBusy)
 {
     TClassTreeWindow* point = Open("-Point@1");
@@ -650,6 +823,104 @@ TEST_F(ComposerToolsTest, TheSynchronisationDialogOffersTheListedClassesAllSelec
     none.DoModal();
     AfxSetDialogHook(TClassRefListDialog::IdSynchronize, {});
     EXPECT_EQ(list.Argc(), 0) << "no row chosen, no class";
+}
+
+// ------------------------------------------------------------ the save's commit
+
+// The composer over its repository seen through the wrapper, with another
+// process (daorepo_helper) on the same repository, driven over its pipes.
+class ComposerCommitTest : public ComposerToolsTest {
+protected:
+    void SetUp() override
+    {
+        app.wrapRepository = 1;
+        ComposerToolsTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_NE(app.Wrapper(), nullptr);
+        ASSERT_TRUE(holder.StartInteractive(ZRVN_TEST_BIN_DIR "/daorepo_helper", {}));
+        ASSERT_TRUE(holder.Ask("repo " + sys.At("repo"), "ok", kAnswerMs)) << holder.LastAnswer();
+    }
+    void TearDown() override
+    {
+        if (app.Wrapper() != nullptr)
+            app.Wrapper()->SetHook({});
+        holder.Ask("exit", "", kAnswerMs);
+        ComposerToolsTest::TearDown();
+    }
+    // The first node below `from` of the type whose parent's value starts
+    // with `parentValue`; the branch is read first.
+    static TAbsClassProperty* Find(TAbsClassProperty* from, int typeId, const std::string& parentValue)
+    {
+        if (!from->IsFilled())
+            from->FillChildren(0);
+        for (TAbsClassProperty* child : from->Children()) {
+            if (child->GetTypeId() == typeId && std::string(from->GetValue().c_str()).rfind(parentValue, 0) == 0)
+                return child;
+            if (TAbsClassProperty* found = Find(child, typeId, parentValue))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // A hang guard only: the helper answers each line at once.
+    static constexpr int kAnswerMs = 120000;
+    TProgramRun holder;
+};
+
+// Ctrl+S on Point with two function bodies changed, held where the frame's
+// repository commits the save (its outermost transaction ends): meanwhile
+// the other process cannot lock Point's class row (2303 at once: row locks
+// are tried, never waited for) and the sqlite3 tool reads neither body, so
+// nothing is half-stored. Once the commit is let go, the other process
+// locks the row and both bodies are there.
+TEST_F(ComposerCommitTest, AnotherProcessCannotLockTheClassWhileTheSaveIsInItsCommit)
+{
+    TClassTreeWindow* point = Open("Point@1");
+    ASSERT_NE(point, nullptr);
+    // Two bodies changed: two Text rows that the one commit stores.
+    const std::string repository = sys.At("repo/Zorvane.db");
+    const std::string bodiesStored = "select count(*) from Text where cid = 1 and Text like '%held in the commit%'";
+    for (const char* function : {"Offset", "Y"}) {
+        auto* body = dynamic_cast<TTextPropNode*>(Find(point->GetRoot(), NODETYPE_FUNCTION_BODY, function));
+        ASSERT_NE(body, nullptr) << function;
+        ASSERT_TRUE(body->SetText(std::string("// ") + function + " held in the commit\n"));
+    }
+    point->RefreshTitle();
+    ASSERT_TRUE(point->IsDirty());
+    ASSERT_EQ(Sqlite3Says(repository, bodiesStored), "0");
+
+    int depth = 0;
+    int held = 0;
+    std::string lockAnswer;
+    std::string storedWhileHeld;
+    app.Wrapper()->SetHook([&](const std::string& table, const std::string& operation) {
+        if (table != "Database")
+            return 1;
+        if (operation == "BeginTrans") {
+            ++depth;
+        } else if (operation == "Rollback") {
+            --depth;
+        } else if (operation == "CommitTrans" && --depth == 0 && !held) {
+            held = 1;
+            holder.Ask("repo-lock 1", "error " + std::to_string(ESP_LOCKING_VIOLATION), kAnswerMs);
+            lockAnswer = holder.LastAnswer();
+            storedWhileHeld = Sqlite3Says(repository, bodiesStored);
+        }
+        return 1;
+    });
+    Keys(false, false);
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE_CLASS, 0);
+    app.Wrapper()->SetHook({});
+
+    ASSERT_EQ(held, 1) << "the save never committed";
+    EXPECT_EQ(lockAnswer, "error " + std::to_string(ESP_LOCKING_VIOLATION)) << "the row was free during the commit";
+    EXPECT_EQ(storedWhileHeld, "0") << "a body was readable before the commit ended";
+    EXPECT_FALSE(point->IsDirty());
+    EXPECT_TRUE(sys.Dialog().Messages().empty()) << ::testing::PrintToString(Shown());
+    EXPECT_EQ(Sqlite3Says(repository, bodiesStored), "2") << "both bodies, in one commit";
+    EXPECT_TRUE(holder.Ask("repo-lock 1", "ok", kAnswerMs)) << holder.LastAnswer();
+    EXPECT_TRUE(holder.Ask("repo-unlock", "ok", kAnswerMs)) << holder.LastAnswer();
 }
 
 // ------------------------------------------------------------ program commands

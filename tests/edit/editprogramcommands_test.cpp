@@ -9,8 +9,10 @@
 // keeps the project, Yes changes it; OpenFromFile with '?' on a plain file
 // asks before the program editor, and No opens nothing; the questions are
 // written to pictures for review (build/tests/composer_project_question.png,
-// build/tests/composer_open_plain_file_question.png). The whole road, from
-// the tree to the capture, is the last test.
+// build/tests/composer_open_plain_file_question.png); a header edited while
+// the composer was inactive is offered for capture once the keyboard comes
+// back to it. The whole road, from the tree to the capture, is the last
+// test.
 //
 // The program reports failures quietly into a log file (its message options
 // in the user's profile), so that nothing waits for a person; a question it
@@ -33,8 +35,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QString>
+
 #include "platform/spawn.h"
 #include "support/appframe/program_user.h"
+#include "support/kernel/generated_file.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
 #include "support/platform/program_run.h"
@@ -104,6 +110,9 @@ protected:
 const char kQuestionPicture[] = ZRVN_TEST_BIN_DIR "/composer_project_question.png";
 // A hang guard only: the number of looks for a window that should appear.
 constexpr int kLooks = 20000;
+// A hang guard only: the number of pictures of the screen taken while
+// waiting for it to change.
+constexpr int kShots = 2000;
 
 // Runs a program found on the path; its output without the last line feed.
 std::string Tool(
@@ -162,23 +171,32 @@ protected:
         const std::set<std::string> before = ProgramWindows(title);
         bool sent = false;
         std::thread sender([this, &command, &sent] { sent = user.Send(command); });
+        ::testing::AssertionResult answered = AnswerNewWindow(before, key, picture, title);
+        sender.join();
+        if (!answered)
+            return answered;
+        if (!sent)
+            return ::testing::AssertionFailure() << "the request did not come back";
+        return ::testing::AssertionSuccess();
+    }
+    // Waits for a window titled as `title` that is not among `before` and
+    // answers it with `key` (a picture is taken first when `picture` is
+    // given).
+    static ::testing::AssertionResult AnswerNewWindow(
+        const std::set<std::string>& before, const char* key, const char* picture, const char* title)
+    {
         std::string question;
         for (int look = 0; look < kLooks && question.empty(); ++look) {
             for (const std::string& id : ProgramWindows(title))
                 if (before.count(id) == 0)
                     question = id;
         }
-        if (!question.empty()) {
-            if (picture != nullptr)
-                ShootScreen(picture);
-            XdoTool({"windowfocus", "--sync", question});
-            XdoTool({"key", "--clearmodifiers", key});
-        }
-        sender.join();
         if (question.empty())
-            return ::testing::AssertionFailure() << "no question shown";
-        if (!sent)
-            return ::testing::AssertionFailure() << "the request did not come back";
+            return ::testing::AssertionFailure() << "no window titled " << title << " shown";
+        if (picture != nullptr)
+            ShootScreen(picture);
+        XdoTool({"windowfocus", "--sync", question});
+        XdoTool({"key", "--clearmodifiers", key});
         return ::testing::AssertionSuccess();
     }
 
@@ -299,20 +317,107 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
     EXPECT_TRUE(Logged().empty()) << ReadText(Log());
 }
 
+// The synchronisation on activation with the keyboard focus really moved:
+// Point's files generated with Ctrl+G, then its header edited outside
+// (Y's inline body); the keyboard goes to the screen's root window, and
+// the composer shows that it is no longer active (its window is drawn
+// otherwise: the pictures of the screen differ from the one taken while it
+// was active); the keyboard comes back to the composer, which offers Point
+// alone for capture ("Synchronize Changes"). Cancel (Escape) captures
+// nothing. The pictures are kept for review: build/tests/composer_active.png
+// and composer_inactive.png, and the dialog in composer_activation_sync.png.
+TEST_F(EditProgramCommandsXTest, AHeaderEditedWhileTheComposerWasInactiveIsOfferedWhenItIsActivatedAgain)
+{
+    const std::string missing = MissingXProgram();
+    if (!missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    ASSERT_TRUE(StartOnPointInProjectOne());
+    const std::string frame = WaitForWindow("^Zorvane Class Composer");
+    ASSERT_FALSE(frame.empty());
+    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
+    ASSERT_TRUE(XdoTool({"key", "--clearmodifiers", "ctrl+g"}));
+    std::set<std::string> written;
+    for (int look = 0; look < kLooks; ++look) {
+        written = Listing(user.At("one"));
+        if (written.count("point.h") != 0 && written.count("point.cpp") != 0)
+            break;
+        ASSERT_TRUE(user.Send(""));
+    }
+    ASSERT_EQ(written.count("point.h"), 1u) << ::testing::PrintToString(written);
+
+    // The composer active, with the keyboard, and drawn as such: two
+    // pictures of the screen in a row alike.
+    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
+    ASSERT_TRUE(user.Send(""));
+    const std::string shot = user.At("screen.png");
+    QImage active;
+    for (int look = 0; look < kShots; ++look) {
+        ASSERT_TRUE(ShootScreen(shot));
+        QImage now(QString::fromStdString(shot));
+        ASSERT_FALSE(now.isNull());
+        if (now == active)
+            break;
+        active = now;
+        ASSERT_TRUE(user.Send(""));
+    }
+
+    // Y's inline body edited outside; the header stamped an hour back, as
+    // if generated then (the file keeps its new time).
+    const std::string headerPath = user.At("one/point.h");
+    std::string header = ReadText(headerPath);
+    const std::string from = "return m_y;";
+    const auto at = header.find(from);
+    ASSERT_NE(at, std::string::npos) << header;
+    const std::string edit = "changed while the composer was inactive";
+    header.replace(at, from.size(), from + " // " + edit);
+    WriteText(headerPath, header);
+    ASSERT_TRUE(BackDateGeneratedFile(headerPath, 3600, TBackDatedTime::AsBefore));
+    const std::string edited = ReadText(headerPath);
+
+    // The keyboard to the root window; the composer's window drawn as
+    // inactive says that the program has noticed.
+    std::string root;
+    ASSERT_TRUE(XdoTool({"search", "--maxdepth", "0", "--name", ""}, &root));
+    root = root.substr(0, root.find('\n'));
+    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", root}));
+    QImage inactive;
+    for (int look = 0; look < kShots && (inactive.isNull() || inactive == active); ++look) {
+        ASSERT_TRUE(ShootScreen(shot));
+        inactive = QImage(QString::fromStdString(shot));
+    }
+    ASSERT_NE(inactive, active) << "the composer was never drawn as inactive";
+    active.save(ZRVN_TEST_BIN_DIR "/composer_active.png");
+    inactive.save(ZRVN_TEST_BIN_DIR "/composer_inactive.png");
+    EXPECT_TRUE(ProgramWindows("^Synchronize Changes$").empty()) << "offered while inactive";
+
+    // The keyboard back: the composer offers Point; Escape cancels.
+    const std::set<std::string> before = ProgramWindows("^Synchronize Changes$");
+    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
+    ASSERT_TRUE(
+        AnswerNewWindow(before, "Escape", ZRVN_TEST_BIN_DIR "/composer_activation_sync.png", "^Synchronize Changes$"));
+    ASSERT_TRUE(user.Send(""));
+    EXPECT_EQ(
+        Sqlite3Says(Repository(), "select count(*) from Text where instr(cast(Text as text), '" + edit + "') > 0"), "0")
+        << "Cancel captured the header";
+    EXPECT_EQ(ReadText(headerPath), edited) << "Cancel touched the header";
+    EXPECT_TRUE(Logged().empty()) << ReadText(Log());
+}
+
 }  // namespace
 
-// The whole road under Xvfb, from a second process and the keyboard: Point
-// opened over the channel; Offset's body typed into its text window through
-// the tree and Y's Const box unticked in its property sheet; the body's
-// Ctrl+S while another process holds the class row is refused with the
-// locking status and stores nothing; once that process lets go, Ctrl+S in
-// the tree stores the body and the flags; Ctrl+G generates the files, which
-// g++ accepts; Ctrl+E opens them in kit windows, where a line typed into
-// Offset is saved to point.cpp; Point opened again over the channel offers
-// Point alone for capture (the "Synchronize Changes" dialog), and OK
-// brings the line into the repository, leaving no capture file in the
-// temporary or the working folder. The steps are written to pictures for
-// review (build/tests/composer_road_*.png).
+// The whole road under Xvfb, from a second process and the keyboard, with
+// no click: Point opened over the channel; Offset's body typed into its
+// text window, opened from the tree; the body's Ctrl+S while another
+// process holds the class row is refused with the locking status and
+// stores nothing; back in the tree (Class Tree, Ctrl+Shift+T), Y's Const
+// box unticked in its property sheet; once the other process lets go,
+// Ctrl+S stores the body and the flags; Ctrl+G generates the files, which
+// g++ accepts, the body inside Offset; Ctrl+E opens them in kit windows,
+// where a line typed into Offset and saved to point.cpp offers Point alone
+// for capture at once (the "Synchronize Changes" dialog); OK brings the
+// line into the repository, leaving no capture file in the temporary or
+// the working folder. The steps are written to pictures for review
+// (build/tests/composer_road_*.png).
 class EditWholeRoadTest : public EditProgramCommandsXTest {
 protected:
     // Presses keys in the window that has the focus; the request after
@@ -356,21 +461,9 @@ TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackInto
 
     // Offset, the first member function: the class and the category opened
     // with the plus key, the category found by type-ahead.
-    ASSERT_TRUE(Keys({"KP_Add", "Down", "m", "m", "KP_Add", "Down"}));
+    const std::vector<std::string> toOffset = {"KP_Add", "Down", "m", "m", "KP_Add", "Down"};
+    ASSERT_TRUE(Keys(toOffset));
     Shoot("1_tree");
-    // Y's Const box, unticked in its property sheet (Alt+Enter), the
-    // function found by type-ahead; then back to Offset.
-    const std::string yFlags = "select dwFlags from Member where cid = 1 and szName = 'Y'";
-    const std::string flagsBefore = Says(yFlags);
-    ASSERT_TRUE(Keys({"y"}));
-    ASSERT_TRUE(Keys({"alt+Return"}));
-    ASSERT_TRUE(Keys({"alt+c"}));
-    Shoot("2_const");
-    ASSERT_TRUE(Keys({"Return"}));
-    // The closed sheet leaves no tree focus behind: a click on Offset's
-    // label (the tree's fixed place in the frame's first layout).
-    ASSERT_TRUE(XdoTool({"mousemove", "--sync", "136", "171", "click", "1"}));
-    ASSERT_TRUE(user.Send(""));
     // Its body window (Ctrl+F), a line typed at its top.
     const std::string typedBody = "typed through the tree";
     const std::string bodyStored =
@@ -380,33 +473,49 @@ TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackInto
     ASSERT_TRUE(Keys({"ctrl+Home"}));
     ASSERT_TRUE(XdoTool({"type", "--clearmodifiers", "// " + typedBody}));
     ASSERT_TRUE(Keys({"Return"}));
-    Shoot("3_body");
+    Shoot("2_body");
 
-    // Ctrl+S while another process holds the class row: the save is
-    // refused with the locking status and stores nothing; once that process
-    // lets go, Ctrl+S stores the class.
+    // Ctrl+S in the body while another process holds the class row: the
+    // save is refused with the locking status and stores nothing.
     TProgramRun holder;
     ASSERT_TRUE(holder.StartInteractive(ZRVN_TEST_BIN_DIR "/daorepo_helper", {}));
     ASSERT_TRUE(holder.Ask("repo " + user.RepositoryFolder(), "ok")) << holder.LastAnswer();
     ASSERT_TRUE(holder.Ask("repo-lock 1", "ok")) << holder.LastAnswer();
     ASSERT_TRUE(XdoTool({"key", "--clearmodifiers", "ctrl+s"}));
-    Shoot("4_held");
+    Shoot("3_held");
     ASSERT_TRUE(user.Send(""));
     for (int round = 0; round < kLooks && Logged().empty() && Says(bodyStored) == "0"; ++round)
         ASSERT_TRUE(user.Send(""));
     EXPECT_EQ(Says(bodyStored), "0") << "stored while another process held the class row";
     ASSERT_EQ(Logged().size(), 1u) << ReadText(Log());
     EXPECT_NE(Logged()[0].find("#2303"), std::string::npos) << Logged()[0];
+
+    // Back in the tree by its command (Class Tree), which gives the tree
+    // the keyboard: from the top to Offset again, then Y by type-ahead, and
+    // Y's Const box unticked in its property sheet (Alt+Enter).
+    const std::string yFlags = "select dwFlags from Member where cid = 1 and szName = 'Y'";
+    const std::string flagsBefore = Says(yFlags);
+    ASSERT_TRUE(Keys({"ctrl+shift+t"}));
+    ASSERT_TRUE(Keys({"Home"}));
+    ASSERT_TRUE(Keys(toOffset));
+    ASSERT_TRUE(Keys({"y"}));
+    ASSERT_TRUE(Keys({"alt+Return"}));
+    ASSERT_TRUE(Keys({"alt+c"}));
+    Shoot("4_const");
+    ASSERT_TRUE(Keys({"Return"}));
+    // Without a window manager no window takes the keyboard when the sheet
+    // goes: the frame is given it, as a window manager would.
+    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
+    // Once the other process lets go, Ctrl+S (the frame's, which Ctrl makes
+    // Save All) saves the whole class: the body and Y's flags.
     ASSERT_TRUE(holder.Ask("repo-unlock", "ok")) << holder.LastAnswer();
-    // Ctrl+S in the tree saves the whole class: the body and Y's flags.
-    ASSERT_TRUE(XdoTool({"mousemove", "--sync", "136", "171", "click", "1"}));
     ASSERT_TRUE(Keys({"ctrl+s"}));
     EXPECT_TRUE(Becomes(bodyStored, "1")) << "the typed body is not in the Text table";
     EXPECT_NE(Says(yFlags), flagsBefore) << "Y's Const box";
     Shoot("5_saved");
 
     // Ctrl+G: the header and the source, which g++ accepts, Y no longer
-    // const.
+    // const, the typed line in Offset's body.
     ASSERT_TRUE(Keys({"ctrl+g"}));
     std::set<std::string> written;
     for (int look = 0; look < kLooks; ++look) {
@@ -423,17 +532,24 @@ TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackInto
     std::string errors;
     Tool("g++", {"-fsyntax-only", "-I", user.At("one"), user.At("one/point.cpp")}, &compiled, &errors);
     EXPECT_EQ(compiled, 0) << errors;
-    EXPECT_NE(ReadText(user.At("one/point.cpp")).find(typedBody), std::string::npos);
+    const std::string source = ReadText(user.At("one/point.cpp"));
+    const std::size_t offset = source.find("::Offset(");
+    ASSERT_NE(offset, std::string::npos) << source;
+    const std::size_t typedAt = source.find(typedBody);
+    EXPECT_TRUE(typedAt != std::string::npos && typedAt > offset && source.find("::", offset + 2) > typedAt)
+        << "the typed line is not in Offset's body: " << source;
     Shoot("6_generated");
+    // Stamped an hour back, so that the save in the kit window below counts
+    // as a change however soon it comes; the files keep their times, newer
+    // than the class's save, which Edit Source checks.
+    ASSERT_TRUE(BackDateGeneratedFile(user.At("one/point.h"), 3600, TBackDatedTime::AsBefore));
+    ASSERT_TRUE(BackDateGeneratedFile(user.At("one/point.cpp"), 3600, TBackDatedTime::AsBefore));
 
     // Ctrl+E: the class's files in kit windows; point.cpp brought to the
     // front over the channel, a line typed into Offset's body and saved.
     ASSERT_TRUE(Keys({"ctrl+e"}));
     Shoot("7_edit_source");
     ASSERT_TRUE(user.Send("[Edit(\"" + user.At("one/point.cpp") + "\")]"));
-    const std::string source = ReadText(user.At("one/point.cpp"));
-    const std::size_t offset = source.find("::Offset(");
-    ASSERT_NE(offset, std::string::npos) << source;
     const std::size_t brace = source.find('{', offset);
     ASSERT_NE(brace, std::string::npos) << source;
     const auto lineOfBrace = std::count(source.begin(), source.begin() + static_cast<long>(brace), '\n');
@@ -443,21 +559,18 @@ TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackInto
     const std::string typedSource = "typed in the kit window";
     ASSERT_TRUE(XdoTool({"type", "--clearmodifiers", "// " + typedSource}));
     ASSERT_TRUE(Keys({"Return"}));
-    ASSERT_TRUE(Keys({"ctrl+s"}));
     Shoot("8_typed");
+
+    // Ctrl+S in the kit window writes the file and offers Point alone for
+    // capture at once (the "Synchronize Changes" dialog); OK captures it.
+    const std::set<std::string> tmpBefore = Listing(user.At("tmp"));
+    const std::set<std::string> before = ProgramWindows("^Synchronize Changes$");
+    ASSERT_TRUE(before.empty()) << "offered before the save";
+    ASSERT_TRUE(Keys({"ctrl+s"}));
     const std::string edited = ReadText(user.At("one/point.cpp"));
     ASSERT_NE(edited.find(typedSource), std::string::npos) << edited;
-    // The identification line's stamp counts seconds: the file is dated
-    // well after it, as a later edit would be.
-    const std::time_t later = std::time(nullptr) + 60;
-    struct timespec times[2] = {{later, 0}, {later, 0}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, user.At("one/point.cpp").c_str(), times, 0), 0);
-
-    // Point opened again from a second process: the composer offers Point
-    // alone for capture (the "Synchronize Changes" dialog), and OK captures it.
-    const std::set<std::string> tmpBefore = Listing(user.At("tmp"));
-    ASSERT_TRUE(AnswerQuestion("[Open(\"Point@1\")]", "Return", ZRVN_TEST_BIN_DIR "/composer_road_9_synchronize.png",
-        "^Synchronize Changes$"));
+    ASSERT_TRUE(AnswerNewWindow(
+        before, "Return", ZRVN_TEST_BIN_DIR "/composer_road_9_synchronize.png", "^Synchronize Changes$"));
     const std::string captured =
         "select count(*) from Text where cid = 1 and instr(cast(Text as text), '" + typedSource + "') > 0";
     EXPECT_TRUE(Becomes(captured, "1")) << "the line typed in the kit window is not in the repository";

@@ -282,6 +282,29 @@ TEST_F(EditKit, TheModifiedHandlerHearsChangesUndoAndSave)
     EXPECT_EQ(heard.size(), 4u);
 }
 
+// The saved handler runs after each write of the file, with the file
+// already holding the buffer's bytes under the window's name; a write that
+// fails is not heard, and an empty handler hears nothing.
+TEST_F(EditKit, TheSavedHandlerHearsEachWriteOfTheFile)
+{
+    const std::string path = scratch.At("s.txt");
+    WriteText(path, "x\n");
+    ASSERT_TRUE(window->Load(path.c_str()));
+    std::vector<std::string> heard;
+    window->SetSavedHandler(
+        [this, &heard] { heard.push_back(window->FileName() + ": " + ReadText(window->FileName())); });
+    window->SetText("saved\n");
+    ASSERT_TRUE(window->Save());
+    const std::string other = scratch.At("t.txt");
+    ASSERT_TRUE(window->SaveAs(other.c_str()));
+    EXPECT_FALSE(window->SaveAs(scratch.At("missing/u.txt").c_str()));
+    EXPECT_FALSE(window->SaveAs(""));
+    EXPECT_EQ(heard, (std::vector<std::string>{path + ": saved\n", other + ": saved\n"}));
+    window->SetSavedHandler(nullptr);
+    ASSERT_TRUE(window->Save());
+    EXPECT_EQ(heard.size(), 2u);
+}
+
 TEST_F(EditKit, AWindowLoadsColoursAndSavesItsFile)
 {
     const std::string path = scratch.At("f.cpp");

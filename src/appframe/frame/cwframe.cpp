@@ -74,6 +74,10 @@ TCwEditChild::TCwEditChild(TZorvaneMDIFrame* frame, TKitWindow* window) : TZorva
     SetTitle(window->FileName().c_str());
     SetContent(window);
     window->SetModifiedHandler([this](bool modified) { Dirty(modified ? 1 : 0); });
+    window->SetSavedHandler([this] {
+        if (auto* kitFrame = dynamic_cast<TZorvaneMDICwFrame*>(GetParent()))
+            kitFrame->KitFileSaved(this->window->FileName().c_str());
+    });
 }
 
 int TCwEditChild::Save()
@@ -107,6 +111,8 @@ int TZorvaneMDICwFrame::IsCwInitialised()
 {
     return kitInitialised;
 }
+
+void TZorvaneMDICwFrame::KitFileSaved(const char*) {}
 
 int TZorvaneMDICwFrame::AfterCreate()
 {

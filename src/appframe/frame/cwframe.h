@@ -10,8 +10,10 @@
 // reads its menu file from the per-user folder, else the system directory),
 // routes the kit's menu commands ID_KIT_MENU_FIRST to ID_KIT_MENU_LAST and
 // their help (the kit's help file in the system directory), and shuts the kit
-// down when it goes. While the focus is in a kit window the frame brackets it
-// for the application (`CwBegin`/`CwEnd`) and tells the kit (`SetInCw`).
+// down when it goes. Each write of a kit window's buffer into its file is
+// told to the frame (`KitFileSaved`). While the focus is in a kit window the
+// frame brackets it for the application (`CwBegin`/`CwEnd`) and tells the
+// kit (`SetInCw`).
 //
 // `TCwAppMixIn::PreTranslateCwMessage` gives a key event to the kit while a
 // kit window has the focus and no inspector menu is open; the mix-in's
@@ -63,6 +65,9 @@ public:
     int OpenKitFile(const char* path);
     // True while the kit is initialised in this process.
     static int IsCwInitialised();
+    // A kit window of the frame wrote its buffer into the file `path`;
+    // nothing here.
+    virtual void KitFileSaved(const char* path);
 
 protected:
     void OnCmdCw(UINT id);
