@@ -28,17 +28,31 @@ protected:
     TProgramRun standIn;
 };
 
+// A failure tells what each process said and whether a hang guard ended it,
+// so that a run that fails once under load keeps its cause.
+std::string Told(const char* who, const TProgramResult& r)
+{
+    return std::string(who) + ": exit " + std::to_string(r.exitCode) +
+           (r.timedOut ? " (ended by the hang guard)" : "") + ", output \"" + r.output + "\", errors \"" + r.errors +
+           "\"\n";
+}
+
 TEST_F(ZrvnzaoTest, EditClassReachesTheComposer)
 {
     ASSERT_TRUE(StartStandIn("0"));
     TProgramResult r = Zao({"StandardToolbox", "EditClass", "77", "0"});
-    EXPECT_EQ(r.exitCode, 0) << r.errors;
-    EXPECT_EQ(r.output, "1\n");
+    EXPECT_EQ(r.exitCode, 0) << Told("EditClass", r);
+    EXPECT_EQ(r.output, "1\n") << Told("EditClass", r);
     TProgramResult quit = Zao({"AppManager", "CloseApp", "0"});
-    EXPECT_EQ(quit.exitCode, 0) << quit.errors;
-    EXPECT_EQ(standIn.Wait().exitCode, 0);
+    EXPECT_EQ(quit.exitCode, 0) << Told("CloseApp", quit);
+    TProgramResult ended = standIn.Wait();
+    EXPECT_EQ(ended.exitCode, 0) << Told("CloseApp", quit) << Told("stand-in", ended);
     std::vector<std::string> received = Received();
-    ASSERT_EQ(received.size(), 3u);
+    std::string lines;
+    for (const std::string& line : received)
+        lines += line + "\n";
+    ASSERT_EQ(received.size(), 3u) << lines << Told("EditClass", r) << Told("CloseApp", quit)
+                                   << Told("stand-in", ended);
     EXPECT_EQ(received[1], "0 [Open(\"+@77\")]");
     EXPECT_EQ(received[2], "0 [Quit]");
 }
