@@ -23,8 +23,8 @@
 // letters and its parameter at most 10 digits. Anything beyond, an
 // unbalanced brace or a text that does not start with "{\rtf" fails with a
 // reason and leaves `text` empty. A paragraph keeps at most
-// `kRtfMaxTabStops` tab stops (later ones are passed over), and indents and
-// tab stops are held within +-`kRtfMaxTwips`.
+// `kRtfMaxTabStops` tab stops (later ones are passed over) and none outside
+// 0..`kRtfMaxTwips`; its indents are held within +-`kRtfMaxTwips`.
 #pragma once
 
 #include <cstddef>

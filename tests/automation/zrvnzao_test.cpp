@@ -13,21 +13,6 @@ namespace {
 
 using zaotest::ZaoTest;
 
-class ZrvnzaoTest : public ZaoTest {
-protected:
-    TProgramResult Zao(const std::vector<std::string>& args) { return RunProgram(SystemProgram("zrvnzao"), args); }
-    // Starts the stand-in of `id` and waits until it listens.
-    bool StartStandIn(const char* id)
-    {
-        if (!standIn.StartInteractive(zaotest::StandInDir() + "/standin-" + id, {}))
-            return false;
-        // The bound is a hang guard only.
-        return platform::ChannelWaitForListener(
-            platform::ChannelSocketPath(platform::ChannelFolder(), std::stoi(id)), -1, 120000);
-    }
-    TProgramRun standIn;
-};
-
 // A failure tells what each process said and whether a hang guard ended it,
 // so that a run that fails once under load keeps its cause.
 std::string Told(const char* who, const TProgramResult& r)
@@ -36,6 +21,24 @@ std::string Told(const char* who, const TProgramResult& r)
            (r.timedOut ? " (ended by the hang guard)" : "") + ", output \"" + r.output + "\", errors \"" + r.errors +
            "\"\n";
 }
+
+class ZrvnzaoTest : public ZaoTest {
+protected:
+    TProgramResult Zao(const std::vector<std::string>& args) { return RunProgram(SystemProgram("zrvnzao"), args); }
+    // Starts the stand-in of `id` and waits until it listens; a stand-in
+    // that does not is told with what it said.
+    ::testing::AssertionResult StartStandIn(const char* id)
+    {
+        if (!standIn.StartInteractive(zaotest::StandInDir() + "/standin-" + id, {}))
+            return ::testing::AssertionFailure() << "the stand-in did not start";
+        // The bound is a hang guard only.
+        if (platform::ChannelWaitForListener(
+                platform::ChannelSocketPath(platform::ChannelFolder(), std::stoi(id)), -1, 120000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << Told("stand-in", standIn.Wait());
+    }
+    TProgramRun standIn;
+};
 
 TEST_F(ZrvnzaoTest, EditClassReachesTheComposer)
 {
