@@ -5,11 +5,16 @@
 // read starts with "{\rtf" and is at most the size bound; every run has
 // text, is valid UTF-8 and has a size of at least one half point; neighbour
 // runs of a paragraph differ in format; the text read is no longer than
-// four bytes for every input byte.
-// Points the seeds reach: a document read, a failure.
+// four bytes for every input byte; a paragraph's indents lie within the
+// bound, and its tab stops are ascending, each once, on the page and no more
+// than the bound allows.
+// Points the seeds reach: a document read, a failure, a paragraph with tab
+// stops.
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/richtext.h"
 #include "support/fuzzsupport.h"
@@ -18,6 +23,7 @@ namespace {
 
 TFuzzPoint documentRead("a document is read");
 TFuzzPoint failed("a text is refused");
+TFuzzPoint tabbed("a paragraph has tab stops");
 
 bool ValidUtf8(const std::string& text)
 {
@@ -54,6 +60,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(rtf.substr(0, 5) == "{\\rtf" && size <= kRtfMaxBytes, "only RTF within the bound is read");
     std::size_t bytes = 0;
     for (const TRichParagraph& paragraph : text.paragraphs) {
+        FUZZ_CHECK(
+            std::abs(paragraph.indentTwips) <= kRtfMaxTwips && std::abs(paragraph.firstLineTwips) <= kRtfMaxTwips,
+            "indents lie within the bound");
+        const std::vector<int>& stops = paragraph.tabStopsTwips;
+        FUZZ_CHECK(stops.size() <= kRtfMaxTabStops, "tab stops within the bound");
+        for (std::size_t i = 0; i < stops.size(); ++i)
+            FUZZ_CHECK(stops[i] >= 0 && stops[i] <= kRtfMaxTwips && (i == 0 || stops[i - 1] < stops[i]),
+                "tab stops ascending, each once, on the page");
+        if (!stops.empty())
+            tabbed.Reach();
         for (std::size_t i = 0; i < paragraph.runs.size(); ++i) {
             const TRichRun& run = paragraph.runs[i];
             FUZZ_CHECK(!run.text.empty(), "a run has text");

@@ -1,5 +1,6 @@
 #include "platform/richtext.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -39,9 +40,22 @@ std::uint32_t FromCodePage(unsigned char byte)
 // What a group reads into.
 enum class TDestination { Text, Skip, ColourTable };
 
+// The paragraph formats in effect: a paragraph takes them at its end.
+struct TParagraphFormat {
+    int indentTwips = 0;
+    int firstLineTwips = 0;
+    std::vector<int> tabStopsTwips;
+};
+
+int HeldTwips(long twips)
+{
+    return static_cast<int>(std::clamp<long>(twips, -kRtfMaxTwips, kRtfMaxTwips));
+}
+
 struct TGroupState {
     TDestination destination = TDestination::Text;
     TRichRun format;
+    TParagraphFormat paragraphFormat;
     bool hidden = false;
     int unicodeSkip = 1;
 };
@@ -93,6 +107,10 @@ void TRtfReader::Emit(std::uint32_t code)
 
 void TRtfReader::EndParagraph()
 {
+    const TParagraphFormat& format = State().paragraphFormat;
+    paragraph.indentTwips = format.indentTwips;
+    paragraph.firstLineTwips = format.firstLineTwips;
+    paragraph.tabStopsTwips = format.tabStopsTwips;
     paragraph.pageBefore = pageNext;
     pageNext = false;
     out.paragraphs.push_back(std::move(paragraph));
@@ -167,9 +185,18 @@ void TRtfReader::Word(const std::string& name, bool hasParameter, long parameter
             EndParagraph();
         pageNext = true;
     } else if (name == "pard") {
-        paragraph.indentTwips = 0;
+        state.paragraphFormat = TParagraphFormat();
     } else if (name == "li") {
-        paragraph.indentTwips = hasParameter ? static_cast<int>(parameter) : 0;
+        state.paragraphFormat.indentTwips = hasParameter ? HeldTwips(parameter) : 0;
+    } else if (name == "fi") {
+        state.paragraphFormat.firstLineTwips = hasParameter ? HeldTwips(parameter) : 0;
+    } else if (name == "tx") {
+        std::vector<int>& stops = state.paragraphFormat.tabStopsTwips;
+        if (hasParameter && parameter >= 0 && parameter <= kRtfMaxTwips) {
+            const auto at = std::lower_bound(stops.begin(), stops.end(), static_cast<int>(parameter));
+            if ((at == stops.end() || *at != parameter) && stops.size() < kRtfMaxTabStops)
+                stops.insert(at, static_cast<int>(parameter));
+        }
     } else if (name == "plain") {
         state.format = TRichRun();
         state.hidden = false;
@@ -314,6 +341,9 @@ bool TRtfReader::Read(std::string& error)
                 error = "a closing brace without its group";
                 return false;
             }
+            // A last paragraph without \par takes the document's formats.
+            if (stack.size() == 2 && !paragraph.runs.empty())
+                EndParagraph();
             stack.pop_back();
             groupOpenedAt = std::string_view::npos;
             continue;

@@ -1,5 +1,7 @@
 #include "ui/richedit.h"
 
+#include <algorithm>
+
 #include <QColor>
 #include <QFont>
 #include <QTextBlockFormat>
@@ -7,6 +9,7 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextOption>
 
 #include "ui/qt/ctrlwidget.h"
 #include "ui/qt/wndqt.h"
@@ -21,7 +24,37 @@ QTextBrowser* BrowserOf(const CWnd* control)
 // A twip is a twentieth of a point; the view measures in pixels at 96 dpi.
 double PixelsOfTwips(int twips)
 {
-    return twips > 0 ? twips * 96.0 / 1440.0 : 0.0;
+    return twips * 96.0 / 1440.0;
+}
+
+// RTF measures a tab stop from the left margin; Qt from the start of each
+// line, so a stop is placed from where the first line starts, which is where
+// a list's columns are tabbed to. A stop at or left of that start cannot be
+// reached there and is left out. (A line after a line break starts at the
+// indent, so with a first-line indent its stops fall that much off.)
+bool TabPositionOf(int stopTwips, int lineStartTwips, qreal& position)
+{
+    position = PixelsOfTwips(stopTwips - lineStartTwips);
+    return stopTwips > lineStartTwips;
+}
+
+// The paragraph's indents and tab stops. RTF measures them all from the
+// left margin and lets a hanging first line start left of the indent, but
+// never left of the margin.
+QTextBlockFormat BlockFormatOf(const TRichParagraph& paragraph)
+{
+    const int indent = paragraph.indentTwips > 0 ? paragraph.indentTwips : 0;
+    const int firstLine = std::max(paragraph.firstLineTwips, -indent);
+    QTextBlockFormat block;
+    block.setLeftMargin(PixelsOfTwips(indent));
+    block.setTextIndent(PixelsOfTwips(firstLine));
+    QList<QTextOption::Tab> tabs;
+    qreal position = 0;
+    for (int stop : paragraph.tabStopsTwips)
+        if (TabPositionOf(stop, indent + firstLine, position))
+            tabs.append(QTextOption::Tab(position, QTextOption::LeftTab));
+    block.setTabPositions(tabs);
+    return block;
 }
 
 QTextCharFormat FormatOf(const TRichRun& run)
@@ -75,8 +108,7 @@ void CRichEditCtrl::SetRichText(const TRichText& text)
     for (const TRichParagraph& paragraph : text.paragraphs) {
         if (paragraph.pageBefore && !first)
             cursor.insertHtml(QStringLiteral("<hr/>"));
-        QTextBlockFormat block;
-        block.setLeftMargin(PixelsOfTwips(paragraph.indentTwips));
+        const QTextBlockFormat block = BlockFormatOf(paragraph);
         if (first)
             cursor.setBlockFormat(block);
         else

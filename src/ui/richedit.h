@@ -1,7 +1,8 @@
 // A read-only rich-text control (window class "RichEdit20A"): it shows
 // styled paragraphs (platform/richtext.h) with their bold, italic,
-// underline, size and colour, each paragraph at its indent and a page's
-// first paragraph below a rule; a line break and a tab stay in the
+// underline, size and colour, each paragraph at its indents (a hanging
+// first line too) with its tab stops, so that tabbed columns line up, and a
+// page's first paragraph below a rule; a line break and a tab stay in the
 // paragraph. It scrolls and lets the user select and copy, never edit.
 //
 // `StreamInRtf` reads RTF through the platform's bounded reader, as a rich

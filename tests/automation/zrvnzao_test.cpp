@@ -13,17 +13,29 @@ namespace {
 
 using zaotest::ZaoTest;
 
+// A failure tells what each process said and whether a hang guard ended it,
+// so that a run that fails once under load keeps its cause.
+std::string Told(const char* who, const TProgramResult& r)
+{
+    return std::string(who) + ": exit " + std::to_string(r.exitCode) +
+           (r.timedOut ? " (ended by the hang guard)" : "") + ", output \"" + r.output + "\", errors \"" + r.errors +
+           "\"\n";
+}
+
 class ZrvnzaoTest : public ZaoTest {
 protected:
     TProgramResult Zao(const std::vector<std::string>& args) { return RunProgram(SystemProgram("zrvnzao"), args); }
-    // Starts the stand-in of `id` and waits until it listens.
-    bool StartStandIn(const char* id)
+    // Starts the stand-in of `id` and waits until it listens; a stand-in
+    // that does not is told with what it said.
+    ::testing::AssertionResult StartStandIn(const char* id)
     {
         if (!standIn.StartInteractive(zaotest::StandInDir() + "/standin-" + id, {}))
-            return false;
+            return ::testing::AssertionFailure() << "the stand-in did not start";
         // The bound is a hang guard only.
-        return platform::ChannelWaitForListener(
-            platform::ChannelSocketPath(platform::ChannelFolder(), std::stoi(id)), -1, 120000);
+        if (platform::ChannelWaitForListener(
+                platform::ChannelSocketPath(platform::ChannelFolder(), std::stoi(id)), -1, 120000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << Told("stand-in", standIn.Wait());
     }
     TProgramRun standIn;
 };
@@ -32,13 +44,18 @@ TEST_F(ZrvnzaoTest, EditClassReachesTheComposer)
 {
     ASSERT_TRUE(StartStandIn("0"));
     TProgramResult r = Zao({"StandardToolbox", "EditClass", "77", "0"});
-    EXPECT_EQ(r.exitCode, 0) << r.errors;
-    EXPECT_EQ(r.output, "1\n");
+    EXPECT_EQ(r.exitCode, 0) << Told("EditClass", r);
+    EXPECT_EQ(r.output, "1\n") << Told("EditClass", r);
     TProgramResult quit = Zao({"AppManager", "CloseApp", "0"});
-    EXPECT_EQ(quit.exitCode, 0) << quit.errors;
-    EXPECT_EQ(standIn.Wait().exitCode, 0);
+    EXPECT_EQ(quit.exitCode, 0) << Told("CloseApp", quit);
+    TProgramResult ended = standIn.Wait();
+    EXPECT_EQ(ended.exitCode, 0) << Told("CloseApp", quit) << Told("stand-in", ended);
     std::vector<std::string> received = Received();
-    ASSERT_EQ(received.size(), 3u);
+    std::string lines;
+    for (const std::string& line : received)
+        lines += line + "\n";
+    ASSERT_EQ(received.size(), 3u) << lines << Told("EditClass", r) << Told("CloseApp", quit)
+                                   << Told("stand-in", ended);
     EXPECT_EQ(received[1], "0 [Open(\"+@77\")]");
     EXPECT_EQ(received[2], "0 [Quit]");
 }

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,59 @@ TEST(RichTextReaderTest, CharacterFormatsFollowTheGroups)
     EXPECT_EQ(second.runs[0].colour, 0xFF0000u);
 }
 
+struct TParagraphFormatCase {
+    const char* name;
+    std::string rtf;
+    // Per paragraph: indent, first-line indent, tab stops.
+    std::vector<std::tuple<int, int, std::vector<int>>> formats;
+};
+
+std::string ManyTabStops(int count)
+{
+    std::string words;
+    for (int k = count; k > 0; --k)
+        words += "\\tx" + std::to_string(k * 100);
+    return words;
+}
+
+// Indents and tab stops are paragraph formats: they hold until \pard, a
+// group's changes end with it, and a paragraph takes what holds at its end.
+TEST(RichTextReaderTest, ParagraphFormatsHoldUntilPardAndEndWithTheirGroup)
+{
+    using Stops = std::vector<int>;
+    const TParagraphFormatCase cases[] = {
+        {"held over \\par until \\pard", "{\\rtf1\\li2160\\fi-1800\\tx1800 a\\tab b\\par c\\tab d\\par\\pard e\\par}",
+            {{2160, -1800, Stops{1800}}, {2160, -1800, Stops{1800}}, {0, 0, Stops{}}}},
+        {"a group's stops end with it", "{\\rtf1\\tx2880{\\tx360\\tx3600 code\\par}after\\par}",
+            {{0, 0, Stops{360, 2880, 3600}}, {0, 0, Stops{2880}}}},
+        {"\\pard inside a group", "{\\rtf1\\li360{\\pard in\\par}out\\par}", {{0, 0, Stops{}}, {360, 0, Stops{}}}},
+        {"what holds at the paragraph's end", "{\\rtf1 a\\tx720\\li100\\par}", {{100, 0, Stops{720}}}},
+        {"the last paragraph without \\par", "{\\rtf1\\tx500 tail}", {{0, 0, Stops{500}}}},
+        {"ascending, each once", "{\\rtf1\\tx3600\\tx360\\tx3600\\tx0 x\\par}", {{0, 0, Stops{0, 360, 3600}}}},
+        {"stops off the page are passed over", "{\\rtf1\\tx-5\\tx31681\\tx31680\\tx x\\par}", {{0, 0, Stops{31680}}}},
+        {"indents held on the page", "{\\rtf1\\li99999\\fi-99999 x\\par\\li-7\\fi\\li y\\par}",
+            {{31680, -31680, Stops{}}, {0, 0, Stops{}}}},
+        {"at most 32 stops, the first given", "{\\rtf1" + ManyTabStops(40) + " x\\par}",
+            {{0, 0,
+                Stops{900, 1000, 1100, 1200, 1300, 1400, 1500, 1600, 1700, 1800, 1900, 2000, 2100, 2200, 2300, 2400,
+                    2500, 2600, 2700, 2800, 2900, 3000, 3100, 3200, 3300, 3400, 3500, 3600, 3700, 3800, 3900, 4000}}}},
+        {"tables and hidden groups set none", "{\\rtf1{\\*\\x\\tx100}{\\fonttbl\\tx200;}x\\par}", {{0, 0, Stops{}}}},
+    };
+    for (const TParagraphFormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TRichText text;
+        std::string error;
+        ASSERT_TRUE(RtfReadRichText(c.rtf, text, error)) << error;
+        ASSERT_EQ(text.paragraphs.size(), c.formats.size());
+        for (std::size_t k = 0; k < c.formats.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(text.paragraphs[k].indentTwips, std::get<0>(c.formats[k]));
+            EXPECT_EQ(text.paragraphs[k].firstLineTwips, std::get<1>(c.formats[k]));
+            EXPECT_EQ(text.paragraphs[k].tabStopsTwips, std::get<2>(c.formats[k]));
+        }
+    }
+}
+
 TEST(RichTextReaderTest, MalformedInputAndBrokenBoundsFailWithAReason)
 {
     const std::string deep = "{\\rtf1" + std::string(kRtfMaxDepth, '{') + std::string(kRtfMaxDepth + 1, '}');
@@ -155,6 +210,24 @@ TEST(RichTextReaderTest, AWrittenClassDocumentReadsBackToItsText)
     for (const TRichParagraph& paragraph : text.paragraphs)
         pages += paragraph.pageBefore ? 1 : 0;
     EXPECT_GE(pages, 2);
+    // The implementation details are a list of two columns: every row, not
+    // only the first after the formats were set, has the hanging indent and
+    // the stop at the second column; a declaration has the code's stops.
+    int rows = 0;
+    for (const TRichParagraph& paragraph : text.paragraphs) {
+        const std::string line = paragraph.PlainText();
+        if (line.find("Turnover stage:\t") != std::string::npos || line.find("Source file:\t") != std::string::npos ||
+            line.find("Owner:\t") != std::string::npos) {
+            ++rows;
+            EXPECT_EQ(paragraph.indentTwips, 2880) << line;
+            EXPECT_EQ(paragraph.firstLineTwips, -2520) << line;
+            EXPECT_EQ(paragraph.tabStopsTwips, std::vector<int>{2880}) << line;
+        }
+        if (line.rfind("virtual double geo::TCircle::Area() const;", 0) == 0) {
+            EXPECT_EQ(paragraph.tabStopsTwips, (std::vector<int>{360, 3600}));
+        }
+    }
+    EXPECT_GE(rows, 6);
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 // change the text.
 #include "ui/richedit.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <fstream>
@@ -76,6 +80,60 @@ TEST(RichEditCtrlTest, AWrittenClassDocumentIsShownWithItsFormats)
         shot.save(QString(ZRVN_TEST_BIN_DIR) + "/ui_richedit.png");
     });
     EXPECT_EQ(result, IDOK);
+}
+
+// Where, in the view's pixels, the text of `block` after its first tab
+// begins.
+qreal ColumnOf(const QTextBlock& block)
+{
+    const int at = block.text().indexOf(QLatin1Char('\t')) + 1;
+    const QTextLine line = block.layout()->lineForTextPosition(at);
+    return block.layout()->position().x() + line.cursorToX(at);
+}
+
+// The implementation details of a written class document are two columns
+// that its tab stop lines up: each row's block has the paragraph's tab stop,
+// hanging indent and margin, and every row's second column starts at the
+// stop, whatever the width of its first.
+TEST(RichEditCtrlTest, TheTabStopsOfAWrittenDocumentLineUpItsColumns)
+{
+    RunDocumentDialog([](CDialog& dialog, CRichEditCtrl& control) {
+        std::string error;
+        ASSERT_TRUE(control.StreamInRtf(WrittenDocument(), error)) << error;
+        auto* browser = qobject_cast<QTextBrowser*>(AfxWidgetOf(&control));
+        ASSERT_NE(browser, nullptr);
+        QTextDocument* document = browser->document();
+        document->documentLayout()->documentSize();
+        QTextBlock details = document->firstBlock();
+        while (details.isValid() && details.text() != QStringLiteral("Implementation Details"))
+            details = details.next();
+        ASSERT_TRUE(details.isValid());
+        // Shows the section at the top for the picture.
+        browser->verticalScrollBar()->setValue(static_cast<int>(details.layout()->position().y()));
+        AfxWidgetOf(&dialog)->grab().toImage().save(QString(ZRVN_TEST_BIN_DIR) + "/ui_richedit_tabs.png");
+
+        // 2880 twips at 96 pixels an inch; the first line hangs 2520 twips.
+        constexpr qreal kStop = 192.0;
+        std::vector<qreal> columns;
+        for (QTextBlock row = details.next(); row.isValid() && row.text().contains(QLatin1Char('\t'));
+             row = row.next()) {
+            SCOPED_TRACE(row.text().toStdString());
+            const QTextBlockFormat format = row.blockFormat();
+            ASSERT_EQ(format.tabPositions().size(), 1);
+            // Qt measures the stop from the first line's start.
+            EXPECT_EQ(format.tabPositions()[0].position, kStop - 24.0);
+            EXPECT_EQ(format.tabPositions()[0].type, QTextOption::LeftTab);
+            EXPECT_EQ(format.leftMargin(), kStop);
+            EXPECT_EQ(format.textIndent(), -168.0);
+            columns.push_back(ColumnOf(row));
+        }
+        ASSERT_GE(columns.size(), 9u) << "Class modifier to Source includes";
+        for (qreal column : columns)
+            EXPECT_EQ(column, columns.front());
+        // The column is the margin's: where the wrapped lines of the
+        // paragraph would start.
+        EXPECT_EQ(columns.front(), details.next().layout()->position().x() + kStop);
+    });
 }
 
 TEST(RichEditCtrlTest, TextTheReaderRefusesEmptiesTheControl)

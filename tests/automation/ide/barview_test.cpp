@@ -1,15 +1,21 @@
-// zrvnbar's quick documentation window, offscreen, over a real SQLite
-// repository holding the sample classes: the suite's Quick Doc of a class
-// (the toolbox's, which zrvnbar's StandardToolbox object runs) writes the
-// class's document and, with zrvnbar's viewer set, shows it in zrvnbar's
-// window instead of the word processor; the window is closed as a user
-// closes it. A document the reader refuses is told and shows nothing.
+// zrvnbar's quick documentation window, over a real SQLite repository
+// holding the sample classes: the suite's Quick Doc of a class (the
+// toolbox's, which zrvnbar's StandardToolbox object runs) writes the class's
+// document and, with zrvnbar's viewer set, shows it in zrvnbar's window
+// instead of the word processor; the window is closed as a user closes it.
+// Offscreen in the test's own process, and under a virtual X server in a
+// real zrvnbar started as its desktop entry starts it. A document the reader
+// refuses is told and shows nothing.
 #include "automation/ide/barview.h"
 
 #include <QImage>
 #include <QWidget>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,8 +26,13 @@
 #include "appframe/app/toolbox.h"
 #include "kernel/docviewer.h"
 #include "kernel/esp.h"
+#include "kernel/keystore.h"
+#include "kernel/zaoregistry.h"
+#include "platform/richtext.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/dao/daotools.h"
+#include "support/platform/program_run.h"
+#include "support/platform/xserver.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "ui/qt/wndqt.h"
@@ -65,6 +76,22 @@ protected:
         });
     }
     static void Click(CDialog& dialog, int id) { dialog.SendMessage(WM_COMMAND, static_cast<WPARAM>(id), 0); }
+    // Makes "repo" the repository of the active alias, imports the sample
+    // classes into it and gives Point's class id.
+    std::string ImportSamples()
+    {
+        if (!sys.ActivateAlias("Standard Zorvane Database", sys.At("repo"), "shared"))
+            return {};
+        // The standard alias's repository is made when first opened,
+        // unasked; an answer stands ready should a question come.
+        sys.Dialog().Answer(1);
+        TStandardToolbox toolbox(&app);
+        TZorvaneDatabase* database = toolbox.GetDatabase(1);
+        ESP failure;
+        if (database == nullptr || ImportSampleClasses(sys.System(), *database, failure) != 1)
+            return {};
+        return Sqlite3Says(sys.At("repo") + "/Zorvane.db", "SELECT cid FROM Class WHERE szName='Point';");
+    }
 
     TSystemFixture sys{"zrvn-barview"};
     TTestApp app;
@@ -76,15 +103,9 @@ protected:
 
 TEST_F(BarViewTest, TheQuickDocOfAClassIsShownInZrvnbarsWindow)
 {
-    ASSERT_TRUE(sys.ActivateAlias("Standard Zorvane Database", sys.At("repo"), "shared"));
-    sys.Dialog().Answer(1);
-    TStandardToolbox toolbox(&app);
-    TZorvaneDatabase* database = toolbox.GetDatabase(1);
-    ASSERT_NE(database, nullptr);
-    ESP failure;
-    ASSERT_EQ(ImportSampleClasses(sys.System(), *database, failure), 1) << failure.Status();
-    const std::string cid = Sqlite3Says(sys.At("repo") + "/Zorvane.db", "SELECT cid FROM Class WHERE szName='Point';");
+    const std::string cid = ImportSamples();
     ASSERT_FALSE(cid.empty());
+    TStandardToolbox toolbox(&app);
 
     std::string shown;
     CloseWindowAfter([&](CDialog& dialog, CRichEditCtrl& text) {
@@ -102,6 +123,77 @@ TEST_F(BarViewTest, TheQuickDocOfAClassIsShownInZrvnbarsWindow)
     EXPECT_NE(shown.find("Point Class Overview"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Offset"), std::string::npos) << "a member of Point: " << shown;
     EXPECT_EQ(shown.find("footnote"), std::string::npos);
+}
+
+// The documents of the quick documentation under `folder`, read back.
+std::vector<std::string> QuickDocTexts(const std::string& folder)
+{
+    std::vector<std::string> texts;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().extension() != ".rtf")
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::stringstream rtf;
+        rtf << in.rdbuf();
+        TRichText text;
+        std::string error;
+        texts.push_back(RtfReadRichText(rtf.str(), text, error) ? text.PlainText() : error);
+    }
+    return texts;
+}
+
+// zrvnbar as a real process, started as its desktop entry starts it for a
+// zorvane: link, for a user whose profile names the repository as its
+// active alias: its window comes up on the display with the class's
+// document, which it reads from the shared work folder, and a key closes
+// it; zrvnbar then ends with 0. Nothing here waits on a clock: the window's
+// appearance is looked for while the program runs (a bound on the looks
+// only guards against a hang).
+TEST_F(BarViewTest, ZrvnbarStartedForALinkShowsTheQuickDocUntilItIsClosed)
+{
+    if (const std::string missing = MissingXProgram(); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    const std::string cid = ImportSamples();
+    ASSERT_FALSE(cid.empty());
+    TUserKeyStore store;
+    ASSERT_TRUE(ZaoRegisterServer(store, ZRVN_SYSTEM_DIR "/libZrvnZAO.so"));
+    // The rest of the user's folders are the test's too.
+    for (const char* folder : {"run", "data", "home"})
+        ASSERT_EQ(::mkdir(sys.At(folder).c_str(), 0700), 0) << folder;
+    TEnvOverride runtime{"XDG_RUNTIME_DIR", sys.At("run")};
+    TEnvOverride data{"XDG_DATA_HOME", sys.At("data")};
+    TEnvOverride home{"HOME", sys.At("home")};
+    TVirtualXServer x;
+    std::string why;
+    ASSERT_TRUE(x.Start(why)) << why;
+
+    TProgramRun bar;
+    ASSERT_TRUE(bar.Start(SystemProgram("zrvnbar"), {"zorvane:QuickDoc?cid=" + cid}));
+    constexpr int kLooks = 20000;
+    std::string window;
+    for (int look = 0; look < kLooks && window.empty() && bar.Running(); ++look) {
+        const std::vector<std::string> shown = VisibleWindows("^Zorvane Quick Doc$");
+        if (!shown.empty())
+            window = shown.front();
+    }
+    ASSERT_FALSE(window.empty()) << "no window; zrvnbar: " << bar.Wait().errors;
+    // What the window reads: the class's document, written for it.
+    const std::vector<std::string> documents = QuickDocTexts(sys.At("repo"));
+    ASSERT_EQ(documents.size(), 1u);
+    EXPECT_NE(documents[0].find("Point Class Overview"), std::string::npos) << documents[0];
+    EXPECT_NE(documents[0].find("Offset"), std::string::npos) << documents[0];
+    std::string errors;
+    EXPECT_TRUE(ShootScreen(ZRVN_TEST_BIN_DIR "/zrvnbar_quickdoc_x.png", &errors)) << errors;
+
+    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", window}));
+    ASSERT_TRUE(XdoTool({"key", "--clearmodifiers", "Escape"}));
+    // A hang guard only.
+    const TProgramResult r = bar.Wait(600);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(VisibleWindows("^Zorvane Quick Doc$").empty());
 }
 
 TEST_F(BarViewTest, ADocumentTheReaderRefusesIsToldAndNotShown)
