@@ -313,12 +313,19 @@ int TClassRootPropNode::FillChildren(int show)
         return 1;
     // The categories read their rows in one snapshot of the repository,
     // which spares it a lock for every statement; a repository that cannot
-    // give one reads them as usual.
+    // give one reads them as usual. In the snapshot the class's rows cannot
+    // change, so its lists and function categories are served from one read
+    // of its Data and Member rows instead of a seek for every row.
     TZorvaneDatabase* database = classRecord.cid != 0 ? GetDatabase() : nullptr;
     const int snapshot = database != nullptr && database->BeginRead();
     if (database != nullptr && !snapshot)
         database->ClearError();
+    const int held = snapshot && database->HoldClassRows(classRecord.cid);
+    if (snapshot && !held)
+        database->ClearError();
     const int filled = FillCategories(show);
+    if (held)
+        database->ReleaseClassRows();
     if (snapshot)
         database->EndRead();
     return filled;

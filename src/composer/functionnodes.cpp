@@ -231,6 +231,7 @@ void TFunctionBasePropNode::CopyFrom(const TAbsClassProperty& other)
 
 int TFunctionBasePropNode::Load()
 {
+    rowParameterTextRead = 0;
     return LoadItemRow(haveRow, record.iid, [this](TDatabaseUser& user, ULONG32 cid) {
         if (!user.LoadFunction(record.iid, cid))
             return false;
@@ -264,6 +265,7 @@ int TFunctionBasePropNode::FillChildren(int show)
 {
     if (IsFilled())
         return 1;
+    rowParameterTextRead = 0;
     TAbsClassProperty::FillChildren(show);
     if (record.iidParmList != 0)
         AddChildNode(MakeList(NODETYPE_PARAMETERS));
@@ -307,10 +309,7 @@ String TFunctionBasePropNode::GetValue()
     if (owner == nullptr)
         return String(record.szName);
     String text = record.GetName(owner->szName);
-    auto* parameters = record.iidParmList != 0 || IsFilled()
-                           ? dynamic_cast<TParameterListPropNode*>(ListChild(NODETYPE_PARAMETERS, 0))
-                           : nullptr;
-    text << "(" << (parameters ? parameters->GetJoinedText() : String()) << ")";
+    text << "(" << ParameterText() << ")";
     const struct {
         int holds;
         const char* name;
@@ -333,6 +332,47 @@ String TFunctionBasePropNode::GetValue()
     if (record.CatIsConstructor())
         text << " -- " << record.GetDesc();
     return text;
+}
+
+// A function's label needs only the declarations of its parameters. Until
+// its children are filled they are read from the list's rows, once, so that
+// placing the functions of a category (whose labels are their sort keys)
+// fills none of them; a list that cannot be walked is filled as the child,
+// which reports it. During a save the child is always used, since the list
+// then follows the repository's current row.
+String TFunctionBasePropNode::ParameterText()
+{
+    if (!IsFilled() && record.iidParmList != 0 && !IsUpdating()) {
+        if (rowParameterTextRead || ReadParameterText(rowParameterText)) {
+            rowParameterTextRead = 1;
+            return rowParameterText;
+        }
+    }
+    auto* parameters = record.iidParmList != 0 || IsFilled()
+                           ? dynamic_cast<TParameterListPropNode*>(ListChild(NODETYPE_PARAMETERS, 0))
+                           : nullptr;
+    return parameters ? parameters->GetJoinedText() : String();
+}
+
+// The declarations as the list's children would show them: every row of a
+// list just filled is unchanged and shows its declaration.
+int TFunctionBasePropNode::ReadParameterText(String& text)
+{
+    TDatabaseUser* user = GetDatabaseUser();
+    TClassRecord* owner = GetClassRecord(1);
+    if (user == nullptr || owner == nullptr)
+        return 0;
+    std::vector<String> declarations;
+    TZorvaneDatabase& repository = user->Database();
+    if (!repository.WalkDataList(owner->cid, record.iidParmList, [&declarations](const TDataRecord& row) {
+            declarations.emplace_back(row.szName);
+            return 1;
+        })) {
+        repository.ClearError();
+        return 0;
+    }
+    text = JoinParameterText(declarations);
+    return 1;
 }
 
 // Public first, then protected, then private, each by label.

@@ -91,7 +91,17 @@ public:
 
 private:
     void FollowString(int typeId, const char* value);
+    // The joined text of the "Parameters" child, as the label shows it.
+    String ParameterText();
+    // The same read from the list's rows, for a function whose children are
+    // not filled; 0 when the list cannot be read so.
+    int ReadParameterText(String& text);
+
     int haveRow;
+    // The parameter text read from the rows (`ReadParameterText`), kept
+    // until the children are filled or the row is read again.
+    String rowParameterText;
+    int rowParameterTextRead = 0;
 };
 
 // One of the six function categories, by its type id (1605-1608, 1612,

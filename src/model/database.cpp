@@ -82,6 +82,39 @@ int TZorvaneDatabaseTable::Store(int isNew)
 // ---------------------------------------------------------------------------
 // TZorvaneDatabase
 
+struct TZorvaneDatabase::THeldClassRows {
+    ULONG32 cid = 0;
+    std::vector<TDataRecord> data;
+    std::vector<TMemberRecord> members;
+};
+
+TZorvaneDatabase::TZorvaneDatabase(TSystem* system) : system(system) {}
+
+TZorvaneDatabase::~TZorvaneDatabase() = default;
+
+int TZorvaneDatabase::HoldClassRows(ULONG32 cid)
+{
+    held.reset();
+    if (cid == 0)
+        cid = GetClassRecord()->cid;
+    auto rows = std::make_unique<THeldClassRows>();
+    rows->cid = cid;
+    if (!LoadClassData(cid, rows->data) || !LoadClassMemberRows(cid, rows->members))
+        return 0;
+    held = std::move(rows);
+    return 1;
+}
+
+void TZorvaneDatabase::ReleaseClassRows()
+{
+    held.reset();
+}
+
+const TZorvaneDatabase::THeldClassRows* TZorvaneDatabase::HeldRowsOf(ULONG32 cid) const
+{
+    return held != nullptr && held->cid == cid ? held.get() : nullptr;
+}
+
 LONG32 TZorvaneDatabase::ClampChunkSize(LONG32 chunkSize)
 {
     if (chunkSize == 0)
@@ -295,7 +328,7 @@ int TZorvaneDatabase::LoadClassMembers(ULONG32 cid, TMemberRecordVector& rows, i
     // Rows come in item-id order. Placed one by one into a vector in name
     // order, each is found by halving rather than by a scan from the front.
     const int ordered = rows.IsInNameOrder();
-    return ScanClassMembers(cid, [&](const TMemberRecord& row) {
+    auto take = [&](const TMemberRecord& row) {
         if (category == -1 || category == row.Category()) {
             if (maxCount != -1) {
                 if (maxCount == 0)
@@ -308,7 +341,14 @@ int TZorvaneDatabase::LoadClassMembers(ULONG32 cid, TMemberRecordVector& rows, i
                 rows.Insert(row);
         }
         return 1;
-    });
+    };
+    if (const THeldClassRows* rowsHeld = HeldRowsOf(cid)) {
+        for (const TMemberRecord& row : rowsHeld->members)
+            if (!take(row))
+                break;
+        return 1;
+    }
+    return ScanClassMembers(cid, take);
 }
 
 int TZorvaneDatabase::LoadDataList(ULONG32 cid, ULONG32 firstIid, TDataRecordVector& rows, int sorted)
@@ -358,6 +398,8 @@ int TZorvaneDatabase::WalkDataList(ULONG32 cid, ULONG32 firstIid, const std::fun
 {
     if (cid == 0)
         cid = GetClassRecord()->cid;
+    if (const THeldClassRows* rowsHeld = HeldRowsOf(cid))
+        return WalkDataList(rowsHeld->data, firstIid, visit);
     TZorvaneDatabaseTable* table = GetDataTable();
     return WalkChain(
         firstIid,

@@ -56,6 +56,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,10 +162,10 @@ public:
         LONG32 lGlobalOperators;
     };
 
-    explicit TZorvaneDatabase(TSystem* system) : system(system) {}
+    explicit TZorvaneDatabase(TSystem* system);
     TZorvaneDatabase(const TZorvaneDatabase&) = delete;
     TZorvaneDatabase& operator=(const TZorvaneDatabase&) = delete;
-    ~TZorvaneDatabase() override = default;
+    ~TZorvaneDatabase() override;
 
     TSystem* GetSystem() const { return system; }
 
@@ -273,6 +274,18 @@ public:
     // copied into the Data record buffer; a missing row fails with 2300.
     int WalkDataList(
         const std::vector<TDataRecord>& rows, ULONG32 firstIid, const std::function<int(const TDataRecord&)>& visit);
+    // Reads the Data and Member rows of class `cid` (0: the class in the
+    // Class record buffer) once, with `LoadClassData` and
+    // `LoadClassMemberRows`, and serves `WalkDataList` and `LoadClassMembers`
+    // of that class from them until `ReleaseClassRows`: for a reader of many
+    // lists of one class inside a read snapshot (`BeginRead`), where the rows
+    // cannot change. Nothing may write the class's rows while they are held.
+    // A served walk copies each row into the Data record buffer, as a read
+    // one does; a served `LoadClassMembers` leaves the Member table's cursor
+    // and record buffer where they were. 0, with nothing held, when the rows
+    // cannot be read; a second hold replaces the first.
+    int HoldClassRows(ULONG32 cid);
+    void ReleaseClassRows();
     // `Copy`, then `Delete`.
     virtual int Move(TDbAlias& alias);
     // Opens the file and its four tables; when open already, only the open
@@ -354,5 +367,10 @@ private:
     template <typename Read>
     int WalkChain(ULONG32 firstIid, Read&& read, const std::function<int(const TDataRecord&)>& visit);
 
+    struct THeldClassRows;
+    // The rows that `HoldClassRows` keeps, when they are of class `cid`.
+    const THeldClassRows* HeldRowsOf(ULONG32 cid) const;
+
     TSystem* system;
+    std::unique_ptr<THeldClassRows> held;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "composer/classroot.h"
+#include "composer/functionnodes.h"
 #include "composer/listnodes.h"
 #include "daorepo/daodatabase.h"
 #include "kernel/status.h"
@@ -91,6 +92,32 @@ protected:
         return names;
     }
     int DataRows() { return std::stoi(Sqlite3Says(File(), "SELECT COUNT(*) FROM Data;")); }
+    // A member function whose parameter list starts at `parameters`.
+    void AddFunction(ULONG32 iid, const char* name, ULONG32 parameters)
+    {
+        ASSERT_TRUE(AddMemberRow(*db, kCid, iid, name)) << EspFailure(*db->GetMemberTable());
+        TZorvaneDatabaseTable* table = db->GetMemberTable();
+        ASSERT_TRUE(table->Seek(kCid, iid) && table->GetRecord()) << EspFailure(*table);
+        db->GetMemberRecord()->iidParmList = parameters;
+        ASSERT_TRUE(table->UpdateRecord()) << EspFailure(*table);
+    }
+    // Three member functions, two of them with parameters.
+    void AddFunctions()
+    {
+        AddFunction(10, "Move", 11);
+        AddData(kCid, 11, "int x", 12);
+        AddData(kCid, 12, "int y = 0", 0);
+        AddFunction(13, "Area", 14);
+        AddData(kCid, 14, "double s", 0);
+        AddFunction(15, "Move", 0);
+    }
+    TAbsClassProperty* Category(int typeId)
+    {
+        for (TAbsClassProperty* child : root->Children())
+            if (child->GetTypeId() == typeId)
+                return child;
+        return nullptr;
+    }
 
     int readOnly = 0;
     std::unique_ptr<TClassRootPropNode> root;
@@ -198,6 +225,54 @@ TEST_F(Lists, ADamagedChainLoadsUpToTheBadRowAndTheClassTurnsReadOnly)
 
     root.reset();
     EXPECT_EQ(DumpRows(*db), before) << "closing writes nothing either";
+}
+
+// A function's label shows its parameters. Opening the class reads them
+// for the labels alone: the functions stand in their places with none of
+// their children made, and a function keeps its label when it opens.
+TEST_F(Lists, FunctionsShowTheirParametersBeforeTheirChildrenAreMade)
+{
+    AddFunctions();
+    Open();
+    TAbsClassProperty* functions = Category(NODETYPE_MEMBER_FUNCTIONS);
+    ASSERT_NE(functions, nullptr);
+    const std::vector<std::string> labels{"Area(double s)", "Move()", "Move(int x, int y = 0)"};
+    EXPECT_EQ(Names(functions), labels);
+    for (TAbsClassProperty* fn : functions->Children())
+        EXPECT_FALSE(fn->IsFilled()) << fn->GetValue().c_str();
+    EXPECT_EQ(sys.Dialog().Count(), 0);
+
+    for (TAbsClassProperty* fn : functions->Children())
+        fn->FillChildren(0);
+    EXPECT_EQ(Names(functions), labels);
+    auto* move = dynamic_cast<TFunctionBasePropNode*>(functions->Children().back());
+    ASSERT_NE(move, nullptr);
+    auto* parameters = dynamic_cast<TListBasePropNode*>(move->FindChild(NODETYPE_PARAMETERS));
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_EQ(Names(parameters), (std::vector<std::string>{"int x", "int y = 0"}));
+    EXPECT_EQ(root->GetStatus(0), NODE_UNCHANGED);
+}
+
+// A function's parameter list that loops is made as its child when the
+// label needs it, which warns about it and turns the class read-only, as
+// any damaged list does.
+TEST_F(Lists, AFunctionWhoseParametersLoopWarnsWhenTheClassOpens)
+{
+    AddFunctions();
+    TZorvaneDatabaseTable* table = db->GetDataTable();
+    ASSERT_TRUE(table->Seek(kCid, 12) && table->GetRecord()) << EspFailure(*table);
+    db->GetDataRecord()->iidNext = 11;
+    ASSERT_TRUE(table->UpdateRecord()) << EspFailure(*table);
+
+    Open();
+    TAbsClassProperty* functions = Category(NODETYPE_MEMBER_FUNCTIONS);
+    ASSERT_NE(functions, nullptr);
+    EXPECT_EQ(Names(functions), (std::vector<std::string>{"Area(double s)", "Move()", "Move(int x, int y = 0)"}));
+    ASSERT_EQ(sys.Dialog().Count(), 1);
+    EXPECT_EQ(sys.Dialog().Last().kind, TScriptedDialog::Warning);
+    EXPECT_EQ(sys.Dialog().Last().diagnostic, "Parameters");
+    EXPECT_EQ(readOnly, 1);
+    EXPECT_TRUE(functions->Children().back()->IsFilled()) << "the damaged list is a child";
 }
 
 }  // namespace

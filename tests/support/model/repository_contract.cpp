@@ -910,6 +910,114 @@ TEST_P(RepositoryContract, LoadClassDataReadsTheClassOnceForItsLists)
     EXPECT_EQ(rows.size(), 2u);
 }
 
+// What a walk of a data list shows: the names in list order, and the
+// status it ended with.
+struct TWalked {
+    std::vector<std::string> names;
+    int status = 0;
+    bool operator==(const TWalked& other) const { return names == other.names && status == other.status; }
+};
+
+TWalked WalkNames(TZorvaneDatabase& db, ULONG32 cid, ULONG32 head)
+{
+    TWalked walked;
+    if (!db.WalkDataList(cid, head, [&](const TDataRecord& row) {
+            EXPECT_EQ(&row, db.GetDataRecord());
+            walked.names.push_back(row.szName);
+            return 1;
+        }))
+        walked.status = db.Status();
+    db.ClearError();
+    return walked;
+}
+
+std::vector<std::string> MemberNames(TZorvaneDatabase& db, ULONG32 cid, int category, int maxCount)
+{
+    TMemberRecordVector rows;
+    EXPECT_EQ(db.LoadClassMembers(cid, rows, category, maxCount), 1) << db.Status();
+    std::vector<std::string> names;
+    for (int i = 0; i < rows.GetSize(); ++i)
+        names.push_back(rows[i].szName);
+    return names;
+}
+
+TEST_P(RepositoryContract, HeldClassRowsServeTheWalksAndMemberLoadsOfTheirClass)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "W"), 1);
+    ASSERT_EQ(AddClassRow(*db, 2, "X"), 1);
+    // Class 1: the chain 4 -> 2 -> 9, a loop 7 -> 8 -> 7 and a chain 5 to
+    // the missing row 6, which class 2 has.
+    ASSERT_TRUE(AddDataRow(*db, 1, 2, "beta", 9) && AddDataRow(*db, 1, 4, "gamma", 2) &&
+                AddDataRow(*db, 1, 9, "alpha", 0) && AddDataRow(*db, 1, 7, "loop", 8) &&
+                AddDataRow(*db, 1, 8, "back", 7) && AddDataRow(*db, 1, 5, "broken", 6) &&
+                AddDataRow(*db, 2, 6, "other", 0));
+    ASSERT_TRUE(AddMemberRow(*db, 1, 1, "Zoom") && AddMemberRow(*db, 1, 2, "*") && AddMemberRow(*db, 1, 3, "Apply") &&
+                AddMemberRow(*db, 1, 4, "*") && AddMemberRow(*db, 1, 5, "Helper", 1) &&
+                AddMemberRow(*db, 2, 1, "Other"));
+    const struct {
+        int category;
+        int maxCount;
+    } loads[] = {{-1, -1}, {FNCAT_CONSTRUCTOR, -1}, {FNCAT_NORMAL, -1}, {-1, 2}, {-1, 0}};
+    auto readAll = [&] {
+        std::vector<TWalked> walks;
+        for (const ULONG32 head : {4u, 7u, 5u, 0u})
+            walks.push_back(WalkNames(*db, 1, head));
+        std::vector<std::vector<std::string>> members;
+        for (const auto& load : loads)
+            members.push_back(MemberNames(*db, 1, load.category, load.maxCount));
+        return std::make_pair(walks, members);
+    };
+    const auto read = readAll();
+    EXPECT_EQ(read.first[0].names, (std::vector<std::string>{"gamma", "beta", "alpha"}));
+    EXPECT_EQ(read.first[1].status, ESP_LOGIC_FAILURE);
+    EXPECT_EQ(read.first[2].status, ESP_RECORD_NOT_FOUND);
+    EXPECT_EQ(read.second[0], (std::vector<std::string>{"*", "*", "Apply", "Helper", "Zoom"}));
+
+    ASSERT_EQ(db->HoldClassRows(1), 1) << db->Status();
+    // Served from the rows held, the class reads as it did, to the failures;
+    // a write that another user makes now is not seen in it.
+    std::unique_ptr<TZorvaneDatabase> other = SecondUser();
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(AddMemberRow(*other, 1, 6, "Added") && AddDataRow(*other, 1, 6, "mended", 0) &&
+                AddMemberRow(*other, 2, 2, "Also"));
+    EXPECT_EQ(readAll(), read);
+    // Another class is read as ever, and so is the held one when its class
+    // comes from the Class record buffer (cid 0).
+    EXPECT_EQ(MemberNames(*db, 2, -1, -1), (std::vector<std::string>{"Also", "Other"}));
+    ASSERT_TRUE(db->GetClassTable()->Seek(1, 0) && db->GetClassTable()->GetRecord());
+    EXPECT_EQ(WalkNames(*db, 0, 5), read.first[2]);
+
+    // Released, the class is read again.
+    db->ReleaseClassRows();
+    EXPECT_EQ(WalkNames(*db, 1, 5).names, (std::vector<std::string>{"broken", "mended"}));
+    EXPECT_EQ(MemberNames(*db, 1, -1, -1), (std::vector<std::string>{"*", "*", "Added", "Apply", "Helper", "Zoom"}));
+}
+
+TEST_P(RepositoryContract, AHoldThatCannotReadTheRowsHoldsNothing)
+{
+    ASSERT_EQ(AddClassRow(*db, 1, "W"), 1);
+    ASSERT_TRUE(
+        AddDataRow(*db, 1, 1, "first", 2) && AddDataRow(*db, 1, 2, "second", 0) && AddMemberRow(*db, 1, 1, "F"));
+    TFaultyDatabase faulty(*db);
+    faulty.FailWith(ESP_DATABASE_ERROR);
+    // The second read of a Data row fails while `failing` holds.
+    bool failing = true;
+    int reads = 0;
+    faulty.SetHook([&](const std::string& table, const std::string& op) {
+        if (table != "Data" || op != "GetRecord")
+            return 1;
+        return ++reads == 2 && failing ? 0 : 1;
+    });
+    EXPECT_EQ(faulty.HoldClassRows(1), 0);
+    EXPECT_EQ(faulty.Status(), ESP_DATABASE_ERROR);
+    faulty.ClearError();
+    // The walk reads the table, row by row.
+    failing = false;
+    reads = 0;
+    EXPECT_EQ(WalkNames(faulty, 1, 1).names, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(reads, 2);
+}
+
 TEST_P(RepositoryContract, LoadClassTextsReadsEveryTextOfTheClassWhole)
 {
     ASSERT_EQ(AddClassRow(*db, 1, "T"), 1);
