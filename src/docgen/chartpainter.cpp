@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -259,12 +260,37 @@ void TChartPainter::DrawText(int x, int y, const char* s)
 
 int TChartPainter::PaintClassTiles(const char* dir)
 {
+    std::string tiles[kClassTiles];
+    EncodeClassTiles(tiles);
+    return SaveClassTiles(dir, tiles);
+}
+
+int TChartPainter::EncodeClassTiles(std::string (&tiles)[kClassTiles])
+{
     ComputeMetrics();
     const TColourSet* sets[] = {&normalColours, &highlightColours, &baseColours};
-    for (int n = 0; n < 3; ++n) {
+    int encoded = 1;
+    for (int n = 0; n < kClassTiles; ++n) {
         PaintClassTile(n, *sets[n]);
-        if (!SaveClassTile(dir, n))
+        if (!encoded || !EncodeGif(tiles[n])) {
+            tiles[n].clear();
+            encoded = 0;
+        }
+        if (image != nullptr)
+            gdImageDestroy(image);
+        image = nullptr;
+    }
+    return encoded;
+}
+
+int TChartPainter::SaveClassTiles(const char* dir, const std::string (&tiles)[kClassTiles])
+{
+    for (int n = 0; n < kClassTiles; ++n) {
+        const String path = TilePath(dir, "Class", n);
+        if (!WriteGifBytes(path.c_str(), tiles[n])) {
+            failedPath = path;
             return 0;
+        }
     }
     return 1;
 }
@@ -337,26 +363,18 @@ void TChartPainter::PaintMultipleInheritanceArrow()
     SetFont(previous);
 }
 
-int TChartPainter::SaveClassTile(const char* dir, int n)
-{
-    String name("Class");
-    name << n;
-    return SaveTile(dir, name.c_str());
-}
-
-int TChartPainter::SaveConnectorTile(const char* dir, int n)
-{
-    String name("Connector");
-    name << n;
-    return SaveTile(dir, name.c_str());
-}
-
-int TChartPainter::SaveTile(const char* dir, const char* name)
+String TChartPainter::TilePath(const char* dir, const char* kind, int n)
 {
     String path;
     if (dir != nullptr && dir[0] != '\0')
         path << dir << "/";
-    path << name << ".gif";
+    path << kind << n << ".gif";
+    return path;
+}
+
+int TChartPainter::SaveConnectorTile(const char* dir, int n)
+{
+    const String path = TilePath(dir, "Connector", n);
     const int written = WriteGif(path.c_str());
     gdImageDestroy(image);
     image = nullptr;

@@ -15,6 +15,8 @@
 
 #include <gd.h>
 
+#include <string>
+
 #include "kernel/chartimage.h"
 #include "kernel/string.h"
 
@@ -50,8 +52,18 @@ public:
     // derived again at the next paint.
     void SetText(const char* newText);
 
+    // The tiles of a class.
+    static constexpr int kClassTiles = 3;
     // Writes "Class0.gif", "Class1.gif" and "Class2.gif" into `dir`.
     int PaintClassTiles(const char* dir);
+    // The same in two steps, so that painters of several threads can draw
+    // and encode the tiles of many classes side by side and one thread write
+    // them in order: the tiles of the current text encoded in memory (0 when
+    // the drawing library failed; the failed tile and those after it are
+    // empty), then written into `dir` (0 at the first that cannot be
+    // written, an empty one included, its path in `FailedPath`).
+    int EncodeClassTiles(std::string (&tiles)[kClassTiles]);
+    int SaveClassTiles(const char* dir, const std::string (&tiles)[kClassTiles]);
     // Writes "Connector0.gif" to "Connector5.gif" into `dir`.
     int PaintConnectorTiles(const char* dir);
 
@@ -112,9 +124,9 @@ private:
     void PaintConnectorTile(int n);
     void PaintMultipleInheritanceArrow();
 
-    int SaveClassTile(const char* dir, int n);
+    // "Class1.gif" and the like, in `dir` when it is given.
+    static String TilePath(const char* dir, const char* kind, int n);
     int SaveConnectorTile(const char* dir, int n);
-    int SaveTile(const char* dir, const char* name);
 
     String text;
     String failedPath;

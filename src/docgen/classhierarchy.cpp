@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "docgen/chartpainter.h"
 #include "docgen/htmloptions.h"
@@ -10,6 +12,7 @@
 #include "kernel/literals.h"
 #include "kernel/outputfile.h"
 #include "kernel/system.h"
+#include "platform/workshare.h"
 
 namespace {
 
@@ -343,11 +346,23 @@ int TClassHierarchy::GenerateHierarchicalTrees(TPathname chartDir, TPathname ima
 // Paints the connectors and the tiles of every class of the run. A tile
 // that cannot be written fails the generation: the page would show a broken
 // image.
-int TClassHierarchy::GenerateGifs(const TPathname& chartDir, const TPathname& imageDir)
+namespace {
+
+// The class tiles are drawn and encoded by the update's thread and at most
+// this many helpers side by side, this many classes at a time (a bound on
+// the encoded tiles held), then written in the classes' order by the
+// update's thread alone, into its batch.
+constexpr unsigned kTileHelpers = 3;
+constexpr std::size_t kTileClassesAtATime = 256;
+
+struct TClassTiles {
+    std::string tiles[TChartPainter::kClassTiles];
+};
+
+}  // namespace
+
+void TClassHierarchy::SetChartFont(TChartPainter& painter) const
 {
-    if (!MakeWebFolder(imageDir))
-        return 0;
-    TChartPainter painter;
     switch (options->nodeSize) {
     case THTMLOptions::NodeMedium:
         painter.SetFont(TChartPainter::MediumFont());
@@ -359,19 +374,49 @@ int TClassHierarchy::GenerateGifs(const TPathname& chartDir, const TPathname& im
         painter.SetFont(TChartPainter::LargeFont());
         break;
     }
+}
+
+int TClassHierarchy::GenerateGifs(const TPathname& chartDir, const TPathname& imageDir)
+{
+    if (!MakeWebFolder(imageDir))
+        return 0;
+    TChartPainter painter;
+    SetChartFont(painter);
     if (!painter.PaintConnectorTiles(imageDir.Path()))
         return Fail(ESP_WRITE_ERROR, painter.FailedPath().c_str());
+    std::vector<const String*> names;
     for (const auto& [name, node] : classMap) {
         if (options->updateWeb && !node->updated)
             continue;
-        TPathname dir(chartDir);
-        if (!dir.AddFile(FileSafeName(name).c_str()))
-            return TheFailure(dir);
-        if (!MakeWebFolder(dir))
-            return 0;
-        painter.SetText(DisplayName(name).c_str());
-        if (!painter.PaintClassTiles(dir.Path()))
-            return Fail(ESP_WRITE_ERROR, painter.FailedPath().c_str());
+        names.push_back(&name);
+    }
+    // One painter per thread; a tile depends on the font and its text alone.
+    std::vector<std::unique_ptr<TChartPainter>> painters(SceWorkThreads(kTileHelpers));
+    for (auto& threadPainter : painters) {
+        threadPainter = std::make_unique<TChartPainter>();
+        SetChartFont(*threadPainter);
+    }
+    for (std::size_t first = 0; first < names.size(); first += kTileClassesAtATime) {
+        const std::size_t count = std::min(kTileClassesAtATime, names.size() - first);
+        // The texts are made here: the threads share no string.
+        std::vector<std::string> texts(count);
+        for (std::size_t i = 0; i < count; ++i)
+            texts[i] = DisplayName(*names[first + i]).c_str();
+        std::vector<TClassTiles> tiles(count);
+        SceShareWork(count, kTileHelpers, [&](unsigned helper, std::size_t i) {
+            TChartPainter& threadPainter = *painters[helper];
+            threadPainter.SetText(texts[i].c_str());
+            threadPainter.EncodeClassTiles(tiles[i].tiles);
+        });
+        for (std::size_t i = 0; i < count; ++i) {
+            TPathname dir(chartDir);
+            if (!dir.AddFile(FileSafeName(*names[first + i]).c_str()))
+                return TheFailure(dir);
+            if (!MakeWebFolder(dir))
+                return 0;
+            if (!painter.SaveClassTiles(dir.Path(), tiles[i].tiles))
+                return Fail(ESP_WRITE_ERROR, painter.FailedPath().c_str());
+        }
     }
     return 1;
 }

@@ -43,6 +43,7 @@
 #include "kernel/string.h"
 #include "kernel/vectors.h"
 
+class TChartPainter;
 class THTMLOptions;
 class TOutputFile;
 
@@ -111,7 +112,12 @@ private:
     int OrderNodes(std::vector<BaseClassNode*>& order);
     int CheckChartSizes(const std::vector<BaseClassNode*>& order);
 
+    // The connector tiles, then the class tiles of every class of the
+    // stream (of the update in update mode), drawn side by side by a few
+    // threads and written in order.
     int GenerateGifs(const TPathname& chartDir, const TPathname& imageDir);
+    // The font of the options' node size.
+    void SetChartFont(TChartPainter& painter) const;
     int CreateTopLevel(const TPathname& chartDir);
 
     // ---- chart pages

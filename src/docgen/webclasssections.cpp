@@ -9,6 +9,7 @@
 #include "kernel/outputfile.h"
 #include "kernel/system.h"
 #include "model/classrecord.h"
+#include "platform/filecache.h"
 
 namespace {
 
@@ -58,13 +59,24 @@ int Shown(const TCustomCodeSection& section, TClassContainer& cls, const THTMLOp
 
 // ---- generator options shared with the implementation details
 
-int TWebPageWriter::LoadCppOptions(TCppOptions& cppOptions, int& found)
+int TWebPageWriter::LoadCppOptions(const TCppOptions*& cppOptions, int& found)
 {
+    cppOptions = nullptr;
     TProfile* profile = system->GetUserProfile(1);
     found = profile != nullptr;
     if (!found)
         return 1;
-    return cppOptions.Load(profile) ? 1 : TheFailure(*profile);
+    const unsigned long run = SceReadOnceRunNumber();
+    if (cppOptionsMemo == nullptr || run == 0 || run != cppOptionsRun || profile != cppOptionsProfile) {
+        auto loaded = std::make_unique<TCppOptions>();
+        if (!loaded->Load(profile))
+            return TheFailure(*profile);
+        cppOptionsMemo = std::move(loaded);
+        cppOptionsRun = run;
+        cppOptionsProfile = profile;
+    }
+    cppOptions = cppOptionsMemo.get();
+    return 1;
 }
 
 int TWebPageWriter::GeneratedFileName(
@@ -92,14 +104,14 @@ int TWebPageWriter::WriteHeaderFileName(TClassContainer& cls, TOutputFile& file)
 {
     if (options->capturedSources && cls.headerFile.IsNull())
         return 1;
-    TCppOptions cppOptions;
+    const TCppOptions* cppOptions = nullptr;
     int found = 0;
     if (!LoadCppOptions(cppOptions, found))
         return 0;
     if (!found)
         return 1;
     TPathname header;
-    if (!GeneratedFileName(cls, cppOptions, GENFILE_HEADER, header))
+    if (!GeneratedFileName(cls, *cppOptions, GENFILE_HEADER, header))
         return 0;
     const String name(header.File());
     if (!name.IsNull())

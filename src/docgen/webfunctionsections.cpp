@@ -154,13 +154,13 @@ int TWebPageWriter::WriteFunctionList(
 
 int TWebPageWriter::WriteFileNames(TClassContainer& cls, std::ostream& os, int& found)
 {
-    TCppOptions cppOptions;
+    const TCppOptions* cppOptions = nullptr;
     if (!LoadCppOptions(cppOptions, found) || !found)
         return found ? 0 : 1;
     TPathname header;
     TPathname source;
-    if (!GeneratedFileName(cls, cppOptions, GENFILE_HEADER, header) ||
-        !GeneratedFileName(cls, cppOptions, GENFILE_SOURCE, source))
+    if (!GeneratedFileName(cls, *cppOptions, GENFILE_HEADER, header) ||
+        !GeneratedFileName(cls, *cppOptions, GENFILE_SOURCE, source))
         return 0;
     if (*header.Path() == '\0' && *source.Path() == '\0')
         return 1;

@@ -5,7 +5,9 @@
 // Clearing works on descriptors (openat, fstatat, unlinkat), so that a
 // symbolic link met on the way is removed as a link and never followed, even
 // when it is put in place while the folder is being cleared, and a folder on
-// another file system (a mount point inside the web) is left alone.
+// another file system (a mount point inside the web) is left alone. The
+// class folders of a large web are emptied by a few threads at once; the
+// clearing is over before the set-up goes on.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,6 +22,7 @@
 #include "docgen/webwriter.h"
 #include "kernel/outputfile.h"
 #include "kernel/system.h"
+#include "platform/workshare.h"
 
 namespace {
 
@@ -82,23 +85,50 @@ bool Descends(const TDirEntry& entry, dev_t device)
     return S_ISDIR(entry.st.st_mode) && !Hidden(entry.name.c_str()) && entry.st.st_dev == device;
 }
 
-// Empties the directory open as `fd`: first the contents of its folders,
-// then the folders that may go (not read-only), then every other entry but
-// a read-only file. Single removals that fail are left as they are.
-bool EmptyDirectory(int fd, dev_t device)
+bool EmptyDirectory(int fd, dev_t device, bool shareOut);
+
+// The folders of the cleared folder itself are shared out among helper
+// threads once it holds this many: each class's folder is emptied on its own,
+// and most of the cost is the kernel's work of freeing the files, which
+// threads do side by side. At most this many helpers join the clearing
+// thread.
+constexpr std::size_t kShareOutFolders = 16;
+constexpr unsigned kMaxHelpers = 3;
+
+void EmptySubfolder(int fd, const TDirEntry& entry, dev_t device)
+{
+    const int sub = openat(fd, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub < 0)
+        return;
+    EmptyDirectory(sub, device, false);
+    close(sub);
+}
+
+// Empties every folder of `entries` that the clearing descends into, with
+// helper threads when `shareOut` and there are many. Nothing is shared but
+// the list and the descriptor, which are only read; every folder is done
+// when this returns.
+void EmptySubfolders(int fd, const std::vector<TDirEntry>& entries, dev_t device, bool shareOut)
+{
+    std::vector<const TDirEntry*> folders;
+    for (const TDirEntry& entry : entries)
+        if (Descends(entry, device))
+            folders.push_back(&entry);
+    const unsigned helpers = shareOut && folders.size() >= kShareOutFolders ? kMaxHelpers : 0;
+    SceShareWork(
+        folders.size(), helpers, [&](unsigned, std::size_t index) { EmptySubfolder(fd, *folders[index], device); });
+}
+
+// Empties the directory open as `fd`: first the contents of its folders
+// (shared out among helper threads with `shareOut`), then the folders that
+// may go (not read-only), then every other entry but a read-only file. Single
+// removals that fail are left as they are.
+bool EmptyDirectory(int fd, dev_t device, bool shareOut)
 {
     std::vector<TDirEntry> entries;
     if (!ListEntries(fd, entries))
         return false;
-    for (const TDirEntry& entry : entries) {
-        if (!Descends(entry, device))
-            continue;
-        const int sub = openat(fd, entry.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0)
-            continue;
-        EmptyDirectory(sub, device);
-        close(sub);
-    }
+    EmptySubfolders(fd, entries, device, shareOut);
     for (const TDirEntry& entry : entries)
         if (Descends(entry, device) && !ReadOnly(entry.st))
             unlinkat(fd, entry.name.c_str(), AT_REMOVEDIR);
@@ -186,7 +216,7 @@ int TWebPageWriter::DeleteDirectoryContents(const TPathname& directory)
     const int fd = open(directory.Path(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return Fail(ESP_CANT_DELETE_FILE, directory.Path());
-    const bool listed = fstat(fd, &st) == 0 && EmptyDirectory(fd, st.st_dev);
+    const bool listed = fstat(fd, &st) == 0 && EmptyDirectory(fd, st.st_dev, true);
     close(fd);
     return listed ? 1 : Fail(ESP_CANT_DELETE_FILE, directory.Path());
 }

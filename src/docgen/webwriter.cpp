@@ -1,5 +1,6 @@
 #include "docgen/webwriter.h"
 
+#include "codegen/cppoptions.h"
 #include "docgen/htmloptions.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <istream>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "docgen/htmlgenerator.h"
@@ -284,8 +285,11 @@ private:
     // ---- the function sections and implementation details
 
     // The C++ generator options of the project profile, else the user
-    // profile; `found` 0 when the system has neither.
-    int LoadCppOptions(TCppOptions& cppOptions, int& found);
+    // profile; `found` 0 when the system has neither. During a read-once run
+    // (`TReadOnceRun`), in which the profile's file is looked at once, they
+    // are loaded once per run and profile, not once per class. The options
+    // stay this object's.
+    int LoadCppOptions(const TCppOptions*& cppOptions, int& found);
     // The class's header or source path by the generator's naming rule.
     int GeneratedFileName(const TClassContainer& cls, const TCppOptions& cppOptions, int kind, TPathname& out);
     // The "File(s)" entry of the implementation details; `found` 0 when
@@ -298,4 +302,10 @@ private:
 
     int CopySiteFolder(const char* folder);
     int CopySiteFile(TPathname& from, TPathname& to);
+
+    // The options `LoadCppOptions` answers, the run and the profile they
+    // were loaded in.
+    std::unique_ptr<TCppOptions> cppOptionsMemo;
+    unsigned long cppOptionsRun = 0;
+    const void* cppOptionsProfile = nullptr;
 };

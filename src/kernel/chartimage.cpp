@@ -11,7 +11,7 @@ namespace {
 // and since GIF89a only adds to the 87a stream, raising the version is all it
 // takes. Encoding in memory also tells us when gd failed, which its file
 // writer does not.
-bool WriteImage(gdImagePtr image, const char* path)
+bool EncodeImage(gdImagePtr image, std::string& bytes)
 {
     int size = 0;
     auto* data = static_cast<unsigned char*>(gdImageGifPtr(image, &size));
@@ -21,14 +21,18 @@ bool WriteImage(gdImagePtr image, const char* path)
     if (size >= 6 && std::memcmp(data, "GIF87a", 6) == 0) {
         std::memcpy(data + 3, "89a", 3);
     }
-    // Named beside its target, as every generated file is, and handed to the
-    // thread's batch when one is open.
-    TAtomicFile file;
-    const bool ok = size > 0 && file.Open(path, &SceTmpNameBeside) &&
-                    file.Write(data, static_cast<std::size_t>(size)) &&
-                    file.Commit(0, TAtomicBatch::Current()) == TAtomicFile::kNone;
+    bytes.assign(reinterpret_cast<const char*>(data), size > 0 ? static_cast<std::size_t>(size) : 0);
     gdFree(data);
-    return ok;
+    return size > 0;
+}
+
+// Named beside its target, as every generated file is, and handed to the
+// thread's batch when one is open.
+bool WriteBytes(const char* path, const std::string& bytes)
+{
+    TAtomicFile file;
+    return !bytes.empty() && file.Open(path, &SceTmpNameBeside) && file.Write(bytes.data(), bytes.size()) &&
+           file.Commit(0, TAtomicBatch::Current()) == TAtomicFile::kNone;
 }
 
 }  // namespace
@@ -47,5 +51,20 @@ int TChartImage::WriteGif(const char* path)
     if (image == nullptr || path == nullptr || path[0] == '\0') {
         return 0;
     }
-    return WriteImage(image, path) ? 1 : 0;
+    std::string bytes;
+    return EncodeImage(image, bytes) && WriteBytes(path, bytes) ? 1 : 0;
+}
+
+int TChartImage::EncodeGif(std::string& bytes) const
+{
+    bytes.clear();
+    return image != nullptr && EncodeImage(image, bytes) ? 1 : 0;
+}
+
+int TChartImage::WriteGifBytes(const char* path, const std::string& bytes)
+{
+    if (path == nullptr || path[0] == '\0') {
+        return 0;
+    }
+    return WriteBytes(path, bytes) ? 1 : 0;
 }

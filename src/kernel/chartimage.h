@@ -7,6 +7,8 @@
 
 #include <gd.h>
 
+#include <string>
+
 class TChartImage {
 public:
     TChartImage() = default;
@@ -19,6 +21,13 @@ public:
     // one atomically (`TAtomicFile`, through the thread's `TAtomicBatch` when
     // one is open), so a failed write leaves it as it was.
     int WriteGif(const char* path);
+    // The image encoded as `WriteGif` writes it, into `bytes`: 1, or 0 when
+    // there is no image or the drawing library failed.
+    int EncodeGif(std::string& bytes) const;
+    // Writes bytes that `EncodeGif` made as the GIF file at `path`, as
+    // `WriteGif` does: 1, or 0 when there are none or the file cannot be
+    // written.
+    static int WriteGifBytes(const char* path, const std::string& bytes);
 
     gdImagePtr Image() const { return image; }
 

@@ -36,12 +36,43 @@ struct FoundPath {
 std::mutex foundLock;
 std::unordered_map<std::string, FoundPath> foundPaths;
 
+// A relative name searched along the table is found relative to the current
+// directory when a folder of a list is relative (an empty one included) or a
+// list is taken from the environment ("?NAME"); only then does the current
+// directory belong to the key (reading it costs a system call per search).
+bool SearchDependsOnCurrentDir(const char* fileName, const char* const* searchTable)
+{
+    if (fileName[0] == '/')
+        return false;
+    for (const char* const* list = searchTable; *list; ++list) {
+        const char* p = *list;
+        if (*p == '?')
+            return true;
+        for (;;) {
+            if (*p != '/')
+                return true;
+            // A folder longer than a path goes on as a further, relative one.
+            const char* start = p;
+            while (*p && *p != ';' && *p != ':')
+                ++p;
+            if (p - start >= SCE_MAX_PATH)
+                return true;
+            if (*p == '\0')
+                break;
+            ++p;
+        }
+    }
+    return false;
+}
+
 // The table, the name and the current directory (which a relative folder
 // of the table depends on) as one key.
 std::string SearchKey(const char* fileName, const char* const* searchTable)
 {
     char cwd[4096];
-    std::string key(::getcwd(cwd, sizeof cwd) != nullptr ? cwd : "");
+    std::string key;
+    if (SearchDependsOnCurrentDir(fileName, searchTable))
+        key = ::getcwd(cwd, sizeof cwd) != nullptr ? cwd : "";
     key += '\n';
     key += fileName;
     for (const char* const* list = searchTable; *list; ++list) {

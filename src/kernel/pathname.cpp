@@ -57,9 +57,42 @@ String NormalizedText(const char* text)
     return String(normal.Path());
 }
 
+// True when an absolute path has nothing to resolve: no empty, "." or ".."
+// component, but for the empty one after a last separator.
+bool IsResolved(const char* abs)
+{
+    if (abs[0] != '/')
+        return false;
+    for (const char* p = abs + 1;; ++p) {
+        const char* start = p;
+        while (*p && *p != '/')
+            ++p;
+        const std::size_t length = static_cast<std::size_t>(p - start);
+        if (length == 0)
+            return *p == '\0';
+        if (start[0] == '.' && (length == 1 || (length == 2 && start[1] == '.')))
+            return false;
+        if (*p == '\0')
+            return true;
+    }
+}
+
 // Resolves ., .. and doubled separators of an absolute path in its text.
 String ResolveAbsolute(const char* abs, bool keepTrailingSep)
 {
+    // Most paths are resolved already (every page of a web is named so):
+    // they are taken as they stand, with the trailing separator as asked.
+    if (IsResolved(abs)) {
+        std::size_t length = std::strlen(abs);
+        if (length > 1 && abs[length - 1] == '/')
+            --length;
+        if (length == 1)
+            return String("/");
+        String out(abs, static_cast<unsigned>(length));
+        if (keepTrailingSep)
+            out << "/";
+        return out;
+    }
     std::vector<String> parts;
     const char* p = abs;
     while (*p) {

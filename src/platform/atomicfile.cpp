@@ -24,14 +24,19 @@ constexpr useconds_t kAttemptPause = 500 * 1000;
 
 // The file that a write to `path` reaches: symbolic links are followed one by
 // one, so a link whose target does not exist yet still names where the new
-// file goes (realpath(3) would give up on it).
-std::string FollowLinks(const std::string& path)
+// file goes (realpath(3) would give up on it). `found` tells whether that
+// file exists as other than a link, with its state in `st`.
+std::string FollowLinks(const std::string& path, struct stat& st, bool& found)
 {
     std::string current = path;
+    found = false;
     for (int depth = 0; depth < kMaxLinks; ++depth) {
-        struct stat st;
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+        if (::lstat(current.c_str(), &st) != 0)
             return current;
+        if (!S_ISLNK(st.st_mode)) {
+            found = true;
+            return current;
+        }
         std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
         ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
         if (n <= 0 || static_cast<std::size_t>(n) >= link.size())
@@ -69,12 +74,17 @@ bool RemoveStaleTmp(const char* name)
 // The temporary file was private while it was written; now it takes the
 // mode (and, where allowed, the owner) of the file it replaces, or the mode a
 // new file would get.
-// A batch knows the mode of a new file already (`newMode`, else 0).
-bool GiveMode(int fd, const std::string& target, TAtomicFile::WriteBits bits, unsigned newMode)
+// A batch knows the mode of a new file already (`newMode`, else 0), and the
+// state of the target as its writer opened it (`known`, else null): its
+// files take their targets' places only when the batch commits, so a state
+// read at the close would be no fresher.
+bool GiveMode(
+    int fd, const std::string& target, TAtomicFile::WriteBits bits, unsigned newMode, const struct stat* known)
 {
     struct stat old;
     mode_t mode;
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    const bool exists = known != nullptr ? (old = *known, true) : ::stat(target.c_str(), &old) == 0;
+    if (exists && S_ISREG(old.st_mode)) {
         mode = old.st_mode & 07777;
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid())
             (void)!::fchown(fd, old.st_uid, old.st_gid);
@@ -193,7 +203,10 @@ bool TAtomicFile::Open(const char* path, TmpNameRule rule)
         return false;
     }
     named = path;
-    target = FollowLinks(path);
+    bool found = false;
+    target = FollowLinks(path, targetState, found);
+    if (!found)
+        targetState = {};
     writeBits = kKeepWrite;
     if (rule != nullptr)
         return OpenNamed(rule(target));
@@ -248,7 +261,7 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
     Failure failure = kNone;
     if (batch == nullptr && ::fsync(fd) != 0)
         failure = kWrite;
-    else if (!GiveMode(fd, target, writeBits, batch != nullptr ? batchNewFileMode : 0))
+    else if (!GiveMode(fd, target, writeBits, batch != nullptr ? batchNewFileMode : 0, KnownTargetState(batch)))
         failure = kMode;
     else if (!GiveTime(fd, time))
         failure = kTime;
@@ -275,6 +288,14 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
     }
     SceSyncFolder(SceFolderOf(target));
     return kNone;
+}
+
+const struct stat* TAtomicFile::KnownTargetState(const TAtomicBatch* batch) const
+{
+    // A target missing at the open has a mode of 0 here: a file made under
+    // its name since then takes the mode of a new file, as it would had it
+    // come a moment after the batch's commit.
+    return batch != nullptr ? &targetState : nullptr;
 }
 
 void TAtomicFile::Discard()

@@ -39,6 +39,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <sys/stat.h>
+
 class TAtomicBatch;
 
 // Creates a new, empty file in `dir` (empty: the current directory) under the
@@ -125,12 +127,16 @@ public:
 
 private:
     bool OpenNamed(const std::string& name);
+    // The target's state as `Open` found it, for a commit into `batch`;
+    // null outside a batch, where the commit looks again.
+    const struct stat* KnownTargetState(const TAtomicBatch* batch) const;
 
     int fd = -1;
     std::string named;  // the target as the caller named it
     std::string target;
     std::string tmpPath;
     WriteBits writeBits = kKeepWrite;
+    struct stat targetState {};  // a mode of 0 when the target was missing
 };
 
 class TAtomicBatch {

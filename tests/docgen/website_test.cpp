@@ -192,6 +192,46 @@ TEST_F(ExistingWebTest, AcceptingEmptiesObjectsButNothingElse)
     ::chmod(Web("Objects/A/Deep").c_str(), 0755);
 }
 
+// A web of many classes is cleared by several threads, one class folder at a
+// time each: every folder must be treated as a lone one is.
+TEST_F(ExistingWebTest, ManyClassFoldersAreClearedAsOneIs)
+{
+    const int classes = 64;
+    for (int i = 0; i < classes; ++i) {
+        const std::string folder = "Objects/C" + std::to_string(i) + "/";
+        WriteText(Web(folder + "Main.htm"), "page");
+        WriteText(Web(folder + "Deep/Deeper/x.htm"), "deep");
+        WriteText(Web(folder + "kept.htm"), "read-only file");
+        ::chmod(Web(folder + "kept.htm").c_str(), 0444);
+        WriteText(Web(folder + ".hidden/kept.txt"), "hidden folder");
+        fs::create_symlink(sys.At("outside"), Web(folder + "linkdir"));
+        fs::create_symlink(sys.At("outside/target.txt"), Web(folder + "link.txt"));
+        WriteText(Web(folder + "Frozen/gone.htm"), "in a read-only folder");
+        ::chmod(Web(folder + "Frozen").c_str(), 0555);
+    }
+    TWebGeneration web(sys.System(), Web(), 0);
+    sys.Dialog().Answer(1);
+    ASSERT_EQ(web.writer.SetUpWeb(), 1) << web.writer.Status();
+
+    for (int i = 0; i < classes; ++i) {
+        SCOPED_TRACE(i);
+        const std::string folder = "Objects/C" + std::to_string(i) + "/";
+        EXPECT_FALSE(fs::exists(Web(folder + "Main.htm")));
+        EXPECT_FALSE(fs::exists(Web(folder + "Deep")));
+        EXPECT_EQ(ReadText(Web(folder + "kept.htm")), "read-only file");
+        EXPECT_EQ(ReadText(Web(folder + ".hidden/kept.txt")), "hidden folder");
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Web(folder + "linkdir"))));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Web(folder + "link.txt"))));
+        EXPECT_TRUE(fs::is_directory(Web(folder + "Frozen")));
+        EXPECT_FALSE(fs::exists(Web(folder + "Frozen/gone.htm")));
+        ::chmod(Web(folder + "Frozen").c_str(), 0755);
+        ::chmod(Web(folder + "kept.htm").c_str(), 0644);
+    }
+    EXPECT_EQ(ReadText(sys.At("outside/target.txt")), "link target");
+    EXPECT_FALSE(fs::exists(Web("Objects/A/Main.htm")));
+    EXPECT_EQ(ReadText(Web("Objects/.keep/kept.txt")), "hidden folder");
+}
+
 TEST_F(ExistingWebTest, AnUpdateNeverWarnsNorDeletes)
 {
     TWebGeneration web(sys.System(), Web(), 1);

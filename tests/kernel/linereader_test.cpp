@@ -332,6 +332,30 @@ TEST_F(LineReaderTest, ACachedReaderSearchesItsTableOncePerRun)
     EXPECT_EQ(firstLine(), "from the second folder");
 }
 
+// A relative folder of the table is found from the current directory of
+// each open, within one run too.
+TEST_F(LineReaderTest, ACachedReadersRelativeFolderFollowsTheCurrentDirectory)
+{
+    Write("one/tpl/page.tpl", "from one\n");
+    Write("two/tpl/page.tpl", "from two\n");
+    const char* table[] = {"tpl", nullptr};
+    auto firstLine = [&table] {
+        TSourceReader reader(nullptr, table);
+        reader.SetCached(1);
+        EXPECT_TRUE(reader.Open("page.tpl"));
+        const Lines lines = ReadAll(reader);
+        reader.Close();
+        return lines.empty() ? std::string() : lines.front();
+    };
+    const fs::path before = fs::current_path();
+    TReadOnceRun run;
+    fs::current_path(At("one"));
+    EXPECT_EQ(firstLine(), "from one");
+    fs::current_path(At("two"));
+    EXPECT_EQ(firstLine(), "from two");
+    fs::current_path(before);
+}
+
 TEST_F(LineReaderTest, SourceReaderMissingInclude)
 {
     Write("main.src", "one\n@missing.txt\nthree\n");

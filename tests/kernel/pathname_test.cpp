@@ -206,6 +206,28 @@ TEST_F(PathnameTest, FullpathResolvesInText)
     TPathname cwd;
     ASSERT_EQ(cwd.GetDir(), 1);
     EXPECT_EQ(std::string(cwd), root.string());
+
+    // Paths with nothing to resolve stand as they are; names that only
+    // begin with dots are names.
+    const struct {
+        const char* text;
+        const char* expected;
+    } resolved[] = {
+        {"/", "/"},
+        {"/a", "/a"},
+        {"/a/b/", "/a/b/"},
+        {"/.hidden/..x/.../x..", "/.hidden/..x/.../x.."},
+        {"/a/.", "/a"},
+        {"/a/b/..", "/a"},
+        {"/a/./", "/a/"},
+        {"//a", "/a"},
+    };
+    for (const auto& c : resolved) {
+        SCOPED_TRACE(c.text);
+        TPathname path(c.text);
+        ASSERT_EQ(path.Fullpath(), 1);
+        EXPECT_STREQ(path, c.expected);
+    }
 }
 
 // Texts stored without normalising, or built from parts that were never

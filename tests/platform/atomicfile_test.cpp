@@ -285,6 +285,33 @@ TEST_F(AtomicFileTest, ABatchGivesNewFilesTheModeOfItsStartAndOldOnesTheirOwn)
     EXPECT_EQ(Read(At("old.txt")), "replaced\n");
 }
 
+// In a batch a file takes the mode of the file its links lead to as its
+// writer found it (the target is looked at once), and is written through the
+// links; a target missing then gets the mode of a new file.
+TEST_F(AtomicFileTest, ABatchWritesThroughLinksAndGivesTheModeTheWriterFound)
+{
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(fs::create_directory(At("real")));
+    Write(At("real/a.ini"), "old");
+    ASSERT_EQ(::chmod(At("real/a.ini").c_str(), 0640), 0);
+    fs::create_symlink("real/a.ini", At("link.ini"));
+    fs::create_symlink("real/b.ini", At("dangling.ini"));
+    {
+        TAtomicBatch batch;
+        ASSERT_TRUE(BatchWrite(batch, At("link.ini"), "new"));
+        ASSERT_TRUE(BatchWrite(batch, At("dangling.ini"), "made"));
+        ASSERT_TRUE(batch.Commit());
+    }
+    ::umask(mask);
+    EXPECT_TRUE(fs::is_symlink(At("link.ini")));
+    EXPECT_TRUE(fs::is_symlink(At("dangling.ini")));
+    EXPECT_EQ(Read(At("real/a.ini")), "new");
+    EXPECT_EQ(ModeOf(At("real/a.ini")), 0640u);
+    EXPECT_EQ(Read(At("real/b.ini")), "made");
+    EXPECT_EQ(ModeOf(At("real/b.ini")), 0644u);
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"dangling.ini", "link.ini", "real"}));
+}
+
 TEST_F(AtomicFileTest, ABatchMadeInsideAnotherJoinsIt)
 {
     TAtomicBatch outer;
