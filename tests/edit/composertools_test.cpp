@@ -296,6 +296,21 @@ protected:
             statuses.push_back(message.status);
         return statuses;
     }
+    // Opens Point (writable) and generates its files into the working
+    // folder with no legal text and no option sheet.
+    void OpenAndGeneratePoint(TClassTreeWindow*& point)
+    {
+        point = Open("Point@1");
+        ASSERT_NE(point, nullptr);
+        TCppOptions cpp;
+        cpp.LegalTemplate = "";
+        ASSERT_TRUE(cpp.Save(sys.System().GetUserProfile(0)));
+        Services().Options().BypassCommandOptions = 1;
+        frame->SendMessage(WM_COMMAND, ID_COMPOSER_GENERATE_CODE, 0);
+        ASSERT_TRUE(sys.Dialog().Messages().empty())
+            << ::testing::PrintToString(Shown()) << " " << sys.Dialog().Messages()[0].text;
+        ASSERT_EQ(WorkFiles(), (std::set<std::string>{"point.cpp", "point.h"}));
+    }
     std::set<std::string> WorkFiles()
     {
         std::set<std::string> names;
@@ -599,18 +614,8 @@ TEST_F(ComposerToolsTest, TheReloadSwitchHoldsOnlyForARunThatAsksForIt)
 // working folder holds only the generated files.
 TEST_F(ComposerToolsTest, GenerateEditOutsideSynchroniseAndCaptureBringsTheEditBack)
 {
-    TClassTreeWindow* point = Open("Point@1");
-    ASSERT_NE(point, nullptr);
-    {
-        TCppOptions cpp;
-        cpp.LegalTemplate = "";
-        ASSERT_TRUE(cpp.Save(sys.System().GetUserProfile(0)));
-    }
-    Services().Options().BypassCommandOptions = 1;
-    frame->SendMessage(WM_COMMAND, ID_COMPOSER_GENERATE_CODE, 0);
-    ASSERT_TRUE(sys.Dialog().Messages().empty())
-        << ::testing::PrintToString(Shown()) << " " << sys.Dialog().Messages()[0].text;
-    ASSERT_EQ(WorkFiles(), (std::set<std::string>{"point.cpp", "point.h"}));
+    TClassTreeWindow* point = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAndGeneratePoint(point));
     const std::set<std::string> tmpBefore = TmpFiles();
 
     // Nothing edited yet: an activation's synchronisation offers nothing.
@@ -660,17 +665,8 @@ TEST_F(ComposerToolsTest, GenerateEditOutsideSynchroniseAndCaptureBringsTheEditB
 TEST_F(ComposerToolsTest, AGeneratedFileSavedInAKitWindowOfTheFrameOffersItsClassAtOnce)
 {
     ASSERT_NE(Open("Line@2"), nullptr);
-    TClassTreeWindow* point = Open("Point@1");
-    ASSERT_NE(point, nullptr);
-    {
-        TCppOptions cpp;
-        cpp.LegalTemplate = "";
-        ASSERT_TRUE(cpp.Save(sys.System().GetUserProfile(0)));
-    }
-    Services().Options().BypassCommandOptions = 1;
-    frame->SendMessage(WM_COMMAND, ID_COMPOSER_GENERATE_CODE, 0);
-    ASSERT_TRUE(sys.Dialog().Messages().empty()) << ::testing::PrintToString(Shown());
-    ASSERT_EQ(WorkFiles(), (std::set<std::string>{"point.cpp", "point.h"}));
+    TClassTreeWindow* point = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenAndGeneratePoint(point));
     const std::string source = sys.At("work/point.cpp");
     // Generated an hour ago, so that the save below is a later change.
     ASSERT_TRUE(BackDateGeneratedFile(source, 3600));

@@ -138,6 +138,13 @@ std::set<std::string> ProgramWindows(const char* title = "^Zorvane Class Compose
 
 class EditProgramCommandsXTest : public EditProgramCommandsTest {
 protected:
+    // Every test here needs Xvfb, xdotool and scrot; without them it skips.
+    void SetUp() override
+    {
+        if (const std::string missing = MissingXProgram(); !missing.empty())
+            GTEST_SKIP() << XProgramSkipReason(missing);
+        EditProgramCommandsTest::SetUp();
+    }
     ::testing::AssertionResult StartVirtualServer()
     {
         std::string why;
@@ -160,6 +167,35 @@ protected:
         WriteText(project, "[Project]\n");
         if (!user.Send("[SetActiveProject(\"" + project + "\")]") || !user.Send("[Open(\"Point@1\")]"))
             return ::testing::AssertionFailure() << "a command did not come back";
+        return ::testing::AssertionSuccess();
+    }
+    // Waits until Point's header and source are in `one`. The files are
+    // written whole under their names (a rename), so their presence says the
+    // run wrote them; the bound only guards against a hang.
+    ::testing::AssertionResult PointsFilesWritten()
+    {
+        std::set<std::string> written;
+        for (int look = 0; look < kLooks; ++look) {
+            written = Listing(user.At("one"));
+            if (written.count("point.h") != 0 && written.count("point.cpp") != 0)
+                return ::testing::AssertionSuccess();
+            // The request returns once the program has served what came before.
+            if (!user.Send(""))
+                return ::testing::AssertionFailure() << "the program did not answer";
+        }
+        return ::testing::AssertionFailure() << "written: " << ::testing::PrintToString(written);
+    }
+    // StartOnPointInProjectOne, then the composer's frame (its window id in
+    // `frame`) takes the keyboard.
+    ::testing::AssertionResult StartOnPointWithTheFrameFocused(std::string& frame)
+    {
+        if (::testing::AssertionResult started = StartOnPointInProjectOne(); !started)
+            return started;
+        frame = WaitForWindow("^Zorvane Class Composer");
+        if (frame.empty())
+            return ::testing::AssertionFailure() << "no composer window";
+        if (!XdoTool({"windowfocus", "--sync", frame}))
+            return ::testing::AssertionFailure() << "the frame did not take the keyboard";
         return ::testing::AssertionSuccess();
     }
     // Sends `command`, which asks a question; answers it with `key` once its
@@ -262,9 +298,6 @@ TEST_F(EditProgramCommandsTest, OpenAndCaptureOnAClassOpenReadOnlyCapturesNothin
 
 TEST_F(EditProgramCommandsXTest, SetActiveProjectWithAnotherProjectAsksAndNoKeepsTheProject)
 {
-    const std::string missing = MissingXProgram();
-    if (!missing.empty())
-        GTEST_SKIP() << XProgramSkipReason(missing);
     ASSERT_TRUE(StartVirtualServer());
     ASSERT_TRUE(Start());
     const std::string one = user.At("one/one.zpj");
@@ -287,9 +320,6 @@ TEST_F(EditProgramCommandsXTest, SetActiveProjectWithAnotherProjectAsksAndNoKeep
 // are taken as stored, without their sheet), and g++ accepts them.
 TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile)
 {
-    const std::string missing = MissingXProgram();
-    if (!missing.empty())
-        GTEST_SKIP() << XProgramSkipReason(missing);
     ASSERT_TRUE(StartOnPointInProjectOne());
     ASSERT_EQ(WorkingFolder(), user.At("one"));
 
@@ -297,18 +327,7 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
     ASSERT_FALSE(frame.empty());
     XdoTool({"windowfocus", "--sync", frame});
     XdoTool({"key", "--clearmodifiers", "ctrl+g"});
-    // The files are written whole under their names (a rename), so their
-    // presence says the run wrote them; the bound only guards against a hang.
-    std::set<std::string> written;
-    for (int look = 0; look < kLooks; ++look) {
-        written = Listing(user.At("one"));
-        if (written.count("point.h") != 0 && written.count("point.cpp") != 0)
-            break;
-        // The request returns once the program has served what came before.
-        ASSERT_TRUE(user.Send(""));
-    }
-    ASSERT_EQ(written.count("point.h"), 1u) << ::testing::PrintToString(written);
-    ASSERT_EQ(written.count("point.cpp"), 1u) << ::testing::PrintToString(written);
+    ASSERT_TRUE(PointsFilesWritten());
     ShootScreen(ZRVN_TEST_BIN_DIR "/composer_generated.png");
     int compiled = -1;
     std::string errors;
@@ -328,22 +347,10 @@ TEST_F(EditProgramCommandsXTest, CtrlGTypedIntoTheFrameGeneratesFilesThatCompile
 // and composer_inactive.png, and the dialog in composer_activation_sync.png.
 TEST_F(EditProgramCommandsXTest, AHeaderEditedWhileTheComposerWasInactiveIsOfferedWhenItIsActivatedAgain)
 {
-    const std::string missing = MissingXProgram();
-    if (!missing.empty())
-        GTEST_SKIP() << XProgramSkipReason(missing);
-    ASSERT_TRUE(StartOnPointInProjectOne());
-    const std::string frame = WaitForWindow("^Zorvane Class Composer");
-    ASSERT_FALSE(frame.empty());
-    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
+    std::string frame;
+    ASSERT_TRUE(StartOnPointWithTheFrameFocused(frame));
     ASSERT_TRUE(XdoTool({"key", "--clearmodifiers", "ctrl+g"}));
-    std::set<std::string> written;
-    for (int look = 0; look < kLooks; ++look) {
-        written = Listing(user.At("one"));
-        if (written.count("point.h") != 0 && written.count("point.cpp") != 0)
-            break;
-        ASSERT_TRUE(user.Send(""));
-    }
-    ASSERT_EQ(written.count("point.h"), 1u) << ::testing::PrintToString(written);
+    ASSERT_TRUE(PointsFilesWritten());
 
     // The composer active, with the keyboard, and drawn as such: two
     // pictures of the screen in a row alike.
@@ -451,13 +458,8 @@ protected:
 
 TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackIntoTheRepository)
 {
-    const std::string missing = MissingXProgram();
-    if (!missing.empty())
-        GTEST_SKIP() << XProgramSkipReason(missing);
-    ASSERT_TRUE(StartOnPointInProjectOne());
-    const std::string frame = WaitForWindow("^Zorvane Class Composer");
-    ASSERT_FALSE(frame.empty());
-    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
+    std::string frame;
+    ASSERT_TRUE(StartOnPointWithTheFrameFocused(frame));
 
     // Offset, the first member function: the class and the category opened
     // with the plus key, the category found by type-ahead.
@@ -588,9 +590,6 @@ TEST_F(EditWholeRoadTest, ABodyTypedSavedGeneratedEditedAndCapturedComesBackInto
 // window that takes the keys, and Ctrl+S writes them into the file.
 TEST_F(EditProgramCommandsXTest, OpenFromFileAsksAboutAPlainFileAndNoOpensNothing)
 {
-    const std::string missing = MissingXProgram();
-    if (!missing.empty())
-        GTEST_SKIP() << XProgramSkipReason(missing);
     ASSERT_TRUE(StartVirtualServer());
     ASSERT_TRUE(Start());
     const std::string notes = user.At("one/notes.txt");

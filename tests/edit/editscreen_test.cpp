@@ -13,7 +13,6 @@
 // the program serves, and a look at the repository is repeated after such
 // requests a bounded number of times only so that a program that never
 // stores fails instead of hanging.
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -71,10 +70,7 @@ protected:
     void Shoot(const std::string& name)
     {
         ASSERT_TRUE(user.Send(""));
-        const std::string png = std::string(ZRVN_TEST_BIN_DIR) + "/" + name + ".png";
-        std::string errors;
-        EXPECT_TRUE(ShootScreen(png, &errors)) << errors;
-        EXPECT_EQ(::access(png.c_str(), R_OK), 0) << png;
+        EXPECT_EQ(ShootTestScreen(name), "");
     }
     // Asks until `sql` says `expected`: each round is one request the
     // program serves; the bound only keeps a program that never gets there

@@ -12,7 +12,6 @@
 // scrot is missing. Nothing waits on a clock: xdotool's --sync waits for the
 // windows it searches, keys are followed by a request that the program
 // serves, and the browser's address comes through a pipe.
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -95,10 +94,7 @@ protected:
     void Shoot(const std::string& name)
     {
         ASSERT_TRUE(user.Send(""));
-        const std::string png = std::string(ZRVN_TEST_BIN_DIR) + "/" + name + ".png";
-        std::string errors;
-        EXPECT_TRUE(ShootScreen(png, &errors)) << errors;
-        EXPECT_EQ(::access(png.c_str(), R_OK), 0) << png;
+        EXPECT_EQ(ShootTestScreen(name), "");
     }
 
     // The program goes before its X server does, and the recording browser

@@ -40,6 +40,18 @@ protected:
         return lines;
     }
 
+    // The first line of "page.tpl" as a cached reader finds it along
+    // `table`; empty when it finds nothing.
+    static std::string FirstCachedLine(const char* const* table)
+    {
+        TSourceReader reader(nullptr, table);
+        reader.SetCached(1);
+        EXPECT_TRUE(reader.Open("page.tpl"));
+        const std::vector<std::string> lines = ReadAll(reader);
+        reader.Close();
+        return lines.empty() ? std::string() : lines.front();
+    }
+
     TScratchDir scratch{"zrvn_linereader"};
     TCwdOverride cwd{scratch.Path()};
 };
@@ -310,14 +322,7 @@ TEST_F(LineReaderTest, ACachedReaderSearchesItsTableOncePerRun)
     Write("second/page.tpl", "from the second folder\n");
     const std::string first = At("first"), second = At("second");
     const char* table[] = {first.c_str(), second.c_str(), nullptr};
-    auto firstLine = [&table] {
-        TSourceReader reader(nullptr, table);
-        reader.SetCached(1);
-        EXPECT_TRUE(reader.Open("page.tpl"));
-        const Lines lines = ReadAll(reader);
-        reader.Close();
-        return lines.empty() ? std::string() : lines.front();
-    };
+    auto firstLine = [&table] { return FirstCachedLine(table); };
     {
         TReadOnceRun run;
         EXPECT_EQ(firstLine(), "from the second folder");
@@ -339,14 +344,7 @@ TEST_F(LineReaderTest, ACachedReadersRelativeFolderFollowsTheCurrentDirectory)
     Write("one/tpl/page.tpl", "from one\n");
     Write("two/tpl/page.tpl", "from two\n");
     const char* table[] = {"tpl", nullptr};
-    auto firstLine = [&table] {
-        TSourceReader reader(nullptr, table);
-        reader.SetCached(1);
-        EXPECT_TRUE(reader.Open("page.tpl"));
-        const Lines lines = ReadAll(reader);
-        reader.Close();
-        return lines.empty() ? std::string() : lines.front();
-    };
+    auto firstLine = [&table] { return FirstCachedLine(table); };
     const fs::path before = fs::current_path();
     TReadOnceRun run;
     fs::current_path(At("one"));

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/spawn.h"
 #include "support/platform/missing_program.h"
 
@@ -100,4 +102,15 @@ bool ShootScreen(const std::string& png, std::string* errors)
     if (errors != nullptr)
         *errors = r.errors;
     return r.exitCode == 0;
+}
+
+std::string ShootTestScreen(const std::string& name)
+{
+    const std::string png = std::string(ZRVN_TEST_BIN_DIR) + "/" + name + ".png";
+    std::string errors;
+    if (!ShootScreen(png, &errors))
+        return "scrot: " + errors;
+    if (::access(png.c_str(), R_OK) != 0)
+        return "no picture at " + png;
+    return {};
 }

@@ -61,3 +61,6 @@ std::vector<std::string> VisibleWindows(const std::string& pattern);
 
 // Writes the whole screen to `png`; false with scrot's complaint in `errors`.
 bool ShootScreen(const std::string& png, std::string* errors = nullptr);
+// Writes the whole screen to <name>.png in the tests' build folder; empty
+// when the picture is there, else why not.
+std::string ShootTestScreen(const std::string& name);
