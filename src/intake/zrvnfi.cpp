@@ -26,15 +26,25 @@ public:
 
     int CreateMainWindow() override
     {
-        auto* frame = new TFIMainFrame(this);
+        frame = new TFIMainFrame(this);
         if (!frame->CreateFrame())
             return 0;
         m_pMainWnd = frame;
         SetCommandHandler(frame);
+        // Paths on the command line open as dropped files do: a project, a
+        // folder, a source file.
+        if (!ProcessCmdLine(nullptr))
+            return 0;
         frame->ShowWindow(SW_SHOW);
         frame->UpdateTitle();
         return 1;
     }
+
+    // A file argument of the command line, or of one a second start sent.
+    int Open(const char* name) override { return frame != nullptr ? frame->ProcessDropFile(name) : 0; }
+
+private:
+    TFIMainFrame* frame = nullptr;
 };
 
 TFIApp theApp;

@@ -103,6 +103,15 @@ protected:
     TProgramUser user{"ZrvnFI", ZRVNAPP_INTAKE};
 };
 
+// A project named on the command line is open once the program serves the
+// other programs: the frame's title names it, unchanged.
+TEST_F(FILogOnScreen, AProjectNamedOnTheCommandLineIsOpenAtStart)
+{
+    const pid_t pid = user.StartAndWait({Project()});
+    ASSERT_NE(pid, 0) << "ZrvnFI ended or did not serve the channel";
+    EXPECT_EQ(VisibleWindows("^Zorvane Fleet Intake - p$").size(), 1u);
+}
+
 TEST_F(FILogOnScreen, AnAnalysisWithErrorsShowsTheColouredLogAndF1OpensTheMessagesHelp)
 {
     TRecordingWordProcessor browser(user.At("work/bin"), false, "xdg-open");

@@ -74,11 +74,11 @@ public:
             return 0;
         return pid;
     }
-    // Starts the program and waits until its start-up is over; 0 when it
-    // ended or did not serve the channel.
-    pid_t StartAndWait()
+    // Starts the program with `arguments` and waits until its start-up is
+    // over; 0 when it ended or did not serve the channel.
+    pid_t StartAndWait(const std::vector<std::string>& arguments = {})
     {
-        pid_t pid = Start({});
+        pid_t pid = Start(arguments);
         if (pid == 0)
             return 0;
         running.push_back(pid);
