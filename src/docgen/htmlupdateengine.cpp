@@ -2,6 +2,7 @@
 
 #include "docgen/htmloptions.h"
 #include "docgen/webtoolbox.h"
+#include "docgen/webworkers.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/classrecord.h"
@@ -186,6 +187,14 @@ int THTMLUpdateEngine::EndClass(TClassRecord* stored)
     return WriteClass();
 }
 
+void THTMLUpdateEngine::UseWorkers(TWebWorkers* runWorkers, int self)
+{
+    workers = runWorkers != nullptr && runWorkers->Count() > 0 ? runWorkers : nullptr;
+    workerNumber = workers != nullptr ? self : -1;
+    if (workers != nullptr)
+        pageWriter.placeholders = self >= 0 ? TWebPageWriter::PlaceholdersElsewhere : TWebPageWriter::PlaceholdersLater;
+}
+
 int THTMLUpdateEngine::WriteClass()
 {
     // A class without a name would have its pages written into "Objects"
@@ -195,6 +204,9 @@ int THTMLUpdateEngine::WriteClass()
         failed = 1;
         return Fail(ESP_INVALID_INPUT, "a class without a name");
     }
+    const long index = classIndex++;
+    if (workerNumber >= 0)
+        return WriteWorkerClass(index);
     if (firstClass) {
         StatStatus("Setting up web...", 2);
         firstClass = 0;
@@ -202,10 +214,14 @@ int THTMLUpdateEngine::WriteClass()
         // be set up fails here, not after every page has been written.
         const int setUp = pageWriter.SetUpWeb();
         if (!setUp || !batch.Commit()) {
+            if (workers != nullptr)
+                workers->StopAll();
             ResetClass();
             failed = 1;
             return setUp ? Failed(&batch, 0) : Failed(&pageWriter, 0);
         }
+        if (workers != nullptr)
+            workers->Go();
     }
     StatStatus("Writing web pages...", 2);
     classRecord.name = CreateTemplateName(classRecord.name);
@@ -216,8 +232,13 @@ int THTMLUpdateEngine::WriteClass()
     TArgv bases;
     for (const auto& base : classRecord.bases)
         bases.Add(const_cast<char*>(base->name.C_Str()), 1);
-    // The class's pages wait in the run's batch with the rest of the web.
-    if (!pageWriter.WriteClassPage(classRecord) && !Failed(&pageWriter, 1)) {
+    // A class whose worker wrote its pages is only entered; any other is
+    // written here, and its pages wait in the run's batch with the rest of
+    // the web.
+    const int slice = workers != nullptr ? workers->SliceOf(THTMLGenerator::FileSafeName(name)) : -1;
+    if (slice >= 0 && workers->Written(slice, index)) {
+        pageWriter.EnterWrittenClass(classRecord);
+    } else if (!pageWriter.WriteClassPage(classRecord) && !Failed(&pageWriter, 1)) {
         ResetClass();
         failed = 1;
         return 0;
@@ -228,9 +249,60 @@ int THTMLUpdateEngine::WriteClass()
     return 1;
 }
 
+int THTMLUpdateEngine::WriteWorkerClass(long index)
+{
+    // A worker writes into the web that the run's process set up; it waits
+    // until the set-up is in place.
+    if (firstClass) {
+        firstClass = 0;
+        if (!pageWriter.LocateWeb() || !workers->WaitForGo()) {
+            ResetClass();
+            return Fail(ESP_CANCELED);
+        }
+    }
+    classRecord.name = CreateTemplateName(classRecord.name);
+    if (workers->SliceOf(THTMLGenerator::FileSafeName(classRecord.name)) != workerNumber) {
+        ResetClass();
+        return 1;
+    }
+    // Whatever would need the user ends the worker's share: the run's
+    // process writes this class again, and shows it.
+    if (workers->StopAsked() || !pageWriter.WriteClassPage(classRecord)) {
+        ResetClass();
+        pageWriter.ClearError();
+        return Fail(ESP_CANCELED);
+    }
+    workers->Wrote(index);
+    ResetClass();
+    return 1;
+}
+
+int THTMLUpdateEngine::PutWorkInPlace()
+{
+    return batch.Commit() ? 1 : TheFailure(batch);
+}
+
 int THTMLUpdateEngine::EndOfUpdate()
 {
     TAbsUpdateEngine::EndOfUpdate();
+    if (workerNumber >= 0) {
+        // A worker writes no lists: its files are put in place by its run.
+        classRecord.Reset();
+        return 1;
+    }
+    // Every worker has put its pages in place before the lists link them;
+    // the workers still writing after a cancel or a failure stop.
+    if (workers != nullptr) {
+        workers->StopAll();
+        ESP failure;
+        const int allInPlace = workers->Finish(failure);
+        workers = nullptr;
+        if (!allInPlace && !failed)
+            return Failed(&failure, 0);
+        for (const String& base : pageWriter.TakeLaterPlaceholders())
+            if (!failed && !pageWriter.WriteMissingClassPage(base) && !Failed(&pageWriter, 1))
+                return 0;
+    }
     // Without a class no web was set up, so there is nothing to list.
     if (GetState() == StateIdle && !failed && !firstClass && !StatIsCanceled()) {
         if (!pageWriter.WriteClassList())

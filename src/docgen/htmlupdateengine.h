@@ -61,6 +61,7 @@
 class THTMLOptions;
 class TSystem;
 class TWebToolbox;
+class TWebWorkers;
 
 class THTMLUpdateEngine : public TAbsUpdateEngine, public TStatusDialogUser {
 public:
@@ -134,6 +135,16 @@ public:
     int StaticInitializer(TTextBlock& text) override;
     int TemplateParm(const char* text, const char* lineComment, const char* buildTag) override;
 
+    // A large run: the class pages are written by `workers` (not owned). In
+    // the run's process `self` is -1: the engine sets the web up, lets the
+    // workers go, enters the classes they wrote and writes the rest, and
+    // waits for every worker before the lists. In worker `self` the engine
+    // writes the pages of the worker's share only, once the set-up is in
+    // place, and nothing else; `PutWorkInPlace` then puts its files in
+    // place.
+    void UseWorkers(TWebWorkers* workers, int self);
+    int PutWorkInPlace();
+
     // What the engine holds, for its callers' checks.
     const TClassContainer& ClassRecord() const { return classRecord; }
     const TDataContainer* CurrentData() const { return currentData.get(); }
@@ -160,6 +171,8 @@ private:
     // The first class's web set-up, then the class's pages and its entry in
     // the hierarchy.
     int WriteClass();
+    // A worker's class: its pages when it is the worker's share.
+    int WriteWorkerClass(long index);
     // Empties the class record, returns to idle and restarts the numbering.
     void ResetClass();
     // A new entry of `list` with the three texts escaped (the text kept as
@@ -194,4 +207,10 @@ private:
     TTextBlock* currentEntry = nullptr;
     int nextDataNumber = 1;
     int nextFunctionNumber = 1;
+    // The workers of a large run, null without; this process's worker
+    // number, -1 in the run's own process; the number of the next class of
+    // the stream, from 0.
+    TWebWorkers* workers = nullptr;
+    int workerNumber = -1;
+    long classIndex = 0;
 };

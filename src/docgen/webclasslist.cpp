@@ -106,6 +106,29 @@ int TWebPageWriter::RegisterClass(const String& name, int classType)
     return 1;
 }
 
+void TWebPageWriter::EnterWrittenClass(TClassContainer& cls)
+{
+    // As `WriteClassPage` leaves the writer: the class entered (its pages
+    // came from one writer, so its name is new), its literals set and "_cid"
+    // emptied.
+    if (classTypes.count(cls.name) == 0) {
+        classTypes[cls.name] = cls.classType;
+        classNames.Add(const_cast<char*>(cls.name.c_str()), 1);
+    }
+    SetSourceLiterals(cls);
+    ClearCidLiteral(cls);
+    for (const auto& base : cls.bases)
+        WriteMissingClassPage(base->name);
+}
+
+std::vector<String> TWebPageWriter::TakeLaterPlaceholders()
+{
+    placeholders = PlaceholdersNow;
+    std::vector<String> names;
+    names.swap(laterPlaceholders);
+    return names;
+}
+
 void TWebPageWriter::SetSourceLiterals(TClassContainer& cls)
 {
     const TPathname source(cls.sourceFile);
@@ -272,6 +295,10 @@ int TWebPageWriter::WriteClassListFile()
 
 int TWebPageWriter::WriteMissingClassPage(const String& name)
 {
+    if (placeholders == PlaceholdersLater)
+        laterPlaceholders.push_back(name);
+    if (placeholders != PlaceholdersNow)
+        return 1;
     TPathname folder(webPath);
     if (!folder.AddFile(FileSafeName(TemplateNormalForm(name))))
         return TheFailure(folder);

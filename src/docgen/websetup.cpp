@@ -156,7 +156,7 @@ TPathname TWebPageWriter::ObjectsPath(const char* name) const
     return path;
 }
 
-int TWebPageWriter::SetUpWeb()
+int TWebPageWriter::LocateWeb()
 {
     // An empty web directory would put the web into the current folder.
     if (webPath.Len() == 0)
@@ -166,9 +166,12 @@ int TWebPageWriter::SetUpWeb()
             return TheFailure(webPath);
         options->webDirectory = webPath.Path();
     }
-    if (!webPath.AddFile("Objects"))
-        return TheFailure(webPath);
-    if (!CheckWebStart() || !MakeWebFolder(webPath))
+    return webPath.AddFile("Objects") ? 1 : TheFailure(webPath);
+}
+
+int TWebPageWriter::SetUpWeb()
+{
+    if (!LocateWeb() || !CheckWebStart() || !MakeWebFolder(webPath))
         return 0;
     if (!options->updateWeb)
         ClearObjectsDirectory(webPath);

@@ -3,9 +3,11 @@
 #include <unistd.h>
 
 #include "docgen/htmlupdateengine.h"
+#include "docgen/webworkers.h"
 #include "kernel/childproc.h"
 #include "kernel/linereader.h"
 #include "kernel/status.h"
+#include "kernel/system.h"
 #include "model/dxreader.h"
 #include "platform/filecache.h"
 
@@ -13,11 +15,49 @@ TDocgenWebToolbox::TDocgenWebToolbox(TSystem* system, TWebToolbox* outer)
     : system(system), outer(outer != nullptr ? outer : this)
 {}
 
+namespace {
+
+// A worker of a large run: its share of the class pages from its own read of
+// the stream, put in place, then the process ends. It shows and asks nothing.
+[[noreturn]] void RunWebWorker(
+    TWebWorkers& workers, int self, TSystem* system, const String& dxFile, THTMLOptions* options)
+{
+    if (system != nullptr)
+        system->SetESPDialog(nullptr);
+    int status = 0;
+    String diagnostic;
+    {
+        TReader reader(dxFile, nullptr);
+        if (!reader.Error()) {
+            TReadOnceRun readOnce;
+            THTMLUpdateEngine engine(nullptr, system, options, nullptr, 0);
+            engine.UseWorkers(&workers, self);
+            {
+                TImportEngine importer(system, &reader, &engine, nullptr, 0);
+                importer.Run();
+            }
+            if (!engine.PutWorkInPlace()) {
+                status = engine.Status();
+                diagnostic = engine.DiagMsg();
+            }
+        }
+    }
+    workers.End(status, diagnostic.C_Str());
+}
+
+}  // namespace
+
 int TDocgenWebToolbox::GenHTML(
     String dxFile, THTMLOptions* options, int removeFile, TStatusDialog* dialog, int deleteStatus)
 {
     int result = 1;
     {
+        // A run over many classes has its class pages written by a few
+        // worker processes; they are all gone when this block ends.
+        TWebWorkers workers;
+        const int self = workers.Start(TWebWorkers::WorkersFor(TWebWorkers::CountClasses(dxFile.C_Str())));
+        if (self >= 0)
+            RunWebWorker(workers, self, system, dxFile, options);
         TReader reader(dxFile, nullptr);
         if (reader.Error()) {
             result = TheFailure(reader);
@@ -25,6 +65,7 @@ int TDocgenWebToolbox::GenHTML(
             // The run's settings and templates are read once.
             TReadOnceRun readOnce;
             THTMLUpdateEngine engine(outer, system, options, dialog, 0);
+            engine.UseWorkers(&workers, -1);
             {
                 TImportEngine importer(system, &reader, &engine, dialog, 0);
                 // A failure the web generator showed already comes as 1024;

@@ -96,6 +96,9 @@ public:
     // pages, copies the site folders and, in update mode, reads the class list
     // of the earlier generation.
     int SetUpWeb();
+    // The first step of the set-up, all that a worker of a large run needs:
+    // the web directory made absolute and `webPath` its "Objects" folder.
+    int LocateWeb();
     // The start page can be written (the web directory is made with the
     // user's consent); in replace mode over an existing web the user agreed
     // to warning 2501. An existing start page is never touched here.
@@ -143,12 +146,30 @@ public:
     // answers 1, declining ESP_CANCELED; the old file stays either way.
     int WriteClassListFile();
     // The placeholder page of a base class that has no page of its own; an
-    // existing page is kept.
+    // existing page is kept. In a run with workers the placeholders wait
+    // (see `placeholders`).
     int WriteMissingClassPage(const String& name);
+    // When the placeholder pages are written. A placeholder shares its folder
+    // with the class of that name, which may be another worker's, and with
+    // the placeholders that other classes of the same base ask for: so in a
+    // run with workers the run's process keeps them, in class order, until
+    // every worker's pages are in place (`TakeLaterPlaceholders`), and a
+    // worker leaves them to it. Written then, a placeholder is kept out by
+    // a page of its class wherever that class stands in the stream, as it
+    // is replaced by it in a run without workers.
+    enum { PlaceholdersNow = 0, PlaceholdersLater = 1, PlaceholdersElsewhere = 2 };
+    int placeholders = PlaceholdersNow;
+    // The placeholders kept so far, in order; from now on they are written
+    // at once.
+    std::vector<String> TakeLaterPlaceholders();
     // Enters a class whose pages are about to be written; a second entry of
     // a name is shown as warning 2500 (declining fails, going on keeps the
     // first entry).
     int RegisterClass(const String& name, int classType);
+    // A class whose pages a worker of the run wrote: entered, the writer's
+    // literals left as writing its pages here would leave them, and the
+    // placeholders of its bases kept.
+    void EnterWrittenClass(TClassContainer& cls);
     // "_sourcefile" and "_headerfile" (both, when both are absolute paths)
     // and "_objectname".
     void SetSourceLiterals(TClassContainer& cls);
@@ -303,6 +324,7 @@ private:
     int CopySiteFolder(const char* folder);
     int CopySiteFile(TPathname& from, TPathname& to);
 
+    std::vector<String> laterPlaceholders;
     // The options `LoadCppOptions` answers, the run and the profile they
     // were loaded in.
     std::unique_ptr<TCppOptions> cppOptionsMemo;

@@ -1,0 +1,217 @@
+// A large web run with its class pages written by worker processes gives the
+// web, the questions and the answers of a run without them: into an empty
+// folder, over an earlier web and as an update; with two classes of one name,
+// a class whose folder is in the way, bases without a page (placeholders that
+// share a folder with a class of the run); and a cancel stops every worker.
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "docgen/htmloptions.h"
+#include "docgen/webtoolbox.h"
+#include "docgen/webworkers.h"
+#include "kernel/status.h"
+#include "kernel/system.h"
+#include "support/kernel/recording_status.h"
+#include "support/kernel/system_fixture.h"
+#include "support/platform/file_text.h"
+#include "support/platform/scratch.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every entry below `root` by its relative path: a file's text, a folder as
+// "/".
+std::map<std::string, std::string> Snapshot(const std::string& root)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        entries[fs::relative(entry.path(), root).string()] =
+            entry.is_directory() ? "/" : ReadText(entry.path().string());
+    return entries;
+}
+
+std::string ClassText(const std::string& name, const std::vector<std::string>& bases, int templateParms = 0)
+{
+    std::string dx = "+Class:\"" + name + "\",Replace,Create\n+Name:\"" + name + "\"\n+ClassType:Class\n";
+    for (int i = 0; i < templateParms; ++i)
+        dx += "+TemplateParm:\"typename T" + std::to_string(i) + "\"\n";
+    for (const std::string& base : bases)
+        dx += "+BaseClass:\"" + base + "\",Public\n";
+    dx += "+Description\n " + name + " does its work.\n";
+    for (const char* fn : {"Run", "Stop"})
+        dx += std::string("+Function\n+Name:\"") + fn +
+              "\"\n+ReturnType:\"int\"\n+Access:Public\n+Parm:\"int $count\"\n+EndFunction\n";
+    return dx + "+EndClass\n";
+}
+
+// Forty classes in chains, bases without a page of their own (one of them
+// named as a template class of the run is), and a template class.
+std::string ManyClasses(const std::string& prefix)
+{
+    std::string dx = ClassText(prefix + "Tpl", {}, 1);
+    for (int i = 0; i < 40; ++i) {
+        std::vector<std::string> bases;
+        if (i % 4 != 0)
+            bases.push_back(prefix + std::to_string(i - 1));
+        if (i % 5 == 0)
+            bases.push_back("TMissing");
+        if (i % 7 == 0)
+            bases.push_back(prefix + "Tpl<int>");
+        if (i % 9 == 0)
+            bases.push_back("TAbsent<" + std::to_string(i) + ">");
+        dx += ClassText(prefix + std::to_string(i), bases);
+    }
+    return dx;
+}
+
+class WebWorkersTest : public ::testing::Test {
+public:
+    void SetUp() override { ASSERT_TRUE(sys.Ready()) << sys.Why(); }
+    void TearDown() override { TWebWorkers::SetPolicy(0, 0); }
+
+    std::string Web(const std::string& relative = "") const
+    {
+        return relative.empty() ? sys.At("web") : sys.At("web/" + relative);
+    }
+
+    // One run over the DX text, with four workers or none.
+    int Gen(const std::string& dx, int updateWeb, bool workers, TStatusDialog* progress = nullptr)
+    {
+        TWebWorkers::SetPolicy(workers ? 4 : 1 << 30, 4);
+        const std::string file = sys.At("run.dx");
+        WriteText(file, dx);
+        THTMLOptions options;
+        options.webDirectory = Web().c_str();
+        options.updateWeb = updateWeb;
+        TDocgenWebToolbox toolbox(&sys.System());
+        const int result = toolbox.GenHTML(file.c_str(), &options, 1, progress, 0);
+        status = toolbox.Status();
+        return result;
+    }
+
+    // The messages shown, as kind and status.
+    std::vector<std::pair<int, int>> Shown()
+    {
+        std::vector<std::pair<int, int>> shown;
+        for (const auto& message : sys.Dialog().Messages())
+            shown.emplace_back(message.kind, message.status);
+        return shown;
+    }
+
+    TSystemFixture sys{"zrvn-webworkers"};
+    int status = 0;
+};
+
+struct SameWebCase {
+    const char* name;
+    std::function<void(WebWorkersTest&)> before;  // the web before the run, and its answers
+    std::string dx;
+    int updateWeb;
+    std::vector<int> answers;  // to the run's questions
+};
+
+class SameWeb : public WebWorkersTest, public ::testing::WithParamInterface<SameWebCase> {};
+
+TEST_P(SameWeb, AsARunWithoutWorkers)
+{
+    const SameWebCase& c = GetParam();
+    std::map<std::string, std::string> webs[2];
+    std::vector<std::pair<int, int>> shown[2];
+    int results[2];
+    for (int workers = 0; workers < 2; ++workers) {
+        SCOPED_TRACE(workers ? "with workers" : "without workers");
+        fs::remove_all(Web());
+        fs::create_directories(Web());
+        sys.Dialog().Clear();
+        if (c.before)
+            c.before(*this);
+        ASSERT_EQ(sys.Dialog().PendingAnswers(), 0);
+        sys.Dialog().Clear();
+        for (int answer : c.answers)
+            sys.Dialog().Answer(answer);
+        results[workers] = Gen(c.dx, c.updateWeb, workers != 0);
+        webs[workers] = Snapshot(Web());
+        shown[workers] = Shown();
+        EXPECT_EQ(sys.Dialog().PendingAnswers(), 0);
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker was left behind";
+        EXPECT_EQ(errno, ECHILD);
+    }
+    EXPECT_EQ(results[0], 1) << status;
+    EXPECT_EQ(results[1], results[0]);
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_GT(webs[0].size(), 150u);
+    for (const auto& [path, text] : webs[0]) {
+        const auto other = webs[1].find(path);
+        if (other == webs[1].end())
+            ADD_FAILURE() << path << " is missing with workers";
+        else
+            EXPECT_EQ(other->second, text) << path;
+    }
+    for (const auto& entry : webs[1])
+        EXPECT_EQ(webs[0].count(entry.first), 1u) << entry.first << " is there only with workers";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, SameWeb,
+    ::testing::Values(SameWebCase{"IntoAnEmptyFolder", nullptr, ManyClasses("C"), 0, {}},
+        SameWebCase{"OverAnEarlierWeb",
+            [](WebWorkersTest& t) {
+                // Some of the classes again, some gone, a stray file.
+                ASSERT_EQ(t.Gen(ManyClasses("C") + ManyClasses("Gone"), 0, false), 1) << t.status;
+                WriteText(t.Web("Objects/C3/Stray.htm"), "stray\n");
+            },
+            ManyClasses("C"), 0, {1}},
+        SameWebCase{"AsAnUpdate",
+            [](WebWorkersTest& t) { ASSERT_EQ(t.Gen(ManyClasses("Old"), 0, false), 1) << t.status; }, ManyClasses("C"),
+            1, {}},
+        SameWebCase{"WithTwoClassesOfOneName", nullptr,
+            ManyClasses("C") + ClassText("C7", {"TOther"}) + ClassText("TLast", {"C7"}), 0, {1}},
+        SameWebCase{"WithAClassWhoseFolderIsInTheWay",
+            [](WebWorkersTest& t) { WriteText(t.Web("Objects/C15"), "in the way\n"); }, ManyClasses("C"), 1, {1}}),
+    [](const ::testing::TestParamInfo<SameWebCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WebWorkersTest, ACancelStopsEveryWorkerAndLeavesOutTheLists)
+{
+    fs::create_directories(Web());
+    TRecordingStatusDialog progress;
+    progress.cancelAfter = 200;
+    EXPECT_EQ(Gen(ManyClasses("C"), 0, true, &progress), 1) << status;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker was left behind";
+    EXPECT_EQ(errno, ECHILD);
+    // The pages before the cancel are in place (workers may have written
+    // later ones too, each whole).
+    EXPECT_TRUE(fs::exists(Web("Objects/CTpl~1~/Main.htm")));
+    EXPECT_FALSE(fs::exists(Web("Objects/List.htm")));
+    EXPECT_FALSE(fs::exists(Web("Objects/Charts.dat")));
+}
+
+TEST(WebWorkers, ASmallRunHasNoneAndALargeOneAWorkerPerProcessorUpToItsBound)
+{
+    EXPECT_EQ(TWebWorkers::WorkersFor(0), 0);
+    EXPECT_EQ(TWebWorkers::WorkersFor(100), 0);
+    TWebWorkers::SetPolicy(10, 3);
+    EXPECT_EQ(TWebWorkers::WorkersFor(15), 0);
+    EXPECT_EQ(TWebWorkers::WorkersFor(25), 2);
+    EXPECT_EQ(TWebWorkers::WorkersFor(1000), 3);
+    TWebWorkers::SetPolicy(0, 0);
+}
+
+TEST(WebWorkers, CountsTheClassesOfADxFile)
+{
+    TScratchDir scratch("zrvn-webworkers-count");
+    const std::string file = scratch.At("x.dx");
+    // Lines that only look like a class start: text lines begin with a blank.
+    WriteText(file, "+Class:\"A\",Replace,Create\n+EndClass\n+Description\n +Class:\"B\"\n" + ManyClasses("C"));
+    EXPECT_EQ(TWebWorkers::CountClasses(file.c_str()), 42);
+    EXPECT_EQ(TWebWorkers::CountClasses(scratch.At("none.dx").c_str()), 0);
+}
+
+}  // namespace
