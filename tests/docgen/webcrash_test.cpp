@@ -5,7 +5,9 @@
 // run puts everything in place with no temporary file left. Past its set-up
 // a whole run is one batch: its files are made durable together, and its
 // renames into more folders than the batch flushes one by one by a second
-// flush of the file system, with no fsync(2) per file or class folder.
+// flush of the file system, with no fsync(2) per file or class folder. The
+// same holds when the class pages are written by worker processes, a worker
+// killed as well as the run's own process.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +19,7 @@
 
 #include "docgen/htmloptions.h"
 #include "docgen/webtoolbox.h"
+#include "docgen/webworkers.h"
 #include "kernel/system.h"
 #include "platform/atomicfile.h"
 #include "support/kernel/system_fixture.h"
@@ -47,13 +50,16 @@ bool IsTemporary(const std::string& path)
     return false;
 }
 
-class WebCrashTest : public ::testing::Test {
+// With `GetParam()` the class pages are written by two workers.
+class WebCrashTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(sys.Ready()) << sys.Why();
         fs::create_directories(Web());
+        TWebWorkers::SetPolicy(GetParam() ? 2 : 1 << 30, 2);
     }
+    void TearDown() override { TWebWorkers::SetPolicy(0, 0); }
 
     std::string Web() const { return sys.At("web"); }
 
@@ -80,17 +86,20 @@ protected:
     // The run under test: three classes changed, two new ones.
     std::function<bool()> NewRun()
     {
+        // A failure shown to the user (a worker gone) is a failed run too.
         return [this] {
+            sys.Dialog().Clear();
             return Gen(ClassDx("TBase", "", 3) + ClassDx("TLeft", "TBase", 4) + ClassDx("TOther", "TBase", 2) +
                            ClassDx("TNew", "TRight", 2) + ClassDx("TNewer", "TNew", 1),
-                1);
+                       1) &&
+                   sys.Dialog().Count() == 0;
         };
     }
 
     TSystemFixture sys{"zrvn-webcrash"};
 };
 
-TEST_F(WebCrashTest, EveryFileIsOldOrNewWhereverTheRunIsKilled)
+TEST_P(WebCrashTest, EveryFileIsOldOrNewWhereverTheRunIsKilled)
 {
     const std::map<std::string, std::string> before = OldWeb();
     ASSERT_FALSE(before.empty());
@@ -112,17 +121,21 @@ TEST_F(WebCrashTest, EveryFileIsOldOrNewWhereverTheRunIsKilled)
     // durable before their renames, and the renames into the web's many
     // folders after them, one syncfs(2) each, never per file or folder.
     ASSERT_GT(folders.size(), TAtomicBatch::kFolderFlushLimit);
-    EXPECT_EQ(whole.syncfs, 3);
-    EXPECT_GE(whole.fsyncs, 1);
-    EXPECT_LE(whole.fsyncs, static_cast<int>(TAtomicBatch::kFolderFlushLimit));
+    if (!GetParam()) {
+        EXPECT_EQ(whole.syncfs, 3);
+        EXPECT_GE(whole.fsyncs, 1);
+        EXPECT_LE(whole.fsyncs, static_cast<int>(TAtomicBatch::kFolderFlushLimit));
+    }
 
     const std::vector<int> points = SpreadPoints(whole.events, 10);
     ASSERT_EQ(points.size(), 10u);
     for (int point : points) {
         SCOPED_TRACE("killed before event " + std::to_string(point) + " of " + std::to_string(whole.events));
         RestoreSnapshot(Web(), before);
+        // With workers the point may be a worker's: it dies, and the run
+        // fails without its lists.
         const TCrashRun killed = RunKilledAt(point, NewRun());
-        ASSERT_TRUE(killed.killed);
+        ASSERT_TRUE(killed.killed || (GetParam() && !killed.ok));
         const std::map<std::string, std::string> after = FileSnapshot(Web());
         EXPECT_EQ(TornFiles(before, clean, after, IsTemporary), std::vector<std::string>());
         // The next run completes the work and leaves no temporary file.
@@ -130,5 +143,8 @@ TEST_F(WebCrashTest, EveryFileIsOldOrNewWhereverTheRunIsKilled)
         EXPECT_EQ(FileSnapshot(Web()), clean);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Runs, WebCrashTest, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "WithWorkers" : "WithoutWorkers"; });
 
 }  // namespace
