@@ -3,7 +3,9 @@
 // The first byte of the input sets the scene, the rest is the DX file:
 //   bit 0  the web is updated (else replaced; replacing an existing web asks
 //          a question that nobody answers, so it is declined);
-//   bit 1  the browser is asked for when the web is complete.
+//   bit 1  the browser is asked for when the web is complete;
+//   bit 2  the class pages are written by two worker processes (a class per
+//          worker is enough), else the run has none.
 // The web lies in the scratch folder (or in the folder ZRVN_FUZZ_OUT names,
 // where it stays for a test to look at) and grows from run to run. The web's
 // set-up copies the site resources of the system directory (Images drawn by
@@ -11,7 +13,8 @@
 // class is written into a folder of its own, and the target stops when that
 // fails.
 //
-// Promises: GenHTML answers 1 exactly when the toolbox holds no failure; the
+// Promises: GenHTML answers 1 exactly when the toolbox holds no failure; no
+// worker ends without putting its pages in place (a worker that crashed); the
 // DX file is removed whatever happened; the browser is asked for at most
 // once, only when asked to, and only for the start page of a web that has
 // its class list (a read that fails between classes still completes the web
@@ -29,6 +32,7 @@
 
 #include "docgen/htmloptions.h"
 #include "docgen/webtoolbox.h"
+#include "docgen/webworkers.h"
 #include "support/fuzzsupport.h"
 #include "support/fuzzsystem.h"
 
@@ -124,11 +128,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.webDirectory = web.c_str();
     options.updateWeb = data[0] & 1;
     options.invokeBrowser = (data[0] >> 1) & 1;
+    const bool workers = (data[0] >> 2) & 1;
+    TWebWorkers::SetPolicy(workers ? 1 : 1 << 30, 2);
     TFuzzToolbox toolbox;
     const TPageStamps before = PageStamps(web);
     const int result = toolbox.GenHTML(dx.c_str(), &options, 1, nullptr, 0);
 
     FUZZ_CHECK((result != 0) == (toolbox.Error() == 0), "the result tells the failure");
+    const char* why = toolbox.DiagMsg();
+    FUZZ_CHECK(!workers || why == nullptr || std::string(why).find("web worker") == std::string::npos,
+        "every worker puts its pages in place");
     FUZZ_CHECK(!Exists(dx), "the DX file is removed");
     FUZZ_CHECK(toolbox.urls.size() <= 1, "the browser is asked for at most once");
     if (!toolbox.urls.empty()) {
