@@ -73,6 +73,24 @@ std::string ManyClasses(const std::string& prefix)
     return dx;
 }
 
+// Gives every folder and file below `root` its owner's write bit back, so
+// that the test can remove what a run kept read-only.
+void MakeWritable(const std::string& root)
+{
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+        if (!it->is_symlink())
+            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, error);
+}
+
+class WebWorkersTest;
+// What the clearing of an earlier web keeps, removes and never follows: a
+// read-only file in a class folder that stays and in one that goes, a
+// read-only page that the new web writes again, a hidden folder and a
+// hidden file, links to a folder and a file outside the web, a read-only
+// folder.
+void KeptEntries(WebWorkersTest& t);
+
 class WebWorkersTest : public ::testing::Test {
 public:
     void SetUp() override { ASSERT_TRUE(sys.Ready()) << sys.Why(); }
@@ -111,6 +129,22 @@ public:
     int status = 0;
 };
 
+void KeptEntries(WebWorkersTest& t)
+{
+    ASSERT_EQ(t.Gen(ManyClasses("C") + ManyClasses("Gone"), 0, false), 1) << t.status;
+    WriteText(t.sys.At("outside/target.txt"), "link target");
+    WriteText(t.Web("Objects/C3/kept.htm"), "read-only file");
+    WriteText(t.Web("Objects/Gone5/kept.htm"), "read-only file of a class gone");
+    WriteText(t.Web("Objects/.keep/kept.txt"), "hidden folder");
+    WriteText(t.Web("Objects/.hidden.txt"), "hidden file");
+    WriteText(t.Web("Objects/Gone6/Frozen/gone.htm"), "in a read-only folder");
+    fs::create_symlink(t.sys.At("outside"), t.Web("Objects/linkdir"));
+    fs::create_symlink(t.sys.At("outside/target.txt"), t.Web("Objects/C4/link.txt"));
+    for (const char* file : {"Objects/C3/kept.htm", "Objects/Gone5/kept.htm", "Objects/C7/Main.htm"})
+        fs::permissions(t.Web(file), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(t.Web("Objects/Gone6/Frozen"), fs::perms::owner_read | fs::perms::owner_exec);
+}
+
 struct SameWebCase {
     const char* name;
     std::function<void(WebWorkersTest&)> before;  // the web before the run, and its answers
@@ -129,6 +163,7 @@ TEST_P(SameWeb, AsARunWithoutWorkers)
     int results[2];
     for (int workers = 0; workers < 2; ++workers) {
         SCOPED_TRACE(workers ? "with workers" : "without workers");
+        MakeWritable(Web());
         fs::remove_all(Web());
         fs::create_directories(Web());
         sys.Dialog().Clear();
@@ -140,6 +175,7 @@ TEST_P(SameWeb, AsARunWithoutWorkers)
             sys.Dialog().Answer(answer);
         results[workers] = Gen(c.dx, c.updateWeb, workers != 0);
         webs[workers] = Snapshot(Web());
+        EXPECT_EQ(ReadText(sys.At("outside/target.txt")), fs::exists(sys.At("outside")) ? "link target" : "");
         shown[workers] = Shown();
         EXPECT_EQ(sys.Dialog().PendingAnswers(), 0);
         EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker was left behind";
@@ -169,6 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, SameWeb,
                 WriteText(t.Web("Objects/C3/Stray.htm"), "stray\n");
             },
             ManyClasses("C"), 0, {1}},
+        SameWebCase{"OverAnEarlierWebWithEntriesTheClearingKeeps", KeptEntries, ManyClasses("C"), 0, {1}},
         SameWebCase{"AsAnUpdate",
             [](WebWorkersTest& t) { ASSERT_EQ(t.Gen(ManyClasses("Old"), 0, false), 1) << t.status; }, ManyClasses("C"),
             1, {}},
