@@ -24,6 +24,7 @@
 #include "intake/fimainframe.h"
 #include "intake/fioptions.h"
 #include "kernel/pathname.h"
+#include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
@@ -742,6 +743,34 @@ TEST_F(FIAnalyzedFrameTest, ResetAnalysisAsksUnlessShiftAndPurgesWithCtrl)
 }  // namespace
 
 namespace {
+
+// A capture option whose value names nothing in its list: Analyze tells the
+// user which value of which profile is wrong, then analyses with the default.
+TEST_F(FIMainFrameTest, ABadCaptureOptionValueIsToldWithTheValueBeforeTheAnalysis)
+{
+    WriteText(work.At("a.h"), "class A {\npublic:\n    int F();\n};\n");
+    NewProject();
+    // The profile the options are read from while the project is open.
+    TProfile* profile = frame->GetUserProfile(1);
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(
+        profile->WriteString(SceProfileItem(TFICaptureOptions::Section, TFICaptureOptions::KeyGuardStyle), "Sideways"));
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    ASSERT_EQ(files->AddPath(work.At("a.h").c_str(), 0), 1);
+    files->SelectAll(1);
+    files->Analyze();
+    const auto& shown = sys.Dialog().Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, TScriptedDialog::Info);
+    EXPECT_EQ(shown[0].status, ESP_INVALID_PROFILE_VALUE);
+    EXPECT_EQ(shown[0].diagnostic, "Sideways");
+    EXPECT_EQ(shown[0].location, static_cast<const char*>(profile->Path()));
+    EXPECT_NE(shown[0].text.find("Invalid profile keyword value"), std::string::npos) << shown[0].text;
+    EXPECT_NE(shown[0].text.find("Sideways"), std::string::npos) << shown[0].text;
+    EXPECT_FALSE(profile->Error());
+    EXPECT_EQ(frame->GetCaptureOptions().GuardStyle, TFICaptureOptions().GuardStyle);
+    EXPECT_NE(ReadText(work.At("Project1.log")).find("\nAnalyzed:  "), std::string::npos);
+}
 
 // The texts of the menu bar's pop-ups, in order.
 std::vector<std::string> MenuBar(TFIMainFrame* frame)
