@@ -969,8 +969,9 @@ TEST_F(FIMainFrameTest, TheContextMenusArrangeOnlyByTheColumnsOfTheirWindow)
             }
         EXPECT_GT(byColumn, 0);
         // Rows of classes have no analysis status.
-        if (c.menu == IDM_INTAKE_CLASSES_POPUP)
+        if (c.menu == IDM_INTAKE_CLASSES_POPUP) {
             EXPECT_EQ(std::count(commands.begin(), commands.end(), ID_VIEW_BY_STATUS), 0);
+        }
     }
 }
 
@@ -994,7 +995,7 @@ TEST_F(FIAnalyzedFrameTest, FindInLogShowsTheLogAtTheFocusedFilesSection)
     EXPECT_EQ(frame->MDIGetActive(), frame->GetLogWindow());
     EXPECT_EQ(kit->CursorLine(), SectionLine(kit, header));
 
-    // Shift and a double click on the other row.
+    // Shift and a double click on the other row, selected and focused.
     frame->MDIActivate(files);
     QCoreApplication::processEvents();
     const int sourceRow = files->FindItem(source.c_str());
@@ -1003,8 +1004,7 @@ TEST_F(FIAnalyzedFrameTest, FindInLogShowsTheLogAtTheFocusedFilesSection)
     files->SelectAll(0);
     files->GetList().SelectItem(sourceRow, 1);
     files->GetList().SetItemState(sourceRow, LVIS_FOCUSED, LVIS_FOCUSED);
-    TListCtrl::DoubleClickInfo click{files->GetList().GetSafeHwnd(), MK_SHIFT, at.x(), at.y()};
-    files->SendMessage(TListCtrl::NotifyDoubleClick, 0x203, reinterpret_cast<LPARAM>(&click));
+    QTest::mouseDClick(rows, Qt::LeftButton, Qt::ShiftModifier, at);
     QCoreApplication::processEvents();
     EXPECT_EQ(frame->MDIGetActive(), frame->GetLogWindow());
     EXPECT_EQ(kit->CursorLine(), SectionLine(kit, source));
@@ -1024,13 +1024,11 @@ TEST_F(FIAnalyzedFrameTest, FindInLogShowsTheLogAtTheFocusedFilesSection)
     QCoreApplication::processEvents();
     std::vector<UINT> beeps;
     SetMessageBeepHook([&](UINT type) { beeps.push_back(type); });
-    click.keyFlags = MK_CONTROL | MK_SHIFT;
-    files->SendMessage(TListCtrl::NotifyDoubleClick, 0x203, reinterpret_cast<LPARAM>(&click));
+    QTest::mouseDClick(rows, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, at);
     EXPECT_EQ(beeps, std::vector<UINT>{MB_ICONHAND});
     EXPECT_EQ(std::string(edited()), "");
     EXPECT_EQ(frame->MDIGetActive(), files);
-    click.keyFlags = 0;
-    files->SendMessage(TListCtrl::NotifyDoubleClick, 0x203, reinterpret_cast<LPARAM>(&click));
+    QTest::mouseDClick(rows, Qt::LeftButton, Qt::NoModifier, at);
     SetMessageBeepHook(nullptr);
     EXPECT_EQ(beeps.size(), 1u);
     EXPECT_EQ(std::string(edited()), "EdGetInfo 12\nEdEditMultiFile " + source + "\n");
