@@ -42,9 +42,6 @@ constexpr unsigned kAddFilesBuffer = 12288;
 // The profile section of the window's view settings in the project file.
 constexpr int kViewSection = 27;
 
-// The mouse message of a left double click.
-constexpr WPARAM kLeftDoubleClick = 0x203;
-
 // One row: its file's full path.
 class TFIFileItem : public TListViewItem {
 public:
@@ -610,7 +607,7 @@ void TFIFilesWindow::OnUpdProjectDictionary(CCmdUI* ui)
 LRESULT TFIFilesWindow::OnListDoubleClick(WPARAM message, LPARAM info)
 {
     const auto* click = reinterpret_cast<const TListCtrl::DoubleClickInfo*>(info);
-    const int row = click != nullptr && message == kLeftDoubleClick ? list.HitTest(CPoint{click->x, click->y}) : -1;
+    const int row = click != nullptr && message == WM_LBUTTONDBLCLK ? list.HitTest(CPoint{click->x, click->y}) : -1;
     // The row shows its file as it is now; a file that is gone leaves the
     // project with its message.
     if (row >= 0 && !RefreshItem(row)) {
