@@ -78,6 +78,7 @@ TFIClassesWindow::TFIClassesWindow(TFIMainFrame* frame, TStringAtomTable* atoms)
     : TZorvaneMDIListView(frame, atoms), frame(frame)
 {
     SetTitle("Classes");
+    contextMenuId = static_cast<int>(IDM_INTAKE_CLASSES_POPUP);
 }
 
 int TFIClassesWindow::GetColumnInfo(COLUMNDESC*& columns)

@@ -16,6 +16,7 @@
 #include "capture/sourcetypes.h"
 #include "intake/fianalysis.h"
 #include "intake/fifolder.h"
+#include "intake/filogwindow.h"
 #include "intake/fimainframe.h"
 #include "intake/fioptions.h"
 #include "kernel/fileident.h"
@@ -83,6 +84,13 @@ ON_UPDATE_COMMAND_UI(ID_INTAKE_EDIT_SOURCE, OnUpdRemoveFiles)
 ON_COMMAND(ID_INTAKE_SELECT_GENERATED, OnCmdSelectGenerated)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_SELECT_GENERATED, OnUpd_IfCanSelect)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_ANALYZE, OnUpdRemoveFiles)
+ON_COMMAND(ID_INTAKE_FIND_IN_LOG, OnCmdFindInLog)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_FIND_IN_LOG, OnUpd_IfHaveFocusItem)
+ON_COMMAND(ID_INTAKE_RESET, OnCmdResetAnalysis)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_RESET, OnUpdIfProjectOpen)
+ON_COMMAND(ID_PROJECT_DICTIONARY, OnCmdProjectDictionary)
+ON_UPDATE_COMMAND_UI(ID_PROJECT_DICTIONARY, OnUpdProjectDictionary)
+ON_MESSAGE(TListCtrl::NotifyDoubleClick, OnListDoubleClick)
 END_MESSAGE_MAP()
 
 LRESULT TFIFilesWindow::OnMDIActivate(WPARAM, LPARAM activated)
@@ -97,6 +105,7 @@ TFIFilesWindow::TFIFilesWindow(TFIMainFrame* frame, TStringAtomTable* atoms)
 {
     SetTitle("Files");
     profileSection = kViewSection;
+    contextMenuId = static_cast<int>(IDM_INTAKE_FILES_POPUP);
 }
 
 TFIProject& TFIFilesWindow::Project()
@@ -554,4 +563,64 @@ void TFIFilesWindow::ResetStatus()
 void TFIFilesWindow::OnCmdAnalyze()
 {
     Analyze();
+}
+
+int TFIFilesWindow::FindInLog()
+{
+    const int row = list.FindFocusItem();
+    if (row < 0 || !frame->IsProjectOpen())
+        return 0;
+    const std::string path = GetItemPath(row);
+    frame->ShowLogWindow();
+    TFILogWindow* log = frame->GetLogWindow();
+    return log != nullptr ? log->FindFile(path) : 0;
+}
+
+void TFIFilesWindow::OnCmdFindInLog()
+{
+    FindInLog();
+}
+
+void TFIFilesWindow::OnCmdResetAnalysis()
+{
+    frame->ResetAnalysis(AfxIsKeyDown(platform::VK_SHIFT), AfxIsKeyDown(platform::VK_CONTROL));
+}
+
+void TFIFilesWindow::OnUpdIfProjectOpen(CCmdUI* ui)
+{
+    ui->Enable(frame->IsProjectOpen());
+}
+
+// The frame's own handlers, not its routing, which would come back to the
+// active window first.
+void TFIFilesWindow::OnCmdProjectDictionary()
+{
+    frame->CCmdTarget::OnCmdMsg(ID_PROJECT_DICTIONARY, CN_COMMAND, nullptr);
+}
+
+void TFIFilesWindow::OnUpdProjectDictionary(CCmdUI* ui)
+{
+    if (!frame->CCmdTarget::OnCmdMsg(ID_PROJECT_DICTIONARY, CN_UPDATE_COMMAND_UI, ui))
+        ui->Enable(FALSE);
+}
+
+LRESULT TFIFilesWindow::OnListDoubleClick(WPARAM message, LPARAM info)
+{
+    const auto* click = reinterpret_cast<const TListCtrl::DoubleClickInfo*>(info);
+    const int row = click != nullptr && message == WM_LBUTTONDBLCLK ? list.HitTest(CPoint{click->x, click->y}) : -1;
+    // The row shows its file as it is now; a file that is gone leaves the
+    // project with its message.
+    if (row >= 0 && !RefreshItem(row)) {
+        RefreshItemFailed(row);
+        return 0;
+    }
+    if (row < 0 || (click->keyFlags & MK_CONTROL) != 0) {
+        MessageBeep(MB_ICONHAND);
+        return 0;
+    }
+    if (click->keyFlags & MK_SHIFT)
+        FindInLog();
+    else
+        EditSource();
+    return 0;
 }

@@ -79,6 +79,10 @@ public:
     int EditSource();
     // Every row not analysed again.
     void ResetStatus();
+    // Shows the Log window with its cursor on the section of the focused
+    // row's file ("File not found." in the kit when the log has none); 0
+    // when there is no focused row or no project, or the log has no section.
+    int FindInLog();
 
 protected:
     int AfterCreate() override;
@@ -90,6 +94,16 @@ protected:
     void OnCmdAnalyze();
     void OnCmdSelectGenerated();
     void OnCmdEditSource();
+    void OnCmdFindInLog();
+    void OnCmdResetAnalysis();
+    void OnUpdIfProjectOpen(CCmdUI* ui);
+    // The project dictionary is the frame's; the window's own menus reach
+    // it through the window.
+    void OnCmdProjectDictionary();
+    void OnUpdProjectDictionary(CCmdUI* ui);
+    // A left double click on a row: Edit Source, with Shift Find in Log;
+    // with Ctrl, or off the rows, a beep.
+    LRESULT OnListDoubleClick(WPARAM message, LPARAM info);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -390,16 +390,21 @@ int TSystem::InputString(const char* prompt, String& value, const char* historyN
 
 TESPOptions* TSystem::GetESPOptions(int refresh)
 {
+    // Reading the options replaces the profile's own status, and the
+    // failure about to be shown is often that one (an option of the profile
+    // that could not be read): it is kept aside and put back.
+    TProfile* profile = GetUserProfile(1);
+    ESP held;
+    if (profile != nullptr)
+        held.TheFailure(*profile);
     if (espOptions == nullptr) {
         LoadESPOptions();
-        return espOptions;
-    }
-    if (refresh && !espOptions->IsBatchMode()) {
-        TProfile* profile = GetUserProfile(1);
+    } else if (refresh && !espOptions->IsBatchMode() && profile != nullptr) {
         // A failed refresh keeps what was read; the failure is not reported.
-        if (profile != nullptr && !espOptions->Load(profile))
-            profile->ClearError();
+        espOptions->Load(profile);
     }
+    if (profile != nullptr)
+        profile->TheFailure(held);
     return espOptions;
 }
 

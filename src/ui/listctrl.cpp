@@ -129,7 +129,11 @@ public:
                            : mouse->button() == Qt::MiddleButton ? WM_MBUTTONDBLCLK
                                                                  : WM_LBUTTONDBLCLK;
             QPoint at = mouse->position().toPoint();
-            return list->DoubleClick(message, 0, CPoint{at.x(), at.y()}) != FALSE;
+            // The owner tells a double click with Shift or Ctrl apart.
+            const Qt::KeyboardModifiers keys = mouse->modifiers();
+            const UINT flags = KeyFlagsOf(mouse->buttons()) | ((keys & Qt::ShiftModifier) ? MK_SHIFT : 0) |
+                               ((keys & Qt::ControlModifier) ? MK_CONTROL : 0);
+            return list->DoubleClick(message, flags, CPoint{at.x(), at.y()}) != FALSE;
         }
         return false;
     }

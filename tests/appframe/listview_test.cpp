@@ -395,12 +395,14 @@ protected:
         if (message == TListCtrl::NotifyDoubleClick) {
             auto* info = reinterpret_cast<TListCtrl::DoubleClickInfo*>(lParam);
             clicked = CPoint{info->x, info->y};
+            keys.push_back(info->keyFlags & (MK_SHIFT | MK_CONTROL));
         }
         return answer;
     }
 
 public:
     CPoint clicked{-1, -1};
+    std::vector<UINT> keys;  // Shift and Ctrl of each double click
 };
 
 TEST(ListCtrlNotify, AConsumedKeyDoesNotMoveTheFocusAndDoubleClicksReachTheOwner)
@@ -427,6 +429,10 @@ TEST(ListCtrlNotify, AConsumedKeyDoesNotMoveTheFocusAndDoubleClicksReachTheOwner
     ASSERT_EQ(owner.Of(TListCtrl::NotifyDoubleClick).size(), 1u);
     EXPECT_EQ(owner.Of(TListCtrl::NotifyDoubleClick)[0].wParam, static_cast<WPARAM>(WM_LBUTTONDBLCLK));
     EXPECT_EQ(owner.clicked.x, 10);
+    // The owner hears which of Shift and Ctrl were held.
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 5));
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, QPoint(10, 5));
+    EXPECT_EQ(owner.keys, (std::vector<UINT>{0, MK_SHIFT, MK_SHIFT | MK_CONTROL}));
 }
 
 // A mouse event on the list's client area with the buttons held.

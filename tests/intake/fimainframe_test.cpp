@@ -3,10 +3,14 @@
 // recursion question, files of other types, Developer Studio projects), the
 // project file written and read back, and Remove's question.
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,12 +22,16 @@
 #include "appframe/dialogs/progressdialog.h"
 #include "appframe/views/imagelists.h"
 #include "capture/ficaptureoptions.h"
+#include "editkit/kit.h"
+#include "editkit/kitwindow.h"
 #include "intake/fianalysis.h"
 #include "intake/ficlasseswindow.h"
 #include "intake/fifileswindow.h"
+#include "intake/filogwindow.h"
 #include "intake/fimainframe.h"
 #include "intake/fioptions.h"
 #include "kernel/pathname.h"
+#include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
@@ -36,6 +44,7 @@
 #include "ui/commdlg.h"
 #include "ui/msgbox.h"
 #include "ui/propsheet.h"
+#include "ui/qt/listctrlqt.h"
 #include "ui/qt/wndqt.h"
 
 namespace {
@@ -742,6 +751,317 @@ TEST_F(FIAnalyzedFrameTest, ResetAnalysisAsksUnlessShiftAndPurgesWithCtrl)
 }  // namespace
 
 namespace {
+
+// A capture option whose value names nothing in its list: Analyze tells the
+// user which value of which profile is wrong, then analyses with the default.
+TEST_F(FIMainFrameTest, ABadCaptureOptionValueIsToldWithTheValueBeforeTheAnalysis)
+{
+    WriteText(work.At("a.h"), "class A {\npublic:\n    int F();\n};\n");
+    NewProject();
+    // The profile the options are read from while the project is open.
+    TProfile* profile = frame->GetUserProfile(1);
+    ASSERT_NE(profile, nullptr);
+    ASSERT_TRUE(
+        profile->WriteString(SceProfileItem(TFICaptureOptions::Section, TFICaptureOptions::KeyGuardStyle), "Sideways"));
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    ASSERT_EQ(files->AddPath(work.At("a.h").c_str(), 0), 1);
+    files->SelectAll(1);
+    files->Analyze();
+    const auto& shown = sys.Dialog().Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, TScriptedDialog::Info);
+    EXPECT_EQ(shown[0].status, ESP_INVALID_PROFILE_VALUE);
+    EXPECT_EQ(shown[0].diagnostic, "Sideways");
+    EXPECT_EQ(shown[0].location, static_cast<const char*>(profile->Path()));
+    EXPECT_NE(shown[0].text.find("Invalid profile keyword value"), std::string::npos) << shown[0].text;
+    EXPECT_NE(shown[0].text.find("Sideways"), std::string::npos) << shown[0].text;
+    EXPECT_FALSE(profile->Error());
+    EXPECT_EQ(frame->GetCaptureOptions().GuardStyle, TFICaptureOptions().GuardStyle);
+    EXPECT_NE(ReadText(work.At("Project1.log")).find("\nAnalyzed:  "), std::string::npos);
+}
+
+// A pop-up menu as it opened: its items (separators and sub-menus left out
+// of the enabled states, which their own update gives) and where it opened.
+struct TShownPopup {
+    bool shown = false;
+    QPoint at;
+    std::vector<std::string> items;
+    std::vector<std::string> enabled;
+};
+
+// Runs `open`, which is to show a pop-up menu; reads the menu from inside
+// its loop and closes it, after choosing the item `choose` when one is named.
+TShownPopup CatchPopup(const std::function<void()>& open, const std::string& choose = {})
+{
+    TShownPopup popup;
+    QTimer::singleShot(0, [&popup, &choose]() {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr)
+            return;
+        popup.shown = true;
+        popup.at = menu->pos();
+        QAction* chosen = nullptr;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            const std::string text = item->text().toStdString();
+            popup.items.push_back(text);
+            if (item->menu() == nullptr && item->isEnabled())
+                popup.enabled.push_back(text);
+            if (text == choose)
+                chosen = item;
+        }
+        menu->close();
+        if (chosen != nullptr)
+            chosen->trigger();
+    });
+    open();
+    // A menu that did not open leaves the timer to fire here, not later.
+    QCoreApplication::processEvents();
+    return popup;
+}
+
+// The middle of row `row` of a list window, in its list's client area.
+QPoint RowCentre(TZorvaneMDIListView* window, int row)
+{
+    QTreeWidget* tree = AfxTreeWidgetOf(&window->GetList());
+    return tree->visualItemRect(tree->topLevelItem(row)).center();
+}
+
+// Tiles the windows, so that each shows its rows, and makes `window` the
+// active one.
+void TileAndActivate(TFIMainFrame* frame, CMDIChildWnd* window)
+{
+    frame->OnCmdMsg(ID_WINDOW_TILE_HORZ, CN_COMMAND, nullptr);
+    frame->MDIActivate(window);
+    QCoreApplication::processEvents();
+}
+
+// A right click at `at` of a list's rows as the windowing system gives it:
+// the button goes down (which selects the row under it), the toolkit asks
+// for the context menu, the button goes up.
+void RightClick(QWidget* rows, QPoint at)
+{
+    QTest::mousePress(rows, Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent ask(QContextMenuEvent::Mouse, at, rows->mapToGlobal(at));
+    QApplication::sendEvent(rows, &ask);
+    QTest::mouseRelease(rows, Qt::RightButton, Qt::NoModifier, at);
+}
+
+// The line of the log that starts the section of `path`, or 0.
+int SectionLine(TKitWindow* kit, const std::string& path)
+{
+    for (int line = 1; line <= kit->LineCount(); ++line)
+        if (kit->LineText(line) == "File: " + path)
+            return line;
+    return 0;
+}
+
+// The Files window's context menu: a right click on a row selects it and
+// opens the row commands, a right click with nothing selected the window
+// commands, and the menu key opens it at the window's top left corner.
+// Each command is enabled as its rule says.
+TEST_F(FIAnalyzedFrameTest, TheFilesWindowsContextMenuOpensByMouseAndMenuKeyWithItsCommandsEnabled)
+{
+    TileAndActivate(frame, files);
+    files->SelectAll(0);
+    QWidget* rows = AfxTreeWidgetOf(&files->GetList())->viewport();
+    const int header = files->FindItem(work.At("a.h").c_str());
+    const QPoint onRow = RowCentre(files, header);
+    const TShownPopup selection = CatchPopup([&]() { RightClick(rows, onRow); });
+    ASSERT_TRUE(selection.shown);
+    EXPECT_EQ(selection.at, rows->mapToGlobal(onRow));
+    EXPECT_EQ(selection.items,
+        (std::vector<std::string>{"Arrange &Icons", "&Analyze...", "Edit &Source...", "Find in &Log", "Re&move"}));
+    EXPECT_EQ(
+        selection.enabled, (std::vector<std::string>{"&Analyze...", "Edit &Source...", "Find in &Log", "Re&move"}));
+    EXPECT_TRUE(files->GetList().IsSelected(header));
+    EXPECT_EQ(files->GetList().GetSelectedCount(), 1u);
+
+    // Nothing selected: the window's own commands; the project dictionary
+    // is the frame's to enable.
+    files->SelectAll(0);
+    const QPoint belowRows(5, rows->height() - 3);
+    ASSERT_EQ(files->GetList().HitTest(CPoint{belowRows.x(), belowRows.y()}), -1);
+    const TShownPopup window = CatchPopup([&]() { RightClick(rows, belowRows); });
+    ASSERT_TRUE(window.shown);
+    EXPECT_EQ(window.items, (std::vector<std::string>{"&View", "Arrange &Icons", "&Line up Icons",
+                                "&Edit Project Dictionary...", "Re&fresh", "&Reset Analysis"}));
+    std::vector<std::string> enabled = {"Re&fresh", "&Reset Analysis"};
+    CTestCmdUI dictionary(ID_PROJECT_DICTIONARY);
+    dictionary.DoUpdate(frame, TRUE);
+    if (dictionary.m_bEnabled)
+        enabled.insert(enabled.begin(), "&Edit Project Dictionary...");
+    // Lining up is for the icon views; the list shows details.
+    EXPECT_EQ(window.enabled, enabled);
+
+    // The menu key, on the list that has the keyboard: the windowing system
+    // asks the focus widget for its menu, without a point.
+    files->GetList().SelectItem(0, 1);
+    QWidget* focus = AfxTreeWidgetOf(&files->GetList());
+    const TShownPopup key = CatchPopup([&]() {
+        QContextMenuEvent ask(QContextMenuEvent::Keyboard, QPoint(), focus->mapToGlobal(QPoint()));
+        QApplication::sendEvent(focus, &ask);
+    });
+    ASSERT_TRUE(key.shown);
+    EXPECT_EQ(key.at, AfxClientWidgetOf(files)->mapToGlobal(QPoint(3, 3)));
+    EXPECT_EQ(key.items.front(), "Arrange &Icons");
+}
+
+// The Classes window's context menu: Capture and Generate Web Site for the
+// selected classes, the window's commands without a selection.
+TEST_F(FIAnalyzedFrameTest, TheClassesWindowsContextMenuOffersTheRunsForASelection)
+{
+    TFIClassesWindow* classes = frame->GetClassesWindow();
+    TileAndActivate(frame, classes);
+    ASSERT_GE(classes->GetList().GetItemCount(), 1);
+    QWidget* rows = AfxTreeWidgetOf(&classes->GetList())->viewport();
+    const TShownPopup selection = CatchPopup([&]() { RightClick(rows, RowCentre(classes, 0)); });
+    ASSERT_TRUE(selection.shown);
+    EXPECT_EQ(selection.items,
+        (std::vector<std::string>{"Arrange &Icons", "&Capture...", "Generate &Web Site...", "&Reset Analysis"}));
+    EXPECT_EQ(selection.enabled, (std::vector<std::string>{"&Capture...", "Generate &Web Site...", "&Reset Analysis"}));
+
+    classes->SelectAll(0);
+    const TShownPopup window = CatchPopup([&]() { classes->OnContextMenu(CPoint{-1, -1}); });
+    ASSERT_TRUE(window.shown);
+    EXPECT_EQ(window.at, AfxClientWidgetOf(classes)->mapToGlobal(QPoint(3, 3)));
+    EXPECT_EQ(window.items, (std::vector<std::string>{"&View", "Arrange &Icons", "Lin&e up Icons", "&Reset Analysis"}));
+    EXPECT_EQ(window.enabled, (std::vector<std::string>{"&Reset Analysis"}));
+}
+
+// The commands of a menu and its pop-ups, depth first.
+void MenuCommands(CMenu* menu, std::vector<UINT>& commands)
+{
+    for (int i = 0; menu != nullptr && i < menu->GetMenuItemCount(); ++i) {
+        const UINT id = menu->GetMenuItemID(i);
+        if (id == 0xFFFFFFFF)
+            MenuCommands(menu->GetSubMenu(i), commands);
+        else if (id != 0)
+            commands.push_back(id);
+    }
+}
+
+// The context menus sort only by columns their window has.
+TEST_F(FIMainFrameTest, TheContextMenusArrangeOnlyByTheColumnsOfTheirWindow)
+{
+    NewProject();
+    const struct {
+        TZorvaneMDIListView* window;
+        UINT menu;
+    } cases[] = {
+        {frame->GetFilesWindow(), IDM_INTAKE_FILES_POPUP},
+        {frame->GetClassesWindow(), IDM_INTAKE_CLASSES_POPUP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu);
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(c.menu));
+        std::vector<UINT> commands;
+        MenuCommands(&menu, commands);
+        COLUMNDESC* columns = nullptr;
+        const int count = c.window->GetColumnInfo(columns);
+        int byColumn = 0;
+        for (const UINT id : commands)
+            if (id >= ID_VIEW_BY_COLUMN0 && id <= ID_VIEW_BY_COLUMN9) {
+                ++byColumn;
+                EXPECT_LT(TZorvaneMDIListView::ColumnFromCmd(id), count) << id;
+            }
+        EXPECT_GT(byColumn, 0);
+        // Rows of classes have no analysis status.
+        if (c.menu == IDM_INTAKE_CLASSES_POPUP) {
+            EXPECT_EQ(std::count(commands.begin(), commands.end(), ID_VIEW_BY_STATUS), 0);
+        }
+    }
+}
+
+// Find in Log, from the context menu or by a double click with Shift: the
+// Log window becomes the active one with its cursor on the file's section.
+// A plain double click edits the file; with Ctrl it only beeps.
+TEST_F(FIAnalyzedFrameTest, FindInLogShowsTheLogAtTheFocusedFilesSection)
+{
+    TKitWindow* kit = frame->GetLogWindow()->GetKitWindow();
+    const std::string header = work.At("a.h"), source = work.At("a.cpp");
+    ASSERT_NE(SectionLine(kit, header), 0);
+    ASSERT_NE(SectionLine(kit, source), 0);
+    kit->MoveCursor(1, 1);
+
+    TileAndActivate(frame, files);
+    files->SelectAll(0);
+    QWidget* rows = AfxTreeWidgetOf(&files->GetList())->viewport();
+    const int headerRow = files->FindItem(header.c_str());
+    CatchPopup([&]() { RightClick(rows, RowCentre(files, headerRow)); }, "Find in &Log");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->MDIGetActive(), frame->GetLogWindow());
+    EXPECT_EQ(kit->CursorLine(), SectionLine(kit, header));
+
+    // Shift and a double click on the other row, selected and focused.
+    frame->MDIActivate(files);
+    QCoreApplication::processEvents();
+    const int sourceRow = files->FindItem(source.c_str());
+    const QPoint at = RowCentre(files, sourceRow);
+    ASSERT_EQ(files->GetList().HitTest(CPoint{at.x(), at.y()}), sourceRow);
+    files->SelectAll(0);
+    files->GetList().SelectItem(sourceRow, 1);
+    files->GetList().SetItemState(sourceRow, LVIS_FOCUSED, LVIS_FOCUSED);
+    QTest::mouseDClick(rows, Qt::LeftButton, Qt::ShiftModifier, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->MDIGetActive(), frame->GetLogWindow());
+    EXPECT_EQ(kit->CursorLine(), SectionLine(kit, source));
+
+    // Without Shift the file opens in the editor; with Ctrl nothing runs.
+    using TSetup = void (*)(LONG32 limit, int failingCall);
+    using TLog = const char* (*)();
+    const std::string bridge = ZRVN_TEST_MODULE_DIR "/libzrvntest_editor.so";
+    TSubSystem editor(bridge.c_str(), nullptr);
+    TSetup setup = nullptr;
+    TLog edited = nullptr;
+    ASSERT_TRUE(editor.GetProcAddr("TestEdSetup", setup));
+    ASSERT_TRUE(editor.GetProcAddr("TestEdLog", edited));
+    ASSERT_TRUE(sys.System().GetUserProfile()->WriteString("Subsystems", "EditorSubsystem", bridge.c_str()));
+    setup(8, 0);
+    frame->MDIActivate(files);
+    QCoreApplication::processEvents();
+    std::vector<UINT> beeps;
+    SetMessageBeepHook([&](UINT type) { beeps.push_back(type); });
+    QTest::mouseDClick(rows, Qt::LeftButton, Qt::ControlModifier | Qt::ShiftModifier, at);
+    EXPECT_EQ(beeps, std::vector<UINT>{MB_ICONHAND});
+    EXPECT_EQ(std::string(edited()), "");
+    EXPECT_EQ(frame->MDIGetActive(), files);
+    QTest::mouseDClick(rows, Qt::LeftButton, Qt::NoModifier, at);
+    SetMessageBeepHook(nullptr);
+    EXPECT_EQ(beeps.size(), 1u);
+    EXPECT_EQ(std::string(edited()), "EdGetInfo 12\nEdEditMultiFile " + source + "\n");
+    EXPECT_EQ(frame->MDIGetActive(), files);
+}
+
+// Find in Log needs a focused row; a file the log has no section of leaves
+// the cursor where it was and says so in the kit.
+TEST_F(FIMainFrameTest, FindInLogNeedsAFocusedRowAndTellsAFileWithoutASection)
+{
+    NewProject();
+    TFIFilesWindow* files = frame->GetFilesWindow();
+    CTestCmdUI none(ID_INTAKE_FIND_IN_LOG);
+    none.DoUpdate(files, TRUE);
+    EXPECT_FALSE(none.m_bEnabled);
+    EXPECT_EQ(files->FindInLog(), 0);
+
+    ASSERT_EQ(files->AddPath(Touch("b.h").c_str(), 0), 1);
+    files->GetList().SetItemState(0, LVIS_FOCUSED, LVIS_FOCUSED);
+    CTestCmdUI focused(ID_INTAKE_FIND_IN_LOG);
+    focused.DoUpdate(files, TRUE);
+    EXPECT_TRUE(focused.m_bEnabled);
+    std::vector<std::string> told;
+    TKitDisplays displays;
+    displays.message = [&told](const char* text) { told.push_back(text); };
+    TEditKit::Instance().SetDisplays(displays);
+    EXPECT_EQ(files->FindInLog(), 0);
+    TEditKit::Instance().SetDisplays({});
+    // The kit shows its message on its own display, or through the editor
+    // bridge in the frame's status bar when the bridge is loaded.
+    EXPECT_EQ(told.empty() ? std::string(frame->GetStatusBar().GetPaneText(0)) : told.back(), "File not found.");
+    EXPECT_EQ(frame->MDIGetActive(), frame->GetLogWindow());
+}
 
 // The texts of the menu bar's pop-ups, in order.
 std::vector<std::string> MenuBar(TFIMainFrame* frame)

@@ -395,6 +395,50 @@ TEST_F(SystemTest, MessageOptionsRaiseLevelsOnLoadAndRefreshOutsideBatchOnly)
     system.SetESPDialog(nullptr);
 }
 
+// The failure of a read of the user profile, shown through the system, is
+// shown as it is: the refresh of the message options before it reads that
+// profile too, and leaves its status as it was.
+TEST_F(SystemTest, AFailureOfTheUserProfileIsShownAsItIsAfterTheOptionsRefresh)
+{
+    WriteDefaults("[Subsystems]\nESPSubsystem=" + Probe("esp") + "\n");
+    TSystem system(Module());
+    ASSERT_TRUE(system.LoadESPSubSystem());
+    TScriptedDialog dialog(&system);
+    system.SetESPDialog(&dialog);
+    TProfile* profile = system.GetUserProfile(1);
+    ASSERT_NE(profile, nullptr);
+    // An option of another section (item 152 of section 37), whose value
+    // names nothing in its list.
+    const int item = SceProfileItem(37, 152);
+    ASSERT_TRUE(profile->WriteString(item, "Sometimes"));
+    int value = 0;
+    ASSERT_FALSE(profile->GetENUMString(item, ENUMLIST_GUARDSTYLE, value));
+
+    // The first message loads the message options, the next ones read them
+    // again.
+    system.InfoMsg(*profile);
+    ASSERT_EQ(dialog.Count(), 1);
+    EXPECT_EQ(dialog.Last().status, ESP_INVALID_PROFILE_VALUE);
+    EXPECT_EQ(dialog.Last().diagnostic, "Sometimes");
+    EXPECT_EQ(dialog.Last().location, static_cast<const char*>(profile->Path()));
+    EXPECT_EQ(profile->Status(), ESP_INVALID_PROFILE_VALUE) << "the failure stays the caller's";
+
+    // The same for an error, whose dialog leaves the failure to its caller.
+    EXPECT_EQ(system.ErrorMsg(*profile), 0);
+    EXPECT_EQ(dialog.Last().status, ESP_INVALID_PROFILE_VALUE);
+    // A refresh that fails itself (a message option that cannot be read)
+    // neither hides the failure nor leaves its own; a profile without a
+    // failure keeps none.
+    ASSERT_TRUE(profile->WriteString(13123, "Rarely"));
+    system.InfoMsg(*profile);
+    EXPECT_EQ(dialog.Last().diagnostic, "Sometimes");
+    EXPECT_STREQ(profile->DiagMsg(), "Sometimes");
+    profile->ClearError();
+    system.InfoMsg(*profile);
+    EXPECT_FALSE(profile->Error());
+    system.SetESPDialog(nullptr);
+}
+
 TEST_F(SystemTest, UnreadableOptionsFailLoadAndKeepTheOptions)
 {
     WriteDefaults("[ESP Options]\nErrorLevel=Sometimes\n");
