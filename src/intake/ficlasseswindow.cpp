@@ -78,6 +78,7 @@ TFIClassesWindow::TFIClassesWindow(TFIMainFrame* frame, TStringAtomTable* atoms)
     : TZorvaneMDIListView(frame, atoms), frame(frame)
 {
     SetTitle("Classes");
+    acceleratorId = IDA_INTAKE_CLASSES;
 }
 
 int TFIClassesWindow::GetColumnInfo(COLUMNDESC*& columns)

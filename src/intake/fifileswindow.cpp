@@ -96,6 +96,7 @@ TFIFilesWindow::TFIFilesWindow(TFIMainFrame* frame, TStringAtomTable* atoms)
     : TZorvaneMDIListView(frame, atoms), frame(frame)
 {
     SetTitle("Files");
+    acceleratorId = IDA_INTAKE_FILES;
     profileSection = kViewSection;
 }
 
