@@ -9,8 +9,12 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
+#include <poll.h>
+
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,6 +29,7 @@
 #include "kernel/profile.h"
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
+#include "platform/channel.h"
 #include "platform/uiids.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
@@ -110,14 +115,11 @@ protected:
         WriteText(work.At(relative), "");
         return work.At(relative);
     }
-    QRect Place(int type) const
-    {
-        return AfxSubWindowOf(frame->FindZorvaneMDIChild(type))->geometry();
-    }
+    QRect Place(int type) const { return AfxSubWindowOf(frame->FindZorvaneMDIChild(type))->geometry(); }
     std::vector<QRect> Places() const
     {
-        return {Place(TFIFilesWindow::WindowType), Place(TFIClassesWindow::WindowType),
-            Place(TFILogWindow::WindowType)};
+        return {
+            Place(TFIFilesWindow::WindowType), Place(TFIClassesWindow::WindowType), Place(TFILogWindow::WindowType)};
     }
 
     TSystemFixture sys{"zrvn-fi-keys"};
@@ -171,8 +173,7 @@ TEST_F(FIFrameKeysTest, FourToolBarsDockInOrderAndOneHiddenStaysHiddenInTheNextF
     TFIMainFrame* next = MakeFrame();
     ASSERT_NE(next, nullptr);
     for (UINT id : order)
-        EXPECT_EQ(next->FindToolBar(static_cast<int>(id))->IsWindowVisible() != FALSE, id != IDT_INTAKE_PROJECT)
-            << id;
+        EXPECT_EQ(next->FindToolBar(static_cast<int>(id))->IsWindowVisible() != FALSE, id != IDT_INTAKE_PROJECT) << id;
 }
 
 TEST_F(FIFrameKeysTest, KeysReachTheCommandsOfTheFrameAndOfTheActiveWindowsTable)
@@ -263,11 +264,54 @@ TEST_F(FIFrameKeysTest, CtrlShiftEEditsTheSelectedSourcesOnlyInTheFilesWindow)
     EXPECT_EQ(std::string(log()), "EdGetInfo 12\nEdEditMultiFile " + work.At("a.h") + "\n");
 }
 
+// F9, Shift+F9 and F10 of the frame's table start the class composer, the
+// class foundry and the file generator, or bring a running one to the
+// front: here a stand-in listens on the program's channel in a thread and
+// hears the request to come to the front.
+TEST_F(FIFrameKeysTest, F9ShiftF9AndF10BringTheirProgramToTheFront)
+{
+    TScratchDir run{"zrvn-fi-keys-run"};
+    TEnvOverride runtime("XDG_RUNTIME_DIR", run.Path());
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key key;
+        int program;
+    } cases[] = {
+        {Qt::NoModifier, Qt::Key_F9, ZRVNAPP_COMPOSER},
+        {Qt::ShiftModifier, Qt::Key_F9, ZRVNAPP_FOUNDRY},
+        {Qt::NoModifier, Qt::Key_F10, ZRVNAPP_AFG},
+    };
+    for (const auto& c : cases) {
+        platform::TChannelServer standIn;
+        ASSERT_EQ(standIn.Open(c.program), platform::TChannelResult::Ok) << c.program;
+        std::atomic<int> switches{0};
+        standIn.SetHandler([&switches](char kind, const std::string&) {
+            if (kind == platform::kChannelSwitch)
+                ++switches;
+            return 1;
+        });
+        // Serves until the request came; the poll's bound only guards
+        // against a key that never arrives.
+        std::thread server([&standIn, &switches]() {
+            for (int round = 0; round < 100 && switches == 0; ++round) {
+                pollfd ready{standIn.Descriptor(), POLLIN, 0};
+                if (::poll(&ready, 1, 60000) <= 0)
+                    return;
+                standIn.Serve();
+            }
+        });
+        Press(AfxWidgetOf(frame), c.key, c.modifiers);
+        server.join();
+        EXPECT_EQ(switches, 1) << "program " << c.program;
+    }
+}
+
 // A project opened is the newest recent project; the next frame opens it
 // again with its files. Opening another closes the first.
 TEST_F(FIFrameKeysTest, TheNewestRecentProjectOpensWhenTheFrameIsMade)
 {
-    ASSERT_TRUE(app.InstallRecentFileList(std::make_unique<TRecentFileList>("Recent Project Files", "Project%d", 9, 30)));
+    ASSERT_TRUE(
+        app.InstallRecentFileList(std::make_unique<TRecentFileList>("Recent Project Files", "Project%d", 9, 30)));
     const std::string header = Touch("src/a.h");
     WriteText(work.At("p.zcp"), "[Intake Files]\nCount=1\n0=+" + header + "@0\n");
     WriteText(work.At("q.zcp"), "");
