@@ -406,6 +406,24 @@ int TFIMainFrame::AskUnknownType(const char* path)
     return AfxMessageBox(text.c_str(), MB_OKCANCEL | MB_ICONINFORMATION) == IDOK ? 1 : 0;
 }
 
+int TFIMainFrame::AskAddProject(const char* path, const char* kind)
+{
+    if (!projectOpen)
+        return 1;
+    std::string text = "Do you want to add files from this @ project file:\n\n   \"*\"\n\ninto the current "
+                       "project?\n\n    Click Yes to add to current project.\n    Click No to close the current "
+                       "project and open the above project.\n    Click Cancel to abort.";
+    text = Replaced(Replaced(text, "@", kind), "*", path);
+    switch (AfxMessageBox(text.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        return 1;
+    case IDNO:
+        return CloseAll();
+    default:
+        return 0;
+    }
+}
+
 int TFIMainFrame::ProcessPath(const char* path)
 {
     if (IsFolder(path)) {
@@ -422,10 +440,14 @@ int TFIMainFrame::ProcessPath(const char* path)
             TFIFilesWindow::ReportNotAdded(1, path);
         return 1;
     case TFISourceType::Project:
+        if (!AskAddProject(path, "Zorvane"))
+            return 0;
         if (!projectOpen)
             return Open(path, nullptr);
         return files->LoadList(path);
     case TFISourceType::DevStudio: {
+        if (!AskAddProject(path, "Microsoft DevStudio"))
+            return 0;
         if (!projectOpen) {
             TPathname beside(path);
             beside.Ext(kProjectExt);

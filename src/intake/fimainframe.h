@@ -126,6 +126,11 @@ protected:
 private:
     int MakeWindows();
     int AskUnknownType(const char* path);
+    // With a project open, asks whether the project file `path` (a `kind`
+    // project: "Zorvane" or "Microsoft DevStudio") adds its files to it
+    // (Yes: 1) or replaces it (No: 1 once the open project closed); 0 for
+    // Cancel or a close that was refused. Without a project: 1.
+    int AskAddProject(const char* path, const char* kind);
     // Copies the log, when there is one, to the name of `projectFile` with
     // ".log" and names the log so.
     void CopyLogTo(const std::string& projectFile);

@@ -61,7 +61,7 @@ protected:
         app.UseSystem(&sys.System());
         SetMessageBoxScript([this](const char* text, const char*, UINT) {
             boxes.emplace_back(text);
-            return IDYES;
+            return answer;
         });
         frame = MakeFrame();
         ASSERT_NE(frame, nullptr);
@@ -130,6 +130,7 @@ protected:
     std::vector<TFIMainFrame*> frames;
     TFIMainFrame* frame = nullptr;
     std::vector<std::string> boxes;
+    int answer = IDYES;
 };
 
 TEST_F(FIFrameKeysTest, FourToolBarsDockInOrderAndOneHiddenStaysHiddenInTheNextFrame)
@@ -303,6 +304,45 @@ TEST_F(FIFrameKeysTest, F9ShiftF9AndF10BringTheirProgramToTheFront)
         Press(AfxWidgetOf(frame), c.key, c.modifiers);
         server.join();
         EXPECT_EQ(switches, 1) << "program " << c.program;
+    }
+}
+
+// A project file dropped while a project is open: Yes adds its files, No
+// closes the open project and opens it, Cancel changes nothing.
+TEST_F(FIFrameKeysTest, AProjectFileDroppedOnAnOpenProjectAsksToAddOrReplace)
+{
+    const std::string first = Touch("a.h");
+    const std::string second = Touch("b.h");
+    WriteText(work.At("p.zcp"), "[Intake Files]\nCount=1\n0=+" + first + "@0\n");
+    WriteText(work.At("q.zcp"), "[Intake Files]\nCount=1\n0=+" + second + "@0\n");
+    const struct {
+        int answer;
+        int result;
+        const char* project;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {IDCANCEL, 0, "p.zcp", {first}},
+        {IDYES, 1, "p.zcp", {first, second}},
+        {IDNO, 1, "q.zcp", {second}},
+    };
+    for (const auto& c : cases) {
+        if (frame->IsProjectOpen()) {
+            ASSERT_TRUE(frame->CloseAll());
+        }
+        ASSERT_EQ(frame->ProcessDropFile(work.At("p.zcp").c_str()), 1);
+        boxes.clear();
+        answer = c.answer;
+        EXPECT_EQ(frame->ProcessDropFile(work.At("q.zcp").c_str()), c.result) << c.answer;
+        ASSERT_EQ(boxes.size(), 1u) << c.answer;
+        EXPECT_EQ(boxes[0], "Do you want to add files from this Zorvane project file:\n\n   \"" + work.At("q.zcp") +
+                                "\"\n\ninto the current project?\n\n    Click Yes to add to current project.\n"
+                                "    Click No to close the current project and open the above project.\n"
+                                "    Click Cancel to abort.");
+        EXPECT_EQ(frame->GetProjectPath(), work.At(c.project)) << c.answer;
+        std::vector<std::string> rows;
+        for (int i = 0; i < frame->GetFilesWindow()->GetList().GetItemCount(); ++i)
+            rows.push_back(frame->GetFilesWindow()->GetItemPath(i));
+        EXPECT_EQ(rows, c.rows) << c.answer;
     }
 }
 
