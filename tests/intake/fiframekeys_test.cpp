@@ -12,7 +12,9 @@
 #include <poll.h>
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +37,7 @@
 #include "support/platform/file_text.h"
 #include "support/platform/scratch.h"
 #include "support/qt/ui_assets.h"
+#include "ui/commdlg.h"
 #include "ui/listctrl.h"
 #include "ui/msgbox.h"
 #include "ui/qt/frameqt.h"
@@ -344,6 +347,34 @@ TEST_F(FIFrameKeysTest, AProjectFileDroppedOnAnOpenProjectAsksToAddOrReplace)
             rows.push_back(frame->GetFilesWindow()->GetItemPath(i));
         EXPECT_EQ(rows, c.rows) << c.answer;
     }
+}
+
+// Ctrl+O asks for a project file; the one chosen opens in place of the
+// open project and its folder becomes the current one. Cancel keeps the
+// open project.
+TEST_F(FIFrameKeysTest, CtrlOOpensTheChosenProjectAndMakesItsFolderCurrent)
+{
+    const std::string header = Touch("src/a.h");
+    std::filesystem::create_directories(work.At("projects"));
+    WriteText(work.At("projects/p.zcp"), "[Intake Files]\nCount=1\n0=+" + header + "@0\n");
+    ASSERT_NO_FATAL_FAILURE(NewProjectByKey());
+    std::vector<std::string> titles;
+    std::optional<TFileChoice> choice;
+    AfxSetFileDialogScript([&](const CFileDialog& dialog) -> std::optional<TFileChoice> {
+        titles.push_back(dialog.m_ofn.lpstrTitle);
+        return choice;
+    });
+    Press(AfxWidgetOf(frame), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(titles, std::vector<std::string>{"Open Project"});
+    EXPECT_EQ(frame->GetProjectPath(), work.At("Project1.zcp")) << "Cancel changed the project";
+
+    choice = TFileChoice(std::vector<std::string>{work.At("projects/p.zcp")});
+    Press(AfxWidgetOf(frame), Qt::Key_O, Qt::ControlModifier);
+    AfxSetFileDialogScript(nullptr);
+    EXPECT_EQ(frame->GetProjectPath(), work.At("projects/p.zcp"));
+    ASSERT_EQ(frame->GetFilesWindow()->GetList().GetItemCount(), 1);
+    EXPECT_EQ(frame->GetFilesWindow()->GetItemPath(0), header);
+    EXPECT_EQ(std::filesystem::current_path(), std::filesystem::path(work.At("projects")));
 }
 
 // A project opened is the newest recent project; the next frame opens it
