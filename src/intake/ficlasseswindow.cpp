@@ -79,6 +79,7 @@ TFIClassesWindow::TFIClassesWindow(TFIMainFrame* frame, TStringAtomTable* atoms)
 {
     SetTitle("Classes");
     contextMenuId = static_cast<int>(IDM_INTAKE_CLASSES_POPUP);
+    acceleratorId = IDA_INTAKE_CLASSES;
 }
 
 int TFIClassesWindow::GetColumnInfo(COLUMNDESC*& columns)

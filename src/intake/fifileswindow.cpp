@@ -104,6 +104,7 @@ TFIFilesWindow::TFIFilesWindow(TFIMainFrame* frame, TStringAtomTable* atoms)
     : TZorvaneMDIListView(frame, atoms), frame(frame)
 {
     SetTitle("Files");
+    acceleratorId = IDA_INTAKE_FILES;
     profileSection = kViewSection;
     contextMenuId = static_cast<int>(IDM_INTAKE_FILES_POPUP);
 }

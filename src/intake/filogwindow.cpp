@@ -89,6 +89,7 @@ END_MESSAGE_MAP()
 TFILogWindow::TFILogWindow(TFIMainFrame* frame) : TZorvaneMDIChild(frame), frame(frame), kit(new TKitWindow())
 {
     SetTitle("Log");
+    acceleratorId = IDA_INTAKE_LOG;
     SetContent(kit);
 }
 

@@ -29,6 +29,12 @@ constexpr char kTitle[] = "Zorvane Fleet Intake";
 constexpr char kProjectExt[] = ".zcp";
 // The menu of the frame.
 constexpr int kFrameMenu = static_cast<int>(IDM_INTAKE);
+// The About dialog's version sheet: every tab but the repository's.
+constexpr int kAboutTabs = 503;
+
+// The tool bars: Standard at the top, then Tools, Project and Selection,
+// each beside the one before.
+const UINT kToolBars[] = {IDT_INTAKE_STANDARD, IDT_INTAKE_TOOLS, IDT_INTAKE_PROJECT, IDT_INTAKE_SELECTION};
 
 // The toggles of the three windows: the window type of each command and its
 // menu text, whose "*" becomes "Hide" or "Show".
@@ -69,6 +75,7 @@ std::string Replaced(std::string text, const char* mark, const std::string& with
 
 BEGIN_MESSAGE_MAP(TFIMainFrame, TZorvaneMDICwFrame)
 ON_COMMAND(ID_INTAKE_NEW_PROJECT, OnCmdNewProject)
+ON_COMMAND(ID_INTAKE_OPEN_PROJECT, OnCmdOpenProject)
 ON_COMMAND(ID_INTAKE_SAVE_PROJECT, OnCmdSaveProject)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_SAVE_PROJECT, OnUpdIfProjectOpen)
 ON_COMMAND(ID_INTAKE_RESET, OnCmdResetAnalysis)
@@ -85,7 +92,14 @@ END_MESSAGE_MAP()
 
 TFIMainFrame::TFIMainFrame(TZorvaneApp* app) : TZorvaneMDICwFrame(app)
 {
+    TSystem* system = GetSystem();
+    // The title is also the key of the frame's stored place.
+    placementKey = system ? system->UIStringOr(IDS_ZORVANE_FLEET_INTAKE, kTitle) : String(kTitle);
     menuId = kFrameMenu;
+    acceleratorId = static_cast<int>(IDA_INTAKE);
+    aboutTabMask = kAboutTabs;
+    workingDirHistory = system ? system->UIStringOr(IDS_FIDIR, "_FiDir") : String("_FiDir");
+    secondHistory = system ? system->UIStringOr(IDS_FICLASSES, "_FiClasses") : String("_FiClasses");
     // The program works on files, not on the repository.
     openRepository = 0;
     // The kit's menu commands of this program: its own menu file.
@@ -93,6 +107,34 @@ TFIMainFrame::TFIMainFrame(TZorvaneApp* app) : TZorvaneMDICwFrame(app)
 }
 
 TFIMainFrame::~TFIMainFrame() = default;
+
+int TFIMainFrame::AfterCreate()
+{
+    if (!TZorvaneMDICwFrame::AfterCreate())
+        return 0;
+    // The newest recent project opens again (a copy: opening reorders the
+    // list).
+    TZorvaneApp* app = GetApp();
+    if (app != nullptr && app->HaveRecentFile(0)) {
+        const std::string newest = app->GetRecentFile(0).c_str();
+        Open(newest.c_str(), nullptr);
+    }
+    return 1;
+}
+
+int TFIMainFrame::CreateToolBars()
+{
+    for (std::size_t i = 0; i < std::size(kToolBars); ++i) {
+        TZorvaneToolBar& bar = toolBars[i];
+        if (!bar.Init(this, static_cast<int>(kToolBars[i])))
+            return 0;
+        if (i == 0)
+            bar.Dock(AFX_IDW_DOCKBAR_TOP, nullptr);
+        else
+            bar.DockNextTo(toolBars[i - 1]);
+    }
+    return 1;
+}
 
 int TFIMainFrame::CreateStatusBar()
 {
@@ -133,6 +175,11 @@ int TFIMainFrame::MakeWindows()
 
 int TFIMainFrame::Open(const char* path, TAppWindowInfo*)
 {
+    if (IsWindowVisible() && IsIconic())
+        ShowWindow(SW_RESTORE);
+    // The open project closes first; it may refuse (unsaved changes kept).
+    if (projectOpen && !CloseAll())
+        return 0;
     std::string chosen;
     if (path != nullptr && *path != '\0') {
         TPathname name(path);
@@ -153,6 +200,9 @@ int TFIMainFrame::Open(const char* path, TAppWindowInfo*)
     TPathname logName(chosen.c_str());
     logName.Ext(".log");
     GetLog().SetName(logName);
+    if (path != nullptr && *path != '\0')
+        if (TZorvaneApp* app = GetApp())
+            app->AddToRecentFileList(chosen.c_str());
     if (!MakeWindows())
         return 0;
     files->Refresh();
@@ -356,6 +406,24 @@ int TFIMainFrame::AskUnknownType(const char* path)
     return AfxMessageBox(text.c_str(), MB_OKCANCEL | MB_ICONINFORMATION) == IDOK ? 1 : 0;
 }
 
+int TFIMainFrame::AskAddProject(const char* path, const char* kind)
+{
+    if (!projectOpen)
+        return 1;
+    std::string text = "Do you want to add files from this @ project file:\n\n   \"*\"\n\ninto the current "
+                       "project?\n\n    Click Yes to add to current project.\n    Click No to close the current "
+                       "project and open the above project.\n    Click Cancel to abort.";
+    text = Replaced(Replaced(text, "@", kind), "*", path);
+    switch (AfxMessageBox(text.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        return 1;
+    case IDNO:
+        return CloseAll();
+    default:
+        return 0;
+    }
+}
+
 int TFIMainFrame::ProcessPath(const char* path)
 {
     if (IsFolder(path)) {
@@ -372,10 +440,14 @@ int TFIMainFrame::ProcessPath(const char* path)
             TFIFilesWindow::ReportNotAdded(1, path);
         return 1;
     case TFISourceType::Project:
+        if (!AskAddProject(path, "Zorvane"))
+            return 0;
         if (!projectOpen)
             return Open(path, nullptr);
         return files->LoadList(path);
     case TFISourceType::DevStudio: {
+        if (!AskAddProject(path, "Microsoft DevStudio"))
+            return 0;
         if (!projectOpen) {
             TPathname beside(path);
             beside.Ext(kProjectExt);
@@ -388,6 +460,19 @@ int TFIMainFrame::ProcessPath(const char* path)
         break;
     }
     return AskUnknownType(path);
+}
+
+void TFIMainFrame::OnCmdOpenProject()
+{
+    if (projectOpen && !CanClose())
+        return;
+    TFileBrowseDialog dialog(this, nullptr, static_cast<int>(IDS_OPEN_PROJECT),
+        static_cast<int>(IDS_PROJECT_FILES_ZCP_DSP_ZCP), static_cast<int>(IDS_ZCP), nullptr, 1);
+    if (dialog.DoModal() != IDOK || !CloseAll())
+        return;
+    const std::string chosen = dialog.GetNormalizedPath().c_str();
+    if (ProcessPath(chosen.c_str()))
+        TPathname(chosen.c_str()).ChangeFileDir();
 }
 
 void TFIMainFrame::OnCmdNewProject()

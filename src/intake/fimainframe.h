@@ -46,6 +46,12 @@ public:
     int ProcessDropFile(const char* file) override;
     int CloseAll() override;
     int CreateStatusBar() override;
+    // Builds the tool bars, Standard docked at the top and the others each
+    // beside the one before; the framework keeps their places and whether
+    // they show.
+    int CreateToolBars() override;
+    // The frame made: the newest project of the recent-file list opens.
+    int AfterCreate() override;
 
     // A path given by the user; 0 when it was refused or cancelled.
     int ProcessPath(const char* path);
@@ -103,6 +109,9 @@ public:
 
 protected:
     void OnCmdNewProject();
+    // Open Project: asks for a project file and opens it as a dropped one
+    // once the open project closed; the chosen file's folder becomes current.
+    void OnCmdOpenProject();
     void OnCmdSaveProject();
     void OnCmdResetAnalysis();
     void OnCmdSaveProjectAs();
@@ -117,6 +126,11 @@ protected:
 private:
     int MakeWindows();
     int AskUnknownType(const char* path);
+    // With a project open, asks whether the project file `path` (a `kind`
+    // project: "Zorvane" or "Microsoft DevStudio") adds its files to it
+    // (Yes: 1) or replaces it (No: 1 once the open project closed); 0 for
+    // Cancel or a close that was refused. Without a project: 1.
+    int AskAddProject(const char* path, const char* kind);
     // Copies the log, when there is one, to the name of `projectFile` with
     // ".log" and names the log so.
     void CopyLogTo(const std::string& projectFile);

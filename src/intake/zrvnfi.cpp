@@ -1,10 +1,15 @@
 // The fleet intake program ZrvnFI (application id 4): its frame holds one
 // project of header and source files (`intake/fimainframe.h`). Paths on the
 // command line and those sent over the channel are processed as dropped
-// files; the editor kit's keys reach its windows through the mix-in.
+// files; the editor kit's keys reach its windows through the mix-in. At
+// start the newest recent project opens again.
+#include <memory>
+
 #include "appframe/app/appmodule.h"
 #include "appframe/frame/cwframe.h"
+#include "appframe/frame/recentfiles.h"
 #include "intake/fimainframe.h"
+#include "kernel/uiimages.h"
 #include "platform/resmodule.h"
 #include "platform/uiids.h"
 #include "ui/winapp.h"
@@ -16,28 +21,30 @@ const TResStringEntry kStrings[] = {
     {0, nullptr},
 };
 
+// The recent projects of the File menu, kept in the user profile.
+constexpr int kRecentProjects = 9;
+constexpr int kRecentDisplayLength = 30;
+
 class TFIApp : public TZorvaneApp, public TCwAppMixIn {
 public:
     TFIApp()
     {
         appId = ZRVNAPP_INTAKE;
+        // A second start hands its command line to the running copy.
+        forwardCmdLine = 1;
+        loadBuildTags = 1;
         m_pszAppName = kStrings[0].text;
+        SetSplashBitmap2(IDB_SPLASH_INTAKE, IDB_SPLASH_INTAKE_COLOURS);
     }
 
+    // The recent projects are read before the frame is made: the frame opens
+    // the newest one once it exists. The frame then takes its stored place.
     int CreateMainWindow() override
     {
+        InstallRecentFileList(std::make_unique<TRecentFileList>(
+            "Recent Project Files", "Project%d", kRecentProjects, kRecentDisplayLength));
         frame = new TFIMainFrame(this);
-        if (!frame->CreateFrame())
-            return 0;
-        m_pMainWnd = frame;
-        SetCommandHandler(frame);
-        // Paths on the command line open as dropped files do: a project, a
-        // folder, a source file.
-        if (!ProcessCmdLine(nullptr))
-            return 0;
-        frame->ShowWindow(SW_SHOW);
-        frame->UpdateTitle();
-        return 1;
+        return frame->StartAsMainWindow();
     }
 
     // A file argument of the command line, or of one a second start sent.

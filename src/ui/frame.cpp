@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -144,7 +145,8 @@ BOOL CFrameWnd::LoadMenu(UINT id, HINSTANCE module)
     bar->clear();
     for (QAction* popup : AfxQMenuOf(loaded.get())->actions())
         bar->addAction(popup);
-    menu = std::move(loaded);
+    // The old bar's items go later: this may be a command of one of them.
+    AfxDeleteMenuLater(std::exchange(menu, std::move(loaded)));
     return TRUE;
 }
 

@@ -57,7 +57,9 @@ public:
     // Makes the frame's window with `title`; `parent` for a frame inside
     // another window.
     BOOL Create(const char* title, CWnd* parent = nullptr);
-    // Loads menu `id` as the frame's menu bar (the frame owns it).
+    // Loads menu `id` as the frame's menu bar (the frame owns it). The old
+    // bar's items stay until the running event loop is next served, so a
+    // command of the old bar may load another.
     BOOL LoadMenu(UINT id, HINSTANCE module = nullptr);
     CMenu* GetMenu() const { return menu.get(); }
     // Loads accelerator table `id` of the resource module.

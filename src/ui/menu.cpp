@@ -1,5 +1,8 @@
 #include "ui/menu.h"
 
+#include <memory>
+#include <utility>
+
 #include <QAction>
 #include <QMenu>
 #include <QPoint>
@@ -142,6 +145,30 @@ void CActionCmdUI::SetCheck(int check)
 void CActionCmdUI::SetText(const char* text)
 {
     action->setText(QString::fromUtf8(text ? text : ""));
+}
+
+namespace {
+
+// Holds a menu that is no longer shown until the event loop that was
+// running when it was let go is next served (deleteLater): its items, and
+// the menu they call back, outlive a command that one of them runs.
+class TMenuKeeper : public QObject {
+public:
+    explicit TMenuKeeper(std::unique_ptr<CMenu> menu) : menu(std::move(menu)) {}
+
+private:
+    std::unique_ptr<CMenu> menu;
+};
+
+}  // namespace
+
+void AfxDeleteMenuLater(std::unique_ptr<CMenu> menu)
+{
+    if (!menu)
+        return;
+    // Its items send nothing any more.
+    menu->SetOwner(nullptr);
+    (new TMenuKeeper(std::move(menu)))->deleteLater();
 }
 
 QMenu* AfxQMenuOf(const CMenu* menu)

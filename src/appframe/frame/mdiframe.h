@@ -166,6 +166,9 @@ protected:
     LRESULT OnActivateApp(WPARAM active, LPARAM);
     LRESULT OnDropFiles(WPARAM drop, LPARAM);
     void OnExit();
+    // ID_RUN_AFG to ID_RUN_INTAKE: starts that program of the suite, or
+    // brings it to the front when it runs; a failure is shown.
+    void OnRunProgram(UINT id);
     void OnCmdCommonChDir();
     void OnPreferences();
     void OnToolTips();

@@ -286,6 +286,12 @@ void TZorvaneMDIFrame::OnUpdateToolBar(CCmdUI* ui)
     ui->SetCheck(bar && bar->IsWindowVisible());
 }
 
+void TZorvaneMDIFrame::OnRunProgram(UINT id)
+{
+    if (app != nullptr)
+        app->OnCmdExecZorvaneApp(id);
+}
+
 void TZorvaneMDIFrame::OnRecentFile(UINT id)
 {
     int index = static_cast<int>(id - ID_FILE_MRU_FIRST);

@@ -75,6 +75,8 @@ void TZorvaneToolBar::DockNextTo(TZorvaneToolBar& other)
 {
     if (frame == nullptr || other.m_hWnd == nullptr)
         return;
+    // The place just past the other bar's far edge: the bar goes in front
+    // of the bar that follows the other one, or last, so it sits after it.
     CRect rect;
     other.GetWindowRect(&rect);
     const DWORD side = other.CControlBar::GetBarStyle() & CBRS_ALIGN_ANY;
@@ -82,19 +84,19 @@ void TZorvaneToolBar::DockNextTo(TZorvaneToolBar& other)
     switch (side) {
     case CBRS_ALIGN_TOP:
         dockBar = AFX_IDW_DOCKBAR_TOP;
-        rect.OffsetRect(1, 0);
+        rect.OffsetRect(rect.Width(), 0);
         break;
     case CBRS_ALIGN_BOTTOM:
         dockBar = AFX_IDW_DOCKBAR_BOTTOM;
-        rect.OffsetRect(1, 0);
+        rect.OffsetRect(rect.Width(), 0);
         break;
     case CBRS_ALIGN_LEFT:
         dockBar = AFX_IDW_DOCKBAR_LEFT;
-        rect.OffsetRect(0, 1);
+        rect.OffsetRect(0, rect.Height());
         break;
     case CBRS_ALIGN_RIGHT:
         dockBar = AFX_IDW_DOCKBAR_RIGHT;
-        rect.OffsetRect(0, 1);
+        rect.OffsetRect(0, rect.Height());
         break;
     default:
         break;

@@ -36,7 +36,8 @@ public:
     // ui/controlbars.h, 0: where it is) in front of the bar at `rect`'s
     // top-left corner (screen coordinates; null: at the end of that side).
     void Dock(unsigned dockBarId, const CRect* rect);
-    // Docks the bar beside `other`, on the other bar's side.
+    // Docks the bar beside `other`, on the other bar's side, right after it
+    // (below it on a left or right side).
     void DockNextTo(TZorvaneToolBar& other);
     void EnableToolTips(int on);
     int HasToolTips() const { return toolTips; }

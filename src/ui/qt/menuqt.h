@@ -3,6 +3,8 @@
 // update of a pop-up's items on a command route.
 #pragma once
 
+#include <memory>
+
 #include "ui/menu.h"
 
 class QAction;
@@ -21,6 +23,11 @@ private:
     QAction* action;
 };
 
+// Deletes `menu` with its toolkit menu (items, pop-ups) once the event loop
+// that is running is next served, not in a nested loop: the command of one
+// of its items may be the caller, and the item must outlive it. Its items
+// send no command in the meantime.
+void AfxDeleteMenuLater(std::unique_ptr<CMenu> menu);
 // The toolkit's menu of `menu`; null for null or a menu without one.
 QMenu* AfxQMenuOf(const CMenu* menu);
 // The item of command `id` anywhere below `menu`, or null.

@@ -76,10 +76,32 @@ bool XdoTool(const std::vector<std::string>& args, std::string* output, std::str
     return r.exitCode == 0;
 }
 
+namespace {
+
+// Runs an xdotool search again while it fails because a window it was
+// looking at went away under it (BadWindow): programs open and close
+// status boxes and menus while a test looks for another window. The count
+// only guards against a search that never gets through.
+bool SearchWindows(const std::vector<std::string>& args, std::string* found)
+{
+    constexpr int kAttempts = 100;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::string errors;
+        found->clear();
+        if (XdoTool(args, found, &errors))
+            return true;
+        if (errors.find("BadWindow") == std::string::npos)
+            return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string WaitForWindow(const std::string& pattern)
 {
     std::string found;
-    if (!XdoTool({"search", "--sync", "--onlyvisible", "--name", pattern}, &found))
+    if (!SearchWindows({"search", "--sync", "--onlyvisible", "--name", pattern}, &found))
         return {};
     return found.substr(0, found.find('\n'));
 }
@@ -87,7 +109,7 @@ std::string WaitForWindow(const std::string& pattern)
 std::vector<std::string> VisibleWindows(const std::string& pattern)
 {
     std::string found;
-    XdoTool({"search", "--onlyvisible", "--name", pattern}, &found);
+    SearchWindows({"search", "--onlyvisible", "--name", pattern}, &found);
     std::vector<std::string> ids;
     std::istringstream in(found);
     for (std::string line; std::getline(in, line);)

@@ -52,7 +52,9 @@ TProgramResult RunProgramOnPath(const char* name, const std::vector<std::string>
 bool XdoTool(const std::vector<std::string>& args, std::string* output = nullptr, std::string* errors = nullptr);
 
 // The id of the first visible window whose name matches `pattern`, waited
-// for by xdotool (--sync); empty when the search fails.
+// for by xdotool (--sync); empty when the search fails. A search that
+// failed because another window went away during it runs again (both here
+// and in `VisibleWindows`).
 std::string WaitForWindow(const std::string& pattern);
 
 // The ids of the visible windows whose names match `pattern`, not waited
