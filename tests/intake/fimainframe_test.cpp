@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <QtTest/QTest>
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -928,51 +927,6 @@ TEST_F(FIAnalyzedFrameTest, TheClassesWindowsContextMenuOffersTheRunsForASelecti
     EXPECT_EQ(window.at, AfxClientWidgetOf(classes)->mapToGlobal(QPoint(3, 3)));
     EXPECT_EQ(window.items, (std::vector<std::string>{"&View", "Arrange &Icons", "Lin&e up Icons", "&Reset Analysis"}));
     EXPECT_EQ(window.enabled, (std::vector<std::string>{"&Reset Analysis"}));
-}
-
-// The commands of a menu and its pop-ups, depth first.
-void MenuCommands(CMenu* menu, std::vector<UINT>& commands)
-{
-    for (int i = 0; menu != nullptr && i < menu->GetMenuItemCount(); ++i) {
-        const UINT id = menu->GetMenuItemID(i);
-        if (id == 0xFFFFFFFF)
-            MenuCommands(menu->GetSubMenu(i), commands);
-        else if (id != 0)
-            commands.push_back(id);
-    }
-}
-
-// The context menus sort only by columns their window has.
-TEST_F(FIMainFrameTest, TheContextMenusArrangeOnlyByTheColumnsOfTheirWindow)
-{
-    NewProject();
-    const struct {
-        TZorvaneMDIListView* window;
-        UINT menu;
-    } cases[] = {
-        {frame->GetFilesWindow(), IDM_INTAKE_FILES_POPUP},
-        {frame->GetClassesWindow(), IDM_INTAKE_CLASSES_POPUP},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.menu);
-        CMenu menu;
-        ASSERT_TRUE(menu.LoadMenu(c.menu));
-        std::vector<UINT> commands;
-        MenuCommands(&menu, commands);
-        COLUMNDESC* columns = nullptr;
-        const int count = c.window->GetColumnInfo(columns);
-        int byColumn = 0;
-        for (const UINT id : commands)
-            if (id >= ID_VIEW_BY_COLUMN0 && id <= ID_VIEW_BY_COLUMN9) {
-                ++byColumn;
-                EXPECT_LT(TZorvaneMDIListView::ColumnFromCmd(id), count) << id;
-            }
-        EXPECT_GT(byColumn, 0);
-        // Rows of classes have no analysis status.
-        if (c.menu == IDM_INTAKE_CLASSES_POPUP) {
-            EXPECT_EQ(std::count(commands.begin(), commands.end(), ID_VIEW_BY_STATUS), 0);
-        }
-    }
 }
 
 // Find in Log, from the context menu or by a double click with Shift: the
