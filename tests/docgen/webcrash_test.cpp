@@ -22,6 +22,7 @@
 #include "docgen/webworkers.h"
 #include "kernel/system.h"
 #include "platform/atomicfile.h"
+#include "support/docgen/web_generation.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/crash_points.h"
 #include "support/platform/file_text.h"
@@ -65,13 +66,7 @@ protected:
 
     bool Gen(const std::string& dx, int updateWeb)
     {
-        const std::string file = sys.At("run.dx");
-        WriteText(file, dx);
-        THTMLOptions options;
-        options.webDirectory = Web().c_str();
-        options.updateWeb = updateWeb;
-        TDocgenWebToolbox toolbox(&sys.System());
-        return toolbox.GenHTML(file.c_str(), &options, 1, nullptr, 0) == 1;
+        return RunWebOverDx(sys.System(), sys.At("run.dx"), dx, Web(), updateWeb) == 1;
     }
 
     // The web before the run: five classes in two trees.

@@ -25,6 +25,7 @@
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "support/docgen/site_crawl.h"
+#include "support/docgen/web_generation.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
 #include "support/platform/program_run.h"
@@ -83,17 +84,10 @@ public:
     // Without `dialog` no message dialog is installed for the run.
     int Gen(const std::string& dx, int updateWeb, bool dialog = true)
     {
-        const std::string file = sys.At("run.dx");
-        WriteText(file, dx);
-        THTMLOptions options;
-        options.webDirectory = Web().c_str();
-        options.updateWeb = updateWeb;
         TESPDialog* installed = dialog ? nullptr : sys.System().SetESPDialog(nullptr);
-        TDocgenWebToolbox toolbox(&sys.System());
-        const int result = toolbox.GenHTML(file.c_str(), &options, 1, nullptr, 0);
+        const int result = RunWebOverDx(sys.System(), sys.At("run.dx"), dx, Web(), updateWeb, nullptr, &status);
         if (!dialog)
             sys.System().SetESPDialog(installed);
-        status = toolbox.Status();
         return result;
     }
 

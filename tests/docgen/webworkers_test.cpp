@@ -19,6 +19,7 @@
 #include "docgen/webworkers.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "support/docgen/web_generation.h"
 #include "support/kernel/recording_status.h"
 #include "support/kernel/system_fixture.h"
 #include "support/platform/file_text.h"
@@ -105,15 +106,7 @@ public:
     int Gen(const std::string& dx, int updateWeb, bool workers, TStatusDialog* progress = nullptr)
     {
         TWebWorkers::SetPolicy(workers ? 4 : 1 << 30, 4);
-        const std::string file = sys.At("run.dx");
-        WriteText(file, dx);
-        THTMLOptions options;
-        options.webDirectory = Web().c_str();
-        options.updateWeb = updateWeb;
-        TDocgenWebToolbox toolbox(&sys.System());
-        const int result = toolbox.GenHTML(file.c_str(), &options, 1, progress, 0);
-        status = toolbox.Status();
-        return result;
+        return RunWebOverDx(sys.System(), sys.At("run.dx"), dx, Web(), updateWeb, progress, &status);
     }
 
     // The messages shown, as kind and status.

@@ -24,6 +24,7 @@
 #include "appframe/app/appmodule.h"
 #include "appframe/frame/recentfiles.h"
 #include "appframe/frame/toolbar.h"
+#include "editor_double.h"
 #include "intake/ficlasseswindow.h"
 #include "intake/fifileswindow.h"
 #include "intake/filogwindow.h"
@@ -235,15 +236,10 @@ TEST_F(FIFrameKeysTest, KeysReachTheCommandsOfTheFrameAndOfTheActiveWindowsTable
 // nothing, while F7 of their tables still tiles.
 TEST_F(FIFrameKeysTest, CtrlShiftEEditsTheSelectedSourcesOnlyInTheFilesWindow)
 {
-    using TSetup = void (*)(LONG32 limit, int failingCall);
-    using TLog = const char* (*)();
-    const std::string bridge = ZRVN_TEST_MODULE_DIR "/libzrvntest_editor.so";
-    TSubSystem editor(bridge.c_str(), nullptr);
-    TSetup setup = nullptr;
-    TLog log = nullptr;
-    ASSERT_TRUE(editor.GetProcAddr("TestEdSetup", setup));
-    ASSERT_TRUE(editor.GetProcAddr("TestEdLog", log));
-    ASSERT_TRUE(sys.System().GetUserProfile()->WriteString("Subsystems", "EditorSubsystem", bridge.c_str()));
+    TEditorDouble editor(sys.System());
+    ASSERT_TRUE(editor.Ready());
+    const auto setup = editor.setup;
+    const auto log = editor.log;
     ASSERT_NO_FATAL_FAILURE(NewProjectByKey());
     TFIFilesWindow* files = frame->GetFilesWindow();
     ASSERT_EQ(files->AddPath(Touch("a.h").c_str(), 0), 1);

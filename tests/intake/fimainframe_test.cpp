@@ -23,6 +23,7 @@
 #include "capture/ficaptureoptions.h"
 #include "editkit/kit.h"
 #include "editkit/kitwindow.h"
+#include "editor_double.h"
 #include "intake/fianalysis.h"
 #include "intake/ficlasseswindow.h"
 #include "intake/fifileswindow.h"
@@ -629,16 +630,10 @@ TEST_F(FIMainFrameTest, AddFilesTakesEachChosenFileByItsType)
 
 TEST_F(FIMainFrameTest, EditSourceOpensTheSelectedFilesInNameOrderAtOnceOrOneByOne)
 {
-    using TSetup = void (*)(LONG32 limit, int failingCall);
-    using TLog = const char* (*)();
-    const std::string bridge = ZRVN_TEST_MODULE_DIR "/libzrvntest_editor.so";
-    // Kept loaded so that its log outlives the command's unloading.
-    TSubSystem editor(bridge.c_str(), nullptr);
-    TSetup setup = nullptr;
-    TLog log = nullptr;
-    ASSERT_TRUE(editor.GetProcAddr("TestEdSetup", setup));
-    ASSERT_TRUE(editor.GetProcAddr("TestEdLog", log));
-    ASSERT_TRUE(sys.System().GetUserProfile()->WriteString("Subsystems", "EditorSubsystem", bridge.c_str()));
+    TEditorDouble editor(sys.System());
+    ASSERT_TRUE(editor.Ready());
+    const auto setup = editor.setup;
+    const auto log = editor.log;
     NewProject();
     TFIFilesWindow* files = frame->GetFilesWindow();
     for (const char* name : {"c.cpp", "a.h", "b.h"})
@@ -964,15 +959,10 @@ TEST_F(FIAnalyzedFrameTest, FindInLogShowsTheLogAtTheFocusedFilesSection)
     EXPECT_EQ(kit->CursorLine(), SectionLine(kit, source));
 
     // Without Shift the file opens in the editor; with Ctrl nothing runs.
-    using TSetup = void (*)(LONG32 limit, int failingCall);
-    using TLog = const char* (*)();
-    const std::string bridge = ZRVN_TEST_MODULE_DIR "/libzrvntest_editor.so";
-    TSubSystem editor(bridge.c_str(), nullptr);
-    TSetup setup = nullptr;
-    TLog edited = nullptr;
-    ASSERT_TRUE(editor.GetProcAddr("TestEdSetup", setup));
-    ASSERT_TRUE(editor.GetProcAddr("TestEdLog", edited));
-    ASSERT_TRUE(sys.System().GetUserProfile()->WriteString("Subsystems", "EditorSubsystem", bridge.c_str()));
+    TEditorDouble editor(sys.System());
+    ASSERT_TRUE(editor.Ready());
+    const auto setup = editor.setup;
+    const auto edited = editor.log;
     setup(8, 0);
     frame->MDIActivate(files);
     QCoreApplication::processEvents();

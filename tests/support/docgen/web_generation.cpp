@@ -1,5 +1,8 @@
 #include "support/docgen/web_generation.h"
 
+#include "docgen/webtoolbox.h"
+#include "support/platform/file_text.h"
+
 namespace {
 
 THTMLOptions Options(const std::string& webDirectory, int updateWeb)
@@ -24,4 +27,16 @@ bool TWebGeneration::Run(std::initializer_list<std::pair<const char*, int>> clas
         if (!writer.RegisterClass(name, classType))
             return false;
     return writer.WriteClassList() != 0;
+}
+
+int RunWebOverDx(TSystem& system, const std::string& file, const std::string& dx, const std::string& webDirectory,
+    int updateWeb, TStatusDialog* progress, int* status)
+{
+    WriteText(file, dx);
+    THTMLOptions options = Options(webDirectory, updateWeb);
+    TDocgenWebToolbox toolbox(&system);
+    const int result = toolbox.GenHTML(file.c_str(), &options, 1, progress, 0);
+    if (status != nullptr)
+        *status = toolbox.Status();
+    return result;
 }

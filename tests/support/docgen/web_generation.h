@@ -5,6 +5,11 @@
 //     TSystemFixture sys;
 //     TWebGeneration web(sys.System(), sys.At("web"), 1);
 //     web.writer.SetUpWeb();
+//
+// And one whole run of the web toolbox over DX text, for the tests of runs:
+//
+//     int status = 0;
+//     RunWebOverDx(sys.System(), sys.At("run.dx"), dx, sys.At("web"), 0, nullptr, &status);
 #pragma once
 
 #include <memory>
@@ -13,6 +18,15 @@
 #include "codegen/newengine.h"
 #include "docgen/htmloptions.h"
 #include "docgen/webwriter.h"
+
+class TStatusDialog;
+
+// Writes `dx` to `file` and has the web toolbox build the web in
+// `webDirectory` from it (`updateWeb` 1 updates, 0 replaces), with the
+// progress dialog `progress` (may be null). The toolbox's result; its status
+// goes to `status` when given.
+int RunWebOverDx(TSystem& system, const std::string& file, const std::string& dx, const std::string& webDirectory,
+    int updateWeb, TStatusDialog* progress = nullptr, int* status = nullptr);
 
 class TWebGeneration {
 public:
