@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fi_screen.h"
 #include "support/appframe/program_user.h"
 #include "support/docgen/help_tools.h"
 #include "support/platform/file_text.h"
@@ -48,38 +49,26 @@ const char kUnclosedHeader[] = "// A header whose conditional never ends.\n"
                                "    int Count() const;\n"
                                "};\n";
 
-class FILogOnScreen : public ::testing::Test {
+class FILogOnScreen : public TFIScreenTest {
 protected:
     void SetUp() override
     {
-        const std::string missing = MissingXProgram();
-        if (!missing.empty())
-            GTEST_SKIP() << XProgramSkipReason(missing);
-        ASSERT_TRUE(user.Ready());
+        TFIScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The analysis goes without its option sheet.
         WriteText(user.ConfigFile(), "[Zorvane Learning Center]\nQuickTour4=1\n"
                                      "[Fleet Intake Desktop Options]\nBypassCommandOptions=Yes\n");
-        std::filesystem::create_directories(user.At("work/src"));
         std::filesystem::create_directories(user.At("work/bin"));
         WriteText(user.At("work/src/bad.h"), kBadHeader);
         WriteText(user.At("work/src/unclosed.h"), kUnclosedHeader);
         WriteText(Project(), "[Intake Files]\nCount=2\n0=+" + user.At("work/src/bad.h") + "@1\n1=+" +
                                  user.At("work/src/unclosed.h") + "@1\n");
-        std::string why;
-        ASSERT_TRUE(server.Start(why, TProgramUser::kLimitMs)) << why;
+        StartServer();
     }
 
-    std::string Project() const { return user.At("work/p.zcp"); }
     std::string Log() const { return user.At("work/p.log"); }
 
-    // Runs xdotool with `args`; its output without the last line feed.
-    std::string Xdotool(const std::vector<std::string>& args)
-    {
-        std::string out;
-        std::string errors;
-        EXPECT_TRUE(XdoTool(args, &out, &errors)) << "xdotool " << args.front() << ": " << errors;
-        return out;
-    }
     // Presses keys (xdotool's key names) one after the other in the window
     // that has the focus; each has reached the program once the request
     // after it is served.
@@ -96,11 +85,6 @@ protected:
         ASSERT_TRUE(user.Send(""));
         EXPECT_EQ(ShootTestScreen(name), "");
     }
-
-    // The program goes before its X server does, and the recording browser
-    // after the program.
-    TVirtualXServer server;
-    TProgramUser user{"ZrvnFI", ZRVNAPP_INTAKE};
 };
 
 // A project named on the command line is open once the program serves the

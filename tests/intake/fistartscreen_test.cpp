@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fi_screen.h"
 #include "support/appframe/program_user.h"
 #include "support/platform/file_text.h"
 #include "support/platform/program_run.h"
@@ -23,30 +24,18 @@
 
 namespace {
 
-class FIStartOnScreen : public ::testing::Test {
+class FIStartOnScreen : public TFIScreenTest {
 protected:
     void SetUp() override
     {
-        const std::string missing = MissingXProgram();
-        if (!missing.empty())
-            GTEST_SKIP() << XProgramSkipReason(missing);
-        ASSERT_TRUE(user.Ready());
-        std::filesystem::create_directories(user.At("work/src"));
+        TFIScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         WriteText(user.At("work/src/a.h"), "class A {};\n");
         WriteText(Project(), "[Intake Files]\nCount=1\n0=+" + user.At("work/src/a.h") + "@0\n");
-        std::string why;
-        ASSERT_TRUE(server.Start(why, TProgramUser::kLimitMs)) << why;
+        StartServer();
     }
 
-    std::string Project() const { return user.At("work/p.zcp"); }
-
-    std::string Xdotool(const std::vector<std::string>& args)
-    {
-        std::string out;
-        std::string errors;
-        EXPECT_TRUE(XdoTool(args, &out, &errors)) << "xdotool " << args.front() << ": " << errors;
-        return out;
-    }
     // The frame's size as xdotool tells it ("WIDTH=...\nHEIGHT=...").
     std::string Size(const std::string& window)
     {
@@ -59,9 +48,6 @@ protected:
         }
         return size;
     }
-
-    TVirtualXServer server;
-    TProgramUser user{"ZrvnFI", ZRVNAPP_INTAKE};
 };
 
 TEST_F(FIStartOnScreen, TheNextStartReopensTheNewestProjectInAFrameOfTheSameSize)
