@@ -106,7 +106,23 @@ TFIMainFrame::TFIMainFrame(TZorvaneApp* app) : TZorvaneMDICwFrame(app)
     menuFileName = "ZrvnFICw.mnu";
 }
 
-TFIMainFrame::~TFIMainFrame() = default;
+TFIMainFrame::~TFIMainFrame()
+{
+    SetProjectProfile(nullptr);
+}
+
+void TFIMainFrame::SetProjectProfile(const std::string* path)
+{
+    TSystem* system = GetSystem();
+    if (system != nullptr && projectProfile != nullptr && system->GetProjectProfile() == projectProfile.get())
+        system->SetProjectProfile(nullptr);
+    projectProfile.reset();
+    if (path == nullptr)
+        return;
+    projectProfile = OpenProfile(*path);
+    if (system != nullptr)
+        system->SetProjectProfile(projectProfile.get());
+}
 
 int TFIMainFrame::AfterCreate()
 {
@@ -196,6 +212,7 @@ int TFIMainFrame::Open(const char* path, TAppWindowInfo*)
     project.MarkClean();
     projectPath = chosen;
     projectOpen = true;
+    SetProjectProfile(&projectPath);
     GetSymbolTable().Reset();
     TPathname logName(chosen.c_str());
     logName.Ext(".log");
@@ -223,6 +240,7 @@ int TFIMainFrame::CloseAll()
     project.MarkClean();
     projectPath.clear();
     projectOpen = false;
+    SetProjectProfile(nullptr);
     ShowMenuOf(0);
     UpdateTitle();
     return 1;
@@ -268,6 +286,7 @@ int TFIMainFrame::SaveAs()
     CopyLogTo(path);
     RefreshLog();
     projectPath = path;
+    SetProjectProfile(&projectPath);
     project.MarkDirty();
     UpdateTitle();
     TPathname(path.c_str()).ChangeFileDir();

@@ -76,6 +76,9 @@ public:
     TFILogWindow* GetLogWindow() const { return logWindow; }
     // A profile over `path` with the system's profile map.
     std::unique_ptr<TProfile> OpenProfile(const std::string& path) const;
+    // Makes a profile over `path` the system's project profile; null: the
+    // system has none.
+    void SetProjectProfile(const std::string* path);
     // The program title, " - " and the project's name, " *" while changed.
     void UpdateTitle();
     // Shows the menu bar of the window of `type` (20 to 22) that became the
@@ -137,6 +140,10 @@ private:
 
     TFIProject project;
     std::string projectPath;
+    // The open project's file as the system's project profile: the capture
+    // and desktop options are read from and saved to it while the project is
+    // open (`GetUserProfile(1)`), with the user profile as its fallback.
+    std::unique_ptr<TProfile> projectProfile;
     bool projectOpen = false;
     TStringAtomTable atoms;
     std::unique_ptr<TCaptureSymbolTable> symbols;

@@ -774,6 +774,28 @@ TEST_F(FIMainFrameTest, ABadCaptureOptionValueIsToldWithTheValueBeforeTheAnalysi
     EXPECT_NE(ReadText(work.At("Project1.log")).find("\nAnalyzed:  "), std::string::npos);
 }
 
+// While a project is open its file is the system's project profile: the
+// options are read from and written to it, with the user profile behind it;
+// closing the project ends it.
+TEST_F(FIMainFrameTest, TheOpenProjectsFileIsTheProfileOfItsOptions)
+{
+    ASSERT_EQ(sys.System().GetProjectProfile(), nullptr);
+    ASSERT_EQ(frame->Open(work.At("p.zcp").c_str(), nullptr), 1);
+    TProfile* project = sys.System().GetProjectProfile();
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(frame->GetUserProfile(1), project);
+    EXPECT_EQ(std::string(project->Path()), work.At("p.zcp"));
+    const auto guardStyle = SceProfileItem(TFICaptureOptions::Section, TFICaptureOptions::KeyGuardStyle);
+    ASSERT_TRUE(project->WriteString(guardStyle, "Sideways"));
+    EXPECT_NE(ReadText(work.At("p.zcp")).find("Sideways"), std::string::npos);
+    TProfile* user = sys.System().GetUserProfile();
+    EXPECT_EQ(ReadText(user->Path()).find("Sideways"), std::string::npos);
+
+    ASSERT_EQ(frame->CloseAll(), 1);
+    EXPECT_EQ(sys.System().GetProjectProfile(), nullptr);
+    EXPECT_EQ(frame->GetUserProfile(1), user);
+}
+
 // A pop-up menu as it opened: its items (separators and sub-menus left out
 // of the enabled states, which their own update gives) and where it opened.
 struct TShownPopup {
