@@ -154,8 +154,10 @@ int TFIMainFrame::CreateToolBars()
 
 int TFIMainFrame::CreateStatusBar()
 {
-    static const UINT panes[] = {0, IdPaneSelection, IdPaneModified};
-    return statusBar.Create(this) && statusBar.SetIndicators(panes, 3);
+    // The active project (the system's project profile) between the message
+    // and the selection.
+    static const UINT panes[] = {0, IdPaneProject, IdPaneSelection, IdPaneModified};
+    return statusBar.Create(this) && statusBar.SetIndicators(panes, 4);
 }
 
 std::unique_ptr<TProfile> TFIMainFrame::OpenProfile(const std::string& path) const

@@ -790,10 +790,15 @@ TEST_F(FIMainFrameTest, TheOpenProjectsFileIsTheProfileOfItsOptions)
     EXPECT_NE(ReadText(work.At("p.zcp")).find("Sideways"), std::string::npos);
     TProfile* user = sys.System().GetUserProfile();
     EXPECT_EQ(ReadText(user->Path()).find("Sideways"), std::string::npos);
+    // The status bar's second pane names the active project.
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(1), "p ");
 
     ASSERT_EQ(frame->CloseAll(), 1);
     EXPECT_EQ(sys.System().GetProjectProfile(), nullptr);
     EXPECT_EQ(frame->GetUserProfile(1), user);
+    frame->OnIdleUpdateCmdUI();
+    EXPECT_EQ(frame->GetStatusBar().GetPaneText(1), "<None> ");
 }
 
 // A pop-up menu as it opened: its items (separators and sub-menus left out
