@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,6 +11,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
+#include <QResizeEvent>
 
 #include "ui/controlbars.h"
 #include "ui/qt/frameqt.h"
@@ -444,6 +447,65 @@ private:
 
 }  // namespace
 
+// The default size of a child made without a placement of its own: three
+// quarters of the frame's client area, as the platform gives a child made
+// with default coordinates, not the toolkit's smallest size for its
+// contents. A child made before the frame is laid out (a program opening its
+// windows at start-up) gets it when the client area first has a size,
+// unless something (a stored placement, a tiling) has sized it meanwhile.
+class TDefaultChildSize : public QObject {
+public:
+    static void Give(QMdiArea* area, QMdiSubWindow* sub)
+    {
+        if (Apply(area->viewport()->size(), sub))
+            return;
+        // Found by its name: the class has no meta-object of its own.
+        QObject* found = area->viewport()->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly);
+        auto* waiting =
+            found != nullptr ? static_cast<TDefaultChildSize*>(found) : new TDefaultChildSize(area->viewport());
+        waiting->children.push_back({sub, sub->size()});
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Resize)
+            return false;
+        const QSize client = static_cast<QResizeEvent*>(event)->size();
+        if (client.width() < kMinimum || client.height() < kMinimum)
+            return false;
+        for (const auto& [sub, made] : children)
+            if (sub != nullptr && sub->size() == made)
+                Apply(client, sub);
+        children.clear();
+        // Gone by name at once, so that a child made from now on finds none.
+        setObjectName(QString());
+        deleteLater();
+        return false;
+    }
+
+private:
+    // A client area smaller than this is one not laid out yet.
+    static constexpr int kMinimum = 100;
+
+    static constexpr const char* kName = "zrvnDefaultChildSize";
+
+    explicit TDefaultChildSize(QWidget* viewport) : QObject(viewport)
+    {
+        setObjectName(kName);
+        viewport->installEventFilter(this);
+    }
+
+    static bool Apply(const QSize& client, QMdiSubWindow* sub)
+    {
+        if (client.width() < kMinimum || client.height() < kMinimum)
+            return false;
+        sub->resize(client.width() * 3 / 4, client.height() * 3 / 4);
+        return true;
+    }
+
+    std::vector<std::pair<QPointer<QMdiSubWindow>, QSize>> children;
+};
+
 // Makes MDI children around a widget of the toolkit.
 class TFrameBridge {
 public:
@@ -459,6 +521,7 @@ public:
         new TChildCloseFilter(sub, child->m_hWnd);
         child->SetWindowText(title);
         sub->show();
+        TDefaultChildSize::Give(area, sub);
         return TRUE;
     }
 };

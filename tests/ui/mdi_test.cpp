@@ -94,6 +94,19 @@ protected:
     std::vector<CMDIChildWnd*> children;
 };
 
+// A child made without a placement of its own is not left at the toolkit's
+// smallest size for its contents: it gets three quarters of the client area,
+// as a child made with default coordinates does.
+TEST_F(Mdi, AChildMadeWithoutAPlacementGetsThreeQuartersOfTheClientArea)
+{
+    const QRect client = Client();
+    ASSERT_GE(client.width(), 100);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Geometry(i).size(), QSize(client.width() * 3 / 4, client.height() * 3 / 4));
+    }
+}
+
 TEST_F(Mdi, TileTallLaysTheChildrenSideBySideOverTheClientArea)
 {
     EXPECT_TRUE(frame->OnCommand(MAKEWPARAM(ID_WINDOW_TILE_VERT, 0), 0));
