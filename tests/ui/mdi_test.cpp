@@ -107,6 +107,29 @@ TEST_F(Mdi, AChildMadeWithoutAPlacementGetsThreeQuartersOfTheClientArea)
     }
 }
 
+// Children made before the frame is laid out get the default size once the
+// client area has one; a child sized meanwhile (a stored placement) keeps
+// its size.
+TEST(MdiDefaultSize, ChildrenMadeBeforeTheFrameIsLaidOutGetItWhenTheClientAreaHasASize)
+{
+    auto* frame = new CMDIFrameWnd;
+    ASSERT_TRUE(frame->Create("MDI"));
+    ASSERT_LT(AfxMdiAreaOf(frame)->viewport()->height(), 100);
+    auto* plain = new CMDIChildWnd;
+    auto* placed = new CMDIChildWnd;
+    ASSERT_TRUE(plain->Create("Plain", frame));
+    ASSERT_TRUE(placed->Create("Placed", frame));
+    AfxSubWindowOf(placed)->resize(321, 123);
+    AfxWidgetOf(frame)->resize(900, 600);
+    frame->ShowWindow(SW_SHOW);
+    QCoreApplication::processEvents();
+    const QSize client = AfxMdiAreaOf(frame)->viewport()->size();
+    ASSERT_GE(client.width(), 100);
+    EXPECT_EQ(AfxSubWindowOf(plain)->size(), QSize(client.width() * 3 / 4, client.height() * 3 / 4));
+    EXPECT_EQ(AfxSubWindowOf(placed)->size(), QSize(321, 123));
+    delete frame;
+}
+
 TEST_F(Mdi, TileTallLaysTheChildrenSideBySideOverTheClientArea)
 {
     EXPECT_TRUE(frame->OnCommand(MAKEWPARAM(ID_WINDOW_TILE_VERT, 0), 0));
