@@ -299,9 +299,17 @@ int THTMLUpdateEngine::EndOfUpdate()
         workers = nullptr;
         if (!allInPlace && !failed)
             return Failed(&failure, 0);
-        for (const String& base : pageWriter.TakeLaterPlaceholders())
-            if (!failed && !pageWriter.WriteMissingClassPage(base) && !Failed(&pageWriter, 1))
+        // The placeholders of the classes entered, also after the user
+        // stopped the run at a class (as they were written before it); only
+        // then nothing more is asked.
+        for (const String& base : pageWriter.TakeLaterPlaceholders()) {
+            if (pageWriter.WriteMissingClassPage(base))
+                continue;
+            if (failed)
+                pageWriter.ClearError();
+            else if (!Failed(&pageWriter, 1))
                 return 0;
+        }
     }
     // Without a class no web was set up, so there is nothing to list.
     if (GetState() == StateIdle && !failed && !firstClass && !StatIsCanceled()) {

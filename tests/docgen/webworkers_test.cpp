@@ -223,6 +223,33 @@ TEST_F(WebWorkersTest, ACancelStopsEveryWorkerAndLeavesOutTheLists)
     EXPECT_FALSE(fs::exists(Web("Objects/Charts.dat")));
 }
 
+// A user who stops the run at a class (declining the warning about a second
+// class of one name) still gets the placeholder pages of the bases of the
+// classes before it, as a run without workers writes them with each class,
+// and is asked what a run without workers asks.
+TEST_F(WebWorkersTest, AStopAtAClassKeepsThePlaceholdersOfTheClassesBeforeIt)
+{
+    std::vector<std::pair<int, int>> shown[2];
+    for (int workers = 0; workers < 2; ++workers) {
+        SCOPED_TRACE(workers ? "with workers" : "without workers");
+        fs::remove_all(Web());
+        fs::create_directories(Web());
+        sys.Dialog().Clear();
+        const std::string dx = ManyClasses("C") + ClassText("C7", {"TOther"}) + ClassText("TLast", {"C7"});
+        EXPECT_EQ(Gen(dx, 0, workers != 0), 1) << status;
+        shown[workers] = Shown();
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker was left behind";
+        EXPECT_TRUE(fs::exists(Web("Objects/TMissing/Main.htm")));
+        EXPECT_TRUE(fs::exists(Web("Objects/TAbsent~1~/Main.htm")));
+        EXPECT_FALSE(fs::exists(Web("Objects/TOther")));
+        EXPECT_FALSE(fs::exists(Web("Objects/List.htm")));
+    }
+    ASSERT_FALSE(shown[0].empty());
+    EXPECT_EQ(shown[0].front(),
+        std::make_pair(static_cast<int>(TScriptedDialog::Warning), static_cast<int>(ESP_DUPLICATE_WEB_CLASS)));
+    EXPECT_EQ(shown[1], shown[0]);
+}
+
 TEST(WebWorkers, ASmallRunHasNoneAndALargeOneAWorkerPerProcessorUpToItsBound)
 {
     EXPECT_EQ(TWebWorkers::WorkersFor(0), 0);
