@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QStyle>
 
 #include "ui/controlbars.h"
 #include "ui/qt/frameqt.h"
@@ -495,11 +496,24 @@ private:
         viewport->installEventFilter(this);
     }
 
+    // The size, and a place cascaded after the children made before it (by
+    // the height of a title bar each, from the corner again once a child
+    // would no longer fit).
     static bool Apply(const QSize& client, QMdiSubWindow* sub)
     {
         if (client.width() < kMinimum || client.height() < kMinimum)
             return false;
-        sub->resize(client.width() * 3 / 4, client.height() * 3 / 4);
+        const QSize size(client.width() * 3 / 4, client.height() * 3 / 4);
+        sub->resize(size);
+        QMdiArea* area = sub->mdiArea();
+        if (area == nullptr)
+            return true;
+        const int step = std::max(1, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
+        const int fitting =
+            std::max(1, std::min(client.width() - size.width(), client.height() - size.height()) / step + 1);
+        const int before = static_cast<int>(area->subWindowList(QMdiArea::CreationOrder).indexOf(sub));
+        const int offset = (std::max(0, before) % fitting) * step;
+        sub->move(offset, offset);
         return true;
     }
 

@@ -96,7 +96,8 @@ protected:
 
 // A child made without a placement of its own is not left at the toolkit's
 // smallest size for its contents: it gets three quarters of the client area,
-// as a child made with default coordinates does.
+// cascaded after the children before it, as a child made with default
+// coordinates does.
 TEST_F(Mdi, AChildMadeWithoutAPlacementGetsThreeQuartersOfTheClientArea)
 {
     const QRect client = Client();
@@ -105,6 +106,11 @@ TEST_F(Mdi, AChildMadeWithoutAPlacementGetsThreeQuartersOfTheClientArea)
         SCOPED_TRACE(i);
         EXPECT_EQ(Geometry(i).size(), QSize(client.width() * 3 / 4, client.height() * 3 / 4));
     }
+    // Cascaded from the corner, each one further down and right.
+    EXPECT_EQ(Geometry(0).topLeft(), QPoint(0, 0));
+    EXPECT_GT(Geometry(1).x(), 0);
+    EXPECT_EQ(Geometry(1).x(), Geometry(1).y());
+    EXPECT_EQ(Geometry(2).x(), 2 * Geometry(1).x());
 }
 
 // Children made before the frame is laid out get the default size once the
