@@ -87,7 +87,6 @@ ON_UPDATE_COMMAND_UI(ID_INTAKE_CLOSE_PROJECT, OnUpdIfProjectOpen)
 ON_COMMAND_RANGE(ID_INTAKE_FILES_WINDOW, ID_INTAKE_LOG_WINDOW, OnCmdToggleWindow)
 ON_UPDATE_COMMAND_UI_RANGE(ID_INTAKE_FILES_WINDOW, ID_INTAKE_LOG_WINDOW, OnUpdToggleWindow)
 ON_MESSAGE(WmNewProject, OnNewProject)
-ON_MESSAGE(WmShowMenu, OnShowMenu)
 END_MESSAGE_MAP()
 
 TFIMainFrame::TFIMainFrame(TZorvaneApp* app) : TZorvaneMDICwFrame(app)
@@ -384,21 +383,12 @@ void TFIMainFrame::ShowMenuOf(int type)
     default:
         break;
     }
-    const bool posted = wantedMenu != 0;
-    wantedMenu = wanted;
-    if (!posted)
-        PostMessage(WmShowMenu);
-}
-
-LRESULT TFIMainFrame::OnShowMenu(WPARAM, LPARAM)
-{
-    const UINT wanted = wantedMenu;
-    wantedMenu = 0;
+    // The menu bar may be replaced from a command of that bar: the old one
+    // is freed once the command has returned.
     if (shownMenu == 0)
         shownMenu = static_cast<UINT>(menuId);
-    if (wanted != 0 && wanted != shownMenu && LoadMenu(wanted))
+    if (wanted != shownMenu && LoadMenu(wanted))
         shownMenu = wanted;
-    return 0;
 }
 
 void TFIMainFrame::UpdateTitle()

@@ -32,7 +32,7 @@ public:
     // New Project: the engines notify their windows with WM_USER + 100, so
     // that number would open a project whenever an engine notified this
     // frame; this message is the program's own.
-    enum : UINT { WmNewProject = WM_USER + 0x300, WmShowMenu = WM_USER + 0x301 };
+    enum : UINT { WmNewProject = WM_USER + 0x300 };
     enum { ClassesWindowType = 21, LogWindowType = 22 };
 
     explicit TFIMainFrame(TZorvaneApp* app);
@@ -82,9 +82,7 @@ public:
     // The program title, " - " and the project's name, " *" while changed.
     void UpdateTitle();
     // Shows the menu bar of the window of `type` (20 to 22) that became the
-    // active one, or the frame's own (File and Help) for any other type. The
-    // bar changes once the message queue is served (`WmShowMenu`): a window
-    // is often activated by a command of the menu bar that is replaced.
+    // active one, or the frame's own (File and Help) for any other type.
     void ShowMenuOf(int type);
     UINT GetShownMenu() const { return shownMenu; }
 
@@ -123,7 +121,6 @@ protected:
     void OnUpdToggleWindow(CCmdUI* ui);
     void OnUpdIfProjectOpen(CCmdUI* ui);
     LRESULT OnNewProject(WPARAM, LPARAM);
-    LRESULT OnShowMenu(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -160,5 +157,4 @@ private:
     TFILogWindow* logWindow = nullptr;
     // The menu resource shown in the menu bar, and the one to show next.
     UINT shownMenu = 0;
-    UINT wantedMenu = 0;
 };
