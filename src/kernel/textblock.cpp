@@ -52,7 +52,6 @@ TTextBlock::~TTextBlock()
 void TTextBlock::Init(LONG32 limit)
 {
     bufCapacity = uInitStrBufSize;
-    stream = NewMemoryStream();
     length = 0;
     if (limit <= 0)
         maxRAM = lDefaultMaxRAM;
@@ -85,8 +84,16 @@ void TTextBlock::Flush()
 {
     Release();
     bufCapacity = uInitStrBufSize;
-    stream = NewMemoryStream();
     length = 0;
+}
+
+std::iostream& TTextBlock::Stream() const
+{
+    // Most blocks of a model stay empty and are never read: their memory
+    // stream (costly to make, for its locale) is made when first needed.
+    if (!stream)
+        stream = NewMemoryStream();
+    return *stream;
 }
 
 int TTextBlock::Append(const char* data, size_t n)
@@ -94,9 +101,10 @@ int TTextBlock::Append(const char* data, size_t n)
     if (n == 0)
         return 1;
     if (InMemory()) {
-        stream->clear();
-        stream->write(data, static_cast<std::streamsize>(n));
-        return stream->good() ? 1 : 0;
+        std::iostream& memory = Stream();
+        memory.clear();
+        memory.write(data, static_cast<std::streamsize>(n));
+        return memory.good() ? 1 : 0;
     }
     // On disk the bytes go straight to the descriptor, so that a failed
     // write is seen at once; a partly written line is cut off again. The
@@ -150,7 +158,7 @@ int TTextBlock::ForceToDisk()
     int newFd = -1;
     if (!path->CreateTmp(nullptr, nullptr, &newFd))
         return 0;
-    std::string text = static_cast<std::stringstream*>(stream.get())->str();
+    std::string text = stream ? static_cast<std::stringstream*>(stream.get())->str() : std::string();
     if (!SceWriteAllAt(newFd, text.data(), static_cast<size_t>(length), 0)) {
         ::close(newFd);
         path->Delete();
@@ -174,7 +182,7 @@ int TTextBlock::ForceToDisk()
 int TTextBlock::ForceToMemory()
 {
     if (InMemory())
-        return stream->good() ? 1 : 0;
+        return Stream().good() ? 1 : 0;
     if (length > maxRAM)
         return 0;
     auto memory = NewMemoryStream();
@@ -201,9 +209,10 @@ int TTextBlock::ForceToMemory()
 
 std::istream& TTextBlock::GetInputStream() const
 {
-    stream->clear();
-    stream->seekg(0);
-    return *stream;
+    std::iostream& text = Stream();
+    text.clear();
+    text.seekg(0);
+    return text;
 }
 
 TTextBlock& TTextBlock::operator=(const TTextBlock& other)
@@ -212,6 +221,8 @@ TTextBlock& TTextBlock::operator=(const TTextBlock& other)
         return *this;
     Flush();
     maxRAM = other.maxRAM;
+    if (other.length == 0)
+        return *this;
     // Lines of any length are copied whole.
     std::istream& in = other.GetInputStream();
     std::string line;

@@ -71,14 +71,17 @@ private:
     int Append(const char* data, size_t n);
     // Frees the stream and the file; the block is empty in memory.
     void Release();
+    // The stream of the text, made on first use while in memory.
+    std::iostream& Stream() const;
 
     unsigned bufCapacity = 0;            // 0 while on disk
     std::unique_ptr<TPathname> tmpPath;  // the temporary file while on disk
     int fd = -1;                         // its descriptor (closed by fileBuf)
     std::unique_ptr<std::streambuf> fileBuf;
-    // A string stream holding the text while in memory; a reading stream on
-    // the file while on disk.
-    std::unique_ptr<std::iostream> stream;
+    // A string stream holding the text while in memory (none until the
+    // text is first written or read); a reading stream on the file while on
+    // disk.
+    mutable std::unique_ptr<std::iostream> stream;
     LONG32 length = 0;
     LONG32 maxRAM = 0;
 };
