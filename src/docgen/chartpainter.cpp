@@ -151,7 +151,23 @@ void TChartPainter::NewImage(int width, int height, const TColourSet& set)
         gdImageDestroy(image);
     image = gdImageCreate(width, height);
     SetPalette(set);
-    gdImageFilledRectangle(image, 0, 0, width - 1, height - 1, background);
+    FillRectangle(0, 0, width - 1, height - 1, background);
+}
+
+void TChartPainter::FillRectangle(int x1, int y1, int x2, int y2, int colour)
+{
+    // Row by row into the palette image's pixels: the library sets a filled
+    // shape's pixels one call each.
+    if (image == nullptr)
+        return;
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, gdImageSX(image) - 1);
+    y2 = std::min(y2, gdImageSY(image) - 1);
+    if (x1 > x2)
+        return;
+    for (int y = y1; y <= y2; ++y)
+        std::memset(&gdImagePalettePixel(image, x1, y), colour, static_cast<std::size_t>(x2 - x1 + 1));
 }
 
 void TChartPainter::NewClassImage(const TColourSet& set)
@@ -195,7 +211,9 @@ void TChartPainter::DrawBox(int x, int y, int outlineIndex, int fillIndex)
     const int right = x + boxWidth - 1;
     const int bottom = y + boxHeight - 1;
     gdPoint points[] = {{x, y}, {right, y}, {right, bottom}, {x, bottom}};
-    DrawPolygon(points, 4, outlineIndex, fillIndex);
+    // The whole box filled, then its outline over the edge.
+    FillRectangle(x, y, right, bottom, fillIndex == -1 ? fill : fillIndex);
+    gdImagePolygon(image, points, 4, outlineIndex == -1 ? outline : outlineIndex);
 }
 
 void TChartPainter::DrawHexagon(int x, int y, int outlineIndex, int fillIndex)

@@ -113,6 +113,8 @@ private:
     int ColorIndex(TColour colour);
 
     void DrawPolygon(gdPoint* points, int count, int outlineIndex, int fillIndex);
+    // Sets the pixels of the rectangle (clipped to the image) to `colour`.
+    void FillRectangle(int x1, int y1, int x2, int y2, int colour);
     void DrawBox(int x, int y, int outlineIndex, int fillIndex);
     void DrawHexagon(int x, int y, int outlineIndex, int fillIndex);
     void DrawHorizontalLine(int y, int x1, int x2, int width);
