@@ -327,7 +327,7 @@ int TClassHierarchy::GenerateHierarchicalTrees(TPathname chartDir, TPathname ima
     StatStatus("Class:", -1);
     StatStatus(0, -2);
     for (const auto& [name, node] : classMap)
-        if (!GenerateTreeFile(chartDir, name))
+        if (DrawsChartOf(name) && !GenerateTreeFile(chartDir, name))
             return 0;
     if (IsCanceled())
         return 0;
@@ -343,16 +343,34 @@ int TClassHierarchy::GenerateHierarchicalTrees(TPathname chartDir, TPathname ima
     return StoreChartData(chartDir);
 }
 
+int TClassHierarchy::GenerateClassCharts(TPathname chartDir)
+{
+    if (chartDir.Len() == 0)
+        return Fail(ESP_CANT_CREATE_DIRECTORY, "Hierarchy chart directory");
+    if (!chartDir.Fullpath())
+        return TheFailure(chartDir);
+    if (!CheckChartModel())
+        return 0;
+    for (const auto& [name, node] : classMap)
+        if (DrawsChartOf(name) && !GenerateTreeFile(chartDir, name))
+            return 0;
+    return GenerateClassTiles(chartDir);
+}
+
+int TClassHierarchy::DrawsChartOf(const String& name) const
+{
+    return !drawsChartOf || drawsChartOf(name);
+}
+
 // Paints the connectors and the tiles of every class of the run. A tile
 // that cannot be written fails the generation: the page would show a broken
 // image.
 namespace {
 
-// The class tiles are drawn and encoded by the update's thread and at most
-// this many helpers side by side, this many classes at a time (a bound on
-// the encoded tiles held), then written in the classes' order by the
+// The class tiles are drawn and encoded by the update's thread and a few
+// helpers (`tileHelpers`) side by side, this many classes at a time (a bound
+// on the encoded tiles held), then written in the classes' order by the
 // update's thread alone, into its batch.
-constexpr unsigned kTileHelpers = 3;
 constexpr std::size_t kTileClassesAtATime = 256;
 
 struct TClassTiles {
@@ -384,14 +402,21 @@ int TClassHierarchy::GenerateGifs(const TPathname& chartDir, const TPathname& im
     SetChartFont(painter);
     if (!painter.PaintConnectorTiles(imageDir.Path()))
         return Fail(ESP_WRITE_ERROR, painter.FailedPath().c_str());
+    return GenerateClassTiles(chartDir);
+}
+
+int TClassHierarchy::GenerateClassTiles(const TPathname& chartDir)
+{
+    TChartPainter painter;
+    SetChartFont(painter);
     std::vector<const String*> names;
     for (const auto& [name, node] : classMap) {
-        if (options->updateWeb && !node->updated)
+        if ((options->updateWeb && !node->updated) || !DrawsChartOf(name))
             continue;
         names.push_back(&name);
     }
     // One painter per thread; a tile depends on the font and its text alone.
-    std::vector<std::unique_ptr<TChartPainter>> painters(SceWorkThreads(kTileHelpers));
+    std::vector<std::unique_ptr<TChartPainter>> painters(SceWorkThreads(tileHelpers));
     for (auto& threadPainter : painters) {
         threadPainter = std::make_unique<TChartPainter>();
         SetChartFont(*threadPainter);
@@ -403,7 +428,7 @@ int TClassHierarchy::GenerateGifs(const TPathname& chartDir, const TPathname& im
         for (std::size_t i = 0; i < count; ++i)
             texts[i] = DisplayName(*names[first + i]).c_str();
         std::vector<TClassTiles> tiles(count);
-        SceShareWork(count, kTileHelpers, [&](unsigned helper, std::size_t i) {
+        SceShareWork(count, tileHelpers, [&](unsigned helper, std::size_t i) {
             TChartPainter& threadPainter = *painters[helper];
             threadPainter.SetText(texts[i].c_str());
             threadPainter.EncodeClassTiles(tiles[i].tiles);

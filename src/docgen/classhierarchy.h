@@ -31,6 +31,7 @@
 // as it was. Failures follow the ESP protocol; used by one thread.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -62,6 +63,7 @@ public:
     // The deepest chart level: levels 0 to kMaxLevel have a line each.
     static constexpr int kMaxLevel = 4096;
     static constexpr long long kDefaultTileLimit = 1000000;
+    static constexpr unsigned kDefaultTileHelpers = 3;
 
     // Nothing is owned. The dialog (may be null) shows the progress and
     // tells of a cancel; `ownsDialog` as for `TStatusDialogUser`.
@@ -75,6 +77,10 @@ public:
     // Writes all chart output: pages below `chartDir` (the web's "Objects"),
     // connectors into `imageDir` (the web's "Images"), "Charts.dat" last.
     int GenerateHierarchicalTrees(TPathname chartDir, TPathname imageDir);
+    // Writes the chart pages and the tiles of the classes below `chartDir`
+    // alone, after the same check of the relation: what a worker process
+    // of a run draws for its share.
+    int GenerateClassCharts(TPathname chartDir);
 
     // Reads "Charts.dat" of `dir` in update mode; always 1 (a missing file
     // is no failure).
@@ -97,6 +103,11 @@ public:
     // set by the update engine once the class list is written: a line of
     // "Charts.dat" for any other class is left out. Null takes every line.
     const std::map<String, int>* webClasses = nullptr;
+    // Whether this process draws the chart page and tiles of a class; empty
+    // for every class. The others are drawn by another process.
+    std::function<int(const String&)> drawsChartOf;
+    // The threads that draw tiles beside the caller's.
+    unsigned tileHelpers = kDefaultTileHelpers;
 
 private:
     BaseClassNode* Find(const String& name) const;
@@ -116,6 +127,8 @@ private:
     // stream (of the update in update mode), drawn side by side by a few
     // threads and written in order.
     int GenerateGifs(const TPathname& chartDir, const TPathname& imageDir);
+    int GenerateClassTiles(const TPathname& chartDir);
+    int DrawsChartOf(const String& name) const;
     // The font of the options' node size.
     void SetChartFont(TChartPainter& painter) const;
     int CreateTopLevel(const TPathname& chartDir);

@@ -230,8 +230,7 @@ int THTMLUpdateEngine::WriteClass()
     const String name = classRecord.name;
     const int functionGroup = classRecord.classType == CLASSTYPE_FNGROUP;
     TArgv bases;
-    for (const auto& base : classRecord.bases)
-        bases.Add(const_cast<char*>(base->name.C_Str()), 1);
+    TakeBases(bases);
     // A class whose worker wrote its pages is only entered; any other is
     // written here, and its pages wait in the run's batch with the rest of
     // the web.
@@ -249,6 +248,17 @@ int THTMLUpdateEngine::WriteClass()
     return 1;
 }
 
+void THTMLUpdateEngine::TakeBases(TArgv& bases) const
+{
+    for (const auto& base : classRecord.bases)
+        bases.Add(const_cast<char*>(base->name.C_Str()), 1);
+}
+
+int THTMLUpdateEngine::WorkerDrawsCharts() const
+{
+    return workerNumber >= 0 && !options->updateWeb;
+}
+
 int THTMLUpdateEngine::WriteWorkerClass(long index)
 {
     // A worker writes into the web that the run's process set up; it waits
@@ -257,10 +267,18 @@ int THTMLUpdateEngine::WriteWorkerClass(long index)
         firstClass = 0;
         if (!pageWriter.LocateWeb() || !workers->WaitForGo()) {
             ResetClass();
+            failed = 1;
             return Fail(ESP_CANCELED);
         }
     }
     classRecord.name = CreateTemplateName(classRecord.name);
+    // Every class of the stream is in the worker's relation, as in the run's
+    // (there a class the user stops at is not, but then no chart is kept).
+    if (WorkerDrawsCharts() && classRecord.classType != CLASSTYPE_FNGROUP) {
+        TArgv bases;
+        TakeBases(bases);
+        hierarchy.AddClass(classRecord.name, &bases);
+    }
     if (workers->SliceOf(THTMLGenerator::FileSafeName(classRecord.name)) != workerNumber) {
         ResetClass();
         return 1;
@@ -270,6 +288,7 @@ int THTMLUpdateEngine::WriteWorkerClass(long index)
     if (workers->StopAsked() || !pageWriter.WriteClassPage(classRecord)) {
         ResetClass();
         pageWriter.ClearError();
+        failed = 1;
         return Fail(ESP_CANCELED);
     }
     workers->Wrote(index);
@@ -282,23 +301,69 @@ int THTMLUpdateEngine::PutWorkInPlace()
     return batch.Commit() ? 1 : TheFailure(batch);
 }
 
+int THTMLUpdateEngine::DrawWorkerCharts()
+{
+    if (!WorkerDrawsCharts() || !shareWritten)
+        return 0;
+    TPathname charts(options->webDirectory);
+    if (!charts.AddFile("Objects"))
+        return 0;
+    const TWebWorkers* runWorkers = workers;
+    const int self = workerNumber;
+    hierarchy.drawsChartOf = [runWorkers, self](const String& name) {
+        return runWorkers->SliceOf(THTMLGenerator::FileSafeName(name)) == self ? 1 : 0;
+    };
+    // The processors are busy with the other workers already.
+    hierarchy.tileHelpers = 0;
+    if (!hierarchy.GenerateClassCharts(charts)) {
+        hierarchy.ClearError();
+        batch.Drop();
+        return 0;
+    }
+    return 1;
+}
+
+int THTMLUpdateEngine::KeepWorkerCharts()
+{
+    // The workers put the charts they drew in place; those of a share whose
+    // worker drew none are drawn here.
+    workers->KeepCharts();
+    ESP failure;
+    const int allInPlace = workers->Finish(failure);
+    const TWebWorkers* runWorkers = workers;
+    workers = nullptr;
+    if (!allInPlace)
+        return Failed(&failure, 0);
+    hierarchy.drawsChartOf = [runWorkers](const String& name) {
+        return runWorkers->Charted(runWorkers->SliceOf(THTMLGenerator::FileSafeName(name))) ? 0 : 1;
+    };
+    return 1;
+}
+
 int THTMLUpdateEngine::EndOfUpdate()
 {
     TAbsUpdateEngine::EndOfUpdate();
     if (workerNumber >= 0) {
         // A worker writes no lists: its files are put in place by its run.
+        shareWritten = GetState() == StateIdle && !failed && !firstClass && !Error();
         classRecord.Reset();
         return 1;
     }
     // Every worker has put its pages in place before the lists link them;
-    // the workers still writing after a cancel or a failure stop.
+    // the workers still writing after a cancel or a failure stop, and drop
+    // the charts they drew.
     if (workers != nullptr) {
-        workers->StopAll();
+        if (GetState() != StateIdle || failed || firstClass || StatIsCanceled())
+            workers->StopAll();
         ESP failure;
-        const int allInPlace = workers->Finish(failure);
-        workers = nullptr;
-        if (!allInPlace && !failed)
-            return Failed(&failure, 0);
+        if (!workers->AwaitPages(failure)) {
+            ESP later;
+            workers->StopAll();
+            workers->Finish(later);
+            workers = nullptr;
+            if (!failed)
+                return Failed(&failure, 0);
+        }
         // The placeholders of the classes entered, also after the user
         // stopped the run at a class (as they were written before it); only
         // then nothing more is asked.
@@ -322,6 +387,8 @@ int THTMLUpdateEngine::EndOfUpdate()
             charts.AddFile("Objects");
             images.AddFile("Images");
             hierarchy.webClasses = &pageWriter.classTypes;
+            if (workers != nullptr && !KeepWorkerCharts())
+                return 0;
             if (!hierarchy.GenerateHierarchicalTrees(charts, images))
                 return Failed(&hierarchy, 0);
         }

@@ -140,10 +140,17 @@ public:
     // workers go, enters the classes they wrote and writes the rest, and
     // waits for every worker before the lists. In worker `self` the engine
     // writes the pages of the worker's share only, once the set-up is in
-    // place, and nothing else; `PutWorkInPlace` then puts its files in
-    // place.
+    // place; `PutWorkInPlace` then puts its files in place, and in a replace
+    // run `DrawWorkerCharts` draws the charts of the share.
     void UseWorkers(TWebWorkers* workers, int self);
     int PutWorkInPlace();
+    // In a worker of a replace run that wrote its whole share: draws the
+    // chart pages and tiles of the share's classes into its batch. 0 when
+    // it draws none (the run's process then draws them); what was drawn
+    // before a failure is dropped.
+    int DrawWorkerCharts();
+    // Drops what waits in the worker's batch.
+    void DropWork() { batch.Drop(); }
 
     // What the engine holds, for its callers' checks.
     const TClassContainer& ClassRecord() const { return classRecord; }
@@ -173,6 +180,15 @@ private:
     int WriteClass();
     // A worker's class: its pages when it is the worker's share.
     int WriteWorkerClass(long index);
+    // The names of the record's bases, as the hierarchy takes them.
+    void TakeBases(TArgv& bases) const;
+    // A worker draws the charts of its share: in a replace run, where the
+    // relation is the stream's alone.
+    int WorkerDrawsCharts() const;
+    // In the run's process, once its lists are written: has the workers put
+    // the charts they drew in place, and leaves their classes out of its
+    // own. 0 when a worker failed (shown).
+    int KeepWorkerCharts();
     // Empties the class record, returns to idle and restarts the numbering.
     void ResetClass();
     // A new entry of `list` with the three texts escaped (the text kept as
@@ -213,4 +229,6 @@ private:
     TWebWorkers* workers = nullptr;
     int workerNumber = -1;
     long classIndex = 0;
+    // A worker read the stream to its end having written its whole share.
+    int shareWritten = 0;
 };

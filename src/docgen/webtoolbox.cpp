@@ -18,7 +18,9 @@ TDocgenWebToolbox::TDocgenWebToolbox(TSystem* system, TWebToolbox* outer)
 namespace {
 
 // A worker of a large run: its share of the class pages from its own read of
-// the stream, put in place, then the process ends. It shows and asks nothing.
+// the stream, put in place, then (in a replace run) the charts of its share,
+// kept when the run's process says so; then the process ends. It shows and
+// asks nothing.
 [[noreturn]] void RunWebWorker(
     TWebWorkers& workers, int self, TSystem* system, const String& dxFile, THTMLOptions* options)
 {
@@ -39,6 +41,17 @@ namespace {
             if (!engine.PutWorkInPlace()) {
                 status = engine.Status();
                 diagnostic = engine.DiagMsg();
+            } else {
+                workers.PagesInPlace();
+                // The charts wait in the batch until the run's process has
+                // written its lists. Charts that cannot be put in place are
+                // drawn again by the run's process, which shows why.
+                if (engine.DrawWorkerCharts()) {
+                    if (!workers.WaitForKeep())
+                        engine.DropWork();
+                    else if (engine.PutWorkInPlace())
+                        workers.ChartsInPlace();
+                }
             }
         }
     }

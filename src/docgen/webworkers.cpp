@@ -28,12 +28,17 @@ constexpr int kMaxWorkers = 8;
 int classesPerWorker = kClassesPerWorker;
 int maxWorkers = 0;
 
-// A worker's lines: "w <class number>" for a class written, and at its end
-// "e <status> <diagnostic>". The run's process sends single bytes.
+// A worker's lines: "w <class number>" for a class written, "p" when the
+// pages of its share are in place, "c" when its charts are, and at its end
+// "e <status> <diagnostic>". The run's process sends single bytes: go, stop,
+// and keep (the charts drawn).
 constexpr char kWrote = 'w';
+constexpr char kPagesInPlace = 'p';
+constexpr char kChartsInPlace = 'c';
 constexpr char kEnd = 'e';
 constexpr char kGo = 'g';
 constexpr char kStop = 's';
+constexpr char kKeep = 'k';
 
 bool WriteAllTo(int fd, const char* data, std::size_t size)
 {
@@ -188,6 +193,13 @@ void TWebWorkers::StopAll()
     stopped = 1;
 }
 
+void TWebWorkers::KeepCharts()
+{
+    if (!stopped)
+        Send(kKeep);
+    stopped = 1;
+}
+
 int TWebWorkers::Writes(int k) const
 {
     return k >= 0 && k < Count() && !workers[k].ended;
@@ -218,7 +230,13 @@ int TWebWorkers::Written(int k, long index)
         return 0;
     TWorker& w = workers[k];
     std::string line;
-    const bool read = ReadLine(w, line);
+    bool read = ReadLine(w, line);
+    // A worker that gave up its share puts its pages in place before it
+    // ends.
+    while (read && line == std::string(1, kPagesInPlace)) {
+        TakeLine(w, line);
+        read = ReadLine(w, line);
+    }
     if (read && line.size() > 2 && line[0] == kWrote && std::atol(line.c_str() + 2) == index)
         return 1;
     if (read && !line.empty() && line[0] == kEnd) {
@@ -244,25 +262,66 @@ void TWebWorkers::TakeEnd(TWorker& w, const std::string& line)
         w.diagnostic = line.substr(text + 1);
 }
 
+void TWebWorkers::TakeLine(TWorker& w, const std::string& line)
+{
+    if (line.empty())
+        return;
+    if (line[0] == kEnd)
+        TakeEnd(w, line);
+    else if (line[0] == kPagesInPlace)
+        w.pagesInPlace = 1;
+    else if (line[0] == kChartsInPlace)
+        w.charted = 1;
+}
+
+void TWebWorkers::Gone(TWorker& w)
+{
+    if (w.ended)
+        return;
+    // Gone without its end line: its files may not be in place.
+    w.ended = 1;
+    w.status = ESP_GENERAL_FAILURE;
+    w.diagnostic = w.pagesInPlace ? "a web worker ended without putting its charts in place"
+                                  : "a web worker ended without putting its pages in place";
+}
+
 void TWebWorkers::Reap(TWorker& w)
 {
     if (w.pid < 0)
         return;
     std::string line;
     while (!w.ended && ReadLine(w, line))
-        if (!line.empty() && line[0] == kEnd)
-            TakeEnd(w, line);
-    if (!w.ended) {
-        // Gone without its end line: its files may not be in place.
-        w.ended = 1;
-        w.status = ESP_GENERAL_FAILURE;
-        w.diagnostic = "a web worker ended without putting its pages in place";
-    }
+        TakeLine(w, line);
+    Gone(w);
     ::close(w.fd);
     w.fd = -1;
     int ignored;
     while (::waitpid(w.pid, &ignored, 0) < 0 && errno == EINTR) {}
     w.pid = -1;
+}
+
+int TWebWorkers::AwaitPages(ESP& failure)
+{
+    int result = 1;
+    for (TWorker& w : workers) {
+        std::string line;
+        while (!w.ended && !w.pagesInPlace) {
+            if (!ReadLine(w, line))
+                Gone(w);
+            else
+                TakeLine(w, line);
+        }
+        if (w.status != 0 && result) {
+            failure.Fail(w.status, w.diagnostic.c_str());
+            result = 0;
+        }
+    }
+    return result;
+}
+
+int TWebWorkers::Charted(int k) const
+{
+    return k >= 0 && k < Count() && workers[k].charted && workers[k].status == 0;
 }
 
 int TWebWorkers::Finish(ESP& failure)
@@ -292,6 +351,17 @@ int TWebWorkers::WaitForGo()
     }
 }
 
+int TWebWorkers::WaitForKeep()
+{
+    char what = 0;
+    for (;;) {
+        const ssize_t got = ::read(fd, &what, 1);
+        if (got < 0 && errno == EINTR)
+            continue;
+        return got == 1 && what == kKeep ? 1 : 0;
+    }
+}
+
 int TWebWorkers::StopAsked()
 {
     if (stopped)
@@ -305,6 +375,16 @@ int TWebWorkers::StopAsked()
 void TWebWorkers::SendLine(const std::string& line)
 {
     WriteAllTo(fd, line.data(), line.size());
+}
+
+void TWebWorkers::PagesInPlace()
+{
+    SendLine(std::string(1, kPagesInPlace) + "\n");
+}
+
+void TWebWorkers::ChartsInPlace()
+{
+    SendLine(std::string(1, kChartsInPlace) + "\n");
 }
 
 void TWebWorkers::Wrote(long index)

@@ -13,6 +13,13 @@
 // after every worker has put its pages in place. Warnings, progress and the
 // cancel stay with the run's process, in class order.
 //
+// In a replace run a worker also draws the hierarchy charts and tiles of the
+// classes of its share once its pages are in place: it knows the whole
+// relation, as it read the whole stream. They wait in its batch until the
+// run's process has written its lists and says to keep them; a run that is
+// cancelled or fails before its charts has them dropped. The run's process
+// draws the charts of every share whose worker did not put them in place.
+//
 // A worker shows nothing: any question, warning or failure ends its share.
 // It puts the pages it wrote in place and says so, and the run's process
 // writes that class and every later class of the share itself, where the
@@ -77,9 +84,16 @@ public:
     // share: 1 when its pages are written, 0 when the worker has ended before
     // them (the run's process writes that class, and the rest of the share).
     int Written(int k, long index);
+    // Waits until every worker has put its pages in place or ended. 1 when
+    // none failed; else 0 with the first failure in `failure`.
+    int AwaitPages(ESP& failure);
+    // The workers put the charts they drew in place (sent instead of a stop).
+    void KeepCharts();
     // Waits for every worker to end. 1 when each one put its pages in place;
     // else 0 with the first failure in `failure`.
     int Finish(ESP& failure);
+    // After `Finish`: worker `k` put the charts of its share in place.
+    int Charted(int k) const;
 
     // ---- a worker
 
@@ -89,6 +103,13 @@ public:
     int StopAsked();
     // The pages of class `index` are written.
     void Wrote(long index);
+    // The pages of the share are in place.
+    void PagesInPlace();
+    // Waits for the run's process to say whether the charts drawn are kept:
+    // 1 keep, 0 drop (a stop, or the run's process gone).
+    int WaitForKeep();
+    // The charts of the share are in place.
+    void ChartsInPlace();
     // Tells the run's process how the worker's files were put in place
     // (`status` 0: all of them) and ends the process.
     [[noreturn]] void End(int status, const char* diagnostic);
@@ -99,6 +120,8 @@ private:
         int fd = -1;
         std::string pending;  // bytes read after the last whole line
         int ended = 0;        // its end line was read, or it is gone
+        int pagesInPlace = 0;  // its "p" line was read
+        int charted = 0;       // its "c" line was read
         int status = 0;       // the status its end line gave
         std::string diagnostic;
     };
@@ -106,6 +129,10 @@ private:
     bool ReadLine(TWorker& w, std::string& line);
     // Takes the status and diagnostic of an end line.
     static void TakeEnd(TWorker& w, const std::string& line);
+    // Takes a line read after the worker's last class.
+    static void TakeLine(TWorker& w, const std::string& line);
+    // The worker's socket closed: gone, with its end line or without.
+    static void Gone(TWorker& w);
     // Reads worker `w`'s lines up to its end line, and reaps it.
     void Reap(TWorker& w);
     void Send(char what);

@@ -153,6 +153,8 @@ public:
     // records the status its `TOutputFile::Close` would have (the first such
     // file), and 0; its target stays as it was.
     int Commit();
+    // Removes the pending files: their targets stay as they were.
+    void Drop() { batch.Drop(); }
 
 private:
     TAtomicBatch batch;

@@ -392,6 +392,18 @@ void TAtomicBatch::Forget(const Entry& entry)
     byPath.erase(entry.named);
 }
 
+void TAtomicBatch::Drop()
+{
+    if (outer != nullptr) {
+        outer->Drop();
+        return;
+    }
+    for (const Entry& entry : pending)
+        ::unlink(entry.tmpPath.c_str());
+    pending.clear();
+    byPath.clear();
+}
+
 bool TAtomicBatch::SyncFileSystems(const std::vector<std::string>& folders)
 {
     // One syncfs(2) per file system writes every temporary file on it (and

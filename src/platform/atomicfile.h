@@ -187,6 +187,9 @@ public:
     // Makes the pending files durable, renames them over their targets and
     // flushes their folders. False when a file failed (see `Failures`).
     bool Commit();
+    // Removes the pending temporary files: their targets stay as they are.
+    // Files committed before are not touched.
+    void Drop();
     // The files that failed since the batch began, in order.
     const std::vector<Failed>& Failures() const { return failures; }
     std::size_t PendingCount() const { return pending.size(); }

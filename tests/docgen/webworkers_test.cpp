@@ -2,7 +2,8 @@
 // web, the questions and the answers of a run without them: into an empty
 // folder, over an earlier web and as an update; with two classes of one name,
 // a class whose folder is in the way, bases without a page (placeholders that
-// share a folder with a class of the run); and a cancel stops every worker.
+// share a folder with a class of the run); and a cancel stops every worker
+// and drops the charts that they drew.
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -221,6 +222,41 @@ TEST_F(WebWorkersTest, ACancelStopsEveryWorkerAndLeavesOutTheLists)
     EXPECT_TRUE(fs::exists(Web("Objects/CTpl~1~/Main.htm")));
     EXPECT_FALSE(fs::exists(Web("Objects/List.htm")));
     EXPECT_FALSE(fs::exists(Web("Objects/Charts.dat")));
+}
+
+// Answers a cancel once the run has begun the pages of its last class: by
+// then every worker has written its share and draws its charts.
+class TCancelAtTheLastClass : public TRecordingStatusDialog {
+public:
+    explicit TCancelAtTheLastClass(std::size_t classes) : classes(classes) {}
+    int IsCanceled() const override
+    {
+        std::size_t begun = 0;
+        for (const std::string& text : Texts(2))
+            begun += text == "Writing web pages..." ? 1 : 0;
+        return begun >= classes ? 1 : TRecordingStatusDialog::IsCanceled();
+    }
+
+private:
+    std::size_t classes;
+};
+
+TEST_F(WebWorkersTest, ACancelAtTheLastClassDropsTheChartsTheWorkersDrew)
+{
+    fs::create_directories(Web());
+    TCancelAtTheLastClass progress(41);
+    EXPECT_EQ(Gen(ManyClasses("C"), 0, true, &progress), 1) << status;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker was left behind";
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_TRUE(fs::exists(Web("Objects/C38/Main.htm")));
+    EXPECT_FALSE(fs::exists(Web("Objects/List.htm")));
+    // No chart page, tile or temporary file of one is left anywhere.
+    for (const auto& [path, text] : Snapshot(Web())) {
+        const std::string name = fs::path(path).filename().string();
+        EXPECT_NE(name, "Hierarchy.htm") << path;
+        EXPECT_NE(name.rfind("Class", 0), 0u) << path;
+        EXPECT_EQ(name.find("._$$"), std::string::npos) << path;
+    }
 }
 
 // A user who stops the run at a class (declining the warning about a second

@@ -241,6 +241,29 @@ TEST_F(AtomicFileTest, ABatchKeepsTheOldTargetsUntilItCommitsAndThenPutsAllInPla
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
+TEST_F(AtomicFileTest, ABatchDroppedLeavesItsTargetsAsTheyWereAndGoesOnWithTheNextFiles)
+{
+    Write(At("a.txt"), "old a\n");
+    {
+        TAtomicBatch batch;
+        ASSERT_TRUE(BatchWrite(batch, At("kept.txt"), "kept\n"));
+        ASSERT_TRUE(batch.Commit());
+        ASSERT_TRUE(BatchWrite(batch, At("a.txt"), "new a\n"));
+        ASSERT_TRUE(BatchWrite(batch, At("b.txt"), "new b\n"));
+        batch.Drop();
+        EXPECT_EQ(batch.PendingCount(), 0u);
+        EXPECT_FALSE(TAtomicBatch::IsPending(At("b.txt").c_str()));
+        // The temporary files are gone at once, the files committed before
+        // stay, and the batch takes the next files as before.
+        EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.txt", "kept.txt"}));
+        ASSERT_TRUE(BatchWrite(batch, At("c.txt"), "c\n"));
+    }
+    EXPECT_EQ(Read(At("a.txt")), "old a\n");
+    EXPECT_EQ(Read(At("kept.txt")), "kept\n");
+    EXPECT_EQ(Read(At("c.txt")), "c\n");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.txt", "c.txt", "kept.txt"}));
+}
+
 TEST_F(AtomicFileTest, ABatchThatEndsCommitsAndOneWrittenTwiceKeepsTheLaterText)
 {
     {
