@@ -312,7 +312,8 @@ int TClassHierarchy::CheckChartSizes(const std::vector<BaseClassNode*>& order)
 
 // ---- the generation
 
-int TClassHierarchy::GenerateHierarchicalTrees(TPathname chartDir, TPathname imageDir)
+int TClassHierarchy::GenerateHierarchicalTrees(
+    TPathname chartDir, TPathname imageDir, const std::function<int()>& othersInPlace)
 {
     if (chartDir.Len() == 0 || imageDir.Len() == 0)
         return Fail(ESP_CANT_CREATE_DIRECTORY, "Hierarchy chart directory");
@@ -323,6 +324,13 @@ int TClassHierarchy::GenerateHierarchicalTrees(TPathname chartDir, TPathname ima
     LoadChartData(chartDir);
     if (!CheckChartModel())
         return 0;
+    if (othersInPlace) {
+        // What the whole web shares first, while the other processes put
+        // their charts in place; then the classes that they left.
+        if (!GenerateSharedCharts(chartDir, imageDir) || !othersInPlace() || !GenerateClassChartsLeft(chartDir))
+            return 0;
+        return StoreChartData(chartDir);
+    }
     StatStatus("Generating Hierarchy Chart", 0);
     StatStatus("Class:", -1);
     StatStatus(0, -2);
@@ -341,6 +349,36 @@ int TClassHierarchy::GenerateHierarchicalTrees(TPathname chartDir, TPathname ima
     if (!CreateTopLevel(chartDir))
         return 0;
     return StoreChartData(chartDir);
+}
+
+int TClassHierarchy::GenerateSharedCharts(const TPathname& chartDir, const TPathname& imageDir)
+{
+    StatStatus("Generating images...", 1);
+    if (!MakeWebFolder(imageDir))
+        return 0;
+    TChartPainter painter;
+    SetChartFont(painter);
+    if (!painter.PaintConnectorTiles(imageDir.Path()))
+        return Fail(ESP_WRITE_ERROR, painter.FailedPath().c_str());
+    if (IsCanceled())
+        return 0;
+    StatStatus("Generating top-level charts", 0);
+    StatStatus("Class:", -1);
+    return CreateTopLevel(chartDir);
+}
+
+int TClassHierarchy::GenerateClassChartsLeft(const TPathname& chartDir)
+{
+    StatStatus("Generating Hierarchy Chart", 0);
+    StatStatus("Class:", -1);
+    StatStatus(0, -2);
+    for (const auto& [name, node] : classMap)
+        if (DrawsChartOf(name) && !GenerateTreeFile(chartDir, name))
+            return 0;
+    if (IsCanceled())
+        return 0;
+    StatStatus("Generating images...", 1);
+    return GenerateClassTiles(chartDir);
 }
 
 int TClassHierarchy::GenerateClassCharts(TPathname chartDir)

@@ -76,7 +76,12 @@ public:
     void AddClass(const String& name, TArgv* bases);
     // Writes all chart output: pages below `chartDir` (the web's "Objects"),
     // connectors into `imageDir` (the web's "Images"), "Charts.dat" last.
-    int GenerateHierarchicalTrees(TPathname chartDir, TPathname imageDir);
+    // With `othersInPlace` the charts of some classes are drawn by other
+    // processes: the connectors and the top-level charts come first, then
+    // `othersInPlace` (0 fails the generation) waits for the others' charts
+    // and sets `drawsChartOf`, then the class charts that are left.
+    int GenerateHierarchicalTrees(
+        TPathname chartDir, TPathname imageDir, const std::function<int()>& othersInPlace = {});
     // Writes the chart pages and the tiles of the classes below `chartDir`
     // alone, after the same check of the relation: what a worker process
     // of a run draws for its share.
@@ -128,6 +133,8 @@ private:
     // threads and written in order.
     int GenerateGifs(const TPathname& chartDir, const TPathname& imageDir);
     int GenerateClassTiles(const TPathname& chartDir);
+    int GenerateSharedCharts(const TPathname& chartDir, const TPathname& imageDir);
+    int GenerateClassChartsLeft(const TPathname& chartDir);
     int DrawsChartOf(const String& name) const;
     // The font of the options' node size.
     void SetChartFont(TChartPainter& painter) const;

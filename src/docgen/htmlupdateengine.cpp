@@ -323,17 +323,12 @@ int THTMLUpdateEngine::DrawWorkerCharts()
     return 1;
 }
 
-int THTMLUpdateEngine::KeepWorkerCharts()
+int THTMLUpdateEngine::AwaitWorkerCharts(ESP& failure)
 {
-    // The workers put the charts they drew in place; those of a share whose
-    // worker drew none are drawn here.
-    workers->KeepCharts();
-    ESP failure;
-    const int allInPlace = workers->Finish(failure);
-    const TWebWorkers* runWorkers = workers;
+    TWebWorkers* runWorkers = workers;
     workers = nullptr;
-    if (!allInPlace)
-        return Failed(&failure, 0);
+    if (!runWorkers->Finish(failure))
+        return 0;
     hierarchy.drawsChartOf = [runWorkers](const String& name) {
         return runWorkers->Charted(runWorkers->SliceOf(THTMLGenerator::FileSafeName(name))) ? 0 : 1;
     };
@@ -387,10 +382,20 @@ int THTMLUpdateEngine::EndOfUpdate()
             charts.AddFile("Objects");
             images.AddFile("Images");
             hierarchy.webClasses = &pageWriter.classTypes;
-            if (workers != nullptr && !KeepWorkerCharts())
-                return 0;
-            if (!hierarchy.GenerateHierarchicalTrees(charts, images))
-                return Failed(&hierarchy, 0);
+            // In a replace run the workers put the charts they drew in place
+            // while the run's process draws what the whole web shares; an
+            // update's charts are all drawn here.
+            ESP workerFailure;
+            std::function<int()> workerCharts;
+            if (workers != nullptr) {
+                workers->KeepCharts();
+                if (!options->updateWeb)
+                    workerCharts = [this, &workerFailure] { return AwaitWorkerCharts(workerFailure); };
+                else if (!AwaitWorkerCharts(workerFailure))
+                    return Failed(&workerFailure, 0);
+            }
+            if (!hierarchy.GenerateHierarchicalTrees(charts, images, workerCharts))
+                return Failed(workerFailure.Error() ? &workerFailure : &hierarchy, 0);
         }
         if (!batch.Commit())
             return Failed(&batch, 0);

@@ -185,10 +185,10 @@ private:
     // A worker draws the charts of its share: in a replace run, where the
     // relation is the stream's alone.
     int WorkerDrawsCharts() const;
-    // In the run's process, once its lists are written: has the workers put
-    // the charts they drew in place, and leaves their classes out of its
-    // own. 0 when a worker failed (shown).
-    int KeepWorkerCharts();
+    // In the run's process, once the workers were told to keep their charts:
+    // waits for them, and leaves the classes of the charts they put in place
+    // out of its own. 0 with the failure when a worker failed.
+    int AwaitWorkerCharts(ESP& failure);
     // Empties the class record, returns to idle and restarts the numbering.
     void ResetClass();
     // A new entry of `list` with the three texts escaped (the text kept as
