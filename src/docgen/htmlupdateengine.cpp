@@ -301,13 +301,14 @@ int THTMLUpdateEngine::PutWorkInPlace()
     return batch.Commit() ? 1 : TheFailure(batch);
 }
 
-int THTMLUpdateEngine::DrawWorkerCharts()
+std::unique_ptr<TOutputBatch> THTMLUpdateEngine::DrawWorkerCharts()
 {
     if (!WorkerDrawsCharts() || !shareWritten)
-        return 0;
+        return nullptr;
     TPathname charts(options->webDirectory);
     if (!charts.AddFile("Objects"))
-        return 0;
+        return nullptr;
+    auto chartBatch = std::make_unique<TOutputBatch>(TAtomicBatch::kStandAlone);
     const TWebWorkers* runWorkers = workers;
     const int self = workerNumber;
     hierarchy.drawsChartOf = [runWorkers, self](const String& name) {
@@ -317,10 +318,10 @@ int THTMLUpdateEngine::DrawWorkerCharts()
     hierarchy.tileHelpers = 0;
     if (!hierarchy.GenerateClassCharts(charts)) {
         hierarchy.ClearError();
-        batch.Drop();
-        return 0;
+        chartBatch->Drop();
+        return nullptr;
     }
-    return 1;
+    return chartBatch;
 }
 
 int THTMLUpdateEngine::AwaitWorkerCharts(ESP& failure)

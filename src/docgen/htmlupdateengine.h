@@ -145,12 +145,11 @@ public:
     void UseWorkers(TWebWorkers* workers, int self);
     int PutWorkInPlace();
     // In a worker of a replace run that wrote its whole share: draws the
-    // chart pages and tiles of the share's classes into its batch. 0 when
-    // it draws none (the run's process then draws them); what was drawn
-    // before a failure is dropped.
-    int DrawWorkerCharts();
-    // Drops what waits in the worker's batch.
-    void DropWork() { batch.Drop(); }
+    // chart pages and tiles of the share's classes into a batch of their
+    // own, which is handed back uncommitted. Null when it draws none (the
+    // run's process then draws them); what was drawn before a failure is
+    // dropped.
+    std::unique_ptr<TOutputBatch> DrawWorkerCharts();
 
     // What the engine holds, for its callers' checks.
     const TClassContainer& ClassRecord() const { return classRecord; }

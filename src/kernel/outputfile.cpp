@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <vector>
 
 #include <fcntl.h>
@@ -266,6 +267,10 @@ int TOutputFile::Commit()
 }
 
 // ---- TOutputBatch
+
+TOutputBatch::TOutputBatch(TAtomicBatch::StandAlone)
+    : batch(TAtomicBatch::kStandAlone, std::numeric_limits<std::size_t>::max())
+{}
 
 int TOutputBatch::Commit()
 {

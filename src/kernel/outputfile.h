@@ -143,6 +143,10 @@ class TOutputBatch : public virtual ESP {
 public:
     // Opens a batch (or joins the one open on the thread).
     TOutputBatch() = default;
+    // Opens a batch of its own beside the one open on the thread
+    // (`TAtomicBatch::kStandAlone`), which commits only when told to or when
+    // it ends, however many files it holds.
+    explicit TOutputBatch(TAtomicBatch::StandAlone);
     TOutputBatch(const TOutputBatch&) = delete;
     TOutputBatch& operator=(const TOutputBatch&) = delete;
     // Commits what is pending; a failure then goes unreported, so callers

@@ -331,12 +331,20 @@ TAtomicBatch::TAtomicBatch(std::size_t fileLimit) : outer(currentBatch), limit(f
     }
 }
 
+TAtomicBatch::TAtomicBatch(StandAlone, std::size_t fileLimit)
+    : outer(nullptr), before(currentBatch), limit(fileLimit > 0 ? fileLimit : 1)
+{
+    if (before == nullptr)
+        batchNewFileMode = SceNewFileMode();
+    currentBatch = this;
+}
+
 TAtomicBatch::~TAtomicBatch()
 {
     if (outer != nullptr)
         return;
     Commit();
-    currentBatch = nullptr;
+    currentBatch = before;
 }
 
 TAtomicBatch* TAtomicBatch::Current()

@@ -160,6 +160,11 @@ public:
     // another is current joins it: its files go to the outer batch, which
     // commits them, and its own commit does nothing.
     explicit TAtomicBatch(std::size_t limit = kDefaultLimit);
+    // A batch of its own even while another is current: the thread's files
+    // go to it until it ends, and then to the batch before it again, each
+    // batch committing its own.
+    enum StandAlone { kStandAlone };
+    TAtomicBatch(StandAlone, std::size_t limit = kDefaultLimit);
     TAtomicBatch(const TAtomicBatch&) = delete;
     TAtomicBatch& operator=(const TAtomicBatch&) = delete;
     // Commits what is pending (a file written is never dropped silently),
@@ -205,7 +210,8 @@ private:
     // The durability pass: false with errno when a file system refused it.
     bool SyncFileSystems(const std::vector<std::string>& folders);
 
-    TAtomicBatch* outer = nullptr;  // the batch joined, if any
+    TAtomicBatch* outer = nullptr;   // the batch joined, if any
+    TAtomicBatch* before = nullptr;  // the current batch that a stand-alone one took over from
     std::size_t limit;
     std::vector<Entry> pending;
     std::unordered_map<std::string, std::size_t> byPath;  // target and named path -> index

@@ -264,6 +264,27 @@ TEST_F(AtomicFileTest, ABatchDroppedLeavesItsTargetsAsTheyWereAndGoesOnWithTheNe
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"a.txt", "c.txt", "kept.txt"}));
 }
 
+TEST_F(AtomicFileTest, AStandAloneBatchHoldsItsOwnFilesUntilItCommitsAndThenGivesTheThreadBack)
+{
+    TAtomicBatch pages;
+    ASSERT_TRUE(BatchWrite(pages, At("page.txt"), "page\n"));
+    {
+        TAtomicBatch charts(TAtomicBatch::kStandAlone);
+        EXPECT_EQ(TAtomicBatch::Current(), &charts);
+        ASSERT_TRUE(BatchWrite(charts, At("chart.txt"), "chart\n"));
+        EXPECT_EQ(charts.PendingCount(), 1u);
+        EXPECT_EQ(pages.PendingCount(), 1u);
+        // The other batch commits alone; the stand-alone one's file waits.
+        ASSERT_TRUE(pages.Commit());
+        EXPECT_EQ(Read(At("page.txt")), "page\n");
+        EXPECT_FALSE(fs::exists(At("chart.txt")));
+        charts.Drop();
+    }
+    EXPECT_EQ(TAtomicBatch::Current(), &pages);
+    EXPECT_FALSE(fs::exists(At("chart.txt")));
+    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"page.txt"});
+}
+
 TEST_F(AtomicFileTest, ABatchThatEndsCommitsAndOneWrittenTwiceKeepsTheLaterText)
 {
     {
