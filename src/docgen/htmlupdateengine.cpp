@@ -231,11 +231,13 @@ int THTMLUpdateEngine::WriteClass()
     const int functionGroup = classRecord.classType == CLASSTYPE_FNGROUP;
     TArgv bases;
     TakeBases(bases);
-    // A class whose worker wrote its pages is only entered; any other is
-    // written here, and its pages wait in the run's batch with the rest of
-    // the web.
-    const int slice = workers != nullptr ? workers->SliceOf(THTMLGenerator::FileSafeName(name)) : -1;
-    if (slice >= 0 && workers->Written(slice, index)) {
+    // A class of a group that a worker claimed first is only entered once
+    // the worker wrote it; any other is written here (the group is this
+    // process's once it claims it), and its pages wait in the run's batch
+    // with the rest of the web.
+    const int owner = workers != nullptr ? workers->Claim(THTMLGenerator::FileSafeName(name), TWebWorkers::kRunProcess)
+                                         : TWebWorkers::kRunProcess;
+    if (owner >= 0 && workers->Written(owner, index)) {
         pageWriter.EnterWrittenClass(classRecord);
     } else if (!pageWriter.WriteClassPage(classRecord) && !Failed(&pageWriter, 1)) {
         ResetClass();
@@ -279,7 +281,7 @@ int THTMLUpdateEngine::WriteWorkerClass(long index)
         TakeBases(bases);
         hierarchy.AddClass(classRecord.name, &bases);
     }
-    if (workers->SliceOf(THTMLGenerator::FileSafeName(classRecord.name)) != workerNumber) {
+    if (workers->Claim(THTMLGenerator::FileSafeName(classRecord.name), workerNumber) != workerNumber) {
         ResetClass();
         return 1;
     }
@@ -312,7 +314,7 @@ std::unique_ptr<TOutputBatch> THTMLUpdateEngine::DrawWorkerCharts()
     const TWebWorkers* runWorkers = workers;
     const int self = workerNumber;
     hierarchy.drawsChartOf = [runWorkers, self](const String& name) {
-        return runWorkers->SliceOf(THTMLGenerator::FileSafeName(name)) == self ? 1 : 0;
+        return runWorkers->OwnerOf(THTMLGenerator::FileSafeName(name)) == self ? 1 : 0;
     };
     // The processors are busy with the other workers already.
     hierarchy.tileHelpers = 0;
@@ -331,7 +333,7 @@ int THTMLUpdateEngine::AwaitWorkerCharts(ESP& failure)
     if (!runWorkers->Finish(failure))
         return 0;
     hierarchy.drawsChartOf = [runWorkers](const String& name) {
-        return runWorkers->Charted(runWorkers->SliceOf(THTMLGenerator::FileSafeName(name))) ? 0 : 1;
+        return runWorkers->Charted(runWorkers->OwnerOf(THTMLGenerator::FileSafeName(name))) ? 0 : 1;
     };
     return 1;
 }

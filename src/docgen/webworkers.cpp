@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -40,6 +41,10 @@ constexpr char kGo = 'g';
 constexpr char kStop = 's';
 constexpr char kKeep = 'k';
 
+// The groups of folders that the processes claim: many more than there are
+// workers, so that claiming evens out the work.
+constexpr int kFolderGroups = 1024;
+
 bool WriteAllTo(int fd, const char* data, std::size_t size)
 {
     while (size > 0) {
@@ -63,6 +68,8 @@ TWebWorkers::~TWebWorkers()
     StopAll();
     for (TWorker& w : workers)
         Reap(w);
+    if (owners != nullptr)
+        ::munmap(owners, sizeof(int) * kFolderGroups);
 }
 
 long TWebWorkers::CountClasses(const char* dxFile)
@@ -114,6 +121,16 @@ void TWebWorkers::SetPolicy(int perWorker, int most)
 
 int TWebWorkers::Start(int count)
 {
+    if (count < 2)
+        return -1;
+    // The owners of the groups, shared by the run's process and the workers
+    // it forks.
+    void* shared = ::mmap(nullptr, sizeof(int) * kFolderGroups, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED)
+        return -1;
+    owners = static_cast<int*>(shared);
+    for (int g = 0; g < kFolderGroups; ++g)
+        owners[g] = kFree;
     const pid_t parent = ::getpid();
     for (int k = 0; k < count; ++k) {
         int pair[2];
@@ -155,21 +172,35 @@ int TWebWorkers::Start(int count)
             Reap(w);
         workers.clear();
         stopped = 0;
+        ::munmap(owners, sizeof(int) * kFolderGroups);
+        owners = nullptr;
         return -1;
     }
     shares = count;
     return -1;
 }
 
-int TWebWorkers::SliceOf(const String& folder) const
+int TWebWorkers::GroupOf(const String& folder)
 {
-    if (shares == 0)
-        return -1;
     // FNV-1a over the folder name's bytes.
     std::uint32_t hash = 2166136261u;
     for (const char* c = folder.c_str(); *c != '\0'; ++c)
         hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
-    return static_cast<int>(hash % static_cast<std::uint32_t>(shares));
+    return static_cast<int>(hash % static_cast<std::uint32_t>(kFolderGroups));
+}
+
+int TWebWorkers::Claim(const String& folder, int claimer)
+{
+    if (owners == nullptr)
+        return claimer;
+    int owner = kFree;
+    __atomic_compare_exchange_n(&owners[GroupOf(folder)], &owner, claimer, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE);
+    return owner == kFree ? claimer : owner;
+}
+
+int TWebWorkers::OwnerOf(const String& folder) const
+{
+    return owners != nullptr ? __atomic_load_n(&owners[GroupOf(folder)], __ATOMIC_ACQUIRE) : kFree;
 }
 
 void TWebWorkers::Send(char what)

@@ -3,15 +3,19 @@
 //
 // A run over many classes forks a few workers before it reads the DX stream.
 // Each worker reads the whole stream itself, with its own reader, page writer
-// and templates, and writes the pages of its share of the classes: those
-// whose folder name falls to it (`SliceOf`), so that two classes that share a
+// and templates, and writes the pages of its share of the classes. The
+// classes fall into groups by a hash of their folder name; the first process
+// to reach a class of a group that nobody has claimed claims the group
+// (`Claim`) and writes every class of it, so that two classes that share a
 // folder are written by one process, in stream order, as a single process
-// would. The run's own process reads the stream too. It sets the web up,
-// then lets the workers go, and for each class in turn waits for the worker's
-// word that its pages are written; it enters the class in the class list and
-// the hierarchy as before, and writes the lists and the charts at the end,
-// after every worker has put its pages in place. Warnings, progress and the
-// cancel stay with the run's process, in class order.
+// would, and a process that is ahead takes more of the work. The run's own
+// process reads the stream too. It sets the web up, then lets the workers
+// go, and for each class in turn either claims its group and writes it, or
+// waits for the word of the worker that claimed it; it enters the class in
+// the class list and the hierarchy as before, and writes the lists and the
+// charts at the end, after every worker has put its pages in place.
+// Warnings, progress and the cancel stay with the run's process, in class
+// order.
 //
 // In a replace run a worker also draws the hierarchy charts and tiles of the
 // classes of its share once its pages are in place: it knows the whole
@@ -69,8 +73,16 @@ public:
     // `Count` says how many run (0: the run goes on without workers).
     int Start(int count);
     int Count() const { return shares; }
-    // The worker that writes the pages of the class whose folder is `folder`.
-    int SliceOf(const String& folder) const;
+    // The owner of no group yet, and the run's own process as an owner.
+    static constexpr int kFree = -1;
+    static constexpr int kRunProcess = -2;
+    // The owner of the group of the folder `folder`: `claimer` (a worker's
+    // number or `kRunProcess`) when the group was free, else the process
+    // that claimed it first. Every process claims in stream order, so the
+    // first class of a group is the one that decides.
+    int Claim(const String& folder, int claimer);
+    // The owner of the folder's group so far, or `kFree`.
+    int OwnerOf(const String& folder) const;
 
     // ---- the run's process
 
@@ -138,7 +150,13 @@ private:
     void Send(char what);
     void SendLine(const std::string& line);
 
+    // The group of a folder name.
+    static int GroupOf(const String& folder);
+
     std::vector<TWorker> workers;
+    // The owners of the groups, in memory shared by every process of the
+    // run; null without workers.
+    int* owners = nullptr;
     // In a worker: its number and its end of the socket pair; -1 in the
     // run's process.
     int self = -1;
