@@ -195,6 +195,13 @@ void THTMLUpdateEngine::UseWorkers(TWebWorkers* runWorkers, int self)
         pageWriter.placeholders = self >= 0 ? TWebPageWriter::PlaceholdersElsewhere : TWebPageWriter::PlaceholdersLater;
 }
 
+namespace {
+
+// The classes entered between two flushes ahead of the workers' commits.
+constexpr long kFlushAheadClasses = 64;
+
+}  // namespace
+
 int THTMLUpdateEngine::WriteClass()
 {
     // A class without a name would have its pages written into "Objects"
@@ -220,8 +227,10 @@ int THTMLUpdateEngine::WriteClass()
             failed = 1;
             return setUp ? Failed(&batch, 0) : Failed(&pageWriter, 0);
         }
-        if (workers != nullptr)
+        if (workers != nullptr) {
             workers->Go();
+            flushAhead = std::make_unique<TFlushAhead>(options->webDirectory.C_Str());
+        }
     }
     StatStatus("Writing web pages...", 2);
     classRecord.name = CreateTemplateName(classRecord.name);
@@ -237,6 +246,8 @@ int THTMLUpdateEngine::WriteClass()
     // with the rest of the web.
     const int owner = workers != nullptr ? workers->Claim(THTMLGenerator::FileSafeName(name), TWebWorkers::kRunProcess)
                                          : TWebWorkers::kRunProcess;
+    if (flushAhead != nullptr && index % kFlushAheadClasses == kFlushAheadClasses - 1)
+        flushAhead->Nudge();
     if (owner >= 0 && workers->Written(owner, index)) {
         pageWriter.EnterWrittenClass(classRecord);
     } else if (!pageWriter.WriteClassPage(classRecord) && !Failed(&pageWriter, 1)) {
@@ -347,6 +358,7 @@ int THTMLUpdateEngine::EndOfUpdate()
         classRecord.Reset();
         return 1;
     }
+    flushAhead.reset();
     // Every worker has put its pages in place before the lists link them;
     // the workers still writing after a cancel or a failure stop, and drop
     // the charts they drew.

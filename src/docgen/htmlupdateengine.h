@@ -230,4 +230,7 @@ private:
     long classIndex = 0;
     // A worker read the stream to its end having written its whole share.
     int shareWritten = 0;
+    // In the run's process while the workers write: the web's file system
+    // is flushed ahead of their commits, every few classes.
+    std::unique_ptr<TFlushAhead> flushAhead;
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <system_error>
 #include <unordered_set>
 
 #include <fcntl.h>
@@ -475,4 +476,35 @@ bool TAtomicBatch::Commit()
             SceSyncFolder(folder);
     }
     return failures.empty();
+}
+
+// ---- TFlushAhead
+
+TFlushAhead::TFlushAhead(const std::string& folder)
+    : fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{}
+
+TFlushAhead::~TFlushAhead()
+{
+    if (flusher.joinable())
+        flusher.join();
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void TFlushAhead::Nudge()
+{
+    if (fd < 0 || busy.load())
+        return;
+    if (flusher.joinable())
+        flusher.join();
+    busy = true;
+    try {
+        flusher = std::thread([this] {
+            (void)::syncfs(fd);
+            busy = false;
+        });
+    } catch (const std::system_error&) {
+        busy = false;  // no thread: the commits flush it all themselves
+    }
 }

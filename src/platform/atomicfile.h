@@ -32,9 +32,11 @@
 // An object is used by one thread.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -217,4 +219,25 @@ private:
     std::unordered_map<std::string, std::size_t> byPath;  // target and named path -> index
     std::unordered_set<std::string> knownFolders;
     std::vector<Failed> failures;
+};
+
+// Writes the dirty data of a file system ahead of a commit: each `Nudge`
+// starts one syncfs(2) of the file system of a folder on a thread of its own,
+// unless one is under way. The data that many writers leave is then on its
+// way to the disk while they still write, and the durability pass of their
+// commits has less to wait for. Only a matter of speed: a flush that fails
+// or never starts changes nothing. The end waits for a flush under way.
+class TFlushAhead {
+public:
+    explicit TFlushAhead(const std::string& folder);
+    TFlushAhead(const TFlushAhead&) = delete;
+    TFlushAhead& operator=(const TFlushAhead&) = delete;
+    ~TFlushAhead();
+
+    void Nudge();
+
+private:
+    int fd = -1;
+    std::thread flusher;
+    std::atomic<bool> busy{false};
 };

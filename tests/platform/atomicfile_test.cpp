@@ -285,6 +285,26 @@ TEST_F(AtomicFileTest, AStandAloneBatchHoldsItsOwnFilesUntilItCommitsAndThenGive
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"page.txt"});
 }
 
+TEST_F(AtomicFileTest, AFlushAheadChangesNoFileAndAMissingFolderMakesItDoNothing)
+{
+    {
+        TFlushAhead missing(At("no such folder"));
+        missing.Nudge();
+    }
+    TAtomicBatch batch;
+    {
+        TFlushAhead ahead(dir.Path());
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(BatchWrite(batch, At("f" + std::to_string(i) + ".txt"), std::to_string(i) + "\n"));
+            ahead.Nudge();
+        }
+    }
+    // The files still wait for their commit.
+    EXPECT_FALSE(fs::exists(At("f0.txt")));
+    ASSERT_TRUE(batch.Commit());
+    EXPECT_EQ(Read(At("f19.txt")), "19\n");
+}
+
 TEST_F(AtomicFileTest, ABatchThatEndsCommitsAndOneWrittenTwiceKeepsTheLaterText)
 {
     {
