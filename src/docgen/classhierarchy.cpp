@@ -331,16 +331,10 @@ int TClassHierarchy::GenerateHierarchicalTrees(
             return 0;
         return StoreChartData(chartDir);
     }
-    StatStatus("Generating Hierarchy Chart", 0);
-    StatStatus("Class:", -1);
-    StatStatus(0, -2);
-    for (const auto& [name, node] : classMap)
-        if (DrawsChartOf(name) && !GenerateTreeFile(chartDir, name))
-            return 0;
-    if (IsCanceled())
+    if (!GenerateTreeFiles(chartDir))
         return 0;
     StatStatus("Generating images...", 1);
-    if (!GenerateGifs(chartDir, imageDir))
+    if (!GenerateConnectors(imageDir) || !GenerateClassTiles(chartDir))
         return 0;
     if (IsCanceled())
         return 0;
@@ -351,16 +345,21 @@ int TClassHierarchy::GenerateHierarchicalTrees(
     return StoreChartData(chartDir);
 }
 
+int TClassHierarchy::GenerateTreeFiles(const TPathname& chartDir)
+{
+    StatStatus("Generating Hierarchy Chart", 0);
+    StatStatus("Class:", -1);
+    StatStatus(0, -2);
+    for (const auto& [name, node] : classMap)
+        if (DrawsChartOf(name) && !GenerateTreeFile(chartDir, name))
+            return 0;
+    return IsCanceled() ? 0 : 1;
+}
+
 int TClassHierarchy::GenerateSharedCharts(const TPathname& chartDir, const TPathname& imageDir)
 {
     StatStatus("Generating images...", 1);
-    if (!MakeWebFolder(imageDir))
-        return 0;
-    TChartPainter painter;
-    SetChartFont(painter);
-    if (!painter.PaintConnectorTiles(imageDir.Path()))
-        return Fail(ESP_WRITE_ERROR, painter.FailedPath().c_str());
-    if (IsCanceled())
+    if (!GenerateConnectors(imageDir) || IsCanceled())
         return 0;
     StatStatus("Generating top-level charts", 0);
     StatStatus("Class:", -1);
@@ -369,13 +368,7 @@ int TClassHierarchy::GenerateSharedCharts(const TPathname& chartDir, const TPath
 
 int TClassHierarchy::GenerateClassChartsLeft(const TPathname& chartDir)
 {
-    StatStatus("Generating Hierarchy Chart", 0);
-    StatStatus("Class:", -1);
-    StatStatus(0, -2);
-    for (const auto& [name, node] : classMap)
-        if (DrawsChartOf(name) && !GenerateTreeFile(chartDir, name))
-            return 0;
-    if (IsCanceled())
+    if (!GenerateTreeFiles(chartDir))
         return 0;
     StatStatus("Generating images...", 1);
     return GenerateClassTiles(chartDir);
@@ -387,11 +380,8 @@ int TClassHierarchy::GenerateClassCharts(TPathname chartDir)
         return Fail(ESP_CANT_CREATE_DIRECTORY, "Hierarchy chart directory");
     if (!chartDir.Fullpath())
         return TheFailure(chartDir);
-    if (!CheckChartModel())
+    if (!CheckChartModel() || !GenerateTreeFiles(chartDir))
         return 0;
-    for (const auto& [name, node] : classMap)
-        if (DrawsChartOf(name) && !GenerateTreeFile(chartDir, name))
-            return 0;
     return GenerateClassTiles(chartDir);
 }
 
@@ -432,7 +422,7 @@ void TClassHierarchy::SetChartFont(TChartPainter& painter) const
     }
 }
 
-int TClassHierarchy::GenerateGifs(const TPathname& chartDir, const TPathname& imageDir)
+int TClassHierarchy::GenerateConnectors(const TPathname& imageDir)
 {
     if (!MakeWebFolder(imageDir))
         return 0;
@@ -440,7 +430,7 @@ int TClassHierarchy::GenerateGifs(const TPathname& chartDir, const TPathname& im
     SetChartFont(painter);
     if (!painter.PaintConnectorTiles(imageDir.Path()))
         return Fail(ESP_WRITE_ERROR, painter.FailedPath().c_str());
-    return GenerateClassTiles(chartDir);
+    return 1;
 }
 
 int TClassHierarchy::GenerateClassTiles(const TPathname& chartDir)

@@ -128,10 +128,14 @@ private:
     int OrderNodes(std::vector<BaseClassNode*>& order);
     int CheckChartSizes(const std::vector<BaseClassNode*>& order);
 
-    // The connector tiles, then the class tiles of every class of the
-    // stream (of the update in update mode), drawn side by side by a few
-    // threads and written in order.
-    int GenerateGifs(const TPathname& chartDir, const TPathname& imageDir);
+    // The chart pages of the classes this process draws (of the update's
+    // classes in update mode); 0 at a failure or a cancel.
+    int GenerateTreeFiles(const TPathname& chartDir);
+    // The connector tiles shared by every chart.
+    int GenerateConnectors(const TPathname& imageDir);
+    // The class tiles of every class of the stream (of the update in update
+    // mode) that this process draws, drawn side by side by a few threads and
+    // written in order.
     int GenerateClassTiles(const TPathname& chartDir);
     int GenerateSharedCharts(const TPathname& chartDir, const TPathname& imageDir);
     int GenerateClassChartsLeft(const TPathname& chartDir);
