@@ -10,6 +10,7 @@
 #include "kernel/system.h"
 #include "model/dxreader.h"
 #include "platform/filecache.h"
+#include "platform/window.h"
 
 TDocgenWebToolbox::TDocgenWebToolbox(TSystem* system, TWebToolbox* outer)
     : system(system), outer(outer != nullptr ? outer : this)
@@ -26,6 +27,10 @@ namespace {
 {
     if (system != nullptr)
         system->SetESPDialog(nullptr);
+    // The worker is a copy of the program: serving the program's windows
+    // from it would take the program's events and talk over its display
+    // connection. A check for a cancel pumps no messages here.
+    platform::SetMessagePumpHook(nullptr);
     int status = 0;
     String diagnostic;
     {

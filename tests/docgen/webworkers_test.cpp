@@ -20,6 +20,7 @@
 #include "docgen/webworkers.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "platform/window.h"
 #include "support/docgen/web_generation.h"
 #include "support/kernel/recording_status.h"
 #include "support/kernel/system_fixture.h"
@@ -257,6 +258,23 @@ TEST_F(WebWorkersTest, ACancelAtTheLastClassDropsTheChartsTheWorkersDrew)
         EXPECT_NE(name.rfind("Class", 0), 0u) << path;
         EXPECT_EQ(name.find("._$$"), std::string::npos) << path;
     }
+}
+
+// A program with windows serves them while a run checks for a cancel; its
+// workers are copies of it and must never serve its windows.
+TEST_F(WebWorkersTest, AWorkerNeverServesTheProgramsWindows)
+{
+    const pid_t program = getpid();
+    const platform::TMessagePumpHook before = platform::SetMessagePumpHook([program](HWND) {
+        if (getpid() != program)
+            _exit(3);  // the worker dies without putting its pages in place
+    });
+    fs::create_directories(Web());
+    const int result = Gen(ManyClasses("C"), 0, true);
+    platform::SetMessagePumpHook(before);
+    EXPECT_EQ(result, 1) << status;
+    EXPECT_TRUE(fs::exists(Web("Objects/List.htm")));
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a worker was left behind";
 }
 
 // A user who stops the run at a class (declining the warning about a second
