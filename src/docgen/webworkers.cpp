@@ -125,7 +125,8 @@ int TWebWorkers::Start(int count)
         return -1;
     // The owners of the groups, shared by the run's process and the workers
     // it forks.
-    void* shared = ::mmap(nullptr, sizeof(int) * kFolderGroups, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* shared =
+        ::mmap(nullptr, sizeof(int) * kFolderGroups, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED)
         return -1;
     owners = static_cast<int*>(shared);

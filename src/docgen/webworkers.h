@@ -130,11 +130,11 @@ private:
     struct TWorker {
         pid_t pid = -1;
         int fd = -1;
-        std::string pending;  // bytes read after the last whole line
-        int ended = 0;        // its end line was read, or it is gone
+        std::string pending;   // bytes read after the last whole line
+        int ended = 0;         // its end line was read, or it is gone
         int pagesInPlace = 0;  // its "p" line was read
         int charted = 0;       // its "c" line was read
-        int status = 0;       // the status its end line gave
+        int status = 0;        // the status its end line gave
         std::string diagnostic;
     };
     // The next line from worker `w`; false at its end (the socket closed).
