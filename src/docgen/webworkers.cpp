@@ -369,29 +369,28 @@ int TWebWorkers::Finish(ESP& failure)
     return result;
 }
 
-int TWebWorkers::WaitForGo()
+char TWebWorkers::WaitForByte()
 {
     char what = 0;
     for (;;) {
         const ssize_t got = ::read(fd, &what, 1);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got == 1 && what == kGo)
-            return 1;
-        stopped = 1;
-        return 0;
+        return got == 1 ? what : 0;
     }
+}
+
+int TWebWorkers::WaitForGo()
+{
+    if (WaitForByte() == kGo)
+        return 1;
+    stopped = 1;
+    return 0;
 }
 
 int TWebWorkers::WaitForKeep()
 {
-    char what = 0;
-    for (;;) {
-        const ssize_t got = ::read(fd, &what, 1);
-        if (got < 0 && errno == EINTR)
-            continue;
-        return got == 1 && what == kKeep ? 1 : 0;
-    }
+    return WaitForByte() == kKeep ? 1 : 0;
 }
 
 int TWebWorkers::StopAsked()
@@ -411,12 +410,12 @@ void TWebWorkers::SendLine(const std::string& line)
 
 void TWebWorkers::PagesInPlace()
 {
-    SendLine(std::string(1, kPagesInPlace) + "\n");
+    SendLine({kPagesInPlace, '\n'});
 }
 
 void TWebWorkers::ChartsInPlace()
 {
-    SendLine(std::string(1, kChartsInPlace) + "\n");
+    SendLine({kChartsInPlace, '\n'});
 }
 
 void TWebWorkers::Wrote(long index)

@@ -148,6 +148,8 @@ private:
     // Reads worker `w`'s lines up to its end line, and reaps it.
     void Reap(TWorker& w);
     void Send(char what);
+    // In a worker: the next byte from the run's process; 0 when it is gone.
+    char WaitForByte();
     void SendLine(const std::string& line);
 
     // The group of a folder name.
