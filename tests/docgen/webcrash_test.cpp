@@ -128,9 +128,11 @@ TEST_P(WebCrashTest, EveryFileIsOldOrNewWhereverTheRunIsKilled)
         SCOPED_TRACE("killed before event " + std::to_string(point) + " of " + std::to_string(whole.events));
         RestoreSnapshot(Web(), before);
         // With workers the point may be a worker's: it dies, and the run
-        // fails without its lists.
+        // fails without its lists. Which process claims which class varies
+        // from run to run, and the events with it: a run may also end whole
+        // before the point.
         const TCrashRun killed = RunKilledAt(point, NewRun());
-        ASSERT_TRUE(killed.killed || (GetParam() && !killed.ok));
+        ASSERT_TRUE(killed.killed || (GetParam() && (!killed.ok || killed.events < point)));
         const std::map<std::string, std::string> after = FileSnapshot(Web());
         EXPECT_EQ(TornFiles(before, clean, after, IsTemporary), std::vector<std::string>());
         // The next run completes the work and leaves no temporary file.
