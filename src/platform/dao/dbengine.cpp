@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -49,12 +50,49 @@ void RemoveSqliteSideFiles(const std::string& name)
         Remove(name + suffix);
 }
 
-// Opens an existing database file.
+// What stat says of the database file and of its write-ahead log while the
+// log holds frames: any write to either, and any file put in the place of
+// either, changes it. Empty when it cannot be told.
+std::string FileState(const std::string& name)
+{
+    std::string state = "checked";
+    for (const std::string& path : {name, name + "-wal"}) {
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) {
+            if (errno != ENOENT || path == name)
+                return "";
+            state += " -";
+            continue;
+        }
+        // SQLite makes an empty log at the first read and removes it at the
+        // last close: it holds nothing of the database.
+        if (path != name && st.st_size == 0) {
+            state += " -";
+            continue;
+        }
+        char text[160];
+        std::snprintf(text, sizeof text, " %llu:%llu:%lld:%lld.%09ld:%lld.%09ld",
+            static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+            static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec,
+            static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
+        state += text;
+    }
+    return state;
+}
+
 // Refuses a file whose pages do not hold together (`PRAGMA quick_check`:
 // the structure of every page, in one pass over the file), naming the file
 // and the first fault found.
-void CheckDamage(dao::Connection& connection)
+//
+// The pass costs about as much as reading the whole file, at every open. So
+// a check that passed leaves a note of the files' state in the open-mark
+// file, and an open of files in that very state (nothing written to them or
+// put in their place since) skips it. `before` is their state as the open
+// began; the note is left only when the check saw them in it throughout.
+void CheckDamage(dao::Connection& connection, CdbLockFile* locks, const std::string& before)
 {
+    if (locks != nullptr && !before.empty() && locks->ReadNote() == before)
+        return;
     std::string verdict;
     try {
         dao::Statement check(connection, "PRAGMA quick_check(1)");
@@ -70,8 +108,11 @@ void CheckDamage(dao::Connection& connection)
             c = ' ';
     if (verdict != "ok")
         dao::Throw(DAOERR_DATABASE_DAMAGED, "'" + connection.Name() + "' (" + verdict + ")");
+    if (locks != nullptr && !before.empty() && FileState(connection.Name()) == before)
+        locks->WriteNote(before);
 }
 
+// Opens an existing database file.
 std::shared_ptr<dao::Connection> OpenConnection(const std::string& name, bool exclusive, bool readOnly, bool created)
 {
     struct stat st;
@@ -102,6 +143,9 @@ std::shared_ptr<dao::Connection> OpenConnection(const std::string& name, bool ex
             dao::Throw(DAOERR_FILE_OPEN_EXCLUSIVELY, name);
     }
 
+    // Taken under the open mark: a deletion or replacement of the file waits
+    // for it to be released.
+    const std::string before = FileState(name);
     sqlite3* db = nullptr;
     // A connection serves one thread (the owner's user-interface thread): no
     // mutex around every call.
@@ -114,6 +158,7 @@ std::shared_ptr<dao::Connection> OpenConnection(const std::string& name, bool ex
             dao::Throw(DAOERR_FILE_NOT_FOUND, name);
         throw CdbException(rc & 0xFFFF, text);
     }
+    CdbLockFile* marks = locks.get();
     auto connection = std::make_shared<dao::Connection>(db, name, std::move(locks));
     sqlite3_busy_timeout(db, dao::kBusyTimeoutMs);
     // Synchronous commits: a stored class survives a crash of the system,
@@ -134,7 +179,7 @@ std::shared_ptr<dao::Connection> OpenConnection(const std::string& name, bool ex
     // quick check a damaged one, before a scan over it can go wrong.
     dao::Statement check(*connection, "SELECT count(*) FROM sqlite_schema");
     check.Step();
-    CheckDamage(*connection);
+    CheckDamage(*connection, marks, before);
     return connection;
 }
 

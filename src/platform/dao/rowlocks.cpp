@@ -1,6 +1,7 @@
 #include "platform/dao/rowlocks.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -106,6 +107,36 @@ bool CdbLockFile::EnterGate(bool exclusive)
 void CdbLockFile::LeaveGate()
 {
     SetLock(1, F_UNLCK, false);
+}
+
+std::string CdbLockFile::ReadNote() const
+{
+    if (fd < 0)
+        return "";
+    char buffer[kNoteSize];
+    ssize_t got;
+    do
+        got = pread(fd, buffer, sizeof buffer, 0);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0)
+        return "";
+    // The note ends at its first NUL: one written over a longer one leaves
+    // nothing of it.
+    const char* end = static_cast<const char*>(memchr(buffer, '\0', static_cast<size_t>(got)));
+    return std::string(buffer, end != nullptr ? static_cast<size_t>(end - buffer) : static_cast<size_t>(got));
+}
+
+bool CdbLockFile::WriteNote(const std::string& note)
+{
+    if (fd < 0 || note.size() >= kNoteSize || note.find('\0') != std::string::npos)
+        return false;
+    char buffer[kNoteSize] = {};
+    memcpy(buffer, note.data(), note.size());
+    ssize_t put;
+    do
+        put = pwrite(fd, buffer, note.size() + 1, 0);
+    while (put < 0 && errno == EINTR);
+    return put == static_cast<ssize_t>(note.size() + 1);
 }
 
 std::int64_t CdbLockFile::RowOffset(const std::string& table, std::uint32_t key1, std::uint32_t key2)

@@ -3,8 +3,9 @@
 // SQLite locks whole files, and only for the length of a transaction; a row
 // held for editing while a user works on a class must neither block the
 // database nor be a write transaction. So row locks live beside the database,
-// in a side file "<database>.locks" that holds no data: each lock is an
-// open-file-description lock (Linux `F_OFD_SETLK`) on one byte of it.
+// in a side file "<database>.locks": each lock is an open-file-description
+// lock (Linux `F_OFD_SETLK`) on one byte of it. Its contents hold only the
+// note of the last damage check that passed (see `ReadNote`).
 //
 // - A lock belongs to the open description of the side file, that is to one
 //   open database handle: two handles of one process conflict like two
@@ -60,6 +61,15 @@ public:
     // replacement), waiting for the other kind; and leaves it again.
     bool EnterGate(bool exclusive);
     void LeaveGate();
+
+    // A short text kept in the file's contents, apart from the locks (they
+    // take bytes of the file, not what it holds): the note of the last damage
+    // check that passed. Empty when there is none or it cannot be read.
+    std::string ReadNote() const;
+    // Replaces the note; at most kNoteSize bytes. False when it cannot be
+    // written; the note is then whatever a reader makes of the file.
+    bool WriteNote(const std::string& note);
+    static constexpr std::size_t kNoteSize = 512;
 
     // The byte of a row.
     static std::int64_t RowOffset(const std::string& table, std::uint32_t key1, std::uint32_t key2);

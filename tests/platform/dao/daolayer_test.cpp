@@ -2,6 +2,7 @@
 // cursors, edits and their row locks, long text in byte ranges, transactions.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -242,6 +243,44 @@ TEST_F(DaoLayerTest, ADamagedFileIsRefusedAtTheOpen)
     db = engine.GetWorkspace(0).OpenDatabase(file.c_str());
     CdbRecordset rs = db.OpenRecordset("Item");
     EXPECT_EQ(Walk(rs, true).size(), 8u);
+}
+
+// An open skips the check of a file that has not changed since a check that
+// passed; a file damaged in place since, even with its old modification time
+// put back, is checked again and refused.
+TEST_F(DaoLayerTest, AFileDamagedInPlaceAfterACheckIsCheckedAgain)
+{
+    {
+        CdbRecordset rs = db.OpenRecordset("Item");
+        for (std::uint32_t cid = 1; cid <= 8; ++cid)
+            Add(rs, cid, 0, "n");
+    }
+    db.Close();
+    // Two opens of the file as it is: the first checks it, the second finds
+    // the note of that check.
+    for (int open = 0; open < 2; ++open) {
+        db = engine.GetWorkspace(0).OpenDatabase(file.c_str());
+        db.Close();
+    }
+    const long page = std::stol(RawQuery(file, "SELECT rootpage FROM sqlite_schema WHERE name='Item'"));
+    const long pageSize = std::stol(RawQuery(file, "PRAGMA page_size"));
+    struct stat before;
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    {
+        std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
+        io.seekg((page - 1) * pageSize + 4);
+        const char count = static_cast<char>(io.get());
+        io.seekp((page - 1) * pageSize + 4);
+        io.put(static_cast<char>(count ^ 1));
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    try {
+        engine.GetWorkspace(0).OpenDatabase(file.c_str());
+        ADD_FAILURE() << "a file damaged since its check opened";
+    } catch (const CdbException& e) {
+        EXPECT_EQ(e.Code(), DAOERR_DATABASE_DAMAGED);
+    }
 }
 
 TEST_F(DaoLayerTest, CursorRunsInUnsignedKeyOrderWhateverTheInsertOrder)
