@@ -5,6 +5,7 @@
 #include "docgen/htmloptions.h"
 #include "docgen/webtoolbox.h"
 #include "kernel/espoptions.h"
+#include "kernel/gdlibrary.h"
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
@@ -57,6 +58,10 @@ void THTMLEngine::EndBatch()
 
 int THTMLEngine::Run(TClassRefList* list)
 {
+    // A replace run's charts are drawn with libgd by the run's workers: it
+    // loads while the classes are exported, and the workers start with it.
+    if (!options->updateWeb)
+        GdPreload();
     const int result = TExportEngine::Run(list);
     // A failed or cancelled export never reached `AfterProcessing`.
     EndBatch();

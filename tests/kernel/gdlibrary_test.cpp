@@ -5,10 +5,15 @@
 #include <gdfontt.h>
 #include <link.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+
+#include "kernel/gdlibrary.h"
 
 namespace {
 
@@ -60,6 +65,33 @@ TEST(GdLibrary, LoadedByTheFirstDrawingCallAndForwarded)
     EXPECT_EQ(0, std::memcmp(gif, "GIF89a", 6));
     gdFree(gif);
     gdImageDestroy(image);
+}
+
+// A load started ahead runs on a thread of its own, and a fork waits for it
+// to end: the child starts with libgd loaded (and the loader free), and
+// draws at once. Run in a child of its own, so that this process keeps
+// libgd unloaded for the test above.
+TEST(GdLibrary, APreloadEndsBeforeTheNextForkAndTheChildDraws)
+{
+    const pid_t runner = fork();
+    ASSERT_GE(runner, 0);
+    if (runner == 0) {
+        GdPreload();
+        GdPreload();  // once per process
+        const pid_t child = fork();
+        if (child == 0) {
+            const bool loaded = GdLoaded();
+            gdImagePtr image = gdImageCreate(2, 2);
+            _exit(loaded && image != nullptr && gdImageSX(image) == 2 ? 0 : 1);
+        }
+        int status = 0;
+        const bool ended = child > 0 && waitpid(child, &status, 0) == child;
+        _exit(ended && WIFEXITED(status) ? WEXITSTATUS(status) : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(runner, &status, 0), runner);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
