@@ -159,6 +159,9 @@ public:
     int Commit();
     // Removes the pending files: their targets stay as they were.
     void Drop() { batch.Drop(); }
+    // The commits leave a target that holds the bytes of its new file as it
+    // is, its time too (`TAtomicBatch::KeepUnchangedFiles`).
+    void KeepUnchangedFiles() { batch.KeepUnchangedFiles(); }
 
 private:
     TAtomicBatch batch;

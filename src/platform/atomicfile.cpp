@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <system_error>
 #include <unordered_set>
@@ -413,6 +414,43 @@ void TAtomicBatch::Drop()
     byPath.clear();
 }
 
+void TAtomicBatch::KeepUnchangedFiles()
+{
+    Owner()->keepUnchanged = true;
+}
+
+bool TAtomicBatch::Unchanged(const Entry& entry)
+{
+    struct stat old;
+    struct stat made;
+    if (::lstat(entry.target.c_str(), &old) != 0 || !S_ISREG(old.st_mode) ||
+        ::lstat(entry.tmpPath.c_str(), &made) != 0 || old.st_size != made.st_size || old.st_mode != made.st_mode ||
+        old.st_uid != made.st_uid || old.st_gid != made.st_gid)
+        return false;
+    const int oldFd = ::open(entry.target.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (oldFd < 0)
+        return false;
+    const int madeFd = ::open(entry.tmpPath.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    bool same = madeFd >= 0;
+    char a[16384];
+    char b[sizeof a];
+    for (off_t at = 0; same;) {
+        const ssize_t got = ::pread(oldFd, a, sizeof a, at);
+        if (got <= 0) {
+            // The end of the old file must be the end of the new one.
+            same = got == 0 && ::pread(madeFd, b, 1, at) == 0;
+            break;
+        }
+        same =
+            ::pread(madeFd, b, static_cast<size_t>(got), at) == got && std::memcmp(a, b, static_cast<size_t>(got)) == 0;
+        at += got;
+    }
+    if (madeFd >= 0)
+        ::close(madeFd);
+    ::close(oldFd);
+    return same;
+}
+
 bool TAtomicBatch::SyncFileSystems(const std::vector<std::string>& folders)
 {
     // One syncfs(2) per file system writes every temporary file on it (and
@@ -443,6 +481,18 @@ bool TAtomicBatch::Commit()
     std::vector<Entry> files;
     files.swap(pending);
     byPath.clear();
+    if (keepUnchanged) {
+        std::vector<Entry> changed;
+        for (Entry& entry : files) {
+            if (Unchanged(entry))
+                ::unlink(entry.tmpPath.c_str());
+            else
+                changed.push_back(std::move(entry));
+        }
+        files.swap(changed);
+        if (files.empty())
+            return failures.empty();
+    }
     std::vector<std::string> folders;
     std::unordered_set<std::string> seen;
     for (const Entry& entry : files) {

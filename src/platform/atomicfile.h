@@ -18,6 +18,10 @@
 // its target and makes the renames durable: a few folders are flushed once
 // each (fsync(2)), many (a web of a folder per class) by a second syncfs(2)
 // per file system, as one journal commit costs less than one per folder.
+// A batch told to keep unchanged files (`KeepUnchangedFiles`) leaves a target
+// that already holds the very bytes, mode and owner of its new file as it is
+// (its time too), and removes the new file: an update that rewrites a web of
+// which little changed then renames, and makes durable, only what changed.
 // Until then every target keeps its old bytes; a process that dies before
 // the commit leaves the temporary files and the old targets, and the next
 // write of a target removes the temporary file left beside it. A batch also
@@ -191,6 +195,11 @@ public:
     // `named` is the target as the writer named it. A second file for one
     // target replaces the first, whose temporary file is removed.
     void Add(const std::string& tmpPath, const std::string& target, const std::string& named);
+    // From now on the commit leaves in place every target whose bytes, mode
+    // and owner equal those of its new file, and removes the new file: the
+    // target keeps its time, whatever time the new file was given. For the
+    // batch that a joined batch belongs to.
+    void KeepUnchangedFiles();
     // Makes the pending files durable, renames them over their targets and
     // flushes their folders. False when a file failed (see `Failures`).
     bool Commit();
@@ -209,12 +218,16 @@ private:
     };
     TAtomicBatch* Owner() { return outer != nullptr ? outer : this; }
     void Forget(const Entry& entry);
+    // True when `entry`'s target holds what its temporary file does, with the
+    // same mode and owner; false also when that cannot be told.
+    static bool Unchanged(const Entry& entry);
     // The durability pass: false with errno when a file system refused it.
     bool SyncFileSystems(const std::vector<std::string>& folders);
 
     TAtomicBatch* outer = nullptr;   // the batch joined, if any
     TAtomicBatch* before = nullptr;  // the current batch that a stand-alone one took over from
     std::size_t limit;
+    bool keepUnchanged = false;
     std::vector<Entry> pending;
     std::unordered_map<std::string, std::size_t> byPath;  // target and named path -> index
     std::unordered_set<std::string> knownFolders;

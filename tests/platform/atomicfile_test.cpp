@@ -305,6 +305,68 @@ TEST_F(AtomicFileTest, AFlushAheadChangesNoFileAndAMissingFolderMakesItDoNothing
     EXPECT_EQ(Read(At("f19.txt")), "19\n");
 }
 
+// A batch that keeps unchanged files leaves a target with the very bytes and
+// mode of its new file in place (the same file, its time too) and puts every
+// other in place as any batch does; a batch that does not replaces them all.
+TEST_F(AtomicFileTest, ABatchThatKeepsUnchangedFilesPutsInPlaceOnlyWhatChanged)
+{
+    struct Case {
+        const char* name;
+        const char* old;      // null: no target
+        const char* written;  // the last text written in the batch
+        TAtomicFile::WriteBits bits;
+        bool keep;      // the batch keeps unchanged files
+        bool replaced;  // the target is a new file afterwards
+    };
+    const Case cases[] = {
+        {"same", "same bytes\n", "same bytes\n", TAtomicFile::kKeepWrite, true, false},
+        {"same in a plain batch", "same bytes\n", "same bytes\n", TAtomicFile::kKeepWrite, false, true},
+        {"same length", "bytes one\n", "bytes two\n", TAtomicFile::kKeepWrite, true, true},
+        {"longer", "short\n", "short\nand more\n", TAtomicFile::kKeepWrite, true, true},
+        {"shorter", "short\nand more\n", "short\n", TAtomicFile::kKeepWrite, true, true},
+        {"emptied", "text\n", "", TAtomicFile::kKeepWrite, true, true},
+        {"read-only now", "same bytes\n", "same bytes\n", TAtomicFile::kNoWrite, true, true},
+        {"new", nullptr, "new\n", TAtomicFile::kKeepWrite, true, true},
+        // Larger than one block of the comparison, differing in the last.
+        {"large", nullptr, nullptr, TAtomicFile::kKeepWrite, true, true},
+    };
+    const std::string large(40000, 'x');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = At(std::string(c.name) + ".txt");
+        const std::string old = c.old != nullptr ? c.old : large;
+        const std::string written = c.written != nullptr ? c.written : large.substr(0, large.size() - 1) + "y";
+        if (c.old != nullptr || c.written == nullptr) {
+            Write(target, old);
+            // An old time, which a kept file shows and a replaced one does not.
+            const struct timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, target.c_str(), times, 0), 0);
+        }
+        struct stat before {};
+        ::stat(target.c_str(), &before);
+        {
+            TAtomicBatch batch;
+            if (c.keep)
+                batch.KeepUnchangedFiles();
+            // A first text that the second replaces in the batch.
+            ASSERT_TRUE(BatchWrite(batch, target, "first\n"));
+            TAtomicFile file;
+            ASSERT_TRUE(file.Open(target.c_str(), &SceTmpNameBeside));
+            file.SetWriteBits(c.bits);
+            ASSERT_TRUE(file.Write(written.data(), written.size()));
+            ASSERT_EQ(file.Commit(0, &batch), TAtomicFile::kNone);
+            ASSERT_TRUE(batch.Commit());
+        }
+        EXPECT_EQ(Read(target), written);
+        struct stat after {};
+        ASSERT_EQ(::stat(target.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+        EXPECT_EQ(after.st_mtime != 1000000000, c.replaced);
+    }
+    // No temporary file is left, kept or not.
+    EXPECT_EQ(Names(dir.Path()).size(), std::size(cases));
+}
+
 TEST_F(AtomicFileTest, ABatchThatEndsCommitsAndOneWrittenTwiceKeepsTheLaterText)
 {
     {
