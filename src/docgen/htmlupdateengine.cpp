@@ -3,6 +3,7 @@
 #include "docgen/htmloptions.h"
 #include "docgen/webtoolbox.h"
 #include "docgen/webworkers.h"
+#include "kernel/gdlibrary.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
 #include "model/classrecord.h"
@@ -39,6 +40,12 @@ THTMLUpdateEngine::THTMLUpdateEngine(
     // Build tags reach the pages as they were written, not as fields.
     SetStyle(StyleBuildTagText);
     pageWriter.listedNeedPages = 1;
+    // An update rewrites every page of its classes, the lists and the
+    // charts, and most of them come out as they were: those stay in place,
+    // and only what changed is renamed and made durable. (A replace run
+    // empties the web first, so it has nothing to compare.)
+    if (options != nullptr && options->updateWeb)
+        batch.KeepUnchangedFiles();
     if (system != nullptr) {
         TProfile* profile = system->GetUserProfile(1);
         if (profile != nullptr && !templateOptions.Load(profile))
@@ -359,6 +366,10 @@ int THTMLUpdateEngine::EndOfUpdate()
         return 1;
     }
     flushAhead.reset();
+    // The charts are drawn with libgd: it loads while the lists are written.
+    // (Not before the pages: their writers look up resources, and each
+    // look-up would wait for the loader.)
+    GdPreload();
     // Every worker has put its pages in place before the lists link them;
     // the workers still writing after a cancel or a failure stop, and drop
     // the charts they drew.

@@ -1,6 +1,11 @@
 // The classes of the web: their registration, the class list pages, the
 // class list file that lets a later generation update the web, and the
 // placeholder page of a base class that the web does not document.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -102,7 +107,6 @@ int TWebPageWriter::RegisterClass(const String& name, int classType)
     if (classTypes.count(name) != 0)
         return Warn(ESP_DUPLICATE_WEB_CLASS, name);
     classTypes[name] = classType;
-    classNames.Add(const_cast<char*>(name.c_str()), 1);
     return 1;
 }
 
@@ -111,10 +115,7 @@ void TWebPageWriter::EnterWrittenClass(TClassContainer& cls)
     // As `WriteClassPage` leaves the writer: the class entered (its pages
     // came from one writer, so its name is new), its literals set and "_cid"
     // emptied.
-    if (classTypes.count(cls.name) == 0) {
-        classTypes[cls.name] = cls.classType;
-        classNames.Add(const_cast<char*>(cls.name.c_str()), 1);
-    }
+    classTypes.emplace(cls.name, cls.classType);
     SetSourceLiterals(cls);
     ClearCidLiteral(cls);
     for (const auto& base : cls.bases)
@@ -206,8 +207,19 @@ int TWebPageWriter::ReadClassListFile()
 
 void TWebPageWriter::DropListedClassesWithoutPages(const char* file)
 {
+    // Each page is looked for from the folder of the class folders, a walk
+    // of two names rather than of the whole path; one not found there is
+    // looked for again by its whole path (a page pending in the batch is
+    // there too).
+    const int objects = ::open(webPath.Path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     for (auto it = listedClasses.begin(); it != listedClasses.end();) {
-        TPathname page = ObjectsPath(FileSafeName(it->first));
+        const String folder = FileSafeName(it->first);
+        struct stat st;
+        if (objects >= 0 && ::fstatat(objects, (folder + "/Main.htm").c_str(), &st, 0) == 0) {
+            ++it;
+            continue;
+        }
+        TPathname page = ObjectsPath(folder);
         if (page.AddFile("Main.htm") && page.Exists()) {
             ++it;
             continue;
@@ -215,18 +227,16 @@ void TWebPageWriter::DropListedClassesWithoutPages(const char* file)
         ReportLeftOut(file, "the class \"" + it->first + "\", which has no pages in the web");
         it = listedClasses.erase(it);
     }
+    if (objects >= 0)
+        ::close(objects);
 }
 
 // ---- writing the list
 
 void TWebPageWriter::MergeListedClasses()
 {
-    for (const auto& [name, classType] : listedClasses) {
-        if (classTypes.count(name) != 0)
-            continue;
-        classTypes[name] = classType;
-        classNames.Add(const_cast<char*>(name.c_str()), 1);
-    }
+    for (const auto& [name, classType] : listedClasses)
+        classTypes.emplace(name, classType);
 }
 
 int TWebPageWriter::WriteListHeader()
@@ -260,9 +270,10 @@ int TWebPageWriter::WriteClassList()
              << GeneratorLine() << "<HEAD>\n<TITLE>  Object List </TITLE>\n"
              << StatusScript("Object List") << kListStyleSheet << "</HEAD>\n<BODY ID=\"ClassList\">\n<NOBR>\n"
              << ListStart("", "");
-    for (int i = 0; i < classNames.Argc(); ++i) {
-        const String name(classNames[i]);
-        const int classType = classTypes[name];
+    const std::vector<TClassTypeMap::const_iterator> classes = ListOrder();
+    for (const auto& entry : classes) {
+        const String& name = entry->first;
+        const int classType = entry->second;
         const String image = ImageLink("../Images/" + ClassImageName(classType, 0), ClassTypeTitle(classType), "");
         const String dir = FileSafeName(name);
         file.out << ListItem(ClassAnchor(dir, "Main", image + EscapedDisplayName(name), dir), "ClassListItem");
@@ -272,17 +283,33 @@ int TWebPageWriter::WriteClassList()
     file.out << ListEnd() << "</NOBR>\n</BODY>\n</HTML>\n";
     if (!ClosePage(file))
         return 0;
-    return WriteClassListFile();
+    return WriteClassListFile(classes);
+}
+
+std::vector<TWebPageWriter::TClassTypeMap::const_iterator> TWebPageWriter::ListOrder() const
+{
+    std::vector<TClassTypeMap::const_iterator> classes;
+    classes.reserve(classTypes.size());
+    for (auto it = classTypes.begin(); it != classTypes.end(); ++it)
+        classes.push_back(it);
+    std::sort(classes.begin(), classes.end(),
+        [](const auto& a, const auto& b) { return SceCompareNames(a->first.c_str(), b->first.c_str()) < 0; });
+    return classes;
 }
 
 int TWebPageWriter::WriteClassListFile()
+{
+    return WriteClassListFile(ListOrder());
+}
+
+int TWebPageWriter::WriteClassListFile(const std::vector<TClassTypeMap::const_iterator>& classes)
 {
     TOutputFile file(ObjectsPath(kListFile).Path());
     if (!OpenPage(file))
         return 0;
     file.out << kListFileStart << "\n";
-    for (int i = 0; i < classNames.Argc(); ++i)
-        file.out << SceQuoteString(classNames[i]) << " " << classTypes[String(classNames[i])] << "\n";
+    for (const auto& entry : classes)
+        file.out << SceQuoteString(entry->first.c_str()) << " " << entry->second << "\n";
     file.out << kListFileEnd << "\n";
     if (file.Close(0))
         return 1;

@@ -145,6 +145,10 @@ public:
     // A file that cannot be committed is shown as a warning: going on
     // answers 1, declining ESP_CANCELED; the old file stays either way.
     int WriteClassListFile();
+    int WriteClassListFile(const std::vector<TClassTypeMap::const_iterator>& classes);
+    // The classes of `classTypes` in the order of the lists: as the suite
+    // sorts names (`SceCompareNames`).
+    std::vector<TClassTypeMap::const_iterator> ListOrder() const;
     // The placeholder page of a base class that has no page of its own; an
     // existing page is kept. In a run with workers the placeholders wait
     // (see `placeholders`).
@@ -250,8 +254,6 @@ public:
     // whose pages it wrote, so a listed class without them comes from a
     // damaged list. Left 0, the list is taken as it reads.
     int listedNeedPages = 0;
-    // The names of all classes of the web, sorted, each once.
-    TUniqueSortedArgv classNames;
 
 private:
     // The options' web directory with `name` appended; `webPath` with it.

@@ -204,7 +204,6 @@ TEST_F(ClassListTest, ADuplicateClassIsAWarning)
     EXPECT_FALSE(web.writer.Error());
     EXPECT_EQ(web.writer.classTypes.size(), 1u);
     EXPECT_EQ(web.writer.classTypes["A"], 1);
-    EXPECT_EQ(web.writer.classNames.Argc(), 1);
 }
 
 TEST_F(ClassListTest, SourceLiteralsOnlyForAbsolutePaths)

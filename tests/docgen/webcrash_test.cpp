@@ -108,18 +108,22 @@ TEST_P(WebCrashTest, EveryFileIsOldOrNewWhereverTheRunIsKilled)
     ASSERT_TRUE(RunKilledAt(0, NewRun()).ok);
     ASSERT_EQ(FileSnapshot(Web()), clean);
 
-    std::set<std::string> folders;
-    for (const auto& entry : clean)
-        folders.insert(fs::path(entry.first).parent_path().string());
-    // The set-up is a batch of its own, over a few folders flushed once
-    // each. The classes and the lists are one batch: the files are made
-    // durable before their renames, and the renames into the web's many
-    // folders after them, one syncfs(2) each, never per file or folder.
-    ASSERT_GT(folders.size(), TAtomicBatch::kFolderFlushLimit);
+    // Only the files that change are put in place and made durable: the
+    // set-up's pages come out as they were, so its batch flushes nothing.
+    // The classes and the lists are one batch: the changed files are made
+    // durable before their renames, and the renames after them, a folder
+    // at a time when they are few, else all at once; never per file.
+    std::set<std::string> changedFolders;
+    for (const auto& [path, bytes] : clean) {
+        const auto old = before.find(path);
+        if (old == before.end() || old->second != bytes)
+            changedFolders.insert(fs::path(path).parent_path().string());
+    }
+    ASSERT_FALSE(changedFolders.empty());
     if (!GetParam()) {
-        EXPECT_EQ(whole.syncfs, 3);
-        EXPECT_GE(whole.fsyncs, 1);
-        EXPECT_LE(whole.fsyncs, static_cast<int>(TAtomicBatch::kFolderFlushLimit));
+        const bool many = changedFolders.size() > TAtomicBatch::kFolderFlushLimit;
+        EXPECT_EQ(whole.syncfs, many ? 2 : 1);
+        EXPECT_EQ(whole.fsyncs, many ? 0 : static_cast<int>(changedFolders.size()));
     }
 
     const std::vector<int> points = SpreadPoints(whole.events, 10);

@@ -305,6 +305,34 @@ TEST_F(WebRunsTest, AnOldUnquotedClassListStillUpdates)
 
 // ---- what the pages show
 
+// An update leaves every file that comes out as it was in place, the same
+// file with its old time, and puts in place only what changed.
+TEST_F(WebRunsTest, AnUpdateReplacesOnlyTheFilesThatChange)
+{
+    ASSERT_EQ(Gen(std::string(kOne) + kTwo, 1), 1) << status;
+    const auto inode = [this](const std::string& relative) {
+        struct stat st {};
+        return ::stat(Web(relative).c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    std::map<std::string, ino_t> files;
+    for (const auto& entry : fs::recursive_directory_iterator(Web())) {
+        const std::string relative = fs::relative(entry.path(), Web()).string();
+        if (entry.is_regular_file())
+            files[relative] = inode(relative);
+    }
+    ASSERT_GT(files.size(), 10u);
+    // TTwo with a description: the text before its "+EndClass".
+    std::string twoChanged = kTwo;
+    twoChanged.insert(twoChanged.rfind("+EndClass"), "+Description\n New.\n");
+    ASSERT_EQ(Gen(std::string(kOne) + twoChanged, 1), 1) << status;
+    std::vector<std::string> replaced;
+    for (const auto& [relative, before] : files)
+        if (inode(relative) != before)
+            replaced.push_back(relative);
+    EXPECT_EQ(replaced, std::vector<std::string>{"Objects/TTwo/Main.htm"});
+    EXPECT_NE(ReadText(Web("Objects/TTwo/Main.htm")).find("New."), std::string::npos);
+}
+
 TEST_F(WebRunsTest, ParametersAreShownWithoutTheNameMarker)
 {
     ASSERT_EQ(Gen("+Class:\"TOne\",Replace,Create\n+Name:\"TOne\"\n+Function:7\n+Name:\"Move\"\n+ReturnType:\"void\"\n"

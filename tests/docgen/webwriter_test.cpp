@@ -34,7 +34,6 @@ TEST_F(WebPageWriterTest, ConstructionTakesTheOptions)
     EXPECT_EQ(S(writer.Indent()), "&nbsp;&nbsp;&nbsp;&nbsp;");
     EXPECT_TRUE(writer.classTypes.empty());
     EXPECT_TRUE(writer.listedClasses.empty());
-    EXPECT_EQ(writer.classNames.Argc(), 0);
 
     THTMLOptions narrow;
     narrow.indentSize = 1;
