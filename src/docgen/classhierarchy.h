@@ -53,11 +53,13 @@ public:
     // One class of the relation.
     struct BaseClassNode {
         String name;
-        TArgv superClasses;               // the bases in declaration order
-        TUniqueSortedArgv subClasses;     // the classes listing this one as a base
-        int defined = 0;                  // the class itself was given
-        int updated = 0;                  // it came from this generation's stream
-        BaseClassNode* parent = nullptr;  // the node of the first base, or the root
+        // Room for a few names at first: a web has thousands of nodes, and
+        // most have one base and few subclasses.
+        TArgv superClasses{8, -33};            // the bases in declaration order
+        TUniqueSortedArgv subClasses{8, -33};  // the classes listing this one as a base
+        int defined = 0;                       // the class itself was given
+        int updated = 0;                       // it came from this generation's stream
+        BaseClassNode* parent = nullptr;       // the node of the first base, or the root
     };
 
     // The deepest chart level: levels 0 to kMaxLevel have a line each.
