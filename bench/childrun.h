@@ -28,7 +28,9 @@ struct TChildCost {
 };
 
 // Runs `command` once and waits for it; not Ran() when it could not be
-// started or did not exit with status 0.
+// started or did not exit with status 0. The file systems are flushed
+// (sync(2)) before it starts, so that the child finds nothing of others to
+// write back.
 TChildCost RunChild(const TChildCommand& command);
 
 // Runs every command of `commands` in turn, `rounds` times over (at least
