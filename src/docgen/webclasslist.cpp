@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "docgen/htmloptions.h"
@@ -208,18 +210,45 @@ int TWebPageWriter::ReadClassListFile()
 void TWebPageWriter::DropListedClassesWithoutPages(const char* file)
 {
     // Each page is looked for from the folder of the class folders, a walk
-    // of two names rather than of the whole path; one not found there is
-    // looked for again by its whole path (a page pending in the batch is
-    // there too).
+    // of two names rather than of the whole path, by a few threads at once
+    // (a list names thousands of classes, and each look is a system call).
+    // One not found there is looked for again by its whole path: a page
+    // pending in the batch is there too.
+    std::vector<std::string> pages;
+    pages.reserve(listedClasses.size());
+    for (const auto& entry : listedClasses)
+        pages.push_back(std::string(FileSafeName(entry.first).c_str()) + "/Main.htm");
+    std::vector<char> found(pages.size(), 0);
     const int objects = ::open(webPath.Path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (auto it = listedClasses.begin(); it != listedClasses.end();) {
-        const String folder = FileSafeName(it->first);
-        struct stat st;
-        if (objects >= 0 && ::fstatat(objects, (folder + "/Main.htm").c_str(), &st, 0) == 0) {
+    if (objects >= 0) {
+        // Looker t takes the pages t, t + n, t + 2n, ...; this thread takes
+        // the share of any looker that could not be started.
+        constexpr size_t kPagesPerLooker = 256;
+        const size_t n = std::clamp<size_t>(pages.size() / kPagesPerLooker, 1, 4);
+        const auto look = [&](size_t first) {
+            struct stat st;
+            for (size_t i = first; i < pages.size(); i += n)
+                found[i] = ::fstatat(objects, pages[i].c_str(), &st, 0) == 0;
+        };
+        std::vector<std::thread> lookers;
+        try {
+            for (size_t t = 1; t < n; ++t)
+                lookers.emplace_back(look, t);
+        } catch (const std::system_error&) {}
+        look(0);
+        for (size_t t = lookers.size() + 1; t < n; ++t)
+            look(t);
+        for (std::thread& looker : lookers)
+            looker.join();
+        ::close(objects);
+    }
+    size_t index = 0;
+    for (auto it = listedClasses.begin(); it != listedClasses.end(); ++index) {
+        if (found[index]) {
             ++it;
             continue;
         }
-        TPathname page = ObjectsPath(folder);
+        TPathname page = ObjectsPath(FileSafeName(it->first));
         if (page.AddFile("Main.htm") && page.Exists()) {
             ++it;
             continue;
@@ -227,8 +256,6 @@ void TWebPageWriter::DropListedClassesWithoutPages(const char* file)
         ReportLeftOut(file, "the class \"" + it->first + "\", which has no pages in the web");
         it = listedClasses.erase(it);
     }
-    if (objects >= 0)
-        ::close(objects);
 }
 
 // ---- writing the list

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -301,6 +302,40 @@ TEST_F(WebRunsTest, AnOldUnquotedClassListStillUpdates)
         "[START_OF_CLASS_LIST]\n\"TOne\" 0\n\"TThree\" 0\n\"TTwo\" 0\n[END_OF_CLASS_LIST]\n");
     for (const std::string& link : BrokenLinks())
         ADD_FAILURE() << link;
+}
+
+// A list that names classes without pages (a damaged one) loses them, each
+// told of once, however long the list is; the classes with pages stay.
+TEST_F(WebRunsTest, ListedClassesWithoutPagesAreLeftOutOfALongList)
+{
+    ASSERT_EQ(Gen(kOne, 1), 1) << status;
+    std::string list = "[START_OF_CLASS_LIST]\n\"TOne\" 0\n";
+    std::set<std::string> kept = {"TOne"};
+    int dropped = 0;
+    for (int i = 0; i < 1100; ++i) {
+        const std::string name = "TListed" + std::to_string(i);
+        list += "\"" + name + "\" 0\n";
+        if (i % 3 == 1) {
+            ++dropped;
+            continue;
+        }
+        const std::string folder = Web("Objects/" + std::string(THTMLGenerator::FileSafeName(name.c_str()).c_str()));
+        fs::create_directories(folder);
+        WriteText(folder + "/Main.htm", "<HTML></HTML>\n");
+        kept.insert(name);
+    }
+    WriteText(Web("Objects/ObjectsList.dat"), list + "[END_OF_CLASS_LIST]\n");
+    sys.Dialog().Clear();
+    ASSERT_EQ(Gen(kOne, 1), 1) << status;
+    std::set<std::string> listed;
+    for (const auto& [name, classType] : ListedClasses())
+        listed.insert(name.c_str());
+    EXPECT_EQ(listed, kept);
+    int reports = 0;
+    for (const auto& message : sys.Dialog().Messages())
+        if (message.kind == TScriptedDialog::Info && message.diagnostic.find("which has no pages") != std::string::npos)
+            ++reports;
+    EXPECT_EQ(reports, dropped);
 }
 
 // ---- what the pages show
