@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <thread>
 
 #include <fcntl.h>
@@ -50,11 +51,19 @@ void RemoveSqliteSideFiles(const std::string& name)
         Remove(name + suffix);
 }
 
+// A file changed this many seconds before an open or less may still change
+// within the grain of its time stamps, unseen by stat.
+constexpr time_t kSettleSeconds = 2;
+
 // What stat says of the database file and of its write-ahead log while the
 // log holds frames: any write to either, and any file put in the place of
-// either, changes it. Empty when it cannot be told.
+// either, changes it. Empty when it cannot be told, and when either changed
+// in the last `kSettleSeconds`: a write in the same grain of the clock as the
+// state taken would leave it as it is. (The files are not read: closing a
+// descriptor of the database would drop SQLite's locks on it.)
 std::string FileState(const std::string& name)
 {
+    const time_t settled = time(nullptr) - kSettleSeconds;
     std::string state = "checked";
     for (const std::string& path : {name, name + "-wal"}) {
         struct stat st;
@@ -70,6 +79,8 @@ std::string FileState(const std::string& name)
             state += " -";
             continue;
         }
+        if (st.st_mtim.tv_sec >= settled || st.st_ctim.tv_sec >= settled)
+            return "";
         char text[160];
         std::snprintf(text, sizeof text, " %llu:%llu:%lld:%lld.%09ld:%lld.%09ld",
             static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),

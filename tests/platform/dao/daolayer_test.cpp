@@ -7,11 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dao/recordset.h"
@@ -247,7 +249,8 @@ TEST_F(DaoLayerTest, ADamagedFileIsRefusedAtTheOpen)
 
 // An open skips the check of a file that has not changed since a check that
 // passed; a file damaged in place since, even with its old modification time
-// put back, is checked again and refused.
+// put back, is checked again and refused. (The file is left alone for a few
+// seconds first, as a file changed a moment ago is always checked.)
 TEST_F(DaoLayerTest, AFileDamagedInPlaceAfterACheckIsCheckedAgain)
 {
     {
@@ -256,11 +259,16 @@ TEST_F(DaoLayerTest, AFileDamagedInPlaceAfterACheckIsCheckedAgain)
             Add(rs, cid, 0, "n");
     }
     db.Close();
-    // Two opens of the file as it is: the first checks it, the second finds
-    // the note of that check.
-    for (int open = 0; open < 2; ++open) {
-        db = engine.GetWorkspace(0).OpenDatabase(file.c_str());
-        db.Close();
+    // A file changed a moment ago is checked at every open and leaves no
+    // note; one left alone for a few seconds leaves one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    db = engine.GetWorkspace(0).OpenDatabase(file.c_str());
+    db.Close();
+    {
+        std::ifstream locks(file + ".locks", std::ios::binary);
+        std::string note;
+        std::getline(locks, note, '\0');
+        ASSERT_EQ(note.rfind("checked ", 0), 0u) << note;
     }
     const long page = std::stol(RawQuery(file, "SELECT rootpage FROM sqlite_schema WHERE name='Item'"));
     const long pageSize = std::stol(RawQuery(file, "PRAGMA page_size"));
