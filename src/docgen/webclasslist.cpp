@@ -222,7 +222,8 @@ void TWebPageWriter::DropListedClassesWithoutPages(const char* file)
     const int objects = ::open(webPath.Path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (objects >= 0) {
         // Looker t takes the pages t, t + n, t + 2n, ...; this thread takes
-        // the share of any looker that could not be started.
+        // the share of any looker that could not be started (a thread that
+        // cannot be made ends the making, and the rest fall to this one).
         constexpr size_t kPagesPerLooker = 256;
         const size_t n = std::clamp<size_t>(pages.size() / kPagesPerLooker, 1, 4);
         const auto look = [&](size_t first) {

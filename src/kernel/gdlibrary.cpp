@@ -26,7 +26,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -118,7 +117,6 @@ void GdPreload()
         preload.thread = std::thread([] { Load(); });
     });
 }
-
 
 // Defines `name` with the parameters `params`, forwarding `args` to libgd's.
 #define ZRVN_GD_FORWARD(result, name, params, args)                                                                    \
