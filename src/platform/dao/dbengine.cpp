@@ -1,5 +1,6 @@
 #include "platform/dao/dbengine.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -53,17 +54,17 @@ void RemoveSqliteSideFiles(const std::string& name)
 
 // A file changed this many seconds before an open or less may still change
 // within the grain of its time stamps, unseen by stat.
-constexpr time_t kSettleSeconds = 2;
+std::atomic<int> settleSeconds{2};
 
 // What stat says of the database file and of its write-ahead log while the
 // log holds frames: any write to either, and any file put in the place of
 // either, changes it. Empty when it cannot be told, and when either changed
-// in the last `kSettleSeconds`: a write in the same grain of the clock as the
+// in the last `settleSeconds`: a write in the same grain of the clock as the
 // state taken would leave it as it is. (The files are not read: closing a
 // descriptor of the database would drop SQLite's locks on it.)
 std::string FileState(const std::string& name)
 {
-    const time_t settled = time(nullptr) - kSettleSeconds;
+    const time_t settled = time(nullptr) - settleSeconds.load();
     std::string state = "checked";
     for (const std::string& path : {name, name + "-wal"}) {
         struct stat st;
@@ -275,6 +276,11 @@ void ReplaceWithCopy(const std::string& temp, const char* target, unsigned mode)
 // ---- CdbDBEngine
 
 CdbDBEngine::CdbDBEngine(bool, bool, const char*, const char*, const char*, int) : workspace(this) {}
+
+void CdbDBEngine::SetSettleSeconds(int seconds)
+{
+    settleSeconds = seconds;
+}
 
 CdbWorkspace& CdbDBEngine::GetWorkspace(int index)
 {

@@ -83,6 +83,12 @@ public:
     // read transaction stays open, and frees their caches.
     void Idle(int action = dbFreeLocks);
 
+    // How many seconds a database file must have been left alone before the
+    // damage check of an open leaves a note that spares later opens the
+    // check (2). A test sets a negative count: every file counts as left
+    // alone, and the note is left at once.
+    static void SetSettleSeconds(int seconds);
+
 private:
     friend class CdbWorkspace;
     void Register(const std::shared_ptr<dao::Connection>& connection);

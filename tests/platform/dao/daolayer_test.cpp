@@ -7,13 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/dao/recordset.h"
@@ -249,8 +247,7 @@ TEST_F(DaoLayerTest, ADamagedFileIsRefusedAtTheOpen)
 
 // An open skips the check of a file that has not changed since a check that
 // passed; a file damaged in place since, even with its old modification time
-// put back, is checked again and refused. (The file is left alone for a few
-// seconds first, as a file changed a moment ago is always checked.)
+// put back, is checked again and refused.
 TEST_F(DaoLayerTest, AFileDamagedInPlaceAfterACheckIsCheckedAgain)
 {
     {
@@ -259,17 +256,25 @@ TEST_F(DaoLayerTest, AFileDamagedInPlaceAfterACheckIsCheckedAgain)
             Add(rs, cid, 0, "n");
     }
     db.Close();
+    const auto note = [this] {
+        std::ifstream locks(file + ".locks", std::ios::binary);
+        std::string text;
+        std::getline(locks, text, '\0');
+        return text;
+    };
     // A file changed a moment ago is checked at every open and leaves no
-    // note; one left alone for a few seconds leaves one.
-    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    // note; one left alone long enough leaves one (here every file counts as
+    // left alone).
     db = engine.GetWorkspace(0).OpenDatabase(file.c_str());
     db.Close();
-    {
-        std::ifstream locks(file + ".locks", std::ios::binary);
-        std::string note;
-        std::getline(locks, note, '\0');
-        ASSERT_EQ(note.rfind("checked ", 0), 0u) << note;
-    }
+    EXPECT_EQ(note(), "");
+    struct EveryFileSettled {
+        EveryFileSettled() { CdbDBEngine::SetSettleSeconds(-1); }
+        ~EveryFileSettled() { CdbDBEngine::SetSettleSeconds(2); }
+    } settled;
+    db = engine.GetWorkspace(0).OpenDatabase(file.c_str());
+    db.Close();
+    ASSERT_EQ(note().rfind("checked ", 0), 0u) << note();
     const long page = std::stol(RawQuery(file, "SELECT rootpage FROM sqlite_schema WHERE name='Item'"));
     const long pageSize = std::stol(RawQuery(file, "PRAGMA page_size"));
     struct stat before;
