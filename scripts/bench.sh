@@ -8,6 +8,7 @@
 #   bash scripts/bench.sh [benchmark-name ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+bash scripts/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j3 --target benchmarks
 names=("$@")

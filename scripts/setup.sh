@@ -23,6 +23,8 @@ PACKAGES=(
   tzdata
   git
   universal-ctags
+  # The class web's benchmark runs Doxygen over the same headers beside it.
+  doxygen
   libwxgtk3.2-dev
   # FLTK's headers: the capture tests and benchmark read them as real code.
   libfltk1.3-dev
