@@ -118,6 +118,7 @@ void THTMLUpdateEngine::ResetClass()
     SetState(StateIdle);
     nextDataNumber = 1;
     nextFunctionNumber = 1;
+    membersSkipped = 0;
 }
 
 int THTMLUpdateEngine::Failed(ESP* status, int warning)
@@ -279,6 +280,19 @@ int THTMLUpdateEngine::WorkerDrawsCharts() const
     return workerNumber >= 0 && !options->updateWeb;
 }
 
+int THTMLUpdateEngine::SkipsMember()
+{
+    if (workerNumber < 0)
+        return 0;
+    // A folder claimed by another process stays that process's: the class
+    // is not this worker's unless its name changes before its end.
+    const int owner = workers->OwnerOf(THTMLGenerator::FileSafeName(CreateTemplateName(classRecord.name)));
+    if (owner == TWebWorkers::kFree || owner == workerNumber)
+        return 0;
+    membersSkipped = 1;
+    return 1;
+}
+
 int THTMLUpdateEngine::WriteWorkerClass(long index)
 {
     // A worker writes into the web that the run's process set up; it waits
@@ -304,8 +318,11 @@ int THTMLUpdateEngine::WriteWorkerClass(long index)
         return 1;
     }
     // Whatever would need the user ends the worker's share: the run's
-    // process writes this class again, and shows it.
-    if (workers->StopAsked() || !pageWriter.WriteClassPage(classRecord)) {
+    // process writes this class again, and shows it. So does a class whose
+    // members were passed over: its name changed after them (a template
+    // parameter of the class after its members), and the folder it took is
+    // the worker's.
+    if (membersSkipped || workers->StopAsked() || !pageWriter.WriteClassPage(classRecord)) {
         ResetClass();
         pageWriter.ClearError();
         failed = 1;

@@ -134,6 +134,9 @@ public:
     int Static(int on) override;
     int StaticInitializer(TTextBlock& text) override;
     int TemplateParm(const char* text, const char* lineComment, const char* buildTag) override;
+    // A worker passes over the members of a class whose folder another
+    // process has claimed: it writes no page of that class.
+    int SkipsMember() override;
 
     // A large run: the class pages are written by `workers` (not owned). In
     // the run's process `self` is -1: the engine sets the web up, lets the
@@ -230,6 +233,8 @@ private:
     long classIndex = 0;
     // A worker read the stream to its end having written its whole share.
     int shareWritten = 0;
+    // A worker passed over members of the current class.
+    int membersSkipped = 0;
     // In the run's process while the workers write: the web's file system
     // is flushed ahead of their commits, every few classes.
     std::unique_ptr<TFlushAhead> flushAhead;

@@ -165,9 +165,41 @@ int TImportEngine::ParseDirective()
         GetToken();
     if (IsTextDirective(keyword.Type()))
         return TextDirective(keyword.Type());
+    // A member that the receiver makes nothing of is not parsed.
+    if ((keyword.Type() == kwFunction || keyword.Type() == kwData || keyword.Type() == kwGlobalData) &&
+        receiver->GetState() == TAbs::StateClass && receiver->SkipsMember())
+        return SkipMember();
     // A receiver's failure ends the directive on its line, which is then the
     // line of the failure's location.
     return OneLineDirective(keyword) && GetLine();
+}
+
+int TImportEngine::SkipMember()
+{
+    // Only a line that begins with '+' is a directive (a text line begins
+    // with a blank). A member cut short by the start or the end of a class
+    // leaves that line current, to be parsed as it would be without the skip.
+    TDXToken keyword;
+    while (GetLine()) {
+        if (line.Char(0) != '+')
+            continue;
+        directive.Init(line);
+        directive.GetToken(keyword, 1);
+        switch (keyword.Type()) {
+        case kwEndFunction:
+        case kwEndData:
+            return GetLine();
+        case kwClass:
+        case kwEndClass:
+        case kwFunction:
+        case kwData:
+        case kwGlobalData:
+            return 1;
+        default:
+            break;
+        }
+    }
+    return 0;
 }
 
 int TImportEngine::OneLineDirective(const TDXToken& keyword)

@@ -83,6 +83,9 @@ private:
     // The next token of the directive into the current token.
     TOKENTYPE GetToken();
     int ParseDirective();
+    // Passes over the member that begins on the current line, up to the line
+    // that ends it (+EndFunction or +EndData), and reads the line after it.
+    int SkipMember();
     // Records 1200 in the reader, located at the current line; 0.
     int SyntaxError();
     // Records 1201 in the reader, with the word and the location; 0.

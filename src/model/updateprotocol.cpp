@@ -171,6 +171,11 @@ int TAbsUpdateEngine::EndOfUpdate()
     return 1;
 }
 
+int TAbsUpdateEngine::SkipsMember()
+{
+    return 0;
+}
+
 int TAbsUpdateEngine::Exception(const char*, const char*, const char*)
 {
     return InState(StateFunction);

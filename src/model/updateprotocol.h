@@ -198,6 +198,12 @@ public:
     // brought up to date when the class is stored. (class)
     virtual int UpdateTimestamp(const char* fileName);
 
+    // Asked in a class as one of its member functions or data items begins:
+    // 1 when the receiver will make nothing of that member, so that the
+    // producer may pass over it and give the next directive after it. The
+    // default takes every member.
+    virtual int SkipsMember();
+
 protected:
     // Stores the state; no check.
     virtual void SetState(STATE newState) { state = newState; }

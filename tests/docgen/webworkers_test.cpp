@@ -1,9 +1,10 @@
 // A large web run with its class pages written by worker processes gives the
 // web, the questions and the answers of a run without them: into an empty
 // folder, over an earlier web and as an update; with two classes of one name,
-// a class whose folder is in the way, bases without a page (placeholders that
-// share a folder with a class of the run); and a cancel stops every worker
-// and drops the charts that they drew.
+// templates named only after their members, a class whose folder is in the
+// way, bases without a page (placeholders that share a folder with a class of
+// the run); and a cancel stops every worker and drops the charts that they
+// drew.
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -72,6 +73,19 @@ std::string ManyClasses(const std::string& prefix)
         if (i % 9 == 0)
             bases.push_back("TAbsent<" + std::to_string(i) + ">");
         dx += ClassText(prefix + std::to_string(i), bases);
+    }
+    return dx;
+}
+
+// The forty classes again as templates whose template parameter comes after
+// their members: until their end they go by the names of the classes before.
+std::string TemplatesNamedLate(const std::string& prefix)
+{
+    std::string dx;
+    for (int i = 0; i < 40; ++i) {
+        std::string text = ClassText(prefix + std::to_string(i), {});
+        text.insert(text.size() - std::string("+EndClass\n").size(), "+TemplateParm:\"typename T\"\n");
+        dx += text;
     }
     return dx;
 }
@@ -206,6 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, SameWeb,
             1, {}},
         SameWebCase{"WithTwoClassesOfOneName", nullptr,
             ManyClasses("C") + ClassText("C7", {"TOther"}) + ClassText("TLast", {"C7"}), 0, {1}},
+        SameWebCase{"WithTemplatesNamedAfterTheirMembers", nullptr, ManyClasses("C") + TemplatesNamedLate("C"), 0, {}},
         SameWebCase{"WithAClassWhoseFolderIsInTheWay",
             [](WebWorkersTest& t) { WriteText(t.Web("Objects/C15"), "in the way\n"); }, ManyClasses("C"), 1, {1}}),
     [](const ::testing::TestParamInfo<SameWebCase>& info) { return std::string(info.param.name); });

@@ -624,6 +624,46 @@ TEST_F(DXReaderTest, CancelEndsTheImport)
     EXPECT_EQ(dialog.IsOpen(), 0);
 }
 
+// A receiver that makes nothing of the members of class "B".
+class TMemberSkipper : public TRecordingReceiver {
+public:
+    int Class(const char* reference, EXISTACTION exist, NOEXISTACTION noExist) override
+    {
+        current = reference != nullptr ? reference : "";
+        return TRecordingReceiver::Class(reference, exist, noExist);
+    }
+    int SkipsMember() override
+    {
+        ++asked;
+        return current == "B" ? 1 : 0;
+    }
+
+    std::string current;
+    int asked = 0;
+};
+
+// A member the receiver skips is passed over up to its end, a text line that
+// looks like a directive too; class-level directives after it still come, and
+// a member cut short by the end of its class or by the next member leaves
+// that line to be read as a directive.
+TEST_F(DXReaderTest, MembersTheReceiverSkipsAreNotParsed)
+{
+    TMemberSkipper receiver;
+    Result r = Import("+Class:'A'\n+Function\n+Name:'f'\n+EndFunction\n+EndClass\n"
+                      "+Class:'B'\n+Function\n+Name:'g'\n+Code\n +EndFunction\n+Parm:'int'\n+EndFunction\n"
+                      "+GlobalData\n+Name:'d'\n+Bogus\n+EndData\n+TemplateParm:'typename T'\n"
+                      "+Data\n+Name:'cut'\n+Function\n+Name:'cut too'\n+EndClass\n"
+                      "+Class:'C'\n+Data\n+Name:'x'\n+EndData\n+EndClass\n",
+        receiver);
+    EXPECT_EQ(r.ok, 1) << r.status << " " << r.location;
+    EXPECT_EQ(receiver.Calls(),
+        (Calls{"Class(\"A\",0,0)", "Function(0,0,0)", "Name(\"f\")", "EndFunction(null)", "EndClass(null)",
+            "Class(\"B\",0,0)", "TemplateParm(\"typename T\",\"\",\"\")", "EndClass(null)", "Class(\"C\",0,0)",
+            "Data(0,0,0,0)", "Name(\"x\")", "EndData(null)", "EndClass(null)", "EndOfUpdate()"}));
+    // Asked at every member that begins in a class.
+    EXPECT_EQ(receiver.asked, 6);
+}
+
 // The longest line the format allows is read whole.
 TEST_F(DXReaderTest, LongestLine)
 {
