@@ -230,36 +230,43 @@ int TClassHierarchy::CheckChartModel()
 // deep stack.
 int TClassHierarchy::OrderNodes(std::vector<BaseClassNode*>& order)
 {
+    // The colour of a node of the walk is kept in the node itself.
     enum { White = 0, Grey, Black };
-    std::map<const BaseClassNode*, int> colour;
+    for (const auto& entry : classMap)
+        entry.second->checkMark = White;
     struct Step {
         BaseClassNode* node;
         int next;  // the subclass to visit next
     };
     std::vector<BaseClassNode*> postOrder;
+    postOrder.reserve(classMap.size());
+    std::vector<Step> stack;
     for (const auto& [name, start] : classMap) {
-        if (colour[start.get()] != White)
+        if (start->checkMark != White)
             continue;
-        std::vector<Step> stack{{start.get(), 0}};
-        colour[start.get()] = Grey;
+        stack.assign(1, Step{start.get(), 0});
+        start->checkMark = Grey;
         while (!stack.empty()) {
             Step& top = stack.back();
             if (top.next == top.node->subClasses.Argc()) {
-                colour[top.node] = Black;
+                top.node->checkMark = Black;
                 postOrder.push_back(top.node);
                 stack.pop_back();
                 continue;
             }
             BaseClassNode* sub = Find(top.node->subClasses[top.next++]);
-            if (sub == nullptr || colour[sub] == Black)
+            if (sub == nullptr || sub->checkMark == Black)
                 continue;
-            if (colour[sub] == Grey)
+            if (sub->checkMark == Grey)
                 return Fail(ESP_INVALID_INPUT, "a class that is its own ancestor", sub->name.c_str());
-            colour[sub] = Grey;
+            sub->checkMark = Grey;
             stack.push_back({sub, 0});
         }
     }
     order.assign(postOrder.rbegin(), postOrder.rend());
+    // From here on a node's mark is its place in the order.
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i]->checkMark = static_cast<int>(i);
     return 1;
 }
 
@@ -279,25 +286,28 @@ int TClassHierarchy::CheckChartSizes(const std::vector<BaseClassNode*>& order)
         long long rows = 1;      // rows of the class and everything below
         long long tiles = 0;     // tiles of those rows, less rows x level
     };
-    std::map<const BaseClassNode*, Size> sizes;
+    // By the nodes' places in the order (`OrderNodes`).
+    std::vector<Size> sizes(order.size());
     auto rowTiles = [](const BaseClassNode* n) {
         const int bases = n->superClasses.Argc();
         return 1LL + (bases >= 2 ? 2LL * bases : 0LL);
     };
     for (const BaseClassNode* node : order) {
-        Size& size = sizes[node];
+        Size& size = sizes[node->checkMark];
         if (node->parent != &root && node->parent != nullptr) {
-            const Size& parent = sizes[node->parent];
+            const Size& parent = sizes[node->parent->checkMark];
             size.depth = parent.depth + 1;
             size.ancestor = sat(parent.ancestor + parent.depth + rowTiles(node->parent));
         }
     }
+    const Size unknown;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         const BaseClassNode* node = *it;
-        Size& size = sizes[node];
+        Size& size = sizes[node->checkMark];
         size.tiles = rowTiles(node);
         for (int i = 0; i < node->subClasses.Argc(); ++i) {
-            const Size& sub = sizes[Find(node->subClasses[i])];
+            const BaseClassNode* subNode = Find(node->subClasses[i]);
+            const Size& sub = subNode != nullptr ? sizes[subNode->checkMark] : unknown;
             size.down = std::max(size.down, sub.down + 1);
             size.rows = sat(size.rows + sub.rows);
             size.tiles = sat(size.tiles + sub.rows + sub.tiles);

@@ -60,6 +60,9 @@ public:
         int defined = 0;                       // the class itself was given
         int updated = 0;                       // it came from this generation's stream
         BaseClassNode* parent = nullptr;       // the node of the first base, or the root
+        // Where the relation's check (`CheckChartModel`) put the node: its
+        // place in the order of the nodes, or one of the marks of the walk.
+        int checkMark = 0;
     };
 
     // The deepest chart level: levels 0 to kMaxLevel have a line each.

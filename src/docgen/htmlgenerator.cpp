@@ -250,7 +250,8 @@ String THTMLGenerator::FileSafeName(const String& name)
 
 int THTMLGenerator::NamesAFolder(const String& name)
 {
-    return !FileSafeName(name).IsNull();
+    // Every character of a name gives one of its file-safe name.
+    return !name.IsNull();
 }
 
 String THTMLGenerator::ClassImageName(int classType, int selected)
