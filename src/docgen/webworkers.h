@@ -3,7 +3,8 @@
 //
 // A run over many classes forks a few workers before it reads the DX stream.
 // Each worker reads the whole stream itself, with its own reader, page writer
-// and templates, and writes the pages of its share of the classes. The
+// and templates, and writes the pages of its share of the classes; it passes
+// over the members of a class whose folder another process has claimed. The
 // classes fall into groups by a hash of their folder name; the first process
 // to reach a class of a group that nobody has claimed claims the group
 // (`Claim`) and writes every class of it, so that two classes that share a
