@@ -7,6 +7,8 @@
 //   bits 1-3  the receiver fails at this call (counting from 1; 0 never);
 //   bits 4-6  the user cancels at this status-line update (0 never);
 //   bit 7     the reader is one that another reader included.
+// The receiver makes nothing of the members of a class whose reference
+// begins with "Skip", so the reader passes over them.
 // The receiver keeps the states as a real one does, so the defaults refuse
 // calls out of place. Every text and block the receiver is given is read
 // whole, so a dangling or unterminated text shows.
@@ -17,7 +19,7 @@
 // directive is located "<file>(<line>)" at a line of the file; a DX level
 // failure names a level above 2 and no location; a cancel is 1024 without a
 // location. Points the seeds reach: a file applied whole, a syntax error
-// located, a receiver's failure, a cancel.
+// located, a receiver's failure, a cancel, a member passed over.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +42,7 @@ TFuzzPoint applied("a file is applied whole");
 TFuzzPoint syntaxError("a syntax error is located at a line");
 TFuzzPoint receiverFailed("the receiver's failure stops the reading");
 TFuzzPoint canceled("the user cancels");
+TFuzzPoint skipped("a member is passed over");
 
 // Texts are measured into this, so that reading them is never optimised away.
 volatile std::size_t theSink;
@@ -87,7 +90,18 @@ public:
 
     int endOfUpdates = 0;
 
-    int Class(const char* r, EXISTACTION e, NOEXISTACTION n) override { return TStateReceiver::Class(Text(r), e, n); }
+    int Class(const char* r, EXISTACTION e, NOEXISTACTION n) override
+    {
+        skipsMembers = r != nullptr && std::strncmp(r, "Skip", 4) == 0;
+        return TStateReceiver::Class(Text(r), e, n);
+    }
+    int SkipsMember() override
+    {
+        FUZZ_CHECK(GetState() == StateClass, "asked in a class");
+        if (skipsMembers)
+            skipped.Reach();
+        return skipsMembers;
+    }
     int EndOfUpdate() override
     {
         ++endOfUpdates;
@@ -140,6 +154,7 @@ private:
 
     int failAt;
     int calls = 0;
+    int skipsMembers = 0;
 };
 
 int CountLines(const std::string& text)
