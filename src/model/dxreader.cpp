@@ -166,8 +166,7 @@ int TImportEngine::ParseDirective()
     if (IsTextDirective(keyword.Type()))
         return TextDirective(keyword.Type());
     // A member that the receiver makes nothing of is not parsed.
-    if ((keyword.Type() == kwFunction || keyword.Type() == kwData || keyword.Type() == kwGlobalData) &&
-        receiver->GetState() == TAbs::StateClass && receiver->SkipsMember())
+    if (BeginsMember(keyword.Type()) && receiver->GetState() == TAbs::StateClass && receiver->SkipsMember())
         return SkipMember();
     // A receiver's failure ends the directive on its line, which is then the
     // line of the failure's location.
@@ -185,21 +184,17 @@ int TImportEngine::SkipMember()
             continue;
         directive.Init(line);
         directive.GetToken(keyword, 1);
-        switch (keyword.Type()) {
-        case kwEndFunction:
-        case kwEndData:
+        if (keyword.Type() == kwEndFunction || keyword.Type() == kwEndData)
             return GetLine();
-        case kwClass:
-        case kwEndClass:
-        case kwFunction:
-        case kwData:
-        case kwGlobalData:
+        if (keyword.Type() == kwClass || keyword.Type() == kwEndClass || BeginsMember(keyword.Type()))
             return 1;
-        default:
-            break;
-        }
     }
     return 0;
+}
+
+int TImportEngine::BeginsMember(TOKENTYPE keyword)
+{
+    return keyword == kwFunction || keyword == kwData || keyword == kwGlobalData;
 }
 
 int TImportEngine::OneLineDirective(const TDXToken& keyword)

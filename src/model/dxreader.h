@@ -86,6 +86,8 @@ private:
     // Passes over the member that begins on the current line, up to the line
     // that ends it (+EndFunction or +EndData), and reads the line after it.
     int SkipMember();
+    // The directive begins a member function or a data item.
+    static int BeginsMember(TOKENTYPE keyword);
     // Records 1200 in the reader, located at the current line; 0.
     int SyntaxError();
     // Records 1201 in the reader, with the word and the location; 0.
