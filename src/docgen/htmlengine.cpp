@@ -34,6 +34,8 @@ void THTMLEngine::SetupOptions()
     }
     dxFile = path.Path();
     exportOptions.OutputFile = dxFile;
+    // The file lives as long as the run, which reads it back and removes it.
+    SetScratchOutput(1);
     // The web update engine takes the class by its id.
     exportOptions.ExportByName = 0;
     exportOptions.CreateDirectory = Yes;

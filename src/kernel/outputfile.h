@@ -102,6 +102,10 @@ public:
     // target's mode otherwise), set before the close so that the file is
     // never in place with the wrong mode. Reset by `Open`.
     void SetWriteBitsOnClose(TAtomicFile::WriteBits bits) { writeBits = bits; }
+    // A scratch output (a run's own working copy, removed when the run
+    // ends) is put in place without being flushed to disk
+    // (`TAtomicFile::SetScratch`). Kept until changed.
+    void SetScratch(int on) { file.SetScratch(on != 0); }
     std::ios_base::openmode GetOpenMode() const { return openMode; }
 
     // An odd time is made even by adding one (file times of the original

@@ -117,6 +117,9 @@ protected:
     int ReadsClassInOneState() override { return 1; }
 
     int OpenOutputFile();
+    // An output that is the run's own working copy, removed when the run
+    // ends, is not flushed to disk (`TOutputFile::SetScratch`).
+    void SetScratchOutput(int on) { outputFile.SetScratch(on); }
     // Closes the output: discarded (0) when the engine holds a failure, else
     // replacing its target.
     int CloseOutputFile();

@@ -261,7 +261,7 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
     // its files durable at once); the time is given before the file takes
     // the target's name, so a failure leaves the old target in place.
     Failure failure = kNone;
-    if (batch == nullptr && ::fsync(fd) != 0)
+    if (batch == nullptr && !scratch && ::fsync(fd) != 0)
         failure = kWrite;
     else if (!GiveMode(fd, target, writeBits, batch != nullptr ? batchNewFileMode : 0, KnownTargetState(batch)))
         failure = kMode;
@@ -288,7 +288,8 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
         errno = saved;
         return failure;
     }
-    SceSyncFolder(SceFolderOf(target));
+    if (!scratch)
+        SceSyncFolder(SceFolderOf(target));
     return kNone;
 }
 

@@ -117,6 +117,11 @@ public:
         kOwnerWrite,  // the owner's added: a read-only file becomes writable
     };
     void SetWriteBits(WriteBits bits) { writeBits = bits; }
+    // A scratch file (a run's own working copy, removed when the run ends)
+    // replaces its target in one step all the same, but `Commit` does not
+    // flush it or its folder: after a crash nothing reads it, and flushing
+    // it would write to disk blocks that its removal then has to free.
+    void SetScratch(bool on) { scratch = on; }
 
     // Replaces the target with the text written; `time` (seconds since 1970,
     // 0 for none) becomes the access and modification time. With a batch the
@@ -142,6 +147,7 @@ private:
     std::string target;
     std::string tmpPath;
     WriteBits writeBits = kKeepWrite;
+    bool scratch = false;
     struct stat targetState {};  // a mode of 0 when the target was missing
 };
 

@@ -1,6 +1,7 @@
 #include "platform/atomicfile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,6 +21,22 @@
 #include "support/platform/scratch.h"
 
 namespace fs = std::filesystem;
+
+// The flushes this program asks of the kernel, counted so that a test can
+// tell a commit that makes its file durable from one that does not: this
+// definition stands in for the C library's (the writer calls it from its
+// shared library) and passes every call on.
+namespace {
+std::atomic<int> fsyncCalls{0};
+}
+
+extern "C" int fsync(int fd)
+{
+    using TFsync = int (*)(int);
+    static const auto real = reinterpret_cast<TFsync>(::dlsym(RTLD_NEXT, "fsync"));
+    ++fsyncCalls;
+    return real(fd);
+}
 
 namespace {
 
@@ -139,6 +157,25 @@ TEST_F(AtomicFileTest, CommitGivesTheTime)
     ASSERT_EQ(::stat(At("t.h").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtime, 1000000002);
     EXPECT_EQ(st.st_atime, 1000000002);
+}
+
+TEST_F(AtomicFileTest, ACommitFlushesTheFileAndItsFolderAndAScratchCommitNeither)
+{
+    Write(At("t.dx"), "old");
+    for (const bool scratch : {false, true}) {
+        SCOPED_TRACE(scratch ? "scratch" : "durable");
+        const std::string text = scratch ? "scratch text" : "durable text";
+        TAtomicFile file;
+        file.SetScratch(scratch);
+        ASSERT_TRUE(file.Open(At("t.dx").c_str()));
+        ASSERT_TRUE(file.Write(text.data(), text.size()));
+        const int before = fsyncCalls;
+        ASSERT_EQ(file.Commit(), TAtomicFile::kNone);
+        EXPECT_EQ(fsyncCalls - before, scratch ? 0 : 2);
+        // Either way the target is replaced whole and nothing is left beside it.
+        EXPECT_EQ(Read(At("t.dx")), text);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+    }
 }
 
 std::string DollarName(const std::string& target)
