@@ -299,12 +299,16 @@ int TWebPageWriter::WriteClassList()
              << StatusScript("Object List") << kListStyleSheet << "</HEAD>\n<BODY ID=\"ClassList\">\n<NOBR>\n"
              << ListStart("", "");
     const std::vector<TClassTypeMap::const_iterator> classes = ListOrder();
+    // The image of a class type, made once for the thousands of entries.
+    std::map<int, String> images;
     for (const auto& entry : classes) {
         const String& name = entry->first;
         const int classType = entry->second;
-        const String image = ImageLink("../Images/" + ClassImageName(classType, 0), ClassTypeTitle(classType), "");
+        auto [image, made] = images.try_emplace(classType);
+        if (made)
+            image->second = ImageLink("../Images/" + ClassImageName(classType, 0), ClassTypeTitle(classType), "");
         const String dir = FileSafeName(name);
-        file.out << ListItem(ClassAnchor(dir, "Main", image + EscapedDisplayName(name), dir), "ClassListItem");
+        file.out << ListItem(ClassAnchor(dir, "Main", image->second + EscapedDisplayName(name), dir), "ClassListItem");
     }
     for (int i = 0; i < 27; ++i)
         file.out << "<BR>";
