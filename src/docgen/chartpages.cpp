@@ -187,14 +187,15 @@ int TClassHierarchy::GenerateTreeFile(const TPathname& chartDir, const String& c
 {
     if (IsCanceled())
         return 0;
+    // An update rewrites the charts of the families that changed alone.
+    if (options->updateWeb && !IsTreeDirty(className))
+        return 1;
     TPathname folder(chartDir);
     if (!folder.AddFile(FileSafeName(className).c_str()))
         return TheFailure(folder);
     TPathname path(folder);
     if (!path.AddFile("Hierarchy.htm"))
         return TheFailure(path);
-    if (options->updateWeb && !IsTreeDirty(className))
-        return 1;
     if (!MakeWebFolder(folder))
         return 0;
     StatStatus(className.c_str(), 1);
@@ -220,11 +221,11 @@ int TClassHierarchy::GenerateTopLevelCharts(const TPathname& chartsDir)
 {
     for (int i = 0; i < topLevelClasses.Argc(); ++i) {
         const String name = topLevelClasses[i];
+        if (options->updateWeb && !IsTreeDirty(name))
+            continue;
         TPathname path(chartsDir);
         if (!path.AddFile((FileSafeName(name) + ".htm").c_str()))
             return TheFailure(path);
-        if (options->updateWeb && !IsTreeDirty(name))
-            continue;
         if (!WriteTopLevelChart(path, name))
             return 0;
     }

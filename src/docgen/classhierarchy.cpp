@@ -86,35 +86,26 @@ void TClassHierarchy::LoadClass(const String& name, TArgv* bases, int updated)
     BaseClassNode* node = Find(name);
     if (node != nullptr && node->defined)
         return;  // the first definition wins
-    subTreeDirty.clear();
-    const int count = bases != nullptr ? bases->Argc() : 0;
-    BaseClassNode* parent = &root;
-    if (count > 0) {
-        parent = Find((*bases)[0]);
-        if (parent == nullptr)
-            parent = AddToMap((*bases)[0], 0, updated);
-        parent->subClasses.Add(name.c_str());
-    }
+    ++relationVersion;
+    // The class's node is made before its bases' nodes: a class named as its
+    // own base then finds it, and the check of the relation rejects it.
     if (node == nullptr)
         node = AddToMap(name, 1, updated);
     node->defined = 1;
     node->updated = updated;
-    node->parent = parent;
+    node->parent = &root;
+    const int count = bases != nullptr ? bases->Argc() : 0;
     for (int i = 0; i < count; ++i) {
-        node->superClasses.Add((*bases)[i]);
-        if (Find((*bases)[i]) == nullptr)
-            AddToMap((*bases)[i], 0, updated);
+        const char* baseName = (*bases)[i];
+        BaseClassNode* base = Find(baseName);
+        if (base == nullptr)
+            base = AddToMap(baseName, 0, updated);
+        // The first base is the one the class hangs under in the charts.
+        if (i == 0)
+            node->parent = base;
+        node->superClasses.Add(baseName);
+        base->subClasses.Add(name.c_str());
     }
-    for (int i = 0; i < node->superClasses.Argc(); ++i)
-        AddedToSubClassList(name, node->superClasses[i]);
-}
-
-void TClassHierarchy::AddedToSubClassList(const String& className, const String& baseName)
-{
-    BaseClassNode* base = Find(baseName);
-    if (base == nullptr)
-        base = AddToMap(baseName, 0, 0);
-    base->subClasses.Add(className.c_str());
 }
 
 // ---- Charts.dat
@@ -190,13 +181,13 @@ int TClassHierarchy::IsSubTreeDirty(const String& name) const
         return 0;
     // Remembered per node: a class below several bases is reached on many
     // paths, and walking every path again is exponential.
-    auto known = subTreeDirty.find(node);
-    if (known != subTreeDirty.end())
-        return known->second;
+    if (node->dirtyVersion == relationVersion)
+        return node->subTreeDirty;
     int dirty = node->updated;
     for (int i = 0; !dirty && i < node->subClasses.Argc(); ++i)
         dirty = IsSubTreeDirty(node->subClasses[i]);
-    subTreeDirty[node] = dirty;
+    node->subTreeDirty = dirty;
+    node->dirtyVersion = relationVersion;
     return dirty;
 }
 

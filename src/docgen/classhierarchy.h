@@ -63,6 +63,11 @@ public:
         // Where the relation's check (`CheckChartModel`) put the node: its
         // place in the order of the nodes, or one of the marks of the walk.
         int checkMark = 0;
+        // Whether the node or a class below it came from this generation's
+        // stream (`IsSubTreeDirty`), known while `dirtyVersion` is the
+        // relation's version.
+        mutable int subTreeDirty = 0;
+        mutable int dirtyVersion = 0;
     };
 
     // The deepest chart level: levels 0 to kMaxLevel have a line each.
@@ -123,7 +128,6 @@ private:
     BaseClassNode* Find(const String& name) const;
     BaseClassNode* AddToMap(const String& name, int defined, int updated);
     void LoadClass(const String& name, TArgv* bases, int updated);
-    void AddedToSubClassList(const String& className, const String& baseName);
     // Takes one line of "Charts.dat"; the reason it was left out, else null
     // (a blank line is no class and no failure).
     const char* LoadChartLine(const std::string& line);
@@ -175,7 +179,7 @@ private:
     int rowDepth = 0;
     std::vector<int> lineOpen;
     TUniqueSortedArgv topLevelClasses;
-    // IsSubTreeDirty of every node asked so far; the relation does not change
-    // once the pages are being written.
-    mutable std::map<const BaseClassNode*, int> subTreeDirty;
+    // Counts the changes of the relation: what `IsSubTreeDirty` found for a
+    // node holds until the next class is added.
+    int relationVersion = 1;
 };
