@@ -203,49 +203,70 @@ int TWebPageWriter::ReadClassListFile()
     for (int line : unread)
         ReportUnreadLine(list.Path(), line, "not a class name followed by its class type");
     if (listedNeedPages)
-        DropListedClassesWithoutPages(list.Path());
+        LookForListedPages(list.Path());
     return 1;
 }
 
-void TWebPageWriter::DropListedClassesWithoutPages(const char* file)
+void TWebPageWriter::TPageLook::Look(size_t first)
 {
-    // Each page is looked for from the folder of the class folders, a walk
-    // of two names rather than of the whole path, by a few threads at once
-    // (a list names thousands of classes, and each look is a system call).
-    // One not found there is looked for again by its whole path: a page
-    // pending in the batch is there too.
-    std::vector<std::string> pages;
-    pages.reserve(listedClasses.size());
-    for (const auto& entry : listedClasses)
-        pages.push_back(std::string(FileSafeName(entry.first).c_str()) + "/Main.htm");
-    std::vector<char> found(pages.size(), 0);
-    const int objects = ::open(webPath.Path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (objects >= 0) {
-        // Looker t takes the pages t, t + n, t + 2n, ...; this thread takes
-        // the share of any looker that could not be started (a thread that
-        // cannot be made ends the making, and the rest fall to this one).
-        constexpr size_t kPagesPerLooker = 256;
-        const size_t n = std::clamp<size_t>(pages.size() / kPagesPerLooker, 1, 4);
-        const auto look = [&](size_t first) {
-            struct stat st;
-            for (size_t i = first; i < pages.size(); i += n)
-                found[i] = ::fstatat(objects, pages[i].c_str(), &st, 0) == 0;
-        };
-        std::vector<std::thread> lookers;
-        try {
-            for (size_t t = 1; t < n; ++t)
-                lookers.emplace_back(look, t);
-        } catch (const std::system_error&) {}
-        look(0);
-        for (size_t t = lookers.size() + 1; t < n; ++t)
-            look(t);
-        for (std::thread& looker : lookers)
-            looker.join();
+    struct stat st;
+    for (size_t i = first; i < pages.size(); i += lookers)
+        found[i] = ::fstatat(objects, pages[i].c_str(), &st, 0) == 0;
+}
+
+void TWebPageWriter::TPageLook::Start()
+{
+    if (objects < 0)
+        return;
+    lookers = std::clamp<size_t>(pages.size() / kPagesPerLooker, 1, 4);
+    // A thread that cannot be made ends the making; the shares left are
+    // looked at by `Finish`.
+    try {
+        for (size_t t = 0; t < lookers; ++t)
+            threads.emplace_back([this, t] { Look(t); });
+    } catch (const std::system_error&) {}
+}
+
+void TWebPageWriter::TPageLook::Finish()
+{
+    for (std::thread& thread : threads)
+        thread.join();
+    if (objects >= 0)
+        for (size_t t = threads.size(); t < lookers; ++t)
+            Look(t);
+    threads.clear();
+}
+
+TWebPageWriter::TPageLook::~TPageLook()
+{
+    Finish();
+    if (objects >= 0)
         ::close(objects);
-    }
+}
+
+void TWebPageWriter::LookForListedPages(const char* file)
+{
+    pageLook = std::make_unique<TPageLook>();
+    pageLook->file = file;
+    pageLook->pages.reserve(listedClasses.size());
+    for (const auto& entry : listedClasses)
+        pageLook->pages.push_back(std::string(FileSafeName(entry.first).c_str()) + "/Main.htm");
+    pageLook->found.assign(pageLook->pages.size(), 0);
+    pageLook->objects = ::open(webPath.Path(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    pageLook->Start();
+}
+
+void TWebPageWriter::DropListedClassesWithoutPages()
+{
+    if (pageLook == nullptr)
+        return;
+    const std::unique_ptr<TPageLook> look = std::move(pageLook);
+    look->Finish();
+    // One not found from the folder is looked for again by its whole path:
+    // a page written by this run and pending in its batch is there too.
     size_t index = 0;
     for (auto it = listedClasses.begin(); it != listedClasses.end(); ++index) {
-        if (found[index]) {
+        if (look->found[index]) {
             ++it;
             continue;
         }
@@ -254,7 +275,7 @@ void TWebPageWriter::DropListedClassesWithoutPages(const char* file)
             ++it;
             continue;
         }
-        ReportLeftOut(file, "the class \"" + it->first + "\", which has no pages in the web");
+        ReportLeftOut(look->file.c_str(), "the class \"" + it->first + "\", which has no pages in the web");
         it = listedClasses.erase(it);
     }
 }
@@ -290,6 +311,7 @@ int TWebPageWriter::WriteClassList()
 {
     if (!WriteListHeader())
         return 0;
+    DropListedClassesWithoutPages();
     MergeListedClasses();
     TOutputFile file(ObjectsPath(kListPage).Path());
     if (!OpenPage(file))

@@ -19,6 +19,8 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "docgen/htmlgenerator.h"
@@ -134,8 +136,11 @@ public:
         std::vector<int>* unreadLines = nullptr);
     // With `listedNeedPages`: leaves out, and reports, every listed class
     // whose overview page is not in the web (a damaged list would link
-    // pages that no run wrote).
-    void DropListedClassesWithoutPages(const char* file);
+    // pages that no run wrote). The look for the pages starts as the list is
+    // read (`LookForListedPages`) and goes on beside the class's pages; the
+    // classes are dropped when the list is written.
+    void LookForListedPages(const char* file);
+    void DropListedClassesWithoutPages();
     // End of the stream: the list header, the class list and the class list
     // file, the classes of earlier generations merged in.
     int WriteClassList();
@@ -254,6 +259,29 @@ public:
     // whose pages it wrote, so a listed class without them comes from a
     // damaged list. Left 0, the list is taken as it reads.
     int listedNeedPages = 0;
+    // The listed classes' overview pages, looked for from the folder of the
+    // class folders (a walk of two names rather than of the whole path) by a
+    // few threads at once: a list names thousands of classes, and each look
+    // is a system call. Looker t takes the pages t, t + n, t + 2n, ...
+    struct TPageLook {
+        static constexpr size_t kPagesPerLooker = 256;
+        std::string file;  // the list, for the reports
+        std::vector<std::string> pages;
+        std::vector<char> found;
+        int objects = -1;  // the folder of the class folders
+        size_t lookers = 1;
+        std::vector<std::thread> threads;
+
+        void Look(size_t first);
+        // Starts the lookers.
+        void Start();
+        // Waits for the lookers; the shares of lookers that could not be
+        // started are looked at here.
+        void Finish();
+        ~TPageLook();
+    };
+    // The look under way, if any.
+    std::unique_ptr<TPageLook> pageLook;
 
 private:
     // The options' web directory with `name` appended; `webPath` with it.
