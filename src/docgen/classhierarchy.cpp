@@ -63,8 +63,7 @@ const TClassHierarchy::BaseClassNode* TClassHierarchy::GetPointerToClass(const S
 
 TClassHierarchy::BaseClassNode* TClassHierarchy::AddToMap(const String& name, int defined, int updated)
 {
-    auto node = std::make_unique<BaseClassNode>();
-    node->name = name;
+    auto node = std::make_unique<BaseClassNode>(name);
     node->defined = defined;
     node->updated = updated;
     node->parent = &root;

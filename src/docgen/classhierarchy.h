@@ -52,6 +52,11 @@ class TClassHierarchy : public TStatusDialogUser, public THTMLGenerator {
 public:
     // One class of the relation.
     struct BaseClassNode {
+        BaseClassNode() = default;
+        // Takes the name at once: a String made empty costs an allocation,
+        // and a web has thousands of nodes.
+        explicit BaseClassNode(const String& name) : name(name) {}
+
         String name;
         // Room for a few names at first: a web has thousands of nodes, and
         // most have one base and few subclasses.
