@@ -338,6 +338,23 @@ TEST_F(WebRunsTest, ListedClassesWithoutPagesAreLeftOutOfALongList)
     EXPECT_EQ(reports, dropped);
 }
 
+// A listed class whose pages the update itself writes keeps its place: its
+// overview page is still waiting in the run's batch when the list is written.
+TEST_F(WebRunsTest, AListedClassWhosePagesTheUpdateWritesStaysListed)
+{
+    ASSERT_EQ(Gen(kOne, 1), 1) << status;
+    ASSERT_FALSE(fs::exists(Web("Objects/TTwo/Main.htm")));
+    WriteText(Web("Objects/ObjectsList.dat"), "[START_OF_CLASS_LIST]\n\"TOne\" 0\n\"TTwo\" 0\n[END_OF_CLASS_LIST]\n");
+    sys.Dialog().Clear();
+    ASSERT_EQ(Gen(std::string(kOne) + kTwo, 1), 1) << status;
+    std::set<std::string> listed;
+    for (const auto& [name, classType] : ListedClasses())
+        listed.insert(name.c_str());
+    EXPECT_EQ(listed, (std::set<std::string>{"TOne", "TTwo"}));
+    for (const auto& message : sys.Dialog().Messages())
+        EXPECT_EQ(message.diagnostic.find("which has no pages"), std::string::npos) << message.diagnostic;
+}
+
 // ---- what the pages show
 
 // An update leaves every file that comes out as it was in place, the same
