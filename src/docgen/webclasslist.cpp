@@ -229,6 +229,9 @@ void TWebPageWriter::TPageLook::Start()
 
 void TWebPageWriter::TPageLook::Finish()
 {
+    if (finished)
+        return;
+    finished = true;
     for (std::thread& thread : threads)
         thread.join();
     if (objects >= 0)

@@ -259,6 +259,8 @@ public:
     // whose pages it wrote, so a listed class without them comes from a
     // damaged list. Left 0, the list is taken as it reads.
     int listedNeedPages = 0;
+
+private:
     // The listed classes' overview pages, looked for from the folder of the
     // class folders (a walk of two names rather than of the whole path) by a
     // few threads at once: a list names thousands of classes, and each look
@@ -271,19 +273,19 @@ public:
         int objects = -1;  // the folder of the class folders
         size_t lookers = 1;
         std::vector<std::thread> threads;
+        bool finished = false;
 
         void Look(size_t first);
         // Starts the lookers.
         void Start();
         // Waits for the lookers; the shares of lookers that could not be
-        // started are looked at here.
+        // started are looked at here. Once.
         void Finish();
         ~TPageLook();
     };
     // The look under way, if any.
     std::unique_ptr<TPageLook> pageLook;
 
-private:
     // The options' web directory with `name` appended; `webPath` with it.
     TPathname SitePath(const char* name) const;
     TPathname ObjectsPath(const char* name) const;
