@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "platform/textcopy.h"
@@ -37,11 +38,45 @@ std::string ProgramFileName()
                                                           : std::string();
 }
 
+// The string tables found so far, by module. Finding one takes the dynamic
+// loader's lock (dlsym, dladdr1), which a library being loaded on another
+// thread holds for the whole load; a writer that looks up strings page after
+// page then waits for that load at every look-up. A table stays where its
+// module put it until the module is freed, and freeing any module forgets
+// them all.
+struct TStringTables {
+    std::mutex lock;
+    std::vector<std::pair<HINSTANCE, const TResStringEntry*>> found;
+};
+
+TStringTables& StringTables()
+{
+    static TStringTables tables;
+    return tables;
+}
+
 // The string table that `module` publishes, or null.
 const TResStringEntry* OwnStringTable(HINSTANCE module)
 {
+    TStringTables& tables = StringTables();
+    {
+        std::lock_guard guard(tables.lock);
+        for (const auto& [known, table] : tables.found)
+            if (known == module)
+                return table;
+    }
     auto proc = reinterpret_cast<TResStringTableProc>(platform::GetProcAddress(module, kStringTableExport));
-    return proc ? proc() : nullptr;
+    const TResStringEntry* table = proc ? proc() : nullptr;
+    std::lock_guard guard(tables.lock);
+    tables.found.emplace_back(module, table);
+    return table;
+}
+
+void ForgetStringTables()
+{
+    TStringTables& tables = StringTables();
+    std::lock_guard guard(tables.lock);
+    tables.found.clear();
 }
 
 // String `id` of `table`; an empty text is no string.
@@ -127,7 +162,11 @@ HINSTANCE LoadLibrary(const char* fileName, unsigned* errorCode, std::string* er
 
 int FreeLibrary(HINSTANCE module)
 {
-    return module != nullptr && dlclose(Handle(module)) == 0 ? 1 : 0;
+    if (module == nullptr)
+        return 0;
+    // The handle of a module unloaded now may come back for another one.
+    ForgetStringTables();
+    return dlclose(Handle(module)) == 0 ? 1 : 0;
 }
 
 int GetModuleFileName(HINSTANCE module, char* buffer, int size)

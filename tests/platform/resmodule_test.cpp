@@ -115,6 +115,27 @@ TEST(ResourceModule, StringLookups)
     EXPECT_EQ(platform::FindString(noStrings.module, 1020), nullptr);
 }
 
+// A module's string table is remembered once found; a module freed and
+// another loaded under the same handle (the loader reuses the memory of the
+// one it unloaded) must not answer with the table of the first.
+TEST(ResourceModule, AFreedModulesStringsAreNotAnsweredForTheNextOneUnderItsHandle)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        HINSTANCE texts = platform::LoadLibrary(TestLib("zrvntest_msgtexts").c_str());
+        ASSERT_NE(texts, nullptr);
+        ASSERT_STREQ(platform::FindString(texts, 1020), "Can't find file");
+        ASSERT_EQ(platform::FreeLibrary(texts), 1);
+        TLoaded other(TestLib("zrvntest_noinfo"));
+        ASSERT_NE(other.module, nullptr);
+        if (other.module != texts)
+            continue;
+        EXPECT_EQ(platform::GetStringTable(other.module), nullptr);
+        EXPECT_EQ(platform::FindString(other.module, 1020), nullptr);
+        return;
+    }
+    GTEST_SKIP() << "the loader gave the second module a handle of its own every time";
+}
+
 TEST(ResourceModule, CurrentModuleStack)
 {
     TLoaded texts(TestLib("zrvntest_msgtexts"));
