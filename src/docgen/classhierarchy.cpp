@@ -400,6 +400,10 @@ namespace {
 // on the encoded tiles held), then written in the classes' order by the
 // update's thread alone, into its batch.
 constexpr std::size_t kTileClassesAtATime = 256;
+// A helper is started for every this many classes, up to `tileHelpers`:
+// starting a thread costs about as much as drawing the tiles of a few
+// classes, so an update of a family draws them all on its own thread.
+constexpr std::size_t kTileClassesPerHelper = 16;
 
 struct TClassTiles {
     std::string tiles[TChartPainter::kClassTiles];
@@ -443,8 +447,10 @@ int TClassHierarchy::GenerateClassTiles(const TPathname& chartDir)
             continue;
         names.push_back(&name);
     }
+    const unsigned helpers =
+        static_cast<unsigned>(std::min<std::size_t>(tileHelpers, names.size() / kTileClassesPerHelper));
     // One painter per thread; a tile depends on the font and its text alone.
-    std::vector<std::unique_ptr<TChartPainter>> painters(SceWorkThreads(tileHelpers));
+    std::vector<std::unique_ptr<TChartPainter>> painters(SceWorkThreads(helpers));
     for (auto& threadPainter : painters) {
         threadPainter = std::make_unique<TChartPainter>();
         SetChartFont(*threadPainter);
@@ -456,7 +462,7 @@ int TClassHierarchy::GenerateClassTiles(const TPathname& chartDir)
         for (std::size_t i = 0; i < count; ++i)
             texts[i] = DisplayName(*names[first + i]).c_str();
         std::vector<TClassTiles> tiles(count);
-        SceShareWork(count, tileHelpers, [&](unsigned helper, std::size_t i) {
+        SceShareWork(count, helpers, [&](unsigned helper, std::size_t i) {
             TChartPainter& threadPainter = *painters[helper];
             threadPainter.SetText(texts[i].c_str());
             threadPainter.EncodeClassTiles(tiles[i].tiles);

@@ -235,6 +235,10 @@ int THTMLUpdateEngine::WriteClass()
             failed = 1;
             return setUp ? Failed(&batch, 0) : Failed(&pageWriter, 0);
         }
+        // The charts are drawn with libgd: it loads while the pages and the
+        // lists are written. (After the set-up: the loader's lock, held for
+        // the whole load, would stall the set-up's own loads and threads.)
+        GdPreload();
         if (workers != nullptr) {
             workers->Go();
             flushAhead = std::make_unique<TFlushAhead>(options->webDirectory.C_Str());
@@ -383,10 +387,6 @@ int THTMLUpdateEngine::EndOfUpdate()
         return 1;
     }
     flushAhead.reset();
-    // The charts are drawn with libgd: it loads while the lists are written.
-    // (Not before the pages: their writers look up resources, and each
-    // look-up would wait for the loader.)
-    GdPreload();
     // Every worker has put its pages in place before the lists link them;
     // the workers still writing after a cancel or a failure stop, and drop
     // the charts they drew.

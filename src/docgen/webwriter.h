@@ -262,11 +262,14 @@ public:
 
 private:
     // The listed classes' overview pages, looked for from the folder of the
-    // class folders (a walk of two names rather than of the whole path) by a
-    // few threads at once: a list names thousands of classes, and each look
-    // is a system call. Looker t takes the pages t, t + n, t + 2n, ...
+    // class folders (a walk of two names rather than of the whole path) on
+    // threads of their own, beside the class's pages: a list names thousands
+    // of classes, and each look is a system call. Starting a thread costs the
+    // run's thread about as much as a few hundred looks, so a thread is
+    // started per this many pages, up to four. Looker t takes the pages t,
+    // t + n, t + 2n, ...
     struct TPageLook {
-        static constexpr size_t kPagesPerLooker = 256;
+        static constexpr size_t kPagesPerLooker = 2048;
         std::string file;  // the list, for the reports
         std::vector<std::string> pages;
         std::vector<char> found;
