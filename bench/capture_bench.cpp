@@ -211,12 +211,12 @@ int main(int argc, char** argv)
     }
     TChildCommand capture{
         {fs::read_symlink("/proc/self/exe").string(), "--capture", (work / "capture.dx").string(), tree.string()},
-        counted};
+        counted, {}};
     if (argc > 2)
         capture.argv.push_back(argv[2]);
     const TChildCommand indexer{
         {ctags, "--languages=C++", "--langmap=C++:+.H", "--kinds-C++=+p", "--fields=+K", "-f", tags, "-L", list},
-        (work / "ctags.log").string()};
+        (work / "ctags.log").string(), {}};
     const int rounds = BenchRounds(kRounds);
     const std::vector<TChildCost> costs = RunInTurn({capture, indexer}, rounds);
     const Counts captured = ReadCounts(counted);

@@ -71,6 +71,8 @@ TChildCost RunChild(const TChildCommand& command)
         return cost;
     std::vector<std::string> words = {Launcher(), report.path, command.output.empty() ? "-" : command.output};
     words.insert(words.end(), command.argv.begin(), command.argv.end());
+    if (command.before)
+        command.before();
     // What the benchmark and the children before wrote is flushed first: a
     // child that makes its files durable would otherwise also wait for the
     // writeback of theirs (Doxygen's whole output, say).

@@ -11,12 +11,16 @@
 // size of the process it was forked from.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 struct TChildCommand {
     std::vector<std::string> argv;  // argv[0] is looked up on PATH when it has no slash
     std::string output;             // the file that receives its output; empty: the benchmark's own
+    // Runs before each run of the command, outside its figures (emptying
+    // the folder it writes, say); none when empty.
+    std::function<void()> before;
 };
 
 struct TChildCost {
@@ -27,8 +31,8 @@ struct TChildCost {
     bool Ran() const { return cpuSeconds >= 0; }
 };
 
-// Runs `command` once and waits for it; not Ran() when it could not be
-// started or did not exit with status 0. The file systems are flushed
+// Runs `command` once (after its `before`) and waits for it; not Ran() when
+// it could not be started or did not exit with status 0. The file systems are flushed
 // (sync(2)) before it starts, so that the child finds nothing of others to
 // write back.
 TChildCost RunChild(const TChildCommand& command);

@@ -5,10 +5,11 @@
 // Imports the DX file into a fresh repository on SQLite, then times the web
 // with its hierarchy charts as the web tool builds it (the web engine's
 // export to a temporary DX file, the web update engine, the charts): first a
-// replace run over every class, then an update run of one class; and the
-// C++ generator writing the header and source of every class. Each run is a
-// child process (this program with "--web" or "--gen"), so that its peak
-// memory is its own. When `doxygen` is on PATH it runs Doxygen over the
+// replace run over every class into an empty folder, the same run again over
+// the web that it wrote (the old web is cleared first), then an update run of
+// one class; and the C++ generator writing the header and source of every
+// class. Each run is a child process (this program with "--web" or "--gen"),
+// so that its peak memory is its own. When `doxygen` is on PATH it runs Doxygen over the
 // header folders (HTML with its built-in class diagrams, no LaTeX, no dot)
 // as a child in the same rounds, measured the same way, and prints the
 // times, the peak memories and the ratios to Doxygen; without it the
@@ -300,22 +301,31 @@ int main(int argc, char** argv)
     const std::string webFolder = scratch + "/web", genFolder = scratch + "/gen";
     fs::create_directories(webFolder);
     fs::create_directories(genFolder);
-    // The replace run and the update run after it, the generator and
-    // Doxygen, in turn, round after round.
-    std::vector<TChildCommand> commands = {{{self, "--web", scratch + "/repo", all, webFolder, "0"}, {}},
-        {{self, "--web", scratch + "/repo", one, webFolder, "1"}, {}},
-        {{self, "--gen", scratch + "/genrepo", all, genFolder}, {}}};
+    // The replace run into an empty folder, the replace run again over the
+    // web it wrote, the update run, the generator and Doxygen, in turn,
+    // round after round. Each round's first replace run starts from an
+    // empty folder, so that the best of the rounds is the best of one task.
+    const auto emptyWeb = [webFolder] {
+        std::error_code ec;
+        fs::remove_all(webFolder, ec);
+        fs::create_directories(webFolder, ec);
+    };
+    std::vector<TChildCommand> commands = {{{self, "--web", scratch + "/repo", all, webFolder, "0"}, {}, emptyWeb},
+        {{self, "--web", scratch + "/repo", all, webFolder, "0"}, {}, {}},
+        {{self, "--web", scratch + "/repo", one, webFolder, "1"}, {}, {}},
+        {{self, "--gen", scratch + "/genrepo", all, genFolder}, {}, {}}};
     const bool withDoxygen = !headers.empty() && TChildProc::ZrvnFindFile("doxygen");
     const std::string doxyfile = scratch + "/Doxyfile";
     if (withDoxygen) {
         WriteDoxyfile(doxyfile, scratch + "/doxygen", headers);
-        commands.push_back({{"doxygen", doxyfile}, scratch + "/doxygen.log"});
+        commands.push_back({{"doxygen", doxyfile}, scratch + "/doxygen.log", {}});
     }
     const std::vector<TChildCost> costs = RunInTurn(commands, kRounds);
     const TChildCost& replace = costs[0];
-    const TChildCost& update = costs[1];
-    const TChildCost& generate = costs[2];
-    if (!replace.Ran())
+    const TChildCost& again = costs[1];
+    const TChildCost& update = costs[2];
+    const TChildCost& generate = costs[3];
+    if (!replace.Ran() || !again.Ran())
         return Fail("the replace run failed");
     if (!update.Ran())
         return Fail("the update run failed");
@@ -328,6 +338,7 @@ int main(int argc, char** argv)
 
     std::printf("best of %d rounds  processor       wall  peak memory\n", kRounds);
     Line("replace", replace, "the web of every class, with charts (a child process)");
+    Line("again", again, "the replace run over the web that it wrote before");
     Line("update", update, "the web updated for one class");
     Line("generate", generate, "the C++ generator: header and source of every class");
     std::printf("ratio  %9.3f    update wall time / replace wall time (goal: 0.05 or less)\n",
@@ -343,7 +354,7 @@ int main(int argc, char** argv)
         std::printf("doxygen: not run (%s)\n", headers.empty() ? "no header folder given" : "not installed");
         return 0;
     }
-    const TChildCost& doxygen = costs[3];
+    const TChildCost& doxygen = costs[4];
     if (!doxygen.Ran())
         return Fail("doxygen failed; see its log");
     Line("doxygen", doxygen, "Doxygen over the same headers: HTML with class diagrams, no LaTeX, no dot");

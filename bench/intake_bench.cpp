@@ -141,10 +141,10 @@ int main(int argc, char** argv)
     const std::string counted = (work / "counts").string();
     const TChildCommand analysis{{fs::read_symlink("/proc/self/exe").string(), "--analyze", names,
                                      (work / "project.log").string(), tree.string()},
-        counted};
+        counted, {}};
     const TChildCommand indexer{
         {ctags, "--languages=C++", "--langmap=C++:+.H", "--kinds-C++=cs", "--fields=+K", "-f", tags, "-L", list},
-        (work / "ctags.log").string()};
+        (work / "ctags.log").string(), {}};
     const int rounds = BenchRounds(kRounds);
     const std::vector<TChildCost> costs = RunInTurn({analysis, indexer}, rounds);
     int parsed = 0, lines = 0, errors = 0, warnings = 0;
