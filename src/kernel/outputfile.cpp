@@ -86,9 +86,9 @@ TFdOutBuf::~TFdOutBuf()
     delete[] buffer;
 }
 
-void TFdOutBuf::Attach(int newFd)
+void TFdOutBuf::Attach(TAtomicFile* newFile)
 {
-    fd = newFd;
+    file = newFile;
     written = 0;
     ok = 1;
     setp(buffer, buffer + kBufferSize);
@@ -99,7 +99,7 @@ int TFdOutBuf::FlushBuffer()
     std::size_t count = static_cast<std::size_t>(pptr() - pbase());
     if (count == 0)
         return ok ? 0 : -1;
-    if (fd < 0 || !SceWriteAll(fd, pbase(), count))
+    if (file == nullptr || !file->Write(pbase(), count))
         ok = 0;
     // A failed block is dropped: the output is spoilt and will be discarded.
     written += static_cast<long long>(count);
@@ -221,7 +221,7 @@ int TOutputFile::OpenTmpFile()
     if (!file.Open(Path(), &SceTmpNameBeside))
         return 0;
     tmpPath.Path(file.TmpPath().c_str());
-    buf.Attach(file.Fd());
+    buf.Attach(&file);
     isOpen = 1;
     return 1;
 }
@@ -254,7 +254,7 @@ int TOutputFile::FlushStream()
     out.flush();
     if (!out.good() || !buf.Ok())
         spoilt = 1;
-    buf.Attach(-1);
+    buf.Attach(nullptr);
     out.clear();
     return spoilt;
 }

@@ -3,8 +3,10 @@
 // - `TOutputFile`: the stream into which the generators write a file, through
 //   the platform's atomic writer (`TAtomicFile`). The text goes to a
 //   temporary file beside the target (same name, extension "._$$", or ".~$$"
-//   when the target's own extension is "._$$"); `Close(0)` replaces the
-//   target atomically, a discarded output, a cancelled `Open` or a write
+//   when the target's own extension is "._$$"; while the thread's batch
+//   keeps unchanged files the text is held in memory until the close, and
+//   one that comes out as the target was makes no file); `Close(0)` replaces
+//   the target atomically, a discarded output, a cancelled `Open` or a write
 //   error leaves the old target exactly as it was. A target that is a
 //   symbolic link is written through. Before an existing file is overwritten
 //   or a missing directory is created, the user can be asked (`NYP`). While
@@ -37,7 +39,7 @@
 
 class TSystem;
 
-// The stream buffer of an output file: writes through a descriptor that it
+// The stream buffer of an output file: writes through an atomic file that it
 // does not own, counting the bytes so that the stream can tell its position.
 class TFdOutBuf : public std::streambuf {
 public:
@@ -46,8 +48,8 @@ public:
     TFdOutBuf& operator=(const TFdOutBuf&) = delete;
     ~TFdOutBuf() override;
 
-    // Starts writing to `fd` from position 0 (-1 detaches).
-    void Attach(int fd);
+    // Starts writing to `file` from position 0 (null detaches).
+    void Attach(TAtomicFile* file);
     // 1 when every byte so far reached the descriptor.
     int Ok() const { return ok; }
 
@@ -61,7 +63,7 @@ private:
 
     static constexpr int kBufferSize = 8192;
     char* buffer;
-    int fd = -1;
+    TAtomicFile* file = nullptr;
     long long written = 0;
     int ok = 1;
 };

@@ -118,6 +118,13 @@ bool GiveTime(int fd, std::int64_t time)
     return ::futimens(fd, times) == 0;
 }
 
+// The folder of `target` takes new files from this process.
+bool FolderWritable(const std::string& target)
+{
+    const std::string folder = SceFolderOf(target);
+    return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 }  // namespace
 
 unsigned SceNewFileMode()
@@ -210,6 +217,13 @@ bool TAtomicFile::Open(const char* path, TmpNameRule rule)
     if (!found)
         targetState = {};
     writeBits = kKeepWrite;
+    if (currentBatch != nullptr && currentBatch->KeepsUnchanged() && FolderWritable(target)) {
+        held = true;
+        heldRule = rule;
+        heldText.clear();
+        tmpPath = rule != nullptr ? rule(target) : std::string();
+        return true;
+    }
     if (rule != nullptr)
         return OpenNamed(rule(target));
     fd = SceCreateTempFile(SceFolderOf(target), "._$$", tmpPath);
@@ -242,8 +256,63 @@ bool TAtomicFile::OpenNamed(const std::string& name)
     return false;
 }
 
+bool TAtomicFile::MakeHeldFile()
+{
+    held = false;
+    std::string text;
+    text.swap(heldText);
+    if (heldRule != nullptr) {
+        if (!OpenNamed(tmpPath))
+            return false;
+    } else {
+        fd = SceCreateTempFile(SceFolderOf(target), "._$$", tmpPath);
+        if (fd < 0)
+            return false;
+        ::flock(fd, LOCK_EX | LOCK_NB);
+    }
+    if (SceWriteAll(fd, text.data(), text.size()))
+        return true;
+    const int saved = errno;
+    Discard();
+    errno = saved;
+    return false;
+}
+
+bool TAtomicFile::TargetHoldsHeldText() const
+{
+    struct stat st;
+    // The new file would be ours, with the target's mode: a target of
+    // another owner is left to the comparison of the batch's commit.
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<std::size_t>(st.st_size) != heldText.size() || st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+        return false;
+    const int old = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (old < 0)
+        return false;
+    char block[16384];
+    std::size_t at = 0;
+    bool same = true;
+    while (same) {
+        const ssize_t got = ::pread(old, block, sizeof block, static_cast<off_t>(at));
+        if (got <= 0) {
+            // The end of the old file must be the end of the text.
+            same = got == 0 && at == heldText.size();
+            break;
+        }
+        const std::size_t n = static_cast<std::size_t>(got);
+        same = at + n <= heldText.size() && std::memcmp(block, heldText.data() + at, n) == 0;
+        at += n;
+    }
+    ::close(old);
+    return same;
+}
+
 bool TAtomicFile::Write(const void* data, std::size_t size)
 {
+    if (held) {
+        heldText.append(static_cast<const char*>(data), size);
+        return true;
+    }
     if (fd < 0) {
         errno = EBADF;
         return false;
@@ -253,6 +322,21 @@ bool TAtomicFile::Write(const void* data, std::size_t size)
 
 TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
 {
+    if (held) {
+        // A target that holds the text already stays as it is, unless the
+        // batch has another file for it; a temporary file that a writer
+        // which ended left beside it goes, as the next write would remove it.
+        if (batch != nullptr && batch->KeepsUnchanged() && writeBits == kKeepWrite && !batch->HoldsFileFor(target) &&
+            !batch->HoldsFileFor(named) && TargetHoldsHeldText()) {
+            held = false;
+            heldText.clear();
+            if (heldRule != nullptr)
+                RemoveStaleTmp(tmpPath.c_str());
+            return kNone;
+        }
+        if (!MakeHeldFile())
+            return kWrite;
+    }
     if (fd < 0) {
         errno = EBADF;
         return kWrite;
@@ -303,6 +387,10 @@ const struct stat* TAtomicFile::KnownTargetState(const TAtomicBatch* batch) cons
 
 void TAtomicFile::Discard()
 {
+    if (held) {
+        held = false;
+        heldText.clear();
+    }
     if (fd < 0)
         return;
     ::close(fd);

@@ -22,6 +22,8 @@
 // that already holds the very bytes, mode and owner of its new file as it is
 // (its time too), and removes the new file: an update that rewrites a web of
 // which little changed then renames, and makes durable, only what changed.
+// Its writers hold their texts in memory until they commit, and a text that
+// comes out as its target was never becomes a file.
 // Until then every target keeps its old bytes; a process that dies before
 // the commit leaves the temporary files and the old targets, and the next
 // write of a target removes the temporary file left beside it. A batch also
@@ -99,9 +101,16 @@ public:
     // ended is removed, one that another writer holds is waited for (up to 5
     // attempts half a second apart). Without a rule the name is a new one
     // from `SceCreateTempFile` in the target's folder. False with errno.
+    //
+    // While the thread's batch keeps unchanged files, the text is held in
+    // memory instead (when the target's folder is writable): a commit into
+    // that batch that finds the target holding the very text, and nothing
+    // pending for it, leaves it as it is without making a file at all; any
+    // other commit makes the temporary file then, as above.
     bool Open(const char* target, TmpNameRule rule = nullptr);
-    bool IsOpen() const { return fd >= 0; }
-    // The descriptor of the temporary file while open, else -1.
+    bool IsOpen() const { return fd >= 0 || held; }
+    // The descriptor of the temporary file while open, else -1 (also while
+    // the text is held in memory).
     int Fd() const { return fd; }
     // The temporary file, and the file that `Commit` replaces (the target
     // with its symbolic links followed).
@@ -138,6 +147,11 @@ public:
 
 private:
     bool OpenNamed(const std::string& name);
+    // Makes the temporary file of a held text and writes the text into it.
+    bool MakeHeldFile();
+    // True when the target is a regular file of ours that holds exactly the
+    // held text.
+    bool TargetHoldsHeldText() const;
     // The target's state as `Open` found it, for a commit into `batch`;
     // null outside a batch, where the commit looks again.
     const struct stat* KnownTargetState(const TAtomicBatch* batch) const;
@@ -148,6 +162,9 @@ private:
     std::string tmpPath;
     WriteBits writeBits = kKeepWrite;
     bool scratch = false;
+    bool held = false;  // the text is in `heldText`, no file made yet
+    std::string heldText;
+    TmpNameRule heldRule = nullptr;
     struct stat targetState {};  // a mode of 0 when the target was missing
 };
 
@@ -206,6 +223,10 @@ public:
     // target keeps its time, whatever time the new file was given. For the
     // batch that a joined batch belongs to.
     void KeepUnchangedFiles();
+    bool KeepsUnchanged() { return Owner()->keepUnchanged; }
+    // True when the batch holds a file for `path` (as `IsPending` for the
+    // current batch).
+    bool HoldsFileFor(const std::string& path) { return Owner()->byPath.count(path) != 0; }
     // Makes the pending files durable, renames them over their targets and
     // flushes their folders. False when a file failed (see `Failures`).
     bool Commit();

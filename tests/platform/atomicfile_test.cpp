@@ -404,6 +404,68 @@ TEST_F(AtomicFileTest, ABatchThatKeepsUnchangedFilesPutsInPlaceOnlyWhatChanged)
     EXPECT_EQ(Names(dir.Path()).size(), std::size(cases));
 }
 
+// While the batch keeps unchanged files, a text is held in memory until its
+// commit: one that comes out as the target was makes no file at all (a
+// temporary file that a writer which died left beside it goes), and any
+// other is made then and waits in the batch. Outside such a batch the
+// temporary file is made at the open.
+TEST_F(AtomicFileTest, ATextHeldForABatchThatKeepsUnchangedFilesMakesAFileOnlyWhenItChanged)
+{
+    const std::string same = At("same.txt"), changed = At("changed.txt"), leftOver = At("left.txt");
+    for (const std::string& target : {same, changed, leftOver})
+        Write(target, "old text\n");
+    Write(leftOver + "._$$", "torn");
+    struct stat before {};
+    ASSERT_EQ(::stat(same.c_str(), &before), 0);
+    const auto exists = [](const std::string& path) {
+        struct stat st;
+        return ::lstat(path.c_str(), &st) == 0;
+    };
+    {
+        TAtomicBatch batch;
+        batch.KeepUnchangedFiles();
+        const auto held = [&](const std::string& target, const std::string& text) {
+            TAtomicFile file;
+            EXPECT_TRUE(file.Open(target.c_str(), &SceTmpNameBeside));
+            EXPECT_TRUE(file.IsOpen());
+            EXPECT_EQ(file.Fd(), -1);
+            EXPECT_TRUE(file.Write(text.data(), text.size()));
+            if (target != leftOver) {
+                EXPECT_FALSE(exists(file.TmpPath())) << "nothing is made while the text is held";
+            }
+            return file.Commit(0, &batch);
+        };
+        EXPECT_EQ(held(same, "old text\n"), TAtomicFile::kNone);
+        EXPECT_EQ(held(leftOver, "old text\n"), TAtomicFile::kNone);
+        EXPECT_EQ(batch.PendingCount(), 0u);
+        EXPECT_FALSE(exists(leftOver + "._$$"));
+        EXPECT_EQ(held(changed, "new text\n"), TAtomicFile::kNone);
+        EXPECT_EQ(batch.PendingCount(), 1u);
+        EXPECT_TRUE(exists(changed + "._$$"));
+        EXPECT_EQ(Read(changed), "old text\n") << "in place only at the batch's commit";
+        // A held text that is dropped leaves nothing behind.
+        TAtomicFile dropped;
+        ASSERT_TRUE(dropped.Open(At("dropped.txt").c_str(), &SceTmpNameBeside));
+        ASSERT_TRUE(dropped.Write("x", 1));
+        dropped.Discard();
+        EXPECT_FALSE(dropped.IsOpen());
+        ASSERT_TRUE(batch.Commit());
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(same.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(Read(changed), "new text\n");
+    EXPECT_FALSE(exists(At("dropped.txt")));
+    EXPECT_FALSE(exists(At("dropped.txt._$$")));
+
+    TAtomicBatch plain;
+    TAtomicFile file;
+    ASSERT_TRUE(file.Open(same.c_str(), &SceTmpNameBeside));
+    EXPECT_GE(file.Fd(), 0);
+    EXPECT_TRUE(exists(file.TmpPath()));
+    file.Discard();
+}
+
 TEST_F(AtomicFileTest, ABatchThatEndsCommitsAndOneWrittenTwiceKeepsTheLaterText)
 {
     {
