@@ -217,6 +217,20 @@ bool TAtomicFile::Open(const char* path, TmpNameRule rule)
     if (!found)
         targetState = {};
     writeBits = kKeepWrite;
+    if (scratch) {
+        // Emptied only when it holds something: a file cut to nothing is one
+        // the file system writes out at its close.
+        fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+        tmpPath = target;
+        struct stat st;
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || (st.st_size > 0 && ::ftruncate(fd, 0) != 0))) {
+            const int saved = errno;
+            ::close(fd);
+            fd = -1;
+            errno = saved;
+        }
+        return fd >= 0;
+    }
     if (currentBatch != nullptr && currentBatch->KeepsUnchanged() && FolderWritable(target)) {
         held = true;
         heldRule = rule;
@@ -341,11 +355,23 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
         errno = EBADF;
         return kWrite;
     }
+    if (scratch) {
+        // Written in place: only the time is given.
+        Failure failure = GiveTime(fd, time) ? kNone : kTime;
+        int saved = errno;
+        if (::close(fd) != 0 && failure == kNone) {
+            failure = kWrite;
+            saved = errno;
+        }
+        fd = -1;
+        errno = saved;
+        return failure;
+    }
     // The data must be on disk before the old file goes (a batch makes all
     // its files durable at once); the time is given before the file takes
     // the target's name, so a failure leaves the old target in place.
     Failure failure = kNone;
-    if (batch == nullptr && !scratch && ::fsync(fd) != 0)
+    if (batch == nullptr && ::fsync(fd) != 0)
         failure = kWrite;
     else if (!GiveMode(fd, target, writeBits, batch != nullptr ? batchNewFileMode : 0, KnownTargetState(batch)))
         failure = kMode;
@@ -372,8 +398,7 @@ TAtomicFile::Failure TAtomicFile::Commit(std::int64_t time, TAtomicBatch* batch)
         errno = saved;
         return failure;
     }
-    if (!scratch)
-        SceSyncFolder(SceFolderOf(target));
+    SceSyncFolder(SceFolderOf(target));
     return kNone;
 }
 
@@ -395,7 +420,8 @@ void TAtomicFile::Discard()
         return;
     ::close(fd);
     fd = -1;
-    ::unlink(tmpPath.c_str());
+    if (!scratch)
+        ::unlink(tmpPath.c_str());
 }
 
 bool TAtomicFile::Replace(const char* target, const void* data, std::size_t size, TAtomicBatch* batch)

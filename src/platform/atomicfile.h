@@ -126,10 +126,13 @@ public:
         kOwnerWrite,  // the owner's added: a read-only file becomes writable
     };
     void SetWriteBits(WriteBits bits) { writeBits = bits; }
-    // A scratch file (a run's own working copy, removed when the run ends)
-    // replaces its target in one step all the same, but `Commit` does not
-    // flush it or its folder: after a crash nothing reads it, and flushing
-    // it would write to disk blocks that its removal then has to free.
+    // A scratch file (a run's own working copy, removed when the run ends,
+    // that nothing reads while it is written) is written into its target
+    // itself, set before `Open`: no temporary file, no rename and no flush
+    // of the file or its folder. After a crash nothing reads it; and
+    // renaming it over the empty file that reserved its name would have the
+    // file system write it out at once, then free those blocks again when
+    // the run removes it. A discarded scratch file keeps what was written.
     void SetScratch(bool on) { scratch = on; }
 
     // Replaces the target with the text written; `time` (seconds since 1970,

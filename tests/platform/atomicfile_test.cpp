@@ -165,6 +165,8 @@ TEST_F(AtomicFileTest, ACommitFlushesTheFileAndItsFolderAndAScratchCommitNeither
     for (const bool scratch : {false, true}) {
         SCOPED_TRACE(scratch ? "scratch" : "durable");
         const std::string text = scratch ? "scratch text" : "durable text";
+        struct stat old {};
+        ASSERT_EQ(::stat(At("t.dx").c_str(), &old), 0);
         TAtomicFile file;
         file.SetScratch(scratch);
         ASSERT_TRUE(file.Open(At("t.dx").c_str()));
@@ -172,10 +174,21 @@ TEST_F(AtomicFileTest, ACommitFlushesTheFileAndItsFolderAndAScratchCommitNeither
         const int before = fsyncCalls;
         ASSERT_EQ(file.Commit(), TAtomicFile::kNone);
         EXPECT_EQ(fsyncCalls - before, scratch ? 0 : 2);
-        // Either way the target is replaced whole and nothing is left beside it.
+        // Either way the target holds the whole text and nothing is left
+        // beside it; a scratch file was written into the target itself.
         EXPECT_EQ(Read(At("t.dx")), text);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+        struct stat now {};
+        ASSERT_EQ(::stat(At("t.dx").c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino == old.st_ino, scratch);
     }
+    // A discarded scratch file keeps what was written into it.
+    TAtomicFile file;
+    file.SetScratch(true);
+    ASSERT_TRUE(file.Open(At("t.dx").c_str()));
+    ASSERT_TRUE(file.Write("part", 4));
+    file.Discard();
+    EXPECT_EQ(Read(At("t.dx")), "part");
 }
 
 std::string DollarName(const std::string& target)
