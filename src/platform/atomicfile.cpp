@@ -324,8 +324,14 @@ bool TAtomicFile::TargetHoldsHeldText() const
 bool TAtomicFile::Write(const void* data, std::size_t size)
 {
     if (held) {
-        heldText.append(static_cast<const char*>(data), size);
-        return true;
+        if (heldText.size() + size <= kHeldLimit) {
+            heldText.append(static_cast<const char*>(data), size);
+            return true;
+        }
+        // A long text goes to its file: every doubling of the memory that
+        // holds it would be fresh pages, each a fault of its own.
+        if (!MakeHeldFile())
+            return false;
     }
     if (fd < 0) {
         errno = EBADF;

@@ -89,6 +89,8 @@ public:
     };
     // Makes the temporary file's path from the (link-resolved) target path.
     using TmpNameRule = std::string (*)(const std::string& target);
+    // The longest text held in memory for a batch that keeps unchanged files.
+    static constexpr std::size_t kHeldLimit = 64 * 1024;
 
     TAtomicFile() = default;
     TAtomicFile(const TAtomicFile&) = delete;
@@ -103,7 +105,8 @@ public:
     // from `SceCreateTempFile` in the target's folder. False with errno.
     //
     // While the thread's batch keeps unchanged files, the text is held in
-    // memory instead (when the target's folder is writable): a commit into
+    // memory instead (when the target's folder is writable, and up to
+    // `kHeldLimit` bytes, beyond which the file is made): a commit into
     // that batch that finds the target holding the very text, and nothing
     // pending for it, leaves it as it is without making a file at all; any
     // other commit makes the temporary file then, as above.

@@ -430,6 +430,10 @@ TEST_F(AtomicFileTest, ATextHeldForABatchThatKeepsUnchangedFilesMakesAFileOnlyWh
     Write(leftOver + "._$$", "torn");
     struct stat before {};
     ASSERT_EQ(::stat(same.c_str(), &before), 0);
+    const std::string longText(TAtomicFile::kHeldLimit + 100, 'x');
+    Write(At("long.txt"), longText);
+    struct stat longBefore {};
+    ASSERT_EQ(::stat(At("long.txt").c_str(), &longBefore), 0);
     const auto exists = [](const std::string& path) {
         struct stat st;
         return ::lstat(path.c_str(), &st) == 0;
@@ -456,6 +460,16 @@ TEST_F(AtomicFileTest, ATextHeldForABatchThatKeepsUnchangedFilesMakesAFileOnlyWh
         EXPECT_EQ(batch.PendingCount(), 1u);
         EXPECT_TRUE(exists(changed + "._$$"));
         EXPECT_EQ(Read(changed), "old text\n") << "in place only at the batch's commit";
+        // A text longer than the bound goes to its file as it grows; one
+        // that comes out as the target was is still left in place.
+        TAtomicFile longFile;
+        ASSERT_TRUE(longFile.Open(At("long.txt").c_str(), &SceTmpNameBeside));
+        ASSERT_TRUE(longFile.Write(longText.data(), 100));
+        EXPECT_EQ(longFile.Fd(), -1);
+        ASSERT_TRUE(longFile.Write(longText.data() + 100, longText.size() - 100));
+        EXPECT_GE(longFile.Fd(), 0);
+        EXPECT_TRUE(exists(longFile.TmpPath()));
+        EXPECT_EQ(longFile.Commit(0, &batch), TAtomicFile::kNone);
         // A held text that is dropped leaves nothing behind.
         TAtomicFile dropped;
         ASSERT_TRUE(dropped.Open(At("dropped.txt").c_str(), &SceTmpNameBeside));
@@ -468,6 +482,9 @@ TEST_F(AtomicFileTest, ATextHeldForABatchThatKeepsUnchangedFilesMakesAFileOnlyWh
     ASSERT_EQ(::stat(same.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(Read(changed), "new text\n");
+    ASSERT_EQ(::stat(At("long.txt").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, longBefore.st_ino);
+    EXPECT_FALSE(exists(At("long.txt._$$")));
     EXPECT_FALSE(exists(At("dropped.txt")));
     EXPECT_FALSE(exists(At("dropped.txt._$$")));
 
