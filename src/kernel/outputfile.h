@@ -50,7 +50,7 @@ public:
 
     // Starts writing to `file` from position 0 (null detaches).
     void Attach(TAtomicFile* file);
-    // 1 when every byte so far reached the descriptor.
+    // 1 when every byte so far reached the file.
     int Ok() const { return ok; }
 
 protected:

@@ -240,6 +240,11 @@ bool TAtomicFile::Open(const char* path, TmpNameRule rule)
     }
     if (rule != nullptr)
         return OpenNamed(rule(target));
+    return OpenUnnamed();
+}
+
+bool TAtomicFile::OpenUnnamed()
+{
     fd = SceCreateTempFile(SceFolderOf(target), "._$$", tmpPath);
     if (fd < 0)
         return false;
@@ -275,15 +280,8 @@ bool TAtomicFile::MakeHeldFile()
     held = false;
     std::string text;
     text.swap(heldText);
-    if (heldRule != nullptr) {
-        if (!OpenNamed(tmpPath))
-            return false;
-    } else {
-        fd = SceCreateTempFile(SceFolderOf(target), "._$$", tmpPath);
-        if (fd < 0)
-            return false;
-        ::flock(fd, LOCK_EX | LOCK_NB);
-    }
+    if (!(heldRule != nullptr ? OpenNamed(tmpPath) : OpenUnnamed()))
+        return false;
     if (SceWriteAll(fd, text.data(), text.size()))
         return true;
     const int saved = errno;

@@ -153,6 +153,8 @@ public:
 
 private:
     bool OpenNamed(const std::string& name);
+    // Opens a temporary file under a new name in the target's folder.
+    bool OpenUnnamed();
     // Makes the temporary file of a held text and writes the text into it.
     bool MakeHeldFile();
     // True when the target is a regular file of ours that holds exactly the
