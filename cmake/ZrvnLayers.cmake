@@ -68,6 +68,14 @@ define_property(GLOBAL PROPERTY ZRVN_OBJECT_AREAS
 
 set(ZRVN_LAYERS_SCRIPTS ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "The folder of the layer checks")
 
+# The link option of every shared library of the tree: the library's calls of
+# its own functions, and its virtual tables, are bound when it is linked
+# rather than looked up by name in every library loaded as each program
+# starts (a few thousand look-ups for the system library). Its data symbols
+# still resolve to one copy in the process. No program or test replaces a
+# function of one of our libraries with its own.
+set(ZRVN_OWN_CALLS_BOUND -Wl,-Bsymbolic-functions)
+
 # Links one layer into a root. A layer whose folder holds the folder of an
 # area that the root does not use becomes a folder of links to its entries
 # without that one.
@@ -229,8 +237,10 @@ function(zrvn_area area)
     add_library(${target} SHARED ${sources})
     # Every symbol resolved at link time: a library never counts on the
     # program that loads it (the sanitizers' runtime of the fuzz tree is one).
+    # A library's calls of its own functions are bound when it is linked
+    # (ZRVN_OWN_CALLS_BOUND).
     if(NOT ZRVN_FUZZ)
-      target_link_options(${target} PRIVATE -Wl,--no-undefined)
+      target_link_options(${target} PRIVATE -Wl,--no-undefined ${ZRVN_OWN_CALLS_BOUND})
     endif()
   elseif(ARG_PROGRAM)
     set(target ${ARG_PROGRAM})
@@ -332,7 +342,7 @@ function(zrvn_system_library name)
     target_link_libraries(${name} PRIVATE ${objects})
   endforeach()
   if(NOT ZRVN_FUZZ)
-    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined ${ZRVN_OWN_CALLS_BOUND})
   endif()
 endfunction()
 
