@@ -9,6 +9,7 @@
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "platform/filecache.h"
 
 THTMLEngine::THTMLEngine(TWebToolbox* toolbox, TZorvaneDatabase* database, THTMLOptions* options)
     : TExportEngine(database, &exportOptions, nullptr, OwnsStatusDialog), toolbox(toolbox), options(options)
@@ -60,6 +61,9 @@ void THTMLEngine::EndBatch()
 
 int THTMLEngine::Run(TClassRefList* list)
 {
+    // The run's settings are read once, from the export on: a missing
+    // settings file is looked for once.
+    TReadOnceRun readOnce;
     // A replace run's charts are drawn with libgd by the run's workers: it
     // loads while the classes are exported, and the workers start with it.
     if (!options->updateWeb)
