@@ -105,6 +105,21 @@ thread_local TAtomicBatch* currentBatch = nullptr;
 // The mode of a new file in the thread's batch: the umask is read once, when
 // the outermost batch begins, not once per file (each read opens /proc).
 thread_local unsigned batchNewFileMode = 0;
+// The owner of the files made in the thread's batch, read with the umask.
+thread_local uid_t batchUid = 0;
+thread_local gid_t batchGid = 0;
+// The folder last found to take new files in the thread's batch: a batch
+// writes most of its files into a few folders.
+thread_local std::string writableFolder;
+
+// What the thread's outermost batch reads once as it begins.
+void BeginThreadBatch()
+{
+    batchNewFileMode = SceNewFileMode();
+    batchUid = ::geteuid();
+    batchGid = ::getegid();
+    writableFolder.clear();
+}
 
 // Access and modification time; 0 gives none.
 bool GiveTime(int fd, std::int64_t time)
@@ -121,8 +136,14 @@ bool GiveTime(int fd, std::int64_t time)
 // The folder of `target` takes new files from this process.
 bool FolderWritable(const std::string& target)
 {
-    const std::string folder = SceFolderOf(target);
-    return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    std::string folder = SceFolderOf(target);
+    if (currentBatch != nullptr && !folder.empty() && folder == writableFolder)
+        return true;
+    if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    if (currentBatch != nullptr)
+        writableFolder = std::move(folder);
+    return true;
 }
 
 }  // namespace
@@ -296,7 +317,7 @@ bool TAtomicFile::TargetHoldsHeldText() const
     // The new file would be ours, with the target's mode: a target of
     // another owner is left to the comparison of the batch's commit.
     if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        static_cast<std::size_t>(st.st_size) != heldText.size() || st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+        static_cast<std::size_t>(st.st_size) != heldText.size() || st.st_uid != batchUid || st.st_gid != batchGid)
         return false;
     const int old = ::open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (old < 0)
@@ -448,7 +469,7 @@ TAtomicBatch::TAtomicBatch(std::size_t fileLimit) : outer(currentBatch), limit(f
 {
     if (outer == nullptr) {
         currentBatch = this;
-        batchNewFileMode = SceNewFileMode();
+        BeginThreadBatch();
     }
 }
 
@@ -456,7 +477,7 @@ TAtomicBatch::TAtomicBatch(StandAlone, std::size_t fileLimit)
     : outer(nullptr), before(currentBatch), limit(fileLimit > 0 ? fileLimit : 1)
 {
     if (before == nullptr)
-        batchNewFileMode = SceNewFileMode();
+        BeginThreadBatch();
     currentBatch = this;
 }
 
