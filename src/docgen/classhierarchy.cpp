@@ -21,9 +21,10 @@ const char kChartData[] = "Charts.dat";
 // Splits a line of "Charts.dat" into its words as `TArgv::Parse` reads an
 // entry (quotes with C escapes, a closing quote ends a word), but without a
 // limit on a word's length. False when a word cannot be read.
-bool SplitChartLine(const std::string& line, TArgv& words)
+bool SplitChartLine(const std::string& line, TArgv& words, std::vector<char>& word)
 {
-    std::vector<char> word(line.size() + 1);
+    if (word.size() < line.size() + 1)
+        word.resize(line.size() + 1);
     const char* p = line.c_str();
     for (;;) {
         while (SceAsciiIsSpace(static_cast<unsigned char>(*p)))
@@ -61,15 +62,19 @@ const TClassHierarchy::BaseClassNode* TClassHierarchy::GetPointerToClass(const S
     return Find(name);
 }
 
-TClassHierarchy::BaseClassNode* TClassHierarchy::AddToMap(const String& name, int defined, int updated)
+TClassHierarchy::BaseClassNode* TClassHierarchy::NodeOf(const String& name, int updated, bool& made)
 {
+    // One look-up for finding and for making: a web has thousands of nodes.
+    auto it = classMap.lower_bound(name);
+    if (it != classMap.end() && !(name < it->first)) {
+        made = false;
+        return it->second.get();
+    }
+    made = true;
     auto node = std::make_unique<BaseClassNode>(name);
-    node->defined = defined;
     node->updated = updated;
     node->parent = &root;
-    BaseClassNode* added = node.get();
-    classMap[name] = std::move(node);
-    return added;
+    return classMap.emplace_hint(it, name, std::move(node))->second.get();
 }
 
 void TClassHierarchy::AddClass(const String& name, TArgv* bases)
@@ -80,27 +85,24 @@ void TClassHierarchy::AddClass(const String& name, TArgv* bases)
     LoadClass(name, &normal, 1);
 }
 
-void TClassHierarchy::LoadClass(const String& name, TArgv* bases, int updated)
+void TClassHierarchy::LoadClass(const String& name, TArgv* bases, int updated, int firstBase)
 {
-    BaseClassNode* node = Find(name);
-    if (node != nullptr && node->defined)
-        return;  // the first definition wins
-    ++relationVersion;
     // The class's node is made before its bases' nodes: a class named as its
     // own base then finds it, and the check of the relation rejects it.
-    if (node == nullptr)
-        node = AddToMap(name, 1, updated);
+    bool made = false;
+    BaseClassNode* node = NodeOf(name, updated, made);
+    if (!made && node->defined)
+        return;  // the first definition wins
+    ++relationVersion;
     node->defined = 1;
     node->updated = updated;
     node->parent = &root;
     const int count = bases != nullptr ? bases->Argc() : 0;
-    for (int i = 0; i < count; ++i) {
+    for (int i = firstBase; i < count; ++i) {
         const char* baseName = (*bases)[i];
-        BaseClassNode* base = Find(baseName);
-        if (base == nullptr)
-            base = AddToMap(baseName, 0, updated);
+        BaseClassNode* base = NodeOf(baseName, updated, made);
         // The first base is the one the class hangs under in the charts.
-        if (i == 0)
+        if (i == firstBase)
             node->parent = base;
         node->superClasses.Add(baseName);
         base->subClasses.Add(name.c_str());
@@ -118,21 +120,22 @@ int TClassHierarchy::LoadChartData(const TPathname& dir)
         return 1;
     std::ifstream in(path.Path(), std::ios::binary);
     std::string line;
+    std::vector<char> word;
     for (int number = 1; in && std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (const char* why = LoadChartLine(line))
+        if (const char* why = LoadChartLine(line, word))
             ReportUnreadLine(path.Path(), number, why);
     }
     return 1;
 }
 
-const char* TClassHierarchy::LoadChartLine(const std::string& line)
+const char* TClassHierarchy::LoadChartLine(const std::string& line, std::vector<char>& word)
 {
     if (line.find_first_not_of(" \t") == std::string::npos)
         return nullptr;
-    TArgv words;
-    if (line.find('\0') != std::string::npos || !SplitChartLine(line, words) || words.Argc() == 0)
+    TArgv words(8, -33);
+    if (line.find('\0') != std::string::npos || !SplitChartLine(line, words, word) || words.Argc() == 0)
         return "not a class name followed by its bases";
     const String name = words[0];
     const BaseClassNode* node = Find(name);
@@ -142,10 +145,7 @@ const char* TClassHierarchy::LoadChartLine(const std::string& line)
     // linked from the index and never written.
     if (webClasses != nullptr && webClasses->count(name) == 0)
         return "a class that the web does not list";
-    TArgv bases;
-    for (int i = 1; i < words.Argc(); ++i)
-        bases.Add(words[i]);
-    LoadClass(name, &bases, 0);
+    LoadClass(name, &words, 0, 1);
     return nullptr;
 }
 

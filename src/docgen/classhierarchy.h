@@ -131,11 +131,15 @@ public:
 
 private:
     BaseClassNode* Find(const String& name) const;
-    BaseClassNode* AddToMap(const String& name, int defined, int updated);
-    void LoadClass(const String& name, TArgv* bases, int updated);
-    // Takes one line of "Charts.dat"; the reason it was left out, else null
-    // (a blank line is no class and no failure).
-    const char* LoadChartLine(const std::string& line);
+    // The node of `name`; one made for it (not defined, with the root as
+    // parent) sets `made`.
+    BaseClassNode* NodeOf(const String& name, int updated, bool& made);
+    // Enters the class with the bases from `firstBase` on of `bases`.
+    void LoadClass(const String& name, TArgv* bases, int updated, int firstBase = 0);
+    // Takes one line of "Charts.dat" (`word` is room for splitting it); the
+    // reason it was left out, else null (a blank line is no class and no
+    // failure).
+    const char* LoadChartLine(const std::string& line, std::vector<char>& word);
 
     // The relation's check before the pages (see the file comment).
     int CheckChartModel();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -143,12 +144,24 @@ void TWebPageWriter::SetSourceLiterals(TClassContainer& cls)
     dictionary->AddLiteral("_objectname", cls.name);
 }
 
+namespace {
+
+// The class anchor, onto a String or a stream.
+template <class Out>
+void PutClassAnchor(Out& out, const String& dir, const String& file, const String& text, const String& anchorName)
+{
+    out << "<A ";
+    if (!anchorName.IsNull())
+        out << "NAME=\"" << anchorName << "\" ";
+    out << "HREF = \"" << dir << "/" << file << ".htm\", TARGET = \"ClassWindow\"> " << text << "</A>";
+}
+
+}  // namespace
+
 String TWebPageWriter::ClassAnchor(const String& dir, const String& file, const String& text, const String& anchorName)
 {
-    String anchor("<A ");
-    if (!anchorName.IsNull())
-        anchor << "NAME=\"" << anchorName << "\" ";
-    anchor << "HREF = \"" << dir << "/" << file << ".htm\", TARGET = \"ClassWindow\"> " << text << "</A>";
+    String anchor;
+    PutClassAnchor(anchor, dir, file, text, anchorName);
     return anchor;
 }
 
@@ -287,8 +300,9 @@ void TWebPageWriter::DropListedClassesWithoutPages()
 
 void TWebPageWriter::MergeListedClasses()
 {
-    for (const auto& [name, classType] : listedClasses)
-        classTypes.emplace(name, classType);
+    // A class this generation wrote keeps its own type (and stays behind in
+    // `listedClasses`); the others move over whole.
+    classTypes.merge(listedClasses);
 }
 
 int TWebPageWriter::WriteListHeader()
@@ -324,6 +338,7 @@ int TWebPageWriter::WriteClassList()
              << StatusScript("Object List") << kListStyleSheet << "</HEAD>\n<BODY ID=\"ClassList\">\n<NOBR>\n"
              << ListStart("", "");
     const std::vector<TClassTypeMap::const_iterator> classes = ListOrder();
+    const String kMain("Main");
     // The image of a class type, made once for the thousands of entries.
     std::map<int, String> images;
     for (const auto& entry : classes) {
@@ -332,8 +347,12 @@ int TWebPageWriter::WriteClassList()
         auto [image, made] = images.try_emplace(classType);
         if (made)
             image->second = ImageLink("../Images/" + ClassImageName(classType, 0), ClassTypeTitle(classType), "");
+        // ListItem(ClassAnchor(...), "ClassListItem"), streamed: the list
+        // has thousands of items.
         const String dir = FileSafeName(name);
-        file.out << ListItem(ClassAnchor(dir, "Main", image->second + EscapedDisplayName(name), dir), "ClassListItem");
+        file.out << "<DD ID=\"ClassListItem\">";
+        PutClassAnchor(file.out, dir, kMain, image->second + EscapedDisplayName(name), dir);
+        file.out << "\n";
     }
     for (int i = 0; i < 27; ++i)
         file.out << "<BR>";
@@ -345,12 +364,30 @@ int TWebPageWriter::WriteClassList()
 
 std::vector<TWebPageWriter::TClassTypeMap::const_iterator> TWebPageWriter::ListOrder() const
 {
+    // The order of SceCompareNames: the names with ASCII letters folded,
+    // then the names themselves. The folded names are made once, not at
+    // each of the sort's comparisons.
+    struct TKeyed {
+        std::string folded;
+        TClassTypeMap::const_iterator entry;
+    };
+    std::vector<TKeyed> keyed;
+    keyed.reserve(classTypes.size());
+    for (auto it = classTypes.begin(); it != classTypes.end(); ++it) {
+        std::string folded(it->first.c_str());
+        for (char& c : folded)
+            c = static_cast<char>(SceAsciiLower(static_cast<unsigned char>(c)));
+        keyed.push_back({std::move(folded), it});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
+        if (const int folded = a.folded.compare(b.folded))
+            return folded < 0;
+        return std::strcmp(a.entry->first.c_str(), b.entry->first.c_str()) < 0;
+    });
     std::vector<TClassTypeMap::const_iterator> classes;
-    classes.reserve(classTypes.size());
-    for (auto it = classTypes.begin(); it != classTypes.end(); ++it)
-        classes.push_back(it);
-    std::sort(classes.begin(), classes.end(),
-        [](const auto& a, const auto& b) { return SceCompareNames(a->first.c_str(), b->first.c_str()) < 0; });
+    classes.reserve(keyed.size());
+    for (const TKeyed& k : keyed)
+        classes.push_back(k.entry);
     return classes;
 }
 

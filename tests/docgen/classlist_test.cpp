@@ -91,6 +91,25 @@ TEST_F(ClassListTest, TheListPagesOfTwoClassesByteForByte)
     EXPECT_EQ(ListFile(), "[START_OF_CLASS_LIST]\n\"CPoint\" 1\n\"TList<1>\" 0\n[END_OF_CLASS_LIST]\n");
 }
 
+// The list's order is the suite's order of names (SceCompareNames): letters
+// folded first, then upper case before lower case; classes of an earlier
+// generation are merged into that order, and a class written again keeps
+// the type it has now.
+TEST_F(ClassListTest, TheListFollowsTheOrderOfNamesAcrossGenerations)
+{
+    Generate({{"abc", 0}, {"B", 1}, {"a_b", 2}, {"Zed", 0}}, 1);
+    Generate({{"ABC", 1}, {"b", 0}, {"a", 3}, {"a~", 0}, {"B", 2}}, 1);
+    EXPECT_EQ(ListFile(), "[START_OF_CLASS_LIST]\n\"a\" 3\n\"a_b\" 2\n\"ABC\" 1\n\"abc\" 0\n\"a~\" 0\n"
+                          "\"B\" 2\n\"b\" 0\n\"Zed\" 0\n[END_OF_CLASS_LIST]\n");
+    const std::string list = ReadText(Web("Objects/List.htm"));
+    std::string::size_type at = 0;
+    for (const char* name : {">a</A>", ">a_b</A>", ">ABC</A>", ">abc</A>", ">a~</A>", ">B</A>", ">b</A>", ">Zed</A>"}) {
+        const auto found = list.find(name, at);
+        ASSERT_NE(found, std::string::npos) << name << "\n" << list;
+        at = found;
+    }
+}
+
 TEST_F(ClassListTest, AnUpdateKeepsTheClassesOfEarlierGenerations)
 {
     Generate({{"A", 1}, {"B", 0}}, 1);
