@@ -4,6 +4,9 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "docgen/chartpainter.h"
@@ -17,6 +20,8 @@
 namespace {
 
 const char kChartData[] = "Charts.dat";
+const char kUnreadChartLine[] = "not a class name followed by its bases";
+const char kUnlistedChartClass[] = "a class that the web does not list";
 
 // Splits a line of "Charts.dat" into its words as `TArgv::Parse` reads an
 // entry (quotes with C escapes, a closing quote ends a word), but without a
@@ -47,6 +52,48 @@ TClassHierarchy::TClassHierarchy(
     root.parent = nullptr;
 }
 
+// A read of "Charts.dat", on a thread of its own or in line: the relation of
+// the file's lines alone (every line entered, the first definition of a
+// class winning), and what `MergeChartData` needs to take back out the lines
+// that it leaves out.
+struct TClassHierarchy::TChartDataLoad {
+    std::string path;
+    BaseClassNode* root = nullptr;
+    TClassMap nodes;
+    // The class of each line entered or left out as a repeat, by number.
+    std::vector<std::pair<int, String>> classLines;
+    // The lines that do not read, by number, with why.
+    std::vector<std::pair<int, const char*>> unread;
+    std::thread thread;
+
+    void Run();
+    ~TChartDataLoad()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
+void TClassHierarchy::TChartDataLoad::Run()
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    std::vector<char> word;
+    for (int number = 1; in && std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos)
+            continue;  // no class and no failure
+        TArgv words(8, -33);
+        if (line.find('\0') != std::string::npos || !SplitChartLine(line, words, word) || words.Argc() == 0) {
+            unread.emplace_back(number, kUnreadChartLine);
+            continue;
+        }
+        classLines.emplace_back(number, String(words[0]));
+        EnterClass(nodes, root, classLines.back().second, &words, 0, 1);
+    }
+}
+
 TClassHierarchy::~TClassHierarchy() = default;
 
 // ---- the relation
@@ -62,19 +109,20 @@ const TClassHierarchy::BaseClassNode* TClassHierarchy::GetPointerToClass(const S
     return Find(name);
 }
 
-TClassHierarchy::BaseClassNode* TClassHierarchy::NodeOf(const String& name, int updated, bool& made)
+TClassHierarchy::BaseClassNode* TClassHierarchy::NodeIn(
+    TClassMap& map, BaseClassNode* root, const String& name, int updated, bool& made)
 {
     // One look-up for finding and for making: a web has thousands of nodes.
-    auto it = classMap.lower_bound(name);
-    if (it != classMap.end() && !(name < it->first)) {
+    auto it = map.lower_bound(name);
+    if (it != map.end() && !(name < it->first)) {
         made = false;
         return it->second.get();
     }
     made = true;
     auto node = std::make_unique<BaseClassNode>(name);
     node->updated = updated;
-    node->parent = &root;
-    return classMap.emplace_hint(it, name, std::move(node))->second.get();
+    node->parent = root;
+    return map.emplace_hint(it, name, std::move(node))->second.get();
 }
 
 void TClassHierarchy::AddClass(const String& name, TArgv* bases)
@@ -85,31 +133,58 @@ void TClassHierarchy::AddClass(const String& name, TArgv* bases)
     LoadClass(name, &normal, 1);
 }
 
-void TClassHierarchy::LoadClass(const String& name, TArgv* bases, int updated, int firstBase)
+bool TClassHierarchy::EnterClass(
+    TClassMap& map, BaseClassNode* root, const String& name, TArgv* bases, int updated, int firstBase)
 {
     // The class's node is made before its bases' nodes: a class named as its
     // own base then finds it, and the check of the relation rejects it.
     bool made = false;
-    BaseClassNode* node = NodeOf(name, updated, made);
+    BaseClassNode* node = NodeIn(map, root, name, updated, made);
     if (!made && node->defined)
-        return;  // the first definition wins
-    ++relationVersion;
+        return false;  // the first definition wins
     node->defined = 1;
     node->updated = updated;
-    node->parent = &root;
+    node->parent = root;
     const int count = bases != nullptr ? bases->Argc() : 0;
     for (int i = firstBase; i < count; ++i) {
         const char* baseName = (*bases)[i];
-        BaseClassNode* base = NodeOf(baseName, updated, made);
+        BaseClassNode* base = NodeIn(map, root, baseName, updated, made);
         // The first base is the one the class hangs under in the charts.
         if (i == firstBase)
             node->parent = base;
         node->superClasses.Add(baseName);
         base->subClasses.Add(name.c_str());
     }
+    return true;
+}
+
+void TClassHierarchy::LoadClass(const String& name, TArgv* bases, int updated, int firstBase)
+{
+    if (EnterClass(classMap, &root, name, bases, updated, firstBase))
+        ++relationVersion;
 }
 
 // ---- Charts.dat
+
+void TClassHierarchy::StartChartDataLoad(const TPathname& dir)
+{
+    if (!options->updateWeb)
+        return;
+    TPathname path(dir);
+    if (!path.Fullpath() || !path.AddFile(kChartData))
+        return;
+    chartDataLoad.reset();
+    auto load = std::make_unique<TChartDataLoad>();
+    load->path = path.Path();
+    load->root = &root;
+    // Without a thread the file is read as the relation is needed.
+    try {
+        load->thread = std::thread([read = load.get()] { read->Run(); });
+    } catch (const std::system_error&) {
+        return;
+    }
+    chartDataLoad = std::move(load);
+}
 
 int TClassHierarchy::LoadChartData(const TPathname& dir)
 {
@@ -118,35 +193,82 @@ int TClassHierarchy::LoadChartData(const TPathname& dir)
     TPathname path(dir);
     if (!path.AddFile(kChartData))
         return 1;
-    std::ifstream in(path.Path(), std::ios::binary);
-    std::string line;
-    std::vector<char> word;
-    for (int number = 1; in && std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (const char* why = LoadChartLine(line, word))
-            ReportUnreadLine(path.Path(), number, why);
+    std::unique_ptr<TChartDataLoad> load = std::move(chartDataLoad);
+    if (load != nullptr)
+        load->thread.join();
+    if (load == nullptr || load->path != path.Path()) {
+        load = std::make_unique<TChartDataLoad>();
+        load->path = path.Path();
+        load->root = &root;
+        load->Run();
     }
+    MergeChartData(*load);
     return 1;
 }
 
-const char* TClassHierarchy::LoadChartLine(const std::string& line, std::vector<char>& word)
+void TClassHierarchy::MergeChartData(TChartDataLoad& load)
 {
-    if (line.find_first_not_of(" \t") == std::string::npos)
-        return nullptr;
-    TArgv words(8, -33);
-    if (line.find('\0') != std::string::npos || !SplitChartLine(line, words, word) || words.Argc() == 0)
-        return "not a class name followed by its bases";
-    const String name = words[0];
-    const BaseClassNode* node = Find(name);
-    if (node != nullptr && node->defined)
-        return nullptr;  // the stream gave it
-    // A class that the web does not list has no pages: its charts would be
-    // linked from the index and never written.
-    if (webClasses != nullptr && webClasses->count(name) == 0)
-        return "a class that the web does not list";
-    LoadClass(name, &words, 0, 1);
-    return nullptr;
+    TClassMap& nodes = load.nodes;
+    // The lines left out: those of a class given so far, and (reported)
+    // those of a class that the web does not list. Their classes' entries
+    // are taken back out of the relation of the file.
+    std::vector<std::pair<int, const char*>> reports = std::move(load.unread);
+    std::vector<String> emptied;
+    for (const auto& [number, name] : load.classLines) {
+        const BaseClassNode* given = Find(name);
+        if (given == nullptr || !given->defined) {
+            if (webClasses == nullptr || webClasses->count(name) != 0)
+                continue;
+            reports.emplace_back(number, kUnlistedChartClass);
+        }
+        BaseClassNode* node = nodes.find(name)->second.get();
+        if (!node->defined)
+            continue;  // taken out for an earlier line
+        for (int i = 0; i < node->superClasses.Argc(); ++i) {
+            BaseClassNode* base = nodes.find(node->superClasses[i])->second.get();
+            const int at = base->subClasses.Find(name.c_str(), 0);
+            if (at >= 0)
+                base->subClasses.DeleteAt(at, TObjectOwner::DeleteIfOwner);
+            emptied.push_back(base->name);
+        }
+        node->superClasses.Flush(TObjectOwner::DeleteIfOwner);
+        node->defined = 0;
+        node->parent = &root;
+        emptied.push_back(name);
+    }
+    // A node left neither defined nor named as a base is not in the relation.
+    for (const String& name : emptied) {
+        auto it = nodes.find(name);
+        if (it != nodes.end() && !it->second->defined && it->second->subClasses.Argc() == 0)
+            nodes.erase(it);
+    }
+    // The classes of the stream, entered into the relation of the file as
+    // they were entered before it: a base that they name and the file does
+    // not define comes from this generation.
+    for (const auto& [name, given] : classMap) {
+        if (!given->defined)
+            continue;
+        bool made = false;
+        BaseClassNode* node = NodeIn(nodes, &root, name, given->updated, made);
+        node->defined = 1;
+        node->updated = given->updated;
+        node->parent = &root;
+        for (int i = 0; i < given->superClasses.Argc(); ++i) {
+            const char* baseName = given->superClasses[i];
+            BaseClassNode* base = NodeIn(nodes, &root, baseName, given->updated, made);
+            if (!made && !base->defined)
+                base->updated = given->updated;
+            if (i == 0)
+                node->parent = base;
+            node->superClasses.Add(baseName);
+            base->subClasses.Add(name.c_str());
+        }
+    }
+    classMap = std::move(nodes);
+    ++relationVersion;
+    std::stable_sort(reports.begin(), reports.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [number, why] : reports)
+        ReportUnreadLine(load.path.c_str(), number, why);
 }
 
 int TClassHierarchy::StoreChartData(const TPathname& dir)

@@ -103,13 +103,23 @@ public:
     int GenerateClassCharts(TPathname chartDir);
 
     // Reads "Charts.dat" of `dir` in update mode; always 1 (a missing file
-    // is no failure).
+    // is no failure). The read started for `dir` by `StartChartDataLoad` is
+    // waited for and taken over; the relation comes out the same.
     int LoadChartData(const TPathname& dir);
+    // Update mode: starts reading "Charts.dat" of `dir` on a thread of its
+    // own, into a relation apart from the classes given so far: a web has
+    // thousands of classes, and the relation is needed only at the end of
+    // the stream. Nothing is reported until `LoadChartData` takes it over.
+    void StartChartDataLoad(const TPathname& dir);
     // Writes "Charts.dat" into `dir`, replacing the old one.
     int StoreChartData(const TPathname& dir);
 
+    using TClassMap = std::map<String, std::unique_ptr<BaseClassNode>>;
+
     // The node of a class, or null.
     const BaseClassNode* GetPointerToClass(const String& name) const;
+    // Every node, in the order of the names.
+    const TClassMap& Nodes() const { return classMap; }
     const BaseClassNode* Root() const { return &root; }
     // The classes that got a top-level chart, sorted.
     const TUniqueSortedArgv& TopLevelClasses() const { return topLevelClasses; }
@@ -131,15 +141,24 @@ public:
 
 private:
     BaseClassNode* Find(const String& name) const;
-    // The node of `name`; one made for it (not defined, with the root as
-    // parent) sets `made`.
-    BaseClassNode* NodeOf(const String& name, int updated, bool& made);
-    // Enters the class with the bases from `firstBase` on of `bases`.
+    // The read of "Charts.dat" under way (`StartChartDataLoad`).
+    struct TChartDataLoad;
+
+    // The node of `name` in `map`; one made for it (not defined, with `root`
+    // as parent) sets `made`.
+    static BaseClassNode* NodeIn(TClassMap& map, BaseClassNode* root, const String& name, int updated, bool& made);
+    // Enters the class into `map` with the bases from `firstBase` on of
+    // `bases`; false when it was defined already (the first definition wins).
+    static bool EnterClass(
+        TClassMap& map, BaseClassNode* root, const String& name, TArgv* bases, int updated, int firstBase);
     void LoadClass(const String& name, TArgv* bases, int updated, int firstBase = 0);
-    // Takes one line of "Charts.dat" (`word` is room for splitting it); the
-    // reason it was left out, else null (a blank line is no class and no
-    // failure).
-    const char* LoadChartLine(const std::string& line, std::vector<char>& word);
+    // Takes over the relation of a read of "Charts.dat": the classes given
+    // so far stay as they are, and of the file's lines those of a class
+    // given so far are left out, and (reported) those of a class that the
+    // web does not list (its charts would be linked from the index and
+    // never written), as if the lines were entered one by one after the
+    // classes given.
+    void MergeChartData(TChartDataLoad& load);
 
     // The relation's check before the pages (see the file comment).
     int CheckChartModel();
@@ -184,7 +203,8 @@ private:
 
     THTMLOptions* options;
     BaseClassNode root;
-    std::map<String, std::unique_ptr<BaseClassNode>> classMap;
+    TClassMap classMap;
+    std::unique_ptr<TChartDataLoad> chartDataLoad;
     int rowDepth = 0;
     std::vector<int> lineOpen;
     TUniqueSortedArgv topLevelClasses;

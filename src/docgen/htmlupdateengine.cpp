@@ -235,9 +235,16 @@ int THTMLUpdateEngine::WriteClass()
             failed = 1;
             return setUp ? Failed(&batch, 0) : Failed(&pageWriter, 0);
         }
-        // The charts are drawn with libgd: it loads while the pages and the
-        // lists are written. (After the set-up: the loader's lock, held for
-        // the whole load, would stall the set-up's own loads and threads.)
+        // An update's charts need the relation of every class documented so
+        // far ("Charts.dat"): it is read while the pages are written. Then
+        // libgd, which draws them, loads beside the pages and the lists.
+        // (After the set-up and this thread: the loader's lock, held for the
+        // whole load, would stall the set-up's own loads and threads.)
+        if (options->updateWeb) {
+            TPathname charts(options->webDirectory);
+            if (charts.AddFile("Objects"))
+                hierarchy.StartChartDataLoad(charts);
+        }
         GdPreload();
         if (workers != nullptr) {
             workers->Go();

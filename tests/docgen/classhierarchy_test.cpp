@@ -8,8 +8,11 @@
 #include <utime.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <random>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -442,6 +445,168 @@ TEST_F(ClassHierarchyTest, AClassNamedOnlyAsABaseTakesItsBasesFromTheChartData)
     EXPECT_EQ(h->GetPointerToClass("G")->updated, 1);
     EXPECT_EQ(h->IsTreeDirty("D"), 0);
     EXPECT_EQ(h->IsTreeDirty("A"), 1);
+}
+
+// The whole relation, a node per line: name, defined, updated, parent, bases
+// and subclasses.
+std::string Relation(const TClassHierarchy& h)
+{
+    std::string text;
+    for (const auto& [name, node] : h.Nodes()) {
+        text += std::string(name.c_str()) + " d" + std::to_string(node->defined) + " u" +
+                std::to_string(node->updated) + " p=" + (node->parent == h.Root() ? "" : node->parent->name.c_str()) +
+                " :";
+        for (int i = 0; i < node->superClasses.Argc(); ++i)
+            text += std::string(" ") + node->superClasses[i];
+        text += " /";
+        for (int i = 0; i < node->subClasses.Argc(); ++i)
+            text += std::string(" ") + node->subClasses[i];
+        text += "\n";
+    }
+    return text;
+}
+
+// The relation that an update makes of the classes given and the lines of
+// "Charts.dat" after them, entered one by one: a line of a class given is
+// left out, and one of a class that the web does not list is reported and
+// left out; the first definition of a class wins; a base named first by a
+// class given comes from this generation.
+class TChartModel {
+public:
+    void Enter(const std::string& name, const std::vector<std::string>& bases, int updated)
+    {
+        Node& node = NodeOf(name, updated);
+        if (node.defined)
+            return;
+        node.defined = 1;
+        node.updated = updated;
+        node.parent.clear();
+        for (std::size_t i = 0; i < bases.size(); ++i) {
+            Node& base = NodeOf(bases[i], updated);
+            if (i == 0)
+                node.parent = bases[i];
+            node.bases.push_back(bases[i]);
+            base.subclasses.insert(name);
+        }
+    }
+    bool Defines(const std::string& name) const
+    {
+        auto it = nodes.find(name);
+        return it != nodes.end() && it->second.defined;
+    }
+    // As `Relation` shows a hierarchy.
+    std::string Text() const
+    {
+        std::string text;
+        for (const auto& [name, node] : nodes) {
+            text += name + " d" + std::to_string(node.defined) + " u" + std::to_string(node.updated) +
+                    " p=" + node.parent + " :";
+            for (const std::string& base : node.bases)
+                text += " " + base;
+            text += " /";
+            for (const std::string& sub : node.subclasses)
+                text += " " + sub;
+            text += "\n";
+        }
+        return text;
+    }
+
+private:
+    struct Node {
+        int defined = 0;
+        int updated = 0;
+        std::string parent;
+        std::vector<std::string> bases;
+        std::set<std::string> subclasses;
+    };
+    Node& NodeOf(const std::string& name, int updated)
+    {
+        auto [it, made] = nodes.try_emplace(name);
+        if (made)
+            it->second.updated = updated;
+        return it->second;
+    }
+    std::map<std::string, Node> nodes;
+};
+
+// "Charts.dat" read at the end of the stream, and read ahead on a thread of
+// its own, gives that relation and those reports: random files with
+// repeated classes, classes that are their own base, lines that do not read
+// and classes that the web does not list, under random streams that give
+// some of the file's classes again.
+TEST_F(ClassHierarchyTest, ChartDataReadAtTheEndOrAheadGivesTheRelationOfItsLinesAfterTheStream)
+{
+    const char* const pool[] = {"A", "B", "C", "D", "E", "F", "G", "H"};
+    std::mt19937 random(20261218);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    fs::create_directories(objects);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<ClassDef> stream;
+        for (int given = pick(4); given > 0; --given) {
+            ClassDef c{pool[pick(8)], {}};
+            for (int base = pick(3); base > 0; --base)
+                c.bases.push_back(pool[pick(8)]);
+            stream.push_back(c);
+        }
+        std::map<String, int> listed;
+        for (const char* name : pool)
+            if (pick(5) != 0)
+                listed[name] = 0;
+        for (const ClassDef& c : stream)
+            listed[c.name] = 0;
+
+        TChartModel model;
+        for (const ClassDef& c : stream)
+            model.Enter(c.name, std::vector<std::string>(c.bases.begin(), c.bases.end()), 1);
+        std::vector<std::string> expectedReports;
+        std::string file;
+        const int lines = pick(9);
+        for (int number = 1; number <= lines; ++number) {
+            const int kind = pick(12);
+            if (kind == 0) {
+                file += "\"open\n";
+                expectedReports.push_back(
+                    "line " + std::to_string(number) + ": not a class name followed by its bases; left out");
+            } else if (kind == 1) {
+                file += "  \n";
+            } else {
+                const std::string name = pool[pick(8)];
+                std::vector<std::string> bases;
+                file += "\"" + name + "\"";
+                for (int base = pick(4); base > 0; --base) {
+                    bases.push_back(pool[pick(8)]);
+                    file += " " + bases.back();
+                }
+                file += "\n";
+                if (model.Defines(name))
+                    continue;
+                if (listed.count(name.c_str()) == 0) {
+                    expectedReports.push_back(
+                        "line " + std::to_string(number) + ": a class that the web does not list; left out");
+                    continue;
+                }
+                model.Enter(name, bases, 0);
+            }
+        }
+        WriteText(objects + "/Charts.dat", file);
+
+        for (int ahead = 0; ahead < 2; ++ahead) {
+            auto h = Hierarchy(1);
+            h->webClasses = &listed;
+            if (ahead)
+                h->StartChartDataLoad(objects.c_str());
+            Add(*h, stream);
+            sys.Dialog().Clear();
+            h->LoadChartData(objects.c_str());
+            std::vector<std::string> reports;
+            for (const auto& message : sys.Dialog().Messages())
+                reports.push_back(message.diagnostic);
+            EXPECT_EQ(Relation(*h), model.Text()) << (ahead ? "read ahead" : "read at the end") << "\n" << file;
+            EXPECT_EQ(reports, expectedReports) << (ahead ? "read ahead" : "read at the end") << "\n" << file;
+        }
+        if (HasFailure())
+            break;
+    }
 }
 
 TEST_F(ClassHierarchyTest, ReplaceModeReadsNoChartData)
