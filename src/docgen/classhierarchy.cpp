@@ -298,8 +298,11 @@ int TClassHierarchy::StoreChartData(const TPathname& dir)
 int TClassHierarchy::IsSubTreeDirty(const String& name) const
 {
     const BaseClassNode* node = Find(name);
-    if (node == nullptr)
-        return 0;
+    return node != nullptr ? SubTreeDirty(node) : 0;
+}
+
+int TClassHierarchy::SubTreeDirty(const BaseClassNode* node) const
+{
     // Remembered per node: a class below several bases is reached on many
     // paths, and walking every path again is exponential.
     if (node->dirtyVersion == relationVersion)
@@ -315,13 +318,16 @@ int TClassHierarchy::IsSubTreeDirty(const String& name) const
 int TClassHierarchy::IsTreeDirty(const String& name) const
 {
     const BaseClassNode* node = Find(name);
-    if (node == nullptr)
-        return 0;
+    return node != nullptr ? TreeDirty(node) : 0;
+}
+
+int TClassHierarchy::TreeDirty(const BaseClassNode* node) const
+{
     // The top of the family (whose parent is the root) is not looked at.
     for (const BaseClassNode* n = node; n->parent != &root && n->parent != nullptr; n = n->parent)
         if (n->updated)
             return 1;
-    return IsSubTreeDirty(name);
+    return SubTreeDirty(node);
 }
 
 // ---- the check before the pages
@@ -472,9 +478,14 @@ int TClassHierarchy::GenerateTreeFiles(const TPathname& chartDir)
     StatStatus("Generating Hierarchy Chart", 0);
     StatStatus("Class:", -1);
     StatStatus(0, -2);
-    for (const auto& [name, node] : classMap)
+    for (const auto& [name, node] : classMap) {
+        // An update rewrites the charts of the families that changed alone;
+        // the others are passed over here, without a look-up by name.
+        if (options->updateWeb && !TreeDirty(node.get()))
+            continue;
         if (DrawsChartOf(name) && !GenerateTreeFile(chartDir, name))
             return 0;
+    }
     return IsCanceled() ? 0 : 1;
 }
 

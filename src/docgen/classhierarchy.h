@@ -160,6 +160,10 @@ private:
     // classes given.
     void MergeChartData(TChartDataLoad& load);
 
+    // `IsTreeDirty` and `IsSubTreeDirty` of a node.
+    int TreeDirty(const BaseClassNode* node) const;
+    int SubTreeDirty(const BaseClassNode* node) const;
+
     // The relation's check before the pages (see the file comment).
     int CheckChartModel();
     int OrderNodes(std::vector<BaseClassNode*>& order);

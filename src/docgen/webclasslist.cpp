@@ -2,7 +2,6 @@
 // class list file that lets a later generation update the web, and the
 // placeholder page of a base class that the web does not document.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -222,9 +221,10 @@ int TWebPageWriter::ReadClassListFile()
 
 void TWebPageWriter::TPageLook::Look(size_t first)
 {
-    struct stat st;
+    // Whether the page is there, without its state: a little cheaper than
+    // a stat for each of thousands of pages.
     for (size_t i = first; i < pages.size(); i += lookers)
-        found[i] = ::fstatat(objects, pages[i].c_str(), &st, 0) == 0;
+        found[i] = ::faccessat(objects, pages[i].c_str(), F_OK, AT_EACCESS) == 0;
 }
 
 void TWebPageWriter::TPageLook::Start()
