@@ -57,8 +57,10 @@ TClassHierarchy::TClassHierarchy(
 // class winning), and what `MergeChartData` needs to take back out the lines
 // that it leaves out.
 struct TClassHierarchy::TChartDataLoad {
+    TChartDataLoad(std::string path, BaseClassNode* root) : path(std::move(path)), root(root) {}
+
     std::string path;
-    BaseClassNode* root = nullptr;
+    BaseClassNode* root;
     TClassMap nodes;
     // The class of each line entered or left out as a repeat, by number.
     std::vector<std::pair<int, String>> classLines;
@@ -174,9 +176,7 @@ void TClassHierarchy::StartChartDataLoad(const TPathname& dir)
     if (!path.Fullpath() || !path.AddFile(kChartData))
         return;
     chartDataLoad.reset();
-    auto load = std::make_unique<TChartDataLoad>();
-    load->path = path.Path();
-    load->root = &root;
+    auto load = std::make_unique<TChartDataLoad>(path.Path(), &root);
     // Without a thread the file is read as the relation is needed.
     try {
         load->thread = std::thread([read = load.get()] { read->Run(); });
@@ -197,9 +197,7 @@ int TClassHierarchy::LoadChartData(const TPathname& dir)
     if (load != nullptr)
         load->thread.join();
     if (load == nullptr || load->path != path.Path()) {
-        load = std::make_unique<TChartDataLoad>();
-        load->path = path.Path();
-        load->root = &root;
+        load = std::make_unique<TChartDataLoad>(path.Path(), &root);
         load->Run();
     }
     MergeChartData(*load);
@@ -248,20 +246,11 @@ void TClassHierarchy::MergeChartData(TChartDataLoad& load)
     for (const auto& [name, given] : classMap) {
         if (!given->defined)
             continue;
-        bool made = false;
-        BaseClassNode* node = NodeIn(nodes, &root, name, given->updated, made);
-        node->defined = 1;
-        node->updated = given->updated;
-        node->parent = &root;
+        EnterClass(nodes, &root, name, &given->superClasses, given->updated, 0);
         for (int i = 0; i < given->superClasses.Argc(); ++i) {
-            const char* baseName = given->superClasses[i];
-            BaseClassNode* base = NodeIn(nodes, &root, baseName, given->updated, made);
-            if (!made && !base->defined)
+            BaseClassNode* base = nodes.find(given->superClasses[i])->second.get();
+            if (!base->defined)
                 base->updated = given->updated;
-            if (i == 0)
-                node->parent = base;
-            node->superClasses.Add(baseName);
-            base->subClasses.Add(name.c_str());
         }
     }
     classMap = std::move(nodes);
