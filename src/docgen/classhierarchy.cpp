@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -66,14 +65,9 @@ struct TClassHierarchy::TChartDataLoad {
     std::vector<std::pair<int, String>> classLines;
     // The lines that do not read, by number, with why.
     std::vector<std::pair<int, const char*>> unread;
-    std::thread thread;
+    TJobThread thread;  // joined as the read ends with it
 
     void Run();
-    ~TChartDataLoad()
-    {
-        if (thread.joinable())
-            thread.join();
-    }
 };
 
 void TClassHierarchy::TChartDataLoad::Run()
@@ -179,7 +173,7 @@ void TClassHierarchy::StartChartDataLoad(const TPathname& dir)
     auto load = std::make_unique<TChartDataLoad>(path.Path(), &root);
     // Without a thread the file is read as the relation is needed.
     try {
-        load->thread = std::thread([read = load.get()] { read->Run(); });
+        load->thread = SceStartThread([read = load.get()] { read->Run(); });
     } catch (const std::system_error&) {
         return;
     }
@@ -195,7 +189,7 @@ int TClassHierarchy::LoadChartData(const TPathname& dir)
         return 1;
     std::unique_ptr<TChartDataLoad> load = std::move(chartDataLoad);
     if (load != nullptr)
-        load->thread.join();
+        load->thread.Join();
     if (load == nullptr || load->path != path.Path()) {
         load = std::make_unique<TChartDataLoad>(path.Path(), &root);
         load->Run();

@@ -31,6 +31,14 @@ String IdText(ULONG32 itemId, int& nextNumber)
 
 }  // namespace
 
+namespace {
+
+// The threads an update starts while libgd loads: the read of the chart
+// data, and the lookers at the listed pages.
+constexpr unsigned kUpdateThreads = 1 + TWebPageWriter::kMostPageLookers;
+
+}  // namespace
+
 THTMLUpdateEngine::THTMLUpdateEngine(
     TWebToolbox* toolbox, TSystem* system, THTMLOptions* options, TStatusDialog* dialog, int ownsDialog)
     : TStatusDialogUser(dialog, ownsDialog), system(system), options(options), toolbox(toolbox),
@@ -52,6 +60,18 @@ THTMLUpdateEngine::THTMLUpdateEngine(
             profile->ClearError();
     }
     templateEngine.AddTimeVariables(0);
+    // An update's charts are drawn with libgd, which takes about 20 ms to
+    // load with the libraries it needs: the load starts now, on a thread of
+    // its own, to end while the class's pages are written. The loader's
+    // lock is held for the whole load, and would hold up every library
+    // load, symbol look-up and thread start of this thread; the run's
+    // libraries and symbols are all in place once the templates' user
+    // names are (above), and the threads that the set-up starts (the read of
+    // the chart data, the look at the listed pages) are made first.
+    if (options != nullptr && options->updateWeb) {
+        threadReserve = std::make_unique<TThreadReserve>(kUpdateThreads);
+        GdPreload();
+    }
 }
 
 THTMLUpdateEngine::~THTMLUpdateEngine() = default;
@@ -236,10 +256,9 @@ int THTMLUpdateEngine::WriteClass()
             return setUp ? Failed(&batch, 0) : Failed(&pageWriter, 0);
         }
         // An update's charts need the relation of every class documented so
-        // far ("Charts.dat"): it is read while the pages are written. Then
-        // libgd, which draws them, loads beside the pages and the lists.
-        // (After the set-up and this thread: the loader's lock, held for the
-        // whole load, would stall the set-up's own loads and threads.)
+        // far ("Charts.dat"): it is read while the pages are written. libgd,
+        // which draws the charts, is loading already in an update or a run
+        // of the engine; a worker of a replace run starts the load here.
         if (options->updateWeb) {
             TPathname charts(options->webDirectory);
             if (charts.AddFile("Objects"))

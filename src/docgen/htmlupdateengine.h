@@ -57,6 +57,7 @@
 #include "kernel/outputfile.h"
 #include "kernel/statusdlg.h"
 #include "model/updateprotocol.h"
+#include "platform/workshare.h"
 
 class THTMLOptions;
 class TSystem;
@@ -219,6 +220,9 @@ private:
     std::unique_ptr<TDataContainer> currentData;
     std::unique_ptr<TFunctionContainer> currentFunction;
     TWebPageWriter pageWriter;
+    // An update's threads, made before libgd starts loading (see the
+    // constructor).
+    std::unique_ptr<TThreadReserve> threadReserve;
     // The description of the list entry that the next item description
     // belongs to (an entry, a base class or an initializer override), else
     // null.

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <string>
 #include <system_error>
-#include <thread>
 #include <vector>
 
 #include "docgen/htmloptions.h"
@@ -231,12 +230,12 @@ void TWebPageWriter::TPageLook::Start()
 {
     if (objects < 0)
         return;
-    lookers = std::clamp<size_t>(pages.size() / kPagesPerLooker, 1, 4);
+    lookers = std::clamp<size_t>(pages.size() / kPagesPerLooker, 1, kMostPageLookers);
     // A thread that cannot be made ends the making; the shares left are
     // looked at by `Finish`.
     try {
         for (size_t t = 0; t < lookers; ++t)
-            threads.emplace_back([this, t] { Look(t); });
+            threads.push_back(SceStartThread([this, t] { Look(t); }));
     } catch (const std::system_error&) {}
 }
 
@@ -245,8 +244,8 @@ void TWebPageWriter::TPageLook::Finish()
     if (finished)
         return;
     finished = true;
-    for (std::thread& thread : threads)
-        thread.join();
+    for (TJobThread& thread : threads)
+        thread.Join();
     if (objects >= 0)
         for (size_t t = threads.size(); t < lookers; ++t)
             Look(t);

@@ -20,7 +20,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "docgen/htmlgenerator.h"
@@ -28,6 +27,7 @@
 #include "kernel/pathname.h"
 #include "kernel/string.h"
 #include "kernel/vectors.h"
+#include "platform/workshare.h"
 
 class TCppOptions;
 class THTMLOptions;
@@ -259,6 +259,8 @@ public:
     // whose pages it wrote, so a listed class without them comes from a
     // damaged list. Left 0, the list is taken as it reads.
     int listedNeedPages = 0;
+    // The most threads that look for the listed pages at once.
+    static constexpr unsigned kMostPageLookers = 4;
 
 private:
     // The listed classes' overview pages, looked for from the folder of the
@@ -266,7 +268,7 @@ private:
     // threads of their own, beside the class's pages: a list names thousands
     // of classes, and each look is a system call. Starting a thread costs the
     // run's thread about as much as a few hundred looks, so a thread is
-    // started per this many pages, up to four. Looker t takes the pages t,
+    // started per this many pages, up to `kMostPageLookers`. Looker t takes the pages t,
     // t + n, t + 2n, ...
     struct TPageLook {
         static constexpr size_t kPagesPerLooker = 2048;
@@ -275,7 +277,7 @@ private:
         std::vector<char> found;
         int objects = -1;  // the folder of the class folders
         size_t lookers = 1;
-        std::vector<std::thread> threads;
+        std::vector<TJobThread> threads;
         bool finished = false;
 
         void Look(size_t first);

@@ -108,9 +108,6 @@ thread_local unsigned batchNewFileMode = 0;
 // The owner of the files made in the thread's batch, read with the umask.
 thread_local uid_t batchUid = 0;
 thread_local gid_t batchGid = 0;
-// The folder last found to take new files in the thread's batch: a batch
-// writes most of its files into a few folders.
-thread_local std::string writableFolder;
 
 // What the thread's outermost batch reads once as it begins.
 void BeginThreadBatch()
@@ -118,7 +115,6 @@ void BeginThreadBatch()
     batchNewFileMode = SceNewFileMode();
     batchUid = ::geteuid();
     batchGid = ::getegid();
-    writableFolder.clear();
 }
 
 // Access and modification time; 0 gives none.
@@ -131,19 +127,6 @@ bool GiveTime(int fd, std::int64_t time)
     times[0].tv_nsec = 0;
     times[1] = times[0];
     return ::futimens(fd, times) == 0;
-}
-
-// The folder of `target` takes new files from this process.
-bool FolderWritable(const std::string& target)
-{
-    std::string folder = SceFolderOf(target);
-    if (currentBatch != nullptr && !folder.empty() && folder == writableFolder)
-        return true;
-    if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return false;
-    if (currentBatch != nullptr)
-        writableFolder = std::move(folder);
-    return true;
 }
 
 }  // namespace
@@ -252,7 +235,7 @@ bool TAtomicFile::Open(const char* path, TmpNameRule rule)
         }
         return fd >= 0;
     }
-    if (currentBatch != nullptr && currentBatch->KeepsUnchanged() && FolderWritable(target)) {
+    if (currentBatch != nullptr && currentBatch->KeepsUnchanged() && currentBatch->FolderTakesFiles(target)) {
         held = true;
         heldRule = rule;
         heldText.clear();
@@ -552,6 +535,20 @@ void TAtomicBatch::Drop()
         ::unlink(entry.tmpPath.c_str());
     pending.clear();
     byPath.clear();
+}
+
+bool TAtomicBatch::FolderTakesFiles(const std::string& target)
+{
+    // A batch writes most of its files into a few folders: the one last
+    // found to take them is not asked again.
+    std::string folder = SceFolderOf(target);
+    std::string& known = Owner()->writableFolder;
+    if (!folder.empty() && folder == known)
+        return true;
+    if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    known = std::move(folder);
+    return true;
 }
 
 void TAtomicBatch::KeepUnchangedFiles()

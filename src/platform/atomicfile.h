@@ -232,6 +232,8 @@ public:
     // batch that a joined batch belongs to.
     void KeepUnchangedFiles();
     bool KeepsUnchanged() { return Owner()->keepUnchanged; }
+    // True when the folder of `target` takes new files from this process.
+    bool FolderTakesFiles(const std::string& target);
     // True when the batch holds a file for `path` (as `IsPending` for the
     // current batch).
     bool HoldsFileFor(const std::string& path) { return Owner()->byPath.count(path) != 0; }
@@ -266,6 +268,7 @@ private:
     std::vector<Entry> pending;
     std::unordered_map<std::string, std::size_t> byPath;  // target and named path -> index
     std::unordered_set<std::string> knownFolders;
+    std::string writableFolder;  // the folder last found to take new files
     std::vector<Failed> failures;
 };
 

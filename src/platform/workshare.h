@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 // The threads that `SceShareWork` may use with `helpers`: the caller's and
 // the helpers that the machine's processors allow.
@@ -24,3 +25,50 @@ unsigned SceWorkThreads(unsigned helpers);
 
 void SceShareWork(
     std::size_t count, unsigned helpers, const std::function<void(unsigned helper, std::size_t index)>& work);
+
+// Threads made ahead of the work they will be given.
+//
+// Making a thread takes the dynamic loader's lock (for the thread's own
+// storage), which a library being loaded holds for the whole of its load: a
+// run that loads a large library on one thread while its own thread starts
+// others would wait for the load at each start. A run that will start a few
+// threads while such a load goes on makes them first, as a reserve
+// (`TThreadReserve`), then starts the load. `SceStartThread` gives a job to a
+// thread of the reserve while one is left, else starts a new thread.
+//
+// A reserve is the process's while it lives (one at a time; a second one
+// made while the first lives stays empty). Its threads that were not given
+// a job end with it.
+class TThreadReserve {
+public:
+    explicit TThreadReserve(unsigned count);
+    TThreadReserve(const TThreadReserve&) = delete;
+    TThreadReserve& operator=(const TThreadReserve&) = delete;
+    ~TThreadReserve();
+
+private:
+    bool installed = false;
+};
+
+// A thread running one job: a thread of the reserve or a new one. Joined by
+// `Join` or at its end.
+class TJobThread {
+public:
+    TJobThread();
+    TJobThread(TJobThread&& other) noexcept;
+    TJobThread& operator=(TJobThread&& other) noexcept;
+    ~TJobThread();
+
+    bool Joinable() const;
+    void Join();
+
+    struct TParked;
+
+private:
+    friend TJobThread SceStartThread(std::function<void()> job);
+    std::unique_ptr<TParked> parked;
+};
+
+// Runs `job` on a thread of the reserve, or on a new thread; throws
+// std::system_error when no thread could be made, as std::thread does.
+TJobThread SceStartThread(std::function<void()> job);
