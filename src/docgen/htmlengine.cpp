@@ -64,6 +64,19 @@ int THTMLEngine::Run(TClassRefList* list)
     // The run's settings are read once, from the export on: a missing
     // settings file is looked for once.
     TReadOnceRun readOnce;
+    // The libraries that the run loads as it goes (the interface texts, for
+    // the export; the user names, for the page templates) are loaded now.
+    // Loaded later, each would wait for libgd's load, which holds the
+    // loader's lock throughout; and the workers of a replace run, which
+    // start once libgd is in, would each load them again, past libgd's
+    // fifty-odd libraries. A library that cannot be loaded is told of
+    // where it is used.
+    TSystem& system = System();
+    const bool hadFailure = system.Error() != 0;
+    system.GetUIResourceSubSystem(1);
+    system.GetUsernameSubSystem(1);
+    if (!hadFailure)
+        system.ClearError();
     // A replace run's charts are drawn with libgd by the run's workers: it
     // loads while the classes are exported, and the workers start with it.
     if (!options->updateWeb)
