@@ -588,25 +588,42 @@ bool TAtomicBatch::Unchanged(const Entry& entry)
     return same;
 }
 
-bool TAtomicBatch::SyncFileSystems(const std::vector<std::string>& folders)
+std::vector<TAtomicBatch::Folder> TAtomicBatch::FileSystemsOf(const std::vector<std::string>& folders)
+{
+    // A stat(2) tells a folder's file system; the flush then opens one
+    // folder of each (a batch of a web spans hundreds of folders, almost
+    // always on one file system).
+    std::vector<Folder> found;
+    found.reserve(folders.size());
+    for (const std::string& folder : folders) {
+        struct stat st;
+        if (::stat(folder.empty() ? "." : folder.c_str(), &st) == 0)
+            found.push_back(Folder{&folder, st.st_dev});
+        // A folder that is not there: its renames fail and say why.
+    }
+    return found;
+}
+
+bool TAtomicBatch::SyncFileSystems(const std::vector<Folder>& folders)
 {
     // One syncfs(2) per file system writes every temporary file on it (and
-    // their metadata) before any of them takes its target's name.
+    // their metadata) before any of them takes its target's name. A folder
+    // that cannot be opened leaves its file system to the next one on it.
     std::unordered_set<dev_t> synced;
-    for (const std::string& folder : folders) {
-        const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (const Folder& folder : folders) {
+        if (synced.count(folder.device) != 0)
+            continue;
+        const int fd = ::open(folder.path->empty() ? "." : folder.path->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0)
             continue;  // its renames fail and say why
-        struct stat st;
-        bool ok = true;
-        if (::fstat(fd, &st) == 0 && synced.insert(st.st_dev).second)
-            ok = ::syncfs(fd) == 0;
+        const bool ok = ::syncfs(fd) == 0;
         const int saved = errno;
         ::close(fd);
         if (!ok) {
             errno = saved;
             return false;
         }
+        synced.insert(folder.device);
     }
     return true;
 }
@@ -637,7 +654,9 @@ bool TAtomicBatch::Commit()
         if (seen.insert(folder).second)
             folders.push_back(std::move(folder));
     }
-    if (!SyncFileSystems(folders)) {
+    // The file systems stay those of the folders through the renames.
+    const std::vector<Folder> fileSystems = FileSystemsOf(folders);
+    if (!SyncFileSystems(fileSystems)) {
         const int error = errno;
         for (const Entry& entry : files) {
             ::unlink(entry.tmpPath.c_str());
@@ -656,7 +675,7 @@ bool TAtomicBatch::Commit()
     // costs a journal commit each, so many folders are flushed at once.
     if (folders.size() > kFolderFlushLimit) {
         const int saved = errno;
-        (void)SyncFileSystems(folders);  // best effort, as a folder's flush is
+        (void)SyncFileSystems(fileSystems);  // best effort, as a folder's flush is
         errno = saved;
     } else {
         for (const std::string& folder : folders)

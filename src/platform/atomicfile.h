@@ -258,8 +258,16 @@ private:
     // True when `entry`'s target holds what its temporary file does, with the
     // same mode and owner; false also when that cannot be told.
     static bool Unchanged(const Entry& entry);
-    // The durability pass: false with errno when a file system refused it.
-    bool SyncFileSystems(const std::vector<std::string>& folders);
+    // A folder of the batch's files and the file system it is on.
+    struct Folder {
+        const std::string* path;
+        dev_t device;
+    };
+    // The folders of `folders` that are there, with their file systems.
+    static std::vector<Folder> FileSystemsOf(const std::vector<std::string>& folders);
+    // The durability pass over the file systems of `folders`: false with
+    // errno when a file system refused it.
+    static bool SyncFileSystems(const std::vector<Folder>& folders);
 
     TAtomicBatch* outer = nullptr;   // the batch joined, if any
     TAtomicBatch* before = nullptr;  // the current batch that a stand-alone one took over from
