@@ -1,7 +1,9 @@
 // A program of the suite started as a real process for a new user whose
 // folders are all in a scratch folder: the run-time folder (the channel), the
-// configuration, the data (the first start's repository) and the home folder
-// point there, so a test never reads or writes the real user's files. The
+// configuration, the data (the first start's repository), the home folder and
+// the temporary folder point there, so a test never reads or writes the real
+// user's files, and the temporary files of a program stopped by a signal go
+// with the scratch folder. The
 // quick tour a first start would open in a browser counts as shown.
 //
 // `TProgramUser` starts the program, waits until its loop serves the channel
@@ -36,7 +38,7 @@ public:
     {
         if (scratch.Path().empty())
             return;
-        for (const char* folder : {"run", "config", "config/zorvane", "data", "home"})
+        for (const char* folder : {"run", "config", "config/zorvane", "data", "home", "tmp"})
             ready = ::mkdir(scratch.At(folder).c_str(), 0700) == 0 && ready;
         // The channel's folder, which the wait for a listener watches.
         ready = ready && !platform::ChannelFolder().empty();
@@ -117,6 +119,7 @@ private:
     TEnvOverride config{"XDG_CONFIG_HOME", scratch.At("config")};
     TEnvOverride data{"XDG_DATA_HOME", scratch.At("data")};
     TEnvOverride home{"HOME", scratch.At("home")};
+    TEnvOverride tmp{"TMP", scratch.At("tmp")};
     std::vector<pid_t> running;
     bool ready = true;
 };
