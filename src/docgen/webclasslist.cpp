@@ -363,21 +363,15 @@ int TWebPageWriter::WriteClassList()
 
 std::vector<TWebPageWriter::TClassTypeMap::const_iterator> TWebPageWriter::ListOrder() const
 {
-    // The order of SceCompareNames: the names with ASCII letters folded,
-    // then the names themselves. The folded names are made once, not at
-    // each of the sort's comparisons.
+    // The order of SceCompareNames, each name folded once.
     struct TKeyed {
         std::string folded;
         TClassTypeMap::const_iterator entry;
     };
     std::vector<TKeyed> keyed;
     keyed.reserve(classTypes.size());
-    for (auto it = classTypes.begin(); it != classTypes.end(); ++it) {
-        std::string folded(it->first.c_str());
-        for (char& c : folded)
-            c = static_cast<char>(SceAsciiLower(static_cast<unsigned char>(c)));
-        keyed.push_back({std::move(folded), it});
-    }
+    for (auto it = classTypes.begin(); it != classTypes.end(); ++it)
+        keyed.push_back({SceNameSortKey(it->first.c_str()), it});
     std::sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) {
         if (const int folded = a.folded.compare(b.folded))
             return folded < 0;

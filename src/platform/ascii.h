@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 inline int SceAsciiIsUpper(int c)
@@ -148,4 +149,16 @@ inline int SceCompareNames(const char* a, const char* b)
     const unsigned char* y = reinterpret_cast<const unsigned char*>(b ? b : "");
     for (; *x != 0 && *x == *y; ++x, ++y) {}
     return *x == *y ? 0 : (*x < *y ? -1 : 1);
+}
+
+// The name with its ASCII letters folded to lower case. Names sorted by it
+// (as unsigned bytes), then by their own bytes, are in the order of
+// `SceCompareNames`: a long list is sorted with each name folded once, not
+// at every comparison. A null name counts as empty.
+inline std::string SceNameSortKey(const char* name)
+{
+    std::string key(name ? name : "");
+    for (char& c : key)
+        c = static_cast<char>(SceAsciiLower(static_cast<unsigned char>(c)));
+    return key;
 }

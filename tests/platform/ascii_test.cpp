@@ -137,6 +137,19 @@ TEST(AsciiTest, NameOrderFoldsThenPutsUpperCaseFirst)
         EXPECT_EQ(c.result, SceCompareNames(c.a, c.b)) << (c.a ? c.a : "(null)") << " vs " << c.b;
         EXPECT_EQ(-c.result, SceCompareNames(c.b, c.a)) << c.b << " vs " << (c.a ? c.a : "(null)");
     }
+    // The sort key, then the bytes, give the same order for every pair.
+    auto keyOrder = [](const char* a, const char* b) {
+        if (const int folded = SceNameSortKey(a).compare(SceNameSortKey(b)))
+            return folded < 0 ? -1 : 1;
+        const int bytes = std::strcmp(a ? a : "", b ? b : "");
+        return bytes == 0 ? 0 : (bytes < 0 ? -1 : 1);
+    };
+    for (const Case& x : cases)
+        for (const Case& y : cases)
+            for (const char* a : {x.a, x.b})
+                for (const char* b : {y.a, y.b})
+                    EXPECT_EQ(keyOrder(a, b), SceCompareNames(a, b))
+                        << (a ? a : "(null)") << " vs " << (b ? b : "(null)");
 }
 
 }  // namespace
