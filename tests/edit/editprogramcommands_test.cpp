@@ -74,7 +74,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(user.Ready());
-        for (const char* folder : {"tmp", "one", "two"})
+        for (const char* folder : {"one", "two"})
             ASSERT_EQ(::mkdir(user.At(folder).c_str(), 0700), 0) << folder;
         // Messages are written to the log, never shown.
         const std::string profile = ReadText(user.ConfigFile());
@@ -100,10 +100,9 @@ protected:
         return length > 0 ? std::string(buffer, static_cast<std::size_t>(length)) : std::string();
     }
 
+    // The program's private temporary files go to the user's folder "tmp".
     TProgramUser user{"zrvnedit", ZRVNAPP_COMPOSER};
-    // The program's private temporary files go to a folder of the test.
     TEnvOverride tmp{"TMPDIR", user.At("tmp")};
-    TEnvOverride tmpFirst{"TMP", user.At("tmp")};
     pid_t program = 0;
 };
 
