@@ -29,10 +29,6 @@ String IdText(ULONG32 itemId, int& nextNumber)
     return text;
 }
 
-}  // namespace
-
-namespace {
-
 // The threads an update starts while libgd loads: the read of the chart
 // data, and the lookers at the listed pages.
 constexpr unsigned kUpdateThreads = 1 + TWebPageWriter::kMostPageLookers;
