@@ -3,9 +3,11 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcutEvent>
 
 #include "ui/controls.h"
 #include "ui/qt/controlsqt.h"
@@ -107,6 +109,25 @@ public:
 
 protected:
     void nextCheckState() override { NextCheckState(this, TypeOf(this)); }
+    // A button's mnemonic clicks it at once, as a dialog's mnemonic does:
+    // Qt clicks after 100 ms of showing the button pressed, and a key typed
+    // in that time (Enter, which ends the dialog) would come first and lose
+    // the click. An ambiguous mnemonic only moves the focus, as before.
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut) {
+            auto* shortcut = static_cast<QShortcutEvent*>(event);
+            if (!shortcut->isAmbiguous() && shortcut->key() == QKeySequence::mnemonic(this->text())) {
+                if (this->isEnabled()) {
+                    if (this->isCheckable() && (this->focusPolicy() & Qt::ClickFocus) != 0)
+                        this->setFocus(Qt::ShortcutFocusReason);
+                    this->click();
+                }
+                return true;
+            }
+        }
+        return Base::event(event);
+    }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
         if (!ReportsDoubleClicks(this) || event->button() != Qt::LeftButton) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QtTest/QTest>
 
@@ -38,6 +39,13 @@ const TResDialogItem kLabelItems[] = {
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 120, 55, 50, 14},
     {203, "STATIC", RESDLG_LTEXT, "", 7, 75, 100, 8},
 };
+// A check box and a push button with mnemonics.
+const TResDialogItem kMnemonicItems[] = {
+    {110, "BUTTON", RESDLG_CHECKBOX, "&Const", 7, 7, 60, 10},
+    {101, "BUTTON", RESDLG_PUSHBUTTON, "&Press", 7, 23, 50, 14},
+    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 60, 45, 50, 14},
+    {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 120, 45, 50, 14},
+};
 const TResDialogItem kOddItems[] = {
     {100, "STATIC", RESDLG_LTEXT, "Text", 7, 7, 100, 8},
     {101, "OddClass32", RESDLG_CUSTOM, "odd", 7, 20, 100, 40},
@@ -47,6 +55,7 @@ const TResDialog kTemplate = {9101, "Modal", 0, 180, 66, kItems, std::size(kItem
 const TResDialog kInner = {9102, "Inner", 0, 180, 66, kItems, std::size(kItems)};
 const TResDialog kOdd = {9103, "Odd", 0, 120, 70, kOddItems, std::size(kOddItems)};
 const TResDialog kLabels = {9904, "Labels", 0, 180, 90, kLabelItems, std::size(kLabelItems)};
+const TResDialog kMnemonics = {9905, "Mnemonics", 0, 180, 66, kMnemonicItems, std::size(kMnemonicItems)};
 
 // Removes the hooks it set when the test ends.
 class Hooks {
@@ -229,6 +238,31 @@ TEST(Dialog, TheMnemonicOfALaterTextMovesTheFocusToTheNextControl)
     EXPECT_EQ(QApplication::focusWidget(), Widget(dialog, 102));
     QTest::keyClick(top, Qt::Key_1, Qt::AltModifier);
     EXPECT_EQ(QApplication::focusWidget(), Widget(dialog, 101));
+    dialog.DestroyWindow();
+}
+
+// A button's mnemonic clicks it at once, before the next key is read: a
+// check box is ticked (and takes the focus) and a push button notifies its
+// dialog while the mnemonic's key is handled, so Enter typed right after it
+// cannot end the dialog first.
+TEST(Dialog, AButtonsMnemonicClicksItAtOnce)
+{
+    TTestDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&kMnemonics));
+    QWidget* top = AfxWidgetOf(&dialog);
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    auto* box = qobject_cast<QCheckBox*>(Widget(dialog, 110));
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->isChecked());
+    QTest::keyClick(top, Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(box->isChecked()) << "the box was not ticked by its mnemonic at once";
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(dialog.IsDlgButtonChecked(110), BST_CHECKED);
+    QTest::keyClick(top, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(dialog.log, (std::vector<std::string>{"press"}));
+    QTest::keyClick(top, Qt::Key_C, Qt::AltModifier);
+    EXPECT_FALSE(box->isChecked());
     dialog.DestroyWindow();
 }
 
