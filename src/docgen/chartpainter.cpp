@@ -9,6 +9,8 @@
 #include <cstring>
 #include <string>
 
+#include "docgen/htmloptions.h"
+
 namespace {
 
 constexpr TChartPainter::TColour kBlack = TChartPainter::Rgb(0, 0, 0);
@@ -48,6 +50,18 @@ gdFontPtr TChartPainter::SmallFont()
 gdFontPtr TChartPainter::CaptionFont()
 {
     return gdFontGetTiny();
+}
+
+gdFontPtr TChartPainter::NodeSizeFont(int nodeSize)
+{
+    switch (nodeSize) {
+    case THTMLOptions::NodeMedium:
+        return MediumFont();
+    case THTMLOptions::NodeSmall:
+        return SmallFont();
+    default:
+        return LargeFont();
+    }
 }
 
 TChartPainter::TChartPainter()
@@ -276,13 +290,6 @@ void TChartPainter::DrawText(int x, int y, const char* s)
 
 // ---- tiles
 
-int TChartPainter::PaintClassTiles(const char* dir)
-{
-    std::string tiles[kClassTiles];
-    EncodeClassTiles(tiles);
-    return SaveClassTiles(dir, tiles);
-}
-
 int TChartPainter::EncodeClassTiles(std::string (&tiles)[kClassTiles])
 {
     ComputeMetrics();
@@ -301,18 +308,6 @@ int TChartPainter::EncodeClassTiles(std::string (&tiles)[kClassTiles])
     return encoded;
 }
 
-int TChartPainter::SaveClassTiles(const char* dir, const std::string (&tiles)[kClassTiles])
-{
-    for (int n = 0; n < kClassTiles; ++n) {
-        const String path = TilePath(dir, "Class", n);
-        if (!WriteGifBytes(path.c_str(), tiles[n])) {
-            failedPath = path;
-            return 0;
-        }
-    }
-    return 1;
-}
-
 void TChartPainter::PaintClassTile(int n, const TColourSet& set)
 {
     NewClassImage(set);
@@ -328,16 +323,23 @@ void TChartPainter::PaintClassTile(int n, const TColourSet& set)
     DrawText(textLeft, textTop, text.c_str());
 }
 
-int TChartPainter::PaintConnectorTiles(const char* dir)
+int TChartPainter::EncodeConnectorTiles(std::string (&tiles)[kConnectorTiles])
 {
     ComputeMetrics();
-    for (int n = 0; n < 6; ++n) {
+    int encoded = 1;
+    for (int n = 0; n < kConnectorTiles; ++n) {
         PaintConnectorTile(n);
-        if (!SaveConnectorTile(dir, n))
-            return 0;
+        if (!encoded || !EncodeGif(tiles[n])) {
+            tiles[n].clear();
+            encoded = 0;
+        }
+        if (image != nullptr)
+            gdImageDestroy(image);
+        image = nullptr;
     }
-    return 1;
+    return encoded;
 }
+
 
 void TChartPainter::PaintConnectorTile(int n)
 {
@@ -379,24 +381,4 @@ void TChartPainter::PaintMultipleInheritanceArrow()
     DrawText((width - topWidth) / 2, armY - font->h - arrowHalfWidth, kCaptionTop);
     DrawText((width - bottomWidth) / 2, armY + hLineWidth + 2, kCaptionBottom);
     SetFont(previous);
-}
-
-String TChartPainter::TilePath(const char* dir, const char* kind, int n)
-{
-    String path;
-    if (dir != nullptr && dir[0] != '\0')
-        path << dir << "/";
-    path << kind << n << ".gif";
-    return path;
-}
-
-int TChartPainter::SaveConnectorTile(const char* dir, int n)
-{
-    const String path = TilePath(dir, "Connector", n);
-    const int written = WriteGif(path.c_str());
-    gdImageDestroy(image);
-    image = nullptr;
-    if (!written)
-        failedPath = path;
-    return written;
 }

@@ -42,6 +42,9 @@ public:
     static gdFontPtr MediumFont();
     static gdFontPtr SmallFont();
     static gdFontPtr CaptionFont();
+    // The font of the boxes for a node size of the web's options
+    // (`THTMLOptions::nodeSize`): Large unless Medium or Small.
+    static gdFontPtr NodeSizeFont(int nodeSize);
 
     TChartPainter();
     ~TChartPainter() override;
@@ -64,8 +67,15 @@ public:
     // written, an empty one included, its path in `FailedPath`).
     int EncodeClassTiles(std::string (&tiles)[kClassTiles]);
     int SaveClassTiles(const char* dir, const std::string (&tiles)[kClassTiles]);
+    // The connector tiles.
+    static constexpr int kConnectorTiles = 6;
     // Writes "Connector0.gif" to "Connector5.gif" into `dir`.
     int PaintConnectorTiles(const char* dir);
+    // The same in two steps, as for the class tiles: encoded in memory (0
+    // when the drawing library failed), then written into `dir`. Writing
+    // draws nothing, so it needs neither the font nor the drawing library.
+    int EncodeConnectorTiles(std::string (&tiles)[kConnectorTiles]);
+    int SaveConnectorTiles(const char* dir, const std::string (&tiles)[kConnectorTiles]);
 
     // The tile that the last failed paint could not write.
     const String& FailedPath() const { return failedPath; }
@@ -128,7 +138,9 @@ private:
 
     // "Class1.gif" and the like, in `dir` when it is given.
     static String TilePath(const char* dir, const char* kind, int n);
-    int SaveConnectorTile(const char* dir, int n);
+    // Writes `tiles` as "<kind>0.gif" onwards into `dir`, as SaveClassTiles
+    // says.
+    int SaveTiles(const char* dir, const char* kind, const std::string* tiles, int count);
 
     String text;
     String failedPath;

@@ -1,8 +1,8 @@
+// The image and its encoding. Writing it into a file is in chartfile.cpp:
+// a program that only encodes (the chart helper) links no file writer.
 #include "kernel/chartimage.h"
 
 #include <cstring>
-
-#include "platform/atomicfile.h"
 
 namespace {
 
@@ -26,15 +26,6 @@ bool EncodeImage(gdImagePtr image, std::string& bytes)
     return size > 0;
 }
 
-// Named beside its target, as every generated file is, and handed to the
-// thread's batch when one is open.
-bool WriteBytes(const char* path, const std::string& bytes)
-{
-    TAtomicFile file;
-    return !bytes.empty() && file.Open(path, &SceTmpNameBeside) && file.Write(bytes.data(), bytes.size()) &&
-           file.Commit(0, TAtomicBatch::Current()) == TAtomicFile::kNone;
-}
-
 }  // namespace
 
 TChartImage::~TChartImage()
@@ -44,27 +35,8 @@ TChartImage::~TChartImage()
     }
 }
 
-int TChartImage::WriteGif(const char* path)
-{
-    // Without an image the GIF writer would dereference null; nothing is
-    // written and an existing file stays.
-    if (image == nullptr || path == nullptr || path[0] == '\0') {
-        return 0;
-    }
-    std::string bytes;
-    return EncodeImage(image, bytes) && WriteBytes(path, bytes) ? 1 : 0;
-}
-
 int TChartImage::EncodeGif(std::string& bytes) const
 {
     bytes.clear();
     return image != nullptr && EncodeImage(image, bytes) ? 1 : 0;
-}
-
-int TChartImage::WriteGifBytes(const char* path, const std::string& bytes)
-{
-    if (path == nullptr || path[0] == '\0') {
-        return 0;
-    }
-    return WriteBytes(path, bytes) ? 1 : 0;
 }
