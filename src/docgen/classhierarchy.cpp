@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "docgen/charthelper.h"
 #include "docgen/chartpainter.h"
 #include "docgen/htmloptions.h"
 #include "kernel/ascii.h"
@@ -521,42 +522,38 @@ constexpr std::size_t kTileClassesAtATime = 256;
 // classes, so an update of a family draws them all on its own thread.
 constexpr std::size_t kTileClassesPerHelper = 16;
 
-struct TClassTiles {
-    std::string tiles[TChartPainter::kClassTiles];
-};
+using TClassTiles = chart_helper::TClassTiles;
 
 }  // namespace
 
 void TClassHierarchy::SetChartFont(TChartPainter& painter) const
 {
-    switch (options->nodeSize) {
-    case THTMLOptions::NodeMedium:
-        painter.SetFont(TChartPainter::MediumFont());
-        break;
-    case THTMLOptions::NodeSmall:
-        painter.SetFont(TChartPainter::SmallFont());
-        break;
-    default:
-        painter.SetFont(TChartPainter::LargeFont());
-        break;
-    }
+    painter.SetFont(TChartPainter::NodeSizeFont(options->nodeSize));
 }
 
 int TClassHierarchy::GenerateConnectors(const TPathname& imageDir)
 {
     if (!MakeWebFolder(imageDir))
         return 0;
+    // The painter writes the tiles; it draws them only without the chart
+    // helper of an update (its font is libgd's).
     TChartPainter painter;
-    SetChartFont(painter);
-    if (!painter.PaintConnectorTiles(imageDir.Path()))
+    std::string tiles[TChartPainter::kConnectorTiles];
+    if (!options->updateWeb || !chart_helper::ConnectorTiles(options->nodeSize, tiles)) {
+        SetChartFont(painter);
+        painter.EncodeConnectorTiles(tiles);
+    }
+    if (!painter.SaveConnectorTiles(imageDir.Path(), tiles))
         return Fail(ESP_WRITE_ERROR, painter.FailedPath().c_str());
     return 1;
 }
 
 int TClassHierarchy::GenerateClassTiles(const TPathname& chartDir)
 {
+    // The painter of this thread writes the tiles; the tiles are drawn by
+    // the chart helper of an update, else by a painter per thread (made as
+    // needed: its font is libgd's).
     TChartPainter painter;
-    SetChartFont(painter);
     std::vector<const String*> names;
     for (const auto& [name, node] : classMap) {
         if ((options->updateWeb && !node->updated) || !DrawsChartOf(name))
@@ -565,24 +562,31 @@ int TClassHierarchy::GenerateClassTiles(const TPathname& chartDir)
     }
     const unsigned helpers =
         static_cast<unsigned>(std::min<std::size_t>(tileHelpers, names.size() / kTileClassesPerHelper));
-    // One painter per thread; a tile depends on the font and its text alone.
-    std::vector<std::unique_ptr<TChartPainter>> painters(SceWorkThreads(helpers));
-    for (auto& threadPainter : painters) {
-        threadPainter = std::make_unique<TChartPainter>();
-        SetChartFont(*threadPainter);
-    }
+    std::vector<std::unique_ptr<TChartPainter>> painters;
     for (std::size_t first = 0; first < names.size(); first += kTileClassesAtATime) {
         const std::size_t count = std::min(kTileClassesAtATime, names.size() - first);
         // The texts are made here: the threads share no string.
         std::vector<std::string> texts(count);
         for (std::size_t i = 0; i < count; ++i)
             texts[i] = DisplayName(*names[first + i]).c_str();
-        std::vector<TClassTiles> tiles(count);
-        SceShareWork(count, helpers, [&](unsigned helper, std::size_t i) {
-            TChartPainter& threadPainter = *painters[helper];
-            threadPainter.SetText(texts[i].c_str());
-            threadPainter.EncodeClassTiles(tiles[i].tiles);
-        });
+        std::vector<TClassTiles> tiles;
+        if (!options->updateWeb || !chart_helper::ClassTiles(options->nodeSize, texts, tiles)) {
+            // One painter per thread; a tile depends on the font and its
+            // text alone.
+            if (painters.empty()) {
+                painters.resize(SceWorkThreads(helpers));
+                for (auto& threadPainter : painters) {
+                    threadPainter = std::make_unique<TChartPainter>();
+                    SetChartFont(*threadPainter);
+                }
+            }
+            tiles.assign(count, TClassTiles());
+            SceShareWork(count, helpers, [&](unsigned helper, std::size_t i) {
+                TChartPainter& threadPainter = *painters[helper];
+                threadPainter.SetText(texts[i].c_str());
+                threadPainter.EncodeClassTiles(tiles[i].tiles);
+            });
+        }
         for (std::size_t i = 0; i < count; ++i) {
             TPathname dir(chartDir);
             if (!dir.AddFile(FileSafeName(*names[first + i]).c_str()))

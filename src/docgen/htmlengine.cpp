@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "docgen/charthelper.h"
 #include "docgen/htmloptions.h"
 #include "docgen/webtoolbox.h"
 #include "kernel/espoptions.h"
@@ -9,6 +10,7 @@
 #include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
+#include "model/classref.h"
 #include "platform/filecache.h"
 
 THTMLEngine::THTMLEngine(TWebToolbox* toolbox, TZorvaneDatabase* database, THTMLOptions* options)
@@ -64,6 +66,13 @@ int THTMLEngine::Run(TClassRefList* list)
     // The run's settings are read once, from the export on: a missing
     // settings file is looked for once.
     TReadOnceRun readOnce;
+    // An update of a few classes has its tiles drawn by the chart helper,
+    // which loads libgd in a process of its own meanwhile: it starts first,
+    // as its load takes longer than anything the update does before the
+    // charts.
+    const TClassRefList* classes = list != nullptr ? list : pClassList;
+    if (options->updateWeb && classes != nullptr && classes->Argc() < kHelperClasses)
+        chart_helper::Start(options->nodeSize);
     // The libraries that the run loads as it goes (the interface texts, for
     // the export; the user names, for the page templates) are loaded now.
     // Loaded later, each would wait for libgd's load, which holds the
@@ -82,6 +91,7 @@ int THTMLEngine::Run(TClassRefList* list)
     if (!options->updateWeb)
         GdPreload();
     const int result = TExportEngine::Run(list);
+    chart_helper::End();
     // A failed or cancelled export never reached `AfterProcessing`.
     EndBatch();
     RemoveDxFile();

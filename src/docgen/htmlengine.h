@@ -42,6 +42,11 @@ public:
     // The full path of the temporary DX file.
     const String& DxFile() const { return dxFile; }
 
+    // An update of fewer classes than this has its chart tiles drawn by the
+    // chart helper (docgen/charthelper.h); a larger one draws them itself,
+    // with libgd loaded in its own process, on several threads.
+    static constexpr int kHelperClasses = 64;
+
 protected:
     // Opens the DX file and begins a message batch.
     int BeforeProcessing() override;

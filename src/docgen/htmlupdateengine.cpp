@@ -1,5 +1,6 @@
 #include "docgen/htmlupdateengine.h"
 
+#include "docgen/charthelper.h"
 #include "docgen/htmloptions.h"
 #include "docgen/webtoolbox.h"
 #include "docgen/webworkers.h"
@@ -57,20 +58,25 @@ THTMLUpdateEngine::THTMLUpdateEngine(
     }
     templateEngine.AddTimeVariables(0);
     // An update's charts are drawn with libgd, which takes about 20 ms to
-    // load with the libraries it needs: the load starts now, on a thread of
-    // its own, to end while the class's pages are written. The loader's
-    // lock is held for the whole load, and would hold up every library
-    // load, symbol look-up and thread start of this thread; the run's
-    // libraries and symbols are all in place once the templates' user
+    // load with the libraries it needs: unless the chart helper draws them
+    // (a small update that the HTML engine runs), the load starts now, on a
+    // thread of its own, to end while the class's pages are written. The
+    // loader's lock is held for the whole load, and would hold up every
+    // library load, symbol look-up and thread start of this thread; the
+    // run's libraries and symbols are all in place once the templates' user
     // names are (above), and the threads that the set-up starts (the read of
     // the chart data, the look at the listed pages) are made first.
-    if (options != nullptr && options->updateWeb) {
+    if (options != nullptr && options->updateWeb && !chart_helper::Running(options->nodeSize)) {
         threadReserve = std::make_unique<TThreadReserve>(kUpdateThreads);
         GdPreload();
     }
 }
 
-THTMLUpdateEngine::~THTMLUpdateEngine() = default;
+THTMLUpdateEngine::~THTMLUpdateEngine()
+{
+    // The tiles are all drawn: the chart helper ends while the run ends.
+    chart_helper::End();
+}
 
 // ---- helpers
 
@@ -254,13 +260,15 @@ int THTMLUpdateEngine::WriteClass()
         // An update's charts need the relation of every class documented so
         // far ("Charts.dat"): it is read while the pages are written. libgd,
         // which draws the charts, is loading already in an update or a run
-        // of the engine; a worker of a replace run starts the load here.
+        // of the engine; a worker of a replace run starts the load here. An
+        // update that the chart helper draws for loads none.
         if (options->updateWeb) {
             TPathname charts(options->webDirectory);
             if (charts.AddFile("Objects"))
                 hierarchy.StartChartDataLoad(charts);
         }
-        GdPreload();
+        if (!options->updateWeb || !chart_helper::Running(options->nodeSize))
+            GdPreload();
         if (workers != nullptr) {
             workers->Go();
             flushAhead = std::make_unique<TFlushAhead>(options->webDirectory.C_Str());
@@ -272,6 +280,10 @@ int THTMLUpdateEngine::WriteClass()
     // a failed page still gets the class into the charts.
     const String name = classRecord.name;
     const int functionGroup = classRecord.classType == CLASSTYPE_FNGROUP;
+    // The chart helper of a small update draws the class's tiles while its
+    // pages are written.
+    if (options->updateWeb && !functionGroup)
+        chart_helper::Prefetch(options->nodeSize, THTMLGenerator::DisplayName(name).c_str());
     TArgv bases;
     TakeBases(bases);
     // A class of a group that a worker claimed first is only entered once
@@ -459,7 +471,9 @@ int THTMLUpdateEngine::EndOfUpdate()
                 else if (!AwaitWorkerCharts(workerFailure))
                     return Failed(&workerFailure, 0);
             }
-            if (!hierarchy.GenerateHierarchicalTrees(charts, images, workerCharts))
+            const int drawn = hierarchy.GenerateHierarchicalTrees(charts, images, workerCharts);
+            chart_helper::End();
+            if (!drawn)
                 return Failed(workerFailure.Error() ? &workerFailure : &hierarchy, 0);
         }
         if (!batch.Commit())

@@ -2,8 +2,9 @@
 // template, a class with bases, a function group) through the temporary DX
 // file, the same web from the same DX text given as a file, the temporary
 // file's mode and removal on every path, a toolbox failure that fails the
-// run, the browser hand-off by argument vector, and headless Chromium's
-// reading of the generated site.
+// run, the browser hand-off by argument vector, headless Chromium's reading
+// of the generated site, and the tiles of an update the same whether the
+// chart helper drew them, could not be started, or failed.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,10 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include "docgen/charthelper.h"
 #include "docgen/htmlengine.h"
 #include "docgen/htmloptions.h"
 #include "docgen/webtoolbox.h"
 #include "kernel/childproc.h"
+#include "kernel/pathname.h"
 #include "kernel/status.h"
 #include "model/classref.h"
 #include "support/codegen/generator_fixture.h"
@@ -179,6 +182,54 @@ TEST_F(HtmlEngineTest, InvokeBrowserOpensTheStartPageOnce)
     ASSERT_EQ(Run(), 1) << status;
     ASSERT_EQ(toolbox.urls.size(), 1u);
     EXPECT_EQ(toolbox.urls[0], Web("default.htm"));
+}
+
+TEST_F(HtmlEngineTest, AnUpdatesTilesAreTheSameWhoeverDrawsThem)
+{
+    // The replace run draws every tile itself; each update then draws its
+    // classes' tiles and the connectors again, into a copy of that web
+    // without them.
+    ASSERT_EQ(Run(), 1) << status;
+    TPathname helper;
+    ASSERT_TRUE(SceGetSystemDir(helper) && helper.AddFile("zrvnchart"));
+    // The helper through a script that leaves a mark, to show that it ran.
+    const std::string marked = gen.Sys().At("marked"), mark = gen.Sys().At("mark");
+    WriteText(marked, "#!/bin/sh\necho ran >> '" + mark + "'\nexec '" + helper.Path() + "' \"$@\"\n");
+    ASSERT_EQ(::chmod(marked.c_str(), 0700), 0);
+    struct Case {
+        const char* what;
+        std::string program;
+    } cases[] = {
+        {"the chart helper", marked},
+        {"no helper to start", gen.Sys().At("missing")},
+        {"a helper that ends at once", "/bin/true"},
+    };
+    const std::map<std::string, std::string> replaced = SiteFiles(Web());
+    options.updateWeb = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string copy = gen.Sys().At(std::string("update-") + std::to_string(&c - cases));
+        fs::copy(Web(), copy, fs::copy_options::recursive);
+        std::vector<fs::path> tiles;
+        for (const auto& entry : fs::recursive_directory_iterator(copy))
+            if (entry.path().extension() == ".gif" && entry.path().parent_path().filename() != "Images")
+                tiles.push_back(entry.path());
+        for (const char* connector : {"Connector0.gif", "Connector3.gif", "Connector5.gif"})
+            tiles.push_back(fs::path(copy) / "Images" / connector);
+        for (const fs::path& tile : tiles)
+            ASSERT_TRUE(fs::remove(tile)) << tile;
+        options.webDirectory = copy.c_str();
+        chart_helper::SetProgram(c.program);
+        const int result = Run();
+        chart_helper::SetProgram("");
+        ASSERT_EQ(result, 1) << status;
+        std::map<std::string, std::string> updated = SiteFiles(copy);
+        for (const fs::path& tile : tiles) {
+            const std::string name = fs::relative(tile, copy).string();
+            EXPECT_EQ(updated[name], replaced.at(name)) << name;
+        }
+    }
+    EXPECT_EQ(ReadText(mark), "ran\n");
 }
 
 TEST_F(HtmlEngineTest, ACancelledExportWritesNoWebAndLeavesNoDxFile)
