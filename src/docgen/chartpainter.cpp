@@ -297,15 +297,21 @@ int TChartPainter::EncodeClassTiles(std::string (&tiles)[kClassTiles])
     int encoded = 1;
     for (int n = 0; n < kClassTiles; ++n) {
         PaintClassTile(n, *sets[n]);
-        if (!encoded || !EncodeGif(tiles[n])) {
-            tiles[n].clear();
-            encoded = 0;
-        }
-        if (image != nullptr)
-            gdImageDestroy(image);
-        image = nullptr;
+        encoded = TakeTile(tiles[n], encoded);
     }
     return encoded;
+}
+
+int TChartPainter::TakeTile(std::string& tile, int encodedSoFar)
+{
+    if (!encodedSoFar || !EncodeGif(tile)) {
+        tile.clear();
+        encodedSoFar = 0;
+    }
+    if (image != nullptr)
+        gdImageDestroy(image);
+    image = nullptr;
+    return encodedSoFar;
 }
 
 void TChartPainter::PaintClassTile(int n, const TColourSet& set)
@@ -329,17 +335,10 @@ int TChartPainter::EncodeConnectorTiles(std::string (&tiles)[kConnectorTiles])
     int encoded = 1;
     for (int n = 0; n < kConnectorTiles; ++n) {
         PaintConnectorTile(n);
-        if (!encoded || !EncodeGif(tiles[n])) {
-            tiles[n].clear();
-            encoded = 0;
-        }
-        if (image != nullptr)
-            gdImageDestroy(image);
-        image = nullptr;
+        encoded = TakeTile(tiles[n], encoded);
     }
     return encoded;
 }
-
 
 void TChartPainter::PaintConnectorTile(int n)
 {

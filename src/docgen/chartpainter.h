@@ -133,6 +133,10 @@ private:
     void DrawText(int x, int y, const char* s);
 
     void PaintClassTile(int n, const TColourSet& set);
+    // Encodes the tile just painted into `tile`, unless an earlier tile of
+    // the set failed (then `tile` is left empty), and drops its image:
+    // whether every tile so far was encoded.
+    int TakeTile(std::string& tile, int encodedSoFar);
     void PaintConnectorTile(int n);
     void PaintMultipleInheritanceArrow();
 

@@ -65,7 +65,9 @@ TEST(ChartHelper, DrawsThePaintersBytesInTheOrderAskedForEveryNodeSize)
         THelperReset reset;
         ASSERT_EQ(chart_helper::Start(size), 1);
         EXPECT_EQ(chart_helper::Running(size), 1);
-        EXPECT_EQ(chart_helper::Running(size == THTMLOptions::NodeLarge ? THTMLOptions::NodeSmall : THTMLOptions::NodeLarge), 0);
+        EXPECT_EQ(
+            chart_helper::Running(size == THTMLOptions::NodeLarge ? THTMLOptions::NodeSmall : THTMLOptions::NodeLarge),
+            0);
         chart_helper::Prefetch(size, "TAhead");
         TPainted painted(size);
         std::string connectors[TChartPainter::kConnectorTiles];
