@@ -113,6 +113,15 @@ int THTMLEngine::BeforeProcessing()
 int THTMLEngine::AfterProcessing()
 {
     const int result = TExportEngine::AfterProcessing();
+    // The web is written from the exported file: the repository's page
+    // cache, filled by the export, is given back first. Kept, it would be
+    // freed at the repository's close, after the workers of a replace run
+    // forked, one copy-on-write fault per page (about 10 ms for 1,500
+    // classes).
+    if (!Error() && GetDatabase() != nullptr) {
+        GetDatabase()->Idle();
+        GetDatabase()->ClearError();
+    }
     if (!Error()) {
         const int built = toolbox->GenHTML(dxFile, options, 1, GetStatusDialog(), 0);
         // The web generator showed its own failures; anything else is the
