@@ -9,7 +9,9 @@
 // has to be dropped from the address caches of each processor that runs a
 // thread of the process, which costs a virtual machine a call of its host
 // each time. A process of its own loads it in the time that it takes alone,
-// while the update writes its pages undisturbed.
+// while the update writes its pages undisturbed; linked from libgd's archive
+// where the system has one, it needs none of those libraries and is ready a
+// millisecond or two after it starts.
 //
 // The helper is the same painter (`TChartPainter`) over the same libgd, so
 // its tiles are the bytes that the update would draw itself. It is started

@@ -66,10 +66,9 @@ int THTMLEngine::Run(TClassRefList* list)
     // The run's settings are read once, from the export on: a missing
     // settings file is looked for once.
     TReadOnceRun readOnce;
-    // An update of a few classes has its tiles drawn by the chart helper,
-    // which loads libgd in a process of its own meanwhile: it starts first,
-    // as its load takes longer than anything the update does before the
-    // charts.
+    // An update of a few classes has its tiles drawn by the chart helper, in
+    // a process of its own, while the pages are written: it starts first, so
+    // that it is ready for the first class.
     const TClassRefList* classes = list != nullptr ? list : pClassList;
     if (options->updateWeb && classes != nullptr && classes->Argc() < kHelperClasses)
         chart_helper::Start(options->nodeSize);
