@@ -182,9 +182,12 @@ BOOL CToolBar::LoadToolBar(UINT id, HINSTANCE module)
             continue;
         }
         QAction* button = AddCommandButton(bar, command, icons, image++);
+        // A button's command is posted: the toolkit says it was clicked
+        // inside the button's mouse or key handler, where a dialog that the
+        // command opens would not have a loop of its own.
         QObject::connect(button, &QAction::triggered, button, [this, command]() {
             if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(GetParent()))
-                frame->OnCommand(MAKEWPARAM(command, 0), 0);
+                frame->PostMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
         });
     }
     QObject* tips = TButtonTipFilter::Of(bar);

@@ -415,9 +415,11 @@ void CMDIFrameWnd::UpdateWindowList(CMenu* menu)
         QAction* item = popup->addAction(QString::fromStdString(text));
         item->setProperty(kWindowListProperty, true);
         AfxSetItemID(item, id);
-        item->setCheckable(true);
-        item->setChecked(children[i] == active);
-        QObject::connect(item, &QAction::triggered, item, [this, id]() { OnCommand(MAKEWPARAM(id, 0), 0); });
+        AfxSetItemChecked(item, children[i] == active);
+        // Posted, as every menu's command is (menu.cpp): not inside the menu's
+        // own handler.
+        QObject::connect(
+            item, &QAction::triggered, item, [this, id]() { PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0); });
     }
 }
 

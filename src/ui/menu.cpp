@@ -67,15 +67,10 @@ public:
         into->insertAction(before, item);
         AfxSetItemID(item, id);
         item->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
-        if (flags & MF_CHECKED) {
-            item->setCheckable(true);
-            item->setChecked(true);
-        }
+        if (flags & MF_CHECKED)
+            AfxSetItemChecked(item, true);
         CMenu* target = menu->Root();
-        QObject::connect(item, &QAction::triggered, item, [target, id]() {
-            if (CWnd* window = target->owner)
-                window->OnCommand(MAKEWPARAM(id, 0), 0);
-        });
+        QObject::connect(item, &QAction::triggered, item, [target, id]() { Choose(target, id); });
         return item;
     }
 
@@ -127,6 +122,21 @@ public:
         return qtMenu->actions().at(static_cast<int>(item));
     }
 
+    // An item was chosen. The toolkit says so inside the menu's own mouse or
+    // key handler, with the menu just hidden; a command run there, and any
+    // dialog it opens, would still sit inside that handler. A tracked menu's
+    // command is sent once the tracking is over; any other menu's (the menu
+    // bar's) is posted to its owner.
+    static void Choose(CMenu* root, UINT id)
+    {
+        if (root->tracking) {
+            root->chosen = id;
+            return;
+        }
+        if (CWnd* window = root->owner)
+            window->PostMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    }
+
     CMenu* owner;
 };
 
@@ -136,10 +146,17 @@ void CActionCmdUI::Enable(BOOL on)
     action->setEnabled(on != 0);
 }
 
+// An item shows a check mark only while it is checked: the toolkit draws an
+// empty box beside every checkable item, which a Windows menu never does.
+void AfxSetItemChecked(QAction* item, bool checked)
+{
+    item->setCheckable(checked);
+    item->setChecked(checked);
+}
+
 void CActionCmdUI::SetCheck(int check)
 {
-    action->setCheckable(true);
-    action->setChecked(check != 0);
+    AfxSetItemChecked(action, check != 0);
 }
 
 void CActionCmdUI::SetText(const char* text)
@@ -354,8 +371,7 @@ UINT CMenu::CheckMenuItem(UINT item, UINT flags)
     if (action == nullptr)
         return 0xFFFFFFFF;
     UINT previous = action->isChecked() ? MF_CHECKED : MF_UNCHECKED;
-    action->setCheckable(true);
-    action->setChecked(flags & MF_CHECKED);
+    AfxSetItemChecked(action, (flags & MF_CHECKED) != 0);
     return previous;
 }
 
@@ -366,6 +382,19 @@ BOOL CMenu::TrackPopupMenu(UINT, int x, int y, CWnd* window)
         return FALSE;
     SetOwner(window);
     AfxUpdateMenuItems(qtMenu, window);
+    // The chosen command reaches the owner after the menu has closed and let
+    // the mouse go, and before this returns, so that the caller sees its
+    // effect; by handle, since the menu's loop serves other requests that
+    // may destroy the owner.
+    HWND handle = window->GetSafeHwnd();
+    CMenu* root = Root();
+    bool outer = std::exchange(root->tracking, true);
+    root->chosen = 0;
     qtMenu->exec(QPoint(x, y));
+    root->tracking = outer;
+    UINT id = std::exchange(root->chosen, 0);
+    if (id != 0)
+        if (CWnd* owner = CWnd::FromHandle(handle))
+            owner->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
     return TRUE;
 }

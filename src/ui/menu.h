@@ -78,7 +78,7 @@ public:
     UINT CheckMenuItem(UINT item, UINT flags);
 
     // Shows the menu at screen point (x, y); the chosen command goes to
-    // `owner`. Returns when the menu closes.
+    // `owner` once the menu has closed. Returns when the command is over.
     BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner);
 
     // The window that receives this menu's commands and routes its updates.
@@ -95,5 +95,8 @@ private:
     bool owned = false;
     CMenu* root = nullptr;  // the menu that built the items (null: this one)
     CWnd* owner = nullptr;
+    // While `TrackPopupMenu` runs: the command chosen so far (0: none).
+    bool tracking = false;
+    UINT chosen = 0;
     std::vector<std::unique_ptr<CMenu>> subMenus;
 };

@@ -443,6 +443,9 @@ TEST(FrameServices, MenuItemsAreInsertedDeletedAndReadByPositionOrCommand)
     menu.SetOwner(&owner);
     ASSERT_TRUE(menu.InsertMenu(0, MF_BYPOSITION, kCommand, "Run"));
     AfxMenuItemOf(&menu, kCommand)->trigger();
+    EXPECT_FALSE(owner.ranCommand) << "the command ran inside the menu's own handler";
+    // Posted: it arrives when the loop next delivers what was posted.
+    QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(owner.ranCommand);
 }
 

@@ -211,6 +211,7 @@ TEST_F(Mdi, TheWindowMenuListsTheChildrenFrom65280)
     for (QAction* item : menu->actions())
         if (AfxItemID(item) == AFX_IDM_FIRST_MDICHILD + 2)
             item->trigger();
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(frame->MDIGetActive(), children[2]);
 
     // A child that goes leaves the list; opening again lists the others.

@@ -98,7 +98,8 @@ protected:
         platform::FreeLibrary(assets);
     }
     // Chooses the item of `id` in the bar as a user would: its action fires
-    // while the event loop delivers an event, as a click's does.
+    // while the event loop delivers an event, as a click's does, and the
+    // command it posts follows in the same loop.
     void Choose(UINT id)
     {
         QAction* item = AfxMenuItemOf(frame->GetMenu(), id);
@@ -111,7 +112,7 @@ protected:
             &loop,
             [item, &loop]() {
                 item->trigger();
-                loop.quit();
+                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
             },
             Qt::QueuedConnection);
         loop.exec();

@@ -256,9 +256,12 @@ TEST_F(Routing, UpdateHandlersRunBeforeAMenuOpens)
     frame->quickDocAllowed = TRUE;
     OpenPopupOf(kQuickDoc);
     EXPECT_TRUE(MenuItem(kQuickDoc)->isEnabled());
-    // Choosing an item runs its command on the route.
+    // Choosing an item runs its command on the route, once the menu's
+    // handler is over.
     MenuItem(kSave)->trigger();
     MenuItem(kQuickDoc)->trigger();
+    EXPECT_TRUE(calls.empty());
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(calls, (std::vector<std::string>{"child save", "frame quick doc"}));
 }
 
@@ -290,9 +293,12 @@ TEST_F(Routing, ButtonsAndPanesFollowAtIdle)
     EXPECT_TRUE(AfxToolBarButtonOf(&bar, kQuickDoc)->isEnabled());
     EXPECT_EQ(status.GetPaneText(1), "Line 2");
 
-    // A button runs its command on the route, and a disabled one does nothing.
+    // A button runs its command on the route once its click is handled, and
+    // a disabled one does nothing.
     AfxToolBarButtonOf(&bar, kSave)->trigger();
     AfxToolBarButtonOf(&bar, kExit)->trigger();
+    EXPECT_TRUE(calls.empty());
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(calls, std::vector<std::string>{"child save"});
 }
 

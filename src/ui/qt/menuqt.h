@@ -34,6 +34,8 @@ QMenu* AfxQMenuOf(const CMenu* menu);
 QAction* AfxMenuItemOf(const CMenu* menu, UINT id);
 // Runs the update handlers of the items of `popup` on `route`.
 void AfxUpdateMenuItems(QMenu* popup, CCmdTarget* route);
+// Checks or unchecks an item; an unchecked item shows no check box.
+void AfxSetItemChecked(QAction* item, bool checked);
 // The command id of an item (0 for separators and pop-ups), and setting it.
 UINT AfxItemID(const QAction* item);
 void AfxSetItemID(QAction* item, UINT id);
