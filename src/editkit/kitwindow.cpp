@@ -417,7 +417,7 @@ void TKitWindow::ShowContextMenu(CPoint point)
     QWidget* area = KitEditorOf(this)->viewport();
     const QPoint at(point.x, point.y);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, area->mapToGlobal(at));
-    QApplication::sendEvent(area, &event);
+    AfxWidgetContextMenu(area, &event);
 }
 
 void TKitWindow::SetFileName(const char* path)

@@ -8,7 +8,6 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QKeyEvent>
@@ -71,6 +70,16 @@ struct TMessageScope {
     TMessageScope* outer;
     static inline TMessageScope* current = nullptr;
 };
+
+// How many of the messages being handled are WM_RBUTTONUP: the first is the
+// one the click produced, any inner one a window handing the release on.
+int RightButtonUpsHandled()
+{
+    int count = 0;
+    for (const TMessageScope* scope = TMessageScope::current; scope != nullptr; scope = scope->outer)
+        count += scope->message == WM_RBUTTONUP ? 1 : 0;
+    return count;
+}
 
 LPARAM PointParam(CPoint point)
 {
@@ -290,13 +299,6 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             return watched == widget && KeyEvent(static_cast<QKeyEvent*>(event));
-        case QEvent::ContextMenu: {
-            auto* menu = static_cast<QContextMenuEvent*>(event);
-            bool keyboard = menu->reason() == QContextMenuEvent::Keyboard;
-            if (watched != Client() && !(watched == widget && keyboard))
-                return false;
-            return ContextMenuEvent(static_cast<QWidget*>(watched), menu);
-        }
         case QEvent::Close:
             return watched == widget && AfxWindowCloseEvent(owner, event);
         case QEvent::DragEnter:
@@ -378,15 +380,6 @@ private:
         return text.isEmpty() ? keyTaken : charTaken;
     }
 
-    bool ContextMenuEvent(QWidget* watched, QContextMenuEvent* event)
-    {
-        QWidget* under = watched->childAt(event->pos());
-        CWnd* clicked = AfxWndOfWidget(under != nullptr ? under : watched);
-        CPoint screen = event->reason() == QContextMenuEvent::Keyboard ? CPoint(-1, -1) : ToCPoint(event->globalPos());
-        return Deliver(
-            WM_CONTEXTMENU, reinterpret_cast<WPARAM>(clicked ? clicked->m_hWnd : nullptr), PointParam(screen));
-    }
-
     // Size changes tell the window; the toolkit's layout goes on regardless.
     void SizeChanged()
     {
@@ -441,8 +434,15 @@ void AfxAttachWidget(CWnd* window, QWidget* widget, CWnd* parent)
 {
     TWndBridge::Attach(window, widget, parent);
     TFocusWatch::Watch();
+    AfxWatchRightClicks();
     if (window->HandlesMessage(WM_HELP))
         AfxWatchHelpRequests();
+}
+
+bool AfxDeliverContextMenu(CWnd* window, HWND clicked, CPoint screen)
+{
+    TWndBridge* bridge = TWndBridge::Of(window);
+    return bridge != nullptr && bridge->Deliver(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(clicked), PointParam(screen));
 }
 
 QWidget* AfxWidgetOf(const CWnd* window)
@@ -940,6 +940,10 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message, 0, 0);
     if (entry == nullptr)
         return FALSE;
+    // A window that handles the click's release shows no context menu for
+    // it, unless its handler asks for the default handling.
+    if (message == WM_RBUTTONUP && RightButtonUpsHandled() == 1)
+        AfxTakeRightButtonUp(true);
     *result = 0;
     const AFX_PMSG& handler = entry->pfn;
     switch (entry->nSig) {
@@ -995,6 +999,8 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_RBUTTONUP && RightButtonUpsHandled() <= 1)
+        AfxTakeRightButtonUp(false);
     QWidget* widget = AfxWidgetOf(this);
     if (widget == nullptr)
         return 0;

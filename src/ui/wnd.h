@@ -52,8 +52,12 @@
 // child's), in client coordinates; while a window has the capture
 // (`SetCapture`) every mouse move and button goes to it. A window whose map
 // takes WM_MOUSEMOVE when it gets its widget hears of moves without a button
-// down too. A right button press also asks for the context menu, as the
-// toolkit does: WM_CONTEXTMENU follows WM_RBUTTONDOWN. Size and focus
+// down too. A right click asks for the context menu once the button is
+// up, unless a WM_RBUTTONUP handler took the release: WM_CONTEXTMENU then
+// goes to the window clicked (the keyboard's menu, to the window of the
+// focus) and on up through its parents, as a child's default handling hands
+// it on, until a handler takes it; when none does, the widget's own menu
+// opens. Size and focus
 // messages only tell: the toolkit's handling of those events goes on.
 //
 // Help: F1 and a click in the What's-This mode (WS_EX_CONTEXTHELP) ask for

@@ -810,16 +810,29 @@ struct TShownPopup {
     std::vector<std::string> enabled;
 };
 
-// Runs `open`, which is to show a pop-up menu; reads the menu from inside
-// its loop and closes it, after choosing the item `choose` when one is named.
-TShownPopup CatchPopup(const std::function<void()>& open, const std::string& choose = {})
-{
-    TShownPopup popup;
-    QTimer::singleShot(0, [&popup, &choose]() {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr)
-            return;
-        popup.shown = true;
+// Reads a pop-up menu as soon as it shows, from inside its loop, and
+// closes it, after choosing the item `choose` when one is named.
+class TPopupCatcher : public QObject {
+public:
+    TPopupCatcher(TShownPopup& popup, const std::string& choose) : popup(popup), choose(choose)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (event->type() == QEvent::Show && menu != nullptr && !popup.shown) {
+            popup.shown = true;
+            QTimer::singleShot(0, this, [this, menu]() { Read(menu); });
+        }
+        return false;
+    }
+
+private:
+    void Read(QMenu* menu)
+    {
         popup.at = menu->pos();
         QAction* chosen = nullptr;
         for (QAction* item : menu->actions()) {
@@ -835,9 +848,20 @@ TShownPopup CatchPopup(const std::function<void()>& open, const std::string& cho
         menu->close();
         if (chosen != nullptr)
             chosen->trigger();
-    });
+    }
+
+    TShownPopup& popup;
+    std::string choose;
+};
+
+// Runs `open`, which is to show a pop-up menu; reads the menu from inside
+// its loop and closes it, after choosing the item `choose` when one is named.
+TShownPopup CatchPopup(const std::function<void()>& open, const std::string& choose = {})
+{
+    TShownPopup popup;
+    TPopupCatcher catcher(popup, choose);
     open();
-    // A menu that did not open leaves the timer to fire here, not later.
+    // The command of a chosen item comes after its menu is over.
     QCoreApplication::processEvents();
     return popup;
 }
@@ -860,13 +884,15 @@ void TileAndActivate(TFIMainFrame* frame, CMDIChildWnd* window)
 
 // A right click at `at` of a list's rows as the windowing system gives it:
 // the button goes down (which selects the row under it), the toolkit asks
-// for the context menu, the button goes up.
+// for the context menu, the button goes up; the menu opens once the loop
+// has handled the release.
 void RightClick(QWidget* rows, QPoint at)
 {
     QTest::mousePress(rows, Qt::RightButton, Qt::NoModifier, at);
     QContextMenuEvent ask(QContextMenuEvent::Mouse, at, rows->mapToGlobal(at));
     QApplication::sendEvent(rows, &ask);
     QTest::mouseRelease(rows, Qt::RightButton, Qt::NoModifier, at);
+    QCoreApplication::sendPostedEvents();
 }
 
 // The line of the log that starts the section of `path`, or 0.

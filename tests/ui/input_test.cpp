@@ -98,7 +98,12 @@ protected:
     }
     void OnLButtonDblClk(UINT flags, CPoint point) { Mouse("LBUTTONDBLCLK", flags, point); }
     void OnRButtonDown(UINT flags, CPoint point) { Mouse("RBUTTONDOWN", flags, point); }
-    void OnRButtonUp(UINT flags, CPoint point) { Mouse("RBUTTONUP", flags, point); }
+    void OnRButtonUp(UINT flags, CPoint point)
+    {
+        Mouse("RBUTTONUP", flags, point);
+        if (passOn)
+            Default();
+    }
     void OnMouseMove(UINT flags, CPoint point) { Mouse("MOUSEMOVE", flags, point); }
     void OnKeyDown(UINT key, UINT repeat, UINT flags) { Key("KEYDOWN", key, repeat, flags); }
     void OnKeyUp(UINT key, UINT repeat, UINT flags) { Key("KEYUP", key, repeat, flags); }
@@ -204,14 +209,31 @@ TEST_F(InputTest, MouseButtonsAndMovesReachTheWindowUnderThePointInClientCoordin
                  "top LBUTTONDBLCLK 1 5,6", "top LBUTTONUP 0 5,6"}));
 }
 
-TEST_F(InputTest, ARightClickGivesItsButtonsAndTheContextMenuWithTheScreenPoint)
+// The toolkit asks for the menu as the button goes down; a Windows program
+// gets it once the release has reached the default handling, and a window
+// that takes the release gets none.
+TEST_F(InputTest, ARightClickGivesItsButtonsAndTheContextMenuOnlyWhenTheReleaseIsHandedOn)
 {
-    QTest::mouseMove(Top(), QPoint(30, 40));
-    log.clear();
-    QTest::mouseClick(Top(), Qt::RightButton, Qt::NoModifier, QPoint(30, 40));
-    // The toolkit asks for the menu as the button goes down.
-    EXPECT_EQ(log, (std::vector<std::string>{"top RBUTTONDOWN 2 30,40", "top CONTEXTMENU top " + Screen(QPoint(30, 40)),
-                       "top RBUTTONUP 0 30,40"}));
+    struct Case {
+        bool handOn;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<std::string> expected;
+    };
+    const std::string menu = "top CONTEXTMENU top " + Screen(QPoint(30, 40));
+    const Case cases[] = {
+        {false, Qt::NoModifier, {"top RBUTTONDOWN 2 30,40", "top RBUTTONUP 0 30,40"}},
+        {true, Qt::NoModifier, {"top RBUTTONDOWN 2 30,40", "top RBUTTONUP 0 30,40", menu}},
+        {false, Qt::ShiftModifier, {"top RBUTTONDOWN 6 30,40", "top RBUTTONUP 4 30,40"}},
+        {true, Qt::ControlModifier | Qt::ShiftModifier, {"top RBUTTONDOWN E 30,40", "top RBUTTONUP C 30,40", menu}},
+    };
+    for (const Case& c : cases) {
+        top->passOn = c.handOn;
+        QTest::mouseMove(Top(), QPoint(30, 40));
+        log.clear();
+        QTest::mouseClick(Top(), Qt::RightButton, c.modifiers, QPoint(30, 40));
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(log, c.expected) << c.handOn << " " << c.modifiers;
+    }
 }
 
 TEST_F(InputTest, AContextMenuAChildLeavesGoesToItsParentNamingTheChild)

@@ -7,6 +7,8 @@
 #include "ui/winstyles.h"
 
 class CWnd;
+struct CPoint;
+class QContextMenuEvent;
 class QEvent;
 class QKeyEvent;
 class QRect;
@@ -36,6 +38,23 @@ void AfxSetTopMost(QWidget* widget, bool onTop);
 // the window's services have them (wndshell.cpp): true when taken.
 bool AfxWindowCloseEvent(CWnd* window, QEvent* event);
 bool AfxWindowDropEvent(CWnd* window, QEvent* event);
+// Holds the toolkit's context-menu event of a right click back until the
+// button is up and hands it on only when no window took WM_RBUTTONUP
+// (wndcontext.cpp); `AfxAttachWidget` starts it. A keyboard's menu goes on
+// at once.
+void AfxWatchRightClicks();
+// Says whether the release of the right click being handled was taken by a
+// window's handler (no context menu follows) or went to the default handling
+// (the menu follows).
+void AfxTakeRightButtonUp(bool taken);
+// Opens the widget's own context menu (an editor's) for `event`, without
+// asking the windows first.
+void AfxWidgetContextMenu(QWidget* widget, QContextMenuEvent* event);
+// WM_CONTEXTMENU from the toolkit to `window`, for the window `clicked` at
+// `screen` ((-1, -1) for the keyboard): true when the window's handler took
+// it, false when its map has none or the handler asked for the default
+// handling.
+bool AfxDeliverContextMenu(CWnd* window, HWND clicked, CPoint screen);
 // Turns F1 and the clicks of the What's-This mode into WM_HELP for the
 // windows that take it, from now on (ui/wnd.h); `AfxAttachWidget` calls it
 // for the first window whose map takes WM_HELP.
