@@ -269,6 +269,7 @@ BOOL CDialog::CreateIndirect(const TResDialog* resource, CWnd* parent)
         return FALSE;
     if (OnInitDialog())
         FocusFirstControl();
+    AfxPlaceOverOwner(AfxWidgetOf(this), m_pParentWnd);
     ShowWindow(SW_SHOW);
     RunHook();
     return TRUE;
@@ -296,10 +297,12 @@ int CDialog::DoModal()
             if (IsModalRunning())
                 EndDialog(IDCANCEL);
         });
+        AfxPlaceOverOwner(AfxWidgetOf(this), m_pParentWnd);
         ShowWindow(SW_SHOW);
         AfxWidgetOf(this)->activateWindow();
         QMetaObject::invokeMethod(
             AfxWidgetOf(this), [this] { RunHook(); }, Qt::QueuedConnection);
+        TModalWindowScope running(AfxWidgetOf(this));
         modalLoop.exec(QEventLoop::DialogExec);
         owner.Enable();
     }
@@ -332,15 +335,20 @@ void CDialog::EndDialog(int result)
         AfxWidgetOf(this)->hide();
 }
 
-void CDialog::FocusFirstControl()
+bool CDialog::FocusFirstControl()
 {
     for (TControl& control : controls) {
         QWidget* widget = control.Alive() ? AfxWidgetOf(control.Window()) : nullptr;
-        if (widget && widget->isEnabled() && widget->focusPolicy() != Qt::NoFocus) {
-            widget->setFocus(Qt::OtherFocusReason);
-            return;
-        }
+        if (widget == nullptr || !widget->isEnabled() || widget->isHidden() || widget->focusPolicy() == Qt::NoFocus)
+            continue;
+        // The tab stop of a group of radio buttons is its checked button.
+        if (auto* radio = qobject_cast<QAbstractButton*>(widget); radio && radio->group() != nullptr)
+            if (QAbstractButton* checked = radio->group()->checkedButton(); checked && checked->isEnabled())
+                widget = checked;
+        widget->setFocus(Qt::OtherFocusReason);
+        return true;
     }
+    return false;
 }
 
 CWnd* CDialog::GetDlgItem(int id) const

@@ -113,6 +113,11 @@ protected:
     // closing are this dialog's, below `m_pParentWnd`.
     void CreateTopLevelWindow();
     void DestroyControls();
+    // Gives the focus to the first control that takes it (of a group of
+    // radio buttons, the checked one), as a dialog that opens does when its
+    // `OnInitDialog` did not place the focus itself; false when no control
+    // takes it.
+    virtual bool FocusFirstControl();
 
     CWnd* m_pParentWnd = nullptr;
 
@@ -136,7 +141,6 @@ private:
     BOOL CreateControls();
     void GroupRadioButtons();
     void SetMnemonicBuddies();
-    void FocusFirstControl();
     void RunHook();
 
     UINT templateId = 0;

@@ -235,6 +235,14 @@ BOOL CPropertySheet::OnInitDialog()
     return TRUE;
 }
 
+bool CPropertySheet::FocusFirstControl()
+{
+    CPropertyPage* page = GetActivePage();
+    if (page != nullptr && page->IsCreated() && page->FocusFirstControl())
+        return true;
+    return CDialog::FocusFirstControl();
+}
+
 BOOL CPropertySheet::SetActivePage(CPropertyPage* page)
 {
     return SetActivePage(GetPageIndex(page));

@@ -151,6 +151,8 @@ protected:
     BOOL CreateDialogWindow(CWnd* host) override;
     UINT GetHookId() const override;
     void PostNcDestroy() override;
+    // The active page's first control, else the sheet's first button.
+    bool FocusFirstControl() override;
 
 private:
     friend class CPropertyPage;

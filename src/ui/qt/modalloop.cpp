@@ -1,8 +1,11 @@
 #include "ui/qt/modalloop.h"
 
+#include <vector>
+
 #include <QDialog>
 #include <QObject>
 #include <QWidget>
+#include <QWindow>
 
 #include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
@@ -56,9 +59,52 @@ void TModalOwner::WhenGone(QObject* context, std::function<void()> gone) const
     QObject::connect(widget, &QObject::destroyed, context, [gone = std::move(gone)]() { gone(); });
 }
 
+namespace {
+
+// The modal windows running, innermost last.
+std::vector<QPointer<QWidget>>& ModalWindows()
+{
+    static std::vector<QPointer<QWidget>> windows;
+    return windows;
+}
+
+}  // namespace
+
+TModalWindowScope::TModalWindowScope(QWidget* window)
+{
+    ModalWindows().emplace_back(window);
+}
+
+TModalWindowScope::~TModalWindowScope()
+{
+    ModalWindows().pop_back();
+}
+
 QWidget* AfxOwnerWidget(CWnd* owner)
 {
+    // A window opened while a modal one runs belongs over that one, as a
+    // Windows window's owner is its owner's last active pop-up.
+    for (auto it = ModalWindows().rbegin(); it != ModalWindows().rend(); ++it)
+        if (!it->isNull() && (*it)->isVisible())
+            return it->data();
     return TModalOwner(owner).Widget();
+}
+
+void AfxPlaceOverOwner(QWidget* window, CWnd* owner)
+{
+    if (window == nullptr || !window->isWindow())
+        return;
+    QWidget* over = AfxOwnerWidget(owner);
+    over = over != nullptr ? over->window() : nullptr;
+    if (over == nullptr || over == window)
+        return;
+    // Without a transient parent the toolkit makes a dialog transient for
+    // its hidden leader window, which a window manager may stack anywhere.
+    window->winId();
+    QWindow* handle = window->windowHandle();
+    QWindow* overHandle = over->windowHandle();
+    if (handle != nullptr && overHandle != nullptr)
+        handle->setTransientParent(overHandle);
 }
 
 TQtModal::TQtModal(QDialog* dialog) : dialog(dialog) {}
@@ -78,6 +124,7 @@ std::optional<int> TQtModal::Exec()
     if (dialog.isNull())
         return std::nullopt;
     // exec's own loop ends when the dialog is deleted with its owner.
+    TModalWindowScope running(Get());
     int result = Get()->exec();
     if (dialog.isNull())
         return std::nullopt;

@@ -59,9 +59,23 @@ private:
     bool disabled = false;
 };
 
+// Tells the layer, for as long as it lives, that the top-level `window` runs
+// modally: the windows opened meanwhile belong over it.
+class TModalWindowScope {
+public:
+    explicit TModalWindowScope(QWidget* window);
+    ~TModalWindowScope();
+    TModalWindowScope(const TModalWindowScope&) = delete;
+    TModalWindowScope& operator=(const TModalWindowScope&) = delete;
+};
+
 // The widget that a Qt dialog over `owner` (null: the main window) gets as
-// its parent, or null.
+// its parent, or null: while a modal window runs, the innermost one.
 QWidget* AfxOwnerWidget(CWnd* owner);
+// Makes the top-level `window` transient for the top-level window of
+// `AfxOwnerWidget(owner)`, so that a window manager maps it above that window
+// and gives it the focus.
+void AfxPlaceOverOwner(QWidget* window, CWnd* owner);
 
 class TQtModal {
 public:
