@@ -35,6 +35,10 @@ PACKAGES=(
   scrot
   # The editor-kit demo test types into a window under Xvfb.
   xdotool
+  # The program tests run under a window manager, with real input sent
+  # through the XTest extension.
+  openbox
+  libxtst-dev
   bison
   libqscintilla2-qt6-dev
   # LibreOffice without its GUI: the documentation tests read the RTF documents
