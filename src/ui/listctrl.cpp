@@ -148,7 +148,6 @@ private:
     QObject* viewport;  // the client area, whose mouse events the list sees
 };
 
-// The window of a label's edit: the view owns its widget.
 // The toolkit's tree widget that shows a list's rows: the selection that the
 // user moves in it is reported once it has handled the event
 // (ui::TChangeReports), with the rows' focus moved as well.
@@ -170,6 +169,7 @@ protected:
     }
 };
 
+// The window of a label's edit: the view owns its widget.
 class TLabelEdit : public CWnd {
 public:
     TLabelEdit(QWidget* edit, CWnd* list) { AfxAttachWidget(this, edit, list); }

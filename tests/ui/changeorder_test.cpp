@@ -7,6 +7,7 @@
 // the notifications it should and every read saw the state the action left.
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "treectrl/treewindow.h"
 #include "ui/dialog.h"
 #include "ui/listctrl.h"
+#include "ui/qt/ctrlwidget.h"
 #include "ui/qt/listctrlqt.h"
 #include "ui/qt/wndqt.h"
 
@@ -112,10 +114,12 @@ private:
     DECLARE_MESSAGE_MAP()
 };
 
-// LBN_SELCHANGE and CBN_SELCHANGE share their code.
+// LBN_SELCHANGE and CBN_SELCHANGE share their code, as CBN_EDITCHANGE and
+// BN_DOUBLECLICKED do: the rows tell them apart by the control's id.
 BEGIN_MESSAGE_MAP(TOrderDialog, CDialog)
 ON_CONTROL_RANGE(LBN_SELCHANGE, IDC_FIRST, IDC_LAST, OnControl<LBN_SELCHANGE>)
 ON_CONTROL_RANGE(EN_CHANGE, IDC_FIRST, IDC_LAST, OnControl<EN_CHANGE>)
+ON_CONTROL_RANGE(CBN_EDITCHANGE, IDC_FIRST, IDC_LAST, OnControl<CBN_EDITCHANGE>)
 ON_CONTROL_RANGE(BN_CLICKED, IDC_FIRST, IDC_LAST, OnControl<BN_CLICKED>)
 ON_MESSAGE(WM_NOTIFY, OnNotify)
 ON_MESSAGE(NDN_SINGLECLICK, OnTreeClick)
@@ -152,6 +156,11 @@ std::function<std::string(TOrderDialog&)> ComboSeen(int id)
         CComboBox* combo = d.Item<CComboBox>(id);
         return "sel " + std::to_string(combo->GetCurSel()) + " text " + combo->GetWindowText();
     };
+}
+
+std::string ComboTextSeen(TOrderDialog& d)
+{
+    return d.GetDlgItemText(IDC_DROPDOWN);
 }
 
 std::string ReportSeen(TOrderDialog& d)
@@ -346,6 +355,9 @@ const TRow kRows[] = {
         [](TOrderDialog& d) { ChooseInDroppedList(d, IDC_DROPDOWN, 3); }, 1, "sel 3 text delta"},
     {"drop-down combo box, Down", IDC_DROPDOWN, CBN_SELCHANGE, ComboSeen(IDC_DROPDOWN),
         [](TOrderDialog& d) { PressKey(d, IDC_DROPDOWN, Qt::Key_Down); }, 1, "sel 1 text beta"},
+    // The focus that comes by Tab selects the edit's text: the letter types over it.
+    {"drop-down combo box, a typed letter", IDC_DROPDOWN, CBN_EDITCHANGE, ComboTextSeen,
+        [](TOrderDialog& d) { PressKey(d, IDC_DROPDOWN, Qt::Key_X); }, 1, "x"},
     // The row that loses the selection and the row that takes it.
     {"report list, click", IDC_REPORT, static_cast<UINT>(LVN_ITEMCHANGED), ReportSeen,
         [](TOrderDialog& d) { ClickEntry(AfxTreeWidgetOf(d.Item<CListCtrl>(IDC_REPORT)), 2); }, 2,
@@ -403,6 +415,140 @@ TEST(ChangeOrder, EveryControlReportsTheUsersChangeOnceAndAfterIt)
                 seen.push_back(note.seen);
         EXPECT_EQ(seen, std::vector<std::string>(row.count, row.after)) << "what the handler read, one per notification";
         EXPECT_EQ(row.read(dialog), row.after) << "the state the action left";
+    }
+}
+
+// A handler that runs a modal dialog from a report: the dialog's own
+// controls report inside its loop, and the control that raised the report
+// is left as the click made it.
+const TResDialogItem kModalItems[] = {
+    {IDC_LIST, "LISTBOX", RESDLG_LISTBOX, nullptr, 7, 7, 70, 60},
+    {IDOK, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 7, 72, 50, 14},
+};
+const TResDialog kModalTemplate = {9312, "Modal", 0, 90, 95, kModalItems, std::size(kModalItems)};
+
+TEST(ChangeOrder, AHandlerMayRunAModalDialogWhoseControlsReportInItsLoop)
+{
+    TOrderDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&kTemplate)) << dialog.GetCreateError();
+    AfxWidgetOf(&dialog)->show();
+    Fill(dialog);
+    std::vector<std::string> innerSeen;
+    int result = 0;
+    dialog.read = [&](TOrderDialog& d) {
+        std::string outer = ListBoxSeen(d);
+        TOrderDialog modal;
+        modal.InitModalIndirect(&kModalTemplate, &d);
+        AfxSetDialogHook(kModalTemplate.id, [&innerSeen](CDialog& running) {
+            auto& inner = static_cast<TOrderDialog&>(running);
+            for (const char* entry : kEntries)
+                inner.Item<CListBox>(IDC_LIST)->AddString(entry);
+            inner.read = ListBoxSeen;
+            ClickEntry(ListView(inner, IDC_LIST), 3);
+            for (const TOrderDialog::TNote& note : inner.notes)
+                innerSeen.push_back(note.seen);
+            inner.EndDialog(IDOK);
+        });
+        result = static_cast<int>(modal.DoModal());
+        AfxSetDialogHook(kModalTemplate.id, {});
+        return outer;
+    };
+    ClickEntry(ListView(dialog, IDC_LIST), 2);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(innerSeen, std::vector<std::string>{"sel 3 caret 3"}) << "reported while its loop ran";
+    std::vector<std::string> outerSeen;
+    for (const TOrderDialog::TNote& note : dialog.notes)
+        if (note.id == IDC_LIST && note.code == LBN_SELCHANGE)
+            outerSeen.push_back(note.seen);
+    EXPECT_EQ(outerSeen, std::vector<std::string>{"sel 2 caret 2"});
+    dialog.read = nullptr;
+    EXPECT_EQ(ListBoxSeen(dialog), "sel 2 caret 2");
+}
+
+// The reports themselves: when each goes out.
+struct TReportCase {
+    const char* name;
+    std::function<void(std::unique_ptr<ui::TChangeReports>&, std::vector<std::string>&)> run;
+    std::vector<std::string> log;
+};
+
+const TReportCase kReportCases[] = {
+    {"outside an event, at once",
+        [](auto& reports, auto& log) {
+            reports->Raise(1, [&log] { log.push_back("one"); });
+            log.push_back("after");
+        },
+        {"one", "after"}},
+    {"inside one, after it and in order",
+        [](auto& reports, auto& log) {
+            reports->During([&] {
+                reports->Raise(2, [&log] { log.push_back("two"); });
+                reports->Raise(1, [&log] { log.push_back("one"); });
+                log.push_back("handled");
+                return true;
+            });
+        },
+        {"handled", "two", "one"}},
+    {"raised twice, once",
+        [](auto& reports, auto& log) {
+            reports->During([&] {
+                reports->Raise(1, [&log] { log.push_back("first"); });
+                reports->Raise(1, [&log] { log.push_back("second"); });
+                return true;
+            });
+        },
+        {"first"}},
+    {"nested, when the outer handling ends",
+        [](auto& reports, auto& log) {
+            reports->During([&] {
+                reports->During([&] {
+                    reports->Raise(1, [&log] { log.push_back("one"); });
+                    return true;
+                });
+                log.push_back("inner done");
+                return true;
+            });
+        },
+        {"inner done", "one"}},
+    {"raised by a report's handler, at once",
+        [](auto& reports, auto& log) {
+            reports->During([&] {
+                reports->Raise(1, [&] {
+                    reports->Raise(1, [&log] { log.push_back("again"); });
+                    log.push_back("one");
+                });
+                return true;
+            });
+        },
+        {"again", "one"}},
+    {"none after the widget went with a handler",
+        [](auto& reports, auto& log) {
+            reports->During([&] {
+                reports->Raise(1, [&] {
+                    reports.reset();
+                    log.push_back("one");
+                });
+                reports->Raise(2, [&log] { log.push_back("two"); });
+                return true;
+            });
+        },
+        {"one"}},
+    {"the handling's own result",
+        [](auto& reports, auto& log) {
+            log.push_back(reports->During([] { return false; }) ? "handled" : "not handled");
+            log.push_back(reports->During([] { return true; }) ? "handled" : "not handled");
+        },
+        {"not handled", "handled"}},
+};
+
+TEST(ChangeOrder, ReportsWaitForTheEventBeingHandledAndGoOutOnceEach)
+{
+    for (const TReportCase& c : kReportCases) {
+        SCOPED_TRACE(c.name);
+        auto reports = std::make_unique<ui::TChangeReports>();
+        std::vector<std::string> log;
+        c.run(reports, log);
+        EXPECT_EQ(log, c.log);
     }
 }
 
