@@ -31,10 +31,10 @@ public:
         if (isEditable()) {
             // Windows completes nothing the user types.
             setCompleter(nullptr);
-            QObject::connect(
-                lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) { EditChanged(text); });
+            QObject::connect(lineEdit(), &QLineEdit::textChanged, reports.Context(),
+                [this](const QString& text) { EditChanged(text); });
         }
-        QObject::connect(this, &QComboBox::activated, this, [this] { Chosen(); });
+        QObject::connect(this, &QComboBox::activated, reports.Context(), [this] { Chosen(); });
         ui::NotifyFocus(this, CBN_SETFOCUS, CBN_KILLFOCUS);
     }
 

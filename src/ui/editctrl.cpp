@@ -171,7 +171,7 @@ public:
     explicit TLineEdit(QWidget* parent) : QLineEdit(parent)
     {
         setMaxLength(limit);
-        QObject::connect(this, &QLineEdit::textChanged, this, [this] { NotifyChange(*this); });
+        QObject::connect(this, &QLineEdit::textChanged, reports.Context(), [this] { NotifyChange(*this); });
     }
 
     QWidget* Widget() override { return this; }
@@ -257,7 +257,7 @@ public:
     explicit TTextEdit(QWidget* parent) : QPlainTextEdit(parent)
     {
         setTabChangesFocus(true);
-        QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] { NotifyChange(*this); });
+        QObject::connect(this, &QPlainTextEdit::textChanged, reports.Context(), [this] { NotifyChange(*this); });
     }
 
     QWidget* Widget() override { return this; }

@@ -98,9 +98,14 @@ public:
     void Raise(int key, std::function<void()> send);
     // Notification `code` of `widget` to its parent, as a report.
     void Notify(QWidget* widget, UINT code);
+    // The context of the connections that raise reports: they end with the
+    // reports, before the toolkit's part of the widget goes (and may signal).
+    QObject* Context() const { return context.get(); }
 
 private:
     void SendWaiting();
+
+    std::unique_ptr<QObject> context = std::make_unique<QObject>();
 
     int depth = 0;
     std::vector<std::pair<int, std::function<void()>>> waiting;
