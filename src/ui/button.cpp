@@ -105,15 +105,33 @@ bool ReportsDoubleClicks(const QWidget* widget)
 // over the Qt button `Base`.
 template <class Base> class TButtonWidget : public Base {
 public:
-    TButtonWidget(const QString& text, QWidget* parent) : Base(text, parent) {}
+    TButtonWidget(const QString& text, QWidget* parent) : Base(text, parent)
+    {
+        // Qt has set the check when it says the button was clicked.
+        QObject::connect(this, &QAbstractButton::clicked, reports.Context(), [this] { reports.Notify(this, BN_CLICKED); });
+    }
 
 protected:
     void nextCheckState() override { NextCheckState(this, TypeOf(this)); }
+    bool event(QEvent* event) override
+    {
+        return reports.During([&] { return Handle(event); });
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (!ReportsDoubleClicks(this) || event->button() != Qt::LeftButton) {
+            Base::mouseDoubleClickEvent(event);
+            return;
+        }
+        reports.Notify(this, BN_DOUBLECLICKED);
+    }
+
+private:
     // A button's mnemonic clicks it at once, as a dialog's mnemonic does:
     // Qt clicks after 100 ms of showing the button pressed, and a key typed
     // in that time (Enter, which ends the dialog) would come first and lose
     // the click. An ambiguous mnemonic only moves the focus, as before.
-    bool event(QEvent* event) override
+    bool Handle(QEvent* event)
     {
         if (event->type() == QEvent::Shortcut) {
             auto* shortcut = static_cast<QShortcutEvent*>(event);
@@ -128,14 +146,8 @@ protected:
         }
         return Base::event(event);
     }
-    void mouseDoubleClickEvent(QMouseEvent* event) override
-    {
-        if (!ReportsDoubleClicks(this) || event->button() != Qt::LeftButton) {
-            Base::mouseDoubleClickEvent(event);
-            return;
-        }
-        AfxNotifyParent(this, BN_DOUBLECLICKED);
-    }
+
+    ui::TChangeReports reports;
 };
 
 QAbstractButton* ButtonOf(const CWnd* control)
@@ -262,7 +274,6 @@ void CButton::MakeWindow(const char* text, DWORD style, CWnd* parent)
         push->setDefault(type == BS_DEFPUSHBUTTON);
         button = push;
     }
-    QObject::connect(button, &QAbstractButton::clicked, button, [button] { AfxNotifyParent(button, BN_CLICKED); });
     ui::NotifyFocus(button, BN_SETFOCUS, BN_KILLFOCUS, BS_NOTIFY);
     AfxAttachWidget(this, button, parent);
 }

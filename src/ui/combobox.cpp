@@ -31,10 +31,10 @@ public:
         if (isEditable()) {
             // Windows completes nothing the user types.
             setCompleter(nullptr);
-            QObject::connect(
-                lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) { EditChanged(text); });
+            QObject::connect(lineEdit(), &QLineEdit::textChanged, reports.Context(),
+                [this](const QString& text) { EditChanged(text); });
         }
-        QObject::connect(this, &QComboBox::activated, this, [this] { Chosen(); });
+        QObject::connect(this, &QComboBox::activated, reports.Context(), [this] { Chosen(); });
         ui::NotifyFocus(this, CBN_SETFOCUS, CBN_KILLFOCUS);
     }
 
@@ -64,6 +64,10 @@ public:
     int quiet = 0;
 
 protected:
+    bool event(QEvent* event) override
+    {
+        return reports.During([&] { return QComboBox::event(event); });
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Hide && watched == view()->window() && dropped) {
@@ -86,13 +90,13 @@ private:
         bool typed = lineEdit()->isModified();
         if (!typed && currentIndex() >= 0 && text == itemText(currentIndex()))
             return;
-        AfxNotifyParent(this, CBN_EDITUPDATE);
-        AfxNotifyParent(this, CBN_EDITCHANGE);
+        reports.Notify(this, CBN_EDITUPDATE);
+        reports.Notify(this, CBN_EDITCHANGE);
     }
 
     void Chosen()
     {
-        AfxNotifyParent(this, CBN_SELCHANGE);
+        reports.Notify(this, CBN_SELCHANGE);
         EndClosing(true);
     }
 
@@ -101,10 +105,11 @@ private:
         if (!closing)
             return;
         closing = false;
-        AfxNotifyParent(this, chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
-        AfxNotifyParent(this, CBN_CLOSEUP);
+        reports.Notify(this, chosen ? CBN_SELENDOK : CBN_SELENDCANCEL);
+        reports.Notify(this, CBN_CLOSEUP);
     }
 
+    ui::TChangeReports reports;
     bool watching = false;
     bool dropped = false;
     bool closing = false;

@@ -12,7 +12,12 @@
 //     ON_BN_CLICKED(id, OnFoo), ON_EN_CHANGE(id, OnFoo), ...
 //
 // When each notification comes is said beside the class (ui/button.h,
-// ui/editctrl.h, ui/combobox.h, ui/listbox.h).
+// ui/editctrl.h, ui/combobox.h, ui/listbox.h). What the user changed is
+// reported once the change is complete, whichever device made it: in the
+// handler the control's functions (GetCurSel, GetCaretIndex, GetCheck,
+// GetWindowText) already answer the new state, and one action is one
+// notification. A notification that comes before a change, so that the
+// parent may prepare it (CBN_DROPDOWN), comes before it.
 #pragma once
 
 #include "ui/cmdtarget.h"

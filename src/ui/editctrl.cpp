@@ -55,6 +55,7 @@ public:
 
     int limit = kDefaultLimit;
     int quiet = 0;
+    ui::TChangeReports reports;
 };
 
 DWORD StyleOf(TEditBox& box)
@@ -80,7 +81,7 @@ bool InsertLimited(TEditBox& box, QString text)
     int kept = box.Text().size() - (SelectionEnd(box) - SelectionStart(box));
     int room = std::max(0, box.limit - kept);
     if (text.size() > room) {
-        AfxNotifyParent(box.Widget(), EN_MAXTEXT);
+        box.reports.Notify(box.Widget(), EN_MAXTEXT);
         text.truncate(room);
     }
     if (text.isEmpty() && box.Anchor() == box.Caret())
@@ -157,8 +158,8 @@ bool TypeKey(TEditBox& box, QKeyEvent* event)
 void NotifyChange(TEditBox& box)
 {
     if (box.quiet == 0) {
-        AfxNotifyParent(box.Widget(), EN_UPDATE);
-        AfxNotifyParent(box.Widget(), EN_CHANGE);
+        box.reports.Notify(box.Widget(), EN_UPDATE);
+        box.reports.Notify(box.Widget(), EN_CHANGE);
     }
 }
 
@@ -170,7 +171,7 @@ public:
     explicit TLineEdit(QWidget* parent) : QLineEdit(parent)
     {
         setMaxLength(limit);
-        QObject::connect(this, &QLineEdit::textChanged, this, [this] { NotifyChange(*this); });
+        QObject::connect(this, &QLineEdit::textChanged, reports.Context(), [this] { NotifyChange(*this); });
     }
 
     QWidget* Widget() override { return this; }
@@ -216,6 +217,10 @@ public:
     void LimitChanged() override { Bound(static_cast<int>(text().size())); }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        return reports.During([&] { return QLineEdit::event(event); });
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         if (!TypeKey(*this, event))
@@ -252,7 +257,7 @@ public:
     explicit TTextEdit(QWidget* parent) : QPlainTextEdit(parent)
     {
         setTabChangesFocus(true);
-        QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] { NotifyChange(*this); });
+        QObject::connect(this, &QPlainTextEdit::textChanged, reports.Context(), [this] { NotifyChange(*this); });
     }
 
     QWidget* Widget() override { return this; }
@@ -280,6 +285,15 @@ public:
     void ScrollCaret() override { ensureCursorVisible(); }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        return reports.During([&] { return QPlainTextEdit::event(event); });
+    }
+    // The clicks and drops, which come to the viewport.
+    bool viewportEvent(QEvent* event) override
+    {
+        return reports.During([&] { return QPlainTextEdit::viewportEvent(event); });
+    }
     void keyPressEvent(QKeyEvent* event) override
     {
         bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

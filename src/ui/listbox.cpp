@@ -31,16 +31,12 @@ public:
                          : (style & LBS_MULTIPLESEL) != 0 ? MultiSelection
                                                           : SingleSelection);
         setVerticalScrollMode(ScrollPerItem);
-        // One selection follows the current entry, several their own set.
-        QObject::connect(this, &QListWidget::currentRowChanged, this, [this] {
-            if (!IsMultiple(Style()))
-                Report(LBN_SELCHANGE);
-        });
-        QObject::connect(this, &QListWidget::itemSelectionChanged, this, [this] {
-            if (IsMultiple(Style()))
-                Report(LBN_SELCHANGE);
-        });
-        QObject::connect(this, &QListWidget::itemDoubleClicked, this, [this] { Report(LBN_DBLCLK); });
+        // The selection, not the current entry: a click makes the entry
+        // current before it selects it, and a click on the current entry
+        // that is not selected moves no current entry at all. Whatever the
+        // device, Qt has moved the current entry once the selection moves.
+        QObject::connect(this, &QListWidget::itemSelectionChanged, reports.Context(), [this] { Report(LBN_SELCHANGE); });
+        QObject::connect(this, &QListWidget::itemDoubleClicked, reports.Context(), [this] { Report(LBN_DBLCLK); });
         ui::NotifyFocus(this, LBN_SETFOCUS, LBN_KILLFOCUS, LBS_NOTIFY);
     }
 
@@ -55,12 +51,25 @@ public:
 
     int quiet = 0;
 
+protected:
+    bool event(QEvent* event) override
+    {
+        return reports.During([&] { return QListWidget::event(event); });
+    }
+    // The clicks and the wheel, which come to the viewport.
+    bool viewportEvent(QEvent* event) override
+    {
+        return reports.During([&] { return QListWidget::viewportEvent(event); });
+    }
+
 private:
     void Report(UINT code)
     {
         if (quiet == 0 && (Style() & LBS_NOTIFY) != 0)
-            AfxNotifyParent(this, code);
+            reports.Notify(this, code);
     }
+
+    ui::TChangeReports reports;
 };
 
 TListBox* ListOf(const CWnd* control)

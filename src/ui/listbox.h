@@ -14,8 +14,9 @@
 // answer LB_ERR from the other kind.
 //
 // With LBS_NOTIFY the parent hears of the user's changes of the selection
-// (LBN_SELCHANGE; a program's own changes are not reported), of double clicks
-// on an entry (LBN_DBLCLK) and of the focus (LBN_SETFOCUS, LBN_KILLFOCUS).
+// (LBN_SELCHANGE, once the selection and the caret have moved; a program's
+// own changes are not reported), of double clicks on an entry (LBN_DBLCLK)
+// and of the focus (LBN_SETFOCUS, LBN_KILLFOCUS).
 //
 // From a dialog template: RESDLG_LISTBOX (LBS_NOTIFY), with RESDLG_SORT,
 // RESDLG_MULTIPLESEL and RESDLG_EXTENDEDSEL.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
@@ -18,6 +19,7 @@
 #include "ui/imagelist.h"
 #include "ui/qt/geometryqt.h"
 #include "ui/qt/imagelistqt.h"
+#include "ui/qt/ctrlwidget.h"
 #include "ui/qt/listctrlqt.h"
 #include "ui/qt/wndqt.h"
 
@@ -146,6 +148,27 @@ private:
     QObject* viewport;  // the client area, whose mouse events the list sees
 };
 
+// The toolkit's tree widget that shows a list's rows: the selection that the
+// user moves in it is reported once it has handled the event
+// (ui::TChangeReports), with the rows' focus moved as well.
+class TListTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+
+    ui::TChangeReports reports;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        return reports.During([&] { return QTreeWidget::event(event); });
+    }
+    // The clicks, which come to the viewport.
+    bool viewportEvent(QEvent* event) override
+    {
+        return reports.During([&] { return QTreeWidget::viewportEvent(event); });
+    }
+};
+
 // The window of a label's edit: the view owns its widget.
 class TLabelEdit : public CWnd {
 public:
@@ -214,7 +237,7 @@ BOOL CListCtrl::Create(DWORD newStyle, const CRect& rect, CWnd* parent, UINT new
 {
     if (AfxWidgetOf(this) != nullptr)
         return FALSE;
-    auto* tree = new QTreeWidget(AfxClientWidgetOf(parent));
+    auto* tree = new TListTree(AfxClientWidgetOf(parent));
     tree->setRootIsDecorated(false);
     tree->setUniformRowHeights(true);
     // The toolkit heads a new tree "1" and keeps that text after its column
@@ -232,7 +255,13 @@ BOOL CListCtrl::Create(DWORD newStyle, const CRect& rect, CWnd* parent, UINT new
     auto* filter = new TListEventFilter(tree, this);
     tree->installEventFilter(filter);
     tree->viewport()->installEventFilter(filter);
-    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, filter, [this] { NoteSelection(); });
+    // The filter goes with the list: a report that waits past the list is dropped.
+    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, filter, [this, tree, filter] {
+        tree->reports.Raise(0, [this, guard = QPointer<QObject>(filter)] {
+            if (guard != nullptr)
+                NoteSelection();
+        });
+    });
     QObject::connect(tree->header(), &QHeaderView::sectionClicked, filter, [this](int section) {
         NMLISTVIEW info;
         info.hdr.code = LVN_COLUMNCLICK;

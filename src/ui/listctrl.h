@@ -9,15 +9,16 @@
 //
 // The list tells its notify window (its parent unless set) what happens with
 // WM_NOTIFY, lParam the address of a record that starts with an `NMHDR`:
-// LVN_ITEMCHANGED for every change of a row's state or text, LVN_COLUMNCLICK
-// for a click on a header section, LVN_BEGINDRAG when the left button moves
-// a row by the drag distance, LVN_GETDISPINFO for each text shown of a row
-// whose text is LPSTR_TEXTCALLBACK, and NM_DBLCLK for a double click (an
-// `NMLISTVIEW` with the row under the mouse in `iItem`, -1 for none). Key
-// presses and double clicks go to the virtual `KeyDown` and `DoubleClick`
-// first, so that a derived list may consume them (a consumed double click
-// sends no NM_DBLCLK). The report mode shows the column header unless the
-// style has LVS_NOCOLUMNHEADER.
+// LVN_ITEMCHANGED for every change of a row's state or text (the user's
+// changes of the selection row by row, once the selection and the focus have
+// moved), LVN_COLUMNCLICK for a click on a header section, LVN_BEGINDRAG when
+// the left button moves a row by the drag distance, LVN_GETDISPINFO for each
+// text shown of a row whose text is LPSTR_TEXTCALLBACK, and NM_DBLCLK for a
+// double click (an `NMLISTVIEW` with the row under the mouse in `iItem`, -1
+// for none). Key presses and double clicks go to the virtual `KeyDown` and
+// `DoubleClick` first, so that a derived list may consume them (a consumed
+// double click sends no NM_DBLCLK). The report mode shows the column header
+// unless the style has LVS_NOCOLUMNHEADER.
 //
 // Label editing: `EditLabel` (or, under LVS_EDITLABELS, a click on the
 // selected row or F2) opens an edit control over the first column of a row.

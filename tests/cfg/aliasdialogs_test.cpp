@@ -123,6 +123,43 @@ TEST_F(AliasListTest, SelectionShowsThePropertiesAndEnablesTheButtons)
     EXPECT_TRUE(modifyAfter);
 }
 
+// Modify, Delete and Tables act on the alias that was clicked last, which
+// the list's handler read when the click was reported.
+TEST_F(AliasListTest, TheButtonsActOnTheAliasJustClicked)
+{
+    struct Row {
+        const char* name;
+        int button;
+        UINT opens;  // the dialog the button opens (0: a question)
+        int nameId;  // the control of that dialog that shows the alias
+    } rows[] = {
+        {"Modify", TDbAliasListDialog::IdModify, TDbAliasPropertiesDialog::IDD, TDbAliasPropertiesDialog::IdName},
+        {"Tables", TDbAliasListDialog::IdTables, TDbTableOperationsDialog::IDD, TDbTableOperationsDialog::IdName},
+        {"Delete", TDbAliasListDialog::IdDelete, 0, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        boxes.texts.clear();
+        std::string shown = "nothing opened";
+        if (r.opens != 0)
+            OnNextDialog(r.opens, [&shown, &r](CDialog& d) { shown = d.GetDlgItemText(r.nameId); });
+        std::string dir;
+        Run([&](TDbAliasListDialog& d) {
+            ClickEntry(d, TDbAliasListDialog::IdAliases, "*Main");
+            ClickEntry(d, TDbAliasListDialog::IdAliases, "Team");
+            dir = d.GetDlgItemText(TDbAliasListDialog::IdDatabaseDir);
+            QTest::mouseClick(ControlWidget(d, r.button), Qt::LeftButton);
+        });
+        EXPECT_EQ(dir, sys.At("db/team")) << "the properties shown are the clicked alias's";
+        if (r.opens != 0) {
+            EXPECT_EQ(shown, "Team");
+        } else {
+            EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Okay to delete database alias \"Team\"?"}));
+        }
+        EXPECT_TRUE(notices.empty()) << "nothing was changed";
+    }
+}
+
 TEST_F(AliasListTest, AliasesOfAReadOnlyProfileCannotBeChanged)
 {
     ASSERT_EQ(::chmod(sharedFile.c_str(), 0444), 0);

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QtTest/QTest>
 
 #include "kernel/dbaliaslist.h"
 #include "kernel/profile.h"
@@ -106,6 +107,16 @@ inline void Choose(const CDialog& dialog, int id, const char* text)
         if (!found.isEmpty())
             list->setCurrentItem(found.front());
     }
+}
+
+// Clicks the entry `text` of a list box with the mouse, as a person does.
+inline void ClickEntry(const CDialog& dialog, int id, const char* text)
+{
+    QListWidget* list = ListOf(dialog, id);
+    ASSERT_NE(list, nullptr);
+    QList<QListWidgetItem*> found = list->findItems(QString::fromUtf8(text), Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << text;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
 }
 
 inline void DoubleClick(const CDialog& dialog, int id, const char* text)

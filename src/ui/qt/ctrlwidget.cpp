@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QVariant>
 
 #include "platform/textcopy.h"
@@ -134,6 +135,63 @@ bool AnswerCaption(QWidget* widget, UINT message, WPARAM wParam, LPARAM lParam, 
         return true;
     default:
         return false;
+    }
+}
+
+TChangeReports::~TChangeReports()
+{
+    *alive = false;
+}
+
+bool TChangeReports::During(const std::function<bool()>& handle)
+{
+    std::shared_ptr<bool> present = alive;
+    ++depth;
+    bool handled = false;
+    try {
+        handled = handle();
+    } catch (...) {
+        if (*present) {
+            --depth;
+            waiting.clear();
+        }
+        throw;
+    }
+    if (*present && --depth == 0)
+        SendWaiting();
+    return handled;
+}
+
+void TChangeReports::Raise(int key, std::function<void()> send)
+{
+    if (depth == 0) {
+        send();
+        return;
+    }
+    for (const auto& report : waiting)
+        if (report.first == key)
+            return;
+    waiting.emplace_back(key, std::move(send));
+}
+
+void TChangeReports::Notify(QWidget* widget, UINT code)
+{
+    QPointer<QWidget> sender(widget);
+    Raise(static_cast<int>(code), [sender, code] {
+        if (sender != nullptr)
+            AfxNotifyParent(sender, code);
+    });
+}
+
+void TChangeReports::SendWaiting()
+{
+    std::vector<std::pair<int, std::function<void()>>> ready;
+    ready.swap(waiting);
+    std::shared_ptr<bool> present = alive;
+    for (const auto& report : ready) {
+        if (!*present)
+            return;
+        report.second();
     }
 }
 

@@ -6,7 +6,11 @@
 // rest is kept by the widget classes of each control's source.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QObject>
 #include <QString>
@@ -55,6 +59,58 @@ public:
 
 private:
     int& depth;
+};
+
+// The reports a control's widget makes of what the user changed (a
+// selection moved, text typed, a box checked, an entry double-clicked): each
+// goes to the parent once the change is complete.
+//
+// Qt tells of a change from inside its handling of the input, and not always
+// once everything has moved: a list view's click makes the entry current, says
+// so, and only then moves the selection, so a handler that ran from the first
+// signal would read the entry selected before. A widget that keeps these
+// reports runs each of its events through `During`: what is raised meanwhile
+// waits until Qt's handling of that event returns and goes out then, in the
+// order raised, a report raised twice going out once. That is still inside
+// the delivery of the input event, as Windows sends its notifications, so a
+// handler may open a modal dialog or change the control; it no longer runs
+// inside the widget's own signal, where changing or destroying the widget
+// would pull the ground from under Qt. Each widget holds its own reports, so
+// a modal loop that a handler runs serves the controls of its dialog as
+// usual. A report raised while the widget handles none of its events (a
+// signal of another widget, such as a combo box's dropped list) goes out at
+// once.
+//
+// A notification that asks before a change (CBN_DROPDOWN, UDN_DELTAPOS,
+// LVN_BEGINLABELEDIT) is no report: it goes out when raised.
+class TChangeReports {
+public:
+    TChangeReports() = default;
+    ~TChangeReports();
+    TChangeReports(const TChangeReports&) = delete;
+    TChangeReports& operator=(const TChangeReports&) = delete;
+
+    // Runs `handle`, the widget's own handling of one of its events; the
+    // reports raised meanwhile go out after it. Its result.
+    bool During(const std::function<bool()>& handle);
+    // The report `key`, sent by `send`: now, or after the event being
+    // handled unless one with that key is waiting already.
+    void Raise(int key, std::function<void()> send);
+    // Notification `code` of `widget` to its parent, as a report.
+    void Notify(QWidget* widget, UINT code);
+    // The context of the connections that raise reports: they end with the
+    // reports, before the toolkit's part of the widget goes (and may signal).
+    QObject* Context() const { return context.get(); }
+
+private:
+    void SendWaiting();
+
+    std::unique_ptr<QObject> context = std::make_unique<QObject>();
+
+    int depth = 0;
+    std::vector<std::pair<int, std::function<void()>>> waiting;
+    // False once the widget is gone, which a handler may do.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 }  // namespace ui

@@ -53,6 +53,22 @@ protected:
         ASSERT_EQ(found.size(), 1) << entry;
         list->setCurrentItem(found.front());
     }
+    // Clicks the entry with the mouse, as a person does.
+    void ClickEntry(int id, const char* entry)
+    {
+        auto* list = qobject_cast<QListWidget*>(Item(id));
+        auto found = list->findItems(entry, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << entry;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+    }
+    // Replaces the edit's text by typing, as a person does.
+    void TypeOver(int id, const char* text)
+    {
+        QWidget* edit = Item(id);
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    }
     void ChooseIdiom(const char* idiom)
     {
         auto* combo = qobject_cast<QComboBox*>(Item(1050));
@@ -174,6 +190,31 @@ TEST_F(StdWizPagesTest, TheConfigurationPageListsLabelsAndStoresWhatWasTyped)
     EXPECT_EQ(seen, (std::vector<std::string>{"Get$(Name)", "1", "Fetch$(Name)", "Get$(Name)", "GetCount"}));
 }
 
+
+// The same page with the mouse and the keyboard: a click on a variable
+// shows that variable's value, and what is typed then is that variable's.
+TEST_F(StdWizPagesTest, AClickedVariableIsTheOneShownAndTyped)
+{
+    std::vector<std::string> seen;
+    RunDriven(Property, NewProperty, [&](CPropertySheet&) {
+        AnswerCount();
+        Click(1004);
+        Next();
+        ASSERT_EQ(PageId(), Config);
+        ClickEntry(1043, "Default Get Method");
+        seen.push_back(TextOf(1041));
+        TypeOver(1041, "Fetch$(Name)");
+        ClickEntry(1043, "Gen To Do");
+        seen.push_back(TextOf(1041));
+        ClickEntry(1043, "Default Get Method");
+        seen.push_back(TextOf(1041));
+        Next();
+        Next();
+        ASSERT_EQ(PageId(), PropertyGet);
+        seen.push_back(TextOf(1012));
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"Get$(Name)", "1", "Fetch$(Name)", "FetchCount"}));
+}
 TEST_F(StdWizPagesTest, TheComparisonIdiomFollowsTheBoxes)
 {
     std::vector<std::string> idioms;
