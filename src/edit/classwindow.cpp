@@ -37,6 +37,7 @@ ON_MESSAGE(WM_MDIACTIVATE, OnMdiActivate)
 ON_MESSAGE(NDN_SINGLECLICK, OnTreeClick)
 ON_MESSAGE(NDN_DOUBLECLICK, OnTreeDoubleClick)
 ON_WM_CHAR()
+ON_MESSAGE(WM_CANCELMODE, OnCancelMode)
 ON_WM_RBUTTONDOWN()
 ON_WM_RBUTTONUP()
 // Dragging nodes and dropping files (edit/classwindowdrag.cpp).
@@ -644,9 +645,26 @@ LRESULT TClassTreeWindow::OnTreeDoubleClick(WPARAM, LPARAM record)
 
 void TClassTreeWindow::OnChar(UINT character, UINT, UINT flags)
 {
+    // Esc gives a drag up: the dragged node is the focus again.
+    constexpr UINT kEscape = 0x1B;
+    if (draggedNode != nullptr && character == kEscape) {
+        CancelDrag();
+        return;
+    }
     if (draggedNode != nullptr || (flags & kExtendedKey) != 0)
         return;
     TypeAhead(character);
+}
+
+// A menu or a modal window took a press's release away: the right button
+// counts as up, and a drag it carried ends without a drop.
+LRESULT TClassTreeWindow::OnCancelMode(WPARAM, LPARAM)
+{
+    rightButtonDown = 0;
+    if (IsDragging())
+        CancelDrag();
+    Default();
+    return 0;
 }
 
 void TClassTreeWindow::OnRButtonDown(UINT flags, CPoint point)

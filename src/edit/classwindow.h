@@ -139,6 +139,9 @@ public:
     // Ends the drag without a drop: the state cleared, the mouse and the
     // auto-scroller let go, both key modes asking the keyboard again.
     static void EndDrag();
+    // Gives the drag up (Esc, or a press cut short): the dragged node is the
+    // focus of its window again, and the drag ends without a drop.
+    static void CancelDrag();
     static int IsDragging();
     // A window going away ends a drag that involves it.
     static void ForgetDragWindow(TClassTreeWindow* window);
@@ -175,6 +178,7 @@ protected:
     LRESULT OnTreeClick(WPARAM, LPARAM record);
     LRESULT OnTreeDoubleClick(WPARAM, LPARAM record);
     void OnChar(UINT character, UINT repeat, UINT flags);
+    LRESULT OnCancelMode(WPARAM, LPARAM);
     void OnRButtonDown(UINT flags, CPoint point);
     void OnRButtonUp(UINT flags, CPoint point);
     // The drop menu (110) at a screen point; its choice arrives as a command.

@@ -266,6 +266,15 @@ void TClassTreeWindow::EndDrag()
     CheckShiftHold(Prompt);
 }
 
+void TClassTreeWindow::CancelDrag()
+{
+    if (drag.dragged == nullptr)
+        return;
+    if (drag.source != nullptr)
+        drag.source->SetDropTarget(drag.source, drag.dragged);
+    EndDrag();
+}
+
 void TClassTreeWindow::ForgetDragWindow(TClassTreeWindow* window)
 {
     if (drag.source == window || drag.targetWindow == window)

@@ -236,6 +236,21 @@ void TTreeCtrl::EndRightButton()
     pressX = -1;
 }
 
+void TTreeCtrl::CancelPress()
+{
+    if (inDragStart)
+        EndDragStart(false, 0, 0);
+    if (pushTracking) {
+        pushTracking = pushDrawnPressed = false;
+        InvalidateRow(pushRow);
+        pushRow = pushSpace = -1;
+    }
+    scrollTimer.stop();
+    buttonDown = capturing = deferredClick = false;
+    pendingClick = 0;
+    pressX = -1;
+}
+
 // --- move and release ---
 
 void TTreeCtrl::OnMove(QMouseEvent* event)

@@ -551,6 +551,15 @@ LRESULT TTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         // The right button that pressed as a left one is up: no drag starts.
         EndRightButton();
         return 0;
+    case WM_CANCELMODE:
+        // A menu or a modal window took the release of a press: what the
+        // press began ends, and the parent, which hears of right presses,
+        // hears of this too.
+        CancelPress();
+        CWnd::WindowProc(message, wParam, lParam);
+        if (HWND parent = platform::GetParent(m_hWnd))
+            platform::SendMessage(parent, WM_CANCELMODE, 0, 0);
+        return 0;
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }

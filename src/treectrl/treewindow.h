@@ -190,6 +190,8 @@ private:
     void BeginDrag(int x, int y);
     void EndDragStart(bool byRelease, int x, int y);
     void EndRightButton();
+    // Ends whatever a press began, its release never to come (WM_CANCELMODE).
+    void CancelPress();
     void OnFocus(bool in);
     void StartDragStart();
     int PageKeyRow(unsigned key, int focus);

@@ -108,7 +108,8 @@ public:
     TButtonWidget(const QString& text, QWidget* parent) : Base(text, parent)
     {
         // Qt has set the check when it says the button was clicked.
-        QObject::connect(this, &QAbstractButton::clicked, reports.Context(), [this] { reports.Notify(this, BN_CLICKED); });
+        QObject::connect(
+            this, &QAbstractButton::clicked, reports.Context(), [this] { reports.Notify(this, BN_CLICKED); });
     }
 
 protected:

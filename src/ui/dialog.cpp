@@ -298,6 +298,7 @@ int CDialog::DoModal()
                 EndDialog(IDCANCEL);
         });
         AfxPlaceOverOwner(AfxWidgetOf(this), m_pParentWnd);
+        AfxCancelMouseModes();
         ShowWindow(SW_SHOW);
         AfxWidgetOf(this)->activateWindow();
         QMetaObject::invokeMethod(

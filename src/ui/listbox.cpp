@@ -35,7 +35,8 @@ public:
         // current before it selects it, and a click on the current entry
         // that is not selected moves no current entry at all. Whatever the
         // device, Qt has moved the current entry once the selection moves.
-        QObject::connect(this, &QListWidget::itemSelectionChanged, reports.Context(), [this] { Report(LBN_SELCHANGE); });
+        QObject::connect(
+            this, &QListWidget::itemSelectionChanged, reports.Context(), [this] { Report(LBN_SELCHANGE); });
         QObject::connect(this, &QListWidget::itemDoubleClicked, reports.Context(), [this] { Report(LBN_DBLCLK); });
         ui::NotifyFocus(this, LBN_SETFOCUS, LBN_KILLFOCUS, LBS_NOTIFY);
     }

@@ -17,9 +17,9 @@
 #include <QTreeWidget>
 
 #include "ui/imagelist.h"
+#include "ui/qt/ctrlwidget.h"
 #include "ui/qt/geometryqt.h"
 #include "ui/qt/imagelistqt.h"
-#include "ui/qt/ctrlwidget.h"
 #include "ui/qt/listctrlqt.h"
 #include "ui/qt/wndqt.h"
 

@@ -10,6 +10,7 @@
 #include "platform/restables.h"
 #include "ui/frame.h"
 #include "ui/qt/menuqt.h"
+#include "ui/qt/wndqt.h"
 #include "ui/wnd.h"
 
 namespace {
@@ -381,6 +382,7 @@ BOOL CMenu::TrackPopupMenu(UINT, int x, int y, CWnd* window)
     if (!qtMenu || window == nullptr)
         return FALSE;
     SetOwner(window);
+    AfxCancelMouseModes();
     AfxUpdateMenuItems(qtMenu, window);
     // The chosen command reaches the owner after the menu has closed and let
     // the mouse go, and before this returns, so that the caller sees its

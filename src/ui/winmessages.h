@@ -33,6 +33,10 @@ inline constexpr UINT WM_KILLFOCUS = 0x0008;
 // and answers the count of bytes stored; WM_GETTEXTLENGTH answers the length
 // in bytes.
 inline constexpr UINT WM_SETTEXT = 0x000C;
+// A modal loop or a pop-up menu begins while the window has a mouse button
+// down that it will not see released: the window ends what the press began
+// (a drag, a tracked button); the default handling lets the capture go.
+inline constexpr UINT WM_CANCELMODE = 0x001F;
 inline constexpr UINT WM_GETTEXT = 0x000D;
 inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 inline constexpr UINT WM_NOTIFY = 0x004E;

@@ -258,6 +258,9 @@ public:
         return FALSE;
     }
 
+    // The buttons pressed on the client area that it has not seen released.
+    Qt::MouseButtons TakeHeldButtons() { return std::exchange(held, Qt::NoButton); }
+
     CWnd* owner;
 
 protected:
@@ -292,7 +295,10 @@ protected:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
-            return watched == Client() && MouseEvent(static_cast<QMouseEvent*>(event));
+            if (watched != Client())
+                return false;
+            NoteButtons(static_cast<QMouseEvent*>(event));
+            return MouseEvent(static_cast<QMouseEvent*>(event));
         // The toolkit hands an event that one widget leaves to its parent, and
         // the filter sits on the window's widget and on its client area: each
         // event is taken where it first reaches the window.
@@ -344,6 +350,14 @@ private:
         return under == nullptr || AfxWndOfWidget(under) == owner;
     }
 
+    void NoteButtons(const QMouseEvent* event)
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            held |= event->button();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            held &= ~event->button();
+    }
+
     bool MouseEvent(QMouseEvent* event)
     {
         UINT message = MouseMessage(event->type(), event->button());
@@ -389,6 +403,7 @@ private:
     }
 
     QWidget* widget;
+    Qt::MouseButtons held = Qt::NoButton;
     std::map<int, TTimer> timers;
     QRect normal;
     bool destroySent = false;
@@ -437,6 +452,18 @@ void AfxAttachWidget(CWnd* window, QWidget* widget, CWnd* parent)
     AfxWatchRightClicks();
     if (window->HandlesMessage(WM_HELP))
         AfxWatchHelpRequests();
+}
+
+void AfxCancelMouseModes()
+{
+    std::vector<HWND> pressed;
+    for (const auto& [handle, window] : Windows())
+        if (TWndBridge* bridge = TWndBridge::Of(window); bridge != nullptr && bridge->TakeHeldButtons() != Qt::NoButton)
+            pressed.push_back(handle);
+    // By handle: a handler may destroy other windows.
+    for (HWND handle : pressed)
+        if (CWnd* window = CWnd::FromHandle(handle))
+            window->SendMessage(WM_CANCELMODE);
 }
 
 bool AfxDeliverContextMenu(CWnd* window, HWND clicked, CPoint screen)
@@ -1005,6 +1032,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     if (widget == nullptr)
         return 0;
     switch (message) {
+    case WM_CANCELMODE:
+        if (GetCapture() == this)
+            ReleaseCapture();
+        return 0;
     case WM_SETTEXT:
         widget->setWindowTitle(QString::fromUtf8(reinterpret_cast<const char*>(lParam)));
         return TRUE;

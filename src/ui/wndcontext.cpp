@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -63,6 +64,9 @@ protected:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
                 ReleaseSeen(watched);
             return false;
+        case QEvent::KeyPress:
+            return watched->isWidgetType() && event->spontaneous() &&
+                   ShiftF10(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
         default:
             return false;
         }
@@ -107,6 +111,19 @@ private:
             return true;
         }
         Dispatch(widget, request);
+        return true;
+    }
+
+    // Shift+F10 asks for the menu as the menu key does; the toolkit on X11
+    // knows only the menu key.
+    bool ShiftF10(QWidget* focus, const QKeyEvent* key)
+    {
+        constexpr Qt::KeyboardModifiers kChords =
+            Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+        if (key->key() != Qt::Key_F10 || (key->modifiers() & kChords) != Qt::ShiftModifier)
+            return false;
+        const QPoint middle = focus->rect().center();
+        Dispatch(focus, TRequest{QContextMenuEvent::Keyboard, middle, focus->mapToGlobal(middle), key->modifiers()});
         return true;
     }
 

@@ -167,8 +167,7 @@ std::string ReportSeen(TOrderDialog& d)
 {
     CListCtrl* list = d.Item<CListCtrl>(IDC_REPORT);
     return "selected " + std::to_string(list->GetNextItem(-1, LVNI_SELECTED)) + " of " +
-           std::to_string(list->GetSelectedCount()) + " focused " +
-           std::to_string(list->GetNextItem(-1, LVNI_FOCUSED));
+           std::to_string(list->GetSelectedCount()) + " focused " + std::to_string(list->GetNextItem(-1, LVNI_FOCUSED));
 }
 
 std::string TreeSeen(TOrderDialog& d)
@@ -370,20 +369,24 @@ const TRow kRows[] = {
             QTest::mouseClick(TreeViewport(d), Qt::LeftButton, {}, QPoint(10, 2 * height + height / 2));
         },
         1, "focus 2 selected 2 of 1"},
-    {"tree, Down", IDC_TREE, NDN_SINGLECLICK, TreeSeen, [](TOrderDialog& d) { PressKey(d, IDC_TREE, Qt::Key_Down); },
-        1, "focus 1 selected 1 of 1"},
-    {"edit, a typed letter", IDC_EDIT, EN_CHANGE, EditSeen,
-        [](TOrderDialog& d) { PressKey(d, IDC_EDIT, Qt::Key_X); }, 1, "x"},
+    {"tree, Down", IDC_TREE, NDN_SINGLECLICK, TreeSeen, [](TOrderDialog& d) { PressKey(d, IDC_TREE, Qt::Key_Down); }, 1,
+        "focus 1 selected 1 of 1"},
+    {"edit, a typed letter", IDC_EDIT, EN_CHANGE, EditSeen, [](TOrderDialog& d) { PressKey(d, IDC_EDIT, Qt::Key_X); },
+        1, "x"},
     {"check box, click", IDC_CHECK, BN_CLICKED, CheckSeen,
-        [](TOrderDialog& d) { QTest::mouseClick(Widget(d, IDC_CHECK), Qt::LeftButton, {}, ButtonPoint(Widget(d, IDC_CHECK))); },
+        [](TOrderDialog& d) {
+            QTest::mouseClick(Widget(d, IDC_CHECK), Qt::LeftButton, {}, ButtonPoint(Widget(d, IDC_CHECK)));
+        },
         1, "check 1"},
     {"check box, Space", IDC_CHECK, BN_CLICKED, CheckSeen,
         [](TOrderDialog& d) { PressKey(d, IDC_CHECK, Qt::Key_Space); }, 1, "check 1"},
     {"radio button, click", IDC_TWO, BN_CLICKED, RadioSeen,
-        [](TOrderDialog& d) { QTest::mouseClick(Widget(d, IDC_TWO), Qt::LeftButton, {}, ButtonPoint(Widget(d, IDC_TWO))); },
+        [](TOrderDialog& d) {
+            QTest::mouseClick(Widget(d, IDC_TWO), Qt::LeftButton, {}, ButtonPoint(Widget(d, IDC_TWO)));
+        },
         1, "one 0 two 1"},
-    {"radio button, Down", IDC_TWO, BN_CLICKED, RadioSeen,
-        [](TOrderDialog& d) { PressKey(d, IDC_ONE, Qt::Key_Down); }, 1, "one 0 two 1"},
+    {"radio button, Down", IDC_TWO, BN_CLICKED, RadioSeen, [](TOrderDialog& d) { PressKey(d, IDC_ONE, Qt::Key_Down); },
+        1, "one 0 two 1"},
     {"spin button, click on its arrow", IDC_SPIN, WM_VSCROLL, SpinSeen,
         [](TOrderDialog& d) {
             for (QToolButton* arrow : Widget(d, IDC_SPIN)->findChildren<QToolButton*>())
@@ -413,7 +416,8 @@ TEST(ChangeOrder, EveryControlReportsTheUsersChangeOnceAndAfterIt)
         for (const TOrderDialog::TNote& note : dialog.notes)
             if (note.id == row.id && note.code == row.code)
                 seen.push_back(note.seen);
-        EXPECT_EQ(seen, std::vector<std::string>(row.count, row.after)) << "what the handler read, one per notification";
+        EXPECT_EQ(seen, std::vector<std::string>(row.count, row.after))
+            << "what the handler read, one per notification";
         EXPECT_EQ(row.read(dialog), row.after) << "the state the action left";
     }
 }

@@ -125,6 +125,7 @@ std::optional<int> TQtModal::Exec()
         return std::nullopt;
     // exec's own loop ends when the dialog is deleted with its owner.
     TModalWindowScope running(Get());
+    AfxCancelMouseModes();
     int result = Get()->exec();
     if (dialog.isNull())
         return std::nullopt;

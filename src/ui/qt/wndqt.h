@@ -50,6 +50,10 @@ void AfxTakeRightButtonUp(bool taken);
 // Opens the widget's own context menu (an editor's) for `event`, without
 // asking the windows first.
 void AfxWidgetContextMenu(QWidget* widget, QContextMenuEvent* event);
+// A modal loop or a pop-up menu begins: every window that has a mouse button
+// down, whose release the toolkit will hand to the new window or drop, gets
+// WM_CANCELMODE and counts the button as up.
+void AfxCancelMouseModes();
 // WM_CONTEXTMENU from the toolkit to `window`, for the window `clicked` at
 // `screen` ((-1, -1) for the keyboard): true when the window's handler took
 // it, false when its map has none or the handler asked for the default
