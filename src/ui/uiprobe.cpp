@@ -35,8 +35,11 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSocketNotifier>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTreeView>
 #include <QWindow>
 
@@ -194,6 +197,24 @@ bool IsControl(const QWidget* widget)
            dynamic_cast<const IProbeItems*>(widget) != nullptr || !ui::WidgetText(widget).isEmpty();
 }
 
+// Where a click reaches the widget: a check box or a radio button takes
+// clicks on its box and its label only, which may be far narrower than the
+// widget a layout stretched.
+QRect HitRect(QWidget* widget)
+{
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    const bool box = qobject_cast<QCheckBox*>(widget) != nullptr;
+    if (button == nullptr || (!box && qobject_cast<QRadioButton*>(widget) == nullptr))
+        return widget->rect();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    const QStyle::SubElement element = box ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect;
+    return button->style()->subElementRect(element, &option, button) & widget->rect();
+}
+
 TProbeRecord ControlRecord(QWidget* widget)
 {
     TProbeRecord record("control");
@@ -204,6 +225,7 @@ TProbeRecord ControlRecord(QWidget* widget)
         .Text("layer", LayerClass(widget))
         .Text("text", Utf8(ui::WidgetText(widget)))
         .Rect("rect", ScreenRect(widget, widget->rect()))
+        .Rect("hit", ScreenRect(widget, HitRect(widget)))
         .Flag("enabled", widget->isEnabled())
         .Flag("focus", widget->hasFocus());
     if (auto* box = qobject_cast<QCheckBox*>(widget))

@@ -52,7 +52,7 @@
 // return as \\, \t, \n and \r:
 //
 //   window   xid title class popup menu modal active exposed rect
-//   control  xid ref id class layer text rect enabled focus [checked]
+//   control  xid ref id class layer text rect hit enabled focus [checked]
 //   item     owner ownerid kind index text rect shown, and by kind:
 //              menu: enabled separator submenu [checked] [shortcut]
 //              view: selected current level expanded [cells]
@@ -66,7 +66,9 @@
 // `active` is the active window's, `popup` the open pop-up's); `ref` names
 // a widget for as long as it lives; `layer` is the class of the layer window
 // whose own widget it is. A menu item's text is shown without its mnemonic
-// marks, and the key text after its tab goes to `shortcut`. An item that is
+// marks, and the key text after its tab goes to `shortcut`. A control's
+// `hit` is where a click reaches it: its whole rectangle, but for a check box
+// or a radio button only its box and label. An item that is
 // not shown (a closed combo box's entry, a row scrolled away) has shown=0.
 //
 // This header is the protocol's text side, without Qt, for the probe and its
