@@ -72,7 +72,8 @@
 // not shown (a closed combo box's entry, a row scrolled away) has shown=0.
 //
 // This header is the protocol's text side, without Qt, for the probe and its
-// clients alike (uiprobetext.cpp); the server is in uiprobe.cpp.
+// clients alike (uiprobetext.cpp). The server is in uiprobe.cpp, what it
+// reads from the widgets in uiprobewidgets.cpp (ui/qt/probewidgets.h).
 #pragma once
 
 #include <cstddef>
