@@ -66,10 +66,10 @@ bool IsInputEvent(const xcb_generic_event_t& event, std::uint8_t xinput)
     case XCB_BUTTON_RELEASE:
         return true;
     case XCB_GE_GENERIC: {
-        // The four are device events, which share one layout. Qt selects
-        // them from the master devices and from their slave devices as well,
-        // so one press comes twice: once from the slave (its own source) and
-        // once from the master, whose copy is the one counted.
+        // The four are device events, which share one layout. Each press
+        // reaches Qt's connection twice (so it does under Xvfb with XTest):
+        // once from the slave device, which is its own source, and once from
+        // the master, whose copy is the one counted.
         const auto& device = reinterpret_cast<const xcb_input_button_press_event_t&>(event);
         if (xinput == 0 || device.extension != xinput || device.deviceid == device.sourceid)
             return false;
