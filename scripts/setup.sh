@@ -35,10 +35,12 @@ PACKAGES=(
   scrot
   # The editor-kit demo test types into a window under Xvfb.
   xdotool
-  # The program tests run under a window manager, with real input sent
-  # through the XTest extension.
+  # Program tests run under a window manager with real input from the XTest
+  # extension; the programs' probe counts the input events it takes through
+  # XInput 2 (its event layouts).
   openbox
   libxtst-dev
+  libxcb-xinput-dev
   bison
   libqscintilla2-qt6-dev
   # LibreOffice without its GUI: the documentation tests read the RTF documents

@@ -1,5 +1,7 @@
 #include "treectrl/treewidget.h"
 
+#include <algorithm>
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -81,6 +83,39 @@ void TTreeWidget::paintEvent(QPaintEvent* event)
         return;
     QPainter painter(viewport());
     TTreePainter(*control, painter).Paint(event->rect());
+}
+
+std::vector<TProbeItem> TTreeWidget::ProbeItems() const
+{
+    std::vector<TProbeItem> items;
+    if (control == nullptr)
+        return items;
+    const TTreeRows& rows = control->rows;
+    const QPoint origin = viewport()->mapTo(this, QPoint(0, 0));
+    for (int row = rows.top; row < rows.Count() && control->layout.RowTop(row) < control->m.clientHeight; ++row) {
+        const TreeNodeTag& node = *rows.Node(row);
+        TProbeItem item;
+        if (node.text != nullptr)
+            item.text.assign(node.text, static_cast<std::size_t>(node.textLength));
+        const ColumnDefTag* columns = node.parent ? node.parent->columns : control->columns;
+        if ((node.flags & NODE_COLUMNS) != 0 && columns != nullptr)
+            std::replace(item.text.begin(), item.text.end(), static_cast<char>(columns->separator), '\t');
+        const int level = rows.Level(row);
+        int left = control->layout.TextStart(node, level);
+        int width = control->layout.TextWidth(node, row);
+        if (width <= 0) {
+            const auto [start, end] = control->layout.RowExtent(row);
+            left = start;
+            width = end - start;
+        }
+        item.rect = {origin.x() + left, origin.y() + control->layout.RowTop(row), width, control->m.rowHeight};
+        item.level = level;
+        item.selected = rows.IsSelected(row);
+        item.focused = row == rows.focus;
+        item.expanded = (node.flags & NODE_OPENED) != 0;
+        items.push_back(std::move(item));
+    }
+    return items;
 }
 
 void TTreeWidget::resizeEvent(QResizeEvent* event)

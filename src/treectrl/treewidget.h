@@ -1,16 +1,22 @@
 // The Qt side of a tree control's window: a scroll area whose viewport is the
 // client area. It hands paint, size, focus, mouse and key events to its
-// `TTreeCtrl` and turns scroll-bar moves into its scroll requests.
+// `TTreeCtrl` and turns scroll-bar moves into its scroll requests. It tells
+// the rows it shows to the user-interface probe (ui/uiprobe.h).
 #pragma once
 
 #include <QAbstractScrollArea>
 
+#include "ui/uiprobe.h"
+
 class TTreeCtrl;
 
-class TTreeWidget : public QAbstractScrollArea {
+class TTreeWidget : public QAbstractScrollArea, public IProbeItems {
 public:
     TTreeWidget(TTreeCtrl* control, QWidget* parent);
     ~TTreeWidget() override;
+
+    // The rows in view, each with the box of its text.
+    std::vector<TProbeItem> ProbeItems() const override;
 
     // Cleared when the control goes before its widget.
     TTreeCtrl* control;

@@ -70,6 +70,8 @@ public:
 
     // Whether the program is still running.
     bool Running();
+    // Its process id; 0 before a start.
+    pid_t Pid() const { return pid; }
     // Ends the input and waits for the end, at most `seconds`.
     TProgramResult Wait(int seconds = 60);
     // Kills the program with SIGKILL and reaps it.

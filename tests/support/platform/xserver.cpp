@@ -18,14 +18,16 @@ std::string WithoutLastLineFeeds(std::string text)
 
 }  // namespace
 
-bool TVirtualXServer::Start(std::string& why, int limitMs)
+bool TVirtualXServer::Start(std::string& why, int limitMs, int width, int height)
 {
     std::string xvfb;
     if (!platform::FindProgramOnPath("Xvfb", xvfb)) {
         why = "Xvfb is not installed";
         return false;
     }
-    if (!server.StartInteractive(xvfb, {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"})) {
+    if (!server.StartInteractive(
+            xvfb, {"-displayfd", "1", "-screen", "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
+                      "-nolisten", "tcp"})) {
         why = "Xvfb cannot start";
         return false;
     }

@@ -25,10 +25,10 @@
 
 class TVirtualXServer {
 public:
-    // Starts the server (1024x768, 24 bits, no TCP) and points DISPLAY at
-    // it; false with the reason in `why` when it cannot start or tells no
-    // display within `limitMs` (a hang guard only).
-    bool Start(std::string& why, int limitMs = 120000);
+    // Starts the server (a screen of `width` x `height`, 24 bits, no TCP)
+    // and points DISPLAY at it; false with the reason in `why` when it
+    // cannot start or tells no display within `limitMs` (a hang guard only).
+    bool Start(std::string& why, int limitMs = 120000, int width = 1024, int height = 768);
 
 private:
     TProgramRun server;

@@ -1,0 +1,322 @@
+// What the user-interface probe reads from the widgets (ui/qt/probewidgets.h):
+// the records of its answers, from the widgets' own state and geometry.
+#include "ui/qt/probewidgets.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTreeView>
+#include <QWindow>
+
+#include "ui/qt/ctrlwidget.h"
+#include "ui/qt/wndqt.h"
+#include "ui/wnd.h"
+
+namespace {
+
+std::string Utf8(const QString& text)
+{
+    return ui::ToUtf8(text);
+}
+
+TProbeRect ScreenRect(const QWidget* surface, const QRect& local)
+{
+    const QPoint at = surface->mapToGlobal(local.topLeft());
+    return {at.x(), at.y(), local.width(), local.height()};
+}
+
+std::uint32_t WindowId(const QWidget* widget)
+{
+    return static_cast<std::uint32_t>(widget->window()->internalWinId());
+}
+
+std::string Ref(const QWidget* widget)
+{
+    char text[32];
+    std::snprintf(
+        text, sizeof text, "0x%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(widget)));
+    return text;
+}
+
+bool Exposed(const QWidget* widget)
+{
+    return widget->windowHandle() != nullptr && widget->windowHandle()->isExposed();
+}
+
+// The class of the layer window whose own widget this is; empty for none.
+std::string LayerClass(const QWidget* widget)
+{
+    CWnd* window = AfxWndOfWidget(widget);
+    if (window == nullptr || AfxWidgetOf(window) != widget)
+        return {};
+    const char* mangled = typeid(*window).name();
+    int status = 0;
+    char* name = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string text = status == 0 && name != nullptr ? name : mangled;
+    std::free(name);
+    return text;
+}
+
+QString WithoutMnemonics(const QString& text)
+{
+    QString out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+// The visible widgets of a top-level, the top-level first, in tree order.
+std::vector<QWidget*> VisibleWidgets(QWidget* top)
+{
+    std::vector<QWidget*> widgets = {top};
+    for (QWidget* child : top->findChildren<QWidget*>())
+        if (child->isVisible())
+            widgets.push_back(child);
+    return widgets;
+}
+
+bool IsControl(const QWidget* widget)
+{
+    return AfxGetControlId(widget) != 0 || !LayerClass(widget).empty() ||
+           qobject_cast<const QAbstractItemView*>(widget) != nullptr ||
+           dynamic_cast<const IProbeItems*>(widget) != nullptr || !ui::WidgetText(widget).isEmpty();
+}
+
+// Where a click reaches the widget: a check box or a radio button takes
+// clicks on its box and its label only, which may be far narrower than the
+// widget a layout stretched.
+QRect HitRect(QWidget* widget)
+{
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    const bool box = qobject_cast<QCheckBox*>(widget) != nullptr;
+    if (button == nullptr || (!box && qobject_cast<QRadioButton*>(widget) == nullptr))
+        return widget->rect();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    const QStyle::SubElement element = box ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect;
+    return button->style()->subElementRect(element, &option, button) & widget->rect();
+}
+
+TProbeRecord ControlRecord(QWidget* widget)
+{
+    TProbeRecord record("control");
+    record.Number("xid", WindowId(widget))
+        .Text("ref", Ref(widget))
+        .Number("id", AfxGetControlId(widget))
+        .Text("class", widget->metaObject()->className())
+        .Text("layer", LayerClass(widget))
+        .Text("text", Utf8(ui::WidgetText(widget)))
+        .Rect("rect", ScreenRect(widget, widget->rect()))
+        .Rect("hit", ScreenRect(widget, HitRect(widget)))
+        .Flag("enabled", widget->isEnabled())
+        .Flag("focus", widget->hasFocus());
+    if (auto* box = qobject_cast<QCheckBox*>(widget))
+        record.Number("checked", box->checkState() == Qt::PartiallyChecked ? 2 : box->isChecked() ? 1 : 0);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget); button != nullptr && button->isCheckable())
+        record.Number("checked", button->isChecked() ? 1 : 0);
+    return record;
+}
+
+TProbeRecord ItemRecord(const QWidget* owner, const QWidget* surface, const char* kind, int index,
+    const std::string& text, const QRect& local)
+{
+    TProbeRecord record("item");
+    record.Text("owner", Ref(owner))
+        .Number("ownerid", AfxGetControlId(owner))
+        .Text("kind", kind)
+        .Number("index", index)
+        .Text("text", text)
+        .Rect("rect", ScreenRect(surface, local))
+        .Flag("shown", local.isValid() && surface->isVisible() && surface->rect().intersects(local));
+    return record;
+}
+
+template <typename TMenuWidget> void AddMenuItems(std::vector<TProbeRecord>& out, TMenuWidget* menu)
+{
+    int index = 0;
+    for (QAction* action : menu->actions()) {
+        if (!action->isVisible())
+            continue;
+        QString text = action->text();
+        QString keys = action->shortcut().toString(QKeySequence::PortableText);
+        if (const qsizetype tab = text.indexOf('\t'); tab >= 0) {
+            keys = text.mid(tab + 1);
+            text.truncate(tab);
+        }
+        TProbeRecord record =
+            ItemRecord(menu, menu, "menu", index++, Utf8(WithoutMnemonics(text)), menu->actionGeometry(action));
+        record.Flag("enabled", action->isEnabled())
+            .Flag("separator", action->isSeparator())
+            .Flag("submenu", action->menu() != nullptr);
+        if (action->isCheckable())
+            record.Flag("checked", action->isChecked());
+        if (!keys.isEmpty())
+            record.Text("shortcut", Utf8(keys));
+        out.push_back(std::move(record));
+    }
+}
+
+void AddViewRows(
+    std::vector<TProbeRecord>& out, QAbstractItemView* view, const QModelIndex& parent, int level, int& index)
+{
+    QAbstractItemModel* model = view->model();
+    auto* tree = qobject_cast<QTreeView*>(view);
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        if (tree != nullptr && tree->isRowHidden(row, parent))
+            continue;
+        const QModelIndex at = model->index(row, 0, parent);
+        const bool expanded = tree != nullptr && tree->isExpanded(at);
+        TProbeRecord record =
+            ItemRecord(view, view->viewport(), "view", index++, Utf8(at.data().toString()), view->visualRect(at));
+        record.Flag("selected", view->selectionModel() != nullptr && view->selectionModel()->isSelected(at))
+            .Flag("current", view->currentIndex() == at)
+            .Number("level", level)
+            .Flag("expanded", expanded);
+        if (model->columnCount(parent) > 1) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(parent); ++column)
+                cells << model->index(row, column, parent).data().toString();
+            record.Text("cells", Utf8(cells.join('\t')));
+        }
+        out.push_back(std::move(record));
+        if (expanded)
+            AddViewRows(out, view, at, level + 1, index);
+    }
+}
+
+void AddItems(std::vector<TProbeRecord>& out, QWidget* widget)
+{
+    if (auto* menu = qobject_cast<QMenu*>(widget)) {
+        AddMenuItems(out, menu);
+    } else if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
+        AddMenuItems(out, bar);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        for (int i = 0; i < combo->count(); ++i) {
+            TProbeRecord record = ItemRecord(combo, combo, "combo", i, Utf8(combo->itemText(i)), QRect());
+            out.push_back(std::move(record.Flag("current", i == combo->currentIndex())));
+        }
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(widget); view != nullptr && view->model() != nullptr) {
+        int index = 0;
+        AddViewRows(out, view, view->rootIndex(), 0, index);
+    } else if (auto* drawn = dynamic_cast<const IProbeItems*>(widget)) {
+        int index = 0;
+        for (const TProbeItem& item : drawn->ProbeItems()) {
+            const QRect box(item.rect.x, item.rect.y, item.rect.width, item.rect.height);
+            TProbeRecord record = ItemRecord(widget, widget, "drawn", index++, item.text, box);
+            record.Flag("selected", item.selected)
+                .Flag("current", item.focused)
+                .Number("level", item.level)
+                .Flag("expanded", item.expanded);
+            out.push_back(std::move(record));
+        }
+    }
+}
+
+bool IsOwner(const QWidget* widget, const std::string& owner)
+{
+    if (owner.empty())
+        return true;
+    if (owner.compare(0, 2, "0x") == 0)
+        return Ref(widget) == owner;
+    return AfxGetControlId(widget) == std::atoi(owner.c_str());
+}
+
+}  // namespace
+
+namespace ui {
+
+std::vector<QWidget*> ProbeTopLevels()
+{
+    std::vector<QWidget*> tops;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->internalWinId() != 0)
+            tops.push_back(widget);
+    return tops;
+}
+
+QWidget* ProbeTopLevel(std::uint32_t xid)
+{
+    for (QWidget* widget : ProbeTopLevels())
+        if (WindowId(widget) == xid)
+            return widget;
+    return nullptr;
+}
+
+QWidget* ProbeWindowTitled(const QRegularExpression& title)
+{
+    for (QWidget* top : ProbeTopLevels())
+        if (Exposed(top) && title.match(top->windowTitle()).hasMatch())
+            return top;
+    return nullptr;
+}
+
+TProbeRecord ProbeWindowRecord(QWidget* top)
+{
+    TProbeRecord record("window");
+    record.Number("xid", WindowId(top))
+        .Text("title", Utf8(top->windowTitle()))
+        .Text("class", top->metaObject()->className())
+        .Flag("popup", top->windowType() == Qt::Popup)
+        .Flag("menu", qobject_cast<QMenu*>(top) != nullptr)
+        .Flag("modal", top->isModal())
+        .Flag("active", top->isActiveWindow())
+        .Flag("exposed", Exposed(top))
+        .Rect("rect", ScreenRect(top, top->rect()));
+    return record;
+}
+
+std::vector<TProbeRecord> ProbeControlRecords(QWidget* top)
+{
+    std::vector<TProbeRecord> records;
+    for (QWidget* widget : VisibleWidgets(top))
+        if (widget != top && IsControl(widget))
+            records.push_back(ControlRecord(widget));
+    return records;
+}
+
+std::vector<TProbeRecord> ProbeItemRecords(QWidget* top, const std::string& owner)
+{
+    std::vector<TProbeRecord> records;
+    for (QWidget* widget : VisibleWidgets(top))
+        if (IsOwner(widget, owner))
+            AddItems(records, widget);
+    return records;
+}
+
+TProbeRecord ProbeFocusRecord()
+{
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* active = QApplication::activeWindow();
+    QWidget* popup = QApplication::activePopupWidget();
+    TProbeRecord record("focus");
+    record.Number("xid", focus != nullptr ? WindowId(focus) : 0)
+        .Text("ref", focus != nullptr ? Ref(focus) : std::string())
+        .Number("id", AfxGetControlId(focus))
+        .Text("class", focus != nullptr ? focus->metaObject()->className() : "")
+        .Text("text", focus != nullptr ? Utf8(ui::WidgetText(focus)) : std::string())
+        .Number("active", active != nullptr ? WindowId(active) : 0)
+        .Number("popup", popup != nullptr ? WindowId(popup) : 0);
+    return record;
+}
+
+}  // namespace ui

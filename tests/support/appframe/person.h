@@ -1,0 +1,47 @@
+// A person at the screen of a program of the suite, started as a real
+// process for a new user (support/appframe/program_user.h) on the person's
+// own desktop (support/platform/person.h), and watched through its probe.
+//
+//     if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+//         GTEST_SKIP() << XProgramSkipReason(missing);
+//     TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
+//     ASSERT_TRUE(person.StartProgram()) << person.Why();
+//     std::optional<TProbeWindow> frame = person.Window("^Zorvane Class Composer$");
+//     ASSERT_TRUE(frame) << person.Why();
+//     std::optional<TProbeEntry> row = person.Item(*frame, "Point Class");
+//     ASSERT_TRUE(row && person.Click(*row) && person.Press("KP_Add")) << person.Why();
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/appframe/program_user.h"
+#include "support/platform/person.h"
+
+class TProgramPerson : public TPerson {
+public:
+    TProgramPerson(const char* program, ZRVNAPPID id) : user(program, id) {}
+    // The picture of a failed test is taken while the program still runs.
+    ~TProgramPerson() override { ShootIfFailed(); }
+
+    // Starts the desktop and the program with `arguments`, and returns once
+    // the program's start-up is over and it is watched.
+    bool StartProgram(const std::vector<std::string>& arguments = {})
+    {
+        if (!user.Ready())
+            return Fail("the user's folders cannot be made");
+        if (!Start())
+            return false;
+        pid = user.StartAndWait(arguments);
+        if (pid == 0)
+            return Fail("the program ended or did not serve the channel");
+        return Watch(pid);
+    }
+
+    TProgramUser& User() { return user; }
+    pid_t Pid() const { return pid; }
+
+private:
+    TProgramUser user;
+    pid_t pid = 0;
+};

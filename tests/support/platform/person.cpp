@@ -1,0 +1,188 @@
+#include "support/platform/person.h"
+
+#include "support/platform/failure_shot.h"
+
+TPerson::~TPerson()
+{
+    ShootIfFailed();
+}
+
+void TPerson::ShootIfFailed()
+{
+    if (started)
+        ShootScreenIfFailed();
+}
+
+bool TPerson::Fail(const std::string& reason)
+{
+    why = reason;
+    return false;
+}
+
+bool TPerson::Start()
+{
+    if (!probe.Ready())
+        return Fail("no scratch folder for the probe's socket");
+    std::string reason;
+    if (!desktop.Start(reason))
+        return Fail(reason);
+    started = true;
+    return hands.Open(reason) || Fail(reason);
+}
+
+bool TPerson::StartProgram(const std::string& path, const std::vector<std::string>& arguments)
+{
+    if (!program.Start(path, arguments))
+        return Fail(path + " cannot start");
+    return Watch(program.Pid());
+}
+
+bool TPerson::Watch(pid_t pid)
+{
+    if (!probe.Connect(pid))
+        return Fail(probe.Error());
+    const std::optional<std::uint64_t> count = probe.InputCount();
+    if (!count)
+        return Fail(probe.Error());
+    before = *count - hands.Sent();
+    return true;
+}
+
+bool TPerson::Handled()
+{
+    return probe.WaitInput(InputExpected()) || Fail(probe.Error());
+}
+
+std::optional<TProbeWindow> TPerson::Window(const std::string& pattern)
+{
+    std::optional<TProbeWindow> window = probe.WaitWindow(pattern);
+    if (!window)
+        Fail(probe.Error());
+    return window;
+}
+
+std::optional<TProbeControl> TPerson::Control(const TProbeWindow& window, int id)
+{
+    const std::optional<std::vector<TProbeControl>> controls = probe.Controls(window.xid);
+    if (!controls) {
+        Fail(probe.Error());
+        return std::nullopt;
+    }
+    for (const TProbeControl& control : *controls)
+        if (control.id == id)
+            return control;
+    Fail("no control " + std::to_string(id) + " in \"" + window.title + "\"");
+    return std::nullopt;
+}
+
+std::optional<TProbeControl> TPerson::Control(const TProbeWindow& window, const std::string& text)
+{
+    const std::optional<std::vector<TProbeControl>> controls = probe.Controls(window.xid);
+    if (!controls) {
+        Fail(probe.Error());
+        return std::nullopt;
+    }
+    for (const TProbeControl& control : *controls)
+        if (control.text == text)
+            return control;
+    Fail("no control \"" + text + "\" in \"" + window.title + "\"");
+    return std::nullopt;
+}
+
+std::optional<TProbeEntry> TPerson::Item(const TProbeWindow& window, const std::string& text)
+{
+    const std::optional<std::vector<TProbeEntry>> entries = probe.Items(window.xid);
+    if (!entries) {
+        Fail(probe.Error());
+        return std::nullopt;
+    }
+    for (const TProbeEntry& entry : *entries)
+        if (entry.text == text)
+            return entry;
+    Fail("no entry \"" + text + "\" in \"" + window.title + "\"");
+    return std::nullopt;
+}
+
+std::optional<TProbeEntry> TPerson::MenuItem(const std::string& text)
+{
+    const std::optional<std::vector<TProbeWindow>> windows = probe.Windows();
+    if (!windows) {
+        Fail(probe.Error());
+        return std::nullopt;
+    }
+    for (const TProbeWindow& window : *windows) {
+        if (!window.menu)
+            continue;
+        const std::optional<std::vector<TProbeEntry>> entries = probe.Items(window.xid);
+        if (!entries) {
+            Fail(probe.Error());
+            return std::nullopt;
+        }
+        for (const TProbeEntry& entry : *entries)
+            if (entry.text == text)
+                return entry;
+    }
+    Fail("no open menu has \"" + text + "\"");
+    return std::nullopt;
+}
+
+std::vector<std::string> TPerson::Texts(const TProbeWindow& window, const std::string& kind)
+{
+    std::vector<std::string> texts;
+    const std::optional<std::vector<TProbeEntry>> entries = probe.Items(window.xid);
+    if (!entries) {
+        Fail(probe.Error());
+        return texts;
+    }
+    for (const TProbeEntry& entry : *entries)
+        if (entry.kind == kind)
+            texts.push_back(entry.text);
+    return texts;
+}
+
+bool TPerson::Click(const TProbeRect& where, unsigned keys)
+{
+    const TScreenPoint at = Centre(where);
+    hands.Click(at.x, at.y, TMouseButton::Left, keys);
+    return Handled();
+}
+
+bool TPerson::RightClick(const TProbeRect& where, unsigned keys)
+{
+    const TScreenPoint at = Centre(where);
+    hands.Click(at.x, at.y, TMouseButton::Right, keys);
+    return Handled();
+}
+
+bool TPerson::DoubleClick(const TProbeRect& where, unsigned keys)
+{
+    const TScreenPoint at = Centre(where);
+    hands.DoubleClick(at.x, at.y, TMouseButton::Left, keys);
+    return Handled();
+}
+
+bool TPerson::Drag(const TProbeRect& from, const TProbeRect& to, TMouseButton button, unsigned keys)
+{
+    const TScreenPoint start = Centre(from);
+    const TScreenPoint end = Centre(to);
+    hands.Drag(start.x, start.y, end.x, end.y, button, keys);
+    return Handled();
+}
+
+bool TPerson::Type(const std::string& text)
+{
+    std::string reason;
+    return hands.Type(text, &reason) ? Handled() : Fail(reason);
+}
+
+bool TPerson::Press(const std::string& chord)
+{
+    std::string reason;
+    return hands.Keys(chord, &reason) ? Handled() : Fail(reason);
+}
+
+bool TPerson::Shoot(const std::string& name)
+{
+    const std::string reason = ShootTestScreen(name);
+    return reason.empty() || Fail(reason);
+}

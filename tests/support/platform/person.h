@@ -1,0 +1,118 @@
+// A person at a program's screen, for program tests: a desktop of the test's
+// own (Xvfb with openbox, support/platform/xdesktop.h), hands on its mouse
+// and keyboard (XTest, support/platform/xinput.h) and eyes on the program
+// (its probe, support/platform/uiprobe_client.h).
+//
+// Things are found where the program says they are drawn: a window by its
+// title, a control in it by its control id or its text, an entry (a tree
+// row, a list entry, a menu item) by its text. Each action of the hands
+// returns once the program has taken the input and handled it (the probe's
+// `wait-input`), so the next look sees what the action did, and nothing
+// waits on a clock. An action or a finder that fails says why in `Why()`.
+// When the test has failed, a picture of the screen goes to
+// build/tests/<suite>.<test>.png as the person goes, before the program.
+//
+// A person acts as a person does: two clicks on one spot within the
+// double-click time are a double click; keys go to the window with the
+// keyboard focus, which openbox gives a window when it maps and when it is
+// clicked. A program of the suite started for a new user is in
+// support/appframe/person.h (`TProgramPerson`); `StartProgram` here starts
+// any other program that links the layer (a test's helper).
+//
+//     TPerson person;
+//     ASSERT_TRUE(person.Start()) << person.Why();
+//     ASSERT_TRUE(person.StartProgram(ZRVN_TEST_BIN_DIR "/ui_probehelper", {})) << person.Why();
+//     std::optional<TProbeWindow> frame = person.Window("^Probe Helper$");
+//     std::optional<TProbeEntry> beta = person.Item(*frame, "Beta");
+//     ASSERT_TRUE(beta && person.Click(*beta)) << person.Why();
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/platform/program_run.h"
+#include "support/platform/uiprobe_client.h"
+#include "support/platform/xdesktop.h"
+#include "support/platform/xinput.h"
+
+class TPerson {
+public:
+    TPerson() = default;
+    virtual ~TPerson();
+    TPerson(const TPerson&) = delete;
+    TPerson& operator=(const TPerson&) = delete;
+
+    // Starts the desktop and puts the hands on it.
+    bool Start();
+    // Starts the program at `path` on the desktop and watches it.
+    bool StartProgram(const std::string& path, const std::vector<std::string>& arguments);
+    // Watches the program `pid`, started on the desktop after this object
+    // was made (it inherits the probe's socket).
+    bool Watch(pid_t pid);
+
+    // Finders; null with `Why()` when there is none.
+    // The first visible, exposed window whose title matches `pattern`,
+    // waited for.
+    std::optional<TProbeWindow> Window(const std::string& pattern);
+    std::optional<TProbeControl> Control(const TProbeWindow& window, int id);
+    std::optional<TProbeControl> Control(const TProbeWindow& window, const std::string& text);
+    // The first entry of the window's menus, views and rows with `text`.
+    std::optional<TProbeEntry> Item(const TProbeWindow& window, const std::string& text);
+    // The first entry with `text` in an open pop-up menu.
+    std::optional<TProbeEntry> MenuItem(const std::string& text);
+    // The texts of the window's entries of `kind` (menu, view, combo, drawn),
+    // in order; empty with `Why()` when the probe does not answer.
+    std::vector<std::string> Texts(const TProbeWindow& window, const std::string& kind);
+
+    // The hands; each returns once the program has handled what they did.
+    bool Click(const TProbeRect& where, unsigned keys = kNoKeys);
+    bool RightClick(const TProbeRect& where, unsigned keys = kNoKeys);
+    bool DoubleClick(const TProbeRect& where, unsigned keys = kNoKeys);
+    bool Drag(const TProbeRect& from, const TProbeRect& to, TMouseButton button = TMouseButton::Left,
+        unsigned keys = kNoKeys);
+    bool Click(const TProbeEntry& entry, unsigned keys = kNoKeys) { return Click(entry.rect, keys); }
+    bool Click(const TProbeControl& control, unsigned keys = kNoKeys) { return Click(control.hit, keys); }
+    bool RightClick(const TProbeEntry& entry, unsigned keys = kNoKeys) { return RightClick(entry.rect, keys); }
+    bool RightClick(const TProbeControl& control, unsigned keys = kNoKeys) { return RightClick(control.hit, keys); }
+    bool DoubleClick(const TProbeEntry& entry, unsigned keys = kNoKeys) { return DoubleClick(entry.rect, keys); }
+    bool DoubleClick(const TProbeControl& control, unsigned keys = kNoKeys) { return DoubleClick(control.hit, keys); }
+    // Types a text into the window with the keyboard focus.
+    bool Type(const std::string& text);
+    // Presses a chord of keys named as xdotool names them ("ctrl+s").
+    bool Press(const std::string& chord);
+
+    // Writes the screen to build/tests/<name>.png.
+    bool Shoot(const std::string& name);
+
+    // The count of input events the program has taken by the end of the
+    // hands' last action, if it took each of them once.
+    std::uint64_t InputExpected() const { return before + hands.Sent(); }
+
+    TUiProbeClient& Probe() { return probe; }
+    TXInput& Hands() { return hands; }
+    const std::string& Why() const { return why; }
+
+protected:
+    // Takes the picture of a failed test; a derived person that owns the
+    // program calls it first as it goes.
+    void ShootIfFailed();
+    bool Fail(const std::string& reason);
+
+private:
+    // Waits until the program has taken every event the hands sent.
+    bool Handled();
+
+    TXDesktop desktop;
+    TUiProbeClient probe;
+    TXInput hands;
+    TProgramRun program;
+    // The program's count of input events minus the hands' count: what it
+    // took before the hands began.
+    std::uint64_t before = 0;
+    bool started = false;
+    std::string why;
+};

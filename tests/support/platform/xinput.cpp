@@ -1,0 +1,230 @@
+#include "support/platform/xinput.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+
+#include "platform/ascii.h"
+
+namespace {
+
+struct TModifierName {
+    const char* name;
+    KeySym keysym;
+};
+constexpr TModifierName kModifiers[] = {
+    {"ctrl", XK_Control_L},
+    {"control", XK_Control_L},
+    {"shift", XK_Shift_L},
+    {"alt", XK_Alt_L},
+    {"super", XK_Super_L},
+    {"meta", XK_Meta_L},
+};
+
+KeySym ModifierKeysym(const std::string& name)
+{
+    for (const TModifierName& m : kModifiers)
+        if (SceAsciiCompareNoCase(name.c_str(), m.name) == 0)
+            return m.keysym;
+    return NoSymbol;
+}
+
+std::vector<std::string> ChordParts(const std::string& chord)
+{
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type plus = chord.find('+', start);
+        parts.push_back(chord.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+        if (plus == std::string::npos)
+            return parts;
+        start = plus + 1;
+    }
+}
+
+KeySym CharacterKeysym(char c)
+{
+    if (c == '\n')
+        return XK_Return;
+    if (c == '\t')
+        return XK_Tab;
+    // Latin-1 keysyms are the characters' own codes.
+    if (c >= 0x20 && c < 0x7f)
+        return static_cast<KeySym>(c);
+    return NoSymbol;
+}
+
+}  // namespace
+
+TXInput::~TXInput()
+{
+    if (display != nullptr)
+        XCloseDisplay(display);
+}
+
+bool TXInput::Open(std::string& why)
+{
+    display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        why = "no X server at DISPLAY";
+        return false;
+    }
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {
+        why = "the X server has no XTest extension";
+        return false;
+    }
+    return true;
+}
+
+void TXInput::MoveTo(int x, int y)
+{
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XSync(display, False);
+}
+
+void TXInput::Button(TMouseButton button, bool down)
+{
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), down ? True : False, CurrentTime);
+    XSync(display, False);
+    ++sent;
+}
+
+void TXInput::Key(unsigned code, bool down)
+{
+    XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+    XSync(display, False);
+    ++sent;
+}
+
+void TXInput::Press(TMouseButton button)
+{
+    Button(button, true);
+}
+
+void TXInput::Release(TMouseButton button)
+{
+    Button(button, false);
+}
+
+void TXInput::HoldKeys(unsigned keys, bool down)
+{
+    // Held in this order, let go in the other.
+    std::vector<KeySym> held;
+    if ((keys & kCtrlHeld) != 0)
+        held.push_back(XK_Control_L);
+    if ((keys & kShiftHeld) != 0)
+        held.push_back(XK_Shift_L);
+    if (!down)
+        std::reverse(held.begin(), held.end());
+    for (KeySym keysym : held)
+        Key(XKeysymToKeycode(display, keysym), down);
+}
+
+void TXInput::Click(int x, int y, TMouseButton button, unsigned keys)
+{
+    MoveTo(x, y);
+    HoldKeys(keys, true);
+    Button(button, true);
+    Button(button, false);
+    HoldKeys(keys, false);
+}
+
+void TXInput::DoubleClick(int x, int y, TMouseButton button, unsigned keys)
+{
+    MoveTo(x, y);
+    HoldKeys(keys, true);
+    for (int i = 0; i < 2; ++i) {
+        Button(button, true);
+        Button(button, false);
+    }
+    HoldKeys(keys, false);
+}
+
+void TXInput::Drag(int fromX, int fromY, int toX, int toY, TMouseButton button, unsigned keys, int steps)
+{
+    MoveTo(fromX, fromY);
+    HoldKeys(keys, true);
+    Button(button, true);
+    steps = std::max(steps, 1);
+    for (int i = 1; i <= steps; ++i)
+        MoveTo(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+    Button(button, false);
+    HoldKeys(keys, false);
+}
+
+bool TXInput::Stroke(unsigned long keysym, TStroke& stroke) const
+{
+    if (keysym == NoSymbol)
+        return false;
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (code == 0)
+        return false;
+    stroke.code = code;
+    if (XkbKeycodeToKeysym(display, code, 0, 0) == keysym)
+        stroke.shift = false;
+    else if (XkbKeycodeToKeysym(display, code, 0, 1) == keysym)
+        stroke.shift = true;
+    else
+        return false;
+    return true;
+}
+
+void TXInput::Send(const std::vector<TStroke>& modifiers, const TStroke& key)
+{
+    std::vector<unsigned> held;
+    for (const TStroke& modifier : modifiers)
+        held.push_back(modifier.code);
+    const unsigned shift = XKeysymToKeycode(display, XK_Shift_L);
+    if (key.shift && std::find(held.begin(), held.end(), shift) == held.end())
+        held.push_back(shift);
+    for (unsigned code : held)
+        Key(code, true);
+    Key(key.code, true);
+    Key(key.code, false);
+    for (auto code = held.rbegin(); code != held.rend(); ++code)
+        Key(*code, false);
+}
+
+bool TXInput::Keys(const std::string& chord, std::string* why)
+{
+    const std::vector<std::string> parts = ChordParts(chord);
+    std::vector<TStroke> modifiers;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        TStroke modifier{};
+        if (!Stroke(ModifierKeysym(parts[i]), modifier)) {
+            if (why != nullptr)
+                *why = "\"" + parts[i] + "\" in \"" + chord + "\" is no modifier";
+            return false;
+        }
+        modifiers.push_back(modifier);
+    }
+    TStroke key{};
+    if (!Stroke(XStringToKeysym(parts.back().c_str()), key)) {
+        if (why != nullptr)
+            *why = "\"" + parts.back() + "\" in \"" + chord + "\" names no key of the keyboard";
+        return false;
+    }
+    Send(modifiers, key);
+    return true;
+}
+
+bool TXInput::Type(const std::string& text, std::string* why)
+{
+    std::vector<TStroke> strokes;
+    for (char c : text) {
+        TStroke stroke{};
+        if (!Stroke(CharacterKeysym(c), stroke)) {
+            if (why != nullptr)
+                *why = std::string("no key types '") + c + "'";
+            return false;
+        }
+        strokes.push_back(stroke);
+    }
+    for (const TStroke& stroke : strokes)
+        Send({}, stroke);
+    return true;
+}
