@@ -18,7 +18,7 @@
 #include "platform/spawn.h"
 #include "support/appframe/channel_fixture.h"
 #include "support/platform/file_text.h"
-#include "support/platform/xserver.h"
+#include "support/platform/xdesktop.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ protected:
     }
 
     TProgramRun helper;
-    TVirtualXServer server;
+    TXDesktop server;
 };
 
 TEST_F(CwDemoTest, EditOverTheChannelOpensTheFileInAKitWindow)
@@ -137,7 +137,7 @@ void Shoot(const char* file)
 
 TEST_F(CwDemoTest, TextTypedUnderXvfbReachesTheKitWindowAndItsFile)
 {
-    const std::string missing = MissingXProgram();
+    const std::string missing = MissingDesktopProgram();
     if (!missing.empty())
         GTEST_SKIP() << XProgramSkipReason(missing);
     ASSERT_TRUE(StartVirtualServer());
@@ -167,7 +167,7 @@ TEST_F(CwDemoTest, TextTypedUnderXvfbReachesTheKitWindowAndItsFile)
 // the buffer was saved says the program has taken every key before it.
 TEST_F(CwDemoTest, KeysTypedUnderXvfbGoThroughTheCuaKeymap)
 {
-    const std::string missing = MissingXProgram();
+    const std::string missing = MissingDesktopProgram();
     if (!missing.empty())
         GTEST_SKIP() << XProgramSkipReason(missing);
     ChooseKeymap("CUA");
@@ -203,7 +203,7 @@ TEST_F(CwDemoTest, KeysTypedUnderXvfbGoThroughTheCuaKeymap)
 // mnemonic.
 TEST_F(CwDemoTest, KeysTypedUnderXvfbGoThroughTheBriefKeymap)
 {
-    const std::string missing = MissingXProgram();
+    const std::string missing = MissingDesktopProgram();
     if (!missing.empty())
         GTEST_SKIP() << XProgramSkipReason(missing);
     ChooseKeymap("BRIEF");

@@ -44,7 +44,7 @@
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
 #include "support/platform/program_run.h"
-#include "support/platform/xserver.h"
+#include "support/platform/xdesktop.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ protected:
     // Every test here needs Xvfb, xdotool and scrot; without them it skips.
     void SetUp() override
     {
-        if (const std::string missing = MissingXProgram(); !missing.empty())
+        if (const std::string missing = MissingDesktopProgram(); !missing.empty())
             GTEST_SKIP() << XProgramSkipReason(missing);
         EditProgramCommandsTest::SetUp();
     }
@@ -235,7 +235,7 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    TVirtualXServer server;
+    TXDesktop server;
 };
 
 TEST_F(EditProgramCommandsTest, OpenFromFileWithoutAQuotedParameterFailsWith2402NamingIt)
@@ -380,12 +380,13 @@ TEST_F(EditProgramCommandsXTest, AHeaderEditedWhileTheComposerWasInactiveIsOffer
     ASSERT_TRUE(BackDateGeneratedFile(headerPath, 3600, TBackDatedTime::AsBefore));
     const std::string edited = ReadText(headerPath);
 
-    // The keyboard to the root window; the composer's window drawn as
+    // The person turns to another program; the composer's window drawn as
     // inactive says that the program has noticed.
-    std::string root;
-    ASSERT_TRUE(XdoTool({"search", "--maxdepth", "0", "--name", ""}, &root));
-    root = root.substr(0, root.find('\n'));
-    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", root}));
+    TProgramRun other;
+    ASSERT_TRUE(other.Start(ZRVN_TEST_BIN_DIR "/ui_probehelper", {}));
+    const std::string otherWindow = WaitForWindow("^Probe Helper$");
+    ASSERT_FALSE(otherWindow.empty());
+    ASSERT_TRUE(XdoTool({"windowactivate", "--sync", otherWindow}));
     QImage inactive;
     for (int look = 0; look < kShots && (inactive.isNull() || inactive == active); ++look) {
         ASSERT_TRUE(ShootScreen(shot));
@@ -396,9 +397,9 @@ TEST_F(EditProgramCommandsXTest, AHeaderEditedWhileTheComposerWasInactiveIsOffer
     inactive.save(ZRVN_TEST_BIN_DIR "/composer_inactive.png");
     EXPECT_TRUE(ProgramWindows("^Synchronize Changes$").empty()) << "offered while inactive";
 
-    // The keyboard back: the composer offers Point; Escape cancels.
+    // Back to the composer: it offers Point; Escape cancels.
     const std::set<std::string> before = ProgramWindows("^Synchronize Changes$");
-    ASSERT_TRUE(XdoTool({"windowfocus", "--sync", frame}));
+    ASSERT_TRUE(XdoTool({"windowactivate", "--sync", frame}));
     ASSERT_TRUE(
         AnswerNewWindow(before, "Escape", ZRVN_TEST_BIN_DIR "/composer_activation_sync.png", "^Synchronize Changes$"));
     ASSERT_TRUE(user.Send(""));

@@ -26,7 +26,7 @@
 #include "support/platform/file_text.h"
 #include "support/platform/missing_program.h"
 #include "support/platform/program_run.h"
-#include "support/platform/xserver.h"
+#include "support/platform/xdesktop.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class EditOnScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string missing = MissingXProgram();
+        std::string missing = MissingDesktopProgram();
         if (missing.empty())
             missing = MissingProgram({"python3"});
         if (!missing.empty())
@@ -87,7 +87,7 @@ protected:
     }
 
     // The program goes before its X server does.
-    TVirtualXServer server;
+    TXDesktop server;
     TProgramUser user{"zrvnedit", ZRVNAPP_COMPOSER};
 };
 

@@ -22,13 +22,13 @@
 #include <gtest/gtest.h>
 
 #include "support/appframe/program_user.h"
-#include "support/platform/xserver.h"
+#include "support/platform/xdesktop.h"
 
 class TFIScreenTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string missing = MissingXProgram();
+        const std::string missing = MissingDesktopProgram();
         if (!missing.empty())
             GTEST_SKIP() << XProgramSkipReason(missing);
         ASSERT_TRUE(user.Ready());
@@ -54,6 +54,6 @@ protected:
     }
 
     // The program goes before its X server does.
-    TVirtualXServer server;
+    TXDesktop server;
     TProgramUser user{"ZrvnFI", ZRVNAPP_INTAKE};
 };

@@ -32,7 +32,7 @@
 #include "support/kernel/system_fixture.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/program_run.h"
-#include "support/platform/xserver.h"
+#include "support/platform/xdesktop.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "ui/qt/wndqt.h"
@@ -153,7 +153,7 @@ std::vector<std::string> QuickDocTexts(const std::string& folder)
 // only guards against a hang).
 TEST_F(BarViewTest, ZrvnbarStartedForALinkShowsTheQuickDocUntilItIsClosed)
 {
-    if (const std::string missing = MissingXProgram(); !missing.empty())
+    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
         GTEST_SKIP() << XProgramSkipReason(missing);
     const std::string cid = ImportSamples();
     ASSERT_FALSE(cid.empty());
@@ -165,7 +165,7 @@ TEST_F(BarViewTest, ZrvnbarStartedForALinkShowsTheQuickDocUntilItIsClosed)
     TEnvOverride runtime{"XDG_RUNTIME_DIR", sys.At("run")};
     TEnvOverride data{"XDG_DATA_HOME", sys.At("data")};
     TEnvOverride home{"HOME", sys.At("home")};
-    TVirtualXServer x;
+    TXDesktop x;
     std::string why;
     ASSERT_TRUE(x.Start(why)) << why;
 
