@@ -3,12 +3,14 @@
 #include <map>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include "ui/dataexchange.h"
@@ -44,7 +46,12 @@ UINT KindOf(const TResDialogItem* item)
 // dialog's commands.
 class TDialogWidget : public QDialog {
 public:
-    explicit TDialogWidget(CWnd* owner) : owner(owner) {}
+    // A caption with a close box only: a dialog is neither minimised nor
+    // maximised.
+    explicit TDialogWidget(CWnd* owner)
+        : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+          owner(owner)
+    {}
 
     void reject() override { owner->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }
 
@@ -298,6 +305,8 @@ int CDialog::DoModal()
                 EndDialog(IDCANCEL);
         });
         AfxPlaceOverOwner(AfxWidgetOf(this), m_pParentWnd);
+        QWidget* placedOver = AfxOwnerWidget(m_pParentWnd);
+        QPointer<QWidget> over(placedOver != nullptr ? placedOver->window() : nullptr);
         AfxCancelMouseModes();
         ShowWindow(SW_SHOW);
         AfxWidgetOf(this)->activateWindow();
@@ -306,6 +315,12 @@ int CDialog::DoModal()
         TModalWindowScope running(AfxWidgetOf(this));
         modalLoop.exec(QEventLoop::DialogExec);
         owner.Enable();
+        // As a Windows owner is when its modal dialog ends, the window the
+        // dialog was over is the active one again, unless the person went
+        // to another window meanwhile.
+        QWidget* active = QApplication::activeWindow();
+        if (!over.isNull() && over->isVisible() && (active == nullptr || active == AfxWidgetOf(this)))
+            over->activateWindow();
     }
     modal = nullptr;
     ForgetGoneParent(m_pParentWnd, parent);

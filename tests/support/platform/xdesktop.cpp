@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <functional>
+#include <optional>
 
 #include "platform/spawn.h"
 #include "support/platform/file_text.h"
@@ -47,7 +49,8 @@ public:
     Display* display;
 };
 
-bool RootHasProperty(Display* display, Atom property)
+// The window that the root window's property names, if it names one.
+std::optional<Window> RootWindowProperty(Display* display, Atom property)
 {
     Atom type = None;
     int format = 0;
@@ -55,14 +58,19 @@ bool RootHasProperty(Display* display, Atom property)
     unsigned char* data = nullptr;
     const int status = XGetWindowProperty(
         display, DefaultRootWindow(display), property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
+    std::optional<Window> named;
+    if (status == Success && type == XA_WINDOW && count == 1 && format == 32 && data != nullptr)
+        named = *reinterpret_cast<Window*>(data);
     if (data != nullptr)
         XFree(data);
-    return status == Success && type == XA_WINDOW && count == 1;
+    return named;
 }
 
-// Waits until the root window carries `name`, woken by the server's property
-// events; false when the process `pid` ends first or the guard passes.
-bool WaitForRootProperty(const char* name, pid_t pid, int limitMs, std::string& why)
+// Waits until the root window's property `name` names a window that
+// `wanted` accepts, woken by the server's property events; false when the
+// process `pid` (0: none) ends first or the guard passes.
+bool WaitForRootProperty(
+    const char* name, const std::function<bool(Window)>& wanted, pid_t pid, int limitMs, std::string& why)
 {
     TDisplay x;
     if (x.display == nullptr) {
@@ -72,13 +80,13 @@ bool WaitForRootProperty(const char* name, pid_t pid, int limitMs, std::string& 
     const Atom property = XInternAtom(x.display, name, False);
     XSelectInput(x.display, DefaultRootWindow(x.display), PropertyChangeMask);
     XSync(x.display, False);
-    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    const int pidfd = pid != 0 ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     bool found = false;
     for (;;) {
         // The property is read after the events were selected, so a change
         // that comes later wakes the poll below.
-        if (RootHasProperty(x.display, property)) {
+        if (const std::optional<Window> named = RootWindowProperty(x.display, property); named && wanted(*named)) {
             found = true;
             break;
         }
@@ -139,7 +147,14 @@ bool TXDesktop::Start(std::string& why, int limitMs)
             return false;
         }
     }
-    return WaitForRootProperty("_NET_SUPPORTING_WM_CHECK", openbox.Pid(), limitMs, why);
+    return WaitForRootProperty(
+        "_NET_SUPPORTING_WM_CHECK", [](Window) { return true; }, openbox.Pid(), limitMs, why);
+}
+
+bool WaitForActiveWindow(std::uint32_t window, std::string& why, int limitMs)
+{
+    return WaitForRootProperty(
+        "_NET_ACTIVE_WINDOW", [window](Window active) { return active == window; }, 0, limitMs, why);
 }
 
 std::string MissingDesktopProgram()

@@ -19,6 +19,7 @@
 //     ASSERT_TRUE(desktop.Start(why)) << why;
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "support/platform/program_run.h"
@@ -40,6 +41,11 @@ private:
     TVirtualXServer server;
     TProgramRun openbox;
 };
+
+// Waits until the window manager has made the X window `window` the active
+// one (_NET_ACTIVE_WINDOW), woken by the root window's property events; false
+// with the reason in `why` when the guard passes first.
+bool WaitForActiveWindow(std::uint32_t window, std::string& why, int limitMs = 120000);
 
 // The first of Xvfb, xdotool, scrot and openbox that is not installed;
 // empty when all are.
