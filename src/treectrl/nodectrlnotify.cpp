@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "treectrl/nodectrlapi_impl.h"
+#include "ui/qt/wndqt.h"
 
 using namespace treeapi;
 
@@ -109,7 +110,7 @@ SelectNotifTag* NDC_ConvertPointToNotif(HWND window, int x, int y)
     if (c == nullptr || x < 0 || y < 0 || x >= c->m.clientWidth || y >= c->m.clientHeight || c->layout.RowAt(y) < 0)
         return nullptr;
     THitContext context = c->HitContext();
-    Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+    Qt::KeyboardModifiers keys = AfxInputModifiers();
     context.shift = (keys & Qt::ShiftModifier) != 0;
     context.ctrl = (keys & Qt::ControlModifier) != 0;
     c->layout.HitTest(x, y, c->notif, context);

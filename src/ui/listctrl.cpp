@@ -41,8 +41,7 @@ UINT KeyFlagsOf(Qt::MouseButtons buttons)
 
 BOOL AfxIsKeyDown(int virtualKey)
 {
-    Qt::KeyboardModifiers modifiers =
-        currentModifiers != nullptr ? *currentModifiers : QGuiApplication::keyboardModifiers();
+    Qt::KeyboardModifiers modifiers = currentModifiers != nullptr ? *currentModifiers : AfxInputModifiers();
     switch (virtualKey) {
     case platform::VK_CONTROL:
         return (modifiers & Qt::ControlModifier) ? TRUE : FALSE;

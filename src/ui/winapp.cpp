@@ -8,6 +8,7 @@
 
 #include "platform/gdi.h"
 #include "ui/qt/gdiqt.h"
+#include "ui/qt/wndqt.h"
 
 #include "ui/frame.h"
 
@@ -136,7 +137,7 @@ void CWinApp::AttachEventLoop()
     if (idle != nullptr || qApp == nullptr)
         return;
     platform::SetKeyStateHook([](int virtualKey) {
-        Qt::KeyboardModifiers modifiers = QGuiApplication::queryKeyboardModifiers();
+        Qt::KeyboardModifiers modifiers = AfxInputModifiers();
         if (virtualKey == platform::VK_SHIFT)
             return (modifiers & Qt::ShiftModifier) ? 1 : 0;
         if (virtualKey == platform::VK_CONTROL)

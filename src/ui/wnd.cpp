@@ -450,6 +450,7 @@ void AfxAttachWidget(CWnd* window, QWidget* widget, CWnd* parent)
     TWndBridge::Attach(window, widget, parent);
     TFocusWatch::Watch();
     AfxWatchRightClicks();
+    AfxWatchKeyState();
     if (window->HandlesMessage(WM_HELP))
         AfxWatchHelpRequests();
 }

@@ -65,8 +65,9 @@ protected:
                 ReleaseSeen(watched);
             return false;
         case QEvent::KeyPress:
-            return watched->isWidgetType() && event->spontaneous() &&
-                   ShiftF10(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+            // Taken where the window system delivers it, before the focus
+            // widget sees it.
+            return watched->isWindowType() && event->spontaneous() && ShiftF10(static_cast<QKeyEvent*>(event));
         default:
             return false;
         }
@@ -114,16 +115,19 @@ private:
         return true;
     }
 
-    // Shift+F10 asks for the menu as the menu key does; the toolkit on X11
-    // knows only the menu key.
-    bool ShiftF10(QWidget* focus, const QKeyEvent* key)
+    // Shift+F10 asks the focus widget for its menu as the menu key does (at
+    // the text cursor where there is one); the toolkit on X11 knows only the
+    // menu key.
+    bool ShiftF10(const QKeyEvent* key)
     {
         constexpr Qt::KeyboardModifiers kChords =
             Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-        if (key->key() != Qt::Key_F10 || (key->modifiers() & kChords) != Qt::ShiftModifier)
+        QWidget* focus = QApplication::focusWidget();
+        if (key->key() != Qt::Key_F10 || (key->modifiers() & kChords) != Qt::ShiftModifier || focus == nullptr)
             return false;
-        const QPoint middle = focus->rect().center();
-        Dispatch(focus, TRequest{QContextMenuEvent::Keyboard, middle, focus->mapToGlobal(middle), key->modifiers()});
+        const QRect cursor = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const QPoint at = cursor.isValid() ? cursor.center() : focus->rect().center();
+        Dispatch(focus, TRequest{QContextMenuEvent::Keyboard, at, focus->mapToGlobal(at), key->modifiers()});
         return true;
     }
 

@@ -12,8 +12,9 @@
 //
 // Every handler appends a line to the file named by --record: "open <text>"
 // or "cancel" as a dialog ends (its combo box's text), "note <flags>" for the
-// pad's Note (the MK_ flags of the click that opened the menu), "frame note",
-// "rbuttonup <flags>" and "cancelmode" for the pad.
+// pad's Note (the MK_ flags of the click that opened the menu), "context ctrl
+// down|up" as the frame's menu is asked for and "frame note", "rbuttonup
+// <flags>" and "cancelmode" for the pad.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "platform/uiids.h"
 #include "ui/dialog.h"
 #include "ui/frame.h"
+#include "ui/listctrl.h"
 #include "ui/menu.h"
 #include "ui/qt/wndqt.h"
 #include "ui/winapp.h"
@@ -139,6 +141,8 @@ protected:
     void OnOpenClass() { RunOpenDialog(this); }
     void OnContextMenu(CWnd*, CPoint point)
     {
+        // Ctrl as of the request, however quickly it was let go after.
+        Record(std::string("context ctrl ") + (AfxIsKeyDown(platform::VK_CONTROL) ? "down" : "up"));
         CMenu menu;
         menu.CreatePopupMenu();
         menu.AppendMenu(MF_STRING, kFrameNote, "Frame Note");

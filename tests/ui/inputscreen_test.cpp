@@ -139,10 +139,12 @@ TEST_F(InputOnScreen, ShiftAndCtrlReachThePadWithTheRightClick)
     EXPECT_EQ(Lines(), expected);
 }
 
-TEST_F(InputOnScreen, TheMenuKeyAndShiftF10AskTheFrameForItsMenu)
+// The keys come as fast as the hands send them: Ctrl is up again before
+// the program handles the menu key, and the request still sees it down.
+TEST_F(InputOnScreen, TheMenuKeyAndShiftF10AskTheFrameForItsMenuWithTheKeysAsTheyWere)
 {
     ASSERT_TRUE(person.Click(pad)) << person.Why();
-    for (const char* chord : {"Menu", "shift+F10"}) {
+    for (const char* chord : {"Menu", "shift+F10", "ctrl+Menu"}) {
         ASSERT_TRUE(person.Press(chord)) << person.Why();
         EXPECT_EQ(OpenMenus(), 1) << chord;
         std::optional<TProbeEntry> note = person.MenuItem("Frame Note");
@@ -150,7 +152,7 @@ TEST_F(InputOnScreen, TheMenuKeyAndShiftF10AskTheFrameForItsMenu)
         ASSERT_TRUE(person.Press("Escape")) << person.Why();
         EXPECT_EQ(OpenMenus(), 0) << chord;
     }
-    EXPECT_TRUE(Lines().empty());
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"context ctrl up", "context ctrl up", "context ctrl down"}));
 }
 
 TEST_F(InputOnScreen, ADialogThatOpensOnAPressCancelsWhatThePressBegan)

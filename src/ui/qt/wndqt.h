@@ -3,6 +3,8 @@
 // widget, and how a widget becomes a window's.
 #pragma once
 
+#include <QtCore/qnamespace.h>
+
 #include "platform/window.h"
 #include "ui/winstyles.h"
 
@@ -43,6 +45,12 @@ bool AfxWindowDropEvent(CWnd* window, QEvent* event);
 // (wndcontext.cpp); `AfxAttachWidget` starts it. A keyboard's menu goes on
 // at once.
 void AfxWatchRightClicks();
+// Keeps the state of Shift, Ctrl and Alt as of each input event as it is
+// delivered (keystate.cpp); `AfxAttachWidget` starts it.
+void AfxWatchKeyState();
+// The modifiers as of the input event being handled, or the last one
+// handled: what a Windows program's key-state question answers.
+Qt::KeyboardModifiers AfxInputModifiers();
 // Says whether the release of the right click being handled was taken by a
 // window's handler (no context menu follows) or went to the default handling
 // (the menu follows).
