@@ -36,18 +36,6 @@ enum : int {
     IDC_TWO = 107,
 };
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    while (start < text.size()) {
-        const std::string::size_type feed = text.find('\n', start);
-        lines.push_back(text.substr(start, feed - start));
-        start = feed == std::string::npos ? text.size() : feed + 1;
-    }
-    return lines;
-}
-
 class ChangeReportsOnScreen : public ::testing::Test {
 public:
     void SetUp() override
@@ -69,7 +57,7 @@ public:
     // The reports written since the last call.
     std::vector<std::string> NewReports()
     {
-        std::vector<std::string> all = Lines(ReadText(Reports()));
+        std::vector<std::string> all = TextLines(ReadText(Reports()));
         std::vector<std::string> fresh(
             all.begin() + static_cast<std::ptrdiff_t>(std::min(taken, all.size())), all.end());
         taken = all.size();
