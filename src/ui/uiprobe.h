@@ -28,7 +28,8 @@
 //                            top-level <xid> that is a layer window's own, has
 //                            a control id or shows a text, or is an item view
 //   items <xid> [<owner>]    one `item` record per entry of the menus, menu
-//                            bars, item views, combo boxes and self-drawn item
+//                            bars, item views, combo boxes, tab bars (a
+//                            property sheet's tabs) and self-drawn item
 //                            widgets (IProbeItems) of top-level <xid>; <owner>
 //                            keeps those of one widget, named by its control
 //                            id (decimal) or its `ref` (0x...)
@@ -57,6 +58,7 @@
 //              menu: enabled separator submenu [checked] [shortcut]
 //              view: selected current level expanded [cells]
 //              combo: current         drawn: selected current level expanded
+//              tab: current enabled
 //   focus    xid ref id class text active popup
 //   input    count
 //   error    text

@@ -1,7 +1,7 @@
 // A small program on the layer whose probe the probe's tests ask, offscreen
 // and under Xvfb with openbox: a window of plain widgets with control ids, a
-// menu bar, a list with a context menu and a modal dialog, whose handlers
-// leave what they did in a label (control 1003).
+// menu bar, a tab bar, a list with a context menu and a modal dialog, whose
+// handlers leave what they did in a label (control 1003).
 //
 //   ui_probehelper                  runs until it is quit (File, Exit) or ended
 //   ui_probehelper --quit           quits as soon as its loop runs
@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstring>
@@ -66,7 +67,11 @@ int main(int argc, char** argv)
     auto* option = WithId(new QCheckBox("Option"), 1005);
     auto* colour = WithId(new QComboBox, 1006);
     colour->addItems({"Red", "Green", "Blue"});
+    auto* tabs = new QTabBar;
+    tabs->addTab("&Colours");
+    tabs->addTab("S&hapes");
     auto* column = new QVBoxLayout(central);
+    column->addWidget(tabs);
     column->addWidget(list);
     auto* row = new QHBoxLayout;
     row->addWidget(record);

@@ -141,6 +141,15 @@ TEST_F(ProbeOnScreen, ClicksWhereTheProbeSaysThingsAreReachThem)
     EXPECT_EQ(Text(1004), "Hello, World! (x_y)");
     ASSERT_TRUE(person.Press("ctrl+a") && person.Type("kept")) << person.Why();
     EXPECT_EQ(Text(1004), "kept");
+
+    // A tab is where the probe says.
+    TProbeEntry shapes = Entry("Shapes");
+    EXPECT_EQ(shapes.kind, "tab");
+    EXPECT_FALSE(shapes.current);
+    EXPECT_TRUE(Inside(shapes.rect, frame.rect));
+    ASSERT_TRUE(person.Click(shapes)) << person.Why();
+    EXPECT_TRUE(Entry("Shapes").current);
+    EXPECT_FALSE(Entry("Colours").current);
     ASSERT_NO_FATAL_FAILURE(ExpectEveryEventTakenOnce());
 }
 

@@ -121,6 +121,15 @@ TEST_F(ProbeServer, RequestsOnOneConnectionAreAnsweredInOrder)
     EXPECT_TRUE((*colours)[0].current);
     EXPECT_EQ((*colours)[2].text, "Blue");
     EXPECT_FALSE((*colours)[2].shown) << "a closed combo box shows no entry";
+
+    // A tab bar's tabs, shown without their mnemonic marks.
+    std::optional<std::vector<TProbeEntry>> entries = probe.Items(frame->xid);
+    ASSERT_TRUE(entries) << probe.Error();
+    std::vector<std::string> tabs;
+    for (const TProbeEntry& entry : *entries)
+        if (entry.kind == "tab")
+            tabs.push_back(entry.text + (entry.current ? " (current)" : "") + (entry.shown ? "" : " (hidden)"));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Colours (current)", "Shapes"}));
 }
 
 TEST_F(ProbeServer, ALineTooLongIsRefusedAndItsConnectionClosed)

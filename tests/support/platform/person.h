@@ -64,7 +64,7 @@ public:
     std::optional<TProbeEntry> Item(const TProbeWindow& window, const std::string& text);
     // The first entry with `text` in an open pop-up menu.
     std::optional<TProbeEntry> MenuItem(const std::string& text);
-    // The texts of the window's entries of `kind` (menu, view, combo, drawn),
+    // The texts of the window's entries of `kind` (menu, view, combo, tab, drawn),
     // in order; empty with `Why()` when the probe does not answer.
     std::vector<std::string> Texts(const TProbeWindow& window, const std::string& kind);
 
