@@ -46,7 +46,9 @@
 // motion) that the X server delivered to the program. "Handled" means: the
 // toolkit gave them to the widgets, and the events the handlers posted
 // (the layer's posted messages) ran, as far as the program goes before it
-// waits in an event loop, nested or not.
+// waits for more events in an event loop, nested or not. A handler that
+// pumps the events itself while it works (a progress dialog) is not
+// waiting: the answer comes once its work is over.
 //
 // A record line is a kind and fields separated by tabs, each field
 // `name=value`, where a value escapes backslash, tab, line feed and carriage

@@ -101,7 +101,7 @@ TEST_F(ProbeOnScreen, ClicksWhereTheProbeSaysThingsAreReachThem)
             ids.push_back(control.id);
     }
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006}));
+    EXPECT_EQ(ids, (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007}));
     EXPECT_EQ(Text(1002), "Record");
     EXPECT_EQ(Text(1006), "Red");
     ASSERT_EQ(ListEntries().size(), 4u);
@@ -164,6 +164,13 @@ TEST_F(ProbeOnScreen, AWaitForInputAnswersAfterTheHandlerAndWhatItPosted)
     EXPECT_EQ(Text(1003), "clicks: 1");
     ASSERT_TRUE(person.Click(*record)) << person.Why();
     EXPECT_EQ(ReadText(Recorded()), "clicked 1\nposted 1\nclicked 2\nposted 2\n");
+
+    // A handler that pumps the events while it works waits for nothing
+    // there: the wait answers once its work is over.
+    std::optional<TProbeControl> work = person.Control(frame, "Work");
+    ASSERT_TRUE(work) << person.Why();
+    ASSERT_TRUE(person.Click(*work)) << person.Why();
+    EXPECT_EQ(Text(1003), "worked");
 
     // A context menu opened by a right click runs a loop of its own; the
     // wait answers inside it, with the menu on the screen where the probe

@@ -100,8 +100,8 @@ TEST_F(ProbeServer, RequestsOnOneConnectionAreAnsweredInOrder)
 
     const std::string answer = Converse(probe.SocketPath(),
         "input\nwindows\ncontrols " + std::to_string(frame->xid) + "\nbogus\nwait-input 0\ncontrols 999999\nfocus\n");
-    const std::vector<std::string> expected = {
-        "input", "window", "control control control control control control", "error", "input", "error", "focus"};
+    const std::vector<std::string> expected = {"input", "window",
+        "control control control control control control control", "error", "input", "error", "focus"};
     EXPECT_EQ(AnswerKinds(answer), expected) << answer;
     EXPECT_NE(answer.find("error\ttext=unknown request\n"), std::string::npos) << answer;
     EXPECT_NE(answer.find("error\ttext=no visible top-level window 999999\n"), std::string::npos) << answer;
