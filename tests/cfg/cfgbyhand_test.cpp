@@ -38,8 +38,8 @@ protected:
         ASSERT_TRUE(person.User().Ready());
         for (const char* folder : {"db", "db/alpha", "db/beta"})
             ASSERT_EQ(::mkdir(person.User().At(folder).c_str(), 0700), 0) << folder;
-        // Alpha is the active alias; Beta, the second of the list, has a
-        // comment.
+        // Two private aliases, each on a folder of its own; Beta, the second
+        // of the list, has a comment.
         const std::string profile = person.User().ConfigFile();
         WriteText(profile, ReadText(profile) + "[Database Alias]\nAlpha=" + Folder("alpha") +
                                "\nBeta=" + Folder("beta") + ",,\"the second\"\n");
