@@ -6,8 +6,12 @@
 // Why a wait's answer follows the handling of the input it waited for: Qt's
 // xcb dispatcher converts a batch of X events (this filter sees each one
 // there) and then hands the converted events to the widgets, before it runs
-// any posted event. The answer is posted with the lowest priority, so it
-// also runs after the events that the handlers posted meanwhile.
+// any posted event. A call is posted with the lowest priority, so it runs
+// after the events that the handlers posted meanwhile; the answer then goes
+// out when the thread is about to wait for more events. A handler that
+// works on while it pumps the events itself (a progress dialog of a long
+// import) runs that call in its pump, but never waits there: the answer
+// follows the end of its work.
 #include "ui/uiprobe.h"
 
 #include <fcntl.h>
@@ -26,6 +30,7 @@
 #include <map>
 #include <memory>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QRegularExpression>
@@ -107,6 +112,7 @@ private:
         TWait wait = TWait::None;
         std::uint64_t inputWanted = 0;
         bool answerPosted = false;
+        bool answerReady = false;  // handled: it goes when the thread would wait
         QRegularExpression title;
         bool peerDone = false;  // the peer sends no more
         bool broken = false;    // a line too long: closed once the error is out
@@ -119,6 +125,8 @@ private:
     void Flush(int serial);
     void Close(int serial);
     void PostInputAnswers();
+    void AnswerReadyInputs();
+    void WatchBlocking();
     void CheckWindowWaits();
     bool WaitsFor(TWait wait) const;
 
@@ -130,6 +138,7 @@ private:
     std::uint64_t inputCount = 0;
     std::uint8_t xinputOpcode = 0;
     bool windowCheckPosted = false;
+    bool blockingWatched = false;
 };
 
 TProbeServer::~TProbeServer()
@@ -219,12 +228,11 @@ bool TProbeServer::event(QEvent* event)
     if (event->type() == EventType(answerInputType)) {
         const int serial = static_cast<TAnswerInput*>(event)->serial;
         auto found = connections.find(serial);
-        if (found != connections.end() && found->second.wait == TWait::Input) {
-            found->second.wait = TWait::None;
-            found->second.out +=
-                FormatProbeRecord(TProbeRecord("input").Number("count", static_cast<long long>(inputCount))) + "\n";
-            Serve(serial);
-        }
+        if (found != connections.end() && found->second.wait == TWait::Input)
+            found->second.answerReady = true;
+        WatchBlocking();
+        if (!blockingWatched)
+            AnswerReadyInputs();
         return true;
     }
     if (event->type() == EventType(checkWindowsType)) {
@@ -340,6 +348,7 @@ void TProbeServer::Answer(TConnection& connection, const TProbeRequest& request)
         connection.wait = TWait::Input;
         connection.inputWanted = request.count;
         connection.answerPosted = false;
+        connection.answerReady = false;
         PostInputAnswers();
         return;
     case TProbeVerb::WaitWindow:
@@ -415,6 +424,37 @@ void TProbeServer::PostInputAnswers()
         connection.answerPosted = true;
         QCoreApplication::postEvent(this, new TAnswerInput(serial), std::numeric_limits<int>::min());
     }
+}
+
+void TProbeServer::AnswerReadyInputs()
+{
+    std::vector<int> ready;
+    for (auto& [serial, connection] : connections)
+        if (connection.wait == TWait::Input && connection.answerReady)
+            ready.push_back(serial);
+    for (int serial : ready) {
+        auto found = connections.find(serial);
+        if (found == connections.end())
+            continue;
+        found->second.wait = TWait::None;
+        found->second.answerReady = false;
+        found->second.out +=
+            FormatProbeRecord(TProbeRecord("input").Number("count", static_cast<long long>(inputCount))) + "\n";
+        Serve(serial);
+    }
+}
+
+// The thread's dispatcher is there once the application has its loop's
+// machinery; without one the answers go out as soon as they are handled.
+void TProbeServer::WatchBlocking()
+{
+    if (blockingWatched)
+        return;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (dispatcher == nullptr)
+        return;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this]() { AnswerReadyInputs(); });
+    blockingWatched = true;
 }
 
 void TProbeServer::CheckWindowWaits()

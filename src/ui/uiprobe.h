@@ -28,7 +28,8 @@
 //                            top-level <xid> that is a layer window's own, has
 //                            a control id or shows a text, or is an item view
 //   items <xid> [<owner>]    one `item` record per entry of the menus, menu
-//                            bars, item views, combo boxes and self-drawn item
+//                            bars, item views, combo boxes, tab bars (a
+//                            property sheet's tabs) and self-drawn item
 //                            widgets (IProbeItems) of top-level <xid>; <owner>
 //                            keeps those of one widget, named by its control
 //                            id (decimal) or its `ref` (0x...)
@@ -45,7 +46,9 @@
 // motion) that the X server delivered to the program. "Handled" means: the
 // toolkit gave them to the widgets, and the events the handlers posted
 // (the layer's posted messages) ran, as far as the program goes before it
-// waits in an event loop, nested or not.
+// waits for more events in an event loop, nested or not. A handler that
+// pumps the events itself while it works (a progress dialog) is not
+// waiting: the answer comes once its work is over.
 //
 // A record line is a kind and fields separated by tabs, each field
 // `name=value`, where a value escapes backslash, tab, line feed and carriage
@@ -57,6 +60,7 @@
 //              menu: enabled separator submenu [checked] [shortcut]
 //              view: selected current level expanded [cells]
 //              combo: current         drawn: selected current level expanded
+//              tab: current enabled
 //   focus    xid ref id class text active popup
 //   input    count
 //   error    text

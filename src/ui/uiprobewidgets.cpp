@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTreeView>
 #include <QWindow>
 
@@ -214,6 +215,13 @@ void AddItems(std::vector<TProbeRecord>& out, QWidget* widget)
         for (int i = 0; i < combo->count(); ++i) {
             TProbeRecord record = ItemRecord(combo, combo, "combo", i, Utf8(combo->itemText(i)), QRect());
             out.push_back(std::move(record.Flag("current", i == combo->currentIndex())));
+        }
+    } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            TProbeRecord record =
+                ItemRecord(tabs, tabs, "tab", i, Utf8(WithoutMnemonics(tabs->tabText(i))), tabs->tabRect(i));
+            record.Flag("current", i == tabs->currentIndex()).Flag("enabled", tabs->isTabEnabled(i));
+            out.push_back(std::move(record));
         }
     } else if (auto* view = qobject_cast<QAbstractItemView*>(widget); view != nullptr && view->model() != nullptr) {
         int index = 0;

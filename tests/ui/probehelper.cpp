@@ -1,7 +1,8 @@
 // A small program on the layer whose probe the probe's tests ask, offscreen
 // and under Xvfb with openbox: a window of plain widgets with control ids, a
-// menu bar, a list with a context menu and a modal dialog, whose handlers
-// leave what they did in a label (control 1003).
+// menu bar, a tab bar, a list with a context menu and a modal dialog, whose
+// handlers leave what they did in a label (control 1003); the Work button's
+// handler pumps the events while it works.
 //
 //   ui_probehelper                  runs until it is quit (File, Exit) or ended
 //   ui_probehelper --quit           quits as soon as its loop runs
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstring>
@@ -65,13 +67,19 @@ int main(int argc, char** argv)
     auto* edit = WithId(new QLineEdit, 1004);
     auto* option = WithId(new QCheckBox("Option"), 1005);
     auto* colour = WithId(new QComboBox, 1006);
+    auto* work = WithId(new QPushButton("Work"), 1007);
     colour->addItems({"Red", "Green", "Blue"});
+    auto* tabs = new QTabBar;
+    tabs->addTab("&Colours");
+    tabs->addTab("S&hapes");
     auto* column = new QVBoxLayout(central);
+    column->addWidget(tabs);
     column->addWidget(list);
     auto* row = new QHBoxLayout;
     row->addWidget(record);
     row->addWidget(option);
     row->addWidget(colour);
+    row->addWidget(work);
     column->addLayout(row);
     column->addWidget(edit);
     column->addWidget(said);
@@ -90,6 +98,13 @@ int main(int argc, char** argv)
                 Record(recording, "posted " + std::to_string(n));
             },
             Qt::QueuedConnection);
+    });
+    // Works on while it pumps the events itself, as a progress dialog does.
+    QObject::connect(work, &QPushButton::clicked, [said]() {
+        said->setText("working");
+        for (int i = 0; i < 100; ++i)
+            QCoreApplication::processEvents();
+        said->setText("worked");
     });
     QObject::connect(list, &QListWidget::itemDoubleClicked,
         [said](QListWidgetItem* item) { said->setText("opened " + item->text()); });

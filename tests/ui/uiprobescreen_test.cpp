@@ -101,7 +101,7 @@ TEST_F(ProbeOnScreen, ClicksWhereTheProbeSaysThingsAreReachThem)
             ids.push_back(control.id);
     }
     std::sort(ids.begin(), ids.end());
-    EXPECT_EQ(ids, (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006}));
+    EXPECT_EQ(ids, (std::vector<int>{1001, 1002, 1003, 1004, 1005, 1006, 1007}));
     EXPECT_EQ(Text(1002), "Record");
     EXPECT_EQ(Text(1006), "Red");
     ASSERT_EQ(ListEntries().size(), 4u);
@@ -141,6 +141,15 @@ TEST_F(ProbeOnScreen, ClicksWhereTheProbeSaysThingsAreReachThem)
     EXPECT_EQ(Text(1004), "Hello, World! (x_y)");
     ASSERT_TRUE(person.Press("ctrl+a") && person.Type("kept")) << person.Why();
     EXPECT_EQ(Text(1004), "kept");
+
+    // A tab is where the probe says.
+    TProbeEntry shapes = Entry("Shapes");
+    EXPECT_EQ(shapes.kind, "tab");
+    EXPECT_FALSE(shapes.current);
+    EXPECT_TRUE(Inside(shapes.rect, frame.rect));
+    ASSERT_TRUE(person.Click(shapes)) << person.Why();
+    EXPECT_TRUE(Entry("Shapes").current);
+    EXPECT_FALSE(Entry("Colours").current);
     ASSERT_NO_FATAL_FAILURE(ExpectEveryEventTakenOnce());
 }
 
@@ -155,6 +164,13 @@ TEST_F(ProbeOnScreen, AWaitForInputAnswersAfterTheHandlerAndWhatItPosted)
     EXPECT_EQ(Text(1003), "clicks: 1");
     ASSERT_TRUE(person.Click(*record)) << person.Why();
     EXPECT_EQ(ReadText(Recorded()), "clicked 1\nposted 1\nclicked 2\nposted 2\n");
+
+    // A handler that pumps the events while it works waits for nothing
+    // there: the wait answers once its work is over.
+    std::optional<TProbeControl> work = person.Control(frame, "Work");
+    ASSERT_TRUE(work) << person.Why();
+    ASSERT_TRUE(person.Click(*work)) << person.Why();
+    EXPECT_EQ(Text(1003), "worked");
 
     // A context menu opened by a right click runs a loop of its own; the
     // wait answers inside it, with the menu on the screen where the probe

@@ -100,8 +100,8 @@ TEST_F(ProbeServer, RequestsOnOneConnectionAreAnsweredInOrder)
 
     const std::string answer = Converse(probe.SocketPath(),
         "input\nwindows\ncontrols " + std::to_string(frame->xid) + "\nbogus\nwait-input 0\ncontrols 999999\nfocus\n");
-    const std::vector<std::string> expected = {
-        "input", "window", "control control control control control control", "error", "input", "error", "focus"};
+    const std::vector<std::string> expected = {"input", "window",
+        "control control control control control control control", "error", "input", "error", "focus"};
     EXPECT_EQ(AnswerKinds(answer), expected) << answer;
     EXPECT_NE(answer.find("error\ttext=unknown request\n"), std::string::npos) << answer;
     EXPECT_NE(answer.find("error\ttext=no visible top-level window 999999\n"), std::string::npos) << answer;
@@ -121,6 +121,15 @@ TEST_F(ProbeServer, RequestsOnOneConnectionAreAnsweredInOrder)
     EXPECT_TRUE((*colours)[0].current);
     EXPECT_EQ((*colours)[2].text, "Blue");
     EXPECT_FALSE((*colours)[2].shown) << "a closed combo box shows no entry";
+
+    // A tab bar's tabs, shown without their mnemonic marks.
+    std::optional<std::vector<TProbeEntry>> entries = probe.Items(frame->xid);
+    ASSERT_TRUE(entries) << probe.Error();
+    std::vector<std::string> tabs;
+    for (const TProbeEntry& entry : *entries)
+        if (entry.kind == "tab")
+            tabs.push_back(entry.text + (entry.current ? " (current)" : "") + (entry.shown ? "" : " (hidden)"));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Colours (current)", "Shapes"}));
 }
 
 TEST_F(ProbeServer, ALineTooLongIsRefusedAndItsConnectionClosed)

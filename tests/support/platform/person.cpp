@@ -53,6 +53,15 @@ bool TPerson::Handled()
     return probe.WaitInput(InputExpected()) || Fail(probe.Error());
 }
 
+bool TPerson::Reach(const TProbeRect& where, std::uint32_t xid)
+{
+    if (xid == 0)
+        return true;
+    const TScreenPoint at = Centre(where);
+    std::string reason;
+    return hands.WaitUntilReached(at.x, at.y, xid, TUiProbeClient::kLimitMs, reason) || Fail(reason);
+}
+
 std::optional<TProbeWindow> TPerson::Window(const std::string& pattern)
 {
     std::optional<TProbeWindow> window = probe.WaitWindow(pattern);

@@ -64,7 +64,7 @@ public:
     std::optional<TProbeEntry> Item(const TProbeWindow& window, const std::string& text);
     // The first entry with `text` in an open pop-up menu.
     std::optional<TProbeEntry> MenuItem(const std::string& text);
-    // The texts of the window's entries of `kind` (menu, view, combo, drawn),
+    // The texts of the window's entries of `kind` (menu, view, combo, tab, drawn),
     // in order; empty with `Why()` when the probe does not answer.
     std::vector<std::string> Texts(const TProbeWindow& window, const std::string& kind);
 
@@ -74,12 +74,33 @@ public:
     bool DoubleClick(const TProbeRect& where, unsigned keys = kNoKeys);
     bool Drag(const TProbeRect& from, const TProbeRect& to, TMouseButton button = TMouseButton::Left,
         unsigned keys = kNoKeys);
-    bool Click(const TProbeEntry& entry, unsigned keys = kNoKeys) { return Click(entry.rect, keys); }
-    bool Click(const TProbeControl& control, unsigned keys = kNoKeys) { return Click(control.hit, keys); }
-    bool RightClick(const TProbeEntry& entry, unsigned keys = kNoKeys) { return RightClick(entry.rect, keys); }
-    bool RightClick(const TProbeControl& control, unsigned keys = kNoKeys) { return RightClick(control.hit, keys); }
-    bool DoubleClick(const TProbeEntry& entry, unsigned keys = kNoKeys) { return DoubleClick(entry.rect, keys); }
-    bool DoubleClick(const TProbeControl& control, unsigned keys = kNoKeys) { return DoubleClick(control.hit, keys); }
+    // An entry or a control is clicked once nothing lies over its window
+    // there (the frame of a window that just went, which the window manager
+    // takes away in its own time, would take the click).
+    bool Click(const TProbeEntry& entry, unsigned keys = kNoKeys)
+    {
+        return Reach(entry.rect, entry.xid) && Click(entry.rect, keys);
+    }
+    bool Click(const TProbeControl& control, unsigned keys = kNoKeys)
+    {
+        return Reach(control.hit, control.xid) && Click(control.hit, keys);
+    }
+    bool RightClick(const TProbeEntry& entry, unsigned keys = kNoKeys)
+    {
+        return Reach(entry.rect, entry.xid) && RightClick(entry.rect, keys);
+    }
+    bool RightClick(const TProbeControl& control, unsigned keys = kNoKeys)
+    {
+        return Reach(control.hit, control.xid) && RightClick(control.hit, keys);
+    }
+    bool DoubleClick(const TProbeEntry& entry, unsigned keys = kNoKeys)
+    {
+        return Reach(entry.rect, entry.xid) && DoubleClick(entry.rect, keys);
+    }
+    bool DoubleClick(const TProbeControl& control, unsigned keys = kNoKeys)
+    {
+        return Reach(control.hit, control.xid) && DoubleClick(control.hit, keys);
+    }
     // Types a text into the window with the keyboard focus.
     bool Type(const std::string& text);
     // Presses a chord of keys named as xdotool names them ("ctrl+s").
@@ -105,6 +126,9 @@ protected:
 private:
     // Waits until the program has taken every event the hands sent.
     bool Handled();
+    // Waits until a click in the middle of `where` reaches the top-level
+    // window `xid` (0: any).
+    bool Reach(const TProbeRect& where, std::uint32_t xid);
 
     TXDesktop desktop;
     TUiProbeClient probe;

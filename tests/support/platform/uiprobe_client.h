@@ -60,12 +60,13 @@ struct TProbeControl {
     int checked = -1;  // -1 not a check box or radio button; 0, 1, or 2 for indeterminate
 };
 
-// An entry of a menu, a menu bar, an item view, a combo box or a widget that
-// draws its own rows (the tree control).
+// An entry of a menu, a menu bar, an item view, a combo box, a tab bar or a
+// widget that draws its own rows (the tree control).
 struct TProbeEntry {
-    std::string owner;  // the owning widget's ref
-    int ownerId = 0;    // its control id
-    std::string kind;   // menu, view, combo, drawn
+    std::uint32_t xid = 0;  // the top-level window it was asked of
+    std::string owner;      // the owning widget's ref
+    int ownerId = 0;        // its control id
+    std::string kind;       // menu, view, combo, tab, drawn
     int index = 0;
     std::string text;
     TProbeRect rect;

@@ -5,7 +5,11 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 
 #include "platform/ascii.h"
 
@@ -77,7 +81,52 @@ bool TXInput::Open(std::string& why)
         why = "the X server has no XTest extension";
         return false;
     }
+    // The windows coming, going and moving at the top, for WaitUntilReached.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     return true;
+}
+
+bool TXInput::Reaches(int x, int y, std::uint32_t window) const
+{
+    const Window root = DefaultRootWindow(display);
+    for (Window at = root;;) {
+        int atX = 0, atY = 0;
+        Window child = None;
+        if (!XTranslateCoordinates(display, root, at, x, y, &atX, &atY, &child) || child == None)
+            return false;
+        if (child == window)
+            return true;
+        at = child;
+    }
+}
+
+bool TXInput::WaitUntilReached(int x, int y, std::uint32_t window, int limitMs, std::string& why)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    for (;;) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+        if (Reaches(x, y, window))
+            return true;
+        // The look may have queued events already: they are read first.
+        if (XEventsQueued(display, QueuedAfterFlush) > 0)
+            continue;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd wait{ConnectionNumber(display), POLLIN, 0};
+        const int ready = ::poll(&wait, 1, static_cast<int>(std::max<long long>(0, left.count())));
+        if (ready == 0) {
+            why = "another window lies over window " + std::to_string(window) + " at " + std::to_string(x) + "," +
+                  std::to_string(y) + " past the hang guard";
+            return false;
+        }
+        if (ready < 0 && errno != EINTR) {
+            why = "the wait for the window under the pointer failed";
+            return false;
+        }
+    }
 }
 
 void TXInput::MoveTo(int x, int y)

@@ -63,6 +63,14 @@ public:
     // the reason for a character without a key (then nothing is sent).
     bool Type(const std::string& text, std::string* why = nullptr);
 
+    // Waits until a press at (x, y) reaches the X window `window` or one
+    // inside it, that is until no other window lies on top there: a frame
+    // the window manager has yet to take away after its window went, or a
+    // window that maps over it. Woken by the server's events on the root
+    // window's children; false with the reason when the hang guard
+    // `limitMs` passes first.
+    bool WaitUntilReached(int x, int y, std::uint32_t window, int limitMs, std::string& why);
+
     // The button and key events sent so far.
     std::uint64_t Sent() const { return sent; }
 
@@ -72,6 +80,7 @@ private:
         bool shift;
     };
     bool Stroke(unsigned long keysym, TStroke& stroke) const;
+    bool Reaches(int x, int y, std::uint32_t window) const;
     void Key(unsigned code, bool down);
     void Button(TMouseButton button, bool down);
     void HoldKeys(unsigned keys, bool down);

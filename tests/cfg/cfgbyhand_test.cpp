@@ -1,0 +1,193 @@
+// The program zrvncfg on a desktop of its own (Xvfb with openbox), used by
+// hand: real clicks and keys (XTest) where the program's probe says its
+// dialogs, buttons and list entries are. A user with two private aliases
+// opens the alias list, and before each of Tables..., Modify... and Delete
+// clicks the first alias and then the second: each button acts on the
+// second, the one clicked last, as the dialog it opens, the repository it
+// makes and the stored profile show.
+//
+// The test skips, with the reason, when Xvfb, xdotool, scrot or openbox is
+// missing; a failing test leaves a picture of the screen in build/tests/.
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cfg/aliasdialogs.h"
+#include "cfg/dbconfigdlg.h"
+#include "cfg/tabledialogs.h"
+#include "kernel/inifile.h"
+#include "support/appframe/person.h"
+#include "support/platform/dao/daotools.h"
+#include "support/platform/file_text.h"
+
+namespace {
+
+const char kUtility[] = "^Zorvane Database Configuration Utility$";
+const char kAliases[] = "^Zorvane Databases$";
+
+class CfgByHand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+            GTEST_SKIP() << XProgramSkipReason(missing);
+        ASSERT_TRUE(person.User().Ready());
+        for (const char* folder : {"db", "db/alpha", "db/beta"})
+            ASSERT_EQ(::mkdir(person.User().At(folder).c_str(), 0700), 0) << folder;
+        // Two private aliases, each on a folder of its own; Beta, the second
+        // of the list, has a comment.
+        const std::string profile = person.User().ConfigFile();
+        WriteText(profile, ReadText(profile) + "[Database Alias]\nAlpha=" + Folder("alpha") +
+                               "\nBeta=" + Folder("beta") + ",,\"the second\"\n");
+        ASSERT_TRUE(person.StartProgram()) << person.Why();
+    }
+
+    std::string Folder(const char* name) { return person.User().At(std::string("db/") + name); }
+    std::string FileOf(const char* name) { return Folder(name) + "/Zorvane.db"; }
+    static bool Exists(const std::string& path)
+    {
+        struct stat status;
+        return ::stat(path.c_str(), &status) == 0;
+    }
+    // The stored value of alias `name` in the user's profile, or "<none>".
+    std::string Stored(const char* name)
+    {
+        char value[512];
+        TIniFile(person.User().ConfigFile().c_str()).GetString("Database Alias", name, value, sizeof value, "<none>");
+        return value;
+    }
+
+    // Clicks the first alias of the list and then the second.
+    void ClickFirstThenSecond(const TProbeWindow& list)
+    {
+        std::optional<std::vector<TProbeEntry>> entries =
+            person.Probe().Items(list.xid, std::to_string(TDbAliasListDialog::IdAliases));
+        ASSERT_TRUE(entries) << person.Probe().Error();
+        ASSERT_GE(entries->size(), 2u);
+        ASSERT_EQ((*entries)[0].text, "*Alpha");
+        ASSERT_EQ((*entries)[1].text, "*Beta");
+        ASSERT_TRUE(person.Click((*entries)[0]) && person.Click((*entries)[1])) << person.Why();
+        std::optional<TProbeControl> dir = person.Control(list, TDbAliasListDialog::IdDatabaseDir);
+        ASSERT_TRUE(dir) << person.Why();
+        EXPECT_EQ(dir->text, Folder("beta")) << "the properties shown are the clicked alias's";
+    }
+    // The shown window of the class `className`.
+    std::optional<TProbeWindow> Shown(const std::string& className)
+    {
+        std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+        EXPECT_TRUE(windows) << person.Probe().Error();
+        if (windows)
+            for (const TProbeWindow& window : *windows)
+                if (window.className == className)
+                    return window;
+        return std::nullopt;
+    }
+    bool Click(const TProbeWindow& window, int id)
+    {
+        std::optional<TProbeControl> control = person.Control(window, id);
+        return control && person.Click(*control);
+    }
+    std::string TextOf(const TProbeWindow& window, int id)
+    {
+        std::optional<TProbeControl> control = person.Control(window, id);
+        EXPECT_TRUE(control) << person.Why();
+        return control ? control->text : "(none)";
+    }
+    int CheckOf(const TProbeWindow& window, int id)
+    {
+        std::optional<TProbeControl> control = person.Control(window, id);
+        EXPECT_TRUE(control) << person.Why();
+        return control ? control->checked : -1;
+    }
+
+    TProgramPerson person{"zrvncfg", ZRVNAPP_CONFIG};
+};
+
+TEST_F(CfgByHand, EachButtonActsOnTheAliasClickedLast)
+{
+    std::optional<TProbeWindow> utility = person.Window(kUtility);
+    ASSERT_TRUE(utility) << person.Why();
+    ASSERT_TRUE(Click(*utility, TDbConfigDialog::IdDatabases)) << person.Why();
+    std::optional<TProbeWindow> list = person.Window(kAliases);
+    ASSERT_TRUE(list) << person.Why();
+
+    // Tables...: the operations are Beta's, whose folder has no tables yet;
+    // Create makes them there and nowhere else.
+    ASSERT_NO_FATAL_FAILURE(ClickFirstThenSecond(*list));
+    ASSERT_TRUE(Click(*list, TDbAliasListDialog::IdTables)) << person.Why();
+    std::optional<TProbeWindow> tables = person.Window("^Zorvane Database Table Operations$");
+    ASSERT_TRUE(tables) << person.Why();
+    EXPECT_EQ(TextOf(*tables, TDbTableOperationsDialog::IdName), "*Beta");
+    EXPECT_EQ(CheckOf(*tables, TDbTableOperationsDialog::IdCreate), 1);
+    EXPECT_TRUE(person.Shoot("cfg_by_hand_tables_xcb")) << person.Why();
+    ASSERT_TRUE(Click(*tables, IDOK)) << person.Why();
+    list = person.Window(kAliases);
+    ASSERT_TRUE(list) << person.Why();
+    EXPECT_EQ(Sqlite3Says(FileOf("beta"), "SELECT count(*) FROM Class;"), "0");
+    EXPECT_FALSE(Exists(FileOf("alpha"))) << "Alpha's folder was left alone";
+
+    // The same again: now the dialog finds Beta's tables and offers to copy
+    // them to Alpha.
+    ASSERT_NO_FATAL_FAILURE(ClickFirstThenSecond(*list));
+    ASSERT_TRUE(Click(*list, TDbAliasListDialog::IdTables)) << person.Why();
+    tables = person.Window("^Zorvane Database Table Operations$");
+    ASSERT_TRUE(tables) << person.Why();
+    EXPECT_EQ(TextOf(*tables, TDbTableOperationsDialog::IdName), "*Beta");
+    EXPECT_EQ(CheckOf(*tables, TDbTableOperationsDialog::IdCopy), 1);
+    EXPECT_EQ(person.Texts(*tables, "combo"), std::vector<std::string>{"*Alpha"});
+    ASSERT_TRUE(Click(*tables, IDCANCEL)) << person.Why();
+
+    // Modify...: Beta's name, folder and comment; a comment typed over the
+    // old one is stored for Beta.
+    list = person.Window(kAliases);
+    ASSERT_TRUE(list) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(ClickFirstThenSecond(*list));
+    ASSERT_TRUE(Click(*list, TDbAliasListDialog::IdModify)) << person.Why();
+    std::optional<TProbeWindow> alias = person.Window("^Alias Properties$");
+    ASSERT_TRUE(alias) << person.Why();
+    EXPECT_EQ(TextOf(*alias, TDbAliasPropertiesDialog::IdName), "Beta");
+    EXPECT_EQ(TextOf(*alias, TDbAliasPropertiesDialog::IdDatabaseDir), Folder("beta"));
+    EXPECT_EQ(TextOf(*alias, TDbAliasPropertiesDialog::IdComment), "the second");
+    ASSERT_TRUE(Click(*alias, TDbAliasPropertiesDialog::IdComment)) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+a") && person.Type("typed by hand")) << person.Why();
+    ASSERT_TRUE(Click(*alias, IDOK)) << person.Why();
+    list = person.Window(kAliases);
+    ASSERT_TRUE(list) << person.Why();
+    EXPECT_EQ(TextOf(*list, TDbAliasListDialog::IdComment), "typed by hand");
+    EXPECT_EQ(Stored("Beta"), Folder("beta") + ",,\"typed by hand\"");
+    EXPECT_EQ(Stored("Alpha"), Folder("alpha"));
+
+    // Delete: the question names Beta, and Yes removes Beta only.
+    ASSERT_NO_FATAL_FAILURE(ClickFirstThenSecond(*list));
+    ASSERT_TRUE(Click(*list, TDbAliasListDialog::IdDelete)) << person.Why();
+    // The question has the utility's title, as its main dialog has: it is
+    // told by its class. It shows before its loop waits for the answer.
+    std::optional<TProbeWindow> question = Shown("QMessageBox");
+    ASSERT_TRUE(question) << person.Why();
+    EXPECT_TRUE(person.Control(*question, "Okay to delete database alias \"Beta\"?")) << person.Why();
+    std::optional<TProbeControl> yes = person.Control(*question, "&Yes");
+    ASSERT_TRUE(yes) << person.Why();
+    ASSERT_TRUE(person.Click(*yes)) << person.Why();
+    list = person.Window(kAliases);
+    ASSERT_TRUE(list) << person.Why();
+    EXPECT_EQ(person.Texts(*list, "view"), std::vector<std::string>{"*Alpha"});
+    EXPECT_EQ(Stored("Beta"), "<none>");
+    EXPECT_EQ(Stored("Alpha"), Folder("alpha"));
+
+    // Close, and Cancel ends the program: nothing is left to wait for the
+    // click but the program's end.
+    ASSERT_TRUE(Click(*list, IDCANCEL)) << person.Why();
+    utility = person.Window(kUtility);
+    ASSERT_TRUE(utility) << person.Why();
+    std::optional<TProbeControl> cancel = person.Control(*utility, IDCANCEL);
+    ASSERT_TRUE(cancel) << person.Why();
+    const TScreenPoint at = Centre(cancel->hit);
+    person.Hands().Click(at.x, at.y);
+    EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+}
+
+}  // namespace
