@@ -84,11 +84,13 @@ QString WithoutMnemonics(const QString& text)
 }
 
 // The visible widgets of a top-level, the top-level first, in tree order.
+// A child that is a window of its own (an open submenu, a dialog over its
+// owner) is that window's, with its own X window, and is left out here.
 std::vector<QWidget*> VisibleWidgets(QWidget* top)
 {
     std::vector<QWidget*> widgets = {top};
     for (QWidget* child : top->findChildren<QWidget*>())
-        if (child->isVisible())
+        if (child->isVisible() && child->window() == top)
             widgets.push_back(child);
     return widgets;
 }

@@ -1,6 +1,6 @@
 // A small program on the layer whose probe the probe's tests ask, offscreen
 // and under Xvfb with openbox: a window of plain widgets with control ids, a
-// menu bar, a tab bar, a list with a context menu and a modal dialog, whose
+// menu bar (its File menu with a submenu), a tab bar, a list with a context menu and a modal dialog, whose
 // handlers leave what they did in a label (control 1003); the Work button's
 // handler pumps the events while it works.
 //
@@ -137,8 +137,11 @@ int main(int argc, char** argv)
     QAction* check = file->addAction("&Check me");
     check->setCheckable(true);
     check->setChecked(true);
+    QMenu* recent = file->addMenu("&Recent");
+    QAction* first = recent->addAction("&First Recent");
     file->addSeparator();
     file->addAction("E&xit", &app, &QApplication::quit);
+    QObject::connect(first, &QAction::triggered, [said]() { said->setText("recent first"); });
     QObject::connect(open, &QAction::triggered, [&]() {
         name->setFocus();
         const int result = dialog.exec();

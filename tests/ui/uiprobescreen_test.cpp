@@ -209,12 +209,40 @@ TEST_F(ProbeOnScreen, AWaitForAWindowAnswersWhenTheDialogShows)
     std::optional<TProbeControl> name = person.Control(*dialog, 2001);
     ASSERT_TRUE(name) << person.Why();
     EXPECT_TRUE(name->focus);
+    // The dialog is a child of the frame, and a window of its own: its
+    // controls are its window's only.
+    EXPECT_FALSE(person.Control(frame, 2001)) << "the frame lists the dialog's field";
     ASSERT_TRUE(person.Type("report") && person.Press("Return")) << person.Why();
     EXPECT_EQ(Text(1003), "opened report");
     std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
     ASSERT_TRUE(windows) << person.Probe().Error();
     for (const TProbeWindow& window : *windows)
         EXPECT_NE(window.title, "Open Something") << "the dialog is still shown";
+    ASSERT_NO_FATAL_FAILURE(ExpectEveryEventTakenOnce());
+}
+
+// A submenu is a window of its own: its entries are its window's, not the
+// menu's that opens it, and a click where the probe says reaches them.
+TEST_F(ProbeOnScreen, ASubmenusEntriesAreItsWindowsAndAClickThereReachesThem)
+{
+    ASSERT_TRUE(person.Click(Entry("File"))) << person.Why();
+    std::optional<TProbeEntry> recent = person.MenuItem("Recent");
+    ASSERT_TRUE(recent) << person.Why();
+    EXPECT_TRUE(recent->submenu);
+    ASSERT_TRUE(person.Click(*recent)) << person.Why();
+    std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+    ASSERT_TRUE(windows) << person.Probe().Error();
+    std::vector<std::uint32_t> menus;
+    for (const TProbeWindow& window : *windows)
+        if (window.menu)
+            menus.push_back(window.xid);
+    ASSERT_EQ(menus.size(), 2u) << "the File menu and its submenu";
+    std::optional<TProbeEntry> first = person.MenuItem("First Recent");
+    ASSERT_TRUE(first) << person.Why();
+    EXPECT_NE(first->xid, recent->xid) << "the submenu's entry is listed as the File menu's";
+    EXPECT_NE(std::find(menus.begin(), menus.end(), first->xid), menus.end());
+    ASSERT_TRUE(person.Click(*first)) << person.Why();
+    EXPECT_EQ(Text(1003), "recent first");
     ASSERT_NO_FATAL_FAILURE(ExpectEveryEventTakenOnce());
 }
 
