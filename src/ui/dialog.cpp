@@ -256,6 +256,9 @@ void CDialog::AddControl(int id, CWnd* control)
 
 CWnd* CDialog::TControl::Window() const
 {
+    if (standIn != nullptr && platform::IsWindow(standIn))
+        if (CWnd* stand = CWnd::FromHandle(standIn))
+            return stand;
     CWnd* holder = CWnd::FromHandle(handle);
     return holder != nullptr ? holder : window.get();
 }
@@ -439,6 +442,23 @@ void CDialog::GotoDlgCtrl(CWnd* control)
         edit->SetSel(0, -1);
     else if (auto* combo = dynamic_cast<CComboBox*>(control))
         combo->SetEditSel(0, -1);
+}
+
+void CDialog::ReplaceDlgItem(int id, CWnd* control)
+{
+    const int index = FindControlIndex(id);
+    QWidget* widget = control != nullptr ? AfxWidgetOf(control) : nullptr;
+    if (index < 0 || widget == nullptr || !AfxWidgetOf(this)->isAncestorOf(widget))
+        return;
+    TControl& place = controls[static_cast<std::size_t>(index)];
+    QWidget* replaced = AfxWidgetOf(place.Window());
+    if (replaced == nullptr || replaced == widget)
+        return;
+    replaced->hide();
+    // The toolkit's Tab order is the order the widgets were made in; a
+    // hidden widget keeps its place in it and is passed over.
+    QWidget::setTabOrder(replaced, widget);
+    place.standIn = control->GetSafeHwnd();
 }
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate)

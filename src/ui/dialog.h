@@ -88,6 +88,12 @@ public:
     void CheckRadioButton(int first, int last, int id);
     // Moves the focus to a control.
     void GotoDlgCtrl(CWnd* control);
+    // Puts `control`, a child window that the dialog's own code made, in
+    // the place of the template's control `id`, which it hides, as a window
+    // that takes a template control over does: the first focus and the Tab
+    // key reach it where they reached that control, and `GetDlgItem(id)`
+    // answers it for as long as it lives. The caller keeps owning it.
+    void ReplaceDlgItem(int id, CWnd* control);
 
     // Runs `DoDataExchange`: TRUE when every exchange passed; after a
     // failure the focus is on the failing control and FALSE returns.
@@ -131,9 +137,11 @@ private:
         // handle whether it is still there.
         bool deletesItself = false;
         HWND handle = nullptr;
+        // The window that took the control's place (`ReplaceDlgItem`).
+        HWND standIn = nullptr;
         bool Alive() const { return platform::IsWindow(handle) != 0; }
         // The object that holds the widget now: the one made, or one that
-        // took the window over.
+        // took the window over; a stand-in while it lives.
         CWnd* Window() const;
     };
 

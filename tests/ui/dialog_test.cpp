@@ -1,6 +1,7 @@
 // Dialogs, modal and modeless: what ends a modal dialog and what DoModal
 // returns, the owner disabled while it runs, nested dialogs, a modeless
-// dialog's life, notifications reaching the message map, and control classes
+// dialog's life, notifications reaching the message map, a control the
+// dialog's code makes in a template control's place, and control classes
 // the layer does not know or that a test registers.
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 
 #include "support/qt/ui_assets.h"
 #include "ui/dialog.h"
+#include "ui/listctrl.h"
 #include "ui/qt/controlsqt.h"
 #include "ui/qt/wndqt.h"
 
@@ -46,6 +48,13 @@ const TResDialogItem kMnemonicItems[] = {
     {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 60, 45, 50, 14},
     {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 120, 45, 50, 14},
 };
+// A list marks the place of the list that the dialog's code makes.
+const TResDialogItem kPlaceItems[] = {
+    {100, "SysListView32", RESDLG_LISTVIEW, nullptr, 7, 7, 100, 40},
+    {101, "BUTTON", RESDLG_PUSHBUTTON, "&Press", 110, 7, 50, 14},
+    {1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 60, 50, 50, 14},
+    {2, "BUTTON", RESDLG_PUSHBUTTON, "Cancel", 120, 50, 50, 14},
+};
 const TResDialogItem kOddItems[] = {
     {100, "STATIC", RESDLG_LTEXT, "Text", 7, 7, 100, 8},
     {101, "OddClass32", RESDLG_CUSTOM, "odd", 7, 20, 100, 40},
@@ -56,6 +65,7 @@ const TResDialog kInner = {9102, "Inner", 0, 180, 66, kItems, std::size(kItems)}
 const TResDialog kOdd = {9103, "Odd", 0, 120, 70, kOddItems, std::size(kOddItems)};
 const TResDialog kLabels = {9904, "Labels", 0, 180, 90, kLabelItems, std::size(kLabelItems)};
 const TResDialog kMnemonics = {9905, "Mnemonics", 0, 180, 66, kMnemonicItems, std::size(kMnemonicItems)};
+const TResDialog kPlace = {9906, "Place", 0, 180, 70, kPlaceItems, std::size(kPlaceItems)};
 
 // Removes the hooks it set when the test ends.
 class Hooks {
@@ -264,6 +274,66 @@ TEST(Dialog, AButtonsMnemonicClicksItAtOnce)
     QTest::keyClick(top, Qt::Key_C, Qt::AltModifier);
     EXPECT_FALSE(box->isChecked());
     dialog.DestroyWindow();
+}
+
+// A dialog whose code makes its own list where the template's marks the
+// place, and puts it there, or only hides the template's.
+class TPlaceDialog : public CDialog {
+public:
+    explicit TPlaceDialog(bool replace) : replace(replace) { InitModalIndirect(&kPlace, nullptr); }
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        CWnd* placeholder = GetDlgItem(100);
+        marker = AfxWidgetOf(placeholder);
+        CRect place;
+        placeholder->GetWindowRect(&place);
+        ScreenToClient(&place);
+        if (!list.Create(WS_VISIBLE | LVS_REPORT, place, this, 100))
+            return TRUE;
+        if (replace)
+            ReplaceDlgItem(100, &list);
+        else
+            placeholder->ShowWindow(SW_HIDE);
+        return TRUE;
+    }
+
+    CListCtrl list;
+    QWidget* marker = nullptr;
+
+private:
+    bool replace;
+};
+
+// The dialog opens with the focus on the list that took the template
+// control's place, and Tab goes on from there in template order; a list
+// made without taking the place comes after every control of the template.
+TEST(Dialog, AControlThatTakesATemplateControlsPlaceGetsItsFocusAndItsTabStop)
+{
+    struct Case {
+        bool replace;
+        int first;  // the control with the focus, 0 for the list made
+        int next;   // the one after Tab
+    } cases[] = {{true, 0, 101}, {false, 101, 1}};
+    Hooks hooks;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.replace ? "in its place" : "made after");
+        TPlaceDialog dialog(c.replace);
+        int ran = 0;
+        hooks.Set(kPlace.id, [&](CDialog&) {
+            ++ran;
+            QWidget* top = AfxWidgetOf(&dialog);
+            QWidget* list = AfxWidgetOf(&dialog.list);
+            EXPECT_EQ(top->focusWidget(), c.first == 0 ? list : Widget(dialog, c.first));
+            QTest::keyClick(top->focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(top->focusWidget(), Widget(dialog, c.next));
+            EXPECT_EQ(dialog.GetDlgItem(100) == &dialog.list, c.replace);
+            EXPECT_FALSE(dialog.marker->isVisible());
+        });
+        dialog.DoModal();
+        EXPECT_EQ(ran, 1);
+    }
 }
 
 TEST(Dialog, AnUnknownControlClassFailsTheCreationNamingTheClass)
