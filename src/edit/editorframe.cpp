@@ -5,6 +5,7 @@
 
 #include "appframe/app/appmodule.h"
 #include "appframe/app/firstrepository.h"
+#include "appframe/sheets/preferences.h"
 #include "composer/composerservices.h"
 #include "composer/datapages.h"
 #include "edit/classopen.h"
@@ -184,6 +185,13 @@ void TEditorFrame::OnCmdOpenClass()
     for (int i = 0; i < chosen.Argc(); ++i)
         Open(chosen[i], nullptr);
     SynchronizeChanges();
+}
+
+int TEditorFrame::Preferences()
+{
+    TEditorPreferencesDialog dialog(this, GetSystem(), &GetServices().Options());
+    dialog.DoModal();
+    return 1;
 }
 
 void TEditorFrame::ShowWizardGallery(int newClass)

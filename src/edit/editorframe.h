@@ -80,6 +80,9 @@ public:
     ~TEditorFrame() override;
 
     int Open(const char* item, TAppWindowInfo* placement) override;
+    // The class composer's preferences: the hub of the option sheets, whose
+    // Desktop sheet edits the composer options the class trees use.
+    int Preferences() override;
     // The wizard gallery: New Class (`newClass` 1) or the Wizard Gallery,
     // whose wizards may also insert into the current writable class. A
     // wizard that made nothing itself (Empty Class) gets a new, empty class

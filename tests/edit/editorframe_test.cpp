@@ -1,7 +1,7 @@
 // The class composer's main frame in this process, offscreen: its status
 // panes and tool bars, the synchronisation that an activation asks for
-// (message 1114, posted once, never while the frame is hidden), the keep-locks switches, and a malformed
-// class reference reported as status 1029.
+// (message 1114, posted once, never while the frame is hidden), the keep-locks switches, a malformed
+// class reference reported as status 1029, and the preferences over the frame's options.
 #include "edit/editorframe.h"
 
 #include <QApplication>
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "appframe/app/appmodule.h"
+#include "composer/composerservices.h"
 #include "composer/pageids.h"
 #include "edit/classwindow.h"
 #include "edit/composerapp.h"
@@ -25,6 +26,13 @@
 #include "ui/qt/wndqt.h"
 
 namespace {
+
+// The composer's preferences hub, its Desktop button, and the first page of
+// the sheet that button opens with the page's Restore desktop box.
+constexpr UINT kComposerPreferences = 143;
+constexpr int kDesktopButton = 100;
+constexpr UINT kComposerDesktopPage = 145;
+constexpr int kRestoreDesktopBox = 101;
 
 // The frame with its synchronisations counted.
 class TCountingFrame : public TEditorFrame {
@@ -188,6 +196,32 @@ TEST_F(EditorFrameTest, ANewClassOpensWithItsPropertySheetAndCancelClosesTheWind
     }
     ASSERT_EQ(frame->GetClassWindows().size(), 1u);
     EXPECT_NE(std::string(frame->GetClassWindows().front()->GetWindowText().c_str()).find("Circle"), std::string::npos);
+}
+
+// File, Preferences: the composer's hub of the option sheets over the
+// frame; its Desktop sheet edits the options the class trees use.
+TEST_F(EditorFrameTest, PreferencesOpenTheComposersHubWhoseDesktopSheetEditsTheFramesOptions)
+{
+    const int restore = frame->GetServices().Options().RestoreDesktop;
+    int hubs = 0;
+    int sheets = 0;
+    AfxSetDialogHook(kComposerPreferences, [&](CDialog& hub) {
+        ++hubs;
+        EXPECT_EQ(hub.GetParent(), frame);
+        Click(hub, kDesktopButton);
+    });
+    AfxSetDialogHook(kComposerDesktopPage, [&](CDialog& dialog) {
+        auto& sheet = static_cast<CPropertySheet&>(dialog);
+        ++sheets;
+        Click(*sheet.GetActivePage(), kRestoreDesktopBox);
+        PressOK(sheet);
+    });
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FILE_PREFERENCES, 0), 0);
+    AfxSetDialogHook(kComposerPreferences, {});
+    AfxSetDialogHook(kComposerDesktopPage, {});
+    EXPECT_EQ(hubs, 1);
+    EXPECT_EQ(sheets, 1);
+    EXPECT_NE(frame->GetServices().Options().RestoreDesktop, restore);
 }
 
 }  // namespace
