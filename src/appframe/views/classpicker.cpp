@@ -62,17 +62,18 @@ BOOL TListSelectionDialog::OnInitDialog()
 void TListSelectionDialog::CreateList()
 {
     // The template's control only marks the place: the list of the suite,
-    // with its notifications, takes it over.
+    // with its notifications, takes it over, also its place in the focus
+    // order, so that the dialog opens with the focus on the list.
     CRect place(0, 0, 100, 100);
     if (CWnd* marker = GetDlgItem(IdList); marker != nullptr && marker->GetSafeHwnd() != nullptr) {
         marker->GetWindowRect(&place);
         ScreenToClient(&place);
-        marker->ShowWindow(SW_HIDE);
     }
     DWORD style = WS_VISIBLE | LVS_LIST | LVS_SHOWSELALWAYS;
     if (singleSelection)
         style |= LVS_SINGLESEL;
-    list.Create(style, place, this, IdList);
+    if (list.Create(style, place, this, IdList))
+        ReplaceDlgItem(IdList, &list);
 }
 
 int TListSelectionDialog::AddItem(const char* text, int image, long data, UINT mask)

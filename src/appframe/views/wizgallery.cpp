@@ -183,6 +183,8 @@ void TZrvnGalleryPage::CreateList()
     DWORD style = WS_VISIBLE | LVS_REPORT | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE | LVS_SINGLESEL;
     if (!list.Create(style, rect, this, IdList))
         return;
+    // The page opens with the focus on the list, as on the template's control.
+    ReplaceDlgItem(IdList, &list);
     gallery->SetImageLists(list);
     list.InsertColumn(0, "Name", LVCFMT_LEFT, rect.Width() / 2);
     list.InsertColumn(1, "Add-In", LVCFMT_LEFT, rect.Width() / 2);
