@@ -142,10 +142,14 @@ void TXInput::Button(TMouseButton button, bool down)
     ++sent;
 }
 
+// The events of one chord go to the server together (`Send`, `HoldKeys`
+// sync once at the end): a key whose press closes a window (Escape in a
+// dialog) would otherwise have its release made after the program unmapped
+// the window, and the release would go to whatever window the focus fell
+// back to, the window manager's own among them.
 void TXInput::Key(unsigned code, bool down)
 {
     XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
-    XSync(display, False);
     ++sent;
 }
 
@@ -171,6 +175,7 @@ void TXInput::HoldKeys(unsigned keys, bool down)
         std::reverse(held.begin(), held.end());
     for (KeySym keysym : held)
         Key(XKeysymToKeycode(display, keysym), down);
+    XSync(display, False);
 }
 
 void TXInput::Click(int x, int y, TMouseButton button, unsigned keys)
@@ -236,6 +241,7 @@ void TXInput::Send(const std::vector<TStroke>& modifiers, const TStroke& key)
     Key(key.code, false);
     for (auto code = held.rbegin(); code != held.rend(); ++code)
         Key(*code, false);
+    XSync(display, False);
 }
 
 bool TXInput::Keys(const std::string& chord, std::string* why)
