@@ -1,0 +1,186 @@
+#include "support/platform/dialogwalk.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char kClickPrefix[] = "click:";
+
+// The failures the running test has had so far.
+int FailureCount()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (test == nullptr)
+        return 0;
+    const ::testing::TestResult* result = test->result();
+    int failures = 0;
+    for (int i = 0; i < result->total_part_count(); ++i)
+        failures += result->GetTestPartResult(i).failed() ? 1 : 0;
+    return failures;
+}
+
+// Returns once the program has taken every event the server sent it so far
+// (the focus that came with the activation among them): the events of one
+// client arrive in order, and a lone Shift key changes nothing.
+bool TakeEventsSoFar(TPerson& person)
+{
+    return person.Press("Shift_L");
+}
+
+// Closes the menus a failed choice left open, one level a key.
+void CloseMenus(TPerson& person)
+{
+    for (int level = 0; level < 4; ++level) {
+        const std::optional<TProbeFocus> focus = person.Probe().Focus();
+        if (!focus || focus->popup == 0 || !person.Press("Escape"))
+            return;
+    }
+}
+
+bool IsProgramWindow(TPerson& person, std::uint32_t window, std::uint32_t except)
+{
+    const std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+    if (!windows)
+        return false;
+    return std::any_of(windows->begin(), windows->end(),
+        [&](const TProbeWindow& shown) { return shown.xid == window && shown.xid != except && !shown.popup; });
+}
+
+bool IsShown(TPerson& person, std::uint32_t window)
+{
+    const std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+    return windows && std::any_of(windows->begin(), windows->end(),
+                          [&](const TProbeWindow& shown) { return shown.xid == window; });
+}
+
+// What a person expects of a dialog that has just opened over the frame.
+void CheckDialog(
+    TPerson& person, TXWindows& windows, const TProbeWindow& frame, const TProbeWindow& dialog, const TDialogStep& step)
+{
+    EXPECT_NE(dialog.xid, frame.xid) << "\"" << step.caption << "\" is the frame";
+    std::string why;
+    EXPECT_TRUE(WaitForActiveWindow(dialog.xid, why)) << "\"" << dialog.title << "\": " << why;
+    ASSERT_TRUE(TakeEventsSoFar(person)) << person.Why();
+    const std::uint32_t owner = windows.TransientFor(dialog.xid);
+    EXPECT_TRUE(IsProgramWindow(person, owner, dialog.xid))
+        << "\"" << dialog.title << "\" is transient for " << owner << ", no window of the program shown (the frame is "
+        << frame.xid << ")";
+    EXPECT_TRUE(windows.StackedAbove(dialog.xid, frame.xid)) << "\"" << dialog.title << "\" is not above the frame";
+
+    const std::optional<TProbeFocus> focus = person.Probe().Focus();
+    ASSERT_TRUE(focus) << person.Probe().Error();
+    EXPECT_EQ(focus->active, dialog.xid) << "the program's active window is not \"" << dialog.title << "\"";
+    EXPECT_EQ(focus->xid, dialog.xid) << "the focus is not in \"" << dialog.title << "\" but on a " << focus->className;
+    EXPECT_EQ(focus->id, step.focusId) << "\"" << dialog.title << "\" focuses the " << focus->className << " \""
+                                       << focus->text << "\"";
+    if (!step.focusClass.empty()) {
+        EXPECT_EQ(focus->className, step.focusClass) << "\"" << dialog.title << "\"";
+    }
+    if (step.typed.empty())
+        return;
+    ASSERT_TRUE(person.Type(step.typed)) << person.Why();
+    const std::optional<TProbeFocus> typed = person.Probe().Focus();
+    ASSERT_TRUE(typed) << person.Probe().Error();
+    EXPECT_EQ(typed->ref, focus->ref) << "the keys moved the focus to a " << typed->className;
+    EXPECT_EQ(typed->text, step.typed) << "the typed keys did not reach the " << focus->className << " of \""
+                                       << dialog.title << "\"";
+}
+
+bool Leave(TPerson& person, const TProbeWindow& dialog, const std::string& close)
+{
+    if (close.rfind(kClickPrefix, 0) != 0)
+        return person.Press(close);
+    const std::optional<TProbeControl> button = person.Control(dialog, close.substr(sizeof kClickPrefix - 1));
+    return button && person.Click(*button);
+}
+
+}  // namespace
+
+std::string DialogRowName(const TDialogRow& row)
+{
+    std::string name;
+    for (const std::string& part : row.menu)
+        name += (name.empty() ? "" : " > ") + part;
+    return name;
+}
+
+bool ChooseMenuItem(TPerson& person, const TProbeWindow& frame, const std::vector<std::string>& menu, std::string& why)
+{
+    if (menu.empty()) {
+        why = "no menu named";
+        return false;
+    }
+    const std::optional<std::vector<TProbeEntry>> entries = person.Probe().Items(frame.xid);
+    if (!entries) {
+        why = person.Probe().Error();
+        return false;
+    }
+    const auto title = std::find_if(entries->begin(), entries->end(),
+        [&](const TProbeEntry& entry) { return entry.kind == "menu" && entry.shown && entry.text == menu.front(); });
+    if (title == entries->end()) {
+        why = "the menu bar has no \"" + menu.front() + "\"";
+        return false;
+    }
+    if (!person.Click(*title)) {
+        why = person.Why();
+        return false;
+    }
+    for (std::size_t i = 1; i < menu.size(); ++i) {
+        const std::optional<TProbeEntry> item = person.MenuItem(menu[i]);
+        if (!item || !item->enabled || !person.Click(*item)) {
+            why = !item ? person.Why() : !item->enabled ? "\"" + menu[i] + "\" is disabled" : person.Why();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WalkDialogRow(
+    TPerson& person, TXWindows& windows, const TProbeWindow& frame, const TDialogRow& row, const std::string& picture)
+{
+    SCOPED_TRACE(DialogRowName(row));
+    std::string why;
+    if (!ChooseMenuItem(person, frame, row.menu, why)) {
+        ADD_FAILURE() << why;
+        person.Shoot(picture + "_menu");
+        CloseMenus(person);
+        return false;
+    }
+    std::vector<std::uint32_t> opened;
+    for (std::size_t i = 0; i < row.steps.size(); ++i) {
+        const TDialogStep& step = row.steps[i];
+        const std::string shot = picture + "_" + std::to_string(i + 1);
+        const std::optional<TProbeWindow> dialog = person.Window(step.caption);
+        if (!dialog) {
+            ADD_FAILURE() << "no window \"" << step.caption << "\": " << person.Why();
+            person.Shoot(shot);
+            return false;
+        }
+        opened.push_back(dialog->xid);
+        const int failures = FailureCount();
+        CheckDialog(person, windows, frame, *dialog, step);
+        if (FailureCount() != failures)
+            person.Shoot(shot);
+        if (!Leave(person, *dialog, step.close)) {
+            ADD_FAILURE() << "\"" << dialog->title << "\" cannot be left by " << step.close << ": " << person.Why();
+            return false;
+        }
+    }
+    for (std::uint32_t dialog : opened)
+        if (IsShown(person, dialog)) {
+            ADD_FAILURE() << "the way out left window " << dialog << " open";
+            person.Shoot(picture + "_open");
+            return false;
+        }
+    EXPECT_TRUE(WaitForActiveWindow(frame.xid, why)) << "after the dialogs: " << why;
+    if (!TakeEventsSoFar(person)) {
+        ADD_FAILURE() << person.Why();
+        return false;
+    }
+    const std::optional<TProbeFocus> focus = person.Probe().Focus();
+    EXPECT_TRUE(focus && focus->xid == frame.xid && focus->active == frame.xid)
+        << "the focus did not come back to the frame";
+    return true;
+}

@@ -1,0 +1,74 @@
+// A walk through a program's dialogs as a person takes it, for program tests
+// on a desktop of their own (person.h): a click on a menu title of the
+// frame's menu bar and on the item (and the items of the submenus on the
+// way), then, for the dialog it opens, what a person expects of it:
+//
+//   - it maps, and the window manager makes it the active window;
+//   - it is transient for the frame or for another window of the program
+//     that is open (never for the toolkit's hidden leader window, which a
+//     window manager may stack anywhere), and stacked above the frame;
+//   - the keyboard focus is on the control the row names, and text typed at
+//     once reaches that control (where it takes text);
+//   - the person's way out (Escape, a key or a button) closes it.
+//
+// A way out may open the next dialog (OK in an options dialog starts a run
+// that ends with a message box): the row's next step checks that one in
+// the same way. Once the row's last dialog is closed, the frame is the
+// active window again and has the focus. Every check is a non-fatal
+// expectation that names the row; a step that failed leaves a picture of
+// the screen, build/tests/<picture>.png, taken before its way out.
+//
+//     const TDialogRow row{{"File", "Working Directory..."}, {{"^Change Directory$", 1088, "work"}}};
+//     WalkDialogRow(person, windows, *frame, row, "edit_dialogs_open_class");
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/platform/person.h"
+#include "support/platform/xwindows.h"
+
+struct TDialogStep {
+    TDialogStep(std::string caption, int focusId, std::string typed = {}, std::string close = "Escape",
+        std::string focusClass = {})
+        : caption(std::move(caption)), focusId(focusId), focusClass(std::move(focusClass)), typed(std::move(typed)),
+          close(std::move(close))
+    {}
+
+    // The dialog's title: a regular expression searched in it.
+    std::string caption;
+    // The control that has the focus when the dialog opens: its control id
+    // (0 for a control without one), and its class when it is given.
+    int focusId = 0;
+    std::string focusClass;
+    // Typed at once into the focused control, which then shows it (a
+    // selected text is replaced); empty for a control that takes no text.
+    std::string typed;
+    // The way out: a chord of keys ("Escape"), or "click:" and the text of a
+    // button of the dialog ("click:OK").
+    std::string close;
+};
+
+struct TDialogRow {
+    // The menu title, then the item, with the title of each submenu on the
+    // way before it ("File", "Active Project...", "Select Project...").
+    std::vector<std::string> menu;
+    std::vector<TDialogStep> steps;
+};
+
+// The text of a row for messages and pictures: its menu path.
+std::string DialogRowName(const TDialogRow& row);
+
+// Chooses the row's menu item with the mouse: a click on the title of the
+// frame's menu bar, then on each item. False with the reason in `why` when
+// an entry is missing or disabled (a menu may then be left open).
+bool ChooseMenuItem(TPerson& person, const TProbeWindow& frame, const std::vector<std::string>& menu, std::string& why);
+
+// Walks the row; its failures are the test's (non-fatal), and a step that
+// failed leaves build/tests/<picture>_<step>.png. False when the walk could
+// not go on (a dialog did not come, a way out failed), so that the test
+// stops rather than work on a screen it does not know.
+bool WalkDialogRow(
+    TPerson& person, TXWindows& windows, const TProbeWindow& frame, const TDialogRow& row, const std::string& picture);

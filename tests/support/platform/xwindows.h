@@ -1,0 +1,41 @@
+// What the window manager and the X server say about how a program's
+// top-level windows lie, for program tests on a desktop of their own
+// (xdesktop.h): which window a dialog is transient for (its
+// WM_TRANSIENT_FOR) and how openbox stacks the windows it manages
+// (_NET_CLIENT_LIST_STACKING), read through Xlib from the server of DISPLAY.
+// Ids are the X window ids the program's probe gives for its top-levels;
+// the active window is waited for with `WaitForActiveWindow` (xdesktop.h).
+//
+//     TXWindows x;
+//     std::string why;
+//     ASSERT_TRUE(x.Open(why)) << why;
+//     EXPECT_EQ(x.TransientFor(dialog.xid), frame.xid);
+//     EXPECT_TRUE(x.StackedAbove(dialog.xid, frame.xid));
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+typedef struct _XDisplay Display;
+
+class TXWindows {
+public:
+    TXWindows() = default;
+    ~TXWindows();
+    TXWindows(const TXWindows&) = delete;
+    TXWindows& operator=(const TXWindows&) = delete;
+
+    // Connects to the server of DISPLAY; false with the reason.
+    bool Open(std::string& why);
+
+    // The window that `window` is transient for; 0 for none (also for a
+    // window that is gone).
+    std::uint32_t TransientFor(std::uint32_t window);
+    // True when the window manager stacks `upper` above `lower`; false also
+    // when it manages either not.
+    bool StackedAbove(std::uint32_t upper, std::uint32_t lower);
+
+private:
+    Display* display = nullptr;
+    unsigned long stackingAtom = 0;
+};
