@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 namespace {
 
@@ -88,6 +89,32 @@ void CheckDialog(
                                        << dialog.title << "\"";
 }
 
+// The step's dialog, once it shows. A message box may have the frame's own
+// title: the window found for it is then the one the window manager
+// activates over the frame, when its title is the one wanted.
+std::optional<TProbeWindow> FindDialog(
+    TPerson& person, TXWindows& windows, const TProbeWindow& frame, const std::string& caption, std::string& why)
+{
+    std::optional<TProbeWindow> dialog = person.Window(caption);
+    if (!dialog) {
+        why = person.Why();
+        return std::nullopt;
+    }
+    if (dialog->xid != frame.xid)
+        return dialog;
+    const std::uint32_t active = windows.WaitForActiveOther(frame.xid, why);
+    const std::optional<std::vector<TProbeWindow>> shown = person.Probe().Windows();
+    if (active == 0 || !shown) {
+        why = active == 0 ? why : person.Probe().Error();
+        return std::nullopt;
+    }
+    for (const TProbeWindow& window : *shown)
+        if (window.xid == active && std::regex_search(window.title, std::regex(caption)))
+            return window;
+    why = "the window made active over the frame is not titled " + caption;
+    return std::nullopt;
+}
+
 bool Leave(TPerson& person, const TProbeWindow& dialog, const std::string& close)
 {
     if (close.rfind(kClickPrefix, 0) != 0)
@@ -152,9 +179,9 @@ bool WalkDialogRow(
     for (std::size_t i = 0; i < row.steps.size(); ++i) {
         const TDialogStep& step = row.steps[i];
         const std::string shot = picture + "_" + std::to_string(i + 1);
-        const std::optional<TProbeWindow> dialog = person.Window(step.caption);
+        const std::optional<TProbeWindow> dialog = FindDialog(person, windows, frame, step.caption, why);
         if (!dialog) {
-            ADD_FAILURE() << "no window \"" << step.caption << "\": " << person.Why();
+            ADD_FAILURE() << "no window \"" << step.caption << "\": " << why;
             person.Shoot(shot);
             return false;
         }

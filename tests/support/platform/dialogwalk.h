@@ -37,7 +37,9 @@ struct TDialogStep {
           close(std::move(close))
     {}
 
-    // The dialog's title: a regular expression searched in it.
+    // The dialog's title: a regular expression searched in it. A title that
+    // the frame has too (a message box's) names the window that the window
+    // manager makes active over the frame.
     std::string caption;
     // The control that has the focus when the dialog opens: its control id
     // (0 for a control without one), and its class when it is given.

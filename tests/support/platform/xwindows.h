@@ -3,8 +3,10 @@
 // (xdesktop.h): which window a dialog is transient for (its
 // WM_TRANSIENT_FOR) and how openbox stacks the windows it manages
 // (_NET_CLIENT_LIST_STACKING), read through Xlib from the server of DISPLAY.
-// Ids are the X window ids the program's probe gives for its top-levels;
-// the active window is waited for with `WaitForActiveWindow` (xdesktop.h).
+// Ids are the X window ids the program's probe gives for its top-levels; a
+// window named is waited for until it is active with `WaitForActiveWindow`
+// (xdesktop.h), and a window that is not named (a box with the frame's own
+// title) with `WaitForActiveOther`.
 //
 //     TXWindows x;
 //     std::string why;
@@ -34,8 +36,14 @@ public:
     // True when the window manager stacks `upper` above `lower`; false also
     // when it manages either not.
     bool StackedAbove(std::uint32_t upper, std::uint32_t lower);
+    // Waits until the window manager makes a window other than `window` the
+    // active one (_NET_ACTIVE_WINDOW), woken by the root window's property
+    // events; that window, or 0 with the reason in `why` when the guard
+    // `limitMs` passes first.
+    std::uint32_t WaitForActiveOther(std::uint32_t window, std::string& why, int limitMs = 120000);
 
 private:
     Display* display = nullptr;
     unsigned long stackingAtom = 0;
+    unsigned long activeAtom = 0;
 };

@@ -1,0 +1,103 @@
+// The program zrvnfoundry on a desktop of its own (Xvfb with openbox), used
+// by hand: every dialog, message box and property sheet that its menu bar
+// opens, one row of the table each, chosen with the mouse. Each dialog maps
+// above the frame, is the active window, focuses its first field, which
+// takes the text typed at once, and Escape (or the row's button) closes it
+// and gives the focus back to the frame (support/platform/dialogwalk.h).
+// The program starts with an empty project of the first start's
+// repository; the person adds the sample class through Add Classes and
+// selects it, so that the class commands are there. One start serves every
+// row. A failing row leaves a picture of its screen in build/tests/.
+//
+// Left out: the commands that start other programs (Class Composer, Edit
+// Class, the Auxiliary File Generator) and those that open the help in the
+// browser (Help Topics, Search for Help On, Using Help, the Learning
+// Center, Quick Doc).
+//
+// The test skips, with the reason, when Xvfb, xdotool, scrot or openbox is
+// missing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/appframe/person.h"
+#include "support/platform/dialogwalk.h"
+#include "support/platform/file_text.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+// The rows with the sample class in the project, selected.
+const std::vector<TDialogRow> kClassRows = {
+    {{"File", "Open Project..."}, {{"^Open Project$", 0, "other.zpj", "Escape", "QLineEdit"}}},
+    {{"File", "Save As..."}, {{"^Save Project As\\.\\.\\.$", 0, "copy.zpj", "Escape", "QLineEdit"}}},
+    {{"File", "Working Directory..."}, {{"^Change Directory$", 1088, "work"}}},
+    // The hub of the option sheets, and one sheet over it.
+    {{"File", "Preferences..."},
+        {{"^Class Foundry Preferences$", 100, "", "click:&Desktop..."},
+            {"^Preferences for Class Foundry Desktop$", 100}, {"^Class Foundry Preferences$", 100}}},
+    {{"Project", "Class Selection", "Filtered Deselect..."}, {{"^Class Filters$", 100, "Po.*"}}},
+    {{"Project", "Generate File List..."}, {{"^File List Generator$", 100, "files.txt"}}},
+    {{"Project", "Edit Project Dictionary"}, {{"^Project Dictionary$", 113, "gizmo"}}},
+    // Its fields only show the class.
+    {{"Project", "Class Information..."}, {{"^Class Information$", 100}}},
+    {{"Tools", "Generate Code..."}, {{"^Code Generator$", 100}}},
+    {{"Tools", "Generate Documentation..."}, {{"^Documentation Generator$", 109}}},
+    {{"Tools", "Generate Web Site..."}, {{"^Web Site Generator$", 201, "web"}}},
+    {{"Tools", "Capture Changes..."}, {{"^Capture$", 102}}},
+    {{"Tools", "Edit Source..."}, {{"^Source Editor$", 101}}},
+    {{"Tools", "Export..."}, {{"^Export$", 106, "point.dx"}}},
+    {{"Tools", "Import..."}, {{"^Select File to Import$", 0, "point.dx", "Escape", "QLineEdit"}}},
+    {{"Management", "Check In..."}, {{"^Check-In$", 101}}},
+    {{"Management", "Check Out..."}, {{"^Check-Out$", 100}}},
+    {{"Management", "Turnover..."}, {{"^Turnover$", 101}}},
+    {{"Management", "Destroy..."}, {{"^Destroy$", 102}}},
+    {{"Help", "Custom Help..."}, {{"^Custom Help$", 100, "guide"}}},
+    {{"Help", "About..."}, {{"^About$", IDCANCEL}}},
+};
+
+TEST(FoundryDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakesTypedText)
+{
+    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    TProgramPerson person{"zrvnfoundry", ZRVNAPP_FOUNDRY};
+    const std::string project = person.User().At("x.zpj");
+    WriteText(project, "[Project View]\nCompatibleDatabase=Standard Zorvane Database(" +
+                           person.User().RepositoryFolder() + ")\n[Class List]\nCount=0\n");
+    ASSERT_TRUE(person.StartProgram({project})) << person.Why();
+    const std::optional<TProbeWindow> frame = person.Window("^Zorvane Class Foundry$");
+    ASSERT_TRUE(frame) << person.Why();
+    TXWindows windows;
+    std::string why;
+    ASSERT_TRUE(windows.Open(why)) << why;
+    ASSERT_TRUE(WaitForActiveWindow(frame->xid, why)) << why;
+    int row = 0;
+    auto walk = [&](const TDialogRow& dialog) {
+        return WalkDialogRow(person, windows, *frame, dialog, "foundry_dialogs_" + std::to_string(++row));
+    };
+
+    // The sample class added: all of the list selected, and OK.
+    ASSERT_TRUE(walk({{"Project", "Add Classes..."},
+        {{"^Add Classes$", 100, "", "ctrl+a"}, {"^Add Classes$", 100, "", "click:OK"}}}));
+    std::optional<TProbeEntry> point = person.Item(*frame, "Point");
+    ASSERT_TRUE(point && person.Click(*point)) << person.Why();
+    for (const TDialogRow& dialog : kClassRows)
+        ASSERT_TRUE(walk(dialog));
+
+    // Removing the class asks first; the filtered selection needs a class
+    // that is not selected.
+    ASSERT_TRUE(walk({{"Project", "Remove Classes"}, {{"^Zorvane Class Foundry$", 0, "", "Escape", "QPushButton"}}}));
+    std::string text;
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"Project", "Class Selection", "None"}, text)) << text;
+    ASSERT_TRUE(walk({{"Project", "Class Selection", "Filtered Select..."}, {{"^Class Filters$", 100, "Po.*"}}}));
+    // The project changed: closing it asks whether to save it first.
+    ASSERT_TRUE(walk({{"File", "Close Project"}, {{"^Zorvane Class Foundry$", 0, "", "Escape", "QPushButton"}}}));
+    EXPECT_TRUE(person.Item(*frame, "Point")) << "the cancels left the class: " << person.Why();
+    EXPECT_TRUE(person.Shoot("foundry_dialogs_xcb")) << person.Why();
+
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+}  // namespace
