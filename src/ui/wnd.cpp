@@ -914,7 +914,16 @@ CWnd* CWnd::GetCapture()
 CWnd* CWnd::SetFocus()
 {
     CWnd* previous = GetFocus();
-    if (QWidget* widget = AfxWidgetOf(this))
+    QWidget* widget = AfxWidgetOf(this);
+    // An MDI frame and an MDI child hand the focus on, as their WM_SETFOCUS
+    // does: the frame to its active child, the child to the window inside
+    // it (a program gives the focus back to its frame after a long task).
+    if (auto* frame = dynamic_cast<CMDIFrameWnd*>(this))
+        if (CMDIChildWnd* child = frame->MDIGetActive())
+            widget = AfxWidgetOf(child);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(widget); sub != nullptr && sub->widget() != nullptr)
+        widget = sub->widget();
+    if (widget != nullptr)
         widget->setFocus(Qt::OtherFocusReason);
     return previous;
 }

@@ -415,7 +415,9 @@ public:
     static CWnd* GetCapture();
 
     // The keyboard focus: `SetFocus` returns the window that had it; the
-    // window that has it is the window of the focus widget.
+    // window that has it is the window of the focus widget. An MDI frame
+    // given the focus hands it on to its active child, a child to the
+    // window inside it.
     CWnd* SetFocus();
     static CWnd* GetFocus();
 

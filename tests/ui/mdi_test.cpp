@@ -1,12 +1,14 @@
 // The MDI frame offscreen: tile tall and wide, cascade, the Window menu's list
-// of children from id AFX_IDM_FIRST_MDICHILD, children going away, and the
-// WM_MDIACTIVATE messages of a change of the active child.
+// of children from id AFX_IDM_FIRST_MDICHILD, children going away, the
+// WM_MDIACTIVATE messages of a change of the active child, and the focus in
+// the active child through a modal dialog and when the frame is given it.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -14,6 +16,7 @@
 
 #include "platform/resmodule.h"
 #include "support/qt/mdi_frame.h"
+#include "ui/dialog.h"
 #include "ui/frame.h"
 #include "ui/qt/frameqt.h"
 #include "ui/qt/menuqt.h"
@@ -344,6 +347,63 @@ TEST_F(Mdi, ChangingTheActiveChildSendsMdiActivateToTheOldAndTheNewChild)
     ASSERT_FALSE(two->heard.empty());
     EXPECT_TRUE(two->heard.back().activated);
     EXPECT_EQ(two->heard.back().activatedChild, b);
+}
+
+// Two children whose windows are edit fields, the second active with the
+// focus in its field.
+class MdiFocus : public Mdi {
+protected:
+    void SetUp() override
+    {
+        Mdi::SetUp();
+        frame->ShowWindow(SW_SHOW);
+        for (int i = 0; i < 2; ++i) {
+            fields[i] = new QLineEdit;
+            edits[i] = new CMDIChildWnd;
+            ASSERT_TRUE(AfxCreateMDIChild(edits[i], i == 0 ? "Edit One" : "Edit Two", frame, fields[i]));
+        }
+        frame->MDIActivate(edits[1]);
+        fields[1]->setFocus();
+        ASSERT_EQ(Window()->focusWidget(), fields[1]);
+    }
+    QWidget* Window() const { return AfxMainWindowOf(frame); }
+
+    // They go with the frame.
+    CMDIChildWnd* edits[2] = {};
+    QLineEdit* fields[2] = {};
+};
+
+// A modal dialog over the frame disables it while it runs; once it ends,
+// the focus is where it was, in the active child.
+TEST_F(MdiFocus, AModalDialogLeavesTheFocusInTheActiveChild)
+{
+    static const TResDialogItem items[] = {{1, "BUTTON", RESDLG_DEFPUSHBUTTON, "OK", 7, 7, 50, 14}};
+    static const TResDialog over = {9951, "Over", 0, 100, 40, items, std::size(items)};
+    CDialog dialog;
+    dialog.InitModalIndirect(&over, frame);
+    bool disabled = false;
+    AfxSetDialogHook(over.id, [&](CDialog& running) {
+        disabled = !Window()->isEnabled();
+        running.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    AfxSetDialogHook(over.id, {});
+    EXPECT_TRUE(disabled);
+    EXPECT_EQ(frame->MDIGetActive(), edits[1]);
+    EXPECT_EQ(Window()->focusWidget(), fields[1]);
+}
+
+// The focus given to the frame goes on to the active child, as a program
+// gives it back after a long operation.
+TEST_F(MdiFocus, TheFocusGivenToTheFrameGoesToTheActiveChild)
+{
+    for (int active : {0, 1}) {
+        SCOPED_TRACE(active);
+        frame->MDIActivate(edits[active]);
+        Window()->setFocus();
+        frame->SetFocus();
+        EXPECT_EQ(Window()->focusWidget(), fields[active]);
+    }
 }
 
 }  // namespace

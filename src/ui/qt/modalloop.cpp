@@ -39,6 +39,8 @@ void TModalOwner::Disable()
 {
     if (disabled || !platform::IsWindowEnabled(handle))
         return;
+    QWidget* widget = Widget();
+    focus = widget != nullptr ? widget->window()->focusWidget() : nullptr;
     platform::EnableWindow(handle, 0);
     disabled = true;
 }
@@ -49,6 +51,10 @@ void TModalOwner::Enable()
         return;
     disabled = false;
     platform::EnableWindow(handle, 1);
+    // A window that is not active keeps it for when it is activated again.
+    if (!focus.isNull() && Window() != nullptr && focus->isVisible() && focus->isEnabled())
+        focus->setFocus(Qt::OtherFocusReason);
+    focus = nullptr;
 }
 
 void TModalOwner::WhenGone(QObject* context, std::function<void()> gone) const

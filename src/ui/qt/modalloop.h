@@ -48,7 +48,8 @@ public:
     // Disables the owner for the loop. An owner that is disabled already
     // (it runs a loop of its own) stays as it is.
     void Disable();
-    // Enables the owner again when `Disable` disabled it and it still exists.
+    // Enables the owner again when `Disable` disabled it and it still exists,
+    // with the focus back on the widget of its window that had it.
     void Enable();
     // Calls `gone` when the owner's window is destroyed, for as long as
     // `context` lives.
@@ -57,6 +58,10 @@ public:
 private:
     HWND handle = nullptr;
     bool disabled = false;
+    // The toolkit takes the focus from a widget that is disabled, and gives
+    // a window activated again the first widget that takes the focus; the
+    // platform keeps the focus where it was.
+    QPointer<QWidget> focus;
 };
 
 // Tells the layer, for as long as it lives, that the top-level `window` runs
