@@ -168,6 +168,11 @@ bool WalkDialogRow(
     TPerson& person, TXWindows& windows, const TProbeWindow& frame, const TDialogRow& row, const std::string& picture)
 {
     SCOPED_TRACE(DialogRowName(row));
+    const std::optional<TProbeFocus> before = person.Probe().Focus();
+    if (!before) {
+        ADD_FAILURE() << person.Probe().Error();
+        return false;
+    }
     std::string why;
     if (!ChooseMenuItem(person, frame, row.menu, why)) {
         ADD_FAILURE() << why;
@@ -207,7 +212,13 @@ bool WalkDialogRow(
         return false;
     }
     const std::optional<TProbeFocus> focus = person.Probe().Focus();
-    EXPECT_TRUE(focus && focus->xid == frame.xid && focus->active == frame.xid)
-        << "the focus did not come back to the frame";
+    if (!focus) {
+        ADD_FAILURE() << person.Probe().Error();
+        return false;
+    }
+    EXPECT_EQ(focus->active, frame.xid) << "the frame is not the program's active window again";
+    EXPECT_EQ(focus->ref, before->ref) << "the focus went to a " << focus->className << " \"" << focus->text
+                                       << "\", not back to the " << before->className << " \"" << before->text
+                                       << "\" that had it";
     return true;
 }

@@ -14,7 +14,8 @@
 // A way out may open the next dialog (OK in an options dialog starts a run
 // that ends with a message box): the row's next step checks that one in
 // the same way. Once the row's last dialog is closed, the frame is the
-// active window again and has the focus. Every check is a non-fatal
+// active window again and the focus is back on the widget that had it
+// before the menu opened. Every check is a non-fatal
 // expectation that names the row; a step that failed leaves a picture of
 // the screen, build/tests/<picture>.png, taken before its way out.
 //

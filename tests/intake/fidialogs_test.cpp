@@ -1,0 +1,109 @@
+// The program ZrvnFI on a desktop of its own (Xvfb with openbox), used by
+// hand: every dialog, message box and property sheet that its menu bar
+// opens, one row of the table each, chosen with the mouse. Each dialog maps
+// above the frame, is the active window, focuses its first field, which
+// takes the text typed at once, and Escape (or the row's button) closes it
+// and gives the focus back to the frame (support/platform/dialogwalk.h).
+// The program starts with a project of one header whose conditional never
+// ends; the person analyses it (the options, then the box that tells of the
+// warning), goes to the Classes window and selects the class found there,
+// so that the class commands are there. One start serves every row. A
+// failing row leaves a picture of its screen in build/tests/.
+//
+// Left out: the commands that start other programs (Class Composer, Class
+// Foundry, the Auxiliary File Generator), those that open the help in the
+// browser (Help Topics, Search for Help On, Using Help, the Learning
+// Center), and Edit Source and Edit Logfile, which open the file in an
+// editor window of the frame.
+//
+// The test skips, with the reason, when Xvfb, xdotool, scrot or openbox is
+// missing.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/appframe/person.h"
+#include "support/platform/dialogwalk.h"
+#include "support/platform/file_text.h"
+#include "ui/msgbox.h"
+
+namespace {
+
+const char kUnclosedHeader[] = "// A header whose conditional never ends.\n"
+                               "#ifndef UNCLOSED_H\n"
+                               "class Unclosed {\n"
+                               "public:\n"
+                               "    int Count() const;\n"
+                               "};\n";
+
+// The program's boxes have its name for their title.
+const char kBox[] = "^Zorvane Fleet Intake$";
+
+// The rows with the project open in the Files window.
+const std::vector<TDialogRow> kFilesRows = {
+    {{"File", "Open Project..."}, {{"^Open Project$", 0, "other.zcp", "Escape", "QLineEdit"}}},
+    {{"File", "Save As..."}, {{"^Save Project As\\.\\.\\.$", 0, "copy.zcp", "Escape", "QLineEdit"}}},
+    {{"File", "Working Directory..."}, {{"^Change Directory$", 1088, "work"}}},
+    // The hub of the option sheets, and one sheet over it.
+    {{"File", "Preferences..."},
+        {{"^Fleet Intake Preferences$", 100, "", "click:&Desktop..."},
+            {"^Preferences for Fleet Intake Desktop Options$", 100}, {"^Fleet Intake Preferences$", 100}}},
+    {{"Project", "Add Files..."}, {{"^Add Files$", 0, "more.h", "Escape", "QLineEdit"}}},
+    {{"Project", "Edit Project Dictionary"}, {{"^Project Dictionary$", 113, "gizmo"}}},
+    {{"Help", "Custom Help..."}, {{"^Custom Help$", 100, "guide"}}},
+    {{"Help", "About..."}, {{"^About$", IDCANCEL}}},
+};
+
+// The rows with the class found selected in the Classes window.
+const std::vector<TDialogRow> kClassRows = {
+    {{"Classes", "Capture..."}, {{"^Capture Options$", 140}}},
+    {{"Classes", "Generate Web Site..."}, {{"^Web Site Generator$", 201, "web"}}},
+    // It asks first.
+    {{"Classes", "Reset Analysis"}, {{kBox, 0, "", "Escape", "QPushButton"}}},
+};
+
+TEST(FIDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakesTypedText)
+{
+    if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+        GTEST_SKIP() << XProgramSkipReason(missing);
+    TProgramPerson person{"ZrvnFI", ZRVNAPP_INTAKE};
+    const std::string header = person.User().At("work/src/unclosed.h");
+    const std::string project = person.User().At("work/p.zcp");
+    WriteText(header, kUnclosedHeader);
+    WriteText(project, "[Intake Files]\nCount=1\n0=+" + header + "@0\n");
+    ASSERT_TRUE(person.StartProgram({project})) << person.Why();
+    const std::optional<TProbeWindow> frame = person.Window("^Zorvane Fleet Intake - p$");
+    ASSERT_TRUE(frame) << person.Why();
+    TXWindows windows;
+    std::string why;
+    ASSERT_TRUE(windows.Open(why)) << why;
+    ASSERT_TRUE(WaitForActiveWindow(frame->xid, why)) << why;
+    int row = 0;
+    auto walk = [&](const TDialogRow& dialog) {
+        return WalkDialogRow(person, windows, *frame, dialog, "fi_dialogs_" + std::to_string(++row));
+    };
+
+    for (const TDialogRow& dialog : kFilesRows)
+        ASSERT_TRUE(walk(dialog));
+    // The header clicked, its analysis's options confirmed; the analysis
+    // tells of the header's warning in a box.
+    std::optional<TProbeEntry> file = person.Item(*frame, "unclosed.h");
+    ASSERT_TRUE(file && person.Click(*file)) << person.Why();
+    ASSERT_TRUE(walk({{"Project", "Analyze..."},
+        {{"^Analyze Options$", 120, "", "click:OK"}, {kBox, 0, "", "Escape", "QPushButton"}}}));
+    const std::string log = ReadText(person.User().At("work/p.log"));
+    EXPECT_NE(log.find("\nWarning 3053: unclosed.h("), std::string::npos) << log;
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"Window", "2 Classes"}, why)) << why;
+    std::optional<TProbeEntry> found = person.Item(*frame, "Unclosed");
+    ASSERT_TRUE(found && person.Click(*found)) << person.Why();
+    for (const TDialogRow& dialog : kClassRows)
+        ASSERT_TRUE(walk(dialog));
+    EXPECT_TRUE(person.Item(*frame, "Unclosed")) << "the reset was not cancelled: " << person.Why();
+    EXPECT_TRUE(person.Shoot("fi_dialogs_xcb")) << person.Why();
+
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+}  // namespace
