@@ -88,7 +88,7 @@ TEST(FIDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakesTyped
     for (const TDialogRow& dialog : kFilesRows)
         ASSERT_TRUE(walk(dialog));
     // The header clicked, its analysis's options confirmed; the analysis
-    // tells of the header's warning in a box.
+    // tells of the header's warning in a box, and in the log.
     std::optional<TProbeEntry> file = person.Item(*frame, "unclosed.h");
     ASSERT_TRUE(file && person.Click(*file)) << person.Why();
     ASSERT_TRUE(walk({{"Project", "Analyze..."},
