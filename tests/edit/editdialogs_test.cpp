@@ -31,14 +31,18 @@ namespace {
 
 // The rows with the sample class open and its root row current.
 const std::vector<TDialogRow> kClassRows = {
-    {{"File", "New Class..."}, {{"^Zorvane Wizard Gallery$", 100}}},
+    // The gallery's empty class: the new class's sheet, left.
+    {{"File", "New Class..."},
+        {{"^Zorvane Wizard Gallery$", 100, "", "double-click:Empty Class"}, {"^New Class$", 100, "Circle"}}},
     {{"File", "Open Class..."}, {{"^Open Classes$", 100}}},
     {{"File", "Working Directory..."}, {{"^Change Directory$", 1088, "work"}}},
     // The hub of the option sheets, and one sheet over it.
     {{"File", "Preferences..."},
         {{"^Class Composer Preferences$", 100, "", "click:&Desktop..."},
             {"^Preferences for Class Composer Desktop$", 100}, {"^Class Composer Preferences$", 100}}},
-    {{"View", "Wizard Gallery"}, {{"^Zorvane Wizard Gallery$", 100}}},
+    // The gallery's wizard of a new object: the wizard, which has no title
+    // of its own, left.
+    {{"View", "Wizard Gallery"}, {{"^Zorvane Wizard Gallery$", 100, "", "double-click:New Object"}, {"^$", 1114}}},
     // Its fields only show the class.
     {{"View", "Class Information..."}, {{"^Class Information$", 100}}},
     {{"Tools", "Generate Code..."}, {{"^Code Generator$", 100}}},

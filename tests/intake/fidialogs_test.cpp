@@ -56,6 +56,14 @@ const std::vector<TDialogRow> kFilesRows = {
     {{"Help", "About..."}, {{"^About$", IDCANCEL}}},
 };
 
+// The rows that ask first, with the header selected in the Files window of
+// the changed project.
+const std::vector<TDialogRow> kAskingRows = {
+    {{"Project", "Remove Files"}, {{kBox, 0, "", "Escape", "QPushButton"}}},
+    {{"File", "New Project"}, {{kBox, 0, "", "Escape", "QPushButton"}}},
+    {{"File", "Close Project"}, {{kBox, 0, "", "Escape", "QPushButton"}}},
+};
+
 // The rows with the class found selected in the Classes window.
 const std::vector<TDialogRow> kClassRows = {
     {{"Classes", "Capture..."}, {{"^Capture Options$", 140}}},
@@ -95,6 +103,11 @@ TEST(FIDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakesTyped
         {{"^Analyze Options$", 120, "", "click:OK"}, {kBox, 0, "", "Escape", "QPushButton"}}}));
     const std::string log = ReadText(person.User().At("work/p.log"));
     EXPECT_NE(log.find("\nWarning 3053: unclosed.h("), std::string::npos) << log;
+    // The header selected and the project changed: removing it, a new
+    // project and closing this one ask first.
+    for (const TDialogRow& dialog : kAskingRows)
+        ASSERT_TRUE(walk(dialog));
+    EXPECT_TRUE(person.Item(*frame, "unclosed.h")) << "the cancels left the header: " << person.Why();
     ASSERT_TRUE(ChooseMenuItem(person, *frame, {"Window", "2 Classes"}, why)) << why;
     std::optional<TProbeEntry> found = person.Item(*frame, "Unclosed");
     ASSERT_TRUE(found && person.Click(*found)) << person.Why();

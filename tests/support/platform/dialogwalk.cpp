@@ -8,6 +8,7 @@
 namespace {
 
 constexpr const char kClickPrefix[] = "click:";
+constexpr const char kDoubleClickPrefix[] = "double-click:";
 
 // The failures the running test has had so far.
 int FailureCount()
@@ -117,10 +118,15 @@ std::optional<TProbeWindow> FindDialog(
 
 bool Leave(TPerson& person, const TProbeWindow& dialog, const std::string& close)
 {
-    if (close.rfind(kClickPrefix, 0) != 0)
-        return person.Press(close);
-    const std::optional<TProbeControl> button = person.Control(dialog, close.substr(sizeof kClickPrefix - 1));
-    return button && person.Click(*button);
+    if (close.rfind(kClickPrefix, 0) == 0) {
+        const std::optional<TProbeControl> button = person.Control(dialog, close.substr(sizeof kClickPrefix - 1));
+        return button && person.Click(*button);
+    }
+    if (close.rfind(kDoubleClickPrefix, 0) == 0) {
+        const std::optional<TProbeEntry> entry = person.Item(dialog, close.substr(sizeof kDoubleClickPrefix - 1));
+        return entry && person.DoubleClick(*entry);
+    }
+    return person.Press(close);
 }
 
 }  // namespace

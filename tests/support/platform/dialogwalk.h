@@ -49,8 +49,9 @@ struct TDialogStep {
     // Typed at once into the focused control, which then shows it (a
     // selected text is replaced); empty for a control that takes no text.
     std::string typed;
-    // The way out: a chord of keys ("Escape"), or "click:" and the text of a
-    // button of the dialog ("click:OK").
+    // The way out: a chord of keys ("Escape"), "click:" and the text of a
+    // button of the dialog ("click:OK"), or "double-click:" and the text of
+    // an entry of its lists ("double-click:Empty Class").
     std::string close;
 };
 
