@@ -5,8 +5,9 @@
 // takes the text typed at once, and Escape (or the row's button) closes it
 // and gives the focus back to the frame (support/platform/dialogwalk.h).
 // A new user's first start shows the sample class, so the class commands
-// are there; the tree rows pick their node first. One start serves every
-// row. A failing row leaves a picture of its screen in build/tests/.
+// are there; the tree rows pick their node first. Every item of the menus
+// that ends in "..." has its row, or is left out below. One start serves
+// every row. A failing row leaves a picture of its screen in build/tests/.
 //
 // Left out: the commands that start other programs (Class Foundry, the
 // Auxiliary File Generator) and those that open the help in the browser
@@ -54,6 +55,17 @@ const std::vector<TDialogRow> kClassRows = {
     {{"Help", "About..."}, {{"^About$", IDCANCEL}}},
 };
 
+// The tree's own sheets: a new member datum of the category clicked, and
+// the properties of the member datum clicked.
+const std::vector<TDialogRow> kTreeRows = {
+    {{"Tree", "Insert"}, {{"^New Member Data$", 198, "int m_z"}}},
+    {{"Tree", "Properties..."}, {{"^Member Data$", 198, "long m_x"}}},
+};
+
+// They open the help in the browser.
+const std::vector<std::string> kLeftOut = {
+    "Help > Zorvane Help Topics...", "Help > Search for Help On...", "Help > Using Help..."};
+
 TEST(EditDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakesTypedText)
 {
     if (const std::string missing = MissingDesktopProgram(); !missing.empty())
@@ -71,31 +83,33 @@ TEST(EditDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakesTyp
     ASSERT_TRUE(WaitForActiveWindow(frame->xid, why)) << why;
 
     int row = 0;
-    for (const TDialogRow& dialog : kClassRows)
-        ASSERT_TRUE(WalkDialogRow(person, windows, *frame, dialog, "edit_dialogs_" + std::to_string(++row)));
-
+    auto walk = [&](const TDialogRow& dialog) {
+        return WalkDialogRow(person, windows, *frame, dialog, "edit_dialogs_" + std::to_string(++row));
+    };
     // The project is chosen by its path typed into the file dialog; then
     // its dictionary is there to edit.
     const std::vector<TDialogRow> projectRows = {
         {{"File", "Active Project...", "Select Project..."}, {{"^Open Project$", 0, project, "Return", "QLineEdit"}}},
         {{"File", "Active Project...", "Edit Project Dictionary"}, {{"^Project Dictionary$", 113, "gizmo"}}},
     };
-    for (const TDialogRow& dialog : projectRows)
-        ASSERT_TRUE(WalkDialogRow(person, windows, *frame, dialog, "edit_dialogs_" + std::to_string(++row)));
+    std::vector<TDialogRow> all = kClassRows;
+    all.insert(all.end(), projectRows.begin(), projectRows.end());
+    all.insert(all.end(), kTreeRows.begin(), kTreeRows.end());
+    ASSERT_TRUE(ExpectARowForEveryDialogItem(person, *frame, all, kLeftOut));
 
-    // The tree's own sheets: a new member datum of the category, and the
-    // properties of one there.
+    for (const TDialogRow& dialog : kClassRows)
+        ASSERT_TRUE(walk(dialog));
+    for (const TDialogRow& dialog : projectRows)
+        ASSERT_TRUE(walk(dialog));
     std::optional<TProbeEntry> node = person.Item(*frame, "Point Class");
     ASSERT_TRUE(node && person.Click(*node) && person.Press("KP_Add")) << person.Why();
     node = person.Item(*frame, "Member Data Items");
     ASSERT_TRUE(node && person.Click(*node)) << person.Why();
-    ASSERT_TRUE(WalkDialogRow(person, windows, *frame, {{"Tree", "Insert"}, {{"^New Member Data$", 198, "int m_z"}}},
-        "edit_dialogs_" + std::to_string(++row)));
+    ASSERT_TRUE(walk(kTreeRows[0]));
     ASSERT_TRUE(person.Press("KP_Add")) << person.Why();
     node = person.Item(*frame, "int m_x");
     ASSERT_TRUE(node && person.Click(*node)) << person.Why();
-    ASSERT_TRUE(WalkDialogRow(person, windows, *frame,
-        {{"Tree", "Properties..."}, {{"^Member Data$", 198, "long m_x"}}}, "edit_dialogs_" + std::to_string(++row)));
+    ASSERT_TRUE(walk(kTreeRows[1]));
     // Cancelled, the sheets left the class as it was.
     EXPECT_EQ(person.Texts(*frame, "drawn"),
         (std::vector<std::string>{"Point Class", "General Information", "Member Data Items", "int m_x", "int m_y",

@@ -6,8 +6,9 @@
 // and gives the focus back to the frame (support/platform/dialogwalk.h).
 // The program starts with an empty project of the first start's
 // repository; the person adds the sample class through Add Classes and
-// selects it, so that the class commands are there. One start serves every
-// row. A failing row leaves a picture of its screen in build/tests/.
+// selects it, so that the class commands are there. Every item of the menus
+// that ends in "..." has its row, or is left out below. One start serves
+// every row. A failing row leaves a picture of its screen in build/tests/.
 //
 // Left out: the commands that start other programs (Class Composer, Edit
 // Class, the Auxiliary File Generator) and those that open the help in the
@@ -58,6 +59,22 @@ const std::vector<TDialogRow> kClassRows = {
     {{"Help", "About..."}, {{"^About$", IDCANCEL}}},
 };
 
+// The rows that need a set-up of their own: the class added, then the rows
+// after the class rows, the one of Filtered Select with no class selected.
+const std::vector<TDialogRow> kAddRow = {
+    {{"Project", "Add Classes..."}, {{"^Add Classes$", 100, "", "ctrl+a"}, {"^Add Classes$", 100, "", "click:OK"}}}};
+const std::vector<TDialogRow> kLastRows = {
+    // It asks first.
+    {{"Project", "Remove Classes"}, {{"^Zorvane Class Foundry$", 0, "", "Escape", "QPushButton"}}},
+    {{"Project", "Class Selection", "Filtered Select..."}, {{"^Class Filters$", 100, "Po.*"}}},
+    // The project changed: closing it asks whether to save it first.
+    {{"File", "Close Project"}, {{"^Zorvane Class Foundry$", 0, "", "Escape", "QPushButton"}}},
+};
+
+// They open the help in the browser.
+const std::vector<std::string> kLeftOut = {
+    "Help > Zorvane Help Topics...", "Help > Search for Help On...", "Help > Using Help..."};
+
 TEST(FoundryDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakesTypedText)
 {
     if (const std::string missing = MissingDesktopProgram(); !missing.empty())
@@ -79,21 +96,20 @@ TEST(FoundryDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakes
     };
 
     // The sample class added: all of the list selected, and OK.
-    ASSERT_TRUE(walk({{"Project", "Add Classes..."},
-        {{"^Add Classes$", 100, "", "ctrl+a"}, {"^Add Classes$", 100, "", "click:OK"}}}));
+    ASSERT_TRUE(walk(kAddRow.front()));
     std::optional<TProbeEntry> point = person.Item(*frame, "Point");
     ASSERT_TRUE(point && person.Click(*point)) << person.Why();
+    std::vector<TDialogRow> all = kAddRow;
+    all.insert(all.end(), kClassRows.begin(), kClassRows.end());
+    all.insert(all.end(), kLastRows.begin(), kLastRows.end());
+    ASSERT_TRUE(ExpectARowForEveryDialogItem(person, *frame, all, kLeftOut));
     for (const TDialogRow& dialog : kClassRows)
         ASSERT_TRUE(walk(dialog));
 
-    // Removing the class asks first; the filtered selection needs a class
-    // that is not selected.
-    ASSERT_TRUE(walk({{"Project", "Remove Classes"}, {{"^Zorvane Class Foundry$", 0, "", "Escape", "QPushButton"}}}));
-    std::string text;
-    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"Project", "Class Selection", "None"}, text)) << text;
-    ASSERT_TRUE(walk({{"Project", "Class Selection", "Filtered Select..."}, {{"^Class Filters$", 100, "Po.*"}}}));
-    // The project changed: closing it asks whether to save it first.
-    ASSERT_TRUE(walk({{"File", "Close Project"}, {{"^Zorvane Class Foundry$", 0, "", "Escape", "QPushButton"}}}));
+    ASSERT_TRUE(walk(kLastRows[0]));
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"Project", "Class Selection", "None"}, why)) << why;
+    ASSERT_TRUE(walk(kLastRows[1]));
+    ASSERT_TRUE(walk(kLastRows[2]));
     EXPECT_TRUE(person.Item(*frame, "Point")) << "the cancels left the class: " << person.Why();
     EXPECT_TRUE(person.Shoot("foundry_dialogs_xcb")) << person.Why();
 

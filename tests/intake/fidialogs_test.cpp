@@ -7,7 +7,8 @@
 // The program starts with a project of one header whose conditional never
 // ends; the person analyses it (the options, then the box that tells of the
 // warning), goes to the Classes window and selects the class found there,
-// so that the class commands are there. One start serves every row. A
+// so that the class commands are there. Every item of the menus that ends
+// in "..." has its row, or is left out below. One start serves every row. A
 // failing row leaves a picture of its screen in build/tests/.
 //
 // Left out: the commands that start other programs (Class Composer, Class
@@ -72,6 +73,14 @@ const std::vector<TDialogRow> kClassRows = {
     {{"Classes", "Reset Analysis"}, {{kBox, 0, "", "Escape", "QPushButton"}}},
 };
 
+// The analysis of the header clicked: its options confirmed, and the box
+// that tells of the warning.
+const std::vector<TDialogRow> kAnalyzeRow = {
+    {{"Project", "Analyze..."}, {{"^Analyze Options$", 120, "", "click:OK"}, {kBox, 0, "", "Escape", "QPushButton"}}}};
+
+// They open the help in the browser, or the file in an editor window.
+const std::vector<std::string> kLeftOut = {"Help > Search for Help On...", "Project > Edit Source..."};
+
 TEST(FIDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakesTypedText)
 {
     if (const std::string missing = MissingDesktopProgram(); !missing.empty())
@@ -93,14 +102,16 @@ TEST(FIDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakesTyped
         return WalkDialogRow(person, windows, *frame, dialog, "fi_dialogs_" + std::to_string(++row));
     };
 
+    std::vector<TDialogRow> all = kFilesRows;
+    for (const std::vector<TDialogRow>* more : {&kAnalyzeRow, &kAskingRows, &kClassRows})
+        all.insert(all.end(), more->begin(), more->end());
+    ASSERT_TRUE(ExpectARowForEveryDialogItem(person, *frame, all, kLeftOut));
     for (const TDialogRow& dialog : kFilesRows)
         ASSERT_TRUE(walk(dialog));
-    // The header clicked, its analysis's options confirmed; the analysis
-    // tells of the header's warning in a box, and in the log.
+    // The analysis tells of the header's warning in the log too.
     std::optional<TProbeEntry> file = person.Item(*frame, "unclosed.h");
     ASSERT_TRUE(file && person.Click(*file)) << person.Why();
-    ASSERT_TRUE(walk({{"Project", "Analyze..."},
-        {{"^Analyze Options$", 120, "", "click:OK"}, {kBox, 0, "", "Escape", "QPushButton"}}}));
+    ASSERT_TRUE(walk(kAnalyzeRow.front()));
     const std::string log = ReadText(person.User().At("work/p.log"));
     EXPECT_NE(log.find("\nWarning 3053: unclosed.h("), std::string::npos) << log;
     // The header selected and the project changed: removing it, a new
@@ -111,6 +122,7 @@ TEST(FIDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakesTyped
     ASSERT_TRUE(ChooseMenuItem(person, *frame, {"Window", "2 Classes"}, why)) << why;
     std::optional<TProbeEntry> found = person.Item(*frame, "Unclosed");
     ASSERT_TRUE(found && person.Click(*found)) << person.Why();
+    ASSERT_TRUE(ExpectARowForEveryDialogItem(person, *frame, all, kLeftOut));
     for (const TDialogRow& dialog : kClassRows)
         ASSERT_TRUE(walk(dialog));
     EXPECT_TRUE(person.Item(*frame, "Unclosed")) << "the reset was not cancelled: " << person.Why();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -31,12 +32,13 @@ bool TakeEventsSoFar(TPerson& person)
     return person.Press("Shift_L");
 }
 
-// Closes the menus a failed choice left open, one level a key.
+// Closes the open menus, one level a key; the last Escape leaves the menu
+// bar, which the keys that closed its menu left with the focus.
 void CloseMenus(TPerson& person)
 {
-    for (int level = 0; level < 4; ++level) {
+    for (int level = 0; level < 5; ++level) {
         const std::optional<TProbeFocus> focus = person.Probe().Focus();
-        if (!focus || focus->popup == 0 || !person.Press("Escape"))
+        if (!focus || (focus->popup == 0 && focus->className != "QMenuBar") || !person.Press("Escape"))
             return;
     }
 }
@@ -167,6 +169,113 @@ bool ChooseMenuItem(TPerson& person, const TProbeWindow& frame, const std::vecto
             return false;
         }
     }
+    return true;
+}
+
+namespace {
+
+// The open menu that is none of `known`, or null.
+std::optional<TProbeWindow> NewMenu(TPerson& person, const std::vector<std::uint32_t>& known)
+{
+    const std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+    if (windows)
+        for (const TProbeWindow& window : *windows)
+            if (window.menu && std::find(known.begin(), known.end(), window.xid) == known.end())
+                return window;
+    return std::nullopt;
+}
+
+bool EndsInDots(const std::string& text)
+{
+    return text.size() > 3 && text.compare(text.size() - 3, 3, "...") == 0;
+}
+
+// Reads the open menu `menu` (whose path is `path`) into `names`, opening
+// and closing its submenus on the way.
+bool ReadMenu(TPerson& person, const TProbeWindow& menu, const std::string& path, std::vector<std::uint32_t>& open,
+    std::vector<std::string>& names, std::string& why)
+{
+    const std::optional<std::vector<TProbeEntry>> entries = person.Probe().Items(menu.xid);
+    if (!entries) {
+        why = person.Probe().Error();
+        return false;
+    }
+    for (const TProbeEntry& entry : *entries) {
+        if (entry.separator || entry.kind != "menu")
+            continue;
+        const std::string name = path + " > " + entry.text;
+        if (!entry.submenu) {
+            if (EndsInDots(entry.text))
+                names.push_back(name);
+            continue;
+        }
+        if (!entry.enabled)
+            continue;
+        if (!person.Click(entry)) {
+            why = person.Why();
+            return false;
+        }
+        const std::optional<TProbeWindow> submenu = NewMenu(person, open);
+        if (!submenu) {
+            why = "\"" + name + "\" opens no menu";
+            return false;
+        }
+        open.push_back(submenu->xid);
+        const bool read = ReadMenu(person, *submenu, name, open, names, why);
+        open.pop_back();
+        if (!read || !person.Press("Escape")) {
+            why = read ? person.Why() : why;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> DialogMenuItems(TPerson& person, const TProbeWindow& frame, std::string& why)
+{
+    std::vector<std::string> names;
+    const std::optional<std::vector<TProbeEntry>> bar = person.Probe().Items(frame.xid);
+    if (!bar) {
+        why = person.Probe().Error();
+        return {};
+    }
+    for (const TProbeEntry& title : *bar) {
+        if (title.kind != "menu" || !title.shown)
+            continue;
+        if (!person.Click(title)) {
+            why = person.Why();
+            return {};
+        }
+        const std::optional<TProbeWindow> menu = NewMenu(person, {});
+        if (!menu) {
+            why = "the menu title \"" + title.text + "\" opens no menu";
+            return {};
+        }
+        std::vector<std::uint32_t> open = {menu->xid};
+        const bool read = ReadMenu(person, *menu, title.text, open, names, why);
+        CloseMenus(person);
+        if (!read)
+            return {};
+    }
+    return names;
+}
+
+bool ExpectARowForEveryDialogItem(TPerson& person, const TProbeWindow& frame, const std::vector<TDialogRow>& rows,
+    const std::vector<std::string>& leftOut)
+{
+    std::string why;
+    const std::vector<std::string> items = DialogMenuItems(person, frame, why);
+    if (items.empty()) {
+        ADD_FAILURE() << "the menus of \"" << frame.title << "\": " << (why.empty() ? "no item ends in ..." : why);
+        return false;
+    }
+    std::set<std::string> known(leftOut.begin(), leftOut.end());
+    for (const TDialogRow& row : rows)
+        known.insert(DialogRowName(row));
+    for (const std::string& item : items)
+        EXPECT_TRUE(known.count(item) != 0) << item << " has no row and is not left out";
     return true;
 }
 

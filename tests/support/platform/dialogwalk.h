@@ -70,6 +70,19 @@ std::string DialogRowName(const TDialogRow& row);
 // an entry is missing or disabled (a menu may then be left open).
 bool ChooseMenuItem(TPerson& person, const TProbeWindow& frame, const std::vector<std::string>& menu, std::string& why);
 
+// The items of the frame's menus whose text ends in "..." (a dialog follows
+// them), as row names ("File > Open Class..."), the submenus' ones too, in
+// the order of the menus: each menu is opened with the mouse, read through
+// the probe and closed again. Empty with the reason in `why` when a menu
+// cannot be read.
+std::vector<std::string> DialogMenuItems(TPerson& person, const TProbeWindow& frame, std::string& why);
+
+// Expects a row among `rows` or a name in `leftOut` for every item of the
+// frame's menus that ends in "..." (`DialogMenuItems`), so that no dialog
+// of the menus goes untried; false when the menus cannot be read.
+bool ExpectARowForEveryDialogItem(TPerson& person, const TProbeWindow& frame, const std::vector<TDialogRow>& rows,
+    const std::vector<std::string>& leftOut);
+
 // Walks the row; its failures are the test's (non-fatal), and a step that
 // failed leaves build/tests/<picture>_<step>.png. False when the walk could
 // not go on (a dialog did not come, a way out failed), so that the test
