@@ -254,8 +254,10 @@ std::optional<std::vector<TProbeEntry>> TUiProbeClient::Items(std::uint32_t wind
     if (!Ask(request, records))
         return std::nullopt;
     std::vector<TProbeEntry> entries;
-    for (const TProbeRecord& record : records)
+    for (const TProbeRecord& record : records) {
         entries.push_back(EntryOf(record));
+        entries.back().xid = window;
+    }
     return entries;
 }
 

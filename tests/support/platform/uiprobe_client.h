@@ -63,9 +63,10 @@ struct TProbeControl {
 // An entry of a menu, a menu bar, an item view, a combo box or a widget that
 // draws its own rows (the tree control).
 struct TProbeEntry {
-    std::string owner;  // the owning widget's ref
-    int ownerId = 0;    // its control id
-    std::string kind;   // menu, view, combo, drawn
+    std::uint32_t xid = 0;  // its top-level window
+    std::string owner;      // the owning widget's ref
+    int ownerId = 0;        // its control id
+    std::string kind;       // menu, view, combo, drawn
     int index = 0;
     std::string text;
     TProbeRect rect;
