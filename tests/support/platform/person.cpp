@@ -1,5 +1,7 @@
 #include "support/platform/person.h"
 
+#include <chrono>
+
 #include "support/platform/failure_shot.h"
 
 TPerson::~TPerson()
@@ -51,15 +53,6 @@ bool TPerson::Watch(pid_t pid)
 bool TPerson::Handled()
 {
     return probe.WaitInput(InputExpected()) || Fail(probe.Error());
-}
-
-bool TPerson::Reach(const TProbeRect& where, std::uint32_t xid)
-{
-    if (xid == 0)
-        return true;
-    const TScreenPoint at = Centre(where);
-    std::string reason;
-    return hands.WaitUntilReached(at.x, at.y, xid, TUiProbeClient::kLimitMs, reason) || Fail(reason);
 }
 
 std::optional<TProbeWindow> TPerson::Window(const std::string& pattern)
@@ -149,29 +142,53 @@ std::vector<std::string> TPerson::Texts(const TProbeWindow& window, const std::s
     return texts;
 }
 
-bool TPerson::Click(const TProbeRect& where, unsigned keys)
+bool TPerson::Shows(const TProbeRect& where, std::uint32_t window)
 {
     const TScreenPoint at = Centre(where);
-    hands.Click(at.x, at.y, TMouseButton::Left, keys);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TUiProbeClient::kLimitMs);
+    for (;;) {
+        const std::uint32_t shown = hands.TopLevelAt(at.x, at.y);
+        if (window == 0 ? shown != 0 : shown == window)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline || !hands.SyncWindowManager(TUiProbeClient::kLimitMs))
+            return Fail("the screen shows no window " + std::to_string(window) + " at " + std::to_string(at.x) + "," +
+                        std::to_string(at.y) + " but " + std::to_string(shown));
+    }
+}
+
+bool TPerson::KeysReachProgram()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TUiProbeClient::kLimitMs);
+    for (;;) {
+        const std::uint32_t focused = hands.FocusTopLevel();
+        const std::optional<TProbeFocus> focus = probe.Focus();
+        if (!focus)
+            return Fail(probe.Error());
+        if (focused != 0 && focused == focus->active)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline || !hands.SyncWindowManager(TUiProbeClient::kLimitMs))
+            return Fail("the keyboard focus is in window " + std::to_string(focused) +
+                        ", the program's active window is " + std::to_string(focus->active));
+    }
+}
+
+bool TPerson::Clicks(const TProbeRect& where, std::uint32_t window, TMouseButton button, unsigned keys, int count)
+{
+    if (!Shows(where, window))
+        return false;
+    const TScreenPoint at = Centre(where);
+    if (count == 2)
+        hands.DoubleClick(at.x, at.y, button, keys);
+    else
+        hands.Click(at.x, at.y, button, keys);
     return Handled();
 }
 
-bool TPerson::RightClick(const TProbeRect& where, unsigned keys)
+bool TPerson::Drags(
+    const TProbeRect& from, std::uint32_t window, const TProbeRect& to, TMouseButton button, unsigned keys)
 {
-    const TScreenPoint at = Centre(where);
-    hands.Click(at.x, at.y, TMouseButton::Right, keys);
-    return Handled();
-}
-
-bool TPerson::DoubleClick(const TProbeRect& where, unsigned keys)
-{
-    const TScreenPoint at = Centre(where);
-    hands.DoubleClick(at.x, at.y, TMouseButton::Left, keys);
-    return Handled();
-}
-
-bool TPerson::Drag(const TProbeRect& from, const TProbeRect& to, TMouseButton button, unsigned keys)
-{
+    if (!Shows(from, window))
+        return false;
     const TScreenPoint start = Centre(from);
     const TScreenPoint end = Centre(to);
     hands.Drag(start.x, start.y, end.x, end.y, button, keys);
@@ -180,12 +197,16 @@ bool TPerson::Drag(const TProbeRect& from, const TProbeRect& to, TMouseButton bu
 
 bool TPerson::Type(const std::string& text)
 {
+    if (!KeysReachProgram())
+        return false;
     std::string reason;
     return hands.Type(text, &reason) ? Handled() : Fail(reason);
 }
 
 bool TPerson::Press(const std::string& chord)
 {
+    if (!KeysReachProgram())
+        return false;
     std::string reason;
     return hands.Keys(chord, &reason) ? Handled() : Fail(reason);
 }
