@@ -39,6 +39,14 @@ bool TPerson::StartProgram(const std::string& path, const std::vector<std::strin
     return Watch(program.Pid());
 }
 
+std::optional<TProbeWindow> TPerson::StartWithWindow(
+    const std::string& path, const std::vector<std::string>& arguments, const std::string& pattern)
+{
+    if (!Start() || !StartProgram(path, arguments))
+        return std::nullopt;
+    return Window(pattern);
+}
+
 bool TPerson::Watch(pid_t pid)
 {
     if (!probe.Connect(pid))
@@ -65,44 +73,23 @@ std::optional<TProbeWindow> TPerson::Window(const std::string& pattern)
 
 std::optional<TProbeControl> TPerson::Control(const TProbeWindow& window, int id)
 {
-    const std::optional<std::vector<TProbeControl>> controls = probe.Controls(window.xid);
-    if (!controls) {
-        Fail(probe.Error());
-        return std::nullopt;
-    }
-    for (const TProbeControl& control : *controls)
-        if (control.id == id)
-            return control;
-    Fail("no control " + std::to_string(id) + " in \"" + window.title + "\"");
-    return std::nullopt;
+    return FirstOf(
+        probe.Controls(window.xid), [id](const TProbeControl& control) { return control.id == id; },
+        "no control " + std::to_string(id) + " in \"" + window.title + "\"");
 }
 
 std::optional<TProbeControl> TPerson::Control(const TProbeWindow& window, const std::string& text)
 {
-    const std::optional<std::vector<TProbeControl>> controls = probe.Controls(window.xid);
-    if (!controls) {
-        Fail(probe.Error());
-        return std::nullopt;
-    }
-    for (const TProbeControl& control : *controls)
-        if (control.text == text)
-            return control;
-    Fail("no control \"" + text + "\" in \"" + window.title + "\"");
-    return std::nullopt;
+    return FirstOf(
+        probe.Controls(window.xid), [&text](const TProbeControl& control) { return control.text == text; },
+        "no control \"" + text + "\" in \"" + window.title + "\"");
 }
 
 std::optional<TProbeEntry> TPerson::Item(const TProbeWindow& window, const std::string& text)
 {
-    const std::optional<std::vector<TProbeEntry>> entries = probe.Items(window.xid);
-    if (!entries) {
-        Fail(probe.Error());
-        return std::nullopt;
-    }
-    for (const TProbeEntry& entry : *entries)
-        if (entry.text == text)
-            return entry;
-    Fail("no entry \"" + text + "\" in \"" + window.title + "\"");
-    return std::nullopt;
+    return FirstOf(
+        probe.Items(window.xid), [&text](const TProbeEntry& entry) { return entry.text == text; },
+        "no entry \"" + text + "\" in \"" + window.title + "\"");
 }
 
 std::optional<TProbeEntry> TPerson::MenuItem(const std::string& text)

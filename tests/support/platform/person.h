@@ -53,6 +53,10 @@ public:
     bool Start();
     // Starts the program at `path` on the desktop and watches it.
     bool StartProgram(const std::string& path, const std::vector<std::string>& arguments);
+    // Starts the desktop, then the program at `path`, and finds its window
+    // whose title matches `pattern`; null, saying why, when one fails.
+    std::optional<TProbeWindow> StartWithWindow(
+        const std::string& path, const std::vector<std::string>& arguments, const std::string& pattern);
     // Watches the program `pid`, started on the desktop after this object
     // was made (it inherits the probe's socket).
     bool Watch(pid_t pid);
@@ -153,6 +157,21 @@ protected:
     bool Fail(const std::string& reason);
 
 private:
+    // The first of `found` that `wanted` accepts; null, saying why, when the
+    // probe did not answer or none is wanted.
+    template <typename T, typename TWanted>
+    std::optional<T> FirstOf(const std::optional<std::vector<T>>& found, TWanted wanted, const std::string& missing)
+    {
+        if (!found) {
+            Fail(probe.Error());
+            return std::nullopt;
+        }
+        for (const T& each : *found)
+            if (wanted(each))
+                return each;
+        Fail(missing);
+        return std::nullopt;
+    }
     // Waits until the keyboard focus is in the program's active window.
     bool KeysReachProgram();
     bool Clicks(const TProbeRect& where, std::uint32_t window, TMouseButton button, unsigned keys, int count);
