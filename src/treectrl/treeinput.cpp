@@ -185,7 +185,7 @@ void TTreeCtrl::StartDragStart()
     dragStartTimer.start(dragTimeout);
 }
 
-void TTreeCtrl::BeginDrag(int x, int y)
+void TTreeCtrl::BeginDrag()
 {
     if (!inDragStart)
         return;
@@ -193,12 +193,15 @@ void TTreeCtrl::BeginDrag(int x, int y)
     dragStartTimer.stop();
     buttonDown = false;
     dragging = true;
+    const int x = pressX, y = pressY;
     pressX = -1;
     CommitRange();
     if (!deferredClick && pendingClick == WM_LBUTTONDOWN)
         Notify(0);
     pendingClick = 0;
-    HitTestAt(x, std::clamp(y, 0, std::max(0, m.clientHeight - 1)));
+    // The record is the press's hit test again: the owner may have hit-tested
+    // another point while it handled the click.
+    HitTestAt(x, y);
     Notify(3);
 }
 
@@ -268,7 +271,7 @@ void TTreeCtrl::OnMove(QMouseEvent* event)
         bool outside = x < 0 || y < 0 || x >= m.clientWidth || y >= m.clientHeight;
         if (outside || std::abs(x - pressX) >= dragDistX || std::abs(y - pressY) >= dragDistY ||
             pressTime.elapsed() > dragTimeout)
-            BeginDrag(x, y);
+            BeginDrag();
         return;
     }
     if (flatList || (event->buttons() & Qt::LeftButton) == 0)

@@ -35,7 +35,7 @@ TTreeCtrl::TTreeCtrl(const TTreeCreate& create)
     dragDistX = m.unit;
     dragDistY = m.textHeight;
     dragStartTimer.setSingleShot(true);
-    QObject::connect(&dragStartTimer, &QTimer::timeout, widget, [this] { BeginDrag(lastMoveX, lastMoveY); });
+    QObject::connect(&dragStartTimer, &QTimer::timeout, widget, [this] { BeginDrag(); });
     QObject::connect(&scrollTimer, &QTimer::timeout, widget, [this] { AutoScrollTick(); });
     if (disabled)
         widget->setEnabled(false);

@@ -187,7 +187,10 @@ private:
     void OnRelease(QMouseEvent* event);
     void DragSelectionStep(int x, int y);
     void AutoScrollTick();
-    void BeginDrag(int x, int y);
+    // The drag begins with the node that was pressed, wherever the mouse has
+    // gone since: motion events come compressed, so the first one seen may
+    // already be rows away.
+    void BeginDrag();
     void EndDragStart(bool byRelease, int x, int y);
     void EndRightButton();
     // Ends whatever a press began, its release never to come (WM_CANCELMODE).

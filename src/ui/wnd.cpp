@@ -457,9 +457,14 @@ void AfxAttachWidget(CWnd* window, QWidget* widget, CWnd* parent)
 
 void AfxCancelMouseModes()
 {
+    // A window's press whose release went to the window that took the
+    // capture meanwhile is over all the same: only the buttons the toolkit
+    // still holds down count (none while a release is being handled).
+    const Qt::MouseButtons down = QGuiApplication::mouseButtons();
     std::vector<HWND> pressed;
     for (const auto& [handle, window] : Windows())
-        if (TWndBridge* bridge = TWndBridge::Of(window); bridge != nullptr && bridge->TakeHeldButtons() != Qt::NoButton)
+        if (TWndBridge* bridge = TWndBridge::Of(window);
+            bridge != nullptr && (bridge->TakeHeldButtons() & down) != Qt::NoButton)
             pressed.push_back(handle);
     // By handle: a handler may destroy other windows.
     for (HWND handle : pressed)

@@ -177,6 +177,29 @@ TEST_F(Input, APressOnASelectedRowMovedPastTheDragDistanceBeginsADrag)
     EXPECT_EQ(NDC_IsItemSelected(tree, 1), 1);
 }
 
+// The first move seen may be rows away from the press (the toolkit merges
+// the moves that queued up): the drag is still the pressed row's, whether
+// the press selected it or found it selected.
+TEST_F(Input, ADragBeginsWithThePressedRowWhereverTheFirstMoveLands)
+{
+    Make(NDS_DRAGDROP);
+    NDC_SetDragDist(tree, 4, 4);
+    for (const int selected : {1, 3}) {
+        SCOPED_TRACE(selected);
+        for (int row = 0; row < 6; ++row)
+            NDC_SelectItem(tree, row, 0);
+        NDC_SetFocusItemAbsolute(tree, selected);
+        NDC_SelectItem(tree, selected, 1);
+        parent.messages.clear();
+        QTest::mousePress(Viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(1));
+        QTest::mouseMove(Viewport(), RowPoint(4));
+        QTest::mouseRelease(Viewport(), Qt::LeftButton, Qt::NoModifier, RowPoint(4));
+        ASSERT_EQ(Count(NDN_DRAGBEGIN), 1u);
+        EXPECT_EQ(reinterpret_cast<SelectNotifTag*>(parent.Of(NDN_DRAGBEGIN)[0].lParam)->node, nodes[1]);
+        EXPECT_EQ(NDC_GetFocusItem(tree), 1);
+    }
+}
+
 TEST_F(Input, EscEndsTheDragStartWithoutADrag)
 {
     Make(NDS_MULTISEL | NDS_DRAGDROP);

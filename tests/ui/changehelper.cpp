@@ -19,6 +19,7 @@
 
 #include <QApplication>
 
+#include "changehelper_ids.h"
 #include "treectrl/nodectrlapi.h"
 #include "treectrl/treemessages.h"
 #include "ui/button.h"
@@ -29,18 +30,6 @@
 
 namespace {
 
-enum : int {
-    IDC_FIRST = 100,
-    IDC_LIST = IDC_FIRST,
-    IDC_DROPLIST = 101,
-    IDC_REPORT = 102,
-    IDC_TREE = 103,
-    IDC_EDIT = 104,
-    IDC_CHECK = 105,
-    IDC_ONE = 106,
-    IDC_TWO = 107,
-    IDC_LAST = 199,
-};
 
 // clang-format off
 const TResDialogItem kItems[] = {

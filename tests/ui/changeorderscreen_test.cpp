@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "changehelper_ids.h"
 #include "support/platform/file_text.h"
 #include "support/platform/person.h"
 
@@ -25,16 +26,6 @@ namespace {
 
 const std::string kHelper = ZRVN_TEST_BIN_DIR "/ui_changehelper";
 
-enum : int {
-    IDC_LIST = 100,
-    IDC_DROPLIST = 101,
-    IDC_REPORT = 102,
-    IDC_TREE = 103,
-    IDC_EDIT = 104,
-    IDC_CHECK = 105,
-    IDC_ONE = 106,
-    IDC_TWO = 107,
-};
 
 class ChangeReportsOnScreen : public ::testing::Test {
 public:
@@ -43,9 +34,7 @@ public:
         if (const std::string missing = MissingDesktopProgram(); !missing.empty())
             GTEST_SKIP() << XProgramSkipReason(missing);
         ASSERT_FALSE(scratch.Path().empty());
-        ASSERT_TRUE(person.Start()) << person.Why();
-        ASSERT_TRUE(person.StartProgram(kHelper, {Reports()})) << person.Why();
-        std::optional<TProbeWindow> found = person.Window("^Change Reports$");
+        std::optional<TProbeWindow> found = person.StartWithWindow(kHelper, {Reports()}, "^Change Reports$");
         ASSERT_TRUE(found) << person.Why();
         dialog = *found;
         // What the helper's own filling reported is no person's doing.

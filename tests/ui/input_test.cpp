@@ -313,6 +313,87 @@ TEST_F(InputTest, SizeChangesTellTheClientSize)
                        "top SIZE 0 " + std::to_string(client.Width()) + "," + std::to_string(client.Height())}));
 }
 
+// A window that gives the mouse's capture to another as its right button
+// goes down (a drag begins there) and begins a menu's loop as the right
+// button comes up (a drop menu), writing down WM_CANCELMODE.
+class TCancelWindow : public CWnd {
+public:
+    TCancelWindow(const char* name, std::vector<std::string>& log, QWidget* widget, CWnd* parent = nullptr)
+        : name(name), log(log)
+    {
+        AfxAttachWidget(this, widget, parent);
+    }
+
+    CWnd* captureTaker = nullptr;
+    bool menuOnRelease = false;
+
+protected:
+    void OnLButtonDown(UINT, CPoint) {}
+    void OnRButtonDown(UINT, CPoint)
+    {
+        if (captureTaker != nullptr)
+            captureTaker->SetCapture();
+    }
+    void OnRButtonUp(UINT, CPoint)
+    {
+        log.push_back(name + " RBUTTONUP");
+        if (!menuOnRelease)
+            return;
+        AfxCancelMouseModes();
+        ReleaseCapture();
+    }
+    LRESULT OnCancelMode(WPARAM, LPARAM)
+    {
+        log.push_back(name + " CANCELMODE");
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::string name;
+    std::vector<std::string>& log;
+};
+
+BEGIN_MESSAGE_MAP(TCancelWindow, CWnd)
+ON_WM_LBUTTONDOWN()
+ON_WM_RBUTTONDOWN()
+ON_WM_RBUTTONUP()
+ON_MESSAGE(WM_CANCELMODE, OnCancelMode)
+END_MESSAGE_MAP()
+
+// A loop that begins while a window's button is down cancels that press,
+// once; a release that went to the window with the capture leaves no button
+// down, so a menu it opens cancels nothing.
+TEST(InputCancelMode, ALoopCancelsOnlyTheButtonsStillDown)
+{
+    std::vector<std::string> log;
+    TCancelWindow top("top", log, new QWidget);
+    QWidget* topWidget = AfxWidgetOf(&top);
+    topWidget->resize(300, 200);
+    auto* childWidget = new QWidget(topWidget);
+    childWidget->setGeometry(100, 50, 80, 60);
+    TCancelWindow child("child", log, childWidget, &top);
+    topWidget->show();
+    topWidget->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(topWidget));
+    const QPoint onChild(120, 70);
+    QTest::mouseMove(topWidget, onChild);
+
+    QTest::mousePress(topWidget, Qt::LeftButton, Qt::NoModifier, onChild);
+    AfxCancelMouseModes();
+    AfxCancelMouseModes();
+    QTest::mouseRelease(topWidget, Qt::LeftButton, Qt::NoModifier, onChild);
+    EXPECT_EQ(log, std::vector<std::string>{"child CANCELMODE"});
+
+    log.clear();
+    child.captureTaker = &top;
+    top.menuOnRelease = true;
+    QTest::mousePress(topWidget, Qt::RightButton, Qt::NoModifier, onChild);
+    QTest::mouseRelease(topWidget, Qt::RightButton, Qt::NoModifier, onChild);
+    EXPECT_EQ(log, std::vector<std::string>{"top RBUTTONUP"});
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
 // Table: the toolkit's handling goes on for a window whose map does not take
 // the message, and for a handler that hands the event on; a handler that
 // does not, takes it.

@@ -37,9 +37,7 @@ protected:
         if (const std::string missing = MissingDesktopProgram(); !missing.empty())
             GTEST_SKIP() << XProgramSkipReason(missing);
         ASSERT_FALSE(scratch.Path().empty());
-        ASSERT_TRUE(person.Start()) << person.Why();
-        ASSERT_TRUE(person.StartProgram(kHelper, {"--record", Recorded()})) << person.Why();
-        std::optional<TProbeWindow> found = person.Window("^Input Helper$");
+        std::optional<TProbeWindow> found = person.StartWithWindow(kHelper, {"--record", Recorded()}, "^Input Helper$");
         ASSERT_TRUE(found) << person.Why();
         frame = *found;
         std::optional<TProbeControl> padFound = person.Control(frame, 1100);

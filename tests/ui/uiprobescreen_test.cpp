@@ -4,7 +4,8 @@
 // drawn, and a click there reaches them (the probe then reads the selection,
 // the check, the text typed); a wait for input answers after the handler of
 // the input and the calls it posted ran; a wait for a window answers when a
-// dialog shows. The program takes exactly the events the hands sent.
+// dialog shows, and a press where it was, right after it closed, reaches
+// the window under it. The program takes exactly the events the hands sent.
 //
 // The tests skip, with the reason, when Xvfb, xdotool, scrot or openbox is
 // missing; a failing test leaves a picture of the screen in build/tests/.
@@ -36,9 +37,7 @@ protected:
         if (const std::string missing = MissingDesktopProgram(); !missing.empty())
             GTEST_SKIP() << XProgramSkipReason(missing);
         ASSERT_FALSE(scratch.Path().empty());
-        ASSERT_TRUE(person.Start()) << person.Why();
-        ASSERT_TRUE(person.StartProgram(kHelper, {"--record", Recorded()})) << person.Why();
-        std::optional<TProbeWindow> found = person.Window("^Probe Helper$");
+        std::optional<TProbeWindow> found = person.StartWithWindow(kHelper, {"--record", Recorded()}, "^Probe Helper$");
         ASSERT_TRUE(found) << person.Why();
         frame = *found;
     }
@@ -218,6 +217,17 @@ TEST_F(ProbeOnScreen, AWaitForAWindowAnswersWhenTheDialogShows)
     ASSERT_TRUE(windows) << person.Probe().Error();
     for (const TProbeWindow& window : *windows)
         EXPECT_NE(window.title, "Open Something") << "the dialog is still shown";
+
+    // At once a right click where the dialog was reaches the list under it,
+    // though the window manager may not have taken the dialog's frame away
+    // yet, and a key reaches the list's menu.
+    std::optional<TProbeControl> list = person.Control(frame, 1001);
+    ASSERT_TRUE(list) << person.Why();
+    EXPECT_TRUE(Inside({Centre(list->hit).x, Centre(list->hit).y, 1, 1}, dialog->rect));
+    ASSERT_TRUE(person.RightClick(*list)) << person.Why();
+    EXPECT_TRUE(person.MenuItem("Rename")) << person.Why();
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    EXPECT_FALSE(person.MenuItem("Rename")) << "the menu is still open";
     ASSERT_NO_FATAL_FAILURE(ExpectEveryEventTakenOnce());
 }
 

@@ -1,5 +1,7 @@
 #include "support/platform/person.h"
 
+#include <chrono>
+
 #include "support/platform/failure_shot.h"
 
 TPerson::~TPerson()
@@ -37,6 +39,14 @@ bool TPerson::StartProgram(const std::string& path, const std::vector<std::strin
     return Watch(program.Pid());
 }
 
+std::optional<TProbeWindow> TPerson::StartWithWindow(
+    const std::string& path, const std::vector<std::string>& arguments, const std::string& pattern)
+{
+    if (!Start() || !StartProgram(path, arguments))
+        return std::nullopt;
+    return Window(pattern);
+}
+
 bool TPerson::Watch(pid_t pid)
 {
     if (!probe.Connect(pid))
@@ -53,15 +63,6 @@ bool TPerson::Handled()
     return probe.WaitInput(InputExpected()) || Fail(probe.Error());
 }
 
-bool TPerson::Reach(const TProbeRect& where, std::uint32_t xid)
-{
-    if (xid == 0)
-        return true;
-    const TScreenPoint at = Centre(where);
-    std::string reason;
-    return hands.WaitUntilReached(at.x, at.y, xid, TUiProbeClient::kLimitMs, reason) || Fail(reason);
-}
-
 std::optional<TProbeWindow> TPerson::Window(const std::string& pattern)
 {
     std::optional<TProbeWindow> window = probe.WaitWindow(pattern);
@@ -72,44 +73,23 @@ std::optional<TProbeWindow> TPerson::Window(const std::string& pattern)
 
 std::optional<TProbeControl> TPerson::Control(const TProbeWindow& window, int id)
 {
-    const std::optional<std::vector<TProbeControl>> controls = probe.Controls(window.xid);
-    if (!controls) {
-        Fail(probe.Error());
-        return std::nullopt;
-    }
-    for (const TProbeControl& control : *controls)
-        if (control.id == id)
-            return control;
-    Fail("no control " + std::to_string(id) + " in \"" + window.title + "\"");
-    return std::nullopt;
+    return FirstOf(
+        probe.Controls(window.xid), [id](const TProbeControl& control) { return control.id == id; },
+        "no control " + std::to_string(id) + " in \"" + window.title + "\"");
 }
 
 std::optional<TProbeControl> TPerson::Control(const TProbeWindow& window, const std::string& text)
 {
-    const std::optional<std::vector<TProbeControl>> controls = probe.Controls(window.xid);
-    if (!controls) {
-        Fail(probe.Error());
-        return std::nullopt;
-    }
-    for (const TProbeControl& control : *controls)
-        if (control.text == text)
-            return control;
-    Fail("no control \"" + text + "\" in \"" + window.title + "\"");
-    return std::nullopt;
+    return FirstOf(
+        probe.Controls(window.xid), [&text](const TProbeControl& control) { return control.text == text; },
+        "no control \"" + text + "\" in \"" + window.title + "\"");
 }
 
 std::optional<TProbeEntry> TPerson::Item(const TProbeWindow& window, const std::string& text)
 {
-    const std::optional<std::vector<TProbeEntry>> entries = probe.Items(window.xid);
-    if (!entries) {
-        Fail(probe.Error());
-        return std::nullopt;
-    }
-    for (const TProbeEntry& entry : *entries)
-        if (entry.text == text)
-            return entry;
-    Fail("no entry \"" + text + "\" in \"" + window.title + "\"");
-    return std::nullopt;
+    return FirstOf(
+        probe.Items(window.xid), [&text](const TProbeEntry& entry) { return entry.text == text; },
+        "no entry \"" + text + "\" in \"" + window.title + "\"");
 }
 
 std::optional<TProbeEntry> TPerson::MenuItem(const std::string& text)
@@ -149,29 +129,53 @@ std::vector<std::string> TPerson::Texts(const TProbeWindow& window, const std::s
     return texts;
 }
 
-bool TPerson::Click(const TProbeRect& where, unsigned keys)
+bool TPerson::Shows(const TProbeRect& where, std::uint32_t window)
 {
     const TScreenPoint at = Centre(where);
-    hands.Click(at.x, at.y, TMouseButton::Left, keys);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TUiProbeClient::kLimitMs);
+    for (;;) {
+        const std::uint32_t shown = hands.TopLevelAt(at.x, at.y);
+        if (window == 0 ? shown != 0 : shown == window)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline || !hands.SyncWindowManager(TUiProbeClient::kLimitMs))
+            return Fail("the screen shows no window " + std::to_string(window) + " at " + std::to_string(at.x) + "," +
+                        std::to_string(at.y) + " but " + std::to_string(shown));
+    }
+}
+
+bool TPerson::KeysReachProgram()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(TUiProbeClient::kLimitMs);
+    for (;;) {
+        const std::uint32_t focused = hands.FocusTopLevel();
+        const std::optional<TProbeFocus> focus = probe.Focus();
+        if (!focus)
+            return Fail(probe.Error());
+        if (focused != 0 && focused == focus->active)
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline || !hands.SyncWindowManager(TUiProbeClient::kLimitMs))
+            return Fail("the keyboard focus is in window " + std::to_string(focused) +
+                        ", the program's active window is " + std::to_string(focus->active));
+    }
+}
+
+bool TPerson::Clicks(const TProbeRect& where, std::uint32_t window, TMouseButton button, unsigned keys, int count)
+{
+    if (!Shows(where, window))
+        return false;
+    const TScreenPoint at = Centre(where);
+    if (count == 2)
+        hands.DoubleClick(at.x, at.y, button, keys);
+    else
+        hands.Click(at.x, at.y, button, keys);
     return Handled();
 }
 
-bool TPerson::RightClick(const TProbeRect& where, unsigned keys)
+bool TPerson::Drags(
+    const TProbeRect& from, std::uint32_t window, const TProbeRect& to, TMouseButton button, unsigned keys)
 {
-    const TScreenPoint at = Centre(where);
-    hands.Click(at.x, at.y, TMouseButton::Right, keys);
-    return Handled();
-}
-
-bool TPerson::DoubleClick(const TProbeRect& where, unsigned keys)
-{
-    const TScreenPoint at = Centre(where);
-    hands.DoubleClick(at.x, at.y, TMouseButton::Left, keys);
-    return Handled();
-}
-
-bool TPerson::Drag(const TProbeRect& from, const TProbeRect& to, TMouseButton button, unsigned keys)
-{
+    if (!Shows(from, window))
+        return false;
     const TScreenPoint start = Centre(from);
     const TScreenPoint end = Centre(to);
     hands.Drag(start.x, start.y, end.x, end.y, button, keys);
@@ -180,12 +184,16 @@ bool TPerson::Drag(const TProbeRect& from, const TProbeRect& to, TMouseButton bu
 
 bool TPerson::Type(const std::string& text)
 {
+    if (!KeysReachProgram())
+        return false;
     std::string reason;
     return hands.Type(text, &reason) ? Handled() : Fail(reason);
 }
 
 bool TPerson::Press(const std::string& chord)
 {
+    if (!KeysReachProgram())
+        return false;
     std::string reason;
     return hands.Keys(chord, &reason) ? Handled() : Fail(reason);
 }

@@ -8,7 +8,10 @@
 // row, a list entry, a menu item) by its text. Each action of the hands
 // returns once the program has taken the input and handled it (the probe's
 // `wait-input`), so the next look sees what the action did, and nothing
-// waits on a clock. An action or a finder that fails says why in `Why()`.
+// waits on a clock. Before it acts, a hand waits until the screen shows
+// what it acts on: the window at the spot of a press, the program's active
+// window holding the keyboard focus. An action or a finder that fails says
+// why in `Why()`.
 // When the test has failed, a picture of the screen goes to
 // build/tests/<suite>.<test>.png as the person goes, before the program.
 //
@@ -50,6 +53,10 @@ public:
     bool Start();
     // Starts the program at `path` on the desktop and watches it.
     bool StartProgram(const std::string& path, const std::vector<std::string>& arguments);
+    // Starts the desktop, then the program at `path`, and finds its window
+    // whose title matches `pattern`; null, saying why, when one fails.
+    std::optional<TProbeWindow> StartWithWindow(
+        const std::string& path, const std::vector<std::string>& arguments, const std::string& pattern);
     // Watches the program `pid`, started on the desktop after this object
     // was made (it inherits the probe's socket).
     bool Watch(pid_t pid);
@@ -64,42 +71,61 @@ public:
     std::optional<TProbeEntry> Item(const TProbeWindow& window, const std::string& text);
     // The first entry with `text` in an open pop-up menu.
     std::optional<TProbeEntry> MenuItem(const std::string& text);
-    // The texts of the window's entries of `kind` (menu, view, combo, tab, drawn),
+    // The texts of the window's entries of `kind` (menu, view, combo, drawn),
     // in order; empty with `Why()` when the probe does not answer.
     std::vector<std::string> Texts(const TProbeWindow& window, const std::string& kind);
 
     // The hands; each returns once the program has handled what they did.
-    bool Click(const TProbeRect& where, unsigned keys = kNoKeys);
-    bool RightClick(const TProbeRect& where, unsigned keys = kNoKeys);
-    bool DoubleClick(const TProbeRect& where, unsigned keys = kNoKeys);
-    bool Drag(const TProbeRect& from, const TProbeRect& to, TMouseButton button = TMouseButton::Left,
-        unsigned keys = kNoKeys);
-    // An entry or a control is clicked once nothing lies over its window
-    // there (the frame of a window that just went, which the window manager
-    // takes away in its own time, would take the click).
+    // As a person looks before acting, a press waits until the screen shows
+    // the entry's or control's window at its spot (any program's window for
+    // a bare rectangle), and a key until the window the program holds active
+    // has the keyboard focus: a window that just went may still be framed
+    // there, or hold the focus's place, until the window manager catches up.
+    bool Click(const TProbeRect& where, unsigned keys = kNoKeys)
+    {
+        return Clicks(where, 0, TMouseButton::Left, keys, 1);
+    }
+    bool RightClick(const TProbeRect& where, unsigned keys = kNoKeys)
+    {
+        return Clicks(where, 0, TMouseButton::Right, keys, 1);
+    }
+    bool DoubleClick(const TProbeRect& where, unsigned keys = kNoKeys)
+    {
+        return Clicks(where, 0, TMouseButton::Left, keys, 2);
+    }
+    bool Drag(
+        const TProbeRect& from, const TProbeRect& to, TMouseButton button = TMouseButton::Left, unsigned keys = kNoKeys)
+    {
+        return Drags(from, 0, to, button, keys);
+    }
+    bool Drag(const TProbeEntry& from, const TProbeEntry& to, TMouseButton button = TMouseButton::Left,
+        unsigned keys = kNoKeys)
+    {
+        return Drags(from.rect, from.xid, to.rect, button, keys);
+    }
     bool Click(const TProbeEntry& entry, unsigned keys = kNoKeys)
     {
-        return Reach(entry.rect, entry.xid) && Click(entry.rect, keys);
+        return Clicks(entry.rect, entry.xid, TMouseButton::Left, keys, 1);
     }
     bool Click(const TProbeControl& control, unsigned keys = kNoKeys)
     {
-        return Reach(control.hit, control.xid) && Click(control.hit, keys);
+        return Clicks(control.hit, control.xid, TMouseButton::Left, keys, 1);
     }
     bool RightClick(const TProbeEntry& entry, unsigned keys = kNoKeys)
     {
-        return Reach(entry.rect, entry.xid) && RightClick(entry.rect, keys);
+        return Clicks(entry.rect, entry.xid, TMouseButton::Right, keys, 1);
     }
     bool RightClick(const TProbeControl& control, unsigned keys = kNoKeys)
     {
-        return Reach(control.hit, control.xid) && RightClick(control.hit, keys);
+        return Clicks(control.hit, control.xid, TMouseButton::Right, keys, 1);
     }
     bool DoubleClick(const TProbeEntry& entry, unsigned keys = kNoKeys)
     {
-        return Reach(entry.rect, entry.xid) && DoubleClick(entry.rect, keys);
+        return Clicks(entry.rect, entry.xid, TMouseButton::Left, keys, 2);
     }
     bool DoubleClick(const TProbeControl& control, unsigned keys = kNoKeys)
     {
-        return Reach(control.hit, control.xid) && DoubleClick(control.hit, keys);
+        return Clicks(control.hit, control.xid, TMouseButton::Left, keys, 2);
     }
     // Types a text into the window with the keyboard focus.
     bool Type(const std::string& text);
@@ -113,6 +139,13 @@ public:
     // hands' last action, if it took each of them once.
     std::uint64_t InputExpected() const { return before + hands.Sent(); }
 
+    // For a test that moves the hands itself (`Hands()`): waits until the
+    // screen shows `window` (any program's window for 0) at the middle of
+    // `where`, and until the program has taken and handled every event the
+    // hands sent.
+    bool Shows(const TProbeRect& where, std::uint32_t window);
+    bool Handled();
+
     TUiProbeClient& Probe() { return probe; }
     TXInput& Hands() { return hands; }
     const std::string& Why() const { return why; }
@@ -124,11 +157,25 @@ protected:
     bool Fail(const std::string& reason);
 
 private:
-    // Waits until the program has taken every event the hands sent.
-    bool Handled();
-    // Waits until a click in the middle of `where` reaches the top-level
-    // window `xid` (0: any).
-    bool Reach(const TProbeRect& where, std::uint32_t xid);
+    // The first of `found` that `wanted` accepts; null, saying why, when the
+    // probe did not answer or none is wanted.
+    template <typename T, typename TWanted>
+    std::optional<T> FirstOf(const std::optional<std::vector<T>>& found, TWanted wanted, const std::string& missing)
+    {
+        if (!found) {
+            Fail(probe.Error());
+            return std::nullopt;
+        }
+        for (const T& each : *found)
+            if (wanted(each))
+                return each;
+        Fail(missing);
+        return std::nullopt;
+    }
+    // Waits until the keyboard focus is in the program's active window.
+    bool KeysReachProgram();
+    bool Clicks(const TProbeRect& where, std::uint32_t window, TMouseButton button, unsigned keys, int count);
+    bool Drags(const TProbeRect& from, std::uint32_t window, const TProbeRect& to, TMouseButton button, unsigned keys);
 
     TXDesktop desktop;
     TUiProbeClient probe;

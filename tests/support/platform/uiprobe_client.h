@@ -63,7 +63,7 @@ struct TProbeControl {
 // An entry of a menu, a menu bar, an item view, a combo box, a tab bar or a
 // widget that draws its own rows (the tree control).
 struct TProbeEntry {
-    std::uint32_t xid = 0;  // the top-level window it was asked of
+    std::uint32_t xid = 0;  // its top-level window
     std::string owner;      // the owning widget's ref
     int ownerId = 0;        // its control id
     std::string kind;       // menu, view, combo, tab, drawn

@@ -1,6 +1,7 @@
 #include "support/platform/xinput.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -81,52 +82,102 @@ bool TXInput::Open(std::string& why)
         why = "the X server has no XTest extension";
         return false;
     }
-    // The windows coming, going and moving at the top, for WaitUntilReached.
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    asker = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display, asker, PropertyChangeMask);
+    XSync(display, False);
     return true;
 }
 
-bool TXInput::Reaches(int x, int y, std::uint32_t window) const
+bool TXInput::SyncWindowManager(int limitMs)
 {
-    const Window root = DefaultRootWindow(display);
-    for (Window at = root;;) {
-        int atX = 0, atY = 0;
-        Window child = None;
-        if (!XTranslateCoordinates(display, root, at, x, y, &atX, &atY, &child) || child == None)
-            return false;
-        if (child == window)
-            return true;
-        at = child;
-    }
-}
-
-bool TXInput::WaitUntilReached(int x, int y, std::uint32_t window, int limitMs, std::string& why)
-{
+    const Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    // Answers to an earlier request that gave up must not count.
+    XSync(display, True);
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = asker;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XFlush(display);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
     for (;;) {
         while (XPending(display) > 0) {
             XEvent event;
             XNextEvent(display, &event);
+            if (event.type == PropertyNotify && event.xproperty.window == asker && event.xproperty.atom == extents)
+                return true;
         }
-        if (Reaches(x, y, window))
-            return true;
-        // The look may have queued events already: they are read first.
-        if (XEventsQueued(display, QueuedAfterFlush) > 0)
-            continue;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
         pollfd wait{ConnectionNumber(display), POLLIN, 0};
-        const int ready = ::poll(&wait, 1, static_cast<int>(std::max<long long>(0, left.count())));
-        if (ready == 0) {
-            why = "another window lies over window " + std::to_string(window) + " at " + std::to_string(x) + "," +
-                  std::to_string(y) + " past the hang guard";
+        if (::poll(&wait, 1, static_cast<int>(left.count())) < 0 && errno != EINTR)
             return false;
-        }
-        if (ready < 0 && errno != EINTR) {
-            why = "the wait for the window under the pointer failed";
-            return false;
-        }
     }
+}
+
+bool TXInput::IsTopLevel(unsigned long window, unsigned long parent)
+{
+    if (parent == DefaultRootWindow(display)) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, window, &attributes) && attributes.override_redirect)
+            return true;
+    }
+    // The window manager marks the client windows it manages.
+    const Atom state = XInternAtom(display, "WM_STATE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, window, state, 0, 0, False, AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data != nullptr)
+        XFree(data);
+    return type != None;
+}
+
+std::uint32_t TXInput::TopLevelAt(int x, int y)
+{
+    const Window root = DefaultRootWindow(display);
+    Window window = root;
+    for (;;) {
+        int atX = 0, atY = 0;
+        Window child = None;
+        if (!XTranslateCoordinates(display, root, window, x, y, &atX, &atY, &child) || child == None)
+            return 0;
+        if (IsTopLevel(child, window))
+            return static_cast<std::uint32_t>(child);
+        window = child;
+    }
+}
+
+std::uint32_t TXInput::TopLevelOf(unsigned long window)
+{
+    const Window root = DefaultRootWindow(display);
+    while (window != None && window != root) {
+        Window top = None, parent = None;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &top, &parent, &children, &count))
+            return 0;
+        if (children != nullptr)
+            XFree(children);
+        if (IsTopLevel(window, parent))
+            return static_cast<std::uint32_t>(window);
+        window = parent;
+    }
+    return 0;
+}
+
+std::uint32_t TXInput::FocusTopLevel()
+{
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == None || focus == PointerRoot)
+        return 0;
+    return TopLevelOf(focus);
 }
 
 void TXInput::MoveTo(int x, int y)

@@ -9,6 +9,14 @@
 // program has taken them all: the program's probe counts the same events on
 // its side (ui/uiprobe.h, `wait-input`).
 //
+// The window manager works in its own time: a window that a program unmaps
+// stays framed on the screen until the window manager has taken the unmap
+// in, and the keyboard focus it had is passed on only then. A press there
+// meanwhile reaches the frame, not the window a person sees under it, and a
+// key reaches no program. `TopLevelAt` and `FocusTopLevel` tell what the
+// screen shows, `SyncWindowManager` waits until the window manager has
+// caught up.
+//
 // Keys are named as xdotool names them: X keysym names ("Escape", "Menu",
 // "KP_Add", "F10", "s", "Down") joined by '+' into chords, whose modifiers
 // ("ctrl", "shift", "alt", "super") are held around the last key:
@@ -63,13 +71,17 @@ public:
     // the reason for a character without a key (then nothing is sent).
     bool Type(const std::string& text, std::string* why = nullptr);
 
-    // Waits until a press at (x, y) reaches the X window `window` or one
-    // inside it, that is until no other window lies on top there: a frame
-    // the window manager has yet to take away after its window went, or a
-    // window that maps over it. Woken by the server's events on the root
-    // window's children; false with the reason when the hang guard
-    // `limitMs` passes first.
-    bool WaitUntilReached(int x, int y, std::uint32_t window, int limitMs, std::string& why);
+    // Returns once the window manager has handled every event the server
+    // gave it before the call (it answers a request for frame extents in
+    // turn); false when it does not answer within `limitMs`.
+    bool SyncWindowManager(int limitMs);
+    // The top-level window drawn at (x, y): a client window of the window
+    // manager or a program's pop-up; 0 when only a frame or the root is
+    // there.
+    std::uint32_t TopLevelAt(int x, int y);
+    // The top-level window that holds the keyboard focus; 0 when none does
+    // (no focus, the focus following the pointer, the window manager's own).
+    std::uint32_t FocusTopLevel();
 
     // The button and key events sent so far.
     std::uint64_t Sent() const { return sent; }
@@ -80,12 +92,17 @@ private:
         bool shift;
     };
     bool Stroke(unsigned long keysym, TStroke& stroke) const;
-    bool Reaches(int x, int y, std::uint32_t window) const;
     void Key(unsigned code, bool down);
     void Button(TMouseButton button, bool down);
     void HoldKeys(unsigned keys, bool down);
     void Send(const std::vector<TStroke>& modifiers, const TStroke& key);
+    // The top-level window that `window` is or is inside; 0 for none.
+    std::uint32_t TopLevelOf(unsigned long window);
+    bool IsTopLevel(unsigned long window, unsigned long parent);
 
     Display* display = nullptr;
+    // An unmapped window of the hands' own, whose frame extents the window
+    // manager is asked for.
+    unsigned long asker = 0;
     std::uint64_t sent = 0;
 };
