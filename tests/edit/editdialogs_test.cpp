@@ -62,30 +62,18 @@ const std::vector<TDialogRow> kTreeRows = {
     {{"Tree", "Properties..."}, {{"^Member Data$", 198, "long m_x"}}},
 };
 
-// They open the help in the browser.
-const std::vector<std::string> kLeftOut = {
-    "Help > Zorvane Help Topics...", "Help > Search for Help On...", "Help > Using Help..."};
-
 TEST(EditDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakesTypedText)
 {
     if (const std::string missing = MissingDesktopProgram(); !missing.empty())
         GTEST_SKIP() << XProgramSkipReason(missing);
     TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
     const std::string project = person.User().At("demo.zpj");
-    WriteText(project, "[Project View]\nCompatibleDatabase=Standard Zorvane Database(" +
-                           person.User().RepositoryFolder() + ")\n[Class List]\nCount=0\n");
+    WriteText(project, EmptyProjectText(person.User().RepositoryFolder()));
     ASSERT_TRUE(person.StartProgram()) << person.Why();
-    const std::optional<TProbeWindow> frame = person.Window("^Zorvane Class Composer$");
-    ASSERT_TRUE(frame) << person.Why();
-    TXWindows windows;
+    TDialogWalk walk(person, "edit_dialogs");
+    ASSERT_TRUE(walk.Begin("^Zorvane Class Composer$")) << walk.Why();
+    const TProbeWindow& frame = walk.Frame();
     std::string why;
-    ASSERT_TRUE(windows.Open(why)) << why;
-    ASSERT_TRUE(WaitForActiveWindow(frame->xid, why)) << why;
-
-    int row = 0;
-    auto walk = [&](const TDialogRow& dialog) {
-        return WalkDialogRow(person, windows, *frame, dialog, "edit_dialogs_" + std::to_string(++row));
-    };
     // The project is chosen by its path typed into the file dialog; then
     // its dictionary is there to edit.
     const std::vector<TDialogRow> projectRows = {
@@ -95,23 +83,23 @@ TEST(EditDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakesTyp
     std::vector<TDialogRow> all = kClassRows;
     all.insert(all.end(), projectRows.begin(), projectRows.end());
     all.insert(all.end(), kTreeRows.begin(), kTreeRows.end());
-    ASSERT_TRUE(ExpectARowForEveryDialogItem(person, *frame, all, kLeftOut));
+    ASSERT_TRUE(ExpectARowForEveryDialogItem(person, frame, all, kBrowserHelpItems));
 
     for (const TDialogRow& dialog : kClassRows)
-        ASSERT_TRUE(walk(dialog));
+        ASSERT_TRUE(walk.Walk(dialog));
     for (const TDialogRow& dialog : projectRows)
-        ASSERT_TRUE(walk(dialog));
-    std::optional<TProbeEntry> node = person.Item(*frame, "Point Class");
+        ASSERT_TRUE(walk.Walk(dialog));
+    std::optional<TProbeEntry> node = person.Item(frame, "Point Class");
     ASSERT_TRUE(node && person.Click(*node) && person.Press("KP_Add")) << person.Why();
-    node = person.Item(*frame, "Member Data Items");
+    node = person.Item(frame, "Member Data Items");
     ASSERT_TRUE(node && person.Click(*node)) << person.Why();
-    ASSERT_TRUE(walk(kTreeRows[0]));
+    ASSERT_TRUE(walk.Walk(kTreeRows[0]));
     ASSERT_TRUE(person.Press("KP_Add")) << person.Why();
-    node = person.Item(*frame, "int m_x");
+    node = person.Item(frame, "int m_x");
     ASSERT_TRUE(node && person.Click(*node)) << person.Why();
-    ASSERT_TRUE(walk(kTreeRows[1]));
+    ASSERT_TRUE(walk.Walk(kTreeRows[1]));
     // Cancelled, the sheets left the class as it was.
-    EXPECT_EQ(person.Texts(*frame, "drawn"),
+    EXPECT_EQ(person.Texts(frame, "drawn"),
         (std::vector<std::string>{"Point Class", "General Information", "Member Data Items", "int m_x", "int m_y",
             "Constructors", "Member Functions"}));
     EXPECT_TRUE(person.Shoot("edit_dialogs_xcb")) << person.Why();

@@ -71,46 +71,35 @@ const std::vector<TDialogRow> kLastRows = {
     {{"File", "Close Project"}, {{"^Zorvane Class Foundry$", 0, "", "Escape", "QPushButton"}}},
 };
 
-// They open the help in the browser.
-const std::vector<std::string> kLeftOut = {
-    "Help > Zorvane Help Topics...", "Help > Search for Help On...", "Help > Using Help..."};
-
 TEST(FoundryDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakesTypedText)
 {
     if (const std::string missing = MissingDesktopProgram(); !missing.empty())
         GTEST_SKIP() << XProgramSkipReason(missing);
     TProgramPerson person{"zrvnfoundry", ZRVNAPP_FOUNDRY};
     const std::string project = person.User().At("x.zpj");
-    WriteText(project, "[Project View]\nCompatibleDatabase=Standard Zorvane Database(" +
-                           person.User().RepositoryFolder() + ")\n[Class List]\nCount=0\n");
+    WriteText(project, EmptyProjectText(person.User().RepositoryFolder()));
     ASSERT_TRUE(person.StartProgram({project})) << person.Why();
-    const std::optional<TProbeWindow> frame = person.Window("^Zorvane Class Foundry$");
-    ASSERT_TRUE(frame) << person.Why();
-    TXWindows windows;
+    TDialogWalk walk(person, "foundry_dialogs");
+    ASSERT_TRUE(walk.Begin("^Zorvane Class Foundry$")) << walk.Why();
+    const TProbeWindow& frame = walk.Frame();
     std::string why;
-    ASSERT_TRUE(windows.Open(why)) << why;
-    ASSERT_TRUE(WaitForActiveWindow(frame->xid, why)) << why;
-    int row = 0;
-    auto walk = [&](const TDialogRow& dialog) {
-        return WalkDialogRow(person, windows, *frame, dialog, "foundry_dialogs_" + std::to_string(++row));
-    };
 
     // The sample class added: all of the list selected, and OK.
-    ASSERT_TRUE(walk(kAddRow.front()));
-    std::optional<TProbeEntry> point = person.Item(*frame, "Point");
+    ASSERT_TRUE(walk.Walk(kAddRow.front()));
+    std::optional<TProbeEntry> point = person.Item(frame, "Point");
     ASSERT_TRUE(point && person.Click(*point)) << person.Why();
     std::vector<TDialogRow> all = kAddRow;
     all.insert(all.end(), kClassRows.begin(), kClassRows.end());
     all.insert(all.end(), kLastRows.begin(), kLastRows.end());
-    ASSERT_TRUE(ExpectARowForEveryDialogItem(person, *frame, all, kLeftOut));
+    ASSERT_TRUE(ExpectARowForEveryDialogItem(person, frame, all, kBrowserHelpItems));
     for (const TDialogRow& dialog : kClassRows)
-        ASSERT_TRUE(walk(dialog));
+        ASSERT_TRUE(walk.Walk(dialog));
 
-    ASSERT_TRUE(walk(kLastRows[0]));
-    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"Project", "Class Selection", "None"}, why)) << why;
-    ASSERT_TRUE(walk(kLastRows[1]));
-    ASSERT_TRUE(walk(kLastRows[2]));
-    EXPECT_TRUE(person.Item(*frame, "Point")) << "the cancels left the class: " << person.Why();
+    ASSERT_TRUE(walk.Walk(kLastRows[0]));
+    ASSERT_TRUE(ChooseMenuItem(person, frame, {"Project", "Class Selection", "None"}, why)) << why;
+    ASSERT_TRUE(walk.Walk(kLastRows[1]));
+    ASSERT_TRUE(walk.Walk(kLastRows[2]));
+    EXPECT_TRUE(person.Item(frame, "Point")) << "the cancels left the class: " << person.Why();
     EXPECT_TRUE(person.Shoot("foundry_dialogs_xcb")) << person.Why();
 
     ASSERT_TRUE(person.User().Send("[Quit]"));

@@ -91,41 +91,35 @@ TEST(FIDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakesTyped
     WriteText(header, kUnclosedHeader);
     WriteText(project, "[Intake Files]\nCount=1\n0=+" + header + "@0\n");
     ASSERT_TRUE(person.StartProgram({project})) << person.Why();
-    const std::optional<TProbeWindow> frame = person.Window("^Zorvane Fleet Intake - p$");
-    ASSERT_TRUE(frame) << person.Why();
-    TXWindows windows;
+    TDialogWalk walk(person, "fi_dialogs");
+    ASSERT_TRUE(walk.Begin("^Zorvane Fleet Intake - p$")) << walk.Why();
+    const TProbeWindow& frame = walk.Frame();
     std::string why;
-    ASSERT_TRUE(windows.Open(why)) << why;
-    ASSERT_TRUE(WaitForActiveWindow(frame->xid, why)) << why;
-    int row = 0;
-    auto walk = [&](const TDialogRow& dialog) {
-        return WalkDialogRow(person, windows, *frame, dialog, "fi_dialogs_" + std::to_string(++row));
-    };
 
     std::vector<TDialogRow> all = kFilesRows;
     for (const std::vector<TDialogRow>* more : {&kAnalyzeRow, &kAskingRows, &kClassRows})
         all.insert(all.end(), more->begin(), more->end());
-    ASSERT_TRUE(ExpectARowForEveryDialogItem(person, *frame, all, kLeftOut));
+    ASSERT_TRUE(ExpectARowForEveryDialogItem(person, frame, all, kLeftOut));
     for (const TDialogRow& dialog : kFilesRows)
-        ASSERT_TRUE(walk(dialog));
+        ASSERT_TRUE(walk.Walk(dialog));
     // The analysis tells of the header's warning in the log too.
-    std::optional<TProbeEntry> file = person.Item(*frame, "unclosed.h");
+    std::optional<TProbeEntry> file = person.Item(frame, "unclosed.h");
     ASSERT_TRUE(file && person.Click(*file)) << person.Why();
-    ASSERT_TRUE(walk(kAnalyzeRow.front()));
+    ASSERT_TRUE(walk.Walk(kAnalyzeRow.front()));
     const std::string log = ReadText(person.User().At("work/p.log"));
     EXPECT_NE(log.find("\nWarning 3053: unclosed.h("), std::string::npos) << log;
     // The header selected and the project changed: removing it, a new
     // project and closing this one ask first.
     for (const TDialogRow& dialog : kAskingRows)
-        ASSERT_TRUE(walk(dialog));
-    EXPECT_TRUE(person.Item(*frame, "unclosed.h")) << "the cancels left the header: " << person.Why();
-    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"Window", "2 Classes"}, why)) << why;
-    std::optional<TProbeEntry> found = person.Item(*frame, "Unclosed");
+        ASSERT_TRUE(walk.Walk(dialog));
+    EXPECT_TRUE(person.Item(frame, "unclosed.h")) << "the cancels left the header: " << person.Why();
+    ASSERT_TRUE(ChooseMenuItem(person, frame, {"Window", "2 Classes"}, why)) << why;
+    std::optional<TProbeEntry> found = person.Item(frame, "Unclosed");
     ASSERT_TRUE(found && person.Click(*found)) << person.Why();
-    ASSERT_TRUE(ExpectARowForEveryDialogItem(person, *frame, all, kLeftOut));
+    ASSERT_TRUE(ExpectARowForEveryDialogItem(person, frame, all, kLeftOut));
     for (const TDialogRow& dialog : kClassRows)
-        ASSERT_TRUE(walk(dialog));
-    EXPECT_TRUE(person.Item(*frame, "Unclosed")) << "the reset was not cancelled: " << person.Why();
+        ASSERT_TRUE(walk.Walk(dialog));
+    EXPECT_TRUE(person.Item(frame, "Unclosed")) << "the reset was not cancelled: " << person.Why();
     EXPECT_TRUE(person.Shoot("fi_dialogs_xcb")) << person.Why();
 
     ASSERT_TRUE(person.User().Send("[Quit]"));

@@ -18,6 +18,15 @@
 #include "support/appframe/program_user.h"
 #include "support/platform/person.h"
 
+// The text of a project that lists no class yet, on the standard repository
+// whose folder is `repositoryFolder` (a foundry project; the composer's
+// active project).
+inline std::string EmptyProjectText(const std::string& repositoryFolder)
+{
+    return "[Project View]\nCompatibleDatabase=Standard Zorvane Database(" + repositoryFolder +
+           ")\n[Class List]\nCount=0\n";
+}
+
 class TProgramPerson : public TPerson {
 public:
     TProgramPerson(const char* program, ZRVNAPPID id) : user(program, id) {}

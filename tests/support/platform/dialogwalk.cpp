@@ -337,3 +337,19 @@ bool WalkDialogRow(
                                        << "\" that had it";
     return true;
 }
+
+bool TDialogWalk::Begin(const std::string& pattern)
+{
+    const std::optional<TProbeWindow> found = person.Window(pattern);
+    if (!found) {
+        why = person.Why();
+        return false;
+    }
+    frame = *found;
+    return windows.Open(why) && WaitForActiveWindow(frame.xid, why);
+}
+
+bool TDialogWalk::Walk(const TDialogRow& row)
+{
+    return WalkDialogRow(person, windows, frame, row, prefix + "_" + std::to_string(++walked));
+}

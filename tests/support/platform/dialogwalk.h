@@ -83,9 +83,38 @@ std::vector<std::string> DialogMenuItems(TPerson& person, const TProbeWindow& fr
 bool ExpectARowForEveryDialogItem(TPerson& person, const TProbeWindow& frame, const std::vector<TDialogRow>& rows,
     const std::vector<std::string>& leftOut);
 
+// The help commands of the menus, which open the help in the browser: no
+// dialog of the program follows them.
+inline const std::vector<std::string> kBrowserHelpItems = {
+    "Help > Zorvane Help Topics...", "Help > Search for Help On...", "Help > Using Help..."};
+
 // Walks the row; its failures are the test's (non-fatal), and a step that
 // failed leaves build/tests/<picture>_<step>.png. False when the walk could
 // not go on (a dialog did not come, a way out failed), so that the test
 // stops rather than work on a screen it does not know.
 bool WalkDialogRow(
     TPerson& person, TXWindows& windows, const TProbeWindow& frame, const TDialogRow& row, const std::string& picture);
+
+// One person's walk through a program's dialogs: the frame, found by its
+// title and made active by the window manager, and the rows walked in turn,
+// each leaving build/tests/<prefix>_<n>_<step>.png where a step failed.
+class TDialogWalk {
+public:
+    TDialogWalk(TPerson& person, std::string prefix) : person(person), prefix(std::move(prefix)) {}
+
+    // Finds the frame whose title matches `pattern` and waits until it is
+    // the active window; false with `Why()` when it does not come.
+    bool Begin(const std::string& pattern);
+    const TProbeWindow& Frame() const { return frame; }
+    // Walks the next row (`WalkDialogRow`).
+    bool Walk(const TDialogRow& row);
+    const std::string& Why() const { return why; }
+
+private:
+    TPerson& person;
+    std::string prefix;
+    TXWindows windows;
+    TProbeWindow frame;
+    int walked = 0;
+    std::string why;
+};
