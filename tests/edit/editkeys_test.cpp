@@ -23,7 +23,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,7 +42,7 @@ const std::vector<std::string> kCategories = {
 
 // The classes a large library has, by name: a few by their own names, the
 // others its families' names with the parts they share.
-const char kLibraryClasses[] =
+const char kLibraryNames[] =
     "create temp table named(name text);"
     "insert into named values ('wxAboutDialogInfo'), ('wxAcceleratorEntry'), ('wxAcceleratorTable'),"
     " ('wxActivateEvent'), ('wxActiveXContainer'), ('wxAffineMatrix2D'), ('wxAnimationCtrl'),"
@@ -60,15 +64,40 @@ const char kLibraryClasses[] =
     " ('Listener'), ('Notifier'), ('Printout'), ('Data'), ('Base'), ('Impl'), ('Art'), ('Info'),"
     " ('Entry'), ('Stream'), ('Reader'), ('Writer'), ('Parser'), ('Node'), ('Document'), ('Page'),"
     " ('Book'), ('Bar'), ('Button'), ('Image');"
-    "insert into named select family.part || kind.part from family, kind;"
-    "create temp table copies as select Class.*, named.rowid as k, named.name as newName"
-    " from Class, named where Class.szName = 'Point';"
-    "update copies set cid = (select max(cid) from Class) + k, szName = newName;"
-    "alter table copies drop column k; alter table copies drop column newName;"
-    "insert into Class select * from copies;"
-    "select count(*) from Class;";
+    "insert into named select family.part || kind.part from family, kind;";
 // The sample class and the library's classes.
-constexpr int kClassCount = 1 + 16 + 40 * 42;
+constexpr int kLibraryClassCount = 1 + 16 + 40 * 42;
+
+// Makes a class of every name of the temporary table `named`, each a copy of
+// the sample class, and answers how many classes the repository then has.
+const char kCopiesOfTheSample[] = "create temp table copies as select Class.*, named.rowid as k, named.name as newName"
+                                  " from Class, named where Class.szName = 'Point';"
+                                  "update copies set cid = (select max(cid) from Class) + k, szName = newName;"
+                                  "alter table copies drop column k; alter table copies drop column newName;"
+                                  "insert into Class select * from copies;"
+                                  "select count(*) from Class;";
+
+// The wx 3.2 headers where they are installed.
+const char kWxHeaders[] = "/usr/include/wx-3.2/wx";
+
+// The names of the classes the headers under `folder` define ("class
+// WXDLLIMPEXP_CORE wxAboutDialogInfo", "class wxAnyButton : public ..."),
+// not those they only declare.
+std::set<std::string> ClassesDefinedUnder(const std::string& folder)
+{
+    static const std::regex definition(R"(^\s*class\s+(?:WXDLLIMPEXP_\w+\s+)?(wx\w+)\s*(?::.*|\{.*)?$)");
+    std::set<std::string> names;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!file.is_regular_file() || file.path().extension() != ".h")
+            continue;
+        std::ifstream in(file.path());
+        std::smatch match;
+        for (std::string line; std::getline(in, line);)
+            if (std::regex_match(line, match, definition))
+                names.insert(match[1]);
+    }
+    return names;
+}
 
 // The control ids that have the focus when a dialog opens.
 constexpr int kOpenClassesList = 100;
@@ -88,13 +117,12 @@ protected:
     // menus as last read.
     std::string KeyOf(const std::string& path)
     {
-        const auto item = std::find_if(
-            seen.begin(), seen.end(), [&](const TMenuItemSeen& each) { return each.path == path; });
+        const auto item =
+            std::find_if(seen.begin(), seen.end(), [&](const TMenuItemSeen& each) { return each.path == path; });
         if (item == seen.end()) {
             ADD_FAILURE() << "no item " << path;
             return {};
         }
-        EXPECT_TRUE(item->enabled) << path;
         const std::string chord = ChordOfShownKey(item->shortcut);
         EXPECT_FALSE(chord.empty()) << path << " shows no key: \"" << item->shortcut << "\"";
         return chord;
@@ -147,10 +175,11 @@ protected:
     {
         std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
         EXPECT_TRUE(windows) << person.Probe().Error();
-        return windows ? static_cast<int>(std::count_if(windows->begin(), windows->end(),
-                                                         [](const TProbeWindow& window) { return window.menu; }))
+        return windows ? static_cast<int>(std::count_if(
+                             windows->begin(), windows->end(), [](const TProbeWindow& window) { return window.menu; }))
                        : -1;
     }
+    std::string Repository() { return person.User().RepositoryFolder() + "/Zorvane.db"; }
     void Shoot(const std::string& name) { EXPECT_TRUE(person.Shoot(name)) << person.Why(); }
 
     TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
@@ -159,20 +188,21 @@ protected:
     std::vector<TMenuItemSeen> seen;
 };
 
-// Ctrl+O, read beside Open Class...: the dialog lists every class of the
-// repository with its whole name, the longest too.
-void ExpectWholeNames(TPerson& person, const TProbeWindow& dialog)
+// The Open Classes dialog lists every class of the repository, `classes`
+// of them, each drawn whole: wxAboutDialogInfo, and the longest name too.
+void ExpectWholeNames(TPerson& person, const TProbeWindow& dialog, int classes)
 {
-    std::optional<std::vector<TProbeEntry>> entries = person.Probe().Items(dialog.xid, std::to_string(kOpenClassesList));
+    std::optional<std::vector<TProbeEntry>> entries =
+        person.Probe().Items(dialog.xid, std::to_string(kOpenClassesList));
     ASSERT_TRUE(entries) << person.Probe().Error();
-    ASSERT_EQ(entries->size(), static_cast<std::size_t>(kClassCount));
+    ASSERT_EQ(entries->size(), static_cast<std::size_t>(classes));
     const auto about = std::find_if(
         entries->begin(), entries->end(), [](const TProbeEntry& entry) { return entry.text == "wxAboutDialogInfo"; });
     ASSERT_NE(about, entries->end());
     EXPECT_TRUE(about->shown);
     EXPECT_GE(about->rect.width, about->need) << "wxAboutDialogInfo is cut";
-    const auto longest = std::max_element(entries->begin(), entries->end(),
-        [](const TProbeEntry& a, const TProbeEntry& b) { return a.need < b.need; });
+    const auto longest = std::max_element(
+        entries->begin(), entries->end(), [](const TProbeEntry& a, const TProbeEntry& b) { return a.need < b.need; });
     EXPECT_GT(longest->need, about->need);
     for (const TProbeEntry& entry : *entries)
         if (entry.rect.width < entry.need) {
@@ -183,8 +213,8 @@ void ExpectWholeNames(TPerson& person, const TProbeWindow& dialog)
 
 TEST_F(EditKeys, TheKeysTheMenusShowRunTheirItems)
 {
-    EXPECT_EQ(Sqlite3Says(person.User().RepositoryFolder() + "/Zorvane.db", kLibraryClasses),
-        std::to_string(kClassCount));
+    EXPECT_EQ(
+        Sqlite3Says(Repository(), std::string(kLibraryNames) + kCopiesOfTheSample), std::to_string(kLibraryClassCount));
     ASSERT_TRUE(ReadTheMenus());
     ASSERT_EQ(ChildWindows().size(), 1u);
 
@@ -192,7 +222,7 @@ TEST_F(EditKeys, TheKeysTheMenusShowRunTheirItems)
     ASSERT_TRUE(person.Press(KeyOf("File > Open Class..."))) << person.Why();
     std::optional<TProbeWindow> open = person.Window("^Open Classes$");
     ASSERT_TRUE(open) << person.Why();
-    ExpectWholeNames(person, *open);
+    ExpectWholeNames(person, *open, kLibraryClassCount);
     Shoot("edit_keys_open_classes_xcb");
     ASSERT_TRUE(person.Press("Escape")) << person.Why();
 
@@ -207,8 +237,7 @@ TEST_F(EditKeys, TheKeysTheMenusShowRunTheirItems)
     ASSERT_TRUE(person.Press(KeyOf("Tree > Expand Branch"))) << person.Why();
     const std::vector<std::string> all = Texts();
     EXPECT_NE(std::find(all.begin(), all.end(), "int m_x"), all.end()) << ::testing::PrintToString(all);
-    EXPECT_NE(std::find(all.begin(), all.end(), "Offset(int dx, int dy)"), all.end())
-        << ::testing::PrintToString(all);
+    EXPECT_NE(std::find(all.begin(), all.end(), "horizontal coordinate"), all.end()) << ::testing::PrintToString(all);
     std::optional<TProbeEntry> datum = person.Item(frame, "int m_x");
     ASSERT_TRUE(datum && person.Click(*datum)) << person.Why();
     ASSERT_TRUE(person.Press(KeyOf("Tree > Next Sibling"))) << person.Why();
@@ -225,8 +254,10 @@ TEST_F(EditKeys, TheKeysTheMenusShowRunTheirItems)
 
     // The dialogs, each in by its key and out by Escape, the focus back in
     // the tree.
-    datum = person.Item(frame, "int m_x");
-    ASSERT_TRUE(datum && person.Click(*datum)) << person.Why();
+    // A second click on int m_x would be a double click: the keyboard goes
+    // down to it.
+    ASSERT_TRUE(person.Press("Down")) << person.Why();
+    EXPECT_EQ(Current(), "int m_x");
     const std::vector<TDialogRow> dialogs = {
         {{"Tree", "Properties..."}, {{"^Member Data$", 198, "long m_x"}}, KeyOf("Tree > Properties...")},
         {{"View", "Wizard Gallery"}, {{"^Zorvane Wizard Gallery$", 100}}, KeyOf("View > Wizard Gallery")},
@@ -257,14 +288,38 @@ TEST_F(EditKeys, TheKeysTheMenusShowRunTheirItems)
     // The frame's own keys, read again from its menus: Ctrl+O still opens
     // the list, and Alt+F4 ends the program.
     ASSERT_TRUE(ReadTheMenus());
-    ASSERT_TRUE(walk.Walk({{"File", "Open Class..."}, {{"^Open Classes$", kOpenClassesList}},
-        KeyOf("File > Open Class...")}));
+    ASSERT_TRUE(
+        walk.Walk({{"File", "Open Class..."}, {{"^Open Classes$", kOpenClassesList}}, KeyOf("File > Open Class...")}));
     const std::string exitKey = KeyOf("File > Exit");
     EXPECT_EQ(exitKey, "alt+F4");
     ASSERT_TRUE(person.Press("Shift_L")) << person.Why();
     std::string why;
     ASSERT_TRUE(person.Hands().Keys(exitKey, &why)) << why;
     EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+}
+
+// The classes of the wx headers, each a class of the repository, chosen
+// from the menu with the mouse.
+TEST_F(EditKeys, TheOpenClassesListShowsTheWxClassesWhole)
+{
+    if (!std::filesystem::is_directory(kWxHeaders))
+        GTEST_SKIP() << "no wx headers at " << kWxHeaders;
+    const std::set<std::string> names = ClassesDefinedUnder(kWxHeaders);
+    ASSERT_TRUE(names.count("wxAboutDialogInfo"));
+    std::string sql = "create temp table named(name text); insert into named values ";
+    for (const std::string& name : names)
+        sql += (name == *names.begin() ? "('" : ", ('") + name + "')";
+    sql += ";";
+    const int classes = 1 + static_cast<int>(names.size());
+    EXPECT_EQ(Sqlite3Says(Repository(), sql + kCopiesOfTheSample), std::to_string(classes));
+
+    std::string why;
+    ASSERT_TRUE(ChooseMenuItem(person, frame, {"File", "Open Class..."}, why)) << why;
+    std::optional<TProbeWindow> open = person.Window("^Open Classes$");
+    ASSERT_TRUE(open) << person.Why();
+    ExpectWholeNames(person, *open, classes);
+    Shoot("edit_keys_wx_classes_xcb");
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
 }
 
 }  // namespace

@@ -275,9 +275,9 @@ std::vector<std::string> DialogMenuItems(TPerson& person, const TProbeWindow& fr
 std::string ChordOfShownKey(const std::string& shown)
 {
     static const std::map<std::string, std::string> modifiers = {{"Ctrl", "ctrl"}, {"Shift", "shift"}, {"Alt", "alt"}};
-    static const std::map<std::string, std::string> keys = {{"Enter", "Return"}, {"Ins", "Insert"},
-        {"Del", "Delete"}, {"+", "KP_Add"}, {"-", "KP_Subtract"}, {"*", "KP_Multiply"}, {"Left", "Left"},
-        {"Right", "Right"}, {"Up", "Up"}, {"Down", "Down"}};
+    static const std::map<std::string, std::string> keys = {{"Enter", "Return"}, {"Ins", "Insert"}, {"Del", "Delete"},
+        {"+", "KP_Add"}, {"-", "KP_Subtract"}, {"*", "KP_Multiply"}, {"Left", "Left"}, {"Right", "Right"}, {"Up", "Up"},
+        {"Down", "Down"}};
     std::string chord;
     std::size_t start = 0;
     // "Ctrl++" would end in its key: a part is a modifier only before the last '+'.
