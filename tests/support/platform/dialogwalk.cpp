@@ -299,6 +299,32 @@ std::string ChordOfShownKey(const std::string& shown)
     return {};
 }
 
+std::vector<TDialogRow> RowsByTheirKeys(
+    TPerson& person, const TProbeWindow& frame, const std::vector<TDialogRow>& rows, std::string& why)
+{
+    const std::vector<TMenuItemSeen> seen = ReadMenus(person, frame, why);
+    if (seen.empty())
+        return {};
+    std::vector<TDialogRow> keyed;
+    for (const TDialogRow& row : rows) {
+        const std::string name = DialogRowName(row);
+        const auto item =
+            std::find_if(seen.begin(), seen.end(), [&](const TMenuItemSeen& each) { return each.path == name; });
+        if (item == seen.end()) {
+            ADD_FAILURE() << "no item " << name << " in the menus";
+            continue;
+        }
+        if (item->shortcut.empty())
+            continue;
+        TDialogRow byKey = row;
+        byKey.keys = ChordOfShownKey(item->shortcut);
+        EXPECT_FALSE(byKey.keys.empty()) << name << " shows \"" << item->shortcut << "\", no key";
+        if (!byKey.keys.empty())
+            keyed.push_back(std::move(byKey));
+    }
+    return keyed;
+}
+
 bool ExpectARowForEveryDialogItem(TPerson& person, const TProbeWindow& frame, const std::vector<TDialogRow>& rows,
     const std::vector<std::string>& leftOut)
 {

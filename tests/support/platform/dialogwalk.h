@@ -85,6 +85,12 @@ std::vector<TMenuItemSeen> ReadMenus(TPerson& person, const TProbeWindow& frame,
 // a text that names no key.
 std::string ChordOfShownKey(const std::string& shown);
 
+// The rows of `rows` whose menu item shows a key, each to be walked in by
+// that key, as the frame's menus show them now (`ReadMenus`); a failure of
+// the test for a row whose item is not in the menus.
+std::vector<TDialogRow> RowsByTheirKeys(
+    TPerson& person, const TProbeWindow& frame, const std::vector<TDialogRow>& rows, std::string& why);
+
 // The text of a row for messages and pictures: its menu path.
 std::string DialogRowName(const TDialogRow& row);
 
