@@ -135,23 +135,8 @@ protected:
         return !seen.empty();
     }
     // The rows of the class tree, in order.
-    std::vector<TProbeEntry> Rows()
-    {
-        std::vector<TProbeEntry> rows;
-        std::optional<std::vector<TProbeEntry>> entries = person.Probe().Items(frame.xid);
-        EXPECT_TRUE(entries) << person.Probe().Error();
-        if (entries)
-            std::copy_if(entries->begin(), entries->end(), std::back_inserter(rows),
-                [](const TProbeEntry& entry) { return entry.kind == "drawn"; });
-        return rows;
-    }
-    std::vector<std::string> Texts()
-    {
-        std::vector<std::string> texts;
-        for (const TProbeEntry& row : Rows())
-            texts.push_back(row.text);
-        return texts;
-    }
+    std::vector<TProbeEntry> Rows() { return person.Entries(frame, "drawn"); }
+    std::vector<std::string> Texts() { return person.Texts(frame, "drawn"); }
     std::string Current()
     {
         for (const TProbeEntry& row : Rows())
