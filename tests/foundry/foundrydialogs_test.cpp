@@ -89,6 +89,7 @@ TEST(FoundryDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakes
     ASSERT_TRUE(walk.Walk(kAddRow.front()));
     std::optional<TProbeEntry> point = person.Item(frame, "Point");
     ASSERT_TRUE(point && person.Click(*point)) << person.Why();
+    ExpectTheSelectionKeysWork(person, frame, {"Project", "Class Selection"}, "Point");
     std::vector<TDialogRow> all = kAddRow;
     all.insert(all.end(), kClassRows.begin(), kClassRows.end());
     all.insert(all.end(), kLastRows.begin(), kLastRows.end());

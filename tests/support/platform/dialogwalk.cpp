@@ -325,6 +325,37 @@ std::vector<TDialogRow> RowsByTheirKeys(
     return keyed;
 }
 
+void ExpectTheSelectionKeysWork(
+    TPerson& person, const TProbeWindow& frame, const std::vector<std::string>& menu, const std::string& row)
+{
+    std::string why;
+    const std::vector<TMenuItemSeen> seen = ReadMenus(person, frame, why);
+    ASSERT_FALSE(seen.empty()) << why;
+    const std::string submenu = DialogRowName({menu, {}});
+    const auto keyOf = [&](const std::string& item) {
+        const std::string path = submenu + " > " + item;
+        const auto found =
+            std::find_if(seen.begin(), seen.end(), [&](const TMenuItemSeen& each) { return each.path == path; });
+        return found != seen.end() ? ChordOfShownKey(found->shortcut) : std::string();
+    };
+    const auto selected = [&]() -> std::optional<bool> {
+        for (const TProbeEntry& entry : person.Entries(frame, "view"))
+            if (entry.text == row)
+                return entry.selected;
+        return std::nullopt;
+    };
+    const struct {
+        const char* item;
+        bool selected;
+    } steps[] = {{"None", false}, {"Invert", true}, {"None", false}, {"All", true}};
+    for (const auto& step : steps) {
+        const std::string chord = keyOf(step.item);
+        ASSERT_FALSE(chord.empty()) << submenu << " > " << step.item << " shows no key";
+        ASSERT_TRUE(person.Press(chord)) << person.Why();
+        EXPECT_EQ(selected(), std::optional<bool>(step.selected)) << step.item << " by " << chord;
+    }
+}
+
 bool ExpectARowForEveryDialogItem(TPerson& person, const TProbeWindow& frame, const std::vector<TDialogRow>& rows,
     const std::vector<std::string>& leftOut)
 {

@@ -91,6 +91,14 @@ std::string ChordOfShownKey(const std::string& shown);
 std::vector<TDialogRow> RowsByTheirKeys(
     TPerson& person, const TProbeWindow& frame, const std::vector<TDialogRow>& rows, std::string& why);
 
+// Presses the keys that the items None, Invert and All of the selection
+// submenu `menu` ({"Project", "Class Selection"}) show, read from the
+// frame's menus, in the frame whose list shows the row `row`: None clears
+// its selection, Invert selects it again, None clears it and All selects
+// it. Its failures are the test's.
+void ExpectTheSelectionKeysWork(
+    TPerson& person, const TProbeWindow& frame, const std::vector<std::string>& menu, const std::string& row);
+
 // The text of a row for messages and pictures: its menu path.
 std::string DialogRowName(const TDialogRow& row);
 
