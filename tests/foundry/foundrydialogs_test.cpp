@@ -1,7 +1,8 @@
 // The program zrvnfoundry on a desktop of its own (Xvfb with openbox), used
 // by hand: every dialog, message box and property sheet that its menu bar
 // opens, one row of the table each, chosen with the mouse, and those whose
-// item shows a key once more by that key. Each dialog maps
+// item shows a key once more by that key; the keys of the selection menu
+// select and clear the class. Each dialog maps
 // above the frame, is the active window, focuses its first field, which
 // takes the text typed at once, and Escape (or the row's button) closes it
 // and gives the focus back to the frame (support/platform/dialogwalk.h).
