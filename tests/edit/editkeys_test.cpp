@@ -243,18 +243,34 @@ TEST_F(EditKeys, TheKeysTheMenusShowRunTheirItems)
     // down to it.
     ASSERT_TRUE(person.Press("Down")) << person.Why();
     EXPECT_EQ(Current(), "int m_x");
-    const std::vector<TDialogRow> dialogs = {
-        {{"Tree", "Properties..."}, {{"^Member Data$", 198, "long m_x"}}, KeyOf("Tree > Properties...")},
-        {{"View", "Wizard Gallery"}, {{"^Zorvane Wizard Gallery$", 100}}, KeyOf("View > Wizard Gallery")},
-        {{"Tools", "Generate Code..."}, {{"^Code Generator$", 100}}, KeyOf("Tools > Generate Code...")},
-        {{"Tools", "Generate Documentation..."}, {{"^Documentation Generator$", 109}},
-            KeyOf("Tools > Generate Documentation...")},
-        {{"Tools", "Edit Source..."}, {{"^Source Editor$", 101}}, KeyOf("Tools > Edit Source...")},
-        {{"Tools", "Capture Changes..."}, {{"^Capture$", 102}}, KeyOf("Tools > Capture Changes...")},
-    };
+    std::string why;
+    const std::vector<TDialogRow> dialogs = RowsByTheirKeys(person, frame,
+        {
+            {{"Tree", "Properties..."}, {{"^Member Data$", 198, "long m_x"}}},
+            {{"View", "Wizard Gallery"}, {{"^Zorvane Wizard Gallery$", 100}}},
+            {{"Tools", "Generate Code..."}, {{"^Code Generator$", 100}}},
+            {{"Tools", "Generate Documentation..."}, {{"^Documentation Generator$", 109}}},
+            {{"Tools", "Edit Source..."}, {{"^Source Editor$", 101}}},
+            {{"Tools", "Capture Changes..."}, {{"^Capture$", 102}}},
+        },
+        why);
+    ASSERT_EQ(dialogs.size(), 6u) << why;
     for (const TDialogRow& row : dialogs)
         ASSERT_TRUE(walk.Walk(row));
     EXPECT_EQ(Texts(), all) << "the dialogs left the class as it was";
+
+    // Up to the root: its own inspector menu, and the whole tree closed and
+    // opened again at once.
+    ASSERT_TRUE(person.Press(KeyOf("Tree > Go to Parent"))) << person.Why();
+    ASSERT_TRUE(person.Press(KeyOf("Tree > Go to Parent"))) << person.Why();
+    EXPECT_EQ(Current(), "Point Class");
+    ASSERT_TRUE(person.Press(KeyOf("Tree > Root Inspector Menu"))) << person.Why();
+    EXPECT_EQ(OpenMenus(), 1) << "the root's inspector menu";
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    ASSERT_TRUE(person.Press(KeyOf("Tree > Collapse Branch"))) << person.Why();
+    EXPECT_EQ(Texts(), std::vector<std::string>{"Point Class"});
+    ASSERT_TRUE(person.Press(KeyOf("Tree > Expand All"))) << person.Why();
+    EXPECT_EQ(Texts(), all);
 
     // Tile Wide: the one class window takes the frame's whole client area.
     const TProbeControl before = ChildWindows().front();
@@ -278,7 +294,6 @@ TEST_F(EditKeys, TheKeysTheMenusShowRunTheirItems)
     const std::string exitKey = KeyOf("File > Exit");
     EXPECT_EQ(exitKey, "alt+F4");
     ASSERT_TRUE(person.Press("Shift_L")) << person.Why();
-    std::string why;
     ASSERT_TRUE(person.Hands().Keys(exitKey, &why)) << why;
     EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
 }
