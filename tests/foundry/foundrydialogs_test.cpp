@@ -113,6 +113,12 @@ TEST(FoundryDialogs, EveryDialogOfTheMenusOpensAboveTheFrameWithTheFocusAndTakes
     for (const TDialogRow& dialog : RowsByTheirKeys(person, frame, {kLastRows[1]}, why))
         ASSERT_TRUE(walk.Walk(dialog));
     ASSERT_TRUE(walk.Walk(kLastRows[2]));
+    // Ctrl+S, read beside Save, stores the project with its class.
+    EXPECT_EQ(ReadText(project).find("Count=1"), std::string::npos);
+    const std::vector<TDialogRow> save = RowsByTheirKeys(person, frame, {{{"File", "Save"}, {}}}, why);
+    ASSERT_EQ(save.size(), 1u) << why;
+    ASSERT_TRUE(person.Press(save.front().keys)) << person.Why();
+    EXPECT_NE(ReadText(project).find("[Class List]\nCount=1\n"), std::string::npos) << ReadText(project);
     EXPECT_TRUE(person.Item(frame, "Point")) << "the cancels left the class: " << person.Why();
     EXPECT_TRUE(person.Shoot("foundry_dialogs_xcb")) << person.Why();
 
