@@ -278,6 +278,13 @@ TEST_F(EditKeys, TheKeysTheMenusShowRunTheirItems)
     const TProbeControl tiled = ChildWindows().front();
     EXPECT_GT(tiled.rect.width, before.rect.width);
     EXPECT_GT(tiled.rect.height, before.rect.height);
+    // Cascade makes it smaller again, and Tile Tall fills the area.
+    ASSERT_TRUE(person.Press(KeyOf("Window > Cascade"))) << person.Why();
+    const TProbeControl cascaded = ChildWindows().front();
+    EXPECT_LT(cascaded.rect.width * cascaded.rect.height, tiled.rect.width * tiled.rect.height);
+    ASSERT_TRUE(person.Press(KeyOf("Window > Tile Tall"))) << person.Why();
+    EXPECT_EQ(ChildWindows().front().rect.width, tiled.rect.width);
+    EXPECT_EQ(ChildWindows().front().rect.height, tiled.rect.height);
 
     // Ctrl+F4 closes the class: its window goes, and with it the class's
     // menus.
