@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // The reader is handed libFuzzer's own bytes: a read past the input's
     // end is one past the buffer the sanitizer watches.
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const std::string_view text = FuzzView(data, size);
     TKeymapTable table;
     std::string error;
     const bool whole = KeymapReadTable(text, table, &error);
