@@ -62,8 +62,8 @@ int main()
         std::size_t refused = 0, baselineRefused = 0;
         const double ms = ReadMs(c.text, refused);
         const double baseline = ReadMs(c.baseline, baselineRefused);
-        std::printf("%-32s %10.3f %12.3f %7.2f %8zu\n", c.name, ms, baseline, baseline > 0 ? ms / baseline : 0.0,
-            refused);
+        std::printf(
+            "%-32s %10.3f %12.3f %7.2f %8zu\n", c.name, ms, baseline, baseline > 0 ? ms / baseline : 0.0, refused);
         within = within && ms < kBudgetMs;
     }
     std::printf("every table read within %.0f ms: %s\n", kBudgetMs, within ? "yes" : "no");

@@ -93,8 +93,7 @@ TEST(KeymapOnScreen, AUsersHostileRangesAreRefusedByLineAndTheComposerStarts)
         ASSERT_FALSE(shown.empty()) << "the status bar names the user's table";
         EXPECT_NE(shown.find(c.refused), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.more), std::string::npos) << shown;
-        EXPECT_TRUE(person->Shoot(std::string("keymap_hostile_ranges_") + std::to_string(&c - cases)))
-            << person->Why();
+        EXPECT_TRUE(person->Shoot(std::string("keymap_hostile_ranges_") + std::to_string(&c - cases))) << person->Why();
         // The keymap was taken: the frame keeps it as the default.
         EXPECT_NE(ReadText(settings).find("DefaultKeymap=CUA"), std::string::npos) << ReadText(settings);
         ASSERT_TRUE(person->User().Send("[Quit]"));
