@@ -505,8 +505,10 @@ std::string KeymapRefusedReport(const TKeymapTable& table)
     std::string report;
     for (std::size_t i = 0; i < table.refused.size() && i < kReportedLines; ++i)
         report += (i == 0 ? "" : "; ") + table.refused[i];
-    if (table.refused.size() > kReportedLines)
-        report += "; and " + std::to_string(table.refused.size() - kReportedLines) + " more lines refused";
+    if (table.refused.size() > kReportedLines) {
+        const std::size_t more = table.refused.size() - kReportedLines;
+        report += "; and " + std::to_string(more) + (more == 1 ? " more line refused" : " more lines refused");
+    }
     return report;
 }
 
