@@ -3,7 +3,6 @@
 #include "keymaps/brief/brief.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -12,8 +11,7 @@
 
 #include "keymaps/brief/briefresources.h"
 #include "support/keymaps/fake_kit.h"
-#include "support/platform/file_text.h"
-#include "support/platform/scratch.h"
+#include "support/keymaps/user_table.h"
 
 namespace {
 
@@ -427,17 +425,14 @@ TEST_F(Brief, AltXIsNotAvailable)
 // line of the user's copy.
 TEST_F(Brief, AUsersTableWithRefusedLinesIsUsedForTheRestAndTheLineIsTold)
 {
-    TScratchDir scratch{"zrvn-brief-user"};
-    TEnvOverride config{"XDG_CONFIG_HOME", scratch.Path()};
-    std::filesystem::create_directories(scratch.Path() + "/zorvane");
-    WriteText(scratch.Path() + "/zorvane/BRIEFKeys.ini",
+    const TUserKeymapTable mine("BRIEFKeys.ini",
         "[Common]\n<Alt-x> = BR_exit\n#0..<Keypad-Alt-Ctrl-Shift-L> = f\n<Alt-x> = Twice\n<F10> = ExecuteMacro\n");
     Build();
     EXPECT_EQ(kit.Binding(Alt | Char('X')), "BR_exit()");
     EXPECT_EQ(kit.Binding(F1 + 9), "ExecuteMacro()");
     ASSERT_FALSE(kit.messages.empty());
-    EXPECT_EQ(kit.messages.back(), scratch.Path() +
-                                       "/zorvane/BRIEFKeys.ini lines refused, line 3: a range ends in raw key codes "
+    EXPECT_EQ(kit.messages.back(), mine.Path() +
+                                       " lines refused, line 3: a range ends in raw key codes "
                                        "(#0 to #0xFFFF), not #0..<Keypad-Alt-Ctrl-Shift-L>; and 1 more line refused");
 }
 

@@ -2,7 +2,6 @@
 // builder leave in the kit, the option word, and what each key does.
 #include "keymaps/cua.h"
 
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,8 +11,7 @@
 
 #include "keymaps/cuaresources.h"
 #include "support/keymaps/fake_kit.h"
-#include "support/platform/file_text.h"
-#include "support/platform/scratch.h"
+#include "support/keymaps/user_table.h"
 
 namespace {
 
@@ -813,10 +811,7 @@ TEST_F(Cua, TheKitsOwnFunctionsOfMode1)
 // line of the user's copy.
 TEST_F(Cua, AUsersTableWithRefusedLinesIsUsedForTheRestAndTheLineIsTold)
 {
-    TScratchDir scratch{"zrvn-cua-user"};
-    TEnvOverride config{"XDG_CONFIG_HOME", scratch.Path()};
-    std::filesystem::create_directories(scratch.Path() + "/zorvane");
-    WriteText(scratch.Path() + "/zorvane/CUAKeys.ini",
+    const TUserKeymapTable mine("CUAKeys.ini",
         "[Common]\n#0..<Ctrl-L> = f\n<Ctrl-Q> = CUA_quote\n#0..#0xFFFF = BufInsertChar\n[Mode2]\n<F12> = Undo\n");
     Build();
     EXPECT_EQ(kit.Binding(Ctrl | Char('Q')), "CUA_quote()");
@@ -825,9 +820,8 @@ TEST_F(Cua, AUsersTableWithRefusedLinesIsUsedForTheRestAndTheLineIsTold)
     EXPECT_EQ(kit.Binding(Ctrl | Char('L')), "");
     EXPECT_EQ(kit.Binding(F1 + 11), "Undo()") << "the mode's list";
     ASSERT_FALSE(kit.messages.empty());
-    EXPECT_EQ(kit.messages.back(), scratch.Path() +
-                                       "/zorvane/CUAKeys.ini lines refused, line 2: a range ends in raw key codes (#0 "
-                                       "to #0xFFFF), not #0..<Ctrl-L>");
+    EXPECT_EQ(kit.messages.back(), mine.Path() + " lines refused, line 2: a range ends in raw key codes (#0 "
+                                                 "to #0xFFFF), not #0..<Ctrl-L>");
 }
 
 }  // namespace
