@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QResizeEvent>
@@ -535,6 +536,15 @@ public:
         sub->setAttribute(Qt::WA_DeleteOnClose);
         AfxAttachWidget(child, sub, parent);
         new TChildCloseFilter(sub, child->m_hWnd);
+        // A child closes by Ctrl+F4 only: Ctrl+W, which the toolkit also
+        // takes for a close on this platform, is the programs' own key (the
+        // class composer's Wizard Gallery) and goes to their accelerators.
+        if (QMenu* menu = sub->systemMenu())
+            for (QAction* item : menu->actions()) {
+                QList<QKeySequence> keys = item->shortcuts();
+                if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0)
+                    item->setShortcuts(keys);
+            }
         child->SetWindowText(title);
         sub->show();
         TDefaultChildSize::Give(area, sub);
