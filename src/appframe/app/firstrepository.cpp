@@ -86,12 +86,29 @@ int HoldsAnyClass(TZorvaneDatabase& database, ESP& failure)
     return end ? 0 : -1;
 }
 
-bool HoldsSample(TZorvaneDatabase& database)
+// Whether the open repository holds the sample class. The edit lock that
+// the window of a killed start kept on it is this user's own: it is put on
+// hold, as an exit puts it, so that the sample opens again without a
+// question about a lock held elsewhere.
+bool HoldsSample(TSystem& system, TZorvaneDatabase& database)
 {
     std::vector<ULONG32> ids;
     const bool found = database.FindClassIdsByName(kSampleClassName, ids) && !ids.empty();
     database.ClearError();
-    return found;
+    if (!found)
+        return false;
+    const String user = system.GetCurrentUser();
+    system.ClearError();
+    TUpdateEngine receiver(&database);
+    // Not locked, or locked for editing by this user; any other lock stays.
+    receiver.SetLockStatusFlags(1 | 2, 0);
+    if (user.Len() > 0 && receiver.Class(ids.front(), EXIST_UPDATE, NOEXIST_ERROR, nullptr) &&
+        receiver.LockStatus(LOCK_HOLD) && receiver.LockOwner(user.c_str()))
+        receiver.EndClass(nullptr);
+    receiver.EndOfUpdate();
+    receiver.ClearError();
+    database.ClearError();
+    return true;
 }
 
 }  // namespace
@@ -171,7 +188,7 @@ int ProvideStandardRepository(TSystem& system, TStandardToolbox& toolbox, int* u
         stored = 1;
     } else if (found == TStandardAlias::AlreadyActive) {
         // Killed after the import, before the sample was shown.
-        stored = HoldsSample(*database) ? 1 : 0;
+        stored = HoldsSample(system, *database) ? 1 : 0;
     }
     if (unfinished != nullptr)
         *unfinished = 1;
