@@ -47,6 +47,16 @@ public:
         return Watch(pid);
     }
 
+    // Starts the program again on the same desktop, once the one before
+    // has ended, and returns once its start-up is over and it is watched.
+    bool StartAgain(const std::vector<std::string>& arguments = {})
+    {
+        pid = user.StartAndWait(arguments);
+        if (pid == 0)
+            return Fail("the program ended or did not serve the channel");
+        return Watch(pid);
+    }
+
     TProgramUser& User() { return user; }
     pid_t Pid() const { return pid; }
 
