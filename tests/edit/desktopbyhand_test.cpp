@@ -74,18 +74,8 @@ protected:
             frame = *found;
         return found.has_value();
     }
-    TProbeEntry Row(const std::string& text)
-    {
-        std::optional<TProbeEntry> row = person.Item(frame, text);
-        EXPECT_TRUE(row) << person.Why();
-        return row ? *row : TProbeEntry();
-    }
-    TProbeEntry MenuItem(const std::string& text)
-    {
-        std::optional<TProbeEntry> item = person.MenuItem(text);
-        EXPECT_TRUE(item) << person.Why();
-        return item ? *item : TProbeEntry();
-    }
+    TProbeEntry Row(const std::string& text) { return ExpectItem(person, frame, text); }
+    TProbeEntry MenuItem(const std::string& text) { return ExpectMenuItem(person, text); }
     // The frame's class and editor windows: title to placement.
     std::map<std::string, TProbeRect> ChildWindows()
     {
@@ -174,7 +164,8 @@ TEST_F(DesktopByHand, GeneratedFilesAndEditorWindowsComeBackAndAnOutsideEditIsOf
 
     ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
     ASSERT_TRUE(person.Press("ctrl+e")) << person.Why();
-    ASSERT_TRUE(Becomes([&] { return ChildWindows().size() == 3; })) << ::testing::PrintToString(Titles(ChildWindows()));
+    ASSERT_TRUE(Becomes([&] { return ChildWindows().size() == 3; }))
+        << ::testing::PrintToString(Titles(ChildWindows()));
     const std::map<std::string, TProbeRect> before = ChildWindows();
     EXPECT_EQ(Titles(before), (std::vector<std::string>{source, header, "Point Class"}));
     Shoot("desktop_by_hand_saved_xcb");
