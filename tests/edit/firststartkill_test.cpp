@@ -54,8 +54,7 @@ TKilledStart StartUnderKillPoint(TProgramUser& user, long killAt, const std::str
     if (pid == 0)
         return result;
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    result.served =
-        platform::ChannelWaitForListener(user.Socket(), pidfd, TProgramUser::kLimitMs) && user.Send("");
+    result.served = platform::ChannelWaitForListener(user.Socket(), pidfd, TProgramUser::kLimitMs) && user.Send("");
     if (pidfd >= 0)
         ::close(pidfd);
     if (result.served) {
@@ -91,8 +90,8 @@ TEST(FirstStartKilled, EveryNextStartShowsTheSampleAndLeavesNoTemporary)
         const TKilledStart whole = StartUnderKillPoint(user, 0, countFile);
         ASSERT_TRUE(whole.served) << "a first start without a kill did not get to its end";
         changes = whole.changes;
-        EXPECT_EQ(Sqlite3Says(user.RepositoryFolder() + "/Zorvane.db", "select group_concat(szName) from Class"),
-            "Point");
+        EXPECT_EQ(
+            Sqlite3Says(user.RepositoryFolder() + "/Zorvane.db", "select group_concat(szName) from Class"), "Point");
     }
     ASSERT_GT(changes, 4) << "the count of a first start's changes";
 
