@@ -119,7 +119,7 @@ struct TKilledStart {
     std::vector<const char*> sql;        // run on the repository ("drop": no repository)
     std::vector<const char*> leftovers;  // files of the killed creation, made beside it
     int shown;                           // what the next start answers: 1 the sample is to be shown
-    bool kept = false;                   // the sample was stored before: its lock is put on hold
+    bool locked = false;                 // the sample's window held its lock: put on hold
 };
 
 TEST_F(FirstRepositoryTest, AFirstStartKilledAtAnyMomentIsFinishedByTheNextStart)
@@ -132,7 +132,7 @@ TEST_F(FirstRepositoryTest, AFirstStartKilledAtAnyMomentIsFinishedByTheNextStart
         {"the tables made, the sample not imported",
             {"delete from Text", "delete from Data", "delete from Member", "delete from Class"}, {"61aac01c._$$.locks"},
             1},
-        {"the sample imported, not shown yet", {}, {}, 1, true},
+        {"the sample imported, not shown yet", {}, {}, 1},
         {"the sample shown, its window's edit lock left", {"lock"}, {}, 1, true},
     };
     const std::string user = sys.System().GetCurrentUser().c_str();
@@ -161,11 +161,11 @@ TEST_F(FirstRepositoryTest, AFirstStartKilledAtAnyMomentIsFinishedByTheNextStart
         EXPECT_EQ(unfinished, 1);
         EXPECT_EQ(Mark(), "") << "marked before the start ended";
         EXPECT_EQ(Classes(Db()), "1 Point");
-        // A sample made now is not locked; one kept from the killed start
-        // has its lock put on hold for the user, so that it opens again
-        // without a question.
+        // The lock that the killed start's window held on the sample is put
+        // on hold for the user, so that the sample opens again without a
+        // question; a sample not locked stays so.
         EXPECT_EQ(Sqlite3Says(Db(), "select (dwFlags & 3) || ' ' || coalesce(szLockOwner, '') from Class"),
-            row.kept ? "2 " + user : std::string("0 "));
+            row.locked ? "2 " + user : std::string("0 "));
         std::vector<std::string> files;
         for (const auto& entry : std::filesystem::directory_iterator(folder))
             files.push_back(entry.path().filename().string());

@@ -100,8 +100,9 @@ bool HoldsSample(TSystem& system, TZorvaneDatabase& database)
     const String user = system.GetCurrentUser();
     system.ClearError();
     TUpdateEngine receiver(&database);
-    // Not locked, or locked for editing by this user; any other lock stays.
-    receiver.SetLockStatusFlags(1 | 2, 0);
+    // Only a lock for editing that this user holds; a class not locked, or
+    // locked by another, stays as it is.
+    receiver.SetLockStatusFlags(2, 0);
     if (user.Len() > 0 && receiver.Class(ids.front(), EXIST_UPDATE, NOEXIST_ERROR, nullptr) &&
         receiver.LockStatus(LOCK_HOLD) && receiver.LockOwner(user.c_str()))
         receiver.EndClass(nullptr);
