@@ -27,6 +27,8 @@ int ExecOpen(TComposerCommandHost& host)
     }
     if (done)
         host.SynchronizeChanges();
+    else if (host.TakeShownOpenFailure())
+        return 1;
     return done;
 }
 

@@ -47,6 +47,17 @@ public:
         return Watch(pid);
     }
 
+    // Starts the program once more for the same user, once the last one has
+    // ended (its profile and repository as that one left them), and
+    // watches the new process.
+    bool StartAgain(const std::vector<std::string>& arguments = {})
+    {
+        pid = user.StartAndWait(arguments);
+        if (pid == 0)
+            return Fail("the program ended or did not serve the channel");
+        return Watch(pid);
+    }
+
     TProgramUser& User() { return user; }
     pid_t Pid() const { return pid; }
 

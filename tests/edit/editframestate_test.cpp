@@ -1,0 +1,344 @@
+// The program zrvnedit on a desktop of its own (Xvfb with openbox), used by
+// hand, for what its frame tells a person: the preferences hub under the
+// program's name, whose desktop sheet changes how a class opens at once and
+// in the next session; the active project chosen in the menu, named in the
+// status bar and back at the next start; the read-only, stage and modified
+// panes and the title of a class that another user holds; and a class that
+// the person may not edit, refused with one message and no second one.
+// What a person sees is read through the probe, what is stored with
+// sqlite3 and from the profile as Python's configparser reads it; pictures
+// go to build/tests/ for a person to look at, and a failing test leaves one
+// of its own.
+//
+// The tests skip, with the reason, when Xvfb, xdotool, scrot or openbox is
+// missing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/spawn.h"
+#include "support/appframe/person.h"
+#include "support/platform/dao/daotools.h"
+#include "support/platform/dialogwalk.h"
+#include "support/platform/file_text.h"
+
+namespace {
+
+const std::vector<std::string> kCategories = {
+    "General Information", "Member Data Items", "Constructors", "Member Functions"};
+// The hub's Desktop button and Close, the sheets' OK, the member data
+// sheet's Declaration field, and the header line of a message box.
+constexpr int kDesktopButton = 100;
+constexpr int kCloseButton = 2;
+constexpr int kOkButton = 1;
+constexpr int kDeclarationField = 198;
+constexpr int kMessageHeader = 101;
+constexpr int kMessageBody = 102;
+// Point's repository row: its lock state is the low two bits of its flags
+// (1 locked), its stage the three bits above them (0 New).
+const char* const kPointRow = "from Class where szName = 'Point'";
+
+class EditFrameState : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+            GTEST_SKIP() << XProgramSkipReason(missing);
+        ASSERT_TRUE(person.StartProgram()) << person.Why();
+        ASSERT_NO_FATAL_FAILURE(FindFrame());
+    }
+
+    void FindFrame()
+    {
+        std::optional<TProbeWindow> found = person.Window("^Zorvane Class Composer$");
+        ASSERT_TRUE(found) << person.Why();
+        frame = *found;
+    }
+    TProbeEntry Row(const std::string& text)
+    {
+        std::optional<TProbeEntry> row = person.Item(frame, text);
+        EXPECT_TRUE(row) << person.Why();
+        return row ? *row : TProbeEntry();
+    }
+    TProbeControl Control(const TProbeWindow& window, int id)
+    {
+        std::optional<TProbeControl> control = person.Control(window, id);
+        EXPECT_TRUE(control) << person.Why();
+        return control ? *control : TProbeControl();
+    }
+    TProbeControl Control(const TProbeWindow& window, const std::string& text)
+    {
+        std::optional<TProbeControl> control = person.Control(window, text);
+        EXPECT_TRUE(control) << person.Why();
+        return control ? *control : TProbeControl();
+    }
+    void Choose(const std::vector<std::string>& menu)
+    {
+        std::string why;
+        ASSERT_TRUE(ChooseMenuItem(person, frame, menu, why)) << why;
+    }
+    TProbeWindow Window(const std::string& pattern)
+    {
+        std::optional<TProbeWindow> window = person.Window(pattern);
+        EXPECT_TRUE(window) << person.Why();
+        return window ? *window : TProbeWindow();
+    }
+    // The texts of the rows one level below the row `parent`.
+    std::vector<std::string> Under(const std::string& parent)
+    {
+        std::vector<TProbeEntry> rows;
+        std::optional<std::vector<TProbeEntry>> entries = person.Probe().Items(frame.xid);
+        EXPECT_TRUE(entries) << person.Probe().Error();
+        if (entries)
+            std::copy_if(entries->begin(), entries->end(), std::back_inserter(rows),
+                [](const TProbeEntry& entry) { return entry.kind == "drawn"; });
+        auto at = std::find_if(rows.begin(), rows.end(), [&](const TProbeEntry& row) { return row.text == parent; });
+        std::vector<std::string> texts;
+        if (at == rows.end())
+            return {"(no row " + parent + ")"};
+        for (auto row = at + 1; row != rows.end() && row->level > at->level; ++row)
+            if (row->level == at->level + 1)
+                texts.push_back(row->text);
+        return texts;
+    }
+    // The titles of the frame's class windows.
+    std::vector<std::string> ClassWindows()
+    {
+        std::vector<std::string> titles;
+        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(frame.xid);
+        EXPECT_TRUE(controls) << person.Probe().Error();
+        if (controls)
+            for (const TProbeControl& control : *controls)
+                if (control.className == "QMdiSubWindow")
+                    titles.push_back(control.text);
+        return titles;
+    }
+    // The panes of the status bar after the message pane, left to right:
+    // the active project, the stage, the read-only and the modified
+    // indicators.
+    struct TPane {
+        std::string text;
+        bool lit = false;
+    };
+    std::vector<TPane> Panes()
+    {
+        std::vector<TProbeControl> labels;
+        std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(frame.xid);
+        EXPECT_TRUE(controls) << person.Probe().Error();
+        // The message pane starts at the frame's left edge; the others sit
+        // at its right end.
+        const int bottom = frame.rect.y + frame.rect.height;
+        if (controls)
+            std::copy_if(
+                controls->begin(), controls->end(), std::back_inserter(labels), [&](const TProbeControl& control) {
+                    return control.className == "QLabel" && control.rect.y > bottom - 40 &&
+                           control.rect.x > frame.rect.x + frame.rect.width / 2;
+                });
+        std::sort(labels.begin(), labels.end(),
+            [](const TProbeControl& a, const TProbeControl& b) { return a.rect.x < b.rect.x; });
+        std::vector<TPane> panes;
+        for (const TProbeControl& label : labels)
+            panes.push_back({label.text, label.enabled});
+        EXPECT_EQ(panes.size(), 4u) << "the status bar's panes";
+        panes.resize(4);
+        return panes;
+    }
+    // The message boxes on the screen: the windows of the frame's title
+    // other than the frame, each as its header and its text.
+    std::vector<std::string> MessageBoxes()
+    {
+        std::vector<std::string> boxes;
+        std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+        EXPECT_TRUE(windows) << person.Probe().Error();
+        if (windows)
+            for (const TProbeWindow& window : *windows)
+                if (window.xid != frame.xid && window.title == frame.title) {
+                    std::optional<TProbeControl> header = person.Control(window, kMessageHeader);
+                    std::optional<TProbeControl> body = person.Control(window, kMessageBody);
+                    boxes.push_back((header ? header->text : "?") + " | " + (body ? body->text : "?"));
+                }
+        return boxes;
+    }
+    TProbeWindow MessageBox()
+    {
+        std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+        for (int look = 0; look < 2 && windows; ++look) {
+            for (const TProbeWindow& window : *windows)
+                if (window.xid != frame.xid && window.title == frame.title)
+                    return window;
+            // The box may not be mapped yet: wait for a second window of
+            // the frame's title.
+            if (!person.Probe().WaitWindow("^Zorvane Class Composer$"))
+                break;
+            windows = person.Probe().Windows();
+        }
+        ADD_FAILURE() << "no message box";
+        return TProbeWindow();
+    }
+    // Python's configparser's "section|key|value" line of the profile's
+    // `key` in `section`, or empty.
+    std::string Profile(const std::string& section, const std::string& key)
+    {
+        for (const std::string& line : TextLines(ReadWithConfigParser(person.User().ConfigFile())))
+            if (line.rfind(section + "|" + key + "|", 0) == 0)
+                return line.substr(section.size() + key.size() + 2);
+        return "(none)";
+    }
+    std::string Says(const std::string& sql)
+    {
+        return Sqlite3Says(person.User().RepositoryFolder() + "/Zorvane.db", sql);
+    }
+    void Shoot(const std::string& name) { EXPECT_TRUE(person.Shoot(name)) << person.Why(); }
+    // File, Exit: the program ends with its click, so the click's handling
+    // cannot be waited for; its end is.
+    void ExitByMenu()
+    {
+        ASSERT_TRUE(person.Click(Row("File"))) << person.Why();
+        std::optional<TProbeEntry> exit = person.MenuItem("Exit");
+        ASSERT_TRUE(exit && person.Shows(exit->rect, exit->xid)) << person.Why();
+        const TScreenPoint at = Centre(exit->rect);
+        person.Hands().Click(at.x, at.y);
+        EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+    }
+    void Quit()
+    {
+        ASSERT_TRUE(person.User().Send("[Quit]"));
+        EXPECT_EQ(person.User().WaitForEnd(person.Pid()), 0);
+    }
+
+    TProgramPerson person{"zrvnedit", ZRVNAPP_COMPOSER};
+    TProbeWindow frame;
+};
+
+// File, Preferences...: the hub, its Desktop... sheet, Expand 1st level, OK,
+// Close. The setting is in the profile, and the class opened next from the
+// recent list shows its categories. File, Active Project..., Select
+// Project...: a project typed into the file dialog is named in the status
+// bar. File, Exit; the next start names the project again and reopens the
+// class as the setting says.
+TEST_F(EditFrameState, PreferencesAndTheActiveProjectTakeEffectAndOutliveTheSession)
+{
+    const std::string project = person.User().At("demo.zpj");
+    WriteText(project, EmptyProjectText(person.User().RepositoryFolder()));
+    EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class"});
+    EXPECT_EQ(Panes()[0].text, "<None> ");
+    EXPECT_EQ(Under("Point Class"), std::vector<std::string>{}) << "a class opens closed by default";
+
+    ASSERT_NO_FATAL_FAILURE(Choose({"File", "Preferences..."}));
+    const TProbeWindow hub = Window("^Zorvane Class Composer Preferences$");
+    Shoot("edit_frame_state_preferences_hub_xcb");
+    ASSERT_TRUE(person.Click(Control(hub, kDesktopButton))) << person.Why();
+    const TProbeWindow sheet = Window("^Preferences for Class Composer Desktop$");
+    const TProbeControl firstLevel = Control(sheet, "&Expand 1st level");
+    EXPECT_EQ(firstLevel.checked, 0);
+    ASSERT_TRUE(person.Click(firstLevel)) << person.Why();
+    EXPECT_EQ(Control(sheet, "&Expand 1st level").checked, 1);
+    Shoot("edit_frame_state_preferences_desktop_xcb");
+    ASSERT_TRUE(person.Click(Control(sheet, kOkButton))) << person.Why();
+    ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kCloseButton))) << person.Why();
+    EXPECT_TRUE(MessageBoxes().empty()) << ::testing::PrintToString(MessageBoxes());
+    EXPECT_EQ(Profile("Class Composer Options", "TreeExpansion"), "1");
+
+    ASSERT_NO_FATAL_FAILURE(Choose({"File", "Close Class"}));
+    EXPECT_EQ(ClassWindows(), std::vector<std::string>{});
+    ASSERT_NO_FATAL_FAILURE(Choose({"File", "1 Point"}));
+    EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class"});
+    EXPECT_EQ(Under("Point Class"), kCategories) << "opened one level deep";
+
+    ASSERT_NO_FATAL_FAILURE(Choose({"File", "Active Project...", "Select Project..."}));
+    const TProbeWindow files = Window("^Open Project$");
+    ASSERT_TRUE(person.Type(project)) << person.Why();
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    EXPECT_EQ(Panes()[0].text, "demo ");
+    Shoot("edit_frame_state_project_xcb");
+
+    ASSERT_NO_FATAL_FAILURE(ExitByMenu());
+    EXPECT_EQ(Profile("Class Composer Options", "LastProject"), project);
+
+    ASSERT_TRUE(person.StartAgain()) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(FindFrame());
+    EXPECT_EQ(Panes()[0].text, "demo ");
+    EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class"});
+    EXPECT_EQ(Under("Point Class"), kCategories);
+    Shoot("edit_frame_state_next_start_xcb");
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
+// The sample class changed by hand lights Mod and marks its title; saved,
+// both go out. Another user takes its lock; File, 1 Point: warning 2005,
+// OK, and the class shows read-only: its title says so and R/O is lit, its
+// stage named beside it. Once another user has made it and it is not
+// theirs to give (a new class of someone else), a second start asking the
+// running program to open it gets one refusal, 2001, and nothing after it.
+TEST_F(EditFrameState, TheTitleAndThePanesSayReadOnlyAndModifiedAndARefusalComesOnce)
+{
+    std::vector<TPane> panes = Panes();
+    EXPECT_EQ(panes[1].text, "New");
+    EXPECT_EQ(Says("select (dwFlags >> 2) & 7 " + std::string(kPointRow)), "0") << "stored at the New stage";
+    EXPECT_FALSE(panes[2].lit) << "R/O";
+    EXPECT_FALSE(panes[3].lit) << "Mod";
+
+    ASSERT_TRUE(person.Click(Row("Point Class"))) << person.Why();
+    ASSERT_TRUE(person.Press("KP_Add")) << person.Why();
+    ASSERT_TRUE(person.Click(Row("Member Data Items"))) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(Choose({"Tree", "Insert"}));
+    const TProbeWindow sheet = Window("^New Member Data$");
+    ASSERT_TRUE(person.Click(Control(sheet, kDeclarationField))) << person.Why();
+    ASSERT_TRUE(person.Type("int m_z")) << person.Why();
+    ASSERT_TRUE(person.Click(Control(sheet, kOkButton))) << person.Why();
+    EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class *"});
+    panes = Panes();
+    EXPECT_TRUE(panes[3].lit) << "Mod";
+    EXPECT_FALSE(panes[2].lit) << "R/O";
+    Shoot("edit_frame_state_modified_xcb");
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class"});
+    EXPECT_FALSE(Panes()[3].lit) << "Mod";
+    ASSERT_NO_FATAL_FAILURE(Choose({"File", "Close Class"}));
+
+    // Another user's composer holds the class as its lock columns say.
+    EXPECT_EQ(Says("update Class set dwFlags = (dwFlags & ~3) | 1, szLockOwner = 'pat' where szName = 'Point'; "
+                   "select changes()"),
+        "1");
+    ASSERT_NO_FATAL_FAILURE(Choose({"File", "1 Point"}));
+    TProbeWindow box = MessageBox();
+    EXPECT_EQ(MessageBoxes(), std::vector<std::string>{"Warning #2005 | Point: Using read-only access because class "
+                                                       "is already locked by another user: pat"});
+    Shoot("edit_frame_state_warning_2005_xcb");
+    ASSERT_TRUE(person.Click(Control(box, "&Yes"))) << person.Why();
+    EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class (r/o)"});
+    panes = Panes();
+    EXPECT_TRUE(panes[2].lit) << "R/O";
+    EXPECT_EQ(panes[2].text, "R/O");
+    EXPECT_EQ(panes[1].text, "New");
+    EXPECT_FALSE(panes[3].lit) << "Mod";
+    Shoot("edit_frame_state_read_only_xcb");
+    ASSERT_NO_FATAL_FAILURE(Choose({"File", "Close Class"}));
+    EXPECT_EQ(Says("select (dwFlags & 3) || ' ' || szLockOwner " + std::string(kPointRow)), "1 pat")
+        << "a read-only window leaves the other user's lock";
+
+    // Another user made it and owns it, and nobody holds it.
+    EXPECT_EQ(Says("update Class set dwFlags = dwFlags & ~3, szLockOwner = '', szCreator = 'pat', szOwner = 'pat' "
+                   "where szName = 'Point'; select changes()"),
+        "1");
+    const pid_t second = person.User().Start({"[Open(\"Point@1\")]"});
+    ASSERT_NE(second, 0);
+    EXPECT_EQ(platform::WaitProcess(second), 0) << "the second start hands its command over and ends";
+    box = MessageBox();
+    const std::vector<std::string> refused = MessageBoxes();
+    ASSERT_EQ(refused.size(), 1u) << ::testing::PrintToString(refused);
+    EXPECT_EQ(refused[0].substr(0, refused[0].find(' ', 7)), "Error #2001") << refused[0];
+    Shoot("edit_frame_state_refused_xcb");
+    ASSERT_TRUE(person.Click(Control(box, "OK"))) << person.Why();
+    EXPECT_EQ(MessageBoxes(), std::vector<std::string>{}) << "a second box after the refusal";
+    ASSERT_TRUE(person.User().Send(""));
+    EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
+    EXPECT_EQ(ClassWindows(), std::vector<std::string>{});
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
+}  // namespace
