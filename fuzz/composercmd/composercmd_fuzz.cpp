@@ -169,6 +169,9 @@ void CheckCommand(const TZorvaneDdeCommand& command, std::uint8_t choice)
     default:
         FUZZ_CHECK(host.actions == std::vector<std::string>{"framework"}, "the framework runs the others");
         FUZZ_CHECK(host.synchronisations == 0, "no synchronisation");
+        FUZZ_CHECK(host.shownTaken == (host.frameworkResult ? 0 : 1), "a failure asks whether it was shown");
+        FUZZ_CHECK(result == (host.frameworkResult || host.shownFailure ? 1 : 0),
+            "a failure the person has seen is not reported again");
         break;
     }
 }

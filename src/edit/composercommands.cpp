@@ -82,7 +82,8 @@ int ExecComposerCommand(const TZorvaneDdeCommand& command, TComposerCommandHost&
     case TZorvaneDdeCommand::SetActiveProject:
         return ExecSetActiveProject(command, host);
     default:
-        return host.RunFrameworkCommand();
+        // New opens a new class through the same Open.
+        return host.RunFrameworkCommand() || host.TakeShownOpenFailure();
     }
 }
 

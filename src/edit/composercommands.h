@@ -4,7 +4,7 @@
 // `ExecComposerCommand` runs the current command of a command string: Open
 // (with the host busy, then a synchronisation when it succeeded; a failure
 // that the person has seen already, or a question they cancelled, is not
-// reported a second time),
+// reported a second time, nor is it after New),
 // OpenFromFile ("?path" asks before the program editor), OpenAndCapture (a
 // class id, or the file whose identification line names the class) and
 // SetActiveProject (asks before another project replaces the active one);

@@ -151,11 +151,10 @@ void TEditorFrame::BeforeClose()
 {
     if (TProfile* user = GetUserProfile(0)) {
         TProfile* project = GetSystem() != nullptr ? GetSystem()->GetProjectProfile() : nullptr;
-        if (!user->WriteString(ItemLastProject, project != nullptr ? project->Path() : "")) {
-            if (GetSystem() != nullptr)
-                GetSystem()->ErrorMsg(*user);
+        // Like the placement and the desktop, it is not worth a message
+        // while the program closes (a read-only profile, say).
+        if (!user->WriteString(ItemLastProject, project != nullptr ? project->Path() : ""))
             user->ClearError();
-        }
     }
     SetActiveProject(nullptr);
     if (GetServices().Options().SaveDesktop)
@@ -280,8 +279,9 @@ int TEditorFrame::Open(const char* item, TAppWindowInfo* placement)
     openFailureShown = 0;
     if (IsWindowVisible())
         TZorvaneModule::SwitchToWindow(this);
+    // No reference: a new class.
     if (item == nullptr)
-        return 0;
+        item = "@0";
     TClassRef reference;
     const bool parsed = reference.Parse(item) != 0;
     // A desktop entry that names no stored class (a profile edited by hand)

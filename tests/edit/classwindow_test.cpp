@@ -411,6 +411,25 @@ TEST_F(ClassWindowTest, AnOpenProgramCommandThatFailsIsReportedOnce)
     app.SetCommandHandler(nullptr);
 }
 
+// The New program command opens a new class with its properties; a
+// Cancel there is the person's, and nothing is reported.
+TEST_F(ClassWindowTest, TheNewProgramCommandOpensANewClass)
+{
+    TScriptedPropertyDialogs dialogs(frame->GetServices());
+    app.SetCommandHandler(frame);
+    for (const int answer : {IDCANCEL, IDOK}) {
+        dialogs.Answer(answer);
+        std::string text = "[New]";
+        EXPECT_EQ(app.OnDDECommand(text.data()), 1);
+        EXPECT_EQ(frame->GetClassWindows().size(), answer == IDOK ? 1u : 0u);
+    }
+    app.SetCommandHandler(nullptr);
+    EXPECT_EQ(dialogs.opened.size(), 2u);
+    EXPECT_TRUE(sys.Dialog().Messages().empty()) << ::testing::PrintToString(Shown());
+    ASSERT_EQ(frame->GetClassWindows().size(), 1u);
+    EXPECT_EQ(frame->GetClassWindows().front()->GetClassId(), 0u);
+}
+
 TEST_F(ClassWindowTest, FailuresOpenNoWindowAndAreShownOnce)
 {
     struct Case {
