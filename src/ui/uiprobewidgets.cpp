@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <optional>
 #include <typeinfo>
 
 #include <QAbstractButton>
@@ -22,6 +23,7 @@
 #include <QTabBar>
 #include <QTreeView>
 #include <QWindow>
+#include <xcb/xcb.h>
 
 #include "ui/qt/ctrlwidget.h"
 #include "ui/qt/wndqt.h"
@@ -34,9 +36,32 @@ std::string Utf8(const QString& text)
     return ui::ToUtf8(text);
 }
 
+// Where the X server has the top-level window of `widget`: the toolkit
+// learns a new place only from the window manager's notice, which a loaded
+// machine delivers late, so a window just mapped and placed may still be
+// thought at its first place. Without an X server, the toolkit's own.
+std::optional<QPoint> ServerOrigin(const QWidget* widget)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    const QWidget* top = widget->window();
+    if (x11 == nullptr || x11->connection() == nullptr || top->internalWinId() == 0)
+        return std::nullopt;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(connection,
+        xcb_translate_coordinates(connection, static_cast<xcb_window_t>(top->internalWinId()), root, 0, 0), nullptr);
+    if (reply == nullptr)
+        return std::nullopt;
+    const QPoint origin(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    return origin;
+}
+
 TProbeRect ScreenRect(const QWidget* surface, const QRect& local)
 {
-    const QPoint at = surface->mapToGlobal(local.topLeft());
+    QPoint at = surface->mapToGlobal(local.topLeft());
+    if (const std::optional<QPoint> origin = ServerOrigin(surface))
+        at = *origin + surface->mapTo(surface->window(), local.topLeft());
     return {at.x(), at.y(), local.width(), local.height()};
 }
 

@@ -151,7 +151,9 @@ bool TPerson::KeysReachProgram()
         const std::optional<TProbeFocus> focus = probe.Focus();
         if (!focus)
             return Fail(probe.Error());
-        if (focused != 0 && focused == focus->active)
+        // A pop-up of the program (a menu, a completer's list) holds the
+        // keyboard: keys reach the program whatever has the focus.
+        if (focus->popup != 0 || (focused != 0 && focused == focus->active))
             return true;
         if (std::chrono::steady_clock::now() >= deadline || !hands.SyncWindowManager(TUiProbeClient::kLimitMs))
             return Fail("the keyboard focus is in window " + std::to_string(focused) +

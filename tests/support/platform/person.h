@@ -172,7 +172,8 @@ private:
         Fail(missing);
         return std::nullopt;
     }
-    // Waits until the keyboard focus is in the program's active window.
+    // Waits until the keyboard focus is in the program's active window, or
+    // one of its pop-ups holds the keyboard.
     bool KeysReachProgram();
     bool Clicks(const TProbeRect& where, std::uint32_t window, TMouseButton button, unsigned keys, int count);
     bool Drags(const TProbeRect& from, std::uint32_t window, const TProbeRect& to, TMouseButton button, unsigned keys);

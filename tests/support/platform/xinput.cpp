@@ -186,10 +186,15 @@ void TXInput::MoveTo(int x, int y)
     XSync(display, False);
 }
 
+// A click's press and release go to the server together, as a chord's keys
+// do (below): a press that makes the program hide the window under it (a
+// double click that opens a dialog in place of a list's window) would
+// otherwise have its release made once that window is gone, and the
+// release would go to whatever lies under the pointer then, the window
+// manager's frame among them.
 void TXInput::Button(TMouseButton button, bool down)
 {
     XTestFakeButtonEvent(display, static_cast<unsigned>(button), down ? True : False, CurrentTime);
-    XSync(display, False);
     ++sent;
 }
 
@@ -207,11 +212,13 @@ void TXInput::Key(unsigned code, bool down)
 void TXInput::Press(TMouseButton button)
 {
     Button(button, true);
+    XSync(display, False);
 }
 
 void TXInput::Release(TMouseButton button)
 {
     Button(button, false);
+    XSync(display, False);
 }
 
 void TXInput::HoldKeys(unsigned keys, bool down)
@@ -236,6 +243,7 @@ void TXInput::Click(int x, int y, TMouseButton button, unsigned keys)
     Button(button, true);
     Button(button, false);
     HoldKeys(keys, false);
+    XSync(display, False);
 }
 
 void TXInput::DoubleClick(int x, int y, TMouseButton button, unsigned keys)
@@ -247,17 +255,18 @@ void TXInput::DoubleClick(int x, int y, TMouseButton button, unsigned keys)
         Button(button, false);
     }
     HoldKeys(keys, false);
+    XSync(display, False);
 }
 
 void TXInput::Drag(int fromX, int fromY, int toX, int toY, TMouseButton button, unsigned keys, int steps)
 {
     MoveTo(fromX, fromY);
     HoldKeys(keys, true);
-    Button(button, true);
+    Press(button);
     steps = std::max(steps, 1);
     for (int i = 1; i <= steps; ++i)
         MoveTo(fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
-    Button(button, false);
+    Release(button);
     HoldKeys(keys, false);
 }
 
