@@ -31,11 +31,13 @@ namespace {
 const std::vector<std::string> kCategories = {
     "General Information", "Member Data Items", "Constructors", "Member Functions"};
 // The hub's Desktop button and Close, the sheets' OK, the member data
-// sheet's Declaration field, and the header line of a message box.
+// sheet's Declaration field, the new class sheet's name, and the header line
+// of a message box.
 constexpr int kDesktopButton = 100;
 constexpr int kCloseButton = 2;
 constexpr int kOkButton = 1;
 constexpr int kDeclarationField = 198;
+constexpr int kClassNameField = 100;
 constexpr int kMessageHeader = 101;
 constexpr int kMessageBody = 102;
 // Point's repository row: its lock state is the low two bits of its flags
@@ -253,7 +255,9 @@ TEST_F(EditFrameState, PreferencesAndTheActiveProjectTakeEffectAndOutliveTheSess
     const TProbeWindow files = Window("^Open Project$");
     ASSERT_TRUE(person.Type(project)) << person.Why();
     ASSERT_TRUE(person.Press("Return")) << person.Why();
-    EXPECT_EQ(Panes()[0].text, "demo ");
+    std::vector<TPane> panes = Panes();
+    EXPECT_EQ(panes[0].text, "demo ");
+    EXPECT_EQ(panes[1].text, "New") << "the stage named through the project's profile";
     Shoot("edit_frame_state_project_xcb");
 
     ASSERT_NO_FATAL_FAILURE(ExitByMenu());
@@ -261,7 +265,9 @@ TEST_F(EditFrameState, PreferencesAndTheActiveProjectTakeEffectAndOutliveTheSess
 
     ASSERT_TRUE(person.StartAgain()) << person.Why();
     ASSERT_NO_FATAL_FAILURE(FindFrame());
-    EXPECT_EQ(Panes()[0].text, "demo ");
+    panes = Panes();
+    EXPECT_EQ(panes[0].text, "demo ");
+    EXPECT_EQ(panes[1].text, "New");
     EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class"});
     EXPECT_EQ(Under("Point Class"), kCategories);
     Shoot("edit_frame_state_next_start_xcb");
@@ -338,6 +344,42 @@ TEST_F(EditFrameState, TheTitleAndThePanesSayReadOnlyAndModifiedAndARefusalComes
     ASSERT_TRUE(person.User().Send(""));
     EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
     EXPECT_EQ(ClassWindows(), std::vector<std::string>{});
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
+
+// A second start with the New program command: the running program shows
+// the new class's sheet. Escape there is the person's own answer: no class
+// window and no message. The next New with a name typed and OK opens the
+// new class's window, not stored until it is saved; Ctrl+S stores it.
+TEST_F(EditFrameState, TheNewProgramCommandOpensANewClassAndACancelIsNotReported)
+{
+    ASSERT_NO_FATAL_FAILURE(Choose({"File", "Close Class"}));
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "Escape" : "OK");
+        const pid_t second = person.User().Start({"[New]"});
+        ASSERT_NE(second, 0);
+        EXPECT_EQ(platform::WaitProcess(second), 0) << "the second start hands its command over and ends";
+        const TProbeWindow sheet = Window("^New Class$");
+        if (cancel) {
+            ASSERT_TRUE(person.Press("Escape")) << person.Why();
+        } else {
+            ASSERT_TRUE(person.Click(Control(sheet, kClassNameField))) << person.Why();
+            ASSERT_TRUE(person.Press("ctrl+a")) << person.Why();
+            ASSERT_TRUE(person.Type("Circle")) << person.Why();
+            ASSERT_TRUE(person.Click(Control(sheet, kOkButton))) << person.Why();
+        }
+        // The running program has taken every command handed to it once an
+        // empty one has come back.
+        ASSERT_TRUE(person.User().Send(""));
+        EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
+        EXPECT_EQ(ClassWindows(), cancel ? std::vector<std::string>{} : std::vector<std::string>{"Circle Class *"});
+    }
+    Shoot("edit_frame_state_new_xcb");
+    EXPECT_EQ(Says("select count(*) from Class where szName = 'Circle'"), "0") << "not stored before a save";
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Circle Class"});
+    EXPECT_EQ(Says("select count(*) from Class where szName = 'Circle'"), "1");
     ASSERT_NO_FATAL_FAILURE(Quit());
 }
 
