@@ -121,12 +121,13 @@ protected:
     }
     // The panes of the status bar after the message pane, left to right:
     // the active project, the stage, the read-only and the modified
-    // indicators.
+    // indicators. Without a class the stage pane is empty, and the probe
+    // lists no empty label: `count` is 3 then.
     struct TPane {
         std::string text;
         bool lit = false;
     };
-    std::vector<TPane> Panes()
+    std::vector<TPane> Panes(size_t count = 4)
     {
         std::vector<TProbeControl> labels;
         std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(frame.xid);
@@ -145,8 +146,8 @@ protected:
         std::vector<TPane> panes;
         for (const TProbeControl& label : labels)
             panes.push_back({label.text, label.enabled});
-        EXPECT_EQ(panes.size(), 4u) << "the status bar's panes";
-        panes.resize(4);
+        EXPECT_EQ(panes.size(), count) << "the status bar's panes";
+        panes.resize(count);
         return panes;
     }
     // The message boxes on the screen: the windows of the frame's title
@@ -189,6 +190,16 @@ protected:
             if (line.rfind(section + "|" + key + "|", 0) == 0)
                 return line.substr(section.size() + key.size() + 2);
         return "(none)";
+    }
+    // The keys of the profile's `section`.
+    std::vector<std::string> SectionKeys(const std::string& section)
+    {
+        std::vector<std::string> keys;
+        for (const std::string& line : TextLines(ReadWithConfigParser(person.User().ConfigFile())))
+            if (line.rfind(section + "|", 0) == 0)
+                keys.push_back(
+                    line.substr(section.size() + 1, line.find('|', section.size() + 1) - section.size() - 1));
+        return keys;
     }
     std::string Says(const std::string& sql)
     {
@@ -271,6 +282,64 @@ TEST_F(EditFrameState, PreferencesAndTheActiveProjectTakeEffectAndOutliveTheSess
     EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class"});
     EXPECT_EQ(Under("Point Class"), kCategories);
     Shoot("edit_frame_state_next_start_xcb");
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
+// Each desktop check box of the preferences, cleared by hand with a
+// project active: in the profile after OK, and at the next start no class
+// window comes back, while the project does.
+TEST_F(EditFrameState, ADesktopLeftUnsavedOrUnrestoredDoesNotComeBackButTheProjectDoes)
+{
+    struct Case {
+        const char* box;
+        const char* key;
+        size_t saved;  // the class windows in the profile's desktop after the exit
+    };
+    const Case cases[] = {
+        {"&Save desktop on exit", "SaveDesktop", 0},
+        {"&Restore desktop on entry", "RestoreDesktop", 1},
+    };
+    const std::string project = person.User().At("demo.zpj");
+    WriteText(project, EmptyProjectText(person.User().RepositoryFolder()));
+    ASSERT_NO_FATAL_FAILURE(Choose({"File", "Active Project...", "Select Project..."}));
+    Window("^Open Project$");
+    ASSERT_TRUE(person.Type(project)) << person.Why();
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.box);
+        ASSERT_NO_FATAL_FAILURE(Choose({"File", "Preferences..."}));
+        ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kDesktopButton)))
+            << person.Why();
+        const TProbeWindow sheet = Window("^Preferences for Class Composer Desktop$");
+        EXPECT_EQ(Control(sheet, test.box).checked, 1) << "set by default";
+        ASSERT_TRUE(person.Click(Control(sheet, test.box))) << person.Why();
+        EXPECT_EQ(Control(sheet, test.box).checked, 0);
+        ASSERT_TRUE(person.Click(Control(sheet, kOkButton))) << person.Why();
+        ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kCloseButton)))
+            << person.Why();
+        EXPECT_EQ(Profile("Class Composer Options", test.key), "No");
+        EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class"});
+
+        ASSERT_NO_FATAL_FAILURE(ExitByMenu());
+        EXPECT_EQ(SectionKeys("Class Composer Desktop").size(), test.saved);
+        ASSERT_TRUE(person.StartAgain()) << person.Why();
+        ASSERT_NO_FATAL_FAILURE(FindFrame());
+        EXPECT_EQ(ClassWindows(), std::vector<std::string>{});
+        EXPECT_EQ(Panes(3)[0].text, "demo ");
+        Shoot(std::string("edit_frame_state_no_desktop_") + test.key + "_xcb");
+
+        // Set again, and the class open again, for the next row.
+        ASSERT_NO_FATAL_FAILURE(Choose({"File", "Preferences..."}));
+        ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kDesktopButton)))
+            << person.Why();
+        const TProbeWindow again = Window("^Preferences for Class Composer Desktop$");
+        ASSERT_TRUE(person.Click(Control(again, test.box))) << person.Why();
+        ASSERT_TRUE(person.Click(Control(again, kOkButton))) << person.Why();
+        ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kCloseButton)))
+            << person.Why();
+        EXPECT_EQ(Profile("Class Composer Options", test.key), "Yes");
+        ASSERT_NO_FATAL_FAILURE(Choose({"File", "1 Point"}));
+    }
     ASSERT_NO_FATAL_FAILURE(Quit());
 }
 
