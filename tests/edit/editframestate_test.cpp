@@ -346,7 +346,8 @@ TEST_F(EditFrameState, ADesktopLeftUnsavedOrUnrestoredDoesNotComeBackButTheProje
 // The sample class changed by hand lights Mod and marks its title; saved,
 // both go out. Another user takes its lock; File, 1 Point: warning 2005,
 // OK, and the class shows read-only: its title says so and R/O is lit, its
-// stage named beside it. Once another user has made it and it is not
+// stage named beside it; with a changed new class beside it, R/O and Mod
+// follow the class window made active by Window, Next Class. Once another user has made it and it is not
 // theirs to give (a new class of someone else), a second start asking the
 // running program to open it gets one refusal, 2001, and nothing after it.
 TEST_F(EditFrameState, TheTitleAndThePanesSayReadOnlyAndModifiedAndARefusalComesOnce)
@@ -392,6 +393,33 @@ TEST_F(EditFrameState, TheTitleAndThePanesSayReadOnlyAndModifiedAndARefusalComes
     EXPECT_EQ(panes[1].text, "New");
     EXPECT_FALSE(panes[3].lit) << "Mod";
     Shoot("edit_frame_state_read_only_xcb");
+
+    // A new class beside it, changed and writable: the panes follow the
+    // class window that is active, to and fro.
+    const pid_t maker = person.User().Start({"[New]"});
+    ASSERT_NE(maker, 0);
+    EXPECT_EQ(platform::WaitProcess(maker), 0);
+    const TProbeWindow newSheet = Window("^New Class$");
+    ASSERT_TRUE(person.Click(Control(newSheet, kClassNameField))) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+a")) << person.Why();
+    ASSERT_TRUE(person.Type("Circle")) << person.Why();
+    ASSERT_TRUE(person.Click(Control(newSheet, kOkButton))) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    for (const bool circle : {true, false, true}) {
+        SCOPED_TRACE(circle ? "Circle" : "Point");
+        panes = Panes();
+        EXPECT_EQ(panes[2].lit, !circle) << "R/O";
+        EXPECT_EQ(panes[3].lit, circle) << "Mod";
+        EXPECT_EQ(panes[1].text, "New");
+        if (!circle)
+            Shoot("edit_frame_state_read_only_again_xcb");
+        ASSERT_NO_FATAL_FAILURE(Choose({"Window", "Next Class"}));
+    }
+    // Point is active again; Circle goes without being stored.
+    ASSERT_NO_FATAL_FAILURE(Choose({"Window", "Next Class"}));
+    ASSERT_NO_FATAL_FAILURE(Choose({"File", "Close Class"}));
+    ASSERT_TRUE(person.Click(Control(MessageBox(), "&No"))) << person.Why();
+    EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class (r/o)"});
     ASSERT_NO_FATAL_FAILURE(Choose({"File", "Close Class"}));
     EXPECT_EQ(Says("select (dwFlags & 3) || ' ' || szLockOwner " + std::string(kPointRow)), "1 pat")
         << "a read-only window leaves the other user's lock";
