@@ -349,7 +349,8 @@ TEST_F(EditFrameState, ADesktopLeftUnsavedOrUnrestoredDoesNotComeBackButTheProje
 // stage named beside it; with a changed new class beside it, R/O and Mod
 // follow the class window made active by Window, Next Class. Once another user has made it and it is not
 // theirs to give (a new class of someone else), a second start asking the
-// running program to open it gets one refusal, 2001, and nothing after it.
+// running program to open it gets one refusal, 2001, and nothing after it;
+// so does File, 1 Point (r/o).
 TEST_F(EditFrameState, TheTitleAndThePanesSayReadOnlyAndModifiedAndARefusalComesOnce)
 {
     std::vector<TPane> panes = Panes();
@@ -440,6 +441,16 @@ TEST_F(EditFrameState, TheTitleAndThePanesSayReadOnlyAndModifiedAndARefusalComes
     EXPECT_EQ(MessageBoxes(), std::vector<std::string>{}) << "a second box after the refusal";
     ASSERT_TRUE(person.User().Send(""));
     EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
+    EXPECT_EQ(ClassWindows(), std::vector<std::string>{});
+
+    // The same refusal through the recent-class menu, which keeps the
+    // read-only mark of the last open: one box as well.
+    ASSERT_NO_FATAL_FAILURE(Choose({"File", "1 Point (r/o)"}));
+    box = MessageBox();
+    EXPECT_EQ(MessageBoxes(), refused);
+    ASSERT_TRUE(person.Click(Control(box, "OK"))) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    EXPECT_EQ(MessageBoxes(), std::vector<std::string>{}) << "a second box after the refusal";
     EXPECT_EQ(ClassWindows(), std::vector<std::string>{});
     ASSERT_NO_FATAL_FAILURE(Quit());
 }
