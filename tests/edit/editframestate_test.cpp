@@ -1,7 +1,9 @@
 // The program zrvnedit on a desktop of its own (Xvfb with openbox), used by
 // hand, for what its frame tells a person: the preferences hub under the
 // program's name, whose desktop sheet changes how a class opens at once and
-// in the next session; the active project chosen in the menu, named in the
+// in the next session, whose desktop check boxes keep the class windows
+// from coming back, and whose advanced inspector menus show a function's
+// toggles; the active project chosen in the menu, named in the
 // status bar and back at the next start; the read-only, stage and modified
 // panes and the title of a class that another user holds; and a class that
 // the person may not edit, refused with one message and no second one.
@@ -339,6 +341,42 @@ TEST_F(EditFrameState, ADesktopLeftUnsavedOrUnrestoredDoesNotComeBackButTheProje
             << person.Why();
         EXPECT_EQ(Profile("Class Composer Options", test.key), "Yes");
         ASSERT_NO_FATAL_FAILURE(Choose({"File", "1 Point"}));
+    }
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
+// The inspector menu of a function, from a right click: its toggles
+// (Virtual and the others) only once "Use advanced inspector menus" is
+// checked on the Advanced page of the desktop preferences, at once and
+// without a new start.
+TEST_F(EditFrameState, AdvancedInspectorMenusShowTheTogglesOnceChecked)
+{
+    const std::string function = "X() -- [Inline, Const]";
+    ASSERT_TRUE(person.DoubleClick(Row("Point Class"))) << person.Why();
+    ASSERT_TRUE(person.DoubleClick(Row("Member Functions"))) << person.Why();
+    for (const bool advanced : {false, true}) {
+        SCOPED_TRACE(advanced ? "advanced" : "plain");
+        if (advanced) {
+            ASSERT_NO_FATAL_FAILURE(Choose({"File", "Preferences..."}));
+            ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kDesktopButton)))
+                << person.Why();
+            const TProbeWindow sheet = Window("^Preferences for Class Composer Desktop$");
+            std::optional<TProbeEntry> page = person.Item(sheet, "Advanced");
+            ASSERT_TRUE(page && person.Click(*page)) << person.Why();
+            const TProbeControl box = Control(sheet, "&Use advanced inspector menus");
+            EXPECT_EQ(box.checked, 0);
+            ASSERT_TRUE(person.Click(box)) << person.Why();
+            ASSERT_TRUE(person.Click(Control(sheet, kOkButton))) << person.Why();
+            ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kCloseButton)))
+                << person.Why();
+            EXPECT_EQ(Profile("Class Composer Options", "AdvancedInspectorMenus"), "Yes");
+        }
+        ASSERT_TRUE(person.RightClick(Row(function))) << person.Why();
+        std::optional<TProbeEntry> item = person.MenuItem("Virtual");
+        EXPECT_EQ(item.has_value(), advanced);
+        if (advanced)
+            Shoot("edit_frame_state_advanced_menu_xcb");
+        ASSERT_TRUE(person.Press("Escape")) << person.Why();
     }
     ASSERT_NO_FATAL_FAILURE(Quit());
 }
