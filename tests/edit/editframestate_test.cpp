@@ -2,11 +2,13 @@
 // hand, for what its frame tells a person: the preferences hub under the
 // program's name, whose desktop sheet changes how a class opens at once and
 // in the next session, whose desktop check boxes keep the class windows
-// from coming back, and whose advanced inspector menus show a function's
-// toggles; the active project chosen in the menu, named in the
+// from coming back, whose advanced inspector menus show a function's
+// toggles, and whose bypassed command options let Generate Code run without
+// its dialog; the active project chosen in the menu, named in the
 // status bar and back at the next start; the read-only, stage and modified
 // panes and the title of a class that another user holds; and a class that
-// the person may not edit, refused with one message and no second one.
+// the person may not edit, refused with one message and no second one;
+// the New program command of a second start.
 // What a person sees is read through the probe, what is stored with
 // sqlite3 and from the profile as Python's configparser reads it; pictures
 // go to build/tests/ for a person to look at, and a failing test leaves one
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -203,6 +206,19 @@ protected:
                     line.substr(section.size() + 1, line.find('|', section.size() + 1) - section.size() - 1));
         return keys;
     }
+    // The names of Point's generated files anywhere in the user's folders,
+    // in name order.
+    std::vector<std::string> GeneratedFiles()
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (std::filesystem::recursive_directory_iterator at(person.User().At(""), error), end; !error && at != end;
+             at.increment(error))
+            if (const std::string name = at->path().filename().string(); name == "point.h" || name == "point.cpp")
+                names.push_back(name);
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     std::string Says(const std::string& sql)
     {
         return Sqlite3Says(person.User().RepositoryFolder() + "/Zorvane.db", sql);
@@ -378,6 +394,38 @@ TEST_F(EditFrameState, AdvancedInspectorMenusShowTheTogglesOnceChecked)
             Shoot("edit_frame_state_advanced_menu_xcb");
         ASSERT_TRUE(person.Press("Escape")) << person.Why();
     }
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
+// Tools, Generate Code... asks for its options first; once "Bypass command
+// options" is checked on the Advanced page, the same menu item writes the
+// class's files at once, with no dialog and no message.
+TEST_F(EditFrameState, BypassedCommandOptionsGenerateWithoutTheirDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(Choose({"Tools", "Generate Code..."}));
+    Window("^Code Generator$");
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    EXPECT_EQ(GeneratedFiles(), std::vector<std::string>{}) << "cancelled";
+
+    ASSERT_NO_FATAL_FAILURE(Choose({"File", "Preferences..."}));
+    ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kDesktopButton))) << person.Why();
+    const TProbeWindow sheet = Window("^Preferences for Class Composer Desktop$");
+    std::optional<TProbeEntry> page = person.Item(sheet, "Advanced");
+    ASSERT_TRUE(page && person.Click(*page)) << person.Why();
+    const TProbeControl bypass = Control(sheet, "&Bypass command options (use Shift to show options)");
+    EXPECT_EQ(bypass.checked, 0);
+    ASSERT_TRUE(person.Click(bypass)) << person.Why();
+    ASSERT_TRUE(person.Click(Control(sheet, kOkButton))) << person.Why();
+    ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kCloseButton))) << person.Why();
+    EXPECT_EQ(Profile("Class Composer Options", "BypassCommandOptions"), "Yes");
+
+    ASSERT_NO_FATAL_FAILURE(Choose({"Tools", "Generate Code..."}));
+    ASSERT_TRUE(person.User().Send(""));
+    std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+    ASSERT_TRUE(windows) << person.Probe().Error();
+    for (const TProbeWindow& window : *windows)
+        EXPECT_EQ(window.xid, frame.xid) << window.title;
+    EXPECT_EQ(GeneratedFiles(), (std::vector<std::string>{"point.cpp", "point.h"}));
     ASSERT_NO_FATAL_FAILURE(Quit());
 }
 
