@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -206,16 +207,28 @@ protected:
                     line.substr(section.size() + 1, line.find('|', section.size() + 1) - section.size() - 1));
         return keys;
     }
-    // The names of Point's generated files anywhere in the user's folders,
-    // in name order.
+    // The names of Point's generated files anywhere in the user's folders
+    // or the program's current folder, in name order.
     std::vector<std::string> GeneratedFiles()
     {
-        std::vector<std::string> names;
         std::error_code error;
+        const std::filesystem::path started =
+            std::filesystem::read_symlink("/proc/" + std::to_string(person.Pid()) + "/cwd", error);
+        std::set<std::filesystem::path> found;
+        auto look = [&](const std::filesystem::path& path) {
+            if (const std::string name = path.filename().string(); name == "point.h" || name == "point.cpp")
+                found.insert(std::filesystem::weakly_canonical(path));
+        };
         for (std::filesystem::recursive_directory_iterator at(person.User().At(""), error), end; !error && at != end;
              at.increment(error))
-            if (const std::string name = at->path().filename().string(); name == "point.h" || name == "point.cpp")
-                names.push_back(name);
+            look(at->path());
+        // Only the current folder itself, which may be shared with others.
+        if (!started.empty())
+            for (std::filesystem::directory_iterator at(started, error), end; !error && at != end; at.increment(error))
+                look(at->path());
+        std::vector<std::string> names;
+        for (const std::filesystem::path& path : found)
+            names.push_back(path.filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
