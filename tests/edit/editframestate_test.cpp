@@ -89,6 +89,27 @@ protected:
         std::string why;
         ASSERT_TRUE(ChooseMenuItem(person, frame, menu, why)) << why;
     }
+    // File, Preferences..., Desktop...: on `page` (the first when empty)
+    // the check box `box`, found in the state `checked`, clicked, then OK,
+    // and the hub closed.
+    void FlipDesktopOption(const std::string& page, const std::string& box, int checked)
+    {
+        ASSERT_NO_FATAL_FAILURE(Choose({"File", "Preferences..."}));
+        ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kDesktopButton)))
+            << person.Why();
+        const TProbeWindow sheet = Window("^Preferences for Class Composer Desktop$");
+        if (!page.empty()) {
+            std::optional<TProbeEntry> tab = person.Item(sheet, page);
+            ASSERT_TRUE(tab && person.Click(*tab)) << person.Why();
+        }
+        const TProbeControl control = Control(sheet, box);
+        EXPECT_EQ(control.checked, checked) << box;
+        ASSERT_TRUE(person.Click(control)) << person.Why();
+        EXPECT_EQ(Control(sheet, box).checked, 1 - checked) << box;
+        ASSERT_TRUE(person.Click(Control(sheet, kOkButton))) << person.Why();
+        ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kCloseButton)))
+            << person.Why();
+    }
     TProbeWindow Window(const std::string& pattern)
     {
         std::optional<TProbeWindow> window = person.Window(pattern);
@@ -338,16 +359,7 @@ TEST_F(EditFrameState, ADesktopLeftUnsavedOrUnrestoredDoesNotComeBackButTheProje
     ASSERT_TRUE(person.Press("Return")) << person.Why();
     for (const Case& test : cases) {
         SCOPED_TRACE(test.box);
-        ASSERT_NO_FATAL_FAILURE(Choose({"File", "Preferences..."}));
-        ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kDesktopButton)))
-            << person.Why();
-        const TProbeWindow sheet = Window("^Preferences for Class Composer Desktop$");
-        EXPECT_EQ(Control(sheet, test.box).checked, 1) << "set by default";
-        ASSERT_TRUE(person.Click(Control(sheet, test.box))) << person.Why();
-        EXPECT_EQ(Control(sheet, test.box).checked, 0);
-        ASSERT_TRUE(person.Click(Control(sheet, kOkButton))) << person.Why();
-        ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kCloseButton)))
-            << person.Why();
+        ASSERT_NO_FATAL_FAILURE(FlipDesktopOption("", test.box, 1));
         EXPECT_EQ(Profile("Class Composer Options", test.key), "No");
         EXPECT_EQ(ClassWindows(), std::vector<std::string>{"Point Class"});
 
@@ -360,14 +372,7 @@ TEST_F(EditFrameState, ADesktopLeftUnsavedOrUnrestoredDoesNotComeBackButTheProje
         Shoot(std::string("edit_frame_state_no_desktop_") + test.key + "_xcb");
 
         // Set again, and the class open again, for the next row.
-        ASSERT_NO_FATAL_FAILURE(Choose({"File", "Preferences..."}));
-        ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kDesktopButton)))
-            << person.Why();
-        const TProbeWindow again = Window("^Preferences for Class Composer Desktop$");
-        ASSERT_TRUE(person.Click(Control(again, test.box))) << person.Why();
-        ASSERT_TRUE(person.Click(Control(again, kOkButton))) << person.Why();
-        ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kCloseButton)))
-            << person.Why();
+        ASSERT_NO_FATAL_FAILURE(FlipDesktopOption("", test.box, 0));
         EXPECT_EQ(Profile("Class Composer Options", test.key), "Yes");
         ASSERT_NO_FATAL_FAILURE(Choose({"File", "1 Point"}));
     }
@@ -386,18 +391,7 @@ TEST_F(EditFrameState, AdvancedInspectorMenusShowTheTogglesOnceChecked)
     for (const bool advanced : {false, true}) {
         SCOPED_TRACE(advanced ? "advanced" : "plain");
         if (advanced) {
-            ASSERT_NO_FATAL_FAILURE(Choose({"File", "Preferences..."}));
-            ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kDesktopButton)))
-                << person.Why();
-            const TProbeWindow sheet = Window("^Preferences for Class Composer Desktop$");
-            std::optional<TProbeEntry> page = person.Item(sheet, "Advanced");
-            ASSERT_TRUE(page && person.Click(*page)) << person.Why();
-            const TProbeControl box = Control(sheet, "&Use advanced inspector menus");
-            EXPECT_EQ(box.checked, 0);
-            ASSERT_TRUE(person.Click(box)) << person.Why();
-            ASSERT_TRUE(person.Click(Control(sheet, kOkButton))) << person.Why();
-            ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kCloseButton)))
-                << person.Why();
+            ASSERT_NO_FATAL_FAILURE(FlipDesktopOption("Advanced", "&Use advanced inspector menus", 0));
             EXPECT_EQ(Profile("Class Composer Options", "AdvancedInspectorMenus"), "Yes");
         }
         ASSERT_TRUE(person.RightClick(Row(function))) << person.Why();
@@ -420,16 +414,7 @@ TEST_F(EditFrameState, BypassedCommandOptionsGenerateWithoutTheirDialog)
     ASSERT_TRUE(person.Press("Escape")) << person.Why();
     EXPECT_EQ(GeneratedFiles(), std::vector<std::string>{}) << "cancelled";
 
-    ASSERT_NO_FATAL_FAILURE(Choose({"File", "Preferences..."}));
-    ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kDesktopButton))) << person.Why();
-    const TProbeWindow sheet = Window("^Preferences for Class Composer Desktop$");
-    std::optional<TProbeEntry> page = person.Item(sheet, "Advanced");
-    ASSERT_TRUE(page && person.Click(*page)) << person.Why();
-    const TProbeControl bypass = Control(sheet, "&Bypass command options (use Shift to show options)");
-    EXPECT_EQ(bypass.checked, 0);
-    ASSERT_TRUE(person.Click(bypass)) << person.Why();
-    ASSERT_TRUE(person.Click(Control(sheet, kOkButton))) << person.Why();
-    ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kCloseButton))) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(FlipDesktopOption("Advanced", "&Bypass command options (use Shift to show options)", 0));
     EXPECT_EQ(Profile("Class Composer Options", "BypassCommandOptions"), "Yes");
 
     ASSERT_NO_FATAL_FAILURE(Choose({"Tools", "Generate Code..."}));
