@@ -427,6 +427,42 @@ TEST_F(EditFrameState, BypassedCommandOptionsGenerateWithoutTheirDialog)
     ASSERT_NO_FATAL_FAILURE(Quit());
 }
 
+// The stage pane names the stage of the class that is open, as the
+// profile's stage list names it; a stage with no name there shows "???",
+// and with no class open the pane is empty. A class in production opens
+// read-only after warning 2000, and its title and R/O say so.
+TEST_F(EditFrameState, TheStagePaneNamesTheStageOfTheOpenClass)
+{
+    struct Case {
+        int stage;
+        const char* name;
+        bool readOnly;
+    };
+    const Case cases[] = {{1, "Development", false}, {6, "???", false}, {3, "Production", true}};
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ASSERT_NO_FATAL_FAILURE(Choose({"File", "Close Class"}));
+        EXPECT_EQ(Panes(3)[1].text, "R/O") << "no stage pane listed";
+        EXPECT_EQ(Says("update Class set dwFlags = (dwFlags & ~28) | " + std::to_string(test.stage << 2) +
+                       " where szName = 'Point'; select changes()"),
+            "1");
+        ASSERT_NO_FATAL_FAILURE(Choose({"File", "1 Point"}));
+        if (test.readOnly) {
+            const TProbeWindow box = MessageBox();
+            const std::vector<std::string> shown = MessageBoxes();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0], "Warning #2000 | Point: Class turnover status allows read-only access only.");
+            ASSERT_TRUE(person.Click(Control(box, "&Yes"))) << person.Why();
+        }
+        EXPECT_EQ(ClassWindows(), std::vector<std::string>{test.readOnly ? "Point Class (r/o)" : "Point Class"});
+        const std::vector<TPane> panes = Panes();
+        EXPECT_EQ(panes[1].text, test.name);
+        EXPECT_EQ(panes[2].lit, test.readOnly) << "R/O";
+    }
+    Shoot("edit_frame_state_stage_xcb");
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
 // The sample class changed by hand lights Mod and marks its title; saved,
 // both go out. Another user takes its lock; File, 1 Point: warning 2005,
 // OK, and the class shows read-only: its title says so and R/O is lit, its
