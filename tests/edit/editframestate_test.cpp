@@ -228,16 +228,18 @@ protected:
                     line.substr(section.size() + 1, line.find('|', section.size() + 1) - section.size() - 1));
         return keys;
     }
-    // The names of Point's generated files anywhere in the user's folders
-    // or the program's current folder, in name order.
-    std::vector<std::string> GeneratedFiles()
+    // Point's and Circle's generated files anywhere in the user's folders
+    // or the program's current folder.
+    std::set<std::filesystem::path> GeneratedPaths()
     {
         std::error_code error;
         const std::filesystem::path started =
             std::filesystem::read_symlink("/proc/" + std::to_string(person.Pid()) + "/cwd", error);
         std::set<std::filesystem::path> found;
         auto look = [&](const std::filesystem::path& path) {
-            if (const std::string name = path.filename().string(); name == "point.h" || name == "point.cpp")
+            const std::string stem = path.stem().string();
+            const std::string type = path.extension().string();
+            if ((stem == "point" || stem == "circle") && (type == ".h" || type == ".cpp"))
                 found.insert(std::filesystem::weakly_canonical(path));
         };
         for (std::filesystem::recursive_directory_iterator at(person.User().At(""), error), end; !error && at != end;
@@ -247,8 +249,13 @@ protected:
         if (!started.empty())
             for (std::filesystem::directory_iterator at(started, error), end; !error && at != end; at.increment(error))
                 look(at->path());
+        return found;
+    }
+    // Their names, in name order.
+    std::vector<std::string> GeneratedFiles()
+    {
         std::vector<std::string> names;
-        for (const std::filesystem::path& path : found)
+        for (const std::filesystem::path& path : GeneratedPaths())
             names.push_back(path.filename().string());
         std::sort(names.begin(), names.end());
         return names;
@@ -406,7 +413,8 @@ TEST_F(EditFrameState, AdvancedInspectorMenusShowTheTogglesOnceChecked)
 
 // Tools, Generate Code... asks for its options first; once "Bypass command
 // options" is checked on the Advanced page, the same menu item writes the
-// class's files at once, with no dialog and no message.
+// class's files at once, with no dialog and no message: the active class's
+// alone, or every open class's once "Process all open classes" is chosen.
 TEST_F(EditFrameState, BypassedCommandOptionsGenerateWithoutTheirDialog)
 {
     ASSERT_NO_FATAL_FAILURE(Choose({"Tools", "Generate Code..."}));
@@ -424,6 +432,40 @@ TEST_F(EditFrameState, BypassedCommandOptionsGenerateWithoutTheirDialog)
     for (const TProbeWindow& window : *windows)
         EXPECT_EQ(window.xid, frame.xid) << window.title;
     EXPECT_EQ(GeneratedFiles(), (std::vector<std::string>{"point.cpp", "point.h"}));
+
+    // A second stored class, active: the same item generates it alone,
+    // until "Process all open classes" is chosen.
+    for (const std::filesystem::path& path : GeneratedPaths())
+        std::filesystem::remove(path);
+    const pid_t maker = person.User().Start({"[New]"});
+    ASSERT_NE(maker, 0);
+    EXPECT_EQ(platform::WaitProcess(maker), 0);
+    const TProbeWindow sheet = Window("^New Class$");
+    ASSERT_TRUE(person.Click(Control(sheet, kClassNameField))) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+a")) << person.Why();
+    ASSERT_TRUE(person.Type("Circle")) << person.Why();
+    ASSERT_TRUE(person.Click(Control(sheet, kOkButton))) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    // Its files named as another program of the suite would, and the class
+    // opened again to read them.
+    EXPECT_EQ(Says("update Class set szSourceFile = 'circle.cpp', szHeaderFile = 'circle.h' where szName = "
+                   "'Circle'; select changes()"),
+        "1");
+    ASSERT_NO_FATAL_FAILURE(Choose({"File", "Close Class"}));
+    ASSERT_NO_FATAL_FAILURE(Choose({"File", "1 Circle"}));
+    EXPECT_EQ(ClassWindows(), (std::vector<std::string>{"Point Class", "Circle Class"}));
+    ASSERT_NO_FATAL_FAILURE(Choose({"Tools", "Generate Code..."}));
+    ASSERT_TRUE(person.User().Send(""));
+    EXPECT_EQ(GeneratedFiles(), (std::vector<std::string>{"circle.cpp", "circle.h"}));
+
+    ASSERT_NO_FATAL_FAILURE(FlipDesktopOption("Advanced", "Process all &open classes (use Ctrl to process active)", 0));
+    EXPECT_EQ(Profile("Class Composer Options", "ProcessAllOpenClasses"), "Yes");
+    ASSERT_NO_FATAL_FAILURE(Choose({"Tools", "Generate Code..."}));
+    ASSERT_TRUE(person.User().Send(""));
+    EXPECT_EQ(GeneratedFiles(), (std::vector<std::string>{"circle.cpp", "circle.h", "point.cpp", "point.h"}));
+    EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
+    Shoot("edit_frame_state_generated_all_xcb");
     ASSERT_NO_FATAL_FAILURE(Quit());
 }
 
