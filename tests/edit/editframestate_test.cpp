@@ -3,8 +3,9 @@
 // program's name, whose desktop sheet changes how a class opens at once and
 // in the next session, whose desktop check boxes keep the class windows
 // from coming back, whose advanced inspector menus show a function's
-// toggles, and whose bypassed command options let Generate Code run without
-// its dialog; the active project chosen in the menu, named in the
+// toggles, whose bypassed command options let Generate Code run without
+// its dialog, and whose synchronisation option decides whether files
+// edited outside are offered for capture; the active project chosen in the menu, named in the
 // status bar and back at the next start; the read-only, stage and modified
 // panes and the title of a class that another user holds; and a class that
 // the person may not edit, refused with one message and no second one;
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -466,6 +468,49 @@ TEST_F(EditFrameState, BypassedCommandOptionsGenerateWithoutTheirDialog)
     EXPECT_EQ(GeneratedFiles(), (std::vector<std::string>{"circle.cpp", "circle.h", "point.cpp", "point.h"}));
     EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
     Shoot("edit_frame_state_generated_all_xcb");
+    ASSERT_NO_FATAL_FAILURE(Quit());
+}
+
+// Point's header, generated and then edited outside: a second start asking
+// for Point offers Synchronize Changes; once "Automatically synchronize
+// with external edits" is cleared in the preferences, the same request
+// offers nothing.
+TEST_F(EditFrameState, AClearedSynchronisationOptionOffersNoSynchronisation)
+{
+    ASSERT_NO_FATAL_FAILURE(FlipDesktopOption("Advanced", "&Bypass command options (use Shift to show options)", 0));
+    ASSERT_NO_FATAL_FAILURE(Choose({"Tools", "Generate Code..."}));
+    ASSERT_TRUE(person.User().Send(""));
+    std::optional<std::filesystem::path> header;
+    for (const std::filesystem::path& path : GeneratedPaths())
+        if (path.filename() == "point.h")
+            header = path;
+    ASSERT_TRUE(header) << ::testing::PrintToString(GeneratedFiles());
+    // Edited an hour after it was written: the change is told by the file's
+    // time against the one its identification line keeps.
+    WriteText(header->string(), ReadText(header->string()) + "// edited outside\n");
+    std::filesystem::last_write_time(*header, std::filesystem::last_write_time(*header) + std::chrono::hours(1));
+
+    for (const bool offered : {true, false}) {
+        SCOPED_TRACE(offered ? "synchronising" : "not synchronising");
+        if (!offered) {
+            ASSERT_NO_FATAL_FAILURE(FlipDesktopOption("Advanced", "&Automatically synchronize with external edits", 1));
+            EXPECT_EQ(Profile("Class Composer Options", "SyncExternalEdits"), "No");
+        }
+        const pid_t second = person.User().Start({"[Open(\"Point@1\")]"});
+        ASSERT_NE(second, 0);
+        EXPECT_EQ(platform::WaitProcess(second), 0);
+        if (offered) {
+            const TProbeWindow offer = Window("^Synchronize Changes$");
+            EXPECT_TRUE(person.Item(offer, "Point")) << person.Why();
+            Shoot("edit_frame_state_synchronize_xcb");
+            ASSERT_TRUE(person.Press("Escape")) << person.Why();
+        }
+        ASSERT_TRUE(person.User().Send(""));
+        std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+        ASSERT_TRUE(windows) << person.Probe().Error();
+        for (const TProbeWindow& window : *windows)
+            EXPECT_EQ(window.xid, frame.xid) << window.title;
+    }
     ASSERT_NO_FATAL_FAILURE(Quit());
 }
 
