@@ -5,11 +5,12 @@
 // from coming back, whose advanced inspector menus show a function's
 // toggles, whose bypassed command options let Generate Code run without
 // its dialog, and whose synchronisation option decides whether files
-// edited outside are offered for capture; the active project chosen in the menu, named in the
-// status bar and back at the next start; the read-only, stage and modified
-// panes and the title of a class that another user holds; and a class that
-// the person may not edit, refused with one message and no second one;
-// the New program command of a second start.
+// edited outside are offered for capture; the active project chosen in the
+// menu, named in the status bar and back at the next start; the read-only,
+// stage and modified panes and the title of a class that another user
+// holds or that is in production; a class that the person may not edit,
+// refused with one message and no second one; the New program command of
+// a second start.
 // What a person sees is read through the probe, what is stored with
 // sqlite3 and from the profile as Python's configparser reads it; pictures
 // go to build/tests/ for a person to look at, and a failing test leaves one
