@@ -113,6 +113,26 @@ protected:
         ASSERT_TRUE(person.Click(Control(Window("^Zorvane Class Composer Preferences$"), kCloseButton)))
             << person.Why();
     }
+    // A second start hands the running program the New program command;
+    // on the new class's sheet `name` is typed and OK clicked, or Escape
+    // pressed when it is empty. It returns once the program has taken
+    // every command handed to it.
+    void NewClass(const std::string& name)
+    {
+        const pid_t second = person.User().Start({"[New]"});
+        ASSERT_NE(second, 0);
+        EXPECT_EQ(platform::WaitProcess(second), 0) << "the second start hands its command over and ends";
+        const TProbeWindow sheet = Window("^New Class$");
+        if (name.empty()) {
+            ASSERT_TRUE(person.Press("Escape")) << person.Why();
+        } else {
+            ASSERT_TRUE(person.Click(Control(sheet, kClassNameField))) << person.Why();
+            ASSERT_TRUE(person.Press("ctrl+a")) << person.Why();
+            ASSERT_TRUE(person.Type(name)) << person.Why();
+            ASSERT_TRUE(person.Click(Control(sheet, kOkButton))) << person.Why();
+        }
+        ASSERT_TRUE(person.User().Send(""));
+    }
     TProbeWindow Window(const std::string& pattern)
     {
         std::optional<TProbeWindow> window = person.Window(pattern);
@@ -440,15 +460,7 @@ TEST_F(EditFrameState, BypassedCommandOptionsGenerateWithoutTheirDialog)
     // until "Process all open classes" is chosen.
     for (const std::filesystem::path& path : GeneratedPaths())
         std::filesystem::remove(path);
-    const pid_t maker = person.User().Start({"[New]"});
-    ASSERT_NE(maker, 0);
-    EXPECT_EQ(platform::WaitProcess(maker), 0);
-    const TProbeWindow sheet = Window("^New Class$");
-    ASSERT_TRUE(person.Click(Control(sheet, kClassNameField))) << person.Why();
-    ASSERT_TRUE(person.Press("ctrl+a")) << person.Why();
-    ASSERT_TRUE(person.Type("Circle")) << person.Why();
-    ASSERT_TRUE(person.Click(Control(sheet, kOkButton))) << person.Why();
-    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_NO_FATAL_FAILURE(NewClass("Circle"));
     ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
     // Its files named as another program of the suite would, and the class
     // opened again to read them.
@@ -605,15 +617,7 @@ TEST_F(EditFrameState, TheTitleAndThePanesSayReadOnlyAndModifiedAndARefusalComes
 
     // A new class beside it, changed and writable: the panes follow the
     // class window that is active, to and fro.
-    const pid_t maker = person.User().Start({"[New]"});
-    ASSERT_NE(maker, 0);
-    EXPECT_EQ(platform::WaitProcess(maker), 0);
-    const TProbeWindow newSheet = Window("^New Class$");
-    ASSERT_TRUE(person.Click(Control(newSheet, kClassNameField))) << person.Why();
-    ASSERT_TRUE(person.Press("ctrl+a")) << person.Why();
-    ASSERT_TRUE(person.Type("Circle")) << person.Why();
-    ASSERT_TRUE(person.Click(Control(newSheet, kOkButton))) << person.Why();
-    ASSERT_TRUE(person.User().Send(""));
+    ASSERT_NO_FATAL_FAILURE(NewClass("Circle"));
     for (const bool circle : {true, false, true}) {
         SCOPED_TRACE(circle ? "Circle" : "Point");
         panes = Panes();
@@ -673,21 +677,7 @@ TEST_F(EditFrameState, TheNewProgramCommandOpensANewClassAndACancelIsNotReported
     ASSERT_NO_FATAL_FAILURE(Choose({"File", "Close Class"}));
     for (const bool cancel : {true, false}) {
         SCOPED_TRACE(cancel ? "Escape" : "OK");
-        const pid_t second = person.User().Start({"[New]"});
-        ASSERT_NE(second, 0);
-        EXPECT_EQ(platform::WaitProcess(second), 0) << "the second start hands its command over and ends";
-        const TProbeWindow sheet = Window("^New Class$");
-        if (cancel) {
-            ASSERT_TRUE(person.Press("Escape")) << person.Why();
-        } else {
-            ASSERT_TRUE(person.Click(Control(sheet, kClassNameField))) << person.Why();
-            ASSERT_TRUE(person.Press("ctrl+a")) << person.Why();
-            ASSERT_TRUE(person.Type("Circle")) << person.Why();
-            ASSERT_TRUE(person.Click(Control(sheet, kOkButton))) << person.Why();
-        }
-        // The running program has taken every command handed to it once an
-        // empty one has come back.
-        ASSERT_TRUE(person.User().Send(""));
+        ASSERT_NO_FATAL_FAILURE(NewClass(cancel ? "" : "Circle"));
         EXPECT_EQ(MessageBoxes(), std::vector<std::string>{});
         EXPECT_EQ(ClassWindows(), cancel ? std::vector<std::string>{} : std::vector<std::string>{"Circle Class *"});
     }
