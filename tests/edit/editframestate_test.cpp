@@ -216,18 +216,25 @@ protected:
                 }
         return boxes;
     }
+    // The message box over the frame, once the window manager has placed
+    // it and the screen shows it there: a place read before that is not
+    // where a click reaches it.
     TProbeWindow MessageBox()
     {
-        std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
-        for (int look = 0; look < 2 && windows; ++look) {
-            for (const TProbeWindow& window : *windows)
-                if (window.xid != frame.xid && window.title == frame.title)
-                    return window;
-            // The box may not be mapped yet: wait for a second window of
-            // the frame's title.
-            if (!person.Probe().WaitWindow("^Zorvane Class Composer$"))
+        // Each look waits for the window manager to catch up first; a box
+        // the program shows is framed within a few of its rounds.
+        for (int look = 0; look < 50; ++look) {
+            std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows();
+            if (!windows)
                 break;
-            windows = person.Probe().Windows();
+            for (const TProbeWindow& window : *windows)
+                if (window.xid != frame.xid && window.title == frame.title && window.exposed) {
+                    const TScreenPoint at = Centre(window.rect);
+                    if (person.Hands().TopLevelAt(at.x, at.y) == window.xid)
+                        return window;
+                }
+            if (!person.Hands().SyncWindowManager(TUiProbeClient::kLimitMs))
+                break;
         }
         ADD_FAILURE() << "no message box";
         return TProbeWindow();
