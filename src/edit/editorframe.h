@@ -7,7 +7,12 @@
 // message pane, the active project 188, the turnover stage 186, the read-only
 // indicator 184, the modified indicator 182) and the six tool bars 200 to 205
 // (204 and 205 hidden at start), and keeps the two switches that decide
-// whether closing the classes puts their repository locks on hold.
+// whether closing the classes puts their repository locks on hold. The
+// read-only pane is lit while the current class is read-only, the stage pane
+// names the current class's stage, and the modified pane (the framework's)
+// follows the active window. The active project is written to user-profile
+// item 14096 at the exit and is active again at the next start, whether or
+// not the desktop is restored.
 //
 // Activation: the framework calls `DoActivateApp` with bit 1 while the
 // program is being activated, 2 while the frame is visible, 4 once the first
@@ -38,6 +43,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "appframe/frame/cwframe.h"
@@ -68,6 +74,9 @@ public:
         DesktopSection = 30,                                   // "Class Composer Desktop": the saved class windows
         DesktopItem = DesktopSection * kProfileKeysPerSection  // the desktop calls take an item id
     };
+    // The user-profile item that keeps the active project's file from one
+    // session to the next.
+    enum : UINT { ItemLastProject = 14096 };
     // The bits of `DoActivateApp`'s flags.
     enum : int {
         ActivateActive = 1,   // the program is being activated
@@ -201,6 +210,9 @@ public:
     // class's tree window and text windows, from the active one.
     void StepInClass(int next);
 
+    // The text of the stage pane.
+    std::string StageText();
+
     // The keep-locks switch (0: closing a class releases its lock, 1: puts it
     // on hold) and the value it takes while the frame closes.
     int GetKeepLocks() const { return keepLocks; }
@@ -208,6 +220,8 @@ public:
     int GetKeepLocksOnExit() const { return keepLocksOnExit; }
     void SetKeepLocksOnExit(int on) { keepLocksOnExit = on; }
 
+    // The caption of the preferences hub (dialog 143).
+    static constexpr const char* kPreferencesCaption = "Zorvane Class Composer Preferences";
     // The text of the program-editor question after the file's path.
     static constexpr const char* kNotGeneratedQuestion =
         "\n\nThis file is not a Zorvane-generated file.\nWould you like to open it using your program editor?";
@@ -281,6 +295,11 @@ private:
     void OpenSampleClass(TZorvaneDatabase& database);
     // Menu 106 while a class window is open, else 105.
     void UpdateMenu();
+    // The read-only pane is lit while the current class is read-only; the
+    // stage pane names the current class's stage ("???" when the profile
+    // map has no name for it, empty without a class).
+    void OnUpdateReadOnlyPane(CCmdUI* ui);
+    void OnUpdateStagePane(CCmdUI* ui);
 
     std::unique_ptr<TComposerServices> services;
     std::vector<TClassTreeWindow*> classWindows;
@@ -290,6 +309,8 @@ private:
     int keepLocks = 0;
     int keepLocksOnExit = 1;
     int reloadStored = 0;
+    // The last `Open` failed and the person has seen why (or cancelled).
+    int openFailureShown = 0;
     // The active project's profile, owned while the system uses it.
     std::unique_ptr<TProfile> activeProject;
 };
