@@ -100,6 +100,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class TWait { None, Input, Window };
@@ -193,6 +194,7 @@ bool TProbeServer::Listen(const std::string& socketPath, std::string& why)
 
 void TProbeServer::WatchInput()
 {
+    QCoreApplication::instance()->installEventFilter(this);
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr)
         return;
@@ -221,6 +223,22 @@ bool TProbeServer::nativeEventFilter(const QByteArray& type, void* message, qint
         QCoreApplication::postEvent(this, new QEvent(EventType(checkWindowsType)));
     }
     return false;
+}
+
+// The toolkit learns that a window is exposed from an X event, but may
+// deliver the exposure only after the check that the X event posted has
+// run; with no X event after it, a wait for that window would never be
+// answered. So the exposure itself, a window shown and a new title check
+// the waits again.
+bool TProbeServer::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Expose || type == QEvent::Show || type == QEvent::WindowTitleChange) && !windowCheckPosted &&
+        WaitsFor(TWait::Window)) {
+        windowCheckPosted = true;
+        QCoreApplication::postEvent(this, new QEvent(EventType(checkWindowsType)));
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 bool TProbeServer::event(QEvent* event)
