@@ -289,6 +289,7 @@ int TFIMainFrame::Open(const char* path, TAppWindowInfo*)
     project.Clear();
     project.MarkClean();
     projectPath = chosen;
+    untitled = path == nullptr || *path == '\0';
     projectOpen = true;
     SetProjectProfile(&projectPath);
     GetSymbolTable().Reset();
@@ -345,8 +346,8 @@ int TFIMainFrame::Save()
 {
     if (!projectOpen)
         return 0;
-    // A new project has no file yet: the user names it.
-    if (!TPathname(projectPath.c_str()).Exists())
+    // A new project has only the name made for it: the user names it.
+    if (untitled && !TPathname(projectPath.c_str()).Exists())
         return SaveAs();
     return SaveWindows();
 }
@@ -391,6 +392,7 @@ int TFIMainFrame::SaveAs()
     CopyLogTo(path);
     RefreshLog();
     projectPath = path;
+    untitled = false;
     SetProjectProfile(&projectPath);
     project.MarkDirty();
     UpdateTitle();

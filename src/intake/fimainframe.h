@@ -61,7 +61,7 @@ public:
     // A path given by the user; 0 when it was refused or cancelled.
     int ProcessPath(const char* path);
     // Writes the file list and the windows' view settings into the project
-    // file; a project never saved asks for its name first (`SaveAs`).
+    // file; a new project never saved asks for its name first (`SaveAs`).
     int Save();
     // Writes the project into its file as it is named now.
     int SaveWindows();
@@ -164,6 +164,9 @@ private:
     // open (`GetUserProfile(1)`), with the user profile as its fallback.
     std::unique_ptr<TProfile> projectProfile;
     bool projectOpen = false;
+    // A new project, named "Project<n>" by the program, until the user
+    // names it in Save As.
+    bool untitled = false;
     // Set while the project's windows are asked to close for real.
     bool closingWindows = false;
     TStringAtomTable atoms;

@@ -239,9 +239,9 @@ TEST_P(FIClosedWindow, HidesAndTheFrameCommandsThatReachItGoOn)
     ASSERT_TRUE(person.User().Send("")) << "the program ended after the command";
     ASSERT_TRUE(FindFrame()) << person.Why();
     // The window shows again by the Window menu, whole.
-    const std::string show = std::string("Show ") + (std::string(test.window) == "Files" ? "Files Window" :
-                                                     std::string(test.window) == "Log"   ? "Log Window" :
-                                                                                           "Classes Window");
+    const std::string show = std::string("Show ") + (std::string(test.window) == "Files"    ? "Files Window"
+                                                        : std::string(test.window) == "Log" ? "Log Window"
+                                                                                            : "Classes Window");
     ASSERT_TRUE(Menu({"Window", show}));
     EXPECT_TRUE(Shows(test.window));
     // The second start's header is listed in the Files window.

@@ -76,6 +76,14 @@ protected:
             return answer;
         });
         frame = new TFIMainFrame(&app);
+        // A new project's first save asks for its name: the user takes the
+        // one offered. Saving makes the project's folder the current one.
+        startedIn = std::filesystem::current_path();
+        AfxSetFileDialogScript([this](const CFileDialog& dialog) -> std::optional<TFileChoice> {
+            if (std::string(dialog.m_ofn.lpstrTitle) != "Save Project As...")
+                return std::nullopt;
+            return TFileChoice(frame->GetProjectPath());
+        });
         ASSERT_TRUE(frame->CreateFrame());
         // The analyses here run without their option sheet, as with the
         // bypass set and Shift up; the sheet's own test turns it off.
@@ -95,8 +103,11 @@ protected:
         }
         QCoreApplication::processEvents();
         SetMessageBoxScript(nullptr);
+        AfxSetFileDialogScript(nullptr);
+        std::filesystem::current_path(startedIn);
         app.UseSystem(nullptr);
     }
+    std::filesystem::path startedIn;
     std::string Touch(const std::string& relative)
     {
         WriteText(work.At(relative), "");
