@@ -307,6 +307,10 @@ int TFIMainFrame::Open(const char* path, TAppWindowInfo*)
         files->LoadList(chosen.c_str());
     if (stored && GetDesktopOptions().RestoreDesktop)
         RestoreProjectDesktop();
+    // The project opens on its Files window, whatever the desktop hid.
+    if (!files->IsWindowVisible())
+        files->ShowWindow(SW_SHOW);
+    files->MDIActivate();
     UpdateTitle();
     return 1;
 }
