@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciprinter.h>
 
 #include "editkit/kit.h"
 #include "editkit/qt/kitwindowqt.h"
@@ -47,6 +49,16 @@ void TKitEditor::focusInEvent(QFocusEvent* event)
 {
     TEditKit::Instance().SetCurrent(window);
     QsciScintilla::focusInEvent(event);
+}
+
+void TKitEditor::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QPoint at = viewport()->mapFromGlobal(event->globalPos());
+    if (window != nullptr && window->RunContextMenuHandler(CPoint(at.x(), at.y()))) {
+        event->accept();
+        return;
+    }
+    QsciScintilla::contextMenuEvent(event);
 }
 
 TKitEditor* KitEditorOf(const TKitWindow* window)
@@ -249,6 +261,37 @@ void TKitWindow::MoveCursor(int line, int column)
     line = line < 1 ? 1 : (line > last ? last : line);
     editor->setCursorPosition(line - 1, column < 1 ? 0 : column - 1);
     editor->ensureLineVisible(line - 1);
+}
+
+bool TKitWindow::MoveCursorToPoint(CPoint point)
+{
+    TKitEditor* editor = KitEditorOf(this);
+    const long position = editor->SendScintilla(
+        QsciScintillaBase::SCI_POSITIONFROMPOINTCLOSE, static_cast<unsigned long>(point.x), static_cast<long>(point.y));
+    if (position < 0)
+        return false;
+    int line = 0;
+    int index = 0;
+    editor->lineIndexFromPosition(static_cast<int>(position), &line, &index);
+    editor->setCursorPosition(line, index);
+    return true;
+}
+
+void TKitWindow::CopySelection()
+{
+    KitEditorOf(this)->copy();
+}
+
+bool TKitWindow::PrintToPdf(const std::string& path)
+{
+    TKitEditor* editor = KitEditorOf(this);
+    QsciPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    printer.setColorMode(QPrinter::Color);
+    printer.setWrapMode(QsciScintilla::WrapWord);
+    // An empty buffer prints one empty page.
+    return printer.printRange(editor) != 0 && QFileInfo(QString::fromStdString(path)).exists();
 }
 
 void TKitWindow::ColourLine(int line, int length, TKitColour colour)

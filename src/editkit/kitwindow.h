@@ -75,6 +75,19 @@ public:
     // Opens the editor's own context menu, the one a right click opens,
     // at `point` of the window's client area; it closes by itself.
     void ShowContextMenu(CPoint point);
+    // A host's own context menu in place of the editor's: `handler` gets the
+    // point of the click (client coordinates) and answers true when it
+    // showed its menu. An empty one gives the editor's menu back.
+    void SetContextMenuHandler(std::function<bool(CPoint)> handler) { contextMenuHandler = std::move(handler); }
+    bool RunContextMenuHandler(CPoint point) { return contextMenuHandler && contextMenuHandler(point); }
+    // Moves the cursor to the character at `point` (client coordinates);
+    // false when no text is there.
+    bool MoveCursorToPoint(CPoint point);
+    // Copies the selection to the clipboard.
+    void CopySelection();
+    // Prints the buffer, as coloured on the screen, into a PDF file at
+    // `path`; false when the file could not be written.
+    bool PrintToPdf(const std::string& path);
 
     // The text as bytes, and its replacement (undoable, marks the buffer
     // modified).
@@ -127,4 +140,5 @@ private:
     std::string bufferName;
     std::function<void(bool)> modifiedHandler;
     std::function<void()> savedHandler;
+    std::function<bool(CPoint)> contextMenuHandler;
 };

@@ -1,6 +1,7 @@
 // The Classes window of the fleet intake program (see the header).
 #include "intake/ficlasseswindow.h"
 
+#include <memory>
 #include <string>
 
 #include "appframe/app/toolbox.h"
@@ -14,6 +15,7 @@
 #include "intake/ficapturerun.h"
 #include "intake/fimainframe.h"
 #include "intake/fioptions.h"
+#include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
 #include "kernel/system.h"
@@ -50,6 +52,9 @@ std::string DeclaredIn(const CsrClass& record)
     return {};
 }
 
+// The profile section of the window's view settings in the project file.
+constexpr int kViewSection = 28;
+
 // The mouse message of a left double click.
 constexpr WPARAM kLeftDoubleClick = 0x203;
 
@@ -78,6 +83,7 @@ TFIClassesWindow::TFIClassesWindow(TFIMainFrame* frame, TStringAtomTable* atoms)
     : TZorvaneMDIListView(frame, atoms), frame(frame)
 {
     SetTitle("Classes");
+    profileSection = kViewSection;
     contextMenuId = static_cast<int>(IDM_INTAKE_CLASSES_POPUP);
     acceleratorId = IDA_INTAKE_CLASSES;
 }
@@ -95,8 +101,14 @@ int TFIClassesWindow::AfterCreate()
         return 0;
     list.SetImageList(TClassTypeImageList::GetLargeImageList(), LVSIL_NORMAL);
     list.SetImageList(TClassTypeImageList::GetSmallImageList(), LVSIL_SMALL);
-    list.SetAutoArrange(1);
-    list.SetViewMode(LVM_REPORT);
+    if (TPathname(frame->GetProjectPath().c_str()).Exists()) {
+        std::unique_ptr<TProfile> profile = frame->OpenProfile(frame->GetProjectPath());
+        if (!LoadView(profile.get()) && frame->GetSystem() != nullptr)
+            frame->GetSystem()->ErrorMsg(*profile);
+    } else {
+        list.SetAutoArrange(1);
+        list.SetViewMode(LVM_REPORT);
+    }
     Refresh();
     TCaptureSymbolTable& table = frame->GetSymbolTable();
     table.SetNotifyMsg(WmSymbolTable);
@@ -104,8 +116,33 @@ int TFIClassesWindow::AfterCreate()
     return 1;
 }
 
+int TFIClassesWindow::CanClose()
+{
+    return frame->HideInsteadOfClose(*this) ? 0 : TZorvaneMDIListView::CanClose();
+}
+
+int TFIClassesWindow::Save()
+{
+    if (!TPathname(frame->GetProjectPath().c_str()).Exists())
+        return frame->Save();
+    std::unique_ptr<TProfile> profile = frame->OpenProfile(frame->GetProjectPath());
+    if (!SaveView(profile.get())) {
+        if (frame->GetSystem() != nullptr)
+            frame->GetSystem()->ErrorMsg(*profile);
+        return 0;
+    }
+    Dirty(0);
+    return 1;
+}
+
 void TFIClassesWindow::BeforeDestroy()
 {
+    frame->ForgetWindow(this);
+    if (TPathname(frame->GetProjectPath().c_str()).Exists()) {
+        std::unique_ptr<TProfile> profile = frame->OpenProfile(frame->GetProjectPath());
+        if (!SaveView(profile.get()) && frame->GetSystem() != nullptr)
+            frame->GetSystem()->ErrorMsg(*profile);
+    }
     TCaptureSymbolTable& table = frame->GetSymbolTable();
     table.SetNotifyMsg(0);
     table.SetNotifyWnd(nullptr);

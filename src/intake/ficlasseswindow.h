@@ -27,8 +27,15 @@ public:
     TFIClassesWindow(TFIMainFrame* frame, TStringAtomTable* atoms);
 
     int GetType() override { return WindowType; }
+    // The key of the window's placement in the project's desktop.
+    String GetRestoreName() override { return GetWindowDescription(); }
     int GetColumnInfo(COLUMNDESC*& columns) override;
     int RefreshItem(int index) override;
+    // While the project is open the window only hides.
+    int CanClose() override;
+    // The view settings go into the project file (a new project is named
+    // first).
+    int Save() override;
     // Adds the classes of the table beyond the rows, then refreshes every row.
     void Refresh() override;
 

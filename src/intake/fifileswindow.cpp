@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "appframe/dialogs/filedialogs.h"
@@ -134,6 +135,17 @@ int TFIFilesWindow::AfterCreate()
     return 1;
 }
 
+void TFIFilesWindow::BeforeDestroy()
+{
+    frame->ForgetWindow(this);
+    TZorvaneMDIListView::BeforeDestroy();
+}
+
+int TFIFilesWindow::CanClose()
+{
+    return frame->HideInsteadOfClose(*this) ? 0 : TZorvaneMDIListView::CanClose();
+}
+
 int TFIFilesWindow::GetColumnInfo(COLUMNDESC*& columns)
 {
     static COLUMNDESC table[] = {{"Name", 15}, {"Location", 15}, {"Size", 5}, {"Modified", 15}};
@@ -212,9 +224,16 @@ int TFIFilesWindow::RefreshItemFailed(int index)
 
 void TFIFilesWindow::Refresh()
 {
-    DeleteAllItems();
+    for (int i = list.GetItemCount() - 1; i >= 0; --i)
+        if (Project().Find(GetItemPath(i).c_str()) == -1)
+            DeleteItem(i, 0);
+    std::set<std::string> shown;
+    for (int i = 0; i < list.GetItemCount(); ++i)
+        shown.insert(GetItemPath(i));
     for (int i = 0; i < Project().Count(); ++i)
-        InsertRow(i);
+        if (shown.count(Project().Entry(i).path) == 0)
+            InsertRow(i);
+    TZorvaneMDIListView::Refresh();
 }
 
 std::string TFIFilesWindow::GetItemPath(int index)
@@ -284,7 +303,9 @@ int TFIFilesWindow::AddFolder(const char* folder)
     bool recurse = false;
     if (FIFolderHasSubfolders(folder)) {
         const std::string question =
-            std::string("Do you want to add the files of the sub-folders of\n\n   \"") + folder + "\"\n\ntoo?";
+            std::string("Do you want to recursively add files from\n\n   \"") + folder +
+            "\"\n\nand all of its sub-directories?\n\n    Click Yes to recursively process all sub-directories.\n"
+            "    Click No to add files from this directory only.\n    Click Cancel to abort.";
         const int answer = AfxMessageBox(question.c_str(), MB_YESNOCANCEL | MB_ICONQUESTION);
         if (answer == IDCANCEL)
             return 0;

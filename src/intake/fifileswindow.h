@@ -27,11 +27,15 @@ public:
     TFIFilesWindow(TFIMainFrame* frame, TStringAtomTable* atoms);
 
     int GetType() override { return WindowType; }
+    // The key of the window's placement in the project's desktop.
+    String GetRestoreName() override { return GetWindowDescription(); }
     int GetColumnInfo(COLUMNDESC*& columns) override;
     int RefreshItem(int index) override;
     int RefreshItemFailed(int index) override;
     int IsDirty() override;
     int Save() override;
+    // While the project is open the window only hides.
+    int CanClose() override;
 
     // Adds one file; non-zero when it was added or was listed already, 0
     // when it could not be added. Unless `quiet`, a file of another type is
@@ -50,7 +54,10 @@ public:
     // "Unable to locate (and could not add to project) ..." for a bulk add.
     static void ReportNotAdded(int count, const std::string& first);
 
-    // The rows again from the project.
+    // The rows follow the project's list again: rows of files no longer
+    // listed go, files listed anew get rows, and every row reads its file
+    // (one that is gone leaves with its message). Each row that stays keeps
+    // its analysis state and its selection.
     void Refresh() override;
     // The full path of a row.
     std::string GetItemPath(int index);
@@ -86,6 +93,7 @@ public:
 
 protected:
     int AfterCreate() override;
+    void BeforeDestroy() override;
     // The frame shows this window's menu bar while it is the active one.
     LRESULT OnMDIActivate(WPARAM, LPARAM activated);
     void OnCmdAddFiles();

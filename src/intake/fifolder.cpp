@@ -40,13 +40,22 @@ std::vector<FolderEntry> VisibleEntries(const std::string& folder)
     return found;
 }
 
+// A name without an extension is a header only when the user names that
+// file: in a folder such files are make files, read-me texts and programs.
+bool HasExtension(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    const std::size_t dot = path.rfind('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+}
+
 void CollectFiles(const std::string& folder, bool recurse, std::vector<std::string>& files)
 {
     for (const FolderEntry& entry : VisibleEntries(folder)) {
         if (entry.isFolder) {
             if (recurse)
                 CollectFiles(entry.path, recurse, files);
-        } else if (FIIsHeaderOrSource(FISourceTypeOf(entry.path.c_str()))) {
+        } else if (HasExtension(entry.path) && FIIsHeaderOrSource(FISourceTypeOf(entry.path.c_str()))) {
             files.push_back(entry.path);
         }
     }

@@ -3,7 +3,9 @@
 // A folder's entries are read in byte order of their names, so that adding
 // the same folder twice lists its files in the same order. Hidden entries
 // (names beginning with ".") are skipped, and so are files that are neither
-// headers nor sources, silently: a folder is added for its code. With
+// headers nor sources, silently: a folder is added for its code. A file
+// without an extension is skipped too (a make file, a read-me, a program):
+// it counts as a header only when it is named by itself. With
 // `recurse`, each sub-folder's files come where its name sorts, depth first;
 // symbolic links to folders are not followed (a link may lead back up the
 // tree).

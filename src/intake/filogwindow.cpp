@@ -12,6 +12,7 @@
 #include "intake/fimainframe.h"
 #include "kernel/capturelog.h"
 #include "kernel/childproc.h"
+#include "kernel/pathname.h"
 #include "kernel/subsystem.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
@@ -50,7 +51,29 @@ void RegisterMacroFunction()
             return 0;
         return activeLog->ExecMacro(args[0].text);
     });
+    kit.RegisterFunction("ZrvnFIHeadlines", {}, [](TKitWindow*, const std::vector<TKitArg>&) {
+        if (activeLog == nullptr)
+            return 0;
+        activeLog->ShowHeadlines();
+        return 1;
+    });
 }
+
+// The keys of the Log window's commands: each a macro of the window, or the
+// headline list.
+void AssignLogKeys()
+{
+    TEditKit& kit = TEditKit::Instance();
+    const auto macro = [](const char* name) { return TKitCall{"ZcwExecMacro", {TKitArg::Str(name)}}; };
+    kit.KmapAssign(KitKeys::F1, macro("MessageHelp"));
+    kit.KmapAssign(KitKeys::Ctrl | KitKeys::Char('E'), macro("EditSource"));
+    kit.KmapAssign(KitKeys::Ctrl | KitKeys::Char('D'), macro("AddToDictionary"));
+    kit.KmapAssign(KitKeys::Ctrl | KitKeys::Char('P'), macro("PrintLog"));
+    kit.KmapAssign(KitKeys::Ctrl | KitKeys::Char('H'), TKitCall{"ZrvnFIHeadlines", {}});
+}
+
+// The longest text of a headline in the headline list.
+constexpr std::size_t kHeadlineText = 96;
 
 template <class F> F BridgeEntry(const char* name)
 {
@@ -82,6 +105,20 @@ ON_COMMAND(ID_INTAKE_EDIT_LOG, OnCmdEditLog)
 ON_COMMAND(ID_INTAKE_PURGE_LOG, OnCmdPurgeLog)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_EDIT_LOG, OnUpdAlways)
 ON_UPDATE_COMMAND_UI(ID_INTAKE_PURGE_LOG, OnUpdAlways)
+ON_COMMAND(ID_INTAKE_COPY, OnCmdCopy)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_COPY, OnUpdAlways)
+ON_COMMAND(ID_INTAKE_MESSAGE_HELP, OnCmdMessageHelp)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_MESSAGE_HELP, OnUpdAlways)
+ON_COMMAND(ID_INTAKE_LOG_EDIT_SOURCE, OnCmdEditSource)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_LOG_EDIT_SOURCE, OnUpdAlways)
+ON_COMMAND(ID_INTAKE_ADD_TO_DICTIONARY, OnCmdAddToDictionary)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_ADD_TO_DICTIONARY, OnUpdAlways)
+ON_COMMAND(ID_INTAKE_HEADLINES, OnCmdHeadlines)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_HEADLINES, OnUpdAlways)
+ON_COMMAND(ID_INTAKE_PRINT_LOG, OnCmdPrintLog)
+ON_UPDATE_COMMAND_UI(ID_INTAKE_PRINT_LOG, OnUpdAlways)
+ON_COMMAND_RANGE(ID_INTAKE_HEADLINE_FIRST, ID_INTAKE_HEADLINE_LAST, OnCmdHeadline)
+ON_UPDATE_COMMAND_UI_RANGE(ID_INTAKE_HEADLINE_FIRST, ID_INTAKE_HEADLINE_LAST, OnUpdHeadline)
 ON_COMMAND_RANGE(ID_KIT_MARK_BRACE, ID_KIT_WRAP_PARAGRAPH, OnCmdApi)
 ON_UPDATE_COMMAND_UI_RANGE(ID_KIT_MARK_BRACE, ID_KIT_WRAP_PARAGRAPH, OnUpdApi)
 END_MESSAGE_MAP()
@@ -90,6 +127,7 @@ TFILogWindow::TFILogWindow(TFIMainFrame* frame) : TZorvaneMDIChild(frame), frame
 {
     SetTitle("Log");
     acceleratorId = IDA_INTAKE_LOG;
+    contextMenuId = static_cast<int>(IDM_INTAKE_LOG_POPUP);
     SetContent(kit);
 }
 
@@ -141,12 +179,24 @@ int TFILogWindow::AfterCreate()
     Load(false);
     kit->MoveCursor(1, 1);
     RegisterMacroFunction();
-    TEditKit::Instance().KmapAssign(KitKeys::F1, TKitCall{"ZcwExecMacro", {TKitArg::Str("MessageHelp")}});
+    AssignLogKeys();
+    kit->SetContextMenuHandler([this](CPoint point) {
+        kit->MoveCursorToPoint(point);
+        kit->ClientToScreen(&point);
+        TZorvaneMDIChild::ContextMenu(this, point);
+        return true;
+    });
     return 1;
+}
+
+int TFILogWindow::CanClose()
+{
+    return frame->HideInsteadOfClose(*this) ? 0 : TZorvaneMDIChild::CanClose();
 }
 
 void TFILogWindow::BeforeDestroy()
 {
+    frame->ForgetWindow(this);
     Activate(0);
     TZorvaneMDIChild::BeforeDestroy();
 }
@@ -162,12 +212,116 @@ LRESULT TFILogWindow::OnMDIActivate(WPARAM, LPARAM activated)
 
 void TFILogWindow::ContextMenu(CWnd*, CPoint point)
 {
-    const bool fromKeyboard = point.x == -1 && point.y == -1;
-    if (kit == nullptr || !fromKeyboard || inContextMenu)
+    if (kit == nullptr || inContextMenu)
         return;
     inContextMenu = true;
-    kit->ShowContextMenu(CPoint(3, 3));
+    const bool fromKeyboard = point.x == -1 && point.y == -1;
+    if (fromKeyboard) {
+        point = kit->CaretPoint();
+        kit->ClientToScreen(&point);
+    } else {
+        CPoint inKit = point;
+        kit->ScreenToClient(&inKit);
+        kit->MoveCursorToPoint(inKit);
+    }
+    TZorvaneMDIChild::ContextMenu(this, point);
     inContextMenu = false;
+}
+
+void TFILogWindow::OnCmdCopy()
+{
+    if (kit != nullptr)
+        kit->CopySelection();
+}
+
+void TFILogWindow::OnCmdMessageHelp()
+{
+    ExecMacro("MessageHelp");
+}
+
+void TFILogWindow::OnCmdEditSource()
+{
+    ExecMacro("EditSource");
+}
+
+void TFILogWindow::OnCmdAddToDictionary()
+{
+    ExecMacro("AddToDictionary");
+}
+
+void TFILogWindow::OnCmdHeadlines()
+{
+    ShowHeadlines();
+}
+
+void TFILogWindow::OnCmdPrintLog()
+{
+    ExecMacro("PrintLog");
+}
+
+void TFILogWindow::ShowHeadlines()
+{
+    if (kit == nullptr)
+        return;
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    listed.clear();
+    const std::size_t room = ID_INTAKE_HEADLINE_LAST - ID_INTAKE_HEADLINE_FIRST + 1;
+    for (int line : headlines) {
+        if (listed.size() == room)
+            break;
+        std::string text = LineOf(line);
+        if (text.empty())
+            continue;
+        if (text.size() > kHeadlineText)
+            text = text.substr(0, kHeadlineText) + "...";
+        // A '&' of the log is shown, not taken for a mnemonic.
+        for (std::size_t at = text.find('&'); at != std::string::npos; at = text.find('&', at + 2))
+            text.insert(at, 1, '&');
+        menu.AppendMenu(MF_STRING, ID_INTAKE_HEADLINE_FIRST + static_cast<UINT>(listed.size()), text.c_str());
+        listed.push_back(line);
+    }
+    if (listed.empty())
+        return;
+    CPoint at = kit->CaretPoint();
+    kit->ClientToScreen(&at);
+    menu.TrackPopupMenu(0, at.x, at.y, this);
+}
+
+void TFILogWindow::OnCmdHeadline(UINT id)
+{
+    const std::size_t entry = id - ID_INTAKE_HEADLINE_FIRST;
+    if (kit == nullptr || entry >= listed.size())
+        return;
+    kit->MoveCursor(listed[entry], 1);
+    kit->SetFocus();
+}
+
+void TFILogWindow::OnUpdHeadline(CCmdUI* ui)
+{
+    ui->Enable(ui->m_nID - ID_INTAKE_HEADLINE_FIRST < listed.size() ? TRUE : FALSE);
+}
+
+std::string TFILogWindow::PrintName() const
+{
+    TPathname name(frame->GetLog().GetName());
+    name.Ext(".pdf");
+    return static_cast<const char*>(name.Path());
+}
+
+int TFILogWindow::PrintLog()
+{
+    if (kit == nullptr)
+        return 0;
+    ColorLines(-1, -1);
+    const std::string path = PrintName();
+    if (!kit->PrintToPdf(path)) {
+        AfxMessageBox(("The log could not be printed to \"" + path + "\".").c_str(), MB_OK | MB_ICONWARNING);
+        return 0;
+    }
+    AfxMessageBox(("The log was printed to \"" + path + "\".").c_str(), MB_OK | MB_ICONINFORMATION);
+    return 1;
 }
 
 void TFILogWindow::Activate(int flag)
@@ -303,10 +457,8 @@ int TFILogWindow::ExecMacro(const std::string& argument)
         return MessageHelp();
     if (call.name == "AddToDictionary")
         return AddToDictionary(call);
-    if (call.name == "PrintLog") {
-        ColorLines(-1, -1);
-        return 1;
-    }
+    if (call.name == "PrintLog")
+        return PrintLog();
     AfxMessageBox(("Bad parameter for ZcwExecMacro():  " + argument).c_str(), MB_OK);
     return 0;
 }

@@ -26,6 +26,8 @@ public:
     explicit TFILogWindow(TFIMainFrame* frame);
 
     int GetType() override { return WindowType; }
+    // While the project is open the window only hides.
+    int CanClose() override;
     String GetRestoreName() override;
     // Reloads the log when its file changed (a missing file every time),
     // with the cursor at the end.
@@ -50,13 +52,21 @@ public:
     TKitWindow* GetKitWindow() const { return kit; }
     // The line numbers the last grep listed.
     const std::vector<int>& GetHeadlines() const { return headlines; }
+    // The headline list: a menu of the headlines at the cursor; the one
+    // chosen takes the cursor to its line.
+    void ShowHeadlines();
+    // Prints the log, coloured as shown, into the PDF file beside it (the
+    // project's name with ".pdf") and tells where; 0 when it could not.
+    int PrintLog();
+    // The PDF file `PrintLog` writes.
+    std::string PrintName() const;
 
 protected:
     int AfterCreate() override;
     void BeforeDestroy() override;
-    // The menu key opens the kit's own context menu, the one a right click
-    // opens, at the top left corner of the text; a menu the mouse asked for
-    // is the kit's alone.
+    // The window's menu: a right click opens it where the mouse is, with the
+    // cursor moved there first (the line and the word the commands take);
+    // the menu key opens it at the cursor.
     void ContextMenu(CWnd* window, CPoint point) override;
     LRESULT OnMDIActivate(WPARAM, LPARAM activated);
     void OnCmdEditLog();
@@ -66,6 +76,14 @@ protected:
     // bridge answers.
     void OnCmdApi(UINT id);
     void OnUpdApi(CCmdUI* ui);
+    void OnCmdCopy();
+    void OnCmdMessageHelp();
+    void OnCmdEditSource();
+    void OnCmdAddToDictionary();
+    void OnCmdHeadlines();
+    void OnCmdPrintLog();
+    void OnCmdHeadline(UINT id);
+    void OnUpdHeadline(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -84,5 +102,7 @@ private:
     // The log file's modification time as last loaded; -1 when none was.
     long long loadedTime = -1;
     std::vector<int> headlines;
+    // The headlines the open headline list shows, by entry.
+    std::vector<int> listed;
     bool inContextMenu = false;
 };

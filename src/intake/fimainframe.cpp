@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <utility>
 
 #include "appframe/app/appmodule.h"
 #include "appframe/dialogs/filedialogs.h"
@@ -14,6 +15,7 @@
 #include "intake/fifileswindow.h"
 #include "intake/filogwindow.h"
 #include "intake/fioptions.h"
+#include "kernel/history.h"
 #include "kernel/pathname.h"
 #include "kernel/profile.h"
 #include "kernel/status.h"
@@ -31,6 +33,8 @@ constexpr char kProjectExt[] = ".zcp";
 constexpr int kFrameMenu = static_cast<int>(IDM_INTAKE);
 // The About dialog's version sheet: every tab but the repository's.
 constexpr int kAboutTabs = 503;
+// The profile section of the windows' placements in the project file.
+constexpr int kDesktopSection = 38;
 
 // The tool bars: Standard at the top, then Tools, Project and Selection,
 // each beside the one before.
@@ -169,25 +173,98 @@ std::unique_ptr<TProfile> TFIMainFrame::OpenProfile(const std::string& path) con
 
 int TFIMainFrame::MakeWindows()
 {
-    if (files != nullptr)
-        return 1;
-    files = new TFIFilesWindow(this, &atoms);
-    if (!files->CreateChild()) {
-        files = nullptr;
-        return 0;
+    // A window closed by the program's command (not hidden) is made again.
+    if (files == nullptr) {
+        auto* made = new TFIFilesWindow(this, &atoms);
+        if (!made->CreateChild())
+            return 0;
+        files = made;
     }
-    classes = new TFIClassesWindow(this, &atoms);
-    if (!classes->CreateChild()) {
-        classes = nullptr;
-        return 0;
+    if (classes == nullptr) {
+        auto* made = new TFIClassesWindow(this, &atoms);
+        if (!made->CreateChild())
+            return 0;
+        classes = made;
     }
-    logWindow = new TFILogWindow(this);
-    if (!logWindow->CreateChild()) {
-        logWindow = nullptr;
-        return 0;
+    if (logWindow == nullptr) {
+        auto* made = new TFILogWindow(this);
+        if (!made->CreateChild())
+            return 0;
+        logWindow = made;
     }
     files->MDIActivate();
     return 1;
+}
+
+int TFIMainFrame::HideInsteadOfClose(TZorvaneMDIChild& window)
+{
+    if (!projectOpen || closingWindows)
+        return 0;
+    window.ShowWindow(SW_HIDE);
+    MDINext();
+    return 1;
+}
+
+void TFIMainFrame::ForgetWindow(const TZorvaneMDIChild* window)
+{
+    if (window == files)
+        files = nullptr;
+    if (window == classes)
+        classes = nullptr;
+    if (window == logWindow)
+        logWindow = nullptr;
+}
+
+std::string TFIMainFrame::DesktopSection() const
+{
+    char name[256] = "";
+    TSystem* system = GetSystem();
+    if (system != nullptr && system->GetProfileMap() != nullptr)
+        system->GetProfileMap()->MapSection(kDesktopSection * kProfileKeysPerSection, name, sizeof name);
+    return name;
+}
+
+void TFIMainFrame::SaveProjectDesktop()
+{
+    const std::string section = DesktopSection();
+    if (!projectOpen || section.empty() || !TPathname(projectPath.c_str()).Exists())
+        return;
+    std::unique_ptr<TProfile> profile = OpenProfile(projectPath);
+    profile->WriteString(section.c_str(), nullptr, nullptr);
+    int saved = 1;
+    for (TZorvaneMDIChild* window : ProjectWindows()) {
+        TAppWindowInfo placement(window->GetRestoreName().c_str());
+        window->GetAppWindowInfo(&placement);
+        // A window closed (hidden) stays so when the project opens again.
+        if (!window->IsWindowVisible())
+            placement.showState = SW_HIDE;
+        saved = placement.Save(profile.get(), section.c_str()) && saved;
+    }
+    if (!saved && GetSystem() != nullptr)
+        GetSystem()->InfoMsg(*profile);
+}
+
+std::vector<TZorvaneMDIChild*> TFIMainFrame::ProjectWindows() const
+{
+    std::vector<TZorvaneMDIChild*> windows;
+    for (TZorvaneMDIChild* window : {static_cast<TZorvaneMDIChild*>(files), static_cast<TZorvaneMDIChild*>(classes),
+             static_cast<TZorvaneMDIChild*>(logWindow)})
+        if (window != nullptr)
+            windows.push_back(window);
+    return windows;
+}
+
+void TFIMainFrame::RestoreProjectDesktop()
+{
+    const std::string section = DesktopSection();
+    if (section.empty() || !TPathname(projectPath.c_str()).Exists())
+        return;
+    std::unique_ptr<TProfile> profile = OpenProfile(projectPath);
+    for (TZorvaneMDIChild* window : ProjectWindows()) {
+        TAppWindowInfo placement(window->GetRestoreName().c_str());
+        if (placement.Length() > 0 && placement.Load(profile.get(), section.c_str()))
+            window->SetAppWindowInfo(&placement);
+    }
 }
 
 int TFIMainFrame::Open(const char* path, TAppWindowInfo*)
@@ -212,6 +289,7 @@ int TFIMainFrame::Open(const char* path, TAppWindowInfo*)
     project.Clear();
     project.MarkClean();
     projectPath = chosen;
+    untitled = path == nullptr || *path == '\0';
     projectOpen = true;
     SetProjectProfile(&projectPath);
     GetSymbolTable().Reset();
@@ -224,19 +302,40 @@ int TFIMainFrame::Open(const char* path, TAppWindowInfo*)
     if (!MakeWindows())
         return 0;
     files->Refresh();
-    if (path != nullptr && TPathname(chosen.c_str()).Exists())
+    const bool stored = path != nullptr && TPathname(chosen.c_str()).Exists();
+    if (stored)
         files->LoadList(chosen.c_str());
+    if (stored && GetDesktopOptions().RestoreDesktop)
+        RestoreProjectDesktop();
+    // The project opens on its Files window, whatever the desktop hid.
+    if (!files->IsWindowVisible())
+        files->ShowWindow(SW_SHOW);
+    files->MDIActivate();
     UpdateTitle();
     return 1;
 }
 
+int TFIMainFrame::CanClose()
+{
+    const bool before = std::exchange(closingWindows, true);
+    const int answer = TZorvaneMDICwFrame::CanClose();
+    closingWindows = before;
+    return answer;
+}
+
 int TFIMainFrame::CloseAll()
 {
-    if (!TZorvaneMDICwFrame::CloseAll())
+    if (!projectOpen)
+        return TZorvaneMDICwFrame::CloseAll();
+    if (!CanClose())
         return 0;
-    files = nullptr;
-    classes = nullptr;
-    logWindow = nullptr;
+    if (GetDesktopOptions().SaveDesktop)
+        SaveProjectDesktop();
+    const bool before = std::exchange(closingWindows, true);
+    const int closed = TZorvaneMDICwFrame::CloseAll();
+    closingWindows = before;
+    if (!closed)
+        return 0;
     project.Clear();
     project.MarkClean();
     projectPath.clear();
@@ -251,6 +350,14 @@ int TFIMainFrame::Save()
 {
     if (!projectOpen)
         return 0;
+    // A new project has only the name made for it: the user names it.
+    if (untitled && !TPathname(projectPath.c_str()).Exists())
+        return SaveAs();
+    return SaveWindows();
+}
+
+int TFIMainFrame::SaveWindows()
+{
     std::unique_ptr<TProfile> profile = OpenProfile(projectPath);
     // Positions are kept only from the icon views.
     const bool icons = files != nullptr && files->GetList().IsLargeOrSmallIconsView();
@@ -260,6 +367,8 @@ int TFIMainFrame::Save()
         return GetSystem() ? (GetSystem()->ErrorMsg(project), 0) : 0;
     if (files != nullptr && !files->SaveView(profile.get()))
         return GetSystem() ? (GetSystem()->ErrorMsg(*profile), 0) : 0;
+    if (classes != nullptr && !classes->Save())
+        return 0;
     UpdateTitle();
     return 1;
 }
@@ -287,11 +396,12 @@ int TFIMainFrame::SaveAs()
     CopyLogTo(path);
     RefreshLog();
     projectPath = path;
+    untitled = false;
     SetProjectProfile(&projectPath);
     project.MarkDirty();
     UpdateTitle();
     TPathname(path.c_str()).ChangeFileDir();
-    if (!Save())
+    if (!SaveWindows())
         return 0;
     if (TZorvaneApp* app = GetApp())
         app->AddToRecentFileList(path.c_str());

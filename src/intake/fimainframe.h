@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "appframe/frame/cwframe.h"
 #include "capture/ficaptureoptions.h"
@@ -44,7 +45,11 @@ public:
     // or a new project without a path; the windows are made on first use.
     int Open(const char* path, TAppWindowInfo* placement) override;
     int ProcessDropFile(const char* file) override;
+    // Closes the project's windows for good (each asks about its changes);
+    // the desktop is saved first when the desktop options say so.
     int CloseAll() override;
+    // Whether the project's windows may close (asked of each).
+    int CanClose() override;
     int CreateStatusBar() override;
     // Builds the tool bars, Standard docked at the top and the others each
     // beside the one before; the framework keeps their places and whether
@@ -55,8 +60,11 @@ public:
 
     // A path given by the user; 0 when it was refused or cancelled.
     int ProcessPath(const char* path);
-    // Writes the file list into the project file.
+    // Writes the file list and the windows' view settings into the project
+    // file; a new project never saved asks for its name first (`SaveAs`).
     int Save();
+    // Writes the project into its file as it is named now.
+    int SaveWindows();
     // Asks for a new project file (an existing one is overwritten only when
     // the user agrees), copies the log beside it, makes it current and
     // saves there; 0 when cancelled or when saving failed.
@@ -67,6 +75,12 @@ public:
     // Shows and activates the Log window; refreshes it from its file.
     void ShowLogWindow();
     void RefreshLog();
+    // Asked by a project window that is to close: while the project is open
+    // it only hides (the next window becomes the active one) and the answer
+    // is 1; once the project closes, 0 and the window closes for real.
+    int HideInsteadOfClose(TZorvaneMDIChild& window);
+    // A project window is going: the frame holds it no more.
+    void ForgetWindow(const TZorvaneMDIChild* window);
 
     bool IsProjectOpen() const { return projectOpen; }
     const std::string& GetProjectPath() const { return projectPath; }
@@ -125,6 +139,14 @@ protected:
 
 private:
     int MakeWindows();
+    // The placements of the three windows in the project file (profile
+    // section 38), written and read as the desktop options say.
+    void SaveProjectDesktop();
+    void RestoreProjectDesktop();
+    // The project's windows that exist: Files, Classes, Log.
+    std::vector<TZorvaneMDIChild*> ProjectWindows() const;
+    // The section of the placements in the project file; empty without one.
+    std::string DesktopSection() const;
     int AskUnknownType(const char* path);
     // With a project open, asks whether the project file `path` (a `kind`
     // project: "Zorvane" or "Microsoft DevStudio") adds its files to it
@@ -142,6 +164,11 @@ private:
     // open (`GetUserProfile(1)`), with the user profile as its fallback.
     std::unique_ptr<TProfile> projectProfile;
     bool projectOpen = false;
+    // A new project, named "Project<n>" by the program, until the user
+    // names it in Save As.
+    bool untitled = false;
+    // Set while the project's windows are asked to close for real.
+    bool closingWindows = false;
     TStringAtomTable atoms;
     std::unique_ptr<TCaptureSymbolTable> symbols;
     std::unique_ptr<TCaptureLogfile> log;

@@ -54,6 +54,7 @@ inline constexpr std::uint32_t IDM_INTAKE_CLASSES = 123;
 inline constexpr std::uint32_t IDM_INTAKE_LOG = 124;
 inline constexpr std::uint32_t IDM_INTAKE_FILES_POPUP = 125;
 inline constexpr std::uint32_t IDM_INTAKE_CLASSES_POPUP = 126;
+inline constexpr std::uint32_t IDM_INTAKE_LOG_POPUP = 127;
 
 // Tool bars, their button strips and their names; the frame's tool-bar
 // commands cover IDT_FIRST to IDT_LAST.
@@ -290,9 +291,17 @@ inline constexpr std::uint32_t ID_INTAKE_GENERATE_WEB = 10026;
 inline constexpr std::uint32_t ID_INTAKE_RESET = 10027;
 inline constexpr std::uint32_t ID_INTAKE_EDIT_LOG = 10034;
 inline constexpr std::uint32_t ID_INTAKE_PURGE_LOG = 10035;
+inline constexpr std::uint32_t ID_INTAKE_MESSAGE_HELP = 10036;
+inline constexpr std::uint32_t ID_INTAKE_LOG_EDIT_SOURCE = 10037;
+inline constexpr std::uint32_t ID_INTAKE_ADD_TO_DICTIONARY = 10038;
+inline constexpr std::uint32_t ID_INTAKE_HEADLINES = 10039;
+inline constexpr std::uint32_t ID_INTAKE_PRINT_LOG = 10040;
 inline constexpr std::uint32_t ID_INTAKE_FILES_WINDOW = 10044;
 inline constexpr std::uint32_t ID_INTAKE_CLASSES_WINDOW = 10045;
 inline constexpr std::uint32_t ID_INTAKE_LOG_WINDOW = 10046;
+// The entries of the Log window's headline list, one per headline shown.
+inline constexpr std::uint32_t ID_INTAKE_HEADLINE_FIRST = 10048;
+inline constexpr std::uint32_t ID_INTAKE_HEADLINE_LAST = 10111;
 
 // Commands of the embedded editor kit (the class composer's text windows).
 // The kit's menu file maps the commands of ID_KIT_MENU_FIRST to

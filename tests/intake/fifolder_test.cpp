@@ -1,5 +1,6 @@
 // The files a folder adds to a fleet intake project: name order, hidden
-// entries, other file types and sub-folders with and without recursion.
+// entries, other file types (files without an extension among them) and
+// sub-folders with and without recursion.
 #include <unistd.h>
 
 #include <string>
@@ -19,7 +20,9 @@ protected:
     {
         ASSERT_FALSE(tree.Path().empty());
         for (const char* name : {"b.cpp", "a.h", "B.hpp", "notes.txt", ".hidden.h", "Makefile.am", "z/deep/x.c",
-                 "z/y.h", "z/.git/HEAD.h", ".cache/c.h", "m/readme.md", "a/inner.cc", "q/.svn/s.h"})
+                 "z/y.h", "z/.git/HEAD.h", ".cache/c.h", "m/readme.md", "a/inner.cc", "q/.svn/s.h",
+                 // Without an extension: a make file, a read-me, a program.
+                 "Makefile", "README", "z/run", "v1.2/tool"})
             WriteText(tree.At(name), "");
         // A link back up the tree is not followed; a link to a file is the file.
         ASSERT_EQ(::symlink(tree.Path().c_str(), tree.At("z/up").c_str()), 0);

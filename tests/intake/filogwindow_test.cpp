@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -407,10 +408,10 @@ std::vector<std::string> OpenMenu()
     return texts;
 }
 
-// The menu key (a context menu at -1, -1) opens the kit's own menu, the one
-// a right click opens, at the text's top left corner; a context menu at a
-// point, which the mouse asked for, is left to the kit.
-TEST_F(FILogWindowTest, TheMenuKeyOpensTheKitsOwnMenuAtTheTopLeftCorner)
+// The window's context menu, asked for by the mouse (at a point) or by the
+// menu key (at -1, -1, opened at the cursor), holds the commands on the log's
+// lines; the mouse's moves the cursor to the point first.
+TEST_F(FILogWindowTest, TheContextMenuHoldsTheLogCommandsForTheMouseAndTheMenuKey)
 {
     log->MDIActivate();
     QCoreApplication::processEvents();
@@ -418,20 +419,21 @@ TEST_F(FILogWindowTest, TheMenuKeyOpensTheKitsOwnMenuAtTheTopLeftCorner)
         return static_cast<LPARAM>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) |
                                    (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16));
     };
-    log->SendMessage(WM_CONTEXTMENU, 0, point(40, 30));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(OpenMenu().empty()) << "a mouse's context menu is the kit's alone";
-
-    log->SendMessage(WM_CONTEXTMENU, 0, point(-1, -1));
-    QCoreApplication::processEvents();
-    const std::vector<std::string> texts = OpenMenu();
-    ASSERT_FALSE(texts.empty()) << "no menu opened";
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Select All"), texts.end());
-    QWidget* popup = QApplication::activePopupWidget();
-    const QPoint corner = KitEditorOf(kit)->viewport()->mapToGlobal(QPoint(3, 3));
-    EXPECT_EQ(popup->pos(), corner);
-    popup->close();
-    QCoreApplication::processEvents();
+    const QPoint text = KitEditorOf(kit)->viewport()->mapToGlobal(QPoint(40, 3));
+    for (const LPARAM at : {point(text.x(), text.y()), point(-1, -1)}) {
+        std::vector<std::string> texts;
+        // Read once the menu's own loop runs, then closed.
+        QTimer::singleShot(0, [&texts] {
+            texts = OpenMenu();
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        log->SendMessage(WM_CONTEXTMENU, 0, at);
+        QCoreApplication::processEvents();
+        for (const char* item : {"&Message Help\tF1", "Edit &Source\tCtrl+E", "&Add to Dictionary...\tCtrl+D",
+                 "&Headlines...\tCtrl+H", "&Copy\tCtrl+C", "Pr&int Log\tCtrl+P"})
+            EXPECT_NE(std::find(texts.begin(), texts.end(), item), texts.end()) << item << " at " << at;
+    }
 }
 
 }  // namespace

@@ -76,6 +76,14 @@ protected:
             return answer;
         });
         frame = new TFIMainFrame(&app);
+        // A new project's first save asks for its name: the user takes the
+        // one offered. Saving makes the project's folder the current one.
+        startedIn = std::filesystem::current_path();
+        AfxSetFileDialogScript([this](const CFileDialog& dialog) -> std::optional<TFileChoice> {
+            if (std::string(dialog.m_ofn.lpstrTitle) != "Save Project As...")
+                return std::nullopt;
+            return TFileChoice(frame->GetProjectPath());
+        });
         ASSERT_TRUE(frame->CreateFrame());
         // The analyses here run without their option sheet, as with the
         // bypass set and Shift up; the sheet's own test turns it off.
@@ -95,8 +103,11 @@ protected:
         }
         QCoreApplication::processEvents();
         SetMessageBoxScript(nullptr);
+        AfxSetFileDialogScript(nullptr);
+        std::filesystem::current_path(startedIn);
         app.UseSystem(nullptr);
     }
+    std::filesystem::path startedIn;
     std::string Touch(const std::string& relative)
     {
         WriteText(work.At(relative), "");
@@ -149,14 +160,18 @@ TEST_F(FIMainFrameTest, NewProjectSkipsANumberWhoseLogExistsAndMakesThreeWindows
 
 TEST_F(FIMainFrameTest, AFolderTreeAsksOnceAndNoAddsOnlyItsOwnFiles)
 {
-    for (const char* name :
-        {"tree/b.cpp", "tree/a.h", "tree/.hidden.h", "tree/notes.txt", "tree/sub/c.h", "tree/sub/deeper/d.c"})
+    for (const char* name : {"tree/b.cpp", "tree/a.h", "tree/.hidden.h", "tree/notes.txt", "tree/Makefile",
+             "tree/sub/c.h", "tree/sub/deeper/d.c", "tree/sub/README"})
         Touch(name);
     NewProject();
     answer = IDNO;
     ASSERT_EQ(frame->ProcessDropFile(work.At("tree").c_str()), 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].type & 0xF, UINT(MB_YESNOCANCEL));
+    EXPECT_EQ(boxes[0].text, "Do you want to recursively add files from\n\n   \"" + work.At("tree") +
+                                 "\"\n\nand all of its sub-directories?\n\n    Click Yes to recursively process "
+                                 "all sub-directories.\n    Click No to add files from this directory only.\n    "
+                                 "Click Cancel to abort.");
     EXPECT_EQ(Rows(), (std::vector<std::string>{work.At("tree/a.h"), work.At("tree/b.cpp")}));
 
     boxes.clear();

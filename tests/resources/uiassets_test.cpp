@@ -82,9 +82,8 @@ protected:
 TEST_F(UiLibrary, HoldsTheReviewedStringsEntryForEntry)
 {
     std::vector<std::string> lines = Lines(kData + "uistrings.txt");
-    // The list says 555 strings, but it lists 551, besides the four of the
-    // identification.
-    ASSERT_EQ(lines.size(), 551u);
+    // The list holds 556 strings besides the four of the identification.
+    ASSERT_EQ(lines.size(), 556u);
     std::set<ULONG32> listed;
     for (const std::string& line : lines) {
         std::string::size_type space = line.find(' ');
@@ -100,7 +99,7 @@ TEST_F(UiLibrary, HoldsTheReviewedStringsEntryForEntry)
     int count = 0;
     for (; table[count].text != nullptr; ++count)
         EXPECT_TRUE(listed.count(table[count].id) || table[count].id >= IDS_SUBSYSTEM_NAME) << table[count].id;
-    EXPECT_EQ(count, 555);
+    EXPECT_EQ(count, 560);
 }
 
 TEST_F(UiLibrary, NamedStringIdsReadTheirTexts)
@@ -315,7 +314,7 @@ TEST_F(UiLibrary, MenusEqualTheReviewedList)
     std::vector<std::string> dumped;
     for (UINT id : {IDM_FOUNDRY, IDM_FOUNDRY_PROJECT, IDM_FOUNDRY_POPUP, IDM_COMPOSER, IDM_COMPOSER_TREE,
              IDM_COMPOSER_TEXT, IDM_DROP_POPUP, IDM_INTAKE, IDM_INTAKE_FILES, IDM_INTAKE_CLASSES, IDM_INTAKE_LOG,
-             IDM_INTAKE_FILES_POPUP, IDM_INTAKE_CLASSES_POPUP}) {
+             IDM_INTAKE_FILES_POPUP, IDM_INTAKE_CLASSES_POPUP, IDM_INTAKE_LOG_POPUP}) {
         const TResMenu* menu = platform::FindMenu(Module(), id);
         ASSERT_NE(menu, nullptr) << id;
         dumped.push_back("menu " + std::to_string(id));

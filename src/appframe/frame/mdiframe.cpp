@@ -262,7 +262,11 @@ int TZorvaneMDIFrame::AfterCreate()
     if (system && system->HelpGetEngine())
         system->HelpGetEngine()->Owner(m_hWnd);
     TProfile* settings = GetUserProfile(1);
-    if (settings && !ChangeToProfileWorkingDir(settings) && settings->Error()) {
+    // The folder of a project's file is its working folder; the folder of
+    // the user's settings never is one, only a folder the user chose.
+    const bool ownFolder =
+        settings != nullptr && (settings != GetUserProfile(0) || GetProjectWorkingDir(settings, false).Length() > 0);
+    if (ownFolder && !ChangeToProfileWorkingDir(settings) && settings->Error()) {
         int goOn = system ? system->WarningMsg(*settings) : 0;
         settings->ClearError();
         if (!goOn)

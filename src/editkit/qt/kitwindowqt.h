@@ -15,6 +15,8 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
+    // The window's own menu first, when its host gave one.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     TKitWindow* window;

@@ -1361,7 +1361,7 @@ const TResDialogItem kDialog510[] = {
 };
 
 const TResDialogItem kDialog520[] = {
-    {140, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Import and add to \"*\" project", 14, 18, 123, 10},
+    {140, "BUTTON", RESDLG_RADIOBUTTON | RESDLG_GROUP, "&Import and add to \"*\" project", 14, 18, 196, 10},
     {141, "BUTTON", RESDLG_RADIOBUTTON, "Import and add to &current project", 14, 32, 139, 10},
     {142, "BUTTON", RESDLG_RADIOBUTTON, "Create &DX file but do not import", 14, 46, 131, 10},
     {100, "BUTTON", RESDLG_CHECKBOX, "Delete DX file &after import", 14, 81, 109, 10},

@@ -729,7 +729,13 @@ const TResMenuItem kMenu124[] = {
         {RESMENU_END, ID_VIEW_TOOLTIPS, "Sh&ow Tool Tips"},
       {RESMENU_END, ID_VIEW_REFRESH, "&Refresh"},
     {RESMENU_POPUP, 0, "&Log"},
-      {0, ID_INTAKE_COPY, "&Copy"},
+      {0, ID_INTAKE_COPY, "&Copy\tCtrl+C"},
+      {RESMENU_SEPARATOR, 0, nullptr},
+      {0, ID_INTAKE_MESSAGE_HELP, "&Message Help\tF1"},
+      {0, ID_INTAKE_LOG_EDIT_SOURCE, "Edit &Source\tCtrl+E"},
+      {0, ID_INTAKE_ADD_TO_DICTIONARY, "&Add to Dictionary...\tCtrl+D"},
+      {0, ID_INTAKE_HEADLINES, "&Headlines...\tCtrl+H"},
+      {0, ID_INTAKE_PRINT_LOG, "Pr&int Log\tCtrl+P"},
       {RESMENU_SEPARATOR, 0, nullptr},
       {0, ID_INTAKE_EDIT_LOG, "&Edit Logfile"},
       {0, ID_INTAKE_PURGE_LOG, "&Purge Logfile"},
@@ -755,6 +761,18 @@ const TResMenuItem kMenu124[] = {
       {0, ID_HELP_CUSTOM_FIRST, "Custom Helpfile"},
       {RESMENU_SEPARATOR, 0, nullptr},
       {RESMENU_END, ID_APP_ABOUT, "&About..."},
+};
+
+// The Log window's context menu.
+const TResMenuItem kMenu127[] = {
+    {RESMENU_POPUP | RESMENU_END, 0, "&Log"},
+      {0, ID_INTAKE_MESSAGE_HELP, "&Message Help\tF1"},
+      {0, ID_INTAKE_LOG_EDIT_SOURCE, "Edit &Source\tCtrl+E"},
+      {0, ID_INTAKE_ADD_TO_DICTIONARY, "&Add to Dictionary...\tCtrl+D"},
+      {0, ID_INTAKE_HEADLINES, "&Headlines...\tCtrl+H"},
+      {RESMENU_SEPARATOR, 0, nullptr},
+      {0, ID_INTAKE_COPY, "&Copy\tCtrl+C"},
+      {RESMENU_END, ID_INTAKE_PRINT_LOG, "Pr&int Log\tCtrl+P"},
 };
 
 const TResMenuItem kMenu125[] = {
@@ -857,6 +875,7 @@ const TResMenu kMenus[] = {
     {IDM_INTAKE_LOG, kMenu124},
     {IDM_INTAKE_FILES_POPUP, kMenu125},
     {IDM_INTAKE_CLASSES_POPUP, kMenu126},
+    {IDM_INTAKE_LOG_POPUP, kMenu127},
     {0, nullptr},
 };
 

@@ -17,7 +17,7 @@
 namespace uiassets {
 
 // The strings of the table without the four identification strings.
-inline constexpr int kUiStringCount = 551;
+inline constexpr int kUiStringCount = 556;
 // Every tool-bar button image is this size.
 inline constexpr int kButtonWidth = 18;
 inline constexpr int kButtonHeight = 15;

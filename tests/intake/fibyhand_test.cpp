@@ -1,0 +1,428 @@
+// The program ZrvnFI on a desktop of its own (Xvfb with openbox), used by
+// hand with the mouse and the keys:
+//
+//   - each of the project's three windows closed with the close box of its
+//     title bar only hides; the frame's commands that reach the window
+//     afterwards (Reset Analysis, a second start with a header to add, which
+//     the running program takes over) find it, and the program goes on;
+//   - View > Refresh in the Files window keeps each row's analysis, so that
+//     Analyze again skips the files already analysed, and keeps the
+//     selection;
+//   - a new project asks for its name the first time it is saved (here by
+//     Analyze), and writes nothing into the configuration folder;
+//   - the Log window's menu, opened with the right button or the menu key,
+//     reaches Message Help, Edit Source, Add to Dictionary, the headline
+//     list and Copy, and Log > Print Log prints the log into a PDF file.
+//
+// The tests skip, with the reason, when Xvfb, xdotool, scrot or openbox is
+// missing. Nothing waits on a clock: each action returns once the program
+// has handled it, and windows are waited for by their titles.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/appframe/person.h"
+#include "support/platform/dialogwalk.h"
+#include "support/platform/file_text.h"
+
+namespace {
+
+// Two headers: one parses cleanly, the other has an error in its second
+// class (an error entry in the log).
+const char kGoodHeader[] = "// A header the capture reads.\n"
+                           "class Shape {\n"
+                           "public:\n"
+                           "    int Area() const;\n"
+                           "};\n";
+const char kBadHeader[] = "// A header with a fault for the capture.\n"
+                          "class Good {\n"
+                          "public:\n"
+                          "    int Value() const;\n"
+                          "};\n"
+                          "\n"
+                          "class Broken {\n"
+                          "public:\n"
+                          "    int Value( const;\n"
+                          "};\n";
+
+// The program's boxes have its name for their title.
+const char kBox[] = "^Zorvane Fleet Intake$";
+const char kFrame[] = "^Zorvane Fleet Intake - p";
+
+class FIByHand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+            GTEST_SKIP() << XProgramSkipReason(missing);
+        ASSERT_TRUE(person.User().Ready());
+        // The commands go without their option sheets.
+        WriteText(person.User().ConfigFile(), "[Zorvane Learning Center]\nQuickTour4=1\n"
+                                              "[Fleet Intake Desktop Options]\nBypassCommandOptions=Yes\n");
+        WriteText(Good(), kGoodHeader);
+        WriteText(Bad(), kBadHeader);
+    }
+
+    std::string Good() { return person.User().At("work/src/shape.h"); }
+    std::string Bad() { return person.User().At("work/src/bad.h"); }
+    std::string Project() { return person.User().At("work/p.zcp"); }
+
+    // The project of `files`, started; the frame found.
+    bool StartWith(const std::vector<std::string>& files)
+    {
+        std::string text = "[Intake Files]\nCount=" + std::to_string(files.size()) + "\n";
+        for (std::size_t i = 0; i < files.size(); ++i)
+            text += std::to_string(i) + "=+" + files[i] + "@0\n";
+        WriteText(Project(), text);
+        if (!person.StartProgram({Project()}))
+            return false;
+        return FindFrame();
+    }
+    bool FindFrame()
+    {
+        std::optional<TProbeWindow> found = person.Window(kFrame);
+        if (!found)
+            return false;
+        frame = *found;
+        return true;
+    }
+
+    bool Menu(const std::vector<std::string>& path)
+    {
+        std::string why;
+        if (ChooseMenuItem(person, frame, path, why))
+            return true;
+        ADD_FAILURE() << why;
+        return false;
+    }
+
+    // The project window titled `title` as the probe shows it: its frame in
+    // the frame's work area, title bar included.
+    std::optional<TProbeControl> ChildWindow(const std::string& title)
+    {
+        auto controls = person.Probe().Controls(frame.xid);
+        if (!controls)
+            return std::nullopt;
+        for (const TProbeControl& control : *controls)
+            if (control.className == "QMdiSubWindow" && control.text == title)
+                return control;
+        return std::nullopt;
+    }
+
+    // A click on the close box at the right end of the title bar of the
+    // window `title`: the title bar is the band above the window's client
+    // control, and its last button is the close box.
+    bool ClickCloseBox(const std::string& title)
+    {
+        std::optional<TProbeControl> child = ChildWindow(title);
+        if (!child) {
+            ADD_FAILURE() << "no window " << title << " in the frame";
+            return false;
+        }
+        const TProbeRect& outer = child->rect;
+        const int bar = TitleBarHeight(*child);
+        const TProbeRect box{outer.x + outer.width - bar, outer.y + 2, bar - 4, bar - 4};
+        if (!person.Click(box)) {
+            ADD_FAILURE() << person.Why();
+            return false;
+        }
+        return true;
+    }
+
+    // The height of the title bar: from the top of the window to the top of
+    // the largest control inside it, the window's content.
+    int TitleBarHeight(const TProbeControl& child)
+    {
+        int top = child.rect.y;
+        long largest = 0;
+        auto controls = person.Probe().Controls(frame.xid);
+        for (const TProbeControl& control : controls ? *controls : std::vector<TProbeControl>{}) {
+            const long area = static_cast<long>(control.rect.width) * control.rect.height;
+            if (control.ref != child.ref && Inside(control.rect, child.rect) && area > largest) {
+                largest = area;
+                top = control.rect.y;
+            }
+        }
+        return top - child.rect.y;
+    }
+    // A spot in the middle of the window's title bar.
+    TProbeRect TitleBar(const TProbeControl& child)
+    {
+        return TProbeRect{child.rect.x + child.rect.width / 2, child.rect.y + 2, 4, TitleBarHeight(child) - 4};
+    }
+    static bool Inside(const TProbeRect& inner, const TProbeRect& outer)
+    {
+        return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+               inner.y + inner.height <= outer.y + outer.height;
+    }
+
+    // A click on the button `text` of `window`.
+    void ClickButton(const TProbeWindow& window, const std::string& text)
+    {
+        std::optional<TProbeControl> button = person.Control(window, text);
+        if (!button)
+            button = person.Control(window, std::string(text).erase(0, text[0] == '&' ? 1 : 0));
+        ASSERT_TRUE(button && person.Click(*button)) << person.Why();
+    }
+
+    // The first entry of an open pop-up menu whose text begins with `prefix`.
+    std::optional<TProbeEntry> OpenMenuEntryStartingWith(const std::string& prefix)
+    {
+        auto windows = person.Probe().Windows();
+        for (const TProbeWindow& window : windows ? *windows : std::vector<TProbeWindow>{}) {
+            if (!window.menu)
+                continue;
+            auto items = person.Probe().Items(window.xid);
+            for (const TProbeEntry& item : items ? *items : std::vector<TProbeEntry>{})
+                if (item.text.rfind(prefix, 0) == 0)
+                    return item;
+        }
+        return std::nullopt;
+    }
+
+    // Whether the window `title` shows in the frame.
+    bool Shows(const std::string& title) { return ChildWindow(title).has_value(); }
+
+    // Both headers selected in the Files window, then Project > Analyze...,
+    // the box that tells of the parsing error answered.
+    void AnalyzeAll(const char* first = "shape.h")
+    {
+        std::optional<TProbeEntry> row = person.Item(frame, first);
+        ASSERT_TRUE(row && person.Click(*row) && person.Press("ctrl+a")) << person.Why();
+        ASSERT_TRUE(Menu({"Project", "Analyze..."}));
+        ASSERT_TRUE(person.Window(kBox)) << "no box after the analysis: " << person.Why();
+        ASSERT_TRUE(person.Press("Return")) << person.Why();
+    }
+
+    TProgramPerson person{"ZrvnFI", ZRVNAPP_INTAKE};
+    TProbeWindow frame;
+};
+
+// One case: the window closed, then the frame command that reaches it.
+struct TClosedCase {
+    const char* window;
+    const char* command;  // "reset" or "second start"
+};
+
+class FIClosedWindow : public FIByHand, public ::testing::WithParamInterface<TClosedCase> {};
+
+TEST_P(FIClosedWindow, HidesAndTheFrameCommandsThatReachItGoOn)
+{
+    const TClosedCase& test = GetParam();
+    ASSERT_TRUE(StartWith({Good()})) << person.Why();
+    ASSERT_TRUE(Shows(test.window));
+    ASSERT_TRUE(ClickCloseBox(test.window));
+    ASSERT_TRUE(person.User().Send("")) << "the program ended after the close box";
+    EXPECT_FALSE(Shows(test.window)) << test.window << " still shows";
+
+    if (std::string(test.command) == "reset") {
+        // Shift: no question, the log kept.
+        ASSERT_TRUE(FindFrame()) << person.Why();
+        std::string why;
+        ASSERT_TRUE(ChooseMenuItem(person, frame, {"Project", "Reset Analysis"}, why) ||
+                    ChooseMenuItem(person, frame, {"Classes", "Reset Analysis"}, why) ||
+                    ChooseMenuItem(person, frame, {"Log", "Reset Analysis"}, why))
+            << why;
+        std::optional<TProbeWindow> box = person.Window(kBox);
+        ASSERT_TRUE(box) << "no question: " << person.Why();
+        ASSERT_NO_FATAL_FAILURE(ClickButton(*box, "&No"));
+    } else {
+        // A second start hands its header to the running program and ends.
+        const pid_t second = person.User().Start({Bad()});
+        ASSERT_NE(second, 0);
+        EXPECT_EQ(platform::WaitProcess(second), 0);
+    }
+    ASSERT_TRUE(person.User().Send("")) << "the program ended after the command";
+    ASSERT_TRUE(FindFrame()) << person.Why();
+    // The window shows again by the Window menu, whole.
+    const std::string show = std::string("Show ") + (std::string(test.window) == "Files"    ? "Files Window"
+                                                        : std::string(test.window) == "Log" ? "Log Window"
+                                                                                            : "Classes Window");
+    ASSERT_TRUE(Menu({"Window", show}));
+    EXPECT_TRUE(Shows(test.window));
+    // The second start's header is listed in the Files window.
+    if (std::string(test.command) == "second start")
+        EXPECT_TRUE(person.Item(frame, "bad.h")) << "the second start's header is not listed: " << person.Why();
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWindowAndCommand, FIClosedWindow,
+    ::testing::Values(TClosedCase{"Files", "reset"}, TClosedCase{"Classes", "reset"}, TClosedCase{"Log", "reset"},
+        TClosedCase{"Files", "second start"}, TClosedCase{"Classes", "second start"},
+        TClosedCase{"Log", "second start"}),
+    [](const ::testing::TestParamInfo<TClosedCase>& info) {
+        std::string name = std::string(info.param.window) + "_" + info.param.command;
+        for (char& c : name)
+            if (c == ' ')
+                c = '_';
+        return name;
+    });
+
+// Analyze, View > Refresh, Analyze again: the second run skips both files
+// (no class is declared twice), and the rows are still selected.
+TEST_F(FIByHand, RefreshKeepsTheAnalysisAndTheSelection)
+{
+    ASSERT_TRUE(StartWith({Good(), Bad()})) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(AnalyzeAll());
+    ASSERT_TRUE(FindFrame()) << person.Why();
+    std::optional<TProbeEntry> row = person.Item(frame, "shape.h");
+    ASSERT_TRUE(row && person.Click(*row) && person.Press("ctrl+a")) << person.Why();
+    ASSERT_TRUE(Menu({"View", "Refresh"}));
+    for (const char* name : {"shape.h", "bad.h"}) {
+        std::optional<TProbeEntry> kept = person.Item(frame, name);
+        ASSERT_TRUE(kept) << person.Why();
+        EXPECT_TRUE(kept->selected) << name << " lost its selection";
+    }
+    ASSERT_TRUE(Menu({"Project", "Analyze..."}));
+    // The files analysed with an error are skipped after the question.
+    ASSERT_TRUE(person.Window(kBox)) << person.Why();
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    const std::string log = ReadText(person.User().At("work/p.log"));
+    EXPECT_EQ(log.find("already declared"), std::string::npos) << log;
+    EXPECT_NE(log.find("Skipped:   2 previously analyzed files"), std::string::npos) << log;
+}
+
+// A new project is named by the user the first time it is saved: Analyze
+// saves first, through the Save As dialog. Cancelled, nothing is written,
+// and never into the configuration folder.
+TEST_F(FIByHand, ANewProjectAsksForItsNameAndLeavesTheConfigurationFolderAlone)
+{
+    WriteText(Project(), "");
+    std::filesystem::remove(Project());
+    ASSERT_TRUE(person.StartProgram({Good()})) << person.Why();
+    const std::string config = person.User().At("config/zorvane");
+    std::set<std::string> before;
+    for (const auto& entry : std::filesystem::directory_iterator(config))
+        before.insert(entry.path().filename().string());
+    std::optional<TProbeWindow> found = person.Window("^Zorvane Fleet Intake - Project");
+    ASSERT_TRUE(found) << person.Why();
+    frame = *found;
+    std::optional<TProbeEntry> row = person.Item(frame, "shape.h");
+    ASSERT_TRUE(row && person.Click(*row)) << person.Why();
+    ASSERT_TRUE(Menu({"Project", "Analyze..."}));
+    std::optional<TProbeWindow> saveAs = person.Window("^Save Project As\\.\\.\\.$");
+    ASSERT_TRUE(saveAs) << "no Save As dialog: " << person.Why();
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+    std::set<std::string> after;
+    for (const auto& entry : std::filesystem::directory_iterator(config))
+        after.insert(entry.path().filename().string());
+    EXPECT_EQ(after, before);
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+// The Log window after an analysis with an error: the right button opens
+// its menu with the commands on the log's lines; on the error entry (the
+// cursor put there with the keys, the menu opened with the menu key) Edit
+// Source opens the header in a kit window, the headline list moves the
+// cursor, Add to Dictionary opens the project's dictionary on the word at the
+// cursor, and
+// Print Log writes the PDF file beside the log.
+TEST_F(FIByHand, TheLogWindowsMenuReachesItsCommands)
+{
+    ASSERT_TRUE(StartWith({Bad()})) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(AnalyzeAll("bad.h"));
+    ASSERT_TRUE(FindFrame()) << person.Why();
+    // The windows side by side, the Log window made the active one by a
+    // click on its title bar.
+    ASSERT_TRUE(Menu({"Window", "Tile Wide"}));
+    std::optional<TProbeControl> log = ChildWindow("Log");
+    ASSERT_TRUE(log) << "the Log window does not show";
+    ASSERT_TRUE(person.Click(TitleBar(*log))) << person.Why();
+
+    // The right button in the text.
+    const TProbeRect text{log->rect.x + 40, log->rect.y + TitleBarHeight(*log) + 6, 4, 4};
+    ASSERT_TRUE(person.RightClick(text)) << person.Why();
+    for (const char* item : {"Message Help", "Edit Source", "Add to Dictionary...", "Headlines...", "Copy"})
+        EXPECT_TRUE(person.MenuItem(item)) << item << ": " << person.Why();
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+
+    // The error entry is line 4: an empty line, the banner and the file's
+    // line come first. The word "Broken"... is not on it; its message is.
+    ASSERT_TRUE(person.Press("ctrl+Home") && person.Press("Down") && person.Press("Down") && person.Press("Down"))
+        << person.Why();
+    ASSERT_TRUE(person.Press("Menu")) << person.Why();
+    std::optional<TProbeEntry> edit = person.MenuItem("Edit Source");
+    ASSERT_TRUE(edit && person.Click(*edit)) << person.Why();
+    EXPECT_TRUE(ChildWindow(Bad())) << "no kit window for the header";
+    ASSERT_TRUE(person.User().Send(""));
+
+    // Back in the Log window: the headline list takes the cursor to the
+    // summary's headline, and Ctrl+D opens the project's dictionary on the
+    // word there.
+    ASSERT_TRUE(Menu({"Window", "Tile Wide"}));
+    log = ChildWindow("Log");
+    ASSERT_TRUE(log && person.Click(TitleBar(*log))) << person.Why();
+    ASSERT_TRUE(Menu({"Log", "Headlines..."}));
+    std::optional<TProbeEntry> summary = OpenMenuEntryStartingWith("Logged:");
+    ASSERT_TRUE(summary && person.Click(*summary)) << "no summary in the headline list: " << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+d")) << person.Why();
+    std::optional<TProbeWindow> dictionary = person.Window("^Project Dictionary$");
+    ASSERT_TRUE(dictionary) << person.Why();
+    std::optional<TProbeControl> name = person.Control(*dictionary, 113);
+    ASSERT_TRUE(name) << person.Why();
+    EXPECT_EQ(name->text, "Logged");
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    ASSERT_TRUE(person.User().Send(""));
+
+    // Log > Print Log: the PDF file beside the log, and where it went.
+    ASSERT_TRUE(FindFrame()) << person.Why();
+    ASSERT_TRUE(Menu({"Log", "Print Log"}));
+    std::optional<TProbeWindow> printed = person.Window(kBox);
+    ASSERT_TRUE(printed) << person.Why();
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    EXPECT_EQ(ReadText(person.User().At("work/p.pdf")).substr(0, 5), "%PDF-");
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+// The desktop follows its options: with "save" on, closing the project
+// writes the windows' placements (the Log window hidden) and the Classes
+// window's view (large icons) into the project file, and opening it again
+// with "restore" on shows them so; with both off nothing of the desktop is
+// written.
+struct TDesktopCase {
+    const char* options;
+    bool kept;
+};
+
+class FIDesktop : public FIByHand, public ::testing::WithParamInterface<TDesktopCase> {};
+
+TEST_P(FIDesktop, FollowsTheDesktopOptions)
+{
+    const TDesktopCase& test = GetParam();
+    WriteText(person.User().ConfigFile(), std::string("[Zorvane Learning Center]\nQuickTour4=1\n"
+                                                      "[Fleet Intake Desktop Options]\nBypassCommandOptions=Yes\n") +
+                                              test.options);
+    ASSERT_TRUE(StartWith({Good()})) << person.Why();
+    ASSERT_TRUE(Menu({"Window", "Hide Log Window"}));
+    // The Classes window made the active one by a click on its title bar.
+    std::optional<TProbeControl> classes = ChildWindow("Classes");
+    ASSERT_TRUE(classes);
+    ASSERT_TRUE(person.Click(TitleBar(*classes))) << person.Why();
+    ASSERT_TRUE(Menu({"View", "Large Icons"}));
+    // The changed view is a change of the project: kept when asked.
+    ASSERT_TRUE(Menu({"File", "Close Project"}));
+    std::optional<TProbeWindow> question = person.Window(kBox);
+    ASSERT_TRUE(question) << person.Why();
+    ASSERT_NO_FATAL_FAILURE(ClickButton(*question, "&Yes"));
+    ASSERT_TRUE(person.User().Send(""));
+    const std::string stored = ReadText(Project());
+    EXPECT_EQ(stored.find("[Fleet Intake Desktop]") != std::string::npos, test.kept) << stored;
+    EXPECT_NE(stored.find("ViewMode"), std::string::npos) << "the Classes window's view is not saved: " << stored;
+
+    ASSERT_TRUE(person.User().Send("[Open(\"" + Project() + "\")]"));
+    ASSERT_TRUE(FindFrame()) << person.Why();
+    EXPECT_EQ(Shows("Log"), !test.kept) << "the Log window's hidden placement";
+    ASSERT_TRUE(person.User().Send("[Quit]"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveAndRestore, FIDesktop,
+    ::testing::Values(TDesktopCase{"", true}, TDesktopCase{"SaveDesktop=No\nRestoreDesktop=No\n", false}),
+    [](const ::testing::TestParamInfo<TDesktopCase>& info) { return info.param.kept ? "On" : "Off"; });
+
+}  // namespace
