@@ -187,7 +187,7 @@ TEST_F(FoundryByHand, AWarnedImportIsDoneOnlyIntoTheFilesOwnProjectAndOnlyWhenTh
 // every row, runs Generate Code and answers the question about the shared
 // header that the second class would write: going on writes every class's
 // files (the last class of the header wins), declining skips that class and
-// the run goes on with the next.
+// the run goes on with the next, Cancel ends the run.
 TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
 {
     const std::string own = User().At("x.zpj");
@@ -216,10 +216,12 @@ TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
         const char* folder;
         std::vector<std::string> written;
         const char* pairOf;  // the class whose header pair.h is
-        bool rightSource;
+        const char* endBox;  // the box that tells the run's end, "" for none
     } cases[] = {
-        {"&Yes", "yes", {"pair.h", "left.cpp", "right.cpp", "solo.h", "solo.cpp"}, "Right", true},
-        {"&No", "no", {"pair.h", "left.cpp", "solo.h", "solo.cpp"}, "Left", false},
+        {"&Yes", "yes", {"pair.h", "left.cpp", "right.cpp", "solo.h", "solo.cpp"}, "Right", ""},
+        {"&No", "no", {"pair.h", "left.cpp", "solo.h", "solo.cpp"}, "Left", ""},
+        // What the run wrote before stays.
+        {"Cancel", "cancel", {"pair.h", "left.cpp"}, "Left", "Info #1024"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -240,6 +242,12 @@ TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
         EXPECT_NE(body->text.find("pair.h (Left)"), std::string::npos) << body->text;
         std::optional<TProbeControl> button = person.Control(*box, c.answer);
         ASSERT_TRUE(button && person.Click(*button)) << person.Why();
+        if (*c.endBox != '\0') {
+            std::optional<TProbeWindow> end = Warning(box->xid, c.endBox, why);
+            ASSERT_TRUE(end) << why;
+            std::optional<TProbeControl> close = person.Control(*end, "OK");
+            ASSERT_TRUE(close && person.Click(*close)) << person.Why();
+        }
         // The run writes its files together as it ends.
         ASSERT_TRUE(WaitForFiles(out, c.written));
         std::vector<std::string> found;
