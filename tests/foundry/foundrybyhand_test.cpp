@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "support/appframe/person.h"
 #include "support/platform/dao/daotools.h"
 #include "support/platform/file_text.h"
+#include "support/platform/program_run.h"
 #include "support/platform/xwindows.h"
 
 namespace {
@@ -259,6 +261,74 @@ TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
         EXPECT_EQ(found, expected);
         EXPECT_NE(ReadText(out + "/pair.h").find("\"" + std::string(c.pairOf) + "\""), std::string::npos);
     }
+}
+
+// Real classes, made from the wx headers by Universal Ctags (a part of the
+// corpus, in the headers' order): many of them share a header. Every row
+// selected, Generate Code asks once for each class that would write a
+// header another class of the run wrote; answered Yes each time, every
+// header of the corpus is written, each holding the last of its classes.
+TEST_F(FoundryByHand, GenerateCodeOverTheWxCorpusAsksForEachSharedHeader)
+{
+    const fs::path wx = "/usr/include/wx-3.2/wx";
+    if (!fs::is_directory(wx))
+        GTEST_SKIP() << "the wx 3.2 headers are not installed";
+    const std::string dx = User().At("wx.dx");
+    const TProgramResult made =
+        RunProgram(ZRVN_PYTHON3_PROGRAM, {ZRVN_CTAGS2DX, "-o", dx, "--max-classes", "80", wx.string()});
+    if (made.exitCode != 0)
+        GTEST_SKIP() << "no DX from the wx headers (Universal Ctags is needed): " << made.errors;
+    // Each header with its last class, and the questions to expect.
+    std::map<std::string, std::string> lastOf;
+    std::string current;
+    int questions = 0;
+    for (const std::string& line : TextLines(ReadText(dx))) {
+        if (line.rfind("+Class:\"", 0) == 0)
+            current = line.substr(8, line.find('"', 8) - 8);
+        if (line.rfind("+HeaderFile:\"", 0) == 0) {
+            const std::string header = line.substr(13, line.find('"', 13) - 13);
+            questions += lastOf.count(header) != 0;
+            lastOf[header] = current;
+        }
+    }
+    ASSERT_GT(questions, 0) << "the corpus shares no header";
+
+    const std::string own = User().At("x.zpj");
+    WriteText(own, EmptyProjectText(User().RepositoryFolder()));
+    ASSERT_TRUE(person.StartProgram({own})) << person.Why();
+    std::optional<TProbeWindow> frame = person.Window(kFrame);
+    ASSERT_TRUE(frame) << person.Why();
+    std::string why;
+    ASSERT_TRUE(windows.Open(why)) << why;
+    const std::string out = User().At("wx");
+    fs::create_directories(out);
+    ASSERT_TRUE(User().Send("[ChDir(\"" + out + "\")][Import(\"" + dx + "\")]"));
+    std::optional<TProbeEntry> first = person.Item(*frame, lastOf.begin()->second);
+    ASSERT_TRUE(first && person.Click(*first) && person.Press("ctrl+a") && person.Press("ctrl+g")) << person.Why();
+    std::optional<TProbeWindow> sheet = person.Window("^Code Generator$");
+    ASSERT_TRUE(sheet) << person.Why();
+    std::optional<TProbeControl> ok = person.Control(*sheet, "OK");
+    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+    std::uint32_t after = sheet->xid;
+    for (int asked = 0; asked < questions; ++asked) {
+        SCOPED_TRACE("question " + std::to_string(asked + 1) + " of " + std::to_string(questions));
+        std::optional<TProbeWindow> box = Warning(after, "Warning #1510", why);
+        ASSERT_TRUE(box) << why;
+        std::optional<TProbeControl> yes = person.Control(*box, "&Yes");
+        ASSERT_TRUE(yes && person.Click(*yes)) << person.Why();
+        after = box->xid;
+    }
+    std::vector<std::string> headers;
+    for (const auto& [header, last] : lastOf)
+        headers.push_back(header);
+    ASSERT_TRUE(WaitForFiles(out, headers));
+    int written = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(out))
+        written += entry.path().extension() == ".h";
+    EXPECT_EQ(written, static_cast<int>(lastOf.size()));
+    for (const auto& [header, last] : lastOf)
+        EXPECT_NE(ReadText(out + "/" + header).find("\"" + last + "\""), std::string::npos)
+            << header << " holds the last of its classes, " << last;
 }
 
 }  // namespace
