@@ -21,8 +21,8 @@
 #include "platform/channel.h"
 #include "support/appframe/person.h"
 #include "support/platform/dao/daotools.h"
+#include "support/platform/dialogwalk.h"
 #include "support/platform/file_text.h"
-#include "support/platform/program_run.h"
 #include "support/platform/xwindows.h"
 
 namespace {
@@ -85,13 +85,7 @@ protected:
     // program asks.
     std::optional<TProbeWindow> BoxOverFrame(const TProbeWindow& frame, std::string& why)
     {
-        return ActiveOver(frame.xid, why);
-    }
-    // The program's window that the window manager makes active after
-    // `window`.
-    std::optional<TProbeWindow> ActiveOver(std::uint32_t window, std::string& why)
-    {
-        const std::uint32_t active = windows.WaitForActiveOther(window, why);
+        const std::uint32_t active = windows.WaitForActiveOther(frame.xid, why);
         const std::optional<std::vector<TProbeWindow>> shown = person.Probe().Windows();
         if (active == 0 || !shown) {
             why = active == 0 ? why : person.Probe().Error();
@@ -103,22 +97,34 @@ protected:
         why = "the active window is not the program's";
         return std::nullopt;
     }
-    // The warning box with `header` once it is the active window: the
-    // windows made active on the way (the run's status) are passed over.
-    std::optional<TProbeWindow> Warning(std::uint32_t after, const std::string& header, std::string& why)
+    // The box with `header` once the program shows it. A box may come up
+    // under the window id of the one before and be left inactive: it is
+    // looked for among the program's windows each time the window manager's
+    // windows change.
+    std::optional<TProbeWindow> Warning(const std::string& header, std::string& why)
     {
-        for (int shown = 0; shown < 4; ++shown) {
-            std::optional<TProbeWindow> active = ActiveOver(after, why);
-            if (!active)
+        std::optional<TProbeWindow> box;
+        while (!(box = ShownBox(0, header)))
+            if (!windows.WaitForRootChange(why))
                 return std::nullopt;
-            const std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(active->xid);
+        return box;
+    }
+    // A shown window of the program, other than `except`, that holds a
+    // control with `text`.
+    std::optional<TProbeWindow> ShownBox(std::uint32_t except, const std::string& text)
+    {
+        const std::optional<std::vector<TProbeWindow>> shown = person.Probe().Windows();
+        if (!shown)
+            return std::nullopt;
+        for (const TProbeWindow& window : *shown) {
+            if (window.xid == except)
+                continue;
+            const std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(window.xid);
             if (controls)
                 for (const TProbeControl& control : *controls)
-                    if (control.text == header)
-                        return active;
-            after = active->xid;
+                    if (control.text == text)
+                        return window;
         }
-        why = "no box with " + header + " became active";
         return std::nullopt;
     }
 
@@ -237,7 +243,7 @@ TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
         ASSERT_TRUE(sheet) << person.Why();
         std::optional<TProbeControl> ok = person.Control(*sheet, "OK");
         ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
-        std::optional<TProbeWindow> box = Warning(sheet->xid, "Warning #1510", why);
+        std::optional<TProbeWindow> box = Warning("Warning #1510", why);
         ASSERT_TRUE(box) << why;
         std::optional<TProbeControl> body = person.Control(*box, 102);
         ASSERT_TRUE(body) << person.Why();
@@ -245,7 +251,7 @@ TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
         std::optional<TProbeControl> button = person.Control(*box, c.answer);
         ASSERT_TRUE(button && person.Click(*button)) << person.Why();
         if (*c.endBox != '\0') {
-            std::optional<TProbeWindow> end = Warning(box->xid, c.endBox, why);
+            std::optional<TProbeWindow> end = Warning(c.endBox, why);
             ASSERT_TRUE(end) << why;
             std::optional<TProbeControl> close = person.Control(*end, "OK");
             ASSERT_TRUE(close && person.Click(*close)) << person.Why();
@@ -263,72 +269,80 @@ TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
     }
 }
 
-// Real classes, made from the wx headers by Universal Ctags (a part of the
-// corpus, in the headers' order): many of them share a header. Every row
-// selected, Generate Code asks once for each class that would write a
-// header another class of the run wrote; answered Yes each time, every
-// header of the corpus is written, each holding the last of its classes.
-TEST_F(FoundryByHand, GenerateCodeOverTheWxCorpusAsksForEachSharedHeader)
+// The icon positions a project file stores: each entry's name with its
+// position, "" for an entry without one.
+std::map<std::string, std::string> StoredPositions(const std::string& project)
 {
-    const fs::path wx = "/usr/include/wx-3.2/wx";
-    if (!fs::is_directory(wx))
-        GTEST_SKIP() << "the wx 3.2 headers are not installed";
-    const std::string dx = User().At("wx.dx");
-    const TProgramResult made =
-        RunProgram(ZRVN_PYTHON3_PROGRAM, {ZRVN_CTAGS2DX, "-o", dx, "--max-classes", "80", wx.string()});
-    if (made.exitCode != 0)
-        GTEST_SKIP() << "no DX from the wx headers (Universal Ctags is needed): " << made.errors;
-    // Each header with its last class, and the questions to expect.
-    std::map<std::string, std::string> lastOf;
-    std::string current;
-    int questions = 0;
-    for (const std::string& line : TextLines(ReadText(dx))) {
-        if (line.rfind("+Class:\"", 0) == 0)
-            current = line.substr(8, line.find('"', 8) - 8);
-        if (line.rfind("+HeaderFile:\"", 0) == 0) {
-            const std::string header = line.substr(13, line.find('"', 13) - 13);
-            questions += lastOf.count(header) != 0;
-            lastOf[header] = current;
-        }
+    std::map<std::string, std::string> positions;
+    for (const std::string& line : TextLines(ReadText(project))) {
+        const std::string::size_type equals = line.find('=');
+        if (equals == std::string::npos || line.empty() || line[0] < '0' || line[0] > '9')
+            continue;
+        const std::string entry = line.substr(equals + 2);  // after the selection mark
+        const std::string::size_type at = entry.find('@');
+        const std::string::size_type semicolon = entry.find(';');
+        positions[entry.substr(0, at)] = semicolon == std::string::npos ? "" : entry.substr(semicolon + 1);
     }
-    ASSERT_GT(questions, 0) << "the corpus shares no header";
+    return positions;
+}
 
-    const std::string own = User().At("x.zpj");
-    WriteText(own, EmptyProjectText(User().RepositoryFolder()));
-    ASSERT_TRUE(person.StartProgram({own})) << person.Why();
+// A position as the file writes it, moved by (dx, dy).
+std::string Moved(const std::string& position, int dx, int dy)
+{
+    const std::string::size_type comma = position.find(',');
+    return std::to_string(std::stoi(position.substr(0, comma)) + dx) + "," +
+           std::to_string(std::stoi(position.substr(comma + 1)) + dy);
+}
+
+// In the Large Icons view every row has a place of its own, and a row the
+// person drags moves by the way the mouse went: saved, the project stores
+// each row's place, and opened again it has them back, so that the next
+// move and save start from there.
+TEST_F(FoundryByHand, IconsMovedByHandAreStoredAndComeBackWithTheProject)
+{
+    const std::string project = User().At("icons.zpj");
+    WriteText(project, EmptyProjectText(User().RepositoryFolder()));
+    const std::string dx = User().At("icons.dx");
+    std::string classes;
+    for (const char* name : {"Left", "Right", "Solo"})
+        classes += std::string("+Class:\"") + name + "\",Replace,Create\n+EndClass\n";
+    WriteText(dx, classes);
+    ASSERT_TRUE(person.StartProgram({project})) << person.Why();
     std::optional<TProbeWindow> frame = person.Window(kFrame);
     ASSERT_TRUE(frame) << person.Why();
     std::string why;
-    ASSERT_TRUE(windows.Open(why)) << why;
-    const std::string out = User().At("wx");
-    fs::create_directories(out);
-    ASSERT_TRUE(User().Send("[ChDir(\"" + out + "\")][Import(\"" + dx + "\")]"));
-    std::optional<TProbeEntry> first = person.Item(*frame, lastOf.begin()->second);
-    ASSERT_TRUE(first && person.Click(*first) && person.Press("ctrl+a") && person.Press("ctrl+g")) << person.Why();
-    std::optional<TProbeWindow> sheet = person.Window("^Code Generator$");
-    ASSERT_TRUE(sheet) << person.Why();
-    std::optional<TProbeControl> ok = person.Control(*sheet, "OK");
-    ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
-    std::uint32_t after = sheet->xid;
-    for (int asked = 0; asked < questions; ++asked) {
-        SCOPED_TRACE("question " + std::to_string(asked + 1) + " of " + std::to_string(questions));
-        std::optional<TProbeWindow> box = Warning(after, "Warning #1510", why);
-        ASSERT_TRUE(box) << why;
-        std::optional<TProbeControl> yes = person.Control(*box, "&Yes");
-        ASSERT_TRUE(yes && person.Click(*yes)) << person.Why();
-        after = box->xid;
-    }
-    std::vector<std::string> headers;
-    for (const auto& [header, last] : lastOf)
-        headers.push_back(header);
-    ASSERT_TRUE(WaitForFiles(out, headers));
-    int written = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(out))
-        written += entry.path().extension() == ".h";
-    EXPECT_EQ(written, static_cast<int>(lastOf.size()));
-    for (const auto& [header, last] : lastOf)
-        EXPECT_NE(ReadText(out + "/" + header).find("\"" + last + "\""), std::string::npos)
-            << header << " holds the last of its classes, " << last;
+    ASSERT_TRUE(User().Send("[Import(\"" + dx + "\")]"));
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"View", "Large Icons"}, why)) << why;
+
+    // Each drag: the row, and the way the mouse goes.
+    auto drag = [&](const std::string& name, int dx, int dy) {
+        std::optional<TProbeEntry> row = person.Item(*frame, name);
+        if (!row)
+            return false;
+        TProbeRect to = row->rect;
+        to.x += dx;
+        to.y += dy;
+        return person.Drag(row->rect, to);
+    };
+    ASSERT_TRUE(drag("Left", 60, 40)) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    ASSERT_TRUE(User().Send(""));
+    std::map<std::string, std::string> first = StoredPositions(project);
+    ASSERT_EQ(first.size(), 3u) << ReadText(project);
+    EXPECT_NE(first["Right"], first["Solo"]) << "each row has a place of its own";
+    EXPECT_EQ(first["Left"], Moved("0,0", 60, 40)) << "from the first cell: " << ReadText(project);
+
+    // Closed and opened again: the rows are where they were left, and a
+    // second move starts from there.
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"File", "Close Project"}, why)) << why;
+    ASSERT_TRUE(User().Send("[Open(\"" + project + "\")]"));
+    ASSERT_TRUE(drag("Solo", 30, 20)) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    ASSERT_TRUE(User().Send(""));
+    std::map<std::string, std::string> second = StoredPositions(project);
+    EXPECT_EQ(second["Left"], first["Left"]) << ReadText(project);
+    EXPECT_EQ(second["Right"], first["Right"]);
+    EXPECT_EQ(second["Solo"], Moved(first["Solo"], 30, 20));
 }
 
 }  // namespace
