@@ -73,6 +73,20 @@ protected:
 
     TProgramUser& User() { return person.User(); }
 
+    // Starts the program on `project` and finds its frame, with the window
+    // manager watched.
+    std::optional<TProbeWindow> StartWith(const std::string& project, std::string& why)
+    {
+        std::optional<TProbeWindow> frame;
+        if (!person.StartProgram({project}) || !(frame = person.Window(kFrame))) {
+            why = person.Why();
+            return std::nullopt;
+        }
+        if (!windows.Open(why))
+            return std::nullopt;
+        return frame;
+    }
+
     // Hands a command string to the program without waiting for it to run:
     // the program may ask the person first.
     bool Post(const std::string& text)
@@ -81,22 +95,6 @@ protected:
                    nullptr) == platform::TChannelResult::Ok;
     }
 
-    // The box the window manager makes active over the frame once the
-    // program asks.
-    std::optional<TProbeWindow> BoxOverFrame(const TProbeWindow& frame, std::string& why)
-    {
-        const std::uint32_t active = windows.WaitForActiveOther(frame.xid, why);
-        const std::optional<std::vector<TProbeWindow>> shown = person.Probe().Windows();
-        if (active == 0 || !shown) {
-            why = active == 0 ? why : person.Probe().Error();
-            return std::nullopt;
-        }
-        for (const TProbeWindow& each : *shown)
-            if (each.xid == active)
-                return each;
-        why = "the active window is not the program's";
-        return std::nullopt;
-    }
     // The box with `header` once the program shows it. A box may come up
     // under the window id of the one before and be left inactive: it is
     // looked for among the program's windows each time the window manager's
@@ -153,11 +151,9 @@ TEST_F(FoundryByHand, AWarnedImportIsDoneOnlyIntoTheFilesOwnProjectAndOnlyWhenTh
     WriteText(project, otherDatabase);
     const std::string dx = User().At("Gen/Widgets.dx");
     WriteText(dx, kWidget);
-    ASSERT_TRUE(person.StartProgram({own})) << person.Why();
-    std::optional<TProbeWindow> frame = person.Window(kFrame);
-    ASSERT_TRUE(frame) << person.Why();
     std::string why;
-    ASSERT_TRUE(windows.Open(why)) << why;
+    std::optional<TProbeWindow> frame = StartWith(own, why);
+    ASSERT_TRUE(frame) << why;
 
     const struct {
         const char* answer;
@@ -171,7 +167,7 @@ TEST_F(FoundryByHand, AWarnedImportIsDoneOnlyIntoTheFilesOwnProjectAndOnlyWhenTh
     for (const auto& c : cases) {
         SCOPED_TRACE(c.answer);
         ASSERT_TRUE(Post("[AppWizard(\"\x04" + dx + "\")]"));
-        std::optional<TProbeWindow> box = BoxOverFrame(*frame, why);
+        std::optional<TProbeWindow> box = FindDialog(person, windows, *frame, kFrame, why);
         ASSERT_TRUE(box) << why;
         EXPECT_TRUE(person.Control(*box, "Warning #1040")) << person.Why();
         EXPECT_TRUE(person.Control(*box, "Ignore warning and continue?")) << person.Why();
@@ -211,11 +207,9 @@ TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
         classes += std::string("+DXLevel:2\n+Class:\"") + each.name + "\",Replace,Create\n+Name:\"" + each.name +
                    "\"\n+HeaderFile:\"" + each.header + "\"\n+SourceFile:\"" + each.source + "\"\n+EndClass\n";
     WriteText(dx, classes);
-    ASSERT_TRUE(person.StartProgram({own})) << person.Why();
-    std::optional<TProbeWindow> frame = person.Window(kFrame);
-    ASSERT_TRUE(frame) << person.Why();
     std::string why;
-    ASSERT_TRUE(windows.Open(why)) << why;
+    std::optional<TProbeWindow> frame = StartWith(own, why);
+    ASSERT_TRUE(frame) << why;
     ASSERT_TRUE(User().Send("[Import(\"" + dx + "\")]"));
     EXPECT_EQ(Stored("Right"), "1");
 
@@ -307,10 +301,9 @@ TEST_F(FoundryByHand, IconsMovedByHandAreStoredAndComeBackWithTheProject)
     for (const char* name : {"Left", "Right", "Solo"})
         classes += std::string("+Class:\"") + name + "\",Replace,Create\n+EndClass\n";
     WriteText(dx, classes);
-    ASSERT_TRUE(person.StartProgram({project})) << person.Why();
-    std::optional<TProbeWindow> frame = person.Window(kFrame);
-    ASSERT_TRUE(frame) << person.Why();
     std::string why;
+    std::optional<TProbeWindow> frame = StartWith(project, why);
+    ASSERT_TRUE(frame) << why;
     ASSERT_TRUE(User().Send("[Import(\"" + dx + "\")]"));
     ASSERT_TRUE(ChooseMenuItem(person, *frame, {"View", "Large Icons"}, why)) << why;
 
