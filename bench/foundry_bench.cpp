@@ -2,15 +2,18 @@
 // repository on SQLite: opening the project (every row read from the
 // repository and shown) and sorting it by every key of the list, against a
 // raw SQLite select of the same class rows, one prepared select by class id
-// per row as the window reads them.
+// per row as the window reads them; and saving the open project, in the
+// details view and in the large icon view (icon positions stored), with the
+// wall time of the save beside its processor time.
 //
-// Both run in this process, in turn, round after round, offscreen; the
-// benchmark prints the best processor time of each and their ratio.
+// All run in this process, in turn, round after round, offscreen; the
+// benchmark prints the best time of each and the ratio of opening to raw.
 //
 //   foundry_bench [classes]
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +77,32 @@ int OpenAndSort(TFoundryFrame& frame, const std::string& project)
     return rows;
 }
 
+struct TSaveTimes {
+    double processor = 1e9;
+    double wall = 1e9;
+};
+
+// Saves the open project in the view `mode` (the window marked changed
+// first); the entries the saved file lists, -1 when the save failed.
+int SaveIn(TProjectWindow& window, LISTVIEWMODE mode, const std::string& project, TSaveTimes& best)
+{
+    window.GetList().SetViewMode(mode);
+    window.Dirty(1);
+    const double start = ProcessorSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
+    const int saved = window.Save();
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+    best.processor = std::min(best.processor, ProcessorSeconds() - start);
+    best.wall = std::min(best.wall, wall.count());
+    if (saved != 1)
+        return -1;
+    std::ifstream in(project);
+    int entries = 0;
+    for (std::string line; std::getline(in, line);)
+        entries += !line.empty() && line[0] >= '0' && line[0] <= '9' && line.find('=') != std::string::npos;
+    return entries;
+}
+
 // The baseline: each class row selected by its id; the rows read.
 int RawSelectById(const std::string& file, int count)
 {
@@ -132,11 +161,21 @@ int main(int argc, char** argv)
         selected = RawSelectById(file, count);
         raw = std::min(raw, ProcessorSeconds() - start);
     }
+    TSaveTimes details, icons;
+    int savedDetails = -1, savedIcons = -1;
+    frame->Open(project.c_str(), nullptr);
+    if (TProjectWindow* open = frame->FindProjectWindow(project.c_str())) {
+        for (int round = 0; round < kRounds; ++round) {
+            savedDetails = SaveIn(*open, LVM_REPORT, project, details);
+            savedIcons = SaveIn(*open, LVM_LARGEICONS, project, icons);
+        }
+        open->Close();
+    }
     host.Close();
     const int boxes = host.Boxes();
-    if (shown != count || selected != count || boxes != 0) {
-        std::fprintf(stderr, "foundry_bench: %d rows shown, %d selected of %d, %d message boxes\n", shown, selected,
-            count, boxes);
+    if (shown != count || selected != count || savedDetails != count || savedIcons != count || boxes != 0) {
+        std::fprintf(stderr, "foundry_bench: %d rows shown, %d selected, %d and %d saved of %d, %d message boxes\n",
+            shown, selected, savedDetails, savedIcons, count, boxes);
         return 1;
     }
     std::printf("project            %d classes, sorted by %d keys\n", count, kLastKey - kFirstKey + 1);
@@ -144,5 +183,7 @@ int main(int argc, char** argv)
     std::printf("open and sort      %9.3f s\n", window);
     std::printf("raw select         %9.3f s\n", raw);
     std::printf("ratio to raw       %9.2f\n", raw > 0 ? window / raw : 0.0);
+    std::printf("save, details      %9.3f s processor %9.3f s wall\n", details.processor, details.wall);
+    std::printf("save, large icons  %9.3f s processor %9.3f s wall\n", icons.processor, icons.wall);
     return 0;
 }

@@ -172,7 +172,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     TProjectFile copy;
     copy.Attach(&TFuzzSystem::Get(), TFuzzScratch::Write("out.zpj", "").c_str());
-    FUZZ_CHECK(copy.WriteClassList(saved) && copy.Flush(), "the rows are written");
+    FUZZ_CHECK(copy.Save(saved, identity.c_str(), nullptr), "the rows are written in one save");
     TClassRefList again;
     FUZZ_CHECK(copy.ReadClassList(again), "the written list reads");
     FUZZ_CHECK(again.Argc() == saved.Argc(), "as many entries as were written");

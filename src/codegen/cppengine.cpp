@@ -189,9 +189,13 @@ int TCppEngine::SetGenFileType(GENFILETYPE kind, ULONG32 item)
 int TCppEngine::CheckOutputFile()
 {
     replacesReadOnly = 0;
-    if (!CheckWrittenFile())
+    int askedOther = 0;
+    if (!CheckWrittenFile(askedOther))
         return 0;
-    if (!OutputFile.Exists()) {
+    // What is there is this run's own file of the other class, not yet in
+    // place: it replaces that one as the user agreed, with nothing more to
+    // ask (the file that was there before was looked at for that class).
+    if (askedOther || !OutputFile.Exists()) {
         OverwriteOk = 1;
         return 1;
     }
@@ -225,10 +229,12 @@ int TCppEngine::CheckOutputFile()
     return 1;
 }
 
-// Two classes with one file name (classes captured from one header) would
-// write that file in turn, the last one winning: the second class fails and
-// names the file and the class that has it.
-int TCppEngine::CheckWrittenFile()
+// Two classes with one file name (classes captured from one header) write
+// that file in turn, the last one winning: before the second class replaces
+// what the first wrote in this run, the user is asked, with the file and the
+// class that has it. Yes writes it, No skips the class, Cancel (in a batch)
+// ends the run. `asked` tells that the question about that file was asked.
+int TCppEngine::CheckWrittenFile(int& asked)
 {
     const auto written = writtenFiles.find(OutputFile.Path());
     const std::string name(static_cast<const char*>(ClassRecord().QualifiedName()));
@@ -236,7 +242,8 @@ int TCppEngine::CheckWrittenFile()
         return 1;
     String diagnostic(OutputFile.Path());
     diagnostic << " (" << written->second.c_str() << ')';
-    return Fail(ESP_WILL_OVERWRITE_OTHER_CLASS, diagnostic);
+    asked = 1;
+    return Warn(ESP_WILL_OVERWRITE_OTHER_CLASS, diagnostic, ClassRecord().QualifiedName());
 }
 
 int TCppEngine::OpenOutputFile()

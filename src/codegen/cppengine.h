@@ -106,7 +106,7 @@ public:
     // when the file is to be left alone.
     int SetGenFileType(GENFILETYPE kind, ULONG32 item);
     int CheckOutputFile();
-    int CheckWrittenFile();
+    int CheckWrittenFile(int& asked);
     int OpenOutputFile();
     int CloseOutputFile();
     int GenHeading();

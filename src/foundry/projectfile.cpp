@@ -5,10 +5,12 @@
 #include "kernel/dbalias.h"
 #include "kernel/fmtbuf.h"
 #include "kernel/pathname.h"
+#include "kernel/status.h"
 #include "kernel/system.h"
 #include "kernel/uistrings.h"
 #include "model/classref.h"
 #include "platform/ascii.h"
+#include "platform/profileapi.h"
 
 namespace {
 
@@ -85,6 +87,20 @@ int TProjectFile::WriteCompatibleDatabase(const char* identity)
 int TProjectFile::Flush()
 {
     return profile.TIniFile::WriteString(nullptr, nullptr, nullptr);
+}
+
+int TProjectFile::Save(TClassRefList& list, const char* identity, const std::function<int(TProfile&)>& view)
+{
+    profile.ClearError();
+    const String file = profile.ProfilePath(1);
+    TProfileBatch whole;
+    if (!whole.Begin(file.c_str()))
+        return profile.Fail(ESP_WRITE_ERROR, file.c_str());
+    if (!WriteClassList(list) || (view && !view(profile)) || !WriteCompatibleDatabase(identity))
+        return 0;  // the batch ends unwritten: the old file stays
+    if (!whole.Commit())
+        return profile.Fail(ESP_WRITE_ERROR, file.c_str());
+    return 1;
 }
 
 int TProjectFile::IsReadOnly() const

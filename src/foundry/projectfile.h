@@ -15,6 +15,8 @@
 // in the profile (`Profile()`), with the project path as location.
 #pragma once
 
+#include <functional>
+
 #include "kernel/profile.h"
 #include "kernel/string.h"
 
@@ -59,6 +61,12 @@ public:
     int WriteClassList(TClassRefList& list);
     int WriteCompatibleDatabase(const char* identity);
     int Flush();
+    // One save of the project: the class list, what `view` writes (the list
+    // layout; may be empty) and the identity go into the file's text held in
+    // memory, which then replaces the file at once. A crash at any moment
+    // leaves the old file or the new one; a failure leaves the old one, with
+    // its status in the profile.
+    int Save(TClassRefList& list, const char* identity, const std::function<int(TProfile&)>& view);
     // 1 when the file exists and may not be written.
     int IsReadOnly() const;
 

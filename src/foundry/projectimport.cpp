@@ -122,7 +122,10 @@ int TFoundryFrame::ImportIntoProject(const char* path, int deleteAfter)
     TPathname project(file.Path());
     project.Ext(".zpj");
     Open(project.Path(), nullptr);
-    if (auto* window = dynamic_cast<TProjectWindow*>(MDIGetActive()))
+    // Only the file's own project takes it. When the user would not open
+    // that project on this database, nothing is imported and the file stays:
+    // the window that happens to be active is another project's.
+    if (TProjectWindow* window = FindProjectWindow(project.Path()))
         window->ImportFile(file.Path(), deleteAfter);
     return 1;
 }

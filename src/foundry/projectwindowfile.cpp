@@ -114,8 +114,7 @@ int TProjectWindow::Save()
     if (list.IsLargeOrSmallIconsView())
         flags |= CollectPositions;
     CollectClassRefs(&classes, flags);
-    if (!project.WriteClassList(classes) || !SaveView(&project.Profile()) ||
-        !project.WriteCompatibleDatabase(compatibleDatabase.c_str()) || !project.Flush()) {
+    if (!project.Save(classes, compatibleDatabase.c_str(), [this](TProfile& file) { return SaveView(&file); })) {
         int answer = GetSystem()->ErrorMsg(project.Profile());
         project.Profile().ClearError();
         return answer;

@@ -61,8 +61,17 @@ std::vector<TOptionItem> TESPOptions::Items()
 
 void TESPOptions::BeginBatch()
 {
-    if (batchDepth++ == 0)
+    if (batchDepth++ == 0) {
         CopyLevelsToBatch();
+        batchStopped = 0;
+    }
+}
+
+void TESPOptions::StopBatch()
+{
+    ErrorLevel() = ERRORLEVEL_STOP;
+    if (IsBatchMode())
+        batchStopped = 1;
 }
 
 void TESPOptions::EndBatch()

@@ -72,6 +72,13 @@ public:
     LONG32& WarningLevel() { return IsBatchMode() ? batchWarningLevel : warningLevel; }
     LONG32& ErrorLevel() { return IsBatchMode() ? batchErrorLevel : errorLevel; }
 
+    // A batch's stop asked by the user (Cancel of a question or of the
+    // status): the error level in force becomes ERRORLEVEL_STOP and the
+    // batch remembers that the user, not the level, ends the run. Forgotten
+    // at the next outermost `BeginBatch`.
+    void StopBatch();
+    int IsBatchStopped() const { return IsBatchMode() && batchStopped; }
+
     // The interactive values, which are loaded, saved and edited.
     LONG32& InteractiveInfoLevel() { return infoLevel; }
     LONG32& InteractiveWarningLevel() { return warningLevel; }
@@ -96,4 +103,5 @@ private:
     LONG32 batchWarningLevel = WARNINGLEVEL_DISPLAY;
     LONG32 errorLevel = ERRORLEVEL_STOP;
     LONG32 batchErrorLevel = ERRORLEVEL_STOP;
+    int batchStopped = 0;
 };

@@ -396,12 +396,19 @@ int TVCSSubSystem::CallAPI(const char* name, TZorvaneContext* context, const cha
         temporary.size = sizeof temporary;
         result = &temporary;
     }
+    std::memset(result->library, 0, sizeof result->library);
     int answer = entry(context, path, text, flags, result);
     LONG32 returnCode = result->returnCode;
     if (answer == 0)
         return ESP::Fail(ESP_SUBSYSTEM_DENIED, name);
     if (returnCode != 0) {
-        ESP::Fail(ESP_VCS_RETURN_CODE, String(static_cast<int>(returnCode)));
+        // The tool's reason, when the library tells it, follows the code.
+        const char* said = reinterpret_cast<const char*>(result->library);
+        const std::size_t length = strnlen(said, sizeof result->library);
+        String diagnostic(static_cast<int>(returnCode));
+        if (length > 0)
+            diagnostic << ": " << std::string(said, length).c_str();
+        ESP::Fail(ESP_VCS_RETURN_CODE, diagnostic);
         LocMsg(name);
     }
     return Error() ? 0 : 1;

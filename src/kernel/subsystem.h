@@ -117,8 +117,10 @@ static_assert(sizeof(TUserInfo) == 224);
 // Filled by the version-control entries; `size` is 136.
 struct _VCSRESULT {
     ULONG32 size;
-    LONG32 returnCode;           // 0 success, else the tool's failure code
-    unsigned char library[128];  // the library's own
+    LONG32 returnCode;  // 0 success, else the tool's failure code
+    // After a failure, the tool's reason as a text (empty when the library
+    // tells none); cleared before every call.
+    unsigned char library[128];
 };
 static_assert(sizeof(_VCSRESULT) == 136);
 
@@ -391,7 +393,8 @@ public:
     // Each calls its entry ("VcsCheckIn", "VcsCheckOut", "VcsMaintenance");
     // `result` may be null. Missing entry ESP_SUBSYSTEM_NOT_EXPORTED, zero
     // answer ESP_SUBSYSTEM_DENIED, a non-zero `returnCode` ESP_VCS_RETURN_CODE
-    // with the code as diagnostic and the entry as location.
+    // with the code (and ": " and the tool's reason when the library tells
+    // one) as diagnostic and the entry as location.
     int CheckIn(TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result);
     int CheckOut(
         TZorvaneContext* context, const char* path, const char* text, unsigned short flags, _VCSRESULT* result);

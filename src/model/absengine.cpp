@@ -23,7 +23,7 @@ int TAbsEngine::IsCanceled()
     if (!TStatusDialogUser::IsCanceled())
         return 0;
     if (TESPOptions* options = System().GetESPOptions(1))
-        options->ErrorLevel() = ERRORLEVEL_STOP;
+        options->StopBatch();
     return 1;
 }
 
@@ -89,6 +89,12 @@ int TAbsEngine::RunClasses(TClassRefList* list)
 int TAbsEngine::GoOnAfterFailure()
 {
     TESPOptions* options = System().GetESPOptions(0);
+    // A question of the run that the user answered No skips the class, at
+    // any error level; Cancel (of the question or of the status) ends it.
+    if (options != nullptr && Status() == ESP_CANCELED && options->IsBatchMode() && !options->IsBatchStopped()) {
+        ClearError();
+        return 1;
+    }
     if (options == nullptr || options->ErrorLevel() == ERRORLEVEL_STOP)
         return 0;
     if (Status() == ESP_CANCELED) {

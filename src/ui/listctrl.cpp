@@ -90,6 +90,7 @@ public:
     int image = 0;
     UINT stateBits = 0;  // LVIS_STATEIMAGEMASK bits
     CPoint position;
+    bool placed = false;    // the position was given or handed out
     bool selected = false;  // as last reported
 };
 
@@ -654,11 +655,25 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE compare, LPARAM data)
     return TRUE;
 }
 
+// A row that was never placed gets the cell of its index on the grid of the
+// icon mode in force (large icons outside the icon modes), row by row across
+// the list's width, when its position is first asked for; from then on it
+// keeps it until it is moved.
 BOOL CListCtrl::GetItemPosition(int index, CPoint* point) const
 {
     TListRow* row = Row(index);
     if (row == nullptr || point == nullptr)
         return FALSE;
+    if (!row->placed) {
+        const bool small = (style & LVS_TYPEMASK) == LVS_SMALLICON;
+        const int cellX = small ? kSmallCellX : kLargeCellX;
+        const int cellY = small ? kSmallCellY : kLargeCellY;
+        const QTreeWidget* tree = AfxTreeWidgetOf(this);
+        const int width = tree != nullptr ? tree->viewport()->width() : 0;
+        const int across = std::max(1, width / cellX);
+        row->position = CPoint{index % across * cellX, index / across * cellY};
+        row->placed = true;
+    }
     *point = row->position;
     return TRUE;
 }
@@ -669,6 +684,7 @@ BOOL CListCtrl::SetItemPosition(int index, CPoint point)
     if (row == nullptr)
         return FALSE;
     row->position = point;
+    row->placed = true;
     return TRUE;
 }
 
@@ -690,6 +706,8 @@ BOOL CListCtrl::Arrange(UINT)
     int cellX = mode == LVS_ICON ? kLargeCellX : kSmallCellX;
     int cellY = mode == LVS_ICON ? kLargeCellY : kSmallCellY;
     for (int index = 0; index < GetItemCount(); ++index) {
+        CPoint placed;
+        GetItemPosition(index, &placed);
         CPoint& at = Row(index)->position;
         at.x = (at.x + cellX / 2) / cellX * cellX;
         at.y = (at.y + cellY / 2) / cellY * cellY;

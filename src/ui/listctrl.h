@@ -187,6 +187,7 @@ public:
     // Reorders the rows by `compare` over their item data (a stable sort).
     BOOL SortItems(PFNLVCOMPARE compare, LPARAM data);
 
+    // A row never placed gets the next cell of the icon grid by its index.
     BOOL GetItemPosition(int index, CPoint* point) const;
     BOOL SetItemPosition(int index, CPoint point);
     BOOL GetOrigin(CPoint* point) const;

@@ -148,9 +148,9 @@ TEST_F(SourceRoundTrip, AClassUnderABuildTagKeepsItsConditional)
 }  // namespace
 
 // Classes captured from one header all name that header: generating them
-// together must not write it once per class, the last one winning. The
-// second class fails, naming the file and the class that has it, and the
-// file keeps the first class's bytes.
+// together asks before the second class writes it over the first one's.
+// With nobody to agree, the second class fails, naming the file and the
+// class that has it, and the file keeps the first class's bytes.
 TEST_F(SourceRoundTrip, TheSecondClassOfOneHeaderDoesNotOverwriteTheFirstsFile)
 {
     ASSERT_TRUE(trip.CaptureSources({{"pair.h", "class Left {\npublic:\n    int l;\n};\n\nclass Right {\npublic:\n"
@@ -165,7 +165,8 @@ TEST_F(SourceRoundTrip, TheSecondClassOfOneHeaderDoesNotOverwriteTheFirstsFile)
     ASSERT_FALSE(firsts.empty());
 
     EXPECT_EQ(trip.Generate({classes[0], classes[1]}), ESP_WILL_OVERWRITE_OTHER_CLASS) << trip.Failure();
-    EXPECT_HAS(trip.Failure(), "status " + std::to_string(ESP_WILL_OVERWRITE_OTHER_CLASS) + ": pair.h (" +
+    EXPECT_HAS(trip.Failure(), "status " + std::to_string(ESP_WILL_OVERWRITE_OTHER_CLASS) + " at " +
+                                   std::string(classes[1].ClassName()) + ": pair.h (" +
                                    std::string(classes[0].ClassName()) + ")");
     EXPECT_EQ(ReadText(header), firsts);
 }

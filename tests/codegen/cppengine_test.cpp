@@ -236,6 +236,59 @@ TEST_F(CppOverwrite, AFileOfAnotherClassIsAskedAboutFirst)
     EXPECT_TRUE(Regenerated(Header()));
 }
 
+// Classes captured from one header share its file name. In one run the
+// second class's write of that file is asked about, naming the file and the
+// class that has it; going on writes it (the last class wins) and the run
+// goes on, declining leaves the first class's file. (What a No of the
+// program's own box does to the rest of the run is the program test's.)
+TEST_F(CppEngineTest, AFileWrittenByAnotherClassOfTheRunIsAskedAboutAsAWarning)
+{
+    options.ModifiedOnly = 0;
+    ASSERT_NE(gen.AddClass(7, "Left", "pair.h", "left.cpp").cid, 0u);
+    ASSERT_NE(gen.AddClass(8, "Right", "pair.h", "right.cpp").cid, 0u);
+    ASSERT_NE(gen.AddClass(9, "Solo", "solo.h", "solo.cpp").cid, 0u);
+    const struct {
+        const char* what;
+        int answer;
+        const char* pairOf;  // the class whose header pair.h is
+        bool rightSource;    // right.cpp written
+    } cases[] = {
+        {"going on", 1, "Right", true},
+        {"declined", 0, "Left", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* file : {"pair.h", "left.cpp", "right.cpp", "solo.h", "solo.cpp"})
+            TPathname(gen.At(file).c_str()).Delete();
+        gen.Dialog().Clear();
+        gen.Dialog().Answer(c.answer);
+        TClassRefList three;
+        for (const char* entry : {"+Left@7", "+Right@8", "+Solo@9"})
+            three.Add(entry);
+        TCppEngine engine(&gen.Db(), &options, nullptr, 0);
+        engine.SetClock([this] { return now; });
+        engine.Run(&three);
+        ASSERT_FALSE(gen.Dialog().Messages().empty());
+        const auto& asked = gen.Dialog().Messages().front();
+        EXPECT_EQ(asked.kind, TScriptedDialog::Warning);
+        EXPECT_EQ(asked.status, ESP_WILL_OVERWRITE_OTHER_CLASS);
+        EXPECT_EQ(asked.diagnostic, "pair.h (Left)");
+        EXPECT_EQ(asked.location, "Right");
+        int warnings = 0;
+        for (const auto& m : gen.Dialog().Messages())
+            warnings += m.kind == TScriptedDialog::Warning;
+        EXPECT_EQ(warnings, 1) << "one question for the file";
+        TFileIdentInfo pair(gen.At("pair.h").c_str());
+        EXPECT_STREQ(pair.GetClassNameA(), c.pairOf);
+        EXPECT_EQ(TPathname(gen.At("right.cpp").c_str()).Exists(), c.rightSource);
+        EXPECT_TRUE(TPathname(gen.At("left.cpp").c_str()).Exists());
+        if (c.answer != 0) {
+            EXPECT_TRUE(TPathname(gen.At("solo.h").c_str()).Exists()) << "the run goes on after the question";
+            EXPECT_TRUE(TPathname(gen.At("solo.cpp").c_str()).Exists());
+        }
+    }
+}
+
 TEST_F(CppOverwrite, ModifiedOnlyLeavesNewerFilesAlone)
 {
     options.GenSource = 1;

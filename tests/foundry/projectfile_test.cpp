@@ -5,6 +5,7 @@
 // and order as tables.
 #include "foundry/projectfile.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "model/dbuser.h"
 #include "support/kernel/system_fixture.h"
 #include "support/model/class_builder.h"
+#include "support/platform/crash_points.h"
 #include "support/platform/file_text.h"
 #include "support/platform/program_run.h"
 
@@ -128,6 +130,89 @@ TEST_F(ProjectFileTest, TheClassListCountAndIdentityAreStoredAndReadBack)
     TProgramResult r = RunProgram(python, {"-c", script, path, SectionName(TClassRefList::DefaultSection)});
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(r.output, "count 0 1 2 +Shape@77;12,70 -Line@5;170,70\n");
+}
+
+// The entries of a project of `count` classes, the `round`-th save of it:
+// each round marks other rows and gives them other icon positions.
+std::vector<std::string> ProjectEntries(int count, int round)
+{
+    std::vector<std::string> entries;
+    for (int i = 0; i < count; ++i)
+        entries.push_back(std::string((i + round) % 3 == 0 ? "+" : "-") + "ns::Class" + std::to_string(i) + "@" +
+                          std::to_string(i + 1) + ";" + std::to_string(i * round % 997) + "," + std::to_string(round));
+    return entries;
+}
+
+// What a project file holds as it loads: its class list entries, and
+// "unreadable" when the list cannot be read.
+std::vector<std::string> LoadedEntries(TSystem& system, const std::string& path)
+{
+    TProjectFile file;
+    file.Attach(&system, path.c_str());
+    TClassRefList list;
+    if (!file.ReadClassList(list))
+        return {"unreadable"};
+    std::vector<std::string> entries;
+    for (int i = 0; i < list.Argc(); ++i)
+        entries.push_back(list[i]);
+    return entries;
+}
+
+// A program killed (SIGKILL) at a table of moments of a loop of saves of a
+// project of 1,700 classes, each save with another number of entries: the
+// file then loads with every entry of one save, the last one before the kill
+// or the one under way, never with a count that its entries do not fill.
+TEST_F(ProjectFileTest, AKilledSaveLeavesTheOldProjectOrTheNewOne)
+{
+    constexpr int kClasses = 1700;
+    constexpr int kSaves = 4;
+    const std::string path = sys.At("killed.zpj");
+    // Save n lists kClasses - n classes; save 0 is the file before the loop.
+    std::vector<std::vector<std::string>> saves;
+    for (int n = 0; n <= kSaves; ++n)
+        saves.push_back(ProjectEntries(kClasses - n, n));
+    const std::string identity = Identity();
+    auto save = [&](int n) {
+        TProjectFile file;
+        file.Attach(&sys.System(), path.c_str());
+        TClassRefList list;
+        for (const std::string& entry : saves[n])
+            list.Add(entry.c_str());
+        return file.Save(list, identity.c_str(), nullptr) == 1;
+    };
+    auto loop = [&] {
+        for (int n = 1; n <= kSaves; ++n)
+            if (!save(n))
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(save(0));
+    ASSERT_EQ(LoadedEntries(sys.System(), path), saves[0]);
+
+    const TCrashRun whole = RunKilledAt(0, loop);
+    ASSERT_TRUE(whole.ok);
+    ASSERT_EQ(LoadedEntries(sys.System(), path), saves[kSaves]);
+    // One save, one replacement of the file: its events grow with the saves,
+    // not with the entries.
+    ASSERT_GE(whole.events, kSaves);
+    ASSERT_LE(whole.events, 4 * kSaves);
+
+    for (int point : SpreadPoints(whole.events, std::min(whole.events, 12))) {
+        SCOPED_TRACE("killed before event " + std::to_string(point) + " of " + std::to_string(whole.events));
+        ASSERT_TRUE(save(0));
+        const TCrashRun killed = RunKilledAt(point, loop);
+        ASSERT_TRUE(killed.killed);
+        const std::vector<std::string> left = LoadedEntries(sys.System(), path);
+        bool oneSave = false;
+        for (const std::vector<std::string>& one : saves)
+            oneSave = oneSave || left == one;
+        EXPECT_TRUE(oneSave) << left.size() << " entries, not those of one save";
+        TProjectFile file;
+        file.Attach(&sys.System(), path.c_str());
+        String stored;
+        ASSERT_TRUE(file.ReadCompatibleDatabase(stored));
+        EXPECT_EQ(std::string(stored.c_str()), identity) << "the identity is written with the entries";
+    }
 }
 
 TEST_F(ProjectFileTest, RowsComeFromTheRepositoryAndADeletedClassFails)

@@ -129,7 +129,7 @@ TEST_F(VcsLibraryTest, ReturnCodeOfTheToolBecomesTheStatus)
     exitVar.Set("3");
     EXPECT_EQ(vcs.CheckIn(nullptr, file.c_str(), nullptr, 1, nullptr), 0);
     EXPECT_EQ(vcs.Status(), ESP_VCS_RETURN_CODE);
-    EXPECT_STREQ(vcs.DiagMsg(), "3");
+    EXPECT_STREQ(vcs.DiagMsg(), "3") << "a tool that says nothing leaves the code alone";
     vcs.ClearError();
 
     _VCSRESULT result{};
@@ -196,6 +196,16 @@ TEST(VcsLibraryOverZrvnss, CheckInTwiceCheckOutAnEarlierVersionAndDestroy)
     fs::remove(file);
     ASSERT_EQ(vcs.CheckOut(nullptr, file.c_str(), "1", 2, nullptr), 1) << vcs.Status();
     EXPECT_EQ(ReadText(file), "v1\n");
+
+    // A first check-in of a file the archive has already is refused, and
+    // the archive tool's own reason comes with the code.
+    WriteText(file, "again\n");
+    EXPECT_EQ(vcs.CheckIn(nullptr, file.c_str(), "twice", 1 | 2, nullptr), 0);
+    EXPECT_EQ(vcs.Status(), ESP_VCS_RETURN_CODE);
+    const std::string said = vcs.DiagMsg() != nullptr ? vcs.DiagMsg() : "";
+    EXPECT_NE(said.find(": zrvnss: "), std::string::npos) << said;
+    EXPECT_NE(said.find("already exists"), std::string::npos) << said;
+    vcs.ClearError();
 
     fs::remove(file);
     ASSERT_EQ(vcs.Maintenance(nullptr, file.c_str(), nullptr, 4, nullptr), 1) << vcs.Status();

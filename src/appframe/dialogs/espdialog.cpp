@@ -346,7 +346,7 @@ void TESPMessageDialog::OnCancel()
     if (cancel != nullptr && !cancel->IsWindowEnabled())
         return;
     if (options->IsBatchMode())
-        options->ErrorLevel() = ERRORLEVEL_STOP;
+        options->StopBatch();
     OnNo();
 }
 

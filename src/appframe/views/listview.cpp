@@ -158,11 +158,13 @@ void TListCtrl::AnyButtonUp(CPoint point)
         return;
     CImageList::DragLeave(this);
     CImageList::EndDrag();
-    if (IsLargeOrSmallIconsView())
-        SetItemPosition(dragItem, CPoint{point.x + viewOrigin.x - hotSpot.x, point.y + viewOrigin.y - hotSpot.y});
+    const int moved = IsLargeOrSmallIconsView() && SetItemPosition(dragItem, CPoint{point.x + viewOrigin.x - hotSpot.x,
+                                                                                 point.y + viewOrigin.y - hotSpot.y});
     dragging = 0;
     ReleaseCapture();
     dragImage.reset();
+    if (moved)
+        SendNotification(NotifyItemMoved, static_cast<WPARAM>(dragItem), 0);
 }
 
 // --- TListViewItem ---------------------------------------------------------
@@ -187,6 +189,7 @@ void TListViewItem::Reset(TStringAtomTable* table)
 BEGIN_MESSAGE_MAP(TZorvaneMDIListView, TZorvaneMDIChild)
 ON_WM_SIZE()
 ON_MESSAGE(WM_NOTIFY, OnNotifyMessage)
+ON_MESSAGE(TListCtrl::NotifyItemMoved, OnListItemMoved)
 ON_COMMAND_RANGE(ID_VIEW_LARGEICON, ID_VIEW_DETAILS, OnCmdViewMode)
 ON_COMMAND(ID_VIEW_AUTOARRANGE, OnCmdViewAutoArrange)
 ON_COMMAND(ID_VIEW_LINEUP, OnCmdViewLineUpIcons)
@@ -463,6 +466,13 @@ LRESULT TZorvaneMDIListView::OnNotifyMessage(WPARAM id, LPARAM lParam)
     default:
         break;
     }
+    return 0;
+}
+
+// A row moved in an icon view changes what the window keeps.
+LRESULT TZorvaneMDIListView::OnListItemMoved(WPARAM, LPARAM)
+{
+    Dirty(1);
     return 0;
 }
 

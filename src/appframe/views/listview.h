@@ -1,9 +1,10 @@
 // The list and tree windows of the MDI programs.
 //
 // `TListCtrl` is the list control of the suite: view modes, row status
-// images, and two notifications to its owner (a double click, 1126, and a
-// key press, 1128, which the owner may consume) and the drag of a row with its
-// picture, which moves the row in the icon modes. `TListViewItem` is one row's
+// images, and three notifications to its owner (a double click, 1126, a
+// key press, 1128, which the owner may consume, and a row moved, 1130, with
+// the row in wParam) and the drag of a row with its picture, which moves the
+// row in the icon modes. `TListViewItem` is one row's
 // object: a sort kind, a flag and ten column texts kept as string atoms.
 // `TZorvaneMDIListView` is an MDI child whose client area is one list with
 // sortable columns, the view commands and its settings in a profile;
@@ -26,7 +27,7 @@ enum LISTVIEWMODE { LVM_LARGEICONS = 0, LVM_SMALLICONS = 1, LVM_LIST = 2, LVM_RE
 class TListCtrl : public CListCtrl, public TNotifier {
 public:
     // The notifications sent to the owner.
-    enum { NotifyDoubleClick = WM_USER + 102, NotifyKeyDown = WM_USER + 104 };
+    enum { NotifyDoubleClick = WM_USER + 102, NotifyKeyDown = WM_USER + 104, NotifyItemMoved = WM_USER + 106 };
     // What a double-click notification points at, valid during the call.
     struct DoubleClickInfo {
         HWND list;
@@ -169,6 +170,7 @@ protected:
     void OnSize(UINT kind, int cx, int cy);
 
     LRESULT OnNotifyMessage(WPARAM, LPARAM);
+    LRESULT OnListItemMoved(WPARAM, LPARAM);
     void OnCmdViewMode(UINT command);
     void OnCmdViewAutoArrange();
     void OnCmdViewLineUpIcons();

@@ -27,12 +27,17 @@
 // error) is answered empty and an unattended run never waits.
 //
 // An entry answers 1 when the utility ran, with its exit code as the
-// result's `returnCode` (0 success); 0 when it could not be run at all (no
-// file, no utility, unknown maintenance flags). The library links nothing of
+// result's `returnCode` (0 success) and, after a failure, the last line the
+// utility wrote to its standard error (the archive tool's reason) as a text
+// in the result's `library` field; 0 when it could not be run at all (no
+// file, no utility, unknown maintenance flags). What the utility writes to
+// its standard error is passed on to this process's too. The library links nothing of
 // the suite, so that freeing it really unloads it.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <string>
 #include <vector>
@@ -78,6 +83,17 @@ std::string FolderOf(const std::string& file)
     return slash == 0 ? std::string("/") : file.substr(0, slash);
 }
 
+// The last line of `text` that holds more than blanks, without its end.
+std::string LastLine(const std::string& text)
+{
+    std::string::size_type end = text.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos)
+        return std::string();
+    std::string::size_type begin = text.rfind('\n', end);
+    begin = begin == std::string::npos ? 0 : begin + 1;
+    return text.substr(begin, end + 1 - begin);
+}
+
 // Runs the utility with `args` (after its own name) and stores its exit code
 // in `result`; 0 when it cannot be run.
 int RunUtility(const std::vector<std::string>& args, const std::string& file, _VCSRESULT* result)
@@ -93,20 +109,49 @@ int RunUtility(const std::vector<std::string>& args, const std::string& file, _V
     const int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (input < 0)
         return 0;
+    int errors[2] = {-1, -1};
+    if (::pipe2(errors, O_CLOEXEC) != 0) {
+        ::close(input);
+        return 0;
+    }
     platform::TSpawnStdio stdio;
     stdio.input = input;
+    stdio.error = errors[1];
     const std::string folder = FolderOf(file);
     pid_t pid = 0;
     const int spawnError = platform::SpawnProcess(
         utility.c_str(), argv.data(), nullptr, stdio, pid, folder.empty() ? nullptr : folder.c_str());
     ::close(input);
+    ::close(errors[1]);
+    // Read to its end before waiting, so that a talkative utility never
+    // waits on a full pipe.
+    std::string said;
+    char chunk[4096];
+    for (ssize_t got; spawnError == 0 && (got = ::read(errors[0], chunk, sizeof chunk)) != 0;) {
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        said.append(chunk, static_cast<std::size_t>(got));
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(STDERR_FILENO, chunk + done, static_cast<std::size_t>(got - done));
+            if (put <= 0)
+                break;
+            done += put;
+        }
+    }
+    ::close(errors[0]);
     if (spawnError != 0)
         return 0;
     const int code = platform::WaitProcess(pid);
     if (code < 0)
         return 0;
-    if (result != nullptr)
+    if (result != nullptr) {
         result->returnCode = code;
+        if (code != 0)
+            SceCopyCut(reinterpret_cast<char*>(result->library), sizeof result->library, LastLine(said).c_str());
+    }
     return 1;
 }
 

@@ -94,9 +94,21 @@ void CheckDialog(
                                        << dialog.title << "\"";
 }
 
-// The step's dialog, once it shows. A message box may have the frame's own
-// title: the window found for it is then the one the window manager
-// activates over the frame, when its title is the one wanted.
+bool Leave(TPerson& person, const TProbeWindow& dialog, const std::string& close)
+{
+    if (close.rfind(kClickPrefix, 0) == 0) {
+        const std::optional<TProbeControl> button = person.Control(dialog, close.substr(sizeof kClickPrefix - 1));
+        return button && person.Click(*button);
+    }
+    if (close.rfind(kDoubleClickPrefix, 0) == 0) {
+        const std::optional<TProbeEntry> entry = person.Item(dialog, close.substr(sizeof kDoubleClickPrefix - 1));
+        return entry && person.DoubleClick(*entry);
+    }
+    return person.Press(close);
+}
+
+}  // namespace
+
 std::optional<TProbeWindow> FindDialog(
     TPerson& person, TXWindows& windows, const TProbeWindow& frame, const std::string& caption, std::string& why)
 {
@@ -119,21 +131,6 @@ std::optional<TProbeWindow> FindDialog(
     why = "the window made active over the frame is not titled " + caption;
     return std::nullopt;
 }
-
-bool Leave(TPerson& person, const TProbeWindow& dialog, const std::string& close)
-{
-    if (close.rfind(kClickPrefix, 0) == 0) {
-        const std::optional<TProbeControl> button = person.Control(dialog, close.substr(sizeof kClickPrefix - 1));
-        return button && person.Click(*button);
-    }
-    if (close.rfind(kDoubleClickPrefix, 0) == 0) {
-        const std::optional<TProbeEntry> entry = person.Item(dialog, close.substr(sizeof kDoubleClickPrefix - 1));
-        return entry && person.DoubleClick(*entry);
-    }
-    return person.Press(close);
-}
-
-}  // namespace
 
 std::string DialogRowName(const TDialogRow& row)
 {

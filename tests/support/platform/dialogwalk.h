@@ -102,6 +102,13 @@ void ExpectTheSelectionKeysWork(
 // The text of a row for messages and pictures: its menu path.
 std::string DialogRowName(const TDialogRow& row);
 
+// A dialog of the program once it shows, by its title (`caption`). A
+// message box may have the frame's own title: the window found for it is
+// then the one the window manager activates over the frame, when its title
+// is the one wanted. Null with the reason in `why`.
+std::optional<TProbeWindow> FindDialog(
+    TPerson& person, TXWindows& windows, const TProbeWindow& frame, const std::string& caption, std::string& why);
+
 // Chooses the row's menu item with the mouse: a click on the title of the
 // frame's menu bar, then on each item. False with the reason in `why` when
 // an entry is missing or disabled (a menu may then be left open).

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 typedef struct _XDisplay Display;
 
@@ -41,6 +42,13 @@ public:
     // events; that window, or 0 with the reason in `why` when the guard
     // `limitMs` passes first.
     std::uint32_t WaitForActiveOther(std::uint32_t window, std::string& why, int limitMs = 120000);
+    // Waits until a property of the root window (the window manager's list
+    // of windows, the active window) has changed since the last call (a
+    // change that came meanwhile counts at once); false with the reason in
+    // `why` when the guard passes first. A test looks at what it waits for
+    // first, then waits, then looks again: a box that replaces another one
+    // under the same window id is seen so.
+    bool WaitForRootChange(std::string& why, int limitMs = 120000);
 
 private:
     Display* display = nullptr;

@@ -1,0 +1,341 @@
+// The program zrvnfoundry on a desktop of its own (Xvfb with openbox), used
+// by hand where a question of the program decides what it does: the person
+// answers the box with the mouse, and the test looks at what the repository
+// (sqlite3) and the folders hold afterwards.
+//
+// The test skips, with the reason, when Xvfb, xdotool, scrot or openbox is
+// missing.
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/channel.h"
+#include "support/appframe/person.h"
+#include "support/platform/dao/daotools.h"
+#include "support/platform/dialogwalk.h"
+#include "support/platform/file_text.h"
+#include "support/platform/xwindows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFrame = "^Zorvane Class Foundry$";
+constexpr const char* kWidget = "+Class:\"Widget\",Replace,Create\n+EndClass\n";
+
+// Returns once every file of `names` is in `folder`: the folder's entries
+// are looked at again after each file that lands there. False when the hang
+// guard passes first.
+bool WaitForFiles(const std::string& folder, const std::vector<std::string>& names)
+{
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0) {
+        if (watch >= 0)
+            ::close(watch);
+        return false;
+    }
+    auto all = [&] {
+        for (const std::string& name : names)
+            if (!fs::exists(fs::path(folder) / name))
+                return false;
+        return true;
+    };
+    bool landed = all();
+    while (!landed) {
+        pollfd ready{watch, POLLIN, 0};
+        if (::poll(&ready, 1, TProgramUser::kLimitMs) <= 0)
+            break;
+        char events[4096];
+        if (::read(watch, events, sizeof events) <= 0)
+            break;
+        landed = all();
+    }
+    ::close(watch);
+    return landed;
+}
+
+class FoundryByHand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::string missing = MissingDesktopProgram(); !missing.empty())
+            GTEST_SKIP() << XProgramSkipReason(missing);
+    }
+
+    TProgramUser& User() { return person.User(); }
+
+    // Starts the program on `project` and finds its frame, with the window
+    // manager watched.
+    std::optional<TProbeWindow> StartWith(const std::string& project, std::string& why)
+    {
+        std::optional<TProbeWindow> frame;
+        if (!person.StartProgram({project}) || !(frame = person.Window(kFrame))) {
+            why = person.Why();
+            return std::nullopt;
+        }
+        if (!windows.Open(why))
+            return std::nullopt;
+        return frame;
+    }
+
+    // Hands a command string to the program without waiting for it to run:
+    // the program may ask the person first.
+    bool Post(const std::string& text)
+    {
+        return platform::ChannelRequest(User().Socket(), platform::kChannelPost, text, TProgramUser::kLimitMs,
+                   nullptr) == platform::TChannelResult::Ok;
+    }
+
+    // The box with `header` once the program shows it. A box may come up
+    // under the window id of the one before and be left inactive: it is
+    // looked for among the program's windows each time the window manager's
+    // windows change.
+    std::optional<TProbeWindow> Warning(const std::string& header, std::string& why)
+    {
+        std::optional<TProbeWindow> box;
+        while (!(box = ShownBox(0, header)))
+            if (!windows.WaitForRootChange(why))
+                return std::nullopt;
+        return box;
+    }
+    // A shown window of the program, other than `except`, that holds a
+    // control with `text`.
+    std::optional<TProbeWindow> ShownBox(std::uint32_t except, const std::string& text)
+    {
+        const std::optional<std::vector<TProbeWindow>> shown = person.Probe().Windows();
+        if (!shown)
+            return std::nullopt;
+        for (const TProbeWindow& window : *shown) {
+            if (window.xid == except)
+                continue;
+            const std::optional<std::vector<TProbeControl>> controls = person.Probe().Controls(window.xid);
+            if (controls)
+                for (const TProbeControl& control : *controls)
+                    if (control.text == text)
+                        return window;
+        }
+        return std::nullopt;
+    }
+
+    std::string Stored(const std::string& name)
+    {
+        return Sqlite3Says(
+            User().RepositoryFolder() + "/Zorvane.db", "SELECT count(*) FROM Class WHERE szName = '" + name + "'");
+    }
+
+    TProgramPerson person{"zrvnfoundry", ZRVNAPP_FOUNDRY};
+    TXWindows windows;
+};
+
+// Another program sends a DX file whose project belongs to another
+// database. The person declines the warning: nothing is imported, into no
+// window, and the file stays although its deletion was asked for. Going on
+// imports it into that project's window only, and then the file goes.
+TEST_F(FoundryByHand, AWarnedImportIsDoneOnlyIntoTheFilesOwnProjectAndOnlyWhenTheUserGoesOn)
+{
+    const std::string own = User().At("x.zpj");
+    WriteText(own, EmptyProjectText(User().RepositoryFolder()));
+    const std::string project = User().At("Gen/Widgets.zpj");
+    fs::create_directories(fs::path(project).parent_path());
+    const std::string otherDatabase = "[Project View]\nCompatibleDatabase=Branch Office(/elsewhere)\n"
+                                      "[Class List]\nCount=0\n";
+    WriteText(project, otherDatabase);
+    const std::string dx = User().At("Gen/Widgets.dx");
+    WriteText(dx, kWidget);
+    std::string why;
+    std::optional<TProbeWindow> frame = StartWith(own, why);
+    ASSERT_TRUE(frame) << why;
+
+    const struct {
+        const char* answer;
+        const char* stored;
+        bool fileStays;
+        bool listed;
+    } cases[] = {
+        {"&No", "0", true, false},
+        {"&Yes", "1", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(Post("[AppWizard(\"\x04" + dx + "\")]"));
+        std::optional<TProbeWindow> box = FindDialog(person, windows, *frame, kFrame, why);
+        ASSERT_TRUE(box) << why;
+        EXPECT_TRUE(person.Control(*box, "Warning #1040")) << person.Why();
+        EXPECT_TRUE(person.Control(*box, "Ignore warning and continue?")) << person.Why();
+        std::optional<TProbeControl> button = person.Control(*box, c.answer);
+        ASSERT_TRUE(button && person.Click(*button)) << person.Why();
+        // Once the program has run the command, it runs the empty one.
+        ASSERT_TRUE(User().Send(""));
+        EXPECT_EQ(Stored("Widget"), c.stored);
+        EXPECT_EQ(fs::exists(dx), c.fileStays);
+        EXPECT_EQ(static_cast<bool>(person.Item(*frame, "Widget")), c.listed) << person.Why();
+    }
+    // The row went to the file's own project, not to the one that was
+    // active: with Save All, only that project lists it.
+    ASSERT_TRUE(person.Press("ctrl+shift+s")) << person.Why();
+    ASSERT_TRUE(User().Send(""));
+    EXPECT_NE(ReadText(project).find("Widget"), std::string::npos) << ReadText(project);
+    EXPECT_EQ(ReadText(own).find("Widget"), std::string::npos) << ReadText(own);
+}
+
+// Classes captured from one header share its file name. The person selects
+// every row, runs Generate Code and answers the question about the shared
+// header that the second class would write: going on writes every class's
+// files (the last class of the header wins), declining skips that class and
+// the run goes on with the next, Cancel ends the run.
+TEST_F(FoundryByHand, GenerateCodeAsksAboutASharedHeaderAndGoesOnAsAnswered)
+{
+    const std::string own = User().At("x.zpj");
+    WriteText(own, EmptyProjectText(User().RepositoryFolder()));
+    const std::string dx = User().At("shapes.dx");
+    const struct {
+        const char* name;
+        const char* header;
+        const char* source;
+    } shapes[] = {{"Left", "pair.h", "left.cpp"}, {"Right", "pair.h", "right.cpp"}, {"Solo", "solo.h", "solo.cpp"}};
+    std::string classes;
+    for (const auto& each : shapes)
+        classes += std::string("+DXLevel:2\n+Class:\"") + each.name + "\",Replace,Create\n+Name:\"" + each.name +
+                   "\"\n+HeaderFile:\"" + each.header + "\"\n+SourceFile:\"" + each.source + "\"\n+EndClass\n";
+    WriteText(dx, classes);
+    std::string why;
+    std::optional<TProbeWindow> frame = StartWith(own, why);
+    ASSERT_TRUE(frame) << why;
+    ASSERT_TRUE(User().Send("[Import(\"" + dx + "\")]"));
+    EXPECT_EQ(Stored("Right"), "1");
+
+    const struct {
+        const char* answer;
+        const char* folder;
+        std::vector<std::string> written;
+        const char* pairOf;  // the class whose header pair.h is
+        const char* endBox;  // the box that tells the run's end, "" for none
+    } cases[] = {
+        {"&Yes", "yes", {"pair.h", "left.cpp", "right.cpp", "solo.h", "solo.cpp"}, "Right", ""},
+        {"&No", "no", {"pair.h", "left.cpp", "solo.h", "solo.cpp"}, "Left", ""},
+        // What the run wrote before stays.
+        {"Cancel", "cancel", {"pair.h", "left.cpp"}, "Left", "Info #1024"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        const std::string out = User().At(c.folder);
+        fs::create_directories(out);
+        ASSERT_TRUE(User().Send("[ChDir(\"" + out + "\")]"));
+        std::optional<TProbeEntry> left = person.Item(*frame, "Left");
+        ASSERT_TRUE(left && person.Click(*left) && person.Press("ctrl+a")) << person.Why();
+        ASSERT_TRUE(person.Press("ctrl+g")) << person.Why();
+        std::optional<TProbeWindow> sheet = person.Window("^Code Generator$");
+        ASSERT_TRUE(sheet) << person.Why();
+        std::optional<TProbeControl> ok = person.Control(*sheet, "OK");
+        ASSERT_TRUE(ok && person.Click(*ok)) << person.Why();
+        std::optional<TProbeWindow> box = Warning("Warning #1510", why);
+        ASSERT_TRUE(box) << why;
+        std::optional<TProbeControl> body = person.Control(*box, 102);
+        ASSERT_TRUE(body) << person.Why();
+        EXPECT_NE(body->text.find("pair.h (Left)"), std::string::npos) << body->text;
+        std::optional<TProbeControl> button = person.Control(*box, c.answer);
+        ASSERT_TRUE(button && person.Click(*button)) << person.Why();
+        if (*c.endBox != '\0') {
+            std::optional<TProbeWindow> end = Warning(c.endBox, why);
+            ASSERT_TRUE(end) << why;
+            std::optional<TProbeControl> close = person.Control(*end, "OK");
+            ASSERT_TRUE(close && person.Click(*close)) << person.Why();
+        }
+        // The run writes its files together as it ends.
+        ASSERT_TRUE(WaitForFiles(out, c.written));
+        std::vector<std::string> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(out))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        std::vector<std::string> expected = c.written;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected);
+        EXPECT_NE(ReadText(out + "/pair.h").find("\"" + std::string(c.pairOf) + "\""), std::string::npos);
+    }
+}
+
+// The icon positions a project file stores: each entry's name with its
+// position, "" for an entry without one.
+std::map<std::string, std::string> StoredPositions(const std::string& project)
+{
+    std::map<std::string, std::string> positions;
+    for (const std::string& line : TextLines(ReadText(project))) {
+        const std::string::size_type equals = line.find('=');
+        if (equals == std::string::npos || line.empty() || line[0] < '0' || line[0] > '9')
+            continue;
+        const std::string entry = line.substr(equals + 2);  // after the selection mark
+        const std::string::size_type at = entry.find('@');
+        const std::string::size_type semicolon = entry.find(';');
+        positions[entry.substr(0, at)] = semicolon == std::string::npos ? "" : entry.substr(semicolon + 1);
+    }
+    return positions;
+}
+
+// A position as the file writes it, moved by (dx, dy).
+std::string Moved(const std::string& position, int dx, int dy)
+{
+    const std::string::size_type comma = position.find(',');
+    return std::to_string(std::stoi(position.substr(0, comma)) + dx) + "," +
+           std::to_string(std::stoi(position.substr(comma + 1)) + dy);
+}
+
+// In the Large Icons view every row has a place of its own, and a row the
+// person drags moves by the way the mouse went: saved, the project stores
+// each row's place, and opened again it has them back, so that the next
+// move and save start from there.
+TEST_F(FoundryByHand, IconsMovedByHandAreStoredAndComeBackWithTheProject)
+{
+    const std::string project = User().At("icons.zpj");
+    WriteText(project, EmptyProjectText(User().RepositoryFolder()));
+    const std::string dx = User().At("icons.dx");
+    std::string classes;
+    for (const char* name : {"Left", "Right", "Solo"})
+        classes += std::string("+Class:\"") + name + "\",Replace,Create\n+EndClass\n";
+    WriteText(dx, classes);
+    std::string why;
+    std::optional<TProbeWindow> frame = StartWith(project, why);
+    ASSERT_TRUE(frame) << why;
+    ASSERT_TRUE(User().Send("[Import(\"" + dx + "\")]"));
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"View", "Large Icons"}, why)) << why;
+
+    // Each drag: the row, and the way the mouse goes.
+    auto drag = [&](const std::string& name, int dx, int dy) {
+        std::optional<TProbeEntry> row = person.Item(*frame, name);
+        if (!row)
+            return false;
+        TProbeRect to = row->rect;
+        to.x += dx;
+        to.y += dy;
+        return person.Drag(row->rect, to);
+    };
+    ASSERT_TRUE(drag("Left", 60, 40)) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    ASSERT_TRUE(User().Send(""));
+    std::map<std::string, std::string> first = StoredPositions(project);
+    ASSERT_EQ(first.size(), 3u) << ReadText(project);
+    EXPECT_NE(first["Right"], first["Solo"]) << "each row has a place of its own";
+    EXPECT_EQ(first["Left"], Moved("0,0", 60, 40)) << "from the first cell: " << ReadText(project);
+
+    // Closed and opened again: the rows are where they were left, and a
+    // second move starts from there.
+    ASSERT_TRUE(ChooseMenuItem(person, *frame, {"File", "Close Project"}, why)) << why;
+    ASSERT_TRUE(User().Send("[Open(\"" + project + "\")]"));
+    ASSERT_TRUE(drag("Solo", 30, 20)) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+s")) << person.Why();
+    ASSERT_TRUE(User().Send(""));
+    std::map<std::string, std::string> second = StoredPositions(project);
+    EXPECT_EQ(second["Left"], first["Left"]) << ReadText(project);
+    EXPECT_EQ(second["Right"], first["Right"]);
+    EXPECT_EQ(second["Solo"], Moved(first["Solo"], 30, 20));
+}
+
+}  // namespace
