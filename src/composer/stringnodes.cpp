@@ -54,6 +54,20 @@ void TStringPropNode::CopyFrom(const TAbsClassProperty& other)
     }
 }
 
+int TStringPropNode::CanPaste(TAbsClassProperty* scrap)
+{
+    scrap = PeekScrap(scrap);
+    return scrap != nullptr && scrap->GetTypeId() == GetTypeId();
+}
+
+int TStringPropNode::DoPaste(TAbsClassProperty* scrap)
+{
+    scrap = FindScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    return Paste(scrap, PASTE_REPLACE, 1, 1);
+}
+
 int TStringPropNode::DoDelete(int confirm)
 {
     if (confirm && !ConfirmAction(IDS_OKAY_TO_DELETE))

@@ -118,6 +118,27 @@ bool TTextPropNode::DetachWindow()
     return false;
 }
 
+int TTextPropNode::CanPaste(TAbsClassProperty* scrap)
+{
+    scrap = PeekScrap(scrap);
+    return scrap != nullptr && scrap->GetTypeId() == GetTypeId();
+}
+
+int TTextPropNode::DoPaste(TAbsClassProperty* scrap)
+{
+    scrap = FindScrap(scrap);
+    if (scrap == nullptr)
+        return 0;
+    return Paste(scrap, PASTE_REPLACE, 1, 1);
+}
+
+int TTextPropNode::PrepareDrop(TAbsClassProperty*& copy, int mode, int, int)
+{
+    if (auto* text = dynamic_cast<TTextPropNode*>(copy); text != nullptr && mode == PASTE_REPLACE)
+        text->SetItemField(itemId.GetField());
+    return 1;
+}
+
 int TTextPropNode::CanSave()
 {
     TAbsClassProperty* parent = GetParent();
