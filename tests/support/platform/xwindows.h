@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 typedef struct _XDisplay Display;
 
@@ -41,6 +42,11 @@ public:
     // events; that window, or 0 with the reason in `why` when the guard
     // `limitMs` passes first.
     std::uint32_t WaitForActiveOther(std::uint32_t window, std::string& why, int limitMs = 120000);
+
+    // The grey levels (0 black to 255 white) of the screen's pixels in the
+    // rectangle at (`x`, `y`) of `width` by `height`, row by row; empty when
+    // the rectangle is not on the screen.
+    std::vector<std::uint8_t> Greys(int x, int y, int width, int height);
 
 private:
     Display* display = nullptr;
