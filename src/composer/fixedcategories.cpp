@@ -62,9 +62,31 @@ int Choose(TAbsClassPropertyChoiceDialog& dialog, TAbsClassProperty& node)
     return dialog.GetSelection();
 }
 
+// A fixed category that is made and activated goes on to define its first
+// item with its insert command (its choice dialog).
+int ActivateThenInsert(TCategoryBasePropNode& category)
+{
+    return category.TCategoryBasePropNode::Activate() && category.DoDefine(category.GetInsertCommand());
+}
+
 }  // namespace
 
 // ------------------------------------------------------ general information
+
+int TGeneralCategoryPropNode::Activate()
+{
+    return ActivateThenInsert(*this);
+}
+
+int TIncludeFileCategoryPropNode::Activate()
+{
+    return ActivateThenInsert(*this);
+}
+
+int TCustomCodeCategoryPropNode::Activate()
+{
+    return ActivateThenInsert(*this);
+}
 
 TGeneralCategoryPropNode::TGeneralCategoryPropNode()
     : TCategoryBasePropNode(NODETYPE_GENERAL_INFORMATION, IMAGE_GENERAL)

@@ -34,6 +34,8 @@ public:
     int DoDefine(int command) override;
     int FillChildren(int force) override;
     const std::vector<int>* GetChildTypes() override;
+    // Activated when it is made, it asks for its first item at once.
+    int Activate() override;
     int GetInsertCommand() override;
     int Load() override;
     // The child of a node type, null when there is none.
@@ -52,6 +54,8 @@ public:
     int DoDelete(int confirm) override;
     int DoPaste(TAbsClassProperty* scrap) override;
     int FillChildren(int force) override;
+    // Activated when it is made, it asks for its first item at once.
+    int Activate() override;
     int GetInsertCommand() override;
     int Load() override;
     // A new include file in the header or source list, that list made when
@@ -77,6 +81,8 @@ public:
     int DoDefine(int command) override;
     int FillChildren(int force) override;
     const std::vector<int>* GetChildTypes() override;
+    // Activated when it is made, it asks for its first item at once.
+    int Activate() override;
     int GetInsertCommand() override;
     int Load() override;
     // Ctrl+F (the code alias) asks for a new block.

@@ -193,24 +193,31 @@ protected:
     }
     // The box that comes over `owner`, once the window manager has placed
     // it and made it the active window, so that its buttons are where the
-    // program says; null, failing the test, when none comes.
+    // program says; null, failing the test, when none comes. A window that
+    // was active before it (a sheet just closed) may be named active first.
     std::optional<TProbeWindow> BoxOver(const TProbeWindow& owner)
     {
         TXWindows screen;
         std::string why;
-        if (!screen.Open(why) || screen.WaitForActiveOther(owner.xid, why) == 0) {
+        if (!screen.Open(why)) {
             ADD_FAILURE() << why;
             return std::nullopt;
         }
-        std::optional<TProbeWindow> box = Box();
-        if (!box) {
-            std::string shown;
-            if (std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows())
-                for (const TProbeWindow& window : *windows)
-                    shown += " [" + window.title + " " + window.className + (window.modal ? " modal]" : "]");
-            ADD_FAILURE() << "no box over " << owner.title << ":" << shown;
+        std::uint32_t last = owner.xid;
+        for (int look = 0; look < 8; ++look) {
+            last = screen.WaitForActiveOther(last, why);
+            if (last == 0)
+                break;
+            std::optional<TProbeWindow> box = Box();
+            if (box && box->xid == last)
+                return box;
         }
-        return box;
+        std::string shown;
+        if (std::optional<std::vector<TProbeWindow>> windows = person.Probe().Windows())
+            for (const TProbeWindow& window : *windows)
+                shown += " [" + window.title + " " + window.className + (window.modal ? " modal]" : "]");
+        ADD_FAILURE() << "no box over " << owner.title << ":" << shown << " " << why;
+        return std::nullopt;
     }
     // The texts of a box's controls that say something (its text and its
     // buttons), in order.
@@ -722,6 +729,25 @@ TEST_F(EditByHand, AliasKeysOpenWhatEachKindOfNodeMapsThemTo)
                 << ::testing::PrintToString(windows);
         }
     }
+
+    // Custom Code, made from the root's menu with its first block, asks for
+    // a new block on Ctrl+F. The class is folded to its categories first,
+    // so that all of them are in view.
+    ASSERT_TRUE(person.Press("Home") && person.Press("minus") && person.Press("KP_Add")) << person.Why();
+    EXPECT_EQ(Current(), "Point Class");
+    ASSERT_TRUE(person.Press("Menu")) << person.Why();
+    ASSERT_TRUE(person.Click(MenuItem("Custom Code..."))) << person.Why();
+    std::optional<TProbeWindow> choice = person.Window("^Custom Code$");
+    ASSERT_TRUE(choice) << person.Why();
+    ASSERT_TRUE(person.Press("Return")) << person.Why();
+    EXPECT_EQ(Under("Custom Code"), std::vector<std::string>{"Custom Code in Header Before Includes"});
+    ASSERT_TRUE(person.Click(Row("Custom Code"))) << person.Why();
+    ASSERT_TRUE(person.Press("ctrl+f")) << person.Why();
+    EXPECT_FALSE(Box());
+    choice = person.Window("^Custom Code$");
+    ASSERT_TRUE(choice) << person.Why();
+    ASSERT_TRUE(person.Press("Escape")) << person.Why();
+    EXPECT_FALSE(Box()) << "Cancel is no failure to show";
 }
 
 // Categories, "Template Arguments" among them, are drawn in the bold font,
