@@ -275,6 +275,10 @@ protected:
     // records no failure, so a menu or tool bar asking while the clipboard
     // is empty leaves no error behind for the next save to report.
     TAbsClassProperty* PeekScrap(TAbsClassProperty* scrap);
+    // The paste of a value leaf (a string or text property): a copy of its
+    // own kind only, which replaces its value after the question.
+    int CanPasteSameKind(TAbsClassProperty* scrap);
+    int PasteSameKind(TAbsClassProperty* scrap);
     // Fails with `code` and `location` as the diagnostic's location.
     int FailHere(int code, const char* location);
     TComposerServices* GetServices();

@@ -488,6 +488,18 @@ TAbsClassProperty* TAbsClassProperty::PeekScrap(TAbsClassProperty* scrap)
     return heap ? heap->GetCurrent() : nullptr;
 }
 
+int TAbsClassProperty::CanPasteSameKind(TAbsClassProperty* scrap)
+{
+    scrap = PeekScrap(scrap);
+    return scrap != nullptr && scrap->GetTypeId() == GetTypeId();
+}
+
+int TAbsClassProperty::PasteSameKind(TAbsClassProperty* scrap)
+{
+    scrap = FindScrap(scrap);
+    return scrap != nullptr && Paste(scrap, PASTE_REPLACE, 1, 1);
+}
+
 TAbsClassProperty* TAbsClassProperty::FindScrap(TAbsClassProperty* scrap)
 {
     scrap = PeekScrap(scrap);

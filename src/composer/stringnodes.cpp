@@ -56,16 +56,12 @@ void TStringPropNode::CopyFrom(const TAbsClassProperty& other)
 
 int TStringPropNode::CanPaste(TAbsClassProperty* scrap)
 {
-    scrap = PeekScrap(scrap);
-    return scrap != nullptr && scrap->GetTypeId() == GetTypeId();
+    return CanPasteSameKind(scrap);
 }
 
 int TStringPropNode::DoPaste(TAbsClassProperty* scrap)
 {
-    scrap = FindScrap(scrap);
-    if (scrap == nullptr)
-        return 0;
-    return Paste(scrap, PASTE_REPLACE, 1, 1);
+    return PasteSameKind(scrap);
 }
 
 int TStringPropNode::DoDelete(int confirm)

@@ -120,16 +120,12 @@ bool TTextPropNode::DetachWindow()
 
 int TTextPropNode::CanPaste(TAbsClassProperty* scrap)
 {
-    scrap = PeekScrap(scrap);
-    return scrap != nullptr && scrap->GetTypeId() == GetTypeId();
+    return CanPasteSameKind(scrap);
 }
 
 int TTextPropNode::DoPaste(TAbsClassProperty* scrap)
 {
-    scrap = FindScrap(scrap);
-    if (scrap == nullptr)
-        return 0;
-    return Paste(scrap, PASTE_REPLACE, 1, 1);
+    return PasteSameKind(scrap);
 }
 
 int TTextPropNode::PrepareDrop(TAbsClassProperty*& copy, int mode, int, int)
