@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz tree (build-fuzz/, clang with the address and undefined-
-# behaviour sanitizers, with everything the targets load at run time), replays
+# behaviour sanitizers, with everything the targets load at run time; a
+# compiler warning fails the build), replays
 # each target's seed corpus once (the CTest label fuzz: a seed that breaks a
 # promise, seeds that leave a point of the target's promises unreached, or a
 # seed whose kept output lacks what it must make, fail the script before any
@@ -14,18 +15,23 @@
 # (CI does not fail at random); ZRVN_FUZZ_SEED names another, 0 a random one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stages.sh
 seconds=${1:-10}
 shift || true
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 3 ] && jobs=3
 
 mkdir -p build-fuzz
-if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZRVN_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+started=$SECONDS
+if ! { CC=clang CXX=clang++ cmake -S . -B build-fuzz -DZRVN_FUZZ=ON -DZRVN_WARNINGS_AS_ERRORS=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
   cmake --build build-fuzz -j "$jobs" --target zrvn_fuzz_targets; } >build-fuzz/build.log 2>&1; then
   tail -n 40 build-fuzz/build.log
   echo "fuzz: the fuzz tree does not build (build-fuzz/build.log)"
+  stage_record "fuzz build" $((SECONDS - started))
   exit 1
 fi
+stage_record "fuzz build" $((SECONDS - started))
 
 readers=("$@")
 if [ ${#readers[@]} -eq 0 ]; then
@@ -36,15 +42,19 @@ if [ ${#readers[@]} -eq 0 ]; then
 fi
 
 # The seed replay of the targets to run.
+started=$SECONDS
 pattern="^fuzz_(seeds?|output)_($(IFS='|'; echo "${readers[*]}"))(_|\$)"
 if ! (cd build-fuzz && ctest -L fuzz -R "$pattern" -j "$jobs" --output-on-failure) >build-fuzz/replay.log 2>&1; then
   grep -E 'fuzz reach|fuzz:|seedoutput|broken promise|ERROR|Failed' build-fuzz/replay.log | tail -n 60
   echo "fuzz: the seed replay failed (build-fuzz/replay.log)"
+  stage_record "seed replay" $((SECONDS - started))
   exit 1
 fi
+stage_record "seed replay" $((SECONDS - started))
 echo "fuzz: $(grep -Eo '[0-9]+ tests failed out of [0-9]+' build-fuzz/replay.log | sed 's/.* out of //') seed replays passed"
 
 mkdir -p build-fuzz/artifacts
+started=$SECONDS
 failed=()
 for reader in "${readers[@]}"; do
   corpus=build-fuzz/corpus/$reader
@@ -62,6 +72,7 @@ for reader in "${readers[@]}"; do
   grep -Eo '^#[0-9]+ +DONE +cov: [0-9]+ ft: [0-9]+' "build-fuzz/$reader.log" | sed "s/^/fuzz: $reader /" || true
 done
 
+stage_record fuzzing $((SECONDS - started))
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzz: faults found by ${failed[*]} (inputs in build-fuzz/artifacts/)"
   exit 1

@@ -2,8 +2,9 @@
 # Sets up, builds and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stages.sh
 bash scripts/setup.sh
-bash scripts/build.sh
+stage build bash scripts/build.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cd build
-ctest --output-on-failure -j "$jobs" "$@"
+stage tests ctest --output-on-failure -j "$jobs" "$@"

@@ -242,6 +242,10 @@ int TEditorFrame::Open(const char* item, TAppWindowInfo* placement)
         TZorvaneModule::SwitchToWindow(this);
     if (item == nullptr)
         return 0;
+    // A kit window of the desktop is named by its file's path; no class
+    // reference begins with a '/'.
+    if (placement != nullptr && item[0] == '/')
+        return RestoreKitWindow(item, placement);
     TClassRef reference;
     const bool parsed = reference.Parse(item) != 0;
     // A desktop entry that names no stored class (a profile edited by hand)
@@ -377,6 +381,14 @@ int TEditorFrame::CreateToolBars()
         if (kToolBars[i] == IDT_COMPOSER_TEXTFORMAT || kToolBars[i] == IDT_COMPOSER_TEXTTOOLS)
             bar.Show(0);
     }
+    return 1;
+}
+
+int TEditorFrame::OnInitialUpdate()
+{
+    TZorvaneMDICwFrame::OnInitialUpdate();
+    if (GetApp() == nullptr || !GetApp()->GetOptDde())
+        PostMessage(WmActivated);
     return 1;
 }
 

@@ -93,6 +93,12 @@ public:
     // shown in the message dialog and the frame still opens.
     int AfterCreate() override;
     void BeforeDestroy() override;
+    // The framework's first update; then, unless the program was started
+    // for program commands, the classes the desktop brought back are
+    // synchronised with the edits made outside while the program was not
+    // running: the frame posts itself `WmActivated`, so that the offer comes
+    // once the start-up is over and the frame is shown.
+    int OnInitialUpdate() override;
     // Saves the desktop (the restore names of the class windows) when the
     // option asks for it, then closes the classes with the keep-locks switch
     // set to the keep-locks-on-exit switch: an exit puts their locks on hold.
@@ -186,8 +192,10 @@ public:
     int GetReloadStored() const { return reloadStored; }
     // The current class window (the last activated), or null.
     TClassTreeWindow* GetCurrentClassWindow() const { return classWindows.empty() ? nullptr : classWindows.front(); }
-    // Next and Previous Class: the window after / before the current one
-    // goes to the front of the order and is activated.
+    // Next and Previous Class walk the ring of class windows: Next puts the
+    // current window last and activates the one after it, Previous brings
+    // the last one to the front; either way every class window is reached
+    // in turn, and Previous undoes Next.
     void ActivateNextClass(int forward);
     // Next (`next` 1) or Previous in Class: the walk through the current
     // class's tree window and text windows, from the active one.

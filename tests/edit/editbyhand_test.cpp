@@ -57,19 +57,9 @@ protected:
     }
 
     // The tree row, menu-bar entry or menu item of the frame with `text`.
-    TProbeEntry Row(const std::string& text)
-    {
-        std::optional<TProbeEntry> row = person.Item(frame, text);
-        EXPECT_TRUE(row) << person.Why();
-        return row ? *row : TProbeEntry();
-    }
+    TProbeEntry Row(const std::string& text) { return ExpectItem(person, frame, text); }
     // The item of the open pop-up menu with `text`.
-    TProbeEntry MenuItem(const std::string& text)
-    {
-        std::optional<TProbeEntry> item = person.MenuItem(text);
-        EXPECT_TRUE(item) << person.Why();
-        return item ? *item : TProbeEntry();
-    }
+    TProbeEntry MenuItem(const std::string& text) { return ExpectMenuItem(person, text); }
     TProbeControl Control(const TProbeWindow& window, int id)
     {
         std::optional<TProbeControl> control = person.Control(window, id);
@@ -77,16 +67,7 @@ protected:
         return control ? *control : TProbeControl();
     }
     // The rows of the class tree, in order.
-    std::vector<TProbeEntry> Rows()
-    {
-        std::vector<TProbeEntry> rows;
-        std::optional<std::vector<TProbeEntry>> entries = person.Probe().Items(frame.xid);
-        EXPECT_TRUE(entries) << person.Probe().Error();
-        if (entries)
-            std::copy_if(entries->begin(), entries->end(), std::back_inserter(rows),
-                [](const TProbeEntry& entry) { return entry.kind == "drawn"; });
-        return rows;
-    }
+    std::vector<TProbeEntry> Rows() { return person.Entries(frame, "drawn"); }
     // The texts of the rows one level below the row `parent`.
     std::vector<std::string> Under(const std::string& parent)
     {
